@@ -1,0 +1,62 @@
+#include "platform/codepage.h"
+
+#include <array>
+
+namespace qdplatform {
+namespace {
+
+// 0x80..0x9F of Windows-1252; the unassigned bytes 81, 8D, 8F, 90, 9D keep their value.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+QChar ansiByteToChar(unsigned char b)
+{
+    if (b >= 0x80 && b <= 0x9F)
+        return QChar(kHigh[b - 0x80]);
+    return QChar(char16_t(b));
+}
+
+unsigned char charToAnsiByte(QChar c, bool *ok)
+{
+    const char16_t u = c.unicode();
+    if (ok)
+        *ok = true;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<unsigned char>(u);
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == u)
+            return static_cast<unsigned char>(0x80 + i);
+    if (ok)
+        *ok = false;
+    return '?';
+}
+
+QString ansiToUnicode(const char *bytes, qsizetype len)
+{
+    QString s(len, Qt::Uninitialized);
+    QChar *out = s.data();
+    for (qsizetype i = 0; i < len; ++i)
+        out[i] = ansiByteToChar(static_cast<unsigned char>(bytes[i]));
+    return s;
+}
+
+QString ansiToUnicode(const QByteArray &bytes)
+{
+    return ansiToUnicode(bytes.constData(), bytes.size());
+}
+
+QByteArray unicodeToAnsi(const QString &text)
+{
+    QByteArray b(text.size(), Qt::Uninitialized);
+    char *out = b.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(charToAnsiByte(text.at(i)));
+    return b;
+}
+
+} // namespace qdplatform

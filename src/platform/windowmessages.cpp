@@ -1,0 +1,68 @@
+#include "platform/windowmessages.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace qdplatform {
+
+WindowMessageEvent::WindowMessageEvent(int m, qintptr w, qintptr l)
+    : QEvent(eventType()), msg(m), wParam(w), lParam(l)
+{
+}
+
+QEvent::Type WindowMessageEvent::eventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void postMessage(QObject *target, int msg, qintptr wParam, qintptr lParam)
+{
+    if (target)
+        QCoreApplication::postEvent(target, new WindowMessageEvent(msg, wParam, lParam));
+}
+
+qintptr sendMessage(QObject *target, int msg, qintptr wParam, qintptr lParam)
+{
+    if (!target)
+        return 0;
+    WindowMessageEvent ev(msg, wParam, lParam);
+    QCoreApplication::sendEvent(target, &ev);
+    return ev.result;
+}
+
+void postMessageToAll(int msg, qintptr wParam, qintptr lParam)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        postMessage(w, msg, wParam, lParam);
+}
+
+void sendMessageToAll(int msg, qintptr wParam, qintptr lParam)
+{
+    // A receiver may close windows; keep guarded pointers.
+    QList<QPointer<QWidget>> targets;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        targets.append(w);
+    for (const auto &w : targets)
+        if (w)
+            sendMessage(w, msg, wParam, lParam);
+}
+
+MessageHandler::MessageHandler(QObject *target, Handler handler)
+    : QObject(target), handler_(std::move(handler))
+{
+    target->installEventFilter(this);
+}
+
+bool MessageHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == WindowMessageEvent::eventType() && watched == parent()) {
+        auto *m = static_cast<WindowMessageEvent *>(event);
+        m->result = handler_(m->msg, m->wParam, m->lParam);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qdplatform

@@ -1,0 +1,59 @@
+#pragma once
+// Numbered window messages on Qt's event loop. A message is a WindowMessageEvent sent to
+// (at once) or posted to (after the current handler returns) a QObject, normally a window.
+// Receivers handle it in event() or through a MessageHandler filter.
+#include <QEvent>
+#include <QObject>
+#include <functional>
+
+namespace qdplatform {
+
+constexpr int WM_APP = 0x8000;
+// The program's own messages: WM_APP + 400 ... WM_APP + 476.
+constexpr int WM_QD_FIRST = WM_APP + 400; // 33168
+constexpr int WM_QD_LAST = WM_APP + 476;  // 33244
+
+namespace qdmsg {
+constexpr int AktElementInEigenschaften = 33168;
+constexpr int Maskeneditor = 33169;
+constexpr int Startseite = 33170;
+constexpr int DruckeSeite = 33230;
+constexpr int SchliesseHauptfenster = 33231;
+constexpr int Fortschritt = 33232;
+} // namespace qdmsg
+
+class WindowMessageEvent : public QEvent
+{
+public:
+    WindowMessageEvent(int msg, qintptr wParam, qintptr lParam);
+    static QEvent::Type eventType();
+
+    int msg;
+    qintptr wParam;
+    qintptr lParam;
+    qintptr result = 0;
+};
+
+// Delivers the message once the event loop runs again.
+void postMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 0);
+// Delivers the message now and answers the receiver's result (0 when unhandled).
+qintptr sendMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 0);
+// To every top-level window of the program.
+void postMessageToAll(int msg, qintptr wParam = 0, qintptr lParam = 0);
+void sendMessageToAll(int msg, qintptr wParam = 0, qintptr lParam = 0);
+
+// Routes the messages that reach one object to a function; owned by (and ends with) that object.
+class MessageHandler : public QObject
+{
+public:
+    using Handler = std::function<qintptr(int msg, qintptr wParam, qintptr lParam)>;
+    MessageHandler(QObject *target, Handler handler);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Handler handler_;
+};
+
+} // namespace qdplatform

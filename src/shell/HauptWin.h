@@ -1,0 +1,14 @@
+#pragma once
+// The main window of the program.
+#include <QMainWindow>
+
+class THauptWin : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit THauptWin(QWidget *parent = nullptr);
+    ~THauptWin() override;
+};
+
+// The one main window; nullptr before the program body creates it.
+extern THauptWin *HauptWin;

@@ -1,0 +1,40 @@
+#include "platform/namedmutex.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using qdplatform::NamedMutex;
+
+TEST(NamedMutex, SecondAttemptFailsUntilReleased)
+{
+    NamedMutex first(QStringLiteral("Qardisto 6 test"));
+    NamedMutex second(QStringLiteral("Qardisto 6 test"));
+    ASSERT_TRUE(first.tryLock());
+    EXPECT_TRUE(QFileInfo::exists(first.lockFilePath()));
+    EXPECT_FALSE(second.tryLock());
+    first.unlock();
+    EXPECT_TRUE(second.tryLock());
+    second.unlock();
+}
+
+TEST(NamedMutex, LockOfDeadProcessIsRecovered)
+{
+    const QString name = QStringLiteral("Qardisto dead holder");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Take the lock and die without releasing it.
+        auto *m = new NamedMutex(name);
+        _exit(m->tryLock() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QFileInfo::exists(NamedMutex::lockFilePathFor(name)));
+
+    NamedMutex again(name);
+    EXPECT_TRUE(again.tryLock());
+}

@@ -1,0 +1,41 @@
+#include "base/Cursors.h"
+#include "base/Programm.h"
+#include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+TEST(Programmstart, PreparesApplicationAndMainWindow)
+{
+    EXPECT_TRUE(bereiteAnwendungVor());
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Qardisto"));
+    EXPECT_EQ(AnwendungHilfeDatei, QStringLiteral("Qd.chm"));
+    EXPECT_TRUE(StartVerzeichnis.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(qdbase::CursorTabelle::instance().isLoaded(15));
+
+    {
+        THauptWin w;
+        HauptWin = &w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Qardisto"));
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_EQ(HauptWin, nullptr);
+}
+
+TEST(Programmstart, NoDisplayIsReportedClearly)
+{
+    const QByteArray plat = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    QString hinweis;
+    EXPECT_FALSE(anzeigeVorhanden(&hinweis));
+    EXPECT_TRUE(hinweis.contains(QStringLiteral("keine Anzeige"))) << qPrintable(hinweis);
+    qputenv("DISPLAY", ":99");
+    EXPECT_TRUE(anzeigeVorhanden());
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", plat);
+    EXPECT_TRUE(anzeigeVorhanden());
+}
