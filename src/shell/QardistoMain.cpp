@@ -2,6 +2,7 @@
 
 #include "base/Cursors.h"
 #include "base/Programm.h"
+#include "data/oSetups.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -42,10 +43,14 @@ int qardistoMain(int argc, char **argv)
     if (!bereiteAnwendungVor())
         std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
 
+    // Program-wide service objects, freed in reverse order at the end.
+    qddata::startSetups();
+
     auto hauptWin = std::make_unique<THauptWin>();
     HauptWin = hauptWin.get();
     hauptWin->show();
     const int rc = app.exec();
     hauptWin.reset();
+    qddata::stopSetups();
     return rc;
 }

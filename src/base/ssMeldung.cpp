@@ -1,0 +1,50 @@
+#include "base/ssMeldung.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace qdbase {
+
+namespace {
+
+bool standardAnzeige(MeldungArt art, const QString &text)
+{
+    const bool bildschirm = qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+                            QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                            QGuiApplication::platformName() != QLatin1String("minimal");
+    if (!bildschirm) {
+        std::fprintf(stderr, "Qardisto: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return false;
+    }
+    const QString titel = QCoreApplication::applicationName();
+    if (art == MeldungArt::JaNeinFrage)
+        return QMessageBox::question(nullptr, titel, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    QMessageBox::critical(nullptr, titel, text);
+    return false;
+}
+
+MeldungAnzeige &aktuelleAnzeige()
+{
+    static MeldungAnzeige anzeige;
+    return anzeige;
+}
+
+} // namespace
+
+MeldungAnzeige setzeMeldungAnzeige(MeldungAnzeige anzeige)
+{
+    MeldungAnzeige alt = std::move(aktuelleAnzeige());
+    aktuelleAnzeige() = std::move(anzeige);
+    return alt;
+}
+
+bool zeigeMeldung(MeldungArt art, const QString &text)
+{
+    const MeldungAnzeige &a = aktuelleAnzeige();
+    return a ? a(art, text) : standardAnzeige(art, text);
+}
+
+} // namespace qdbase

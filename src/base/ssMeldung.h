@@ -1,0 +1,22 @@
+#pragma once
+// The one way the file services show a message to the user, until the dialog facade takes
+// it over. Tests replace the display to capture the texts.
+#include <QString>
+#include <functional>
+
+namespace qdbase {
+
+enum class MeldungArt
+{
+    Fehler,      // error notice; the answer is ignored
+    JaNeinFrage, // yes/no question; true for yes
+};
+
+using MeldungAnzeige = std::function<bool(MeldungArt art, const QString &text)>;
+
+// Installs a display and answers the previous one; an empty function restores the default
+// (a message box on a real screen, a warning on the terminal otherwise, answering no).
+MeldungAnzeige setzeMeldungAnzeige(MeldungAnzeige anzeige);
+bool zeigeMeldung(MeldungArt art, const QString &text);
+
+} // namespace qdbase

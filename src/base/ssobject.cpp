@@ -1,0 +1,46 @@
+#include "base/ssobject.h"
+
+#include "platform/windowmessages.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <thread>
+
+void Tssobject::ssProt(const QString &, bool)
+{
+}
+
+void Tssobject::ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp, const QString &s)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (!s.isEmpty()) {
+        static QString gehalten;
+        gehalten = s;
+        lp = reinterpret_cast<intptr_t>(gehalten.utf16());
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->testAttribute(Qt::WA_WState_Created))
+            qdplatform::postMessage(w, int(Meldung), qintptr(wp), qintptr(lp));
+    }
+}
+
+void Tssobject::waitms(int32_t Milliseconds)
+{
+    if (Milliseconds <= 0)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        return;
+    }
+    if (QCoreApplication::closingDown())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    loop.exec();
+}
