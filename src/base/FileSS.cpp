@@ -365,9 +365,9 @@ bool TFileSS::GetLn(QString &s, int32_t lineindex, bool mitutf8)
                 if (static_cast<unsigned char>(b) > 127)
                     hoch = true;
             if (hoch) {
-                QStringDecoder dec(QStringDecoder::Utf8);
-                const QString u = dec(bytes);
-                if (!dec.hasError())
+                // Valid UTF-8 comes back byte for byte.
+                const QString u = QString::fromUtf8(bytes);
+                if (u.toUtf8() == bytes)
                     s = u;
             }
         }
@@ -560,7 +560,8 @@ bool TFileSS::setFileDate(int32_t d)
     if (!dt.isValid())
         return false;
     QFile f(pfad());
-    if (!f.open(QIODevice::ReadOnly) && !f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::ReadOnly) &&
+        !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
         return false;
     const bool ok = f.setFileTime(dt, QFileDevice::FileModificationTime);
     f.close();
