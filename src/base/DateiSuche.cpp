@@ -19,9 +19,8 @@ QString findeDatei(const QString &pfad)
     const QDir ordner = info.dir();
     if (!ordner.exists())
         return pfad;
-    const QStringList eintraege =
-        ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Name);
+    const QStringList eintraege = ordner.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &e : eintraege) {
         if (e.compare(name, Qt::CaseInsensitive) == 0) {
             const int schnitt = pfad.size() - name.size();
@@ -37,9 +36,8 @@ QString ablageVerzeichnis()
     const QFileInfo info(aktuell);
     if (info.isDir() && info.isWritable())
         return aktuell.endsWith(QLatin1Char('/')) ? aktuell : aktuell + QLatin1Char('/');
-    const QString ersatz =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/qardisto/");
+    const QString ersatz = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/qardisto/");
     QDir().mkpath(ersatz);
     return ersatz;
 }

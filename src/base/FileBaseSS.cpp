@@ -38,9 +38,8 @@ void nachrichtenLaufenLassen()
 QString freierTempName(const QString &ziel)
 {
     for (;;) {
-        const QString kandidat =
-            ziel + QStringLiteral(".~") +
-            QString::number(QRandomGenerator::global()->generate(), 16);
+        const QString kandidat = ziel + QStringLiteral(".~") +
+                                 QString::number(QRandomGenerator::global()->generate(), 16);
         if (!QFileInfo::exists(kandidat))
             return kandidat;
     }
@@ -49,7 +48,8 @@ QString freierTempName(const QString &ziel)
 // Puts a finished file in place of the destination in one step.
 bool ersetze(const QString &temp, const QString &ziel)
 {
-    return std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData()) == 0;
+    return std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData()) ==
+           0;
 }
 
 // Directory search pattern of Windows: "*.*" takes every name.
@@ -121,7 +121,8 @@ bool verschiebeBaum(const QString &quelle, const QString &ziel)
             ok = verschiebeBaum(e.filePath(), ziel + Trenner + e.fileName()) && ok;
         return ok && QDir().rmdir(quelle);
     }
-    if (std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
+    if (std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) ==
+        0)
         return true;
     // Another file system: copy, then remove the source.
     if (!kopiereBaum(quelle, ziel))
@@ -263,7 +264,8 @@ void TFileBaseSS::ForceDirectories(const QString &Dir) const
     if (d.size() > 1 && d.endsWith(Trenner))
         d.chop(1);
     if (!QDir().mkpath(d) || !QFileInfo(d).isDir())
-        fehler(QStringLiteral("Verzeichnis konnte nicht erstellt werden.") + QStringLiteral("\r\n") + d);
+        fehler(QStringLiteral("Verzeichnis konnte nicht erstellt werden.") +
+               QStringLiteral("\r\n") + d);
 }
 
 bool TFileBaseSS::LoescheVerzeichnis(const QString &v, bool rekursiv) const
@@ -548,8 +550,9 @@ bool TFileBaseSS::shellDateiOp(const QString &fromFile, const QString &toFile, u
     }
     QString zielOrdner;
     const QString zielAufgeloest = qdbase::findeDatei(toFile);
-    if (QFileInfo(zielAufgeloest).isDir() && !(quellen.size() == 1 && QFileInfo(quellen.first()).isDir() &&
-                                               !joker && kanonisch(zielAufgeloest) == kanonisch(quellen.first())))
+    if (QFileInfo(zielAufgeloest).isDir() &&
+        !(quellen.size() == 1 && QFileInfo(quellen.first()).isDir() && !joker &&
+          kanonisch(zielAufgeloest) == kanonisch(quellen.first())))
         zielOrdner = AddBackSlash(zielAufgeloest);
     else if (joker) {
         if (!QDir().mkpath(toFile))
@@ -558,12 +561,14 @@ bool TFileBaseSS::shellDateiOp(const QString &fromFile, const QString &toFile, u
     }
     bool ok = true;
     for (const QString &q : quellen) {
-        const QString ziel = zielOrdner.isEmpty() ? zielAufgeloest
-                                                  : qdbase::findeDatei(zielOrdner + ExtractFileName(q));
+        const QString ziel = zielOrdner.isEmpty()
+                                 ? zielAufgeloest
+                                 : qdbase::findeDatei(zielOrdner + ExtractFileName(q));
         if (kanonisch(q) == kanonisch(ziel))
             continue;
         if (overwrite != 0 && QFileInfo::exists(ziel) && !QFileInfo(ziel).isDir()) {
-            const QString frage = QStringLiteral("Die Datei") + QLatin1Char('\r') + ziel + QLatin1Char('\r') +
+            const QString frage = QStringLiteral("Die Datei") + QLatin1Char('\r') + ziel +
+                                  QLatin1Char('\r') +
                                   QStringLiteral("ist bereits vorhanden. Soll sie ersetzt werden?");
             if (!qdbase::zeigeMeldung(qdbase::MeldungArt::JaNeinFrage, frage)) {
                 ok = false;
@@ -672,12 +677,13 @@ bool TFileBaseSS::Kopiere(const QString &source, const QString &dest, const QStr
         if (OnFortschritt)
             OnFortschritt(m, akt, ges, text, 0, 0, QString(), abbruch);
     };
-    const bool ok = blockKopie(source, dest, sourcekurz, [&](Schritt s, int32_t pos, const QString &text) {
-        if (s == Schritt::Quelle || s == Schritt::Ziel)
-            rufe(eKopieFInit, 0, KopieSchritte, text);
-        else if (s == Schritt::Fortschritt)
-            rufe(eKopieFProgress, pos, 0, QString());
-    });
+    const bool ok =
+        blockKopie(source, dest, sourcekurz, [&](Schritt s, int32_t pos, const QString &text) {
+            if (s == Schritt::Quelle || s == Schritt::Ziel)
+                rufe(eKopieFInit, 0, KopieSchritte, text);
+            else if (s == Schritt::Fortschritt)
+                rufe(eKopieFProgress, pos, 0, QString());
+        });
     rufe(eKopieFEnd, 0, 0, QString());
     return ok;
 }

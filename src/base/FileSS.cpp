@@ -152,7 +152,8 @@ bool TFileSS::open()
         else if (neuerstellen)
             ok = datei->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
         else
-            ok = datei->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered);
+            ok =
+                datei->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered);
         if (!ok)
             datei.reset();
         break;
@@ -508,8 +509,10 @@ int32_t TFileSS::packeDatum(const QDateTime &dtIn)
     const QTime t = dt.time();
     if (d.year() < 1980 || d.year() > 2107)
         return -1;
-    const uint32_t datum = (uint32_t(d.year() - 1980) << 9) | (uint32_t(d.month()) << 5) | uint32_t(d.day());
-    const uint32_t zeit = (uint32_t(t.hour()) << 11) | (uint32_t(t.minute()) << 5) | uint32_t(t.second() / 2);
+    const uint32_t datum =
+        (uint32_t(d.year() - 1980) << 9) | (uint32_t(d.month()) << 5) | uint32_t(d.day());
+    const uint32_t zeit =
+        (uint32_t(t.hour()) << 11) | (uint32_t(t.minute()) << 5) | uint32_t(t.second() / 2);
     return int32_t((datum << 16) | zeit);
 }
 

@@ -90,7 +90,7 @@ private:
     int32_t recordsize;
     int32_t listeindex = 0;
 
-    std::unique_ptr<QFile> datei;  // text, block file and stream
+    std::unique_ptr<QFile> datei;    // text, block file and stream
     std::unique_ptr<QStringList> ts; // list
     bool textSchreiben = false;      // the text file is open for writing
     Kodierung listenKodierung = Kodierung::Ansi;

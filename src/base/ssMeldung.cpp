@@ -15,7 +15,8 @@ bool standardAnzeige(MeldungArt art, const QString &text)
                             QGuiApplication::platformName() != QLatin1String("offscreen") &&
                             QGuiApplication::platformName() != QLatin1String("minimal");
     if (!bildschirm) {
-        std::fprintf(stderr, "Qardisto: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        std::fprintf(stderr, "Qardisto: %s\n",
+                     qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return false;
     }
     const QString titel = QCoreApplication::applicationName();

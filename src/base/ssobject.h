@@ -13,7 +13,8 @@ public:
     virtual void ssProt(const QString &s, bool erzwingen = false);
     // Posts the window message to every form whose window exists; a non-empty s replaces lp
     // by a pointer to its characters (kept alive until the next call with a text).
-    void ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp, const QString &s = QString());
+    void ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp,
+                         const QString &s = QString());
     // Waits the given time while the user interface keeps running; stops early when the
     // application is quitting.
     void waitms(int32_t Milliseconds);

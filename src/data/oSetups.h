@@ -229,20 +229,20 @@ struct ToSetupEigDaten
     QString EigLoc; // short string of 255
     QString Name_;
     // short strings of the noted widths
-    QString VRufzeichen; // 14
-    QString VName;       // 50
-    QString VStrasse;    // 50
-    QString VOrt;        // 50
-    QString VLand;       // 50
-    QString VDOK;        // 10
-    QString VWAZ;        // 2
-    QString VITU;        // 2
-    QString VEMail;      // 50
-    QString Vwww;        // 100
-    QString VDIDAridida; // 14
-    QString VExCall1, VExCall2, VExCall3, VExCall4;                   // 14 each
+    QString VRufzeichen;                                                // 14
+    QString VName;                                                      // 50
+    QString VStrasse;                                                   // 50
+    QString VOrt;                                                       // 50
+    QString VLand;                                                      // 50
+    QString VDOK;                                                       // 10
+    QString VWAZ;                                                       // 2
+    QString VITU;                                                       // 2
+    QString VEMail;                                                     // 50
+    QString Vwww;                                                       // 100
+    QString VDIDAridida;                                                // 14
+    QString VExCall1, VExCall2, VExCall3, VExCall4;                     // 14 each
     QString VMitglied1, VMitglied2, VMitglied3, VMitglied4, VMitglied5; // 20 each
-    QString VStation1, VStation2, VStation3;                           // 25 each
+    QString VStation1, VStation2, VStation3;                            // 25 each
 };
 
 struct ToSetupBackup
@@ -331,8 +331,7 @@ public:
 
     // The control of a browse panel that takes the focus: its data grid in screen-reader
     // mode (or the modern layout), else its search field.
-    template <class Brow>
-    auto ControlweicheFuerVX7(Brow *brow) const
+    template <class Brow> auto ControlweicheFuerVX7(Brow *brow) const
     {
         return (Layout.Blinde || VX7Erlaubt()) ? brow->GetDBControl() : brow->eSuchFeld;
     }

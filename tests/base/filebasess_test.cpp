@@ -20,10 +20,11 @@ class Meldungen
 public:
     explicit Meldungen(bool antwort = false)
     {
-        alt_ = qdbase::setzeMeldungAnzeige([this, antwort](qdbase::MeldungArt art, const QString &t) {
-            (art == qdbase::MeldungArt::Fehler ? fehler : fragen) << t;
-            return antwort;
-        });
+        alt_ =
+            qdbase::setzeMeldungAnzeige([this, antwort](qdbase::MeldungArt art, const QString &t) {
+                (art == qdbase::MeldungArt::Fehler ? fehler : fragen) << t;
+                return antwort;
+            });
     }
     ~Meldungen() { qdbase::setzeMeldungAnzeige(alt_); }
     QStringList fehler;
@@ -141,9 +142,10 @@ TEST(FileBaseSS, LesefehlerLaesstKeineHalbeKopie)
     ZaehlendeKopie k;
     k.fehlerBeiLesung = 2;
     bool ende = false;
-    EXPECT_FALSE(k.Kopiere(q, z, QStringLiteral("quelle"),
-                           [&](enumKopieFortschritt mode, int32_t, int32_t, const QString &, int32_t,
-                               int32_t, const QString &, bool &) { ende = ende || mode == eKopieFEnd; }));
+    EXPECT_FALSE(
+        k.Kopiere(q, z, QStringLiteral("quelle"),
+                  [&](enumKopieFortschritt mode, int32_t, int32_t, const QString &, int32_t,
+                      int32_t, const QString &, bool &) { ende = ende || mode == eKopieFEnd; }));
     EXPECT_TRUE(ende);
     EXPECT_EQ(m.fehler, QStringList{QStringLiteral("Fehler beim Kopieren von\r") + q});
     EXPECT_EQ(inhalt(z), QByteArray("gute alte Kopie"));
@@ -165,10 +167,10 @@ TEST(FileBaseSS, LeereOderFehlendeQuelleIstOeffnungsfehler)
     for (const QString &q : {leer, fehlt}) {
         m.fehler.clear();
         QList<enumKopieFortschritt> modi;
-        EXPECT_FALSE(fileBaseSS().Kopiere(q, d.file(QStringLiteral("z.dat")), QString(),
-                                          [&](enumKopieFortschritt mode, int32_t, int32_t,
-                                              const QString &, int32_t, int32_t, const QString &,
-                                              bool &) { modi << mode; }));
+        EXPECT_FALSE(
+            fileBaseSS().Kopiere(q, d.file(QStringLiteral("z.dat")), QString(),
+                                 [&](enumKopieFortschritt mode, int32_t, int32_t, const QString &,
+                                     int32_t, int32_t, const QString &, bool &) { modi << mode; }));
         EXPECT_EQ(m.fehler, QStringList{QStringLiteral("Fehler beim Öffnen von\r") + q});
         EXPECT_EQ(modi, (QList<enumKopieFortschritt>{eKopieFInit, eKopieFEnd}));
         EXPECT_FALSE(QFileInfo::exists(d.file(QStringLiteral("z.dat"))));
@@ -193,9 +195,12 @@ TEST(FileBaseSS, Pfadteile)
     EXPECT_EQ(p, 5);
     EXPECT_FALSE(F::HasExtension(QStringLiteral("abc"), p));
     EXPECT_EQ(p, 0);
-    EXPECT_EQ(F::changeextension(QStringLiteral("a.txt"), QStringLiteral(".bak")), QStringLiteral("a.bak"));
-    EXPECT_EQ(F::changeextension(QStringLiteral("a"), QStringLiteral(".bak")), QStringLiteral("a.bak"));
-    EXPECT_EQ(F::GetNurDateiname(QStringLiteral("/x/y/liste.neu.txt")), QStringLiteral("liste.neu"));
+    EXPECT_EQ(F::changeextension(QStringLiteral("a.txt"), QStringLiteral(".bak")),
+              QStringLiteral("a.bak"));
+    EXPECT_EQ(F::changeextension(QStringLiteral("a"), QStringLiteral(".bak")),
+              QStringLiteral("a.bak"));
+    EXPECT_EQ(F::GetNurDateiname(QStringLiteral("/x/y/liste.neu.txt")),
+              QStringLiteral("liste.neu"));
     EXPECT_EQ(F::GetNurDateiname(QStringLiteral("/x/a.txt.txt")), QStringLiteral("a"));
     EXPECT_EQ(F::GetNurDateiname(QStringLiteral("ohne")), QStringLiteral("ohne"));
     EXPECT_TRUE(F::IstRootDir(QStringLiteral("/daten")));
@@ -222,16 +227,20 @@ TEST(FileBaseSS, EinzelneDateien)
 
     EXPECT_TRUE(fb.CopyFile(a, d.file(QStringLiteral("kopie.txt"))));
     EXPECT_EQ(inhalt(d.file(QStringLiteral("kopie.txt"))), QByteArray("12345"));
-    EXPECT_EQ(QFileInfo(d.file(QStringLiteral("kopie.txt"))).lastModified(), QFileInfo(a).lastModified());
+    EXPECT_EQ(QFileInfo(d.file(QStringLiteral("kopie.txt"))).lastModified(),
+              QFileInfo(a).lastModified());
     EXPECT_FALSE(fb.CopyFile(d.file(QStringLiteral("fehlt")), d.file(QStringLiteral("k2.txt"))));
 
-    EXPECT_TRUE(fb.RenameDat(d.file(QStringLiteral("kopie.txt")), d.file(QStringLiteral("neu.txt"))));
-    EXPECT_FALSE(fb.RenameDat(d.file(QStringLiteral("kopie.txt")), d.file(QStringLiteral("x.txt"))));
+    EXPECT_TRUE(
+        fb.RenameDat(d.file(QStringLiteral("kopie.txt")), d.file(QStringLiteral("neu.txt"))));
+    EXPECT_FALSE(
+        fb.RenameDat(d.file(QStringLiteral("kopie.txt")), d.file(QStringLiteral("x.txt"))));
     EXPECT_TRUE(fb.EraseDat(d.file(QStringLiteral("NEU.TXT"))));
     EXPECT_FALSE(QFileInfo::exists(d.file(QStringLiteral("neu.txt"))));
 
     TFileSS s(a, eFileFile, false, true, 1);
-    s.setFileDate(TFileSS::packeDatum(QDateTime(QDate(1600, 1, 1).addDays(153000), QTime(10, 0, 0))));
+    s.setFileDate(
+        TFileSS::packeDatum(QDateTime(QDate(1600, 1, 1).addDays(153000), QTime(10, 0, 0))));
     EXPECT_EQ(fb.FileDatum(a), 153000);
     EXPECT_EQ(fb.FileDatum(d.file(QStringLiteral("fehlt"))), -1);
     EXPECT_TRUE(fb.FileAge(d.file(QStringLiteral("fehlt"))).isEmpty());
@@ -267,7 +276,9 @@ TEST(FileBaseSS, OrdnerAnlegenMitMeldungen)
     EXPECT_TRUE(m.fehler.isEmpty());
     const QString gesperrt = d.writeFile(QStringLiteral("datei"), "x") + QStringLiteral("/unter");
     fb.ForceDirectories(gesperrt);
-    EXPECT_EQ(m.fehler, QStringList{QStringLiteral("Verzeichnis konnte nicht erstellt werden.\r\n") + gesperrt});
+    EXPECT_EQ(
+        m.fehler,
+        QStringList{QStringLiteral("Verzeichnis konnte nicht erstellt werden.\r\n") + gesperrt});
 
     m.fehler.clear();
     const QString vorher = QDir::currentPath();
@@ -276,7 +287,8 @@ TEST(FileBaseSS, OrdnerAnlegenMitMeldungen)
     EXPECT_EQ(fb.GetDir(), QFileInfo(d.file(QStringLiteral("neu"))).canonicalFilePath());
     EXPECT_FALSE(fb.ChDir(d.file(QStringLiteral("fehlt")), false));
     EXPECT_FALSE(fb.ChDir(gesperrt, true));
-    EXPECT_EQ(m.fehler, QStringList{QStringLiteral("Fehler beim Erstellen des Ordners\r") + gesperrt});
+    EXPECT_EQ(m.fehler,
+              QStringList{QStringLiteral("Fehler beim Erstellen des Ordners\r") + gesperrt});
     QDir::setCurrent(vorher);
 
     EXPECT_TRUE(fb.RemoveDir(d.file(QStringLiteral("a"))));
@@ -295,9 +307,14 @@ TEST(FileBaseSS, VerzeichnisLoeschenMitSchutz)
     d.writeFile(QStringLiteral("daten/x.db"), "x");
     qddata::startSetups();
     oSetups->getDirs()->DirDaten = d.file(QStringLiteral("daten/"));
-    const QString verboten[] = {QString(), QStringLiteral("  "), QStringLiteral("/"), QStringLiteral("/.."),
-                                QDir::homePath(), QDir::homePath() + QStringLiteral("/"),
-                                d.file(QStringLiteral("daten")), d.file(QStringLiteral("daten/../daten/")),
+    const QString verboten[] = {QString(),
+                                QStringLiteral("  "),
+                                QStringLiteral("/"),
+                                QStringLiteral("/.."),
+                                QDir::homePath(),
+                                QDir::homePath() + QStringLiteral("/"),
+                                d.file(QStringLiteral("daten")),
+                                d.file(QStringLiteral("daten/../daten/")),
                                 d.path()};
     for (const QString &v : verboten)
         EXPECT_FALSE(fb.LoescheVerzeichnis(v, true)) << qPrintable(v);
@@ -318,14 +335,16 @@ TEST(FileBaseSS, OrdnerInhalt)
     d.writeFile(QStringLiteral("unter/e.jpg"), "12345");
     EXPECT_EQ(fb.OrdnerGroesse(d.path()), 3 + 2 + 1 + 4 + 1 + 5);
     EXPECT_EQ(fb.AnzDateienImOrdner(d.path(), QStringLiteral(".jpg.BMP")), 2);
-    EXPECT_EQ(fb.DateiImOrdner(d.path().chopped(1), 1, QStringLiteral(".JPG.BMP")), QStringLiteral("a.bmp"));
+    EXPECT_EQ(fb.DateiImOrdner(d.path().chopped(1), 1, QStringLiteral(".JPG.BMP")),
+              QStringLiteral("a.bmp"));
     EXPECT_EQ(fb.DateiImOrdner(d.path(), 2, QStringLiteral(".JPG.BMP")), QStringLiteral("b.JPG"));
     EXPECT_EQ(fb.DateiImOrdner(d.path(), 3, QStringLiteral(".JPG.BMP")), QString());
     EXPECT_EQ(fb.AnzDateienImOrdner(d.path(), QStringLiteral(".JPEG")), 1); // "jpe" occurs in it
 
     TSearchRec sr;
     QStringList namen;
-    for (int32_t r = fb.FindFirst(d.file(QStringLiteral("*.jp*")), faAnyFile, sr); r == 0; r = fb.FindNext(sr))
+    for (int32_t r = fb.FindFirst(d.file(QStringLiteral("*.jp*")), faAnyFile, sr); r == 0;
+         r = fb.FindNext(sr))
         namen << sr.Name;
     fb.FindClose(sr);
     EXPECT_EQ(namen, (QStringList{QStringLiteral("b.JPG"), QStringLiteral("c.jpeg")}));
@@ -349,7 +368,8 @@ TEST(FileBaseSS, DateienMitEndungLoeschen)
     EXPECT_TRUE(label.text().startsWith(d.path()));
     QStringList rest = QDir(d.path()).entryList(QDir::Files, QDir::Name);
     // The .SAV file takes the place of its .DAT file.
-    EXPECT_EQ(rest, (QStringList{QStringLiteral("c.dat.dat"), QStringLiteral("d.ix"), QStringLiteral("x.DAT")}));
+    EXPECT_EQ(rest, (QStringList{QStringLiteral("c.dat.dat"), QStringLiteral("d.ix"),
+                                 QStringLiteral("x.DAT")}));
     EXPECT_EQ(inhalt(d.file(QStringLiteral("x.DAT"))), QByteArray("x.SAV"));
 }
 
@@ -374,7 +394,8 @@ TEST(FileBaseSS, KopierenUndVerschiebenWieDieArbeitsflaeche)
 
     d.writeFile(QStringLiteral("upd/a.bin"), "A");
     d.writeFile(QStringLiteral("upd/sub/b.bin"), "B");
-    EXPECT_TRUE(fb.MoveFileXP(d.file(QStringLiteral("upd/*.*")), d.file(QStringLiteral("ziel")), QString(), 0));
+    EXPECT_TRUE(fb.MoveFileXP(d.file(QStringLiteral("upd/*.*")), d.file(QStringLiteral("ziel")),
+                              QString(), 0));
     EXPECT_EQ(inhalt(d.file(QStringLiteral("ziel/a.bin"))), QByteArray("A"));
     EXPECT_EQ(inhalt(d.file(QStringLiteral("ziel/sub/b.bin"))), QByteArray("B"));
     EXPECT_TRUE(QDir(d.file(QStringLiteral("upd"))).isEmpty());

@@ -56,6 +56,7 @@ QByteArray ersterLesevorgang(TFileSS &f, enumFileTyp typ)
 TEST(FileSS, ModusMatrix)
 {
     const QByteArray F = "<fehlt>";
+    // clang-format off
     const Modus modi[] = {
         {"Text lesen", eFileText, false, false, false, {false, true, true}, {F, "", Gefuellt}, "abc"},
         {"Text neu", eFileText, true, false, false, {true, true, true}, {"", "", ""}, "-"},
@@ -68,6 +69,7 @@ TEST(FileSS, ModusMatrix)
         {"Strom neu", eFileStream, true, false, false, {true, true, true}, {"", "", ""}, "-"},
         {"Strom schreiben", eFileStream, false, false, false, {false, true, true}, {F, "", Gefuellt}, "-"},
     };
+    // clang-format on
     for (const Modus &m : modi) {
         for (int z = 0; z < 3; ++z) {
             SCOPED_TRACE(std::string(m.name) + " Zustand " + std::to_string(z));
@@ -103,7 +105,8 @@ TEST(FileSS, TextZeilenInAnsiMitCrLf)
     EXPECT_TRUE(w.SetLn(QStringLiteral("b")));
     EXPECT_FALSE(w.GetLn(0, false).size()); // not open for reading
     w.close();
-    EXPECT_EQ(inhalt(p), QByteArray("Gr\xFC\xDF" "e\r\nab\r\n"));
+    EXPECT_EQ(inhalt(p), QByteArray("Gr\xFC\xDF"
+                                    "e\r\nab\r\n"));
 
     d.writeFile(QStringLiteral("u.txt"), QByteArray("eins\ntwo\r\n\xC3\xA4\xC3\xB6\r\n\xE4"));
     TFileSS r(d.file(QStringLiteral("u.txt")), eFileText, false, false, 1);
@@ -301,14 +304,16 @@ TEST(FileSS, Dateidatum)
     TFileSS f(p, eFileText, false, false, 1);
     const QDateTime wann(QDate(2021, 3, 5), QTime(14, 7, 55), Qt::LocalTime);
     const int32_t gepackt = TFileSS::packeDatum(wann);
-    EXPECT_EQ(uint32_t(gepackt), (uint32_t(41) << 25 | 3u << 21 | 5u << 16 | 14u << 11 | 7u << 5 | 27u));
+    EXPECT_EQ(uint32_t(gepackt),
+              (uint32_t(41) << 25 | 3u << 21 | 5u << 16 | 14u << 11 | 7u << 5 | 27u));
     EXPECT_TRUE(f.setFileDate(gepackt));
     EXPECT_EQ(QFileInfo(p).lastModified(), wann.addSecs(-1)); // two-second steps
     EXPECT_EQ(f.getFileDate(), gepackt);
     // 5 March 2021 is day 44260 after 30 December 1899.
     EXPECT_NEAR(f.getFileDateDT(), 44260.0 + (14 * 3600 + 7 * 60 + 54) / 86400.0, 1e-9);
     EXPECT_TRUE(f.setFileDateDT(44000.5));
-    EXPECT_EQ(QFileInfo(p).lastModified(), QDateTime(QDate(2020, 6, 18), QTime(12, 0), Qt::LocalTime));
+    EXPECT_EQ(QFileInfo(p).lastModified(),
+              QDateTime(QDate(2020, 6, 18), QTime(12, 0), Qt::LocalTime));
 
     TFileSS fehlt(d.file(QStringLiteral("fehlt.txt")), eFileText, false, false, 1);
     EXPECT_EQ(fehlt.getFileDate(), -1);

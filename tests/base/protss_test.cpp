@@ -53,7 +53,8 @@ TEST(ProtSS, MitMarkerErsteZeileUndMarkerGeloescht)
     const QByteArray a = p.zeile(QStringLiteral("SC"), vorher).toLatin1() + "\r\n";
     const QByteArray b = p.zeile(QStringLiteral("SC"), nachher).toLatin1() + "\r\n";
     EXPECT_TRUE(text == a || text == b) << text.constData();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Rel\\. 64\\.0 \\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d SC\r\n$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^Rel\\. 64\\.0 \\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d SC\r\n$"))
                     .match(QString::fromLatin1(text))
                     .hasMatch());
 
@@ -61,9 +62,11 @@ TEST(ProtSS, MitMarkerErsteZeileUndMarkerGeloescht)
     // text ends in the blank after the time.
     p.Protokoll(QStringLiteral("FV Größe"));
     p.Protokoll(QString());
-    const QList<QByteArray> zeilen = inhalt(o.d.file(QStringLiteral("qdprotokoll.txt"))).split('\n');
+    const QList<QByteArray> zeilen =
+        inhalt(o.d.file(QStringLiteral("qdprotokoll.txt"))).split('\n');
     ASSERT_EQ(zeilen.size(), 4);
-    EXPECT_TRUE(zeilen[1].endsWith(" FV Gr\xF6\xDF" "e\r"));
+    EXPECT_TRUE(zeilen[1].endsWith(" FV Gr\xF6\xDF"
+                                   "e\r"));
     EXPECT_EQ(zeilen[2].size(), 10 + 6 + 9 + 1);
     EXPECT_TRUE(zeilen[2].endsWith(" \r"));
 }
@@ -88,7 +91,8 @@ TEST(ProtSS, OhneMarkerKeineDatei)
     o.d.writeFile(QStringLiteral("qdprotokoll.dat"), "");
     p.Protokoll(QStringLiteral("IC 2"));
     EXPECT_TRUE(QFileInfo::exists(o.d.file(QStringLiteral("qdprotokoll.dat"))));
-    EXPECT_EQ(QDir(o.d.path()).entryList(QDir::Files), QStringList{QStringLiteral("qdprotokoll.dat")});
+    EXPECT_EQ(QDir(o.d.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("qdprotokoll.dat")});
 }
 
 TEST(ProtSS, VorDemEinstellungsobjektWederSchreibenNochEntscheiden)
@@ -127,7 +131,8 @@ TEST(ProtSS, NichtBeschreibbarerOrdnerWeichtInsDatenverzeichnisAus)
     QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(gesperrt).isWritable()) {
         // Running as root: a current folder that no longer exists cannot be written either.
-        QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
         ASSERT_TRUE(QDir().rmdir(gesperrt));
     }
     const QString ersatz = TProtSS::ordner();
@@ -141,7 +146,8 @@ TEST(ProtSS, NichtBeschreibbarerOrdnerWeichtInsDatenverzeichnisAus)
     EXPECT_TRUE(QFileInfo::exists(ersatz + QStringLiteral("qdprotokoll.txt")));
     QFile::remove(ersatz + QStringLiteral("qdprotokoll.txt"));
     QDir::setCurrent(o.d.path());
-    QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(gesperrt,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(ProtSS, BereichSchreibtNichts)

@@ -40,8 +40,8 @@ TEST(Setups, LayoutDefaults)
     EXPECT_EQ(l.ListenColor1_gc, 0xFFFFFFu);
     EXPECT_EQ(l.ListenColor_gc, 0xFFFFFFu);
     EXPECT_EQ(l.ListenSchriftColor_gc, 0u);
-    for (int32_t v : {l.HauptWinTopNormal, l.HauptWinLeftNormal, l.HauptWinTopMax, l.HauptWinLeftMax,
-                      l.HauptWinState, l.HauptWinWidth, l.HauptWinHeight})
+    for (int32_t v : {l.HauptWinTopNormal, l.HauptWinLeftNormal, l.HauptWinTopMax,
+                      l.HauptWinLeftMax, l.HauptWinState, l.HauptWinWidth, l.HauptWinHeight})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(l.FontName, QStringLiteral("Segoe UI"));
     EXPECT_EQ(l.FontSize, 9);
@@ -94,11 +94,13 @@ TEST(Setups, LabelDefaults)
     // The label section is cleared after the layout reset, so the designer background is 0.
     EXPECT_EQ(b.meHGFarbe_gc, 0u);
     EXPECT_FALSE(b.MitUndo || b.Grad90);
-    for (int v : {int(b.Ausricht_alt), int(b.VersatzH_alt), int(b.VersatzV_alt), int(b.meMaximized),
-                  int(b.meLeft), int(b.meTop), int(b.meHeight), int(b.meWidth), int(b.meGitter),
-                  int(b.meSZeile), int(b.meEFenster), int(b.meGitterA), int(b.MEAbfrageBeiStart),
-                  int(b.meAusrLinks), int(b.meAusrHZentriert), int(b.meAusrRechts), int(b.meAusrOben),
-                  int(b.meAusrVZentriert), int(b.meAusrUnten), int(b.meDruckrand)})
+    for (int v : {int(b.Ausricht_alt),      int(b.VersatzH_alt), int(b.VersatzV_alt),
+                  int(b.meMaximized),       int(b.meLeft),       int(b.meTop),
+                  int(b.meHeight),          int(b.meWidth),      int(b.meGitter),
+                  int(b.meSZeile),          int(b.meEFenster),   int(b.meGitterA),
+                  int(b.MEAbfrageBeiStart), int(b.meAusrLinks),  int(b.meAusrHZentriert),
+                  int(b.meAusrRechts),      int(b.meAusrOben),   int(b.meAusrVZentriert),
+                  int(b.meAusrUnten),       int(b.meDruckrand)})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(b.meGitterW, 0.0);
     EXPECT_TRUE(b.druckername.isEmpty());
@@ -125,7 +127,8 @@ TEST(Setups, QSLDefaults)
 {
     ToSetups s;
     const ToSetupQSL &q = *s.getQSL();
-    const QString art[5] = {QStringLiteral("Papier"), QStringLiteral("LotW"), QStringLiteral("EQSL"), {}, {}};
+    const QString art[5] = {
+        QStringLiteral("Papier"), QStringLiteral("LotW"), QStringLiteral("EQSL"), {}, {}};
     const char best[5] = {'J', 'L', 'E', 0, 0};
     const char vers[5] = {'J', 0, 0, 0, 0};
     const char ges[5] = {'S', 'L', 'E', 0, 0};
@@ -183,20 +186,22 @@ TEST(Setups, EigeneDatenLeerUndBackupDefaults)
     ToSetups s;
     const ToSetupEigDaten &e = *s.getEigDaten();
     for (const QString *t :
-         {&e.EigLoc, &e.Name_, &e.VRufzeichen, &e.VName, &e.VStrasse, &e.VOrt, &e.VLand, &e.VDOK,
-          &e.VWAZ, &e.VITU, &e.VEMail, &e.Vwww, &e.VDIDAridida, &e.VExCall1, &e.VExCall2,
-          &e.VExCall3, &e.VExCall4, &e.VMitglied1, &e.VMitglied2, &e.VMitglied3, &e.VMitglied4,
-          &e.VMitglied5, &e.VStation1, &e.VStation2, &e.VStation3})
+         {&e.EigLoc,     &e.Name_,      &e.VRufzeichen, &e.VName,      &e.VStrasse,
+          &e.VOrt,       &e.VLand,      &e.VDOK,        &e.VWAZ,       &e.VITU,
+          &e.VEMail,     &e.Vwww,       &e.VDIDAridida, &e.VExCall1,   &e.VExCall2,
+          &e.VExCall3,   &e.VExCall4,   &e.VMitglied1,  &e.VMitglied2, &e.VMitglied3,
+          &e.VMitglied4, &e.VMitglied5, &e.VStation1,   &e.VStation2,  &e.VStation3})
         EXPECT_TRUE(t->isEmpty());
 
     const ToSetupBackup &b = *s.getBackup();
     EXPECT_TRUE(b.Autobackup);
     EXPECT_TRUE(b.nAutobackupFrage);
-    EXPECT_FALSE(b.BackupautoPacken || b.Autobackhinweis_Wochentage || b.BackupautoUnterverzeichnis);
+    EXPECT_FALSE(b.BackupautoPacken || b.Autobackhinweis_Wochentage ||
+                 b.BackupautoUnterverzeichnis);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(b.BackupZeitsteuerungLDate[i], 0);
-        EXPECT_EQ(b.BackupPacken[i] | b.BackupUnterverzeichnis[i] | b.BackupVerzeichnisseloeschen[i] |
-                      b.BackupZeitsteuerung[i],
+        EXPECT_EQ(b.BackupPacken[i] | b.BackupUnterverzeichnis[i] |
+                      b.BackupVerzeichnisseloeschen[i] | b.BackupZeitsteuerung[i],
                   0);
     }
 }
