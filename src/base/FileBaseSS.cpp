@@ -57,8 +57,7 @@ QRegularExpression musterRegex(QString muster)
 {
     if (muster == QLatin1String("*.*"))
         muster = QStringLiteral("*");
-    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                  muster, QRegularExpression::UnanchoredWildcardConversion),
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(muster),
                               QRegularExpression::CaseInsensitiveOption);
 }
 

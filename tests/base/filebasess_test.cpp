@@ -351,13 +351,14 @@ TEST(FileBaseSS, OrdnerInhalt)
     EXPECT_EQ(fb.FindFirst(d.file(QStringLiteral("unter")), faDirectory, sr), 0);
     EXPECT_TRUE(sr.Attr & faDirectory);
     EXPECT_NE(fb.FindFirst(d.file(QStringLiteral("*.xyz")), faAnyFile, sr), 0);
+    EXPECT_NE(fb.FindFirst(d.file(QStringLiteral("*.jp")), faAnyFile, sr), 0); // whole names only
     EXPECT_NE(fb.FindFirst(d.file(QStringLiteral("fehlt/*.*")), faAnyFile, sr), 0);
 }
 
 TEST(FileBaseSS, DateienMitEndungLoeschen)
 {
     qdtest::ScratchDataFolder d;
-    for (const char *n : {"a.DAT", "b.dat", "c.dat.dat", "d.ix", "x.SAV"})
+    for (const char *n : {"a.DAT", "b.dat", "c.dat.dat", "d.ix", "e.data", "x.SAV"})
         d.writeFile(QString::fromLatin1(n), n);
     d.writeFile(QStringLiteral("X.DAT"), "alt");
     QLabel label;
@@ -368,7 +369,7 @@ TEST(FileBaseSS, DateienMitEndungLoeschen)
     EXPECT_TRUE(label.text().startsWith(d.path()));
     QStringList rest = QDir(d.path()).entryList(QDir::Files, QDir::Name);
     // The .SAV file takes the place of its .DAT file.
-    EXPECT_EQ(rest, (QStringList{QStringLiteral("c.dat.dat"), QStringLiteral("d.ix"),
+    EXPECT_EQ(rest, (QStringList{QStringLiteral("c.dat.dat"), QStringLiteral("d.ix"), QStringLiteral("e.data"),
                                  QStringLiteral("x.DAT")}));
     EXPECT_EQ(inhalt(d.file(QStringLiteral("x.DAT"))), QByteArray("x.SAV"));
 }
