@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 void Tssobject::ssProt(const QString &, bool)
@@ -18,9 +19,12 @@ void Tssobject::ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp, co
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     if (!s.isEmpty()) {
-        static QString gehalten;
-        gehalten = s;
-        lp = reinterpret_cast<intptr_t>(gehalten.utf16());
+        // The forms read the text later: keep the last texts alive.
+        static std::deque<QString> gehalten;
+        gehalten.push_back(s);
+        if (gehalten.size() > 64)
+            gehalten.pop_front();
+        lp = reinterpret_cast<intptr_t>(gehalten.back().utf16());
     }
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->testAttribute(Qt::WA_WState_Created))
