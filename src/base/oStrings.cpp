@@ -622,14 +622,32 @@ QString ToStrings::FloatToStrF(double Value, TFloatFormat Format, int Precision,
         sigDigits(Value, Precision, dg, ex);
         if (Value != 0 && ex > Precision)
             return generalForm(0);
-        // Round to Precision significant digits, then to Digits decimals.
-        char buf[512];
-        const double rounded = std::strtod(
-            (QByteArray("0.") + dg + "e" + QByteArray::number(ex)).constData(), nullptr);
-        std::snprintf(buf, sizeof buf, "%.*f", Digits, rounded);
-        QString t = QString::fromLatin1(buf);
-        QString intPart = t.section(QLatin1Char('.'), 0, 0);
-        QString frac = t.contains(QLatin1Char('.')) ? t.section(QLatin1Char('.'), 1) : QString();
+        // Rounded to Precision significant digits, then half up to Digits decimals.
+        QByteArray ip, fr;
+        if (Value == 0 || ex <= 0) {
+            ip = "0";
+            fr = QByteArray(Value == 0 ? 0 : -ex, '0') + (Value == 0 ? QByteArray() : dg);
+        } else {
+            const QByteArray padded = dg + QByteArray(std::max(0, ex - int(dg.size())), '0');
+            ip = padded.left(ex);
+            fr = padded.mid(ex);
+        }
+        const bool up = fr.size() > Digits && fr.at(Digits) >= '5';
+        fr = fr.left(Digits) + QByteArray(std::max(0, Digits - int(fr.size())), '0');
+        if (up) {
+            QByteArray all = ip + fr;
+            qsizetype i = all.size() - 1;
+            while (i >= 0 && all[i] == '9')
+                all[i--] = '0';
+            if (i < 0)
+                all.prepend('1');
+            else
+                all[i] = char(all[i] + 1);
+            ip = all.left(all.size() - Digits);
+            fr = all.right(Digits);
+        }
+        QString intPart = QString::fromLatin1(ip);
+        const QString frac = QString::fromLatin1(fr);
         bool allZero = true;
         for (QChar c : intPart + frac)
             if (c != QLatin1Char('0'))
@@ -653,6 +671,163 @@ QString ToStrings::FloatToStrF(double Value, TFloatFormat Format, int Precision,
 QString ToStrings::GetStringPreis(double d) const
 {
     return FloatToStrF(d, ffNumber, 8, 2);
+}
+
+int ToStrings::FormatBuf(QChar *Buffer, int BufLen, const QString &Format, int FmtLen,
+                         const QVariantList &Args) const
+{
+    const QString fmt = Format.left(std::max(0, FmtLen));
+    auto fehler = [&]() {
+        return EConvertError("Format '" + fmt.toStdString() +
+                             "' ungültig oder nicht mit dem Argument vereinbar");
+    };
+    QString out;
+    qsizetype argIndex = 0;
+    auto nextArg = [&]() -> const QVariant & {
+        if (argIndex >= Args.size())
+            throw fehler();
+        return Args.at(argIndex++);
+    };
+    auto readNumber = [&](qsizetype &i, int &value) {
+        if (i < fmt.size() && fmt.at(i) == QLatin1Char('*')) {
+            const QVariant &v = nextArg();
+            bool ok = false;
+            value = v.toInt(&ok);
+            if (!ok)
+                throw fehler();
+            ++i;
+            return true;
+        }
+        bool any = false;
+        value = 0;
+        while (i < fmt.size() && fmt.at(i).isDigit()) {
+            value = value * 10 + fmt.at(i).digitValue();
+            ++i;
+            any = true;
+        }
+        return any;
+    };
+    auto isInteger = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+        case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+        case QMetaType::SChar: case QMetaType::UChar:
+            return true;
+        default:
+            return false;
+        }
+    };
+    auto isFloat = [&](const QVariant &v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    };
+
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        ++i;
+        if (i < fmt.size() && fmt.at(i) == QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        int width = -1, prec = -1, n;
+        bool left = false;
+        // An index ("3:") moves the argument pointer.
+        qsizetype j = i;
+        n = 0;
+        while (j < fmt.size() && fmt.at(j).isDigit())
+            n = n * 10 + fmt.at(j++).digitValue();
+        if (j > i && j < fmt.size() && fmt.at(j) == QLatin1Char(':')) {
+            argIndex = n;
+            i = j + 1;
+        }
+        if (i < fmt.size() && fmt.at(i) == QLatin1Char('-')) {
+            left = true;
+            ++i;
+        }
+        if (readNumber(i, n))
+            width = n;
+        if (i < fmt.size() && fmt.at(i) == QLatin1Char('.')) {
+            ++i;
+            if (!readNumber(i, n))
+                n = 0;
+            prec = n;
+        }
+        if (i >= fmt.size())
+            throw fehler();
+        const char type = char(fmt.at(i).toLower().toLatin1());
+        const QVariant &arg = nextArg();
+        QString piece;
+        switch (type) {
+        case 'd':
+        case 'u': {
+            if (!isInteger(arg))
+                throw fehler();
+            QString digits;
+            bool neg = false;
+            if (type == 'u')
+                digits = QString::number(arg.toLongLong() < 0 ? uint32_t(arg.toLongLong())
+                                                              : arg.toULongLong());
+            else {
+                const qlonglong v = arg.toLongLong();
+                neg = v < 0;
+                digits = QString::number(neg ? -(v + 1) + 1ULL : qulonglong(v));
+            }
+            if (prec > digits.size())
+                digits = digits.rightJustified(prec, QLatin1Char('0'));
+            piece = (neg ? QStringLiteral("-") : QString()) + digits;
+            break;
+        }
+        case 'x': {
+            if (!isInteger(arg))
+                throw fehler();
+            const qlonglong v = arg.toLongLong();
+            piece = v < 0 && v >= INT32_MIN ? QString::number(uint32_t(v), 16)
+                                            : QString::number(qulonglong(v), 16);
+            piece = piece.toUpper();
+            if (prec > piece.size())
+                piece = piece.rightJustified(prec, QLatin1Char('0'));
+            break;
+        }
+        case 'e': case 'f': case 'g': case 'n': case 'm': {
+            if (!isFloat(arg) && !isInteger(arg))
+                throw fehler();
+            const double v = arg.toDouble();
+            switch (type) {
+            case 'e': piece = FloatToStrF(v, ffExponent, prec < 0 ? 15 : prec, 3); break;
+            case 'f': piece = FloatToStrF(v, ffFixed, 18, prec < 0 ? 2 : prec); break;
+            case 'g': piece = FloatToStrF(v, ffGeneral, prec < 0 ? 15 : prec, 3); break;
+            case 'n': piece = FloatToStrF(v, ffNumber, 18, prec < 0 ? 2 : prec); break;
+            default: piece = FloatToStrF(v, ffCurrency, 18, prec < 0 ? 2 : prec); break;
+            }
+            break;
+        }
+        case 'p':
+            piece = QString::number(arg.toULongLong(), 16).toUpper().rightJustified(16, QLatin1Char('0'));
+            break;
+        case 's':
+            if (arg.typeId() != QMetaType::QString && arg.typeId() != QMetaType::QByteArray &&
+                arg.typeId() != QMetaType::QChar)
+                throw fehler();
+            piece = arg.toString();
+            if (prec >= 0 && piece.size() > prec)
+                piece.truncate(prec);
+            break;
+        default:
+            throw fehler();
+        }
+        if (width > piece.size())
+            piece = left ? piece.leftJustified(width, QLatin1Char(' '))
+                         : piece.rightJustified(width, QLatin1Char(' '));
+        out += piece;
+    }
+    const int n = std::clamp(int(out.size()), 0, std::max(0, BufLen));
+    for (int k = 0; k < n; ++k)
+        Buffer[k] = out.at(k);
+    return n;
 }
 
 double ToStrings::StrToFloat(const QString &S) const

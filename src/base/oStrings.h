@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <stdexcept>
 
@@ -118,6 +119,11 @@ public:
     QString FloatToStr(double Value) const;
     QString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) const;
     QString GetStringPreis(double d) const;
+    // Formats FmtLen characters of Format ("%[index:][-][width][.prec]type", types d u x e f
+    // g n m p s) with Args into at most BufLen characters of Buffer; answers the characters
+    // written. A bad format or argument raises EConvertError.
+    int FormatBuf(QChar *Buffer, int BufLen, const QString &Format, int FmtLen,
+                  const QVariantList &Args) const;
     double StrToFloat(const QString &S) const; // raises EConvertError
     bool vals(const QString &s, double &r) const;
     double Str2Double(const QString &s) const;

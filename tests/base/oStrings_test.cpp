@@ -319,3 +319,50 @@ TEST(ToStrings, LoadIntoStringsReadOnly)
     EXPECT_THROW(st.LoadIntoStringsReadOnly(dir.file(QStringLiteral("fehlt.txt")), l),
                  EFOpenError);
 }
+
+TEST(ToStrings, FormatBuf)
+{
+    struct
+    {
+        const char *fmt;
+        QVariantList args;
+        QString want;
+    } cases[] = {
+        {"%d Karten", {42}, "42 Karten"},
+        {"[%5d|%-5d|%.3d]", {7, 7, -7}, "[    7|7    |-007]"},
+        {"%x %.4X", {255, 10}, "FF 000A"},
+        {"%s-%s", {QStringLiteral("a"), QStringLiteral("b")}, "a-b"},
+        {"%.2s", {QStringLiteral("abcdef")}, "ab"},
+        {"%1:s %0:s", {QStringLiteral("a"), QStringLiteral("b")}, "b a"},
+        {"%*d", {4, 5}, "   5"},
+        {"%.1f", {2.25}, "2,3"},
+        {"%f", {1.0 / 3}, "0,33"},
+        {"%n", {1234.5}, "1.234,50"},
+        {"%g", {0.5}, "0,5"},
+        {"%e", {1234.5}, "1,23450000000000E+003"},
+        {"100%%", {}, "100%"},
+        {"%u", {-1}, "4294967295"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto &c : cases) {
+        QChar buf[64];
+        const QString f = QString::fromLatin1(c.fmt);
+        const int n = st.FormatBuf(buf, 64, f, int(f.size()), c.args);
+        EXPECT_EQ(QString(buf, n), c.want) << c.fmt;
+    }
+    QChar small[3];
+    EXPECT_EQ(st.FormatBuf(small, 3, QStringLiteral("%d"), 2, {123456}), 3);
+    EXPECT_EQ(QString(small, 3), QStringLiteral("123"));
+    // Only FmtLen characters of the format count.
+    QChar buf[8];
+    EXPECT_EQ(st.FormatBuf(buf, 8, QStringLiteral("ab%d"), 2, {1}), 2);
+    for (const char *bad : {"%d", "%s", "%k", "%"}) {
+        QVariantList args;
+        if (QByteArray(bad) == "%s")
+            args << 5;
+        EXPECT_THROW(st.FormatBuf(buf, 8, QString::fromLatin1(bad), 2, args), EConvertError) << bad;
+    }
+    EXPECT_EQ(st.FloatToStrF(0.125, ffFixed, 15, 2), QStringLiteral("0,13"));
+    EXPECT_EQ(st.FloatToStrF(-0.001, ffFixed, 15, 2), QStringLiteral("0,00"));
+    EXPECT_EQ(st.FloatToStrF(9.999, ffFixed, 15, 2), QStringLiteral("10,00"));
+}
