@@ -465,21 +465,39 @@ void ToDates::waitms(int Milliseconds) const
     }
 }
 
+namespace {
+
+// Notes the application's quit request and lets it pass on.
+class QuitWaechter : public QObject
+{
+public:
+    bool quit = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Quit)
+            quit = true;
+        return false;
+    }
+};
+
+} // namespace
+
 void ToDates::waitms2(int Milliseconds) const
 {
     QElapsedTimer t;
     t.start();
     QCoreApplication *app = QCoreApplication::instance();
-    bool quit = false;
-    QMetaObject::Connection c;
-    if (app)
-        c = QObject::connect(app, &QCoreApplication::aboutToQuit, [&quit] { quit = true; });
-    while (!quit && t.elapsed() < Milliseconds && !QCoreApplication::closingDown()) {
-        if (app)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!app) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, Milliseconds)));
+        return;
     }
-    if (app)
-        QObject::disconnect(c);
+    QuitWaechter w;
+    app->installEventFilter(&w);
+    while (!w.quit && t.elapsed() < Milliseconds && !QCoreApplication::closingDown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    app->removeEventFilter(&w);
 }
 
 // --- Formatting and reading by pictures
