@@ -71,6 +71,7 @@ public:
     DateString DateToDateString(int32_t Julian, const QString &Picture) const;
     DateString DMYtoDateString(const QString &Picture, int Day, int Month, int Year) const;
     int32_t DateStringToDate(const QString &S, const QString &Picture) const;
+    // Y is handed back as read (a two-digit year stays two-digit; DMYtoDate applies the rule).
     bool DateStringToDMY(const QString &Picture, const QString &S, int &D, int &M, int &Y) const;
     DateString TimeToTimeString(int32_t T, const QString &Picture) const;
     DateString TimeToAmPmString(const QString &Picture, int32_t T) const;
