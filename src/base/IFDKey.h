@@ -1,0 +1,8 @@
+#pragma once
+// Order-preserving key bytes of the ISAM engine.
+#include <QByteArray>
+#include <cstdint>
+
+// The five-byte key text of a signed 32-bit value: compared byte by byte it sorts like the
+// values, and none of its bytes is 0.
+QByteArray IFDLongToKey(int32_t value);

@@ -1,0 +1,291 @@
+#pragma once
+// Short-string fields of stored records: a length byte and N bytes of Windows-1252.
+// qvstringN holds up to N characters in N + 1 bytes; only the first length bytes count, and
+// the bytes after them are left as they were.
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+QString qvShortToString(const QByteArray &bytes); // Windows-1252 -> Unicode
+QByteArray qvStringToShort(const QString &text);  // Unicode -> Windows-1252
+
+template <int N>
+struct qvstring
+{
+    static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
+    uint8_t len = 0;
+    char s[N] = {};
+
+    // The used bytes (a length byte above N counts as N).
+    QByteArray bytes() const { return QByteArray(s, std::min<int>(len, N)); }
+    // Stores the first N bytes.
+    void setBytes(const QByteArray &b)
+    {
+        const int n = int(std::min<qsizetype>(b.size(), N));
+        len = uint8_t(n);
+        if (n > 0)
+            std::memcpy(s, b.constData(), size_t(n));
+    }
+    QString str() const { return qvShortToString(bytes()); }
+    void setStr(const QString &t) { setBytes(qvStringToShort(t)); }
+};
+
+using qvstring1 = qvstring<1>;
+using qvstring2 = qvstring<2>;
+using qvstring3 = qvstring<3>;
+using qvstring4 = qvstring<4>;
+using qvstring5 = qvstring<5>;
+using qvstring6 = qvstring<6>;
+using qvstring7 = qvstring<7>;
+using qvstring8 = qvstring<8>;
+using qvstring9 = qvstring<9>;
+using qvstring10 = qvstring<10>;
+using qvstring11 = qvstring<11>;
+using qvstring12 = qvstring<12>;
+using qvstring13 = qvstring<13>;
+using qvstring14 = qvstring<14>;
+using qvstring15 = qvstring<15>;
+using qvstring16 = qvstring<16>;
+using qvstring17 = qvstring<17>;
+using qvstring18 = qvstring<18>;
+using qvstring19 = qvstring<19>;
+using qvstring20 = qvstring<20>;
+using qvstring21 = qvstring<21>;
+using qvstring22 = qvstring<22>;
+using qvstring23 = qvstring<23>;
+using qvstring24 = qvstring<24>;
+using qvstring25 = qvstring<25>;
+using qvstring26 = qvstring<26>;
+using qvstring27 = qvstring<27>;
+using qvstring28 = qvstring<28>;
+using qvstring29 = qvstring<29>;
+using qvstring30 = qvstring<30>;
+using qvstring31 = qvstring<31>;
+using qvstring32 = qvstring<32>;
+using qvstring33 = qvstring<33>;
+using qvstring34 = qvstring<34>;
+using qvstring35 = qvstring<35>;
+using qvstring36 = qvstring<36>;
+using qvstring37 = qvstring<37>;
+using qvstring38 = qvstring<38>;
+using qvstring39 = qvstring<39>;
+using qvstring40 = qvstring<40>;
+using qvstring41 = qvstring<41>;
+using qvstring42 = qvstring<42>;
+using qvstring43 = qvstring<43>;
+using qvstring44 = qvstring<44>;
+using qvstring45 = qvstring<45>;
+using qvstring46 = qvstring<46>;
+using qvstring47 = qvstring<47>;
+using qvstring48 = qvstring<48>;
+using qvstring49 = qvstring<49>;
+using qvstring50 = qvstring<50>;
+using qvstring51 = qvstring<51>;
+using qvstring52 = qvstring<52>;
+using qvstring53 = qvstring<53>;
+using qvstring54 = qvstring<54>;
+using qvstring55 = qvstring<55>;
+using qvstring56 = qvstring<56>;
+using qvstring57 = qvstring<57>;
+using qvstring58 = qvstring<58>;
+using qvstring59 = qvstring<59>;
+using qvstring60 = qvstring<60>;
+using qvstring61 = qvstring<61>;
+using qvstring62 = qvstring<62>;
+using qvstring63 = qvstring<63>;
+using qvstring64 = qvstring<64>;
+using qvstring65 = qvstring<65>;
+using qvstring66 = qvstring<66>;
+using qvstring67 = qvstring<67>;
+using qvstring68 = qvstring<68>;
+using qvstring69 = qvstring<69>;
+using qvstring70 = qvstring<70>;
+using qvstring71 = qvstring<71>;
+using qvstring72 = qvstring<72>;
+using qvstring73 = qvstring<73>;
+using qvstring74 = qvstring<74>;
+using qvstring75 = qvstring<75>;
+using qvstring76 = qvstring<76>;
+using qvstring77 = qvstring<77>;
+using qvstring78 = qvstring<78>;
+using qvstring79 = qvstring<79>;
+using qvstring80 = qvstring<80>;
+using qvstring81 = qvstring<81>;
+using qvstring82 = qvstring<82>;
+using qvstring83 = qvstring<83>;
+using qvstring84 = qvstring<84>;
+using qvstring85 = qvstring<85>;
+using qvstring86 = qvstring<86>;
+using qvstring87 = qvstring<87>;
+using qvstring88 = qvstring<88>;
+using qvstring89 = qvstring<89>;
+using qvstring90 = qvstring<90>;
+using qvstring91 = qvstring<91>;
+using qvstring92 = qvstring<92>;
+using qvstring93 = qvstring<93>;
+using qvstring94 = qvstring<94>;
+using qvstring95 = qvstring<95>;
+using qvstring96 = qvstring<96>;
+using qvstring97 = qvstring<97>;
+using qvstring98 = qvstring<98>;
+using qvstring99 = qvstring<99>;
+using qvstring100 = qvstring<100>;
+using qvstring101 = qvstring<101>;
+using qvstring102 = qvstring<102>;
+using qvstring103 = qvstring<103>;
+using qvstring104 = qvstring<104>;
+using qvstring105 = qvstring<105>;
+using qvstring106 = qvstring<106>;
+using qvstring107 = qvstring<107>;
+using qvstring108 = qvstring<108>;
+using qvstring109 = qvstring<109>;
+using qvstring110 = qvstring<110>;
+using qvstring111 = qvstring<111>;
+using qvstring112 = qvstring<112>;
+using qvstring113 = qvstring<113>;
+using qvstring114 = qvstring<114>;
+using qvstring115 = qvstring<115>;
+using qvstring116 = qvstring<116>;
+using qvstring117 = qvstring<117>;
+using qvstring118 = qvstring<118>;
+using qvstring119 = qvstring<119>;
+using qvstring120 = qvstring<120>;
+using qvstring121 = qvstring<121>;
+using qvstring122 = qvstring<122>;
+using qvstring123 = qvstring<123>;
+using qvstring124 = qvstring<124>;
+using qvstring125 = qvstring<125>;
+using qvstring126 = qvstring<126>;
+using qvstring127 = qvstring<127>;
+using qvstring128 = qvstring<128>;
+using qvstring129 = qvstring<129>;
+using qvstring130 = qvstring<130>;
+using qvstring131 = qvstring<131>;
+using qvstring132 = qvstring<132>;
+using qvstring133 = qvstring<133>;
+using qvstring134 = qvstring<134>;
+using qvstring135 = qvstring<135>;
+using qvstring136 = qvstring<136>;
+using qvstring137 = qvstring<137>;
+using qvstring138 = qvstring<138>;
+using qvstring139 = qvstring<139>;
+using qvstring140 = qvstring<140>;
+using qvstring141 = qvstring<141>;
+using qvstring142 = qvstring<142>;
+using qvstring143 = qvstring<143>;
+using qvstring144 = qvstring<144>;
+using qvstring145 = qvstring<145>;
+using qvstring146 = qvstring<146>;
+using qvstring147 = qvstring<147>;
+using qvstring148 = qvstring<148>;
+using qvstring149 = qvstring<149>;
+using qvstring150 = qvstring<150>;
+using qvstring151 = qvstring<151>;
+using qvstring152 = qvstring<152>;
+using qvstring153 = qvstring<153>;
+using qvstring154 = qvstring<154>;
+using qvstring155 = qvstring<155>;
+using qvstring156 = qvstring<156>;
+using qvstring157 = qvstring<157>;
+using qvstring158 = qvstring<158>;
+using qvstring159 = qvstring<159>;
+using qvstring160 = qvstring<160>;
+using qvstring161 = qvstring<161>;
+using qvstring162 = qvstring<162>;
+using qvstring163 = qvstring<163>;
+using qvstring164 = qvstring<164>;
+using qvstring165 = qvstring<165>;
+using qvstring166 = qvstring<166>;
+using qvstring167 = qvstring<167>;
+using qvstring168 = qvstring<168>;
+using qvstring169 = qvstring<169>;
+using qvstring170 = qvstring<170>;
+using qvstring171 = qvstring<171>;
+using qvstring172 = qvstring<172>;
+using qvstring173 = qvstring<173>;
+using qvstring174 = qvstring<174>;
+using qvstring175 = qvstring<175>;
+using qvstring176 = qvstring<176>;
+using qvstring177 = qvstring<177>;
+using qvstring178 = qvstring<178>;
+using qvstring179 = qvstring<179>;
+using qvstring180 = qvstring<180>;
+using qvstring181 = qvstring<181>;
+using qvstring182 = qvstring<182>;
+using qvstring183 = qvstring<183>;
+using qvstring184 = qvstring<184>;
+using qvstring185 = qvstring<185>;
+using qvstring186 = qvstring<186>;
+using qvstring187 = qvstring<187>;
+using qvstring188 = qvstring<188>;
+using qvstring189 = qvstring<189>;
+using qvstring190 = qvstring<190>;
+using qvstring191 = qvstring<191>;
+using qvstring192 = qvstring<192>;
+using qvstring193 = qvstring<193>;
+using qvstring194 = qvstring<194>;
+using qvstring195 = qvstring<195>;
+using qvstring196 = qvstring<196>;
+using qvstring197 = qvstring<197>;
+using qvstring198 = qvstring<198>;
+using qvstring199 = qvstring<199>;
+using qvstring200 = qvstring<200>;
+using qvstring201 = qvstring<201>;
+using qvstring202 = qvstring<202>;
+using qvstring203 = qvstring<203>;
+using qvstring204 = qvstring<204>;
+using qvstring205 = qvstring<205>;
+using qvstring206 = qvstring<206>;
+using qvstring207 = qvstring<207>;
+using qvstring208 = qvstring<208>;
+using qvstring209 = qvstring<209>;
+using qvstring210 = qvstring<210>;
+using qvstring211 = qvstring<211>;
+using qvstring212 = qvstring<212>;
+using qvstring213 = qvstring<213>;
+using qvstring214 = qvstring<214>;
+using qvstring215 = qvstring<215>;
+using qvstring216 = qvstring<216>;
+using qvstring217 = qvstring<217>;
+using qvstring218 = qvstring<218>;
+using qvstring219 = qvstring<219>;
+using qvstring220 = qvstring<220>;
+using qvstring221 = qvstring<221>;
+using qvstring222 = qvstring<222>;
+using qvstring223 = qvstring<223>;
+using qvstring224 = qvstring<224>;
+using qvstring225 = qvstring<225>;
+using qvstring226 = qvstring<226>;
+using qvstring227 = qvstring<227>;
+using qvstring228 = qvstring<228>;
+using qvstring229 = qvstring<229>;
+using qvstring230 = qvstring<230>;
+using qvstring231 = qvstring<231>;
+using qvstring232 = qvstring<232>;
+using qvstring233 = qvstring<233>;
+using qvstring234 = qvstring<234>;
+using qvstring235 = qvstring<235>;
+using qvstring236 = qvstring<236>;
+using qvstring237 = qvstring<237>;
+using qvstring238 = qvstring<238>;
+using qvstring239 = qvstring<239>;
+using qvstring240 = qvstring<240>;
+using qvstring241 = qvstring<241>;
+using qvstring242 = qvstring<242>;
+using qvstring243 = qvstring<243>;
+using qvstring244 = qvstring<244>;
+using qvstring245 = qvstring<245>;
+using qvstring246 = qvstring<246>;
+using qvstring247 = qvstring<247>;
+using qvstring248 = qvstring<248>;
+using qvstring249 = qvstring<249>;
+using qvstring250 = qvstring<250>;
+using qvstring251 = qvstring<251>;
+using qvstring252 = qvstring<252>;
+using qvstring253 = qvstring<253>;
+using qvstring254 = qvstring<254>;
+using qvstring255 = qvstring<255>;
+
+static_assert(sizeof(qvstring20) == 21 && sizeof(qvstring255) == 256, "short string layout");
