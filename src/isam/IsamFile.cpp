@@ -991,12 +991,15 @@ bool IsamLockRange(int64_t handle, int32_t start, int32_t length, int totalMs, i
         if (int(lockTable.size()) >= LockTableLimit)
             return false;
         const int32_t key = int32_t(uint32_t(uint64_t(handle)));
-        auto at = std::lower_bound(lockTable.begin(), lockTable.end(), key,
-                                   [](const LockFileEntry &e, int32_t k) { return e.key < k; });
+        const auto index = std::lower_bound(lockTable.begin(), lockTable.end(), key,
+                                            [](const LockFileEntry &e, int32_t k) {
+                                                return e.key < k;
+                                            }) -
+                           lockTable.begin();
         try {
             if (lockTable.capacity() == lockTable.size())
                 lockTable.reserve(lockTable.size() + 25);
-            entry = lockTable.insert(at, LockFileEntry{key, handle, {}});
+            entry = lockTable.insert(lockTable.begin() + index, LockFileEntry{key, handle, {}});
             entry->ranges.reserve(50);
         } catch (const std::bad_alloc &) {
             return false;
@@ -1029,12 +1032,15 @@ bool IsamLockRange(int64_t handle, int32_t start, int32_t length, int totalMs, i
         if (!locked)
             return false;
     }
-    auto at = std::lower_bound(ranges.begin(), ranges.end(), start,
-                               [](const IsamLockedRange &r, int32_t s) { return r.start < s; });
+    const auto index = std::lower_bound(ranges.begin(), ranges.end(), start,
+                                        [](const IsamLockedRange &r, int32_t s) {
+                                            return r.start < s;
+                                        }) -
+                       ranges.begin();
     try {
         if (ranges.capacity() == ranges.size())
             ranges.reserve(ranges.size() + 50);
-        ranges.insert(at, IsamLockedRange{start, length, 1});
+        ranges.insert(ranges.begin() + index, IsamLockedRange{start, length, 1});
     } catch (const std::bad_alloc &) {
         if (IsamLockMode == 2)
             systemUnlock(handle, start, length);
