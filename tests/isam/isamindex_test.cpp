@@ -238,6 +238,43 @@ TEST_F(JournalTest, SaveModeJournalsAndCutsBack)
     EXPECT_TRUE(QFile::exists(path("log.DIA")));
 }
 
+TEST_F(JournalTest, PageImageGoesOnceIntoTheJournalAndReachesTheDiskFirst)
+{
+    ASSERT_TRUE(createSample("log"));
+    FileBlock *b = open("log", false, true);
+    PageBuffer *p = nullptr;
+    ASSERT_TRUE(IsamNewPage(*b, 1, p));
+    fillPage(*p, 2, 10, 'j', 4);
+    ASSERT_TRUE(isamJournalPage(*b, *p));
+    fillPage(*p, 3, 10, 'k', 4);
+    ASSERT_TRUE(isamJournalPage(*b, *p)); // once per operation
+    EXPECT_TRUE(p->journaled);
+
+    QByteArray expected = QByteArray(1, '\0') + le16(2) + le16(1) + QByteArray(2, '\0');
+    for (int i = 1; i <= 2; ++i)
+        expected += le32(100 + i) + le32(0) + QByteArray(1, '\x0a') + QByteArray(10, 'j');
+    expected += le32(1) + le32(4);
+    EXPECT_EQ(readAll(path("log.DIA")).toHex(), expected.toHex());
+
+    // Writing the page flushes the journal first; a failed flush keeps the page dirty.
+    IsamDirtyPage(*p);
+    isamFailAt(IsamIoKind::Flush, 1, WinDiskFull);
+    EXPECT_FALSE(IsamWritePage(*p));
+    EXPECT_TRUE(p->dirty);
+    EXPECT_TRUE(p->journaled);
+    EXPECT_EQ(readAll(path("log.IX")).mid(2988, 2), le16(0));
+    ASSERT_TRUE(IsamWritePage(*p));
+    EXPECT_FALSE(p->dirty);
+    EXPECT_FALSE(p->journaled);
+    EXPECT_EQ(readAll(path("log.IX")).mid(2988, 2), le16(3));
+
+    ASSERT_TRUE(isamJournalTruncate(*b));
+    EXPECT_EQ(readAll(path("log.DIA")).size(), 1);
+    EXPECT_TRUE(b->journaled.empty());
+    ASSERT_TRUE(IsamFlushHeaders(*b));
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 TEST_F(JournalTest, FailedAddIsRolledBack)
 {
     ASSERT_TRUE(createSample("log"));
