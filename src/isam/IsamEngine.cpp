@@ -205,6 +205,8 @@ int IsamInit(int lockMode, int buffers)
     IsamLockMode = lockMode;
     started = true;
     if (!exitHookInstalled) {
+        // Everything the hook may use exists before it is registered, so it runs first.
+        isamEnvironment();
         std::atexit(exitHook);
         exitHookInstalled = true;
     }

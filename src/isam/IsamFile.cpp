@@ -568,6 +568,11 @@ bool IsamCreateFile(IsamFile &file, bool memoryMode)
         ::close(fd);
         return nameError(DosOpen, w, true);
     }
+    // No other spelling of the name survives beside the new file.
+    for (const QByteArray &v : variantsLocal(file.fileName())) {
+        if (v != path && !heldByAnOpen(v))
+            ::unlink(v.constData());
+    }
     file.handle = fd;
     file.position = 0;
     file.memoryMode = memoryMode;

@@ -120,6 +120,10 @@ bool damagedPage()
 bool takeHead(PageBuffer *&buffer)
 {
     PageBuffer *b = pool().head;
+    if (!b) {
+        isamFail(10455);
+        return false;
+    }
     if (b->dirty && b->owner && !IsamWritePage(*b))
         return false;
     detach(b);
@@ -230,6 +234,10 @@ int64_t isamPageOffset(const FileBlock &block, int key, int32_t page)
 bool IsamFetchPage(FileBlock &block, int key, int32_t page, PageBuffer *&buffer)
 {
     PageBuffer *head = pool().head;
+    if (!head) {
+        isamFail(10455);
+        return false;
+    }
     PageBuffer *b = head->prev;
     for (;;) {
         if (b->owner == &block && b->keyNr == key && b->pageNr == page) {

@@ -140,8 +140,15 @@ TEST_F(FileTest, NamesResolveAcrossCase)
     EXPECT_EQ(QDir(path("Alt")).entryList(QDir::Files), QStringList{"log.ix"});
     EXPECT_EQ(readAll(path("Alt/log.ix")).size(), 0);
 
-    // Delete removes every variant.
+    // Create leaves no other spelling beside the file it creates.
     dir.writeFile("Alt/LOG.IX", "x");
+    IsamSetFileName(f, table("Alt/LOG.IX"));
+    ASSERT_TRUE(IsamCreateFile(f, false));
+    ASSERT_TRUE(IsamCloseFile(f));
+    EXPECT_EQ(QDir(path("Alt")).entryList(QDir::Files), QStringList{"LOG.IX"});
+
+    // Delete removes every variant.
+    dir.writeFile("Alt/log.ix", "x");
     EXPECT_TRUE(IsamDeleteFile(table("alt/Log.Ix")));
     EXPECT_TRUE(QDir(path("Alt")).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(IsamFileExists(upper));

@@ -148,4 +148,21 @@ TEST_F(ProcessTest, DeleteOrRenameOfAnOpenTableFails)
     EXPECT_FALSE(QFile::exists(path("log.IX")));
 }
 
+TEST_F(ProcessTest, ProgramEndClosesTheOpenTables)
+{
+    ASSERT_TRUE(createSample("log"));
+    {
+        Holder holder({"add-and-end", path("log"), "3"});
+        ASSERT_EQ(holder.answer(), "ok");
+    }
+    const QByteArray dat = readAll(path("log.DAT"));
+    EXPECT_EQ(dat.size(), 4 * 30);
+    EXPECT_EQ(int32At(dat, 8), 3);
+    EXPECT_EQ(dat.at(20), 0);
+    FileBlock *b = open("log");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(IsamUsedRecs(b), 3);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 //   isam_helper hold-file <path> <shared 0|1>
 //   isam_helper lock-range <path> <start> <length>
 //   isam_helper hold-table <name> <readOnly 0|1>
+//   isam_helper add-and-end <name> <records>   (ends without stopping the engine)
 // Prints "ok" or "fail <IsamErrorNr> <IsamDosError>", then holds what it opened until its
 // standard input closes.
+#include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace qdisam;
 
@@ -67,6 +70,20 @@ int main(int argc, char **argv)
         waitForEof();
         IsamExit();
         return 0;
+    }
+    if (cmd == "add-and-end") {
+        if (IsamInit(0, 8) == 0)
+            return report(false);
+        FileBlock *b = nullptr;
+        bool ok = IsamOpenFileBlock(b, name, false, false, false, false, false);
+        std::vector<char> record(size_t(ok ? IsamDatRecordSize(b) : 0), 'r');
+        for (int i = 0; ok && i < std::atoi(argv[3]); ++i) {
+            std::memset(record.data(), 0, 4);
+            int32_t ref = 0;
+            ok = IsamAddRec(b, ref, record.data());
+        }
+        report(ok);
+        return 0; // the exit hook closes the table
     }
     return 2;
 }
