@@ -1,7 +1,5 @@
 #include "isam/IsamFile.h"
 
-#include "platform/codepage.h"
-
 #include <QFile>
 #include <QString>
 
@@ -74,16 +72,6 @@ bool plannedFault(IsamIoKind kind, int32_t &winError)
 
 // ---- Names ---------------------------------------------------------------------------------
 
-QByteArray toLocal(const QByteArray &ansiName)
-{
-    return QFile::encodeName(qdplatform::ansiToUnicode(ansiName));
-}
-
-QByteArray fromLocal(const QByteArray &local)
-{
-    return qdplatform::unicodeToAnsi(QFile::decodeName(local));
-}
-
 bool existsLocal(const QByteArray &path)
 {
     struct stat st;
@@ -138,10 +126,10 @@ QByteArray resolveFolder(const QByteArray &dir)
     return p + (m.empty() ? base : m.front()) + '/';
 }
 
-// The local path of `ansiName`, the exact spelling first, else a case variant.
-QByteArray resolveLocal(const QByteArray &ansiName)
+// The path of `name`, the exact spelling first, else a case variant.
+QByteArray resolveLocal(const QByteArray &name)
 {
-    const QByteArray local = toLocal(ansiName);
+    const QByteArray &local = name;
     if (existsLocal(local))
         return local;
     QByteArray dir, base;
@@ -151,10 +139,10 @@ QByteArray resolveLocal(const QByteArray &ansiName)
     return d + (m.empty() ? base : m.front());
 }
 
-std::vector<QByteArray> variantsLocal(const QByteArray &ansiName)
+std::vector<QByteArray> variantsLocal(const QByteArray &name)
 {
     QByteArray dir, base;
-    splitLocal(toLocal(ansiName), dir, base);
+    splitLocal(name, dir, base);
     const QByteArray d = resolveFolder(dir);
     std::vector<QByteArray> result;
     for (const QByteArray &m : matchesInFolder(d, base))
@@ -974,15 +962,12 @@ QByteArray IsamForceExtension(const QByteArray &name, const QByteArray &ext)
 
 QByteArray isamResolveName(const QByteArray &name)
 {
-    return fromLocal(resolveLocal(name));
+    return resolveLocal(name);
 }
 
 std::vector<QByteArray> isamNameVariants(const QByteArray &name)
 {
-    std::vector<QByteArray> result;
-    for (const QByteArray &v : variantsLocal(name))
-        result.push_back(fromLocal(v));
-    return result;
+    return variantsLocal(name);
 }
 
 // ---- Byte-range locks -----------------------------------------------------------------------

@@ -93,6 +93,7 @@ constexpr int IsamMaxNameLen = 2000;
 struct IsamFile
 {
     int64_t handle = IsamClosedHandle;
+    // Full file name in the system's 8-bit encoding (QFile::encodeName), "/" separated.
     char name[IsamMaxNameLen + 1] = {};
     std::unique_ptr<std::vector<uint8_t>> memoryCopy;
     bool memoryMode = false;

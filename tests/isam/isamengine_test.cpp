@@ -241,6 +241,20 @@ TEST_F(BlockTest, IndexPartOfTheName)
     EXPECT_FALSE(QFile::exists(path("daten.DAT")));
 }
 
+TEST_F(BlockTest, NamesKeepEveryCharacterTheSystemHolds)
+{
+    const QString folder = QString::fromUtf8("Юрий Ölmann");
+    QDir().mkpath(path(folder));
+    ASSERT_TRUE(createSample(folder + "/log"));
+    EXPECT_TRUE(QFile::exists(path(folder + "/log.DAT")));
+    FileBlock *b = open(folder.toUpper() + "/LOG");
+    ASSERT_NE(b, nullptr);
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'u').constData()));
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+    EXPECT_EQ(readAll(path(folder + "/log.DAT")).size(), 60);
+}
+
 TEST_F(BlockTest, DeleteReportsTheDataFile)
 {
     ASSERT_TRUE(createSample("log"));
