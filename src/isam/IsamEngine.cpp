@@ -185,22 +185,29 @@ const std::vector<std::unique_ptr<FileBlock>> &isamOpenBlocks()
 int IsamInit(int lockMode, int buffers)
 {
     IsamClearStatus();
-    if (started)
-        return fail(10450), 0;
-    if (buffers <= 7)
-        return fail(10451), 0;
+    if (started) {
+        isamFail(10450);
+        return 0;
+    }
+    if (buffers <= 7) {
+        isamFail(10451);
+        return 0;
+    }
     openBlocks().clear();
     IsamRebuildProgress = nullptr;
-    if (lockMode == 0)
+    if (lockMode == 0) {
         highestStation = 0;
-    else if (lockMode == 2)
+    } else if (lockMode == 2) {
         highestStation = 5;
-    else
-        return fail(10310), 0;
+    } else {
+        isamFail(10310);
+        return 0;
+    }
     const int got = isamCreatePool(buffers);
     if (got < 8) {
         isamFreePool();
-        return fail(10000), 0;
+        isamFail(10000);
+        return 0;
     }
     IsamLockMode = lockMode;
     started = true;

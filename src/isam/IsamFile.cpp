@@ -552,7 +552,12 @@ bool IsamCreateFile(IsamFile &file, bool memoryMode)
     if (fd < 0)
         return nameError(DosOpen, winErrorFromErrno(errno, path), true);
     // Empty the file only once no other open holds it.
-    if (!takeShareLock(fd, true, w) || (::ftruncate(fd, 0) != 0 && (w = winErrorFromErrno(errno)))) {
+    bool ok = takeShareLock(fd, true, w);
+    if (ok && ::ftruncate(fd, 0) != 0) {
+        w = winErrorFromErrno(errno);
+        ok = false;
+    }
+    if (!ok) {
         ::close(fd);
         return nameError(DosOpen, w, true);
     }

@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         const bool shared = cmd == "lock-range" || std::atoi(argv[3]) != 0;
         bool ok = IsamOpenFile(f, shared, false, false);
         if (ok && cmd == "lock-range")
-            ok = argc >= 5 && IsamLockRange(f.handle, std::atoi(argv[3]), std::atoi(argv[4]), 0, 64);
+            ok = argc >= 5 &&
+                 IsamLockRange(f.handle, std::atoi(argv[3]), std::atoi(argv[4]), 0, 64);
         report(ok);
         waitForEof();
         if (f.isOpen())
