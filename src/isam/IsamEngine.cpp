@@ -2,6 +2,7 @@
 
 #include "isam/IsamData.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamNet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -304,6 +305,11 @@ bool isamEntry(FileBlock *block, int flags)
         if (k < 1 || k > block->nrOfKeys)
             return fail(10164);
     }
+    if (block->net && !block->servedFromMemory()) {
+        block->net->callLocked = false;
+        if ((flags & CallRefresh) && !isamNetCallRefresh(*block))
+            return false;
+    }
     return true;
 }
 
@@ -315,6 +321,8 @@ void isamExitCheck(FileBlock *block)
         return;
     if (IsamErrorNr == 10140 && (block->readOnly || block->net))
         IsamErrorNr = 10397;
+    if (block->net)
+        isamNetEndCall(*block);
 }
 
 void isamTableFileNames(const QByteArray &name, QByteArray &dat, QByteArray &ix, QByteArray &dia)
@@ -388,16 +396,11 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     block = nullptr;
     if (!isamEntry(IsamNoBlock, 0))
         return false;
-    if (net) {
-        // Shared tables through the dialog file are not handled by this engine build.
-        isamCaptureDos(DosOpen, WinNotSupported);
-        return fail(10140);
-    }
     if (allReadOnly)
         readOnly = true;
     const bool saveMode = save && !readOnly;
-    const bool shared = false;
-    const bool diaNeeded = saveMode;
+    const bool shared = net && IsamLockMode == 2;
+    const bool diaNeeded = net ? !allReadOnly : saveMode;
 
     auto owned = std::make_unique<FileBlock>();
     FileBlock &b = *owned;
@@ -410,9 +413,16 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     b.saveMode = saveMode;
 
     bool diaExisted = false, diaCreated = false;
+    auto netError = [net]() {
+        if (net && IsamErrorNr == 10140)
+            IsamErrorNr = 10355;
+        return false;
+    };
     auto undo = [&]() {
+        netError();
         IsamStatusImage saved;
         IsamSaveStatus(saved);
+        isamNetAbandon(b);
         IsamForgetPages(b);
         if (b.ixFile.isOpen())
             IsamCloseFile(b.ixFile);
@@ -445,8 +455,10 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
             IsamClearStatus();
         }
     } else {
-        return false;
+        return netError();
     }
+    if (shared && !allReadOnly && b.diaFile.isOpen() && !isamNetLockOpenByte(b))
+        return undo();
 
     // Data and index files.
     if (!IsamOpenFile(b.datFile, shared, readOnly, mitMem))
@@ -474,9 +486,16 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
         return undo();
     }
 
-    // A journal left behind is replayed before anything else happens.
-    if (b.diaFile.isOpen() && !checkJournal(b))
+    if (net) {
+        // Stations, and recovery of the dialog file; the open-in-progress byte goes last.
+        if (!isamNetOpen(b, shared, allReadOnly))
+            return undo();
+        if (shared && !allReadOnly && b.diaFile.isOpen() && !isamNetReleaseOpenByte(b))
+            return undo();
+    } else if (b.diaFile.isOpen() && !checkJournal(b)) {
+        // A journal left behind is replayed before anything else happens.
         return undo();
+    }
 
     if (b.diaFile.isOpen() && !diaNeeded) {
         if (!IsamCloseFile(b.diaFile))
@@ -499,7 +518,9 @@ bool IsamFlushFileBlock(FileBlock *block)
     }
     FileBlock &b = *block;
     bool ok = true;
-    if (!b.readOnly && !b.saveMode) {
+    if (b.net && !b.readOnly && !b.saveMode) {
+        ok = isamNetFlush(b);
+    } else if (!b.readOnly && !b.saveMode) {
         if (b.changed)
             ok = IsamFlushHeaders(b);
         ok = ok && IsamWriteHeader(b, 0, 0) && IsamFlushFile(b.datFile, false);
@@ -521,13 +542,17 @@ bool IsamCloseFileBlock(FileBlock *&block)
     if (!inOpenList(block))
         return fail(10080);
     FileBlock &b = *block;
-    if (!b.saveMode && !b.readOnly) {
+    if (b.net && !isamNetCloseLocks(b)) {
+        isamExitCheck(block);
+        return false;
+    }
+    if ((!b.net || IsamLockMode == 0) && !b.saveMode && !b.readOnly) {
         if (!IsamFlushHeaders(b) || !IsamWriteHeader(b, 0, 0)) {
             isamExitCheck(block);
             return false;
         }
     }
-    bool ok = true;
+    bool ok = isamNetCloseState(b);
     if (b.diaFile.isOpen())
         ok = IsamCloseFile(b.diaFile) && ok;
     IsamForgetPages(b);
