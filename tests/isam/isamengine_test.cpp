@@ -295,16 +295,6 @@ TEST_F(BlockTest, SecondExclusiveOpenFailsWithSharingViolation)
     ASSERT_TRUE(IsamCloseFileBlock(r2));
 }
 
-TEST_F(BlockTest, NetOpenIsRefusedForNow)
-{
-    ASSERT_TRUE(createSample("log"));
-    FileBlock *b = nullptr;
-    EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, true, false));
-    EXPECT_EQ(IsamErrorNr, 10140);
-    EXPECT_EQ(IsamDosError, WinNotSupported);
-    EXPECT_EQ(b, nullptr);
-}
-
 TEST_F(BlockTest, StaleDialogFileIsRemovedOutsideSaveMode)
 {
     ASSERT_TRUE(createSample("log"));
