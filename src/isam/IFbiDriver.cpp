@@ -1,0 +1,462 @@
+#include "isam/IFbiDriver.h"
+
+#include "isam/IsamData.h"
+#include "isam/IsamEngine.h"
+#include "isam/IsamError.h"
+#include "isam/IsamNet.h"
+
+#include <cstring>
+#include <new>
+
+namespace qdisam {
+
+uint16_t LockRetryCount = 0;
+bool KeepWorkBuffer = false;
+int32_t IFDLockDelay = 30;
+
+namespace {
+
+int32_t startedBuffers = 0;
+
+struct VarRecBuffer
+{
+    std::unique_ptr<uint8_t[]> data;
+    int32_t size = 0;
+};
+
+VarRecBuffer &varRecBuffer()
+{
+    static VarRecBuffer b;
+    return b;
+}
+
+int32_t firstInt(const uint8_t *buffer)
+{
+    int32_t v = 0;
+    std::memcpy(&v, buffer, 4);
+    return v;
+}
+
+} // namespace
+
+// ---- Module routines -------------------------------------------------------------------------
+
+void LockWait(int32_t n)
+{
+    const int32_t d = IFDLockDelay;
+    const int32_t m = n >= 0 ? 3 * d : d;
+    if (m <= 0)
+        return;
+    IsamDelay(m - isamEnvironment().random(m));
+}
+
+QByteArray EngineVersion()
+{
+    return "05.53";
+}
+
+int32_t biInitIsam(int lockMode, int buffers)
+{
+    IsamReFind = true;
+    startedBuffers = IsamInit(lockMode, buffers);
+    return startedBuffers;
+}
+
+bool biExitIsam()
+{
+    if (!IsamExit())
+        return false;
+    startedBuffers = 0;
+    return true;
+}
+
+bool biIsamStarted()
+{
+    return startedBuffers > 0 && isamStarted();
+}
+
+int32_t biVarRecBufferSize()
+{
+    return varRecBuffer().size;
+}
+
+bool biAllocVarRecBuffer(int32_t size)
+{
+    VarRecBuffer &b = varRecBuffer();
+    b.data.reset();
+    b.size = 0;
+    if (size <= 0)
+        return true;
+    b.data.reset(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!b.data)
+        return false;
+    b.size = size;
+    return true;
+}
+
+void biFreeVarRecBuffer()
+{
+    biAllocVarRecBuffer(0);
+}
+
+// ---- The driver ------------------------------------------------------------------------------
+
+IFbiDriver::~IFbiDriver() = default;
+
+template <typename Op>
+int32_t IFbiDriver::retry(Op op)
+{
+    LockRetryCount = 0;
+    do {
+        op();
+    } while (IsLockError());
+    return StatusClass();
+}
+
+template <typename Op>
+int32_t IFbiDriver::retryShort(Op op)
+{
+    LockRetryCount = uint16_t(Retries - Retries / 8);
+    do {
+        op();
+    } while (IsLockError());
+    return StatusClass();
+}
+
+QByteArray IFbiDriver::BuildKey(const void *DatS, uint16_t KeyNr)
+{
+    return UserBuildKey ? UserBuildKey(DatS, KeyNr).left(IFDMaxKeyLen) : QByteArray();
+}
+
+void IFbiDriver::biFlushBuffer()
+{
+    retry([this] { IsamFlushFileBlock(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biFileLen(int32_t &FL)
+{
+    return retry([&] { FL = IsamFileLen(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biUsedRecs(int32_t &UR)
+{
+    return retry([&] { UR = IsamUsedRecs(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biFreeRecs(int32_t &FR)
+{
+    return retry([&] { FR = IsamFreeRecs(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biCloseFileBlock()
+{
+    return retry([this] { IsamCloseFileBlock(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biDeleteFileBlock()
+{
+    return retry([this] { IsamDeleteFileBlock(FileName); });
+}
+
+int32_t IFbiDriver::biLockFileBlock()
+{
+    return retryShort([this] { IsamLockFileBlock(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biReadLockFileBlock()
+{
+    return retryShort([this] { IsamReadLockFileBlock(FileBlockPtr); });
+}
+
+int32_t IFbiDriver::biLockRec(int32_t Rec)
+{
+    retryShort([&] { IsamLockRec(FileBlockPtr, Rec); });
+    if (IsamErrorNr == 10337)
+        IsamErrorNr = 24578;
+    return StatusClass();
+}
+
+int32_t IFbiDriver::biGetRec(int32_t RefNr)
+{
+    TempRefNr = RefNr;
+    LockRetryCount = 0;
+    const bool locked =
+        IsamPeekFileBlockIsReadLocked(FileBlockPtr) || IsamPeekFileBlockIsLocked(FileBlockPtr);
+    uint8_t *target = MitMem ? WorkBuffer : TempBuffer;
+    do {
+        if (locked)
+            IsamGetRecUnderLock(FileBlockPtr, RefNr, TempBuffer);
+        else
+            IsamGetRec(FileBlockPtr, RefNr, target);
+    } while (IsLockError());
+    if (!IsamSuccess && IsamErrorNr == 10205) {
+        // Another station's record lock hid the first four bytes: the record is live.
+        IsamClearStatus();
+        std::memset(TempBuffer, 0, 4);
+    }
+    if (IsamSuccess) {
+        WorkRefNr = TempRefNr;
+        if (firstInt(target) != 0)
+            isamFail(12289);
+    }
+    return StatusClass();
+}
+
+int32_t IFbiDriver::biAddRec()
+{
+    int32_t ref = -1;
+    const int32_t cls = retry([&] { IsamAddRec(FileBlockPtr, ref, WorkBuffer); });
+    WorkRefNr = cls > 0 ? -1 : ref;
+    ResetUserWorkLen();
+    return cls;
+}
+
+int32_t IFbiDriver::biPutRec()
+{
+    const int32_t cls = retry([this] { IsamPutRec(FileBlockPtr, WorkRefNr, WorkBuffer); });
+    ResetUserWorkLen();
+    return cls;
+}
+
+int32_t IFbiDriver::biDeleteRec()
+{
+    const int32_t cls = retry([this] { IsamDeleteRec(FileBlockPtr, WorkRefNr); });
+    ResetUserWorkLen();
+    return cls;
+}
+
+int32_t IFbiDriver::biOpenFileBlock()
+{
+    const int32_t c = CheckIFDriver();
+    if (c > 0) {
+        isamFail(c);
+        return StatusClass();
+    }
+    const int32_t cls = retryShort([this] {
+        IsamOpenFileBlock(FileBlockPtr, FileName, ReadOnly, AllReadOnly, Save, Net, MitMem);
+    });
+    if (cls > 0 || !FileBlockPtr)
+        return cls;
+    FileBlock &b = *FileBlockPtr;
+    int32_t mismatch = 0;
+    if (b.datSLen() != DatSLen) {
+        mismatch = 24591;
+    } else if (b.nrOfKeys != NrOfKeys) {
+        mismatch = 24653;
+    } else {
+        for (int k = 1; k <= NrOfKeys && mismatch == 0; ++k) {
+            const KeyDescriptorDef &d = KeyDescr[k - 1];
+            const HeaderState &h = b.header(k);
+            if (h.keyLen != d.KeyLen || (h.duplicates != 0) != d.AllowDupKey)
+                mismatch = 24653;
+        }
+    }
+    if (mismatch == 0)
+        return 0;
+    const int32_t code = biCloseFileBlock() > 0 ? 24590 : mismatch;
+    isamFail(code);
+    return StatusClass();
+}
+
+int32_t IFbiDriver::biCreateFileBlock()
+{
+    const int32_t c = CheckIFDriver();
+    if (c > 0) {
+        isamFail(c);
+        return StatusClass();
+    }
+    IsamKeyDescs pairs = {};
+    for (int k = 1; k <= NrOfKeys; ++k)
+        pairs[k - 1] = {KeyDescr[k - 1].KeyLen, uint8_t(KeyDescr[k - 1].AllowDupKey ? 1 : 0)};
+    return retry([&] { IsamCreateFileBlock(FileName, DatSLen, NrOfKeys, pairs); });
+}
+
+int32_t IFbiDriver::biUnLockFileBlock()
+{
+    if (!Net)
+        return 0;
+    IsamUnLockFileBlock(FileBlockPtr);
+    return StatusClass();
+}
+
+int32_t IFbiDriver::biUnLockRec(int32_t Rec)
+{
+    IsamUnLockRec(FileBlockPtr, Rec);
+    return StatusClass();
+}
+
+int32_t IFbiDriver::biUnLockAllRecs()
+{
+    IsamUnLockAllRecs(FileBlockPtr);
+    return StatusClass();
+}
+
+bool IFbiDriver::biRecIsLocked(int32_t Rec, bool Peek)
+{
+    return Peek ? IsamPeekRecIsLocked(FileBlockPtr, Rec) : IsamRecIsLocked(FileBlockPtr, Rec);
+}
+
+bool IFbiDriver::biaRecIsLocked(bool Peek)
+{
+    return Peek ? IsamPeekAnyRecIsLocked(FileBlockPtr) : IsamAnyRecIsLocked(FileBlockPtr);
+}
+
+bool IFbiDriver::biFileBlockIsLocked(bool Peek)
+{
+    return Peek ? IsamPeekFileBlockIsLocked(FileBlockPtr) : IsamFileBlockIsLocked(FileBlockPtr);
+}
+
+bool IFbiDriver::biFileBlockIsReadLocked(bool Peek)
+{
+    return Peek ? IsamPeekFileBlockIsReadLocked(FileBlockPtr)
+                : IsamFileBlockIsReadLocked(FileBlockPtr);
+}
+
+int32_t IFbiDriver::biMinimumDatKeys(int32_t Space, bool Peek)
+{
+    return Peek ? IsamPeekMinimumDatKeys(FileBlockPtr, Space)
+                : IsamMinimumDatKeys(FileBlockPtr, Space);
+}
+
+int32_t IFbiDriver::biKeyRecordSize(bool Peek)
+{
+    return Peek ? IsamPeekKeyRecordSize(FileBlockPtr) : IsamKeyRecordSize(FileBlockPtr);
+}
+
+int32_t IFbiDriver::biDatRecordSize(bool Peek)
+{
+    return Peek ? IsamPeekDatRecordSize(FileBlockPtr) : IsamDatRecordSize(FileBlockPtr);
+}
+
+int IFbiDriver::biGetInternalDialogID()
+{
+    return IsamGetInternalDialogID(FileBlockPtr);
+}
+
+int32_t IFbiDriver::CheckIFDriver() const
+{
+    if (FileName.isEmpty())
+        return 28677;
+    if (!WorkBuffer)
+        return 28679;
+    if (!TempBuffer)
+        return 28680;
+    if (!SaveBuffer)
+        return 28681;
+    if (DatSLen <= 21)
+        return 28682;
+    if (NrOfKeys > IsamMaxKeys)
+        return 28683;
+    if (NrOfKeys == 0)
+        return 0;
+    if (!KeyDescr)
+        return 28678;
+    for (int k = 0; k < NrOfKeys; ++k) {
+        const KeyDescriptorDef &d = KeyDescr[k];
+        if (!d.Initialized)
+            return 28710;
+        if (d.KeyLen == 0)
+            return 28717;
+        if (d.KeyLen > IFDMaxKeyLen)
+            return 28685;
+    }
+    return 0;
+}
+
+void IFbiDriver::CopyTempBuffer()
+{
+    const uint16_t n = VarRec ? TempLen : DatSLen;
+    if (MitMem) {
+        WorkLen = TempLen;
+        WorkRefNr = SaveRefNr = TempRefNr;
+        if (VarRec)
+            SaveLen = TempLen;
+        std::memcpy(SaveBuffer, WorkBuffer, n);
+        return;
+    }
+    if (VarRec)
+        WorkLen = SaveLen = TempLen;
+    WorkRefNr = SaveRefNr = TempRefNr;
+    std::memcpy(WorkBuffer, TempBuffer, n);
+    std::memcpy(SaveBuffer, TempBuffer, n);
+}
+
+void IFbiDriver::SaveWorkBuffer()
+{
+    const uint16_t n = VarRec ? WorkLen : DatSLen;
+    if (VarRec)
+        SaveLen = WorkLen;
+    SaveRefNr = WorkRefNr;
+    std::memcpy(SaveBuffer, WorkBuffer, n);
+}
+
+void IFbiDriver::ResetUserWorkLen()
+{
+    WriteWorkLen = 0;
+    ReadWorkLen = 65520;
+}
+
+int32_t IFbiDriver::iGetStartingLongInt(int32_t RefNr, int32_t &Buf)
+{
+    retry([&] { IsamGetStartingLongInt(FileBlockPtr, RefNr, Buf); });
+    const int32_t code = IsamErrorNr;
+    if (code == 10070)
+        IsamClearStatus();
+    return code;
+}
+
+bool IFbiDriver::iThisRecIsValid(int32_t NRef)
+{
+    IsamClearStatus();
+    int32_t v = -1;
+    return iGetStartingLongInt(NRef, v) == 0 && v == 0;
+}
+
+bool IFbiDriver::iFindNextValidRec(int32_t &NRef)
+{
+    IsamClearStatus();
+    for (;;) {
+        ++NRef;
+        int32_t v = -1;
+        if (iGetStartingLongInt(NRef, v) != 0)
+            return false;
+        if (v == 0)
+            return true;
+    }
+}
+
+bool IFbiDriver::iFindPrevValidRec(int32_t &PRef)
+{
+    IsamClearStatus();
+    if (PRef <= 0)
+        return false;
+    for (;;) {
+        --PRef;
+        if (PRef <= 0)
+            return false;
+        int32_t v = -1;
+        if (iGetStartingLongInt(PRef, v) != 0)
+            return false;
+        if (v == 0)
+            return true;
+    }
+}
+
+int32_t IFbiDriver::hbiGetRec(int32_t RefNr)
+{
+    const int32_t cls = biGetRec(RefNr);
+    if (cls == 0 && !KeepWorkBuffer)
+        CopyTempBuffer();
+    KeepWorkBuffer = false;
+    ResetUserWorkLen();
+    return cls;
+}
+
+int32_t IFbiDriver::hbiDeleteRec()
+{
+    const int32_t cls = biDeleteRec();
+    WorkRefNr = -1;
+    return cls;
+}
+
+} // namespace qdisam

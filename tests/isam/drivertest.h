@@ -1,0 +1,95 @@
+#pragma once
+// Shared set-up of the driver and error stack tests: the engine started through the driver
+// module, a program error stack in place, drivers created in variables of their own.
+#include "isam/IFDriverLow.h"
+#include "isam/IsamError.h"
+#include "isamtest.h"
+
+#include "base/Sprache.h"
+#include "base/oDates.h"
+
+#include <memory>
+#include <vector>
+
+namespace isamtest {
+
+// A driver in a variable of its own (its identity); freed with the holder.
+struct DriverVar
+{
+    qdisam::IFDriverLow *d = new qdisam::IFDriverLow;
+    DriverVar() = default;
+    DriverVar(const DriverVar &) = delete;
+    DriverVar &operator=(const DriverVar &) = delete;
+    ~DriverVar() { delete d; }
+    qdisam::IFDriverPtr ptr() { return &d; }
+    qdisam::IFDriverLow *operator->() { return d; }
+};
+
+inline QByteArray keyOfFirstBytes(const void *record, uint16_t keyNr)
+{
+    const auto *r = static_cast<const char *>(record);
+    return QByteArray(r + 4 + keyNr, 8);
+}
+
+class DriverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previousStack = qdisam::IFDDebugStack;
+        stackVar = &stack;
+        qdisam::IFDDebugStack = &stackVar;
+        stack.SetErrorFileName(QFile::encodeName(dir.file("IFD.ERR")));
+        ASSERT_EQ(qdisam::biInitIsam(2, 16), 16);
+        qdisam::isamEnvironment().sleepMs = [this](int ms) {
+            slept += ms;
+            sleeps.push_back(ms);
+        };
+    }
+
+    void TearDown() override
+    {
+        drivers.clear();
+        qdisam::isamClearFaults();
+        qdisam::isamResetEnvironment();
+        if (qdisam::isamStarted()) {
+            EXPECT_TRUE(qdisam::biExitIsam()) << qdisam::IsamErrorNr;
+        }
+        qdisam::IsamLockMode = 0;
+        qdisam::IsamReFind = false;
+        qdisam::IFDDebugStack = previousStack;
+        qdisam::IFDErrorClass = 0;
+        qdisam::biFreeVarRecBuffer();
+        SprachFlag = 1;
+        oDates().setClock(nullptr);
+    }
+
+    // A driver of fixed records of 30 bytes with `keys` keys of length 8.
+    DriverVar &make(const QByteArray &name, const QString &file, int keys = 2, bool net = false)
+    {
+        drivers.push_back(std::make_unique<DriverVar>());
+        DriverVar &v = *drivers.back();
+        EXPECT_TRUE(v->Init(v.ptr(), name, QFile::encodeName(dir.file(file)), false, net, false,
+                            true, 30, uint16_t(keys), nullptr, 30, keyOfFirstBytes, 32))
+            << stack.GetFirstError();
+        for (int k = 0; k < keys && v->KeyDescr; ++k) {
+            v->KeyDescr[k].Initialized = true;
+            v->KeyDescr[k].KeyLen = 8;
+            v->KeyDescr[k].AllowDupKey = k > 0;
+        }
+        return v;
+    }
+
+    QString path(const QString &name) const { return dir.file(name); }
+
+    qdtest::ScratchDataFolder dir;
+    qdisam::SpecialDebugStack stack;
+    qdisam::DebugStack *stackVar = nullptr;
+    qdisam::DebugStack **previousStack = nullptr;
+    std::vector<std::unique_ptr<DriverVar>> drivers;
+    int64_t slept = 0;
+    std::vector<int> sleeps;
+};
+
+} // namespace isamtest

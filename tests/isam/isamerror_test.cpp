@@ -1,0 +1,387 @@
+// The error stack, error classes, shown codes, fatal texts, the error file and the stop.
+#include "drivertest.h"
+
+#include "base/ssMeldung.h"
+
+using namespace qdisam;
+using namespace isamtest;
+
+namespace {
+
+using ErrorTest = DriverTest;
+
+TEST_F(ErrorTest, ClassAndShownCodeOfTheListedCodes)
+{
+    const struct
+    {
+        int32_t code, cls, shown;
+    } cases[] = {
+        {0, 0, 0},          {9900, 2, 9900},     {9903, 1, 9903},     {10010, 4, 10010},
+        {10070, 4, 10070},  {10075, 4, 10075},   {10110, 2, 10110},   {10120, 4, 10120},
+        {10140, 4, 10140},  {10205, 1, 10205},   {10210, 1, 10210},   {10220, 1, 10220},
+        {10230, 1, 10230},  {10330, 2, 10330},   {10332, 2, 10332},   {10335, 2, 10335},
+        {10337, 4, 10337},  {10415, 4, 10415},   {10465, 4, 10465},   {10003, 3, 10003},
+        {10410, 1, 10410},  {9500 + 5, 4, 9505}, {12289, 1, 1},       {12292, 1, 4},
+        {12309, 1, 21},     {12323, 1, 35},      {12328, 1, 40},      {12353, 1, 65},
+        {12364, 1, 76},     {12372, 1, 84},      {12373, 1, 85},      {16478, 2, 94},
+        {24578, 4, 2},      {24591, 4, 15},      {24607, 4, 31},      {24653, 4, 77},
+        {28675, 5, 3},      {28724, 5, 52},      {28725, 5, 53},      {28730, 5, 58},
+        {28743, 5, 71},     {28760, 5, 88},      {28770, 1, 98},      {32767, 5, 4095},
+        {32768, 99, 0},     {40000, 99, 3136},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ErrorClassOf(c.code), c.cls) << c.code;
+        EXPECT_EQ(DumpCode(c.code), c.shown) << c.code;
+    }
+
+    // Every driver code in use: its class lies in its number, the shown code is its low bits.
+    const int32_t inUse[] = {
+        12289, 12292, 12309, 12323, 12328, 12338, 12351, 12353, 12357, 12364, 12372, 12373,
+        16478, 24578, 24590, 24591, 24592, 24603, 24604, 24605, 24606, 24607, 24608, 24609,
+        24610, 24617, 24642, 24653, 24675, 28675, 28677, 28678, 28679, 28680, 28681, 28682,
+        28683, 28685, 28689, 28690, 28691, 28692, 28694, 28695, 28696, 28698, 28709, 28710,
+        28711, 28714, 28715, 28716, 28717, 28718, 28719, 28720, 28721, 28723, 28724, 28725,
+        28726, 28727, 28728, 28729, 28730, 28731, 28732, 28734, 28736, 28739, 28740, 28742,
+        28743, 28744, 28745, 28746, 28747, 28750, 28751, 28752, 28753, 28754, 28758, 28759,
+        28760, 28761, 28762, 28765, 28767, 28768, 28769, 28770};
+    for (int32_t code : inUse) {
+        const int32_t expected = code == 28770   ? 1
+                                 : code < 16384 ? 1
+                                 : code < 20480 ? 2
+                                 : code < 24576 ? 3
+                                 : code < 28672 ? 4
+                                                : 5;
+        EXPECT_EQ(ErrorClassOf(code), expected) << code;
+        EXPECT_EQ(DumpCode(code), code - (code / 4096) * 4096) << code;
+    }
+
+    // The class of the status.
+    isamFail(10335);
+    EXPECT_EQ(StatusClass(), 2);
+    IsamClearStatus();
+    EXPECT_EQ(StatusClass(), 0);
+}
+
+TEST_F(ErrorTest, PushRecordsTheClassAndTheCallState)
+{
+    const struct
+    {
+        int32_t code, given, recorded;
+    } pushes[] = {{12289, -1, 1}, {28770, -1, 1}, {10210, -1, 1}, {10335, -1, 2},
+                  {10003, -1, 3}, {10070, -1, 4}, {28675, -1, 5}, {10140, 2, 2}};
+    for (const auto &p : pushes) {
+        stack.InitErrorEnv();
+        stack.PushError(nullptr, p.given, p.code, 0, 0, 1);
+        ErrorEntry e;
+        stack.GetErrorEntry(1, e);
+        EXPECT_EQ(e.ErrorClass, p.recorded) << p.code;
+        EXPECT_EQ(IFDErrorClass, p.recorded) << p.code;
+    }
+
+    stack.InitErrorEnv();
+    stack.SetActiveFunction(77);
+    const uint16_t previous = InitSubFunction(197);
+    EXPECT_EQ(previous, 0);
+    isamCaptureDos(DosRead, 33);
+    isamFail(10140);
+    DriverVar &v = make("LOG", "log");
+    stack.PushError(v.ptr(), -1, IsamErrorNr, 3, 42, 7);
+    ExitSubFunction(previous);
+    ErrorEntry e;
+    stack.GetErrorEntry(1, e);
+    EXPECT_EQ(e.Error, 10140);
+    EXPECT_EQ(e.UsedKeyNr, 3);
+    EXPECT_EQ(e.UsedRefNr, 42);
+    EXPECT_EQ(e.MainProc, 77);
+    EXPECT_EQ(e.SubProc, 197);
+    EXPECT_EQ(e.SubNr, 7);
+    EXPECT_EQ(e.DOSFunc, 0x3F00);
+    EXPECT_EQ(e.DOSError, 33);
+    EXPECT_EQ(e.ErrorDriverPtr, v.ptr());
+    EXPECT_EQ(stack.GetActiveSubFunction(), 0);
+    EXPECT_EQ(stack.GetDriverName(v.ptr()), "LOG");
+
+    // A new call starts clean.
+    stack.InitErrorEnv();
+    EXPECT_EQ(stack.NrOfErrorsPending(), 0);
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_TRUE(IsamSuccess);
+    stack.GetErrorEntry(1, e);
+    EXPECT_EQ(e.Error, 0);
+}
+
+TEST_F(ErrorTest, FullStackKeepsTheFirstThreeAndTheLatest)
+{
+    stack.InitErrorEnv();
+    for (int i = 1; i <= 6; ++i)
+        stack.PushError(nullptr, -1, 12288 + i, 0, 0, i);
+    EXPECT_EQ(stack.NrOfErrorsPending(), 4);
+    const int32_t expected[] = {12289, 12290, 12291, 12294};
+    for (int i = 1; i <= 4; ++i) {
+        ErrorEntry e;
+        stack.GetErrorEntry(i, e);
+        EXPECT_EQ(e.Error, expected[i - 1]) << i;
+    }
+    ErrorEntry outside;
+    stack.GetErrorEntry(5, outside);
+    EXPECT_EQ(outside.Error, 0);
+    EXPECT_EQ(stack.GetFirstError(), 12289);
+
+    // The first entry of the highest class.
+    stack.InitErrorEnv();
+    EXPECT_EQ(stack.GetMaxErrorIndex(), 0);
+    EXPECT_EQ(stack.GetMaxError(), 0);
+    stack.PushError(nullptr, 4, 10070, 0, 0, 1);
+    stack.PushError(nullptr, 5, 28675, 0, 0, 2);
+    stack.PushError(nullptr, 5, 28677, 0, 0, 3);
+    EXPECT_EQ(stack.GetMaxErrorIndex(), 2);
+    EXPECT_EQ(stack.GetMaxError(), 28675);
+    EXPECT_EQ(IFDErrorClass, 5);
+
+    // A corrupted stack pointer resets the stack and records 28730.
+    stack.ErrorStackPointer = 9;
+    stack.PushError(nullptr, -1, 10070, 0, 0, 1);
+    EXPECT_EQ(stack.NrOfErrorsPending(), 1);
+    EXPECT_EQ(stack.GetFirstError(), 28730);
+    EXPECT_EQ(IFDErrorClass, 5);
+}
+
+TEST_F(ErrorTest, InitialDriverTraceAndUtilities)
+{
+    DriverVar &a = make("A", "a");
+    DriverVar &b = make("B", "b");
+    stack.SetInitialDriver(a.ptr());
+    stack.SetInitialDriver(b.ptr());
+    EXPECT_EQ(stack.InitialDriver, a.ptr());
+    EXPECT_EQ(stack.GetInitialDriverName(), "A");
+    stack.ResetInitialDriver();
+    EXPECT_EQ(stack.GetInitialDriverName(), "");
+
+    // A trace procedure that calls the trace again.
+    int calls = 0;
+    stack.Tracer = [&calls](DebugStack &s, FunctionType, IFDriverPtr p) {
+        ++calls;
+        s.CallTrace(InitSubF, p);
+    };
+    stack.InitErrorEnv();
+    IFDTraceOn = true;
+    stack.CallTrace(InitF, a.ptr());
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(IFDTraceOn);
+    EXPECT_EQ(stack.GetFirstError(), 28760);
+
+    // Utility frames chain through the stack; the pushes take the innermost frame's number.
+    UtErList outer, inner;
+    stack.InitUtility(a.ptr(), outer, 12, 1);
+    stack.InitUtility(b.ptr(), inner, 7, 2);
+    EXPECT_TRUE(DebugStack::UtilityIsActive());
+    stack.PushUtilityError(b.ptr(), -1, 12289, 0, 0, 1);
+    ErrorEntry e;
+    stack.GetErrorEntry(1, e);
+    EXPECT_EQ(e.UTNumber, 7);
+    stack.ExitUtility();
+    EXPECT_EQ(stack.ErListPtr, &outer);
+    stack.ExitUtility();
+    EXPECT_FALSE(DebugStack::UtilityIsActive());
+}
+
+TEST_F(ErrorTest, ExceptionText)
+{
+    const EDBError e(4, QString::number(DumpCode(10070)), "LOG");
+    EXPECT_EQ(e.message(), "Datenbankfehler 4(10070) LOG");
+    EXPECT_EQ(e.ErrorClass, 4);
+    EXPECT_EQ(e.DBName, "LOG");
+    EXPECT_EQ(EDBError(4, QString::number(DumpCode(24607)), "QSO").message(),
+              "Datenbankfehler 4(31) QSO");
+}
+
+TEST_F(ErrorTest, FatalTexts)
+{
+    const QString cr(QChar(13));
+    const QString tail10070 = QStringLiteral(" Beim Neustart des Programms bauen diese sich wieder "
+                                             "auf. Es gehen keine Daten verloren.") +
+                              cr +
+                              "Tritt der Fehler dann immer noch auf, nehmen Sie bitte mit der "
+                              "Hotline Kontakt auf.";
+    EXPECT_EQ(IsamErrorText(10070),
+              "Fehlercode: 10070" + cr + "Das Programm wird abgebrochen. " + cr +
+                  QStringLiteral("Mögliche Fehlerursache: Indexdatei defekt.") + cr +
+                  QStringLiteral("Mögliche Fehlerbehebung: Tritt dieser Fehler nach") + cr +
+                  QStringLiteral("Neustart wieder auf: Löschen Sie alle Dateien mit der Endung "
+                                 ".IX im Programmordner.") +
+                  cr + tail10070);
+    EXPECT_TRUE(IsamErrorText(10140).startsWith("Datenbankzugriff verweigert!" + cr +
+                                                "Das Programm wird abgebrochen. " + cr +
+                                                QStringLiteral("Mögliche Ursachen: ")));
+    EXPECT_EQ(IsamErrorText(10140).split(cr).at(3), " ");
+    EXPECT_EQ(IsamErrorText(10010),
+              "Fehlercode: 10010" + cr + "Das Programm wird abgebrochen. " + cr + cr + cr + cr);
+    EXPECT_EQ(IsamErrorText(10075).split(cr).at(3),
+              QStringLiteral("Mögliche Fehlerbehebung: Erh”hen Sie den freien"));
+
+    SprachFlag = 0;
+    EXPECT_EQ(IsamErrorText(10070),
+              "errorcode: 10070" + cr + "The program will be cancled. " + cr +
+                  "Possible error cause: incorrect index file." + cr +
+                  "Possible error correction: Restart the program." + cr +
+                  "If error continues: Inform the hotline." + cr + tail10070);
+    EXPECT_EQ(IsamErrorText(10140), "No data access!" + cr + "The program will be cancled. " +
+                                        cr + "Possible error cause: KORVEL always activ." + cr +
+                                        cr + cr);
+    EXPECT_EQ(IsamErrorText(91), "errorcode: 91" + cr + "The program will be cancled. " + cr +
+                                     "Possible error cause: not enough filehandle" + cr +
+                                     "Possible error correction:Increase FILES in " + cr +
+                                     "the file CONFIG.SYS to 100." + cr);
+    EXPECT_EQ(IsamErrorText(10465), "errorcode: 10465" + cr + "The program will be cancled. " +
+                                        cr + "Possible error cause: Reorganisation failure." +
+                                        cr + "Possible error correction: Restart the program." +
+                                        cr + "If error continues: Rename .SAV-files" + cr +
+                                        "to .DAT-files.");
+}
+
+// Captures the messages shown while it lives.
+class Shown
+{
+public:
+    Shown()
+    {
+        previous_ = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt, const QString &t) {
+            texts.push_back(t);
+            return false;
+        });
+    }
+    ~Shown() { qdbase::setzeMeldungAnzeige(previous_); }
+    QStringList texts;
+
+private:
+    qdbase::MeldungAnzeige previous_;
+};
+
+TEST_F(ErrorTest, ProgramDumpShowsTheWorstEntryWritesTheFileAndDeletesTheIndex)
+{
+    oDates().setClock([] { return QDateTime(QDate(2026, 12, 3), QTime(9, 5, 30)); });
+    DriverVar &log = make("LOG", "log");
+    ASSERT_EQ(log->biCreateFileBlock(), 0);
+    ASSERT_EQ(log->biOpenFileBlock(), 0);
+    ASSERT_TRUE(QFile::exists(path("log.IX")));
+    int exitProcCalls = 0;
+    stack.SetUserSpecialExitProc([&exitProcCalls] { ++exitProcCalls; });
+
+    stack.InitErrorEnv();
+    stack.PushError(log.ptr(), -1, 10070, 1, 5, 2);
+    stack.PushError(nullptr, -1, 12289, 0, 0, 3);
+    Shown shown;
+    stack.ErrorDump(true, true);
+
+    const QByteArray expected = "\r\n*->  03/12/2026  09:05\r\n     Fileblock  " +
+                                QFile::encodeName(path("log")) +
+                                "\r\n     - Err: 10070\r\n     - Err: 1\r\n";
+    EXPECT_EQ(readAll(path("IFD.ERR")), expected);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_EQ(shown.texts[0], IsamErrorText(10070));
+    EXPECT_FALSE(QFile::exists(path("log.IX")));
+    EXPECT_TRUE(QFile::exists(path("log.DAT")));
+    EXPECT_EQ(exitProcCalls, 1);
+    EXPECT_EQ(log->FileBlockPtr, nullptr); // every table closed
+
+    // A second dump appends.
+    stack.ErrorDump(true, true);
+    EXPECT_EQ(readAll(path("IFD.ERR")), expected + expected);
+}
+
+TEST_F(ErrorTest, ProgramDumpOfNonFatalClassesDoesNothing)
+{
+    int exitProcCalls = 0;
+    stack.SetUserSpecialExitProc([&exitProcCalls] { ++exitProcCalls; });
+    stack.InitErrorEnv();
+    stack.PushError(nullptr, -1, 10330, 0, 0, 1);
+    Shown shown;
+    stack.ErrorDump(true, true);
+    EXPECT_TRUE(shown.texts.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("IFD.ERR")));
+    EXPECT_EQ(exitProcCalls, 0);
+
+    // 10140 shows its own first line; without a valid driver nothing is deleted.
+    stack.InitErrorEnv();
+    stack.PushError(nullptr, -1, 10140, 0, 0, 1);
+    stack.ErrorDump(true, false);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].startsWith("Datenbankzugriff verweigert!"));
+    EXPECT_FALSE(QFile::exists(path("IFD.ERR")));
+}
+
+TEST_F(ErrorTest, BaseDumpLines)
+{
+    oDates().setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(7, 8)); });
+    DebugStack base;
+    base.SetErrorFileName(QFile::encodeName(path("base.dmp")));
+    DebugStack *baseVar = &base;
+    IFDDebugStack = &baseVar;
+    DriverVar &a = make("A", "a");
+    DriverVar &b = make("B", "b");
+    base.InitErrorEnv();
+    base.SetInitialDriver(a.ptr());
+    base.SetActiveFunction(4096 + 38);
+    base.SetSubFunction(191);
+    IsamDosFunction = int16_t(0x5C01);
+    IsamDosError = 33;
+    base.PushError(b.ptr(), -1, 24578, 2, 17, 3);
+    QList<QByteArray> screen;
+    const IsamDumpOutput previous =
+        setIsamDumpOutput([&screen](const QByteArray &l) { screen << l; });
+    base.ErrorDump(true, true);
+    setIsamDumpOutput(previous);
+
+    const QList<QByteArray> lines = {
+        "     InitialFileblock  " + QFile::encodeName(path("a")),
+        "     Fileblock  " + QFile::encodeName(path("b")),
+        "     - Err: 2 (4)  MP: 0/38  [SP: 191  SN: 3]  KN: 2  RN: 17",
+        "     - DF: $5C  DS: $01  DE: 33",
+        "     - AA: $",
+    };
+    EXPECT_EQ(screen, QList<QByteArray>{""} + lines);
+    QByteArray file = "\r\n*->  2026: 3: 4   7: 8\r\n";
+    for (const QByteArray &l : lines)
+        file += l + "\r\n";
+    EXPECT_EQ(readAll(path("base.dmp")), file);
+
+    // A missing key to delete is noted even when nothing is fatal.
+    QFile::remove(path("base.dmp"));
+    base.InitErrorEnv();
+    base.PosErrorDelKey = true;
+    base.ErrorDump(false, true);
+    EXPECT_EQ(readAll(path("base.dmp")), "\r\n*->  2026: 3: 4   7: 8\r\nPosErrorDeleteKey\r\n");
+}
+
+TEST_F(ErrorTest, FatalUtilityEndStopsTheProgramThroughTheStopRoutine)
+{
+    oDates().setClock([] { return QDateTime(QDate(2026, 12, 3), QTime(9, 5)); });
+    int stops = 0;
+    const IsamStopProc previous = setIsamStopProc([&stops] {
+        ++stops;
+        IFDEngineExitProc();
+    });
+    isamResetExitProc();
+    Shown shown;
+    UtErList frame;
+    stack.InitUtility(nullptr, frame, 3, 1);
+    stack.PushUtilityError(nullptr, -1, 10075, 0, 0, 1);
+    stack.ExitUtility();
+    EXPECT_EQ(stops, 1);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_EQ(shown.texts[0], IsamErrorText(10075));
+    EXPECT_EQ(readAll(path("IFD.ERR")), "\r\n*->  03/12/2026  09:05\r\n     - Err: 10075\r\n");
+    // The exit step runs once.
+    IFDEngineExitProc();
+    EXPECT_EQ(shown.texts.size(), 1);
+
+    // Classes up to 2 do not stop.
+    stack.InitUtility(nullptr, frame, 3, 1);
+    stack.PushUtilityError(nullptr, -1, 10330, 0, 0, 1);
+    stack.ExitUtility();
+    EXPECT_EQ(stops, 1);
+    setIsamStopProc(previous);
+    isamResetExitProc();
+}
+
+} // namespace
