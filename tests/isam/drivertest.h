@@ -83,6 +83,14 @@ protected:
 
     QString path(const QString &name) const { return dir.file(name); }
 
+    // A live record: 0 in its first four bytes, then a fill byte.
+    static QByteArray record(int32_t len, char fill)
+    {
+        QByteArray r(len, fill);
+        std::memset(r.data(), 0, 4);
+        return r;
+    }
+
     qdtest::ScratchDataFolder dir;
     qdisam::SpecialDebugStack stack;
     qdisam::DebugStack *stackVar = nullptr;
