@@ -11,8 +11,7 @@ constexpr int32_t IFDSignature = 0x11915158;
 
 using BufferCompareFunc = std::function<bool(const void *s1, const void *s2, uint16_t nrOfBytes)>;
 
-enum LastLinkResult : uint8_t
-{
+enum LastLinkResult : uint8_t {
     LinkUnDef = 0,
 };
 
@@ -23,10 +22,10 @@ public:
     ~IFDriverLow() override;
 
     // Sets the driver up; false (with the refusal on the error stack) leaves it unregistered.
-    bool Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
-              const QByteArray &IDFileName, bool IDSave, bool IDNet, bool IDVarRec,
-              bool IDCreateOnFail, uint16_t IDDatSLen, uint16_t IDNrOfKeys, void *IDWorkBuffer,
-              uint16_t IDBufferSize, FuncBuildKey IDProcKeyBuild, uint16_t IDRetries);
+    bool Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName, const QByteArray &IDFileName,
+              bool IDSave, bool IDNet, bool IDVarRec, bool IDCreateOnFail, uint16_t IDDatSLen,
+              uint16_t IDNrOfKeys, void *IDWorkBuffer, uint16_t IDBufferSize,
+              FuncBuildKey IDProcKeyBuild, uint16_t IDRetries);
     // Tears the driver down; false when it must stay (its files would not close).
     bool Destroy();
 

@@ -103,8 +103,7 @@ void biFreeVarRecBuffer()
 
 IFbiDriver::~IFbiDriver() = default;
 
-template <typename Op>
-int32_t IFbiDriver::retry(Op op)
+template <typename Op> int32_t IFbiDriver::retry(Op op)
 {
     LockRetryCount = 0;
     do {
@@ -113,8 +112,7 @@ int32_t IFbiDriver::retry(Op op)
     return StatusClass();
 }
 
-template <typename Op>
-int32_t IFbiDriver::retryShort(Op op)
+template <typename Op> int32_t IFbiDriver::retryShort(Op op)
 {
     LockRetryCount = uint16_t(Retries - Retries / 8);
     do {

@@ -13,8 +13,7 @@
 namespace qdisam {
 
 // The questions the engine puts to the user-request callback; true answers yes.
-enum IFDUserMsgType : uint8_t
-{
+enum IFDUserMsgType : uint8_t {
     IUNone = 0,
     IULockViolation = 1,
     IULockRec = 2,
@@ -30,8 +29,7 @@ using FuncUserYesNo = std::function<bool(const QByteArray &driverName, IFDUserMs
 // The table's key procedure: the key of a record for a key number (only 50 bytes count).
 using FuncBuildKey = std::function<QByteArray(const void *record, uint16_t keyNr)>;
 
-enum ReXCallType
-{
+enum ReXCallType {
     ReXFirst,
     ReXPerform,
     ReXFinal,
@@ -168,11 +166,9 @@ public:
 
 protected:
     // Runs op until IsLockError asks for no further try; answers the class.
-    template <typename Op>
-    int32_t retry(Op op);
+    template <typename Op> int32_t retry(Op op);
     // The same with the counter at Retries - Retries div 8 (lock requests and the open).
-    template <typename Op>
-    int32_t retryShort(Op op);
+    template <typename Op> int32_t retryShort(Op op);
 
     std::unique_ptr<uint8_t[]> ownWork_, ownTemp_, ownSave_;
 };

@@ -73,11 +73,10 @@ public:
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         const QDateTime now = oDates().Now();
-        const QByteArray header = "*->  " + padded(now.date().year(), 4) + ":" +
-                                  padded(now.date().month(), 2) + ":" +
-                                  padded(now.date().day(), 2) + "  " +
-                                  padded(now.time().hour(), 2) + ":" +
-                                  padded(now.time().minute(), 2);
+        const QByteArray header =
+            "*->  " + padded(now.date().year(), 4) + ":" + padded(now.date().month(), 2) + ":" +
+            padded(now.date().day(), 2) + "  " + padded(now.time().hour(), 2) + ":" +
+            padded(now.time().minute(), 2);
         open_ = write("") && write(header);
     }
     bool isOpen() const { return open_; }
@@ -214,8 +213,8 @@ void DebugStack::PushError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, ui
     push(IFDPtr, ErrClass, Err, KeyNr, RefNr, SubNumber, 0);
 }
 
-void DebugStack::PushUtilityError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err,
-                                  uint16_t KeyNr, int32_t RefNr, int32_t SubNumber)
+void DebugStack::PushUtilityError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, uint16_t KeyNr,
+                                  int32_t RefNr, int32_t SubNumber)
 {
     push(IFDPtr, ErrClass, Err, KeyNr, RefNr, SubNumber,
          ErListPtr ? uint8_t(ErListPtr->ulUtilityID) : 0);
@@ -388,15 +387,16 @@ void SpecialDebugStack::ErrorDump(bool, bool FileOut)
         TFileSS f(QFile::decodeName(ErrorFileName), eFileText, false, false);
         if (f.open_append()) {
             bool ok = f.SetLn(QString()) &&
-                      f.SetLn("*->  " + oDates().TodayString(QStringLiteral("dd/mm/yyyy")) +
-                              "  " + oDates().CurrentTimeString(QStringLiteral("hh:mm")));
+                      f.SetLn("*->  " + oDates().TodayString(QStringLiteral("dd/mm/yyyy")) + "  " +
+                              oDates().CurrentTimeString(QStringLiteral("hh:mm")));
             const QByteArray initial = initialDriverLine();
             if (ok && !initial.isEmpty())
                 ok = f.SetLn(QString::fromLatin1(initial));
             for (int i = 0; ok && i < ErrorStackPointer && i < ErrorStackSize; ++i) {
                 const ErrorEntry &e = ErrorStack[i];
                 if (isamDriverValid(e.ErrorDriverPtr))
-                    ok = f.SetLn("     Fileblock  " + QFile::decodeName(fileNameOf(e.ErrorDriverPtr)));
+                    ok = f.SetLn("     Fileblock  " +
+                                 QFile::decodeName(fileNameOf(e.ErrorDriverPtr)));
                 ok = ok && f.SetLn("     - Err: " + QString::number(DumpCode(e.Error)));
             }
             f.close();
@@ -423,10 +423,9 @@ void SpecialDebugStack::ErrorDump(bool, bool FileOut)
 // ---- EDBError --------------------------------------------------------------------------------
 
 EDBError::EDBError(int32_t cls, const QString &Err, const QByteArray &name)
-    : std::runtime_error(
-          (QStringLiteral("Datenbankfehler ") + QString::number(cls) + "(" + Err + ") " +
-           QString::fromLatin1(name))
-              .toStdString()),
+    : std::runtime_error((QStringLiteral("Datenbankfehler ") + QString::number(cls) + "(" + Err +
+                          ") " + QString::fromLatin1(name))
+                             .toStdString()),
       ErrorClass(cls), DBName(name)
 {
 }

@@ -42,8 +42,7 @@ struct UtErList
     UtErList *ulPrev = nullptr;
 };
 
-enum FunctionType
-{
+enum FunctionType {
     InitF = 0,
     ExitF = 1,
     InitSubF = 2,
@@ -64,8 +63,8 @@ public:
     DebugStack &operator=(const DebugStack &) = delete;
 
     void InitErrorEnv();
-    void PushError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, uint16_t KeyNr,
-                   int32_t RefNr, int32_t SubNumber);
+    void PushError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, uint16_t KeyNr, int32_t RefNr,
+                   int32_t SubNumber);
     void PushUtilityError(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, uint16_t KeyNr,
                           int32_t RefNr, int32_t SubNumber);
     int GetMaxErrorIndex() const;

@@ -23,8 +23,7 @@ bool fail(int32_t errorNr)
 }
 
 // Runs f keeping the status as it was (for clean-up after a failure).
-template <typename F>
-void keepingStatus(F f)
+template <typename F> void keepingStatus(F f)
 {
     IsamStatusImage saved;
     IsamSaveStatus(saved);
@@ -469,8 +468,7 @@ bool unlockAllRecs(FileBlock &b)
 }
 
 // A public operation: entry and exit checks around f.
-template <typename F>
-bool call(FileBlock *block, F f)
+template <typename F> bool call(FileBlock *block, F f)
 {
     if (!isamEntry(block, 0)) {
         isamExitCheck(block);
@@ -481,8 +479,7 @@ bool call(FileBlock *block, F f)
     return ok;
 }
 
-template <typename F>
-bool peek(F f)
+template <typename F> bool peek(F f)
 {
     IsamStatusImage saved;
     IsamSaveStatus(saved);

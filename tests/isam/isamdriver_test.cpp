@@ -27,8 +27,7 @@ struct InitArgs
 bool initWith(DriverVar &v, const InitArgs &a)
 {
     return v->Init(v.ptr(), a.name, a.file, false, false, a.varRec, true, a.datSLen, a.keys,
-                   nullptr, a.bufferSize, a.keyProc ? FuncBuildKey(keyOfFirstBytes) : nullptr,
-                   32);
+                   nullptr, a.bufferSize, a.keyProc ? FuncBuildKey(keyOfFirstBytes) : nullptr, 32);
 }
 
 TEST_F(DriverSetupTest, InitRejectsEachBadSetUp)
@@ -95,8 +94,8 @@ TEST_F(DriverSetupTest, NamesCompareAsTheFamilyFoldsThem)
     } folds[] = {
         {"log", "LOG"},
         {"Qso-1_a", "QSO-1_A"},
-        {QByteArray("\x84\x94", 2), QByteArray("\x8E\x99", 2)}, // DOS ä ö
-        {QByteArray("\x81", 1), QByteArray("\x81", 1)},         // DOS ü stays
+        {QByteArray("\x84\x94", 2), QByteArray("\x8E\x99", 2)},         // DOS ä ö
+        {QByteArray("\x81", 1), QByteArray("\x81", 1)},                 // DOS ü stays
         {QByteArray("\xE4\xF6\xFC", 3), QByteArray("\xE4\xF6\xFC", 3)}, // ANSI äöü stay
         {"{z}", "{Z}"},
     };
@@ -169,8 +168,8 @@ TEST_F(DriverSetupTest, SharedBufferOfVariableRecordsFollowsTheLargestSlot)
     auto makeVar = [this](const QByteArray &name, uint16_t slot) -> DriverVar & {
         drivers.push_back(std::make_unique<DriverVar>());
         DriverVar &v = *drivers.back();
-        EXPECT_TRUE(initWith(v, {.name = name, .varRec = true, .datSLen = slot, .keys = 0,
-                                 .bufferSize = 8000}));
+        EXPECT_TRUE(initWith(
+            v, {.name = name, .varRec = true, .datSLen = slot, .keys = 0, .bufferSize = 8000}));
         return v;
     };
     DriverVar &small = makeVar("S", 300);
@@ -345,8 +344,8 @@ TEST_F(BasicDriverTest, OpenComparesTheDefinitionWithTheFiles)
 
     drivers.push_back(std::make_unique<DriverVar>());
     DriverVar &wide = *drivers.back();
-    ASSERT_TRUE(wide->Init(wide.ptr(), "LOG4", QFile::encodeName(path("log")), false, false,
-                           false, true, 40, 2, nullptr, 40, keyOfFirstBytes, 32));
+    ASSERT_TRUE(wide->Init(wide.ptr(), "LOG4", QFile::encodeName(path("log")), false, false, false,
+                           true, 40, 2, nullptr, 40, keyOfFirstBytes, 32));
     for (int k = 0; k < 2; ++k)
         wide->KeyDescr[k] = {true, 8, k > 0};
     EXPECT_EQ(wide->biOpenFileBlock(), 4);

@@ -3,6 +3,9 @@
 
 #include "base/ssMeldung.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -16,18 +19,18 @@ TEST_F(ErrorTest, ClassAndShownCodeOfTheListedCodes)
     {
         int32_t code, cls, shown;
     } cases[] = {
-        {0, 0, 0},          {9900, 2, 9900},     {9903, 1, 9903},     {10010, 4, 10010},
-        {10070, 4, 10070},  {10075, 4, 10075},   {10110, 2, 10110},   {10120, 4, 10120},
-        {10140, 4, 10140},  {10205, 1, 10205},   {10210, 1, 10210},   {10220, 1, 10220},
-        {10230, 1, 10230},  {10330, 2, 10330},   {10332, 2, 10332},   {10335, 2, 10335},
-        {10337, 4, 10337},  {10415, 4, 10415},   {10465, 4, 10465},   {10003, 3, 10003},
-        {10410, 1, 10410},  {9500 + 5, 4, 9505}, {12289, 1, 1},       {12292, 1, 4},
-        {12309, 1, 21},     {12323, 1, 35},      {12328, 1, 40},      {12353, 1, 65},
-        {12364, 1, 76},     {12372, 1, 84},      {12373, 1, 85},      {16478, 2, 94},
-        {24578, 4, 2},      {24591, 4, 15},      {24607, 4, 31},      {24653, 4, 77},
-        {28675, 5, 3},      {28724, 5, 52},      {28725, 5, 53},      {28730, 5, 58},
-        {28743, 5, 71},     {28760, 5, 88},      {28770, 1, 98},      {32767, 5, 4095},
-        {32768, 99, 0},     {40000, 99, 3136},
+        {0, 0, 0},         {9900, 2, 9900},     {9903, 1, 9903},   {10010, 4, 10010},
+        {10070, 4, 10070}, {10075, 4, 10075},   {10110, 2, 10110}, {10120, 4, 10120},
+        {10140, 4, 10140}, {10205, 1, 10205},   {10210, 1, 10210}, {10220, 1, 10220},
+        {10230, 1, 10230}, {10330, 2, 10330},   {10332, 2, 10332}, {10335, 2, 10335},
+        {10337, 4, 10337}, {10415, 4, 10415},   {10465, 4, 10465}, {10003, 3, 10003},
+        {10410, 1, 10410}, {9500 + 5, 4, 9505}, {12289, 1, 1},     {12292, 1, 4},
+        {12309, 1, 21},    {12323, 1, 35},      {12328, 1, 40},    {12353, 1, 65},
+        {12364, 1, 76},    {12372, 1, 84},      {12373, 1, 85},    {16478, 2, 94},
+        {24578, 4, 2},     {24591, 4, 15},      {24607, 4, 31},    {24653, 4, 77},
+        {28675, 5, 3},     {28724, 5, 52},      {28725, 5, 53},    {28730, 5, 58},
+        {28743, 5, 71},    {28760, 5, 88},      {28770, 1, 98},    {32767, 5, 4095},
+        {32768, 99, 0},    {40000, 99, 3136},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ErrorClassOf(c.code), c.cls) << c.code;
@@ -45,7 +48,7 @@ TEST_F(ErrorTest, ClassAndShownCodeOfTheListedCodes)
         28743, 28744, 28745, 28746, 28747, 28750, 28751, 28752, 28753, 28754, 28758, 28759,
         28760, 28761, 28762, 28765, 28767, 28768, 28769, 28770};
     for (int32_t code : inUse) {
-        const int32_t expected = code == 28770   ? 1
+        const int32_t expected = code == 28770  ? 1
                                  : code < 16384 ? 1
                                  : code < 20480 ? 2
                                  : code < 24576 ? 3
@@ -220,22 +223,21 @@ TEST_F(ErrorTest, FatalTexts)
               QStringLiteral("Mögliche Fehlerbehebung: Erh”hen Sie den freien"));
 
     SprachFlag = 0;
-    EXPECT_EQ(IsamErrorText(10070),
-              "errorcode: 10070" + cr + "The program will be cancled. " + cr +
-                  "Possible error cause: incorrect index file." + cr +
-                  "Possible error correction: Restart the program." + cr +
-                  "If error continues: Inform the hotline." + cr + tail10070);
-    EXPECT_EQ(IsamErrorText(10140), "No data access!" + cr + "The program will be cancled. " +
-                                        cr + "Possible error cause: KORVEL always activ." + cr +
-                                        cr + cr);
+    EXPECT_EQ(IsamErrorText(10070), "errorcode: 10070" + cr + "The program will be cancled. " + cr +
+                                        "Possible error cause: incorrect index file." + cr +
+                                        "Possible error correction: Restart the program." + cr +
+                                        "If error continues: Inform the hotline." + cr + tail10070);
+    EXPECT_EQ(IsamErrorText(10140), "No data access!" + cr + "The program will be cancled. " + cr +
+                                        "Possible error cause: KORVEL always activ." + cr + cr +
+                                        cr);
     EXPECT_EQ(IsamErrorText(91), "errorcode: 91" + cr + "The program will be cancled. " + cr +
                                      "Possible error cause: not enough filehandle" + cr +
                                      "Possible error correction:Increase FILES in " + cr +
                                      "the file CONFIG.SYS to 100." + cr);
-    EXPECT_EQ(IsamErrorText(10465), "errorcode: 10465" + cr + "The program will be cancled. " +
-                                        cr + "Possible error cause: Reorganisation failure." +
-                                        cr + "Possible error correction: Restart the program." +
-                                        cr + "If error continues: Rename .SAV-files" + cr +
+    EXPECT_EQ(IsamErrorText(10465), "errorcode: 10465" + cr + "The program will be cancled. " + cr +
+                                        "Possible error cause: Reorganisation failure." + cr +
+                                        "Possible error correction: Restart the program." + cr +
+                                        "If error continues: Rename .SAV-files" + cr +
                                         "to .DAT-files.");
 }
 
@@ -382,6 +384,27 @@ TEST_F(ErrorTest, FatalUtilityEndStopsTheProgramThroughTheStopRoutine)
     EXPECT_EQ(stops, 1);
     setIsamStopProc(previous);
     isamResetExitProc();
+}
+
+TEST_F(ErrorTest, UnitLevelStopEndsTheProcessAfterTheDump)
+{
+    QProcess station;
+    station.setProgram(QStringLiteral(QD_ISAM_STATION));
+    station.start();
+    ASSERT_TRUE(station.waitForStarted(10000));
+    station.write("fatal " + QFile::encodeName(path("IFD.ERR")) + "\n");
+    station.closeWriteChannel();
+    ASSERT_TRUE(station.waitForFinished(30000));
+    EXPECT_EQ(station.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(station.exitCode(), 1);
+    EXPECT_FALSE(station.readAllStandardOutput().contains("ok"));
+    const QString dump = QString::fromLatin1(readAll(path("IFD.ERR")));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\r\\n\\*->  \\d\\d/\\d\\d/\\d{4}  \\d\\d:\\d\\d\\r\\n"
+                                          "     - Err: 10075\\r\\n$"))
+            .match(dump)
+            .hasMatch())
+        << dump.toStdString();
 }
 
 } // namespace

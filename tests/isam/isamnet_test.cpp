@@ -95,8 +95,8 @@ TEST_F(NetTest, NewDialogFileGetsItsSlots)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(IsamGetInternalDialogID(b), 3);
     // w = 2; 3 + 6 slots of 2 bytes: every slot but slot 0 and the own one has all bits.
-    EXPECT_EQ(dia("log"), bytes({0, 0xD0, 0x07, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF,
-                                 0xFF, 0xFF}));
+    EXPECT_EQ(dia("log"),
+              bytes({0, 0xD0, 0x07, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(isamSlotWidth(10), 2);
     EXPECT_EQ(isamSlotWidth(6), 1);
     EXPECT_EQ(isamSlotWidth(7), 2);
@@ -109,8 +109,8 @@ TEST_F(NetTest, ReleasingTheTableLockSignalsTheChangedHeaders)
 {
     ASSERT_TRUE(createKeys("log", 10));
     // A valid dialog file: slot 0 and slot 1 carry bits of their own.
-    writeAll(path("log.DIA"), bytes({0x5A, 0xD0, 0x07, 0xAA, 0x55, 0x01, 0x00, 0, 0, 0, 0, 0, 0,
-                                     0, 0}));
+    writeAll(path("log.DIA"),
+             bytes({0x5A, 0xD0, 0x07, 0xAA, 0x55, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
     firstStation(3);
     FileBlock *b = openNet("log");
     ASSERT_NE(b, nullptr);
@@ -125,8 +125,8 @@ TEST_F(NetTest, ReleasingTheTableLockSignalsTheChangedHeaders)
     ASSERT_TRUE(IsamUnLockFileBlock(b));
     EXPECT_FALSE(IsamFileBlockIsLocked(b));
     // Bits 2 and 11 ORed into slots 1, 2, 4 and 5; the own slot zero; slot 0 as it was.
-    EXPECT_EQ(dia("log"), bytes({0x5A, 0xD0, 0x07, 0xAA, 0x55, 0x05, 0x08, 0x04, 0x08, 0, 0,
-                                 0x04, 0x08, 0x04, 0x08}));
+    EXPECT_EQ(dia("log"), bytes({0x5A, 0xD0, 0x07, 0xAA, 0x55, 0x05, 0x08, 0x04, 0x08, 0, 0, 0x04,
+                                 0x08, 0x04, 0x08}));
     EXPECT_EQ(readAll(path("log.DAT")).at(20), 0);
     EXPECT_EQ(int32At(readAll(path("log.IX")), b->header(2).sectionOffset + 22), 1);
     ASSERT_TRUE(IsamCloseFileBlock(b));
@@ -218,8 +218,8 @@ TEST_F(NetTest, DamagedDialogFileIsRecovered)
     firstStation(1);
     FileBlock *b = openNet("log");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(dia("log"), bytes({0, 0xD0, 0x07, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                 0xFF, 0xFF}));
+    EXPECT_EQ(dia("log"),
+              bytes({0, 0xD0, 0x07, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     ASSERT_TRUE(IsamCloseFileBlock(b));
 
     // An all-read-only open does not recover.

@@ -7,10 +7,13 @@
 //   station | lock | readlock | unlock | used | close
 //   lockrec <n> | unlockrec <n> | getrec <n>
 //   addrec             adds a record (needs the table lock); answers its number
+//   fatal <file>       records a fatal error on the program's error stack (error file <file>)
+//                      and stops the program the way the engine does
 // The engine runs in lock mode 2; the program ends when its input closes.
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamError.h"
 #include "isam/IsamNet.h"
 
 #include <cstdio>
@@ -81,6 +84,15 @@ void run(const std::string &line)
         int32_t ref = 0;
         const bool ok = IsamAddRec(block, ref, rec.data());
         answer(ok, long(ref), true);
+    } else if (cmd == "fatal") {
+        static SpecialDebugStack stack;
+        static DebugStack *stackVar = &stack;
+        IFDDebugStack = &stackVar;
+        stack.SetErrorFileName(QByteArray(arg.c_str()));
+        stack.InitErrorEnv();
+        stack.PushError(nullptr, -1, 10075, 0, 0, 1);
+        isamStopProgram();
+        answer(true); // not reached
     } else {
         std::printf("unknown\n");
         std::fflush(stdout);
