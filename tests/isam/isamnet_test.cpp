@@ -274,6 +274,49 @@ TEST_F(NetTest, InitialisingNeedsNoOtherStation)
     ASSERT_TRUE(IsamCloseFileBlock(a));
 }
 
+TEST_F(NetTest, SaveModeSharesTheDialogFileWithTheJournal)
+{
+    ASSERT_TRUE(createSample("log"));
+    firstStation(2);
+    FileBlock *b = nullptr;
+    ASSERT_TRUE(IsamOpenFileBlock(b, table("log"), false, false, true, true, false));
+    ASSERT_EQ(dia("log").size(), 3 + 6 * 1);
+    // The exclusive lock starts an empty journal; the release writes all slots afresh.
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    EXPECT_EQ(dia("log").size(), 1);
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    EXPECT_EQ(dia("log"), bytes({0, 0xD0, 0x07, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(IsamUsedRecs(b), 1);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
+class SingleStationNetTest : public EngineTest
+{
+};
+
+TEST_F(SingleStationNetTest, LockModeZeroKeepsOneSlot)
+{
+    ASSERT_TRUE(createSample("log"));
+    FileBlock *b = nullptr;
+    ASSERT_TRUE(IsamOpenFileBlock(b, table("log"), false, false, false, true, false));
+    EXPECT_EQ(IsamGetInternalDialogID(b), 0);
+    EXPECT_EQ(readAll(path("log.DIA")), bytes({0, 0xD0, 0x07, 0}));
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    EXPECT_EQ(IsamUsedRecs(b), 1);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+    EXPECT_EQ(int32At(readAll(path("log.DAT")), 8), 1);
+    // A shared table's dialog file of six slots is recovered to one.
+    writeAll(path("log.DIA"), bytes({0, 0xD0, 0x07, 1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(IsamOpenFileBlock(b, table("log"), false, false, false, true, false));
+    EXPECT_EQ(readAll(path("log.DIA")).size(), 4);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 // ---- Several processes ---------------------------------------------------------------------
 
 TEST_F(NetTest, SixthStationFindsNoNumber)
