@@ -95,7 +95,7 @@ private:
 
 // ---- Globals ---------------------------------------------------------------------------------
 
-DebugStack **IFDDebugStack = defaultDebugStackVar();
+DebugStack **IFDDebugStack = &defaultVar;
 int32_t IFDErrorClass = 0;
 bool IFDStopOnError = true;
 bool IFDTraceOn = false;
