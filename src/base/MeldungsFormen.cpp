@@ -29,8 +29,8 @@ QString anzeigeText(const QString &text)
 void macheLesbar(QLabel *l)
 {
     // The screen-reader twins: heading and message take the keyboard focus.
-    l->setFocusPolicy(Qt::StrongFocus);
     l->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    l->setFocusPolicy(Qt::StrongFocus);
 }
 
 } // namespace
@@ -208,6 +208,7 @@ void MessageDialogForm::schritt2bis5(bool mitUeberschrift, bool ueberschriftSich
     Panel1->setGeometry(0, 0, breite, hoehe);
     Panel2->setGeometry(0, hoehe - p2, breite, p2);
     setFixedSize(breite, hoehe);
+    ordneKnoepfe();
     if (const QScreen *sc = screen())
         move(sc->availableGeometry().center() - QPoint(breite / 2, hoehe / 2));
 }
