@@ -160,6 +160,7 @@ void MessageDialogForm::setzeUeberschrift(const QString &s)
 void MessageDialogForm::setzeMeldung(const QString &text)
 {
     m_meldung = text;
+    Label1->adjustSize(); // the layout font may have changed since the design
     if (!m_blinde)
         Label2->setWordWrap(false);
     Label2->setText(anzeigeText(text));
