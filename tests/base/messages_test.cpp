@@ -348,8 +348,6 @@ TEST(Dialoggroesse, ShortTextGetsTheMinimumWidth)
     const Masse m = miss(f);
     EXPECT_EQ(m.client.width(), 320);
     EXPECT_FALSE(m.umbruch);
-    // The heading is sized in the font the layout gave the form.
-    EXPECT_GE(f.Label1->width(), f.Label1->sizeHint().width());
     // Height: the button row plus the larger of picture and text.
     EXPECT_EQ(m.client.height(), std::max(66 + 16 + 64, 66 + m.meldung.bottom() + 1));
     // The buttons sit either side of the middle.
@@ -462,4 +460,7 @@ TEST(Dialoggroesse, NoticeButtonStaysRightOfTheCheckBox)
     g.DatenInForm(rec);
     EXPECT_EQ(g.width(), 320);
     EXPECT_EQ(g.BitBtnSchliessen->x(), 160 - 105 / 2);
+    // The design heading is sized in the font the layout gave the form.
+    EXPECT_EQ(g.Label1->text(), QStringLiteral("Hinweis:"));
+    EXPECT_GE(g.Label1->width(), g.Label1->sizeHint().width());
 }
