@@ -1,6 +1,7 @@
 #include "base/qvForm.h"
 
 #include "base/BaseHooks.h"
+#include "shell/HauptWin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -251,7 +252,7 @@ int32_t TqvForm::ShowTransparentModal(QWidget *AParent)
     }
 
     if (!AParent)
-        AParent = QApplication::activeWindow();
+        AParent = HauptWin;
     if (!AParent)
         return ShowModal();
     // Darkened overlay over the parent while the form is shown.

@@ -464,3 +464,22 @@ TEST(Dialoggroesse, NoticeButtonStaysRightOfTheCheckBox)
     EXPECT_EQ(g.Label1->text(), QStringLiteral("Hinweis:"));
     EXPECT_GE(g.Label1->width(), g.Label1->sizeHint().width());
 }
+
+TEST(HinweisOhneWarten, IsShownOnceAndFreedWithItsController)
+{
+    ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+    auto c = THinweisWinCtrl::InitDirekt(QString(), QString(), QStringLiteral("Läuft im Hintergrund."),
+                                         false, false);
+    EXPECT_FALSE(c->Execute(false, true));
+    QPointer<THinweisFormBase> form = c->FormNonModal;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_STREQ(form->metaObject()->className(), "THinweisFormNichtOnTop");
+    form->close(); // hidden, not freed
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(c->Execute(false, true)); // the existing notice again
+    EXPECT_TRUE(form->isVisible());
+    c.reset();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(antwort.calls, 0);
+}
