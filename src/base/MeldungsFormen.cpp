@@ -149,6 +149,14 @@ TqvBitBtn *MessageDialogForm::neuerKnopf(const QString &name, TqvBitBtnKind kind
     return b;
 }
 
+void MessageDialogForm::wendeLayoutAn(bool normaleForm)
+{
+    if (qdui::VX7Erlaubt && normaleForm)
+        oLayoutBasis().FormLayout(this, true);
+    else
+        oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+}
+
 void MessageDialogForm::setzeUeberschrift(const QString &s)
 {
     Label1->setText(s);
@@ -233,7 +241,7 @@ TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
 {
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
     BitBtnNein = neuerKnopf(QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo, 81);
-    oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
 
@@ -309,7 +317,7 @@ THinweisFormBase::THinweisFormBase(bool blinde, bool immerOben, bool mitEscape)
     BitBtnSchliessen = neuerKnopf(QStringLiteral("BitBtnSchliessen"), TqvBitBtnKind::bkClose, 105);
     if (m_blinde)
         setTabOrder(Label2, ccheck);
-    oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    wendeLayoutAn(!m_blinde && immerOben);
     ccheck->resize(std::max(u(185), ccheck->sizeHint().width()), u(17));
     ordneKnoepfe();
 }
@@ -399,7 +407,7 @@ TFehlerFormBase::TFehlerFormBase(bool blinde)
     BitBtnAbbrechen->setGeometry(0, u(25), u(113), u(35));
     if (m_blinde)
         setTabOrder(Label2, BitBtnAbbrechen);
-    oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
 
@@ -480,7 +488,7 @@ TAchtungFormBase::TAchtungFormBase(bool blinde)
                          blinde, blinde ? regelBlindeAchtung() : regelNormal()})
 {
     BitBtnWeiter = neuerKnopf(QStringLiteral("BitBtnWeiter"), TqvBitBtnKind::bkWeiter, 105);
-    oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
 

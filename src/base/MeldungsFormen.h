@@ -101,6 +101,8 @@ protected:
     };
     explicit MessageDialogForm(const Entwurf &e);
 
+    // The classic styling; the newer layout's styling for the normal forms behind its switch.
+    void wendeLayoutAn(bool normaleForm);
     TqvBitBtn *neuerKnopf(const QString &name, TqvBitBtnKind kind, int32_t breite);
     void setzeUeberschrift(const QString &s);
     // Sets the message and sizes the form by the form's rule.

@@ -392,8 +392,11 @@ void TqvForm::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     verbindeDpiEreignisse();
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FormShow();
+        if (qdui::VX7Erlaubt && (windowFlags() & Qt::Dialog) == Qt::Dialog)
+            RescaleZweiterMonitor();
+    }
 }
 
 void TqvForm::hideEvent(QHideEvent *e)

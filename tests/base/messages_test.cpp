@@ -355,6 +355,12 @@ TEST(Dialoggroesse, ShortTextGetsTheMinimumWidth)
     EXPECT_EQ(f.BitBtnNein->x(), 160 + 6);
     EXPECT_EQ(f.BitBtnJa->y(), 25);
     EXPECT_EQ(f.BitBtnJa->size(), QSize(81, 35));
+    // The classic layout gives every control the layout font; the heading keeps its style.
+    EXPECT_EQ(f.font().family(), QStringLiteral("Segoe UI"));
+    EXPECT_EQ(f.font().pointSize(), 9);
+    EXPECT_EQ(f.Label1->font().family(), QStringLiteral("Segoe UI"));
+    EXPECT_TRUE(f.Label1->font().bold());
+    EXPECT_EQ(f.Label1->font().pixelSize(), 13);
 }
 
 TEST(Dialoggroesse, WideHeadingWidensTheNormalFormButNotTheTwin)
