@@ -43,11 +43,6 @@ void setProtSink(TextSink sink)
     protSink() = std::move(sink);
 }
 
-QString captionText(const QString &s)
-{
-    return s;
-}
-
 bool Go2Internet(const QString &s)
 {
     const QString adresse = s.trimmed();

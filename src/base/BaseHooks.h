@@ -16,9 +16,6 @@ void setSQLMonitorSink(TextSink sink);
 void ssProt(const QString &s, bool forced);
 void setProtSink(TextSink sink);
 
-// The caption hook every user text passes through; it returns the text unchanged.
-QString captionText(const QString &s);
-
 // Opens an address with the desktop; an e-mail address gets "mailto:" in front.
 bool Go2Internet(const QString &s);
 

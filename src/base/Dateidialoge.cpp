@@ -1,6 +1,9 @@
 #include "base/Dateidialoge.h"
 
+#include "base/FileBaseSS.h"
+
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"
 #include "platform/shell.h"
@@ -80,10 +83,10 @@ bool ersetzenErlaubt(const QString &ziel, uint8_t overwrite)
     if (overwrite == 0)
         return true;
     return oMessages().qvJaNeinFrage(
-        qdbase::captionText(QStringLiteral("Datei ersetzen")), QString(),
-        qdbase::captionText(QStringLiteral("Die Datei ist bereits vorhanden:")) +
+        Sprachtext(QStringLiteral("Datei ersetzen")), QString(),
+        Sprachtext(QStringLiteral("Die Datei ist bereits vorhanden:")) +
             QLatin1Char('\n') + ziel + QLatin1Char('\n') +
-            qdbase::captionText(QStringLiteral("Soll sie ersetzt werden?")),
+            Sprachtext(QStringLiteral("Soll sie ersetzt werden?")),
         false);
 }
 
@@ -91,8 +94,7 @@ bool ersetzenErlaubt(const QString &ziel, uint8_t overwrite)
 
 FileShellOperations &oFileShell()
 {
-    static FileShellOperations ops;
-    return ops;
+    return fileBaseSS();
 }
 
 void FileShellOperations::setFileChooser(FileChooser chooser)
@@ -197,8 +199,8 @@ bool FileShellOperations::DelDirXP(const QString &dir, bool still, QWidget *)
         return false;
     if (!still &&
         !oMessages().qvJaNeinFrage(
-            qdbase::captionText(QStringLiteral("Ordner löschen")), QString(),
-            qdbase::captionText(QStringLiteral("Soll der Ordner mit seinem ganzen Inhalt gelöscht werden?")) +
+            Sprachtext(QStringLiteral("Ordner löschen")), QString(),
+            Sprachtext(QStringLiteral("Soll der Ordner mit seinem ganzen Inhalt gelöscht werden?")) +
                 QLatin1Char('\n') + dir,
             false))
         return false;
@@ -284,7 +286,7 @@ bool FileShellOperations::SelectDirectory(const QString &, QString &neudir)
     const QFileInfo fi(neudir);
     if (neudir.isEmpty() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable())
         neudir.clear();
-    const bool ok = AdvSelectDirectory(qdbase::captionText(QStringLiteral("Ordner wählen:")),
+    const bool ok = AdvSelectDirectory(Sprachtext(QStringLiteral("Ordner wählen:")),
                                        QString(), neudir, false, false, true);
     QDir::setCurrent(merken);
     return ok;
@@ -306,7 +308,7 @@ QString FileShellOperations::HoleDateinameDlg(const QString &Frage, const QStrin
     ErgebnisNurDir = fi.path();
     ErgebnisNurName = fi.fileName();
     if (!Testname.isEmpty() && !fi.fileName().toUpper().contains(Testname.toUpper()))
-        oMessages().qvFehler(qdbase::captionText(QStringLiteral("Datei nicht gefunden:")) +
+        oMessages().qvFehler(Sprachtext(QStringLiteral("Datei nicht gefunden:")) +
                              QLatin1Char(' ') + Testname);
     return ergebnis;
 }

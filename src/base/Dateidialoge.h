@@ -86,4 +86,5 @@ private:
                        bool verschieben);
 };
 
+// The shell operations of the one file service (fileBaseSS()).
 FileShellOperations &oFileShell();

@@ -1,6 +1,7 @@
 #include "base/FortschrittWin.h"
 
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
 #include "platform/codepage.h"
 #include "ui/qvBitBtn.h"
 
@@ -259,7 +260,7 @@ void TFortschrittWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progres
                         const double proSek = double(Progresspos - lastprogresspos) * 1000.0 / t1;
                         const QString rateText =
                             QString::number(int64_t(std::nearbyint(proSek))) +
-                            QStringLiteral(" ") + qdbase::captionText(QStringLiteral("QSOs pro sec"));
+                            QStringLiteral(" ") + Sprachtext(QStringLiteral("QSOs pro sec"));
                         if (rateText != Label1->text()) {
                             Label1->setText(rateText);
                             Label1->repaint();

@@ -1,8 +1,9 @@
 #include "base/ssMeldung.h"
 
+#include "base/oMessages.h"
+
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 namespace qdbase {
@@ -19,11 +20,9 @@ bool standardAnzeige(MeldungArt art, const QString &text)
                      qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return false;
     }
-    const QString titel = QCoreApplication::applicationName();
     if (art == MeldungArt::JaNeinFrage)
-        return QMessageBox::question(nullptr, titel, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    QMessageBox::critical(nullptr, titel, text);
+        return oMessages().qvJaNeinFrage(QString(), QString(), text, false);
+    oMessages().qvFehler(text);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/LayoutBasis.h"
 
 #include "base/qvForm.h"
+#include "data/oSetups.h"
 
 #include <QFont>
 #include <QWidget>
@@ -16,22 +17,22 @@ LayoutWerte &layoutWerte()
 
 bool Blinde()
 {
-    return layoutWerte().Blinde;
+    return oSetups ? oSetups->Layout.Blinde : layoutWerte().Blinde;
 }
 
 QString FontName()
 {
-    return layoutWerte().FontName;
+    return oSetups ? oSetups->Layout.FontName : layoutWerte().FontName;
 }
 
 int32_t FontSize()
 {
-    return layoutWerte().FontSize;
+    return oSetups ? oSetups->Layout.FontSize : layoutWerte().FontSize;
 }
 
 int32_t SetupIdAllg()
 {
-    return layoutWerte().setupid;
+    return oSetups ? oSetups->SetupAllg.setupid : layoutWerte().setupid;
 }
 
 } // namespace qdui
@@ -44,7 +45,8 @@ ToLayoutBasis &oLayoutBasis()
 
 int32_t ToLayoutBasis::Farbschema() const
 {
-    return qdui::layoutWerte().FarbschemaIntern;
+    return oSetups ? int32_t(oSetups->Layout.FarbschemaIntern)
+                   : qdui::layoutWerte().FarbschemaIntern;
 }
 
 bool ToLayoutBasis::FormVx4(TqvForm *f, bool autosize, bool mitscaleall, bool mitscaleauto,

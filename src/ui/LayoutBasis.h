@@ -1,6 +1,8 @@
 #pragma once
 // Classic layout of the forms, the switch of the newer layout and the layout settings
 // the base forms read.
+#include "data/oSetups.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,8 +18,8 @@ inline constexpr bool VX7Erlaubt = false;
 inline constexpr bool keinflackern = VX7Erlaubt;
 inline constexpr bool preloadschecked = VX7Erlaubt;
 
-// Layout settings the forms read. Each is one accessor so that it can be served by the
-// settings object; until then the values below (the settings' defaults) apply.
+// Layout settings the forms read: from the settings object once it exists; before that
+// (and in tests that run without it) the values below, the settings' defaults.
 struct LayoutWerte
 {
     bool Blinde = false;                         // screen-reader mode
@@ -34,15 +36,6 @@ int32_t FontSize();
 int32_t SetupIdAllg();
 
 } // namespace qdui
-
-// Colour schemes of the layout settings (0 to 7); the night schemes are 4 and 5.
-enum enumFarbschema : int32_t
-{
-    eFarbschemaStd = 0,
-    eFarbschemaNachtVX5 = 4,
-    eFarbschemaNachtVX7 = 5,
-    eFarbschemaKontrastVX7 = 7,
-};
 
 // Patterns and pattern ids with which the painter last drew a page background.
 enum enumPaintPanelMuster : int32_t
