@@ -323,6 +323,7 @@ int Query::execute()
     close();
     prepare();
     bindAll();
+    const int64_t vorher = sqlite3_total_changes64(con_->handle());
     int rc;
     do
         rc = sqlite3_step(stmt_);
@@ -333,7 +334,7 @@ int Query::execute()
         throw DbError(text);
     }
     sqlite3_reset(stmt_);
-    rowsAffected_ = sqlite3_changes(con_->handle());
+    rowsAffected_ = int(sqlite3_total_changes64(con_->handle()) - vorher);
     return rowsAffected_;
 }
 
