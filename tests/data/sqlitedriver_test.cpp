@@ -578,3 +578,133 @@ TEST_F(SqliteTest, ReadingsReuseTheirTextAndSlotsKeepTheirOwnReading)
     EXPECT_FALSE(d.getrecbyrefnr(99));
     EXPECT_EQ(d.GetWorkRefNr(), -1);
 }
+
+TEST_F(SqliteTest, BatchOfAddsPreparesItsInsertOnce)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    std::vector<int32_t> refs(100, 1);
+    fuelle(d, refs);
+    sqlite3 *db = d.getConnection()->handle();
+    int inserts = 0;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) {
+        if (QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO T(Ref,Rec) VALUES (:Ref,:Rec)")) {
+            ++inserts;
+            EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0), 100);
+        }
+    }
+    EXPECT_EQ(inserts, 1);
+}
+
+TEST_F(SqliteTest, ColumnListKeysAndTheRebuildWithoutIndexes)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    TSqliteFelder &F = d.getFelder();
+    F.SetInaktiv("Ref,hrowIDx");
+    EXPECT_TRUE(F.get(F.indexOf("Rec"))->inaktiv);
+    EXPECT_FALSE(F.get(F.indexOf("Ref"))->inaktiv);
+    EXPECT_FALSE(F.get(F.indexOf("hrowID"))->inaktiv); // a part of "hrowIDx"
+    F.SetInaktiv("");
+    EXPECT_FALSE(F.get(F.indexOf("Rec"))->inaktiv);
+    EXPECT_EQ(F.get(0), nullptr);
+    EXPECT_EQ(F.get(F.getLen() + 1), nullptr);
+
+    auto n = tabelleT("K");
+    n.Keys = {"autore AUTOKEY", "lfdNummer", "Name"};
+    n.Felder = {"autore:longint:KEY", "lfdNummer:longint:KEY", "Name:string:KEY", "Rec:BLOB:"};
+    TSqLiteDriver &k = oeffne(n);
+    EXPECT_FALSE(k.KeyIstNr(0));
+    EXPECT_TRUE(k.KeyIstNr(2));
+    EXPECT_FALSE(k.KeyIstNr(3));
+    EXPECT_FALSE(k.KeyIstNr(4));
+
+    fuelle(d, {7, 8, 9});
+    ASSERT_TRUE(d.LoescheSQL("hrowID=2"));
+    ASSERT_TRUE(d.LoescheIndexeVonTabelle());
+    EXPECT_EQ(F.FeldIndexrowID, -1);
+    EXPECT_EQ(d.GetAlleFelder(), "hrowID,Ref,Rec");
+    const QString db = dir.file("userdaten.db");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE tbl_name='T' AND type='index'"), "0");
+    // Rows added now keep the auto number of their record.
+    d.StartCache(true);
+    d.Clear();
+    const int32_t id = 2, ref = 8;
+    std::memcpy(d.getPRec(false), &id, 4);
+    std::memcpy(d.getPRec(false) + 4, &ref, 4);
+    ASSERT_TRUE(d.Add(0, true));
+    ASSERT_TRUE(d.EndCache());
+    ASSERT_TRUE(d.ResetIndexeFuerTabelle());
+    EXPECT_EQ(F.FeldIndexrowID, 1);
+    EXPECT_EQ(d.GetAlleFelder(), "Ref,Rec");
+    EXPECT_EQ(frage(db, "SELECT group_concat(hrowID || ':' || Ref) FROM T"), "1:7,2:8,3:9");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE tbl_name='T' AND type='index' AND name LIKE 'T_index%'"),
+              "2");
+    d.Clear();
+    ASSERT_TRUE(d.Add(0, true));
+    EXPECT_EQ(d.GetWorkRefNr(), 4);
+
+    ASSERT_TRUE(d.Leeretabelle(true));
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), "0");
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+TEST_F(SqliteTest, LinkedDatasetAndColumnLimitedReadings)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {11, 22, 33});
+
+    qdsql::Query grid(d.getConnection());
+    grid.setSql("SELECT * FROM T ORDER BY hrowID;");
+    grid.open();
+    grid.setPosition(1);
+    d.LinkTable(&grid);
+    EXPECT_EQ(d.GetWorkRefNr(), 2);
+    EXPECT_FALSE(d.WorkBufferGelesen);
+    EXPECT_EQ(refVon(d.getPRec(false)), 22);
+    d.LinkTable(&grid); // the same row keeps the buffer
+    EXPECT_TRUE(d.WorkBufferGelesen);
+    EXPECT_TRUE(d.FeldVorhanden(&grid, "Ref"));
+    EXPECT_FALSE(d.FeldVorhanden(&grid, "ref"));
+    EXPECT_FALSE(d.FeldVorhanden(nullptr, "Ref"));
+
+    qdsql::Query leer(d.getConnection());
+    leer.setSql("SELECT NULL AS hrowID;");
+    leer.open();
+    d.LinkTable(&leer);
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    d.UnLinkTable();
+
+    // A reading of some columns fills only those, once.
+    ASSERT_TRUE(d.Erste(2, false, true, QString(), "hrowID,Ref"));
+    EXPECT_TRUE(d.feldanzahleingeschraenkt);
+    uint8_t *b = d.getPRec(false);
+    EXPECT_EQ(refVon(b), 11);
+    EXPECT_FALSE(d.feldanzahleingeschraenkt);
+    setzeRef(d, 0);
+    d.getPRec(true);
+    EXPECT_EQ(refVon(b), 0);
+}
+
+TEST_F(SqliteTest, FreeSqlGroupingAndLastRow)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {3, 1, 3, 2});
+    ASSERT_TRUE(d.DoSQL("SELECT * FROM T WHERE Ref=3 ORDER BY hrowID"));
+    EXPECT_EQ(d.GetWorkRefNr(), 1);
+    ASSERT_TRUE(d.NaechsteSQL());
+    EXPECT_EQ(d.GetWorkRefNr(), 3);
+    EXPECT_FALSE(d.NaechsteSQL());
+
+    d.setGroupBy(QString());
+    ASSERT_TRUE(d.Erste(2, false, false));
+    EXPECT_EQ(d.RecordCount(), 3);
+    d.resetGroupBy();
+
+    ASSERT_TRUE(d.Letzte(2, true, false));
+    EXPECT_EQ(refVon(d.getPRec(false)), 3);
+    ASSERT_TRUE(d.Letzte(1, false, false));
+    EXPECT_EQ(d.GetWorkRefNr(), 4);
+    ASSERT_TRUE(d.Vorige(1));
+    EXPECT_EQ(d.GetWorkRefNr(), 3);
+    EXPECT_EQ(d.BuildKeyWithNumber(2), "3");
+    EXPECT_EQ(d.BuildKeyWithNumber(1), "3");
+}
