@@ -1501,8 +1501,9 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                 v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();
             }
             zeile[i] = v;
-            // Without a value the row gets its own id.
-            if (ziel[i] == kRowID && v.isNull())
+            // The new row gets its own id; only while the table is rebuilt without its
+            // primary key does it keep the id it came with, as Add does.
+            if (ziel[i] == kRowID && (v.isNull() || Felder.FeldIndexrowID != -1))
                 continue;
             spalten << ziel[i];
             werte << v;
@@ -1741,7 +1742,17 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                 if (varrec)
                     L = int(rs.toInt());
                 L = qBound(0, L, SizeRec);
-                const Value &blob = src->value(recFeld);
+                Value blob = src->value(recFeld);
+                if (blob.isNull() && !src->fetchBlobs && !idv.isNull()) {
+                    // Blobs not fetched with the rows are read on demand.
+                    Query &ds = *slot().ds;
+                    ds.setSql(QStringLiteral("SELECT Rec FROM ") + TabelleName +
+                              QStringLiteral(" WHERE hrowID=?;"));
+                    ds.setParam(1, Value::fromInt(idv.toInt()));
+                    ds.open();
+                    blob = ds.value(0);
+                    ds.close();
+                }
                 const int n = qMin(L, int(blob.bytes.size()));
                 if (n > 0)
                     std::memcpy(buf, blob.bytes.constData(), size_t(n));

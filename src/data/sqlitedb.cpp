@@ -347,14 +347,10 @@ void Query::close()
 
 int Query::fieldIndex(const QString &name, bool caseInsensitive) const
 {
-    return int(fields_.indexOf(name, 0)) >= 0 || !caseInsensitive
-               ? int(fields_.indexOf(name))
-               : [&] {
-                     for (int i = 0; i < fields_.size(); ++i)
-                         if (fields_[i].compare(name, Qt::CaseInsensitive) == 0)
-                             return i;
-                     return -1;
-                 }();
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return i;
+    return -1;
 }
 
 const Value &Query::value(int field) const

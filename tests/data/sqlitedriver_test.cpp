@@ -536,7 +536,12 @@ TEST_F(SqliteTest, CopyAddsTheSourceRowWithTheLayoutShift)
     EXPECT_EQ(frage(db, "SELECT QuellID FROM ZIEL"), "17");
     EXPECT_EQ(frage(db, "SELECT f1 || ',' || f41 || ',' || f42 || ',' || f44 FROM ZIEL"),
               "neu,r17c41,r17c42,r17c44");
-    EXPECT_EQ(z.GetWorkRefNr(), 17); // position 0 is copied too
+    // The new row has its own id, so a second copy of the same row also succeeds.
+    EXPECT_EQ(z.GetWorkRefNr(), 1);
+    ASSERT_TRUE(z.Copy(&q, "LOG2DIP", QString()));
+    EXPECT_EQ(z.GetWorkRefNr(), 2);
+    EXPECT_EQ(frage(db, "SELECT group_concat(hrowID || ':' || QuellID || ':' || f1) FROM ZIEL"),
+              "1:17:neu,2:17:r17c1");
 
     // Same layout, with the source database attached as the table layer does.
     auto z2 = quelle;
@@ -567,6 +572,25 @@ TEST_F(SqliteTest, ReadingsReuseTheirTextAndSlotsKeepTheirOwnReading)
     EXPECT_EQ(d.query(), q0);
     d.setAktFDQuery(5); // never created
     EXPECT_EQ(d.getAktFDQuery(), 0);
+
+    // An equal reading runs its statement once.
+    auto laeufe = [&](const char *sql) {
+        for (sqlite3_stmt *st = sqlite3_next_stmt(d.getConnection()->handle(), nullptr); st;
+             st = sqlite3_next_stmt(d.getConnection()->handle(), st))
+            if (QByteArray(sqlite3_sql(st)) == sql)
+                return sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+        return -1;
+    };
+    ASSERT_TRUE(d.Erste(1, false, true));
+    ASSERT_TRUE(d.Erste(1, false, true));
+    EXPECT_EQ(laeufe("SELECT * FROM T ORDER BY hrowID LIMIT 50;"), 1);
+
+    // Blobs left out of the fetch are read when the record is asked for.
+    d.FetchBlobs(false);
+    ASSERT_TRUE(d.getrecbyrefnr(2));
+    EXPECT_TRUE(d.query()->value("Rec").isNull());
+    EXPECT_EQ(refVon(d.getPRec(false)), 6);
+    d.FetchBlobs(true);
 
     // getPRec reads a row once unless forced.
     ASSERT_TRUE(d.getrecbyrefnr(1));
@@ -707,4 +731,13 @@ TEST_F(SqliteTest, FreeSqlGroupingAndLastRow)
     EXPECT_EQ(d.GetWorkRefNr(), 3);
     EXPECT_EQ(d.BuildKeyWithNumber(2), "3");
     EXPECT_EQ(d.BuildKeyWithNumber(1), "3");
+}
+
+TEST_F(SqliteTest, TableThatCannotBeSetUpIsNotOpened)
+{
+    auto t = tabelleT("F");
+    t.Keys = {"autore AUTOKEY", "Fehlt"};
+    EXPECT_EQ(TSqLiteDriver::oeffne(t, *liste), nullptr);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], "F no such column: Fehlt");
 }
