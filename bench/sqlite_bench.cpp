@@ -127,10 +127,9 @@ void BM_WalkWindowed(benchmark::State &state)
         // Ref is a permutation of 0..n-1, so key order differs from row order.
         d->getConnection()->exec(
             QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM c WHERE x<%1) "
-                           "INSERT INTO T(Ref,Rec) SELECT (x*7919)%%2, zeroblob(1024) FROM c;")
+                           "INSERT INTO T(Ref,Rec) SELECT (x*7919) % %2, zeroblob(1024) FROM c;")
                 .arg(n - 1)
-                .arg(n)
-                .replace(QStringLiteral("%%"), QStringLiteral("%")));
+                .arg(n));
         state.ResumeTiming();
 
         QElapsedTimer t;

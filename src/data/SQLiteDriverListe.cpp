@@ -102,6 +102,8 @@ ToSQLiteDriverListe::ToSQLiteDriverListe() = default;
 
 ToSQLiteDriverListe::~ToSQLiteDriverListe()
 {
+    // At the end of the process the protocol may be gone already.
+    protokoll = nullptr;
     SchliesseConnections(false);
 }
 
