@@ -1,6 +1,11 @@
 // The SQLite driver against the sqlite3 shell doing the same statements on the same machine:
 // 100 000 inserts of 1 KB records in one batch, and a windowed key-order walk (50 rows per
 // window, the driver's "LIMIT offset,50" texts) over 100 000 and 1 000 000 rows.
+//
+// Each window skips its offset from the start of the index, so a whole walk costs about
+// n * n / 100 index steps: ten times the rows take about a hundred times as long, in the
+// driver and in the shell alike (on an 8-core 2.1 GHz machine: 100 000 rows in about 4 s,
+// 1 000 000 rows in 380 to 500 s).
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 
