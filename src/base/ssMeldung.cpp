@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <cstdio>
 
 namespace qdbase {
@@ -20,8 +21,15 @@ bool standardAnzeige(MeldungArt art, const QString &text)
                      qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return false;
     }
-    if (art == MeldungArt::JaNeinFrage)
+    switch (art) {
+    case MeldungArt::JaNeinFrage:
         return oMessages().qvJaNeinFrage(QString(), QString(), text, false);
+    case MeldungArt::Einfach:
+        QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
+        return false;
+    case MeldungArt::Fehler:
+        break;
+    }
     oMessages().qvFehler(text);
     return false;
 }

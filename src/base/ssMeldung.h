@@ -9,6 +9,7 @@ namespace qdbase {
 enum class MeldungArt
 {
     Fehler,      // error notice; the answer is ignored
+    Einfach,     // plain message box; the answer is ignored
     JaNeinFrage, // yes/no question; true for yes
 };
 

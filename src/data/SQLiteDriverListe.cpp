@@ -1,5 +1,7 @@
 #include "data/SQLiteDriverListe.h"
 
+#include "base/ProtSS.h"
+
 #include "base/Programm.h"
 #include "data/dbMeldung.h"
 
@@ -217,5 +219,10 @@ void ToSQLiteDriverListe::SchliesseConnections(bool nichtmem)
 ToSQLiteDriverListe &sqliteDriverListe()
 {
     static ToSQLiteDriverListe liste;
+    static const bool mitProtokoll = [] {
+        liste.protokoll = [](const QString &s) { Protokoll(s); };
+        return true;
+    }();
+    (void)mitProtokoll;
     return liste;
 }

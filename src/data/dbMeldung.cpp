@@ -1,7 +1,6 @@
 #include "data/dbMeldung.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "base/ssMeldung.h"
 
 namespace qddata {
 
@@ -26,12 +25,9 @@ void zeigeDbMeldung(DbMeldungArt art, const QString &text)
         hook()(art, text);
         return;
     }
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (art == DbMeldungArt::Fehler)
-        QMessageBox::critical(nullptr, QApplication::applicationName(), text);
-    else
-        QMessageBox::information(nullptr, QApplication::applicationName(), text);
+    qdbase::zeigeMeldung(art == DbMeldungArt::Fehler ? qdbase::MeldungArt::Fehler
+                                                     : qdbase::MeldungArt::Einfach,
+                         text);
 }
 
 } // namespace qddata

@@ -13,7 +13,7 @@ enum class DbMeldungArt {
 
 using DbMeldungHook = std::function<void(DbMeldungArt art, const QString &text)>;
 
-// Installs a hook (an empty one restores the message boxes); answers the previous one.
+// Installs a hook (an empty one restores the program's own display); answers the previous one.
 DbMeldungHook setDbMeldungHook(DbMeldungHook hook);
 void zeigeDbMeldung(DbMeldungArt art, const QString &text);
 

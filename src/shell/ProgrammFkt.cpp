@@ -1,14 +1,8 @@
 #include "shell/ProgrammFkt.h"
 
-std::function<void(const QString &)> &TProgrammFkt::sqlMonitorFenster()
-{
-    static std::function<void(const QString &)> fenster;
-    return fenster;
-}
+#include "base/BaseHooks.h"
 
 void TProgrammFkt::SQLMonitor(const QString &s, bool)
 {
-    auto &f = sqlMonitorFenster();
-    if (f)
-        f(s);
+    qdbase::SQLMonitor(s);
 }

@@ -4,6 +4,7 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
+#include "base/BaseHooks.h"
 #include "shell/ProgrammFkt.h"
 #include "support/scratch.h"
 
@@ -52,11 +53,11 @@ protected:
         liste->protokoll = [this](const QString &s) { protokoll << s; };
         alterHook = qddata::setDbMeldungHook(
             [this](qddata::DbMeldungArt, const QString &t) { meldungen << t; });
-        TProgrammFkt::sqlMonitorFenster() = [this](const QString &s) { trace << s; };
+        qdbase::setSQLMonitorSink([this](const QString &s) { trace << s; });
     }
     void TearDown() override
     {
-        TProgrammFkt::sqlMonitorFenster() = nullptr;
+        qdbase::setSQLMonitorSink({});
         qddata::setDbMeldungHook(alterHook);
         offen.clear();
         liste.reset();
