@@ -8,8 +8,7 @@
 namespace qdisam {
 
 // Flags of the entry check: the low byte is a key number.
-enum IsamCallFlags : int
-{
+enum IsamCallFlags : int {
     CallCheckKey = 0x400,
     CallRefresh = 0x200,
     CallNeedsTableLock = 0x100,
@@ -27,6 +26,8 @@ bool isamStarted();
 int isamHighestStation();
 const std::vector<std::unique_ptr<FileBlock>> &isamOpenBlocks();
 extern bool IsamReFind;
+// Extension of the data file ("DAT"); the index rebuild switches it while it creates a new index.
+extern const char *IsamDataExtension;
 extern IsamRebuildProgressProc IsamRebuildProgress;
 
 int IsamInit(int lockMode, int buffers);
@@ -41,8 +42,8 @@ void isamExitCheck(FileBlock *block);
 
 bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
                          const IsamKeyDescs &keys);
-bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
-                       bool allReadOnly, bool save, bool net, bool mitMem);
+bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly, bool allReadOnly,
+                       bool save, bool net, bool mitMem);
 bool IsamCloseFileBlock(FileBlock *&block);
 bool IsamDeleteFileBlock(const QByteArray &name);
 bool IsamFlushFileBlock(FileBlock *block);
