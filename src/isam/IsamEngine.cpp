@@ -383,8 +383,8 @@ bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
     return true;
 }
 
-bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly, bool allReadOnly,
-                       bool save, bool net, bool mitMem)
+bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
+                       bool allReadOnly, bool save, bool net, bool mitMem)
 {
     block = nullptr;
     if (!isamEntry(IsamNoBlock, 0))

@@ -8,7 +8,8 @@
 namespace qdisam {
 
 // Flags of the entry check: the low byte is a key number.
-enum IsamCallFlags : int {
+enum IsamCallFlags : int
+{
     CallCheckKey = 0x400,
     CallRefresh = 0x200,
     CallNeedsTableLock = 0x100,
@@ -42,8 +43,8 @@ void isamExitCheck(FileBlock *block);
 
 bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
                          const IsamKeyDescs &keys);
-bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly, bool allReadOnly,
-                       bool save, bool net, bool mitMem);
+bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
+                       bool allReadOnly, bool save, bool net, bool mitMem);
 bool IsamCloseFileBlock(FileBlock *&block);
 bool IsamDeleteFileBlock(const QByteArray &name);
 bool IsamFlushFileBlock(FileBlock *block);
