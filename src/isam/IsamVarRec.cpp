@@ -126,6 +126,23 @@ bool enter(FileBlock *block, int flags)
     return true;
 }
 
+// The record lock of refNr is held through this block (net mode).
+bool holdsRecordLock(const FileBlock *block, int32_t refNr)
+{
+    const auto &open = isamOpenBlocks();
+    const bool known =
+        std::any_of(open.begin(), open.end(), [block](const auto &b) { return b.get() == block; });
+    if (!known || !block->net)
+        return false;
+    for (const IsamRecLockNode *n = &block->net->recordLocks; n; n = n->next.get()) {
+        for (int i = 0; i < n->count && i < 4; ++i) {
+            if (n->refNr[i] == refNr)
+                return true;
+        }
+    }
+    return false;
+}
+
 template <typename F> bool run(FileBlock *block, int flags, F f)
 {
     bool ok = enter(block, flags) && f();
@@ -222,7 +239,8 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
 {
     int32_t delivered = 0;
     bool foreignLock = false;
-    const bool ok = run(block, CallRefresh, [&]() {
+    const int flags = holdsRecordLock(block, refNr) ? 0 : CallRefresh;
+    const bool ok = run(block, flags, [&]() {
         const int32_t slotLen = block->datSLen();
         uint8_t *buf = chain().bytes.get();
         auto *out = static_cast<uint8_t *>(buffer);

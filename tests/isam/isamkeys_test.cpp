@@ -534,12 +534,12 @@ TEST_F(KeysTest, ApproximatePositionFollowsTheKeyOrderOnADeepTree)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
-TEST_F(KeysTest, SaveModeWritesAtOnceAndRollsAFailedAddBack)
+TEST_F(KeysTest, SaveModeWritesAtOnceAndRollsFailedChangesBack)
 {
     FileBlock *b = oneKeyTable(10, false, true);
     for (int i = 1; i <= 62; ++i)
         add(b, keyOf(i), i);
-    // Every change is on disk at once: a second reader sees it.
+    // The journal is cut back after every change.
     EXPECT_EQ(readAll(path("k.DIA")).size(), 1);
     // The split's pages and header are written, then flushing the index file fails.
     isamFailAt(IsamIoKind::Flush, 3, WinDiskFull);
@@ -556,6 +556,21 @@ TEST_F(KeysTest, SaveModeWritesAtOnceAndRollsAFailedAddBack)
     EXPECT_EQ(t.entries.size(), 62u);
     EXPECT_EQ(t.pages, 1);
     add(b, keyOf(63), 63);
+    EXPECT_EQ(shapeOf(*b, 1).entries.size(), 63u);
+
+    // A delete and an emptying whose index flush fails are rolled back as well.
+    isamFailAt(IsamIoKind::Flush, 3, WinDiskFull);
+    EXPECT_FALSE(IsamDeleteKey(b, 1, 40, keyOf(40)));
+    EXPECT_EQ(IsamErrorNr, 10004);
+    isamFailAt(IsamIoKind::Flush, 2, WinDiskFull);
+    EXPECT_FALSE(IsamDeleteAllKeys(b, 1));
+    EXPECT_EQ(IsamErrorNr, 10005);
+    isamClearFaults();
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+    b = open("k", false, true);
+    EXPECT_EQ(IsamUsedKeys(b, 1), 63);
+    int32_t ref = 0;
+    EXPECT_TRUE(IsamFindKey(b, 1, ref, keyOf(40)));
     EXPECT_EQ(shapeOf(*b, 1).entries.size(), 63u);
     ASSERT_TRUE(IsamDeleteKey(b, 1, 5, keyOf(5)));
     EXPECT_EQ(rootCount(*b, 1), 62);
