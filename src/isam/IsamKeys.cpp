@@ -510,6 +510,8 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
             PageBuffer *q = nullptr, *sib = nullptr;
             if (!fetch(b, k, lv[l - 1].page, q))
                 return false;
+            if (q->count < 1)
+                return treeDamaged();
             const int s = lv[l - 1].index;
             const bool right = s < q->count;
             const int32_t sibPage = right ? q->item(s + 1).child : childAt(*q, s - 1);
@@ -574,6 +576,8 @@ bool repair(FileBlock &b, int k, PageBuffer *p, PageBuffer *q, int s)
 {
     const int half = b.header(k).pageItems / 2;
     const int cp = p->count;
+    if (q->count < 1)
+        return treeDamaged();
     if (s < q->count) {
         PageBuffer *r = nullptr;
         if (!fetch(b, k, q->item(s + 1).child, r))

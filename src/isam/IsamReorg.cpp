@@ -418,6 +418,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
     if (!IsamOpenFile(save, false, false, false))
         return undo();
 
+    const IsamKeepFunc &keeper = keep ? keep : IsamKeepFunc(isamDefaultKeep);
     int32_t read = 0, written = 0;
     if (!variable) {
         for (int32_t s = 1;; ++s) {
@@ -434,7 +435,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (convert)
                 convert(oldRec.data(), length, 1, userData);
             int32_t kept = newLen;
-            const bool keepIt = keep(oldRec.data(), newRec.data(), kept);
+            const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
                 fail(10475);
                 return undo();
@@ -474,7 +475,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (convert)
                 convert(oldRec.data(), length, 1, userData);
             int32_t kept = length;
-            const bool keepIt = keep(oldRec.data(), newRec.data(), kept);
+            const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
                 fail(10475);
                 return undo();
