@@ -216,6 +216,10 @@ TEST_F(KeysTest, SearchesAndFindKeyAndRefDirections)
     EXPECT_EQ(ref, 1000);
     ASSERT_TRUE(IsamNextKey(b, 1, ref, key));
     EXPECT_EQ(key, keyOf(510));
+    // KeyExists leaves the position alone.
+    EXPECT_TRUE(IsamKeyExists(b, 1, 0, keyOf(1500)));
+    ASSERT_TRUE(IsamNextKey(b, 1, ref, key));
+    EXPECT_EQ(key, keyOf(520));
     key = keyOf(2001);
     EXPECT_FALSE(IsamSearchKey(b, 1, ref, key));
     EXPECT_EQ(IsamErrorNr, 10210);
@@ -651,7 +655,7 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
     };
     UniqueModel unique;
     DupModel dup;
-    int splits = 0, merges = 0;
+    int splits = 0, merges = 0, deepest = 0;
     int32_t lastAllocated[3] = {}, lastFree[3] = {};
     const int total = 200000;
     for (int op = 0; op < total; ++op) {
@@ -761,6 +765,8 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
             lastAllocated[kk] = h.allocated;
             lastFree[kk] = h.freeCount;
         }
+        if (op % 1000 == 0)
+            deepest = std::max(deepest, shapeOf(*b, 2).leafLevel);
         if (op % 20000 == 19999) {
             expectShape(b, 1, unique);
             expectShape(b, 2, dup);
@@ -778,8 +784,9 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
     expectShape(b, 2, dup);
     expectSameWalk(b, 1, unique);
     expectSameWalk(b, 2, dup);
-    EXPECT_GT(splits, 0);
-    EXPECT_GT(merges, 0);
+    EXPECT_GT(splits, 1000);
+    EXPECT_GT(merges, 1000);
+    EXPECT_GE(deepest, 3);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 

@@ -137,6 +137,30 @@ TEST_F(ReorgTest, RebuildLogsAndRemovesUniqueKeyClashes)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+TEST_F(ReorgTest, IndexRebuildWithoutRemovalKeepsTheClashingRecord)
+{
+    makeTable("t", {rec30("SAME", 'a'), rec30("SAME", 'b'), rec30("OTHER", 'c')});
+    std::vector<std::tuple<int, int32_t, int32_t>> calls;
+    IsamRebuildProgress = [&](int keyNr, int32_t read, int32_t added, const void *, int32_t) {
+        calls.emplace_back(keyNr, read, added);
+    };
+    bool logOpened = false;
+    int32_t removed = -1;
+    ASSERT_TRUE(ReIndexFileBlock(table("t"), 2, keys2, false, keyOfRecord, false, logOpened, {},
+                                 nullptr, &removed));
+    EXPECT_TRUE(logOpened);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(readAll(path("t.MSG")), "Key:<SAME......> KeyNr: 1 Ref: 2 not added\r\n");
+    const std::vector<std::tuple<int, int32_t, int32_t>> want = {{1, 1, 1}, {1, 2, 1}, {1, 3, 2},
+                                                                 {2, 4, 3}, {2, 5, 4}, {2, 6, 5}};
+    EXPECT_EQ(calls, want);
+    FileBlock *b = open("t");
+    EXPECT_EQ(IsamUsedRecs(b), 3);
+    EXPECT_EQ(IsamUsedKeys(b, 1), 2);
+    EXPECT_EQ(IsamUsedKeys(b, 2), 3);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 TEST_F(ReorgTest, SaveFileBesideTheDataFileStopsEverything)
 {
     makeTable("t", {rec30("A", 'a'), rec30("B", 'b')});
