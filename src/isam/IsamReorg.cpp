@@ -497,11 +497,8 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
     // last writes is reported and the save file put back.
     if (!BufRecIODone())
         return undo();
-    if (!IsamCloseFileBlock(target)) {
-        target = nullptr;
-        return undo();
-    }
-    target = nullptr;
+    if (!IsamCloseFileBlock(target))
+        return undo(); // a block that could not be closed is dropped there
     if (!IsamCloseFile(save))
         return undo();
     return IsamDeleteFile(n.sav);
@@ -599,7 +596,19 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
         discardBufIO();
         if (log.isOpen())
             IsamCloseFile(log);
-        IsamCloseFileBlock(block);
+        if (block && !IsamCloseFileBlock(block) && block) {
+            block->readOnly = true;
+            IsamCloseFileBlock(block);
+        }
+        // The index is incomplete: the data file stays marked in use, so that the next open
+        // asks for a rebuild instead of trusting it.
+        IsamFile data;
+        IsamSetFileName(data, n.dat);
+        const uint8_t one = 1;
+        if (IsamOpenFile(data, false, false, false)) {
+            IsamWriteAt(data, offsetof(DataHeaderImage, inUse), 1, &one);
+            IsamCloseFile(data);
+        }
         IsamRestoreStatus(status);
         return false;
     };

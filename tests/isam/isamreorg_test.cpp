@@ -230,6 +230,14 @@ TEST_F(ReorgTest, FailuresOfTheCallbacksStopAndRestore)
     };
     EXPECT_FALSE(RebuildFileBlock(table("t"), 30, 2, keys2, badKey));
     EXPECT_EQ(IsamErrorNr, 10470);
+    // The broken-off index is not trusted by the next open.
+    FileBlock *b = nullptr;
+    EXPECT_FALSE(IsamOpenFileBlock(b, table("t"), false, false, false, false, false));
+    EXPECT_EQ(IsamErrorNr, 10010);
+    ASSERT_TRUE(RebuildFileBlock(table("t"), 30, 2, keys2, keyOfRecord));
+    b = open("t");
+    EXPECT_EQ(IsamUsedKeys(b, 1), 2);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
 TEST_F(ReorgTest, TableWithoutKeysIsOnlyReorganised)
