@@ -1,5 +1,7 @@
 #include "base/FileBaseSS.h"
 
+#include "base/oDates.h"
+
 #include "base/DateiSuche.h"
 #include "base/FileSS.h"
 #include "base/ssMeldung.h"
@@ -184,7 +186,7 @@ int32_t TFileBaseSS::FileDatum(const QString &dateiname) const
     if (d == -1)
         return -1;
     const QDate tag = TFileSS::entpackeDatum(d).date();
-    return int32_t(QDate(1600, 1, 1).daysTo(tag));
+    return oDates().DMYtoDate(tag.day(), tag.month(), tag.year());
 }
 
 QString TFileBaseSS::FileAge(const QString &dateiname) const

@@ -3,6 +3,7 @@
 // deleting with German error messages, block copy with progress, pieces of paths and file
 // dates. Paths use "/"; a folder "ending in a backslash" ends in "/". Files are found without
 // regard to case in their folder (DateiSuche.h). Messages go through qdbase::zeigeMeldung.
+#include "base/Dateidialoge.h"
 #include "base/ssobject.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ struct TSearchRec
     QString ordner_;
 };
 
-class TFileBaseSS : public Tssobject
+class TFileBaseSS : public Tssobject, public FileShellOperations
 {
 public:
     static constexpr int KopiePuffer = 30000;

@@ -1,5 +1,7 @@
 #include "base/ssMeldung.h"
 
+#include "base/oMessages.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -19,11 +21,16 @@ bool standardAnzeige(MeldungArt art, const QString &text)
                      qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return false;
     }
-    const QString titel = QCoreApplication::applicationName();
-    if (art == MeldungArt::JaNeinFrage)
-        return QMessageBox::question(nullptr, titel, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    QMessageBox::critical(nullptr, titel, text);
+    switch (art) {
+    case MeldungArt::JaNeinFrage:
+        return oMessages().qvJaNeinFrage(QString(), QString(), text, false);
+    case MeldungArt::Einfach:
+        QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
+        return false;
+    case MeldungArt::Fehler:
+        break;
+    }
+    oMessages().qvFehler(text);
     return false;
 }
 

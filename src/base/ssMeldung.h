@@ -1,6 +1,6 @@
 #pragma once
-// The one way the file services show a message to the user, until the dialog facade takes
-// it over. Tests replace the display to capture the texts.
+// The one way the file services show a message to the user: the dialog facade on a screen,
+// the terminal without one. Tests replace the display to capture the texts.
 #include <QString>
 #include <functional>
 
@@ -9,13 +9,14 @@ namespace qdbase {
 enum class MeldungArt
 {
     Fehler,      // error notice; the answer is ignored
+    Einfach,     // plain message box; the answer is ignored
     JaNeinFrage, // yes/no question; true for yes
 };
 
 using MeldungAnzeige = std::function<bool(MeldungArt art, const QString &text)>;
 
 // Installs a display and answers the previous one; an empty function restores the default
-// (a message box on a real screen, a warning on the terminal otherwise, answering no).
+// (the dialog facade on a real screen, a warning on the terminal otherwise, answering no).
 MeldungAnzeige setzeMeldungAnzeige(MeldungAnzeige anzeige);
 bool zeigeMeldung(MeldungArt art, const QString &text);
 

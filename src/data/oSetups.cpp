@@ -1,5 +1,7 @@
 #include "data/oSetups.h"
 
+#include "base/oStrings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -188,13 +190,8 @@ void ToSetups::ResetSetupAllg()
 
 QString ToSetups::GetGlobCall(bool, bool unterstrich, TdbProject *) const
 {
-    QString s = GlobCall_.trimmed();
-    if (unterstrich) {
-        for (QChar &c : s)
-            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
-                c = QLatin1Char('_');
-    }
-    return s;
+    const QString s = GlobCall_.trimmed();
+    return unterstrich ? oStrings().Konvert2Filename(s) : s;
 }
 
 QString ToSetups::FuncGrossKlein(const QString &s) const

@@ -11,6 +11,7 @@
 namespace qdisam {
 
 bool IsamReFind = false;
+const char *IsamDataExtension = "DAT";
 IsamRebuildProgressProc IsamRebuildProgress;
 
 namespace {
@@ -329,7 +330,7 @@ void isamTableFileNames(const QByteArray &name, QByteArray &dat, QByteArray &ix,
 {
     QByteArray dataPart, indexPart;
     IsamSplitNames(name, dataPart, indexPart);
-    dat = IsamForceExtension(dataPart, "DAT");
+    dat = IsamForceExtension(dataPart, IsamDataExtension);
     dia = IsamForceExtension(dataPart, "DIA");
     ix = IsamForceExtension(indexPart, "IX");
 }
@@ -461,8 +462,13 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
         return undo();
 
     // Data and index files.
-    if (!IsamOpenFile(b.datFile, shared, readOnly, mitMem))
+    if (!IsamOpenFile(b.datFile, shared, readOnly, mitMem)) {
+        // A reorganisation broken off left the records in the save file: report it rather
+        // than let a new, empty table take its place.
+        if (IsamErrorNr == 9903 && IsamFileExists(IsamForceExtension(dat, "SAV")))
+            fail(10465);
         return undo();
+    }
     b.headers.resize(1);
     uint8_t inUse = 0;
     if (!IsamReadHeader(b, 0, &inUse))

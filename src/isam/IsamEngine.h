@@ -27,6 +27,8 @@ bool isamStarted();
 int isamHighestStation();
 const std::vector<std::unique_ptr<FileBlock>> &isamOpenBlocks();
 extern bool IsamReFind;
+// Extension of the data file ("DAT"); the index rebuild switches it while it creates a new index.
+extern const char *IsamDataExtension;
 extern IsamRebuildProgressProc IsamRebuildProgress;
 
 int IsamInit(int lockMode, int buffers);

@@ -3,7 +3,7 @@
 THauptWin *HauptWin = nullptr;
 
 THauptWin::THauptWin(QWidget *parent)
-    : QMainWindow(parent)
+    : TqvForm(parent)
 {
     setObjectName(QStringLiteral("HauptWin"));
     setWindowTitle(QStringLiteral("Qardisto"));

@@ -1,8 +1,8 @@
 #pragma once
 // The main window of the program.
-#include <QMainWindow>
+#include "base/qvForm.h"
 
-class THauptWin : public QMainWindow
+class THauptWin : public TqvForm
 {
     Q_OBJECT
 public:

@@ -1,0 +1,22 @@
+#pragma once
+// Services of other parts of the program that the form base, the dialogs and the progress
+// window use. Each is one small function so that it can be served by its owner.
+#include <QString>
+#include <functional>
+
+namespace qdbase {
+
+// Trace line to the SQL-monitor window; nothing happens while no window is open.
+void SQLMonitor(const QString &s);
+using TextSink = std::function<void(const QString &)>;
+// The SQL-monitor window installs its sink while it is open (an empty sink: closed).
+void setSQLMonitorSink(TextSink sink);
+
+// Protocol hook of the protocol object; records nothing unless a sink is installed.
+void ssProt(const QString &s, bool forced);
+void setProtSink(TextSink sink);
+
+// Opens an address with the desktop; an e-mail address gets "mailto:" in front.
+bool Go2Internet(const QString &s);
+
+} // namespace qdbase

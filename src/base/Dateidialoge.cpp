@@ -1,0 +1,333 @@
+#include "base/Dateidialoge.h"
+
+#include "base/FileBaseSS.h"
+
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "base/Programm.h"
+#include "base/oMessages.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool standardDateiwahl(FileChoice &c)
+{
+    QFileDialog dlg(c.parent);
+    dlg.setAcceptMode(c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(c.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!c.title.isEmpty())
+        dlg.setWindowTitle(c.title);
+    if (!c.initialDir.isEmpty())
+        dlg.setDirectory(c.initialDir);
+    if (!c.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(c.defaultSuffix);
+    if (!c.nameFilters.isEmpty())
+        dlg.setNameFilters(c.nameFilters.split(QStringLiteral(";;")));
+    if (!c.fileName.isEmpty())
+        dlg.selectFile(c.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    c.fileName = dlg.selectedFiles().constFirst();
+    return true;
+}
+
+bool standardOrdnerwahl(FolderChoice &c)
+{
+    QFileDialog dlg(QApplication::activeWindow(), c.caption);
+    dlg.setFileMode(QFileDialog::Directory);
+    QFileDialog::Options o;
+    if (!c.showFiles)
+        o |= QFileDialog::ShowDirsOnly;
+    if (!c.allowCreateDirs)
+        o |= QFileDialog::ReadOnly;
+    dlg.setOptions(o);
+    dlg.setDirectory(!c.directory.isEmpty() ? c.directory
+                     : !c.root.isEmpty()    ? c.root
+                                            : QDir::homePath());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    c.directory = dlg.selectedFiles().constFirst();
+    return true;
+}
+
+FileShellOperations::FileChooser &dateiwahl()
+{
+    static FileShellOperations::FileChooser w;
+    return w;
+}
+
+FileShellOperations::FolderChooser &ordnerwahl()
+{
+    static FileShellOperations::FolderChooser w;
+    return w;
+}
+
+// A folder name the operations refuse to work on: empty, or the file system's root.
+bool unbrauchbar(const QString &dir)
+{
+    if (dir.trimmed().isEmpty())
+        return true;
+    return QDir(dir).isRoot();
+}
+
+bool ersetzenErlaubt(const QString &ziel, uint8_t overwrite)
+{
+    if (overwrite == 0)
+        return true;
+    return oMessages().qvJaNeinFrage(
+        Sprachtext(QStringLiteral("Datei ersetzen")), QString(),
+        Sprachtext(QStringLiteral("Die Datei ist bereits vorhanden:")) +
+            QLatin1Char('\n') + ziel + QLatin1Char('\n') +
+            Sprachtext(QStringLiteral("Soll sie ersetzt werden?")),
+        false);
+}
+
+} // namespace
+
+FileShellOperations &oFileShell()
+{
+    return fileBaseSS();
+}
+
+void FileShellOperations::setFileChooser(FileChooser chooser)
+{
+    dateiwahl() = std::move(chooser);
+}
+
+void FileShellOperations::setFolderChooser(FolderChooser chooser)
+{
+    ordnerwahl() = std::move(chooser);
+}
+
+QString FileShellOperations::filterToQt(const QString &filter)
+{
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList filter2;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QString text = teile[i].trimmed();
+        // A description that shows its patterns already: Qt appends them itself.
+        static const QRegularExpression klammer(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        text.remove(klammer);
+        QStringList muster = teile[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &m : muster)
+            m = m.trimmed();
+        filter2 << text + QStringLiteral(" (") + muster.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filter2.join(QStringLiteral(";;"));
+}
+
+bool FileShellOperations::RenameDirXP(const QString &DirFrom, const QString &DirTo)
+{
+    if (unbrauchbar(DirFrom) || unbrauchbar(DirTo) || !QFileInfo(DirFrom).isDir() ||
+        QFileInfo::exists(DirTo))
+        return false;
+    return QDir().rename(DirFrom, DirTo);
+}
+
+bool FileShellOperations::kopiereInhalt(const QString &von, const QString &nach, bool komplett,
+                                        uint8_t overwrite, bool verschieben)
+{
+    if (!QDir().mkpath(nach))
+        return false;
+    bool ok = true;
+    const QDir quelle(von);
+    const auto eintraege =
+        quelle.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : eintraege) {
+        const QString ziel = QDir(nach).filePath(fi.fileName());
+        if (fi.isDir() && !fi.isSymLink()) {
+            if (!komplett)
+                continue;
+            ok = kopiereInhalt(fi.filePath(), ziel, komplett, overwrite, verschieben) && ok;
+            if (verschieben)
+                QDir().rmdir(fi.filePath());
+            continue;
+        }
+        if (QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink()) {
+            if (!ersetzenErlaubt(ziel, overwrite))
+                continue;
+            if (!QFile::remove(ziel)) {
+                ok = false;
+                continue;
+            }
+        }
+        if (verschieben)
+            ok = (QFile::rename(fi.filePath(), ziel) ||
+                  (QFile::copy(fi.filePath(), ziel) && QFile::remove(fi.filePath()))) &&
+                 ok;
+        else
+            ok = QFile::copy(fi.filePath(), ziel) && ok;
+    }
+    return ok;
+}
+
+bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir, bool komplett,
+                                    uint8_t overwrite, QWidget *)
+{
+    if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
+        return false;
+    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+        return false;
+    return kopiereInhalt(fromDir, toDir, komplett, overwrite, false);
+}
+
+bool FileShellOperations::MoveDirXP(const QString &fromDir, const QString &toDir, bool komplett,
+                                    uint8_t overwrite, QWidget *)
+{
+    if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
+        return false;
+    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+        return false;
+    if (komplett && !QFileInfo::exists(toDir) && QDir().rename(fromDir, toDir))
+        return true;
+    const bool ok = kopiereInhalt(fromDir, toDir, komplett, overwrite, true);
+    QDir().rmdir(fromDir); // only when nothing is left in it
+    return ok;
+}
+
+bool FileShellOperations::DelDirXP(const QString &dir, bool still, QWidget *)
+{
+    if (unbrauchbar(dir) || !QFileInfo(dir).isDir())
+        return false;
+    if (!still &&
+        !oMessages().qvJaNeinFrage(
+            Sprachtext(QStringLiteral("Ordner löschen")), QString(),
+            Sprachtext(QStringLiteral("Soll der Ordner mit seinem ganzen Inhalt gelöscht werden?")) +
+                QLatin1Char('\n') + dir,
+            false))
+        return false;
+    return QDir(dir).removeRecursively();
+}
+
+bool FileShellOperations::MimeAusfuehren(const QString &Dateiname)
+{
+    return qdplatform::shell::openLocalFile(Dateiname);
+}
+
+bool FileShellOperations::OpenSaveFileDialog(QWidget *ParentHandle, const QString &DefExt,
+                                             const QString &Filter, const QString &InitialDir,
+                                             const QString &Title, QString &FileName,
+                                             bool IsOpenDialog)
+{
+    FileChoice c;
+    c.open = IsOpenDialog;
+    c.parent = ParentHandle;
+    c.fileName = FileName.left(260);
+    c.title = Title;
+    c.initialDir = InitialDir;
+    c.defaultSuffix = DefExt;
+    c.nameFilters = filterToQt(Filter);
+    const bool ok = dateiwahl() ? dateiwahl()(c) : standardDateiwahl(c);
+    if (!ok)
+        return false;
+    FileName = c.fileName;
+    return true;
+}
+
+bool FileShellOperations::OpenFileOrOpenDialog(QWidget *Parenthandle,
+                                               FileDialogComponent &opendialog,
+                                               const QString &frage, const QString &dateiendung)
+{
+    QString name = opendialog.FileName;
+    if (!OpenSaveFileDialog(Parenthandle,
+                            dateiendung.isEmpty() ? opendialog.DefaultExt : dateiendung,
+                            opendialog.Filter, opendialog.InitialDir,
+                            frage.isEmpty() ? opendialog.Title : frage, name, true))
+        return false;
+    opendialog.FileName = name;
+    return true;
+}
+
+bool FileShellOperations::SaveFileOrSaveDialog(QWidget *Parenthandle,
+                                               FileDialogComponent &savedialog,
+                                               const QString &frage, const QString &dateiendung)
+{
+    QString name = savedialog.FileName;
+    if (!OpenSaveFileDialog(Parenthandle,
+                            dateiendung.isEmpty() ? savedialog.DefaultExt : dateiendung,
+                            savedialog.Filter, savedialog.InitialDir,
+                            frage.isEmpty() ? savedialog.Title : frage, name, false))
+        return false;
+    savedialog.FileName = name;
+    return true;
+}
+
+bool FileShellOperations::AdvSelectDirectory(const QString &Caption, const QString &Root,
+                                             QString &Directory, bool EditBox, bool ShowFiles,
+                                             bool AllowCreateDirs)
+{
+    if (!QFileInfo(Directory).isDir())
+        Directory.clear();
+    FolderChoice c;
+    c.caption = Caption;
+    c.root = Root;
+    c.directory = Directory;
+    c.editBox = EditBox;
+    c.showFiles = ShowFiles;
+    c.allowCreateDirs = AllowCreateDirs;
+    const bool ok = ordnerwahl() ? ordnerwahl()(c) : standardOrdnerwahl(c);
+    if (!ok)
+        return false;
+    Directory = c.directory.left(260);
+    return true;
+}
+
+bool FileShellOperations::SelectDirectory(const QString &, QString &neudir)
+{
+    const QString merken = QDir::currentPath();
+    const QFileInfo fi(neudir);
+    if (neudir.isEmpty() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable())
+        neudir.clear();
+    const bool ok = AdvSelectDirectory(Sprachtext(QStringLiteral("Ordner wählen:")),
+                                       QString(), neudir, false, false, true);
+    QDir::setCurrent(merken);
+    return ok;
+}
+
+QString FileShellOperations::HoleDateinameDlg(const QString &Frage, const QString &VorgabeDir,
+                                              const QString &Filter, const QString &Testname,
+                                              QString &ErgebnisNurDir, QString &ErgebnisNurName)
+{
+    ErgebnisNurDir.clear();
+    ErgebnisNurName.clear();
+    FileDialogComponent dlg;
+    dlg.InitialDir = VorgabeDir;
+    dlg.Filter = Filter;
+    if (!OpenFileOrOpenDialog(QApplication::activeWindow(), dlg, Frage, QString()))
+        return QString();
+    const QString ergebnis = dlg.FileName;
+    const QFileInfo fi(ergebnis);
+    ErgebnisNurDir = fi.path();
+    ErgebnisNurName = fi.fileName();
+    if (!Testname.isEmpty() && !fi.fileName().toUpper().contains(Testname.toUpper()))
+        oMessages().qvFehler(Sprachtext(QStringLiteral("Datei nicht gefunden:")) +
+                             QLatin1Char(' ') + Testname);
+    return ergebnis;
+}
+
+QString FileShellOperations::SaveDateinameDlg(const QString &Frage, const QString &VorgabeDir,
+                                              const QString &VorgabeName, const QString &Filter,
+                                              const QString &Ext)
+{
+    FileDialogComponent dlg;
+    if (VorgabeDir.isEmpty() || QFileInfo(VorgabeDir).isDir())
+        dlg.InitialDir = VorgabeDir;
+    dlg.Filter = Filter;
+    if (!VorgabeName.isEmpty())
+        dlg.FileName = (VorgabeDir.isEmpty() ? QString() : qdbase::mitTrenner(VorgabeDir)) +
+                       VorgabeName;
+    if (!SaveFileOrSaveDialog(QApplication::activeWindow(), dlg, Frage, Ext))
+        return QString();
+    QString name = dlg.FileName;
+    if (!Ext.isEmpty() && !name.toUpper().contains(QLatin1Char('.') + Ext.toUpper()))
+        name += QLatin1Char('.') + Ext;
+    return name;
+}

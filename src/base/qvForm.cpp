@@ -1,0 +1,424 @@
+#include "base/qvForm.h"
+
+#include "base/BaseHooks.h"
+#include "shell/HauptWin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+#include "ui/qvBitBtn.h"
+
+namespace {
+
+int32_t standardRunner(TqvForm &f)
+{
+    if (f.istModal()) {
+        QEventLoop loop;
+        QObject::connect(&f, &TqvForm::modalBeendet, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::DialogExec);
+    }
+    return f.ModalResult();
+}
+
+TqvForm::ModalRunner &runner()
+{
+    static TqvForm::ModalRunner r = standardRunner;
+    return r;
+}
+
+TqvForm::RechtsCtrlFabrik &fabrik()
+{
+    static TqvForm::RechtsCtrlFabrik f;
+    return f;
+}
+
+QString jaNein(bool b)
+{
+    return b ? QStringLiteral("ja") : QStringLiteral("nein");
+}
+
+double punktGroesse(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() * 72.0 / 96.0;
+}
+
+} // namespace
+
+TqvForm::TqvForm(QWidget *owner, Qt::WindowFlags flags)
+    : QWidget(owner, flags)
+{
+    // The platform's form has been built by the derived class's design at this point in
+    // the original order; the hooks only need the flags that exist already.
+    Form_warscaled = Scaled;
+    MonitorNum = aktuellerMonitor();
+    SetupID = qdui::SetupIdAllg();
+    if (qdui::keinflackern && oLayoutBasis().UseThemes()) {
+        TimerOnShow = new QTimer(this);
+        TimerOnShow->setInterval(1);
+        TimerOnShow->setSingleShot(true);
+        connect(TimerOnShow, &QTimer::timeout, this, [this] { KeinFlackern(true, false); });
+    }
+}
+
+TqvForm::~TqvForm()
+{
+    tbuntergrundseiten.reset();
+    tbuntergrundseitenhell.reset();
+    tbuntergrundseitenhellhell.reset();
+    RechtsCtrl_.reset();
+}
+
+TqvForm::ModalRunner TqvForm::setModalRunner(ModalRunner r)
+{
+    ModalRunner alt = std::move(runner());
+    runner() = r ? std::move(r) : ModalRunner(standardRunner);
+    return alt;
+}
+
+void TqvForm::setRechtsCtrlFabrik(RechtsCtrlFabrik f)
+{
+    fabrik() = std::move(f);
+}
+
+int32_t TqvForm::aktuellerMonitor() const
+{
+    const QScreen *s = screen();
+    const int n = s ? int(QGuiApplication::screens().indexOf(const_cast<QScreen *>(s))) : -1;
+    return n < 0 ? 0 : n;
+}
+
+int32_t TqvForm::Wert2ScreenX(int32_t i, bool schrift, enumFontFaktor eFontFaktor)
+{
+    try {
+        TqvForm *f = GetSkalForm();
+        return oWinskal().Wert2ScreenX(i, f ? f : this, schrift, eFontFaktor);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t TqvForm::Screen2WertX(int32_t i, bool schrift, enumFontFaktor eFontFaktor)
+{
+    TqvForm *f = GetSkalForm();
+    return oWinskal().Screen2WertX(i, f ? f : this, schrift, eFontFaktor);
+}
+
+int32_t TqvForm::MultFontFaktor(int32_t i, enumFontFaktor e)
+{
+    if (!qdui::VX7Erlaubt)
+        return i;
+    TqvForm *f = GetSkalForm();
+    if (!f)
+        f = this;
+    double faktor = 0;
+    switch (e) {
+    case eFontFaktorFont: faktor = f->Form_SkalFaktorFontFont; break;
+    case eFontFaktorHeight: faktor = f->Form_SkalFaktorFontHeight; break;
+    case eFontFaktorWidth: faktor = f->Form_SkalFaktorFontWidth; break;
+    default: return i;
+    }
+    return faktor > 0 ? int32_t(std::nearbyint(i * faktor)) : i;
+}
+
+int32_t TqvForm::DivFontFaktor(int32_t i, enumFontFaktor e)
+{
+    if (!qdui::VX7Erlaubt)
+        return i;
+    TqvForm *f = GetSkalForm();
+    if (!f)
+        f = this;
+    double faktor = 0;
+    switch (e) {
+    case eFontFaktorFont: faktor = f->Form_SkalFaktorFontFont; break;
+    case eFontFaktorHeight: faktor = f->Form_SkalFaktorFontHeight; break;
+    case eFontFaktorWidth: faktor = f->Form_SkalFaktorFontWidth; break;
+    default: return i;
+    }
+    return faktor > 0 ? int32_t(std::nearbyint(i / faktor)) : i;
+}
+
+bool TqvForm::BerechneFontFaktor(bool erzwingen)
+{
+    if (!erzwingen && Form_SkalFaktorFontFont != 0 && Form_SkalFaktorFontFont != 1)
+        return true;
+    Form_SkalFaktorFontFont = Form_SkalFaktorFontHeight = Form_SkalFaktorFontWidth = 1;
+    const double groesse = punktGroesse(font());
+    if (!qdui::VX7Erlaubt) {
+        const double faktor = groesse / 9.0;
+        Form_SkalFaktorFontFont = Form_SkalFaktorFontHeight = Form_SkalFaktorFontWidth = faktor;
+        return std::fabs(groesse - 9.0) > 1e-9;
+    }
+    static const QString probe = QStringLiteral("ABCDEFGHIJKLmnopqrstuvwxyz");
+    QFont segoe(QStringLiteral("Segoe UI"));
+    segoe.setPointSize(9);
+    QFont layout(qdui::FontName());
+    layout.setPointSize(qdui::FontSize());
+    const QFontMetrics ms(segoe), ml(layout);
+    const int bs = ms.horizontalAdvance(probe), bl = ml.horizontalAdvance(probe);
+    if (bs > 0)
+        Form_SkalFaktorFontWidth = double(bl) / bs;
+    if (ms.height() > 0)
+        Form_SkalFaktorFontHeight = double(ml.height()) / ms.height();
+    Form_SkalFaktorFontFont = qdui::FontSize() / 9.0;
+    return bl != bs;
+}
+
+void TqvForm::KeinFlackern(bool b, bool hauptwin)
+{
+    qdbase::SQLMonitor(QStringLiteral("qvForm ") + objectName() +
+                       QStringLiteral(" KeinFlackern in (") + jaNein(b) + QStringLiteral(")"));
+    if (qdui::keinflackern && (oLayoutBasis().UseThemes() || hauptwin) && !b) {
+        // Qt paints every widget double-buffered already.
+        setWindowOpacity(0.0);
+    }
+    if (b)
+        setWindowOpacity(1.0);
+    qdbase::SQLMonitor(QStringLiteral("qvForm ") + objectName() +
+                       QStringLiteral(" KeinFlackern out (") + jaNein(b) + QStringLiteral(")"));
+}
+
+void TqvForm::UnterdrueckeFlackern(bool hauptwin)
+{
+    if (qdui::keinflackern && (oLayoutBasis().UseThemes() || hauptwin) && !TimerOnShow) {
+        TimerOnShow = new QTimer(this);
+        TimerOnShow->setInterval(1);
+        TimerOnShow->setSingleShot(true);
+        connect(TimerOnShow, &QTimer::timeout, this,
+                [this, hauptwin] { KeinFlackern(true, hauptwin); });
+    }
+    KeinFlackern(false, hauptwin);
+    if (TimerOnShow)
+        TimerOnShow->start();
+}
+
+void TqvForm::RescaleZweiterMonitor()
+{
+    const int32_t n = aktuellerMonitor();
+    if (n != MonitorNum && (windowFlags() & Qt::Dialog) == Qt::Dialog) {
+        MonitorNum = n;
+        oWinskal().RescaleForm(this);
+    }
+}
+
+void TqvForm::setModalResult(int32_t r)
+{
+    m_modalResult = r;
+    if (m_modal && r != 0)
+        hide();
+}
+
+int32_t TqvForm::ShowModal()
+{
+    m_modalResult = 0;
+    m_modal = true;
+    setWindowModality(Qt::ApplicationModal);
+    struct Ende
+    {
+        TqvForm *f;
+        ~Ende()
+        {
+            f->m_modal = false;
+            if (f->isVisible())
+                f->hide();
+            f->setWindowModality(Qt::NonModal);
+        }
+    } ende{this};
+    show();
+    raise();
+    activateWindow();
+    int32_t r = m_modalResult;
+    if (m_modal)
+        r = runner()(*this);
+    return r;
+}
+
+int32_t TqvForm::ShowTransparentModal(QWidget *AParent)
+{
+    qdbase::ssProt(QStringLiteral("showmodal in ") + jaNein(qdui::VX7Erlaubt), false);
+    if (!qdui::VX7Erlaubt) {
+        const int32_t r = ShowModal();
+        qdbase::ssProt(QStringLiteral("showmodal out ") + QString::number(r), false);
+        return r;
+    }
+
+    if (!AParent)
+        AParent = HauptWin;
+    if (!AParent)
+        return ShowModal();
+    // Darkened overlay over the parent while the form is shown.
+    auto overlay = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+    const int32_t schema = oLayoutBasis().Farbschema();
+    const bool nacht = schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7;
+    overlay->setAutoFillBackground(true);
+    QPalette pal = overlay->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    overlay->setPalette(pal);
+    overlay->setWindowOpacity((nacht ? 225 : 160) / 255.0);
+    QRect r(AParent->mapToGlobal(QPoint(0, 0)), AParent->size());
+    if (auto *p = qobject_cast<TqvForm *>(AParent)) {
+        const int32_t h40 = p->Wert2ScreenX(40, false, eFontFaktorUndef);
+        const int32_t h8 = p->Wert2ScreenX(8, false, eFontFaktorUndef);
+        const int oben = p->isMaximized() ? h40 - r.top() - h8 : h40 + h8;
+        r.setTop(r.top() + oben);
+    }
+    overlay->setGeometry(r);
+    overlay->show();
+    return ShowModal();
+}
+
+void TqvForm::SetRechtsCtrlAktiv()
+{
+    if (!qdui::VX7Erlaubt)
+        return;
+    if (!RechtsCtrl_ && fabrik())
+        RechtsCtrl_ = fabrik()(*this);
+    if (RechtsCtrl_)
+        RechtsCtrl_->ShowBtn();
+}
+
+void TqvForm::AktualisiereRechtsCtrl()
+{
+    if (RechtsCtrl_)
+        RechtsCtrl_->Aktualisieren(false, false, false);
+}
+
+void TqvForm::SchliesseRechtsCtrl()
+{
+    if (RechtsCtrl_)
+        RechtsCtrl_->Schliessen(true);
+}
+
+void TqvForm::OeffneRechts(int32_t Gruppe_ID, int32_t KapitelBtn_ID)
+{
+    TRechtsCtrlBasis *pane = RechtsCtrl();
+    if (!pane)
+        return;
+    if (!pane->IstSichtbar())
+        pane->ManuellEinAus(false);
+    if (Gruppe_ID != 0)
+        pane->OeffneGruppeManuell(Gruppe_ID);
+    if (KapitelBtn_ID != 0)
+        pane->KapitelEinAus(KapitelBtn_ID);
+}
+
+TRechtsCtrlBasis *TqvForm::RechtsCtrl()
+{
+    TqvForm *f = GetSkalForm();
+    if (!f)
+        return nullptr;
+    return f->RechtsCtrl_.get();
+}
+
+QWidget *TqvForm::FindeNextControl(QWidget *CurControl, bool GoForward, bool CheckTabStop,
+                                   bool CheckParent)
+{
+    QWidget *start = CurControl ? CurControl : this;
+    QWidget *w = start;
+    for (;;) {
+        w = GoForward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            return nullptr;
+        if (w == this || !isAncestorOf(w))
+            continue;
+        if (CheckTabStop && !((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                              w->isVisibleTo(this)))
+            continue;
+        if (CheckParent && CurControl && w->parentWidget() != CurControl->parentWidget())
+            continue;
+        return w;
+    }
+}
+
+void TqvForm::FormKeyDown(QKeyEvent *e)
+{
+    e->ignore();
+}
+
+void TqvForm::keyPressEvent(QKeyEvent *e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        for (TqvBitBtn *b : findChildren<TqvBitBtn *>()) {
+            if (b->Cancel() && b->isVisibleTo(this) && b->isEnabled()) {
+                b->click();
+                e->accept();
+                return;
+            }
+        }
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        for (TqvBitBtn *b : findChildren<TqvBitBtn *>()) {
+            if (b->isDefault() && b->isVisibleTo(this) && b->isEnabled()) {
+                b->click();
+                e->accept();
+                return;
+            }
+        }
+    }
+    e->accept();
+    FormKeyDown(e);
+    if (!e->isAccepted())
+        QWidget::keyPressEvent(e);
+}
+
+void TqvForm::verbindeDpiEreignisse()
+{
+    QWindow *w = windowHandle();
+    if (m_dpiVerbunden || !w)
+        return;
+    m_dpiVerbunden = true;
+    m_letzteDpi = ToWinskal::pixelsPerInch(this);
+    connect(w, &QWindow::screenChanged, this, [this](QScreen *s) {
+        const int32_t alt = m_letzteDpi;
+        const int32_t neu = s ? int32_t(std::lround(s->logicalDotsPerInchX())) : alt;
+        if (neu == alt)
+            return;
+        DoFormBeforeMonitorDpiChanged(this, alt, neu);
+        m_letzteDpi = neu;
+        DoFormAfterMonitorDpiChanged(this, alt, neu);
+    });
+}
+
+void TqvForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    verbindeDpiEreignisse();
+    if (!e->spontaneous()) {
+        FormShow();
+        if (qdui::VX7Erlaubt && (windowFlags() & Qt::Dialog) == Qt::Dialog)
+            RescaleZweiterMonitor();
+    }
+}
+
+void TqvForm::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    if (m_modal && !e->spontaneous()) {
+        if (m_modalResult == 0)
+            m_modalResult = 2;
+        emit modalBeendet();
+    }
+}
+
+void TqvForm::closeEvent(QCloseEvent *e)
+{
+    if (m_modal && m_modalResult == 0)
+        m_modalResult = 2;
+    QWidget::closeEvent(e);
+}
+
+void TqvForm::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (RechtsCtrl_)
+        RechtsCtrl_->Resize(width(), height(), false);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The database slots: file names, folders and one connection per slot.
+#include "data/dbBase_type.h"
+#include "data/sqlitedb.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class ToSQLiteDriverListe
+{
+public:
+    // The folders of the folder settings that name a slot's folder (filled by the settings).
+    struct Ordner
+    {
+        QString DirTemp, DirDaten, DirLogbuch, DirEinstellungen, DirDiplom, DirStatistik, DirUpdate;
+    };
+
+    ToSQLiteDriverListe();
+    ~ToSQLiteDriverListe();
+    ToSQLiteDriverListe(const ToSQLiteDriverListe &) = delete;
+    ToSQLiteDriverListe &operator=(const ToSQLiteDriverListe &) = delete;
+
+    // The slot's file name; the first call chooses the German or English set for the run.
+    static QString GetDateiName(enumTreiberTabelleGruppe TreiberTab);
+    // The slot's folder from the folder settings; empty for slots without one.
+    QString GetDateiPfad(enumTreiberTabelleGruppe TreiberTab) const;
+
+    // Hands out the slot's connection, opening it (and creating the file) on first use;
+    // nullptr when the database cannot be opened. The first caller fixes the folder.
+    void InitConnection(enumTreiberTabelleGruppe TreiberTab, const QString &DateiPfad,
+                        qdsql::Connection *&aconnection);
+    // Frees every open connection; with nichtmem the three "UserTempMem" slots stay open.
+    void SchliesseConnections(bool nichtmem);
+
+    // The slot's connection, nullptr while the slot is closed.
+    qdsql::Connection *connection(enumTreiberTabelleGruppe TreiberTab) const;
+
+    void setOrdner(const Ordner &o) { ordner_ = o; }
+    const Ordner &ordner() const { return ordner_; }
+
+    // Lines for the support protocol ("IC 1 ...", "IC 2 ...", "SC"); nothing when empty.
+    std::function<void(const QString &)> protokoll;
+
+    // Forgets the chosen name set, as at the end of the process.
+    static void resetFileNames();
+
+private:
+    void prot(const QString &s) const
+    {
+        if (protokoll)
+            protokoll(s);
+    }
+
+    std::array<std::unique_ptr<qdsql::Connection>, TreiberTabelleGruppeAnzahl> con_;
+    Ordner ordner_;
+};
+
+// The one connection list of the process.
+ToSQLiteDriverListe &sqliteDriverListe();

@@ -1,0 +1,256 @@
+#pragma once
+// One SQLite table behind the record-at-a-time interface of the table layer.
+#include "data/SQLiteDriverListe.h"
+#include "data/dbBase_type.h"
+#include "data/sqlitedb.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <memory>
+
+class TSqLiteDriver;
+
+// One column of a SQLite table.
+struct TSqLiteFeld
+{
+    QString Name;
+    QString Feldtyp;    // SQLite column type, or "AUTOKEY" for the auto-number column
+    QString Schluessel; // "KEY", the primary-key clause of hrowID, or empty
+    QString Wert;       // current value as text
+    bool inaktiv = false;
+};
+
+// The column list of a table; columns are numbered from 1.
+class TSqliteFelder
+{
+public:
+    void add(const QString &Name, const QString &FeldTyp, const QString &Schluessel);
+    TSqLiteFeld *get(int index);
+    const TSqLiteFeld *get(int index) const;
+    int getLen() const { return int(arr.size()); }
+    void SetWert(int index, const QString &Wert);
+    void SetWert(const QString &Name, const QString &Wert);
+    QString getWert(const QString &Name) const;
+    QString getWert(int index) const;
+    void SetTyp(int index, const QString &Typ);
+    void SetInaktiv(const QString &AktNamen);
+    // Stored column names (without the auto-number and row-id positions), joined by ",".
+    QString AlleFelder();
+    QString AlleParams();
+    QString AlleWerte() const;
+    // Position (1-based) of the column of that exact name, 0 when none.
+    int indexOf(const QString &Name) const;
+
+    QVector<TSqLiteFeld> arr;
+    bool BlobVorhanden = false;
+    int FeldIndexAutoKey = 0;
+    int FeldIndexrowID = 0;
+
+private:
+    bool stored(int pos) const { return pos != FeldIndexAutoKey && pos != FeldIndexrowID; }
+    QString sAlleFelder;
+    QString sAlleParams;
+    int gebautFuerRowID = -2;
+};
+
+// Copies between the record buffer and the column values (InBuffer: columns -> buffer).
+using FelderZuordnenProc = std::function<void(uint8_t *WorkBuffer, TSqliteFelder &Felder,
+                                              bool InBuffer, TSqLiteDriver *SQLTreiber)>;
+
+// What a table descriptor supplies to open one SQLite table.
+struct TSqliteTabelle
+{
+    QString TabelleName;
+    QString DateiPfad; // the table's folder followed by the table name
+    enumTreiberTabelleGruppe TreiberTab = eTreiberTabUserTemp;
+    int SizeRec = 0;
+    bool varrec = false;          // variable-length records: column "RecSize"
+    QStringList Felder;           // declarations such as "Ref:longint:KEY", "Rec:BLOB:"
+    QStringList Keys;             // per key in key order: its column list, e.g. "autore AUTOKEY"
+    FelderZuordnenProc Zuordnen;  // may be empty
+    void *Zusatzobject = nullptr; // the owning table object
+};
+
+// The SQLite column type of a declared field type ("longint" -> "INTEGER", ...).
+QString sqliteTypVonDeklaration(const QString &typ);
+// Splits a declaration "name:type:mark"; false when it has no name.
+bool zerlegeDeklaration(const QString &decl, QString &name, QString &typ, QString &mark);
+
+class TSqLiteDriver
+{
+public:
+    static constexpr int AnzQuery = 10;
+
+    TSqLiteDriver(int SizeRec, qdsql::Connection *FDConnection, const QString &TabelleName,
+                  const TSqliteFelder &F, FelderZuordnenProc P, bool varrec, void *Zusatzobject);
+    ~TSqLiteDriver();
+    TSqLiteDriver(const TSqLiteDriver &) = delete;
+    TSqLiteDriver &operator=(const TSqLiteDriver &) = delete;
+
+    // Opens a table as the table layer does: connection of the slot, columns, sort keys,
+    // table and indexes. nullptr when the table cannot be opened (the error was shown).
+    static std::unique_ptr<TSqLiteDriver> oeffne(const TSqliteTabelle &def,
+                                                ToSQLiteDriverListe &liste);
+
+    // Schema
+    void InitQuery(int Nr);
+    void setAktFDQuery(int Nr);
+    int getAktFDQuery() const { return aktFDQuery; }
+    void addSortKey(const QString &key) { sortkeys.append(key); }
+    void setAutokey(const QString &Name);
+    QString getAutoKey() const;
+    void InitKeys();
+    bool KeyIstNr(int Keynr) const;
+    bool InitTable(bool MitIndex);
+    bool ErstelleIndexe();
+    bool LoescheIndexeVonTabelle(const QString &ausser1 = {}, const QString &ausser2 = {},
+                                 const QString &ausser3 = {});
+    bool ResetIndexeFuerTabelle(const QString &ausser1 = {}, const QString &ausser2 = {},
+                                const QString &ausser3 = {});
+    void FetchBlobs(bool janein);
+    void SQLProtokoll(const QString &what, const QString &text) const;
+
+    // Reading
+    bool Erste(int index, bool NurErste, bool MitCacheLimit, const QString &SQLZusatz = {},
+               const QString &nurspalten = {});
+    bool Letzte(int index, bool nurLetzte, bool MitCacheLimit);
+    bool Finde(int index, const QString &was, bool NurErste, bool alle,
+               const QString &SQLZusatz = {});
+    bool Search(int index, const QString &was, bool NurErste, bool alle,
+                const QString &SQLZusatz = {});
+    bool SearchKey(int index, const QString &was, const QString &gg);
+    bool Naechste(int index);
+    bool Vorige(int index);
+    bool NextKey(int Keynr, int &Ref, QString &KS);
+    bool PrevKey(int Keynr, int &Ref, QString &KS);
+    bool DoSQL(const QString &sqlzusatz);
+    bool NaechsteSQL();
+    int DoExecuteSQL(const QString &sqlzusatz);
+    QString BuildKeyWithNumber(int keynr) const;
+    QString BuildKeyWithNumberExtern(int keynr, const qdsql::Query *DataSet) const;
+    QString AufbauWhere(int index, const QString &was, bool MitWhere, const QString &gg,
+                        bool Param);
+    QString AufbauWhere(int index, const QString &LowKey, const QString &HighKey, bool MitWhere);
+    QString AufbauOrder(int index, const QString &gg, bool MitOrderBy, bool OrderIndexed) const;
+    QString AufbauGroupBy(int index) const;
+    void setGroupBy(const QString &zusatz);
+    void resetGroupBy();
+
+    // Writing
+    bool Add(int worklen, bool Fast);
+    bool Change(int worklen, bool Fast);
+    bool ChangeSQL(int index, const QString &where, const QString &setsql);
+    bool LoescheSQL(const QString &where);
+    bool Loesche(bool naechste, int index);
+    bool Leeretabelle(bool loeschen);
+    void Clear();
+
+    // Row copy from the current row of T2's first query slot.
+    bool Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Zusatz);
+
+    // Counting, references, record fetch
+    int zaehle(const QString &sqlzusatz, const QString &distinct);
+    int UsedKeys(int keynr);
+    int RecordCount() const;
+    int GetWorkRefNr() const;
+    QString GetAlleFelder() { return Felder.AlleFelder(); }
+    bool getrecbyrefnr(int i);
+    bool FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD);
+    uint8_t *getPRec(bool erzwingen);
+    void finalizePRec();
+
+    // Transactions, links, connection
+    void StartCache(bool schluesselsicher);
+    bool EndCache();
+    bool isCached() const;
+    void setCacheLimit(int Limit, int Limitab);
+    void LinkTable(qdsql::Query *DataSet);
+    void UnLinkTable() { FDTableLink = nullptr; }
+    void ResetDatenbank();
+    bool FeldVorhanden(const qdsql::Query *DataSet, const QString &s) const;
+    void FelderSetInaktiv(const QString &aktNamen) { Felder.SetInaktiv(aktNamen); }
+
+    // State readable by the table layer and tests
+    const QString &getTabelleName() const { return TabelleName; }
+    TSqliteFelder &getFelder() { return Felder; }
+    qdsql::Connection *getConnection() const { return FDConnection; }
+    qdsql::Query *query(int Nr = -1) const;
+    int getSizeRec() const { return SizeRec; }
+    int getCacheLimit() const { return cacheLimit; }
+    int getAktqref() const { return slot().aktqref; }
+    const QStringList &getSortKeys() const { return sortkeys; }
+
+    bool keinSQLMonitor = false;
+    bool Locatestattselect = false;
+    bool inTransaction = false;
+    bool WorkBufferGelesen = false;
+    bool feldanzahleingeschraenkt = false;
+    bool SearchDESC = false;
+    int BlobError = 0;
+    int AnzGefunden = 0;
+    int iusedrecs_i = -1;
+    QString iusedrecs_s;
+    QString aktwhere;
+    QString paramstr;
+    qint64 msadd1 = 0, mschange1 = 0, mschange2 = 0, mschange3 = 0, mschange4 = 0, mschange5 = 0;
+
+private:
+    struct WherePart
+    {
+        QString spalte, op, ausdruck, roh;
+    };
+    struct Slot
+    {
+        std::unique_ptr<qdsql::Query> q;  // readings and statements of this slot
+        std::unique_ptr<qdsql::Query> ds; // row edits of the dataset paths
+        int aktqref = 0;                  // rows read: offset after the window
+        int aktid = -1;
+        QString altsqltext;
+        QVector<WherePart> arrwhere;
+        int fensterStart = 0; // offset of the window in the reading's order
+        bool absteigend = false;
+        bool gruppiert = false;
+    };
+
+    Slot &slot() { return abfragen[aktFDQuery]; }
+    const Slot &slot() const { return abfragen[aktFDQuery]; }
+    qdsql::Query &q() { return *abfragen[aktFDQuery].q; }
+    const qdsql::Query &q() const { return *abfragen[aktFDQuery].q; }
+    QString slotNr() const { return QString::number(aktFDQuery); }
+    void dbFehler(const QString &text) const;
+    void run(const QString &sql); // one statement on the current slot's query
+    bool zuWenigFelder(const qdsql::Query &qq) const
+    {
+        return qq.fieldCount() < Felder.getLen() - 1;
+    }
+    void nimmZeile(); // take the current row of the slot's query as current
+    void holeFenster(int start, int anzahl, bool absteigend, int index, const QString &fromSql);
+    QString fensterSql(int index, bool absteigend, int start, int anzahl) const;
+    bool FindeSearch(int index, const QString &was, bool NurErste, bool alle, const QString &gg,
+                     const QString &SQLZusatz);
+    void SetzeWhereParameter();
+    int schreibLaenge(int worklen) const;
+    QString keySpalten(int index) const;
+    bool istKeySpalteAuto(const QString &key) const;
+    qdsql::Value feldWert(const TSqLiteFeld &f, int L) const;
+
+    std::array<Slot, AnzQuery> abfragen;
+    int aktFDQuery = 0;
+    int cacheLimit = 50;
+    int cacheLimitab = 0;
+    QByteArray WorkBuffer;
+    int SizeRec;
+    TSqliteFelder Felder;
+    FelderZuordnenProc FelderZuordnen;
+    bool varrec;
+    qdsql::Query *FDTableLink = nullptr;
+    QStringList sortkeys;
+    qdsql::Connection *FDConnection;
+    bool istgroupby = false;
+    QString groupbyZusatz;
+    QString TabelleName;
+    void *ZusatzObject_;
+};

@@ -1,0 +1,743 @@
+#include "sqlitetest.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+using namespace qdtest;
+
+namespace {
+
+// Adds n rows to T with the given Ref values, in one batch.
+void fuelle(TSqLiteDriver &d, const std::vector<int32_t> &refs)
+{
+    d.StartCache(true);
+    for (int32_t r : refs) {
+        d.Clear();
+        setzeRef(d, r);
+        ASSERT_TRUE(d.Add(0, true));
+    }
+    ASSERT_TRUE(d.EndCache());
+}
+
+} // namespace
+
+TEST_F(SqliteTest, ExampleTableGetsTheStatedSchemaAndIndexes)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    ASSERT_EQ(traceMit("inittable").size(), 1);
+    EXPECT_EQ(traceMit("inittable")[0],
+              "  -  inittable  -  T CREATE TABLE IF NOT EXISTS T (hrowID INTEGER PRIMARY KEY "
+              "AUTOINCREMENT NOT NULL UNIQUE,Ref INTEGER,Rec BLOB )");
+    const QString db = dir.file("userdaten.db");
+    EXPECT_EQ(frage(db, "SELECT sql FROM sqlite_master WHERE name='T_index0'"),
+              "CREATE INDEX T_index0 ON T (hrowID)");
+    EXPECT_EQ(frage(db, "SELECT sql FROM sqlite_master WHERE name='T_index1'"),
+              "CREATE INDEX T_index1 ON T (Ref)");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM pragma_table_info('T') WHERE name='autore'"), "0");
+    EXPECT_EQ(d.getSortKeys(), QStringList({"hrowID", "Ref"}));
+    EXPECT_EQ(d.getAutoKey(), "autore");
+    EXPECT_EQ(d.GetAlleFelder(), "Ref,Rec");
+}
+
+TEST_F(SqliteTest, DeclarationsMapToColumnTypes)
+{
+    const struct
+    {
+        const char *decl, *name, *typ, *mark;
+    } faelle[] = {
+        {"autore:longint:KEY", "autore", "INTEGER", "KEY"},
+        {"Rec:BLOB:", "Rec", "BLOB", ""},
+        {"Loc:string", "Loc", "VARCHAR COLLATE NOCASE", ""},
+        {"Call:String[20]:KEY", "Call", "VARCHAR(20) COLLATE NOCASE", "KEY"},
+        {"Wert:Double", "Wert", "REAL", ""},
+        {"Z:ansichar", "Z", "VARCHAR(1)", ""},
+        {"T:ansistring", "T", "VARCHAR", ""},
+        {"F:bytebool", "F", "INTEGER", ""},
+    };
+    for (const auto &f : faelle) {
+        QString n, t, m;
+        ASSERT_TRUE(zerlegeDeklaration(f.decl, n, t, m)) << f.decl;
+        EXPECT_EQ(n, f.name);
+        EXPECT_EQ(sqliteTypVonDeklaration(t), f.typ) << f.decl;
+        EXPECT_EQ(m, f.mark);
+    }
+    QString n, t, m;
+    EXPECT_FALSE(zerlegeDeklaration("ohneDoppelpunkt", n, t, m));
+}
+
+TEST_F(SqliteTest, CheckedTableWithChangedColumnsIsCreatedAnew)
+{
+    {
+        auto alt = tabelleT("VEMPQSO");
+        alt.Felder = {"Ref:longint:KEY", "Alt:string", "Rec:BLOB:"};
+        alt.Keys = {"Ref"};
+        TSqLiteDriver &d = oeffne(alt);
+        d.Clear();
+        ASSERT_TRUE(d.Add(0, true));
+        auto other = tabelleT("ANDERE");
+        other.Felder = {"Ref:longint:KEY", "Alt:string", "Rec:BLOB:"};
+        other.Keys = {"Ref"};
+        TSqLiteDriver &o = oeffne(other);
+        o.Clear();
+        ASSERT_TRUE(o.Add(0, true));
+        offen.clear();
+    }
+    TSqLiteDriver &d = oeffne(tabelleT("VEMPQSO"));
+    EXPECT_EQ(d.zaehle("", "*"), 0);
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT group_concat(name) FROM pragma_table_info('VEMPQSO')"),
+              "hrowID,Ref,Rec");
+    // Any other table keeps its stored columns.
+    TSqLiteDriver &o = oeffne(tabelleT("ANDERE"));
+    EXPECT_EQ(o.zaehle("", "*"), 1);
+}
+
+TEST_F(SqliteTest, FindeWritesTheStatedTextAndBindsTheValue)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    std::vector<int32_t> refs(20);
+    std::iota(refs.begin(), refs.end(), 100);
+    fuelle(d, refs);
+    trace.clear();
+    ASSERT_TRUE(d.Finde(1, "17", false, false));
+    EXPECT_EQ(traceMit("findesearch").value(0).section(": ", 1),
+              "SELECT * FROM T INDEXED BY T_index0 WHERE (hrowID = :hrowID) ORDER BY hrowID LIMIT 50; - ,17");
+    EXPECT_EQ(d.GetWorkRefNr(), 17);
+    EXPECT_EQ(refVon(d.getPRec(false)), 116);
+    EXPECT_EQ(d.AnzGefunden, 1);
+
+    ASSERT_TRUE(d.Search(2, "105", true, false));
+    EXPECT_EQ(refVon(d.getPRec(false)), 105);
+    EXPECT_FALSE(d.Finde(2, "99", true, false));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+
+    TSqLiteDriver &l = oeffne(tabelleT("QDLABELS"));
+    fuelle(l, refs);
+    trace.clear();
+    ASSERT_TRUE(l.Finde(1, "17", true, false));
+    EXPECT_TRUE(traceMit("findesearch").value(0).contains(
+        "SELECT * FROM QDLABELS INDEXED BY QDLABELS_index0 WHERE (hrowID = '17') ORDER BY hrowID LIMIT 1;"));
+}
+
+TEST_F(SqliteTest, WhereAndOrderTexts)
+{
+    auto t = tabelleT("N");
+    t.Felder = {"Gruppe:string:KEY", "Name:string:KEY", "QSO_DATE:longint:KEY", "TIME_ON:longint:KEY",
+                "Rec:BLOB:"};
+    t.Keys = {"Name", "Gruppe,Name", "QSO_DATE,TIME_ON"};
+    t.Zuordnen = nullptr;
+    TSqLiteDriver &d = oeffne(t);
+    const struct
+    {
+        int index;
+        const char *was, *gg;
+        bool param;
+        const char *erwartet;
+    } faelle[] = {
+        {2, "grp||abc", ">=", false, " WHERE (Gruppe = 'grp') AND (Name >= 'abc')"},
+        {2, "grp||abc", ">=", true, " WHERE (Gruppe = :Gruppe) AND (Name >= :Name)"},
+        {2, "", "=", false, " WHERE (Name = '')"},
+        {1, "[", ">=", false, " WHERE (Name >= 'ZZZZZZZZZZ')"},
+        {1, "ab  ", "=", false, " WHERE (Name = 'ab')"},
+        {1, " ", "=", false, " WHERE (Name = ' ')"},
+        {1, "O'Brien", "=", false, " WHERE (Name = 'O''Brien')"},
+        {2, "azzzzzzz||Mue%", "like", false, " WHERE (Gruppe = 'a%') AND (Name like 'Mue%')"},
+        {2, "g||a||b", "=", false, " WHERE (Gruppe = 'g') AND (Name = 'a||b')"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(d.AufbauWhere(f.index, f.was, true, f.gg, f.param), f.erwartet) << f.was;
+    EXPECT_EQ(d.AufbauWhere(1, "A", "M", true), " WHERE ( (Name >= 'A')) AND ( (Name <= 'M'))");
+    EXPECT_EQ(d.AufbauOrder(3, "<Q", true, true), " ORDER BY QSO_DATE DESC,TIME_ON DESC");
+    EXPECT_EQ(d.AufbauOrder(3, "<", true, true), " ORDER BY QSO_DATE DESC,TIME_ON DESC");
+    EXPECT_EQ(d.AufbauOrder(3, "", true, true), " ORDER BY QSO_DATE,TIME_ON");
+    EXPECT_EQ(d.AufbauOrder(3, "", true, false), " INDEXED BY N_index2");
+    EXPECT_EQ(d.AufbauGroupBy(2), " GROUP BY Gruppe");
+
+    trace.clear();
+    d.Search(1, "Mue%", true, false);
+    EXPECT_TRUE(traceMit("findesearch [like]").value(0).contains("(Name like :Name)"));
+    EXPECT_TRUE(traceMit("findesearch [like]").value(0).endsWith(" - ,Mue%"));
+}
+
+TEST_F(SqliteTest, ExactFindAndChangeSqlTouchOnlyTheirOwnRow)
+{
+    for (const char *name : {"P", "QDLABELS"}) {
+        auto t = tabelleT(name);
+        t.Felder = {"Gruppe:string:KEY", "Name:string:KEY", "Info:string", "Rec:BLOB:"};
+        t.Keys = {"Name", "Gruppe,Name"};
+        t.Zuordnen = nullptr;
+        TSqLiteDriver &d = oeffne(t);
+        const QStringList namen = {"O'Brien", "O'Brie%", "O'Bri", "Mue%", "Mueller", "Mue", "a||b", "a"};
+        for (const QString &n : namen) {
+            d.Clear();
+            d.getFelder().SetWert("Gruppe", "g");
+            d.getFelder().SetWert("Name", n);
+            d.getFelder().SetWert("Info", "alt");
+            ASSERT_TRUE(d.Add(0, true)) << n.toStdString();
+        }
+        for (const QString &n : namen) {
+            ASSERT_TRUE(d.Finde(1, n, false, true)) << n.toStdString();
+            EXPECT_EQ(d.AnzGefunden, 1) << n.toStdString();
+            EXPECT_EQ(d.query()->value("Name").toString(), n);
+        }
+        // "||" inside the last key column's value belongs to that value.
+        ASSERT_TRUE(d.Finde(2, "g||a||b", false, true));
+        EXPECT_EQ(d.AnzGefunden, 1);
+        EXPECT_EQ(d.query()->value("Name").toString(), "a||b");
+
+        for (const QString &n : {QStringLiteral("Mue%"), QStringLiteral("O'Brie%")}) {
+            d.getFelder().SetWert("Gruppe", "g");
+            d.getFelder().SetWert("Name", n);
+            d.getFelder().SetWert("Info", "neu's");
+            ASSERT_TRUE(d.ChangeSQL(1, n, QString())) << n.toStdString();
+        }
+        EXPECT_EQ(d.zaehle("Info='neu''s'", "*"), 2) << name;
+        EXPECT_EQ(d.zaehle("Info='alt'", "*"), namen.size() - 2);
+        ASSERT_TRUE(d.Finde(1, "Mue%", true, false));
+        EXPECT_EQ(d.query()->value("Info").toString(), "neu's");
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+    }
+}
+
+TEST_F(SqliteTest, LargeTableIsWalkedInWindowsInBothDirections)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    const int n = 100000;
+    std::vector<int32_t> refs(n);
+    std::iota(refs.begin(), refs.end(), 0);
+    std::shuffle(refs.begin(), refs.end(), std::mt19937(42));
+    fuelle(d, refs);
+    ASSERT_EQ(d.zaehle("", "*"), n);
+    d.keinSQLMonitor = true;
+
+    // Forward in key order of Ref.
+    int erwartet = 0;
+    int maxFenster = 0;
+    bool ok = d.Erste(2, false, true);
+    while (ok) {
+        ASSERT_EQ(refVon(d.getPRec(false)), erwartet);
+        maxFenster = std::max(maxFenster, d.RecordCount());
+        ++erwartet;
+        ok = d.Naechste(2);
+    }
+    EXPECT_EQ(erwartet, n);
+    EXPECT_EQ(maxFenster, 50);
+
+    // Backward from the last key.
+    erwartet = n - 1;
+    ok = d.Letzte(2, false, true);
+    while (ok) {
+        ASSERT_EQ(refVon(d.getPRec(false)), erwartet);
+        maxFenster = std::max(maxFenster, d.RecordCount());
+        --erwartet;
+        ok = d.Vorige(2);
+    }
+    EXPECT_EQ(erwartet, -1);
+    EXPECT_EQ(maxFenster, 50);
+}
+
+TEST_F(SqliteTest, VorigeAtAWindowStartReadsTheWindowBefore)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    std::vector<int32_t> refs(130);
+    std::iota(refs.begin(), refs.end(), 0);
+    std::reverse(refs.begin(), refs.end());
+    fuelle(d, refs);
+    ASSERT_TRUE(d.Erste(2, false, true));
+    for (int i = 1; i <= 120; ++i)
+        ASSERT_TRUE(d.Naechste(2));
+    EXPECT_EQ(refVon(d.getPRec(false)), 120);
+    trace.clear();
+    for (int i = 119; i >= 0; --i) {
+        ASSERT_TRUE(d.Vorige(2)) << i;
+        ASSERT_EQ(refVon(d.getPRec(false)), i);
+        ASSERT_LE(d.RecordCount(), 50);
+    }
+    EXPECT_TRUE(traceMit("vorige").filter("LIMIT 50,50;").size() == 1);
+    EXPECT_TRUE(traceMit("vorige").filter("LIMIT 0,50;").size() == 1);
+    EXPECT_FALSE(d.Vorige(2));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    // The stated text of the next window going forward.
+    ASSERT_TRUE(d.Erste(2, false, true));
+    trace.clear();
+    for (int i = 0; i < 50; ++i)
+        d.Naechste(2);
+    EXPECT_EQ(traceMit("naechste").filter("SELECT * FROM T INDEXED BY T_index1 ORDER BY Ref LIMIT 50,50;").size(), 1);
+}
+
+TEST_F(SqliteTest, LargestRecordRoundTripsAndEmptyTableRestartsIds)
+{
+    auto t = tabelleT("V", 8000);
+    t.varrec = true;
+    t.Felder = {"Ref:longint:KEY", "Rec:BLOB:"};
+    t.Keys = {"Ref"};
+    t.Zuordnen = nullptr;
+    TSqLiteDriver &d = oeffne(t);
+    std::mt19937 rnd(7);
+    QByteArray bild(8000, 0);
+    for (char &c : bild)
+        c = char(rnd());
+    const int laengen[] = {8000, 1234};
+    for (int L : laengen) {
+        d.Clear();
+        std::memcpy(d.getPRec(false), bild.constData(), 8000);
+        d.getFelder().SetWert("RecSize", QString::number(L));
+        ASSERT_TRUE(d.Add(0, false));
+    }
+    ASSERT_TRUE(d.getrecbyrefnr(1));
+    EXPECT_EQ(QByteArray(reinterpret_cast<char *>(d.getPRec(false)), 8000), bild);
+    ASSERT_TRUE(d.getrecbyrefnr(2));
+    const QByteArray kurz(reinterpret_cast<char *>(d.getPRec(false)), 8000);
+    EXPECT_EQ(kurz.left(1234), bild.left(1234));
+    // Nothing of the row read before stays behind the record's own bytes.
+    EXPECT_EQ(kurz.mid(1234), QByteArray(8000 - 1234, 0));
+    EXPECT_EQ(d.BlobError, 0);
+
+    // A RecSize above the record size writes exactly SizeRec bytes and stores SizeRec.
+    d.Clear();
+    std::memcpy(d.getPRec(false), bild.constData(), 8000);
+    d.getFelder().SetWert("RecSize", "9000");
+    ASSERT_TRUE(d.Add(0, false));
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT RecSize || '/' || length(Rec) FROM V WHERE hrowID=3"),
+              "8000/8000");
+
+    ASSERT_TRUE(d.Leeretabelle(false));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    d.Clear();
+    d.getFelder().SetWert("RecSize", "10");
+    ASSERT_TRUE(d.Add(0, true));
+    EXPECT_EQ(d.GetWorkRefNr(), 1);
+}
+
+TEST_F(SqliteTest, ShortBlobLeavesNoBytesOfAnEarlierRow)
+{
+    TSqLiteDriver &d = oeffne(tabelleT("S", 64));
+    d.Clear();
+    std::memset(d.getPRec(false) + 8, 0xAB, 56);
+    ASSERT_TRUE(d.Add(0, true));
+    d.Clear();
+    std::memset(d.getPRec(false) + 8, 0xCD, 56);
+    ASSERT_TRUE(d.Add(20, true)); // 20 bytes only
+    ASSERT_TRUE(d.getrecbyrefnr(1));
+    EXPECT_EQ(uint8_t(d.getPRec(false)[63]), 0xAB);
+    ASSERT_TRUE(d.getrecbyrefnr(2));
+    const uint8_t *b = d.getPRec(false);
+    EXPECT_EQ(b[19], 0xCD);
+    EXPECT_EQ(b[20], 0);
+    EXPECT_EQ(b[63], 0);
+    EXPECT_EQ(d.BlobError, 2);
+}
+
+TEST_F(SqliteTest, TwoTablesOfOneSlotCommitOnce)
+{
+    TSqLiteDriver &a = oeffne(tabelleT("A"));
+    TSqLiteDriver &b = oeffne(tabelleT("B"));
+    int commits = 0;
+    sqlite3_commit_hook(a.getConnection()->handle(), [](void *p) { ++*static_cast<int *>(p); return 0; },
+                        &commits);
+    a.StartCache(true);
+    a.StartCache(true);
+    EXPECT_EQ(traceMit("startcache out (inTrans)").size(), 1);
+    b.StartCache(true);
+    for (int i = 0; i < 10; ++i) {
+        a.Clear();
+        ASSERT_TRUE(a.Add(0, true));
+        b.Clear();
+        ASSERT_TRUE(b.Add(0, true));
+    }
+    EXPECT_TRUE(a.EndCache());
+    EXPECT_EQ(commits, 0);
+    EXPECT_TRUE(a.isCached()); // b still holds the slot's transaction
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "0");
+    EXPECT_TRUE(b.EndCache());
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(b.isCached());
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "10");
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM B"), "10");
+    trace.clear();
+    EXPECT_TRUE(a.EndCache());
+    EXPECT_EQ(traceMit("endcache out (notTrans)").size(), 1);
+    sqlite3_commit_hook(a.getConnection()->handle(), nullptr, nullptr);
+}
+
+TEST_F(SqliteTest, FailedCommitRollsBackAndReports)
+{
+    TSqLiteDriver &a = oeffne(tabelleT("A"));
+    a.DoExecuteSQL("CREATE TABLE Eltern (id INTEGER PRIMARY KEY)");
+    a.DoExecuteSQL("CREATE TABLE Kind (eid INTEGER REFERENCES Eltern(id) DEFERRABLE INITIALLY DEFERRED)");
+    a.DoExecuteSQL("PRAGMA foreign_keys=ON");
+    a.StartCache(true);
+    a.Clear();
+    ASSERT_TRUE(a.Add(0, true));
+    EXPECT_EQ(a.DoExecuteSQL("INSERT INTO Kind VALUES (99)"), 1);
+    ASSERT_TRUE(meldungen.isEmpty());
+    EXPECT_FALSE(a.EndCache());
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].startsWith("A ")) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains("FOREIGN KEY")) << meldungen[0].toStdString();
+    EXPECT_FALSE(a.isCached());
+    EXPECT_EQ(a.zaehle("", "*"), 0);
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM Kind"), "0");
+    // The connection works on.
+    a.StartCache(true);
+    a.Clear();
+    ASSERT_TRUE(a.Add(0, true));
+    EXPECT_TRUE(a.EndCache());
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "1");
+}
+
+TEST_F(SqliteTest, CountCacheAnswersOnlyARepeatedPlainCount)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    std::vector<int32_t> refs = {1, 1, 2, 3, 3, 3};
+    fuelle(d, refs);
+    trace.clear();
+    EXPECT_EQ(d.zaehle("", "*"), 6);
+    EXPECT_EQ(d.zaehle("", "*"), 6);
+    EXPECT_EQ(traceMit("zaehle").size(), 1);
+    EXPECT_EQ(d.zaehle("", "Ref"), 3);
+    EXPECT_EQ(d.zaehle("Ref=3", "*"), 3);
+    EXPECT_EQ(d.zaehle("Ref=3", "*"), 3);
+    EXPECT_EQ(traceMit("zaehle").size(), 4);
+    EXPECT_EQ(d.zaehle("", "*"), 6);
+    EXPECT_EQ(traceMit("zaehle").size(), 4);
+    EXPECT_TRUE(traceMit("zaehle").contains("  -  zaehle (0)  -  3: T SELECT COUNT(DISTINCT(Ref)) FROM T;"));
+
+    // Change keeps the remembered count, Add forgets it.
+    ASSERT_TRUE(d.getrecbyrefnr(1));
+    setzeRef(d, 9);
+    ASSERT_TRUE(d.Change(0, false));
+    EXPECT_EQ(d.zaehle("", "*"), 6);
+    d.Clear();
+    ASSERT_TRUE(d.Add(0, true));
+    EXPECT_EQ(d.zaehle("", "*"), 7);
+    EXPECT_EQ(traceMit("zaehle").size(), 5);
+
+    // UsedKeys answers the entries of the index, one per row.
+    EXPECT_EQ(d.UsedKeys(2), 7);
+}
+
+TEST_F(SqliteTest, ChangeAndDeleteKeepTheReadingInStep)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {10, 20, 30, 40});
+    ASSERT_TRUE(d.Erste(2, false, true));
+    ASSERT_TRUE(d.Naechste(2));
+    EXPECT_EQ(refVon(d.getPRec(false)), 20);
+    setzeRef(d, 25);
+    ASSERT_TRUE(d.Change(0, false));
+    EXPECT_EQ(refVon(d.getPRec(false)), 25);
+    ASSERT_TRUE(d.Naechste(2));
+    EXPECT_EQ(refVon(d.getPRec(false)), 30);
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT Ref FROM T WHERE hrowID=2"), "25");
+
+    // Fast change by the record's own auto number.
+    d.Clear();
+    int32_t id = 4, ref = 44;
+    std::memcpy(d.getPRec(false), &id, 4);
+    std::memcpy(d.getPRec(false) + 4, &ref, 4);
+    ASSERT_TRUE(d.Change(0, true));
+    EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT Ref FROM T WHERE hrowID=4"), "44");
+
+    // Delete with naechste lands on the first row of the range.
+    ASSERT_TRUE(d.Erste(2, false, true));
+    ASSERT_TRUE(d.Naechste(2));
+    ASSERT_TRUE(d.Naechste(2));
+    EXPECT_EQ(refVon(d.getPRec(false)), 30);
+    ASSERT_TRUE(d.Loesche(true, 2));
+    EXPECT_EQ(d.GetWorkRefNr(), 1);
+    EXPECT_EQ(d.zaehle("", "*"), 3);
+    // On an emptied range there is no row to land on.
+    ASSERT_TRUE(d.Finde(2, "44", false, false));
+    EXPECT_FALSE(d.Loesche(true, 2));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    EXPECT_EQ(d.zaehle("", "*"), 2);
+    ASSERT_TRUE(d.LoescheSQL("Ref>0"));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    EXPECT_FALSE(d.Erste(2, false, true));
+}
+
+TEST_F(SqliteTest, FindKeyAndRefWithAMissingReference)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {10, 20, 30, 40}); // ids 1..4
+    int ref = 3;
+    QString ks;
+    ASSERT_TRUE(d.FindKeyAndRef(2, ref, ks, 0));
+    EXPECT_EQ(ref, 3);
+    EXPECT_EQ(ks, "30");
+    ASSERT_TRUE(d.LoescheSQL("hrowID=3"));
+
+    const struct
+    {
+        int nfsd;
+        bool ok;
+        int ref;
+        const char *ks;
+    } faelle[] = {{0, false, 3, "30"}, {1, true, 4, "40"}, {-1, true, 2, "20"}};
+    for (const auto &f : faelle) {
+        ref = 3;
+        ks = "30";
+        EXPECT_EQ(d.FindKeyAndRef(2, ref, ks, f.nfsd), f.ok) << f.nfsd;
+        EXPECT_EQ(ref, f.ref) << f.nfsd;
+        EXPECT_EQ(ks, f.ks) << f.nfsd;
+    }
+    // Stepping goes on from the row found.
+    ref = 3;
+    ks = "30";
+    ASSERT_TRUE(d.FindKeyAndRef(2, ref, ks, -1));
+    ASSERT_TRUE(d.NextKey(2, ref, ks));
+    EXPECT_EQ(ks, "40");
+    ref = 0;
+    ks = "15";
+    ASSERT_TRUE(d.FindKeyAndRef(2, ref, ks, 0));
+    EXPECT_EQ(ref, 2);
+}
+
+TEST_F(SqliteTest, DatabaseErrorIsShownAndTheOperationFails)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    d.getConnection()->exec("DROP TABLE T;");
+    trace.clear();
+    d.Clear();
+    EXPECT_FALSE(d.Add(0, true));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], "T no such table: T");
+    EXPECT_EQ(traceMit("add fast (0)").size(), 1);
+    EXPECT_FALSE(d.Erste(2, false, true));
+    EXPECT_EQ(d.zaehle("", "*"), 0);
+    EXPECT_EQ(meldungen.size(), 3);
+}
+
+TEST_F(SqliteTest, CopyAddsTheSourceRowWithTheLayoutShift)
+{
+    // Source layout: hrowID, f1..f44; target: hrowID, f1..f41, QuellID, f42..f44.
+    auto quelle = tabelleT("QUELLE");
+    quelle.Felder.clear();
+    for (int i = 1; i <= 44; ++i)
+        quelle.Felder << QStringLiteral("f%1:string").arg(i);
+    quelle.Keys = {QString()};
+    quelle.Zuordnen = nullptr;
+    auto ziel = quelle;
+    ziel.TabelleName = "ZIEL";
+    ziel.TreiberTab = eTreiberTabUserDatenDX; // another database file
+    ziel.Felder.insert(41, "QuellID:longint");
+    TSqLiteDriver &q = oeffne(quelle);
+    TSqLiteDriver &z = oeffne(ziel);
+    for (int r = 1; r <= 17; ++r) {
+        q.Clear();
+        for (int i = 1; i <= 44; ++i)
+            q.getFelder().SetWert(QStringLiteral("f%1").arg(i), QStringLiteral("r%1c%2").arg(r).arg(i));
+        ASSERT_TRUE(q.Add(0, true));
+    }
+    ASSERT_TRUE(q.getrecbyrefnr(17));
+    ASSERT_TRUE(z.Copy(&q, "LOG2DIP", "f1:neu;gibtsnicht:x"));
+    const QString db = dir.file("userdatendx.db");
+    EXPECT_EQ(frage(db, "SELECT QuellID FROM ZIEL"), "17");
+    EXPECT_EQ(frage(db, "SELECT f1 || ',' || f41 || ',' || f42 || ',' || f44 FROM ZIEL"),
+              "neu,r17c41,r17c42,r17c44");
+    // The new row has its own id, so a second copy of the same row also succeeds.
+    EXPECT_EQ(z.GetWorkRefNr(), 1);
+    ASSERT_TRUE(z.Copy(&q, "LOG2DIP", QString()));
+    EXPECT_EQ(z.GetWorkRefNr(), 2);
+    EXPECT_EQ(frage(db, "SELECT group_concat(hrowID || ':' || QuellID || ':' || f1) FROM ZIEL"),
+              "1:17:neu,2:17:r17c1");
+
+    // Same layout, with the source database attached as the table layer does.
+    auto z2 = quelle;
+    z2.TabelleName = "ZIEL2";
+    TSqLiteDriver &k = oeffne(z2);
+    EXPECT_EQ(k.DoExecuteSQL("ATTACH " + qdsql::quoted(db) + " AS SecondaryDB"), 0);
+    ASSERT_TRUE(q.getrecbyrefnr(5));
+    ASSERT_TRUE(k.Copy(&q, QString(), QString()));
+    EXPECT_EQ(k.zaehle("f44='r5c44'", "*"), 1);
+    k.DoExecuteSQL("DETACH DATABASE SecondaryDB");
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+TEST_F(SqliteTest, ReadingsReuseTheirTextAndSlotsKeepTheirOwnReading)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {5, 6, 7});
+    ASSERT_TRUE(d.Erste(2, false, true));
+    qdsql::Query *q0 = d.query(0);
+    ASSERT_TRUE(d.Naechste(2));
+    d.InitQuery(3);
+    d.setAktFDQuery(3);
+    EXPECT_EQ(d.getAktFDQuery(), 3);
+    ASSERT_TRUE(d.Finde(2, "7", true, false));
+    EXPECT_EQ(d.GetWorkRefNr(), 3);
+    d.setAktFDQuery(0);
+    EXPECT_EQ(d.GetWorkRefNr(), 2);
+    EXPECT_EQ(d.query(), q0);
+    d.setAktFDQuery(5); // never created
+    EXPECT_EQ(d.getAktFDQuery(), 0);
+
+    // An equal reading runs its statement once.
+    auto laeufe = [&](const char *sql) {
+        for (sqlite3_stmt *st = sqlite3_next_stmt(d.getConnection()->handle(), nullptr); st;
+             st = sqlite3_next_stmt(d.getConnection()->handle(), st))
+            if (QByteArray(sqlite3_sql(st)) == sql)
+                return sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+        return -1;
+    };
+    ASSERT_TRUE(d.Erste(1, false, true));
+    ASSERT_TRUE(d.Erste(1, false, true));
+    EXPECT_EQ(laeufe("SELECT * FROM T ORDER BY hrowID LIMIT 50;"), 1);
+
+    // Blobs left out of the fetch are read when the record is asked for.
+    d.FetchBlobs(false);
+    ASSERT_TRUE(d.getrecbyrefnr(2));
+    EXPECT_TRUE(d.query()->value("Rec").isNull());
+    EXPECT_EQ(refVon(d.getPRec(false)), 6);
+    d.FetchBlobs(true);
+
+    // getPRec reads a row once unless forced.
+    ASSERT_TRUE(d.getrecbyrefnr(1));
+    EXPECT_EQ(refVon(d.getPRec(false)), 5);
+    d.getConnection()->exec("UPDATE T SET Rec=NULL");
+    EXPECT_EQ(refVon(d.getPRec(false)), 5);
+    d.Clear();
+    EXPECT_EQ(refVon(d.getPRec(true)), 0); // no current row: the zero-filled buffer
+    EXPECT_FALSE(d.getrecbyrefnr(99));
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+}
+
+TEST_F(SqliteTest, BatchOfAddsPreparesItsInsertOnce)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    std::vector<int32_t> refs(100, 1);
+    fuelle(d, refs);
+    sqlite3 *db = d.getConnection()->handle();
+    int inserts = 0;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) {
+        if (QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO T(Ref,Rec) VALUES (:Ref,:Rec)")) {
+            ++inserts;
+            EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0), 100);
+        }
+    }
+    EXPECT_EQ(inserts, 1);
+}
+
+TEST_F(SqliteTest, ColumnListKeysAndTheRebuildWithoutIndexes)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    TSqliteFelder &F = d.getFelder();
+    F.SetInaktiv("Ref,hrowIDx");
+    EXPECT_TRUE(F.get(F.indexOf("Rec"))->inaktiv);
+    EXPECT_FALSE(F.get(F.indexOf("Ref"))->inaktiv);
+    EXPECT_FALSE(F.get(F.indexOf("hrowID"))->inaktiv); // a part of "hrowIDx"
+    F.SetInaktiv("");
+    EXPECT_FALSE(F.get(F.indexOf("Rec"))->inaktiv);
+    EXPECT_EQ(F.get(0), nullptr);
+    EXPECT_EQ(F.get(F.getLen() + 1), nullptr);
+
+    auto n = tabelleT("K");
+    n.Keys = {"autore AUTOKEY", "lfdNummer", "Name"};
+    n.Felder = {"autore:longint:KEY", "lfdNummer:longint:KEY", "Name:string:KEY", "Rec:BLOB:"};
+    TSqLiteDriver &k = oeffne(n);
+    EXPECT_FALSE(k.KeyIstNr(0));
+    EXPECT_TRUE(k.KeyIstNr(2));
+    EXPECT_FALSE(k.KeyIstNr(3));
+    EXPECT_FALSE(k.KeyIstNr(4));
+
+    fuelle(d, {7, 8, 9});
+    ASSERT_TRUE(d.LoescheSQL("hrowID=2"));
+    ASSERT_TRUE(d.LoescheIndexeVonTabelle());
+    EXPECT_EQ(F.FeldIndexrowID, -1);
+    EXPECT_EQ(d.GetAlleFelder(), "hrowID,Ref,Rec");
+    const QString db = dir.file("userdaten.db");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE tbl_name='T' AND type='index'"), "0");
+    // Rows added now keep the auto number of their record.
+    d.StartCache(true);
+    d.Clear();
+    const int32_t id = 2, ref = 8;
+    std::memcpy(d.getPRec(false), &id, 4);
+    std::memcpy(d.getPRec(false) + 4, &ref, 4);
+    ASSERT_TRUE(d.Add(0, true));
+    ASSERT_TRUE(d.EndCache());
+    ASSERT_TRUE(d.ResetIndexeFuerTabelle());
+    EXPECT_EQ(F.FeldIndexrowID, 1);
+    EXPECT_EQ(d.GetAlleFelder(), "Ref,Rec");
+    EXPECT_EQ(frage(db, "SELECT group_concat(hrowID || ':' || Ref) FROM T"), "1:7,2:8,3:9");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE tbl_name='T' AND type='index' AND name LIKE 'T_index%'"),
+              "2");
+    d.Clear();
+    ASSERT_TRUE(d.Add(0, true));
+    EXPECT_EQ(d.GetWorkRefNr(), 4);
+
+    ASSERT_TRUE(d.Leeretabelle(true));
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), "0");
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+TEST_F(SqliteTest, LinkedDatasetAndColumnLimitedReadings)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {11, 22, 33});
+
+    qdsql::Query grid(d.getConnection());
+    grid.setSql("SELECT * FROM T ORDER BY hrowID;");
+    grid.open();
+    grid.setPosition(1);
+    d.LinkTable(&grid);
+    EXPECT_EQ(d.GetWorkRefNr(), 2);
+    EXPECT_FALSE(d.WorkBufferGelesen);
+    EXPECT_EQ(refVon(d.getPRec(false)), 22);
+    d.LinkTable(&grid); // the same row keeps the buffer
+    EXPECT_TRUE(d.WorkBufferGelesen);
+    EXPECT_TRUE(d.FeldVorhanden(&grid, "Ref"));
+    EXPECT_FALSE(d.FeldVorhanden(&grid, "ref"));
+    EXPECT_FALSE(d.FeldVorhanden(nullptr, "Ref"));
+
+    qdsql::Query leer(d.getConnection());
+    leer.setSql("SELECT NULL AS hrowID;");
+    leer.open();
+    d.LinkTable(&leer);
+    EXPECT_EQ(d.GetWorkRefNr(), -1);
+    d.UnLinkTable();
+
+    // A reading of some columns fills only those, once.
+    ASSERT_TRUE(d.Erste(2, false, true, QString(), "hrowID,Ref"));
+    EXPECT_TRUE(d.feldanzahleingeschraenkt);
+    uint8_t *b = d.getPRec(false);
+    EXPECT_EQ(refVon(b), 11);
+    EXPECT_FALSE(d.feldanzahleingeschraenkt);
+    setzeRef(d, 0);
+    d.getPRec(true);
+    EXPECT_EQ(refVon(b), 0);
+}
+
+TEST_F(SqliteTest, FreeSqlGroupingAndLastRow)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {3, 1, 3, 2});
+    ASSERT_TRUE(d.DoSQL("SELECT * FROM T WHERE Ref=3 ORDER BY hrowID"));
+    EXPECT_EQ(d.GetWorkRefNr(), 1);
+    ASSERT_TRUE(d.NaechsteSQL());
+    EXPECT_EQ(d.GetWorkRefNr(), 3);
+    EXPECT_FALSE(d.NaechsteSQL());
+
+    d.setGroupBy(QString());
+    ASSERT_TRUE(d.Erste(2, false, false));
+    EXPECT_EQ(d.RecordCount(), 3);
+    d.resetGroupBy();
+
+    ASSERT_TRUE(d.Letzte(2, true, false));
+    EXPECT_EQ(refVon(d.getPRec(false)), 3);
+    ASSERT_TRUE(d.Letzte(1, false, false));
+    EXPECT_EQ(d.GetWorkRefNr(), 4);
+    ASSERT_TRUE(d.Vorige(1));
+    EXPECT_EQ(d.GetWorkRefNr(), 3);
+    EXPECT_EQ(d.BuildKeyWithNumber(2), "3");
+    EXPECT_EQ(d.BuildKeyWithNumber(1), "3");
+}
+
+TEST_F(SqliteTest, TableThatCannotBeSetUpIsNotOpened)
+{
+    auto t = tabelleT("F");
+    t.Keys = {"autore AUTOKEY", "Fehlt"};
+    EXPECT_EQ(TSqLiteDriver::oeffne(t, *liste), nullptr);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], "F no such column: Fehlt");
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Answers the forms the code under test shows modally, without a real modal loop: while an
+// object of ModalAnswer lives, every modal display hands the form to its action, which
+// presses a control or a key; the form's modal result is then the display's result.
+#include "base/qvForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <functional>
+
+namespace qdtest {
+
+class ModalAnswer
+{
+public:
+    using Action = std::function<void(TqvForm &)>;
+
+    explicit ModalAnswer(Action action)
+        : m_action(std::move(action))
+    {
+        m_previous = TqvForm::setModalRunner([this](TqvForm &f) {
+            ++calls;
+            classes << QString::fromLatin1(f.metaObject()->className());
+            if (m_action)
+                m_action(f);
+            if (f.istModal() && f.isVisible())
+                leftOpen = true;
+            return f.ModalResult();
+        });
+    }
+    ~ModalAnswer() { TqvForm::setModalRunner(std::move(m_previous)); }
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+
+    int calls = 0;
+    QStringList classes;   // class of each form shown
+    bool leftOpen = false; // an action did not close its form
+
+private:
+    Action m_action;
+    TqvForm::ModalRunner m_previous;
+};
+
+// Clicks the button with that objectName (fails the test when there is none).
+inline ModalAnswer::Action press(const QString &name, std::function<void(TqvForm &)> before = {})
+{
+    return [name, before](TqvForm &f) {
+        if (before)
+            before(f);
+        auto *b = f.findChild<QAbstractButton *>(name);
+        if (!b) {
+            ADD_FAILURE() << "no button " << qPrintable(name) << " in "
+                          << f.metaObject()->className();
+            return;
+        }
+        b->click();
+    };
+}
+
+// Sends a key to the form's focus widget (or the form), as a keyboard would.
+inline void sendKey(TqvForm &f, int key)
+{
+    QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+inline ModalAnswer::Action key(int k, std::function<void(TqvForm &)> before = {})
+{
+    return [k, before](TqvForm &f) {
+        if (before)
+            before(f);
+        sendKey(f, k);
+    };
+}
+
+} // namespace qdtest
