@@ -4,7 +4,9 @@
 #include "isam/IsamEngine.h"
 #include "isam/IsamError.h"
 #include "isam/IsamNet.h"
+#include "isam/IsamVarRec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -17,18 +19,6 @@ int32_t IFDLockDelay = 30;
 namespace {
 
 int32_t startedBuffers = 0;
-
-struct VarRecBuffer
-{
-    std::unique_ptr<uint8_t[]> data;
-    int32_t size = 0;
-};
-
-VarRecBuffer &varRecBuffer()
-{
-    static VarRecBuffer b;
-    return b;
-}
 
 int32_t firstInt(const uint8_t *buffer)
 {
@@ -77,49 +67,24 @@ bool biIsamStarted()
 
 int32_t biVarRecBufferSize()
 {
-    return varRecBuffer().size;
+    return VarRecBufferSize();
 }
 
 bool biAllocVarRecBuffer(int32_t size)
 {
-    VarRecBuffer &b = varRecBuffer();
-    b.data.reset();
-    b.size = 0;
-    if (size <= 0)
-        return true;
-    b.data.reset(new (std::nothrow) uint8_t[size_t(size)]);
-    if (!b.data)
-        return false;
-    b.size = size;
-    return true;
+    if (size <= 0 || size > 65535)
+        return size <= 0 && VarRecBufferFree();
+    return VarRecBufferAlloc(uint16_t(size));
 }
 
 void biFreeVarRecBuffer()
 {
-    biAllocVarRecBuffer(0);
+    VarRecBufferFree();
 }
 
 // ---- The driver ------------------------------------------------------------------------------
 
 IFbiDriver::~IFbiDriver() = default;
-
-template <typename Op> int32_t IFbiDriver::retry(Op op)
-{
-    LockRetryCount = 0;
-    do {
-        op();
-    } while (IsLockError());
-    return StatusClass();
-}
-
-template <typename Op> int32_t IFbiDriver::retryShort(Op op)
-{
-    LockRetryCount = uint16_t(Retries - Retries / 8);
-    do {
-        op();
-    } while (IsLockError());
-    return StatusClass();
-}
 
 QByteArray IFbiDriver::BuildKey(const void *DatS, uint16_t KeyNr)
 {
@@ -182,10 +147,16 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
         IsamPeekFileBlockIsReadLocked(FileBlockPtr) || IsamPeekFileBlockIsLocked(FileBlockPtr);
     uint8_t *target = MitMem ? WorkBuffer : TempBuffer;
     do {
-        if (locked)
+        if (VarRec) {
+            TempLen = std::min(ReadWorkLen, BufferSize);
+            int32_t length = TempLen;
+            VarRecGet(FileBlockPtr, RefNr, target, length, locked);
+            TempLen = uint16_t(length);
+        } else if (locked) {
             IsamGetRecUnderLock(FileBlockPtr, RefNr, TempBuffer);
-        else
+        } else {
             IsamGetRec(FileBlockPtr, RefNr, target);
+        }
     } while (IsLockError());
     if (!IsamSuccess && IsamErrorNr == 10205) {
         // Another station's record lock hid the first four bytes: the record is live.
@@ -203,7 +174,16 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
 int32_t IFbiDriver::biAddRec()
 {
     int32_t ref = -1;
-    const int32_t cls = retry([&] { IsamAddRec(FileBlockPtr, ref, WorkBuffer); });
+    const int32_t cls = retry([&] {
+        if (!VarRec) {
+            IsamAddRec(FileBlockPtr, ref, WorkBuffer);
+        } else if (WriteWorkLen > 0) {
+            VarRecAdd(FileBlockPtr, ref, WorkBuffer, WriteWorkLen);
+            WorkLen = WriteWorkLen;
+        } else {
+            isamFail(28743);
+        }
+    });
     WorkRefNr = cls > 0 ? -1 : ref;
     ResetUserWorkLen();
     return cls;
@@ -211,14 +191,28 @@ int32_t IFbiDriver::biAddRec()
 
 int32_t IFbiDriver::biPutRec()
 {
-    const int32_t cls = retry([this] { IsamPutRec(FileBlockPtr, WorkRefNr, WorkBuffer); });
+    const int32_t cls = retry([this] {
+        if (!VarRec) {
+            IsamPutRec(FileBlockPtr, WorkRefNr, WorkBuffer);
+        } else if (WriteWorkLen > 0) {
+            VarRecPut(FileBlockPtr, WorkRefNr, WorkBuffer, WriteWorkLen);
+            WorkLen = WriteWorkLen;
+        } else {
+            isamFail(28743);
+        }
+    });
     ResetUserWorkLen();
     return cls;
 }
 
 int32_t IFbiDriver::biDeleteRec()
 {
-    const int32_t cls = retry([this] { IsamDeleteRec(FileBlockPtr, WorkRefNr); });
+    const int32_t cls = retry([this] {
+        if (VarRec)
+            VarRecDelete(FileBlockPtr, WorkRefNr);
+        else
+            IsamDeleteRec(FileBlockPtr, WorkRefNr);
+    });
     ResetUserWorkLen();
     return cls;
 }

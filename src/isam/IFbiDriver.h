@@ -2,6 +2,7 @@
 // The basic table driver: one table's definition, its three record buffers, and every
 // operation of the file layer as a "bi" operation that repeats while the driver's lock policy
 // asks for another try and answers the error class of the status.
+#include "isam/IsamError.h"
 #include "isam/IsamTypes.h"
 
 #include <QByteArray>
@@ -88,6 +89,8 @@ public:
 
     virtual bool IsLockError() = 0;
     virtual QByteArray BuildKey(const void *DatS, uint16_t KeyNr);
+    // Rebuilds the index from the data file, reporting to ProcReXUser.
+    virtual int32_t biRebuild();
 
     // Operations with the retry loop; each answers the error class.
     void biFlushBuffer();
@@ -105,6 +108,29 @@ public:
     int32_t biDeleteRec();
     int32_t biOpenFileBlock();
     int32_t biCreateFileBlock();
+
+    // Keys (UserKey: the key string without its length byte, at most 50 bytes).
+    int32_t biUsedKeys(int32_t &UK, uint16_t KeyNr);
+    int32_t biFindKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biSearchKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biFindKeyAndRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey,
+                            int NotFoundSearchDirection);
+    int32_t biSearchKeyAndRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biNextKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biPrevKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biNextDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biPrevDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biClearKey(uint16_t KeyNr);
+    int32_t biDeleteKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biDeleteAllKeys(uint16_t KeyNr);
+    int32_t biAddKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey);
+    int32_t biKeyExists(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey, bool &Found);
+    int32_t biGetApprRelPos(uint16_t KeyNr, uint16_t &RelPos, uint16_t Scale,
+                            const QByteArray &UserKey, int32_t UserDatRef);
+    int32_t biGetApprKeyAndRef(uint16_t KeyNr, uint16_t RelPos, uint16_t Scale, QByteArray &UserKey,
+                               int32_t &UserDatRef);
+    // Whether a key begins with UserKey (12292, class 1, when the next key does not).
+    int32_t biSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey, bool &Found);
 
     // Without retries.
     int32_t biUnLockFileBlock();
@@ -134,6 +160,8 @@ public:
 
     int32_t hbiGetRec(int32_t RefNr);
     int32_t hbiDeleteRec();
+    int32_t hbiAddKey(uint16_t KeyNr);
+    int32_t hbiDeleteKey(uint16_t KeyNr);
 
     FileBlock *FileBlockPtr = nullptr;
     QByteArray FileName;
@@ -172,5 +200,23 @@ protected:
 
     std::unique_ptr<uint8_t[]> ownWork_, ownTemp_, ownSave_;
 };
+
+template <typename Op> int32_t IFbiDriver::retry(Op op)
+{
+    LockRetryCount = 0;
+    do {
+        op();
+    } while (IsLockError());
+    return StatusClass();
+}
+
+template <typename Op> int32_t IFbiDriver::retryShort(Op op)
+{
+    LockRetryCount = uint16_t(Retries - Retries / 8);
+    do {
+        op();
+    } while (IsLockError());
+    return StatusClass();
+}
 
 } // namespace qdisam

@@ -51,6 +51,7 @@ protected:
     void TearDown() override
     {
         drivers.clear();
+        qdisam::biFreeVarRecBuffer();
         qdisam::isamClearFaults();
         qdisam::isamResetEnvironment();
         if (qdisam::isamStarted()) {
@@ -60,7 +61,6 @@ protected:
         qdisam::IsamReFind = false;
         qdisam::IFDDebugStack = previousStack;
         qdisam::IFDErrorClass = 0;
-        qdisam::biFreeVarRecBuffer();
         SprachFlag = 1;
         oDates().setClock(nullptr);
     }

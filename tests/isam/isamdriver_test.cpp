@@ -346,8 +346,11 @@ TEST_F(BasicDriverTest, OpenComparesTheDefinitionWithTheFiles)
     DriverVar &wide = *drivers.back();
     ASSERT_TRUE(wide->Init(wide.ptr(), "LOG4", QFile::encodeName(path("log")), false, false, false,
                            true, 40, 2, nullptr, 40, keyOfFirstBytes, 32));
-    for (int k = 0; k < 2; ++k)
-        wide->KeyDescr[k] = {true, 8, k > 0};
+    for (int k = 0; k < 2; ++k) {
+        wide->KeyDescr[k].Initialized = true;
+        wide->KeyDescr[k].KeyLen = 8;
+        wide->KeyDescr[k].AllowDupKey = k > 0;
+    }
     EXPECT_EQ(wide->biOpenFileBlock(), 4);
     EXPECT_EQ(IsamErrorNr, 24591);
 

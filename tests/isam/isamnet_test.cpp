@@ -1,5 +1,6 @@
 // Net mode: stations sharing a table through the dialog file, in this process and in
 // station processes.
+#include "isam/IsamKeys.h"
 #include "isam/IsamNet.h"
 #include "isamtest.h"
 
@@ -117,11 +118,9 @@ TEST_F(NetTest, ReleasingTheTableLockSignalsTheChangedHeaders)
     ASSERT_EQ(IsamGetInternalDialogID(b), 3);
     ASSERT_TRUE(IsamLockFileBlock(b));
     EXPECT_TRUE(IsamFileBlockIsLocked(b));
-    // One key added to index 2 and no record: key 2's header changes.
-    ASSERT_TRUE(IsamMarkInUse(*b));
+    // One key added to index 2 and no record.
+    ASSERT_TRUE(IsamAddKey(b, 2, 7, "K"));
     EXPECT_EQ(readAll(path("log.DAT")).at(20), 1);
-    b->header(2).keysStored = 1;
-    b->header(2).dirty = true;
     ASSERT_TRUE(IsamUnLockFileBlock(b));
     EXPECT_FALSE(IsamFileBlockIsLocked(b));
     // Bits 2 and 11 ORed into slots 1, 2, 4 and 5; the own slot zero; slot 0 as it was.
@@ -375,6 +374,40 @@ TEST_F(NetTest, ChangesOfOneStationReachTheNextCallOfAnother)
     ASSERT_TRUE(IsamUnLockFileBlock(b));
     EXPECT_EQ(s1("used"), "ok 3");
     EXPECT_EQ(s2("used"), "ok 3");
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
+TEST_F(NetTest, KeyAddedByOneStationIsFoundByTheNextCallOfAnother)
+{
+    ASSERT_TRUE(createSample("log"));
+    Station s1, s2;
+    ASSERT_EQ(s1("open " + path("log")), "ok");
+    ASSERT_EQ(s2("open " + path("log")), "ok");
+    FileBlock *b = openNet("log");
+    ASSERT_NE(b, nullptr);
+    int32_t ref = 0;
+    EXPECT_FALSE(IsamFindKey(b, 1, ref, "CALL"));
+    EXPECT_EQ(s2("findkey 1 CALL"), "fail 10200 0");
+
+    // Without the table lock a key cannot be added.
+    EXPECT_EQ(s1("addkey 1 CALL 5"), "fail 10398 0");
+    ASSERT_EQ(s1("lock"), "ok");
+    ASSERT_EQ(s1("addkey 1 CALL 5"), "ok");
+    ASSERT_EQ(s1("addkey 2 DUP 5"), "ok");
+    ASSERT_EQ(s1("unlock"), "ok");
+    EXPECT_EQ(s2("findkey 1 CALL"), "ok 5");
+    EXPECT_TRUE(IsamFindKey(b, 1, ref, "CALL"));
+    EXPECT_EQ(ref, 5);
+    EXPECT_EQ(IsamUsedKeys(b, 2), 1);
+
+    // And the other way round, many keys so that pages split.
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(IsamAddKey(b, 1, 100 + i, "K" + QByteArray::number(1000 + i)));
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    EXPECT_EQ(s1("findkey 1 K1199"), "ok 299");
+    EXPECT_EQ(s2("findkey 1 K1000"), "ok 100");
+    EXPECT_EQ(s2("findkey 1 CALL"), "ok 5");
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 

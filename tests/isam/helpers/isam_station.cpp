@@ -7,6 +7,8 @@
 //   station | lock | readlock | unlock | used | close
 //   lockrec <n> | unlockrec <n> | getrec <n>
 //   addrec             adds a record (needs the table lock); answers its number
+//   addkey <k> <key> <ref>   adds a key (needs the table lock)
+//   findkey <k> <key>  finds a key; answers its record number
 //   fatal <file>       records a fatal error on the program's error stack (error file <file>)
 //                      and stops the program the way the engine does
 // The engine runs in lock mode 2; the program ends when its input closes.
@@ -14,6 +16,7 @@
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
 #include "isam/IsamError.h"
+#include "isam/IsamKeys.h"
 #include "isam/IsamNet.h"
 
 #include <cstdio>
@@ -44,8 +47,8 @@ void answer(bool ok, long value = 0, bool withValue = false)
 void run(const std::string &line)
 {
     std::istringstream in(line);
-    std::string cmd, arg, extra;
-    in >> cmd >> arg >> extra;
+    std::string cmd, arg, extra, third;
+    in >> cmd >> arg >> extra >> third;
     if (cmd == "fastclock") {
         isamEnvironment().sleepMs = [](int ms) { slept += ms; };
         answer(true);
@@ -83,6 +86,13 @@ void run(const std::string &line)
         std::memset(rec.data(), 0, 4);
         int32_t ref = 0;
         const bool ok = IsamAddRec(block, ref, rec.data());
+        answer(ok, long(ref), true);
+    } else if (cmd == "addkey") {
+        answer(IsamAddKey(block, std::atoi(arg.c_str()), std::atoi(third.c_str()),
+                          QByteArray(extra.c_str())));
+    } else if (cmd == "findkey") {
+        int32_t ref = 0;
+        const bool ok = IsamFindKey(block, std::atoi(arg.c_str()), ref, QByteArray(extra.c_str()));
         answer(ok, long(ref), true);
     } else if (cmd == "fatal") {
         static SpecialDebugStack stack;
