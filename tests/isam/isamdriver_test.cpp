@@ -360,6 +360,124 @@ TEST_F(BasicDriverTest, OpenComparesTheDefinitionWithTheFiles)
     EXPECT_EQ(IsamErrorNr, 9903);
 }
 
+TEST_F(BasicDriverTest, KeysThroughTheDriver)
+{
+    DriverVar &v = make("LOG", "log");
+    ASSERT_EQ(v->biCreateFileBlock(), 0);
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+
+    // Keys built from the work buffer for the work record's number.
+    std::memcpy(v->WorkBuffer, record(30, 'a').constData(), 30);
+    std::memcpy(v->WorkBuffer + 5, "ABCDEFGH", 8);
+    ASSERT_EQ(v->biAddRec(), 0);
+    ASSERT_EQ(v->hbiAddKey(1), 0);
+    int32_t ref = 0;
+    QByteArray key = "ABCDEFGH";
+    EXPECT_EQ(v->biFindKey(1, ref, key), 0);
+    EXPECT_EQ(ref, v->WorkRefNr);
+    int32_t used = 0;
+    EXPECT_EQ(v->biUsedKeys(used, 1), 0);
+    EXPECT_EQ(used, 1);
+
+    // A key beginning with the given one.
+    bool found = false;
+    EXPECT_EQ(v->biSubKeyExists(1, "AB", found), 0);
+    EXPECT_TRUE(found);
+    int32_t r2 = 9;
+    QByteArray other = "AC";
+    ASSERT_EQ(v->biAddKey(1, r2, other), 0);
+    EXPECT_EQ(v->biSubKeyExists(1, "ABD", found), 1);
+    EXPECT_EQ(IsamErrorNr, 12292);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(v->biSubKeyExists(1, "Z", found), 1);
+    EXPECT_NE(IsamErrorNr, 12292);
+    EXPECT_FALSE(found);
+
+    ASSERT_EQ(v->hbiDeleteKey(1), 0);
+    key = "ABCDEFGH";
+    EXPECT_EQ(v->biFindKey(1, ref, key), 1);
+    EXPECT_EQ(v->biKeyExists(1, 9, "AC", found), 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(v->biDeleteAllKeys(1), 0);
+    EXPECT_EQ(v->biUsedKeys(used, 1), 0);
+    EXPECT_EQ(used, 0);
+}
+
+TEST_F(BasicDriverTest, RebuildReportsItsProgress)
+{
+    DriverVar &v = make("LOG", "log");
+    ASSERT_EQ(v->biCreateFileBlock(), 0);
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+    for (const char *k : {"CCCCCCCC", "AAAAAAAA", "BBBBBBBB"}) {
+        std::memcpy(v->WorkBuffer, record(30, 'r').constData(), 30);
+        std::memcpy(v->WorkBuffer + 5, k, 8);
+        ASSERT_EQ(v->biAddRec(), 0);
+    }
+    ASSERT_EQ(v->biCloseFileBlock(), 0);
+
+    std::vector<ReXCallType> calls;
+    std::vector<int32_t> keyNrs;
+    v->ProcReXUser = [&](const QByteArray &name, ReXCallType type, int32_t keyNr, int32_t, int32_t,
+                         const void *, uint16_t) {
+        EXPECT_EQ(name, "LOG");
+        calls.push_back(type);
+        keyNrs.push_back(keyNr);
+    };
+    ASSERT_EQ(v->biRebuild(), 0);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), ReXFirst);
+    EXPECT_EQ(calls.back(), ReXFinal);
+    EXPECT_TRUE(std::count(calls.begin(), calls.end(), ReXPerform) > 0);
+    EXPECT_EQ(IsamRebuildProgress, nullptr);
+
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+    int32_t ref = 0;
+    QByteArray key;
+    ASSERT_EQ(v->biSearchKey(1, ref, key), 0);
+    EXPECT_EQ(key, "AAAAAAAA");
+    ASSERT_EQ(v->biNextKey(1, ref, key), 0);
+    EXPECT_EQ(key, "BBBBBBBB");
+    ASSERT_EQ(v->biNextKey(1, ref, key), 0);
+    EXPECT_EQ(key, "CCCCCCCC");
+    EXPECT_EQ(v->biNextKey(1, ref, key), 1);
+}
+
+TEST_F(BasicDriverTest, VariableRecordsNeedAWriteLength)
+{
+    drivers.push_back(std::make_unique<DriverVar>());
+    DriverVar &v = *drivers.back();
+    ASSERT_TRUE(v->Init(v.ptr(), "VAR", QFile::encodeName(path("var")), false, false, true, true,
+                        30, 0, nullptr, 200, nullptr, 32));
+    ASSERT_EQ(v->biCreateFileBlock(), 0);
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+    QByteArray rec(100, 'v');
+    std::memset(rec.data(), 0, 4);
+    std::memcpy(v->WorkBuffer, rec.constData(), 100);
+    EXPECT_EQ(v->biAddRec(), 5);
+    EXPECT_EQ(IsamErrorNr, 28743);
+    EXPECT_EQ(v->WorkRefNr, -1);
+    v->WriteWorkLen = 100;
+    ASSERT_EQ(v->biAddRec(), 0);
+    EXPECT_EQ(v->WorkLen, 100);
+    const int32_t ref = v->WorkRefNr;
+    // The write length is used up by the add.
+    EXPECT_EQ(v->biAddRec(), 5);
+    EXPECT_EQ(IsamErrorNr, 28743);
+
+    std::memset(v->WorkBuffer, 0, 200);
+    ASSERT_EQ(v->hbiGetRec(ref), 0);
+    EXPECT_EQ(v->WorkLen, 100);
+    EXPECT_EQ(v->SaveLen, 100);
+    EXPECT_EQ(QByteArray(reinterpret_cast<char *>(v->WorkBuffer), 100), rec);
+    // A read of at most 40 bytes.
+    v->ReadWorkLen = 40;
+    ASSERT_EQ(v->biGetRec(ref), 0);
+    EXPECT_EQ(v->TempLen, 40);
+    EXPECT_EQ(v->ReadWorkLen, 40);
+    EXPECT_EQ(v->hbiGetRec(ref), 0);
+    EXPECT_EQ(v->ReadWorkLen, 65520);
+}
+
 // A station process holding locks (the net-mode helper).
 class Station
 {
