@@ -176,6 +176,26 @@ TEST_F(NetTest, ReadLockAndDowngrade)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+TEST_F(NetTest, FailedWriteBackKeepsTheTableLock)
+{
+    ASSERT_TRUE(createSample("log"));
+    FileBlock *b = openNet("log");
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+    isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
+    EXPECT_FALSE(IsamUnLockFileBlock(b));
+    EXPECT_EQ(IsamErrorNr, 10397);
+    // No other station may see the half-written headers: the lock stays until it is written.
+    EXPECT_TRUE(IsamFileBlockIsLocked(b));
+    EXPECT_EQ(readAll(path("log.DAT")).at(20), 1);
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    EXPECT_FALSE(IsamFileBlockIsLocked(b));
+    EXPECT_EQ(readAll(path("log.DAT")).at(20), 0);
+    EXPECT_EQ(int32At(readAll(path("log.DAT")), 8), 1);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 TEST_F(NetTest, RecordLocksAreCountedOncePerBlock)
 {
     ASSERT_TRUE(createSample("log"));
@@ -219,6 +239,13 @@ TEST_F(NetTest, DamagedDialogFileIsRecovered)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(dia("log"),
               bytes({0, 0xD0, 0x07, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+
+    // Slots that fit the width but are too few for six stations.
+    writeAll(path("log.DIA"), bytes({0, 0xD0, 0x07, 1, 1, 2, 2, 3, 3}));
+    b = openNet("log");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(dia("log").size(), 15);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 
     // An all-read-only open does not recover.
