@@ -196,6 +196,33 @@ TEST_F(NetTest, FailedWriteBackKeepsTheTableLock)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+TEST_F(NetTest, FlushUnderTheTableLockSignalsAtOnce)
+{
+    ASSERT_TRUE(createSample("log"));
+    firstStation(1);
+    FileBlock *b = openNet("log");
+    FileBlock *c = openNet("log"); // station 5
+    ASSERT_EQ(IsamGetInternalDialogID(c), 5);
+    EXPECT_EQ(IsamUsedRecs(c), 0); // the reload empties its slot
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+    // Without the table lock a flush writes nothing of a net block.
+    EXPECT_TRUE(IsamFlushFileBlock(c));
+    ASSERT_TRUE(IsamFlushFileBlock(b));
+    EXPECT_FALSE(b->changed);
+    // The data header changed (bit 0) and something changed (bit 3 with two keys).
+    EXPECT_EQ(dia("log").at(3 + 5), char(0x09));
+    EXPECT_EQ(readAll(path("log.DAT")).at(20), 0);
+    const QByteArray afterFlush = dia("log");
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    EXPECT_EQ(dia("log"), afterFlush);
+    EXPECT_EQ(IsamUsedRecs(c), 1);
+    EXPECT_EQ(dia("log").at(3 + 5), 0);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+    ASSERT_TRUE(IsamCloseFileBlock(c));
+}
+
 TEST_F(NetTest, RecordLocksAreCountedOncePerBlock)
 {
     ASSERT_TRUE(createSample("log"));
