@@ -3,7 +3,7 @@
 
 #include "isam/IsamNet.h"
 
-#include <QProcess>
+#include "station.h"
 
 using namespace qdisam;
 using namespace isamtest;
@@ -477,37 +477,6 @@ TEST_F(BasicDriverTest, VariableRecordsNeedAWriteLength)
     EXPECT_EQ(v->hbiGetRec(ref), 0);
     EXPECT_EQ(v->ReadWorkLen, 65520);
 }
-
-// A station process holding locks (the net-mode helper).
-class Station
-{
-public:
-    Station()
-    {
-        proc_.setProgram(QStringLiteral(QD_ISAM_STATION));
-        proc_.start();
-        proc_.waitForStarted(10000);
-    }
-    ~Station()
-    {
-        proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(10000))
-            proc_.kill();
-    }
-    QString operator()(const QString &command)
-    {
-        proc_.write(command.toLatin1() + '\n');
-        proc_.waitForBytesWritten(10000);
-        while (!proc_.canReadLine()) {
-            if (!proc_.waitForReadyRead(30000))
-                return QStringLiteral("no answer");
-        }
-        return QString::fromLatin1(proc_.readLine()).trimmed();
-    }
-
-private:
-    QProcess proc_;
-};
 
 TEST_F(BasicDriverTest, RecordReadRetriesWhileAnotherStationHoldsTheRecord)
 {

@@ -4,7 +4,7 @@
 #include "isam/IsamNet.h"
 #include "isamtest.h"
 
-#include <QProcess>
+#include "station.h"
 
 #include <memory>
 
@@ -12,37 +12,6 @@ using namespace qdisam;
 using namespace isamtest;
 
 namespace {
-
-// A station process, driven line by line.
-class Station
-{
-public:
-    Station()
-    {
-        proc_.setProgram(QStringLiteral(QD_ISAM_STATION));
-        proc_.start();
-        proc_.waitForStarted(10000);
-    }
-    ~Station()
-    {
-        proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(10000))
-            proc_.kill();
-    }
-    QString operator()(const QString &command)
-    {
-        proc_.write(command.toLatin1() + '\n');
-        proc_.waitForBytesWritten(10000);
-        while (!proc_.canReadLine()) {
-            if (!proc_.waitForReadyRead(30000))
-                return QStringLiteral("no answer");
-        }
-        return QString::fromLatin1(proc_.readLine()).trimmed();
-    }
-
-private:
-    QProcess proc_;
-};
 
 class NetTest : public EngineTest
 {
