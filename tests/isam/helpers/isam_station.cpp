@@ -9,6 +9,9 @@
 //   addrec             adds a record (needs the table lock); answers its number
 //   addkey <k> <key> <ref>   adds a key (needs the table lock)
 //   findkey <k> <key>  finds a key; answers its record number
+//   putrec <n> <offset> <char>  rewrites record n with one byte changed (needs the locks)
+//   delrec <n>         frees the slot of record n (needs the table lock)
+//   delkey <k> <key> <ref>   removes a key (needs the table lock)
 //   fatal <file>       records a fatal error on the program's error stack (error file <file>)
 //                      and stops the program the way the engine does
 // The engine runs in lock mode 2; the program ends when its input closes.
@@ -94,6 +97,20 @@ void run(const std::string &line)
         int32_t ref = 0;
         const bool ok = IsamFindKey(block, std::atoi(arg.c_str()), ref, QByteArray(extra.c_str()));
         answer(ok, long(ref), true);
+    } else if (cmd == "putrec") {
+        const int32_t ref = std::atoi(arg.c_str());
+        std::vector<char> rec(size_t(IsamPeekDatRecordSize(block)));
+        bool ok = IsamGetRec(block, ref, rec.data());
+        if (ok) {
+            rec[size_t(std::atoi(extra.c_str()))] = third.empty() ? ' ' : third[0];
+            ok = IsamPutRec(block, ref, rec.data());
+        }
+        answer(ok);
+    } else if (cmd == "delkey") {
+        answer(IsamDeleteKey(block, std::atoi(arg.c_str()), std::atoi(third.c_str()),
+                             QByteArray(extra.c_str())));
+    } else if (cmd == "delrec") {
+        answer(IsamDeleteRec(block, std::atoi(arg.c_str())));
     } else if (cmd == "fatal") {
         static SpecialDebugStack stack;
         static DebugStack *stackVar = &stack;

@@ -1,0 +1,735 @@
+// Reading through the driver: by key, in slot order and by a saved position, and the key-only
+// movements, tests and counts.
+#include "isam/IFDriver.h"
+#include "isam/IsamFile.h"
+
+namespace qdisam {
+
+namespace {
+
+QByteArray cut(const QByteArray &key)
+{
+    return key.left(IFDMaxKeyLen);
+}
+
+// Byte-wise unsigned order of two keys.
+bool keyBelow(const QByteArray &a, const QByteArray &b)
+{
+    return a < b;
+}
+
+} // namespace
+
+// ---- Read frame ----------------------------------------------------------------------------
+
+int32_t IFDriver::enterRead(int32_t subNr)
+{
+    const int32_t r = ReadLockFileBlockAndCheck();
+    if (r > 0)
+        pushEngineError(0, 0, subNr);
+    return r;
+}
+
+void IFDriver::leaveRead(int32_t lock, int32_t subNr)
+{
+    if (lock == 0 && ResetLockStatus() > 0)
+        pushEngineError(0, 0, subNr, 4);
+}
+
+void IFDriver::GetRecAndSetKeyInfo(uint16_t KeyNr, int32_t RefNr, const QByteArray &UserKey)
+{
+    const int32_t workRef = WorkRefNr;
+    const bool keep = KeepWorkBuffer;
+    if (keep) {
+        ActiveKeyNr = 0;
+    } else {
+        LastUserKey = cut(UserKey);
+        LastKeyRef = RefNr;
+        ActiveKeyNr = KeyNr;
+    }
+    if (hbiGetRec(RefNr) > 0) {
+        WorkRefNr = workRef;
+        pushEngineError(KeyNr, RefNr, 150);
+    } else if (keep) {
+        WorkRefNr = workRef;
+    }
+}
+
+template <typename Op> void IFDriver::keyedRead(uint16_t keyNr, uint16_t subFunction, Op op)
+{
+    const uint16_t previous = InitSubFunction(subFunction);
+    const int32_t lock = enterRead(1);
+    if (lock <= 0) {
+        int32_t ref = 0;
+        QByteArray key;
+        if (op(ref, key) == 0)
+            GetRecAndSetKeyInfo(keyNr, ref, key);
+        else
+            pushEngineError(keyNr, 0, 2);
+        leaveRead(lock, 3);
+    }
+    ExitSubFunction(previous);
+}
+
+void IFDriver::FirstRecPrim(uint16_t KeyNr)
+{
+    keyedRead(KeyNr, 151, [&](int32_t &ref, QByteArray &key) {
+        ref = 0;
+        key.clear();
+        return biSearchKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::LastRecPrim(uint16_t KeyNr)
+{
+    keyedRead(KeyNr, 152, [&](int32_t &ref, QByteArray &key) {
+        if (const int32_t c = biClearKey(KeyNr); c > 0)
+            return c;
+        return biPrevKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::SearchPrim(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    keyedRead(KeyNr, 153, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        return biSearchKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::FindPrim(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    keyedRead(KeyNr, 154, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        return biFindKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::FindKeyAndRefRecPrim(uint16_t KeyNr, int32_t &UserDatRef, const QByteArray &UserKey,
+                                    int32_t NFSD)
+{
+    keyedRead(KeyNr, 155, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        const int32_t c = biFindKeyAndRef(KeyNr, UserDatRef, key, NFSD);
+        ref = UserDatRef;
+        return c;
+    });
+}
+
+void IFDriver::SearchKeyAndRefRecPrim(uint16_t KeyNr, int32_t &UserDatRef,
+                                      const QByteArray &UserKey)
+{
+    keyedRead(KeyNr, 156, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        const int32_t c = biSearchKeyAndRef(KeyNr, UserDatRef, key);
+        ref = UserDatRef;
+        return c;
+    });
+}
+
+void IFDriver::NextDiffPrim(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    keyedRead(KeyNr, 157, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        return biNextDiffKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::PrevDiffPrim(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    keyedRead(KeyNr, 158, [&](int32_t &ref, QByteArray &key) {
+        key = cut(UserKey);
+        return biPrevDiffKey(KeyNr, ref, key);
+    });
+}
+
+void IFDriver::stepPrim(uint16_t KeyNr, bool forward)
+{
+    const uint16_t previous = InitSubFunction(forward ? 159 : 160);
+    if (WorkRefNr <= 0) {
+        pushError(28715, KeyNr, WorkRefNr, 1);
+        ExitSubFunction(previous);
+        return;
+    }
+    if (KeyNr < 1 || KeyNr > NrOfKeys) {
+        pushError(28709, KeyNr, WorkRefNr, 2);
+        ExitSubFunction(previous);
+        return;
+    }
+    const int32_t lock = enterRead(3);
+    if (lock > 0) {
+        ExitSubFunction(previous);
+        return;
+    }
+    const QByteArray savedKey = BuildKey(SaveBuffer, KeyNr);
+    QByteArray k = savedKey;
+    int32_t r = SaveRefNr;
+    int32_t cls = 0;
+    bool delivered = false;
+    if (ActiveKeyNr != KeyNr) {
+        cls = biFindKeyAndRef(KeyNr, r, k, 0);
+        if (cls == 1) {
+            // The entry has gone: the neighbour in the step's direction is the step's result.
+            k = savedKey;
+            r = SaveRefNr;
+            cls = biFindKeyAndRef(KeyNr, r, k, forward ? 1 : -1);
+            delivered = true;
+            if (cls > 0)
+                pushEngineError(KeyNr, 0, 4);
+        } else if (cls > 1) {
+            pushEngineError(KeyNr, 0, 5);
+        }
+    }
+    if (cls == 0 && !delivered) {
+        cls = forward ? biNextKey(KeyNr, r, k) : biPrevKey(KeyNr, r, k);
+        if (cls > 0)
+            pushEngineError(KeyNr, 0, 6);
+    }
+    if (cls == 0)
+        GetRecAndSetKeyInfo(KeyNr, r, k);
+    leaveRead(lock, 7);
+    ExitSubFunction(previous);
+}
+
+void IFDriver::NextPrim(uint16_t KeyNr)
+{
+    stepPrim(KeyNr, true);
+}
+
+void IFDriver::PrevPrim(uint16_t KeyNr)
+{
+    stepPrim(KeyNr, false);
+}
+
+int32_t IFDriver::CountKeysPrim(uint16_t KeyNr, const QByteArray &LowKey,
+                                const QByteArray &HighKey, int32_t MaxCount)
+{
+    const QByteArray low = cut(LowKey);
+    const QByteArray high = cut(HighKey);
+    const uint16_t previous = InitSubFunction(161);
+    int32_t result = -1;
+    int32_t lock = enterRead(1);
+    if (lock <= 0 && !keyBelow(high, low)) {
+        QByteArray key = low;
+        int32_t ref = 0;
+        const int32_t cls = biSearchKey(KeyNr, ref, key);
+        if (cls > 0 && IsamErrorNr != 10210) {
+            pushEngineError(KeyNr, 0, 2);
+        } else {
+            int32_t n = 0;
+            for (;;) {
+                if (IsamErrorNr != 0 || keyBelow(high, key) || n >= MaxCount) {
+                    result = n;
+                    break;
+                }
+                ++n;
+                if (lock == 0 && n % 16 == 0) {
+                    if (biUnLockFileBlock() > 0) {
+                        pushEngineError(KeyNr, 0, 3);
+                        break;
+                    }
+                    LockWait(-100);
+                    if (biReadLockFileBlock() > 0) {
+                        pushEngineError(KeyNr, 0, 4);
+                        lock = -1;
+                        break;
+                    }
+                }
+                if (biNextKey(KeyNr, ref, key) > 0 && IsamErrorNr != 10250) {
+                    pushEngineError(KeyNr, 0, 5);
+                    break;
+                }
+            }
+        }
+    }
+    if (lock <= 0)
+        leaveRead(lock, 6);
+    ExitSubFunction(previous);
+    return result;
+}
+
+// ---- Slot order ----------------------------------------------------------------------------
+
+void IFDriver::readSlot(int32_t RefNr, int32_t subNr)
+{
+    const int32_t workRef = WorkRefNr;
+    if (hbiGetRec(RefNr) > 0) {
+        WorkRefNr = workRef;
+        pushEngineError(0, RefNr, subNr);
+    }
+}
+
+void IFDriver::GetFirstSequRecPrim()
+{
+    const uint16_t previous = InitSubFunction(162);
+    int32_t r = 0;
+    if (iFindNextValidRec(r))
+        readSlot(r, 1);
+    else
+        pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, 0, 2);
+    ExitSubFunction(previous);
+}
+
+void IFDriver::GetLastSequRecPrim()
+{
+    const uint16_t previous = InitSubFunction(163);
+    int32_t len = 0;
+    if (biFileLen(len) > 0) {
+        pushEngineError(0, 0, 1);
+    } else {
+        int32_t r = len;
+        if (iFindPrevValidRec(r))
+            readSlot(r, 2);
+        else
+            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, 0, 3);
+    }
+    ExitSubFunction(previous);
+}
+
+void IFDriver::GetNextSequRecPrim()
+{
+    const uint16_t previous = InitSubFunction(164);
+    if (WorkRefNr <= 0) {
+        pushError(28742, 0, WorkRefNr, 1);
+    } else {
+        int32_t r = WorkRefNr;
+        if (iFindNextValidRec(r))
+            readSlot(r, 2);
+        else
+            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, WorkRefNr, 3);
+    }
+    ExitSubFunction(previous);
+}
+
+void IFDriver::GetPrevSequRecPrim()
+{
+    const uint16_t previous = InitSubFunction(165);
+    int32_t len = 0;
+    if (WorkRefNr <= 0) {
+        pushError(28742, 0, WorkRefNr, 1);
+    } else if (biFileLen(len) > 0) {
+        pushEngineError(0, 0, 2);
+    } else {
+        // The search starts below its argument.
+        int32_t r = std::min(WorkRefNr, len);
+        if (iFindPrevValidRec(r))
+            readSlot(r, 3);
+        else
+            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, WorkRefNr, 4);
+    }
+    ExitSubFunction(previous);
+}
+
+bool IFDriver::FindSequRecStartPrim(int32_t &PRef, int32_t NFSD, bool TryOtherDir)
+{
+    if (PRef <= 0) {
+        pushError(12357, 0, PRef, 1);
+        return false;
+    }
+    if (NFSD == 0) {
+        if (iThisRecIsValid(PRef))
+            return true;
+        pushError(12357, 0, PRef, 2);
+        return false;
+    }
+    int32_t len = 0;
+    if (biFileLen(len) > 0) {
+        pushEngineError(0, PRef, 3);
+        return false;
+    }
+    if (PRef >= len)
+        PRef = len - 1;
+    const int32_t s = PRef;
+    // Forward: the first live slot at or after s; backward: the last one at or before s.
+    const auto forward = [&](int32_t &r) {
+        r = s - 1;
+        return iFindNextValidRec(r);
+    };
+    const auto backward = [&](int32_t &r) {
+        r = s + 1;
+        return iFindPrevValidRec(r);
+    };
+    int32_t r = 0;
+    bool found = NFSD < 0 ? backward(r) : forward(r);
+    if (!found && TryOtherDir)
+        found = NFSD < 0 ? forward(r) : backward(r);
+    if (!found) {
+        pushError(12357, 0, s, 4);
+        return false;
+    }
+    PRef = r;
+    return true;
+}
+
+void IFDriver::GetSequRecPrim(int32_t RefNr, int32_t NFSD)
+{
+    const uint16_t previous = InitSubFunction(166);
+    if (FindSequRecStartPrim(RefNr, NFSD, false))
+        readSlot(RefNr, 5);
+    ExitSubFunction(previous);
+}
+
+// ---- Saved positions -----------------------------------------------------------------------
+
+void IFDriver::SaveDriverStatusPrim(uint16_t KeyNr, DStat &DS)
+{
+    if (KeyNr > NrOfKeys) {
+        pushError(28709, KeyNr, 0, 167);
+        return;
+    }
+    DS.SaveSKeyNr = KeyNr;
+    DS.SaveSRefNr = SaveRefNr;
+    DS.SaveSKey = KeyNr > 0 && SaveRefNr > 0 ? BuildKey(SaveBuffer, KeyNr) : QByteArray();
+    DS.SaveSDriverPtr = IFDAdresse;
+}
+
+void IFDriver::RestoreDriverStatusPrim(DStat &DS, IFDStatusRestoreOption SR)
+{
+    const uint16_t previous = InitSubFunction(168);
+    if (!isamDriverValid(DS.SaveSDriverPtr)) {
+        pushError(28736, DS.SaveSKeyNr, DS.SaveSRefNr, 1);
+        ExitSubFunction(previous);
+        return;
+    }
+    if (DS.SaveSRefNr <= 0) {
+        WorkRefNr = TempRefNr = SaveRefNr = -1;
+        ExitSubFunction(previous);
+        return;
+    }
+    int32_t nfsd = 0;
+    bool second = false;
+    switch (SR) {
+    case ISNoAlternativ:
+        break;
+    case ISPreferForward:
+        nfsd = 1;
+        second = true;
+        break;
+    case ISOnlyForward:
+        nfsd = 1;
+        break;
+    case ISPreferBackward:
+        nfsd = -1;
+        second = true;
+        break;
+    case ISOnlyBackward:
+        nfsd = -1;
+        break;
+    }
+    if (DS.SaveSKeyNr > 0) {
+        const int32_t lock = enterRead(2);
+        if (lock <= 0) {
+            int32_t ref = DS.SaveSRefNr;
+            QByteArray key = cut(DS.SaveSKey);
+            int32_t cls = biFindKeyAndRef(DS.SaveSKeyNr, ref, key, nfsd);
+            if (cls == 1 && second) {
+                ref = DS.SaveSRefNr;
+                key = cut(DS.SaveSKey);
+                cls = biFindKeyAndRef(DS.SaveSKeyNr, ref, key, -nfsd);
+            }
+            if (cls == 0) {
+                DS.SaveSRefNr = ref;
+                DS.SaveSKey = key;
+                GetRecAndSetKeyInfo(DS.SaveSKeyNr, ref, key);
+            } else {
+                pushError(12351, DS.SaveSKeyNr, DS.SaveSRefNr, 3);
+            }
+            leaveRead(lock, 4);
+        }
+    } else {
+        int32_t r = DS.SaveSRefNr;
+        if (FindSequRecStartPrim(r, nfsd, second)) {
+            DS.SaveSRefNr = r;
+            readSlot(r, 5);
+        }
+    }
+    ExitSubFunction(previous);
+}
+
+// ---- Operations ----------------------------------------------------------------------------
+
+template <typename Op> void IFDriver::keyOnly(uint16_t keyNr, int32_t subNr, Op op)
+{
+    if (op() > 0)
+        pushEngineError(keyNr, 0, subNr);
+}
+
+void IFDriver::IFDClearKey(uint16_t KeyNr)
+{
+    if (InitFunction(0x301d))
+        keyOnly(KeyNr, 1, [&] { return biClearKey(KeyNr); });
+    ExitFunction(false);
+}
+
+void IFDriver::IFDNextKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x301e)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biNextKey(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDPrevKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x301f)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biPrevKey(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSearchKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x3020)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biSearchKey(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDFindKey(uint16_t KeyNr, int32_t &UserDatRef, const QByteArray &UserKey)
+{
+    if (InitFunction(0x3021)) {
+        QByteArray key = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biFindKey(KeyNr, UserDatRef, key); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDFindKeyandRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey,
+                                int32_t NotFoundSearchDirection)
+{
+    if (InitFunction(0x3022)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] {
+            return biFindKeyAndRef(KeyNr, UserDatRef, UserKey, NotFoundSearchDirection);
+        });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSearchKeyandRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x3023)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biSearchKeyAndRef(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDNextDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x3024)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biNextDiffKey(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDPrevDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
+{
+    if (InitFunction(0x3025)) {
+        UserKey = cut(UserKey);
+        keyOnly(KeyNr, 1, [&] { return biPrevDiffKey(KeyNr, UserDatRef, UserKey); });
+    }
+    ExitFunction(false);
+}
+
+int32_t IFDriver::IFDCountKeys(uint16_t KeyNr, const QByteArray &LowKey, const QByteArray &HighKey,
+                               int32_t MaxCount)
+{
+    int32_t r = -1;
+    if (InitFunction(0x304c))
+        r = CountKeysPrim(KeyNr, LowKey, HighKey, MaxCount);
+    ExitFunction(false);
+    return r;
+}
+
+bool IFDriver::IFDKeyExists(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
+{
+    bool found = false;
+    if (InitFunction(0x3011) && biKeyExists(KeyNr, UserDatRef, cut(UserKey), found) > 0) {
+        pushEngineError(KeyNr, UserDatRef, 1);
+        found = false;
+    }
+    ExitFunction(false);
+    return found;
+}
+
+bool IFDriver::IFDSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    bool found = false;
+    if (InitFunction(0x3048) && biSubKeyExists(KeyNr, cut(UserKey), found) > 1) {
+        pushEngineError(KeyNr, 0, 1);
+        found = false;
+    }
+    ExitFunction(false);
+    return found;
+}
+
+int32_t IFDriver::IFDUsedRecs()
+{
+    int32_t r = -1;
+    if (InitFunction(0x3036) && biUsedRecs(r) > 0) {
+        pushEngineError(0, 0, 1);
+        r = -1;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDFreeRecs()
+{
+    int32_t r = -1;
+    if (InitFunction(0x3037) && biFreeRecs(r) > 0) {
+        pushEngineError(0, 0, 1);
+        r = -1;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDUsedKeys(uint16_t KeyNr)
+{
+    int32_t r = -1;
+    if (InitFunction(0x307b) && biUsedKeys(r, KeyNr) > 0) {
+        pushEngineError(KeyNr, 0, 1);
+        r = -1;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDFileLen()
+{
+    int32_t r = -1;
+    if (InitFunction(0x3054) && biFileLen(r) > 0) {
+        pushEngineError(0, 0, 1);
+        r = -1;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDGetRecByRefNr(int32_t RefNr)
+{
+    if (InitFunction(0x4008))
+        readSlot(RefNr, 1);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDNextRec(uint16_t KeyNr)
+{
+    if (InitFunction(0x4009))
+        NextPrim(KeyNr);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDPrevRec(uint16_t KeyNr)
+{
+    if (InitFunction(0x400a))
+        PrevPrim(KeyNr);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDSearchRec(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    if (InitFunction(0x4010))
+        SearchPrim(KeyNr, UserKey);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDFindRec(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    if (InitFunction(0x4012))
+        FindPrim(KeyNr, UserKey);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDFindKeyAndRefRec(uint16_t KeyNr, int32_t UserRef, const QByteArray &UserKey,
+                                   int32_t NotFoundSearchDirection)
+{
+    if (InitFunction(0x4013))
+        FindKeyAndRefRecPrim(KeyNr, UserRef, UserKey, NotFoundSearchDirection);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDSearchKeyAndRefRec(uint16_t KeyNr, int32_t UserRef, const QByteArray &UserKey)
+{
+    if (InitFunction(0x4014))
+        SearchKeyAndRefRecPrim(KeyNr, UserRef, UserKey);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDNextDiffRec(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    if (InitFunction(0x4015))
+        NextDiffPrim(KeyNr, UserKey);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDPrevDiffRec(uint16_t KeyNr, const QByteArray &UserKey)
+{
+    if (InitFunction(0x4016))
+        PrevDiffPrim(KeyNr, UserKey);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDFirstRec(uint16_t KeyNr)
+{
+    if (InitFunction(0x401b))
+        FirstRecPrim(KeyNr);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDLastRec(uint16_t KeyNr)
+{
+    if (InitFunction(0x401c))
+        LastRecPrim(KeyNr);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDGetFirstSequRec()
+{
+    if (InitFunction(0x4055))
+        GetFirstSequRecPrim();
+    ExitFunction(true);
+}
+
+void IFDriver::IFDGetLastSequRec()
+{
+    if (InitFunction(0x4056))
+        GetLastSequRecPrim();
+    ExitFunction(true);
+}
+
+void IFDriver::IFDGetPrevSequRec()
+{
+    if (InitFunction(0x4057))
+        GetPrevSequRecPrim();
+    ExitFunction(true);
+}
+
+void IFDriver::IFDGetNextSequRec()
+{
+    if (InitFunction(0x4058))
+        GetNextSequRecPrim();
+    ExitFunction(true);
+}
+
+void IFDriver::IFDGetSequRec(int32_t RefNr, int32_t NFSD)
+{
+    if (InitFunction(0x4059))
+        GetSequRecPrim(RefNr, NFSD);
+    ExitFunction(true);
+}
+
+void IFDriver::IFDRestoreDriverStatus(DStat &DS, IFDStatusRestoreOption SR)
+{
+    if (InitFunction(0x4047))
+        RestoreDriverStatusPrim(DS, SR);
+    ExitFunction(true);
+}
+
+} // namespace qdisam

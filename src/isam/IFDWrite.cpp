@@ -1,0 +1,467 @@
+// Writing through the driver: adding, changing and deleting records with all their keys, the
+// automatic numbers, and the single key writes.
+#include "isam/IFDriver.h"
+#include "isam/IsamFile.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace qdisam {
+
+namespace {
+
+int32_t firstInt(const uint8_t *buffer)
+{
+    int32_t v = 0;
+    std::memcpy(&v, buffer, sizeof v);
+    return v;
+}
+
+QByteArray cut(const QByteArray &key)
+{
+    return key.left(IFDMaxKeyLen);
+}
+
+} // namespace
+
+bool IFDriver::KeyChanged(uint16_t KeyNr)
+{
+    return BuildKey(WorkBuffer, KeyNr) != BuildKey(SaveBuffer, KeyNr);
+}
+
+void IFDriver::finishWrite(bool &fbLocked, int32_t &recLocked)
+{
+    IsamClearStatus();
+    if (FlushAfterWrite && FileBlockPtr) {
+        biFlushBuffer();
+        if (!IsamSuccess)
+            pushEngineError(0, WorkRefNr, 90);
+    }
+    DepUnLockFBAndRec(fbLocked, recLocked);
+}
+
+// ---- Automatic numbers ---------------------------------------------------------------------
+
+void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t *AutoKey,
+                            int32_t InitValue, int32_t IncValue)
+{
+    const uint16_t previous = InitSubFunction(171);
+    const QByteArray prefix = cut(MainLink);
+    QByteArray s = prefix + QByteArray(IFDMaxKeyLen - prefix.size(), char(0xFF));
+    int32_t ref = INT32_MAX;
+    const int32_t cls = biFindKeyAndRef(KeyNr, ref, s, -1);
+    if (cls >= 2) {
+        pushEngineError(KeyNr, 0, 1);
+        ExitSubFunction(previous);
+        return;
+    }
+    int32_t number = InitValue;
+    if (cls == 1) {
+        IsamClearStatus();
+    } else if (s.startsWith(prefix)) {
+        if (s.size() != prefix.size() + 5) {
+            pushError(24592, KeyNr, ref, 2);
+            ExitSubFunction(previous);
+            return;
+        }
+        const int32_t n = isamKeyToLong(s.mid(prefix.size()));
+        if (n > INT32_MAX - IncValue) {
+            pushError(24592, KeyNr, ref, 3);
+            ExitSubFunction(previous);
+            return;
+        }
+        number = std::max(n + IncValue, InitValue);
+    }
+    if (AutoKey)
+        *AutoKey = number;
+    ExitSubFunction(previous);
+}
+
+// ---- Records -------------------------------------------------------------------------------
+
+void IFDriver::AddPrim()
+{
+    const uint16_t previous = InitSubFunction(172);
+    bool fb = false;
+    int32_t rec = 0;
+    const auto done = [&] {
+        finishWrite(fb, rec);
+        ExitSubFunction(previous);
+    };
+    if (firstInt(WorkBuffer) != 0) {
+        pushError(28689, 0, WorkRefNr, 1);
+        return done();
+    }
+    const int32_t lock = LockFileBlockAndCheck();
+    if (lock > 0) {
+        pushEngineError(0, 0, 2);
+        return done();
+    }
+    fb = lock == 0;
+    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+        const KeyDescriptorDef &d = KeyDescr[k - 1];
+        if (!d.AutoKey)
+            continue;
+        const QByteArray key = cut(BuildKey(WorkBuffer, k));
+        const QByteArray prefix = key.size() > 5 ? key.left(key.size() - 5) : QByteArray();
+        CreateAKPrim(k, prefix, d.AutoKey, d.Initial, d.Increment);
+        if (IFDErrorClass > 0)
+            return done();
+    }
+    if (biAddRec() > 0) {
+        pushEngineError(0, WorkRefNr, 3);
+        return done();
+    }
+    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+        if (hbiAddKey(k) == 0)
+            continue;
+        pushEngineError(k, WorkRefNr, 4);
+        // All keys or none: take back the keys added so far and the record.
+        for (uint16_t j = 1; j < k; ++j) {
+            if (hbiDeleteKey(j) > 0)
+                pushEngineError(j, WorkRefNr, 5, 4);
+        }
+        const int32_t ref = WorkRefNr;
+        if (hbiDeleteRec() > 0)
+            pushEngineError(0, ref, 6, 4);
+        break;
+    }
+    if (IFDErrorClass == 0)
+        SaveWorkBuffer();
+    done();
+}
+
+void IFDriver::undoChangedKeys(int count)
+{
+    for (uint16_t k = 1; k <= NrOfKeys && count > 0; ++k) {
+        const QByteArray w = BuildKey(WorkBuffer, k);
+        const QByteArray s = BuildKey(SaveBuffer, k);
+        if (w == s)
+            continue;
+        const int32_t before = IFDErrorClass;
+        IFDErrorClass = 0;
+        ChangeKeyPrim(k, WorkRefNr, w, s);
+        const bool failed = IFDErrorClass > 0;
+        IFDErrorClass = std::max(IFDErrorClass, before);
+        if (failed) {
+            pushError(24642, k, WorkRefNr, 20);
+            return;
+        }
+        --count;
+    }
+    if (count > 0)
+        pushError(28690, 0, WorkRefNr, 21);
+}
+
+void IFDriver::ChangePrim()
+{
+    const uint16_t previous = InitSubFunction(173);
+    bool fb = false;
+    int32_t rec = 0;
+    const auto done = [&] {
+        finishWrite(fb, rec);
+        ExitSubFunction(previous);
+    };
+    if (WorkRefNr <= 0) {
+        pushError(28691, 0, WorkRefNr, 1);
+        return done();
+    }
+    if (firstInt(WorkBuffer) != 0) {
+        pushError(28692, 0, WorkRefNr, 2);
+        return done();
+    }
+    if (CompareWorkSave())
+        return done();
+    bool keysChanged = false;
+    for (uint16_t k = 1; k <= NrOfKeys && !keysChanged; ++k)
+        keysChanged = KeyChanged(k);
+    if (Net) {
+        LockFBAndRec(keysChanged || VarRec || CheckRelations, fb, WorkRefNr, rec);
+        if (IFDErrorClass > 0)
+            return done();
+        const int32_t ref = WorkRefNr;
+        const int32_t cls = biGetRec(ref);
+        WorkRefNr = ref;
+        if (cls > 0 && IsamErrorNr == 12289 && !ExternLock && !ExternReadLock && rec != 0) {
+            // Another station deleted the record: the user may add it anew.
+            DepUnLockFBAndRec(fb, rec);
+            if (IFDErrorClass > 0)
+                return done();
+            IsamClearStatus();
+            if (askUser(IURecDeleted)) {
+                AddPrim();
+                ExitSubFunction(previous);
+                return;
+            }
+            pushError(12289, 0, WorkRefNr, 3);
+            return done();
+        }
+        if (cls > 0) {
+            pushEngineError(0, TempRefNr, 4);
+            return done();
+        }
+        if (!CompareSaveTemp()) {
+            if (ActBuffersOnDataChange)
+                CopyTempBuffer();
+            pushError(12309, 0, WorkRefNr, 5);
+            return done();
+        }
+        if (CompareWorkTemp())
+            return done();
+    }
+    int count = 0;
+    if (keysChanged) {
+        for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+            const QByteArray w = BuildKey(WorkBuffer, k);
+            const QByteArray s = BuildKey(SaveBuffer, k);
+            if (w == s)
+                continue;
+            ChangeKeyPrim(k, WorkRefNr, s, w);
+            if (IFDErrorClass > 0) {
+                if (IFDErrorClass == 1) {
+                    IFDErrorClass = 0;
+                    undoChangedKeys(count);
+                    IFDErrorClass = std::max(IFDErrorClass, 1);
+                }
+                return done();
+            }
+            ++count;
+        }
+    }
+    if (biPutRec() > 0) {
+        pushEngineError(0, WorkRefNr, 6);
+        undoChangedKeys(count);
+        return done();
+    }
+    if (IFDErrorClass == 0)
+        SaveWorkBuffer();
+    done();
+}
+
+void IFDriver::DeletePrim(IFDPositions Position)
+{
+    const uint16_t previous = InitSubFunction(174);
+    bool fb = false;
+    int32_t rec = 0;
+    const auto done = [&] {
+        finishWrite(fb, rec);
+        ExitSubFunction(previous);
+    };
+    if (!CompareWorkSave() || WorkRefNr != SaveRefNr) {
+        pushError(28752, 0, WorkRefNr, 1);
+        return done();
+    }
+    if (WorkRefNr <= 0) {
+        pushError(28694, 0, WorkRefNr, 2);
+        return done();
+    }
+    if (Net) {
+        LockFBAndRec(true, fb, WorkRefNr, rec);
+        if (IFDErrorClass > 0)
+            return done();
+        const int32_t ref = WorkRefNr;
+        const int32_t cls = biGetRec(ref);
+        WorkRefNr = ref;
+        if (cls > 0 && IsamErrorNr == 12289)
+            return done();
+        if (cls > 0) {
+            pushEngineError(0, TempRefNr, 3);
+            return done();
+        }
+        if (!CompareSaveTemp()) {
+            pushError(12309, 0, WorkRefNr, 4);
+            return done();
+        }
+    }
+    const int32_t r = WorkRefNr;
+    std::vector<uint16_t> removed;
+    bool allGone = true;
+    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+        if (hbiDeleteKey(k) == 0) {
+            removed.push_back(k);
+            continue;
+        }
+        if (IsamErrorNr == 10220) {
+            if (DebugStack *s = activeDebugStack())
+                s->PosErrorDelKey = true;
+            IsamClearStatus();
+            continue;
+        }
+        pushEngineError(k, WorkRefNr, 5);
+        // The record stays: its keys go back in.
+        for (uint16_t j : removed) {
+            if (hbiAddKey(j) > 0)
+                pushEngineError(j, WorkRefNr, 6, 4);
+        }
+        allGone = false;
+        break;
+    }
+    if (allGone) {
+        if (hbiDeleteRec() > 0) {
+            pushEngineError(0, r, 7);
+        } else {
+            SaveRefNr = TempRefNr = -1;
+        }
+    }
+    WorkRefNr = r;
+    if (IFDErrorClass > 0)
+        return done();
+    WorkRefNr = SaveRefNr = r;
+    if (Position != IPNone) {
+        if (ActiveKeyNr > NrOfKeys) {
+            pushError(28714, ActiveKeyNr, r, 8);
+        } else if (ActiveKeyNr == 0) {
+            switch (Position) {
+            case IPEOF:
+                GetLastSequRecPrim();
+                break;
+            case IPBOF:
+                GetFirstSequRecPrim();
+                break;
+            case IPNextRec:
+                GetNextSequRecPrim();
+                break;
+            default:
+                GetPrevSequRecPrim();
+                break;
+            }
+        } else {
+            const uint16_t k = ActiveKeyNr;
+            switch (Position) {
+            case IPEOF:
+                LastRecPrim(k);
+                break;
+            case IPBOF:
+                FirstRecPrim(k);
+                break;
+            case IPNextRec:
+                NextPrim(k);
+                break;
+            default:
+                PrevPrim(k);
+                break;
+            }
+        }
+    }
+    if (IFDErrorClass > 0 || Position == IPNone)
+        WorkRefNr = SaveRefNr = -1;
+    done();
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+void IFDriver::AddKeyPrim(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
+{
+    QByteArray key = cut(UserKey);
+    int32_t ref = UserDatRef;
+    if (biAddKey(KeyNr, ref, key) > 0)
+        pushEngineError(KeyNr, UserDatRef, 175);
+}
+
+void IFDriver::DeleteKeyPrim(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
+{
+    QByteArray key = cut(UserKey);
+    int32_t ref = UserDatRef;
+    if (biDeleteKey(KeyNr, ref, key) == 0)
+        return;
+    if (IsamErrorNr == 10220) {
+        if (DebugStack *s = activeDebugStack())
+            s->PosErrorDelKey = true;
+        IsamClearStatus();
+        return;
+    }
+    pushEngineError(KeyNr, UserDatRef, 176);
+}
+
+void IFDriver::ChangeKeyPrim(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &OldKey,
+                             const QByteArray &NewKey)
+{
+    if (cut(OldKey) == cut(NewKey))
+        return;
+    const int32_t before = IFDErrorClass;
+    AddKeyPrim(KeyNr, UserDatRef, NewKey);
+    if (IFDErrorClass == before)
+        DeleteKeyPrim(KeyNr, UserDatRef, OldKey);
+}
+
+template <typename Op> void IFDriver::keyWriteLocked(int32_t subNr, Op op)
+{
+    const int32_t lock = LockFileBlockAndCheck();
+    if (lock > 0) {
+        pushEngineError(0, 0, subNr);
+        return;
+    }
+    op();
+    if (lock == 0 && ResetLockStatus() > 0)
+        pushEngineError(0, 0, subNr, 4);
+}
+
+void IFDriver::IFDAddKey(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
+{
+    if (InitFunction(0x300b))
+        keyWriteLocked(1, [&] { AddKeyPrim(KeyNr, UserDatRef, UserKey); });
+    ExitFunction(false);
+}
+
+void IFDriver::IFDDeleteKey(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
+{
+    if (InitFunction(0x300f))
+        keyWriteLocked(1, [&] { DeleteKeyPrim(KeyNr, UserDatRef, UserKey); });
+    ExitFunction(false);
+}
+
+void IFDriver::IFDDeleteAllKeys(uint16_t KeyNr)
+{
+    if (InitFunction(0x306b))
+        keyWriteLocked(1, [&] {
+            if (biDeleteAllKeys(KeyNr) > 0)
+                pushEngineError(KeyNr, 0, 2);
+        });
+    ExitFunction(false);
+}
+
+void IFDriver::IFDChangeKey(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &OldKey,
+                            const QByteArray &NewKey)
+{
+    if (InitFunction(0x3006))
+        keyWriteLocked(1, [&] { ChangeKeyPrim(KeyNr, UserDatRef, OldKey, NewKey); });
+    ExitFunction(false);
+}
+
+void IFDriver::IFDCreateAutoKey(uint16_t KeyNr, const QByteArray &MainLink, int32_t *AutoKey,
+                                int32_t InitValue, int32_t IncValue)
+{
+    if (InitFunction(0x300c)) {
+        if (InitValue <= 0)
+            pushError(28746, KeyNr, 0, 1);
+        else if (IncValue <= 0)
+            pushError(28747, KeyNr, 0, 2);
+        else
+            CreateAKPrim(KeyNr, MainLink, AutoKey, InitValue, IncValue);
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDAddRec()
+{
+    if (InitFunction(0x400e))
+        AddPrim();
+    ExitFunction(false);
+}
+
+void IFDriver::IFDChangeRec()
+{
+    if (InitFunction(0x4007))
+        ChangePrim();
+    ExitFunction(false);
+}
+
+void IFDriver::IFDDeleteRec(IFDPositions Position)
+{
+    if (InitFunction(0x400d))
+        DeletePrim(Position);
+    ExitFunction(Position != IPNone);
+}
+
+} // namespace qdisam

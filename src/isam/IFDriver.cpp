@@ -1,0 +1,783 @@
+// The driver's call frame, creation, settings, buffers, locks and files.
+#include "isam/IFDriver.h"
+#include "isam/IsamFile.h"
+
+#include "base/Programm.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+#include <cstring>
+#include <vector>
+
+namespace qdisam {
+
+bool IFDCallActive = false;
+bool IFDAutoLink = true;
+int32_t IFDWorstLink = 0;
+
+namespace {
+
+// What a refused inner call must leave as it found it.
+struct OuterCall
+{
+    ErrorEntry entries[ErrorStackSize];
+    uint8_t pointer = 0;
+    bool posErrorDelKey = false;
+    IFDriverPtr initialDriver = nullptr;
+    uint16_t activeFunction = 0;
+    uint16_t activeSubFunction = 0;
+    int32_t errorClass = 0;
+    IsamStatusImage status{};
+};
+
+// Per open frame: whether it is a refused call from inside another one.
+std::vector<bool> &frames()
+{
+    static std::vector<bool> f;
+    return f;
+}
+
+// The state of the running call when a callback made a refused call; put back when the callback
+// returns.
+std::optional<OuterCall> &beforeRefusal()
+{
+    static std::optional<OuterCall> o;
+    return o;
+}
+
+OuterCall snapshot()
+{
+    OuterCall o;
+    if (DebugStack *s = activeDebugStack()) {
+        std::copy(std::begin(s->ErrorStack), std::end(s->ErrorStack), std::begin(o.entries));
+        o.pointer = s->ErrorStackPointer;
+        o.posErrorDelKey = s->PosErrorDelKey;
+        o.initialDriver = s->InitialDriver;
+        o.activeFunction = s->ActiveFunction;
+        o.activeSubFunction = s->ActiveSubFunction;
+    }
+    o.errorClass = IFDErrorClass;
+    IsamSaveStatus(o.status);
+    return o;
+}
+
+void restore(const OuterCall &o)
+{
+    if (DebugStack *s = activeDebugStack()) {
+        std::copy(std::begin(o.entries), std::end(o.entries), std::begin(s->ErrorStack));
+        s->ErrorStackPointer = o.pointer;
+        s->PosErrorDelKey = o.posErrorDelKey;
+        s->InitialDriver = o.initialDriver;
+        s->ActiveFunction = o.activeFunction;
+        s->ActiveSubFunction = o.activeSubFunction;
+    }
+    IFDErrorClass = o.errorClass;
+    IsamRestoreStatus(o.status);
+}
+
+// A name that names its own folder: a drive, a share, or an absolute path.
+bool hasOwnFolder(const QByteArray &name)
+{
+    return name.contains(':') || name.startsWith("\\\\") || name.startsWith('/');
+}
+
+void restoreEmptyDataFile(const QByteArray &fileName)
+{
+    const int at = fileName.indexOf(".DAT");
+    const QByteArray base = at >= 0 ? fileName.left(at) : fileName;
+    const QString dat = QFile::decodeName(base + ".DAT");
+    const QFileInfo info(dat);
+    if (!info.exists() || !info.isFile() || info.size() != 0)
+        return;
+    QFile::remove(dat);
+    const QString alt = QFile::decodeName(base + ".ALT");
+    if (!QFileInfo::exists(alt))
+        return;
+    QFile::rename(alt, dat);
+    QFile::remove(QFile::decodeName(base + ".IX"));
+}
+
+} // namespace
+
+int32_t isamKeyToLong(const QByteArray &key)
+{
+    if (key.size() != 5)
+        return 0;
+    const auto b = [&](int i) { return uint32_t(uint8_t(key[i])); };
+    const uint32_t v = (((b(0) - 0x81u) & 0xF0u) << 24) | ((b(1) & 0x7Fu) << 21) |
+                       ((b(2) & 0x7Fu) << 14) | ((b(3) & 0x7Fu) << 7) | (b(4) & 0x7Fu);
+    return int32_t(v);
+}
+
+// ---- Errors --------------------------------------------------------------------------------
+
+void IFDriver::pushError(int32_t code, uint16_t keyNr, int32_t refNr, int32_t subNr, int32_t cls)
+{
+    if (DebugStack *s = activeDebugStack())
+        s->PushError(IFDAdresse, cls, code, keyNr, refNr, subNr);
+}
+
+void IFDriver::pushEngineError(uint16_t keyNr, int32_t refNr, int32_t subNr, int32_t cls)
+{
+    pushError(IsamErrorNr, keyNr, refNr, subNr, cls);
+}
+
+// ---- Call frame ----------------------------------------------------------------------------
+
+bool IFDriver::InitFunction(uint16_t number)
+{
+    if (IFDCallActive) {
+        // A call from inside another one (a callback): refused; the running call's state is
+        // put back when the callback returns.
+        if (!beforeRefusal())
+            beforeRefusal() = snapshot();
+        frames().push_back(true);
+        if (DebugStack *s = activeDebugStack()) {
+            s->InitErrorEnv();
+            s->SetActiveFunction(number);
+        }
+        IFDErrorClass = 0;
+        pushError(28770, 0, 0, 1);
+        return false;
+    }
+    frames().push_back(false);
+    if (DebugStack *s = activeDebugStack()) {
+        s->ResetSubFunction(0);
+        s->SetActiveFunction(number);
+        s->InitErrorEnv();
+        s->SetInitialDriver(IFDAdresse);
+    }
+    IFDErrorClass = 0;
+    IsamClearStatus();
+    ExternLock = ExternReadLock = false;
+    IFDCallActive = true;
+    const int group = number >> 12;
+    if (group >= 1 && CheckIFD() && group >= 2) {
+        if (group >= 3)
+            SetExternLockData();
+        OpenIFD(false);
+        if (group == 4) {
+            for (IFDriverPtr p : isamDriverList())
+                (*p)->LastLinkOp = LinkUnDef;
+            IFDWorstLink = 0;
+        }
+    }
+    if (IFDTraceOn) {
+        if (DebugStack *s = activeDebugStack())
+            s->CallTrace(InitF, IFDAdresse);
+    }
+    return IFDErrorClass == 0;
+}
+
+void IFDriver::ExitFunction(bool LinkReq)
+{
+    Q_UNUSED(LinkReq);
+    auto &f = frames();
+    const bool refused = !f.empty() && f.back();
+    if (!f.empty())
+        f.pop_back();
+    if (refused)
+        return;
+    DebugStack *s = activeDebugStack();
+    if (IFDTraceOn && s)
+        s->CallTrace(ExitF, IFDAdresse);
+    if (IFDValid())
+        ExternLock = ExternReadLock = false;
+    const auto leave = [s] {
+        if (s) {
+            s->ResetInitialDriver();
+            s->SetActiveFunction(0);
+        }
+        IFDCallActive = false;
+        beforeRefusal().reset();
+    };
+    if (IFDErrorClass > 2 && IFDStopOnError) {
+        int32_t code = 0;
+        if (s && s->NrOfErrorsPending() > 0) {
+            ErrorEntry e;
+            s->GetErrorEntry(s->GetMaxErrorIndex(), e);
+            code = e.Error;
+        }
+        const int32_t cls = IFDErrorClass;
+        const QByteArray name = DriverName;
+        leave();
+        throw EDBError(cls, QString::number(DumpCode(code)), name);
+    }
+    leave();
+}
+
+void IFDriver::callbackReturned()
+{
+    if (beforeRefusal()) {
+        restore(*beforeRefusal());
+        beforeRefusal().reset();
+    }
+}
+
+bool IFDriver::askUser(IFDUserMsgType question)
+{
+    const bool yes = FuncYesNoRequest && FuncYesNoRequest(DriverName, question);
+    callbackReturned();
+    return yes;
+}
+
+bool IFDriver::IsLockError()
+{
+    const bool again = IFDriverLow::IsLockError();
+    callbackReturned();
+    return again;
+}
+
+bool IFDriver::CheckIFD()
+{
+    if (IFDValid())
+        return true;
+    pushError(24607, 0, 0, 1);
+    return false;
+}
+
+// ---- Creation ------------------------------------------------------------------------------
+
+bool IFDriver::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
+                    const QByteArray &IDFileName, bool IDSave, bool IDNet, bool IDVarRec,
+                    bool IDCreateOnFail, uint16_t IDDatSLen, uint16_t IDNrOfKeys,
+                    void *IDWorkBuffer, uint16_t IDBufferSize, FuncBuildKey IDProcKeyBuild,
+                    uint16_t IDRetries)
+{
+    IFDAdresse = aIFDAdresse;
+    ifdAnzahl = 0;
+    bool ok = false;
+    if (InitFunction(39))
+        ok = IFDriverLow::Init(aIFDAdresse, IDDriverName, IDFileName, IDSave, IDNet, IDVarRec,
+                               IDCreateOnFail, IDDatSLen, IDNrOfKeys, IDWorkBuffer, IDBufferSize,
+                               std::move(IDProcKeyBuild), IDRetries);
+    ExitFunction(false);
+    return ok && IFDErrorClass == 0;
+}
+
+bool IFDriver::InitEMS(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
+                       const QByteArray &IDFileName, bool IDSave, bool IDNet, bool IDVarRec,
+                       bool IDCreateOnFail, uint16_t IDDatSLen, uint16_t IDNrOfKeys,
+                       void *IDWorkBuffer, uint16_t IDBufferSize, FuncBuildKey IDProcKeyBuild,
+                       uint16_t IDRetries)
+{
+    restoreEmptyDataFile(IDFileName);
+    const QByteArray name =
+        hasOwnFolder(IDFileName) ? IDFileName : QFile::encodeName(StartVerzeichnis) + IDFileName;
+    return Init(aIFDAdresse, IDDriverName, name, IDSave, IDNet, IDVarRec, IDCreateOnFail, IDDatSLen,
+                IDNrOfKeys, IDWorkBuffer, IDBufferSize, std::move(IDProcKeyBuild), IDRetries);
+}
+
+bool IFDriver::Destroy()
+{
+    bool ok = false;
+    if (InitFunction(0x1028))
+        ok = IFDriverLow::Destroy();
+    ExitFunction(false);
+    return ok;
+}
+
+// ---- Key definition and settings -----------------------------------------------------------
+
+void IFDriver::IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey)
+{
+    if (InitFunction(0x1029)) {
+        if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
+            pushError(28709, PKeyNr, 0, 1);
+        else if (PKeyLen > IFDMaxKeyLen)
+            pushError(28685, PKeyNr, 0, 2);
+        else if (PKeyLen == 0)
+            pushError(28717, PKeyNr, 0, 3);
+        else {
+            KeyDescriptorDef &d = KeyDescr[PKeyNr - 1];
+            d.Initialized = true;
+            d.KeyLen = uint8_t(PKeyLen);
+            d.AllowDupKey = PAllowDupKey;
+            d.AutoKey = nullptr;
+            d.Initial = 1;
+            d.Increment = 1;
+            d.KeyNamePtr.reset();
+        }
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t IncValue)
+{
+    if (InitFunction(0x105b)) {
+        if (!KeyValid(AutoKeyNr))
+            pushError(28709, AutoKeyNr, 0, 1);
+        else if (!KeyDescr[AutoKeyNr - 1].AutoKey)
+            pushError(28745, AutoKeyNr, 0, 2);
+        else if (InitValue <= 0)
+            pushError(28746, AutoKeyNr, 0, 3);
+        else if (IncValue <= 0)
+            pushError(28747, AutoKeyNr, 0, 4);
+        else {
+            KeyDescr[AutoKeyNr - 1].Initial = InitValue;
+            KeyDescr[AutoKeyNr - 1].Increment = IncValue;
+        }
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetActiveKeyNr(uint16_t KeyNr)
+{
+    if (InitFunction(0x1068)) {
+        if (KeyNr > NrOfKeys) {
+            pushError(28709, KeyNr, 0, 1);
+        } else {
+            ActiveKeyNr = KeyNr;
+            LastUserKey.clear();
+            LastKeyRef = 0;
+        }
+    }
+    ExitFunction(false);
+}
+
+uint16_t IFDriver::IFDGetActiveKeyNr()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x1076))
+        r = ActiveKeyNr;
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetUserCompare(BufferCompareFunc ProcCompare)
+{
+    if (InitFunction(0x102d))
+        ProcCompBuffers = std::move(ProcCompare);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDResetUserCompare()
+{
+    if (InitFunction(0x102e))
+        ProcCompBuffers = [](const void *a, const void *b, uint16_t n) {
+            return std::memcmp(a, b, n) == 0;
+        };
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetRetries(uint16_t NrOfRetries)
+{
+    if (InitFunction(0x102f))
+        Retries = NrOfRetries;
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetLockRetries(uint16_t IDNrRetries, FuncUserYesNo IDUserAnswer)
+{
+    if (InitFunction(0x1049)) {
+        Retries = IDNrRetries;
+        FuncYesNoRequest = std::move(IDUserAnswer);
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDGetLockRetries(uint16_t &IDNrRetries, FuncUserYesNo &IDUserAnswer)
+{
+    if (InitFunction(0x104a)) {
+        IDNrRetries = Retries;
+        IDUserAnswer = FuncYesNoRequest;
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetReadOnlyMode(bool IDReadOnly, bool IDAllReadOnly)
+{
+    if (InitFunction(0x107f)) {
+        if (LockIsLeft()) {
+            pushError(28765, 0, 0, 1);
+        } else {
+            CloseFilePrim();
+            if (IFDErrorClass == 0) {
+                AllReadOnly = IDAllReadOnly;
+                ReadOnly = IDReadOnly || IDAllReadOnly;
+            }
+        }
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetActBuffersOnDataChange(bool on)
+{
+    if (InitFunction(0x1069))
+        ActBuffersOnDataChange = on;
+    ExitFunction(false);
+}
+
+bool IFDriver::IFDGetActBuffersOnDataChange()
+{
+    bool r = false;
+    if (InitFunction(0x106a))
+        r = ActBuffersOnDataChange;
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetFlushAfterWrite_(bool FlushMode)
+{
+    if (InitFunction(0x106c))
+        FlushAfterWrite = FlushMode;
+    ExitFunction(false);
+}
+
+bool IFDriver::IFDGetFlushAfterWrite_()
+{
+    bool r = false;
+    if (InitFunction(0x106d))
+        r = FlushAfterWrite;
+    ExitFunction(false);
+    return r;
+}
+
+// ---- Buffers and position ------------------------------------------------------------------
+
+uint8_t *IFDriver::IFDGetWorkBufferAddress()
+{
+    uint8_t *r = nullptr;
+    if (InitFunction(0x105a))
+        r = WorkBuffer;
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetWorkLen()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x1032))
+        r = WorkLen;
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDGetWorkRefNr()
+{
+    int32_t r = -1;
+    if (InitFunction(0x103e))
+        r = WorkRefNr;
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetReadWorkLen(uint16_t Len)
+{
+    if (InitFunction(0x104b) && VarRec) {
+        if (Len < 4)
+            pushError(28739, 0, 0, 1);
+        else
+            ReadWorkLen = Len;
+    }
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSetWriteWorkLen(uint16_t Len)
+{
+    if (InitFunction(0x1033) && VarRec) {
+        if (Len > BufferSize) {
+            pushError(28716, 0, 0, 1);
+        } else if (Len <= 4) {
+            pushError(28740, 0, 0, 2);
+        } else {
+            WriteWorkLen = Len;
+            WorkLen = Len;
+        }
+    }
+    ExitFunction(false);
+}
+
+QByteArray IFDriver::IFDGetDriverName()
+{
+    QByteArray r;
+    if (InitFunction(0x1064))
+        r = DriverName;
+    ExitFunction(false);
+    return r;
+}
+
+QByteArray IFDriver::IFDGetLastUserKey()
+{
+    QByteArray r;
+    if (InitFunction(0x1030) && LastKeyRef > 0)
+        r = LastUserKey;
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDGetLastKeyRef()
+{
+    int32_t r = -1;
+    if (InitFunction(0x1031))
+        r = LastKeyRef;
+    ExitFunction(false);
+    return r;
+}
+
+QByteArray IFDriver::IFDBuildKeyWithNumber(uint16_t KeyNr)
+{
+    QByteArray r;
+    if (InitFunction(0x103f))
+        r = BuildKey(WorkBuffer, KeyNr).left(IFDMaxKeyLen);
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDRestoreWorkBuffer()
+{
+    if (InitFunction(0x1038))
+        RestoreWorkBuffer();
+    ExitFunction(false);
+}
+
+void IFDriver::IFDClearWorkBuffer()
+{
+    if (InitFunction(0x1034))
+        std::memset(WorkBuffer, 0, BufferSize);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDClearWorkBufferUnused()
+{
+    if (InitFunction(0x1035) && WorkLen < BufferSize)
+        std::memset(WorkBuffer + WorkLen, 0, BufferSize - WorkLen);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDSaveDriverStatus(uint16_t KeyNr, DStat &DS)
+{
+    if (InitFunction(0x1046))
+        SaveDriverStatusPrim(KeyNr, DS);
+    ExitFunction(false);
+}
+
+// ---- Locks ---------------------------------------------------------------------------------
+
+bool IFDriver::IsLocked()
+{
+    return FileBlockPtr && biFileBlockIsLocked(true);
+}
+
+bool IFDriver::IsReadLocked()
+{
+    return FileBlockPtr && biFileBlockIsReadLocked(true);
+}
+
+void IFDriver::SetExternLockData()
+{
+    ExternLock = ExternReadLock = false;
+    if (FileBlockPtr && Net) {
+        ExternLock = IsLocked();
+        ExternReadLock = IsReadLocked();
+    }
+}
+
+int32_t IFDriver::LockFileBlockAndCheck()
+{
+    if (!Net || IsLocked())
+        return -1;
+    return biLockFileBlock();
+}
+
+int32_t IFDriver::ReadLockFileBlockAndCheck()
+{
+    if (!Net || IsLocked() || IsReadLocked())
+        return -1;
+    return biReadLockFileBlock();
+}
+
+int32_t IFDriver::ResetLockStatus()
+{
+    if (!ExternLock && !ExternReadLock)
+        return biUnLockFileBlock();
+    if (ExternReadLock)
+        return biReadLockFileBlock();
+    return biLockFileBlock();
+}
+
+void IFDriver::LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked)
+{
+    FBLocked = false;
+    RecLocked = 0;
+    if (LockFB) {
+        const int32_t r = LockFileBlockAndCheck();
+        if (r > 0) {
+            pushEngineError(0, 0, 101);
+            return;
+        }
+        FBLocked = r == 0;
+    }
+    if (Net && LockRec > 0 && !biRecIsLocked(LockRec, true)) {
+        if (biLockRec(LockRec) == 0)
+            RecLocked = LockRec;
+        else
+            pushEngineError(0, LockRec, 102);
+    }
+}
+
+void IFDriver::DepUnLockFBAndRec(bool &FBLocked, int32_t &RecLocked)
+{
+    if (FBLocked && ResetLockStatus() > 0)
+        pushEngineError(0, 0, 103, 4);
+    FBLocked = false;
+    if (RecLocked > 0 && biUnLockRec(RecLocked) > 0)
+        pushEngineError(0, RecLocked, 104, 4);
+    RecLocked = 0;
+}
+
+void IFDriver::IFDLockRec(int32_t Rec)
+{
+    if (InitFunction(0x2001) && biLockRec(Rec) > 0)
+        pushEngineError(0, Rec, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDUnlockRec(int32_t Rec)
+{
+    if (InitFunction(0x2002) && biUnLockRec(Rec) > 0)
+        pushEngineError(0, Rec, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDUnLockAllRecs()
+{
+    if (InitFunction(0x2085) && biUnLockAllRecs() > 0)
+        pushEngineError(0, 0, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDLockFileBlock()
+{
+    if (InitFunction(0x2003) && biLockFileBlock() > 0)
+        pushEngineError(0, 0, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDReadLockFileBlock()
+{
+    if (InitFunction(0x2004) && biReadLockFileBlock() > 0)
+        pushEngineError(0, 0, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDUnLockFileBlock()
+{
+    if (InitFunction(0x2005) && biUnLockFileBlock() > 0)
+        pushEngineError(0, 0, 1);
+    ExitFunction(false);
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+void IFDriver::OpenIFD(bool RelinkInProgress)
+{
+    Q_UNUSED(RelinkInProgress);
+    if (!FileBlockPtr)
+        OpenFilePrim();
+}
+
+void IFDriver::OpenFilePrim()
+{
+    while (IFDErrorClass == 0) {
+        const int32_t cls = biOpenFileBlock();
+        if (cls == 0)
+            return;
+        const int32_t code = IsamErrorNr;
+        if (cls == 2) {
+            pushEngineError(0, 0, 1);
+        } else if (code == 10010 || code == 10120 || code == 24653) {
+            if (ReadOnly) {
+                pushError(16478, 0, 0, 2);
+            } else if (askUser(IUIndexDefect)) {
+                IsamClearStatus();
+                if (CheckIFDriver() > 0) {
+                    pushError(CheckIFDriver(), 0, 0, 3);
+                } else {
+                    biRebuild();
+                    if (!IsamSuccess)
+                        pushEngineError(0, 0, 4);
+                }
+                continue;
+            } else {
+                pushError(code, 0, 0, 5, 4);
+            }
+        } else if (code == 9903) {
+            if (!CreateOnFail) {
+                pushError(12323, 0, 0, 6);
+            } else if (askUser(IUFileNotExist)) {
+                CreateFilePrim();
+                continue;
+            } else {
+                pushError(12328, 0, 0, 7);
+            }
+        } else {
+            pushError(code, 0, 0, 8);
+        }
+        return;
+    }
+}
+
+void IFDriver::CreateFilePrim()
+{
+    CloseFilePrim();
+    if (IFDErrorClass == 0 && biCreateFileBlock() > 0)
+        pushEngineError(0, 0, 11);
+}
+
+void IFDriver::CloseFilePrim()
+{
+    if (FileBlockPtr && biCloseFileBlock() > 0) {
+        pushEngineError(0, 0, 21);
+        if (IsamErrorNr != 10160)
+            return;
+    }
+    ActiveKeyNr = 0;
+}
+
+void IFDriver::DeleteFilePrim()
+{
+    if (const int32_t c = CheckIFDriver(); c > 0) {
+        pushError(c, 0, 0, 31);
+        return;
+    }
+    if (FileBlockPtr) {
+        CloseFilePrim();
+        if (IFDErrorClass > 0)
+            return;
+    }
+    if (biDeleteFileBlock() > 0)
+        pushEngineError(0, 0, 32);
+}
+
+void IFDriver::IFDOpenFile()
+{
+    InitFunction(0x2019);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDCloseFile()
+{
+    if (InitFunction(0x101a))
+        CloseFilePrim();
+    ExitFunction(false);
+}
+
+void IFDriver::IFDCreateFile()
+{
+    if (InitFunction(0x1017))
+        CreateFilePrim();
+    ExitFunction(false);
+}
+
+void IFDriver::IFDDeleteFile()
+{
+    if (InitFunction(0x1052))
+        DeleteFilePrim();
+    ExitFunction(false);
+}
+
+} // namespace qdisam
