@@ -568,6 +568,22 @@ bool IFDriver::IFDSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey)
     return found;
 }
 
+void IFDriver::IFDGetApprRelPos(uint16_t KeyNr, uint16_t &RelPos, uint16_t Scale,
+                                const QByteArray &UserKey, int32_t UserDatRef)
+{
+    if (InitFunction(0x306f) && biGetApprRelPos(KeyNr, RelPos, Scale, cut(UserKey), UserDatRef) > 0)
+        pushEngineError(KeyNr, UserDatRef, 1);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDGetApprKeyAndRef(uint16_t KeyNr, uint16_t RelPos, uint16_t Scale,
+                                   QByteArray &UserKey, int32_t &UserDatRef)
+{
+    if (InitFunction(0x3070) && biGetApprKeyAndRef(KeyNr, RelPos, Scale, UserKey, UserDatRef) > 0)
+        pushEngineError(KeyNr, 0, 1);
+    ExitFunction(false);
+}
+
 int32_t IFDriver::IFDUsedRecs()
 {
     int32_t r = -1;

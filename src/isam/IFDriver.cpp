@@ -305,6 +305,44 @@ void IFDriver::IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey
     ExitFunction(false);
 }
 
+void IFDriver::IFDSetKeyName(uint16_t PKeyNr, const QByteArray &PKeyName)
+{
+    if (InitFunction(0x1087)) {
+        if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
+            pushError(28709, PKeyNr, 0, 1);
+        else
+            KeyDescr[PKeyNr - 1].KeyNamePtr = std::make_unique<QByteArray>(PKeyName.left(255));
+    }
+    ExitFunction(false);
+}
+
+QByteArray IFDriver::IFDGetKeyName(uint16_t PKeyNr)
+{
+    QByteArray r;
+    if (InitFunction(0x1088)) {
+        if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
+            pushError(28709, PKeyNr, 0, 1);
+        else if (KeyDescr[PKeyNr - 1].KeyNamePtr)
+            r = *KeyDescr[PKeyNr - 1].KeyNamePtr;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetReXUserProc(ReXUserProc IDReXUserProc)
+{
+    if (InitFunction(0x1066))
+        ProcReXUser = std::move(IDReXUserProc);
+    ExitFunction(false);
+}
+
+void IFDriver::IFDNoReXUserProc()
+{
+    if (InitFunction(0x1067))
+        ProcReXUser = nullptr;
+    ExitFunction(false);
+}
+
 void IFDriver::IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t IncValue)
 {
     if (InitFunction(0x105b)) {
@@ -443,6 +481,42 @@ uint8_t *IFDriver::IFDGetWorkBufferAddress()
     uint8_t *r = nullptr;
     if (InitFunction(0x105a))
         r = WorkBuffer;
+    ExitFunction(false);
+    return r;
+}
+
+uint8_t *IFDriver::IFDGetTempBufferAddress()
+{
+    uint8_t *r = nullptr;
+    if (InitFunction(0x103d))
+        r = TempBuffer;
+    ExitFunction(false);
+    return r;
+}
+
+uint8_t *IFDriver::IFDGetSaveBufferAddress()
+{
+    uint8_t *r = nullptr;
+    if (InitFunction(0x105c))
+        r = SaveBuffer;
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetTempLen()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x104d))
+        r = TempLen;
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetSaveLen()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x105d))
+        r = SaveLen;
     ExitFunction(false);
     return r;
 }
@@ -751,6 +825,52 @@ void IFDriver::DeleteFilePrim()
     }
     if (biDeleteFileBlock() > 0)
         pushEngineError(0, 0, 32);
+}
+
+void IFDriver::RebuildPrim()
+{
+    if (const int32_t c = CheckIFDriver(); c > 0) {
+        pushError(c, 0, 0, 41);
+        return;
+    }
+    for (IFDriverPtr p : isamDriverList()) {
+        auto *d = dynamic_cast<IFDriver *>(*p);
+        if (!d || !d->FileBlockPtr)
+            continue;
+        if (!d->CheckIFD())
+            return;
+        d->CloseFilePrim();
+        if (IFDErrorClass > 0)
+            return;
+    }
+    biRebuild();
+    if (!IsamSuccess)
+        pushEngineError(0, 0, 42);
+}
+
+void IFDriver::IFDRebuildIndex()
+{
+    if (InitFunction(0x1018)) {
+        if (ReadOnly)
+            pushError(28767, 0, 0, 1);
+        else
+            RebuildPrim();
+    }
+    ExitFunction(false);
+}
+
+int32_t IFDriver::IFDMinimumDatKeys(int32_t Space)
+{
+    int32_t r = -1;
+    if (InitFunction(0x2061)) {
+        r = biMinimumDatKeys(Space, false);
+        if (!IsamSuccess) {
+            pushEngineError(0, 0, 1);
+            r = -1;
+        }
+    }
+    ExitFunction(false);
+    return r;
 }
 
 void IFDriver::IFDOpenFile()

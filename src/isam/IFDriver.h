@@ -70,6 +70,10 @@ public:
 
     // ---- Key definition and settings ----
     void IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey);
+    void IFDSetKeyName(uint16_t PKeyNr, const QByteArray &PKeyName);
+    QByteArray IFDGetKeyName(uint16_t PKeyNr);
+    void IFDSetReXUserProc(ReXUserProc IDReXUserProc);
+    void IFDNoReXUserProc();
     void IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t IncValue);
     void IFDSetActiveKeyNr(uint16_t KeyNr);
     uint16_t IFDGetActiveKeyNr();
@@ -86,7 +90,11 @@ public:
 
     // ---- Buffers and position ----
     uint8_t *IFDGetWorkBufferAddress();
+    uint8_t *IFDGetTempBufferAddress();
+    uint8_t *IFDGetSaveBufferAddress();
     uint16_t IFDGetWorkLen();
+    uint16_t IFDGetTempLen();
+    uint16_t IFDGetSaveLen();
     int32_t IFDGetWorkRefNr();
     void IFDSetReadWorkLen(uint16_t Len);
     void IFDSetWriteWorkLen(uint16_t Len);
@@ -121,6 +129,10 @@ public:
                          int32_t MaxCount);
     bool IFDKeyExists(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey);
     bool IFDSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey);
+    void IFDGetApprRelPos(uint16_t KeyNr, uint16_t &RelPos, uint16_t Scale,
+                          const QByteArray &UserKey, int32_t UserDatRef);
+    void IFDGetApprKeyAndRef(uint16_t KeyNr, uint16_t RelPos, uint16_t Scale, QByteArray &UserKey,
+                             int32_t &UserDatRef);
     int32_t IFDUsedRecs();
     int32_t IFDFreeRecs();
     int32_t IFDUsedKeys(uint16_t KeyNr);
@@ -162,6 +174,8 @@ public:
     void IFDCloseFile();
     void IFDCreateFile();
     void IFDDeleteFile();
+    void IFDRebuildIndex();
+    int32_t IFDMinimumDatKeys(int32_t Space);
 
     // ---- Call frame ----
     // Opens the frame; true when the operation is to do its work.
@@ -211,6 +225,7 @@ public:
     void CreateFilePrim();
     void CloseFilePrim();
     void DeleteFilePrim();
+    void RebuildPrim();
     int32_t LockFileBlockAndCheck();
     int32_t ReadLockFileBlockAndCheck();
     void LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked);

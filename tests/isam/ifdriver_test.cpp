@@ -205,6 +205,10 @@ TEST_F(IFDriverTest, FailedRecordWriteDuringChangeRestoresTheOldKeys)
     EXPECT_THROW(t->IFDChangeRec(), EDBError);
     isamClearFaults();
     EXPECT_FALSE(IFDCallActive);
+    // The record write failed, after both keys had changed.
+    ASSERT_EQ(stack.NrOfErrorsPending(), 1);
+    EXPECT_EQ(firstError().UsedKeyNr, 0);
+    EXPECT_EQ(firstError().UsedRefNr, 1);
 
     EXPECT_TRUE(t->IFDKeyExists(1, 1, key("A")));
     EXPECT_TRUE(t->IFDKeyExists(2, 1, key("X")));
@@ -595,6 +599,32 @@ TEST_F(IFDriverTest, DefinitionAndBufferSettings)
     t->IFDAddRec();
     t->IFDSearchRec(1, key("A") + QByteArray(52, 'z'));
     EXPECT_EQ(IFDErrorClass, 1);
+}
+
+TEST_F(IFDriverTest, KeyNamesRebuildAndReadOnlyMode)
+{
+    Table &t = open("ADR", "adr");
+    t->IFDSetKeyName(2, "Rufzeichen");
+    EXPECT_EQ(t->IFDGetKeyName(2), "Rufzeichen");
+    EXPECT_EQ(t->IFDGetKeyName(1), "");
+    for (const char *k : {"A", "B", "C"}) {
+        fill(t, k, k);
+        t->IFDAddRec();
+    }
+    t->IFDDeleteAllKeys(2);
+    EXPECT_EQ(t->IFDUsedKeys(2), 0);
+    t->IFDRebuildIndex();
+    EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+    EXPECT_EQ(t->IFDUsedKeys(2), 3);
+    t->IFDFindRec(2, key("B"));
+    EXPECT_EQ(t->WorkBuffer[12], 'B');
+
+    t->IFDSetReadOnlyMode(true, false);
+    EXPECT_EQ(t->FileBlockPtr, nullptr);
+    EXPECT_THROW(t->IFDRebuildIndex(), EDBError);
+    EXPECT_EQ(firstError().Error, 28767);
+    t->IFDFirstRec(1);
+    EXPECT_EQ(t->WorkBuffer[4], 'A');
 }
 
 // ---- InitEMS -------------------------------------------------------------------------------
