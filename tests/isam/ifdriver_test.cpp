@@ -755,6 +755,39 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
     EXPECT_EQ(other("close"), "ok");
 }
 
+TEST_F(IFDriverTest, WritesPutBackTheCallersLocks)
+{
+    Table &t = open("ADR", "adr", false, true);
+    for (const char *k : {"A", "B"}) {
+        fill(t, k, k);
+        t->IFDAddRec();
+    }
+    EXPECT_FALSE(t->LockIsLeft());
+    t->IFDFindRec(1, key("A"));
+    EXPECT_FALSE(t->LockIsLeft());
+
+    // A key change under the caller's read lock goes back to the read lock.
+    t->IFDReadLockFileBlock();
+    fill(t, "C", "A");
+    t->IFDChangeRec();
+    EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+    EXPECT_TRUE(t->IsReadLocked());
+    EXPECT_FALSE(t->IsLocked());
+    t->IFDUnLockFileBlock();
+
+    // A record the caller locked stays locked.
+    t->IFDLockRec(1);
+    fill(t, "C", "A", 'x');
+    t->IFDChangeRec();
+    EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+    EXPECT_TRUE(t->biRecIsLocked(1, true));
+    t->IFDUnlockRec(1);
+    t->IFDDeleteRec(IPNone);
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_FALSE(t->LockIsLeft());
+    EXPECT_EQ(t->IFDUsedRecs(), 1);
+}
+
 // ---- End to end ----------------------------------------------------------------------------
 
 TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
