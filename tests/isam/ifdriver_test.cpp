@@ -594,11 +594,14 @@ TEST_F(IFDriverTest, DefinitionAndBufferSettings)
     t->IFDSetWriteWorkLen(4); // fixed records: nothing happens
     EXPECT_EQ(IFDErrorClass, 0);
     EXPECT_EQ(t->WriteWorkLen, 0);
-    // A key argument of 60 bytes counts with its first 50.
+    // The last keyed read is noted.
     fill(t, "A", "X");
     t->IFDAddRec();
-    t->IFDSearchRec(1, key("A") + QByteArray(52, 'z'));
-    EXPECT_EQ(IFDErrorClass, 1);
+    EXPECT_EQ(t->IFDGetLastUserKey(), "");
+    t->IFDSearchRec(2, "W");
+    EXPECT_EQ(t->IFDGetLastUserKey(), key("X"));
+    EXPECT_EQ(t->IFDGetLastKeyRef(), 1);
+    EXPECT_EQ(t->IFDGetActiveKeyNr(), 2);
 }
 
 TEST_F(IFDriverTest, KeyNamesRebuildAndReadOnlyMode)
