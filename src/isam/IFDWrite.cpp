@@ -189,7 +189,7 @@ void IFDriver::ChangePrim()
             if (IFDErrorClass > 0)
                 return done();
             IsamClearStatus();
-            if (askUser(IURecDeleted)) {
+            if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IURecDeleted)) {
                 AddPrim();
                 ExitSubFunction(previous);
                 return;

@@ -217,18 +217,15 @@ void IFDriver::callbackReturned()
     }
 }
 
-bool IFDriver::askUser(IFDUserMsgType question)
+FuncUserYesNo IFDriver::guarded(FuncUserYesNo answer)
 {
-    const bool yes = FuncYesNoRequest && FuncYesNoRequest(DriverName, question);
-    callbackReturned();
-    return yes;
-}
-
-bool IFDriver::IsLockError()
-{
-    const bool again = IFDriverLow::IsLockError();
-    callbackReturned();
-    return again;
+    if (!answer)
+        return answer;
+    return [answer](const QByteArray &name, IFDUserMsgType question) {
+        const bool yes = answer(name, question);
+        callbackReturned();
+        return yes;
+    };
 }
 
 bool IFDriver::CheckIFD()
@@ -254,6 +251,10 @@ bool IFDriver::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
         ok = IFDriverLow::Init(aIFDAdresse, IDDriverName, IDFileName, IDSave, IDNet, IDVarRec,
                                IDCreateOnFail, IDDatSLen, IDNrOfKeys, IDWorkBuffer, IDBufferSize,
                                std::move(IDProcKeyBuild), IDRetries);
+    if (ok) {
+        userAnswer_ = FuncYesNoRequest;
+        FuncYesNoRequest = guarded(userAnswer_);
+    }
     ExitFunction(false);
     return ok && IFDErrorClass == 0;
 }
@@ -412,7 +413,8 @@ void IFDriver::IFDSetLockRetries(uint16_t IDNrRetries, FuncUserYesNo IDUserAnswe
 {
     if (InitFunction(0x1049)) {
         Retries = IDNrRetries;
-        FuncYesNoRequest = std::move(IDUserAnswer);
+        userAnswer_ = std::move(IDUserAnswer);
+        FuncYesNoRequest = guarded(userAnswer_);
     }
     ExitFunction(false);
 }
@@ -421,7 +423,7 @@ void IFDriver::IFDGetLockRetries(uint16_t &IDNrRetries, FuncUserYesNo &IDUserAns
 {
     if (InitFunction(0x104a)) {
         IDNrRetries = Retries;
-        IDUserAnswer = FuncYesNoRequest;
+        IDUserAnswer = userAnswer_;
     }
     ExitFunction(false);
 }
@@ -766,7 +768,7 @@ void IFDriver::OpenFilePrim()
         } else if (code == 10010 || code == 10120 || code == 24653) {
             if (ReadOnly) {
                 pushError(16478, 0, 0, 2);
-            } else if (askUser(IUIndexDefect)) {
+            } else if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IUIndexDefect)) {
                 IsamClearStatus();
                 if (CheckIFDriver() > 0) {
                     pushError(CheckIFDriver(), 0, 0, 3);
@@ -782,7 +784,7 @@ void IFDriver::OpenFilePrim()
         } else if (code == 9903) {
             if (!CreateOnFail) {
                 pushError(12323, 0, 0, 6);
-            } else if (askUser(IUFileNotExist)) {
+            } else if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IUFileNotExist)) {
                 CreateFilePrim();
                 continue;
             } else {

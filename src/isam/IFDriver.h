@@ -63,9 +63,6 @@ public:
     // Closes the table and leaves the driver list; false when it must stay.
     bool Destroy();
 
-    // Puts back the running call's state after a callback that made a refused call.
-    bool IsLockError() override;
-
     uint16_t ifdAnzahl = 0;
 
     // ---- Key definition and settings ----
@@ -236,8 +233,10 @@ public:
     bool IsReadLocked();
 
 private:
-    bool askUser(IFDUserMsgType question);
+    // The caller's callback, putting back the running call's state when it made a refused call.
+    static FuncUserYesNo guarded(FuncUserYesNo answer);
     static void callbackReturned();
+    FuncUserYesNo userAnswer_;
     // Records an error of this driver (class from the code unless given).
     void pushError(int32_t code, uint16_t keyNr, int32_t refNr, int32_t subNr, int32_t cls = -1);
     void pushEngineError(uint16_t keyNr, int32_t refNr, int32_t subNr, int32_t cls = -1);

@@ -86,7 +86,7 @@ protected:
             t->IFDDefineKey(2, 8, dupKeys);
             t->IFDDefineKey(3, 6, true);
         }
-        t->FuncYesNoRequest = [](const QByteArray &, IFDUserMsgType) { return true; };
+        t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
         return t;
     }
 
@@ -539,14 +539,14 @@ TEST_F(IFDriverTest, CallFromInsideTheCallbackIsRefusedWithoutEffect)
     Table &t = open("ADR", "adr");
     int32_t innerClass = -1;
     int32_t innerError = 0;
-    t->FuncYesNoRequest = [&](const QByteArray &, IFDUserMsgType q) {
+    t->IFDSetLockRetries(32, [&](const QByteArray &, IFDUserMsgType q) {
         if (q == IUFileNotExist) {
             other->IFDFirstRec(1);
             innerClass = IFDErrorClass;
             innerError = stack.GetFirstError();
         }
         return true;
-    };
+    });
     // The missing table asks whether to create it.
     fill(t, "A", "X");
     t->IFDAddRec();
@@ -657,7 +657,7 @@ TEST_F(IFDriverTest, InitEMSRestoresAnEmptyDataFileFromItsCopy)
     t->IFDDefineKey(1, 8, false);
     t->IFDDefineKey(2, 8, false);
     t->IFDDefineKey(3, 6, true);
-    t->FuncYesNoRequest = [](const QByteArray &, IFDUserMsgType) { return true; };
+    t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
     // The first open rebuilds the index.
     t->IFDFindRec(2, key("B"));
     EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
@@ -728,10 +728,10 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
     };
     removeOnOther(1);
     std::vector<IFDUserMsgType> asked;
-    t->FuncYesNoRequest = [&](const QByteArray &, IFDUserMsgType q) {
+    t->IFDSetLockRetries(32, [&](const QByteArray &, IFDUserMsgType q) {
         asked.push_back(q);
         return true;
-    };
+    });
     t->WorkBuffer[32] = 'r';
     t->IFDChangeRec();
     EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
@@ -744,7 +744,7 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
 
     // Declined: 12289, and the images stay.
     removeOnOther(now);
-    t->FuncYesNoRequest = [](const QByteArray &, IFDUserMsgType) { return false; };
+    t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return false; });
     t->WorkBuffer[33] = 's';
     t->IFDChangeRec();
     EXPECT_EQ(IFDErrorClass, 1);
@@ -825,7 +825,7 @@ TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
         t->IFDDefineKey(1, 8, false);
         t->IFDDefineKey(2, 4, true);
         t->IFDDefineKey(3, 8, false);
-        t->FuncYesNoRequest = [](const QByteArray &, IFDUserMsgType) { return true; };
+        t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
     };
     {
         Table t;
