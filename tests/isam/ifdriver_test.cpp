@@ -391,9 +391,22 @@ TEST_F(IFDriverTest, StepsByKeyAndAcrossKeys)
     EXPECT_EQ(t->IFDCountKeys(1, key("B"), key("D"), 0), 0);
     EXPECT_EQ(t->IFDCountKeys(1, key("D"), key("B"), 100), -1);
 
+    // After an add the next step goes on from the new record.
+    t->IFDFirstRec(1);
+    fill(t, "BB", "50");
+    t->IFDAddRec();
+    t->IFDNextRec(1);
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(t->WorkBuffer[4], 'C');
+    t->IFDPrevRec(1);
+    t->IFDPrevRec(1);
+    EXPECT_EQ(t->WorkBuffer[4], 'B');
+    EXPECT_EQ(t->WorkBuffer[5], ' ');
+
     // A closed and reopened table finds its place from the save image.
-    t->IFDFindRec(1, key("B"));
+    t->IFDFindRec(1, key("BB"));
     t->IFDCloseFile();
+    EXPECT_EQ(t->FileBlockPtr, nullptr);
     t->IFDNextRec(1);
     EXPECT_EQ(t->WorkBuffer[4], 'C');
 }
