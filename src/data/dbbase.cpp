@@ -5,6 +5,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/dbMeldung.h"
+#include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
@@ -1327,6 +1328,22 @@ bool ToDBFkt::IsamBenutzerAnfrage(const QByteArray &name, IFDUserMsgType kind)
 }
 
 namespace qddata {
+
+void applyFolderSettings()
+{
+    if (!oSetups)
+        return;
+    const ToSetupDirs &d = *oSetups->getDirs();
+    ToSQLiteDriverListe::Ordner o;
+    o.DirTemp = d.DirTemp;
+    o.DirDaten = d.DirDaten;
+    o.DirLogbuch = d.DirLogbuch;
+    o.DirEinstellungen = d.DirEinstellungen;
+    o.DirDiplom = d.DirDiplom;
+    o.DirStatistik = d.DirStatistik;
+    o.DirUpdate = d.DirUpdate;
+    sqliteDriverListe().setOrdner(o);
+}
 
 namespace {
 std::unique_ptr<ToDBFkt> &dbFktInstanz()

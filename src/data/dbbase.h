@@ -243,6 +243,8 @@ public:
 extern ToDBFkt *oDBFkt;
 
 namespace qddata {
+// Hands the folder section of the settings to the connection list.
+void applyFolderSettings();
 void startDBFkt();
 void stopDBFkt();
 // The index-rebuild progress procedure installed into every ISAM driver the layer opens.

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -455,5 +456,70 @@ bool ToVerzeichnisse::FindePrim(const QString &sKennungD, const QString &sKennun
                 verzeichnis;
     }
     Protokoll(QStringLiteral("FV ") + sKennungD + QLatin1Char('/') + verzeichnis);
+    return true;
+}
+
+namespace {
+QString &vorlagenOrdnerOverride()
+{
+    static QString o;
+    return o;
+}
+} // namespace
+
+QString ToVerzeichnisse::shippedDataFolder()
+{
+    if (!vorlagenOrdnerOverride().isEmpty())
+        return mitTrenner(vorlagenOrdnerOverride());
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const char *rel : {"/../share/qardisto/", "/../../share/qardisto/"}) {
+        const QString o = QDir::cleanPath(bin + QLatin1String(rel)) + QLatin1Char('/');
+        if (QFileInfo(o).isDir())
+            return o;
+    }
+    return QString();
+}
+
+void ToVerzeichnisse::setShippedDataFolder(const QString &ordner)
+{
+    vorlagenOrdnerOverride() = ordner;
+}
+
+bool ToVerzeichnisse::installShippedData(const QString &aprogdir)
+{
+    if (!findeQardistoPfadDatenStill(aprogdir).isEmpty())
+        return false;
+    const QString marke = ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten);
+    const QString quelle = qddata::dateiImOrdner(shippedDataFolder(),
+                                                 ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten));
+    const QString doku = dokumente();
+    if (quelle.isEmpty() || doku.isEmpty())
+        return false;
+    const QString ziel = doku + QStringLiteral("Ovadex VQ/Qardisto/");
+    if (!QDir().mkpath(ziel) || !QFile::copy(quelle, ziel + marke))
+        return false;
+    QFile::setPermissions(ziel + marke, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::ReadOther);
+    Protokoll(QStringLiteral("GQI ") + ziel + marke);
+    return true;
+}
+
+bool qddata::createShippedDataDatabase(const QString &ordner)
+{
+    ToSQLiteDriverListe liste;
+    qdsql::Connection *con = nullptr;
+    const QString o = mitTrenner(ordner);
+    if (!QDir().mkpath(o))
+        return false;
+    liste.InitConnection(eTreiberTabDaten, o + QStringLiteral("x"), con);
+    if (!con || !con->isOpen())
+        return false;
+    try {
+        // A fresh database with a complete header; the reference tables of this slot are
+        // added by the modules that own them.
+        con->exec(QStringLiteral("PRAGMA user_version = 6;"));
+    } catch (const qdsql::DbError &) {
+        return false;
+    }
     return true;
 }

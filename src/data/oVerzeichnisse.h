@@ -102,6 +102,15 @@ public:
     // empty when none of the search's places holds the data database.
     QString findeQardistoPfadDatenStill(const QString &aprogdir);
 
+    // The folder of the data shipped with the program (share/qardisto beside the program's
+    // bin folder, or in the build tree); tests point it elsewhere, empty restores the default.
+    static QString shippedDataFolder();
+    static void setShippedDataFolder(const QString &ordner);
+    // On a first start, when no place of the search holds the data database, puts the shipped
+    // one where the search finds it: "Ovadex VQ/Qardisto/" below the documents folder.
+    // True when it was put there.
+    bool installShippedData(const QString &aprogdir);
+
 private:
     QString sucheQardisto(const QString &aprogdir, QString version, bool mitDialog);
 };
@@ -112,6 +121,8 @@ extern ToVerzeichnisse *oVerzeichnisse;
 namespace qddata {
 void startVerzeichnisse();
 void stopVerzeichnisse();
+// Creates the data database shipped with the program in the folder; false on failure.
+bool createShippedDataDatabase(const QString &ordner);
 // A file of that name in the folder, found without regard to case; empty when none.
 QString dateiImOrdner(const QString &ordner, const QString &name);
 } // namespace qddata
