@@ -64,7 +64,8 @@ enumTreiberTyp TestVXTreiber()
 
 const QStringList &ToDatSetup::felder()
 {
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"), QStringLiteral("Rec:BLOB:")};
+    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
+                                  QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
@@ -127,9 +128,9 @@ bool ToDatSetup::oeffneEins(enumSetup kind, std::unique_ptr<TdbTreiber> &Treiber
         kind == eSetupVxZus && oSetups && !oSetups->getExtern()->Programme.OvadexPfadProg.isEmpty();
     if (startLeer)
         StartVerzeichnis.clear();
-    const uint8_t r = initTreiber(TreiberTyp, tr, t.size, t.size, name, ordner + name, 1,
-                                  keyFunc, true, t.slot, eTreiberKonvertStd, felder(), zuordnen,
-                                  TreiberLocal, nullptr, &keys, nullptr);
+    const uint8_t r =
+        initTreiber(TreiberTyp, tr, t.size, t.size, name, ordner + name, 1, keyFunc, true, t.slot,
+                    eTreiberKonvertStd, felder(), zuordnen, TreiberLocal, nullptr, &keys, nullptr);
     if (startLeer)
         StartVerzeichnis = startAlt;
     if (r == 2)
@@ -191,8 +192,7 @@ bool ToDatSetup::TestOpen(enumsetSetup was)
 // ---------------------------------------------------------------- TdbSetupBase
 
 TdbSetupBase::TdbSetupBase(enumSetup Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(Typ_ == eSetupVx ? TestVXTreiber() : TreiberTyp_)
-    , Typ(Typ_)
+    : TdbBase(Typ_ == eSetupVx ? TestVXTreiber() : TreiberTyp_), Typ(Typ_)
 {
     if (!getDB() && oDatSetup)
         mitopendb = oDatSetup->Open(setupBit(Typ), TreiberLocal, TreiberTyp);
@@ -211,8 +211,9 @@ TdbTreiber *TdbSetupBase::getDB()
 
 int TdbSetupBase::recSize() const
 {
-    return Typ == eSetupQd ? int(sizeof(TSetupQd))
-                           : Typ == eSetupVx ? int(sizeof(TSetupVx)) : int(sizeof(TSetupVxZus));
+    return Typ == eSetupQd   ? int(sizeof(TSetupQd))
+           : Typ == eSetupVx ? int(sizeof(TSetupVx))
+                             : int(sizeof(TSetupVxZus));
 }
 
 uint8_t *TdbSetupBase::neuBytes()

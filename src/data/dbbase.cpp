@@ -493,8 +493,8 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
                                arrKey);
     if (TreiberTyp != eTreiberSQLite)
         return result;
-    result = initTreiberSQLite(TrLocal, TreiberTab, DatName, DateiName, SizeRec, sarray,
-                               PZuordnen, arrKey, SizeVarRec != SizeRec, Zusatzobject);
+    result = initTreiberSQLite(TrLocal, TreiberTab, DatName, DateiName, SizeRec, sarray, PZuordnen,
+                               arrKey, SizeVarRec != SizeRec, Zusatzobject);
     if (result != 0 || nichtkonvertieren || Konverttyp == eTreiberKonvertNo)
         return result;
     TSqLiteDriver *sql = TrLocal->SqLiteTreiber;
@@ -518,8 +518,8 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
     const ToKeys *keys = arrKeyIsam ? arrKeyIsam : arrKey;
     const int anz = keys ? std::min<int>(AnzKey, keys->getLen()) : 0;
     bool fertig = false;
-    const uint8_t rIsam = initTreiberIsam(Tr, SizeRec, SizeVarRec, name, ordner + name, anz,
-                                          KeyFunc, Netz, keys);
+    const uint8_t rIsam =
+        initTreiberIsam(Tr, SizeRec, SizeVarRec, name, ordner + name, anz, KeyFunc, Netz, keys);
     if (rIsam != 2) {
         fertig = Konvertiere(Tr.get(), TrLocal.get(), SizeRec, Konverttyp);
         schliesseIsamEinmal(Tr.get());
@@ -651,8 +651,8 @@ bool ToDatBase::schliesseIsamEinmal(TdbTreiber *Tr)
     return true;
 }
 
-void ToDatBase::closeTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr,
-                             bool alle, std::unique_ptr<TdbTreiber> &TrLocal)
+void ToDatBase::closeTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr, bool alle,
+                             std::unique_ptr<TdbTreiber> &TrLocal)
 {
     if (!Tr)
         return;
@@ -697,8 +697,8 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
 
     std::unique_ptr<TFortschrittWinCtrl> fortschritt;
     if (soll > 100) {
-        fortschritt = TFortschrittWinCtrl::Init(nullptr, QStringLiteral("Konvertiere ") + tab,
-                                                tab, 5000, false, false, false);
+        fortschritt = TFortschrittWinCtrl::Init(nullptr, QStringLiteral("Konvertiere ") + tab, tab,
+                                                5000, false, false, false);
         fortschritt->Execute();
     }
     dst->StartCache(true);
@@ -755,10 +755,7 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
 
 // ---------------------------------------------------------------- TdbBase
 
-TdbBase::TdbBase(enumTreiberTyp TreiberTyp_)
-    : TreiberTyp(TreiberTyp_)
-{
-}
+TdbBase::TdbBase(enumTreiberTyp TreiberTyp_) : TreiberTyp(TreiberTyp_) {}
 
 TdbBase::~TdbBase() = default;
 
@@ -1244,8 +1241,7 @@ void TdbBase::ClearPrim()
 
 ToDBFkt *oDBFkt = nullptr;
 
-ToDBFkt::ToDBFkt()
-    : DummyTreiber(std::make_unique<TdbTreiber>())
+ToDBFkt::ToDBFkt() : DummyTreiber(std::make_unique<TdbTreiber>())
 {
     DummyTreiber->istDummy = true;
 }
@@ -1266,8 +1262,9 @@ bool ToDBFkt::Initialisiere_Datenbanken()
         ok = qdisam::IsamSuccess;
     }
     if (!ok) {
-        oMessages().qvFehler(Sprachwahl(QStringLiteral("Dateiverwaltung konnte nicht initialisiert werden"),
-                                        QStringLiteral("Error initializising file manager")));
+        oMessages().qvFehler(
+            Sprachwahl(QStringLiteral("Dateiverwaltung konnte nicht initialisiert werden"),
+                       QStringLiteral("Error initializising file manager")));
         return false;
     }
     fehlerDatei = QStringLiteral("IFD.ERR");

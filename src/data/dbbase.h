@@ -106,21 +106,22 @@ public:
     bool nichtkonvertieren = false;
 
     // 0 = opened now, 1 = already open, 2 = failure.
-    uint8_t initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr, int SizeRec, int SizeVarRec,
-                        const QString &DatName, const QString &DateiName, int AnzKey,
-                        const FuncBuildKey &KeyFunc, bool Netz,
+    uint8_t initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
+                        int SizeVarRec, const QString &DatName, const QString &DateiName,
+                        int AnzKey, const FuncBuildKey &KeyFunc, bool Netz,
                         enumTreiberTabelleGruppe TreiberTab, enumDBKonvertTyp Konverttyp,
                         const QStringList &sarray, const FelderZuordnenProc &PZuordnen,
-                        std::unique_ptr<TdbTreiber> &TrLocal, void *Zusatzobject, const ToKeys *arrKey,
-                        const ToKeys *arrKeyIsam);
-    uint8_t initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec, int SizeVarRec, const QString &DatName,
-                            const QString &DateiName, int AnzKey, const FuncBuildKey &KeyFunc,
-                            bool Netz, const ToKeys *arrKey);
+                        std::unique_ptr<TdbTreiber> &TrLocal, void *Zusatzobject,
+                        const ToKeys *arrKey, const ToKeys *arrKeyIsam);
+    uint8_t initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec, int SizeVarRec,
+                            const QString &DatName, const QString &DateiName, int AnzKey,
+                            const FuncBuildKey &KeyFunc, bool Netz, const ToKeys *arrKey);
     uint8_t initTreiberSQLite(std::unique_ptr<TdbTreiber> &Tr, enumTreiberTabelleGruppe TreiberTab,
                               const QString &DatName, const QString &DateiPfad, int sizerec,
                               const QStringList &sarray, const FelderZuordnenProc &PZuordnen,
                               const ToKeys *arrKey, bool varrec, void *Zusatzobject);
-    void closeTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr, bool alle, std::unique_ptr<TdbTreiber> &TrLocal);
+    void closeTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr, bool alle,
+                      std::unique_ptr<TdbTreiber> &TrLocal);
     void SetAutoKey_(TdbTreiber *Treiber, uint8_t KeyNr, uint8_t *Wert, enumTreiberTyp TreiberTyp);
     void InitFlush(TdbTreiber *Treiber, bool an, enumTreiberTyp TreiberTyp);
     static bool DBIstInitialisiert(enumTreiberTyp TreiberTyp);

@@ -141,7 +141,8 @@ QStringList leseZeilen(const QString &datei)
         text = dec(b.mid(2));
     } else
         text = qdplatform::ansiToUnicode(b);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList z = text.split(QLatin1Char('\n'));
     if (!z.isEmpty() && z.last().isEmpty())
         z.removeLast();
@@ -249,9 +250,9 @@ QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version,
             break;
         if (!ohneVersion && version != QLatin1String(v))
             continue;
-        const QString wert = Registry::readString(
-            QStringLiteral("Software\\Brisko\\Qardisto\\") + QLatin1String(v),
-            QStringLiteral("Datenverzeichnis"));
+        const QString wert =
+            Registry::readString(QStringLiteral("Software\\Brisko\\Qardisto\\") + QLatin1String(v),
+                                 QStringLiteral("Datenverzeichnis"));
         prot(QStringLiteral("GQ2"), wert, marke);
         if (!wert.isEmpty() && hatDatei(mitTrenner(wert), marke))
             antwort = mitTrenner(wert);
@@ -322,9 +323,9 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
     auto registry = [&](const char *v, const QString &datei) {
         if (!antwort.isEmpty())
             return;
-        const QString wert = Registry::readString(
-            QStringLiteral("Software\\Brisko\\Ovadex\\") + QLatin1String(v),
-            QStringLiteral("Datenverzeichnis"));
+        const QString wert =
+            Registry::readString(QStringLiteral("Software\\Brisko\\Ovadex\\") + QLatin1String(v),
+                                 QStringLiteral("Datenverzeichnis"));
         if (!wert.isEmpty())
             letzterWert = wert;
         if (!wert.isEmpty() && hatDatei(mitTrenner(wert), datei))
@@ -371,8 +372,7 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
             QStringLiteral("OVADEX"), QStringLiteral("Datenbank nicht gefunden"),
             QStringLiteral("Beim Start des Programms wurde die Datenbank nicht in folgendem "
                            "Ordner gefunden:") +
-                QLatin1Char(' ') + QLatin1Char('"') + StartVerzeichnis +
-                QStringLiteral("\".) ") +
+                QLatin1Char(' ') + QLatin1Char('"') + StartVerzeichnis + QStringLiteral("\".) ") +
                 QStringLiteral("Geben Sie im folgenden Dialog an, wo sich die Daten des "
                                "Programms befinden. (Standort der Datei ") +
                 DatVXVerzeichnisseNameD + QLatin1Char(')'),
@@ -451,9 +451,8 @@ bool ToVerzeichnisse::FindePrim(const QString &sKennungD, const QString &sKennun
         if (sKennungD == QLatin1String("DirWAV") || sKennungD == QLatin1String("DirEtc"))
             verzeichnis = StartVerzeichnis + verzeichnis;
         else
-            verzeichnis =
-                (oSetups ? oSetups->getExtern()->Programme.OvadexPfadDaten : QString()) +
-                verzeichnis;
+            verzeichnis = (oSetups ? oSetups->getExtern()->Programme.OvadexPfadDaten : QString()) +
+                          verzeichnis;
     }
     Protokoll(QStringLiteral("FV ") + sKennungD + QLatin1Char('/') + verzeichnis);
     return true;
@@ -490,8 +489,8 @@ bool ToVerzeichnisse::installShippedData(const QString &aprogdir)
     if (!findeQardistoPfadDatenStill(aprogdir).isEmpty())
         return false;
     const QString marke = ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten);
-    const QString quelle = qddata::dateiImOrdner(shippedDataFolder(),
-                                                 ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten));
+    const QString quelle = qddata::dateiImOrdner(
+        shippedDataFolder(), ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten));
     const QString doku = dokumente();
     if (quelle.isEmpty() || doku.isEmpty())
         return false;

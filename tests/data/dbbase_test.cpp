@@ -35,11 +35,7 @@ struct TestTabelle
 class TdbTest : public TdbBase
 {
 public:
-    TdbTest(enumTreiberTyp t, TdbTreiber *pair)
-        : TdbBase(t)
-        , pair_(pair)
-    {
-    }
+    TdbTest(enumTreiberTyp t, TdbTreiber *pair) : TdbBase(t), pair_(pair) {}
     TdbTreiber *getDB() override { return pair_; }
     void reload_(bool, bool, bool erzwingen) override
     {
@@ -351,8 +347,9 @@ TEST_F(DbBaseTest, AutokeyConversionRebuildsTheIndexes)
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(dir.file("userdaten.db")).constData(), &db);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='VXTEST'",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='VXTEST'", -1, &st,
+        nullptr);
     sqlite3_step(st);
     EXPECT_GE(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
@@ -466,10 +463,12 @@ TEST_F(DbBaseTest, EngineStartAndStop)
     antwortJa = false;
     EXPECT_FALSE(eng.anfrage(QByteArray(50, 'A'), qddata::IUDriveNotReady));
     ASSERT_EQ(dialoge.size(), 2);
-    EXPECT_TRUE(dialoge[0].contains("VEMPSETP:  Record oder Datei gelockt. Noch einmal versuchen? "));
+    EXPECT_TRUE(
+        dialoge[0].contains("VEMPSETP:  Record oder Datei gelockt. Noch einmal versuchen? "));
     EXPECT_TRUE(dialoge[1].contains(QString(40, 'A') + ":  Laufwerk nicht bereit."));
     EXPECT_FALSE(dialoge[1].contains(QString(41, 'A')));
-    EXPECT_EQ(ToDBFkt::anfrageText(qddata::IUNone), " undefinierter Fehler. Noch einmal versuchen? ");
+    EXPECT_EQ(ToDBFkt::anfrageText(qddata::IUNone),
+              " undefinierter Fehler. Noch einmal versuchen? ");
 
     // Stop: the engine names a table still open; every connection is closed.
     TdbSetup s(eSetupQd, eTreiberSQLite);

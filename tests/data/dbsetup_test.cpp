@@ -28,9 +28,18 @@ template <class Rec> QByteArray bytes(const Rec &r)
 }
 
 template <class Rec> Rec leseRec(TdbSetup &s);
-template <> TSetupVx leseRec(TdbSetup &s) { return s.getRecVX(); }
-template <> TSetupVxZus leseRec(TdbSetup &s) { return s.getRecVXZus(); }
-template <> TSetupQd leseRec(TdbSetup &s) { return s.getRecQD(); }
+template <> TSetupVx leseRec(TdbSetup &s)
+{
+    return s.getRecVX();
+}
+template <> TSetupVxZus leseRec(TdbSetup &s)
+{
+    return s.getRecVXZus();
+}
+template <> TSetupQd leseRec(TdbSetup &s)
+{
+    return s.getRecQD();
+}
 
 // Writes a random record, reads it back through a new object, changes it and reads again.
 template <class Rec> void rundreise(enumSetup typ, const QString &tabelle, const QString &datei)

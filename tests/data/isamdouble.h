@@ -20,10 +20,7 @@ class IsamDouble;
 class IsamDoubleDriver : public qddata::IsamDriverInterface
 {
 public:
-    explicit IsamDoubleDriver(IsamDouble &e)
-        : eng(e)
-    {
-    }
+    explicit IsamDoubleDriver(IsamDouble &e) : eng(e) {}
 
     bool InitEMS(const qddata::IsamDriverParams &p) override;
     uint8_t *IFDGetWorkBufferAddress() override { return p.IDWorkBuffer; }
@@ -66,9 +63,9 @@ public:
     bool flush = false;
     bool rebuildProc = false;
     int definierteKeys = 0;
-    int locks = 0;       // exclusive or shared locks held
+    int locks = 0; // exclusive or shared locks held
     int lockCalls = 0;
-    int biPos = -1;      // position of the key walk
+    int biPos = -1; // position of the key walk
     int biKey = 0;
 
 private:
@@ -88,10 +85,7 @@ class IsamDouble : public qddata::IsamEngineInterface
 {
 public:
     IsamDouble() { alt = qddata::setIsamEngine(this); }
-    ~IsamDouble() override
-    {
-        qddata::setIsamEngine(alt);
-    }
+    ~IsamDouble() override { qddata::setIsamEngine(alt); }
 
     void IFDInitIsam(int mode, int pageBuffers, int openFiles) override
     {
@@ -116,7 +110,10 @@ public:
     }
     bool IFDIsamInitialized() const override { return initialisiert; }
     void setErrorFileName(const QString &n) override { fehlerDateien << n; }
-    void IFDSetUserRequestProc(qddata::IFDUserRequestProc proc) override { anfrage = std::move(proc); }
+    void IFDSetUserRequestProc(qddata::IFDUserRequestProc proc) override
+    {
+        anfrage = std::move(proc);
+    }
     int32_t IFDStatus() const override { return status; }
     void setIFDStatus(int32_t s) override { status = s; }
     int32_t IFDbiStatus() const override { return biStatus; }
@@ -172,7 +169,7 @@ public:
     bool initEMSFehler = false; // the next InitEMS fails
     int leseFehlerNach = -1;    // IFDNextRec fails after this many records read on
     int gelesen = 0;
-    QStringList aufrufe;        // calls in order, "first", "next", ...
+    QStringList aufrufe; // calls in order, "first", "next", ...
 };
 
 inline void IsamDoubleDriver::ok()

@@ -121,10 +121,12 @@ TEST_F(FolderSearchTest, ChooserOnlyWhenNothingIsFound)
     ASSERT_EQ(dialoge.size(), 2);
     EXPECT_TRUE(dialoge[0].contains("Datenbank nicht gefunden"));
     EXPECT_TRUE(dialoge[0].contains("Beim Start des Programms wurde die Datenbank nicht in "
-                                    "folgendem Ordner gefunden: \"" + start + "\". Geben Sie"));
+                                    "folgendem Ordner gefunden: \"" +
+                                    start + "\". Geben Sie"));
     EXPECT_TRUE(dialoge[1].contains("Daten nicht gefunden!"));
     EXPECT_TRUE(gespeichert().isEmpty());
-    EXPECT_TRUE(Registry::readString("Software\\Brisko\\Qardisto\\6", "Datenverzeichnis").isEmpty());
+    EXPECT_TRUE(
+        Registry::readString("Software\\Brisko\\Qardisto\\6", "Datenverzeichnis").isEmpty());
 
     gewaehlt.clear(); // cancelled
     EXPECT_TRUE(oVerzeichnisse->GetQardistoPfadDaten(start, {}).isEmpty());
@@ -168,7 +170,8 @@ TEST_F(FolderSearchTest, EntriesOfTheFoldersFile)
     dir.writeFile("fam/VXVerzeichnisse.dat",
                   "DirLogbuchAlt:X\\\r\nDirLogbuch:Logbuch\\\r\nDirImport:HotImport\\\r\n"
                   "DirEtc:etc\\\r\nL1:relativ\\wert\r\nDirDaten:\\\\server\\daten\\\r\n"
-                  "DirStatistics:Englisch\\\r\nDirExport:Gr\xFC\xDF" "e\\\r\n");
+                  "DirStatistics:Englisch\\\r\nDirExport:Gr\xFC\xDF"
+                  "e\\\r\n");
     ASSERT_TRUE(oVerzeichnisse->InitExtern());
 
     struct Fall
@@ -198,7 +201,9 @@ TEST_F(FolderSearchTest, EntriesOfTheFoldersFile)
     EXPECT_EQ(ToVerzeichnisse::kennungD(eVerzeichnisExternADIF6), "ExternADIF6");
 
     // UTF-8 with its mark; after EntferneExtern only the rules for defaults apply.
-    dir.writeFile("fam/VXVerzeichnisse.dat", "\xEF\xBB\xBF" "DirHilfe:H\xC3\xBC" "lfe\\\n");
+    dir.writeFile("fam/VXVerzeichnisse.dat", "\xEF\xBB\xBF"
+                                             "DirHilfe:H\xC3\xBC"
+                                             "lfe\\\n");
     ASSERT_TRUE(oVerzeichnisse->InitExtern());
     v.clear();
     oVerzeichnisse->Finde(eVerzeichnisHilfe, v);
