@@ -319,15 +319,12 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
         return ext.Programme.OvadexPfadDaten;
 
     QString antwort;
-    QString letzterWert;
     auto registry = [&](const char *v, const QString &datei) {
         if (!antwort.isEmpty())
             return;
         const QString wert =
             Registry::readString(QStringLiteral("Software\\Brisko\\Ovadex\\") + QLatin1String(v),
                                  QStringLiteral("Datenverzeichnis"));
-        if (!wert.isEmpty())
-            letzterWert = wert;
         if (!wert.isEmpty() && hatDatei(mitTrenner(wert), datei))
             antwort = mitTrenner(wert);
     };
@@ -377,7 +374,7 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
                                "Programms befinden. (Standort der Datei ") +
                 DatVXVerzeichnisseNameD + QLatin1Char(')'),
             false);
-        QString gewaehlt = letzterWert.isEmpty() ? doku : letzterWert;
+        QString gewaehlt = doku;
         const bool ok = fileBaseSS().AdvSelectDirectory(QStringLiteral("Ordner wählen:"), QString(),
                                                         gewaehlt, false, false, true);
         if (ok && !gewaehlt.isEmpty())

@@ -159,6 +159,28 @@ TEST_F(FolderSearchTest, FamilyDataFolder)
     EXPECT_TRUE(dialoge.isEmpty());
 }
 
+TEST_F(FolderSearchTest, FamilyChooserWritesTheVersionFiveKey)
+{
+    StartVerzeichnis = dir.path() + "prog/";
+    gewaehlt = dir.path() + "leer";
+    QDir().mkpath(gewaehlt);
+    EXPECT_TRUE(oVerzeichnisse->GetOvadexPfadDaten(dir.path() + "prog", {}).isEmpty());
+    ASSERT_EQ(dialoge.size(), 2);
+    EXPECT_TRUE(dialoge[0].contains("gefunden: \"" + dir.path() +
+                                    "prog/\".) Geben Sie im folgenden Dialog an, wo sich die "
+                                    "Daten des Programms befinden. (Standort der Datei "
+                                    "VXVerzeichnisse.dat)"));
+    EXPECT_TRUE(dialoge[1].contains("Datei \"" + dir.path() +
+                                    "leer/VXVerzeichnisse.dat\" nicht gefunden!"));
+    EXPECT_EQ(wahlen, QStringList{"Ordner wählen:|" + dir.path() + "Dokumente/"});
+
+    const QString ok = mitMarke("fam", "VXVerzeichnisse.dat");
+    gewaehlt = ok;
+    EXPECT_EQ(oVerzeichnisse->GetOvadexPfadDaten(dir.path() + "prog", {}), ok);
+    EXPECT_EQ(Registry::readString("Software\\Brisko\\Ovadex\\5", "Datenverzeichnis"), ok);
+    EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadDaten, ok);
+}
+
 TEST_F(FolderSearchTest, EntriesOfTheFoldersFile)
 {
     const QString fam = dir.path() + "fam/";
