@@ -209,8 +209,7 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
 bool IFDriverLow::Destroy()
 {
     const uint16_t previous = InitSubFunction(198);
-    CloseFilePrim(nullptr);
-    if (IFDErrorClass > 0) {
+    if (!CloseFilePrim(nullptr)) {
         ExitSubFunction(previous);
         return false;
     }
