@@ -64,6 +64,9 @@ public:
     bool CloseFilePrim(OpenDriverList *SPtr);
     bool DeleteFilePrim();
     bool RebuildPrim();
+    // Memory mode of an open table: answers the former Net.
+    bool WechselZuMem();
+    void WechselZuFile(bool altnet, bool mitspeichern);
 
     // Lock policy (IFDLock.cpp).
     bool IsLocked();

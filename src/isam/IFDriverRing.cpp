@@ -364,4 +364,34 @@ bool IFDriverLow::RebuildPrim()
     return true;
 }
 
+bool IFDriverLow::WechselZuMem()
+{
+    if (MitMem)
+        return Net;
+    const bool former = Net;
+    MitMem = true;
+    Net = false;
+    if (FileBlockPtr) {
+        for (IsamFile *f : {&FileBlockPtr->ixFile, &FileBlockPtr->datFile}) {
+            if (f->isOpen())
+                IsamLoadIntoMemory(*f);
+        }
+    }
+    return former;
+}
+
+void IFDriverLow::WechselZuFile(bool altnet, bool mitspeichern)
+{
+    if (!MitMem)
+        return;
+    if (mitspeichern && FileBlockPtr)
+        biFlushBuffer();
+    MitMem = false;
+    Net = altnet;
+    if (FileBlockPtr) {
+        for (IsamFile *f : {&FileBlockPtr->ixFile, &FileBlockPtr->datFile})
+            IsamFreeMemory(*f);
+    }
+}
+
 } // namespace qdisam

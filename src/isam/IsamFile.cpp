@@ -943,6 +943,26 @@ bool IsamMapFile(IsamFile &file)
     return true;
 }
 
+bool IsamLoadIntoMemory(IsamFile &file)
+{
+    if (!file.isOpen())
+        return ioError(DosRead, WinInvalidHandle);
+    int32_t w = 0;
+    if (!loadMemoryCopy(file, w))
+        return ioError(DosRead, w);
+    if (!file.view && !IsamMapFile(file))
+        return false;
+    file.memoryPosition = 0;
+    file.position = 0;
+    return true;
+}
+
+void IsamFreeMemory(IsamFile &file)
+{
+    dropMemory(file);
+    file.position = 0;
+}
+
 bool IsamGetMem(std::unique_ptr<uint8_t[]> &block, int64_t size)
 {
     if (size <= 0)

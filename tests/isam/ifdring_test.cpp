@@ -174,6 +174,8 @@ void fillAndClose(DriverVar &v)
 {
     ASSERT_EQ(v->biCreateFileBlock(), 0);
     ASSERT_TRUE(v->OpenIFD(false));
+    if (v->Net)
+        ASSERT_EQ(v->biLockFileBlock(), 0);
     for (char c : {'a', 'b', 'c'}) {
         QByteArray r(30, c);
         std::memset(r.data(), 0, 4);
@@ -182,6 +184,8 @@ void fillAndClose(DriverVar &v)
         ASSERT_EQ(v->hbiAddKey(1), 0);
         ASSERT_EQ(v->hbiAddKey(2), 0);
     }
+    if (v->Net)
+        ASSERT_EQ(v->biUnLockFileBlock(), 0);
     ASSERT_TRUE(v->CloseFilePrim(nullptr));
 }
 
@@ -305,6 +309,40 @@ TEST_F(RingTest, DeleteAndRebuildCloseFirst)
     ASSERT_TRUE(a->OpenIFD(false));
     EXPECT_FALSE(b->DeleteFilePrim());
     EXPECT_NE(a->FileBlockPtr, nullptr);
+}
+
+TEST_F(RingTest, MemoryModeReadsFromACopyOfTheFiles)
+{
+    DriverVar &v = make("MEM", "mem", 2, true);
+    fillAndClose(v);
+    ASSERT_TRUE(v->OpenIFD(false));
+    EXPECT_TRUE(v->WechselZuMem());
+    EXPECT_TRUE(v->MitMem);
+    EXPECT_FALSE(v->Net);
+    FileBlock &b = *v->FileBlockPtr;
+    EXPECT_NE(b.datFile.view, nullptr);
+    EXPECT_NE(b.ixFile.view, nullptr);
+    ASSERT_TRUE(b.datFile.memoryCopy);
+    const auto *copy = b.datFile.memoryCopy.get();
+
+    // A second switch answers the cleared flag and changes nothing.
+    EXPECT_FALSE(v->WechselZuMem());
+    EXPECT_TRUE(v->MitMem);
+    EXPECT_EQ(b.datFile.memoryCopy.get(), copy);
+
+    ASSERT_EQ(v->hbiGetRec(2), 0);
+    EXPECT_EQ(v->WorkBuffer[4], 'b');
+
+    v->WechselZuFile(true, false);
+    EXPECT_FALSE(v->MitMem);
+    EXPECT_TRUE(v->Net);
+    EXPECT_EQ(b.datFile.view, nullptr);
+    EXPECT_EQ(b.datFile.memoryCopy, nullptr);
+    EXPECT_EQ(b.ixFile.view, nullptr);
+    ASSERT_EQ(v->hbiGetRec(3), 0);
+    EXPECT_EQ(v->WorkBuffer[4], 'c');
+    v->WechselZuFile(false, false); // not in memory mode: nothing
+    EXPECT_TRUE(v->Net);
 }
 
 } // namespace
