@@ -238,9 +238,8 @@ TEST(IntegerKeyText, ByteOrderIsNumericOrder)
     std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
     std::uniform_int_distribution<int32_t> near(-300, 300);
     auto unsignedLess = [](const QByteArray &a, const QByteArray &b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
     };
     for (int i = 0; i < 20000; ++i) {
         const int32_t a = i % 2 ? any(gen) : near(gen);

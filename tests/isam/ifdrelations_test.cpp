@@ -97,7 +97,9 @@ TEST_F(RelationTest, AutomaticNumberKeyMustEndWithTheNumber)
         uint16_t keyNr;
         int32_t *field;
         int32_t code;
-    } refused[] = {{3, &field(m, 4), 28726}, {6, &field(m, 4), 28721}, {1, &outside, 28711},
+    } refused[] = {{3, &field(m, 4), 28726},
+                   {6, &field(m, 4), 28721},
+                   {1, &outside, 28711},
                    {4, &field(m, 4), 28726}};
     for (const auto &c : refused) {
         stack.InitErrorEnv();

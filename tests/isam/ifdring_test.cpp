@@ -345,4 +345,41 @@ TEST_F(RingTest, MemoryModeReadsFromACopyOfTheFiles)
     EXPECT_TRUE(v->Net);
 }
 
+TEST_F(RingTest, RelinkOpenSparesTheTableThatStartedIt)
+{
+    ASSERT_TRUE(isamBuildOpenFileRing(7));
+    // Tables of one handle each: six fit into the ring.
+    std::vector<DriverVar *> t;
+    for (int i = 1; i <= 8; ++i) {
+        DriverVar &v = make("T" + QByteArray::number(i), QString("t%1").arg(i), 0, false);
+        ASSERT_EQ(v->biCreateFileBlock(), 0);
+        t.push_back(&v);
+    }
+    DriverVar &first = *t[0], &x = *t[6], &related = *t[7];
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE((*t[i])->OpenIFD(false));
+    // X needs room and closes the oldest; then the others are used again, so X is the oldest.
+    ASSERT_TRUE(x->OpenIFD(false));
+    EXPECT_EQ(first->FileBlockPtr, nullptr);
+    for (int i = 1; i < 6; ++i)
+        ASSERT_TRUE((*t[i])->OpenIFD(false));
+    IFDriverPtr oldest = nullptr;
+    for (OpenDriverList *slot : isamRingSlots()) {
+        if (slot->DPtr_ && !oldest)
+            oldest = slot->DPtr_;
+    }
+    EXPECT_EQ(oldest, x.ptr());
+
+    // A related table opened for X does not close X but the newest table.
+    ASSERT_TRUE(related->OpenIFD(true));
+    EXPECT_NE(x->FileBlockPtr, nullptr);
+    EXPECT_EQ((*t[5])->FileBlockPtr, nullptr);
+    EXPECT_NE((*t[1])->FileBlockPtr, nullptr);
+
+    // An ordinary open closes the oldest again, X included.
+    ASSERT_TRUE(first->OpenIFD(false));
+    EXPECT_EQ(x->FileBlockPtr, nullptr);
+    EXPECT_EQ(isamOpenFileRing()->handlesInUse, 6);
+}
+
 } // namespace
