@@ -11,3 +11,13 @@ QByteArray IFDLongToKey(int32_t value)
     k[4] = char(uint8_t(0x80u | (v & 0x7Fu)));
     return k;
 }
+
+int32_t IFDKeyToLong(const QByteArray &key)
+{
+    if (key.size() < 5)
+        return 0;
+    const auto b = [&key](int i) { return uint32_t(uint8_t(key[i])); };
+    const uint32_t v = (((b(0) & 0xF0u) ^ 0x80u) << 24) | ((b(1) & 0x7Fu) << 21) |
+                       ((b(2) & 0x7Fu) << 14) | ((b(3) & 0x7Fu) << 7) | (b(4) & 0x7Fu);
+    return int32_t(v);
+}

@@ -113,20 +113,24 @@ int32_t TqvForm::Screen2WertX(int32_t i, bool schrift, enumFontFaktor eFontFakto
     return oWinskal().Screen2WertX(i, f ? f : this, schrift, eFontFaktor);
 }
 
+double TqvForm::fontFaktor(enumFontFaktor e)
+{
+    TqvForm *f = GetSkalForm();
+    if (!f)
+        f = this;
+    switch (e) {
+    case eFontFaktorFont: return f->Form_SkalFaktorFontFont;
+    case eFontFaktorHeight: return f->Form_SkalFaktorFontHeight;
+    case eFontFaktorWidth: return f->Form_SkalFaktorFontWidth;
+    default: return 0;
+    }
+}
+
 int32_t TqvForm::MultFontFaktor(int32_t i, enumFontFaktor e)
 {
     if (!qdui::VX7Erlaubt)
         return i;
-    TqvForm *f = GetSkalForm();
-    if (!f)
-        f = this;
-    double faktor = 0;
-    switch (e) {
-    case eFontFaktorFont: faktor = f->Form_SkalFaktorFontFont; break;
-    case eFontFaktorHeight: faktor = f->Form_SkalFaktorFontHeight; break;
-    case eFontFaktorWidth: faktor = f->Form_SkalFaktorFontWidth; break;
-    default: return i;
-    }
+    const double faktor = fontFaktor(e);
     return faktor > 0 ? int32_t(std::nearbyint(i * faktor)) : i;
 }
 
@@ -134,16 +138,7 @@ int32_t TqvForm::DivFontFaktor(int32_t i, enumFontFaktor e)
 {
     if (!qdui::VX7Erlaubt)
         return i;
-    TqvForm *f = GetSkalForm();
-    if (!f)
-        f = this;
-    double faktor = 0;
-    switch (e) {
-    case eFontFaktorFont: faktor = f->Form_SkalFaktorFontFont; break;
-    case eFontFaktorHeight: faktor = f->Form_SkalFaktorFontHeight; break;
-    case eFontFaktorWidth: faktor = f->Form_SkalFaktorFontWidth; break;
-    default: return i;
-    }
+    const double faktor = fontFaktor(e);
     return faktor > 0 ? int32_t(std::nearbyint(i / faktor)) : i;
 }
 

@@ -93,6 +93,8 @@ public:
     int32_t Screen2WertX(int32_t i, bool schrift, enumFontFaktor eFontFaktor);
     int32_t MultFontFaktor(int32_t i, enumFontFaktor e);
     int32_t DivFontFaktor(int32_t i, enumFontFaktor e);
+    // The scaling form's factor of that kind; 0 when none is set.
+    double fontFaktor(enumFontFaktor e);
     bool BerechneFontFaktor(bool erzwingen);
 
     // Flicker guard: trace lines only, unless the fade-in setting is on.

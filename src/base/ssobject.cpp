@@ -1,14 +1,12 @@
 #include "base/ssobject.h"
 
+#include "base/oDates.h"
+
 #include "platform/windowmessages.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QWidget>
-#include <chrono>
 #include <deque>
-#include <thread>
 
 void Tssobject::ssProt(const QString &, bool)
 {
@@ -34,17 +32,5 @@ void Tssobject::ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp, co
 
 void Tssobject::waitms(int32_t Milliseconds)
 {
-    if (Milliseconds <= 0)
-        return;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-        return;
-    }
-    if (QCoreApplication::closingDown())
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
-    QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-    loop.exec();
+    oDates().waitms(Milliseconds);
 }

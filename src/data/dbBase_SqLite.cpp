@@ -413,6 +413,25 @@ bool TSqLiteDriver::ErstelleIndexe()
     return true;
 }
 
+
+// The INSERT that fills the rebuilt table from its "_old" copy; the named columns (and the
+// auto key) are left out when any is given.
+QString TSqLiteDriver::einfuegenAusAlt(const QString &ausser1, const QString &ausser2,
+                                       const QString &ausser3) const
+{
+    if (ausser1.isEmpty() && ausser2.isEmpty() && ausser3.isEmpty())
+        return QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" SELECT * FROM ") +
+               TabelleName + QStringLiteral("_old;");
+    QStringList L;
+    for (const TSqLiteFeld &f : Felder.arr)
+        if (f.Feldtyp != kAutoKey && f.Name != ausser1 && f.Name != ausser2 && f.Name != ausser3)
+            L << f.Name;
+    const QString l = L.join(QLatin1Char(','));
+    return QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" (") + l +
+           QStringLiteral(") SELECT ") + l + QStringLiteral(" FROM ") + TabelleName +
+           QStringLiteral("_old;");
+}
+
 bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QString &ausser2,
                                             const QString &ausser3)
 {
@@ -426,22 +445,7 @@ bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QStrin
                            TabelleName + QStringLiteral("_old;"));
         if (!InitTable(false))
             throw DbError(QStringLiteral("CREATE TABLE"));
-        QString ins;
-        if (!ausser1.isEmpty() || !ausser2.isEmpty() || !ausser3.isEmpty()) {
-            QStringList L;
-            for (const TSqLiteFeld &f : Felder.arr)
-                if (f.Feldtyp != kAutoKey && f.Name != ausser1 && f.Name != ausser2 &&
-                    f.Name != ausser3)
-                    L << f.Name;
-            const QString l = L.join(QLatin1Char(','));
-            ins = QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" (") + l +
-                  QStringLiteral(") SELECT ") + l + QStringLiteral(" FROM ") + TabelleName +
-                  QStringLiteral("_old;");
-        } else {
-            ins = QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" SELECT * FROM ") +
-                  TabelleName + QStringLiteral("_old;");
-        }
-        FDConnection->exec(ins);
+        FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
         if (!offen)
             FDConnection->exec(QStringLiteral("COMMIT;"));
         FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
@@ -462,22 +466,7 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
                            TabelleName + QStringLiteral("_old;"));
         if (!InitTable(true))
             throw DbError(QStringLiteral("CREATE TABLE"));
-        QString ins;
-        if (!ausser1.isEmpty() || !ausser2.isEmpty() || !ausser3.isEmpty()) {
-            QStringList L;
-            for (const TSqLiteFeld &f : Felder.arr)
-                if (f.Feldtyp != kAutoKey && f.Name != ausser1 && f.Name != ausser2 &&
-                    f.Name != ausser3)
-                    L << f.Name;
-            const QString l = L.join(QLatin1Char(','));
-            ins = QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" (") + l +
-                  QStringLiteral(") SELECT ") + l + QStringLiteral(" FROM ") + TabelleName +
-                  QStringLiteral("_old;");
-        } else {
-            ins = QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" SELECT * FROM ") +
-                  TabelleName + QStringLiteral("_old;");
-        }
-        FDConnection->exec(ins);
+        FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
         FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
         FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral("_old;"));
     } catch (const DbError &e) {

@@ -1,5 +1,8 @@
 #include "isam/IFDriverLow.h"
 
+#include "isam/IFDEngineStart.h"
+#include "isam/IFDRelations.h"
+#include "isam/IFDriverRing.h"
 #include "isam/IsamFile.h"
 
 #include <algorithm>
@@ -80,7 +83,7 @@ QByteArray UpperDriverName(const QByteArray &name)
     return up;
 }
 
-IFDriverPtr isamFindDriver(const QByteArray &name)
+IFDriverPtr findDriverByName(const QByteArray &name)
 {
     const QByteArray wanted = UpperDriverName(name.left(IFDMaxDriverName));
     for (IFDriverPtr p : isamDriverList()) {
@@ -88,21 +91,6 @@ IFDriverPtr isamFindDriver(const QByteArray &name)
             return p;
     }
     return nullptr;
-}
-
-FuncUserYesNo &isamUserRequestProc()
-{
-    static FuncUserYesNo proc = [](const QByteArray &, IFDUserMsgType) { return false; };
-    return proc;
-}
-
-void IFDCloseAllFiles()
-{
-    for (IFDriverPtr p : isamDriverList()) {
-        IFDriverLow &d = **p;
-        if (d.FileBlockPtr && d.biCloseFileBlock() > 0)
-            return;
-    }
 }
 
 // ---- The driver ------------------------------------------------------------------------------
@@ -114,9 +102,10 @@ IFDriverLow::IFDriverLow()
 
 IFDriverLow::~IFDriverLow()
 {
-    // A driver whose teardown was refused leaves the list before it is freed.
+    // A driver whose teardown was refused leaves the list and the ring before it is freed.
     if (registered_)
         RemoveIFDriverFromList();
+    forgetRingSlotOf(this);
     Signature = 0;
     auto &live = liveDrivers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -143,7 +132,7 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
     int32_t fault = 0;
     if (name.isEmpty())
         fault = 28761;
-    else if (isamFindDriver(name))
+    else if (findDriverByName(name))
         fault = 28728;
     else if (IDFileName.isEmpty())
         fault = 28677;
@@ -205,7 +194,7 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
     ResetUserWorkLen();
     WorkLen = TempLen = SaveLen = VarRec ? 0 : IDBufferSize;
     UserBuildKey = std::move(IDProcKeyBuild);
-    FuncYesNoRequest = isamUserRequestProc();
+    FuncYesNoRequest = currentUserRequestProc();
     ActBuffersOnDataChange = true;
     CheckRelations = CheckDepExOnDelete = FlushAfterWrite = false;
     Retries = IDRetries;
@@ -220,13 +209,18 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
 bool IFDriverLow::Destroy()
 {
     const uint16_t previous = InitSubFunction(198);
-    if (FileBlockPtr && biCloseFileBlock() > 0) {
-        PushErrorSelfM1IE00(1);
+    if (!CloseFilePrim(nullptr)) {
+        ExitSubFunction(previous);
+        return false;
+    }
+    if (DriverIsRelationDriver()) {
+        PushErrorSelfM100(28723, 1);
         ExitSubFunction(previous);
         return false;
     }
     RemoveIFDriverFromList();
     const int32_t m = largestVarRecSlot();
+    RemoveRelationDriverList();
     DisposeKeyDescr();
     freeBuffers();
     Signature = 0;
@@ -281,9 +275,7 @@ bool IFDriverLow::IsLockError()
         LockWait((int32_t(Retries) - 2 * int32_t(LockRetryCount)) * 100 / int32_t(Retries));
     if (LockRetryCount < Retries)
         return true;
-    bool noLockHeld = true;
-    for (IFDriverPtr p : isamDriverList())
-        noLockHeld = noLockHeld && !(*p)->LockIsLeft();
+    const bool noLockHeld = ThisStationHoldsNoLock();
     if (noLockHeld || q == IUDriveNotReady || q == IUNoPathOrDriveNotReady) {
         IsamStatusImage status;
         IsamSaveStatus(status);

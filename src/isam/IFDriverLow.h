@@ -7,6 +7,10 @@
 
 namespace qdisam {
 
+struct OpenDriverList;
+struct RelationDescr;
+using LinkTypePtr = int32_t *;
+
 constexpr int32_t IFDSignature = 0x11915158;
 
 using BufferCompareFunc = std::function<bool(const void *s1, const void *s2, uint16_t nrOfBytes)>;
@@ -49,6 +53,52 @@ public:
     // This station holds the table lock, the read lock or a record lock of this table.
     bool LockIsLeft();
 
+    // Open-file ring (IFDriverRing.cpp).
+    uint16_t HandlesNeeded() const;
+    bool FileIsClosedPrim() const { return FileBlockPtr == nullptr; }
+    OpenDriverList *IsInOpenList() const;
+    // Each answers false when it recorded a failure.
+    bool OpenIFD(bool RelinkInProgress);
+    bool OpenFilePrim();
+    bool CreateFilePrim();
+    bool CloseFilePrim(OpenDriverList *SPtr);
+    bool DeleteFilePrim();
+    bool RebuildPrim();
+    // Memory mode of an open table: answers the former Net.
+    bool WechselZuMem();
+    void WechselZuFile(bool altnet, bool mitspeichern);
+
+    // Lock policy (IFDLock.cpp).
+    bool IsLocked();
+    bool IsReadLocked();
+    bool IsNet() const { return Net; }
+    int32_t LockFileBlockAndCheck();
+    int32_t ReadLockFileBlockAndCheck();
+    void LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked);
+    void DepUnLockFBAndRec(bool &FBLocked, int32_t &RecLocked);
+    int32_t ResetLockStatus();
+    void SetExternLockData();
+    void ResetExternLockData();
+
+    // Relations and automatic keys (IFDRelations.cpp).
+    void SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t &AutoKey);
+    void SetRelationDriverPrim(IFDriverPtr ParRDPtr, uint16_t ParRelationAutoKeyNr,
+                               int32_t &ParDerivedKey, uint16_t ParDerivedKeyNr,
+                               bool ParAutomaticLink);
+    void RemoveRelationDriverPrim(IFDriverPtr RDPtr);
+    RelationDescr *FindRelationDescrInList(IFDriverPtr RDPtr) const;
+    RelationDescr *CheckAndFindRelationDescrInList(IFDriverPtr RDPtr);
+    bool CheckRelationDriverInList(IFDriverPtr RDPtr) const;
+    bool IsRelatedPrim(IFDriverPtr RDPtr) const;
+    IFDriverPtr CutAutoRelationPrim(IFDriverPtr RDPtr);
+    IFDriverPtr GetNextDependentDriverPrim(IFDriverPtr DDPtr) const;
+    bool DerivedKeyExForAllDep() const;
+    bool DriverIsRelationDriver() const;
+    bool CheckDoubleLink();
+    bool CheckRelationKeyExistance();
+    bool CheckLinkOkPrim(IFDriverPtr RDPtr, bool UseSecond);
+    void RemoveRelationDriverList();
+
     int32_t Signature = 0;
     IFDriverPtr Next_ = nullptr;
     bool ExternLock = false;
@@ -65,7 +115,7 @@ public:
     uint8_t *SecondaryLinkBuffer = nullptr;
     uint16_t SecondaryLinkLen = 0;
     BufferCompareFunc ProcCompBuffers;
-    void *RelationListPtr = nullptr;
+    std::unique_ptr<RelationDescr> RelationListPtr;
     bool LinkFlag = false;
     LastLinkResult LastLinkOp = LinkUnDef;
     IFDriverPtr IFDAdresse = nullptr;
@@ -82,16 +132,13 @@ extern IFDriverPtr IFDDriverList;
 std::vector<IFDriverPtr> isamDriverList();
 // true when the variable holds a live, set-up driver.
 bool isamDriverValid(IFDriverPtr p);
-// The first registered driver with this name after folding; nullptr when none.
-IFDriverPtr isamFindDriver(const QByteArray &name);
+// The first registered driver with this name after folding; nullptr when none (no error).
+IFDriverPtr findDriverByName(const QByteArray &name);
 
 // Upper case as the family's names are compared: a-z, and ä and ö of the DOS code page.
 QByteArray UpperDriverName(const QByteArray &name);
 
-// The callback new drivers take for their questions to the user; answers no by default.
-FuncUserYesNo &isamUserRequestProc();
-
-// Closes the files of every registered driver, in list order; stops at the first error.
-void IFDCloseAllFiles();
+// No table of the open-file ring holds a lock of this station.
+bool ThisStationHoldsNoLock();
 
 } // namespace qdisam

@@ -5,7 +5,9 @@
 #include "base/Sprache.h"
 #include "base/oDates.h"
 #include "base/ssMeldung.h"
+#include "isam/IFDEngineStart.h"
 #include "isam/IFDriverLow.h"
+#include "isam/IFDriverRing.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
 
@@ -417,7 +419,7 @@ void SpecialDebugStack::ErrorDump(bool, bool FileOut)
     }
     if (UserSpecialExitProc)
         UserSpecialExitProc();
-    IFDCloseAllFiles();
+    isamCloseRingTables();
 }
 
 // ---- EDBError --------------------------------------------------------------------------------
@@ -514,7 +516,7 @@ void IFDEngineExitProc()
     exitProcDone = true;
     if (DebugStack *s = activeDebugStack())
         s->ErrorDump(IFDDumpToScreen, IFDDumpToFile);
-    IFDCloseAllFiles();
+    isamCloseRegisteredTables();
 }
 
 void isamResetExitProc()

@@ -249,6 +249,13 @@ std::vector<LockFileEntry>::iterator findEntry(int64_t handle)
     return (it != lockTable.end() && it->key == key) ? it : lockTable.end();
 }
 
+void dropLockEntry(int64_t handle)
+{
+    auto entry = findEntry(handle);
+    if (entry != lockTable.end())
+        lockTable.erase(entry);
+}
+
 std::vector<IsamLockedRange>::iterator findRange(std::vector<IsamLockedRange> &ranges,
                                                  int32_t start)
 {
@@ -578,13 +585,20 @@ bool IsamCloseFile(IsamFile &file)
 {
     if (!file.isOpen())
         return ioError(DosClose, WinInvalidHandle);
-    if (!IsamUnlockAllRanges(file.handle))
-        return ioError(DosClose, FileDosError);
+    // A range that will not unlock fails the close, but the handle and its entry in the lock
+    // table go all the same.
+    const bool unlocked = IsamUnlockAllRanges(file.handle);
+    const int32_t unlockError = FileDosError;
+    if (!unlocked)
+        dropLockEntry(file.handle);
     dropMemory(file);
-    if (::close(fdOf(file)) != 0 && errno == EBADF)
-        return ioError(DosClose, WinInvalidHandle);
+    const bool closed = !(::close(fdOf(file)) != 0 && errno == EBADF);
     file.handle = IsamClosedHandle;
     file.position = 0;
+    if (!unlocked)
+        return ioError(DosClose, unlockError);
+    if (!closed)
+        return ioError(DosClose, WinInvalidHandle);
     return true;
 }
 
@@ -927,6 +941,26 @@ bool IsamMapFile(IsamFile &file)
     file.mappedSize = int32_t(st.st_size);
     file.memoryPosition = 0;
     return true;
+}
+
+bool IsamLoadIntoMemory(IsamFile &file)
+{
+    if (!file.isOpen())
+        return ioError(DosRead, WinInvalidHandle);
+    int32_t w = 0;
+    if (!loadMemoryCopy(file, w))
+        return ioError(DosRead, w);
+    if (!file.view && !IsamMapFile(file))
+        return false;
+    file.memoryPosition = 0;
+    file.position = 0;
+    return true;
+}
+
+void IsamFreeMemory(IsamFile &file)
+{
+    dropMemory(file);
+    file.position = 0;
 }
 
 bool IsamGetMem(std::unique_ptr<uint8_t[]> &block, int64_t size)

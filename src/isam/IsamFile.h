@@ -131,6 +131,10 @@ bool IsamFlushFile(IsamFile &file, bool refuseReopen, bool *reopened = nullptr);
 bool IsamZeroFill(IsamFile &file, int32_t offset, int32_t count);
 // Installs a read-only mapped view of the whole disk file (position 0).
 bool IsamMapFile(IsamFile &file);
+// Memory mode of an open file: a copy of the whole file and a read-only view (mapped when it
+// has none yet); from then reads come from memory. Freed again by IsamFreeMemory.
+bool IsamLoadIntoMemory(IsamFile &file);
+void IsamFreeMemory(IsamFile &file);
 // false for size 0 or when memory runs out.
 bool IsamGetMem(std::unique_ptr<uint8_t[]> &block, int64_t size);
 void IsamDelay(int milliseconds);

@@ -1,5 +1,12 @@
 #include "shell/HauptWin.h"
 
+#include "base/Programm.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+
+#include <QDir>
+
 THauptWin *HauptWin = nullptr;
 
 THauptWin::THauptWin(QWidget *parent)
@@ -14,4 +21,25 @@ THauptWin::~THauptWin()
 {
     if (HauptWin == this)
         HauptWin = nullptr;
+}
+
+bool THauptWin::FormCreate()
+{
+    StartVerzeichnis = aktuellesVerzeichnisMitTrenner();
+    // What the installer did on Windows: the shipped data database goes where the search
+    // finds it, unless the search finds data already.
+    oVerzeichnisse->installShippedData(StartVerzeichnis);
+    oVerzeichnisse->GetQardistoPfadDaten(StartVerzeichnis, QString());
+    ToSetupDirs dirs = *oSetups->getDirs();
+    dirs.DirDaten = oSetups->getExtern()->Programme.QardistoPfadDaten;
+    dirs.DirTemp = dirs.DirDaten + dirs.DirTemp;
+    dirs.DirEMailQSL = dirs.DirDaten + dirs.DirEMailQSL;
+    dirs.DirBackup = dirs.DirDaten + dirs.DirBackup;
+    dirs.DirUpdate = dirs.DirDaten + dirs.DirUpdate;
+    oSetups->setDirs(dirs);
+    if (!dirs.DirDaten.isEmpty())
+        for (const QString &d : {dirs.DirTemp, dirs.DirEMailQSL, dirs.DirBackup, dirs.DirUpdate})
+            QDir().mkpath(d);
+    qddata::applyFolderSettings();
+    return oDBFkt->Initialisiere_Datenbanken();
 }

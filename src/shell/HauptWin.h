@@ -8,6 +8,10 @@ class THauptWin : public TqvForm
 public:
     explicit THauptWin(QWidget *parent = nullptr);
     ~THauptWin() override;
+
+    // The start of the program's data: finds the data folder, derives the folders below it
+    // and starts the databases. False when the databases cannot be started.
+    bool FormCreate();
 };
 
 // The one main window; nullptr before the program body creates it.

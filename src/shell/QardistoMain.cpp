@@ -2,7 +2,10 @@
 
 #include "base/Cursors.h"
 #include "base/Programm.h"
+#include "data/dbSetup.h"
+#include "data/dbbase.h"
 #include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -45,12 +48,28 @@ int qardistoMain(int argc, char **argv)
 
     // Program-wide service objects, freed in reverse order at the end.
     qddata::startSetups();
+    qddata::startVerzeichnisse();
+    qddata::startDBFkt();
+    qddata::startDatSetup();
+    const auto stopListe = [] {
+        qddata::stopDatSetup();
+        qddata::stopDBFkt();
+        qddata::stopVerzeichnisse();
+        qddata::stopSetups();
+    };
 
     auto hauptWin = std::make_unique<THauptWin>();
     HauptWin = hauptWin.get();
+    if (!hauptWin->FormCreate()) {
+        hauptWin.reset();
+        stopListe();
+        return 1;
+    }
     hauptWin->show();
     const int rc = app.exec();
+    QString nochOffen;
+    oDBFkt->Schliesse_Datenbanken(nochOffen);
     hauptWin.reset();
-    qddata::stopSetups();
+    stopListe();
     return rc;
 }

@@ -2,6 +2,7 @@
 // Shared set-up of the driver and error stack tests: the engine started through the driver
 // module, a program error stack in place, drivers created in variables of their own.
 #include "isam/IFDriverLow.h"
+#include "isam/IFDriverRing.h"
 #include "isam/IsamError.h"
 #include "isamtest.h"
 
@@ -42,6 +43,7 @@ protected:
         qdisam::IFDDebugStack = &stackVar;
         stack.SetErrorFileName(QFile::encodeName(dir.file("IFD.ERR")));
         ASSERT_EQ(qdisam::biInitIsam(2, 16), 16);
+        ASSERT_TRUE(qdisam::isamBuildOpenFileRing(32));
         qdisam::isamEnvironment().sleepMs = [this](int ms) {
             slept += ms;
             sleeps.push_back(ms);
@@ -51,6 +53,7 @@ protected:
     void TearDown() override
     {
         drivers.clear();
+        qdisam::isamFreeOpenFileRing();
         qdisam::biFreeVarRecBuffer();
         qdisam::isamClearFaults();
         qdisam::isamResetEnvironment();

@@ -108,13 +108,13 @@ TEST_F(DriverSetupTest, NamesCompareAsTheFamilyFoldsThem)
     DriverVar same;
     EXPECT_FALSE(initWith(same, {.name = QByteArray("K\x8Ehne", 5)}));
     EXPECT_EQ(stack.GetFirstError(), 28728);
-    EXPECT_EQ(isamFindDriver(QByteArray("k\x84HNE", 5)), a.ptr());
+    EXPECT_EQ(findDriverByName(QByteArray("k\x84HNE", 5)), a.ptr());
     // ü is not folded: another name.
     DriverVar &b = make(QByteArray("\x81", 1), "b");
     stack.InitErrorEnv();
     DriverVar other;
     EXPECT_TRUE(initWith(other, {.name = QByteArray("\x9A", 1)}));
-    EXPECT_EQ(isamFindDriver(QByteArray("\x81", 1)), b.ptr());
+    EXPECT_EQ(findDriverByName(QByteArray("\x81", 1)), b.ptr());
     // Only the first 40 bytes of a name count.
     DriverVar &longName = make(QByteArray(40, 'x') + "1", "c");
     EXPECT_EQ(longName->DriverName, QByteArray(40, 'X'));
@@ -553,7 +553,7 @@ TEST_F(BasicDriverTest, TableLockTriesTheLastEighthOfTheRetries)
     // While this station holds a lock elsewhere nobody is asked.
     DriverVar &w = make("OTHER", "other", 1, true);
     ASSERT_EQ(w->biCreateFileBlock(), 0);
-    ASSERT_EQ(w->biOpenFileBlock(), 0);
+    ASSERT_TRUE(w->OpenIFD(false));
     ASSERT_EQ(w->biReadLockFileBlock(), 0);
     EXPECT_TRUE(w->LockIsLeft());
     EXPECT_EQ(v->biLockFileBlock(), 2);

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <fcntl.h>
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -320,12 +322,19 @@ TEST_F(BlockTest, FailedCloseStillFreesTheBlock)
     ASSERT_NE(b, nullptr);
     // A range lock whose release fails makes the data file's close fail.
     IsamLockMode = 2;
-    ASSERT_TRUE(IsamLockRange(b->datFile.handle, 30, 4, 0, 64));
+    const int64_t datHandle = b->datFile.handle;
+    const int lockedFiles = isamLockTableFiles();
+    ASSERT_TRUE(IsamLockRange(datHandle, 30, 4, 0, 64));
+    ASSERT_EQ(isamLockTableFiles(), lockedFiles + 1);
     isamFailAt(IsamIoKind::Unlock, 1, WinInvalidHandle);
     EXPECT_FALSE(IsamCloseFileBlock(b));
     EXPECT_EQ(IsamErrorNr, 10160);
     EXPECT_EQ(b, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
+    // The data file's handle is closed and its entry has left the lock table all the same.
+    EXPECT_EQ(::fcntl(int(datHandle), F_GETFD), -1);
+    EXPECT_TRUE(isamLockTableRanges(datHandle).empty());
+    EXPECT_EQ(isamLockTableFiles(), lockedFiles);
     IsamLockMode = 0;
 }
 

@@ -264,7 +264,7 @@ TEST_F(ErrorTest, ProgramDumpShowsTheWorstEntryWritesTheFileAndDeletesTheIndex)
     oDates().setClock([] { return QDateTime(QDate(2026, 12, 3), QTime(9, 5, 30)); });
     DriverVar &log = make("LOG", "log");
     ASSERT_EQ(log->biCreateFileBlock(), 0);
-    ASSERT_EQ(log->biOpenFileBlock(), 0);
+    ASSERT_TRUE(log->OpenIFD(false));
     ASSERT_TRUE(QFile::exists(path("log.IX")));
     int exitProcCalls = 0;
     stack.SetUserSpecialExitProc([&exitProcCalls] { ++exitProcCalls; });
@@ -284,7 +284,7 @@ TEST_F(ErrorTest, ProgramDumpShowsTheWorstEntryWritesTheFileAndDeletesTheIndex)
     EXPECT_FALSE(QFile::exists(path("log.IX")));
     EXPECT_TRUE(QFile::exists(path("log.DAT")));
     EXPECT_EQ(exitProcCalls, 1);
-    EXPECT_EQ(log->FileBlockPtr, nullptr); // every table closed
+    EXPECT_EQ(log->FileBlockPtr, nullptr); // every table of the ring closed
 
     // A second dump appends.
     stack.ErrorDump(true, true);

@@ -1,0 +1,150 @@
+#pragma once
+// The three setup tables: the family-wide records VXSETUP and VXSETUP2 and this program's
+// settings record VEMPSETP, each holding one record.
+#include "data/dbbase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumSetup : uint8_t { eSetupVx = 0, eSetupVxZus = 1, eSetupQd = 2 };
+// A set of kinds: bit 0 eSetupVx, bit 1 eSetupVxZus, bit 2 eSetupQd.
+using enumsetSetup = uint8_t;
+constexpr enumsetSetup setupBit(enumSetup s)
+{
+    return enumsetSetup(1u << s);
+}
+
+#pragma pack(push, 1)
+// The family program's settings; not interpreted here.
+struct TSetupVx
+{
+    int32_t dele = 0;
+    int32_t autore = 0;
+    uint8_t daten[3522] = {};
+};
+
+// The family program's supplementary settings; stored and loaded as one block.
+struct TSetupVxZus
+{
+    int32_t dele = 0;
+    int32_t autore = 0;
+    uint8_t daten[50400] = {};
+};
+
+// This program's settings record.
+struct TSetupQd
+{
+    int32_t dele = 0;
+    int32_t autore = 0;
+    uint8_t daten[2288] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TSetupVx) == 3530);
+static_assert(sizeof(TSetupVxZus) == 50408);
+static_assert(sizeof(TSetupQd) == 2296);
+static_assert(offsetof(TSetupQd, autore) == 4);
+
+// Offsets in TSetupVxZus of the fields the modern layout path reads.
+namespace SetupVxZusOffset {
+constexpr int CallbookName2 = 33964;
+constexpr int CallbookName3 = 33975;
+constexpr int CallbookName4 = 33986;
+constexpr int CallbookName5 = 33997;
+constexpr int AllFontName = 34081;
+constexpr int AllFontSize = 34182;
+constexpr int qrzcom_user = 35123;
+constexpr int qrzcom_pw1 = 35144;
+constexpr int Farbschema = 35438;
+constexpr int HintergrundNacht = 35506;
+constexpr int HintergrundWin10 = 35510;
+constexpr int AllFontNameEig = 35700;
+constexpr int zeilenabstand = 35705;
+constexpr int qrzcom_pw2 = 38823;
+constexpr int nzeilenabstandGrossAllg = 38933;
+constexpr int spaltencolor = 38934;
+constexpr int nSpaltenHervorhebenAllg = 38938;
+constexpr int SpaltenHervorhebenLog = 39158;
+} // namespace SetupVxZusOffset
+
+// The storage kind for the family's tables: ISAM while the family's version-4 or version-5
+// logbook program lies in its configured folder, otherwise SQLite.
+enumTreiberTyp TestVXTreiber();
+
+class ToDatSetup : public ToDatBase
+{
+public:
+    std::unique_ptr<TdbTreiber> dbTreiberSetupVx;
+    std::unique_ptr<TdbTreiber> dbTreiberSetupVxZus;
+    std::unique_ptr<TdbTreiber> dbTreiberSetupQD;
+
+    bool Open(enumsetSetup was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetSetup was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
+                      bool TestTreiber);
+    static QString GetDatName(int was);
+    bool TestOpen(enumsetSetup was);
+
+    // Field declarations and key function shared by the three tables.
+    static const QStringList &felder();
+    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
+    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                         TSqLiteDriver *);
+
+private:
+    bool oeffneEins(enumSetup kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                    enumTreiberTyp TreiberTyp);
+    std::unique_ptr<TdbTreiber> *geteilt(int kind);
+};
+
+// The descriptor of the setup tables; nullptr before startDatSetup and after stopDatSetup.
+extern ToDatSetup *oDatSetup;
+
+class TdbSetupBase : public TdbBase
+{
+public:
+    TdbSetupBase(enumSetup Typ, enumTreiberTyp TreiberTyp);
+    ~TdbSetupBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return 1; }
+
+    virtual bool Change(enumDBChangeTyp Fast);
+    virtual bool Add();
+    virtual void Clear();
+    enumSetup GetTyp() const { return Typ; }
+
+    TSetupVx getRecVX() const { return neuRecSetupVx; }
+    TSetupVxZus getRecVXZus() const { return neuRecSetupVXZus; }
+    TSetupQd getRecQD() const { return neuRecSetupQD; }
+    void setRec(const TSetupVx &r);
+    void setRec(const TSetupVxZus &r);
+    void setRec(const TSetupQd &r);
+
+    enumSetup Typ;
+    TSetupVx iRecSetupVx, neuRecSetupVx;
+    TSetupVxZus iRecSetupVXZus, neuRecSetupVXZus;
+    TSetupQd iRecSetupQD, neuRecSetupQD;
+    bool mitopendb = false;
+
+private:
+    // The working copy of Typ as bytes.
+    uint8_t *neuBytes();
+    uint8_t *iBytes();
+    int recSize() const;
+};
+
+class TdbSetup : public TdbSetupBase
+{
+public:
+    using TdbSetupBase::TdbSetupBase;
+};
+
+namespace qddata {
+void startDatSetup();
+void stopDatSetup();
+} // namespace qddata

@@ -1,0 +1,217 @@
+#include "isam/IFDEngineStart.h"
+
+#include "isam/IFDriverRing.h"
+#include "isam/IsamEngine.h"
+#include "isam/IsamError.h"
+#include "isam/IsamFile.h"
+
+#include <cstdlib>
+
+namespace qdisam {
+
+bool IFDInitialized = false;
+bool IFDCallActive = false;
+bool IFDAutoLink = true;
+uint8_t IFDWorstLink = 0;
+
+namespace {
+
+FuncUserYesNo &userRequestProc()
+{
+    static FuncUserYesNo proc = [](const QByteArray &, IFDUserMsgType) { return false; };
+    return proc;
+}
+
+void pushUnit(int32_t code, int32_t subNr)
+{
+    if (DebugStack *s = activeDebugStack())
+        s->PushError(nullptr, -1, code, 0, 0, subNr);
+}
+
+void engineExitAtProgramEnd()
+{
+    IFDEngineExitProc();
+}
+
+// Hooks the exit step into the end of the process once; what it uses is built first, so that
+// it is still there when the step runs.
+void hookExitProc()
+{
+    static bool hooked = false;
+    if (hooked)
+        return;
+    hooked = true;
+    DefaultDebugStack();
+    isamDriverList();
+    isamOpenBlocks();
+    userRequestProc();
+    std::atexit(engineExitAtProgramEnd);
+}
+
+} // namespace
+
+void unitCallEntry(uint16_t number)
+{
+    IFDWorstLink = 0;
+    DebugStack *s = activeDebugStack();
+    if (!s)
+        return;
+    s->ResetSubFunction(0);
+    s->SetActiveFunction(number);
+    s->InitErrorEnv();
+    if (!IFDInitialized && number != 38)
+        pushUnit(28675, 1);
+    if (IFDCallActive)
+        pushUnit(28770, 1);
+    else
+        IFDCallActive = true;
+    if (IFDTraceOn)
+        s->CallTrace(InitF, nullptr);
+}
+
+void unitCallExit()
+{
+    DebugStack *s = activeDebugStack();
+    if (s && IFDTraceOn)
+        s->CallTrace(ExitF, nullptr);
+    if (IFDErrorClass > 2 && IFDStopOnError)
+        isamStopProgram();
+    if (s)
+        s->SetActiveFunction(0);
+    IFDCallActive = false;
+}
+
+void IFDInitIsam(uint8_t NetMode, int32_t PageBuffers, uint16_t RingSize)
+{
+    unitCallEntry(38);
+    if (IFDErrorClass == 0) {
+        const uint16_t previous = InitSubFunction(191);
+        if (IFDInitialized) {
+            pushUnit(28744, 1);
+        } else if (EngineVersion() != "05.53") {
+            pushUnit(28725, 2);
+        } else if (RingSize < 7) {
+            pushUnit(28698, 3);
+        } else if (biInitIsam(NetMode, PageBuffers) <= 0) {
+            const int32_t code = IsamErrorNr == 10310 ? 24603 : 24604;
+            pushUnit(code, 4);
+        } else if (!isamBuildOpenFileRing(RingSize)) {
+            pushUnit(24605, 5);
+            biExitIsam();
+        } else {
+            if (DebugStack *s = activeDebugStack())
+                s->MakeErrorFileName();
+            IFDInitialized = true;
+            hookExitProc();
+        }
+        ExitSubFunction(previous);
+    }
+    unitCallExit();
+}
+
+void IFDExitIsam(QByteArray &Name)
+{
+    Name.clear();
+    unitCallEntry(96);
+    if (IFDErrorClass == 0) {
+        const std::vector<IFDriverPtr> list = isamDriverList();
+        if (!list.empty()) {
+            Name = (*list.front())->DriverName;
+            pushUnit(28724, 1);
+        } else {
+            IFDInitialized = false;
+            isamFreeOpenFileRing();
+            biFreeVarRecBuffer();
+            if (!biExitIsam())
+                pushUnit(IsamErrorNr, 2);
+        }
+    }
+    unitCallExit();
+}
+
+IFDriverPtr IFDGetDriverByName(const QByteArray &Name)
+{
+    IFDriverPtr found = nullptr;
+    unitCallEntry(101);
+    if (IFDErrorClass == 0) {
+        found = findDriverByName(Name);
+        if (!found)
+            pushUnit(12364, 1);
+    }
+    unitCallExit();
+    return found;
+}
+
+void IFDCloseAllFiles()
+{
+    unitCallEntry(68);
+    if (IFDErrorClass == 0)
+        isamCloseRingTables();
+    unitCallExit();
+}
+
+void isamCloseRegisteredTables()
+{
+    for (IFDriverPtr p : isamDriverList())
+        (*p)->CloseFilePrim(nullptr);
+}
+
+bool IFDIsamInitialized()
+{
+    return IFDInitialized;
+}
+
+bool IFDFunctionActive()
+{
+    return IFDCallActive;
+}
+
+void IFDSetUserRequestProc(FuncUserYesNo Proc)
+{
+    userRequestProc() = std::move(Proc);
+}
+
+const FuncUserYesNo &currentUserRequestProc()
+{
+    return userRequestProc();
+}
+
+void IFDSetAutoLink(bool on)
+{
+    IFDAutoLink = on;
+}
+
+bool IFDGetAutoLink()
+{
+    return IFDAutoLink;
+}
+
+uint8_t IFDGetUserErrorClass()
+{
+    if (IFDErrorClass == 0)
+        return 0;
+    if (IFDErrorClass > 1)
+        return 1;
+    DebugStack *s = activeDebugStack();
+    switch (s ? s->GetFirstError() : 0) {
+    case 10230:
+        return 3;
+    case 12309:
+        return 4;
+    case 12289:
+        return 5;
+    case 12372:
+        return 6;
+    case 12373:
+        return 7;
+    case 12323:
+    case 12328:
+        return 8;
+    case 12353:
+        return 9;
+    default:
+        return 2;
+    }
+}
+
+} // namespace qdisam

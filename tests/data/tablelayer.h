@@ -1,0 +1,104 @@
+#pragma once
+// Shared fixture of the table-layer tests: a scratch data folder as data and settings folder,
+// the program-wide objects of the table layer, and captured database messages and dialogs.
+#include "base/qvForm.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/dbMeldung.h"
+#include "data/dbSetup.h"
+#include "data/oSetups.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace qdtest {
+
+// A record of `size` bytes with autore = nr and a pattern after the head.
+inline QByteArray musterSatz(int32_t nr, int size)
+{
+    QByteArray r(size, '\0');
+    std::memcpy(r.data() + 4, &nr, 4);
+    for (int j = 8; j < size; ++j)
+        r[j] = char((nr * 7 + j) % 251);
+    return r;
+}
+
+struct Zeile
+{
+    qint64 autore;
+    QByteArray rec;
+};
+
+// The rows of a table in a database file, by row id (the auto-number column autore).
+inline std::vector<Zeile> zeilen(const QString &datei, const QString &tabelle)
+{
+    std::vector<Zeile> z;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "SELECT hrowID, Rec FROM " + tabelle.toLatin1() + " ORDER BY hrowID";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            z.push_back({sqlite3_column_int64(st, 0),
+                         QByteArray(static_cast<const char *>(sqlite3_column_blob(st, 1)),
+                                    sqlite3_column_bytes(st, 1))});
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return z;
+}
+
+class TableLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qddata::startSetups();
+        qddata::startDatSetup();
+        qddata::startDBFkt();
+        oSetups->getDirs()->DirDaten = dir.path();
+        oSetups->getDirs()->DirEinstellungen = dir.path();
+        alterHook = qddata::setDbMeldungHook(
+            [this](qddata::DbMeldungArt, const QString &t) { meldungen << t; });
+        alterRunner = TqvForm::setModalRunner([this](TqvForm &f) {
+            QString text;
+            for (auto *l : f.findChildren<QLabel *>())
+                text += l->text() + QLatin1Char('|');
+            dialoge << text;
+            for (const char *n : {"BitBtnSchliessen", "BitBtnWeiter"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    break;
+                }
+            if (auto *b = f.findChild<QAbstractButton *>(antwortJa ? QStringLiteral("BitBtnJa")
+                                                                   : QStringLiteral("BitBtnNein")))
+                b->click();
+            return f.ModalResult();
+        });
+    }
+
+    void TearDown() override
+    {
+        sqliteDriverListe().SchliesseConnections(false);
+        qddata::stopDatSetup();
+        qddata::stopDBFkt();
+        qddata::stopSetups();
+        TqvForm::setModalRunner(std::move(alterRunner));
+        qddata::setDbMeldungHook(alterHook);
+    }
+
+    QString einstellungenDb() const { return dir.file(QStringLiteral("usereinstellungen.db")); }
+
+    ScratchDataFolder dir;
+    QStringList meldungen;
+    QStringList dialoge; // the label texts of every dialog shown, joined by "|"
+    bool antwortJa = true;
+    qddata::DbMeldungHook alterHook;
+    TqvForm::ModalRunner alterRunner;
+};
+
+} // namespace qdtest

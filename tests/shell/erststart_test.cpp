@@ -1,0 +1,133 @@
+#include "base/Dateidialoge.h"
+#include "base/Programm.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/dbSetup.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "isam/IsamEngine.h"
+#include "platform/registry.h"
+#include "shell/HauptWin.h"
+#include "support/scratch.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using qdplatform::Registry;
+
+namespace {
+
+// A clean machine: no registry values, an empty documents folder, the program in its own
+// folder and the shipped data in share/qardisto.
+class ErststartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "prog");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([this](FolderChoice &) {
+            ++wahlen;
+            return false;
+        });
+        altOrdner = QDir::currentPath();
+        QDir::setCurrent(dir.path() + "prog");
+        starte();
+    }
+    void TearDown() override
+    {
+        stoppe();
+        QDir::setCurrent(altOrdner);
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        Registry::setStoreFiles({}, {});
+    }
+    void starte()
+    {
+        qddata::startSetups();
+        qddata::startVerzeichnisse();
+        qddata::startDBFkt();
+        qddata::startDatSetup();
+    }
+    void stoppe()
+    {
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        qddata::stopDatSetup();
+        qddata::stopDBFkt();
+        qddata::stopVerzeichnisse();
+        qddata::stopSetups();
+    }
+
+    qdtest::ScratchDataFolder dir;
+    QString altOrdner;
+    int wahlen = 0;
+};
+
+TEST_F(ErststartTest, ShippedDataLandsWhereTheSearchFindsItAndTheTablesStartEmpty)
+{
+    const QString daten = dir.path() + "Dokumente/Ovadex VQ/Qardisto/";
+    {
+        THauptWin w;
+        ASSERT_TRUE(w.FormCreate());
+        EXPECT_EQ(wahlen, 0);
+        EXPECT_EQ(StartVerzeichnis, dir.path() + "prog/");
+        EXPECT_EQ(oSetups->getExtern()->Programme.QardistoPfadDaten, daten);
+        EXPECT_EQ(oSetups->getDirs()->DirDaten, daten);
+        EXPECT_EQ(oSetups->getDirs()->DirTemp, daten + "temp/");
+        EXPECT_EQ(oSetups->getDirs()->DirEMailQSL, daten + "EMailQSL/");
+        EXPECT_EQ(oSetups->getDirs()->DirBackup, daten + "Backup/");
+        EXPECT_EQ(oSetups->getDirs()->DirUpdate, daten + "Update/");
+        EXPECT_TRUE(QFileInfo(daten + "temp").isDir());
+        EXPECT_EQ(sqliteDriverListe().ordner().DirDaten, daten);
+        EXPECT_EQ(sqliteDriverListe().ordner().DirTemp, daten + "temp/");
+        EXPECT_TRUE(qdisam::isamStarted());
+
+        // The shipped file is a database, and the user's tables come up empty.
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(daten + "daten.db").constData(), &db,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE eigene(a)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        oSetups->getDirs()->DirEinstellungen = daten;
+        TdbSetup qd(eSetupQd, eTreiberSQLite);
+        EXPECT_TRUE(qd.mitopendb);
+        EXPECT_FALSE(qd.Erste(1, eDBLimit1));
+        EXPECT_EQ(qd.UsedRecs(), 0);
+        EXPECT_TRUE(QFileInfo::exists(daten + "usereinstellungen.db"));
+    }
+
+    // The next start finds the same folder and leaves the data as they are.
+    stoppe();
+    starte();
+    THauptWin w;
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_EQ(oSetups->getExtern()->Programme.QardistoPfadDaten, daten);
+    EXPECT_EQ(wahlen, 0);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(daten + "daten.db").constData(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT * FROM eigene", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(ErststartTest, DataFoundElsewhereGetsNoCopy)
+{
+    dir.writeFile("anderswo/daten.db", "");
+    Registry::write("Software\\Brisko\\Qardisto\\6", "Datenverzeichnis", dir.path() + "anderswo");
+    THauptWin w;
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_EQ(oSetups->getDirs()->DirDaten, dir.path() + "anderswo/");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "Dokumente/Ovadex VQ"));
+}
+
+} // namespace
