@@ -3,6 +3,8 @@
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
 
+#include "base/IFDKey.h"
+
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -65,7 +67,7 @@ void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t 
             ExitSubFunction(previous);
             return;
         }
-        const int32_t n = isamKeyToLong(s.mid(prefix.size()));
+        const int32_t n = IFDKeyToLong(s.mid(prefix.size()));
         if (n > INT32_MAX - IncValue) {
             pushError(24592, KeyNr, ref, 3);
             ExitSubFunction(previous);
@@ -109,6 +111,8 @@ void IFDriver::AddPrim()
         if (IFDErrorClass > 0)
             return done();
     }
+    if (CheckRelations && !CheckRelationKeyExistance())
+        return done();
     if (biAddRec() > 0) {
         pushEngineError(0, WorkRefNr, 3);
         return done();
@@ -210,6 +214,8 @@ void IFDriver::ChangePrim()
         if (CompareWorkTemp())
             return done();
     }
+    if (CheckRelations && !CheckRelationKeyExistance())
+        return done();
     int count = 0;
     if (keysChanged) {
         for (uint16_t k = 1; k <= NrOfKeys; ++k) {
@@ -273,6 +279,11 @@ void IFDriver::DeletePrim(IFDPositions Position)
             pushError(12309, 0, WorkRefNr, 4);
             return done();
         }
+    }
+    if (CheckDepExOnDelete && DependentExistPrim()) {
+        if (IFDErrorClass == 0)
+            pushError(12353, 0, WorkRefNr, 9);
+        return done();
     }
     const int32_t r = WorkRefNr;
     std::vector<uint16_t> removed;

@@ -14,10 +14,6 @@
 
 namespace qdisam {
 
-bool IFDCallActive = false;
-bool IFDAutoLink = true;
-int32_t IFDWorstLink = 0;
-
 namespace {
 
 // What a refused inner call must leave as it found it.
@@ -102,16 +98,6 @@ void restoreEmptyDataFile(const QByteArray &fileName)
 
 } // namespace
 
-int32_t isamKeyToLong(const QByteArray &key)
-{
-    if (key.size() != 5)
-        return 0;
-    const auto b = [&](int i) { return uint32_t(uint8_t(key[i])); };
-    const uint32_t v = (((b(0) - 0x81u) & 0xF0u) << 24) | ((b(1) & 0x7Fu) << 21) |
-                       ((b(2) & 0x7Fu) << 14) | ((b(3) & 0x7Fu) << 7) | (b(4) & 0x7Fu);
-    return int32_t(v);
-}
-
 // ---- Errors --------------------------------------------------------------------------------
 
 void IFDriver::pushError(int32_t code, uint16_t keyNr, int32_t refNr, int32_t subNr, int32_t cls)
@@ -174,7 +160,6 @@ bool IFDriver::InitFunction(uint16_t number)
 
 void IFDriver::ExitFunction(bool LinkReq)
 {
-    Q_UNUSED(LinkReq);
     auto &f = frames();
     const bool refused = !f.empty() && f.back();
     if (!f.empty())
@@ -206,6 +191,8 @@ void IFDriver::ExitFunction(bool LinkReq)
         leave();
         throw EDBError(cls, QString::number(DumpCode(code)), name);
     }
+    if (IFDErrorClass == 0 && LinkReq && IFDAutoLink && RelationListPtr)
+        GetRelationData();
     leave();
 }
 
@@ -434,7 +421,7 @@ void IFDriver::IFDSetReadOnlyMode(bool IDReadOnly, bool IDAllReadOnly)
         if (LockIsLeft()) {
             pushError(28765, 0, 0, 1);
         } else {
-            CloseFilePrim();
+            CloseFilePrim(nullptr);
             if (IFDErrorClass == 0) {
                 AllReadOnly = IDAllReadOnly;
                 ReadOnly = IDReadOnly || IDAllReadOnly;
@@ -633,78 +620,6 @@ void IFDriver::IFDSaveDriverStatus(uint16_t KeyNr, DStat &DS)
 
 // ---- Locks ---------------------------------------------------------------------------------
 
-bool IFDriver::IsLocked()
-{
-    return FileBlockPtr && biFileBlockIsLocked(true);
-}
-
-bool IFDriver::IsReadLocked()
-{
-    return FileBlockPtr && biFileBlockIsReadLocked(true);
-}
-
-void IFDriver::SetExternLockData()
-{
-    ExternLock = ExternReadLock = false;
-    if (FileBlockPtr && Net) {
-        ExternLock = IsLocked();
-        ExternReadLock = IsReadLocked();
-    }
-}
-
-int32_t IFDriver::LockFileBlockAndCheck()
-{
-    if (!Net || IsLocked())
-        return -1;
-    return biLockFileBlock();
-}
-
-int32_t IFDriver::ReadLockFileBlockAndCheck()
-{
-    if (!Net || IsLocked() || IsReadLocked())
-        return -1;
-    return biReadLockFileBlock();
-}
-
-int32_t IFDriver::ResetLockStatus()
-{
-    if (!ExternLock && !ExternReadLock)
-        return biUnLockFileBlock();
-    if (ExternReadLock)
-        return biReadLockFileBlock();
-    return biLockFileBlock();
-}
-
-void IFDriver::LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked)
-{
-    FBLocked = false;
-    RecLocked = 0;
-    if (LockFB) {
-        const int32_t r = LockFileBlockAndCheck();
-        if (r > 0) {
-            pushEngineError(0, 0, 101);
-            return;
-        }
-        FBLocked = r == 0;
-    }
-    if (Net && LockRec > 0 && !biRecIsLocked(LockRec, true)) {
-        if (biLockRec(LockRec) == 0)
-            RecLocked = LockRec;
-        else
-            pushEngineError(0, LockRec, 102);
-    }
-}
-
-void IFDriver::DepUnLockFBAndRec(bool &FBLocked, int32_t &RecLocked)
-{
-    if (FBLocked && ResetLockStatus() > 0)
-        pushEngineError(0, 0, 103, 4);
-    FBLocked = false;
-    if (RecLocked > 0 && biUnLockRec(RecLocked) > 0)
-        pushEngineError(0, RecLocked, 104, 4);
-    RecLocked = 0;
-}
-
 void IFDriver::IFDLockRec(int32_t Rec)
 {
     if (InitFunction(0x2001) && biLockRec(Rec) > 0)
@@ -749,107 +664,6 @@ void IFDriver::IFDUnLockFileBlock()
 
 // ---- Files ---------------------------------------------------------------------------------
 
-void IFDriver::OpenIFD(bool RelinkInProgress)
-{
-    Q_UNUSED(RelinkInProgress);
-    if (!FileBlockPtr)
-        OpenFilePrim();
-}
-
-void IFDriver::OpenFilePrim()
-{
-    while (IFDErrorClass == 0) {
-        const int32_t cls = biOpenFileBlock();
-        if (cls == 0)
-            return;
-        const int32_t code = IsamErrorNr;
-        if (cls == 2) {
-            pushEngineError(0, 0, 1);
-        } else if (code == 10010 || code == 10120 || code == 24653) {
-            if (ReadOnly) {
-                pushError(16478, 0, 0, 2);
-            } else if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IUIndexDefect)) {
-                IsamClearStatus();
-                if (CheckIFDriver() > 0) {
-                    pushError(CheckIFDriver(), 0, 0, 3);
-                } else {
-                    biRebuild();
-                    if (!IsamSuccess)
-                        pushEngineError(0, 0, 4);
-                }
-                continue;
-            } else {
-                pushError(code, 0, 0, 5, 4);
-            }
-        } else if (code == 9903) {
-            if (!CreateOnFail) {
-                pushError(12323, 0, 0, 6);
-            } else if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IUFileNotExist)) {
-                CreateFilePrim();
-                continue;
-            } else {
-                pushError(12328, 0, 0, 7);
-            }
-        } else {
-            pushError(code, 0, 0, 8);
-        }
-        return;
-    }
-}
-
-void IFDriver::CreateFilePrim()
-{
-    CloseFilePrim();
-    if (IFDErrorClass == 0 && biCreateFileBlock() > 0)
-        pushEngineError(0, 0, 11);
-}
-
-void IFDriver::CloseFilePrim()
-{
-    if (FileBlockPtr && biCloseFileBlock() > 0) {
-        pushEngineError(0, 0, 21);
-        if (IsamErrorNr != 10160)
-            return;
-    }
-    ActiveKeyNr = 0;
-}
-
-void IFDriver::DeleteFilePrim()
-{
-    if (const int32_t c = CheckIFDriver(); c > 0) {
-        pushError(c, 0, 0, 31);
-        return;
-    }
-    if (FileBlockPtr) {
-        CloseFilePrim();
-        if (IFDErrorClass > 0)
-            return;
-    }
-    if (biDeleteFileBlock() > 0)
-        pushEngineError(0, 0, 32);
-}
-
-void IFDriver::RebuildPrim()
-{
-    if (const int32_t c = CheckIFDriver(); c > 0) {
-        pushError(c, 0, 0, 41);
-        return;
-    }
-    for (IFDriverPtr p : isamDriverList()) {
-        auto *d = dynamic_cast<IFDriver *>(*p);
-        if (!d || !d->FileBlockPtr)
-            continue;
-        if (!d->CheckIFD())
-            return;
-        d->CloseFilePrim();
-        if (IFDErrorClass > 0)
-            return;
-    }
-    biRebuild();
-    if (!IsamSuccess)
-        pushEngineError(0, 0, 42);
-}
-
 void IFDriver::IFDRebuildIndex()
 {
     if (InitFunction(0x1018)) {
@@ -884,7 +698,7 @@ void IFDriver::IFDOpenFile()
 void IFDriver::IFDCloseFile()
 {
     if (InitFunction(0x101a))
-        CloseFilePrim();
+        CloseFilePrim(nullptr);
     ExitFunction(false);
 }
 

@@ -3,6 +3,7 @@
 // frame (error stack cleared, driver checked, table opened on demand, fatal errors raised as
 // EDBError), reads by key and in slot order with saved positions, and adds, changes and deletes
 // records keeping the data file and every index consistent.
+#include "isam/IFDEngineStart.h"
 #include "isam/IFDriverLow.h"
 
 #include <QByteArray>
@@ -35,15 +36,6 @@ enum IFDPositions : uint8_t {
     IPNextRec,
     IPPrevRec,
 };
-
-// Set while an engine call runs; a call that starts meanwhile is refused (28770).
-extern bool IFDCallActive;
-// Whether record reads follow the automatic relations at their exit.
-extern bool IFDAutoLink;
-extern int32_t IFDWorstLink;
-
-// The number of a 5-byte key text of IFDLongToKey; 0 for a text of another length.
-int32_t isamKeyToLong(const QByteArray &key);
 
 class IFDriver : public IFDriverLow
 {
@@ -215,22 +207,29 @@ public:
                        const QByteArray &NewKey);
     bool KeyChanged(uint16_t KeyNr);
 
-    // ---- Opening and locks within a call ----
+    // ---- Relations ----
+    void IFDSetAutoKey(uint16_t AutoKeyNr, int32_t &AutoKey);
+    void IFDSetRelationDriver(IFDriverPtr RelationDPtr, uint16_t RelationAutoKeyNr,
+                              int32_t &DerivedKey, uint16_t DerivedKeyNr, bool AutomaticLink);
+    void IFDRemoveRelationDriver(IFDriverPtr RelationDPtr);
+    void IFDSetSecondaryRelation(IFDriverPtr RelationDPtr, int32_t *ISecondaryLink,
+                                 uint16_t ISecDerivedKeyNr);
+    void IFDSetRelationDriverLinkOption(IFDriverPtr RelationDPtr, bool DoLink);
+    bool IFDIsRelated(IFDriverPtr RelationDPtr);
+    void IFDSetCheckRelations(bool on);
+    bool IFDGetCheckRelations();
+    void IFDSetCheckDepExOnDelete(bool on);
+    bool IFDGetCheckDepExOnDelete();
+    LastLinkResult IFDGetLastLinkOp();
+    IFDriverPtr IFDDependentExist();
+    void IFDGetRelations();
+    void IFDGetRelationTo(IFDriverPtr RelationDPtr, bool UseSecond);
+
+    // Follows the automatic relations of this driver after a read.
+    void GetRelationData();
+    // The first dependent table that holds a record linked to the current one, or nil.
+    IFDriverPtr DependentExistPrim();
     bool CheckIFD();
-    void OpenIFD(bool RelinkInProgress);
-    void OpenFilePrim();
-    void CreateFilePrim();
-    void CloseFilePrim();
-    void DeleteFilePrim();
-    void RebuildPrim();
-    int32_t LockFileBlockAndCheck();
-    int32_t ReadLockFileBlockAndCheck();
-    void LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked);
-    void DepUnLockFBAndRec(bool &FBLocked, int32_t &RecLocked);
-    int32_t ResetLockStatus();
-    void SetExternLockData();
-    bool IsLocked();
-    bool IsReadLocked();
 
 private:
     // The caller's callback, putting back the running call's state when it made a refused call.

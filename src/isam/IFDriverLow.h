@@ -15,8 +15,17 @@ constexpr int32_t IFDSignature = 0x11915158;
 
 using BufferCompareFunc = std::function<bool(const void *s1, const void *s2, uint16_t nrOfBytes)>;
 
+// The outcome of following one relation; from LinkSecondaryHardError on, the following stops.
 enum LastLinkResult : uint8_t {
     LinkUnDef = 0,
+    LinkNotReq = 1,
+    LinkOk = 2,
+    LinkSecondaryFailed = 3,
+    LinkFailed = 4,
+    LinkSecondaryLockError = 5,
+    LinkLockError = 6,
+    LinkSecondaryHardError = 7,
+    LinkHardError = 8,
 };
 
 class IFDriverLow : public IFbiDriver

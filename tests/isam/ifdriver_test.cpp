@@ -70,6 +70,7 @@ protected:
     {
         tables.clear();
         IFDCallActive = false;
+        IFDAutoLink = true;
         DriverTest::TearDown();
     }
 
@@ -802,6 +803,127 @@ TEST_F(IFDriverTest, WritesPutBackTheCallersLocks)
     EXPECT_EQ(IFDErrorClass, 0);
     EXPECT_FALSE(t->LockIsLeft());
     EXPECT_EQ(t->IFDUsedRecs(), 1);
+}
+
+// ---- Relations ----------------------------------------------------------------------------
+
+// 4..11 name, 20..23 own number, 24..27 link to the master. Key 1 is the own number, key 2 the
+// link followed by the name, key 3 the name.
+QByteArray relKey(const void *record, uint16_t keyNr)
+{
+    const auto *r = static_cast<const char *>(record);
+    int32_t own = 0, link = 0;
+    std::memcpy(&own, r + 20, 4);
+    std::memcpy(&link, r + 24, 4);
+    switch (keyNr) {
+    case 1:
+        return IFDLongToKey(own);
+    case 2:
+        return IFDLongToKey(link) + QByteArray(r + 4, 8);
+    default:
+        return QByteArray(r + 4, 8);
+    }
+}
+
+class LinkFollowTest : public IFDriverTest
+{
+protected:
+    Table &table(const QByteArray &name)
+    {
+        tables.push_back(std::make_unique<Table>());
+        Table &t = *tables.back();
+        EXPECT_TRUE(t->Init(t.ptr(), name, QFile::encodeName(path(QString::fromLatin1(name))),
+                            false, false, false, true, RecLen, 3, nullptr, RecLen, relKey, 32));
+        t->IFDDefineKey(1, 5, false);
+        t->IFDDefineKey(2, 13, true);
+        t->IFDDefineKey(3, 8, true);
+        t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
+        t->IFDSetAutoKey(1, *reinterpret_cast<int32_t *>(t->WorkBuffer + 20));
+        EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        return t;
+    }
+
+    static void add(Table &t, const char *name, int32_t link)
+    {
+        t->IFDClearWorkBuffer();
+        std::memcpy(t->WorkBuffer + 4, QByteArray(name).leftJustified(8, ' ').constData(), 8);
+        std::memcpy(t->WorkBuffer + 24, &link, 4);
+        t->IFDAddRec();
+    }
+
+    static QByteArray name(Table &t) { return QByteArray(reinterpret_cast<char *>(t->WorkBuffer) + 4, 8).trimmed(); }
+};
+
+TEST_F(LinkFollowTest, ReadsFollowTheMasterAndDeletesAskForDependents)
+{
+    Table &master = table("MASTER");
+    Table &dep = table("DEP");
+    dep->IFDSetRelationDriver(master.ptr(), 1, *reinterpret_cast<int32_t *>(dep->WorkBuffer + 24), 2,
+                              true);
+    ASSERT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+    add(master, "ERSTER", 0);
+    add(master, "ZWEITER", 0);
+    EXPECT_EQ(autoNumber(master), 2);
+    add(dep, "D2", 2);
+    add(dep, "D0", 0);
+    add(dep, "D99", 99);
+    ASSERT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+
+    // Reading a dependent record reads its master.
+    master->IFDFirstRec(3);
+    EXPECT_EQ(name(master), "ERSTER");
+    dep->IFDFindRec(3, QByteArray("D2").leftJustified(8, ' '));
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(name(master), "ZWEITER");
+    EXPECT_EQ(master->IFDGetLastLinkOp(), LinkOk);
+    dep->IFDFindRec(3, QByteArray("D0").leftJustified(8, ' '));
+    EXPECT_EQ(master->IFDGetLastLinkOp(), LinkNotReq);
+    dep->IFDFindRec(3, QByteArray("D99").leftJustified(8, ' '));
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(name(dep), "D99");
+    EXPECT_EQ(master->IFDGetLastLinkOp(), LinkFailed);
+    EXPECT_EQ(name(master), "ZWEITER");
+
+    // Without automatic following, on request.
+    IFDSetAutoLink(false);
+    master->IFDFirstRec(3);
+    dep->IFDFindRec(3, QByteArray("D2").leftJustified(8, ' '));
+    EXPECT_EQ(name(master), "ERSTER");
+    dep->IFDGetRelations();
+    EXPECT_EQ(name(master), "ZWEITER");
+    master->IFDFirstRec(3);
+    dep->IFDGetRelationTo(master.ptr(), false);
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(name(master), "ZWEITER");
+    IFDSetAutoLink(true);
+
+    // With the relation check, a link to a missing master record is refused.
+    dep->IFDSetCheckRelations(true);
+    add(dep, "D77", 77);
+    EXPECT_EQ(IFDErrorClass, 1);
+    EXPECT_EQ(dep->IFDUsedRecs(), 3);
+    add(dep, "D1", 1);
+    EXPECT_EQ(IFDErrorClass, 0);
+
+    // A master record with dependents is not deleted while the check is on.
+    master->IFDSetCheckDepExOnDelete(true);
+    ASSERT_EQ(IFDErrorClass, 0);
+    master->IFDFindRec(3, QByteArray("ZWEITER").leftJustified(8, ' '));
+    EXPECT_EQ(master->IFDDependentExist(), dep.ptr());
+    master->IFDDeleteRec(IPNone);
+    EXPECT_EQ(IFDErrorClass, 1);
+    EXPECT_EQ(firstError().Error, 12353);
+    EXPECT_EQ(master->IFDUsedRecs(), 2);
+    dep->IFDFindRec(3, QByteArray("D1").leftJustified(8, ' '));
+    dep->IFDDeleteRec(IPNone);
+    master->IFDFindRec(3, QByteArray("ERSTER").leftJustified(8, ' '));
+    EXPECT_EQ(master->IFDDependentExist(), nullptr);
+    master->IFDDeleteRec(IPNone);
+    EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(master->IFDUsedRecs(), 1);
+
+    dep->IFDRemoveRelationDriver(master.ptr());
+    EXPECT_EQ(IFDErrorClass, 0);
 }
 
 // ---- End to end ----------------------------------------------------------------------------
