@@ -249,6 +249,181 @@ IFDriverPtr IFDriver::IFDDependentExist()
     return r;
 }
 
+IFDriverPtr IFDriver::IFDGetNextRelationDriver(IFDriverPtr RelationDPtr)
+{
+    IFDriverPtr r = nullptr;
+    if (InitFunction(0x105e)) {
+        if (!RelationDPtr) {
+            r = RelationListPtr ? RelationListPtr->RelationDPtr : nullptr;
+        } else if (RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
+            r = d->NextRelationDsc ? d->NextRelationDsc->RelationDPtr : nullptr;
+        }
+    }
+    ExitFunction(false);
+    return r;
+}
+
+IFDriverPtr IFDriver::IFDGetNextDependentDriver(IFDriverPtr DependentDPtr)
+{
+    IFDriverPtr r = nullptr;
+    if (InitFunction(0x1073))
+        r = GetNextDependentDriverPrim(DependentDPtr);
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDGetRelationDescrRec(IFDriverPtr RelationDPtr, RelationDescRec &RelDRec)
+{
+    if (InitFunction(0x1075)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
+            RelDRec.RelationDPtr = d->RelationDPtr;
+            RelDRec.RelationAutoKeyNr = d->RelationAutoKeyNr;
+            RelDRec.DerivedKey = d->DerivedKey;
+            RelDRec.DerivedKeyNr = d->DerivedKeyNr;
+            RelDRec.SecondaryLink = d->SecondaryLink;
+            RelDRec.SecDerivedKeyNr = d->SecDerivedKeyNr;
+            RelDRec.AutomaticLink = d->AutomaticLink;
+            RelDRec.LinkOptionByte = d->LinkOptionByte;
+        }
+    }
+    ExitFunction(false);
+}
+
+bool IFDriver::IFDIsRootDriver()
+{
+    bool r = false;
+    if (InitFunction(0x108b))
+        r = DriverIsRelationDriver();
+    ExitFunction(false);
+    return r;
+}
+
+IFDriverPtr IFDriver::IFDCutAutoRelation(IFDriverPtr RelationDPtr)
+{
+    IFDriverPtr r = nullptr;
+    if (InitFunction(0x1042))
+        r = CutAutoRelationPrim(RelationDPtr);
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetRelationKeyNr(IFDriverPtr RelationDPtr)
+{
+    uint16_t r = 0;
+    if (InitFunction(0x1040)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
+            r = d->RelationAutoKeyNr;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetDerivedKeyNr(IFDriverPtr RelationDPtr)
+{
+    uint16_t r = 0;
+    if (InitFunction(0x1041)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
+            r = d->DerivedKeyNr;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDGetDerivedKeyAndNr(IFDriverPtr RelationDPtr, QByteArray &KeyStr, uint16_t &KeyNr)
+{
+    if (InitFunction(0x1074)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
+            DebugStack *s = activeDebugStack();
+            if (d->RelationAutoKeyNr == 0) {
+                pushError(28695, 0, 0, 1);
+                if (s)
+                    s->PushError(RelationDPtr, -1, 28696, 0, 0, 2);
+            } else if (d->DerivedKeyNr == 0) {
+                pushError(28750, 0, 0, 3);
+                if (s)
+                    s->PushError(RelationDPtr, -1, 28751, 0, 0, 4);
+            } else {
+                IFDriverLow &rel = **RelationDPtr;
+                KeyStr = rel.BuildKey(rel.WorkBuffer, d->RelationAutoKeyNr);
+                KeyNr = d->DerivedKeyNr;
+            }
+        }
+    }
+    ExitFunction(false);
+}
+
+uint8_t *IFDriver::IFDGetSecondaryLinkBuffer()
+{
+    uint8_t *r = nullptr;
+    if (InitFunction(0x104e))
+        r = SecondaryLinkBuffer;
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetSecondaryLinkBuffer(uint8_t *Buffer)
+{
+    if (InitFunction(0x104f))
+        SecondaryLinkBuffer = Buffer;
+    ExitFunction(false);
+}
+
+void IFDriver::IFDResetSecondaryLinkBuffer()
+{
+    if (InitFunction(0x1050))
+        SecondaryLinkBuffer = TempBuffer;
+    ExitFunction(false);
+}
+
+uint16_t IFDriver::IFDGetSecondaryLinkLen()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x1051))
+        r = SecondaryLinkLen;
+    ExitFunction(false);
+    return r;
+}
+
+bool IFDriver::IFDGetRelationDriverLinkOption(IFDriverPtr RelationDPtr)
+{
+    bool r = false;
+    if (InitFunction(0x1043)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
+            r = d->AutomaticLink;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+void IFDriver::IFDSetLinkOptionByte(IFDriverPtr RelationDPtr, uint8_t Option)
+{
+    if (InitFunction(0x1071)) {
+        if (RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
+            d->LinkOptionByte = Option;
+    }
+    ExitFunction(false);
+}
+
+uint8_t IFDriver::IFDGetLinkOptionByte(IFDriverPtr RelationDPtr)
+{
+    uint8_t r = 0;
+    if (InitFunction(0x1072)) {
+        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
+            r = d->LinkOptionByte;
+    }
+    ExitFunction(false);
+    return r;
+}
+
+bool IFDriver::IFDCheckLinkOk(IFDriverPtr RelationDPtr, bool UseSecond)
+{
+    bool r = false;
+    if (InitFunction(0x1039))
+        r = CheckLinkOkPrim(RelationDPtr, UseSecond);
+    ExitFunction(false);
+    return r;
+}
+
 void IFDriver::IFDGetRelations()
 {
     const bool autoLink = IFDAutoLink;

@@ -689,6 +689,48 @@ int32_t IFDriver::IFDMinimumDatKeys(int32_t Space)
     return r;
 }
 
+int32_t IFDriver::IFDKeyRecordSize()
+{
+    int32_t r = -1;
+    if (InitFunction(0x2062)) {
+        r = biKeyRecordSize(false);
+        if (!IsamSuccess) {
+            pushEngineError(0, 0, 1);
+            r = -1;
+        }
+    }
+    ExitFunction(false);
+    return r;
+}
+
+int32_t IFDriver::IFDDatRecordSize()
+{
+    int32_t r = -1;
+    if (InitFunction(0x2063)) {
+        r = biDatRecordSize(false);
+        if (!IsamSuccess) {
+            pushEngineError(0, 0, 1);
+            r = -1;
+        }
+    }
+    ExitFunction(false);
+    return r;
+}
+
+uint16_t IFDriver::IFDGetInternalDialogID()
+{
+    uint16_t r = 0;
+    if (InitFunction(0x2086)) {
+        r = uint16_t(biGetInternalDialogID());
+        if (!IsamSuccess) {
+            pushEngineError(0, 0, 1);
+            r = 0;
+        }
+    }
+    ExitFunction(false);
+    return r;
+}
+
 void IFDriver::IFDOpenFile()
 {
     InitFunction(0x2019);

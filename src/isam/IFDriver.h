@@ -37,6 +37,19 @@ enum IFDPositions : uint8_t {
     IPPrevRec,
 };
 
+// The fields of a relation descriptor, copied out.
+struct RelationDescRec
+{
+    IFDriverPtr RelationDPtr = nullptr;
+    uint16_t RelationAutoKeyNr = 0;
+    int32_t *DerivedKey = nullptr;
+    uint16_t DerivedKeyNr = 0;
+    int32_t *SecondaryLink = nullptr;
+    uint16_t SecDerivedKeyNr = 0;
+    bool AutomaticLink = false;
+    uint8_t LinkOptionByte = 0;
+};
+
 class IFDriver : public IFDriverLow
 {
 public:
@@ -164,6 +177,9 @@ public:
     void IFDCreateFile();
     void IFDDeleteFile();
     void IFDRebuildIndex();
+    int32_t IFDKeyRecordSize();
+    int32_t IFDDatRecordSize();
+    uint16_t IFDGetInternalDialogID();
     int32_t IFDMinimumDatKeys(int32_t Space);
 
     // ---- Call frame ----
@@ -222,6 +238,22 @@ public:
     bool IFDGetCheckDepExOnDelete();
     LastLinkResult IFDGetLastLinkOp();
     IFDriverPtr IFDDependentExist();
+    IFDriverPtr IFDGetNextRelationDriver(IFDriverPtr RelationDPtr);
+    IFDriverPtr IFDGetNextDependentDriver(IFDriverPtr DependentDPtr);
+    void IFDGetRelationDescrRec(IFDriverPtr RelationDPtr, RelationDescRec &RelDRec);
+    bool IFDIsRootDriver();
+    IFDriverPtr IFDCutAutoRelation(IFDriverPtr RelationDPtr);
+    uint16_t IFDGetRelationKeyNr(IFDriverPtr RelationDPtr);
+    uint16_t IFDGetDerivedKeyNr(IFDriverPtr RelationDPtr);
+    void IFDGetDerivedKeyAndNr(IFDriverPtr RelationDPtr, QByteArray &KeyStr, uint16_t &KeyNr);
+    uint8_t *IFDGetSecondaryLinkBuffer();
+    void IFDSetSecondaryLinkBuffer(uint8_t *Buffer);
+    void IFDResetSecondaryLinkBuffer();
+    uint16_t IFDGetSecondaryLinkLen();
+    bool IFDGetRelationDriverLinkOption(IFDriverPtr RelationDPtr);
+    void IFDSetLinkOptionByte(IFDriverPtr RelationDPtr, uint8_t Option);
+    uint8_t IFDGetLinkOptionByte(IFDriverPtr RelationDPtr);
+    bool IFDCheckLinkOk(IFDriverPtr RelationDPtr, bool UseSecond);
     void IFDGetRelations();
     void IFDGetRelationTo(IFDriverPtr RelationDPtr, bool UseSecond);
 

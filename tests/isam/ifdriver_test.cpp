@@ -922,8 +922,34 @@ TEST_F(LinkFollowTest, ReadsFollowTheMasterAndDeletesAskForDependents)
     EXPECT_EQ(IFDErrorClass, 0);
     EXPECT_EQ(master->IFDUsedRecs(), 1);
 
+    // Read-outs of the descriptor.
+    EXPECT_EQ(dep->IFDGetNextRelationDriver(nullptr), master.ptr());
+    EXPECT_EQ(dep->IFDGetNextRelationDriver(master.ptr()), nullptr);
+    EXPECT_EQ(master->IFDGetNextDependentDriver(nullptr), dep.ptr());
+    EXPECT_TRUE(master->IFDIsRootDriver());
+    EXPECT_FALSE(dep->IFDIsRootDriver());
+    EXPECT_EQ(dep->IFDGetRelationKeyNr(master.ptr()), 1);
+    EXPECT_EQ(dep->IFDGetDerivedKeyNr(master.ptr()), 2);
+    dep->IFDSetLinkOptionByte(master.ptr(), 7);
+    RelationDescRec rec;
+    dep->IFDGetRelationDescrRec(master.ptr(), rec);
+    EXPECT_EQ(rec.LinkOptionByte, 7);
+    EXPECT_TRUE(rec.AutomaticLink);
+    EXPECT_EQ(rec.DerivedKey, reinterpret_cast<int32_t *>(dep->WorkBuffer + 24));
+    master->IFDFirstRec(1);
+    QByteArray k;
+    uint16_t nr = 0;
+    dep->IFDGetDerivedKeyAndNr(master.ptr(), k, nr);
+    EXPECT_EQ(k, IFDLongToKey(autoNumber(master)));
+    EXPECT_EQ(nr, 2);
+    // A driver without a relation to it is refused.
+    EXPECT_EQ(master->IFDGetRelationKeyNr(dep.ptr()), 0);
+    EXPECT_EQ(IFDErrorClass, 1);
+    EXPECT_EQ(firstError().Error, 12338);
+
     dep->IFDRemoveRelationDriver(master.ptr());
     EXPECT_EQ(IFDErrorClass, 0);
+    EXPECT_EQ(dep->IFDGetNextRelationDriver(nullptr), nullptr);
 }
 
 // ---- End to end ----------------------------------------------------------------------------
