@@ -127,7 +127,7 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
         return false;
     };
 
-    if (!biIsamStarted())
+    if (!IFDIsamInitialized())
         return refuse(28675, 1);
     int32_t fault = 0;
     if (name.isEmpty())

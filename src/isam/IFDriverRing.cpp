@@ -8,10 +8,12 @@ namespace qdisam {
 
 namespace {
 
+// Constant-initialised, so it outlives every driver and the engine's exit step.
+std::unique_ptr<OpenFileRing> ringStore;
+
 std::unique_ptr<OpenFileRing> &ringHolder()
 {
-    static std::unique_ptr<OpenFileRing> ring;
-    return ring;
+    return ringStore;
 }
 
 // A slot whose table may be closed to make room: not shared, or shared and holding none of

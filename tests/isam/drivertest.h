@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the driver and error stack tests: the engine started through the driver
 // module, a program error stack in place, drivers created in variables of their own.
+#include "isam/IFDEngineStart.h"
 #include "isam/IFDriverLow.h"
 #include "isam/IFDriverRing.h"
 #include "isam/IsamError.h"
@@ -41,9 +42,10 @@ protected:
         previousStack = qdisam::IFDDebugStack;
         stackVar = &stack;
         qdisam::IFDDebugStack = &stackVar;
+        previousStop = qdisam::setIsamStopProc([] { ADD_FAILURE() << "engine stopped"; });
+        qdisam::IFDInitIsam(2, 16, 32);
+        ASSERT_TRUE(qdisam::IFDIsamInitialized()) << stack.GetFirstError();
         stack.SetErrorFileName(QFile::encodeName(dir.file("IFD.ERR")));
-        ASSERT_EQ(qdisam::biInitIsam(2, 16), 16);
-        ASSERT_TRUE(qdisam::isamBuildOpenFileRing(32));
         qdisam::isamEnvironment().sleepMs = [this](int ms) {
             slept += ms;
             sleeps.push_back(ms);
@@ -53,13 +55,18 @@ protected:
     void TearDown() override
     {
         drivers.clear();
-        qdisam::isamFreeOpenFileRing();
-        qdisam::biFreeVarRecBuffer();
+        // A test may have pointed the engine at a stack of its own.
+        qdisam::IFDDebugStack = &stackVar;
         qdisam::isamClearFaults();
         qdisam::isamResetEnvironment();
-        if (qdisam::isamStarted()) {
-            EXPECT_TRUE(qdisam::biExitIsam()) << qdisam::IsamErrorNr;
+        qdisam::IFDCallActive = false;
+        if (qdisam::IFDIsamInitialized()) {
+            QByteArray name;
+            qdisam::IFDExitIsam(name);
+            EXPECT_EQ(qdisam::IFDErrorClass, 0) << stack.GetFirstError() << " " << name.constData();
         }
+        EXPECT_FALSE(qdisam::isamStarted());
+        qdisam::setIsamStopProc(previousStop);
         qdisam::IsamLockMode = 0;
         qdisam::IsamReFind = false;
         qdisam::IFDDebugStack = previousStack;
@@ -98,6 +105,7 @@ protected:
     qdisam::SpecialDebugStack stack;
     qdisam::DebugStack *stackVar = nullptr;
     qdisam::DebugStack **previousStack = nullptr;
+    qdisam::IsamStopProc previousStop;
     std::vector<std::unique_ptr<DriverVar>> drivers;
     int64_t slept = 0;
     std::vector<int> sleeps;

@@ -5,6 +5,8 @@
 #include "base/IFDKey.h"
 #include "isam/IFDEngineStart.h"
 
+#include <QProcess>
+
 #include <random>
 
 using namespace qdisam;
@@ -186,6 +188,26 @@ TEST_F(UnitProcTest, ExitStepClosesEveryRegisteredTable)
     EXPECT_EQ(b->FileBlockPtr, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
     isamResetExitProc();
+}
+
+TEST_F(UnitProcTest, ProgramEndRunsTheExitStep)
+{
+    QProcess program;
+    program.start(QStringLiteral(QD_ISAM_PROGRAM_END),
+                  {dir.file("log"), dir.file("IFD.ERR")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), "open\n");
+    // The dump names the table that was still registered, and the table was closed: its
+    // header is written back and no longer marked in use.
+    const QByteArray dump = readAll(dir.file("IFD.ERR"));
+    EXPECT_TRUE(dump.contains("     Fileblock  " + QFile::encodeName(dir.file("log")) +
+                              "\r\n     - Err: 10075\r\n"))
+        << dump.constData();
+    const QByteArray dat = readAll(dir.file("log.DAT"));
+    ASSERT_GT(dat.size(), 20);
+    EXPECT_EQ(dat.at(20), 0);
+    EXPECT_EQ(int32At(dat, 8), 1);
 }
 
 TEST_F(UnitProcTest, UserErrorClassOfTheFirstEntry)

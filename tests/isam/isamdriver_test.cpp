@@ -75,11 +75,13 @@ TEST_F(DriverSetupTest, InitRejectsEachBadSetUp)
     EXPECT_EQ(v21->biCreateFileBlock(), 5);
     EXPECT_EQ(IsamErrorNr, 28682);
 
-    // Without a started engine.
-    ASSERT_TRUE(biExitIsam());
+    // Without a started engine (the stop is refused while these drivers are registered, so
+    // the engine's flag stands for it).
+    IFDInitialized = false;
     stack.InitErrorEnv();
     DriverVar v;
     EXPECT_FALSE(initWith(v, {.name = "C"}));
+    IFDInitialized = true;
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
     EXPECT_EQ(e.Error, 28675);
