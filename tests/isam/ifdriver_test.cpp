@@ -412,6 +412,38 @@ TEST_F(IFDriverTest, StepsByKeyAndAcrossKeys)
     EXPECT_EQ(t->WorkBuffer[4], 'C');
 }
 
+TEST_F(IFDriverTest, WalkGoesOnAfterTheRingClosedTheTable)
+{
+    // A ring of 7 handles keeps two tables of two handles each open.
+    QByteArray left;
+    IFDExitIsam(left);
+    IFDInitIsam(2, 16, 7);
+    ASSERT_TRUE(IFDIsamInitialized()) << stack.GetFirstError();
+    Table &walked = open("WALK", "walk");
+    for (const char *k : {"A", "B", "C", "D", "E"}) {
+        fill(walked, k, k);
+        walked->IFDAddRec();
+    }
+    std::vector<Table *> others;
+    for (const char *n : {"O1", "O2", "O3"}) {
+        Table &o = open(n, QString::fromLatin1(n));
+        fill(o, n, n);
+        o->IFDAddRec();
+        others.push_back(&o);
+    }
+    QByteArray seen;
+    walked->IFDFirstRec(2);
+    while (IFDErrorClass == 0) {
+        seen += char(walked->WorkBuffer[4]);
+        for (Table *o : others)
+            (*o)->IFDFirstRec(1);
+        EXPECT_EQ(walked->FileBlockPtr, nullptr);
+        walked->IFDNextRec(2);
+    }
+    EXPECT_EQ(firstError().Error, 10250);
+    EXPECT_EQ(seen, "ABCDE");
+}
+
 TEST_F(IFDriverTest, StepOnAnotherKeyAfterTheEntryVanished)
 {
     Table &t = open("ADR", "adr");
