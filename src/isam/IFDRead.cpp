@@ -166,7 +166,10 @@ void IFDriver::stepPrim(uint16_t KeyNr, bool forward)
     int32_t r = SaveRefNr;
     int32_t cls = 0;
     bool delivered = false;
-    if (ActiveKeyNr != KeyNr) {
+    // The index path stands at the last keyed read. After a read on another key, a reopen, or
+    // when the current record came otherwise (by number, by slot, by a write), the place is
+    // found again from the save image.
+    if (ActiveKeyNr != KeyNr || LastKeyRef != SaveRefNr || LastUserKey != savedKey) {
         cls = biFindKeyAndRef(KeyNr, r, k, 0);
         if (cls == 1) {
             // The entry has gone: the neighbour in the step's direction is the step's result.

@@ -392,6 +392,16 @@ TEST_F(IFDriverTest, StepsByKeyAndAcrossKeys)
     EXPECT_EQ(t->IFDCountKeys(1, key("B"), key("D"), 0), 0);
     EXPECT_EQ(t->IFDCountKeys(1, key("D"), key("B"), 100), -1);
 
+    // After a read by number the step goes on from that record.
+    t->IFDFirstRec(1);
+    t->IFDGetRecByRefNr(3);
+    t->IFDNextRec(1);
+    EXPECT_EQ(t->WorkBuffer[4], 'D');
+    t->IFDFirstRec(1);
+    t->IFDGetLastSequRec();
+    t->IFDPrevRec(1);
+    EXPECT_EQ(t->WorkBuffer[4], 'C');
+
     // After an add the next step goes on from the new record.
     t->IFDFirstRec(1);
     fill(t, "BB", "50");
