@@ -832,6 +832,10 @@ TEST_F(IFDriverTest, WritesPutBackTheCallersLocks)
     EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
     EXPECT_TRUE(t->IsReadLocked());
     EXPECT_FALSE(t->IsLocked());
+    // No switch of the read-only mode while a lock is held.
+    EXPECT_THROW(t->IFDSetReadOnlyMode(true, false), EDBError);
+    EXPECT_EQ(firstError().Error, 28765);
+    EXPECT_FALSE(t->ReadOnly);
     t->IFDUnLockFileBlock();
 
     // A record the caller locked stays locked.
@@ -1047,6 +1051,12 @@ TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
     Table t;
     ASSERT_TRUE(make(t));
     define(t);
+    EXPECT_THROW(t->IFDSetWriteWorkLen(4), EDBError);
+    EXPECT_EQ(firstError().Error, 28740);
+    EXPECT_THROW(t->IFDSetWriteWorkLen(Buffer + 1), EDBError);
+    EXPECT_EQ(firstError().Error, 28716);
+    t->IFDSetWriteWorkLen(5);
+    EXPECT_EQ(t->WriteWorkLen, 5);
     const auto current = [&] {
         return QByteArray(reinterpret_cast<char *>(t->WorkBuffer), t->IFDGetWorkLen());
     };
