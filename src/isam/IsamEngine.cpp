@@ -33,12 +33,6 @@ bool inOpenList(const FileBlock *block)
                        [block](const std::unique_ptr<FileBlock> &b) { return b.get() == block; });
 }
 
-bool fail(int32_t errorNr)
-{
-    isamFail(errorNr);
-    return false;
-}
-
 // Closes every open block, clearing the status after each; reports the first error.
 bool closeAllBlocks()
 {
@@ -90,7 +84,7 @@ bool writeNewIndexFile(FileBlock &b, int nrOfKeys, const IsamKeyDescs &keys)
     for (int k = 1; k <= nrOfKeys; ++k) {
         const IsamKeyDesc &d = keys[k - 1];
         if (d.keyLen < 1 || d.keyLen > IsamMaxKeyLen)
-            return fail(10055);
+            return isamFailed(10055);
         HeaderState &h = b.header(k);
         h.keyLen = d.keyLen;
         h.size = isamPageSize(d.keyLen);
@@ -128,13 +122,13 @@ bool readKeyHeaders(FileBlock &b)
         if (!IsamReadHeader(b, k))
             return false;
         if (h.pageItems > IsamPageItems || h.pageItems < 1)
-            return fail(10122);
+            return isamFailed(10122);
         const int64_t scaled = (int64_t(h.size) * 10000 - 60000) / h.pageItems - 90000;
         if (scaled % 10000 != 0)
-            return fail(10120);
+            return isamFailed(10120);
         const int64_t keyLen = scaled / 10000;
         if (keyLen < 1 || keyLen > IsamMaxKeyLen)
-            return fail(10121);
+            return isamFailed(10121);
         h.keyLen = uint8_t(keyLen);
         offset += h.size;
         b.sectionsPresent = std::max(b.sectionsPresent, h.allocated);
@@ -226,7 +220,7 @@ bool IsamExit()
 {
     IsamClearStatus();
     if (!started)
-        return fail(10455);
+        return isamFailed(10455);
     if (!closeAllBlocks())
         return false;
     started = false;
@@ -238,7 +232,7 @@ bool IsamCheckReady()
 {
     IsamClearStatus();
     if (!started)
-        return fail(10455);
+        return isamFailed(10455);
     return true;
 }
 
@@ -289,22 +283,22 @@ bool isamEntry(FileBlock *block, int flags)
 {
     IsamClearStatus();
     if (!started)
-        return fail(10455);
+        return isamFailed(10455);
     if (!block)
-        return fail(10445);
+        return isamFailed(10445);
     if (block == IsamNoBlock)
         return true;
     if (!inOpenList(block) || block->validity != IsamBlockMark)
-        return fail(10445);
+        return isamFailed(10445);
     if ((flags & CallChanges) && block->readOnly)
-        return fail(10065);
+        return isamFailed(10065);
     if ((flags & CallNeedsTableLock) && block->net && !block->servedFromMemory() &&
         !block->net->locked)
-        return fail(10398);
+        return isamFailed(10398);
     if (flags & CallCheckKey) {
         const int k = flags & 0xFF;
         if (k < 1 || k > block->nrOfKeys)
-            return fail(10164);
+            return isamFailed(10164);
     }
     if (block->net && !block->servedFromMemory()) {
         block->net->callLocked = false;
@@ -346,7 +340,7 @@ bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
     if (nrOfKeys > IsamMaxKeys || nrOfKeys < 0)
         refused = 10050;
     if (refused)
-        return fail(refused);
+        return isamFailed(refused);
 
     QByteArray dat, ix, dia;
     isamTableFileNames(name, dat, ix, dia);
@@ -443,7 +437,7 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     } else if (IsamErrorNr == 9903) {
         if (diaNeeded) {
             if (readOnly)
-                return fail(10440);
+                return isamFailed(10440);
             IsamClearStatus();
             const uint8_t zero = 0;
             if (!IsamCreateFile(b.diaFile, false))
@@ -466,7 +460,7 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
         // A reorganisation broken off left the records in the save file: report it rather
         // than let a new, empty table take its place.
         if (IsamErrorNr == 9903 && IsamFileExists(IsamForceExtension(dat, "SAV")))
-            fail(10465);
+            isamFailed(10465);
         return undo();
     }
     b.headers.resize(1);
@@ -474,7 +468,7 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     if (!IsamReadHeader(b, 0, &inUse))
         return undo();
     if (b.nrOfKeys > IsamMaxKeys) {
-        fail(10060);
+        isamFailed(10060);
         return undo();
     }
     b.headers.resize(size_t(b.nrOfKeys) + 1);
@@ -488,7 +482,7 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
             return undo();
     }
     if (inUse != 0) {
-        fail(10010);
+        isamFailed(10010);
         return undo();
     }
 
@@ -546,7 +540,7 @@ bool IsamCloseFileBlock(FileBlock *&block)
         return false;
     }
     if (!inOpenList(block))
-        return fail(10080);
+        return isamFailed(10080);
     FileBlock &b = *block;
     if (b.net && !isamNetCloseLocks(b)) {
         isamExitCheck(block);

@@ -78,6 +78,12 @@ void IsamRestoreStatus(const IsamStatusImage &image);
 void isamCaptureDos(int16_t function, int32_t winError);
 // Sets IsamSuccess false and IsamErrorNr.
 void isamFail(int32_t errorNr);
+// isamFail, answering false for the caller's result.
+inline bool isamFailed(int32_t errorNr)
+{
+    isamFail(errorNr);
+    return false;
+}
 
 // ---- Lock mode ----------------------------------------------------------------------------
 

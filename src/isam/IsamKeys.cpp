@@ -15,17 +15,11 @@ constexpr int32_t WinInvalidData = 13;
 
 using KeyBytes = uint8_t[IsamMaxKeyLen + 1];
 
-bool fail(int32_t errorNr)
-{
-    isamFail(errorNr);
-    return false;
-}
-
 // A page reference or a tree shape that cannot be right.
 bool treeDamaged()
 {
     isamCaptureDos(DosRead, WinInvalidData);
-    return fail(10140);
+    return isamFailed(10140);
 }
 
 void toKey(const QByteArray &in, uint8_t *out)
@@ -268,7 +262,7 @@ bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         h.pathValid = true;
     } else if (!h.pathValid) {
         if (!h.reFind)
-            return fail(10255);
+            return isamFailed(10255);
         if (searchPath(b, k, key, ref, nullptr) == Search::Failed)
             return false;
     }
@@ -306,7 +300,7 @@ bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
     }
     h.pathDepth = 0;
     h.pathValid = true;
-    return fail(10250);
+    return isamFailed(10250);
 }
 
 bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
@@ -316,7 +310,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         h.pathValid = true;
     } else if (!h.pathValid) {
         if (!h.reFind)
-            return fail(10265);
+            return isamFailed(10265);
         const Search s = searchPath(b, k, key, ref, nullptr);
         if (s == Search::Failed)
             return false;
@@ -324,7 +318,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
             // The entry is gone: the greatest one below it.
             if (h.pathDepth > 0)
                 return deliverPath(b, k, ref, key);
-            return fail(10260);
+            return isamFailed(10260);
         }
     }
     int32_t page = h.root;
@@ -349,7 +343,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         return deliverPath(b, k, ref, key);
     h.pathDepth = 0;
     h.pathValid = true;
-    return fail(10260);
+    return isamFailed(10260);
 }
 
 // The first entry >= (key, ref); false with status 10250 when there is none.
@@ -394,7 +388,7 @@ bool findKey(FileBlock &b, int k, int32_t &ref, const uint8_t *key)
             return false;
         }
     }
-    return fail(10200);
+    return isamFailed(10200);
 }
 
 bool searchKey(FileBlock &b, int k, int32_t &ref, uint8_t *key)
@@ -402,7 +396,7 @@ bool searchKey(FileBlock &b, int k, int32_t &ref, uint8_t *key)
     if (searchFrom(b, k, 0, key, ref))
         return true;
     if (notFoundOrEnd())
-        return fail(10210);
+        return isamFailed(10210);
     return false;
 }
 
@@ -480,7 +474,7 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
             return false;
         int hi = 0, mid = 0;
         if (searchPage(*p, h, key, ref, hi, mid))
-            return fail(10230);
+            return isamFailed(10230);
         lv[depth++] = {page, hi};
         page = childAt(*p, hi);
     }
@@ -692,7 +686,7 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
         page = childAt(*p, hi);
     }
     if (foundLevel < 0)
-        return fail(10220);
+        return isamFailed(10220);
 
     PageBuffer *leaf = nullptr;
     if (!fetch(b, k, lv[depth - 1].page, leaf) || !journalPage(b, *leaf))
@@ -762,7 +756,7 @@ bool IsamAddKey(FileBlock *block, int keyNr, int32_t refNr, const QByteArray &ke
     toKey(key, k);
     return change(block, keyNr, 10003, [&](FileBlock &b) {
         if (k[0] > b.header(keyNr).keyLen)
-            return fail(10125);
+            return isamFailed(10125);
         return addKey(b, keyNr, refNr, k);
     });
 }
@@ -855,12 +849,12 @@ bool IsamFindKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &
         if (s == Search::Found) {
             ok = deliverPath(b, keyNr, refNr, k);
         } else if (direction == 0) {
-            ok = fail(10270);
+            ok = isamFailed(10270);
         } else if (direction > 0) {
             ok = stepNext(b, keyNr, refNr, k);
         } else {
             HeaderState &h = b.header(keyNr);
-            ok = h.pathDepth > 0 ? deliverPath(b, keyNr, refNr, k) : fail(10260);
+            ok = h.pathDepth > 0 ? deliverPath(b, keyNr, refNr, k) : isamFailed(10260);
         }
         if (ok)
             key = fromKey(k);
@@ -936,11 +930,11 @@ bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
             if (i < 1) {
                 h.pathDepth = 0;
                 h.pathValid = true;
-                return fail(10240);
+                return isamFailed(10240);
             }
         }
         if (!searchKey(b, keyNr, refNr, k))
-            return notFoundOrEnd() ? fail(10240) : false;
+            return notFoundOrEnd() ? isamFailed(10240) : false;
         key = fromKey(k);
         return true;
     });
@@ -958,7 +952,7 @@ bool IsamPrevDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
             return false;
         IsamClearStatus();
         if (!stepPrev(b, keyNr, ref, probe))
-            return IsamErrorNr == 10260 ? fail(10245) : false;
+            return IsamErrorNr == 10260 ? isamFailed(10245) : false;
         refNr = ref;
         key = fromKey(probe);
         return true;
@@ -1011,9 +1005,9 @@ bool IsamGetApprRelPos(FileBlock *block, int keyNr, uint16_t &relPos, uint16_t s
     return query(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0)
-            return fail(10425);
+            return isamFailed(10425);
         if (h.root == 0)
-            return fail(10285);
+            return isamFailed(10285);
         const int64_t m = h.pageItems;
         const int64_t f = m - m / 4;
         PageBuffer *p = nullptr;
@@ -1050,9 +1044,9 @@ bool IsamGetApprKeyAndRef(FileBlock *block, int keyNr, uint16_t relPos, uint16_t
     return query(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0 || relPos > scale)
-            return fail(10420);
+            return isamFailed(10420);
         if (h.root == 0)
-            return fail(10280);
+            return isamFailed(10280);
         PageBuffer *p = nullptr;
         if (!fetch(b, keyNr, h.root, p))
             return false;

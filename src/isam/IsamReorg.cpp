@@ -16,36 +16,6 @@ namespace {
 constexpr int32_t BlockBytes = 32768;
 constexpr int32_t MaxBufferedSlot = 16384;
 
-bool fail(int32_t errorNr)
-{
-    isamFail(errorNr);
-    return false;
-}
-
-uint16_t get16(const uint8_t *p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-int32_t get32(const uint8_t *p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void put16(uint8_t *p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
-
-void put32(uint8_t *p, int32_t v)
-{
-    std::memcpy(p, &v, 4);
-}
-
 // State of the buffered record I/O (one per process).
 struct BufIO
 {
@@ -77,7 +47,7 @@ bool writeWaiting()
     const int64_t at = int64_t(h.allocated + 1) * len;
     if (at + int64_t(s.waiting) * len > INT32_MAX) {
         isamCaptureDos(DosWrite, WinDiskFull);
-        return fail(10140);
+        return isamFailed(10140);
     }
     if (!IsamWriteAt(b.datFile, int32_t(at), s.waiting * len, s.write.data()))
         return false;
@@ -99,7 +69,7 @@ bool allocate(std::vector<uint8_t> &v, size_t n)
     try {
         v.assign(n, 0);
     } catch (const std::bad_alloc &) {
-        return fail(10411);
+        return isamFailed(10411);
     }
     return true;
 }
@@ -133,7 +103,7 @@ bool progress(int keyNr, int32_t read, int32_t written, const void *record, int3
     if (!IsamRebuildProgress)
         return true;
     IsamRebuildProgress(keyNr, read, written, record, length);
-    return IsamSuccess || fail(10460);
+    return IsamSuccess || isamFailed(10460);
 }
 
 // Record buffers of the variable form: new = old + extra, or -extra when extra is negative.
@@ -263,24 +233,24 @@ bool BufReadVarRec(IsamFile &file, int32_t slotLen, int32_t &slot, uint8_t *buff
     for (;;) {
         if (++chained > maxSlots) {
             slot = h;
-            return fail(10415);
+            return isamFailed(10415);
         }
         if (!BufReadAt(file, int32_t(int64_t(s) * slotLen), slotLen, cb)) {
             if (IsamErrorNr == 10070)
                 slot = h;
             return false;
         }
-        const int32_t count = get16(cb + slotLen - 6);
+        const int32_t count = isamGet16(cb + slotLen - 6);
         if (count > (first ? slotLen - 6 : slotLen - 7) || (!first && cb[0] != 1)) {
             slot = h;
-            return fail(10415);
+            return isamFailed(10415);
         }
         if (fits && total + count <= size)
             std::memcpy(buffer + total, cb + (first ? 0 : 1), size_t(count));
         else
             fits = false;
         total += count;
-        const int32_t next = get32(cb + slotLen - 4);
+        const int32_t next = isamGet32(cb + slotLen - 4);
         if (next == 0)
             break;
         s = next;
@@ -288,7 +258,7 @@ bool BufReadVarRec(IsamFile &file, int32_t slotLen, int32_t &slot, uint8_t *buff
     }
     if (total == 0) {
         slot = h;
-        return fail(10415);
+        return isamFailed(10415);
     }
     length = total;
     if (fits)
@@ -314,8 +284,8 @@ bool BufWriteVarRec(FileBlock *block, const uint8_t *record, int32_t length)
             std::memcpy(cb + 1, record + offset, size_t(count));
         }
         offset += count;
-        put16(cb + len - 6, uint16_t(count));
-        put32(cb + len - 4, j < n - 1 ? before + j + 2 : 0);
+        isamPut16(cb + len - 6, uint16_t(count));
+        isamPut32(cb + len - 4, j < n - 1 ? before + j + 2 : 0);
         if (!BufAppendRec(block, cb))
             return false;
     }
@@ -333,7 +303,7 @@ void BufMarkDeleted(int32_t slot)
 
 bool isamDefaultKeep(const uint8_t *oldRecord, uint8_t *newRecord, int32_t &length)
 {
-    if (get32(oldRecord) != 0)
+    if (isamGet32(oldRecord) != 0)
         return false;
     std::memcpy(newRecord, oldRecord, size_t(length));
     return true;
@@ -347,12 +317,12 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
     const Names n = splitNames(name);
     const int32_t largest = variable ? 65520 : 65535;
     if (newLen > largest || oldLen > largest)
-        return fail(10412);
+        return isamFailed(10412);
     if (IsamFileExists(n.sav) && IsamFileExists(n.dat))
-        return fail(10465);
+        return isamFailed(10465);
     IsamClearStatus();
     if (variable && !VarRecBufferEnsure(uint16_t(std::max(newLen, oldLen))))
-        return fail(10411);
+        return isamFailed(10411);
 
     // The data file becomes the save file.
     bool saveFromEarlier = false;
@@ -360,7 +330,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
     IsamSetFileName(data, n.dat);
     if (!IsamRenameFile(data, n.sav)) {
         if (IsamErrorNr == 10140)
-            return fail(10399);
+            return isamFailed(10399);
         if (IsamFileExists(n.sav)) {
             saveFromEarlier = true;
             IsamClearStatus();
@@ -371,7 +341,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (!IsamCopyFile(n.dat, n.sav, true))
                 return false;
         } else {
-            return fail(10410);
+            return isamFailed(10410);
         }
     }
 
@@ -437,7 +407,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             int32_t kept = newLen;
             const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
-                fail(10475);
+                isamFailed(10475);
                 return undo();
             }
             if (keepIt) {
@@ -477,7 +447,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             int32_t kept = length;
             const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
-                fail(10475);
+                isamFailed(10475);
                 return undo();
             }
             if (keepIt) {
@@ -532,7 +502,7 @@ bool dataFileConsistent(const QByteArray &dat, int32_t &slotLen)
     }
     IsamCloseFile(f);
     IsamClearStatus();
-    return ok || fail(10215);
+    return ok || isamFailed(10215);
 }
 
 bool setKeysInHeader(const QByteArray &dat, int nrOfKeys)
@@ -569,9 +539,9 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     if (!dataFileConsistent(n.dat, slotLen))
         return false;
     if (slotLen > (variable ? 65520 : 65535))
-        return fail(10412);
+        return isamFailed(10412);
     if (variable && !VarRecBufferEnsure(uint16_t(slotLen)))
-        return fail(10411);
+        return isamFailed(10411);
 
     // A new, empty index: created beside a scratch data file, which then goes.
     IsamDataExtension = "MSG";
@@ -621,7 +591,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     auto writeLog = [&](const QByteArray &key, int k, int32_t slot, int32_t length) {
         if (!log.isOpen()) {
             if (!IsamCreateFile(log, false))
-                return fail(9500 + FileDosError);
+                return isamFailed(9500 + FileDosError);
             logOpened = true;
         }
         QByteArray text = "Key:<" + key + ">" + " KeyNr: " + QByteArray::number(k) +
@@ -633,7 +603,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
             text += "\r\n\r\n";
         }
         if (!IsamWriteHere(log, text.constData(), int32_t(text.size())))
-            return fail(9500 + FileDosError);
+            return isamFailed(9500 + FileDosError);
         return true;
     };
 
@@ -676,7 +646,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
                 convert(rec.data(), length, 1, userData);
             const QByteArray key = cutKey(keyProc(rec.data(), length, k));
             if (!IsamSuccess) {
-                fail(10470);
+                isamFailed(10470);
                 return undo();
             }
             if (IsamAddKey(block, k, s, key)) {

@@ -6,11 +6,34 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace qdisam {
+
+// Little-endian fields inside stored images, read and written with memcpy.
+inline uint16_t isamGet16(const uint8_t *p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline int32_t isamGet32(const uint8_t *p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void isamPut16(uint8_t *p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+inline void isamPut32(uint8_t *p, int32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 static_assert(std::endian::native == std::endian::little,
               "the engine's files are little-endian byte images");

@@ -22,43 +22,13 @@ ChainBuffer &chain()
     return c;
 }
 
-bool fail(int32_t errorNr)
-{
-    isamFail(errorNr);
-    return false;
-}
-
-uint16_t get16(const uint8_t *p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-int32_t get32(const uint8_t *p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void put16(uint8_t *p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
-
-void put32(uint8_t *p, int32_t v)
-{
-    std::memcpy(p, &v, 4);
-}
-
 bool allocBuffer(uint16_t size)
 {
     ChainBuffer &c = chain();
     c.bytes.reset();
     c.size = 0;
     if (!IsamGetMem(c.bytes, size))
-        return fail(10040);
+        return isamFailed(10040);
     c.size = size;
     return true;
 }
@@ -76,8 +46,8 @@ bool writeTail(FileBlock *block, const uint8_t *tail, int32_t t, int32_t &first)
         const int32_t count = i == n - 1 ? t - piece * (n - 1) : piece;
         buf[0] = 1;
         std::memcpy(buf + 1, tail + int64_t(i) * piece, size_t(count));
-        put16(buf + slotLen - 6, uint16_t(count));
-        put32(buf + slotLen - 4, next);
+        isamPut16(buf + slotLen - 6, uint16_t(count));
+        isamPut32(buf + slotLen - 4, next);
         int32_t slot = 0;
         if (!IsamAddRec(block, slot, buf))
             return false;
@@ -93,8 +63,8 @@ void buildHead(int32_t slotLen, const uint8_t *record, int32_t length, int32_t f
     uint8_t *buf = chain().bytes.get();
     const int32_t count = std::min(length, slotLen - 6);
     std::memcpy(buf, record, size_t(count));
-    put16(buf + slotLen - 6, uint16_t(count));
-    put32(buf + slotLen - 4, first);
+    isamPut16(buf + slotLen - 6, uint16_t(count));
+    isamPut32(buf + slotLen - 4, first);
 }
 
 // Frees slot s and the slots it links to.
@@ -105,10 +75,10 @@ bool freeChain(FileBlock *block, int32_t s)
     int32_t steps = 0;
     while (s != 0) {
         if (++steps > block->header(0).allocated)
-            return fail(10415);
+            return isamFailed(10415);
         if (!IsamGetRec(block, s, buf))
             return false;
-        const int32_t next = get32(buf + slotLen - 4);
+        const int32_t next = isamGet32(buf + slotLen - 4);
         if (!IsamDeleteRec(block, s))
             return false;
         s = next;
@@ -122,7 +92,7 @@ bool enter(FileBlock *block, int flags)
     if (!isamEntry(block, flags))
         return false;
     if (chain().size < block->datSLen() || block->datSLen() < 8)
-        return fail(10040);
+        return isamFailed(10040);
     return true;
 }
 
@@ -220,7 +190,7 @@ bool VarRecPut(FileBlock *block, int32_t refNr, const void *record, int32_t leng
             return false;
         if (!IsamGetRec(block, refNr, chain().bytes.get()))
             return false;
-        const int32_t oldFirst = get32(chain().bytes.get() + slotLen - 4);
+        const int32_t oldFirst = isamGet32(chain().bytes.get() + slotLen - 4);
         // The new head goes in before the old chain is given back, so the record never
         // names freed slots.
         buildHead(slotLen, rec, m, first);
@@ -263,25 +233,25 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
             if (!read)
                 return false;
             const int32_t capacity = first ? slotLen - 6 : slotLen - 7;
-            const int32_t stored = get16(buf + slotLen - 6);
+            const int32_t stored = isamGet16(buf + slotLen - 6);
             if (stored > capacity)
-                return fail(10415);
+                return isamFailed(10415);
             const int32_t c = std::min(stored, remaining);
             std::memcpy(out + delivered, buf + (first ? 0 : 1), size_t(c));
             delivered += c;
-            const int32_t next = get32(buf + slotLen - 4);
+            const int32_t next = isamGet32(buf + slotLen - 4);
             if (next == 0 || c == remaining)
                 return true;
             remaining -= c;
             s = next;
             first = false;
             if (++steps > block->header(0).allocated)
-                return fail(10415);
+                return isamFailed(10415);
         }
     });
     length = delivered;
     if (ok && foreignLock)
-        return fail(10205);
+        return isamFailed(10205);
     return ok;
 }
 
