@@ -91,8 +91,9 @@ TEST_F(LockTest, UnlimitedRetriesGoOnWithoutAsking)
     std::vector<int> seen;
     isamEnvironment().sleepMs = [&](int ms) {
         seen.push_back(ms);
-        if (++waits == 40)
+        if (++waits == 40) {
             EXPECT_EQ(other("unlockrec 2"), "ok");
+        }
     };
     EXPECT_EQ(v->biGetRec(2), 0);
     EXPECT_TRUE(asked.empty());
