@@ -453,15 +453,24 @@ void ToDates::waitms(int Milliseconds) const
     }
     if (QCoreApplication::closingDown())
         return;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-    timer.start(Milliseconds);
-    try {
-        loop.exec();
-    } catch (...) {
+    // Until the deadline; a loop ended by anything but its own timer (the application quits)
+    // ends the wait at once.
+    QElapsedTimer uhr;
+    uhr.start();
+    for (qint64 rest = Milliseconds; rest > 0; rest = Milliseconds - uhr.elapsed()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+        timer.start(int(rest));
+        try {
+            loop.exec();
+        } catch (...) {
+        }
+        if (timer.isActive() || QCoreApplication::closingDown())
+            break;
     }
 }
 
