@@ -7,8 +7,7 @@
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
-#include "isam/IsamEngine.h"
-#include "isam/IsamFile.h"
+#include "isam/IsamTabellen.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 
@@ -1246,32 +1245,32 @@ ToDBFkt::ToDBFkt() : DummyTreiber(std::make_unique<TdbTreiber>())
     DummyTreiber->istDummy = true;
 }
 
-ToDBFkt::~ToDBFkt() = default;
+ToDBFkt::~ToDBFkt()
+{
+    motorFreigeben();
+}
 
 bool ToDBFkt::Initialisiere_Datenbanken()
 {
+    // Without an engine of its own registered (tests bring one) the program's engine is
+    // registered; its creation makes the program's error stack the engine's.
+    if (!isamEngine()) {
+        motor = std::make_unique<qdisam::IsamTabellenMotor>();
+        setIsamEngine(motor.get());
+    }
     IsamEngineInterface *e = isamEngine();
     fehlerDatei = QStringLiteral("QV.ERR");
-    bool ok;
-    if (e) {
-        e->setErrorFileName(fehlerDatei);
-        e->IFDInitIsam(2, 160, 32);
-        ok = e->IFDStatus() == 0;
-    } else {
-        qdisam::IsamInit(2, 160);
-        ok = qdisam::IsamSuccess;
-    }
-    if (!ok) {
+    e->setErrorFileName(fehlerDatei);
+    e->IFDInitIsam(2, 160, 32);
+    if (e->IFDStatus() != 0) {
         oMessages().qvFehler(
             Sprachwahl(QStringLiteral("Dateiverwaltung konnte nicht initialisiert werden"),
                        QStringLiteral("Error initializising file manager")));
         return false;
     }
     fehlerDatei = QStringLiteral("IFD.ERR");
-    if (e) {
-        e->setErrorFileName(fehlerDatei);
-        e->IFDSetUserRequestProc(IsamBenutzerAnfrage);
-    }
+    e->setErrorFileName(fehlerDatei);
+    e->IFDSetUserRequestProc(IsamBenutzerAnfrage);
     return true;
 }
 
@@ -1280,12 +1279,22 @@ void ToDBFkt::Schliesse_Datenbanken(QString &openfilename)
     openfilename.clear();
     if (IsamEngineInterface *e = isamEngine()) {
         QByteArray n;
-        e->IFDExitIsam(n);
+        const bool gestoppt = e->IFDExitIsam(n);
         openfilename = QString::fromLatin1(n);
-    } else if (qdisam::isamStarted()) {
-        qdisam::IsamExit();
+        // The program's engine is let go only when it stopped; a table still open keeps it.
+        if (gestoppt && motor && e == motor.get())
+            motorFreigeben();
     }
     sqliteDriverListe().SchliesseConnections(false);
+}
+
+void ToDBFkt::motorFreigeben()
+{
+    if (!motor)
+        return;
+    if (isamEngine() == motor.get())
+        setIsamEngine(nullptr);
+    motor.reset();
 }
 
 QString ToDBFkt::anfrageText(IFDUserMsgType kind)

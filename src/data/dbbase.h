@@ -14,6 +14,10 @@
 
 using qddata::FuncBuildKey;
 
+namespace qdisam {
+class IsamTabellenMotor;
+}
+
 // One key of a table.
 struct TRecKey
 {
@@ -238,6 +242,11 @@ public:
     QString fehlerDatei;
     // Passed as the caller's pair for opens and closes of the ISAM side only.
     std::unique_ptr<TdbTreiber> DummyTreiber;
+    // The program's ISAM engine while it is registered by the start.
+    std::unique_ptr<qdisam::IsamTabellenMotor> motor;
+
+private:
+    void motorFreigeben();
 };
 
 // The database starter; nullptr before startDBFkt and after stopDBFkt.

@@ -1,6 +1,7 @@
 #include "data/dbbase.h"
 #include "base/oStrings.h"
 #include "isam/IsamEngine.h"
+#include "isam/IsamTabellen.h"
 #include "isamdouble.h"
 #include "tablelayer.h"
 
@@ -483,15 +484,18 @@ TEST_F(DbBaseTest, EngineStartAndStop)
     t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
 }
 
-TEST_F(DbBaseTest, WithoutRegisteredEngineTheStartUsesTheIsamLayer)
+TEST_F(DbBaseTest, WithoutRegisteredEngineTheStartRegistersTheProgramsEngine)
 {
+    ASSERT_EQ(qddata::isamEngine(), nullptr);
     ASSERT_FALSE(qdisam::isamStarted());
     ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+    EXPECT_NE(dynamic_cast<qdisam::IsamTabellenMotor *>(qddata::isamEngine()), nullptr);
     EXPECT_TRUE(qdisam::isamStarted());
     EXPECT_EQ(oDBFkt->fehlerDatei, "IFD.ERR");
     QString offen = "x";
     oDBFkt->Schliesse_Datenbanken(offen);
     EXPECT_FALSE(qdisam::isamStarted());
+    EXPECT_EQ(qddata::isamEngine(), nullptr);
     EXPECT_TRUE(offen.isEmpty());
 }
 

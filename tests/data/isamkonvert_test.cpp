@@ -1,0 +1,353 @@
+// The table layer on the program's own ISAM engine: tables written and read through the
+// engine's files, and the conversion of such a table into SQLite.
+#include "base/oStrings.h"
+#include "data/dbbase.h"
+#include "isam/IFDEngineStart.h"
+#include "isam/IsamError.h"
+#include "isam/IsamTabellen.h"
+#include "tablelayer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace qdtest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+// A table of 64-byte records with the setup tables' description.
+struct TestTabelle
+{
+    ToDatBase desc;
+    std::unique_ptr<TdbTreiber> tr;
+    ToKeys keys;
+    TestTabelle() { keys.add(5, false, QStringLiteral("autore AUTOKEY")); }
+
+    uint8_t oeffne(enumTreiberTyp typ, const QString &ordner, std::unique_ptr<TdbTreiber> &local,
+                   const QString &name = "VXTEST")
+    {
+        if (!tr)
+            tr = std::make_unique<TdbTreiber>();
+        return desc.initTreiber(typ, tr, kSize, kSize, name, ordner + name, 1, ToDatSetup::keyFunc,
+                                true, eTreiberTabUserDaten, eTreiberKonvertNo, ToDatSetup::felder(),
+                                ToDatSetup::zuordnen, local, nullptr, &keys, nullptr);
+    }
+};
+
+// A table class over a given driver pair.
+class TdbTest : public TdbBase
+{
+public:
+    TdbTest(enumTreiberTyp t, TdbTreiber *pair) : TdbBase(t), pair_(pair) {}
+    TdbTreiber *getDB() override { return pair_; }
+    void reload_(bool, bool, bool erzwingen) override
+    {
+        if (uint8_t *p = pair_ ? pair_->trGetPRec(erzwingen) : nullptr)
+            rec = QByteArray(reinterpret_cast<char *>(p), kSize);
+    }
+    QString getHauptKeyStr() override
+    {
+        int32_t a = 0;
+        if (rec.size() >= 8)
+            std::memcpy(&a, rec.constData() + 4, 4);
+        return oStrings().int2link(a, TreiberTyp == eTreiberIsam);
+    }
+    // Adds the pattern record of nr with autore left to the engine.
+    bool add(int32_t nr)
+    {
+        ClearPrim();
+        QByteArray r = musterSatz(nr, kSize);
+        std::memset(r.data() + 4, 0, 4);
+        std::memcpy(getPRec(false), r.constData(), kSize);
+        return AddPrim(eDBAddFast, 0);
+    }
+    QByteArray rec;
+
+private:
+    TdbTreiber *pair_;
+};
+
+class IsamKonvertTest : public TableLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableLayerTest::SetUp();
+        ASSERT_EQ(qddata::isamEngine(), nullptr);
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+        ASSERT_NE(dynamic_cast<qdisam::IsamTabellenMotor *>(qddata::isamEngine()), nullptr);
+    }
+
+    void TearDown() override
+    {
+        QString offen;
+        if (oDBFkt)
+            oDBFkt->Schliesse_Datenbanken(offen);
+        EXPECT_TRUE(offen.isEmpty()) << offen.toStdString();
+        EXPECT_FALSE(qdisam::IFDIsamInitialized());
+        if (qdisam::IFDIsamInitialized()) {
+            // A table left open: free the engine's drivers and stop it for the next test.
+            qddata::stopDBFkt();
+            QByteArray n;
+            qdisam::IFDExitIsam(n);
+        }
+        TableLayerTest::TearDown();
+    }
+
+    bool inOrdner(const QString &f) const { return QFileInfo::exists(dir.file(f)); }
+};
+
+TEST_F(IsamKonvertTest, StartRegistersTheEngineAndStopLetsItGo)
+{
+    EXPECT_TRUE(qdisam::IFDIsamInitialized());
+    EXPECT_TRUE(ToDatBase::DBIstInitialisiert(eTreiberIsam));
+    EXPECT_EQ(oDBFkt->fehlerDatei, "IFD.ERR");
+    auto *motor = dynamic_cast<qdisam::IsamTabellenMotor *>(qddata::isamEngine());
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->fehlerStapel().GetErrorFileName(), "IFD.ERR");
+    EXPECT_EQ(*qdisam::IFDDebugStack, &motor->fehlerStapel());
+
+    // The engine asks the start's procedure: a defective index is repaired without a question.
+    ASSERT_TRUE(qdisam::currentUserRequestProc());
+    EXPECT_TRUE(qdisam::currentUserRequestProc()("VXTEST", qdisam::IUIndexDefect));
+    EXPECT_TRUE(dialoge.isEmpty());
+
+    // A table still open at the stop: the engine names it and stops the program; the engine
+    // stays registered with its drivers.
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    int stopps = 0;
+    qdisam::IsamStopProc alt = qdisam::setIsamStopProc([&stopps] { ++stopps; });
+    QString offen;
+    oDBFkt->Schliesse_Datenbanken(offen);
+    qdisam::setIsamStopProc(std::move(alt));
+    EXPECT_EQ(stopps, 1);
+    EXPECT_EQ(offen, "VXTEST");
+    EXPECT_TRUE(qdisam::IFDIsamInitialized());
+    EXPECT_EQ(qddata::isamEngine(), motor);
+    EXPECT_EQ(motor->IFDGetDriverByName("VXTEST"), t.tr->IsamTreiber);
+    t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
+    oDBFkt->Schliesse_Datenbanken(offen);
+    EXPECT_TRUE(offen.isEmpty());
+    EXPECT_FALSE(qdisam::IFDIsamInitialized());
+    EXPECT_EQ(qddata::isamEngine(), nullptr);
+}
+
+// The ISAM side of the dispatch on the engine's own files, and a pair with both parts.
+TEST_F(IsamKonvertTest, DispatchOnIsamOnlyTableAndOnBoth)
+{
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> keinLocal;
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), keinLocal), 0);
+    t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
+    TdbTreiber &i = *t.tr;
+    TdbTest isam(eTreiberIsam, &i);
+    for (int n = 1; n <= 5; ++n)
+        ASSERT_TRUE(isam.add(n)) << n;
+    EXPECT_TRUE(inOrdner("VXTEST.DAT")); // created on the first write
+    EXPECT_TRUE(inOrdner("VXTEST.IX"));
+    EXPECT_TRUE(i.trCheckTreiberTyp(eTreiberIsam));
+    EXPECT_FALSE(i.trCheckTreiberTyp(eTreiberSQLite));
+
+    // Reading in key order, finding, counting.
+    ASSERT_TRUE(isam.Erste(0, eDBLimit1));
+    EXPECT_EQ(isam.rec, musterSatz(1, kSize));
+    ASSERT_TRUE(isam.Naechste(true, true));
+    EXPECT_EQ(isam.rec, musterSatz(2, kSize));
+    ASSERT_TRUE(isam.Letzte(1, eDBLimit1));
+    EXPECT_EQ(isam.rec, musterSatz(5, kSize));
+    ASSERT_TRUE(isam.Vorige());
+    EXPECT_EQ(isam.rec, musterSatz(4, kSize));
+    EXPECT_FALSE(isam.Finde(oStrings().int2link(99, true), 1, true, eDBLimit1, {}));
+    EXPECT_NE(qddata::isamEngine()->IFDStatus(), 0); // kept across the reload
+    ASSERT_TRUE(isam.Finde(oStrings().int2link(3, true), 1, true, eDBLimit1, {}));
+    EXPECT_EQ(isam.rec, musterSatz(3, kSize));
+    EXPECT_EQ(isam.getCurrentKeyStr(1), oStrings().int2link(3, true));
+    EXPECT_EQ(i.trUsedRecs(), 5);
+    EXPECT_EQ(i.trZaehle(1, {}, "*"), 5);
+    EXPECT_EQ(i.trUsedKeys(1), 5);
+    EXPECT_EQ(i.trGetPRec(false), i.IsamRec);
+
+    // Change and delete find the current record again by its main key.
+    ASSERT_TRUE(isam.Finde(oStrings().int2link(2, true), 1, true, eDBLimit1, {}));
+    i.IsamRec[20] = 'X';
+    ASSERT_TRUE(i.trChange(eDBChangeFast, 0));
+    const int ref2 = isam.getWorkRefNr();
+    ASSERT_TRUE(isam.Erste(1, eDBLimit1));
+    ASSERT_TRUE(isam.FindByRef(ref2));
+    EXPECT_EQ(isam.rec[20], 'X');
+    EXPECT_TRUE(isam.Loesche());
+    EXPECT_EQ(isam.UsedRecs(), 4);
+    EXPECT_FALSE(isam.Finde(oStrings().int2link(2, true), 1, true, eDBLimit1, {}));
+
+    // Key walks of the B-tree layer, under and without the table lock.
+    EXPECT_EQ(isam.ZaehleKeys(1, {}, {}), 4);
+    EXPECT_EQ(isam.ZaehleKeys(1, oStrings().int2link(4, true), {}), 2);
+    int ref = -1;
+    QString key;
+    ASSERT_TRUE(isam.ErsteKey(1, ref, key));
+    EXPECT_EQ(key, oStrings().int2link(1, true));
+    ASSERT_TRUE(isam.NaechsteKey(1, ref, key));
+    EXPECT_EQ(key, oStrings().int2link(3, true));
+    QString k = oStrings().int2link(3, true);
+    int r3 = ref;
+    ASSERT_TRUE(i.trNextKey(1, r3, k));
+    EXPECT_EQ(k, oStrings().int2link(4, true));
+    ASSERT_TRUE(i.trPrevKey(1, r3, k));
+    EXPECT_EQ(k, oStrings().int2link(3, true));
+    EXPECT_TRUE(i.trFindKeyAndRef(1, r3, k, 0));
+
+    // Write-through and the read lock of a write batch.
+    EXPECT_EQ(isam.getFlushPrim(), eDBFlushNein);
+    EXPECT_TRUE(isam.setFlushPrim(nullptr, eDBFlushJa));
+    EXPECT_EQ(isam.getFlushPrim(), eDBFlushJa);
+    EXPECT_FALSE(isam.setFlushPrim(nullptr, eDBFlushJa));
+    isam.StartCache(true);
+    ASSERT_TRUE(isam.Erste(1, eDBLimit1));
+    isam.EndCache(true);
+    EXPECT_EQ(isam.sqlTrenner(), "");
+
+    // Both parts in one pair: the ISAM part is driven as well, the SQLite part answers.
+    ASSERT_EQ(t.desc.initTreiberSQLite(t.tr, eTreiberTabUserDaten, "VXTEST", dir.path() + "VXTEST",
+                                       kSize, ToDatSetup::felder(), ToDatSetup::zuordnen, &t.keys,
+                                       false, nullptr),
+              0);
+    EXPECT_FALSE(i.trErste(1, eDBLimit1, {}));
+    EXPECT_EQ(i.trUsedRecs(), 0);
+    ASSERT_TRUE(isam.add(6)); // one record on each side
+    EXPECT_EQ(i.IsamTreiber->IFDUsedRecs(), 5);
+    EXPECT_EQ(zeilen(dir.file("userdaten.db"), "VXTEST").size(), 1u);
+    EXPECT_TRUE(i.trErste(1, eDBLimit1, {}));
+    EXPECT_EQ(i.trUsedRecs(), 1);
+    t.desc.closeTreiber(eTreiberIsam, t.tr, true, t.tr);
+
+    // The files stay the engine's: opened again they hold the same records.
+    TestTabelle wieder;
+    ASSERT_EQ(wieder.oeffne(eTreiberIsam, dir.path(), keinLocal), 0);
+    TdbTest w(eTreiberIsam, wieder.tr.get());
+    EXPECT_EQ(w.UsedRecs(), 5);
+    ASSERT_TRUE(w.Erste(1, eDBLimit1));
+    EXPECT_EQ(w.rec, musterSatz(1, kSize));
+    ASSERT_TRUE(w.Letzte(1, eDBLimit1));
+    QByteArray sechs(kSize, '\0'); // the ISAM side got the cleared record with its number
+    sechs[4] = 6;
+    EXPECT_EQ(w.rec, sechs);
+    wieder.desc.closeTreiber(eTreiberIsam, wieder.tr, true, keinLocal);
+}
+
+TEST_F(IsamKonvertTest, SharedTableLivesUntilItsLastClose)
+{
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    qddata::IsamDriverInterface *d = t.tr->IsamTreiber;
+    TestTabelle zweit;
+    ASSERT_EQ(zweit.oeffne(eTreiberIsam, dir.path(), local), 1);
+    EXPECT_EQ(zweit.tr->IsamTreiber, d);
+    EXPECT_EQ(zweit.tr->IsamRec, t.tr->IsamRec);
+    EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("vxtest"), d);
+    zweit.desc.closeTreiber(eTreiberIsam, zweit.tr, false, local);
+    EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("VXTEST"), d);
+    t.desc.closeTreiber(eTreiberIsam, t.tr, false, local);
+    EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("VXTEST"), nullptr);
+    EXPECT_EQ(qddata::isamEngine()->IFDStatus(), 12364);
+}
+
+// An old setup table written by the engine: 250 records with autore 1...250 assigned by the
+// engine, copied into SQLite with identical records; the old files move to VXOLD.
+TEST_F(IsamKonvertTest, TableWrittenByTheEngineConvertsOnce)
+{
+    constexpr int n = 250;
+    const int size = int(sizeof(TSetupQd));
+    {
+        TdbSetup alt(eSetupQd, eTreiberIsam);
+        ASSERT_TRUE(alt.mitopendb);
+        ASSERT_NE(dynamic_cast<qdisam::IsamTabelle *>(alt.getDB()->IsamTreiber), nullptr);
+        for (int i = 1; i <= n; ++i) {
+            QByteArray r = musterSatz(i, size);
+            std::memset(r.data() + 4, 0, 4);
+            TSetupQd rec;
+            std::memcpy(&rec, r.constData(), size_t(size));
+            alt.setRec(rec);
+            ASSERT_TRUE(alt.Add()) << i;
+            ASSERT_EQ(alt.getRecQD().autore, i);
+        }
+        EXPECT_EQ(alt.UsedRecs(), n);
+    }
+    EXPECT_TRUE(inOrdner("VEMPSETP.DAT"));
+    EXPECT_TRUE(inOrdner("VEMPSETP.IX"));
+    QStringList alteDateien;
+    for (const char *ext : {".DAT", ".IX", ".DIA"})
+        if (inOrdner(QStringLiteral("VEMPSETP") + ext))
+            alteDateien << QStringLiteral("VEMPSETP") + ext;
+
+    {
+        TdbSetup s(eSetupQd, eTreiberSQLite);
+        ASSERT_TRUE(s.mitopendb);
+        EXPECT_EQ(s.wurdeKonvertiert(), 1);
+        const auto z = zeilen(einstellungenDb(), "VEMPSETP");
+        ASSERT_EQ(z.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(z[i].autore, i + 1);
+            ASSERT_EQ(z[i].rec, musterSatz(i + 1, size)) << i;
+        }
+        for (const QString &f : alteDateien) {
+            EXPECT_FALSE(inOrdner(f)) << f.toStdString();
+            EXPECT_TRUE(inOrdner(QStringLiteral("VXOLD/") + f)) << f.toStdString();
+        }
+        // The source was closed again: the engine has no driver of that name left.
+        EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("VEMPSETP"), nullptr);
+    }
+
+    // A second open converts nothing, also when the old files are put back.
+    for (const QString &f : alteDateien)
+        ASSERT_TRUE(QFile::copy(dir.file(QStringLiteral("VXOLD/") + f), dir.file(f)));
+    {
+        TdbSetup zweit(eSetupQd, eTreiberSQLite);
+        EXPECT_EQ(zweit.wurdeKonvertiert(), 0);
+        EXPECT_EQ(zeilen(einstellungenDb(), "VEMPSETP").size(), size_t(n));
+        EXPECT_TRUE(inOrdner("VEMPSETP.DAT"));
+    }
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+}
+
+// A lost index is rebuilt on the next open without a question, and the table's rebuild
+// procedure sees the phases and the records read.
+TEST_F(IsamKonvertTest, LostIndexIsRebuiltWithProgress)
+{
+    {
+        TestTabelle t;
+        std::unique_ptr<TdbTreiber> local;
+        ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+        t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
+        TdbTest isam(eTreiberIsam, t.tr.get());
+        for (int n = 1; n <= 3; ++n)
+            ASSERT_TRUE(isam.add(n)) << n;
+        t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
+    }
+    ASSERT_TRUE(QFile::remove(dir.file("VXTEST.IX")));
+
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    QStringList phasen;
+    t.tr->IsamTreiber->IFDSetReXUserProc(
+        [&phasen](const QByteArray &name, qddata::IsamRebuildPhase p, int32_t gelesen) {
+            phasen << QString::fromLatin1(name) + QLatin1Char(':') + QString::number(int(p)) +
+                          QLatin1Char(':') + QString::number(gelesen);
+        });
+    TdbTest isam(eTreiberIsam, t.tr.get());
+    ASSERT_TRUE(isam.Erste(1, eDBLimit1));
+    EXPECT_EQ(isam.rec, musterSatz(1, kSize));
+    EXPECT_EQ(isam.UsedRecs(), 3);
+    ASSERT_GE(phasen.size(), 3);
+    EXPECT_EQ(phasen.first(), "VXTEST:0:0");
+    EXPECT_TRUE(phasen.contains("VXTEST:1:3")) << phasen.join(' ').toStdString();
+    EXPECT_EQ(phasen.last(), "VXTEST:2:0");
+    EXPECT_TRUE(dialoge.isEmpty());
+    t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
+}
+
+} // namespace
