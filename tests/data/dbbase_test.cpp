@@ -11,59 +11,7 @@ using namespace qdtest;
 
 namespace {
 
-constexpr int kSize = 64;
-
-// A table of 64-byte records with the setup tables' description.
-struct TestTabelle
-{
-    ToDatBase desc;
-    std::unique_ptr<TdbTreiber> tr;
-    ToKeys keys;
-    TestTabelle() { keys.add(5, false, QStringLiteral("autore AUTOKEY")); }
-
-    uint8_t oeffne(enumTreiberTyp typ, const QString &ordner, std::unique_ptr<TdbTreiber> &local,
-                   enumDBKonvertTyp konv = eTreiberKonvertStd, const QString &name = "VXTEST")
-    {
-        if (!tr)
-            tr = std::make_unique<TdbTreiber>();
-        return desc.initTreiber(typ, tr, kSize, kSize, name, ordner + name, 1, ToDatSetup::keyFunc,
-                                true, eTreiberTabUserDaten, konv, ToDatSetup::felder(),
-                                ToDatSetup::zuordnen, local, nullptr, &keys, nullptr);
-    }
-};
-
-// A table class over a given driver pair; its reload touches the engine's status word.
-class TdbTest : public TdbBase
-{
-public:
-    TdbTest(enumTreiberTyp t, TdbTreiber *pair) : TdbBase(t), pair_(pair) {}
-    TdbTreiber *getDB() override { return pair_; }
-    void reload_(bool, bool, bool erzwingen) override
-    {
-        if (uint8_t *p = pair_ ? pair_->trGetPRec(erzwingen) : nullptr)
-            rec = QByteArray(reinterpret_cast<char *>(p), kSize);
-        if (qddata::isamEngine())
-            qddata::isamEngine()->setIFDStatus(0);
-    }
-    QString getHauptKeyStr() override
-    {
-        int32_t a = 0;
-        if (rec.size() >= 8)
-            std::memcpy(&a, rec.constData() + 4, 4);
-        return oStrings().int2link(a, TreiberTyp == eTreiberIsam);
-    }
-    bool add(int32_t nr)
-    {
-        ClearPrim();
-        const QByteArray r = musterSatz(nr, kSize);
-        std::memcpy(getPRec(false), r.constData(), kSize);
-        return AddPrim(eDBAddFast, 0);
-    }
-    QByteArray rec;
-
-private:
-    TdbTreiber *pair_;
-};
+constexpr int kSize = kTestSatz;
 
 std::vector<QByteArray> saetze(int n, int size)
 {
@@ -317,7 +265,7 @@ TEST_F(DbBaseTest, ConversionTypesDecideAboutATableWithRows)
         TestTabelle t;
         std::unique_ptr<TdbTreiber> local;
         ASSERT_EQ(t.oeffne(eTreiberSQLite, dir.path(), local, eTreiberKonvertNo), 0);
-        TdbTest tab(eTreiberSQLite, local.get());
+        TdbTest tab(eTreiberSQLite, local.get(), true);
         tab.LeereTabelle(false);
         ASSERT_TRUE(tab.add(70));
         ASSERT_TRUE(tab.add(71));
@@ -367,8 +315,8 @@ TEST_F(DbBaseTest, RecordApiOnIsamAndSqlite)
     std::unique_ptr<TdbTreiber> li, ls;
     ASSERT_EQ(ti.oeffne(eTreiberIsam, dir.path(), li), 0);
     ASSERT_EQ(ts.oeffne(eTreiberSQLite, dir.path(), ls, eTreiberKonvertNo, "VXSQL"), 0);
-    TdbTest isam(eTreiberIsam, ti.tr.get());
-    TdbTest sql(eTreiberSQLite, ls.get());
+    TdbTest isam(eTreiberIsam, ti.tr.get(), true);
+    TdbTest sql(eTreiberSQLite, ls.get(), true);
     for (int n = 1; n <= 5; ++n)
         ASSERT_TRUE(sql.add(n));
 

@@ -14,59 +14,7 @@ using namespace qdtest;
 
 namespace {
 
-constexpr int kSize = 64;
-
-// A table of 64-byte records with the setup tables' description.
-struct TestTabelle
-{
-    ToDatBase desc;
-    std::unique_ptr<TdbTreiber> tr;
-    ToKeys keys;
-    TestTabelle() { keys.add(5, false, QStringLiteral("autore AUTOKEY")); }
-
-    uint8_t oeffne(enumTreiberTyp typ, const QString &ordner, std::unique_ptr<TdbTreiber> &local,
-                   const QString &name = "VXTEST")
-    {
-        if (!tr)
-            tr = std::make_unique<TdbTreiber>();
-        return desc.initTreiber(typ, tr, kSize, kSize, name, ordner + name, 1, ToDatSetup::keyFunc,
-                                true, eTreiberTabUserDaten, eTreiberKonvertNo, ToDatSetup::felder(),
-                                ToDatSetup::zuordnen, local, nullptr, &keys, nullptr);
-    }
-};
-
-// A table class over a given driver pair.
-class TdbTest : public TdbBase
-{
-public:
-    TdbTest(enumTreiberTyp t, TdbTreiber *pair) : TdbBase(t), pair_(pair) {}
-    TdbTreiber *getDB() override { return pair_; }
-    void reload_(bool, bool, bool erzwingen) override
-    {
-        if (uint8_t *p = pair_ ? pair_->trGetPRec(erzwingen) : nullptr)
-            rec = QByteArray(reinterpret_cast<char *>(p), kSize);
-    }
-    QString getHauptKeyStr() override
-    {
-        int32_t a = 0;
-        if (rec.size() >= 8)
-            std::memcpy(&a, rec.constData() + 4, 4);
-        return oStrings().int2link(a, TreiberTyp == eTreiberIsam);
-    }
-    // Adds the pattern record of nr with autore left to the engine.
-    bool add(int32_t nr)
-    {
-        ClearPrim();
-        QByteArray r = musterSatz(nr, kSize);
-        std::memset(r.data() + 4, 0, 4);
-        std::memcpy(getPRec(false), r.constData(), kSize);
-        return AddPrim(eDBAddFast, 0);
-    }
-    QByteArray rec;
-
-private:
-    TdbTreiber *pair_;
-};
+constexpr int kSize = kTestSatz;
 
 class IsamKonvertTest : public TableLayerTest
 {
@@ -117,7 +65,7 @@ TEST_F(IsamKonvertTest, StartRegistersTheEngineAndStopLetsItGo)
     // stays registered with its drivers.
     TestTabelle t;
     std::unique_ptr<TdbTreiber> local;
-    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo), 0);
     int stopps = 0;
     qdisam::IsamStopProc alt = qdisam::setIsamStopProc([&stopps] { ++stopps; });
     QString offen;
@@ -140,12 +88,12 @@ TEST_F(IsamKonvertTest, DispatchOnIsamOnlyTableAndOnBoth)
 {
     TestTabelle t;
     std::unique_ptr<TdbTreiber> keinLocal;
-    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), keinLocal), 0);
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), keinLocal, eTreiberKonvertNo), 0);
     t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
     TdbTreiber &i = *t.tr;
     TdbTest isam(eTreiberIsam, &i);
     for (int n = 1; n <= 5; ++n)
-        ASSERT_TRUE(isam.add(n)) << n;
+        ASSERT_TRUE(isam.add(n, true)) << n;
     EXPECT_TRUE(inOrdner("VXTEST.DAT")); // created on the first write
     EXPECT_TRUE(inOrdner("VXTEST.IX"));
     EXPECT_TRUE(i.trCheckTreiberTyp(eTreiberIsam));
@@ -216,7 +164,7 @@ TEST_F(IsamKonvertTest, DispatchOnIsamOnlyTableAndOnBoth)
               0);
     EXPECT_FALSE(i.trErste(1, eDBLimit1, {}));
     EXPECT_EQ(i.trUsedRecs(), 0);
-    ASSERT_TRUE(isam.add(6)); // one record on each side
+    ASSERT_TRUE(isam.add(6, true)); // one record on each side
     EXPECT_EQ(i.IsamTreiber->IFDUsedRecs(), 5);
     EXPECT_EQ(zeilen(dir.file("userdaten.db"), "VXTEST").size(), 1u);
     EXPECT_TRUE(i.trErste(1, eDBLimit1, {}));
@@ -225,7 +173,7 @@ TEST_F(IsamKonvertTest, DispatchOnIsamOnlyTableAndOnBoth)
 
     // The files stay the engine's: opened again they hold the same records.
     TestTabelle wieder;
-    ASSERT_EQ(wieder.oeffne(eTreiberIsam, dir.path(), keinLocal), 0);
+    ASSERT_EQ(wieder.oeffne(eTreiberIsam, dir.path(), keinLocal, eTreiberKonvertNo), 0);
     TdbTest w(eTreiberIsam, wieder.tr.get());
     EXPECT_EQ(w.UsedRecs(), 5);
     ASSERT_TRUE(w.Erste(1, eDBLimit1));
@@ -241,10 +189,10 @@ TEST_F(IsamKonvertTest, SharedTableLivesUntilItsLastClose)
 {
     TestTabelle t;
     std::unique_ptr<TdbTreiber> local;
-    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo), 0);
     qddata::IsamDriverInterface *d = t.tr->IsamTreiber;
     TestTabelle zweit;
-    ASSERT_EQ(zweit.oeffne(eTreiberIsam, dir.path(), local), 1);
+    ASSERT_EQ(zweit.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo), 1);
     EXPECT_EQ(zweit.tr->IsamTreiber, d);
     EXPECT_EQ(zweit.tr->IsamRec, t.tr->IsamRec);
     EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("vxtest"), d);
@@ -320,18 +268,18 @@ TEST_F(IsamKonvertTest, LostIndexIsRebuiltWithProgress)
     {
         TestTabelle t;
         std::unique_ptr<TdbTreiber> local;
-        ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+        ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo), 0);
         t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
         TdbTest isam(eTreiberIsam, t.tr.get());
         for (int n = 1; n <= 3; ++n)
-            ASSERT_TRUE(isam.add(n)) << n;
+            ASSERT_TRUE(isam.add(n, true)) << n;
         t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
     }
     ASSERT_TRUE(QFile::remove(dir.file("VXTEST.IX")));
 
     TestTabelle t;
     std::unique_ptr<TdbTreiber> local;
-    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local), 0);
+    ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo), 0);
     QStringList phasen;
     t.tr->IsamTreiber->IFDSetReXUserProc(
         [&phasen](const QByteArray &name, qddata::IsamRebuildPhase p, int32_t gelesen) {

@@ -2,7 +2,10 @@
 // Shared fixture of the table-layer tests: a scratch data folder as data and settings folder,
 // the program-wide objects of the table layer, and captured database messages and dialogs.
 #include "base/qvForm.h"
+#include "base/oStrings.h"
 #include "data/SQLiteDriverListe.h"
+#include "data/dbIsam.h"
+#include "data/dbbase.h"
 #include "data/dbMeldung.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
@@ -14,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 
 namespace qdtest {
@@ -99,6 +103,69 @@ protected:
     bool antwortJa = true;
     qddata::DbMeldungHook alterHook;
     TqvForm::ModalRunner alterRunner;
+};
+
+// A table of 64-byte records with the setup tables' description.
+constexpr int kTestSatz = 64;
+
+struct TestTabelle
+{
+    ToDatBase desc;
+    std::unique_ptr<TdbTreiber> tr;
+    ToKeys keys;
+    TestTabelle() { keys.add(5, false, QStringLiteral("autore AUTOKEY")); }
+
+    uint8_t oeffne(enumTreiberTyp typ, const QString &ordner, std::unique_ptr<TdbTreiber> &local,
+                   enumDBKonvertTyp konv = eTreiberKonvertStd, const QString &name = "VXTEST")
+    {
+        if (!tr)
+            tr = std::make_unique<TdbTreiber>();
+        return desc.initTreiber(typ, tr, kTestSatz, kTestSatz, name, ordner + name, 1,
+                                ToDatSetup::keyFunc, true, eTreiberTabUserDaten, konv,
+                                ToDatSetup::felder(), ToDatSetup::zuordnen, local, nullptr, &keys,
+                                nullptr);
+    }
+};
+
+// A table class over a given driver pair. With statusImReload its reload sets the engine's
+// status word to 0, as the program's table classes do.
+class TdbTest : public TdbBase
+{
+public:
+    TdbTest(enumTreiberTyp t, TdbTreiber *pair, bool statusImReload = false)
+        : TdbBase(t), pair_(pair), statusImReload_(statusImReload)
+    {
+    }
+    TdbTreiber *getDB() override { return pair_; }
+    void reload_(bool, bool, bool erzwingen) override
+    {
+        if (uint8_t *p = pair_ ? pair_->trGetPRec(erzwingen) : nullptr)
+            rec = QByteArray(reinterpret_cast<char *>(p), kTestSatz);
+        if (statusImReload_ && qddata::isamEngine())
+            qddata::isamEngine()->setIFDStatus(0);
+    }
+    QString getHauptKeyStr() override
+    {
+        int32_t a = 0;
+        if (rec.size() >= 8)
+            std::memcpy(&a, rec.constData() + 4, 4);
+        return oStrings().int2link(a, TreiberTyp == eTreiberIsam);
+    }
+    // Adds the pattern record of nr; with autoreFrei its autore is left to the engine.
+    bool add(int32_t nr, bool autoreFrei = false)
+    {
+        ClearPrim();
+        QByteArray r = musterSatz(nr, kTestSatz);
+        if (autoreFrei)
+            std::memset(r.data() + 4, 0, 4);
+        std::memcpy(getPRec(false), r.constData(), kTestSatz);
+        return AddPrim(eDBAddFast, 0);
+    }
+    QByteArray rec;
+
+private:
+    TdbTreiber *pair_;
+    bool statusImReload_;
 };
 
 } // namespace qdtest
