@@ -880,45 +880,18 @@ bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
 
 bool TSqLiteDriver::Naechste(int index)
 {
-    QElapsedTimer t;
-    t.start();
-    Slot &s = slot();
-    QString sql;
-    bool ok = false;
-    try {
-        if (!s.absteigend) {
-            if (q().position() < q().rowCount())
-                q().setPosition(q().position() + 1);
-            if (!q().hasRow()) {
-                sql = fensterSql(index, false, s.aktqref, cacheLimit);
-                holeFenster(s.aktqref, cacheLimit, false, index, sql);
-                q().first();
-            }
-        } else {
-            // Forward in key order walks a descending reading backwards.
-            q().setPosition(q().position() - 1);
-            if (q().position() < 0 && s.fensterStart > 0) {
-                const int start = qMax(0, s.fensterStart - cacheLimit);
-                sql = fensterSql(index, true, start, s.fensterStart - start);
-                holeFenster(start, s.fensterStart - start, true, index, sql);
-                q().last();
-            }
-        }
-        ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
-    if (ok)
-        nimmZeile();
-    else
-        Clear();
-    SQLProtokoll(QStringLiteral("naechste (") + slotNr() + QLatin1Char(')'),
-                 QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
-                     QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
-    return ok;
+    return schritt(index, true);
 }
 
 bool TSqLiteDriver::Vorige(int index)
+{
+    return schritt(index, false);
+}
+
+// One step in key order. The reading holds its rows in the order it was fetched (ascending or
+// descending); moving down it past its end reads the following window, moving up past its start
+// the window before.
+bool TSqLiteDriver::schritt(int index, bool vorwaerts)
 {
     QElapsedTimer t;
     t.start();
@@ -926,22 +899,21 @@ bool TSqLiteDriver::Vorige(int index)
     QString sql;
     bool ok = false;
     try {
-        if (!s.absteigend) {
-            q().setPosition(q().position() - 1);
-            // At the start of a window the window before it is read.
-            if (q().position() < 0 && s.fensterStart > 0) {
-                const int start = qMax(0, s.fensterStart - cacheLimit);
-                sql = fensterSql(index, false, start, s.fensterStart - start);
-                holeFenster(start, s.fensterStart - start, false, index, sql);
-                q().last();
-            }
-        } else {
+        if (vorwaerts != s.absteigend) {
             if (q().position() < q().rowCount())
                 q().setPosition(q().position() + 1);
             if (!q().hasRow()) {
-                sql = fensterSql(index, true, s.aktqref, cacheLimit);
-                holeFenster(s.aktqref, cacheLimit, true, index, sql);
+                sql = fensterSql(index, s.absteigend, s.aktqref, cacheLimit);
+                holeFenster(s.aktqref, cacheLimit, s.absteigend, index, sql);
                 q().first();
+            }
+        } else {
+            q().setPosition(q().position() - 1);
+            if (q().position() < 0 && s.fensterStart > 0) {
+                const int start = qMax(0, s.fensterStart - cacheLimit);
+                sql = fensterSql(index, s.absteigend, start, s.fensterStart - start);
+                holeFenster(start, s.fensterStart - start, s.absteigend, index, sql);
+                q().last();
             }
         }
         ok = q().hasRow();
@@ -952,7 +924,8 @@ bool TSqLiteDriver::Vorige(int index)
         nimmZeile();
     else
         Clear();
-    SQLProtokoll(QStringLiteral("vorige (") + slotNr() + QLatin1Char(')'),
+    SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) + slotNr() +
+                     QLatin1Char(')'),
                  QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
                      QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
     return ok;

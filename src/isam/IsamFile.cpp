@@ -305,19 +305,28 @@ int fdOf(const IsamFile &f)
     return int(f.handle);
 }
 
-bool diskRead(IsamFile &f, void *buffer, int32_t length, int32_t &count, int32_t &winError)
+// The checks before every read or write: an open file, no planned test fault, and in lock
+// mode 2 no other open file holding a lock on the range.
+bool ioAllowed(IsamFile &f, IsamIoKind kind, int32_t length, int32_t &winError)
 {
-    count = 0;
     if (!f.isOpen()) {
         winError = WinInvalidHandle;
         return false;
     }
-    if (plannedFault(IsamIoKind::Read, winError))
+    if (plannedFault(kind, winError))
         return false;
     if (IsamLockMode == 2 && foreignLockAt(fdOf(f), f.position, length)) {
         winError = WinLockViolation;
         return false;
     }
+    return true;
+}
+
+bool diskRead(IsamFile &f, void *buffer, int32_t length, int32_t &count, int32_t &winError)
+{
+    count = 0;
+    if (!ioAllowed(f, IsamIoKind::Read, length, winError))
+        return false;
     auto *p = static_cast<uint8_t *>(buffer);
     while (count < length) {
         const ssize_t n = ::pread(fdOf(f), p + count, size_t(length - count), f.position + count);
@@ -339,16 +348,8 @@ bool diskWrite(IsamFile &f, const void *buffer, int32_t length, int32_t &count,
                int32_t &winError)
 {
     count = 0;
-    if (!f.isOpen()) {
-        winError = WinInvalidHandle;
+    if (!ioAllowed(f, IsamIoKind::Write, length, winError))
         return false;
-    }
-    if (plannedFault(IsamIoKind::Write, winError))
-        return false;
-    if (IsamLockMode == 2 && foreignLockAt(fdOf(f), f.position, length)) {
-        winError = WinLockViolation;
-        return false;
-    }
     const auto *p = static_cast<const uint8_t *>(buffer);
     while (count < length) {
         const ssize_t n =

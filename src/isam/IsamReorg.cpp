@@ -685,32 +685,35 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     return IsamCloseFileBlock(block);
 }
 
-bool RebuildFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
-                      const IsamKeyDescs &keys, const IsamKeyProc &keyProc, int32_t *removed)
+namespace {
+
+// Reorganises the data file (fixed or variable-length slots) and builds every index anew.
+bool rebuild(const QByteArray &name, int32_t datSLen, int nrOfKeys, const IsamKeyDescs &keys,
+             const IsamKeyProc &keyProc, int32_t *removed, bool varRec)
 {
     if (removed)
         *removed = 0;
-    if (!ReorgFileBlock(name, datSLen, datSLen, false, 0, isamDefaultKeep, {}, nullptr))
+    if (!ReorgFileBlock(name, datSLen, datSLen, varRec, 0, isamDefaultKeep, {}, nullptr))
         return false;
     if (nrOfKeys == 0)
         return true;
     bool logOpened = false;
-    return ReIndexFileBlock(name, nrOfKeys, keys, false, keyProc, true, logOpened, {}, nullptr,
+    return ReIndexFileBlock(name, nrOfKeys, keys, varRec, keyProc, true, logOpened, {}, nullptr,
                             removed);
+}
+
+} // namespace
+
+bool RebuildFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
+                      const IsamKeyDescs &keys, const IsamKeyProc &keyProc, int32_t *removed)
+{
+    return rebuild(name, datSLen, nrOfKeys, keys, keyProc, removed, false);
 }
 
 bool VRebuildFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
                        const IsamKeyDescs &keys, const IsamKeyProc &keyProc, int32_t *removed)
 {
-    if (removed)
-        *removed = 0;
-    if (!ReorgFileBlock(name, datSLen, datSLen, true, 0, isamDefaultKeep, {}, nullptr))
-        return false;
-    if (nrOfKeys == 0)
-        return true;
-    bool logOpened = false;
-    return ReIndexFileBlock(name, nrOfKeys, keys, true, keyProc, true, logOpened, {}, nullptr,
-                            removed);
+    return rebuild(name, datSLen, nrOfKeys, keys, keyProc, removed, true);
 }
 
 } // namespace qdisam
