@@ -76,7 +76,7 @@ void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t 
         number = std::max(n + IncValue, InitValue);
     }
     if (AutoKey)
-        *AutoKey = number;
+        std::memcpy(AutoKey, &number, sizeof number); // the field may lie anywhere in a record
     ExitSubFunction(previous);
 }
 

@@ -20,16 +20,16 @@ qddata::IsamRebuildPhase phase(ReXCallType t)
 
 } // namespace
 
-IsamTabelle::IsamTabelle(IsamTabellenMotor &motor) : motor_(motor), var_(new IFDriver) {}
-
-IsamTabelle::~IsamTabelle()
+IsamTabelle::IsamTabelle(IsamTabellenMotor &motor)
+    : motor_(motor), treiber_(std::make_unique<IFDriver>()), var_(treiber_.get())
 {
-    delete var_;
 }
+
+IsamTabelle::~IsamTabelle() = default;
 
 IFDriver *IsamTabelle::driver() const
 {
-    return static_cast<IFDriver *>(var_);
+    return treiber_.get();
 }
 
 template <typename Op> auto IsamTabelle::ruf(Op op) -> decltype(op())
@@ -91,7 +91,8 @@ void IsamTabelle::IFDSetReXUserProc(qddata::IFDReXUserProc proc)
 
 void IsamTabelle::IFDSetAutoKey(int keyNr, uint8_t *autoKey)
 {
-    // The field lies in the work buffer; the engine writes the new number through it.
+    // Only the field's place in the work buffer is handed over, nothing is read through it: the
+    // engine reads and writes the number there byte-wise.
     ruf([&] { driver()->IFDSetAutoKey(uint16_t(keyNr), *reinterpret_cast<int32_t *>(autoKey)); });
 }
 

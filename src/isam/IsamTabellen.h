@@ -76,6 +76,8 @@ private:
     bool dateiOffen();
 
     IsamTabellenMotor &motor_;
+    std::unique_ptr<IFDriver> treiber_;
+    // The variable that holds the driver: its address is the driver's identity in the engine.
     IFDriverLow *var_ = nullptr;
     bool eingerichtet_ = false;
 };
