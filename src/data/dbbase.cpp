@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <vector>
 
 using namespace qddata;
 
@@ -513,16 +515,33 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
         return result;
     }
 
-    // The old table is read first; only a complete copy moves its files away.
+    // The engine reads a copy of the old files, so that nothing it does on open (an index
+    // rebuild, a new header) reaches them; they move away only when every record arrived. A
+    // damaged table makes the engine raise its error; that ends the conversion like a failure.
     const ToKeys *keys = arrKeyIsam ? arrKeyIsam : arrKey;
     const int anz = keys ? std::min<int>(AnzKey, keys->getLen()) : 0;
     bool fertig = false;
-    const uint8_t rIsam =
-        initTreiberIsam(Tr, SizeRec, SizeVarRec, name, ordner + name, anz, KeyFunc, Netz, keys);
-    if (rIsam != 2) {
-        fertig = Konvertiere(Tr.get(), TrLocal.get(), SizeRec, Konverttyp);
-        schliesseIsamEinmal(Tr.get());
-        TrLocal->wurdekonvertiert = 1;
+    QTemporaryDir kopie;
+    const QString quelle = kopie.path() + QLatin1Char('/');
+    if (!leereDatenDatei(ordner, name) && kopie.isValid() &&
+        kopiereAlteDateien(ordner, name, quelle)) {
+        uint8_t rIsam = 2;
+        try {
+            rIsam = initTreiberIsam(Tr, SizeRec, SizeVarRec, name, quelle + name, anz, KeyFunc,
+                                    Netz, keys);
+            if (rIsam != 2)
+                fertig = Konvertiere(Tr.get(), TrLocal.get(), SizeRec, Konverttyp);
+        } catch (const std::exception &) {
+            fertig = false;
+        }
+        if (rIsam != 2) {
+            try {
+                schliesseIsamEinmal(Tr.get());
+            } catch (const std::exception &) {
+                fertig = false;
+            }
+            TrLocal->wurdekonvertiert = 1;
+        }
     }
     if (!fertig) {
         zeigeDbMeldung(DbMeldungArt::Fehler,
@@ -681,6 +700,24 @@ void ToDatBase::InitFlush(TdbTreiber *Treiber, bool an, enumTreiberTyp TreiberTy
         Treiber->IsamTreiber->IFDSetFlushAfterWrite_(an);
 }
 
+bool ToDatBase::kopiereAlteDateien(const QString &ordner, const QString &name, const QString &ziel)
+{
+    for (const char *ext : {".DAT", ".IX", ".DIA", ".ALT"}) {
+        const QString f = qddata::dateiImOrdner(ordner, name + QLatin1String(ext));
+        if (!f.isEmpty() && !QFile::copy(f, ziel + name + QLatin1String(ext)))
+            return false;
+    }
+    return true;
+}
+
+bool ToDatBase::leereDatenDatei(const QString &ordner, const QString &name)
+{
+    const QString dat = qddata::dateiImOrdner(ordner, name + QStringLiteral(".DAT"));
+    return !dat.isEmpty() && QFileInfo(dat).size() == 0 &&
+           !qddata::dateiImOrdner(ordner, name + QStringLiteral(".IX")).isEmpty() &&
+           qddata::dateiImOrdner(ordner, name + QStringLiteral(".ALT")).isEmpty();
+}
+
 bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
                             enumDBKonvertTyp Konverttyp)
 {
@@ -690,8 +727,13 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         return false;
     qdsql::Connection *con = dst->getConnection();
     const QString tab = dst->getTabelleName();
-    const int32_t soll = src->IFDUsedRecs();
-    if (!isamOk())
+    int32_t soll = 0;
+    try {
+        soll = src->IFDUsedRecs();
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (!isamOk() || soll < 0)
         return false;
 
     std::unique_ptr<TFortschrittWinCtrl> fortschritt;
@@ -712,8 +754,19 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         if (Konverttyp == eTreiberKonvertAutokey)
             dst->LoescheIndexeVonTabelle();
         bool geschrieben = true;
+        // A damaged index can lead back to records already read: every record is copied once
+        // and never more than the table holds.
+        std::vector<bool> kopiert;
         src->IFDFirstRec(1);
         while (isamOk()) {
+            const int32_t ref = src->IFDGetWorkRefNr();
+            if (n >= soll || ref < 1 || (size_t(ref) < kopiert.size() && kopiert[size_t(ref)])) {
+                geschrieben = false;
+                break;
+            }
+            if (size_t(ref) >= kopiert.size())
+                kopiert.resize(size_t(ref) + 1);
+            kopiert[size_t(ref)] = true;
             ++n;
             dst->Clear();
             std::memcpy(dst->getPRec(false), IsamTr->IsamRec, size_t(SizeRec));

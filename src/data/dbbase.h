@@ -138,6 +138,11 @@ public:
 private:
     // Closes the ISAM part once; false when there was none.
     static bool schliesseIsamEinmal(TdbTreiber *Tr);
+    // Copies the old table's files into the folder ziel under their engine names.
+    static bool kopiereAlteDateien(const QString &ordner, const QString &name, const QString &ziel);
+    // Whether the old data file is 0 bytes long beside its index, with no copy to restore it
+    // from: a damaged table that the engine would replace by an empty one.
+    static bool leereDatenDatei(const QString &ordner, const QString &name);
 };
 
 // The record API every table class derives from.

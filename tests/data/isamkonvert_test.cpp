@@ -9,12 +9,75 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <map>
 
 using namespace qdtest;
 
 namespace {
 
 constexpr int kSize = kTestSatz;
+
+// An old table of n records written by the engine; the engine numbers them 1...n.
+void schreibeAlteTabelle(const QString &ordner, const QString &name, int n)
+{
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberIsam, ordner, local, eTreiberKonvertNo, name), 0);
+    t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
+    TdbTest isam(eTreiberIsam, t.tr.get());
+    for (int i = 1; i <= n; ++i)
+        ASSERT_TRUE(isam.add(i, true)) << i;
+    t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
+}
+
+QByteArray lies(const QString &datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString &datei, const QByteArray &b)
+{
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+}
+
+// Overwrites bytes of a file from offset on.
+void flicke(const QString &datei, int offset, const QByteArray &bytes)
+{
+    QByteArray b = lies(datei);
+    ASSERT_LE(offset + bytes.size(), b.size());
+    b.replace(offset, bytes.size(), bytes);
+    schreibe(datei, b);
+}
+
+QByteArray zufall(int n, uint32_t seed)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        b[i] = char(seed >> 16);
+    }
+    return b;
+}
+
+QByteArray int32Bytes(int32_t v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+// Every file of a table (name.*) in a folder with its bytes.
+std::map<QString, QByteArray> tabellenDateien(const QString &ordner, const QString &name)
+{
+    std::map<QString, QByteArray> m;
+    for (const QString &f : QDir(ordner).entryList({name + QStringLiteral(".*")}, QDir::Files))
+        m[f] = lies(ordner + f);
+    return m;
+}
 
 class IsamKonvertTest : public TableLayerTest
 {
@@ -259,6 +322,94 @@ TEST_F(IsamKonvertTest, TableWrittenByTheEngineConvertsOnce)
         EXPECT_TRUE(inOrdner("VEMPSETP.DAT"));
     }
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+}
+
+// Ways an old table can be damaged: name of the table and what is done to its files.
+struct Schaden
+{
+    const char *name;
+    std::function<void(const QString &stamm)> beschaedige; // stamm: folder and table name
+    bool repariert; // the engine repairs it when it opens the table
+};
+
+class DamagedOldTable : public IsamKonvertTest, public ::testing::WithParamInterface<Schaden>
+{
+};
+
+// The engine works on a copy of a damaged old table. What it can repair is converted and the
+// old files move to VXOLD as they were; anything else is refused with a message naming the
+// table, no row in the new table and the old files byte for byte where they were.
+TEST_P(DamagedOldTable, IsConvertedFromACopyOrRefused)
+{
+    constexpr int n = 10;
+    const QString name = QString::fromLatin1(GetParam().name);
+    schreibeAlteTabelle(dir.path(), name, n);
+    GetParam().beschaedige(dir.path() + name);
+    const auto vorher = tabellenDateien(dir.path(), name);
+    ASSERT_TRUE(vorher.count(name + ".IX"));
+
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    EXPECT_EQ(t.oeffne(eTreiberSQLite, dir.path(), local, eTreiberKonvertStd, name), 0);
+    const auto z = zeilen(dir.file("userdaten.db"), name);
+    const auto vxold = tabellenDateien(dir.file("VXOLD") + "/", name);
+    if (GetParam().repariert) {
+        ASSERT_EQ(z.size(), size_t(n));
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(z[i].rec, musterSatz(i + 1, kSize)) << i;
+        EXPECT_EQ(vxold, vorher);
+        EXPECT_TRUE(tabellenDateien(dir.path(), name).empty());
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+    } else {
+        EXPECT_TRUE(z.empty());
+        EXPECT_EQ(tabellenDateien(dir.path(), name), vorher);
+        EXPECT_TRUE(vxold.empty());
+        ASSERT_FALSE(meldungen.isEmpty());
+        EXPECT_TRUE(meldungen.last().contains(name)) << meldungen.last().toStdString();
+    }
+    EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName(name.toLatin1()), nullptr);
+    t.desc.closeTreiber(eTreiberSQLite, t.tr, true, local);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IsamKonvert, DamagedOldTable,
+    ::testing::Values(
+        // Garbage over the data header: the engine rebuilds the table when it opens it.
+        Schaden{"VXKOPF", [](const QString &s) { flicke(s + ".DAT", 0, zufall(21, 7)); }, true},
+        Schaden{"VXLAENGE", [](const QString &s) { flicke(s + ".DAT", 12, int32Bytes(kSize + 8)); },
+                false},
+        Schaden{"VXINDEX",
+                [](const QString &s) {
+                    schreibe(s + ".IX", zufall(int(QFileInfo(s + ".IX").size()), 11));
+                },
+                false},
+        // Record 6 carries the key of record 5: the index leads back to records already read.
+        Schaden{"VXKEYS",
+                [](const QString &s) { flicke(s + ".DAT", 6 * kSize + 4, int32Bytes(5)); }, false},
+        Schaden{"VXLEER", [](const QString &s) { schreibe(s + ".DAT", {}); }, false}),
+    [](const ::testing::TestParamInfo<Schaden> &i) { return std::string(i.param.name); });
+
+// An empty data file with the copy ".ALT" beside it: the engine restores the copy, on the
+// conversion's own copy of the files; the old files stay as they were.
+TEST_F(IsamKonvertTest, EmptyDataFileIsRestoredFromItsAltCopy)
+{
+    schreibeAlteTabelle(dir.path(), "VXALT", 3);
+    ASSERT_TRUE(QFile::rename(dir.file("VXALT.DAT"), dir.file("VXALT.ALT")));
+    schreibe(dir.file("VXALT.DAT"), {});
+    const auto vorher = tabellenDateien(dir.path(), "VXALT");
+
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberSQLite, dir.path(), local, eTreiberKonvertStd, "VXALT"), 0);
+    const auto z = zeilen(dir.file("userdaten.db"), "VXALT");
+    ASSERT_EQ(z.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(z[i].rec, musterSatz(i + 1, kSize)) << i;
+    auto nachher = tabellenDateien(dir.file("VXOLD") + "/", "VXALT");
+    nachher.merge(tabellenDateien(dir.path(), "VXALT"));
+    EXPECT_EQ(nachher, vorher);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+    t.desc.closeTreiber(eTreiberSQLite, t.tr, true, local);
 }
 
 // A lost index is rebuilt on the next open without a question, and the table's rebuild
