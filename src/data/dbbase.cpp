@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <vector>
+#include <unordered_set>
 
 using namespace qddata;
 
@@ -756,17 +756,14 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         bool geschrieben = true;
         // A damaged index can lead back to records already read: every record is copied once
         // and never more than the table holds.
-        std::vector<bool> kopiert;
+        std::unordered_set<int32_t> kopiert;
         src->IFDFirstRec(1);
         while (isamOk()) {
             const int32_t ref = src->IFDGetWorkRefNr();
-            if (n >= soll || ref < 1 || (size_t(ref) < kopiert.size() && kopiert[size_t(ref)])) {
+            if (n >= soll || ref < 1 || !kopiert.insert(ref).second) {
                 geschrieben = false;
                 break;
             }
-            if (size_t(ref) >= kopiert.size())
-                kopiert.resize(size_t(ref) + 1);
-            kopiert[size_t(ref)] = true;
             ++n;
             dst->Clear();
             std::memcpy(dst->getPRec(false), IsamTr->IsamRec, size_t(SizeRec));
