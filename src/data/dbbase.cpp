@@ -743,12 +743,11 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         fortschritt->Execute();
     }
     dst->StartCache(true);
-    bool savepoint = false;
     bool ok = false;
     int32_t n = 0;
     try {
-        con->exec(QStringLiteral("SAVEPOINT vxkonvert;"));
-        savepoint = true;
+        // All or nothing: every way out but the commit below rolls the copy back.
+        qdsql::Transaction kopie(con);
         if (Konverttyp == eTreiberKonvertImmer)
             con->exec(QStringLiteral("DELETE FROM ") + tab + QLatin1Char(';'));
         if (Konverttyp == eTreiberKonvertAutokey)
@@ -782,19 +781,12 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         dst->Clear();
         ok = geschrieben && n == soll && dst->zaehle(QString(), QStringLiteral("*")) == soll;
         if (ok)
-            con->exec(QStringLiteral("RELEASE vxkonvert;"));
-    } catch (const qdsql::DbError &) {
-        ok = false;
+            kopie.commit();
     } catch (const std::exception &) {
         ok = false;
     }
-    if (!ok && savepoint) {
-        try {
-            con->exec(QStringLiteral("ROLLBACK TO vxkonvert; RELEASE vxkonvert;"));
-        } catch (const qdsql::DbError &) {
-        }
+    if (!ok)
         dst->Clear();
-    }
     if (!dst->EndCache())
         ok = false;
     if (Konverttyp == eTreiberKonvertAutokey)
