@@ -823,12 +823,12 @@ TEST_F(IFDriverTest, ReadByNumberLeavesNoLockBehindForEitherRecordKind)
         // Variable records of 60 bytes take two slots of 40.
         ASSERT_TRUE(t->Init(t.ptr(), varRec ? "VAR" : "FIX",
                             QFile::encodeName(path(varRec ? "var" : "fix")), false, true, varRec,
-                            true, RecLen, 1, nullptr, varRec ? 2 * RecLen : RecLen, tableKey,
-                            32))
+                            true, RecLen, 1, nullptr, varRec ? 2 * RecLen : RecLen, tableKey, 32))
             << stack.GetFirstError();
         t->IFDDefineKey(1, 8, false);
         // A table lock that stays refused ends the call instead of asking again.
-        t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType q) { return q != IULockFile; });
+        t->IFDSetLockRetries(32,
+                             [](const QByteArray &, IFDUserMsgType q) { return q != IULockFile; });
         std::vector<int32_t> refs;
         for (const char *k : {"A", "B", "C", "D", "E", "F"}) {
             fill(t, k, k);
