@@ -4,6 +4,7 @@
 #include "isam/IsamEngine.h"
 #include "isam/IsamError.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamTypes.h"
 
 #include <cstdlib>
 
@@ -18,8 +19,8 @@ namespace {
 
 FuncUserYesNo &userRequestProc()
 {
-    static FuncUserYesNo proc = [](const QByteArray &, IFDUserMsgType) { return false; };
-    return proc;
+    static Lasting<FuncUserYesNo> proc([](const QByteArray &, IFDUserMsgType) { return false; });
+    return proc.value;
 }
 
 void pushUnit(int32_t code, int32_t subNr)
@@ -33,18 +34,14 @@ void engineExitAtProgramEnd()
     IFDEngineExitProc();
 }
 
-// Hooks the exit step into the end of the process once; what it uses is built first, so that
-// it is still there when the step runs.
+// Hooks the exit step into the end of the process once. What it reads is never destroyed
+// (drivers, stacks, open blocks), so it does not matter which statics are built after this.
 void hookExitProc()
 {
     static bool hooked = false;
     if (hooked)
         return;
     hooked = true;
-    DefaultDebugStack();
-    isamDriverList();
-    isamOpenBlocks();
-    userRequestProc();
     std::atexit(engineExitAtProgramEnd);
 }
 

@@ -2,6 +2,10 @@
 // before the call is put back.
 #include "isam/IFDriverLow.h"
 #include "isam/IFDriverRing.h"
+#include "isam/IsamError.h"
+#include "isam/IsamFile.h"
+
+#include <algorithm>
 
 namespace qdisam {
 
@@ -28,6 +32,24 @@ int32_t IFDriverLow::LockFileBlockAndCheck()
 {
     if (!Net || IsLocked())
         return -1;
+    return lockTableRepairing();
+}
+
+int32_t IFDriverLow::lockTableRepairing()
+{
+    const int32_t r = biLockFileBlock();
+    if (r == 0 || IsamErrorNr != 10010 || ReadOnly)
+        return r;
+    // A station died inside its change: rebuild and reopen as an open would, with the same
+    // question, then lock again. Declined, the 10010 stays with the caller.
+    IsamStatusImage status;
+    IsamSaveStatus(status);
+    const bool yes = FuncYesNoRequest && FuncYesNoRequest(DriverName, IUIndexDefect);
+    IsamRestoreStatus(status);
+    if (!yes)
+        return r;
+    if (!RebuildPrim() || !OpenIFD(false))
+        return std::max<int32_t>(IFDErrorClass, 4);
     return biLockFileBlock();
 }
 

@@ -643,7 +643,7 @@ void IFDriver::IFDUnLockAllRecs()
 
 void IFDriver::IFDLockFileBlock()
 {
-    if (InitFunction(0x2003) && biLockFileBlock() > 0)
+    if (InitFunction(0x2003) && lockTableRepairing() > 0)
         pushEngineError(0, 0, 1);
     ExitFunction(false);
 }

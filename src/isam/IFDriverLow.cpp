@@ -4,6 +4,7 @@
 #include "isam/IFDRelations.h"
 #include "isam/IFDriverRing.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,8 +20,8 @@ namespace {
 // Every driver object alive, so that a variable holding a freed one is never read through.
 std::vector<const IFDriverLow *> &liveDrivers()
 {
-    static std::vector<const IFDriverLow *> drivers;
-    return drivers;
+    static Lasting<std::vector<const IFDriverLow *>> drivers;
+    return drivers.value;
 }
 
 bool isLive(const IFDriverLow *d)

@@ -82,6 +82,8 @@ public:
     bool IsReadLocked();
     bool IsNet() const { return Net; }
     int32_t LockFileBlockAndCheck();
+    // The table lock; a table left in the middle of a change is repaired first as at its open.
+    int32_t lockTableRepairing();
     int32_t ReadLockFileBlockAndCheck();
     void LockFBAndRec(bool LockFB, bool &FBLocked, int32_t LockRec, int32_t &RecLocked);
     void DepUnLockFBAndRec(bool &FBLocked, int32_t &RecLocked);

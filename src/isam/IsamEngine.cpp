@@ -22,8 +22,8 @@ bool exitHookInstalled = false;
 
 std::vector<std::unique_ptr<FileBlock>> &openBlocks()
 {
-    static std::vector<std::unique_ptr<FileBlock>> blocks;
-    return blocks;
+    static Lasting<std::vector<std::unique_ptr<FileBlock>>> blocks;
+    return blocks.value;
 }
 
 bool inOpenList(const FileBlock *block)
@@ -290,6 +290,10 @@ bool isamEntry(FileBlock *block, int flags)
         return true;
     if (!inOpenList(block) || block->validity != IsamBlockMark)
         return isamFailed(10445);
+    // A call from inside a call that holds the call lock keeps that lock for the outer one.
+    const bool nested = block->net && block->net->callLocked;
+    if (nested)
+        ++block->net->nestedCalls;
     if ((flags & CallChanges) && block->readOnly)
         return isamFailed(10065);
     if ((flags & CallNeedsTableLock) && block->net && !block->servedFromMemory() &&
@@ -300,7 +304,7 @@ bool isamEntry(FileBlock *block, int flags)
         if (k < 1 || k > block->nrOfKeys)
             return isamFailed(10164);
     }
-    if (block->net && !block->servedFromMemory()) {
+    if (block->net && !block->servedFromMemory() && !nested) {
         block->net->callLocked = false;
         if ((flags & CallRefresh) && !isamNetCallRefresh(*block))
             return false;

@@ -10,6 +10,7 @@
 #include "isam/IFDriverRing.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamTypes.h"
 
 #include <QFile>
 
@@ -25,8 +26,8 @@ DebugStack *defaultVar = nullptr;
 
 IsamDumpOutput &dumpOutput()
 {
-    static IsamDumpOutput out;
-    return out;
+    static Lasting<IsamDumpOutput> out;
+    return out.value;
 }
 
 void writeScreen(const QByteArray &line)
@@ -39,8 +40,8 @@ void writeScreen(const QByteArray &line)
 
 IsamStopProc &stopProc()
 {
-    static IsamStopProc proc;
-    return proc;
+    static Lasting<IsamStopProc> proc;
+    return proc.value;
 }
 
 bool exitProcDone = false;
@@ -106,8 +107,8 @@ bool IFDDumpToFile = true;
 
 DebugStack &DefaultDebugStack()
 {
-    static DebugStack stack;
-    return stack;
+    static Lasting<DebugStack> stack;
+    return stack.value;
 }
 
 DebugStack **defaultDebugStackVar()

@@ -290,6 +290,19 @@ bool releaseArea(FileBlock &b)
     return IsamUnlockRange(diaHandle(b), areaStart(), b.net->slotAreaSize);
 }
 
+// Under the exclusive lock no live station is inside a change, so an in-use mark on disk was
+// left by a station that died in the middle of one. The block's own unwritten changes, a copy
+// in memory and a read-only block are not asked.
+bool checkNotInterrupted(FileBlock &b)
+{
+    if (IsamLockMode != 2 || b.readOnly || b.changed || b.servedFromMemory())
+        return true;
+    uint8_t inUse = 0;
+    if (!IsamReadAt(b.datFile, offsetof(DataHeaderImage, inUse), 1, &inUse))
+        return false;
+    return inUse == 0 || fail(10010);
+}
+
 bool lockBlock(FileBlock &b)
 {
     if (!b.net || b.net->allReadOnly || b.net->locked)
@@ -305,6 +318,8 @@ bool lockBlock(FileBlock &b)
     bool ok = refresh(b, false);
     if (ok && b.saveMode)
         ok = isamJournalTruncate(b);
+    if (ok)
+        ok = checkNotInterrupted(b);
     if (!ok) {
         keepingStatus([&] { releaseArea(b); });
         return false;
@@ -727,6 +742,10 @@ void isamNetEndCall(FileBlock &b)
 {
     if (!b.net || !b.net->callLocked)
         return;
+    if (b.net->nestedCalls > 0) {
+        --b.net->nestedCalls;
+        return;
+    }
     b.net->callLocked = false;
     if (!unlockOwnSlot(b))
         isamFail(10341);

@@ -181,6 +181,8 @@ struct IsamNetState
     bool allReadOnly = false;
     bool reloadAll = false;
     bool resetSlots = false;
+    // Calls made from inside the call that holds the call lock; they share it.
+    int32_t nestedCalls = 0;
     int32_t slotAreaSize = 0;
     int16_t slotWidth = 0;
     int16_t station = 0;
@@ -218,5 +220,13 @@ struct IsamKeyDesc
     uint8_t allowDupKey = 0;
 };
 using IsamKeyDescs = IsamKeyDesc[IsamMaxKeys];
+
+// A process-wide object that is never destroyed: the engine's exit step runs from an
+// end-of-process hook and reads it after ordinary statics may be gone.
+template <typename T> union Lasting {
+    template <typename... A> explicit Lasting(A &&...a) : value(std::forward<A>(a)...) {}
+    ~Lasting() {}
+    T value;
+};
 
 } // namespace qdisam

@@ -814,6 +814,105 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
     EXPECT_EQ(other("close"), "ok");
 }
 
+TEST_F(IFDriverTest, ReadByNumberLeavesNoLockBehindForEitherRecordKind)
+{
+    for (const bool varRec : {false, true}) {
+        SCOPED_TRACE(varRec ? "variable" : "fixed");
+        tables.push_back(std::make_unique<Table>());
+        Table &t = *tables.back();
+        // Variable records of 60 bytes take two slots of 40.
+        ASSERT_TRUE(t->Init(t.ptr(), varRec ? "VAR" : "FIX",
+                            QFile::encodeName(path(varRec ? "var" : "fix")), false, true, varRec,
+                            true, RecLen, 1, nullptr, varRec ? 2 * RecLen : RecLen, tableKey, 32))
+            << stack.GetFirstError();
+        t->IFDDefineKey(1, 8, false);
+        // A table lock that stays refused ends the call instead of asking again.
+        t->IFDSetLockRetries(32,
+                             [](const QByteArray &, IFDUserMsgType q) { return q != IULockFile; });
+        std::vector<int32_t> refs;
+        for (const char *k : {"A", "B", "C", "D", "E", "F"}) {
+            fill(t, k, k);
+            if (varRec)
+                t->IFDSetWriteWorkLen(60);
+            t->IFDAddRec();
+            ASSERT_EQ(IFDErrorClass, 0) << k << " " << stack.GetFirstError();
+            refs.push_back(t->IFDGetWorkRefNr());
+        }
+        t->IFDGetRecByRefNr(refs[1]);
+        ASSERT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        EXPECT_EQ(QByteArray(reinterpret_cast<char *>(t->WorkBuffer) + 4, 8), key("B"));
+        // The read's own slot lock is gone, so the delete gets the table lock.
+        t->IFDDeleteRec(IPNone);
+        EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        EXPECT_EQ(t->IFDUsedRecs(), varRec ? 10 : 5);
+        EXPECT_FALSE(t->IFDKeyExists(1, 0, key("B")));
+    }
+}
+
+TEST_F(IFDriverTest, StationThatDiesInsideItsChangeIsRepairedByTheNextLock)
+{
+    // Where the other station dies: what it did under the table lock after writing its record
+    // into the slot at the head of the free chain.
+    const struct
+    {
+        const char *point;
+        QStringList steps;
+    } cases[] = {
+        {"after the record write", {}},
+        {"after the first key", {"addkey 1 ssssssss 2"}},
+        {"before the unlock", {"addkey 1 ssssssss 2", "addkey 2 ssssssss 2"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.point);
+        const QString file = "adr" + QString::number(++n);
+        tables.push_back(std::make_unique<Table>());
+        Table &t = *tables.back();
+        ASSERT_TRUE(t->Init(t.ptr(), "ADR" + QByteArray::number(n), QFile::encodeName(path(file)),
+                            false, true, false, true, RecLen, 2, nullptr, RecLen, tableKey, 32))
+            << stack.GetFirstError();
+        t->IFDDefineKey(1, 8, false);
+        t->IFDDefineKey(2, 8, true);
+        t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
+        for (const char *k : {"A", "B", "C", "D"}) {
+            fill(t, k, k);
+            t->IFDAddRec();
+            ASSERT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        }
+        t->IFDFindRec(1, key("B"));
+        t->IFDDeleteRec(IPNone);
+        ASSERT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        {
+            Station other;
+            ASSERT_EQ(other("open " + path(file)), "ok");
+            ASSERT_EQ(other("lock"), "ok");
+            ASSERT_EQ(other("addrec"), "ok 2");
+            for (const QString &step : c.steps)
+                ASSERT_EQ(other(step), "ok");
+            other("die");
+        }
+
+        fill(t, "E", "E");
+        EXPECT_NO_THROW(t->IFDAddRec());
+        EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+        for (const char *k : {"A", "C", "D", "E"}) {
+            t->IFDFindRec(1, key(k));
+            EXPECT_EQ(IFDErrorClass, 0) << k << " " << stack.GetFirstError();
+            EXPECT_EQ(work(t).mid(12, 8), key(k)) << k;
+        }
+        EXPECT_FALSE(t->IFDKeyExists(1, 0, key("B")));
+        EXPECT_FALSE(t->LockIsLeft());
+
+        // The repair lasts: the next station adds in turn.
+        Station next;
+        ASSERT_EQ(next("open " + path(file)), "ok");
+        ASSERT_EQ(next("lock"), "ok");
+        EXPECT_TRUE(next("addrec").startsWith("ok ")) << c.point;
+        EXPECT_EQ(next("unlock"), "ok");
+        EXPECT_EQ(next("close"), "ok");
+    }
+}
+
 TEST_F(IFDriverTest, WritesPutBackTheCallersLocks)
 {
     Table &t = open("ADR", "adr", false, true);

@@ -434,6 +434,31 @@ TEST_F(NetTest, KeyAddedByOneStationIsFoundByTheNextCallOfAnother)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+TEST_F(NetTest, InUseMarkFoundUnderTheTableLockAsksForARebuild)
+{
+    ASSERT_TRUE(createKeys("log", 1));
+    FileBlock *b = openNet("log");
+    ASSERT_NE(b, nullptr);
+    // Its own change marks the table in use; the write-back clears the mark again.
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    int32_t ref = 0;
+    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+    EXPECT_EQ(readAll(path("log.DAT")).at(20), 1);
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+    ASSERT_TRUE(IsamLockFileBlock(b));
+    ASSERT_TRUE(IsamUnLockFileBlock(b));
+
+    // A mark nobody holds the lock for: a station died inside its change.
+    patch(path("log.DAT"), 20, bytes({1}));
+    EXPECT_FALSE(IsamLockFileBlock(b));
+    EXPECT_EQ(IsamErrorNr, 10010);
+    EXPECT_FALSE(IsamFileBlockIsLocked(b));
+    // Only the presence byte stays locked, and the mark stays for the repair.
+    EXPECT_EQ(isamLockTableRanges(b->diaFile.handle).size(), 1u);
+    EXPECT_EQ(readAll(path("log.DAT")).at(20), 1);
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 TEST_F(NetTest, ReadLockOfAnotherStationHoldsOffTheTableLock)
 {
     ASSERT_TRUE(createSample("log"));

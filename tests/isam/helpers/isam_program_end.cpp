@@ -17,16 +17,19 @@ int main(int argc, char **argv)
 {
     if (argc < 3)
         return 2;
-    // Built before the engine starts, so they are still there when its exit step runs.
+    // The program's stack and the holder of its table live until the very end; the driver
+    // object itself is made once the engine runs, as a program's tables are.
     static SpecialDebugStack stack;
     static DebugStack *stackVar = &stack;
-    static auto driver = std::make_unique<IFDriverLow>();
-    static IFDriverLow *var = driver.get();
+    static std::unique_ptr<IFDriverLow> driver;
+    static IFDriverLow *var = nullptr;
 
     IFDDebugStack = &stackVar;
     IFDInitIsam(0, 16, 7);
     if (!IFDIsamInitialized())
         return 3;
+    driver = std::make_unique<IFDriverLow>();
+    var = driver.get();
     stack.SetErrorFileName(argv[2]);
     IFDSetUserRequestProc([](const QByteArray &, IFDUserMsgType) { return true; });
     if (!var->Init(&var, "LOG", argv[1], false, false, false, true, 30, 0, nullptr, 30, nullptr,

@@ -14,6 +14,7 @@
 //   delkey <k> <key> <ref>   removes a key (needs the table lock)
 //   fatal <file>       records a fatal error on the program's error stack (error file <file>)
 //                      and stops the program the way the engine does
+//   die                the process is killed at once (SIGKILL), answering nothing
 // The engine runs in lock mode 2; the program ends when its input closes.
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
@@ -22,6 +23,7 @@
 #include "isam/IsamKeys.h"
 #include "isam/IsamNet.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,8 @@ void run(const std::string &line)
                              QByteArray(extra.c_str())));
     } else if (cmd == "delrec") {
         answer(IsamDeleteRec(block, std::atoi(arg.c_str())));
+    } else if (cmd == "die") {
+        std::raise(SIGKILL);
     } else if (cmd == "fatal") {
         static SpecialDebugStack stack;
         static DebugStack *stackVar = &stack;
