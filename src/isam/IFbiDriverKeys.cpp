@@ -6,6 +6,10 @@
 #include "isam/IsamKeys.h"
 #include "isam/IsamReorg.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace qdisam {
 
 namespace {
@@ -149,8 +153,16 @@ int32_t IFbiDriver::biRebuild()
             user(rebuildDriverName(), ReXPerform, keyNr, read, written, record, uint16_t(length));
         };
     }
-    const IsamKeyProc keyProc = [this](const uint8_t *record, int32_t, int keyNr) {
-        return BuildKey(record, uint16_t(keyNr));
+    // The key procedure reads a record as it lies in the work buffer: it gets one of the
+    // same size, zero beyond the record.
+    std::vector<uint8_t> keyBuffer;
+    const IsamKeyProc keyProc = [this, &keyBuffer](const uint8_t *record, int32_t length,
+                                                   int keyNr) {
+        const size_t n = size_t(std::max<int32_t>(length, 0));
+        keyBuffer.assign(std::max<size_t>(BufferSize, n), 0);
+        if (n > 0)
+            std::memcpy(keyBuffer.data(), record, n);
+        return BuildKey(keyBuffer.data(), uint16_t(keyNr));
     };
     const int32_t cls = retry([&] {
         if (VarRec)

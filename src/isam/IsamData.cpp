@@ -9,6 +9,9 @@ namespace qdisam {
 
 namespace {
 
+constexpr int32_t WinInvalidData = 13;
+constexpr int32_t LargestSlot = 65535;
+
 int64_t slotOffset(const FileBlock &block, int k, int32_t n)
 {
     if (k == 0)
@@ -58,8 +61,61 @@ bool saveModeCommit(FileBlock &block)
 
 // ---- Headers and slots -------------------------------------------------------------------
 
+bool isamFileDamaged()
+{
+    isamCaptureDos(DosRead, WinInvalidData);
+    return isamFailed(10140);
+}
+
+bool isamSlotLengthFits(int32_t datSLen)
+{
+    return (datSLen > 20 && datSLen <= LargestSlot) || isamFileDamaged();
+}
+
+bool isamHeaderFits(FileBlock &block, int k, const HeaderState &h)
+{
+    if (h.allocated < 0 || h.freeCount < 0 || h.freeCount > h.allocated)
+        return isamFileDamaged();
+    int64_t slotBytes = block.sectionSize;
+    if (k == 0) {
+        if (!isamSlotLengthFits(h.size))
+            return false;
+        slotBytes = h.size;
+    } else {
+        // Every page holds at most its items.
+        if (h.keysStored < 0 || h.keysStored > int64_t(h.allocated) * IsamPageItems)
+            return isamFileDamaged();
+        if (slotBytes <= 0)
+            return true; // the layout is not known yet
+    }
+    int32_t fileSize = 0;
+    if (!IsamFileSize(fileOf(block, k), fileSize))
+        return false;
+    if ((int64_t(h.allocated) + 1) * slotBytes > fileSize)
+        return isamFileDamaged();
+    return true;
+}
+
+namespace {
+
+// A header reread into an open block is checked at once, and the layout of an open block does
+// not change; while a block is being opened, the open checks its headers itself once a
+// journal left behind has been replayed.
+bool rereadFits(FileBlock &block, int k, const HeaderState &before)
+{
+    if (block.validity != IsamBlockMark)
+        return true;
+    const HeaderState &h = block.header(k);
+    if (h.size != before.size || h.pageItems != before.pageItems)
+        return isamFileDamaged();
+    return isamHeaderFits(block, k, h);
+}
+
+} // namespace
+
 bool IsamReadHeader(FileBlock &block, int k, uint8_t *inUse)
 {
+    const HeaderState before = block.header(k);
     if (k == 0) {
         uint8_t bytes[sizeof(DataHeaderImage)];
         if (!IsamReadAt(block.datFile, 0, sizeof bytes, bytes))
@@ -75,7 +131,7 @@ bool IsamReadHeader(FileBlock &block, int k, uint8_t *inUse)
         block.nrOfKeys = uint8_t(image.nrOfKeys & 0xFF);
         if (inUse)
             *inUse = image.inUse;
-        return true;
+        return rereadFits(block, 0, before);
     }
     HeaderState &h = block.header(k);
     uint8_t bytes[sizeof(IndexHeaderImage)];
@@ -92,7 +148,7 @@ bool IsamReadHeader(FileBlock &block, int k, uint8_t *inUse)
     h.keysStored = image.keysStored;
     h.pageItems = image.pageItems == 0 ? IsamPageItems : image.pageItems;
     h.dirty = false;
-    return true;
+    return rereadFits(block, k, before);
 }
 
 IndexHeaderImage isamHeaderImage(const FileBlock &block, int k)

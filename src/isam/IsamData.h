@@ -13,6 +13,13 @@ bool IsamWriteHeader(FileBlock &block, int k, uint8_t inUse = 0);
 bool IsamAllocSlot(FileBlock &block, int k, int32_t &number);
 bool IsamFreeSlot(FileBlock &block, int k, int32_t number);
 bool IsamMarkInUse(FileBlock &block);
+// Reports a damaged file (10140); answers false.
+bool isamFileDamaged();
+// A slot length of a data file: more than 20 and at most 65535 bytes; else damaged.
+bool isamSlotLengthFits(int32_t datSLen);
+// The counts of header state h fit the limits of header k and the size of its file; key
+// headers are measured against the file only once the block's section size is known.
+bool isamHeaderFits(FileBlock &block, int k, const HeaderState &h);
 
 // The 28-byte image of a header state (key 0 in the data layout of the journal).
 IndexHeaderImage isamHeaderImage(const FileBlock &block, int k);

@@ -475,6 +475,8 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
         isamFailed(10060);
         return undo();
     }
+    if (!isamSlotLengthFits(b.datSLen()))
+        return undo();
     b.headers.resize(size_t(b.nrOfKeys) + 1);
     if (b.nrOfKeys > 0) {
         if (!IsamOpenFile(b.ixFile, shared, readOnly, mitMem)) {
@@ -499,6 +501,11 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     } else if (b.diaFile.isOpen() && !checkJournal(b)) {
         // A journal left behind is replayed before anything else happens.
         return undo();
+    }
+    // The counts of the headers as they stand now must fit their files.
+    for (int k = 0; k <= b.nrOfKeys; ++k) {
+        if (!isamHeaderFits(b, k, b.header(k)))
+            return undo();
     }
 
     if (b.diaFile.isOpen() && !diaNeeded) {

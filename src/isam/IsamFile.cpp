@@ -405,6 +405,19 @@ void dropMemory(IsamFile &f)
     f.mappedSize = 0;
 }
 
+// Closes the descriptor and drops the memory of a file without touching the status; the
+// system drops the descriptor's locks with it.
+void releaseQuietly(IsamFile &f)
+{
+    dropMemory(f);
+    if (f.isOpen()) {
+        dropLockEntry(f.handle);
+        ::close(fdOf(f));
+    }
+    f.handle = IsamClosedHandle;
+    f.position = 0;
+}
+
 } // namespace
 
 // ---- Status ---------------------------------------------------------------------------------
@@ -503,9 +516,14 @@ void isamFail(int32_t errorNr)
 
 // ---- One file -------------------------------------------------------------------------------
 
+IsamFile::~IsamFile()
+{
+    releaseQuietly(*this);
+}
+
 void IsamSetFileName(IsamFile &file, const QByteArray &name)
 {
-    file.handle = IsamClosedHandle;
+    releaseQuietly(file);
     const int n = std::min<int>(int(name.size()), IsamMaxNameLen);
     std::memset(file.name, 0, sizeof file.name);
     std::memcpy(file.name, name.constData(), size_t(n));
@@ -520,6 +538,7 @@ void IsamSetFileName(IsamFile &file, const QByteArray &name)
 
 bool IsamOpenFile(IsamFile &file, bool shared, bool readOnly, bool memoryMode)
 {
+    releaseQuietly(file);
     const QByteArray path = resolveLocal(file.fileName());
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
@@ -554,6 +573,7 @@ bool IsamOpenFile(IsamFile &file, bool shared, bool readOnly, bool memoryMode)
 
 bool IsamCreateFile(IsamFile &file, bool memoryMode)
 {
+    releaseQuietly(file);
     const QByteArray path = resolveLocal(file.fileName());
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     int32_t w = 0;

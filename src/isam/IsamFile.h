@@ -96,8 +96,14 @@ extern int IsamLockMode;
 constexpr int64_t IsamClosedHandle = -1;
 constexpr int IsamMaxNameLen = 2000;
 
+// Owns its descriptor and its memory: whatever is still open goes with the object.
 struct IsamFile
 {
+    IsamFile() = default;
+    ~IsamFile();
+    IsamFile(const IsamFile &) = delete;
+    IsamFile &operator=(const IsamFile &) = delete;
+
     int64_t handle = IsamClosedHandle;
     // Full file name in the system's 8-bit encoding (QFile::encodeName), "/" separated.
     char name[IsamMaxNameLen + 1] = {};
@@ -114,6 +120,7 @@ struct IsamFile
     QByteArray fileName() const { return QByteArray(name); }
 };
 
+// Releases what the file still holds (without touching the status), then names it.
 void IsamSetFileName(IsamFile &file, const QByteArray &name);
 bool IsamOpenFile(IsamFile &file, bool shared, bool readOnly, bool memoryMode);
 bool IsamCreateFile(IsamFile &file, bool memoryMode);

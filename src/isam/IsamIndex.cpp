@@ -91,12 +91,16 @@ std::vector<uint8_t> packPage(const PageBuffer &b, int keyLen)
     return bytes;
 }
 
-// Unpacks the stored items; false when the item count is impossible.
+// Unpacks the stored items; false when the item count or a key's length byte is impossible.
 bool unpackItems(PageBuffer &b, const uint8_t *items, int count, int keyLen)
 {
-    if (count < 0 || count > IsamPageItems)
+    if (count < 0 || count > IsamPageItems || keyLen < 1 || keyLen > IsamMaxKeyLen)
         return false;
     const int stride = keyLen + 9;
+    for (int i = 1; i <= count; ++i) {
+        if (items[(i - 1) * stride + 8] > keyLen)
+            return false;
+    }
     b.count = int16_t(count);
     for (int i = 1; i <= count; ++i) {
         const uint8_t *p = items + (i - 1) * stride;
@@ -151,6 +155,17 @@ bool readPageInto(FileBlock &block, int key, int32_t page, PageBuffer &b)
     if (6 + int64_t(std::max<int16_t>(count, 0)) * (keyLen + 9) > size)
         return damagedPage();
     return unpackItems(b, bytes.data() + 6, count, keyLen) || damagedPage();
+}
+
+// Page p of the key lies inside the index file as it is.
+bool pageInFile(FileBlock &block, int key, int32_t page)
+{
+    int32_t size = 0;
+    if (!IsamFileSize(block.ixFile, size))
+        return false;
+    if (page < 1 || isamPageOffset(block, key, page) + block.headers[size_t(key)].size > size)
+        return damagedPage();
+    return true;
 }
 
 bool appendJournal(FileBlock &block, const void *bytes, int32_t length)
@@ -491,11 +506,18 @@ bool IsamRollback(FileBlock &block)
                 return journalFailed();
             if (count < int32_t(items.size()))
                 break;
+            int32_t page = 0;
+            std::memcpy(&page, items.data() + itemBytes, 4);
+            if (!pageInFile(block, key, page))
+                return journalFailed();
             PageBuffer *b = nullptr;
             if (!takeHead(b))
                 return journalFailed();
-            unpackItems(*b, items.data(), code, keyLen);
-            std::memcpy(&b->pageNr, items.data() + itemBytes, 4);
+            if (!unpackItems(*b, items.data(), code, keyLen)) {
+                damagedPage();
+                return journalFailed();
+            }
+            b->pageNr = page;
             std::memcpy(&b->leftChild, items.data() + itemBytes + 4, 4);
             b->owner = &block;
             b->keyNr = uint8_t(key);
@@ -519,6 +541,18 @@ bool IsamRollback(FileBlock &block)
                 return journalFailed();
             HeaderState &h = block.header(k);
             const IndexHeaderImage &img = record.header;
+            // The image must describe this file as it is: same layout, counts within it.
+            HeaderState restored = h;
+            restored.firstFree = img.firstFree;
+            restored.freeCount = img.freeCount;
+            restored.allocated = img.allocated;
+            if (k >= 1)
+                restored.keysStored = img.keysStored;
+            if (img.pageSize != h.size || !isamHeaderFits(block, k, restored))
+                return journalFailed();
+            if (record.chain != JournalNoChain &&
+                (img.firstFree < 1 || img.firstFree > img.allocated))
+                return journalFailed();
             if (record.chain != JournalNoChain) {
                 // Restore the link that the allocation's data overwrote.
                 h.firstFree = record.chain;

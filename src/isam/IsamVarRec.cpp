@@ -67,20 +67,32 @@ void buildHead(int32_t slotLen, const uint8_t *record, int32_t length, int32_t f
     isamPut32(buf + slotLen - 4, first);
 }
 
-// Frees slot s and the slots it links to.
-bool freeChain(FileBlock *block, int32_t s)
+// Most slots a chain of this file may have: what the longest record needs, and no more than
+// the file holds.
+int32_t chainLimit(FileBlock *block)
+{
+    return std::min(varRecMaxSlots(block->datSLen()), block->header(0).allocated);
+}
+
+// Frees slot s and the slots it links to. A link to a slot met before (or to `keep`, the
+// head of a record that stays) ends the walk as damaged: freeing it again would tie the
+// free chain into a loop.
+bool freeChain(FileBlock *block, int32_t s, int32_t keep = 0)
 {
     const int32_t slotLen = block->datSLen();
+    const int32_t limit = chainLimit(block);
     uint8_t *buf = chain().bytes.get();
-    int32_t steps = 0;
+    std::vector<int32_t> freed;
     while (s != 0) {
-        if (++steps > block->header(0).allocated)
+        if (int32_t(freed.size()) >= limit || s == keep ||
+            std::find(freed.begin(), freed.end(), s) != freed.end())
             return isamFailed(10415);
         if (!IsamGetRec(block, s, buf))
             return false;
         const int32_t next = isamGet32(buf + slotLen - 4);
         if (!IsamDeleteRec(block, s))
             return false;
+        freed.push_back(s);
         s = next;
     }
     return true;
@@ -128,6 +140,11 @@ int32_t varRecSlots(int32_t n, int32_t slotLen)
         return 1;
     const int32_t piece = slotLen - 7;
     return 1 + (n - (slotLen - 6) + piece - 1) / piece;
+}
+
+int32_t varRecMaxSlots(int32_t slotLen)
+{
+    return varRecSlots(65520, slotLen);
 }
 
 bool VarRecBufferAlloc(uint16_t size)
@@ -196,7 +213,7 @@ bool VarRecPut(FileBlock *block, int32_t refNr, const void *record, int32_t leng
         buildHead(slotLen, rec, m, first);
         if (!IsamPutRec(block, refNr, chain().bytes.get()))
             return false;
-        return oldFirst == 0 || freeChain(block, oldFirst);
+        return oldFirst == 0 || freeChain(block, oldFirst, refNr);
     });
 }
 
@@ -217,7 +234,8 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
         int32_t remaining = std::max(length, 0);
         int32_t s = refNr;
         bool first = true;
-        int32_t steps = 0;
+        const int32_t limit = chainLimit(block);
+        int32_t chained = 1;
         for (;;) {
             bool read;
             if (first && tolerant) {
@@ -242,11 +260,11 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
             const int32_t next = isamGet32(buf + slotLen - 4);
             if (next == 0 || c == remaining)
                 return true;
+            if (++chained > limit)
+                return isamFailed(10415);
             remaining -= c;
             s = next;
             first = false;
-            if (++steps > block->header(0).allocated)
-                return isamFailed(10415);
         }
     });
     length = delivered;

@@ -19,6 +19,8 @@ bool VarRecDelete(FileBlock *block, int32_t refNr);
 // Reads at most `length` bytes; `length` receives the number delivered.
 bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, bool tolerant);
 
+// Most slots one record may take with slot length L (the longest record's chain).
+int32_t varRecMaxSlots(int32_t slotLen);
 // Number of slots a record of n bytes takes with slot length L.
 int32_t varRecSlots(int32_t n, int32_t slotLen);
 

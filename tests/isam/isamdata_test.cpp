@@ -197,6 +197,83 @@ TEST_F(DataTest, BadRecordNumbersAndDamagedChain)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+TEST_F(DataTest, HeaderNumbersBeyondTheLimitsOrTheFileRefuseTheOpen)
+{
+    // Two records (three slots of 30 bytes) and one page of key 1 (two sections of 2988).
+    auto sample = [&] {
+        ASSERT_TRUE(createSample("log"));
+        FileBlock *b = open("log");
+        int32_t ref = 0;
+        ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+        ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'b').constData()));
+        PageBuffer *p = nullptr;
+        ASSERT_TRUE(IsamNewPage(*b, 1, p));
+        ASSERT_TRUE(IsamCloseFileBlock(b));
+    };
+    const struct
+    {
+        const char *what;
+        const char *file;
+        int offset;
+        int32_t value;
+    } cases[] = {
+        {"record length 0", "log.DAT", 12, 0},
+        {"record length -1", "log.DAT", 12, -1},
+        {"record length 8", "log.DAT", 12, 8},
+        {"record length 20", "log.DAT", 12, 20},
+        {"record length 65536", "log.DAT", 12, 65536},
+        {"record length 1 MB", "log.DAT", 12, 1 << 20},
+        {"slots at the top", "log.DAT", 8, 0x7FFFFFFF},
+        {"one slot more than the file", "log.DAT", 8, 3},
+        {"negative slot count", "log.DAT", 8, -1},
+        {"negative free count", "log.DAT", 4, -1},
+        {"more free slots than slots", "log.DAT", 4, 3},
+        {"pages at the top", "log.IX", 8, 0x7FFFFFFF},
+        {"one page more than the file", "log.IX", 8, 2},
+        {"second key beyond the file", "log.IX", 1184 + 8, 2},
+        {"negative page count", "log.IX", 8, -1},
+        {"more free pages than pages", "log.IX", 4, 2},
+        {"negative key count", "log.IX", 22, -1},
+        {"more keys than one page holds", "log.IX", 22, 63},
+    };
+    for (const auto &c : cases) {
+        sample();
+        patch(path(c.file), c.offset, le32(c.value));
+        const QByteArray dat = readAll(path("log.DAT")), ix = readAll(path("log.IX"));
+        FileBlock *b = nullptr;
+        EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false))
+            << c.what;
+        EXPECT_EQ(IsamErrorNr, 10140) << c.what;
+        EXPECT_EQ(b, nullptr);
+        EXPECT_TRUE(isamOpenBlocks().empty());
+        EXPECT_EQ(readAll(path("log.DAT")), dat) << c.what;
+        EXPECT_EQ(readAll(path("log.IX")), ix) << c.what;
+    }
+
+    // The limits themselves are fine, and a header read again into an open block is checked.
+    sample();
+    patch(path("log.DAT"), 4, le32(2));
+    patch(path("log.IX"), 22, le32(62));
+    FileBlock *b = open("log");
+    ASSERT_NE(b, nullptr);
+    patch(path("log.DAT"), 8, le32(0x7FFFFFFF));
+    IsamClearStatus();
+    EXPECT_FALSE(IsamReadHeader(*b, 0));
+    EXPECT_EQ(IsamErrorNr, 10140);
+    // The layout of an open table stays as it was opened.
+    patch(path("log.IX"), 26, le16(100));
+    IsamClearStatus();
+    EXPECT_FALSE(IsamReadHeader(*b, 1));
+    EXPECT_EQ(IsamErrorNr, 10140);
+    patch(path("log.IX"), 26, le16(62));
+    patch(path("log.IX"), 12, le32(1000000));
+    IsamClearStatus();
+    EXPECT_FALSE(IsamReadHeader(*b, 1));
+    EXPECT_EQ(IsamErrorNr, 10140);
+    b->readOnly = true; // nothing of it is written back
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
 TEST_F(DataTest, FailedWriteGivesTheSlotBack)
 {
     ASSERT_TRUE(createSample("log"));

@@ -5,6 +5,8 @@
 
 #include "station.h"
 
+#include <algorithm>
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -442,6 +444,46 @@ TEST_F(BasicDriverTest, RebuildReportsItsProgress)
     ASSERT_EQ(v->biNextKey(1, ref, key), 0);
     EXPECT_EQ(key, "CCCCCCCC");
     EXPECT_EQ(v->biNextKey(1, ref, key), 1);
+}
+
+TEST_F(BasicDriverTest, RebuildHandsTheKeyProcedureAWholeBuffer)
+{
+    // Records of 100 bytes in slots of 30; the key procedure reads the whole buffer of 200
+    // bytes, as it may for every other call.
+    drivers.push_back(std::make_unique<DriverVar>());
+    DriverVar &v = *drivers.back();
+    ASSERT_TRUE(v->Init(v.ptr(), "VAR", QFile::encodeName(path("var")), false, false, true, true,
+                        30, 1, nullptr, 200, keyOfFirstBytes, 32));
+    v->KeyDescr[0].Initialized = true;
+    v->KeyDescr[0].KeyLen = 8;
+    int beyondRecord = 0;
+    v->UserBuildKey = [&beyondRecord](const void *record, uint16_t) {
+        const auto *r = static_cast<const uint8_t *>(record);
+        beyondRecord += int(std::count_if(r + 100, r + 200, [](uint8_t c) { return c != 0; }));
+        return QByteArray(reinterpret_cast<const char *>(r) + 5, 8);
+    };
+    ASSERT_EQ(v->biCreateFileBlock(), 0);
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+    for (const char *k : {"CCCCCCCC", "AAAAAAAA", "BBBBBBBB"}) {
+        std::memset(v->WorkBuffer, 0, 200);
+        std::memset(v->WorkBuffer + 4, 'r', 96);
+        std::memcpy(v->WorkBuffer + 5, k, 8);
+        v->WriteWorkLen = 100;
+        ASSERT_EQ(v->biAddRec(), 0);
+        ASSERT_EQ(v->hbiAddKey(1), 0);
+    }
+    ASSERT_EQ(v->biCloseFileBlock(), 0);
+    beyondRecord = 0;
+
+    ASSERT_EQ(v->biRebuild(), 0) << IsamErrorNr;
+    EXPECT_EQ(beyondRecord, 0);
+    ASSERT_EQ(v->biOpenFileBlock(), 0);
+    int32_t ref = 0;
+    QByteArray key;
+    ASSERT_EQ(v->biSearchKey(1, ref, key), 0);
+    EXPECT_EQ(key, "AAAAAAAA");
+    ASSERT_EQ(v->biNextKey(1, ref, key), 0);
+    EXPECT_EQ(key, "BBBBBBBB");
 }
 
 TEST_F(BasicDriverTest, VariableRecordsNeedAWriteLength)

@@ -2,6 +2,7 @@
 #include "isamtest.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -266,6 +267,34 @@ TEST_F(FileTest, MappedViewServesTheReads)
     EXPECT_EQ(IsamErrorNr, 10070);
     ASSERT_TRUE(IsamCloseFile(f));
     EXPECT_EQ(f.view, nullptr);
+}
+
+TEST_F(FileTest, DescriptorMappingAndLocksGoWithTheFile)
+{
+    dir.writeFile("o.dat", "abcdefghij");
+    const QByteArray real = QFile::encodeName(QFileInfo(path("o.dat")).canonicalFilePath());
+    auto mapped = [&] { return readAll("/proc/self/maps").contains(real); };
+    int64_t handle = IsamClosedHandle;
+    {
+        IsamFile f;
+        ASSERT_TRUE(openFile(f, "o.dat", true, false, true));
+        ASSERT_TRUE(IsamMapFile(f));
+        ASSERT_TRUE(IsamLockRange(f.handle, 0, 4, 0, 64));
+        handle = f.handle;
+        EXPECT_TRUE(mapped());
+    }
+    EXPECT_FALSE(mapped());
+    EXPECT_TRUE(isamLockTableRanges(handle).empty());
+    // No open holds the file any more: it opens without sharing.
+    IsamFile g;
+    EXPECT_TRUE(openFile(g, "o.dat", false)) << IsamDosError;
+    // Naming an open file anew, or opening it again, lets go of what it held.
+    IsamSetFileName(g, table("p.dat"));
+    EXPECT_FALSE(g.isOpen());
+    IsamFile h;
+    EXPECT_TRUE(openFile(h, "o.dat", false)) << IsamDosError;
+    EXPECT_TRUE(IsamOpenFile(h, false, false, false)) << IsamDosError;
+    ASSERT_TRUE(IsamCloseFile(h));
 }
 
 TEST_F(FileTest, FlushWithTooManyFilesReopensOrRefuses)

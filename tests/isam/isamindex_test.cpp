@@ -1,4 +1,5 @@
 // Index file: section growth, page images, the page pool and the save journal.
+#include "isam/IsamKeys.h"
 #include "isamtest.h"
 
 #include <cstring>
@@ -103,6 +104,31 @@ TEST_F(IndexTest, DamagedItemCountIsRefused)
     EXPECT_FALSE(IsamFetchPage(*b, 1, 1, p));
     EXPECT_EQ(IsamErrorNr, 10140);
     ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
+TEST_F(IndexTest, KeyLongerThanTheKeyLengthIsADamagedPage)
+{
+    // Item 2 of the root leaf of key 1 (length 10) claims a longer key.
+    for (const uint8_t length : {uint8_t(11), uint8_t(255)}) {
+        ASSERT_TRUE(createSample("log"));
+        FileBlock *b = open("log");
+        for (int32_t r = 1; r <= 3; ++r)
+            ASSERT_TRUE(IsamAddKey(b, 1, r, QByteArray(8, char('A' + r))));
+        ASSERT_TRUE(IsamCloseFileBlock(b));
+        patch(path("log.IX"), 2988 + 6 + 19 + 8, QByteArray(1, char(length)));
+
+        b = open("log");
+        int32_t ref = 0;
+        QByteArray key;
+        EXPECT_FALSE(IsamNextKey(b, 1, ref, key)) << int(length);
+        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_FALSE(IsamFindKey(b, 1, ref, QByteArray(8, 'C')));
+        EXPECT_EQ(IsamErrorNr, 10140);
+        PageBuffer *p = nullptr;
+        EXPECT_FALSE(IsamFetchPage(*b, 1, 1, p));
+        EXPECT_EQ(IsamErrorNr, 10140);
+        ASSERT_TRUE(IsamCloseFileBlock(b));
+    }
 }
 
 class SmallPoolTest : public IndexTest
@@ -384,6 +410,59 @@ TEST_F(JournalTest, HeaderRecordRestoresAChainLink)
     EXPECT_EQ(int32At(dat, 0), 2);
     EXPECT_EQ(int32At(dat, 4), 2);
     ASSERT_TRUE(IsamCloseFileBlock(b));
+}
+
+TEST_F(JournalTest, JournalsThatDoNotFitTheFilesAreRefusedUntouched)
+{
+    // Page record of key 1 (length 10): count, key, two spare bytes, items, page, left child.
+    auto pageRecord = [](int32_t page, uint8_t keyLength) {
+        return le16(1) + le16(1) + QByteArray(2, '\0') + le32(201) + le32(0) +
+               QByteArray(1, char(keyLength)) + QByteArray(10, 'o') + le32(page) + le32(0);
+    };
+    // Header record: first free, free count, allocated, size, keys or root, rest, chain.
+    auto headerRecord = [](int16_t key, int32_t firstFree, int32_t freeCount, int32_t allocated,
+                           int32_t size, int32_t chain) {
+        return le16(1000) + le16(key) + le32(firstFree) + le32(freeCount) + le32(allocated) +
+               le32(size) + le32(key == 0 ? 2 : 0) + QByteArray(8, '\0') + le32(chain);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray records;
+    } cases[] = {
+        {"key longer than its key length", pageRecord(1, 11)},
+        {"page far beyond the index file", pageRecord(5000, 10)},
+        {"page 0", pageRecord(0, 10)},
+        {"freed slot beyond the allocated ones", headerRecord(0, 2, 1, 1, 30, -1)},
+        {"freed page far beyond the index file", headerRecord(1, 5000, 1, 1, 1184, -1)},
+        {"allocated beyond the data file", headerRecord(0, -1, 0, 5000, 30, -2)},
+        {"allocated count at the top", headerRecord(0, -1, 0, 0x7FFFFFFF, 30, -2)},
+        {"another record length", headerRecord(0, -1, 0, 1, 1000000, -2)},
+        {"pages beyond the index file", headerRecord(1, -1, 0, 5000, 1184, -2)},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(createSample("log"));
+        FileBlock *b = open("log", false, true);
+        PageBuffer *p = nullptr;
+        ASSERT_TRUE(IsamNewPage(*b, 1, p));
+        fillPage(*p, 2, 10, 'v', 0);
+        ASSERT_TRUE(IsamWritePage(*p));
+        ASSERT_TRUE(IsamFlushHeaders(*b));
+        int32_t ref = 0;
+        ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+        ASSERT_TRUE(IsamCloseFileBlock(b));
+        const QByteArray journal = QByteArray(1, '\0') + c.records + le16(2000);
+        writeAll(path("log.DIA"), journal);
+        const QByteArray dat = readAll(path("log.DAT")), ix = readAll(path("log.IX"));
+
+        EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, true, false, false))
+            << c.what;
+        EXPECT_EQ(IsamErrorNr, 10180) << c.what;
+        EXPECT_TRUE(isamOpenBlocks().empty());
+        EXPECT_EQ(readAll(path("log.DAT")), dat) << c.what;
+        EXPECT_EQ(readAll(path("log.IX")), ix) << c.what;
+        EXPECT_EQ(readAll(path("log.DIA")), journal) << c.what;
+    }
 }
 
 TEST_F(JournalTest, BadJournalsAreRefused)

@@ -2,6 +2,8 @@
 #include "isam/IsamVarRec.h"
 #include "isamtest.h"
 
+#include <vector>
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -151,6 +153,67 @@ TEST_F(VarRecTest, DamagedChainIsReadAsFarAsItGoes)
     EXPECT_FALSE(VarRecGet(b, ref, out.data(), len, false));
     EXPECT_EQ(IsamErrorNr, 10415);
     EXPECT_EQ(len, 94);
+}
+
+// A record of 250 bytes takes slots 1 and 2 for its tail and slot 3 for its head; slot 2 is
+// the first continuation. Its count and link are patched; the file then has slotCount slots.
+class DamagedChainTest : public VarRecTest
+{
+protected:
+    int32_t recordWithLink(int32_t next, int16_t count, int32_t slotCount)
+    {
+        int32_t ref = 0;
+        EXPECT_TRUE(VarRecAdd(b, ref, content(250, 1).constData(), 250));
+        EXPECT_EQ(ref, 3);
+        EXPECT_TRUE(IsamCloseFileBlock(b));
+        patch(path("v.DAT"), 2 * 100 + 94, le16(count) + le32(next));
+        if (slotCount > 3) {
+            patch(path("v.DAT"), 8, le32(slotCount));
+            patch(path("v.DAT"), 4 * 100, QByteArray((slotCount - 3) * 100, '\0'));
+        }
+        b = open("v");
+        return ref;
+    }
+};
+
+TEST_F(DamagedChainTest, SlotLinkedToItselfEndsAtTheLongestRecord)
+{
+    // 3000 slots in the file; the longest record of slots of 100 bytes takes 705.
+    EXPECT_EQ(varRecMaxSlots(100), 705);
+    const int32_t ref = recordWithLink(2, 0, 3000);
+    // A walk bounded only by the file would fail at its 1000th read.
+    isamFailAt(IsamIoKind::Read, 1000, WinGenFailure);
+    QByteArray out(65520, '\0');
+    int32_t len = out.size();
+    EXPECT_FALSE(VarRecGet(b, ref, out.data(), len, false));
+    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(len, 94);
+    EXPECT_EQ(out.left(94), content(250, 1).left(94));
+}
+
+TEST_F(DamagedChainTest, DeleteAndPutNeverFreeASlotTwice)
+{
+    // Delete: slots 3 and 2 go, then the link back to 2 ends the walk.
+    int32_t ref = recordWithLink(2, 5, 3);
+    EXPECT_FALSE(VarRecDelete(b, ref));
+    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(IsamFreeRecs(b), 2);
+    int32_t a = 0, c = 0, d = 0;
+    ASSERT_TRUE(IsamAddRec(b, a, content(100, 2).constData()));
+    ASSERT_TRUE(IsamAddRec(b, c, content(100, 3).constData()));
+    ASSERT_TRUE(IsamAddRec(b, d, content(100, 4).constData()));
+    EXPECT_EQ((std::vector<int32_t>{a, c, d}), (std::vector<int32_t>{2, 3, 4}));
+    ASSERT_TRUE(IsamCloseFileBlock(b));
+
+    // Put: the old tail links back to the head, which stays with the new content.
+    IsamKeyDescs keys = {};
+    ASSERT_TRUE(IsamCreateFileBlock(table("v"), 100, 0, keys));
+    b = open("v");
+    ref = recordWithLink(3, 5, 3);
+    EXPECT_FALSE(VarRecPut(b, ref, content(50, 7).constData(), 50));
+    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(get(ref), content(50, 7));
+    EXPECT_EQ(IsamFreeRecs(b), 1); // slot 2 only
 }
 
 } // namespace
