@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "platform/codepage.h"
+#include "ui/LayoutBasis.h"
 #include "ui/qvPanel.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "base/Sprache.h"
 
 #include "base/oStrings.h"
-#include "shell/HauptWin.h"
 
 uint8_t SprachFlag = 1;
 
@@ -36,7 +35,23 @@ bool VergleicheZahl(double a, double b, uint8_t n, uint8_t m, QChar op)
     }
 }
 
+namespace {
+THauptWin *hauptWin = nullptr;
+TqvForm *hauptWinForm = nullptr;
+} // namespace
+
 THauptWin *GetHauptwin()
 {
-    return HauptWin;
+    return hauptWin;
+}
+
+TqvForm *GetHauptwinForm()
+{
+    return hauptWinForm;
+}
+
+void SetHauptwin(THauptWin *w, TqvForm *asForm)
+{
+    hauptWin = w;
+    hauptWinForm = asForm;
 }

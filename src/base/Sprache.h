@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class THauptWin;
+class TqvForm;
 
 // 1 selects the German text, 0 the English one. Starts as 1.
 extern uint8_t SprachFlag;
@@ -19,3 +20,8 @@ QString Sprachwahl(const QString &deutsch, const QString &englisch);
 bool VergleicheZahl(double a, double b, uint8_t n, uint8_t m, QChar op);
 // The main window; nullptr before it exists.
 THauptWin *GetHauptwin();
+// The same window as a form, for code that only knows forms.
+TqvForm *GetHauptwinForm();
+// The main window registers itself here when it is made and takes itself out when it goes
+// (nullptr for both).
+void SetHauptwin(THauptWin *w, TqvForm *asForm);

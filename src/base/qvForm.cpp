@@ -1,7 +1,7 @@
 #include "base/qvForm.h"
 
 #include "base/BaseHooks.h"
-#include "shell/HauptWin.h"
+#include "base/Sprache.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "data/oSetups.h"
+#include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 
 namespace {
@@ -247,7 +249,7 @@ int32_t TqvForm::ShowTransparentModal(QWidget *AParent)
     }
 
     if (!AParent)
-        AParent = HauptWin;
+        AParent = GetHauptwinForm();
     if (!AParent)
         return ShowModal();
     // Darkened overlay over the parent while the form is shown.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace qddata {
 
@@ -123,6 +124,12 @@ public:
 IsamEngineInterface *isamEngine();
 // Registers an engine (nullptr removes it); answers the previous one.
 IsamEngineInterface *setIsamEngine(IsamEngineInterface *engine);
+
+// Makes the program's engine when the database start finds none registered. The program's
+// start list sets it; without it (and without a registered engine) no ISAM table opens.
+using IsamEngineFactory = std::function<std::unique_ptr<IsamEngineInterface>()>;
+void setIsamEngineFactory(IsamEngineFactory factory);
+const IsamEngineFactory &isamEngineFactory();
 
 // The engine's error for "no key at or after the searched one".
 constexpr int32_t IsamKeinKeyMehr = 10210;

@@ -6,7 +6,7 @@
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
-#include "shell/ProgrammFkt.h"
+#include "base/BaseHooks.h"
 
 #include <cstring>
 
@@ -44,7 +44,7 @@ void schreibeAutore(uint8_t *rec, int32_t a)
 enumTreiberTyp TestVXTreiber()
 {
     enumTreiberTyp r = eTreiberSQLite;
-    TProgrammFkt::SQLMonitor(QStringLiteral("ToProjecte.TestVXTreiber"));
+    qdbase::SQLMonitor(QStringLiteral("ToProjecte.TestVXTreiber"));
     if (!oSetups)
         return r;
     const QString ordner =

@@ -7,7 +7,6 @@
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
-#include "isam/IsamTabellen.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 
@@ -25,6 +24,12 @@ IsamEngineInterface *&engineRef()
 {
     static IsamEngineInterface *e = nullptr;
     return e;
+}
+
+IsamEngineFactory &factoryRef()
+{
+    static IsamEngineFactory f;
+    return f;
 }
 
 // Status word of the engine, 0 when no engine is registered.
@@ -50,6 +55,16 @@ namespace qddata {
 IsamEngineInterface *isamEngine()
 {
     return engineRef();
+}
+
+void setIsamEngineFactory(IsamEngineFactory factory)
+{
+    factoryRef() = std::move(factory);
+}
+
+const IsamEngineFactory &isamEngineFactory()
+{
+    return factoryRef();
 }
 
 IsamEngineInterface *setIsamEngine(IsamEngineInterface *engine)
@@ -1296,11 +1311,17 @@ bool ToDBFkt::Initialisiere_Datenbanken()
 {
     // Without an engine of its own registered (tests bring one) the program's engine is
     // registered; its creation makes the program's error stack the engine's.
-    if (!isamEngine()) {
-        motor = std::make_unique<qdisam::IsamTabellenMotor>();
+    if (!isamEngine() && isamEngineFactory()) {
+        motor = isamEngineFactory()();
         setIsamEngine(motor.get());
     }
     IsamEngineInterface *e = isamEngine();
+    if (!e) {
+        oMessages().qvFehler(
+            Sprachwahl(QStringLiteral("Dateiverwaltung konnte nicht initialisiert werden"),
+                       QStringLiteral("Error initializising file manager")));
+        return false;
+    }
     fehlerDatei = QStringLiteral("QV.ERR");
     e->setErrorFileName(fehlerDatei);
     e->IFDInitIsam(2, 160, 32);

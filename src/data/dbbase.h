@@ -14,10 +14,6 @@
 
 using qddata::FuncBuildKey;
 
-namespace qdisam {
-class IsamTabellenMotor;
-}
-
 // One key of a table.
 struct TRecKey
 {
@@ -248,7 +244,7 @@ public:
     // Passed as the caller's pair for opens and closes of the ISAM side only.
     std::unique_ptr<TdbTreiber> DummyTreiber;
     // The program's ISAM engine while it is registered by the start.
-    std::unique_ptr<qdisam::IsamTabellenMotor> motor;
+    std::unique_ptr<qddata::IsamEngineInterface> motor;
 
 private:
     void motorFreigeben();

@@ -80,4 +80,9 @@ qddata::IsamDriverInterface *IsamTabellenMotor::IFDGetDriverByName(const QByteAr
     return it == tabellen_.end() ? nullptr : it->second.get();
 }
 
+void registerEngineFactory()
+{
+    qddata::setIsamEngineFactory([] { return std::make_unique<IsamTabellenMotor>(); });
+}
+
 } // namespace qdisam

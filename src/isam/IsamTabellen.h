@@ -116,4 +116,7 @@ private:
     std::map<IFDriverPtr, std::unique_ptr<IsamTabelle>> tabellen_;
 };
 
+// Lets the database start make this engine when it finds none registered.
+void registerEngineFactory();
+
 } // namespace qdisam

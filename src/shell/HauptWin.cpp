@@ -1,6 +1,7 @@
 #include "shell/HauptWin.h"
 
 #include "base/Programm.h"
+#include "base/Sprache.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -15,12 +16,15 @@ THauptWin::THauptWin(QWidget *parent)
     setObjectName(QStringLiteral("HauptWin"));
     setWindowTitle(QStringLiteral("Qardisto"));
     resize(1024, 700);
+    SetHauptwin(this, this);
 }
 
 THauptWin::~THauptWin()
 {
     if (HauptWin == this)
         HauptWin = nullptr;
+    if (GetHauptwin() == this)
+        SetHauptwin(nullptr, nullptr);
 }
 
 bool THauptWin::FormCreate()

@@ -6,6 +6,7 @@
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "isam/IsamTabellen.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int qardistoMain(int argc, char **argv)
     // Program-wide service objects, freed in reverse order at the end.
     qddata::startSetups();
     qddata::startVerzeichnisse();
+    qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
     const auto stopListe = [] {

@@ -1,7 +1,7 @@
 #pragma once
 // Classic layout of the forms, the switch of the newer layout and the layout settings
 // the base forms read.
-#include "data/oSetups.h"
+#include "ui/LayoutTypen.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,16 +36,6 @@ int32_t FontSize();
 int32_t SetupIdAllg();
 
 } // namespace qdui
-
-// Patterns and pattern ids with which the painter last drew a page background.
-enum enumPaintPanelMuster : int32_t
-{
-    ePaintPanelMusterKeins = 0,
-};
-enum enumThemaMusterID : int32_t
-{
-    eThemaMusterIDKeins = 0,
-};
 
 class ToLayoutBasis
 {

@@ -1,7 +1,7 @@
 #include "ui/Winskal.h"
 
 #include "base/qvForm.h"
-#include "shell/HauptWin.h"
+#include "base/Sprache.h"
 #include "ui/LayoutBasis.h"
 
 #include <cmath>
@@ -23,7 +23,7 @@ TqvForm *bezugsForm(TqvForm *f)
 {
     if (f || !qdui::VX7Erlaubt)
         return f;
-    return HauptWin;
+    return GetHauptwinForm();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "data/dbMeldung.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
+#include "isam/IsamTabellen.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 
@@ -63,6 +64,7 @@ protected:
     {
         qddata::startSetups();
         qddata::startDatSetup();
+        qdisam::registerEngineFactory();
         qddata::startDBFkt();
         oSetups->getDirs()->DirDaten = dir.path();
         oSetups->getDirs()->DirEinstellungen = dir.path();

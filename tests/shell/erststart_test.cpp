@@ -2,6 +2,7 @@
 #include "base/Programm.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbSetup.h"
+#include "isam/IsamTabellen.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -52,6 +53,7 @@ protected:
     {
         qddata::startSetups();
         qddata::startVerzeichnisse();
+        qdisam::registerEngineFactory();
         qddata::startDBFkt();
         qddata::startDatSetup();
     }
