@@ -1,5 +1,6 @@
 #include "data/dbBase_SqLite.h"
 
+#include "data/dbBase_SqLiteText.h"
 #include "data/dbMeldung.h"
 #include "shell/ProgrammFkt.h"
 
@@ -17,26 +18,9 @@ const QString kAutoKey = QStringLiteral("AUTOKEY");
 const QString kBlob = QStringLiteral("BLOB");
 const QString kRecParam = QStringLiteral(":Rec");
 
-// Trailing blanks and tabs removed, unless the value is a single blank.
-QString ohneEndLeer(const QString &v)
-{
-    if (v == QLatin1String(" "))
-        return v;
-    int n = int(v.size());
-    while (n > 0 && (v[n - 1] == QLatin1Char(' ') || v[n - 1] == QLatin1Char('\t')))
-        --n;
-    return v.left(n);
-}
-
 bool ohneParameter(const QString &table)
 {
     return table == QLatin1String("VXLABELS") || table == QLatin1String("QDLABELS");
-}
-
-QString nachWhere(const QString &w)
-{
-    const int p = int(w.indexOf(QLatin1String("WHERE")));
-    return p < 0 ? w : w.mid(p + 5);
 }
 
 } // namespace
@@ -189,7 +173,7 @@ QString TSqliteFelder::AlleWerte() const
     QStringList w;
     for (int i = 1; i <= arr.size(); ++i)
         if (stored(i))
-            w << qdsql::quoted(arr[i - 1].Wert);
+            w << qdsql::quoted(qdsqltext::bisNul(arr[i - 1].Wert));
     return w.join(QLatin1Char(','));
 }
 
@@ -494,120 +478,33 @@ QString TSqLiteDriver::keySpalten(int index) const
 QString TSqLiteDriver::AufbauOrder(int index, const QString &gg, bool MitOrderBy,
                                    bool OrderIndexed) const
 {
-    const QString wort = !MitOrderBy ? QString()
-                         : OrderIndexed ? QStringLiteral(" ORDER BY ")
-                                        : QStringLiteral(" INDEXED BY ");
     if (index < 1 || index > sortkeys.size())
         return QString();
-    const QString key = sortkeys[index - 1];
-    QString r;
-    if (key != getAutoKey()) {
-        if (!OrderIndexed) {
-            r = wort + TabelleName + QStringLiteral("_index") + QString::number(index - 1);
-        } else {
-            QString cols = key;
-            if (gg == QLatin1String("<"))
-                cols.replace(QLatin1String(","), QLatin1String(" DESC,"));
-            else if (gg == QLatin1String("<Q"))
-                cols.replace(QLatin1String("QSO_DATE,"), QLatin1String("QSO_DATE DESC,"));
-            r = wort + cols;
-        }
-    } else if (OrderIndexed) {
-        r = wort + kRowID;
-    }
-    if (OrderIndexed && !r.isEmpty() && (gg == QLatin1String("<") || gg == QLatin1String("<Q")))
-        r += QStringLiteral(" DESC");
-    return r;
+    return qdsqltext::aufbauOrder(TabelleName, index, sortkeys[index - 1], getAutoKey(), gg,
+                                  MitOrderBy, OrderIndexed);
 }
 
 QString TSqLiteDriver::AufbauGroupBy(int index) const
 {
     if (index < 1 || index > sortkeys.size())
         return QString();
-    const QString key = sortkeys[index - 1];
-    if (key == getAutoKey())
-        return QStringLiteral(" GROUP BY ") + kRowID;
-    if (key.contains(QLatin1Char(',')))
-        return QStringLiteral(" GROUP BY ") + key.section(QLatin1Char(','), 0, 0);
-    return QStringLiteral(" GROUP BY ") + key;
+    return qdsqltext::aufbauGroupBy(sortkeys[index - 1], getAutoKey());
 }
 
 QString TSqLiteDriver::AufbauWhere(int index, const QString &was, bool MitWhere,
                                    const QString &gg, bool Param)
 {
-    Slot &s = slot();
-    s.arrwhere.clear();
-    QString liste = keySpalten(index);
-    const QString A = getAutoKey();
-    QString rest = was;
-    auto teil = [&](const QString &C, QString V, bool zzzRegel, const QString &op) {
-        if (zzzRegel && gg == QLatin1String("like"))
-            V.replace(QLatin1String("zzzzzzz"), QLatin1String("%"));
-        if (V == QLatin1String("["))
-            V = QStringLiteral("ZZZZZZZZZZ");
-        WherePart p;
-        p.spalte = C;
-        p.op = op;
-        p.roh = ohneEndLeer(V);
-        p.ausdruck = Param ? QLatin1Char(':') + C : qdsql::quoted(p.roh);
-        s.arrwhere.append(p);
-    };
-    while (liste.contains(QLatin1Char(','))) {
-        const int k = int(liste.indexOf(QLatin1Char(',')));
-        const QString C = liste.left(k);
-        liste = liste.mid(k + 1);
-        if (liste == A)
-            liste = kRowID;
-        const int d = int(liste.indexOf(QLatin1String(" DESC")));
-        if (d >= 0)
-            liste = liste.left(d);
-        const int t = int(rest.indexOf(QLatin1String("||")));
-        QString V;
-        bool trenner = t >= 0;
-        if (!trenner) {
-            V = rest;
-            rest.clear();
-        } else {
-            V = rest.left(t);
-            rest = rest.mid(t + 2);
-        }
-        if (!V.isEmpty() || trenner)
-            teil(C.section(QLatin1Char(' '), 0, 0), V, true,
-                 rest.isEmpty() ? gg : QStringLiteral("="));
-    }
-    if (!rest.isEmpty() || s.arrwhere.isEmpty())
-        teil(liste.section(QLatin1Char(' '), 0, 0), rest, false, gg);
-    QStringList teile;
-    for (const WherePart &p : s.arrwhere)
-        teile << QLatin1Char('(') + p.spalte + QLatin1Char(' ') + p.op + QLatin1Char(' ') +
-                     p.ausdruck + QLatin1Char(')');
-    QString r = teile.join(QStringLiteral(" AND "));
-    if (!r.isEmpty())
-        r = (MitWhere ? QStringLiteral(" WHERE ") : QStringLiteral(" ")) + r;
-    return r;
+    return qdsqltext::aufbauWhere(keySpalten(index), getAutoKey(), was, MitWhere, gg, Param,
+                                  slot().arrwhere);
 }
 
 QString TSqLiteDriver::AufbauWhere(int index, const QString &LowKey, const QString &HighKey,
                                    bool MitWhere)
 {
-    QString W1, W2;
-    if (HighKey != LowKey || !HighKey.contains(QLatin1Char('%'))) {
-        if (!LowKey.isEmpty())
-            W1 = AufbauWhere(index, LowKey, MitWhere, QStringLiteral(">="), false);
-        if (!HighKey.isEmpty())
-            W2 = AufbauWhere(index, HighKey, MitWhere, QStringLiteral("<="), false);
-    } else {
-        W2 = AufbauWhere(index, HighKey, MitWhere, QStringLiteral("like"), false);
-    }
-    if (LowKey.isEmpty())
-        return W2;
-    if (HighKey.isEmpty())
-        return W1;
-    const QString vor = MitWhere ? QStringLiteral(" WHERE ") : QString();
-    if (W1.isEmpty())
-        return vor + QLatin1Char('(') + nachWhere(W2) + QLatin1Char(')');
-    return vor + QLatin1Char('(') + nachWhere(W1) + QLatin1Char(')') + QStringLiteral(" AND (") +
-           nachWhere(W2) + QLatin1Char(')');
+    return qdsqltext::aufbauWhereBereich(
+        LowKey, HighKey, MitWhere, [&](const QString &was, const QString &gg) {
+            return AufbauWhere(index, was, MitWhere, gg, false);
+        });
 }
 
 void TSqLiteDriver::SetzeWhereParameter()
@@ -650,19 +547,96 @@ QString TSqLiteDriver::fensterSql(int index, bool absteigend, int start, int anz
            QLatin1Char(',') + QString::number(anzahl) + QLatin1Char(';');
 }
 
-void TSqLiteDriver::holeFenster(int start, int anzahl, bool absteigend, int index,
-                                const QString &sql)
+void TSqLiteDriver::holeFenster(int start, bool absteigend, const QString &sql,
+                                const Parameter &werte)
 {
     Slot &s = slot();
     s.altsqltext.clear();
     q().setSql(sql);
     SetzeWhereParameter();
+    for (const auto &w : werte)
+        q().setParam(w.first, w.second);
     q().open();
     s.fensterStart = start;
     s.aktqref = start + q().rowCount();
     s.absteigend = absteigend;
-    Q_UNUSED(anzahl);
-    Q_UNUSED(index);
+    merkeAnker(s.fortsetzbar);
+}
+
+void TSqLiteDriver::merkeAnker(bool fortsetzbar)
+{
+    Slot &s = slot();
+    s.fortsetzbar = fortsetzbar;
+    s.ankerFelder = q().fieldNames();
+    s.ankerZeilen = q().rowCount();
+    s.ersteZeile.clear();
+    s.letzteZeile.clear();
+    if (s.ankerZeilen > 0) {
+        const int pos = q().position();
+        q().setPosition(0);
+        s.ersteZeile = q().row();
+        q().setPosition(s.ankerZeilen - 1);
+        s.letzteZeile = q().row();
+        q().setPosition(pos);
+    }
+}
+
+void TSqLiteDriver::merkeGleich()
+{
+    Slot &s = slot();
+    s.gleichSpalten.clear();
+    for (const WherePart &p : s.arrwhere)
+        if (p.op == QLatin1String("="))
+            s.gleichSpalten << p.spalte;
+}
+
+// The window after the last row (nachVorn) or before the first row of the current window, in the
+// reading's order, continued from that row by its key values instead of by an offset. False when
+// the reading cannot be continued so; its offset form then applies.
+bool TSqLiteDriver::schluesselSql(int index, bool nachVorn, int anzahl, QString &sql,
+                                  Parameter &werte) const
+{
+    const Slot &s = slot();
+    if (!s.fortsetzbar || s.ankerZeilen <= 0 || s.aktqref != s.fensterStart + s.ankerZeilen ||
+        istgroupby || Felder.FeldIndexrowID != 1 || index < 1 || index > sortkeys.size())
+        return false;
+    qdsqltext::SchluesselFenster f;
+    if (!qdsqltext::fensterSpalten(keySpalten(index), f.spalten))
+        return false;
+    if (s.absteigend)
+        for (const auto &c : f.spalten)
+            if (c.absteigend)
+                return false; // no descending text for such a key
+    QString bed = aktwhere.trimmed();
+    if (!bed.isEmpty()) {
+        if (!bed.startsWith(QLatin1String("WHERE ")))
+            return false;
+        bed = bed.mid(6);
+        if (!qdsqltext::bedingungFortsetzbar(bed))
+            return false;
+    }
+    const QVector<Value> &anker = nachVorn ? s.letzteZeile : s.ersteZeile;
+    werte.clear();
+    for (int i = 0; i < f.spalten.size(); ++i) {
+        const int fi = int(s.ankerFelder.indexOf(f.spalten[i].name));
+        if (fi < 0 || fi >= anker.size())
+            return false;
+        const Value &v = anker[fi];
+        if (v.isNull() && f.spalten[i].name == kRowID)
+            return false;
+        f.ankerNull.append(v.isNull());
+        if (!v.isNull())
+            werte.append({qdsqltext::fensterParameter(i), v});
+    }
+    f.tabelle = TabelleName;
+    f.indexedBy = AufbauOrder(index, QString(), true, false);
+    f.gleich = s.gleichSpalten;
+    f.bedingung = bed;
+    f.leseAbsteigend = s.absteigend;
+    f.rueckwaerts = !nachVorn;
+    f.limit = anzahl;
+    sql = qdsqltext::schluesselFensterSql(f);
+    return true;
 }
 
 bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QString &SQLZusatz,
@@ -701,10 +675,12 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
     bool ok = false;
     try {
         s.arrwhere.clear();
+        s.gleichSpalten.clear();
         if (sql != s.altsqltext || q().sql() != sql) {
             q().setSql(sql);
             q().open();
             s.altsqltext = sql;
+            merkeAnker(true);
         }
         s.fensterStart = start;
         s.aktqref = start + q().rowCount();
@@ -751,6 +727,8 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
         s.fensterStart = 0;
         s.aktqref = q().rowCount();
         s.absteigend = absteigend;
+        s.gleichSpalten.clear();
+        merkeAnker(true);
         // The row of the last key: first of a descending reading, last of an ascending one.
         if (absteigend)
             q().first();
@@ -804,6 +782,8 @@ bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bo
             SetzeWhereParameter();
         q().open();
         gelesen = NurErste ? qMin(1, q().rowCount()) : q().rowCount();
+        merkeGleich();
+        merkeAnker(!SearchDESC);
         q().first();
     } catch (const DbError &e) {
         dbFehler(e.text());
@@ -861,6 +841,9 @@ bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
             q().setSql(sql);
         s.altsqltext = sql;
         q().open();
+        merkeGleich();
+        // Only these operators order the row as the following windows are ordered.
+        merkeAnker(!gg.startsWith(QLatin1Char('<')) || gg == QLatin1String("<"));
         q().first();
         ok = q().hasRow();
     } catch (const DbError &e) {
@@ -903,16 +886,20 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
             if (q().position() < q().rowCount())
                 q().setPosition(q().position() + 1);
             if (!q().hasRow()) {
-                sql = fensterSql(index, s.absteigend, s.aktqref, cacheLimit);
-                holeFenster(s.aktqref, cacheLimit, s.absteigend, index, sql);
+                Parameter werte;
+                if (!schluesselSql(index, true, cacheLimit, sql, werte))
+                    sql = fensterSql(index, s.absteigend, s.aktqref, cacheLimit);
+                holeFenster(s.aktqref, s.absteigend, sql, werte);
                 q().first();
             }
         } else {
             q().setPosition(q().position() - 1);
             if (q().position() < 0 && s.fensterStart > 0) {
                 const int start = qMax(0, s.fensterStart - cacheLimit);
-                sql = fensterSql(index, s.absteigend, start, s.fensterStart - start);
-                holeFenster(start, s.fensterStart - start, s.absteigend, index, sql);
+                Parameter werte;
+                if (!schluesselSql(index, false, s.fensterStart - start, sql, werte))
+                    sql = fensterSql(index, s.absteigend, start, s.fensterStart - start);
+                holeFenster(start, s.absteigend, sql, werte);
                 q().last();
             }
         }
@@ -965,6 +952,7 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
         s.fensterStart = 0;
         s.aktqref = q().rowCount();
         s.absteigend = false;
+        s.ankerZeilen = -1;
         ok = q().hasRow();
     } catch (const DbError &e) {
         dbFehler(e.text());
@@ -1063,7 +1051,7 @@ Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
     }
     if (f.Name == kRowID && f.Wert.isEmpty())
         return Value::null();
-    return Value::fromText(f.Wert);
+    return Value::fromText(qdsqltext::bisNul(f.Wert));
 }
 
 bool TSqLiteDriver::Add(int worklen, bool Fast)
@@ -1136,6 +1124,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
             if (ri >= 0)
                 zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
             q().appendRow(zeile);
+            s.ankerZeilen = -1;
         }
         fertig = true;
     } catch (const DbError &e) {
@@ -1276,7 +1265,7 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
             if (f.Feldtyp == kBlob && f.Wert == kRecParam)
                 l << f.Name + QLatin1Char('=') + f.Wert;
             else
-                l << f.Name + QLatin1Char('=') + qdsql::quoted(f.Wert);
+                l << f.Name + QLatin1Char('=') + qdsql::quoted(qdsqltext::bisNul(f.Wert));
         }
         liste = l.join(QLatin1Char(','));
     }
@@ -1356,6 +1345,7 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
                 s.fensterStart = 0;
                 s.absteigend = false;
                 s.aktqref += q().rowCount();
+                merkeAnker(true);
                 nimmZeile();
                 iusedrecs_i = -1;
                 iusedrecs_s.clear();
@@ -1400,6 +1390,7 @@ void TSqLiteDriver::Clear()
     s.aktid = -1;
     s.aktqref = 0;
     s.fensterStart = 0;
+    s.ankerZeilen = -1;
     WorkBufferGelesen = false;
     iusedrecs_i = -1;
     iusedrecs_s.clear();
@@ -1457,7 +1448,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
             const int z = int(zNamen.indexOf(ziel[i]));
             Value v;
             if (z >= 0) {
-                v = Value::fromText(zWerte[z]);
+                v = Value::fromText(qdsqltext::bisNul(zWerte[z]));
             } else {
                 const int j = quelle(i);
                 v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();
@@ -1482,6 +1473,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
             if (ri >= 0)
                 zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
             q().appendRow(zeile);
+            s.ankerZeilen = -1;
             if (Felder.FeldIndexrowID >= 1)
                 s.aktid = int(FDConnection->lastInsertId());
         }
@@ -1594,6 +1586,7 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
             s.fensterStart = 0;
             s.absteigend = false;
             s.aktqref = q().rowCount();
+            s.ankerZeilen = -1;
             nimmZeile();
             ok = true;
         } else {
@@ -1646,7 +1639,7 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                 Query &ds = *slot().ds;
                 ds.setSql(sql);
                 for (int k = 0; k < werte.size(); ++k)
-                    ds.setParam(k + 1, Value::fromText(werte[k]));
+                    ds.setParam(k + 1, Value::fromText(qdsqltext::bisNul(werte[k])));
                 ds.open();
                 if (ds.rowCount() > 0 && q().locate(kRowID, ds.value(0).toInt())) {
                     nimmZeile();
