@@ -238,6 +238,7 @@ void TSqLiteDriver::InitQuery(int Nr)
     if (Nr < 0 || Nr >= AnzQuery || abfragen[Nr].q)
         return;
     abfragen[Nr].q = std::make_unique<Query>(FDConnection);
+    abfragen[Nr].q->holdLimit = qMax(cacheLimit, 50); // a reading holds one window
     abfragen[Nr].ds = std::make_unique<Query>(FDConnection);
 }
 
@@ -419,22 +420,25 @@ QString TSqLiteDriver::einfuegenAusAlt(const QString &ausser1, const QString &au
 bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QString &ausser2,
                                             const QString &ausser3)
 {
+    const int rowIDVorher = Felder.FeldIndexrowID;
     Felder.FeldIndexrowID = -1;
+    bool umgebaut = false;
     try {
         FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
-        const bool offen = FDConnection->inTransaction();
-        if (!offen)
-            FDConnection->exec(QStringLiteral("BEGIN TRANSACTION;"));
+        // Inside a write batch a savepoint; a failure leaves the table as it was.
+        qdsql::Transaction t(*FDConnection);
         FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName + QStringLiteral(" RENAME TO ") +
                            TabelleName + QStringLiteral("_old;"));
         if (!InitTable(false))
             throw DbError(QStringLiteral("CREATE TABLE"));
         FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
-        if (!offen)
-            FDConnection->exec(QStringLiteral("COMMIT;"));
+        t.commit();
+        umgebaut = true;
         FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
         FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral("_old;"));
     } catch (const DbError &e) {
+        if (!umgebaut)
+            Felder.FeldIndexrowID = rowIDVorher;
         dbFehler(e.text());
         return false;
     }
@@ -885,6 +889,8 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
         if (vorwaerts != s.absteigend) {
             if (q().position() < q().rowCount())
                 q().setPosition(q().position() + 1);
+            if (q().rowCount() > s.aktqref - s.fensterStart)
+                s.aktqref = s.fensterStart + q().rowCount();
             if (!q().hasRow()) {
                 Parameter werte;
                 if (!schluesselSql(index, true, cacheLimit, sql, werte))
@@ -970,9 +976,13 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
 bool TSqLiteDriver::NaechsteSQL()
 {
     bool ok = false;
-    if (q().position() < q().rowCount())
-        q().setPosition(q().position() + 1);
-    ok = q().hasRow();
+    try {
+        if (q().position() < q().rowCount())
+            q().setPosition(q().position() + 1);
+        ok = q().hasRow();
+    } catch (const DbError &e) {
+        dbFehler(e.text());
+    }
     if (ok)
         nimmZeile();
     else
@@ -1609,7 +1619,13 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
     if (Ref > 0) {
         if (!Erste(Keynr, false, false))
             return false;
-        if (q().locate(kRowID, Ref)) {
+        bool gefunden = false;
+        try {
+            gefunden = q().locate(kRowID, Ref);
+        } catch (const DbError &e) {
+            dbFehler(e.text());
+        }
+        if (gefunden) {
             nimmZeile();
             ok = true;
         } else if (NFSD != 0) {
@@ -1770,9 +1786,7 @@ void TSqLiteDriver::StartCache(bool schluesselsicher)
     try {
         if (!FDConnection || !FDConnection->isOpen())
             throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-        if (FDConnection->transactionHolders == 0 && !FDConnection->inTransaction())
-            FDConnection->startTransaction();
-        ++FDConnection->transactionHolders;
+        FDConnection->beginBatch();
     } catch (const DbError &e) {
         dbFehler(e.text());
     }
@@ -1791,11 +1805,8 @@ bool TSqLiteDriver::EndCache()
     try {
         if (!FDConnection || !FDConnection->isOpen())
             throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-        if (FDConnection->transactionHolders > 0)
-            --FDConnection->transactionHolders;
         // The last driver of the slot to end its batch commits for all.
-        if (FDConnection->transactionHolders == 0)
-            FDConnection->commit();
+        FDConnection->endBatch();
     } catch (const DbError &e) {
         dbFehler(e.text());
         ok = false;
@@ -1813,6 +1824,9 @@ void TSqLiteDriver::setCacheLimit(int Limit, int Limitab)
 {
     cacheLimit = Limit;
     cacheLimitab = Limitab;
+    for (Slot &s : abfragen)
+        if (s.q)
+            s.q->holdLimit = qMax(Limit, 50);
 }
 
 void TSqLiteDriver::LinkTable(Query *DataSet)

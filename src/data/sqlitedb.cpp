@@ -18,6 +18,20 @@ QString errorText(sqlite3 *db)
     throw DbError(errorText(db));
 }
 
+const char kVerloren[] =
+    "Die Datenbank hat die Transaktion von sich aus abgebrochen (zum Beispiel, weil der "
+    "Datenträger voll ist). Keine Änderung dieses Schreibvorgangs wurde gespeichert.";
+
+// Statements that a reading still stepping on the same connection would block or break.
+bool stoertLeser(const QByteArray &sql)
+{
+    const QByteArray t = sql.trimmed().left(8).toUpper();
+    for (const char *w : {"DROP", "ALTER", "VACUUM", "DETACH", "ROLLBACK"})
+        if (t.startsWith(w))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString Value::toString() const
@@ -71,8 +85,8 @@ void Connection::open(const QString &database)
     sqlite3 *db = nullptr;
     const QByteArray name = database == QLatin1String(":memory:") ? QByteArray(":memory:")
                                                                   : QFile::encodeName(database);
-    const int rc = sqlite3_open_v2(name.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db);
         sqlite3_close(db);
@@ -83,28 +97,51 @@ void Connection::open(const QString &database)
     db_ = db;
     database_ = database;
     ++generation_;
-    transactionHolders = 0;
+    batchHolders_ = 0;
+    endScopes();
 }
 
 void Connection::close()
 {
     if (!db_)
         return;
+    // Readings resume on the next open; an unfinished batch is rolled back.
+    parkReaders();
+    batch_.reset();
     // Statements still prepared by queries are finalized by them; the handle lives on till then.
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    transactionHolders = 0;
+    batchHolders_ = 0;
+    endScopes();
 }
 
 void Connection::exec(const QString &sql)
 {
     if (!db_)
         raise(nullptr);
+    checkWrite();
+    const QByteArray text = sql.toUtf8();
+    if (stoertLeser(text))
+        parkReaders();
     char *err = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString text = err ? QString::fromUtf8(err) : errorText(db_);
+    if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString t = err ? QString::fromUtf8(err) : errorText(db_);
         sqlite3_free(err);
-        throw DbError(text);
+        throw DbError(t);
+    }
+}
+
+void Connection::execRaw(const char *sql)
+{
+    if (!db_)
+        raise(nullptr);
+    if (stoertLeser(QByteArray::fromRawData(sql, int(qstrlen(sql)))))
+        parkReaders();
+    char *err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString t = err ? QString::fromUtf8(err) : errorText(db_);
+        sqlite3_free(err);
+        throw DbError(t);
     }
 }
 
@@ -128,25 +165,175 @@ void Connection::commit()
     if (!inTransaction())
         return;
     try {
-        exec(QStringLiteral("COMMIT;"));
+        execRaw("COMMIT;");
     } catch (const DbError &) {
         rollback();
         throw;
     }
+    endScopes();
 }
 
 void Connection::rollback()
 {
-    if (inTransaction())
+    if (inTransaction()) {
+        parkReaders();
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+    endScopes();
+}
+
+void Connection::endScopes()
+{
+    ++epoch_;
+    scopes_ = 0;
+    lost_ = false;
+}
+
+void Connection::beginBatch()
+{
+    if (!db_)
+        raise(nullptr);
+    ++batchHolders_;
+    if (batchHolders_ > 1 && batch_) {
+        checkWrite();
+        return;
+    }
+    batch_.reset();
+    batch_ = std::make_unique<Transaction>(*this);
+}
+
+void Connection::endBatch()
+{
+    if (batchHolders_ > 0)
+        --batchHolders_;
+    if (batchHolders_ > 0) {
+        checkWrite();
+        return;
+    }
+    // The last holder of the batch commits for all.
+    const std::unique_ptr<Transaction> t = std::move(batch_);
+    if (t)
+        t->commit();
+}
+
+void Connection::noteLoss()
+{
+    if (scopes_ > 0 && db_ && sqlite3_get_autocommit(db_))
+        lost_ = true;
+}
+
+void Connection::checkWrite()
+{
+    noteLoss();
+    if (lost_)
+        throw DbError(QString::fromUtf8(kVerloren));
+}
+
+void Connection::parkReaders()
+{
+    const QVector<Query *> r = readers_;
+    for (Query *q : r)
+        q->park();
+}
+
+void Connection::addReader(Query *q)
+{
+    if (!readers_.contains(q))
+        readers_.append(q);
+}
+
+void Connection::removeReader(Query *q)
+{
+    readers_.removeAll(q);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection &con) : con_(con), epoch_(0)
+{
+    if (!con.db_)
+        raise(nullptr);
+    con.checkWrite();
+    if (con.inTransaction()) {
+        savepoint_ = "qd_sp" + QByteArray::number(++con.savepointNr_);
+        con.execRaw(("SAVEPOINT " + savepoint_ + ';').constData());
+    } else {
+        con.execRaw("BEGIN TRANSACTION;");
+    }
+    epoch_ = con.epoch_;
+    ++con.scopes_;
+    active_ = true;
+}
+
+Transaction::~Transaction()
+{
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+bool Transaction::gueltig() const
+{
+    return active_ && epoch_ == con_.epoch_ && con_.db_;
+}
+
+// Leaves an inner scope; the outer ones keep a loss noticed meanwhile.
+void Transaction::ende()
+{
+    active_ = false;
+    if (con_.scopes_ > 0)
+        --con_.scopes_;
+    if (con_.scopes_ == 0)
+        con_.lost_ = false;
+}
+
+void Transaction::commit()
+{
+    if (!gueltig()) {
+        active_ = false;
+        return;
+    }
+    con_.noteLoss();
+    if (con_.lost_) {
+        if (savepoint_.isEmpty())
+            con_.endScopes();
+        else
+            ende();
+        active_ = false;
+        throw DbError(QString::fromUtf8(kVerloren));
+    }
+    if (savepoint_.isEmpty()) {
+        active_ = false;
+        con_.commit(); // rolls back and throws when the commit fails
+        return;
+    }
+    ende();
+    con_.execRaw(("RELEASE " + savepoint_ + ';').constData());
+}
+
+void Transaction::rollback()
+{
+    if (!gueltig()) {
+        active_ = false;
+        return;
+    }
+    if (savepoint_.isEmpty()) {
+        active_ = false;
+        con_.rollback();
+        return;
+    }
+    ende();
+    if (con_.inTransaction()) {
+        con_.parkReaders();
+        const QByteArray sql = "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_ + ';';
+        sqlite3_exec(con_.db_, sql.constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(Connection *con)
-    : con_(con)
-{
-}
+Query::Query(Connection *con) : con_(con) {}
 
 Query::~Query()
 {
@@ -164,6 +351,7 @@ void Query::setConnection(Connection *con)
 
 void Query::finalize()
 {
+    stopStepping();
     if (stmt_)
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
@@ -177,6 +365,7 @@ void Query::setSql(const QString &sql)
     finalize();
     close();
     sql_ = sql;
+    stoertLeser_ = stoertLeser(sql.left(16).toUtf8());
     named_.clear();
     positional_.clear();
     fields_.clear();
@@ -269,53 +458,158 @@ void Query::bindAll()
 void Query::open()
 {
     close();
+    maxHeld_ = 0;
+    rowsAffected_ = 0;
     prepare();
     bindAll();
-    const int n = int(fields_.size());
-    QVector<int> blobCols;
-    for (;;) {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            const QString text = errorText(con_->handle());
-            sqlite3_reset(stmt_);
-            rows_.clear();
-            throw DbError(text);
-        }
-        QVector<Value> r(n);
-        for (int c = 0; c < n; ++c) {
-            Value &v = r[c];
-            switch (sqlite3_column_type(stmt_, c)) {
-            case SQLITE_INTEGER:
-                v.kind = Value::Int;
-                v.i = sqlite3_column_int64(stmt_, c);
-                break;
-            case SQLITE_FLOAT:
-                v.kind = Value::Real;
-                v.d = sqlite3_column_double(stmt_, c);
-                break;
-            case SQLITE_TEXT:
-                v.kind = Value::Text;
-                v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c)),
-                                     sqlite3_column_bytes(stmt_, c));
-                break;
-            case SQLITE_BLOB:
-                if (fetchBlobs) {
-                    v.kind = Value::Blob;
-                    v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, c)),
-                                         sqlite3_column_bytes(stmt_, c));
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        rows_.append(std::move(r));
+    // A statement that writes runs to its end at once, as it did before.
+    const bool schreibt = sqlite3_stmt_readonly(stmt_) == 0;
+    if (schreibt) {
+        con_->checkWrite();
+        if (stoertLeser_)
+            con_->parkReaders();
+    } else {
+        con_->noteLoss();
     }
-    sqlite3_reset(stmt_);
+    stepping_ = true;
+    con_->addReader(this);
+    while (stepping_ && (schreibt || holdLimit <= 0 || rows_.size() < holdLimit))
+        stepRow(true);
     pos_ = rows_.isEmpty() ? -1 : 0;
-    rowsAffected_ = 0;
+}
+
+void Query::stopStepping()
+{
+    if (stepping_) {
+        if (stmt_)
+            sqlite3_reset(stmt_);
+        if (con_)
+            con_->removeReader(this);
+    }
+    stepping_ = false;
+}
+
+void Query::park()
+{
+    if (!stepping_)
+        return;
+    stopStepping();
+    parked_ = true;
+}
+
+// Runs the statement again and passes over the rows before `from`.
+void Query::restart(int from)
+{
+    stopStepping();
+    parked_ = false;
+    rows_.clear();
+    base_ = 0;
+    prepare();
+    bindAll();
+    stepping_ = true;
+    con_->addReader(this);
+    while (base_ < from && stepRow(false)) {
+    }
+}
+
+// One row more from the statement: held when `keep`, else only counted (nothing is held then).
+bool Query::stepRow(bool keep)
+{
+    if (parked_) {
+        // Resume after the rows fetched; the held ones stay.
+        const int n = rowCount();
+        const int b = base_;
+        QVector<QVector<Value>> gehalten = std::move(rows_);
+        restart(n);
+        rows_ = std::move(gehalten);
+        base_ = b;
+    }
+    if (!stepping_)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_DONE) {
+        stopStepping();
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        const QString text = errorText(con_->handle());
+        stopStepping();
+        rows_.clear();
+        base_ = 0;
+        pos_ = -1;
+        throw DbError(text);
+    }
+    if (!keep) {
+        ++base_;
+        return true;
+    }
+    const int n = int(fields_.size());
+    QVector<Value> r(n);
+    for (int c = 0; c < n; ++c) {
+        Value &v = r[c];
+        switch (sqlite3_column_type(stmt_, c)) {
+        case SQLITE_INTEGER:
+            v.kind = Value::Int;
+            v.i = sqlite3_column_int64(stmt_, c);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Value::Real;
+            v.d = sqlite3_column_double(stmt_, c);
+            break;
+        case SQLITE_TEXT:
+            v.kind = Value::Text;
+            v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c)),
+                                 sqlite3_column_bytes(stmt_, c));
+            break;
+        case SQLITE_BLOB:
+            if (fetchBlobs) {
+                v.kind = Value::Blob;
+                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, c)),
+                                     sqlite3_column_bytes(stmt_, c));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    rows_.append(std::move(r));
+    if (holdLimit > 0 && rows_.size() > holdLimit) {
+        const int weg = int(rows_.size()) - holdLimit;
+        rows_.remove(0, weg);
+        base_ += weg;
+    }
+    maxHeld_ = qMax(maxHeld_, int(rows_.size()));
+    return true;
+}
+
+// Makes row p held when the result has it.
+void Query::stepTo(int p)
+{
+    if (p < 0)
+        return;
+    if (p < base_)
+        restart(qMax(0, p - qMax(holdLimit, 1) + 1));
+    while (p >= rowCount() && stepRow(true)) {
+    }
+}
+
+void Query::setPosition(int p)
+{
+    stepTo(p);
+    pos_ = p;
+}
+
+void Query::first()
+{
+    stepTo(0);
+    pos_ = rowCount() > 0 ? 0 : -1;
+}
+
+void Query::last()
+{
+    while (stepRow(true)) {
+    }
+    pos_ = rowCount() - 1;
 }
 
 int Query::execute()
@@ -323,6 +617,9 @@ int Query::execute()
     close();
     prepare();
     bindAll();
+    con_->checkWrite();
+    if (stoertLeser_)
+        con_->parkReaders();
     const int64_t vorher = sqlite3_total_changes64(con_->handle());
     int rc;
     do
@@ -340,15 +637,19 @@ int Query::execute()
 
 void Query::close()
 {
+    stopStepping();
+    parked_ = false;
     rows_.clear();
     rows_.squeeze();
+    base_ = 0;
     pos_ = -1;
 }
 
 int Query::fieldIndex(const QString &name, bool caseInsensitive) const
 {
     for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].compare(name, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+        if (fields_[i].compare(name, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) ==
+            0)
             return i;
     return -1;
 }
@@ -356,9 +657,9 @@ int Query::fieldIndex(const QString &name, bool caseInsensitive) const
 const Value &Query::value(int field) const
 {
     static const Value none;
-    if (!hasRow() || field < 0 || field >= rows_[pos_].size())
+    if (!hasRow() || field < 0 || field >= row().size())
         return none;
-    return rows_[pos_][field];
+    return row()[field];
 }
 
 const Value &Query::value(const QString &name) const
@@ -371,25 +672,45 @@ bool Query::locate(const QString &field, int64_t v)
     const int f = fieldIndex(field);
     if (f < 0)
         return false;
+    auto passt = [&](const QVector<Value> &r) { return !r[f].isNull() && r[f].toInt() == v; };
     for (int r = 0; r < rows_.size(); ++r)
-        if (!rows_[r][f].isNull() && rows_[r][f].toInt() == v) {
-            pos_ = r;
+        if (passt(rows_[r])) {
+            pos_ = base_ + r;
             return true;
         }
+    // On through the result, then the rows before the ones held.
+    const int vorher = base_;
+    while (stepRow(true))
+        if (passt(rows_.last())) {
+            pos_ = rowCount() - 1;
+            return true;
+        }
+    if (vorher > 0) {
+        restart(0);
+        while (rowCount() < vorher && stepRow(true))
+            if (passt(rows_.last())) {
+                pos_ = rowCount() - 1;
+                return true;
+            }
+    }
     return false;
 }
 
 void Query::setValue(int field, const Value &v)
 {
-    if (hasRow() && field >= 0 && field < rows_[pos_].size())
-        rows_[pos_][field] = v;
+    if (hasRow() && field >= 0 && field < row().size())
+        rows_[pos_ - base_][field] = v;
 }
 
 void Query::appendRow(QVector<Value> r)
 {
+    // The row goes after the rows fetched; the statement is not stepped further.
+    stopStepping();
+    parked_ = false;
     r.resize(fields_.size());
     rows_.append(std::move(r));
-    pos_ = rows_.size() - 1;
+    pos_ = rowCount() - 1;
+    maxHeld_ = qMax(maxHeld_, int(rows_.size()));
 }
 
 } // namespace qdsql

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -18,10 +19,7 @@ namespace qdsql {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &text)
-        : std::runtime_error(text.toStdString()), text_(text)
-    {
-    }
+    explicit DbError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
     const QString &text() const { return text_; }
 
 private:
@@ -64,6 +62,9 @@ struct Value
     int64_t toInt() const;
 };
 
+class Query;
+class Transaction;
+
 // One database connection.
 class Connection
 {
@@ -88,21 +89,73 @@ public:
     bool inTransaction() const;
 
     void startTransaction();
-    // Commits; on failure rolls back and throws DbError.
+    // Commits; on failure rolls back and throws DbError. Ends every open Transaction scope.
     void commit();
     void rollback();
 
-    // Drivers of this connection that hold an open write batch.
-    int transactionHolders = 0;
+    // Write batch shared by the drivers of this connection: the first holder opens a
+    // transaction, the last one commits it. A holder is counted also when beginBatch throws.
+    void beginBatch();
+    // Throws DbError when the batch lost its transaction or its commit failed (rolled back).
+    void endBatch();
+    int batchHolders() const { return batchHolders_; }
+
+    // Throws DbError when a transaction scope is open but the database has left its
+    // transaction by itself (for example on a full disk): nothing of the scope is stored.
+    void checkWrite();
 
 private:
+    friend class Query;
+    friend class Transaction;
+    void execRaw(const char *sql);
+    void noteLoss();
+    void endScopes();
+    void parkReaders();
+    void addReader(Query *q);
+    void removeReader(Query *q);
+
     sqlite3 *db_ = nullptr;
     QString database_;
     int generation_ = 0;
+    int batchHolders_ = 0;
+    std::unique_ptr<Transaction> batch_;
+    int scopes_ = 0;    // open Transaction scopes
+    int epoch_ = 0;     // bumped whenever the transaction ends outside the scopes
+    bool lost_ = false; // the scopes' transaction ended by itself
+    int savepointNr_ = 0;
+    QVector<Query *> readers_; // queries with a statement still stepping
+};
+
+// Scope guard of a transaction: BEGIN, or a savepoint inside an open transaction.
+// commit() keeps the work; every other way out of the scope rolls it back.
+class Transaction
+{
+public:
+    // Throws DbError (also when the connection lost the transaction of an outer scope).
+    explicit Transaction(Connection &con);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Throws DbError when the work was lost or the commit failed; it is rolled back then.
+    void commit();
+    void rollback();
+    bool isActive() const { return active_; }
+
+private:
+    bool gueltig() const;
+    void ende();
+
+    Connection &con_;
+    QByteArray savepoint_; // empty for the outermost scope
+    int epoch_;
+    bool active_ = false;
 };
 
 // A query: one SQL text, prepared once and kept while the text stays, with named or
-// positional parameters; a SELECT fetches its rows into memory (one window).
+// positional parameters. A SELECT steps through its rows: positions count from the first row
+// of the result, and at most holdLimit rows are held in memory (0: all rows of the result).
+// Moving before the held rows runs the statement again up to there.
 class Query
 {
 public:
@@ -122,7 +175,7 @@ public:
     void setParam(int position, const Value &v); // 1-based
     void clearParams();
 
-    // Runs the SELECT and fetches all its rows; throws DbError.
+    // Runs the SELECT and fetches its first rows (up to holdLimit); throws DbError.
     void open();
     // Runs a statement without result rows; answers the rows affected; throws DbError.
     int execute();
@@ -130,33 +183,46 @@ public:
 
     // Skip the bytes of BLOB columns (they read as null).
     bool fetchBlobs = true;
+    // Rows held at most; 0 holds every row of the result.
+    int holdLimit = 0;
 
     int fieldCount() const { return fields_.size(); }
     const QStringList &fieldNames() const { return fields_; }
     int fieldIndex(const QString &name, bool caseInsensitive = false) const;
-    int rowCount() const { return rows_.size(); }
+    // Rows fetched so far; all rows of the result once its end was reached.
+    int rowCount() const { return base_ + int(rows_.size()); }
+    bool atEnd() const { return !stepping_ && !parked_; }
     int rowsAffected() const { return rowsAffected_; }
+    // Rows held in memory now, and the most held since the last open.
+    int heldRows() const { return int(rows_.size()); }
+    int maxHeldRows() const { return maxHeld_; }
 
-    // Cursor over the fetched rows.
+    // Cursor over the result; moving may step the statement and throw DbError.
     int position() const { return pos_; }
-    void setPosition(int p) { pos_ = p; }
-    bool hasRow() const { return pos_ >= 0 && pos_ < rows_.size(); }
-    void first() { pos_ = rows_.isEmpty() ? -1 : 0; }
-    void last() { pos_ = rows_.size() - 1; }
-    const QVector<Value> &row() const { return rows_[pos_]; }
+    void setPosition(int p);
+    bool hasRow() const { return pos_ >= base_ && pos_ < rowCount(); }
+    void first();
+    void last();
+    const QVector<Value> &row() const { return rows_[pos_ - base_]; }
     const Value &value(int field) const;
     const Value &value(const QString &name) const;
-    // Moves to the row whose field holds the integer; answers whether found.
+    // Moves to the first row whose field holds the integer; answers whether found.
     bool locate(const QString &field, int64_t v);
     // Keeps the fetched rows in step with a write: changes the current row, or appends one
-    // (of fieldCount values) and makes it current.
+    // (of fieldCount values) after the last row of the result and makes it current.
     void setValue(int field, const Value &v);
     void appendRow(QVector<Value> r);
 
 private:
+    friend class Connection;
     void prepare();
     void bindAll();
     void finalize();
+    bool stepRow(bool keep);
+    void stopStepping();
+    void park();
+    void restart(int from);
+    void stepTo(int p);
 
     Connection *con_ = nullptr;
     QString sql_;
@@ -165,8 +231,13 @@ private:
     QVector<QPair<QString, Value>> named_;
     QVector<Value> positional_;
     QStringList fields_;
-    QVector<QVector<Value>> rows_;
+    QVector<QVector<Value>> rows_; // held rows: result rows base_ .. base_ + size - 1
+    int base_ = 0;
     int pos_ = -1;
+    bool stepping_ = false;    // the statement may give further rows
+    bool parked_ = false;      // reset in between; further rows come from a run up to rowCount
+    bool stoertLeser_ = false; // the text would break readings still stepping
+    int maxHeld_ = 0;
     int rowsAffected_ = 0;
 };
 
