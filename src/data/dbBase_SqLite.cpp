@@ -319,62 +319,68 @@ void TSqLiteDriver::run(const QString &sql)
 bool TSqLiteDriver::InitTable(bool MitIndex)
 {
     QString stmt;
-    try {
-        if (!FDConnection || !FDConnection->isOpen())
-            throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-        FDConnection->exec(QStringLiteral("PRAGMA legacy_file_format=off;"));
-        static const QStringList gepruefte = {QStringLiteral("VEMPLB"), QStringLiteral("VEMPQSO"),
-                                              QStringLiteral("ZQLB"), QStringLiteral("ZQQSO")};
-        if (gepruefte.contains(TabelleName)) {
-            Query probe(FDConnection);
-            probe.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?;"));
-            probe.setParam(1, Value::fromText(TabelleName));
-            probe.open();
-            if (probe.rowCount() > 0) {
-                Slot &s0 = abfragen[0];
-                s0.altsqltext.clear();
-                s0.q->setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" LIMIT 1;"));
-                s0.q->open();
-                const QString drop = QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral(";");
-                if (s0.q->fieldCount() == 0) {
-                    s0.q->setSql(QString());
-                    FDConnection->exec(drop);
-                } else {
-                    const QStringList gespeichert = s0.q->fieldNames();
-                    s0.q->setSql(QString());
-                    int n = 0;
-                    for (const TSqLiteFeld &f : Felder.arr) {
-                        if (f.Feldtyp == kAutoKey)
-                            continue;
-                        // A stored table with fewer columns counts as changed.
-                        if (n >= gespeichert.size() || gespeichert[n] != f.Name) {
-                            FDConnection->exec(drop);
-                            break;
+    bool ok = true;
+    if (!gesichert([&] {
+            if (!FDConnection || !FDConnection->isOpen())
+                throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
+            FDConnection->exec(QStringLiteral("PRAGMA legacy_file_format=off;"));
+            static const QStringList gepruefte = {QStringLiteral("VEMPLB"),
+                                                  QStringLiteral("VEMPQSO"), QStringLiteral("ZQLB"),
+                                                  QStringLiteral("ZQQSO")};
+            if (gepruefte.contains(TabelleName)) {
+                Query probe(FDConnection);
+                probe.setSql(QStringLiteral(
+                    "SELECT name FROM sqlite_master WHERE type='table' AND name=?;"));
+                probe.setParam(1, Value::fromText(TabelleName));
+                probe.open();
+                if (probe.rowCount() > 0) {
+                    Slot &s0 = abfragen[0];
+                    s0.altsqltext.clear();
+                    s0.q->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                                 QStringLiteral(" LIMIT 1;"));
+                    s0.q->open();
+                    const QString drop =
+                        QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral(";");
+                    if (s0.q->fieldCount() == 0) {
+                        s0.q->setSql(QString());
+                        FDConnection->exec(drop);
+                    } else {
+                        const QStringList gespeichert = s0.q->fieldNames();
+                        s0.q->setSql(QString());
+                        int n = 0;
+                        for (const TSqLiteFeld &f : Felder.arr) {
+                            if (f.Feldtyp == kAutoKey)
+                                continue;
+                            // A stored table with fewer columns counts as changed.
+                            if (n >= gespeichert.size() || gespeichert[n] != f.Name) {
+                                FDConnection->exec(drop);
+                                break;
+                            }
+                            ++n;
                         }
-                        ++n;
+                        ResetDatenbank();
                     }
-                    ResetDatenbank();
                 }
             }
-        }
-        stmt = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TabelleName + QStringLiteral(" (");
-        for (const TSqLiteFeld &f : Felder.arr) {
-            if (f.Feldtyp == kAutoKey)
-                continue;
-            if (f.Schluessel == QLatin1String("KEY"))
-                stmt += f.Name + QLatin1Char(' ') + f.Feldtyp + QLatin1Char(',');
-            else
-                stmt += f.Name + QLatin1Char(' ') + f.Feldtyp +
-                        (MitIndex ? QLatin1Char(' ') + f.Schluessel : QString()) + QLatin1Char(',');
-        }
-        stmt[stmt.size() - 1] = QLatin1Char(')');
-        FDConnection->exec(stmt);
-        if (MitIndex && !ErstelleIndexe())
-            return false;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+            stmt =
+                QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TabelleName + QStringLiteral(" (");
+            for (const TSqLiteFeld &f : Felder.arr) {
+                if (f.Feldtyp == kAutoKey)
+                    continue;
+                if (f.Schluessel == QLatin1String("KEY"))
+                    stmt += f.Name + QLatin1Char(' ') + f.Feldtyp + QLatin1Char(',');
+                else
+                    stmt += f.Name + QLatin1Char(' ') + f.Feldtyp +
+                            (MitIndex ? QLatin1Char(' ') + f.Schluessel : QString()) +
+                            QLatin1Char(',');
+            }
+            stmt[stmt.size() - 1] = QLatin1Char(')');
+            FDConnection->exec(stmt);
+            ok = !MitIndex || ErstelleIndexe();
+        }))
         return false;
-    }
+    if (!ok)
+        return false;
     SQLProtokoll(QStringLiteral("inittable"), TabelleName + QLatin1Char(' ') + stmt);
     return true;
 }
@@ -383,21 +389,20 @@ bool TSqLiteDriver::ErstelleIndexe()
 {
     Felder.FeldIndexrowID = 1;
     const QString A = getAutoKey();
-    try {
-        for (int i = 0; i < sortkeys.size(); ++i) {
-            if (sortkeys[i].isEmpty() || sortkeys[i] == A)
-                continue;
-            FDConnection->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TabelleName +
-                               QStringLiteral("_index") + QString::number(i) + QStringLiteral(" ON ") +
-                               TabelleName + QStringLiteral(" (") + sortkeys[i] + QLatin1Char(')'));
-        }
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            for (int i = 0; i < sortkeys.size(); ++i) {
+                if (sortkeys[i].isEmpty() || sortkeys[i] == A)
+                    continue;
+                FDConnection->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TabelleName +
+                                   QStringLiteral("_index") + QString::number(i) +
+                                   QStringLiteral(" ON ") + TabelleName + QStringLiteral(" (") +
+                                   sortkeys[i] + QLatin1Char(')'));
+            }
+        })) {
         return false;
     }
     return true;
 }
-
 
 // The INSERT that fills the rebuilt table from its "_old" copy; the named columns (and the
 // auto key) are left out when any is given.
@@ -423,23 +428,24 @@ bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QStrin
     const int rowIDVorher = Felder.FeldIndexrowID;
     Felder.FeldIndexrowID = -1;
     bool umgebaut = false;
-    try {
-        FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
-        // Inside a write batch a savepoint; a failure leaves the table as it was.
-        qdsql::Transaction t(*FDConnection);
-        FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName + QStringLiteral(" RENAME TO ") +
-                           TabelleName + QStringLiteral("_old;"));
-        if (!InitTable(false))
-            throw DbError(QStringLiteral("CREATE TABLE"));
-        FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
-        t.commit();
-        umgebaut = true;
-        FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
-        FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral("_old;"));
-    } catch (const DbError &e) {
+    if (!gesichert([&] {
+            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
+            // Inside a write batch a savepoint; a failure leaves the table as it was.
+            qdsql::Transaction t(*FDConnection);
+            FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName +
+                               QStringLiteral(" RENAME TO ") + TabelleName +
+                               QStringLiteral("_old;"));
+            if (!InitTable(false))
+                throw DbError(QStringLiteral("CREATE TABLE"));
+            FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
+            t.commit();
+            umgebaut = true;
+            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
+            FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
+                               QStringLiteral("_old;"));
+        })) {
         if (!umgebaut)
             Felder.FeldIndexrowID = rowIDVorher;
-        dbFehler(e.text());
         return false;
     }
     return true;
@@ -448,17 +454,18 @@ bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QStrin
 bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString &ausser2,
                                            const QString &ausser3)
 {
-    try {
-        FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
-        FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName + QStringLiteral(" RENAME TO ") +
-                           TabelleName + QStringLiteral("_old;"));
-        if (!InitTable(true))
-            throw DbError(QStringLiteral("CREATE TABLE"));
-        FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
-        FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
-        FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral("_old;"));
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
+            FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName +
+                               QStringLiteral(" RENAME TO ") + TabelleName +
+                               QStringLiteral("_old;"));
+            if (!InitTable(true))
+                throw DbError(QStringLiteral("CREATE TABLE"));
+            FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
+            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
+            FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
+                               QStringLiteral("_old;"));
+        })) {
         return false;
     }
     return true;
@@ -495,8 +502,8 @@ QString TSqLiteDriver::AufbauGroupBy(int index) const
     return qdsqltext::aufbauGroupBy(sortkeys[index - 1], getAutoKey());
 }
 
-QString TSqLiteDriver::AufbauWhere(int index, const QString &was, bool MitWhere,
-                                   const QString &gg, bool Param)
+QString TSqLiteDriver::AufbauWhere(int index, const QString &was, bool MitWhere, const QString &gg,
+                                   bool Param)
 {
     return qdsqltext::aufbauWhere(keySpalten(index), getAutoKey(), was, MitWhere, gg, Param,
                                   slot().arrwhere);
@@ -505,10 +512,10 @@ QString TSqLiteDriver::AufbauWhere(int index, const QString &was, bool MitWhere,
 QString TSqLiteDriver::AufbauWhere(int index, const QString &LowKey, const QString &HighKey,
                                    bool MitWhere)
 {
-    return qdsqltext::aufbauWhereBereich(
-        LowKey, HighKey, MitWhere, [&](const QString &was, const QString &gg) {
-            return AufbauWhere(index, was, MitWhere, gg, false);
-        });
+    return qdsqltext::aufbauWhereBereich(LowKey, HighKey, MitWhere,
+                                         [&](const QString &was, const QString &gg) {
+                                             return AufbauWhere(index, was, MitWhere, gg, false);
+                                         });
 }
 
 void TSqLiteDriver::SetzeWhereParameter()
@@ -659,10 +666,11 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
     const QString O = AufbauOrder(index, QString(), true, true);
     QString G;
     if (istgroupby)
-        G = groupbyZusatz.isEmpty() ? AufbauGroupBy(index)
-                                    : QStringLiteral(" GROUP BY ") + groupbyZusatz + QLatin1Char(' ');
-    const QString W = SQLZusatz.isEmpty() ? QString()
-                                          : QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
+        G = groupbyZusatz.isEmpty()
+                ? AufbauGroupBy(index)
+                : QStringLiteral(" GROUP BY ") + groupbyZusatz + QLatin1Char(' ');
+    const QString W =
+        SQLZusatz.isEmpty() ? QString() : QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
     aktwhere = W + G;
     sql += W + G + O;
     int start = 0;
@@ -677,22 +685,21 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
     }
     sql += QLatin1Char(';');
     bool ok = false;
-    try {
-        s.arrwhere.clear();
-        s.gleichSpalten.clear();
-        if (sql != s.altsqltext || q().sql() != sql) {
-            q().setSql(sql);
-            q().open();
-            s.altsqltext = sql;
-            merkeAnker(true);
-        }
-        s.fensterStart = start;
-        s.aktqref = start + q().rowCount();
-        s.absteigend = false;
-        q().first();
-        ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            s.gleichSpalten.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                q().open();
+                s.altsqltext = sql;
+                merkeAnker(true);
+            }
+            s.fensterStart = start;
+            s.aktqref = start + q().rowCount();
+            s.absteigend = false;
+            q().first();
+            ok = q().hasRow();
+        })) {
         s.altsqltext.clear();
     }
     const int gelesen = q().rowCount();
@@ -703,7 +710,8 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
         Clear();
     }
     SQLProtokoll(QStringLiteral("erste (") + slotNr() + QLatin1Char(')'),
-                 QString::number(gelesen) + QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
+                 QString::number(gelesen) + QStringLiteral(": ") + sql + QLatin1Char(' ') +
+                     TabelleName);
     return ok;
 }
 
@@ -725,7 +733,7 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
         sql += AufbauOrder(index, QString(), true, true);
     sql += QLatin1Char(';');
     bool ok = false;
-    try {
+    gesichert([&] {
         q().setSql(sql);
         q().open();
         s.fensterStart = 0;
@@ -739,9 +747,7 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
         else
             q().last();
         ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     if (ok) {
         AnzGefunden = q().rowCount();
         nimmZeile();
@@ -779,18 +785,17 @@ bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bo
     sql += QLatin1Char(';');
     int gelesen = 0;
     paramstr.clear();
-    try {
-        q().setSql(sql);
-        s.altsqltext = sql;
-        if (param)
-            SetzeWhereParameter();
-        q().open();
-        gelesen = NurErste ? qMin(1, q().rowCount()) : q().rowCount();
-        merkeGleich();
-        merkeAnker(!SearchDESC);
-        q().first();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            q().setSql(sql);
+            s.altsqltext = sql;
+            if (param)
+                SetzeWhereParameter();
+            q().open();
+            gelesen = NurErste ? qMin(1, q().rowCount()) : q().rowCount();
+            merkeGleich();
+            merkeAnker(!SearchDESC);
+            q().first();
+        })) {
         s.altsqltext.clear();
         q().close();
     }
@@ -837,21 +842,21 @@ bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
 {
     Slot &s = slot();
     const QString W = AufbauWhere(index, was, true, gg, false);
-    const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName + AufbauOrder(index, gg, true, false) +
-                        W + AufbauOrder(index, gg, true, true) + QStringLiteral(" LIMIT 1;");
+    const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
+                        AufbauOrder(index, gg, true, false) + W +
+                        AufbauOrder(index, gg, true, true) + QStringLiteral(" LIMIT 1;");
     bool ok = false;
-    try {
-        if (sql != q().sql())
-            q().setSql(sql);
-        s.altsqltext = sql;
-        q().open();
-        merkeGleich();
-        // Only these operators order the row as the following windows are ordered.
-        merkeAnker(!gg.startsWith(QLatin1Char('<')) || gg == QLatin1String("<"));
-        q().first();
-        ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            if (sql != q().sql())
+                q().setSql(sql);
+            s.altsqltext = sql;
+            q().open();
+            merkeGleich();
+            // Only these operators order the row as the following windows are ordered.
+            merkeAnker(!gg.startsWith(QLatin1Char('<')) || gg == QLatin1String("<"));
+            q().first();
+            ok = q().hasRow();
+        })) {
         s.altsqltext.clear();
     }
     s.fensterStart = 0;
@@ -885,7 +890,7 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
     Slot &s = slot();
     QString sql;
     bool ok = false;
-    try {
+    gesichert([&] {
         if (vorwaerts != s.absteigend) {
             if (q().position() < q().rowCount())
                 q().setPosition(q().position() + 1);
@@ -910,15 +915,13 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
             }
         }
         ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     if (ok)
         nimmZeile();
     else
         Clear();
-    SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) + slotNr() +
-                     QLatin1Char(')'),
+    SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
+                     slotNr() + QLatin1Char(')'),
                  QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
                      QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
     return ok;
@@ -947,21 +950,20 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
     Slot &s = slot();
     const QString sql = sqlzusatz + QLatin1Char(';');
     bool ok = false;
-    try {
-        s.arrwhere.clear();
-        if (sql != s.altsqltext || q().sql() != sql) {
-            q().setSql(sql);
-            q().open();
-            s.altsqltext = sql;
-        }
-        q().first();
-        s.fensterStart = 0;
-        s.aktqref = q().rowCount();
-        s.absteigend = false;
-        s.ankerZeilen = -1;
-        ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                q().open();
+                s.altsqltext = sql;
+            }
+            q().first();
+            s.fensterStart = 0;
+            s.aktqref = q().rowCount();
+            s.absteigend = false;
+            s.ankerZeilen = -1;
+            ok = q().hasRow();
+        })) {
         s.altsqltext.clear();
     }
     if (ok)
@@ -976,13 +978,11 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
 bool TSqLiteDriver::NaechsteSQL()
 {
     bool ok = false;
-    try {
+    gesichert([&] {
         if (q().position() < q().rowCount())
             q().setPosition(q().position() + 1);
         ok = q().hasRow();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     if (ok)
         nimmZeile();
     else
@@ -996,15 +996,14 @@ int TSqLiteDriver::DoExecuteSQL(const QString &sqlzusatz)
     Slot &s = slot();
     const QString sql = sqlzusatz + QLatin1Char(';');
     int n = 0;
-    try {
-        s.arrwhere.clear();
-        if (sql != s.altsqltext || q().sql() != sql) {
-            q().setSql(sql);
-            s.altsqltext = sql;
-        }
-        n = q().execute();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                s.altsqltext = sql;
+            }
+            n = q().execute();
+        })) {
         s.altsqltext.clear();
     }
     Clear();
@@ -1074,74 +1073,75 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
     const int L = schreibLaenge(worklen);
     finalizePRec();
     msadd1 += t.elapsed();
-    try {
-        QVector<Value> werte;
-        const bool statement = !Felder.BlobVorhanden || Fast;
-        const QString sql = QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
-                            Felder.AlleFelder() + QStringLiteral(") VALUES (") +
-                            (statement ? Felder.AlleParams()
-                                       : QString(QStringLiteral("?,")).repeated(
-                                             Felder.AlleFelder().count(QLatin1Char(',')) + 1)
-                                             .chopped(1)) +
-                            QLatin1Char(')');
-        Query &qq = statement ? q() : *s.ds;
-        if (statement) {
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
-                s.altsqltext = sql;
+    gesichert(
+        [&] {
+            QVector<Value> werte;
+            const bool statement = !Felder.BlobVorhanden || Fast;
+            const QString sql =
+                QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                Felder.AlleFelder() + QStringLiteral(") VALUES (") +
+                (statement ? Felder.AlleParams()
+                           : QString(QStringLiteral("?,"))
+                                 .repeated(Felder.AlleFelder().count(QLatin1Char(',')) + 1)
+                                 .chopped(1)) +
+                QLatin1Char(')');
+            Query &qq = statement ? q() : *s.ds;
+            if (statement) {
+                if (sql != s.altsqltext || q().sql() != sql) {
+                    q().setSql(sql);
+                    s.altsqltext = sql;
+                }
+            } else {
+                s.altsqltext.clear();
+                if (zuWenigFelder(q())) {
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    q().open();
+                }
+                qq.setSql(sql);
             }
-        } else {
-            s.altsqltext.clear();
-            if (zuWenigFelder(q())) {
-                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE 1=0 LIMIT 1;"));
-                q().open();
+            const bool recSizeGekappt = varrec && worklen < 1 &&
+                                        Felder.getWert(QStringLiteral("RecSize")).toInt() > SizeRec;
+            int pos = 0;
+            for (int i = 1; i <= Felder.getLen(); ++i) {
+                if (i == Felder.FeldIndexAutoKey || i == Felder.FeldIndexrowID)
+                    continue;
+                const TSqLiteFeld &f = *Felder.get(i);
+                Value v = feldWert(f, L);
+                if (!statement && recSizeGekappt && f.Name == QLatin1String("RecSize"))
+                    v = Value::fromText(QString::number(SizeRec));
+                if (Felder.FeldIndexrowID == -1 && f.Name == kRowID &&
+                    Felder.FeldIndexAutoKey > 0) {
+                    bool ganz = false;
+                    const qint64 id = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
+                    if (ganz)
+                        v = Value::fromInt(id);
+                }
+                qq.setParam(++pos, v);
+                werte.append(v);
             }
-            qq.setSql(sql);
-        }
-        const bool recSizeGekappt =
-            varrec && worklen < 1 && Felder.getWert(QStringLiteral("RecSize")).toInt() > SizeRec;
-        int pos = 0;
-        for (int i = 1; i <= Felder.getLen(); ++i) {
-            if (i == Felder.FeldIndexAutoKey || i == Felder.FeldIndexrowID)
-                continue;
-            const TSqLiteFeld &f = *Felder.get(i);
-            Value v = feldWert(f, L);
-            if (!statement && recSizeGekappt && f.Name == QLatin1String("RecSize"))
-                v = Value::fromText(QString::number(SizeRec));
-            if (Felder.FeldIndexrowID == -1 && f.Name == kRowID && Felder.FeldIndexAutoKey > 0) {
-                bool ganz = false;
-                const qint64 id = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
-                if (ganz)
-                    v = Value::fromInt(id);
+            const int n = qq.execute();
+            ok = n >= 1;
+            if (ok && Felder.FeldIndexrowID != -1)
+                s.aktid = int(FDConnection->lastInsertId());
+            if (ok && !statement) {
+                // The new row joins the open rows of the slot and becomes current.
+                QVector<Value> zeile(q().fieldCount());
+                const QStringList namen = Felder.AlleFelder().split(QLatin1Char(','));
+                for (int k = 0; k < namen.size() && k < werte.size(); ++k) {
+                    const int fi = q().fieldIndex(namen[k]);
+                    if (fi >= 0)
+                        zeile[fi] = werte[k];
+                }
+                const int ri = q().fieldIndex(kRowID);
+                if (ri >= 0)
+                    zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
+                q().appendRow(zeile);
+                s.ankerZeilen = -1;
             }
-            qq.setParam(++pos, v);
-            werte.append(v);
-        }
-        const int n = qq.execute();
-        ok = n >= 1;
-        if (ok && Felder.FeldIndexrowID != -1)
-            s.aktid = int(FDConnection->lastInsertId());
-        if (ok && !statement) {
-            // The new row joins the open rows of the slot and becomes current.
-            QVector<Value> zeile(q().fieldCount());
-            const QStringList namen = Felder.AlleFelder().split(QLatin1Char(','));
-            for (int k = 0; k < namen.size() && k < werte.size(); ++k) {
-                const int fi = q().fieldIndex(namen[k]);
-                if (fi >= 0)
-                    zeile[fi] = werte[k];
-            }
-            const int ri = q().fieldIndex(kRowID);
-            if (ri >= 0)
-                zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
-            q().appendRow(zeile);
-            s.ankerZeilen = -1;
-        }
-        fertig = true;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    } catch (const std::exception &e) {
-        dbFehler(QString::fromUtf8(e.what()));
-    }
+            fertig = true;
+        },
+        true);
     if (fertig) {
         WorkBufferGelesen = false;
         iusedrecs_i = -1;
@@ -1167,82 +1167,87 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
     bool fertig = false;
     const int L = schreibLaenge(worklen);
     finalizePRec();
-    try {
-        if (Fast) {
-            QStringList liste;
-            for (const TSqLiteFeld &f : Felder.arr) {
-                if (f.Feldtyp == kAutoKey || f.Name == kRowID)
-                    continue;
-                if (f.Feldtyp == kBlob && f.Wert == kRecParam)
-                    liste << f.Name + QLatin1Char('=') + f.Wert;
-                else
-                    liste << f.Name + QStringLiteral("=:") + f.Name;
-            }
-            const QString sql = QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") +
-                                liste.join(QLatin1Char(',')) + QStringLiteral(" WHERE hrowID=:hrowID");
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
-                s.altsqltext = sql;
-            }
-            for (const TSqLiteFeld &f : Felder.arr) {
-                if (f.Feldtyp == kAutoKey || f.Name == kRowID)
-                    continue;
-                q().setParam(f.Feldtyp == kBlob && f.Wert == kRecParam ? QStringLiteral("Rec") : f.Name,
-                             feldWert(f, L));
-            }
-            q().setParam(kRowID, Value::fromText(Felder.getWert(kRowID)));
-            ok = q().execute() > 0;
-        } else {
-            s.altsqltext.clear();
-            if (Felder.BlobVorhanden && zuWenigFelder(q())) {
-                const QString id = Felder.getWert(kRowID);
-                if (id.isEmpty())
-                    return false;
-                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") +
-                           kRowID + QLatin1Char('=') + QString::number(id.toLongLong()) +
-                           QStringLiteral(" LIMIT 1;"));
-                q().open();
-            }
-            if (!q().hasRow())
-                throw DbError(QStringLiteral("Keine aktuelle Zeile"));
-            const qint64 id = q().value(kRowID).toInt();
-            QStringList liste;
-            QVector<QPair<int, Value>> werte;
-            for (const TSqLiteFeld &f : Felder.arr) {
-                if (f.Feldtyp == kAutoKey || f.Name == kRowID)
-                    continue;
-                const int fi = q().fieldIndex(f.Name);
-                if (fi < 0)
-                    continue;
-                liste << f.Name + QStringLiteral("=?");
-                werte.append({fi, feldWert(f, L)});
-            }
-            if (Felder.FeldIndexAutoKey > 0) {
-                bool ganz = false;
-                const qint64 neu = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
-                if (ganz && neu != id) {
-                    liste << kRowID + QStringLiteral("=?");
-                    werte.append({q().fieldIndex(kRowID), Value::fromInt(neu)});
+    bool ohneId = false;
+    gesichert(
+        [&] {
+            if (Fast) {
+                QStringList liste;
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    if (f.Feldtyp == kBlob && f.Wert == kRecParam)
+                        liste << f.Name + QLatin1Char('=') + f.Wert;
+                    else
+                        liste << f.Name + QStringLiteral("=:") + f.Name;
                 }
-            }
-            Query &ds = *s.ds;
-            ds.setSql(QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") +
-                      liste.join(QLatin1Char(',')) + QStringLiteral(" WHERE hrowID=?"));
-            int pos = 0;
-            for (const auto &w : werte)
-                ds.setParam(++pos, w.second);
-            ds.setParam(++pos, Value::fromInt(id));
-            ok = ds.execute() > 0;
-            if (ok)
+                const QString sql = QStringLiteral("UPDATE ") + TabelleName +
+                                    QStringLiteral(" SET ") + liste.join(QLatin1Char(',')) +
+                                    QStringLiteral(" WHERE hrowID=:hrowID");
+                if (sql != s.altsqltext || q().sql() != sql) {
+                    q().setSql(sql);
+                    s.altsqltext = sql;
+                }
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    q().setParam(f.Feldtyp == kBlob && f.Wert == kRecParam ? QStringLiteral("Rec")
+                                                                           : f.Name,
+                                 feldWert(f, L));
+                }
+                q().setParam(kRowID, Value::fromText(Felder.getWert(kRowID)));
+                ok = q().execute() > 0;
+            } else {
+                s.altsqltext.clear();
+                if (Felder.BlobVorhanden && zuWenigFelder(q())) {
+                    const QString id = Felder.getWert(kRowID);
+                    if (id.isEmpty()) {
+                        ohneId = true;
+                        return;
+                    }
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
+                               QString::number(id.toLongLong()) + QStringLiteral(" LIMIT 1;"));
+                    q().open();
+                }
+                if (!q().hasRow())
+                    throw DbError(QStringLiteral("Keine aktuelle Zeile"));
+                const qint64 id = q().value(kRowID).toInt();
+                QStringList liste;
+                QVector<QPair<int, Value>> werte;
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    const int fi = q().fieldIndex(f.Name);
+                    if (fi < 0)
+                        continue;
+                    liste << f.Name + QStringLiteral("=?");
+                    werte.append({fi, feldWert(f, L)});
+                }
+                if (Felder.FeldIndexAutoKey > 0) {
+                    bool ganz = false;
+                    const qint64 neu = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
+                    if (ganz && neu != id) {
+                        liste << kRowID + QStringLiteral("=?");
+                        werte.append({q().fieldIndex(kRowID), Value::fromInt(neu)});
+                    }
+                }
+                Query &ds = *s.ds;
+                ds.setSql(QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") +
+                          liste.join(QLatin1Char(',')) + QStringLiteral(" WHERE hrowID=?"));
+                int pos = 0;
                 for (const auto &w : werte)
-                    q().setValue(w.first, w.second);
-        }
-        fertig = true;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    } catch (const std::exception &e) {
-        dbFehler(QString::fromUtf8(e.what()));
-    }
+                    ds.setParam(++pos, w.second);
+                ds.setParam(++pos, Value::fromInt(id));
+                ok = ds.execute() > 0;
+                if (ok)
+                    for (const auto &w : werte)
+                        q().setValue(w.first, w.second);
+            }
+            fertig = true;
+        },
+        true);
+    if (ohneId)
+        return false;
     if (fertig)
         WorkBufferGelesen = false;
     if (Fast)
@@ -1279,27 +1284,27 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
         }
         liste = l.join(QLatin1Char(','));
     }
-    const QString sql = QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") + liste + W;
+    const QString sql =
+        QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") + liste + W;
     bool ok = false;
-    try {
-        if (sql != s.altsqltext || q().sql() != sql) {
-            q().setSql(sql);
-            s.altsqltext = sql;
-        }
-        if (Felder.BlobVorhanden) {
-            int L = SizeRec;
-            if (varrec)
-                L = qBound(0, Felder.getWert(QStringLiteral("RecSize")).toInt(), SizeRec);
-            q().setParam(QStringLiteral("Rec"), Value::fromBlob(WorkBuffer.left(L)));
-        }
-        mschange3 += t.elapsed();
-        SetzeWhereParameter();
-        mschange4 += t.elapsed();
-        ok = q().execute() > 0;
-        mschange5 += t.elapsed();
-        WorkBufferGelesen = false;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                s.altsqltext = sql;
+            }
+            if (Felder.BlobVorhanden) {
+                int L = SizeRec;
+                if (varrec)
+                    L = qBound(0, Felder.getWert(QStringLiteral("RecSize")).toInt(), SizeRec);
+                q().setParam(QStringLiteral("Rec"), Value::fromBlob(WorkBuffer.left(L)));
+            }
+            mschange3 += t.elapsed();
+            SetzeWhereParameter();
+            mschange4 += t.elapsed();
+            ok = q().execute() > 0;
+            mschange5 += t.elapsed();
+            WorkBufferGelesen = false;
+        })) {
         s.altsqltext.clear();
     }
     SQLProtokoll(QStringLiteral("changesql (") + slotNr() + QLatin1Char(')'),
@@ -1309,16 +1314,14 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
 
 bool TSqLiteDriver::LoescheSQL(const QString &where)
 {
-    const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") + where +
-                        QLatin1Char(';');
+    const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") +
+                        where + QLatin1Char(';');
     bool ok = false;
-    try {
+    gesichert([&] {
         run(sql);
         ok = q().rowsAffected() > 0;
         Clear();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     SQLProtokoll(QStringLiteral("loeschesql (") + slotNr() + QLatin1Char(')'),
                  QString::number(q().rowsAffected()) + QStringLiteral(": ") + sql);
     return ok;
@@ -1335,7 +1338,7 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
     QString letzte = sql;
     int rows = 0;
     bool ok = false;
-    try {
+    gesichert([&] {
         s.altsqltext.clear();
         q().setSql(sql);
         if (!naechste)
@@ -1344,8 +1347,9 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
         ok = rows > 0;
         Clear();
         if (naechste && index > 0) {
-            letzte = QStringLiteral("SELECT * FROM ") + TabelleName + AufbauOrder(index, QString(), true, false) +
-                     aktwhere + AufbauOrder(index, QString(), true, true) + QStringLiteral(" LIMIT 0,") +
+            letzte = QStringLiteral("SELECT * FROM ") + TabelleName +
+                     AufbauOrder(index, QString(), true, false) + aktwhere +
+                     AufbauOrder(index, QString(), true, true) + QStringLiteral(" LIMIT 0,") +
                      QString::number(cacheLimit) + QLatin1Char(';');
             q().setSql(letzte);
             SetzeWhereParameter();
@@ -1365,9 +1369,7 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
                 ok = false;
             }
         }
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     SQLProtokoll(QStringLiteral("loesche (") + slotNr() + QLatin1Char(')'),
                  QString::number(rows) + QStringLiteral(": ") + letzte);
     return ok;
@@ -1376,16 +1378,15 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
 bool TSqLiteDriver::Leeretabelle(bool loeschen)
 {
     bool ok = true;
-    try {
-        run(QStringLiteral("DELETE FROM ") + TabelleName + QLatin1Char(';'));
-        run(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ=0 WHERE (NAME=") + qdsql::quoted(TabelleName) +
-            QStringLiteral(");"));
-        if (loeschen) {
-            q().setSql(QString());
-            FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QLatin1Char(';'));
-        }
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            run(QStringLiteral("DELETE FROM ") + TabelleName + QLatin1Char(';'));
+            run(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ=0 WHERE (NAME=") +
+                qdsql::quoted(TabelleName) + QStringLiteral(");"));
+            if (loeschen) {
+                q().setSql(QString());
+                FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QLatin1Char(';'));
+            }
+        })) {
         ok = false;
     }
     slot().altsqltext.clear();
@@ -1416,87 +1417,86 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
     t.start();
     Slot &s = slot();
     bool ok = false;
-    try {
-        if (!T2)
-            throw DbError(QStringLiteral("Keine Quelltabelle"));
-        s.altsqltext.clear();
-        if (zuWenigFelder(q())) {
-            q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE 1=0 LIMIT 1;"));
-            q().open();
-        }
-        Query &src = *T2->abfragen[0].q;
-        if (T2->zuWenigFelder(src)) {
-            T2->abfragen[0].altsqltext.clear();
-            src.setSql(QStringLiteral("SELECT * FROM ") + T2->TabelleName +
-                       QStringLiteral(" WHERE 1=0 LIMIT 1;"));
-            src.open();
-        }
-        msadd1 += t.elapsed();
-        QStringList zNamen, zWerte;
-        for (const QString &item : Zusatz.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const int p = int(item.indexOf(QLatin1Char(':')));
-            zNamen << (p < 0 ? item : item.left(p));
-            zWerte << (p < 0 ? QString() : item.mid(p + 1));
-        }
-        const int srcRowID = src.fieldIndex(QStringLiteral("hRowID"), true);
-        auto quelle = [&](int i) -> int { // source position, -2 row id, -1 empty
-            if (Wer == QLatin1String("QSO") || Wer == QLatin1String("LOG2DIP"))
-                return i < 42 ? i : i == 42 ? -2 : i - 1;
-            if (Wer == QLatin1String("LOG2DIPEBG"))
-                return i < 28 ? i : i <= 30 ? -1 : i <= 44 ? i - 3 : i == 45 ? -2 : i - 4;
-            if (Wer == QLatin1String("DIP2DIPEBG"))
-                return i < 28 ? i : i <= 30 ? -1 : i - 3;
-            if (Wer == QLatin1String("DIPEBG2DIP"))
-                return i < 28 ? i : i + 3;
-            return i;
-        };
-        const QStringList ziel = q().fieldNames();
-        QVector<Value> zeile(ziel.size());
-        QStringList spalten;
-        QVector<Value> werte;
-        for (int i = 0; i < ziel.size(); ++i) {
-            const int z = int(zNamen.indexOf(ziel[i]));
-            Value v;
-            if (z >= 0) {
-                v = Value::fromText(qdsqltext::bisNul(zWerte[z]));
-            } else {
-                const int j = quelle(i);
-                v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();
-            }
-            zeile[i] = v;
-            // The new row gets its own id; only while the table is rebuilt without its
-            // primary key does it keep the id it came with, as Add does.
-            if (ziel[i] == kRowID && (v.isNull() || Felder.FeldIndexrowID != -1))
-                continue;
-            spalten << ziel[i];
-            werte << v;
-        }
-        Query &ds = *s.ds;
-        ds.setSql(QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') + spalten.join(QLatin1Char(',')) +
-                  QStringLiteral(") VALUES (") +
-                  QString(QStringLiteral("?,")).repeated(spalten.size()).chopped(1) + QLatin1Char(')'));
-        for (int k = 0; k < werte.size(); ++k)
-            ds.setParam(k + 1, werte[k]);
-        ok = ds.execute() >= 1;
-        if (ok) {
-            const int ri = ziel.indexOf(kRowID);
-            if (ri >= 0)
-                zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
-            q().appendRow(zeile);
-            s.ankerZeilen = -1;
-            if (Felder.FeldIndexrowID >= 1)
-                s.aktid = int(FDConnection->lastInsertId());
-        }
-        WorkBufferGelesen = false;
-        iusedrecs_i = -1;
-        iusedrecs_s.clear();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert(
+            [&] {
+                if (!T2)
+                    throw DbError(QStringLiteral("Keine Quelltabelle"));
+                s.altsqltext.clear();
+                if (zuWenigFelder(q())) {
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    q().open();
+                }
+                Query &src = *T2->abfragen[0].q;
+                if (T2->zuWenigFelder(src)) {
+                    T2->abfragen[0].altsqltext.clear();
+                    src.setSql(QStringLiteral("SELECT * FROM ") + T2->TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    src.open();
+                }
+                msadd1 += t.elapsed();
+                QStringList zNamen, zWerte;
+                for (const QString &item : Zusatz.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                    const int p = int(item.indexOf(QLatin1Char(':')));
+                    zNamen << (p < 0 ? item : item.left(p));
+                    zWerte << (p < 0 ? QString() : item.mid(p + 1));
+                }
+                const int srcRowID = src.fieldIndex(QStringLiteral("hRowID"), true);
+                auto quelle = [&](int i) -> int { // source position, -2 row id, -1 empty
+                    if (Wer == QLatin1String("QSO") || Wer == QLatin1String("LOG2DIP"))
+                        return i < 42 ? i : i == 42 ? -2 : i - 1;
+                    if (Wer == QLatin1String("LOG2DIPEBG"))
+                        return i < 28 ? i : i <= 30 ? -1 : i <= 44 ? i - 3 : i == 45 ? -2 : i - 4;
+                    if (Wer == QLatin1String("DIP2DIPEBG"))
+                        return i < 28 ? i : i <= 30 ? -1 : i - 3;
+                    if (Wer == QLatin1String("DIPEBG2DIP"))
+                        return i < 28 ? i : i + 3;
+                    return i;
+                };
+                const QStringList ziel = q().fieldNames();
+                QVector<Value> zeile(ziel.size());
+                QStringList spalten;
+                QVector<Value> werte;
+                for (int i = 0; i < ziel.size(); ++i) {
+                    const int z = int(zNamen.indexOf(ziel[i]));
+                    Value v;
+                    if (z >= 0) {
+                        v = Value::fromText(qdsqltext::bisNul(zWerte[z]));
+                    } else {
+                        const int j = quelle(i);
+                        v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();
+                    }
+                    zeile[i] = v;
+                    // The new row gets its own id; only while the table is rebuilt without its
+                    // primary key does it keep the id it came with, as Add does.
+                    if (ziel[i] == kRowID && (v.isNull() || Felder.FeldIndexrowID != -1))
+                        continue;
+                    spalten << ziel[i];
+                    werte << v;
+                }
+                Query &ds = *s.ds;
+                ds.setSql(QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                          spalten.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                          QString(QStringLiteral("?,")).repeated(spalten.size()).chopped(1) +
+                          QLatin1Char(')'));
+                for (int k = 0; k < werte.size(); ++k)
+                    ds.setParam(k + 1, werte[k]);
+                ok = ds.execute() >= 1;
+                if (ok) {
+                    const int ri = ziel.indexOf(kRowID);
+                    if (ri >= 0)
+                        zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
+                    q().appendRow(zeile);
+                    s.ankerZeilen = -1;
+                    if (Felder.FeldIndexrowID >= 1)
+                        s.aktid = int(FDConnection->lastInsertId());
+                }
+                WorkBufferGelesen = false;
+                iusedrecs_i = -1;
+                iusedrecs_s.clear();
+            },
+            true))
         ok = false;
-    } catch (const std::exception &e) {
-        dbFehler(QString::fromUtf8(e.what()));
-        ok = false;
-    }
     SQLProtokoll(QStringLiteral("copy (") + slotNr() + QLatin1Char(')'),
                  QString::number(q().rowCount()) + QStringLiteral(": ") + TabelleName);
     return ok;
@@ -1515,20 +1515,19 @@ int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
     const QString ausdruck = distinct == QLatin1String("*")
                                  ? distinct
                                  : QStringLiteral("DISTINCT(") + distinct + QLatin1Char(')');
-    const QString sql = QStringLiteral("SELECT COUNT(") + ausdruck + QStringLiteral(") FROM ") + TabelleName +
-                        bed + QLatin1Char(';');
+    const QString sql = QStringLiteral("SELECT COUNT(") + ausdruck + QStringLiteral(") FROM ") +
+                        TabelleName + bed + QLatin1Char(';');
     int n = 0;
-    try {
-        q().setSql(sql);
-        q().open();
-        q().first();
-        n = int(q().value(0).toInt());
-        if (alleZeilen) {
-            iusedrecs_i = n;
-            iusedrecs_s.clear();
-        }
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            q().setSql(sql);
+            q().open();
+            q().first();
+            n = int(q().value(0).toInt());
+            if (alleZeilen) {
+                iusedrecs_i = n;
+                iusedrecs_s.clear();
+            }
+        })) {
         return 0;
     }
     SQLProtokoll(QStringLiteral("zaehle (") + slotNr() + QLatin1Char(')'),
@@ -1542,14 +1541,13 @@ int TSqLiteDriver::UsedKeys(int keynr)
     if (iusedrecs_i >= 0 && iusedrecs_s == QLatin1String("usedkeys"))
         return iusedrecs_i;
     slot().altsqltext.clear();
-    try {
-        q().setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
-        q().open();
-        q().first();
-        iusedrecs_i = int(q().value(0).toInt());
-        iusedrecs_s = QStringLiteral("usedkeys");
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            q().setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
+            q().open();
+            q().first();
+            iusedrecs_i = int(q().value(0).toInt());
+            iusedrecs_s = QStringLiteral("usedkeys");
+        })) {
         return 0;
     }
     return iusedrecs_i;
@@ -1568,14 +1566,15 @@ int TSqLiteDriver::GetWorkRefNr() const
 bool TSqLiteDriver::getrecbyrefnr(int i)
 {
     Slot &s = slot();
-    try {
+    auto lesen = [&]() -> bool {
         if (Locatestattselect) {
             Locatestattselect = false;
             bool weiter = true;
             if (zuWenigFelder(q())) {
                 s.altsqltext.clear();
-                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE hrowID=") +
-                           qdsql::quoted(QString::number(i)) + QStringLiteral(" LIMIT 1;"));
+                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                           QStringLiteral(" WHERE hrowID=") + qdsql::quoted(QString::number(i)) +
+                           QStringLiteral(" LIMIT 1;"));
                 q().open();
                 if (zuWenigFelder(q()))
                     return false;
@@ -1585,8 +1584,9 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
                 return true;
             }
         }
-        const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID +
-                            QLatin1Char('=') + qdsql::quoted(QString::number(i)) + QStringLiteral(" LIMIT 1;");
+        const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
+                            QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
+                            qdsql::quoted(QString::number(i)) + QStringLiteral(" LIMIT 1;");
         q().setSql(sql);
         s.altsqltext = sql;
         q().open();
@@ -1603,14 +1603,16 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
             Clear();
         }
         SQLProtokoll(QStringLiteral("getrecbyrefnr (") + slotNr() + QLatin1Char(')'),
-                     QString::number(s.aktqref) + QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
+                     QString::number(s.aktqref) + QStringLiteral(": ") + sql + QLatin1Char(' ') +
+                         TabelleName);
         return ok;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    };
+    bool ok = false;
+    if (!gesichert([&] { ok = lesen(); })) {
         s.altsqltext.clear();
         Clear();
-        return false;
     }
+    return ok;
 }
 
 bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
@@ -1620,17 +1622,13 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
         if (!Erste(Keynr, false, false))
             return false;
         bool gefunden = false;
-        try {
-            gefunden = q().locate(kRowID, Ref);
-        } catch (const DbError &e) {
-            dbFehler(e.text());
-        }
+        gesichert([&] { gefunden = q().locate(kRowID, Ref); });
         if (gefunden) {
             nimmZeile();
             ok = true;
         } else if (NFSD != 0) {
             // The nearest row after (1) or before (-1) the key text in key order.
-            try {
+            gesichert([&] {
                 const QStringList spalten = keySpalten(Keynr).split(QLatin1Char(','));
                 QStringList namen, werte;
                 QString rest = KS;
@@ -1645,13 +1643,14 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                         rest = rest.mid(p + 2);
                     }
                 }
-                QString sql = QStringLiteral("SELECT hrowID FROM ") + TabelleName + QStringLiteral(" WHERE (") +
-                              namen.join(QLatin1Char(',')) + (NFSD > 0 ? QStringLiteral(") >= (")
-                                                                       : QStringLiteral(") <= (")) +
-                              QString(QStringLiteral("?,")).repeated(namen.size()).chopped(1) +
-                              QLatin1Char(')') +
-                              AufbauOrder(Keynr, NFSD > 0 ? QString() : QStringLiteral("<"), true, true) +
-                              QStringLiteral(" LIMIT 1;");
+                QString sql =
+                    QStringLiteral("SELECT hrowID FROM ") + TabelleName +
+                    QStringLiteral(" WHERE (") + namen.join(QLatin1Char(',')) +
+                    (NFSD > 0 ? QStringLiteral(") >= (") : QStringLiteral(") <= (")) +
+                    QString(QStringLiteral("?,")).repeated(namen.size()).chopped(1) +
+                    QLatin1Char(')') +
+                    AufbauOrder(Keynr, NFSD > 0 ? QString() : QStringLiteral("<"), true, true) +
+                    QStringLiteral(" LIMIT 1;");
                 Query &ds = *slot().ds;
                 ds.setSql(sql);
                 for (int k = 0; k < werte.size(); ++k)
@@ -1662,9 +1661,7 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                     ok = true;
                 }
                 ds.close();
-            } catch (const DbError &e) {
-                dbFehler(e.text());
-            }
+            });
         }
         if (!ok)
             Clear();
@@ -1686,76 +1683,75 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
     if (WorkBufferGelesen && !erzwingen)
         return buf;
     BlobError = 0;
-    try {
-        Query *src = FDTableLink ? FDTableLink : &q();
-        if (!FDTableLink) {
-            if (slot().aktid == -1)
-                return buf;
-            if (zuWenigFelder(q()) && !feldanzahleingeschraenkt)
-                return buf;
-        } else if (zuWenigFelder(*FDTableLink) && !feldanzahleingeschraenkt) {
-            FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE hrowID=") +
-                                qdsql::quoted(QString::number(abfragen[0].aktid)) +
-                                QStringLiteral(" LIMIT 1;"));
-            FDTableLink->open();
-            if (zuWenigFelder(*FDTableLink))
-                return buf;
-        }
-        if (!src->hasRow())
-            return buf;
-        feldanzahleingeschraenkt = false;
-        int L = SizeRec;
-        const int recFeld = src->fieldIndex(QStringLiteral("Rec"));
-        if (Felder.BlobVorhanden && recFeld >= 0) {
-            const Value &rs = src->value(QStringLiteral("RecSize"));
-            const Value &idv = src->value(kRowID);
-            if (!(varrec && rs.isNull()) && !(FDTableLink && idv.isNull())) {
-                if (varrec)
-                    L = int(rs.toInt());
-                L = qBound(0, L, SizeRec);
-                Value blob = src->value(recFeld);
-                if (blob.isNull() && !src->fetchBlobs && !idv.isNull()) {
-                    // Blobs not fetched with the rows are read on demand.
-                    Query &ds = *slot().ds;
-                    ds.setSql(QStringLiteral("SELECT Rec FROM ") + TabelleName +
-                              QStringLiteral(" WHERE hrowID=?;"));
-                    ds.setParam(1, Value::fromInt(idv.toInt()));
-                    ds.open();
-                    blob = ds.value(0);
-                    ds.close();
+    gesichert(
+        [&] {
+            Query *src = FDTableLink ? FDTableLink : &q();
+            if (!FDTableLink) {
+                if (slot().aktid == -1)
+                    return;
+                if (zuWenigFelder(q()) && !feldanzahleingeschraenkt)
+                    return;
+            } else if (zuWenigFelder(*FDTableLink) && !feldanzahleingeschraenkt) {
+                FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                                    QStringLiteral(" WHERE hrowID=") +
+                                    qdsql::quoted(QString::number(abfragen[0].aktid)) +
+                                    QStringLiteral(" LIMIT 1;"));
+                FDTableLink->open();
+                if (zuWenigFelder(*FDTableLink))
+                    return;
+            }
+            if (!src->hasRow())
+                return;
+            feldanzahleingeschraenkt = false;
+            int L = SizeRec;
+            const int recFeld = src->fieldIndex(QStringLiteral("Rec"));
+            if (Felder.BlobVorhanden && recFeld >= 0) {
+                const Value &rs = src->value(QStringLiteral("RecSize"));
+                const Value &idv = src->value(kRowID);
+                if (!(varrec && rs.isNull()) && !(FDTableLink && idv.isNull())) {
+                    if (varrec)
+                        L = int(rs.toInt());
+                    L = qBound(0, L, SizeRec);
+                    Value blob = src->value(recFeld);
+                    if (blob.isNull() && !src->fetchBlobs && !idv.isNull()) {
+                        // Blobs not fetched with the rows are read on demand.
+                        Query &ds = *slot().ds;
+                        ds.setSql(QStringLiteral("SELECT Rec FROM ") + TabelleName +
+                                  QStringLiteral(" WHERE hrowID=?;"));
+                        ds.setParam(1, Value::fromInt(idv.toInt()));
+                        ds.open();
+                        blob = ds.value(0);
+                        ds.close();
+                    }
+                    const int n = qMin(L, int(blob.bytes.size()));
+                    if (n > 0)
+                        std::memcpy(buf, blob.bytes.constData(), size_t(n));
+                    // No byte of an earlier row stays behind the bytes read.
+                    if (n < SizeRec)
+                        std::memset(buf + n, 0, size_t(SizeRec - n));
+                    if (blob.bytes.size() < L)
+                        BlobError = FDTableLink ? 1 : int(idv.toInt());
                 }
-                const int n = qMin(L, int(blob.bytes.size()));
-                if (n > 0)
-                    std::memcpy(buf, blob.bytes.constData(), size_t(n));
-                // No byte of an earlier row stays behind the bytes read.
-                if (n < SizeRec)
-                    std::memset(buf + n, 0, size_t(SizeRec - n));
-                if (blob.bytes.size() < L)
-                    BlobError = FDTableLink ? 1 : int(idv.toInt());
             }
-        }
-        for (int i = 1; i <= Felder.getLen(); ++i) {
-            TSqLiteFeld &f = *Felder.get(i);
-            if (!FDTableLink && f.inaktiv)
-                continue;
-            if (f.Feldtyp == kAutoKey) {
-                const int ri = src->fieldIndex(kRowID);
-                if (ri >= 0)
-                    f.Wert = src->value(ri).toString();
-            } else if (f.Feldtyp != kBlob) {
-                const int fi = src->fieldIndex(f.Name);
-                if (fi >= 0)
-                    f.Wert = src->value(fi).toString();
+            for (int i = 1; i <= Felder.getLen(); ++i) {
+                TSqLiteFeld &f = *Felder.get(i);
+                if (!FDTableLink && f.inaktiv)
+                    continue;
+                if (f.Feldtyp == kAutoKey) {
+                    const int ri = src->fieldIndex(kRowID);
+                    if (ri >= 0)
+                        f.Wert = src->value(ri).toString();
+                } else if (f.Feldtyp != kBlob) {
+                    const int fi = src->fieldIndex(f.Name);
+                    if (fi >= 0)
+                        f.Wert = src->value(fi).toString();
+                }
             }
-        }
-        if (FelderZuordnen)
-            FelderZuordnen(buf, Felder, true, this);
-        WorkBufferGelesen = true;
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    } catch (const std::exception &e) {
-        dbFehler(QString::fromUtf8(e.what()));
-    }
+            if (FelderZuordnen)
+                FelderZuordnen(buf, Felder, true, this);
+            WorkBufferGelesen = true;
+        },
+        true);
     return buf;
 }
 
@@ -1783,13 +1779,11 @@ void TSqLiteDriver::StartCache(bool schluesselsicher)
         return;
     }
     inTransaction = true;
-    try {
+    gesichert([&] {
         if (!FDConnection || !FDConnection->isOpen())
             throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
         FDConnection->beginBatch();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
     SQLProtokoll(QStringLiteral("startcache out"), TabelleName);
 }
 
@@ -1802,13 +1796,12 @@ bool TSqLiteDriver::EndCache()
     }
     inTransaction = false;
     bool ok = true;
-    try {
-        if (!FDConnection || !FDConnection->isOpen())
-            throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-        // The last driver of the slot to end its batch commits for all.
-        FDConnection->endBatch();
-    } catch (const DbError &e) {
-        dbFehler(e.text());
+    if (!gesichert([&] {
+            if (!FDConnection || !FDConnection->isOpen())
+                throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
+            // The last driver of the slot to end its batch commits for all.
+            FDConnection->endBatch();
+        })) {
         ok = false;
     }
     SQLProtokoll(QStringLiteral("endcache out"), TabelleName);
@@ -1843,14 +1836,12 @@ void TSqLiteDriver::ResetDatenbank()
 {
     if (!FDConnection || !FDConnection->isOpen())
         return;
-    try {
+    gesichert([&] {
         FDConnection->commit();
         const QString db = FDConnection->database();
         FDConnection->close();
         FDConnection->open(db);
-    } catch (const DbError &e) {
-        dbFehler(e.text());
-    }
+    });
 }
 
 bool TSqLiteDriver::FeldVorhanden(const Query *DataSet, const QString &s) const

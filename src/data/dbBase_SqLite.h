@@ -94,7 +94,7 @@ public:
     // Opens a table as the table layer does: connection of the slot, columns, sort keys,
     // table and indexes. nullptr when the table cannot be opened (the error was shown).
     static std::unique_ptr<TSqLiteDriver> oeffne(const TSqliteTabelle &def,
-                                                ToSQLiteDriverListe &liste);
+                                                 ToSQLiteDriverListe &liste);
 
     // Schema
     void InitQuery(int Nr);
@@ -230,6 +230,22 @@ private:
     const qdsql::Query &q() const { return *abfragen[aktFDQuery].q; }
     QString slotNr() const { return QString::number(aktFDQuery); }
     void dbFehler(const QString &text) const;
+    // Runs f; a database error (with auchAndere any exception) is shown with the table name
+    // and answers false.
+    template <class F> bool gesichert(F &&f, bool auchAndere = false) const
+    {
+        try {
+            f();
+            return true;
+        } catch (const qdsql::DbError &e) {
+            dbFehler(e.text());
+        } catch (const std::exception &e) {
+            if (!auchAndere)
+                throw;
+            dbFehler(QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
     void run(const QString &sql); // one statement on the current slot's query
     bool zuWenigFelder(const qdsql::Query &qq) const
     {
