@@ -265,6 +265,13 @@ Transaction::Transaction(Connection &con) : con_(con), epoch_(0)
     active_ = true;
 }
 
+Connection &Transaction::orThrow(Connection *con)
+{
+    if (!con)
+        raise(nullptr);
+    return *con;
+}
+
 Transaction::~Transaction()
 {
     try {

@@ -89,7 +89,8 @@ public:
     bool inTransaction() const;
 
     void startTransaction();
-    // Commits; on failure rolls back and throws DbError. Ends every open Transaction scope.
+    // Both end the transaction and every open Transaction scope with it.
+    // commit: on failure rolls back and throws DbError.
     void commit();
     void rollback();
 
@@ -120,7 +121,7 @@ private:
     int batchHolders_ = 0;
     std::unique_ptr<Transaction> batch_;
     int scopes_ = 0;    // open Transaction scopes
-    int epoch_ = 0;     // bumped whenever the transaction ends outside the scopes
+    int epoch_ = 0;     // bumped whenever the transaction ends as a whole
     bool lost_ = false; // the scopes' transaction ended by itself
     int savepointNr_ = 0;
     QVector<Query *> readers_; // queries with a statement still stepping
@@ -133,6 +134,7 @@ class Transaction
 public:
     // Throws DbError (also when the connection lost the transaction of an outer scope).
     explicit Transaction(Connection &con);
+    explicit Transaction(Connection *con) : Transaction(orThrow(con)) {}
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -143,6 +145,7 @@ public:
     bool isActive() const { return active_; }
 
 private:
+    static Connection &orThrow(Connection *con);
     bool gueltig() const;
     void ende();
 

@@ -129,7 +129,7 @@ TEST_F(SqliteTest, TransactionScopeCommitsOnlyWhenAskedAndNestsAsSavepoint)
         con.exec("INSERT INTO T(Ref) VALUES (3)");
     }
     {
-        qdsql::Transaction t(con);
+        qdsql::Transaction t(&con);
         con.exec("INSERT INTO T(Ref) VALUES (4)");
         t.commit();
     }
