@@ -1,11 +1,6 @@
-// The SQLite driver against the sqlite3 shell doing the same statements on the same machine:
-// 100 000 inserts of 1 KB records in one batch, and a windowed key-order walk (50 rows per
-// window, the driver's "LIMIT offset,50" texts) over 100 000 and 1 000 000 rows.
-//
-// Each window skips its offset from the start of the index, so a whole walk costs about
-// n * n / 100 index steps: ten times the rows take about a hundred times as long, in the
-// driver and in the shell alike (on an 8-core 2.1 GHz machine: 100 000 rows in about 4 s,
-// 1 000 000 rows in 380 to 500 s).
+// The SQLite driver on 1 KB records: 100 000 inserts in one batch against the sqlite3 shell,
+// and whole walks in key order (windows of 50 rows, each continued from the last row by key)
+// against a plain SELECT over 10 000, 100 000 and 1 000 000 rows.
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 
@@ -15,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -103,10 +99,12 @@ void BM_Insert1KB(benchmark::State &state)
         QByteArray script = kSchema;
         script += "BEGIN;\n";
         for (int i = 0; i < n; ++i)
-            script += "INSERT INTO T(Ref,Rec) VALUES (" + QByteArray::number(i) + ",zeroblob(1024));\n";
+            script +=
+                "INSERT INTO T(Ref,Rec) VALUES (" + QByteArray::number(i) + ",zeroblob(1024));\n";
         script += "COMMIT;\n";
         schreibe(dir.filePath(QStringLiteral("ins.sql")), script);
-        sh = shell(dir.filePath(QStringLiteral("shell.db")), dir.filePath(QStringLiteral("ins.sql")));
+        sh = shell(dir.filePath(QStringLiteral("shell.db")),
+                   dir.filePath(QStringLiteral("ins.sql")));
         state.ResumeTiming();
     }
     state.counters["rows/s"] = n / wir;
@@ -114,11 +112,13 @@ void BM_Insert1KB(benchmark::State &state)
 }
 BENCHMARK(BM_Insert1KB)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_WalkWindowed(benchmark::State &state)
+// Whole walks in key order through the record API (first window, then the following
+// windows) against one prepared SELECT stepped over every row with the C API, on n rows of
+// 1 KB. Every row's record is read on both sides.
+void BM_WalkKeyOrder(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    double wir = 0, sh = 0;
-    int gelesen = 0;
+    double vor = 0, rueck = 0, select = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -131,41 +131,67 @@ void BM_WalkWindowed(benchmark::State &state)
         d->keinSQLMonitor = true;
         // Ref is a permutation of 0..n-1, so key order differs from row order.
         d->getConnection()->exec(
-            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM c WHERE x<%1) "
-                           "INSERT INTO T(Ref,Rec) SELECT (x*7919) % %2, zeroblob(1024) FROM c;")
+            QStringLiteral(
+                "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM c WHERE x<%1) "
+                "INSERT INTO T(Ref,Rec) SELECT (x*7919) % %2, randomblob(1024) FROM c;")
                 .arg(n - 1)
                 .arg(n));
-        state.ResumeTiming();
 
+        auto plain = [&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(d->getConnection()->handle(), "SELECT * FROM T ORDER BY Ref", -1,
+                               &st, nullptr);
+            int zeilen = 0;
+            int64_t summe = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                summe += sqlite3_column_int64(st, 1);
+                const auto *b = static_cast<const uint8_t *>(sqlite3_column_blob(st, 2));
+                summe += b[sqlite3_column_bytes(st, 2) - 1];
+                ++zeilen;
+            }
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(summe);
+            return zeilen;
+        };
+        plain(); // warms the file cache for all three
         QElapsedTimer t;
         t.start();
-        gelesen = 0;
-        bool ok = d->Erste(2, false, true);
-        while (ok) {
-            benchmark::DoNotOptimize(d->getPRec(false));
-            ++gelesen;
-            ok = d->Naechste(2);
-        }
-        wir = t.elapsed() / 1000.0;
+        const int p = plain();
+        select = t.elapsed() / 1000.0;
 
-        state.PauseTiming();
-        QByteArray script = ".output /dev/null\nSELECT * FROM T ORDER BY Ref LIMIT 50;\n";
-        for (int off = 50; off <= n; off += 50)
-            script += "SELECT * FROM T INDEXED BY T_index1 ORDER BY Ref LIMIT " + QByteArray::number(off) +
-                      ",50;\n";
-        schreibe(dir.filePath(QStringLiteral("walk.sql")), script);
+        int zeilen = 0;
+        t.restart();
+        for (bool ok = d->Erste(2, false, true); ok; ok = d->Naechste(2)) {
+            benchmark::DoNotOptimize(d->getPRec(false)[RecGroesse - 1]);
+            ++zeilen;
+        }
+        vor = t.elapsed() / 1000.0;
+        const int z1 = zeilen;
+
+        zeilen = 0;
+        t.restart();
+        for (bool ok = d->Letzte(2, false, true); ok; ok = d->Vorige(2)) {
+            benchmark::DoNotOptimize(d->getPRec(false)[RecGroesse - 1]);
+            ++zeilen;
+        }
+        rueck = t.elapsed() / 1000.0;
+        if (p != n || z1 != n || zeilen != n)
+            state.SkipWithError("nicht jede Zeile gelesen");
         d.reset();
         liste.SchliesseConnections(false);
-        sh = shell(dir.filePath(QStringLiteral("userdaten.db")), dir.filePath(QStringLiteral("walk.sql")));
         state.ResumeTiming();
     }
-    if (gelesen != n)
-        state.SkipWithError("nicht jede Zeile gelesen");
-    state.counters["rows/s"] = n / wir;
-    state.counters["shell rows/s"] = sh > 0 ? n / sh : 0;
-    state.counters["s"] = wir;
-    state.counters["shell s"] = sh;
+    state.counters["select s"] = select;
+    state.counters["vor s"] = vor;
+    state.counters["rueck s"] = rueck;
+    state.counters["vor/select"] = vor / select;
+    state.counters["rueck/select"] = rueck / select;
 }
-BENCHMARK(BM_WalkWindowed)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WalkKeyOrder)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

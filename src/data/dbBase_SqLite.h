@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite table behind the record-at-a-time interface of the table layer.
 #include "data/SQLiteDriverListe.h"
+#include "data/dbBase_SqLiteText.h"
 #include "data/dbBase_type.h"
 #include "data/sqlitedb.h"
 
@@ -93,7 +94,7 @@ public:
     // Opens a table as the table layer does: connection of the slot, columns, sort keys,
     // table and indexes. nullptr when the table cannot be opened (the error was shown).
     static std::unique_ptr<TSqLiteDriver> oeffne(const TSqliteTabelle &def,
-                                                ToSQLiteDriverListe &liste);
+                                                 ToSQLiteDriverListe &liste);
 
     // Schema
     void InitQuery(int Nr);
@@ -201,10 +202,7 @@ private:
     bool schritt(int index, bool vorwaerts);
     QString einfuegenAusAlt(const QString &ausser1, const QString &ausser2,
                             const QString &ausser3) const;
-    struct WherePart
-    {
-        QString spalte, op, ausdruck, roh;
-    };
+    using WherePart = qdsqltext::WherePart;
     struct Slot
     {
         std::unique_ptr<qdsql::Query> q;  // readings and statements of this slot
@@ -216,6 +214,14 @@ private:
         int fensterStart = 0; // offset of the window in the reading's order
         bool absteigend = false;
         bool gruppiert = false;
+        // The window's first and last row as fetched: a following window starts from them by
+        // key. Only while the reading's order is the windows' order (fortsetzbar) and the rows
+        // read end with this window.
+        bool fortsetzbar = false;
+        int ankerZeilen = -1;
+        QStringList ankerFelder;
+        QVector<qdsql::Value> ersteZeile, letzteZeile;
+        QStringList gleichSpalten; // key columns the reading holds equal
     };
 
     Slot &slot() { return abfragen[aktFDQuery]; }
@@ -224,14 +230,34 @@ private:
     const qdsql::Query &q() const { return *abfragen[aktFDQuery].q; }
     QString slotNr() const { return QString::number(aktFDQuery); }
     void dbFehler(const QString &text) const;
+    // Runs f; a database error (with auchAndere any exception) is shown with the table name
+    // and answers false.
+    template <class F> bool gesichert(F &&f, bool auchAndere = false) const
+    {
+        try {
+            f();
+            return true;
+        } catch (const qdsql::DbError &e) {
+            dbFehler(e.text());
+        } catch (const std::exception &e) {
+            if (!auchAndere)
+                throw;
+            dbFehler(QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
     void run(const QString &sql); // one statement on the current slot's query
     bool zuWenigFelder(const qdsql::Query &qq) const
     {
         return qq.fieldCount() < Felder.getLen() - 1;
     }
     void nimmZeile(); // take the current row of the slot's query as current
-    void holeFenster(int start, int anzahl, bool absteigend, int index, const QString &fromSql);
+    using Parameter = QVector<QPair<QString, qdsql::Value>>;
+    void holeFenster(int start, bool absteigend, const QString &sql, const Parameter &werte);
     QString fensterSql(int index, bool absteigend, int start, int anzahl) const;
+    bool schluesselSql(int index, bool nachVorn, int anzahl, QString &sql, Parameter &werte) const;
+    void merkeAnker(bool fortsetzbar);
+    void merkeGleich();
     bool FindeSearch(int index, const QString &was, bool NurErste, bool alle, const QString &gg,
                      const QString &SQLZusatz);
     void SetzeWhereParameter();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <QRegularExpression>
 
 using namespace qdtest;
 
@@ -199,41 +200,218 @@ TEST_F(SqliteTest, ExactFindAndChangeSqlTouchOnlyTheirOwnRow)
     }
 }
 
-TEST_F(SqliteTest, LargeTableIsWalkedInWindowsInBothDirections)
+// A stored text field ends at its first NUL: a search and a change by "ab<NUL>x" mean "ab",
+// never a row "ab<NUL>y" that NOCASE would call equal, and never a broken SQL text.
+TEST_F(SqliteTest, TextWithANulByteEndsThere)
 {
-    TSqLiteDriver &d = oeffne(tabelleT());
-    const int n = 100000;
-    std::vector<int32_t> refs(n);
-    std::iota(refs.begin(), refs.end(), 0);
-    std::shuffle(refs.begin(), refs.end(), std::mt19937(42));
-    fuelle(d, refs);
-    ASSERT_EQ(d.zaehle("", "*"), n);
-    d.keinSQLMonitor = true;
+    const QString abx = QString("ab") + QChar(0) + "x";
+    for (const char *name : {"P", "QDLABELS"}) {
+        SCOPED_TRACE(name);
+        auto t = tabelleT(name);
+        t.Felder = {"Gruppe:string:KEY", "Name:string:KEY", "Info:string", "Rec:BLOB:"};
+        t.Keys = {"Name", "Gruppe,Name"};
+        t.Zuordnen = nullptr;
+        TSqLiteDriver &d = oeffne(t);
+        for (const char *n : {"ab", "abx"}) {
+            d.Clear();
+            d.getFelder().SetWert("Gruppe", "g");
+            d.getFelder().SetWert("Name", n);
+            d.getFelder().SetWert("Info", "alt");
+            ASSERT_TRUE(d.Add(0, true));
+        }
+        // A row of older data that holds a NUL.
+        ASSERT_EQ(d.DoExecuteSQL(QStringLiteral("INSERT INTO %1(Gruppe,Name,Info) VALUES "
+                                                "('g','ab'||char(0)||'y','alt')")
+                                     .arg(name)),
+                  1);
+        const QString gespeichert =
+            QStringLiteral("CAST(Name AS BLOB)=CAST('ab'||char(0)||'y' AS BLOB)");
 
-    // Forward in key order of Ref.
-    int erwartet = 0;
-    int maxFenster = 0;
-    bool ok = d.Erste(2, false, true);
-    while (ok) {
-        ASSERT_EQ(refVon(d.getPRec(false)), erwartet);
-        maxFenster = std::max(maxFenster, d.RecordCount());
-        ++erwartet;
-        ok = d.Naechste(2);
-    }
-    EXPECT_EQ(erwartet, n);
-    EXPECT_EQ(maxFenster, 50);
+        ASSERT_TRUE(d.Finde(1, abx, false, true));
+        EXPECT_EQ(d.AnzGefunden, 1);
+        EXPECT_EQ(d.query()->value("Name").toString(), "ab");
+        ASSERT_TRUE(d.Finde(2, "g||" + abx, false, true));
+        EXPECT_EQ(d.AnzGefunden, 1);
+        EXPECT_EQ(d.query()->value("Name").toString(), "ab");
 
-    // Backward from the last key.
-    erwartet = n - 1;
-    ok = d.Letzte(2, false, true);
-    while (ok) {
-        ASSERT_EQ(refVon(d.getPRec(false)), erwartet);
-        maxFenster = std::max(maxFenster, d.RecordCount());
-        --erwartet;
-        ok = d.Vorige(2);
+        d.getFelder().SetWert("Gruppe", "g");
+        d.getFelder().SetWert("Name", abx);
+        d.getFelder().SetWert("Info", "neu" + QString(QChar(0)) + "rest");
+        ASSERT_TRUE(d.ChangeSQL(1, abx, QString()));
+        EXPECT_EQ(d.zaehle("Info='neu' AND Name='ab'", "*"), 1);
+        EXPECT_EQ(d.zaehle("Info='alt' AND " + gespeichert, "*"), 1);
+        EXPECT_EQ(d.zaehle("Info='alt' AND Name='abx'", "*"), 1);
+
+        // A new row stores the text up to the NUL.
+        d.Clear();
+        d.getFelder().SetWert("Gruppe", "g");
+        d.getFelder().SetWert("Name", QString("cd") + QChar(0) + "z");
+        ASSERT_TRUE(d.Add(0, true));
+        EXPECT_EQ(d.zaehle("CAST(Name AS BLOB)=CAST('cd' AS BLOB)", "*"), 1);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
     }
-    EXPECT_EQ(erwartet, -1);
-    EXPECT_EQ(maxFenster, 50);
+}
+
+namespace {
+
+// Row ids of a plain SELECT on the table's file, in the order the SQL gives.
+std::vector<int> ids(const QString &datei, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    std::vector<int> r;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// The plan lines of a statement.
+QStringList plan(const QString &datei, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    QStringList r;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+    else
+        r << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+} // namespace
+
+// Walks through window borders in both directions, over ties that cross the borders, mixed
+// case under NOCASE and NULL keys, against a plain SELECT in the same order.
+TEST_F(SqliteTest, WindowedWalksDeliverThePlainSelectOrder)
+{
+    auto t = tabelleT("N");
+    t.Felder = {"Gruppe:string:KEY", "Name:string:KEY", "Nummer:longint:KEY", "Rec:BLOB:"};
+    t.Keys = {"Name", "Gruppe,Name", "Nummer"};
+    t.Zuordnen = nullptr;
+    TSqLiteDriver &d = oeffne(t);
+    const QStringList namen = {"alpha", "Alpha", "ALPHA", "beta", "Beta", "gamma", "delta",
+                               "Delta", "epsilon", "zeta", "eta", "Theta", "theta"};
+    const int n = 3000;
+    d.StartCache(true);
+    for (int i = 0; i < n; ++i) {
+        d.Clear();
+        // Long runs of equal keys (a few names, 3 groups) and numbers with ties.
+        d.getFelder().SetWert("Gruppe", QStringLiteral("g%1").arg((i * 7) % 3));
+        d.getFelder().SetWert("Name", namen[(i * 31) % namen.size()] + (i % 5 == 0 ? "x" : ""));
+        d.getFelder().SetWert("Nummer", QString::number((i * 7919) % 400));
+        ASSERT_TRUE(d.Add(0, true));
+    }
+    ASSERT_TRUE(d.EndCache());
+    ASSERT_EQ(d.DoExecuteSQL("UPDATE N SET Name=NULL WHERE hrowID % 97 = 0"), n / 97);
+    ASSERT_EQ(d.DoExecuteSQL("UPDATE N SET Gruppe=NULL WHERE hrowID % 89 = 0"), n / 89);
+    const QString db = dir.file("userdaten.db");
+    const struct
+    {
+        int key;
+        const char *order;
+    } keys[] = {{1, "Name"}, {2, "Gruppe,Name"}, {3, "Nummer"}};
+
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.order);
+        const QString o = k.order;
+        const std::vector<int> auf =
+            ids(db, "SELECT hrowID FROM N ORDER BY " + o + ",hrowID");
+        ASSERT_EQ(int(auf.size()), n);
+        trace.clear();
+        std::vector<int> gelesen;
+        for (bool ok = d.Erste(k.key, false, true); ok; ok = d.Naechste(k.key))
+            gelesen.push_back(d.GetWorkRefNr());
+        EXPECT_EQ(gelesen, auf);
+        EXPECT_LE(d.RecordCount(), 50);
+        // The first text as stated, then windows that start from the last row by its key.
+        EXPECT_TRUE(traceMit("erste").value(0).contains(
+            "SELECT * FROM N ORDER BY " + o + " LIMIT 50;"));
+        const QStringList weiter = traceMit("naechste");
+        ASSERT_GE(weiter.size(), n / 50);
+        for (const QString &z : weiter.filter("SELECT")) {
+            ASSERT_TRUE(z.contains(":ks0") && !z.contains(" OFFSET ") &&
+                        !z.contains(QRegularExpression("LIMIT \\d+,")))
+                << z.toStdString();
+        }
+        // Each arm is a search in the key's index: no scan, no sort.
+        const QString fenster = weiter.filter("SELECT").value(0).section(": ", 1).section(" N", 0, -2);
+        const QStringList zeilen = plan(db, fenster);
+        EXPECT_FALSE(zeilen.filter("SEARCH N USING INDEX").isEmpty()) << fenster.toStdString();
+        for (const QString &zeile : zeilen)
+            EXPECT_TRUE(!zeile.contains("SCAN") && !zeile.contains("TEMP B-TREE"))
+                << zeile.toStdString() << "\n" << fenster.toStdString();
+
+        gelesen.clear();
+        for (bool ok = d.Letzte(k.key, false, true); ok; ok = d.Vorige(k.key))
+            gelesen.push_back(d.GetWorkRefNr());
+        EXPECT_EQ(gelesen, std::vector<int>(auf.rbegin(), auf.rend()));
+
+        // Turning round across borders, in an ascending and a descending reading.
+        ASSERT_TRUE(d.Erste(k.key, false, true));
+        int pos = 0;
+        for (const int schritte : {130, -110, 75, -95, 260, -200}) {
+            for (int i = 0; i < std::abs(schritte); ++i) {
+                ASSERT_TRUE(schritte > 0 ? d.Naechste(k.key) : d.Vorige(k.key)) << pos;
+                pos += schritte > 0 ? 1 : -1;
+                ASSERT_EQ(d.GetWorkRefNr(), auf[pos]) << pos;
+            }
+        }
+        ASSERT_TRUE(d.Letzte(k.key, false, true));
+        pos = n - 1;
+        for (const int schritte : {-170, 120, -60, 110}) {
+            for (int i = 0; i < std::abs(schritte); ++i) {
+                ASSERT_TRUE(schritte > 0 ? d.Naechste(k.key) : d.Vorige(k.key)) << pos;
+                pos += schritte > 0 ? 1 : -1;
+                ASSERT_EQ(d.GetWorkRefNr(), auf[pos]) << pos;
+            }
+        }
+        EXPECT_FALSE(d.Naechste(k.key));
+    }
+
+    // A search, an exact find and a caller's condition continue the same way.
+    const struct
+    {
+        std::function<bool()> lies;
+        int key;
+        const char *sql;
+    } lesungen[] = {
+        {[&] { return d.Search(1, "beta", false, false); }, 1,
+         "SELECT hrowID FROM N WHERE Name >= 'beta' ORDER BY Name,hrowID"},
+        {[&] { return d.Finde(1, "ALPHA", false, false); }, 1,
+         "SELECT hrowID FROM N WHERE Name = 'alpha' ORDER BY Name,hrowID"},
+        {[&] { return d.Search(2, "g1||delta", false, false); }, 2,
+         "SELECT hrowID FROM N WHERE Gruppe = 'g1' AND Name >= 'delta' ORDER BY Gruppe,Name,hrowID"},
+        {[&] { return d.Erste(3, false, true, "Nummer > 100 OR Name = 'eta'"); }, 3,
+         "SELECT hrowID FROM N WHERE Nummer > 100 OR Name = 'eta' ORDER BY Nummer,hrowID"},
+    };
+    for (const auto &l : lesungen) {
+        SCOPED_TRACE(l.sql);
+        const std::vector<int> erwartet = ids(db, l.sql);
+        ASSERT_GT(erwartet.size(), 100u);
+        std::vector<int> gelesen;
+        for (bool ok = l.lies(); ok; ok = d.Naechste(l.key))
+            gelesen.push_back(d.GetWorkRefNr());
+        EXPECT_EQ(gelesen, erwartet);
+    }
+
+    // A grouped reading keeps its offset windows.
+    d.setGroupBy(QString());
+    trace.clear();
+    ASSERT_TRUE(d.Erste(3, false, true));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(d.Naechste(3));
+    d.resetGroupBy();
+    EXPECT_EQ(traceMit("naechste").filter("GROUP BY Nummer ORDER BY Nummer LIMIT 50,50;").size(), 1);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 
 TEST_F(SqliteTest, VorigeAtAWindowStartReadsTheWindowBefore)
@@ -253,8 +431,12 @@ TEST_F(SqliteTest, VorigeAtAWindowStartReadsTheWindowBefore)
         ASSERT_EQ(refVon(d.getPRec(false)), i);
         ASSERT_LE(d.RecordCount(), 50);
     }
-    EXPECT_TRUE(traceMit("vorige").filter("LIMIT 50,50;").size() == 1);
-    EXPECT_TRUE(traceMit("vorige").filter("LIMIT 0,50;").size() == 1);
+    // The windows before: from the first row of the window by key, limited to the rows before it.
+    const QStringList vorige = traceMit("vorige").filter("SELECT");
+    ASSERT_EQ(vorige.size(), 2);
+    EXPECT_TRUE(vorige[0].contains("SELECT * FROM (SELECT * FROM T INDEXED BY T_index1 WHERE "
+                                   "(Ref < :ks0) UNION ALL"));
+    EXPECT_TRUE(vorige[0].contains("ORDER BY Ref DESC,hrowID DESC LIMIT 50) ORDER BY Ref,hrowID;"));
     EXPECT_FALSE(d.Vorige(2));
     EXPECT_EQ(d.GetWorkRefNr(), -1);
     // The stated text of the next window going forward.
@@ -262,7 +444,12 @@ TEST_F(SqliteTest, VorigeAtAWindowStartReadsTheWindowBefore)
     trace.clear();
     for (int i = 0; i < 50; ++i)
         d.Naechste(2);
-    EXPECT_EQ(traceMit("naechste").filter("SELECT * FROM T INDEXED BY T_index1 ORDER BY Ref LIMIT 50,50;").size(), 1);
+    EXPECT_EQ(traceMit("naechste")
+                  .filter("SELECT * FROM T INDEXED BY T_index1 WHERE (Ref > :ks0) UNION ALL "
+                          "SELECT * FROM T INDEXED BY T_index1 WHERE (Ref IS :ks0 AND hrowID > "
+                          ":ks1) ORDER BY Ref,hrowID LIMIT 50;")
+                  .size(),
+              1);
 }
 
 TEST_F(SqliteTest, LargestRecordRoundTripsAndEmptyTableRestartsIds)

@@ -1,0 +1,91 @@
+// SQLite driver: write batches, linked datasets and the connection reset.
+#include "data/dbBase_SqLite.h"
+
+#include "data/dbBase_SqLiteIntern.h"
+#include "data/dbBase_SqLiteText.h"
+
+using namespace qdsqlintern;
+using qdsql::DbError;
+using qdsql::Query;
+using qdsql::Value;
+
+// ---------------------------------------------------------------- transactions, links
+
+void TSqLiteDriver::StartCache(bool schluesselsicher)
+{
+    Q_UNUSED(schluesselsicher);
+    SQLProtokoll(QStringLiteral("startcache in"), TabelleName);
+    if (inTransaction) {
+        SQLProtokoll(QStringLiteral("startcache out (inTrans)"), TabelleName);
+        return;
+    }
+    inTransaction = true;
+    gesichert([&] {
+        if (!FDConnection || !FDConnection->isOpen())
+            throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
+        FDConnection->beginBatch();
+    });
+    SQLProtokoll(QStringLiteral("startcache out"), TabelleName);
+}
+
+bool TSqLiteDriver::EndCache()
+{
+    SQLProtokoll(QStringLiteral("endcache in"), TabelleName);
+    if (!inTransaction) {
+        SQLProtokoll(QStringLiteral("endcache out (notTrans)"), TabelleName);
+        return true;
+    }
+    inTransaction = false;
+    bool ok = true;
+    if (!gesichert([&] {
+            if (!FDConnection || !FDConnection->isOpen())
+                throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
+            // The last driver of the slot to end its batch commits for all.
+            FDConnection->endBatch();
+        })) {
+        ok = false;
+    }
+    SQLProtokoll(QStringLiteral("endcache out"), TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::isCached() const
+{
+    return FDConnection && FDConnection->inTransaction();
+}
+
+void TSqLiteDriver::setCacheLimit(int Limit, int Limitab)
+{
+    cacheLimit = Limit;
+    cacheLimitab = Limitab;
+    for (Slot &s : abfragen)
+        if (s.q)
+            s.q->holdLimit = qMax(Limit, 50);
+}
+
+void TSqLiteDriver::LinkTable(Query *DataSet)
+{
+    FDTableLink = DataSet;
+    const int alt = abfragen[0].aktid;
+    abfragen[0].aktid = -1;
+    if (DataSet && DataSet->hasRow() && !DataSet->value(kRowID).isNull())
+        abfragen[0].aktid = int(DataSet->value(kRowID).toInt());
+    WorkBufferGelesen = abfragen[0].aktid == alt;
+}
+
+void TSqLiteDriver::ResetDatenbank()
+{
+    if (!FDConnection || !FDConnection->isOpen())
+        return;
+    gesichert([&] {
+        FDConnection->commit();
+        const QString db = FDConnection->database();
+        FDConnection->close();
+        FDConnection->open(db);
+    });
+}
+
+bool TSqLiteDriver::FeldVorhanden(const Query *DataSet, const QString &s) const
+{
+    return DataSet && DataSet->fieldIndex(s) >= 0;
+}

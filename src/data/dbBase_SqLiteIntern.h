@@ -1,0 +1,18 @@
+#pragma once
+// Names shared by the source files of the SQLite driver.
+#include <QString>
+
+namespace qdsqlintern {
+
+inline const QString kRowID = QStringLiteral("hrowID");
+inline const QString kAutoKey = QStringLiteral("AUTOKEY");
+inline const QString kBlob = QStringLiteral("BLOB");
+inline const QString kRecParam = QStringLiteral(":Rec");
+
+// Tables whose search values go into the SQL text instead of parameters.
+inline bool ohneParameter(const QString &table)
+{
+    return table == QLatin1String("VXLABELS") || table == QLatin1String("QDLABELS");
+}
+
+} // namespace qdsqlintern

@@ -1,0 +1,575 @@
+// SQLite driver: readings, key navigation and their SQL texts.
+#include "data/dbBase_SqLite.h"
+
+#include "data/dbBase_SqLiteIntern.h"
+#include "data/dbBase_SqLiteText.h"
+
+#include <QElapsedTimer>
+
+using namespace qdsqlintern;
+using qdsql::DbError;
+using qdsql::Query;
+using qdsql::Value;
+
+// ---------------------------------------------------------------- SQL building
+
+QString TSqLiteDriver::keySpalten(int index) const
+{
+    if (index < 1 || index > sortkeys.size())
+        return QString();
+    const QString k = sortkeys[index - 1];
+    return k == getAutoKey() ? kRowID : k;
+}
+
+QString TSqLiteDriver::AufbauOrder(int index, const QString &gg, bool MitOrderBy,
+                                   bool OrderIndexed) const
+{
+    if (index < 1 || index > sortkeys.size())
+        return QString();
+    return qdsqltext::aufbauOrder(TabelleName, index, sortkeys[index - 1], getAutoKey(), gg,
+                                  MitOrderBy, OrderIndexed);
+}
+
+QString TSqLiteDriver::AufbauGroupBy(int index) const
+{
+    if (index < 1 || index > sortkeys.size())
+        return QString();
+    return qdsqltext::aufbauGroupBy(sortkeys[index - 1], getAutoKey());
+}
+
+QString TSqLiteDriver::AufbauWhere(int index, const QString &was, bool MitWhere, const QString &gg,
+                                   bool Param)
+{
+    return qdsqltext::aufbauWhere(keySpalten(index), getAutoKey(), was, MitWhere, gg, Param,
+                                  slot().arrwhere);
+}
+
+QString TSqLiteDriver::AufbauWhere(int index, const QString &LowKey, const QString &HighKey,
+                                   bool MitWhere)
+{
+    return qdsqltext::aufbauWhereBereich(LowKey, HighKey, MitWhere,
+                                         [&](const QString &was, const QString &gg) {
+                                             return AufbauWhere(index, was, MitWhere, gg, false);
+                                         });
+}
+
+void TSqLiteDriver::SetzeWhereParameter()
+{
+    paramstr.clear();
+    for (const WherePart &p : slot().arrwhere) {
+        if (!p.ausdruck.startsWith(QLatin1Char(':')) || !q().sql().contains(p.ausdruck))
+            continue;
+        q().setParam(p.spalte, Value::fromText(p.roh));
+        paramstr += QLatin1Char(',') + p.roh;
+    }
+}
+
+void TSqLiteDriver::setGroupBy(const QString &zusatz)
+{
+    istgroupby = true;
+    groupbyZusatz = zusatz;
+}
+
+void TSqLiteDriver::resetGroupBy()
+{
+    istgroupby = false;
+    groupbyZusatz.clear();
+}
+
+// ---------------------------------------------------------------- reading
+
+void TSqLiteDriver::nimmZeile()
+{
+    slot().aktid = int(q().value(kRowID).toInt());
+    WorkBufferGelesen = false;
+}
+
+QString TSqLiteDriver::fensterSql(int index, bool absteigend, int start, int anzahl) const
+{
+    const QString g = absteigend ? QStringLiteral("<") : QString();
+    return QStringLiteral("SELECT * FROM ") + TabelleName +
+           (istgroupby ? QString() : AufbauOrder(index, g, true, false)) + aktwhere +
+           AufbauOrder(index, g, true, true) + QStringLiteral(" LIMIT ") + QString::number(start) +
+           QLatin1Char(',') + QString::number(anzahl) + QLatin1Char(';');
+}
+
+void TSqLiteDriver::holeFenster(int start, bool absteigend, const QString &sql,
+                                const Parameter &werte)
+{
+    Slot &s = slot();
+    s.altsqltext.clear();
+    q().setSql(sql);
+    SetzeWhereParameter();
+    for (const auto &w : werte)
+        q().setParam(w.first, w.second);
+    q().open();
+    s.fensterStart = start;
+    s.aktqref = start + q().rowCount();
+    s.absteigend = absteigend;
+    merkeAnker(s.fortsetzbar);
+}
+
+void TSqLiteDriver::merkeAnker(bool fortsetzbar)
+{
+    Slot &s = slot();
+    s.fortsetzbar = fortsetzbar;
+    s.ankerFelder = q().fieldNames();
+    s.ankerZeilen = q().rowCount();
+    s.ersteZeile.clear();
+    s.letzteZeile.clear();
+    if (s.ankerZeilen > 0) {
+        const int pos = q().position();
+        q().setPosition(0);
+        s.ersteZeile = q().row();
+        q().setPosition(s.ankerZeilen - 1);
+        s.letzteZeile = q().row();
+        q().setPosition(pos);
+    }
+}
+
+void TSqLiteDriver::merkeGleich()
+{
+    Slot &s = slot();
+    s.gleichSpalten.clear();
+    for (const WherePart &p : s.arrwhere)
+        if (p.op == QLatin1String("="))
+            s.gleichSpalten << p.spalte;
+}
+
+// The window after the last row (nachVorn) or before the first row of the current window, in the
+// reading's order, continued from that row by its key values instead of by an offset. False when
+// the reading cannot be continued so; its offset form then applies.
+bool TSqLiteDriver::schluesselSql(int index, bool nachVorn, int anzahl, QString &sql,
+                                  Parameter &werte) const
+{
+    const Slot &s = slot();
+    if (!s.fortsetzbar || s.ankerZeilen <= 0 || s.aktqref != s.fensterStart + s.ankerZeilen ||
+        istgroupby || Felder.FeldIndexrowID != 1 || index < 1 || index > sortkeys.size())
+        return false;
+    qdsqltext::SchluesselFenster f;
+    if (!qdsqltext::fensterSpalten(keySpalten(index), f.spalten))
+        return false;
+    if (s.absteigend)
+        for (const auto &c : f.spalten)
+            if (c.absteigend)
+                return false; // no descending text for such a key
+    QString bed = aktwhere.trimmed();
+    if (!bed.isEmpty()) {
+        if (!bed.startsWith(QLatin1String("WHERE ")))
+            return false;
+        bed = bed.mid(6);
+        if (!qdsqltext::bedingungFortsetzbar(bed))
+            return false;
+    }
+    const QVector<Value> &anker = nachVorn ? s.letzteZeile : s.ersteZeile;
+    werte.clear();
+    for (int i = 0; i < f.spalten.size(); ++i) {
+        const int fi = int(s.ankerFelder.indexOf(f.spalten[i].name));
+        if (fi < 0 || fi >= anker.size())
+            return false;
+        const Value &v = anker[fi];
+        if (v.isNull() && f.spalten[i].name == kRowID)
+            return false;
+        f.ankerNull.append(v.isNull());
+        if (!v.isNull())
+            werte.append({qdsqltext::fensterParameter(i), v});
+    }
+    f.tabelle = TabelleName;
+    f.indexedBy = AufbauOrder(index, QString(), true, false);
+    f.gleich = s.gleichSpalten;
+    f.bedingung = bed;
+    f.leseAbsteigend = s.absteigend;
+    f.rueckwaerts = !nachVorn;
+    f.limit = anzahl;
+    sql = qdsqltext::schluesselFensterSql(f);
+    return true;
+}
+
+bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QString &SQLZusatz,
+                          const QString &nurspalten)
+{
+    Slot &s = slot();
+    aktwhere.clear();
+    AnzGefunden = 0;
+    QString sql;
+    if (!nurspalten.isEmpty()) {
+        sql = QStringLiteral("SELECT ") + nurspalten + QStringLiteral(" FROM ") + TabelleName;
+        feldanzahleingeschraenkt = true;
+    } else {
+        sql = QStringLiteral("SELECT * FROM ") + TabelleName;
+    }
+    const QString O = AufbauOrder(index, QString(), true, true);
+    QString G;
+    if (istgroupby)
+        G = groupbyZusatz.isEmpty()
+                ? AufbauGroupBy(index)
+                : QStringLiteral(" GROUP BY ") + groupbyZusatz + QLatin1Char(' ');
+    const QString W =
+        SQLZusatz.isEmpty() ? QString() : QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
+    aktwhere = W + G;
+    sql += W + G + O;
+    int start = 0;
+    if (NurErste) {
+        sql += QStringLiteral(" LIMIT 1");
+    } else if (MitCacheLimit) {
+        sql += QStringLiteral(" LIMIT ") + QString::number(cacheLimit);
+        if (cacheLimitab > 0) {
+            sql += QStringLiteral(" OFFSET ") + QString::number(cacheLimitab);
+            start = cacheLimitab;
+        }
+    }
+    sql += QLatin1Char(';');
+    bool ok = false;
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            s.gleichSpalten.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                q().open();
+                s.altsqltext = sql;
+                merkeAnker(true);
+            }
+            s.fensterStart = start;
+            s.aktqref = start + q().rowCount();
+            s.absteigend = false;
+            q().first();
+            ok = q().hasRow();
+        })) {
+        s.altsqltext.clear();
+    }
+    const int gelesen = q().rowCount();
+    if (ok) {
+        AnzGefunden = gelesen;
+        nimmZeile();
+    } else {
+        Clear();
+    }
+    SQLProtokoll(QStringLiteral("erste (") + slotNr() + QLatin1Char(')'),
+                 QString::number(gelesen) + QStringLiteral(": ") + sql + QLatin1Char(' ') +
+                     TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
+{
+    Slot &s = slot();
+    aktwhere.clear();
+    AnzGefunden = 0;
+    s.altsqltext.clear();
+    s.arrwhere.clear();
+    QString sql = QStringLiteral("SELECT * FROM ") + TabelleName;
+    const bool absteigend = nurLetzte || MitCacheLimit;
+    if (nurLetzte)
+        sql += AufbauOrder(index, QStringLiteral("<"), true, true) + QStringLiteral(" LIMIT 1");
+    else if (MitCacheLimit)
+        sql += AufbauOrder(index, QStringLiteral("<"), true, true) + QStringLiteral(" LIMIT ") +
+               QString::number(cacheLimit);
+    else
+        sql += AufbauOrder(index, QString(), true, true);
+    sql += QLatin1Char(';');
+    bool ok = false;
+    gesichert([&] {
+        q().setSql(sql);
+        q().open();
+        s.fensterStart = 0;
+        s.aktqref = q().rowCount();
+        s.absteigend = absteigend;
+        s.gleichSpalten.clear();
+        merkeAnker(true);
+        // The row of the last key: first of a descending reading, last of an ascending one.
+        if (absteigend)
+            q().first();
+        else
+            q().last();
+        ok = q().hasRow();
+    });
+    if (ok) {
+        AnzGefunden = q().rowCount();
+        nimmZeile();
+    } else {
+        Clear();
+    }
+    SQLProtokoll(QStringLiteral("letzte (") + slotNr() + QLatin1Char(')'),
+                 QString::number(q().rowCount()) + QStringLiteral(": ") + sql + QLatin1Char(' ') +
+                     TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bool alle,
+                                const QString &gg, const QString &SQLZusatz)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    AnzGefunden = 0;
+    const bool param = !ohneParameter(TabelleName);
+    QString W = AufbauWhere(index, was, true, gg, param);
+    const QString I = AufbauOrder(index, QString(), true, false);
+    const QString O = AufbauOrder(index, SearchDESC ? QStringLiteral("<Q") : QString(), true, true);
+    if (!SQLZusatz.isEmpty()) {
+        if (!W.isEmpty())
+            W += QStringLiteral(" AND ") + SQLZusatz;
+        else
+            W = QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
+    }
+    QString sql = QStringLiteral("SELECT * FROM ") + TabelleName + I + W + O;
+    if (NurErste)
+        sql += QStringLiteral(" LIMIT 1");
+    else if (!alle)
+        sql += QStringLiteral(" LIMIT ") + QString::number(cacheLimit);
+    sql += QLatin1Char(';');
+    int gelesen = 0;
+    paramstr.clear();
+    if (!gesichert([&] {
+            q().setSql(sql);
+            s.altsqltext = sql;
+            if (param)
+                SetzeWhereParameter();
+            q().open();
+            gelesen = NurErste ? qMin(1, q().rowCount()) : q().rowCount();
+            merkeGleich();
+            merkeAnker(!SearchDESC);
+            q().first();
+        })) {
+        s.altsqltext.clear();
+        q().close();
+    }
+    s.fensterStart = 0;
+    s.aktqref = gelesen;
+    s.absteigend = false;
+    AnzGefunden = gelesen;
+    const bool ok = q().hasRow();
+    if (ok) {
+        nimmZeile();
+    } else {
+        const int mi = iusedrecs_i;
+        const QString ms = iusedrecs_s;
+        Clear();
+        if (gg == QLatin1String("=")) {
+            iusedrecs_i = mi;
+            iusedrecs_s = ms;
+        }
+    }
+    aktwhere = W;
+    SQLProtokoll(QStringLiteral("findesearch [") + gg + QStringLiteral("] (") + slotNr() +
+                     QLatin1Char(')'),
+                 QString::number(gelesen) + QLatin1Char('/') + QString::number(t.elapsed()) +
+                     QStringLiteral(": ") + sql + QStringLiteral(" - ") + paramstr);
+    return ok;
+}
+
+bool TSqLiteDriver::Finde(int index, const QString &was, bool NurErste, bool alle,
+                          const QString &SQLZusatz)
+{
+    return FindeSearch(index, was, NurErste, alle, QStringLiteral("="), SQLZusatz);
+}
+
+bool TSqLiteDriver::Search(int index, const QString &was, bool NurErste, bool alle,
+                           const QString &SQLZusatz)
+{
+    const QString gg = was.contains(QLatin1Char('%')) && !ohneParameter(TabelleName)
+                           ? QStringLiteral("like")
+                           : QStringLiteral(">=");
+    return FindeSearch(index, was, NurErste, alle, gg, SQLZusatz);
+}
+
+bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
+{
+    Slot &s = slot();
+    const QString W = AufbauWhere(index, was, true, gg, false);
+    const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
+                        AufbauOrder(index, gg, true, false) + W +
+                        AufbauOrder(index, gg, true, true) + QStringLiteral(" LIMIT 1;");
+    bool ok = false;
+    if (!gesichert([&] {
+            if (sql != q().sql())
+                q().setSql(sql);
+            s.altsqltext = sql;
+            q().open();
+            merkeGleich();
+            // Only these operators order the row as the following windows are ordered.
+            merkeAnker(!gg.startsWith(QLatin1Char('<')) || gg == QLatin1String("<"));
+            q().first();
+            ok = q().hasRow();
+        })) {
+        s.altsqltext.clear();
+    }
+    s.fensterStart = 0;
+    s.aktqref = q().rowCount();
+    s.absteigend = gg.startsWith(QLatin1Char('<'));
+    if (ok)
+        nimmZeile();
+    else
+        Clear();
+    aktwhere = W;
+    return ok;
+}
+
+bool TSqLiteDriver::Naechste(int index)
+{
+    return schritt(index, true);
+}
+
+bool TSqLiteDriver::Vorige(int index)
+{
+    return schritt(index, false);
+}
+
+// One step in key order. The reading holds its rows in the order it was fetched (ascending or
+// descending); moving down it past its end reads the following window, moving up past its start
+// the window before.
+bool TSqLiteDriver::schritt(int index, bool vorwaerts)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    QString sql;
+    bool ok = false;
+    gesichert([&] {
+        if (vorwaerts != s.absteigend) {
+            if (q().position() < q().rowCount())
+                q().setPosition(q().position() + 1);
+            if (q().rowCount() > s.aktqref - s.fensterStart)
+                s.aktqref = s.fensterStart + q().rowCount();
+            if (!q().hasRow()) {
+                Parameter werte;
+                if (!schluesselSql(index, true, cacheLimit, sql, werte))
+                    sql = fensterSql(index, s.absteigend, s.aktqref, cacheLimit);
+                holeFenster(s.aktqref, s.absteigend, sql, werte);
+                q().first();
+            }
+        } else {
+            q().setPosition(q().position() - 1);
+            if (q().position() < 0 && s.fensterStart > 0) {
+                const int start = qMax(0, s.fensterStart - cacheLimit);
+                Parameter werte;
+                if (!schluesselSql(index, false, s.fensterStart - start, sql, werte))
+                    sql = fensterSql(index, s.absteigend, start, s.fensterStart - start);
+                holeFenster(start, s.absteigend, sql, werte);
+                q().last();
+            }
+        }
+        ok = q().hasRow();
+    });
+    if (ok)
+        nimmZeile();
+    else
+        Clear();
+    SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
+                     slotNr() + QLatin1Char(')'),
+                 QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
+                     QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::NextKey(int Keynr, int &Ref, QString &KS)
+{
+    if (!Naechste(Keynr))
+        return false;
+    Ref = slot().aktid;
+    KS = BuildKeyWithNumber(Keynr);
+    return true;
+}
+
+bool TSqLiteDriver::PrevKey(int Keynr, int &Ref, QString &KS)
+{
+    if (!Vorige(Keynr))
+        return false;
+    Ref = slot().aktid;
+    KS = BuildKeyWithNumber(Keynr);
+    return true;
+}
+
+bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
+{
+    Slot &s = slot();
+    const QString sql = sqlzusatz + QLatin1Char(';');
+    bool ok = false;
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                q().open();
+                s.altsqltext = sql;
+            }
+            q().first();
+            s.fensterStart = 0;
+            s.aktqref = q().rowCount();
+            s.absteigend = false;
+            s.ankerZeilen = -1;
+            ok = q().hasRow();
+        })) {
+        s.altsqltext.clear();
+    }
+    if (ok)
+        nimmZeile();
+    else
+        Clear();
+    SQLProtokoll(QStringLiteral("dosql (") + slotNr() + QLatin1Char(')'),
+                 QString::number(q().rowCount()) + QStringLiteral(": ") + sql);
+    return ok;
+}
+
+bool TSqLiteDriver::NaechsteSQL()
+{
+    bool ok = false;
+    gesichert([&] {
+        if (q().position() < q().rowCount())
+            q().setPosition(q().position() + 1);
+        ok = q().hasRow();
+    });
+    if (ok)
+        nimmZeile();
+    else
+        Clear();
+    SQLProtokoll(QStringLiteral("naechstesql (") + slotNr() + QLatin1Char(')'), TabelleName);
+    return ok;
+}
+
+int TSqLiteDriver::DoExecuteSQL(const QString &sqlzusatz)
+{
+    Slot &s = slot();
+    const QString sql = sqlzusatz + QLatin1Char(';');
+    int n = 0;
+    if (!gesichert([&] {
+            s.arrwhere.clear();
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                s.altsqltext = sql;
+            }
+            n = q().execute();
+        })) {
+        s.altsqltext.clear();
+    }
+    Clear();
+    SQLProtokoll(QStringLiteral("doexecutesql (") + slotNr() + QLatin1Char(')'),
+                 QString::number(n) + QStringLiteral(": ") + sql);
+    return n;
+}
+
+QString TSqLiteDriver::BuildKeyWithNumberExtern(int keynr, const Query *DataSet) const
+{
+    if (!DataSet || DataSet->fieldCount() == 0)
+        return QString();
+    const QString liste = keySpalten(keynr);
+    if (!(DataSet->fieldCount() > 1 || Felder.getLen() == 1))
+        return QString();
+    QString r;
+    for (const QString &c : liste.split(QLatin1Char(','))) {
+        const int fi = Felder.indexOf(c);
+        if (fi == 0)
+            continue;
+        QString v = DataSet->value(c).toString();
+        if (v.isEmpty() && Felder.get(fi)->Feldtyp == QLatin1String("INTEGER"))
+            v = QStringLiteral("0");
+        r += v + QStringLiteral("||");
+    }
+    if (r.endsWith(QLatin1String("||")))
+        r.chop(2);
+    return r;
+}
+
+QString TSqLiteDriver::BuildKeyWithNumber(int keynr) const
+{
+    return BuildKeyWithNumberExtern(keynr, &q());
+}

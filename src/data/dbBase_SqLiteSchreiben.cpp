@@ -1,0 +1,475 @@
+// SQLite driver: record writes and the row copy between tables.
+#include "data/dbBase_SqLite.h"
+
+#include "data/dbBase_SqLiteIntern.h"
+#include "data/dbBase_SqLiteText.h"
+
+#include <QElapsedTimer>
+
+using namespace qdsqlintern;
+using qdsql::DbError;
+using qdsql::Query;
+using qdsql::Value;
+
+// ---------------------------------------------------------------- writing
+
+int TSqLiteDriver::schreibLaenge(int worklen) const
+{
+    int L = SizeRec;
+    if (worklen >= 1)
+        L = worklen;
+    else if (varrec)
+        L = Felder.getWert(QStringLiteral("RecSize")).toInt();
+    return qBound(0, L, SizeRec);
+}
+
+Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
+{
+    if (f.Feldtyp == kBlob) {
+        if (f.Wert == kRecParam)
+            return Value::fromBlob(WorkBuffer.left(L));
+        return Value::fromBlob(f.Wert.toLatin1());
+    }
+    if (f.Name == kRowID && f.Wert.isEmpty())
+        return Value::null();
+    return Value::fromText(qdsqltext::bisNul(f.Wert));
+}
+
+bool TSqLiteDriver::Add(int worklen, bool Fast)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    bool ok = false;
+    bool fertig = false;
+    const int L = schreibLaenge(worklen);
+    finalizePRec();
+    msadd1 += t.elapsed();
+    gesichert(
+        [&] {
+            QVector<Value> werte;
+            const bool statement = !Felder.BlobVorhanden || Fast;
+            const QString sql =
+                QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                Felder.AlleFelder() + QStringLiteral(") VALUES (") +
+                (statement ? Felder.AlleParams()
+                           : QString(QStringLiteral("?,"))
+                                 .repeated(Felder.AlleFelder().count(QLatin1Char(',')) + 1)
+                                 .chopped(1)) +
+                QLatin1Char(')');
+            Query &qq = statement ? q() : *s.ds;
+            if (statement) {
+                if (sql != s.altsqltext || q().sql() != sql) {
+                    q().setSql(sql);
+                    s.altsqltext = sql;
+                }
+            } else {
+                s.altsqltext.clear();
+                if (zuWenigFelder(q())) {
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    q().open();
+                }
+                qq.setSql(sql);
+            }
+            const bool recSizeGekappt = varrec && worklen < 1 &&
+                                        Felder.getWert(QStringLiteral("RecSize")).toInt() > SizeRec;
+            int pos = 0;
+            for (int i = 1; i <= Felder.getLen(); ++i) {
+                if (i == Felder.FeldIndexAutoKey || i == Felder.FeldIndexrowID)
+                    continue;
+                const TSqLiteFeld &f = *Felder.get(i);
+                Value v = feldWert(f, L);
+                if (!statement && recSizeGekappt && f.Name == QLatin1String("RecSize"))
+                    v = Value::fromText(QString::number(SizeRec));
+                if (Felder.FeldIndexrowID == -1 && f.Name == kRowID &&
+                    Felder.FeldIndexAutoKey > 0) {
+                    bool ganz = false;
+                    const qint64 id = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
+                    if (ganz)
+                        v = Value::fromInt(id);
+                }
+                qq.setParam(++pos, v);
+                werte.append(v);
+            }
+            const int n = qq.execute();
+            ok = n >= 1;
+            if (ok && Felder.FeldIndexrowID != -1)
+                s.aktid = int(FDConnection->lastInsertId());
+            if (ok && !statement) {
+                // The new row joins the open rows of the slot and becomes current.
+                QVector<Value> zeile(q().fieldCount());
+                const QStringList namen = Felder.AlleFelder().split(QLatin1Char(','));
+                for (int k = 0; k < namen.size() && k < werte.size(); ++k) {
+                    const int fi = q().fieldIndex(namen[k]);
+                    if (fi >= 0)
+                        zeile[fi] = werte[k];
+                }
+                const int ri = q().fieldIndex(kRowID);
+                if (ri >= 0)
+                    zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
+                q().appendRow(zeile);
+                s.ankerZeilen = -1;
+            }
+            fertig = true;
+        },
+        true);
+    if (fertig) {
+        WorkBufferGelesen = false;
+        iusedrecs_i = -1;
+        iusedrecs_s.clear();
+    }
+    if (Fast)
+        SQLProtokoll(QStringLiteral("add fast (") + slotNr() + QLatin1Char(')'),
+                     QString::number(q().rowsAffected()) + QStringLiteral(": ") + TabelleName +
+                         QStringLiteral(" - ") + paramstr + QStringLiteral(" #") +
+                         QString::number(s.aktid));
+    else
+        SQLProtokoll(QStringLiteral("add std (") + slotNr() + QLatin1Char(')'),
+                     QString::number(q().rowCount()) + QStringLiteral(": ") + TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::Change(int worklen, bool Fast)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    bool ok = false;
+    bool fertig = false;
+    const int L = schreibLaenge(worklen);
+    finalizePRec();
+    bool ohneId = false;
+    gesichert(
+        [&] {
+            if (Fast) {
+                QStringList liste;
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    if (f.Feldtyp == kBlob && f.Wert == kRecParam)
+                        liste << f.Name + QLatin1Char('=') + f.Wert;
+                    else
+                        liste << f.Name + QStringLiteral("=:") + f.Name;
+                }
+                const QString sql = QStringLiteral("UPDATE ") + TabelleName +
+                                    QStringLiteral(" SET ") + liste.join(QLatin1Char(',')) +
+                                    QStringLiteral(" WHERE hrowID=:hrowID");
+                if (sql != s.altsqltext || q().sql() != sql) {
+                    q().setSql(sql);
+                    s.altsqltext = sql;
+                }
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    q().setParam(f.Feldtyp == kBlob && f.Wert == kRecParam ? QStringLiteral("Rec")
+                                                                           : f.Name,
+                                 feldWert(f, L));
+                }
+                q().setParam(kRowID, Value::fromText(Felder.getWert(kRowID)));
+                ok = q().execute() > 0;
+            } else {
+                s.altsqltext.clear();
+                if (Felder.BlobVorhanden && zuWenigFelder(q())) {
+                    const QString id = Felder.getWert(kRowID);
+                    if (id.isEmpty()) {
+                        ohneId = true;
+                        return;
+                    }
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
+                               QString::number(id.toLongLong()) + QStringLiteral(" LIMIT 1;"));
+                    q().open();
+                }
+                if (!q().hasRow())
+                    throw DbError(QStringLiteral("Keine aktuelle Zeile"));
+                const qint64 id = q().value(kRowID).toInt();
+                QStringList liste;
+                QVector<QPair<int, Value>> werte;
+                for (const TSqLiteFeld &f : Felder.arr) {
+                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                        continue;
+                    const int fi = q().fieldIndex(f.Name);
+                    if (fi < 0)
+                        continue;
+                    liste << f.Name + QStringLiteral("=?");
+                    werte.append({fi, feldWert(f, L)});
+                }
+                if (Felder.FeldIndexAutoKey > 0) {
+                    bool ganz = false;
+                    const qint64 neu = Felder.getWert(Felder.FeldIndexAutoKey).toLongLong(&ganz);
+                    if (ganz && neu != id) {
+                        liste << kRowID + QStringLiteral("=?");
+                        werte.append({q().fieldIndex(kRowID), Value::fromInt(neu)});
+                    }
+                }
+                Query &ds = *s.ds;
+                ds.setSql(QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") +
+                          liste.join(QLatin1Char(',')) + QStringLiteral(" WHERE hrowID=?"));
+                int pos = 0;
+                for (const auto &w : werte)
+                    ds.setParam(++pos, w.second);
+                ds.setParam(++pos, Value::fromInt(id));
+                ok = ds.execute() > 0;
+                if (ok)
+                    for (const auto &w : werte)
+                        q().setValue(w.first, w.second);
+            }
+            fertig = true;
+        },
+        true);
+    if (ohneId)
+        return false;
+    if (fertig)
+        WorkBufferGelesen = false;
+    if (Fast)
+        SQLProtokoll(QStringLiteral("change fast (") + slotNr() + QLatin1Char(')'),
+                     QString::number(q().rowsAffected()) + QLatin1Char('/') +
+                         QString::number(t.elapsed()) + QStringLiteral(": ") + TabelleName +
+                         QStringLiteral(" - ") + paramstr);
+    else
+        SQLProtokoll(QStringLiteral("change std (") + slotNr() + QLatin1Char(')'),
+                     QString::number(s.ds->rowsAffected()) + QLatin1Char('/') +
+                         QString::number(t.elapsed()) + QStringLiteral(": ") + TabelleName);
+    return ok;
+}
+
+bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &setsql)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    finalizePRec();
+    mschange1 += t.elapsed();
+    const QString W = AufbauWhere(index, where, true, QStringLiteral("="), true);
+    mschange2 += t.elapsed();
+    QString liste = setsql;
+    if (liste.isEmpty()) {
+        QStringList l;
+        for (const TSqLiteFeld &f : Felder.arr) {
+            if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+                continue;
+            if (f.Feldtyp == kBlob && f.Wert == kRecParam)
+                l << f.Name + QLatin1Char('=') + f.Wert;
+            else
+                l << f.Name + QLatin1Char('=') + qdsql::quoted(qdsqltext::bisNul(f.Wert));
+        }
+        liste = l.join(QLatin1Char(','));
+    }
+    const QString sql =
+        QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") + liste + W;
+    bool ok = false;
+    if (!gesichert([&] {
+            if (sql != s.altsqltext || q().sql() != sql) {
+                q().setSql(sql);
+                s.altsqltext = sql;
+            }
+            if (Felder.BlobVorhanden) {
+                int L = SizeRec;
+                if (varrec)
+                    L = qBound(0, Felder.getWert(QStringLiteral("RecSize")).toInt(), SizeRec);
+                q().setParam(QStringLiteral("Rec"), Value::fromBlob(WorkBuffer.left(L)));
+            }
+            mschange3 += t.elapsed();
+            SetzeWhereParameter();
+            mschange4 += t.elapsed();
+            ok = q().execute() > 0;
+            mschange5 += t.elapsed();
+            WorkBufferGelesen = false;
+        })) {
+        s.altsqltext.clear();
+    }
+    SQLProtokoll(QStringLiteral("changesql (") + slotNr() + QLatin1Char(')'),
+                 QString::number(s.aktqref) + QStringLiteral(": ") + sql);
+    return ok;
+}
+
+bool TSqLiteDriver::LoescheSQL(const QString &where)
+{
+    const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") +
+                        where + QLatin1Char(';');
+    bool ok = false;
+    gesichert([&] {
+        run(sql);
+        ok = q().rowsAffected() > 0;
+        Clear();
+    });
+    SQLProtokoll(QStringLiteral("loeschesql (") + slotNr() + QLatin1Char(')'),
+                 QString::number(q().rowsAffected()) + QStringLiteral(": ") + sql);
+    return ok;
+}
+
+bool TSqLiteDriver::Loesche(bool naechste, int index)
+{
+    Slot &s = slot();
+    QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID;
+    if (naechste)
+        sql += QStringLiteral("='") + QString::number(s.aktid) + QLatin1Char('\'');
+    else
+        sql += QStringLiteral("=:") + kRowID;
+    QString letzte = sql;
+    int rows = 0;
+    bool ok = false;
+    gesichert([&] {
+        s.altsqltext.clear();
+        q().setSql(sql);
+        if (!naechste)
+            q().setParam(kRowID, Value::fromText(QString::number(s.aktid)));
+        rows = q().execute();
+        ok = rows > 0;
+        Clear();
+        if (naechste && index > 0) {
+            letzte = QStringLiteral("SELECT * FROM ") + TabelleName +
+                     AufbauOrder(index, QString(), true, false) + aktwhere +
+                     AufbauOrder(index, QString(), true, true) + QStringLiteral(" LIMIT 0,") +
+                     QString::number(cacheLimit) + QLatin1Char(';');
+            q().setSql(letzte);
+            SetzeWhereParameter();
+            q().open();
+            if (q().rowCount() > 0) {
+                q().first();
+                s.fensterStart = 0;
+                s.absteigend = false;
+                s.aktqref += q().rowCount();
+                merkeAnker(true);
+                nimmZeile();
+                iusedrecs_i = -1;
+                iusedrecs_s.clear();
+                ok = true;
+            } else {
+                Clear();
+                ok = false;
+            }
+        }
+    });
+    SQLProtokoll(QStringLiteral("loesche (") + slotNr() + QLatin1Char(')'),
+                 QString::number(rows) + QStringLiteral(": ") + letzte);
+    return ok;
+}
+
+bool TSqLiteDriver::Leeretabelle(bool loeschen)
+{
+    bool ok = true;
+    if (!gesichert([&] {
+            run(QStringLiteral("DELETE FROM ") + TabelleName + QLatin1Char(';'));
+            run(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ=0 WHERE (NAME=") +
+                qdsql::quoted(TabelleName) + QStringLiteral(");"));
+            if (loeschen) {
+                q().setSql(QString());
+                FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QLatin1Char(';'));
+            }
+        })) {
+        ok = false;
+    }
+    slot().altsqltext.clear();
+    Clear();
+    SQLProtokoll(QStringLiteral("leeretabelle (") + slotNr() + QLatin1Char(')'), TabelleName);
+    return ok;
+}
+
+void TSqLiteDriver::Clear()
+{
+    Slot &s = slot();
+    s.aktid = -1;
+    s.aktqref = 0;
+    s.fensterStart = 0;
+    s.ankerZeilen = -1;
+    WorkBufferGelesen = false;
+    iusedrecs_i = -1;
+    iusedrecs_s.clear();
+    AnzGefunden = 0;
+    WorkBuffer.fill('\0');
+}
+
+// ---------------------------------------------------------------- row copy
+
+bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Zusatz)
+{
+    QElapsedTimer t;
+    t.start();
+    Slot &s = slot();
+    bool ok = false;
+    if (!gesichert(
+            [&] {
+                if (!T2)
+                    throw DbError(QStringLiteral("Keine Quelltabelle"));
+                s.altsqltext.clear();
+                if (zuWenigFelder(q())) {
+                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    q().open();
+                }
+                Query &src = *T2->abfragen[0].q;
+                if (T2->zuWenigFelder(src)) {
+                    T2->abfragen[0].altsqltext.clear();
+                    src.setSql(QStringLiteral("SELECT * FROM ") + T2->TabelleName +
+                               QStringLiteral(" WHERE 1=0 LIMIT 1;"));
+                    src.open();
+                }
+                msadd1 += t.elapsed();
+                QStringList zNamen, zWerte;
+                for (const QString &item : Zusatz.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                    const int p = int(item.indexOf(QLatin1Char(':')));
+                    zNamen << (p < 0 ? item : item.left(p));
+                    zWerte << (p < 0 ? QString() : item.mid(p + 1));
+                }
+                const int srcRowID = src.fieldIndex(QStringLiteral("hRowID"), true);
+                auto quelle = [&](int i) -> int { // source position, -2 row id, -1 empty
+                    if (Wer == QLatin1String("QSO") || Wer == QLatin1String("LOG2DIP"))
+                        return i < 42 ? i : i == 42 ? -2 : i - 1;
+                    if (Wer == QLatin1String("LOG2DIPEBG"))
+                        return i < 28 ? i : i <= 30 ? -1 : i <= 44 ? i - 3 : i == 45 ? -2 : i - 4;
+                    if (Wer == QLatin1String("DIP2DIPEBG"))
+                        return i < 28 ? i : i <= 30 ? -1 : i - 3;
+                    if (Wer == QLatin1String("DIPEBG2DIP"))
+                        return i < 28 ? i : i + 3;
+                    return i;
+                };
+                const QStringList ziel = q().fieldNames();
+                QVector<Value> zeile(ziel.size());
+                QStringList spalten;
+                QVector<Value> werte;
+                for (int i = 0; i < ziel.size(); ++i) {
+                    const int z = int(zNamen.indexOf(ziel[i]));
+                    Value v;
+                    if (z >= 0) {
+                        v = Value::fromText(qdsqltext::bisNul(zWerte[z]));
+                    } else {
+                        const int j = quelle(i);
+                        v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();
+                    }
+                    zeile[i] = v;
+                    // The new row gets its own id; only while the table is rebuilt without its
+                    // primary key does it keep the id it came with, as Add does.
+                    if (ziel[i] == kRowID && (v.isNull() || Felder.FeldIndexrowID != -1))
+                        continue;
+                    spalten << ziel[i];
+                    werte << v;
+                }
+                Query &ds = *s.ds;
+                ds.setSql(QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                          spalten.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                          QString(QStringLiteral("?,")).repeated(spalten.size()).chopped(1) +
+                          QLatin1Char(')'));
+                for (int k = 0; k < werte.size(); ++k)
+                    ds.setParam(k + 1, werte[k]);
+                ok = ds.execute() >= 1;
+                if (ok) {
+                    const int ri = ziel.indexOf(kRowID);
+                    if (ri >= 0)
+                        zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
+                    q().appendRow(zeile);
+                    s.ankerZeilen = -1;
+                    if (Felder.FeldIndexrowID >= 1)
+                        s.aktid = int(FDConnection->lastInsertId());
+                }
+                WorkBufferGelesen = false;
+                iusedrecs_i = -1;
+                iusedrecs_s.clear();
+            },
+            true))
+        ok = false;
+    SQLProtokoll(QStringLiteral("copy (") + slotNr() + QLatin1Char(')'),
+                 QString::number(q().rowCount()) + QStringLiteral(": ") + TabelleName);
+    return ok;
+}

@@ -1,0 +1,278 @@
+// SQLite driver: counting, look-ups by reference and the record fetch.
+#include "data/dbBase_SqLite.h"
+
+#include "data/dbBase_SqLiteIntern.h"
+#include "data/dbBase_SqLiteText.h"
+
+#include <cstring>
+
+using namespace qdsqlintern;
+using qdsql::DbError;
+using qdsql::Query;
+using qdsql::Value;
+
+// ---------------------------------------------------------------- counting and fetch
+
+int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
+{
+    // Only a plain count of all rows is answered from memory.
+    const bool alleZeilen = sqlzusatz.isEmpty() && distinct == QLatin1String("*");
+    if (alleZeilen && iusedrecs_i > 0 && iusedrecs_s.isEmpty())
+        return iusedrecs_i;
+    slot().altsqltext.clear();
+    const QString bed = sqlzusatz.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlzusatz;
+    const QString ausdruck = distinct == QLatin1String("*")
+                                 ? distinct
+                                 : QStringLiteral("DISTINCT(") + distinct + QLatin1Char(')');
+    const QString sql = QStringLiteral("SELECT COUNT(") + ausdruck + QStringLiteral(") FROM ") +
+                        TabelleName + bed + QLatin1Char(';');
+    int n = 0;
+    if (!gesichert([&] {
+            q().setSql(sql);
+            q().open();
+            q().first();
+            n = int(q().value(0).toInt());
+            if (alleZeilen) {
+                iusedrecs_i = n;
+                iusedrecs_s.clear();
+            }
+        })) {
+        return 0;
+    }
+    SQLProtokoll(QStringLiteral("zaehle (") + slotNr() + QLatin1Char(')'),
+                 QString::number(n) + QStringLiteral(": ") + TabelleName + QLatin1Char(' ') + sql);
+    return n;
+}
+
+int TSqLiteDriver::UsedKeys(int keynr)
+{
+    Q_UNUSED(keynr); // every row has one entry in each index
+    if (iusedrecs_i >= 0 && iusedrecs_s == QLatin1String("usedkeys"))
+        return iusedrecs_i;
+    slot().altsqltext.clear();
+    if (!gesichert([&] {
+            q().setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
+            q().open();
+            q().first();
+            iusedrecs_i = int(q().value(0).toInt());
+            iusedrecs_s = QStringLiteral("usedkeys");
+        })) {
+        return 0;
+    }
+    return iusedrecs_i;
+}
+
+int TSqLiteDriver::RecordCount() const
+{
+    return q().rowCount();
+}
+
+int TSqLiteDriver::GetWorkRefNr() const
+{
+    return slot().aktid;
+}
+
+bool TSqLiteDriver::getrecbyrefnr(int i)
+{
+    Slot &s = slot();
+    auto lesen = [&]() -> bool {
+        if (Locatestattselect) {
+            Locatestattselect = false;
+            bool weiter = true;
+            if (zuWenigFelder(q())) {
+                s.altsqltext.clear();
+                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                           QStringLiteral(" WHERE hrowID=") + qdsql::quoted(QString::number(i)) +
+                           QStringLiteral(" LIMIT 1;"));
+                q().open();
+                if (zuWenigFelder(q()))
+                    return false;
+            }
+            if (weiter && q().locate(kRowID, i)) {
+                nimmZeile();
+                return true;
+            }
+        }
+        const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
+                            QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
+                            qdsql::quoted(QString::number(i)) + QStringLiteral(" LIMIT 1;");
+        q().setSql(sql);
+        s.altsqltext = sql;
+        q().open();
+        bool ok = false;
+        if (q().rowCount() > 0) {
+            q().first();
+            s.fensterStart = 0;
+            s.absteigend = false;
+            s.aktqref = q().rowCount();
+            s.ankerZeilen = -1;
+            nimmZeile();
+            ok = true;
+        } else {
+            Clear();
+        }
+        SQLProtokoll(QStringLiteral("getrecbyrefnr (") + slotNr() + QLatin1Char(')'),
+                     QString::number(s.aktqref) + QStringLiteral(": ") + sql + QLatin1Char(' ') +
+                         TabelleName);
+        return ok;
+    };
+    bool ok = false;
+    if (!gesichert([&] { ok = lesen(); })) {
+        s.altsqltext.clear();
+        Clear();
+    }
+    return ok;
+}
+
+bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
+{
+    bool ok = false;
+    if (Ref > 0) {
+        if (!Erste(Keynr, false, false))
+            return false;
+        bool gefunden = false;
+        gesichert([&] { gefunden = q().locate(kRowID, Ref); });
+        if (gefunden) {
+            nimmZeile();
+            ok = true;
+        } else if (NFSD != 0) {
+            // The nearest row after (1) or before (-1) the key text in key order.
+            gesichert([&] {
+                const QStringList spalten = keySpalten(Keynr).split(QLatin1Char(','));
+                QStringList namen, werte;
+                QString rest = KS;
+                for (int k = 0; k < spalten.size(); ++k) {
+                    namen << spalten[k].section(QLatin1Char(' '), 0, 0);
+                    const int p = int(rest.indexOf(QLatin1String("||")));
+                    if (k == spalten.size() - 1 || p < 0) {
+                        werte << rest;
+                        rest.clear();
+                    } else {
+                        werte << rest.left(p);
+                        rest = rest.mid(p + 2);
+                    }
+                }
+                QString sql =
+                    QStringLiteral("SELECT hrowID FROM ") + TabelleName +
+                    QStringLiteral(" WHERE (") + namen.join(QLatin1Char(',')) +
+                    (NFSD > 0 ? QStringLiteral(") >= (") : QStringLiteral(") <= (")) +
+                    QString(QStringLiteral("?,")).repeated(namen.size()).chopped(1) +
+                    QLatin1Char(')') +
+                    AufbauOrder(Keynr, NFSD > 0 ? QString() : QStringLiteral("<"), true, true) +
+                    QStringLiteral(" LIMIT 1;");
+                Query &ds = *slot().ds;
+                ds.setSql(sql);
+                for (int k = 0; k < werte.size(); ++k)
+                    ds.setParam(k + 1, Value::fromText(qdsqltext::bisNul(werte[k])));
+                ds.open();
+                if (ds.rowCount() > 0 && q().locate(kRowID, ds.value(0).toInt())) {
+                    nimmZeile();
+                    ok = true;
+                }
+                ds.close();
+            });
+        }
+        if (!ok)
+            Clear();
+    } else if (KS.isEmpty()) {
+        ok = Erste(Keynr, false, true);
+    } else {
+        ok = Search(Keynr, KS, false, false);
+    }
+    if (ok) {
+        Ref = slot().aktid;
+        KS = BuildKeyWithNumber(Keynr);
+    }
+    return ok;
+}
+
+uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
+{
+    uint8_t *buf = reinterpret_cast<uint8_t *>(WorkBuffer.data());
+    if (WorkBufferGelesen && !erzwingen)
+        return buf;
+    BlobError = 0;
+    gesichert(
+        [&] {
+            Query *src = FDTableLink ? FDTableLink : &q();
+            if (!FDTableLink) {
+                if (slot().aktid == -1)
+                    return;
+                if (zuWenigFelder(q()) && !feldanzahleingeschraenkt)
+                    return;
+            } else if (zuWenigFelder(*FDTableLink) && !feldanzahleingeschraenkt) {
+                FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                                    QStringLiteral(" WHERE hrowID=") +
+                                    qdsql::quoted(QString::number(abfragen[0].aktid)) +
+                                    QStringLiteral(" LIMIT 1;"));
+                FDTableLink->open();
+                if (zuWenigFelder(*FDTableLink))
+                    return;
+            }
+            if (!src->hasRow())
+                return;
+            feldanzahleingeschraenkt = false;
+            int L = SizeRec;
+            const int recFeld = src->fieldIndex(QStringLiteral("Rec"));
+            if (Felder.BlobVorhanden && recFeld >= 0) {
+                const Value &rs = src->value(QStringLiteral("RecSize"));
+                const Value &idv = src->value(kRowID);
+                if (!(varrec && rs.isNull()) && !(FDTableLink && idv.isNull())) {
+                    if (varrec)
+                        L = int(rs.toInt());
+                    L = qBound(0, L, SizeRec);
+                    Value blob = src->value(recFeld);
+                    if (blob.isNull() && !src->fetchBlobs && !idv.isNull()) {
+                        // Blobs not fetched with the rows are read on demand.
+                        Query &ds = *slot().ds;
+                        ds.setSql(QStringLiteral("SELECT Rec FROM ") + TabelleName +
+                                  QStringLiteral(" WHERE hrowID=?;"));
+                        ds.setParam(1, Value::fromInt(idv.toInt()));
+                        ds.open();
+                        blob = ds.value(0);
+                        ds.close();
+                    }
+                    const int n = qMin(L, int(blob.bytes.size()));
+                    if (n > 0)
+                        std::memcpy(buf, blob.bytes.constData(), size_t(n));
+                    // No byte of an earlier row stays behind the bytes read.
+                    if (n < SizeRec)
+                        std::memset(buf + n, 0, size_t(SizeRec - n));
+                    if (blob.bytes.size() < L)
+                        BlobError = FDTableLink ? 1 : int(idv.toInt());
+                }
+            }
+            for (int i = 1; i <= Felder.getLen(); ++i) {
+                TSqLiteFeld &f = *Felder.get(i);
+                if (!FDTableLink && f.inaktiv)
+                    continue;
+                if (f.Feldtyp == kAutoKey) {
+                    const int ri = src->fieldIndex(kRowID);
+                    if (ri >= 0)
+                        f.Wert = src->value(ri).toString();
+                } else if (f.Feldtyp != kBlob) {
+                    const int fi = src->fieldIndex(f.Name);
+                    if (fi >= 0)
+                        f.Wert = src->value(fi).toString();
+                }
+            }
+            if (FelderZuordnen)
+                FelderZuordnen(buf, Felder, true, this);
+            WorkBufferGelesen = true;
+        },
+        true);
+    return buf;
+}
+
+void TSqLiteDriver::finalizePRec()
+{
+    try {
+        if (FelderZuordnen)
+            FelderZuordnen(reinterpret_cast<uint8_t *>(WorkBuffer.data()), Felder, false, this);
+        if (Felder.FeldIndexAutoKey > 0 && Felder.FeldIndexrowID > 0)
+            Felder.SetWert(Felder.FeldIndexrowID, Felder.getWert(Felder.FeldIndexAutoKey));
+        else if (Felder.FeldIndexAutoKey > 0)
+            Felder.SetWert(kRowID, Felder.getWert(Felder.FeldIndexAutoKey));
+    } catch (...) {
+    }
+}
