@@ -1,10 +1,10 @@
 // SQLite driver: column list, creation, query slots and schema.
 #include "data/dbBase_SqLite.h"
 
+#include "base/BaseHooks.h"
 #include "data/dbBase_SqLiteIntern.h"
 #include "data/dbBase_SqLiteText.h"
 #include "data/dbMeldung.h"
-#include "shell/ProgrammFkt.h"
 
 using namespace qdsqlintern;
 using qdsql::DbError;
@@ -285,7 +285,7 @@ bool TSqLiteDriver::KeyIstNr(int Keynr) const
 void TSqLiteDriver::SQLProtokoll(const QString &what, const QString &text) const
 {
     if (!keinSQLMonitor)
-        TProgrammFkt::SQLMonitor(QStringLiteral("  -  ") + what + QStringLiteral("  -  ") + text);
+        qdbase::SQLMonitor(QStringLiteral("  -  ") + what + QStringLiteral("  -  ") + text);
 }
 
 void TSqLiteDriver::dbFehler(const QString &text) const
