@@ -176,7 +176,8 @@ void MessageDialogForm::setzeMeldung(const QString &text)
     if (m_blinde)
         Label2->setAccessibleName(anzeigeText(text));
     Label2->adjustSize();
-    schritt2bis5(m_regel.ueberschriftZaehlt, false);
+    // The twins do not count the heading for wrapping, but keep it whole.
+    schritt2bis5(m_regel.ueberschriftZaehlt, m_blinde);
 }
 
 void MessageDialogForm::groesseErneut()

@@ -105,7 +105,8 @@ protected:
     void wendeLayoutAn(bool normaleForm);
     TqvBitBtn *neuerKnopf(const QString &name, TqvBitBtnKind kind, int32_t breite);
     void setzeUeberschrift(const QString &s);
-    // Sets the message and sizes the form by the form's rule.
+    // Sets the message and sizes the form by the form's rule; a twin, whose rule leaves the
+    // heading out, still gets at least the width the heading needs.
     void setzeMeldung(const QString &text);
     // Steps 2, 4 and 5 of the rule once more from the message label's current size; the
     // heading is not counted, but the form never gets narrower than the heading needs.

@@ -50,6 +50,11 @@ bool readDecimal(const QString &text, double &value)
         return false;
     char *end = nullptr;
     value = std::strtod(a.constData(), &end);
+    // Beyond the range of a double the conversion fails.
+    if (!std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
     return end && *end == '\0';
 }
 
@@ -875,9 +880,15 @@ double ToStrings::StrToFloat(const QString &S) const
         if (ed > 0)
             i = j;
     }
+    const auto fehler = [&] {
+        return EConvertError("'" + S.toStdString() + "' ist kein gültiger Gleitkommawert");
+    };
     if (digits == 0 || i != n || s.toLatin1() != s.toUtf8())
-        throw EConvertError("'" + S.toStdString() + "' ist kein gültiger Gleitkommawert");
-    return std::strtod(a.constData(), nullptr);
+        throw fehler();
+    const double v = std::strtod(a.constData(), nullptr);
+    if (!std::isfinite(v))
+        throw fehler();
+    return v;
 }
 
 bool ToStrings::vals(const QString &s0, double &r) const
@@ -910,6 +921,8 @@ bool ToStrings::vals(const QString &s0, double &r) const
         return false;
     for (int i = 0; i < fracText.size(); ++i)
         bruch /= 10;
+    if (!std::isfinite(ganz + bruch))
+        return false;
     r = ganz + bruch;
     return true;
 }
@@ -944,11 +957,14 @@ bool ToStrings::vals1000000e(const QString &s0, double &r) const
         bruch *= 1000000;
         for (int i = 0; i < fracText.size(); ++i)
             bruch /= 10;
-        r = std::trunc(ganz * 1000000 + bruch);
+        const double wert = std::trunc(ganz * 1000000 + bruch);
+        if (!std::isfinite(wert))
+            return false;
+        r = wert;
         return true;
     }
     double v;
-    if (!readDecimal(s, v))
+    if (!readDecimal(s, v) || !std::isfinite(v * 1000000))
         return false;
     r = v * 1000000;
     return true;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <deque>
 
 void Tssobject::ssProt(const QString &, bool)
 {
@@ -16,17 +15,14 @@ void Tssobject::ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp, co
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    if (!s.isEmpty()) {
-        // The forms read the text later: keep the last texts alive.
-        static std::deque<QString> gehalten;
-        gehalten.push_back(s);
-        if (gehalten.size() > 64)
-            gehalten.pop_front();
-        lp = reinterpret_cast<intptr_t>(gehalten.back().utf16());
-    }
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->testAttribute(Qt::WA_WState_Created))
+        if (!w->testAttribute(Qt::WA_WState_Created))
+            continue;
+        // The forms read the text later: each message carries its own copy.
+        if (s.isEmpty())
             qdplatform::postMessage(w, int(Meldung), qintptr(wp), qintptr(lp));
+        else
+            qdplatform::postMessage(w, int(Meldung), qintptr(wp), s);
     }
 }
 

@@ -12,7 +12,7 @@ public:
     // Protocol hook of the service objects; records nothing.
     virtual void ssProt(const QString &s, bool erzwingen = false);
     // Posts the window message to every form whose window exists; a non-empty s replaces lp
-    // by a pointer to its characters (the last 64 such texts are kept alive).
+    // by a pointer to the characters of a copy that each message carries.
     void ssMeldunganAlle(uintptr_t Meldung, uintptr_t wp, intptr_t lp,
                          const QString &s = QString());
     // Waits the given time while the user interface keeps running; stops early when the

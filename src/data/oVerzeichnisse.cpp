@@ -492,12 +492,41 @@ bool ToVerzeichnisse::installShippedData(const QString &aprogdir)
     if (quelle.isEmpty() || doku.isEmpty())
         return false;
     const QString ziel = doku + QStringLiteral("Ovadex VQ/Qardisto/");
-    if (!QDir().mkpath(ziel) || !QFile::copy(quelle, ziel + marke))
+    const bool ordnerDa = QDir().mkpath(ziel);
+    if (!ordnerDa || !QFile::copy(quelle, ziel + marke)) {
+        meldeKopierfehler(ziel, ordnerDa ? ziel + marke : QString());
         return false;
+    }
     QFile::setPermissions(ziel + marke, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                             QFile::ReadOther);
     Protokoll(QStringLiteral("GQI ") + ziel + marke);
     return true;
+}
+
+void ToVerzeichnisse::meldeKopierfehler(const QString &ziel, const QString &datei)
+{
+    QString text = QStringLiteral(
+        "Die mitgelieferten Daten des Programms konnten nicht eingerichtet werden: ");
+    if (datei.isEmpty())
+        text += QStringLiteral("Der Ordner \"") + ziel +
+                QStringLiteral("\" konnte nicht angelegt werden.");
+    else
+        text += QStringLiteral("Die Datei \"") + datei +
+                QStringLiteral("\" konnte nicht geschrieben werden.");
+    // The nearest folder that exists is the one that refused the write.
+    QString ordner = QDir::cleanPath(ziel);
+    while (!ordner.isEmpty() && !QFileInfo(ordner).exists()) {
+        const QString oben = QFileInfo(ordner).path();
+        if (oben == ordner)
+            break;
+        ordner = oben;
+    }
+    const QFileInfo vorhanden(ordner);
+    if (vorhanden.isDir() && !vorhanden.isWritable())
+        text += QStringLiteral(" Im Ordner \"") + mitTrenner(ordner) +
+                QStringLiteral("\" fehlt die Schreibberechtigung.");
+    Protokoll(QStringLiteral("GQI- ") + ziel);
+    oMessages().qvFehler(text);
 }
 
 bool qddata::createShippedDataDatabase(const QString &ordner)

@@ -108,10 +108,12 @@ public:
     static void setShippedDataFolder(const QString &ordner);
     // On a first start, when no place of the search holds the data database, puts the shipped
     // one where the search finds it: "Ovadex VQ/Qardisto/" below the documents folder.
-    // True when it was put there.
+    // True when it was put there. When the copy fails the user is told which folder or file
+    // could not be written.
     bool installShippedData(const QString &aprogdir);
 
 private:
+    void meldeKopierfehler(const QString &ziel, const QString &datei);
     QString sucheQardisto(const QString &aprogdir, QString version, bool mitDialog);
 };
 

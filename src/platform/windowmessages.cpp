@@ -11,6 +11,12 @@ WindowMessageEvent::WindowMessageEvent(int m, qintptr w, qintptr l)
 {
 }
 
+WindowMessageEvent::WindowMessageEvent(int m, qintptr w, const QString &t)
+    : QEvent(eventType()), msg(m), wParam(w), lParam(0), text(t)
+{
+    lParam = reinterpret_cast<qintptr>(text.utf16());
+}
+
 QEvent::Type WindowMessageEvent::eventType()
 {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -21,6 +27,12 @@ void postMessage(QObject *target, int msg, qintptr wParam, qintptr lParam)
 {
     if (target)
         QCoreApplication::postEvent(target, new WindowMessageEvent(msg, wParam, lParam));
+}
+
+void postMessage(QObject *target, int msg, qintptr wParam, const QString &text)
+{
+    if (target)
+        QCoreApplication::postEvent(target, new WindowMessageEvent(msg, wParam, text));
 }
 
 qintptr sendMessage(QObject *target, int msg, qintptr wParam, qintptr lParam)

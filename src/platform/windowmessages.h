@@ -4,6 +4,7 @@
 // Receivers handle it in event() or through a MessageHandler filter.
 #include <QEvent>
 #include <QObject>
+#include <QString>
 #include <functional>
 
 namespace qdplatform {
@@ -26,16 +27,22 @@ class WindowMessageEvent : public QEvent
 {
 public:
     WindowMessageEvent(int msg, qintptr wParam, qintptr lParam);
+    // A message that carries a text: lParam points to the characters of the event's own
+    // copy, which lives as long as the event.
+    WindowMessageEvent(int msg, qintptr wParam, const QString &text);
     static QEvent::Type eventType();
 
     int msg;
     qintptr wParam;
     qintptr lParam;
     qintptr result = 0;
+    QString text;
 };
 
 // Delivers the message once the event loop runs again.
 void postMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 0);
+// The same with a text that travels with the message (lParam points to its characters).
+void postMessage(QObject *target, int msg, qintptr wParam, const QString &text);
 // Delivers the message now and answers the receiver's result (0 when unhandled).
 qintptr sendMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 0);
 // To every top-level window of the program.

@@ -7,6 +7,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
+#include "platform/appsetup.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ bool anzeigeVorhanden(QString *hinweis)
 bool bereiteAnwendungVor()
 {
     QApplication::setApplicationName(QStringLiteral("Qardisto"));
+    if (!qdplatform::prepareQtApplication())
+        std::fprintf(stderr, "Qardisto: Qts deutsche Texte (qtbase_de) fehlen, "
+                             "Standarddialoge erscheinen englisch.\n");
     AnwendungHilfeDatei = QStringLiteral("Qd.chm");
     const bool cursorsOk = qdbase::CursorTabelle::instance().ladeAlle();
     StartVerzeichnis = aktuellesVerzeichnisMitTrenner();

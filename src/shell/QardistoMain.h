@@ -8,6 +8,7 @@ int qardistoMain(int argc, char **argv);
 // a German notice for the terminal.
 bool anzeigeVorhanden(QString *hinweis = nullptr);
 
-// Steps of the body that need the application object: title, help file, cursors,
-// start folder. Returns false when a cursor could not be loaded (the start goes on).
+// Steps of the body that need the application object: title, Qt's German texts and the
+// font substitutes, help file, cursors, start folder. Returns false when a cursor could not be
+// loaded (the start goes on).
 bool bereiteAnwendungVor();

@@ -2,6 +2,7 @@
 #include "platform/shell.h"
 #include "support/modal_runner.h"
 #include "ui/LayoutBasis.h"
+#include "ui/qvPanel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -363,7 +364,7 @@ TEST(Dialoggroesse, ShortTextGetsTheMinimumWidth)
     EXPECT_EQ(f.Label1->font().pixelSize(), 13);
 }
 
-TEST(Dialoggroesse, WideHeadingWidensTheNormalFormButNotTheTwin)
+TEST(Dialoggroesse, WideHeadingWidensTheNormalFormAndEveryTwin)
 {
     const QString ueberschrift = QStringLiteral("Eine ziemlich lange Überschrift für den Dialog:");
     TJaNeinFrageForm normal;
@@ -371,9 +372,28 @@ TEST(Dialoggroesse, WideHeadingWidensTheNormalFormButNotTheTwin)
     ASSERT_GT(normal.Label1->width() + 128 + 20, 320);
     EXPECT_EQ(normal.width(), normal.Label1->width() + 128 + 20);
 
-    TJaNeinFrageFormBlinde twin;
-    twin.DatenInForm({QString(), ueberschrift, QStringLiteral("Ok?"), true});
-    EXPECT_EQ(twin.width(), 320);
+    // The twins do not count the heading for wrapping, but never cut it off.
+    const QString eingabe = oMessages().caEingabe;
+    TJaNeinFrageFormBlinde frage;
+    frage.DatenInForm({QString(), ueberschrift, QStringLiteral("Ok?"), true});
+    THinweisFormBlinde hinweis;
+    THinweisWinRec h;
+    h.ueberschrift_text = eingabe;
+    h.hinweis_text = QStringLiteral("Ok?");
+    hinweis.DatenInForm(h);
+    TAchtungFormBlinde achtung;
+    achtung.DatenInForm({eingabe, QStringLiteral("Bitte das Rufzeichen eingeben.")});
+    TAchtungFormBlinde lang;
+    lang.DatenInForm({QStringLiteral("Überschrift ").repeated(8), QStringLiteral("Kurz.")});
+    for (MessageDialogForm *f :
+         std::initializer_list<MessageDialogForm *>{&frage, &hinweis, &achtung, &lang}) {
+        SCOPED_TRACE(qPrintable(f->Label1->text()));
+        EXPECT_EQ(f->width(), std::max(320, f->Label1->width() + 128 + 20));
+        EXPECT_GE(f->Label1->width(), f->Label1->sizeHint().width());
+        EXPECT_EQ(f->Panel1->width(), f->width());
+        EXPECT_FALSE(f->Label2->wordWrap());
+    }
+    EXPECT_GT(lang.width(), 600);
 }
 
 TEST(Dialoggroesse, LongTextIsWrappedTo580)

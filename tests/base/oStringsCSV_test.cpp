@@ -97,6 +97,11 @@ TEST(CSV, NumbersFromFields)
         EXPECT_DOUBLE_EQ(st.GetFloatCSV(1, QStringLiteral("2,25;x")), 2.25);
         EXPECT_DOUBLE_EQ(st.GetFloatCSV(1, QStringLiteral("1.5 MHz")), 0);
         EXPECT_DOUBLE_EQ(st.GetFloatCSV(1, QStringLiteral("7 5")), 7);
+        // Beyond the range of a double the conversion error reaches the caller.
+        EXPECT_THROW(st.GetFloatCSV(2, QStringLiteral("x;1") + QString(309, QLatin1Char('0'))),
+                     EConvertError);
+        EXPECT_DOUBLE_EQ(st.GetFloatCSV(1, QStringLiteral("0.") + QString(400, QLatin1Char('9'))),
+                         1.0);
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }

@@ -242,6 +242,45 @@ TEST(ToStrings, ValsAndMillionths)
     });
 }
 
+TEST(ToStrings, NumbersBeyondTheRangeOfADoubleFail)
+{
+    const QString riesig = QStringLiteral("1") + QString(309, QLatin1Char('0'));
+    const QString groesste = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+    // The fraction part alone is read as a whole number, so 400 nines overflow there.
+    const QString neunen = QStringLiteral("0,") + QString(400, QLatin1Char('9'));
+    underBothLocales([&] {
+        double r = -1;
+        EXPECT_FALSE(st.vals(riesig, r));
+        EXPECT_EQ(r, 0);
+        r = -1;
+        EXPECT_FALSE(st.vals(riesig + QStringLiteral(",5"), r));
+        EXPECT_EQ(r, 0);
+        r = -1;
+        EXPECT_FALSE(st.vals(neunen, r));
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(st.vals(groesste, r));
+        EXPECT_DOUBLE_EQ(r, 1e308);
+
+        // Millionths: the text itself or the product may leave the range.
+        for (const QString &s :
+             {riesig, neunen, QStringLiteral("1") + QString(303, QLatin1Char('0')),
+              QStringLiteral("1") + QString(303, QLatin1Char('0')) + QStringLiteral(",5")}) {
+            r = -1;
+            EXPECT_FALSE(st.vals1000000e(s, r)) << s.size();
+            EXPECT_EQ(r, 0) << s.size();
+        }
+        EXPECT_TRUE(st.vals1000000e(QStringLiteral("1") + QString(300, QLatin1Char('0')), r));
+        EXPECT_DOUBLE_EQ(r, 1e306);
+
+        // The whole text read at once: 0,999... is the nearest double, 1.
+        EXPECT_THROW(st.StrToFloat(riesig), EConvertError);
+        EXPECT_THROW(st.StrToFloat(QStringLiteral("-") + riesig), EConvertError);
+        EXPECT_THROW(st.StrToFloat(QStringLiteral("1E400")), EConvertError);
+        EXPECT_DOUBLE_EQ(st.StrToFloat(neunen), 1.0);
+        EXPECT_DOUBLE_EQ(st.StrToFloat(groesste), 1e308);
+    });
+}
+
 TEST(ToStrings, StrToFloatTakesEitherDecimalCharacter)
 {
     struct

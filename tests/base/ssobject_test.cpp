@@ -41,6 +41,32 @@ TEST(Tssobject, MeldungAnAlleFormenMitFenster)
     EXPECT_FALSE(ohneBekam);
 }
 
+TEST(Tssobject, JedeGepostetNachrichtBehaeltIhrenText)
+{
+    // More texts than any fixed number of kept copies, all posted before the first is read.
+    QWidget w;
+    w.winId();
+    QStringList gelesen;
+    new qdplatform::MessageHandler(&w, [&](int msg, qintptr, qintptr lp) {
+        if (msg == 33232)
+            gelesen.append(QString::fromUtf16(reinterpret_cast<const char16_t *>(lp)));
+        return qintptr(0);
+    });
+    QStringList gesendet;
+    Tssobject o;
+    const auto text = [](int i) {
+        return QStringLiteral("Indexaufbau Datei %1").arg(i, 3, 10, QLatin1Char('0'));
+    };
+    for (int i = 1; i <= 70; ++i) {
+        gesendet.append(text(i));
+        // The sender's own text, gone once the call returns.
+        o.ssMeldunganAlle(33232, 1, 0, text(i));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gelesen.join(QLatin1Char('|')).toStdString(),
+              gesendet.join(QLatin1Char('|')).toStdString());
+}
+
 TEST(Tssobject, WartenLaesstNachrichtenLaufen)
 {
     Tssobject o;

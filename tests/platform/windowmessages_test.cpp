@@ -80,3 +80,23 @@ TEST(WindowMessages, ToAllTopLevelWindows)
     EXPECT_EQ(a.got.size(), 2u);
     EXPECT_EQ(b.got.size(), 2u);
 }
+
+TEST(WindowMessages, PostedTextTravelsWithTheMessage)
+{
+    QWidget w;
+    QStringList texts;
+    new MessageHandler(&w, [&](int, qintptr, qintptr l) -> qintptr {
+        texts << QString::fromUtf16(reinterpret_cast<const char16_t *>(l));
+        return 0;
+    });
+    {
+        QString s = QStringLiteral("Indexaufbau Datei: QDLABELS ");
+        postMessage(&w, qdmsg::Fortschritt, 1, s);
+        s.fill(QLatin1Char('x')); // the sender's buffer changes and goes away
+    }
+    postMessage(&w, qdmsg::Fortschritt, 1,
+                QString::fromRawData(reinterpret_cast<const QChar *>(u"roh"), 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Indexaufbau Datei: QDLABELS "), QStringLiteral("roh")}));
+}

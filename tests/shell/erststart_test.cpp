@@ -9,9 +9,11 @@
 #include "isam/IsamEngine.h"
 #include "platform/registry.h"
 #include "shell/HauptWin.h"
+#include "support/modal_runner.h"
 #include "support/scratch.h"
 
 #include <QDir>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -130,6 +132,48 @@ TEST_F(ErststartTest, DataFoundElsewhereGetsNoCopy)
     ASSERT_TRUE(w.FormCreate());
     EXPECT_EQ(oSetups->getDirs()->DirDaten, dir.path() + "anderswo/");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "Dokumente/Ovadex VQ"));
+}
+
+TEST_F(ErststartTest, ShippedDataThatCannotBeCopiedSaysWhichFolder)
+{
+    const QString ziel = dir.path() + "Dokumente/Ovadex VQ/Qardisto/";
+    struct Fall
+    {
+        const char *name;
+        std::function<void()> versperre;
+        QString genannt;
+    } faelle[] = {
+        // A file where the folder should go: the folder cannot be made.
+        {"Ordner", [&] { dir.writeFile("Dokumente/Ovadex VQ", "x"); }, ziel},
+        // A folder where the file should go: the file cannot be written.
+        {"Datei", [&] { QDir().mkpath(ziel + "daten.db"); }, ziel + "daten.db"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(dir.path() + "Dokumente").removeRecursively();
+        QDir().mkpath(dir.path() + "Dokumente");
+        f.versperre();
+        stoppe();
+        starte();
+        wahlen = 0;
+        QStringList meldungen;
+        qdtest::ModalAnswer antwort([&](TqvForm &form) {
+            if (auto *l = form.findChild<QLabel *>(QStringLiteral("Label2")))
+                meldungen << l->text();
+            form.close();
+        });
+        THauptWin w;
+        w.FormCreate();
+        ASSERT_GE(meldungen.size(), 2);
+        EXPECT_TRUE(meldungen[0].contains(QLatin1Char('"') + f.genannt + QLatin1Char('"')))
+            << qPrintable(meldungen[0]);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("mitgelieferten Daten")))
+            << qPrintable(meldungen[0]);
+        // The search then asks as before.
+        EXPECT_EQ(wahlen, 1);
+        EXPECT_TRUE(meldungen.contains(QStringLiteral("Daten nicht gefunden!")));
+        EXPECT_TRUE(oSetups->getDirs()->DirDaten.isEmpty());
+    }
 }
 
 } // namespace

@@ -2,13 +2,21 @@
 #include "base/Programm.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
+#include "platform/appsetup.h"
 
 #include <QApplication>
+#include <QFont>
 #include <gtest/gtest.h>
 
 TEST(Programmstart, PreparesApplicationAndMainWindow)
 {
+    // The start step itself brings Qt's German texts and the font substitutes.
+    qdplatform::removeQtTranslations();
+    QFont::removeSubstitutions(QStringLiteral("Segoe UI"));
     EXPECT_TRUE(bereiteAnwendungVor());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_TRUE(QFont::substitutes(QStringLiteral("Segoe UI"))
+                    .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Qardisto"));
     EXPECT_EQ(AnwendungHilfeDatei, QStringLiteral("Qd.chm"));
     EXPECT_TRUE(StartVerzeichnis.endsWith(QLatin1Char('/')));

@@ -1,5 +1,8 @@
-// Shared main of every test program: an offscreen QApplication, the German locale, and
-// HOME and the XDG folders in a temporary folder that is removed afterwards.
+// Shared main of every test program: an offscreen QApplication with the program's own start
+// steps (Qt's German texts, font substitutes), the German locale, and HOME and the XDG
+// folders in a temporary folder that is removed afterwards.
+#include "platform/appsetup.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,6 +45,7 @@ int main(int argc, char **argv)
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
+    qdplatform::prepareQtApplication();
     const int rc = RUN_ALL_TESTS();
     return rc;
 }
