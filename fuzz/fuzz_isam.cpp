@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 using namespace qdisam;
 using qdfuzz::Reader;
@@ -407,6 +408,54 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         std::exit(0);
     }
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+// One mutation in three puts a boundary number into a count, link or length field: a header of
+// the data or index file, the tail of a slot (chain length and link), or the journal.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize,
+                                          unsigned int seed)
+{
+    std::minstd_rand rng(seed);
+    if (size < HeaderSize || rng() % 3 != 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    Reader in(data, size);
+    const Layout l = readLayout(in);
+    const size_t body = size - HeaderSize;
+    const size_t datLen = std::min<size_t>(in.u32(), body);
+    const size_t ixLen = std::min<size_t>(in.u32(), body - datLen);
+    const size_t diaLen = body - datLen - ixLen;
+    size_t at = 0;
+    switch (rng() % 4) {
+    case 0: // data file header
+        at = rng() % 21;
+        break;
+    case 1: { // a slot's tail
+        const size_t slotCount = std::max<size_t>(datLen / l.slot, 1);
+        at = (rng() % slotCount) * l.slot + l.slot - (rng() % 2 ? 4 : 6);
+        break;
+    }
+    case 2: // index headers
+        at = datLen + rng() % std::max<size_t>(std::min<size_t>(ixLen, 3 * 28 + 8), 1);
+        break;
+    default: // journal
+        at = datLen + ixLen + rng() % std::max<size_t>(diaLen, 1);
+        break;
+    }
+    static const uint32_t values[] = {0,          1,          2,          0xffffffff, 0xfffffffe,
+                                      0x7fffffff, 0x80000000, 0x7ffffffe, 0xffff,     0x8000,
+                                      0x7fff,     1000,       2000,       62,         63};
+    uint32_t v = values[rng() % std::size(values)];
+    if (rng() % 4 == 0)
+        v = uint32_t(rng() % 512);
+    const size_t width = rng() % 3 == 0 ? 2 : 4;
+    at += HeaderSize;
+    if (at + width > size)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    for (size_t i = 0; i < width; ++i)
+        data[at + i] = uint8_t(v >> (8 * i));
+    return size;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
