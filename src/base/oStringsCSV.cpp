@@ -32,7 +32,9 @@ QString cleanField(const ToStrings &t, const QString &raw, bool dotrim)
 QStringList parseCommaText(const QString &value)
 {
     QStringList out;
-    const qsizetype n = value.size();
+    // The text ends at its first NUL, as a character string does.
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    const qsizetype n = nul >= 0 ? nul : value.size();
     qsizetype p = 0;
     auto isSpace = [&](qsizetype i) { return i < n && value.at(i).unicode() >= 1 &&
                                              value.at(i).unicode() <= 32; };

@@ -116,6 +116,12 @@ TEST(CSV, CommaRows)
     EXPECT_EQ(s.FindeWertComma(4, row), QStringLiteral("f"));
     EXPECT_EQ(s.FindeWertComma(5, row), QString());
     EXPECT_EQ(s.FindeWertComma(2, QStringLiteral("a b")), QStringLiteral("b"));
+    // A NUL ends the row, inside quotes or outside (it once made the reader loop for ever).
+    const QString mitNul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b,c");
+    EXPECT_EQ(s.FindeWertComma(1, mitNul), QStringLiteral("a"));
+    EXPECT_EQ(s.FindeWertComma(2, mitNul), QString());
+    EXPECT_EQ(s.FindeWertComma(1, QStringLiteral("\"x") + QChar(u'\0') + QStringLiteral("y\",z")),
+              QStringLiteral("x"));
     QString r = row;
     s.SetzeWertComma(4, QStringLiteral("g,h"), r);
     EXPECT_EQ(r, QStringLiteral("a,\"b c\",\"d\"\"e\",\"g,h\""));
