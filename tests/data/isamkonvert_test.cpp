@@ -344,6 +344,8 @@ TEST_P(DamagedOldTable, IsConvertedFromACopyOrRefused)
     constexpr int n = 10;
     const QString name = QString::fromLatin1(GetParam().name);
     schreibeAlteTabelle(dir.path(), name, n);
+    // A file the engine cannot read is offered again after the retries: the user declines.
+    antwortJa = false;
     GetParam().beschaedige(dir.path() + name);
     const auto vorher = tabellenDateien(dir.path(), name);
     ASSERT_TRUE(vorher.count(name + ".IX"));
@@ -374,8 +376,8 @@ TEST_P(DamagedOldTable, IsConvertedFromACopyOrRefused)
 INSTANTIATE_TEST_SUITE_P(
     IsamKonvert, DamagedOldTable,
     ::testing::Values(
-        // Garbage over the data header: the engine rebuilds the table when it opens it.
-        Schaden{"VXKOPF", [](const QString &s) { flicke(s + ".DAT", 0, zufall(21, 7)); }, true},
+        // Garbage over the data header: its numbers do not fit the file, the open refuses it.
+        Schaden{"VXKOPF", [](const QString &s) { flicke(s + ".DAT", 0, zufall(21, 7)); }, false},
         Schaden{"VXLAENGE", [](const QString &s) { flicke(s + ".DAT", 12, int32Bytes(kSize + 8)); },
                 false},
         Schaden{"VXINDEX",
