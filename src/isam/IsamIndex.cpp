@@ -18,12 +18,54 @@ struct PagePool
     std::vector<std::unique_ptr<PageBuffer>> buffers;
     PageBuffer *head = nullptr; // least recently used
     int64_t reads = 0;
+    // Buffers holding a page, by (owner, key, page); a bucket lists the newest assignment first.
+    std::vector<PageBuffer *> buckets;
+    int bucketShift = 64;
 };
 
 PagePool &pool()
 {
     static PagePool p;
     return p;
+}
+
+PageBuffer *&bucketOf(const FileBlock *owner, int key, int32_t page)
+{
+    PagePool &p = pool();
+    uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(owner));
+    x ^= (uint64_t(uint32_t(page)) << 8 | uint8_t(key)) * 0x9E3779B97F4A7C15ull;
+    return p.buckets[size_t((x * 0xBF58476D1CE4E5B9ull) >> p.bucketShift)];
+}
+
+// Called after owner, key and page are set.
+void hashInsert(PageBuffer *b)
+{
+    PageBuffer *&first = bucketOf(b->owner, b->keyNr, b->pageNr);
+    b->hashNext = first;
+    first = b;
+}
+
+// Called before owner, key or page change; a buffer that is not listed is left alone.
+void hashRemove(PageBuffer *b)
+{
+    for (PageBuffer **at = &bucketOf(b->owner, b->keyNr, b->pageNr); *at; at = &(*at)->hashNext) {
+        if (*at == b) {
+            *at = b->hashNext;
+            b->hashNext = nullptr;
+            return;
+        }
+    }
+}
+
+// The buffer a search from the most recently used one would find first: with two buffers
+// on one page the newer assignment is also the more recently used.
+PageBuffer *hashFind(const FileBlock &block, int key, int32_t page)
+{
+    for (PageBuffer *b = bucketOf(&block, key, page); b; b = b->hashNext) {
+        if (b->owner == &block && b->keyNr == key && b->pageNr == page)
+            return b;
+    }
+    return nullptr;
 }
 
 void unlink(PageBuffer *b)
@@ -54,6 +96,8 @@ void moveToRecent(PageBuffer *b)
 
 void detach(PageBuffer *b)
 {
+    if (b->owner)
+        hashRemove(b);
     b->owner = nullptr;
     b->dirty = false;
     b->journaled = false;
@@ -202,6 +246,11 @@ int isamCreatePool(int n)
         p.buffers[i]->prev = p.buffers[(i + count - 1) % count].get();
     }
     p.head = count ? p.buffers[0].get() : nullptr;
+    int bits = 3;
+    while ((size_t(1) << bits) < 2 * count)
+        ++bits;
+    p.buckets.assign(size_t(1) << bits, nullptr);
+    p.bucketShift = 64 - bits;
     return int(count);
 }
 
@@ -210,6 +259,7 @@ void isamFreePool()
     PagePool &p = pool();
     p.buffers.clear();
     p.head = nullptr;
+    p.buckets.clear();
 }
 
 int isamPoolSize()
@@ -248,21 +298,15 @@ int64_t isamPageOffset(const FileBlock &block, int key, int32_t page)
 
 bool IsamFetchPage(FileBlock &block, int key, int32_t page, PageBuffer *&buffer)
 {
-    PageBuffer *head = pool().head;
-    if (!head) {
+    if (!pool().head) {
         isamFail(10455);
         return false;
     }
-    PageBuffer *b = head->prev;
-    for (;;) {
-        if (b->owner == &block && b->keyNr == key && b->pageNr == page) {
-            moveToRecent(b);
-            buffer = b;
-            return true;
-        }
-        if (b == head)
-            break;
-        b = b->prev;
+    PageBuffer *b = hashFind(block, key, page);
+    if (b) {
+        moveToRecent(b);
+        buffer = b;
+        return true;
     }
     if (!takeHead(b))
         return false;
@@ -273,6 +317,7 @@ bool IsamFetchPage(FileBlock &block, int key, int32_t page, PageBuffer *&buffer)
     b->pageNr = page;
     b->dirty = false;
     b->journaled = false;
+    hashInsert(b);
     moveToRecent(b);
     buffer = b;
     return true;
@@ -291,6 +336,7 @@ bool IsamNewPage(FileBlock &block, int key, PageBuffer *&buffer)
     b->pageNr = page;
     b->dirty = false;
     b->journaled = false;
+    hashInsert(b);
     moveToRecent(b);
     buffer = b;
     return true;
@@ -579,8 +625,7 @@ bool IsamRollback(FileBlock &block)
     // The restored images reach the disk before the journal that holds them is cut.
     if (isamOwnJournal(block)) {
         const bool refuse = block.net && IsamLockMode == 2;
-        if ((endCode && !IsamWriteHeader(block, 0, 0)) ||
-            !IsamFlushFile(block.datFile, refuse) ||
+        if ((endCode && !IsamWriteHeader(block, 0, 0)) || !IsamFlushFile(block.datFile, refuse) ||
             (block.nrOfKeys > 0 && !IsamFlushFile(block.ixFile, refuse)))
             return journalFailed();
     }

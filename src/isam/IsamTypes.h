@@ -159,6 +159,7 @@ struct PageBuffer
     bool journaled = false;
     PageBuffer *prev = nullptr;
     PageBuffer *next = nullptr;
+    PageBuffer *hashNext = nullptr; // next buffer in the pool's look-up bucket
 
     PageItem &item(int i) { return items[i - 1]; }
     const PageItem &item(int i) const { return items[i - 1]; }

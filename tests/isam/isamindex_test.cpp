@@ -3,6 +3,9 @@
 #include "isamtest.h"
 
 #include <cstring>
+#include <map>
+#include <random>
+#include <tuple>
 
 using namespace qdisam;
 using namespace isamtest;
@@ -237,6 +240,97 @@ TEST_F(SmallPoolTest, DroppedPageGoesToTheChainAndItsBufferIsReusedFirst)
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
+// The look-up finds the buffer that a search of the ring from the most recently used one
+// finds, through reuse, drops, detaches and a table closed and opened again (its block may
+// come back at the same address); a page not held is read afresh.
+TEST_F(SmallPoolTest, LookUpAgreesWithTheRing)
+{
+    ASSERT_TRUE(createSample("a"));
+    ASSERT_TRUE(createSample("b"));
+    const QString names[2] = {"a", "b"};
+    FileBlock *blocks[2] = {open("a"), open("b")};
+    ASSERT_TRUE(blocks[0] && blocks[1]);
+    const int keyLens[3] = {0, 10, 20};
+
+    auto ringFind = [](const FileBlock *b, int k, int32_t page) -> PageBuffer * {
+        const std::vector<PageBuffer *> order = isamPoolOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if ((*it)->owner == b && (*it)->keyNr == k && (*it)->pageNr == page)
+                return *it;
+        }
+        return nullptr;
+    };
+    // Live pages by (table, key, page), each marked by its own left-most child.
+    std::map<std::tuple<int, int, int32_t>, int32_t> marks;
+    int32_t nextMark = 1;
+    std::mt19937 rng(20261213);
+    auto livePages = [&](int t, int k) {
+        std::vector<int32_t> pages;
+        for (const auto &[id, mark] : marks) {
+            if (std::get<0>(id) == t && std::get<1>(id) == k)
+                pages.push_back(std::get<2>(id));
+        }
+        return pages;
+    };
+    auto remark = [&](int t, int k, PageBuffer &p) {
+        fillPage(p, 1 + int(rng() % 5), keyLens[k], char('a' + t), nextMark);
+        IsamDirtyPage(p);
+        marks[{t, k, p.pageNr}] = nextMark++;
+    };
+
+    int hits = 0, misses = 0;
+    for (int op = 0; op < 5000; ++op) {
+        const int t = int(rng() % 2);
+        const int k = 1 + int(rng() % 2);
+        FileBlock *b = blocks[t];
+        const std::vector<int32_t> live = livePages(t, k);
+        const int32_t some = live.empty() ? 0 : live[rng() % live.size()];
+        const unsigned roll = rng() % 100;
+        PageBuffer *p = nullptr;
+        if (live.size() < 3 || (roll < 15 && live.size() < 12)) {
+            ASSERT_TRUE(IsamNewPage(*b, k, p)) << IsamErrorNr;
+            remark(t, k, *p);
+            ASSERT_EQ(ringFind(b, k, p->pageNr), p);
+        } else if (roll < 75) {
+            PageBuffer *held = ringFind(b, k, some);
+            const int64_t reads = isamPageReads();
+            ASSERT_TRUE(IsamFetchPage(*b, k, some, p)) << IsamErrorNr;
+            if (held) {
+                ASSERT_EQ(p, held);
+                ++hits;
+            } else {
+                ++misses;
+            }
+            ASSERT_EQ(isamPageReads(), reads + (held ? 0 : 1));
+            ASSERT_EQ(isamPoolOrder().back(), p);
+            ASSERT_EQ(p->leftChild, marks.at({t, k, some})) << op;
+            if (rng() % 3 == 0)
+                remark(t, k, *p);
+        } else if (roll < 83) {
+            ASSERT_TRUE(IsamFetchPage(*b, k, some, p));
+            ASSERT_TRUE(IsamDropPage(*p));
+            marks.erase({t, k, some});
+            ASSERT_EQ(ringFind(b, k, some), nullptr);
+        } else if (roll < 89) {
+            ASSERT_TRUE(IsamFlushPages(*b, false));
+            IsamForgetKeyPages(*b, k);
+        } else if (roll < 94) {
+            ASSERT_TRUE(IsamFlushPages(*b, true));
+        } else if (roll < 97) {
+            ASSERT_TRUE(IsamFlushPages(*b, false));
+            IsamForgetPages(*b);
+        } else {
+            ASSERT_TRUE(IsamCloseFileBlock(blocks[t]));
+            blocks[t] = open(names[t]);
+            ASSERT_NE(blocks[t], nullptr);
+        }
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(misses, 200);
+    ASSERT_TRUE(IsamCloseFileBlock(blocks[0]));
+    ASSERT_TRUE(IsamCloseFileBlock(blocks[1]));
+}
+
 // ---- Save journal --------------------------------------------------------------------------
 
 class JournalTest : public IndexTest
@@ -359,8 +453,8 @@ TEST_F(JournalTest, JournalWithoutEndCodeIsReplayedAtTheNextOpen)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(readAll(path("log.DIA")), QByteArray(1, '\0'));
     const QByteArray page = readAll(path("log.IX")).mid(2988, 25);
-    EXPECT_EQ(page.toHex(), (le16(1) + le32(0) + le32(201) + le32(0) +
-                             QByteArray(1, '\x0a') + QByteArray(10, 'o'))
+    EXPECT_EQ(page.toHex(), (le16(1) + le32(0) + le32(201) + le32(0) + QByteArray(1, '\x0a') +
+                             QByteArray(10, 'o'))
                                 .toHex());
     EXPECT_EQ(int32At(readAll(path("log.DAT")), 8), 1);
     EXPECT_EQ(b->header(0).allocated, 1);
