@@ -5,6 +5,7 @@
 #include "isam/IsamError.h"
 #include "isam/IsamFile.h"
 #include "isam/IsamTypes.h"
+#include "isam/IsamStatus.h"
 
 #include <cstdlib>
 
@@ -57,9 +58,9 @@ void unitCallEntry(uint16_t number)
     s->SetActiveFunction(number);
     s->InitErrorEnv();
     if (!IFDInitialized && number != 38)
-        pushUnit(28675, 1);
+        pushUnit(ErrEngineNotStarted, 1);
     if (IFDCallActive)
-        pushUnit(28770, 1);
+        pushUnit(ErrCallRunning, 1);
     else
         IFDCallActive = true;
     if (IFDTraceOn)
@@ -84,16 +85,17 @@ void IFDInitIsam(uint8_t NetMode, int32_t PageBuffers, uint16_t RingSize)
     if (IFDErrorClass == 0) {
         const uint16_t previous = InitSubFunction(191);
         if (IFDInitialized) {
-            pushUnit(28744, 1);
+            pushUnit(ErrEngineStarted, 1);
         } else if (EngineVersion() != "05.53") {
-            pushUnit(28725, 2);
+            pushUnit(ErrWrongEngineVersion, 2);
         } else if (RingSize < 7) {
-            pushUnit(28698, 3);
+            pushUnit(ErrRingTooSmall, 3);
         } else if (biInitIsam(NetMode, PageBuffers) <= 0) {
-            const int32_t code = IsamErrorNr == 10310 ? 24603 : 24604;
+            const int32_t code =
+                IsamErrorNr == ErrBadLockMode ? ErrFileLayerLockMode : ErrFileLayerStart;
             pushUnit(code, 4);
         } else if (!isamBuildOpenFileRing(RingSize)) {
-            pushUnit(24605, 5);
+            pushUnit(ErrNoMemoryForRing, 5);
             biExitIsam();
         } else {
             if (DebugStack *s = activeDebugStack())
@@ -114,7 +116,7 @@ void IFDExitIsam(QByteArray &Name)
         const std::vector<IFDriverPtr> list = isamDriverList();
         if (!list.empty()) {
             Name = (*list.front())->DriverName;
-            pushUnit(28724, 1);
+            pushUnit(ErrDriversRegistered, 1);
         } else {
             IFDInitialized = false;
             isamFreeOpenFileRing();
@@ -133,7 +135,7 @@ IFDriverPtr IFDGetDriverByName(const QByteArray &Name)
     if (IFDErrorClass == 0) {
         found = findDriverByName(Name);
         if (!found)
-            pushUnit(12364, 1);
+            pushUnit(ErrNoDriverOfName, 1);
     }
     unitCallExit();
     return found;
@@ -191,20 +193,20 @@ uint8_t IFDGetUserErrorClass()
         return 1;
     DebugStack *s = activeDebugStack();
     switch (s ? s->GetFirstError() : 0) {
-    case 10230:
+    case ErrDuplicateKey:
         return 3;
-    case 12309:
+    case ErrRecordChangedElsewhere:
         return 4;
-    case 12289:
+    case ErrRecordDeleted:
         return 5;
-    case 12372:
+    case ErrMasterMissing:
         return 6;
-    case 12373:
+    case ErrMasterLocked:
         return 7;
-    case 12323:
-    case 12328:
+    case ErrFilesMissing:
+    case ErrCreateDeclined:
         return 8;
-    case 12353:
+    case ErrDependentsExist:
         return 9;
     default:
         return 2;

@@ -3,6 +3,7 @@
 #include "isam/IFDRelations.h"
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include "base/IFDKey.h"
 
@@ -35,7 +36,7 @@ void IFDriver::GetRelationData()
         };
         bool stopped = true;
         if (!rel) {
-            pushError(24607, 0, 0, 120);
+            pushError(ErrInvalidDriver, 0, 0, 120);
         } else if (rel->CheckIFD()) {
             rel->OpenIFD(true);
             if (IFDErrorClass == 0)
@@ -94,13 +95,13 @@ IFDriverPtr IFDriver::DependentExistPrim()
             if (r->RelationDPtr != IFDAdresse)
                 continue;
             if (r->DerivedKeyNr == 0) {
-                pushError(28731, 0, WorkRefNr, 1);
+                pushError(ErrDepTestNoDerivedKey, 0, WorkRefNr, 1);
                 result = p;
                 break;
             }
             const QByteArray k = BuildKey(SaveBuffer, r->RelationAutoKeyNr);
             if (!isamDriverValid(p)) {
-                pushError(24607, 0, WorkRefNr, 2);
+                pushError(ErrInvalidDriver, 0, WorkRefNr, 2);
                 result = p;
                 break;
             }
@@ -112,7 +113,7 @@ IFDriverPtr IFDriver::DependentExistPrim()
             int32_t cls = d.biSubKeyExists(r->DerivedKeyNr, k, found);
             if (cls == 1 && r->SecondaryLink) {
                 if (r->SecDerivedKeyNr == 0) {
-                    pushError(28732, 0, WorkRefNr, 3);
+                    pushError(ErrDepTestNoSecDerivedKey, 0, WorkRefNr, 3);
                     result = p;
                     break;
                 }
@@ -176,7 +177,7 @@ void IFDriver::IFDSetRelationDriverLinkOption(IFDriverPtr RelationDPtr, bool DoL
                 for (IFDriverPtr p : isamDriverList()) {
                     if ((*p)->CheckDoubleLink()) {
                         r->AutomaticLink = false;
-                        pushError(28720, 0, 0, 1);
+                        pushError(ErrDoubleAutoLink, 0, 0, 1);
                         break;
                     }
                 }
@@ -215,7 +216,7 @@ void IFDriver::IFDSetCheckDepExOnDelete(bool on)
 {
     if (InitFunction(0x107c)) {
         if (on && !DerivedKeyExForAllDep())
-            pushError(28751, 0, 0, 1);
+            pushError(ErrDependentNoDerivedKeyNr, 0, 0, 1);
         else
             CheckDepExOnDelete = on;
     }
@@ -335,13 +336,13 @@ void IFDriver::IFDGetDerivedKeyAndNr(IFDriverPtr RelationDPtr, QByteArray &KeySt
         if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
             DebugStack *s = activeDebugStack();
             if (d->RelationAutoKeyNr == 0) {
-                pushError(28695, 0, 0, 1);
+                pushError(ErrNoRelationAutoKey, 0, 0, 1);
                 if (s)
-                    s->PushError(RelationDPtr, -1, 28696, 0, 0, 2);
+                    s->PushError(RelationDPtr, -1, ErrRelatedNoRelationAutoKey, 0, 0, 2);
             } else if (d->DerivedKeyNr == 0) {
-                pushError(28750, 0, 0, 3);
+                pushError(ErrNoDerivedKeyNr, 0, 0, 3);
                 if (s)
-                    s->PushError(RelationDPtr, -1, 28751, 0, 0, 4);
+                    s->PushError(RelationDPtr, -1, ErrDependentNoDerivedKeyNr, 0, 0, 4);
             } else {
                 IFDriverLow &rel = **RelationDPtr;
                 KeyStr = rel.BuildKey(rel.WorkBuffer, d->RelationAutoKeyNr);
@@ -429,7 +430,7 @@ void IFDriver::IFDGetRelations()
     const bool autoLink = IFDAutoLink;
     if (InitFunction(0x4053)) {
         if (WorkRefNr <= 0)
-            pushError(28715, 0, WorkRefNr, 1);
+            pushError(ErrNoCurrentRecord, 0, WorkRefNr, 1);
         else
             IFDAutoLink = true;
     }
@@ -449,9 +450,9 @@ void IFDriver::IFDGetRelationTo(IFDriverPtr RelationDPtr, bool UseSecond)
         IFDriver *rel = driverOf(RelationDPtr);
         if (r && rel) {
             if (WorkRefNr <= 0) {
-                pushError(28715, 0, WorkRefNr, 1);
+                pushError(ErrNoCurrentRecord, 0, WorkRefNr, 1);
             } else if (UseSecond && !r->SecondaryLink) {
-                pushError(28762, 0, WorkRefNr, 2);
+                pushError(ErrNoSecondaryLink, 0, WorkRefNr, 2);
             } else if (rel->CheckIFD() && rel->OpenIFD(false)) {
                 const int32_t link = readLink(UseSecond ? r->SecondaryLink : r->DerivedKey);
                 KeepWorkBuffer = UseSecond;

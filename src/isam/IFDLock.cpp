@@ -4,6 +4,7 @@
 #include "isam/IFDriverRing.h"
 #include "isam/IsamError.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ int32_t IFDriverLow::LockFileBlockAndCheck()
 int32_t IFDriverLow::lockTableRepairing()
 {
     const int32_t r = biLockFileBlock();
-    if (r == 0 || IsamErrorNr != 10010 || ReadOnly)
+    if (r == 0 || IsamErrorNr != ErrIndexUnusable || ReadOnly)
         return r;
     // A station died inside its change: rebuild and reopen as an open would, with the same
     // question, then lock again. Declined, the 10010 stays with the caller.

@@ -2,6 +2,7 @@
 // movements, tests and counts.
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 namespace qdisam {
 
@@ -147,12 +148,12 @@ void IFDriver::stepPrim(uint16_t KeyNr, bool forward)
 {
     const uint16_t previous = InitSubFunction(forward ? 159 : 160);
     if (WorkRefNr <= 0) {
-        pushError(28715, KeyNr, WorkRefNr, 1);
+        pushError(ErrNoCurrentRecord, KeyNr, WorkRefNr, 1);
         ExitSubFunction(previous);
         return;
     }
     if (KeyNr < 1 || KeyNr > NrOfKeys) {
-        pushError(28709, KeyNr, WorkRefNr, 2);
+        pushError(ErrKeyNrTooHigh, KeyNr, WorkRefNr, 2);
         ExitSubFunction(previous);
         return;
     }
@@ -216,7 +217,7 @@ int32_t IFDriver::CountKeysPrim(uint16_t KeyNr, const QByteArray &LowKey,
         QByteArray key = low;
         int32_t ref = 0;
         const int32_t cls = biSearchKey(KeyNr, ref, key);
-        if (cls > 0 && IsamErrorNr != 10210) {
+        if (cls > 0 && IsamErrorNr != ErrNoKeyAtOrAfter) {
             pushEngineError(KeyNr, 0, 2);
         } else {
             int32_t n = 0;
@@ -238,7 +239,7 @@ int32_t IFDriver::CountKeysPrim(uint16_t KeyNr, const QByteArray &LowKey,
                         break;
                     }
                 }
-                if (biNextKey(KeyNr, ref, key) > 0 && IsamErrorNr != 10250) {
+                if (biNextKey(KeyNr, ref, key) > 0 && IsamErrorNr != ErrEndOfIndex) {
                     pushEngineError(KeyNr, 0, 5);
                     break;
                 }
@@ -269,7 +270,7 @@ void IFDriver::GetFirstSequRecPrim()
     if (iFindNextValidRec(r))
         readSlot(r, 1);
     else
-        pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, 0, 2);
+        pushError(IsamErrorNr ? IsamErrorNr : ErrNoSequentialRecord, 0, 0, 2);
     ExitSubFunction(previous);
 }
 
@@ -284,7 +285,7 @@ void IFDriver::GetLastSequRecPrim()
         if (iFindPrevValidRec(r))
             readSlot(r, 2);
         else
-            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, 0, 3);
+            pushError(IsamErrorNr ? IsamErrorNr : ErrNoSequentialRecord, 0, 0, 3);
     }
     ExitSubFunction(previous);
 }
@@ -293,13 +294,13 @@ void IFDriver::GetNextSequRecPrim()
 {
     const uint16_t previous = InitSubFunction(164);
     if (WorkRefNr <= 0) {
-        pushError(28742, 0, WorkRefNr, 1);
+        pushError(ErrSequNoCurrent, 0, WorkRefNr, 1);
     } else {
         int32_t r = WorkRefNr;
         if (iFindNextValidRec(r))
             readSlot(r, 2);
         else
-            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, WorkRefNr, 3);
+            pushError(IsamErrorNr ? IsamErrorNr : ErrNoSequentialRecord, 0, WorkRefNr, 3);
     }
     ExitSubFunction(previous);
 }
@@ -309,7 +310,7 @@ void IFDriver::GetPrevSequRecPrim()
     const uint16_t previous = InitSubFunction(165);
     int32_t len = 0;
     if (WorkRefNr <= 0) {
-        pushError(28742, 0, WorkRefNr, 1);
+        pushError(ErrSequNoCurrent, 0, WorkRefNr, 1);
     } else if (biFileLen(len) > 0) {
         pushEngineError(0, 0, 2);
     } else {
@@ -318,7 +319,7 @@ void IFDriver::GetPrevSequRecPrim()
         if (iFindPrevValidRec(r))
             readSlot(r, 3);
         else
-            pushError(IsamErrorNr ? IsamErrorNr : 12357, 0, WorkRefNr, 4);
+            pushError(IsamErrorNr ? IsamErrorNr : ErrNoSequentialRecord, 0, WorkRefNr, 4);
     }
     ExitSubFunction(previous);
 }
@@ -326,13 +327,13 @@ void IFDriver::GetPrevSequRecPrim()
 bool IFDriver::FindSequRecStartPrim(int32_t &PRef, int32_t NFSD, bool TryOtherDir)
 {
     if (PRef <= 0) {
-        pushError(12357, 0, PRef, 1);
+        pushError(ErrNoSequentialRecord, 0, PRef, 1);
         return false;
     }
     if (NFSD == 0) {
         if (iThisRecIsValid(PRef))
             return true;
-        pushError(12357, 0, PRef, 2);
+        pushError(ErrNoSequentialRecord, 0, PRef, 2);
         return false;
     }
     int32_t len = 0;
@@ -357,7 +358,7 @@ bool IFDriver::FindSequRecStartPrim(int32_t &PRef, int32_t NFSD, bool TryOtherDi
     if (!found && TryOtherDir)
         found = NFSD < 0 ? forward(r) : backward(r);
     if (!found) {
-        pushError(12357, 0, s, 4);
+        pushError(ErrNoSequentialRecord, 0, s, 4);
         return false;
     }
     PRef = r;
@@ -377,7 +378,7 @@ void IFDriver::GetSequRecPrim(int32_t RefNr, int32_t NFSD)
 void IFDriver::SaveDriverStatusPrim(uint16_t KeyNr, DStat &DS)
 {
     if (KeyNr > NrOfKeys) {
-        pushError(28709, KeyNr, 0, 167);
+        pushError(ErrKeyNrTooHigh, KeyNr, 0, 167);
         return;
     }
     DS.SaveSKeyNr = KeyNr;
@@ -390,7 +391,7 @@ void IFDriver::RestoreDriverStatusPrim(DStat &DS, IFDStatusRestoreOption SR)
 {
     const uint16_t previous = InitSubFunction(168);
     if (!isamDriverValid(DS.SaveSDriverPtr)) {
-        pushError(28736, DS.SaveSKeyNr, DS.SaveSRefNr, 1);
+        pushError(ErrSavingDriverInvalid, DS.SaveSKeyNr, DS.SaveSRefNr, 1);
         ExitSubFunction(previous);
         return;
     }
@@ -435,7 +436,7 @@ void IFDriver::RestoreDriverStatusPrim(DStat &DS, IFDStatusRestoreOption SR)
                 DS.SaveSKey = key;
                 GetRecAndSetKeyInfo(DS.SaveSKeyNr, ref, key);
             } else {
-                pushError(12351, DS.SaveSKeyNr, DS.SaveSRefNr, 3);
+                pushError(ErrPositionLost, DS.SaveSKeyNr, DS.SaveSRefNr, 3);
             }
             leaveRead(lock, 4);
         }

@@ -2,6 +2,7 @@
 
 #include "base/IFDKey.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include <climits>
 #include <cstring>
@@ -22,7 +23,7 @@ bool checkDriver(IFDriverPtr p, IFDriverPtr forDriver, int32_t subNr)
 {
     if (isamDriverValid(p))
         return true;
-    pushFor(forDriver, 24607, 0, subNr);
+    pushFor(forDriver, ErrInvalidDriver, 0, subNr);
     return false;
 }
 
@@ -123,11 +124,11 @@ bool masterHasNumber(IFDriverLow &master, const RelationDescr &r, int32_t value)
     if (cls == 0 && found)
         return true;
     if (cls == 2)
-        pushFor(r.RelationDPtr, 12373, r.RelationAutoKeyNr, 3);
+        pushFor(r.RelationDPtr, ErrMasterLocked, r.RelationAutoKeyNr, 3);
     else if (cls > 1)
         pushFor(r.RelationDPtr, IsamErrorNr, r.RelationAutoKeyNr, 4);
     else
-        pushFor(r.RelationDPtr, 12372, r.RelationAutoKeyNr, 2);
+        pushFor(r.RelationDPtr, ErrMasterMissing, r.RelationAutoKeyNr, 2);
     return false;
 }
 
@@ -148,15 +149,15 @@ void writeLink(LinkTypePtr field, int32_t value)
 void IFDriverLow::SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t &AutoKey)
 {
     if (!KeyValid(AutoKeyNr)) {
-        PushErrorSelfM100(28721, 1);
+        PushErrorSelfM100(ErrAutoKeyUndefined, 1);
         return;
     }
     if (!FieldInBuffer(&AutoKey)) {
-        PushErrorSelfM100(28711, 2);
+        PushErrorSelfM100(ErrFieldOutsideBuffer, 2);
         return;
     }
     if (!fieldTest(*this, AutoKeyNr, &AutoKey, false)) {
-        PushErrorSelfM100(28726, 3);
+        PushErrorSelfM100(ErrAutoFieldNotAtKeyEnd, 3);
         return;
     }
     KeyDescr[AutoKeyNr - 1].AutoKey = &AutoKey;
@@ -170,51 +171,51 @@ void IFDriverLow::SetRelationDriverPrim(IFDriverPtr ParRDPtr, uint16_t ParRelati
         return;
     IFDriverLow &master = **ParRDPtr;
     if (ParRDPtr == IFDAdresse || &master == this) {
-        PushErrorSelfM100(28734, 2);
+        PushErrorSelfM100(ErrSelfRelation, 2);
         return;
     }
     if (FindRelationDescrInList(ParRDPtr)) {
-        PushErrorSelfM100(28719, 3);
+        PushErrorSelfM100(ErrRelationExists, 3);
         return;
     }
     if (!master.KeyValid(ParRelationAutoKeyNr)) {
-        PushErrorSelfM100(28759, 4);
+        PushErrorSelfM100(ErrMasterKeyUndefined, 4);
         return;
     }
     if (master.KeyDescr[ParRelationAutoKeyNr - 1].AllowDupKey) {
-        PushErrorSelfM100(28758, 5);
+        PushErrorSelfM100(ErrMasterKeyAllowsDups, 5);
         return;
     }
     if (master.CheckDepExOnDelete && ParDerivedKeyNr == 0) {
-        PushErrorSelfM100(28750, 6);
+        PushErrorSelfM100(ErrNoDerivedKeyNr, 6);
         return;
     }
     std::unique_ptr<RelationDescr> descr(new (std::nothrow) RelationDescr);
     if (!descr) {
-        PushErrorSelfM100(24617, 7);
+        PushErrorSelfM100(ErrNoMemoryForRelation, 7);
         return;
     }
     for (RelationDescr *r = RelationListPtr.get(); r; r = r->NextRelationDsc.get()) {
         if (r->DerivedKey == &ParDerivedKey) {
-            PushErrorSelfM100(28768, 8);
+            PushErrorSelfM100(ErrLinkFieldTaken, 8);
             return;
         }
         if (ParDerivedKeyNr != 0 && r->DerivedKeyNr == ParDerivedKeyNr) {
-            PushErrorSelfM100(28769, 9);
+            PushErrorSelfM100(ErrDerivedKeyTaken, 9);
             return;
         }
     }
     if (ParDerivedKeyNr != 0) {
         if (!fieldTest(*this, ParDerivedKeyNr, &ParDerivedKey, true)) {
-            PushErrorSelfM100(28729, 10);
+            PushErrorSelfM100(ErrLinkFieldNotAtKeyStart, 10);
             return;
         }
     } else if (!FieldInBuffer(&ParDerivedKey)) {
-        PushErrorSelfM100(28711, 11);
+        PushErrorSelfM100(ErrFieldOutsideBuffer, 11);
         return;
     }
     if (!masterKeyIsNumber(master, ParRelationAutoKeyNr)) {
-        PushErrorSelfM100(28753, 12);
+        PushErrorSelfM100(ErrMasterKeyNotNumber, 12);
         return;
     }
     descr->RelationDPtr = ParRDPtr;
@@ -231,7 +232,7 @@ void IFDriverLow::SetRelationDriverPrim(IFDriverPtr ParRDPtr, uint16_t ParRelati
         return;
     for (IFDriverPtr p : isamDriverList()) {
         if ((*p)->CheckDoubleLink()) {
-            PushErrorSelfM100(28720, 13);
+            PushErrorSelfM100(ErrDoubleAutoLink, 13);
             RemoveRelationDriverPrim(added->RelationDPtr);
             return;
         }
@@ -250,7 +251,7 @@ void IFDriverLow::RemoveRelationDriverPrim(IFDriverPtr RDPtr)
             return;
         }
     }
-    PushErrorSelfM100(12338, 1);
+    PushErrorSelfM100(ErrNoRelationDescr, 1);
 }
 
 RelationDescr *IFDriverLow::FindRelationDescrInList(IFDriverPtr RDPtr) const
@@ -268,7 +269,7 @@ RelationDescr *IFDriverLow::CheckAndFindRelationDescrInList(IFDriverPtr RDPtr)
         return nullptr;
     RelationDescr *r = FindRelationDescrInList(RDPtr);
     if (!r)
-        PushErrorSelfM100(12338, 2);
+        PushErrorSelfM100(ErrNoRelationDescr, 2);
     return r;
 }
 

@@ -2,6 +2,7 @@
 // automatic numbers, and the single key writes.
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include "base/IFDKey.h"
 
@@ -63,13 +64,13 @@ void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t 
         IsamClearStatus();
     } else if (s.startsWith(prefix)) {
         if (s.size() != prefix.size() + 5) {
-            pushError(24592, KeyNr, ref, 2);
+            pushError(ErrAutoNumberFailed, KeyNr, ref, 2);
             ExitSubFunction(previous);
             return;
         }
         const int32_t n = IFDKeyToLong(s.mid(prefix.size()));
         if (n > INT32_MAX - IncValue) {
-            pushError(24592, KeyNr, ref, 3);
+            pushError(ErrAutoNumberFailed, KeyNr, ref, 3);
             ExitSubFunction(previous);
             return;
         }
@@ -92,7 +93,7 @@ void IFDriver::AddPrim()
         ExitSubFunction(previous);
     };
     if (firstInt(WorkBuffer) != 0) {
-        pushError(28689, 0, WorkRefNr, 1);
+        pushError(ErrAddImageNotLive, 0, WorkRefNr, 1);
         return done();
     }
     const int32_t lock = LockFileBlockAndCheck();
@@ -149,13 +150,13 @@ void IFDriver::undoChangedKeys(int count)
         const bool failed = IFDErrorClass > 0;
         IFDErrorClass = std::max(IFDErrorClass, before);
         if (failed) {
-            pushError(24642, k, WorkRefNr, 20);
+            pushError(ErrUndoKeyFailed, k, WorkRefNr, 20);
             return;
         }
         --count;
     }
     if (count > 0)
-        pushError(28690, 0, WorkRefNr, 21);
+        pushError(ErrUndoKeysRanOut, 0, WorkRefNr, 21);
 }
 
 void IFDriver::ChangePrim()
@@ -168,11 +169,11 @@ void IFDriver::ChangePrim()
         ExitSubFunction(previous);
     };
     if (WorkRefNr <= 0) {
-        pushError(28691, 0, WorkRefNr, 1);
+        pushError(ErrChangeNoCurrent, 0, WorkRefNr, 1);
         return done();
     }
     if (firstInt(WorkBuffer) != 0) {
-        pushError(28692, 0, WorkRefNr, 2);
+        pushError(ErrChangeImageNotLive, 0, WorkRefNr, 2);
         return done();
     }
     if (CompareWorkSave())
@@ -187,7 +188,8 @@ void IFDriver::ChangePrim()
         const int32_t ref = WorkRefNr;
         const int32_t cls = biGetRec(ref);
         WorkRefNr = ref;
-        if (cls > 0 && IsamErrorNr == 12289 && !ExternLock && !ExternReadLock && rec != 0) {
+        if (cls > 0 && IsamErrorNr == ErrRecordDeleted && !ExternLock && !ExternReadLock &&
+            rec != 0) {
             // Another station deleted the record: the user may add it anew.
             DepUnLockFBAndRec(fb, rec);
             if (IFDErrorClass > 0)
@@ -198,7 +200,7 @@ void IFDriver::ChangePrim()
                 ExitSubFunction(previous);
                 return;
             }
-            pushError(12289, 0, WorkRefNr, 3);
+            pushError(ErrRecordDeleted, 0, WorkRefNr, 3);
             return done();
         }
         if (cls > 0) {
@@ -208,7 +210,7 @@ void IFDriver::ChangePrim()
         if (!CompareSaveTemp()) {
             if (ActBuffersOnDataChange)
                 CopyTempBuffer();
-            pushError(12309, 0, WorkRefNr, 5);
+            pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 5);
             return done();
         }
         if (CompareWorkTemp())
@@ -255,11 +257,11 @@ void IFDriver::DeletePrim(IFDPositions Position)
         ExitSubFunction(previous);
     };
     if (!CompareWorkSave() || WorkRefNr != SaveRefNr) {
-        pushError(28752, 0, WorkRefNr, 1);
+        pushError(ErrDeleteImageChanged, 0, WorkRefNr, 1);
         return done();
     }
     if (WorkRefNr <= 0) {
-        pushError(28694, 0, WorkRefNr, 2);
+        pushError(ErrDeleteNoCurrent, 0, WorkRefNr, 2);
         return done();
     }
     if (Net) {
@@ -269,20 +271,20 @@ void IFDriver::DeletePrim(IFDPositions Position)
         const int32_t ref = WorkRefNr;
         const int32_t cls = biGetRec(ref);
         WorkRefNr = ref;
-        if (cls > 0 && IsamErrorNr == 12289)
+        if (cls > 0 && IsamErrorNr == ErrRecordDeleted)
             return done();
         if (cls > 0) {
             pushEngineError(0, TempRefNr, 3);
             return done();
         }
         if (!CompareSaveTemp()) {
-            pushError(12309, 0, WorkRefNr, 4);
+            pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 4);
             return done();
         }
     }
     if (CheckDepExOnDelete && DependentExistPrim()) {
         if (IFDErrorClass == 0)
-            pushError(12353, 0, WorkRefNr, 9);
+            pushError(ErrDependentsExist, 0, WorkRefNr, 9);
         return done();
     }
     const int32_t r = WorkRefNr;
@@ -293,7 +295,7 @@ void IFDriver::DeletePrim(IFDPositions Position)
             removed.push_back(k);
             continue;
         }
-        if (IsamErrorNr == 10220) {
+        if (IsamErrorNr == ErrDeleteKeyNotFound) {
             if (DebugStack *s = activeDebugStack())
                 s->PosErrorDelKey = true;
             IsamClearStatus();
@@ -321,7 +323,7 @@ void IFDriver::DeletePrim(IFDPositions Position)
     WorkRefNr = SaveRefNr = r;
     if (Position != IPNone) {
         if (ActiveKeyNr > NrOfKeys) {
-            pushError(28714, ActiveKeyNr, r, 8);
+            pushError(ErrActiveKeyTooHigh, ActiveKeyNr, r, 8);
         } else if (ActiveKeyNr == 0) {
             switch (Position) {
             case IPEOF:
@@ -376,7 +378,7 @@ void IFDriver::DeleteKeyPrim(uint16_t KeyNr, int32_t UserDatRef, const QByteArra
     int32_t ref = UserDatRef;
     if (biDeleteKey(KeyNr, ref, key) == 0)
         return;
-    if (IsamErrorNr == 10220) {
+    if (IsamErrorNr == ErrDeleteKeyNotFound) {
         if (DebugStack *s = activeDebugStack())
             s->PosErrorDelKey = true;
         IsamClearStatus();
@@ -445,9 +447,9 @@ void IFDriver::IFDCreateAutoKey(uint16_t KeyNr, const QByteArray &MainLink, int3
 {
     if (InitFunction(0x300c)) {
         if (InitValue <= 0)
-            pushError(28746, KeyNr, 0, 1);
+            pushError(ErrInitValueNotPositive, KeyNr, 0, 1);
         else if (IncValue <= 0)
-            pushError(28747, KeyNr, 0, 2);
+            pushError(ErrIncValueNotPositive, KeyNr, 0, 2);
         else
             CreateAKPrim(KeyNr, MainLink, AutoKey, InitValue, IncValue);
     }

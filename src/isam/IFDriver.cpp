@@ -1,6 +1,7 @@
 // The driver's call frame, creation, settings, buffers, locks and files.
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include "base/Programm.h"
 
@@ -126,7 +127,7 @@ bool IFDriver::InitFunction(uint16_t number)
             s->SetActiveFunction(number);
         }
         IFDErrorClass = 0;
-        pushError(28770, 0, 0, 1);
+        pushError(ErrCallRunning, 0, 0, 1);
         return false;
     }
     frames().push_back(false);
@@ -219,7 +220,7 @@ bool IFDriver::CheckIFD()
 {
     if (IFDValid())
         return true;
-    pushError(24607, 0, 0, 1);
+    pushError(ErrInvalidDriver, 0, 0, 1);
     return false;
 }
 
@@ -274,11 +275,11 @@ void IFDriver::IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey
 {
     if (InitFunction(0x1029)) {
         if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
-            pushError(28709, PKeyNr, 0, 1);
+            pushError(ErrKeyNrTooHigh, PKeyNr, 0, 1);
         else if (PKeyLen > IFDMaxKeyLen)
-            pushError(28685, PKeyNr, 0, 2);
+            pushError(ErrDriverKeyTooLong, PKeyNr, 0, 2);
         else if (PKeyLen == 0)
-            pushError(28717, PKeyNr, 0, 3);
+            pushError(ErrKeyLengthZero, PKeyNr, 0, 3);
         else {
             KeyDescriptorDef &d = KeyDescr[PKeyNr - 1];
             d.Initialized = true;
@@ -297,7 +298,7 @@ void IFDriver::IFDSetKeyName(uint16_t PKeyNr, const QByteArray &PKeyName)
 {
     if (InitFunction(0x1087)) {
         if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
-            pushError(28709, PKeyNr, 0, 1);
+            pushError(ErrKeyNrTooHigh, PKeyNr, 0, 1);
         else
             KeyDescr[PKeyNr - 1].KeyNamePtr = std::make_unique<QByteArray>(PKeyName.left(255));
     }
@@ -309,7 +310,7 @@ QByteArray IFDriver::IFDGetKeyName(uint16_t PKeyNr)
     QByteArray r;
     if (InitFunction(0x1088)) {
         if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
-            pushError(28709, PKeyNr, 0, 1);
+            pushError(ErrKeyNrTooHigh, PKeyNr, 0, 1);
         else if (KeyDescr[PKeyNr - 1].KeyNamePtr)
             r = *KeyDescr[PKeyNr - 1].KeyNamePtr;
     }
@@ -335,13 +336,13 @@ void IFDriver::IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t I
 {
     if (InitFunction(0x105b)) {
         if (!KeyValid(AutoKeyNr))
-            pushError(28709, AutoKeyNr, 0, 1);
+            pushError(ErrKeyNrTooHigh, AutoKeyNr, 0, 1);
         else if (!KeyDescr[AutoKeyNr - 1].AutoKey)
-            pushError(28745, AutoKeyNr, 0, 2);
+            pushError(ErrNotAutoKey, AutoKeyNr, 0, 2);
         else if (InitValue <= 0)
-            pushError(28746, AutoKeyNr, 0, 3);
+            pushError(ErrInitValueNotPositive, AutoKeyNr, 0, 3);
         else if (IncValue <= 0)
-            pushError(28747, AutoKeyNr, 0, 4);
+            pushError(ErrIncValueNotPositive, AutoKeyNr, 0, 4);
         else {
             KeyDescr[AutoKeyNr - 1].Initial = InitValue;
             KeyDescr[AutoKeyNr - 1].Increment = IncValue;
@@ -354,7 +355,7 @@ void IFDriver::IFDSetActiveKeyNr(uint16_t KeyNr)
 {
     if (InitFunction(0x1068)) {
         if (KeyNr > NrOfKeys) {
-            pushError(28709, KeyNr, 0, 1);
+            pushError(ErrKeyNrTooHigh, KeyNr, 0, 1);
         } else {
             ActiveKeyNr = KeyNr;
             LastUserKey.clear();
@@ -419,7 +420,7 @@ void IFDriver::IFDSetReadOnlyMode(bool IDReadOnly, bool IDAllReadOnly)
 {
     if (InitFunction(0x107f)) {
         if (LockIsLeft()) {
-            pushError(28765, 0, 0, 1);
+            pushError(ErrReadOnlySwitchLocked, 0, 0, 1);
         } else {
             CloseFilePrim(nullptr);
             if (IFDErrorClass == 0) {
@@ -532,7 +533,7 @@ void IFDriver::IFDSetReadWorkLen(uint16_t Len)
 {
     if (InitFunction(0x104b) && VarRec) {
         if (Len < 4)
-            pushError(28739, 0, 0, 1);
+            pushError(ErrReadLenTooShort, 0, 0, 1);
         else
             ReadWorkLen = Len;
     }
@@ -543,9 +544,9 @@ void IFDriver::IFDSetWriteWorkLen(uint16_t Len)
 {
     if (InitFunction(0x1033) && VarRec) {
         if (Len > BufferSize) {
-            pushError(28716, 0, 0, 1);
+            pushError(ErrWriteLenTooLong, 0, 0, 1);
         } else if (Len <= 4) {
-            pushError(28740, 0, 0, 2);
+            pushError(ErrWriteLenTooShort, 0, 0, 2);
         } else {
             WriteWorkLen = Len;
             WorkLen = Len;
@@ -668,7 +669,7 @@ void IFDriver::IFDRebuildIndex()
 {
     if (InitFunction(0x1018)) {
         if (ReadOnly)
-            pushError(28767, 0, 0, 1);
+            pushError(ErrRebuildReadOnly, 0, 0, 1);
         else
             RebuildPrim();
     }

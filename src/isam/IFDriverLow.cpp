@@ -5,6 +5,7 @@
 #include "isam/IFDriverRing.h"
 #include "isam/IsamFile.h"
 #include "isam/IsamTypes.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,43 +130,43 @@ bool IFDriverLow::Init(IFDriverPtr aIFDAdresse, const QByteArray &IDDriverName,
     };
 
     if (!IFDIsamInitialized())
-        return refuse(28675, 1);
+        return refuse(ErrEngineNotStarted, 1);
     int32_t fault = 0;
     if (name.isEmpty())
-        fault = 28761;
+        fault = ErrEmptyDriverName;
     else if (findDriverByName(name))
-        fault = 28728;
+        fault = ErrDriverNameTaken;
     else if (IDFileName.isEmpty())
-        fault = 28677;
+        fault = ErrEmptyFileName;
     else if (IDDatSLen <= 20)
-        fault = 28682;
+        fault = ErrSlotTooShort;
     else if (IDNrOfKeys > IsamMaxKeys)
-        fault = 28683;
+        fault = ErrDriverTooManyKeys;
     else if (IDNrOfKeys > 0 && !IDProcKeyBuild)
-        fault = 28727;
+        fault = ErrNoKeyProc;
     else if (IDVarRec && IDDatSLen >= IDBufferSize)
-        fault = 28754;
+        fault = ErrVarRecBufferTooSmall;
     else if (!IDVarRec && IDDatSLen != IDBufferSize)
-        fault = 28718;
+        fault = ErrBufferSizeMismatch;
     if (fault)
         return refuse(fault, 2);
 
     WorkBufferAllocated = IDWorkBuffer == nullptr;
     if (WorkBufferAllocated && !allocate(ownWork_, IDBufferSize))
-        return refuse(24609, 3);
+        return refuse(ErrNoMemoryForBuffers, 3);
     if (!allocate(ownSave_, IDBufferSize))
-        return refuse(24609, 4);
+        return refuse(ErrNoMemoryForBuffers, 4);
     if (!allocate(ownTemp_, IDBufferSize))
-        return refuse(24609, 5);
+        return refuse(ErrNoMemoryForBuffers, 5);
     NrOfKeys = IDNrOfKeys;
     if (!GetKeyDescr())
-        return refuse(24608, 6);
+        return refuse(ErrNoMemoryForKeys, 6);
     if (IDVarRec && biVarRecBufferSize() < IDDatSLen) {
         const int32_t old = biVarRecBufferSize();
         if (!biAllocVarRecBuffer(IDDatSLen)) {
             if (old > 0)
                 biAllocVarRecBuffer(old);
-            return refuse(24610, 7);
+            return refuse(ErrNoMemoryForVarRec, 7);
         }
     }
 
@@ -215,7 +216,7 @@ bool IFDriverLow::Destroy()
         return false;
     }
     if (DriverIsRelationDriver()) {
-        PushErrorSelfM100(28723, 1);
+        PushErrorSelfM100(ErrDriverIsRelated, 1);
         ExitSubFunction(previous);
         return false;
     }
@@ -253,16 +254,16 @@ bool IFDriverLow::IsLockError()
     IFDUserMsgType q = IUNone;
     if (ErrorClassOf(IsamErrorNr) == 2) {
         switch (IsamErrorNr) {
-        case 10110:
-        case 9900:
+        case ErrDriveNotReady:
+        case ErrPathNotFound:
             LockRetryCount = Retries;
-            q = IsamErrorNr == 10110 ? IUDriveNotReady : IUNoPathOrDriveNotReady;
+            q = IsamErrorNr == ErrDriveNotReady ? IUDriveNotReady : IUNoPathOrDriveNotReady;
             break;
-        case 10335:
+        case ErrRecordLockTimeout:
             q = IULockRec;
             break;
-        case 10330:
-        case 10332:
+        case ErrTableLockTimeout:
+        case ErrReadLockFailed:
             q = IULockFile;
             break;
         default:

@@ -1,6 +1,7 @@
 #include "isam/IFDriverRing.h"
 
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include <new>
 
@@ -115,7 +116,7 @@ bool isamCloseRingTables()
             continue;
         if (!isamDriverValid(slot->DPtr_)) {
             if (DebugStack *s = activeDebugStack())
-                s->PushError(slot->DPtr_, -1, 24607, 0, 0, 1);
+                s->PushError(slot->DPtr_, -1, ErrInvalidDriver, 0, 0, 1);
             return false;
         }
         if (!(*slot->DPtr_)->CloseFilePrim(slot))
@@ -171,7 +172,7 @@ bool IFDriverLow::OpenIFD(bool RelinkInProgress)
 {
     OpenFileRing *r = isamOpenFileRing();
     if (!r) {
-        PushErrorSelfM100(28675, 1);
+        PushErrorSelfM100(ErrEngineNotStarted, 1);
         return false;
     }
     OpenDriverList *slot = IsInOpenList();
@@ -188,7 +189,7 @@ bool IFDriverLow::OpenIFD(bool RelinkInProgress)
                 s = s->Next;
             } while (s != r->head);
             if (!slot) {
-                PushErrorSelfM100(24606, 1);
+                PushErrorSelfM100(ErrRingFull, 1);
                 return false;
             }
         } else {
@@ -218,7 +219,7 @@ bool IFDriverLow::OpenIFD(bool RelinkInProgress)
                     }
                     cur = r->reverse ? cur->Prev : cur->Next;
                     if (cur == start && freed < excess) {
-                        PushErrorSelfM100(24606, 2);
+                        PushErrorSelfM100(ErrRingFull, 2);
                         return false;
                     }
                 }
@@ -258,9 +259,9 @@ bool IFDriverLow::OpenFilePrim()
             PushErrorSelfM1IE00(1);
             return false;
         }
-        if (code == 10010 || code == 10120 || code == 24653) {
+        if (code == ErrIndexUnusable || code == ErrPageSizeMismatch || code == ErrKeysMismatch) {
             if (ReadOnly) {
-                PushErrorSelfM100(16478, 2);
+                PushErrorSelfM100(ErrReadOnlyIndexDefect, 2);
                 return false;
             }
             // A rebuild that did not make the table open ends the open instead of asking again.
@@ -274,9 +275,9 @@ bool IFDriverLow::OpenFilePrim()
                 return false;
             continue;
         }
-        if (code == 9903) {
+        if (code == ErrFileNotFound) {
             if (!CreateOnFail) {
-                PushErrorSelfM100(12323, 4);
+                PushErrorSelfM100(ErrFilesMissing, 4);
                 return false;
             }
             if (created) {
@@ -284,7 +285,7 @@ bool IFDriverLow::OpenFilePrim()
                 return false;
             }
             if (!askUser(*this, IUFileNotExist)) {
-                PushErrorSelfM100(12328, 5);
+                PushErrorSelfM100(ErrCreateDeclined, 5);
                 return false;
             }
             created = true;
@@ -316,7 +317,7 @@ bool IFDriverLow::CloseFilePrim(OpenDriverList *SPtr)
             const int32_t code = IsamErrorNr;
             PushErrorSelfM1IE00(1);
             ok = false;
-            if (code != 10160)
+            if (code != ErrCloseFailed)
                 return false;
             // The file layer has dropped the table all the same.
             FileBlockPtr = nullptr;

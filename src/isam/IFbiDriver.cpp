@@ -5,6 +5,7 @@
 #include "isam/IsamError.h"
 #include "isam/IsamNet.h"
 #include "isam/IsamVarRec.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,8 +135,8 @@ int32_t IFbiDriver::biReadLockFileBlock()
 int32_t IFbiDriver::biLockRec(int32_t Rec)
 {
     retryShort([&] { IsamLockRec(FileBlockPtr, Rec); });
-    if (IsamErrorNr == 10337)
-        IsamErrorNr = 24578;
+    if (IsamErrorNr == ErrNoMemoryForRecordLocks)
+        IsamErrorNr = ErrRecordLockFailed;
     return StatusClass();
 }
 
@@ -158,7 +159,7 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
             IsamGetRec(FileBlockPtr, RefNr, target);
         }
     } while (IsLockError());
-    if (!IsamSuccess && IsamErrorNr == 10205) {
+    if (!IsamSuccess && IsamErrorNr == ErrRecordLockedElsewhere) {
         // Another station's record lock hid the first four bytes: the record is live.
         IsamClearStatus();
         std::memset(TempBuffer, 0, 4);
@@ -166,7 +167,7 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
     if (IsamSuccess) {
         WorkRefNr = TempRefNr;
         if (firstInt(target) != 0)
-            isamFail(12289);
+            isamFail(ErrRecordDeleted);
     }
     return StatusClass();
 }
@@ -181,7 +182,7 @@ int32_t IFbiDriver::biAddRec()
             VarRecAdd(FileBlockPtr, ref, WorkBuffer, WriteWorkLen);
             WorkLen = WriteWorkLen;
         } else {
-            isamFail(28743);
+            isamFail(ErrVarRecWithoutLength);
         }
     });
     WorkRefNr = cls > 0 ? -1 : ref;
@@ -198,7 +199,7 @@ int32_t IFbiDriver::biPutRec()
             VarRecPut(FileBlockPtr, WorkRefNr, WorkBuffer, WriteWorkLen);
             WorkLen = WriteWorkLen;
         } else {
-            isamFail(28743);
+            isamFail(ErrVarRecWithoutLength);
         }
     });
     ResetUserWorkLen();
@@ -232,20 +233,20 @@ int32_t IFbiDriver::biOpenFileBlock()
     FileBlock &b = *FileBlockPtr;
     int32_t mismatch = 0;
     if (b.datSLen() != DatSLen) {
-        mismatch = 24591;
+        mismatch = ErrSlotLengthMismatch;
     } else if (b.nrOfKeys != NrOfKeys) {
-        mismatch = 24653;
+        mismatch = ErrKeysMismatch;
     } else {
         for (int k = 1; k <= NrOfKeys && mismatch == 0; ++k) {
             const KeyDescriptorDef &d = KeyDescr[k - 1];
             const HeaderState &h = b.header(k);
             if (h.keyLen != d.KeyLen || (h.duplicates != 0) != d.AllowDupKey)
-                mismatch = 24653;
+                mismatch = ErrKeysMismatch;
         }
     }
     if (mismatch == 0)
         return 0;
-    const int32_t code = biCloseFileBlock() > 0 ? 24590 : mismatch;
+    const int32_t code = biCloseFileBlock() > 0 ? ErrMismatchCloseFailed : mismatch;
     isamFail(code);
     return StatusClass();
 }
@@ -328,29 +329,29 @@ int IFbiDriver::biGetInternalDialogID()
 int32_t IFbiDriver::CheckIFDriver() const
 {
     if (FileName.isEmpty())
-        return 28677;
+        return ErrEmptyFileName;
     if (!WorkBuffer)
-        return 28679;
+        return ErrNoWorkBuffer;
     if (!TempBuffer)
-        return 28680;
+        return ErrNoTempBuffer;
     if (!SaveBuffer)
-        return 28681;
+        return ErrNoSaveBuffer;
     if (DatSLen <= 21)
-        return 28682;
+        return ErrSlotTooShort;
     if (NrOfKeys > IsamMaxKeys)
-        return 28683;
+        return ErrDriverTooManyKeys;
     if (NrOfKeys == 0)
         return 0;
     if (!KeyDescr)
-        return 28678;
+        return ErrNoKeyDescr;
     for (int k = 0; k < NrOfKeys; ++k) {
         const KeyDescriptorDef &d = KeyDescr[k];
         if (!d.Initialized)
-            return 28710;
+            return ErrKeyNotInitialized;
         if (d.KeyLen == 0)
-            return 28717;
+            return ErrKeyLengthZero;
         if (d.KeyLen > IFDMaxKeyLen)
-            return 28685;
+            return ErrDriverKeyTooLong;
     }
     return 0;
 }
@@ -392,7 +393,7 @@ int32_t IFbiDriver::iGetStartingLongInt(int32_t RefNr, int32_t &Buf)
 {
     retry([&] { IsamGetStartingLongInt(FileBlockPtr, RefNr, Buf); });
     const int32_t code = IsamErrorNr;
-    if (code == 10070)
+    if (code == ErrShortRead)
         IsamClearStatus();
     return code;
 }

@@ -5,6 +5,7 @@
 #include "isam/IsamError.h"
 #include "isam/IsamKeys.h"
 #include "isam/IsamReorg.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,7 +119,7 @@ int32_t IFbiDriver::biSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey, bo
     int32_t ref = 0;
     int32_t cls = biFindKeyAndRef(KeyNr, ref, key, 1);
     if (cls == 0 && !key.startsWith(prefix)) {
-        isamFail(12292);
+        isamFail(ErrNoKeyWithPrefix);
         cls = 1;
     }
     Found = cls == 0;

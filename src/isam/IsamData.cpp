@@ -2,6 +2,7 @@
 
 #include "isam/IsamEngine.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamStatus.h"
 
 #include <cstring>
 
@@ -29,7 +30,7 @@ bool offsetFits(int64_t offset)
     if (offset >= 0 && offset <= INT32_MAX)
         return true;
     isamCaptureDos(DosSeek, WinInvalidParameter);
-    isamFail(10140);
+    isamFail(ErrFileAccess);
     return false;
 }
 
@@ -64,7 +65,7 @@ bool saveModeCommit(FileBlock &block)
 bool isamFileDamaged()
 {
     isamCaptureDos(DosRead, WinInvalidData);
-    return isamFailed(10140);
+    return isamFailed(ErrFileAccess);
 }
 
 bool isamSlotLengthFits(int32_t datSLen)
@@ -232,7 +233,7 @@ bool IsamAllocSlot(FileBlock &block, int k, int32_t &number)
             return true;
         }
     }
-    isamFail(10170);
+    isamFail(ErrFreeChainDamaged);
     return false;
 }
 
@@ -299,7 +300,7 @@ bool IsamAddRec(FileBlock *block, int32_t &refNr, const void *record)
                     ok = saveModeCommit(b);
             }
             if (!ok)
-                rollBackAfterFailure(b, 10001);
+                rollBackAfterFailure(b, ErrAddRecRolledBack);
         }
     }
     isamExitCheck(block);
@@ -328,12 +329,12 @@ bool IsamGetRecUnderLock(FileBlock *block, int32_t refNr, void *buffer)
     const int32_t len = block->datSLen();
     const int64_t at = int64_t(refNr) * len;
     bool ok = offsetFits(at) && IsamReadAt(block->datFile, int32_t(at), len, buffer);
-    if (!ok && IsamErrorNr == 10140) {
+    if (!ok && IsamErrorNr == ErrFileAccess) {
         // Another station's record lock covers the first four bytes: read the rest.
         IsamClearStatus();
         if (IsamReadAt(block->datFile, int32_t(at + 4), len - 4,
                        static_cast<uint8_t *>(buffer) + 4))
-            isamFail(10205);
+            isamFail(ErrRecordLockedElsewhere);
     }
     isamExitCheck(block);
     return ok;
@@ -349,7 +350,7 @@ bool IsamPutRec(FileBlock *block, int32_t refNr, const void *record)
     bool ok = true;
     // A number outside the allocated slots would write a slot the header does not know.
     if (refNr <= 0 || refNr > b.header(0).allocated) {
-        isamFail(10130);
+        isamFail(ErrRecordNumberZero);
         ok = false;
     }
     if (ok) {
@@ -372,7 +373,7 @@ bool IsamDeleteRec(FileBlock *block, int32_t refNr)
     HeaderState &h = b.header(0);
     bool ok = true;
     if (refNr < 1 || refNr > h.allocated) {
-        isamFail(10135);
+        isamFail(ErrRecordNumberOutOfRange);
         ok = false;
     }
     if (ok)
@@ -386,8 +387,8 @@ bool IsamDeleteRec(FileBlock *block, int32_t refNr)
         ok = IsamFreeSlot(b, 0, refNr);
     if (ok && b.saveMode)
         ok = saveModeCommit(b);
-    if (!ok && IsamErrorNr != 10135)
-        rollBackAfterFailure(b, 10002);
+    if (!ok && IsamErrorNr != ErrRecordNumberOutOfRange)
+        rollBackAfterFailure(b, ErrDeleteRecRolledBack);
     isamExitCheck(block);
     return ok;
 }

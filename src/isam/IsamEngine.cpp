@@ -3,6 +3,7 @@
 #include "isam/IsamData.h"
 #include "isam/IsamIndex.h"
 #include "isam/IsamNet.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,7 +85,7 @@ bool writeNewIndexFile(FileBlock &b, int nrOfKeys, const IsamKeyDescs &keys)
     for (int k = 1; k <= nrOfKeys; ++k) {
         const IsamKeyDesc &d = keys[k - 1];
         if (d.keyLen < 1 || d.keyLen > IsamMaxKeyLen)
-            return isamFailed(10055);
+            return isamFailed(ErrBadKeyLength);
         HeaderState &h = b.header(k);
         h.keyLen = d.keyLen;
         h.size = isamPageSize(d.keyLen);
@@ -122,13 +123,13 @@ bool readKeyHeaders(FileBlock &b)
         if (!IsamReadHeader(b, k))
             return false;
         if (h.pageItems > IsamPageItems || h.pageItems < 1)
-            return isamFailed(10122);
+            return isamFailed(ErrTooManyPageItems);
         const int64_t scaled = (int64_t(h.size) * 10000 - 60000) / h.pageItems - 90000;
         if (scaled % 10000 != 0)
-            return isamFailed(10120);
+            return isamFailed(ErrPageSizeMismatch);
         const int64_t keyLen = scaled / 10000;
         if (keyLen < 1 || keyLen > IsamMaxKeyLen)
-            return isamFailed(10121);
+            return isamFailed(ErrKeyLengthOutOfRange);
         h.keyLen = uint8_t(keyLen);
         offset += h.size;
         b.sectionsPresent = std::max(b.sectionsPresent, h.allocated);
@@ -182,11 +183,11 @@ int IsamInit(int lockMode, int buffers)
 {
     IsamClearStatus();
     if (started) {
-        isamFail(10450);
+        isamFail(ErrAlreadyStarted);
         return 0;
     }
     if (buffers <= 7) {
-        isamFail(10451);
+        isamFail(ErrTooFewBuffersAsked);
         return 0;
     }
     openBlocks().clear();
@@ -196,13 +197,13 @@ int IsamInit(int lockMode, int buffers)
     } else if (lockMode == 2) {
         highestStation = 5;
     } else {
-        isamFail(10310);
+        isamFail(ErrBadLockMode);
         return 0;
     }
     const int got = isamCreatePool(buffers);
     if (got < 8) {
         isamFreePool();
-        isamFail(10000);
+        isamFail(ErrTooFewPageBuffers);
         return 0;
     }
     IsamLockMode = lockMode;
@@ -220,7 +221,7 @@ bool IsamExit()
 {
     IsamClearStatus();
     if (!started)
-        return isamFailed(10455);
+        return isamFailed(ErrNotStarted);
     if (!closeAllBlocks())
         return false;
     started = false;
@@ -232,7 +233,7 @@ bool IsamCheckReady()
 {
     IsamClearStatus();
     if (!started)
-        return isamFailed(10455);
+        return isamFailed(ErrNotStarted);
     return true;
 }
 
@@ -250,26 +251,27 @@ int IsamErrorClassOf(int32_t n)
 {
     if (n == 0)
         return 0;
-    if (n == 9903 || (n >= 10200 && n <= 10299) || n == 10410)
+    if (n == ErrFileNotFound || (n >= NotFoundCodesFirst && n <= NotFoundCodesLast) ||
+        n == ErrNoWayToMoveDataFile)
         return 1;
     switch (n) {
-    case 9900:
-    case 10065:
-    case 10110:
-    case 10306:
-    case 10330:
-    case 10332:
-    case 10335:
-    case 10355:
-    case 10360:
+    case ErrPathNotFound:
+    case ErrReadOnlyBlock:
+    case ErrDriveNotReady:
+    case ErrNoFreeStation:
+    case ErrTableLockTimeout:
+    case ErrReadLockFailed:
+    case ErrRecordLockTimeout:
+    case ErrOpenByteTimeout:
+    case ErrOtherStationPresent:
     case 10390:
-    case 10397:
-    case 10399:
+    case ErrNetIoError:
+    case ErrRefreshOrMoveFailed:
         return 2;
     default:
         break;
     }
-    if (n >= 10001 && n <= 10009)
+    if (n >= RolledBackCodesFirst && n <= RolledBackCodesLast)
         return 3;
     return 4;
 }
@@ -283,26 +285,26 @@ bool isamEntry(FileBlock *block, int flags)
 {
     IsamClearStatus();
     if (!started)
-        return isamFailed(10455);
+        return isamFailed(ErrNotStarted);
     if (!block)
-        return isamFailed(10445);
+        return isamFailed(ErrBadBlock);
     if (block == IsamNoBlock)
         return true;
     if (!inOpenList(block) || block->validity != IsamBlockMark)
-        return isamFailed(10445);
+        return isamFailed(ErrBadBlock);
     // A call from inside a call that holds the call lock keeps that lock for the outer one.
     const bool nested = block->net && block->net->callLocked;
     if (nested)
         ++block->net->nestedCalls;
     if ((flags & CallChanges) && block->readOnly)
-        return isamFailed(10065);
+        return isamFailed(ErrReadOnlyBlock);
     if ((flags & CallNeedsTableLock) && block->net && !block->servedFromMemory() &&
         !block->net->locked)
-        return isamFailed(10398);
+        return isamFailed(ErrChangeWithoutLock);
     if (flags & CallCheckKey) {
         const int k = flags & 0xFF;
         if (k < 1 || k > block->nrOfKeys)
-            return isamFailed(10164);
+            return isamFailed(ErrBadKeyNumber);
     }
     if (block->net && !block->servedFromMemory() && !nested) {
         block->net->callLocked = false;
@@ -314,12 +316,12 @@ bool isamEntry(FileBlock *block, int flags)
 
 void isamExitCheck(FileBlock *block)
 {
-    if (!started || IsamErrorNr == 10445)
+    if (!started || IsamErrorNr == ErrBadBlock)
         return;
     if (!block || block == IsamNoBlock || !inOpenList(block))
         return;
-    if (IsamErrorNr == 10140 && (block->readOnly || block->net))
-        IsamErrorNr = 10397;
+    if (IsamErrorNr == ErrFileAccess && (block->readOnly || block->net))
+        IsamErrorNr = ErrNetIoError;
     if (block->net)
         isamNetEndCall(*block);
 }
@@ -340,9 +342,9 @@ bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
         return false;
     int32_t refused = 0;
     if (datSLen <= 20)
-        refused = 10020;
+        refused = ErrRecordTooShort;
     if (nrOfKeys > IsamMaxKeys || nrOfKeys < 0)
-        refused = 10050;
+        refused = ErrTooManyKeys;
     if (refused)
         return isamFailed(refused);
 
@@ -413,8 +415,8 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
 
     bool diaExisted = false, diaCreated = false;
     auto netError = [net]() {
-        if (net && IsamErrorNr == 10140)
-            IsamErrorNr = 10355;
+        if (net && IsamErrorNr == ErrFileAccess)
+            IsamErrorNr = ErrOpenByteTimeout;
         return false;
     };
     auto undo = [&]() {
@@ -438,10 +440,10 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     // Dialog file.
     if (IsamOpenFile(b.diaFile, shared, readOnly, false)) {
         diaExisted = true;
-    } else if (IsamErrorNr == 9903) {
+    } else if (IsamErrorNr == ErrFileNotFound) {
         if (diaNeeded) {
             if (readOnly)
-                return isamFailed(10440);
+                return isamFailed(ErrDialogFileNeedsRecovery);
             IsamClearStatus();
             const uint8_t zero = 0;
             if (!IsamCreateFile(b.diaFile, false))
@@ -463,8 +465,8 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     if (!IsamOpenFile(b.datFile, shared, readOnly, mitMem)) {
         // A reorganisation broken off left the records in the save file: report it rather
         // than let a new, empty table take its place.
-        if (IsamErrorNr == 9903 && IsamFileExists(IsamForceExtension(dat, "SAV")))
-            isamFailed(10465);
+        if (IsamErrorNr == ErrFileNotFound && IsamFileExists(IsamForceExtension(dat, "SAV")))
+            isamFailed(ErrSaveFilePresent);
         return undo();
     }
     b.headers.resize(1);
@@ -472,7 +474,7 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     if (!IsamReadHeader(b, 0, &inUse))
         return undo();
     if (b.nrOfKeys > IsamMaxKeys) {
-        isamFailed(10060);
+        isamFailed(ErrHeaderTooManyKeys);
         return undo();
     }
     if (!isamSlotLengthFits(b.datSLen()))
@@ -480,15 +482,15 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     b.headers.resize(size_t(b.nrOfKeys) + 1);
     if (b.nrOfKeys > 0) {
         if (!IsamOpenFile(b.ixFile, shared, readOnly, mitMem)) {
-            if (IsamErrorNr != 9901)
-                IsamErrorNr = 10010;
+            if (IsamErrorNr != ErrTooManyOpenFiles)
+                IsamErrorNr = ErrIndexUnusable;
             return undo();
         }
         if (!readKeyHeaders(b))
             return undo();
     }
     if (inUse != 0) {
-        isamFailed(10010);
+        isamFailed(ErrIndexUnusable);
         return undo();
     }
 
@@ -551,7 +553,7 @@ bool IsamCloseFileBlock(FileBlock *&block)
         return false;
     }
     if (!inOpenList(block))
-        return isamFailed(10080);
+        return isamFailed(ErrBlockNotOpen);
     FileBlock &b = *block;
     if (b.net && !isamNetCloseLocks(b)) {
         isamExitCheck(block);
@@ -581,7 +583,7 @@ bool IsamCloseFileBlock(FileBlock *&block)
     }
     block = nullptr;
     if (!ok)
-        isamFail(10160);
+        isamFail(ErrCloseFailed);
     return ok;
 }
 

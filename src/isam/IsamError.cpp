@@ -11,6 +11,7 @@
 #include "isam/IsamEngine.h"
 #include "isam/IsamFile.h"
 #include "isam/IsamTypes.h"
+#include "isam/IsamStatus.h"
 
 #include <QFile>
 
@@ -129,9 +130,9 @@ DebugStack *activeDebugStack()
 
 int32_t ErrorClassOf(int32_t code)
 {
-    if (code < 12288)
+    if (code < FirstDriverCode)
         return IsamErrorClassOf(code);
-    if (code == 28770)
+    if (code == ErrCallRunning)
         return 1;
     const int32_t c = code / 4096 - 2;
     return c >= 1 && c <= 5 ? c : 99;
@@ -144,7 +145,7 @@ int32_t StatusClass()
 
 int32_t DumpCode(int32_t code)
 {
-    return code < 12288 ? code : (code & 4095);
+    return code < FirstDriverCode ? code : (code & 4095);
 }
 
 uint16_t InitSubFunction(uint16_t SF)
@@ -192,7 +193,7 @@ void DebugStack::push(IFDriverPtr IFDPtr, int32_t ErrClass, int32_t Err, uint16_
         ++ErrorStackPointer;
     if (ErrorStackPointer < 1 || ErrorStackPointer > ErrorStackSize) {
         InitErrorEnv();
-        push(IFDPtr, -1, 28730, KeyNr, RefNr, 1, 0);
+        push(IFDPtr, -1, ErrStackCorrupt, KeyNr, RefNr, 1, 0);
         return;
     }
     ErrorEntry &e = ErrorStack[ErrorStackPointer - 1];
@@ -308,7 +309,7 @@ bool DebugStack::UtilityIsActive()
 void DebugStack::CallTrace(FunctionType FType, IFDriverPtr IFDPtr)
 {
     if (tracing_) {
-        PushError(IFDPtr, -1, 28760, 0, 0, 1);
+        PushError(IFDPtr, -1, ErrTraceReentered, 0, 0, 1);
         IFDTraceOn = false;
         return;
     }
@@ -413,7 +414,7 @@ void SpecialDebugStack::ErrorDump(bool, bool FileOut)
         return;
     const int32_t code = DumpCode(active->ErrorStack[k - 1].Error);
     ShowIsamError(code);
-    if (code == 10070) {
+    if (code == ErrShortRead) {
         const IFDriverPtr first = active->ErrorStack[0].ErrorDriverPtr;
         if (isamDriverValid(first))
             fileBaseSS().EraseDat(QFile::decodeName((*first)->FileName + ".IX"));
@@ -441,8 +442,8 @@ QString IsamErrorText(int32_t code)
         return Sprachwahl(QString::fromUtf8(de), QString::fromUtf8(en));
     };
     QString lines[6];
-    lines[0] = code == 10140 ? t("Datenbankzugriff verweigert!", "No data access!")
-                             : t("Fehlercode: ", "errorcode: ") + QString::number(code);
+    lines[0] = code == ErrFileAccess ? t("Datenbankzugriff verweigert!", "No data access!")
+                                     : t("Fehlercode: ", "errorcode: ") + QString::number(code);
     lines[1] = t("Das Programm wird abgebrochen. ", "The program will be cancled. ");
     switch (code) {
     case 91:
@@ -452,8 +453,8 @@ QString IsamErrorText(int32_t code)
                      "Possible error correction:Increase FILES in ");
         lines[4] = t("in der Datei CONFIG.SYS auf 100.", "the file CONFIG.SYS to 100.");
         break;
-    case 10140:
-    case 10141:
+    case ErrFileAccess:
+    case ErrFileAccessAlias:
         lines[2] = t("Mögliche Ursachen: Programmpfad zu lang (>250) oder Vista-Zugriffsschutz "
                      "oder Schreibschutz auf Datei oder anderes VEM-Programm aktiv.",
                      "Possible error cause: KORVEL always activ.");
@@ -464,14 +465,14 @@ QString IsamErrorText(int32_t code)
                      "VEM-Programm beenden!",
                      "");
         break;
-    case 10075:
+    case ErrShortWrite:
         lines[2] = t("Mögliche Fehlerursache: Zu wenig Plattenspeicher.",
                      "Possible error cause: Not enough disk space.");
         lines[3] = t("Mögliche Fehlerbehebung: Erh”hen Sie den freien",
                      "Possible error correction: Increase free space");
         lines[4] = t("Festplattenspeicher.", "on hard disk.");
         break;
-    case 10070:
+    case ErrShortRead:
         lines[2] = t("Mögliche Fehlerursache: Indexdatei defekt.",
                      "Possible error cause: incorrect index file.");
         lines[3] = t("Mögliche Fehlerbehebung: Tritt dieser Fehler nach",
@@ -485,7 +486,7 @@ QString IsamErrorText(int32_t code)
                    QStringLiteral("Tritt der Fehler dann immer noch auf, nehmen Sie bitte mit "
                                   "der Hotline Kontakt auf.");
         break;
-    case 10465:
+    case ErrSaveFilePresent:
         lines[2] = t("Mögliche Fehlerursache: Reorg. fehlgeschlagen.",
                      "Possible error cause: Reorganisation failure.");
         lines[3] = t("Mögliche Fehlerbehebung: Tritt gleicher Fehler",

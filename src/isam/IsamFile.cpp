@@ -1,4 +1,5 @@
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include <QFile>
 #include <QString>
@@ -156,7 +157,7 @@ std::vector<QByteArray> variantsLocal(const QByteArray &name)
 bool ioError(int16_t function, int32_t winError)
 {
     isamCaptureDos(function, winError);
-    isamFail(winError == WinInvalidHandle ? 9904 : 10140);
+    isamFail(winError == WinInvalidHandle ? ErrInvalidHandle : ErrFileAccess);
     return false;
 }
 
@@ -170,13 +171,13 @@ bool ioErrno(int16_t function, int err)
 bool nameError(int16_t function, int32_t winError, bool create)
 {
     isamCaptureDos(function, winError);
-    int32_t nr = 10140;
+    int32_t nr = ErrFileAccess;
     if (winError == WinFileNotFound && !create)
-        nr = 9903;
+        nr = ErrFileNotFound;
     else if (winError == WinPathNotFound)
-        nr = 9900;
+        nr = ErrPathNotFound;
     else if (create && winError == WinTooManyOpenFiles)
-        nr = 9901;
+        nr = ErrTooManyOpenFiles;
     isamFail(nr);
     return false;
 }
@@ -544,18 +545,18 @@ bool IsamOpenFile(IsamFile &file, bool shared, bool readOnly, bool memoryMode)
     if (fd < 0) {
         const int32_t w = winErrorFromErrno(errno, path);
         isamCaptureDos(DosOpen, w);
-        isamFail(w == WinFileNotFound    ? 9903
-                 : w == WinPathNotFound  ? 9900
-                 : w == WinTooManyOpenFiles ? 9901
-                 : w == WinInvalidAccess ? 9908
-                                         : 10140);
+        isamFail(w == WinFileNotFound       ? ErrFileNotFound
+                 : w == WinPathNotFound     ? ErrPathNotFound
+                 : w == WinTooManyOpenFiles ? ErrTooManyOpenFiles
+                 : w == WinInvalidAccess    ? ErrInvalidAccess
+                                            : ErrFileAccess);
         return false;
     }
     int32_t w = 0;
     if (!takeShareLock(fd, !(shared || readOnly), w)) {
         ::close(fd);
         isamCaptureDos(DosOpen, w);
-        isamFail(10140);
+        isamFail(ErrFileAccess);
         return false;
     }
     file.handle = fd;
@@ -565,7 +566,7 @@ bool IsamOpenFile(IsamFile &file, bool shared, bool readOnly, bool memoryMode)
         ::close(fd);
         file.handle = IsamClosedHandle;
         isamCaptureDos(DosRead, w);
-        isamFail(10140);
+        isamFail(ErrFileAccess);
         return false;
     }
     return true;
@@ -663,7 +664,7 @@ bool IsamCopyFile(const QByteArray &source, const QByteArray &target, bool delet
 {
     auto fail = [](int32_t w) {
         FileDosError = w;
-        isamFail(10075);
+        isamFail(ErrShortWrite);
         return false;
     };
     const QByteArray from = resolveLocal(source);
@@ -821,7 +822,7 @@ bool IsamReadHere(IsamFile &file, void *buffer, int32_t length)
     if (!IsamReadHereCount(file, buffer, length, count))
         return false;
     if (count < length) {
-        isamFail(10070);
+        isamFail(ErrShortRead);
         return false;
     }
     return true;
@@ -874,7 +875,7 @@ bool IsamWriteHere(IsamFile &file, const void *buffer, int32_t length)
     if (!diskWrite(file, buffer, length, count, w))
         return ioError(DosWrite, w);
     if (count < length) {
-        isamFail(10075);
+        isamFail(ErrShortWrite);
         return false;
     }
     return true;
@@ -908,7 +909,7 @@ bool IsamFlushFile(IsamFile &file, bool refuseReopen, bool *reopened)
         return ioError(DosFlush, w);
     if (refuseReopen) {
         isamCaptureDos(DosFlush, w);
-        isamFail(10150);
+        isamFail(ErrFlushReopenRefused);
         return false;
     }
     const bool memoryMode = file.memoryMode;

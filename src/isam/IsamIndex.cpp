@@ -2,6 +2,7 @@
 
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,7 +161,7 @@ bool unpackItems(PageBuffer &b, const uint8_t *items, int count, int keyLen)
 bool damagedPage()
 {
     isamCaptureDos(DosRead, WinInvalidData);
-    isamFail(10140);
+    isamFail(ErrFileAccess);
     return false;
 }
 
@@ -169,7 +170,7 @@ bool takeHead(PageBuffer *&buffer)
 {
     PageBuffer *b = pool().head;
     if (!b) {
-        isamFail(10455);
+        isamFail(ErrNotStarted);
         return false;
     }
     if (b->dirty && b->owner && !IsamWritePage(*b))
@@ -185,7 +186,7 @@ bool readPageInto(FileBlock &block, int key, int32_t page, PageBuffer &b)
     const int64_t at = isamPageOffset(block, key, page);
     if (at < 0 || at + size > INT32_MAX) {
         isamCaptureDos(DosSeek, WinInvalidParameter);
-        isamFail(10140);
+        isamFail(ErrFileAccess);
         return false;
     }
     std::vector<uint8_t> bytes(size_t(std::max(size, 6)));
@@ -220,9 +221,9 @@ bool appendJournal(FileBlock &block, const void *bytes, int32_t length)
 bool journalFailed()
 {
     if (IsamSuccess)
-        isamFail(10180);
-    else if (IsamErrorNr != 10180)
-        IsamErrorNr = 10180;
+        isamFail(ErrJournalReplay);
+    else if (IsamErrorNr != ErrJournalReplay)
+        IsamErrorNr = ErrJournalReplay;
     return false;
 }
 
@@ -299,7 +300,7 @@ int64_t isamPageOffset(const FileBlock &block, int key, int32_t page)
 bool IsamFetchPage(FileBlock &block, int key, int32_t page, PageBuffer *&buffer)
 {
     if (!pool().head) {
-        isamFail(10455);
+        isamFail(ErrNotStarted);
         return false;
     }
     PageBuffer *b = hashFind(block, key, page);
@@ -373,7 +374,7 @@ bool IsamWritePage(PageBuffer &buffer)
     const int64_t at = isamPageOffset(block, buffer.keyNr, buffer.pageNr);
     if (at < 0 || at + int64_t(bytes.size()) > INT32_MAX) {
         isamCaptureDos(DosSeek, WinInvalidParameter);
-        isamFail(10140);
+        isamFail(ErrFileAccess);
         return false;
     }
     return IsamWriteAt(block.ixFile, int32_t(at), int32_t(bytes.size()), bytes.data());
@@ -517,7 +518,7 @@ bool isamJournalTruncate(FileBlock &block)
 bool IsamRollback(FileBlock &block)
 {
     if (block.readOnly) {
-        isamFail(10430);
+        isamFail(ErrReadOnlyJournal);
         return false;
     }
     IsamForgetPages(block);

@@ -3,6 +3,7 @@
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ using KeyBytes = uint8_t[IsamMaxKeyLen + 1];
 bool treeDamaged()
 {
     isamCaptureDos(DosRead, WinInvalidData);
-    return isamFailed(10140);
+    return isamFailed(ErrFileAccess);
 }
 
 void toKey(const QByteArray &in, uint8_t *out)
@@ -151,7 +152,8 @@ bool saveModeCommit(FileBlock &b)
 
 bool softFailure()
 {
-    return IsamErrorNr == 10125 || IsamErrorNr == 10220 || IsamErrorNr == 10230;
+    return IsamErrorNr == ErrKeyTooLong || IsamErrorNr == ErrDeleteKeyNotFound ||
+           IsamErrorNr == ErrDuplicateKey;
 }
 
 // Runs a change of an index; in save mode it is written at once and rolled back on failure.
@@ -262,7 +264,7 @@ bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         h.pathValid = true;
     } else if (!h.pathValid) {
         if (!h.reFind)
-            return isamFailed(10255);
+            return isamFailed(ErrNextWithoutPath);
         if (searchPath(b, k, key, ref, nullptr) == Search::Failed)
             return false;
     }
@@ -300,7 +302,7 @@ bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
     }
     h.pathDepth = 0;
     h.pathValid = true;
-    return isamFailed(10250);
+    return isamFailed(ErrEndOfIndex);
 }
 
 bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
@@ -310,7 +312,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         h.pathValid = true;
     } else if (!h.pathValid) {
         if (!h.reFind)
-            return isamFailed(10265);
+            return isamFailed(ErrPrevWithoutPath);
         const Search s = searchPath(b, k, key, ref, nullptr);
         if (s == Search::Failed)
             return false;
@@ -318,7 +320,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
             // The entry is gone: the greatest one below it.
             if (h.pathDepth > 0)
                 return deliverPath(b, k, ref, key);
-            return isamFailed(10260);
+            return isamFailed(ErrBeginningOfIndex);
         }
     }
     int32_t page = h.root;
@@ -343,7 +345,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         return deliverPath(b, k, ref, key);
     h.pathDepth = 0;
     h.pathValid = true;
-    return isamFailed(10260);
+    return isamFailed(ErrBeginningOfIndex);
 }
 
 // The first entry >= (key, ref); false with status 10250 when there is none.
@@ -361,7 +363,8 @@ bool searchFrom(FileBlock &b, int k, int32_t ref, uint8_t *key, int32_t &refOut)
 
 bool notFoundOrEnd()
 {
-    return IsamErrorNr == 0 || (IsamErrorNr >= 10200 && IsamErrorNr <= 10299);
+    return IsamErrorNr == 0 ||
+           (IsamErrorNr >= NotFoundCodesFirst && IsamErrorNr <= NotFoundCodesLast);
 }
 
 bool findKey(FileBlock &b, int k, int32_t &ref, const uint8_t *key)
@@ -388,7 +391,7 @@ bool findKey(FileBlock &b, int k, int32_t &ref, const uint8_t *key)
             return false;
         }
     }
-    return isamFailed(10200);
+    return isamFailed(ErrKeyNotFound);
 }
 
 bool searchKey(FileBlock &b, int k, int32_t &ref, uint8_t *key)
@@ -396,7 +399,7 @@ bool searchKey(FileBlock &b, int k, int32_t &ref, uint8_t *key)
     if (searchFrom(b, k, 0, key, ref))
         return true;
     if (notFoundOrEnd())
-        return isamFailed(10210);
+        return isamFailed(ErrNoKeyAtOrAfter);
     return false;
 }
 
@@ -474,7 +477,7 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
             return false;
         int hi = 0, mid = 0;
         if (searchPage(*p, h, key, ref, hi, mid))
-            return isamFailed(10230);
+            return isamFailed(ErrDuplicateKey);
         lv[depth++] = {page, hi};
         page = childAt(*p, hi);
     }
@@ -686,7 +689,7 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
         page = childAt(*p, hi);
     }
     if (foundLevel < 0)
-        return isamFailed(10220);
+        return isamFailed(ErrDeleteKeyNotFound);
 
     PageBuffer *leaf = nullptr;
     if (!fetch(b, k, lv[depth - 1].page, leaf) || !journalPage(b, *leaf))
@@ -754,9 +757,9 @@ bool IsamAddKey(FileBlock *block, int keyNr, int32_t refNr, const QByteArray &ke
 {
     KeyBytes k;
     toKey(key, k);
-    return change(block, keyNr, 10003, [&](FileBlock &b) {
+    return change(block, keyNr, ErrAddKeyRolledBack, [&](FileBlock &b) {
         if (k[0] > b.header(keyNr).keyLen)
-            return isamFailed(10125);
+            return isamFailed(ErrKeyTooLong);
         return addKey(b, keyNr, refNr, k);
     });
 }
@@ -765,7 +768,8 @@ bool IsamDeleteKey(FileBlock *block, int keyNr, int32_t refNr, const QByteArray 
 {
     KeyBytes k;
     toKey(key, k);
-    return change(block, keyNr, 10004, [&](FileBlock &b) { return deleteKey(b, keyNr, refNr, k); });
+    return change(block, keyNr, ErrDeleteKeyRolledBack,
+                  [&](FileBlock &b) { return deleteKey(b, keyNr, refNr, k); });
 }
 
 bool IsamDeleteAllKeys(FileBlock *block, int keyNr)
@@ -798,7 +802,7 @@ bool IsamDeleteAllKeys(FileBlock *block, int keyNr)
         const int16_t dosFunction = IsamDosFunction;
         const int32_t dosError = IsamDosError;
         if (IsamRollback(b)) {
-            isamFail(10005);
+            isamFail(ErrClearIndexRolledBack);
             IsamDosFunction = dosFunction;
             IsamDosError = dosError;
         }
@@ -849,12 +853,13 @@ bool IsamFindKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &
         if (s == Search::Found) {
             ok = deliverPath(b, keyNr, refNr, k);
         } else if (direction == 0) {
-            ok = isamFailed(10270);
+            ok = isamFailed(ErrKeyAndRefNotFound);
         } else if (direction > 0) {
             ok = stepNext(b, keyNr, refNr, k);
         } else {
             HeaderState &h = b.header(keyNr);
-            ok = h.pathDepth > 0 ? deliverPath(b, keyNr, refNr, k) : isamFailed(10260);
+            ok =
+                h.pathDepth > 0 ? deliverPath(b, keyNr, refNr, k) : isamFailed(ErrBeginningOfIndex);
         }
         if (ok)
             key = fromKey(k);
@@ -869,7 +874,7 @@ bool IsamSearchKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray
     return query(block, keyNr, [&](FileBlock &b) {
         int32_t ref = refNr;
         bool ok = searchFrom(b, keyNr, refNr, k, ref);
-        if (!ok && IsamErrorNr == 10250) {
+        if (!ok && IsamErrorNr == ErrEndOfIndex) {
             // Nothing at or after it: the last entry.
             IsamClearStatus();
             b.header(keyNr).pathDepth = 0;
@@ -930,11 +935,11 @@ bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
             if (i < 1) {
                 h.pathDepth = 0;
                 h.pathValid = true;
-                return isamFailed(10240);
+                return isamFailed(ErrNoGreaterKey);
             }
         }
         if (!searchKey(b, keyNr, refNr, k))
-            return notFoundOrEnd() ? isamFailed(10240) : false;
+            return notFoundOrEnd() ? isamFailed(ErrNoGreaterKey) : false;
         key = fromKey(k);
         return true;
     });
@@ -952,7 +957,7 @@ bool IsamPrevDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
             return false;
         IsamClearStatus();
         if (!stepPrev(b, keyNr, ref, probe))
-            return IsamErrorNr == 10260 ? isamFailed(10245) : false;
+            return IsamErrorNr == ErrBeginningOfIndex ? isamFailed(ErrNoSmallerKey) : false;
         refNr = ref;
         key = fromKey(probe);
         return true;
@@ -1005,9 +1010,9 @@ bool IsamGetApprRelPos(FileBlock *block, int keyNr, uint16_t &relPos, uint16_t s
     return query(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0)
-            return isamFailed(10425);
+            return isamFailed(ErrApprPosBadScale);
         if (h.root == 0)
-            return isamFailed(10285);
+            return isamFailed(ErrApprPosEmptyIndex);
         const int64_t m = h.pageItems;
         const int64_t f = m - m / 4;
         PageBuffer *p = nullptr;
@@ -1044,9 +1049,9 @@ bool IsamGetApprKeyAndRef(FileBlock *block, int keyNr, uint16_t relPos, uint16_t
     return query(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0 || relPos > scale)
-            return isamFailed(10420);
+            return isamFailed(ErrApprKeyBadScale);
         if (h.root == 0)
-            return isamFailed(10280);
+            return isamFailed(ErrApprKeyEmptyIndex);
         PageBuffer *p = nullptr;
         if (!fetch(b, keyNr, h.root, p))
             return false;

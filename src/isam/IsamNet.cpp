@@ -3,6 +3,7 @@
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -242,7 +243,7 @@ bool refresh(FileBlock &b, bool withOwnSlot)
     };
     if (withOwnSlot) {
         if (!lockOwnSlot(b))
-            return fail(10140);
+            return fail(ErrFileAccess);
         ownTaken = true;
     }
     bool marker = false;
@@ -262,7 +263,7 @@ bool refresh(FileBlock &b, bool withOwnSlot)
     IsamClearStatus();
     if (withOwnSlot) {
         if (!lockOtherSlots(b)) {
-            fail(10330);
+            fail(ErrTableLockTimeout);
             return undo();
         }
         othersTaken = true;
@@ -300,7 +301,7 @@ bool checkNotInterrupted(FileBlock &b)
     uint8_t inUse = 0;
     if (!IsamReadAt(b.datFile, offsetof(DataHeaderImage, inUse), 1, &inUse))
         return false;
-    return inUse == 0 || fail(10010);
+    return inUse == 0 || fail(ErrIndexUnusable);
 }
 
 bool lockBlock(FileBlock &b)
@@ -310,11 +311,11 @@ bool lockBlock(FileBlock &b)
     IsamNetState &n = *b.net;
     if (n.readLocked) {
         if (!unlockOwnSlot(b))
-            return fail(10340);
+            return fail(ErrTableUnlockFailed);
         n.readLocked = false;
     }
     if (!IsamLockRange(diaHandle(b), areaStart(), n.slotAreaSize, IsamNetLongWait, IsamNetStep))
-        return fail(10330);
+        return fail(ErrTableLockTimeout);
     bool ok = refresh(b, false);
     if (ok && b.saveMode)
         ok = isamJournalTruncate(b);
@@ -337,7 +338,7 @@ bool leaveExclusive(FileBlock &b)
     if (!b.readOnly && !writeBack(b))
         return false;
     if (!releaseArea(b))
-        return fail(10340);
+        return fail(ErrTableUnlockFailed);
     n.locked = false;
     if (IsamLockMode != 0)
         b.changed = false;
@@ -352,8 +353,8 @@ bool readLockBlock(FileBlock &b)
     if (n.locked && !leaveExclusive(b))
         return false;
     if (!refresh(b, true)) {
-        if (IsamErrorNr == 10140)
-            IsamErrorNr = 10332;
+        if (IsamErrorNr == ErrFileAccess)
+            IsamErrorNr = ErrReadLockFailed;
         return false;
     }
     n.readLocked = true;
@@ -369,7 +370,7 @@ bool unlockBlock(FileBlock &b)
         return leaveExclusive(b);
     if (n.readLocked) {
         if (!unlockOwnSlot(b))
-            return fail(10340);
+            return fail(ErrTableUnlockFailed);
         n.readLocked = false;
     }
     return true;
@@ -450,12 +451,12 @@ bool lockRec(FileBlock &b, int32_t refNr)
     if (inList(n, refNr))
         return true;
     if (!addToList(n, refNr))
-        return fail(10337);
+        return fail(ErrNoMemoryForRecordLocks);
     int32_t start = 0;
     if (!recordRange(b, refNr, start) ||
         !IsamLockRange(b.datFile.handle, start, 4, IsamNetShortWait, IsamNetStep)) {
         removeFromList(n, refNr);
-        return fail(10335);
+        return fail(ErrRecordLockTimeout);
     }
     return true;
 }
@@ -467,7 +468,7 @@ bool unlockRec(FileBlock &b, int32_t refNr)
     removeFromList(*b.net, refNr);
     int32_t start = 0;
     if (!recordRange(b, refNr, start) || !IsamUnlockRange(b.datFile.handle, start, 4))
-        return fail(10345);
+        return fail(ErrRecordUnlockFailed);
     return true;
 }
 
@@ -593,7 +594,7 @@ int IsamGetInternalDialogID(FileBlock *block)
 bool isamNetLockOpenByte(FileBlock &block)
 {
     if (!IsamLockRange(block.diaFile.handle, IsamOpenByte, 1, IsamNetLongWait, IsamNetStep))
-        return fail(10355);
+        return fail(ErrOpenByteTimeout);
     return true;
 }
 
@@ -602,7 +603,7 @@ bool isamNetReleaseOpenByte(FileBlock &block)
     if (IsamUnlockRange(block.diaFile.handle, IsamOpenByte, 1))
         return true;
     if (IsamSuccess)
-        isamFail(10342);
+        isamFail(ErrOpenByteReleaseFailed);
     return false;
 }
 
@@ -625,18 +626,18 @@ bool isamNetOpen(FileBlock &b, bool shared, bool allReadOnly)
     }
     const bool recover = b.diaFile.isOpen() && !isNew && !valid;
     if (b.readOnly && recover)
-        return fail(10440);
+        return fail(ErrDialogFileNeedsRecovery);
     const bool initialise = (isNew || recover) && !b.readOnly;
     if (initialise && shared) {
         if (!IsamLockRange(b.diaFile.handle, IsamPresenceProbeStart, IsamPresenceProbeLength, 0,
                            IsamNetStep))
-            return fail(10360);
+            return fail(ErrOtherStationPresent);
         IsamUnlockRange(b.diaFile.handle, IsamPresenceProbeStart, IsamPresenceProbeLength);
         IsamClearStatus();
     }
     auto *state = new (std::nothrow) IsamNetState;
     if (!state)
-        return fail(10356);
+        return fail(ErrNoMemoryForNetState);
     b.net.reset(state);
     IsamNetState &n = *state;
     n.allReadOnly = allReadOnly;
@@ -655,7 +656,7 @@ bool isamNetOpen(FileBlock &b, bool shared, bool allReadOnly)
         }
         if (!found) {
             b.net.reset();
-            return fail(10306);
+            return fail(ErrNoFreeStation);
         }
         IsamClearStatus();
     }
@@ -686,9 +687,9 @@ bool isamNetCloseLocks(FileBlock &block)
     if (!block.net)
         return true;
     if (!unlockAllRecs(block))
-        return fail(10323);
+        return fail(ErrRecordUnlockOnClose);
     if (!unlockBlock(block))
-        return fail(10322);
+        return fail(ErrTableUnlockOnClose);
     return true;
 }
 
@@ -699,7 +700,7 @@ bool isamNetCloseState(FileBlock &block)
     bool ok = true;
     if (block.net->station != 0 &&
         !IsamUnlockRange(block.diaFile.handle, IsamPresenceBase - block.net->station, 1)) {
-        isamFail(10341);
+        isamFail(ErrSlotReleaseFailed);
         ok = false;
     }
     block.net.reset();
@@ -730,8 +731,8 @@ bool isamNetCallRefresh(FileBlock &b)
     if (n.locked || n.readLocked || n.allReadOnly)
         return true;
     if (!refresh(b, true)) {
-        if (IsamErrorNr == 10140)
-            IsamErrorNr = 10399;
+        if (IsamErrorNr == ErrFileAccess)
+            IsamErrorNr = ErrRefreshOrMoveFailed;
         return false;
     }
     n.callLocked = true;
@@ -748,7 +749,7 @@ void isamNetEndCall(FileBlock &b)
     }
     b.net->callLocked = false;
     if (!unlockOwnSlot(b))
-        isamFail(10341);
+        isamFail(ErrSlotReleaseFailed);
 }
 
 } // namespace qdisam

@@ -4,6 +4,7 @@
 #include "isam/IsamEngine.h"
 #include "isam/IsamKeys.h"
 #include "isam/IsamVarRec.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +48,7 @@ bool writeWaiting()
     const int64_t at = int64_t(h.allocated + 1) * len;
     if (at + int64_t(s.waiting) * len > INT32_MAX) {
         isamCaptureDos(DosWrite, WinDiskFull);
-        return isamFailed(10140);
+        return isamFailed(ErrFileAccess);
     }
     if (!IsamWriteAt(b.datFile, int32_t(at), s.waiting * len, s.write.data()))
         return false;
@@ -69,7 +70,7 @@ bool allocate(std::vector<uint8_t> &v, size_t n)
     try {
         v.assign(n, 0);
     } catch (const std::bad_alloc &) {
-        return isamFailed(10411);
+        return isamFailed(ErrNoMemoryForReorgBuffers);
     }
     return true;
 }
@@ -103,7 +104,7 @@ bool progress(int keyNr, int32_t read, int32_t written, const void *record, int3
     if (!IsamRebuildProgress)
         return true;
     IsamRebuildProgress(keyNr, read, written, record, length);
-    return IsamSuccess || isamFailed(10460);
+    return IsamSuccess || isamFailed(ErrStoppedByProgress);
 }
 
 // Record buffers of the variable form: new = old + extra, or -extra when extra is negative.
@@ -205,7 +206,7 @@ bool BufNextLiveSlot(IsamFile &file, int32_t &slot)
             return false;
         int32_t first = 0;
         if (!BufReadAt(file, int32_t(slot * len), 4, &first)) {
-            if (IsamErrorNr == 10070)
+            if (IsamErrorNr == ErrShortRead)
                 IsamClearStatus();
             return false;
         }
@@ -233,17 +234,17 @@ bool BufReadVarRec(IsamFile &file, int32_t slotLen, int32_t &slot, uint8_t *buff
     for (;;) {
         if (++chained > maxSlots) {
             slot = h;
-            return isamFailed(10415);
+            return isamFailed(ErrVarRecChainDamaged);
         }
         if (!BufReadAt(file, int32_t(int64_t(s) * slotLen), slotLen, cb)) {
-            if (IsamErrorNr == 10070)
+            if (IsamErrorNr == ErrShortRead)
                 slot = h;
             return false;
         }
         const int32_t count = isamGet16(cb + slotLen - 6);
         if (count > (first ? slotLen - 6 : slotLen - 7) || (!first && cb[0] != 1)) {
             slot = h;
-            return isamFailed(10415);
+            return isamFailed(ErrVarRecChainDamaged);
         }
         if (fits && total + count <= size)
             std::memcpy(buffer + total, cb + (first ? 0 : 1), size_t(count));
@@ -258,7 +259,7 @@ bool BufReadVarRec(IsamFile &file, int32_t slotLen, int32_t &slot, uint8_t *buff
     }
     if (total == 0) {
         slot = h;
-        return isamFailed(10415);
+        return isamFailed(ErrVarRecChainDamaged);
     }
     length = total;
     if (fits)
@@ -317,20 +318,20 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
     const Names n = splitNames(name);
     const int32_t largest = variable ? 65520 : 65535;
     if (newLen > largest || oldLen > largest)
-        return isamFailed(10412);
+        return isamFailed(ErrRecordTooLong);
     if (IsamFileExists(n.sav) && IsamFileExists(n.dat))
-        return isamFailed(10465);
+        return isamFailed(ErrSaveFilePresent);
     IsamClearStatus();
     if (variable && !VarRecBufferEnsure(uint16_t(std::max(newLen, oldLen))))
-        return isamFailed(10411);
+        return isamFailed(ErrNoMemoryForReorgBuffers);
 
     // The data file becomes the save file.
     bool saveFromEarlier = false;
     IsamFile data;
     IsamSetFileName(data, n.dat);
     if (!IsamRenameFile(data, n.sav)) {
-        if (IsamErrorNr == 10140)
-            return isamFailed(10399);
+        if (IsamErrorNr == ErrFileAccess)
+            return isamFailed(ErrRefreshOrMoveFailed);
         if (IsamFileExists(n.sav)) {
             saveFromEarlier = true;
             IsamClearStatus();
@@ -341,7 +342,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (!IsamCopyFile(n.dat, n.sav, true))
                 return false;
         } else {
-            return isamFailed(10410);
+            return isamFailed(ErrNoWayToMoveDataFile);
         }
     }
 
@@ -396,7 +397,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (at > INT32_MAX)
                 break;
             if (!BufReadAt(save, int32_t(at), oldLen, oldRec.data())) {
-                if (IsamErrorNr != 10070)
+                if (IsamErrorNr != ErrShortRead)
                     return undo();
                 IsamClearStatus();
                 break;
@@ -407,7 +408,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             int32_t kept = newLen;
             const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
-                isamFailed(10475);
+                isamFailed(ErrKeepFuncFailed);
                 return undo();
             }
             if (keepIt) {
@@ -427,7 +428,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             bool fits = false;
             int32_t length = 0;
             if (!BufReadVarRec(save, oldLen, slot, oldRec.data(), oldSize, fits, length)) {
-                if (IsamErrorNr != 10415 && IsamErrorNr != 10070)
+                if (IsamErrorNr != ErrVarRecChainDamaged && IsamErrorNr != ErrShortRead)
                     return undo();
                 IsamClearStatus();
                 continue;
@@ -447,7 +448,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             int32_t kept = length;
             const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
             if (!IsamSuccess) {
-                isamFailed(10475);
+                isamFailed(ErrKeepFuncFailed);
                 return undo();
             }
             if (keepIt) {
@@ -502,7 +503,7 @@ bool dataFileConsistent(const QByteArray &dat, int32_t &slotLen)
     }
     IsamCloseFile(f);
     IsamClearStatus();
-    return ok || isamFailed(10215);
+    return ok || isamFailed(ErrDataHeaderInconsistent);
 }
 
 bool setKeysInHeader(const QByteArray &dat, int nrOfKeys)
@@ -539,9 +540,9 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     if (!dataFileConsistent(n.dat, slotLen))
         return false;
     if (slotLen > (variable ? 65520 : 65535))
-        return isamFailed(10412);
+        return isamFailed(ErrRecordTooLong);
     if (variable && !VarRecBufferEnsure(uint16_t(slotLen)))
-        return isamFailed(10411);
+        return isamFailed(ErrNoMemoryForReorgBuffers);
 
     // A new, empty index: created beside a scratch data file, which then goes.
     IsamDataExtension = "MSG";
@@ -591,7 +592,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     auto writeLog = [&](const QByteArray &key, int k, int32_t slot, int32_t length) {
         if (!log.isOpen()) {
             if (!IsamCreateFile(log, false))
-                return isamFailed(9500 + FileDosError);
+                return isamFailed(ErrLogWriteBase + FileDosError);
             logOpened = true;
         }
         QByteArray text = "Key:<" + key + ">" + " KeyNr: " + QByteArray::number(k) +
@@ -603,7 +604,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
             text += "\r\n\r\n";
         }
         if (!IsamWriteHere(log, text.constData(), int32_t(text.size())))
-            return isamFailed(9500 + FileDosError);
+            return isamFailed(ErrLogWriteBase + FileDosError);
         return true;
     };
 
@@ -626,7 +627,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
             } else {
                 bool fits = false;
                 if (!BufReadVarRec(block->datFile, slotLen, slot, rec.data(), size, fits, length)) {
-                    if (IsamErrorNr != 10415 && IsamErrorNr != 10070)
+                    if (IsamErrorNr != ErrVarRecChainDamaged && IsamErrorNr != ErrShortRead)
                         return undo();
                     IsamClearStatus();
                     continue;
@@ -646,13 +647,13 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
                 convert(rec.data(), length, 1, userData);
             const QByteArray key = cutKey(keyProc(rec.data(), length, k));
             if (!IsamSuccess) {
-                isamFailed(10470);
+                isamFailed(ErrKeyProcFailed);
                 return undo();
             }
             if (IsamAddKey(block, k, s, key)) {
                 ++added;
             } else {
-                if (IsamErrorNr != 10230)
+                if (IsamErrorNr != ErrDuplicateKey)
                     return undo();
                 IsamClearStatus();
                 if (!writeLog(key, k, s, length))
@@ -660,7 +661,8 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
                 if (removeClashing) {
                     for (int j = 1; j < k; ++j) {
                         const QByteArray earlier = cutKey(keyProc(rec.data(), length, j));
-                        if (!IsamDeleteKey(block, j, s, earlier) && IsamErrorNr != 10220)
+                        if (!IsamDeleteKey(block, j, s, earlier) &&
+                            IsamErrorNr != ErrDeleteKeyNotFound)
                             return undo();
                     }
                     IsamClearStatus();

@@ -2,6 +2,7 @@
 
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
+#include "isam/IsamStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +29,7 @@ bool allocBuffer(uint16_t size)
     c.bytes.reset();
     c.size = 0;
     if (!IsamGetMem(c.bytes, size))
-        return isamFailed(10040);
+        return isamFailed(ErrNoChainBuffer);
     c.size = size;
     return true;
 }
@@ -86,7 +87,7 @@ bool freeChain(FileBlock *block, int32_t s, int32_t keep = 0)
     while (s != 0) {
         if (int32_t(freed.size()) >= limit || s == keep ||
             std::find(freed.begin(), freed.end(), s) != freed.end())
-            return isamFailed(10415);
+            return isamFailed(ErrVarRecChainDamaged);
         if (!IsamGetRec(block, s, buf))
             return false;
         const int32_t next = isamGet32(buf + slotLen - 4);
@@ -104,7 +105,7 @@ bool enter(FileBlock *block, int flags)
     if (!isamEntry(block, flags))
         return false;
     if (chain().size < block->datSLen() || block->datSLen() < 8)
-        return isamFailed(10040);
+        return isamFailed(ErrNoChainBuffer);
     return true;
 }
 
@@ -240,7 +241,7 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
             bool read;
             if (first && tolerant) {
                 read = IsamGetRecUnderLock(block, s, buf);
-                if (!read && IsamErrorNr == 10205) {
+                if (!read && IsamErrorNr == ErrRecordLockedElsewhere) {
                     IsamClearStatus();
                     foreignLock = true;
                     read = true;
@@ -253,7 +254,7 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
             const int32_t capacity = first ? slotLen - 6 : slotLen - 7;
             const int32_t stored = isamGet16(buf + slotLen - 6);
             if (stored > capacity)
-                return isamFailed(10415);
+                return isamFailed(ErrVarRecChainDamaged);
             const int32_t c = std::min(stored, remaining);
             std::memcpy(out + delivered, buf + (first ? 0 : 1), size_t(c));
             delivered += c;
@@ -261,7 +262,7 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
             if (next == 0 || c == remaining)
                 return true;
             if (++chained > limit)
-                return isamFailed(10415);
+                return isamFailed(ErrVarRecChainDamaged);
             remaining -= c;
             s = next;
             first = false;
@@ -269,7 +270,7 @@ bool VarRecGet(FileBlock *block, int32_t refNr, void *buffer, int32_t &length, b
     });
     length = delivered;
     if (ok && foreignLock)
-        return isamFailed(10205);
+        return isamFailed(ErrRecordLockedElsewhere);
     return ok;
 }
 

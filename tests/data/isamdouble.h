@@ -4,6 +4,7 @@
 // numbered from 1); "<name>.IX" is created empty beside it. Keys come from the table's key
 // procedure; every call sets the status word as the engine does.
 #include "data/dbIsam.h"
+#include "isam/IsamStatus.h"
 
 #include <QFile>
 #include <QString>
@@ -92,7 +93,7 @@ public:
         initArgs = {mode, pageBuffers, openFiles};
         status = initFehler;
         if (openFiles <= 6)
-            status = 10451;
+            status = qdisam::ErrTooFewBuffersAsked;
         initialisiert = status == 0;
     }
     bool IFDExitIsam(QByteArray &name) override
@@ -101,7 +102,7 @@ public:
         for (auto &d : drivers)
             if (d->useCount > 0 || !d->p.IDDriverName.isEmpty()) {
                 name = d->p.IDDriverName;
-                status = 10150;
+                status = qdisam::ErrFlushReopenRefused;
                 return false;
             }
         initialisiert = false;
@@ -124,7 +125,7 @@ public:
                 QString::fromLatin1(d->p.IDDriverName.left(40))
                         .compare(QString::fromLatin1(name.left(40)), Qt::CaseInsensitive) == 0)
                 return d.get();
-        status = 12364;
+        status = qdisam::ErrNoDriverOfName;
         return nullptr;
     }
     qddata::IsamDriverInterface *newDriver() override
@@ -188,7 +189,7 @@ inline bool IsamDoubleDriver::InitEMS(const qddata::IsamDriverParams &params)
     if (eng.initEMSFehler) {
         eng.initEMSFehler = false;
         p.IDDriverName.clear();
-        fehler(10110);
+        fehler(qdisam::ErrDriveNotReady);
         return false;
     }
     const QString dat = QFile::decodeName(p.IDFileName) + QStringLiteral(".DAT");
@@ -263,7 +264,7 @@ inline void IsamDoubleDriver::stelle(const std::vector<Eintrag> &s, int i, bool 
 {
     eng.aufrufe << QStringLiteral("lies");
     if (i < 0 || i >= int(s.size())) {
-        fehler(10200);
+        fehler(qdisam::ErrKeyNotFound);
         return;
     }
     if (lesen)
@@ -280,7 +281,7 @@ inline void IsamDoubleDriver::IFDLastRec(int keyNr)
 inline void IsamDoubleDriver::schritt(int keyNr, int d)
 {
     if (eng.leseFehlerNach >= 0 && ++eng.gelesen >= eng.leseFehlerNach) {
-        fehler(10001);
+        fehler(qdisam::ErrAddRecRolledBack);
         return;
     }
     const auto s = sortiert(keyNr);
@@ -289,7 +290,7 @@ inline void IsamDoubleDriver::schritt(int keyNr, int d)
             stelle(s, i + d, true);
             return;
         }
-    fehler(10200);
+    fehler(qdisam::ErrKeyNotFound);
 }
 
 inline void IsamDoubleDriver::finde(int keyNr, const QByteArray &key, bool gleich)
@@ -300,7 +301,7 @@ inline void IsamDoubleDriver::finde(int keyNr, const QByteArray &key, bool gleic
             stelle(s, i, true);
             return;
         }
-    fehler(10270);
+    fehler(qdisam::ErrKeyAndRefNotFound);
 }
 
 inline void IsamDoubleDriver::IFDAddRec()
@@ -317,7 +318,7 @@ inline void IsamDoubleDriver::IFDAddRec()
 inline void IsamDoubleDriver::IFDChangeRec()
 {
     if (!recs.count(cur)) {
-        fehler(10230);
+        fehler(qdisam::ErrDuplicateKey);
         return;
     }
     recs[cur] = QByteArray(reinterpret_cast<const char *>(p.IDWorkBuffer), p.IDDatSLen);
@@ -328,7 +329,7 @@ inline void IsamDoubleDriver::IFDChangeRec()
 inline void IsamDoubleDriver::IFDDeleteRec(qddata::IFDPositions)
 {
     if (!recs.erase(cur)) {
-        fehler(10230);
+        fehler(qdisam::ErrDuplicateKey);
         return;
     }
     speichere();
@@ -358,7 +359,7 @@ inline int32_t IsamDoubleDriver::IFDUsedRecs()
 inline void IsamDoubleDriver::IFDGetRecByRefNr(int32_t ref)
 {
     if (!recs.count(ref)) {
-        fehler(10230);
+        fehler(qdisam::ErrDuplicateKey);
         return;
     }
     lade(ref);
@@ -374,7 +375,7 @@ inline void IsamDoubleDriver::IFDNextKey(int keyNr, int32_t &ref, QByteArray &ke
             ok();
             return;
         }
-    fehler(10250);
+    fehler(qdisam::ErrEndOfIndex);
 }
 
 inline void IsamDoubleDriver::IFDPrevKey(int keyNr, int32_t &ref, QByteArray &key)
@@ -387,7 +388,7 @@ inline void IsamDoubleDriver::IFDPrevKey(int keyNr, int32_t &ref, QByteArray &ke
             ok();
             return;
         }
-    fehler(10260);
+    fehler(qdisam::ErrBeginningOfIndex);
 }
 
 inline void IsamDoubleDriver::IFDFindKeyandRef(int keyNr, int32_t &ref, QByteArray &key, int)
@@ -397,7 +398,7 @@ inline void IsamDoubleDriver::IFDFindKeyandRef(int keyNr, int32_t &ref, QByteArr
             ok();
             return;
         }
-    fehler(10270);
+    fehler(qdisam::ErrKeyAndRefNotFound);
 }
 
 inline QByteArray IsamDoubleDriver::IFDBuildKeyWithNumber(int keyNr)

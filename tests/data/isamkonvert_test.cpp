@@ -5,6 +5,7 @@
 #include "isam/IFDEngineStart.h"
 #include "isam/IsamError.h"
 #include "isam/IsamTabellen.h"
+#include "isam/IsamStatus.h"
 #include "tablelayer.h"
 
 #include <QDir>
@@ -263,7 +264,7 @@ TEST_F(IsamKonvertTest, SharedTableLivesUntilItsLastClose)
     EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("VXTEST"), d);
     t.desc.closeTreiber(eTreiberIsam, t.tr, false, local);
     EXPECT_EQ(qddata::isamEngine()->IFDGetDriverByName("VXTEST"), nullptr);
-    EXPECT_EQ(qddata::isamEngine()->IFDStatus(), 12364);
+    EXPECT_EQ(qddata::isamEngine()->IFDStatus(), qdisam::ErrNoDriverOfName);
 }
 
 // An old setup table written by the engine: 250 records with autore 1...250 assigned by the

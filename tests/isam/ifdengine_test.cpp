@@ -4,6 +4,7 @@
 
 #include "base/IFDKey.h"
 #include "isam/IFDEngineStart.h"
+#include "isam/IsamStatus.h"
 
 #include <QProcess>
 
@@ -67,7 +68,7 @@ protected:
 TEST_F(UnitProcTest, StartChecksTheRingAndRefusesASecondStart)
 {
     IFDInitIsam(2, 160, 6);
-    EXPECT_EQ(stack.GetFirstError(), 28698);
+    EXPECT_EQ(stack.GetFirstError(), ErrRingTooSmall);
     EXPECT_EQ(IFDErrorClass, 5);
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(IFDIsamInitialized());
@@ -86,7 +87,7 @@ TEST_F(UnitProcTest, StartChecksTheRingAndRefusesASecondStart)
     EXPECT_EQ(stack.GetErrorFileName(), "IFDErr.Dmp");
 
     IFDInitIsam(2, 160, 32);
-    EXPECT_EQ(stack.GetFirstError(), 28744);
+    EXPECT_EQ(stack.GetFirstError(), ErrEngineStarted);
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(isamOpenFileRing()->size, 7);
 }
@@ -94,7 +95,7 @@ TEST_F(UnitProcTest, StartChecksTheRingAndRefusesASecondStart)
 TEST_F(UnitProcTest, CallsBeforeTheStartAndWhileAnotherRuns)
 {
     EXPECT_EQ(IFDGetDriverByName("LOG"), nullptr);
-    EXPECT_EQ(stack.GetFirstError(), 28675);
+    EXPECT_EQ(stack.GetFirstError(), ErrEngineNotStarted);
     EXPECT_EQ(stops, 1);
 
     IFDInitIsam(0, 16, 7);
@@ -102,7 +103,7 @@ TEST_F(UnitProcTest, CallsBeforeTheStartAndWhileAnotherRuns)
     DriverVar &log = make("LOG");
     IFDCallActive = true;
     EXPECT_EQ(IFDGetDriverByName("LOG"), nullptr);
-    EXPECT_EQ(stack.GetFirstError(), 28770);
+    EXPECT_EQ(stack.GetFirstError(), ErrCallRunning);
     EXPECT_EQ(IFDErrorClass, 1);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(IFDGetDriverByName("LOG"), log.ptr());
@@ -121,7 +122,7 @@ TEST_F(UnitProcTest, DriverByNameIgnoresCase)
 
     EXPECT_EQ(IFDGetDriverByName("KEINER"), nullptr);
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(stack.GetFirstError(), 12364);
+    EXPECT_EQ(stack.GetFirstError(), ErrNoDriverOfName);
     EXPECT_EQ(IFDGetUserErrorClass(), 2);
     EXPECT_EQ(stops, 0);
 }
@@ -135,7 +136,7 @@ TEST_F(UnitProcTest, StopIsRefusedWhileDriversAreRegistered)
 
     QByteArray name = "x";
     IFDExitIsam(name);
-    EXPECT_EQ(stack.GetFirstError(), 28724);
+    EXPECT_EQ(stack.GetFirstError(), ErrDriversRegistered);
     EXPECT_EQ(name, "LOG");
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(IFDIsamInitialized());
@@ -216,19 +217,20 @@ TEST_F(UnitProcTest, UserErrorClassOfTheFirstEntry)
     {
         int32_t code;
         uint8_t expected;
-    } cases[] = {{10230, 3}, {12309, 4}, {12289, 5}, {12372, 6}, {12373, 7},
-                 {12323, 8}, {12328, 8}, {12353, 9}, {10210, 2}};
+    } cases[] = {{ErrDuplicateKey, 3},   {ErrRecordChangedElsewhere, 4}, {ErrRecordDeleted, 5},
+                 {ErrMasterMissing, 6},  {ErrMasterLocked, 7},           {ErrFilesMissing, 8},
+                 {ErrCreateDeclined, 8}, {ErrDependentsExist, 9},        {ErrNoKeyAtOrAfter, 2}};
     stack.InitErrorEnv();
     EXPECT_EQ(IFDGetUserErrorClass(), 0);
     for (const auto &c : cases) {
         stack.InitErrorEnv();
         stack.PushError(nullptr, -1, c.code, 0, 0, 1);
-        stack.PushError(nullptr, -1, 12364, 0, 0, 2);
+        stack.PushError(nullptr, -1, ErrNoDriverOfName, 0, 0, 2);
         EXPECT_EQ(IFDGetUserErrorClass(), c.expected) << c.code;
     }
     stack.InitErrorEnv();
-    stack.PushError(nullptr, -1, 10230, 0, 0, 1);
-    stack.PushError(nullptr, -1, 24606, 0, 0, 2);
+    stack.PushError(nullptr, -1, ErrDuplicateKey, 0, 0, 1);
+    stack.PushError(nullptr, -1, ErrRingFull, 0, 0, 2);
     EXPECT_EQ(IFDGetUserErrorClass(), 1);
     stack.InitErrorEnv();
 }

@@ -3,6 +3,7 @@
 #include "drivertest.h"
 
 #include "isam/IsamNet.h"
+#include "isam/IsamStatus.h"
 
 #include "station.h"
 
@@ -55,7 +56,7 @@ TEST_F(LockTest, RecordLockTriesTheLastEighthThenAsks)
     sleeps.clear();
 
     EXPECT_EQ(v->biLockRec(2), 2);
-    EXPECT_EQ(IsamErrorNr, 10335);
+    EXPECT_EQ(IsamErrorNr, ErrRecordLockTimeout);
     EXPECT_EQ(asked, std::vector<IFDUserMsgType>{IULockRec});
     EXPECT_EQ(waitsOf(30), 4);
     EXPECT_EQ(waitsOf(90), 0);
@@ -159,7 +160,7 @@ TEST_F(LockTest, DriveAndPathFailuresAskAfterOneShortWait)
     recordQuestions(p, false);
     sleeps.clear();
     EXPECT_EQ(p->biOpenFileBlock(), 2);
-    EXPECT_EQ(IsamErrorNr, 9900);
+    EXPECT_EQ(IsamErrorNr, ErrPathNotFound);
     EXPECT_EQ(asked, std::vector<IFDUserMsgType>{IUNoPathOrDriveNotReady});
     EXPECT_EQ(sleeps, std::vector<int>{30});
 
@@ -168,7 +169,7 @@ TEST_F(LockTest, DriveAndPathFailuresAskAfterOneShortWait)
     sleeps.clear();
     recordQuestions(p, true);
     LockRetryCount = 0;
-    isamFail(10110);
+    isamFail(ErrDriveNotReady);
     EXPECT_TRUE(p->IsLockError());
     EXPECT_EQ(asked, std::vector<IFDUserMsgType>{IUDriveNotReady});
     EXPECT_EQ(sleeps, std::vector<int>{30});
@@ -271,7 +272,7 @@ TEST_F(LockTest, WritesPutBackTheCallersLocks)
     EXPECT_EQ(rec, 0);
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
-    EXPECT_EQ(e.Error, 10335);
+    EXPECT_EQ(e.Error, ErrRecordLockTimeout);
     EXPECT_EQ(e.UsedRefNr, 1);
     EXPECT_EQ(IFDErrorClass, 2);
     EXPECT_FALSE(v->LockIsLeft());

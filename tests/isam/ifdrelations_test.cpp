@@ -4,6 +4,7 @@
 
 #include "base/IFDKey.h"
 #include "isam/IFDRelations.h"
+#include "isam/IsamStatus.h"
 
 using namespace qdisam;
 using namespace isamtest;
@@ -97,10 +98,10 @@ TEST_F(RelationTest, AutomaticNumberKeyMustEndWithTheNumber)
         uint16_t keyNr;
         int32_t *field;
         int32_t code;
-    } refused[] = {{3, &field(m, 4), 28726},
-                   {6, &field(m, 4), 28721},
-                   {1, &outside, 28711},
-                   {4, &field(m, 4), 28726}};
+    } refused[] = {{3, &field(m, 4), ErrAutoFieldNotAtKeyEnd},
+                   {6, &field(m, 4), ErrAutoKeyUndefined},
+                   {1, &outside, ErrFieldOutsideBuffer},
+                   {4, &field(m, 4), ErrAutoFieldNotAtKeyEnd}};
     for (const auto &c : refused) {
         stack.InitErrorEnv();
         m->SetAutoKeyPrim(c.keyNr, *c.field);
@@ -117,17 +118,18 @@ TEST_F(RelationTest, DeclarationChecksInOrder)
     DriverVar &d = table("DEP");
     IFDriverLow *none = nullptr;
 
-    EXPECT_EQ(relate(d, &none, 8), 24607);
-    EXPECT_EQ(relate(d, d.ptr(), 8), 28734);
-    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 6), 28759);
-    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 4), 28758);
+    EXPECT_EQ(relate(d, &none, 8), ErrInvalidDriver);
+    EXPECT_EQ(relate(d, d.ptr(), 8), ErrSelfRelation);
+    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 6), ErrMasterKeyUndefined);
+    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 4), ErrMasterKeyAllowsDups);
     m->CheckDepExOnDelete = true;
-    EXPECT_EQ(relate(d, m.ptr(), 8, 0), 28750);
+    EXPECT_EQ(relate(d, m.ptr(), 8, 0), ErrNoDerivedKeyNr);
     m->CheckDepExOnDelete = false;
-    EXPECT_EQ(relate(d, m.ptr(), 8, 4), 28729);
-    EXPECT_EQ(relate(d, m.ptr(), 12, 5), 28729); // key 5 begins with the field at 8
-    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 2), 28753);
-    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 3), 28753);
+    EXPECT_EQ(relate(d, m.ptr(), 8, 4), ErrLinkFieldNotAtKeyStart);
+    EXPECT_EQ(relate(d, m.ptr(), 12, 5),
+              ErrLinkFieldNotAtKeyStart); // key 5 begins with the field at 8
+    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 2), ErrMasterKeyNotNumber);
+    EXPECT_EQ(relate(d, m.ptr(), 8, 0, true, 3), ErrMasterKeyNotNumber);
     EXPECT_EQ(descriptors(d), 0);
 
     ASSERT_EQ(relate(d, m.ptr(), 8, 5), 0);
@@ -141,9 +143,9 @@ TEST_F(RelationTest, DeclarationChecksInOrder)
     EXPECT_TRUE(r->AutomaticLink);
     EXPECT_EQ(r->LinkOptionByte, 0);
 
-    EXPECT_EQ(relate(d, m.ptr(), 12), 28719);
-    EXPECT_EQ(relate(d, m2.ptr(), 8), 28768);
-    EXPECT_EQ(relate(d, m2.ptr(), 12, 5), 28769);
+    EXPECT_EQ(relate(d, m.ptr(), 12), ErrRelationExists);
+    EXPECT_EQ(relate(d, m2.ptr(), 8), ErrLinkFieldTaken);
+    EXPECT_EQ(relate(d, m2.ptr(), 12, 5), ErrDerivedKeyTaken);
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
     EXPECT_EQ(e.SubNr, 9);
@@ -152,7 +154,7 @@ TEST_F(RelationTest, DeclarationChecksInOrder)
     int32_t outside = 0;
     stack.InitErrorEnv();
     d->SetRelationDriverPrim(m2.ptr(), 1, outside, 0, false);
-    EXPECT_EQ(stack.GetFirstError(), 28711);
+    EXPECT_EQ(stack.GetFirstError(), ErrFieldOutsideBuffer);
     EXPECT_EQ(relate(d, m2.ptr(), 12), 0);
     EXPECT_EQ(descriptors(d), 2);
 }
@@ -166,7 +168,7 @@ TEST_F(RelationTest, DriverReachedTwiceThroughAutomaticLinksIsRefused)
 
     // A to B and back.
     ASSERT_EQ(relate(a, b.ptr(), 8), 0);
-    EXPECT_EQ(relate(b, a.ptr(), 8), 28720);
+    EXPECT_EQ(relate(b, a.ptr(), 8), ErrDoubleAutoLink);
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
     EXPECT_EQ(e.SubNr, 13);
@@ -180,7 +182,7 @@ TEST_F(RelationTest, DriverReachedTwiceThroughAutomaticLinksIsRefused)
     // The diamond A to B and C, both to D.
     ASSERT_EQ(relate(a, c.ptr(), 12), 0);
     ASSERT_EQ(relate(b, dd.ptr(), 8), 0);
-    EXPECT_EQ(relate(c, dd.ptr(), 8), 28720);
+    EXPECT_EQ(relate(c, dd.ptr(), 8), ErrDoubleAutoLink);
     EXPECT_EQ(c->FindRelationDescrInList(dd.ptr()), nullptr);
     EXPECT_EQ(relate(c, dd.ptr(), 8, 0, false), 0);
 
@@ -206,13 +208,13 @@ TEST_F(RelationTest, DriverReachedTwiceThroughAutomaticLinksIsRefused)
     // A master with dependents stays; removing a relation that does not exist is refused.
     stack.InitErrorEnv();
     EXPECT_FALSE(dd->Destroy());
-    EXPECT_EQ(stack.GetFirstError(), 28723);
+    EXPECT_EQ(stack.GetFirstError(), ErrDriverIsRelated);
     stack.InitErrorEnv();
     a->RemoveRelationDriverPrim(dd.ptr());
-    EXPECT_EQ(stack.GetFirstError(), 12338);
+    EXPECT_EQ(stack.GetFirstError(), ErrNoRelationDescr);
     stack.InitErrorEnv();
     EXPECT_EQ(a->CheckAndFindRelationDescrInList(dd.ptr()), nullptr);
-    EXPECT_EQ(stack.GetFirstError(), 12338);
+    EXPECT_EQ(stack.GetFirstError(), ErrNoRelationDescr);
     b->RemoveRelationDriverPrim(dd.ptr());
     c->RemoveRelationDriverPrim(dd.ptr());
     stack.InitErrorEnv();
@@ -261,7 +263,7 @@ TEST_F(RelationTest, LinksAreCheckedAgainstTheMasterTable)
         if (!c.ok) {
             ErrorEntry e;
             stack.GetErrorEntry(1, e);
-            EXPECT_EQ(e.Error, 12372);
+            EXPECT_EQ(e.Error, ErrMasterMissing);
             EXPECT_EQ(e.SubNr, 2);
             EXPECT_EQ(e.ErrorDriverPtr, m.ptr());
             EXPECT_EQ(IFDErrorClass, 1);

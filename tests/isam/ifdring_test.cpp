@@ -1,6 +1,7 @@
 // The open-file ring: handles per table, room made by closing the least recently used table
 // without locks, and the repairs on open.
 #include "drivertest.h"
+#include "isam/IsamStatus.h"
 
 #include <filesystem>
 
@@ -105,7 +106,7 @@ TEST_F(RingTest, TablesHoldingLocksAreNotClosed)
 
     stack.InitErrorEnv();
     EXPECT_FALSE(c->OpenIFD(false));
-    EXPECT_EQ(stack.GetFirstError(), 24606);
+    EXPECT_EQ(stack.GetFirstError(), ErrRingFull);
     EXPECT_EQ(IFDErrorClass, 4);
     EXPECT_NE(a->FileBlockPtr, nullptr);
     EXPECT_NE(b->FileBlockPtr, nullptr);
@@ -214,7 +215,7 @@ TEST_F(RingTest, DefectiveIndexIsRebuiltWhenTheCallbackAgrees)
         v->ReadOnly = true;
         stack.InitErrorEnv();
         EXPECT_FALSE(v->OpenIFD(false));
-        EXPECT_EQ(stack.GetFirstError(), 16478);
+        EXPECT_EQ(stack.GetFirstError(), ErrReadOnlyIndexDefect);
         EXPECT_TRUE(asked.empty());
         v->ReadOnly = false;
 
@@ -223,7 +224,7 @@ TEST_F(RingTest, DefectiveIndexIsRebuiltWhenTheCallbackAgrees)
         EXPECT_FALSE(v->OpenIFD(false));
         ErrorEntry e;
         stack.GetErrorEntry(1, e);
-        EXPECT_TRUE(e.Error == 10010 || e.Error == 10120) << e.Error;
+        EXPECT_TRUE(e.Error == ErrIndexUnusable || e.Error == ErrPageSizeMismatch) << e.Error;
         EXPECT_EQ(e.ErrorClass, 4);
         EXPECT_EQ(asked, std::vector<IFDUserMsgType>{IUIndexDefect});
         EXPECT_EQ(v->FileBlockPtr, nullptr);
@@ -257,14 +258,14 @@ TEST_F(RingTest, MissingDataFileIsCreatedOnlyWhenAsked)
     v->CreateOnFail = false;
     stack.InitErrorEnv();
     EXPECT_FALSE(v->OpenIFD(false));
-    EXPECT_EQ(stack.GetFirstError(), 12323);
+    EXPECT_EQ(stack.GetFirstError(), ErrFilesMissing);
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(QFile::exists(path("neu.DAT")));
 
     v->CreateOnFail = true;
     stack.InitErrorEnv();
     EXPECT_FALSE(v->OpenIFD(false));
-    EXPECT_EQ(stack.GetFirstError(), 12328);
+    EXPECT_EQ(stack.GetFirstError(), ErrCreateDeclined);
     EXPECT_EQ(asked, std::vector<IFDUserMsgType>{IUFileNotExist});
     EXPECT_FALSE(QFile::exists(path("neu.DAT")));
     EXPECT_EQ(isamOpenFileRing()->handlesInUse, 0);

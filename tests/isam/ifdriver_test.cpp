@@ -3,6 +3,7 @@
 
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 
 #include "base/IFDKey.h"
 #include "base/Programm.h"
@@ -140,7 +141,7 @@ TEST_F(IFDriverTest, AddWithDuplicateSecondKeyLeavesNothingBehind)
     fill(t, "B", "X");
     t->IFDAddRec();
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 10230);
+    EXPECT_EQ(firstError().Error, ErrDuplicateKey);
     EXPECT_EQ(firstError().UsedKeyNr, 2);
     EXPECT_EQ(t->IFDGetWorkRefNr(), -1);
     EXPECT_EQ(t->IFDUsedRecs(), 1);
@@ -162,7 +163,7 @@ TEST_F(IFDriverTest, AddRefusesAWorkImageThatIsNotLive)
     fill(t, "A", "X");
     t->WorkBuffer[0] = 1;
     EXPECT_THROW(t->IFDAddRec(), EDBError);
-    EXPECT_EQ(firstError().Error, 28689);
+    EXPECT_EQ(firstError().Error, ErrAddImageNotLive);
     EXPECT_EQ(t->IFDUsedRecs(), 0);
 }
 
@@ -179,7 +180,7 @@ TEST_F(IFDriverTest, ChangeWithDuplicateKeyPutsTheChangedKeysBack)
     fill(t, "C", "Y", 'c'); // key 1 changes first, then key 2 meets B's entry
     t->IFDChangeRec();
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 10230);
+    EXPECT_EQ(firstError().Error, ErrDuplicateKey);
     EXPECT_TRUE(t->IFDKeyExists(1, 1, key("A")));
     EXPECT_FALSE(t->IFDKeyExists(1, 0, key("C")));
     EXPECT_EQ(t->IFDUsedKeys(1), 2);
@@ -256,9 +257,9 @@ TEST_F(IFDriverTest, AutomaticNumbersContinueAfterTheLargestAndRespectTheInitial
     EXPECT_EQ(t->WorkBuffer[4], 'E');
 
     EXPECT_THROW(t->IFDSetAutoValues(3, 0, 1), EDBError);
-    EXPECT_EQ(firstError().Error, 28746);
+    EXPECT_EQ(firstError().Error, ErrInitValueNotPositive);
     EXPECT_THROW(t->IFDSetAutoValues(2, 1, 1), EDBError);
-    EXPECT_EQ(firstError().Error, 28745);
+    EXPECT_EQ(firstError().Error, ErrNotAutoKey);
 }
 
 TEST_F(IFDriverTest, CreateAutoKeyCases)
@@ -284,10 +285,10 @@ TEST_F(IFDriverTest, CreateAutoKeyCases)
     t->IFDAddKey(3, 4, QByteArray("R") + IFDLongToKey(INT_MAX));
     n = 0;
     EXPECT_THROW(t->IFDCreateAutoKey(3, "R", &n, 1, 1), EDBError);
-    EXPECT_EQ(firstError().Error, 24592);
+    EXPECT_EQ(firstError().Error, ErrAutoNumberFailed);
     EXPECT_EQ(n, 0);
     EXPECT_THROW(t->IFDCreateAutoKey(3, "R", &n, 1, 0), EDBError);
-    EXPECT_EQ(firstError().Error, 28747);
+    EXPECT_EQ(firstError().Error, ErrIncValueNotPositive);
 }
 
 TEST_F(IFDriverTest, DeleteWithPositions)
@@ -307,7 +308,7 @@ TEST_F(IFDriverTest, DeleteWithPositions)
     // The last one in key order: end of index, no current record.
     t->IFDDeleteRec(IPNextRec);
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 10250);
+    EXPECT_EQ(firstError().Error, ErrEndOfIndex);
     EXPECT_EQ(t->IFDGetWorkRefNr(), -1);
     EXPECT_EQ(t->IFDUsedKeys(1), 1);
 
@@ -322,7 +323,7 @@ TEST_F(IFDriverTest, DeleteWithPositions)
     t->IFDAddRec();
     t->WorkBuffer[30] = 'x';
     EXPECT_THROW(t->IFDDeleteRec(IPNone), EDBError);
-    EXPECT_EQ(firstError().Error, 28752);
+    EXPECT_EQ(firstError().Error, ErrDeleteImageChanged);
     EXPECT_EQ(t->IFDUsedRecs(), 1);
 }
 
@@ -383,7 +384,7 @@ TEST_F(IFDriverTest, StepsByKeyAndAcrossKeys)
     const QByteArray before = work(t);
     t->IFDNextRec(1);
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 10250);
+    EXPECT_EQ(firstError().Error, ErrEndOfIndex);
     EXPECT_EQ(work(t), before);
     EXPECT_EQ(t->IFDGetWorkRefNr(), 4);
 
@@ -450,7 +451,7 @@ TEST_F(IFDriverTest, WalkGoesOnAfterTheRingClosedTheTable)
         EXPECT_EQ(walked->FileBlockPtr, nullptr);
         walked->IFDNextRec(2);
     }
-    EXPECT_EQ(firstError().Error, 10250);
+    EXPECT_EQ(firstError().Error, ErrEndOfIndex);
     EXPECT_EQ(seen, "ABCDE");
 }
 
@@ -484,7 +485,7 @@ TEST_F(IFDriverTest, SlotOrderReads)
 {
     Table &t = open("ADR", "adr");
     t->IFDGetFirstSequRec();
-    EXPECT_EQ(firstError().Error, 12357);
+    EXPECT_EQ(firstError().Error, ErrNoSequentialRecord);
     for (const char *k : {"A", "B", "C", "D"}) {
         fill(t, k, k);
         t->IFDAddRec();
@@ -499,13 +500,13 @@ TEST_F(IFDriverTest, SlotOrderReads)
     t->IFDGetNextSequRec();
     EXPECT_EQ(t->IFDGetWorkRefNr(), 4);
     t->IFDGetNextSequRec();
-    EXPECT_EQ(firstError().Error, 12357);
+    EXPECT_EQ(firstError().Error, ErrNoSequentialRecord);
     t->IFDGetLastSequRec();
     EXPECT_EQ(t->IFDGetWorkRefNr(), 4);
     t->IFDGetPrevSequRec();
     EXPECT_EQ(t->IFDGetWorkRefNr(), 3);
     t->IFDGetPrevSequRec();
-    EXPECT_EQ(firstError().Error, 12357);
+    EXPECT_EQ(firstError().Error, ErrNoSequentialRecord);
 
     // Forward from the last slot, or from beyond the end, includes the last slot.
     const struct
@@ -520,7 +521,7 @@ TEST_F(IFDriverTest, SlotOrderReads)
             EXPECT_EQ(IFDErrorClass, 0) << c.ref << " " << c.nfsd;
             EXPECT_EQ(t->IFDGetWorkRefNr(), c.found) << c.ref << " " << c.nfsd;
         } else {
-            EXPECT_EQ(firstError().Error, 12357) << c.ref << " " << c.nfsd;
+            EXPECT_EQ(firstError().Error, ErrNoSequentialRecord) << c.ref << " " << c.nfsd;
         }
     }
 }
@@ -540,7 +541,7 @@ TEST_F(IFDriverTest, SavedPositions)
     EXPECT_EQ(ds.SaveSKey, key("B"));
     EXPECT_EQ(ds.SaveSDriverPtr, t.ptr());
     EXPECT_THROW(t->IFDSaveDriverStatus(4, ds), EDBError);
-    EXPECT_EQ(firstError().Error, 28709);
+    EXPECT_EQ(firstError().Error, ErrKeyNrTooHigh);
 
     t->IFDFirstRec(1);
     t->IFDRestoreDriverStatus(ds, ISNoAlternativ);
@@ -550,7 +551,7 @@ TEST_F(IFDriverTest, SavedPositions)
     t->IFDDeleteRec(IPNone);
     DStat gone = ds;
     t->IFDRestoreDriverStatus(gone, ISNoAlternativ);
-    EXPECT_EQ(firstError().Error, 12351);
+    EXPECT_EQ(firstError().Error, ErrPositionLost);
     gone = ds;
     t->IFDRestoreDriverStatus(gone, ISPreferForward);
     EXPECT_EQ(t->WorkBuffer[4], 'C');
@@ -569,7 +570,7 @@ TEST_F(IFDriverTest, SavedPositions)
     EXPECT_EQ(t->WorkBuffer[4], 'A');
     l2 = last;
     t->IFDRestoreDriverStatus(l2, ISOnlyForward);
-    EXPECT_EQ(firstError().Error, 12351);
+    EXPECT_EQ(firstError().Error, ErrPositionLost);
 
     DStat none;
     none.SaveSDriverPtr = t.ptr();
@@ -607,7 +608,7 @@ TEST_F(IFDriverTest, CallFromInsideTheCallbackIsRefusedWithoutEffect)
     fill(t, "A", "X");
     t->IFDAddRec();
     EXPECT_EQ(innerClass, 1);
-    EXPECT_EQ(innerError, 28770);
+    EXPECT_EQ(innerError, ErrCallRunning);
     EXPECT_EQ(other->FileBlockPtr, nullptr);
     EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
     EXPECT_EQ(stack.NrOfErrorsPending(), 0);
@@ -640,12 +641,12 @@ TEST_F(IFDriverTest, DefinitionAndBufferSettings)
 {
     Table &t = open("ADR", "adr");
     EXPECT_THROW(t->IFDDefineKey(1, 51, false), EDBError);
-    EXPECT_EQ(firstError().Error, 28685);
+    EXPECT_EQ(firstError().Error, ErrDriverKeyTooLong);
     EXPECT_EQ(t->KeyDescr[0].KeyLen, 8);
     EXPECT_THROW(t->IFDDefineKey(1, 0, false), EDBError);
-    EXPECT_EQ(firstError().Error, 28717);
+    EXPECT_EQ(firstError().Error, ErrKeyLengthZero);
     EXPECT_THROW(t->IFDDefineKey(4, 8, false), EDBError);
-    EXPECT_EQ(firstError().Error, 28709);
+    EXPECT_EQ(firstError().Error, ErrKeyNrTooHigh);
     EXPECT_EQ(t->IFDGetWorkRefNr(), -1);
     t->IFDSetWriteWorkLen(4); // fixed records: nothing happens
     EXPECT_EQ(IFDErrorClass, 0);
@@ -681,7 +682,7 @@ TEST_F(IFDriverTest, KeyNamesRebuildAndReadOnlyMode)
     t->IFDSetReadOnlyMode(true, false);
     EXPECT_EQ(t->FileBlockPtr, nullptr);
     EXPECT_THROW(t->IFDRebuildIndex(), EDBError);
-    EXPECT_EQ(firstError().Error, 28767);
+    EXPECT_EQ(firstError().Error, ErrRebuildReadOnly);
     t->IFDFirstRec(1);
     EXPECT_EQ(t->WorkBuffer[4], 'A');
 }
@@ -765,7 +766,7 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
     t->WorkBuffer[31] = 'q';
     t->IFDChangeRec();
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 12309);
+    EXPECT_EQ(firstError().Error, ErrRecordChangedElsewhere);
     EXPECT_EQ(t->WorkBuffer[30], 'z');
     EXPECT_EQ(t->WorkBuffer[31], '.');
     EXPECT_FALSE(t->LockIsLeft());
@@ -804,7 +805,7 @@ TEST_F(IFDriverTest, StationsChangeTheSameRecord)
     t->WorkBuffer[33] = 's';
     t->IFDChangeRec();
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 12289);
+    EXPECT_EQ(firstError().Error, ErrRecordDeleted);
     EXPECT_EQ(t->IFDUsedRecs(), 0);
     // Deleting what the other station already deleted changes nothing and reports nothing.
     t->IFDRestoreWorkBuffer();
@@ -933,7 +934,7 @@ TEST_F(IFDriverTest, WritesPutBackTheCallersLocks)
     EXPECT_FALSE(t->IsLocked());
     // No switch of the read-only mode while a lock is held.
     EXPECT_THROW(t->IFDSetReadOnlyMode(true, false), EDBError);
-    EXPECT_EQ(firstError().Error, 28765);
+    EXPECT_EQ(firstError().Error, ErrReadOnlySwitchLocked);
     EXPECT_FALSE(t->ReadOnly);
     t->IFDUnLockFileBlock();
 
@@ -1057,7 +1058,7 @@ TEST_F(LinkFollowTest, ReadsFollowTheMasterAndDeletesAskForDependents)
     EXPECT_EQ(master->IFDDependentExist(), dep.ptr());
     master->IFDDeleteRec(IPNone);
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 12353);
+    EXPECT_EQ(firstError().Error, ErrDependentsExist);
     EXPECT_EQ(master->IFDUsedRecs(), 2);
     dep->IFDFindRec(3, QByteArray("D1").leftJustified(8, ' '));
     dep->IFDDeleteRec(IPNone);
@@ -1090,7 +1091,7 @@ TEST_F(LinkFollowTest, ReadsFollowTheMasterAndDeletesAskForDependents)
     // A driver without a relation to it is refused.
     EXPECT_EQ(master->IFDGetRelationKeyNr(dep.ptr()), 0);
     EXPECT_EQ(IFDErrorClass, 1);
-    EXPECT_EQ(firstError().Error, 12338);
+    EXPECT_EQ(firstError().Error, ErrNoRelationDescr);
 
     dep->IFDRemoveRelationDriver(master.ptr());
     EXPECT_EQ(IFDErrorClass, 0);
@@ -1151,9 +1152,9 @@ TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
     ASSERT_TRUE(make(t));
     define(t);
     EXPECT_THROW(t->IFDSetWriteWorkLen(4), EDBError);
-    EXPECT_EQ(firstError().Error, 28740);
+    EXPECT_EQ(firstError().Error, ErrWriteLenTooShort);
     EXPECT_THROW(t->IFDSetWriteWorkLen(Buffer + 1), EDBError);
-    EXPECT_EQ(firstError().Error, 28716);
+    EXPECT_EQ(firstError().Error, ErrWriteLenTooLong);
     t->IFDSetWriteWorkLen(5);
     EXPECT_EQ(t->WriteWorkLen, 5);
     const auto current = [&] {
@@ -1170,8 +1171,9 @@ TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
             EXPECT_TRUE(seen.insert(id).second) << what << " " << id;
             next();
         }
-        EXPECT_EQ(stack.GetFirstError() == 10250 || stack.GetFirstError() == 10260 ||
-                      stack.GetFirstError() == 12357,
+        EXPECT_EQ(stack.GetFirstError() == ErrEndOfIndex ||
+                      stack.GetFirstError() == ErrBeginningOfIndex ||
+                      stack.GetFirstError() == ErrNoSequentialRecord,
                   true)
             << what << " " << stack.GetFirstError();
         EXPECT_EQ(int(seen.size()), Count) << what;

@@ -1,5 +1,6 @@
 // Data file: created images, free chain, in-use byte, record operations and counts.
 #include "isamtest.h"
+#include "isam/IsamStatus.h"
 
 #include <QDir>
 
@@ -114,12 +115,12 @@ TEST_F(DataTest, MinimumDatKeys)
     EXPECT_EQ(IsamMinimumDatKeys(b, 0), 0);
 
     // The Peek form keeps a pending error.
-    isamFail(10070);
+    isamFail(ErrShortRead);
     IsamDosError = 5;
     EXPECT_EQ(IsamPeekMinimumDatKeys(b, 100000), 745);
     EXPECT_EQ(IsamPeekDatRecordSize(b), 30);
     EXPECT_FALSE(IsamSuccess);
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
     EXPECT_EQ(IsamDosError, 5);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 
@@ -157,7 +158,7 @@ TEST_F(DataTest, InUseByteMarksUnwrittenChanges)
     patch(path("log.DAT"), 20, QByteArray(1, '\1'));
     FileBlock *c = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(c, table("log"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10010);
+    EXPECT_EQ(IsamErrorNr, ErrIndexUnusable);
     EXPECT_EQ(IsamErrorClass(), 4);
     EXPECT_EQ(c, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
@@ -173,24 +174,24 @@ TEST_F(DataTest, BadRecordNumbersAndDamagedChain)
         ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
 
     EXPECT_FALSE(IsamDeleteRec(b, 0));
-    EXPECT_EQ(IsamErrorNr, 10135);
+    EXPECT_EQ(IsamErrorNr, ErrRecordNumberOutOfRange);
     EXPECT_FALSE(IsamDeleteRec(b, 4));
-    EXPECT_EQ(IsamErrorNr, 10135);
+    EXPECT_EQ(IsamErrorNr, ErrRecordNumberOutOfRange);
     EXPECT_FALSE(IsamPutRec(b, 0, record(30, 'x').constData()));
-    EXPECT_EQ(IsamErrorNr, 10130);
+    EXPECT_EQ(IsamErrorNr, ErrRecordNumberZero);
     EXPECT_FALSE(IsamPutRec(b, 4, record(30, 'x').constData()));
-    EXPECT_EQ(IsamErrorNr, 10130);
+    EXPECT_EQ(IsamErrorNr, ErrRecordNumberZero);
     EXPECT_EQ(readAll(path("log.DAT")).size(), 4 * 30);
 
     int32_t value = 0;
     EXPECT_FALSE(IsamGetStartingLongInt(b, 4, value));
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
 
     // A chain head whose link is 0 is damaged: the add fails and the header stays.
     ASSERT_TRUE(IsamDeleteRec(b, 2));
     ASSERT_TRUE(IsamPutRec(b, 2, record(30, 'z').constData()));
     EXPECT_FALSE(IsamAddRec(b, ref, record(30, 'y').constData()));
-    EXPECT_EQ(IsamErrorNr, 10170);
+    EXPECT_EQ(IsamErrorNr, ErrFreeChainDamaged);
     EXPECT_EQ(b->header(0).firstFree, 2);
     EXPECT_EQ(b->header(0).freeCount, 1);
     EXPECT_EQ(b->header(0).allocated, 3);
@@ -243,7 +244,7 @@ TEST_F(DataTest, HeaderNumbersBeyondTheLimitsOrTheFileRefuseTheOpen)
         FileBlock *b = nullptr;
         EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false))
             << c.what;
-        EXPECT_EQ(IsamErrorNr, 10140) << c.what;
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess) << c.what;
         EXPECT_EQ(b, nullptr);
         EXPECT_TRUE(isamOpenBlocks().empty());
         EXPECT_EQ(readAll(path("log.DAT")), dat) << c.what;
@@ -259,17 +260,17 @@ TEST_F(DataTest, HeaderNumbersBeyondTheLimitsOrTheFileRefuseTheOpen)
     patch(path("log.DAT"), 8, le32(0x7FFFFFFF));
     IsamClearStatus();
     EXPECT_FALSE(IsamReadHeader(*b, 0));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     // The layout of an open table stays as it was opened.
     patch(path("log.IX"), 26, le16(100));
     IsamClearStatus();
     EXPECT_FALSE(IsamReadHeader(*b, 1));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     patch(path("log.IX"), 26, le16(62));
     patch(path("log.IX"), 12, le32(1000000));
     IsamClearStatus();
     EXPECT_FALSE(IsamReadHeader(*b, 1));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     b->readOnly = true; // nothing of it is written back
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
@@ -285,7 +286,7 @@ TEST_F(DataTest, FailedWriteGivesTheSlotBack)
 
     isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
     EXPECT_FALSE(IsamAddRec(b, ref, record(30, 'c').constData()));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(b->header(0).allocated, 2);
     ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'c').constData()));
     EXPECT_EQ(ref, 3);
@@ -312,7 +313,7 @@ TEST_F(DataTest, RecordUnderAForeignLockComesWithoutItsFirstBytes)
     isamFailAt(IsamIoKind::Read, 1, WinLockViolation);
     EXPECT_FALSE(IsamGetRecUnderLock(b, 1, buf.data()));
     EXPECT_FALSE(IsamSuccess);
-    EXPECT_EQ(IsamErrorNr, 10205);
+    EXPECT_EQ(IsamErrorNr, ErrRecordLockedElsewhere);
     EXPECT_EQ(buf, QByteArray(4, '#') + QByteArray(26, 'q'));
 
     EXPECT_TRUE(IsamGetRecUnderLock(b, 1, buf.data()));
@@ -332,18 +333,18 @@ TEST_F(DataTest, ReadOnlyBlockRefusesChanges)
     FileBlock *b = open("log", true);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(IsamAddRec(b, ref, record(30, 'b').constData()));
-    EXPECT_EQ(IsamErrorNr, 10065);
+    EXPECT_EQ(IsamErrorNr, ErrReadOnlyBlock);
     EXPECT_EQ(IsamErrorClass(), 2);
     EXPECT_FALSE(IsamPutRec(b, 1, record(30, 'b').constData()));
-    EXPECT_EQ(IsamErrorNr, 10065);
+    EXPECT_EQ(IsamErrorNr, ErrReadOnlyBlock);
     EXPECT_FALSE(IsamDeleteRec(b, 1));
-    EXPECT_EQ(IsamErrorNr, 10065);
+    EXPECT_EQ(IsamErrorNr, ErrReadOnlyBlock);
 
     // An I/O error on a read-only block is reported as 10397.
     QByteArray buf(30, '\0');
     isamFailAt(IsamIoKind::Read, 1, WinDiskFull);
     EXPECT_FALSE(IsamGetRec(b, 1, buf.data()));
-    EXPECT_EQ(IsamErrorNr, 10397);
+    EXPECT_EQ(IsamErrorNr, ErrNetIoError);
     ASSERT_TRUE(IsamGetRec(b, 1, buf.data()));
     ASSERT_TRUE(IsamCloseFileBlock(b));
     EXPECT_EQ(readAll(path("log.DAT")), before);

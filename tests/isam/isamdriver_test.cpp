@@ -2,6 +2,7 @@
 #include "drivertest.h"
 
 #include "isam/IsamNet.h"
+#include "isam/IsamStatus.h"
 
 #include "station.h"
 
@@ -41,16 +42,18 @@ TEST_F(DriverSetupTest, InitRejectsEachBadSetUp)
         InitArgs args;
         int32_t code;
     } cases[] = {
-        {"empty name", {.name = ""}, 28761},
-        {"name taken", {.name = "log"}, 28728},
-        {"empty file", {.name = "B", .file = ""}, 28677},
-        {"slot of 20", {.name = "B", .datSLen = 20, .bufferSize = 20}, 28682},
-        {"111 keys", {.name = "B", .keys = 111}, 28683},
-        {"keys without key procedure", {.name = "B", .keyProc = false}, 28727},
+        {"empty name", {.name = ""}, ErrEmptyDriverName},
+        {"name taken", {.name = "log"}, ErrDriverNameTaken},
+        {"empty file", {.name = "B", .file = ""}, ErrEmptyFileName},
+        {"slot of 20", {.name = "B", .datSLen = 20, .bufferSize = 20}, ErrSlotTooShort},
+        {"111 keys", {.name = "B", .keys = 111}, ErrDriverTooManyKeys},
+        {"keys without key procedure", {.name = "B", .keyProc = false}, ErrNoKeyProc},
         {"variable records, buffer not larger",
          {.name = "B", .varRec = true, .datSLen = 100, .bufferSize = 100},
-         28754},
-        {"fixed records, buffer larger", {.name = "B", .datSLen = 100, .bufferSize = 120}, 28718},
+         ErrVarRecBufferTooSmall},
+        {"fixed records, buffer larger",
+         {.name = "B", .datSLen = 100, .bufferSize = 120},
+         ErrBufferSizeMismatch},
     };
     for (const auto &c : cases) {
         stack.InitErrorEnv();
@@ -73,9 +76,9 @@ TEST_F(DriverSetupTest, InitRejectsEachBadSetUp)
     stack.InitErrorEnv();
     DriverVar v21;
     ASSERT_TRUE(initWith(v21, {.name = "B", .datSLen = 21, .keys = 0, .bufferSize = 21}));
-    EXPECT_EQ(v21->CheckIFDriver(), 28682);
+    EXPECT_EQ(v21->CheckIFDriver(), ErrSlotTooShort);
     EXPECT_EQ(v21->biCreateFileBlock(), 5);
-    EXPECT_EQ(IsamErrorNr, 28682);
+    EXPECT_EQ(IsamErrorNr, ErrSlotTooShort);
 
     // Without a started engine (the stop is refused while these drivers are registered, so
     // the engine's flag stands for it).
@@ -86,7 +89,7 @@ TEST_F(DriverSetupTest, InitRejectsEachBadSetUp)
     IFDInitialized = true;
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
-    EXPECT_EQ(e.Error, 28675);
+    EXPECT_EQ(e.Error, ErrEngineNotStarted);
     EXPECT_EQ(e.SubNr, 1);
 }
 
@@ -111,7 +114,7 @@ TEST_F(DriverSetupTest, NamesCompareAsTheFamilyFoldsThem)
     stack.InitErrorEnv();
     DriverVar same;
     EXPECT_FALSE(initWith(same, {.name = QByteArray("K\x8Ehne", 5)}));
-    EXPECT_EQ(stack.GetFirstError(), 28728);
+    EXPECT_EQ(stack.GetFirstError(), ErrDriverNameTaken);
     EXPECT_EQ(findDriverByName(QByteArray("k\x84HNE", 5)), a.ptr());
     // ü is not folded: another name.
     DriverVar &b = make(QByteArray("\x81", 1), "b");
@@ -125,7 +128,7 @@ TEST_F(DriverSetupTest, NamesCompareAsTheFamilyFoldsThem)
     stack.InitErrorEnv();
     DriverVar longer;
     EXPECT_FALSE(initWith(longer, {.name = QByteArray(40, 'x') + "2"}));
-    EXPECT_EQ(stack.GetFirstError(), 28728);
+    EXPECT_EQ(stack.GetFirstError(), ErrDriverNameTaken);
 }
 
 TEST_F(DriverSetupTest, DriverListKeepsTheOrderOfSetUp)
@@ -159,7 +162,7 @@ TEST_F(DriverSetupTest, DriverListKeepsTheOrderOfSetUp)
     EXPECT_FALSE(e->Destroy());
     EXPECT_TRUE(isamDriverValid(e.ptr()));
     EXPECT_EQ(isamDriverList().back(), e.ptr());
-    EXPECT_EQ(stack.GetFirstError(), 10140);
+    EXPECT_EQ(stack.GetFirstError(), ErrFileAccess);
     ErrorEntry entry;
     stack.GetErrorEntry(1, entry);
     EXPECT_EQ(entry.SubProc, 198);
@@ -247,19 +250,19 @@ TEST_F(DriverSetupTest, CheckOfTheDefinition)
     DriverVar &v = make("LOG", "log", 3);
     EXPECT_EQ(v->CheckIFDriver(), 0);
     v->KeyDescr[2].KeyLen = 51;
-    EXPECT_EQ(v->CheckIFDriver(), 28685);
+    EXPECT_EQ(v->CheckIFDriver(), ErrDriverKeyTooLong);
     v->KeyDescr[2].KeyLen = 0;
-    EXPECT_EQ(v->CheckIFDriver(), 28717);
+    EXPECT_EQ(v->CheckIFDriver(), ErrKeyLengthZero);
     v->KeyDescr[1].Initialized = false;
-    EXPECT_EQ(v->CheckIFDriver(), 28710);
+    EXPECT_EQ(v->CheckIFDriver(), ErrKeyNotInitialized);
     v->NrOfKeys = 111;
-    EXPECT_EQ(v->CheckIFDriver(), 28683);
+    EXPECT_EQ(v->CheckIFDriver(), ErrDriverTooManyKeys);
     v->DatSLen = 21;
-    EXPECT_EQ(v->CheckIFDriver(), 28682);
+    EXPECT_EQ(v->CheckIFDriver(), ErrSlotTooShort);
     v->FileName.clear();
-    EXPECT_EQ(v->CheckIFDriver(), 28677);
+    EXPECT_EQ(v->CheckIFDriver(), ErrEmptyFileName);
     EXPECT_EQ(v->biOpenFileBlock(), 5);
-    EXPECT_EQ(IsamErrorNr, 28677);
+    EXPECT_EQ(IsamErrorNr, ErrEmptyFileName);
 }
 
 // ---- Basic driver ----------------------------------------------------------------------------
@@ -296,7 +299,7 @@ TEST_F(BasicDriverTest, RecordsThroughTheBuffers)
     ASSERT_EQ(v->hbiDeleteRec(), 0);
     EXPECT_EQ(v->WorkRefNr, -1);
     EXPECT_EQ(v->biGetRec(2), 1);
-    EXPECT_EQ(IsamErrorNr, 12289);
+    EXPECT_EQ(IsamErrorNr, ErrRecordDeleted);
     EXPECT_EQ(v->WorkRefNr, 2);
     EXPECT_EQ(v->biFreeRecs(n), 0);
     EXPECT_EQ(n, 1);
@@ -318,7 +321,7 @@ TEST_F(BasicDriverTest, RecordsThroughTheBuffers)
     EXPECT_FALSE(v->iThisRecIsValid(2));
     EXPECT_TRUE(v->iThisRecIsValid(3));
     int32_t first = -1;
-    EXPECT_EQ(v->iGetStartingLongInt(9, first), 10070);
+    EXPECT_EQ(v->iGetStartingLongInt(9, first), ErrShortRead);
     EXPECT_TRUE(IsamSuccess);
 
     // Not shared: unlocking touches nothing.
@@ -337,14 +340,14 @@ TEST_F(BasicDriverTest, OpenComparesTheDefinitionWithTheFiles)
 
     DriverVar &shorter = make("LOG2", "log", 1);
     EXPECT_EQ(shorter->biOpenFileBlock(), 4);
-    EXPECT_EQ(IsamErrorNr, 24653);
+    EXPECT_EQ(IsamErrorNr, ErrKeysMismatch);
     EXPECT_EQ(shorter->FileBlockPtr, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
 
     DriverVar &dup = make("LOG3", "log");
     dup->KeyDescr[0].AllowDupKey = true;
     EXPECT_EQ(dup->biOpenFileBlock(), 4);
-    EXPECT_EQ(IsamErrorNr, 24653);
+    EXPECT_EQ(IsamErrorNr, ErrKeysMismatch);
 
     drivers.push_back(std::make_unique<DriverVar>());
     DriverVar &wide = *drivers.back();
@@ -356,12 +359,12 @@ TEST_F(BasicDriverTest, OpenComparesTheDefinitionWithTheFiles)
         wide->KeyDescr[k].AllowDupKey = k > 0;
     }
     EXPECT_EQ(wide->biOpenFileBlock(), 4);
-    EXPECT_EQ(IsamErrorNr, 24591);
+    EXPECT_EQ(IsamErrorNr, ErrSlotLengthMismatch);
 
     // A missing table: the layer's class.
     DriverVar &missing = make("NONE", "none");
     EXPECT_EQ(missing->biOpenFileBlock(), 1);
-    EXPECT_EQ(IsamErrorNr, 9903);
+    EXPECT_EQ(IsamErrorNr, ErrFileNotFound);
 }
 
 TEST_F(BasicDriverTest, KeysThroughTheDriver)
@@ -391,10 +394,10 @@ TEST_F(BasicDriverTest, KeysThroughTheDriver)
     QByteArray other = "AC";
     ASSERT_EQ(v->biAddKey(1, r2, other), 0);
     EXPECT_EQ(v->biSubKeyExists(1, "ABD", found), 1);
-    EXPECT_EQ(IsamErrorNr, 12292);
+    EXPECT_EQ(IsamErrorNr, ErrNoKeyWithPrefix);
     EXPECT_FALSE(found);
     EXPECT_EQ(v->biSubKeyExists(1, "Z", found), 1);
-    EXPECT_NE(IsamErrorNr, 12292);
+    EXPECT_NE(IsamErrorNr, ErrNoKeyWithPrefix);
     EXPECT_FALSE(found);
 
     ASSERT_EQ(v->hbiDeleteKey(1), 0);
@@ -498,7 +501,7 @@ TEST_F(BasicDriverTest, VariableRecordsNeedAWriteLength)
     std::memset(rec.data(), 0, 4);
     std::memcpy(v->WorkBuffer, rec.constData(), 100);
     EXPECT_EQ(v->biAddRec(), 5);
-    EXPECT_EQ(IsamErrorNr, 28743);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecWithoutLength);
     EXPECT_EQ(v->WorkRefNr, -1);
     v->WriteWorkLen = 100;
     ASSERT_EQ(v->biAddRec(), 0);
@@ -506,7 +509,7 @@ TEST_F(BasicDriverTest, VariableRecordsNeedAWriteLength)
     const int32_t ref = v->WorkRefNr;
     // The write length is used up by the add.
     EXPECT_EQ(v->biAddRec(), 5);
-    EXPECT_EQ(IsamErrorNr, 28743);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecWithoutLength);
 
     std::memset(v->WorkBuffer, 0, 200);
     ASSERT_EQ(v->hbiGetRec(ref), 0);
@@ -565,7 +568,7 @@ TEST_F(BasicDriverTest, RecordReadRetriesWhileAnotherStationHoldsTheRecord)
     ASSERT_EQ(other("lockrec 2"), "ok");
     v->FuncYesNoRequest = [](const QByteArray &, IFDUserMsgType) { return false; };
     EXPECT_EQ(v->biGetRec(2), 2);
-    EXPECT_EQ(IsamErrorNr, 10397);
+    EXPECT_EQ(IsamErrorNr, ErrNetIoError);
     EXPECT_EQ(LockRetryCount, 32);
 }
 
@@ -587,7 +590,7 @@ TEST_F(BasicDriverTest, TableLockTriesTheLastEighthOfTheRetries)
     isamEnvironment().random = [](int) { return 0; };
     sleeps.clear();
     EXPECT_EQ(v->biLockFileBlock(), 2);
-    EXPECT_EQ(IsamErrorNr, 10330);
+    EXPECT_EQ(IsamErrorNr, ErrTableLockTimeout);
     EXPECT_EQ(asked, 1);
     // Four attempts, each of 48 tries of the slot area, each followed by a short wait.
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 64), 4 * 47);

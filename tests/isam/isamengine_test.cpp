@@ -1,5 +1,6 @@
 // Engine start and stop, the call protocol and the life of a file block.
 #include "isamtest.h"
+#include "isam/IsamStatus.h"
 
 #include <QDir>
 
@@ -17,7 +18,7 @@ TEST_F(EngineStartTest, InitRefusesBadArgumentsAndASecondStart)
 {
     EXPECT_EQ(IsamInit(0, 160), 0);
     EXPECT_FALSE(IsamSuccess);
-    EXPECT_EQ(IsamErrorNr, 10450);
+    EXPECT_EQ(IsamErrorNr, ErrAlreadyStarted);
     ASSERT_TRUE(IsamExit());
     EXPECT_FALSE(isamStarted());
 
@@ -25,7 +26,8 @@ TEST_F(EngineStartTest, InitRefusesBadArgumentsAndASecondStart)
     {
         int mode, buffers;
     } bad[] = {{2, 7}, {0, 0}, {1, 160}, {3, 8}};
-    const int32_t expected[] = {10451, 10451, 10310, 10310};
+    const int32_t expected[] = {ErrTooFewBuffersAsked, ErrTooFewBuffersAsked, ErrBadLockMode,
+                                ErrBadLockMode};
     for (size_t i = 0; i < std::size(bad); ++i) {
         EXPECT_EQ(IsamInit(bad[i].mode, bad[i].buffers), 0);
         EXPECT_FALSE(IsamSuccess);
@@ -35,12 +37,12 @@ TEST_F(EngineStartTest, InitRefusesBadArgumentsAndASecondStart)
 
     // Calls while the layer is stopped.
     EXPECT_FALSE(IsamCheckReady());
-    EXPECT_EQ(IsamErrorNr, 10455);
+    EXPECT_EQ(IsamErrorNr, ErrNotStarted);
     EXPECT_FALSE(IsamExit());
-    EXPECT_EQ(IsamErrorNr, 10455);
+    EXPECT_EQ(IsamErrorNr, ErrNotStarted);
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("x"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10455);
+    EXPECT_EQ(IsamErrorNr, ErrNotStarted);
 
     EXPECT_EQ(IsamInit(2, 8), 8);
     EXPECT_TRUE(IsamSuccess);
@@ -56,9 +58,9 @@ TEST_F(EngineStartTest, InitRefusesBadArgumentsAndASecondStart)
 
 TEST_F(EngineStartTest, PeekCheckReadyKeepsAPendingError)
 {
-    isamFail(10070);
+    isamFail(ErrShortRead);
     EXPECT_TRUE(IsamPeekCheckReady());
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
     EXPECT_TRUE(IsamCheckReady());
     EXPECT_EQ(IsamErrorNr, 0);
 }
@@ -69,10 +71,30 @@ TEST_F(EngineStartTest, ErrorClasses)
     {
         int32_t nr;
         int cls;
-    } cases[] = {{0, 0},     {9903, 1},  {10200, 1}, {10299, 1}, {10410, 1}, {9900, 2},
-                 {10065, 2}, {10110, 2}, {10306, 2}, {10330, 2}, {10332, 2}, {10335, 2},
-                 {10355, 2}, {10360, 2}, {10390, 2}, {10397, 2}, {10399, 2}, {10001, 3},
-                 {10009, 3}, {10000, 4}, {10010, 4}, {10140, 4}, {10300, 4}, {9904, 4}};
+    } cases[] = {{0, 0},
+                 {ErrFileNotFound, 1},
+                 {ErrKeyNotFound, 1},
+                 {NotFoundCodesLast, 1},
+                 {ErrNoWayToMoveDataFile, 1},
+                 {ErrPathNotFound, 2},
+                 {ErrReadOnlyBlock, 2},
+                 {ErrDriveNotReady, 2},
+                 {ErrNoFreeStation, 2},
+                 {ErrTableLockTimeout, 2},
+                 {ErrReadLockFailed, 2},
+                 {ErrRecordLockTimeout, 2},
+                 {ErrOpenByteTimeout, 2},
+                 {ErrOtherStationPresent, 2},
+                 {10390, 2},
+                 {ErrNetIoError, 2},
+                 {ErrRefreshOrMoveFailed, 2},
+                 {ErrAddRecRolledBack, 3},
+                 {RolledBackCodesLast, 3},
+                 {ErrTooFewPageBuffers, 4},
+                 {ErrIndexUnusable, 4},
+                 {ErrFileAccess, 4},
+                 {10300, 4},
+                 {ErrInvalidHandle, 4}};
     for (const auto &c : cases)
         EXPECT_EQ(IsamErrorClassOf(c.nr), c.cls) << c.nr;
 }
@@ -82,24 +104,24 @@ TEST_F(BlockTest, CreateRefusesBadDefinitionsAndLeavesNoFile)
     IsamKeyDescs keys = {};
     keys[0] = {10, 0};
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 20, 1, keys));
-    EXPECT_EQ(IsamErrorNr, 10020);
+    EXPECT_EQ(IsamErrorNr, ErrRecordTooShort);
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 30, 111, keys));
-    EXPECT_EQ(IsamErrorNr, 10050);
+    EXPECT_EQ(IsamErrorNr, ErrTooManyKeys);
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 20, 111, keys));
-    EXPECT_EQ(IsamErrorNr, 10050); // the last failing check
+    EXPECT_EQ(IsamErrorNr, ErrTooManyKeys); // the last failing check
     keys[1] = {51, 0};
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 30, 2, keys));
-    EXPECT_EQ(IsamErrorNr, 10055);
+    EXPECT_EQ(IsamErrorNr, ErrBadKeyLength);
     keys[1] = {0, 0};
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 30, 2, keys));
-    EXPECT_EQ(IsamErrorNr, 10055);
+    EXPECT_EQ(IsamErrorNr, ErrBadKeyLength);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     // A failing write removes what was created.
     keys[1] = {20, 0};
     isamFailAt(IsamIoKind::Write, 3, WinDiskFull);
     EXPECT_FALSE(IsamCreateFileBlock(table("t"), 30, 2, keys));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosError, 112);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -140,10 +162,10 @@ TEST_F(BlockTest, OpenedTableHasItsLayout)
     EXPECT_EQ(b, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
     EXPECT_FALSE(IsamCloseFileBlock(b));
-    EXPECT_EQ(IsamErrorNr, 10445);
+    EXPECT_EQ(IsamErrorNr, ErrBadBlock);
     int32_t ref = 0;
     EXPECT_FALSE(IsamAddRec(b, ref, "x"));
-    EXPECT_EQ(IsamErrorNr, 10445);
+    EXPECT_EQ(IsamErrorNr, ErrBadBlock);
 }
 
 TEST_F(BlockTest, ReFindSwitchReachesTheKeys)
@@ -165,7 +187,7 @@ TEST_F(BlockTest, OpenRefusesDamagedOrMissingFiles)
 
     QFile::rename(path("log.IX"), path("log.sik"));
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10010);
+    EXPECT_EQ(IsamErrorNr, ErrIndexUnusable);
     QFile::rename(path("log.sik"), path("log.IX"));
 
     const QByteArray good = readAll(path("log.IX"));
@@ -175,10 +197,10 @@ TEST_F(BlockTest, OpenRefusesDamagedOrMissingFiles)
         QByteArray bytes;
         int32_t error;
     } cases[] = {
-        {12, le32(1000), 10120},                 // (1000 - 6) / 62 is not whole
-        {26, le16(63), 10122},                   // more items than a page holds
-        {12, le32(62 * (51 + 9) + 6), 10121},    // key length 51
-        {1184 + 12, le32(62 * 1 + 6), 10121},    // key length 0 in the second key
+        {12, le32(1000), ErrPageSizeMismatch},                 // (1000 - 6) / 62 is not whole
+        {26, le16(63), ErrTooManyPageItems},                   // more items than a page holds
+        {12, le32(62 * (51 + 9) + 6), ErrKeyLengthOutOfRange}, // key length 51
+        {1184 + 12, le32(62 * 1 + 6), ErrKeyLengthOutOfRange}, // key length 0 in the second key
     };
     for (const auto &c : cases) {
         writeAll(path("log.IX"), good);
@@ -200,7 +222,7 @@ TEST_F(BlockTest, OpenRefusesDamagedOrMissingFiles)
     // More than 110 keys in the data header.
     patch(path("log.DAT"), 16, le32(111));
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10060);
+    EXPECT_EQ(IsamErrorNr, ErrHeaderTooManyKeys);
     EXPECT_TRUE(isamOpenBlocks().empty());
 
     // Failed opens left every file free.
@@ -228,7 +250,7 @@ TEST_F(BlockTest, IndexPartOfTheName)
     IsamKeyDescs keys = {};
     keys[0] = {10, 0};
     EXPECT_FALSE(IsamCreateFileBlock(name, 30, 1, keys)); // folder missing
-    EXPECT_EQ(IsamErrorNr, 9900);
+    EXPECT_EQ(IsamErrorNr, ErrPathNotFound);
     EXPECT_FALSE(QFile::exists(path("daten.DAT")));
     QDir().mkpath(path("index"));
     ASSERT_TRUE(IsamCreateFileBlock(name, 30, 1, keys));
@@ -264,7 +286,7 @@ TEST_F(BlockTest, DeleteReportsTheDataFile)
     EXPECT_TRUE(IsamDeleteFileBlock(table("log")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(IsamDeleteFileBlock(table("log")));
-    EXPECT_EQ(IsamErrorNr, 9903);
+    EXPECT_EQ(IsamErrorNr, ErrFileNotFound);
     EXPECT_EQ(IsamDosFunction, 0x4100);
 
     // An open table cannot be deleted.
@@ -282,7 +304,7 @@ TEST_F(BlockTest, SecondExclusiveOpenFailsWithSharingViolation)
     FileBlock *a = open("log");
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosFunction, 0x6C00);
     EXPECT_EQ(IsamDosError, 32);
     EXPECT_EQ(isamOpenBlocks().size(), 1u);
@@ -328,7 +350,7 @@ TEST_F(BlockTest, FailedCloseStillFreesTheBlock)
     ASSERT_EQ(isamLockTableFiles(), lockedFiles + 1);
     isamFailAt(IsamIoKind::Unlock, 1, WinInvalidHandle);
     EXPECT_FALSE(IsamCloseFileBlock(b));
-    EXPECT_EQ(IsamErrorNr, 10160);
+    EXPECT_EQ(IsamErrorNr, ErrCloseFailed);
     EXPECT_EQ(b, nullptr);
     EXPECT_TRUE(isamOpenBlocks().empty());
     // The data file's handle is closed and its entry has left the lock table all the same.
@@ -347,7 +369,7 @@ TEST_F(BlockTest, ExitReportsAFailedCloseAndStaysStarted)
     ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
     isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
     EXPECT_FALSE(IsamExit());
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosError, 112);
     EXPECT_TRUE(isamStarted());
     EXPECT_EQ(isamOpenBlocks().size(), 1u);
@@ -365,14 +387,14 @@ TEST_F(BlockTest, EntryChecksKeyNumbers)
     FileBlock *b = open("log");
     EXPECT_TRUE(isamEntry(b, CallCheckKey | 2));
     EXPECT_FALSE(isamEntry(b, CallCheckKey | 3));
-    EXPECT_EQ(IsamErrorNr, 10164);
+    EXPECT_EQ(IsamErrorNr, ErrBadKeyNumber);
     EXPECT_FALSE(isamEntry(b, CallCheckKey | 0));
-    EXPECT_EQ(IsamErrorNr, 10164);
+    EXPECT_EQ(IsamErrorNr, ErrBadKeyNumber);
     EXPECT_FALSE(isamEntry(nullptr, 0));
-    EXPECT_EQ(IsamErrorNr, 10445);
+    EXPECT_EQ(IsamErrorNr, ErrBadBlock);
     FileBlock stranger;
     EXPECT_FALSE(isamEntry(&stranger, 0));
-    EXPECT_EQ(IsamErrorNr, 10445);
+    EXPECT_EQ(IsamErrorNr, ErrBadBlock);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 

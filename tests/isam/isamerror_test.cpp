@@ -2,6 +2,7 @@
 #include "drivertest.h"
 
 #include "base/ssMeldung.h"
+#include "isam/IsamStatus.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,18 +20,52 @@ TEST_F(ErrorTest, ClassAndShownCodeOfTheListedCodes)
     {
         int32_t code, cls, shown;
     } cases[] = {
-        {0, 0, 0},         {9900, 2, 9900},     {9903, 1, 9903},   {10010, 4, 10010},
-        {10070, 4, 10070}, {10075, 4, 10075},   {10110, 2, 10110}, {10120, 4, 10120},
-        {10140, 4, 10140}, {10205, 1, 10205},   {10210, 1, 10210}, {10220, 1, 10220},
-        {10230, 1, 10230}, {10330, 2, 10330},   {10332, 2, 10332}, {10335, 2, 10335},
-        {10337, 4, 10337}, {10415, 4, 10415},   {10465, 4, 10465}, {10003, 3, 10003},
-        {10410, 1, 10410}, {9500 + 5, 4, 9505}, {12289, 1, 1},     {12292, 1, 4},
-        {12309, 1, 21},    {12323, 1, 35},      {12328, 1, 40},    {12353, 1, 65},
-        {12364, 1, 76},    {12372, 1, 84},      {12373, 1, 85},    {16478, 2, 94},
-        {24578, 4, 2},     {24591, 4, 15},      {24607, 4, 31},    {24653, 4, 77},
-        {28675, 5, 3},     {28724, 5, 52},      {28725, 5, 53},    {28730, 5, 58},
-        {28743, 5, 71},    {28760, 5, 88},      {28770, 1, 98},    {32767, 5, 4095},
-        {32768, 99, 0},    {40000, 99, 3136},
+        {0, 0, 0},
+        {ErrPathNotFound, 2, ErrPathNotFound},
+        {ErrFileNotFound, 1, ErrFileNotFound},
+        {ErrIndexUnusable, 4, ErrIndexUnusable},
+        {ErrShortRead, 4, ErrShortRead},
+        {ErrShortWrite, 4, ErrShortWrite},
+        {ErrDriveNotReady, 2, ErrDriveNotReady},
+        {ErrPageSizeMismatch, 4, ErrPageSizeMismatch},
+        {ErrFileAccess, 4, ErrFileAccess},
+        {ErrRecordLockedElsewhere, 1, ErrRecordLockedElsewhere},
+        {ErrNoKeyAtOrAfter, 1, ErrNoKeyAtOrAfter},
+        {ErrDeleteKeyNotFound, 1, ErrDeleteKeyNotFound},
+        {ErrDuplicateKey, 1, ErrDuplicateKey},
+        {ErrTableLockTimeout, 2, ErrTableLockTimeout},
+        {ErrReadLockFailed, 2, ErrReadLockFailed},
+        {ErrRecordLockTimeout, 2, ErrRecordLockTimeout},
+        {ErrNoMemoryForRecordLocks, 4, ErrNoMemoryForRecordLocks},
+        {ErrVarRecChainDamaged, 4, ErrVarRecChainDamaged},
+        {ErrSaveFilePresent, 4, ErrSaveFilePresent},
+        {ErrAddKeyRolledBack, 3, ErrAddKeyRolledBack},
+        {ErrNoWayToMoveDataFile, 1, ErrNoWayToMoveDataFile},
+        {ErrLogWriteBase + 5, 4, 9505},
+        {ErrRecordDeleted, 1, 1},
+        {ErrNoKeyWithPrefix, 1, 4},
+        {ErrRecordChangedElsewhere, 1, 21},
+        {ErrFilesMissing, 1, 35},
+        {ErrCreateDeclined, 1, 40},
+        {ErrDependentsExist, 1, 65},
+        {ErrNoDriverOfName, 1, 76},
+        {ErrMasterMissing, 1, 84},
+        {ErrMasterLocked, 1, 85},
+        {ErrReadOnlyIndexDefect, 2, 94},
+        {ErrRecordLockFailed, 4, 2},
+        {ErrSlotLengthMismatch, 4, 15},
+        {ErrInvalidDriver, 4, 31},
+        {ErrKeysMismatch, 4, 77},
+        {ErrEngineNotStarted, 5, 3},
+        {ErrDriversRegistered, 5, 52},
+        {ErrWrongEngineVersion, 5, 53},
+        {ErrStackCorrupt, 5, 58},
+        {ErrVarRecWithoutLength, 5, 71},
+        {ErrTraceReentered, 5, 88},
+        {ErrCallRunning, 1, 98},
+        {32767, 5, 4095},
+        {32768, 99, 0},
+        {40000, 99, 3136},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ErrorClassOf(c.code), c.cls) << c.code;
@@ -38,28 +73,111 @@ TEST_F(ErrorTest, ClassAndShownCodeOfTheListedCodes)
     }
 
     // Every driver code in use: its class lies in its number, the shown code is its low bits.
-    const int32_t inUse[] = {
-        12289, 12292, 12309, 12323, 12328, 12338, 12351, 12353, 12357, 12364, 12372, 12373,
-        16478, 24578, 24590, 24591, 24592, 24603, 24604, 24605, 24606, 24607, 24608, 24609,
-        24610, 24617, 24642, 24653, 24675, 28675, 28677, 28678, 28679, 28680, 28681, 28682,
-        28683, 28685, 28689, 28690, 28691, 28692, 28694, 28695, 28696, 28698, 28709, 28710,
-        28711, 28714, 28715, 28716, 28717, 28718, 28719, 28720, 28721, 28723, 28724, 28725,
-        28726, 28727, 28728, 28729, 28730, 28731, 28732, 28734, 28736, 28739, 28740, 28742,
-        28743, 28744, 28745, 28746, 28747, 28750, 28751, 28752, 28753, 28754, 28758, 28759,
-        28760, 28761, 28762, 28765, 28767, 28768, 28769, 28770};
+    const int32_t inUse[] = {ErrRecordDeleted,
+                             ErrNoKeyWithPrefix,
+                             ErrRecordChangedElsewhere,
+                             ErrFilesMissing,
+                             ErrCreateDeclined,
+                             ErrNoRelationDescr,
+                             ErrPositionLost,
+                             ErrDependentsExist,
+                             ErrNoSequentialRecord,
+                             ErrNoDriverOfName,
+                             ErrMasterMissing,
+                             ErrMasterLocked,
+                             ErrReadOnlyIndexDefect,
+                             ErrRecordLockFailed,
+                             ErrMismatchCloseFailed,
+                             ErrSlotLengthMismatch,
+                             ErrAutoNumberFailed,
+                             ErrFileLayerLockMode,
+                             ErrFileLayerStart,
+                             ErrNoMemoryForRing,
+                             ErrRingFull,
+                             ErrInvalidDriver,
+                             ErrNoMemoryForKeys,
+                             ErrNoMemoryForBuffers,
+                             ErrNoMemoryForVarRec,
+                             ErrNoMemoryForRelation,
+                             ErrUndoKeyFailed,
+                             ErrKeysMismatch,
+                             ErrNoMemoryForKeyName,
+                             ErrEngineNotStarted,
+                             ErrEmptyFileName,
+                             ErrNoKeyDescr,
+                             ErrNoWorkBuffer,
+                             ErrNoTempBuffer,
+                             ErrNoSaveBuffer,
+                             ErrSlotTooShort,
+                             ErrDriverTooManyKeys,
+                             ErrDriverKeyTooLong,
+                             ErrAddImageNotLive,
+                             ErrUndoKeysRanOut,
+                             ErrChangeNoCurrent,
+                             ErrChangeImageNotLive,
+                             ErrDeleteNoCurrent,
+                             ErrNoRelationAutoKey,
+                             ErrRelatedNoRelationAutoKey,
+                             ErrRingTooSmall,
+                             ErrKeyNrTooHigh,
+                             ErrKeyNotInitialized,
+                             ErrFieldOutsideBuffer,
+                             ErrActiveKeyTooHigh,
+                             ErrNoCurrentRecord,
+                             ErrWriteLenTooLong,
+                             ErrKeyLengthZero,
+                             ErrBufferSizeMismatch,
+                             ErrRelationExists,
+                             ErrDoubleAutoLink,
+                             ErrAutoKeyUndefined,
+                             ErrDriverIsRelated,
+                             ErrDriversRegistered,
+                             ErrWrongEngineVersion,
+                             ErrAutoFieldNotAtKeyEnd,
+                             ErrNoKeyProc,
+                             ErrDriverNameTaken,
+                             ErrLinkFieldNotAtKeyStart,
+                             ErrStackCorrupt,
+                             ErrDepTestNoDerivedKey,
+                             ErrDepTestNoSecDerivedKey,
+                             ErrSelfRelation,
+                             ErrSavingDriverInvalid,
+                             ErrReadLenTooShort,
+                             ErrWriteLenTooShort,
+                             ErrSequNoCurrent,
+                             ErrVarRecWithoutLength,
+                             ErrEngineStarted,
+                             ErrNotAutoKey,
+                             ErrInitValueNotPositive,
+                             ErrIncValueNotPositive,
+                             ErrNoDerivedKeyNr,
+                             ErrDependentNoDerivedKeyNr,
+                             ErrDeleteImageChanged,
+                             ErrMasterKeyNotNumber,
+                             ErrVarRecBufferTooSmall,
+                             ErrMasterKeyAllowsDups,
+                             ErrMasterKeyUndefined,
+                             ErrTraceReentered,
+                             ErrEmptyDriverName,
+                             ErrNoSecondaryLink,
+                             ErrReadOnlySwitchLocked,
+                             ErrRebuildReadOnly,
+                             ErrLinkFieldTaken,
+                             ErrDerivedKeyTaken,
+                             ErrCallRunning};
     for (int32_t code : inUse) {
-        const int32_t expected = code == 28770  ? 1
-                                 : code < 16384 ? 1
-                                 : code < 20480 ? 2
-                                 : code < 24576 ? 3
-                                 : code < 28672 ? 4
-                                                : 5;
+        const int32_t expected = code == ErrCallRunning ? 1
+                                 : code < 16384         ? 1
+                                 : code < 20480         ? 2
+                                 : code < 24576         ? 3
+                                 : code < 28672         ? 4
+                                                        : 5;
         EXPECT_EQ(ErrorClassOf(code), expected) << code;
         EXPECT_EQ(DumpCode(code), code - (code / 4096) * 4096) << code;
     }
 
     // The class of the status.
-    isamFail(10335);
+    isamFail(ErrRecordLockTimeout);
     EXPECT_EQ(StatusClass(), 2);
     IsamClearStatus();
     EXPECT_EQ(StatusClass(), 0);
@@ -70,8 +188,10 @@ TEST_F(ErrorTest, PushRecordsTheClassAndTheCallState)
     const struct
     {
         int32_t code, given, recorded;
-    } pushes[] = {{12289, -1, 1}, {28770, -1, 1}, {10210, -1, 1}, {10335, -1, 2},
-                  {10003, -1, 3}, {10070, -1, 4}, {28675, -1, 5}, {10140, 2, 2}};
+    } pushes[] = {{ErrRecordDeleted, -1, 1},    {ErrCallRunning, -1, 1},
+                  {ErrNoKeyAtOrAfter, -1, 1},   {ErrRecordLockTimeout, -1, 2},
+                  {ErrAddKeyRolledBack, -1, 3}, {ErrShortRead, -1, 4},
+                  {ErrEngineNotStarted, -1, 5}, {ErrFileAccess, 2, 2}};
     for (const auto &p : pushes) {
         stack.InitErrorEnv();
         stack.PushError(nullptr, p.given, p.code, 0, 0, 1);
@@ -86,13 +206,13 @@ TEST_F(ErrorTest, PushRecordsTheClassAndTheCallState)
     const uint16_t previous = InitSubFunction(197);
     EXPECT_EQ(previous, 0);
     isamCaptureDos(DosRead, 33);
-    isamFail(10140);
+    isamFail(ErrFileAccess);
     DriverVar &v = make("LOG", "log");
     stack.PushError(v.ptr(), -1, IsamErrorNr, 3, 42, 7);
     ExitSubFunction(previous);
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
-    EXPECT_EQ(e.Error, 10140);
+    EXPECT_EQ(e.Error, ErrFileAccess);
     EXPECT_EQ(e.UsedKeyNr, 3);
     EXPECT_EQ(e.UsedRefNr, 42);
     EXPECT_EQ(e.MainProc, 77);
@@ -128,24 +248,24 @@ TEST_F(ErrorTest, FullStackKeepsTheFirstThreeAndTheLatest)
     ErrorEntry outside;
     stack.GetErrorEntry(5, outside);
     EXPECT_EQ(outside.Error, 0);
-    EXPECT_EQ(stack.GetFirstError(), 12289);
+    EXPECT_EQ(stack.GetFirstError(), ErrRecordDeleted);
 
     // The first entry of the highest class.
     stack.InitErrorEnv();
     EXPECT_EQ(stack.GetMaxErrorIndex(), 0);
     EXPECT_EQ(stack.GetMaxError(), 0);
-    stack.PushError(nullptr, 4, 10070, 0, 0, 1);
-    stack.PushError(nullptr, 5, 28675, 0, 0, 2);
-    stack.PushError(nullptr, 5, 28677, 0, 0, 3);
+    stack.PushError(nullptr, 4, ErrShortRead, 0, 0, 1);
+    stack.PushError(nullptr, 5, ErrEngineNotStarted, 0, 0, 2);
+    stack.PushError(nullptr, 5, ErrEmptyFileName, 0, 0, 3);
     EXPECT_EQ(stack.GetMaxErrorIndex(), 2);
-    EXPECT_EQ(stack.GetMaxError(), 28675);
+    EXPECT_EQ(stack.GetMaxError(), ErrEngineNotStarted);
     EXPECT_EQ(IFDErrorClass, 5);
 
     // A corrupted stack pointer resets the stack and records 28730.
     stack.ErrorStackPointer = 9;
-    stack.PushError(nullptr, -1, 10070, 0, 0, 1);
+    stack.PushError(nullptr, -1, ErrShortRead, 0, 0, 1);
     EXPECT_EQ(stack.NrOfErrorsPending(), 1);
-    EXPECT_EQ(stack.GetFirstError(), 28730);
+    EXPECT_EQ(stack.GetFirstError(), ErrStackCorrupt);
     EXPECT_EQ(IFDErrorClass, 5);
 }
 
@@ -171,14 +291,14 @@ TEST_F(ErrorTest, InitialDriverTraceAndUtilities)
     stack.CallTrace(InitF, a.ptr());
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(IFDTraceOn);
-    EXPECT_EQ(stack.GetFirstError(), 28760);
+    EXPECT_EQ(stack.GetFirstError(), ErrTraceReentered);
 
     // Utility frames chain through the stack; the pushes take the innermost frame's number.
     UtErList outer, inner;
     stack.InitUtility(a.ptr(), outer, 12, 1);
     stack.InitUtility(b.ptr(), inner, 7, 2);
     EXPECT_TRUE(DebugStack::UtilityIsActive());
-    stack.PushUtilityError(b.ptr(), -1, 12289, 0, 0, 1);
+    stack.PushUtilityError(b.ptr(), -1, ErrRecordDeleted, 0, 0, 1);
     ErrorEntry e;
     stack.GetErrorEntry(1, e);
     EXPECT_EQ(e.UTNumber, 7);
@@ -190,11 +310,11 @@ TEST_F(ErrorTest, InitialDriverTraceAndUtilities)
 
 TEST_F(ErrorTest, ExceptionText)
 {
-    const EDBError e(4, QString::number(DumpCode(10070)), "LOG");
+    const EDBError e(4, QString::number(DumpCode(ErrShortRead)), "LOG");
     EXPECT_EQ(e.message(), "Datenbankfehler 4(10070) LOG");
     EXPECT_EQ(e.ErrorClass, 4);
     EXPECT_EQ(e.DBName, "LOG");
-    EXPECT_EQ(EDBError(4, QString::number(DumpCode(24607)), "QSO").message(),
+    EXPECT_EQ(EDBError(4, QString::number(DumpCode(ErrInvalidDriver)), "QSO").message(),
               "Datenbankfehler 4(31) QSO");
 }
 
@@ -206,39 +326,41 @@ TEST_F(ErrorTest, FatalTexts)
                               cr +
                               "Tritt der Fehler dann immer noch auf, nehmen Sie bitte mit der "
                               "Hotline Kontakt auf.";
-    EXPECT_EQ(IsamErrorText(10070),
+    EXPECT_EQ(IsamErrorText(ErrShortRead),
               "Fehlercode: 10070" + cr + "Das Programm wird abgebrochen. " + cr +
                   QStringLiteral("Mögliche Fehlerursache: Indexdatei defekt.") + cr +
                   QStringLiteral("Mögliche Fehlerbehebung: Tritt dieser Fehler nach") + cr +
                   QStringLiteral("Neustart wieder auf: Löschen Sie alle Dateien mit der Endung "
                                  ".IX im Programmordner.") +
                   cr + tail10070);
-    EXPECT_TRUE(IsamErrorText(10140).startsWith("Datenbankzugriff verweigert!" + cr +
-                                                "Das Programm wird abgebrochen. " + cr +
-                                                QStringLiteral("Mögliche Ursachen: ")));
-    EXPECT_EQ(IsamErrorText(10140).split(cr).at(3), " ");
-    EXPECT_EQ(IsamErrorText(10010),
+    EXPECT_TRUE(IsamErrorText(ErrFileAccess)
+                    .startsWith("Datenbankzugriff verweigert!" + cr +
+                                "Das Programm wird abgebrochen. " + cr +
+                                QStringLiteral("Mögliche Ursachen: ")));
+    EXPECT_EQ(IsamErrorText(ErrFileAccess).split(cr).at(3), " ");
+    EXPECT_EQ(IsamErrorText(ErrIndexUnusable),
               "Fehlercode: 10010" + cr + "Das Programm wird abgebrochen. " + cr + cr + cr + cr);
-    EXPECT_EQ(IsamErrorText(10075).split(cr).at(3),
+    EXPECT_EQ(IsamErrorText(ErrShortWrite).split(cr).at(3),
               QStringLiteral("Mögliche Fehlerbehebung: Erh”hen Sie den freien"));
 
     SprachFlag = 0;
-    EXPECT_EQ(IsamErrorText(10070), "errorcode: 10070" + cr + "The program will be cancled. " + cr +
-                                        "Possible error cause: incorrect index file." + cr +
-                                        "Possible error correction: Restart the program." + cr +
-                                        "If error continues: Inform the hotline." + cr + tail10070);
-    EXPECT_EQ(IsamErrorText(10140), "No data access!" + cr + "The program will be cancled. " + cr +
-                                        "Possible error cause: KORVEL always activ." + cr + cr +
-                                        cr);
+    EXPECT_EQ(IsamErrorText(ErrShortRead),
+              "errorcode: 10070" + cr + "The program will be cancled. " + cr +
+                  "Possible error cause: incorrect index file." + cr +
+                  "Possible error correction: Restart the program." + cr +
+                  "If error continues: Inform the hotline." + cr + tail10070);
+    EXPECT_EQ(IsamErrorText(ErrFileAccess),
+              "No data access!" + cr + "The program will be cancled. " + cr +
+                  "Possible error cause: KORVEL always activ." + cr + cr + cr);
     EXPECT_EQ(IsamErrorText(91), "errorcode: 91" + cr + "The program will be cancled. " + cr +
                                      "Possible error cause: not enough filehandle" + cr +
                                      "Possible error correction:Increase FILES in " + cr +
                                      "the file CONFIG.SYS to 100." + cr);
-    EXPECT_EQ(IsamErrorText(10465), "errorcode: 10465" + cr + "The program will be cancled. " + cr +
-                                        "Possible error cause: Reorganisation failure." + cr +
-                                        "Possible error correction: Restart the program." + cr +
-                                        "If error continues: Rename .SAV-files" + cr +
-                                        "to .DAT-files.");
+    EXPECT_EQ(IsamErrorText(ErrSaveFilePresent),
+              "errorcode: 10465" + cr + "The program will be cancled. " + cr +
+                  "Possible error cause: Reorganisation failure." + cr +
+                  "Possible error correction: Restart the program." + cr +
+                  "If error continues: Rename .SAV-files" + cr + "to .DAT-files.");
 }
 
 // Captures the messages shown while it lives.
@@ -270,8 +392,8 @@ TEST_F(ErrorTest, ProgramDumpShowsTheWorstEntryWritesTheFileAndDeletesTheIndex)
     stack.SetUserSpecialExitProc([&exitProcCalls] { ++exitProcCalls; });
 
     stack.InitErrorEnv();
-    stack.PushError(log.ptr(), -1, 10070, 1, 5, 2);
-    stack.PushError(nullptr, -1, 12289, 0, 0, 3);
+    stack.PushError(log.ptr(), -1, ErrShortRead, 1, 5, 2);
+    stack.PushError(nullptr, -1, ErrRecordDeleted, 0, 0, 3);
     Shown shown;
     stack.ErrorDump(true, true);
 
@@ -280,7 +402,7 @@ TEST_F(ErrorTest, ProgramDumpShowsTheWorstEntryWritesTheFileAndDeletesTheIndex)
                                 "\r\n     - Err: 10070\r\n     - Err: 1\r\n";
     EXPECT_EQ(readAll(path("IFD.ERR")), expected);
     ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_EQ(shown.texts[0], IsamErrorText(10070));
+    EXPECT_EQ(shown.texts[0], IsamErrorText(ErrShortRead));
     EXPECT_FALSE(QFile::exists(path("log.IX")));
     EXPECT_TRUE(QFile::exists(path("log.DAT")));
     EXPECT_EQ(exitProcCalls, 1);
@@ -296,7 +418,7 @@ TEST_F(ErrorTest, ProgramDumpOfNonFatalClassesDoesNothing)
     int exitProcCalls = 0;
     stack.SetUserSpecialExitProc([&exitProcCalls] { ++exitProcCalls; });
     stack.InitErrorEnv();
-    stack.PushError(nullptr, -1, 10330, 0, 0, 1);
+    stack.PushError(nullptr, -1, ErrTableLockTimeout, 0, 0, 1);
     Shown shown;
     stack.ErrorDump(true, true);
     EXPECT_TRUE(shown.texts.isEmpty());
@@ -305,7 +427,7 @@ TEST_F(ErrorTest, ProgramDumpOfNonFatalClassesDoesNothing)
 
     // 10140 shows its own first line; without a valid driver nothing is deleted.
     stack.InitErrorEnv();
-    stack.PushError(nullptr, -1, 10140, 0, 0, 1);
+    stack.PushError(nullptr, -1, ErrFileAccess, 0, 0, 1);
     stack.ErrorDump(true, false);
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_TRUE(shown.texts[0].startsWith("Datenbankzugriff verweigert!"));
@@ -327,7 +449,7 @@ TEST_F(ErrorTest, BaseDumpLines)
     base.SetSubFunction(191);
     IsamDosFunction = int16_t(0x5C01);
     IsamDosError = 33;
-    base.PushError(b.ptr(), -1, 24578, 2, 17, 3);
+    base.PushError(b.ptr(), -1, ErrRecordLockFailed, 2, 17, 3);
     QList<QByteArray> screen;
     const IsamDumpOutput previous =
         setIsamDumpOutput([&screen](const QByteArray &l) { screen << l; });
@@ -367,11 +489,11 @@ TEST_F(ErrorTest, FatalUtilityEndStopsTheProgramThroughTheStopRoutine)
     Shown shown;
     UtErList frame;
     stack.InitUtility(nullptr, frame, 3, 1);
-    stack.PushUtilityError(nullptr, -1, 10075, 0, 0, 1);
+    stack.PushUtilityError(nullptr, -1, ErrShortWrite, 0, 0, 1);
     stack.ExitUtility();
     EXPECT_EQ(stops, 1);
     ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_EQ(shown.texts[0], IsamErrorText(10075));
+    EXPECT_EQ(shown.texts[0], IsamErrorText(ErrShortWrite));
     EXPECT_EQ(readAll(path("IFD.ERR")), "\r\n*->  03/12/2026  09:05\r\n     - Err: 10075\r\n");
     // The exit step runs once.
     IFDEngineExitProc();
@@ -379,7 +501,7 @@ TEST_F(ErrorTest, FatalUtilityEndStopsTheProgramThroughTheStopRoutine)
 
     // Classes up to 2 do not stop.
     stack.InitUtility(nullptr, frame, 3, 1);
-    stack.PushUtilityError(nullptr, -1, 10330, 0, 0, 1);
+    stack.PushUtilityError(nullptr, -1, ErrTableLockTimeout, 0, 0, 1);
     stack.ExitUtility();
     EXPECT_EQ(stops, 1);
     setIsamStopProc(previous);

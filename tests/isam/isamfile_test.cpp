@@ -1,5 +1,6 @@
 // File layer: status, names, case variants, sharing, byte-range locks, memory copy.
 #include "isamtest.h"
+#include "isam/IsamStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ TEST_F(FileTest, MissingFileAndFolderKeepTheFirstFailure)
     IsamSetFileName(f, table("fehlt.dat"));
     EXPECT_FALSE(IsamOpenFile(f, false, false, false));
     EXPECT_FALSE(IsamSuccess);
-    EXPECT_EQ(IsamErrorNr, 9903);
+    EXPECT_EQ(IsamErrorNr, ErrFileNotFound);
     EXPECT_EQ(IsamDosFunction, 0x6C00);
     EXPECT_EQ(IsamDosError, 2);
     EXPECT_FALSE(f.isOpen());
@@ -41,23 +42,23 @@ TEST_F(FileTest, MissingFileAndFolderKeepTheFirstFailure)
     IsamFile g;
     IsamSetFileName(g, table("kein/ordner.dat"));
     EXPECT_FALSE(IsamOpenFile(g, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 9900);
+    EXPECT_EQ(IsamErrorNr, ErrPathNotFound);
     EXPECT_EQ(IsamDosError, 2);
     EXPECT_EQ(IsamDosFunction, 0x6C00);
     EXPECT_EQ(FileDosError, 3);
 
     IsamClearStatus();
     EXPECT_FALSE(IsamOpenFile(g, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 9900);
+    EXPECT_EQ(IsamErrorNr, ErrPathNotFound);
     EXPECT_EQ(IsamDosError, 3);
 
     IsamClearStatus();
     EXPECT_FALSE(IsamDeleteFile(table("fehlt.dat")));
-    EXPECT_EQ(IsamErrorNr, 9903);
+    EXPECT_EQ(IsamErrorNr, ErrFileNotFound);
     EXPECT_EQ(IsamDosFunction, 0x4100);
     IsamClearStatus();
     EXPECT_FALSE(IsamCreateFile(g, false));
-    EXPECT_EQ(IsamErrorNr, 9900);
+    EXPECT_EQ(IsamErrorNr, ErrPathNotFound);
     EXPECT_EQ(IsamDosFunction, 0x6C00);
 }
 
@@ -80,7 +81,7 @@ TEST_F(FileTest, ErrnoTable)
 TEST_F(FileTest, StatusImageRoundTrip)
 {
     IsamSuccess = false;
-    IsamErrorNr = 10140;
+    IsamErrorNr = ErrFileAccess;
     IsamDosError = 0x12345;
     IsamDosFunction = 0x3F00;
     IsamStatusImage image;
@@ -90,7 +91,7 @@ TEST_F(FileTest, StatusImageRoundTrip)
     IsamClearStatus();
     IsamRestoreStatus(image);
     EXPECT_FALSE(IsamSuccess);
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosError, 0x2345); // the low 16 bits, zero-extended
     EXPECT_EQ(IsamDosFunction, 0x3F00);
 }
@@ -163,7 +164,7 @@ TEST_F(FileTest, ReadPastTheEndAndPlannedFaults)
     char buf[8];
     IsamClearStatus();
     EXPECT_FALSE(IsamReadAt(f, 8, 4, buf));
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
     EXPECT_EQ(IsamDosError, 0);
 
     int32_t count = -1;
@@ -176,7 +177,7 @@ TEST_F(FileTest, ReadPastTheEndAndPlannedFaults)
     isamFailAt(IsamIoKind::Read, 2, WinInvalidHandle);
     EXPECT_TRUE(IsamReadAt(f, 0, 4, buf));
     EXPECT_FALSE(IsamReadAt(f, 0, 4, buf));
-    EXPECT_EQ(IsamErrorNr, 9904);
+    EXPECT_EQ(IsamErrorNr, ErrInvalidHandle);
     EXPECT_EQ(IsamDosFunction, 0x3F00);
     EXPECT_EQ(IsamDosError, 6);
     EXPECT_TRUE(IsamReadAt(f, 0, 4, buf)); // the plan fires once
@@ -184,7 +185,7 @@ TEST_F(FileTest, ReadPastTheEndAndPlannedFaults)
     IsamClearStatus();
     isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
     EXPECT_FALSE(IsamWriteAt(f, 0, 4, "abcd"));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosFunction, 0x4000);
     EXPECT_EQ(IsamDosError, 112);
     ASSERT_TRUE(IsamCloseFile(f));
@@ -192,7 +193,7 @@ TEST_F(FileTest, ReadPastTheEndAndPlannedFaults)
 
     IsamClearStatus();
     EXPECT_FALSE(IsamReadAt(f, 0, 4, buf)); // closed
-    EXPECT_EQ(IsamErrorNr, 9904);
+    EXPECT_EQ(IsamErrorNr, ErrInvalidHandle);
 }
 
 TEST_F(FileTest, WriteOfLengthZeroCutsTheFile)
@@ -264,7 +265,7 @@ TEST_F(FileTest, MappedViewServesTheReads)
     ASSERT_TRUE(IsamFilePosition(f, pos));
     EXPECT_EQ(pos, 7);
     EXPECT_FALSE(IsamReadAt(f, 8, 3, buf));
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
     ASSERT_TRUE(IsamCloseFile(f));
     EXPECT_EQ(f.view, nullptr);
 }
@@ -305,7 +306,7 @@ TEST_F(FileTest, FlushWithTooManyFilesReopensOrRefuses)
     IsamClearStatus();
     isamFailAt(IsamIoKind::Flush, 1, WinTooManyOpenFiles);
     EXPECT_FALSE(IsamFlushFile(f, true));
-    EXPECT_EQ(IsamErrorNr, 10150);
+    EXPECT_EQ(IsamErrorNr, ErrFlushReopenRefused);
     EXPECT_EQ(IsamDosFunction, 0x6800);
     EXPECT_EQ(IsamDosError, 4);
     EXPECT_TRUE(f.isOpen());
@@ -322,7 +323,7 @@ TEST_F(FileTest, FlushWithTooManyFilesReopensOrRefuses)
     IsamClearStatus();
     isamFailAt(IsamIoKind::Flush, 1, WinDiskFull);
     EXPECT_FALSE(IsamFlushFile(f, false, &reopened));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     ASSERT_TRUE(IsamCloseFile(f));
 }
 
@@ -343,7 +344,7 @@ TEST_F(FileTest, OpenWithoutSharingExcludesOtherOpens)
         EXPECT_EQ(openFile(b, "s.dat", c.secondShared, c.secondReadOnly), c.ok)
             << c.firstShared << c.secondShared << c.secondReadOnly;
         if (!c.ok) {
-            EXPECT_EQ(IsamErrorNr, 10140);
+            EXPECT_EQ(IsamErrorNr, ErrFileAccess);
             EXPECT_EQ(IsamDosError, 32);
             EXPECT_FALSE(b.isOpen());
         } else {
@@ -362,7 +363,7 @@ TEST_F(FileTest, OpenWithoutSharingExcludesOtherOpens)
     EXPECT_EQ(readAll(path("s.dat")), QByteArray("abc")); // not emptied
     IsamClearStatus();
     EXPECT_FALSE(IsamDeleteFile(table("s.dat")));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosError, 32);
     IsamClearStatus();
     EXPECT_FALSE(IsamRenameFile(c, table("t.dat")));
@@ -370,13 +371,13 @@ TEST_F(FileTest, OpenWithoutSharingExcludesOtherOpens)
     EXPECT_EQ(IsamDosError, 32);
     IsamClearStatus();
     EXPECT_FALSE(IsamCopyFile(table("s.dat"), table("u.dat"), false));
-    EXPECT_EQ(IsamErrorNr, 10075);
+    EXPECT_EQ(IsamErrorNr, ErrShortWrite);
     ASSERT_TRUE(IsamCloseFile(a));
 
     IsamClearStatus();
     EXPECT_TRUE(IsamCopyFile(table("s.dat"), table("u.dat"), false));
     EXPECT_FALSE(IsamCopyFile(table("s.dat"), table("u.dat"), false)); // target exists
-    EXPECT_EQ(IsamErrorNr, 10075);
+    EXPECT_EQ(IsamErrorNr, ErrShortWrite);
     IsamClearStatus();
     EXPECT_TRUE(IsamCopyFile(table("u.dat"), table("v.dat"), true));
     EXPECT_FALSE(QFile::exists(path("u.dat")));
@@ -526,7 +527,7 @@ TEST_F(FileTest, ForeignLocksRefuseReadsAndWritesInNetMode)
     IsamClearStatus();
     EXPECT_TRUE(IsamReadAt(a, 36, 16, buf)); // its own lock
     EXPECT_FALSE(IsamReadAt(b, 36, 16, buf));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosFunction, 0x3F00);
     EXPECT_EQ(IsamDosError, 33);
     IsamClearStatus();

@@ -1,5 +1,6 @@
 // Index file: section growth, page images, the page pool and the save journal.
 #include "isam/IsamKeys.h"
+#include "isam/IsamStatus.h"
 #include "isamtest.h"
 
 #include <cstring>
@@ -105,7 +106,7 @@ TEST_F(IndexTest, DamagedItemCountIsRefused)
     ASSERT_TRUE(IsamFlushHeaders(*b));
     patch(path("log.IX"), 2988, le16(63));
     EXPECT_FALSE(IsamFetchPage(*b, 1, 1, p));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
@@ -124,12 +125,12 @@ TEST_F(IndexTest, KeyLongerThanTheKeyLengthIsADamagedPage)
         int32_t ref = 0;
         QByteArray key;
         EXPECT_FALSE(IsamNextKey(b, 1, ref, key)) << int(length);
-        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess);
         EXPECT_FALSE(IsamFindKey(b, 1, ref, QByteArray(8, 'C')));
-        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess);
         PageBuffer *p = nullptr;
         EXPECT_FALSE(IsamFetchPage(*b, 1, 1, p));
-        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess);
         ASSERT_TRUE(IsamCloseFileBlock(b));
     }
 }
@@ -407,7 +408,7 @@ TEST_F(JournalTest, FailedAddIsRolledBack)
     // Journal write is 1, the record write 2.
     isamFailAt(IsamIoKind::Write, 2, WinDiskFull);
     EXPECT_FALSE(IsamAddRec(b, ref, record(30, 'c').constData()));
-    EXPECT_EQ(IsamErrorNr, 10001);
+    EXPECT_EQ(IsamErrorNr, ErrAddRecRolledBack);
     EXPECT_EQ(IsamErrorClass(), 3);
     EXPECT_EQ(IsamDosError, 112);
     EXPECT_EQ(b->header(0).firstFree, 1);
@@ -551,7 +552,7 @@ TEST_F(JournalTest, JournalsThatDoNotFitTheFilesAreRefusedUntouched)
 
         EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, true, false, false))
             << c.what;
-        EXPECT_EQ(IsamErrorNr, 10180) << c.what;
+        EXPECT_EQ(IsamErrorNr, ErrJournalReplay) << c.what;
         EXPECT_TRUE(isamOpenBlocks().empty());
         EXPECT_EQ(readAll(path("log.DAT")), dat) << c.what;
         EXPECT_EQ(readAll(path("log.IX")), ix) << c.what;
@@ -567,7 +568,7 @@ TEST_F(JournalTest, BadJournalsAreRefused)
     writeAll(path("log.DIA"), journal);
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, true, false, false));
-    EXPECT_EQ(IsamErrorNr, 10180);
+    EXPECT_EQ(IsamErrorNr, ErrJournalReplay);
     EXPECT_TRUE(isamOpenBlocks().empty());
     EXPECT_EQ(readAll(path("log.DIA")), journal);
 
@@ -575,7 +576,7 @@ TEST_F(JournalTest, BadJournalsAreRefused)
     journal = QByteArray(1, '\0') + le16(1000);
     writeAll(path("log.DIA"), journal);
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), true, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10430);
+    EXPECT_EQ(IsamErrorNr, ErrReadOnlyJournal);
 
     // A record cut off by the end of the file ends the replay.
     b = open("log", false, true);

@@ -1,6 +1,7 @@
 // B-tree key operations: order, searches, steps, split, redistribution and merge, the
 // approximate position, save mode, and a long random run against a model.
 #include "isam/IsamKeys.h"
+#include "isam/IsamStatus.h"
 #include "isamtest.h"
 
 #include <map>
@@ -129,14 +130,14 @@ TEST_F(KeysTest, DuplicatesAreOrderedByRecordNumber)
     EXPECT_EQ(key, "CALL");
     // The equal pair is refused; another record number of the same string is not.
     EXPECT_FALSE(IsamAddKey(b, 1, 7, "CALL"));
-    EXPECT_EQ(IsamErrorNr, 10230);
+    EXPECT_EQ(IsamErrorNr, ErrDuplicateKey);
     EXPECT_TRUE(IsamKeyExists(b, 1, 0, "CALL"));
     EXPECT_TRUE(IsamKeyExists(b, 1, 7, "CALL"));
     EXPECT_FALSE(IsamKeyExists(b, 1, 5, "CALL"));
     EXPECT_FALSE(IsamFindKey(b, 1, ref, "CAL"));
-    EXPECT_EQ(IsamErrorNr, 10200);
+    EXPECT_EQ(IsamErrorNr, ErrKeyNotFound);
     EXPECT_FALSE(IsamDeleteKey(b, 1, 5, "CALL"));
-    EXPECT_EQ(IsamErrorNr, 10220);
+    EXPECT_EQ(IsamErrorNr, ErrDeleteKeyNotFound);
     EXPECT_EQ(IsamUsedKeys(b, 1), 3);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
@@ -146,7 +147,7 @@ TEST_F(KeysTest, UniqueIndexIgnoresTheRecordNumber)
     FileBlock *b = oneKeyTable(10, false);
     add(b, "DL1ABC", 5);
     EXPECT_FALSE(IsamAddKey(b, 1, 9, "DL1ABC"));
-    EXPECT_EQ(IsamErrorNr, 10230);
+    EXPECT_EQ(IsamErrorNr, ErrDuplicateKey);
     EXPECT_TRUE(IsamKeyExists(b, 1, 9, "DL1ABC"));
     int32_t ref = 0;
     ASSERT_TRUE(IsamFindKey(b, 1, ref, "DL1ABC"));
@@ -156,7 +157,7 @@ TEST_F(KeysTest, UniqueIndexIgnoresTheRecordNumber)
     EXPECT_EQ(b->header(1).root, 0);
     // Longer than the key length: refused; empty keys are keys like any other.
     EXPECT_FALSE(IsamAddKey(b, 1, 1, "ABCDEFGHIJK"));
-    EXPECT_EQ(IsamErrorNr, 10125);
+    EXPECT_EQ(IsamErrorNr, ErrKeyTooLong);
     add(b, "", 4);
     ASSERT_TRUE(IsamFindKey(b, 1, ref, ""));
     EXPECT_EQ(ref, 4);
@@ -190,7 +191,7 @@ TEST_F(KeysTest, OrderIsBytewiseUnsignedShorterFirst)
         EXPECT_EQ(key.toHex(), want.toHex());
     }
     EXPECT_FALSE(IsamNextKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10250);
+    EXPECT_EQ(IsamErrorNr, ErrEndOfIndex);
     // After the end the next step starts at the first entry again.
     ASSERT_TRUE(IsamNextKey(b, 1, ref, key));
     EXPECT_EQ(key, "");
@@ -222,7 +223,7 @@ TEST_F(KeysTest, SearchesAndFindKeyAndRefDirections)
     EXPECT_EQ(key, keyOf(520));
     key = keyOf(2001);
     EXPECT_FALSE(IsamSearchKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10210);
+    EXPECT_EQ(IsamErrorNr, ErrNoKeyAtOrAfter);
 
     // SearchKeyAndRef: first entry >= (key, ref); nothing after it gives the last entry.
     key = keyOf(500);
@@ -243,9 +244,15 @@ TEST_F(KeysTest, SearchesAndFindKeyAndRefDirections)
         int32_t wantRef;
     };
     const Case cases[] = {
-        {500, 1000, 0, 0, 500, 1000}, {500, 999, 0, 10270, 0, 0}, {500, 999, 1, 0, 500, 1000},
-        {500, 999, -1, 0, 500, 50},   {505, 1, 1, 0, 510, 51},    {505, 1, -1, 0, 500, 1000},
-        {5, 1, -1, 10260, 0, 0},      {2005, 1, 1, 10250, 0, 0},  {10, 1, 0, 0, 10, 1},
+        {500, 1000, 0, 0, 500, 1000},
+        {500, 999, 0, ErrKeyAndRefNotFound, 0, 0},
+        {500, 999, 1, 0, 500, 1000},
+        {500, 999, -1, 0, 500, 50},
+        {505, 1, 1, 0, 510, 51},
+        {505, 1, -1, 0, 500, 1000},
+        {5, 1, -1, ErrBeginningOfIndex, 0, 0},
+        {2005, 1, 1, ErrEndOfIndex, 0, 0},
+        {10, 1, 0, 0, 10, 1},
     };
     for (const Case &c : cases) {
         key = keyOf(c.key);
@@ -289,9 +296,9 @@ TEST_F(KeysTest, StepsFindTheirEntryAgainAfterAChange)
     key = keyOf(50);
     ASSERT_TRUE(IsamAddKey(b, 1, 999, keyOf(999)));
     EXPECT_FALSE(IsamNextKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10255);
+    EXPECT_EQ(IsamErrorNr, ErrNextWithoutPath);
     EXPECT_FALSE(IsamPrevKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10265);
+    EXPECT_EQ(IsamErrorNr, ErrPrevWithoutPath);
     ASSERT_TRUE(IsamClearKey(b, 1));
     ASSERT_TRUE(IsamNextKey(b, 1, ref, key));
     EXPECT_EQ(key, keyOf(1));
@@ -315,7 +322,7 @@ TEST_F(KeysTest, NextAndPrevDiffKey)
     EXPECT_EQ(key, "B");
     key = "B";
     EXPECT_FALSE(IsamNextDiffKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10240);
+    EXPECT_EQ(IsamErrorNr, ErrNoGreaterKey);
 
     key = "ABC";
     ASSERT_TRUE(IsamPrevDiffKey(b, 1, ref, key));
@@ -326,7 +333,7 @@ TEST_F(KeysTest, NextAndPrevDiffKey)
     EXPECT_EQ(key, "B");
     key = "AB";
     EXPECT_FALSE(IsamPrevDiffKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10245);
+    EXPECT_EQ(IsamErrorNr, ErrNoSmallerKey);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 
     // With KeyLen 2 the bytes A, 255 count up to B, 0.
@@ -342,7 +349,7 @@ TEST_F(KeysTest, NextAndPrevDiffKey)
     // All bytes 255: no greater key, and the position is cleared.
     key = QByteArray("\xff\xff", 2);
     EXPECT_FALSE(IsamNextDiffKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10240);
+    EXPECT_EQ(IsamErrorNr, ErrNoGreaterKey);
     EXPECT_EQ(b->header(1).pathDepth, 0);
     ASSERT_TRUE(IsamNextKey(b, 1, ref, key));
     EXPECT_EQ(key.toHex(), QByteArray("A\xff", 2).toHex());
@@ -462,7 +469,7 @@ TEST_F(KeysTest, DeleteAllKeysEmptiesTheIndexAndReusesPages)
     EXPECT_EQ(IsamUsedKeys(b, 1), 0);
     EXPECT_EQ(b->header(1).root, 0);
     EXPECT_FALSE(IsamNextKey(b, 1, ref, key));
-    EXPECT_EQ(IsamErrorNr, 10250);
+    EXPECT_EQ(IsamErrorNr, ErrEndOfIndex);
     add(b, "X", 1);
     EXPECT_EQ(b->header(1).root, 1);
     ASSERT_TRUE(IsamCloseFileBlock(b));
@@ -480,15 +487,15 @@ TEST_F(KeysTest, ApproximatePositionOnEmptyAndSmallIndexes)
     QByteArray key;
     int32_t ref = 0;
     EXPECT_FALSE(IsamGetApprRelPos(b, 1, rel, 0, "A", 0));
-    EXPECT_EQ(IsamErrorNr, 10425);
+    EXPECT_EQ(IsamErrorNr, ErrApprPosBadScale);
     EXPECT_FALSE(IsamGetApprRelPos(b, 1, rel, 100, "A", 0));
-    EXPECT_EQ(IsamErrorNr, 10285);
+    EXPECT_EQ(IsamErrorNr, ErrApprPosEmptyIndex);
     EXPECT_FALSE(IsamGetApprKeyAndRef(b, 1, 0, 100, key, ref));
-    EXPECT_EQ(IsamErrorNr, 10280);
+    EXPECT_EQ(IsamErrorNr, ErrApprKeyEmptyIndex);
     EXPECT_FALSE(IsamGetApprKeyAndRef(b, 1, 0, 0, key, ref));
-    EXPECT_EQ(IsamErrorNr, 10420);
+    EXPECT_EQ(IsamErrorNr, ErrApprKeyBadScale);
     EXPECT_FALSE(IsamGetApprKeyAndRef(b, 1, 101, 100, key, ref));
-    EXPECT_EQ(IsamErrorNr, 10420);
+    EXPECT_EQ(IsamErrorNr, ErrApprKeyBadScale);
 
     for (int i = 1; i <= 10; ++i)
         add(b, keyOf(i), i);
@@ -548,7 +555,7 @@ TEST_F(KeysTest, SaveModeWritesAtOnceAndRollsFailedChangesBack)
     // The split's pages and header are written, then flushing the index file fails.
     isamFailAt(IsamIoKind::Flush, 3, WinDiskFull);
     EXPECT_FALSE(IsamAddKey(b, 1, 63, keyOf(63)));
-    EXPECT_EQ(IsamErrorNr, 10003);
+    EXPECT_EQ(IsamErrorNr, ErrAddKeyRolledBack);
     isamClearFaults();
     EXPECT_EQ(readAll(path("k.DIA")).size(), 1);
     ASSERT_TRUE(IsamCloseFileBlock(b));
@@ -565,10 +572,10 @@ TEST_F(KeysTest, SaveModeWritesAtOnceAndRollsFailedChangesBack)
     // A delete and an emptying whose index flush fails are rolled back as well.
     isamFailAt(IsamIoKind::Flush, 3, WinDiskFull);
     EXPECT_FALSE(IsamDeleteKey(b, 1, 40, keyOf(40)));
-    EXPECT_EQ(IsamErrorNr, 10004);
+    EXPECT_EQ(IsamErrorNr, ErrDeleteKeyRolledBack);
     isamFailAt(IsamIoKind::Flush, 2, WinDiskFull);
     EXPECT_FALSE(IsamDeleteAllKeys(b, 1));
-    EXPECT_EQ(IsamErrorNr, 10005);
+    EXPECT_EQ(IsamErrorNr, ErrClearIndexRolledBack);
     isamClearFaults();
     ASSERT_TRUE(IsamCloseFileBlock(b));
     b = open("k", false, true);
@@ -610,11 +617,11 @@ template <typename Model> void expectSameWalk(FileBlock *b, int k, const Model &
     ASSERT_TRUE(IsamClearKey(b, k));
     while (IsamNextKey(b, k, ref, key))
         forward.emplace_back(st(key), ref);
-    ASSERT_EQ(IsamErrorNr, 10250);
+    ASSERT_EQ(IsamErrorNr, ErrEndOfIndex);
     ASSERT_TRUE(IsamClearKey(b, k));
     while (IsamPrevKey(b, k, ref, key))
         backward.emplace_back(st(key), ref);
-    ASSERT_EQ(IsamErrorNr, 10260);
+    ASSERT_EQ(IsamErrorNr, ErrBeginningOfIndex);
     const std::vector<std::pair<std::string, int32_t>> want(model.begin(), model.end());
     ASSERT_EQ(forward, want);
     std::reverse(backward.begin(), backward.end());
@@ -672,7 +679,7 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
                 const bool ok = IsamAddKey(b, 1, ref, qb(s));
                 if (unique.count(s)) {
                     ASSERT_FALSE(ok);
-                    ASSERT_EQ(IsamErrorNr, 10230);
+                    ASSERT_EQ(IsamErrorNr, ErrDuplicateKey);
                 } else {
                     ASSERT_TRUE(ok) << IsamErrorNr;
                     unique[s] = ref;
@@ -683,7 +690,7 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
                 const bool ok = IsamAddKey(b, 2, ref, qb(s));
                 if (dup.count({s, ref})) {
                     ASSERT_FALSE(ok);
-                    ASSERT_EQ(IsamErrorNr, 10230);
+                    ASSERT_EQ(IsamErrorNr, ErrDuplicateKey);
                 } else {
                     ASSERT_TRUE(ok) << IsamErrorNr;
                     dup.insert({s, ref});
@@ -699,7 +706,7 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
                     if (ok)
                         unique.erase(s);
                     else
-                        ASSERT_EQ(IsamErrorNr, 10220);
+                        ASSERT_EQ(IsamErrorNr, ErrDeleteKeyNotFound);
                 } else {
                     ASSERT_TRUE(IsamDeleteKey(b, 1, it->second + 1, qb(it->first))) << IsamErrorNr;
                     unique.erase(it);

@@ -2,6 +2,7 @@
 // station processes.
 #include "isam/IsamKeys.h"
 #include "isam/IsamNet.h"
+#include "isam/IsamStatus.h"
 #include "isamtest.h"
 
 #include "station.h"
@@ -107,7 +108,7 @@ TEST_F(NetTest, ChangesWithoutTheTableLockAreRefused)
     const QByteArray r = record(30, 'a');
     int32_t ref = 0;
     EXPECT_FALSE(IsamAddRec(b, ref, r.constData()));
-    EXPECT_EQ(IsamErrorNr, 10398);
+    EXPECT_EQ(IsamErrorNr, ErrChangeWithoutLock);
     EXPECT_EQ(IsamErrorClass(), 4);
     ASSERT_TRUE(IsamLockFileBlock(b));
     ASSERT_TRUE(IsamAddRec(b, ref, r.constData()));
@@ -139,9 +140,9 @@ TEST_F(NetTest, ReadLockAndDowngrade)
     ASSERT_TRUE(IsamUnLockFileBlock(b));
     EXPECT_FALSE(IsamFileBlockIsReadLocked(b));
     // Peek queries keep a pending error.
-    isamFail(10070);
+    isamFail(ErrShortRead);
     EXPECT_FALSE(IsamPeekFileBlockIsLocked(b));
-    EXPECT_EQ(IsamErrorNr, 10070);
+    EXPECT_EQ(IsamErrorNr, ErrShortRead);
     ASSERT_TRUE(IsamCloseFileBlock(b));
 }
 
@@ -154,7 +155,7 @@ TEST_F(NetTest, FailedWriteBackKeepsTheTableLock)
     ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
     isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
     EXPECT_FALSE(IsamUnLockFileBlock(b));
-    EXPECT_EQ(IsamErrorNr, 10397);
+    EXPECT_EQ(IsamErrorNr, ErrNetIoError);
     // No other station may see the half-written headers: the lock stays until it is written.
     EXPECT_TRUE(IsamFileBlockIsLocked(b));
     EXPECT_EQ(readAll(path("log.DAT")).at(20), 1);
@@ -248,7 +249,7 @@ TEST_F(NetTest, DamagedDialogFileIsRecovered)
     writeAll(path("log.DIA"), bytes({0, 0xD0, 0x07, 1, 2, 3}));
     b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, true, false, true, false));
-    EXPECT_EQ(IsamErrorNr, 10440);
+    EXPECT_EQ(IsamErrorNr, ErrDialogFileNeedsRecovery);
     EXPECT_TRUE(isamOpenBlocks().empty());
 }
 
@@ -270,7 +271,7 @@ TEST_F(NetTest, StationsInOneProcessSeeEachOthersChanges)
     // The other station cannot refresh while the table lock is held.
     slept = 0;
     EXPECT_EQ(IsamUsedRecs(c), 0);
-    EXPECT_EQ(IsamErrorNr, 10399);
+    EXPECT_EQ(IsamErrorNr, ErrRefreshOrMoveFailed);
     EXPECT_EQ(IsamErrorClass(), 2);
     EXPECT_EQ(slept, 768 - 64);
     ASSERT_TRUE(IsamUnLockFileBlock(a));
@@ -290,7 +291,7 @@ TEST_F(NetTest, InitialisingNeedsNoOtherStation)
     writeAll(path("log.DIA"), bytes({0, 1, 2})); // damaged while a station is present
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, true, false));
-    EXPECT_EQ(IsamErrorNr, 10360);
+    EXPECT_EQ(IsamErrorNr, ErrOtherStationPresent);
     EXPECT_EQ(IsamErrorClass(), 2);
     EXPECT_EQ(isamOpenBlocks().size(), 1u);
     ASSERT_TRUE(IsamCloseFileBlock(a));
@@ -358,7 +359,7 @@ TEST_F(NetTest, SixthStationFindsNoNumber)
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, true, false));
-    EXPECT_EQ(IsamErrorNr, 10306);
+    EXPECT_EQ(IsamErrorNr, ErrNoFreeStation);
     EXPECT_EQ(IsamErrorClass(), 2);
     // An all-read-only station needs no number.
     b = openNet("log", true);
@@ -451,7 +452,7 @@ TEST_F(NetTest, InUseMarkFoundUnderTheTableLockAsksForARebuild)
     // A mark nobody holds the lock for: a station died inside its change.
     patch(path("log.DAT"), 20, bytes({1}));
     EXPECT_FALSE(IsamLockFileBlock(b));
-    EXPECT_EQ(IsamErrorNr, 10010);
+    EXPECT_EQ(IsamErrorNr, ErrIndexUnusable);
     EXPECT_FALSE(IsamFileBlockIsLocked(b));
     // Only the presence byte stays locked, and the mark stays for the repair.
     EXPECT_EQ(isamLockTableRanges(b->diaFile.handle).size(), 1u);
@@ -469,7 +470,7 @@ TEST_F(NetTest, ReadLockOfAnotherStationHoldsOffTheTableLock)
     ASSERT_NE(b, nullptr);
     slept = 0;
     EXPECT_FALSE(IsamLockFileBlock(b));
-    EXPECT_EQ(IsamErrorNr, 10330);
+    EXPECT_EQ(IsamErrorNr, ErrTableLockTimeout);
     EXPECT_EQ(IsamErrorClass(), 2);
     EXPECT_EQ(IsamDosFunction, 0x5C00);
     EXPECT_EQ(IsamDosError, 33);
@@ -514,7 +515,7 @@ TEST_F(NetTest, LockViolationsAcrossProcesses)
     QByteArray buf(30, '\0');
     ASSERT_TRUE(IsamReadLockFileBlock(b));
     EXPECT_FALSE(IsamGetRecUnderLock(b, 2, buf.data()));
-    EXPECT_EQ(IsamErrorNr, 10205);
+    EXPECT_EQ(IsamErrorNr, ErrRecordLockedElsewhere);
     EXPECT_EQ(IsamErrorClass(), 1);
     EXPECT_EQ(buf.mid(4), QByteArray(26, 'b'));
     ASSERT_TRUE(IsamUnLockFileBlock(b));
@@ -522,13 +523,13 @@ TEST_F(NetTest, LockViolationsAcrossProcesses)
     // 2: a plain read of the locked record fails with the net block's I/O status, class 2,
     // and so does this station's record lock; the other records stay readable.
     EXPECT_FALSE(IsamGetRec(b, 2, buf.data()));
-    EXPECT_EQ(IsamErrorNr, 10397);
+    EXPECT_EQ(IsamErrorNr, ErrNetIoError);
     EXPECT_EQ(IsamErrorClass(), 2);
     EXPECT_EQ(IsamDosError, 33);
     EXPECT_TRUE(IsamGetRec(b, 3, buf.data()));
     slept = 0;
     EXPECT_FALSE(IsamLockRec(b, 2));
-    EXPECT_EQ(IsamErrorNr, 10335);
+    EXPECT_EQ(IsamErrorNr, ErrRecordLockTimeout);
     EXPECT_EQ(slept, 768 - 64);
     EXPECT_FALSE(IsamRecIsLocked(b, 2));
 
@@ -541,7 +542,7 @@ TEST_F(NetTest, LockViolationsAcrossProcesses)
     ASSERT_EQ(other("lock"), "ok");
     slept = 0;
     IsamUsedRecs(b);
-    EXPECT_EQ(IsamErrorNr, 10399);
+    EXPECT_EQ(IsamErrorNr, ErrRefreshOrMoveFailed);
     EXPECT_EQ(slept, 768 - 64);
     ASSERT_EQ(other("unlock"), "ok");
     EXPECT_EQ(IsamUsedRecs(b), 3);

@@ -1,5 +1,6 @@
 // Locks and sharing between two processes.
 #include "isamtest.h"
+#include "isam/IsamStatus.h"
 
 #include <QProcess>
 
@@ -62,7 +63,7 @@ TEST_F(ProcessTest, RecordLockOfAnotherProcess)
     QByteArray buf(30, '\0');
     IsamClearStatus();
     EXPECT_FALSE(IsamReadAt(f, 60, 30, buf.data()));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosFunction, 0x3F00);
     EXPECT_EQ(IsamDosError, 33);
     // The rest of the record and the other records can be read.
@@ -89,7 +90,7 @@ TEST_F(ProcessTest, ExclusiveOpenFailsWhileAnotherProcessHoldsTheFile)
         ASSERT_EQ(holder.answer(), "ok");
         FileBlock *b = nullptr;
         EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, false, false, false));
-        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess);
         EXPECT_EQ(IsamDosFunction, 0x6C00);
         EXPECT_EQ(IsamDosError, 32);
         EXPECT_TRUE(isamOpenBlocks().empty());
@@ -126,7 +127,7 @@ TEST_F(ProcessTest, DeleteOrRenameOfAnOpenTableFails)
         Holder holder({"hold-table", path("log"), "1"});
         ASSERT_EQ(holder.answer(), "ok");
         EXPECT_FALSE(IsamDeleteFileBlock(table("log")));
-        EXPECT_EQ(IsamErrorNr, 10140);
+        EXPECT_EQ(IsamErrorNr, ErrFileAccess);
         EXPECT_EQ(IsamDosFunction, 0x4100);
         EXPECT_EQ(IsamDosError, 32);
         EXPECT_TRUE(QFile::exists(path("log.DAT")));
@@ -140,7 +141,7 @@ TEST_F(ProcessTest, DeleteOrRenameOfAnOpenTableFails)
         EXPECT_EQ(IsamDosError, 32);
         IsamClearStatus();
         EXPECT_FALSE(IsamCopyFile(table("log.DAT"), table("kopie.DAT"), true));
-        EXPECT_EQ(IsamErrorNr, 10075);
+        EXPECT_EQ(IsamErrorNr, ErrShortWrite);
         EXPECT_FALSE(QFile::exists(path("kopie.DAT")));
     }
     EXPECT_TRUE(IsamDeleteFileBlock(table("log")));

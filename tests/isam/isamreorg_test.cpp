@@ -2,6 +2,7 @@
 #include "isam/IsamKeys.h"
 #include "isam/IsamReorg.h"
 #include "isam/IsamVarRec.h"
+#include "isam/IsamStatus.h"
 #include "isamtest.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ TEST_F(ReorgTest, SaveFileBesideTheDataFileStopsEverything)
     writeAll(path("t.SAV"), "older");
     const auto before = folder();
     EXPECT_FALSE(RebuildFileBlock(table("t"), 30, 2, keys2, keyOfRecord));
-    EXPECT_EQ(IsamErrorNr, 10465);
+    EXPECT_EQ(IsamErrorNr, ErrSaveFilePresent);
     EXPECT_EQ(folder(), before);
 }
 
@@ -177,7 +178,7 @@ TEST_F(ReorgTest, OnlyASaveFileIsReportedAtOpenAndRecoveredByTheNextReorganisati
     ASSERT_TRUE(QFile::rename(path("t.DAT"), path("t.SAV")));
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("t"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10465);
+    EXPECT_EQ(IsamErrorNr, ErrSaveFilePresent);
     EXPECT_FALSE(QFile::exists(path("t.DAT")));
 
     ASSERT_TRUE(RebuildFileBlock(table("t"), 30, 2, keys2, keyOfRecord)) << IsamErrorNr;
@@ -197,7 +198,7 @@ TEST_F(ReorgTest, FailedLastWriteIsReportedAndTheSaveFileRestored)
             isamFailAt(IsamIoKind::Write, 1, WinDiskFull);
     };
     EXPECT_FALSE(ReorgFileBlock(table("t"), 30, 30, false, 0, isamDefaultKeep, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10140);
+    EXPECT_EQ(IsamErrorNr, ErrFileAccess);
     EXPECT_EQ(IsamDosError, WinDiskFull);
     EXPECT_EQ(readAll(path("t.DAT")), dat);
     EXPECT_FALSE(QFile::exists(path("t.SAV")));
@@ -212,28 +213,28 @@ TEST_F(ReorgTest, FailuresOfTheCallbacksStopAndRestore)
         return false;
     };
     EXPECT_FALSE(ReorgFileBlock(table("t"), 30, 30, false, 0, refusing, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10475);
+    EXPECT_EQ(IsamErrorNr, ErrKeepFuncFailed);
     EXPECT_EQ(readAll(path("t.DAT")), dat);
 
     IsamRebuildProgress = [](int, int32_t, int32_t, const void *, int32_t) { isamFail(1); };
     EXPECT_FALSE(ReorgFileBlock(table("t"), 30, 30, false, 0, isamDefaultKeep, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10460);
+    EXPECT_EQ(IsamErrorNr, ErrStoppedByProgress);
     EXPECT_EQ(readAll(path("t.DAT")), dat);
     IsamRebuildProgress = nullptr;
 
     EXPECT_FALSE(ReorgFileBlock(table("t"), 70000, 30, false, 0, isamDefaultKeep, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10412);
+    EXPECT_EQ(IsamErrorNr, ErrRecordTooLong);
 
     auto badKey = [](const uint8_t *, int32_t, int) {
         isamFail(1);
         return QByteArray();
     };
     EXPECT_FALSE(RebuildFileBlock(table("t"), 30, 2, keys2, badKey));
-    EXPECT_EQ(IsamErrorNr, 10470);
+    EXPECT_EQ(IsamErrorNr, ErrKeyProcFailed);
     // The broken-off index is not trusted by the next open.
     FileBlock *b = nullptr;
     EXPECT_FALSE(IsamOpenFileBlock(b, table("t"), false, false, false, false, false));
-    EXPECT_EQ(IsamErrorNr, 10010);
+    EXPECT_EQ(IsamErrorNr, ErrIndexUnusable);
     ASSERT_TRUE(RebuildFileBlock(table("t"), 30, 2, keys2, keyOfRecord));
     b = open("t");
     EXPECT_EQ(IsamUsedKeys(b, 1), 2);
@@ -264,14 +265,14 @@ TEST_F(ReorgTest, IndexRebuildRefusesAnInconsistentDataFile)
     bool logOpened = true;
     EXPECT_FALSE(
         ReIndexFileBlock(table("t"), 2, keys2, false, keyOfRecord, true, logOpened, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10215);
+    EXPECT_EQ(IsamErrorNr, ErrDataHeaderInconsistent);
     EXPECT_FALSE(logOpened);
     // A free chain whose head slot holds no link.
     writeAll(path("t.DAT"), dat);
     patch(path("t.DAT"), 0, le32(2) + le32(1));
     EXPECT_FALSE(
         ReIndexFileBlock(table("t"), 2, keys2, false, keyOfRecord, true, logOpened, {}, nullptr));
-    EXPECT_EQ(IsamErrorNr, 10215);
+    EXPECT_EQ(IsamErrorNr, ErrDataHeaderInconsistent);
 }
 
 TEST_F(ReorgTest, VariableRecordsKeepTheirChainsAndDumpWhole)
@@ -344,7 +345,7 @@ TEST_F(ReorgTest, KilledReorganisationLosesNoRecord)
     // The next reorganisation stops and changes nothing.
     const auto before = folder();
     EXPECT_FALSE(RebuildFileBlock(table("t"), 30, 2, keys2, keyOfRecord));
-    EXPECT_EQ(IsamErrorNr, 10465);
+    EXPECT_EQ(IsamErrorNr, ErrSaveFilePresent);
     EXPECT_EQ(folder(), before);
 
     // With the broken copy out of the way the save file is taken up again.

@@ -1,5 +1,6 @@
 // Variable-length records as chains of slots.
 #include "isam/IsamVarRec.h"
+#include "isam/IsamStatus.h"
 #include "isamtest.h"
 
 #include <vector>
@@ -117,11 +118,11 @@ TEST_F(VarRecTest, NoChainBufferTouchesNothing)
     ASSERT_TRUE(VarRecBufferFree());
     int32_t ref = 0;
     EXPECT_FALSE(VarRecAdd(b, ref, content(50, 1).constData(), 50));
-    EXPECT_EQ(IsamErrorNr, 10040);
+    EXPECT_EQ(IsamErrorNr, ErrNoChainBuffer);
     EXPECT_EQ(IsamUsedRecs(b), 0);
     ASSERT_TRUE(VarRecBufferAlloc(64));
     EXPECT_FALSE(VarRecAdd(b, ref, content(50, 1).constData(), 50));
-    EXPECT_EQ(IsamErrorNr, 10040);
+    EXPECT_EQ(IsamErrorNr, ErrNoChainBuffer);
     ASSERT_TRUE(VarRecBufferEnsure(100));
     EXPECT_EQ(VarRecBufferSize(), 100);
     EXPECT_TRUE(VarRecAdd(b, ref, content(50, 1).constData(), 50));
@@ -151,7 +152,7 @@ TEST_F(VarRecTest, DamagedChainIsReadAsFarAsItGoes)
     QByteArray out(400, '\0');
     int32_t len = 400;
     EXPECT_FALSE(VarRecGet(b, ref, out.data(), len, false));
-    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecChainDamaged);
     EXPECT_EQ(len, 94);
 }
 
@@ -186,7 +187,7 @@ TEST_F(DamagedChainTest, SlotLinkedToItselfEndsAtTheLongestRecord)
     QByteArray out(65520, '\0');
     int32_t len = out.size();
     EXPECT_FALSE(VarRecGet(b, ref, out.data(), len, false));
-    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecChainDamaged);
     EXPECT_EQ(len, 94);
     EXPECT_EQ(out.left(94), content(250, 1).left(94));
 }
@@ -196,7 +197,7 @@ TEST_F(DamagedChainTest, DeleteAndPutNeverFreeASlotTwice)
     // Delete: slots 3 and 2 go, then the link back to 2 ends the walk.
     int32_t ref = recordWithLink(2, 5, 3);
     EXPECT_FALSE(VarRecDelete(b, ref));
-    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecChainDamaged);
     EXPECT_EQ(IsamFreeRecs(b), 2);
     int32_t a = 0, c = 0, d = 0;
     ASSERT_TRUE(IsamAddRec(b, a, content(100, 2).constData()));
@@ -211,7 +212,7 @@ TEST_F(DamagedChainTest, DeleteAndPutNeverFreeASlotTwice)
     b = open("v");
     ref = recordWithLink(3, 5, 3);
     EXPECT_FALSE(VarRecPut(b, ref, content(50, 7).constData(), 50));
-    EXPECT_EQ(IsamErrorNr, 10415);
+    EXPECT_EQ(IsamErrorNr, ErrVarRecChainDamaged);
     EXPECT_EQ(get(ref), content(50, 7));
     EXPECT_EQ(IsamFreeRecs(b), 1); // slot 2 only
 }

@@ -6,6 +6,7 @@
 #include "isam/IFDEngineStart.h"
 #include "isam/IFDriverLow.h"
 #include "isam/IsamError.h"
+#include "isam/IsamStatus.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
     std::memset(var->WorkBuffer, 0, 4);
     if (var->biAddRec() != 0)
         return 6;
-    stack.PushError(&var, -1, 10075, 0, 0, 1);
+    stack.PushError(&var, -1, ErrShortWrite, 0, 0, 1);
     std::printf("open\n");
     std::fflush(stdout);
     return 0;

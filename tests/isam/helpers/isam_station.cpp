@@ -22,6 +22,7 @@
 #include "isam/IsamError.h"
 #include "isam/IsamKeys.h"
 #include "isam/IsamNet.h"
+#include "isam/IsamStatus.h"
 
 #include <csignal>
 #include <cstdio>
@@ -121,7 +122,7 @@ void run(const std::string &line)
         IFDDebugStack = &stackVar;
         stack.SetErrorFileName(QByteArray(arg.c_str()));
         stack.InitErrorEnv();
-        stack.PushError(nullptr, -1, 10075, 0, 0, 1);
+        stack.PushError(nullptr, -1, ErrShortWrite, 0, 0, 1);
         isamStopProgram();
         answer(true); // not reached
     } else {
