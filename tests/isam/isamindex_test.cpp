@@ -336,6 +336,21 @@ TEST_F(SmallPoolTest, LookUpAgreesWithTheRing)
 
 class JournalTest : public IndexTest
 {
+protected:
+    // A save-mode table "log" with one page of key 1 and one record, closed cleanly.
+    void writeLogWithOnePageAndRecord()
+    {
+        ASSERT_TRUE(createSample("log"));
+        FileBlock *b = open("log", false, true);
+        PageBuffer *p = nullptr;
+        ASSERT_TRUE(IsamNewPage(*b, 1, p));
+        fillPage(*p, 2, 10, 'v', 0);
+        ASSERT_TRUE(IsamWritePage(*p));
+        ASSERT_TRUE(IsamFlushHeaders(*b));
+        int32_t ref = 0;
+        ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
+        ASSERT_TRUE(IsamCloseFileBlock(b));
+    }
 };
 
 TEST_F(JournalTest, SaveModeJournalsAndCutsBack)
@@ -426,16 +441,9 @@ TEST_F(JournalTest, FailedAddIsRolledBack)
 
 TEST_F(JournalTest, JournalWithoutEndCodeIsReplayedAtTheNextOpen)
 {
-    ASSERT_TRUE(createSample("log"));
-    FileBlock *b = open("log", false, true);
-    PageBuffer *p = nullptr;
-    ASSERT_TRUE(IsamNewPage(*b, 1, p));
-    fillPage(*p, 2, 10, 'v', 0);
-    ASSERT_TRUE(IsamWritePage(*p));
-    ASSERT_TRUE(IsamFlushHeaders(*b));
-    int32_t ref = 0;
-    ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
-    ASSERT_TRUE(IsamCloseFileBlock(b));
+    writeLogWithOnePageAndRecord();
+    if (HasFatalFailure())
+        return;
 
     // A change was under way: its page and header before-images are in the journal,
     // the page and the header on disk already changed, and no end code follows.
@@ -450,7 +458,7 @@ TEST_F(JournalTest, JournalWithoutEndCodeIsReplayedAtTheNextOpen)
     patch(path("log.IX"), 2988, le16(3));
     patch(path("log.DAT"), 8, le32(5));
 
-    b = open("log", false, true);
+    FileBlock *b = open("log", false, true);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(readAll(path("log.DIA")), QByteArray(1, '\0'));
     const QByteArray page = readAll(path("log.IX")).mid(2988, 25);
@@ -536,20 +544,14 @@ TEST_F(JournalTest, JournalsThatDoNotFitTheFilesAreRefusedUntouched)
         {"pages beyond the index file", headerRecord(1, -1, 0, 5000, 1184, -2)},
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(createSample("log"));
-        FileBlock *b = open("log", false, true);
-        PageBuffer *p = nullptr;
-        ASSERT_TRUE(IsamNewPage(*b, 1, p));
-        fillPage(*p, 2, 10, 'v', 0);
-        ASSERT_TRUE(IsamWritePage(*p));
-        ASSERT_TRUE(IsamFlushHeaders(*b));
-        int32_t ref = 0;
-        ASSERT_TRUE(IsamAddRec(b, ref, record(30, 'a').constData()));
-        ASSERT_TRUE(IsamCloseFileBlock(b));
+        writeLogWithOnePageAndRecord();
+        if (HasFatalFailure())
+            return;
         const QByteArray journal = QByteArray(1, '\0') + c.records + le16(2000);
         writeAll(path("log.DIA"), journal);
         const QByteArray dat = readAll(path("log.DAT")), ix = readAll(path("log.IX"));
 
+        FileBlock *b = nullptr;
         EXPECT_FALSE(IsamOpenFileBlock(b, table("log"), false, false, true, false, false))
             << c.what;
         EXPECT_EQ(IsamErrorNr, ErrJournalReplay) << c.what;
