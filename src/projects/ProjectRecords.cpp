@@ -117,6 +117,33 @@ QString TabellenName(enumProject Typ, uint8_t Nr, const QString &projectName)
     }
 }
 
+QString ProjectTabellenName(const QString &OvadexPfadProg, const QString &OvadexPfadDaten)
+{
+    const QString prog = OvadexPfadProg.toUpper();
+    const QString daten = OvadexPfadDaten.toUpper();
+    auto inDaten = [&](const char *t) { return daten.contains(QLatin1String(t)); };
+    auto inProg = [&](const char *t) { return prog.contains(QLatin1String(t)); };
+    QString name;
+    if (inDaten("OVADEX 5"))
+        name = QStringLiteral("vx5pro");
+    if (inProg("OVADEX5.EXE"))
+        name = QStringLiteral("vx5pro");
+    if (inDaten("OVADEX5"))
+        name = QStringLiteral("vx5pro");
+    if (inDaten("OVADEX 4"))
+        name = QStringLiteral("vx4pro");
+    if (inDaten("OVADEX4"))
+        name = QStringLiteral("vx4pro");
+    if (inProg("OVADEX4.EXE"))
+        name = QStringLiteral("vx4pro");
+    if (inDaten("OVADEX VQ") ||
+        !(inDaten("OVADEX 5") || inDaten("OVADEX5") || inDaten("OVADEX 4") || inDaten("OVADEX4")))
+        name = QStringLiteral("vx6pro");
+    if (inProg("OVADEX.EXE"))
+        name = QStringLiteral("vx6pro");
+    return name;
+}
+
 QString HauptKeyStr(enumProject Typ, const uint8_t *rec, bool isam)
 {
     if (!rec || Typ > eProjectProjectTemp)

@@ -162,6 +162,10 @@ int GespeicherteLaenge(enumProject Typ, const uint8_t *rec);
 // is the project table's name (chosen by the version rule).
 QString TabellenName(enumProject Typ, uint8_t Nr, const QString &projectName);
 
+// Name of the project table from the family program's path and data folder: the last of the
+// version tests that fires wins ("vx4pro", "vx5pro" or "vx6pro").
+QString ProjectTabellenName(const QString &OvadexPfadProg, const QString &OvadexPfadDaten);
+
 // Main key text of the record rec of kind Typ, in the ISAM or the SQLite form.
 QString HauptKeyStr(enumProject Typ, const uint8_t *rec, bool isam);
 

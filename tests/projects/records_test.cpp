@@ -253,6 +253,27 @@ TEST(Tabellen, NamenDerArten)
     EXPECT_TRUE(TabellenName(eProjectProjectVx2, 0, QStringLiteral("vx6pro")).isEmpty());
 }
 
+TEST(Tabellen, ProjectTabelleNachVersion)
+{
+    struct Fall
+    {
+        const char *prog, *daten, *name;
+    };
+    const Fall faelle[] = {
+        {"", "c:\\programme\\ovadex 5\\daten", "vx5pro"},
+        {"", "c:\\daten\\", "vx6pro"},
+        {"c:\\x\\Ovadex4.exe", "c:\\ovadex 5\\", "vx4pro"},
+        {"c:\\x\\ovadex5.exe", "c:\\daten\\", "vx6pro"},
+        {"", "d:\\OVADEX4\\", "vx4pro"},
+        {"c:\\x\\ovadex.exe", "d:\\ovadex 4\\", "vx6pro"},
+        {"", "d:\\ovadex vq\\ovadex5", "vx6pro"},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(ProjectTabellenName(QString::fromLatin1(f.prog), QString::fromLatin1(f.daten)),
+                  QString::fromLatin1(f.name))
+            << f.prog << " | " << f.daten;
+}
+
 TEST(HauptKey, LabelUndNummernInBeidenFormen)
 {
     TRecLabel l{};
