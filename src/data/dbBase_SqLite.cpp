@@ -159,7 +159,7 @@ QString TSqliteFelder::AlleWerte() const
     QStringList w;
     for (int i = 1; i <= arr.size(); ++i)
         if (stored(i))
-            w << qdsql::quoted(qdsqltext::bisNul(arr[i - 1].Wert));
+            w << qdsql::quoted(arr[i - 1].Wert);
     return w.join(QLatin1Char(','));
 }
 

@@ -32,7 +32,7 @@ Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
     }
     if (f.Name == kRowID && f.Wert.isEmpty())
         return Value::null();
-    return Value::fromText(qdsqltext::bisNul(f.Wert));
+    return Value::fromText(f.Wert);
 }
 
 bool TSqLiteDriver::Add(int worklen, bool Fast)
@@ -252,7 +252,7 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
             if (f.Feldtyp == kBlob && f.Wert == kRecParam)
                 l << f.Name + QLatin1Char('=') + f.Wert;
             else
-                l << f.Name + QLatin1Char('=') + qdsql::quoted(qdsqltext::bisNul(f.Wert));
+                l << f.Name + QLatin1Char('=') + qdsql::quoted(f.Wert);
         }
         liste = l.join(QLatin1Char(','));
     }
@@ -433,7 +433,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                     const int z = int(zNamen.indexOf(ziel[i]));
                     Value v;
                     if (z >= 0) {
-                        v = Value::fromText(qdsqltext::bisNul(zWerte[z]));
+                        v = Value::fromText(zWerte[z]);
                     } else {
                         const int j = quelle(i);
                         v = j == -2 ? src.value(srcRowID) : j >= 0 ? src.value(j) : Value::null();

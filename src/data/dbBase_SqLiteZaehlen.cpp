@@ -163,7 +163,7 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                 Query &ds = *slot().ds;
                 ds.setSql(sql);
                 for (int k = 0; k < werte.size(); ++k)
-                    ds.setParam(k + 1, Value::fromText(qdsqltext::bisNul(werte[k])));
+                    ds.setParam(k + 1, Value::fromText(werte[k]));
                 ds.open();
                 if (ds.rowCount() > 0 && q().locate(kRowID, ds.value(0).toInt())) {
                     nimmZeile();

@@ -67,7 +67,9 @@ int64_t Value::toInt() const
 
 QString quoted(const QString &s)
 {
-    QString r = s;
+    // Ends at the first NUL, like a bound text value.
+    const qsizetype nul = s.indexOf(QChar(0));
+    QString r = nul < 0 ? s : s.left(nul);
     r.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }

@@ -43,11 +43,14 @@ struct Value
         r.i = v;
         return r;
     }
+    // A text ends at its first NUL, as a short string of a record does (NOCASE comparisons
+    // would stop there anyway).
     static Value fromText(const QString &s)
     {
         Value r;
         r.kind = Text;
-        r.bytes = s.toUtf8();
+        const qsizetype nul = s.indexOf(QChar(0));
+        r.bytes = (nul < 0 ? s : s.left(nul)).toUtf8();
         return r;
     }
     static Value fromBlob(const QByteArray &b)
@@ -244,7 +247,7 @@ private:
     int rowsAffected_ = 0;
 };
 
-// SQL string literal: single quotes around, inner quotes doubled.
+// SQL string literal: single quotes around, inner quotes doubled; ends at the first NUL.
 QString quoted(const QString &s);
 
 } // namespace qdsql
