@@ -3,15 +3,95 @@
 // from TProjectFelder and hands it the working copy of its record; each accessor looks at the
 // row kind, reads or writes its bytes and answers 0, false or an empty text for kinds it does
 // not serve.
+//
+// Plain fields are described once in a field table (FeldDef) and reached through the generic
+// getters and setters below; the named accessors are generated from X-macro lists, so the
+// accessors and their tests come from one table.
 #include "projects/ProjectRecords.h"
 
 #include <QString>
 #include <cstdint>
 
+namespace qdprojects {
+
+// Stored representation of a field.
+enum class FeldArt : uint8_t {
+    ByteBool, // 0 / 0xFF written, any non-zero reads true
+    Boolean,  // 0 / 1 written, any non-zero reads true
+    Byte,     // unsigned 8 bits
+    ShortInt, // signed 8 bits
+    SmallInt, // signed 16 bits
+    Word,     // unsigned 16 bits
+    Integer,  // signed 32 bits
+    Double,   // IEEE 754, 8 bytes
+    Real48,   // 6-byte real of the old Pascal format
+    AnsiChar, // one 8-bit character, 0 for none
+    Text,     // qvstring<breite>: a length byte and breite characters
+};
+
+// Record a kind uses.
+enum class RecArt : uint8_t { Project, Auswertung, Label, Notiz, Eingabe, Keiner };
+RecArt recArtVon(enumProject Typ);
+
+constexpr int kKeinOrt = -1;
+
+// Kind sets used by most fields.
+constexpr enumsetProject kProjectArten =
+    projectBit(eProjectProject) | projectBit(eProjectProjectTemp);
+constexpr enumsetProject kProjectArtenVx2 = kProjectArten | projectBit(eProjectProjectVx2);
+constexpr enumsetProject kAuswertungArt = projectBit(eProjectAuswertung);
+constexpr enumsetProject kLabelArten = projectBit(eProjectLabel) |
+                                       projectBit(eProjectLabelVorlage) |
+                                       projectBit(eProjectLabelVorlage2) |
+                                       projectBit(eProjectLabelBsp) | projectBit(eProjectLabelTemp);
+constexpr enumsetProject kNotizArten = projectBit(eProjectLabelNotiz) |
+                                       projectBit(eProjectVorlageNotiz) |
+                                       projectBit(eProjectAuswertungNotiz);
+constexpr enumsetProject kEingabeArt = projectBit(eProjectEingabe);
+
+// One stored field: its record offset in each record type that has it (kKeinOrt where not),
+// its representation, the kinds that read their own record, the kinds that answer with the
+// current logbook project's value, the kinds whose setter writes, and whether the stored
+// value is the negation of the accessor's (Boolean kinds only).
+struct FeldDef
+{
+    int ofsProject = kKeinOrt;
+    int ofsAuswertung = kKeinOrt;
+    int ofsLabel = kKeinOrt;
+    int ofsNotiz = kKeinOrt;
+    int ofsEingabe = kKeinOrt;
+    FeldArt art = FeldArt::Byte;
+    uint8_t breite = 0; // characters of a Text field
+    enumsetProject lesen = 0;
+    enumsetProject ausProject = 0;
+    enumsetProject schreiben = 0;
+    bool negiert = false;
+
+    int ofs(RecArt r) const;
+    // Stored width in bytes.
+    int bytes() const;
+};
+
+// 6-byte real <-> double (0 for a zero exponent byte).
+double real48ToDouble(const uint8_t *b);
+void doubleToReal48(double v, uint8_t *b);
+
+} // namespace qdprojects
+
 class TProjectFelder
 {
 public:
     virtual ~TProjectFelder() = default;
+
+    // Generic access through a field table entry.
+    bool feldBool(const qdprojects::FeldDef &f) const;
+    void setFeldBool(const qdprojects::FeldDef &f, bool v);
+    int64_t feldZahl(const qdprojects::FeldDef &f) const; // integer kinds and AnsiChar
+    void setFeldZahl(const qdprojects::FeldDef &f, int64_t v);
+    double feldReal(const qdprojects::FeldDef &f) const; // Double and Real48
+    void setFeldReal(const qdprojects::FeldDef &f, double v);
+    QString feldText(const qdprojects::FeldDef &f) const; // Text (cut to breite) and AnsiChar
+    void setFeldText(const qdprojects::FeldDef &f, const QString &s);
 
 protected:
     // Row kind of the object.
@@ -22,4 +102,24 @@ protected:
     // The current logbook project, for the accessors through which an evaluation row answers
     // with its project's value; nullptr when there is none.
     virtual const TProjectFelder *aktLogbuchProject() const = 0;
+
+    // Where field f lies in this object's working copy for reading: the record (this object's
+    // or the current logbook project's) and the offset, or nullptr when the kind is not served.
+    const uint8_t *leseOrt(const qdprojects::FeldDef &f) const;
+    // Where a setter writes, or nullptr when the kind is not served.
+    uint8_t *schreibOrt(const qdprojects::FeldDef &f);
 };
+
+// Named accessor pairs over a table entry; used inside the class body by the field lists.
+#define QD_FELD_BOOL(get, set, def)                                                          \
+    bool get() const { return feldBool(def); }                                               \
+    void set(bool v) { setFeldBool(def, v); }
+#define QD_FELD_ZAHL(typ, get, set, def)                                                     \
+    typ get() const { return typ(feldZahl(def)); }                                           \
+    void set(typ v) { setFeldZahl(def, int64_t(v)); }
+#define QD_FELD_REAL(get, set, def)                                                          \
+    double get() const { return feldReal(def); }                                             \
+    void set(double v) { setFeldReal(def, v); }
+#define QD_FELD_TEXT(get, set, def)                                                          \
+    QString get() const { return feldText(def); }                                            \
+    void set(const QString &v) { setFeldText(def, v); }
