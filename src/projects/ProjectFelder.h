@@ -93,6 +93,11 @@ public:
     QString feldText(const qdprojects::FeldDef &f) const; // Text (cut to breite) and AnsiChar
     void setFeldText(const qdprojects::FeldDef &f, const QString &s);
 
+    // Named accessors, generated from the field lists (log settings, statistics switches and
+    // export settings; label, evaluation, window and entry settings).
+#include "projects/FelderLogStat.inc"
+#include "projects/FelderLabelFenster.inc"
+
 protected:
     // Row kind of the object.
     virtual enumProject feldTyp() const = 0;
@@ -101,7 +106,7 @@ protected:
     virtual const uint8_t *feldRec() const = 0;
     // The current logbook project, for the accessors through which an evaluation row answers
     // with its project's value; nullptr when there is none.
-    virtual const TProjectFelder *aktLogbuchProject() const = 0;
+    virtual TProjectFelder *aktLogbuchProject() const = 0;
 
     // Where field f lies in this object's working copy for reading: the record (this object's
     // or the current logbook project's) and the offset, or nullptr when the kind is not served.
