@@ -8,6 +8,7 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
+#include "qso/USStates.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -57,7 +58,9 @@ int qardistoMain(int argc, char **argv)
     qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
+    qdqso::startDatUSStateCounty();
     const auto stopListe = [] {
+        qdqso::stopDatUSStateCounty();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();

@@ -1,0 +1,399 @@
+#include "qso/USStates.h"
+
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+
+#include <cstring>
+
+ToDatUSStateCounty *oDatUSStateCounty = nullptr;
+
+namespace {
+
+TStates alsState(const uint8_t *rec)
+{
+    TStates r;
+    std::memcpy(&r, rec, sizeof r);
+    return r;
+}
+
+TCounty alsCounty(const uint8_t *rec)
+{
+    TCounty r;
+    std::memcpy(&r, rec, sizeof r);
+    return r;
+}
+
+QByteArray padCut(const QByteArray &b, int len)
+{
+    return oStrings().PadCut(b, len, true);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ToDatUSStateCounty
+
+const QStringList &ToDatUSStateCounty::felder(enumUSStateCounty was)
+{
+    static const QStringList state = {QStringLiteral("State:string:KEY"),
+                                      QStringLiteral("Name:string:KEY"),
+                                      QStringLiteral("Rec:BLOB:")};
+    static const QStringList county = {
+        QStringLiteral("State:string:KEY"), QStringLiteral("County:string:KEY"),
+        QStringLiteral("KZ:string:KEY"), QStringLiteral("Rec:BLOB:")};
+    return was == eUSState ? state : county;
+}
+
+QByteArray ToDatUSStateCounty::keyFuncState(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const TStates s = alsState(rec);
+    switch (keyNr) {
+    case 1:
+        return s.State.bytes();
+    case 2:
+        return padCut(s.Name.bytes(), 15);
+    default:
+        return QByteArray();
+    }
+}
+
+QByteArray ToDatUSStateCounty::keyFuncCounty(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const TCounty c = alsCounty(rec);
+    switch (keyNr) {
+    case 1:
+        return c.State.bytes() + padCut(c.County.bytes(), 9);
+    case 2:
+        return padCut(c.County.bytes(), 25);
+    case 3:
+        return padCut(c.KZ.bytes(), 6);
+    default:
+        return QByteArray();
+    }
+}
+
+// The record comes whole from Rec; the key columns are written from it.
+void ToDatUSStateCounty::zuordnenState(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                       TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    const TStates s = alsState(WorkBuffer);
+    Felder.SetWert(QStringLiteral("State"), s.State.str());
+    Felder.SetWert(QStringLiteral("Name"), s.Name.str());
+}
+
+void ToDatUSStateCounty::zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                        TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    const TCounty c = alsCounty(WorkBuffer);
+    Felder.SetWert(QStringLiteral("State"), c.State.str());
+    Felder.SetWert(QStringLiteral("County"), c.County.str());
+    Felder.SetWert(QStringLiteral("KZ"), c.KZ.str());
+}
+
+QString ToDatUSStateCounty::GetDatName(enumUSStateCounty was)
+{
+    return was == eUSState ? QStringLiteral("VXSTATE") : QStringLiteral("VXCTY");
+}
+
+std::unique_ptr<TdbTreiber> &ToDatUSStateCounty::treiberFeld(enumUSStateCounty kind)
+{
+    return kind == eUSState ? dbTreiberStates : dbTreiberCounty;
+}
+
+bool ToDatUSStateCounty::oeffneEins(enumUSStateCounty kind,
+                                    std::unique_ptr<TdbTreiber> &TreiberLocal,
+                                    enumTreiberTyp TreiberTyp)
+{
+    ToKeys keys;
+    int size;
+    FuncBuildKey keyFunc;
+    FelderZuordnenProc zuordnen;
+    if (kind == eUSState) {
+        keys.add(2, false, QStringLiteral("State"));
+        keys.add(15, true, QStringLiteral("Name"));
+        size = int(sizeof(TStates));
+        keyFunc = keyFuncState;
+        zuordnen = zuordnenState;
+    } else {
+        keys.add(11, false, QStringLiteral("State,County"));
+        keys.add(25, true, QStringLiteral("County"));
+        keys.add(6, false, QStringLiteral("KZ"));
+        size = int(sizeof(TCounty));
+        keyFunc = keyFuncCounty;
+        zuordnen = zuordnenCounty;
+    }
+    std::unique_ptr<TdbTreiber> &tr = treiberFeld(kind);
+    if (!tr)
+        tr = std::make_unique<TdbTreiber>();
+    const QString name = GetDatName(kind);
+    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
+    return initTreiber(TreiberTyp, tr, size, size, name, ordner + name, keys.getLen(), keyFunc,
+                       false, eTreiberTabDaten, eTreiberKonvertStd, felder(kind), zuordnen,
+                       TreiberLocal, nullptr, &keys, nullptr) != 2;
+}
+
+bool ToDatUSStateCounty::Open(enumsetUSStateCounty was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                              enumTreiberTyp TreiberTyp)
+{
+    if ((was & usStateCountyBit(eUSState)) && !oeffneEins(eUSState, TreiberLocal, TreiberTyp))
+        return false;
+    if ((was & usStateCountyBit(eUSCounty)) && !oeffneEins(eUSCounty, TreiberLocal, TreiberTyp))
+        return false;
+    return true;
+}
+
+void ToDatUSStateCounty::Close(enumsetUSStateCounty was, bool closekomplett,
+                               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+{
+    for (const enumUSStateCounty k : {eUSState, eUSCounty})
+        if (was & usStateCountyBit(k))
+            closeTreiber(TreiberTyp, treiberFeld(k), closekomplett, TreiberLocal);
+}
+
+TdbTreiber *ToDatUSStateCounty::GetDB(enumUSStateCounty was, enumTreiberTyp TreiberTyp,
+                                      TdbTreiber *TreiberLocal)
+{
+    TdbTreiber *r = TreiberTyp == eTreiberSQLite ? TreiberLocal : treiberFeld(was).get();
+    if (r && !r->trCheckTreiberTyp(TreiberTyp))
+        return nullptr;
+    return r;
+}
+
+// ---------------------------------------------------------------- TdbUSStateCountyBase
+
+TdbUSStateCountyBase::TdbUSStateCountyBase(enumUSStateCounty Typ_, enumTreiberTyp TreiberTyp_)
+    : TdbBase(TreiberTyp_), Typ(Typ_)
+{
+    if (!getDB() && oDatUSStateCounty)
+        mitopendb = oDatUSStateCounty->Open(usStateCountyBit(Typ), TreiberLocal, TreiberTyp);
+}
+
+TdbUSStateCountyBase::~TdbUSStateCountyBase()
+{
+    if (mitopendb && oDatUSStateCounty)
+        oDatUSStateCounty->Close(usStateCountyBit(Typ), false, TreiberLocal, TreiberTyp);
+}
+
+TdbTreiber *TdbUSStateCountyBase::getDB()
+{
+    return oDatUSStateCounty ? oDatUSStateCounty->GetDB(Typ, TreiberTyp, TreiberLocal.get())
+                             : nullptr;
+}
+
+int TdbUSStateCountyBase::recSize() const
+{
+    return Typ == eUSState ? int(sizeof(TStates)) : int(sizeof(TCounty));
+}
+
+void TdbUSStateCountyBase::nachNeu(const uint8_t *p)
+{
+    if (Typ == eUSState)
+        std::memcpy(&neuRecState, p, sizeof neuRecState);
+    else
+        std::memcpy(&neuRecCounty, p, sizeof neuRecCounty);
+}
+
+void TdbUSStateCountyBase::nachI(const uint8_t *p)
+{
+    if (Typ == eUSState)
+        std::memcpy(&iRecState, p, sizeof iRecState);
+    else
+        std::memcpy(&iRecCounty, p, sizeof iRecCounty);
+}
+
+void TdbUSStateCountyBase::neuNach(uint8_t *p) const
+{
+    if (Typ == eUSState)
+        std::memcpy(p, &neuRecState, sizeof neuRecState);
+    else
+        std::memcpy(p, &neuRecCounty, sizeof neuRecCounty);
+}
+
+void TdbUSStateCountyBase::reload_(bool updateNeuRec, bool, bool erzwingen)
+{
+    TdbTreiber *db = getDB();
+    const uint8_t *p = db ? db->trGetPRec(erzwingen) : nullptr;
+    if (!p)
+        return;
+    nachI(p);
+    if (updateNeuRec)
+        nachNeu(p);
+}
+
+QString TdbUSStateCountyBase::getHauptKeyStr()
+{
+    if (Typ == eUSState)
+        return iRecState.State.str();
+    return oStrings().PadCut(iRecCounty.KZ.str(), 6, istIsam());
+}
+
+bool TdbUSStateCountyBase::Change(enumDBChangeTyp Fast)
+{
+    if (!FindeAktuell(false))
+        return false;
+    TdbTreiber *db = getDB();
+    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
+    if (!p)
+        return false;
+    neuNach(p);
+    if (!ChangePrim(Fast, 0))
+        return false;
+    iRecState = neuRecState;
+    iRecCounty = neuRecCounty;
+    return true;
+}
+
+bool TdbUSStateCountyBase::Add(enumDBAddTyp Fast)
+{
+    ClearPrim();
+    TdbTreiber *db = getDB();
+    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
+    if (!p)
+        return false;
+    neuNach(p);
+    if (!AddPrim(Fast, 0))
+        return false;
+    iRecState = neuRecState;
+    iRecCounty = neuRecCounty;
+    return true;
+}
+
+void TdbUSStateCountyBase::Clear()
+{
+    ClearPrim();
+    if (Typ == eUSState)
+        iRecState = neuRecState = TStates{};
+    else
+        iRecCounty = neuRecCounty = TCounty{};
+}
+
+QString TdbUSStateCountyBase::State() const
+{
+    return Typ == eUSState ? neuRecState.State.str() : neuRecCounty.State.str();
+}
+
+void TdbUSStateCountyBase::SetState(const QString &s)
+{
+    if (Typ == eUSState)
+        neuRecState.State.setStr(s);
+    else
+        neuRecCounty.State.setStr(s);
+}
+
+QString TdbUSStateCountyBase::Name() const
+{
+    return Typ == eUSState ? neuRecState.Name.str() : QString();
+}
+
+void TdbUSStateCountyBase::SetName(const QString &s)
+{
+    if (Typ == eUSState)
+        neuRecState.Name.setStr(s);
+}
+
+QString TdbUSStateCountyBase::County() const
+{
+    return Typ == eUSCounty ? neuRecCounty.County.str() : QString();
+}
+
+void TdbUSStateCountyBase::SetCounty(const QString &s)
+{
+    if (Typ == eUSCounty)
+        neuRecCounty.County.setStr(s);
+}
+
+QString TdbUSStateCountyBase::KZ() const
+{
+    return Typ == eUSCounty ? neuRecCounty.KZ.str() : QString();
+}
+
+void TdbUSStateCountyBase::SetKZ(const QString &s)
+{
+    if (Typ == eUSCounty)
+        neuRecCounty.KZ.setStr(s);
+}
+
+// ---------------------------------------------------------------- TdbUSStateCounty
+
+bool TdbUSStateCounty::finde(const QString &key, int index)
+{
+    return Finde(key, index, true, eDBLimit1, QString());
+}
+
+bool TdbUSStateCounty::FindeState(const QString &s)
+{
+    return Typ == eUSState && finde(s, 1);
+}
+
+bool TdbUSStateCounty::FindeStateName(const QString &s)
+{
+    return Typ == eUSState && finde(istIsam() ? oStrings().PadCutUpcase(s, 15, true) : s, 2);
+}
+
+bool TdbUSStateCounty::FindeInNrName(const QString &s)
+{
+    if (Typ != eUSState)
+        return false;
+    if (finde(istIsam() ? oStrings().PadCutUpcase(s, 2, true) : s, 1))
+        return true;
+    return finde(istIsam() ? oStrings().PadCutUpcase(s, 15, true) : s, 2);
+}
+
+bool TdbUSStateCounty::FindeCounty(const QString &s)
+{
+    return Typ == eUSCounty && finde(istIsam() ? oStrings().PadCutUpcase(s, 25, true) : s, 2);
+}
+
+bool TdbUSStateCounty::FindeCountyKZ(const QString &s)
+{
+    return Typ == eUSCounty && finde(oStrings().PadCut(s, 6, istIsam()), 3);
+}
+
+bool TdbUSStateCounty::FindeStateCounty(const QString &state, const QString &county)
+{
+    return Typ == eUSCounty &&
+           finde(state + sqlTrenner() + oStrings().PadCutUpcase(county, 9, istIsam()), 1);
+}
+
+bool TdbUSStateCounty::SearchState(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    return Typ == eUSCounty && Search(s, 1, dbLimit, gleich, QString());
+}
+
+bool TdbUSStateCounty::SearchCountyKZ(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    return Typ == eUSCounty && Search(s, 3, dbLimit, gleich, QString());
+}
+
+namespace qdqso {
+
+namespace {
+std::unique_ptr<ToDatUSStateCounty> &instanz()
+{
+    static std::unique_ptr<ToDatUSStateCounty> i;
+    return i;
+}
+} // namespace
+
+void startDatUSStateCounty()
+{
+    auto &i = instanz();
+    if (!i)
+        i = std::make_unique<ToDatUSStateCounty>();
+    oDatUSStateCounty = i.get();
+}
+
+void stopDatUSStateCounty()
+{
+    oDatUSStateCounty = nullptr;
+    instanz().reset();
+}
+
+} // namespace qdqso

@@ -1,0 +1,139 @@
+#pragma once
+// The reference tables of US states (VXSTATE) and counties (VXCTY): their records, the
+// descriptor that opens both, the table class with its accessors and the finders.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumUSStateCounty : uint8_t { eUSState = 0, eUSCounty = 1 };
+// A set of kinds: bit 0 eUSState, bit 1 eUSCounty.
+using enumsetUSStateCounty = uint8_t;
+constexpr enumsetUSStateCounty usStateCountyBit(enumUSStateCounty e)
+{
+    return enumsetUSStateCounty(1u << e);
+}
+
+#pragma pack(push, 1)
+struct TStates
+{
+    int32_t dele = 0;
+    qvstring2 State; // abbreviation
+    qvstring25 Name;
+};
+
+struct TCounty
+{
+    int32_t dele = 0;
+    qvstring2 State;
+    qvstring25 County;
+    qvstring6 KZ; // county code: state abbreviation and four digits
+};
+#pragma pack(pop)
+static_assert(sizeof(TStates) == 33);
+static_assert(offsetof(TStates, State) == 4);
+static_assert(offsetof(TStates, Name) == 7);
+static_assert(sizeof(TCounty) == 40);
+static_assert(offsetof(TCounty, State) == 4);
+static_assert(offsetof(TCounty, County) == 7);
+static_assert(offsetof(TCounty, KZ) == 33);
+
+class ToDatUSStateCounty : public ToDatBase
+{
+public:
+    std::unique_ptr<TdbTreiber> dbTreiberStates;
+    std::unique_ptr<TdbTreiber> dbTreiberCounty;
+
+    bool Open(enumsetUSStateCounty was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetUSStateCounty was, bool closekomplett,
+               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
+    static QString GetDatName(enumUSStateCounty was);
+    TdbTreiber *GetDB(enumUSStateCounty was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+
+    // Field declarations, key builder and column mapper of each table.
+    static const QStringList &felder(enumUSStateCounty was);
+    static QByteArray keyFuncState(const uint8_t *rec, int keyNr);
+    static QByteArray keyFuncCounty(const uint8_t *rec, int keyNr);
+    static void zuordnenState(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                              TSqLiteDriver *);
+    static void zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                               TSqLiteDriver *);
+
+private:
+    bool oeffneEins(enumUSStateCounty kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                    enumTreiberTyp TreiberTyp);
+    std::unique_ptr<TdbTreiber> &treiberFeld(enumUSStateCounty kind);
+};
+
+// The descriptor of the state and county tables; nullptr before startDatUSStateCounty and
+// after stopDatUSStateCounty.
+extern ToDatUSStateCounty *oDatUSStateCounty;
+
+class TdbUSStateCountyBase : public TdbBase
+{
+public:
+    TdbUSStateCountyBase(enumUSStateCounty Typ, enumTreiberTyp TreiberTyp);
+    ~TdbUSStateCountyBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return Typ == eUSState ? 1 : 3; }
+
+    virtual bool Change(enumDBChangeTyp Fast);
+    virtual bool Add(enumDBAddTyp Fast);
+    virtual void Clear();
+    enumUSStateCounty GetTyp() const { return Typ; }
+
+    // On the edit buffer; a field of the other kind reads empty and is not written.
+    QString State() const;
+    void SetState(const QString &s);
+    QString Name() const;
+    void SetName(const QString &s);
+    QString County() const;
+    void SetCounty(const QString &s);
+    QString KZ() const;
+    void SetKZ(const QString &s);
+
+    enumUSStateCounty Typ;
+    TStates iRecState;
+    TCounty iRecCounty;
+    TStates neuRecState;
+    TCounty neuRecCounty;
+    bool mitopendb = false;
+
+protected:
+    bool istIsam() const { return TreiberTyp == eTreiberIsam; }
+
+private:
+    int recSize() const;
+    void nachNeu(const uint8_t *p);
+    void nachI(const uint8_t *p);
+    void neuNach(uint8_t *p) const;
+};
+
+class TdbUSStateCounty : public TdbUSStateCountyBase
+{
+public:
+    using TdbUSStateCountyBase::TdbUSStateCountyBase;
+
+    bool FindeState(const QString &s);
+    bool FindeStateName(const QString &s);
+    bool FindeInNrName(const QString &s);
+    bool FindeCounty(const QString &s);
+    bool FindeCountyKZ(const QString &s);
+    bool FindeStateCounty(const QString &state, const QString &county);
+    bool SearchState(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchCountyKZ(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+
+private:
+    bool finde(const QString &key, int index);
+};
+
+namespace qdqso {
+void startDatUSStateCounty();
+void stopDatUSStateCounty();
+} // namespace qdqso
