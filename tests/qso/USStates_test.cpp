@@ -146,6 +146,7 @@ TEST_P(BeideMotoren, FindersOfTheWrongKindAnswerFalseAndLeaveTheRow)
     TdbUSStateCounty st(eUSState, typ);
     ASSERT_TRUE(st.FindeStateName("Alaska"));
     const QByteArray vorher = bytes(st.neuRecState);
+    const int zeile = st.getWorkRefNr();
     EXPECT_FALSE(st.FindeCounty("ANCHORAGE"));
     EXPECT_FALSE(st.FindeCountyKZ("AK0020"));
     EXPECT_FALSE(st.FindeStateCounty("AK", "ANCHORAGE"));
@@ -153,19 +154,17 @@ TEST_P(BeideMotoren, FindersOfTheWrongKindAnswerFalseAndLeaveTheRow)
     EXPECT_FALSE(st.SearchCountyKZ("AK", eDBLimit1, eDBSearchAlle));
     EXPECT_EQ(st.laufindex, 2);
     EXPECT_EQ(bytes(st.neuRecState), vorher);
-    // Still on Alaska in name order.
-    ASSERT_TRUE(st.Naechste(false, true));
-    EXPECT_EQ(st.Name(), "NEBRASKA");
+    EXPECT_EQ(st.getWorkRefNr(), zeile);
 
     TdbUSStateCounty c(eUSCounty, typ);
     ASSERT_TRUE(c.FindeCountyKZ("NY0047"));
+    const int kreis = c.getWorkRefNr();
     EXPECT_FALSE(c.FindeState("NY"));
     EXPECT_FALSE(c.FindeStateName("New York"));
     EXPECT_FALSE(c.FindeInNrName("NY"));
     EXPECT_EQ(c.laufindex, 3);
     EXPECT_EQ(c.County(), "KINGS");
-    ASSERT_TRUE(c.Naechste(false, true));
-    EXPECT_EQ(c.KZ(), "VA0059");
+    EXPECT_EQ(c.getWorkRefNr(), kreis);
 }
 
 TEST_P(BeideMotoren, AddAndChangeStoreTheWholeRecordAndItsKeys)
@@ -184,7 +183,7 @@ TEST_P(BeideMotoren, AddAndChangeStoreTheWholeRecordAndItsKeys)
     ASSERT_TRUE(c.FindeStateCounty("NM", "Doña Ana"));
     EXPECT_EQ(bytes(c.iRecCounty), bytes(neu.neuRecCounty));
     EXPECT_EQ(c.County(), "DOÑA ANA");
-    EXPECT_EQ(uint8_t(c.neuRecCounty.County.s[1]), 0xD1); // Windows-1252
+    EXPECT_EQ(uint8_t(c.neuRecCounty.County.s[2]), 0xD1); // Windows-1252
     c.SetKZ("NM0014");
     ASSERT_TRUE(c.Change(eDBChangeStd));
     EXPECT_EQ(bytes(c.iRecCounty), bytes(c.neuRecCounty));
