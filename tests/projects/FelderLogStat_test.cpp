@@ -475,17 +475,6 @@ const std::vector<Fall> &faelle()
              EXPECT_FALSE(o.webdbprogrammende(eExternWebDBEQSL, 1));
              EXPECT_TRUE(o.webdbprogrammende(eExternWebDBEQSL, 2));
          }},
-        {"webdbprogrammende setzt nur das eigene Bit, auch ueber 7",
-         eProjectProject,
-         {{14490, B(1, char(0xFF))}, {14491, B(1, 10)}, {14492, B(1, char(0xFF))}},
-         [](TProjectFelder &o) {
-             EXPECT_FALSE(o.webdbprogrammende(eExternWebDBClubLog, 1));
-             o.setwebdbProgrammende(eExternWebDBClubLog, 2, true);
-             o.setwebdbProgrammende(eExternWebDBQRZ, 2, true);
-             o.setwebdbProgrammende(eExternWebDBDCL, 1, false);
-         },
-         {{14492, B(1, char(0xFE))}},
-         nullptr},
         {"webdbprogrammende wo ausserhalb 1-3 und Logbuch 9",
          eProjectProject,
          {{14497, B(1, 7)}},
@@ -560,7 +549,7 @@ const std::vector<Fall> &faelle()
         // Outside ADIF station calls.
         {"ExternADIFStationCall: leer gibt Nummer 1",
          eProjectProject,
-         {{14394, kurz("DL1ABC")}},
+         {{14394, kurz("DL1ABC")}, {14584, kurz("")}},
          [](TProjectFelder &o) {
              o.setExternADIFStationCall(3, zeichen(16));
              o.setExternADIFStationCall(4, "X");
@@ -577,26 +566,49 @@ const std::vector<Fall> &faelle()
     return f;
 }
 
+void pruefeFall(const Fall &fall)
+{
+    SCOPED_TRACE(fall.name);
+    FelderDouble projekt(eProjectProject);
+    FelderDouble o(fall.typ, &projekt, kMuster);
+    for (const auto &[ofs, b] : fall.vorher)
+        o.setBytes(ofs, b);
+    std::vector<uint8_t> erwartet = o.rec;
+    for (const auto &[ofs, b] : fall.erwartet)
+        std::memcpy(erwartet.data() + ofs, b.data(), size_t(b.size()));
+    if (fall.tu)
+        fall.tu(o);
+    const std::vector<int> d = unterschiede(erwartet, o.rec);
+    EXPECT_TRUE(d.empty()) << "first unexpected byte at " << (d.empty() ? -1 : d.front());
+    if (fall.pruefe)
+        fall.pruefe(o);
+}
+
 } // namespace
 
 TEST(LogStatFelder, HandgeschriebeneAccessorenAendernNurIhreBytes)
 {
-    for (const Fall &fall : faelle()) {
-        SCOPED_TRACE(fall.name);
-        FelderDouble projekt(eProjectProject);
-        FelderDouble o(fall.typ, &projekt, kMuster);
-        for (const auto &[ofs, b] : fall.vorher)
-            o.setBytes(ofs, b);
-        std::vector<uint8_t> erwartet = o.rec;
-        for (const auto &[ofs, b] : fall.erwartet)
-            std::memcpy(erwartet.data() + ofs, b.data(), size_t(b.size()));
-        if (fall.tu)
-            fall.tu(o);
-        const std::vector<int> d = unterschiede(erwartet, o.rec);
-        EXPECT_TRUE(d.empty()) << "first unexpected byte at " << (d.empty() ? -1 : d.front());
-        if (fall.pruefe)
-            fall.pruefe(o);
-    }
+    for (const Fall &fall : faelle())
+        pruefeFall(fall);
+}
+
+// Setting or clearing a program-end upload switch changes only its own bit, also in a byte
+// above 7 (which reads as no switch set): adding or subtracting the bit's value would carry
+// into the other switches.
+TEST(LogStatFelder, ProgrammendeSchalterAendertNurSeinBit)
+{
+    using B = QByteArray;
+    pruefeFall({"webdbprogrammende setzt nur das eigene Bit, auch ueber 7",
+                eProjectProject,
+                {{14490, B(1, char(0xFF))}, {14491, B(1, 10)}, {14492, B(1, char(0xFF))}},
+                [](TProjectFelder &o) {
+                    EXPECT_FALSE(o.webdbprogrammende(eExternWebDBClubLog, 1));
+                    o.setwebdbProgrammende(eExternWebDBClubLog, 2, true);
+                    o.setwebdbProgrammende(eExternWebDBQRZ, 2, true);
+                    o.setwebdbProgrammende(eExternWebDBDCL, 1, false);
+                },
+                {{14492, B(1, char(0xFE))}},
+                nullptr});
 }
 
 TEST(LogStatFelder, ExternADIFStationCallAusDemOrdnerVerzeichnis)
