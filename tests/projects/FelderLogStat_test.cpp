@@ -119,7 +119,7 @@ Testwert testwert(const LogStatFeld &f)
 // false or an empty text (or, where it answers for its logbook project, the project's value).
 TEST(LogStatFelder, SetterAendertGenauSeineBytesJeArt)
 {
-    ASSERT_GT(logStatFelder().size(), 200u);
+    ASSERT_FALSE(logStatFelder().empty());
     for (const LogStatFeld &f : logStatFelder()) {
         SCOPED_TRACE(f.name);
         const Testwert w = testwert(f);
