@@ -97,6 +97,30 @@ int TKBrowserDbTreiber::isamSetReadWorkLen(uint16_t len)
     return status();
 }
 
+namespace {
+
+// The engine's answer procedure seen as the page browser's, and the other way round. Each
+// unwraps the other, so that saving and restoring hands the engine its own procedure back.
+struct VonMaschine
+{
+    qdisam::FuncUserYesNo f;
+    bool operator()(const QByteArray &name, qddata::IFDUserMsgType frage) const
+    {
+        return f(name, qdisam::IFDUserMsgType(frage));
+    }
+};
+
+struct VomBrowser
+{
+    KBrowserTreiber::LockAntwort f;
+    bool operator()(const QByteArray &name, qdisam::IFDUserMsgType frage) const
+    {
+        return f(name, qddata::IFDUserMsgType(frage));
+    }
+};
+
+} // namespace
+
 int TKBrowserDbTreiber::isamGetLockRetries(uint16_t &anzahl, LockAntwort &antwort)
 {
     anzahl = 0;
@@ -106,10 +130,10 @@ int TKBrowserDbTreiber::isamGetLockRetries(uint16_t &anzahl, LockAntwort &antwor
         return KBrOk;
     qdisam::FuncUserYesNo f;
     e->IFDGetLockRetries(anzahl, f);
-    if (f)
-        antwort = [f](const QByteArray &name, qddata::IFDUserMsgType frage) {
-            return f(name, qdisam::IFDUserMsgType(frage));
-        };
+    if (const auto *w = f.target<VomBrowser>())
+        antwort = w->f;
+    else if (f)
+        antwort = VonMaschine{f};
     return status();
 }
 
@@ -119,10 +143,10 @@ int TKBrowserDbTreiber::isamSetLockRetries(uint16_t anzahl, LockAntwort antwort)
     if (!e)
         return KBrOk;
     qdisam::FuncUserYesNo f;
-    if (antwort)
-        f = [antwort](const QByteArray &name, qdisam::IFDUserMsgType frage) {
-            return antwort(name, qddata::IFDUserMsgType(frage));
-        };
+    if (const auto *w = antwort.target<VonMaschine>())
+        f = w->f;
+    else if (antwort)
+        f = VomBrowser{antwort};
     e->IFDSetLockRetries(anzahl, f);
     return status();
 }

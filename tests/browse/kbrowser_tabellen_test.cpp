@@ -188,6 +188,8 @@ TEST_F(KBrowserTabellenTest, GesperrterIsamDatensatzWirdOhneFrageUnlesbar)
     qdisam::FuncUserYesNo antwortNachher;
     e->IFDGetLockRetries(retriesNachher, antwortNachher);
     EXPECT_EQ(retriesNachher, retriesVorher);
+    // The engine has its own answer procedure back, not one wrapped per row read.
+    EXPECT_EQ(antwortNachher.target_type(), antwortVorher.target_type());
     EXPECT_EQ(qdisam::IFDLockDelay, delayVorher);
 
     // Once the other station lets go, the next move rebuilds the page with the record.
