@@ -177,7 +177,15 @@ TEST_F(KBrowserTabellenTest, GesperrterIsamDatensatzWirdOhneFrageUnlesbar)
     AutoreOwner owner(tr);
     TKBrowser b(drv, 1, 5, 1, {}, {}, false);
     bool ch = false;
-    EXPECT_EQ(b.HBuildFirstPage(owner, ch), KBrNichts);
+    // Under the table's read lock the engine reads past another station's record lock.
+    ASSERT_TRUE(b.UseReadLock);
+    EXPECT_EQ(b.HBuildFirstPage(owner, ch), KBrOk);
+    EXPECT_EQ(texte(b), zahlen(1, 5));
+    EXPECT_TRUE(pausen.empty());
+
+    // Without it the record lock blocks the read.
+    b.UseReadLock = false;
+    EXPECT_EQ(b.HBuildThisPage(owner, ch), KBrNichts);
     EXPECT_EQ(texte(b), (QStringList{"1", "2", KBrNichtLesbar, "4", "5"}));
     EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
     // The short retries: waits of at most 3 x 6 ms.
