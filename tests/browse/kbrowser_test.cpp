@@ -518,3 +518,52 @@ TEST(KBrowser, UngefaehreLageMitMaschine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KBrowser, BereichsgrenzenWirkenAlsPraefix)
+{
+    struct Fall
+    {
+        const char *low, *high, *key;
+        bool sqlite, drin;
+    } faelle[] = {
+        {"", "", "beliebig", false, true},   // empty bounds admit every key
+        {"DL", "DL", "DL1ABC", false, true}, // a key that begins with the bound
+        {"DL", "DL", "DK9", false, false},
+        {"DL", "DL", "DM0", false, false},
+        {"B", "", "A", false, false},
+        {"", "B", "BZZZ", false, true},
+        {"", "B", "C", false, false},
+        // SQLite: a key with "," compares its part before the comma, padded to the bound.
+        {"AB  ,1", "AB", "AB,99", true, true},
+        {"ABC", "ABC", "AB,1", true, false},
+        {"AB", "AB", "ABC,1", false, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(std::string(f.low) + "|" + f.high + "|" + f.key);
+        FakeTreiber drv(QStringList{});
+        drv.isam = !f.sqlite;
+        TKBrowser b(drv, 1, 5, 1, f.low, f.high, false);
+        EXPECT_EQ(b.KeyInRange(f.key), f.drin);
+    }
+}
+
+TEST(KBrowser, ZeileMitDatensatzVergleichen)
+{
+    Umgebung u(10, 5);
+    bool ch;
+    u.b.HBuildFirstPage(u.owner, ch);
+    RowRec r = u.b.Zeile(2);
+    bool gleich = false;
+    EXPECT_EQ(u.b.GetRowMatchingRec(u.owner, r, false, true, gleich), KBrOk);
+    EXPECT_TRUE(gleich);
+    u.owner.praefix = "Anders ";
+    EXPECT_EQ(u.b.GetRowMatchingRec(u.owner, r, false, true, gleich), KBrOk);
+    EXPECT_FALSE(gleich);
+    u.drv.geloescht.insert(2);
+    EXPECT_EQ(u.b.GetRowMatchingRec(u.owner, r, false, true, gleich), KBrNichts);
+    EXPECT_FALSE(gleich);
+}
+
+} // namespace
