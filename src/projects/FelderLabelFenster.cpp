@@ -162,40 +162,40 @@ void TProjectFelder::setSNotiz(const QString &s)
 
 // --- Evaluation lists
 
-#define QDLF_LISTE_DEF(L, ofsIndexe, ofsSpalten)                                             \
-    void TProjectFelder::L##SpaltenIndexe(TarrByteMaxDBBlock &ziel) const                    \
-    {                                                                                        \
-        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                       \
-            std::memcpy(ziel.data(), p, sizeof ziel);                                        \
-    }                                                                                        \
-    void TProjectFelder::set##L##SpaltenIndexe(const TarrByteMaxDBBlock &a)                  \
-    {                                                                                        \
-        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                          \
-            std::memcpy(p, a.data(), sizeof a);                                              \
-    }                                                                                        \
-    void TProjectFelder::L##Spalten_(TarrSmallIntMaxDBBlock &ziel) const                     \
-    {                                                                                        \
-        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                  \
-            std::memcpy(ziel.data(), p, sizeof ziel);                                        \
-    }                                                                                        \
-    void TProjectFelder::set##L##Spalten_(const TarrSmallIntMaxDBBlock &a)                   \
-    {                                                                                        \
-        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                     \
-            std::memcpy(p, a.data(), sizeof a);                                              \
-    }                                                                                        \
-    bool TProjectFelder::set##L##Spalte(int32_t index, int32_t wert)                         \
-    {                                                                                        \
-        uint8_t *p = schreibOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0));                         \
-        if (!p || index < 1 || index > kSpaltenMax)                                          \
-            return false;                                                                    \
-        p += 2 * (index - 1);                                                                \
-        int16_t alt;                                                                         \
-        std::memcpy(&alt, p, 2);                                                             \
-        if (alt == wert)                                                                     \
-            return false;                                                                    \
-        const uint16_t neu = uint16_t(wert);                                                 \
-        std::memcpy(p, &neu, 2);                                                             \
-        return true;                                                                         \
+#define QDLF_LISTE_DEF(L, ofsIndexe, ofsSpalten)                                                   \
+    void TProjectFelder::L##SpaltenIndexe(TarrByteMaxDBBlock &ziel) const                          \
+    {                                                                                              \
+        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                             \
+            std::memcpy(ziel.data(), p, sizeof ziel);                                              \
+    }                                                                                              \
+    void TProjectFelder::set##L##SpaltenIndexe(const TarrByteMaxDBBlock &a)                        \
+    {                                                                                              \
+        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                                \
+            std::memcpy(p, a.data(), sizeof a);                                                    \
+    }                                                                                              \
+    void TProjectFelder::L##Spalten_(TarrSmallIntMaxDBBlock &ziel) const                           \
+    {                                                                                              \
+        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                        \
+            std::memcpy(ziel.data(), p, sizeof ziel);                                              \
+    }                                                                                              \
+    void TProjectFelder::set##L##Spalten_(const TarrSmallIntMaxDBBlock &a)                         \
+    {                                                                                              \
+        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                           \
+            std::memcpy(p, a.data(), sizeof a);                                                    \
+    }                                                                                              \
+    bool TProjectFelder::set##L##Spalte(int32_t index, int32_t wert)                               \
+    {                                                                                              \
+        uint8_t *p = schreibOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0));                               \
+        if (!p || index < 1 || index > kSpaltenMax)                                                \
+            return false;                                                                          \
+        p += 2 * (index - 1);                                                                      \
+        int16_t alt;                                                                               \
+        std::memcpy(&alt, p, 2);                                                                   \
+        if (alt == wert)                                                                           \
+            return false;                                                                          \
+        const uint16_t neu = uint16_t(wert);                                                       \
+        std::memcpy(p, &neu, 2);                                                                   \
+        return true;                                                                               \
     }
 QDLF_LISTEN(QDLF_LISTE_DEF)
 #undef QDLF_LISTE_DEF
@@ -214,47 +214,47 @@ void TProjectFelder::setQSOFelderFavoriten(const TarrByteMaxDBBlock &a)
         std::memcpy(p, a.data(), sizeof a);
 }
 
-#define QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-    static constexpr FeldDef d[3] = {QDLF_PROJ(oStd, Byte, 0), QDLF_PROJ(oPapier, Byte, 0),  \
-                                     QDLF_PROJ(oXPress, Byte, 0)};                           \
+#define QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+    static constexpr FeldDef d[3] = {QDLF_PROJ(oStd, Byte, 0), QDLF_PROJ(oPapier, Byte, 0),        \
+                                     QDLF_PROJ(oXPress, Byte, 0)};                                 \
     const bool gueltig = lbmode <= eLELayoutXPress;
-#define QDLF_MODUS_DEF_PANE(get, set, oStd, oPapier, oXPress)                                \
-    enumLEFenster TProjectFelder::get(enumLELayoutMode lbmode) const                         \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        return gueltig ? Byte2LEFenster(uint8_t(feldZahl(d[lbmode]))) : efNone;              \
-    }                                                                                        \
-    void TProjectFelder::set(enumLEFenster fenster, enumLELayoutMode lbmode)                 \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        if (gueltig)                                                                         \
-            setFeldZahl(d[lbmode], LEFenster2byte(fenster));                                 \
+#define QDLF_MODUS_DEF_PANE(get, set, oStd, oPapier, oXPress)                                      \
+    enumLEFenster TProjectFelder::get(enumLELayoutMode lbmode) const                               \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        return gueltig ? Byte2LEFenster(uint8_t(feldZahl(d[lbmode]))) : efNone;                    \
+    }                                                                                              \
+    void TProjectFelder::set(enumLEFenster fenster, enumLELayoutMode lbmode)                       \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        if (gueltig)                                                                               \
+            setFeldZahl(d[lbmode], LEFenster2byte(fenster));                                       \
     }
-#define QDLF_MODUS_DEF_FLAG(get, set, oStd, oPapier, oXPress)                                \
-    bool TProjectFelder::get(enumLELayoutMode lbmode) const                                  \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        return gueltig && feldBool(d[lbmode]);                                               \
-    }                                                                                        \
-    void TProjectFelder::set(bool v, enumLELayoutMode lbmode)                                \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        if (gueltig)                                                                         \
-            setFeldBool(d[lbmode], v);                                                       \
+#define QDLF_MODUS_DEF_FLAG(get, set, oStd, oPapier, oXPress)                                      \
+    bool TProjectFelder::get(enumLELayoutMode lbmode) const                                        \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        return gueltig && feldBool(d[lbmode]);                                                     \
+    }                                                                                              \
+    void TProjectFelder::set(bool v, enumLELayoutMode lbmode)                                      \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        if (gueltig)                                                                               \
+            setFeldBool(d[lbmode], v);                                                             \
     }
-#define QDLF_MODUS_DEF_BYTE(get, set, oStd, oPapier, oXPress)                                \
-    uint8_t TProjectFelder::get(enumLELayoutMode lbmode) const                               \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        return gueltig ? uint8_t(feldZahl(d[lbmode])) : 0;                                   \
-    }                                                                                        \
-    void TProjectFelder::set(int32_t v, enumLELayoutMode lbmode)                             \
-    {                                                                                        \
-        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                              \
-        if (gueltig)                                                                         \
-            setFeldZahl(d[lbmode], v);                                                       \
+#define QDLF_MODUS_DEF_BYTE(get, set, oStd, oPapier, oXPress)                                      \
+    uint8_t TProjectFelder::get(enumLELayoutMode lbmode) const                                     \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        return gueltig ? uint8_t(feldZahl(d[lbmode])) : 0;                                         \
+    }                                                                                              \
+    void TProjectFelder::set(int32_t v, enumLELayoutMode lbmode)                                   \
+    {                                                                                              \
+        QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \
+        if (gueltig)                                                                               \
+            setFeldZahl(d[lbmode], v);                                                             \
     }
-#define QDLF_MODUS_DEF(form, get, set, oStd, oPapier, oXPress)                               \
+#define QDLF_MODUS_DEF(form, get, set, oStd, oPapier, oXPress)                                     \
     QDLF_MODUS_DEF_##form(get, set, oStd, oPapier, oXPress)
 QDLF_MODUS_FELDER(QDLF_MODUS_DEF)
 #undef QDLF_MODUS_DEF
@@ -263,23 +263,23 @@ QDLF_MODUS_FELDER(QDLF_MODUS_DEF)
 #undef QDLF_MODUS_DEF_BYTE
 #undef QDLF_MODUS_DEFS
 
-#define QDLF_SPLITTER_DEF(get, set, ofs, key)                                                \
-    uint16_t TProjectFelder::get(enumLEFenster fenster, enumLELayoutMode lbmode) const       \
-    {                                                                                        \
-        if (lbmode != eLELayoutStd)                                                          \
-            return getSplitterExtern(QStringLiteral(key), fenster, lbmode);                  \
-        const int o = splitterOrt(ofs, fenster);                                             \
-        return o == kKeinOrt ? 0 : uint16_t(feldZahl(splitterDef(o)));                       \
-    }                                                                                        \
-    void TProjectFelder::set(enumLEFenster fenster, int32_t wert, enumLELayoutMode lbmode)   \
-    {                                                                                        \
-        if (lbmode != eLELayoutStd) {                                                        \
-            setSplitterExtern(QStringLiteral(key), fenster, wert, lbmode);                   \
-            return;                                                                          \
-        }                                                                                    \
-        const int o = splitterOrt(ofs, fenster);                                             \
-        if (o != kKeinOrt)                                                                   \
-            setFeldZahl(splitterDef(o), wert);                                               \
+#define QDLF_SPLITTER_DEF(get, set, ofs, key)                                                      \
+    uint16_t TProjectFelder::get(enumLEFenster fenster, enumLELayoutMode lbmode) const             \
+    {                                                                                              \
+        if (lbmode != eLELayoutStd)                                                                \
+            return getSplitterExtern(QStringLiteral(key), fenster, lbmode);                        \
+        const int o = splitterOrt(ofs, fenster);                                                   \
+        return o == kKeinOrt ? 0 : uint16_t(feldZahl(splitterDef(o)));                             \
+    }                                                                                              \
+    void TProjectFelder::set(enumLEFenster fenster, int32_t wert, enumLELayoutMode lbmode)         \
+    {                                                                                              \
+        if (lbmode != eLELayoutStd) {                                                              \
+            setSplitterExtern(QStringLiteral(key), fenster, wert, lbmode);                         \
+            return;                                                                                \
+        }                                                                                          \
+        const int o = splitterOrt(ofs, fenster);                                                   \
+        if (o != kKeinOrt)                                                                         \
+            setFeldZahl(splitterDef(o), wert);                                                     \
     }
 QDLF_SPLITTER(QDLF_SPLITTER_DEF)
 #undef QDLF_SPLITTER_DEF
@@ -289,9 +289,7 @@ uint16_t TProjectFelder::getSplitterExtern(const QString &, enumLEFenster, enumL
     return 0;
 }
 
-void TProjectFelder::setSplitterExtern(const QString &, enumLEFenster, int32_t, enumLELayoutMode)
-{
-}
+void TProjectFelder::setSplitterExtern(const QString &, enumLEFenster, int32_t, enumLELayoutMode) {}
 
 uint16_t TProjectFelder::getsplitterobenunten_(enumLELayoutMode lbmode) const
 {

@@ -91,16 +91,20 @@ struct Feld
 #define T_FELD_SHORT(get, set) T_SET_ZAHL(set), T_GET_ZAHL(get)
 #define T_FELD_SMALL(get, set) T_SET_ZAHL(set), T_GET_ZAHL(get)
 #define T_FELD_INT(get, set) T_SET_ZAHL(set), T_GET_ZAHL(get)
-#define T_FELD_REAL(get, set)                                                                \
-    [](TProjectFelder &o, const Wert &w) { o.set(w.r); },                                    \
-        [](const TProjectFelder &o) { return Wert{0, o.get(), {}}; }
-#define T_FELD_TEXT(get, set)                                                                \
-    [](TProjectFelder &o, const Wert &w) { o.set(w.s); },                                    \
-        [](const TProjectFelder &o) { return Wert{0, 0, o.get()}; }
-#define T_FELD_CHAR(get, set)                                                                \
-    [](TProjectFelder &o, const Wert &w) { o.set(QChar(char16_t(w.z))); },                   \
-        [](const TProjectFelder &o) { return Wert{o.get().unicode(), 0, {}}; }
-#define T_FELD_GETTEXT(get, set)                                                             \
+#define T_FELD_REAL(get, set)                                                                      \
+    [](TProjectFelder &o, const Wert &w) { o.set(w.r); }, [](const TProjectFelder &o) {            \
+        return Wert{0, o.get(), {}};                                                               \
+    }
+#define T_FELD_TEXT(get, set)                                                                      \
+    [](TProjectFelder &o, const Wert &w) { o.set(w.s); }, [](const TProjectFelder &o) {            \
+        return Wert{0, 0, o.get()};                                                                \
+    }
+#define T_FELD_CHAR(get, set)                                                                      \
+    [](TProjectFelder &o, const Wert &w) { o.set(QChar(char16_t(w.z))); },                         \
+        [](const TProjectFelder &o) {                                                              \
+            return Wert{o.get().unicode(), 0, {}};                                                 \
+        }
+#define T_FELD_GETTEXT(get, set)                                                                   \
     nullptr, [](const TProjectFelder &o) { return Wert{0, 0, o.get()}; }
 #define T_FELD_GETBYTE(get, set) nullptr, T_GET_ZAHL(get)
 #define T_FELD(form, get, set, def) {#get, Form::form, def, T_FELD_##form(get, set)},
@@ -113,9 +117,9 @@ const std::vector<Feld> &alleFelder()
 }
 
 const enumProject alleArten[] = {
-    eProjectProject,       eProjectProjectVx2,    eProjectAuswertung,      eProjectLabel,
-    eProjectLabelVorlage,  eProjectLabelVorlage2, eProjectLabelBsp,        eProjectLabelTemp,
-    eProjectLabelNotiz,    eProjectVorlageNotiz,  eProjectAuswertungNotiz, eProjectEingabe,
+    eProjectProject,      eProjectProjectVx2,    eProjectAuswertung,      eProjectLabel,
+    eProjectLabelVorlage, eProjectLabelVorlage2, eProjectLabelBsp,        eProjectLabelTemp,
+    eProjectLabelNotiz,   eProjectVorlageNotiz,  eProjectAuswertungNotiz, eProjectEingabe,
     eProjectProjectTemp,
 };
 
@@ -254,8 +258,8 @@ TEST(FelderLabelFenster, EinfacheFelderSchreibenNurIhreBytesUndNurFuerIhreArten)
                 ASSERT_NE(ofs, kKeinOrt) << f.name << " Art " << int(art);
             }
             for (int runde = 0; runde < 2; ++runde) {
-                SCOPED_TRACE(testing::Message() << f.name << " Art " << int(art) << " Runde "
-                                                << runde);
+                SCOPED_TRACE(testing::Message()
+                             << f.name << " Art " << int(art) << " Runde " << runde);
                 TestFelder o(art, runde == 0 ? 0 : kMuster, &projekt);
                 const QByteArray vorher = o.record();
                 const Probe p = probe(f, runde);
@@ -304,15 +308,15 @@ std::vector<Ort> alleOrte()
         for (const RecArt r : recs)
             if (const int o = f.def.ofs(r); o != kKeinOrt)
                 orte.push_back({f.name, r, {o, o + f.def.bytes() - 1}});
-#define T_ORT_MODUS(form, get, set, oStd, oPapier, oXPress)                                  \
-    for (const int o : {oStd, oPapier, oXPress})                                             \
+#define T_ORT_MODUS(form, get, set, oStd, oPapier, oXPress)                                        \
+    for (const int o : {oStd, oPapier, oXPress})                                                   \
         orte.push_back({QStringLiteral(#get), RecArt::Project, {o, o}});
     QDLF_MODUS_FELDER(T_ORT_MODUS)
-#define T_ORT_SPLITTER(get, set, ofs, key)                                                   \
+#define T_ORT_SPLITTER(get, set, ofs, key)                                                         \
     orte.push_back({QStringLiteral(#get), RecArt::Project, {ofs, ofs + 39}});
     QDLF_SPLITTER(T_ORT_SPLITTER)
-#define T_ORT_LISTE(L, oI, oS)                                                               \
-    orte.push_back({QStringLiteral(#L "SpaltenIndexe"), RecArt::Auswertung, {oI, oI + 51}});  \
+#define T_ORT_LISTE(L, oI, oS)                                                                     \
+    orte.push_back({QStringLiteral(#L "SpaltenIndexe"), RecArt::Auswertung, {oI, oI + 51}});       \
     orte.push_back({QStringLiteral(#L "Spalten_"), RecArt::Auswertung, {oS, oS + 103}});
     QDLF_LISTEN(T_ORT_LISTE)
     const Ort hand[] = {
@@ -429,10 +433,7 @@ std::vector<HandSetter> handSetter()
          kProjectArten,
          {{14291, 14291}},
          [](TProjectFelder &o) { o.setaktlbmode(eLELayoutPapier); }},
-        {"setaktlbmode(3)",
-         0,
-         {},
-         [](TProjectFelder &o) { o.setaktlbmode(enumLELayoutMode(3)); }},
+        {"setaktlbmode(3)", 0, {}, [](TProjectFelder &o) { o.setaktlbmode(enumLELayoutMode(3)); }},
         {"setLEScaleI",
          kProjectArten,
          {{14391, 14392}},
@@ -446,47 +447,48 @@ std::vector<HandSetter> handSetter()
          {},
          [](TProjectFelder &o) { o.setsplitterobenunten_(77, eLELayoutPapier); }},
     };
-#define T_HAND_LISTE(L, oI, oS)                                                              \
-    t.push_back({"set" #L "SpaltenIndexe", kAuswertungArt, {{oI, oI + 51}},                  \
-                 [](TProjectFelder &o) {                                                     \
-                     TarrByteMaxDBBlock a;                                                   \
-                     a.fill(7);                                                              \
-                     o.set##L##SpaltenIndexe(a);                                             \
-                 }});                                                                        \
-    t.push_back({"set" #L "Spalten_", kAuswertungArt, {{oS, oS + 103}},                      \
-                 [](TProjectFelder &o) {                                                     \
-                     TarrSmallIntMaxDBBlock a;                                               \
-                     a.fill(0x0102);                                                         \
-                     o.set##L##Spalten_(a);                                                  \
-                 }});                                                                        \
-    t.push_back({"set" #L "Spalte", kAuswertungArt, {{oS + 8, oS + 9}},                      \
-                 [](TProjectFelder &o) { o.set##L##Spalte(5, 321); }});
+#define T_HAND_LISTE(L, oI, oS)                                                                    \
+    t.push_back(                                                                                   \
+        {"set" #L "SpaltenIndexe", kAuswertungArt, {{oI, oI + 51}}, [](TProjectFelder &o) {        \
+             TarrByteMaxDBBlock a;                                                                 \
+             a.fill(7);                                                                            \
+             o.set##L##SpaltenIndexe(a);                                                           \
+         }});                                                                                      \
+    t.push_back({"set" #L "Spalten_", kAuswertungArt, {{oS, oS + 103}}, [](TProjectFelder &o) {    \
+                     TarrSmallIntMaxDBBlock a;                                                     \
+                     a.fill(0x0102);                                                               \
+                     o.set##L##Spalten_(a);                                                        \
+                 }});                                                                              \
+    t.push_back({"set" #L "Spalte", kAuswertungArt, {{oS + 8, oS + 9}}, [](TProjectFelder &o) {    \
+                     o.set##L##Spalte(5, 321);                                                     \
+                 }});
     QDLF_LISTEN(T_HAND_LISTE)
 #define T_HAND_MODUS_WERT_PANE efStat
 #define T_HAND_MODUS_WERT_FLAG true
 #define T_HAND_MODUS_WERT_BYTE 0x1234
-#define T_HAND_MODUS(form, get, set, oStd, oPapier, oXPress)                                 \
-    {                                                                                        \
-        const int orte[3] = {oStd, oPapier, oXPress};                                        \
-        for (int m = 0; m < 4; ++m)                                                          \
-            t.push_back({#set, m < 3 ? kProjectArten : enumsetProject(0),                    \
-                         m < 3 ? std::vector<Bereich>{{orte[m], orte[m]}}                    \
-                               : std::vector<Bereich>{},                                     \
-                         [m](TProjectFelder &o) {                                            \
-                             o.set(T_HAND_MODUS_WERT_##form, enumLELayoutMode(m));           \
-                         }});                                                                \
+#define T_HAND_MODUS(form, get, set, oStd, oPapier, oXPress)                                       \
+    {                                                                                              \
+        const int orte[3] = {oStd, oPapier, oXPress};                                              \
+        for (int m = 0; m < 4; ++m)                                                                \
+            t.push_back(                                                                           \
+                {#set, m < 3 ? kProjectArten : enumsetProject(0),                                  \
+                 m < 3 ? std::vector<Bereich>{{orte[m], orte[m]}} : std::vector<Bereich>{},        \
+                 [m](TProjectFelder &o) {                                                          \
+                     o.set(T_HAND_MODUS_WERT_##form, enumLELayoutMode(m));                         \
+                 }});                                                                              \
     }
     QDLF_MODUS_FELDER(T_HAND_MODUS)
     // efKarte has the code 4: entry 4 of the array.
-#define T_HAND_SPLITTER(get, set, ofs, key)                                                  \
-    t.push_back({#set, kProjectArten, {{ofs + 6, ofs + 7}},                                  \
-                 [](TProjectFelder &o) { o.set(efKarte, 0x10203, eLELayoutStd); }});         \
-    for (int m = 1; m < 4; ++m)                                                              \
-        t.push_back({#set " extern", 0, {}, [m](TProjectFelder &o) {                         \
-                         o.set(efKarte, 500, enumLELayoutMode(m));                           \
-                     }});                                                                    \
-    t.push_back({#set " efEingabe", 0, {}, [](TProjectFelder &o) {                           \
-                     o.set(efEingabe, 500, eLELayoutStd);                                    \
+#define T_HAND_SPLITTER(get, set, ofs, key)                                                        \
+    t.push_back({#set, kProjectArten, {{ofs + 6, ofs + 7}}, [](TProjectFelder &o) {                \
+                     o.set(efKarte, 0x10203, eLELayoutStd);                                        \
+                 }});                                                                              \
+    for (int m = 1; m < 4; ++m)                                                                    \
+        t.push_back({#set " extern", 0, {}, [m](TProjectFelder &o) {                               \
+                         o.set(efKarte, 500, enumLELayoutMode(m));                                 \
+                     }});                                                                          \
+    t.push_back({#set " efEingabe", 0, {}, [](TProjectFelder &o) {                                 \
+                     o.set(efEingabe, 500, eLELayoutStd);                                          \
                  }});
     QDLF_SPLITTER(T_HAND_SPLITTER)
     return t;
@@ -514,8 +516,9 @@ TEST(FelderLabelFenster, HandgeschriebeneSetterSchreibenNurIhreBytes)
                 if (nachher[i] == vorher[i])
                     continue;
                 ++geaendert;
-                const bool drin = std::any_of(h.bereiche.begin(), h.bereiche.end(),
-                                              [i](const Bereich &b) { return i >= b.von && i <= b.bis; });
+                const bool drin =
+                    std::any_of(h.bereiche.begin(), h.bereiche.end(),
+                                [i](const Bereich &b) { return i >= b.von && i <= b.bis; });
                 EXPECT_TRUE(drin) << "Byte " << i;
             }
             EXPECT_GT(geaendert, 0);
@@ -567,22 +570,25 @@ TEST(FelderLabelFenster, TexteBitsUndCodesMitIhrenAsymmetrien)
     const QString f35b = f35 + QStringLiteral("!");
     const QString lang120 = QString(120, QChar(u'x'));
     const auto drucker = [](const TestFelder &o) { return o.drucker(); };
-    const auto setzeDrucker = [](QString s) {
-        return [s](TestFelder &o) { o.setdrucker(s); };
-    };
+    const auto setzeDrucker = [](QString s) { return [s](TestFelder &o) { o.setdrucker(s); }; };
     const std::vector<Fall> faelle = {
         {"drucker 20 Zeichen, erster Teil", eProjectLabel, setzeDrucker(zwanzig), 3218,
-         QByteArray("\x0f" "ABCDEFGHIJKLMNO"), drucker, zwanzig},
+         QByteArray("\x0f"
+                    "ABCDEFGHIJKLMNO"),
+         drucker, zwanzig},
         {"drucker 20 Zeichen, zweiter Teil", eProjectLabelTemp, setzeDrucker(zwanzig), 3282,
-         QByteArray("\x05" "PQRST"), drucker, zwanzig},
+         QByteArray("\x05"
+                    "PQRST"),
+         drucker, zwanzig},
         {"drucker 35 Zeichen auf 29 gekuerzt", eProjectLabelVorlage, setzeDrucker(f35b), 3282,
          QByteArray("\x0e") + f35b.mid(15, 14).toLatin1(), drucker, f35b.left(29)},
         {"drucker kurz leert den zweiten Teil", eProjectLabel, setzeDrucker(QStringLiteral("HP")),
          3282, roh({0}), drucker, QStringLiteral("HP")},
         {"Gruppe auf 10 gekuerzt", eProjectLabel,
          [](TestFelder &o) { o.setGruppe(QStringLiteral("Standard-QSL")); }, 8,
-         QByteArray("\x0a" "Standard-Q"), [](const TestFelder &o) { return o.Gruppe(); },
-         QStringLiteral("Standard-Q")},
+         QByteArray("\x0a"
+                    "Standard-Q"),
+         [](const TestFelder &o) { return o.Gruppe(); }, QStringLiteral("Standard-Q")},
         {"VersatzH -3", eProjectLabel, [](TestFelder &o) { o.SetVersatzH(-3); }, 3297, roh({0xFD}),
          [](const TestFelder &o) { return zahl(o.VersatzH()); }, "-3"},
         {"VersatzH 200 liest -56", eProjectLabel, [](TestFelder &o) { o.SetVersatzH(200); }, 3297,
@@ -599,9 +605,8 @@ TEST(FelderLabelFenster, TexteBitsUndCodesMitIhrenAsymmetrien)
         {"BestaetigungJeder liest 1 als wahr", eProjectLabel,
          [](TestFelder &o) { setzeRoh(o, 3188, roh({1})); }, 3188, roh({1}),
          [](const TestFelder &o) { return zahl(o.BestaetigungJeder()); }, "1"},
-        {"nEMailDialog wie gespeichert", eProjectLabel,
-         [](TestFelder &o) { o.setnEMailDialog(1); }, 3279, roh({1}),
-         [](const TestFelder &o) { return zahl(o.nEMailDialog()); }, "1"},
+        {"nEMailDialog wie gespeichert", eProjectLabel, [](TestFelder &o) { o.setnEMailDialog(1); },
+         3279, roh({1}), [](const TestFelder &o) { return zahl(o.nEMailDialog()); }, "1"},
         {"Note: 8-Bit-Zeichen nach Bytewert", eProjectLabelNotiz,
          [](TestFelder &o) { o.setSNotiz(QStringLiteral("Gr\u00fc\u00dfe \u20ac")); }, 1016,
          roh({'G', 'r', 0xFC, 0xDF, 'e', ' ', 0xAC}),
@@ -634,8 +639,7 @@ TEST(FelderLabelFenster, TexteBitsUndCodesMitIhrenAsymmetrien)
          zahl(efWebBrowserHaupt2)},
         {"Pane efEingabe als 0, liest efNone", eProjectProject,
          [](TestFelder &o) { o.setLEAnzeigerechts2(efEingabe, eLELayoutStd); }, 12716, roh({0}),
-         [](const TestFelder &o) { return zahl(o.LEAnzeigerechts2(eLELayoutStd)); },
-         zahl(efNone)},
+         [](const TestFelder &o) { return zahl(o.LEAnzeigerechts2(eLELayoutStd)); }, zahl(efNone)},
         {"Pane efNone als 6", eProjectProjectTemp,
          [](TestFelder &o) { o.setLEAnzeigeUnten2(efNone, eLELayoutStd); }, 12236, roh({6}),
          [](const TestFelder &o) { return zahl(o.LEAnzeigeUnten2(eLELayoutStd)); }, zahl(efNone)},
@@ -689,12 +693,25 @@ TEST(FelderLabelFenster, TexteBitsUndCodesMitIhrenAsymmetrien)
          [](TestFelder &o) { o.setQSOFelderFavoritenTexthint(true); }, 4777, roh({kMuster}),
          [](const TestFelder &o) { return zahl(o.QSOFelderFavoritenTexthint()); }, "0"},
         {"LogbuchProgramm auf Art 4 leer", eProjectLabelVorlage,
-         [](TestFelder &o) { setzeRoh(o, 102 + 2104, QByteArray("\x06" "OVADEX")); }, 2206,
-         QByteArray("\x06" "OVADEX"), [](const TestFelder &o) { return o.LogbuchProgramm(); }, ""},
+         [](TestFelder &o) {
+             setzeRoh(o, 102 + 2104,
+                      QByteArray("\x06"
+                                 "OVADEX"));
+         },
+         2206,
+         QByteArray("\x06"
+                    "OVADEX"),
+         [](const TestFelder &o) { return o.LogbuchProgramm(); }, ""},
         {"LogbuchProgramm auf Art 3", eProjectLabel,
-         [](TestFelder &o) { setzeRoh(o, 102 + 2104, QByteArray("\x06" "OVADEX")); }, 2206,
-         QByteArray("\x06" "OVADEX"), [](const TestFelder &o) { return o.LogbuchProgramm(); },
-         "OVADEX"},
+         [](TestFelder &o) {
+             setzeRoh(o, 102 + 2104,
+                      QByteArray("\x06"
+                                 "OVADEX"));
+         },
+         2206,
+         QByteArray("\x06"
+                    "OVADEX"),
+         [](const TestFelder &o) { return o.LogbuchProgramm(); }, "OVADEX"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -712,10 +729,18 @@ TEST(FelderLabelFenster, PaneCodesInBeideRichtungen)
     {
         enumLEFenster f;
         int byte;
-    } codes[] = {{efNone, 6},         {efEingabe, 0},          {efLog, 1},
-                 {efStat, 2},         {efCluster, 3},          {efKarte, 4},
-                 {efSat, 5},          {efRunde, 7},            {efWeitere, 8},
-                 {efQuickCheck, 9},   {efSchnelleingabe, 10},  {efWebBrowserHaupt1, 11},
+    } codes[] = {{efNone, 6},
+                 {efEingabe, 0},
+                 {efLog, 1},
+                 {efStat, 2},
+                 {efCluster, 3},
+                 {efKarte, 4},
+                 {efSat, 5},
+                 {efRunde, 7},
+                 {efWeitere, 8},
+                 {efQuickCheck, 9},
+                 {efSchnelleingabe, 10},
+                 {efWebBrowserHaupt1, 11},
                  {efWebBrowserHaupt2, 13}};
     for (const auto &c : codes)
         EXPECT_EQ(LEFenster2byte(c.f), c.byte) << int(c.f);
@@ -736,20 +761,20 @@ TEST(FelderLabelFenster, SplitterJeFensterImStdLayout)
     for (int f = 0; f <= 13; ++f) {
         const auto fenster = enumLEFenster(f);
         const int n = LEFenster2byte(fenster);
-#define T_SPLITTER_RUND(get, set, ofs, key)                                                  \
-    {                                                                                        \
-        SCOPED_TRACE(testing::Message() << #get << " Fenster " << f);                        \
-        TestFelder o(eProjectProject);                                                       \
-        o.set(fenster, 1000 + f, eLELayoutStd);                                              \
-        if (n == 0) {                                                                        \
-            EXPECT_EQ(o.record(), TestFelder(eProjectProject).record());                     \
-            EXPECT_EQ(o.get(fenster, eLELayoutStd), 0);                                      \
-        } else {                                                                             \
-            EXPECT_EQ(o.leseWord(ofs + 2 * (n - 1)), 1000 + f);                              \
-            EXPECT_EQ(o.get(fenster, eLELayoutStd), 1000 + f);                               \
-        }                                                                                    \
-        EXPECT_EQ(o.get(fenster, eLELayoutPapier), 0);                                       \
-        EXPECT_EQ(o.get(fenster, eLELayoutXPress), 0);                                       \
+#define T_SPLITTER_RUND(get, set, ofs, key)                                                        \
+    {                                                                                              \
+        SCOPED_TRACE(testing::Message() << #get << " Fenster " << f);                              \
+        TestFelder o(eProjectProject);                                                             \
+        o.set(fenster, 1000 + f, eLELayoutStd);                                                    \
+        if (n == 0) {                                                                              \
+            EXPECT_EQ(o.record(), TestFelder(eProjectProject).record());                           \
+            EXPECT_EQ(o.get(fenster, eLELayoutStd), 0);                                            \
+        } else {                                                                                   \
+            EXPECT_EQ(o.leseWord(ofs + 2 * (n - 1)), 1000 + f);                                    \
+            EXPECT_EQ(o.get(fenster, eLELayoutStd), 1000 + f);                                     \
+        }                                                                                          \
+        EXPECT_EQ(o.get(fenster, eLELayoutPapier), 0);                                             \
+        EXPECT_EQ(o.get(fenster, eLELayoutXPress), 0);                                             \
     }
         QDLF_SPLITTER(T_SPLITTER_RUND)
     }
@@ -762,8 +787,8 @@ TEST(FelderLabelFenster, SplitterObenUntenHinterDemSchalter)
     const struct
     {
         int gespeichert, erwartet;
-    } faelle[] = {{0, 0}, {1, 60}, {59, 60}, {60, 60}, {150, 150}, {200, 200}, {201, 200},
-                  {65535, 200}};
+    } faelle[] = {{0, 0},     {1, 60},    {59, 60},   {60, 60},
+                  {150, 150}, {200, 200}, {201, 200}, {65535, 200}};
     for (const auto &c : faelle) {
         TestFelder o(eProjectProject);
         o.setsplitterobenunten_(c.gespeichert, eLELayoutStd);
