@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "projects/ProjectFelder.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace qdprojects;
@@ -23,6 +24,7 @@ constexpr FeldDef kLEScaleI = QDLF_PROJ(14391, SmallInt, 0);
 constexpr FeldDef kSplitterObenUnten = QDLF_PROJ(14580, Word, 0);
 
 constexpr int kLBBGroesse = int(sizeof(TLabelBlock));
+constexpr int kNotizGroesse = int(sizeof(TRecLabelNotiz::Notiz));
 constexpr int kSpaltenMax = 52;
 
 // Splitter entry of a pane in the array at ofs (pane code n at ofs + 2 (n - 1)); the code 0
@@ -141,9 +143,10 @@ QString TProjectFelder::SNotiz() const
     const uint8_t *p = leseOrt(kNotiz);
     if (!p)
         return QString();
-    const int32_t n = int32_t(feldZahl(kNotizLaenge));
+    // The stored length comes from a shared row: never read past the block.
+    const int n = std::clamp<int>(int32_t(feldZahl(kNotizLaenge)), 0, kNotizGroesse);
     QString s;
-    s.reserve(n > 0 ? n : 0);
+    s.reserve(n);
     for (int i = 0; i < n; ++i)
         s.append(oStrings().qvAnsichar2Char(char(p[i])));
     return s;
@@ -154,7 +157,8 @@ void TProjectFelder::setSNotiz(const QString &s)
     uint8_t *p = schreibOrt(kNotiz);
     if (!p)
         return;
-    const int n = int(s.size());
+    // A longer text keeps what fits into the block.
+    const int n = std::min<int>(int(s.size()), kNotizGroesse);
     setFeldZahl(kNotizLaenge, n);
     for (int i = 0; i < n; ++i)
         p[i] = uint8_t(oStrings().Char2qvAnsichar(s.at(i)));

@@ -900,13 +900,13 @@ TEST(FelderLabelFenster, LangeNotizWirdAufDenBlockGekuerzt)
     EXPECT_EQ(o.buf[1016 + 59999], 'E');
     const QString gelesen = o.SNotiz();
     EXPECT_EQ(gelesen.size(), 60000);
-    EXPECT_EQ(gelesen, lang.left(60000));
+    EXPECT_TRUE(gelesen == lang.left(60000));
 
     // Exactly the block's size still fits whole.
     TestFelder voll(eProjectLabelNotiz);
     voll.setSNotiz(lang.left(60000));
     EXPECT_EQ(voll.leseInt(12), 60000);
-    EXPECT_EQ(voll.SNotiz(), lang.left(60000));
+    EXPECT_TRUE(voll.SNotiz() == lang.left(60000));
 }
 
 // A stored length beyond the block (or below 0) is clamped when read: nothing past the record.
