@@ -4,8 +4,8 @@
 //
 // A list entry is X(form, getter, setter, def): form names the accessor shape (see
 // FelderLabelFenster.inc), def is a qdprojects::FeldDef expression built with the QDLF_DEF
-// family below. Only macros and plain types live here, so that the lists can be expanded both
-// inside the row class and in tests.
+// family below. The lists are plain macros, expanded inside the row class (accessors), in
+// FelderLabelFenster.cpp and in tests.
 #include <array>
 #include <cstdint>
 

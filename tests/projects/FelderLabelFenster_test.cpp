@@ -927,3 +927,41 @@ TEST(FelderLabelFenster, GespeicherteNotizlaengeWirdBeimLesenBegrenzt)
     TestFelder label(eProjectLabel, 'q');
     EXPECT_TRUE(label.SNotiz().isEmpty());
 }
+
+// The hand-written getters answer 0, false or an empty text for kinds they do not serve, even
+// over a filled record.
+TEST(FelderLabelFenster, HandgeschriebeneGetterAufFremdenArten)
+{
+    const enumsetProject p0 = projectBit(eProjectProject);
+    const struct
+    {
+        const char *name;
+        enumsetProject arten;
+        std::function<bool(const TestFelder &)> leer;
+    } faelle[] = {
+        {"drucker", kLabelArten, [](const TestFelder &o) { return o.drucker().isEmpty(); }},
+        {"SNotiz", kNotizArten, [](const TestFelder &o) { return o.SNotiz().isEmpty(); }},
+        {"LEScaleI", kProjectArten, [](const TestFelder &o) { return o.LEScaleI() == 0; }},
+        {"externauto", kProjectArten,
+         [](const TestFelder &o) { return o.externauto(eLELayoutPapier) == 0; }},
+        {"LEFenstereng", kProjectArten,
+         [](const TestFelder &o) { return !o.LEFenstereng(eLELayoutStd); }},
+        {"getSplitterrechtsv2", kProjectArten,
+         [](const TestFelder &o) { return o.getSplitterrechtsv2(efLog, eLELayoutStd) == 0; }},
+        {"QSOFelderFavoritenInfoUnten", p0,
+         [](const TestFelder &o) { return !o.QSOFelderFavoritenInfoUnten(); }},
+        {"LEScaleListe (negiert)", kProjectArten,
+         [](const TestFelder &o) { return !o.LEScaleListe(); }},
+    };
+    for (const auto &f : faelle) {
+        for (const enumProject art : alleArten) {
+            // Zeroed and filled records: a served kind answers a non-empty value on one of them.
+            const TestFelder null(art, 0);
+            TestFelder voll(art, kMuster);
+            if (recArtVon(art) == RecArt::Notiz)
+                voll.setzeInt(12, 3); // a note length inside the block
+            const bool leer = f.leer(null) && f.leer(voll);
+            EXPECT_EQ(leer, !bedient(f.arten, art)) << f.name << " Art " << int(art);
+        }
+    }
+}
