@@ -7,6 +7,7 @@
 // Plain fields are described once in a field table (FeldDef) and reached through the generic
 // getters and setters below; the named accessors are generated from X-macro lists, so the
 // accessors and their tests come from one table.
+#include "projects/FelderLabelFenster.h"
 #include "projects/FelderLogStatTypen.h"
 #include "projects/ProjectRecords.h"
 
