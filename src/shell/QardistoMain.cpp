@@ -8,6 +8,7 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
+#include "prefix/oPrefix.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -57,7 +58,11 @@ int qardistoMain(int argc, char **argv)
     qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
+    qdprefix::startDatPrefix();
+    qdprefix::startPrefix();
     const auto stopListe = [] {
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();
