@@ -5,7 +5,9 @@
 #include "ui/LayoutBasis.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 ToPrefix *oPrefix = nullptr;
@@ -454,10 +456,13 @@ int32_t ToPrefix::DXCC2ADIFNr(const QString &dxcc) const
     const QString d = oStrings().trim(dxcc);
     if (d.isEmpty())
         return 0;
-    for (int i = 1; i <= AnzAdifZeilen; ++i)
-        if (adifZeilen()[size_t(i)].trimmed() == d)
-            return i;
-    return 0;
+    static const QHash<QString, int> nummern = [] {
+        QHash<QString, int> h;
+        for (int i = AnzAdifZeilen; i >= 1; --i)
+            h.insert(adifZeilen()[size_t(i)].trimmed(), i);
+        return h;
+    }();
+    return nummern.value(d, 0);
 }
 
 QString ToPrefix::ADIFNr2DXCC(const QString &Nr) const

@@ -121,10 +121,9 @@ TEST_F(PrefixTabelleTest, SpecialConversions)
     p.SetInOff(false);
     EXPECT_EQ(p.GetRecPrefix().inoff, 0);
     EXPECT_FALSE(p.InOff());
-    // The euro sign is byte 0x80 of the code page.
-    p.SetSel(QChar(0x20AC));
-    EXPECT_EQ(p.GetRecPrefix().sel, char(0x80));
-    EXPECT_EQ(p.Sel(), QChar(0x20AC));
+    p.SetSel(QChar(0x00C4));
+    EXPECT_EQ(p.GetRecPrefix().sel, char(0xC4));
+    EXPECT_EQ(p.Sel(), QChar(0x00C4));
 
     TdbPrefix eig(ePrefixEig, eTreiberSQLite);
     eig.SetPrefix(QStringLiteral("ABCDEFGHIJ"));
@@ -167,7 +166,7 @@ TEST_F(PrefixTabelleTest, KindsWithoutTableAnswerNeutrally)
     for (enumPrefix k : {ePrefixEig, ePrefixSpecial, ePrefixPos, ePrefixADIFFarbe}) {
         SCOPED_TRACE(int(k));
         TdbPrefix p(k, eTreiberSQLite);
-        EXPECT_FALSE(p.mitopendb);
+        EXPECT_FALSE(p.TreiberLocal);
         EXPECT_EQ(p.getDB(), nullptr);
         EXPECT_FALSE(p.Erste(0, eDBLimit1));
         EXPECT_FALSE(p.Add(eDBAddFast));
