@@ -1,3 +1,4 @@
+#include "base/IFDKey.h"
 #include "base/oDates.h"
 #include "prefix/PrefixDaten.h"
 #include "prefixtest.h"
@@ -322,6 +323,88 @@ TEST_F(PrefixTabelleTest, RefillDropsCachedEntityList)
     QStringList b;
     oPrefix->getPrefixListe(b, false, true, false, false);
     EXPECT_EQ(b, QStringList({"DL;DL-Land;", "F;Frankreich;"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrefixTabelleTest, ChangeRewritesTheCurrentRow)
+{
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    for (const char *pr : {"OE", "OK", "OM"}) {
+        p.Clear();
+        p.SetPrefix(QString::fromLatin1(pr));
+        ASSERT_TRUE(p.Add(eDBAddFast));
+    }
+    ASSERT_TRUE(p.FindePrefixPrim(QStringLiteral("OK")));
+    p.SetCountry(QStringLiteral("Czech Republic"));
+    ASSERT_TRUE(p.Change(eDBChangeFast));
+    EXPECT_EQ(p.iRecPrefix.Country.str(), QStringLiteral("Czech Republic"));
+    TdbPrefix q(ePrefix, eTreiberSQLite);
+    ASSERT_TRUE(q.FindeAutore(2));
+    EXPECT_EQ(q.Prefix(), QStringLiteral("OK"));
+    EXPECT_EQ(q.Country(), QStringLiteral("Czech Republic"));
+    EXPECT_EQ(q.UsedRecs(), 3);
+}
+
+TEST_F(PrefixTabelleTest, MergedTableInMemory)
+{
+    TdbPrefix a(ePrefixAll, eTreiberSQLite);
+    ASSERT_TRUE(a.getDB());
+    for (char sel : {'H', '*'}) {
+        a.Clear();
+        a.SetPrefix(QStringLiteral("KH6"));
+        a.SetSel(QChar(QLatin1Char(sel)));
+        ASSERT_TRUE(a.Add(eDBAddFast));
+    }
+    EXPECT_EQ(a.autore(), 2);
+    ASSERT_TRUE(a.FindeAutore(1));
+    EXPECT_EQ(a.Sel(), QLatin1Char('H'));
+    // Key 4 of the merged table is "u,Prefix": the "*" row sorts last.
+    ASSERT_TRUE(a.Erste(4, eDBLimitAll));
+    EXPECT_EQ(a.Sel(), QLatin1Char('H'));
+    ASSERT_TRUE(a.Naechste(false, true));
+    EXPECT_EQ(a.Sel(), QLatin1Char('*'));
+    // Not in the data database.
+    EXPECT_FALSE(QFile::exists(datenDb()));
+}
+
+TEST_F(PrefixTabelleTest, IsamKeyTexts)
+{
+    TPrefix r{};
+    r.Prefix.setStr("DL");
+    r.DXCC.setStr("DL");
+    r.Menue.setStr("1");
+    r.WAZ.setStr("14");
+    r.Country.setStr("Germany");
+    r.WAE.setStr("DL");
+    r.ADIFNr = 230;
+    r.autore = 7;
+    r.sel = '*';
+    const auto *b = reinterpret_cast<const uint8_t *>(&r);
+    struct K
+    {
+        int nr;
+        QByteArray text;
+    } faelle[] = {
+        {1, "DL    "},
+        {2, "DL    DL    "},
+        {3, "DL    1  "},
+        {4, "14DL    "},
+        {7, QByteArray("GERMANY") + QByteArray(23, ' ') + "DL    "},
+        {9, "DL    "},
+        {10, QByteArray(1, '\x02') + "DL    "},
+        {13, IFDLongToKey(230)},
+        {14, "*DL    "},
+        {15, IFDLongToKey(7)},
+    };
+    for (const auto &k : faelle)
+        EXPECT_EQ(ToDatPrefix::keyFunc(b, k.nr, false), k.text) << k.nr;
+    // The merged table's keys 4 and 7 are those of "u,Prefix" and "autore".
+    EXPECT_EQ(ToDatPrefix::keyFunc(b, 4, true), ToDatPrefix::keyFunc(b, 10, false));
+    EXPECT_EQ(ToDatPrefix::keyFunc(b, 7, true), IFDLongToKey(7));
+    EXPECT_TRUE(ToDatPrefix::keyFunc(b, 16, false).isEmpty());
 }
 
 } // namespace
