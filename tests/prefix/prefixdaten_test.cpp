@@ -165,6 +165,12 @@ TEST_F(PrefixDatenTest, EntityListOfTheShippedData)
     EXPECT_TRUE(oPrefix->FindeInPrefixListe("DL", *oPrefix->PrefixListeOhneDel, false, i));
     EXPECT_TRUE(oPrefix->PrefixListeOhneDel->at(i).startsWith("DL;"));
 
+    // With deleted entities the walk by entity code finds the same 340 (none is deleted).
+    QStringList mitDel;
+    oPrefix->getPrefixListe(mitDel, true, true, false, false);
+    EXPECT_EQ(mitDel.size(), 340);
+    EXPECT_TRUE(mitDel.contains("RA-AS;Asiatic Russia;"));
+
     QStringList wae;
     oPrefix->getPrefixListe(wae, false, false, false, false);
     EXPECT_TRUE(wae.contains("IT9;Sicily;"));
