@@ -198,12 +198,12 @@ void ToPrefix::LoescheListenCache()
 
 // ---------------------------------------------------------------- analysis
 
-QString ToPrefix::CallAusCall(const QString &s, bool abfrageerlaubt, QObject *dbQSO)
+QString ToPrefix::CallAusCall(const QString &s, bool abfrageerlaubt, TdbBase *dbQSO)
 {
     return analyse(s, Modus::Call, abfrageerlaubt, dbQSO);
 }
 
-QString ToPrefix::PrefAusCall(const QString &s, bool abfrageerlaubt, QObject *dbQSO)
+QString ToPrefix::PrefAusCall(const QString &s, bool abfrageerlaubt, TdbBase *dbQSO)
 {
     return analyse(s, Modus::Ort, abfrageerlaubt, dbQSO);
 }
@@ -214,7 +214,7 @@ bool ToPrefix::CallhatPrefix(const QString &s)
     return !p.isEmpty() && p != CallAusCall(s, false, nullptr);
 }
 
-QString ToPrefix::analyse(const QString &s, Modus m, bool abfrageerlaubt, QObject *dbQSO)
+QString ToPrefix::analyse(const QString &s, Modus m, bool abfrageerlaubt, TdbBase *dbQSO)
 {
     // Blanks and tabs around the call are no separators.
     qsizetype a = 0, e = s.size();
@@ -290,7 +290,7 @@ QString ToPrefix::analyse(const QString &s, Modus m, bool abfrageerlaubt, QObjec
 }
 
 QString ToPrefix::schiedsspruch(const QString &a, const QString &b, Modus m, const QString &voll,
-                                bool abfrageerlaubt, QObject *dbQSO)
+                                bool abfrageerlaubt, TdbBase *dbQSO)
 {
     QString na = a, nb = b;
     normalisiere(na, nb);
@@ -343,7 +343,7 @@ void ToPrefix::normalisiere(QString &a, QString &b) const
     }
 }
 
-bool ToPrefix::bestaetigeOrtskenner(const QString &voll, const QString &b, bool, QObject *)
+bool ToPrefix::bestaetigeOrtskenner(const QString &voll, const QString &b, bool, TdbBase *)
 {
     if (!qdui::VX7Erlaubt)
         return true;

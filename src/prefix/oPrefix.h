@@ -5,7 +5,6 @@
 #include "prefix/dbPrefix.h"
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -33,8 +32,8 @@ public:
     ToPrefix(const ToPrefix &) = delete;
     ToPrefix &operator=(const ToPrefix &) = delete;
 
-    QString CallAusCall(const QString &s, bool abfrageerlaubt, QObject *dbQSO);
-    QString PrefAusCall(const QString &s, bool abfrageerlaubt, QObject *dbQSO);
+    QString CallAusCall(const QString &s, bool abfrageerlaubt, TdbBase *dbQSO);
+    QString PrefAusCall(const QString &s, bool abfrageerlaubt, TdbBase *dbQSO);
     bool CallhatPrefix(const QString &s);
     bool SpecialCall(const QString &c1, const QString &c2, uint8_t &Laenge, bool vorne) const;
     QString HolePrefixAusCall(const QString &Call, bool wpxkonform) const;
@@ -74,12 +73,12 @@ public:
 
 private:
     enum class Modus { Call, Ort };
-    QString analyse(const QString &s, Modus m, bool abfrageerlaubt, QObject *dbQSO);
+    QString analyse(const QString &s, Modus m, bool abfrageerlaubt, TdbBase *dbQSO);
     QString schiedsspruch(const QString &a, const QString &b, Modus m, const QString &voll,
-                          bool abfrageerlaubt, QObject *dbQSO);
+                          bool abfrageerlaubt, TdbBase *dbQSO);
     void normalisiere(QString &a, QString &b) const;
     bool bestaetigeOrtskenner(const QString &voll, const QString &b, bool abfrageerlaubt,
-                              QObject *dbQSO);
+                              TdbBase *dbQSO);
     static bool istAdifZeile(const QString &s);
 };
 
