@@ -1,19 +1,50 @@
-// Build step: creates the data database shipped with the program in the given folder.
+// Build step: creates the data database shipped with the program in the given folder and,
+// with a country file, fills its prefix table.
+#include "data/SQLiteDriverListe.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "prefix/PrefixDaten.h"
+#include "prefix/oPrefix.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace {
+
+bool prefixDaten(const QString &ordner, const QString &cty)
+{
+    qddata::startSetups();
+    qddata::startDBFkt();
+    qdprefix::startDatPrefix();
+    qdprefix::startPrefix();
+    QString fehler;
+    const bool ok = qdprefix::erstellePrefixDaten(ordner, cty, fehler);
+    if (!ok)
+        std::fprintf(stderr, "qd_mkdaten: %s\n", fehler.toLocal8Bit().constData());
+    sqliteDriverListe().SchliesseConnections(false);
+    qdprefix::stopPrefix();
+    qdprefix::stopDatPrefix();
+    qddata::stopDBFkt();
+    qddata::stopSetups();
+    return ok;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Aufruf: qd_mkdaten <Ordner>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Aufruf: qd_mkdaten <Ordner> [Länderdatei]\n");
         return 2;
     }
-    if (!qddata::createShippedDataDatabase(QString::fromLocal8Bit(argv[1]))) {
+    const QString ordner = QString::fromLocal8Bit(argv[1]);
+    if (!qddata::createShippedDataDatabase(ordner)) {
         std::fprintf(stderr, "qd_mkdaten: die Datenbank konnte nicht erstellt werden.\n");
         return 1;
     }
+    if (argc == 3 && !prefixDaten(ordner, QString::fromLocal8Bit(argv[2])))
+        return 1;
     return 0;
 }

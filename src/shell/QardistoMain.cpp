@@ -9,6 +9,7 @@
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
 #include "qso/USStates.h"
+#include "prefix/oPrefix.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -59,7 +60,11 @@ int qardistoMain(int argc, char **argv)
     qddata::startDBFkt();
     qddata::startDatSetup();
     qdqso::startDatUSStateCounty();
+    qdprefix::startDatPrefix();
+    qdprefix::startPrefix();
     const auto stopListe = [] {
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
         qdqso::stopDatUSStateCounty();
         qddata::stopDatSetup();
         qddata::stopDBFkt();

@@ -1,0 +1,74 @@
+#include "prefix/oPrefix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// A million call signs: plain calls, portable and maritime suffixes, prefixes before and
+// after the call, three and four parts, lower case and slashed zeros.
+std::vector<QString> gemischteCalls()
+{
+    std::mt19937 g(4711);
+    auto zufall = [&](int n) { return int(g() % unsigned(n)); };
+    auto buchstaben = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QChar(char16_t('A' + zufall(26)));
+        return s;
+    };
+    static const char *const prefixe[] = {"DL", "G", "K", "EA8", "VK9", "3Y", "JW", "F", "OH0"};
+    static const char *const suffixe[] = {"P", "M", "MM", "AM", "QRP", "4", "B", "SH", "A"};
+    std::vector<QString> v;
+    v.reserve(1000000);
+    while (v.size() < 1000000) {
+        const QString call = QString::fromLatin1(prefixe[zufall(9)]) + QString::number(zufall(10)) +
+                             buchstaben(1 + zufall(3));
+        const QString pre = QString::fromLatin1(prefixe[zufall(9)]);
+        const QString suf = QString::fromLatin1(suffixe[zufall(9)]);
+        switch (zufall(8)) {
+        case 0:
+            v.push_back(call);
+            break;
+        case 1:
+            v.push_back(call + '/' + suf);
+            break;
+        case 2:
+            v.push_back(pre + '/' + call);
+            break;
+        case 3:
+            v.push_back(call + '/' + pre);
+            break;
+        case 4:
+            v.push_back(pre + '/' + call + '/' + suf);
+            break;
+        case 5:
+            v.push_back(pre + "/B/" + call + '/' + suf);
+            break;
+        case 6:
+            v.push_back(call.toLower().replace('0', QChar(0x00D8)) + " /" + suf);
+            break;
+        default:
+            v.push_back(' ' + call + "//" + suf + ' ');
+            break;
+        }
+    }
+    return v;
+}
+
+void BM_CallAusCall(benchmark::State &state)
+{
+    static const std::vector<QString> calls = gemischteCalls();
+    ToPrefix p;
+    for (auto _ : state) {
+        for (const QString &c : calls)
+            benchmark::DoNotOptimize(p.CallAusCall(c, false, nullptr));
+    }
+    state.counters["calls/s"] =
+        benchmark::Counter(double(state.iterations() * calls.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CallAusCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace

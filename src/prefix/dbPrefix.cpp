@@ -1,0 +1,837 @@
+#include "prefix/dbPrefix.h"
+
+#include "base/IFDKey.h"
+#include "base/oDates.h"
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "prefix/oPrefix.h"
+
+#include <cmath>
+#include <cstring>
+
+ToDatPrefix *oDatPrefix = nullptr;
+
+namespace {
+
+// Main key of each kind.
+constexpr uint8_t kHauptKeyPrefix = 15;
+constexpr uint8_t kHauptKeyEig = 14;
+constexpr uint8_t kHauptKeyPos = 1;
+// Key numbers of QDPREFIX used by the finders.
+constexpr int kKeyPrefix = 1, kKeyDXCCPrefix = 2, kKeyPrefixMenue = 3, kKeyCountry = 7, kKeyWAE = 9,
+              kKeyUPrefix = 10, kKeyWiePref = 11, kKeyADIF = 13, kKeySelDXCC = 14, kKeyAutore = 15;
+// Key numbers of QDPREFIXall.
+constexpr int kAllKeyUPrefix = 4, kAllKeyAutore = 7;
+// QDPREFIXall keys 1..7 are QDPREFIX keys 1, 2, 3, 10, 11, 12 and 15.
+constexpr int kAllKeyAlsPrefixKey[8] = {0, 1, 2, 3, 10, 11, 12, 15};
+
+// Copies one 181-byte record image.
+void kopiere181(void *ziel, const void *quelle)
+{
+    std::memcpy(ziel, quelle, sizeof(TPrefix));
+}
+
+TPrefix ausBytes(const uint8_t *rec)
+{
+    TPrefix p;
+    kopiere181(&p, rec);
+    return p;
+}
+
+QByteArray padBytes(const QByteArray &b, int n)
+{
+    return oStrings().PadCut(b, n, true);
+}
+
+// The "u" class of a record: 2 for "*", 1 for "J" and above, else 0.
+int uKlasse(char sel)
+{
+    const auto c = uint8_t(sel);
+    if (c == uint8_t('*'))
+        return 2;
+    return c >= uint8_t('J') ? 1 : 0;
+}
+
+QString zeichenText(char c)
+{
+    return c ? QString(oStrings().qvAnsichar2Char(c)) : QString();
+}
+
+} // namespace
+
+TPrefix leererPrefix()
+{
+    return TPrefix{};
+}
+
+// ---------------------------------------------------------------- ToDatPrefix
+
+const QStringList &ToDatPrefix::felderPrefix()
+{
+    static const QStringList f = {
+        "Prefix:string:KEY",  "Menue:string:KEY",     "DXCC:string:KEY",    "WAZ:string:KEY",
+        "ITU:string:KEY",     "Continent:string:KEY", "Country:string:KEY", "QSLBureau:string:KEY",
+        "WAE:string:KEY",     "wiePref:string:KEY",   "DXCC2:string:KEY",   "ADIFNr:smallint:KEY",
+        "autore:longint:KEY", "sel:ansichar:KEY",     "u:ansichar:KEY",     "Rec:BLOB:"};
+    return f;
+}
+
+const QStringList &ToDatPrefix::felderPrefixAll()
+{
+    static const QStringList f = {"Prefix:string:KEY",  "Menue:string:KEY", "DXCC:string:KEY",
+                                  "wiePref:string:KEY", "DXCC2:string:KEY", "autore:longint:KEY",
+                                  "sel:ansichar:KEY",   "u:ansichar:KEY",   "Rec:BLOB:"};
+    return f;
+}
+
+QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
+{
+    if (!rec)
+        return QByteArray();
+    if (allTabelle) {
+        if (keyNr < 1 || keyNr > 7)
+            return QByteArray();
+        keyNr = kAllKeyAlsPrefixKey[keyNr];
+    }
+    const TPrefix p = ausBytes(rec);
+    const QByteArray pref = padBytes(p.Prefix.bytes(), 6);
+    switch (keyNr) {
+    case 1:
+        return pref;
+    case 2:
+        return padBytes(p.DXCC.bytes(), 6) + pref;
+    case 3:
+        return pref + padBytes(p.Menue.bytes(), 3);
+    case 4:
+        return padBytes(p.WAZ.bytes(), 2) + pref;
+    case 5:
+        return padBytes(p.ITU.bytes(), 2) + pref;
+    case 6:
+        return padBytes(p.Continent.bytes(), 2) + pref;
+    case 7:
+        return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
+    case 8:
+        return padBytes(p.QSLBureau.bytes(), 8) + pref;
+    case 9:
+        return padBytes(p.WAE.bytes(), 6);
+    case 10:
+        return QByteArray(1, char(uKlasse(p.sel))) + pref;
+    case 11:
+        return padBytes(p.wiePref.bytes(), 6);
+    case 12:
+        return padBytes(p.DXCC2.bytes(), 6);
+    case 13:
+        return IFDLongToKey(p.ADIFNr);
+    case 14:
+        return QByteArray(1, p.sel) + padBytes(p.DXCC.bytes(), 6);
+    case 15:
+        return IFDLongToKey(p.autore);
+    default:
+        return QByteArray();
+    }
+}
+
+void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                           TSqLiteDriver *)
+{
+    if (InBuffer) {
+        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
+        std::memcpy(WorkBuffer + offsetof(TPrefix, autore), &a, 4);
+        return;
+    }
+    const TPrefix p = ausBytes(WorkBuffer);
+    Felder.SetWert(QStringLiteral("Prefix"), p.Prefix.str());
+    Felder.SetWert(QStringLiteral("Menue"), p.Menue.str());
+    Felder.SetWert(QStringLiteral("DXCC"), p.DXCC.str());
+    Felder.SetWert(QStringLiteral("WAZ"), p.WAZ.str());
+    Felder.SetWert(QStringLiteral("ITU"), p.ITU.str());
+    Felder.SetWert(QStringLiteral("Continent"), p.Continent.str());
+    Felder.SetWert(QStringLiteral("Country"), p.Country.str());
+    Felder.SetWert(QStringLiteral("QSLBureau"), p.QSLBureau.str());
+    Felder.SetWert(QStringLiteral("WAE"), p.WAE.str());
+    Felder.SetWert(QStringLiteral("wiePref"), p.wiePref.str());
+    Felder.SetWert(QStringLiteral("DXCC2"), p.DXCC2.str());
+    Felder.SetWert(QStringLiteral("ADIFNr"), QString::number(p.ADIFNr));
+    // A record without a number yet gets its number from the database.
+    Felder.SetWert(QStringLiteral("autore"), p.autore ? QString::number(p.autore) : QString());
+    Felder.SetWert(QStringLiteral("sel"), zeichenText(p.sel));
+    Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
+}
+
+QString ToDatPrefix::GetDatName(enumPrefix was)
+{
+    switch (was) {
+    case ePrefix:
+        return QStringLiteral("QDPREFIX");
+    case ePrefixAll:
+        return QStringLiteral("QDPREFIXall");
+    default:
+        return QString();
+    }
+}
+
+bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                             enumTreiberTyp TreiberTyp)
+{
+    ToKeys keys;
+    const bool all = kind == ePrefixAll;
+    if (all) {
+        keys.add(6, true, QStringLiteral("Prefix"));
+        keys.add(12, true, QStringLiteral("DXCC,Prefix"));
+        keys.add(9, true, QStringLiteral("Prefix,Menue"));
+        keys.add(7, true, QStringLiteral("u,Prefix"));
+        keys.add(6, true, QStringLiteral("wiePref"));
+        keys.add(6, true, QStringLiteral("DXCC2"));
+        keys.add(5, true, QStringLiteral("autore AUTOKEY"));
+    } else {
+        keys.add(6, true, QStringLiteral("Prefix"));
+        keys.add(12, true, QStringLiteral("DXCC,Prefix"));
+        keys.add(9, true, QStringLiteral("Prefix,Menue"));
+        keys.add(8, true, QStringLiteral("WAZ,Prefix"));
+        keys.add(8, true, QStringLiteral("ITU,Prefix"));
+        keys.add(8, true, QStringLiteral("Continent,Prefix"));
+        keys.add(36, true, QStringLiteral("Country,Prefix"));
+        keys.add(14, true, QStringLiteral("QSLBureau,Prefix"));
+        keys.add(13, true, QStringLiteral("WAE"));
+        keys.add(7, true, QStringLiteral("u,Prefix"));
+        keys.add(6, true, QStringLiteral("wiePref"));
+        keys.add(6, true, QStringLiteral("DXCC2"));
+        keys.add(5, true, QStringLiteral("ADIFNr"));
+        keys.add(7, true, QStringLiteral("sel,DXCC"));
+        keys.add(5, true, QStringLiteral("autore AUTOKEY"));
+    }
+    std::unique_ptr<TdbTreiber> &tr = all ? dbTreiberPrefixAll : dbTreiberPrefix;
+    if (!tr)
+        tr = std::make_unique<TdbTreiber>();
+    const QString name = GetDatName(kind);
+    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) +
+                          QStringLiteral("QDPREFIX") + (all ? QStringLiteral("all") : QString());
+    const FuncBuildKey kf = [all](const uint8_t *rec, int keyNr) {
+        return keyFunc(rec, keyNr, all);
+    };
+    const uint8_t r = initTreiber(
+        TreiberTyp, tr, int(sizeof(TPrefix)), int(sizeof(TPrefix)), name, datei, keys.MaxIndex, kf,
+        false, all ? eTreiberTabUserTempMem : eTreiberTabDaten,
+        all ? eTreiberKonvertNo : eTreiberKonvertStd, all ? felderPrefixAll() : felderPrefix(),
+        zuordnen, TreiberLocal, nullptr, &keys, nullptr);
+    if (r == 2)
+        return false;
+    if (r == 0 && TreiberTyp == eTreiberIsam)
+        SetAutoKey_(tr.get(), uint8_t(all ? kAllKeyAutore : kKeyAutore),
+                    tr->IsamRec + offsetof(TPrefix, autore), TreiberTyp);
+    return true;
+}
+
+bool ToDatPrefix::Open(enumsetPrefix was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                       enumTreiberTyp TreiberTyp)
+{
+    bool ok = true;
+    if (was & prefixBit(ePrefix))
+        ok = oeffneEins(ePrefix, TreiberLocal, TreiberTyp);
+    if (ok && (was & prefixBit(ePrefixAll)))
+        ok = oeffneEins(ePrefixAll, TreiberLocal, TreiberTyp);
+    return ok;
+}
+
+void ToDatPrefix::Close(enumsetPrefix was, bool, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                        enumTreiberTyp TreiberTyp)
+{
+    if (was & prefixBit(ePrefix))
+        closeTreiber(TreiberTyp, dbTreiberPrefix, false, TreiberLocal);
+    if (was & prefixBit(ePrefixAll))
+        closeTreiber(TreiberTyp, dbTreiberPrefixAll, false, TreiberLocal);
+}
+
+TdbTreiber *ToDatPrefix::GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
+{
+    TdbTreiber *r = nullptr;
+    if (TreiberTyp == eTreiberSQLite)
+        r = TreiberLocal;
+    else if (was == ePrefix)
+        r = dbTreiberPrefix.get();
+    else if (was == ePrefixAll)
+        r = dbTreiberPrefixAll.get();
+    if (r && !r->trCheckTreiberTyp(TreiberTyp))
+        return nullptr;
+    return r;
+}
+
+// ---------------------------------------------------------------- TdbPrefixBase
+
+TdbPrefixBase::TdbPrefixBase(enumPrefix Typ_, enumTreiberTyp TreiberTyp_)
+    : TdbBase(TreiberTyp_), Typ(Typ_)
+{
+    if (!getDB() && oDatPrefix)
+        mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
+}
+
+TdbPrefixBase::~TdbPrefixBase()
+{
+    if (mitopendb && oDatPrefix)
+        oDatPrefix->Close(prefixBit(Typ), false, TreiberLocal, TreiberTyp);
+}
+
+TdbTreiber *TdbPrefixBase::getDB()
+{
+    if (!oDatPrefix || !istPrefixArt())
+        return nullptr;
+    return oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get());
+}
+
+int TdbPrefixBase::recSize() const
+{
+    switch (Typ) {
+    case ePrefixPos:
+        return int(sizeof(TPrefixPos));
+    case ePrefixADIFFarbe:
+        return int(sizeof(TADIF));
+    default:
+        return int(sizeof(TPrefix));
+    }
+}
+
+uint8_t *TdbPrefixBase::neuBytes()
+{
+    return const_cast<uint8_t *>(static_cast<const TdbPrefixBase *>(this)->neuBytes());
+}
+
+const uint8_t *TdbPrefixBase::neuBytes() const
+{
+    switch (Typ) {
+    case ePrefix:
+    case ePrefixAll:
+        return reinterpret_cast<const uint8_t *>(&neuRecPrefix);
+    case ePrefixEig:
+    case ePrefixSpecial:
+        return reinterpret_cast<const uint8_t *>(&neuRecPrefixEig);
+    case ePrefixPos:
+        return reinterpret_cast<const uint8_t *>(&neuRecPrefixPos);
+    default:
+        return reinterpret_cast<const uint8_t *>(&neuRecADIF);
+    }
+}
+
+uint8_t *TdbPrefixBase::iBytes()
+{
+    switch (Typ) {
+    case ePrefix:
+    case ePrefixAll:
+        return reinterpret_cast<uint8_t *>(&iRecPrefix);
+    case ePrefixEig:
+    case ePrefixSpecial:
+        return reinterpret_cast<uint8_t *>(&iRecPrefixEig);
+    case ePrefixPos:
+        return reinterpret_cast<uint8_t *>(&iRecPrefixPos);
+    default:
+        return reinterpret_cast<uint8_t *>(&iRecADIF);
+    }
+}
+
+void TdbPrefixBase::reload_(bool updateNeuRec, bool, bool erzwingen)
+{
+    TdbTreiber *db = getDB();
+    if (!db)
+        return;
+    if (!db->IsamTreiber && db->SqLiteTreiber && db->SqLiteTreiber->GetWorkRefNr() < 0)
+        return;
+    const uint8_t *p = db->trGetPRec(erzwingen);
+    if (!p)
+        return;
+    std::memcpy(iBytes(), p, size_t(recSize()));
+    if (updateNeuRec)
+        std::memcpy(neuBytes(), iBytes(), size_t(recSize()));
+}
+
+uint8_t TdbPrefixBase::getHauptKeyNr()
+{
+    if (istPrefixArt())
+        return kHauptKeyPrefix;
+    if (istEigArt())
+        return kHauptKeyEig;
+    return kHauptKeyPos;
+}
+
+bool TdbPrefixBase::Erste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz)
+{
+    if (index == 0)
+        index = getHauptKeyNr();
+    return TdbBase::Erste(index, dbLimit, SQLZusatz);
+}
+
+QString TdbPrefixBase::getHauptKeyStr()
+{
+    int32_t nr = 0;
+    if (Typ == ePrefixADIFFarbe)
+        nr = iRecADIF.Nr;
+    else if (istEigArt())
+        nr = iRecPrefixEig.autore;
+    else if (Typ == ePrefixPos)
+        nr = iRecPrefixPos.autore;
+    else
+        nr = iRecPrefix.autore;
+    return oStrings().link2KeyStr(nr, TreiberTyp == eTreiberIsam);
+}
+
+bool TdbPrefixBase::LeereTabelle(bool loeschen)
+{
+    const bool r = TdbBase::LeereTabelle(loeschen);
+    if (Typ == ePrefix && oPrefix)
+        oPrefix->LoescheListenCache();
+    return r;
+}
+
+void TdbPrefixBase::Clear()
+{
+    ClearPrim();
+    std::memset(iBytes(), 0, size_t(recSize()));
+    std::memset(neuBytes(), 0, size_t(recSize()));
+}
+
+bool TdbPrefixBase::Add(enumDBAddTyp Fast)
+{
+    ClearPrim();
+    TdbTreiber *db = getDB();
+    if (!db)
+        return false;
+    uint8_t *p = db->trGetPRec(false);
+    if (!p)
+        return false;
+    std::memcpy(p, neuBytes(), size_t(recSize()));
+    if (!AddPrim(Fast, 0))
+        return false;
+    if (Typ != ePrefixADIFFarbe) {
+        int32_t nr = 0;
+        if (db->SqLiteTreiber && !db->IsamTreiber)
+            nr = db->SqLiteTreiber->GetWorkRefNr();
+        else if (const uint8_t *q = db->trGetPRec(false))
+            std::memcpy(&nr, q + offsetof(TPrefix, autore), 4);
+        std::memcpy(neuBytes() + offsetof(TPrefix, autore), &nr, 4);
+    }
+    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
+    return true;
+}
+
+bool TdbPrefixBase::Change(enumDBChangeTyp Fast)
+{
+    TdbTreiber *db = getDB();
+    if (!db || !FindeAktuell(false))
+        return false;
+    uint8_t *p = db->trGetPRec(false);
+    if (!p)
+        return false;
+    std::memcpy(p, neuBytes(), size_t(recSize()));
+    if (!ChangePrim(Fast, 0))
+        return false;
+    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
+    return true;
+}
+
+TPrefix TdbPrefixBase::alsPrefix() const
+{
+    if (istPrefixArt())
+        return neuRecPrefix;
+    TPrefix p{};
+    if (istEigArt())
+        kopiere181(&p, &neuRecPrefixEig);
+    return p;
+}
+
+template <class F> void TdbPrefixBase::aendere(F &&f)
+{
+    if (istPrefixArt()) {
+        f(neuRecPrefix);
+    } else if (istEigArt()) {
+        TPrefix p;
+        kopiere181(&p, &neuRecPrefixEig);
+        f(p);
+        kopiere181(&neuRecPrefixEig, &p);
+    }
+}
+
+QString TdbPrefixBase::Prefix() const
+{
+    if (istPrefixArt())
+        return neuRecPrefix.Prefix.str();
+    if (istEigArt())
+        return neuRecPrefixEig.Prefix1.str() + neuRecPrefixEig.PrefixZus.str();
+    if (Typ == ePrefixPos)
+        return neuRecPrefixPos.prefix.str();
+    return QString();
+}
+
+void TdbPrefixBase::SetPrefix(const QString &s)
+{
+    if (istPrefixArt()) {
+        neuRecPrefix.Prefix.setStr(s);
+    } else if (istEigArt()) {
+        neuRecPrefixEig.Prefix1.setStr(s.left(6));
+        neuRecPrefixEig.PrefixZus.setStr(s.mid(6));
+    } else if (Typ == ePrefixPos) {
+        neuRecPrefixPos.prefix.setStr(s);
+    }
+}
+
+QString TdbPrefixBase::DXCC() const
+{
+    if (Typ == ePrefixPos)
+        return neuRecPrefixPos.DXCC.str();
+    return (istPrefixArt() || istEigArt()) ? alsPrefix().DXCC.str() : QString();
+}
+
+void TdbPrefixBase::SetDXCC(const QString &s)
+{
+    if (Typ == ePrefixPos)
+        neuRecPrefixPos.DXCC.setStr(s);
+    else
+        aendere([&](TPrefix &p) { p.DXCC.setStr(s); });
+}
+
+// Text fields that the prefix and the own/special kinds share.
+#define QD_PREFIX_TEXTFELD(Get, Set, Feld)                                                         \
+    QString TdbPrefixBase::Get() const                                                             \
+    {                                                                                              \
+        return (istPrefixArt() || istEigArt()) ? alsPrefix().Feld.str() : QString();               \
+    }                                                                                              \
+    void TdbPrefixBase::Set(const QString &s)                                                      \
+    {                                                                                              \
+        aendere([&](TPrefix &p) { p.Feld.setStr(s); });                                            \
+    }
+
+QD_PREFIX_TEXTFELD(DXCC2, SetDXCC2, DXCC2)
+QD_PREFIX_TEXTFELD(DXCC3, SetDXCC3, DXCC3)
+QD_PREFIX_TEXTFELD(wiePref, SetwiePref, wiePref)
+QD_PREFIX_TEXTFELD(Menue, SetMenue, Menue)
+QD_PREFIX_TEXTFELD(WAZ, SetWAZ, WAZ)
+QD_PREFIX_TEXTFELD(ITU, SetITU, ITU)
+QD_PREFIX_TEXTFELD(Continent, SetContinent, Continent)
+QD_PREFIX_TEXTFELD(Country, SetCountry, Country)
+QD_PREFIX_TEXTFELD(Loc, SetLoc, LOC)
+QD_PREFIX_TEXTFELD(WAE, SetWAE, WAE)
+QD_PREFIX_TEXTFELD(Bemerk, SetBemerk, Bemerk)
+#undef QD_PREFIX_TEXTFELD
+
+QString TdbPrefixBase::QSLBureau() const
+{
+    return istPrefixArt() ? neuRecPrefix.QSLBureau.str() : QString();
+}
+
+void TdbPrefixBase::SetQSLBureau(const QString &s)
+{
+    if (istPrefixArt())
+        neuRecPrefix.QSLBureau.setStr(s);
+}
+
+#define QD_PREFIX_ZEICHENFELD(Get, Set, Feld)                                                      \
+    QChar TdbPrefixBase::Get() const                                                               \
+    {                                                                                              \
+        return (istPrefixArt() || istEigArt()) ? oStrings().qvAnsichar2Char(alsPrefix().Feld)      \
+                                               : QChar();                                          \
+    }                                                                                              \
+    void TdbPrefixBase::Set(QChar c)                                                               \
+    {                                                                                              \
+        aendere([&](TPrefix &p) { p.Feld = oStrings().Char2qvAnsichar(c); });                      \
+    }
+
+QD_PREFIX_ZEICHENFELD(VonChar, SetVonChar, VonChar)
+QD_PREFIX_ZEICHENFELD(IstPref, SetIstPref, istPref)
+QD_PREFIX_ZEICHENFELD(Sel, SetSel, sel)
+#undef QD_PREFIX_ZEICHENFELD
+
+bool TdbPrefixBase::InOff() const
+{
+    return (istPrefixArt() || istEigArt()) && alsPrefix().inoff != 0;
+}
+
+void TdbPrefixBase::SetInOff(bool b)
+{
+    aendere([&](TPrefix &p) { p.inoff = b ? 255 : 0; });
+}
+
+#define QD_PREFIX_ZAHLFELD(Get, Set, Feld)                                                         \
+    int32_t TdbPrefixBase::Get() const                                                             \
+    {                                                                                              \
+        return (istPrefixArt() || istEigArt()) ? alsPrefix().Feld : 0;                             \
+    }                                                                                              \
+    void TdbPrefixBase::Set(int32_t i)                                                             \
+    {                                                                                              \
+        aendere([&](TPrefix &p) { p.Feld = i; });                                                  \
+    }
+
+QD_PREFIX_ZAHLFELD(seit, SetSeit, seit)
+QD_PREFIX_ZAHLFELD(bis, SetBis, bis)
+QD_PREFIX_ZAHLFELD(DXCC2bis, SetDXCC2Bis, DXCC2bis)
+QD_PREFIX_ZAHLFELD(DXCC3bis, SetDXCC3Bis, DXCC3bis)
+QD_PREFIX_ZAHLFELD(autore, setAutore, autore)
+#undef QD_PREFIX_ZAHLFELD
+
+int32_t TdbPrefixBase::ADIFNr() const
+{
+    if (Typ == ePrefixPos)
+        return neuRecPrefixPos.adif;
+    if (Typ == ePrefixADIFFarbe)
+        return neuRecADIF.Nr;
+    return (istPrefixArt() || istEigArt()) ? alsPrefix().ADIFNr : 0;
+}
+
+void TdbPrefixBase::SetADIFNr(int32_t i)
+{
+    if (Typ == ePrefixPos)
+        neuRecPrefixPos.adif = i;
+    else if (Typ == ePrefixADIFFarbe)
+        neuRecADIF.Nr = i;
+    else
+        // The record holds the low 16 bits.
+        aendere([&](TPrefix &p) { p.ADIFNr = int16_t(uint16_t(uint32_t(i) & 0xFFFFu)); });
+}
+
+int32_t TdbPrefixBase::Nummer() const
+{
+    return Typ == ePrefixPos ? neuRecPrefixPos.autore : 0;
+}
+
+#define QD_PREFIX_POSFELD(Get, Set, Feld)                                                          \
+    int32_t TdbPrefixBase::Get() const                                                             \
+    {                                                                                              \
+        return Typ == ePrefixPos ? neuRecPrefixPos.Feld : 0;                                       \
+    }                                                                                              \
+    void TdbPrefixBase::Set(int32_t i)                                                             \
+    {                                                                                              \
+        if (Typ == ePrefixPos)                                                                     \
+            neuRecPrefixPos.Feld = i;                                                              \
+    }
+
+QD_PREFIX_POSFELD(PosOffsetX, SetPosOffsetX, posoffsetx)
+QD_PREFIX_POSFELD(PosOffsetY, SetPosOffsetY, posoffsety)
+QD_PREFIX_POSFELD(Groesse, SetGroesse, groesse)
+#undef QD_PREFIX_POSFELD
+
+double TdbPrefixBase::Long() const
+{
+    return Typ == ePrefixPos ? double(neuRecPrefixPos.long_) : 0.0;
+}
+
+void TdbPrefixBase::SetLong(double d)
+{
+    if (Typ == ePrefixPos)
+        neuRecPrefixPos.long_ = float(d);
+}
+
+double TdbPrefixBase::Lat() const
+{
+    return Typ == ePrefixPos ? double(neuRecPrefixPos.lat) : 0.0;
+}
+
+void TdbPrefixBase::SetLat(double d)
+{
+    if (Typ == ePrefixPos)
+        neuRecPrefixPos.lat = float(d);
+}
+
+uint8_t TdbPrefixBase::Farbe() const
+{
+    return Typ == ePrefixADIFFarbe ? neuRecADIF.Farbe : 0;
+}
+
+void TdbPrefixBase::SetFarbe(uint8_t b)
+{
+    if (Typ == ePrefixADIFFarbe)
+        neuRecADIF.Farbe = b;
+}
+
+// ---------------------------------------------------------------- TdbPrefix
+
+void TdbPrefix::SetRecPrefix(const TPrefix &TPref)
+{
+    if (istPrefixArt()) {
+        neuRecPrefix = TPref;
+        iRecPrefix = TPref;
+    } else if (istEigArt()) {
+        kopiere181(&neuRecPrefixEig, &TPref);
+        kopiere181(&iRecPrefixEig, &TPref);
+    }
+}
+
+TPrefix TdbPrefix::GetRecPrefix() const
+{
+    return alsPrefix();
+}
+
+void TdbPrefix::CopyToEig(TdbPrefix &dbPrefixEig) const
+{
+    dbPrefixEig.SetRecPrefix(neuRecPrefix);
+}
+
+void TdbPrefix::CopyFromEig(const TdbPrefix &dbPrefixEig)
+{
+    TPrefix p;
+    kopiere181(&p, &dbPrefixEig.neuRecPrefixEig);
+    SetRecPrefix(p);
+}
+
+bool TdbPrefix::IstDeleted() const
+{
+    const int32_t heute = oDates().Today();
+    const int32_t b = bis();
+    return (b >= 1 && b < heute) || seit() > heute;
+}
+
+QString TdbPrefix::pad(const QString &s, int n) const
+{
+    return oStrings().PadCut(s, n, TreiberTyp == eTreiberIsam);
+}
+
+bool TdbPrefix::FindeNr(const QString &s)
+{
+    return hatTabelle() && Finde(s, kKeyPrefix, true, eDBLimit1, QString());
+}
+
+bool TdbPrefix::FindeNr(int32_t)
+{
+    // Only the position kind is keyed by number, and it has no table.
+    return false;
+}
+
+bool TdbPrefix::FindeAutore(int32_t i)
+{
+    if (!hatTabelle())
+        return false;
+    return Finde(oStrings().int2link(i, TreiberTyp == eTreiberIsam),
+                 Typ == ePrefix ? kKeyAutore : kAllKeyAutore, true, eDBLimit1, QString());
+}
+
+bool TdbPrefix::FindeADIF(int32_t i)
+{
+    if (Typ != ePrefix)
+        return false;
+    const QString k = oStrings().int2link(i, TreiberTyp == eTreiberIsam);
+    if (Finde(k, kKeyADIF, true, eDBLimit1, QStringLiteral("sel='H'")))
+        return true;
+    return Finde(k, kKeyADIF, true, eDBLimit1, QString());
+}
+
+bool TdbPrefix::SearchADIF(int32_t i)
+{
+    if (Typ != ePrefix)
+        return false;
+    return Search(oStrings().int2link(i, TreiberTyp == eTreiberIsam), kKeyADIF, eDBLimitAll,
+                  eDBSearchCheckedGleich, QStringLiteral("ADIFNr=") + QString::number(i));
+}
+
+bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
+{
+    if (!hatTabelle())
+        return false;
+    return Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true, eDBLimit1,
+                 QString());
+}
+
+bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
+{
+    if (!hatTabelle())
+        return false;
+    if (dxcc.isEmpty() && prefix.isEmpty()) {
+        ClearPrim();
+        return false;
+    }
+    return Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true, eDBLimit1,
+                 QString());
+}
+
+bool TdbPrefix::FindePrefixPrim(const QString &pref)
+{
+    return hatTabelle() && Finde(pad(pref, 6), kKeyPrefix, true, eDBLimit1, QString());
+}
+
+bool TdbPrefix::SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bool,
+                                 enumDBSearch gleich)
+{
+    return hatTabelle() && Search(pad(pref, 6), kKeyPrefix, dbLimit, gleich, QString());
+}
+
+bool TdbPrefix::SearchUPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    if (!hatTabelle())
+        return false;
+    return Search(pad(pref, 6), Typ == ePrefixAll ? kAllKeyUPrefix : kKeyUPrefix, dbLimit, gleich,
+                  QString());
+}
+
+bool TdbPrefix::SearchDXCC(const QString &dxcc, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    return hatTabelle() && Search(pad(dxcc, 6), kKeyDXCCPrefix, dbLimit, gleich, QString());
+}
+
+bool TdbPrefix::SearchWiePref(const QString &wiepref, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    if (!hatTabelle())
+        return false;
+    return Search(pad(wiepref, 6), Typ == ePrefixAll ? 5 : kKeyWiePref, dbLimit, gleich, QString());
+}
+
+bool TdbPrefix::FindeHauptDXCC(const QString &dxcc)
+{
+    if (Typ != ePrefix)
+        return false;
+    return Finde(QStringLiteral("H") + sqlTrenner() + pad(dxcc, 6), kKeySelDXCC, true, eDBLimit1,
+                 QString());
+}
+
+bool TdbPrefix::SearchHauptDXCC(const QString &dxcc, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    if (Typ != ePrefix)
+        return false;
+    return Search(QStringLiteral("H") + sqlTrenner() + dxcc, kKeySelDXCC, dbLimit, gleich,
+                  QString());
+}
+
+bool TdbPrefix::FindeCountry(const QString &country)
+{
+    if (Typ != ePrefix)
+        return false;
+    return Search(country, kKeyCountry, eDBLimit1, eDBSearchGleich, QString());
+}
+
+bool TdbPrefix::FindeWAEPrim(const QString &wae)
+{
+    return Typ == ePrefix && Finde(pad(wae, 6), kKeyWAE, true, eDBLimit1, QString());
+}
+
+bool TdbPrefix::SearchWAEPrim(const QString &wae, enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    return Typ == ePrefix && Search(wae, kKeyWAE, dbLimit, gleich, QString());
+}
+
+bool TdbPrefix::SearchPrefixMenue(const QString &prefix, const QString &menue,
+                                  enumDBLimitTyp dbLimit, enumDBSearch gleich)
+{
+    if (!hatTabelle())
+        return false;
+    return Search(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, dbLimit, gleich,
+                  QString());
+}
+
+namespace qdprefix {
+
+namespace {
+std::unique_ptr<ToDatPrefix> &datPrefixInstanz()
+{
+    static std::unique_ptr<ToDatPrefix> i;
+    return i;
+}
+} // namespace
+
+void startDatPrefix()
+{
+    auto &i = datPrefixInstanz();
+    if (!i)
+        i = std::make_unique<ToDatPrefix>();
+    oDatPrefix = i.get();
+}
+
+void stopDatPrefix()
+{
+    oDatPrefix = nullptr;
+    datPrefixInstanz().reset();
+}
+
+} // namespace qdprefix

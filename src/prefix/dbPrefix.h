@@ -1,0 +1,321 @@
+#pragma once
+// The prefix records, the prefix tables QDPREFIX and QDPREFIXall and their record access.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+
+#include <QChar>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumPrefix : uint8_t {
+    ePrefix = 0,
+    ePrefixAll,
+    ePrefixEig,
+    ePrefixSpecial,
+    ePrefixPos,
+    ePrefixADIFFarbe
+};
+// A set of kinds: bit n for kind n.
+using enumsetPrefix = uint8_t;
+constexpr enumsetPrefix prefixBit(enumPrefix p)
+{
+    return enumsetPrefix(1u << p);
+}
+
+#pragma pack(push, 1)
+struct TPrefix
+{
+    int32_t Dele;
+    qvstring6 Prefix;
+    qvstring6 DXCC;
+    qvstring3 Menue;
+    qvstring2 WAZ;
+    qvstring2 ITU;
+    qvstring2 Continent;
+    qvstring30 Country;
+    qvstring8 QSLBureau;
+    qvstring6 LOC;
+    uint8_t globusx;
+    uint8_t globusy;
+    int32_t seit;
+    int32_t bis;
+    int32_t DXCC2bis;
+    float gLaenge;
+    qvstring6 DXCC2;
+    float Breite;
+    char VonChar;
+    int16_t ADIFNr;
+    qvstring6 wiePref;
+    uint8_t inoff;
+    int16_t ZeitZ;
+    qvstring24 Bemerk;
+    qvstring11 TKBemerk;
+    int32_t autore;
+    int32_t DXCC3bis;
+    qvstring6 DXCC3;
+    qvstring6 WAE;
+    char sel;
+    char istPref;
+};
+
+// Own and special prefixes: the prefix is Prefix1 followed by PrefixZus.
+struct TPrefixEig
+{
+    int32_t Dele;
+    qvstring6 Prefix1;
+    qvstring6 DXCC;
+    qvstring3 Menue;
+    qvstring2 WAZ;
+    qvstring2 ITU;
+    qvstring2 Continent;
+    qvstring30 Country;
+    qvstring8 PrefixZus;
+    qvstring6 LOC;
+    uint8_t globusx;
+    uint8_t globusy;
+    int32_t seit;
+    int32_t bis;
+    int32_t DXCC2bis;
+    float gLaenge;
+    qvstring6 DXCC2;
+    float Breite;
+    char VonChar;
+    int16_t ADIFNr;
+    qvstring6 wiePref;
+    uint8_t inoff;
+    int16_t ZeitZ;
+    qvstring24 Bemerk;
+    qvstring11 TKBemerk;
+    int32_t autore;
+    int32_t DXCC3bis;
+    qvstring6 DXCC3;
+    qvstring6 WAE;
+    char sel;
+    char istPref;
+};
+
+struct TPrefixPos
+{
+    int32_t dele;
+    int32_t autore;
+    qvstring6 prefix;
+    int32_t zoom;
+    int32_t posoffsetx;
+    int32_t posoffsety;
+    int32_t groesse;
+    float long_;
+    float lat;
+    qvstring6 DXCC;
+    qvstring3 Menue;
+    int32_t adif;
+    uint8_t dummy[5];
+};
+
+struct TADIF
+{
+    int32_t Dele;
+    int32_t Nr;
+    uint8_t Farbe;
+    uint8_t dummy[500];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TPrefix) == 181);
+static_assert(sizeof(TPrefixEig) == 181);
+static_assert(sizeof(TPrefixPos) == 59);
+static_assert(sizeof(TADIF) == 509);
+static_assert(offsetof(TPrefix, Prefix) == 4 && offsetof(TPrefix, DXCC) == 11);
+static_assert(offsetof(TPrefix, Menue) == 18 && offsetof(TPrefix, Country) == 31);
+static_assert(offsetof(TPrefix, QSLBureau) == 62 && offsetof(TPrefix, LOC) == 71);
+static_assert(offsetof(TPrefix, seit) == 80 && offsetof(TPrefix, gLaenge) == 92);
+static_assert(offsetof(TPrefix, DXCC2) == 96 && offsetof(TPrefix, Breite) == 103);
+static_assert(offsetof(TPrefix, VonChar) == 107 && offsetof(TPrefix, ADIFNr) == 108);
+static_assert(offsetof(TPrefix, wiePref) == 110 && offsetof(TPrefix, inoff) == 117);
+static_assert(offsetof(TPrefix, ZeitZ) == 118 && offsetof(TPrefix, Bemerk) == 120);
+static_assert(offsetof(TPrefix, TKBemerk) == 145 && offsetof(TPrefix, autore) == 157);
+static_assert(offsetof(TPrefix, DXCC3bis) == 161 && offsetof(TPrefix, DXCC3) == 165);
+static_assert(offsetof(TPrefix, WAE) == 172 && offsetof(TPrefix, sel) == 179);
+static_assert(offsetof(TPrefix, istPref) == 180);
+static_assert(offsetof(TPrefixEig, PrefixZus) == 62);
+static_assert(offsetof(TPrefixPos, DXCC) == 39 && offsetof(TPrefixPos, adif) == 50);
+
+// The cleared record (all bytes zero).
+TPrefix leererPrefix();
+
+class ToDatPrefix : public ToDatBase
+{
+public:
+    bool inKorrektur = false;
+    std::unique_ptr<TdbTreiber> dbTreiberPrefix;
+    std::unique_ptr<TdbTreiber> dbTreiberPrefixAll;
+    std::unique_ptr<TdbTreiber> dbTreiberPrefixPos;
+    std::unique_ptr<TdbTreiber> dbTreiberADIF;
+
+    bool Open(enumsetPrefix was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetPrefix was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+    static QString GetDatName(enumPrefix was);
+
+    static const QStringList &felderPrefix();
+    static const QStringList &felderPrefixAll();
+    // ISAM key text of key keyNr of QDPREFIX (allTabelle: of QDPREFIXall) from a record.
+    static QByteArray keyFunc(const uint8_t *rec, int keyNr, bool allTabelle);
+    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                         TSqLiteDriver *);
+
+private:
+    bool oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                    enumTreiberTyp TreiberTyp);
+};
+
+// The descriptor of the prefix tables; nullptr before startDatPrefix and after stopDatPrefix.
+extern ToDatPrefix *oDatPrefix;
+
+class TdbPrefixBase : public TdbBase
+{
+public:
+    TdbPrefixBase(enumPrefix Typ, enumTreiberTyp TreiberTyp);
+    ~TdbPrefixBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    bool Erste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz = {}) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override;
+    // Emptying QDPREFIX also drops the analyser's cached entity lists.
+    bool LeereTabelle(bool loeschen) override;
+
+    void Clear();
+    bool Add(enumDBAddTyp Fast);
+    bool Change(enumDBChangeTyp Fast);
+    enumPrefix GetTyp() const { return Typ; }
+
+    QString Prefix() const;
+    void SetPrefix(const QString &s);
+    QString DXCC() const;
+    void SetDXCC(const QString &s);
+    QString DXCC2() const;
+    void SetDXCC2(const QString &s);
+    QString DXCC3() const;
+    void SetDXCC3(const QString &s);
+    QString wiePref() const;
+    void SetwiePref(const QString &s);
+    QString Menue() const;
+    void SetMenue(const QString &s);
+    QString WAZ() const;
+    void SetWAZ(const QString &s);
+    QString ITU() const;
+    void SetITU(const QString &s);
+    QString Continent() const;
+    void SetContinent(const QString &s);
+    QString Country() const;
+    void SetCountry(const QString &s);
+    QString Loc() const;
+    void SetLoc(const QString &s);
+    QString WAE() const;
+    void SetWAE(const QString &s);
+    QString Bemerk() const;
+    void SetBemerk(const QString &s);
+    QString QSLBureau() const;
+    void SetQSLBureau(const QString &s);
+    QChar VonChar() const;
+    void SetVonChar(QChar c);
+    QChar IstPref() const;
+    void SetIstPref(QChar c);
+    QChar Sel() const;
+    void SetSel(QChar c);
+    bool InOff() const;
+    void SetInOff(bool b);
+    int32_t seit() const;
+    void SetSeit(int32_t i);
+    int32_t bis() const;
+    void SetBis(int32_t i);
+    int32_t DXCC2bis() const;
+    void SetDXCC2Bis(int32_t i);
+    int32_t DXCC3bis() const;
+    void SetDXCC3Bis(int32_t i);
+    int32_t ADIFNr() const;
+    void SetADIFNr(int32_t i);
+    int32_t autore() const;
+    void setAutore(int32_t i);
+    int32_t Nummer() const;
+    int32_t PosOffsetX() const;
+    void SetPosOffsetX(int32_t i);
+    int32_t PosOffsetY() const;
+    void SetPosOffsetY(int32_t i);
+    int32_t Groesse() const;
+    void SetGroesse(int32_t i);
+    double Long() const;
+    void SetLong(double d);
+    double Lat() const;
+    void SetLat(double d);
+    uint8_t Farbe() const;
+    void SetFarbe(uint8_t b);
+
+    enumPrefix Typ;
+    bool mitopendb = false;
+    TPrefix iRecPrefix{}, neuRecPrefix{};
+    TPrefixEig iRecPrefixEig{}, neuRecPrefixEig{};
+    TPrefixPos iRecPrefixPos{}, neuRecPrefixPos{};
+    TADIF iRecADIF{}, neuRecADIF{};
+
+protected:
+    bool istPrefixArt() const { return Typ == ePrefix || Typ == ePrefixAll; }
+    bool istEigArt() const { return Typ == ePrefixEig || Typ == ePrefixSpecial; }
+    // The work and read buffers of the object's kind as bytes.
+    uint8_t *neuBytes();
+    const uint8_t *neuBytes() const;
+    uint8_t *iBytes();
+    int recSize() const;
+
+    // The work buffer of a prefix or own/special kind seen as a TPrefix (same layout).
+    TPrefix alsPrefix() const;
+    // Runs f on that view and stores it back; nothing for the other kinds.
+    template <class F> void aendere(F &&f);
+};
+
+class TdbPrefix : public TdbPrefixBase
+{
+public:
+    using TdbPrefixBase::TdbPrefixBase;
+
+    void SetRecPrefix(const TPrefix &TPref);
+    TPrefix GetRecPrefix() const;
+    void CopyToEig(TdbPrefix &dbPrefixEig) const;
+    void CopyFromEig(const TdbPrefix &dbPrefixEig);
+    bool IstDeleted() const;
+
+    bool FindeNr(const QString &s);
+    bool FindeNr(int32_t i);
+    bool FindeAutore(int32_t i);
+    bool FindeADIF(int32_t i);
+    bool SearchADIF(int32_t i);
+    bool FindePrefixMenue(const QString &prefix, const QString &menue);
+    bool FindeDXCCPrefix(const QString &dxcc, const QString &prefix);
+    bool FindePrefixPrim(const QString &pref);
+    bool SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bool auchnachfolgende,
+                          enumDBSearch gleich);
+    bool SearchUPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchDXCC(const QString &dxcc, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchWiePref(const QString &wiepref, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool FindeHauptDXCC(const QString &dxcc);
+    bool SearchHauptDXCC(const QString &dxcc, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool FindeCountry(const QString &country);
+    bool FindeWAEPrim(const QString &wae);
+    bool SearchWAEPrim(const QString &wae, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchPrefixMenue(const QString &prefix, const QString &menue, enumDBLimitTyp dbLimit,
+                           enumDBSearch gleich);
+
+private:
+    QString pad(const QString &s, int n) const;
+    bool hatTabelle() const { return istPrefixArt(); }
+};
+
+namespace qdprefix {
+void startDatPrefix();
+void stopDatPrefix();
+} // namespace qdprefix
