@@ -203,6 +203,21 @@ TEST_F(CallTest, WritesNeedADriverAndACallSign)
     EXPECT_FALSE(t.Change(eDBChangeFast));
     EXPECT_EQ(t.UsedRecs(), 1);
 
+    // A table that fails to open (no ISAM engine started): the object works on its buffers.
+    TdbCall isam(eCallCB, eTreiberIsam, eDBFlushNein);
+    EXPECT_FALSE(isam.mitopendb);
+    EXPECT_EQ(isam.getDB(), nullptr);
+    EXPECT_FALSE(isam.FindeCall("DL1ABC", false));
+    isam.SetCall("DL1ABC");
+    EXPECT_FALSE(isam.Add(eDBAddFast));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains("VX6CBUCH")) << meldungen[0].toStdString();
+    // Open stops at the first table that fails.
+    std::unique_ptr<TdbTreiber> local;
+    EXPECT_FALSE(oDatCall->Open(callBit(eCallCB) | callBit(eCallHG2), local, eTreiberIsam));
+    ASSERT_EQ(meldungen.size(), 2);
+    EXPECT_TRUE(meldungen[1].contains("VX5CALL2")) << meldungen[1].toStdString();
+
     // Without the descriptor no table opens: writes and finders answer false.
     qdqso::stopDatCall();
     TdbCall ohne(eCallCB, eTreiberSQLite, eDBFlushNein);
@@ -469,6 +484,7 @@ TEST_F(CallIsamTest, FindeCallUpperCasesAndCutsTheKeyToTen)
         ASSERT_TRUE(t.Change(eDBChangeStd));
         soll = bytes(t.neuRecCB);
     }
+    EXPECT_TRUE(QDir(dir.path() + "logbuch").entryList(QDir::Files).contains("VX6CBUCH.DAT"));
     TdbCall t(eCallCB, eTreiberIsam, eDBFlushNein);
     ASSERT_TRUE(t.FindeCall("dl1abc", false));
     EXPECT_EQ(t.Call(), "DL1ABC");
