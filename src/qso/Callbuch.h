@@ -48,10 +48,12 @@ struct CallDat
 #pragma pack(pop)
 static_assert(sizeof(qvstring14) == 15);
 static_assert(sizeof(TCallbuch) == kCallSatzLaenge);
+static_assert(offsetof(TCallbuch, Dele) == 0);
 static_assert(offsetof(TCallbuch, cbCALL) == 4);
 static_assert(offsetof(TCallbuch, CBLaenge) == 19);
 static_assert(offsetof(TCallbuch, cbDaten) == kCallKopfLaenge);
 static_assert(sizeof(CallDat) == kCallSatzLaenge);
+static_assert(offsetof(CallDat, Dele) == 0);
 static_assert(offsetof(CallDat, CALL) == 4);
 static_assert(offsetof(CallDat, CDLaenge) == 19);
 static_assert(offsetof(CallDat, cDaten) == kCallKopfLaenge);
