@@ -409,6 +409,19 @@ TEST_F(CallTest, TablesOpenInTheirFoldersWithTheirColumns)
     EXPECT_EQ(z.at("CB_DOK"), "B02");
     EXPECT_EQ(z.at("RecSize").toInt(), 23 + 5 + 5);
     EXPECT_TRUE(zeile(datenDb(), "VX5CBUCH2", "cbCall", "DK2XY").empty());
+
+    // Read back, the call sign comes from its column, the rest from the record.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(callsDb()).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE VX5CBUCH2 SET cbCall='DK2XYZ'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    TdbCall cb2(eCallCB2, eTreiberSQLite, eDBFlushJa);
+    ASSERT_TRUE(cb2.FindeCall("DK2XYZ", false));
+    EXPECT_EQ(cb2.Call(), "DK2XYZ");
+    TCallbuch soll = cb.neuRecCB;
+    soll.cbCALL.setStr("DK2XYZ");
+    EXPECT_EQ(bytes(cb2.iRecCB), bytes(soll));
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
 }
 
