@@ -23,6 +23,7 @@ enum enumDBSearch : uint8_t {
 enum enumDBAddTyp : uint8_t { eDBAddStd, eDBAddFast, eDBAddFastChecked };
 enum enumDBChangeTyp : uint8_t { eDBChangeStd, eDBChangeFast, eDBChangeFastChecked };
 enum enumDBFlushMode : uint8_t { eDBFlushJa, eDBFlushNein };
+enum enumDBcopyWie : uint8_t { eDBcopyAdd, eDBcopyAddFastChecked, eDBcopyChange, eDBcopyPrim };
 
 // The database slots of the SQLite tables; each slot is one database file.
 enum enumTreiberTabelleGruppe : uint8_t {

@@ -8,8 +8,9 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
-#include "qso/USStates.h"
 #include "prefix/oPrefix.h"
+#include "qso/Callbuch.h"
+#include "qso/USStates.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -60,11 +61,13 @@ int qardistoMain(int argc, char **argv)
     qddata::startDBFkt();
     qddata::startDatSetup();
     qdqso::startDatUSStateCounty();
+    qdqso::startDatCall();
     qdprefix::startDatPrefix();
     qdprefix::startPrefix();
     const auto stopListe = [] {
         qdprefix::stopPrefix();
         qdprefix::stopDatPrefix();
+        qdqso::stopDatCall();
         qdqso::stopDatUSStateCounty();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
