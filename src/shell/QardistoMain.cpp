@@ -8,6 +8,7 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
+#include "projects/dbProject.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -57,7 +58,9 @@ int qardistoMain(int argc, char **argv)
     qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
+    qdprojects::startDatProject();
     const auto stopListe = [] {
+        qdprojects::stopDatProject();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();
