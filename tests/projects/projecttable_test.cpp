@@ -277,6 +277,16 @@ TEST_F(ProjectTest, SqliteOpenStopsWhenTheEvaluationDatabaseCannotBeMade)
     EXPECT_FALSE(local && local->SqLiteTreiber);
     EXPECT_FALSE(hatTabelle(userLabelDb(), "QDLABELS"));
 
+    // A row object whose table cannot be opened has no driver and writes nothing.
+    TdbProjectBase a(eProjectAuswertung, 0, eTreiberSQLite);
+    EXPECT_FALSE(a.mitopendb);
+    EXPECT_EQ(a.getDB(), nullptr);
+    a.setName("Diplom");
+    EXPECT_FALSE(a.Add());
+    EXPECT_FALSE(a.Erste(1, eDBLimit1));
+    EXPECT_EQ(a.Name(), "Diplom");
+    EXPECT_EQ(meldungen.size(), 2);
+
     // Alone, the label table opens into the caller's driver.
     EXPECT_TRUE(oDatProject->Open(projectBit(eProjectLabel), local, 0, eTreiberSQLite));
     ASSERT_TRUE(local && local->SqLiteTreiber);
@@ -466,6 +476,8 @@ TEST_F(ProjectTest, IsamMainKeyFollowsTheStoredRowUntilChange)
         EXPECT_FALSE(l.Change(eDBChangeStd));
         EXPECT_EQ(altBytes(l), vorher);
     }
+    // The object opened the table itself and closed it again.
+    EXPECT_EQ(eng.geschlossen, QStringList{"QDLABELS"});
     TdbProjectBase l(eProjectLabel, 0, eTreiberIsam);
     EXPECT_FALSE(l.FindWithHauptKeyStr(key));
     l.neuRecLabel.Gruppe.setStr("Standard");
