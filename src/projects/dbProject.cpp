@@ -100,6 +100,10 @@ QString autoNummer(int32_t a)
     return a ? QString::number(a) : QString();
 }
 
+// Results of opening one table.
+constexpr uint8_t kTabelleGeoeffnet = 0;
+constexpr uint8_t kTabelleFehler = 2;
+
 // Order of Open and of Close.
 constexpr enumProject openFolge[] = {
     eProjectProject,       eProjectAuswertung,      eProjectLabel,     eProjectLabelVorlage,
@@ -445,9 +449,10 @@ bool ToDatProject::oeffneEins(enumProject Typ, std::unique_ptr<TdbTreiber> &Trei
             zuordnen(Typ, buf, f, in);
         },
         TreiberLocal, nullptr, &k, nullptr);
-    if (r == 2)
+    if (r == kTabelleFehler)
         return false;
-    if (r == 1 && Typ != eProjectEingabe)
+    // A table that was open already gets no follow-up, except the input-file table.
+    if (r != kTabelleGeoeffnet && Typ != eProjectEingabe)
         return true;
 
     uint8_t *autore = isam && tr->IsamRec ? tr->IsamRec + Ofs::autore : nullptr;
