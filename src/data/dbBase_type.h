@@ -24,6 +24,13 @@ enum enumDBAddTyp : uint8_t { eDBAddStd, eDBAddFast, eDBAddFastChecked };
 enum enumDBChangeTyp : uint8_t { eDBChangeStd, eDBChangeFast, eDBChangeFastChecked };
 enum enumDBFlushMode : uint8_t { eDBFlushJa, eDBFlushNein };
 enum enumDBcopyWie : uint8_t { eDBcopyAdd, eDBcopyAddFastChecked, eDBcopyChange, eDBcopyPrim };
+// When a descriptor's correction pass is asked to run.
+enum enumDBKorrektur : uint8_t {
+    eDBKorrekturStartPrim,
+    eDBKorrekturStartImmer,
+    eDBKorrekturClose,
+    eDBKorrekturUpdate
+};
 
 // The database slots of the SQLite tables; each slot is one database file.
 enum enumTreiberTabelleGruppe : uint8_t {

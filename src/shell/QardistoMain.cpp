@@ -9,6 +9,7 @@
 #include "isam/IsamTabellen.h"
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
+#include "projects/dbProject.h"
 #include "qso/Callbuch.h"
 #include "qso/USStates.h"
 #include "shell/HauptWin.h"
@@ -60,6 +61,7 @@ int qardistoMain(int argc, char **argv)
     qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
+    qdprojects::startDatProject();
     qdqso::startDatUSStateCounty();
     qdqso::startDatCall();
     qdprefix::startDatPrefix();
@@ -69,6 +71,7 @@ int qardistoMain(int argc, char **argv)
         qdprefix::stopDatPrefix();
         qdqso::stopDatCall();
         qdqso::stopDatUSStateCounty();
+        qdprojects::stopDatProject();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();
