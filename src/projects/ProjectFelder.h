@@ -80,6 +80,36 @@ void doubleToReal48(double v, uint8_t *b);
 
 } // namespace qdprojects
 
+// Accessor shapes of the field lists, used inside the class body. Setters of byte and 16-bit
+// fields take a wider integer and store its low bits; character fields map a byte to the
+// character of that value.
+#define QD_FELD_ACC_BOOL(get, set, def)                                                      \
+    bool get() const { return feldBool(def); }                                               \
+    void set(bool v) { setFeldBool(def, v); }
+#define QD_FELD_ACC_ROHBOOL(get, set, def)                                                   \
+    uint8_t get() const { return uint8_t(feldZahl(def)); }                                   \
+    void set(bool v) { setFeldBool(def, v); }
+#define QD_FELD_ACC_ZAHL_(typ, get, set, def)                                                \
+    typ get() const { return typ(feldZahl(def)); }                                           \
+    void set(int32_t v) { setFeldZahl(def, v); }
+#define QD_FELD_ACC_BYTE(get, set, def) QD_FELD_ACC_ZAHL_(uint8_t, get, set, def)
+#define QD_FELD_ACC_SHORT(get, set, def) QD_FELD_ACC_ZAHL_(int8_t, get, set, def)
+#define QD_FELD_ACC_SMALL(get, set, def) QD_FELD_ACC_ZAHL_(int16_t, get, set, def)
+#define QD_FELD_ACC_INT(get, set, def) QD_FELD_ACC_ZAHL_(int32_t, get, set, def)
+#define QD_FELD_ACC_REAL(get, set, def)                                                      \
+    double get() const { return feldReal(def); }                                             \
+    void set(double v) { setFeldReal(def, v); }
+#define QD_FELD_ACC_TEXT(get, set, def)                                                      \
+    QString get() const { return feldText(def); }                                            \
+    void set(const QString &v) { setFeldText(def, v); }
+#define QD_FELD_ACC_CHAR(get, set, def)                                                      \
+    QChar get() const { return QChar(char16_t(uint8_t(feldZahl(def)))); }                    \
+    void set(QChar c) { setFeldZahl(def, c.unicode() & 0xFF); }
+#define QD_FELD_ACC_GETTEXT(get, set, def)                                                   \
+    QString get() const { return feldText(def); }
+#define QD_FELD_ACC_GETBYTE(get, set, def)                                                   \
+    uint8_t get() const { return uint8_t(feldZahl(def)); }
+
 class TProjectFelder
 {
 public:
@@ -117,16 +147,3 @@ protected:
     uint8_t *schreibOrt(const qdprojects::FeldDef &f);
 };
 
-// Named accessor pairs over a table entry; used inside the class body by the field lists.
-#define QD_FELD_BOOL(get, set, def)                                                          \
-    bool get() const { return feldBool(def); }                                               \
-    void set(bool v) { setFeldBool(def, v); }
-#define QD_FELD_ZAHL(typ, get, set, def)                                                     \
-    typ get() const { return typ(feldZahl(def)); }                                           \
-    void set(typ v) { setFeldZahl(def, int64_t(v)); }
-#define QD_FELD_REAL(get, set, def)                                                          \
-    double get() const { return feldReal(def); }                                             \
-    void set(double v) { setFeldReal(def, v); }
-#define QD_FELD_TEXT(get, set, def)                                                          \
-    QString get() const { return feldText(def); }                                            \
-    void set(const QString &v) { setFeldText(def, v); }
