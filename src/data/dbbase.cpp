@@ -1,5 +1,6 @@
 #include "data/dbbase.h"
 
+#include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/FortschrittWin.h"
 #include "base/Sprache.h"
@@ -1414,26 +1415,14 @@ void applyFolderSettings()
     sqliteDriverListe().setOrdner(o);
 }
 
-namespace {
-std::unique_ptr<ToDBFkt> &dbFktInstanz()
-{
-    static std::unique_ptr<ToDBFkt> i;
-    return i;
-}
-} // namespace
-
 void startDBFkt()
 {
-    auto &i = dbFktInstanz();
-    if (!i)
-        i = std::make_unique<ToDBFkt>();
-    oDBFkt = i.get();
+    qdbase::starteDienst(oDBFkt);
 }
 
 void stopDBFkt()
 {
-    oDBFkt = nullptr;
-    dbFktInstanz().reset();
+    qdbase::stoppeDienst(oDBFkt);
 }
 
 } // namespace qddata

@@ -1,5 +1,6 @@
 #include "data/oSetups.h"
 
+#include "base/Dienst.h"
 #include "base/oStrings.h"
 
 #include <algorithm>
@@ -60,12 +61,6 @@ ColorRef schattenHSL(ColorRef col, float faktor)
     const ColorRef ng = farbton(h);
     const ColorRef nb = farbton(h - 1.0f / 3.0f);
     return nr | (ng << 8) | (nb << 16);
-}
-
-std::unique_ptr<ToSetups> &setupsInstanz()
-{
-    static std::unique_ptr<ToSetups> instanz;
-    return instanz;
 }
 
 } // namespace
@@ -284,16 +279,12 @@ namespace qddata {
 
 void startSetups()
 {
-    auto &instanz = setupsInstanz();
-    if (!instanz)
-        instanz = std::make_unique<ToSetups>();
-    oSetups = instanz.get();
+    qdbase::starteDienst(oSetups);
 }
 
 void stopSetups()
 {
-    oSetups = nullptr;
-    setupsInstanz().reset();
+    qdbase::stoppeDienst(oSetups);
 }
 
 } // namespace qddata

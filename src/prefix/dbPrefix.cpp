@@ -1,5 +1,6 @@
 #include "prefix/dbPrefix.h"
 
+#include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
@@ -812,26 +813,14 @@ bool TdbPrefix::SearchPrefixMenue(const QString &prefix, const QString &menue,
 
 namespace qdprefix {
 
-namespace {
-std::unique_ptr<ToDatPrefix> &datPrefixInstanz()
-{
-    static std::unique_ptr<ToDatPrefix> i;
-    return i;
-}
-} // namespace
-
 void startDatPrefix()
 {
-    auto &i = datPrefixInstanz();
-    if (!i)
-        i = std::make_unique<ToDatPrefix>();
-    oDatPrefix = i.get();
+    qdbase::starteDienst(oDatPrefix);
 }
 
 void stopDatPrefix()
 {
-    oDatPrefix = nullptr;
-    datPrefixInstanz().reset();
+    qdbase::stoppeDienst(oDatPrefix);
 }
 
 } // namespace qdprefix

@@ -1,5 +1,6 @@
 #include "prefix/oPrefix.h"
 
+#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "ui/LayoutBasis.h"
@@ -607,26 +608,14 @@ bool ToPrefix::FindeInPrefixListe(const QString &name, const QStringList &tspref
 
 namespace qdprefix {
 
-namespace {
-std::unique_ptr<ToPrefix> &prefixInstanz()
-{
-    static std::unique_ptr<ToPrefix> i;
-    return i;
-}
-} // namespace
-
 void startPrefix()
 {
-    auto &i = prefixInstanz();
-    if (!i)
-        i = std::make_unique<ToPrefix>();
-    oPrefix = i.get();
+    qdbase::starteDienst(oPrefix);
 }
 
 void stopPrefix()
 {
-    oPrefix = nullptr;
-    prefixInstanz().reset();
+    qdbase::stoppeDienst(oPrefix);
 }
 
 } // namespace qdprefix

@@ -1,5 +1,6 @@
 #include "qso/Callbuch.h"
 
+#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
@@ -457,26 +458,14 @@ TdbTreiber *ToDatCall::GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *Tre
 
 namespace qdqso {
 
-namespace {
-std::unique_ptr<ToDatCall> &datCallInstanz()
-{
-    static std::unique_ptr<ToDatCall> i;
-    return i;
-}
-} // namespace
-
 void startDatCall()
 {
-    auto &i = datCallInstanz();
-    if (!i)
-        i = std::make_unique<ToDatCall>();
-    oDatCall = i.get();
+    qdbase::starteDienst(oDatCall);
 }
 
 void stopDatCall()
 {
-    oDatCall = nullptr;
-    datCallInstanz().reset();
+    qdbase::stoppeDienst(oDatCall);
 }
 
 } // namespace qdqso

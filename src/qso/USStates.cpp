@@ -1,5 +1,6 @@
 #include "qso/USStates.h"
 
+#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 
@@ -374,26 +375,14 @@ bool TdbUSStateCounty::SearchCountyKZ(const QString &s, enumDBLimitTyp dbLimit, 
 
 namespace qdqso {
 
-namespace {
-std::unique_ptr<ToDatUSStateCounty> &instanz()
-{
-    static std::unique_ptr<ToDatUSStateCounty> i;
-    return i;
-}
-} // namespace
-
 void startDatUSStateCounty()
 {
-    auto &i = instanz();
-    if (!i)
-        i = std::make_unique<ToDatUSStateCounty>();
-    oDatUSStateCounty = i.get();
+    qdbase::starteDienst(oDatUSStateCounty);
 }
 
 void stopDatUSStateCounty()
 {
-    oDatUSStateCounty = nullptr;
-    instanz().reset();
+    qdbase::stoppeDienst(oDatUSStateCounty);
 }
 
 } // namespace qdqso
