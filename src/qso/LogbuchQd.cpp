@@ -4,7 +4,9 @@
 #include "base/oStrings.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
+#include "prefix/oPrefix.h"
 #include "qso/QSOFeldFormat.h"
+#include "qso/USStates.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +14,43 @@
 
 using namespace qdqso;
 
+namespace {
+
+// The county table answers the county services while its descriptor is started.
+QString countyFinde(const std::function<bool(TdbUSStateCounty &)> &finde, bool name)
+{
+    if (!oDatUSStateCounty)
+        return QString();
+    TdbUSStateCounty t(eUSCounty, eTreiberSQLite);
+    if (!t.getDB() || !finde(t))
+        return QString();
+    return (name ? t.County() : t.KZ()).trimmed();
+}
+
+TQSODienste standardDienste()
+{
+    TQSODienste d;
+    d.ADIFNr2DXCC = [](const QString &nr) {
+        return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString();
+    };
+    d.CountyName = [](const QString &kz) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCountyKZ(kz); }, true);
+    };
+    d.CountyKZ = [](const QString &state, const QString &county) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeStateCounty(state, county); },
+                           false);
+    };
+    d.CountyKZNachName = [](const QString &county) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCounty(county); }, false);
+    };
+    return d;
+}
+
+} // namespace
+
 TQSODienste &qsoDienste()
 {
-    static TQSODienste d;
+    static TQSODienste d = standardDienste();
     return d;
 }
 
