@@ -16,7 +16,7 @@ using namespace qdqso;
 namespace {
 
 // Puts the program-wide services back after a test.
-class DiensteTest : public ::testing::Test
+class QSOFeldFormatDienste : public ::testing::Test
 {
 protected:
     void TearDown() override { qsoDienste() = alt; }
@@ -100,7 +100,7 @@ TEST(QSOFeldFormat, FormatStringsShapeTheValue)
             << f.wert << " / " << f.format;
 }
 
-TEST_F(DiensteTest, QrbGivesTheDistanceOfSixCharacterLocators)
+TEST_F(QSOFeldFormatDienste, QrbGivesTheDistanceOfSixCharacterLocators)
 {
     qsoDienste().LocLoc2Entf = [](const QString &a, const QString &b, double &km) {
         km = a == QLatin1String("JO40XX") && b == QLatin1String("JO31AB") ? 265.4 : 0;
@@ -118,16 +118,16 @@ TEST(QSOFeldFormat, DateSamplesReadTheirValues)
     {
         const char *muster, *wert;
     } faelle[] = {
-        {"1.2.99", "5.3.24"},         {"1.2.21", "15.3.24"},      {"1.2.99", "5.12.24"},
-        {"01.02.99", "05.03.24"},     {"01.02.21", "05.03.24"},   {"01.02.19", "05.03.2024"},
-        {"01.02.20", "05.03.2024"},   {"1/2/99", "5/3/24"},       {"1/2/21", "12/3/24"},
-        {"1/2/1999", "5/3/2024"},     {"1/2/2021", "5/12/2024"},  {"01/02/99", "05/03/24"},
-        {"01/02/19", "05/03/2024"},   {"99/2/1", "24/3/5"},       {"21/2/1", "24/12/5"},
-        {"1999/2/1", "2024/3/5"},     {"2021/2/1", "2024/3/15"},  {"99/02/01", "24/03/05"},
-        {"99-02-01", "24-03-05"},     {"1999/02/", "2024/03/05"}, {"1999-02-", "2024-03-05"},
-        {"010299", "030524"},         {"310199", "050324"},       {"01021999", "03052024"},
-        {"31011999", "05032024"},     {"19990201", "20240305"},   {"990201", "240305"},
-        {"yyyy.mm.dd", "2024.03.05"},
+        {"1.2.99", "5.3.24"},       {"1.2.21", "15.3.24"},      {"1.2.99", "5.12.24"},
+        {"01.02.99", "05.03.24"},   {"01.02.21", "05.03.24"},   {"01.02.19", "05.03.2024"},
+        {"01.02.20", "05.03.2024"}, {"1/2/99", "5/3/24"},       {"1/2/21", "12/3/24"},
+        {"1/2/1999", "5/3/2024"},   {"1/2/2021", "5/12/2024"},  {"01/02/99", "05/03/24"},
+        {"01/02/19", "05/03/2024"}, {"99/2/1", "24/3/5"},       {"21/2/1", "24/12/5"},
+        {"1999/2/1", "2024/3/5"},   {"2021/2/1", "2024/3/15"},  {"99/02/01", "24/03/05"},
+        {"99-02-01", "24-03-05"},   {"1999/02/", "2024/03/05"}, {"1999-02-", "2024-03-05"},
+        {"010299", "030524"},       {"310199", "050324"},       {"01021999", "03052024"},
+        {"31011999", "05032024"},   {"19990201", "20240305"},   {"990201", "240305"},
+        {"yy.mm.dd", "24.03.05"},
     };
     for (const auto &f : faelle) {
         auto p = eineSpalte('d', QString::fromLatin1(f.muster));
@@ -223,7 +223,7 @@ TEST(QSOFeldFormat, DBaseDateColumnWithoutSeparators)
     EXPECT_EQ(format(*p, *r, 1, QStringLiteral("dd.mm.yy")).text, QStringLiteral("05.03.24"));
 }
 
-TEST_F(DiensteTest, CopyNumberManagerAndBureau)
+TEST_F(QSOFeldFormatDienste, CopyNumberManagerAndBureau)
 {
     auto p = standardProjekt();
     auto r = std::make_unique<TLogbuchQd>();
