@@ -5,10 +5,12 @@
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "prefix/oPrefix.h"
+#include "projects/dbProjectTabelle.h"
 #include "qso/QSOFeldFormat.h"
 #include "qso/USStates.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +98,22 @@ const DBFeld *TQSOProjekt::spalte(int32_t index) const
     if (index < 1 || index > 52)
         return nullptr;
     return &LL.DBBlock[index - 1];
+}
+
+TQSOProjekt QSOProjektAus(TdbProject &projekt)
+{
+    TQSOProjekt q;
+    projekt.getLL_(q.LL);
+    q.Name = projekt.Name();
+    q.LBFelder = projekt.getLBFelder(false);
+    q.LBFelderEGB = projekt.getLBFelder(true);
+    std::array<int32_t, kGlobCNrMax + 1> spalten{};
+    for (int g = 1; g <= kGlobCNrMax; ++g)
+        spalten[size_t(g)] = projekt.GlobCNr2Feldindex(g);
+    q.GlobCNr2Feldindex = [spalten](int32_t g) {
+        return g >= 1 && g <= kGlobCNrMax ? spalten[size_t(g)] : 0;
+    };
+    return q;
 }
 
 // --- Texts and bytes

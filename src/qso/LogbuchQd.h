@@ -81,6 +81,12 @@ struct TQSOProjekt
     const DBFeld *spalte(int32_t index) const;
 };
 
+class TdbProject;
+
+// The context of a project row: its log settings, name, field sets and the column of every
+// global column number, taken when it is called.
+TQSOProjekt QSOProjektAus(TdbProject &projekt);
+
 // The QSO a field is read from or written to: the record and, for logs of the older
 // program, its own record.
 struct TQSOSatz

@@ -6,6 +6,8 @@
 #include "qso/LogbuchQd.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
+#include "data/oSetups.h"
+#include "projects/dbProjectTabelle.h"
 
 #include <gtest/gtest.h>
 
@@ -517,4 +519,37 @@ TEST(LogbuchQd, ForeignLogCallTimesAndDxcc)
     EXPECT_EQ(lies(*z, *r, 28), QStringLiteral("07:05"));
     EXPECT_EQ(lies(*z, *r, 44), QStringLiteral("07:05:00"));
     d = alt;
+}
+
+TEST(LogbuchQd, ContextOfAProjectRowReadsItsColumns)
+{
+    qddata::startSetups();
+    {
+        TdbProject row(eProjectProject, 0, eTreiberSQLite);
+        TLLogbuch LL;
+        ASSERT_TRUE(row.getLL_(LL));
+        LL.DateiTyp = kDateiTypTrenn;
+        LL.Trennz = ',';
+        LL.DBBlock[0].s.setStr(QStringLiteral("QSO_DATE"));
+        LL.DBBlock[1].s.setStr(QStringLiteral("CALL"));
+        LL.DBBlock[2].s.setStr(QStringLiteral("QSL_RCVD"));
+        LL.RufZNr = 2;
+        row.setLL(LL);
+
+        const TQSOProjekt p = QSOProjektAus(row);
+        EXPECT_EQ(p.DateiTyp(), kDateiTypTrenn);
+        EXPECT_EQ(p.Name, row.Name());
+        for (int g = 0; g <= 101; ++g)
+            EXPECT_EQ(p.Feldindex(g), g >= 1 && g <= 100 ? row.GlobCNr2Feldindex(g) : 0) << g;
+        ASSERT_EQ(p.Feldindex(2), 2);
+        ASSERT_EQ(p.Feldindex(12), 3);
+
+        auto r = std::make_unique<TLogbuchQd>();
+        const QByteArray zeile("\x11"
+                               "20240305,DL1ABC,Y");
+        std::memcpy(r->LB, zeile.constData(), size_t(zeile.size()));
+        EXPECT_EQ(lies(p, *r, 2), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(lies(p, *r, 12), QStringLiteral("Y"));
+    }
+    qddata::stopSetups();
 }
