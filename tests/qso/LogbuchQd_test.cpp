@@ -7,6 +7,9 @@
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
 #include "data/oSetups.h"
+#include "data/tablelayer.h"
+#include "isam/IFDEngineStart.h"
+#include "qso/USStates.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <gtest/gtest.h>
@@ -552,4 +555,59 @@ TEST(LogbuchQd, ContextOfAProjectRowReadsItsColumns)
         EXPECT_EQ(lies(p, *r, 12), QStringLiteral("Y"));
     }
     qddata::stopSetups();
+}
+
+namespace {
+
+// The county services as the program installs them, on a small county table.
+class LogbuchQdCountyTabelle : public qdtest::TableLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableLayerTest::SetUp();
+        qdqso::startDatUSStateCounty();
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+        TdbUSStateCounty c(eUSCounty, eTreiberSQLite);
+        ASSERT_TRUE(c.mitopendb);
+        c.Clear();
+        c.SetState(QStringLiteral("NY"));
+        c.SetCounty(QStringLiteral("KINGS"));
+        c.SetKZ(QStringLiteral("NY0047"));
+        ASSERT_TRUE(c.Add(eDBAddStd));
+    }
+
+    void TearDown() override
+    {
+        QString offen;
+        oDBFkt->Schliesse_Datenbanken(offen);
+        qdqso::stopDatUSStateCounty();
+        TableLayerTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LogbuchQdCountyTabelle, CountyCodeAndNameFromTheCountyTable)
+{
+    auto p = standardProjekt();
+    p->LL.StateNr = 8;
+    p->LL.CountyNr = 9;
+    auto r = std::make_unique<TLogbuchQd>();
+    setze(*p, *r, 50, QStringLiteral("NY0047"));
+    EXPECT_EQ(lies(*p, *r, 9), QStringLiteral("KINGS"));
+    setze(*p, *r, 50, QString());
+    setze(*p, *r, 8, QStringLiteral("NY"));
+    setze(*p, *r, 9, QStringLiteral("Kings"));
+    EXPECT_EQ(lies(*p, *r, 50), QStringLiteral("NY0047"));
+
+    // The older program's record stores the code of a state and county name.
+    auto alt = fremdProjekt(kDateiTypOvadexAlt, {});
+    alt->LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX"));
+    auto z = std::make_unique<TLogBuchZ2000>();
+    EXPECT_TRUE(LbSetFeld(*alt, {r.get(), z.get()}, 25, QStringLiteral("NYKINGS")));
+    EXPECT_EQ(z->amCountyKZ.str(), QStringLiteral("NY0047"));
+    EXPECT_TRUE(LbSetFeld(*alt, {r.get(), z.get()}, 25, QStringLiteral("Kings")));
+    EXPECT_FALSE(LbSetFeld(*alt, {r.get(), z.get()}, 25, QStringLiteral("NYQUEENS")));
+    EXPECT_EQ(z->amCountyKZ.str(), QStringLiteral("NY0047"));
 }
