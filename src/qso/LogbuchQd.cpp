@@ -1,0 +1,918 @@
+#include "qso/LogbuchQd.h"
+
+#include "base/oDates.h"
+#include "base/oStrings.h"
+#include "qso/Baender.h"
+#include "qso/Modi.h"
+#include "prefix/oPrefix.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/USStates.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+using namespace qdqso;
+
+namespace {
+
+// The county table answers the county services while its descriptor is started.
+QString countyFinde(const std::function<bool(TdbUSStateCounty &)> &finde, bool name)
+{
+    if (!oDatUSStateCounty)
+        return QString();
+    TdbUSStateCounty t(eUSCounty, eTreiberSQLite);
+    if (!t.getDB() || !finde(t))
+        return QString();
+    return (name ? t.County() : t.KZ()).trimmed();
+}
+
+TQSODienste standardDienste()
+{
+    TQSODienste d;
+    d.ADIFNr2DXCC = [](const QString &nr) {
+        return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString();
+    };
+    d.CountyName = [](const QString &kz) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCountyKZ(kz); }, true);
+    };
+    d.CountyKZ = [](const QString &state, const QString &county) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeStateCounty(state, county); },
+                           false);
+    };
+    d.CountyKZNachName = [](const QString &county) {
+        return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCounty(county); }, false);
+    };
+    return d;
+}
+
+} // namespace
+
+TQSODienste &qsoDienste()
+{
+    static TQSODienste d = standardDienste();
+    return d;
+}
+
+// --- Project context
+
+bool TQSOProjekt::istOvadexAlt() const
+{
+    return LL.Logbuchprogramm.str() == kLogbuchprogrammAlt;
+}
+
+int32_t TQSOProjekt::Feldindex(int32_t GlobCNr) const
+{
+    if (GlobCNr2Feldindex)
+        return GlobCNr2Feldindex(GlobCNr);
+    if (DateiTyp() == kDateiTypEigene || DateiTyp() == kDateiTypStandard)
+        return GlobCNr;
+    return 0;
+}
+
+int32_t TQSOProjekt::GlobCNr2Internindex(int32_t GlobCNr) const
+{
+    if (GlobCNr <= 0)
+        return 0;
+    for (int n = 0; n < 100; ++n)
+        if (LBFelderEGB.f[n].Wert == GlobCNr)
+            return n + 1;
+    return 0;
+}
+
+bool TQSOProjekt::kenntFeld(int32_t index, bool EGB) const
+{
+    if (index <= 0)
+        return false;
+    const TLBFelderVX3_100 &set = EGB ? LBFelderEGB : LBFelder;
+    for (const TLBFeld &f : set.f)
+        if (f.Wert == index)
+            return true;
+    return false;
+}
+
+const DBFeld *TQSOProjekt::spalte(int32_t index) const
+{
+    if (index < 1 || index > 52)
+        return nullptr;
+    return &LL.DBBlock[index - 1];
+}
+
+TQSOProjekt QSOProjektAus(TdbProject &projekt)
+{
+    TQSOProjekt q;
+    projekt.getLL_(q.LL);
+    q.Name = projekt.Name();
+    q.LBFelder = projekt.getLBFelder(false);
+    q.LBFelderEGB = projekt.getLBFelder(true);
+    std::array<int32_t, kGlobCNrMax + 1> spalten{};
+    for (int g = 1; g <= kGlobCNrMax; ++g)
+        spalten[size_t(g)] = projekt.GlobCNr2Feldindex(g);
+    q.GlobCNr2Feldindex = [spalten](int32_t g) {
+        return g >= 1 && g <= kGlobCNrMax ? spalten[size_t(g)] : 0;
+    };
+    return q;
+}
+
+// --- Texts and bytes
+
+QByteArray qdqso::ansiBytes(const QString &s)
+{
+    return qvStringToShort(s);
+}
+
+QByteArray qdqso::codeBytes(const QString &s)
+{
+    QByteArray b(s.size(), '\0');
+    for (int i = 0; i < s.size(); ++i)
+        b[i] = char(s.at(i).unicode() & 0xFF);
+    return b;
+}
+
+QString qdqso::codeText(const QByteArray &b)
+{
+    QString s(b.size(), QChar());
+    for (int i = 0; i < b.size(); ++i)
+        s[i] = QChar(uint8_t(b.at(i)));
+    return s;
+}
+
+namespace {
+
+struct Muster
+{
+    const char *a, *b; // the two forms of a sample
+    const char *bild;  // reading picture
+    int einfuegen;     // 0 none; 1 day.month; 2 year/month/day; 3 four-digit year/month/day
+    int abLaenge;      // insert only when the value is longer than this
+    char trenner;
+};
+
+// The date samples of own and foreign columns. "1/2/99" reads like "1.2.99": its own
+// one-letter picture never matched a value once blanks were inserted.
+const Muster muster[] = {
+    {"1.2.99", "1.2.21", "dd.mm.yy", 1, 5, '.'},
+    {"01.02.99", "01.02.21", "DD.MM.yy", 0, 0, 0},
+    {"01.02.19", "01.02.20", "DD.MM.yyyy", 0, 0, 0},
+    {"1/2/99", "1/2/21", "dd/mm/yy", 1, 5, '/'},
+    {"1/2/1999", "1/2/2021", "dd/mm/yyyy", 1, 7, '/'},
+    {"01/02/99", "01/02/21", "DD/MM/yy", 0, 0, 0},
+    {"01/02/19", "01/02/20", "DD/MM/yyyy", 0, 0, 0},
+    {"99/2/1", "21/2/1", "yy/mm/dd", 2, 5, '/'},
+    {"1999/2/1", "2021/2/1", "yyyy/mm/dd", 3, 7, '/'},
+    {"99/02/01", "21/02/01", "yy/MM/DD", 0, 0, 0},
+    {"99-02-01", "21-02-01", "yy-MM-DD", 0, 0, 0},
+    {"1999/02/", "2021/02/", "yyyy/MM/DD", 0, 0, 0},
+    {"1999-02-", "2021-02-", "yyyy-MM-DD", 0, 0, 0},
+    {"010299", "010221", "MMDDyy", 0, 0, 0},
+    {"310199", "310121", "DDMMyy", 0, 0, 0},
+    {"01021999", "01022021", "MMDDyyyy", 0, 0, 0},
+    {"31011999", "31012021", "DDMMyyyy", 0, 0, 0},
+    {"19990201", "20210201", "yyyyMMDD", 0, 0, 0},
+    {"990201", "990201", "yyMMDD", 0, 0, 0},
+};
+
+const Muster *findeMuster(const QString &f)
+{
+    for (const Muster &m : muster)
+        if (f == QLatin1String(m.a) || f == QLatin1String(m.b))
+            return &m;
+    return nullptr;
+}
+
+// 1-based character n of s is c.
+bool zeichenIst(const QString &s, int n, char c)
+{
+    return n >= 1 && n <= s.size() && s.at(n - 1) == QLatin1Char(c);
+}
+
+void blankVor(QString &s, int n)
+{
+    s.insert(std::min<int>(n - 1, s.size()), QLatin1Char(' '));
+}
+
+} // namespace
+
+bool qdqso::istDatumsMuster(const QString &f)
+{
+    return findeMuster(f) != nullptr;
+}
+
+QString qdqso::leseBildAusMuster(const QString &f, QString &wert)
+{
+    const Muster *m = findeMuster(f);
+    if (!m)
+        return f;
+    if (m->einfuegen && wert.size() > m->abLaenge) {
+        const char t = m->trenner;
+        if (m->einfuegen == 1) {
+            if (zeichenIst(wert, 2, t))
+                blankVor(wert, 1);
+            if (zeichenIst(wert, 5, t))
+                blankVor(wert, 4);
+        } else if (m->einfuegen == 2) {
+            if (zeichenIst(wert, 5, t))
+                blankVor(wert, 4);
+            if (wert.size() == 7)
+                blankVor(wert, 7);
+        } else {
+            if (zeichenIst(wert, 7, t))
+                blankVor(wert, 6);
+            if (wert.size() == 9)
+                blankVor(wert, 9);
+        }
+    }
+    return QLatin1String(m->bild);
+}
+
+namespace {
+
+const QString kDatumBild = QStringLiteral("dd.mm.yyyy");
+const QString kZeitBild = QStringLiteral("hh:mm");
+
+bool hatDatumsBuchstaben(const QString &f)
+{
+    for (QChar c : f) {
+        const char l = char(c.toLower().unicode());
+        if (l == 'd' || l == 'm' || l == 'y')
+            return true;
+    }
+    return false;
+}
+
+// Conversion of a value written into a dBase or own-data column.
+QString schreibKonvertierung(const TQSOProjekt &p, int32_t index, const QString &v)
+{
+    const DBFeld *f = p.spalte(index);
+    if (!f)
+        return v;
+    const QString format = f->Format.str();
+    if (f->typ == 'D') {
+        // Digits as dBase stores them; the upper-case picture would fill with blanks.
+        const int32_t d = oDates().DateStringToDate(v, kDatumBild);
+        return oDates().DateToDateString(d, f->anz == 6 ? QStringLiteral("yymmdd")
+                                                        : QStringLiteral("yyyymmdd"));
+    }
+    if ((f->typ == 'T' || f->typ == 't') &&
+        (format.contains(QLatin1Char('h')) || format.contains(QLatin1Char('H'))))
+        return oDates().TimeToTimeString(oDates().TimeStringToTime(v, kZeitBild), format);
+    if (format.isEmpty())
+        return v;
+    if (istDatumsMuster(format)) {
+        QString leer;
+        const QString bild = leseBildAusMuster(format, leer).toLower();
+        const int32_t d = oDates().DateStringToDate(v, kDatumBild);
+        return d == qddates::BadDate ? v : oDates().DateToDateString(d, bild);
+    }
+    if (!hatDatumsBuchstaben(format))
+        return v; // a number picture or other sample: the value as written
+    return oDates().DateToDateString(oDates().DateStringToDate(v, kDatumBild), format);
+}
+
+// Start of a dBase or fixed-width column inside the image (0-based after the flag byte).
+int spaltenStart(const TQSOProjekt &p, int32_t index)
+{
+    int ofs = 0;
+    for (int k = 1; k < index; ++k)
+        ofs += p.LL.DBBlock[k - 1].anz;
+    return ofs;
+}
+
+// --- Tagged entries
+
+enum class Lauf { Gefunden, Fehlt, Beschaedigt };
+
+// Walks the entries up to the used length (clamped to the block when reading; a used length
+// outside the block is damage when writing). Nothing is read beyond the used length.
+Lauf taggedSuche(const TLogbuchQd &r, int col, bool schreiben, int &pos, int &n)
+{
+    int len = r.LBLaenge;
+    if (len < 0 || len > kLBGroesse) {
+        if (schreiben)
+            return Lauf::Beschaedigt;
+        len = std::clamp(len, 0, kLBGroesse);
+    }
+    pos = 0;
+    n = 0;
+    while (pos < len) {
+        if (pos + 2 > len)
+            return Lauf::Beschaedigt;
+        n = uint8_t(r.LB[pos]);
+        if (n == 0)
+            return Lauf::Fehlt;
+        if (n < 2 || pos + n > len)
+            return Lauf::Beschaedigt;
+        if (uint8_t(r.LB[pos + 1]) == col)
+            return Lauf::Gefunden;
+        pos += n;
+    }
+    return Lauf::Fehlt;
+}
+
+bool setTagged(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
+{
+    if (index <= 0 || index > 255 || p.GlobCNr2Internindex(index) == 0)
+        return false;
+    const QByteArray b = ansiBytes(value).left(kTaggedWertMax);
+    int pos, n;
+    const Lauf l = taggedSuche(r, index, true, pos, n);
+    if (l == Lauf::Beschaedigt)
+        return false;
+    int len = r.LBLaenge;
+    const int neuN = b.isEmpty() ? 0 : int(b.size()) + 2;
+    if (l == Lauf::Gefunden) {
+        const int neuLen = len - n + neuN;
+        if (neuLen > kLBGroesse)
+            return false;
+        std::memmove(r.LB + pos + neuN, r.LB + pos + n, size_t(len - pos - n));
+        len = neuLen;
+    } else {
+        if (b.isEmpty())
+            return true; // nothing stored, nothing to remove
+        if (len + neuN > kLBGroesse)
+            return false;
+        pos = len;
+        len += neuN;
+    }
+    if (neuN > 0) {
+        r.LB[pos] = char(neuN);
+        r.LB[pos + 1] = char(index);
+        std::memcpy(r.LB + pos + 2, b.constData(), size_t(b.size()));
+    }
+    std::memset(r.LB + len, 0, size_t(kLBGroesse - len));
+    r.LBLaenge = len;
+    return true;
+}
+
+// --- Own-data strings
+
+// The sample own-data files store fewer strings.
+int eigeneStringsGrenze(const QString &name)
+{
+    static const struct
+    {
+        const char *name;
+        int anzahl;
+    } grenzen[] = {{"Disketten", 9}, {"Ovadex", 9},      {"Adresse doppelt", 6}, {"Einschübe", 2},
+                   {"Ordner", 2},    {"Hängeordner", 2}, {"Adresse-doppelt", 6}};
+    for (const auto &g : grenzen)
+        if (name == QString::fromUtf8(g.name))
+            return g.anzahl;
+    return kEigeneStringsMax;
+}
+
+std::vector<QByteArray> eigeneStrings(const TLogbuchQd &r)
+{
+    std::vector<QByteArray> s;
+    int pos = 0;
+    for (int k = 0; k < kEigeneStringsMax; ++k) {
+        if (pos >= kLBGroesse) {
+            s.emplace_back();
+            continue;
+        }
+        const int n = std::min<int>(uint8_t(r.LB[pos]), kLBGroesse - pos - 1);
+        s.emplace_back(r.LB + pos + 1, n);
+        pos += n + 1;
+    }
+    return s;
+}
+
+bool setEigene(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
+{
+    const int grenze = eigeneStringsGrenze(p.Name);
+    if (index < 1 || index > kEigeneStringsMax)
+        return false;
+    const QByteArray b = codeBytes(schreibKonvertierung(p, index, value));
+    if (b.size() > kEigeneStringMax)
+        return false;
+    std::vector<QByteArray> s = eigeneStrings(r);
+    s[size_t(index - 1)] = b;
+    // A sample file keeps only its own strings; a value beyond them is dropped.
+    s.resize(size_t(grenze));
+    int summe = 0;
+    for (const QByteArray &e : s)
+        summe += int(e.size()) + 1;
+    if (summe > kLBGroesse)
+        return false;
+    std::memset(r.LB, 0, sizeof r.LB);
+    int pos = 0;
+    for (const QByteArray &e : s) {
+        r.LB[pos] = char(e.size());
+        std::memcpy(r.LB + pos + 1, e.constData(), size_t(e.size()));
+        pos += int(e.size()) + 1;
+    }
+    r.LBLaenge = pos;
+    return index <= grenze;
+}
+
+bool setDBase(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
+{
+    const DBFeld *f = p.spalte(index);
+    if (!f)
+        return false;
+    const int start = 1 + spaltenStart(p, index);
+    if (start + f->anz > kLBGroesse)
+        return false;
+    oStrings().putdbStr(r.LB + start, f->anz, schreibKonvertierung(p, index, value));
+    return true;
+}
+
+// --- Records of the older program
+
+QString z2000Text(const QString &s, int max)
+{
+    return qvShortToString(qvStringToShort(s).left(max));
+}
+
+template <int N> void setzeText(qvstring<N> &feld, const QString &v)
+{
+    feld.setStr(v);
+}
+
+void setzeZeichen(char &c, const QString &v)
+{
+    const QByteArray b = ansiBytes(v.left(1));
+    c = b.isEmpty() ? '\0' : b.at(0);
+}
+
+bool setZ2000(TLogBuchZ2000 &z, int32_t index, const QString &v)
+{
+    ToDates &d = oDates();
+    switch (index) {
+    case 1:
+        setzeText(z.amCall, v);
+        break;
+    case 2:
+        z.amDatum = d.DateStringToDate(v, kDatumBild);
+        break;
+    case 3:
+        z.amUTCf = d.TimeStringToTime(v, kZeitBild);
+        break;
+    case 4:
+        qdprojects::doubleToReal48(oStrings().Str2Double(v), z.amFreq1_r48);
+        break;
+    case 5:
+        setzeText(z.amMode, v);
+        break;
+    case 6:
+        setzeText(z.amRSTs, v);
+        break;
+    case 7:
+        setzeText(z.amRSTr, v);
+        break;
+    case 8:
+        setzeText(z.amName, v);
+        break;
+    case 10:
+        setzeText(z.amRemarks_alt, v);
+        break;
+    case 11:
+        z.amUTCt = d.TimeStringToTime(v, kZeitBild);
+        break;
+    case 12:
+        qdprojects::doubleToReal48(oStrings().Str2Double(v), z.amFreq2_r48);
+        break;
+    case 13:
+        setzeText(z.amSat, v);
+        break;
+    case 14:
+        setzeText(z.amMyPwr_alt, v);
+        break;
+    case 15:
+        setzeText(z.amLOC, v);
+        break;
+    case 16:
+        setzeText(z.amMyAnt_alt, v);
+        break;
+    case 17:
+        setzeText(z.amMyTRX_alt, v);
+        break;
+    case 18:
+        setzeText(z.amDOK8, v);
+        break;
+    case 19:
+        setzeText(z.amSpecial_alt, v);
+        break;
+    case 20:
+        setzeText(z.amEigLoc, v);
+        break;
+    case 21:
+        setzeText(z.amQTH, v);
+        break;
+    case 22:
+        setzeZeichen(z.amQSL_r, v);
+        break;
+    case 23:
+        setzeZeichen(z.amQSL_w, v);
+        break;
+    case 24:
+        setzeText(z.amDXCC, v);
+        break;
+    case 25: {
+        QString kz;
+        const TQSODienste &s = qsoDienste();
+        if (s.CountyKZ)
+            kz = s.CountyKZ(v.left(2), v.mid(2, 9));
+        if (kz.isEmpty() && s.CountyKZNachName)
+            kz = s.CountyKZNachName(v);
+        if (kz.isEmpty())
+            return false;
+        setzeText(z.amCountyKZ, kz);
+        break;
+    }
+    case 26:
+        setzeText(z.amState, v);
+        break;
+    case 27:
+        setzeText(z.amIOTANr, v);
+        break;
+    case 28:
+        setzeText(z._amRSTWKD, v);
+        break;
+    case 29:
+        setzeText(z.amWAZ, v);
+        break;
+    case 30:
+        setzeText(z.amITU, v);
+        break;
+    case 31:
+        setzeText(z.amContinent, v);
+        break;
+    case 32:
+        setzeText(z.amWAE, v);
+        break;
+    case 50:
+        setzeText(z.amLocPref, v);
+        break;
+    case 51:
+        z.selektiert = uint8_t(v.isEmpty() ? 0 : v.at(0).unicode() & 0xFF);
+        break;
+    case 52:
+        setzeZeichen(z.amFestDXCC, v);
+        break;
+    case 53:
+        setzeText(z.amCountyKZ, v);
+        break;
+    default:
+        return false; // no field for the column (44, 45 and the others)
+    }
+    return true;
+}
+
+QString zeichenText(char c)
+{
+    return c == '\0' ? QString() : qvShortToString(QByteArray(1, c));
+}
+
+QString frequenzText(const uint8_t *r48)
+{
+    const double f = qdprojects::real48ToDouble(r48);
+    return f == 0.0 ? QString() : QString::number(f, 'g', 10);
+}
+
+} // namespace
+
+// The text of a column of the older program's record (the columns its writer knows).
+QString z2000Spalte(const TLogBuchZ2000 &z, int32_t index)
+{
+    ToDates &d = oDates();
+    switch (index) {
+    case 1:
+        return z.amCall.str();
+    case 2:
+        return z.amDatum == qddates::BadDate ? QString()
+                                             : d.DateToDateString(z.amDatum, kDatumBild);
+    case 3:
+        return z.amUTCf < 0 ? QString() : d.TimeToTimeString(z.amUTCf, kZeitBild);
+    case 4:
+        return frequenzText(z.amFreq1_r48);
+    case 5:
+        return z.amMode.str();
+    case 6:
+        return z.amRSTs.str();
+    case 7:
+        return z.amRSTr.str();
+    case 8:
+        return z.amName.str();
+    case 10:
+        return z.amRemarks_alt.str();
+    case 11:
+        return z.amUTCt < 0 ? QString() : d.TimeToTimeString(z.amUTCt, kZeitBild);
+    case 12:
+        return frequenzText(z.amFreq2_r48);
+    case 13:
+        return z.amSat.str();
+    case 14:
+        return z.amMyPwr_alt.str();
+    case 15:
+        return z.amLOC.str();
+    case 16:
+        return z.amMyAnt_alt.str();
+    case 17:
+        return z.amMyTRX_alt.str();
+    case 18:
+        return z.amDOK8.str();
+    case 19:
+        return z.amSpecial_alt.str();
+    case 20:
+        return z.amEigLoc.str();
+    case 21:
+        return z.amQTH.str();
+    case 22:
+        return zeichenText(z.amQSL_r);
+    case 23:
+        return zeichenText(z.amQSL_w);
+    case 24:
+        return z.amDXCC.str();
+    case 25:
+    case 53:
+        return z.amCountyKZ.str();
+    case 26:
+        return z.amState.str();
+    case 27:
+        return z.amIOTANr.str();
+    case 28:
+        return z._amRSTWKD.str();
+    case 29:
+        return z.amWAZ.str();
+    case 30:
+        return z.amITU.str();
+    case 31:
+        return z.amContinent.str();
+    case 32:
+        return z.amWAE.str();
+    case 50:
+        return z.amLocPref.str();
+    case 51:
+        return z.selektiert ? QString(QChar(z.selektiert)) : QString();
+    case 52:
+        return zeichenText(z.amFestDXCC);
+    default:
+        return QString();
+    }
+}
+
+bool LbSetFeld(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, const QString &value)
+{
+    if (!satz.rec)
+        return false;
+    QString v = value;
+    v.replace(QLatin1Char(';'), QLatin1Char(','));
+    if (index <= 0)
+        return false;
+    TLogbuchQd &r = *satz.rec;
+    switch (projekt.DateiTyp()) {
+    case kDateiTypDBase:
+        return setDBase(projekt, r, index, v);
+    case kDateiTypOvadexAlt:
+        return projekt.istOvadexAlt() && satz.z2000 && setZ2000(*satz.z2000, index, v);
+    case kDateiTypEigene:
+        return setEigene(projekt, r, index, v);
+    case kDateiTypStandard:
+        return setTagged(projekt, r, index, v);
+    default:
+        return false;
+    }
+}
+
+QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool EGB)
+{
+    if (index <= 0)
+        return QString();
+    switch (p.DateiTyp()) {
+    case kDateiTypStandard: {
+        if (index > 255 || r.LBLaenge == 0 || !p.kenntFeld(index, EGB))
+            return QString();
+        int pos, n;
+        if (taggedSuche(r, index, false, pos, n) != Lauf::Gefunden)
+            return QString();
+        return qvShortToString(QByteArray(r.LB + pos + 2, n - 2));
+    }
+    case kDateiTypEigene: {
+        if (index > kEigeneStringsMax)
+            return QString();
+        const QByteArray b = eigeneStrings(r)[size_t(index - 1)];
+        return oStrings().dbStr(b.constData(), int(b.size()));
+    }
+    case kDateiTypDBase: {
+        const DBFeld *f = p.spalte(index);
+        if (!f)
+            return QString();
+        const int start = 1 + spaltenStart(p, index);
+        if (start + f->anz > kLBGroesse)
+            return QString();
+        return oStrings().dbStr(r.LB + start, f->anz);
+    }
+    case kDateiTypTrenn:
+    case kDateiTypTrennLang:
+    case kDateiTypTrennLang14:
+    case kDateiTypTrennLang15:
+    case kDateiTypTrennLang16: {
+        QString zeile;
+        if (p.DateiTyp() == kDateiTypTrenn)
+            zeile = qvShortToString(QByteArray(r.LB + 1, uint8_t(r.LB[0])));
+        else
+            zeile = codeText(QByteArray(r.LB, std::clamp(r.LBLaenge, 0, kLBGroesse)));
+        const QStringList spalten = zeile.split(QChar(uint8_t(p.LL.Trennz)), Qt::KeepEmptyParts);
+        return spalten.value(index - 1);
+    }
+    case kDateiTypFest: {
+        const DBFeld *f = p.spalte(index);
+        if (!f)
+            return QString();
+        const QString zeile = qvShortToString(QByteArray(r.LB + 1, uint8_t(r.LB[0])));
+        return zeile.mid(spaltenStart(p, index), f->anz);
+    }
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+// Value of the last column of a foreign log with one of the names.
+QString letzteSpalte(const TQSOProjekt &p, TQSOSatz satz, std::initializer_list<const char *> namen,
+                     bool &gefunden)
+{
+    int treffer = 0;
+    for (int k = 1; k <= 52; ++k) {
+        const QString s = p.LL.DBBlock[k - 1].s.str();
+        for (const char *n : namen)
+            if (s == QLatin1String(n))
+                treffer = k;
+    }
+    gefunden = treffer > 0;
+    if (!gefunden)
+        return QString();
+    bool d;
+    int32_t w;
+    return QSOFeldFormat(p, satz, treffer, QString(), false, d, w).trimmed();
+}
+
+QString feldText(const TQSOProjekt &p, TQSOSatz satz, int32_t index, bool EGB)
+{
+    bool d;
+    int32_t w;
+    return QSOFeldFormat(p, satz, index, QString(), EGB, d, w);
+}
+
+// hh:mm from two foreign columns; empty when the log has neither.
+QString zeitAusSpalten(const TQSOProjekt &p, TQSOSatz satz, const char *hName, const char *mName)
+{
+    bool hDa, mDa;
+    QString h = letzteSpalte(p, satz, {hName}, hDa);
+    QString m = letzteSpalte(p, satz, {mName}, mDa);
+    if (h.isEmpty() && m.isEmpty())
+        return QString();
+    if (h.size() == 1)
+        h.prepend(QLatin1Char('0'));
+    if (m.size() == 1)
+        m.prepend(QLatin1Char('0'));
+    return h + QLatin1Char(':') + m;
+}
+
+QString bandAusFrequenz(const QString &f)
+{
+    return f.trimmed().isEmpty() ? QString()
+                                 : oBaender().Freq2BandName(f, eBandnameMitFrageZeichen);
+}
+
+QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
+{
+    const uint8_t typ = p.DateiTyp();
+    const bool standard = typ == kDateiTypStandard;
+    const bool alt = typ == kDateiTypOvadexAlt;
+    const TLogbuchQd *rec = satz.rec;
+
+    int32_t index;
+    if (standard)
+        index = g == 14 ? 16 : g == 28 ? 44 : g;
+    else
+        index = p.Feldindex(g);
+    if (alt && g == 14 && index == 0)
+        index = 5; // the mode; its code follows below
+
+    QString r = index > 0 ? feldText(p, satz, index, EGB) : QString();
+
+    if (g == 3 && !alt && !standard && qsoDienste().ADIFNr2DXCC) {
+        const QString dxcc = qsoDienste().ADIFNr2DXCC(r.trimmed()).trimmed();
+        if (!dxcc.isEmpty())
+            r = dxcc;
+    }
+
+    if (r.trimmed().isEmpty()) {
+        const TQSODienste &s = qsoDienste();
+        switch (g) {
+        case 9:
+            if (standard) {
+                const QString kz = feldText(p, satz, 50, EGB).trimmed();
+                if (!kz.isEmpty()) {
+                    const QString name = s.CountyName ? s.CountyName(kz) : QString();
+                    r = name.isEmpty() ? kz : name;
+                }
+            }
+            break;
+        case 15:
+        case 17: {
+            const int32_t fi = standard ? 18 : alt ? 4 : p.LL.FreqNr;
+            if (fi > 0)
+                r = bandAusFrequenz(feldText(p, satz, fi, EGB));
+            break;
+        }
+        case 18:
+            if (p.LL.BandNr > 0) {
+                const QString band = feldText(p, satz, p.LL.BandNr, EGB).trimmed();
+                if (!band.isEmpty())
+                    r = oBaender().BandName2FreqS(band, feldText(p, satz, 16, EGB).trimmed());
+            }
+            break;
+        case 28:
+        case 44:
+            if (standard)
+                r = g == 28 ? QStringLiteral("00:00") : QStringLiteral("00:00:00");
+            else if (!alt) {
+                r = zeitAusSpalten(p, satz, "TIME_ON_H", "TIME_ON_M");
+                if (g == 44 && !r.isEmpty())
+                    r += QStringLiteral(":00");
+            }
+            break;
+        case 37:
+            if (!alt && !standard)
+                r = zeitAusSpalten(p, satz, "TIME_OFF_H", "TIME_OFF_M");
+            if (r.isEmpty())
+                r = QStringLiteral("00:00");
+            break;
+        case 40:
+            // The old program keeps one band: that of its (first) frequency.
+            if (alt)
+                r = bandAusFrequenz(feldText(p, satz, 4, EGB));
+            else if (standard)
+                r = bandAusFrequenz(feldText(p, satz, 41, EGB));
+            break;
+        case 50:
+            if (standard && p.LL.CountyNr > 0) {
+                const QString county = feldText(p, satz, p.LL.CountyNr, EGB).trimmed();
+                const QString state = feldText(p, satz, p.LL.StateNr, EGB).trimmed();
+                if (!county.isEmpty() && s.CountyKZ)
+                    r = s.CountyKZ(state, county);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (g == 2 && !alt && !standard) {
+        bool da;
+        const QString prefix = letzteSpalte(p, satz, {"CALLPREFIX"}, da);
+        const QString suffix = letzteSpalte(p, satz, {"SUFFIX", "CALLSUFFIX", "BESONDERES"}, da);
+        if (!prefix.isEmpty())
+            r = prefix + QLatin1Char('/') + r.trimmed();
+        if (!suffix.isEmpty())
+            r = r.trimmed() + QLatin1Char('/') + suffix;
+    }
+
+    if (g != 22)
+        r = oStrings().trim(r);
+
+    if (g == 44 && alt && satz.z2000)
+        r = satz.z2000->amUTCf < 0
+                ? QString()
+                : oDates().TimeToTimeString(satz.z2000->amUTCf, QStringLiteral("hh:mm:ss"));
+
+    if (standard) {
+        if (g == 28) {
+            QString t = feldText(p, satz, 44, EGB).trimmed();
+            if (!t.isEmpty()) {
+                if (zeichenIst(t, 2, ':'))
+                    t.prepend(QLatin1Char('0'));
+                r = t.left(5); // pad first, then cut: "7:05:00" gives "07:05"
+            }
+        } else if (g == 68) {
+            if (r == QLatin1String("0"))
+                r.clear();
+            r = oStrings().LeftPad(r, 6);
+        } else if (g == 59) {
+            r = oStrings().Str(int32_t(rec ? rec->autore : 0), 6);
+        }
+    }
+
+    if (g == 14)
+        r = r.isEmpty() ? QString() : QString(oModi().GetModeCode(r));
+    else if (g == 15)
+        r = r.isEmpty() ? QString() : QString(oBaender().BandName2Code(r));
+    return r;
+}
+
+} // namespace
+
+QString LbGetFeld(const TQSOProjekt &projekt, TQSOSatz satz, uint8_t GlobCNr, bool EGB)
+{
+    try {
+        return lbGetFeld(projekt, satz, GlobCNr, EGB);
+    } catch (...) {
+        return QString();
+    }
+}

@@ -1,0 +1,350 @@
+#include "qso/QSOFeldFormat.h"
+
+#include "base/oDates.h"
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "qso/Baender.h"
+
+using namespace qdqso;
+
+namespace {
+
+const QString kDatumBild = QStringLiteral("dd.mm.yyyy");
+const QString kZeitBild = QStringLiteral("hh:mm");
+
+bool istNummernBild(const QString &f)
+{
+    if (f.isEmpty())
+        return false;
+    for (QChar c : f)
+        if (c != QLatin1Char('9') && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return false;
+    return true;
+}
+
+// A number 0 < n < 256 held by a text, else 0.
+int kleineZahl(const QString &s)
+{
+    bool ok = false;
+    const int n = s.trimmed().toInt(&ok);
+    return ok && n > 0 && n < 256 ? n : 0;
+}
+
+bool hatDatumsBuchstaben(const QString &f)
+{
+    for (QChar c : f) {
+        const char l = char(c.toLower().unicode());
+        if (l == 'd' || l == 'm' || l == 'y')
+            return true;
+    }
+    return false;
+}
+
+bool istZeitBild(const QString &p)
+{
+    return p.contains(QLatin1Char('h')) || p.contains(QLatin1Char('H'));
+}
+
+QString zeitLesen(const QString &v, const QString &bild, const QString &F)
+{
+    const int32_t t = oDates().TimeStringToTime(v, bild);
+    return oDates().TimeToTimeString(t, F.isEmpty() ? kZeitBild : F);
+}
+
+// Date and time normalisation of an extracted value.
+QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString F, bool &IstDatum,
+                     int32_t &IstDatumWert)
+{
+    const bool standard = p.DateiTyp() == kDateiTypStandard;
+    char T = 0;
+    QString P;
+    uint8_t anz = 0;
+    if (standard) {
+        if (i == 1 && !F.isEmpty()) {
+            T = 'd';
+            P = kDatumBild;
+        } else if (i == 44 && !F.isEmpty()) {
+            T = 't';
+            P = QStringLiteral("hh:mm:ss");
+        }
+    } else if (const DBFeld *f = p.spalte(i)) {
+        T = f->typ;
+        P = f->Format.str();
+        anz = f->anz;
+    }
+
+    QString w = v;
+    if (standard) {
+        if (i == 1) {
+            IstDatum = true;
+            IstDatumWert = oDates().DateStringToDate(w, kDatumBild);
+        } else if (i == 44 && F.isEmpty() && w.size() == 4 && !w.contains(QLatin1Char(':'))) {
+            w = w.left(2) + QLatin1Char(':') + w.right(2);
+        }
+    }
+
+    QString r = FormatAnwenden(w, F);
+    const QString vt = oStrings().trim(w);
+
+    if (T == 'D') {
+        IstDatum = true;
+        if (anz == 6 || w.size() == 6 || w.size() == 8) {
+            const int32_t d = oDates().DateStringToDate(w, anz == 6 ? QStringLiteral("YYMMDD")
+                                                                    : QStringLiteral("YYYYMMDD"));
+            IstDatumWert = d;
+            r = vt.isEmpty() ? QString()
+                             : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+        }
+        return r;
+    }
+    if (T == 'd') {
+        IstDatum = true;
+        QString wert = vt;
+        const QString bild = leseBildAusMuster(P, wert);
+        const int32_t d = oDates().DateStringToDate(wert, bild);
+        IstDatumWert = d;
+        // An empty field stays empty rather than showing the blank picture.
+        return vt.isEmpty() ? QString()
+                            : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+    }
+
+    const bool zeitSpalte =
+        T == 'T' || T == 't' || istZeitBild(P) || (standard && (i == 28 || i == 37 || i == 44));
+    if ((T == 'T' || T == 't') && F.isEmpty())
+        F = kZeitBild;
+    if (F.isEmpty() && P.isEmpty())
+        return r;
+    // "hh:mm" is read as a time only in a time column.
+    if (zeitSpalte && w.size() == 5 && w.at(2) == QLatin1Char(':'))
+        P = kZeitBild;
+    if (P.isEmpty())
+        return r;
+
+    if (istZeitBild(P)) {
+        if (vt.isEmpty())
+            return QString();
+        QString t = vt;
+        if (P.contains(QLatin1Char(':')) && !t.contains(QLatin1Char(':'))) {
+            if (t.size() == 3)
+                t.prepend(QLatin1Char('0'));
+            t = t.left(2) + QLatin1Char(':') + t.mid(2, 2);
+        }
+        QString bild = P;
+        if (t.size() == 4 && P == QLatin1String("hhmmss"))
+            bild = QStringLiteral("hhmm");
+        else if (t.size() == 5 && P == QLatin1String("hh:mm:ss"))
+            bild = kZeitBild;
+        else if (t.size() == 6 && P == QLatin1String("hhmm"))
+            bild = QStringLiteral("hhmmss");
+        else if (t.size() == 8 && P == QLatin1String("hh:mm"))
+            bild = QStringLiteral("hh:mm:ss");
+        return zeitLesen(t, bild, F);
+    }
+    if (P == QLatin1String("01:23"))
+        return vt.isEmpty() ? QString() : zeitLesen(vt, kZeitBild, F);
+    if (P == QLatin1String("1:23"))
+        return vt.isEmpty()
+                   ? QString()
+                   : zeitLesen(
+                         vt, vt.size() == 4 ? QStringLiteral("H:mm") : QStringLiteral("HH:mm"), F);
+    if (P == QLatin1String("0123"))
+        return vt.isEmpty() ? QString() : zeitLesen(vt, QStringLiteral("hhmm"), F);
+
+    // A date picture or a date sample; anything else (a number picture) is no picture.
+    QString wert = vt;
+    const QString bild = leseBildAusMuster(P, wert);
+    if (!hatDatumsBuchstaben(bild))
+        return r;
+    IstDatum = true;
+    const int32_t d = oDates().DateStringToDate(wert, bild);
+    IstDatumWert = d;
+    return vt.isEmpty() ? QString() : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+}
+
+QString z2000Format(const TLogBuchZ2000 &z, int32_t index, const QString &F, bool &IstDatum,
+                    int32_t &IstDatumWert)
+{
+    if (index == 2) {
+        IstDatum = true;
+        IstDatumWert = z.amDatum;
+        if (hatDatumsBuchstaben(F))
+            return z.amDatum == qddates::BadDate ? QString()
+                                                 : oDates().DateToDateString(z.amDatum, F);
+    }
+    return FormatAnwenden(z2000Spalte(z, index), F);
+}
+
+QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QString &F, bool EGB,
+                   bool &IstDatum, int32_t &IstDatumWert)
+{
+    const TQSODienste &s = qsoDienste();
+    if (index == kKopieNrFeld)
+        return oStrings().NullStr(int32_t(s.DruckKopieNr ? s.DruckKopieNr() : 0), 3);
+
+    if (F == QLatin1String("__DIDAridida__")) {
+        const QString call = LbGetFeld(p, satz, 2, EGB);
+        return call.isEmpty() || !s.QSLManager ? QString() : s.QSLManager(call);
+    }
+    if (F == QLatin1String("__Bureau__")) {
+        if (!s.QSLBureau)
+            return QString();
+        return s.QSLBureau(LbGetFeld(p, satz, 2, EGB), LbGetFeld(p, satz, 36, EGB),
+                           LbGetFeld(p, satz, 3, EGB));
+    }
+    QString eig;
+    if (F.contains(QLatin1String("__")) && ErsetzeEigPlatzhalter(F, eig))
+        return eig;
+
+    if (p.DateiTyp() == kDateiTypOvadexAlt) {
+        if (!p.istOvadexAlt() || !satz.z2000)
+            return QString();
+        return z2000Format(*satz.z2000, index, F, IstDatum, IstDatumWert);
+    }
+    if (!satz.rec)
+        return QString();
+    const QString v = LbRohFeld(p, *satz.rec, index, EGB);
+    QString r = normalisiere(p, index, v, F, IstDatum, IstDatumWert);
+    if (p.DateiTyp() == kDateiTypDBase)
+        r = oStrings().Konv2MW(r);
+    return r;
+}
+
+} // namespace
+
+QString qdqso::FormatAnwenden(const QString &v, const QString &F)
+{
+    QString r = v.size() > 1 ? oStrings().trim(v) : v;
+    if (F.isEmpty())
+        return r;
+    if (F == QLatin1String("BAND"))
+        return oBaender().Freq2BandName(r, eBandnameMitFrageZeichen);
+
+    if (istNummernBild(F)) {
+        QString bild = F;
+        for (QChar &c : bild)
+            c = c == QLatin1Char('9') ? QLatin1Char('#') : QLatin1Char(',');
+        r = oStrings().trim(
+            QString::fromLatin1(oStrings().__Form(bild.toLatin1(), oStrings().Str2Double(r))));
+    } else {
+        const int qrb = F.indexOf(QLatin1String("QRB"));
+        if (qrb >= 0) {
+            const QString eigLoc = F.mid(qrb + 3);
+            double km = 0;
+            const auto &entf = qsoDienste().LocLoc2Entf;
+            if (eigLoc.trimmed().size() == 6 && r.trimmed().size() == 6 && entf &&
+                entf(eigLoc, r, km))
+                return oStrings().Str(km, 5, 0, QLatin1Char(','));
+            return QString();
+        }
+        const int minus = F.indexOf(QLatin1Char('-'));
+        if (minus == 0) {
+            const QString rest = F.mid(1);
+            const int n = rest.contains(QLatin1Char('-')) ? 0 : kleineZahl(rest);
+            if (n > 0)
+                return r.mid(n - 1);
+        }
+        if (minus >= 0) {
+            const QString rest = F.mid(minus + 1);
+            const int zweites = rest.indexOf(QLatin1Char('-'));
+            if (zweites >= 0) {
+                const int n = kleineZahl(rest.left(zweites));
+                if (n > 0)
+                    return r.mid(n - 1, 1);
+            } else {
+                const int n = kleineZahl(F.left(minus));
+                if (n > 0)
+                    return r.left(n);
+            }
+        }
+        if (F.contains(QLatin1Char(' '))) {
+            QString m;
+            int k = 0;
+            for (QChar c : F) {
+                if (c == QLatin1Char(' ')) {
+                    m += QLatin1Char(' ');
+                    continue;
+                }
+                if (k >= r.size())
+                    break;
+                m += r.at(k++);
+            }
+            return m;
+        }
+    }
+    if (F == QLatin1String("hhmm")) {
+        const int c = r.indexOf(QLatin1Char(':'));
+        if (c >= 0)
+            r.remove(c, 1);
+    } else if (F == QLatin1String("hhmmss")) {
+        for (int k = 0; k < 2; ++k) {
+            const int c = r.indexOf(QLatin1Char(':'));
+            if (c >= 0)
+                r.remove(c, 1);
+        }
+    }
+    return r.left(F.size());
+}
+
+bool ErsetzeEigPlatzhalter(const QString &text, QString &value)
+{
+    if (!oSetups)
+        return false;
+    const ToSetupEigDaten &e = *oSetups->getEigDaten();
+    if (text == QLatin1String("__EigCALL__")) {
+        value = oSetups->GetGlobCall();
+        return true;
+    }
+    const struct
+    {
+        const char *name;
+        const QString *wert;
+    } felder[] = {
+        {"__EigName__", &e.Name_},
+        {"__EigStrasse__", &e.VStrasse},
+        {"__EigOrt__", &e.VOrt},
+        {"__EigLand__", &e.VLand},
+        {"__EigDOK__", &e.VDOK},
+        {"__EigLocator__", &e.EigLoc},
+        {"__EigWAZ__", &e.VWAZ},
+        {"__EigITU__", &e.VITU},
+        {"__EigEMail__", &e.VEMail},
+        {"__EigInternet__", &e.Vwww},
+        {"__EigDIDAridida__", &e.VDIDAridida},
+        {"__EigExCall1__", &e.VExCall1},
+        {"__EigExCall2__", &e.VExCall2},
+        {"__EigExCall3__", &e.VExCall3},
+        {"__EigExCall4__", &e.VExCall4},
+        {"__EigMitglied1__", &e.VMitglied1},
+        {"__EigMitglied2__", &e.VMitglied2},
+        {"__EigMitglied3__", &e.VMitglied3},
+        {"__EigMitglied4__", &e.VMitglied4},
+        {"__EigMitglied5__", &e.VMitglied5},
+        {"__EigStation1__", &e.VStation1},
+        {"__EigStation2__", &e.VStation2},
+        {"__EigStation3__", &e.VStation3},
+    };
+    for (const auto &f : felder)
+        if (text == QLatin1String(f.name)) {
+            value = *f.wert;
+            return true;
+        }
+    return false;
+}
+
+QString QSOFeldFormat(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index,
+                      const QString &format, bool EGB, bool &IstDatum, int32_t &IstDatumWert)
+{
+    IstDatum = false;
+    try {
+        return feldFormat(projekt, satz, index, format, EGB, IstDatum, IstDatumWert);
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString LbGetFormat(const TQSOProjekt &projekt, TQSOSatz satz, int32_t GlobCNr, bool EGB)
+{
+    bool d;
+    int32_t w;
+    return QSOFeldFormat(projekt, satz, projekt.Feldindex(GlobCNr), QString(), EGB, d, w);
+}
