@@ -114,12 +114,6 @@ const std::array<const TStandardSpalte *, kGlobCNrMax + 1> &standardIndex()
     return index;
 }
 
-EingabeCaptionQuelle &eingabeQuelleRef()
-{
-    static EingabeCaptionQuelle q;
-    return q;
-}
-
 QString utf8(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -171,16 +165,16 @@ QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e)
     return n;
 }
 
-EingabeCaptionQuelle setEingabeCaptionQuelle(EingabeCaptionQuelle quelle)
+EingabeCaptionQuelle &eingabeCaptionQuelle()
 {
-    EingabeCaptionQuelle alt = std::move(eingabeQuelleRef());
-    eingabeQuelleRef() = std::move(quelle);
-    return alt;
+    static EingabeCaptionQuelle q;
+    return q;
 }
 
 QString eingabeCaption(int32_t Nr, int32_t Pos)
 {
-    return eingabeQuelleRef() ? eingabeQuelleRef()(Nr, Pos) : QString();
+    const EingabeCaptionQuelle &q = eingabeCaptionQuelle();
+    return q ? q(Nr, Pos) : QString();
 }
 
 } // namespace qdprojects

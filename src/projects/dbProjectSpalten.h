@@ -2,6 +2,8 @@
 // Column tables of the QSO fields: the global column numbers 1 to 100 of the family's standard
 // logbook format and the 45 fixed columns of the family's older logbook program, plus the name
 // options and list purposes the column methods of TdbProject take.
+#include "base/Seam.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -104,9 +106,8 @@ QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e);
 
 // Caption of the input-form field at position Pos of the own-data input file Nr; empty when
 // there is none. Served by the input-form table; unset it answers empty.
-using EingabeCaptionQuelle = std::function<QString(int32_t Nr, int32_t Pos)>;
-// Sets the source and returns the previous one.
-EingabeCaptionQuelle setEingabeCaptionQuelle(EingabeCaptionQuelle quelle);
+using EingabeCaptionQuelle = qdbase::Seam<std::function<QString(int32_t Nr, int32_t Pos)>>;
+EingabeCaptionQuelle &eingabeCaptionQuelle();
 QString eingabeCaption(int32_t Nr, int32_t Pos);
 
 } // namespace qdprojects

@@ -32,19 +32,18 @@ QString countyFinde(const std::function<bool(TdbUSStateCounty &)> &finde, bool n
 TQSODienste standardDienste()
 {
     TQSODienste d;
-    d.ADIFNr2DXCC = [](const QString &nr) {
-        return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString();
-    };
-    d.CountyName = [](const QString &kz) {
+    d.ADIFNr2DXCC.set(
+        [](const QString &nr) { return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString(); });
+    d.CountyName.set([](const QString &kz) {
         return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCountyKZ(kz); }, true);
-    };
-    d.CountyKZ = [](const QString &state, const QString &county) {
+    });
+    d.CountyKZ.set([](const QString &state, const QString &county) {
         return countyFinde([&](TdbUSStateCounty &t) { return t.FindeStateCounty(state, county); },
                            false);
-    };
-    d.CountyKZNachName = [](const QString &county) {
+    });
+    d.CountyKZNachName.set([](const QString &county) {
         return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCounty(county); }, false);
-    };
+    });
     return d;
 }
 

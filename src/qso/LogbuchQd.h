@@ -2,6 +2,7 @@
 // The QSO record TLogbuchQd with its 8000-byte field block, and the reader and writer of one
 // field in every packing of the block (the older program's TLogBuchZ2000 included).
 // The codec works on a record plus the project's log settings and field set; it opens no table.
+#include "base/Seam.h"
 #include "base/qvstring.h"
 #include "projects/FelderLogStatTypen.h"
 #include "projects/LBFeld.h"
@@ -100,24 +101,27 @@ struct TQSOSatz
 struct TQSODienste
 {
     // Zero-based number of the copy the print layout is laying out.
-    std::function<int32_t()> DruckKopieNr;
+    qdbase::Seam<std::function<int32_t()>> DruckKopieNr;
     // QSL manager of a call (second list without via, else first list), empty when none.
-    std::function<QString(const QString &call)> QSLManager;
+    qdbase::Seam<std::function<QString(const QString &call)>> QSLManager;
     // QSL bureau of a call, its QSL via and DXCC prefix; empty when none.
-    std::function<QString(const QString &call, const QString &via, const QString &dxcc)> QSLBureau;
+    qdbase::Seam<
+        std::function<QString(const QString &call, const QString &via, const QString &dxcc)>>
+        QSLBureau;
     // Distance in km between two locators; false when they give none.
-    std::function<bool(const QString &eigLoc, const QString &loc, double &km)> LocLoc2Entf;
+    qdbase::Seam<std::function<bool(const QString &eigLoc, const QString &loc, double &km)>>
+        LocLoc2Entf;
     // DXCC prefix of an ADIF entity number, empty for anything else.
-    std::function<QString(const QString &nr)> ADIFNr2DXCC;
+    qdbase::Seam<std::function<QString(const QString &nr)>> ADIFNr2DXCC;
     // County name of a county code, empty when no county has it.
-    std::function<QString(const QString &kz)> CountyName;
+    qdbase::Seam<std::function<QString(const QString &kz)>> CountyName;
     // County code of a state and county name, empty when none.
-    std::function<QString(const QString &state, const QString &county)> CountyKZ;
+    qdbase::Seam<std::function<QString(const QString &state, const QString &county)>> CountyKZ;
     // County code of a county name alone, empty when none.
-    std::function<QString(const QString &county)> CountyKZNachName;
+    qdbase::Seam<std::function<QString(const QString &county)>> CountyKZNachName;
 };
 
-// The program-wide services; tests replace members and put them back.
+// The program-wide services; tests replace members for a scope (Seam::scoped).
 TQSODienste &qsoDienste();
 
 namespace qdqso {

@@ -44,11 +44,11 @@ protected:
         w.LDK = QStringLiteral("LDK");
         oSetups->setWeitere(w);
         alteQuelle = setAktProjectQuelle(nullptr);
-        alteEingabe = setEingabeCaptionQuelle(nullptr);
+        alteEingabe = eingabeCaptionQuelle().set(nullptr);
     }
     void TearDown() override
     {
-        setEingabeCaptionQuelle(std::move(alteEingabe));
+        eingabeCaptionQuelle().set(std::move(alteEingabe));
         setAktProjectQuelle(std::move(alteQuelle));
         qddata::stopSetups();
     }
@@ -77,7 +77,7 @@ protected:
     }
 
     AktProjectQuelle alteQuelle;
-    EingabeCaptionQuelle alteEingabe;
+    std::function<QString(int32_t, int32_t)> alteEingabe;
 };
 
 // ------------------------------------------------------------ standard format, all columns
@@ -302,7 +302,7 @@ TEST_F(SpaltenTest, CopyMarkAndOwnDataFiles)
 {
     auto p = zeile(eProjectProject, kDateiTypEigeneDaten, "");
     p->neuRecProject.autore = 42;
-    setEingabeCaptionQuelle([](int32_t nr, int32_t pos) {
+    const auto eingabe = eingabeCaptionQuelle().scoped([](int32_t nr, int32_t pos) {
         return nr == 42 && pos == 3 ? QStringLiteral("Kennung") : QString();
     });
     EXPECT_EQ(p->GlobCNr2Feldname(3, false, kPunkt | kKlein, false, false), "Kennung");

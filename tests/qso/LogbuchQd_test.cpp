@@ -468,15 +468,14 @@ TEST(LogbuchQd, DerivedFieldsOfTheStandardLogbook)
 TEST(LogbuchQd, CountyCodeAndNameDeriveFromEachOther)
 {
     TQSODienste &d = qsoDienste();
-    const TQSODienste alt = d;
-    d.CountyName = [](const QString &kz) {
+    const auto ersatzCountyName = d.CountyName.scoped([](const QString &kz) {
         return kz == QLatin1String("NY0047") ? QStringLiteral("KINGS") : QString();
-    };
-    d.CountyKZ = [](const QString &state, const QString &county) {
+    });
+    const auto ersatzCountyKZ = d.CountyKZ.scoped([](const QString &state, const QString &county) {
         return state == QLatin1String("NY") && county == QLatin1String("KINGS")
                    ? QStringLiteral("NY0047")
                    : QString();
-    };
+    });
     auto p = standardProjekt();
     p->LL.StateNr = 8;
     p->LL.CountyNr = 9;
@@ -492,16 +491,14 @@ TEST(LogbuchQd, CountyCodeAndNameDeriveFromEachOther)
     EXPECT_EQ(lies(*p, *r, 50), QStringLiteral("NY0047"));
     setze(*p, *r, 9, QStringLiteral("QUEENS"));
     EXPECT_EQ(lies(*p, *r, 50), QString());
-    d = alt;
 }
 
 TEST(LogbuchQd, ForeignLogCallTimesAndDxcc)
 {
     TQSODienste &d = qsoDienste();
-    const TQSODienste alt = d;
-    d.ADIFNr2DXCC = [](const QString &nr) {
+    const auto ersatzADIFNr2DXCC = d.ADIFNr2DXCC.scoped([](const QString &nr) {
         return nr == QLatin1String("230") ? QStringLiteral("DL") : QString();
-    };
+    });
     auto p = fremdProjekt(kDateiTypDBase, {{"CALL", 'C', 6, ""},
                                            {"CALLPREFIX", 'C', 2, ""},
                                            {"SUFFIX", 'C', 2, ""},
@@ -521,7 +518,6 @@ TEST(LogbuchQd, ForeignLogCallTimesAndDxcc)
     std::memcpy(r->LB, " 7 5 ", 5);
     EXPECT_EQ(lies(*z, *r, 28), QStringLiteral("07:05"));
     EXPECT_EQ(lies(*z, *r, 44), QStringLiteral("07:05:00"));
-    d = alt;
 }
 
 TEST(LogbuchQd, ContextOfAProjectRowReadsItsColumns)

@@ -102,10 +102,10 @@ TEST(QSOFeldFormat, FormatStringsShapeTheValue)
 
 TEST_F(QSOFeldFormatDienste, QrbGivesTheDistanceOfSixCharacterLocators)
 {
-    qsoDienste().LocLoc2Entf = [](const QString &a, const QString &b, double &km) {
+    qsoDienste().LocLoc2Entf.set([](const QString &a, const QString &b, double &km) {
         km = a == QLatin1String("JO40XX") && b == QLatin1String("JO31AB") ? 265.4 : 0;
         return km > 0;
-    };
+    });
     EXPECT_EQ(FormatAnwenden(QStringLiteral("JO31AB"), QStringLiteral("QRBJO40XX")),
               QStringLiteral("  265"));
     EXPECT_EQ(FormatAnwenden(QStringLiteral("JO31"), QStringLiteral("QRBJO40XX")), QString());
@@ -230,7 +230,7 @@ TEST_F(QSOFeldFormatDienste, CopyNumberManagerAndBureau)
     const TQSOSatz s{r.get(), nullptr};
     EXPECT_EQ(format(*p, *r, kKopieNrFeld, QString()).text, QStringLiteral("000"));
     for (int kopie : {0, 2, 11, 123}) {
-        qsoDienste().DruckKopieNr = [kopie] { return kopie; };
+        qsoDienste().DruckKopieNr.set([kopie] { return kopie; });
         EXPECT_EQ(format(*p, *r, kKopieNrFeld, QString()).text,
                   QString::number(kopie).rightJustified(3, QLatin1Char('0')));
     }
@@ -239,14 +239,14 @@ TEST_F(QSOFeldFormatDienste, CopyNumberManagerAndBureau)
     EXPECT_EQ(format(*p, *r, 2, QStringLiteral("__DIDAridida__")).text, QString());
 
     QStringList gefragt;
-    qsoDienste().QSLBureau = [&](const QString &call, const QString &via, const QString &dxcc) {
+    qsoDienste().QSLBureau.set([&](const QString &call, const QString &via, const QString &dxcc) {
         gefragt << call << via << dxcc;
         return call == QLatin1String("DL1ABC") ? QStringLiteral("DARC") : QString();
-    };
-    qsoDienste().QSLManager = [&](const QString &call) {
+    });
+    qsoDienste().QSLManager.set([&](const QString &call) {
         gefragt << call;
         return QStringLiteral("W3HNK");
-    };
+    });
     EXPECT_EQ(format(*p, *r, 2, QStringLiteral("__DIDAridida__")).text, QString())
         << "an empty call asks for no manager";
     EXPECT_TRUE(gefragt.isEmpty());
