@@ -112,16 +112,20 @@ TEST_F(ProjecteTest, SetLabelFindsGroupAndNameOrLeavesAnEmptyRecord)
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), "Karte");
 }
 
-TEST_F(ProjecteTest, SetInputFileSearchesTheFirstThirtyCharacters)
+TEST_F(ProjecteTest, SetInputFileFindsTheNameOrGoesBackToTheFirstRow)
 {
-    const QString name30 = "Contest-Eingabe mit langem Nam";
-    ASSERT_EQ(name30.size(), 30);
+    const QString name20 = "Contest-Eingabe 2024";
+    ASSERT_EQ(name20.size(), 20);
     neueEingabe("Aaa", "DAT001");
-    neueEingabe(name30, "DAT002");
-    EXPECT_TRUE(oProjecte->setAktEingabe(name30 + "XXXXX"));
-    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), name30);
+    neueEingabe(name20, "DAT002");
+    EXPECT_TRUE(oProjecte->setAktEingabe(name20));
+    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), name20);
+    // Names are stored with 20 characters: a longer one is not there.
+    EXPECT_FALSE(oProjecte->setAktEingabe(name20 + "XXXXXXXXXXXXXXX"));
+    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), "Aaa");
+    EXPECT_TRUE(oProjecte->setAktEingabe(name20));
     EXPECT_FALSE(oProjecte->setAktEingabe("Gibt es nicht"));
-    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), "Aaa"); // back on the first row
+    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), "Aaa");
 }
 
 TEST_F(ProjecteTest, SetProjectWritesTheOldRowAndMovesByNumber)
@@ -169,7 +173,7 @@ TEST_F(ProjecteTest, LogbookListAndItsIndex)
 
     liste << "D  (LB600004.DAT)";
     ToProjecte::verkuerzeListeLogs(liste);
-    EXPECT_EQ(liste, (QStringList{"A  (LB600001)", "B  (LB600002)", "C  (ANDERS)", "D  (0004)"}));
+    EXPECT_EQ(liste, (QStringList{"A  (0001)", "B  (0002)", "C  (ANDERS)", "D  (0004)"}));
 }
 
 TEST_F(ProjecteTest, InputFileListAndLogNameByImportFile)
