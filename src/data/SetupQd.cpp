@@ -400,16 +400,10 @@ void Lesesetups()
         ladeSatz(tab, s);
     }
 
-    // The name was stored padded; the label table's SQLite columns hold it without blanks.
+    // Group and name are passed with the blanks they were padded with.
     const QString label = kurz(s, O::LabelName, 30);
-    if (oProjecte) {
-        auto ohneFuellung = [](QString t) {
-            while (t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
-            return t;
-        };
-        oProjecte->setAktLabel(ohneFuellung(label.mid(0, 10)), ohneFuellung(label.mid(10, 20)));
-    }
+    if (oProjecte)
+        oProjecte->setAktLabel(label.mid(0, 10), label.mid(10, 20));
 
     const ColorRef hg = lese<uint32_t>(s, O::HGColor);
     const ColorRef schrift = lese<uint32_t>(s, O::SchriftColor);
