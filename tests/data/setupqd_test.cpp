@@ -316,6 +316,7 @@ TEST_F(SetupQdTest, WriteThenReadRestoresTheMappedFieldsAndKeepsTheOtherBytes)
     EXPECT_EQ(drucker.nr, 1);
 
     o.ResetSetupAllg();
+    drucker.nr = 0;
     Lesesetups();
 
     // Read back differently, as the record holds them: cut texts, 16-bit window values, the

@@ -5,6 +5,7 @@
 #include "data/tablelayer.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
 
 #include <QDir>
 
@@ -215,8 +216,9 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
     ASSERT_TRUE(oProjecte->setAktLabel("Standard", "QSL"));
 
     // Closing all tables writes the settings and frees the current objects.
-    SchreibeSetups();
-    oProjecte->EntferneTreiber();
+    THauptWin hw;
+    hw.EntferneAlleDateien();
+    EXPECT_EQ(oProjecte->aktLabel, nullptr);
     stopProjecte();
     sqliteDriverListe().SchliesseConnections(false);
     const auto z = zeilen(einstellungenDb(), "VEMPSETP");
@@ -225,7 +227,7 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
                                      "Standard  QSL                 ");
 
     startProjecte();
-    Lesesetups();
+    hw.InitAlleDateien(true);
     EXPECT_EQ(oProjecte->getAktLabel()->neuRecLabel.Gruppe.str(), "Standard");
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), "QSL");
 }
