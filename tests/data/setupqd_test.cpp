@@ -3,6 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
+#include "data/oVerzeichnisse.h"
 #include "tablelayer.h"
 #include "ui/Grafik.h"
 
@@ -454,6 +455,35 @@ TEST_F(SetupQdTest, MarksOfZeroKeepTheirSettings)
     Lesesetups();
     EXPECT_EQ(oSetups->getQSL()->LastQSLsentDruck, QChar('X'));
     EXPECT_EQ(oSetups->getQSL()->QSLversenden[0], QChar('Y'));
+}
+
+// A record naming the family's logbook program: its data folder is found and the settings,
+// logbook and statistics folders come from its folders file or default below it.
+TEST_F(SetupQdTest, TheFamilyProgramsFoldersComeFromItsFoldersFile)
+{
+    qddata::startVerzeichnisse();
+    const QString vx = dir.path() + "vx/";
+    dir.writeFile("vx/VXVerzeichnisse.dat", "DirLogbuch:Logs\\\r\nDirStatistik:D:\\Stat\\\r\n");
+    {
+        TdbSetup t(eSetupQd, eTreiberSQLite);
+        TSetupQd r;
+        auto *b = reinterpret_cast<uint8_t *>(&r);
+        const QByteArray pfad = vx.toLocal8Bit();
+        b[O::pfadvx] = uint8_t(pfad.size());
+        std::memcpy(b + O::pfadvx + 1, pfad.constData(), size_t(pfad.size()));
+        t.setRec(r);
+        ASSERT_TRUE(t.Add());
+    }
+    Lesesetups();
+    const ToSetupExtern &x = *oSetups->getExtern();
+    EXPECT_EQ(x.Programme.OvadexPfadProg, vx);
+    EXPECT_EQ(x.Programme.OvadexPfadDaten, vx);
+    const ToSetupDirs &d = *oSetups->getDirs();
+    EXPECT_EQ(d.DirEinstellungen, vx + "Einstellungen/");
+    EXPECT_EQ(d.DirLogbuch, vx + "Logs/");
+    EXPECT_EQ(d.DirStatistik, "D:/Stat/");
+    EXPECT_EQ(d.DirDaten, dir.path()); // the rest of the section stays
+    qddata::stopVerzeichnisse();
 }
 
 // A write that is lost is reported: one notice when no lower layer has shown a message,
