@@ -10,6 +10,12 @@ DbMeldungHook &hook()
     static DbMeldungHook h;
     return h;
 }
+
+unsigned long &zaehler()
+{
+    static unsigned long z = 0;
+    return z;
+}
 } // namespace
 
 DbMeldungHook setDbMeldungHook(DbMeldungHook h)
@@ -21,6 +27,7 @@ DbMeldungHook setDbMeldungHook(DbMeldungHook h)
 
 void zeigeDbMeldung(DbMeldungArt art, const QString &text)
 {
+    ++zaehler();
     if (hook()) {
         hook()(art, text);
         return;
@@ -28,6 +35,11 @@ void zeigeDbMeldung(DbMeldungArt art, const QString &text)
     qdbase::zeigeMeldung(art == DbMeldungArt::Fehler ? qdbase::MeldungArt::Fehler
                                                      : qdbase::MeldungArt::Einfach,
                          text);
+}
+
+unsigned long dbMeldungZaehler()
+{
+    return zaehler();
 }
 
 } // namespace qddata

@@ -16,5 +16,7 @@ using DbMeldungHook = std::function<void(DbMeldungArt art, const QString &text)>
 // Installs a hook (an empty one restores the program's own display); answers the previous one.
 DbMeldungHook setDbMeldungHook(DbMeldungHook hook);
 void zeigeDbMeldung(DbMeldungArt art, const QString &text);
+// How many messages the table layer has shown so far in this run.
+unsigned long dbMeldungZaehler();
 
 } // namespace qddata

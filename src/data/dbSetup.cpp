@@ -41,25 +41,6 @@ void schreibeAutore(uint8_t *rec, int32_t a)
 
 } // namespace
 
-enumTreiberTyp TestVXTreiber()
-{
-    enumTreiberTyp r = eTreiberSQLite;
-    qdbase::SQLMonitor(QStringLiteral("ToProjecte.TestVXTreiber"));
-    if (!oSetups)
-        return r;
-    const QString ordner =
-        TFileBaseSS::AddBackSlash(oSetups->getExtern()->Programme.OvadexPfadProg);
-    if (fileBaseSS().fileexists(ordner + QStringLiteral("OVADEX4.EXE"))) {
-        r = eTreiberIsam;
-        Protokoll(QStringLiteral("VX4 i VX6"));
-    }
-    if (fileBaseSS().fileexists(ordner + QStringLiteral("OVADEX5.EXE"))) {
-        r = eTreiberIsam;
-        Protokoll(QStringLiteral("VX5 i VX6"));
-    }
-    return r;
-}
-
 // ---------------------------------------------------------------- ToDatSetup
 
 const QStringList &ToDatSetup::felder()

@@ -67,8 +67,7 @@ constexpr int nSpaltenHervorhebenAllg = 38938;
 constexpr int SpaltenHervorhebenLog = 39158;
 } // namespace SetupVxZusOffset
 
-// The storage kind for the family's tables: ISAM while the family's version-4 or version-5
-// logbook program lies in its configured folder, otherwise SQLite.
+// The storage kind for the family's tables: ToProjecte::TestVXTreiber (projects/oProjecte.h).
 enumTreiberTyp TestVXTreiber();
 
 class ToDatSetup : public ToDatBase

@@ -2,6 +2,7 @@
 
 #include "data/dbSetup.h"
 #include "projects/dbProject.h"
+#include "projects/oProjecte.h"
 
 #include <cstring>
 
@@ -72,7 +73,9 @@ AktProjectQuelle setAktProjectQuelle(AktProjectQuelle quelle)
 
 TdbProjectBase *aktProjectAusQuelle()
 {
-    return quelleRef() ? quelleRef()() : nullptr;
+    if (quelleRef())
+        return quelleRef()();
+    return oProjecte ? oProjecte->getAktProject() : nullptr;
 }
 
 } // namespace qdprojects

@@ -89,7 +89,8 @@ private:
 
 namespace qdprojects {
 
-// Where the current logbook project comes from; nullptr answers when there is none.
+// Where the current logbook project comes from: the projects object (oProjecte) unless a
+// test puts a source of its own here; nullptr answers when there is none.
 using AktProjectQuelle = std::function<TdbProjectBase *()>;
 // Sets the source and returns the previous one.
 AktProjectQuelle setAktProjectQuelle(AktProjectQuelle quelle);

@@ -106,7 +106,7 @@ QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e);
 
 // Caption of the input-form field at position Pos of the own-data input file Nr; empty when
 // there is none. Served by the input-form table; unset it answers empty.
-using EingabeCaptionQuelle = qdbase::Seam<std::function<QString(int32_t Nr, int32_t Pos)>>;
+using EingabeCaptionQuelle = qdbase::Seam<QString(int32_t Nr, int32_t Pos)>;
 EingabeCaptionQuelle &eingabeCaptionQuelle();
 QString eingabeCaption(int32_t Nr, int32_t Pos);
 

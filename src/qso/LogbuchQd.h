@@ -101,24 +101,21 @@ struct TQSOSatz
 struct TQSODienste
 {
     // Zero-based number of the copy the print layout is laying out.
-    qdbase::Seam<std::function<int32_t()>> DruckKopieNr;
+    qdbase::Seam<int32_t()> DruckKopieNr;
     // QSL manager of a call (second list without via, else first list), empty when none.
-    qdbase::Seam<std::function<QString(const QString &call)>> QSLManager;
+    qdbase::Seam<QString(const QString &call)> QSLManager;
     // QSL bureau of a call, its QSL via and DXCC prefix; empty when none.
-    qdbase::Seam<
-        std::function<QString(const QString &call, const QString &via, const QString &dxcc)>>
-        QSLBureau;
+    qdbase::Seam<QString(const QString &call, const QString &via, const QString &dxcc)> QSLBureau;
     // Distance in km between two locators; false when they give none.
-    qdbase::Seam<std::function<bool(const QString &eigLoc, const QString &loc, double &km)>>
-        LocLoc2Entf;
+    qdbase::Seam<bool(const QString &eigLoc, const QString &loc, double &km)> LocLoc2Entf;
     // DXCC prefix of an ADIF entity number, empty for anything else.
-    qdbase::Seam<std::function<QString(const QString &nr)>> ADIFNr2DXCC;
+    qdbase::Seam<QString(const QString &nr)> ADIFNr2DXCC;
     // County name of a county code, empty when no county has it.
-    qdbase::Seam<std::function<QString(const QString &kz)>> CountyName;
+    qdbase::Seam<QString(const QString &kz)> CountyName;
     // County code of a state and county name, empty when none.
-    qdbase::Seam<std::function<QString(const QString &state, const QString &county)>> CountyKZ;
+    qdbase::Seam<QString(const QString &state, const QString &county)> CountyKZ;
     // County code of a county name alone, empty when none.
-    qdbase::Seam<std::function<QString(const QString &county)>> CountyKZNachName;
+    qdbase::Seam<QString(const QString &county)> CountyKZNachName;
 };
 
 // The program-wide services; tests replace members for a scope (Seam::scoped).

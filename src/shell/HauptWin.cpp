@@ -2,16 +2,17 @@
 
 #include "base/Programm.h"
 #include "base/Sprache.h"
+#include "data/SetupQd.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "projects/oProjecte.h"
 
 #include <QDir>
 
 THauptWin *HauptWin = nullptr;
 
-THauptWin::THauptWin(QWidget *parent)
-    : TqvForm(parent)
+THauptWin::THauptWin(QWidget *parent) : TqvForm(parent)
 {
     setObjectName(QStringLiteral("HauptWin"));
     setWindowTitle(QStringLiteral("Qardisto"));
@@ -46,4 +47,17 @@ bool THauptWin::FormCreate()
             QDir().mkpath(d);
     qddata::applyFolderSettings();
     return oDBFkt->Initialisiere_Datenbanken();
+}
+
+void THauptWin::InitAlleDateien(bool MitLeseSetup)
+{
+    if (MitLeseSetup)
+        Lesesetups();
+}
+
+void THauptWin::EntferneAlleDateien()
+{
+    SchreibeSetups();
+    if (oProjecte)
+        oProjecte->EntferneTreiber();
 }

@@ -10,6 +10,7 @@
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
 #include "projects/dbProject.h"
+#include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
 #include "qso/USStates.h"
 #include "shell/HauptWin.h"
@@ -20,8 +21,8 @@
 
 bool anzeigeVorhanden(QString *hinweis)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     if (hinweis)
         *hinweis = QStringLiteral(
@@ -62,6 +63,7 @@ int qardistoMain(int argc, char **argv)
     qddata::startDBFkt();
     qddata::startDatSetup();
     qdprojects::startDatProject();
+    qdprojects::startProjecte();
     qdqso::startDatUSStateCounty();
     qdqso::startDatCall();
     qdprefix::startDatPrefix();
@@ -71,6 +73,7 @@ int qardistoMain(int argc, char **argv)
         qdprefix::stopDatPrefix();
         qdqso::stopDatCall();
         qdqso::stopDatUSStateCounty();
+        qdprojects::stopProjecte();
         qdprojects::stopDatProject();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
@@ -85,8 +88,10 @@ int qardistoMain(int argc, char **argv)
         stopListe();
         return 1;
     }
+    hauptWin->InitAlleDateien(true);
     hauptWin->show();
     const int rc = app.exec();
+    hauptWin->EntferneAlleDateien();
     QString nochOffen;
     oDBFkt->Schliesse_Datenbanken(nochOffen);
     hauptWin.reset();

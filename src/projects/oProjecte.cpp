@@ -1,0 +1,278 @@
+#include "projects/oProjecte.h"
+
+#include "base/BaseHooks.h"
+#include "base/FileBaseSS.h"
+#include "base/ProtSS.h"
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "shell/ProgrammFkt.h"
+
+ToProjecte *oProjecte = nullptr;
+
+namespace {
+
+bool istIsam(const TdbProject &p)
+{
+    return p.getTreiberTyp() == eTreiberIsam;
+}
+
+// The finders of the project table class, as the current rows use them.
+bool findeNr(TdbProject &p, int32_t i)
+{
+    switch (p.GetTyp()) {
+    case eProjectProject:
+    case eProjectAuswertung:
+    case eProjectLabelNotiz:
+    case eProjectVorlageNotiz:
+    case eProjectAuswertungNotiz:
+    case eProjectEingabe:
+    case eProjectProjectTemp:
+        return p.Finde(oStrings().link2KeyStr(i, istIsam(p)), 1, true, eDBLimit1, QString());
+    default:
+        return false;
+    }
+}
+
+bool findeGruppeName(TdbProject &p, const QString &Gruppe, const QString &Name, int32_t lfdNummer)
+{
+    if (p.GetTyp() < eProjectLabel || p.GetTyp() > eProjectLabelTemp)
+        return false;
+    const bool isam = istIsam(p);
+    const QString key = oStrings().PadCut(Gruppe, 10, isam) + p.sqlTrenner() +
+                        oStrings().PadCut(Name, 20, isam) + p.sqlTrenner() +
+                        oStrings().int2link(lfdNummer, isam);
+    return p.Finde(key, 1, true, eDBLimit1, QString());
+}
+
+bool findeName(TdbProject &p, const QString &Name)
+{
+    if (p.GetTyp() != eProjectEingabe)
+        return false;
+    return p.Finde(oStrings().PadCut(Name, 30, istIsam(p)), 2, true, eDBLimit1, QString());
+}
+
+// Writes the row with the standard change of the row frame.
+bool schreibe(TdbProject &p)
+{
+    return p.TdbProjectBase::Change(eDBChangeStd);
+}
+
+} // namespace
+
+ToProjecte::ToProjecte()
+{
+    qdprojects::InitProjectVX3(0, VX3LBFelder, eProjectLabel);
+}
+
+TdbProject *ToProjecte::erzeuge(std::unique_ptr<TdbProject> &p, enumProject typ, bool *positioniert)
+{
+    if (!p) {
+        p = std::make_unique<TdbProject>(typ, 0, eTreiberSQLite);
+        const bool ok = p->Erste(1, eDBLimit1, QString());
+        if (positioniert)
+            *positioniert = ok;
+    }
+    return p.get();
+}
+
+TdbProject *ToProjecte::getAktProject()
+{
+    return erzeuge(aktProject, eProjectProject, nullptr);
+}
+
+TdbProject *ToProjecte::getAktLabel()
+{
+    return erzeuge(aktLabel, eProjectLabel, nullptr);
+}
+
+TdbProject *ToProjecte::getAktEingabe()
+{
+    return erzeuge(aktEingabe, eProjectEingabe, nullptr);
+}
+
+bool ToProjecte::setAktProject(int32_t Nr, bool altspeichern)
+{
+    if (Nr == 0)
+        qdbase::ssProt(QStringLiteral("setAktProject 0"), true);
+    bool r = true;
+    if (!aktProject) {
+        erzeuge(aktProject, eProjectProject, &r);
+    } else if (altspeichern) {
+        schreibe(*aktProject);
+    }
+    if (Nr != 0 && Nr != aktProject->autore() && !findeNr(*aktProject, Nr))
+        r = false;
+    return r;
+}
+
+bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
+{
+    bool r = true;
+    if (aktLabel)
+        schreibe(*aktLabel);
+    else
+        erzeuge(aktLabel, eProjectLabel, &r);
+    if (!findeGruppeName(*aktLabel, Gruppe, Name, 0)) {
+        aktLabel->Clear();
+        r = false;
+    }
+    return r;
+}
+
+bool ToProjecte::setAktEingabe(const QString &Name)
+{
+    const QString name = Name.left(30);
+    bool r = true;
+    if (aktEingabe)
+        schreibe(*aktEingabe);
+    else
+        erzeuge(aktEingabe, eProjectEingabe, &r);
+    if (!findeName(*aktEingabe, name)) {
+        aktEingabe->Erste(1, eDBLimit1, QString());
+        r = false;
+    }
+    return r;
+}
+
+void ToProjecte::reloadAktProject(int32_t Nr)
+{
+    if (aktProject && findeNr(*aktProject, Nr))
+        aktProject->reload_(true, true, false);
+}
+
+std::unique_ptr<TdbProject> ToProjecte::AktProjectNil()
+{
+    return std::move(aktProject);
+}
+
+void ToProjecte::closeAktProject()
+{
+    if (!aktProject)
+        return;
+    schreibe(*aktProject);
+    aktProject.reset();
+}
+
+void ToProjecte::closeAktLabel()
+{
+    if (!aktLabel)
+        return;
+    if (aktLabel->autore() > 0)
+        schreibe(*aktLabel);
+    aktLabel.reset();
+}
+
+void ToProjecte::EntferneTreiber()
+{
+    aktProject.reset();
+    aktLabel.reset();
+    aktEingabe.reset();
+}
+
+void ToProjecte::getListeEingabe(QStringList &TL)
+{
+    TL.clear();
+    TdbProject p(eProjectEingabe, 0, eTreiberSQLite);
+    if (!p.Erste(2, eDBLimitAll))
+        return;
+    do {
+        const QString name = p.Name();
+        if (!name.isEmpty())
+            TL << oStrings().PadCut(name, 30, true) + QStringLiteral(" (") + p.ImportDatei() +
+                      QStringLiteral(".DAT)");
+    } while (p.Naechste(false, true));
+}
+
+void ToProjecte::getListeLogs(QStringList &Liste, int32_t &Listeindex, uint8_t sort)
+{
+    Liste.clear();
+    if (sort == 0)
+        sort = 1;
+    const int32_t akt = getAktProject()->autore();
+    int32_t zaehler = 0;
+    int32_t position = 0;
+    TdbProject p(eProjectProject, 0, eTreiberSQLite);
+    if (p.Erste(sort, eDBLimitAll)) {
+        do {
+            Liste << p.Name() + QStringLiteral("  (") + p.ImportDatei() + QLatin1Char(')');
+            if (p.autore() != akt)
+                ++zaehler;
+            else
+                position = zaehler;
+        } while (p.Naechste(false, true));
+    }
+    Listeindex = sort == 1 ? zaehler : position;
+}
+
+void ToProjecte::verkuerzeListeLogs(QStringList &Liste)
+{
+    for (QString &s : Liste)
+        if (s.contains(QLatin1String("(LB60"))) {
+            s = oStrings().strErsetze(s, QStringLiteral("(LB60"), QStringLiteral("("));
+            s = oStrings().strErsetze(s, QStringLiteral(".DAT)"), QStringLiteral(")"));
+        }
+}
+
+QString ToProjecte::GetVXLogName(const QString &importdatei)
+{
+    QString r;
+    TdbProject p(eProjectProject, 0, eTreiberSQLite);
+    if (!p.Erste(1, eDBLimitAll))
+        return r;
+    do {
+        if (oStrings().strPos1(p.ImportDatei(), importdatei) > 0)
+            r = p.Name();
+    } while (p.Naechste(true, true));
+    return r;
+}
+
+enumTreiberTyp ToProjecte::TestVXTreiber()
+{
+    enumTreiberTyp r = eTreiberSQLite;
+    TProgrammFkt::SQLMonitor(QStringLiteral("ToProjecte.TestVXTreiber"));
+    if (!oSetups)
+        return r;
+    // fileexists finds the marker files whatever the case of their names.
+    const QString ordner =
+        TFileBaseSS::AddBackSlash(oSetups->getExtern()->Programme.OvadexPfadProg);
+    if (fileBaseSS().fileexists(ordner + QStringLiteral("OVADEX4.EXE"))) {
+        r = eTreiberIsam;
+        Protokoll(QStringLiteral("VX4 i VX6"));
+    }
+    if (fileBaseSS().fileexists(ordner + QStringLiteral("OVADEX5.EXE"))) {
+        r = eTreiberIsam;
+        Protokoll(QStringLiteral("VX5 i VX6"));
+    }
+    return r;
+}
+
+enumTreiberTyp TestVXTreiber()
+{
+    return ToProjecte::TestVXTreiber();
+}
+
+namespace qdprojects {
+
+namespace {
+std::unique_ptr<ToProjecte> &projecteInstanz()
+{
+    static std::unique_ptr<ToProjecte> i;
+    return i;
+}
+} // namespace
+
+void startProjecte()
+{
+    auto &i = projecteInstanz();
+    if (!i)
+        i = std::make_unique<ToProjecte>();
+    oProjecte = i.get();
+}
+
+void stopProjecte()
+{
+    oProjecte = nullptr;
+    projecteInstanz().reset();
+}
+
+} // namespace qdprojects

@@ -1,0 +1,63 @@
+#pragma once
+// The current logbook project, label design and own-data input file of the program, the
+// lists the user picks them from, and the storage kind of the family's tables.
+#include "data/dbBase_type.h"
+#include "projects/LBFeld.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class ToProjecte
+{
+public:
+    ToProjecte();
+    ToProjecte(const ToProjecte &) = delete;
+    ToProjecte &operator=(const ToProjecte &) = delete;
+
+    // The current rows; made and put on the first row of their table on first use.
+    TdbProject *getAktProject();
+    TdbProject *getAktLabel();
+    TdbProject *getAktEingabe();
+
+    bool setAktProject(int32_t Nr, bool altspeichern);
+    bool setAktLabel(const QString &Gruppe, const QString &Name);
+    bool setAktEingabe(const QString &Name);
+    void reloadAktProject(int32_t Nr);
+    // Forgets the current project without writing it; the caller gets the object.
+    std::unique_ptr<TdbProject> AktProjectNil();
+    void closeAktProject();
+    void closeAktLabel();
+    // Frees the current objects without writing them.
+    void EntferneTreiber();
+
+    // One entry per input file: its name padded to 30, " (", its import file, ".DAT)".
+    void getListeEingabe(QStringList &TL);
+    // One entry per logbook project in key order sort (0 counts as 1): "Name  (file)".
+    void getListeLogs(QStringList &Liste, int32_t &Listeindex, uint8_t sort);
+    static void verkuerzeListeLogs(QStringList &Liste);
+    // The name of the last logbook project whose import file occurs in importdatei.
+    QString GetVXLogName(const QString &importdatei);
+
+    // ISAM while the family's version-4 or version-5 logbook program lies in its configured
+    // folder, otherwise SQLite.
+    static enumTreiberTyp TestVXTreiber();
+
+    std::unique_ptr<TdbProject> aktProject;
+    std::unique_ptr<TdbProject> aktLabel;
+    std::unique_ptr<TdbProject> aktEingabe;
+    TLBFelderVX3_100 VX3LBFelder{};
+
+private:
+    TdbProject *erzeuge(std::unique_ptr<TdbProject> &p, enumProject typ, bool *positioniert);
+};
+
+// The projects object; nullptr before startProjecte and after stopProjecte.
+extern ToProjecte *oProjecte;
+
+namespace qdprojects {
+void startProjecte();
+void stopProjecte();
+} // namespace qdprojects
