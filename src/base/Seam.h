@@ -6,9 +6,11 @@
 
 namespace qdbase {
 
-template <class F> class Seam
+template <class Sig> class Seam
 {
 public:
+    using F = std::function<Sig>;
+
     Seam() = default;
     explicit Seam(F standard) : f_(std::move(standard)) {}
 
