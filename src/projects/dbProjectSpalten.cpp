@@ -1,0 +1,357 @@
+// Global column numbers of the standard format: field names, ADIF tags, SQL names, group
+// codes and pictures.
+#include "projects/dbProjectSpalten.h"
+
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <array>
+#include <cstring>
+
+namespace qdprojects {
+
+namespace {
+
+struct StdZeile
+{
+    uint8_t nr;
+    TStandardSpalte s;
+};
+
+// Special name (width), ADIF tag (width), SQL name, group code, picture (text or letters "c").
+// Columns 7 and 69 take their ADIF tag from the further settings.
+constexpr StdZeile standardZeilen[] = {
+    {1, {nullptr, 0, "QSO_DATE", 8, nullptr, "A04", "dd.mm.yyyy", 0}},
+    {2, {nullptr, 0, "CALL", 16, nullptr, "A02", nullptr, 16}},
+    {3, {nullptr, 0, "DXCC_PFX", 6, nullptr, "C04", nullptr, 6}},
+    {4, {nullptr, 0, "CQZ", 3, nullptr, "C10", nullptr, 3}},
+    {5, {nullptr, 0, "CONT", 4, nullptr, "C12", nullptr, 4}},
+    {6, {nullptr, 0, "GRIDSQUARE", 6, nullptr, "C03", nullptr, 7}},
+    {7, {"DOK", 8, nullptr, 8, "DOK", "C05", nullptr, 8}},
+    {8, {nullptr, 0, "STATE", 5, nullptr, "C08", nullptr, 5}},
+    {9, {nullptr, 0, "CNTY", 25, nullptr, "C07", nullptr, 25}},
+    {10, {nullptr, 0, "IOTA", 6, nullptr, "C09", nullptr, 6}},
+    {11, {nullptr, 0, "WAE", 6, nullptr, "C13", nullptr, 6}},
+    {12, {nullptr, 0, "QSL_RCVD", 3, nullptr, "A17", "c", 0}},
+    {13, {nullptr, 0, "QSL_SENT", 3, nullptr, "A18", "c", 0}},
+    {14, {nullptr, 0, "MC", 2, nullptr, "A11", nullptr, 0}},
+    {15, {nullptr, 0, "BC", 2, nullptr, "A09", nullptr, 0}},
+    {16, {nullptr, 0, "MODE", 6, nullptr, "A11", nullptr, 6}},
+    {17, {"Band", 0, nullptr, 0, nullptr, "A09", nullptr, 0}},
+    {18, {nullptr, 0, "FREQ", 12, nullptr, "A09", "9999999.9999", 0}},
+    {19, {nullptr, 0, "NAME", 20, nullptr, "C01", nullptr, 20}},
+    {20, {nullptr, 0, "QTH", 20, nullptr, "C02", nullptr, 20}},
+    {21, {nullptr, 0, "ITUZ", 4, nullptr, "C11", nullptr, 4}},
+    {22, {}},
+    {23, {"EXCALL", 10, "EXCALL", 10, nullptr, "C14", nullptr, 10}},
+    {24, {"DIG", 6, "DIG", 6, nullptr, "D02", nullptr, 6}},
+    {25, {"AGCW", 6, "AGCW", 6, nullptr, "D01", nullptr, 6}},
+    {26, {"MF", 4, "MF", 4, nullptr, "D03", nullptr, 4}},
+    {27, {"Call-Bem", 120, "CALLCOMMENT", 120, nullptr, "F04", nullptr, 120}},
+    {28, {nullptr, 0, "TIME_ON", 8, nullptr, "A06", "hh:mm", 0}},
+    {29, {nullptr, 0, "COMMENT", 25, nullptr, "F01", nullptr, 25}},
+    {30, {nullptr, 0, "RST_SENT", 10, nullptr, "A12", nullptr, 10}},
+    {31, {nullptr, 0, "RST_RCVD", 10, nullptr, "A13", nullptr, 10}},
+    {32, {nullptr, 0, "TX_PWR", 10, nullptr, "E01", nullptr, 10}},
+    {33, {nullptr, 0, "MY_ANT", 10, nullptr, "E02", nullptr, 10}},
+    {34, {nullptr, 0, "MY_TRX", 10, nullptr, "E03", nullptr, 10}},
+    {35, {nullptr, 0, "SAT_NAME", 6, nullptr, "A15", nullptr, 6}},
+    {36, {nullptr, 0, "QSL_VIA", 10, nullptr, "C15", nullptr, 10}},
+    {37, {nullptr, 0, "TIME_OFF", 8, nullptr, "A07", "hh:mm", 0}},
+    {38, {nullptr, 0, "SPECIAL", 10, nullptr, "A16", nullptr, 10}},
+    {41, {nullptr, 0, "FREQ_RX", 12, nullptr, "A10", "9999999.9999", 0}},
+    {42, {nullptr, 0, "MY_GRIDSQUARE", 6, nullptr, "E04", nullptr, 7}},
+    {44, {nullptr, 0, "TIME_ON", 8, nullptr, "A06", "hh:mm", 0}},
+    {45, {nullptr, 0, "WKD", 14, nullptr, "A03", nullptr, 14}},
+    {46, {"Pendrova", 6, nullptr, 0, nullptr, "A01", nullptr, 0}},
+    {47, {nullptr, 0, nullptr, 0, "SEL", nullptr, nullptr, 0}},
+    {48, {nullptr, 0, "RSTWKD", 7, nullptr, "A14", nullptr, 7}},
+    {50, {nullptr, 0, "CNTY", 25, nullptr, "C07", nullptr, 0}},
+    {51, {"M1", 10, nullptr, 0, nullptr, "D04", nullptr, 10}},
+    {52, {"M2", 10, nullptr, 0, nullptr, "D05", nullptr, 10}},
+    {53, {"M3", 10, nullptr, 0, nullptr, "D06", nullptr, 10}},
+    {54, {"M4", 10, nullptr, 0, nullptr, "D07", nullptr, 10}},
+    {55, {"M5", 10, nullptr, 0, nullptr, "D08", nullptr, 10}},
+    {56, {"M6", 10, nullptr, 0, nullptr, "D09", nullptr, 10}},
+    {57, {"CALLNOTE", 50, "CALLNOTIZ", 120, nullptr, "F02", nullptr, 50}},
+    {58, {"CN", 0, nullptr, 0, nullptr, nullptr, nullptr, 0}},
+    {59, {nullptr, 0, nullptr, 0, nullptr, "A08", nullptr, 0}},
+    {60, {"L1", 10, nullptr, 0, "L1", "B01", nullptr, 10}},
+    {61, {"L2", 10, nullptr, 0, "L2", "B02", nullptr, 10}},
+    {62, {"L3", 10, nullptr, 0, "L3", "B03", nullptr, 10}},
+    {63, {"L4", 10, nullptr, 0, "L4", "B04", nullptr, 10}},
+    {64, {"L5", 10, nullptr, 0, "L5", "B05", nullptr, 10}},
+    {65, {"L6", 10, nullptr, 0, "L6", "B06", nullptr, 10}},
+    {66, {nullptr, 0, "NOTES", 120, nullptr, "F03", nullptr, 50}},
+    {67, {"LN", 0, nullptr, 0, nullptr, nullptr, nullptr, 0}},
+    {68, {nullptr, 0, nullptr, 0, nullptr, "A19", nullptr, 7}},
+    {69, {"LDK", 8, nullptr, 8, "LDK", "C06", nullptr, 0}},
+    {70, {"Eingereicht", 12, "ENDORSED", 12, nullptr, "E05", nullptr, 0}},
+    {71, {"Bestätigt", 12, "CONFIRMED", 12, nullptr, "E06", nullptr, 0}},
+    {72, {"Gesperrt", 12, "NOTCONFIRMED", 12, nullptr, "E07", nullptr, 0}},
+    {75, {"L7", 10, nullptr, 0, "L7", "B07", nullptr, 10}},
+    {76, {"L8", 10, nullptr, 0, "L8", "B08", nullptr, 10}},
+    {77, {"L9", 10, nullptr, 0, "L9", "B09", nullptr, 10}},
+    {78, {"L10", 10, nullptr, 0, "L10", "B10", nullptr, 10}},
+    {79, {"M7", 10, nullptr, 0, nullptr, "D10", nullptr, 10}},
+    {80, {"M8", 10, nullptr, 0, nullptr, "D11", nullptr, 10}},
+    {81, {"M9", 10, nullptr, 0, nullptr, "D12", nullptr, 10}},
+    {82, {"M10", 10, nullptr, 0, nullptr, "D13", nullptr, 10}},
+    {83, {nullptr, 0, nullptr, 0, "DatumESC", "A05", nullptr, 0}},
+};
+
+const std::array<const TStandardSpalte *, kGlobCNrMax + 1> &standardIndex()
+{
+    static const auto index = [] {
+        std::array<const TStandardSpalte *, kGlobCNrMax + 1> a{};
+        static const TStandardSpalte leer{};
+        a.fill(&leer);
+        for (const StdZeile &z : standardZeilen)
+            a[z.nr] = &z.s;
+        return a;
+    }();
+    return index;
+}
+
+EingabeCaptionQuelle &eingabeQuelleRef()
+{
+    static EingabeCaptionQuelle q;
+    return q;
+}
+
+QString utf8(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+bool istAsciiKlein(QChar c)
+{
+    return c.unicode() >= 'a' && c.unicode() <= 'z';
+}
+
+QChar asciiGross(QChar c)
+{
+    return QChar(char16_t(c.unicode() - ('a' - 'A')));
+}
+
+} // namespace
+
+const TStandardSpalte *standardSpalte(int GlobCNr)
+{
+    if (GlobCNr < 1 || GlobCNr > kGlobCNrMax)
+        return nullptr;
+    return standardIndex()[size_t(GlobCNr == 28 ? 44 : GlobCNr)];
+}
+
+QString bildText(const char *bild, int bildC)
+{
+    if (bild)
+        return QString::fromUtf8(bild);
+    return QString(bildC, QLatin1Char('c'));
+}
+
+QString feldnameKlein(const QString &n)
+{
+    QString r = oStrings().AnsiLowerCase(n);
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const bool amWortanfang = i == 0 || QStringLiteral(" #-._").contains(r.at(i - 1));
+        if (amWortanfang && istAsciiKlein(r.at(i)))
+            r[i] = asciiGross(r.at(i));
+    }
+    return r;
+}
+
+QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e)
+{
+    if (hatFeldOption(e, eProjectFeldMitPunkt))
+        return oStrings().PadCh(n, QLatin1Char('.'), w);
+    if (hatFeldOption(e, eProjectFeldKlein))
+        return feldnameKlein(n);
+    return n;
+}
+
+EingabeCaptionQuelle setEingabeCaptionQuelle(EingabeCaptionQuelle quelle)
+{
+    EingabeCaptionQuelle alt = std::move(eingabeQuelleRef());
+    eingabeQuelleRef() = std::move(quelle);
+    return alt;
+}
+
+QString eingabeCaption(int32_t Nr, int32_t Pos)
+{
+    return eingabeQuelleRef() ? eingabeQuelleRef()(Nr, Pos) : QString();
+}
+
+} // namespace qdprojects
+
+using namespace qdprojects;
+
+namespace {
+
+// File type and logbook program name of a row's log settings (0 and empty without a block).
+struct LogArt
+{
+    uint8_t dateiTyp = 0;
+    QString programm;
+};
+
+bool istOvadexNeu(const QString &p)
+{
+    return p == QLatin1String("OVADEX3") || p == QLatin1String("OVADEX4") ||
+           p == QLatin1String("OVADEX5") || p == QLatin1String("OVADEX6");
+}
+
+// DOK and LDK names of the further settings; empty without a settings object.
+QString weitererName(int GlobCNr)
+{
+    if (!oSetups)
+        return QString();
+    const ToSetupWeitere *w = oSetups->getWeitereP();
+    return GlobCNr == 7 ? w->DOK : w->LDK;
+}
+
+} // namespace
+
+QString TdbProject::GlobCNr2Feldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e,
+                                     bool EGB, bool GlobCUmsetzungBeiADIF)
+{
+    if (GlobCNr == kGlobCNrKopie)
+        return QStringLiteral("QD_Kopie");
+    TLLogbuch LL;
+    getLL_(LL);
+    switch (LL.DateiTyp) {
+    case kDateiTypEigeneDaten:
+        return eingabeCaption(autore(), GlobCNr);
+    case kDateiTypStandard:
+        return standardFeldname(GlobCNr, pendrova, e, EGB);
+    case kDateiTypFremdLogbuch: {
+        const TAltSpalte *s =
+            LL.Logbuchprogramm.str() == QLatin1String("OVADEX") ? altSpalte(GlobCNr) : nullptr;
+        if (!s || !s->name)
+            return QString();
+        return feldnameBreite(QString::fromUtf8(s->name), s->breite, e);
+    }
+    default: {
+        const int32_t index = GlobCUmsetzungBeiADIF ? GlobCNr2Feldindex(GlobCNr) : GlobCNr;
+        if (index < 1 || index > kDBBlockSpalten)
+            return QString();
+        const DBFeld &f = LL.DBBlock[index - 1];
+        const QString n = f.s.str();
+        // An unnamed column has no name to format.
+        if (n.isEmpty())
+            return QString();
+        if (f.anz > n.size())
+            return feldnameBreite(n, f.anz, e);
+        return hatFeldOption(e, eProjectFeldKlein) ? feldnameKlein(n) : n;
+    }
+    }
+}
+
+QString TdbProject::standardFeldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e,
+                                     bool EGB)
+{
+    if (GlobCNr == 17)
+        return QStringLiteral("Band");
+    if (GlobCNr == 28)
+        GlobCNr = 44;
+    const TStandardSpalte *s = standardSpalte(GlobCNr);
+    if (!s)
+        return QString();
+    QString r;
+    if (hatFeldOption(e, eProjectFeldADIF) || hatFeldOption(e, eProjectFeldSQL)) {
+        if (GlobCNr == 7 || GlobCNr == 69)
+            r = feldnameBreite(weitererName(GlobCNr), 8, e);
+        else if (s->adif)
+            r = feldnameBreite(QString::fromUtf8(s->adif), s->adifBreite, e);
+        if (hatFeldOption(e, eProjectFeldSQL) && s->sql)
+            r = QString::fromUtf8(s->sql);
+    }
+    if (r.isEmpty()) {
+        if (GlobCNr == 46)
+            r = pendrova ? feldnameBreite(utf8(s->spezial), s->spezialBreite, e)
+                         : QStringLiteral(".");
+        else if (GlobCNr == 58 || GlobCNr == 67)
+            r = hatFeldOption(e, eProjectFeldSpalten) ? utf8(s->spezial) : QStringLiteral(".");
+        else if (s->spezial)
+            r = feldnameBreite(QString::fromUtf8(s->spezial), s->spezialBreite, e);
+    }
+    if (r == QLatin1String("."))
+        r.clear();
+    if (!r.isEmpty())
+        return r;
+
+    const int32_t nr = GlobCNr2LBFeldNr(GlobCNr, EGB);
+    const TLBFeld *f = nr == -1 ? nullptr : getLBFeldP(nr, EGB);
+    if (!f || f->intern == 1)
+        return QString();
+    r = f->FeldName.str();
+    int w = f->FeldLaenge;
+    if (hatFeldOption(e, eProjectFeldMitPunkt) && w > 50)
+        w = 50;
+    if (w > r.size())
+        return feldnameBreite(r, w, e);
+    return hatFeldOption(e, eProjectFeldKlein) ? feldnameKlein(r) : r;
+}
+
+QString TdbProject::GlobCNr2Feldrang(int32_t GlobCNr, bool pendrova) const
+{
+    if (GlobCNr == kGlobCNrKopie || (GlobCNr == 46 && !pendrova))
+        return QString();
+    TLLogbuch LL;
+    if (!getLL_(LL) || LL.DateiTyp != kDateiTypStandard)
+        return QString();
+    const TStandardSpalte *s = standardSpalte(GlobCNr);
+    return s ? utf8(s->rang) : QString();
+}
+
+QString TdbProject::getFormatString(int32_t index) const
+{
+    TLLogbuch LL;
+    getLL_(LL);
+    if (index == kGlobCNrKopie || LL.DateiTyp == kDateiTypEigeneDaten)
+        return QString();
+    if (LL.DateiTyp == kDateiTypFremdLogbuch || LL.DateiTyp == kDateiTypStandard) {
+        const QString programm = LL.Logbuchprogramm.str();
+        if (programm == QLatin1String("OVADEX")) {
+            const TAltSpalte *s = altSpalte(index);
+            return s && (s->bild || s->bildC) ? bildText(s->bild, s->bildC) : QString();
+        }
+        if (istOvadexNeu(programm)) {
+            const TStandardSpalte *s = standardSpalte(index);
+            return s && (s->bild || s->bildC) ? bildText(s->bild, s->bildC) : QString();
+        }
+        return QString();
+    }
+    if (index < 1 || index > kDBBlockSpalten)
+        return QString();
+    const DBFeld &f = LL.DBBlock[index - 1];
+    QString bild = f.Format.str();
+    switch (f.typ) {
+    case 'D':
+        if (LL.DateiTyp == 14)
+            bild = QStringLiteral("yyyy-mm-dd");
+        else if (LL.DateiTyp == 15)
+            bild = QStringLiteral("yyyymmdd");
+        else if (LL.DateiTyp == 16)
+            bild = QStringLiteral("yymmdd");
+        else
+            bild = QStringLiteral("dd.mm.yyyy");
+        break;
+    case 'T':
+        if (LL.DateiTyp == 7)
+            bild = QStringLiteral("hh:mm:ss");
+        else if (LL.DateiTyp >= 14 && LL.DateiTyp <= 16)
+            bild = QStringLiteral("hhmm");
+        break;
+    case 't':
+        if (LL.DateiTyp == 7)
+            bild = QStringLiteral("hh:mm");
+        break;
+    default:
+        break;
+    }
+    if (bild.isEmpty())
+        bild = QString(f.anz, QLatin1Char('c'));
+    return bild;
+}
