@@ -2,7 +2,7 @@
 // Services of other parts of the program that the project table class uses: the screen, the
 // main window, the QSO tables, the input-form fields and the current input file. Each is a
 // Seam with the program's answer as its default; tests put their own in for a scope.
-#include "projects/ProjectEnums.h"
+#include "projects/dbProjectSpalten.h"
 
 #include <QString>
 #include <cstdint>

@@ -285,8 +285,7 @@ bool TdbProject::copyFrom_(TdbBase *d, enumDBcopyWie wie, const QString &vonwo)
     if (wie == eDBcopyAdd)
         Clear();
     if (projecte)
-        std::memcpy(static_cast<void *>(&neuRecProject), &q->neuRecProject,
-                    sizeof neuRecProject);
+        std::memcpy(static_cast<void *>(&neuRecProject), &q->neuRecProject, sizeof neuRecProject);
     else
         std::memcpy(static_cast<void *>(&neuRecLabel), &q->neuRecLabel, sizeof neuRecLabel);
     switch (wie) {
@@ -357,55 +356,46 @@ void TdbProject::InitProjectVonNull()
 {
     using BoolSetter = void (TProjectFelder::*)(bool);
     setExportart(0);
-    for (BoolSetter set : {&TdbProject::setStabn3c,       &TdbProject::setStabn6c,
-                     &TdbProject::setStabn9c,       &TdbProject::setStabn13c,
-                     &TdbProject::setStabn23c,      &TdbProject::setStabn2189m,
-                     &TdbProject::setStabn60m,      &TdbProject::setStabn630m,
-                     &TdbProject::setStabnwae,      &TdbProject::setStabncq,
-                     &TdbProject::setStabnstate,    &TdbProject::setStabcln3c,
-                     &TdbProject::setStabcln6c,     &TdbProject::setStabcln9c,
-                     &TdbProject::setStabcln13c,    &TdbProject::setStabcln23c,
-                     &TdbProject::setStabcln2189m,  &TdbProject::setStabcln630m,
-                     &TdbProject::setStabcln60m,    &TdbProject::setStabclnam,
-                     &TdbProject::setStabclnrtty,   &TdbProject::setStabclnamtor,
-                     &TdbProject::setStabclnpactor, &TdbProject::setStabclnfax,
-                     &TdbProject::setStabclnatv,    &TdbProject::setStabclnsstv,
-                     &TdbProject::setStabclnsonstige})
+    for (BoolSetter set : {&TdbProject::setStabn3c,        &TdbProject::setStabn6c,
+                           &TdbProject::setStabn9c,        &TdbProject::setStabn13c,
+                           &TdbProject::setStabn23c,       &TdbProject::setStabn2189m,
+                           &TdbProject::setStabn60m,       &TdbProject::setStabn630m,
+                           &TdbProject::setStabnwae,       &TdbProject::setStabncq,
+                           &TdbProject::setStabnstate,     &TdbProject::setStabcln3c,
+                           &TdbProject::setStabcln6c,      &TdbProject::setStabcln9c,
+                           &TdbProject::setStabcln13c,     &TdbProject::setStabcln23c,
+                           &TdbProject::setStabcln2189m,   &TdbProject::setStabcln630m,
+                           &TdbProject::setStabcln60m,     &TdbProject::setStabclnam,
+                           &TdbProject::setStabclnrtty,    &TdbProject::setStabclnamtor,
+                           &TdbProject::setStabclnpactor,  &TdbProject::setStabclnfax,
+                           &TdbProject::setStabclnatv,     &TdbProject::setStabclnsstv,
+                           &TdbProject::setStabclnsonstige})
         (this->*set)(true);
-    for (BoolSetter set : {&TdbProject::setStab0p6c,     &TdbProject::set_stab1p2c,
-                     &TdbProject::setStabn33c,     &TdbProject::setStabn70c_,
-                     &TdbProject::setStabn1p25m,   &TdbProject::setStabn2m,
-                     &TdbProject::setStabn6m,      &TdbProject::setStabn10m,
-                     &TdbProject::setStabn12m,     &TdbProject::setStabn15m,
-                     &TdbProject::setStabn17m,     &TdbProject::setStabn20m,
-                     &TdbProject::setStabn30m,     &TdbProject::setStabn40m,
-                     &TdbProject::setStabn80m,     &TdbProject::setStabn160m,
-                     &TdbProject::setStabncw,      &TdbProject::setStabnssb,
-                     &TdbProject::setStabnfm,      &TdbProject::setStabnrtty,
-                     &TdbProject::setStabnpsk,     &TdbProject::setStabnpacket,
-                     &TdbProject::setStabndxcc,
-                     &TdbProject::setStabnDOK,     &TdbProject::setStabniota,
-                     &TdbProject::setStabnloc,     &TdbProject::setStabcl1p2c,
-                     &TdbProject::setStabcln33c,   &TdbProject::setStabcln70c_,
-                     &TdbProject::setStabcln1p25m, &TdbProject::setStabcln2m,
-                     &TdbProject::setStabcln6m,    &TdbProject::setStabcln10m,
-                     &TdbProject::setStabcln12m,   &TdbProject::setStabcln15m,
-                     &TdbProject::setStabcln17m,   &TdbProject::setStabcln20m,
-                     &TdbProject::setStabcln30m,   &TdbProject::setStabcln40m,
-                     &TdbProject::setStabcln80m,   &TdbProject::setStabcln160m,
-                     &TdbProject::setStabclncw,    &TdbProject::setStabclnssb,
-                     &TdbProject::setStabclnfm,    &TdbProject::setStabclnpsk,
-                     &TdbProject::setStabclnpacket, &TdbProject::setStabclndxcc,
-                     &TdbProject::setStabclniota})
+    for (BoolSetter set :
+         {&TdbProject::setStab0p6c,      &TdbProject::set_stab1p2c,   &TdbProject::setStabn33c,
+          &TdbProject::setStabn70c_,     &TdbProject::setStabn1p25m,  &TdbProject::setStabn2m,
+          &TdbProject::setStabn6m,       &TdbProject::setStabn10m,    &TdbProject::setStabn12m,
+          &TdbProject::setStabn15m,      &TdbProject::setStabn17m,    &TdbProject::setStabn20m,
+          &TdbProject::setStabn30m,      &TdbProject::setStabn40m,    &TdbProject::setStabn80m,
+          &TdbProject::setStabn160m,     &TdbProject::setStabncw,     &TdbProject::setStabnssb,
+          &TdbProject::setStabnfm,       &TdbProject::setStabnrtty,   &TdbProject::setStabnpsk,
+          &TdbProject::setStabnpacket,   &TdbProject::setStabndxcc,   &TdbProject::setStabnDOK,
+          &TdbProject::setStabniota,     &TdbProject::setStabnloc,    &TdbProject::setStabcl1p2c,
+          &TdbProject::setStabcln33c,    &TdbProject::setStabcln70c_, &TdbProject::setStabcln1p25m,
+          &TdbProject::setStabcln2m,     &TdbProject::setStabcln6m,   &TdbProject::setStabcln10m,
+          &TdbProject::setStabcln12m,    &TdbProject::setStabcln15m,  &TdbProject::setStabcln17m,
+          &TdbProject::setStabcln20m,    &TdbProject::setStabcln30m,  &TdbProject::setStabcln40m,
+          &TdbProject::setStabcln80m,    &TdbProject::setStabcln160m, &TdbProject::setStabclncw,
+          &TdbProject::setStabclnssb,    &TdbProject::setStabclnfm,   &TdbProject::setStabclnpsk,
+          &TdbProject::setStabclnpacket, &TdbProject::setStabclndxcc, &TdbProject::setStabclniota})
         (this->*set)(false);
     setStab2page(0);
     const bool klein = bildschirmHoehe()() < 700;
-    for (BoolSetter set : {&TdbProject::setStabnam, &TdbProject::setStabnamtor,
-                     &TdbProject::setStabnpactor, &TdbProject::setStabnfax,
-                     &TdbProject::setStabnatv, &TdbProject::setStabnsstv,
-                     &TdbProject::setStabnsonstige, &TdbProject::setStabclnwae,
-                     &TdbProject::setStabclnDOK, &TdbProject::setStabclncq,
-                     &TdbProject::setStabclnstate, &TdbProject::setStabclnloc})
+    for (BoolSetter set :
+         {&TdbProject::setStabnam, &TdbProject::setStabnamtor, &TdbProject::setStabnpactor,
+          &TdbProject::setStabnfax, &TdbProject::setStabnatv, &TdbProject::setStabnsstv,
+          &TdbProject::setStabnsonstige, &TdbProject::setStabclnwae, &TdbProject::setStabclnDOK,
+          &TdbProject::setStabclncq, &TdbProject::setStabclnstate, &TdbProject::setStabclnloc})
         (this->*set)(klein);
 
     TLogVorgabe lv;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+
 class TdbProject : public TdbProjectBase
 {
 public:
@@ -78,6 +80,33 @@ public:
 
     // Maintenance pass over all rows of the object's kind.
     void Korrektur(uint8_t Durchgang);
+
+    // Sort list (the fields the QSO table can be ordered by) and match list (the fields a
+    // condition can test) of the row, and the mapping of their positions to keys and columns.
+    // PD is handed to the name lookup as its pendrova flag.
+    void getSortItems(QStringList &ts, QStringList *tsi, bool PD, enumsetProjectFeldOptions e,
+                      bool EGB);
+    int32_t GlobCNr2SortListIndex(uint8_t GlobCNr, bool PD, bool EGB);
+    int32_t SortlistIndex2GlobCNr_(int32_t sortlistindex, enumsetProjectFeldOptions e, bool PD,
+                                   bool EGB);
+    // May add a missing key to an imported log (writes the row, reopens the QSO table).
+    int32_t SortlistIndex2KeyNr(int32_t sortlistindex, enumLbWas eLbWas, bool &neuschluessel,
+                                bool PD, bool EGB, bool novx3nichtneu);
+    int32_t Key2SortlistIndex(uint8_t key, bool PD, const QStringList &ts, bool EGB);
+    int32_t KeyNr2GlobCNr(uint8_t key);
+    int32_t GlobCNr2KeyNr_neu(int32_t GlobCNr, bool EGB);
+    int32_t GlobCNr2KeyNr_(int32_t GlobCNr, enumLbWas eLbWas, bool PD, bool novx3nichtneu);
+    QString getSortStringmin(int32_t index);
+    void getMatchItems(QStringList &ts, bool PD, enumsetProjectFeldOptions e, bool EGB,
+                       bool nurSQLFelder);
+    int32_t Matchliste2GlobCNr(int32_t matchfeldnr, bool EGB, bool nurSQLFelder);
+    void getMatchItemsFromIndex(QStringList &ts, enumLbWas eLbWas, bool PD,
+                                enumsetProjectFeldOptions e);
+    bool IstSQLFeld(int32_t index);
+    int32_t GetGruppenFeldItemIndex(const QComboBox *F) const;
+    void SetGruppenFeldItemIndex(QComboBox *F, int32_t index) const;
+    QString GetGruppenFeldCaption(const QComboBox *F, int32_t index) const;
+    QString GetGruppenFeldCaption(const QStringList &F, int32_t index) const;
 
     enumDBFlushMode flush = eDBFlushNein;
     int32_t logitemindex = 0, logVorauswahlitemindex = 0, logAuswahlitemindex = 0,

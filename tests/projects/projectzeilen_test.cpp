@@ -180,7 +180,8 @@ TEST_F(ProjectZeilenTest, ListPositionsFollowTheRow)
     p.ResetLogIndexe();
     EXPECT_EQ(werte(p), gesetzt);
 
-    ASSERT_TRUE(p.FindeGruppeName("A", "Eins", 0));
+    ASSERT_TRUE(p.Erste(1, eDBLimitAll));
+    EXPECT_EQ(p.Name(), "Eins");
     ASSERT_TRUE(p.Naechste(true, true));
     EXPECT_EQ(p.Name(), "Zwei");
     EXPECT_EQ(werte(p), null);
@@ -219,7 +220,9 @@ TEST_F(ProjectZeilenTest, NotesLiveInTheNoteTableOfTheKind)
         EXPECT_EQ(r2.getNotiz(), "Erste Zeile\r\nZweite");
         EXPECT_EQ(r2.setNotiz("Neu", false), nr);
         EXPECT_EQ(r2.getNotiz(), "Neu");
-        EXPECT_EQ(n.Zaehle(QString(), QString()), 1);
+        ASSERT_TRUE(n.FindeNr(nr));
+        EXPECT_EQ(n.SNotiz(), "Neu");
+        EXPECT_FALSE(n.FindeNr(nr + 1));
     }
     TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
     p.Clear();
@@ -313,8 +316,8 @@ TEST_F(ProjectZeilenTest, KeyWidthsAndLayoutOfTheEntryWindow)
     EXPECT_EQ(p.GlobCNr2Internindex(99), 0);
     EXPECT_EQ(p.getKeyLen(99, true), 0);
 
-    for (const auto e : {eLEFelderLayoutEasy, eLEFelderLayoutKlein, eLEFelderLayoutTabs,
-                         eLEFelderLayoutMax}) {
+    for (const auto e :
+         {eLEFelderLayoutEasy, eLEFelderLayoutKlein, eLEFelderLayoutTabs, eLEFelderLayoutMax}) {
         p.SetLEFelderLayout(e);
         EXPECT_EQ(p.GetLEFelderLayout(), e);
     }
@@ -356,15 +359,16 @@ TEST_F(ProjectZeilenTest, CorrectionRenamesRepeatedQslSentColumns)
     l.setLL(ll);
     ASSERT_TRUE(l.Add(QString()));
 
+    auto gespeichert = [&ll] {
+        TdbProject m(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        return m.Erste(1, eDBLimitAll) && m.getLL_(ll);
+    };
     l.Korrektur(1);
-    TdbProject m(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
-    ASSERT_TRUE(m.Erste(1, eDBLimitAll));
-    ASSERT_TRUE(m.getLL_(ll));
+    ASSERT_TRUE(gespeichert());
     EXPECT_EQ(ll.DBBlock[3].s.str(), "QSL_SENT");
 
     l.Korrektur(2);
-    ASSERT_TRUE(m.Erste(1, eDBLimitAll));
-    ASSERT_TRUE(m.getLL_(ll));
+    ASSERT_TRUE(gespeichert());
     QStringList ist;
     for (int i = 0; i < 5; ++i)
         ist << ll.DBBlock[i].s.str();
