@@ -3,8 +3,14 @@
 // fields of TdbProjectBase plus write-through mode, write trace, finders, copies, remembered
 // list positions and the QSO-field logic (global column numbers, sort and match lists,
 // column layouts of older and imported logbooks).
+#include "projects/ProjectEnums.h"
 #include "projects/dbProjectBase.h"
 #include "projects/dbProjectSpalten.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
 
 class TdbProject : public TdbProjectBase
 {
@@ -13,6 +19,103 @@ public:
     ~TdbProject() override;
 
     // ---- row logic, finders, copies, list positions, sort and match lists
+
+    TdbProject(enumProject Typ, uint8_t Nr, enumDBFlushMode flush, enumTreiberTyp TreiberTyp);
+
+    void setFlush(enumDBFlushMode b) { flush = b; }
+    enumDBFlushMode getFlush() const { return flush; }
+
+    // Writes under the object's write-through mode; vonwo names the caller in the trace.
+    bool Change(enumDBChangeTyp Fast, const QString &vonwo);
+    bool Add(const QString &vonwo);
+    bool Loesche() override;
+    void Clear() override;
+    bool Naechste(bool mitFindeIntern, bool mitFuelleRec) override;
+    void setLogVorgabe(const TLogVorgabe &LV) override;
+
+    // Finders; false for kinds they do not serve, leaving the object where it was.
+    bool FindeNr(int32_t i);
+    bool FindeGruppeName(const QString &Gruppe, const QString &Name, int32_t lfdNummer);
+    bool FindeName(const QString &Name);
+
+    // Note text of an evaluation, label or template row.
+    QString getNotiz();
+    int32_t setNotiz(const QString &s, bool speichern);
+
+    // Whole label record (label kinds only; other kinds leave trec as it was).
+    void getRecLabel(TRecLabel &trec) const;
+    void setRecLabel(const TRecLabel &trec);
+    bool copyFrom_(TdbBase *d, enumDBcopyWie wie, const QString &vonwo);
+
+    // Remembered list positions; reset whenever the object moves to another row.
+    void setLogitemindex(int32_t i) { logitemindex = i; }
+    int32_t getLogitemindex() const { return logitemindex; }
+    void setLogVorauswahlitemindex(int32_t i) { logVorauswahlitemindex = i; }
+    int32_t getLogVorauswahlitemindex() const { return logVorauswahlitemindex; }
+    void setLogAuswahlitemindex(int32_t i) { logAuswahlitemindex = i; }
+    int32_t getLogAuswahlitemindex() const { return logAuswahlitemindex; }
+    void setLogEingereichtitemindex(int32_t i) { logEingereichtitemindex = i; }
+    int32_t getLogEingereichtitemindex() const { return logEingereichtitemindex; }
+    void setLogBestaetigtitemindex(int32_t i) { logBestaetigtitemindex = i; }
+    int32_t getLogBestaetigtitemindex() const { return logBestaetigtitemindex; }
+    void setLogGesperrtitemindex(int32_t i) { logGesperrtitemindex = i; }
+    int32_t getLogGesperrtitemindex() const { return logGesperrtitemindex; }
+    void setLog2itemindex(int32_t i) { log2itemindex = i; }
+    int32_t getLog2itemindex() const { return log2itemindex; }
+    void setQsoitemindex(int32_t i) { qsoitemindex = i; }
+    int32_t getQsoitemindex() const { return qsoitemindex; }
+    void setQso2itemindex(int32_t i) { qso2itemindex = i; }
+    int32_t getQso2itemindex() const { return qso2itemindex; }
+    void SaveLogIndexe();
+    void ResetLogIndexe();
+
+    // Field set maintenance and new logbook projects; none of these writes the row.
+    void InitProjectVX3();
+    uint8_t getKeyLen(uint8_t GlobCNr, bool EGB);
+    uint8_t GlobCNr2Internindex(uint8_t Globcnr);
+    void InitProjectVonNull();
+    enumLEFelderLayout GetLEFelderLayout() const;
+    void SetLEFelderLayout(enumLEFelderLayout e);
+    void LoescheSpalten(enumLbWas eLbWas);
+
+    // Maintenance pass over all rows of the object's kind.
+    void Korrektur(uint8_t Durchgang);
+
+    // Sort list (the fields the QSO table can be ordered by) and match list (the fields a
+    // condition can test) of the row, and the mapping of their positions to keys and columns.
+    // PD is handed to the name lookup as its pendrova flag.
+    void getSortItems(QStringList &ts, QStringList *tsi, bool PD, enumsetProjectFeldOptions e,
+                      bool EGB);
+    int32_t GlobCNr2SortListIndex(uint8_t GlobCNr, bool PD, bool EGB);
+    int32_t SortlistIndex2GlobCNr_(int32_t sortlistindex, enumsetProjectFeldOptions e, bool PD,
+                                   bool EGB);
+    // May add a missing key to an imported log (writes the row, reopens the QSO table).
+    int32_t SortlistIndex2KeyNr(int32_t sortlistindex, enumLbWas eLbWas, bool &neuschluessel,
+                                bool PD, bool EGB, bool novx3nichtneu);
+    int32_t Key2SortlistIndex(uint8_t key, bool PD, const QStringList &ts, bool EGB);
+    int32_t KeyNr2GlobCNr(uint8_t key);
+    int32_t GlobCNr2KeyNr_neu(int32_t GlobCNr, bool EGB);
+    int32_t GlobCNr2KeyNr_(int32_t GlobCNr, enumLbWas eLbWas, bool PD, bool novx3nichtneu);
+    QString getSortStringmin(int32_t index);
+    void getMatchItems(QStringList &ts, bool PD, enumsetProjectFeldOptions e, bool EGB,
+                       bool nurSQLFelder);
+    int32_t Matchliste2GlobCNr(int32_t matchfeldnr, bool EGB, bool nurSQLFelder);
+    void getMatchItemsFromIndex(QStringList &ts, enumLbWas eLbWas, bool PD,
+                                enumsetProjectFeldOptions e);
+    bool IstSQLFeld(int32_t index);
+    int32_t GetGruppenFeldItemIndex(const QComboBox *F) const;
+    void SetGruppenFeldItemIndex(QComboBox *F, int32_t index) const;
+    QString GetGruppenFeldCaption(const QComboBox *F, int32_t index) const;
+    QString GetGruppenFeldCaption(const QStringList &F, int32_t index) const;
+
+    enumDBFlushMode flush = eDBFlushNein;
+    int32_t logitemindex = 0, logVorauswahlitemindex = 0, logAuswahlitemindex = 0,
+            logEingereichtitemindex = 0, logBestaetigtitemindex = 0, logGesperrtitemindex = 0,
+            log2itemindex = 0, qsoitemindex = 0, qso2itemindex = 0;
+    int32_t savelogitemindex = 0, savelogVorauswahlitemindex = 0, savelogAuswahlitemindex = 0,
+            savelogEingereichtitemindex = 0, savelogBestaetigtitemindex = 0,
+            savelogGesperrtitemindex = 0, savelog2itemindex = 0, saveqsoitemindex = 0,
+            saveqso2itemindex = 0;
 
     // ---- global column numbers, field names, pictures; older and imported column layouts
 
