@@ -165,16 +165,9 @@ QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e)
     return n;
 }
 
-EingabeCaptionQuelle &eingabeCaptionQuelle()
-{
-    static EingabeCaptionQuelle q;
-    return q;
-}
-
 QString eingabeCaption(int32_t Nr, int32_t Pos)
 {
-    const EingabeCaptionQuelle &q = eingabeCaptionQuelle();
-    return q ? q(Nr, Pos) : QString();
+    return eingabeFeldCaption()(Nr, Pos).value_or(QString());
 }
 
 } // namespace qdprojects

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Options of the field-name lookup, passed as a one-byte set (bit n = value n).
 enum enumProjectFeldOptions : uint8_t {
@@ -104,10 +105,10 @@ QString feldnameKlein(const QString &n);
 // Pads n with "." to w (eProjectFeldMitPunkt), else capitalises it (eProjectFeldKlein).
 QString feldnameBreite(const QString &n, int w, enumsetProjectFeldOptions e);
 
-// Caption of the input-form field at position Pos of the own-data input file Nr; empty when
-// there is none. Served by the input-form table; unset it answers empty.
-using EingabeCaptionQuelle = qdbase::Seam<QString(int32_t Nr, int32_t Pos)>;
-EingabeCaptionQuelle &eingabeCaptionQuelle();
+// Caption of the input-form field at position Pos of the own-data input file Nr; none when
+// there is no such field. Served by the input-form table; until then it answers none.
+qdbase::Seam<std::optional<QString>(int32_t Nr, int32_t Pos)> &eingabeFeldCaption();
+// The caption, empty when there is none.
 QString eingabeCaption(int32_t Nr, int32_t Pos);
 
 } // namespace qdprojects

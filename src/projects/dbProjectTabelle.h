@@ -28,6 +28,8 @@ public:
     // Writes under the object's write-through mode; vonwo names the caller in the trace.
     bool Change(enumDBChangeTyp Fast, const QString &vonwo);
     bool Add(const QString &vonwo);
+    bool Change(enumDBChangeTyp Fast) override { return Change(Fast, QString()); }
+    bool Add() override { return Add(QString()); }
     bool Loesche() override;
     void Clear() override;
     bool Naechste(bool mitFindeIntern, bool mitFuelleRec) override;

@@ -44,11 +44,12 @@ protected:
         w.LDK = QStringLiteral("LDK");
         oSetups->setWeitere(w);
         alteQuelle = setAktProjectQuelle(nullptr);
-        alteEingabe = eingabeCaptionQuelle().set(nullptr);
+        alteEingabe =
+            eingabeFeldCaption().set([](int32_t, int32_t) { return std::optional<QString>(); });
     }
     void TearDown() override
     {
-        eingabeCaptionQuelle().set(std::move(alteEingabe));
+        eingabeFeldCaption().set(std::move(alteEingabe));
         setAktProjectQuelle(std::move(alteQuelle));
         qddata::stopSetups();
     }
@@ -77,7 +78,7 @@ protected:
     }
 
     AktProjectQuelle alteQuelle;
-    std::function<QString(int32_t, int32_t)> alteEingabe;
+    std::function<std::optional<QString>(int32_t, int32_t)> alteEingabe;
 };
 
 // ------------------------------------------------------------ standard format, all columns
@@ -302,9 +303,11 @@ TEST_F(SpaltenTest, CopyMarkAndOwnDataFiles)
 {
     auto p = zeile(eProjectProject, kDateiTypEigeneDaten, "");
     p->neuRecProject.autore = 42;
-    const auto eingabe = eingabeCaptionQuelle().scoped([](int32_t nr, int32_t pos) {
-        return nr == 42 && pos == 3 ? QStringLiteral("Kennung") : QString();
-    });
+    const auto eingabe =
+        eingabeFeldCaption().scoped([](int32_t nr, int32_t pos) -> std::optional<QString> {
+            return nr == 42 && pos == 3 ? std::optional<QString>(QStringLiteral("Kennung"))
+                                        : std::nullopt;
+        });
     EXPECT_EQ(p->GlobCNr2Feldname(3, false, kPunkt | kKlein, false, false), "Kennung");
     EXPECT_EQ(p->GlobCNr2Feldname(4, false, kKeine, false, false), "");
     EXPECT_EQ(p->GlobCNr2Feldname(100, false, kPunkt, false, false), "QD_Kopie");

@@ -190,7 +190,7 @@ TEST_F(ProjectListenTest, SortListsOfOtherFileTypes)
     // Own-data file: the captions of its input form, up to the first missing position.
     neuesProject(p, 6, "Contest");
     ASSERT_TRUE(p.Add(QString()));
-    Seam<std::optional<QString>(int32_t, int32_t)>::Override cap(
+    Seam<std::optional<QString>(int32_t, int32_t)>::Scoped cap(
         eingabeFeldCaption(), [&](int32_t nr, int32_t pos) -> std::optional<QString> {
             if (nr != p.autore() || pos > 3)
                 return std::nullopt;
@@ -217,7 +217,7 @@ TEST_F(ProjectListenTest, SortChoicesOfOlderLayouts)
 
     neuesProject(p, 7);
     spalten(p, {"CALL"});
-    Seam<uint8_t()>::Override server(serverMode(), [] { return uint8_t(1); });
+    Seam<uint8_t()>::Scoped server(serverMode(), [] { return uint8_t(1); });
     EXPECT_EQ(p.getSortStringmin(1), "");
 }
 
@@ -231,8 +231,8 @@ TEST_F(ProjectListenTest, SortChoiceOfAnOwnDataFileReadsTheCurrentInputFile)
         ASSERT_TRUE(e.Add(QString()));
     }
     ASSERT_TRUE(e.FindeNr(3));
-    Seam<TdbProject *()>::Override akt(aktEingabe(), [&] { return &e; });
-    Seam<std::optional<QString>(int32_t, int32_t)>::Override cap(
+    Seam<TdbProject *()>::Scoped akt(aktEingabe(), [&] { return &e; });
+    Seam<std::optional<QString>(int32_t, int32_t)>::Scoped cap(
         eingabeFeldCaption(), [](int32_t nr, int32_t pos) -> std::optional<QString> {
             if (nr == 8 && pos == 2)
                 return QString("Punkte");
@@ -276,12 +276,12 @@ TEST_F(ProjectListenTest, AMissingKeyIsAddedToAnImportedLog)
             .arg(l._QSOSchluessel[2])
             .arg(l.QSOIndexe);
     };
-    Seam<void(TdbProject *, enumLbWas)>::Override zu(
+    Seam<void(TdbProject *, enumLbWas)>::Scoped zu(
         qsoTabelleSchliessen(), [&](TdbProject *t, enumLbWas w) {
             EXPECT_EQ(t, &p);
             ablauf << QString("zu %1 %2").arg(int(w)).arg(gespeicherteKeys());
         });
-    Seam<bool(TdbProject *, enumLbWas)>::Override auf(
+    Seam<bool(TdbProject *, enumLbWas)>::Scoped auf(
         qsoTabelleOeffnen(), [&](TdbProject *t, enumLbWas w) {
             EXPECT_EQ(t, &p);
             ablauf << QString("auf %1 %2").arg(int(w)).arg(gespeicherteKeys());
@@ -331,8 +331,8 @@ TEST_F(ProjectListenTest, AFullKeyListTakesNoFurtherKey)
     ll.QSOIndexe = 52;
     p.setLL(ll);
     int zu = 0;
-    Seam<void(TdbProject *, enumLbWas)>::Override s(qsoTabelleSchliessen(),
-                                                    [&](TdbProject *, enumLbWas) { ++zu; });
+    Seam<void(TdbProject *, enumLbWas)>::Scoped s(qsoTabelleSchliessen(),
+                                                  [&](TdbProject *, enumLbWas) { ++zu; });
     bool neu = true;
     EXPECT_EQ(p.SortlistIndex2KeyNr(51, eLbQSO, neu, false, false, false), 53);
     EXPECT_EQ(p.SortlistIndex2KeyNr(52, eLbQSO, neu, false, false, false), 0);

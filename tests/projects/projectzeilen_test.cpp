@@ -273,7 +273,7 @@ TEST_F(ProjectZeilenTest, NewLogbookProjectDefaults)
     oSetups->getEigDaten()->EigLoc = "JO31AB12";
     for (const int hoehe : {600, 1080}) {
         SCOPED_TRACE(hoehe);
-        Seam<int()>::Override h(bildschirmHoehe(), [hoehe] { return hoehe; });
+        Seam<int()>::Scoped h(bildschirmHoehe(), [hoehe] { return hoehe; });
         TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
         p.Clear();
         p.setExportart(3);
