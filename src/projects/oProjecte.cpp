@@ -11,50 +11,10 @@ ToProjecte *oProjecte = nullptr;
 
 namespace {
 
-bool istIsam(const TdbProject &p)
-{
-    return p.getTreiberTyp() == eTreiberIsam;
-}
-
-// The finders of the project table class, as the current rows use them.
-bool findeNr(TdbProject &p, int32_t i)
-{
-    switch (p.GetTyp()) {
-    case eProjectProject:
-    case eProjectAuswertung:
-    case eProjectLabelNotiz:
-    case eProjectVorlageNotiz:
-    case eProjectAuswertungNotiz:
-    case eProjectEingabe:
-    case eProjectProjectTemp:
-        return p.Finde(oStrings().link2KeyStr(i, istIsam(p)), 1, true, eDBLimit1, QString());
-    default:
-        return false;
-    }
-}
-
-bool findeGruppeName(TdbProject &p, const QString &Gruppe, const QString &Name, int32_t lfdNummer)
-{
-    if (p.GetTyp() < eProjectLabel || p.GetTyp() > eProjectLabelTemp)
-        return false;
-    const bool isam = istIsam(p);
-    const QString key = oStrings().PadCut(Gruppe, 10, isam) + p.sqlTrenner() +
-                        oStrings().PadCut(Name, 20, isam) + p.sqlTrenner() +
-                        oStrings().int2link(lfdNummer, isam);
-    return p.Finde(key, 1, true, eDBLimit1, QString());
-}
-
-bool findeName(TdbProject &p, const QString &Name)
-{
-    if (p.GetTyp() != eProjectEingabe)
-        return false;
-    return p.Finde(oStrings().PadCut(Name, 30, istIsam(p)), 2, true, eDBLimit1, QString());
-}
-
-// Writes the row with the standard change of the row frame.
+// Writes a current row through the table class's write frame.
 bool schreibe(TdbProject &p)
 {
-    return p.TdbProjectBase::Change(eDBChangeStd);
+    return p.Change(eDBChangeStd, QStringLiteral("oProjecte"));
 }
 
 } // namespace
@@ -100,7 +60,7 @@ bool ToProjecte::setAktProject(int32_t Nr, bool altspeichern)
     } else if (altspeichern) {
         schreibe(*aktProject);
     }
-    if (Nr != 0 && Nr != aktProject->autore() && !findeNr(*aktProject, Nr))
+    if (Nr != 0 && Nr != aktProject->autore() && !aktProject->FindeNr(Nr))
         r = false;
     return r;
 }
@@ -112,7 +72,7 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
         schreibe(*aktLabel);
     else
         erzeuge(aktLabel, eProjectLabel, &r);
-    if (!findeGruppeName(*aktLabel, Gruppe, Name, 0)) {
+    if (!aktLabel->FindeGruppeName(Gruppe, Name, 0)) {
         aktLabel->Clear();
         r = false;
     }
@@ -127,7 +87,7 @@ bool ToProjecte::setAktEingabe(const QString &Name)
         schreibe(*aktEingabe);
     else
         erzeuge(aktEingabe, eProjectEingabe, &r);
-    if (!findeName(*aktEingabe, name)) {
+    if (!aktEingabe->FindeName(name)) {
         aktEingabe->Erste(1, eDBLimit1, QString());
         r = false;
     }
@@ -136,7 +96,7 @@ bool ToProjecte::setAktEingabe(const QString &Name)
 
 void ToProjecte::reloadAktProject(int32_t Nr)
 {
-    if (aktProject && findeNr(*aktProject, Nr))
+    if (aktProject && aktProject->FindeNr(Nr))
         aktProject->reload_(true, true, false);
 }
 
