@@ -1,8 +1,8 @@
 // The current project, label and input file, the lists they are picked from, and the
 // storage kind of the family's tables.
+#include "projects/projectfixture.h"
 #include "base/BaseHooks.h"
 #include "data/SetupQd.h"
-#include "data/tablelayer.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
@@ -14,21 +14,15 @@ using namespace qdprojects;
 
 namespace {
 
-class ProjecteTest : public TableLayerTest
+class ProjecteTest : public ProjectTableTest
 {
 protected:
+    ProjecteTest() : ProjectTableTest(true) {}
+
     void SetUp() override
     {
-        TableLayerTest::SetUp();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirLogbuch = dir.path() + "logbuch/";
-        d.DirDiplom = dir.path() + "diplom/";
-        d.DirTemp = dir.path() + "tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirDiplom);
-        startDatProject();
+        ProjectTableTest::SetUp();
         startProjecte();
-        alteQuelle = setAktProjectQuelle(nullptr);
         qdbase::setProtSink([this](const QString &s) { prot << s; });
         qdbase::setSQLMonitorSink([this](const QString &s) { monitor << s; });
     }
@@ -37,10 +31,8 @@ protected:
     {
         qdbase::setProtSink(nullptr);
         qdbase::setSQLMonitorSink(nullptr);
-        setAktProjectQuelle(std::move(alteQuelle));
         stopProjecte();
-        stopDatProject();
-        TableLayerTest::TearDown();
+        ProjectTableTest::TearDown();
     }
 
     static void setzeImport(TdbProject &p, const QByteArray &datei)
@@ -78,7 +70,6 @@ protected:
         EXPECT_TRUE(e.Add());
     }
 
-    AktProjectQuelle alteQuelle;
     QStringList prot;
     QStringList monitor;
 };

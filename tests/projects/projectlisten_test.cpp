@@ -1,6 +1,6 @@
 // Sort and match lists of a project row and the mapping of their positions to keys and
 // columns, over a real SQLite data folder.
-#include "data/tablelayer.h"
+#include "projects/projectfixture.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectTabelle.h"
@@ -16,31 +16,9 @@ namespace {
 constexpr enumsetProjectFeldOptions kMitNr = feldOptionBit(eProjectFeldMitNr);
 constexpr enumsetProjectFeldOptions kKlein = feldOptionBit(eProjectFeldKlein);
 
-class ProjectListenTest : public TableLayerTest
+class ProjectListenTest : public ProjectTableTest
 {
 protected:
-    void SetUp() override
-    {
-        TableLayerTest::SetUp();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirLogbuch = dir.path() + "logbuch/";
-        d.DirDiplom = dir.path() + "diplom/";
-        d.DirTemp = dir.path() + "tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirDiplom);
-        startDatProject();
-        alteQuelle = setAktProjectQuelle(nullptr);
-        alterLauf = setKorrekturLauf(nullptr);
-    }
-
-    void TearDown() override
-    {
-        setKorrekturLauf(std::move(alterLauf));
-        setAktProjectQuelle(std::move(alteQuelle));
-        stopDatProject();
-        TableLayerTest::TearDown();
-    }
-
     // A logbook project row of file type typ with the standard field set, in the working copy.
     static void neuesProject(TdbProject &p, uint8_t typ, const QString &prog = QString())
     {
@@ -63,9 +41,6 @@ protected:
             ll.DBBlock[i].s.setStr(namen[i]);
         p.setLL(ll);
     }
-
-    AktProjectQuelle alteQuelle;
-    KorrekturLauf alterLauf;
 };
 
 // The sort list of the standard field set: descriptor number, name, key number. Descriptors

@@ -1,8 +1,8 @@
 // The project-family tables and the row table class over a real SQLite data folder and over
 // the ISAM stand-in.
+#include "projects/projectfixture.h"
 #include "base/IFDKey.h"
 #include "data/isamdouble.h"
-#include "data/tablelayer.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectBase.h"
 
@@ -120,38 +120,13 @@ bool hatTabelle(const QString &datei, const QString &tabelle)
     return da;
 }
 
-class ProjectTest : public TableLayerTest
+class ProjectTest : public ProjectTableTest
 {
 protected:
-    void SetUp() override
-    {
-        TableLayerTest::SetUp();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirLogbuch = dir.path() + "logbuch/";
-        d.DirDiplom = dir.path() + "diplom/";
-        d.DirTemp = dir.path() + "tmp/"; // created by the first open of a scratch table
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirDiplom);
-        startDatProject();
-        alteQuelle = setAktProjectQuelle(nullptr);
-        alterLauf = setKorrekturLauf(nullptr);
-    }
-
-    void TearDown() override
-    {
-        setKorrekturLauf(std::move(alterLauf));
-        setAktProjectQuelle(std::move(alteQuelle));
-        stopDatProject();
-        TableLayerTest::TearDown();
-    }
-
     QString logbuchDb() const { return dir.path() + "logbuch/userlogbuch.db"; }
     QString diplomDb() const { return dir.path() + "diplom/userdiplom2.db"; }
     QString userLabelDb() const { return dir.file("userLabel.db"); }
     QString labelDb() const { return dir.file("label.db"); }
-
-    AktProjectQuelle alteQuelle;
-    KorrekturLauf alterLauf;
 };
 
 // ---------------------------------------------------------------- descriptor

@@ -1,7 +1,7 @@
 // The project table class over a real SQLite data folder: writes with their trace, finders,
 // notes, copies, list positions, new projects and the maintenance pass.
+#include "projects/projectfixture.h"
 #include "base/BaseHooks.h"
-#include "data/tablelayer.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectTabelle.h"
@@ -13,31 +13,19 @@ using namespace qdprojects;
 
 namespace {
 
-class ProjectZeilenTest : public TableLayerTest
+class ProjectZeilenTest : public ProjectTableTest
 {
 protected:
     void SetUp() override
     {
-        TableLayerTest::SetUp();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirLogbuch = dir.path() + "logbuch/";
-        d.DirDiplom = dir.path() + "diplom/";
-        d.DirTemp = dir.path() + "tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirDiplom);
-        startDatProject();
-        alteQuelle = setAktProjectQuelle(nullptr);
-        alterLauf = setKorrekturLauf(nullptr);
+        ProjectTableTest::SetUp();
         qdbase::setProtSink([this](const QString &s) { prot << s; });
     }
 
     void TearDown() override
     {
         qdbase::setProtSink(nullptr);
-        setKorrekturLauf(std::move(alterLauf));
-        setAktProjectQuelle(std::move(alteQuelle));
-        stopDatProject();
-        TableLayerTest::TearDown();
+        ProjectTableTest::TearDown();
     }
 
     // Adds a label-kind row with group, name and sequence number.
@@ -62,8 +50,6 @@ protected:
     }
 
     QStringList prot;
-    AktProjectQuelle alteQuelle;
-    KorrekturLauf alterLauf;
 };
 
 TEST_F(ProjectZeilenTest, WritesTraceSuspiciousRowsAndStillWrite)
