@@ -374,6 +374,13 @@ bool TdbQSO::LbSet(uint8_t Wert, const QString &s0)
         s = oBaender().BandName2FreqS(s, Logbuch_GetQSOStr(16));
     }
     if (T == kDateiTypStandard) {
+        if (index == 50 && qsoDienste().CountyName) {
+            const QString name = qsoDienste().CountyName(s);
+            if (!name.isEmpty()) {
+                s = name;
+                index = 9;
+            }
+        }
         if (Wert == 17) {
             index = 18;
             s = oBaender().BandName2FreqS(s, Logbuch_GetQSOStr(16));

@@ -325,6 +325,13 @@ TEST_F(QSOTabelleTest, LbSetDerivedFieldsAndUnchangedWrites)
     q.LbSet(6, QStringLiteral("JO51"));
     EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString());
 
+    // A county code is stored as the county's name.
+    qsoDienste().CountyName = [](const QString &kz) {
+        return kz == QLatin1String("NY0047") ? QStringLiteral("KINGS") : QString();
+    };
+    q.LbSet(50, QStringLiteral("NY0047"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(9), QStringLiteral("KINGS"));
+
     // Writing the stored value again leaves every byte as it was.
     q.LbSet(2, QStringLiteral("DL1ABC"));
     const TLogbuchQd vorher = q.getRecVx3();
