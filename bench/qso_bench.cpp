@@ -4,11 +4,14 @@
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
+#include "isam/IsamTabellen.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,7 @@ struct Umgebung
     {
         qddata::startSetups();
         qddata::startDatSetup();
+        qdisam::registerEngineFactory();
         qddata::startDBFkt();
         ToSetupDirs &d = *oSetups->getDirs();
         d.DirDaten = d.DirEinstellungen = dir.path() + "/";
@@ -59,6 +63,10 @@ struct Umgebung
 
 void BM_QSOEinfuegenUndLaufen(benchmark::State &state)
 {
+    static int argc = 1;
+    static char name[] = "bench_qso";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
     for (auto _ : state) {
         Umgebung u;
         TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
