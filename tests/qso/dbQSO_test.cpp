@@ -112,17 +112,22 @@ TEST_F(QSOTabelleTest, StandardLogbookOpensWithItsColumnsAndIndexesAndReusesItsS
     for (const char *s : {"hrowID", "Rec", "RecSize"})
         EXPECT_EQ(spalten.count(QLatin1String(s)), 1) << s;
 
-    // Every key but the auto-number key becomes an index over its columns.
-    const QStringList indexe = sqlListe(
-        logbuchDb(), "SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='Log1'");
-    EXPECT_GE(indexe.size(), 3) << indexe.join('\n').toStdString();
-    const QString datum =
-        projekt->GlobCNr2Feldname(1, false, feldOptionBit(eProjectFeldSQL), false, true);
-    const QString zeit = erwartet.first();
-    bool datumZeit = false;
-    for (const QString &i : indexe)
-        datumZeit |= i.contains(datum + "," + zeit) || i.contains(datum + ", " + zeit);
-    EXPECT_TRUE(datumZeit) << indexe.join('\n').toStdString();
+    // Every key becomes an index over its columns, the auto-number key over the row id.
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    ToKeys keys;
+    ErstelleQSOKeys(LL, LL.LBIndexe, keys, false, *projekt, 0, eTreiberSQLite);
+    ASSERT_EQ(keys.getLen(), kStandardIndexe);
+    for (int k = 1; k <= keys.getLen(); ++k) {
+        QString cols = keys.get(uint8_t(k)).sql;
+        cols.replace(QLatin1String("autore AUTOKEY"), QLatin1String("hrowID"));
+        const QStringList idx = sqlListe(
+            logbuchDb(),
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Log1_index%1'").arg(k - 1));
+        ASSERT_EQ(idx.size(), 1) << k;
+        EXPECT_TRUE(idx.first().endsWith(QStringLiteral("(") + cols + ")"))
+            << k << " " << idx.first().toStdString();
+    }
 }
 
 TEST_F(QSOTabelleTest, SlotsAndLayoutsByPurpose)
