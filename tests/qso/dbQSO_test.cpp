@@ -313,7 +313,9 @@ TEST_F(QSOTabelleTest, LbSetDerivedFieldsAndUnchangedWrites)
     q.LbSet(28, QStringLiteral("07:05"));
     EXPECT_EQ(q.LbGet(44), QStringLiteral("07:05:00"));
 
-    // Frequencies keep a decimal comma.
+    // Frequencies keep a decimal comma; a band is stored as its default frequency.
+    q.LbSet(17, QStringLiteral("80m"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(18), QStringLiteral("3,5"));
     q.LbSet(18, QStringLiteral("14.074"));
     EXPECT_EQ(q.Logbuch_GetQSOStr(18), QStringLiteral("14,074"));
 
