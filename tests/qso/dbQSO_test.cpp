@@ -2,6 +2,7 @@
 // and the field writer with its derived fields; the ISAM key texts as functions.
 #include "qso/dbQSO.h"
 #include "data/tablelayer.h"
+#include "isam/IsamTabellen.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -421,4 +422,34 @@ TEST(QSORow, RowCarriesUsedLengthAndAutore)
     ZuordnenQSO(p, namen, 0, reinterpret_cast<uint8_t *>(buf.data()), f, false);
     EXPECT_EQ(f.getWert("RecSize"), QStringLiteral("143"));
     EXPECT_EQ(f.getWert("autore"), QStringLiteral("42"));
+}
+
+TEST_F(QSOTabelleTest, IsamLogbookAddsAndWalksByAutore)
+{
+    qdisam::registerEngineFactory();
+    QString offen;
+    oDBFkt->Schliesse_Datenbanken(offen);
+    ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+    {
+        TdbQSO q(projekt.get(), eQSOLB6, eDBFlushJa, eTreiberIsam, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        for (const char *c : {"DL1A", "DL1B", "DL1C"}) {
+            q.Clear();
+            q.LbSet(1, QStringLiteral("05.03.2024"));
+            q.LbSet(2, QString::fromLatin1(c));
+            ASSERT_TRUE(q.Add(eDBAddStd, false)) << c;
+            EXPECT_GT(q.getAutore(), 0);
+        }
+        QStringList calls;
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            calls << q.LbGet(2);
+        EXPECT_EQ(calls, QStringList({"DL1A", "DL1B", "DL1C"}));
+        ASSERT_TRUE(q.Erste(1, eDBLimit1));
+        q.LbSet(2, QStringLiteral("DL9Z"));
+        EXPECT_TRUE(q.Change(eDBChangeStd));
+        ASSERT_TRUE(q.Letzte(1, eDBLimit1));
+        ASSERT_TRUE(q.Erste(1, eDBLimit1));
+        EXPECT_EQ(q.LbGet(2), QStringLiteral("DL9Z"));
+    }
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
