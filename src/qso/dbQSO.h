@@ -1,0 +1,202 @@
+#pragma once
+// The QSO tables: the descriptor that opens a project's logbook, print list and second list
+// in their slots, the keys, columns and column filler it hands to the table layer, and the
+// table classes TdbQSOBase (record buffers) and TdbQSO (purposes, counters, field access).
+#include "data/dbbase.h"
+#include "projects/dbProjectSpalten.h"
+#include "qso/LogbuchQd.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TdbProject;
+class TdbCall;
+class TdbUSStateCounty;
+
+enum enumQSO : uint8_t {
+    eQSOLVX3 = 0,      // logbook of a project
+    eQSOQVX3 = 1,      // print list
+    eQSOLA2000 = 2,    // log of the older program
+    eQSOImportZ98 = 3, // no table
+    eQSOLB6 = 4,       // logbook, opened with the given driver type
+    eQSOQVx3_2 = 5,    // second list
+};
+// A set of kinds: bit n is kind n.
+using enumsetQSO = uint8_t;
+constexpr enumsetQSO qsoBit(enumQSO e)
+{
+    return enumsetQSO(1u << e);
+}
+
+namespace qdqso {
+constexpr int kQSOSlots = 100;
+constexpr int kQSOKopf = 23; // fixed head of a QSO record
+constexpr int kSlotFrei = -1;
+constexpr int kSlotLabel = -2;
+constexpr int kStandardIndexe = 36;
+constexpr int kEigeneIndexe = 50;
+constexpr int kFremdIndexeMax = 53;
+constexpr int kFremdKeyMax = 36;
+constexpr int kEigenKeyLen = 20;
+constexpr int kKeyNeuesteTag = 876581; // day number the newest-first key counts down from
+constexpr int kKeyNeuesteZeit = 86399; // seconds of the day the newest-first key counts from
+constexpr int kLongPathKm = 40000;
+constexpr int kNotizMax = 250;
+} // namespace qdqso
+
+struct LogDriverItem
+{
+    int32_t ProjectNr = qdqso::kSlotFrei;
+    QString ProjectName;
+    std::unique_ptr<TdbTreiber> Treiber;
+};
+// Slots 1 to 100; index 0 is unused.
+using arrLogDriverItem = std::array<LogDriverItem, qdqso::kQSOSlots + 1>;
+
+// Table kind of a layout for the keys and columns: 0 logbook, 1 print list, 2 second list.
+int qsoTabellenArt(enumQSO was);
+
+// The column list of a QSO table of the project (art: 0 logbook, 1 print list, 2 second list).
+// Global column numbers of the field columns of a standard logbook, in column order.
+std::vector<int> qsoSpaltenFelder(TdbProject &projekt);
+QStringList ErstelleQSOSpalten(TdbProject &projekt, int art);
+// Fills keys with the key list of the table; LL is the (already adjusted) log settings.
+void ErstelleQSOKeys(const TLLogbuch &LL, int anzahl, ToKeys &keys, bool QSOTabelle,
+                     TdbProject &projekt, int art, enumTreiberTyp TreiberTyp);
+// The ISAM key text of key k of a QSO record of the project (art as above).
+QByteArray BuildKeyQSO(const TQSOProjekt &projekt, int art, const TLogbuchQd &rec, int k);
+// Copies between a QSO record and its row; the column names of fields come from namen
+// (global column number -> SQL name).
+void ZuordnenQSO(const TQSOProjekt &projekt,
+                 const std::array<QString, qdqso::kGlobCNrMax + 1> &namen, int art,
+                 uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer);
+
+class ToDatQSO : public ToDatBase
+{
+public:
+    arrLogDriverItem arrTreiberLogbuchQd;
+    arrLogDriverItem arrTreiberQSOQd;
+    arrLogDriverItem arrTreiberQSO2Qd;
+    std::unique_ptr<TdbTreiber> dbTreiberLogbuchZ2000Vx;
+
+    static enumQSO getEnumQSO(TdbProject &projekt, enumLbWas was);
+    bool Open(TdbProject *projekt, enumsetQSO was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp, bool TestTreiber);
+    bool Open(TdbProject *projekt, enumLbWas was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp, bool TestTreiber);
+    void Close(TdbProject *projekt, enumsetQSO was, bool closekomplett,
+               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp,
+               bool TestTreiber);
+    TdbTreiber *getDat(TdbProject *projekt, enumQSO was, TdbTreiber *TreiberLocal);
+    TdbTreiber *getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp TreiberTyp,
+                      TdbTreiber *TreiberLocal, bool TestTreiber);
+    static QString GetDatName(enumQSO was);
+
+    // Slot of the project's table for a purpose, -1 when none.
+    int FindeSlot(TdbProject &projekt, enumLbWas was);
+    int FreierSlot(TdbProject &projekt, enumLbWas was);
+
+private:
+    arrLogDriverItem *slotFeld(enumQSO kind);
+    bool oeffneTabelle(TdbProject &projekt, enumQSO kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                       enumTreiberTyp TreiberTyp);
+    void schliesseTabelle(TdbProject &projekt, enumQSO kind, bool closekomplett,
+                          std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
+};
+
+// The QSO table descriptor; nullptr before startDatQSO and after stopDatQSO.
+extern ToDatQSO *oDatQSO;
+
+class TdbQSOBase : public TdbBase
+{
+public:
+    TdbQSOBase(TdbProject *dbProjectFest, enumQSO Typ, enumTreiberTyp TreiberTyp, bool keinTest);
+    ~TdbQSOBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return Typ == eQSOLA2000 ? 2 : 1; }
+    virtual bool Change(enumDBChangeTyp Fast);
+    virtual bool Add(enumDBAddTyp Fast);
+    virtual void Clear();
+
+    enumQSO GetTyp() const { return Typ; }
+    TdbProject *getdbProjectFest() const { return dbProjectFest; }
+    TLogbuchQd getRecVx3();
+    void setRec(const TLogbuchQd &r);
+    int32_t getAutore();
+    char Abgleich() const;
+    void setAbgleich(char c);
+    QString getLogNotiz() const { return QString(); }
+    bool mitOpenDB() const { return mitopendb; }
+
+protected:
+    TLogbuchQd *AktRec();
+    // The codec's view of the project, taken once per object.
+    const TQSOProjekt &projektKontext();
+    bool vollesFormat() const { return Typ != eQSOLA2000 && Typ != eQSOImportZ98; }
+
+    TdbProject *dbProjectFest = nullptr;
+
+private:
+    enumQSO Typ;
+    std::unique_ptr<TLogbuchQd> iRecVx3 = std::make_unique<TLogbuchQd>();
+    std::unique_ptr<TLogbuchQd> neuRecVx3 = std::make_unique<TLogbuchQd>();
+    TLogBuchZ2000 iRecZ2000{};
+    TLogBuchZ2000 neuRecZ2000{};
+    bool mitopendb = false;
+    bool ohnegetDBMeldung = false;
+    bool keintest = false;
+    std::unique_ptr<TQSOProjekt> kontext;
+};
+
+class TdbQSO : public TdbQSOBase
+{
+public:
+    TdbQSO(TdbProject *dbProjectFest, enumLbWas eLbWas, enumDBFlushMode flush,
+           enumTreiberTyp TreiberTyp, bool keinTest);
+    TdbQSO(TdbProject *dbProjectFest, enumQSO aTyp, enumDBFlushMode flush,
+           enumTreiberTyp TreiberTyp, bool keinTest);
+
+    enumLbWas getLbWas() const { return eLbWas; }
+    void setFlush(enumDBFlushMode e) { flush = e; }
+    enumDBFlushMode getFlush() const { return flush; }
+    int getAnzQSO();
+
+    bool Add(enumDBAddTyp Fast, bool MitProjectChange);
+    bool Change(enumDBChangeTyp Fast) override;
+    bool Loesche() override;
+    bool LoescheSchnell();
+    bool LeereTabelle(bool loeschen) override;
+    int Zaehle(const QString &sqlzusatz, const QString &distinct) override;
+
+    QString LbGet(uint8_t Wert);
+    bool LbSet(uint8_t Wert, const QString &s);
+    QString Logbuch_GetQSOStr(int index);
+    bool Logbuch_SetQSOStr(int index, const QString &qsostr);
+
+    enumLbWas eLbWas = eLbLog;
+
+private:
+    bool HatZaehler() const;
+    // The counter of the purpose: 1 LogbuchAnzahl, 2 QSOAnzahl, 0 none.
+    int zaehlerArt() const;
+    void setzeZaehler(int32_t n);
+    int32_t zaehler() const;
+    void speichereProject(enumDBChangeTyp Fast);
+    template <class F> bool mitFlush(F f);
+    void setzeEntfernung(const QString &eigLoc, const QString &loc);
+
+    enumDBFlushMode flush = eDBFlushJa;
+};
+
+namespace qdqso {
+void startDatQSO();
+void stopDatQSO();
+// Layout a purpose chooses for a project's logbook program.
+enumQSO layoutVonZweck(enumLbWas was, const QString &logbuchProgramm);
+} // namespace qdqso

@@ -1,0 +1,428 @@
+#include "base/oStrings.h"
+#include "data/dbSetup.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/Baender.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/dbQSO.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace qdqso;
+
+// ---------------------------------------------------------------- TdbQSOBase
+
+TdbQSOBase::TdbQSOBase(TdbProject *dbProjectFest_, enumQSO Typ_, enumTreiberTyp TreiberTyp_,
+                       bool keinTest)
+    : TdbBase(Typ_ == eQSOLVX3 && !keinTest ? TestVXTreiber() : TreiberTyp_),
+      dbProjectFest(dbProjectFest_), Typ(Typ_), keintest(keinTest)
+{
+    ohnegetDBMeldung = true;
+    if (!getDB() && oDatQSO)
+        mitopendb = oDatQSO->Open(dbProjectFest, qsoBit(Typ), TreiberLocal, TreiberTyp, !keintest);
+    ohnegetDBMeldung = false;
+}
+
+TdbQSOBase::~TdbQSOBase()
+{
+    if (mitopendb && oDatQSO)
+        oDatQSO->Close(dbProjectFest, qsoBit(Typ), false, TreiberLocal, TreiberTyp, !keintest);
+}
+
+TdbTreiber *TdbQSOBase::getDB()
+{
+    return oDatQSO ? oDatQSO->getDB(dbProjectFest, Typ, TreiberTyp, TreiberLocal.get(), !keintest)
+                   : nullptr;
+}
+
+const TQSOProjekt &TdbQSOBase::projektKontext()
+{
+    if (!kontext)
+        kontext = std::make_unique<TQSOProjekt>(dbProjectFest ? QSOProjektAus(*dbProjectFest)
+                                                              : TQSOProjekt{});
+    return *kontext;
+}
+
+TLogbuchQd *TdbQSOBase::AktRec()
+{
+    return neuRecVx3.get();
+}
+
+void TdbQSOBase::reload_(bool updateNeuRec, bool updateIRec, bool erzwingen)
+{
+    if (!updateNeuRec && !updateIRec)
+        return;
+    const uint8_t *p = getPRec(erzwingen);
+    if (!p)
+        return;
+    if (vollesFormat()) {
+        if (updateIRec)
+            std::memcpy(iRecVx3.get(), p, sizeof(TLogbuchQd));
+        if (updateNeuRec)
+            std::memcpy(neuRecVx3.get(), p, sizeof(TLogbuchQd));
+    } else if (Typ == eQSOLA2000) {
+        if (updateIRec)
+            std::memcpy(&iRecZ2000, p, sizeof iRecZ2000);
+        if (updateNeuRec)
+            std::memcpy(&neuRecZ2000, p, sizeof neuRecZ2000);
+    }
+}
+
+QString TdbQSOBase::getHauptKeyStr()
+{
+    if (vollesFormat())
+        return oStrings().link2KeyStr(iRecVx3->autore, TreiberTyp == eTreiberIsam);
+    return QString();
+}
+
+bool TdbQSOBase::Change(enumDBChangeTyp Fast)
+{
+    if (!vollesFormat())
+        return false;
+    if (!FindeAktuell(false))
+        return false;
+    uint8_t *p = getPRec(false);
+    if (!p)
+        return false;
+    std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
+    if (!ChangePrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
+        return false;
+    *iRecVx3 = *neuRecVx3;
+    return true;
+}
+
+bool TdbQSOBase::Add(enumDBAddTyp Fast)
+{
+    ClearPrim();
+    if (!getDB() || !vollesFormat())
+        return false;
+    uint8_t *p = getPRec(false);
+    if (!p)
+        return false;
+    std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
+    if (!AddPrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
+        return false;
+    if (TreiberTyp == eTreiberSQLite)
+        neuRecVx3->autore = std::abs(getWorkRefNr());
+    else
+        std::memcpy(&neuRecVx3->autore, p + 4, 4);
+    *iRecVx3 = *neuRecVx3;
+    return true;
+}
+
+void TdbQSOBase::Clear()
+{
+    ClearPrim();
+    if (vollesFormat()) {
+        *iRecVx3 = TLogbuchQd{};
+        *neuRecVx3 = TLogbuchQd{};
+    } else if (Typ == eQSOLA2000) {
+        iRecZ2000 = TLogBuchZ2000{};
+        neuRecZ2000 = TLogBuchZ2000{};
+    }
+}
+
+TLogbuchQd TdbQSOBase::getRecVx3()
+{
+    return *AktRec();
+}
+
+void TdbQSOBase::setRec(const TLogbuchQd &r)
+{
+    *AktRec() = r;
+    *neuRecVx3 = r;
+    *iRecVx3 = r;
+}
+
+int32_t TdbQSOBase::getAutore()
+{
+    return AktRec()->autore;
+}
+
+char TdbQSOBase::Abgleich() const
+{
+    if (Typ == eQSOLVX3 || Typ == eQSOQVX3 || Typ == eQSOQVx3_2)
+        return neuRecVx3->abgleich;
+    return 0;
+}
+
+void TdbQSOBase::setAbgleich(char c)
+{
+    if (Typ == eQSOLVX3 || Typ == eQSOQVX3 || Typ == eQSOQVx3_2)
+        neuRecVx3->abgleich = c;
+}
+
+// ---------------------------------------------------------------- TdbQSO
+
+namespace {
+
+enumQSO layoutFuer(TdbProject *p, enumLbWas &was)
+{
+    if (p && p->GetTyp() == eProjectProjectTemp)
+        was = eLbQSO;
+    return layoutVonZweck(was, p ? p->LogbuchProgramm() : QString());
+}
+
+} // namespace
+
+TdbQSO::TdbQSO(TdbProject *dbProjectFest_, enumLbWas eLbWas_, enumDBFlushMode flush_,
+               enumTreiberTyp TreiberTyp_, bool keinTest)
+    : TdbQSOBase(dbProjectFest_, layoutFuer(dbProjectFest_, eLbWas_), TreiberTyp_, keinTest),
+      eLbWas(eLbWas_), flush(flush_)
+{
+}
+
+TdbQSO::TdbQSO(TdbProject *dbProjectFest_, enumQSO aTyp, enumDBFlushMode flush_,
+               enumTreiberTyp TreiberTyp_, bool keinTest)
+    : TdbQSOBase(dbProjectFest_, aTyp, TreiberTyp_, keinTest), flush(flush_)
+{
+}
+
+bool TdbQSO::HatZaehler() const
+{
+    const enumQSO t = GetTyp();
+    return dbProjectFest && (t == eQSOLVX3 || t == eQSOQVX3 || t == eQSOLB6 || t == eQSOQVx3_2);
+}
+
+int TdbQSO::zaehlerArt() const
+{
+    switch (eLbWas) {
+    case eLbLog:
+    case eLbExpLog:
+    case eLbLog2:
+    case eLbQsoEing:
+    case eLbLabelLog:
+        return 1;
+    case eLbQSO2:
+    case eLbExpQSO2:
+    case eLbDXAW:
+    case eLbUndo:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+int32_t TdbQSO::zaehler() const
+{
+    const int a = zaehlerArt();
+    return a == 1 ? dbProjectFest->LogbuchAnzahl() : a == 2 ? dbProjectFest->QSOAnzahl() : 0;
+}
+
+void TdbQSO::setzeZaehler(int32_t n)
+{
+    const int a = zaehlerArt();
+    if (a == 1)
+        dbProjectFest->setLogbuchAnzahl(n);
+    else if (a == 2)
+        dbProjectFest->setQSOAnzahl(n);
+}
+
+void TdbQSO::speichereProject(enumDBChangeTyp Fast)
+{
+    TdbTreiber *t = dbProjectFest->getDB();
+    const enumDBFlushMode alt = dbProjectFest->getFlushPrim(t);
+    if (t)
+        dbProjectFest->setFlushPrim(t, flush);
+    dbProjectFest->Change(Fast);
+    if (t)
+        dbProjectFest->setFlushPrim(t, alt);
+}
+
+template <class F> bool TdbQSO::mitFlush(F f)
+{
+    TdbTreiber *t = getDB();
+    if (!t)
+        return false;
+    const enumDBFlushMode alt = getFlushPrim(t);
+    setFlushPrim(t, flush);
+    const bool r = f();
+    setFlushPrim(t, alt);
+    return r;
+}
+
+int TdbQSO::getAnzQSO()
+{
+    if (!dbProjectFest)
+        return 0;
+    switch (GetTyp()) {
+    case eQSOLVX3:
+        return dbProjectFest->LogbuchAnzahl();
+    case eQSOQVX3:
+    case eQSOQVx3_2:
+        return dbProjectFest->QSOAnzahl();
+    case eQSOLA2000:
+        return getDB() ? UsedRecs() : 0;
+    default:
+        return 0;
+    }
+}
+
+bool TdbQSO::Change(enumDBChangeTyp Fast)
+{
+    return mitFlush([&] { return TdbQSOBase::Change(Fast); });
+}
+
+bool TdbQSO::Add(enumDBAddTyp Fast, bool MitProjectChange)
+{
+    const bool r = mitFlush([&] { return TdbQSOBase::Add(Fast); });
+    if (HatZaehler()) {
+        if (r && zaehlerArt() != 0)
+            setzeZaehler(zaehler() + 1);
+        if (MitProjectChange)
+            speichereProject(eDBChangeFast);
+    }
+    return r;
+}
+
+bool TdbQSO::Loesche()
+{
+    const bool r = LoescheSchnell();
+    if (r && HatZaehler())
+        speichereProject(eDBChangeFast);
+    return r;
+}
+
+bool TdbQSO::LoescheSchnell()
+{
+    const bool r = mitFlush([&] { return TdbQSOBase::Loesche(); });
+    if (r && HatZaehler() && zaehler() > 0)
+        setzeZaehler(zaehler() - 1);
+    return r;
+}
+
+bool TdbQSO::LeereTabelle(bool loeschen)
+{
+    if (!getDB())
+        return false;
+    const bool r = TdbQSOBase::LeereTabelle(loeschen);
+    Clear();
+    if (HatZaehler()) {
+        setzeZaehler(0);
+        speichereProject(eDBChangeStd);
+    }
+    return r;
+}
+
+int TdbQSO::Zaehle(const QString &sqlzusatz, const QString &distinct)
+{
+    if (!getDB())
+        return 0;
+    // An empty expression counts every row; only such a plain count is the QSO count.
+    const bool voll = distinct.isEmpty() || distinct == QLatin1String("*");
+    const int n = TdbQSOBase::Zaehle(sqlzusatz, voll ? QStringLiteral("*") : distinct);
+    if (sqlzusatz.isEmpty() && voll && HatZaehler()) {
+        setzeZaehler(n);
+        speichereProject(eDBChangeFast);
+    }
+    return n;
+}
+
+QString TdbQSO::LbGet(uint8_t Wert)
+{
+    if (!dbProjectFest || !vollesFormat())
+        return QString();
+    return LbGetFeld(projektKontext(), TQSOSatz{AktRec(), nullptr}, Wert, false);
+}
+
+QString TdbQSO::Logbuch_GetQSOStr(int index)
+{
+    if (!dbProjectFest || !vollesFormat())
+        return QString();
+    bool istDatum = false;
+    int32_t tag = 0;
+    return QSOFeldFormat(projektKontext(), TQSOSatz{AktRec(), nullptr}, index, QString(), false,
+                         istDatum, tag);
+}
+
+bool TdbQSO::Logbuch_SetQSOStr(int index, const QString &qsostr)
+{
+    if (!dbProjectFest || !vollesFormat())
+        return false;
+    return LbSetFeld(projektKontext(), TQSOSatz{AktRec(), nullptr}, index, qsostr);
+}
+
+void TdbQSO::setzeEntfernung(const QString &eigLoc, const QString &loc)
+{
+    double km = 0;
+    const auto &f = qsoDienste().LocLoc2Entf;
+    if (!f || !f(eigLoc, loc, km))
+        km = 0;
+    if (LbGet(29).toUpper().contains(QLatin1String("LONGPATH")))
+        km = kLongPathKm - km;
+    Logbuch_SetQSOStr(68, oStrings().Str(int32_t(std::nearbyint(km)), 6));
+}
+
+bool TdbQSO::LbSet(uint8_t Wert, const QString &s0)
+{
+    if (!dbProjectFest)
+        return false;
+    QString s = s0;
+    const uint8_t T = projektKontext().DateiTyp();
+    if (Wert == 44 && s.size() == 5)
+        Wert = 28;
+    else if (Wert == 28 && s.size() == 8)
+        Wert = 44;
+    if (T == kDateiTypStandard && Wert == 28) {
+        if (s.size() == 5)
+            s += QStringLiteral(":00");
+        Wert = 44;
+    }
+    int32_t index = dbProjectFest->GlobCNr2Feldindex(Wert);
+    if (index == 0 && projektKontext().istOvadexAlt() && (Wert == 17 || Wert == 40)) {
+        index = dbProjectFest->GlobCNr2Feldindex(Wert + 1);
+        s = oBaender().BandName2FreqS(s, Logbuch_GetQSOStr(16));
+    }
+    if (T == kDateiTypStandard) {
+        if (index == 50 && qsoDienste().CountyName) {
+            const QString name = qsoDienste().CountyName(s);
+            if (!name.isEmpty()) {
+                s = name;
+                index = 9;
+            }
+        }
+        if (Wert == 17) {
+            index = 18;
+            s = oBaender().BandName2FreqS(s, Logbuch_GetQSOStr(16));
+        } else if (Wert == 18) {
+            s.replace(QLatin1Char('.'), QLatin1Char(','));
+            if (!s.isEmpty() && !oStrings().IstZahl(s, false) && oBaender().FreqName2Freq(s) > 0)
+                s = oStrings().FloatToStr(oBaender().FreqName2Freq(s));
+        }
+        // Notes keep the tagged entry's limit for every own call.
+    }
+    bool r = true;
+    if (T == kDateiTypOvadexAlt && Wert == 36)
+        r = Logbuch_SetQSOStr(index, s);
+    else if (Logbuch_GetQSOStr(index) != s)
+        r = Logbuch_SetQSOStr(index, s);
+    if (T != kDateiTypStandard)
+        return r;
+
+    auto keinLoc = [](const QString &l) {
+        const QString t = l.trimmed();
+        return t.isEmpty() || t == QLatin1String("JO51");
+    };
+    if (Wert == 6) {
+        if (keinLoc(s))
+            Logbuch_SetQSOStr(68, QString());
+        else if (!LbGet(42).isEmpty())
+            setzeEntfernung(LbGet(42), s);
+    } else if (Wert == 49 && LbGet(6).isEmpty()) {
+        if (keinLoc(s))
+            Logbuch_SetQSOStr(68, QString());
+        else if (LbGet(3) != QLatin1String("DL") && !LbGet(42).isEmpty())
+            setzeEntfernung(LbGet(42), s);
+    } else if (Wert == 42) {
+        if (s.trimmed().isEmpty()) {
+            Logbuch_SetQSOStr(68, QString());
+        } else {
+            QString anderer = LbGet(6);
+            if (anderer.isEmpty())
+                anderer = LbGet(49);
+            if (!anderer.isEmpty() && LbGet(3) != QLatin1String("DL"))
+                setzeEntfernung(s, anderer);
+        }
+    }
+    return r;
+}

@@ -1,0 +1,455 @@
+// The QSO tables on SQLite: descriptor slots, columns and indexes, the record layer, counters
+// and the field writer with its derived fields; the ISAM key texts as functions.
+#include "qso/dbQSO.h"
+#include "data/tablelayer.h"
+#include "isam/IsamTabellen.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+using namespace qdtest;
+using namespace qdqso;
+
+namespace {
+
+QStringList sqlListe(const QString &datei, const QString &sql)
+{
+    QStringList r;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, s.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+class QSOTabelleTest : public TableLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableLayerTest::SetUp();
+        ToSetupDirs &d = *oSetups->getDirs();
+        d.DirLogbuch = dir.path() + "logbuch/";
+        d.DirTemp = dir.path() + "tmp/";
+        QDir().mkpath(d.DirLogbuch);
+        qdprojects::startDatProject();
+        alteQuelle = qdprojects::setAktProjectQuelle(nullptr);
+        startDatQSO();
+        alteDienste = qsoDienste();
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+        projekt = neuesProjekt(QStringLiteral("Log1"));
+    }
+
+    void TearDown() override
+    {
+        projekt.reset();
+        QString offen;
+        oDBFkt->Schliesse_Datenbanken(offen);
+        stopDatQSO();
+        qsoDienste() = alteDienste;
+        qdprojects::setAktProjectQuelle(std::move(alteQuelle));
+        qdprojects::stopDatProject();
+        TableLayerTest::TearDown();
+    }
+
+    // A stored logbook project of the family's standard format.
+    std::unique_ptr<TdbProject> neuesProjekt(const QString &name)
+    {
+        auto p = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
+        p->Clear();
+        p->setName(name);
+        TLLogbuch LL;
+        p->getLL_(LL);
+        LL.DateiTyp = kDateiTypStandard;
+        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + name);
+        p->setLL(LL);
+        EXPECT_TRUE(p->Add());
+        return p;
+    }
+
+    QString logbuchDb() const { return dir.path() + "logbuch/userlogbuch.db"; }
+
+    std::unique_ptr<TdbProject> projekt;
+    qdprojects::AktProjectQuelle alteQuelle;
+    TQSODienste alteDienste;
+};
+
+} // namespace
+
+TEST_F(QSOTabelleTest, StandardLogbookOpensWithItsColumnsAndIndexesAndReusesItsSlot)
+{
+    {
+        TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(a.mitOpenDB())
+            << meldungen.join('\n').toStdString() << dialoge.join('\n').toStdString();
+        ASSERT_EQ(a.GetTyp(), eQSOLVX3);
+        const int slot = oDatQSO->FindeSlot(*projekt, eLbLog);
+        EXPECT_GE(slot, 1);
+        TdbQSO b(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        EXPECT_EQ(oDatQSO->FindeSlot(*projekt, eLbLog), slot);
+        EXPECT_EQ(oDatQSO->FreierSlot(*projekt, eLbLog), slot + 1);
+
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        EXPECT_EQ(LL.LBIndexe, kStandardIndexe);
+    }
+    const QStringList spalten = sqlListe(logbuchDb(), "SELECT name FROM pragma_table_info('Log1')");
+    QStringList erwartet;
+    for (int g : {44, 12, 19, 18, 16, 13, 29, 15, 14})
+        erwartet << projekt->GlobCNr2Feldname(g, false, feldOptionBit(eProjectFeldSQL), false,
+                                              true);
+    for (const QString &s : erwartet) {
+        ASSERT_FALSE(s.isEmpty());
+        EXPECT_EQ(spalten.count(s), 1)
+            << s.toStdString() << " in " << spalten.join(',').toStdString();
+    }
+    for (const char *s : {"hrowID", "Rec", "RecSize"})
+        EXPECT_EQ(spalten.count(QLatin1String(s)), 1) << s;
+
+    // Every key becomes an index over its columns, the auto-number key over the row id.
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    ToKeys keys;
+    ErstelleQSOKeys(LL, LL.LBIndexe, keys, false, *projekt, 0, eTreiberSQLite);
+    ASSERT_EQ(keys.getLen(), kStandardIndexe);
+    for (int k = 1; k <= keys.getLen(); ++k) {
+        QString cols = keys.get(uint8_t(k)).sql;
+        cols.replace(QLatin1String("autore AUTOKEY"), QLatin1String("hrowID"));
+        const QStringList idx = sqlListe(
+            logbuchDb(),
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Log1_index%1'").arg(k - 1));
+        ASSERT_EQ(idx.size(), 1) << k;
+        EXPECT_TRUE(idx.first().endsWith(QStringLiteral("(") + cols + ")"))
+            << k << " " << idx.first().toStdString();
+    }
+}
+
+TEST_F(QSOTabelleTest, SlotsAndLayoutsByPurpose)
+{
+    EXPECT_EQ(ToDatQSO::GetDatName(eQSOLB6), QString());
+    EXPECT_EQ(ToDatQSO::GetDatName(eQSOImportZ98), QString());
+    EXPECT_EQ(ToDatQSO::GetDatName(eQSOQVx3_2), QStringLiteral("QO2"));
+    EXPECT_EQ(ToDatQSO::getEnumQSO(*projekt, eLbLog), eQSOLVX3);
+    EXPECT_EQ(ToDatQSO::getEnumQSO(*projekt, eLbQSO2), eQSOQVx3_2);
+    EXPECT_EQ(ToDatQSO::getEnumQSO(*projekt, eLbFiGesamt), eQSOQVX3);
+    EXPECT_EQ(layoutVonZweck(eLbLog, QStringLiteral("OVADEX")), eQSOLA2000);
+    EXPECT_EQ(layoutVonZweck(eLbLog, QStringLiteral("OVADEX5")), eQSOLVX3);
+    EXPECT_EQ(layoutVonZweck(eLbExpQSO2, QString()), eQSOQVx3_2);
+
+    // The print list lives in the temporary folder; its key 1 carries no auto-number mark.
+    {
+        TdbQSO l(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(l.mitOpenDB());
+        EXPECT_EQ(l.GetTyp(), eQSOQVX3);
+        ToKeys k;
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        ErstelleQSOKeys(LL, 36, k, true, *projekt, 1, eTreiberSQLite);
+        EXPECT_EQ(k.get(1).sql, QStringLiteral("autore"));
+        ToKeys lk;
+        ErstelleQSOKeys(LL, 36, lk, false, *projekt, 0, eTreiberSQLite);
+        EXPECT_EQ(lk.get(1).sql, QStringLiteral("autore AUTOKEY"));
+        // The first keyed descriptors of a new project are the call and the date.
+        ASSERT_EQ(projekt->getLBFeldP(1, false)->Wert, 2);
+        ASSERT_EQ(projekt->getLBFeldP(2, false)->Wert, 1);
+        const QString n1 =
+            projekt->GlobCNr2Feldname(1, false, feldOptionBit(eProjectFeldSQL), false, true);
+        const QString n2 =
+            projekt->GlobCNr2Feldname(2, false, feldOptionBit(eProjectFeldSQL), false, true);
+        const QString n44 =
+            projekt->GlobCNr2Feldname(44, false, feldOptionBit(eProjectFeldSQL), false, true);
+        EXPECT_EQ(lk.get(6).sql, n1 + "," + n44);
+        EXPECT_EQ(lk.get(6).len, 8);
+        EXPECT_EQ(lk.get(5).sql, n2 + "," + n1 + "," + n44);
+        EXPECT_EQ(lk.get(5).len, projekt->getLBFeldP(1, false)->keylen + 8);
+        // A descriptor without an SQL name keeps the date and time columns only.
+        for (int k = 1; k <= lk.getLen(); ++k)
+            EXPECT_FALSE(lk.get(uint8_t(k)).sql.startsWith(',')) << k;
+    }
+    // The slot stays the project's for the next open.
+    const int slot = oDatQSO->FindeSlot(*projekt, eLbQSO);
+    EXPECT_GE(slot, 1);
+    {
+        TdbQSO l(projekt.get(), eLbFiAuswahl, eDBFlushJa, eTreiberSQLite, true);
+        EXPECT_EQ(oDatQSO->FindeSlot(*projekt, eLbQSO), slot);
+    }
+
+    // A scratch project row always works as a print list.
+    TdbProject temp(eProjectProjectTemp, 0, eTreiberSQLite);
+    TdbQSO t(&temp, eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    EXPECT_EQ(t.getLbWas(), eLbQSO);
+}
+
+TEST_F(QSOTabelleTest, HundredThousandAddsStoreUsedLengthsAndKeepTheCounter)
+{
+    constexpr int kAnzahl = 100000;
+    std::vector<int32_t> autore;
+    autore.reserve(kAnzahl);
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        q.StartCache(false);
+        for (int i = 0; i < kAnzahl; ++i) {
+            q.Clear();
+            q.LbSet(2, QStringLiteral("DL%1AB").arg(i % 10));
+            q.LbSet(1, QStringLiteral("%1.03.2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            if (i % 3 == 0)
+                q.LbSet(29, QString(i % 200, QLatin1Char('x')));
+            ASSERT_TRUE(q.Add(eDBAddFast, false)) << i;
+            ASSERT_GT(q.getAutore(), 0);
+            autore.push_back(q.getAutore());
+        }
+        q.EndCache(true);
+        EXPECT_EQ(q.getAnzQSO(), kAnzahl);
+        projekt->Change(eDBChangeStd);
+    }
+    const std::vector<Zeile> z = zeilen(logbuchDb(), QStringLiteral("Log1"));
+    ASSERT_EQ(int(z.size()), kAnzahl);
+    for (int i = 0; i < kAnzahl; ++i) {
+        ASSERT_EQ(z[size_t(i)].autore, autore[size_t(i)]) << i;
+        int32_t laenge = 0, a = 0;
+        std::memcpy(&laenge, z[size_t(i)].rec.constData() + 8, 4);
+        std::memcpy(&a, z[size_t(i)].rec.constData() + 4, 4);
+        ASSERT_GT(laenge, 0);
+        ASSERT_EQ(z[size_t(i)].rec.size(), laenge + kQSOKopf) << i;
+    }
+
+    // The counter comes back from the stored row.
+    const int32_t nr = projekt->autore();
+    projekt.reset();
+    TdbProject p(eProjectProject, 0, eTreiberSQLite);
+    ASSERT_TRUE(p.Finde(QString::number(nr), 1, true, eDBLimit1, QString()));
+    EXPECT_EQ(p.LogbuchAnzahl(), kAnzahl);
+    TdbQSO q(&p, eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    EXPECT_EQ(q.getAnzQSO(), kAnzahl);
+}
+
+TEST_F(QSOTabelleTest, ChangeAfterAnotherObjectDeletedTheRowAnswersFalse)
+{
+    TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    TdbQSO b(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    a.Clear();
+    a.LbSet(2, QStringLiteral("DL1ABC"));
+    ASSERT_TRUE(a.Add(eDBAddStd, true));
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 1);
+
+    a.LbSet(2, QStringLiteral("DL2ABC"));
+    EXPECT_TRUE(a.Change(eDBChangeStd));
+
+    ASSERT_TRUE(b.Erste(1, eDBLimit1));
+    EXPECT_EQ(b.LbGet(2), QStringLiteral("DL2ABC"));
+    ASSERT_TRUE(b.Loesche());
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 0);
+
+    a.LbSet(2, QStringLiteral("DL3ABC"));
+    EXPECT_FALSE(a.Change(eDBChangeStd));
+    // A delete with the counter at 0 leaves it there.
+    a.Clear();
+    ASSERT_TRUE(a.Add(eDBAddStd, false));
+    projekt->setLogbuchAnzahl(0);
+    ASSERT_TRUE(a.Erste(1, eDBLimit1));
+    ASSERT_TRUE(a.Loesche());
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 0);
+}
+
+TEST_F(QSOTabelleTest, CountersFollowPurposeAndPlainCounts)
+{
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    for (const char *c : {"DL1A", "DL1B", "DL1A"}) {
+        log.Clear();
+        log.LbSet(2, c);
+        ASSERT_TRUE(log.Add(eDBAddStd, false));
+    }
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 3);
+
+    // Second lists and award lists count nothing.
+    for (const enumLbWas w : {eLbQSO2, eLbDXAW}) {
+        TdbQSO l(projekt.get(), w, eDBFlushJa, eTreiberSQLite, true);
+        l.Clear();
+        ASSERT_TRUE(l.Add(eDBAddStd, true));
+        EXPECT_EQ(projekt->QSOAnzahl(), 0) << int(w);
+    }
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 3);
+
+    const QString call =
+        projekt->GlobCNr2Feldname(2, false, feldOptionBit(eProjectFeldSQL), false, true);
+    // A WHERE text or a DISTINCT column gives a count that is not the table's.
+    projekt->setLogbuchAnzahl(77);
+    EXPECT_EQ(log.Zaehle("hrowID > 1", QStringLiteral("*")), 2);
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 77);
+    EXPECT_EQ(log.Zaehle(QString(), call), 2);
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 77);
+    // A plain count rewrites the counter, with the expression empty or "*".
+    EXPECT_EQ(log.Zaehle(QString(), QString()), 3);
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 3);
+    projekt->setLogbuchAnzahl(77);
+    EXPECT_EQ(log.Zaehle(QString(), QStringLiteral("*")), 3);
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 3);
+
+    log.LeereTabelle(false);
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 0);
+    EXPECT_EQ(log.Zaehle(QString(), QString()), 0);
+}
+
+TEST_F(QSOTabelleTest, LbSetDerivedFieldsAndUnchangedWrites)
+{
+    qsoDienste().LocLoc2Entf = [](const QString &a, const QString &b, double &km) {
+        if (a.trimmed().size() < 4 || b.trimmed().size() < 4)
+            return false;
+        km = a == QLatin1String("JO62QM") && b == QLatin1String("IO91WM") ? 914.5 : 1234.4;
+        return true;
+    };
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    q.Clear();
+
+    // Times: the standard logbook keeps only the long form.
+    q.LbSet(44, QStringLiteral("12:34"));
+    EXPECT_EQ(q.LbGet(44), QStringLiteral("12:34:00"));
+    q.LbSet(28, QStringLiteral("07:05"));
+    EXPECT_EQ(q.LbGet(44), QStringLiteral("07:05:00"));
+
+    // Frequencies keep a decimal comma; a band is stored as its default frequency.
+    q.LbSet(17, QStringLiteral("80m"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(18), QStringLiteral("3,5"));
+    q.LbSet(18, QStringLiteral("14.074"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(18), QStringLiteral("14,074"));
+
+    // Distances, long path included; "JO51" counts as no locator.
+    q.LbSet(42, QStringLiteral("JO62QM"));
+    q.LbSet(6, QStringLiteral("IO91WM"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68).trimmed(), QStringLiteral("914"));
+    q.LbSet(29, QStringLiteral("via LongPath"));
+    q.LbSet(6, QStringLiteral("IO91WM"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68).trimmed(), QStringLiteral("39086"));
+    q.LbSet(29, QString());
+    q.LbSet(42, QStringLiteral("JO62QM"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68).trimmed(), QStringLiteral("914"));
+    q.LbSet(6, QStringLiteral("JO51"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString());
+
+    // A county code is stored as the county's name.
+    qsoDienste().CountyName = [](const QString &kz) {
+        return kz == QLatin1String("NY0047") ? QStringLiteral("KINGS") : QString();
+    };
+    q.LbSet(50, QStringLiteral("NY0047"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(9), QStringLiteral("KINGS"));
+
+    // Writing the stored value again leaves every byte as it was.
+    q.LbSet(2, QStringLiteral("DL1ABC"));
+    const TLogbuchQd vorher = q.getRecVx3();
+    EXPECT_TRUE(q.LbSet(2, QStringLiteral("DL1ABC")));
+    EXPECT_TRUE(q.LbSet(44, QStringLiteral("07:05")));
+    const TLogbuchQd nachher = q.getRecVx3();
+    EXPECT_EQ(std::memcmp(&vorher, &nachher, sizeof vorher), 0);
+}
+
+TEST_F(QSOTabelleTest, LogNotesKeepTheirLengthWhateverTheOwnCall)
+{
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    q.Clear();
+    const QString lang(kTaggedWertMax, QLatin1Char('n'));
+    q.LbSet(66, lang);
+    EXPECT_EQ(q.Logbuch_GetQSOStr(66).size(), kTaggedWertMax);
+    EXPECT_GT(kTaggedWertMax, kNotizMax);
+}
+
+TEST(QSOKeys, DateTimeKeysSortTheWayTheirKeysSay)
+{
+    TQSOProjekt p;
+    p.LL.DateiTyp = kDateiTypStandard;
+    p.LBFelder = qdprojects::StandardLBFelder();
+    p.LBFelderEGB = p.LBFelder;
+    int k83 = 0, kDatum = 0, n = 4;
+    for (int i = 1; i <= 55; ++i) {
+        const TLBFeld &f = qdprojects::StandardLBFelder().f[i - 1];
+        if (f.keylen == 0)
+            continue;
+        ++n;
+        if (f.Wert == 83)
+            k83 = n;
+        if (f.Wert == 1)
+            kDatum = n;
+    }
+    ASSERT_GT(k83, 0);
+    ASSERT_GT(kDatum, 0);
+
+    auto satz = [&](const char *datum, const char *zeit) {
+        auto r = std::make_unique<TLogbuchQd>();
+        const TQSOSatz s{r.get(), nullptr};
+        EXPECT_TRUE(LbSetFeld(p, s, 1, QString::fromLatin1(datum)));
+        EXPECT_TRUE(LbSetFeld(p, s, 44, QString::fromLatin1(zeit)));
+        return r;
+    };
+    const auto frueh = satz("05.03.2024", "08:00:00");
+    const auto spaet = satz("05.03.2024", "21:30:15");
+    const auto morgen = satz("06.03.2024", "00:00:01");
+
+    // Newest first in key 83, oldest first in the date key.
+    const QByteArray a = BuildKeyQSO(p, 0, *frueh, k83), b = BuildKeyQSO(p, 0, *spaet, k83),
+                     c = BuildKeyQSO(p, 0, *morgen, k83);
+    EXPECT_EQ(a.size(), 8);
+    EXPECT_LT(b, a);
+    EXPECT_LT(c, b);
+    const QByteArray d = BuildKeyQSO(p, 0, *frueh, kDatum), e = BuildKeyQSO(p, 0, *spaet, kDatum);
+    EXPECT_EQ(d.size(), 8);
+    EXPECT_LT(d, e);
+
+    // Key 1 is the order-preserving form of autore.
+    frueh->autore = 9;
+    spaet->autore = 300;
+    EXPECT_LT(BuildKeyQSO(p, 0, *frueh, 1), BuildKeyQSO(p, 0, *spaet, 1));
+}
+
+TEST(QSORow, RowCarriesUsedLengthAndAutore)
+{
+    TQSOProjekt p;
+    p.LL.DateiTyp = kDateiTypEigene;
+    std::array<QString, kGlobCNrMax + 1> namen;
+    TSqliteFelder f;
+    f.add("autore", "INTEGER", "KEY");
+    f.add("RecSize", "INTEGER", "");
+    auto r = std::make_unique<TLogbuchQd>();
+    r->LBLaenge = 120;
+    r->autore = 42;
+    QByteArray buf(sizeof(TLogbuchQd), '\0');
+    std::memcpy(buf.data(), r.get(), sizeof(TLogbuchQd));
+    ZuordnenQSO(p, namen, 0, reinterpret_cast<uint8_t *>(buf.data()), f, false);
+    EXPECT_EQ(f.getWert("RecSize"), QStringLiteral("143"));
+    EXPECT_EQ(f.getWert("autore"), QStringLiteral("42"));
+}
+
+TEST_F(QSOTabelleTest, IsamLogbookAddsAndWalksByAutore)
+{
+    qdisam::registerEngineFactory();
+    QString offen;
+    oDBFkt->Schliesse_Datenbanken(offen);
+    ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+    {
+        TdbQSO q(projekt.get(), eQSOLB6, eDBFlushJa, eTreiberIsam, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        for (const char *c : {"DL1A", "DL1B", "DL1C"}) {
+            q.Clear();
+            q.LbSet(1, QStringLiteral("05.03.2024"));
+            q.LbSet(2, QString::fromLatin1(c));
+            ASSERT_TRUE(q.Add(eDBAddStd, false)) << c;
+            EXPECT_GT(q.getAutore(), 0);
+        }
+        QStringList calls;
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            calls << q.LbGet(2);
+        EXPECT_EQ(calls, QStringList({"DL1A", "DL1B", "DL1C"}));
+        ASSERT_TRUE(q.Erste(1, eDBLimit1));
+        q.LbSet(2, QStringLiteral("DL9Z"));
+        EXPECT_TRUE(q.Change(eDBChangeStd));
+        ASSERT_TRUE(q.Letzte(1, eDBLimit1));
+        ASSERT_TRUE(q.Erste(1, eDBLimit1));
+        EXPECT_EQ(q.LbGet(2), QStringLiteral("DL9Z"));
+    }
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
