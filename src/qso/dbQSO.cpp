@@ -1,5 +1,6 @@
 #include "qso/dbQSO.h"
 
+#include "base/Dienst.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/dbSetup.h"
@@ -566,12 +567,10 @@ TdbTreiber *ToDatQSO::getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp Tre
 
 void qdqso::startDatQSO()
 {
-    if (!oDatQSO)
-        oDatQSO = new ToDatQSO;
+    qdbase::starteDienst(oDatQSO);
 }
 
 void qdqso::stopDatQSO()
 {
-    delete oDatQSO;
-    oDatQSO = nullptr;
+    qdbase::stoppeDienst(oDatQSO);
 }

@@ -13,6 +13,7 @@
 #include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
 #include "qso/USStates.h"
+#include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
@@ -66,11 +67,13 @@ int qardistoMain(int argc, char **argv)
     qdprojects::startProjecte();
     qdqso::startDatUSStateCounty();
     qdqso::startDatCall();
+    qdqso::startDatQSO();
     qdprefix::startDatPrefix();
     qdprefix::startPrefix();
     const auto stopListe = [] {
         qdprefix::stopPrefix();
         qdprefix::stopDatPrefix();
+        qdqso::stopDatQSO();
         qdqso::stopDatCall();
         qdqso::stopDatUSStateCounty();
         qdprojects::stopProjecte();

@@ -299,12 +299,13 @@ TEST_F(QSOTabelleTest, CountersFollowPurposeAndPlainCounts)
 
 TEST_F(QSOTabelleTest, LbSetDerivedFieldsAndUnchangedWrites)
 {
-    qsoDienste().LocLoc2Entf = [](const QString &a, const QString &b, double &km) {
-        if (a.trimmed().size() < 4 || b.trimmed().size() < 4)
-            return false;
-        km = a == QLatin1String("JO62QM") && b == QLatin1String("IO91WM") ? 914.5 : 1234.4;
-        return true;
-    };
+    const auto entf =
+        qsoDienste().LocLoc2Entf.scoped([](const QString &a, const QString &b, double &km) {
+            if (a.trimmed().size() < 4 || b.trimmed().size() < 4)
+                return false;
+            km = a == QLatin1String("JO62QM") && b == QLatin1String("IO91WM") ? 914.5 : 1234.4;
+            return true;
+        });
     TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
     q.Clear();
 
@@ -334,9 +335,9 @@ TEST_F(QSOTabelleTest, LbSetDerivedFieldsAndUnchangedWrites)
     EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString());
 
     // A county code is stored as the county's name.
-    qsoDienste().CountyName = [](const QString &kz) {
+    const auto county = qsoDienste().CountyName.scoped([](const QString &kz) {
         return kz == QLatin1String("NY0047") ? QStringLiteral("KINGS") : QString();
-    };
+    });
     q.LbSet(50, QStringLiteral("NY0047"));
     EXPECT_EQ(q.Logbuch_GetQSOStr(9), QStringLiteral("KINGS"));
 
