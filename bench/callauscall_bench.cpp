@@ -1,5 +1,6 @@
 #include "prefix/oPrefix.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -58,16 +59,41 @@ std::vector<QString> gemischteCalls()
     return v;
 }
 
+// The plain peer: the string work every analysis needs at least (trim, upper case, split at
+// "/") and the longest part that holds a digit taken as the call.
+QString schlichterCall(const QString &c)
+{
+    QString best;
+    for (const QString &teil : c.trimmed().toUpper().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        bool ziffer = false;
+        for (QChar ch : teil)
+            ziffer = ziffer || ch.isDigit();
+        if (ziffer && teil.size() > best.size())
+            best = teil;
+    }
+    return best;
+}
+
 void BM_CallAusCall(benchmark::State &state)
 {
     static const std::vector<QString> calls = gemischteCalls();
     ToPrefix p;
+    double unsere = 0, schlicht = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         for (const QString &c : calls)
             benchmark::DoNotOptimize(p.CallAusCall(c, false, nullptr));
+        unsere += double(t.nsecsElapsed());
+        t.restart();
+        for (const QString &c : calls)
+            benchmark::DoNotOptimize(schlichterCall(c));
+        schlicht += double(t.nsecsElapsed());
     }
-    state.counters["calls/s"] =
-        benchmark::Counter(double(state.iterations() * calls.size()), benchmark::Counter::kIsRate);
+    const double n = double(state.iterations() * calls.size());
+    state.counters["calls/s"] = n / (unsere / 1e9);
+    state.counters["schlicht_calls/s"] = n / (schlicht / 1e9);
+    state.counters["Verhaeltnis"] = unsere / schlicht;
 }
 BENCHMARK(BM_CallAusCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
