@@ -1,0 +1,297 @@
+#include "print/PrintSS.h"
+
+#include "base/Sprache.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+namespace qdprint {
+
+namespace {
+// Nearest integer, halves to the even neighbour.
+int32_t rundeGerade(double v)
+{
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+} // namespace
+
+TPrintSS::TPrintSS()
+{
+    resetPageParam(true);
+}
+
+void TPrintSS::resetPageParam(bool start)
+{
+    DruckLRandmm = 20;
+    DruckRRandmm = 20;
+    DruckORandmm = 25;
+    DruckURandmm = 20;
+    DruckFName = QStringLiteral("Arial");
+    DruckFSize = 10;
+    DruckFColor = Qt::black;
+    DruckFBold = DruckFItalic = DruckFUnderline = DruckFStrikeOut = false;
+    DruckQuer = false;
+    onPrintKopf = nullptr;
+    if (!start)
+        getTextHeight(QStringLiteral("X"));
+}
+
+void TPrintSS::setPageParam(double lrand, double orand, double rrand, double urand,
+                            double zeilenabstand, double breite, double hoehe)
+{
+    setPageParamPrim(lrand, orand, rrand, urand, zeilenabstand);
+    setPageWidthcm(breite);
+    setPageHeightcm(hoehe);
+}
+
+void TPrintSS::setPageParamPrim(double lrand, double orand, double rrand, double urand, double)
+{
+    DruckLRandmm = lrand;
+    DruckORandmm = orand;
+    DruckRRandmm = rrand;
+    DruckURandmm = urand;
+}
+
+void TPrintSS::setPageWidthcm(double d)
+{
+    pagewidthcm = d == 0 ? 21 : d;
+}
+void TPrintSS::setPageHeightcm(double d)
+{
+    pageheightcm = d == 0 ? 29.7 : d;
+}
+double TPrintSS::getPageWidthcm() const
+{
+    return pagewidthcm == 0 ? 21 : pagewidthcm;
+}
+double TPrintSS::getPageHeightcm() const
+{
+    return pageheightcm == 0 ? 29.7 : pageheightcm;
+}
+
+int32_t TPrintSS::getZeilenhoehe(double zeilenabstand)
+{
+    return static_cast<int32_t>(getTextHeight(QStringLiteral("X")) * zeilenabstand);
+}
+
+void TPrintSS::setlnParam(int32_t start, int32_t step)
+{
+    aktypix = start;
+    aktzeilenhoehe = step;
+}
+
+void TPrintSS::setlnParammm(double start, double step, bool flexibel, double zeilenabstand)
+{
+    aktypix = konvmm2Pix(start, false, true);
+    aktzeilenhoehe = konvmm2Pix(step, false, true);
+    zeilenhoeheflexibel = flexibel;
+    flexzeilenabstand = zeilenabstand;
+}
+
+double TPrintSS::getAktYmm()
+{
+    return konvPix2mm(aktypix, false);
+}
+void TPrintSS::setAktYmm(double mm)
+{
+    aktypix = konvmm2Pix(mm, false, true);
+}
+void TPrintSS::incAktYmm(double mm)
+{
+    aktypix += konvmm2Pix(mm, false, true);
+}
+
+void TPrintSS::newln()
+{
+    aktypix += flexzeilenhoehe > aktzeilenhoehe ? flexzeilenhoehe : aktzeilenhoehe;
+    flexzeilenhoehe = 0;
+}
+
+bool TPrintSS::TestNeueSeite(int32_t AnzZeilen, bool NewPage)
+{
+    if (aktypix + AnzZeilen * aktzeilenhoehe <= getPageHeightPix() - getORandPix() - getURandPix())
+        return false;
+    if (NewPage)
+        newpage();
+    aktypix = 0;
+    if (onPrintKopf)
+        onPrintKopf();
+    return true;
+}
+
+int32_t TPrintSS::konvmm2Pix(double e, bool horiz, bool absolut)
+{
+    const int r = horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY();
+    if (r <= 0)
+        return 0;
+    const double m = absolut ? 0 : (horiz ? DruckLRandmm : DruckORandmm);
+    return rundeGerade((e + m) * r / 25.4);
+}
+
+double TPrintSS::konvPix2mm(int32_t i, bool horiz)
+{
+    const int r = horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY();
+    if (r <= 0)
+        return 0;
+    return i * 25.4 / r;
+}
+
+double TPrintSS::getPaperWidthmm()
+{
+    return konvPix2mm(drucker.geraet()->papierPix().width(), true);
+}
+double TPrintSS::getPaperHeightmm()
+{
+    return konvPix2mm(drucker.geraet()->papierPix().height(), false);
+}
+
+void TPrintSS::setFontParam(const QString &FontName, int32_t FontSize, bool bold, bool italic,
+                            bool underline, bool strikeOut, const QColor &FontColor)
+{
+    const QString name = FontName.isEmpty() ? DruckFName : FontName;
+    const int32_t groesse = FontSize == 0 ? DruckFSize : FontSize;
+    QFont &f = drucker.font;
+    f.setFamily(name);
+    if (groesse > 0)
+        f.setPointSize(groesse);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+    DruckFColor = FontColor;
+}
+
+void TPrintSS::setPenParam(const QColor &PColor, int32_t PWidth, Qt::PenStyle PStyle)
+{
+    pen_ = QPen(PColor, PWidth, PStyle);
+}
+
+void TPrintSS::setBrushParam(const QColor &BColor, Qt::BrushStyle BStyle)
+{
+    brush_ = QBrush(BColor, BStyle);
+}
+
+void TPrintSS::textoutxypix(int32_t x, int32_t y, const QString &s)
+{
+    if (QPainter *p = getCanvas())
+        p->setPen(DruckFColor);
+    drucker.textout(x + getLRandPix(), y + getORandPix(), s);
+}
+
+void TPrintSS::textoutxpix(int32_t x, const QString &s)
+{
+    textoutxypix(x, aktypix + aktzeilenhoehe, s);
+}
+
+void TPrintSS::textoutxpixln(int32_t x, const QString &s)
+{
+    textoutxpix(x, s);
+    newln();
+}
+
+void TPrintSS::textoutxymm(double x, double y, const QString &s)
+{
+    if (QPainter *p = getCanvas())
+        p->setPen(DruckFColor);
+    drucker.textout(konvmm2Pix(x, true, false), konvmm2Pix(y, false, false), s);
+}
+
+void TPrintSS::textoutxmm(double x, const QString &s, double breite)
+{
+    const int32_t px = getLRandPix() + konvmm2Pix(x, true, true);
+    const int32_t py = getORandPix() + aktypix + aktzeilenhoehe;
+    if (QPainter *p = getCanvas())
+        p->setPen(DruckFColor);
+    if (breite <= 0) {
+        drucker.textout(px, py, s);
+        return;
+    }
+    const int32_t h =
+        drucker.textoutbreite(px, py, s, konvmm2Pix(breite, true, true), zeilenhoeheflexibel,
+                              konvmm2Pix(flexzeilenabstand, false, true));
+    if (h > aktzeilenhoehe && h > flexzeilenhoehe)
+        flexzeilenhoehe = h;
+}
+
+void TPrintSS::textoutxmmln(double x, const QString &s, double breite)
+{
+    textoutxmm(x, s, breite);
+    newln();
+}
+
+void TPrintSS::linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    QPainter *p = getCanvas();
+    if (!p)
+        return;
+    p->setPen(pen_);
+    const int32_t l = getLRandPix(), o = getORandPix();
+    p->drawLine(x1 + l, y1 + o, x2 + l, y2 + o);
+}
+
+void TPrintSS::linemm(double x1, double y1, double x2, double y2)
+{
+    QPainter *p = getCanvas();
+    if (!p)
+        return;
+    p->setPen(pen_);
+    p->drawLine(konvmm2Pix(x1, true, false), konvmm2Pix(y1, false, false),
+                konvmm2Pix(x2, true, false), konvmm2Pix(y2, false, false));
+}
+
+void TPrintSS::rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    QPainter *p = getCanvas();
+    if (!p)
+        return;
+    p->setPen(pen_);
+    p->setBrush(brush_);
+    const int32_t l = getLRandPix(), o = getORandPix();
+    p->drawRect(QRect(QPoint(x1 + l, y1 + o), QPoint(x2 + l - 1, y2 + o - 1)));
+}
+
+void TPrintSS::Drawxypix(int32_t x, int32_t y, const QImage &tb)
+{
+    if (QPainter *p = getCanvas())
+        p->drawImage(QPoint(x + getLRandPix(), y + getORandPix()), tb);
+}
+
+void TPrintSS::StretchDrawpix(const QRect &T, const QImage &tb)
+{
+    if (QPainter *p = getCanvas())
+        p->drawImage(T, tb);
+}
+
+void TPrintSS::DruckeBildInRechteckPix(const QRect &tr, const QImage &tb)
+{
+    if (tb.isNull() || tb.width() <= 0 || tb.height() <= 0)
+        return;
+    const int w = tr.width(), h = tr.height();
+    const double sx = double(w) / tb.width(), sy = double(h) / tb.height();
+    const double f = sx > sy ? sy : sx;
+    const int bw = static_cast<int>(tb.width() * f), bh = static_cast<int>(tb.height() * f);
+    int left = tr.left(), top = tr.top();
+    if (bh < h && tr.top() >= 0)
+        top += (h - bh) / 2;
+    if (bw < w && tr.left() >= 0)
+        left += (w - bw) / 2;
+    StretchDrawpix(QRect(left, top, bw, bh), tb);
+}
+
+void TPrintSS::printPageNumber(bool obenunten)
+{
+    const QString text = QStringLiteral(" ") + Sprachtext(QStringLiteral("Seite")) +
+                         QStringLiteral(" :") + QString::number(getPageNumber());
+    const int32_t y = obenunten ? 0 : getPageHeightInnerPix() - getTextHeight(QStringLiteral("S"));
+    const int32_t x = getPageWidthInnerPix() - getTextWidth(text) - konvmm2Pix(0.5, true, true);
+    textoutxypix(x, y, text);
+}
+
+TPrintSS &oPrintSS()
+{
+    static TPrintSS dienst;
+    return dienst;
+}
+
+} // namespace qdprint

@@ -1,0 +1,136 @@
+#pragma once
+// Print service in millimetres: page margins, line model, output on the printer canvas.
+#include "base/ssobject.h"
+#include "print/PrinterSS.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace qdprint {
+
+class TPrintSS : public Tssobject
+{
+public:
+    TPrintSS();
+
+    TPrinterSS drucker;
+    double DruckLRandmm = 20;
+    double DruckRRandmm = 20;
+    double DruckORandmm = 25;
+    double DruckURandmm = 20;
+    QString DruckFName;
+    int32_t DruckFSize = 10;
+    QColor DruckFColor;
+    bool DruckFBold = false, DruckFItalic = false, DruckFUnderline = false, DruckFStrikeOut = false;
+    bool DruckQuer = false;
+    double pagewidthcm = 0;
+    double pageheightcm = 0;
+    int32_t aktypix = 0;
+    int32_t aktzeilenhoehe = 0;
+    int32_t flexzeilenhoehe = 0;
+    double flexzeilenabstand = 0;
+    bool zeilenhoeheflexibel = false;
+    std::function<void()> onPrintKopf;
+
+    void resetPageParam(bool start);
+
+    // Forwarded to the printer layer.
+    QString getAktPrinterName() const { return drucker.getName(); }
+    void setAktPrinterName(const QString &s) { drucker.setName(s); }
+    int getAktPrinterNr() const { return drucker.getNr(); }
+    void setAktPrinterNr(int i) { drucker.setNr(i); }
+    int getAktPrinterLogpixelsX() { return drucker.getLogpixelsX(); }
+    int getAktPrinterLogpixelsY() { return drucker.getLogpixelsY(); }
+    int getAnzPrinter() const { return drucker.getAnzPrinter(); }
+    bool BegindocPrim(const QString &titel) { return drucker.BegindocPrim(titel); }
+    void setTitel(const QString &s) { drucker.setTitel(s); }
+    void Enddoc() { drucker.Enddoc(); }
+    void newpage() { drucker.newpage(); }
+    bool IsPrinting() const { return drucker.Printing(); }
+    int getPageNumber() const { return drucker.getPageNumber(); }
+    QPainter *getCanvas() { return drucker.getCanvas(); }
+
+    void setPageParam(double lrand, double orand, double rrand, double urand, double zeilenabstand,
+                      double pagewidthcm, double pageheightcm);
+    void setPageParamPrim(double lrand, double orand, double rrand, double urand,
+                          double zeilenabstand);
+    void setPageWidthcm(double d);
+    void setPageHeightcm(double d);
+    double getPageWidthcm() const;
+    double getPageHeightcm() const;
+    int32_t getZeilenhoehe(double zeilenabstand);
+    void setlnParam(int32_t start, int32_t step);
+    void setlnParammm(double start, double step, bool flexibel, double zeilenabstand);
+    int32_t getAktYPix() const { return aktypix; }
+    void incAktYPix(int32_t p) { aktypix += p; }
+    double getAktYmm();
+    void setAktYmm(double mm);
+    void incAktYmm(double mm);
+    void newln();
+    bool TestNeueSeite(int32_t AnzZeilen, bool NewPage);
+
+    // Millimetres to printer pixels, ties to even; 0 when there is no resolution.
+    int32_t konvmm2Pix(double e, bool horiz, bool absolut);
+    double konvPix2mm(int32_t i, bool horiz);
+    int32_t getLRandPix() { return konvmm2Pix(DruckLRandmm, true, true); }
+    int32_t getRRandPix() { return konvmm2Pix(DruckRRandmm, true, true); }
+    int32_t getORandPix() { return konvmm2Pix(DruckORandmm, false, true); }
+    int32_t getURandPix() { return konvmm2Pix(DruckURandmm, false, true); }
+    int32_t getPageWidthPix() { return drucker.geraet()->seitePix().width(); }
+    int32_t getPageHeightPix() { return drucker.geraet()->seitePix().height(); }
+    int32_t getPageWidthInnerPix() { return getPageWidthPix() - getRRandPix() - getLRandPix(); }
+    int32_t getPageHeightInnerPix() { return getPageHeightPix() - getORandPix() - getURandPix(); }
+    double getPaperWidthmm();
+    double getPaperHeightmm();
+    double getPrintableWidthmm() { return konvPix2mm(getPageWidthPix(), true); }
+    double getPrintableHeightmm() { return konvPix2mm(getPageHeightPix(), false); }
+    double getLeftMarginmm() { return konvPix2mm(getLeftMarginpix(), true); }
+    double getTopMarginmm() { return konvPix2mm(getTopMarginpix(), false); }
+    double getRightMarginmm()
+    {
+        return getPaperWidthmm() - getPrintableWidthmm() - getLeftMarginmm();
+    }
+    double getBottomMarginmm()
+    {
+        return getPaperHeightmm() - getPrintableHeightmm() - getTopMarginmm();
+    }
+    int32_t getLeftMarginpix() { return drucker.geraet()->versatzPix().x(); }
+    int32_t getTopMarginpix() { return drucker.geraet()->versatzPix().y(); }
+    int32_t getTextHeight(const QString &s) { return drucker.textheight(s); }
+    int32_t getTextWidth(const QString &s) { return drucker.textwidth(s); }
+    double getTextHeightmm(const QString &s) { return konvPix2mm(getTextHeight(s), false); }
+    double getTextWidthmm(const QString &s) { return konvPix2mm(getTextWidth(s), true); }
+
+    void setFontParam(const QString &FontName, int32_t FontSize, bool bold, bool italic,
+                      bool underline, bool strikeOut, const QColor &FontColor);
+    void setPenParam(const QColor &PColor, int32_t PWidth, Qt::PenStyle PStyle);
+    void setBrushParam(const QColor &BColor, Qt::BrushStyle BStyle);
+
+    void textoutxypix(int32_t x, int32_t y, const QString &s);
+    void textoutxpix(int32_t x, const QString &s);
+    void textoutxpixln(int32_t x, const QString &s);
+    void textoutxymm(double x, double y, const QString &s);
+    void textoutxmm(double x, const QString &s, double breite);
+    void textoutxmmln(double x, const QString &s, double breite);
+    void linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void linemm(double x1, double y1, double x2, double y2);
+    void rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void Drawxypix(int32_t x, int32_t y, const QImage &tb);
+    void StretchDrawpix(const QRect &T, const QImage &tb);
+    void DruckeBildInRechteckPix(const QRect &tr, const QImage &tb);
+    void printPageNumber(bool obenunten);
+
+private:
+    QPen pen_;
+    QBrush brush_;
+};
+
+// The program's print service.
+TPrintSS &oPrintSS();
+
+} // namespace qdprint

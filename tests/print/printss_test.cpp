@@ -1,0 +1,270 @@
+#include "print/PrintSS.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace qdprint;
+
+namespace {
+
+// A service drawing into images of the given resolution and printable area.
+struct Dienst
+{
+    explicit Dienst(int dpi, QSize seite = QSize(1000, 1400))
+        : geraet(dpi, seite + QSize(40, 40), QPoint(20, 20), seite)
+    {
+        ps.drucker.setGeraet(&geraet);
+    }
+    BildGeraet geraet;
+    TPrintSS ps;
+};
+
+// Box of the non-white pixels of an image; empty when all white.
+QRect tinte(const QImage &b)
+{
+    QRect r;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (qGray(b.pixel(x, y)) < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+} // namespace
+
+TEST(PrintSS, MillimetresToPixelsAtCommonResolutions)
+{
+    struct
+    {
+        int dpi;
+        double mm;
+        bool absolut;
+        int pix;
+    } faelle[] = {
+        {600, 10, true, 236},  {600, 10, false, 709}, {600, 20, true, 472},    {300, 10, true, 118},
+        {300, 10, false, 354}, {1200, 10, true, 472}, {1200, 10, false, 1417}, {600, 0, false, 472},
+    };
+    for (const auto &f : faelle) {
+        Dienst d(f.dpi);
+        EXPECT_EQ(d.ps.konvmm2Pix(f.mm, true, f.absolut), f.pix) << f.dpi << " " << f.mm;
+    }
+    // Vertical positions take the top margin of 25 mm.
+    Dienst d(600);
+    EXPECT_EQ(d.ps.konvmm2Pix(0, false, false), 591);
+    EXPECT_EQ(d.ps.getORandPix(), 591);
+    EXPECT_DOUBLE_EQ(d.ps.konvPix2mm(600, true), 25.4);
+}
+
+TEST(PrintSS, HalfPixelsGoToTheEvenNeighbour)
+{
+    Dienst d(600);
+    EXPECT_EQ(d.ps.konvmm2Pix(2.5 * 25.4 / 600, true, true), 2);
+    EXPECT_EQ(d.ps.konvmm2Pix(3.5 * 25.4 / 600, true, true), 4);
+}
+
+TEST(PrintSS, ZeroResolutionIsNoPrinter)
+{
+    Dienst d(0);
+    EXPECT_EQ(d.ps.konvmm2Pix(10, true, false), 0);
+    EXPECT_EQ(d.ps.konvPix2mm(100, false), 0.0);
+    EXPECT_EQ(d.ps.getPaperWidthmm(), 0.0);
+}
+
+TEST(PrintSS, PageSizeZeroReadsAsA4)
+{
+    Dienst d(300);
+    d.ps.setPageWidthcm(0);
+    d.ps.setPageHeightcm(0);
+    EXPECT_EQ(d.ps.getPageWidthcm(), 21.0);
+    EXPECT_EQ(d.ps.getPageHeightcm(), 29.7);
+    d.ps.setPageParam(1, 2, 3, 4, 1, 10, 15);
+    EXPECT_EQ(d.ps.getPageWidthcm(), 10.0);
+    EXPECT_EQ(d.ps.DruckURandmm, 4.0);
+}
+
+TEST(PrintSS, PageBreakOnlyWhenTheLineGoesPastTheBottomMargin)
+{
+    Dienst d(600);
+    int koepfe = 0;
+    d.ps.onPrintKopf = [&] { ++koepfe; };
+    ASSERT_TRUE(d.ps.BegindocPrim(QStringLiteral("Test")));
+    const int rest = d.ps.getPageHeightPix() - d.ps.getORandPix() - d.ps.getURandPix();
+    d.ps.setlnParam(rest - 50, 50);
+    EXPECT_FALSE(d.ps.TestNeueSeite(1, true));
+    EXPECT_EQ(d.ps.getAktYPix(), rest - 50);
+    EXPECT_EQ(koepfe, 0);
+
+    d.ps.setlnParam(rest - 49, 50);
+    EXPECT_TRUE(d.ps.TestNeueSeite(1, true));
+    EXPECT_EQ(d.ps.getAktYPix(), 0);
+    EXPECT_EQ(koepfe, 1);
+    EXPECT_EQ(d.ps.getPageNumber(), 2);
+    d.ps.Enddoc();
+    EXPECT_EQ(d.geraet.seiten.size(), 2u);
+}
+
+TEST(PrintSS, WrappedBlockAdvancesByItsHeightOnce)
+{
+    Dienst d(300);
+    ASSERT_TRUE(d.ps.BegindocPrim(QString()));
+    d.ps.setlnParam(0, 10);
+    d.ps.zeilenhoeheflexibel = true;
+    const QString s = QStringLiteral("eins zwei drei");
+    const double breite = d.ps.konvPix2mm(d.ps.getTextWidth(QStringLiteral("zwei ")), true);
+    d.ps.textoutxmm(0, s, breite);
+    const int b = d.ps.getTextHeight(QStringLiteral("X"));
+    EXPECT_EQ(d.ps.flexzeilenhoehe, 3 * b);
+    d.ps.newln();
+    EXPECT_EQ(d.ps.getAktYPix(), 3 * b);
+    d.ps.newln();
+    EXPECT_EQ(d.ps.getAktYPix(), 3 * b + 10);
+    d.ps.Enddoc();
+}
+
+TEST(PrintSS, TextWrapsAfterBreakCharactersAndCutsLongWords)
+{
+    Dienst d(300);
+    TPrinterSS &p = d.ps.drucker;
+    const QString s = QStringLiteral("Hallo Welt, wie geht es");
+    const int breite = p.textwidth(s.left(16));
+    ASSERT_GT(p.textwidth(s.left(17)), breite);
+    EXPECT_EQ(p.zeilen(s, breite),
+              QStringList({QStringLiteral("Hallo Welt, wie "), QStringLiteral("geht es")}));
+
+    const QString wort = QStringLiteral("Amateurfunk");
+    const QStringList z = p.zeilen(wort, p.textwidth(wort.left(4)));
+    EXPECT_EQ(z.join(QString()), wort);
+    EXPECT_EQ(z.first(), wort.left(4));
+
+    // Not even one character fits: one per line, and it ends.
+    EXPECT_EQ(p.zeilen(QStringLiteral("abc"), 0),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    ASSERT_TRUE(p.BegindocPrim(QString()));
+    EXPECT_EQ(p.textoutbreite(0, 0, s, breite, true, 3),
+              2 * (p.textheight(QStringLiteral("X")) + 3));
+    EXPECT_EQ(p.textoutbreite(0, 0, s, breite, false, 3), p.textheight(QStringLiteral("X")) + 3);
+    p.Enddoc();
+}
+
+TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
+{
+    Dienst d(300);
+    d.ps.setFontParam(QString(), 0, false, false, false, false, Qt::black);
+    EXPECT_EQ(d.ps.drucker.font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(d.ps.drucker.font.pointSize(), 10);
+    ASSERT_TRUE(d.ps.BegindocPrim(QStringLiteral("Zwei Seiten")));
+    d.ps.printPageNumber(false);
+    d.ps.newpage();
+    d.ps.printPageNumber(true);
+    d.ps.Enddoc();
+    ASSERT_EQ(d.geraet.seiten.size(), 2u);
+    EXPECT_EQ(d.geraet.titel, QStringLiteral("Zwei Seiten"));
+
+    const int rechts =
+        d.ps.getLRandPix() + d.ps.getPageWidthInnerPix() - d.ps.konvmm2Pix(0.5, true, true);
+    const int unten = d.ps.getORandPix() + d.ps.getPageHeightInnerPix();
+    const QRect r1 = tinte(d.geraet.seiten[0]);
+    ASSERT_FALSE(r1.isEmpty());
+    EXPECT_LE(r1.right(), rechts);
+    EXPECT_GE(r1.right(), rechts - 10);
+    EXPECT_LE(r1.bottom(), unten);
+    EXPECT_GE(r1.top(), unten - d.ps.getTextHeight(QStringLiteral("S")));
+
+    const QRect r2 = tinte(d.geraet.seiten[1]);
+    ASSERT_FALSE(r2.isEmpty());
+    EXPECT_GE(r2.top(), d.ps.getORandPix());
+    EXPECT_LE(r2.bottom(), d.ps.getORandPix() + d.ps.getTextHeight(QStringLiteral("S")));
+}
+
+TEST(PrintSS, PictureKeepsItsAspectAndIsCentred)
+{
+    Dienst d(300);
+    QImage bild(100, 50, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    ASSERT_TRUE(d.ps.BegindocPrim(QString()));
+    d.ps.DruckeBildInRechteckPix(QRect(100, 100, 200, 200), bild);
+    d.ps.DruckeBildInRechteckPix(QRect(100, 400, 200, 200), QImage());
+    d.ps.Enddoc();
+    EXPECT_EQ(tinte(d.geraet.seiten[0]), QRect(100, 150, 200, 100));
+}
+
+TEST(PrinterSS, NamesMatchExactlyThenByPrefix)
+{
+    const QString lang = QStringLiteral("Sehr langer Druckername mit 35 Zch");
+    const QStringList namen = {QStringLiteral("Laser A"), QStringLiteral("Laser A (Kopie 1)"),
+                               QStringLiteral("laser b"), lang};
+    struct
+    {
+        QString gesucht;
+        int nr;
+    } faelle[] = {
+        {QStringLiteral("Laser A"), 0},
+        {QStringLiteral("Laser"), 0},
+        {QStringLiteral("Laser A (Kopie 1)"), 1},
+        {QStringLiteral("Laser B"), -7},
+        {lang.left(29), 3},
+        {lang, 3},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(findeDrucker(namen, f.gesucht, -7), f.nr) << f.gesucht.toStdString();
+    // The exact pass comes first for short names only; long ones go by prefix.
+    const QStringList umgekehrt = {QStringLiteral("Laser A (Kopie 1)"), QStringLiteral("Laser A")};
+    EXPECT_EQ(findeDrucker(umgekehrt, QStringLiteral("Laser A"), -7), 1);
+    const QStringList lange = {lang + QStringLiteral(" 2"), lang};
+    EXPECT_EQ(findeDrucker(lange, lang, -7), 0);
+
+    auto liste = druckerNamen.scoped([&] { return namen; });
+    TPrinterSS p;
+    p.setName(QStringLiteral("Laser A (Kopie"));
+    EXPECT_EQ(p.getNr(), 1);
+    EXPECT_EQ(p.getName(), QStringLiteral("Laser A (Kopie 1)"));
+    p.setName(QStringLiteral("Tinte"));
+    EXPECT_EQ(p.getNr(), 1);
+    p.setNr(4);
+    EXPECT_EQ(p.getNr(), 1);
+    EXPECT_EQ(p.getAnzPrinter(), 4);
+}
+
+TEST(PrinterSS, SettingsRestoreTheStartStateAndIdenticalOnesKeepThePrinter)
+{
+    // No printer installed: the layer prints to PDF, whose settings it can read and write.
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    TPrinterSS p;
+    Geraetemodus start;
+    ASSERT_TRUE(p.GetPrinterSettings(start));
+
+    p.SetPrinterSettingsPrim(start);
+    EXPECT_EQ(p.zurueckgesetzt(), 0);
+
+    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0); // A5
+    Geraetemodus geaendert;
+    ASSERT_TRUE(p.GetPrinterSettings(geaendert));
+    EXPECT_EQ(geaendert.dmPaperSize, 11);
+    EXPECT_EQ(geaendert.dmYResolution, 600);
+    EXPECT_EQ(p.zurueckgesetzt(), 1);
+    p.setHochQuer(false);
+    p.setKopien(3);
+
+    p.SetPrinterSettingsPrim(start);
+    Geraetemodus zurueck;
+    ASSERT_TRUE(p.GetPrinterSettings(zurueck));
+    EXPECT_EQ(zurueck, start);
+    EXPECT_TRUE(p.getHochQuer());
+
+    // The same values again change nothing.
+    const int vorher = p.zurueckgesetzt();
+    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0);
+    const int nachEinmal = p.zurueckgesetzt();
+    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0);
+    EXPECT_EQ(nachEinmal, vorher + 1);
+    EXPECT_EQ(p.zurueckgesetzt(), nachEinmal);
+
+    // A user paper size in mm.
+    p.SetPrinterSettings(300, 0, 0, 0, true, 140, 90);
+    Geraetemodus frei;
+    ASSERT_TRUE(p.GetPrinterSettings(frei));
+    EXPECT_EQ(frei.dmPaperWidth, 1400);
+    EXPECT_EQ(frei.dmPaperLength, 900);
+}
