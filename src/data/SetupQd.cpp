@@ -8,11 +8,11 @@
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "print/PrintSS.h"
 #include "platform/codepage.h"
 #include "projects/oProjecte.h"
 #include "ui/Grafik.h"
 
-#include <QPrinterInfo>
 #include <array>
 #include <vector>
 #include <cstring>
@@ -23,36 +23,17 @@ namespace qddata {
 
 namespace {
 
-// The system's printers, chosen by their place in the list of printer names.
+// The printer choice of the print service.
 class SystemDrucker : public DruckerAuswahl
 {
 public:
-    int getAktPrinterNr() override
-    {
-        if (!gewaehlt)
-            nr = QPrinterInfo::availablePrinterNames().indexOf(QPrinterInfo::defaultPrinterName());
-        gewaehlt = true;
-        return nr;
-    }
-    void setAktPrinterNr(int n) override
-    {
-        nr = n;
-        gewaehlt = true;
-    }
-    QString getAktPrinterName() override
-    {
-        return QPrinterInfo::availablePrinterNames().value(getAktPrinterNr());
-    }
+    int getAktPrinterNr() override { return qdprint::oPrintSS().getAktPrinterNr(); }
+    void setAktPrinterNr(int n) override { qdprint::oPrintSS().setAktPrinterNr(n); }
+    QString getAktPrinterName() override { return qdprint::oPrintSS().getAktPrinterName(); }
     void setAktPrinterName(const QString &name) override
     {
-        const int i = QPrinterInfo::availablePrinterNames().indexOf(name);
-        if (i >= 0)
-            setAktPrinterNr(i);
+        qdprint::oPrintSS().setAktPrinterName(name);
     }
-
-private:
-    int nr = -1;
-    bool gewaehlt = false;
 };
 
 } // namespace
