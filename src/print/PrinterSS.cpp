@@ -156,8 +156,7 @@ void TPrinterSS::setNr(int i)
 int TPrinterSS::getNr() const
 {
     // -1 stands for the system's default printer
-    return gewaehlt_ && nr_ >= 0 ? nr_
-                                 : druckerNamen().indexOf(QPrinterInfo::defaultPrinterName());
+    return gewaehlt_ && nr_ >= 0 ? nr_ : druckerNamen().indexOf(QPrinterInfo::defaultPrinterName());
 }
 
 int TPrinterSS::getAnzPrinter() const
@@ -172,13 +171,27 @@ DruckGeraet *TPrinterSS::geraet()
     if (!druckerGeraet_) {
         drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const QString name = getName();
-        if (name.isEmpty())
+        if (name.isEmpty() || !pdf_.isEmpty()) {
             drucker_->setOutputFormat(QPrinter::PdfFormat);
-        else
+            drucker_->setOutputFileName(pdf_);
+        } else {
             drucker_->setPrinterName(name);
+        }
         druckerGeraet_ = std::make_unique<QPrinterGeraet>(*drucker_);
     }
     return druckerGeraet_.get();
+}
+
+void TPrinterSS::setPdfDatei(const QString &datei)
+{
+    pdf_ = datei;
+    if (drucker_) {
+        if (!pdf_.isEmpty())
+            drucker_->setOutputFormat(QPrinter::PdfFormat);
+        else if (!getName().isEmpty())
+            drucker_->setPrinterName(getName());
+        drucker_->setOutputFileName(pdf_);
+    }
 }
 
 int TPrinterSS::getLogpixelsX()
@@ -417,8 +430,8 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
             aendern = true;
         else if (m.dmPaperSize != Papersize)
             aendern = true;
-        else if (frei && (m.dmPaperWidth != zehntel(Breite) ||
-                          m.dmPaperLength != zehntel(Hoehe) || m.dmPaperSize != 0))
+        else if (frei && (m.dmPaperWidth != zehntel(Breite) || m.dmPaperLength != zehntel(Hoehe) ||
+                          m.dmPaperSize != 0))
             aendern = true;
         else if (!dymo && m.dmDefaultSource != Schacht)
             aendern = true;

@@ -132,6 +132,9 @@ public:
     void setGeraet(DruckGeraet *g) { fremd_ = g; }
     DruckGeraet *geraet();
 
+    // Prints into this PDF file instead of the printer; empty goes back to the printer.
+    void setPdfDatei(const QString &datei);
+
     int getLogpixelsX();
     int getLogpixelsY();
 
@@ -182,6 +185,7 @@ private:
     std::unique_ptr<QPrinter> drucker_;
     std::unique_ptr<QPrinterGeraet> druckerGeraet_;
     QString titel_;
+    QString pdf_;
     bool druckt_ = false;
     int seite_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "print/PrintSS.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qdprint;
@@ -267,4 +269,33 @@ TEST(PrinterSS, SettingsRestoreTheStartStateAndIdenticalOnesKeepThePrinter)
     ASSERT_TRUE(p.GetPrinterSettings(frei));
     EXPECT_EQ(frei.dmPaperWidth, 1400);
     EXPECT_EQ(frei.dmPaperLength, 900);
+}
+
+TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString datei = dir.filePath(QStringLiteral("zwei.pdf"));
+    TPrintSS ps;
+    ps.drucker.setPdfDatei(datei);
+    ps.drucker.SetPrinterSettings(600, 0, 11, 0, false, 0, 0); // A5
+    EXPECT_NEAR(ps.getPaperWidthmm(), 148, 0.5);
+    EXPECT_NEAR(ps.getPaperHeightmm(), 210, 0.5);
+    EXPECT_GE(ps.getLeftMarginmm(), 0.0);
+    EXPECT_NEAR(ps.getLeftMarginmm() + ps.getPrintableWidthmm() + ps.getRightMarginmm(), 148, 0.5);
+    ASSERT_TRUE(ps.BegindocPrim(QStringLiteral("Zwei Seiten")));
+    ps.printPageNumber(false);
+    ps.newpage();
+    EXPECT_EQ(ps.getPageNumber(), 2);
+    ps.printPageNumber(false);
+    ps.Enddoc();
+
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.contains("/Count 2"));
+    // A5 in points.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 419.") || pdf.contains("/MediaBox [0 0 420"));
 }
