@@ -288,6 +288,33 @@ void TPrintSS::printPageNumber(bool obenunten)
     textoutxypix(x, y, text);
 }
 
+bool TPrintSS::GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, int32_t &Papersize,
+                                   int32_t &Schacht)
+{
+    Geraetemodus m;
+    if (!drucker.GetPrinterSettings(m))
+        return false;
+    PrintQuality = m.dmPrintQuality;
+    YResolution = m.dmYResolution;
+    Papersize = m.dmPaperSize;
+    Schacht = m.dmDefaultSource;
+    return true;
+}
+
+int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)
+{
+    if (screenDpi <= 0)
+        return 0;
+    return rundeGerade(double(int64_t(screenx) * getAktPrinterLogpixelsX()) / screenDpi);
+}
+
+int32_t TPrintSS::Screen2PrinterY(int32_t screeny, int screenDpi)
+{
+    if (screenDpi <= 0)
+        return 0;
+    return rundeGerade(double(int64_t(screeny) * getAktPrinterLogpixelsY()) / screenDpi);
+}
+
 TPrintSS &oPrintSS()
 {
     static TPrintSS dienst;

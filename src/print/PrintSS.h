@@ -44,6 +44,32 @@ public:
     void setAktPrinterName(const QString &s) { drucker.setName(s); }
     int getAktPrinterNr() const { return drucker.getNr(); }
     void setAktPrinterNr(int i) { drucker.setNr(i); }
+    bool getAktPrinterHochQuer() { return drucker.getHochQuer(); }
+    void setAktPrinterHochQuer(bool h) { drucker.setHochQuer(h); }
+    int getAktPrinterKopien() { return drucker.getKopien(); }
+    void setAktPrinterKopien(int i) { drucker.setKopien(i); }
+    bool DoPrintSetupDialog() { return drucker.DoPrintSetupDialog(); }
+    bool DoPrintDialog() { return drucker.DoPrintDialog(); }
+    // Appends the printer's font names; nothing without a list.
+    void getFontsTS(QStringList *ts) const
+    {
+        if (ts)
+            *ts << drucker.getFonts();
+    }
+    bool GetPrinterSettingsPrim(Geraetemodus &m) { return drucker.GetPrinterSettings(m); }
+    void SetPrinterSettingsPrim(const Geraetemodus &m) { drucker.SetPrinterSettingsPrim(m); }
+    // Quality, vertical resolution, paper size and bin; the outputs stay on failure.
+    bool GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, int32_t &Papersize,
+                             int32_t &Schacht);
+    void SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
+                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe)
+    {
+        drucker.SetPrinterSettings(PrintQuality, YResolution, Papersize, Schacht, Benutzerformat,
+                                   Breite, Hoehe);
+    }
+    // Screen pixels at the given pixels per inch to printer pixels, ties to even.
+    int32_t Screen2PrinterX(int32_t screenx, int screenDpi);
+    int32_t Screen2PrinterY(int32_t screeny, int screenDpi);
     int getAktPrinterLogpixelsX() { return drucker.getLogpixelsX(); }
     int getAktPrinterLogpixelsY() { return drucker.getLogpixelsY(); }
     int getAnzPrinter() const { return drucker.getAnzPrinter(); }

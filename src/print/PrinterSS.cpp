@@ -1,5 +1,6 @@
 #include "print/PrinterSS.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -312,6 +313,11 @@ QStringList TPrinterSS::zeilen(const QString &s, int breite)
         r.remove(0, n);
     }
     return z;
+}
+
+QStringList TPrinterSS::getFonts() const
+{
+    return QFontDatabase::families();
 }
 
 QPrinter *TPrinterSS::qprinter()

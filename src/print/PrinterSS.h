@@ -168,6 +168,12 @@ public:
     void SetPrinterSettingsPrim(const Geraetemodus &m);
     void SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe);
+    // The common printer set-up and print dialogs; true when the user confirmed.
+    bool DoPrintSetupDialog();
+    bool DoPrintDialog();
+    // Font families available for printing.
+    QStringList getFonts() const;
+
     // How often the printer went back to the driver's defaults.
     int zurueckgesetzt() const { return zurueck_; }
 

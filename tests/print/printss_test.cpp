@@ -299,3 +299,32 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
     // A5 in points.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 419.") || pdf.contains("/MediaBox [0 0 420"));
 }
+
+TEST(PrintSS, ScreenPixelsAndSettingsThroughTheService)
+{
+    Dienst d(600);
+    EXPECT_EQ(d.ps.Screen2PrinterX(96, 96), 600);
+    EXPECT_EQ(d.ps.Screen2PrinterY(1, 96), 6); // 6.25
+    EXPECT_EQ(d.ps.Screen2PrinterX(10, 0), 0);
+
+    // A test device has no printer settings: the outputs stay.
+    int32_t q = 1, y = 2, p = 3, s = 4;
+    EXPECT_FALSE(d.ps.GetPrinterSettings_(q, y, p, s));
+    EXPECT_EQ(q + y + p + s, 10);
+
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    TPrintSS ps;
+    ps.SetPrinterSettings_(300, 0, 9, 0, false, 0, 0); // A4
+    ASSERT_TRUE(ps.GetPrinterSettings_(q, y, p, s));
+    EXPECT_EQ(q, 300);
+    EXPECT_EQ(y, 300);
+    EXPECT_EQ(p, 9);
+    ps.setAktPrinterHochQuer(false);
+    EXPECT_FALSE(ps.getAktPrinterHochQuer());
+    ps.setAktPrinterKopien(2);
+    EXPECT_EQ(ps.getAktPrinterKopien(), 2);
+    QStringList fonts{QStringLiteral("vorher")};
+    ps.getFontsTS(&fonts);
+    EXPECT_EQ(fonts.first(), QStringLiteral("vorher"));
+    EXPECT_GT(fonts.size(), 1);
+}
