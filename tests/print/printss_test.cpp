@@ -1,9 +1,12 @@
 #include "print/PrintSS.h"
 
 #include <QColor>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qdprint;
@@ -327,4 +330,34 @@ TEST(PrintSS, ScreenPixelsAndSettingsThroughTheService)
     ps.getFontsTS(&fonts);
     EXPECT_EQ(fonts.first(), QStringLiteral("vorher"));
     EXPECT_GT(fonts.size(), 1);
+}
+
+namespace {
+// Closes the next modal dialog with accept or reject once the event loop shows it.
+void schliesseDialog(bool annehmen)
+{
+    QTimer::singleShot(0, [annehmen] {
+        QWidget *w = QApplication::activeModalWidget();
+        auto *d = qobject_cast<QDialog *>(w);
+        if (!d) {
+            schliesseDialog(annehmen);
+            return;
+        }
+        annehmen ? d->accept() : d->reject();
+    });
+}
+} // namespace
+
+TEST(PrinterSS, DialogsAnswerWhetherTheUserConfirmed)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    TPrinterSS p;
+    p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
+    schliesseDialog(false);
+    EXPECT_FALSE(p.DoPrintDialog());
+    schliesseDialog(true);
+    EXPECT_TRUE(p.DoPrintSetupDialog());
+    schliesseDialog(false);
+    EXPECT_FALSE(p.DoPrintSetupDialog());
 }
