@@ -1,5 +1,6 @@
 #include "print/PrintSS.h"
 
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 
 #include <QFontMetrics>
@@ -288,17 +289,51 @@ void TPrintSS::printPageNumber(bool obenunten)
     textoutxypix(x, y, text);
 }
 
+bool TPrintSS::GetPrinterSettingsPrim(Geraetemodus &m)
+{
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.GetPrinterSettingsprim in"));
+    const bool ok = drucker.GetPrinterSettings(m);
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.GetPrinterSettingsprim out"));
+    return ok;
+}
+
+void TPrintSS::SetPrinterSettingsPrim(const Geraetemodus &m)
+{
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettingsprim in"));
+    drucker.SetPrinterSettingsPrim(m);
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettingsprim out"));
+}
+
 bool TPrintSS::GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, int32_t &Papersize,
                                    int32_t &Schacht)
 {
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.GetPrinterSettings_ in"));
     Geraetemodus m;
-    if (!drucker.GetPrinterSettings(m))
-        return false;
-    PrintQuality = m.dmPrintQuality;
-    YResolution = m.dmYResolution;
-    Papersize = m.dmPaperSize;
-    Schacht = m.dmDefaultSource;
-    return true;
+    const bool ok = drucker.GetPrinterSettings(m);
+    if (ok) {
+        PrintQuality = m.dmPrintQuality;
+        YResolution = m.dmYResolution;
+        Papersize = m.dmPaperSize;
+        Schacht = m.dmDefaultSource;
+    }
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.GetPrinterSettings_ out (result:%1,PrintQuality:%2,"
+                                      "YResolution:%3,Papersize:%4,Schacht:%5")
+                           .arg(ok ? QStringLiteral("ja") : QStringLiteral("nein"))
+                           .arg(PrintQuality)
+                           .arg(YResolution)
+                           .arg(Papersize)
+                           .arg(Schacht));
+    return ok;
+}
+
+void TPrintSS::SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
+                                   int16_t Schacht, bool Benutzerformat, double Breite,
+                                   double Hoehe)
+{
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettings_ in"));
+    drucker.SetPrinterSettings(PrintQuality, YResolution, Papersize, Schacht, Benutzerformat,
+                               Breite, Hoehe);
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettings_ out"));
 }
 
 int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)

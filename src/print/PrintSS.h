@@ -56,17 +56,13 @@ public:
         if (ts)
             *ts << drucker.getFonts();
     }
-    bool GetPrinterSettingsPrim(Geraetemodus &m) { return drucker.GetPrinterSettings(m); }
-    void SetPrinterSettingsPrim(const Geraetemodus &m) { drucker.SetPrinterSettingsPrim(m); }
+    bool GetPrinterSettingsPrim(Geraetemodus &m);
+    void SetPrinterSettingsPrim(const Geraetemodus &m);
     // Quality, vertical resolution, paper size and bin; the outputs stay on failure.
     bool GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, int32_t &Papersize,
                              int32_t &Schacht);
     void SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
-                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe)
-    {
-        drucker.SetPrinterSettings(PrintQuality, YResolution, Papersize, Schacht, Benutzerformat,
-                                   Breite, Hoehe);
-    }
+                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe);
     // Screen pixels at the given pixels per inch to printer pixels, ties to even.
     int32_t Screen2PrinterX(int32_t screenx, int screenDpi);
     int32_t Screen2PrinterY(int32_t screeny, int screenDpi);

@@ -1,5 +1,7 @@
 #include "print/PrinterSS.h"
 
+#include "base/BaseHooks.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPrinter>
@@ -354,13 +356,23 @@ void TPrinterSS::setKopien(int i)
 
 bool TPrinterSS::GetPrinterSettings(Geraetemodus &m)
 {
+    qdbase::SQLMonitor(QStringLiteral("TPrinterSS.GetPrinterSettings in"));
+    const bool ok = leseModus(m);
+    qdbase::SQLMonitor(QStringLiteral("TPrinterSS.GetPrinterSettings out (result:%1)")
+                           .arg(ok ? QStringLiteral("ja") : QStringLiteral("nein")));
+    return ok;
+}
+
+bool TPrinterSS::leseModus(Geraetemodus &m)
+{
     QPrinter *p = qprinter();
     if (!p)
         return false;
     Geraetemodus g;
     const QPageSize ps = p->pageLayout().pageSize();
     const QSizeF mm = ps.size(QPageSize::Millimeter);
-    g.dmPaperSize = static_cast<int16_t>(ps.windowsId());
+    // a user size is paper size 0 with its width and length, as it was written
+    g.dmPaperSize = ps.id() == QPageSize::Custom ? 0 : static_cast<int16_t>(ps.windowsId());
     g.dmPaperWidth = static_cast<int16_t>(std::nearbyint(mm.width() * 10));
     g.dmPaperLength = static_cast<int16_t>(std::nearbyint(mm.height() * 10));
     g.dmDefaultSource = static_cast<int16_t>(p->paperSource());
@@ -408,13 +420,14 @@ void TPrinterSS::schreibe(const Geraetemodus &m)
 
 void TPrinterSS::SetPrinterSettingsPrim(const Geraetemodus &m)
 {
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettingsPrim in"));
     Geraetemodus jetzt;
-    if (GetPrinterSettings(jetzt) && jetzt == m)
-        return;
-    if (!qprinter())
-        return;
-    zuruecksetzen();
-    schreibe(m);
+    if (qprinter() && !(leseModus(jetzt) && jetzt == m)) {
+        qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettingsPrim DoChange"));
+        zuruecksetzen();
+        schreibe(m);
+    }
+    qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettingsPrim out"));
 }
 
 void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
@@ -423,11 +436,26 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
 {
     if (!qprinter())
         return;
-    const bool dymo = getName().toUpper().contains(QStringLiteral("DYMO"));
+    const QString name = getName().toUpper();
+    const auto mm = [](double v) {
+        return QStringLiteral("%1").arg(v, 6, 'f', 2).replace(u'.', u',');
+    };
+    qdbase::SQLMonitor(QStringLiteral("TPrinterSS.SetPrinterSettings in (Name:%1,PrintQuality:%2,"
+                                      "YResolution:%3,Papersize:%4,Schacht:%5,Benutzerformat:%6,"
+                                      "Breite:%7,Hoehe:%8")
+                           .arg(name)
+                           .arg(PrintQuality)
+                           .arg(YResolution)
+                           .arg(Papersize)
+                           .arg(Schacht)
+                           .arg(Benutzerformat ? QStringLiteral("ja") : QStringLiteral("nein"))
+                           .arg(mm(Breite), mm(Hoehe)));
+    const QString aus = QStringLiteral("TPrinterSS.SetPrinterSettings out (Name:%1)").arg(name);
+    const bool dymo = name.contains(QStringLiteral("DYMO"));
     const bool frei = !dymo && Benutzerformat && Breite > 0;
     const auto zehntel = [](double mm) { return static_cast<int16_t>(std::nearbyint(mm * 10)); };
     Geraetemodus m;
-    bool aendern = !GetPrinterSettings(m);
+    bool aendern = !leseModus(m);
     if (!aendern) {
         if (m.dmPrintQuality != PrintQuality)
             aendern = true;
@@ -442,11 +470,14 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
         else if (!dymo && m.dmDefaultSource != Schacht)
             aendern = true;
     }
-    if (!aendern)
+    if (!aendern) {
+        qdbase::SQLMonitor(aus);
         return;
+    }
+    qdbase::SQLMonitor(QStringLiteral("TPrinterSS.SetPrinterSettings DoChange"));
     zuruecksetzen();
     Geraetemodus n;
-    GetPrinterSettings(n);
+    leseModus(n);
     n.dmPrintQuality = PrintQuality;
     if (YResolution != 0)
         n.dmYResolution = YResolution;
@@ -467,6 +498,7 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
         n.dmFields |= Geraetemodus::DM_DEFAULTSOURCE;
     }
     schreibe(n);
+    qdbase::SQLMonitor(aus);
 }
 
 } // namespace qdprint

@@ -181,6 +181,7 @@ public:
 
 private:
     QPrinter *qprinter();
+    bool leseModus(Geraetemodus &m);
     void zuruecksetzen();
     void schreibe(const Geraetemodus &m);
     int zurueck_ = 0;

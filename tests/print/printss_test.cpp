@@ -1,5 +1,7 @@
 #include "print/PrintSS.h"
 
+#include "base/BaseHooks.h"
+
 #include <QColor>
 #include <QApplication>
 #include <QDialog>
@@ -360,4 +362,32 @@ TEST(PrinterSS, DialogsAnswerWhetherTheUserConfirmed)
     EXPECT_TRUE(p.DoPrintSetupDialog());
     schliesseDialog(false);
     EXPECT_FALSE(p.DoPrintSetupDialog());
+}
+
+TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QStringList spur;
+    qdbase::setSQLMonitorSink([&](const QString &s) { spur << s; });
+    TPrintSS ps;
+    ps.SetPrinterSettings_(300, 0, 0, 0, true, 140, 90);
+    ps.SetPrinterSettings_(300, 0, 0, 0, true, 140, 90);
+    int32_t q = 0, y = 0, p = 0, s = 0;
+    ps.GetPrinterSettings_(q, y, p, s);
+    qdbase::setSQLMonitorSink({});
+    const QStringList erwartet = {
+        QStringLiteral("TPrintSS.SetPrinterSettings_ in"),
+        QStringLiteral("TPrinterSS.SetPrinterSettings in (Name:,PrintQuality:300,YResolution:0,"
+                       "Papersize:0,Schacht:0,Benutzerformat:ja,Breite:140,00,Hoehe: 90,00"),
+        QStringLiteral("TPrinterSS.SetPrinterSettings DoChange"),
+        QStringLiteral("TPrinterSS.SetPrinterSettings out (Name:)"),
+        QStringLiteral("TPrintSS.SetPrinterSettings_ out"),
+    };
+    ASSERT_GE(spur.size(), 12);
+    EXPECT_EQ(spur.mid(0, 5), erwartet);
+    // The second call finds nothing to change.
+    EXPECT_EQ(spur.mid(5, 4), QStringList({erwartet[0], erwartet[1], erwartet[3], erwartet[4]}));
+    EXPECT_EQ(spur.last(), QStringLiteral("TPrintSS.GetPrinterSettings_ out (result:ja,"
+                                          "PrintQuality:300,YResolution:300,Papersize:%1,Schacht:0")
+                               .arg(p));
 }
