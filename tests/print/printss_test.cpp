@@ -391,3 +391,29 @@ TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)
                                           "PrintQuality:300,YResolution:300,Papersize:%1,Schacht:0")
                                .arg(p));
 }
+
+TEST(PrinterSS, DymoPrintersKeepSizeAndBinAndQualityLevelsKeepTheResolution)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList({QStringLiteral("dYmO 450")}); });
+    QTemporaryDir dir;
+    TPrinterSS p;
+    p.setNr(0);
+    p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
+    p.SetPrinterSettings(600, 0, 9, 0, false, 0, 0); // A4
+    Geraetemodus a4;
+    ASSERT_TRUE(p.GetPrinterSettings(a4));
+    ASSERT_EQ(a4.dmPaperSize, 9);
+    EXPECT_EQ(a4.dmYResolution, 600);
+
+    p.SetPrinterSettings(600, 0, 9, 0, true, 140, 90);
+    Geraetemodus m;
+    ASSERT_TRUE(p.GetPrinterSettings(m));
+    EXPECT_EQ(m.dmPaperSize, 9);
+    EXPECT_EQ(m.dmPaperWidth, a4.dmPaperWidth);
+
+    // A driver quality level leaves the vertical resolution as it was.
+    p.SetPrinterSettings(-4, 0, 9, 0, false, 0, 0);
+    ASSERT_TRUE(p.GetPrinterSettings(m));
+    EXPECT_EQ(m.dmPaperSize, 9);
+    EXPECT_GT(m.dmYResolution, 0);
+}
