@@ -191,6 +191,25 @@ void TPrintSS::textoutxpixln(int32_t x, const QString &s)
     newln();
 }
 
+void TPrintSS::textrectxpix(const QRect &tr, int32_t x, int32_t y, const QString &s)
+{
+    QPainter *p = getCanvas();
+    if (!p)
+        return;
+    const int32_t l = getLRandPix(), o = getORandPix() + aktypix;
+    p->save();
+    p->setClipRect(tr.translated(l, o));
+    p->setPen(DruckFColor);
+    drucker.textout(x + l, y + o, s);
+    p->restore();
+}
+
+void TPrintSS::Fillrectpix(const QRect &r)
+{
+    if (QPainter *p = getCanvas())
+        p->fillRect(r, brush_);
+}
+
 void TPrintSS::textoutxymm(double x, double y, const QString &s)
 {
     if (QPainter *p = getCanvas())

@@ -136,6 +136,9 @@ public:
     void textoutxypix(int32_t x, int32_t y, const QString &s);
     void textoutxpix(int32_t x, const QString &s);
     void textoutxpixln(int32_t x, const QString &s);
+    // Text clipped to tr; tr and the point are shifted by the margins and the line position.
+    void textrectxpix(const QRect &tr, int32_t x, int32_t y, const QString &s);
+    void Fillrectpix(const QRect &r);
     void textoutxymm(double x, double y, const QString &s);
     void textoutxmm(double x, const QString &s, double breite);
     void textoutxmmln(double x, const QString &s, double breite);

@@ -417,3 +417,23 @@ TEST(PrinterSS, DymoPrintersKeepSizeAndBinAndQualityLevelsKeepTheResolution)
     EXPECT_EQ(m.dmPaperSize, 9);
     EXPECT_GT(m.dmYResolution, 0);
 }
+
+TEST(PrintSS, ClippedTextAndFilledRectangles)
+{
+    Dienst d(300);
+    d.ps.setPageParamPrim(10, 10, 10, 10, 1);
+    ASSERT_TRUE(d.ps.BegindocPrim(QString()));
+    d.ps.setlnParam(20, 0);
+    const int l = d.ps.getLRandPix(), o = d.ps.getORandPix();
+    d.ps.textrectxpix(QRect(0, 0, 15, 200), 0, 0, QStringLiteral("WWWWWWWW"));
+    d.ps.setBrushParam(Qt::black, Qt::SolidPattern);
+    d.ps.Fillrectpix(QRect(500, 500, 30, 40));
+    d.ps.Enddoc();
+    const QImage &b = d.geraet.seiten[0];
+    const QRect text = tinte(b.copy(0, 0, 400, 400));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GE(text.left(), l);
+    EXPECT_LE(text.right(), l + 14);
+    EXPECT_GE(text.top(), o + 20);
+    EXPECT_EQ(tinte(b.copy(450, 450, 200, 200)), QRect(50, 50, 30, 40));
+}
