@@ -2,10 +2,12 @@
 
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/Winskal.h"
 
 #include <QAbstractItemView>
 #include <QLinearGradient>
 #include <QPainter>
+#include <cmath>
 
 TqvGridZeilenDelegate::TqvGridZeilenDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -88,5 +90,58 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         const bool rechts = mitrechtsbuendig && nurZahl(text);
         painter->drawText(t, (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
     }
+    painter->restore();
+}
+
+TqvGridHeader::TqvGridHeader(Qt::Orientation o, QWidget *parent) : QHeaderView(o, parent) {}
+
+QSize TqvGridHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    if (HoeheAuto && orientation() == Qt::Horizontal)
+        s.setHeight(oWinskal().Wert2Screenalt2(
+            true, static_cast<int32_t>(std::nearbyint(24 * FScale)), nullptr));
+    return s;
+}
+
+void TqvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    const ToLayoutBasis &l = oLayoutBasis();
+    const uint32_t hc = l.HeaderFarbe();
+    const bool down = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    auto p = [&](float prozent) { return q(ToGrafik::GetColorProzent_gc(hc, prozent)); };
+    const QRect r = rect;
+    painter->save();
+    painter->fillRect(r.adjusted(1, 0, 0, 1), p(50));
+    if (!l.UseThemes()) {
+        auto verlauf = [&](const QRect &g, const QColor &von, const QColor &bis) {
+            QLinearGradient v(g.topLeft(), g.bottomLeft());
+            v.setColorAt(0, von);
+            v.setColorAt(1, bis);
+            painter->fillRect(g, v);
+        };
+        // The lower band is the last 13 pixels.
+        const QRect oben(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 14));
+        const QRect unten(QPoint(r.left() + 1, r.bottom() - 13), QPoint(r.right() - 1, r.bottom()));
+        if (down) {
+            verlauf(oben, p(60), p(50));
+            verlauf(unten, p(20), q(hc));
+        } else {
+            verlauf(oben, p(100), p(90));
+            verlauf(unten, p(70), p(60));
+        }
+    }
+    painter->setPen(p(-10));
+    painter->drawLine(QPoint(r.left(), r.bottom()), QPoint(r.right(), r.bottom()));
+
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    uint32_t schrift = l.ColorSwitch_gc(ToGrafik::GetColorSchwarzWeiss_gc(hc),
+                                        QStringLiteral("Grid"), QStringLiteral("HeaderText"));
+    if (ToGrafik::ColorToRGB(schrift) == clBlack)
+        schrift = 0x111111;
+    painter->setPen(q(schrift));
+    painter->setClipRect(r.adjusted(0, 0, -2, 0));
+    painter->drawText(r.adjusted(3, 5, -2, 0), Qt::AlignLeft | Qt::AlignTop, text);
     painter->restore();
 }

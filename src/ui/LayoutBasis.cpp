@@ -320,3 +320,10 @@ ControllistFarben ToLayoutBasis::GetControllistColor() const
     c.rectbrushcolorcurrent = ToGrafik::GetColorProzent_gc(m.rectbrushcolor, float(p));
     return c;
 }
+
+uint32_t ToLayoutBasis::HeaderFarbe() const
+{
+    const uint32_t hg =
+        oSetups ? oSetups->Layout.HGColorEingFenster_gc : qdui::layoutWerte().HGColorEingFenster_gc;
+    return ColorSwitch_gc(hg, kGrid, "Header");
+}

@@ -28,6 +28,7 @@ struct LayoutWerte
     int32_t FontSize = 9;                          // points
     int32_t FarbschemaIntern = 0;                  // enumFarbschema
     int32_t setupid = 0;                           // general section's setup id
+    uint32_t HGColorEingFenster_gc = 0xFFFFFF;     // base of the grid header colour
 };
 LayoutWerte &layoutWerte();
 
@@ -104,6 +105,8 @@ public:
                                         uint32_t LEColor = 0, uint32_t LEColor2 = 0,
                                         uint32_t LEGridColor = 0) const;
     ControllistFarben GetControllistColor() const;
+    // Base colour of grid headers.
+    uint32_t HeaderFarbe() const;
 };
 
 ToLayoutBasis &oLayoutBasis();

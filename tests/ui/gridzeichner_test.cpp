@@ -65,6 +65,15 @@ bool enthaelt(const QImage &img, const QRect &r, uint32_t farbe)
     return false;
 }
 
+// Within a few steps per channel (gradients are interpolated).
+bool nahe(uint32_t a, uint32_t b)
+{
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 4)
+            return false;
+    return true;
+}
+
 } // namespace
 
 TEST(GridZeichner, RowColoursOfEveryScheme)
@@ -116,4 +125,36 @@ TEST(GridZeichner, CurrentRowIsHighlightedWithWhiteText)
     EXPECT_TRUE(enthaelt(img, z.adjusted(2, 2, -20, -2), 0xFFFFFF));
     // The row below stays a normal row.
     EXPECT_EQ(pixel(img, l.zelle(5, 1).center() + QPoint(100, 0)), 0xFFFFFFu);
+}
+
+TEST(GridZeichner, HeaderBandDarkerForTheSortedColumn)
+{
+    const uint32_t alt = qdui::layoutWerte().HGColorEingFenster_gc;
+    qdui::layoutWerte().HGColorEingFenster_gc = clNavy;
+    {
+        Liste l;
+        auto *kopf = new TqvGridHeader(Qt::Horizontal, &l.view);
+        l.view.setHorizontalHeader(kopf);
+        l.modell.setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Name")});
+        l.view.setColumnWidth(0, 150);
+        l.view.setColumnWidth(1, 250);
+        kopf->setSortIndicatorShown(true);
+        kopf->setSortIndicator(0, Qt::AscendingOrder);
+        l.view.resize(450, 600);
+        EXPECT_EQ(kopf->sizeHint().height(), 24);
+        kopf->resize(400, 24);
+        const QImage img = kopf->grab().toImage();
+        const int y = 1;
+        const uint32_t sortiert = pixel(img, QPoint(140, y));
+        const uint32_t anders = pixel(img, QPoint(390, y));
+        // Upper band starts at 60 percent towards white, the other at white.
+        EXPECT_TRUE(nahe(sortiert, ToGrafik::GetColorProzent_gc(clNavy, 60)))
+            << std::hex << sortiert;
+        EXPECT_TRUE(nahe(anders, 0xFFFFFF)) << std::hex << anders;
+        // Line below in navy darkened by 10.
+        EXPECT_EQ(pixel(img, QPoint(140, 23)), ToGrafik::GetColorProzent_gc(clNavy, -10));
+        // White caption on the sorted navy band.
+        EXPECT_TRUE(enthaelt(img, QRect(3, 5, 60, 18), 0xFFFFFF));
+    }
+    qdui::layoutWerte().HGColorEingFenster_gc = alt;
 }
