@@ -183,6 +183,39 @@ void ToWinskal::FormChangeScale(TqvForm *f, int32_t m, int32_t d)
         f->resize(neu);
 }
 
+bool ToWinskal::ScaleForm(TqvForm *f, bool mitscaleauto, QWidget *testobject)
+{
+    Q_UNUSED(testobject); // Qt grows text with the platform font; nothing to take back
+    if (!f)
+        return false;
+    Protokoll(
+        QStringLiteral("ToWinskal.ScaleForm in (%1,auto:%2)")
+            .arg(f->objectName(), mitscaleauto ? QStringLiteral("ja") : QStringLiteral("nein")));
+    const int32_t d = getBildschirmAufloesung(f);
+    bool ergebnis = false;
+    if (f->Scaled || f->Form_warscaled) {
+        f->Form_neuscaled = true;
+        RescaleForm(f);
+        ergebnis = true;
+    } else if (d == 96) {
+        RescaleForm(f);
+    } else {
+        const int32_t m = int32_t(int64_t(d) * 100 / 96);
+        const bool maximiert = f->isMaximized();
+        FormChangeScale(f, m, 100);
+        if (maximiert)
+            f->setWindowState(f->windowState() | Qt::WindowMaximized);
+        f->Form_neuscaled = true;
+        const int32_t hs = Bildschirm(f).height();
+        if (festeGroesse(f) && f->height() > hs - BildschirmRand)
+            FormChangeScale(f, int32_t(int64_t(hs - BildschirmRand) * 100 / f->height()), 100);
+        RescaleForm(f);
+        ergebnis = true;
+    }
+    Protokoll(QStringLiteral("ScaleF out:%1 %2").arg(f->width()).arg(f->height()));
+    return ergebnis;
+}
+
 void ToWinskal::RescaleForm(TqvForm *f)
 {
     if (!f)

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstdint>
 
+class QWidget;
 class TqvForm;
 
 // The kind of a font factor.
@@ -59,6 +60,9 @@ public:
 
     // Notes the form's design-time scaled flag and answers the scaled flag the form takes.
     bool Skal10(TqvForm *f, bool ppianpassungwennaufhauptwin) const;
+    // Scales a form at its creation: a form that Qt scales is only fitted to the screen;
+    // an unscaled one is scaled here by the screen's percentage. True when scaled.
+    bool ScaleForm(TqvForm *f, bool mitscaleauto, QWidget *testobject);
     // Fits a fixed-size dialog to the screen: grows a small one at 96 dpi, shrinks one
     // taller than the screen. The percentage stays in Form_SkalFaktorRescale.
     void RescaleForm(TqvForm *f);

@@ -147,3 +147,36 @@ TEST(ToWinskal, RescaleFormGrowsSmallDialogsAndShrinksTallOnes)
         EXPECT_EQ(f.height(), 400);
     }
 }
+
+TEST(ToWinskal, ScaleFormScalesOnlyWhatQtDoesNot)
+{
+    {
+        // At 96 dpi an unscaled form is only fitted: false.
+        Bildschirm b(96);
+        TqvForm f;
+        f.Scaled = f.Form_warscaled = false;
+        f.resize(300, 100);
+        EXPECT_FALSE(oWinskal().ScaleForm(&f, false, nullptr));
+        EXPECT_EQ(f.height(), 100);
+    }
+    {
+        // A form Qt scales is marked and left at its size.
+        Bildschirm b(144);
+        TqvForm f;
+        f.Scaled = true;
+        f.resize(300, 100);
+        EXPECT_TRUE(oWinskal().ScaleForm(&f, false, nullptr));
+        EXPECT_TRUE(f.Form_neuscaled);
+        EXPECT_EQ(f.size(), QSize(300, 100));
+    }
+    {
+        // An unscaled fixed-size form at 120 dpi grows by 125 percent.
+        Bildschirm b(120);
+        TqvForm f;
+        f.Scaled = f.Form_warscaled = false;
+        f.setFixedSize(400, 200);
+        EXPECT_TRUE(oWinskal().ScaleForm(&f, false, nullptr));
+        EXPECT_EQ(f.size(), QSize(500, 250));
+        EXPECT_TRUE(f.Form_neuscaled);
+    }
+}
