@@ -226,6 +226,18 @@ TEST(ToLayoutBasis, MainWindowPlacementOnTwoMonitors)
         EXPECT_TRUE(f.windowState().testFlag(Qt::WindowMaximized));
     }
     {
+        // Stored in design units: off the desktop to the right, the left edge goes to 0.
+        lay.HauptWinState = 0;
+        lay.HauptWinLeftNormal = 5000;
+        lay.HauptWinTopNormal = 40;
+        auto dpi = oWinskal().Dpi.scoped([](const TqvForm *) { return 96; });
+        TqvForm f;
+        l.InitFensterGroesseHauptwin(&f, true, true);
+        EXPECT_TRUE(f.windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(f.geometry().topLeft(), QPoint(0, 40));
+        EXPECT_EQ(f.size(), QSize(1200, 800));
+    }
+    {
         // The first-show reset moves a normal window that hangs off the desktop back.
         TqvForm f;
         f.setGeometry(3500, 600, 800, 600);
