@@ -1,9 +1,16 @@
 #include "ui/LayoutBasis.h"
 
+#include "base/ProtSS.h"
 #include "base/qvForm.h"
 #include "data/oSetups.h"
+#include "ui/Grafik.h"
+#include "ui/ScreenSS.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <cmath>
 
@@ -87,4 +94,236 @@ void ToLayoutBasis::FormLayout(TqvForm *f, bool mitscaleall)
     neu.setFamily(qdui::FontName());
     neu.setPointSize(qdui::FontSize());
     f->setFont(neu);
+}
+
+bool ToLayoutBasis::UseEditThemes() const
+{
+    return UseThemes() ||
+           (oSetups && ToGrafik::ColorToRGB(oSetups->Layout.EingPanelColor_gc) == clWhite);
+}
+
+uint32_t ToLayoutBasis::ColorSwitch_gc(uint32_t Color, const QString &Element,
+                                       const QString &Elementteil) const
+{
+    // Only an active style maps element parts to colours of its own; the classic layout
+    // activates none.
+    Q_UNUSED(Element);
+    Q_UNUSED(Elementteil);
+    return Color;
+}
+
+void ToLayoutBasis::ScrollBoxMouseWheel(QScrollArea *box, int32_t WheelDelta, bool &Handled)
+{
+    if (!box)
+        return;
+    QScrollBar *bar = box->verticalScrollBar();
+    const int richtung = (WheelDelta > 0) - (WheelDelta < 0);
+    bar->setValue(bar->value() - richtung * bar->singleStep());
+    Handled = true;
+}
+
+uint32_t ToLayoutBasis::VX7GridFooterpanelColor() const
+{
+    return ColorSwitch_gc(ToGrafik::RGB(87, 86, 86), QStringLiteral("Panel"),
+                          QStringLiteral("Hintergrund"));
+}
+
+uint32_t ToLayoutBasis::VX7GridCaptionpanelColor() const
+{
+    return ColorSwitch_gc(ToGrafik::RGB(12, 120, 201), QStringLiteral("Panel"),
+                          QStringLiteral("Hintergrund"));
+}
+
+uint32_t ToLayoutBasis::GridWechselfarbe(uint32_t hauptfarbe, bool GridHatHintergrundbild)
+{
+    const uint32_t rgb = ToGrafik::ColorToRGB(hauptfarbe);
+    if (rgb == clWhite)
+        return ToGrafik::GetSchattenHSL(clWhite, GridHatHintergrundbild ? 0.95 : 0.93);
+    if (rgb == clBlack)
+        return GridHatHintergrundbild ? ToGrafik::GetSchattenHSL(clBlack, 1.05)
+                                      : ToGrafik::GetColorProzent_gc(clBlack, 30);
+    if (ToGrafik::GetColorSchwarzWeiss_gc(rgb) == clWhite)
+        return ToGrafik::GetColorProzent_gc(hauptfarbe, -30);
+    return ToGrafik::GetColorProzent_gc(hauptfarbe, GridHatHintergrundbild ? 70 : 80);
+}
+
+void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool komplett)
+{
+    Q_UNUSED(komplett); // only the newer layout sets the size apart
+    if (!hwin || !oSetups)
+        return;
+    const ToSetupLayout &l = oSetups->Layout;
+    auto w = [&](int32_t v) { return alt ? hwin->Wert2ScreenX(v, false, eFontFaktorUndef) : v; };
+    int32_t L = w(l.HauptWinLeftNormal), T = w(l.HauptWinTopNormal);
+    int32_t Wd = w(l.HauptWinWidth), H = w(l.HauptWinHeight);
+    const int32_t rechts = w(l.HauptWinWidth + l.HauptWinLeftNormal);
+    const int32_t unten = w(l.HauptWinHeight + l.HauptWinTopNormal);
+    if (!alt)
+        hwin->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int32_t DL = TScreenSS::alldesktopleft(), DW = TScreenSS::alldesktopwidth();
+    const int32_t DH = TScreenSS::alldesktopheight();
+    if (l.HauptWinState != 0 && rechts <= DL + DW + 50 && unten <= DH + 50) {
+        hwin->setWindowState(Qt::WindowNoState);
+        QRect r(L, T, Wd, H);
+        if (alt)
+            r = TScreenSS::KorrekturFensterKoordinaten(hwin, r);
+        hwin->setGeometry(r);
+        Protokoll(QStringLiteral("InitFensterGroesseHauptwin: %1 %2 %3 %4 %5")
+                      .arg(r.left())
+                      .arg(r.top())
+                      .arg(l.HauptWinTopNormal)
+                      .arg(r.width())
+                      .arg(r.height()));
+        return;
+    }
+    if (alt) {
+        if (Wd > 0 && H > 0)
+            hwin->setGeometry(L, T, Wd, H);
+        if (rechts > DW + 50 || L > DL + DW - 100)
+            hwin->move(0, hwin->y());
+        if (unten > DH + 50)
+            hwin->move(hwin->x(), 0);
+    } else {
+        // Where it was last maximised, so that it maximises on that monitor.
+        hwin->setGeometry(l.HauptWinLeftMax, l.HauptWinTopMax, Wd, H);
+    }
+    hwin->setWindowState(Qt::WindowMaximized);
+}
+
+void ToLayoutBasis::ResetFensterGroesseHauptwin(TqvForm *hwin)
+{
+    if (!hwin || hwin->isMaximized())
+        return;
+    const QRect alt = hwin->geometry();
+    const QRect neu = TScreenSS::KorrekturFensterKoordinaten(hwin, alt);
+    auto resizeMelden = [&] {
+        QResizeEvent ev(hwin->size(), hwin->size());
+        QCoreApplication::sendEvent(hwin, &ev);
+    };
+    if (neu == alt) {
+        resizeMelden();
+    } else if (neu.size() != alt.size()) {
+        const Qt::WindowStates zustand = hwin->windowState();
+        hwin->setWindowState(Qt::WindowNoState);
+        hwin->setGeometry(neu);
+        resizeMelden();
+        hwin->setWindowState(zustand);
+    } else {
+        hwin->setGeometry(neu);
+    }
+}
+
+namespace {
+
+const QString kGrid = QStringLiteral("Grid");
+
+} // namespace
+
+uint32_t ToLayoutBasis::HighlightFarbe(bool current, bool mouseover, bool markiert, bool leer) const
+{
+    uint32_t rc = ColorSwitch_gc(HGColorEingFensterHell_gc, kGrid, "ZelleHighlight");
+    if (!mouseover || current || markiert || leer)
+        return rc;
+    if (Nacht())
+        return ToGrafik::GetColorProzent_gc(ColorSwitch_gc(rc, kGrid, "ZelleHighlight"), -90);
+    if (ToGrafik::ColorToRGB(rc) == clNavy)
+        return ColorSwitch_gc(ToGrafik::GetColorProzent_gc(rc, 90), kGrid, "ZelleHighlight");
+    return ToGrafik::GetColorProzent_gc(ColorSwitch_gc(rc, kGrid, "ZelleHighlight"), 50);
+}
+
+uint32_t ToLayoutBasis::NormaleZeilenFarbe(int32_t RowNr, bool stringGrid) const
+{
+    if (RowNr % 2 != 0)
+        return ColorSwitch_gc(GridZelleColor_gc, kGrid, "Zelle");
+    const int32_t schema = Farbschema();
+    if (istKontrast(schema))
+        return 0xF3F3F3;
+    if (schema == eFarbschemaNachtVX7 && (stringGrid || GridZelleColor_gc != GridZelleColor2_gc))
+        return 0x322525;
+    return ColorSwitch_gc(GridZelleColor2_gc, kGrid, "Zelle");
+}
+
+uint32_t ToLayoutBasis::TextFarbe(uint32_t rc, bool current, bool mouseover, bool markiert) const
+{
+    uint32_t f = ColorSwitch_gc(ToGrafik::GetColorSchwarzWeiss_gc(rc), kGrid, "ZelleText");
+    if (!current && !markiert && !mouseover)
+        f = ColorSwitch_gc(GridZelleTextColor_gc, kGrid, "ZelleText");
+    if (ToGrafik::ColorToRGB(f) == clBlack)
+        f = (current || markiert) ? ColorSwitch_gc(0x111111, kGrid, "ZelleTextHighlight")
+                                  : ColorSwitch_gc(0x111111, kGrid, "ZelleText");
+    return f;
+}
+
+GridZeilenFarben ToLayoutBasis::GetColorsGridRowDB(bool current, bool mouseover, bool istmarkiert,
+                                                   int32_t RowNr, bool LE, bool LEGridmuster,
+                                                   uint32_t LEColor, uint32_t LEColor2,
+                                                   uint32_t LEGridColor) const
+{
+    Q_UNUSED(LEColor2); // only the newer layout colours even rows apart
+    const int32_t schema = Farbschema();
+    const bool nacht = istNacht(schema);
+    const uint32_t H = HGColorEingFensterHell_gc;
+    const bool normal = !current && !istmarkiert && !mouseover;
+    const bool gerade = RowNr % 2 == 0;
+    GridZeilenFarben z;
+    const uint32_t rc = HighlightFarbe(current, mouseover, istmarkiert, false);
+    z.rectbrushcolor = UseThemes() ? rc : ToGrafik::GetColorProzent_gc(rc, -10);
+    if (normal) {
+        z.rectbrushcolor = NormaleZeilenFarbe(RowNr, false);
+        if (LE) {
+            z.rectbrushcolor = ColorSwitch_gc(LEColor, kGrid, "Zelle");
+            if (gerade && (LEGridmuster || istKontrast(schema))) {
+                if (LEColor == LEGridColor)
+                    z.rectbrushcolor = istKontrast(schema) ? 0xF3F3F3
+                                       : schema == eFarbschemaNachtVX7
+                                           ? 0x322525
+                                           : ColorSwitch_gc(0xFFFFFF, kGrid, "Zelle");
+                else
+                    z.rectbrushcolor =
+                        ColorSwitch_gc(ToGrafik::GetColorProzent_gc(LEColor, 40), kGrid, "Zelle");
+            }
+        }
+    } else {
+        const uint32_t f = nacht                 ? ToGrafik::GetColorProzent_gc(rc, 5)
+                           : istKontrast(schema) ? rc
+                                                 : ToGrafik::GetColorProzent_gc(rc, 15);
+        z.rectbrushcolor = f;
+        z.rectpencolor =
+            nacht ? ToGrafik::GetColorProzent_gc(f, 60) : ToGrafik::GetColorProzent_gc(H, -5);
+        z.mitRahmen = true;
+    }
+    if (normal)
+        z.linepencolor = nacht ? ToGrafik::GetColorProzent_gc(z.rectbrushcolor, 10)
+                               : ToGrafik::GetColorProzent_gc(H, 40);
+    else
+        z.linepencolor = nacht ? ToGrafik::GetColorProzent_gc(z.rectbrushcolor, 20) : H;
+    z.fontcolor = TextFarbe(rc, current, mouseover, istmarkiert);
+    return z;
+}
+
+ControllistFarben ToLayoutBasis::GetControllistColor() const
+{
+    ControllistFarben c;
+    const GridZeilenFarben n = GetColorsGridRowDB(false, false, false, 1);
+    const GridZeilenFarben a = GetColorsGridRowDB(true, false, false, 1);
+    const GridZeilenFarben m = GetColorsGridRowDB(false, false, true, 1);
+    c.rectbrushcolorallg1 = n.rectbrushcolor;
+    c.rectpencolorallg1 = n.rectpencolor;
+    c.fontcolorallg1 = n.fontcolor;
+    c.rectpencolorcurrent = a.rectpencolor;
+    c.fontcolorcurrent = a.fontcolor;
+    c.rectbrushcolormark = m.rectbrushcolor;
+    c.rectpencolormark = m.rectpencolor;
+    c.fontcolormark = m.fontcolor;
+    const int p =
+        (ToGrafik::GetColorSchwarzWeiss_gc(m.rectbrushcolor) == clBlack && !Nacht()) ? 50 : -60;
+    c.rectbrushcolorcurrent = ToGrafik::GetColorProzent_gc(m.rectbrushcolor, float(p));
+    return c;
+}
+
+uint32_t ToLayoutBasis::HeaderFarbe() const
+{
+    const uint32_t hg =
+        oSetups ? oSetups->Layout.HGColorEingFenster_gc : qdui::layoutWerte().HGColorEingFenster_gc;
+    return ColorSwitch_gc(hg, kGrid, "Header");
 }

@@ -1,9 +1,14 @@
 #include "ui/Winskal.h"
 
+#include "base/ProtSS.h"
 #include "base/qvForm.h"
 #include "base/Sprache.h"
 #include "ui/LayoutBasis.h"
 
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 ToWinskal &oWinskal()
@@ -26,42 +31,99 @@ TqvForm *bezugsForm(TqvForm *f)
     return GetHauptwinForm();
 }
 
+int32_t rundeGerade(double v)
+{
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+QScreen *bildschirmVon(const TqvForm *f)
+{
+    QScreen *s = f ? f->screen() : nullptr;
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
 } // namespace
+
+ToWinskal::ToWinskal()
+    : Dpi([](const TqvForm *f) { return pixelsPerInch(f); }), Bildschirm([](const TqvForm *f) {
+          QScreen *s = bildschirmVon(f);
+          return s ? s->availableGeometry().size() : QSize(1920, 1080);
+      })
+{
+    GlobFontScaleVonWindows = 1;
+    InitHighDPI();
+}
+
+void ToWinskal::InitHighDPI()
+{
+    // Qt 6 makes every process per-monitor aware before the first window exists.
+    SkalMode = eSkalModeWin10;
+}
+
+int32_t ToWinskal::wertZuPixel(int32_t v, int32_t dpi)
+{
+    if (dpi == 96 || dpi <= 0)
+        return v;
+    return rundeGerade(double(v) * dpi / 96.0);
+}
+
+int32_t ToWinskal::pixelZuWert(int32_t p, int32_t dpi)
+{
+    if (dpi == 96 || dpi <= 0)
+        return p;
+    return rundeGerade(double(p) * 96.0 / dpi);
+}
 
 int32_t ToWinskal::pixelsPerInch(const TqvForm *f)
 {
-    if (!f)
-        return 96;
-    const int ppi = f->logicalDpiX();
+    int ppi = 0;
+    if (f)
+        ppi = f->logicalDpiX();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        ppi = int(std::lround(s->logicalDotsPerInchX()));
     return ppi > 0 ? ppi : 96;
 }
 
-int32_t ToWinskal::Wert2ScreenX(int32_t i, TqvForm *f, bool schrift,
-                                enumFontFaktor eFontFaktor) const
+int32_t ToWinskal::getBildschirmAufloesung(const TqvForm *f)
+{
+    Bildschirmaufloesung = Dpi(f);
+    return Bildschirmaufloesung;
+}
+
+int32_t ToWinskal::Wert2ScreenX(int32_t i, TqvForm *f, bool schrift, enumFontFaktor eFontFaktor)
 {
     f = bezugsForm(f);
     if (!f)
         return i;
-    if (istSkaliert(f)) {
-        const int32_t ppi = pixelsPerInch(f);
-        if (ppi != 96 && !(schrift && PlattformSkaliertSchrift))
-            i = static_cast<int32_t>(std::nearbyint(double(i) * ppi / 96.0));
-    }
+    if (istSkaliert(f) && !(schrift && PlattformSkaliertSchrift))
+        i = wertZuPixel(i, getBildschirmAufloesung(f));
     return f->MultFontFaktor(i, eFontFaktor);
 }
 
-int32_t ToWinskal::Screen2WertX(int32_t i, TqvForm *f, bool schrift,
-                                enumFontFaktor eFontFaktor) const
+int32_t ToWinskal::Screen2WertX(int32_t i, TqvForm *f, bool schrift, enumFontFaktor eFontFaktor)
 {
     f = bezugsForm(f);
     if (!f)
         return i;
-    if (istSkaliert(f)) {
-        const int32_t ppi = pixelsPerInch(f);
-        if (ppi != 96 && !(schrift && PlattformSkaliertSchrift))
-            i = static_cast<int32_t>(std::nearbyint(double(i) * 96.0 / ppi));
-    }
+    if (istSkaliert(f) && !(schrift && PlattformSkaliertSchrift))
+        i = pixelZuWert(i, getBildschirmAufloesung(f));
     return f->DivFontFaktor(i, eFontFaktor);
+}
+
+int32_t ToWinskal::Wert2Screenalt2(bool FormIstSkaliert, int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!FormIstSkaliert || SkalMode == eSkalModeNone)
+        return i;
+    return wertZuPixel(i, d);
+}
+
+int32_t ToWinskal::Screen2Wertalt2(bool FormIstSkaliert, int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!FormIstSkaliert || SkalMode == eSkalModeNone)
+        return i;
+    return pixelZuWert(i, d);
 }
 
 bool ToWinskal::Skal10(TqvForm *f, bool ppianpassungwennaufhauptwin) const
@@ -74,9 +136,120 @@ bool ToWinskal::Skal10(TqvForm *f, bool ppianpassungwennaufhauptwin) const
     return f->Scaled;
 }
 
-void ToWinskal::RescaleForm(TqvForm *f) const
+bool ToWinskal::festeGroesse(const TqvForm *f)
 {
-    // Qt moves a window's scale with its screen; nothing is left to do by hand.
-    if (f)
-        f->Form_neuscaled = f->Scaled;
+    if (f->Form_scale_wie_nosizeable)
+        return true;
+    return f->minimumSize() == f->maximumSize() ||
+           f->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+int32_t ToWinskal::rescaleWachsen(const RescaleEingabe &e)
+{
+    const int32_t grenze = e.hs - BildschirmRand;
+    if (e.dpi != 96 || e.norescale || !e.festeGroesse || e.autoSize || e.hoehe <= 0)
+        return 0;
+    if (!(e.hoehe < grenze || e.breite < e.ws))
+        return 0;
+    const int32_t g = std::min(rundeGerade(e.hoehe * 1.15), grenze);
+    if (g - e.hoehe <= 20)
+        return 0;
+    return int32_t(int64_t(g) * 100 / e.hoehe);
+}
+
+int32_t ToWinskal::rescaleSchrumpfen(const RescaleEingabe &e)
+{
+    const int32_t grenze = e.hs - BildschirmRand;
+    if (e.bisherProzent != 0 || !e.festeGroesse || e.autoSize || e.hoehe <= grenze || grenze <= 0)
+        return 0;
+    return int32_t(int64_t(grenze) * 100 / e.hoehe);
+}
+
+void ToWinskal::FormChangeScale(TqvForm *f, int32_t m, int32_t d)
+{
+    if (!f || m <= 0 || d <= 0 || m == d)
+        return;
+    auto skal = [&](int v) { return int(std::lround(double(v) * m / d)); };
+    const bool fest = f->minimumSize() == f->maximumSize();
+    const QSize neu(skal(f->width()), skal(f->height()));
+    QFont font = f->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * m / d);
+        f->setFont(font);
+    }
+    if (fest)
+        f->setFixedSize(neu);
+    else
+        f->resize(neu);
+}
+
+bool ToWinskal::ScaleForm(TqvForm *f, bool mitscaleauto, QWidget *testobject)
+{
+    Q_UNUSED(testobject); // Qt grows text with the platform font; nothing to take back
+    if (!f)
+        return false;
+    Protokoll(
+        QStringLiteral("ToWinskal.ScaleForm in (%1,auto:%2)")
+            .arg(f->objectName(), mitscaleauto ? QStringLiteral("ja") : QStringLiteral("nein")));
+    const int32_t d = getBildschirmAufloesung(f);
+    bool ergebnis = false;
+    if (f->Scaled || f->Form_warscaled) {
+        f->Form_neuscaled = true;
+        RescaleForm(f);
+        ergebnis = true;
+    } else if (d == 96) {
+        RescaleForm(f);
+    } else {
+        const int32_t m = int32_t(int64_t(d) * 100 / 96);
+        const bool maximiert = f->isMaximized();
+        FormChangeScale(f, m, 100);
+        if (maximiert)
+            f->setWindowState(f->windowState() | Qt::WindowMaximized);
+        f->Form_neuscaled = true;
+        const int32_t hs = Bildschirm(f).height();
+        if (festeGroesse(f) && f->height() > hs - BildschirmRand)
+            FormChangeScale(f, int32_t(int64_t(hs - BildschirmRand) * 100 / f->height()), 100);
+        RescaleForm(f);
+        ergebnis = true;
+    }
+    Protokoll(QStringLiteral("ScaleF out:%1 %2").arg(f->width()).arg(f->height()));
+    return ergebnis;
+}
+
+void ToWinskal::RescaleForm(TqvForm *f)
+{
+    if (!f)
+        return;
+    Protokoll(QStringLiteral("wsrf1:%1 %2").arg(f->width()).arg(f->height()));
+    const QSize bs = Bildschirm(f);
+    RescaleEingabe e;
+    e.hoehe = f->height();
+    e.breite = f->width();
+    e.hs = bs.height();
+    e.ws = bs.width();
+    e.dpi = getBildschirmAufloesung(f);
+    e.norescale = f->Form_norescale;
+    e.festeGroesse = festeGroesse(f);
+    e.autoSize = f->layout() && f->layout()->sizeConstraint() == QLayout::SetFixedSize;
+    e.bisherProzent = f->Form_SkalFaktorRescale;
+    if (const int32_t p = rescaleWachsen(e)) {
+        FormChangeScale(f, p, 100);
+        f->Form_SkalFaktorRescale = p;
+    }
+    e.hoehe = f->height();
+    e.breite = f->width();
+    e.bisherProzent = f->Form_SkalFaktorRescale;
+    if (const int32_t p = rescaleSchrumpfen(e)) {
+        FormChangeScale(f, p, 100);
+        f->Form_SkalFaktorRescale = p;
+    }
+    Protokoll(QStringLiteral("wsrf2:%1 %2").arg(f->width()).arg(f->height()));
+}
+
+void ToWinskal::ReRescaleForm(TqvForm *f)
+{
+    if (!f || f->Form_SkalFaktorRescale == 0)
+        return;
+    FormChangeScale(f, 100, f->Form_SkalFaktorRescale);
+    f->Form_SkalFaktorRescale = 0;
 }

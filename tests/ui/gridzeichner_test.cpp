@@ -1,0 +1,160 @@
+#include "ui/Grafik.h"
+#include "ui/GridZeichner.h"
+#include "ui/LayoutBasis.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Schema
+{
+    explicit Schema(int32_t s) : alt_(qdui::layoutWerte().FarbschemaIntern)
+    {
+        qdui::layoutWerte().FarbschemaIntern = s;
+    }
+    ~Schema() { qdui::layoutWerte().FarbschemaIntern = alt_; }
+    int32_t alt_;
+};
+
+// A list of 20 rows drawn offscreen with the row painter.
+struct Liste
+{
+    Liste()
+    {
+        modell.setColumnCount(2);
+        for (int r = 0; r < 20; ++r) {
+            modell.appendRow({new QStandardItem(QStringLiteral("Zeile %1").arg(r + 1)),
+                              new QStandardItem(QStringLiteral("DL%1ABC").arg(r))});
+        }
+        QFont f = view.font();
+        f.setPointSize(14);
+        f.setBold(true);
+        view.setFont(f);
+        view.setModel(&modell);
+        view.setItemDelegate(&delegate);
+        view.setShowGrid(false);
+        view.verticalHeader()->setDefaultSectionSize(28);
+        view.setColumnWidth(0, 150);
+        view.setColumnWidth(1, 250);
+        view.resize(450, 28 * 21 + 40);
+        view.selectionModel()->clearCurrentIndex();
+    }
+    QImage bild() { return view.viewport()->grab().toImage(); }
+    QRect zelle(int row, int col) { return view.visualRect(modell.index(row, col)); }
+
+    QStandardItemModel modell;
+    QTableView view;
+    TqvGridZeilenDelegate delegate;
+};
+
+uint32_t pixel(const QImage &img, QPoint p)
+{
+    return ToGrafik::VonQColor(img.pixelColor(p));
+}
+
+bool enthaelt(const QImage &img, const QRect &r, uint32_t farbe)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (pixel(img, QPoint(x, y)) == farbe)
+                return true;
+    return false;
+}
+
+// Within a few steps per channel (gradients are interpolated).
+bool nahe(uint32_t a, uint32_t b)
+{
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 4)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(GridZeichner, RowColoursOfEveryScheme)
+{
+    struct Fall
+    {
+        int32_t schema;
+        uint32_t ungerade, gerade;
+    };
+    // Grid rows count from 1 below the header: odd rows $EEEEEE, even ones by scheme.
+    const Fall faelle[] = {{0, 0xEEEEEE, 0xFFFFFF}, {1, 0xEEEEEE, 0xFFFFFF},
+                           {2, 0xEEEEEE, 0xFFFFFF}, {3, 0xEEEEEE, 0xFFFFFF},
+                           {4, 0xEEEEEE, 0xFFFFFF}, {5, 0xEEEEEE, 0x322525},
+                           {6, 0xEEEEEE, 0xF3F3F3}, {7, 0xEEEEEE, 0xF3F3F3}};
+    for (const Fall &f : faelle) {
+        Schema s(f.schema);
+        Liste l;
+        const QImage img = l.bild();
+        for (int r = 0; r < 20; ++r) {
+            const uint32_t soll = (r + 1) % 2 ? f.ungerade : f.gerade;
+            const QRect z = l.zelle(r, 1);
+            // Right of the text, above the bottom line.
+            EXPECT_EQ(pixel(img, QPoint(z.right() - 4, z.center().y())), soll)
+                << "Schema " << f.schema << " Zeile " << r;
+            // Text is never pure black.
+            EXPECT_TRUE(enthaelt(img, z.adjusted(2, 2, -20, -2), 0x111111))
+                << "Schema " << f.schema << " Zeile " << r;
+            EXPECT_FALSE(enthaelt(img, z.adjusted(2, 2, -20, -2), 0x000000));
+        }
+    }
+    // $BBGGRR: the night row is dark blue-grey, not dark red.
+    Schema s(5);
+    Liste l;
+    EXPECT_EQ(l.bild().pixelColor(l.zelle(1, 1).center() + QPoint(100, 0)),
+              QColor(0x25, 0x25, 0x32));
+}
+
+TEST(GridZeichner, CurrentRowIsHighlightedWithWhiteText)
+{
+    Schema s(0);
+    Liste l;
+    l.view.setCurrentIndex(l.modell.index(4, 0));
+    const QImage img = l.bild();
+    const QRect z = l.zelle(4, 1);
+    const uint32_t hinten = pixel(img, QPoint(z.right() - 4, z.center().y()));
+    EXPECT_NE(hinten, 0xEEEEEEu);
+    EXPECT_NE(hinten, 0xFFFFFFu);
+    // On navy, white text reads.
+    EXPECT_TRUE(enthaelt(img, z.adjusted(2, 2, -20, -2), 0xFFFFFF));
+    // The row below stays a normal row.
+    EXPECT_EQ(pixel(img, l.zelle(5, 1).center() + QPoint(100, 0)), 0xFFFFFFu);
+}
+
+TEST(GridZeichner, HeaderBandDarkerForTheSortedColumn)
+{
+    const uint32_t alt = qdui::layoutWerte().HGColorEingFenster_gc;
+    qdui::layoutWerte().HGColorEingFenster_gc = clNavy;
+    {
+        Liste l;
+        auto *kopf = new TqvGridHeader(Qt::Horizontal, &l.view);
+        l.view.setHorizontalHeader(kopf);
+        l.modell.setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Name")});
+        l.view.setColumnWidth(0, 150);
+        l.view.setColumnWidth(1, 250);
+        kopf->setSortIndicatorShown(true);
+        kopf->setSortIndicator(0, Qt::AscendingOrder);
+        l.view.resize(450, 600);
+        EXPECT_EQ(kopf->sizeHint().height(), 24);
+        kopf->resize(400, 24);
+        const QImage img = kopf->grab().toImage();
+        const int y = 1;
+        const uint32_t sortiert = pixel(img, QPoint(140, y));
+        const uint32_t anders = pixel(img, QPoint(390, y));
+        // Upper band starts at 60 percent towards white, the other at white.
+        EXPECT_TRUE(nahe(sortiert, ToGrafik::GetColorProzent_gc(clNavy, 60)))
+            << std::hex << sortiert;
+        EXPECT_TRUE(nahe(anders, 0xFFFFFF)) << std::hex << anders;
+        // Line below in navy darkened by 10.
+        EXPECT_EQ(pixel(img, QPoint(140, 23)), ToGrafik::GetColorProzent_gc(clNavy, -10));
+        // White caption on the sorted navy band.
+        EXPECT_TRUE(enthaelt(img, QRect(3, 5, 60, 18), 0xFFFFFF));
+    }
+    qdui::layoutWerte().HGColorEingFenster_gc = alt;
+}
