@@ -1062,6 +1062,16 @@ uint8_t *TdbBase::getPRec(bool erzwingen)
     return db ? db->trGetPRec(erzwingen) : nullptr;
 }
 
+const uint8_t *TdbBase::aktuellerRec(bool erzwingen)
+{
+    TdbTreiber *db = getDB();
+    if (!db)
+        return nullptr;
+    if (!db->IsamTreiber && db->SqLiteTreiber && db->SqLiteTreiber->GetWorkRefNr() < 0)
+        return nullptr;
+    return db->trGetPRec(erzwingen);
+}
+
 void TdbBase::StartCache(bool schluesselsicher)
 {
     if (TdbTreiber *db = getDB()) {

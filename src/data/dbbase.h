@@ -185,6 +185,9 @@ public:
     int getWorkRefNr();
     QString getCurrentKeyStr(int key);
     uint8_t *getPRec(bool erzwingen);
+    // The driver's record of the current row for reload_: nullptr without a driver, and on
+    // SQLite while no row is current (the buffer then holds nothing to take over).
+    const uint8_t *aktuellerRec(bool erzwingen);
     void LockFileBlock();
     void ReadLockFileBlock();
     void UnLockFileBlock();

@@ -330,12 +330,7 @@ uint8_t *TdbPrefixBase::iBytes()
 
 void TdbPrefixBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
-    TdbTreiber *db = getDB();
-    if (!db)
-        return;
-    if (!db->IsamTreiber && db->SqLiteTreiber && db->SqLiteTreiber->GetWorkRefNr() < 0)
-        return;
-    const uint8_t *p = db->trGetPRec(erzwingen);
+    const uint8_t *p = aktuellerRec(erzwingen);
     if (!p)
         return;
     std::memcpy(iBytes(), p, size_t(recSize()));

@@ -158,14 +158,8 @@ TProjectFelder *TdbProjectBase::aktLogbuchProject() const
 
 void TdbProjectBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
-    TdbTreiber *db = getDB();
     uint8_t *i = iBytes();
-    if (!db || !i)
-        return;
-    // No current row on the SQLite side: the buffer holds nothing to take over.
-    if (!db->IsamTreiber && db->SqLiteTreiber && db->SqLiteTreiber->GetWorkRefNr() < 0)
-        return;
-    const uint8_t *p = db->trGetPRec(erzwingen);
+    const uint8_t *p = i ? aktuellerRec(erzwingen) : nullptr;
     if (!p)
         return;
     const size_t n = size_t(RecGroesse(Typ));
