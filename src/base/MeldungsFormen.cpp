@@ -100,7 +100,7 @@ MessageDialogForm::MessageDialogForm(const Entwurf &e)
     Image1->setObjectName(QStringLiteral("Image1"));
     const QSize sg(u(e.symbolGroesse.width()), u(e.symbolGroesse.height()));
     Image1->setGeometry(QRect(QPoint(u(24), u(16)), sg));
-    Image1->setPixmap(style()->standardIcon(e.symbol).pixmap(sg));
+    Image1->setPixmap(meldungsSymbol(e.symbol, sg));
 
     Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -238,7 +238,7 @@ void MessageDialogForm::zentriere(TqvBitBtn *b)
 
 TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Abfrage"), QStringLiteral("Abfrage:"),
-                         QStyle::SP_MessageBoxQuestion, QSize(64, 64), QSize(440, 189), true,
+                         MeldungsSymbol::Frage, QSize(64, 64), QSize(440, 189), true,
                          blinde, blinde ? regelBlindeFrageHinweis() : regelNormal()})
 {
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
@@ -308,7 +308,7 @@ TJaNeinFrageFormBlinde::TJaNeinFrageFormBlinde()
 
 THinweisFormBase::THinweisFormBase(bool blinde, bool immerOben, bool mitEscape)
     : MessageDialogForm({QStringLiteral("Hinweis"), QStringLiteral("Hinweis:"),
-                         QStyle::SP_MessageBoxInformation, QSize(64, 64), QSize(446, 198),
+                         MeldungsSymbol::Hinweis, QSize(64, 64), QSize(446, 198),
                          immerOben, blinde, blinde ? regelBlindeFrageHinweis() : regelNormal()})
     , m_mitEscape(mitEscape)
 {
@@ -399,13 +399,13 @@ THinweisFormNichtOnTop::THinweisFormNichtOnTop()
 
 TFehlerFormBase::TFehlerFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Fehler"), QStringLiteral("Fehlermeldung:"),
-                         QStyle::SP_MessageBoxCritical, QSize(60, 61), QSize(446, 198), !blinde,
+                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), !blinde,
                          blinde, blinde ? regelBlindeFehler() : regelNormal()})
 {
     BitBtnAbbrechen = new TqvBitBtn(Panel2);
-    BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
     BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
     BitBtnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
     BitBtnAbbrechen->setGeometry(0, u(25), u(113), u(35));
     if (m_blinde)
         setTabOrder(Label2, BitBtnAbbrechen);
@@ -444,14 +444,14 @@ TFehlerFormBlinde::TFehlerFormBlinde()
 
 TFehlerInfoForm::TFehlerInfoForm()
     : MessageDialogForm({QStringLiteral("Fehler"), QStringLiteral("Fehlermeldung:"),
-                         QStyle::SP_MessageBoxCritical, QSize(60, 61), QSize(446, 198), false,
+                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), false,
                          false, regelFehlerInfo()})
 {
     setObjectName(QStringLiteral("FehlerInfoForm"));
     BitBtnAbbrechen = new TqvBitBtn(Panel2);
-    BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
     BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
     BitBtnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
     BitBtnAbbrechen->setGeometry(0, u(25), u(113), u(35));
     BitBtnInfo = neuerKnopf(QStringLiteral("BitBtnInfo"), TqvBitBtnKind::bkGAmpelgelb, 265);
     connect(BitBtnInfo, &QPushButton::clicked, this,
@@ -486,7 +486,7 @@ void TFehlerInfoForm::ordneKnoepfe()
 
 TAchtungFormBase::TAchtungFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Achtung"), QStringLiteral("Achtung:"),
-                         QStyle::SP_MessageBoxWarning, QSize(60, 61), QSize(446, 198), !blinde,
+                         MeldungsSymbol::Achtung, QSize(60, 61), QSize(446, 198), !blinde,
                          blinde, blinde ? regelBlindeAchtung() : regelNormal()})
 {
     BitBtnWeiter = neuerKnopf(QStringLiteral("BitBtnWeiter"), TqvBitBtnKind::bkWeiter, 105);
@@ -540,7 +540,7 @@ StandardConfirmForm::StandardConfirmForm(const QString &text, int32_t x, int32_t
     setWindowTitle(QStringLiteral("Bestätigen"));
     auto *symbol = new QLabel(this);
     symbol->setObjectName(QStringLiteral("Image1"));
-    symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    symbol->setPixmap(meldungsSymbol(MeldungsSymbol::Frage, QSize(32, 32)));
     symbol->setAlignment(Qt::AlignTop);
     auto *meldung = new QLabel(anzeigeText(text), this);
     meldung->setObjectName(QStringLiteral("Label2"));

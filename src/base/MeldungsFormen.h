@@ -3,10 +3,10 @@
 // and warning, each (but the info error and the notice not on top) with a twin for screen
 // readers whose heading and text take the keyboard focus.
 #include "base/qvForm.h"
+#include "ui/BtnBilder.h"
 #include "ui/qvBitBtn.h"
 
 #include <QByteArray>
-#include <QStyle>
 
 class QCheckBox;
 class QLabel;
@@ -92,7 +92,7 @@ protected:
     {
         QString caption;
         QString ueberschrift;
-        QStyle::StandardPixmap symbol;
+        MeldungsSymbol symbol;
         QSize symbolGroesse;
         QSize client;
         bool immerOben;

@@ -6,6 +6,9 @@
 enum enumPaintPanelMuster : int32_t
 {
     ePaintPanelMusterKeins = 0,
+    ePaintPHauptwin = 1,   // main window background
+    ePaintPSeiten = 2,     // page background
+    ePaintPSeitenHell = 3, // light page background
 };
 enum enumThemaMusterID : int32_t
 {
