@@ -434,6 +434,7 @@ void TqvBitBtn::setImages(TBildListe *liste)
     FGlyph->setImages(liste);
     if (liste && !m_imageName.isEmpty())
         ImageIndex = liste->IndexOf(m_imageName);
+    FGlyph->FImageIndex = ImageIndex;
     update();
 }
 
@@ -485,6 +486,15 @@ void TqvBitBtn::setQvAutoWidth(int32_t n)
         resize(w, height());
         update();
     }
+}
+
+bool TqvBitBtn::IsFocused() const
+{
+    // The focused button, or the default one while no other button has the focus.
+    const QWidget *fokus = window()->focusWidget();
+    if (fokus == this)
+        return true;
+    return isDefault() && !qobject_cast<const QAbstractButton *>(fokus);
 }
 
 bool TqvBitBtn::hatOnClick() const
@@ -657,7 +667,8 @@ void TqvBitBtn::paintEvent(QPaintEvent *)
         p.restore();
     }
 
-    if (isDefault())
+    const bool alsStandard = IsFocused();
+    if (alsStandard)
         r.adjust(1, 1, -1, -1);
     p.setFont(font());
     p.setPen(palette().color(QPalette::ButtonText));
@@ -674,7 +685,7 @@ void TqvBitBtn::paintEvent(QPaintEvent *)
     rahmenSchritt(p, r, gedrueckt);
     qvTextWidth = text.width() + (mitMenue ? 12 : 0);
 
-    if (hasFocus() && isDefault()) {
+    if (hasFocus() && alsStandard) {
         QRect fokus = client.adjusted(4, 4, -4, -4);
         if (FqvMenue && hatOnClick() && !OhnePfeil)
             fokus.setRight(fokus.right() - 17);

@@ -190,6 +190,8 @@ public:
     // Runs the button's click: help, close, the menu, or the plain click.
     void Click();
     bool hatOnClick() const;
+    // Shown as the default button: framed one pixel in.
+    bool IsFocused() const;
 
     // Opens the application's help at a context number.
     static qdbase::Seam<void(int32_t)> HilfeOeffnen;

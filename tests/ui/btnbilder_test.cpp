@@ -288,7 +288,9 @@ TEST(ButtonPictures, MessageDialogSymbolsFillTheirSlot)
         EXPECT_EQ(pm.size(), QSize(seite, seite));
         EXPECT_GE(seite, 60);
     }
-    EXPECT_EQ(meldungsSymbol(MeldungsSymbol::Frage, QSize(64, 64)).toImage(),
+    EXPECT_EQ(meldungsSymbol(MeldungsSymbol::Frage, QSize(64, 64))
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32),
               buttonPicture(QStringLiteral("meldung-frage"), 64));
     EXPECT_NE(meldungsSymbol(MeldungsSymbol::Fehler, QSize(64, 64)).toImage(),
               meldungsSymbol(MeldungsSymbol::Achtung, QSize(64, 64)).toImage());
