@@ -457,3 +457,68 @@ TEST(TqvBitBtn, MarginAndGlyphCountRefuseBadValues)
     b.setNumGlyphs(9);
     EXPECT_EQ(b.NumGlyphs(), 4);
 }
+
+TEST(TqvBitBtn, BackgroundPatternDependsOnModeAndForm)
+{
+    Dpi96 dpi;
+    QList<enumPaintPanelMuster> gemalt;
+    auto maler =
+        MusterMaler.scoped([&](enumPaintPanelMuster m, QWidget *, QPainter &, const QRect &) {
+            gemalt << m;
+            return true;
+        });
+    TqvForm hauptfenster;
+    auto haupt = HauptSkalForm.scoped([&]() -> QWidget * { return &hauptfenster; });
+    TqvForm seite;
+    seite.resize(200, 100);
+    seite.show();
+
+    struct Fall
+    {
+        uint8_t modus;
+        TqvForm *form; // nullptr: a button without form
+        enumPaintPanelMuster erwartet;
+    } faelle[] = {
+        {1, &seite, ePaintPSeiten},        {1, &hauptfenster, ePaintPHauptwin},
+        {1, nullptr, ePaintPHauptwin},     {2, &seite, ePaintPSeitenHell},
+        {3, &seite, ePaintPSeiten},        {3, &hauptfenster, ePaintPSeitenHell},
+        {4, &hauptfenster, ePaintPSeiten},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(int(fall.modus));
+        auto b = std::make_unique<TqvBitBtn>(fall.form);
+        b->zeigehauptuntergrund_startseiten = fall.modus;
+        gemalt.clear();
+        b->grab();
+        EXPECT_EQ(gemalt, QList<enumPaintPanelMuster>{fall.erwartet});
+    }
+    TqvBitBtn ohne;
+    gemalt.clear();
+    ohne.grab();
+    EXPECT_TRUE(gemalt.isEmpty());
+}
+
+TEST(TqvBitBtn, HelpAndCloseKindsActOnTheirForm)
+{
+    QList<int32_t> kontexte;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t k) { kontexte << k; });
+    TqvForm form;
+    form.setProperty("HelpContext", 120);
+    auto *panel = new QWidget(&form);
+    panel->setProperty("HelpContext", 7);
+    auto *h = new TqvBitBtn(panel);
+    h->setQvKind(TqvBitBtnKind::bkHelp);
+    h->click();
+    EXPECT_EQ(kontexte, QList<int32_t>{7});
+
+    auto *s = new TqvBitBtn(&form);
+    s->setQvKind(TqvBitBtnKind::bkClose);
+    form.show();
+    s->click();
+    EXPECT_FALSE(form.isVisible());
+
+    auto *ok = new TqvBitBtn(&form);
+    ok->setQvKind(TqvBitBtnKind::bkOK);
+    ok->click();
+    EXPECT_EQ(form.ModalResult(), mrOk);
+}
