@@ -342,6 +342,15 @@ TEST(TqvBitBtn, SplitButtonOpensItsMenuInTheRightmostTwelvePixels)
     EXPECT_FALSE(menue.isVisible());
     EXPECT_EQ(klicks, 1);
 
+    // Hovering shows two raised edges, split 17 pixels from the right.
+    betreten(b);
+    const QImage bild = b->grab().toImage();
+    const QPalette pal = b->palette();
+    EXPECT_EQ(bild.pixel(b->width() - 18, 5), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(bild.pixel(b->width() - 17, 5), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(bild.pixel(0, 5), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(bild.pixel(b->width() - 1, 5), pal.color(QPalette::Dark).rgb());
+
     // The arrow and the 12 pixels it needs count in the measured caption width.
     b->setText(QStringLiteral("Drucken"));
     b->grab();
