@@ -5,7 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace qdlabel {
 
@@ -97,12 +100,66 @@ void TQvCanvas::MoveTo(int32_t x, int32_t y)
     y_ = y;
 }
 
+namespace {
+
+// On/off runs of the broken styles of a thin pen, in pixels.
+std::vector<int> strichMuster(TPenStyle st)
+{
+    switch (st) {
+    case psDash:
+        return {18, 6};
+    case psDot:
+        return {3, 3};
+    case psDashDot:
+        return {9, 6, 3, 6};
+    case psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 void TQvCanvas::LineTo(int32_t x, int32_t y)
 {
     waehleModus();
-    waehlePen();
-    if (x != x_ || y != y_)
-        p_.drawLine(QPoint(x_, y_), QPoint(x, y));
+    if (Pen.Style != psClear && Pen.Width > 1) {
+        waehlePen();
+        if (x != x_ || y != y_)
+            p_.drawLine(QPoint(x_, y_), QPoint(x, y));
+    } else if (Pen.Style != psClear) {
+        // Thin pens step pixel by pixel, so a line looks the same wherever it is drawn
+        // and clipped; the end point stays free.
+        const std::vector<int> muster = strichMuster(Pen.Style);
+        int lauf = 0, stelle = 0;
+        QPolygon punkte;
+        int px = x_, py = y_;
+        const int dx = std::abs(x - x_), dy = -std::abs(y - y_);
+        const int sx = x_ < x ? 1 : -1, sy = y_ < y ? 1 : -1;
+        int fehler = dx + dy;
+        while (px != x || py != y) {
+            if (muster.empty() || lauf % 2 == 0)
+                punkte << QPoint(px, py);
+            if (!muster.empty() && ++stelle == muster[size_t(lauf)]) {
+                stelle = 0;
+                lauf = (lauf + 1) % int(muster.size());
+            }
+            const int f2 = 2 * fehler;
+            if (f2 >= dy) {
+                fehler += dy;
+                px += sx;
+            }
+            if (f2 <= dx) {
+                fehler += dx;
+                py += sy;
+            }
+        }
+        QPen pen(ToGrafik::ZuQColor(Pen.Color));
+        pen.setWidth(0);
+        p_.setPen(pen);
+        p_.drawPoints(punkte);
+    }
     x_ = x;
     y_ = y;
 }

@@ -238,12 +238,15 @@ bool LoadString(QString &s, const TLabelBlock &LBB, int32_t &AktIndex, int32_t M
 bool LoadOptionListe(TMaskenOptionListe &l, const TLabelBlock &LBB, int32_t &AktIndex,
                      int32_t MaxIndex)
 {
+    const int32_t start = AktIndex;
     int32_t anz = 0;
     if (!LoadInteger(anz, LBB, AktIndex, MaxIndex))
         return false;
     for (int32_t i = 0; i < anz; ++i) {
-        if (!LiegtDrin(AktIndex, TMaskenOptionRec::kGroesse, MaxIndex))
+        if (!LiegtDrin(AktIndex, TMaskenOptionRec::kGroesse, MaxIndex)) {
+            AktIndex = start;
             return false;
+        }
         TMaskenOptionRec r;
         std::memcpy(r.bytes.data(), LBB.data() + AktIndex - 1, TMaskenOptionRec::kGroesse);
         l.push_back(r);

@@ -85,7 +85,8 @@ bool LoadWord(uint16_t &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t Ma
 bool LoadInteger(int32_t &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 bool LoadDouble(double &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 bool LoadString(QString &s, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
-// Appends the records read; a record that does not fit ends with false, the ones before stay.
+// Appends the records read; a record that does not fit ends with false (cursor back on the
+// count), the ones read before it stay in the list.
 bool LoadOptionListe(TMaskenOptionListe &l, const TLabelBlock &LBB, int32_t &AktIndex,
                      int32_t MaxIndex);
 bool LoadLongText(QString &s, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);

@@ -193,11 +193,26 @@ TEST(Linie, HitTestIsThePaintedPixels)
     EXPECT_FALSE(l.PointInShape(50, 52));
     EXPECT_FALSE(l.PointInShape(99, 99)); // the end point is left out
     l.startp = 1;
-    EXPECT_TRUE(l.PointInShape(10, 90));
     EXPECT_FALSE(l.PointInShape(50, 40));
+    // Exactly the pixels that painting the element covers.
+    QImage bild(100, 100, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        l.Paint(p);
+    }
+    int treffer = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; x += 3) {
+            const bool gemalt = bild.pixelColor(x, y) == QColor(255, 0, 0);
+            ASSERT_EQ(l.PointInShape(x, y), gemalt) << x << "," << y;
+            treffer += gemalt;
+        }
+    EXPECT_GE(treffer, 30); // one pixel in nearly every sampled column
     // A white line on the sheet is hit as well.
     l.SetPenColor(0xFFFFFF);
-    EXPECT_TRUE(l.PointInShape(10, 90));
+    l.startp = 0;
+    EXPECT_TRUE(l.PointInShape(50, 50));
 
     TestContainer zelle(TQvContainerArt::VorschauZelle);
     TQvLinie v(&zelle, -1000, -1000);
