@@ -424,7 +424,7 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     return true;
 }
 
-void TQvShape::Save(TdbProjectBase &dbLabel, int32_t &AktIndex, bool Zaehlen)
+void TQvShape::Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen)
 {
     auto block = std::make_unique<TLabelBlock>();
     block->fill(0);
@@ -433,12 +433,13 @@ void TQvShape::Save(TdbProjectBase &dbLabel, int32_t &AktIndex, bool Zaehlen)
     dbLabel.setLBB(*block);
 }
 
-bool TQvShape::Load(TdbProjectBase &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO)
+bool TQvShape::Load(TProjectFelder &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO)
 {
     auto block = std::make_unique<TLabelBlock>();
     block->fill(0);
     dbLabel.getLBB(*block);
-    const bool ok = Load(*block, AktIndex, dbLabel.LBlockgroesse(), &dbLabel, dbQSO);
+    const bool ok = Load(*block, AktIndex, dbLabel.LBlockgroesse(),
+                         dynamic_cast<TdbProjectBase *>(&dbLabel), dbQSO);
     dbLabel.setLBB(*block);
     return ok;
 }

@@ -15,6 +15,7 @@
 class QPainter;
 class TdbProjectBase;
 class TdbQSO;
+class TProjectFelder;
 
 namespace qdlabel {
 
@@ -145,10 +146,11 @@ public:
     void ZeichneBild(QPainter &p);
 
     virtual void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
-    void Save(TdbProjectBase &dbLabel, int32_t &AktIndex, bool Zaehlen);
     virtual bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                       TdbProjectBase *dbLabel, TdbQSO *dbQSO);
-    bool Load(TdbProjectBase &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO);
+    // The same on the element block of the current label row, up to its used length.
+    void Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen);
+    bool Load(TProjectFelder &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO);
 
     void SetBrushColor(uint32_t c) { Brush.Color = c; }
     void SetBrushStyle(TBrushStyle s) { Brush.Style = s; }

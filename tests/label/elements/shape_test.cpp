@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "projects/ProjectFelder.h"
+#include "projects/ProjectRecords.h"
+
 #include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace qdlabel;
 using qdtest::TestContainer;
@@ -93,6 +98,20 @@ struct TestAuswerter
         }
         return true;
     }
+};
+
+// A label row held in a byte buffer.
+class TestZeile : public TProjectFelder
+{
+public:
+    TestZeile() : buf(size_t(qdprojects::RecGroesse(eProjectLabel)), 0) {}
+    std::vector<uint8_t> buf;
+
+protected:
+    enumProject feldTyp() const override { return eProjectLabel; }
+    uint8_t *feldRec() override { return buf.data(); }
+    const uint8_t *feldRec() const override { return buf.data(); }
+    TProjectFelder *aktLogbuchProject() const override { return nullptr; }
 };
 
 } // namespace
@@ -397,4 +416,73 @@ TEST(ElementBase, LockedElementIsMarkedOnlyThroughPartialLock)
     TQvLinie a(&anzeige, -1000, -1000);
     a.SetMarkiert(true);
     EXPECT_FALSE(a.Markiert());
+}
+
+TEST(ElementBase, MeasuringEqualsWritingForRandomElements)
+{
+    std::mt19937 zufall(1234);
+    auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(zufall); };
+    TestContainer blatt;
+    auto block = leererBlock();
+    for (int runde = 0; runde < 300; ++runde) {
+        TQvLinie l(&blatt, -1000, -1000);
+        l.setLORU(zahl(0, 500) / 7.0, zahl(0, 500) / 7.0, zahl(500, 900) / 7.0,
+                  zahl(500, 900) / 7.0);
+        l.startp = uint8_t(zahl(0, 255));
+        QString kennz;
+        for (int k = zahl(0, 300); k > 0; --k)
+            kennz += QChar(zahl(0x20, 0x17F));
+        l.KarteKennz = kennz;
+        l.NurWennListe.resize(size_t(zahl(0, 3)));
+        l.NichtwennListe.resize(size_t(zahl(0, 2)));
+        l.lblDSNummer = zahl(0, 9);
+        const int32_t start = zahl(1, 59000);
+        int32_t gemessen = start, geschrieben = start;
+        l.Save(*block, gemessen, true);
+        l.Save(*block, geschrieben, false);
+        if (RecordPasst(start, gemessen))
+            ASSERT_EQ(gemessen, geschrieben) << runde;
+        else
+            ASSERT_LT(geschrieben, gemessen) << runde; // values that no longer fit are skipped
+    }
+}
+
+TEST(ElementBase, RowFormsUseTheRowsBlockAndUsedLength)
+{
+    TestZeile zeile;
+    TestContainer blatt;
+    TQvLinie l(&blatt, -1000, -1000);
+    l.setLORU(3, 4, 33, 24);
+    l.lblDSNummer = 2;
+    int32_t idx = 1;
+    l.Save(zeile, idx, false);
+    TQvLinie zweite(&blatt, -1000, -1000);
+    zweite.setLORU(1, 1, 2, 40);
+    zweite.Save(zeile, idx, false);
+    zeile.setLBlockgroesse(idx - 1);
+
+    TLabelBlock block;
+    zeile.getLBB(block);
+    EXPECT_EQ(block[0], 'L');
+
+    int32_t lese = 2;
+    TQvLinie neu(&blatt, -1000, -1000);
+    ASSERT_TRUE(neu.Load(zeile, lese, nullptr));
+    EXPECT_DOUBLE_EQ(neu.Rechts(), 33);
+    EXPECT_EQ(neu.lblDSNummer, 2);
+    ASSERT_EQ(block[size_t(lese - 1)], 'L');
+    ++lese;
+    TQvLinie neu2(&blatt, -1000, -1000);
+    ASSERT_TRUE(neu2.Load(zeile, lese, nullptr));
+    EXPECT_DOUBLE_EQ(neu2.Unten(), 40);
+    EXPECT_EQ(lese, idx);
+
+    // A used length one byte short cuts the second record.
+    zeile.setLBlockgroesse(idx - 2);
+    lese = 2;
+    TQvLinie erste(&blatt, -1000, -1000);
+    ASSERT_TRUE(erste.Load(zeile, lese, nullptr));
+    ++lese;
+    TQvLinie gekappt(&blatt, -1000, -1000);
+    EXPECT_FALSE(gekappt.Load(zeile, lese, nullptr));
 }
