@@ -1,5 +1,6 @@
 #include "label/elements/QvShape.h"
 
+#include "base/BaseHooks.h"
 #include "projects/dbProjectBase.h"
 #include "ui/Grafik.h"
 
@@ -111,9 +112,14 @@ void TQvShape::SetMarkiert(bool Value)
         Teilsperre = false;
     if (!AufBlatt())
         return;
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert in (") +
+                       (Value ? QStringLiteral("ja") : QStringLiteral("nein")) + ")");
     if (Value)
         owner_->DemarkiereAndere(this);
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 1"));
     FMarkiert = Value;
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 2"));
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert out"));
 }
 
 void TQvShape::SetLeftWidth()
@@ -161,7 +167,7 @@ void TQvShape::UpdateShape(bool /*komplett*/)
     SetCBounds(iLeft, iTop, iWidth, iHeight);
 }
 
-void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool /*auchnachfolger*/, bool komplett)
+void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)
 {
     if (deltax == 0 && deltay == 0)
         return;
@@ -200,6 +206,8 @@ void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool /*auchnachfolger*
     }
     dontupdate = false;
     UpdateShape(komplett);
+    if (auchnachfolger && komplett && owner_)
+        owner_->AnpassungNachfolger();
 }
 
 void TQvShape::MouseMoveBeiEingabe(int32_t x, int32_t y)

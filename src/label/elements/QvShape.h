@@ -59,6 +59,8 @@ public:
     }
     // Unmarks every other element and picture of the sheet before el is marked.
     virtual void DemarkiereAndere(TQvShape * /*el*/) {}
+    // Places linked successors again to the right of their predecessors.
+    virtual void AnpassungNachfolger() {}
     // The canvas of the page being printed (printer, PDF or page picture), or none.
     virtual QPainter *DruckCanvas() { return nullptr; }
 

@@ -30,11 +30,13 @@ public:
         gy = gitter > 0 ? qdlabel::roundHalfEven(y / gitter) * gitter : y;
     }
     int32_t UntergrundLeft() const override { return untergrundLeft; }
+    void AnpassungNachfolger() override { ++nachfolgerAnpassungen; }
     int32_t UntergrundTop() const override { return untergrundTop; }
 
     double gitter = 0; // grid step in mm, 0 without grid alignment
     int32_t untergrundLeft = 0;
     int32_t untergrundTop = 0;
+    int nachfolgerAnpassungen = 0;
 
 private:
     qdlabel::TQvContainerArt art_;

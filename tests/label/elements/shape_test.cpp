@@ -2,8 +2,11 @@
 #include "label/elements/QvStream.h"
 #include "label/elements/TestContainer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include "base/BaseHooks.h"
 #include "projects/ProjectFelder.h"
 #include "projects/ProjectRecords.h"
 
@@ -485,4 +488,80 @@ TEST(ElementBase, RowFormsUseTheRowsBlockAndUsedLength)
     ++lese;
     TQvLinie gekappt(&blatt, -1000, -1000);
     EXPECT_FALSE(gekappt.Load(zeile, lese, nullptr));
+}
+
+TEST(ElementBase, MarkingOnTheSheetWritesItsTraceLines)
+{
+    QStringList zeilen;
+    qdbase::setSQLMonitorSink([&](const QString &z) { zeilen << z; });
+    TestContainer blatt;
+    TQvLinie l(&blatt, -1000, -1000);
+    l.SetMarkiert(true);
+    l.SetMarkiert(true); // unchanged: nothing
+    l.SetMarkiert(false);
+    qdbase::setSQLMonitorSink({});
+    EXPECT_EQ(zeilen, QStringList({"TqvShape.SetMarkiert in (ja)", "TqvShape.SetMarkiert 1",
+                                   "TqvShape.SetMarkiert 2", "TqvShape.SetMarkiert out",
+                                   "TqvShape.SetMarkiert in (nein)", "TqvShape.SetMarkiert 1",
+                                   "TqvShape.SetMarkiert 2", "TqvShape.SetMarkiert out"}));
+}
+
+TEST(ElementBase, MovingWithSuccessorsLaysOutTheLinkedChain)
+{
+    TestContainer blatt;
+    TQvLinie l(&blatt, -1000, -1000);
+    l.setLORU(1, 1, 5, 5);
+    l.Verschiebe(10, 0, true, false); // live drag: not yet
+    EXPECT_EQ(blatt.nachfolgerAnpassungen, 0);
+    l.Verschiebe(10, 0, false, true);
+    EXPECT_EQ(blatt.nachfolgerAnpassungen, 0);
+    l.Verschiebe(10, 0, true, true);
+    EXPECT_EQ(blatt.nachfolgerAnpassungen, 1);
+    l.Verschiebe(0, 0, true, true);
+    EXPECT_EQ(blatt.nachfolgerAnpassungen, 1);
+}
+
+TEST(ElementBase, EditorMarksShowOnTheSheetOnly)
+{
+    for (const auto art : {TQvContainerArt::Blatt, TQvContainerArt::VorschauZelle}) {
+        TestContainer c(art);
+        TQvLinie l(&c, -1000, -1000);
+        l.setLORU(0, 0, 4, 2); // 40 x 20 pixels
+        l.NurWennListe = {bedingung(0, "CW", 15)};
+        TQvLinie vor(&c, -1000, -1000);
+        l.TCVorgaenger = &vor;
+        QImage bild(40, 20, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            l.Paint(p);
+        }
+        const bool blatt = art == TQvContainerArt::Blatt;
+        EXPECT_EQ(bild.pixelColor(2, 2) == QColor(Qt::magenta), blatt) << int(art);
+        EXPECT_EQ(bild.pixelColor(2, 16) == QColor(Qt::red), blatt) << int(art);
+        EXPECT_EQ(bild.pixelColor(20, 12), QColor(Qt::white));
+    }
+}
+
+TEST(ElementBase, LockedMarkedLinePaintsInvertingMergeMode)
+{
+    TestContainer blatt;
+    TQvLinie l(&blatt, -1000, -1000);
+    l.setLORU(0, 0, 5, 0); // horizontal, 50 x 1 pixels
+    QImage bild(50, 1, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    {
+        QPainter p(&bild);
+        l.Paint(p);
+    }
+    EXPECT_EQ(bild.pixelColor(20, 0), QColor(Qt::black));
+    l.gesperrt = true;
+    l.Teilsperre = true;
+    l.SetMarkiert(true);
+    ASSERT_TRUE(l.Markiert());
+    {
+        QPainter p(&bild);
+        l.Paint(p);
+    }
+    EXPECT_EQ(bild.pixelColor(20, 0), QColor(Qt::white));
 }
