@@ -37,6 +37,7 @@ std::unique_ptr<TQvLinie> TQvLinie::CreateDup(const TQvLinie &sh, bool MitPos, i
                                               TQvContainer *NeuOwner)
 {
     std::unique_ptr<TQvLinie> l(new TQvLinie(sh, NeuOwner));
+    l->SetWinkel(sh.Winkel()); // a line keeps its direction
     l->PlatziereKopie(MitPos, x, y);
     return l;
 }

@@ -54,7 +54,6 @@ TQvShape::TQvShape(const TQvShape &sh, TQvContainer *NeuOwner)
     Brush = sh.Brush;
     Pen = sh.Pen;
     Font = sh.Font;
-    FWinkel = sh.FWinkel;
     StartX = sh.StartX;
     StartY = sh.StartY;
     StartDragX = sh.StartDragX;
@@ -246,6 +245,9 @@ bool TQvShape::PointInShape(int32_t x, int32_t y)
         {
             QPainter p(&bild);
             TQvCanvas c(p);
+            c.Pen = Pen;
+            c.Brush = Brush;
+            c.Font = Font;
             DoPaint(c, kModusBildschirm, x, y);
         }
         const QColor px = bild.pixelColor(0, 0);

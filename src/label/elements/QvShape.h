@@ -212,7 +212,8 @@ public:
     bool Visible = true;
 
 protected:
-    // Copy construction: the base part of sh onto NeuOwner (or sh's container).
+    // Copy construction: the base part of sh onto NeuOwner (or sh's container). The angle
+    // is not copied here: each class's CreateDup sets it through its SetWinkel.
     TQvShape(const TQvShape &sh, TQvContainer *NeuOwner);
     // Places a fresh copy: at pixel (x, y) with MitPos, else 10 pixels right and down.
     void PlatziereKopie(bool MitPos, int32_t x, int32_t y);
