@@ -322,3 +322,22 @@ TEST(Linie, DesignPrintedAt300DpiMatchesTheGoldenImage)
     EXPECT_EQ(bild.pixelColor(35, 150), QColor(255, 0, 0));  // red vertical at 3 mm
     EXPECT_EQ(bild.pixelColor(300, 331), QColor(0, 0, 128)); // navy at 28 mm
 }
+
+TEST(Linie, DesignPictureUsesScreenPixelsAtAbsolutePositions)
+{
+    TQvBildContainer c(96, 300);
+    TQvLinie l(&c, -1000, -1000);
+    l.setLORU(10, 10, 30, 10);
+    QImage bild(200, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        l.ZeichneBild(p);
+    }
+    // 10 mm and 30 mm at 96 dpi: pixels 38 and 113 (end left out).
+    EXPECT_EQ(bild.pixelColor(38, 38), QColor(Qt::black));
+    EXPECT_EQ(bild.pixelColor(113, 38), QColor(Qt::black));
+    EXPECT_EQ(bild.pixelColor(114, 38), QColor(Qt::white));
+    EXPECT_EQ(bild.pixelColor(37, 38), QColor(Qt::white));
+    EXPECT_EQ(bild.pixelColor(60, 37), QColor(Qt::white));
+}
