@@ -1,0 +1,250 @@
+#include "label/elements/QvCanvas.h"
+
+#include "ui/Grafik.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace qdlabel {
+
+TQvCanvas::TQvCanvas(QPainter &p) : p_(p)
+{
+    p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TQvCanvas::waehleModus()
+{
+    p_.setCompositionMode(Pen.Mode == pmMergePenNot ? QPainter::RasterOp_NotSourceOrDestination
+                                                    : QPainter::CompositionMode_SourceOver);
+}
+
+void TQvCanvas::waehlePen()
+{
+    if (Pen.Style == psClear) {
+        p_.setPen(Qt::NoPen);
+        return;
+    }
+    const int w = Pen.Width < 1 ? 1 : Pen.Width;
+    QPen pen(ToGrafik::ZuQColor(Pen.Color));
+    if (w == 1) {
+        // A thin pen covers the start point but not the end point.
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+    } else {
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    // Broken styles exist only for thin pens; wide ones draw solid.
+    Qt::PenStyle st = Qt::SolidLine;
+    if (w == 1)
+        switch (Pen.Style) {
+        case psDash:
+            st = Qt::DashLine;
+            break;
+        case psDot:
+            st = Qt::DotLine;
+            break;
+        case psDashDot:
+            st = Qt::DashDotLine;
+            break;
+        case psDashDotDot:
+            st = Qt::DashDotDotLine;
+            break;
+        default:
+            break;
+        }
+    pen.setStyle(st);
+    p_.setPen(pen);
+}
+
+void TQvCanvas::waehleBrush()
+{
+    const QColor c = ToGrafik::ZuQColor(Brush.Color);
+    switch (Brush.Style) {
+    case bsClear:
+        p_.setBrush(Qt::NoBrush);
+        return;
+    case bsHorizontal:
+        p_.setBrush(QBrush(c, Qt::HorPattern));
+        return;
+    case bsVertical:
+        p_.setBrush(QBrush(c, Qt::VerPattern));
+        return;
+    case bsFDiagonal:
+        p_.setBrush(QBrush(c, Qt::FDiagPattern));
+        return;
+    case bsBDiagonal:
+        p_.setBrush(QBrush(c, Qt::BDiagPattern));
+        return;
+    case bsCross:
+        p_.setBrush(QBrush(c, Qt::CrossPattern));
+        return;
+    case bsDiagCross:
+        p_.setBrush(QBrush(c, Qt::DiagCrossPattern));
+        return;
+    default:
+        p_.setBrush(QBrush(c, Qt::SolidPattern));
+        return;
+    }
+}
+
+void TQvCanvas::MoveTo(int32_t x, int32_t y)
+{
+    x_ = x;
+    y_ = y;
+}
+
+namespace {
+
+// On/off runs of the broken styles of a thin pen, in pixels.
+std::vector<int> strichMuster(TPenStyle st)
+{
+    switch (st) {
+    case psDash:
+        return {18, 6};
+    case psDot:
+        return {3, 3};
+    case psDashDot:
+        return {9, 6, 3, 6};
+    case psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void TQvCanvas::LineTo(int32_t x, int32_t y)
+{
+    waehleModus();
+    if (Pen.Style != psClear && Pen.Width > 1) {
+        waehlePen();
+        if (x != x_ || y != y_)
+            p_.drawLine(QPoint(x_, y_), QPoint(x, y));
+    } else if (Pen.Style != psClear) {
+        // Thin pens step pixel by pixel, so a line looks the same wherever it is drawn
+        // and clipped; the end point stays free.
+        const std::vector<int> muster = strichMuster(Pen.Style);
+        int lauf = 0, stelle = 0;
+        QPolygon punkte;
+        int px = x_, py = y_;
+        const int dx = std::abs(x - x_), dy = -std::abs(y - y_);
+        const int sx = x_ < x ? 1 : -1, sy = y_ < y ? 1 : -1;
+        int fehler = dx + dy;
+        while (px != x || py != y) {
+            if (muster.empty() || lauf % 2 == 0)
+                punkte << QPoint(px, py);
+            if (!muster.empty() && ++stelle == muster[size_t(lauf)]) {
+                stelle = 0;
+                lauf = (lauf + 1) % int(muster.size());
+            }
+            const int f2 = 2 * fehler;
+            if (f2 >= dy) {
+                fehler += dy;
+                px += sx;
+            }
+            if (f2 <= dx) {
+                fehler += dx;
+                py += sy;
+            }
+        }
+        QPen pen(ToGrafik::ZuQColor(Pen.Color));
+        pen.setWidth(0);
+        p_.setPen(pen);
+        p_.drawPoints(punkte);
+    }
+    x_ = x;
+    y_ = y;
+}
+
+void TQvCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    waehleModus();
+    waehleBrush();
+    waehlePen();
+    p_.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQvCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    waehleModus();
+    waehleBrush();
+    waehlePen();
+    p_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQvCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                    int32_t x4, int32_t y4)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    waehleModus();
+    waehlePen();
+    const double cx = (x1 + x2) / 2.0;
+    const double cy = (y1 + y2) / 2.0;
+    // Qt counts degrees counter-clockwise on the page with y upwards.
+    const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
+    const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
+    double span = a4 - a3;
+    while (span <= 0)
+        span += 360.0;
+    const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    QPainterPath path;
+    path.arcMoveTo(box, a3);
+    path.arcTo(box, a3, span);
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(path);
+}
+
+QFont TQvCanvas::qFont() const
+{
+    QFont f(Font.Name);
+    f.setBold(Font.Bold);
+    f.setItalic(Font.Italic);
+    f.setUnderline(Font.Underline);
+    f.setStrikeOut(Font.StrikeOut);
+    f.setStyleStrategy(QFont::NoAntialias);
+    if (Font.Height < 0) {
+        f.setPixelSize(-Font.Height);
+    } else if (Font.Height > 0) {
+        // Cell height: scale a reference size so that ascent + descent give the height.
+        f.setPixelSize(100);
+        const QFontMetricsF fm(f);
+        const double zelle = fm.ascent() + fm.descent();
+        f.setPixelSize(std::max(1, int(std::lround(100.0 * Font.Height / zelle))));
+    }
+    return f;
+}
+
+void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
+{
+    waehleModus();
+    const QFont f = qFont();
+    p_.setFont(f);
+    p_.setPen(ToGrafik::ZuQColor(Font.Color));
+    p_.drawText(QPointF(x, y + QFontMetricsF(f).ascent()), s);
+}
+
+int32_t TQvCanvas::TextWidth(const QString &s) const
+{
+    return int32_t(std::lround(QFontMetricsF(qFont()).horizontalAdvance(s)));
+}
+
+int32_t TQvCanvas::TextHeight(const QString &) const
+{
+    const QFontMetricsF fm(qFont());
+    return int32_t(std::lround(fm.ascent() + fm.descent()));
+}
+
+} // namespace qdlabel

@@ -1,0 +1,126 @@
+#include "label/elements/QvElementListe.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace qdlabel {
+
+TQvShape *TQvElementListe::Add(std::unique_ptr<TQvShape> el)
+{
+    if (!el)
+        return nullptr;
+    elemente_.push_back(std::move(el));
+    return elemente_.back().get();
+}
+
+std::unique_ptr<TQvShape> TQvElementListe::Remove(TQvShape *el)
+{
+    const int32_t i = IndexOf(el);
+    if (i < 0)
+        return nullptr;
+    std::unique_ptr<TQvShape> raus = std::move(elemente_[size_t(i)]);
+    elemente_.erase(elemente_.begin() + i);
+    for (const auto &e : elemente_)
+        if (e->TCVorgaenger == el)
+            e->TCVorgaenger = nullptr;
+    return raus;
+}
+
+void TQvElementListe::Clear()
+{
+    elemente_.clear();
+}
+
+int32_t TQvElementListe::IndexOf(const TQvShape *el) const
+{
+    for (size_t i = 0; i < elemente_.size(); ++i)
+        if (elemente_[i].get() == el)
+            return int32_t(i);
+    return -1;
+}
+
+void TQvElementListe::verschiebe(TQvShape *el, int32_t neu)
+{
+    const int32_t alt = IndexOf(el);
+    if (alt < 0 || neu < 0 || neu >= Count() || neu == alt)
+        return;
+    auto raus = std::move(elemente_[size_t(alt)]);
+    elemente_.erase(elemente_.begin() + alt);
+    elemente_.insert(elemente_.begin() + neu, std::move(raus));
+}
+
+void TQvElementListe::NachVorne(TQvShape *el)
+{
+    verschiebe(el, Count() - 1);
+}
+
+void TQvElementListe::NachHinten(TQvShape *el)
+{
+    verschiebe(el, 0);
+}
+
+void TQvElementListe::EinsNachVorne(TQvShape *el)
+{
+    verschiebe(el, IndexOf(el) + 1);
+}
+
+void TQvElementListe::EinsNachHinten(TQvShape *el)
+{
+    const int32_t i = IndexOf(el);
+    if (i > 0)
+        verschiebe(el, i - 1);
+}
+
+void TQvElementListe::Paint(QPainter &p) const
+{
+    for (const auto &e : elemente_)
+        if (e->Visible)
+            e->Paint(p);
+}
+
+void TQvElementListe::Druck() const
+{
+    for (const auto &e : elemente_)
+        if (e->Visible)
+            e->Druck();
+}
+
+TQvShape *TQvElementListe::FindeElement(int32_t x, int32_t y, bool gesperrt) const
+{
+    for (auto it = elemente_.rbegin(); it != elemente_.rend(); ++it) {
+        TQvShape *e = it->get();
+        if (!e->Enabled || e->gesperrt != gesperrt)
+            continue;
+        if (x < e->Left() || x > e->Left() + e->Width() || y < e->Top() ||
+            y > e->Top() + e->Height())
+            continue;
+        if (e->PointInShape(x - e->Left(), y - e->Top()))
+            return e;
+    }
+    return nullptr;
+}
+
+int32_t TQvElementListe::Elementnummer(const TQvShape *el) const
+{
+    return el ? IndexOf(el) + 1 : 0;
+}
+
+TQvShape *TQvElementListe::ElementZuNummer(int32_t n) const
+{
+    return n >= 1 && n <= Count() ? At(n - 1) : nullptr;
+}
+
+void TQvElementListe::NummeriereVorgaenger() const
+{
+    for (const auto &e : elemente_)
+        e->Vorgaenger = Elementnummer(e->TCVorgaenger);
+}
+
+void TQvElementListe::VerknuepfeVorgaenger() const
+{
+    for (const auto &e : elemente_)
+        if (e->Vorgaenger > 0)
+            e->TCVorgaenger = ElementZuNummer(e->Vorgaenger);
+}
+
+} // namespace qdlabel

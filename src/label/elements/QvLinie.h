@@ -1,0 +1,52 @@
+#pragma once
+// The straight line of a design: its bounding box in millimetres and the diagonal it follows.
+#include "label/elements/QvShape.h"
+
+namespace qdlabel {
+
+class TQvLinie : public TQvShape
+{
+public:
+    // Width and height never fall below this.
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) of the container; (-1000, -1000) builds a line for loading.
+    TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TQvLinie> CreateDup(const TQvLinie &sh, bool MitPos, int32_t x,
+                                               int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypLinie; }
+
+    double GetLinks() const override { return qvlLeft; }
+    double GetOben() const override { return qvlTop; }
+    double GetRechts() const override { return qvlLeft + qvlWidth; }
+    double GetUnten() const override { return qvlTop + qvlHeight; }
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+
+    void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void SetLeftWidth() override;
+    void SetTopHeight() override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    void Spiegeln(bool horizontal) override;
+
+    double qvlTop = 0;
+    double qvlHeight = 0;
+    double qvlLeft = 0;
+    double qvlWidth = 0;
+    // 0: top-left to bottom-right; else bottom-left to top-right.
+    uint8_t startp = 0;
+
+private:
+    TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,480 @@
+#include "label/elements/QvShape.h"
+
+#include "base/BaseHooks.h"
+#include "projects/dbProjectBase.h"
+#include "ui/Grafik.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace qdlabel {
+
+qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
+{
+    static qdbase::Seam<NurNichtWennFunc> seam;
+    return seam;
+}
+
+TQvShape::TQvShape(TQvContainer *AOwner) : owner_(AOwner)
+{
+    beimladen = true;
+    if (owner_) {
+        OnKonvmm2Pix = [c = owner_](double e, bool h, bool f, bool a) {
+            return c->ikonvmm2Pix(e, h, f, a);
+        };
+        OnKonvPix2mm = [c = owner_](int32_t i, bool h, bool f, bool a) {
+            return c->ikonvPix2mm(i, h, f, a);
+        };
+        if (owner_->ContainerArt() == TQvContainerArt::VorschauZelle) {
+            Seite = owner_->Seite();
+            Zeile = owner_->AktZeile();
+            Spalte = owner_->AktSpalte();
+        }
+        if (owner_->ContainerArt() == TQvContainerArt::Blatt) {
+            TQvPen pen;
+            TQvBrush brush;
+            double linie = 0;
+            if (owner_->AktStift(pen, brush, linie)) {
+                Brush = brush;
+                Pen.Style = pen.Style;
+                Pen.Mode = pen.Mode;
+                Pen.Color = pen.Color;
+                Linienstaerke = linie;
+            }
+        }
+    }
+    beimladen = false;
+}
+
+TQvShape::TQvShape(const TQvShape &sh, TQvContainer *NeuOwner)
+    : TQvShape(NeuOwner ? NeuOwner : sh.owner_)
+{
+    NurWennListe = sh.NurWennListe;
+    NichtwennListe = sh.NichtwennListe;
+    Brush = sh.Brush;
+    Pen = sh.Pen;
+    Font = sh.Font;
+    StartX = sh.StartX;
+    StartY = sh.StartY;
+    StartDragX = sh.StartDragX;
+    StartDragY = sh.StartDragY;
+    Linienstaerke = sh.Linienstaerke;
+    SetCBounds(sh.bLeft_, sh.bTop_, sh.bWidth_, sh.bHeight_);
+    iLeft = sh.iLeft;
+    iTop = sh.iTop;
+    iWidth = sh.iWidth;
+    iHeight = sh.iHeight;
+    Tag = sh.Tag;
+    gesperrt = sh.gesperrt;
+    Brushcolor2 = sh.Brushcolor2;
+    Brushcolor3 = sh.Brushcolor3;
+    colorTrenner1 = sh.colorTrenner1;
+    ColorTrenner2 = sh.ColorTrenner2;
+    Farbverlauf = sh.Farbverlauf;
+    // The converters are those of the container the copy lies on.
+}
+
+TQvShape::~TQvShape() = default;
+
+bool TQvShape::AufBlatt() const
+{
+    return owner_ && owner_->ContainerArt() == TQvContainerArt::Blatt;
+}
+
+void TQvShape::SetCBounds(int32_t l, int32_t t, int32_t w, int32_t h)
+{
+    bLeft_ = l;
+    bTop_ = t;
+    bWidth_ = w;
+    bHeight_ = h;
+}
+
+int32_t TQvShape::Konvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
+{
+    if (owner_ && owner_->ContainerArt() == TQvContainerArt::VorschauZelle)
+        owner_->SetzeLabelPosition(Zeile, Spalte);
+    return OnKonvmm2Pix ? OnKonvmm2Pix(e, horiz, forpaint, absolut) : 0;
+}
+
+double TQvShape::KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
+{
+    if (owner_ && owner_->ContainerArt() == TQvContainerArt::VorschauZelle)
+        owner_->SetzeLabelPosition(Zeile, Spalte);
+    return OnKonvPix2mm ? OnKonvPix2mm(i, horiz, forpaint, absolut) : 0.0;
+}
+
+void TQvShape::SetMarkiert(bool Value)
+{
+    if (Value == FMarkiert || !Enabled || (Value && gesperrt && !Teilsperre))
+        return;
+    if (Value)
+        Teilsperre = false;
+    if (!AufBlatt())
+        return;
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert in (") +
+                       (Value ? QStringLiteral("ja") : QStringLiteral("nein")) + ")");
+    if (Value)
+        owner_->DemarkiereAndere(this);
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 1"));
+    FMarkiert = Value;
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 2"));
+    qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert out"));
+}
+
+void TQvShape::SetLeftWidth()
+{
+    iLeft = Konvmm2Pix(Links(), true, true, false);
+    iWidth = Konvmm2Pix(Rechts() - Links(), true, true, true);
+    if (schattiert)
+        iWidth += Konvmm2Pix((Rechts() - Links()) / 10, true, true, true);
+    if (!dontupdate)
+        SetCBounds(iLeft, bTop_, iWidth, bHeight_);
+}
+
+void TQvShape::SetTopHeight()
+{
+    iTop = Konvmm2Pix(Oben(), false, true, false);
+    iHeight = Konvmm2Pix(Unten() - Oben(), false, true, true);
+    if (schattiert)
+        iHeight += Konvmm2Pix((Unten() - Oben()) / 10, false, true, true);
+    if (!dontupdate)
+        SetCBounds(bLeft_, iTop, bWidth_, iHeight);
+}
+
+void TQvShape::SetTopHeightLeftWidth()
+{
+    const bool alt = beimladen;
+    beimladen = true;
+    SetTopHeight();
+    beimladen = alt;
+    SetLeftWidth();
+}
+
+void TQvShape::setLORU(double L, double O, double R, double U)
+{
+    dontupdate = true;
+    SetLinks(L);
+    SetOben(O);
+    SetRechts(R);
+    SetUnten(U);
+    dontupdate = false;
+    UpdateShape(false);
+}
+
+void TQvShape::UpdateShape(bool /*komplett*/)
+{
+    SetCBounds(iLeft, iTop, iWidth, iHeight);
+}
+
+void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)
+{
+    if (deltax == 0 && deltay == 0)
+        return;
+    const double dx = KonvPix2mm(deltax, true, true, true);
+    const double dy = KonvPix2mm(deltay, false, true, true);
+    dontupdate = true;
+    iLeft = bLeft_;
+    iTop = bTop_;
+    iWidth = bWidth_;
+    iHeight = bHeight_;
+    // The leading edge moves first, so the box never turns inside out.
+    const double l = Links(), r = Rechts(), o = Oben(), u = Unten();
+    if (dx < 0) {
+        SetLinks(l + dx);
+        SetRechts(r + dx);
+    } else if (dx > 0) {
+        SetRechts(r + dx);
+        SetLinks(l + dx);
+    }
+    if (dy < 0) {
+        SetOben(o + dy);
+        SetUnten(u + dy);
+    } else if (dy > 0) {
+        SetUnten(u + dy);
+        SetOben(o + dy);
+    }
+    if (AufBlatt()) {
+        const double w = Rechts() - Links();
+        const double h = Unten() - Oben();
+        double gx = 0, gy = 0;
+        owner_->FindeGitterPunkt(Links(), Oben(), gx, gy);
+        SetLinks(gx);
+        SetRechts(gx + w);
+        SetOben(gy);
+        SetUnten(gy + h);
+    }
+    dontupdate = false;
+    UpdateShape(komplett);
+    if (auchnachfolger && komplett && owner_)
+        owner_->AnpassungNachfolger();
+}
+
+void TQvShape::MouseMoveBeiEingabe(int32_t x, int32_t y)
+{
+    if (!AufBlatt())
+        return;
+    x += owner_->UntergrundLeft();
+    y += owner_->UntergrundTop();
+    if (x != StartX) {
+        const double a = KonvPix2mm(std::min(x, StartX), true, true, false);
+        const double b = KonvPix2mm(std::max(x, StartX), true, true, false);
+        SetLinks(a);
+        SetRechts(b);
+    }
+    if (y != StartY) {
+        const double a = KonvPix2mm(std::min(y, StartY), false, true, false);
+        const double b = KonvPix2mm(std::max(y, StartY), false, true, false);
+        SetOben(a);
+        SetUnten(b);
+    }
+}
+
+bool TQvShape::PointInShape(int32_t x, int32_t y)
+{
+    if (!AufBlatt())
+        return false;
+    try {
+        const QColor stift = ToGrafik::ZuQColor(Pen.Color);
+        const QColor fuell = ToGrafik::ZuQColor(Brush.Color);
+        // A background that is neither colour, so only painted pixels count.
+        QColor grund(1, 2, 3);
+        while (grund == stift || grund == fuell)
+            grund = QColor(grund.red() + 1, 2, 3);
+        QImage bild(1, 1, QImage::Format_RGB32);
+        bild.fill(grund);
+        {
+            QPainter p(&bild);
+            TQvCanvas c(p);
+            c.Pen = Pen;
+            c.Brush = Brush;
+            c.Font = Font;
+            DoPaint(c, kModusBildschirm, x, y);
+        }
+        const QColor px = bild.pixelColor(0, 0);
+        return px == stift || (Brush.Style != bsClear && px == fuell);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TQvShape::DoPaint(TQvCanvas &, uint8_t, int32_t, int32_t) {}
+
+void TQvShape::ZeichneMarken(TQvCanvas &canvas, uint8_t mode)
+{
+    if (mode != kModusBildschirm || !owner_ || owner_->IstVorschau())
+        return;
+    if (Hatoption()) {
+        canvas.Pen.Color = clFuchsia;
+        canvas.Brush.Color = clFuchsia;
+        canvas.Brush.Style = bsSolid;
+        canvas.Ellipse(0, 0, 5, 5);
+    }
+    if (TCVorgaenger) {
+        canvas.Pen.Color = clRed;
+        canvas.Brush.Color = clRed;
+        canvas.Brush.Style = bsSolid;
+        canvas.Ellipse(0, bHeight_ - 6, 5, bHeight_ - 1);
+    }
+    canvas.Pen.Color = Pen.Color;
+    canvas.Brush.Color = Brush.Color;
+    canvas.Brush.Style = Brush.Style;
+}
+
+void TQvShape::Paint(QPainter &p)
+{
+    if (owner_ && owner_->IstVorschau() &&
+        (nichtdrucken || (parentsymbol && parentsymbol->nichtdrucken)))
+        return;
+    try {
+        p.save();
+        p.translate(bLeft_, bTop_);
+        p.setClipRect(0, 0, bWidth_, bHeight_);
+        TQvCanvas c(p);
+        c.Pen = Pen;
+        c.Brush = Brush;
+        c.Font = Font;
+        DoPaint(c, kModusBildschirm, 0, 0);
+        p.restore();
+    } catch (...) {
+        p.restore();
+    }
+}
+
+void TQvShape::Druck()
+{
+    if (!owner_)
+        return;
+    if (owner_->ContainerArt() == TQvContainerArt::VorschauZelle &&
+        (nichtdrucken || (parentsymbol && parentsymbol->nichtdrucken)))
+        return;
+    QPainter *p = owner_->DruckCanvas();
+    if (!p)
+        return;
+    try {
+        p->save();
+        TQvCanvas c(*p);
+        c.Pen = Pen;
+        c.Brush = Brush;
+        c.Font = Font;
+        DoPaint(c, kModusDrucker, 0, 0);
+        p->restore();
+    } catch (...) {
+        p->restore();
+    }
+}
+
+void TQvShape::ZeichneBild(QPainter &p)
+{
+    try {
+        p.save();
+        TQvCanvas c(p);
+        c.Pen = Pen;
+        c.Brush = Brush;
+        c.Font = Font;
+        DoPaint(c, kModusBild, 0, 0);
+        p.restore();
+    } catch (...) {
+        p.restore();
+    }
+}
+
+void TQvShape::PlatziereKopie(bool MitPos, int32_t x, int32_t y)
+{
+    if (MitPos)
+        Verschiebe(x - Left(), y - Top(), false, true);
+    else
+        Verschiebe(10, 10, false, true);
+}
+
+void TQvShape::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveDouble(Linienstaerke, LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(Brush.Color), LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(Pen.Color), LBB, AktIndex, Zaehlen);
+    SaveByte(Brush.Style <= bsDiagCross ? uint8_t(Brush.Style) : 0, LBB, AktIndex, Zaehlen);
+    SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
+    SaveByte(Pen.Style <= psInsideFrame ? uint8_t(Pen.Style) : 0, LBB, AktIndex, Zaehlen);
+    SaveDouble(Links(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Oben(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Rechts(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Unten(), LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBool(schattiert, LBB, AktIndex, Zaehlen);
+    SaveString(KarteKennz, LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(Brushcolor2), LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(Brushcolor3), LBB, AktIndex, Zaehlen);
+    SaveDouble(colorTrenner1, LBB, AktIndex, Zaehlen);
+    SaveDouble(ColorTrenner2, LBB, AktIndex, Zaehlen);
+    SaveBool(Farbverlauf, LBB, AktIndex, Zaehlen);
+    SaveInteger(Vorgaenger, LBB, AktIndex, Zaehlen);
+    SaveInteger(lblDSNummer, LBB, AktIndex, Zaehlen);
+}
+
+bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    double d = 0;
+    int32_t i = 0;
+    uint8_t b = 0;
+    if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
+        return false;
+    Linienstaerke = d;
+    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+        return false;
+    Brush.Color = uint32_t(i);
+    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+        return false;
+    Pen.Color = uint32_t(i);
+    if (!LoadByte(b, LBB, AktIndex, MaxIndex))
+        return false;
+    if (b <= bsDiagCross)
+        Brush.Style = TBrushStyle(b);
+    if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
+        return false;
+    FWinkel = d;
+    if (!LoadByte(b, LBB, AktIndex, MaxIndex))
+        return false;
+    if (b <= psInsideFrame)
+        Pen.Style = TPenStyle(b);
+    double L = 0, O = 0, R = 0, U = 0;
+    if (!LoadDouble(L, LBB, AktIndex, MaxIndex) || !LoadDouble(O, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(R, LBB, AktIndex, MaxIndex) || !LoadDouble(U, LBB, AktIndex, MaxIndex))
+        return false;
+    setLORU(L, O, R, U);
+    if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
+        !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
+        return false;
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 3 && !LoadBool(schattiert, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 5 && !LoadString(KarteKennz, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 10) {
+        if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+            return false;
+        Brushcolor2 = uint32_t(i);
+        if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+            return false;
+        Brushcolor3 = uint32_t(i);
+        if (!LoadDouble(colorTrenner1, LBB, AktIndex, MaxIndex) ||
+            !LoadDouble(ColorTrenner2, LBB, AktIndex, MaxIndex) ||
+            !LoadBool(Farbverlauf, LBB, AktIndex, MaxIndex))
+            return false;
+    }
+    if (version > 14 && !LoadInteger(Vorgaenger, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 16 && !LoadInteger(lblDSNummer, LBB, AktIndex, MaxIndex))
+        return false;
+    if (owner_ && owner_->IstVorschau())
+        NurNichtwenn(dbLabel, dbQSO);
+    return true;
+}
+
+void TQvShape::Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen)
+{
+    auto block = std::make_unique<TLabelBlock>();
+    block->fill(0);
+    dbLabel.getLBB(*block);
+    Save(*block, AktIndex, Zaehlen);
+    dbLabel.setLBB(*block);
+}
+
+bool TQvShape::Load(TProjectFelder &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO)
+{
+    auto block = std::make_unique<TLabelBlock>();
+    block->fill(0);
+    dbLabel.getLBB(*block);
+    const bool ok = Load(*block, AktIndex, dbLabel.LBlockgroesse(),
+                         dynamic_cast<TdbProjectBase *>(&dbLabel), dbQSO);
+    dbLabel.setLBB(*block);
+    return ok;
+}
+
+void TQvShape::NurNichtwenn(TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    nichtdrucken = false;
+    auto &erfuellt = NurNichtWennErfuellt();
+    if (!erfuellt)
+        return;
+    if (!erfuellt(dbLabel, dbQSO, NurWennListe) && !NurWennListe.empty())
+        nichtdrucken = true;
+    if (erfuellt(dbLabel, dbQSO, NichtwennListe))
+        nichtdrucken = true;
+}
+
+void TQvShape::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    const bool passt = DSNummer == lblDSNummer || (DSNummer == 0 && lblDSNummer == 1) ||
+                       (DSNummer == 1 && lblDSNummer == 0);
+    if (!passt || !owner_ || !owner_->IstVorschau())
+        return;
+    ersetzt = false;
+    NurNichtwenn(dbLabel, dbQSO);
+    lblDSNummer = 0;
+}
+
+} // namespace qdlabel

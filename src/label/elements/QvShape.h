@@ -1,0 +1,228 @@
+#pragma once
+// The base class of the drawable elements of a design. An element is a plain object on a
+// container (design sheet, preview cell, preview panel, symbol box) that lends it the
+// millimetre/pixel converters, paints it and hit-tests it; the element keeps its geometry in
+// millimetres and its control bounds in container pixels.
+#include "base/Seam.h"
+#include "label/elements/QvCanvas.h"
+#include "label/elements/QvStream.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class TdbProjectBase;
+class TdbQSO;
+class TProjectFelder;
+
+namespace qdlabel {
+
+class TQvShape;
+
+enum class TQvContainerArt {
+    Blatt,         // the designer's sheet
+    VorschauZelle, // a print-preview cell
+    VorschauPanel, // the designer's preview panel "LabelblattVorschau"
+    Anzeige,       // other label preview panels and the symbol box: show only
+};
+
+// What a container lends its elements.
+class TQvContainer
+{
+public:
+    virtual ~TQvContainer() = default;
+    virtual TQvContainerArt ContainerArt() const = 0;
+    // Millimetres to pixels and back; forpaint: screen at the zoom, else printer pixels;
+    // absolut: a length, else a position.
+    virtual int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) = 0;
+    virtual double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) = 0;
+    // Grid snap of a point in mm; unchanged unless the sheet aligns to its grid.
+    virtual void FindeGitterPunkt(double x, double y, double &gx, double &gy)
+    {
+        gx = x;
+        gy = y;
+    }
+    // Left and top of the sheet's underlay in sheet pixels.
+    virtual int32_t UntergrundLeft() const { return 0; }
+    virtual int32_t UntergrundTop() const { return 0; }
+    // A preview cell converts for the label position set here.
+    virtual void SetzeLabelPosition(int32_t /*zeile*/, int32_t /*spalte*/) {}
+    virtual int32_t Seite() const { return 0; }
+    virtual int32_t AktZeile() const { return 0; }
+    virtual int32_t AktSpalte() const { return 0; }
+    // The sheet's current pen, brush and line width for new elements; false elsewhere.
+    virtual bool AktStift(TQvPen & /*pen*/, TQvBrush & /*brush*/, double & /*linie*/) const
+    {
+        return false;
+    }
+    // Unmarks every other element and picture of the sheet before el is marked.
+    virtual void DemarkiereAndere(TQvShape * /*el*/) {}
+    // Places linked successors again to the right of their predecessors.
+    virtual void AnpassungNachfolger() {}
+    // The canvas of the page being printed (printer, PDF or page picture), or none.
+    virtual QPainter *DruckCanvas() { return nullptr; }
+
+    bool IstVorschau() const
+    {
+        return ContainerArt() == TQvContainerArt::VorschauZelle ||
+               ContainerArt() == TQvContainerArt::VorschauPanel;
+    }
+};
+
+using TqvKonvmm2PixFunc = std::function<int32_t(double e, bool horiz, bool forpaint, bool absolut)>;
+using TqvKonvPix2mmFunc = std::function<double(int32_t i, bool horiz, bool forpaint, bool absolut)>;
+
+// The print-condition evaluator of the QSO layer: false for an empty list, true for a list of
+// empty slots, else true when every non-empty record holds for the QSO. The QSO layer installs
+// it at start; while none is installed no condition hides an element.
+using NurNichtWennFunc = bool(TdbProjectBase *dbLabel, TdbQSO *dbQSO,
+                              const TMaskenOptionListe &liste);
+qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt();
+
+// Paint modes of DoPaint.
+inline constexpr uint8_t kModusBildschirm = 0; // own canvas, screen pixels, relative
+inline constexpr uint8_t kModusDrucker = 1;    // page canvas, printer pixels, absolute
+inline constexpr uint8_t kModusBild = 2;       // picture of the design, screen pixels, absolute
+
+class TQvShape
+{
+public:
+    explicit TQvShape(TQvContainer *AOwner);
+    virtual ~TQvShape();
+    TQvShape(const TQvShape &) = delete;
+    TQvShape &operator=(const TQvShape &) = delete;
+
+    // A copy of this element on NeuOwner (or on its own container), placed at pixel (x, y)
+    // with MitPos, else 10 pixels right and down.
+    virtual std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                                 TQvContainer *NeuOwner) const = 0;
+    virtual char Typkennung() const = 0;
+
+    TQvContainer *Owner() const { return owner_; }
+
+    // Geometry in millimetres.
+    double Links() const { return GetLinks(); }
+    double Oben() const { return GetOben(); }
+    double Rechts() const { return GetRechts(); }
+    double Unten() const { return GetUnten(); }
+    virtual double GetLinks() const { return 0; }
+    virtual double GetOben() const { return 0; }
+    virtual double GetRechts() const { return 0; }
+    virtual double GetUnten() const { return 0; }
+    virtual void SetLinks(double) {}
+    virtual void SetOben(double) {}
+    virtual void SetRechts(double) {}
+    virtual void SetUnten(double) {}
+    double Winkel() const { return FWinkel; }
+    virtual void SetWinkel(double) {}
+
+    // Control bounds in container pixels.
+    int32_t Left() const { return bLeft_; }
+    int32_t Top() const { return bTop_; }
+    int32_t Width() const { return bWidth_; }
+    int32_t Height() const { return bHeight_; }
+    void SetCBounds(int32_t l, int32_t t, int32_t w, int32_t h);
+
+    bool Markiert() const { return FMarkiert; }
+    virtual void SetMarkiert(bool Value);
+    bool MarkierungErlaubt() const { return !gesperrt && Enabled; }
+
+    virtual void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett);
+    virtual void MouseMoveBeiEingabe(int32_t x, int32_t y);
+    virtual void UpdateShape(bool komplett);
+    virtual void SetLeftWidth();
+    virtual void SetTopHeight();
+    virtual void SetTopHeightLeftWidth();
+    virtual void setLORU(double L, double O, double R, double U);
+
+    // Hit test in element pixels (sheet only).
+    virtual bool PointInShape(int32_t x, int32_t y);
+    virtual void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty);
+    // Paints the element into the container's painter (container pixels).
+    void Paint(QPainter &p);
+    // Prints on the container's print canvas.
+    virtual void Druck();
+    // Paints onto a picture of the whole design (container pixels).
+    void ZeichneBild(QPainter &p);
+
+    virtual void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
+    virtual bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                      TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+    // The same on the element block of the current label row, up to its used length.
+    void Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen);
+    bool Load(TProjectFelder &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO);
+
+    void SetBrushColor(uint32_t c) { Brush.Color = c; }
+    void SetBrushStyle(TBrushStyle s) { Brush.Style = s; }
+    void SetPenColor(uint32_t c) { Pen.Color = c; }
+    void SetLinie(double e) { Linienstaerke = e; }
+    void SetLinieStyle(TPenStyle s) { Pen.Style = s; }
+    void SetKarteKennz(const QString &KZ) { KarteKennz = KZ.left(kMaxShortString); }
+    void ChangeLinien(double e) { Linienstaerke *= e; }
+    virtual void Spiegeln(bool /*horizontal*/) {}
+    bool Hatoption() const { return !NurWennListe.empty() || !NichtwennListe.empty(); }
+
+    void NurNichtwenn(TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+    virtual void UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel,
+                                           TdbQSO *dbQSO);
+
+    int32_t Konvmm2Pix(double e, bool horiz, bool forpaint, bool absolut);
+    double KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut);
+
+    TqvKonvmm2PixFunc OnKonvmm2Pix;
+    TqvKonvPix2mmFunc OnKonvPix2mm;
+
+    bool FMarkiert = false;
+    double FWinkel = 0;
+    int32_t iLeft = 0, iTop = 0, iHeight = 0, iWidth = 0;
+    int32_t StartX = 0, StartY = 0;
+    int32_t StartDragX = 0, StartDragY = 0, StartDragTop = 0, StartDragLeft = 0;
+    bool qvSizing = false;
+    double Linienstaerke = 0;
+    bool dontupdate = false;
+    bool wirdgezogen = false;
+    bool gesperrt = false;
+    bool Teilsperre = false;
+    bool beimladen = false;
+    TQvShape *parentsymbol = nullptr;
+    TMaskenOptionListe NurWennListe;
+    TMaskenOptionListe NichtwennListe;
+    int32_t Seite = 0, Zeile = 0, Spalte = 0;
+    bool ersetzt = false;
+    bool nichtdrucken = false;
+    bool schattiert = false;
+    QString KarteKennz;
+    uint32_t Brushcolor2 = 0;
+    uint32_t Brushcolor3 = 0;
+    double colorTrenner1 = 0;
+    double ColorTrenner2 = 0;
+    bool Farbverlauf = false;
+    int32_t Vorgaenger = 0;
+    TQvShape *TCVorgaenger = nullptr;
+    bool hatvorgaenger = false;
+    int32_t lblDSNummer = 0;
+
+    TQvPen Pen;
+    TQvBrush Brush;
+    TQvFont Font;
+    int32_t Tag = 0;
+    bool Enabled = true;
+    bool Visible = true;
+
+protected:
+    // Copy construction: the base part of sh onto NeuOwner (or sh's container). The angle
+    // is not copied here: each class's CreateDup sets it through its SetWinkel.
+    TQvShape(const TQvShape &sh, TQvContainer *NeuOwner);
+    // Places a fresh copy: at pixel (x, y) with MitPos, else 10 pixels right and down.
+    void PlatziereKopie(bool MitPos, int32_t x, int32_t y);
+    void ZeichneMarken(TQvCanvas &canvas, uint8_t mode);
+    bool AufBlatt() const;
+
+private:
+    TQvContainer *owner_;
+    int32_t bLeft_ = 0, bTop_ = 0, bWidth_ = 0, bHeight_ = 0;
+};
+
+} // namespace qdlabel

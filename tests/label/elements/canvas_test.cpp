@@ -1,0 +1,115 @@
+#include "label/elements/QvCanvas.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace qdlabel;
+
+namespace {
+
+QImage weiss(int w, int h)
+{
+    QImage b(w, h, QImage::Format_RGB32);
+    b.fill(Qt::white);
+    return b;
+}
+
+bool schwarz(const QImage &b, int x, int y)
+{
+    return b.pixelColor(x, y) == QColor(Qt::black);
+}
+
+} // namespace
+
+TEST(Canvas, ShapesLeaveOutTheirRightAndBottomEdge)
+{
+    QImage b = weiss(20, 20);
+    {
+        QPainter p(&b);
+        TQvCanvas c(p);
+        c.Brush.Style = bsClear;
+        c.Rectangle(2, 2, 10, 10);
+        c.MoveTo(12, 15);
+        c.LineTo(18, 15);
+    }
+    EXPECT_TRUE(schwarz(b, 2, 2));
+    EXPECT_TRUE(schwarz(b, 9, 9));
+    EXPECT_FALSE(schwarz(b, 10, 10));
+    EXPECT_FALSE(schwarz(b, 10, 5));
+    EXPECT_FALSE(schwarz(b, 5, 5)); // clear brush
+    EXPECT_TRUE(schwarz(b, 12, 15));
+    EXPECT_TRUE(schwarz(b, 17, 15));
+    EXPECT_FALSE(schwarz(b, 18, 15));
+}
+
+TEST(Canvas, ThinBrokenPensFollowTheirPatternAndWidePensDrawSolid)
+{
+    QImage b = weiss(60, 10);
+    {
+        QPainter p(&b);
+        TQvCanvas c(p);
+        c.Pen.Style = psDash;
+        c.MoveTo(0, 2);
+        c.LineTo(60, 2);
+        c.Pen.Width = 3;
+        c.MoveTo(0, 7);
+        c.LineTo(59, 7);
+    }
+    for (int x = 0; x < 48; ++x)
+        EXPECT_EQ(schwarz(b, x, 2), x % 24 < 18) << x;
+    for (int x = 2; x < 57; ++x)
+        EXPECT_TRUE(schwarz(b, x, 7)) << x;
+}
+
+TEST(Canvas, MergePenNotModeKeepsWhiteAndInvertsThePen)
+{
+    QImage b = weiss(10, 4);
+    b.setPixelColor(5, 1, QColor(Qt::black));
+    {
+        QPainter p(&b);
+        TQvCanvas c(p);
+        c.Pen.Color = 0x0000FF; // red: screen | ~red = screen | cyan
+        c.Pen.Mode = pmMergePenNot;
+        c.MoveTo(0, 1);
+        c.LineTo(10, 1);
+    }
+    EXPECT_EQ(b.pixelColor(2, 1), QColor(Qt::white));
+    EXPECT_EQ(b.pixelColor(5, 1), QColor(0, 255, 255));
+}
+
+TEST(Canvas, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    // From the right (3 o'clock) to the top (12 o'clock): the upper right quarter only.
+    QImage b = weiss(41, 41);
+    {
+        QPainter p(&b);
+        TQvCanvas c(p);
+        c.Arc(0, 0, 41, 41, 40, 20, 20, 0);
+    }
+    auto zaehle = [&](int x0, int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 18; ++y)
+            for (int x = x0; x < x0 + 18; ++x)
+                n += b.pixelColor(x, y) != QColor(Qt::white);
+        return n;
+    };
+    EXPECT_GT(zaehle(22, 0), 10); // upper right
+    EXPECT_EQ(zaehle(0, 0), 0);   // upper left
+    EXPECT_EQ(zaehle(0, 22), 0);  // lower left
+    EXPECT_EQ(zaehle(22, 22), 0); // lower right
+}
+
+TEST(Canvas, FontHeightIsCellOrCharacterHeight)
+{
+    QImage b = weiss(10, 10);
+    QPainter p(&b);
+    TQvCanvas c(p);
+    c.Font.Height = -20;
+    EXPECT_EQ(c.qFont().pixelSize(), 20);
+    c.Font.Height = 40;
+    const QFontMetricsF fm(c.qFont());
+    EXPECT_NEAR(fm.ascent() + fm.descent(), 40, 1.5);
+    EXPECT_LT(c.qFont().pixelSize(), 40);
+}
