@@ -10,7 +10,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTimeEdit>
+
+namespace {
+
+// A time written "hh:mm" (or "hh:mm:ss"); -1 when the text holds none.
+int32_t leseZeit(const QString &t)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*\\d{1,2}:\\d{2}(:\\d{2})?\\s*$"));
+    if (!form.match(t).hasMatch())
+        return -1;
+    const QStringList teile = t.trimmed().split(QLatin1Char(':'));
+    const int h = teile.value(0).toInt(), m = teile.value(1).toInt(), s = teile.value(2).toInt();
+    if (!oDates().ValidTime(h, m, s))
+        return -1;
+    return h * 3600 + m * 60 + s;
+}
+
+} // namespace
 
 // --- Up-down
 
@@ -151,7 +169,7 @@ void TqvDatum::Schritt(int richtung)
     GetValue(t);
     const ToDates &d = oDates();
     if (ZeitStattDatum) {
-        int32_t zeit = d.TimeStringToTime(t, ZeitBild);
+        int32_t zeit = leseZeit(t);
         if (zeit < 0)
             zeit = d.CurrentTime();
         zeit = ((zeit / 60 + richtung) * 60 % qddates::SecondsInDay + qddates::SecondsInDay) %
@@ -190,7 +208,7 @@ void TqvDatum::KalenderUmschalten()
     if (ZeitStattDatum) {
         QString t;
         GetValue(t);
-        int32_t zeit = oDates().TimeStringToTime(t, ZeitBild);
+        int32_t zeit = leseZeit(t);
         if (zeit < 0)
             zeit = oDates().CurrentTime();
         ZeitPicker->setTime(QTime(zeit / 3600, zeit / 60 % 60));

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -522,8 +523,15 @@ void TqvEdit::LoadAuswahl(const QString &datei, int dropdowncount, bool sorted)
         auswahlbox->addItems(leseZeilen(datei));
     }
     if (auswahlbox) {
-        if (sorted)
-            auswahlbox->model()->sort(0);
+        if (sorted) {
+            // Sorted as the desktop's lists sort: by the language's rules.
+            QStringList l = Auswahl();
+            std::stable_sort(l.begin(), l.end(), [](const QString &a, const QString &b) {
+                return QString::localeAwareCompare(a, b) < 0;
+            });
+            auswahlbox->clear();
+            auswahlbox->addItems(l);
+        }
         auswahlbox->setMaxVisibleItems(qMax(1, dropdowncount));
         aktualisiereAuswahlBtn();
     }

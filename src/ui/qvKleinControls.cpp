@@ -119,11 +119,19 @@ void TqvTransPanel::nimmSchnappschuss()
     FBackground.fill(Qt::transparent);
     if (!eltern)
         return;
-    // What the parent and the siblings show there, without this panel.
+    // What the parent and the siblings below this panel show there.
     m_imSchnappschuss = true;
     QPainter p(&FBackground);
-    eltern->render(&p, QPoint(), QRegion(geometry()),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    eltern->render(&p, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    for (QObject *o : eltern->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w == this)
+            break;
+        if (!w || w->isHidden() || w->isWindow() || !w->geometry().intersects(geometry()))
+            continue;
+        w->render(&p, w->pos() - pos(), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
     m_imSchnappschuss = false;
 }
 

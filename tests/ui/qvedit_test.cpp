@@ -8,11 +8,11 @@
 
 #include <QCalendarWidget>
 #include <QFile>
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,6 +41,14 @@ struct Uhr
     }
     ~Uhr() { oDates().setClock({}); }
 };
+
+void taste(QWidget *w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QKeyEvent druck(QEvent::KeyPress, key, mod);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, mod);
+    QApplication::sendEvent(w, &los);
+}
 
 QString datum(int d, int m, int y)
 {
@@ -413,6 +421,32 @@ TEST(TqvEdit, ButtonsStandAtTheRightEdge)
     EXPECT_EQ(e.btnexecute->geometry(), QRect(200 - 18 - 3, 0, 18, 22));
     EXPECT_EQ(e.btndoc->geometry(), QRect(200 - 19 - 3 - 18, 0, 19, 22));
     EXPECT_EQ(e.btndoc->toolTip(), QStringLiteral("Dokument suchen"));
+
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        QWidget w;
+        w.resize(260, 130);
+        e.setParent(&w);
+        e.move(10, 10);
+        e.setText(QStringLiteral("www.darc.de"));
+        auto *h = new TqvEdit(&w);
+        h->setGeometry(10, 45, 200, 24);
+        h->AddAuswahl(QStringLiteral("DL1ABC"));
+        h->AddAuswahl(QStringLiteral("OE3XYZ"));
+        h->showLabelHint(true, QStringLiteral("Rufzeichen"), nullptr);
+        h->setText(QString());
+        h->AktualisiereLabelHint();
+        auto *d = new TqvDatum(&w);
+        d->move(10, 80);
+        d->setText(QStringLiteral("17.05.2024"));
+        w.show();
+        w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + QStringLiteral("/edit.png"));
+        d->btn->click();
+        w.resize(260, 330);
+        d->btn->click();
+        d->btn->click();
+        w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + QStringLiteral("/datum.png"));
+        e.setParent(nullptr);
+    }
 }
 
 TEST(TqvEdit, DocumentButtonPutsTheChosenFileIntoTheText)
@@ -462,8 +496,8 @@ TEST(TqvHole, FetchButtonAndAltDownFireTheDoubleClick)
     QList<QObject *> sender;
     h.OnDblClick = [&](QObject *s) { sender << s; };
     h.btn->click();
-    QTest::keyClick(&h, Qt::Key_Down, Qt::AltModifier);
-    QTest::keyClick(&h, Qt::Key_Down);
+    taste(&h, Qt::Key_Down, Qt::AltModifier);
+    taste(&h, Qt::Key_Down);
     EXPECT_EQ(sender, (QList<QObject *>{h.btn, &h}));
     h.setEnabled(false);
     EXPECT_FALSE(h.btn->isEnabled());
@@ -529,7 +563,7 @@ TEST(TqvDatum, CalendarOpensBelowOrAboveInsideTheWindow)
     EXPECT_EQ(unten->GetKalender()->selectedDate(), QDate(2023, 4, 3));
 
     // Esc in the calendar closes it; a double click (activation) takes the date.
-    QTest::keyClick(unten->GetKalender(), Qt::Key_Escape);
+    taste(unten->GetKalender(), Qt::Key_Escape);
     EXPECT_FALSE(unten->KalenderOderZeitpickerSichtbar());
     unten->btn->click();
     unten->GetKalender()->setSelectedDate(QDate(2023, 4, 9));
