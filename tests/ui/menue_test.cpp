@@ -310,3 +310,27 @@ TEST(TqvMenueStil, OffscreenMenuIsOwnerDrawn)
     const QRect rl = menue.actionGeometry(liste);
     EXPECT_EQ(bild.pixelColor(rl.right() - 3, rl.top() + 2), q(hell(C, 50))) << "ticked";
 }
+
+TEST(ToLayoutMenue, DateSortMarksInGeneralMenusOnlyWhenAsked)
+{
+    MitSetups s;
+    auto male = [](const QString &caption, bool datumZeichen) {
+        QImage b(200, 24, QImage::Format_RGB32);
+        QPainter p(&b);
+        oLayout().GlobPopupDrawItemallg({caption}, p, b.rect(), false, nullptr, datumZeichen);
+        return b;
+    };
+    EXPECT_NE(male(QStringLiteral("Datum"), true), male(QStringLiteral("Datum"), false));
+    EXPECT_EQ(male(QStringLiteral("Datum"), true),
+              male(QStringLiteral("Datum ") + QChar(0x25B3), false));
+    EXPECT_EQ(male(QStringLiteral("Datum Esc"), true),
+              male(QStringLiteral("Datum ") + QChar(0x25BD), false));
+
+    // The popup painter always marks, and a heading with a last ">" gets no arrow.
+    EXPECT_EQ(zeichnePopup({QStringLiteral("Datum")}, false),
+              zeichnePopup({QStringLiteral("Datum ") + QChar(0x25B3)}, false));
+    EXPECT_EQ(zeichnePopup({QStringLiteral("<h>Kopf>")}, false),
+              zeichnePopup({QStringLiteral("Kopf")}, false));
+    EXPECT_NE(zeichnePopup({QStringLiteral("Kopf>")}, false),
+              zeichnePopup({QStringLiteral("Kopf")}, false));
+}

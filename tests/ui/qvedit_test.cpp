@@ -594,3 +594,26 @@ TEST(TqvDatum, LeavingCompletesTheDate)
     d.eonexit(&d);
     EXPECT_EQ(d.text(), QStringLiteral("03.05.2024"));
 }
+
+TEST(TqvEdit, ChoiceButtonOpensTheListAndLeavingHidesIt)
+{
+    QWidget w;
+    auto *e = new TqvEdit(&w);
+    e->setGeometry(5, 5, 150, 24);
+    e->AddAuswahl(QStringLiteral("DL1ABC"));
+    e->AddAuswahl(QStringLiteral("OE3XYZ"));
+    w.show();
+    ASSERT_NE(e->btnauswahlbox, nullptr);
+    EXPECT_EQ(e->btnauswahlbox->geometry(), QRect(150 - 18 - 3, 0, 18, 21));
+    e->btnauswahlbox->click();
+    EXPECT_TRUE(e->auswahlBox()->isVisible());
+    EXPECT_TRUE(e->btnauswahlbox->isHidden());
+    emit e->auswahlBox()->textActivated(QStringLiteral("DL1ABC"));
+    EXPECT_EQ(e->text(), QStringLiteral("DL1ABC"));
+    e->auswahlBox()->hidePopup();
+    e->eonexit(e);
+    EXPECT_TRUE(e->auswahlBox()->isHidden());
+    EXPECT_FALSE(e->btnauswahlbox->isHidden());
+    e->setEnabled(false);
+    EXPECT_FALSE(e->btnauswahlbox->isEnabled());
+}
