@@ -119,6 +119,7 @@ TqvDatum::TqvDatum(QWidget *parent) : TqvEdit(parent)
     CalBG->setLineWidth(1);
     CalBG->setAutoFillBackground(true);
     CalBG->hide();
+    m_popup = CalBG;
 
     Calendar = new QCalendarWidget(CalBG);
     Calendar->setObjectName(QStringLiteral("Calendar"));
@@ -146,8 +147,8 @@ TqvDatum::TqvDatum(QWidget *parent) : TqvEdit(parent)
 
 TqvDatum::~TqvDatum()
 {
-    // The popup may stand on another widget.
-    delete CalBG;
+    // The popup may stand on another widget, which may have freed it already.
+    delete m_popup.data();
 }
 
 void TqvDatum::ordneAn()

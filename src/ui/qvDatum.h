@@ -3,6 +3,8 @@
 // below the edit (above it when there is no room). It can be switched to a time edit.
 #include "ui/qvEdit.h"
 
+#include <QPointer>
+
 class QCalendarWidget;
 class QFrame;
 class QTimeEdit;
@@ -84,4 +86,5 @@ private:
     bool erstaufruf = true;
     QWidget *calbgparent = nullptr; // a fixed parent for the popup; nothing sets it
     bool ZeitStattDatum = false;
+    QPointer<QFrame> m_popup; // CalBG, for freeing it wherever it stands
 };
