@@ -1,0 +1,268 @@
+#include "ui/qvBilder.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRegularExpression>
+
+namespace qdui {
+namespace {
+
+QSize groesseVon(const QString &name)
+{
+    if (name.startsWith(QLatin1String("imgbtn15x15")) || name == QLatin1String("imgbtnClose15"))
+        return {15, 15};
+    if (name.startsWith(QLatin1String("imgbtn18x16")))
+        return {18, 16};
+    return {16, 16};
+}
+
+// Number of a numbered picture ("imgbtn15x15x45" -> 45, "ImageListMenuek:3" -> 3), else -1.
+int nummerVon(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("(?:x|:)(\\d+)$"));
+    const auto m = re.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+enum class Motiv {
+    Kachel,
+    Lupe,
+    Haus,
+    Kreuz,
+    Plus,
+    Stift,
+    Minus,
+    Drucker,
+    Frage,
+    Kopie,
+    Dokument,
+    Kalender,
+    Pfeil,
+    Welt,
+    Liste,
+};
+
+Motiv motivVon(const QString &name, int nr)
+{
+    if (name == QLatin1String("QVBAUSWAHL"))
+        return Motiv::Liste;
+    if (name == QLatin1String("QVBDOC3"))
+        return Motiv::Dokument;
+    if (name == QLatin1String("QVBDATUM"))
+        return Motiv::Kalender;
+    if (name == QLatin1String("QVBLINK"))
+        return Motiv::Welt;
+    if (name == QLatin1String("QVBHOLE"))
+        return Motiv::Pfeil;
+    if (name == QLatin1String("imgbtnhome16") || name == QLatin1String("imgbtn18x16x0"))
+        return Motiv::Haus;
+    if (name == QLatin1String("imgbtnClose15") || name == QLatin1String("imgbtn18x16x5"))
+        return Motiv::Kreuz;
+    if (name.startsWith(QLatin1String("ImageListMenuek")) && nr == 3)
+        return Motiv::Lupe;
+    if (name.startsWith(QLatin1String("imgbtn15x15"))) {
+        switch (nr) {
+        case 0:
+            return Motiv::Plus;
+        case 1:
+            return Motiv::Stift;
+        case 2:
+            return Motiv::Minus;
+        case 4:
+            return Motiv::Drucker;
+        case 7:
+            return Motiv::Frage;
+        case 8:
+            return Motiv::Kreuz;
+        case 12:
+            return Motiv::Liste;
+        case 26:
+            return Motiv::Kopie;
+        case 35:
+            return Motiv::Kalender;
+        case 45:
+            return Motiv::Lupe;
+        default:
+            break;
+        }
+    }
+    return Motiv::Kachel;
+}
+
+void zeichne(QPainter &p, Motiv motiv, const QRectF &r, int nr)
+{
+    const QColor dunkel(0x33, 0x4E, 0x7A);
+    const QColor rot(0xC8, 0x32, 0x32);
+    const QColor gruen(0x2E, 0x8B, 0x3E);
+    const qreal w = r.width(), h = r.height();
+    QPen stift(dunkel, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(stift);
+    p.setBrush(Qt::NoBrush);
+    switch (motiv) {
+    case Motiv::Lupe:
+        p.setBrush(QColor(0xD8, 0xE8, 0xF8));
+        p.drawEllipse(QRectF(r.left() + 1.5, r.top() + 1.5, w * 0.58, h * 0.58));
+        stift.setWidth(2);
+        p.setPen(stift);
+        p.drawLine(QPointF(r.left() + w * 0.62, r.top() + h * 0.62),
+                   QPointF(r.right() - 1.5, r.bottom() - 1.5));
+        break;
+    case Motiv::Haus: {
+        QPainterPath dach;
+        dach.moveTo(r.left() + 1, r.top() + h * 0.5);
+        dach.lineTo(r.center().x(), r.top() + 1.5);
+        dach.lineTo(r.right() - 1, r.top() + h * 0.5);
+        p.drawPath(dach);
+        p.setBrush(QColor(0xE8, 0xD0, 0xA0));
+        p.drawRect(QRectF(r.left() + w * 0.22, r.top() + h * 0.48, w * 0.56, h * 0.44));
+        break;
+    }
+    case Motiv::Kreuz:
+        p.setPen(QPen(rot, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.left() + 3, r.top() + 3), QPointF(r.right() - 3, r.bottom() - 3));
+        p.drawLine(QPointF(r.right() - 3, r.top() + 3), QPointF(r.left() + 3, r.bottom() - 3));
+        break;
+    case Motiv::Plus:
+        p.setPen(QPen(gruen, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.center().x(), r.top() + 2.5),
+                   QPointF(r.center().x(), r.bottom() - 2.5));
+        p.drawLine(QPointF(r.left() + 2.5, r.center().y()),
+                   QPointF(r.right() - 2.5, r.center().y()));
+        break;
+    case Motiv::Minus:
+        p.setPen(QPen(rot, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.left() + 2.5, r.center().y()),
+                   QPointF(r.right() - 2.5, r.center().y()));
+        break;
+    case Motiv::Stift:
+        p.setPen(QPen(QColor(0xD0, 0x80, 0x20), 2.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(r.left() + 3, r.bottom() - 3), QPointF(r.right() - 3, r.top() + 3));
+        break;
+    case Motiv::Drucker:
+        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.drawRect(QRectF(r.left() + 1.5, r.top() + h * 0.4, w - 3, h * 0.36));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(r.left() + w * 0.28, r.top() + 1.5, w * 0.44, h * 0.36));
+        break;
+    case Motiv::Frage: {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(int(h * 0.9));
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case Motiv::Kopie:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(r.left() + 1.5, r.top() + 1.5, w * 0.55, h * 0.6));
+        p.drawRect(QRectF(r.left() + w * 0.38, r.top() + h * 0.33, w * 0.55, h * 0.6));
+        break;
+    case Motiv::Dokument: {
+        QPainterPath blatt;
+        blatt.moveTo(r.left() + 3, r.top() + 1.5);
+        blatt.lineTo(r.right() - 6, r.top() + 1.5);
+        blatt.lineTo(r.right() - 3, r.top() + 4.5);
+        blatt.lineTo(r.right() - 3, r.bottom() - 1.5);
+        blatt.lineTo(r.left() + 3, r.bottom() - 1.5);
+        blatt.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(blatt);
+        p.setPen(QPen(dunkel, 1));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(r.left() + 5, r.top() + 6 + i * 3),
+                       QPointF(r.right() - 5, r.top() + 6 + i * 3));
+        break;
+    }
+    case Motiv::Kalender:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(r.left() + 1.5, r.top() + 2.5, w - 3, h - 4));
+        p.fillRect(QRectF(r.left() + 1.5, r.top() + 2.5, w - 3, 3), rot);
+        p.setPen(QPen(dunkel, 1));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                p.drawPoint(QPointF(r.left() + 4.5 + x * 3.5, r.top() + 8.5 + y * 3));
+        break;
+    case Motiv::Pfeil: {
+        p.setPen(QPen(gruen, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(r.right() - 2, r.center().y()), QPointF(r.left() + 3, r.center().y()));
+        p.drawLine(QPointF(r.left() + 3, r.center().y()),
+                   QPointF(r.left() + 7, r.center().y() - 4));
+        p.drawLine(QPointF(r.left() + 3, r.center().y()),
+                   QPointF(r.left() + 7, r.center().y() + 4));
+        break;
+    }
+    case Motiv::Welt:
+        p.setBrush(QColor(0xD8, 0xE8, 0xF8));
+        p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
+        p.drawLine(QPointF(r.left() + 1.5, r.center().y()),
+                   QPointF(r.right() - 1.5, r.center().y()));
+        p.drawEllipse(QRectF(r.center().x() - w * 0.18, r.top() + 1.5, w * 0.36, h - 3));
+        break;
+    case Motiv::Liste: {
+        QPainterPath dreieck;
+        dreieck.moveTo(r.left() + w * 0.25, r.top() + h * 0.38);
+        dreieck.lineTo(r.right() - w * 0.25, r.top() + h * 0.38);
+        dreieck.lineTo(r.center().x(), r.top() + h * 0.68);
+        dreieck.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(dunkel);
+        p.drawPath(dreieck);
+        break;
+    }
+    case Motiv::Kachel: {
+        const QColor farbe = QColor::fromHsv((qMax(nr, 0) * 47) % 360, 120, 200);
+        p.setPen(QPen(farbe.darker(140), 1));
+        p.setBrush(farbe);
+        p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+qdbase::Seam<QIcon(const QString &)> &Bildressource()
+{
+    static qdbase::Seam<QIcon(const QString &)> seam(eigenesBild);
+    return seam;
+}
+
+bool bildressourcenDa()
+{
+    return static_cast<bool>(Bildressource());
+}
+
+QIcon bild(const QString &name)
+{
+    if (!bildressourcenDa())
+        return {};
+    return Bildressource()(name);
+}
+
+QString bildListenEintrag(const QString &liste, int n)
+{
+    return liste + QLatin1Char(':') + QString::number(n);
+}
+
+QIcon eigenesBild(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QSize g = groesseVon(name);
+    const int nr = nummerVon(name);
+    QIcon icon;
+    for (const qreal dpr : {1.0, 2.0}) {
+        QPixmap pm(g * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        zeichne(p, motivVon(name, nr), QRectF(QPointF(0, 0), QSizeF(g)), nr);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+} // namespace qdui

@@ -1,0 +1,47 @@
+#pragma once
+// Owner drawing of menus: a style that measures and paints every item of a menu or menu bar
+// through the layout object's menu painters.
+#include "ui/Layout.h"
+
+#include <QPointer>
+#include <QProxyStyle>
+
+class QMenu;
+class QMenuBar;
+class TqvForm;
+
+class TqvMenueStil : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    enum class Art {
+        Popup,       // context menus and the main window's extra menus
+        PopupAllg,   // general menus: plain text
+        Hauptmenue,  // drop-downs of the main menu
+        Hauptmenue2, // drop-downs of the design editor's own menu
+        Hauptmenuew, // the main menu bar
+    };
+
+    TqvMenueStil(Art art, TqvForm *form);
+
+    Art art() const { return m_art; }
+    // A browse panel's date marks in its general menus.
+    bool DatumZeichen = false;
+
+    QSize sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
+                           const QWidget *w) const override;
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption *opt, const QWidget *w) const override;
+
+    // The item as the painters see it.
+    static MenueEintrag EintragAus(const QStyleOption *opt);
+
+private:
+    Art m_art;
+    QPointer<TqvForm> m_form;
+};
+
+// Sets a menu (and its submenus) or a menu bar to owner drawing of that kind.
+void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form);
+void qvOwnerDraw(QMenuBar *bar, TqvForm *form);
