@@ -1,5 +1,7 @@
 #include "ui/qvBilder.h"
 
+#include "ui/BtnBilder.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -224,7 +226,11 @@ void zeichne(QPainter &p, Motiv motiv, const QRectF &r, int nr)
 
 qdbase::Seam<QIcon(const QString &)> &Bildressource()
 {
-    static qdbase::Seam<QIcon(const QString &)> seam(eigenesBild);
+    // Named button pictures come from the icon theme; the rest are our own drawings.
+    static qdbase::Seam<QIcon(const QString &)> seam([](const QString &name) {
+        const QImage thema = buttonPicture(name);
+        return thema.isNull() ? eigenesBild(name) : QIcon(QPixmap::fromImage(thema));
+    });
     return seam;
 }
 
