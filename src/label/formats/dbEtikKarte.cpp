@@ -409,7 +409,15 @@ bool TdbEtikKarte::FindeGruppeName(const QString &Gruppe, const QString &Name)
     const bool isam = TreiberTyp == eTreiberIsam;
     const QString s = oStrings().PadCut(Gruppe, kEtikKarteGruppeLaenge, isam) + sqlTrenner() +
                       oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
-    return Search(s, 1, eDBLimit1, eDBSearchCheckedAlle, QString());
+    if (!Search(s, 1, eDBLimit1, eDBSearchCheckedAlle, QString()))
+        return false;
+    // The search stops at the first key at or after the text; only the same key is a match.
+    const QString gefunden =
+        istKarte() ? EtikKarteSchluessel(iRecKarten.Gruppe.str(), iRecKarten.Name.str())
+                   : EtikKarteSchluessel(iRecEtiketten.Gruppe.str(), iRecEtiketten.Name.str());
+    // SQLite compares the key columns without case, the ISAM engine byte by byte.
+    return gefunden.compare(EtikKarteSchluessel(Gruppe, Name),
+                            isam ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 bool TdbEtikKarte::FindeGruppeName(const QString &GruppeName)
