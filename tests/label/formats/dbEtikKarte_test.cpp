@@ -233,3 +233,61 @@ TEST_F(EtikKarteTest, IsamKeyTextsOfAStock)
 }
 
 } // namespace
+
+namespace {
+
+// The stock tables on the ISAM engine of the older files, and their one-time conversion.
+class EtikKarteIsamTest : public EtikKarteTest
+{
+protected:
+    void SetUp() override
+    {
+        EtikKarteTest::SetUp();
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+    }
+    void TearDown() override
+    {
+        QString offen;
+        if (oDBFkt)
+            oDBFkt->Schliesse_Datenbanken(offen);
+        EXPECT_TRUE(offen.isEmpty()) << offen.toStdString();
+        EtikKarteTest::TearDown();
+    }
+};
+
+TEST_F(EtikKarteIsamTest, OlderFileIsFoundByKeyAndConvertedByteForByte)
+{
+    QByteArray soll;
+    {
+        TdbEtikKarte t(eLabelEtiketten, eTreiberIsam);
+        ASSERT_TRUE(t.mitopendb);
+        for (const char *n : {"Zweckform 4776", "Zweckform 3652"}) {
+            t.Clear();
+            t.SetGruppe(QStringLiteral("Zweckform"));
+            t.SetName(QString::fromLatin1(n));
+            t.SetBreite(9.7);
+            t.SetHoehe(4.23);
+            t.SetAnzVert(6);
+            t.SetAnzHoriz(2);
+            t.SetFormatBlatt(kBlattA4);
+            t.neuRecEtiketten.dummy[5] = 0x42;
+            ASSERT_TRUE(t.Add()) << n;
+        }
+        ASSERT_TRUE(
+            t.FindeGruppeName(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3652")));
+        EXPECT_EQ(t.getHauptKeyStr(), QStringLiteral("Zweckform Zweckform 3652      "));
+        EXPECT_FALSE(
+            t.FindeGruppeName(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+        ASSERT_TRUE(
+            t.FindeGruppeName(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 4776")));
+        soll = bytesVon(t.iRecEtiketten);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("VEMP1001.DAT")));
+
+    TdbEtikKarte s(eLabelEtiketten, eTreiberSQLite);
+    ASSERT_TRUE(s.FindeGruppeName(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 4776")));
+    EXPECT_EQ(bytesVon(s.iRecEtiketten), soll);
+    EXPECT_EQ(zeilen(datenDb(), QStringLiteral("VEMP1001")).size(), 2u);
+}
+
+} // namespace
