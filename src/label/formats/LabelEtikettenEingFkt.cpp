@@ -188,6 +188,8 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
     f.close();
 
     TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+    // One transaction for the whole file.
+    t.StartCache(true);
     int nr = 0;
     for (const QString &zeile : zeilen) {
         ++nr;
@@ -255,6 +257,7 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
                             .arg(feld[0], feld[1]);
         }
     }
+    t.EndCache(true);
     return r;
 }
 
