@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,7 +271,39 @@ public:
     using QWidget::QWidget;
 };
 
+// A panel whose text grows faster than the font: twice as high from 11 points on, as with
+// large system fonts.
+class Testobjekt : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(50, font().pointSizeF() > 11 ? 40 : 20); }
+};
+
 } // namespace
+
+TEST(ToWinskal, ScaleFormTakesBackHalfOfATestObjectsExcessGrowth)
+{
+    Bildschirm b(120);
+    TqvForm f;
+    f.Scaled = f.Form_warscaled = false;
+    QFont schrift = f.font();
+    schrift.setPointSize(10);
+    f.setFont(schrift);
+    auto *lay = new QVBoxLayout(&f);
+    auto *test = new Testobjekt(&f);
+    test->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    lay->addWidget(test);
+    lay->addStretch();
+    f.setFixedSize(400, 200);
+    lay->activate();
+    ASSERT_EQ(test->height(), 20);
+    EXPECT_TRUE(oWinskal().ScaleForm(&f, false, test));
+    // 125 percent grows it to 40 instead of 25: 160 percent, so k = 30 and the form is
+    // scaled by 100 / 130 after the 125 percent.
+    EXPECT_EQ(f.size(), QSize(385, 192));
+    EXPECT_NEAR(f.font().pointSizeF(), 12.5 / 1.3, 0.01);
+}
 
 TEST(ToWinskal, ScaleFormKeepsBrowseGridsAndToolBarsAsDesigned)
 {
