@@ -4,6 +4,7 @@
 #include "ui/GridZeichner.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
+#include "ui/qvPanel.h"
 
 #include <QAction>
 #include <QFrame>
@@ -270,8 +271,10 @@ TEST(ToLayoutBasis, StylewegLetsPanelsPaintTheirOwnBackground)
     auto *innen = new QWidget(rahmen);
     auto *tief = new QFrame(innen);
     auto *label = new QLabel(QStringLiteral("Text"), tief); // a frame of another kind
+    auto *panel = new TqvPanel(innen);
     auto *menue = new QMenu(&f);
     oLayoutBasis().styleweg(&f);
+    EXPECT_TRUE(panel->autoFillBackground());
     EXPECT_TRUE(rahmen->autoFillBackground());
     EXPECT_TRUE(tief->autoFillBackground());
     EXPECT_FALSE(innen->autoFillBackground());
