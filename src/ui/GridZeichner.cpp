@@ -145,8 +145,9 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         const int ausrichtung = (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
         if (kurzOderIcons(brLayout)) {
             const QFontMetrics fm(option.font);
+            // No field is wider than a few hundred characters.
             auto breite = [&fm](int32_t n) {
-                return n > 0 ? fm.horizontalAdvance(QString(n, u'8')) : 0;
+                return n > 0 ? fm.horizontalAdvance(QString(std::min(n, 500), u'8')) : 0;
             };
             for (const Segment &s : Segmente(text, r.left(), r.right(), breite)) {
                 if (!s.zeichnen || s.text.isEmpty())
