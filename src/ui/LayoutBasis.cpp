@@ -1,6 +1,7 @@
 #include "ui/LayoutBasis.h"
 
 #include "base/ProtSS.h"
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/qvForm.h"
 #include "data/oSetups.h"
@@ -8,6 +9,8 @@
 #include "ui/SchriftDialog.h"
 #include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+#include "ui/BtnBilder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +27,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <cmath>
 
 namespace qdui {
@@ -68,34 +74,132 @@ int32_t ToLayoutBasis::Farbschema() const
                    : qdui::layoutWerte().FarbschemaIntern;
 }
 
+namespace {
+
+bool istKlasse(const QWidget *w, std::initializer_list<const char *> namen)
+{
+    for (const char *n : namen)
+        if (w->inherits(n))
+            return true;
+    return false;
+}
+
+int32_t mal(int32_t v, double k)
+{
+    return int32_t(std::nearbyint(v * k));
+}
+
+// "Arial" becomes the layout's "Segoe UI"; bold becomes the semibold face without style
+// (for some kinds whatever the font's name).
+void segoeSchrift(QWidget *w)
+{
+    static const std::initializer_list<const char *> mitArial = {
+        "QLabel",   "QRadioButton", "QLineEdit",   "QGroupBox", "QListWidget",
+        "TqvPanel", "QPushButton",  "QToolButton", "QCheckBox"};
+    static const std::initializer_list<const char *> immer = {"QListView", "QButtonGroup"};
+    const bool a = istKlasse(w, mitArial);
+    const bool b = !a && istKlasse(w, immer);
+    if (!a && !b)
+        return;
+    QFont f = w->font();
+    const bool warArial = f.family() == QLatin1String("Arial");
+    if (warArial)
+        f.setFamily(QStringLiteral("Segoe UI"));
+    if ((b || warArial) && f.bold() && !f.italic() && !f.underline() && !f.strikeOut()) {
+        f.setFamily(QStringLiteral("Segoe UI Semibold"));
+        f.setBold(false);
+    }
+    if (f != w->font())
+        w->setFont(f);
+}
+
+} // namespace
+
 bool ToLayoutBasis::FormVx4(TqvForm *f, bool autosize, bool mitscaleall, bool mitscaleauto,
                             QWidget *testobject)
 {
     if (!f)
         return false;
+    qdbase::SQLMonitor(QStringLiteral("ToLayoutBasis.FormVx4 in (") + f->objectName() +
+                       QLatin1Char(')'));
     const QString name = qdui::FontName();
-    const int32_t groesse = f->MultFontFaktor(qdui::FontSize(), eFontFaktorFont);
-    const QFont alt = f->font();
 
-    // Children that carry a font of their own keep its size and style; note them before
-    // the form's font changes, since Qt passes the form font on to the others.
+    // Children that carry a font of their own (the others take the form's).
     const auto kinder = f->findChildren<QWidget *>();
     QList<QWidget *> eigene;
     for (QWidget *w : kinder)
         if (w->testAttribute(Qt::WA_SetFont))
             eigene.append(w);
 
-    QFont neu = alt;
-    neu.setFamily(name);
-    if (groesse > 0)
-        neu.setPointSize(groesse);
+    QFont neu = f->font();
+    if (qdui::FontSize() > 0)
+        neu.setPointSize(qdui::FontSize());
     f->setFont(neu);
-    for (QWidget *w : eigene) {
-        QFont eigen = w->font();
-        eigen.setFamily(name);
-        w->setFont(eigen);
+    const bool faktor = f->BerechneFontFaktor(false);
+    const double fw = f->Form_SkalFaktorFontWidth;
+    const double fh = f->Form_SkalFaktorFontHeight;
+    const double ff = f->Form_SkalFaktorFontFont;
+    neu.setFamily(name);
+    f->setFont(neu);
+
+    if (autosize) {
+        if (faktor)
+            f->resize(mal(f->width(), fw), mal(f->height(), fh));
+        static const std::initializer_list<const char *> schriftKlassen = {
+            "QRadioButton", "QToolButton",    "QPushButton",       "QLabel",
+            "QLineEdit",    "QGroupBox",      "QAbstractItemView", "QComboBox",
+            "QTextEdit",    "QPlainTextEdit", "QCheckBox",         "TqvPanel"};
+        for (QWidget *w : kinder) {
+            if (w->isWindow())
+                continue;
+            if (name == QLatin1String("Segoe UI"))
+                segoeSchrift(w);
+            if (faktor) {
+                // Widgets that a layout places get their place from it.
+                const QWidget *eltern = w->parentWidget();
+                if (!eltern || !eltern->layout())
+                    w->setGeometry(mal(w->x(), fw), mal(w->y(), fh), mal(w->width(), fw),
+                                   mal(w->height(), fh));
+                if (eigene.contains(w) && istKlasse(w, schriftKlassen)) {
+                    QFont sf = w->font();
+                    if (sf.pointSizeF() > 0)
+                        sf.setPointSize(mal(int32_t(sf.pointSizeF()), ff));
+                    w->setFont(sf);
+                }
+            }
+            if (auto *b = qobject_cast<TqvBitBtn *>(w)) {
+                if (b->Margin() > 0 && fw > 1.2)
+                    b->setMargin((int32_t(b->font().pointSizeF()) - 9) * 3);
+            } else if (w->inherits("TZAKLinie")) {
+                w->setFixedHeight(1);
+            } else if (auto *g = qobject_cast<QTableWidget *>(w)) {
+                if (faktor)
+                    for (int c = 0; c < g->columnCount(); ++c)
+                        g->setColumnWidth(c, mal(g->columnWidth(c), fw));
+                g->verticalHeader()->setDefaultSectionSize(
+                    mal(QFontMetrics(g->font()).height(), GlobListenFaktor));
+            }
+        }
+        if (!f->isMaximized() && !ToWinskal::festeGroesse(f)) {
+            const int32_t breite = TScreenSS::alldesktopwidth() - 50;
+            const int32_t hoehe = TScreenSS::alldesktopheight() - 50;
+            if (f->width() > breite)
+                f->resize(breite, f->height());
+            if (f->height() > hoehe)
+                f->resize(f->width(), hoehe);
+        }
+    } else {
+        const int32_t breite =
+            oWinskal().Wert2ScreenX(16, f, false, enumFontFaktor::eFontFaktorWidth);
+        for (TqvBitBtn *b : f->findChildren<TqvBitBtn *>())
+            b->setQvAutoWidth(breite);
     }
-    return neu != alt;
+
+    AnpassungButtonsVx5(f, f);
+    styleweg(f);
+    const bool r = mitscaleall && oWinskal().ScaleForm(f, mitscaleauto, testobject);
+    qdbase::SQLMonitor(QStringLiteral("ToLayoutBasis.FormVx4 out"));
+    return r;
 }
 
 void ToLayoutBasis::FormLayout(TqvForm *f, bool mitscaleall)

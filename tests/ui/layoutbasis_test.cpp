@@ -4,6 +4,7 @@
 #include "ui/GridZeichner.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
+#include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
 
 #include <QAction>
@@ -480,4 +481,57 @@ TEST(ToLayoutBasis, BrowseRowHeightFollowsTheStringGridFont)
     FakeBrow ohne;
     ToLayoutBasis::ResetBrowFontsizealt(&ohne, true);
     EXPECT_TRUE(ohne.aufrufe.empty());
+}
+
+TEST(ToLayoutBasis, FormVx4ScalesTheFormToTheLayoutFont)
+{
+    MitSetups s;
+    s.setups->Layout.FontName = QStringLiteral("Segoe UI");
+    auto d = TScreenSS::Desktop().scoped(zweiMonitore);
+    struct Fall
+    {
+        int32_t schrift;
+        QSize client;
+        int32_t labelSchrift, marge;
+    };
+    // Size 9 scales nothing; 12 gives the factors 12/9.
+    const Fall faelle[] = {{9, {300, 200}, 9, 4}, {12, {400, 267}, 12, 9}};
+    for (const Fall &fall : faelle) {
+        s.setups->Layout.FontSize = fall.schrift;
+        TqvForm f;
+        f.resize(300, 200);
+        auto *l = new QLabel(QStringLiteral("Rufzeichen"), &f);
+        QFont lf(QStringLiteral("Arial"));
+        lf.setPointSize(9);
+        lf.setBold(true);
+        l->setFont(lf);
+        l->setGeometry(30, 30, 90, 15);
+        auto *b = new TqvBitBtn(&f);
+        QFont bf = b->font();
+        bf.setPointSize(9);
+        b->setFont(bf);
+        b->setMargin(4);
+        oLayoutBasis().FormVx4(&f, true, false, false, nullptr);
+        EXPECT_EQ(f.size(), fall.client) << fall.schrift;
+        EXPECT_EQ(l->font().pointSize(), fall.labelSchrift) << fall.schrift;
+        EXPECT_EQ(l->geometry().width(), fall.schrift == 9 ? 90 : 120);
+        EXPECT_EQ(l->font().family(), QStringLiteral("Segoe UI Semibold"));
+        EXPECT_FALSE(l->font().bold());
+        EXPECT_EQ(b->Margin(), fall.marge) << fall.schrift;
+    }
+}
+
+TEST(ToLayoutBasis, FormVx4NarrowsASizeableFormToTheDesktop)
+{
+    MitSetups s;
+    s.setups->Layout.FontSize = 9;
+    auto d = TScreenSS::Desktop().scoped(zweiMonitore);
+    TqvForm f;
+    f.resize(5000, 2000);
+    oLayoutBasis().FormVx4(&f, true, false, false, nullptr);
+    EXPECT_EQ(f.size(), QSize(3790, 1030));
+    TqvForm fest;
+    fest.setFixedSize(5000, 600);
+    oLayoutBasis().FormVx4(&fest, true, false, false, nullptr);
+    EXPECT_EQ(fest.width(), 5000);
 }
