@@ -5,6 +5,7 @@
 #include "base/FortschrittWin.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/IsamBasisPfad.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -607,7 +608,8 @@ uint8_t ToDatBase::initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
     IsamDriverInterface *d = e->newDriver();
     IsamDriverParams p;
     p.IDDriverName = dname;
-    p.IDFileName = QFile::encodeName(DateiName);
+    const bool basis = !IsamBasisPfad.isEmpty() && QFileInfo(DateiName).isRelative();
+    p.IDFileName = QFile::encodeName(basis ? IsamBasisPfad + DateiName : DateiName);
     p.IDSave = false;
     p.IDNet = Netz;
     p.IDVarRec = SizeVarRec != SizeRec;
@@ -1307,6 +1309,7 @@ void TdbBase::ClearPrim()
 // ---------------------------------------------------------------- ToDBFkt
 
 ToDBFkt *oDBFkt = nullptr;
+QString IsamBasisPfad;
 
 ToDBFkt::ToDBFkt() : DummyTreiber(std::make_unique<TdbTreiber>())
 {
