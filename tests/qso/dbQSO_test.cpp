@@ -1,5 +1,5 @@
-// The QSO tables on SQLite: descriptor slots, columns and indexes, the record layer, counters
-// and the field writer with its derived fields; the ISAM key texts as functions.
+// The QSO tables: descriptor slots, columns and indexes, the record layer on SQLite and ISAM,
+// counters and the field writer with its derived fields; key texts and rows as functions.
 #include "qso/dbqso_fixture.h"
 #include "data/IsamBasisPfad.h"
 #include "prefix/oPrefix.h"
