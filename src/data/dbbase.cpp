@@ -5,7 +5,6 @@
 #include "base/FortschrittWin.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
-#include "data/IsamBasisPfad.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -608,8 +607,7 @@ uint8_t ToDatBase::initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
     IsamDriverInterface *d = e->newDriver();
     IsamDriverParams p;
     p.IDDriverName = dname;
-    const bool basis = !IsamBasisPfad.isEmpty() && QFileInfo(DateiName).isRelative();
-    p.IDFileName = QFile::encodeName(basis ? IsamBasisPfad + DateiName : DateiName);
+    p.IDFileName = QFile::encodeName(DateiName);
     p.IDSave = false;
     p.IDNet = Netz;
     p.IDVarRec = SizeVarRec != SizeRec;
@@ -1309,7 +1307,6 @@ void TdbBase::ClearPrim()
 // ---------------------------------------------------------------- ToDBFkt
 
 ToDBFkt *oDBFkt = nullptr;
-QString IsamBasisPfad;
 
 ToDBFkt::ToDBFkt() : DummyTreiber(std::make_unique<TdbTreiber>())
 {

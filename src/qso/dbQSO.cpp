@@ -1,11 +1,11 @@
 #include "qso/dbQSO.h"
 
 #include "base/Dienst.h"
+#include "base/Programm.h"
 #include "base/FileBaseSS.h"
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
-#include "data/IsamBasisPfad.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
 #include "prefix/oPrefix.h"
@@ -537,16 +537,17 @@ int ToDatQSO::FreierSlot(TdbProject &projekt, enumLbWas was)
 
 namespace {
 
-// Keeps the ISAM engine's base folder for the open and puts it back afterwards.
+// Keeps the folder the ISAM engine puts in front of relative file names (the start folder)
+// for the open and puts it back afterwards.
 class BasisPfadRahmen
 {
 public:
-    explicit BasisPfadRahmen(bool leeren) : alt(IsamBasisPfad)
+    explicit BasisPfadRahmen(bool leeren) : alt(StartVerzeichnis)
     {
         if (leeren)
-            IsamBasisPfad.clear();
+            StartVerzeichnis.clear();
     }
-    ~BasisPfadRahmen() { IsamBasisPfad = alt; }
+    ~BasisPfadRahmen() { StartVerzeichnis = alt; }
     BasisPfadRahmen(const BasisPfadRahmen &) = delete;
     BasisPfadRahmen &operator=(const BasisPfadRahmen &) = delete;
 

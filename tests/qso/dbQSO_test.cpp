@@ -1,7 +1,7 @@
 // The QSO tables: descriptor slots, columns and indexes, the record layer on SQLite and ISAM,
 // counters and the field writer with its derived fields; key texts and rows as functions.
 #include "qso/dbqso_fixture.h"
-#include "data/IsamBasisPfad.h"
+#include "base/Programm.h"
 #include "prefix/oPrefix.h"
 
 using namespace qdtest;
@@ -458,8 +458,9 @@ TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
 {
     // A relative file name: the standard logbook opens it without the engine's base folder.
     const QString vorher = QDir::currentPath();
+    const QString startVorher = StartVerzeichnis;
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    IsamBasisPfad = QStringLiteral("anderswo/");
+    StartVerzeichnis = dir.path() + "anderswo/";
     auto p = neuesProjekt(QStringLiteral("Rel"), [](TLLogbuch &LL) {
         LL.DateiTyp = kDateiTypStandard;
         LL.ImportDatei.setStr(QStringLiteral("logbuch/Rel"));
@@ -467,7 +468,7 @@ TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
     {
         TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
         ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
-        EXPECT_EQ(IsamBasisPfad, QStringLiteral("anderswo/"));
+        EXPECT_EQ(StartVerzeichnis, dir.path() + "anderswo/");
         EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("anderswo")));
         EXPECT_FALSE(QDir(dir.path() + "logbuch").entryList({"Rel*"}, QDir::Files).isEmpty());
         for (const char *c : {"DL1A", "DL1B", "DL1C"}) {
@@ -509,7 +510,7 @@ TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
     }
     EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
     QDir::setCurrent(vorher);
-    IsamBasisPfad.clear();
+    StartVerzeichnis = startVorher;
 
     // A logbook that was never opened has no record: the notice names slot and row.
     TLogbuchQd r;
