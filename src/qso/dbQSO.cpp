@@ -1,11 +1,17 @@
 #include "qso/dbQSO.h"
 
 #include "base/Dienst.h"
+#include "base/Programm.h"
+#include "base/FileBaseSS.h"
 #include "base/oDates.h"
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
+#include "prefix/oPrefix.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/Modi.h"
+#include "qso/QSOFeldFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +96,20 @@ QString spaltenListe(const Namen &n, std::initializer_list<int> felder)
     return l.join(QLatin1Char(','));
 }
 
+// The call without prefix and suffix parts.
+QString basisCall(const QString &call)
+{
+    return oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+}
+
+// The project's sort list in its SQL form.
+QStringList sortListe(TdbProject &projekt)
+{
+    QStringList ts;
+    projekt.getSortItems(ts, nullptr, true, feldOptionBit(eProjectFeldSQL), true);
+    return ts;
+}
+
 bool istLabelZeile(TdbProject &p)
 {
     return p.GetTyp() == eProjectLabel;
@@ -109,25 +129,28 @@ int qsoTabellenArt(enumQSO was)
     return was == eQSOQVX3 ? 1 : was == eQSOQVx3_2 ? 2 : 0;
 }
 
-std::vector<int> qsoSpaltenFelder(TdbProject &projekt)
+bool qdqso::mitAwardFeldern(enumLbWas was)
 {
-    // The project table keeps no sort list yet: the fields of the keys stand in for it, so
-    // every key has its columns.
-    std::vector<int> r;
-    auto dazu = [&r](int g) {
-        if (g > 0 && std::find(r.begin(), r.end(), g) == r.end())
-            r.push_back(g);
-    };
-    for (int g : {3, 12, 15, 16, 1, 7, 44})
-        dazu(g);
-    for (int i = 1; i <= 55; ++i) {
-        const TLBFeld *f = projekt.getLBFeldP(i, false);
-        if (f && f->keylen > 0)
-            dazu(f->Wert);
+    return was == eLbFiEingereicht || was == eLbFiBestaetigt || was == eLbFiGesperrt;
+}
+
+TQSOTabellenKontext QSOTabellenKontext(TdbProject &projekt, int art)
+{
+    TQSOTabellenKontext k;
+    k.projekt = QSOProjektAus(projekt);
+    k.art = art;
+    k.namen = sqlNamen(projekt);
+    if (k.projekt.DateiTyp() == kDateiTypStandard) {
+        const QStringList ts = sortListe(projekt);
+        for (int i = 0; i < ts.size(); ++i)
+            if (!ts[i].isEmpty())
+                k.sortSpalten.emplace_back(
+                    ts[i],
+                    projekt.SortlistIndex2GlobCNr_(i, feldOptionBit(eProjectFeldSQL), true, true));
     }
-    for (int g : {44, 12, 19, 18, 16, 13, 29, 15, 14})
-        dazu(g);
-    return r;
+    for (int key = 1; key <= kFremdIndexeMax; ++key)
+        k.keyGlobCNr[size_t(key)] = projekt.KeyNr2GlobCNr(uint8_t(key));
+    return k;
 }
 
 QStringList ErstelleQSOSpalten(TdbProject &projekt, int art)
@@ -139,13 +162,19 @@ QStringList ErstelleQSOSpalten(TdbProject &projekt, int art)
     if (LL.DateiTyp == kDateiTypEigene) {
         for (int i = 1; i <= LL.LBIndexe; ++i)
             r << QStringLiteral("Fe%1:string:KEY").arg(i);
-    } else if (LL.DateiTyp == kDateiTypStandard) {
-        const Namen n = sqlNamen(projekt);
+    } else {
+        // SQLite column names ignore case; a name comes once.
         QStringList namen;
-        for (int g : qsoSpaltenFelder(projekt)) {
-            const QString &s = n[size_t(g)];
-            if (!s.isEmpty() && !namen.contains(s))
+        auto dazu = [&namen](const QString &s) {
+            if (!s.isEmpty() && !namen.contains(s, Qt::CaseInsensitive))
                 namen << s;
+        };
+        for (const QString &s : sortListe(projekt))
+            dazu(s);
+        if (LL.DateiTyp == kDateiTypStandard) {
+            const Namen n = sqlNamen(projekt);
+            for (int g : {44, 12, 19, 18, 16, 13, 29, 15, 14})
+                dazu(n[size_t(g)]);
         }
         for (const QString &s : namen)
             r << s + QStringLiteral(":string:KEY");
@@ -198,8 +227,33 @@ void ErstelleQSOKeys(const TLLogbuch &LL, int anzahl, ToKeys &keys, bool QSOTabe
     }
 }
 
-QByteArray BuildKeyQSO(const TQSOProjekt &projekt, int art, const TLogbuchQd &rec0, int k)
+QString QSLZeichen(const TQSOProjekt &projekt, int GlobCNr, enumLbWas was, QChar test,
+                   TQSOSatz satz)
 {
+    const QString t = LbGetFeld(projekt, satz, uint8_t(GlobCNr), mitAwardFeldern(was));
+    if (!test.isNull())
+        return t.contains(test) ? QString(test) : QString();
+    const ToSetupQSL *q = oSetups ? oSetups->getQSL() : nullptr;
+    if (!q)
+        return QString();
+    const QString ja = QStringLiteral("J");
+    if (GlobCNr == 12) {
+        for (QChar c : t)
+            if (q->BestaetigtZeichen.contains(c))
+                return ja;
+    } else if (GlobCNr == 13) {
+        if (!q->QSLversenden[0].isNull() && t.contains(q->QSLversenden[0]))
+            return ja;
+        for (QChar c : q->QSLgesendet)
+            if (!c.isNull() && t.contains(c))
+                return ja;
+    }
+    return QString();
+}
+
+QByteArray BuildKeyQSO(const TQSOTabellenKontext &kontext, const TLogbuchQd &rec0, int k)
+{
+    const TQSOProjekt &projekt = kontext.projekt;
     auto rec = std::make_unique<TLogbuchQd>(rec0);
     if (rec->LBLaenge > kLBGroesse)
         rec->LBLaenge = kLBGroesse;
@@ -209,30 +263,45 @@ QByteArray BuildKeyQSO(const TQSOProjekt &projekt, int art, const TLogbuchQd &re
     auto feld = [&](int g) { return LbGetFeld(projekt, satz, uint8_t(g), false); };
     if (projekt.DateiTyp() != kDateiTypStandard) {
         const TLLogbuch &LL = projekt.LL;
-        const uint8_t *sch = art == 0 ? LL._LBSchluessel : LL._QSOSchluessel;
+        const uint8_t *sch = kontext.art == 0 ? LL._LBSchluessel : LL._QSOSchluessel;
         if (k < 2 || k - 2 >= 52)
             return QByteArray();
-        const int c = sch[k - 2];
-        if (projekt.DateiTyp() == kDateiTypOvadexAlt || projekt.DateiTyp() == kDateiTypEigene)
+        switch (projekt.DateiTyp()) {
+        case kDateiTypDBase:
+        case kDateiTypTrenn:
+        case kDateiTypFest:
+        case kDateiTypTrennLang:
+        case kDateiTypTrennLang14:
+        case kDateiTypTrennLang15:
+        case kDateiTypTrennLang16: {
+            const int c = sch[k - 2];
+            const QString t = c >= 1 ? LbRohFeld(projekt, *rec, c, false).toUpper() : QString();
+            return padCut(t, fremdKeyLen(LL, c));
+        }
+        case kDateiTypEigene:
+            return padCut(feld(kontext.keyGlobCNr[size_t(k)]), kEigenKeyLen);
+        default:
             return QByteArray();
-        const int L = fremdKeyLen(LL, c);
-        const QString t = c >= 1 ? LbRohFeld(projekt, *rec, c, false).toUpper() : QString();
-        return padCut(t, L);
+        }
     }
     const int32_t tag = tagVon(feld(1));
     if (k >= 2 && k <= 4) {
-        // The QSL character: in the lists, "J" when the received mark is confirmed.
-        QString q = feld(12).left(1);
-        if (art != 0 && !q.isEmpty())
-            q = QStringLiteral("J");
-        const QByteArray qb = padCut(q, 1);
+        const QString q =
+            kontext.art == 0
+                ? feld(12).left(1)
+                : QSLZeichen(projekt, 12, kontext.art == 1 ? eLbQSO : eLbQSO2, QChar(), satz);
+        const QByteArray qb = padCut(q.left(1), 1);
         const QByteArray band = padCut(feld(15).left(1), 1);
-        const QByteArray mode = padCut(feld(16).left(1), 1);
+        const QString mode = feld(16);
+        const QByteArray a1 =
+            padCut(QString(oModi().DXAwMode2Char(oModi().GetModeCodeAward(mode, true))), 1);
         if (k == 2)
-            return padCut(feld(3), 6) + qb + band + mode + datumKey(tag);
+            return padCut(feld(3), 6) + qb + band + a1 + datumKey(tag);
         if (k == 3)
-            return padCut(feld(3), 6) + qb + mode + band + datumKey(tag);
-        return padCut(feld(7), 8) + qb + band + mode + datumKey(tag);
+            return padCut(feld(3), 6) + qb + a1 + band + datumKey(tag);
+        const QByteArray a0 =
+            padCut(QString(oModi().DXAwMode2Char(oModi().GetModeCodeAward(mode, false))), 1);
+        return padCut(feld(7), 8) + qb + band + a0 + datumKey(tag);
     }
     int n = 0;
     for (int i = 1; i <= 55; ++i) {
@@ -246,44 +315,101 @@ QByteArray BuildKeyQSO(const TQSOProjekt &projekt, int art, const TLogbuchQd &re
             return datumKey(tag) + zeitKey(zeit);
         if (f.Wert == 83)
             return datumKey(kKeyNeuesteTag - tag) + zeitKey(kKeyNeuesteZeit - zeit);
-        return padCut(feld(f.Wert), f.keylen) + datumKey(tag) + zeitKey(zeit);
+        const QString t = f.Wert == 2 ? basisCall(feld(2)) : feld(f.Wert);
+        return padCut(t, f.keylen) + datumKey(tag) + zeitKey(zeit);
     }
     return QByteArray();
 }
 
-void ZuordnenQSO(const TQSOProjekt &projekt, const Namen &namen, int art, uint8_t *WorkBuffer,
-                 TSqliteFelder &Felder, bool InBuffer)
+void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqliteFelder &Felder,
+                 bool InBuffer)
 {
     if (InBuffer) {
         const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
         std::memcpy(WorkBuffer + 4, &a, 4);
         return;
     }
+    const TQSOProjekt &projekt = kontext.projekt;
     int32_t autore = 0, laenge = 0;
     std::memcpy(&autore, WorkBuffer + 4, 4);
     std::memcpy(&laenge, WorkBuffer + 8, 4);
-    laenge = qBound(0, laenge, kLBGroesse);
-    if (projekt.DateiTyp() == kDateiTypStandard) {
-        auto rec = std::make_unique<TLogbuchQd>();
-        std::memcpy(rec.get(), WorkBuffer, sizeof(TLogbuchQd));
-        const TQSOSatz satz{rec.get(), nullptr};
-        for (int g = 1; g <= kGlobCNrMax; ++g) {
-            const QString &n = namen[size_t(g)];
-            if (n.isEmpty() || Felder.indexOf(n) == 0)
-                continue;
-            QString w = LbGetFeld(projekt, satz, uint8_t(g), art != 0);
-            if (g == 1) {
-                const QStringList t = w.split(QLatin1Char('.'));
-                w = t.size() == 3 ? t[2] + t[1] + t[0] : QString();
-            } else if (g == 28 || g == 44) {
+    int benutzt = qBound(0, laenge, kLBGroesse);
+    auto rec = std::make_unique<TLogbuchQd>();
+    std::memcpy(rec.get(), WorkBuffer, sizeof(TLogbuchQd));
+    const TQSOSatz satz{rec.get(), nullptr};
+    auto feld = [&](int g) { return LbGetFeld(projekt, satz, uint8_t(g), false); };
+    auto setze = [&Felder](const QString &name, const QString &w) {
+        if (!name.isEmpty() && Felder.indexOf(name) != 0)
+            Felder.SetWert(name, w);
+    };
+    auto istPunktDatum = [](const QString &d) {
+        return d.size() == 10 && d.at(2) == QLatin1Char('.') && d.at(5) == QLatin1Char('.');
+    };
+
+    switch (projekt.DateiTyp()) {
+    case kDateiTypStandard: {
+        for (const auto &[name, g] : kontext.sortSpalten) {
+            QString w = feld(g);
+            if (g == 1)
+                w = istPunktDatum(w) ? oDates().DMY2YMD(w) : QString();
+            else if (g == 2)
+                w = basisCall(w);
+            else if (g == 28 || g == 44)
                 w.remove(QLatin1Char(':'));
-                if (g == 28 && w == QLatin1String("00"))
-                    w.clear();
-            }
-            Felder.SetWert(n, w);
+            setze(name, w);
         }
+        QString zeit = feld(28).remove(QLatin1Char(':'));
+        if (zeit == QLatin1String("00"))
+            zeit.clear();
+        setze(kontext.namen[28], zeit);
+        for (int g : {12, 19, 18, 16, 13, 29, 15, 14, 47})
+            setze(kontext.namen[size_t(g)], feld(g));
+        const QString &n83 = kontext.namen[83];
+        if (!n83.isEmpty() && Felder.indexOf(n83) != 0) {
+            QString z = feld(28);
+            if (z == QLatin1String("::00"))
+                z.clear();
+            QString esc;
+            try {
+                esc = oDates().GetDatumESC(feld(1), z);
+            } catch (const std::exception &) {
+                esc.clear();
+            }
+            setze(n83, esc);
+        }
+        break;
     }
-    Felder.SetWert(QStringLiteral("RecSize"), QString::number(laenge + kQSOKopf));
+    case kDateiTypTrennLang:
+    case kDateiTypTrennLang14:
+    case kDateiTypTrennLang15:
+    case kDateiTypTrennLang16:
+        for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g) {
+            const QString &name = kontext.namen[size_t(g)];
+            if (name.isEmpty() || Felder.indexOf(name) == 0)
+                continue;
+            QString w = feld(g);
+            if (g == 1 && istPunktDatum(w))
+                w = w.mid(6, 4) + QLatin1Char('.') + w.mid(3, 2) + QLatin1Char('.') + w.left(2);
+            setze(name, w);
+        }
+        break;
+    case kDateiTypEigene: {
+        int summe = 0;
+        for (int i = 1; i <= projekt.LL.LBIndexe && i <= kEigeneStringsMax; ++i) {
+            QString w = LbGetFormat(projekt, satz, i, false);
+            if (istPunktDatum(w))
+                w = oDates().DMY2YMD(w);
+            setze(QStringLiteral("Fe%1").arg(i), w);
+            summe += int(w.size()) + 1;
+        }
+        if (laenge == 0)
+            benutzt = qMin(summe, kLBGroesse);
+        break;
+    }
+    default:
+        break;
+    }
+    Felder.SetWert(QStringLiteral("RecSize"), QString::number(benutzt + kQSOKopf));
     Felder.SetWert(QStringLiteral("autore"), QString::number(autore));
 }
 
@@ -344,11 +470,49 @@ arrLogDriverItem *ToDatQSO::slotFeld(enumQSO kind)
     }
 }
 
+int ToDatQSO::gemerkterSlot(TdbProject &projekt, enumQSO kind)
+{
+    switch (kind) {
+    case eQSOLVX3:
+    case eQSOLB6:
+        return projekt.getLogitemindex();
+    case eQSOQVX3:
+        return projekt.getQsoitemindex();
+    case eQSOQVx3_2:
+        return projekt.getQso2itemindex();
+    default:
+        return 0;
+    }
+}
+
+void ToDatQSO::merkeSlot(TdbProject &projekt, enumQSO kind, int slot)
+{
+    switch (kind) {
+    case eQSOLVX3:
+    case eQSOLB6:
+        projekt.setLogitemindex(slot);
+        break;
+    case eQSOQVX3:
+        projekt.setQsoitemindex(slot);
+        break;
+    case eQSOQVx3_2:
+        projekt.setQso2itemindex(slot);
+        break;
+    default:
+        break;
+    }
+}
+
 int ToDatQSO::FindeSlot(TdbProject &projekt, enumLbWas was)
 {
-    arrLogDriverItem *a = slotFeld(getEnumQSO(projekt, was));
+    const enumQSO kind = getEnumQSO(projekt, was);
+    arrLogDriverItem *a = slotFeld(kind);
     if (!a)
         return -1;
+    // An evaluation works on the logbook slot it remembers.
+    if (a == &arrTreiberLogbuchQd && projekt.GetTyp() == eProjectAuswertung &&
+        projekt.getLogitemindex() > 0)
+        return projekt.getLogitemindex();
     const bool label = istLabelZeile(projekt);
     const QString name = label ? labelName(projekt) : QString();
     for (int i = 1; i <= kQSOSlots; ++i) {
@@ -371,12 +535,36 @@ int ToDatQSO::FreierSlot(TdbProject &projekt, enumLbWas was)
     return -1;
 }
 
+namespace {
+
+// Keeps the folder the ISAM engine puts in front of relative file names (the start folder)
+// for the open and puts it back afterwards.
+class BasisPfadRahmen
+{
+public:
+    explicit BasisPfadRahmen(bool leeren) : alt(StartVerzeichnis)
+    {
+        if (leeren)
+            StartVerzeichnis.clear();
+    }
+    ~BasisPfadRahmen() { StartVerzeichnis = alt; }
+    BasisPfadRahmen(const BasisPfadRahmen &) = delete;
+    BasisPfadRahmen &operator=(const BasisPfadRahmen &) = delete;
+
+private:
+    QString alt;
+};
+
+} // namespace
+
 bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
                              std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
 {
+    if (kind == eQSOLA2000)
+        return oeffneZ2000(projekt, TreiberLocal, TreiberTyp);
     arrLogDriverItem *a = slotFeld(kind);
     if (!a)
-        return false; // the older program's log is not opened here
+        return false;
     const bool logbuch = kind == eQSOLVX3 || kind == eQSOLB6;
     const enumLbWas zweck = logbuch ? eLbLog : kind == eQSOQVX3 ? eLbQSO : eLbQSO2;
     const int art = qsoTabellenArt(kind);
@@ -413,6 +601,11 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         slot = FreierSlot(projekt, zweck);
     if (slot < 1)
         return false;
+    if (slot != gemerkterSlot(projekt, kind) && projekt.autore() != 0) {
+        merkeSlot(projekt, kind, slot);
+        projekt.Change(eDBChangeStd, logbuch ? QStringLiteral("_Init_qvLogbuchQd1")
+                                             : QStringLiteral("_Init_qvQSOQd"));
+    }
     LogDriverItem &item = (*a)[size_t(slot)];
     if (istLabelZeile(projekt)) {
         item.ProjectNr = kSlotLabel;
@@ -440,42 +633,87 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
     }
     projekt.setLL(LL);
 
+    // A foreign log's keys follow the entries of its sort list.
+    if (LL.DateiTyp != kDateiTypOvadexAlt && LL.DateiTyp != kDateiTypEigene &&
+        LL.DateiTyp != kDateiTypStandard) {
+        uint8_t *sch = logbuch ? LL._LBSchluessel : LL._QSOSchluessel;
+        std::memset(sch, 0, sizeof LL._LBSchluessel);
+        anzahl = 0;
+        QStringList ts;
+        projekt.getSortItems(ts, nullptr, false, feldOptionBit(eProjectFeldKlein), false);
+        for (int i = 0; i < ts.size() && anzahl < int(sizeof LL._LBSchluessel); ++i)
+            if (!ts[i].isEmpty())
+                sch[anzahl++] = uint8_t(i + 1);
+        projekt.setLL(LL);
+    }
+
     ToKeys keys;
     ErstelleQSOKeys(LL, anzahl, keys, !logbuch, projekt, art, TreiberTyp);
+    ToKeys keysIsam;
+    if (logbuch)
+        ErstelleQSOKeys(LL, anzahl, keysIsam, false, projekt, art, eTreiberIsam);
     if (!item.Treiber)
         item.Treiber = std::make_unique<TdbTreiber>();
 
-    auto kontext = std::make_shared<TQSOProjekt>(QSOProjektAus(projekt));
-    // Only the field columns of the table are filled.
-    const Namen alle = sqlNamen(projekt);
-    auto namen = std::make_shared<Namen>();
-    if (LL.DateiTyp == kDateiTypStandard)
-        for (int g : qsoSpaltenFelder(projekt))
-            (*namen)[size_t(g)] = alle[size_t(g)];
-    FuncBuildKey keyFunc = [kontext, art](const uint8_t *rec, int k) {
+    auto kontext = std::make_shared<TQSOTabellenKontext>(QSOTabellenKontext(projekt, art));
+    FuncBuildKey keyFunc = [kontext](const uint8_t *rec, int k) {
         auto r = std::make_unique<TLogbuchQd>();
         std::memcpy(r.get(), rec, sizeof(TLogbuchQd));
-        return BuildKeyQSO(*kontext, art, *r, k);
+        return BuildKeyQSO(*kontext, *r, k);
     };
-    FelderZuordnenProc zuordnen = [kontext, namen, art](uint8_t *buf, TSqliteFelder &F, bool in,
-                                                        TSqLiteDriver *) {
-        ZuordnenQSO(*kontext, *namen, art, buf, F, in);
-    };
+    FelderZuordnenProc zuordnen = [kontext](uint8_t *buf, TSqliteFelder &F, bool in,
+                                            TSqLiteDriver *) { ZuordnenQSO(*kontext, buf, F, in); };
+
+    const bool standard = LL.DateiTyp == kDateiTypStandard;
+    BasisPfadRahmen basis(logbuch && standard);
     const uint8_t r =
         initTreiber(TreiberTyp, item.Treiber, kLogbuchQdGroesse, kQSOKopf, name, datei,
                     keys.getLen(), keyFunc, true, gruppe, konv, ErstelleQSOSpalten(projekt, art),
-                    zuordnen, TreiberLocal, &projekt, &keys, nullptr);
+                    zuordnen, TreiberLocal, &projekt, &keys, logbuch ? &keysIsam : nullptr);
     if (r == 2)
         return false;
     if (r == 0 && TreiberTyp == eTreiberIsam) {
-        uint8_t *p = item.Treiber->trGetPRec(false);
+        TdbTreiber *t = item.Treiber.get();
+        uint8_t *p = t->trGetPRec(false);
         if (p) {
-            SetAutoKey_(item.Treiber.get(), 1, p + 4, TreiberTyp);
-            if (!item.Treiber->trErste(1, eDBLimit1, QString()))
+            // The engine numbers new records on from the buffer's autore.
+            if (logbuch || !standard)
+                SetAutoKey_(t, 1, p + 4, TreiberTyp);
+            if (!t->trErste(1, eDBLimit1, QString()))
                 std::memset(p + 4, 0, 4);
+            if (logbuch && standard)
+                t->trErste(1, eDBLimit1, QString());
         }
     }
     return true;
+}
+
+bool ToDatQSO::oeffneZ2000(TdbProject &projekt, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                           enumTreiberTyp TreiberTyp)
+{
+    ToKeys keys;
+    KeysZ2000(keys);
+    const QString import = projekt.ImportDatei();
+    const QString name = TFileBaseSS::GetNurDateiname(import);
+    if (name.isEmpty())
+        return false;
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    const QString datei = (dirs ? dirs->DirImport : QString()) + import;
+    if (!dbTreiberLogbuchZ2000Vx)
+        dbTreiberLogbuchZ2000Vx = std::make_unique<TdbTreiber>();
+    FuncBuildKey keyFunc = [](const uint8_t *rec, int k) {
+        TLogBuchZ2000 z;
+        std::memcpy(&z, rec, sizeof z);
+        return BuildKeyZ2000(z, k);
+    };
+    FelderZuordnenProc zuordnen = [](uint8_t *buf, TSqliteFelder &F, bool in, TSqLiteDriver *) {
+        ZuordnenZ2000(buf, F, in);
+    };
+    BasisPfadRahmen basis(true);
+    constexpr int groesse = int(sizeof(TLogBuchZ2000));
+    return initTreiber(TreiberTyp, dbTreiberLogbuchZ2000Vx, groesse, groesse, name, datei,
+                       keys.getLen(), keyFunc, true, eTreiberTabUserImport, eTreiberKonvertStd,
+                       SpaltenZ2000(), zuordnen, TreiberLocal, nullptr, &keys, nullptr) != 2;
 }
 
 bool ToDatQSO::Open(TdbProject *projekt, enumsetQSO was, std::unique_ptr<TdbTreiber> &TreiberLocal,
@@ -505,12 +743,15 @@ void ToDatQSO::schliesseTabelle(TdbProject &projekt, enumQSO kind, bool closekom
                                 std::unique_ptr<TdbTreiber> &TreiberLocal,
                                 enumTreiberTyp TreiberTyp)
 {
+    if (kind == eQSOLA2000) {
+        closeTreiber(TreiberTyp, dbTreiberLogbuchZ2000Vx, closekomplett, TreiberLocal);
+        return;
+    }
     arrLogDriverItem *a = slotFeld(kind);
     if (!a)
         return;
-    const enumLbWas zweck = kind == eQSOQVX3 ? eLbQSO : kind == eQSOQVx3_2 ? eLbQSO2 : eLbLog;
-    const int slot = FindeSlot(projekt, zweck);
-    if (slot < 1)
+    const int slot = gemerkterSlot(projekt, kind);
+    if (slot < 1 || slot > kQSOSlots)
         return;
     LogDriverItem &item = (*a)[size_t(slot)];
     if (!item.Treiber)
@@ -547,8 +788,7 @@ TdbTreiber *ToDatQSO::getDat(TdbProject *projekt, enumQSO was, TdbTreiber *Treib
     arrLogDriverItem *a = slotFeld(was);
     if (!projekt || !a)
         return nullptr;
-    const enumLbWas zweck = was == eQSOQVX3 ? eLbQSO : was == eQSOQVx3_2 ? eLbQSO2 : eLbLog;
-    const int slot = FindeSlot(*projekt, zweck);
+    const int slot = gemerkterSlot(*projekt, was);
     if (slot < 1 || slot > kQSOSlots)
         return nullptr;
     return (*a)[size_t(slot)].Treiber.get();
@@ -563,6 +803,44 @@ TdbTreiber *ToDatQSO::getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp Tre
     if (r && !r->trCheckTreiberTyp(TreiberTyp))
         return nullptr;
     return r;
+}
+
+TdbTreiber *ToDatQSO::recordDriver(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,
+                                   TdbTreiber *TreiberLocal)
+{
+    Q_UNUSED(TreiberTyp);
+    if (!projekt)
+        return nullptr;
+    const enumQSO kind = getEnumQSO(*projekt, was);
+    const int slot = FindeSlot(*projekt, was);
+    TdbTreiber *t = nullptr;
+    // Only the tables of full QSO records have one to give.
+    if (kind != eQSOLA2000) {
+        if (slot < 1 || slot > kQSOSlots) {
+            t = getDat(projekt, kind, TreiberLocal);
+        } else if (arrLogDriverItem *a = slotFeld(kind)) {
+            t = (*a)[size_t(slot)].Treiber.get();
+        }
+    }
+    if (t && t->trGetPRec(false))
+        return t;
+    oMessages().qvHinweis(QStringLiteral("Datenbank"), QStringLiteral("QSOR"),
+                          QStringLiteral("Datenbank nicht initialisiert (") +
+                              QString::number(slot) + QLatin1Char(' ') +
+                              QString::number(projekt->autore()) + QLatin1Char(')'),
+                          false);
+    return nullptr;
+}
+
+bool ToDatQSO::getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,
+                               TdbTreiber *TreiberLocal, TLogbuchQd &rec)
+{
+    TdbTreiber *t = recordDriver(projekt, was, TreiberTyp, TreiberLocal);
+    const uint8_t *p = t ? t->trGetPRec(false) : nullptr;
+    if (!p)
+        return false;
+    std::memcpy(&rec, p, sizeof rec);
+    return true;
 }
 
 void qdqso::startDatQSO()

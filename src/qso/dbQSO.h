@@ -59,20 +59,44 @@ using arrLogDriverItem = std::array<LogDriverItem, qdqso::kQSOSlots + 1>;
 // Table kind of a layout for the keys and columns: 0 logbook, 1 print list, 2 second list.
 int qsoTabellenArt(enumQSO was);
 
+// What the key builder and the column filler of an open QSO table know of its project,
+// taken when the table is opened.
+struct TQSOTabellenKontext
+{
+    TQSOProjekt projekt;
+    int art = 0; // 0 logbook, 1 print list, 2 second list
+    // The sort columns of a standard logbook: column name and global column number.
+    std::vector<std::pair<QString, int>> sortSpalten;
+    // The SQL column name of every global column number (empty when it has none).
+    std::array<QString, qdqso::kGlobCNrMax + 1> namen;
+    // Global column number of key k of an own-data file (TdbProject::KeyNr2GlobCNr).
+    std::array<int32_t, qdqso::kFremdIndexeMax + 1> keyGlobCNr{};
+};
+TQSOTabellenKontext QSOTabellenKontext(TdbProject &projekt, int art);
+
 // The column list of a QSO table of the project (art: 0 logbook, 1 print list, 2 second list).
-// Global column numbers of the field columns of a standard logbook, in column order.
-std::vector<int> qsoSpaltenFelder(TdbProject &projekt);
 QStringList ErstelleQSOSpalten(TdbProject &projekt, int art);
 // Fills keys with the key list of the table; LL is the (already adjusted) log settings.
 void ErstelleQSOKeys(const TLLogbuch &LL, int anzahl, ToKeys &keys, bool QSOTabelle,
                      TdbProject &projekt, int art, enumTreiberTyp TreiberTyp);
-// The ISAM key text of key k of a QSO record of the project (art as above).
-QByteArray BuildKeyQSO(const TQSOProjekt &projekt, int art, const TLogbuchQd &rec, int k);
-// Copies between a QSO record and its row; the column names of fields come from namen
-// (global column number -> SQL name).
-void ZuordnenQSO(const TQSOProjekt &projekt,
-                 const std::array<QString, qdqso::kGlobCNrMax + 1> &namen, int art,
-                 uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer);
+// The ISAM key text of key k of a QSO record.
+QByteArray BuildKeyQSO(const TQSOTabellenKontext &kontext, const TLogbuchQd &rec, int k);
+// Copies between a QSO record and its row.
+void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqliteFelder &Felder,
+                 bool InBuffer);
+// The QSL mark of a QSO: with a test character that character when the field holds it; else
+// "J" for a confirmed received QSL (12) or a sent one (13) by the QSL settings; else empty.
+QString QSLZeichen(const TQSOProjekt &projekt, int GlobCNr, enumLbWas was, QChar test,
+                   TQSOSatz satz);
+
+// The older program's log: its 16 keys, their texts and its three columns.
+void KeysZ2000(ToKeys &keys);
+QByteArray BuildKeyZ2000(const TLogBuchZ2000 &rec, int k);
+QStringList SpaltenZ2000();
+void ZuordnenZ2000(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer);
+// The formatted text of a column of an older-program record (see TdbQSO::getQSOA2000).
+QString QSOA2000Text(const TLogBuchZ2000 &rec, int index, const QString &FormatString,
+                     bool &istdatum, int32_t &IstDatumWert);
 
 class ToDatQSO : public ToDatBase
 {
@@ -94,6 +118,14 @@ public:
     TdbTreiber *getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp TreiberTyp,
                       TdbTreiber *TreiberLocal, bool TestTreiber);
     static QString GetDatName(enumQSO was);
+    // A copy of the current raw record of the project's table for the purpose; false (with a
+    // notice) when no table is open.
+    bool getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,
+                         TdbTreiber *TreiberLocal, TLogbuchQd &rec);
+    // The driver pair whose record buffer getRecLogbuchQd reads; nullptr (with the notice)
+    // when none.
+    TdbTreiber *recordDriver(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,
+                             TdbTreiber *TreiberLocal);
 
     // Slot of the project's table for a purpose, -1 when none.
     int FindeSlot(TdbProject &projekt, enumLbWas was);
@@ -103,6 +135,11 @@ private:
     arrLogDriverItem *slotFeld(enumQSO kind);
     bool oeffneTabelle(TdbProject &projekt, enumQSO kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
                        enumTreiberTyp TreiberTyp);
+    bool oeffneZ2000(TdbProject &projekt, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                     enumTreiberTyp TreiberTyp);
+    // The slot the project row remembers for the kind (0 when none).
+    static int gemerkterSlot(TdbProject &projekt, enumQSO kind);
+    static void merkeSlot(TdbProject &projekt, enumQSO kind, int slot);
     void schliesseTabelle(TdbProject &projekt, enumQSO kind, bool closekomplett,
                           std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
 };
@@ -126,8 +163,15 @@ public:
 
     enumQSO GetTyp() const { return Typ; }
     TdbProject *getdbProjectFest() const { return dbProjectFest; }
+    // ISAM only: field reads and writes go to the driver's record of the project's logbook.
+    void LockDB(bool lock);
+    // A copy of the record the object works on directly, or of the logbook driver's record;
+    // false when there is none.
+    bool GetDBRec(TLogbuchQd &r);
     TLogbuchQd getRecVx3();
     void setRec(const TLogbuchQd &r);
+    TLogBuchZ2000 getRecZ2000() const { return neuRecZ2000; }
+    void setRec(const TLogBuchZ2000 &r);
     int32_t getAutore();
     char Abgleich() const;
     void setAbgleich(char c);
@@ -135,14 +179,22 @@ public:
     bool mitOpenDB() const { return mitopendb; }
 
 protected:
+    // The record field reads and writes use: neuRecVx3, or while bound a copy of the driver's
+    // record that AktRecZurueck writes back.
     TLogbuchQd *AktRec();
+    void AktRecZurueck();
     // The codec's view of the project, taken once per object.
     const TQSOProjekt &projektKontext();
     bool vollesFormat() const { return Typ != eQSOLA2000 && Typ != eQSOImportZ98; }
 
     TdbProject *dbProjectFest = nullptr;
+    TdbTreiber *LockedDrv = nullptr; // bound by LockDB; not owned
+    TdbTreiber *LockedRec = nullptr; // the pair whose record is bound; not owned
 
 private:
+    // The record read and written directly: neuRecVx3 on SQLite, the bound record on ISAM.
+    TLogbuchQd *DirektRec();
+
     enumQSO Typ;
     std::unique_ptr<TLogbuchQd> iRecVx3 = std::make_unique<TLogbuchQd>();
     std::unique_ptr<TLogbuchQd> neuRecVx3 = std::make_unique<TLogbuchQd>();
@@ -152,6 +204,7 @@ private:
     bool ohnegetDBMeldung = false;
     bool keintest = false;
     std::unique_ptr<TQSOProjekt> kontext;
+    std::unique_ptr<TLogbuchQd> gebundenRec = std::make_unique<TLogbuchQd>();
 };
 
 class TdbQSO : public TdbQSOBase
@@ -177,7 +230,14 @@ public:
     QString LbGet(uint8_t Wert);
     bool LbSet(uint8_t Wert, const QString &s);
     QString Logbuch_GetQSOStr(int index);
+    QString Logbuch_GetQSOStr(int index, const QString &FormatString, bool &IstDatum,
+                              int32_t &IstDatumWert);
     bool Logbuch_SetQSOStr(int index, const QString &qsostr);
+    // The text of the foreign log's column named wert.
+    QString getADIFPrim(const QString &wert);
+    // The formatted text of a column of the current older-program QSO.
+    QString getQSOA2000(int index, const QString &FormatString, bool &istdatum,
+                        int32_t &IstDatumWert);
 
     enumLbWas eLbWas = eLbLog;
 
@@ -190,6 +250,8 @@ private:
     void speichereProject(enumDBChangeTyp Fast);
     template <class F> bool mitFlush(F f);
     void setzeEntfernung(const QString &eigLoc, const QString &loc);
+    // The current QSO for the codec; z receives the older-program record.
+    TQSOSatz satz(TLogBuchZ2000 &z);
 
     enumDBFlushMode flush = eDBFlushJa;
 };
@@ -199,4 +261,6 @@ void startDatQSO();
 void stopDatQSO();
 // Layout a purpose chooses for a project's logbook program.
 enumQSO layoutVonZweck(enumLbWas was, const QString &logbuchProgramm);
+// True for the award purposes, whose fields come from the award field set.
+bool mitAwardFeldern(enumLbWas was);
 } // namespace qdqso

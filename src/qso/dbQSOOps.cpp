@@ -1,11 +1,14 @@
+#include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/dbSetup.h"
+#include "prefix/oPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/Baender.h"
 #include "qso/QSOFeldFormat.h"
 #include "qso/dbQSO.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 using namespace qdqso;
@@ -31,6 +34,8 @@ TdbQSOBase::~TdbQSOBase()
 
 TdbTreiber *TdbQSOBase::getDB()
 {
+    if (Typ == eQSOLVX3 && LockedDrv)
+        return LockedDrv;
     return oDatQSO ? oDatQSO->getDB(dbProjectFest, Typ, TreiberTyp, TreiberLocal.get(), !keintest)
                    : nullptr;
 }
@@ -43,10 +48,72 @@ const TQSOProjekt &TdbQSOBase::projektKontext()
     return *kontext;
 }
 
+TLogbuchQd *TdbQSOBase::DirektRec()
+{
+    if (TreiberTyp == eTreiberSQLite)
+        return neuRecVx3.get();
+    const uint8_t *p = LockedRec ? LockedRec->trGetPRec(false) : nullptr;
+    if (!p)
+        return nullptr;
+    std::memcpy(gebundenRec.get(), p, sizeof(TLogbuchQd));
+    return gebundenRec.get();
+}
+
 TLogbuchQd *TdbQSOBase::AktRec()
 {
-    return neuRecVx3.get();
+    TLogbuchQd *r = DirektRec();
+    return r ? r : neuRecVx3.get();
 }
+
+void TdbQSOBase::AktRecZurueck()
+{
+    if (TreiberTyp == eTreiberSQLite || !LockedRec)
+        return;
+    if (uint8_t *p = LockedRec->trGetPRec(false))
+        std::memcpy(p, gebundenRec.get(), sizeof(TLogbuchQd));
+}
+
+void TdbQSOBase::LockDB(bool lock)
+{
+    Q_UNUSED(lock); // the binding lasts as long as the object
+    if (TreiberTyp != eTreiberIsam || !vollesFormat() || !oDatQSO)
+        return;
+    LockedDrv = nullptr;
+    LockedRec = nullptr;
+    TdbTreiber *drv = getDB();
+    TdbTreiber *rec = oDatQSO->recordDriver(dbProjectFest, eLbLog, TreiberTyp, TreiberLocal.get());
+    if (drv && rec) {
+        LockedDrv = drv;
+        LockedRec = rec;
+    }
+}
+
+bool TdbQSOBase::GetDBRec(TLogbuchQd &r)
+{
+    if (const TLogbuchQd *d = DirektRec()) {
+        r = *d;
+        return true;
+    }
+    if (Typ == eQSOLVX3)
+        if (const uint8_t *p = getPRec(false)) {
+            std::memcpy(&r, p, sizeof r);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// Head plus used length of the bound record: the bytes a write stores.
+int32_t arbeitsLaenge(TdbTreiber *rec)
+{
+    int32_t n = 0;
+    if (const uint8_t *p = rec ? rec->trGetPRec(false) : nullptr)
+        std::memcpy(&n, p + offsetof(TLogbuchQd, LBLaenge), 4);
+    return qBound(0, n, kLBGroesse) + kQSOKopf;
+}
+
+} // namespace
 
 void TdbQSOBase::reload_(bool updateNeuRec, bool updateIRec, bool erzwingen)
 {
@@ -70,19 +137,35 @@ void TdbQSOBase::reload_(bool updateNeuRec, bool updateIRec, bool erzwingen)
 
 QString TdbQSOBase::getHauptKeyStr()
 {
+    const bool isam = TreiberTyp == eTreiberIsam;
     if (vollesFormat())
-        return oStrings().link2KeyStr(iRecVx3->autore, TreiberTyp == eTreiberIsam);
-    return QString();
+        return oStrings().link2KeyStr(iRecVx3->autore, isam);
+    if (Typ != eQSOLA2000)
+        return QString();
+    const QString call = iRecZ2000.amCall.str();
+    const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    return oStrings().PadCut(basis, 14, isam) + sqlTrenner() +
+           oDates().DateToSortString(iRecZ2000.amDatum, isam) + sqlTrenner() +
+           oDates().TimeToSortString(iRecZ2000.amUTCf, isam);
 }
 
 bool TdbQSOBase::Change(enumDBChangeTyp Fast)
 {
-    if (!vollesFormat())
-        return false;
+    if (LockedDrv)
+        return LockedDrv->trChange(Fast, arbeitsLaenge(LockedRec));
     if (!FindeAktuell(false))
         return false;
     uint8_t *p = getPRec(false);
     if (!p)
+        return false;
+    if (Typ == eQSOLA2000) {
+        std::memcpy(p, &neuRecZ2000, sizeof neuRecZ2000);
+        if (!ChangePrim(Fast, 0))
+            return false;
+        iRecZ2000 = neuRecZ2000;
+        return true;
+    }
+    if (!vollesFormat())
         return false;
     std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
     if (!ChangePrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
@@ -93,11 +176,22 @@ bool TdbQSOBase::Change(enumDBChangeTyp Fast)
 
 bool TdbQSOBase::Add(enumDBAddTyp Fast)
 {
+    if (LockedDrv)
+        return LockedDrv->trAdd(Fast, arbeitsLaenge(LockedRec));
     ClearPrim();
-    if (!getDB() || !vollesFormat())
+    if (!getDB())
         return false;
     uint8_t *p = getPRec(false);
     if (!p)
+        return false;
+    if (Typ == eQSOLA2000) {
+        std::memcpy(p, &neuRecZ2000, sizeof neuRecZ2000);
+        if (!AddPrim(Fast, 0))
+            return false;
+        iRecZ2000 = neuRecZ2000;
+        return true;
+    }
+    if (!vollesFormat())
         return false;
     std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
     if (!AddPrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
@@ -112,6 +206,10 @@ bool TdbQSOBase::Add(enumDBAddTyp Fast)
 
 void TdbQSOBase::Clear()
 {
+    if (LockedDrv) {
+        LockedDrv->trClear();
+        return;
+    }
     ClearPrim();
     if (vollesFormat()) {
         *iRecVx3 = TLogbuchQd{};
@@ -130,8 +228,15 @@ TLogbuchQd TdbQSOBase::getRecVx3()
 void TdbQSOBase::setRec(const TLogbuchQd &r)
 {
     *AktRec() = r;
+    AktRecZurueck();
     *neuRecVx3 = r;
     *iRecVx3 = r;
+}
+
+void TdbQSOBase::setRec(const TLogBuchZ2000 &r)
+{
+    neuRecZ2000 = r;
+    iRecZ2000 = r;
 }
 
 int32_t TdbQSOBase::getAutore()
@@ -318,28 +423,71 @@ int TdbQSO::Zaehle(const QString &sqlzusatz, const QString &distinct)
     return n;
 }
 
+TQSOSatz TdbQSO::satz(TLogBuchZ2000 &z)
+{
+    const bool alt = GetTyp() == eQSOLA2000;
+    if (alt)
+        z = getRecZ2000();
+    return TQSOSatz{AktRec(), alt ? &z : nullptr};
+}
+
 QString TdbQSO::LbGet(uint8_t Wert)
 {
-    if (!dbProjectFest || !vollesFormat())
+    if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return QString();
-    return LbGetFeld(projektKontext(), TQSOSatz{AktRec(), nullptr}, Wert, false);
+    TLogBuchZ2000 z;
+    return LbGetFeld(projektKontext(), satz(z), Wert, mitAwardFeldern(eLbWas));
 }
 
 QString TdbQSO::Logbuch_GetQSOStr(int index)
 {
-    if (!dbProjectFest || !vollesFormat())
-        return QString();
     bool istDatum = false;
     int32_t tag = 0;
-    return QSOFeldFormat(projektKontext(), TQSOSatz{AktRec(), nullptr}, index, QString(), false,
-                         istDatum, tag);
+    return Logbuch_GetQSOStr(index, QString(), istDatum, tag);
+}
+
+QString TdbQSO::Logbuch_GetQSOStr(int index, const QString &FormatString, bool &IstDatum,
+                                  int32_t &IstDatumWert)
+{
+    IstDatum = false;
+    if (!dbProjectFest || GetTyp() == eQSOImportZ98)
+        return QString();
+    TLogBuchZ2000 z;
+    return QSOFeldFormat(projektKontext(), satz(z), index, FormatString, mitAwardFeldern(eLbWas),
+                         IstDatum, IstDatumWert);
 }
 
 bool TdbQSO::Logbuch_SetQSOStr(int index, const QString &qsostr)
 {
-    if (!dbProjectFest || !vollesFormat())
+    if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return false;
-    return LbSetFeld(projektKontext(), TQSOSatz{AktRec(), nullptr}, index, qsostr);
+    TLogBuchZ2000 z;
+    const TQSOSatz s = satz(z);
+    const bool r = LbSetFeld(projektKontext(), s, index, qsostr);
+    if (s.z2000)
+        setRec(z);
+    else
+        AktRecZurueck();
+    return r;
+}
+
+QString TdbQSO::getADIFPrim(const QString &wert)
+{
+    if (!dbProjectFest)
+        return QString();
+    const TLLogbuch &LL = projektKontext().LL;
+    const QString w = oStrings().AnsiUpperCase(wert);
+    int nr = 0;
+    for (int i = 1; i <= qdprojects::kDBBlockSpalten && nr == 0; ++i)
+        if (oStrings().AnsiUpperCase(LL.DBBlock[i - 1].s.str()) == w)
+            nr = i;
+    return Logbuch_GetQSOStr(nr);
+}
+
+QString TdbQSO::getQSOA2000(int index, const QString &FormatString, bool &istdatum,
+                            int32_t &IstDatumWert)
+{
+    return QSOA2000Text(getRecZ2000(), index, FormatString, istdatum, IstDatumWert);
 }
 
 void TdbQSO::setzeEntfernung(const QString &eigLoc, const QString &loc)
@@ -396,6 +544,11 @@ bool TdbQSO::LbSet(uint8_t Wert, const QString &s0)
         r = Logbuch_SetQSOStr(index, s);
     else if (Logbuch_GetQSOStr(index) != s)
         r = Logbuch_SetQSOStr(index, s);
+    if (T == kDateiTypOvadexAlt && Wert == 44) {
+        TLogBuchZ2000 z = getRecZ2000();
+        z.amUTCf = oDates().TimeStringToTime(s, QStringLiteral("hh:mm:ss"));
+        setRec(z);
+    }
     if (T != kDateiTypStandard)
         return r;
 

@@ -1,87 +1,11 @@
-// The QSO tables on SQLite: descriptor slots, columns and indexes, the record layer, counters
-// and the field writer with its derived fields; the ISAM key texts as functions.
-#include "qso/dbQSO.h"
-#include "data/tablelayer.h"
-#include "isam/IsamTabellen.h"
-#include "projects/dbProject.h"
-#include "projects/dbProjectTabelle.h"
-
-#include <QDir>
-#include <sqlite3.h>
+// The QSO tables: descriptor slots, columns and indexes, the record layer on SQLite and ISAM,
+// counters and the field writer with its derived fields; key texts and rows as functions.
+#include "qso/dbqso_fixture.h"
+#include "base/Programm.h"
+#include "prefix/oPrefix.h"
 
 using namespace qdtest;
 using namespace qdqso;
-
-namespace {
-
-QStringList sqlListe(const QString &datei, const QString &sql)
-{
-    QStringList r;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, s.constData(), -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
-
-class QSOTabelleTest : public TableLayerTest
-{
-protected:
-    void SetUp() override
-    {
-        TableLayerTest::SetUp();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirLogbuch = dir.path() + "logbuch/";
-        d.DirTemp = dir.path() + "tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        qdprojects::startDatProject();
-        alteQuelle = qdprojects::setAktProjectQuelle(nullptr);
-        startDatQSO();
-        alteDienste = qsoDienste();
-        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
-        projekt = neuesProjekt(QStringLiteral("Log1"));
-    }
-
-    void TearDown() override
-    {
-        projekt.reset();
-        QString offen;
-        oDBFkt->Schliesse_Datenbanken(offen);
-        stopDatQSO();
-        qsoDienste() = alteDienste;
-        qdprojects::setAktProjectQuelle(std::move(alteQuelle));
-        qdprojects::stopDatProject();
-        TableLayerTest::TearDown();
-    }
-
-    // A stored logbook project of the family's standard format.
-    std::unique_ptr<TdbProject> neuesProjekt(const QString &name)
-    {
-        auto p = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
-        p->Clear();
-        p->setName(name);
-        TLLogbuch LL;
-        p->getLL_(LL);
-        LL.DateiTyp = kDateiTypStandard;
-        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + name);
-        p->setLL(LL);
-        EXPECT_TRUE(p->Add());
-        return p;
-    }
-
-    QString logbuchDb() const { return dir.path() + "logbuch/userlogbuch.db"; }
-
-    std::unique_ptr<TdbProject> projekt;
-    qdprojects::AktProjectQuelle alteQuelle;
-    TQSODienste alteDienste;
-};
-
-} // namespace
 
 TEST_F(QSOTabelleTest, StandardLogbookOpensWithItsColumnsAndIndexesAndReusesItsSlot)
 {
@@ -362,7 +286,8 @@ TEST_F(QSOTabelleTest, LogNotesKeepTheirLengthWhateverTheOwnCall)
 
 TEST(QSOKeys, DateTimeKeysSortTheWayTheirKeysSay)
 {
-    TQSOProjekt p;
+    TQSOTabellenKontext k;
+    TQSOProjekt &p = k.projekt;
     p.LL.DateiTyp = kDateiTypStandard;
     p.LBFelder = qdprojects::StandardLBFelder();
     p.LBFelderEGB = p.LBFelder;
@@ -392,26 +317,25 @@ TEST(QSOKeys, DateTimeKeysSortTheWayTheirKeysSay)
     const auto morgen = satz("06.03.2024", "00:00:01");
 
     // Newest first in key 83, oldest first in the date key.
-    const QByteArray a = BuildKeyQSO(p, 0, *frueh, k83), b = BuildKeyQSO(p, 0, *spaet, k83),
-                     c = BuildKeyQSO(p, 0, *morgen, k83);
+    const QByteArray a = BuildKeyQSO(k, *frueh, k83), b = BuildKeyQSO(k, *spaet, k83),
+                     c = BuildKeyQSO(k, *morgen, k83);
     EXPECT_EQ(a.size(), 8);
     EXPECT_LT(b, a);
     EXPECT_LT(c, b);
-    const QByteArray d = BuildKeyQSO(p, 0, *frueh, kDatum), e = BuildKeyQSO(p, 0, *spaet, kDatum);
+    const QByteArray d = BuildKeyQSO(k, *frueh, kDatum), e = BuildKeyQSO(k, *spaet, kDatum);
     EXPECT_EQ(d.size(), 8);
     EXPECT_LT(d, e);
 
     // Key 1 is the order-preserving form of autore.
     frueh->autore = 9;
     spaet->autore = 300;
-    EXPECT_LT(BuildKeyQSO(p, 0, *frueh, 1), BuildKeyQSO(p, 0, *spaet, 1));
+    EXPECT_LT(BuildKeyQSO(k, *frueh, 1), BuildKeyQSO(k, *spaet, 1));
 }
 
 TEST(QSORow, RowCarriesUsedLengthAndAutore)
 {
-    TQSOProjekt p;
-    p.LL.DateiTyp = kDateiTypEigene;
-    std::array<QString, kGlobCNrMax + 1> namen;
+    TQSOTabellenKontext k;
+    k.projekt.LL.DateiTyp = kDateiTypEigene;
     TSqliteFelder f;
     f.add("autore", "INTEGER", "KEY");
     f.add("RecSize", "INTEGER", "");
@@ -420,17 +344,13 @@ TEST(QSORow, RowCarriesUsedLengthAndAutore)
     r->autore = 42;
     QByteArray buf(sizeof(TLogbuchQd), '\0');
     std::memcpy(buf.data(), r.get(), sizeof(TLogbuchQd));
-    ZuordnenQSO(p, namen, 0, reinterpret_cast<uint8_t *>(buf.data()), f, false);
+    ZuordnenQSO(k, reinterpret_cast<uint8_t *>(buf.data()), f, false);
     EXPECT_EQ(f.getWert("RecSize"), QStringLiteral("143"));
     EXPECT_EQ(f.getWert("autore"), QStringLiteral("42"));
 }
 
 TEST_F(QSOTabelleTest, IsamLogbookAddsAndWalksByAutore)
 {
-    qdisam::registerEngineFactory();
-    QString offen;
-    oDBFkt->Schliesse_Datenbanken(offen);
-    ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
     {
         TdbQSO q(projekt.get(), eQSOLB6, eDBFlushJa, eTreiberIsam, true);
         ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
@@ -453,4 +373,256 @@ TEST_F(QSOTabelleTest, IsamLogbookAddsAndWalksByAutore)
         EXPECT_EQ(q.LbGet(2), QStringLiteral("DL9Z"));
     }
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+TEST_F(QSOTabelleTest, SortColumnsHoldTheBaseCallDateMinuteAndNewestFirstDate)
+{
+    qdprefix::startPrefix();
+    QStringList sortierung;
+    projekt->getSortItems(sortierung, nullptr, true, feldOptionBit(eProjectFeldSQL), true);
+    ASSERT_FALSE(sortierung.isEmpty());
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        q.Clear();
+        q.LbSet(2, QStringLiteral("dl/W1ABC/p"));
+        q.LbSet(1, QStringLiteral("15.03.2024"));
+        q.LbSet(44, QStringLiteral("12:34:56"));
+        ASSERT_TRUE(q.Add(eDBAddStd, false));
+    }
+    qdprefix::stopPrefix();
+
+    // The sort list gives the columns, then the fields the lists show; each name once.
+    QStringList erwartet;
+    for (const QString &s : sortierung)
+        if (!erwartet.contains(s, Qt::CaseInsensitive))
+            erwartet << s;
+    for (int g : {44, 12, 19, 18, 16, 13, 29, 15, 14})
+        if (!erwartet.contains(sqlName(*projekt, g), Qt::CaseInsensitive))
+            erwartet << sqlName(*projekt, g);
+    QStringList spalten = sqlListe(logbuchDb(), "SELECT name FROM pragma_table_info('Log1')");
+    for (const char *s : {"hrowID", "autore", "Rec", "RecSize"})
+        spalten.removeAll(QLatin1String(s));
+    EXPECT_EQ(spalten, erwartet);
+
+    auto wert = [&](int g) {
+        const QString n = sqlName(*projekt, g);
+        EXPECT_FALSE(n.isEmpty()) << g;
+        return sqlListe(logbuchDb(), "SELECT " + n + " FROM Log1").value(0);
+    };
+    EXPECT_EQ(wert(2), QStringLiteral("W1ABC"));
+    EXPECT_EQ(wert(1), QStringLiteral("20240315"));
+    // The time column holds hours and minutes, as the finders search it.
+    EXPECT_EQ(wert(44), QStringLiteral("1234"));
+    EXPECT_EQ(wert(83), QStringLiteral("797596848766"));
+}
+
+TEST_F(QSOTabelleTest, ProjectRowsRememberTheirSlots)
+{
+    int slot = 0;
+    {
+        TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        TdbQSO liste(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        TdbQSO zweite(projekt.get(), eLbQSO2, eDBFlushJa, eTreiberSQLite, true);
+        slot = projekt->getLogitemindex();
+        EXPECT_GE(slot, 1);
+        EXPECT_EQ(slot, oDatQSO->FindeSlot(*projekt, eLbLog));
+        EXPECT_EQ(projekt->getQsoitemindex(), oDatQSO->FindeSlot(*projekt, eLbQSO));
+        EXPECT_EQ(projekt->getQso2itemindex(), oDatQSO->FindeSlot(*projekt, eLbQSO2));
+        EXPECT_GE(projekt->getQso2itemindex(), 1);
+
+        // On SQLite binding changes nothing: fields stay in the object's own record.
+        log.Clear();
+        log.LbSet(2, QStringLiteral("DL1ABC"));
+        log.LockDB(true);
+        EXPECT_EQ(log.LbGet(2), QStringLiteral("DL1ABC"));
+        auto r = std::make_unique<TLogbuchQd>();
+        ASSERT_TRUE(log.GetDBRec(*r));
+        const TLogbuchQd eigen = log.getRecVx3();
+        EXPECT_EQ(std::memcmp(r.get(), &eigen, sizeof eigen), 0);
+    }
+    auto zweites = neuesProjekt(QStringLiteral("Log2"));
+    {
+        TdbQSO log(zweites.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        EXPECT_GE(zweites->getLogitemindex(), 1);
+        EXPECT_NE(zweites->getLogitemindex(), slot);
+    }
+    // An evaluation works on the logbook slot it remembers.
+    TdbProject auswertung(eProjectAuswertung, 0, eTreiberSQLite);
+    auswertung.setLogitemindex(7);
+    EXPECT_EQ(oDatQSO->FindeSlot(auswertung, eLbLog), 7);
+    EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
+}
+
+TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
+{
+    // A relative file name: the standard logbook opens it without the engine's base folder.
+    const QString vorher = QDir::currentPath();
+    const QString startVorher = StartVerzeichnis;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    StartVerzeichnis = dir.path() + "anderswo/";
+    auto p = neuesProjekt(QStringLiteral("Rel"), [](TLLogbuch &LL) {
+        LL.DateiTyp = kDateiTypStandard;
+        LL.ImportDatei.setStr(QStringLiteral("logbuch/Rel"));
+    });
+    {
+        TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        EXPECT_EQ(StartVerzeichnis, dir.path() + "anderswo/");
+        EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("anderswo")));
+        EXPECT_FALSE(QDir(dir.path() + "logbuch").entryList({"Rel*"}, QDir::Files).isEmpty());
+        for (const char *c : {"DL1A", "DL1B", "DL1C"}) {
+            q.Clear();
+            q.LbSet(1, QStringLiteral("05.03.2024"));
+            q.LbSet(2, QString::fromLatin1(c));
+            ASSERT_TRUE(q.Add(eDBAddStd, false)) << c;
+        }
+        ASSERT_TRUE(q.Erste(1, eDBLimit1));
+        TLogbuchQd r;
+        ASSERT_TRUE(oDatQSO->getRecLogbuchQd(p.get(), eLbLog, eTreiberIsam, nullptr, r));
+        const TLogbuchQd erster = q.getRecVx3();
+        EXPECT_EQ(std::memcmp(&r, &erster, sizeof r), 0);
+        EXPECT_EQ(q.LbGet(2), QStringLiteral("DL1A"));
+
+        // Bound, the object reads the driver's record wherever another object moved it, and
+        // its writes go there.
+        q.LockDB(true);
+        TdbQSO b(p.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
+        EXPECT_FALSE(b.mitOpenDB());
+        ASSERT_TRUE(b.Letzte(1, eDBLimit1));
+        EXPECT_EQ(q.LbGet(2), QStringLiteral("DL1C"));
+        EXPECT_EQ(q.getAutore(), b.getAutore());
+        q.LbSet(2, QStringLiteral("DL9Z"));
+        EXPECT_TRUE(q.Change(eDBChangeStd));
+        ASSERT_TRUE(b.Erste(1, eDBLimit1));
+        ASSERT_TRUE(b.Letzte(1, eDBLimit1));
+        EXPECT_EQ(b.LbGet(2), QStringLiteral("DL9Z"));
+        ASSERT_TRUE(q.GetDBRec(r));
+        EXPECT_EQ(r.autore, b.getAutore());
+
+        // Closing through a row object that remembers no slot leaves the table open.
+        TdbProject anderer(eProjectProject, 0, eTreiberSQLite);
+        ASSERT_TRUE(anderer.Finde(QString::number(p->autore()), 1, true, eDBLimit1, QString()));
+        EXPECT_EQ(anderer.getLogitemindex(), 0);
+        std::unique_ptr<TdbTreiber> lokal;
+        oDatQSO->Close(&anderer, qsoBit(eQSOLVX3), true, lokal, eTreiberIsam, false);
+        EXPECT_TRUE(b.Erste(1, eDBLimit1));
+    }
+    EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
+    QDir::setCurrent(vorher);
+    StartVerzeichnis = startVorher;
+
+    // A logbook that was never opened has no record: the notice names slot and row.
+    TLogbuchQd r;
+    EXPECT_FALSE(oDatQSO->getRecLogbuchQd(projekt.get(), eLbLog, eTreiberIsam, nullptr, r));
+    ASSERT_EQ(dialoge.size(), 1);
+    EXPECT_TRUE(dialoge.first().contains(
+        QStringLiteral("Datenbank nicht initialisiert (-1 %1)").arg(projekt->autore())))
+        << dialoge.first().toStdString();
+}
+
+TEST_F(QSOTabelleTest, ForeignLogKeysFollowItsSortListAndColumnsAnswerByName)
+{
+    auto p = neuesProjekt(QStringLiteral("Fremd"), [](TLLogbuch &LL) {
+        LL.DateiTyp = kDateiTypTrennLang;
+        LL.Trennz = ';';
+        LL.RufZNr = 1;
+        const char *namen[] = {"CALL", "QSO_DATE", "MODE", "BAND"};
+        for (int i = 0; i < 4; ++i) {
+            LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
+            LL.DBBlock[i].anz = uint8_t(i == 3 ? 40 : 10);
+        }
+    });
+    TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+    TLLogbuch LL;
+    p->getLL_(LL);
+    EXPECT_EQ(LL.LBIndexe, 4);
+    const uint8_t erwartet[52] = {1, 2, 3, 4};
+    EXPECT_EQ(std::memcmp(LL._LBSchluessel, erwartet, 52), 0);
+    ToKeys keys;
+    ErstelleQSOKeys(LL, LL.LBIndexe, keys, false, *p, 0, eTreiberSQLite);
+    ASSERT_EQ(keys.getLen(), 4);
+    EXPECT_EQ(keys.get(2).sql, QStringLiteral("CALL"));
+    EXPECT_EQ(keys.get(4).sql, QStringLiteral("MODE"));
+
+    const QByteArray zeile("dl1abc;20240305;SSB;20m");
+    auto r = std::make_unique<TLogbuchQd>();
+    std::memcpy(r->LB, zeile.constData(), size_t(zeile.size()));
+    r->LBLaenge = int32_t(zeile.size());
+    q.setRec(*r);
+    EXPECT_EQ(q.getADIFPrim(QStringLiteral("mode")), QStringLiteral("SSB"));
+    EXPECT_EQ(q.getADIFPrim(QStringLiteral("Call")), QStringLiteral("dl1abc"));
+    EXPECT_EQ(q.getADIFPrim(QStringLiteral("GRID")), QString());
+    ASSERT_TRUE(q.Add(eDBAddStd, false));
+    // Foreign logs share the table in the data folder's logbook database.
+    EXPECT_EQ(sqlListe(dir.file("userlogbuch.db"), "SELECT CALL FROM VEMPLB"),
+              QStringList({"dl1abc"}));
+
+    // The ISAM key texts are the upper-cased column values.
+    TQSOTabellenKontext k = QSOTabellenKontext(*p, 0);
+    EXPECT_EQ(BuildKeyQSO(k, *r, 2), QByteArray("DL1ABC    "));
+    EXPECT_EQ(BuildKeyQSO(k, *r, 4), QByteArray("SSB       "));
+}
+
+TEST_F(QSOTabelleTest, ListKeysTakeTheQslMarkFromTheConfirmedCharacters)
+{
+    oSetups->getQSL()->BestaetigtZeichen = QStringLiteral("XJ");
+    TQSOTabellenKontext k = QSOTabellenKontext(*projekt, 0);
+    auto r = std::make_unique<TLogbuchQd>();
+    const TQSOSatz s{r.get(), nullptr};
+    LbSetFeld(k.projekt, s, 1, QStringLiteral("05.03.2024"));
+    LbSetFeld(k.projekt, s, 3, QStringLiteral("DL"));
+    LbSetFeld(k.projekt, s, 7, QStringLiteral("B01"));
+    LbSetFeld(k.projekt, s, 16, QStringLiteral("FM"));
+    LbSetFeld(k.projekt, s, 18, QStringLiteral("145,5"));
+    struct Fall
+    {
+        const char *qsl;
+        int art;
+        char q;
+    } faelle[] = {{"x", 0, 'x'},  {"x", 1, ' '}, {"X", 1, 'J'},
+                  {"NJ", 2, 'J'}, {"N", 0, 'N'}, {"N", 1, ' '}};
+    for (const Fall &f : faelle) {
+        LbSetFeld(k.projekt, s, 12, QString::fromLatin1(f.qsl));
+        k.art = f.art;
+        const QByteArray k2 = BuildKeyQSO(k, *r, 2), k3 = BuildKeyQSO(k, *r, 3),
+                         k4 = BuildKeyQSO(k, *r, 4);
+        ASSERT_EQ(k2.size(), 13);
+        ASSERT_EQ(k4.size(), 15);
+        EXPECT_EQ(k2.at(6), f.q) << f.qsl << f.art;
+        EXPECT_EQ(k4.at(8), f.q) << f.qsl << f.art;
+        // FM counts as phone for the awards and as another mode without the award flag.
+        EXPECT_EQ(k2.at(8), '1');
+        EXPECT_EQ(k3.at(7), '1');
+        EXPECT_EQ(k4.at(10), '9');
+        EXPECT_EQ(k2.at(7), k3.at(8));
+    }
+}
+
+TEST(QSORow, OwnDataRowTakesDatesSortableAndCountsItsStrings)
+{
+    TQSOTabellenKontext k;
+    k.projekt.LL.DateiTyp = kDateiTypEigene;
+    k.projekt.LL.LBIndexe = 2;
+    auto r = std::make_unique<TLogbuchQd>();
+    const TQSOSatz s{r.get(), nullptr};
+    ASSERT_TRUE(LbSetFeld(k.projekt, s, 1, QStringLiteral("05.03.2024")));
+    ASSERT_TRUE(LbSetFeld(k.projekt, s, 2, QStringLiteral("abc")));
+    TSqliteFelder f;
+    f.add("Fe1", "TEXT", "KEY");
+    f.add("Fe2", "TEXT", "KEY");
+    f.add("autore", "INTEGER", "KEY");
+    f.add("RecSize", "INTEGER", "");
+    QByteArray buf(sizeof(TLogbuchQd), '\0');
+    std::memcpy(buf.data(), r.get(), sizeof(TLogbuchQd));
+    ZuordnenQSO(k, reinterpret_cast<uint8_t *>(buf.data()), f, false);
+    EXPECT_EQ(f.getWert("Fe1"), QStringLiteral("20240305"));
+    EXPECT_EQ(f.getWert("Fe2"), QStringLiteral("abc"));
+    EXPECT_EQ(f.getWert("RecSize"), QString::number(r->LBLaenge + kQSOKopf));
+    // Without a used length the row counts the strings it holds.
+    const int32_t null = 0;
+    std::memcpy(buf.data() + 8, &null, 4);
+    ZuordnenQSO(k, reinterpret_cast<uint8_t *>(buf.data()), f, false);
+    EXPECT_EQ(f.getWert("RecSize"), QString::number(9 + 4 + kQSOKopf));
 }
