@@ -330,11 +330,15 @@ bool TdbQSO::FindeCallDatumUTC(const QString &call, const QString &datum, const 
             sep + oDates().TimeToSortString(t, true);
         return Finde(key, 5, true, eDBLimit1, QString());
     }
-    const QString b = basisCall(call) + sep + ymd(datum) + sep;
+    // The time column may hold seconds too: its hours and minutes are compared.
+    const QString b = basisCall(call) + sep + ymd(datum);
     const QString z = hhmm(utc);
-    if (Finde(b + z, 5, true, eDBLimit1, QString()))
+    if (Finde(b, 5, true, eDBLimit1,
+              oMatchQSO().ErstelleSQL(28, eMatchGleich, z, dbProjectFest, true)))
         return true;
-    return z == QLatin1String("0000") && Finde(b, 5, true, eDBLimit1, QString());
+    return z == QLatin1String("0000") &&
+           Finde(b, 5, true, eDBLimit1,
+                 oMatchQSO().ErstelleSQL(28, eMatchLeer, QString(), dbProjectFest, true));
 }
 
 bool TdbQSO::FindeCallDatumUTC(const QString &call, int32_t datum, int32_t utc)

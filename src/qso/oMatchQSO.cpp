@@ -108,8 +108,11 @@ QString leistung(QString s)
     return s;
 }
 
+// A band name becomes its code; a code letter (as the band column stores it) stays.
 QString bandCode(const QString &s)
 {
+    if (s.size() == 1 && oBaender().BandCode2Index(s.at(0).toLower()) >= 0)
+        return s.toUpper();
     return QString(oBaender().BandName2Code(s)).toUpper();
 }
 
@@ -588,6 +591,11 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
         tausch();
         // Stored with or without seconds: the hours and minutes count.
         U = QStringLiteral("substr(ifnull(") + C + QStringLiteral(",''),1,4)");
+        // No time reads as midnight.
+        if (Op == eMatchLeer)
+            return QLatin1Char('(') + U + QStringLiteral(" IN ('','0000'))");
+        if (Op == eMatchNichtLeer)
+            return QLatin1Char('(') + U + QStringLiteral(" NOT IN ('','0000'))");
         if ((Op == eMatchBeginntMit || Op == eMatchEndetMit || Op == eMatchEnthaelt) &&
             v.contains(QLatin1Char(':')))
             return QString();
@@ -608,6 +616,10 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
         }
         if (codes.isEmpty())
             return QString();
+        // A QSO without a band counts as frequency 0: below every band, above none.
+        if (Op == eMatchKleinerAls || Op == eMatchKleinerGleich)
+            return QStringLiteral("(instr(") + quoted(codes) + QLatin1Char(',') + C +
+                   QStringLiteral(")>0 AND ") + C + QStringLiteral("<>'')");
         return QStringLiteral("(instr(") + quoted(codes) + QLatin1Char(',') + C +
                QStringLiteral(")>0)");
     } else if (standard && n == 15 && (Op == eMatchLeer || Op == eMatchNichtLeer)) {

@@ -52,6 +52,9 @@ TEST(MatchQSO, ValueListsOperatorsAndColumnKinds)
         {"31.12.2019", "01.01.2020", 1, eMatchGroesserGleich, false},
         {"31.12.2019", "01.01.2020", 1, eMatchKleinerAls, true},
         {"12:34", "12:30", 28, eMatchGroesserAls, true},
+        {"", "", 28, eMatchLeer, true},
+        {"00:00", "", 28, eMatchLeer, true},
+        {"00:01", "", 28, eMatchLeer, false},
         {"01.03.2024", "01.03.", 1, eMatchBeginntMit, true},
         // Texts: equal texts are greater or equal, not greater.
         {"M", "M", 2, eMatchGroesserGleich, true},
