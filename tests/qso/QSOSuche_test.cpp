@@ -558,3 +558,35 @@ TEST_F(QSOSucheTest, OwnDataCopyKeepsFieldsAfterAnEmptyOne)
     EXPECT_EQ(r.LBLaenge, int32_t(sizeof bytes));
     EXPECT_EQ(std::memcmp(r.LB, bytes, sizeof bytes), 0);
 }
+
+TEST_F(QSOSucheTest, ForeignLogGetsAMissingKeyOnce)
+{
+    auto fremd = neuesProjekt("Fremd", kDateiTypTrenn, "XLOG");
+    TLLogbuch LL;
+    fremd->getLL_(LL);
+    LL.DBBlock[0].s.setStr(QStringLiteral("QSO_DATE"));
+    LL.DBBlock[0].anz = 10;
+    LL.DBBlock[1].s.setStr(QStringLiteral("CALL"));
+    LL.DBBlock[1].anz = 12;
+    LL._LBSchluessel[0] = 1;
+    LL.LBIndexe = 1;
+    fremd->setLL(LL);
+    ASSERT_TRUE(fremd->Change(eDBChangeStd));
+    TdbQSO q(fremd.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    EXPECT_EQ(q.Schluessel2key(eKDatum), 2);
+    EXPECT_EQ(q.Schluessel2key(eKCall), 3);
+    fremd->getLL_(LL);
+    EXPECT_EQ(LL._LBSchluessel[1], 2);
+    EXPECT_EQ(LL.LBIndexe, 2);
+    EXPECT_EQ(q.Schluessel2key(eKCall), 3);
+    fremd->getLL_(LL);
+    EXPECT_EQ(LL.LBIndexe, 2);
+    // The saved project row holds the new list.
+    TdbProject p(eProjectProject, 0, eTreiberSQLite);
+    ASSERT_TRUE(p.FindeNr(fremd->autore()));
+    p.getLL_(LL);
+    EXPECT_EQ(LL._LBSchluessel[1], 2);
+    EXPECT_EQ(q.Schluessel2key(eKDOK), 0);
+    EXPECT_EQ(q.Schluessel2key(eKAll), 1);
+    EXPECT_EQ(q.Schluessel2key(eKSpecial), 0);
+}
