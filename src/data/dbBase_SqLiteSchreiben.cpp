@@ -414,8 +414,20 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                     zWerte << (p < 0 ? QString() : item.mid(p + 1));
                 }
                 const int srcRowID = src.fieldIndex(QStringLiteral("hRowID"), true);
+                const QStringList zielNamen = q().fieldNames();
                 auto quelle = [&](int i) -> int { // source position, -2 row id, -1 empty
-                    if (Wer == QLatin1String("QSO") || Wer == QLatin1String("LOG2DIP"))
+                    // QSO tables of one project share their columns: by name, the number
+                    // from the source's row id where it has no column of its own.
+                    if (Wer == QLatin1String("QSO")) {
+                        const int j = src.fieldIndex(zielNamen[i], true);
+                        if (j >= 0)
+                            return j;
+                        return zielNamen[i].compare(QLatin1String("autore"),
+                                                    Qt::CaseInsensitive) == 0
+                                   ? -2
+                                   : -1;
+                    }
+                    if (Wer == QLatin1String("LOG2DIP"))
                         return i < 42 ? i : i == 42 ? -2 : i - 1;
                     if (Wer == QLatin1String("LOG2DIPEBG"))
                         return i < 28 ? i : i <= 30 ? -1 : i <= 44 ? i - 3 : i == 45 ? -2 : i - 4;

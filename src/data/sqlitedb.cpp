@@ -32,6 +32,22 @@ bool stoertLeser(const QByteArray &sql)
     return false;
 }
 
+// UPPER folds every letter, umlauts included, one character for one, as the program's own
+// upper-casing does; NULL stays NULL.
+void unicodeUpper(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *p = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int n = sqlite3_value_bytes16(argv[0]) / 2;
+    QString s = QString::fromUtf16(p, n);
+    for (QChar &c : s)
+        c = c.toUpper();
+    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 QString Value::toString() const
@@ -96,6 +112,8 @@ void Connection::open(const QString &database)
     }
     // Another process (the support centre) may hold a lock for a short while.
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_function(db, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                            unicodeUpper, nullptr, nullptr);
     db_ = db;
     database_ = database;
     ++generation_;

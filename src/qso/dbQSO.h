@@ -5,6 +5,7 @@
 #include "data/dbbase.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/LogbuchQd.h"
+#include "qso/QSOSchluessel.h"
 
 #include <QString>
 #include <QStringList>
@@ -254,6 +255,67 @@ private:
     TQSOSatz satz(TLogBuchZ2000 &z);
 
     enumDBFlushMode flush = eDBFlushJa;
+
+public:
+    // ---- keys by kind, finders, QSL marks and copies (dbQSOSuche.cpp, QSLMarken.cpp)
+    using TdbBase::Erste;
+    using TdbBase::Letzte;
+    uint8_t Schluessel2key(enumSchluessel eSchluessel);
+    bool Erste(enumSchluessel eSchluessel, enumDBLimitTyp dbLimit, const QString &SQLZusatz = {});
+    bool Letzte(enumSchluessel eSchluessel, enumDBLimitTyp dbLimit);
+    bool Search_(enumSchluessel eSchluessel, const QString &Wert, enumDBLimitTyp dbLimit,
+                 enumDBSearch gleich, const QString &sqlzusatz);
+    bool Search2_(enumSchluessel eSchluessel, const QString &Wert, enumDBLimitTyp dbLimit,
+                  enumDBSearch gleich, const QString &sqlzusatz);
+    bool FindeNr(int32_t i);
+    bool SearchAbNr(int32_t nr, enumDBLimitTyp dbLimit);
+    bool SearchCall_(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                     const QString &sqlzusatz);
+    bool SearchCall2(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                     const QString &sqlzusatz);
+    bool SearchDXCC(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                    const QString &sqlzusatz);
+    bool SearchLoc(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                   const QString &sqlzusatz);
+    bool SearchMLoc(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                    const QString &sqlzusatz);
+    bool SearchDOK(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                   const QString &sqlzusatz);
+    bool SearchLDK(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                   const QString &sqlzusatz);
+    bool SearchIOTA(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                    const QString &sqlzusatz);
+    bool SearchState(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                     const QString &sqlzusatz);
+    bool SearchCounty(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                      const QString &sqlzusatz);
+    bool SearchDatum(int32_t von, int32_t bis, enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchCallDatum(const QString &call, const QString &datum, enumDBLimitTyp dbLimit,
+                         enumDBSearch gleich);
+    bool SearchCallDatumUTC(const QString &call, int32_t datum, int32_t utc,
+                            enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool FindeCallDatumUTC(const QString &call, const QString &datum, const QString &utc);
+    bool FindeCallDatumUTC(const QString &call, int32_t datum, int32_t utc);
+    bool SearchCallDatumUTCminuteModeBand(const QString &call, const QString &datum,
+                                          const QString &utc, const QString &mode,
+                                          const QString &band, enumDBLimitTyp dbLimit,
+                                          int32_t mindiff);
+    bool SearchCallDatumUTCminuteModeBand_alt(const QString &call, const QString &datum,
+                                              const QString &utc, const QString &mode,
+                                              const QString &band, enumDBLimitTyp dbLimit);
+    bool Label_LBSet_QSLw();
+    bool setQSLRS(uint8_t Wert, QChar csetzen, QChar cloeschen);
+    bool CopyFrom(TdbBase *d, enumDBcopyWie wie, bool schnell, const QString &Zusatz,
+                  bool MitProjectChange);
+    bool CopyAddSQL(TdbQSO *db2, const QString &zusatz);
+
+private:
+    QString suchWert(const QString &s, int breite, bool call);
+    bool sucheEinKey(enumSchluessel e, const QString &wert, enumDBLimitTyp dbLimit,
+                     enumDBSearch gleich, const QString &sqlzusatz, bool zwei);
+    bool sucheMitFenster(const QString &call, const QString &datum, const QString &utc,
+                         const QString &mode, const QString &band, enumDBLimitTyp dbLimit,
+                         int32_t d);
 };
 
 namespace qdqso {

@@ -1,0 +1,283 @@
+#include "qso/QSOListen.h"
+
+#include "base/FileBaseSS.h"
+#include "base/ProtSS.h"
+#include "base/oStrings.h"
+#include "base/qvstring.h"
+#include "prefix/oPrefix.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "qso/dbCall.h"
+#include "qso/dbQSO.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+#include <cstring>
+
+using namespace qdqso;
+
+namespace {
+
+constexpr enumMatchOperator kOperatoren[15] = {
+    eMatchGleich,    eMatchUngleich, eMatchKleinerAls,      eMatchGroesserAls,   eMatchLeer,
+    eMatchNichtLeer, eMatchEnthaelt, eMatchEnthaeltNicht,   eMatchBeginntMit,    eMatchEndetMit,
+    eMatchAehnlich,  eMatchInDatei,  eMatchBeginntNichtMit, eMatchEndetNichtMit, eMatchNichtInDatei,
+};
+
+bool istAktiv(const PHListE *e)
+{
+    return e && e->opNr != kOpInaktiv;
+}
+
+bool mitDatei(uint8_t opNr)
+{
+    return opNr == 11 || opNr == 14;
+}
+
+bool istAward(enumLbWas w)
+{
+    return w == eLbFiEingereicht || w == eLbFiBestaetigt || w == eLbFiGesperrt;
+}
+
+TdbProject *projektOder(TdbProject *p)
+{
+    if (p)
+        return p;
+    return oProjecte ? oProjecte->getAktProject() : nullptr;
+}
+
+bool brauchtCall(int n)
+{
+    switch (n) {
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool brauchtNotiz(int n)
+{
+    return n == 57 || n == 58;
+}
+
+int spalteVon(TdbProject &p, const PHListE &e, bool Matchliste, enumLbWas was)
+{
+    int n = e.FeldNr + 1;
+    if (Matchliste && p.DateiTyp() == kDateiTypStandard)
+        n = p.Matchliste2GlobCNr(n, istAward(was), false);
+    return n;
+}
+
+// The value of a record: the condition, or for the file codes the file's list when it has one.
+QString wertVon(const PHListE &e)
+{
+    const QString b = bedingungText(e);
+    if (!mitDatei(e.opNr))
+        return b;
+    const QString l = dateiListe(b);
+    return l.isEmpty() ? b : l;
+}
+
+QSet<QString> &gemeldeteDateien()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+} // namespace
+
+QString qdqso::bedingungText(const PHListE &e)
+{
+    return qvShortToString(
+        QByteArray(reinterpret_cast<const char *>(e.bedingung) + 1, e.bedingung[0]));
+}
+
+void qdqso::setBedingung(PHListE &e, const QString &s)
+{
+    const QByteArray b = ansiBytes(s).left(255);
+    std::memset(e.bedingung, 0, sizeof e.bedingung);
+    e.bedingung[0] = uint8_t(b.size());
+    std::memcpy(e.bedingung + 1, b.constData(), size_t(b.size()));
+}
+
+enumMatchOperator qdqso::opNr2Operator(uint8_t opNr)
+{
+    return opNr < 15 ? kOperatoren[opNr] : eMatchGleich;
+}
+
+TListenDienste &qdqso::listenDienste()
+{
+    static TListenDienste d{
+        qdbase::Seam<void(const QString &)>([](const QString &t) { ::Protokoll(t); }),
+        qdbase::Seam<QString(const QString &)>([](const QString &call) {
+            return oPrefix ? oPrefix->CallAusCall(call, false, nullptr)
+                           : oStrings().AnsiUpperCase(call.trimmed());
+        }),
+    };
+    return d;
+}
+
+QString qdqso::dateiListe(const QString &datei)
+{
+    if (!fileBaseSS().fileexists(datei)) {
+        if (!gemeldeteDateien().contains(datei)) {
+            gemeldeteDateien().insert(datei);
+            listenDienste().Protokoll(QStringLiteral("Wertedatei nicht gefunden: ") + datei);
+        }
+        return QString();
+    }
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString r;
+    const QStringList zeilen = qvShortToString(f.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < zeilen.size(); ++i) {
+        QString z = zeilen[i];
+        if (z.endsWith(QLatin1Char('\r')))
+            z.chop(1);
+        if (i == zeilen.size() - 1 && z.isEmpty())
+            break;
+        r += z;
+        if (!z.contains(QLatin1Char(',')))
+            r += QLatin1Char(',');
+    }
+    if (r.endsWith(QLatin1Char(',')))
+        r.chop(1);
+    return r;
+}
+
+bool NurNichtWennErfuellt(TdbProject *dbProject, TdbQSO &dbQSO, TdbCall *dbCall,
+                          TdbCall *dbCallNotiz, const TPHListe &Liste, bool Matchliste)
+{
+    int aktiv = 0;
+    for (const PHListE *e : Liste)
+        aktiv += istAktiv(e) ? 1 : 0;
+    if (aktiv == 0)
+        return !Liste.empty();
+    TdbProject *p = projektOder(dbProject);
+    if (!p)
+        return false;
+    const bool standard = p->DateiTyp() == kDateiTypStandard;
+    const enumLbWas was = dbQSO.getLbWas();
+    if ((dbCall || dbCallNotiz) && standard) {
+        bool call = false, notiz = false;
+        for (const PHListE *e : Liste) {
+            if (!istAktiv(e))
+                continue;
+            const int n = spalteVon(*p, *e, Matchliste, was);
+            call = call || brauchtCall(n);
+            notiz = notiz || brauchtNotiz(n);
+        }
+        const QString basis = (call && dbCall) || (notiz && dbCallNotiz)
+                                  ? listenDienste().BasisCall(dbQSO.LbGet(2))
+                                  : QString();
+        if (call && dbCall && !dbCall->FindeCall(basis, true))
+            dbCall->Clear();
+        if (notiz && dbCallNotiz && !dbCallNotiz->FindeCall(basis, true))
+            dbCallNotiz->Clear();
+    }
+    for (const PHListE *e : Liste) {
+        if (!istAktiv(e))
+            continue;
+        const int n = spalteVon(*p, *e, Matchliste, was);
+        const QString roh = standard ? dbQSO.LbGet(uint8_t(n)) : dbQSO.Logbuch_GetQSOStr(n);
+        const QString feld = oStrings().AnsiUpperCase(roh.trimmed());
+        if (!oMatchQSO().ExecuteVergleich(feld, wertVon(*e), n, opNr2Operator(e->opNr)))
+            return false;
+    }
+    return true;
+}
+
+QString BedingungenZuSQL(TdbProject *dbProject, const TPHListe &Liste)
+{
+    TdbProject *p = projektOder(dbProject);
+    QString r;
+    if (!p)
+        return r;
+    for (const PHListE *e : Liste) {
+        if (!istAktiv(e))
+            continue;
+        const int n = p->Matchliste2GlobCNr(e->FeldNr + 1, true, false);
+        if (n != 17 && !p->IstSQLFeld(n))
+            continue;
+        if ((n == 15 || n == 17 || n == 40) && e->opNr != 1 && e->opNr != 2)
+            continue;
+        const QString teil =
+            oMatchQSO().ErstelleSQL(n, opNr2Operator(e->opNr), wertVon(*e), p, true);
+        if (teil.isEmpty())
+            continue;
+        if (!r.isEmpty())
+            r += QStringLiteral(" AND (") + teil + QLatin1Char(')');
+        else
+            r = QStringLiteral(" (") + teil + QLatin1Char(')');
+    }
+    return r;
+}
+
+QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, bool Semikolon,
+                       const QString &Spalte46, TdbCall *dbCall, TdbCall *dbCallNotiz,
+                       uint8_t Layout)
+{
+    Q_UNUSED(dbCall);
+    Q_UNUSED(dbCallNotiz);
+    QString r;
+    TdbProject *p = projektOder(dbProject);
+    if (Layout == ebrLayoutKurz || Layout == ebrLayoutIcons) {
+        static const std::pair<int, const char *> felder[] = {
+            {2, "[14] "}, {1, "[10] "}, {28, "[5] "}, {18, "[0] "},
+            {16, "[0] "}, {12, "[0] "}, {19, "[0] "},
+        };
+        for (const auto &f : felder)
+            r += dbQSO.LbGet(uint8_t(f.first)) + QLatin1String(f.second);
+        return r;
+    }
+    if (Layout != ebrLayoutLang || !p)
+        return r;
+    const QString sep = Semikolon ? QStringLiteral(";") : QStringLiteral(" ");
+    const QString prog = p->LogbuchProgramm();
+    const bool familie = prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
+                         prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
+    const TQSOProjekt kontext = QSOProjektAus(*p);
+    auto rec = std::make_unique<TLogbuchQd>(dbQSO.getRecVx3());
+    const TQSOSatz satz{rec.get(), nullptr};
+    const int nachkomma = oSetups ? oSetups->getWeitere()->AnzNachkomma : 0;
+    for (int i = 1; i <= 52; ++i) {
+        const int n = p->SpaltenNr2GlobCNr(i, eLbWas);
+        if (n == 0)
+            break;
+        if (n == 46) {
+            if (!Spalte46.isEmpty())
+                r += dbQSO.LbGet(46) + sep;
+            continue;
+        }
+        QString w;
+        if (!familie) {
+            w = dbQSO.Logbuch_GetQSOStr(n);
+        } else {
+            w = LbGetFeld(kontext, satz, uint8_t(n == 44 ? 28 : n), false);
+            if (n == 18 || n == 41)
+                w = oStrings().Str(oStrings().Str2Double(w), 6, nachkomma, QLatin1Char(','));
+        }
+        if (p->GetTyp() == eProjectLabel && (eLbWas == eLbQSO || eLbWas == eLbQSO2) && !Semikolon &&
+            n == 2)
+            w = oStrings().PadCut(w, 8, true);
+        r += w + sep;
+    }
+    return r;
+}
