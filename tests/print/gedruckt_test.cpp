@@ -6,7 +6,12 @@
 
 #include "base/oDates.h"
 #include "data/tablelayer.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/dbQSO.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -394,6 +399,86 @@ TEST_F(GedrucktTest, SaveDialogOverwritesByDoubleClickAndDeletesAfterTheQuestion
     QStringList liste;
     oSpeicherQSOOptionenFkt->GetListeAuswahlwerte(liste);
     EXPECT_EQ(liste, QStringList({"Alle DL"}));
+}
+
+} // namespace
+
+namespace {
+
+// The printed log asked about and fed from the QSOs of a stored logbook.
+class GedrucktQSOTest : public GedrucktTest
+{
+protected:
+    void SetUp() override
+    {
+        GedrucktTest::SetUp();
+        ToSetupDirs &d = *oSetups->getDirs();
+        d.DirLogbuch = dir.path() + "logbuch/";
+        d.DirTemp = dir.path() + "tmp/";
+        QDir().mkpath(d.DirLogbuch);
+        qdprojects::startDatProject();
+        alteQuelle = qdprojects::setAktProjectQuelle(nullptr);
+        qdqso::startDatQSO();
+        alteDienste = qsoDienste();
+        projekt = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
+        projekt->Clear();
+        projekt->setName(QStringLiteral("Log1"));
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        LL.DateiTyp = qdprojects::kDateiTypStandard;
+        LL.ImportDatei.setStr(d.DirLogbuch + QStringLiteral("Log1"));
+        projekt->setLL(LL);
+        ASSERT_TRUE(projekt->Add());
+    }
+
+    void TearDown() override
+    {
+        projekt.reset();
+        qdqso::stopDatQSO();
+        qsoDienste() = alteDienste;
+        qdprojects::setAktProjectQuelle(std::move(alteQuelle));
+        qdprojects::stopDatProject();
+        GedrucktTest::TearDown();
+    }
+
+    std::unique_ptr<TdbProject> projekt;
+    qdprojects::AktProjectQuelle alteQuelle;
+    TQSODienste alteDienste;
+};
+
+TEST_F(GedrucktQSOTest, TheCurrentQSOIsTestedAndRecordedByCallModeAndBand)
+{
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    q.Clear();
+    q.LbSet(2, QStringLiteral("DL1ABC"));
+    q.LbSet(1, QStringLiteral("03.05.2009"));
+    q.LbSet(16, QStringLiteral("SSB"));
+    q.LbSet(14, QStringLiteral("b"));
+    q.LbSet(15, QStringLiteral("f"));
+    ASSERT_TRUE(q.Add(eDBAddStd, true));
+    const char mode = q.LbGet(14).isEmpty() ? '\0' : q.LbGet(14).at(0).toLatin1();
+    const char band = q.LbGet(15).isEmpty() ? '\0' : q.LbGet(15).at(0).toLatin1();
+
+    EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(projekt.get(), &q));
+    oPrintedFkt->AddGedruckt(projekt.get(), &q);
+    EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(projekt.get(), &q));
+    EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(QStringLiteral("dl1abc"), mode, band));
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    ASSERT_TRUE(t.FindeCallModeBand(QStringLiteral("DL1ABC"), mode, band));
+    EXPECT_EQ(t.ModeS(), q.LbGet(16));
+    EXPECT_EQ(t.QSODatum(), oDates().DateStringToDate(QStringLiteral("03.05.2009"),
+                                                      QStringLiteral("dd.mm.yyyy")));
+
+    // A label whose data are no logbook records nothing, and is still answered from the log.
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    LL.IstNichtLogbuch = 1;
+    projekt->setLL(LL);
+    q.LbSet(2, QStringLiteral("OK1XY"));
+    oPrintedFkt->AddGedruckt(projekt.get(), &q);
+    EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(QStringLiteral("OK1XY"), mode, band));
+    q.LbSet(2, QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(projekt.get(), &q));
 }
 
 } // namespace
