@@ -7,6 +7,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
+#include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
 #include "platform/appsetup.h"
@@ -78,7 +79,9 @@ int qardistoMain(int argc, char **argv)
     qdprint::startDatAuswahlWerte();
     qdlists::startDatQSLM();
     qdlists::startDatEingabe();
+    qdlists::startDatenQSOFkt();
     const auto stopListe = [] {
+        qdlists::stopDatenQSOFkt();
         qdlists::stopDatEingabe();
         qdlists::stopDatQSLM();
         qdprint::stopDatAuswahlWerte();

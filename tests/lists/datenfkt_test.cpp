@@ -1,5 +1,6 @@
 // The operations base: browse-controller versions around the record primitives.
 #include "lists/DatenFkt.h"
+#include "lists/DatenQSOFkt.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,29 @@ TEST(DatenFkt, BrowseControllerVersionsWrapThePrimitives)
     EXPECT_FALSE(basis.Open());
     EXPECT_FALSE(basis.Neu(ref, nullptr));
     EXPECT_FALSE(basis.Loeschen(nullptr, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatenQSOFkt, QSOListKindsMapToTablePurposes)
+{
+    struct
+    {
+        enumShowLogWas art;
+        enumLbWas soll;
+    } faelle[] = {
+        {eShowLogbuch, eLbLog},        {eShowEingang, eLbQsoEing}, {eShowPendrova, eLbQSO},
+        {eShowPendrovaDirekt, eLbLog}, {eShowLog2, eLbLog},        {eShowLabelLog, eLbLabelLog},
+        {eShowLabelQSO, eLbLabelQSO},
+    };
+    qdlists::startDatenQSOFkt();
+    ASSERT_NE(oDatenQSOFkt, nullptr);
+    for (const auto &f : faelle)
+        EXPECT_EQ(oDatenQSOFkt->GetShowQSOlbwas(f.art), f.soll) << int(f.art);
+    qdlists::stopDatenQSOFkt();
+    EXPECT_EQ(oDatenQSOFkt, nullptr);
 }
 
 } // namespace
