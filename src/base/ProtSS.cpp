@@ -45,6 +45,11 @@ void TProtSS::Protokoll(const QString &text)
     datei.close();
 }
 
+void TProtSS::ssProt(const QString &s, bool)
+{
+    Protokoll(s);
+}
+
 TProtSS &protSS()
 {
     static TProtSS dienst;
@@ -56,6 +61,4 @@ void Protokoll(const QString &text)
     protSS().Protokoll(text);
 }
 
-void ProtokollBereich(const QString &, const QString &)
-{
-}
+void ProtokollBereich(const QString &, const QString &) {}

@@ -9,12 +9,7 @@
 class TProtSS : public Tssobject
 {
 public:
-    enum class Zustand
-    {
-        Unentschieden,
-        Aktiv,
-        Inaktiv
-    };
+    enum class Zustand { Unentschieden, Aktiv, Inaktiv };
 
     // The main program: "Rel. 64.0 ", "qdprotokoll.dat", "qdprotokoll.txt".
     TProtSS(const QString &releaseText = QStringLiteral("Rel. 64.0 "),
@@ -22,6 +17,10 @@ public:
             const QString &dateiName = QStringLiteral("qdprotokoll.txt"));
 
     void Protokoll(const QString &text);
+    // The protocol object's hook writes a protocol line (when the protocol is active).
+    void ssProt(const QString &s, bool erzwingen = false) override;
+    // Hands a text to the protocol hook.
+    void ProtFile(const QString &s, bool erzwingen) { ssProt(s, erzwingen); }
     Zustand zustand() const { return zustand_; }
     // The line for a text at a given moment.
     QString zeile(const QString &text, const QDateTime &wann) const;
@@ -40,6 +39,10 @@ private:
 
 // The program's protocol object.
 TProtSS &protSS();
+inline TProtSS &oProtSS()
+{
+    return protSS();
+}
 
 // Writes one protocol line when the protocol is active.
 void Protokoll(const QString &text);

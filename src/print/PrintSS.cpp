@@ -31,7 +31,7 @@ void TPrintSS::resetPageParam(bool start)
     DruckFName = QStringLiteral("Arial");
     DruckFSize = 10;
     DruckFColor = Qt::black;
-    DruckFBold = DruckFItalic = DruckFUnderline = DruckFStrikeOut = false;
+    DruckFStyle = {};
     DruckQuer = false;
     onPrintKopf = nullptr;
     if (!start)
@@ -147,20 +147,11 @@ double TPrintSS::getPaperHeightmm()
     return konvPix2mm(drucker.geraet()->papierPix().height(), false);
 }
 
-void TPrintSS::setFontParam(const QString &FontName, int32_t FontSize, bool bold, bool italic,
-                            bool underline, bool strikeOut, const QColor &FontColor)
+void TPrintSS::setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,
+                            const QColor &FontColor)
 {
-    const QString name = FontName.isEmpty() ? DruckFName : FontName;
-    const int32_t groesse = FontSize == 0 ? DruckFSize : FontSize;
-    QFont &f = drucker.font;
-    f.setFamily(name);
-    if (groesse > 0)
-        f.setPointSize(groesse);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeOut);
-    DruckFColor = FontColor;
+    drucker.setFontParam(FontName.isEmpty() ? DruckFName : FontName,
+                         FontSize == 0 ? DruckFSize : FontSize, FontStyle, FontColor);
 }
 
 void TPrintSS::setPenParam(const QColor &PColor, int32_t PWidth, Qt::PenStyle PStyle)
@@ -175,8 +166,6 @@ void TPrintSS::setBrushParam(const QColor &BColor, Qt::BrushStyle BStyle)
 
 void TPrintSS::textoutxypix(int32_t x, int32_t y, const QString &s)
 {
-    if (QPainter *p = getCanvas())
-        p->setPen(DruckFColor);
     drucker.textout(x + getLRandPix(), y + getORandPix(), s);
 }
 
@@ -199,7 +188,6 @@ void TPrintSS::textrectxpix(const QRect &tr, int32_t x, int32_t y, const QString
     const int32_t l = getLRandPix(), o = getORandPix() + aktypix;
     p->save();
     p->setClipRect(tr.translated(l, o));
-    p->setPen(DruckFColor);
     drucker.textout(x + l, y + o, s);
     p->restore();
 }
@@ -212,8 +200,6 @@ void TPrintSS::Fillrectpix(const QRect &r)
 
 void TPrintSS::textoutxymm(double x, double y, const QString &s)
 {
-    if (QPainter *p = getCanvas())
-        p->setPen(DruckFColor);
     drucker.textout(konvmm2Pix(x, true, false), konvmm2Pix(y, false, false), s);
 }
 
@@ -221,8 +207,6 @@ void TPrintSS::textoutxmm(double x, const QString &s, double breite)
 {
     const int32_t px = getLRandPix() + konvmm2Pix(x, true, true);
     const int32_t py = getORandPix() + aktypix + aktzeilenhoehe;
-    if (QPainter *p = getCanvas())
-        p->setPen(DruckFColor);
     if (breite <= 0) {
         drucker.textout(px, py, s);
         return;

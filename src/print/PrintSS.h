@@ -26,7 +26,7 @@ public:
     QString DruckFName;
     int32_t DruckFSize = 10;
     QColor DruckFColor;
-    bool DruckFBold = false, DruckFItalic = false, DruckFUnderline = false, DruckFStrikeOut = false;
+    TFontStyles DruckFStyle;
     bool DruckQuer = false;
     double pagewidthcm = 0;
     double pageheightcm = 0;
@@ -50,6 +50,15 @@ public:
     void setAktPrinterKopien(int i) { drucker.setKopien(i); }
     bool DoPrintSetupDialog() { return drucker.DoPrintSetupDialog(); }
     bool DoPrintDialog() { return drucker.DoPrintDialog(); }
+    QList<TPapierformat> getAktPrinterPaperSizes() const { return drucker.getPaperSizes(); }
+    QList<TSchacht> getAktPrinterPaperBins() const { return drucker.getPaperBins(); }
+    // Prints the character range [StartPos, EndPos) of a rich text into PageRect; answers the
+    // position of the first character that did not fit.
+    int PrintRichEditIntoRect(const QTextDocument &doc, const TRect &PageRect, int RectScaling,
+                              int StartPos, int EndPos)
+    {
+        return drucker.PrintRichEditIntoRect(doc, PageRect, RectScaling, StartPos, EndPos);
+    }
     // Appends the printer's font names; nothing without a list.
     void getFontsTS(QStringList *ts) const
     {
@@ -128,8 +137,9 @@ public:
     double getTextHeightmm(const QString &s) { return konvPix2mm(getTextHeight(s), false); }
     double getTextWidthmm(const QString &s) { return konvPix2mm(getTextWidth(s), true); }
 
-    void setFontParam(const QString &FontName, int32_t FontSize, bool bold, bool italic,
-                      bool underline, bool strikeOut, const QColor &FontColor);
+    // An empty name takes DruckFName, a size of 0 DruckFSize.
+    void setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,
+                      const QColor &FontColor);
     void setPenParam(const QColor &PColor, int32_t PWidth, Qt::PenStyle PStyle);
     void setBrushParam(const QColor &BColor, Qt::BrushStyle BStyle);
 

@@ -2,10 +2,20 @@
 
 #include "base/BaseHooks.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace qdprint {
@@ -20,7 +30,140 @@ QImage leereSeite(QSize s, int dpi)
     b.setDotsPerMeterY(dpm);
     return b;
 }
+struct BinQuelle
+{
+    int16_t bin;
+    QPrinter::PaperSource quelle;
+};
+
+// Bin numbers of the stored settings and Qt's paper sources.
+constexpr BinQuelle binTabelle[] = {
+    {schacht::Oben, QPrinter::OnlyOne},
+    {schacht::Unten, QPrinter::Lower},
+    {schacht::Mitte, QPrinter::Middle},
+    {schacht::Manuell, QPrinter::Manual},
+    {schacht::Umschlag, QPrinter::Envelope},
+    {schacht::UmschlagManuell, QPrinter::EnvelopeManual},
+    {schacht::Auto, QPrinter::Auto},
+    {schacht::Traktor, QPrinter::Tractor},
+    {schacht::KleinesFormat, QPrinter::SmallFormat},
+    {schacht::GrossesFormat, QPrinter::LargeFormat},
+    {schacht::GrosseKapazitaet, QPrinter::LargeCapacity},
+    {schacht::Kassette, QPrinter::Cassette},
+    {schacht::Formularquelle, QPrinter::FormSource},
+};
+
+// Tray names of the print system with a standard bin number.
+struct NameBin
+{
+    const char *name;
+    int16_t bin;
+};
+constexpr NameBin namenTabelle[] = {
+    {"Upper", schacht::Oben},        {"OnlyOne", schacht::Oben},
+    {"Lower", schacht::Unten},       {"Middle", schacht::Mitte},
+    {"Manual", schacht::Manuell},    {"ManualFeed", schacht::Manuell},
+    {"Envelope", schacht::Umschlag}, {"EnvManual", schacht::UmschlagManuell},
+    {"Auto", schacht::Auto},         {"AutoSelect", schacht::Auto},
+    {"Tractor", schacht::Traktor},   {"LargeCapacity", schacht::GrosseKapazitaet},
+    {"Cassette", schacht::Kassette}, {"FormSource", schacht::Formularquelle},
+};
+
+// Tray names from the print system's option list ("InputSlot/...: *Auto Tray1 Tray2").
+QStringList schachtNamen(const QString &drucker)
+{
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lpoptions"));
+    if (lp.isEmpty() || drucker.isEmpty())
+        return {};
+    QProcess p;
+    p.start(lp, {QStringLiteral("-p"), drucker, QStringLiteral("-l")});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    const QStringList zeilen = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const QString &z : zeilen) {
+        if (!z.startsWith(QLatin1String("InputSlot")))
+            continue;
+        const int doppel = z.indexOf(u':');
+        if (doppel < 0)
+            return {};
+        QStringList namen = z.mid(doppel + 1).split(u' ', Qt::SkipEmptyParts);
+        for (QString &n : namen)
+            if (n.startsWith(u'*'))
+                n.remove(0, 1);
+        return namen;
+    }
+    return {};
+}
+
+DruckerPapier papierDesDruckers(const QString &name)
+{
+    DruckerPapier d;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return d;
+    d.formate = info.supportedPageSizes();
+    d.schaechte = schachtNamen(name);
+    return d;
+}
+
 } // namespace
+
+void setFontStyles(QFont &f, TFontStyles s)
+{
+    f.setBold(s.testFlag(TFontStyle::fsBold));
+    f.setItalic(s.testFlag(TFontStyle::fsItalic));
+    f.setUnderline(s.testFlag(TFontStyle::fsUnderline));
+    f.setStrikeOut(s.testFlag(TFontStyle::fsStrikeOut));
+}
+
+TFontStyles fontStyles(const QFont &f)
+{
+    TFontStyles s;
+    s.setFlag(TFontStyle::fsBold, f.bold());
+    s.setFlag(TFontStyle::fsItalic, f.italic());
+    s.setFlag(TFontStyle::fsUnderline, f.underline());
+    s.setFlag(TFontStyle::fsStrikeOut, f.strikeOut());
+    return s;
+}
+
+QPrinter::PaperSource paperSourceForBin(int16_t bin)
+{
+    for (const BinQuelle &b : binTabelle)
+        if (b.bin == bin)
+            return b.quelle;
+    // no bin chosen: the printer picks one
+    return bin == schacht::Keiner ? QPrinter::Auto : QPrinter::CustomSource;
+}
+
+int16_t binForPaperSource(QPrinter::PaperSource q)
+{
+    for (const BinQuelle &b : binTabelle)
+        if (b.quelle == q)
+            return b.bin;
+    return schacht::Benutzer;
+}
+
+QList<TSchacht> schaechteAusNamen(const QStringList &namen)
+{
+    QList<TSchacht> r;
+    int16_t frei = schacht::Benutzer;
+    for (const QString &n : namen) {
+        int16_t nr = 0;
+        for (const NameBin &b : namenTabelle)
+            if (n.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+                nr = b.bin;
+        bool vergeben = false;
+        for (const TSchacht &s : r)
+            vergeben = vergeben || s.nr == nr;
+        if (nr == 0 || vergeben)
+            nr = frei++;
+        r.append({nr, n});
+    }
+    return r;
+}
 
 BildGeraet::BildGeraet(int dpi, QSize papier, QPoint versatz, QSize seite)
     : dpi_(dpi), papier_(papier), versatz_(versatz), seite_(seite),
@@ -117,6 +260,7 @@ QPaintDevice *QPrinterGeraet::messGeraet()
 }
 
 qdbase::Seam<QStringList()> druckerNamen([] { return QPrinterInfo::availablePrinterNames(); });
+qdbase::Seam<DruckerPapier(const QString &)> druckerPapier(papierDesDruckers);
 
 int findeDrucker(const QStringList &namen, const QString &name, int aktuell)
 {
@@ -154,6 +298,7 @@ void TPrinterSS::setNr(int i)
     gewaehlt_ = true;
     druckerGeraet_.reset();
     drucker_.reset();
+    schacht_ = schacht::Keiner;
 }
 
 int TPrinterSS::getNr() const
@@ -240,6 +385,19 @@ QFontMetrics TPrinterSS::metrik()
     return QFontMetrics(font, geraet()->messGeraet());
 }
 
+void TPrinterSS::setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,
+                              const QColor &FontColor)
+{
+    if (!FontName.isEmpty())
+        font.setFamily(FontName);
+    if (FontSize > 0)
+        font.setPointSize(FontSize);
+    setFontStyles(font, FontStyle);
+    fontFarbe = FontColor;
+    if (QPainter *p = getCanvas())
+        p->setFont(font);
+}
+
 int TPrinterSS::textheight(const QString &s)
 {
     Q_UNUSED(s);
@@ -257,6 +415,7 @@ void TPrinterSS::textout(int x, int y, const QString &s)
     if (!p)
         return;
     p->setFont(font);
+    p->setPen(fontFarbe);
     p->drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                 s);
 }
@@ -270,6 +429,7 @@ int TPrinterSS::textoutbreite(int x, int y, const QString &s, int breite, bool f
         if (p) {
             p->save();
             p->setFont(font);
+            p->setPen(fontFarbe);
             p->setClipRect(QRect(x, y, breite, b));
             p->drawText(QRect(x, y, 1 << 20, b), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                         s);
@@ -317,9 +477,101 @@ QStringList TPrinterSS::zeilen(const QString &s, int breite)
     return z;
 }
 
+int TPrinterSS::PrintRichEditIntoRect(const QTextDocument &doc, const TRect &PageRect,
+                                      int RectScaling, int StartPos, int EndPos)
+{
+    const int laenge = std::max(0, doc.characterCount() - 1);
+    const int ende = EndPos < 0 || EndPos > laenge ? laenge : EndPos;
+    const int start = std::clamp(StartPos, 0, laenge);
+    DruckGeraet *g = geraet();
+    const int dx = g->dpiX(), dy = g->dpiY();
+    if (start >= ende || dx <= 0 || dy <= 0)
+        return std::max(start, ende);
+
+    int l = PageRect.Left, t = PageRect.Top, r = PageRect.Right, b = PageRect.Bottom;
+    if (RectScaling != 0) {
+        const int64_t s = std::abs(int64_t(RectScaling));
+        const auto muldiv = [s](int v, int d) {
+            return static_cast<int>(std::llround(double(v) * d * 100 / double(s)));
+        };
+        const QPoint versatz = g->versatzPix();
+        const QSize papier = g->papierPix();
+        l = muldiv(l, dx) - versatz.x();
+        t = muldiv(t, dy) - versatz.y();
+        r = RectScaling > 0 ? muldiv(r, dx) : papier.width() - muldiv(r, dx);
+        b = RectScaling > 0 ? muldiv(b, dy) : papier.height() - muldiv(b, dy);
+    }
+    const int breite = r - l, hoehe = b - t;
+    if (breite <= 0 || hoehe <= 0)
+        return start;
+
+    // The range as a document of its own, laid out for the printer.
+    std::unique_ptr<QTextDocument> quelle(doc.clone());
+    QTextCursor c(quelle.get());
+    c.setPosition(start);
+    c.setPosition(ende, QTextCursor::KeepAnchor);
+    QTextDocument teil;
+    teil.setDefaultFont(doc.defaultFont());
+    teil.documentLayout()->setPaintDevice(g->messGeraet());
+    teil.setDocumentMargin(0);
+    QTextCursor(&teil).insertFragment(c.selection());
+    teil.setTextWidth(breite);
+
+    int erstesNicht = -1;
+    int passt = 0;
+    for (QTextBlock blk = teil.begin(); blk.isValid() && erstesNicht < 0; blk = blk.next()) {
+        const QTextLayout *tl = blk.layout();
+        if (!tl)
+            continue;
+        const qreal y0 = teil.documentLayout()->blockBoundingRect(blk).top();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine z = tl->lineAt(i);
+            const qreal unten = y0 + z.y() + z.height();
+            if (unten > hoehe) {
+                erstesNicht = blk.position() + z.textStart();
+                break;
+            }
+            passt = static_cast<int>(std::ceil(unten));
+        }
+    }
+
+    if (QPainter *p = getCanvas(); p && passt > 0) {
+        p->save();
+        const QRect klip(l, t, breite, passt);
+        p->setClipRect(klip);
+        p->translate(l, t);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, 0, breite, passt);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        teil.documentLayout()->draw(p, ctx);
+        p->restore();
+    }
+    return erstesNicht < 0 ? ende : start + erstesNicht;
+}
+
 QStringList TPrinterSS::getFonts() const
 {
     return QFontDatabase::families();
+}
+
+QList<TPapierformat> TPrinterSS::getPaperSizes() const
+{
+    const QString name = getName();
+    if (name.isEmpty())
+        return {};
+    QList<TPapierformat> r;
+    const DruckerPapier d = druckerPapier(name);
+    for (const QPageSize &ps : d.formate)
+        r.append({static_cast<int16_t>(ps.windowsId()), ps.name(), ps.size(QPageSize::Millimeter)});
+    return r;
+}
+
+QList<TSchacht> TPrinterSS::getPaperBins() const
+{
+    const QString name = getName();
+    if (name.isEmpty())
+        return {};
+    return schaechteAusNamen(druckerPapier(name).schaechte);
 }
 
 QPrinter *TPrinterSS::qprinter()
@@ -375,7 +627,10 @@ bool TPrinterSS::leseModus(Geraetemodus &m)
     g.dmPaperSize = ps.id() == QPageSize::Custom ? 0 : static_cast<int16_t>(ps.windowsId());
     g.dmPaperWidth = static_cast<int16_t>(std::nearbyint(mm.width() * 10));
     g.dmPaperLength = static_cast<int16_t>(std::nearbyint(mm.height() * 10));
-    g.dmDefaultSource = static_cast<int16_t>(p->paperSource());
+    // the bin last written reads back as it was when Qt's source still stands for it
+    g.dmDefaultSource = paperSourceForBin(schacht_) == p->paperSource()
+                            ? schacht_
+                            : binForPaperSource(p->paperSource());
     g.dmPrintQuality = static_cast<int16_t>(p->resolution());
     g.dmYResolution = static_cast<int16_t>(p->resolution());
     g.dmFields = Geraetemodus::DM_PAPERSIZE | Geraetemodus::DM_PAPERLENGTH |
@@ -391,6 +646,7 @@ void TPrinterSS::zuruecksetzen()
 {
     druckerGeraet_.reset();
     drucker_.reset();
+    schacht_ = schacht::Keiner;
     ++zurueck_;
     geraet();
 }
@@ -413,7 +669,8 @@ void TPrinterSS::schreibe(const Geraetemodus &m)
             QPageSize(QSizeF(m.dmPaperWidth / 10.0, m.dmPaperLength / 10.0), QPageSize::Millimeter);
     if (ps.isValid())
         p->setPageSize(ps);
-    p->setPaperSource(static_cast<QPrinter::PaperSource>(m.dmDefaultSource));
+    p->setPaperSource(paperSourceForBin(m.dmDefaultSource));
+    schacht_ = m.dmDefaultSource;
     p->setPageOrientation(m.hoch ? QPageLayout::Portrait : QPageLayout::Landscape);
     p->setCopyCount(m.kopien > 0 ? m.kopien : 1);
 }

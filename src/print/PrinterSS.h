@@ -2,18 +2,90 @@
 // Printer layer: the device that the print service draws on, the printer list and choice.
 #include "base/Seam.h"
 
+#include <QColor>
+#include <QFlags>
 #include <QFont>
 #include <QImage>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSizeF>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-class QPrinter;
+class QTextDocument;
 
 namespace qdprint {
+
+// Font style as a set.
+enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+
+// Applies a style set to a font / reads it from one.
+void setFontStyles(QFont &f, TFontStyles s);
+TFontStyles fontStyles(const QFont &f);
+
+// Paper bin numbers as the stored printer settings keep them.
+namespace schacht {
+constexpr int16_t Keiner = 0; // no bin chosen
+constexpr int16_t Oben = 1;   // also "only one"
+constexpr int16_t Unten = 2;
+constexpr int16_t Mitte = 3;
+constexpr int16_t Manuell = 4;
+constexpr int16_t Umschlag = 5;
+constexpr int16_t UmschlagManuell = 6;
+constexpr int16_t Auto = 7;
+constexpr int16_t Traktor = 8;
+constexpr int16_t KleinesFormat = 9;
+constexpr int16_t GrossesFormat = 10;
+constexpr int16_t GrosseKapazitaet = 11;
+constexpr int16_t Kassette = 14;
+constexpr int16_t Formularquelle = 15;
+constexpr int16_t Benutzer = 256; // first driver-specific bin
+} // namespace schacht
+
+// Qt's paper source for a bin number and back; unknown bins are a custom source.
+QPrinter::PaperSource paperSourceForBin(int16_t bin);
+int16_t binForPaperSource(QPrinter::PaperSource q);
+
+// A rectangle by its edges; right and bottom are exclusive.
+struct TRect
+{
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// One paper size of a printer: its number in the stored settings (0 for a size without one),
+// its name and its size in millimetres.
+struct TPapierformat
+{
+    int16_t nr = 0;
+    QString name;
+    QSizeF mm;
+    bool operator==(const TPapierformat &) const = default;
+};
+
+// One paper bin (tray) of a printer: its number in the stored settings and its name.
+struct TSchacht
+{
+    int16_t nr = 0;
+    QString name;
+    bool operator==(const TSchacht &) const = default;
+};
+
+// What a printer offers: its paper sizes and the names of its trays as the system reports them.
+struct DruckerPapier
+{
+    QList<QPageSize> formate;
+    QStringList schaechte;
+};
 
 // A device the print service draws on. The origin is the top-left corner of the printable
 // area; sizes are device pixels.
@@ -87,6 +159,12 @@ private:
 
 // Names of the installed printers.
 extern qdbase::Seam<QStringList()> druckerNamen;
+// Paper sizes and trays of an installed printer, by name.
+extern qdbase::Seam<DruckerPapier(const QString &)> druckerPapier;
+
+// Bin numbers for tray names: the known names get their standard numbers, the others
+// numbers from the first driver-specific one on.
+QList<TSchacht> schaechteAusNamen(const QStringList &namen);
 
 // Index of the printer that the name selects, or aktuell when none: first an exact,
 // case-sensitive match among names shorter than 29 characters, then the first name that
@@ -147,6 +225,10 @@ public:
     int getPageNumber() const { return seite_; }
     QPainter *getCanvas();
 
+    // Canvas font: the name only when not empty, the size only when above 0; style and
+    // colour always.
+    void setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,
+                      const QColor &FontColor);
     int textheight(const QString &s);
     int textwidth(const QString &s);
     void textout(int x, int y, const QString &s);
@@ -173,11 +255,24 @@ public:
     bool DoPrintDialog();
     // Font families available for printing.
     QStringList getFonts() const;
+    // Paper sizes and bins of the current printer; empty without one.
+    QList<TPapierformat> getPaperSizes() const;
+    QList<TSchacht> getPaperBins() const;
+
+    // Prints the characters StartPos to EndPos (-1: to the end) of a rich text into PageRect:
+    // with RectScaling 0 in device pixels of the printable area; above 0 in units of
+    // 100 / RectScaling inch from the paper's corner (2540: mm), left and top shifted by the
+    // printable area's offset; below 0 the same, with right and bottom measured from the
+    // paper's right and bottom edge. Answers the position of the first character that did not
+    // fit.
+    int PrintRichEditIntoRect(const QTextDocument &doc, const TRect &PageRect, int RectScaling,
+                              int StartPos, int EndPos);
 
     // How often the printer went back to the driver's defaults.
     int zurueckgesetzt() const { return zurueck_; }
 
     QFont font;
+    QColor fontFarbe = Qt::black;
 
 private:
     QPrinter *qprinter();
@@ -185,6 +280,8 @@ private:
     void zuruecksetzen();
     void schreibe(const Geraetemodus &m);
     int zurueck_ = 0;
+    // Bin last written: Qt's paper source cannot hold every bin number.
+    int16_t schacht_ = schacht::Keiner;
     QFontMetrics metrik();
     int nr_ = -1;
     bool gewaehlt_ = false;

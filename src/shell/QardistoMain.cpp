@@ -7,8 +7,13 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
+#include "lists/DatenQSOFkt.h"
+#include "lists/dbEingabe.h"
+#include "lists/dbQSLM.h"
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
@@ -70,7 +75,17 @@ int qardistoMain(int argc, char **argv)
     qdqso::startDatQSO();
     qdprefix::startDatPrefix();
     qdprefix::startPrefix();
+    qdprint::startDatGedruckt();
+    qdprint::startDatAuswahlWerte();
+    qdlists::startDatQSLM();
+    qdlists::startDatEingabe();
+    qdlists::startDatenQSOFkt();
     const auto stopListe = [] {
+        qdlists::stopDatenQSOFkt();
+        qdlists::stopDatEingabe();
+        qdlists::stopDatQSLM();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
         qdprefix::stopPrefix();
         qdprefix::stopDatPrefix();
         qdqso::stopDatQSO();

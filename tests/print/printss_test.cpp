@@ -1,14 +1,22 @@
 #include "print/PrintSS.h"
 
 #include "base/BaseHooks.h"
+#include "base/ProtSS.h"
+#include "data/oSetups.h"
+#include "support/scratch.h"
 
 #include <QColor>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace qdprint;
@@ -36,6 +44,52 @@ QRect tinte(const QImage &b)
             if (qGray(b.pixel(x, y)) < 128)
                 r |= QRect(x, y, 1, 1);
     return r;
+}
+
+struct PdfWort
+{
+    QString text;
+    double links, oben, rechts, unten;
+};
+struct PdfSeite
+{
+    double breite = 0, hoehe = 0;
+    std::vector<PdfWort> woerter;
+};
+
+// Output of pdftotext with the given arguments.
+QString pdfText(const QStringList &args)
+{
+    const QString prog = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(prog.isEmpty()) << "pdftotext (poppler-utils) fehlt";
+    if (prog.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(prog, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Pages and words with their boxes in points from the paper's top-left corner.
+std::vector<PdfSeite> pdfWoerter(const QString &datei)
+{
+    std::vector<PdfSeite> seiten;
+    const QString html = pdfText({QStringLiteral("-bbox"), datei, QStringLiteral("-")});
+    static const QRegularExpression seite(
+        QString::fromLatin1("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression wort(
+        QString::fromLatin1("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                            "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QString &zeile : html.split(u'\n')) {
+        if (const auto m = seite.match(zeile); m.hasMatch())
+            seiten.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        else if (const auto w = wort.match(zeile); w.hasMatch() && !seiten.empty())
+            seiten.back().woerter.push_back({w.captured(5), w.captured(1).toDouble(),
+                                             w.captured(2).toDouble(), w.captured(3).toDouble(),
+                                             w.captured(4).toDouble()});
+    }
+    return seiten;
 }
 
 } // namespace
@@ -158,9 +212,17 @@ TEST(PrintSS, TextWrapsAfterBreakCharactersAndCutsLongWords)
 TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
 {
     Dienst d(300);
-    d.ps.setFontParam(QString(), 0, false, false, false, false, Qt::black);
+    d.ps.setFontParam(QStringLiteral("Courier New"), 14,
+                      TFontStyle::fsBold | TFontStyle::fsUnderline, Qt::black);
+    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyle::fsBold | TFontStyle::fsUnderline);
+    EXPECT_FALSE(d.ps.drucker.font.italic());
+    d.ps.resetPageParam(true);
+    EXPECT_EQ(d.ps.DruckFStyle, TFontStyles());
+    d.ps.setFontParam(QString(), 0, TFontStyle::fsItalic, Qt::black);
     EXPECT_EQ(d.ps.drucker.font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(d.ps.drucker.font.pointSize(), 10);
+    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyles(TFontStyle::fsItalic));
+    d.ps.setFontParam(QString(), 0, {}, Qt::black);
     ASSERT_TRUE(d.ps.BegindocPrim(QStringLiteral("Zwei Seiten")));
     d.ps.printPageNumber(false);
     d.ps.newpage();
@@ -303,6 +365,37 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
     EXPECT_TRUE(pdf.contains("/Count 2"));
     // A5 in points.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 419.") || pdf.contains("/MediaBox [0 0 420"));
+
+    // Read back: the page number text on each page, ending half a millimetre inside the
+    // right margin and standing on the bottom margin.
+    const QString text = pdfText({datei, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("Seite :1")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Seite :2")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QChar(u'\f')), 2);
+    const std::vector<PdfSeite> seiten = pdfWoerter(datei);
+    ASSERT_EQ(seiten.size(), 2u);
+    const double pt = 72.0 / ps.getAktPrinterLogpixelsX();
+    const QPoint versatz(ps.getLeftMarginpix(), ps.getTopMarginpix());
+    const double rechts = (versatz.x() + ps.getLRandPix() + ps.getPageWidthInnerPix() -
+                           ps.konvmm2Pix(0.5, true, true)) *
+                          pt;
+    const double unten = (versatz.y() + ps.getORandPix() + ps.getPageHeightInnerPix()) * pt;
+    const double hoehe = ps.getTextHeight(QStringLiteral("S")) * pt;
+    for (int i = 0; i < 2; ++i) {
+        const PdfSeite &s = seiten[size_t(i)];
+        EXPECT_NEAR(s.breite, 419.5, 1.0);
+        EXPECT_NEAR(s.hoehe, 595.3, 1.0);
+        ASSERT_EQ(s.woerter.size(), 2u);
+        EXPECT_EQ(s.woerter[0].text, QStringLiteral("Seite"));
+        EXPECT_EQ(s.woerter[1].text, QStringLiteral(":%1").arg(i + 1));
+        const PdfWort &nr = s.woerter[1];
+        EXPECT_LE(nr.rechts, rechts + 0.5);
+        EXPECT_GE(nr.rechts, rechts - 2.0);
+        EXPECT_LE(nr.unten, unten + 0.5);
+        EXPECT_GE(nr.oben, unten - hoehe - 0.5);
+        // Far from the left half of the page.
+        EXPECT_GT(s.woerter[0].links, s.breite / 2);
+    }
 }
 
 TEST(PrintSS, ScreenPixelsAndSettingsThroughTheService)
@@ -436,4 +529,182 @@ TEST(PrintSS, ClippedTextAndFilledRectangles)
     EXPECT_LE(text.right(), l + 14);
     EXPECT_GE(text.top(), o + 20);
     EXPECT_EQ(tinte(b.copy(450, 450, 200, 200)), QRect(50, 50, 30, 40));
+}
+
+TEST(PrinterSS, BinNumbersMapToQtPaperSourcesAndReadBackUnchanged)
+{
+    struct
+    {
+        int16_t bin;
+        QPrinter::PaperSource quelle;
+    } faelle[] = {
+        {schacht::Keiner, QPrinter::Auto},
+        {schacht::Oben, QPrinter::OnlyOne},
+        {schacht::Unten, QPrinter::Lower},
+        {schacht::Manuell, QPrinter::Manual},
+        {schacht::Auto, QPrinter::Auto},
+        {schacht::Traktor, QPrinter::Tractor},
+        {schacht::Kassette, QPrinter::Cassette},
+        {schacht::Formularquelle, QPrinter::FormSource},
+        {12, QPrinter::CustomSource},
+        {260, QPrinter::CustomSource},
+    };
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    TPrinterSS p;
+    p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
+    for (const auto &f : faelle) {
+        EXPECT_EQ(paperSourceForBin(f.bin), f.quelle) << f.bin;
+        p.SetPrinterSettings(300, 0, 9, f.bin, false, 0, 0);
+        Geraetemodus m;
+        ASSERT_TRUE(p.GetPrinterSettings(m));
+        EXPECT_EQ(m.dmDefaultSource, f.bin);
+        // The same bin again keeps the printer.
+        const int vorher = p.zurueckgesetzt();
+        p.SetPrinterSettings(300, 0, 9, f.bin, false, 0, 0);
+        EXPECT_EQ(p.zurueckgesetzt(), vorher) << f.bin;
+    }
+    EXPECT_EQ(binForPaperSource(QPrinter::Manual), schacht::Manuell);
+    EXPECT_EQ(binForPaperSource(QPrinter::Cassette), schacht::Kassette);
+    EXPECT_EQ(binForPaperSource(QPrinter::CustomSource), schacht::Benutzer);
+}
+
+TEST(PrinterSS, PaperSizesAndBinsOfTheCurrentPrinter)
+{
+    auto liste = druckerNamen.scoped([] {
+        return QStringList({QStringLiteral("Laser A"), QStringLiteral("Etiketten")});
+    });
+    QStringList gefragt;
+    auto papier = druckerPapier.scoped([&](const QString &name) {
+        gefragt << name;
+        DruckerPapier d;
+        if (name == QStringLiteral("Etiketten")) {
+            d.formate = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5),
+                         QPageSize(QPageSize::Letter)};
+            d.schaechte = {QStringLiteral("Auto"), QStringLiteral("Tray1"),
+                           QStringLiteral("manualfeed"), QStringLiteral("Tray2"),
+                           QStringLiteral("Manual")};
+        }
+        return d;
+    });
+    TPrintSS ps;
+    ps.setAktPrinterName(QStringLiteral("Etiketten"));
+    const QList<TPapierformat> f = ps.getAktPrinterPaperSizes();
+    ASSERT_EQ(f.size(), 3);
+    EXPECT_EQ(f[0].nr, 9);
+    EXPECT_EQ(f[0].name, QStringLiteral("A4"));
+    EXPECT_NEAR(f[0].mm.width(), 210, 0.1);
+    EXPECT_NEAR(f[0].mm.height(), 297, 0.1);
+    EXPECT_EQ(f[1].nr, 11);
+    EXPECT_EQ(f[2].nr, 1);
+    const QList<TSchacht> s = ps.getAktPrinterPaperBins();
+    const QList<TSchacht> soll = {{schacht::Auto, QStringLiteral("Auto")},
+                                  {256, QStringLiteral("Tray1")},
+                                  {schacht::Manuell, QStringLiteral("manualfeed")},
+                                  {257, QStringLiteral("Tray2")},
+                                  {258, QStringLiteral("Manual")}};
+    EXPECT_EQ(s, soll);
+    EXPECT_EQ(gefragt.first(), QStringLiteral("Etiketten"));
+
+    ps.setAktPrinterName(QStringLiteral("Laser A"));
+    EXPECT_TRUE(ps.getAktPrinterPaperSizes().isEmpty());
+    EXPECT_TRUE(ps.getAktPrinterPaperBins().isEmpty());
+
+    // No printer installed: nothing to list, and nobody is asked.
+    auto keine = druckerNamen.scoped([] { return QStringList(); });
+    gefragt.clear();
+    TPrinterSS leer;
+    EXPECT_TRUE(leer.getPaperSizes().isEmpty());
+    EXPECT_TRUE(leer.getPaperBins().isEmpty());
+    EXPECT_TRUE(gefragt.isEmpty());
+}
+
+TEST(PrintSS, RichTextFillsTheRectangleAndAnswersWhereItStopped)
+{
+    Dienst d(300, QSize(2400, 3400)); // printable area 20 px from the paper's corner
+    QTextDocument doc;
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(12);
+    doc.setDefaultFont(f);
+    QStringList zeilen;
+    for (int i = 1; i <= 20; ++i)
+        zeilen << QStringLiteral("Zeile %1").arg(i);
+    doc.setPlainText(zeilen.join(u'\n'));
+    const int zeile8 = static_cast<int>(zeilen.mid(0, 7).join(u'\n').size()) + 1;
+    const int ende = doc.characterCount() - 1;
+
+    ASSERT_TRUE(d.ps.BegindocPrim(QString()));
+    const int h = QFontMetrics(f, d.geraet.messGeraet()).lineSpacing();
+    // Seven lines and a half, in pixels of the printable area.
+    const TRect r{100, 200, 1100, 200 + h * 7 + h / 2};
+    EXPECT_EQ(d.ps.PrintRichEditIntoRect(doc, r, 0, 0, -1), zeile8);
+    // The rest of a range that fits: the answer is the range's end.
+    EXPECT_EQ(d.ps.PrintRichEditIntoRect(doc, TRect{100, 1000, 1100, 1000 + h * 20}, 0, zeile8, 60),
+              60);
+    // Millimetres from the paper's corner: 20 mm are 236 px, less the 20 px offset.
+    const int rest = d.ps.PrintRichEditIntoRect(doc, TRect{20, 200, 70, 220}, 2540, 0, -1);
+    const int zeile5 = static_cast<int>(zeilen.mid(0, 4).join(u'\n').size()) + 1;
+    EXPECT_EQ(rest, zeile5);
+    // Right and bottom from the paper's edges: the rest fits.
+    EXPECT_EQ(d.ps.PrintRichEditIntoRect(doc, TRect{120, 160, 20, 20}, -2540, rest, -1), ende);
+    // Nothing left to print.
+    EXPECT_EQ(d.ps.PrintRichEditIntoRect(doc, r, 0, 60, 60), 60);
+    d.ps.Enddoc();
+
+    const QImage &b = d.geraet.seiten[0];
+    const QRect t1 = tinte(b.copy(0, 0, 2400, 900));
+    ASSERT_FALSE(t1.isEmpty());
+    EXPECT_GE(t1.left(), 100);
+    EXPECT_GE(t1.top(), 200);
+    EXPECT_LT(t1.bottom(), 200 + h * 7);
+    EXPECT_GT(t1.bottom(), 200 + h * 6);
+    const QRect t2 = tinte(b.copy(0, 1000, 1200, h * 20));
+    ASSERT_FALSE(t2.isEmpty());
+    EXPECT_GE(t2.left(), 100);
+    const int mm20 = d.ps.konvmm2Pix(20, true, true) - 20;
+    const int mm200 = d.ps.konvmm2Pix(200, false, true) - 20;
+    const QRect t3 = tinte(b.copy(0, 2200, 1300, 600));
+    ASSERT_FALSE(t3.isEmpty());
+    EXPECT_GE(t3.left(), mm20);
+    EXPECT_GE(t3.top() + 2200, mm200);
+    EXPECT_LE(t3.bottom() + 2200, mm200 + h * 4);
+    const int mm120 = d.ps.konvmm2Pix(120, true, true) - 20;
+    const QRect t4 = tinte(b.copy(1300, 0, 1100, 3400));
+    ASSERT_FALSE(t4.isEmpty());
+    EXPECT_GE(t4.left() + 1300, mm120);
+    EXPECT_GE(t4.top(), d.ps.konvmm2Pix(160, false, true) - 20);
+}
+
+TEST(PrintSS, ZeroResolutionPrintsNoRichText)
+{
+    Dienst d(0);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("abc"));
+    EXPECT_EQ(d.ps.PrintRichEditIntoRect(doc, TRect{0, 0, 100, 100}, 2540, 0, -1), 3);
+}
+
+TEST(ProtSS, ProtFileWritesThroughTheProtocolHook)
+{
+    const QString alt = QDir::currentPath();
+    qdtest::ScratchDataFolder d;
+    QDir::setCurrent(d.path());
+    qddata::startSetups();
+    d.writeFile(QStringLiteral("qdprotokoll.dat"), "");
+    {
+        TProtSS p;
+        p.ProtFile(QStringLiteral("Label InitialisiereDrucker"), false);
+        p.ProtFile(QStringLiteral("Label DeInitialisiereDrucker"), true);
+        Tssobject &basis = p;
+        basis.ssProt(QStringLiteral("dritte"));
+    }
+    QFile f(d.file(QStringLiteral("qdprotokoll.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> z = f.readAll().split('\n');
+    qddata::stopSetups();
+    QDir::setCurrent(alt);
+    ASSERT_EQ(z.size(), 4);
+    EXPECT_TRUE(z[0].endsWith(" Label InitialisiereDrucker\r"));
+    EXPECT_TRUE(z[1].endsWith(" Label DeInitialisiereDrucker\r"));
+    EXPECT_TRUE(z[2].endsWith(" dritte\r"));
+    EXPECT_EQ(&oProtSS(), &protSS());
 }

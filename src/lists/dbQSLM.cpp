@@ -1,0 +1,425 @@
+#include "lists/dbQSLM.h"
+
+#include "base/Dienst.h"
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "lists/TabellenFehler.h"
+
+#include <cstring>
+
+ToDatQSLM *oDatQSLM = nullptr;
+
+namespace {
+
+template <class Rec> Rec alsSatz(const uint8_t *rec)
+{
+    Rec r;
+    std::memcpy(&r, rec, sizeof r);
+    return r;
+}
+
+QByteArray padCut(const QByteArray &b, int len)
+{
+    return oStrings().PadCut(b, len, true);
+}
+
+// Unique keys: the first list's key 3 and the second list's key 2, call and manager.
+constexpr int kEindeutig1 = 3, kEindeutig2 = 2;
+
+} // namespace
+
+// ---------------------------------------------------------------- ToDatQSLM
+
+const QStringList &ToDatQSLM::felder()
+{
+    static const QStringList f = {QStringLiteral("RufZ:string:KEY"),
+                                  QStringLiteral("Manager:string:KEY"),
+                                  QStringLiteral("Rec:BLOB:")};
+    return f;
+}
+
+QByteArray ToDatQSLM::keyFunc1(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const auto r = alsSatz<TqvQSLM>(rec);
+    switch (keyNr) {
+    case 1:
+        return padCut(r.RufZ.bytes(), 12);
+    case 2:
+        return padCut(r.Manager.bytes(), 10) + padCut(r.RufZ.bytes(), 6);
+    case 3:
+        return padCut(r.RufZ.bytes(), 12) + padCut(r.Manager.bytes(), 15);
+    default:
+        return QByteArray();
+    }
+}
+
+QByteArray ToDatQSLM::keyFunc2(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const auto r = alsSatz<TqvQSLMON>(rec);
+    switch (keyNr) {
+    case 1:
+        return padCut(r.RufZ.bytes(), 12);
+    case 2:
+        return padCut(r.RufZ.bytes(), 12) + padCut(r.Manager.bytes(), 15);
+    default:
+        return QByteArray();
+    }
+}
+
+void ToDatQSLM::zuordnen1(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    const auto r = alsSatz<TqvQSLM>(WorkBuffer);
+    Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
+    Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
+}
+
+void ToDatQSLM::zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    const auto r = alsSatz<TqvQSLMON>(WorkBuffer);
+    Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
+    Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
+}
+
+QString ToDatQSLM::GetDatName(enumQSLM was)
+{
+    return was == eQSLMListe1 ? QStringLiteral("VEMPQSLM") : QStringLiteral("VEMPQSLO");
+}
+
+std::unique_ptr<TdbTreiber> &ToDatQSLM::treiberFeld(enumQSLM kind)
+{
+    return kind == eQSLMListe1 ? dbTreiberQSLM : dbTreiberQSLMON;
+}
+
+bool ToDatQSLM::oeffneEins(enumQSLM kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                           enumTreiberTyp TreiberTyp)
+{
+    ToKeys keys;
+    int size;
+    FuncBuildKey kf;
+    FelderZuordnenProc zu;
+    if (kind == eQSLMListe1) {
+        keys.add(12, true, QStringLiteral("RufZ"));
+        keys.add(16, true, QStringLiteral("Manager,RufZ"));
+        keys.add(27, false, QStringLiteral("RufZ,Manager"));
+        size = int(sizeof(TqvQSLM));
+        kf = keyFunc1;
+        zu = zuordnen1;
+    } else {
+        keys.add(12, true, QStringLiteral("RufZ"));
+        keys.add(27, false, QStringLiteral("RufZ,Manager"));
+        size = int(sizeof(TqvQSLMON));
+        kf = keyFunc2;
+        zu = zuordnen2;
+    }
+    std::unique_ptr<TdbTreiber> &tr = treiberFeld(kind);
+    if (!tr)
+        tr = std::make_unique<TdbTreiber>();
+    const QString name = GetDatName(kind);
+    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
+    return initTreiber(TreiberTyp, tr, size, size, name, ordner + name, keys.getLen(), kf, false,
+                       eTreiberTabUserDaten, eTreiberKonvertStd, felder(), zu, TreiberLocal,
+                       nullptr, &keys, nullptr) != 2;
+}
+
+bool ToDatQSLM::Open(enumsetQSLM was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                     enumTreiberTyp TreiberTyp)
+{
+    if ((was & qslmBit(eQSLMListe1)) && !oeffneEins(eQSLMListe1, TreiberLocal, TreiberTyp))
+        return false;
+    if ((was & qslmBit(eQSLMListe2)) && !oeffneEins(eQSLMListe2, TreiberLocal, TreiberTyp))
+        return false;
+    return true;
+}
+
+void ToDatQSLM::Close(enumsetQSLM was, bool closekomplett,
+                      std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+{
+    for (const enumQSLM k : {eQSLMListe1, eQSLMListe2})
+        if ((was & qslmBit(k)) && treiberFeld(k)) {
+            closeTreiber(TreiberTyp, treiberFeld(k), closekomplett, TreiberLocal);
+            if (closekomplett)
+                treiberFeld(k).reset();
+        }
+}
+
+TdbTreiber *ToDatQSLM::GetDB(enumQSLM was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
+{
+    TdbTreiber *r = TreiberTyp == eTreiberSQLite ? TreiberLocal : treiberFeld(was).get();
+    if (r && !r->trCheckTreiberTyp(TreiberTyp))
+        return nullptr;
+    return r;
+}
+
+// ---------------------------------------------------------------- TdbQSLMBase
+
+TdbQSLMBase::TdbQSLMBase(enumQSLM Typ_, enumTreiberTyp TreiberTyp_)
+    : TdbBase(TreiberTyp_), Typ(Typ_)
+{
+    if (!getDB() && oDatQSLM)
+        mitopendb = oDatQSLM->Open(qslmBit(Typ), TreiberLocal, TreiberTyp);
+}
+
+TdbQSLMBase::~TdbQSLMBase()
+{
+    if (mitopendb && oDatQSLM)
+        oDatQSLM->Close(qslmBit(Typ), false, TreiberLocal, TreiberTyp);
+}
+
+TdbTreiber *TdbQSLMBase::getDB()
+{
+    return oDatQSLM ? oDatQSLM->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
+}
+
+void TdbQSLMBase::reload_(bool updateNeuRec, bool, bool erzwingen)
+{
+    const uint8_t *p = aktuellerRec(erzwingen);
+    if (!p)
+        return;
+    if (Typ == eQSLMListe1) {
+        std::memcpy(&iRecQSLM, p, sizeof iRecQSLM);
+        if (updateNeuRec)
+            neuRecQSLM = iRecQSLM;
+    } else {
+        std::memcpy(&iRecQSLMon, p, sizeof iRecQSLMon);
+        if (updateNeuRec)
+            neuRecQSLMon = iRecQSLMon;
+    }
+}
+
+uint8_t TdbQSLMBase::getHauptKeyNr()
+{
+    switch (Typ) {
+    case eQSLMListe1:
+        return 3;
+    case eQSLMListe2:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+QString TdbQSLMBase::getHauptKeyStr()
+{
+    const bool isam = TreiberTyp == eTreiberIsam;
+    const QString call = Typ == eQSLMListe1 ? iRecQSLM.RufZ.str() : iRecQSLMon.RufZ.str();
+    const QString mgr = Typ == eQSLMListe1 ? iRecQSLM.Manager.str() : iRecQSLMon.Manager.str();
+    return oStrings().PadCut(call, 12, isam) + sqlTrenner() + oStrings().PadCut(mgr, 15, isam);
+}
+
+void TdbQSLMBase::neuNach(uint8_t *p) const
+{
+    if (Typ == eQSLMListe1)
+        std::memcpy(p, &neuRecQSLM, sizeof neuRecQSLM);
+    else
+        std::memcpy(p, &neuRecQSLMon, sizeof neuRecQSLMon);
+}
+
+void TdbQSLMBase::neuNachI()
+{
+    if (Typ == eQSLMListe1)
+        iRecQSLM = neuRecQSLM;
+    else
+        iRecQSLMon = neuRecQSLMon;
+}
+
+// Another row with the work copy's call and manager: the unique key would clash. For a change
+// the current row itself does not count.
+bool TdbQSLMBase::schreibeFehler(bool aendern)
+{
+    TdbQSLM pruef(Typ, TreiberTyp);
+    const bool isam = TreiberTyp == eTreiberIsam;
+    const QString key = oStrings().PadCut(Rufz(), 12, isam) + pruef.sqlTrenner() +
+                        oStrings().PadCut(Manager(), 15, isam);
+    if (!pruef.Finde(key, Typ == eQSLMListe1 ? kEindeutig1 : kEindeutig2, true, eDBLimitAll,
+                     QString()))
+        return false;
+    const int eigene = aendern ? getWorkRefNr() : -1;
+    do {
+        if (pruef.getWorkRefNr() != eigene)
+            return true;
+    } while (pruef.Naechste(false, true) &&
+             pruef.Rufz().compare(Rufz(), Qt::CaseInsensitive) == 0 &&
+             pruef.Manager().compare(Manager(), Qt::CaseInsensitive) == 0);
+    return false;
+}
+
+bool TdbQSLMBase::Add(enumDBAddTyp Fast)
+{
+    letzterFehler.clear();
+    const QString name = ToDatQSLM::GetDatName(Typ);
+    ClearPrim();
+    TdbTreiber *db = getDB();
+    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
+    if (!p) {
+        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        return false;
+    }
+    if (TreiberTyp == eTreiberSQLite && schreibeFehler(false)) {
+        letzterFehler = QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager());
+        return false;
+    }
+    neuNach(p);
+    if (!AddPrim(Fast, 0)) {
+        letzterFehler =
+            schreibeFehler(false)
+                ? QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager())
+                : qdlists::fehlerSchreiben(name);
+        return false;
+    }
+    neuNachI();
+    return true;
+}
+
+bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
+{
+    letzterFehler.clear();
+    const QString name = ToDatQSLM::GetDatName(Typ);
+    if (!getDB()) {
+        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        return false;
+    }
+    if (!FindeAktuell(false)) {
+        letzterFehler = qdlists::fehlerNichtGefunden(name);
+        return false;
+    }
+    if (TreiberTyp == eTreiberSQLite && schreibeFehler(true)) {
+        letzterFehler = QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager());
+        return false;
+    }
+    uint8_t *p = getDB()->trGetPRec(false);
+    if (!p) {
+        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        return false;
+    }
+    neuNach(p);
+    if (!ChangePrim(Fast, 0)) {
+        letzterFehler = qdlists::fehlerSchreiben(name);
+        return false;
+    }
+    neuNachI();
+    return true;
+}
+
+void TdbQSLMBase::Clear()
+{
+    ClearPrim();
+    if (Typ == eQSLMListe1)
+        iRecQSLM = neuRecQSLM = TqvQSLM{};
+    else
+        iRecQSLMon = neuRecQSLMon = TqvQSLMON{};
+}
+
+QString TdbQSLMBase::Rufz() const
+{
+    return Typ == eQSLMListe1 ? neuRecQSLM.RufZ.str() : neuRecQSLMon.RufZ.str();
+}
+
+void TdbQSLMBase::SetRufz(const QString &s)
+{
+    if (Typ == eQSLMListe1)
+        neuRecQSLM.RufZ.setStr(s);
+    else
+        neuRecQSLMon.RufZ.setStr(s);
+}
+
+QString TdbQSLMBase::Manager() const
+{
+    return Typ == eQSLMListe1 ? neuRecQSLM.Manager.str() : neuRecQSLMon.Manager.str();
+}
+
+void TdbQSLMBase::SetManager(const QString &s)
+{
+    if (Typ == eQSLMListe1)
+        neuRecQSLM.Manager.setStr(s);
+    else
+        neuRecQSLMon.Manager.setStr(s);
+}
+
+QString TdbQSLMBase::Hinweis() const
+{
+    return Typ == eQSLMListe1 ? neuRecQSLM.Hinweis.str() : QString();
+}
+
+void TdbQSLMBase::SetHinweis(const QString &s)
+{
+    if (Typ == eQSLMListe1)
+        neuRecQSLM.Hinweis.setStr(s);
+}
+
+QString TdbQSLMBase::ManagerOhneVia() const
+{
+    return Typ == eQSLMListe1 ? neuRecQSLM.Manager.str()
+                              : qdlists::managerOhneVia(neuRecQSLMon.Manager.str());
+}
+
+// ---------------------------------------------------------------- TdbQSLM
+
+bool TdbQSLM::FindeRufZ(const QString &RufZ)
+{
+    return Finde(oStrings().PadCut(RufZ, 12, TreiberTyp == eTreiberIsam), 1, true, eDBLimitAll,
+                 QString());
+}
+
+bool TdbQSLM::FindeManagerRufZ(const QString &Manager, const QString &RufZ)
+{
+    const bool isam = TreiberTyp == eTreiberIsam;
+    return Finde(oStrings().PadCut(Manager, 10, isam) + sqlTrenner() +
+                     oStrings().PadCut(RufZ, 6, isam),
+                 2, true, eDBLimitAll, QString());
+}
+
+namespace qdlists {
+
+QString managerOhneVia(const QString &text)
+{
+    qsizetype i = text.indexOf(QLatin1String("via"));
+    if (i < 0)
+        i = text.indexOf(QLatin1String("VIA"));
+    if (i < 0)
+        return QString();
+    QString rest = text.mid(i + 3).trimmed();
+    const qsizetype blank = rest.indexOf(u' ');
+    if (blank >= 0)
+        rest.truncate(blank);
+    return rest;
+}
+
+QString QSLManagerZuCall(const QString &call)
+{
+    if (call.isEmpty())
+        return QString();
+    QString r;
+    {
+        TdbQSLM t(eQSLMListe2, eTreiberSQLite);
+        if (t.FindeRufZ(call))
+            r = t.ManagerOhneVia();
+    }
+    if (r.isEmpty()) {
+        TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+        if (t.FindeRufZ(call))
+            r = t.Manager();
+    }
+    return r;
+}
+
+void startDatQSLM()
+{
+    qdbase::starteDienst(oDatQSLM);
+}
+
+void stopDatQSLM()
+{
+    qdbase::stoppeDienst(oDatQSLM);
+}
+
+} // namespace qdlists

@@ -1,0 +1,131 @@
+#pragma once
+// The two QSL-manager lists VEMPQSLM and VEMPQSLO: their records, the descriptor that opens
+// both, the table class with its accessors and the finders.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumQSLM : uint8_t { eQSLMListe1 = 0, eQSLMListe2 = 1 };
+// A set of lists: bit 0 the first, bit 1 the second.
+using enumsetQSLM = uint8_t;
+constexpr enumsetQSLM qslmBit(enumQSLM e)
+{
+    return enumsetQSLM(1u << e);
+}
+
+#pragma pack(push, 1)
+struct TqvQSLM
+{
+    int32_t dele = 0;
+    qvstring12 RufZ;
+    qvstring10 Manager;
+    qvstring15 Hinweis;
+};
+
+struct TqvQSLMON
+{
+    int32_t dele = 0;
+    qvstring12 RufZ;
+    qvstring80 Manager;
+};
+#pragma pack(pop)
+static_assert(sizeof(TqvQSLM) == 44);
+static_assert(offsetof(TqvQSLM, RufZ) == 4 && offsetof(TqvQSLM, Manager) == 17);
+static_assert(offsetof(TqvQSLM, Hinweis) == 28);
+static_assert(sizeof(TqvQSLMON) == 98);
+static_assert(offsetof(TqvQSLMON, RufZ) == 4 && offsetof(TqvQSLMON, Manager) == 17);
+
+class ToDatQSLM : public ToDatBase
+{
+public:
+    std::unique_ptr<TdbTreiber> dbTreiberQSLM;
+    std::unique_ptr<TdbTreiber> dbTreiberQSLMON;
+
+    bool Open(enumsetQSLM was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetQSLM was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(enumQSLM was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+    static QString GetDatName(enumQSLM was);
+
+    static const QStringList &felder();
+    static QByteArray keyFunc1(const uint8_t *rec, int keyNr);
+    static QByteArray keyFunc2(const uint8_t *rec, int keyNr);
+    static void zuordnen1(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *);
+    static void zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *);
+
+private:
+    bool oeffneEins(enumQSLM kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                    enumTreiberTyp TreiberTyp);
+    std::unique_ptr<TdbTreiber> &treiberFeld(enumQSLM kind);
+};
+
+// The descriptor of the QSL-manager lists; nullptr before startDatQSLM and after stopDatQSLM.
+extern ToDatQSLM *oDatQSLM;
+
+class TdbQSLMBase : public TdbBase
+{
+public:
+    TdbQSLMBase(enumQSLM Typ, enumTreiberTyp TreiberTyp);
+    ~TdbQSLMBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override;
+
+    // False with the cause in letzterFehler when the row was not written; the read record
+    // then keeps its content.
+    bool Add(enumDBAddTyp Fast);
+    bool Change(enumDBChangeTyp Fast);
+    void Clear();
+    enumQSLM GetTyp() const { return Typ; }
+
+    QString Rufz() const;
+    void SetRufz(const QString &s);
+    QString Manager() const;
+    void SetManager(const QString &s);
+    QString Hinweis() const;
+    void SetHinweis(const QString &s);
+    // The manager's call: the first list's field; on the second list the first word after
+    // "via" (or else "VIA"), empty without one.
+    QString ManagerOhneVia() const;
+
+    enumQSLM Typ;
+    TqvQSLM iRecQSLM;
+    TqvQSLMON iRecQSLMon;
+    TqvQSLM neuRecQSLM;
+    TqvQSLMON neuRecQSLMon;
+    bool mitopendb = false;
+    QString letzterFehler;
+
+private:
+    bool schreibeFehler(bool aendern);
+    void neuNach(uint8_t *p) const;
+    void neuNachI();
+};
+
+class TdbQSLM : public TdbQSLMBase
+{
+public:
+    using TdbQSLMBase::TdbQSLMBase;
+
+    bool FindeRufZ(const QString &RufZ);
+    bool FindeManagerRufZ(const QString &Manager, const QString &RufZ);
+};
+
+namespace qdlists {
+// The manager text of the second list's words: the first word after "via" or "VIA".
+QString managerOhneVia(const QString &text);
+// The manager for a call: the second list first, then the first list; empty when none.
+QString QSLManagerZuCall(const QString &call);
+
+void startDatQSLM();
+void stopDatQSLM();
+} // namespace qdlists

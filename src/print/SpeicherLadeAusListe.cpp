@@ -1,0 +1,228 @@
+#include "print/SpeicherLadeAusListe.h"
+
+#include "base/oMessages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+using qdprint::kModalAbbruch;
+using qdprint::kModalOk;
+
+// ---------------------------------------------------------------- controller
+
+TSpeicherLadeAusListeTemplateCtrl::TSpeicherLadeAusListeTemplateCtrl(QWidget *owner,
+                                                                     bool nurAuswahl)
+    : aowner(owner), NurAuswahl(nurAuswahl)
+{
+}
+
+bool TSpeicherLadeAusListeTemplateCtrl::Execute()
+{
+    TSpeicherLadeAusListeTemplateForm form(aowner, NurAuswahl, this);
+    TSpeicherLadeAusListeTemplateCtrlRec R;
+    R.liste_ts = std::make_unique<QStringList>();
+    DoListeFuellen(R);
+    form.DatenInForm(R);
+    if (form.ShowTransparentModal(aowner) != kModalOk)
+        return false;
+    form.DatenAusForm(R);
+    try {
+        return DoSpeichernLaden(R);
+    } catch (const std::runtime_error &e) {
+        oMessages().qvFehler(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TSpeicherLadeAusListeTemplateCtrl::GetListeItem(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    const bool r = DoEintragLesen(R);
+    if (r)
+        R.eName_s = R.Listeaktuell_s;
+    return r;
+}
+
+void TSpeicherLadeAusListeTemplateCtrl::Loesche(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    if (!oMessages().qvJaNeinFrage(QStringLiteral("Auswahl"), QStringLiteral("Auswahl"),
+                                   QStringLiteral("Eintrag löschen?"), false))
+        return;
+    DoEintragLoeschen(R);
+    R.eName_s.clear();
+    R.eBem_s.clear();
+    R.Listeaktuell_s.clear();
+    R.liste_ts = std::make_unique<QStringList>();
+    DoListeFuellen(R);
+}
+
+// ---------------------------------------------------------------- form
+
+TSpeicherLadeAusListeTemplateForm::TSpeicherLadeAusListeTemplateForm(
+    QWidget *owner, bool nurauswahl_, TSpeicherLadeAusListeTemplateCtrl *ctrl)
+    : TqvForm(owner, Qt::Dialog), Ctrl(ctrl), nurauswahl(nurauswahl_)
+{
+    setWindowTitle(QStringLiteral("Auswahl"));
+    auto *g = new QGridLayout(this);
+    auto *titel = new QLabel(QStringLiteral("Auswahleinstellungen"), this);
+    lcaption2 = new QLabel(nurauswahl ? QStringLiteral("Einstellung auswählen")
+                                      : QStringLiteral("Einstellung speichern unter:"),
+                           this);
+    lcaption2->setObjectName(QStringLiteral("lcaption2"));
+    eName = new QLineEdit(this);
+    eName->setObjectName(QStringLiteral("eName"));
+    eBem = new QPlainTextEdit(this);
+    eBem->setObjectName(QStringLiteral("eBem"));
+    Liste = new QListWidget(this);
+    Liste->setObjectName(QStringLiteral("Liste"));
+    auto knopf = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    BitBtnSpeichern = knopf(QStringLiteral("Speichern"), "BitBtnSpeichern");
+    BitBtnLaden = knopf(QStringLiteral("Laden"), "BitBtnLaden");
+    BitBtnLoeschen = knopf(QStringLiteral("Löschen"), "BitBtnLoeschen");
+    BitBtnAbbruch = knopf(QStringLiteral("Abbrechen"), "BitBtnAbbruch");
+    g->addWidget(titel, 0, 0, 1, 2);
+    g->addWidget(lcaption2, 1, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Name"), this), 2, 0);
+    g->addWidget(eName, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Bemerkung"), this), 3, 0);
+    g->addWidget(eBem, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Liste:"), this), 4, 0);
+    g->addWidget(Liste, 4, 1);
+    auto *knoepfe = new QHBoxLayout;
+    for (QPushButton *b : {BitBtnSpeichern, BitBtnLaden, BitBtnLoeschen, BitBtnAbbruch})
+        knoepfe->addWidget(b);
+    g->addLayout(knoepfe, 5, 0, 1, 2);
+    eName->setFocus();
+
+    connect(BitBtnSpeichern, &QPushButton::clicked, this, [this] { setModalResult(kModalOk); });
+    connect(BitBtnLaden, &QPushButton::clicked, this, [this] {
+        QListWidgetItem *i = Liste->currentItem();
+        if (i && i->isSelected() && !i->text().trimmed().isEmpty())
+            setModalResult(kModalOk);
+    });
+    connect(BitBtnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(kModalAbbruch); });
+    connect(BitBtnLoeschen, &QPushButton::clicked, this, [this] { loeschenKlick(); });
+    connect(Liste, &QListWidget::itemClicked, this, [this] { listeKlick(false); });
+    connect(Liste, &QListWidget::itemDoubleClicked, this, [this] { listeKlick(true); });
+    connect(eName, &QLineEdit::textChanged, this, [this] { nameGeaendert(); });
+}
+
+void TSpeicherLadeAusListeTemplateForm::DatenInForm(const TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    if (R.liste_ts) {
+        Liste->clear();
+        Liste->addItems(*R.liste_ts);
+    }
+    eName->setText(R.eName_s);
+    eBem->setPlainText(R.eBem_s);
+    for (int i = 0; i < Liste->count(); ++i)
+        if (Liste->item(i)->text() == R.Listeaktuell_s) {
+            Liste->setCurrentRow(i);
+            Liste->item(i)->setSelected(true);
+        }
+    BitBtnSpeichern->setVisible(!nurauswahl);
+    BitBtnLaden->setVisible(nurauswahl);
+    eName->setReadOnly(nurauswahl);
+    eBem->setReadOnly(nurauswahl);
+    BitBtnLoeschen->setVisible(true);
+}
+
+void TSpeicherLadeAusListeTemplateForm::DatenAusForm(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    R.eBem_s = eBem->toPlainText();
+    R.eName_s = eName->text();
+    if (QListWidgetItem *i = Liste->currentItem(); i && i->isSelected())
+        R.Listeaktuell_s = i->text();
+}
+
+void TSpeicherLadeAusListeTemplateForm::listeKlick(bool doppelt)
+{
+    TSpeicherLadeAusListeTemplateCtrlRec R;
+    DatenAusForm(R);
+    const bool da = Ctrl && Ctrl->GetListeItem(R);
+    DatenInForm(R);
+    if (!da)
+        return;
+    BitBtnLoeschen->setEnabled(true);
+    BitBtnSpeichern->setEnabled(true);
+    BitBtnLaden->setEnabled(true);
+    if (doppelt)
+        setModalResult(kModalOk);
+}
+
+void TSpeicherLadeAusListeTemplateForm::nameGeaendert()
+{
+    const bool da = !eName->text().trimmed().isEmpty();
+    if (BitBtnSpeichern->isVisibleTo(this))
+        BitBtnSpeichern->setEnabled(da);
+    if (BitBtnLaden->isVisibleTo(this))
+        BitBtnLaden->setEnabled(da);
+}
+
+void TSpeicherLadeAusListeTemplateForm::loeschenKlick()
+{
+    if (!Ctrl)
+        return;
+    TSpeicherLadeAusListeTemplateCtrlRec R;
+    DatenAusForm(R);
+    Ctrl->Loesche(R);
+    DatenInForm(R);
+}
+
+// ---------------------------------------------------------------- saved selections
+
+TSpeicherQSOOptionenCtrl::TSpeicherQSOOptionenCtrl(QWidget *owner, const TRecAuswahlValues &werte,
+                                                   bool nurAuswahl)
+    : TSpeicherLadeAusListeTemplateCtrl(owner, nurAuswahl), AuswahlValues(werte)
+{
+}
+
+bool TSpeicherQSOOptionenCtrl::DoSpeichernLaden(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    if (!oSpeicherQSOOptionenFkt)
+        return false;
+    if (NurAuswahl) {
+        if (oSpeicherQSOOptionenFkt->LadeAuswahlwerte(R.eName_s, AuswahlValues))
+            return true;
+        // the entry vanished meanwhile: the caller keeps its rows
+        if (!R.eName_s.trimmed().isEmpty())
+            oMessages().qvFehler(
+                QStringLiteral("Die Auswahl \"%1\" gibt es nicht mehr.").arg(R.eName_s));
+        return false;
+    }
+    if (R.eName_s.trimmed().isEmpty())
+        return false;
+    QString fehler;
+    if (oSpeicherQSOOptionenFkt->SpeichereAuswahlwerte(R.eName_s, R.eBem_s, AuswahlValues, &fehler))
+        return true;
+    oMessages().qvFehler(
+        QStringLiteral("Die Auswahl \"%1\" wurde nicht gespeichert. %2").arg(R.eName_s, fehler));
+    return false;
+}
+
+void TSpeicherQSOOptionenCtrl::DoListeFuellen(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    if (R.liste_ts && oSpeicherQSOOptionenFkt)
+        oSpeicherQSOOptionenFkt->GetListeAuswahlwerte(*R.liste_ts);
+}
+
+bool TSpeicherQSOOptionenCtrl::DoEintragLesen(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    return oSpeicherQSOOptionenFkt &&
+           oSpeicherQSOOptionenFkt->GetAuswahlNameBemerkung(R.Listeaktuell_s, R.eBem_s);
+}
+
+void TSpeicherQSOOptionenCtrl::DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &R)
+{
+    if (oSpeicherQSOOptionenFkt)
+        oSpeicherQSOOptionenFkt->LoescheAuswahlwerte(R.Listeaktuell_s);
+}
