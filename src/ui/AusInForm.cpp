@@ -16,7 +16,7 @@ QList<QWidget *> direkteKinder(QWidget *w)
 // Marks the form or button panel p inactive (aus) or active again.
 void markiere(QWidget *p, bool aus)
 {
-    if (istPanel(p) && !p->isWindow()) {
+    if (istPanel(p)) {
         // Buttons on the panel and on the panels directly inside it.
         for (QWidget *k : direkteKinder(p)) {
             if (auto *b = qobject_cast<TqvBitBtn *>(k))

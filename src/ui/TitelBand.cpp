@@ -451,14 +451,12 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
     for (QWidget *k : direkteKinder(B)) {
         if (!istPanel(k) || k == P)
             continue;
-        bool gefunden = false;
         for (QWidget *kk : direkteKinder(k))
             if (auto *l2 = qobject_cast<QLabel *>(kk)) {
                 caption = l2->text();
-                gefunden = true;
                 break;
             }
-        if (gefunden && !caption.isEmpty())
+        if (!caption.isEmpty())
             break;
     }
     if (caption.isEmpty())

@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-TqvPanel::TqvPanel(QWidget *parent)
-    : QWidget(parent)
-{
-}
+TqvPanel::TqvPanel(QWidget *parent) : QWidget(parent) {}
 
 void TqvPanel::setBevel(Bevel b)
 {
@@ -57,8 +54,7 @@ void TqvPanel::resizeEvent(QResizeEvent *e)
     emit resized();
 }
 
-TqvBevelLinie::TqvBevelLinie(QWidget *parent)
-    : QWidget(parent)
+TqvBevelLinie::TqvBevelLinie(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -159,11 +159,12 @@ TEST(FormLayout, PageEntriesAreSortedAndTwentyFiveHigh)
     Dpi96 d;
     SeitenForm s(300);
     oLayout().FormLayoutPages(&s.f, true, false, false);
-    // Moved onto the menu container, translated by the section's top (10).
+    // Moved onto the menu container, translated by the section's top (10). Each entry grew
+    // by one pixel at its top position, so neighbours share their border line.
     EXPECT_EQ(s.e2->parentWidget(), s.menue);
     EXPECT_EQ(s.e2->geometry(), QRect(0, 10, 150, 25));
-    EXPECT_EQ(s.e3->geometry(), QRect(0, 35, 150, 25));
-    EXPECT_EQ(s.e1->geometry(), QRect(0, 60, 150, 25));
+    EXPECT_EQ(s.e3->geometry(), QRect(0, 34, 150, 25));
+    EXPECT_EQ(s.e1->geometry(), QRect(0, 58, 150, 25));
     EXPECT_TRUE(s.sektion->isHidden());
     EXPECT_EQ(s.sektion->height(), 100 - 3 * 6);
     // Labels show the captions, a lower-case first letter raised.
@@ -189,7 +190,7 @@ TEST(FormLayout, EntriesShrinkToFitAndStopAtTheLowerBound)
         oLayout().FormLayoutPages(&s.f, true, false, false);
         for (QWidget *e : {s.e1, s.e2, s.e3})
             EXPECT_EQ(e->height(), fall.eintragHoehe) << fall.menueHoehe;
-        EXPECT_EQ(s.e3->y(), s.e2->y() + fall.eintragHoehe);
+        EXPECT_EQ(s.e3->y(), s.e2->y() + fall.eintragHoehe - 1);
     }
 }
 
