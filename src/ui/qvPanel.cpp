@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
-TqvPanel::TqvPanel(QWidget *parent) : QWidget(parent) {}
+TqvPanel::TqvPanel(QWidget *parent)
+    : QWidget(parent)
+{
+}
 
 void TqvPanel::setBevel(Bevel b)
 {
@@ -54,7 +57,8 @@ void TqvPanel::resizeEvent(QResizeEvent *e)
     emit resized();
 }
 
-TqvBevelLinie::TqvBevelLinie(QWidget *parent) : QWidget(parent)
+TqvBevelLinie::TqvBevelLinie(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
