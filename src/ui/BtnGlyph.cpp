@@ -3,6 +3,7 @@
 #include "base/qvForm.h"
 #include "shell/HauptWin.h"
 #include "ui/Winskal.h"
+#include "ui/qvKleinControls.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -79,9 +80,6 @@ int32_t rundeGerade(double v)
 }
 
 } // namespace
-
-qdbase::Seam<bool(enumPaintPanelMuster, QWidget *, QPainter &, const QRect &)>
-    MusterMaler([](enumPaintPanelMuster, QWidget *, QPainter &, const QRect &) { return false; });
 
 qdbase::Seam<QWidget *()> HauptSkalForm([]() -> QWidget * { return HauptWin; });
 
@@ -525,7 +523,9 @@ QRect TButtonGlyph::Draw(QPainter &p, const QRect &client, const QString &captio
         // A button whose form is the main window, hidden, or no form at all lies on the
         // main window.
         const bool aufHauptfenster = !form || form == HauptSkalForm() || !form->isVisible();
-        MusterMaler(hintergrundMuster(hintergrund, aufHauptfenster), button, p, button->rect());
+        if (qdui::PaintMuster())
+            qdui::PaintMuster()(hintergrundMuster(hintergrund, aufHauptfenster),
+                                eThemaMusterIDKeins, button, p, button->rect());
     }
 
     if (!png.isNull()) {

@@ -102,9 +102,6 @@ private:
     QList<QImage> m_bilder;
 };
 
-// Paints the background pattern of that kind for the control over rect; false when it
-// painted nothing. The pattern painter installs itself here.
-extern qdbase::Seam<bool(enumPaintPanelMuster, QWidget *, QPainter &, const QRect &)> MusterMaler;
 // The main window, against which a button's owner is compared for the background pattern.
 extern qdbase::Seam<QWidget *()> HauptSkalForm;
 

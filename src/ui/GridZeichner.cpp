@@ -35,7 +35,59 @@ QColor q(uint32_t c)
     return ToGrafik::ZuQColor(c);
 }
 
+bool kurzOderIcons(enumbrLayoutInhalt l)
+{
+    return l == ebrLayoutKurz || l == ebrLayoutIcons;
+}
+
 } // namespace
+
+QList<TqvGridZeilenDelegate::Segment>
+TqvGridZeilenDelegate::Segmente(const QString &text, int32_t x, int32_t ende,
+                                const std::function<int32_t(int32_t)> &breite)
+{
+    QList<Segment> segmente;
+    QString rest = text;
+    int32_t letztesEnde = ende;
+    while (rest.contains(u']')) {
+        const QString teil = rest.left(rest.indexOf(u']'));
+        const int32_t n = std::max(0, teil.mid(teil.indexOf(u'[') + 1).trimmed().toInt());
+        const int32_t klammer = rest.indexOf(u'[');
+        Segment s;
+        s.text = klammer < 0 ? QString() : rest.left(klammer);
+        s.links = x;
+        s.rechts = x + breite(n);
+        s.zeichnen = n != 0;
+        segmente.append(s);
+        letztesEnde = s.rechts;
+        rest = rest.mid(rest.indexOf(u']') + 1);
+        x = s.rechts + 1;
+    }
+    Segment s;
+    s.text = rest;
+    s.links = x;
+    s.rechts = letztesEnde;
+    segmente.append(s);
+    return segmente;
+}
+
+const QImage &TqvGridZeilenDelegate::verlauf(uint32_t von, uint32_t bis, int32_t hoehe) const
+{
+    hoehe = std::max(1, hoehe);
+    if (m_verlauf.isNull() || m_von != von || m_bis != bis || m_verlauf.height() != hoehe) {
+        m_verlauf = QImage(2, hoehe, QImage::Format_RGB32);
+        QPainter p(&m_verlauf);
+        // From the first pixel row's centre to the last one's.
+        QLinearGradient g(0, 0.5, 0, hoehe - 0.5);
+        g.setColorAt(0, q(von));
+        g.setColorAt(1, q(bis));
+        p.fillRect(m_verlauf.rect(), g);
+        m_von = von;
+        m_bis = bis;
+        ++m_aufbauten;
+    }
+    return m_verlauf;
+}
 
 void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
@@ -66,11 +118,8 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         const uint32_t start = nacht      ? ToGrafik::GetColorProzent_gc(rc, 5)
                                : kontrast ? rc
                                           : ToGrafik::GetColorProzent_gc(rc, 50);
-        const QRect g(QPoint(r.left(), r.top() + 1), QPoint(r.right() - 1, r.bottom() - 2));
-        QLinearGradient verlauf(g.topLeft(), g.bottomLeft());
-        verlauf.setColorAt(0, q(start));
-        verlauf.setColorAt(1, q(rc));
-        painter->fillRect(g, verlauf);
+        const QRect ziel(r.left(), r.top() + 1, r.width(), r.height() - 2);
+        painter->drawImage(ziel, verlauf(start, rc, r.height() - 3));
     }
     painter->setPen(q(nacht ? ToGrafik::GetColorProzent_gc(pinsel, 20) : H));
     painter->drawLine(r.topLeft(), r.bottomLeft());
@@ -80,15 +129,38 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->drawLine(r.bottomLeft(), r.bottomRight());
     }
 
+    if (internselect_ZeichneImg) {
+        painter->save();
+        internselect_ZeichneImg(*painter, r);
+        painter->restore();
+    }
+
     const QString text = index.data().toString();
     if (!text.trimmed().isEmpty()) {
         painter->setPen(q(l.TextFarbe(rc, current, mouseover, markiert)));
         painter->setFont(option.font);
         const QRect clip(QPoint(r.left(), r.top()), QPoint(r.right() - 2, r.bottom()));
         painter->setClipRect(clip);
-        const QRect t(QPoint(r.left() + 2, r.top() + 2), QPoint(r.right() - 10, r.bottom()));
         const bool rechts = mitrechtsbuendig && nurZahl(text);
-        painter->drawText(t, (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
+        const int ausrichtung = (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        if (kurzOderIcons(brLayout)) {
+            const QFontMetrics fm(option.font);
+            // No field is wider than a few hundred characters.
+            auto breite = [&fm](int32_t n) {
+                return n > 0 ? fm.horizontalAdvance(QString(std::min(n, 500), u'8')) : 0;
+            };
+            for (const Segment &s : Segmente(text, r.left(), r.right(), breite)) {
+                if (!s.zeichnen || s.text.isEmpty())
+                    continue;
+                const QRect t =
+                    rechts ? QRect(QPoint(r.left(), r.top() + 2), QPoint(s.rechts - 2, r.bottom()))
+                           : QRect(QPoint(s.links + 2, r.top() + 2), r.bottomRight());
+                painter->drawText(t, ausrichtung | Qt::TextDontClip, s.text);
+            }
+        } else {
+            const QRect t(QPoint(r.left() + 2, r.top() + 2), QPoint(r.right() - 10, r.bottom()));
+            painter->drawText(t, ausrichtung, text);
+        }
     }
     painter->restore();
 }
@@ -134,8 +206,10 @@ void TqvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->setPen(p(-10));
     painter->drawLine(QPoint(r.left(), r.bottom()), QPoint(r.right(), r.bottom()));
 
-    const QString text =
+    QString text =
         model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    if (kurzOderIcons(brLayout) && logicalIndex > FixedCols)
+        text.clear();
     uint32_t schrift = l.ColorSwitch_gc(ToGrafik::GetColorSchwarzWeiss_gc(hc),
                                         QStringLiteral("Grid"), QStringLiteral("HeaderText"));
     if (ToGrafik::ColorToRGB(schrift) == clBlack)
@@ -144,4 +218,20 @@ void TqvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->setClipRect(r.adjusted(0, 0, -2, 0));
     painter->drawText(r.adjusted(3, 5, -2, 0), Qt::AlignLeft | Qt::AlignTop, text);
     painter->restore();
+}
+
+TqvGruppenFeldDelegate::TqvGruppenFeldDelegate(QWidget *control, bool zweite)
+    : QStyledItemDelegate(control), m_control(control), m_zweite(zweite)
+{
+}
+
+void TqvGruppenFeldDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    if (m_zweite)
+        oLayoutBasis().GruppenFeldOnDrawItem2(m_control, painter, index.row(), option.rect,
+                                              option.state);
+    else
+        oLayoutBasis().GruppenFeldOnDrawItem(m_control, painter, index.row(), option.rect,
+                                             option.state);
 }

@@ -1,13 +1,25 @@
 #include "ui/LayoutBasis.h"
 
 #include "base/ProtSS.h"
+#include "base/Sprache.h"
 #include "base/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
+#include "ui/SchriftDialog.h"
 #include "ui/ScreenSS.h"
+#include "ui/Winskal.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -326,4 +338,282 @@ uint32_t ToLayoutBasis::HeaderFarbe() const
     const uint32_t hg =
         oSetups ? oSetups->Layout.HGColorEingFenster_gc : qdui::layoutWerte().HGColorEingFenster_gc;
     return ColorSwitch_gc(hg, kGrid, "Header");
+}
+
+bool ToLayoutBasis::UseThemes() const
+{
+    return !StilName.isEmpty() && StilName != QLatin1String("Windows") &&
+           StilName != QLatin1String("VX7");
+}
+
+QString ToLayoutBasis::ThemaStil(int32_t schema, bool &mitEigenenFarben)
+{
+    mitEigenenFarben = false;
+    switch (schema) {
+    case eFarbschemaStd:
+    case eFarbschemaBuntVX5:
+    case eFarbschemaBuntVX7:
+        return QStringLiteral("VX7 Windows11 Modern Light");
+    case eFarbschemaNachtVX7:
+        return QStringLiteral("VX7 Windows11 Modern Dark");
+    case eFarbschemaNachtVX5:
+        return QStringLiteral("Charcoal Dark Slate");
+    case eFarbschemaKontrastVX7:
+        mitEigenenFarben = true;
+        return QStringLiteral("VX7 Windows11 Modern Light");
+    case eFarbschemaKontrastVX5:
+        mitEigenenFarben = true;
+        return QStringLiteral("Windows10");
+    default:
+        return QStringLiteral("Windows");
+    }
+}
+
+void ToLayoutBasis::InitThemes(bool colorreset)
+{
+    Q_UNUSED(colorreset);
+    if (!qdui::VX7Erlaubt)
+        return;
+    bool eigene = false;
+    StilName = ThemaStil(Farbschema(), eigene);
+    StilFarbenGesetzt = eigene;
+    if (eigene) {
+        StilFarbePanel = clWhite;
+        StilFarbeHintergrund = ToGrafik::RGB(230, 230, 230);
+    }
+    if (oSetups)
+        oSetups->InitThemenFarben();
+}
+
+namespace {
+
+// A panel: the program's panel or a plain frame.
+bool istPanel(const QWidget *w)
+{
+    return w->inherits("TqvPanel") || w->metaObject() == &QFrame::staticMetaObject;
+}
+
+} // namespace
+
+void ToLayoutBasis::styleweg(QObject *t) const
+{
+    if (!t)
+        return;
+    if (auto *w = qobject_cast<QWidget *>(t); w && istPanel(w))
+        w->setAutoFillBackground(true);
+    // Qt gives menus no hot keys of its own, so they stay as written. Under a style the
+    // menus are not drawn by the program.
+    if (qobject_cast<QMenu *>(t) && UseThemes() && !qdui::VX7Erlaubt)
+        t->setProperty(qdui::OwnerDrawEigenschaft, false);
+    else if (qobject_cast<QMenuBar *>(t) && UseThemes())
+        t->setProperty(qdui::OwnerDrawEigenschaft, false);
+    for (QObject *k : t->children())
+        styleweg(k);
+}
+
+bool ToLayoutBasis::SchriftDialog(QString &fontname, int32_t &fontsize, TFontStyles &fontstyle,
+                                  uint32_t &fontcolor, TqvForm *skalform, bool MitFarbe)
+{
+    TSchriftDialogForm dlg(skalform);
+    if (fontname.isEmpty())
+        fontname = QStringLiteral("Arial");
+    if (fontsize == 0)
+        fontsize = 9;
+    TSchriftDialogRec r;
+    r.fontname = fontname;
+    r.fontstyle = fontstyle;
+    r.fontcolor = fontcolor;
+    r.MitFarbe = MitFarbe;
+    r.fontsize = qdui::VX7Erlaubt
+                     ? oWinskal().Wert2ScreenFontdialog(fontsize, &dlg)
+                     : oWinskal().Wert2ScreenX(fontsize, skalform, true, eFontFaktorUndef);
+    dlg.DatenInForm(r);
+    if (dlg.ShowTransparentModal(skalform) != TSchriftDialogForm::mrOk)
+        return false;
+    dlg.DatenAusForm(r);
+    fontname = r.fontname;
+    fontstyle = r.fontstyle;
+    fontcolor = r.fontcolor;
+    fontsize = qdui::VX7Erlaubt
+                   ? oWinskal().Screen2WertFontdialog(r.fontsize, &dlg)
+                   : oWinskal().Screen2WertX(r.fontsize, skalform, true, eFontFaktorUndef);
+    return true;
+}
+
+void ToLayoutBasis::KorrekturSpeedButtons(QWidget *w)
+{
+    if (!w)
+        return;
+    for (QObject *o : w->children()) {
+        auto *k = qobject_cast<QWidget *>(o);
+        if (!k)
+            continue;
+        if (qobject_cast<QToolButton *>(k))
+            k->setAttribute(Qt::WA_TranslucentBackground, false);
+        else
+            KorrekturSpeedButtons(k);
+    }
+}
+
+uint32_t ToLayoutBasis::ErsteQSOFarbe() const
+{
+    return oSetups ? oSetups->Layout.ColorQSO[0] : qdui::layoutWerte().ColorQSO0;
+}
+
+ToLayoutBasis::GruppenFeldZeile
+ToLayoutBasis::GruppenFeldAufteilung(const QString &s, const QRect &r, bool comboBox, bool zweite)
+{
+    TqvForm *h = GetHauptwinForm();
+    auto W = [h](int32_t v) { return h ? h->Wert2ScreenX(v, false, eFontFaktorUndef) : v; };
+    GruppenFeldZeile z;
+    z.kopf = !s.contains(u'(');
+    const int32_t einzug = (zweite || !comboBox) ? W(10) : W(5);
+    if (!z.kopf) {
+        z.text = s.mid(s.indexOf(u')') + 1);
+        z.pos = QPoint(r.left() + einzug, r.top());
+    } else if (zweite) {
+        z.text = s;
+        z.pos = QPoint(r.left() + einzug, r.top());
+    } else {
+        z.text = s.toUpper();
+        z.pos = QPoint(r.left() + einzug, r.top() + W(3));
+        z.schriftKleiner = W(2);
+    }
+    return z;
+}
+
+namespace {
+
+QString gruppenFeldText(QWidget *c, int32_t i)
+{
+    if (auto *cb = qobject_cast<QComboBox *>(c))
+        return cb->itemText(i);
+    if (auto *lb = qobject_cast<QListWidget *>(c))
+        return lb->item(i) ? lb->item(i)->text() : QString();
+    return QString();
+}
+
+void zeichneGruppenFeld(const ToLayoutBasis &l, QWidget *c, QPainter *p, int32_t i, const QRect &r,
+                        QStyle::State state, bool zweite)
+{
+    const bool combo = qobject_cast<QComboBox *>(c) != nullptr;
+    if (!p || (!combo && !qobject_cast<QListWidget *>(c)) || (zweite && combo))
+        return;
+    const ToLayoutBasis::GruppenFeldZeile z =
+        ToLayoutBasis::GruppenFeldAufteilung(gruppenFeldText(c, i), r, combo, zweite);
+    const bool gewaehlt = state.testFlag(QStyle::State_Selected);
+    const QPalette &pal = c->palette();
+    QColor pinsel = gewaehlt ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+    QColor schrift = gewaehlt ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text);
+    if (z.kopf) {
+        pinsel = ToGrafik::ZuQColor(l.ErsteQSOFarbe());
+        schrift = Qt::black;
+    }
+    p->save();
+    p->fillRect(r, pinsel);
+    QFont f = c->font();
+    if (z.schriftKleiner > 0) {
+        if (f.pointSize() > 0)
+            f.setPointSize(std::max(1, f.pointSize() - z.schriftKleiner));
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, f.pixelSize() - z.schriftKleiner));
+    }
+    p->setFont(f);
+    p->setPen(schrift);
+    const QFontMetrics fm(f);
+    p->drawText(z.pos + QPoint(0, fm.ascent()), z.text);
+    p->restore();
+}
+
+} // namespace
+
+void ToLayoutBasis::GruppenFeldOnDrawItem(QWidget *Control, QPainter *p, int32_t Index,
+                                          const QRect &Rect, QStyle::State State) const
+{
+    zeichneGruppenFeld(*this, Control, p, Index, Rect, State, false);
+}
+
+void ToLayoutBasis::GruppenFeldOnDrawItem2(QWidget *Control, QPainter *p, int32_t Index,
+                                           const QRect &Rect, QStyle::State State) const
+{
+    zeichneGruppenFeld(*this, Control, p, Index, Rect, State, true);
+}
+
+QList<bool> ToLayoutBasis::HauptmenueSichtbarkeit(const QList<int32_t> &breiten, int32_t maxwidth,
+                                                  bool &mehrSichtbar)
+{
+    QList<bool> sichtbar;
+    int64_t summe = 0;
+    mehrSichtbar = false;
+    for (int32_t b : breiten) {
+        summe += b;
+        sichtbar.append(summe < maxwidth);
+        if (summe >= maxwidth)
+            mehrSichtbar = true;
+    }
+    return sichtbar;
+}
+
+void ToLayoutBasis::HauptmenueBarOnResize(QMenuBar *ActionManager, int32_t maxwidth,
+                                          TqvForm *f) const
+{
+    if (!qdui::VX7Erlaubt || !ActionManager)
+        return;
+    QList<QAction *> aktionen = ActionManager->actions();
+    if (aktionen.isEmpty())
+        return;
+    QAction *mehr = aktionen.takeLast(); // "•••"
+    // No form of this program has a right-hand pane, so only W(50) is taken off.
+    const int32_t w50 = f ? f->Wert2ScreenX(50, false, eFontFaktorUndef) : 50;
+    const QFontMetrics fm(ActionManager->font());
+    auto ohneKuerzel = [](QString s) { return s.remove(u'&').trimmed(); };
+    QList<int32_t> breiten;
+    for (QAction *a : aktionen)
+        breiten.append(fm.horizontalAdvance(ohneKuerzel(a->text())) + fm.height());
+    bool mehrSichtbar = false;
+    const QList<bool> sichtbar = HauptmenueSichtbarkeit(breiten, maxwidth - w50, mehrSichtbar);
+    for (int i = 0; i < aktionen.size(); ++i)
+        aktionen[i]->setVisible(sichtbar[i]);
+    mehr->setVisible(mehrSichtbar);
+    if (QMenu *m = mehr->menu()) {
+        for (QAction *u : m->actions()) {
+            bool versteckt = false;
+            for (int i = 0; i < aktionen.size(); ++i)
+                if (ohneKuerzel(aktionen[i]->text()) == ohneKuerzel(u->text()) && !sichtbar[i])
+                    versteckt = true;
+            u->setVisible(versteckt);
+        }
+    }
+}
+
+void ToLayoutBasis::TitelPanelOnResize(QWidget *sender)
+{
+    if (!sender)
+        return;
+    QWidget *bild = nullptr;
+    QLabel *text = nullptr;
+    QWidget *svg = nullptr;
+    for (QObject *o : sender->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (w->inherits("QSvgWidget"))
+            svg = w;
+        else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->pixmap().isNull())
+                bild = l;
+            else
+                text = l;
+        }
+    }
+    if (svg)
+        bild = svg;
+    if (!bild || !text)
+        return;
+    auto *form = qobject_cast<TqvForm *>(sender->window());
+    const int32_t w30 = form ? form->Wert2ScreenX(30, false, eFontFaktorUndef) : 30;
+    const int32_t links =
+        (sender->contentsRect().width() - bild->width() - text->width() - w30) / 2;
+    bild->move(links, bild->y());
+    text->move(links + bild->width() + w30, text->y());
 }

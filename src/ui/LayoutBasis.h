@@ -3,9 +3,17 @@
 // the base forms read.
 #include "ui/LayoutTypen.h"
 
+#include <QFontMetrics>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QStyle>
 #include <cstdint>
 
+class QMenuBar;
+class QObject;
+class QPainter;
 class QScrollArea;
 class QWidget;
 class TqvForm;
@@ -18,6 +26,8 @@ inline constexpr bool VX7Erlaubt = false;
 // Fade-in of forms and preloaded dialogs follow the same switch.
 inline constexpr bool keinflackern = VX7Erlaubt;
 inline constexpr bool preloadschecked = VX7Erlaubt;
+// Property of a menu or menu bar: false when the program does not draw it itself.
+inline constexpr char OwnerDrawEigenschaft[] = "OwnerDraw";
 
 // Layout settings the forms read: from the settings object once it exists; before that
 // (and in tests that run without it) the values below, the settings' defaults.
@@ -29,6 +39,7 @@ struct LayoutWerte
     int32_t FarbschemaIntern = 0;                  // enumFarbschema
     int32_t setupid = 0;                           // general section's setup id
     uint32_t HGColorEingFenster_gc = 0xFFFFFF;     // base of the grid header colour
+    uint32_t ColorQSO0 = 0x00BAF0;                 // first colour of ColorQSO
 };
 LayoutWerte &layoutWerte();
 
@@ -71,8 +82,22 @@ public:
                  QWidget *testobject);
     // Layout colour and font of the newer layout; only called behind VX7Erlaubt.
     void FormLayout(TqvForm *f, bool mitscaleall);
-    // Whether a visual style of the newer layout is active: never.
-    bool UseThemes() const { return false; }
+    // Whether a visual style is active: a style other than the system's. Only InitThemes
+    // under the newer layout chooses one.
+    bool UseThemes() const;
+    // Name and colours of the active style; empty while the system style rules.
+    QString StilName;
+    uint32_t StilFarbePanel = 0, StilFarbeHintergrund = 0;
+    bool StilFarbenGesetzt = false;
+    // The style the newer layout gives a colour scheme; contrast schemes also set the
+    // style's panel (white) and background (RGB 230, 230, 230) colours.
+    static QString ThemaStil(int32_t schema, bool &mitEigenenFarben);
+    // Chooses the style for the colour scheme (newer layout only).
+    void InitThemes(bool colorreset);
+    void ResetThemes() {}
+    // Panels paint their own background; menus keep hot keys as written. Recurses into
+    // every object t owns.
+    void styleweg(QObject *t) const;
     bool UseEditThemes() const;
     // The colour an active style gives the element's part; without a style the colour itself.
     uint32_t ColorSwitch_gc(uint32_t Color, const QString &Element,
@@ -82,6 +107,51 @@ public:
     static bool istKontrast(int32_t schema) { return schema == 6 || schema == 7; }
     bool Nacht() const { return istNacht(Farbschema()); }
     bool Kontrast() const { return istKontrast(Farbschema()); }
+
+    // The font dialog. fontsize in points of 96 dpi; an empty name becomes "Arial", size 0
+    // becomes 9 (also when cancelled). True when confirmed.
+    bool SchriftDialog(QString &fontname, int32_t &fontsize, TFontStyles &fontstyle,
+                       uint32_t &fontcolor, TqvForm *skalform, bool MitFarbe);
+
+    // The browse panel's row height follows the string grid's text height again. Columns
+    // draw in their grid's font, so their sizes follow it by themselves.
+    template <class Brow> static void ResetBrowFontsizealt(Brow *brow, bool mitRow)
+    {
+        if (!brow || !mitRow || !brow->BrowStringGridCtrl || !brow->BrowStringGridCtrl->DBControl)
+            return;
+        const QFontMetrics fm(brow->BrowStringGridCtrl->DBControl->font());
+        brow->GridSetDefaultRowHeightalt(fm.height(), true); // text height of "X"
+    }
+    // Tool buttons below w stop painting on a translucent background.
+    static void KorrekturSpeedButtons(QWidget *w);
+    void SetEditColor(QWidget *tw, bool grau, bool standard) const {}
+
+    // One item of an owner-drawn group list: a header (no "(") on the first QSO colour in
+    // upper case, or an entry "(key) text" that shows only the text.
+    struct GruppenFeldZeile
+    {
+        bool kopf = false;
+        QString text;
+        QPoint pos;
+        int32_t schriftKleiner = 0; // points less for the header
+    };
+    static GruppenFeldZeile GruppenFeldAufteilung(const QString &s, const QRect &r, bool comboBox,
+                                                  bool zweite);
+    // Paints item Index of a combo or list box (other controls are ignored).
+    void GruppenFeldOnDrawItem(QWidget *Control, QPainter *p, int32_t Index, const QRect &Rect,
+                               QStyle::State State) const;
+    // The same for list boxes with the header in its own spelling and font.
+    void GruppenFeldOnDrawItem2(QWidget *Control, QPainter *p, int32_t Index, const QRect &Rect,
+                                QStyle::State State) const;
+    uint32_t ErsteQSOFarbe() const;
+
+    // Newer layout: the bar items that fit into maxwidth stay, the others move into the last
+    // item "•••". Answers which items show, and whether "•••" shows.
+    static QList<bool> HauptmenueSichtbarkeit(const QList<int32_t> &breiten, int32_t maxwidth,
+                                              bool &mehrSichtbar);
+    void HauptmenueBarOnResize(QMenuBar *ActionManager, int32_t maxwidth, TqvForm *f) const;
+    // Centres the last picture and the last label of a title panel side by side.
+    static void TitelPanelOnResize(QWidget *sender);
 
     // One wheel notch moves the vertical bar by one step, whatever the delta.
     static void ScrollBoxMouseWheel(QScrollArea *box, int32_t WheelDelta, bool &Handled);

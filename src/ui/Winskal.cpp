@@ -5,9 +5,13 @@
 #include "base/Sprache.h"
 #include "ui/LayoutBasis.h"
 
+#include <QAbstractItemView>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
+#include <QTableView>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +52,13 @@ ToWinskal::ToWinskal()
     : Dpi([](const TqvForm *f) { return pixelsPerInch(f); }), Bildschirm([](const TqvForm *f) {
           QScreen *s = bildschirmVon(f);
           return s ? s->availableGeometry().size() : QSize(1920, 1080);
+      }),
+      MonitorDpi([](const QWidget *w) {
+          QScreen *s = w ? w->screen() : nullptr;
+          if (!s)
+              s = QGuiApplication::primaryScreen();
+          const int ppi = s ? int(std::lround(s->logicalDotsPerInchX())) : 96;
+          return ppi > 0 ? ppi : 96;
       })
 {
     GlobFontScaleVonWindows = 1;
@@ -110,6 +121,61 @@ int32_t ToWinskal::Screen2WertX(int32_t i, TqvForm *f, bool schrift, enumFontFak
     return f->DivFontFaktor(i, eFontFaktor);
 }
 
+int32_t ToWinskal::Wert2Screenalt(bool FormIstSkaliert, int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!FormIstSkaliert || SkalMode != eSkalModeNone)
+        return i;
+    return wertZuPixel(i, d);
+}
+
+int32_t ToWinskal::Screen2Wertalt(bool FormIstSkaliert, int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!FormIstSkaliert || SkalMode != eSkalModeNone)
+        return i;
+    return pixelZuWert(i, d);
+}
+
+namespace {
+
+bool entwurfSkaliert(const TqvForm *f)
+{
+    return f && (f->Scaled || f->Form_origscaled);
+}
+
+} // namespace
+
+int32_t ToWinskal::Wert2Screenalt10(int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!entwurfSkaliert(f) || SkalMode != eSkalModeWin10)
+        return i;
+    return wertZuPixel(i, d);
+}
+
+int32_t ToWinskal::Screen2Wertalt10(int32_t i, const TqvForm *f)
+{
+    const int32_t d = getBildschirmAufloesung(f);
+    if (!entwurfSkaliert(f) || SkalMode != eSkalModeWin10)
+        return i;
+    return pixelZuWert(i, d);
+}
+
+int32_t ToWinskal::Wert2ScreenFontdialog(int32_t i, const QWidget *fenster) const
+{
+    if (SkalMode == eSkalModeNone)
+        return i;
+    return wertZuPixel(i, MonitorDpi(fenster));
+}
+
+int32_t ToWinskal::Screen2WertFontdialog(int32_t i, const QWidget *fenster) const
+{
+    if (SkalMode == eSkalModeNone)
+        return i;
+    return pixelZuWert(i, MonitorDpi(fenster));
+}
+
 int32_t ToWinskal::Wert2Screenalt2(bool FormIstSkaliert, int32_t i, const TqvForm *f)
 {
     const int32_t d = getBildschirmAufloesung(f);
@@ -165,6 +231,53 @@ int32_t ToWinskal::rescaleSchrumpfen(const RescaleEingabe &e)
     return int32_t(int64_t(grenze) * 100 / e.hoehe);
 }
 
+namespace {
+
+void skaliereSchrift(QWidget *w, int32_t m, int32_t d)
+{
+    QFont font = w->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * m / d);
+        w->setFont(font);
+    }
+}
+
+// Scales the children below w: the geometry of those no layout places, the fonts of those
+// that have their own (the others take the form's).
+void skaliereBaum(QWidget *w, int32_t m, int32_t d)
+{
+    auto skal = [&](int v) { return int(std::lround(double(v) * m / d)); };
+    const bool ohneLayout = w->layout() == nullptr;
+    for (QObject *o : w->children()) {
+        auto *k = qobject_cast<QWidget *>(o);
+        if (!k || k->isWindow())
+            continue;
+        if (ohneLayout) {
+            const QRect g = k->geometry();
+            k->setGeometry(skal(g.x()), skal(g.y()), skal(g.width()), skal(g.height()));
+        }
+        if (k->testAttribute(Qt::WA_SetFont))
+            skaliereSchrift(k, m, d);
+        skaliereBaum(k, m, d);
+    }
+}
+
+// Scales the font of the form and everything below it.
+void skaliereKinder(QWidget *w, int32_t m, int32_t d)
+{
+    skaliereSchrift(w, m, d);
+    skaliereBaum(w, m, d);
+}
+
+} // namespace
+
+void ToWinskal::ScaleControls(TqvForm *f, int32_t m, int32_t d)
+{
+    if (!f || m <= 0 || d <= 0 || m == d)
+        return;
+    skaliereKinder(f, m, d);
+}
+
 void ToWinskal::FormChangeScale(TqvForm *f, int32_t m, int32_t d)
 {
     if (!f || m <= 0 || d <= 0 || m == d)
@@ -172,20 +285,58 @@ void ToWinskal::FormChangeScale(TqvForm *f, int32_t m, int32_t d)
     auto skal = [&](int v) { return int(std::lround(double(v) * m / d)); };
     const bool fest = f->minimumSize() == f->maximumSize();
     const QSize neu(skal(f->width()), skal(f->height()));
-    QFont font = f->font();
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * m / d);
-        f->setFont(font);
-    }
+    skaliereKinder(f, m, d);
     if (fest)
         f->setFixedSize(neu);
     else
         f->resize(neu);
 }
 
+int32_t ToWinskal::testobjektKorrektur(int32_t h0, int32_t hNeu, int32_t m)
+{
+    if (h0 <= 0 || m <= 0)
+        return 0;
+    if (hNeu <= rundeGerade(h0 * 1.1 * m / 100.0))
+        return 0;
+    const int32_t prozent = rundeGerade(hNeu / (h0 * m / 100.0) * 100.0);
+    return rundeGerade((prozent - 100) / 2.0);
+}
+
+namespace {
+
+// The grids of the browse panels in the form, which keep their row height and fonts.
+QList<QAbstractItemView *> browGrids(const TqvForm *f)
+{
+    QList<QAbstractItemView *> grids;
+    for (QAbstractItemView *v : f->findChildren<QAbstractItemView *>()) {
+        for (QWidget *p = v->parentWidget(); p && p != f; p = p->parentWidget()) {
+            if (p->inherits("TqvBrow")) {
+                grids.append(v);
+                break;
+            }
+        }
+    }
+    return grids;
+}
+
+struct GridStand
+{
+    QAbstractItemView *grid;
+    QFont font;
+    int zeilenhoehe;
+};
+
+struct LeistenStand
+{
+    QToolBar *leiste;
+    QFont font;
+    QSize symbolgroesse;
+};
+
+} // namespace
+
 bool ToWinskal::ScaleForm(TqvForm *f, bool mitscaleauto, QWidget *testobject)
 {
-    Q_UNUSED(testobject); // Qt grows text with the platform font; nothing to take back
     if (!f)
         return false;
     Protokoll(
@@ -202,13 +353,65 @@ bool ToWinskal::ScaleForm(TqvForm *f, bool mitscaleauto, QWidget *testobject)
     } else {
         const int32_t m = int32_t(int64_t(d) * 100 / 96);
         const bool maximiert = f->isMaximized();
-        FormChangeScale(f, m, 100);
+        const QRect vorher = f->geometry();
+        const bool fest = festeGroesse(f);
+        auto skaliere = [&](int32_t mm, int32_t dd) {
+            if (fest)
+                FormChangeScale(f, mm, dd);
+            else
+                ScaleControls(f, mm, dd);
+        };
+        auto layoutAnwenden = [&] {
+            if (f->layout())
+                f->layout()->activate();
+        };
+
+        QList<GridStand> grids;
+        for (QAbstractItemView *g : browGrids(f)) {
+            auto *t = qobject_cast<QTableView *>(g);
+            grids.append({g, g->font(), t ? t->verticalHeader()->defaultSectionSize() : 0});
+        }
+        QList<LeistenStand> leisten;
+        for (QToolBar *t : f->findChildren<QToolBar *>())
+            leisten.append({t, t->font(), t->iconSize()});
+        const int32_t h0 = testobject ? testobject->height() : 0;
+
+        skaliere(m, 100);
+        if (testobject) {
+            layoutAnwenden();
+            if (const int32_t k = testobjektKorrektur(h0, testobject->height(), m))
+                skaliere(100, 100 + k);
+        }
+        // Browse grids and tool bars stay as they were designed.
+        for (const GridStand &g : grids) {
+            g.grid->setFont(g.font);
+            if (auto *t = qobject_cast<QTableView *>(g.grid); t && g.zeilenhoehe > 0)
+                t->verticalHeader()->setDefaultSectionSize(g.zeilenhoehe);
+        }
+        for (const LeistenStand &l : leisten) {
+            l.leiste->setFont(l.font);
+            l.leiste->setIconSize(l.symbolgroesse);
+        }
         if (maximiert)
             f->setWindowState(f->windowState() | Qt::WindowMaximized);
         f->Form_neuscaled = true;
         const int32_t hs = Bildschirm(f).height();
-        if (festeGroesse(f) && f->height() > hs - BildschirmRand)
+        if (fest && f->height() > hs - BildschirmRand)
             FormChangeScale(f, int32_t(int64_t(hs - BildschirmRand) * 100 / f->height()), 100);
+        for (const GridStand &g : grids) {
+            if (auto *t = qobject_cast<QTableView *>(g.grid)) {
+                QHeaderView *kopf = t->horizontalHeader();
+                for (int c = 0; c < kopf->count(); ++c)
+                    kopf->resizeSection(c, int32_t(int64_t(kopf->sectionSize(c)) * d / 96));
+            }
+        }
+        for (QWidget *w : f->findChildren<QWidget *>())
+            if (w->inherits("TZAKLinie"))
+                w->setFixedHeight(2);
+        if (!fest && !f->isMaximized() && !f->isMinimized() && !f->isFullScreen()) {
+            auto t = [&](int v) { return int32_t(int64_t(v) * d / 96); };
+            f->setGeometry(t(vorher.x()), t(vorher.y()), t(vorher.width()), t(vorher.height()));
+        }
         RescaleForm(f);
         ergebnis = true;
     }

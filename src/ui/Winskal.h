@@ -54,7 +54,17 @@ public:
 
     int32_t Wert2ScreenX(int32_t i, TqvForm *f, bool schrift, enumFontFaktor eFontFaktor);
     int32_t Screen2WertX(int32_t i, TqvForm *f, bool schrift, enumFontFaktor eFontFaktor);
-    // Older conversions: only for a scaled form in a DPI-aware process.
+    // Older conversions. These only for a scaled form in an unaware process:
+    int32_t Wert2Screenalt(bool FormIstSkaliert, int32_t i, const TqvForm *f);
+    int32_t Screen2Wertalt(bool FormIstSkaliert, int32_t i, const TqvForm *f);
+    // only for a form scaled at design time in a per-monitor aware process:
+    int32_t Wert2Screenalt10(int32_t i, const TqvForm *f);
+    int32_t Screen2Wertalt10(int32_t i, const TqvForm *f);
+    static int32_t Screen2Wertalt0(int32_t i) { return i; }
+    // Font sizes for the monitor the font dialog stands on.
+    int32_t Wert2ScreenFontdialog(int32_t i, const QWidget *fenster) const;
+    int32_t Screen2WertFontdialog(int32_t i, const QWidget *fenster) const;
+    // only for a scaled form in a DPI-aware process:
     int32_t Wert2Screenalt2(bool FormIstSkaliert, int32_t i, const TqvForm *f);
     int32_t Screen2Wertalt2(bool FormIstSkaliert, int32_t i, const TqvForm *f);
 
@@ -68,8 +78,14 @@ public:
     void RescaleForm(TqvForm *f);
     // Undoes the percentage of RescaleForm.
     void ReRescaleForm(TqvForm *f);
-    // Scales the form's size and font by m / d.
+    // Scales the form's size and font by m / d, and the children it places itself.
     static void FormChangeScale(TqvForm *f, int32_t m, int32_t d);
+    // The same for the children only (the form keeps its size).
+    static void ScaleControls(TqvForm *f, int32_t m, int32_t d);
+
+    // The percentage k by which a test object grew beyond the density's factor m (half of
+    // the excess); 0 while it stays within 10 percent above it.
+    static int32_t testobjektKorrektur(int32_t h0, int32_t hNeu, int32_t m);
 
     // The percentage RescaleForm applies to a dialog of that size (0: none).
     struct RescaleEingabe
@@ -93,6 +109,8 @@ public:
 
     // Pixels per inch that apply to the form (96 when there is none).
     static int32_t pixelsPerInch(const TqvForm *f);
+    // Pixels per inch of the monitor a window stands on; tests install their own.
+    qdbase::Seam<int32_t(const QWidget *)> MonitorDpi;
 };
 
 ToWinskal &oWinskal();

@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
+#include <QPainter>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -157,4 +159,109 @@ TEST(GridZeichner, HeaderBandDarkerForTheSortedColumn)
         EXPECT_TRUE(enthaelt(img, QRect(3, 5, 60, 18), 0xFFFFFF));
     }
     qdui::layoutWerte().HGColorEingFenster_gc = alt;
+}
+
+TEST(GridZeichner, SegmentsOfShortLayoutRowText)
+{
+    auto acht = [](int32_t n) { return n * 7; };
+    struct Feld
+    {
+        int32_t links, rechts;
+        const char *text;
+        bool zeichnen;
+    };
+    struct Fall
+    {
+        const char *text;
+        std::vector<Feld> felder;
+    };
+    const Fall faelle[] = {
+        // ab three "8" wide, cd two, each field one pixel after the previous one.
+        {"ab[3]cd[2]", {{10, 31, "ab", true}, {32, 46, "cd", true}, {47, 46, "", true}}},
+        // A field of width 0 writes nothing and only moves x by one pixel.
+        {"ab[0]cd", {{10, 10, "ab", false}, {11, 10, "cd", true}}},
+        {"DL1ABC[14] 14.07.2024[10] ",
+         {{10, 108, "DL1ABC", true}, {109, 179, " 14.07.2024", true}, {180, 179, " ", true}}},
+        {"ohne Marken", {{10, 300, "ohne Marken", true}}},
+    };
+    for (const Fall &f : faelle) {
+        const auto s = TqvGridZeilenDelegate::Segmente(QString::fromUtf8(f.text), 10, 300, acht);
+        ASSERT_EQ(size_t(s.size()), f.felder.size()) << f.text;
+        for (size_t i = 0; i < f.felder.size(); ++i) {
+            EXPECT_EQ(s[i].links, f.felder[i].links) << f.text << " " << i;
+            EXPECT_EQ(s[i].rechts, f.felder[i].rechts) << f.text << " " << i;
+            EXPECT_EQ(s[i].text, QString::fromUtf8(f.felder[i].text)) << f.text << " " << i;
+            EXPECT_EQ(s[i].zeichnen, f.felder[i].zeichnen) << f.text << " " << i;
+        }
+    }
+}
+
+TEST(GridZeichner, ShortLayoutWritesFieldsAndNoHeaderCaptions)
+{
+    Schema s(0);
+    // A row whose only field is zero wide shows no text in the short layout.
+    auto textPixel = [](const QString &text, enumbrLayoutInhalt lay) {
+        Liste l;
+        l.delegate.brLayout = lay;
+        l.modell.item(0, 1)->setText(text);
+        const QImage img = l.bild();
+        return enthaelt(img, l.zelle(0, 1).adjusted(1, 1, -3, -3), 0x111111);
+    };
+    EXPECT_TRUE(textPixel(QStringLiteral("WWWW[0]"), ebrLayoutLang));
+    EXPECT_FALSE(textPixel(QStringLiteral("WWWW[0]"), ebrLayoutKurz));
+    EXPECT_FALSE(textPixel(QStringLiteral("WWWW[0]"), ebrLayoutIcons));
+    EXPECT_TRUE(textPixel(QStringLiteral("WWWW[4]"), ebrLayoutKurz));
+
+    const uint32_t alt = qdui::layoutWerte().HGColorEingFenster_gc;
+    qdui::layoutWerte().HGColorEingFenster_gc = clWhite;
+    for (enumbrLayoutInhalt lay : {ebrLayoutLang, ebrLayoutKurz}) {
+        Liste l;
+        auto *kopf = new TqvGridHeader(Qt::Horizontal, &l.view);
+        kopf->brLayout = lay;
+        l.view.setHorizontalHeader(kopf);
+        l.modell.setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Name")});
+        l.view.setColumnWidth(0, 150);
+        l.view.setColumnWidth(1, 250);
+        kopf->resize(400, 24);
+        const QImage img = kopf->grab().toImage();
+        // Column 0 is the fixed one and keeps its caption.
+        EXPECT_TRUE(enthaelt(img, QRect(3, 5, 60, 16), 0x111111)) << int(lay);
+        EXPECT_EQ(enthaelt(img, QRect(153, 5, 60, 16), 0x111111), lay == ebrLayoutLang) << int(lay);
+    }
+    qdui::layoutWerte().HGColorEingFenster_gc = alt;
+}
+
+TEST(GridZeichner, RowMarkOverlayAndOneGradientStripForEqualCells)
+{
+    Schema s(0);
+    Liste l;
+    QList<QRect> zellen;
+    l.delegate.internselect_ZeichneImg = [&zellen](QPainter &p, const QRect &r) {
+        zellen << r;
+        p.fillRect(QRect(r.right() - 8, r.top() + 4, 4, 4), QColor(255, 0, 255));
+    };
+    for (int r : {2, 3, 4})
+        for (int c : {0, 1})
+            l.modell.item(r, c)->setData(1, TqvGridZeilenDelegate::MarkiertRolle);
+    const QImage img = l.bild();
+    // The overlay gets every cell as the grid gives it.
+    EXPECT_TRUE(zellen.contains(l.zelle(7, 1)));
+    EXPECT_EQ(pixel(img, QPoint(l.zelle(7, 1).right() - 6, l.zelle(7, 1).top() + 5)), 0xFF00FFu);
+    // Six marked cells of one height and colour share one strip.
+    EXPECT_EQ(l.delegate.verlaufAufbauten(), 1);
+    // Marked: from P(RC, 50) at the top to RC at the bottom, RC navy.
+    const QRect z = l.zelle(3, 1);
+    EXPECT_TRUE(nahe(pixel(img, QPoint(z.right() - 20, z.top() + 1)),
+                     ToGrafik::GetColorProzent_gc(clNavy, 50)))
+        << std::hex << pixel(img, QPoint(z.right() - 20, z.top() + 1));
+    EXPECT_TRUE(nahe(pixel(img, QPoint(z.right() - 20, z.bottom() - 1)), clNavy))
+        << std::hex << pixel(img, QPoint(z.right() - 20, z.bottom() - 1));
+    // A new colour builds a new strip.
+    l.view.setCurrentIndex(l.modell.index(10, 0));
+    l.bild();
+    EXPECT_EQ(l.delegate.verlaufAufbauten(), 1); // current and marked share the base colour
+    HGColorEingFensterHell_gc = 0x00C000;
+    l.bild();
+    EXPECT_EQ(l.delegate.verlaufAufbauten(), 2);
+    HGColorEingFensterHell_gc = clNavy;
 }

@@ -1,12 +1,23 @@
 #include "base/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
+#include "ui/GridZeichner.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
+#include "ui/qvPanel.h"
 
+#include <QAction>
+#include <QFrame>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <vector>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -251,4 +262,222 @@ TEST(ToLayoutBasis, MainWindowPlacementOnTwoMonitors)
         l.ResetFensterGroesseHauptwin(&m);
         EXPECT_EQ(m.geometry(), vorher);
     }
+}
+
+TEST(ToLayoutBasis, StylewegLetsPanelsPaintTheirOwnBackground)
+{
+    TqvForm f;
+    auto *rahmen = new QFrame(&f);
+    auto *innen = new QWidget(rahmen);
+    auto *tief = new QFrame(innen);
+    auto *label = new QLabel(QStringLiteral("Text"), tief); // a frame of another kind
+    auto *panel = new TqvPanel(innen);
+    auto *menue = new QMenu(&f);
+    oLayoutBasis().styleweg(&f);
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_TRUE(rahmen->autoFillBackground());
+    EXPECT_TRUE(tief->autoFillBackground());
+    EXPECT_FALSE(innen->autoFillBackground());
+    EXPECT_FALSE(label->autoFillBackground());
+    // Without a style the menus stay drawn by the program.
+    EXPECT_FALSE(menue->property(qdui::OwnerDrawEigenschaft).isValid());
+    oLayoutBasis().styleweg(nullptr);
+}
+
+TEST(ToLayoutBasis, ThemesOnlyUnderTheNewerLayout)
+{
+    struct Fall
+    {
+        int32_t schema;
+        const char *stil;
+        bool eigeneFarben;
+    };
+    const Fall faelle[] = {{0, "VX7 Windows11 Modern Light", false},
+                           {1, "Windows", false},
+                           {2, "VX7 Windows11 Modern Light", false},
+                           {3, "VX7 Windows11 Modern Light", false},
+                           {4, "Charcoal Dark Slate", false},
+                           {5, "VX7 Windows11 Modern Dark", false},
+                           {6, "Windows10", true},
+                           {7, "VX7 Windows11 Modern Light", true},
+                           {8, "Windows", false}};
+    for (const Fall &fa : faelle) {
+        bool eigene = !fa.eigeneFarben;
+        EXPECT_EQ(ToLayoutBasis::ThemaStil(fa.schema, eigene), QString::fromUtf8(fa.stil));
+        EXPECT_EQ(eigene, fa.eigeneFarben) << fa.schema;
+    }
+    ToLayoutBasis l;
+    for (int32_t s = 0; s <= 7; ++s) {
+        Schema sch(s);
+        l.InitThemes(true);
+        l.ResetThemes();
+        EXPECT_TRUE(l.StilName.isEmpty());
+        EXPECT_FALSE(l.UseThemes());
+    }
+    for (const char *n : {"Windows", "VX7"}) {
+        l.StilName = QString::fromUtf8(n);
+        EXPECT_FALSE(l.UseThemes()) << n;
+    }
+    l.StilName = QStringLiteral("Charcoal Dark Slate");
+    EXPECT_TRUE(l.UseThemes());
+}
+
+TEST(ToLayoutBasis, SpeedButtonsLoseTheTranslucentBackground)
+{
+    QWidget w;
+    auto *ebene = new QWidget(&w);
+    auto *tief = new QToolButton(new QWidget(ebene));
+    auto *oben = new QToolButton(&w);
+    auto *anders = new QPushButton(ebene);
+    for (QWidget *k : {static_cast<QWidget *>(tief), static_cast<QWidget *>(oben),
+                       static_cast<QWidget *>(anders)})
+        k->setAttribute(Qt::WA_TranslucentBackground);
+    ToLayoutBasis::KorrekturSpeedButtons(&w);
+    EXPECT_FALSE(tief->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(oben->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(anders->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(ToLayoutBasis, GroupListItems)
+{
+    struct Fall
+    {
+        const char *s;
+        bool combo, zweite;
+        bool kopf;
+        const char *text;
+        QPoint pos;
+        int32_t kleiner;
+    };
+    const QRect r(10, 20, 200, 18);
+    const Fall faelle[] = {
+        {"QSO-Daten", true, false, true, "QSO-DATEN", {15, 23}, 2},
+        {"QSO-Daten", false, false, true, "QSO-DATEN", {20, 23}, 2},
+        {"QSO-Daten", false, true, true, "QSO-Daten", {20, 20}, 0},
+        {"(14)Datum", true, false, false, "Datum", {15, 20}, 0},
+        {"(14)Datum", false, false, false, "Datum", {20, 20}, 0},
+        {"(3) Band (m)", false, true, false, " Band (m)", {20, 20}, 0},
+    };
+    for (const Fall &fa : faelle) {
+        const auto z =
+            ToLayoutBasis::GruppenFeldAufteilung(QString::fromUtf8(fa.s), r, fa.combo, fa.zweite);
+        EXPECT_EQ(z.kopf, fa.kopf) << fa.s;
+        EXPECT_EQ(z.text, QString::fromUtf8(fa.text)) << fa.s;
+        EXPECT_EQ(z.pos, fa.pos) << fa.s << " " << fa.combo << fa.zweite;
+        EXPECT_EQ(z.schriftKleiner, fa.kleiner) << fa.s;
+    }
+}
+
+TEST(ToLayoutBasis, GroupListHeadersOnTheFirstQsoColour)
+{
+    QListWidget liste;
+    liste.addItems(
+        {QStringLiteral("Rufzeichen"), QStringLiteral("(2)Call"), QStringLiteral("(3)Name")});
+    liste.setItemDelegate(new TqvGruppenFeldDelegate(&liste));
+    QPalette p = liste.palette();
+    p.setColor(QPalette::Base, Qt::white);
+    liste.setPalette(p);
+    liste.resize(200, 120);
+    liste.doItemsLayout();
+    const QImage img = liste.viewport()->grab().toImage();
+    const QRect kopf = liste.visualItemRect(liste.item(0));
+    const QRect eintrag = liste.visualItemRect(liste.item(1));
+    EXPECT_EQ(ToGrafik::VonQColor(img.pixelColor(kopf.right() - 3, kopf.center().y())),
+              qdui::layoutWerte().ColorQSO0);
+    EXPECT_EQ(ToGrafik::VonQColor(img.pixelColor(eintrag.right() - 3, eintrag.center().y())),
+              clWhite);
+    // The header text is black on the QSO colour.
+    bool schwarz = false;
+    for (int x = kopf.left(); x < kopf.left() + 80; ++x)
+        for (int y = kopf.top(); y <= kopf.bottom(); ++y)
+            schwarz = schwarz || ToGrafik::VonQColor(img.pixelColor(x, y)) == clBlack;
+    EXPECT_TRUE(schwarz);
+}
+
+TEST(ToLayoutBasis, MenuBarItemsThatDoNotFitMoveIntoTheMoreItem)
+{
+    struct Fall
+    {
+        int32_t max;
+        std::vector<bool> sichtbar;
+        bool mehr;
+    };
+    const Fall faelle[] = {{250, {true, true, false}, true},
+                           {300, {true, true, false}, true},
+                           {301, {true, true, true}, false},
+                           {50, {false, false, false}, true}};
+    for (const Fall &fa : faelle) {
+        bool mehr = !fa.mehr;
+        const QList<bool> s = ToLayoutBasis::HauptmenueSichtbarkeit({100, 100, 100}, fa.max, mehr);
+        EXPECT_EQ(std::vector<bool>(s.begin(), s.end()), fa.sichtbar) << fa.max;
+        EXPECT_EQ(mehr, fa.mehr) << fa.max;
+    }
+    // The classic layout leaves the bar alone.
+    QMenuBar bar;
+    QAction *a = bar.addAction(QStringLiteral("&Label"));
+    bar.addAction(QStringLiteral("•••"));
+    oLayoutBasis().HauptmenueBarOnResize(&bar, 10, nullptr);
+    EXPECT_TRUE(a->isVisible());
+}
+
+TEST(ToLayoutBasis, TitlePanelCentresPictureAndCaption)
+{
+    QWidget panel;
+    panel.resize(400, 40);
+    auto *text = new QLabel(&panel);
+    text->setText(QStringLiteral("Etiketten"));
+    text->setGeometry(0, 5, 100, 20);
+    auto *bild = new QLabel(&panel);
+    QPixmap pm(32, 32);
+    pm.fill(Qt::red);
+    bild->setPixmap(pm);
+    bild->setGeometry(0, 4, 32, 32);
+    ToLayoutBasis::TitelPanelOnResize(&panel);
+    // (400 - 32 - 100 - 30) div 2 = 119.
+    EXPECT_EQ(bild->pos(), QPoint(119, 4));
+    EXPECT_EQ(text->pos(), QPoint(181, 5));
+    // Without a picture nothing moves.
+    QWidget ohne;
+    ohne.resize(400, 40);
+    auto *nur = new QLabel(QStringLiteral("x"), &ohne);
+    nur->setGeometry(7, 0, 50, 20);
+    ToLayoutBasis::TitelPanelOnResize(&ohne);
+    EXPECT_EQ(nur->x(), 7);
+}
+
+namespace {
+
+// The parts of a browse panel the row-height reset reads.
+struct FakeBrow
+{
+    struct Ctrl
+    {
+        QTableView *DBControl = nullptr;
+    };
+    Ctrl *BrowStringGridCtrl = nullptr;
+    std::vector<std::pair<int, bool>> aufrufe;
+    void GridSetDefaultRowHeightalt(int h, bool flag) { aufrufe.emplace_back(h, flag); }
+};
+
+} // namespace
+
+TEST(ToLayoutBasis, BrowseRowHeightFollowsTheStringGridFont)
+{
+    QTableView grid;
+    QFont f = grid.font();
+    f.setPointSize(20);
+    grid.setFont(f);
+    FakeBrow::Ctrl ctrl{&grid};
+    FakeBrow brow;
+    brow.BrowStringGridCtrl = &ctrl;
+    ToLayoutBasis::ResetBrowFontsizealt(&brow, false);
+    EXPECT_TRUE(brow.aufrufe.empty());
+    ToLayoutBasis::ResetBrowFontsizealt(&brow, true);
+    ASSERT_EQ(brow.aufrufe.size(), 1u);
+    EXPECT_EQ(brow.aufrufe[0].first, QFontMetrics(f).height());
+    EXPECT_GT(brow.aufrufe[0].first, 20);
+    EXPECT_TRUE(brow.aufrufe[0].second);
+    FakeBrow ohne;
+    ToLayoutBasis::ResetBrowFontsizealt(&ohne, true);
+    EXPECT_TRUE(ohne.aufrufe.empty());
 }

@@ -2,6 +2,7 @@
 #include "ui/BtnGlyph.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvKleinControls.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -472,7 +473,8 @@ TEST(TqvBitBtn, BackgroundPatternDependsOnModeAndForm)
     Dpi96 dpi;
     QList<enumPaintPanelMuster> gemalt;
     auto maler =
-        MusterMaler.scoped([&](enumPaintPanelMuster m, QWidget *, QPainter &, const QRect &) {
+        qdui::PaintMuster().scoped([&](enumPaintPanelMuster m, enumThemaMusterID, QWidget *,
+                                       QPainter &, const QRect &) {
             gemalt << m;
             return true;
         });

@@ -1,6 +1,12 @@
 #include "base/qvForm.h"
 #include "ui/Winskal.h"
 
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,3 +186,176 @@ TEST(ToWinskal, ScaleFormScalesOnlyWhatQtDoesNot)
         EXPECT_TRUE(f.Form_neuscaled);
     }
 }
+
+TEST(ToWinskal, OlderConversionsByModeAndScaledFlag)
+{
+    ToWinskal &w = oWinskal();
+    Bildschirm b(144);
+    TqvForm f;
+    f.Scaled = true;
+    struct Modus
+    {
+        enumSkalMode modus;
+        int32_t alt, alt2, alt10;
+    };
+    // Wert2Screenalt converts in an unaware process only, alt2 in an aware one, alt10 per
+    // monitor only.
+    const Modus modi[] = {
+        {eSkalModeNone, 30, 20, 20}, {eSkalModeWin7, 20, 30, 20}, {eSkalModeWin10, 20, 30, 30}};
+    const enumSkalMode vorher = w.SkalMode;
+    for (const Modus &m : modi) {
+        w.SkalMode = m.modus;
+        EXPECT_EQ(w.Wert2Screenalt(true, 20, &f), m.alt) << int(m.modus);
+        EXPECT_EQ(w.Screen2Wertalt(true, m.alt, &f), 20) << int(m.modus);
+        EXPECT_EQ(w.Wert2Screenalt(false, 20, &f), 20);
+        EXPECT_EQ(w.Wert2Screenalt2(true, 20, &f), m.alt2) << int(m.modus);
+        EXPECT_EQ(w.Wert2Screenalt10(20, &f), m.alt10) << int(m.modus);
+        EXPECT_EQ(w.Screen2Wertalt10(m.alt10, &f), 20) << int(m.modus);
+    }
+    w.SkalMode = eSkalModeWin10;
+    // alt10 looks at the design-time flag only.
+    f.Scaled = false;
+    f.Form_origscaled = false;
+    f.Form_neuscaled = true;
+    EXPECT_EQ(w.Wert2Screenalt10(20, &f), 20);
+    f.Form_origscaled = true;
+    EXPECT_EQ(w.Wert2Screenalt10(5, &f), 8); // 7.5 to even
+    EXPECT_EQ(w.Wert2Screenalt10(20, nullptr), 20);
+    EXPECT_EQ(ToWinskal::Screen2Wertalt0(33), 33);
+    {
+        Bildschirm b96(96);
+        EXPECT_EQ(w.Wert2Screenalt10(20, &f), 20);
+    }
+    auto monitor = w.MonitorDpi.scoped([](const QWidget *) { return 120; });
+    EXPECT_EQ(w.Wert2ScreenFontdialog(10, &f), 12); // 12.5 to even
+    EXPECT_EQ(w.Screen2WertFontdialog(12, &f), 10);
+    w.SkalMode = eSkalModeNone;
+    EXPECT_EQ(w.Wert2ScreenFontdialog(10, &f), 10);
+    w.SkalMode = vorher;
+}
+
+TEST(ToWinskal, TestObjectTakesBackHalfTheExcessGrowth)
+{
+    struct Fall
+    {
+        int32_t h0, hNeu, m, k;
+    };
+    const Fall faelle[] = {
+        {20, 25, 125, 0},  // exactly the density's factor
+        {20, 28, 125, 0},  // limit Round(27.5) = 28: not above it
+        {20, 29, 125, 8},  // 29 / 25 = 116 percent: half of 16
+        {20, 35, 125, 20}, // 140 percent
+        {20, 40, 150, 16}, // 133 percent: 16.5 goes to the even 16
+        {20, 46, 150, 26}, // 153 percent: 26.5 goes to 26
+        {0, 40, 150, 0},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(ToWinskal::testobjektKorrektur(f.h0, f.hNeu, f.m), f.k)
+            << f.h0 << " " << f.hNeu << " " << f.m;
+}
+
+namespace {
+
+// Stand-ins that ScaleForm knows by class name.
+class TqvBrow : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+class TZAKLinie : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// A panel whose text grows faster than the font: twice as high from 11 points on, as with
+// large system fonts.
+class Testobjekt : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(50, font().pointSizeF() > 11 ? 40 : 20); }
+};
+
+} // namespace
+
+TEST(ToWinskal, ScaleFormTakesBackHalfOfATestObjectsExcessGrowth)
+{
+    Bildschirm b(120);
+    TqvForm f;
+    f.Scaled = f.Form_warscaled = false;
+    QFont schrift = f.font();
+    schrift.setPointSize(10);
+    f.setFont(schrift);
+    auto *lay = new QVBoxLayout(&f);
+    auto *test = new Testobjekt(&f);
+    test->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    lay->addWidget(test);
+    lay->addStretch();
+    f.setFixedSize(400, 200);
+    lay->activate();
+    ASSERT_EQ(test->height(), 20);
+    EXPECT_TRUE(oWinskal().ScaleForm(&f, false, test));
+    // 125 percent grows it to 40 instead of 25: 160 percent, so k = 30 and the form is
+    // scaled by 100 / 130 after the 125 percent.
+    EXPECT_EQ(f.size(), QSize(385, 192));
+    EXPECT_NEAR(f.font().pointSizeF(), 12.5 / 1.3, 0.01);
+}
+
+TEST(ToWinskal, ScaleFormKeepsBrowseGridsAndToolBarsAsDesigned)
+{
+    Bildschirm b(120);
+    TqvForm f;
+    f.Scaled = f.Form_warscaled = false;
+    QFont schrift = f.font();
+    schrift.setPointSize(10);
+    f.setFont(schrift);
+    auto *brow = new TqvBrow(&f);
+    brow->setGeometry(8, 40, 380, 200);
+    auto *grid = new QTableView(brow);
+    QStandardItemModel modell(3, 2);
+    grid->setModel(&modell);
+    grid->verticalHeader()->setDefaultSectionSize(19);
+    grid->setColumnWidth(0, 101);
+    grid->setColumnWidth(1, 80);
+    auto *leiste = new QToolBar(&f);
+    leiste->setIconSize(QSize(24, 24));
+    auto *linie = new TZAKLinie(&f);
+    linie->setGeometry(0, 300, 400, 1);
+    auto *knopf = new QPushButton(QStringLiteral("OK"), &f);
+    knopf->setGeometry(80, 260, 100, 24);
+    f.setFixedSize(400, 320);
+
+    EXPECT_TRUE(oWinskal().ScaleForm(&f, true, nullptr));
+    EXPECT_EQ(f.size(), QSize(500, 400));
+    EXPECT_EQ(f.font().pointSize(), 13); // 12.5 as a real size
+    // Placed children move and grow with the form.
+    EXPECT_EQ(knopf->geometry(), QRect(100, 325, 125, 30));
+    // The grid keeps row height and font; its columns grow by 1.25, truncated.
+    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 19);
+    EXPECT_EQ(grid->font().pointSize(), 10);
+    EXPECT_EQ(grid->columnWidth(0), 126);
+    EXPECT_EQ(grid->columnWidth(1), 100);
+    EXPECT_EQ(leiste->font().pointSize(), 10);
+    EXPECT_EQ(leiste->iconSize(), QSize(24, 24));
+    EXPECT_EQ(linie->height(), 2);
+}
+
+TEST(ToWinskal, ScaleFormGivesASizeableFormItsBoundsTimesTheDensity)
+{
+    Bildschirm b(120, QSize(3000, 2000));
+    TqvForm f;
+    f.Scaled = f.Form_warscaled = false;
+    f.setGeometry(101, 50, 603, 401);
+    auto *knopf = new QPushButton(&f);
+    knopf->setGeometry(10, 10, 80, 20);
+    EXPECT_TRUE(oWinskal().ScaleForm(&f, false, nullptr));
+    EXPECT_EQ(f.geometry(), QRect(126, 62, 753, 501));
+    EXPECT_EQ(knopf->geometry(), QRect(13, 13, 100, 25)); // halves away from zero
+    EXPECT_EQ(f.Form_SkalFaktorRescale, 0);
+}
+
+#include "winskal_test.moc"

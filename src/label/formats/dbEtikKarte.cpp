@@ -1,0 +1,443 @@
+#include "label/formats/dbEtikKarte.h"
+
+#include "base/Dienst.h"
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+
+#include <QLocale>
+#include <cstring>
+
+ToDatEtikKarte *oDatEtikKarte = nullptr;
+
+namespace {
+
+constexpr int kKeyLen1 = 30, kKeyLen2 = 22, kKeyLen3 = 31;
+// A reference longer than this is no stock reference at all.
+constexpr int kMaxReferenzLaenge = 60;
+
+QByteArray pad(const QByteArray &b, int n)
+{
+    return oStrings().PadCut(b, n, true);
+}
+
+// Column text of a length: width 10, 10 decimals, the system's decimal separator.
+QString spaltenZahl(double d)
+{
+    QString sep = QLocale().decimalPoint();
+    if (sep.isEmpty())
+        sep = QStringLiteral(",");
+    QString s = QString::number(d, 'f', 10).rightJustified(10, QLatin1Char(' '));
+    s.replace(QLatin1Char('.'), sep);
+    return s;
+}
+
+// Key text of a length: at least 3 characters, 2 decimals, decimal comma.
+QByteArray keyZahl(double d)
+{
+    return QString::number(d, 'f', 2)
+        .rightJustified(3, QLatin1Char(' '))
+        .replace('.', ',')
+        .toLatin1();
+}
+
+} // namespace
+
+QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name)
+{
+    return oStrings().PadCut(Gruppe, kEtikKarteGruppeLaenge, true) +
+           oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
+}
+
+// ---------------------------------------------------------------- ToDatEtikKarte
+
+const QStringList &ToDatEtikKarte::felderEtiketten()
+{
+    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY",      "Breite:double:KEY",
+                                  "Hoehe:double:KEY",  "FormatBlatt:byte:KEY", "Rec:BLOB:"};
+    return f;
+}
+
+const QStringList &ToDatEtikKarte::felderKarten()
+{
+    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"};
+    return f;
+}
+
+QByteArray ToDatEtikKarte::keyFunc(const uint8_t *rec, int keyNr, bool karte)
+{
+    if (!rec)
+        return QByteArray();
+    if (karte) {
+        if (keyNr != 1)
+            return QByteArray();
+        TKarten k;
+        std::memcpy(&k, rec, sizeof k);
+        return pad(k.Gruppe.bytes(), kEtikKarteGruppeLaenge) +
+               pad(k.Name.bytes(), kEtikKarteNameKeyLaenge);
+    }
+    TEtiketten e;
+    std::memcpy(&e, rec, sizeof e);
+    const QByteArray g = pad(e.Gruppe.bytes(), kEtikKarteGruppeLaenge);
+    switch (keyNr) {
+    case 1:
+        return g + pad(e.Name.bytes(), kEtikKarteNameKeyLaenge);
+    case 2:
+        return g + keyZahl(e.Breite) + keyZahl(e.Hoehe);
+    case 3:
+        return g + QByteArray::number(e.FormatBlatt) + pad(e.Name.bytes(), kEtikKarteNameKeyLaenge);
+    default:
+        return QByteArray();
+    }
+}
+
+void ToDatEtikKarte::zuordnenEtiketten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                       TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    TEtiketten e;
+    std::memcpy(&e, WorkBuffer, sizeof e);
+    Felder.SetWert(QStringLiteral("Gruppe"), e.Gruppe.str());
+    Felder.SetWert(QStringLiteral("Name"), e.Name.str());
+    Felder.SetWert(QStringLiteral("Breite"), spaltenZahl(e.Breite));
+    Felder.SetWert(QStringLiteral("Hoehe"), spaltenZahl(e.Hoehe));
+    Felder.SetWert(QStringLiteral("FormatBlatt"), QString::number(e.FormatBlatt));
+}
+
+void ToDatEtikKarte::zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                    TSqLiteDriver *)
+{
+    if (InBuffer)
+        return;
+    TKarten k;
+    std::memcpy(&k, WorkBuffer, sizeof k);
+    Felder.SetWert(QStringLiteral("Gruppe"), k.Gruppe.str());
+    Felder.SetWert(QStringLiteral("Name"), k.Name.str());
+}
+
+QString ToDatEtikKarte::GetDatName(uint8_t was)
+{
+    switch (was) {
+    case eLabelEtiketten:
+        return QStringLiteral("VEMP1001");
+    case eLabelEtikettenEig:
+        return QStringLiteral("VEMP1EE1");
+    case eLabelKarten:
+        return QStringLiteral("VEMP1002");
+    case eLabelKartenEig:
+        return QStringLiteral("VEMP1EE2");
+    default:
+        return QString();
+    }
+}
+
+std::unique_ptr<TdbTreiber> *ToDatEtikKarte::treiber(enumEtikKarte was)
+{
+    switch (was) {
+    case eLabelEtiketten:
+        return &dbTreiberEtiketten;
+    case eLabelEtikettenEig:
+        return &dbTreiberEtikettenEig;
+    case eLabelKarten:
+        return &dbTreiberKarten;
+    case eLabelKartenEig:
+        return &dbTreiberKartenEig;
+    }
+    return nullptr;
+}
+
+bool ToDatEtikKarte::oeffneEins(enumEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                                enumTreiberTyp TreiberTyp)
+{
+    const bool karte = was == eLabelKarten || was == eLabelKartenEig;
+    ToKeys keys;
+    keys.add(kKeyLen1, false, QStringLiteral("Gruppe,Name"));
+    if (!karte) {
+        keys.add(kKeyLen2, true, QStringLiteral("Gruppe,Breite,Hoehe"));
+        keys.add(kKeyLen3, false, QStringLiteral("Gruppe,FormatBlatt,Name"));
+    }
+    std::unique_ptr<TdbTreiber> &tr = *treiber(was);
+    if (!tr)
+        tr = std::make_unique<TdbTreiber>();
+    const QString name = GetDatName(was);
+    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
+    const int size = karte ? int(sizeof(TKarten)) : int(sizeof(TEtiketten));
+    const FuncBuildKey kf = [karte](const uint8_t *rec, int keyNr) {
+        return keyFunc(rec, keyNr, karte);
+    };
+    const bool eigen = was == eLabelEtikettenEig || was == eLabelKartenEig;
+    const uint8_t r = initTreiber(TreiberTyp, tr, size, size, name, datei, keys.MaxIndex, kf, false,
+                                  eigen ? eTreiberTabUserLabel : eTreiberTabDaten,
+                                  eTreiberKonvertStd, karte ? felderKarten() : felderEtiketten(),
+                                  karte ? FelderZuordnenProc(zuordnenKarten)
+                                        : FelderZuordnenProc(zuordnenEtiketten),
+                                  TreiberLocal, nullptr, &keys, nullptr);
+    if (r == 2)
+        return false;
+    if (r == 0)
+        InitFlush(tr.get(), true, TreiberTyp);
+    return true;
+}
+
+bool ToDatEtikKarte::Open(enumsetEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                          enumTreiberTyp TreiberTyp)
+{
+    for (uint8_t e = eLabelEtiketten; e <= eLabelKartenEig; ++e)
+        if ((was & etikKarteBit(enumEtikKarte(e))) &&
+            !oeffneEins(enumEtikKarte(e), TreiberLocal, TreiberTyp))
+            return false;
+    return true;
+}
+
+void ToDatEtikKarte::Close(enumsetEtikKarte was, bool closekomplett,
+                           std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+{
+    if (closekomplett && (was & etikKarteBit(eLabelEtiketten)))
+        Korrektur(eDBKorrekturClose, etikKarteBit(eLabelEtiketten), TreiberTyp, TreiberLocal);
+    for (uint8_t e = eLabelEtiketten; e <= eLabelKartenEig; ++e)
+        if (was & etikKarteBit(enumEtikKarte(e)))
+            closeTreiber(TreiberTyp, *treiber(enumEtikKarte(e)), closekomplett, TreiberLocal);
+}
+
+TdbTreiber *ToDatEtikKarte::GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
+{
+    TdbTreiber *r = nullptr;
+    if (TreiberTyp == eTreiberSQLite)
+        r = TreiberLocal;
+    else if (was <= eLabelKartenEig)
+        r = treiber(enumEtikKarte(was))->get();
+    if (r && !r->trCheckTreiberTyp(TreiberTyp))
+        return nullptr;
+    return r;
+}
+
+void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
+                               std::unique_ptr<TdbTreiber> &)
+{
+    if (inKorrektur)
+        return;
+    inKorrektur = true;
+    if ((was & etikKarteBit(eLabelEtiketten)) &&
+        (eK == eDBKorrekturStartImmer || eK == eDBKorrekturClose || eK == eDBKorrekturUpdate)) {
+        TdbEtikKarte t(eLabelEtiketten, TreiberTyp);
+        t.Korrektur();
+    }
+    inKorrektur = false;
+}
+
+// ---------------------------------------------------------------- TdbEtikKarteBase
+
+TdbEtikKarteBase::TdbEtikKarteBase(enumEtikKarte Typ_, enumTreiberTyp TreiberTyp_)
+    : TdbBase(TreiberTyp_), Typ(Typ_)
+{
+    if (!getDB() && oDatEtikKarte && Typ <= eLabelKartenEig)
+        mitopendb = oDatEtikKarte->Open(etikKarteBit(Typ), TreiberLocal, TreiberTyp);
+}
+
+TdbEtikKarteBase::~TdbEtikKarteBase()
+{
+    if (mitopendb && oDatEtikKarte)
+        oDatEtikKarte->Close(etikKarteBit(Typ), false, TreiberLocal, TreiberTyp);
+}
+
+TdbTreiber *TdbEtikKarteBase::getDB()
+{
+    return oDatEtikKarte ? oDatEtikKarte->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
+}
+
+void TdbEtikKarteBase::reload_(bool updateNeuRec, bool, bool erzwingen)
+{
+    const uint8_t *p = aktuellerRec(erzwingen);
+    if (!p)
+        return;
+    if (istEtikette()) {
+        std::memcpy(&iRecEtiketten, p, sizeof iRecEtiketten);
+        if (updateNeuRec)
+            neuRecEtiketten = iRecEtiketten;
+    } else if (istKarte()) {
+        std::memcpy(&iRecKarten, p, sizeof iRecKarten);
+        if (updateNeuRec)
+            neuRecKarten = iRecKarten;
+    }
+}
+
+QString TdbEtikKarteBase::getHauptKeyStr()
+{
+    const bool isam = TreiberTyp == eTreiberIsam;
+    const QString g = istKarte() ? iRecKarten.Gruppe.str() : iRecEtiketten.Gruppe.str();
+    const QString n = istKarte() ? iRecKarten.Name.str() : iRecEtiketten.Name.str();
+    return oStrings().PadCut(g, kEtikKarteGruppeLaenge, isam) + sqlTrenner() +
+           oStrings().PadCut(n, kEtikKarteNameKeyLaenge, isam);
+}
+
+bool TdbEtikKarteBase::neuInTreiber()
+{
+    uint8_t *p = getPRec(false);
+    if (!p)
+        return false;
+    if (istEtikette())
+        std::memcpy(p, &neuRecEtiketten, sizeof neuRecEtiketten);
+    else
+        std::memcpy(p, &neuRecKarten, sizeof neuRecKarten);
+    return true;
+}
+
+void TdbEtikKarteBase::neuNachI()
+{
+    if (istEtikette())
+        iRecEtiketten = neuRecEtiketten;
+    else
+        iRecKarten = neuRecKarten;
+}
+
+bool TdbEtikKarteBase::Change()
+{
+    if (Typ > eLabelKartenEig || !FindeAktuell(false) || !neuInTreiber())
+        return false;
+    const int len = istEtikette() ? int(sizeof(TEtiketten)) : int(sizeof(TKarten));
+    if (!ChangePrim(eDBChangeStd, len))
+        return false;
+    neuNachI();
+    return true;
+}
+
+bool TdbEtikKarteBase::Add()
+{
+    ClearPrim();
+    if (Typ > eLabelKartenEig || !getDB() || !neuInTreiber())
+        return false;
+    const int len = istEtikette() ? int(sizeof(TEtiketten)) : int(sizeof(TKarten));
+    if (!AddPrim(eDBAddStd, len))
+        return false;
+    neuNachI();
+    return true;
+}
+
+void TdbEtikKarteBase::Clear()
+{
+    ClearPrim();
+    if (istEtikette())
+        iRecEtiketten = neuRecEtiketten = TEtiketten{};
+    else if (istKarte())
+        iRecKarten = neuRecKarten = TKarten{};
+}
+
+QString TdbEtikKarteBase::Gruppe() const
+{
+    if (istEtikette())
+        return neuRecEtiketten.Gruppe.str();
+    return istKarte() ? neuRecKarten.Gruppe.str() : QString();
+}
+
+void TdbEtikKarteBase::SetGruppe(const QString &s)
+{
+    if (istEtikette())
+        neuRecEtiketten.Gruppe.setStr(s);
+    else if (istKarte())
+        neuRecKarten.Gruppe.setStr(s);
+}
+
+QString TdbEtikKarteBase::Name() const
+{
+    if (istEtikette())
+        return neuRecEtiketten.Name.str();
+    return istKarte() ? neuRecKarten.Name.str() : QString();
+}
+
+void TdbEtikKarteBase::SetName(const QString &s)
+{
+    if (istEtikette())
+        neuRecEtiketten.Name.setStr(s);
+    else if (istKarte())
+        neuRecKarten.Name.setStr(s);
+}
+
+// Label-stock-only fields: 0 and no effect on the other kinds.
+#define QD_ETIK_FELD(typ, get, set, feld)                                                          \
+    typ TdbEtikKarteBase::get() const                                                              \
+    {                                                                                              \
+        return istEtikette() ? neuRecEtiketten.feld : typ(0);                                      \
+    }                                                                                              \
+    void TdbEtikKarteBase::set(typ v)                                                              \
+    {                                                                                              \
+        if (istEtikette())                                                                         \
+            neuRecEtiketten.feld = v;                                                              \
+    }
+QD_ETIK_FELD(double, Breite, SetBreite, Breite)
+QD_ETIK_FELD(double, Hoehe, SetHoehe, Hoehe)
+QD_ETIK_FELD(double, lRand, SetlRand, lRand)
+QD_ETIK_FELD(double, oRand, SetoRand, oRand)
+QD_ETIK_FELD(double, hAbstand, SethAbstand, HAbstand)
+QD_ETIK_FELD(double, vAbstand, SetvAbstand, VAbstand)
+QD_ETIK_FELD(double, IDM, SetIDM, IDM)
+QD_ETIK_FELD(double, ADM, SetADM, ADM)
+QD_ETIK_FELD(uint8_t, AnzVert, SetAnzVert, AnzVert)
+QD_ETIK_FELD(uint8_t, AnzHoriz, SetAnzHoriz, AnzHoriz)
+QD_ETIK_FELD(uint8_t, FormatBlatt, SetFormatBlatt, FormatBlatt)
+#undef QD_ETIK_FELD
+
+double TdbEtikKarteBase::BlattBreite() const
+{
+    return istKarte() ? neuRecKarten.BlattBreite : 0;
+}
+
+void TdbEtikKarteBase::SetBlattBreite(double d)
+{
+    if (istKarte())
+        neuRecKarten.BlattBreite = d;
+}
+
+double TdbEtikKarteBase::BlattHoehe() const
+{
+    if (istEtikette())
+        return neuRecEtiketten.BlattHoehe;
+    return istKarte() ? neuRecKarten.BlattHoehe : 0;
+}
+
+void TdbEtikKarteBase::SetBlattHoehe(double d)
+{
+    if (istEtikette())
+        neuRecEtiketten.BlattHoehe = d;
+    else if (istKarte())
+        neuRecKarten.BlattHoehe = d;
+}
+
+// ---------------------------------------------------------------- TdbEtikKarte
+
+bool TdbEtikKarte::FindeGruppeName(const QString &Gruppe, const QString &Name)
+{
+    const bool isam = TreiberTyp == eTreiberIsam;
+    const QString s = oStrings().PadCut(Gruppe, kEtikKarteGruppeLaenge, isam) + sqlTrenner() +
+                      oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
+    if (!Search(s, 1, eDBLimit1, eDBSearchCheckedAlle, QString()))
+        return false;
+    // The search stops at the first key at or after the text; only the same key is a match.
+    const QString gefunden =
+        istKarte() ? EtikKarteSchluessel(iRecKarten.Gruppe.str(), iRecKarten.Name.str())
+                   : EtikKarteSchluessel(iRecEtiketten.Gruppe.str(), iRecEtiketten.Name.str());
+    // SQLite compares the key columns without case, the ISAM engine byte by byte.
+    return gefunden.compare(EtikKarteSchluessel(Gruppe, Name),
+                            isam ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+}
+
+bool TdbEtikKarte::FindeGruppeName(const QString &GruppeName)
+{
+    if (GruppeName.size() > kMaxReferenzLaenge)
+        return false;
+    return FindeGruppeName(GruppeName.left(kEtikKarteGruppeLaenge),
+                           GruppeName.mid(kEtikKarteGruppeLaenge));
+}
+
+namespace qdlabel {
+
+void startDatEtikKarte()
+{
+    qdbase::starteDienst(oDatEtikKarte);
+}
+
+void stopDatEtikKarte()
+{
+    qdbase::stoppeDienst(oDatEtikKarte);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,199 @@
+#pragma once
+// The label-stock and card-format tables VEMP1001, VEMP1EE1, VEMP1002 and VEMP1EE2: their
+// records, their descriptor and the table class that reads and writes them.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumEtikKarte : uint8_t {
+    eLabelEtiketten = 0,    // VEMP1001, catalogue label stocks
+    eLabelEtikettenEig = 1, // VEMP1EE1, own label stocks
+    eLabelKarten = 2,       // VEMP1002, catalogue card formats
+    eLabelKartenEig = 3     // VEMP1EE2, own card formats
+};
+// A set of tables: bit n for table n; 15 is all four.
+using enumsetEtikKarte = uint8_t;
+constexpr enumsetEtikKarte etikKarteBit(enumEtikKarte e)
+{
+    return enumsetEtikKarte(1u << e);
+}
+constexpr enumsetEtikKarte kAlleEtikKarte = 15;
+
+#pragma pack(push, 1)
+// One label stock; every length in centimetres.
+struct TEtiketten
+{
+    int32_t dele;
+    qvstring10 Gruppe;
+    qvstring55 Name;
+    double Breite;
+    double Hoehe;
+    uint8_t AnzVert;
+    uint8_t AnzHoriz;
+    double lRand;
+    double oRand;
+    double HAbstand;
+    double VAbstand;
+    uint8_t FormatBlatt;
+    double BlattBreite;
+    double BlattHoehe;
+    double IDM;
+    double ADM;
+    uint8_t dummy[34];
+};
+
+// One card format; lengths in centimetres.
+struct TKarten
+{
+    int32_t dele;
+    qvstring10 Gruppe;
+    qvstring20 Name;
+    uint8_t Format;
+    double BlattBreite;
+    double BlattHoehe;
+    uint8_t dummy[50];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TEtiketten) == 188);
+static_assert(sizeof(TKarten) == 103);
+static_assert(offsetof(TEtiketten, Gruppe) == 4 && offsetof(TEtiketten, Name) == 15);
+static_assert(offsetof(TEtiketten, Breite) == 71 && offsetof(TEtiketten, Hoehe) == 79);
+static_assert(offsetof(TEtiketten, AnzVert) == 87 && offsetof(TEtiketten, AnzHoriz) == 88);
+static_assert(offsetof(TEtiketten, lRand) == 89 && offsetof(TEtiketten, oRand) == 97);
+static_assert(offsetof(TEtiketten, HAbstand) == 105 && offsetof(TEtiketten, VAbstand) == 113);
+static_assert(offsetof(TEtiketten, FormatBlatt) == 121 && offsetof(TEtiketten, BlattBreite) == 122);
+static_assert(offsetof(TEtiketten, BlattHoehe) == 130 && offsetof(TEtiketten, IDM) == 138);
+static_assert(offsetof(TEtiketten, ADM) == 146 && offsetof(TEtiketten, dummy) == 154);
+static_assert(offsetof(TKarten, Gruppe) == 4 && offsetof(TKarten, Name) == 15);
+static_assert(offsetof(TKarten, Format) == 36 && offsetof(TKarten, BlattBreite) == 37);
+static_assert(offsetof(TKarten, BlattHoehe) == 45 && offsetof(TKarten, dummy) == 53);
+
+// Widths of the key parts of a stock or card reference.
+constexpr int kEtikKarteGruppeLaenge = 10;
+constexpr int kEtikKarteNameKeyLaenge = 20;
+
+// The 30-character reference of a stock or card: group padded or cut to 10, name to 20.
+QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name);
+
+class ToDatEtikKarte : public ToDatBase
+{
+public:
+    bool inKorrektur = false;
+    std::unique_ptr<TdbTreiber> dbTreiberEtiketten;
+    std::unique_ptr<TdbTreiber> dbTreiberEtikettenEig;
+    std::unique_ptr<TdbTreiber> dbTreiberKarten;
+    std::unique_ptr<TdbTreiber> dbTreiberKartenEig;
+
+    bool Open(enumsetEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetEtikKarte was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+    static QString GetDatName(uint8_t was);
+    void Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
+                   std::unique_ptr<TdbTreiber> &TreiberLocal);
+
+    static const QStringList &felderEtiketten();
+    static const QStringList &felderKarten();
+    // ISAM key text of key keyNr of a stock (karte false) or card record.
+    static QByteArray keyFunc(const uint8_t *rec, int keyNr, bool karte);
+    static void zuordnenEtiketten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                  TSqLiteDriver *);
+    static void zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                               TSqLiteDriver *);
+
+private:
+    bool oeffneEins(enumEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+                    enumTreiberTyp TreiberTyp);
+    std::unique_ptr<TdbTreiber> *treiber(enumEtikKarte was);
+};
+
+// The descriptor of the four tables; nullptr before startDatEtikKarte and after
+// stopDatEtikKarte.
+extern ToDatEtikKarte *oDatEtikKarte;
+
+class TdbEtikKarteBase : public TdbBase
+{
+public:
+    TdbEtikKarteBase(enumEtikKarte Typ, enumTreiberTyp TreiberTyp);
+    ~TdbEtikKarteBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return 1; }
+
+    bool Change();
+    bool Add();
+    void Clear();
+    enumEtikKarte GetTyp() const { return Typ; }
+
+    QString Gruppe() const;
+    void SetGruppe(const QString &s);
+    QString Name() const;
+    void SetName(const QString &s);
+    double Breite() const;
+    void SetBreite(double d);
+    double Hoehe() const;
+    void SetHoehe(double d);
+    double lRand() const;
+    void SetlRand(double d);
+    double oRand() const;
+    void SetoRand(double d);
+    double hAbstand() const;
+    void SethAbstand(double d);
+    double vAbstand() const;
+    void SetvAbstand(double d);
+    double IDM() const;
+    void SetIDM(double d);
+    double ADM() const;
+    void SetADM(double d);
+    uint8_t AnzVert() const;
+    void SetAnzVert(uint8_t b);
+    uint8_t AnzHoriz() const;
+    void SetAnzHoriz(uint8_t b);
+    uint8_t FormatBlatt() const;
+    void SetFormatBlatt(uint8_t b);
+    double BlattBreite() const;
+    void SetBlattBreite(double d);
+    double BlattHoehe() const;
+    void SetBlattHoehe(double d);
+
+    enumEtikKarte Typ;
+    TEtiketten iRecEtiketten{};
+    TKarten iRecKarten{};
+    TEtiketten neuRecEtiketten{};
+    TKarten neuRecKarten{};
+    bool mitopendb = false;
+
+protected:
+    bool istEtikette() const { return Typ == eLabelEtiketten || Typ == eLabelEtikettenEig; }
+    bool istKarte() const { return Typ == eLabelKarten || Typ == eLabelKartenEig; }
+    // Copies the edit buffer of the object's kind into the driver's record buffer.
+    bool neuInTreiber();
+    void neuNachI();
+};
+
+class TdbEtikKarte : public TdbEtikKarteBase
+{
+public:
+    using TdbEtikKarteBase::TdbEtikKarteBase;
+
+    // The row of exactly this group and name (only the first 20 characters of the name
+    // count); false when there is none.
+    bool FindeGruppeName(const QString &Gruppe, const QString &Name);
+    // The same for a 30-character reference: group in characters 1-10, name from 11 on.
+    bool FindeGruppeName(const QString &GruppeName);
+    void Korrektur() {}
+};
+
+namespace qdlabel {
+void startDatEtikKarte();
+void stopDatEtikKarte();
+} // namespace qdlabel
