@@ -181,6 +181,7 @@ bool ToLayout::FormLayout(TqvForm *f, bool mitscaleall)
     if (!f)
         return false;
     qdbase::SQLMonitor(QStringLiteral("ToLayoutBasis.FormLayout in"));
+    styleweg(f);
     formLayoutFarben(*this, f);
     const bool r = FormVx4Lauf(f, true, mitscaleall, true, nullptr);
     qdbase::SQLMonitor(QStringLiteral("ToLayoutBasis.FormLayout out"));
@@ -198,12 +199,15 @@ bool ToLayout::FormLayoutPages(TqvForm *f, bool standardpages, bool mitscaleall,
     const bool kontrastSchema = Kontrast();
     // 1. The plain layout's colours; the scaling is left to the one run at the end, so that
     // the form is scaled once.
-    if (!standardpages)
+    if (!standardpages) {
+        styleweg(f);
         formLayoutFarben(*this, f);
+    }
 
     // 2.
     std::array<Sektion, kMaxSektionen> tabelle{};
     int32_t sektionen = 0;
+    styleweg(f);
     setzeFarbe(f, L.HGColorEingFenster_gc);
     auto sektionEintragen = [&](QWidget *p) {
         if (sektionen < kMaxSektionen)

@@ -87,6 +87,7 @@ void ToLayout::FormLayoutVx5(QWidget *bevelunten, QWidget *bevelunten2, QWidget 
         return;
     if (h == 0)
         h = W(f, 120);
+    styleweg(f);
     if (Kontrast())
         mitMuster = false;
     if (mitMuster)
