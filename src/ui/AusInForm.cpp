@@ -1,0 +1,66 @@
+#include "ui/Layout.h"
+#include "ui/TitelBand.h"
+#include "ui/qvBitBtn.h"
+
+#include <QLabel>
+
+using namespace qdui;
+
+namespace {
+
+QList<QWidget *> direkteKinder(QWidget *w)
+{
+    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Marks the form or button panel p inactive (aus) or active again.
+void markiere(QWidget *p, bool aus)
+{
+    if (istPanel(p)) {
+        // Buttons on the panel and on the panels directly inside it.
+        for (QWidget *k : direkteKinder(p)) {
+            if (auto *b = qobject_cast<TqvBitBtn *>(k))
+                b->setQvDeaktiviert(aus);
+            else if (istPanel(k))
+                for (QWidget *kk : direkteKinder(k))
+                    if (auto *b2 = qobject_cast<TqvBitBtn *>(kk))
+                        b2->setQvDeaktiviert(aus);
+        }
+        return;
+    }
+    for (QWidget *k : p->findChildren<QWidget *>()) {
+        if (auto *b = qobject_cast<TqvBitBtn *>(k)) {
+            b->setQvDeaktiviert(aus);
+            continue;
+        }
+        const QString name = k->objectName();
+        if (name.contains(QLatin1String("imgFensterKopf"))) {
+            if (auto *box = qobject_cast<TBildBox *>(k)) {
+                const QImage img = titelBild(aus ? QStringLiteral("imgFensterKopfgrau")
+                                                 : QStringLiteral("imgFensterKopf"));
+                if (!img.isNull())
+                    box->setBild(img);
+            }
+        } else if (name.contains(QLatin1String("imgLogoKlein"))) {
+            k->setVisible(!aus);
+        } else if (name.contains(QLatin1String("lCaption1l"))) {
+            setzeSchriftFarbe(k, aus ? 0xC0C0C0u : 0xFFFFFFu);
+        }
+    }
+}
+
+} // namespace
+
+void ToLayout::AusForm(QWidget *p)
+{
+    if (p)
+        markiere(p, true);
+}
+
+void ToLayout::InForm(QWidget *p, QWidget *akt)
+{
+    if (p)
+        markiere(p, false);
+    if (akt && akt->isEnabled() && akt->focusPolicy() != Qt::NoFocus)
+        akt->setFocus();
+}
