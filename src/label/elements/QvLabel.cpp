@@ -104,6 +104,9 @@ TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner) : TQvShape(sh, Ne
     Caption = sh.Caption;
     Fontstyle = sh.Fontstyle;
     DialogText = sh.DialogText;
+    Zeichenabstand = sh.Zeichenabstand;
+    NullDurchStreichen = sh.NullDurchStreichen;
+    spezialchar = sh.spezialchar;
     opt1Liste = sh.opt1Liste;
     opt2Liste = sh.opt2Liste;
     opt3Liste = sh.opt3Liste;

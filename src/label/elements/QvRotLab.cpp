@@ -174,8 +174,8 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
         EndWinkel += k2Pi;
     int32_t offx = 0, offy = 0;
     if (mode != kModusBildschirm) {
-        offx = Konvmm2Pix(Links(), true, false, false);
-        offy = Konvmm2Pix(Oben(), false, false, false);
+        offx = Konvmm2Pix(Links(), true, forpaint, false);
+        offy = Konvmm2Pix(Oben(), false, forpaint, false);
     }
 
     if (qvSizing) {

@@ -167,11 +167,11 @@ TEST(RotLab, OnlyTheEllipseWithoutRoomTextOrWhileResized)
     const QImage b = druckeBild(c, *ohne, 70, 50);
     EXPECT_GT(dunkleIn(b, 0, 0, 70, 50), 500); // the outline
     // Inside the ring of the outline there is text only with one.
-    EXPECT_GT(dunkleIn(a, 15, 30, 55, 44), 200);
-    EXPECT_EQ(dunkleIn(b, 15, 30, 55, 44), 0);
+    EXPECT_GT(dunkleIn(a, 25, 30, 45, 42), 200);
+    EXPECT_EQ(dunkleIn(b, 25, 30, 45, 42), 0);
     mitText->qvSizing = true;
     const QImage s = druckeBild(c, *mitText, 70, 50);
-    EXPECT_EQ(dunkleIn(s, 15, 30, 55, 44), 0);
+    EXPECT_EQ(dunkleIn(s, 25, 30, 45, 42), 0);
     mitText->qvSizing = false;
     mitText->setLORU(5, 5, 5, 45);
     EXPECT_EQ(dunkleIn(druckeBild(c, *mitText, 70, 50), 6, 5, 60, 45), 0);

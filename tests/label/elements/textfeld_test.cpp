@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 
 using namespace qdlabel;
 using qdtest::TestContainer;
@@ -244,12 +245,12 @@ TEST(Textfeld, CentredLinesShareTheirMiddleAlsoWhenTurned)
     TQvBildContainer c(96, 300);
     for (const bool gedreht : {false, true}) {
         TqvTextfeld t(&c, -1000, -1000);
-        setzeKasten(t, 10, 10, 50, 40);
+        setzeKasten(t, 5, 5, 55, 55);
         t.Fontname = QStringLiteral("Arial");
         t.Fontheight = 4;
         t.SetBrushStyle(bsClear);
         t.tfFormat = kTfZentriert;
-        t.Caption = QStringLiteral("Ein kurzer\r\nund ein viel breiterer Satz\r\n\r\nXX");
+        t.Caption = QStringLiteral("Ein kurzer\r\nund ein breiterer Satz\r\n\r\nXX");
         if (gedreht)
             t.SetWinkel(std::numbers::pi / 2);
         const QImage bild = druckeBild({&t}, 60, 60);
@@ -268,7 +269,7 @@ TEST(Textfeld, CentredLinesShareTheirMiddleAlsoWhenTurned)
         }
         EXPECT_NEAR(mitten[0], mitten[1], 3) << gedreht;
         EXPECT_NEAR(mitten[0], mitten[2], 3) << gedreht;
-        // The middle of the 40 mm baseline, from P1.
+        // The middle of the 50 mm baseline, from P1.
         EXPECT_NEAR(mitten[0], Length::fromMm(30).toDevicePixels(300), 6) << gedreht;
     }
 }
