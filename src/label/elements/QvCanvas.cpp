@@ -231,9 +231,18 @@ void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
 {
     waehleModus();
     const QFont f = qFont();
+    const QFontMetricsF fm(f);
+    p_.save();
+    p_.translate(x, y);
+    if (Font.Escapement != 0)
+        p_.rotate(-Font.Escapement / 10.0);
+    if (Brush.Style == bsSolid)
+        p_.fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+                    ToGrafik::ZuQColor(Brush.Color));
     p_.setFont(f);
     p_.setPen(ToGrafik::ZuQColor(Font.Color));
-    p_.drawText(QPointF(x, y + QFontMetricsF(f).ascent()), s);
+    p_.drawText(QPointF(0, fm.ascent()), s);
+    p_.restore();
 }
 
 int32_t TQvCanvas::TextWidth(const QString &s) const

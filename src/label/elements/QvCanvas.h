@@ -63,6 +63,8 @@ struct TQvFont
     bool Underline = false;
     bool StrikeOut = false;
     uint32_t Color = 0x000000;
+    // Turn of the text line, tenths of a degree counter-clockwise on the page.
+    int32_t Escapement = 0;
 };
 
 class TQvCanvas
@@ -84,7 +86,8 @@ public:
     // (as seen on the page) to the radial through (x4, y4).
     void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
              int32_t y4);
-    // Text with the top of its cell at y.
+    // Text with the top-left of its cell at (x, y), turned about that point by the font's
+    // escapement; a solid brush fills the cell behind it.
     void TextOut(int32_t x, int32_t y, const QString &s);
     int32_t TextWidth(const QString &s) const;
     int32_t TextHeight(const QString &s) const;

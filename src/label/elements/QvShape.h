@@ -57,6 +57,8 @@ public:
     {
         return false;
     }
+    // The sheet's current font name and height (mm) for new texts; false elsewhere.
+    virtual bool AktSchrift(QString & /*name*/, double & /*hoehe*/) const { return false; }
     // Unmarks every other element and picture of the sheet before el is marked.
     virtual void DemarkiereAndere(TQvShape * /*el*/) {}
     // Places linked successors again to the right of their predecessors.

@@ -180,7 +180,7 @@ void SaveLongText(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Za
     SaveInteger(n, LBB, AktIndex, false);
     uint8_t *p = LBB.data() + AktIndex - 1;
     for (int32_t i = 0; i < n; ++i)
-        p[i] = uint8_t(t.at(i).unicode() & 0xFF);
+        p[i] = qdplatform::charToAnsiByte(t.at(i));
     AktIndex += n;
 }
 

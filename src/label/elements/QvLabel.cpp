@@ -1,0 +1,708 @@
+#include "label/elements/QvLabel.h"
+
+#include "base/BaseHooks.h"
+#include "label/elements/Length.h"
+#include "platform/codepage.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr int32_t kLadePos = -1000;
+constexpr double kPi = std::numbers::pi;
+constexpr double k2Pi = 2 * std::numbers::pi;
+const QChar kCaret = QLatin1Char('|');
+
+// Angle of the writing direction P1 -> P2; d is the vertical difference taken as 0.
+double richtungsWinkel(double p1x, double p1y, double p2x, double p2y, double nullBis)
+{
+    const double d = p2y - p1y;
+    double a = std::abs(d) > nullBis ? std::atan((p2x - p1x) / d) : kPi / 2;
+    a += p1y > p2y ? kPi / 2 : 3 * kPi / 2;
+    if (roundHalfEven(a * 3600 / k2Pi) == 3600)
+        a = 0;
+    return a;
+}
+
+} // namespace
+
+MessCanvas::MessCanvas()
+    : bild_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)),
+      p_(std::make_unique<QPainter>(bild_.get())), c_(std::make_unique<TQvCanvas>(*p_))
+{
+}
+
+MessCanvas::~MessCanvas() = default;
+
+qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog()
+{
+    static qdbase::Seam<TextAbfrageFunc> seam;
+    return seam;
+}
+
+TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (X == kLadePos && Y == kLadePos)
+        return;
+    if (AOwner) {
+        QString name;
+        double hoehe = 0;
+        if (AOwner->AktSchrift(name, hoehe)) {
+            Fontname = name;
+            Fontheight = hoehe;
+        }
+        TQvPen pen;
+        TQvBrush brush;
+        double linie = 0;
+        if (AOwner->AktStift(pen, brush, linie))
+            FontColor = pen.Color;
+    }
+    Fontwidth = 0;
+    Caption = QString(kCaret);
+    const double l = KonvPix2mm(X, true, true, false);
+    const double o = KonvPix2mm(Y, false, true, false);
+    MessCanvas m;
+    m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
+                                Konvmm2Pix(Fontheight, false, true, true));
+    const int32_t tw = m.c().TextWidth(Caption);
+    const int32_t th = m.c().TextHeight(Caption);
+    SetLinks(l);
+    SetOben(o);
+    SetRechts(l + KonvPix2mm(tw, true, true, true));
+    SetUnten(o + KonvPix2mm(th, false, true, true));
+    StartX = Left();
+    StartY = Top();
+    beimladen = false;
+}
+
+TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    beimladen = true;
+    // The direction lives in the corners; the angle is only the last turn.
+    FWinkel = sh.FWinkel;
+    qvrP1x = sh.qvrP1x;
+    qvrP1y = sh.qvrP1y;
+    qvrP2x = sh.qvrP2x;
+    qvrP2y = sh.qvrP2y;
+    qvrP3x = sh.qvrP3x;
+    qvrP3y = sh.qvrP3y;
+    qvrP4x = sh.qvrP4x;
+    qvrP4y = sh.qvrP4y;
+    FontColor = sh.FontColor;
+    Fontheight = sh.Fontheight;
+    Fontwidth = sh.Fontwidth;
+    Fontname = sh.Fontname;
+    Caption = sh.Caption;
+    Fontstyle = sh.Fontstyle;
+    DialogText = sh.DialogText;
+    Zeichenabstand = sh.Zeichenabstand;
+    NullDurchStreichen = sh.NullDurchStreichen;
+    spezialchar = sh.spezialchar;
+    opt1Liste = sh.opt1Liste;
+    opt2Liste = sh.opt2Liste;
+    opt3Liste = sh.opt3Liste;
+    opt4Liste = sh.opt4Liste;
+    opt1Text = sh.opt1Text;
+    opt2Text = sh.opt2Text;
+    opt3Text = sh.opt3Text;
+    opt4Text = sh.opt4Text;
+    beimladen = false;
+}
+
+std::unique_ptr<TQvLabel> TQvLabel::CreateDup(const TQvLabel &sh, bool MitPos, int32_t x, int32_t y,
+                                              TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TQvLabel> l(new TQvLabel(sh, NeuOwner));
+    l->PlatziereKopie(MitPos, x, y);
+    return l;
+}
+
+std::unique_ptr<TQvShape> TQvLabel::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                               TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+std::array<TMaskenOptionListe *, 4> TQvLabel::optListen()
+{
+    return {&opt1Liste, &opt2Liste, &opt3Liste, &opt4Liste};
+}
+
+std::array<QString *, 4> TQvLabel::optTexte()
+{
+    return {&opt1Text, &opt2Text, &opt3Text, &opt4Text};
+}
+
+double TQvLabel::GetLinks() const
+{
+    return std::min({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
+}
+
+double TQvLabel::GetOben() const
+{
+    return std::min({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
+}
+
+double TQvLabel::GetRechts() const
+{
+    return std::max({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
+}
+
+double TQvLabel::GetUnten() const
+{
+    return std::max({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
+}
+
+// A box of no width or height takes its new width or height of kEpsilon from where it
+// stands, so that a new element (all corners at 0) spans from the shift itself.
+void TQvLabel::VerschiebeLinks(double d)
+{
+    const double L = GetLinks(), R = GetRechts(), w = R - L;
+    if (d > 0 && d >= w && w > 0)
+        d = w - kEpsilon;
+    if (w > 0) {
+        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
+            *x = *x + d * (R - *x) / w;
+    } else if (w == 0) {
+        qvrP1x = qvrP4x = L + d;
+        qvrP2x = qvrP3x = L + d + kEpsilon;
+    }
+}
+
+void TQvLabel::VerschiebeRechts(double d)
+{
+    const double L = GetLinks(), R = GetRechts(), w = R - L;
+    if (d < 0 && w <= -d && w > 0)
+        d = -(w - kEpsilon);
+    if (w > 0) {
+        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
+            *x = *x + d * (*x - L) / w;
+    } else if (w == 0) {
+        qvrP1x = qvrP4x = L + d - kEpsilon;
+        qvrP2x = qvrP3x = L + d;
+    }
+}
+
+void TQvLabel::VerschiebeOben(double d)
+{
+    const double O = GetOben(), U = GetUnten(), h = U - O;
+    if (d > 0 && d >= h && h > 0)
+        d = h - kEpsilon;
+    if (h > 0) {
+        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
+            *y = *y + d * (U - *y) / h;
+    } else if (h == 0) {
+        qvrP1y = qvrP2y = O + d;
+        qvrP3y = qvrP4y = O + d + kEpsilon;
+    }
+}
+
+void TQvLabel::VerschiebeUnten(double d)
+{
+    const double O = GetOben(), U = GetUnten(), h = U - O;
+    if (d < 0 && h <= -d && h > 0)
+        d = -(h - kEpsilon);
+    if (h > 0) {
+        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
+            *y = *y + d * (*y - O) / h;
+    } else if (h == 0) {
+        qvrP1y = qvrP2y = O + d - kEpsilon;
+        qvrP3y = qvrP4y = O + d;
+    }
+}
+
+void TQvLabel::SetLinks(double x)
+{
+    VerschiebeLinks(x - GetLinks());
+    SetLeftWidth();
+}
+
+void TQvLabel::SetOben(double y)
+{
+    VerschiebeOben(y - GetOben());
+    SetTopHeight();
+}
+
+void TQvLabel::SetRechts(double x)
+{
+    VerschiebeRechts(x - GetRechts());
+    SetLeftWidth();
+}
+
+void TQvLabel::SetUnten(double y)
+{
+    VerschiebeUnten(y - GetUnten());
+    SetTopHeight();
+}
+
+void TQvLabel::SetLeftWidth()
+{
+    iLeft = Konvmm2Pix(Links(), true, true, false);
+    iWidth = Konvmm2Pix((Rechts() - Links()) * 1.1, true, true, true);
+    if (!dontupdate)
+        SetCBounds(iLeft, Top(), iWidth, Height());
+}
+
+void TQvLabel::SetTopHeight()
+{
+    iTop = Konvmm2Pix(Oben(), false, true, false);
+    iHeight = Konvmm2Pix((Unten() - Oben()) * 1.1, false, true, true);
+    if (!dontupdate)
+        SetCBounds(Left(), iTop, Width(), iHeight);
+}
+
+void TQvLabel::SetWinkel(double x)
+{
+    FWinkel = x;
+    DreheEckpunkte();
+    iLeft = Konvmm2Pix(Links(), true, true, false);
+    iTop = Konvmm2Pix(Oben(), false, true, false);
+    iWidth = std::max(1, Konvmm2Pix(Rechts() - Links(), true, true, true));
+    iHeight = std::max(1, Konvmm2Pix(Unten() - Oben(), false, true, true));
+    if (!dontupdate)
+        SetCBounds(iLeft, iTop, iWidth, iHeight);
+}
+
+void TQvLabel::DreheEckpunkte()
+{
+    if (FWinkel == 0 || qvrP1x == qvrP3x || qvrP4x == qvrP2x)
+        return;
+    const double s1 = (qvrP1y - qvrP3y) / (qvrP1x - qvrP3x);
+    const double s2 = (qvrP4y - qvrP2y) / (qvrP4x - qvrP2x);
+    if (s1 == s2)
+        return;
+    // The centre is where the diagonals cross.
+    const double cx = (qvrP3x * s1 - qvrP3y - qvrP2x * s2 + qvrP2y) / (s1 - s2);
+    const double cy = s1 * (cx - qvrP3x) + qvrP3y;
+    const std::array<std::pair<double *, double *>, 4> ecken = {
+        {{&qvrP1x, &qvrP1y}, {&qvrP2x, &qvrP2y}, {&qvrP3x, &qvrP3y}, {&qvrP4x, &qvrP4y}}};
+    std::array<double, 4> r{}, alpha{};
+    for (size_t i = 0; i < 4; ++i) {
+        const double x = *ecken[i].first, y = *ecken[i].second;
+        r[i] = std::hypot(x - cx, y - cy);
+        if (r[i] == 0)
+            return;
+        alpha[i] = std::acos(std::clamp((x - cx) / r[i], -1.0, 1.0));
+        if (cy > y)
+            alpha[i] = k2Pi - alpha[i];
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        *ecken[i].first = cx + std::cos(FWinkel + alpha[i]) * r[i];
+        *ecken[i].second = cy + std::sin(FWinkel + alpha[i]) * r[i];
+    }
+}
+
+double TQvLabel::TextWinkel() const
+{
+    return richtungsWinkel(qvrP1x, qvrP1y, qvrP2x, qvrP2y, 0);
+}
+
+int32_t TQvLabel::Escapement() const
+{
+    return roundHalfEven(TextWinkel() * 3600 / k2Pi);
+}
+
+bool TQvLabel::IstGedreht() const
+{
+    const double a = richtungsWinkel(qvrP1x, qvrP1y, qvrP2x, qvrP2y, 0.0001);
+    return !(std::abs(a) < 0.01 || std::abs(a - kPi) < 0.01 || std::abs(a - k2Pi) < 0.01);
+}
+
+void TQvLabel::SetFontHeight(double e)
+{
+    if (e != Fontheight) {
+        Fontheight = e;
+        Fontwidth = 0;
+    }
+    AnpassungCaption();
+}
+
+void TQvLabel::SetFontName(const QString &s)
+{
+    if (s == Fontname)
+        return;
+    Fontname = s;
+    AnpassungCaption();
+}
+
+void TQvLabel::SetFontStyle(TFontStyles s)
+{
+    if (s == Fontstyle)
+        return;
+    Fontstyle = s;
+    AnpassungCaption();
+}
+
+void TQvLabel::AnpassungCaption()
+{
+    try {
+        MessCanvas m;
+        TQvCanvas &c = m.c();
+        const double a = TextWinkel();
+        c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
+                                roundHalfEven(a * 3600 / k2Pi),
+                                Konvmm2Pix(Fontheight, false, true, true));
+        double tw = c.TextWidth(Caption);
+        const double th = c.TextHeight(Caption);
+        if (a == 0 && Zeichenabstand != 0)
+            tw += double(Konvmm2Pix(Zeichenabstand, true, true, true)) * Caption.size();
+        const int32_t breite =
+            std::abs(roundHalfEven(std::sin(a) * th)) + std::abs(roundHalfEven(std::cos(a) * tw));
+        const int32_t hoehe =
+            std::abs(roundHalfEven(std::cos(a) * th)) + std::abs(roundHalfEven(std::sin(a) * tw));
+        SetRechts(Links() + KonvPix2mm(breite, true, true, true));
+        SetUnten(Oben() + KonvPix2mm(hoehe, false, true, true));
+    } catch (...) {
+    }
+}
+
+void TQvLabel::BerechneFontSize()
+{
+    if (IstGedreht())
+        return;
+    const double L = Links(), O = Oben(), R = Rechts(), U = Unten();
+    const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
+    const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
+    double yL = 0, xO = 0, xU = 0;
+    for (size_t i = 0; i < 4; ++i)
+        if (xs[i] == L) {
+            yL = ys[i];
+            break;
+        }
+    for (size_t i = 0; i < 4; ++i)
+        if (ys[i] == O) {
+            xO = xs[i];
+            break;
+        }
+    for (size_t i = 0; i < 4; ++i)
+        if (ys[i] == U) {
+            xU = xs[i];
+            break;
+        }
+    const bool achsenparallel = qvrP1x == qvrP4x && qvrP2y == qvrP1y;
+    double h = std::hypot(xO - L, O - yL);
+    double w = std::hypot(xU - L, U - yL);
+    if (h == 0 || achsenparallel)
+        h = U - O;
+    if (w == 0 || achsenparallel)
+        w = R - L;
+    Fontheight = h;
+    if (w == altFBreite)
+        return;
+    altFBreite = w;
+    if (Caption.isEmpty())
+        return;
+    const auto n = double(Caption.size());
+    Fontwidth = TextWinkel() == 0 && Zeichenabstand != 0 ? (w - n * Zeichenabstand) / n : w / n;
+
+    MessCanvas m;
+    TQvCanvas &c = m.c();
+    c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), Escapement(),
+                            Konvmm2Pix(Fontheight, false, true, true));
+    auto zeichensumme = [&] {
+        int64_t s = 0;
+        for (const QChar ch : Caption)
+            s += c.TextWidth(QString(ch));
+        return s;
+    };
+    const int32_t kastenPx = Konvmm2Pix(R - L, true, true, true);
+    int64_t summe = zeichensumme();
+    int32_t fwPx = Konvmm2Pix(Fontwidth, true, true, true);
+    // The font keeps the face's own widths, so an over-wide text ends at one pixel.
+    while (summe > kastenPx && fwPx > 1 && std::isfinite(Fontwidth)) {
+        Fontwidth *= 0.99;
+        const int32_t neu = Konvmm2Pix(Fontwidth, true, true, true);
+        if (neu != fwPx) {
+            fwPx = neu;
+            c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), Escapement(),
+                                    Konvmm2Pix(Fontheight, false, true, true));
+            summe = zeichensumme();
+        }
+    }
+}
+
+double TQvLabel::GetFontDescent()
+{
+    MessCanvas m;
+    m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
+                                Konvmm2Pix(Fontheight, false, true, true));
+    const QFontMetricsF fm(m.c().qFont());
+    const double zelle = fm.ascent() + fm.descent();
+    return zelle > 0 ? fm.descent() / zelle : 0.0;
+}
+
+void TQvLabel::getTextWidthheight(int32_t &tw, int32_t &th)
+{
+    qdbase::SQLMonitor(QStringLiteral("TqvLabel.getTextWidthheight in"));
+    MessCanvas m;
+    m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
+                                Konvmm2Pix(Fontheight, false, true, true));
+    tw = m.c().TextWidth(Caption);
+    th = m.c().TextHeight(Caption);
+    qdbase::SQLMonitor(QStringLiteral("TqvLabel.getTextWidthheight out"));
+}
+
+QString TQvLabel::ErsetzeNullen(const QString &s) const
+{
+    QString t = s;
+    t.replace(QLatin1Char('0'), QChar(0x00D8));
+    return t;
+}
+
+QString TQvLabel::AnzeigeText() const
+{
+    QString t = NullDurchStreichen ? ErsetzeNullen(Caption) : Caption;
+    if (!FMarkiert && t.endsWith(kCaret))
+        t[t.size() - 1] = QLatin1Char(' ');
+    return t;
+}
+
+TQvLabel::TEckpunkte TQvLabel::EckpunktePixel(uint8_t mode)
+{
+    const bool forpaint = mode != kModusDrucker;
+    TEckpunkte e;
+    const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
+    const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
+    for (size_t i = 0; i < 4; ++i) {
+        e.x[i] = Konvmm2Pix(xs[i], true, forpaint, false);
+        e.y[i] = Konvmm2Pix(ys[i], false, forpaint, false);
+    }
+    if (mode == kModusBildschirm) {
+        const int32_t ox = Konvmm2Pix(Links(), true, true, false);
+        const int32_t oy = Konvmm2Pix(Oben(), false, true, false);
+        for (size_t i = 0; i < 4; ++i) {
+            e.x[i] -= ox;
+            e.y[i] -= oy;
+            if (e.x[i] >= Width())
+                e.x[i] = Width() - 1;
+            if (e.y[i] >= Height())
+                e.y[i] = Height() - 1;
+        }
+    }
+    return e;
+}
+
+void TQvLabel::SetzeCanvas(TQvCanvas &canvas)
+{
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = Pen.Style;
+    canvas.Pen.Mode = Pen.Mode;
+    canvas.Pen.Color = Pen.Color;
+    canvas.Brush = Brush;
+    canvas.Font = SchriftVon(Fontname, Fontstyle, FontColor);
+}
+
+TQvFont TQvLabel::ErzeugeDrehFont(TQvCanvas &canvas, bool forpaint)
+{
+    const TQvFont gesichert = canvas.Font;
+    const int32_t hoehe = std::abs(Konvmm2Pix(Fontheight, false, forpaint, true));
+    canvas.Font = DrehFontHandle(gesichert, Escapement(), hoehe);
+    return gesichert;
+}
+
+void TQvLabel::LoescheDrehFont(TQvCanvas &canvas, const TQvFont &gesichert)
+{
+    canvas.Font = gesichert;
+}
+
+void TQvLabel::ZeichneText(TQvCanvas &canvas, int32_t x, int32_t y, const QString &s)
+{
+    canvas.TextOut(x, y, s);
+}
+
+void TQvLabel::ZeichneTextMitAbstand(TQvCanvas &canvas, int32_t x, int32_t y, const QString &s,
+                                     double abstand, bool forpaint)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const int32_t xi =
+            x + Konvmm2Pix(double(i) * abstand, true, forpaint, true) + canvas.TextWidth(s.left(i));
+        canvas.TextOut(xi, y, s.mid(i, 1));
+    }
+}
+
+void TQvLabel::ZeichneRahmen(TQvCanvas &canvas, uint8_t mode, const TEckpunkte &e, int32_t startx,
+                             int32_t starty)
+{
+    if (!DialogText || mode != kModusBildschirm || !Owner() || Owner()->IstVorschau())
+        return;
+    const int32_t breite = canvas.Pen.Width;
+    const uint32_t farbe = canvas.Pen.Color;
+    const TBrushStyle stil = canvas.Brush.Style;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clRed;
+    canvas.Brush.Style = bsClear;
+    canvas.MoveTo(e.x[0] - startx, e.y[0] - starty);
+    for (size_t i : {1, 2, 3, 0})
+        canvas.LineTo(e.x[i] - startx, e.y[i] - starty);
+    canvas.Pen.Width = breite;
+    canvas.Pen.Color = farbe;
+    canvas.Brush.Style = stil;
+}
+
+void TQvLabel::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    if (Caption.isEmpty() || !(Fontheight >= kMinFontheight))
+        return;
+    try {
+        const bool forpaint = mode != kModusDrucker;
+        const QString text = AnzeigeText();
+        const TEckpunkte e = EckpunktePixel(mode);
+        SetzeCanvas(canvas);
+        const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
+        const double a = TextWinkel();
+        double s = Zeichenabstand;
+        // An unturned text without spacing is spread across its box.
+        if (a == 0 && s == 0 && text.size() > 1 && !wardialogtext)
+            s = (Rechts() - Links() - KonvPix2mm(canvas.TextWidth(text), true, forpaint, true)) /
+                double(text.size() - 1);
+        if (s == 0 || a != 0)
+            ZeichneText(canvas, e.x[0] - startx, e.y[0] - starty, text);
+        else
+            ZeichneTextMitAbstand(canvas, e.x[0] - startx, e.y[0] - starty, text, s, forpaint);
+        LoescheDrehFont(canvas, gesichert);
+        ZeichneRahmen(canvas, mode, e, startx, starty);
+        ZeichneMarken(canvas, mode);
+    } catch (...) {
+    }
+}
+
+void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    if (Caption.isEmpty())
+        return;
+    SaveChar(Typkennung(), LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(FontColor), LBB, AktIndex, Zaehlen);
+    SaveDouble(Fontheight, LBB, AktIndex, Zaehlen);
+    SaveString(Fontname, LBB, AktIndex, Zaehlen);
+    SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
+    SaveString(Caption, LBB, AktIndex, Zaehlen);
+    SaveBool(DialogText, LBB, AktIndex, Zaehlen);
+    for (const double v : {qvrP1x, qvrP1y, qvrP2x, qvrP2y, qvrP3x, qvrP3y, qvrP4x, qvrP4y})
+        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    for (const TMaskenOptionListe *l : optListen())
+        SaveOptionListe(*l, LBB, AktIndex, Zaehlen);
+    for (const QString *t : optTexte())
+        SaveString(*t, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveDouble(Fontwidth < -1000 || Fontwidth > 1000 ? Fontheight : Fontwidth, LBB, AktIndex,
+               Zaehlen);
+    SaveBool(NullDurchStreichen, LBB, AktIndex, Zaehlen);
+    SaveInteger(lblDSNummer, LBB, AktIndex, Zaehlen);
+    SaveDouble(Zeichenabstand, LBB, AktIndex, Zaehlen);
+    // A short string holds no character above U+00FF; a caption of one such keeps it here.
+    spezialchar =
+        Caption.size() == 1 && Caption.at(0).unicode() > 0xFF ? Caption.at(0).unicode() : 0;
+    SaveWord(spezialchar, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t i = 0;
+    uint8_t stil = 0;
+    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+        return false;
+    FontColor = uint32_t(i);
+    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) ||
+        !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
+        return false;
+    Fontstyle = stil & 0x0F;
+    if (!LoadString(Caption, LBB, AktIndex, MaxIndex) ||
+        !LoadBool(DialogText, LBB, AktIndex, MaxIndex))
+        return false;
+    for (double *v : {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y})
+        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex))
+            return false;
+    for (TMaskenOptionListe *l : optListen())
+        if (!LoadOptionListe(*l, LBB, AktIndex, MaxIndex))
+            return false;
+    for (QString *t : optTexte())
+        if (!LoadString(*t, LBB, AktIndex, MaxIndex))
+            return false;
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 1 && !LoadDouble(Fontwidth, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 2 && !LoadBool(NullDurchStreichen, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 6 && !LoadInteger(lblDSNummer, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 9 && !LoadDouble(Zeichenabstand, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 17) {
+        uint16_t w = 0;
+        if (!LoadWord(w, LBB, AktIndex, MaxIndex))
+            return false;
+        spezialchar = w;
+    }
+    if (spezialchar != 0)
+        Caption = QString(QChar(spezialchar));
+    const bool ok = TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+    // Hidden in previews until evaluated for its record number.
+    nichtdrucken = true;
+    return ok;
+}
+
+void TQvLabel::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    const bool passt = DSNummer == lblDSNummer || (DSNummer == 0 && lblDSNummer == 1) ||
+                       (DSNummer == 1 && lblDSNummer == 0);
+    if (!passt || !Owner() || !Owner()->IstVorschau())
+        return;
+    ersetzt = false;
+    NurNichtwenn(dbLabel, dbQSO);
+    OptionalerText(dbLabel, dbQSO);
+    lblDSNummer = 0;
+}
+
+bool TQvLabel::OptionalerText(TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    if (ersetzt)
+        return true;
+    auto &erfuellt = NurNichtWennErfuellt();
+    if (erfuellt) {
+        const auto listen = optListen();
+        const auto texte = optTexte();
+        for (size_t k = 0; k < listen.size(); ++k)
+            if (erfuellt(dbLabel, dbQSO, *listen[k])) {
+                Caption = *texte[k];
+                ersetzt = true;
+                return true;
+            }
+    }
+    ersetzt = false;
+    return false;
+}
+
+bool TQvLabel::AbfrageDialogText(TdbProjectBase *dbLabel)
+{
+    DialogText = false;
+    wardialogtext = true;
+    QString text = Caption;
+    if (text.endsWith(kCaret))
+        text.chop(1);
+    text = qdplatform::ansiToUnicode(qdplatform::unicodeToAnsi(text));
+    auto &dialog = TextAbfrageDialog();
+    // Without the dialog the text stays as designed.
+    if (!dialog)
+        return true;
+    if (dialog(Owner(), text, dbLabel)) {
+        Caption = text;
+        return true;
+    }
+    Caption = QString(kCaret);
+    return false;
+}
+
+} // namespace qdlabel

@@ -1,0 +1,155 @@
+#pragma once
+// The single-line text of a design: one line in a font, colour and size at any angle, its box
+// a turned rectangle of four corners in millimetres. Its text can be asked at print time or
+// replaced by one of four optional texts whose conditions hold for the QSO printed. Base of
+// the text field and the placeholder.
+#include "label/elements/QvRotLab.h"
+
+#include <array>
+#include <memory>
+
+class QImage;
+
+namespace qdlabel {
+
+// A canvas to measure texts on outside painting.
+class MessCanvas
+{
+public:
+    MessCanvas();
+    ~MessCanvas();
+    TQvCanvas &c() { return *c_; }
+
+private:
+    std::unique_ptr<QImage> bild_;
+    std::unique_ptr<QPainter> p_;
+    std::unique_ptr<TQvCanvas> c_;
+};
+
+// The ask-for-text dialog at print time: owner, the text in and out, the label row; true when
+// confirmed. Installed by the dialog's module.
+using TextAbfrageFunc = bool(TQvContainer *aowner, QString &aText, TdbProjectBase *dbLabel);
+qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog();
+
+class TQvLabel : public TQvShape
+{
+public:
+    // The smallest gap the edge moves leave between opposite edges, mm.
+    static constexpr double kEpsilon = 0.000001;
+    // Texts below this height (mm) are not drawn.
+    static constexpr double kMinFontheight = 0.01;
+
+    // Placed at pixel (X, Y) of the container with the caret "|" as text; (-1000, -1000)
+    // builds an empty element for the loader.
+    TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TQvLabel> CreateDup(const TQvLabel &sh, bool MitPos, int32_t x,
+                                               int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypText; }
+
+    // The bounding box of the four corners.
+    double GetLinks() const override;
+    double GetOben() const override;
+    double GetRechts() const override;
+    double GetUnten() const override;
+    // Edge moves: the corners scale between the moved and the fixed edge, which the moved one
+    // never passes.
+    void SetLinks(double x) override;
+    void SetOben(double y) override;
+    void SetRechts(double x) override;
+    void SetUnten(double y) override;
+    // Turns the corners by x about the box centre (clockwise on the page for x > 0).
+    void SetWinkel(double x) override;
+    void SetLeftWidth() override;
+    void SetTopHeight() override;
+    // A text is placed by a click, not drawn.
+    void MouseMoveBeiEingabe(int32_t, int32_t) override {}
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    void UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel,
+                                   TdbQSO *dbQSO) override;
+
+    virtual void DreheEckpunkte();
+    // Fits the box to the text.
+    virtual void AnpassungCaption();
+    // Derives the font size from the box.
+    virtual void BerechneFontSize();
+    // Descent of the text's font divided by its cell height.
+    virtual double GetFontDescent();
+
+    virtual void SetFontHeight(double e);
+    virtual void SetFontName(const QString &s);
+    virtual void SetFontStyle(TFontStyles s);
+    virtual void SetFontColor(uint32_t c) { FontColor = c; }
+
+    bool AbfrageDialogText(TdbProjectBase *dbLabel);
+    bool OptionalerText(TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+    bool IstGedreht() const;
+    // Width and height of the text in screen pixels, unturned.
+    void getTextWidthheight(int32_t &tw, int32_t &th);
+    // Writing direction in radians, counter-clockwise on the page; 0 unturned.
+    double TextWinkel() const;
+    // The font turn of the writing direction, tenths of a degree.
+    int32_t Escapement() const;
+
+    QString Getcaption() const { return Caption; }
+    void Setcaption(const QString &s) { Caption = s; }
+
+    double altFBreite = 0;
+    bool wardialogtext = false;
+    bool NullDurchStreichen = false;
+    double Zeichenabstand = 0;
+    TFontStyles Fontstyle = 0;
+    uint32_t FontColor = 0x000000;
+    QString Fontname = QStringLiteral("Arial");
+    double Fontheight = 4.0;
+    double Fontwidth = 0;
+    double qvrP1x = 0, qvrP1y = 0;
+    double qvrP2x = 0, qvrP2y = 0;
+    double qvrP3x = 0, qvrP3y = 0;
+    double qvrP4x = 0, qvrP4y = 0;
+    bool DialogText = false;
+    TMaskenOptionListe opt1Liste, opt2Liste, opt3Liste, opt4Liste;
+    QString opt1Text, opt2Text, opt3Text, opt4Text;
+    char16_t spezialchar = 0;
+    QString Caption;
+
+protected:
+    TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner);
+
+    struct TEckpunkte
+    {
+        std::array<int32_t, 4> x{};
+        std::array<int32_t, 4> y{};
+    };
+    // The text as drawn: zeros slashed on request, the caret of an unmarked element blank.
+    QString AnzeigeText() const;
+    QString ErsetzeNullen(const QString &s) const;
+    TEckpunkte EckpunktePixel(uint8_t mode);
+    void SetzeCanvas(TQvCanvas &canvas);
+    // Selects the turned font of the text; gives back the font it replaced.
+    TQvFont ErzeugeDrehFont(TQvCanvas &canvas, bool forpaint);
+    void LoescheDrehFont(TQvCanvas &canvas, const TQvFont &gesichert);
+    void ZeichneText(TQvCanvas &canvas, int32_t x, int32_t y, const QString &s);
+    void ZeichneTextMitAbstand(TQvCanvas &canvas, int32_t x, int32_t y, const QString &s,
+                               double abstand, bool forpaint);
+    void ZeichneRahmen(TQvCanvas &canvas, uint8_t mode, const TEckpunkte &e, int32_t startx,
+                       int32_t starty);
+
+    void VerschiebeLinks(double d);
+    void VerschiebeOben(double d);
+    void VerschiebeRechts(double d);
+    void VerschiebeUnten(double d);
+
+private:
+    std::array<TMaskenOptionListe *, 4> optListen();
+    std::array<QString *, 4> optTexte();
+};
+
+} // namespace qdlabel

@@ -1,0 +1,355 @@
+#include "label/elements/QvRotLab.h"
+
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "label/elements/Length.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr int32_t kLadePos = -1000;
+constexpr double kPi = std::numbers::pi;
+constexpr double k2Pi = 2 * std::numbers::pi;
+constexpr uint32_t kBlau = 0xFF0000;
+// Lastpaintbreite and Lastpainthoehe after loading: the first paint counts as a change.
+constexpr int32_t kNachLaden = 100000;
+
+} // namespace
+
+TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe)
+{
+    TQvFont f;
+    f.Name = name;
+    f.Bold = (style & fsBold) != 0;
+    f.Italic = (style & fsItalic) != 0;
+    f.Underline = (style & fsUnderline) != 0;
+    f.StrikeOut = (style & fsStrikeOut) != 0;
+    f.Color = farbe;
+    return f;
+}
+
+TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height)
+{
+    TQvFont f = font;
+    f.Height = height;
+    f.Escapement = angle;
+    f.StrikeOut = false;
+    return f;
+}
+
+TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    Caption = Sprachtext(QStringLiteral("Text"));
+    Pen.Style = psClear;
+    if (X != kLadePos || Y != kLadePos) {
+        if (AOwner) {
+            QString name;
+            double hoehe = 0;
+            if (AOwner->AktSchrift(name, hoehe)) {
+                Fontname = name;
+                Fontheight = hoehe;
+            }
+            TQvPen pen;
+            TQvBrush brush;
+            double linie = 0;
+            if (AOwner->AktStift(pen, brush, linie))
+                FontColor = pen.Color;
+        }
+        const double l = KonvPix2mm(X, true, true, false);
+        const double o = KonvPix2mm(Y, false, true, false);
+        SetLinks(l);
+        SetOben(o);
+        SetRechts(l);
+        SetUnten(o);
+        StartX = Left();
+        StartY = Top();
+    }
+    beimladen = false;
+}
+
+TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    beimladen = true;
+    qvrlTop = sh.qvrlTop;
+    qvrlHeight = sh.qvrlHeight;
+    qvrlLeft = sh.qvrlLeft;
+    qvrlWidth = sh.qvrlWidth;
+    FontColor = sh.FontColor;
+    Fontheight = sh.Fontheight;
+    Fontname = sh.Fontname;
+    Fontstyle = sh.Fontstyle;
+    Schriftwinkel = sh.Schriftwinkel;
+    EndWinkel = sh.EndWinkel;
+    GroesseChangedP = sh.GroesseChangedP;
+    GroesseChangedM = sh.GroesseChangedM;
+    Zwischenwinkel = sh.Zwischenwinkel;
+    TextKopf = sh.TextKopf;
+    Lastpaintbreite = sh.Lastpaintbreite;
+    Lastpainthoehe = sh.Lastpainthoehe;
+    Caption = sh.Caption;
+    beimladen = false;
+}
+
+std::unique_ptr<TQvRotLab> TQvRotLab::CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TQvRotLab> r(new TQvRotLab(sh, NeuOwner));
+    r->PlatziereKopie(MitPos, x, y);
+    return r;
+}
+
+std::unique_ptr<TQvShape> TQvRotLab::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                                TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+void TQvRotLab::SetLinks(double v)
+{
+    qvrlWidth = qvrlWidth + qvrlLeft - v;
+    qvrlLeft = v;
+    if (qvrlWidth <= 0)
+        qvrlWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TQvRotLab::SetOben(double v)
+{
+    qvrlHeight = qvrlHeight + qvrlTop - v;
+    qvrlTop = v;
+    if (qvrlHeight <= 0)
+        qvrlHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TQvRotLab::SetRechts(double v)
+{
+    qvrlWidth = v - qvrlLeft;
+    if (qvrlWidth <= 0)
+        qvrlWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TQvRotLab::SetUnten(double v)
+{
+    qvrlHeight = v - qvrlTop;
+    if (qvrlHeight <= 0)
+        qvrlHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TQvRotLab::SetWinkel(double x)
+{
+    Schriftwinkel -= x;
+    if (Schriftwinkel < kPi / 2)
+        Schriftwinkel += k2Pi;
+    else if (Schriftwinkel > 5 * kPi / 2)
+        Schriftwinkel -= k2Pi;
+    FWinkel = 0;
+}
+
+void TQvRotLab::AendereFontSize(double faktor)
+{
+    auto zahl = [](double v) {
+        return QStringLiteral("%1").arg(v, 5, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    qdbase::SQLMonitor(QStringLiteral("TqvRotLab.AendereFontSize FS/f: ") + zahl(Fontheight) +
+                       QLatin1Char('/') + zahl(faktor));
+    SetFontHeight(Fontheight * faktor);
+}
+
+void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    // The design picture (mode 2) is in screen pixels, so its offsets are as well.
+    const bool forpaint = mode != kModusDrucker;
+    const int32_t w = Konvmm2Pix(Rechts() - Links(), true, forpaint, true);
+    const int32_t h = Konvmm2Pix(Unten() - Oben(), false, forpaint, true);
+    if (Schriftwinkel > EndWinkel)
+        EndWinkel += k2Pi;
+    int32_t offx = 0, offy = 0;
+    if (mode != kModusBildschirm) {
+        offx = Konvmm2Pix(Links(), true, forpaint, false);
+        offy = Konvmm2Pix(Oben(), false, forpaint, false);
+    }
+
+    if (qvSizing) {
+        canvas.Pen.Style = psSolid;
+        canvas.Pen.Color = kBlau;
+    } else {
+        canvas.Pen.Style = Pen.Style;
+        canvas.Pen.Color = Pen.Color;
+    }
+    canvas.Font = SchriftVon(Fontname, Fontstyle, FontColor);
+    canvas.Brush = Brush;
+    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+    // An ellipse without outline stays visible on the sheet.
+    if (canvas.Pen.Style == psClear && mode != kModusDrucker && AufBlatt() && !qvSizing) {
+        canvas.Pen.Style = psDot;
+        canvas.Pen.Color = kBlau;
+    }
+    if (mode == kModusBildschirm)
+        canvas.Ellipse(-startx, -starty, Width() - startx, Height() - starty);
+    else
+        canvas.Ellipse(offx, offy, offx + w, offy + h);
+
+    if (qvSizing || Caption.isEmpty())
+        return;
+    GroesseChangedP = false;
+    GroesseChangedM = false;
+    if (w < Lastpaintbreite)
+        GroesseChangedM = true;
+    else if (w > Lastpaintbreite)
+        GroesseChangedP = true;
+    if (h < Lastpainthoehe)
+        GroesseChangedM = true;
+    else if (h > Lastpainthoehe)
+        GroesseChangedP = true;
+    Lastpaintbreite = w;
+    Lastpainthoehe = h;
+    // A box of no width or height (kept at the smallest extent) has no room for characters.
+    if (qvrlWidth <= kMinAusdehnung || qvrlHeight <= kMinAusdehnung)
+        return;
+    ZeichneZeichen(canvas, forpaint, offx, offy, startx, starty);
+    ZeichneMarken(canvas, mode);
+    GroesseChangedP = false;
+    GroesseChangedM = false;
+}
+
+void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
+                               int32_t startx, int32_t starty)
+{
+    const double a = qvrlWidth / 2;
+    const double b = qvrlHeight / 2;
+    const TQvFont gesichert = canvas.Font;
+    const int32_t fh = Konvmm2Pix(Fontheight, false, forpaint, true);
+    canvas.Font = DrehFontHandle(gesichert, 0, fh);
+    const int32_t xHoehe = canvas.TextHeight(QStringLiteral("X"));
+    const double th = KonvPix2mm(xHoehe, true, forpaint, true);
+    const double tv = KonvPix2mm(xHoehe, false, forpaint, true);
+    const double ra = TextKopf ? a : a - th;
+    const double rb = TextKopf ? b : b - tv;
+
+    // Upright characters run from the last to the first, from right to left.
+    QString folge = Caption;
+    if (TextKopf)
+        std::reverse(folge.begin(), folge.end());
+    auto richtung = [this](double t) { return TextKopf ? t - kPi / 2 : t + kPi / 2; };
+    double wh = 0, wv = 0, gh = 0, gv = 0;
+    auto metrik = [&](QChar c) {
+        const int32_t breite = canvas.TextWidth(QString(c));
+        const int32_t hoehe = canvas.TextHeight(QString(c));
+        wh = KonvPix2mm(breite, true, forpaint, true);
+        wv = KonvPix2mm(breite, false, forpaint, true);
+        gh = KonvPix2mm(hoehe, true, forpaint, true);
+        gv = KonvPix2mm(hoehe, false, forpaint, true);
+    };
+
+    double theta = Schriftwinkel;
+    for (qsizetype k = 0; k < folge.size(); ++k) {
+        const QChar c = folge.at(k);
+        theta += Zwischenwinkel;
+        const double phi = richtung(theta);
+        canvas.Font = DrehFontHandle(gesichert, roundHalfEven(phi * 3600 / k2Pi), fh);
+        metrik(c);
+        const int32_t x =
+            Konvmm2Pix(a + ra * std::cos(theta), true, forpaint, true) + offx - startx;
+        const int32_t y =
+            Konvmm2Pix(b - rb * std::sin(theta), false, forpaint, true) + offy - starty;
+        canvas.TextOut(x, y, QString(c));
+        if (!GroesseChangedP && !GroesseChangedM && EndWinkel == 0)
+            EndWinkel = theta;
+        if (k == folge.size() - 1)
+            break;
+
+        // End point of this character, centre-relative with y upwards.
+        double ex = ra * std::cos(theta);
+        double ey = rb * std::sin(theta);
+        if (!TextKopf) {
+            ex += std::cos(phi) * wh;
+            ey += std::sin(phi) * wv;
+        } else {
+            ex += std::sin(phi) * gh;
+            ey -= std::cos(phi) * gv;
+            metrik(folge.at(k + 1));
+        }
+        // The next character starts where the line through it along the radius passes the end.
+        for (;;) {
+            theta += 0.01;
+            const double phi2 = richtung(theta);
+            double kx = ra * std::cos(theta);
+            double ky = rb * std::sin(theta);
+            double steigung = 0;
+            if (!TextKopf) {
+                steigung = std::tan(phi2 - kPi / 2);
+            } else {
+                kx += std::cos(phi2) * wh;
+                ky += std::sin(phi2) * wv;
+                steigung = std::tan(phi2 + kPi / 2);
+            }
+            const double yk = ky + steigung * (ex - kx);
+            double t = theta;
+            for (int i = 0; i < 4 && t >= k2Pi; ++i)
+                t -= k2Pi;
+            if ((t >= 0 && t < kPi / 2) || (t >= 3 * kPi / 2 && t < k2Pi)) {
+                if (yk > ey)
+                    break;
+            } else if (t >= kPi / 2 && t < 3 * kPi / 2) {
+                if (yk < ey)
+                    break;
+            } else {
+                theta += 0.5;
+                break;
+            }
+        }
+    }
+    canvas.Font = gesichert;
+}
+
+void TQvRotLab::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(kTypRotLab, LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(FontColor), LBB, AktIndex, Zaehlen);
+    SaveDouble(Fontheight, LBB, AktIndex, Zaehlen);
+    SaveString(Fontname, LBB, AktIndex, Zaehlen);
+    SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
+    SaveString(Caption, LBB, AktIndex, Zaehlen);
+    SaveDouble(Schriftwinkel, LBB, AktIndex, Zaehlen);
+    SaveDouble(Zwischenwinkel, LBB, AktIndex, Zaehlen);
+    SaveDouble(EndWinkel, LBB, AktIndex, Zaehlen);
+    SaveBool(TextKopf, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TQvRotLab::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                     TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t i = 0;
+    uint8_t stil = 0;
+    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
+        return false;
+    FontColor = uint32_t(i);
+    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) ||
+        !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
+        return false;
+    Fontstyle = stil & 0x0F;
+    int32_t version = 0;
+    if (!LoadString(Caption, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(Schriftwinkel, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(Zwischenwinkel, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(EndWinkel, LBB, AktIndex, MaxIndex) ||
+        !LoadBool(TextKopf, LBB, AktIndex, MaxIndex) ||
+        !LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    Lastpaintbreite = kNachLaden;
+    Lastpainthoehe = kNachLaden;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+} // namespace qdlabel

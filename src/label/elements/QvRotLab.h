@@ -1,0 +1,87 @@
+#pragma once
+// Text on an ellipse: the characters of the text set one by one around the inside of the
+// ellipse, each turned to follow the curve. The module also builds the turned fonts that every
+// text element draws and measures with.
+#include "label/elements/QvShape.h"
+
+namespace qdlabel {
+
+// Font styles as stored: bit 0 bold, bit 1 italic, bit 2 underline, bit 3 strike-out.
+using TFontStyles = uint8_t;
+inline constexpr TFontStyles fsBold = 1;
+inline constexpr TFontStyles fsItalic = 2;
+inline constexpr TFontStyles fsUnderline = 4;
+inline constexpr TFontStyles fsStrikeOut = 8;
+
+// Canvas font of a stored face name, style and colour.
+TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
+// The font of font's face, weight, slant, underline and colour, turned by angle (tenths of a
+// degree, counter-clockwise on the page), height pixels high (above 0 the cell, below 0 the
+// character height) with the face's own widths; never struck out.
+TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
+
+class TQvRotLab : public TQvShape
+{
+public:
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
+    TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TQvRotLab> CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypRotLab; }
+
+    double GetLinks() const override { return qvrlLeft; }
+    double GetOben() const override { return qvrlTop; }
+    double GetRechts() const override { return qvrlLeft + qvrlWidth; }
+    double GetUnten() const override { return qvrlTop + qvrlHeight; }
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+    // Turning the element turns its text; the element itself keeps no angle.
+    void SetWinkel(double x) override;
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+
+    void SetFontHeight(double e) { Fontheight = e; }
+    void SetFontName(const QString &s) { Fontname = s; }
+    void SetFontStyle(TFontStyles s) { Fontstyle = s; }
+    void SetFontColor(uint32_t c) { FontColor = c; }
+    void AendereFontSize(double faktor);
+
+    QString Getcaption() const { return Caption; }
+    void Setcaption(const QString &s) { Caption = s; }
+
+    double qvrlTop = 0;
+    double qvrlHeight = 0;
+    double qvrlLeft = 0;
+    double qvrlWidth = 0;
+    uint32_t FontColor = 0x000000;
+    double Fontheight = 4.0;
+    QString Fontname = QStringLiteral("Arial");
+    TFontStyles Fontstyle = 0;
+    double Schriftwinkel = 0;
+    double EndWinkel = 0;
+    bool GroesseChangedP = false;
+    bool GroesseChangedM = false;
+    double Zwischenwinkel = 0;
+    bool TextKopf = false;
+    int32_t Lastpaintbreite = 0;
+    int32_t Lastpainthoehe = 0;
+    QString Caption;
+
+private:
+    TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner);
+    void ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
+                        int32_t startx, int32_t starty);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,52 @@
+#pragma once
+// The text field of a design: a text of up to 10000 characters with line breaks, wrapped at
+// word separators to the width of its box, each line aligned left, centred or right, with an
+// extra line spacing; the block of lines turns like a text.
+#include "label/elements/QvLabel.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace qdlabel {
+
+// Alignment codes in bits 0 to 3 of tfFormat.
+inline constexpr int32_t kTfLinks = 0;
+inline constexpr int32_t kTfZentriert = 1;
+inline constexpr int32_t kTfRechts = 2;
+
+// Breaks one paragraph into lines of at most limit pixels by breite: each line is the longest
+// front part that ends with a separator (blank , - . ;) or is the whole rest and fits; when
+// none fits, the part up to the first separator, or the whole rest.
+QStringList BrichZeilen(const QString &absatz, int32_t limit,
+                        const std::function<int32_t(const QString &)> &breite);
+
+class TqvTextfeld : public TQvLabel
+{
+public:
+    using TQvLabel::TQvLabel;
+    static std::unique_ptr<TqvTextfeld> CreateDup(const TqvTextfeld &sh, bool MitPos, int32_t x,
+                                                  int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypTextfeld; }
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvLabel::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvLabel::Load;
+    void AnpassungCaption() override;
+    void AendereFontSize(double faktor);
+
+    // Extra space between lines, mm.
+    double tfZAbstand = 0;
+    // Alignment of each line in bits 0 to 3; other values align left.
+    int32_t tfFormat = 0;
+
+private:
+    TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner);
+    int32_t Ausrichtung() const;
+};
+
+} // namespace qdlabel
