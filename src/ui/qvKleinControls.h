@@ -27,9 +27,6 @@ class TqvForm;
 
 // Background patterns of the painted panels.
 inline constexpr enumPaintPanelMuster ePaintPNone = ePaintPanelMusterKeins;
-inline constexpr enumPaintPanelMuster ePaintPHauptwin = enumPaintPanelMuster(1);
-inline constexpr enumPaintPanelMuster ePaintPSeiten = enumPaintPanelMuster(2);
-inline constexpr enumPaintPanelMuster ePaintPSeitenHell = enumPaintPanelMuster(3);
 
 namespace qdui {
 // The pattern painter: paints the pattern of that kind for the control into the rectangle;
