@@ -207,6 +207,59 @@ void TQvCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     p_.drawPath(path);
 }
 
+void TQvCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                    int32_t x4, int32_t y4)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    waehleModus();
+    waehleBrush();
+    waehlePen();
+    const double cx = (x1 + x2) / 2.0;
+    const double cy = (y1 + y2) / 2.0;
+    const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
+    const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
+    double span = a4 - a3;
+    while (span <= 0)
+        span += 360.0;
+    const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    QPainterPath path;
+    path.moveTo(box.center());
+    path.arcTo(box, a3, span);
+    path.closeSubpath();
+    p_.drawPath(path);
+}
+
+void TQvCanvas::Polygon(const QPolygon &punkte)
+{
+    if (punkte.size() < 2)
+        return;
+    waehleModus();
+    waehleBrush();
+    waehlePen();
+    p_.drawPolygon(punkte);
+}
+
+void TQvCanvas::Polyline(const QPolygon &punkte)
+{
+    if (punkte.size() < 2)
+        return;
+    MoveTo(punkte[0].x(), punkte[0].y());
+    for (int i = 1; i < punkte.size(); ++i)
+        LineTo(punkte[i].x(), punkte[i].y());
+}
+
+void TQvCanvas::SetzePixel(const QPolygon &punkte)
+{
+    if (punkte.isEmpty())
+        return;
+    waehleModus();
+    QPen pen(ToGrafik::ZuQColor(Pen.Color));
+    pen.setWidth(0);
+    p_.setPen(pen);
+    p_.drawPoints(punkte);
+}
+
 QFont TQvCanvas::qFont() const
 {
     QFont f(Font.Name);

@@ -4,6 +4,7 @@
 // arcs counter-clockwise from the start to the end radial, fonts by cell or character
 // height), drawing on any QPainter: screen, printer, PDF or image.
 #include <QFont>
+#include <QPolygon>
 #include <QString>
 #include <cstdint>
 
@@ -86,6 +87,15 @@ public:
     // (as seen on the page) to the radial through (x4, y4).
     void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
              int32_t y4);
+    // The sector of the ellipse in the box between the two radials, as Arc, filled.
+    void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+             int32_t y4);
+    // Closed and filled polygon through the points.
+    void Polygon(const QPolygon &punkte);
+    // Open line through the points, without the last point.
+    void Polyline(const QPolygon &punkte);
+    // Each point set once in the pen colour, with the pen mode.
+    void SetzePixel(const QPolygon &punkte);
     // Text with the top-left of its cell at (x, y), turned about that point by the font's
     // escapement; a solid brush fills the cell behind it.
     void TextOut(int32_t x, int32_t y, const QString &s);

@@ -7,6 +7,7 @@
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvStream.h"
 
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     // Left and top of the sheet's underlay in sheet pixels.
     virtual int32_t UntergrundLeft() const { return 0; }
     virtual int32_t UntergrundTop() const { return 0; }
+    virtual int32_t UntergrundWidth() const { return 0; }
+    virtual int32_t UntergrundHeight() const { return 0; }
+    // The label outline in mm (left, top, width, height); empty off the sheet.
+    virtual QRectF UmrissMm() const { return {}; }
     // A preview cell converts for the label position set here.
     virtual void SetzeLabelPosition(int32_t /*zeile*/, int32_t /*spalte*/) {}
     virtual int32_t Seite() const { return 0; }
@@ -129,7 +134,7 @@ public:
 
     bool Markiert() const { return FMarkiert; }
     virtual void SetMarkiert(bool Value);
-    bool MarkierungErlaubt() const { return !gesperrt && Enabled; }
+    virtual bool MarkierungErlaubt() const { return !gesperrt && Enabled; }
 
     virtual void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett);
     virtual void MouseMoveBeiEingabe(int32_t x, int32_t y);

@@ -1,0 +1,362 @@
+#include "label/elements/QvCircle.h"
+
+#include "label/elements/Length.h"
+#include "label/elements/QvVerlauf.h"
+
+#include <QPoint>
+#include <algorithm>
+#include <cmath>
+
+namespace qdlabel {
+
+namespace {
+constexpr int32_t kLadePos = -1000;
+constexpr double kZweiPi = 2 * M_PI;
+} // namespace
+
+TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (X != kLadePos || Y != kLadePos) {
+        SetLinks(KonvPix2mm(X, true, true, false));
+        SetOben(KonvPix2mm(Y, false, true, false));
+        SetRechts(Links());
+        SetUnten(Oben());
+        StartX = Left();
+        StartY = Top();
+        beimladen = false;
+    }
+}
+
+TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    qvcTop = sh.qvcTop;
+    qvcHeight = sh.qvcHeight;
+    qvcLeft = sh.qvcLeft;
+    qvcWidth = sh.qvcWidth;
+    qvcWinkel1 = sh.qvcWinkel1;
+    qvcWinkel2 = sh.qvcWinkel2;
+    Kreisbogen = sh.Kreisbogen;
+    istkreis = sh.istkreis;
+}
+
+std::unique_ptr<TqvCircle> TqvCircle::CreateDup(const TqvCircle &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TqvCircle> c(new TqvCircle(sh, NeuOwner));
+    c->PlatziereKopie(MitPos, x, y);
+    return c;
+}
+
+std::unique_ptr<TQvShape> TqvCircle::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                                TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+void TqvCircle::SetLinks(double v)
+{
+    qvcWidth = qvcWidth + qvcLeft - v;
+    qvcLeft = v;
+    if (qvcWidth <= 0)
+        qvcWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TqvCircle::SetOben(double v)
+{
+    qvcHeight = qvcHeight + qvcTop - v;
+    qvcTop = v;
+    if (qvcHeight <= 0)
+        qvcHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TqvCircle::SetRechts(double v)
+{
+    qvcWidth = v - Links();
+    if (qvcWidth <= 0)
+        qvcWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TqvCircle::SetUnten(double v)
+{
+    qvcHeight = v - Oben();
+    if (qvcHeight <= 0)
+        qvcHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TqvCircle::MouseMoveBeiEingabe(int32_t x, int32_t y)
+{
+    if (istkreis && Owner()) {
+        const int32_t ul = Owner()->UntergrundLeft(), ut = Owner()->UntergrundTop();
+        int32_t sx = std::max(x + ul, StartX);
+        int32_t sy = std::max(y + ut, StartY);
+        if (sx - StartX < sy - StartY)
+            sy = StartY + (sx - StartX);
+        else if (sy - StartY < sx - StartX)
+            sx = StartX + (sy - StartY);
+        x = sx - ul;
+        y = sy - ut;
+    }
+    TQvShape::MouseMoveBeiEingabe(x, y);
+}
+
+void TqvCircle::Spiegeln(bool horizontal)
+{
+    SetMarkiert(false);
+    // Every angle is mirrored, 0 as well; only a full ellipse stays as it is.
+    if (!IstVollEllipse()) {
+        const double achse = horizontal ? M_PI : kZweiPi;
+        auto gespiegelt = [achse](double w) {
+            double a = achse - w;
+            while (a >= kZweiPi)
+                a -= kZweiPi;
+            while (a < 0)
+                a += kZweiPi;
+            return a;
+        };
+        const double a = gespiegelt(qvcWinkel1);
+        qvcWinkel1 = gespiegelt(qvcWinkel2);
+        qvcWinkel2 = a;
+    }
+    SetMarkiert(true);
+}
+
+QPoint TqvCircle::EllipsenPunkt(double a, double l, double t, double w, double h, bool forpaint)
+{
+    const double x = l + w / 2 + w / 2 * std::cos(a);
+    const double y = t + h / 2 + h / 2 * std::sin(a);
+    return QPoint(Konvmm2Pix(x, true, forpaint, false), Konvmm2Pix(y, false, forpaint, false));
+}
+
+void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    try {
+        const bool forpaint = mode != kModusDrucker;
+        const bool relativ = mode == kModusBildschirm;
+        const double w = qvcWidth, h = qvcHeight;
+        TQvVerlaufSchritte schritte;
+        const bool verlauf = Farbverlauf && Brush.Style != bsClear;
+        if (verlauf)
+            schritte =
+                VerlaufSchritte(*this, std::min(w / 2, h / 2) * colorTrenner1 / 100, forpaint);
+
+        canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+        if (canvas.Pen.Width == 0)
+            canvas.Pen.Width = 1;
+        canvas.Pen.Style = psClear;
+        canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+        canvas.Pen.Color = Pen.Color;
+        canvas.Brush = Brush;
+
+        const int32_t a0 = Konvmm2Pix(qvcLeft, true, forpaint, false);
+        const int32_t b0 = Konvmm2Pix(qvcTop, false, forpaint, false);
+        auto formPass = [&](double l, double t, double cw, double ch) {
+            const int32_t a = Konvmm2Pix(l, true, forpaint, false);
+            const int32_t b = Konvmm2Pix(t, false, forpaint, false);
+            const int32_t c = Konvmm2Pix(cw, true, forpaint, true);
+            const int32_t d = Konvmm2Pix(ch, false, forpaint, true);
+            const int32_t K = canvas.Pen.Width / 2;
+            int32_t x1 = a, y1 = b, x2 = a + c, y2 = b + d;
+            if (relativ) {
+                x1 = a - a0 + K;
+                y1 = b - b0 + K;
+                x2 = a - a0 + c - K;
+                y2 = b - b0 + d - K;
+            }
+            x1 -= startx, x2 -= startx, y1 -= starty, y2 -= starty;
+            if (IstVollEllipse()) {
+                canvas.Ellipse(x1, y1, x2, y2);
+                return;
+            }
+            auto punkt = [&](double winkel) {
+                QPoint p = EllipsenPunkt(winkel, l, t, cw, ch, forpaint);
+                if (relativ)
+                    p -= QPoint(a0, b0);
+                p.setX(std::max(0, p.x()));
+                p.setY(std::max(0, p.y()));
+                if (relativ) {
+                    if (p.x() >= Width())
+                        p.setX(Width() - 1);
+                    if (p.y() >= Height())
+                        p.setY(Height() - 1);
+                }
+                return p - QPoint(startx, starty);
+            };
+            const QPoint s = punkt(qvcWinkel1), e = punkt(qvcWinkel2);
+            if (Kreisbogen)
+                canvas.Arc(x1, y1, x2, y2, s.x(), s.y(), e.x(), e.y());
+            else
+                canvas.Pie(x1, y1, x2, y2, s.x(), s.y(), e.x(), e.y());
+        };
+
+        for (int k = 1; k <= schritte.n; ++k) {
+            const double t = verlauf ? (k - 1) * schritte.c : 0;
+            if (verlauf)
+                canvas.Brush.Color =
+                    GetColor2C(Brush.Color, Brushcolor2, float(k * 100.0 / schritte.n));
+            formPass(qvcLeft + t, qvcTop + t, w - 2 * t, h - 2 * t);
+        }
+        canvas.Pen.Style = Pen.Style;
+        canvas.Brush.Style = bsClear;
+        formPass(qvcLeft, qvcTop, w, h);
+        ZeichneMarken(canvas, mode);
+    } catch (...) {
+    }
+}
+
+void TqvCircle::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(Typkennung(), LBB, AktIndex, Zaehlen);
+    SaveBool(Kreisbogen, LBB, AktIndex, Zaehlen);
+    SaveDouble(qvcWinkel1, LBB, AktIndex, Zaehlen);
+    SaveDouble(qvcWinkel2, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBool(istkreis, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TqvCircle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                     TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t version = 0;
+    if (!LoadBool(Kreisbogen, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(qvcWinkel1, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(qvcWinkel2, LBB, AktIndex, MaxIndex) ||
+        !LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 8 && !LoadBool(istkreis, LBB, AktIndex, MaxIndex))
+        return false;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+// Wave
+
+TqvWelle::TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y) : TqvCircle(AOwner, X, Y)
+{
+    const bool alt = beimladen;
+    beimladen = true;
+    AnzWellen = 5;
+    qvcWinkel1 = 0.63;
+    qvcWinkel2 = 5.495;
+    Kreisbogen = true;
+    beimladen = alt;
+}
+
+TqvWelle::TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner) : TqvCircle(sh, NeuOwner)
+{
+    AnzWellen = sh.AnzWellen;
+}
+
+std::unique_ptr<TqvWelle> TqvWelle::CreateDup(const TqvWelle &sh, bool MitPos, int32_t x, int32_t y,
+                                              TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TqvWelle> w(new TqvWelle(sh, NeuOwner));
+    w->PlatziereKopie(MitPos, x, y);
+    return w;
+}
+
+std::unique_ptr<TQvShape> TqvWelle::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                               TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    if (AnzWellen <= 0)
+        return;
+    try {
+        const bool forpaint = mode != kModusDrucker;
+        const bool relativ = mode == kModusBildschirm;
+        const int32_t a = Konvmm2Pix(qvcLeft, true, forpaint, false);
+        const int32_t b = Konvmm2Pix(qvcTop, false, forpaint, false);
+        const int32_t c = Konvmm2Pix(qvcWidth, true, forpaint, true);
+        const int32_t d = Konvmm2Pix(qvcHeight, false, forpaint, true);
+        int32_t breite = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+        if (breite == 0)
+            breite = 1;
+        canvas.Pen.Width = breite;
+        canvas.Pen.Style = Pen.Style;
+        canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+        canvas.Pen.Color = Pen.Color;
+        canvas.Brush = Brush;
+        const int32_t N = AnzWellen;
+        const int32_t K = breite / 2;
+        const int32_t sx = relativ ? startx : 0, sy = relativ ? starty : 0;
+
+        if (IstVollEllipse()) {
+            // Full ellipses; on the own canvas the insets follow the control size.
+            const int32_t bw = relativ ? Width() : c, bh = relativ ? Height() : d;
+            for (int32_t i = 0; i < N; ++i) {
+                const int32_t dx = roundHalfEven(double(i) * bw / (2.0 * N));
+                const int32_t dy = roundHalfEven(double(i) * bh / (2.0 * N));
+                if (relativ)
+                    canvas.Ellipse(K + dx - sx, K + dy - sy, bw - K - dx - sx, bh - K - dy - sy);
+                else
+                    canvas.Ellipse(a + dx, b + dy, a + c - dx, b + d - dy);
+            }
+            return;
+        }
+
+        auto punkt = [&](double winkel) {
+            QPoint p = EllipsenPunkt(winkel, qvcLeft, qvcTop, qvcWidth, qvcHeight, forpaint);
+            if (relativ)
+                p -= QPoint(a, b);
+            p.setX(std::max(0, p.x()));
+            p.setY(std::max(0, p.y()));
+            if (relativ) {
+                if (p.x() >= Width())
+                    p.setX(Width() - 1);
+                if (p.y() >= Height())
+                    p.setY(Height() - 1);
+            }
+            return p - QPoint(sx, sy);
+        };
+        const QPoint s = punkt(qvcWinkel1), e = punkt(qvcWinkel2);
+        if (!Kreisbogen) {
+            canvas.Pen.Style = psClear;
+            canvas.Pen.Width = 1;
+            if (relativ)
+                canvas.Pie(-sx, -sy, c - sx, d - sy, s.x(), s.y(), e.x(), e.y());
+            else
+                canvas.Pie(a, b, a + c, b + d, s.x(), s.y(), e.x(), e.y());
+            canvas.Pen.Style = Pen.Style;
+            canvas.Pen.Width = breite;
+        }
+        for (int32_t i = 0; i < N; ++i) {
+            const int32_t dx = roundHalfEven(double(i) * c / (2.0 * N));
+            const int32_t dy = roundHalfEven(double(i) * d / (2.0 * N));
+            if (relativ)
+                canvas.Arc(K + dx - sx, K + dy - sy, c - K - dx - sx, d - K - dy - sy, s.x(), s.y(),
+                           e.x(), e.y());
+            else
+                canvas.Arc(a + dx, b + dy, a + c - dx, b + d - dy, s.x(), s.y(), e.x(), e.y());
+        }
+        ZeichneMarken(canvas, mode);
+    } catch (...) {
+    }
+}
+
+void TqvWelle::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    if (AnzWellen == 0)
+        return;
+    TqvCircle::Save(LBB, AktIndex, Zaehlen);
+    SaveInteger(AnzWellen, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+}
+
+bool TqvWelle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t version = 0;
+    return TqvCircle::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO) &&
+           LoadInteger(AnzWellen, LBB, AktIndex, MaxIndex) &&
+           LoadInteger(version, LBB, AktIndex, MaxIndex);
+}
+
+} // namespace qdlabel

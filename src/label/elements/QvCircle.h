@@ -1,0 +1,81 @@
+#pragma once
+// The ellipse of a design (full, open arc or filled sector) in a box in millimetres, and the
+// wave: concentric ellipses or arcs of one box.
+#include "label/elements/QvShape.h"
+
+namespace qdlabel {
+
+class TqvCircle : public TQvShape
+{
+public:
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
+    TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TqvCircle> CreateDup(const TqvCircle &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypKreis; }
+
+    double GetLinks() const override { return qvcLeft; }
+    double GetOben() const override { return qvcTop; }
+    double GetRechts() const override { return qvcLeft + qvcWidth; }
+    double GetUnten() const override { return qvcTop + qvcHeight; }
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+
+    void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    void Spiegeln(bool horizontal) override;
+
+    // Angles that add up to 0 make a full ellipse.
+    bool IstVollEllipse() const { return qvcWinkel1 + qvcWinkel2 == 0; }
+
+    double qvcTop = 0;
+    double qvcHeight = 0;
+    double qvcLeft = 0;
+    double qvcWidth = 0;
+    double qvcWinkel1 = 0;
+    double qvcWinkel2 = 0;
+    bool Kreisbogen = false;
+    bool istkreis = false;
+
+protected:
+    TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner);
+    // The pixel position of the ellipse point at angle a of the box (l, t, w, h) in mm.
+    QPoint EllipsenPunkt(double a, double l, double t, double w, double h, bool forpaint);
+};
+
+class TqvWelle : public TqvCircle
+{
+public:
+    TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TqvWelle> CreateDup(const TqvWelle &sh, bool MitPos, int32_t x,
+                                               int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypWelle; }
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    // A wave without ellipses writes nothing.
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+
+    int32_t AnzWellen = 5;
+
+private:
+    TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,57 @@
+#pragma once
+// A horizontal or vertical help line on the designer's sheet. It is stored with the design,
+// spans the whole sheet across its direction and is never printed.
+#include "label/elements/QvShape.h"
+
+namespace qdlabel {
+
+inline constexpr uint32_t clBlue = 0xFF0000;
+
+class TQvHilfsLinie : public TQvShape
+{
+public:
+    static constexpr double kMinAusdehnung = 0.000001;
+    static constexpr uint8_t kVertikal = 0;
+    static constexpr uint8_t kHorizontal = 1;
+
+    // _horiz: 1 horizontal, 0 or -1 vertical; (-1000, -1000) builds one for loading.
+    TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypHilfsLinie; }
+
+    double GetLinks() const override { return qvlLeft; }
+    double GetOben() const override { return qvlTop; }
+    double GetRechts() const override { return qvlLeft + qvlWidth; }
+    double GetUnten() const override { return qvlTop + qvlHeight; }
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+
+    void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void SetLeftWidth() override;
+    void SetTopHeight() override;
+    // Draws on the sheet only; printing and pictures show nothing.
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    // Never part of a multi-selection.
+    bool MarkierungErlaubt() const override { return false; }
+
+    double qvlTop = 0;
+    double qvlHeight = 0;
+    double qvlLeft = 0;
+    double qvlWidth = 0;
+    uint8_t horiz = kVertikal;
+    Qt::CursorShape Cursor = Qt::SizeHorCursor;
+
+private:
+    TQvHilfsLinie(const TQvHilfsLinie &sh, TQvContainer *NeuOwner);
+    void setzeCursor();
+};
+
+} // namespace qdlabel

@@ -1,0 +1,374 @@
+#include "label/elements/QvPLinie.h"
+
+#include "base/BaseHooks.h"
+#include "label/elements/QvVerlauf.h"
+
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace qdlabel {
+
+namespace {
+constexpr int32_t kLadePos = -1000;
+
+void trace(const char *text)
+{
+    qdbase::SQLMonitor(QLatin1String(text));
+}
+} // namespace
+
+TQvPolyLinie::TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (X != kLadePos || Y != kLadePos) {
+        SetLinks(KonvPix2mm(X, true, true, false));
+        SetOben(KonvPix2mm(Y, false, true, false));
+        StartX = X;
+        StartY = Y;
+        AddPoint(X, Y, false);
+        AddPoint(X, Y, false);
+        beimladen = false;
+    }
+}
+
+TQvPolyLinie::TQvPolyLinie(const TQvPolyLinie &sh, TQvContainer *NeuOwner)
+    : TQvShape(sh, NeuOwner), PANeu(sh.PANeu), IstPolygon(sh.IstPolygon)
+{
+}
+
+std::unique_ptr<TQvPolyLinie> TQvPolyLinie::CreateDup(const TQvPolyLinie &sh, bool MitPos,
+                                                      int32_t x, int32_t y, TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TQvPolyLinie> p(new TQvPolyLinie(sh, NeuOwner));
+    p->PlatziereKopie(MitPos, x, y);
+    if (p->PANeu.empty()) {
+        p->AddPoint(0, 0, false);
+        p->AddPoint(0, 0, false);
+    }
+    return p;
+}
+
+std::unique_ptr<TQvShape> TQvPolyLinie::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                                   TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+double TQvPolyLinie::GetLinks() const
+{
+    if (PANeu.empty())
+        return 0;
+    return std::min_element(PANeu.begin(), PANeu.end(),
+                            [](const TDPoint &a, const TDPoint &b) { return a.x < b.x; })
+        ->x;
+}
+
+double TQvPolyLinie::GetRechts() const
+{
+    if (PANeu.empty())
+        return 0;
+    return std::max_element(PANeu.begin(), PANeu.end(),
+                            [](const TDPoint &a, const TDPoint &b) { return a.x < b.x; })
+        ->x;
+}
+
+double TQvPolyLinie::GetOben() const
+{
+    if (PANeu.empty())
+        return 0;
+    return std::min_element(PANeu.begin(), PANeu.end(),
+                            [](const TDPoint &a, const TDPoint &b) { return a.y < b.y; })
+        ->y;
+}
+
+double TQvPolyLinie::GetUnten() const
+{
+    if (PANeu.empty())
+        return 0;
+    return std::max_element(PANeu.begin(), PANeu.end(),
+                            [](const TDPoint &a, const TDPoint &b) { return a.y < b.y; })
+        ->y;
+}
+
+void TQvPolyLinie::SetLinks(double v)
+{
+    double d = v - Links();
+    if (!PANeu.empty() && d != 0) {
+        const double w = Rechts() - Links(), r = Rechts();
+        if (d > 0 && d >= w && w > 0)
+            d = w - kMinAusdehnung;
+        for (auto &p : PANeu)
+            p.x = w > 0 ? p.x + d * (r - p.x) / w : v;
+    }
+    SetLeftWidth();
+}
+
+void TQvPolyLinie::SetRechts(double v)
+{
+    double d = v - Rechts();
+    if (!PANeu.empty() && d != 0) {
+        const double w = Rechts() - Links(), l = Links();
+        if (d < 0 && w <= -d && w > 0)
+            d = -(w - kMinAusdehnung);
+        for (auto &p : PANeu)
+            p.x = w > 0 ? p.x + d * (p.x - l) / w : v;
+    }
+    SetLeftWidth();
+}
+
+void TQvPolyLinie::SetOben(double v)
+{
+    double d = v - Oben();
+    if (!PANeu.empty() && d != 0) {
+        const double h = Unten() - Oben(), u = Unten();
+        if (d > 0 && d >= h && h > 0)
+            d = h - kMinAusdehnung;
+        for (auto &p : PANeu)
+            p.y = h > 0 ? p.y + d * (u - p.y) / h : v;
+    }
+    SetTopHeight();
+}
+
+void TQvPolyLinie::SetUnten(double v)
+{
+    double d = v - Unten();
+    if (!PANeu.empty() && d != 0) {
+        const double h = Unten() - Oben(), o = Oben();
+        if (d < 0 && h <= -d && h > 0)
+            d = -(h - kMinAusdehnung);
+        for (auto &p : PANeu)
+            p.y = h > 0 ? p.y + d * (p.y - o) / h : v;
+    }
+    SetTopHeight();
+}
+
+void TQvPolyLinie::SetWinkel(double w)
+{
+    FWinkel = w;
+    if (FWinkel == 0 || PANeu.empty())
+        return;
+    const double mx = Links() + (Rechts() - Links()) / 2;
+    const double my = Oben() + (Unten() - Oben()) / 2;
+    const double c = std::cos(FWinkel), s = std::sin(FWinkel);
+    // A vertex on the centre stays where it is.
+    for (auto &p : PANeu) {
+        const double rx = p.x - mx, ry = p.y - my;
+        p.x = mx + rx * c - ry * s;
+        p.y = my + rx * s + ry * c;
+    }
+    SetWinkel(0);
+    SetTopHeightLeftWidth();
+}
+
+void TQvPolyLinie::setzeBounds(bool horizontal, bool vertikal)
+{
+    if (horizontal) {
+        const int32_t a = Konvmm2Pix(Linienstaerke, true, true, true);
+        iLeft = Konvmm2Pix(Links(), true, true, false) - a / 2;
+        iWidth = a + Konvmm2Pix(Rechts() - Links(), true, true, true);
+    }
+    if (vertikal) {
+        const int32_t a = Konvmm2Pix(Linienstaerke, false, true, true);
+        iTop = Konvmm2Pix(Oben(), false, true, false) - a / 2;
+        iHeight = a + Konvmm2Pix(Unten() - Oben(), false, true, true);
+    }
+    if (!dontupdate)
+        SetCBounds(iLeft, iTop, iWidth, iHeight);
+}
+
+void TQvPolyLinie::SetLeftWidth()
+{
+    setzeBounds(true, false);
+}
+
+void TQvPolyLinie::SetTopHeight()
+{
+    setzeBounds(false, true);
+}
+
+void TQvPolyLinie::SetTopHeightLeftWidth()
+{
+    trace("TqvPolyLinie.SetTopHeightLeftWidth in");
+    setzeBounds(true, true);
+    trace("TqvPolyLinie.SetTopHeightLeftWidth out");
+}
+
+void TQvPolyLinie::setLORU(double, double, double, double)
+{
+    SetTopHeightLeftWidth();
+}
+
+void TQvPolyLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
+{
+    trace("TqvPolyLinie.MouseMoveBeiEingabe in");
+    if (Owner()) {
+        x += Owner()->UntergrundLeft();
+        y += Owner()->UntergrundTop();
+    }
+    if (PANeu.empty())
+        return;
+    PANeu.back() = {KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false)};
+    Eigenschaftengesperrt = true;
+    SetTopHeightLeftWidth();
+    Eigenschaftengesperrt = false;
+    trace("TqvPolyLinie.MouseMoveBeiEingabe out");
+}
+
+void TQvPolyLinie::AddPoint(int32_t x, int32_t y, bool MitEcke)
+{
+    trace("TqvPolyLinie.AddPoint in");
+    AddPointe(KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false), MitEcke);
+    trace("TqvPolyLinie.AddPoint out");
+}
+
+bool TQvPolyLinie::AddPointe(double xe, double ye, bool /*MitEcke*/)
+{
+    trace("TqvPolyLinie.AddPointe in");
+    try {
+        PANeu.push_back({xe, ye});
+        SetTopHeightLeftWidth();
+    } catch (...) {
+        return false;
+    }
+    trace("TqvPolyLinie.AddPointe out");
+    return true;
+}
+
+void TQvPolyLinie::DeleteLastPoint()
+{
+    if (PANeu.empty())
+        return;
+    PANeu.pop_back();
+    SetTopHeightLeftWidth();
+}
+
+void TQvPolyLinie::Spiegeln(bool horizontal)
+{
+    if (PANeu.empty())
+        return;
+    SetMarkiert(false);
+    if (horizontal) {
+        const double m = Links() + (Rechts() - Links()) / 2;
+        for (auto &p : PANeu)
+            p.x = 2 * m - p.x;
+    } else {
+        const double m = Oben() + (Unten() - Oben()) / 2;
+        for (auto &p : PANeu)
+            p.y = 2 * m - p.y;
+    }
+    SetMarkiert(true);
+}
+
+void TQvPolyLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    trace("TqvPolyLinie.DoPaint in");
+    const double L = Links(), R = Rechts(), O = Oben(), U = Unten();
+    if (PANeu.size() < 2 || (L == R && O == U))
+        return;
+    const bool forpaint = mode != kModusDrucker;
+    const bool relativ = mode == kModusBildschirm;
+
+    canvas.Pen.Width = std::max(1, Konvmm2Pix(Linienstaerke, true, forpaint, true));
+    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+    canvas.Pen.Color = Pen.Color;
+    canvas.Brush = Brush;
+
+    const int32_t ox = Konvmm2Pix(L, true, forpaint, false);
+    const int32_t oy = Konvmm2Pix(O, false, forpaint, false);
+    auto formPass = [&](const std::vector<TDPoint> &punkte) {
+        QPolygon poly;
+        const int32_t q = canvas.Pen.Width / 2;
+        for (const auto &p : punkte) {
+            int32_t x = Konvmm2Pix(p.x, true, forpaint, false);
+            int32_t y = Konvmm2Pix(p.y, false, forpaint, false);
+            if (relativ) {
+                x = std::min(x - ox + q, Width() - 1) - startx;
+                y = std::min(y - oy + q, Height() - 1) - starty;
+            }
+            poly << QPoint(x, y);
+        }
+        if (IstPolygon)
+            canvas.Polygon(poly);
+        else if (poly.size() == 2) {
+            canvas.MoveTo(poly[0].x(), poly[0].y());
+            canvas.LineTo(poly[1].x(), poly[1].y());
+        } else
+            canvas.Polyline(poly);
+    };
+
+    if (IstPolygon) {
+        TQvVerlaufSchritte schritte;
+        const bool verlauf = Farbverlauf && Brush.Style != bsClear;
+        if (verlauf)
+            schritte = VerlaufSchritte(
+                *this, std::min((R - L) / 2, (U - O) / 2) * colorTrenner1 / 100, forpaint);
+        const double mx = L + (R - L) / 2, my = O + (U - O) / 2;
+        for (int k = 1; k <= schritte.n; ++k) {
+            std::vector<TDPoint> band = PANeu;
+            const double t = (k - 1) * schritte.c;
+            if (verlauf && t > 0)
+                for (auto &p : band) {
+                    const double dx = mx - p.x, dy = my - p.y;
+                    const double len = std::hypot(dx, dy);
+                    if (len > 0) {
+                        p.x += dx * t / len;
+                        p.y += dy * t / len;
+                    }
+                }
+            if (verlauf)
+                canvas.Brush.Color =
+                    GetColor2C(Brush.Color, Brushcolor2, float(k * 100.0 / schritte.n));
+            canvas.Pen.Style = psClear;
+            formPass(band);
+        }
+    }
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Style = Pen.Style;
+    if (Pen.Style != psSolid)
+        canvas.Pen.Width = 1;
+    formPass(PANeu);
+    ZeichneMarken(canvas, mode);
+    trace("TqvPolyLinie.DoPaint out");
+}
+
+void TQvPolyLinie::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    if (PANeu.size() < 2)
+        return;
+    SaveChar(kTypPolyLinie, LBB, AktIndex, Zaehlen);
+    SaveBool(IstPolygon, LBB, AktIndex, Zaehlen);
+    SaveInteger(int32_t(PANeu.size()), LBB, AktIndex, Zaehlen);
+    for (const auto &p : PANeu) {
+        SaveDouble(p.x, LBB, AktIndex, Zaehlen);
+        SaveDouble(p.y, LBB, AktIndex, Zaehlen);
+    }
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TQvPolyLinie::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                        TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t n = 0;
+    if (!LoadBool(IstPolygon, LBB, AktIndex, MaxIndex) || !LoadInteger(n, LBB, AktIndex, MaxIndex))
+        return false;
+    dontupdate = true;
+    bool anhaengen = true;
+    for (int32_t i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        if (!LoadDouble(x, LBB, AktIndex, MaxIndex) || !LoadDouble(y, LBB, AktIndex, MaxIndex)) {
+            dontupdate = false;
+            return false;
+        }
+        if (anhaengen)
+            anhaengen = AddPointe(x, y, false);
+    }
+    dontupdate = false;
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+} // namespace qdlabel

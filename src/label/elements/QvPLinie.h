@@ -1,0 +1,70 @@
+#pragma once
+// The polyline of a design: vertices in millimetres drawn as an open line or, as a polygon,
+// closed and filled.
+#include "label/elements/QvShape.h"
+
+#include <vector>
+
+namespace qdlabel {
+
+struct TDPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+class TQvPolyLinie : public TQvShape
+{
+public:
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) with two vertices there; (-1000, -1000) builds one for loading.
+    TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TQvPolyLinie> CreateDup(const TQvPolyLinie &sh, bool MitPos, int32_t x,
+                                                   int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypPolyLinie; }
+
+    double GetLinks() const override;
+    double GetOben() const override;
+    double GetRechts() const override;
+    double GetUnten() const override;
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+    // Turns the vertices about the box centre; the angle is not kept.
+    void SetWinkel(double w) override;
+
+    void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void SetLeftWidth() override;
+    void SetTopHeight() override;
+    void SetTopHeightLeftWidth() override;
+    // Only the bounds are recomputed: the vertices carry the geometry.
+    void setLORU(double L, double O, double R, double U) override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    // Fewer than two vertices write nothing.
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    void Spiegeln(bool horizontal) override;
+
+    // A vertex at pixel (x, y) of the container.
+    void AddPoint(int32_t x, int32_t y, bool MitEcke);
+    bool AddPointe(double xe, double ye, bool MitEcke);
+    void DeleteLastPoint();
+
+    bool Eigenschaftengesperrt = false;
+    std::vector<TDPoint> PANeu;
+    bool IstPolygon = false;
+    bool phZeigeEcken = false;
+
+private:
+    TQvPolyLinie(const TQvPolyLinie &sh, TQvContainer *NeuOwner);
+    void setzeBounds(bool horizontal, bool vertikal);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,379 @@
+#include "label/elements/QvRect.h"
+
+#include "label/elements/QvVerlauf.h"
+
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace qdlabel {
+
+namespace {
+constexpr int32_t kLadePos = -1000;
+
+double abstand(double x1, double y1, double x2, double y2)
+{
+    return std::hypot(x2 - x1, y2 - y1);
+}
+} // namespace
+
+TqvRect::TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (X != kLadePos || Y != kLadePos) {
+        SetLinks(KonvPix2mm(X, true, true, false));
+        SetOben(KonvPix2mm(Y, false, true, false));
+        SetRechts(Links());
+        SetUnten(Oben());
+        StartX = Left();
+        StartY = Top();
+        beimladen = false;
+    }
+}
+
+TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    gedreht = sh.gedreht;
+    geaendert = sh.geaendert;
+    qvrP1x = sh.qvrP1x;
+    qvrP1y = sh.qvrP1y;
+    qvrP2x = sh.qvrP2x;
+    qvrP2y = sh.qvrP2y;
+    qvrP3x = sh.qvrP3x;
+    qvrP3y = sh.qvrP3y;
+    qvrP4x = sh.qvrP4x;
+    qvrP4y = sh.qvrP4y;
+    qvrR = sh.qvrR;
+    istrund = sh.istrund;
+    isthalbtransparent = sh.isthalbtransparent;
+}
+
+std::unique_ptr<TqvRect> TqvRect::CreateDup(const TqvRect &sh, bool MitPos, int32_t x, int32_t y,
+                                            TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TqvRect> r(new TqvRect(sh, NeuOwner));
+    r->PlatziereKopie(MitPos, x, y);
+    return r;
+}
+
+std::unique_ptr<TQvShape> TqvRect::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                              TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+double TqvRect::GetLinks() const
+{
+    return std::min({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
+}
+double TqvRect::GetOben() const
+{
+    return std::min({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
+}
+double TqvRect::GetRechts() const
+{
+    return std::max({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
+}
+double TqvRect::GetUnten() const
+{
+    return std::max({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
+}
+
+void TqvRect::SetLinks(double v)
+{
+    double d = v - Links();
+    const double w = Rechts() - Links();
+    if (d > 0 && d >= w && w > 0)
+        d = w - kMinAusdehnung;
+    if (w > 0) {
+        const double r = Rechts();
+        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
+            *x += d * (r - *x) / w;
+    } else {
+        qvrP1x = qvrP4x = v;
+        qvrP2x = qvrP3x = v + kMinAusdehnung;
+    }
+    SetLeftWidth();
+}
+
+void TqvRect::SetOben(double v)
+{
+    double d = v - Oben();
+    const double h = Unten() - Oben();
+    if (d > 0 && d >= h && h > 0)
+        d = h - kMinAusdehnung;
+    if (h > 0) {
+        const double u = Unten();
+        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
+            *y += d * (u - *y) / h;
+    } else {
+        qvrP1y = qvrP2y = v;
+        qvrP3y = qvrP4y = v + kMinAusdehnung;
+    }
+    SetTopHeight();
+}
+
+void TqvRect::SetRechts(double v)
+{
+    double d = v - Rechts();
+    const double w = Rechts() - Links();
+    if (d < 0 && w <= -d && w > 0)
+        d = -(w - kMinAusdehnung);
+    if (w > 0) {
+        const double l = Links();
+        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
+            *x += d * (*x - l) / w;
+    }
+    BegrenzeRadius();
+    SetLeftWidth();
+}
+
+void TqvRect::SetUnten(double v)
+{
+    double d = v - Unten();
+    const double h = Unten() - Oben();
+    if (d < 0 && h <= -d && h > 0)
+        d = -(h - kMinAusdehnung);
+    if (h > 0) {
+        const double o = Oben();
+        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
+            *y += d * (*y - o) / h;
+    }
+    BegrenzeRadius();
+    SetTopHeight();
+}
+
+void TqvRect::BegrenzeRadius()
+{
+    qvrR = std::min({qvrR, abstand(qvrP1x, qvrP1y, qvrP2x, qvrP2y) / 2,
+                     abstand(qvrP2x, qvrP2y, qvrP3x, qvrP3y) / 2,
+                     abstand(qvrP3x, qvrP3y, qvrP4x, qvrP4y) / 2,
+                     abstand(qvrP4x, qvrP4y, qvrP1x, qvrP1y) / 2});
+}
+
+void TqvRect::SetWinkel(double w)
+{
+    FWinkel = w;
+    if (FWinkel != 0) {
+        gedreht = true;
+        // Crossing of the diagonals 1-3 and 2-4; a vertical diagonal is no special case.
+        const double d1x = qvrP3x - qvrP1x, d1y = qvrP3y - qvrP1y;
+        const double d2x = qvrP4x - qvrP2x, d2y = qvrP4y - qvrP2y;
+        const double nenner = d1x * d2y - d1y * d2x;
+        if (nenner != 0 && std::isfinite(nenner)) {
+            const double t = ((qvrP2x - qvrP1x) * d2y - (qvrP2y - qvrP1y) * d2x) / nenner;
+            const double cx = qvrP1x + t * d1x;
+            const double cy = qvrP1y + t * d1y;
+            const double c = std::cos(FWinkel), s = std::sin(FWinkel);
+            for (auto [x, y] : {std::pair{&qvrP1x, &qvrP1y}, std::pair{&qvrP2x, &qvrP2y},
+                                std::pair{&qvrP3x, &qvrP3y}, std::pair{&qvrP4x, &qvrP4y}}) {
+                const double rx = *x - cx, ry = *y - cy;
+                *x = cx + rx * c - ry * s;
+                *y = cy + rx * s + ry * c;
+            }
+            SetWinkel(0);
+        }
+    }
+    setzeBounds();
+}
+
+void TqvRect::setzeBounds()
+{
+    iLeft = Konvmm2Pix(Links(), true, true, false);
+    iWidth = std::max(1, Konvmm2Pix(Rechts() - Links(), true, true, true));
+    iTop = Konvmm2Pix(Oben(), false, true, false);
+    iHeight = std::max(1, Konvmm2Pix(Unten() - Oben(), false, true, true));
+    if (!dontupdate)
+        SetCBounds(iLeft, iTop, iWidth, iHeight);
+}
+
+void TqvRect::MouseMoveBeiEingabe(int32_t x, int32_t y)
+{
+    TQvShape::MouseMoveBeiEingabe(x, y);
+    if (istrund) {
+        qvrR = 0.2 * std::fabs(qvrP2x - qvrP1x);
+        if (qvrR > std::fabs(qvrP4y - qvrP1y))
+            qvrR = 0.2 * std::fabs(qvrP4y - qvrP1y);
+        // The limit that loading applies, so a saved rectangle comes back unchanged.
+        BegrenzeRadius();
+    }
+}
+
+void TqvRect::Spiegeln(bool horizontal)
+{
+    SetMarkiert(false);
+    if (horizontal) {
+        const double m = Links() + (Rechts() - Links()) / 2;
+        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
+            *x = 2 * m - *x;
+    } else {
+        const double m = Oben() + (Unten() - Oben()) / 2;
+        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
+            *y = 2 * m - *y;
+    }
+    SetMarkiert(true);
+}
+
+void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty,
+                       const QPointF ecken[4], double radius, bool fuellen)
+{
+    const bool forpaint = mode != kModusDrucker;
+    const bool relativ = mode == kModusBildschirm;
+    const int32_t ox = relativ ? Konvmm2Pix(Links(), true, forpaint, false) : 0;
+    const int32_t oy = relativ ? Konvmm2Pix(Oben(), false, forpaint, false) : 0;
+    auto pix = [&](QPointF p, bool begrenzen) {
+        int32_t x = Konvmm2Pix(p.x(), true, forpaint, false) - ox;
+        int32_t y = Konvmm2Pix(p.y(), false, forpaint, false) - oy;
+        if (relativ && begrenzen) {
+            if (x >= Width())
+                x = Width() - 1;
+            if (y >= Height())
+                y = Height() - 1;
+        }
+        return QPoint(x - startx, y - starty);
+    };
+    const int32_t r = Konvmm2Pix(radius, false, forpaint, true);
+    if (r <= 0) {
+        QPolygon poly;
+        for (int i = 0; i < 4; ++i)
+            poly << pix(ecken[i], true);
+        canvas.Polygon(poly);
+        return;
+    }
+    QPointF C[4], A[4], B[4];
+    const double r2 = radius * std::sqrt(2.0);
+    for (int i = 0; i < 4; ++i) {
+        const QPointF p = ecken[i], q = ecken[(i + 1) % 4];
+        const double len = std::hypot(q.x() - p.x(), q.y() - p.y());
+        double theta = len > 0 ? std::acos(std::clamp((q.x() - p.x()) / len, -1.0, 1.0)) : 0;
+        if (p.y() > q.y())
+            theta = 2 * M_PI - theta;
+        C[i] = p + r2 * QPointF(std::cos(theta + M_PI / 4), std::sin(theta + M_PI / 4));
+        double phi = std::acos(std::clamp((C[i].x() - p.x()) / r2, -1.0, 1.0));
+        if (C[i].y() > p.y())
+            phi = 2 * M_PI - phi;
+        A[i] = C[i] + radius * QPointF(std::cos(3 * M_PI / 4 - phi), std::sin(3 * M_PI / 4 - phi));
+        B[i] = C[i] + radius * QPointF(std::cos(5 * M_PI / 4 - phi), std::sin(5 * M_PI / 4 - phi));
+    }
+    QPoint c[4], a[4], b[4];
+    for (int i = 0; i < 4; ++i) {
+        c[i] = pix(C[i], false);
+        a[i] = pix(A[i], false);
+        b[i] = pix(B[i], false);
+    }
+    if (fuellen) {
+        canvas.Polygon(QPolygon({c[0], c[1], c[2], c[3]}));
+        for (int i = 0; i < 4; ++i)
+            canvas.Ellipse(c[i].x() - r, c[i].y() - r, c[i].x() + r, c[i].y() + r);
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            canvas.Polygon(QPolygon({b[i], a[j], c[j], c[i]}));
+        }
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        canvas.Arc(c[i].x() - r, c[i].y() - r, c[i].x() + r, c[i].y() + r, b[i].x(), b[i].y(),
+                   a[i].x(), a[i].y());
+    for (int i = 0; i < 4; ++i) {
+        a[i] = pix(A[i], true);
+        b[i] = pix(B[i], true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        canvas.MoveTo(a[j].x(), a[j].y());
+        canvas.LineTo(b[i].x(), b[i].y());
+    }
+}
+
+void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    const bool forpaint = mode != kModusDrucker;
+    QPointF ecken[4] = {{qvrP1x, qvrP1y}, {qvrP2x, qvrP2y}, {qvrP3x, qvrP3y}, {qvrP4x, qvrP4y}};
+    // A mirrored rectangle runs the other way round; painting wants it clockwise on the page.
+    const double flaeche = (ecken[1].x() - ecken[0].x()) * (ecken[2].y() - ecken[0].y()) -
+                           (ecken[1].y() - ecken[0].y()) * (ecken[2].x() - ecken[0].x());
+    if (flaeche < 0)
+        std::swap(ecken[1], ecken[3]);
+
+    const double L = Links(), R = Rechts(), O = Oben(), U = Unten();
+    TQvVerlaufSchritte schritte;
+    const bool verlauf = Farbverlauf && Brush.Style != bsClear;
+    if (verlauf)
+        schritte = VerlaufSchritte(*this, std::min((R - L) / 2, (U - O) / 2) * colorTrenner1 / 100,
+                                   forpaint);
+    const double b = qvrR * colorTrenner1 / 100 / schritte.n;
+    const QPointF M(L + (R - L) / 2, O + (U - O) / 2);
+
+    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+    if (canvas.Pen.Width == 0)
+        canvas.Pen.Width = 1;
+    canvas.Pen.Style = psClear;
+    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+    canvas.Pen.Color = Pen.Color;
+    canvas.Brush = Brush;
+
+    const bool schraeg = qvrP1x != L || qvrP4x != L;
+    for (int k = 1; k <= schritte.n; ++k) {
+        QPointF innen[4];
+        const double t = (k - 1) * schritte.c;
+        for (int i = 0; i < 4; ++i) {
+            QPointF p = ecken[i];
+            if (verlauf && t > 0) {
+                if (schraeg) {
+                    const QPointF zu = M - p;
+                    const double len = std::hypot(zu.x(), zu.y());
+                    if (len > 0)
+                        p += zu * (t / len);
+                } else {
+                    p.rx() += p.x() < M.x() ? t : -t;
+                    p.ry() += p.y() < M.y() ? t : -t;
+                }
+            }
+            innen[i] = p;
+        }
+        if (verlauf)
+            canvas.Brush.Color =
+                GetColor2C(Brush.Color, Brushcolor2, float(k * 100.0 / schritte.n));
+        formPass(canvas, mode, startx, starty, innen, qvrR - (k - 1) * b, true);
+    }
+
+    canvas.Pen.Style = Pen.Style;
+    canvas.Brush.Style = bsClear;
+    formPass(canvas, mode, startx, starty, ecken, qvrR, false);
+    ZeichneMarken(canvas, mode);
+}
+
+void TqvRect::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(kTypRechteck, LBB, AktIndex, Zaehlen);
+    SaveBool(gedreht, LBB, AktIndex, Zaehlen);
+    SaveBool(geaendert, LBB, AktIndex, Zaehlen);
+    for (double v : {qvrP1x, qvrP1y, qvrP2x, qvrP2y, qvrP3x, qvrP3y, qvrP4x, qvrP4y, qvrR})
+        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBool(istrund, LBB, AktIndex, Zaehlen);
+    SaveBool(isthalbtransparent, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TqvRect::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                   TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
+        !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
+        return false;
+    for (double *v :
+         {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y, &qvrR})
+        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex))
+            return false;
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 8 && !LoadBool(istrund, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version >= 18 && !LoadBool(isthalbtransparent, LBB, AktIndex, MaxIndex))
+        return false;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,64 @@
+#pragma once
+// The rectangle of a design: four corner points in millimetres, so it can be turned by any
+// angle, with optional rounded corners and a gradient fill.
+#include "label/elements/QvShape.h"
+
+#include <QPointF>
+
+namespace qdlabel {
+
+class TqvRect : public TQvShape
+{
+public:
+    // An edge move stops this far before the opposite edge.
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
+    TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TqvRect> CreateDup(const TqvRect &sh, bool MitPos, int32_t x, int32_t y,
+                                              TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypRechteck; }
+
+    double GetLinks() const override;
+    double GetOben() const override;
+    double GetRechts() const override;
+    double GetUnten() const override;
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+    // Turns the corners about the crossing of the diagonals; the angle is not kept.
+    void SetWinkel(double w) override;
+
+    void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    void Spiegeln(bool horizontal) override;
+
+    // qvrR := the smallest of qvrR and half of each side.
+    void BegrenzeRadius();
+
+    bool gedreht = false;
+    bool geaendert = false;
+    double qvrP1x = 0, qvrP1y = 0;
+    double qvrP2x = 0, qvrP2y = 0;
+    double qvrP3x = 0, qvrP3y = 0;
+    double qvrP4x = 0, qvrP4y = 0;
+    double qvrR = 0;
+    bool istrund = false;
+    bool isthalbtransparent = false;
+
+private:
+    TqvRect(const TqvRect &sh, TQvContainer *NeuOwner);
+    void setzeBounds();
+    void formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty,
+                  const QPointF ecken[4], double radius, bool fuellen);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,161 @@
+#include "label/elements/QvSpule.h"
+
+#include "label/elements/Length.h"
+
+#include <QPolygon>
+#include <cmath>
+#include <unordered_set>
+
+namespace qdlabel {
+
+namespace {
+constexpr int32_t kLadePos = -1000;
+}
+
+TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (X != kLadePos || Y != kLadePos) {
+        SetLinks(KonvPix2mm(X, true, true, false));
+        SetOben(KonvPix2mm(Y, false, true, false));
+        SetRechts(Links() + KonvPix2mm(20, true, true, true));
+        SetUnten(Oben() + KonvPix2mm(50, false, true, true));
+        StartX = Left();
+        StartY = Top();
+        beimladen = false;
+    }
+}
+
+TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    qvsTop = sh.qvsTop;
+    qvsHeight = sh.qvsHeight;
+    qvsLeft = sh.qvsLeft;
+    qvsWidth = sh.qvsWidth;
+    xwinkel = sh.xwinkel;
+    zwinkel = sh.zwinkel;
+    windungen = sh.windungen;
+}
+
+std::unique_ptr<TQvSpule> TQvSpule::CreateDup(const TQvSpule &sh, bool MitPos, int32_t x, int32_t y,
+                                              TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TQvSpule> s(new TQvSpule(sh, NeuOwner));
+    s->PlatziereKopie(MitPos, x, y);
+    return s;
+}
+
+std::unique_ptr<TQvShape> TQvSpule::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                               TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+void TQvSpule::SetLinks(double v)
+{
+    qvsWidth = qvsWidth + qvsLeft - v;
+    qvsLeft = v;
+    if (qvsWidth <= 0)
+        qvsWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TQvSpule::SetOben(double v)
+{
+    qvsHeight = qvsHeight + qvsTop - v;
+    qvsTop = v;
+    if (qvsHeight <= 0)
+        qvsHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TQvSpule::SetRechts(double v)
+{
+    qvsWidth = v - Links();
+    if (qvsWidth <= 0)
+        qvsWidth = kMinAusdehnung;
+    SetLeftWidth();
+}
+
+void TQvSpule::SetUnten(double v)
+{
+    qvsHeight = v - Oben();
+    if (qvsHeight <= 0)
+        qvsHeight = kMinAusdehnung;
+    SetTopHeight();
+}
+
+void TQvSpule::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    const bool forpaint = mode != kModusDrucker;
+    const bool relativ = mode == kModusBildschirm;
+    const int32_t x0 = Konvmm2Pix(qvsLeft, true, forpaint, false);
+    const int32_t y0 = Konvmm2Pix(qvsTop, false, forpaint, false);
+    const int32_t c = Konvmm2Pix(qvsWidth, true, forpaint, true);
+    const int32_t n = Konvmm2Pix(qvsHeight, false, forpaint, true);
+
+    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+    if (canvas.Pen.Width == 0)
+        canvas.Pen.Width = 1;
+    canvas.Pen.Style = Pen.Style;
+    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+    canvas.Pen.Color = Pen.Color;
+    const int32_t p = canvas.Pen.Width;
+
+    // Pixels of axis per turn; no turns, or none that can be drawn, paint nothing.
+    const double f = windungen != 0 ? (n - 2) / windungen : 0;
+    if (f == 0 || !std::isfinite(f))
+        return;
+    const double cx = std::cos(xwinkel * 2 * M_PI / 360);
+    const double cz = std::cos(zwinkel * 2 * M_PI / 360);
+    const int32_t r = (c - p - 1) / 2;
+    const int32_t l = wirdgezogen ? 2 : 100;
+
+    // Every pixel is set once, so a merging pen mode sees each only one time.
+    std::unordered_set<int64_t> gesetzt;
+    QPolygon punkte;
+    const int64_t samples = int64_t(n) * l;
+    for (int64_t s = 0; s < samples; ++s) {
+        const double q = double(s) / (f * l);
+        const double phi = (q - std::trunc(q)) * 2 * M_PI;
+        const double u = r * std::sin(phi);
+        const int32_t X = roundHalfEven(r * std::cos(phi) - cx * u) + c / 2;
+        const int32_t Y = roundHalfEven(double(s) / l + cz * u);
+        if (X < 0 || Y < 0)
+            continue;
+        for (int32_t k = 0; k < p; ++k) {
+            QPoint pt =
+                relativ ? QPoint(X + k - startx, Y + k - starty) : QPoint(x0 + X + k, y0 + Y + k);
+            if (relativ && (pt.x() < 0 || pt.y() < 0))
+                continue;
+            if (gesetzt.insert(int64_t(pt.x()) << 32 | uint32_t(pt.y())).second)
+                punkte << pt;
+        }
+    }
+    canvas.SetzePixel(punkte);
+    ZeichneMarken(canvas, mode);
+}
+
+void TQvSpule::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(kTypSpule, LBB, AktIndex, Zaehlen);
+    SaveDouble(xwinkel, LBB, AktIndex, Zaehlen);
+    SaveDouble(zwinkel, LBB, AktIndex, Zaehlen);
+    SaveDouble(windungen, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TQvSpule::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t version = 0;
+    if (!LoadDouble(xwinkel, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(zwinkel, LBB, AktIndex, MaxIndex) ||
+        !LoadDouble(windungen, LBB, AktIndex, MaxIndex) ||
+        !LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,48 @@
+#pragma once
+// The coil of a design: a helix in a box in millimetres, set pixel by pixel in the pen colour.
+#include "label/elements/QvShape.h"
+
+namespace qdlabel {
+
+class TQvSpule : public TQvShape
+{
+public:
+    static constexpr double kMinAusdehnung = 0.000001;
+
+    // Placed at pixel (X, Y) 20 by 50 pixels large; (-1000, -1000) builds one for loading.
+    TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y);
+    static std::unique_ptr<TQvSpule> CreateDup(const TQvSpule &sh, bool MitPos, int32_t x,
+                                               int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypSpule; }
+
+    double GetLinks() const override { return qvsLeft; }
+    double GetOben() const override { return qvsTop; }
+    double GetRechts() const override { return qvsLeft + qvsWidth; }
+    double GetUnten() const override { return qvsTop + qvsHeight; }
+    void SetLinks(double v) override;
+    void SetOben(double v) override;
+    void SetRechts(double v) override;
+    void SetUnten(double v) override;
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+
+    double qvsTop = 0;
+    double qvsHeight = 0;
+    double qvsLeft = 0;
+    double qvsWidth = 0;
+    double xwinkel = 90; // degrees
+    double zwinkel = 45; // degrees
+    double windungen = 4;
+
+private:
+    TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner);
+};
+
+} // namespace qdlabel
