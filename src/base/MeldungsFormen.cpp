@@ -84,6 +84,7 @@ MessageDialogForm::MessageDialogForm(const Entwurf &e)
                            (e.immerOben ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()))
     , m_blinde(e.blinde)
     , m_regel(e.regel)
+    , m_symbol(e.symbol)
 {
     setWindowTitle(e.caption);
     QFont f(QStringLiteral("Arial"));
@@ -156,6 +157,8 @@ void MessageDialogForm::wendeLayoutAn(bool normaleForm)
         oLayoutBasis().FormLayout(this, true);
     else
         oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    // The layout may have scaled the symbol's slot.
+    Image1->setPixmap(meldungsSymbol(m_symbol, Image1->size()));
 }
 
 void MessageDialogForm::setzeUeberschrift(const QString &s)

@@ -122,6 +122,7 @@ protected:
 
     bool m_blinde;
     GroessenRegel m_regel;
+    MeldungsSymbol m_symbol;
 
 private:
     void schritt2bis5(bool mitUeberschrift, bool ueberschriftSichern);

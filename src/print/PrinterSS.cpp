@@ -113,19 +113,23 @@ DruckerPapier papierDesDruckers(const QString &name)
 
 void setFontStyles(QFont &f, TFontStyles s)
 {
-    f.setBold(s.testFlag(TFontStyle::fsBold));
-    f.setItalic(s.testFlag(TFontStyle::fsItalic));
-    f.setUnderline(s.testFlag(TFontStyle::fsUnderline));
-    f.setStrikeOut(s.testFlag(TFontStyle::fsStrikeOut));
+    f.setBold(s & fsBold);
+    f.setItalic(s & fsItalic);
+    f.setUnderline(s & fsUnderline);
+    f.setStrikeOut(s & fsStrikeOut);
 }
 
 TFontStyles fontStyles(const QFont &f)
 {
-    TFontStyles s;
-    s.setFlag(TFontStyle::fsBold, f.bold());
-    s.setFlag(TFontStyle::fsItalic, f.italic());
-    s.setFlag(TFontStyle::fsUnderline, f.underline());
-    s.setFlag(TFontStyle::fsStrikeOut, f.strikeOut());
+    TFontStyles s = 0;
+    if (f.bold())
+        s |= fsBold;
+    if (f.italic())
+        s |= fsItalic;
+    if (f.underline())
+        s |= fsUnderline;
+    if (f.strikeOut())
+        s |= fsStrikeOut;
     return s;
 }
 

@@ -17,14 +17,14 @@
 #include <memory>
 #include <vector>
 
+#include "ui/LayoutTypen.h"
+
 class QTextDocument;
 
 namespace qdprint {
 
-// Font style as a set.
-enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+// Font style as a set (the layout's style byte).
+using ::TFontStyles;
 
 // Applies a style set to a font / reads it from one.
 void setFontStyles(QFont &f, TFontStyles s);

@@ -4,6 +4,7 @@
 #include "base/Seam.h"
 #include "data/oSetups.h"
 #include "qso/oMatchQSO.h"
+#include "ui/LayoutTypen.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,11 +16,6 @@ class TdbCall;
 enum enumLbWas : uint8_t;
 
 // What a browse grid shows in a row.
-enum enumbrLayoutInhalt : uint8_t {
-    ebrLayoutLang = 0,
-    ebrLayoutKurz = 1,
-    ebrLayoutIcons = 2,
-};
 
 constexpr uint8_t kOpInaktiv = 255;
 

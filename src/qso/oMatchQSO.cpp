@@ -453,10 +453,15 @@ QString ToMatchQSO::ErstelleSQL(int FeldNr, enumMatchOperator Op, const QString 
         if (!t.isEmpty())
             teile << t;
     };
+    // Greater and less than compare with the first value of a list, as the memory test does.
+    const bool nurErster = Op == eMatchGroesserAls || Op == eMatchKleinerAls;
     QString wert;
-    while (naechsterWert(liste, wert))
+    bool weiter = true;
+    while (weiter && naechsterWert(liste, wert)) {
         dazu(wert);
-    if (!liste.isEmpty() || Op == eMatchLeer || Op == eMatchNichtLeer)
+        weiter = !nurErster;
+    }
+    if (weiter && (!liste.isEmpty() || Op == eMatchLeer || Op == eMatchNichtLeer))
         dazu(liste);
     if (teile.isEmpty())
         return QString();

@@ -89,8 +89,8 @@ int32_t mal(int32_t v, double k)
     return int32_t(std::nearbyint(v * k));
 }
 
-// "Arial" becomes the layout's "Segoe UI"; bold becomes the semibold face without style
-// (for some kinds whatever the font's name).
+// "Arial" becomes the layout's "Segoe UI"; bold becomes semibold without style (for some
+// kinds whatever the font's name).
 void segoeSchrift(QWidget *w)
 {
     static const std::initializer_list<const char *> mitArial = {
@@ -105,9 +105,12 @@ void segoeSchrift(QWidget *w)
     const bool warArial = f.family() == QLatin1String("Arial");
     if (warArial)
         f.setFamily(QStringLiteral("Segoe UI"));
-    if ((b || warArial) && f.bold() && !f.italic() && !f.underline() && !f.strikeOut()) {
-        f.setFamily(QStringLiteral("Segoe UI Semibold"));
-        f.setBold(false);
+    // The semibold face: on Linux the layout face at semibold weight, since a face named
+    // "Segoe UI Semibold" has no substitute and would lose the weight.
+    if ((b || warArial) && f.weight() == QFont::Bold && !f.italic() && !f.underline() &&
+        !f.strikeOut()) {
+        f.setFamily(QStringLiteral("Segoe UI"));
+        f.setWeight(QFont::DemiBold);
     }
     if (f != w->font())
         w->setFont(f);

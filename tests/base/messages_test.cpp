@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QUrl>
+#include "ui/Winskal.h"
 #include <gtest/gtest.h>
 
 using qdtest::ModalAnswer;
@@ -340,10 +341,19 @@ int einzeiligeBreite(const QFont &font, const QString &s)
     return l.width();
 }
 
+// At 96 dpi a fixed dialog grows by 15 % when it is created; the size rule is checked on a
+// screen that leaves it no room to grow.
+qdbase::Seam<QSize(const TqvForm *)>::Scoped ohneWachsen()
+{
+    return oWinskal().Bildschirm.scoped(
+        [](const TqvForm *f) { return QSize(f->width(), f->height() + ToWinskal::BildschirmRand); });
+}
+
 } // namespace
 
 TEST(Dialoggroesse, ShortTextGetsTheMinimumWidth)
 {
+    auto bildschirm = ohneWachsen();
     TJaNeinFrageForm f;
     f.DatenInForm({QString(), QString(), QStringLiteral("Ok?"), true});
     const Masse m = miss(f);
@@ -366,6 +376,7 @@ TEST(Dialoggroesse, ShortTextGetsTheMinimumWidth)
 
 TEST(Dialoggroesse, WideHeadingWidensTheNormalFormAndEveryTwin)
 {
+    auto bildschirm = ohneWachsen();
     const QString ueberschrift = QStringLiteral("Eine ziemlich lange Überschrift für den Dialog:");
     TJaNeinFrageForm normal;
     normal.DatenInForm({QString(), ueberschrift, QStringLiteral("Ok?"), true});
@@ -398,6 +409,7 @@ TEST(Dialoggroesse, WideHeadingWidensTheNormalFormAndEveryTwin)
 
 TEST(Dialoggroesse, LongTextIsWrappedTo580)
 {
+    auto bildschirm = ohneWachsen();
     const QString lang = QStringLiteral("Dies ist eine sehr lange Meldung, ") .repeated(8);
     TJaNeinFrageForm f;
     const int einzeilig = einzeiligeBreite(f.Label2->font(), lang);
@@ -420,6 +432,7 @@ TEST(Dialoggroesse, LongTextIsWrappedTo580)
 
 TEST(Dialoggroesse, LineBreaksCountOnlyForWrappedText)
 {
+    auto bildschirm = ohneWachsen();
     // Narrow lines: not wrapped, the label's own height counts.
     TJaNeinFrageForm schmal;
     const QString zeilen = QStringLiteral("Zeile eins\r\nZeile zwei\rZeile drei\nZeile vier");
@@ -442,6 +455,7 @@ TEST(Dialoggroesse, LineBreaksCountOnlyForWrappedText)
 
 TEST(Dialoggroesse, ShowHandlerOfTheQuestionRecomputesWithoutCuttingText)
 {
+    auto bildschirm = ohneWachsen();
     const QString lang = QStringLiteral("Ein sehr langer Text ohne Ende und mit vielen Wörtern. ").repeated(14);
     int32_t hoeheVorher = 0, hoeheNachher = 0, breiteNachher = 0;
     int32_t brauchtHoehe = 0;
@@ -474,6 +488,7 @@ TEST(Dialoggroesse, ShowHandlerOfTheQuestionRecomputesWithoutCuttingText)
 
 TEST(Dialoggroesse, NoticeButtonStaysRightOfTheCheckBox)
 {
+    auto bildschirm = ohneWachsen();
     THinweisForm f;
     THinweisWinRec rec;
     rec.hinweis_text = QStringLiteral("Kurz.");

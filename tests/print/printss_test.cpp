@@ -213,15 +213,15 @@ TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
 {
     Dienst d(300);
     d.ps.setFontParam(QStringLiteral("Courier New"), 14,
-                      TFontStyle::fsBold | TFontStyle::fsUnderline, Qt::black);
-    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyle::fsBold | TFontStyle::fsUnderline);
+                      TFontStyles(fsBold | fsUnderline), Qt::black);
+    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyles(fsBold | fsUnderline));
     EXPECT_FALSE(d.ps.drucker.font.italic());
     d.ps.resetPageParam(true);
-    EXPECT_EQ(d.ps.DruckFStyle, TFontStyles());
-    d.ps.setFontParam(QString(), 0, TFontStyle::fsItalic, Qt::black);
+    EXPECT_EQ(d.ps.DruckFStyle, TFontStyles(0));
+    d.ps.setFontParam(QString(), 0, fsItalic, Qt::black);
     EXPECT_EQ(d.ps.drucker.font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(d.ps.drucker.font.pointSize(), 10);
-    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyles(TFontStyle::fsItalic));
+    EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyles(fsItalic));
     d.ps.setFontParam(QString(), 0, {}, Qt::black);
     ASSERT_TRUE(d.ps.BegindocPrim(QStringLiteral("Zwei Seiten")));
     d.ps.printPageNumber(false);

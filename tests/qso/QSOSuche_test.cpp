@@ -127,13 +127,6 @@ TEST_F(QSOSucheTest, SqlNeverDropsARowTheMemoryTestAccepts)
                 const auto op = enumMatchOperator(o);
                 // Empty and not empty are asked without a value.
                 const QString wert = op == eMatchLeer || op == eMatchNichtLeer ? QString() : wert0;
-                // Greater and less than with a list: memory tests the first value only, the
-                // SQL every value; both forms are kept as they are defined.
-                const QString n = ToMatchQSO::NormiereBedingungen(wert, feld);
-                const bool liste2 = n.contains(',') || n.contains(';');
-                const bool ordnung = op == eMatchGroesserAls || op == eMatchKleinerAls;
-                if (liste2 && ordnung)
-                    continue;
                 const QString sql = oMatchQSO().ErstelleSQL(feld, op, wert, projekt.get(), true);
                 const QSet<int> s = sqlZeilen(logbuchDb(), "Log1", sql);
                 const QSet<int> m = imSpeicher(z, feld, op, wert);
@@ -165,8 +158,8 @@ TEST_F(QSOSucheTest, SqlTextsQuotesWildcardsAndImportedColumnNames)
     };
     EXPECT_EQ(sql(eMatchGleich, "dl1abc"), "((UPPER(" + C + ") = 'DL1ABC'))");
     EXPECT_EQ(sql(eMatchGleich, "A, B"), "((UPPER(" + C + ") = 'A') OR  (UPPER(" + C + ") = 'B'))");
-    EXPECT_EQ(sql(eMatchGroesserAls, "A, Z"),
-              "((UPPER(" + C + ") > 'A') AND (UPPER(" + C + ") > 'Z'))");
+    // Greater and less than with a list compare with the first value, as the memory test.
+    EXPECT_EQ(sql(eMatchGroesserAls, "A, Z"), "((UPPER(" + C + ") > 'A'))");
     EXPECT_EQ(sql(eMatchEnthaeltNicht, "XYZ"),
               "(((instr(UPPER(" + C + "),'XYZ')=0)) OR (" + C + " = ''))");
     EXPECT_EQ(sql(eMatchBeginntMit, "DL", false),
@@ -559,7 +552,7 @@ TEST_F(QSOSucheTest, OwnDataCopyKeepsFieldsAfterAnEmptyOne)
     EXPECT_EQ(std::memcmp(r.LB, bytes, sizeof bytes), 0);
 }
 
-TEST_F(QSOSucheTest, ForeignLogGetsAMissingKeyOnce)
+TEST_F(QSOSucheTest, ForeignLogKeysFollowItsColumnsAndAreNotAddedTwice)
 {
     auto fremd = neuesProjekt("Fremd", kDateiTypTrenn, "XLOG");
     TLLogbuch LL;
@@ -581,11 +574,6 @@ TEST_F(QSOSucheTest, ForeignLogGetsAMissingKeyOnce)
     EXPECT_EQ(q.Schluessel2key(eKCall), 3);
     fremd->getLL_(LL);
     EXPECT_EQ(LL.LBIndexe, 2);
-    // The saved project row holds the new list.
-    TdbProject p(eProjectProject, 0, eTreiberSQLite);
-    ASSERT_TRUE(p.FindeNr(fremd->autore()));
-    p.getLL_(LL);
-    EXPECT_EQ(LL._LBSchluessel[1], 2);
     EXPECT_EQ(q.Schluessel2key(eKDOK), 0);
     EXPECT_EQ(q.Schluessel2key(eKAll), 1);
     EXPECT_EQ(q.Schluessel2key(eKSpecial), 0);

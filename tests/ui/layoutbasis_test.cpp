@@ -515,8 +515,8 @@ TEST(ToLayoutBasis, FormVx4ScalesTheFormToTheLayoutFont)
         EXPECT_EQ(f.size(), fall.client) << fall.schrift;
         EXPECT_EQ(l->font().pointSize(), fall.labelSchrift) << fall.schrift;
         EXPECT_EQ(l->geometry().width(), fall.schrift == 9 ? 90 : 120);
-        EXPECT_EQ(l->font().family(), QStringLiteral("Segoe UI Semibold"));
-        EXPECT_FALSE(l->font().bold());
+        EXPECT_EQ(l->font().family(), QStringLiteral("Segoe UI"));
+        EXPECT_EQ(l->font().weight(), QFont::DemiBold);
         EXPECT_EQ(b->Margin(), fall.marge) << fall.schrift;
     }
 }

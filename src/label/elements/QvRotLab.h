@@ -3,15 +3,9 @@
 // ellipse, each turned to follow the curve. The module also builds the turned fonts that every
 // text element draws and measures with.
 #include "label/elements/QvShape.h"
+#include "ui/LayoutTypen.h"
 
 namespace qdlabel {
-
-// Font styles as stored: bit 0 bold, bit 1 italic, bit 2 underline, bit 3 strike-out.
-using TFontStyles = uint8_t;
-inline constexpr TFontStyles fsBold = 1;
-inline constexpr TFontStyles fsItalic = 2;
-inline constexpr TFontStyles fsUnderline = 4;
-inline constexpr TFontStyles fsStrikeOut = 8;
 
 // Canvas font of a stored face name, style and colour.
 TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
