@@ -81,10 +81,8 @@ int32_t MessageDialogForm::zeilenumbrueche(const QString &text)
 
 MessageDialogForm::MessageDialogForm(const Entwurf &e)
     : TqvForm(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                           (e.immerOben ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()))
-    , m_blinde(e.blinde)
-    , m_regel(e.regel)
-    , m_symbol(e.symbol)
+                           (e.immerOben ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+      m_blinde(e.blinde), m_regel(e.regel), m_symbol(e.symbol)
 {
     setWindowTitle(e.caption);
     QFont f(QStringLiteral("Arial"));
@@ -217,8 +215,8 @@ void MessageDialogForm::schritt2bis5(bool mitUeberschrift, bool ueberschriftSich
     breite = std::max(breite, zeilenMindestbreite());
 
     const int32_t p2 = Panel2->height();
-    const int32_t hoehe = std::max(p2 + Label2->y() + Label2->height(),
-                                   p2 + Image1->y() + Image1->height());
+    const int32_t hoehe =
+        std::max(p2 + Label2->y() + Label2->height(), p2 + Image1->y() + Image1->height());
     Panel1->setGeometry(0, 0, breite, hoehe);
     Panel2->setGeometry(0, hoehe - p2, breite, p2);
     setFixedSize(breite, hoehe);
@@ -241,8 +239,8 @@ void MessageDialogForm::zentriere(TqvBitBtn *b)
 
 TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Abfrage"), QStringLiteral("Abfrage:"),
-                         MeldungsSymbol::Frage, QSize(64, 64), QSize(440, 189), true,
-                         blinde, blinde ? regelBlindeFrageHinweis() : regelNormal()})
+                         MeldungsSymbol::Frage, QSize(64, 64), QSize(440, 189), true, blinde,
+                         blinde ? regelBlindeFrageHinweis() : regelNormal()})
 {
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
     BitBtnNein = neuerKnopf(QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo, 81);
@@ -281,8 +279,7 @@ void TJaNeinFrageFormBase::ordneKnoepfe()
     BitBtnNein->move(mitte + u(6), BitBtnNein->y());
 }
 
-TJaNeinFrageForm::TJaNeinFrageForm()
-    : TJaNeinFrageFormBase(false)
+TJaNeinFrageForm::TJaNeinFrageForm() : TJaNeinFrageFormBase(false)
 {
     setObjectName(QStringLiteral("JaNeinFrageForm"));
 }
@@ -301,8 +298,7 @@ void TJaNeinFrageForm::FormKeyDown(QKeyEvent *e)
         e->ignore();
 }
 
-TJaNeinFrageFormBlinde::TJaNeinFrageFormBlinde()
-    : TJaNeinFrageFormBase(true)
+TJaNeinFrageFormBlinde::TJaNeinFrageFormBlinde() : TJaNeinFrageFormBase(true)
 {
     setObjectName(QStringLiteral("JaNeinFrageFormBlinde"));
 }
@@ -311,9 +307,9 @@ TJaNeinFrageFormBlinde::TJaNeinFrageFormBlinde()
 
 THinweisFormBase::THinweisFormBase(bool blinde, bool immerOben, bool mitEscape)
     : MessageDialogForm({QStringLiteral("Hinweis"), QStringLiteral("Hinweis:"),
-                         MeldungsSymbol::Hinweis, QSize(64, 64), QSize(446, 198),
-                         immerOben, blinde, blinde ? regelBlindeFrageHinweis() : regelNormal()})
-    , m_mitEscape(mitEscape)
+                         MeldungsSymbol::Hinweis, QSize(64, 64), QSize(446, 198), immerOben, blinde,
+                         blinde ? regelBlindeFrageHinweis() : regelNormal()}),
+      m_mitEscape(mitEscape)
 {
     ccheck = new QCheckBox(QStringLiteral("Meldung nicht mehr anzeigen"), Panel2);
     ccheck->setObjectName(QStringLiteral("ccheck"));
@@ -380,20 +376,17 @@ void THinweisFormBase::FormKeyDown(QKeyEvent *e)
     }
 }
 
-THinweisForm::THinweisForm()
-    : THinweisFormBase(false, true, true)
+THinweisForm::THinweisForm() : THinweisFormBase(false, true, true)
 {
     setObjectName(QStringLiteral("HinweisForm"));
 }
 
-THinweisFormBlinde::THinweisFormBlinde()
-    : THinweisFormBase(true, true, true)
+THinweisFormBlinde::THinweisFormBlinde() : THinweisFormBase(true, true, true)
 {
     setObjectName(QStringLiteral("HinweisFormBlinde"));
 }
 
-THinweisFormNichtOnTop::THinweisFormNichtOnTop()
-    : THinweisFormBase(false, false, false)
+THinweisFormNichtOnTop::THinweisFormNichtOnTop() : THinweisFormBase(false, false, false)
 {
     setObjectName(QStringLiteral("HinweisFormNichtOnTop"));
 }
@@ -402,8 +395,8 @@ THinweisFormNichtOnTop::THinweisFormNichtOnTop()
 
 TFehlerFormBase::TFehlerFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Fehler"), QStringLiteral("Fehlermeldung:"),
-                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), !blinde,
-                         blinde, blinde ? regelBlindeFehler() : regelNormal()})
+                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), !blinde, blinde,
+                         blinde ? regelBlindeFehler() : regelNormal()})
 {
     BitBtnAbbrechen = new TqvBitBtn(Panel2);
     BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
@@ -431,14 +424,12 @@ void TFehlerFormBase::ordneKnoepfe()
     zentriere(BitBtnAbbrechen);
 }
 
-TFehlerForm::TFehlerForm()
-    : TFehlerFormBase(false)
+TFehlerForm::TFehlerForm() : TFehlerFormBase(false)
 {
     setObjectName(QStringLiteral("FehlerForm"));
 }
 
-TFehlerFormBlinde::TFehlerFormBlinde()
-    : TFehlerFormBase(true)
+TFehlerFormBlinde::TFehlerFormBlinde() : TFehlerFormBase(true)
 {
     setObjectName(QStringLiteral("FehlerFormBlinde"));
 }
@@ -447,8 +438,8 @@ TFehlerFormBlinde::TFehlerFormBlinde()
 
 TFehlerInfoForm::TFehlerInfoForm()
     : MessageDialogForm({QStringLiteral("Fehler"), QStringLiteral("Fehlermeldung:"),
-                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), false,
-                         false, regelFehlerInfo()})
+                         MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), false, false,
+                         regelFehlerInfo()})
 {
     setObjectName(QStringLiteral("FehlerInfoForm"));
     BitBtnAbbrechen = new TqvBitBtn(Panel2);
@@ -481,16 +472,15 @@ void TFehlerInfoForm::ordneKnoepfe()
     MessageDialogForm::ordneKnoepfe();
     const int32_t cw = Panel2->width();
     BitBtnInfo->move(cw - BitBtnInfo->width() - 5, BitBtnInfo->y());
-    BitBtnAbbrechen->move(BitBtnInfo->x() / 2 - BitBtnAbbrechen->width() / 2,
-                          BitBtnAbbrechen->y());
+    BitBtnAbbrechen->move(BitBtnInfo->x() / 2 - BitBtnAbbrechen->width() / 2, BitBtnAbbrechen->y());
 }
 
 // ---------------------------------------------------------------- warning
 
 TAchtungFormBase::TAchtungFormBase(bool blinde)
     : MessageDialogForm({QStringLiteral("Achtung"), QStringLiteral("Achtung:"),
-                         MeldungsSymbol::Achtung, QSize(60, 61), QSize(446, 198), !blinde,
-                         blinde, blinde ? regelBlindeAchtung() : regelNormal()})
+                         MeldungsSymbol::Achtung, QSize(60, 61), QSize(446, 198), !blinde, blinde,
+                         blinde ? regelBlindeAchtung() : regelNormal()})
 {
     BitBtnWeiter = neuerKnopf(QStringLiteral("BitBtnWeiter"), TqvBitBtnKind::bkWeiter, 105);
     wendeLayoutAn(!m_blinde);
@@ -522,14 +512,12 @@ void TAchtungFormBase::FormKeyDown(QKeyEvent *e)
         e->ignore();
 }
 
-TAchtungForm::TAchtungForm()
-    : TAchtungFormBase(false)
+TAchtungForm::TAchtungForm() : TAchtungFormBase(false)
 {
     setObjectName(QStringLiteral("AchtungForm"));
 }
 
-TAchtungFormBlinde::TAchtungFormBlinde()
-    : TAchtungFormBase(true)
+TAchtungFormBlinde::TAchtungFormBlinde() : TAchtungFormBase(true)
 {
     setObjectName(QStringLiteral("AchtungFormBlinde"));
 }

@@ -1,5 +1,7 @@
 #include "print/PrintSS.h"
 
+#include "base/Runden.h"
+
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 
@@ -9,13 +11,7 @@
 
 namespace qdprint {
 
-namespace {
-// Nearest integer, halves to the even neighbour.
-int32_t rundeGerade(double v)
-{
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-} // namespace
+using qdbase::rundeGerade;
 
 TPrintSS::TPrintSS()
 {

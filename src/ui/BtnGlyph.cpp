@@ -1,5 +1,7 @@
 #include "ui/BtnGlyph.h"
 
+#include "base/Runden.h"
+
 #include "base/qvForm.h"
 #include "shell/HauptWin.h"
 #include "ui/Winskal.h"
@@ -74,10 +76,7 @@ bool gezeichnet(QRgb px)
     return qAlpha(px) >= 128 && qGray(px) < 192;
 }
 
-int32_t rundeGerade(double v)
-{
-    return int32_t(std::nearbyint(v));
-}
+using qdbase::rundeGerade;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "base/ProtSS.h"
 #include "base/BaseHooks.h"
+#include "base/Runden.h"
 #include "base/Sprache.h"
 #include "base/qvForm.h"
 #include "data/oSetups.h"
@@ -86,7 +87,7 @@ bool istKlasse(const QWidget *w, std::initializer_list<const char *> namen)
 
 int32_t mal(int32_t v, double k)
 {
-    return int32_t(std::nearbyint(v * k));
+    return qdbase::rundeGerade(v * k);
 }
 
 // "Arial" becomes the layout's "Segoe UI"; bold becomes semibold without style (for some

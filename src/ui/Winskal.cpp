@@ -1,5 +1,7 @@
 #include "ui/Winskal.h"
 
+#include "base/Runden.h"
+
 #include "base/ProtSS.h"
 #include "base/qvForm.h"
 #include "base/Sprache.h"
@@ -35,10 +37,7 @@ TqvForm *bezugsForm(TqvForm *f)
     return GetHauptwinForm();
 }
 
-int32_t rundeGerade(double v)
-{
-    return static_cast<int32_t>(std::nearbyint(v));
-}
+using qdbase::rundeGerade;
 
 QScreen *bildschirmVon(const TqvForm *f)
 {

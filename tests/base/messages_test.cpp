@@ -40,8 +40,8 @@ TEST(qvJaNeinFrage, AnswersByButtonKeyAndDefault)
         const char *aktion; // button name, or "ESC" / "ENTER"
         bool erwartet;
     } faelle[] = {
-        {true, "BitBtnJa", true},    {false, "BitBtnJa", true},  {true, "BitBtnNein", false},
-        {true, "ESC", false},        {false, "ESC", false},      {true, "ENTER", true},
+        {true, "BitBtnJa", true}, {false, "BitBtnJa", true}, {true, "BitBtnNein", false},
+        {true, "ESC", false},     {false, "ESC", false},     {true, "ENTER", true},
         {false, "ENTER", false},
     };
     for (const auto &fall : faelle) {
@@ -56,8 +56,8 @@ TEST(qvJaNeinFrage, AnswersByButtonKeyAndDefault)
         ModalAnswer antwort(aktion == QLatin1String("ESC")     ? qdtest::key(Qt::Key_Escape, pruefe)
                             : aktion == QLatin1String("ENTER") ? qdtest::key(Qt::Key_Return, pruefe)
                                                                : qdtest::press(aktion, pruefe));
-        const bool ja = oMessages().qvJaNeinFrage(QStringLiteral("Frage"), QString(),
-                                                  QStringLiteral("Wirklich löschen?"), fall.vorgabe);
+        const bool ja = oMessages().qvJaNeinFrage(
+            QStringLiteral("Frage"), QString(), QStringLiteral("Wirklich löschen?"), fall.vorgabe);
         SCOPED_TRACE(std::string(fall.aktion) + (fall.vorgabe ? " vorgabe ja" : " vorgabe nein"));
         EXPECT_EQ(ja, fall.erwartet);
         EXPECT_EQ(jaDefault, fall.vorgabe);
@@ -103,7 +103,9 @@ TEST(qvHinweis, CheckBoxIsReadBackOnlyWhenShown)
         int taste; // 0: the close button
         bool erwartet;
     } faelle[] = {
-        {false, true, 0, false}, {true, false, 0, false}, {true, true, 0, true},
+        {false, true, 0, false},
+        {true, false, 0, false},
+        {true, true, 0, true},
         {true, true, Qt::Key_Escape, true},
     };
     for (const auto &fall : faelle) {
@@ -119,8 +121,8 @@ TEST(qvHinweis, CheckBoxIsReadBackOnlyWhenShown)
         };
         ModalAnswer antwort(fall.taste ? qdtest::key(fall.taste, vorher)
                                        : qdtest::press(QStringLiteral("BitBtnSchliessen"), vorher));
-        const bool r = oMessages().qvHinweis(QString(), QString(), QStringLiteral("Gespeichert."),
-                                             fall.check);
+        const bool r =
+            oMessages().qvHinweis(QString(), QString(), QStringLiteral("Gespeichert."), fall.check);
         EXPECT_EQ(r, fall.erwartet);
         EXPECT_EQ(sichtbar, fall.check);
         EXPECT_EQ(knopf, QStringLiteral("&Schließen"));
@@ -140,7 +142,8 @@ TEST(qvWeiter, ClosesWithWeiterAndReturnsTheBoxState)
             f.findChild<QAbstractButton *>(QStringLiteral("BitBtnSchliessen"))->click();
             ergebnis = f.ModalResult();
         });
-        EXPECT_EQ(oMessages().qvWeiter(QStringLiteral("Import"), QStringLiteral("Hinweis zum Import:"),
+        EXPECT_EQ(oMessages().qvWeiter(QStringLiteral("Import"),
+                                       QStringLiteral("Hinweis zum Import:"),
                                        QStringLiteral("Die Datei ist leer."), true),
                   ankreuzen);
         EXPECT_EQ(knopf, QStringLiteral("&Weiter"));
@@ -250,8 +253,8 @@ TEST(Blinde, EveryFacadeCallButInfoErrorAndPositionedQuestionShowsTheTwin)
     ModalAnswer antwort([&](TqvForm &f) {
         auto *l1 = f.findChild<QLabel *>(QStringLiteral("Label1"));
         auto *l2 = f.findChild<QLabel *>(QStringLiteral("Label2"));
-        fokussierbar = l1 && l2 && (l1->focusPolicy() & Qt::TabFocus) &&
-                       (l2->focusPolicy() & Qt::TabFocus);
+        fokussierbar =
+            l1 && l2 && (l1->focusPolicy() & Qt::TabFocus) && (l2->focusPolicy() & Qt::TabFocus);
         qdtest::sendKey(f, Qt::Key_Escape);
     });
     auto twin = [&](const char *klasse) {
@@ -295,8 +298,8 @@ TEST(Blinde, TwinKeepsHeadingAndCaptionUnlessGiven)
 TEST(qvJaNeinFragePos, StandardBoxAtThePosition)
 {
     QPoint ort;
-    for (auto [aktion, erwartet] : {std::pair{"BitBtnJa", true}, std::pair{"BitBtnNein", false},
-                                   std::pair{"ESC", false}}) {
+    for (auto [aktion, erwartet] :
+         {std::pair{"BitBtnJa", true}, std::pair{"BitBtnNein", false}, std::pair{"ESC", false}}) {
         QString meldung;
         auto vorher = [&](TqvForm &f) {
             ort = f.pos();
@@ -345,8 +348,9 @@ int einzeiligeBreite(const QFont &font, const QString &s)
 // screen that leaves it no room to grow.
 qdbase::Seam<QSize(const TqvForm *)>::Scoped ohneWachsen()
 {
-    return oWinskal().Bildschirm.scoped(
-        [](const TqvForm *f) { return QSize(f->width(), f->height() + ToWinskal::BildschirmRand); });
+    return oWinskal().Bildschirm.scoped([](const TqvForm *f) {
+        return QSize(f->width(), f->height() + ToWinskal::BildschirmRand);
+    });
 }
 
 } // namespace
@@ -410,7 +414,7 @@ TEST(Dialoggroesse, WideHeadingWidensTheNormalFormAndEveryTwin)
 TEST(Dialoggroesse, LongTextIsWrappedTo580)
 {
     auto bildschirm = ohneWachsen();
-    const QString lang = QStringLiteral("Dies ist eine sehr lange Meldung, ") .repeated(8);
+    const QString lang = QStringLiteral("Dies ist eine sehr lange Meldung, ").repeated(8);
     TJaNeinFrageForm f;
     const int einzeilig = einzeiligeBreite(f.Label2->font(), lang);
     ASSERT_GT(einzeilig + 128 + 20, 600);
@@ -444,7 +448,8 @@ TEST(Dialoggroesse, LineBreaksCountOnlyForWrappedText)
     EXPECT_EQ(MessageDialogForm::zeilenumbrueche(zeilen), 3);
 
     // A wide line among them: wrapped, and each break adds a line.
-    const QString breit = QStringLiteral("Sehr breit ").repeated(12) + QStringLiteral("\rEnde\rSchluss");
+    const QString breit =
+        QStringLiteral("Sehr breit ").repeated(12) + QStringLiteral("\rEnde\rSchluss");
     TJaNeinFrageForm f;
     const int einzeilig = einzeiligeBreite(f.Label2->font(), breit);
     f.DatenInForm({QString(), QString(), breit, true});
@@ -456,7 +461,8 @@ TEST(Dialoggroesse, LineBreaksCountOnlyForWrappedText)
 TEST(Dialoggroesse, ShowHandlerOfTheQuestionRecomputesWithoutCuttingText)
 {
     auto bildschirm = ohneWachsen();
-    const QString lang = QStringLiteral("Ein sehr langer Text ohne Ende und mit vielen Wörtern. ").repeated(14);
+    const QString lang =
+        QStringLiteral("Ein sehr langer Text ohne Ende und mit vielen Wörtern. ").repeated(14);
     int32_t hoeheVorher = 0, hoeheNachher = 0, breiteNachher = 0;
     int32_t brauchtHoehe = 0;
     ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnNein"), [&](TqvForm &form) {
@@ -481,7 +487,8 @@ TEST(Dialoggroesse, ShowHandlerOfTheQuestionRecomputesWithoutCuttingText)
         breite = f.width();
         ueberschriftRechts = f.Label1->geometry().right();
     }));
-    oMessages().qvJaNeinFrage(QString(), QStringLiteral("Überschrift, die breiter als der Text ist:"),
+    oMessages().qvJaNeinFrage(QString(),
+                              QStringLiteral("Überschrift, die breiter als der Text ist:"),
                               QStringLiteral("Ja?"), true);
     EXPECT_GT(breite, ueberschriftRechts + 19);
 }
@@ -509,8 +516,8 @@ TEST(Dialoggroesse, NoticeButtonStaysRightOfTheCheckBox)
 TEST(HinweisOhneWarten, IsShownOnceAndFreedWithItsController)
 {
     ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-    auto c = THinweisWinCtrl::InitDirekt(QString(), QString(), QStringLiteral("Läuft im Hintergrund."),
-                                         false, false);
+    auto c = THinweisWinCtrl::InitDirekt(QString(), QString(),
+                                         QStringLiteral("Läuft im Hintergrund."), false, false);
     EXPECT_FALSE(c->Execute(false, true));
     QPointer<THinweisFormBase> form = c->FormNonModal;
     ASSERT_TRUE(form);

@@ -2,13 +2,18 @@
 // The one length type of the label and print core: stored units (0.1 mm, 1/100 mm, cm,
 // points, twips, inches) and device pixels at a resolution go in and out only here, so every
 // conversion and its rounding lives in one place.
+#include "base/Runden.h"
+
 #include <compare>
 #include <cstdint>
 
 namespace qdlabel {
 
 // Round to the nearest integer, halves to the even neighbour.
-int32_t roundHalfEven(double v);
+inline int32_t roundHalfEven(double v)
+{
+    return qdbase::rundeGerade(v);
+}
 
 class Length
 {

@@ -38,21 +38,6 @@ bool dunkel(const QImage &b, int x, int y)
     return qGray(b.pixel(x, y)) < 128;
 }
 
-// Left and right dark column of the rows y0..y1; -1 when none.
-std::pair<int, int> dunkleSpalten(const QImage &b, int y0, int y1)
-{
-    int links = -1, rechts = -1;
-    for (int x = 0; x < b.width(); ++x)
-        for (int y = y0; y <= y1; ++y)
-            if (dunkel(b, x, y)) {
-                if (links < 0)
-                    links = x;
-                rechts = x;
-                break;
-            }
-    return {links, rechts};
-}
-
 // Bands of rows that hold dark pixels.
 std::vector<std::pair<int, int>> dunkleBaender(const QImage &b, bool zeilen)
 {
