@@ -56,35 +56,25 @@ std::unique_ptr<TQvShape> TqvCircle::Dupliziere(bool MitPos, int32_t x, int32_t 
 
 void TqvCircle::SetLinks(double v)
 {
-    qvcWidth = qvcWidth + qvcLeft - v;
-    qvcLeft = v;
-    if (qvcWidth <= 0)
-        qvcWidth = kMinAusdehnung;
+    setzeAnfangskante(qvcLeft, qvcWidth, v);
     SetLeftWidth();
 }
 
 void TqvCircle::SetOben(double v)
 {
-    qvcHeight = qvcHeight + qvcTop - v;
-    qvcTop = v;
-    if (qvcHeight <= 0)
-        qvcHeight = kMinAusdehnung;
+    setzeAnfangskante(qvcTop, qvcHeight, v);
     SetTopHeight();
 }
 
 void TqvCircle::SetRechts(double v)
 {
-    qvcWidth = v - Links();
-    if (qvcWidth <= 0)
-        qvcWidth = kMinAusdehnung;
+    setzeEndkante(Links(), qvcWidth, v);
     SetLeftWidth();
 }
 
 void TqvCircle::SetUnten(double v)
 {
-    qvcHeight = v - Oben();
-    if (qvcHeight <= 0)
-        qvcHeight = kMinAusdehnung;
+    setzeEndkante(Oben(), qvcHeight, v);
     SetTopHeight();
 }
 

@@ -8,7 +8,6 @@ namespace qdlabel {
 class TqvCircle : public TQvShape
 {
 public:
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
     TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y);

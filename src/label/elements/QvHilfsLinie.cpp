@@ -50,35 +50,25 @@ void TQvHilfsLinie::setzeCursor()
 
 void TQvHilfsLinie::SetLinks(double v)
 {
-    qvlWidth += qvlLeft - v;
-    qvlLeft = v;
-    if (qvlWidth <= 0)
-        qvlWidth = kMinAusdehnung;
+    setzeAnfangskante(qvlLeft, qvlWidth, v);
     SetLeftWidth();
 }
 
 void TQvHilfsLinie::SetOben(double v)
 {
-    qvlHeight += qvlTop - v;
-    qvlTop = v;
-    if (qvlHeight <= 0)
-        qvlHeight = kMinAusdehnung;
+    setzeAnfangskante(qvlTop, qvlHeight, v);
     SetTopHeight();
 }
 
 void TQvHilfsLinie::SetRechts(double v)
 {
-    qvlWidth = v - Links();
-    if (qvlWidth <= 0)
-        qvlWidth = kMinAusdehnung;
+    setzeEndkante(Links(), qvlWidth, v);
     SetLeftWidth();
 }
 
 void TQvHilfsLinie::SetUnten(double v)
 {
-    qvlHeight = v - Oben();
-    if (qvlHeight <= 0)
-        qvlHeight = kMinAusdehnung;
+    setzeEndkante(Oben(), qvlHeight, v);
     SetTopHeight();
 }
 

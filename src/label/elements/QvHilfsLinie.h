@@ -10,7 +10,6 @@ inline constexpr uint32_t clBlue = 0xFF0000;
 class TQvHilfsLinie : public TQvShape
 {
 public:
-    static constexpr double kMinAusdehnung = 0.000001;
     static constexpr uint8_t kVertikal = 0;
     static constexpr uint8_t kHorizontal = 1;
 

@@ -44,35 +44,25 @@ std::unique_ptr<TQvShape> TqvKKreuz::Dupliziere(bool MitPos, int32_t x, int32_t 
 
 void TqvKKreuz::SetLinks(double v)
 {
-    qvsWidth = qvsWidth + qvsLeft - v;
-    qvsLeft = v;
-    if (qvsWidth <= 0)
-        qvsWidth = kMinAusdehnung;
+    setzeAnfangskante(qvsLeft, qvsWidth, v);
     SetLeftWidth();
 }
 
 void TqvKKreuz::SetOben(double v)
 {
-    qvsHeight = qvsHeight + qvsTop - v;
-    qvsTop = v;
-    if (qvsHeight <= 0)
-        qvsHeight = kMinAusdehnung;
+    setzeAnfangskante(qvsTop, qvsHeight, v);
     SetTopHeight();
 }
 
 void TqvKKreuz::SetRechts(double v)
 {
-    qvsWidth = v - Links();
-    if (qvsWidth <= 0)
-        qvsWidth = kMinAusdehnung;
+    setzeEndkante(Links(), qvsWidth, v);
     SetLeftWidth();
 }
 
 void TqvKKreuz::SetUnten(double v)
 {
-    qvsHeight = v - Oben();
-    if (qvsHeight <= 0)
-        qvsHeight = kMinAusdehnung;
+    setzeEndkante(Oben(), qvsHeight, v);
     SetTopHeight();
 }
 

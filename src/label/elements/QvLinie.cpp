@@ -50,35 +50,25 @@ std::unique_ptr<TQvShape> TQvLinie::Dupliziere(bool MitPos, int32_t x, int32_t y
 
 void TQvLinie::SetLinks(double v)
 {
-    qvlWidth = qvlWidth + qvlLeft - v;
-    qvlLeft = v;
-    if (qvlWidth <= 0)
-        qvlWidth = kMinAusdehnung;
+    setzeAnfangskante(qvlLeft, qvlWidth, v);
     SetLeftWidth();
 }
 
 void TQvLinie::SetOben(double v)
 {
-    qvlHeight = qvlHeight + qvlTop - v;
-    qvlTop = v;
-    if (qvlHeight <= 0)
-        qvlHeight = kMinAusdehnung;
+    setzeAnfangskante(qvlTop, qvlHeight, v);
     SetTopHeight();
 }
 
 void TQvLinie::SetRechts(double v)
 {
-    qvlWidth = v - Links();
-    if (qvlWidth <= 0)
-        qvlWidth = kMinAusdehnung;
+    setzeEndkante(Links(), qvlWidth, v);
     SetLeftWidth();
 }
 
 void TQvLinie::SetUnten(double v)
 {
-    qvlHeight = v - Oben();
-    if (qvlHeight <= 0)
-        qvlHeight = kMinAusdehnung;
+    setzeEndkante(Oben(), qvlHeight, v);
     SetTopHeight();
 }
 

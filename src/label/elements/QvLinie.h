@@ -8,7 +8,6 @@ class TQvLinie : public TQvShape
 {
 public:
     // Width and height never fall below this.
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds a line for loading.
     TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y);

@@ -16,7 +16,6 @@ struct TDPoint
 class TQvPolyLinie : public TQvShape
 {
 public:
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) with two vertices there; (-1000, -1000) builds one for loading.
     TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y);

@@ -11,7 +11,6 @@ class TqvRect : public TQvShape
 {
 public:
     // An edge move stops this far before the opposite edge.
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
     TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y);

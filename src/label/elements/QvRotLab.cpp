@@ -112,19 +112,13 @@ std::unique_ptr<TQvShape> TQvRotLab::Dupliziere(bool MitPos, int32_t x, int32_t 
 
 void TQvRotLab::SetLinks(double v)
 {
-    qvrlWidth = qvrlWidth + qvrlLeft - v;
-    qvrlLeft = v;
-    if (qvrlWidth <= 0)
-        qvrlWidth = kMinAusdehnung;
+    setzeAnfangskante(qvrlLeft, qvrlWidth, v);
     SetLeftWidth();
 }
 
 void TQvRotLab::SetOben(double v)
 {
-    qvrlHeight = qvrlHeight + qvrlTop - v;
-    qvrlTop = v;
-    if (qvrlHeight <= 0)
-        qvrlHeight = kMinAusdehnung;
+    setzeAnfangskante(qvrlTop, qvrlHeight, v);
     SetTopHeight();
 }
 

@@ -17,7 +17,6 @@ TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 class TQvRotLab : public TQvShape
 {
 public:
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
     TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y);

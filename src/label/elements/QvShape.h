@@ -218,7 +218,25 @@ public:
     bool Enabled = true;
     bool Visible = true;
 
+    // The smallest extent an edge move leaves a box.
+    static constexpr double kMinAusdehnung = 0.000001;
+
 protected:
+    // Moves the start edge (left or top) of a box to v, the far edge staying put.
+    static void setzeAnfangskante(double &anfang, double &ausdehnung, double v)
+    {
+        ausdehnung += anfang - v;
+        anfang = v;
+        if (ausdehnung <= 0)
+            ausdehnung = kMinAusdehnung;
+    }
+    // Moves the far edge (right or bottom) of a box starting at anfang to v.
+    static void setzeEndkante(double anfang, double &ausdehnung, double v)
+    {
+        ausdehnung = v - anfang;
+        if (ausdehnung <= 0)
+            ausdehnung = kMinAusdehnung;
+    }
     // Copy construction: the base part of sh onto NeuOwner (or sh's container). The angle
     // is not copied here: each class's CreateDup sets it through its SetWinkel.
     TQvShape(const TQvShape &sh, TQvContainer *NeuOwner);

@@ -53,35 +53,25 @@ std::unique_ptr<TQvShape> TQvSpule::Dupliziere(bool MitPos, int32_t x, int32_t y
 
 void TQvSpule::SetLinks(double v)
 {
-    qvsWidth = qvsWidth + qvsLeft - v;
-    qvsLeft = v;
-    if (qvsWidth <= 0)
-        qvsWidth = kMinAusdehnung;
+    setzeAnfangskante(qvsLeft, qvsWidth, v);
     SetLeftWidth();
 }
 
 void TQvSpule::SetOben(double v)
 {
-    qvsHeight = qvsHeight + qvsTop - v;
-    qvsTop = v;
-    if (qvsHeight <= 0)
-        qvsHeight = kMinAusdehnung;
+    setzeAnfangskante(qvsTop, qvsHeight, v);
     SetTopHeight();
 }
 
 void TQvSpule::SetRechts(double v)
 {
-    qvsWidth = v - Links();
-    if (qvsWidth <= 0)
-        qvsWidth = kMinAusdehnung;
+    setzeEndkante(Links(), qvsWidth, v);
     SetLeftWidth();
 }
 
 void TQvSpule::SetUnten(double v)
 {
-    qvsHeight = v - Oben();
-    if (qvsHeight <= 0)
-        qvsHeight = kMinAusdehnung;
+    setzeEndkante(Oben(), qvsHeight, v);
     SetTopHeight();
 }
 

@@ -7,7 +7,6 @@ namespace qdlabel {
 class TQvSpule : public TQvShape
 {
 public:
-    static constexpr double kMinAusdehnung = 0.000001;
 
     // Placed at pixel (X, Y) 20 by 50 pixels large; (-1000, -1000) builds one for loading.
     TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y);
