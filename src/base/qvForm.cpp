@@ -77,6 +77,11 @@ TqvForm::~TqvForm()
     tbuntergrundseiten.reset();
     tbuntergrundseitenhell.reset();
     tbuntergrundseitenhellhell.reset();
+    for (QImage **b : {&tbuntergrundstart, &tbuntergrundstartOrig, &tbuntergrundseitenOrig,
+                       &tbuntergrundseitenOrigGrau, &tbuntergrundseitenhellOrig}) {
+        delete *b;
+        *b = nullptr;
+    }
     RechtsCtrl_.reset();
 }
 

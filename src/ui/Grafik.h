@@ -3,7 +3,41 @@
 // Stored colours are Windows colour values: $BBGGRR in the low three bytes; a high byte
 // of 1 or 2 is a palette flag, a set top bit a system colour.
 #include <QColor>
+#include <QRect>
+#include <QString>
 #include <cstdint>
+
+class QImage;
+class QPainter;
+
+// A bitmap colour table entry: blue, green, red, reserved.
+struct TRGBQUAD
+{
+    uint8_t rgbBlue = 0;
+    uint8_t rgbGreen = 0;
+    uint8_t rgbRed = 0;
+    uint8_t rgbReserved = 0;
+};
+
+// $AARRGGBB.
+using TColor32 = uint32_t;
+
+enum TGradStyle : uint8_t {
+    gsCornerTopLeft,
+    gsCornerTopRight,
+    gsCornerBottomRight,
+    gsCornerBottomLeft,
+    gsDiagonalRising,
+    gsDiagonalFalling,
+    gsEllipse,
+    gsHorizontal,
+    gsPyramid,
+    gsVertical,
+};
+enum TGradDirection : uint8_t {
+    gdDownRight,
+    gdUpLeft,
+};
 
 class ToGrafik
 {
@@ -26,6 +60,48 @@ public:
     static uint32_t GetColorSchwarzWeiss_gc(uint32_t farbe);
     // The colour with its HSL lightness multiplied by faktor.
     static uint32_t GetSchattenHSL(uint32_t farbe, double faktor);
+
+    static uint32_t GetColorProzent_tc(uint32_t farbe, float prozent)
+    {
+        return GetColorProzent_gc(farbe, prozent);
+    }
+    // col1 moved towards col2 (taken as plain RGB); low byte of each channel only.
+    static uint32_t GetColor2C(uint32_t col1, uint32_t col2, float prozent);
+    // Linear mix per channel: s + round((e - s) * step), low byte only.
+    static uint32_t Mixcolor_gc(uint32_t start, uint32_t ende, float step);
+    static uint32_t MixColorHSL(uint32_t c1, uint32_t c2, float blend);
+    // Every channel multiplied (at most 255); eight house colours have fixed halves.
+    static uint32_t GetSchatten_tc(uint32_t farbe, float faktor);
+    static TColor32 GetSchatten32(TColor32 col32, float faktor);
+    static uint32_t RGBQuad2Color(const TRGBQUAD &q);
+    static TRGBQUAD Color2RGBQuad(uint32_t farbe);
+    static uint32_t Color2AlphaColor(uint32_t c) { return c; }
+    static uint32_t AlphaColor2Color(uint32_t c) { return c; }
+
+    // Blurs in place with a triangular kernel; the image becomes 24 bits per pixel.
+    static void BmpGBlur(QImage &bmp, float radius);
+    // Blends the colour over the rectangle with constant alpha intensitaet.
+    static void RectTransparent(QPainter &p, const QRect &r, uint32_t farbe, uint8_t intensitaet);
+    // Draws a 256-step gradient over (x1, y1)..(x2, y2).
+    static void ZeichneVerlauf(QPainter &p, uint32_t startFarbe, uint32_t endFarbe, int x1, int y1,
+                               int x2, int y2, TGradStyle stil, TGradDirection richtung,
+                               int schrittweite);
+    // The 256 colours of a gradient.
+    static void VerlaufTabelle(uint32_t startFarbe, uint32_t endFarbe, TGradDirection richtung,
+                               uint32_t tabelle[256]);
+
+    static void Line_gc(QPainter &p, int x1, int y1, int x2, int y2, uint32_t farbe);
+    static void Rectangle_gc(QPainter &p, int x1, int y1, int x2, int y2, uint32_t stift,
+                             uint32_t fuellung, bool umriss, bool fuellen);
+    static void Rectangle_gc(QPainter &p, const QRect &r, uint32_t stift, uint32_t fuellung,
+                             bool umriss, bool fuellen);
+    static void Ellipse_gc(QPainter &p, int x1, int y1, int x2, int y2, uint32_t stift,
+                           uint32_t fuellung, bool umriss, bool fuellen);
+    static void TextOut_gc(QPainter &p, int x, int y, const QString &s, uint32_t farbe);
+    static void gallSetPenWidth(QPainter &p, int x);
+    static void gallSetFontName(QPainter &p, const QString &s);
+    // Stretches a picture (smooth) from its own size to the new one.
+    static void ScaleImage(const QImage &quelle, QImage &ziel, int neuBreite, int neuHoehe);
 };
 
 inline constexpr uint32_t clBlack = 0x000000;

@@ -5,12 +5,36 @@
 // Patterns and pattern ids with which the painter last drew a page background.
 enum enumPaintPanelMuster : int32_t {
     ePaintPanelMusterKeins = 0,
-    ePaintPHauptwin = 1,   // main window background
-    ePaintPSeiten = 2,     // page background
-    ePaintPSeitenHell = 3, // light page background
+    ePaintPHauptwin = 1,     // main window background
+    ePaintPHauptwinGrau = 2, // main window background, same picture
+    ePaintPSeiten = 3,       // page background
+    ePaintPSeitenHell = 4,   // light page background
+    ePaintPSeitenHellHell = 5,
+    ePaintPSeitenGrau = 6,
+    ePaintPListItem = 7,
+    ePaintPListItemAktiv = 8,
+    ePaintPColorItemLine = 9,
+    ePaintPColorItemVoll = 10,
+    ePaintPAbgerundetUG = 11,
+    ePaintPAbgerundetUGO = 12,
+    ePaintPAbgerundetUGL = 13,
+    ePaintPAbgerundetUGU = 14,
+    ePaintPAbgerundetUGR = 15,
+    ePaintPSeitenAbgerundet = 16,
+    ePaintPSeitenAbgerundetO = 17,
+    ePaintPSeitenAbgerundetL = 18,
+    ePaintPSeitenAbgerundetU = 19,
+    ePaintPSeitenAbgerundetR = 20,
+    ePaintPSeitenHellAbgerundet = 21,
+    ePaintPSeitenHellAbgerundetO = 22,
+    ePaintPSeitenHellAbgerundetL = 23,
+    ePaintPSeitenHellAbgerundetU = 24,
+    ePaintPSeitenHellAbgerundetR = 25,
+    ePaintPSeitenAbgerundetHell = 26,
 };
 enum enumThemaMusterID : int32_t {
     eThemaMusterIDKeins = 0,
+    eThemaMusterIDNone = 0,
 };
 
 // Font styles as a set byte: bit 0 bold, 1 italic, 2 underline, 3 strike-out.
