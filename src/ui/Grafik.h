@@ -22,7 +22,7 @@ struct TRGBQUAD
 // $AARRGGBB.
 using TColor32 = uint32_t;
 
-enum TGradStyle : uint8_t {
+enum class TGradStyle : uint8_t {
     gsCornerTopLeft,
     gsCornerTopRight,
     gsCornerBottomRight,

@@ -188,6 +188,7 @@ void ToGrafik::ZeichneVerlauf(QPainter &p, uint32_t startFarbe, uint32_t endFarb
                               int x2, int y2, TGradStyle stil, TGradDirection richtung,
                               int schrittweite)
 {
+    using enum TGradStyle;
     p.save();
     uint32_t tab[256];
     VerlaufTabelle(startFarbe, endFarbe, richtung, tab);

@@ -162,7 +162,8 @@ TEST(GrafikFarben, GradientTableAndBands)
     b.fill(Qt::white);
     {
         QPainter p(&b);
-        ToGrafik::ZeichneVerlauf(p, 0x336699, 0x336699, 0, 0, 39, 29, gsVertical, gdDownRight, 1);
+        ToGrafik::ZeichneVerlauf(p, 0x336699, 0x336699, 0, 0, 39, 29, TGradStyle::gsVertical,
+                                 gdDownRight, 1);
     }
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -173,7 +174,8 @@ TEST(GrafikFarben, GradientTableAndBands)
     v.fill(Qt::red);
     {
         QPainter p(&v);
-        ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, 7, 255, gsVertical, gdDownRight, 1);
+        ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, 7, 255, TGradStyle::gsVertical,
+                                 gdDownRight, 1);
     }
     EXPECT_EQ(v.pixelColor(3, 0).red(), 0);
     EXPECT_EQ(v.pixelColor(3, 255).red(), 255);
@@ -185,7 +187,8 @@ TEST(GrafikFarben, GradientTableAndBands)
     QImage h(256, 4, QImage::Format_RGB32);
     {
         QPainter p(&h);
-        ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, 255, 3, gsHorizontal, gdUpLeft, 1);
+        ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, 255, 3, TGradStyle::gsHorizontal,
+                                 gdUpLeft, 1);
     }
     EXPECT_EQ(h.pixelColor(0, 2).red(), 255);
     EXPECT_EQ(h.pixelColor(255, 2).red(), 0);
