@@ -1,9 +1,11 @@
+#include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvPaintPanel.h"
 #include "ui/qvRandPanel.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <gtest/gtest.h>
@@ -94,8 +96,9 @@ TEST(RandPanel, ShadowFadeValues)
         int g = 0;
         EXPECT_EQ(qdui::SchattenFade(f.s, f.w, f.h, f.i, f.j, g), f.drin)
             << f.s << " " << f.i << "," << f.j;
-        if (f.drin)
+        if (f.drin) {
             EXPECT_EQ(g, f.g) << f.s << " " << f.i << "," << f.j;
+        }
     }
 }
 
