@@ -2,6 +2,9 @@
 
 #include "base/Sprache.h"
 #include "base/qvForm.h"
+#include "data/oSetups.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -83,8 +86,10 @@ void TqvLinksMenue::InitLayout(enumFarbNr farbNr, bool hgTransparent, bool klein
     HGTransparent = hgTransparent;
     Klein = klein;
     OnAuswahl = std::move(onAuswahl);
-    if (HGTransparent)
-        setFarbe(QColor(0xBB, 0xBD, 0xBE)); // $BEBDBB
+    if (HGTransparent) {
+        Color = 0xBEBDBB;
+        setFarbe(QColor(0xBB, 0xBD, 0xBE));
+    }
     if (!sb) {
         sb = new QScrollArea(this);
         sb->setFrameShape(QFrame::NoFrame);
@@ -290,4 +295,41 @@ void TqvLinksMenue::DoResize()
     const int32_t w = Breite(Klein, skal ? skal->width() : 0, haupt ? haupt->width() : 0,
                              [this](int32_t v) { return wert(v, false); });
     setFixedWidth(w);
+}
+
+uint32_t TqvLinksMenue::Farbe(bool icon, bool hover, bool selected, const FarbQuellen &q)
+{
+    constexpr uint32_t kWeiss = 0xFFFFFF;
+    constexpr uint32_t kNachtFarbe = 0x705755;
+    const bool nacht = q.Farbschema == eFarbschemaNachtVX5 || q.Farbschema == eFarbschemaNachtVX7;
+    const bool qsl = q.FarbNr == eFarbNrQSL;
+    if (!selected && !hover)
+        return q.HGTransparent ? q.MenueColor : q.Hintergrund;
+    uint32_t c = kWeiss;
+    if (selected && !icon)
+        c = nacht ? kNachtFarbe : (qsl ? q.QSL1 : q.EingCaptionPanelColor);
+    else if (selected && icon && qsl)
+        c = q.QSL0;
+    else if (hover && !selected && icon && qsl)
+        c = q.QSL1;
+    else if (hover && !selected && !icon)
+        c = nacht ? ToGrafik::GetColorProzent_gc(kNachtFarbe, -30)
+                  : ToGrafik::GetColorProzent_gc(q.Hintergrund, 40);
+    return c;
+}
+
+uint32_t TqvLinksMenue::C(bool icon, bool hover, bool selected) const
+{
+    FarbQuellen q;
+    if (oSetups) {
+        q.EingCaptionPanelColor = oSetups->Layout.EingCaptionPanelColor_gc;
+        q.QSL0 = oSetups->Layout.ColorQSL[0];
+        q.QSL1 = oSetups->Layout.ColorQSL[1];
+        q.Hintergrund = oSetups->HintergrundColor_gc(0);
+    }
+    q.MenueColor = Color;
+    q.Farbschema = oLayoutBasis().Farbschema();
+    q.FarbNr = eFarbNr;
+    q.HGTransparent = HGTransparent;
+    return Farbe(icon, hover, selected, q);
 }

@@ -85,6 +85,22 @@ public:
     static int32_t Breite(bool klein, int32_t skalBreite, int32_t hauptBreite,
                           const std::function<int32_t(int32_t)> &wert2screen);
 
+    // What the row colours depend on (TColor values).
+    struct FarbQuellen
+    {
+        uint32_t EingCaptionPanelColor = 0;
+        uint32_t QSL0 = 0, QSL1 = 0; // first two colours of ColorQSL
+        uint32_t Hintergrund = 0xFFFFFF;
+        uint32_t MenueColor = 0; // the menu's own colour
+        int32_t Farbschema = 0;
+        enumFarbNr FarbNr = eFarbNrNone;
+        bool HGTransparent = false;
+    };
+    // Colour of a row (icon: its icon column) by hover and selection.
+    static uint32_t Farbe(bool icon, bool hover, bool selected, const FarbQuellen &q);
+    uint32_t C(bool icon, bool hover, bool selected) const;
+    uint32_t Color = 0xFFFFFF; // the menu's colour
+
 private:
     TqvForm *form() const;
     int32_t wert(int32_t v, bool hoehe) const;

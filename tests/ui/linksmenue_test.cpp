@@ -1,6 +1,8 @@
 #include "base/Seam.h"
 #include "base/Sprache.h"
 #include "base/qvForm.h"
+#include "data/oSetups.h"
+#include "ui/Grafik.h"
 #include "ui/LinksMenue.h"
 #include "ui/Winskal.h"
 #include "ui/qvCheckListBox.h"
@@ -167,6 +169,51 @@ TEST(LinksMenue, WidthAtTheFormSizes)
     m->Klein = true;
     m->DoResize();
     EXPECT_EQ(m->width(), 230);
+}
+
+TEST(LinksMenue, RowColoursBySelectionHoverSchemeAndQslColours)
+{
+    TqvLinksMenue::FarbQuellen q;
+    q.EingCaptionPanelColor = 0x55BFFF;
+    q.QSL0 = 0x112233;
+    q.QSL1 = 0x445566;
+    q.Hintergrund = 0x804020;
+    q.MenueColor = 0xBEBDBB;
+    const uint32_t heller = ToGrafik::GetColorProzent_gc(0x804020, 40);
+    const uint32_t nachtHover = ToGrafik::GetColorProzent_gc(0x705755, -30);
+    ASSERT_NE(heller, 0x804020u);
+    struct Fall
+    {
+        bool icon, hover, sel;
+        enumFarbNr nr;
+        int32_t schema;
+        bool transparent;
+        uint32_t farbe;
+    };
+    const Fall faelle[] = {
+        {false, false, false, eFarbNrAllg, 0, false, 0x804020},
+        {false, false, false, eFarbNrAllg, 0, true, 0xBEBDBB},
+        {true, false, false, eFarbNrQSL, 0, false, 0x804020},
+        {false, false, true, eFarbNrAllg, 0, false, 0x55BFFF},
+        {false, true, true, eFarbNrAllg, 0, false, 0x55BFFF},
+        {false, false, true, eFarbNrQSL, 0, false, 0x445566},
+        {false, false, true, eFarbNrQSL, eFarbschemaNachtVX5, false, 0x705755},
+        {false, false, true, eFarbNrAllg, eFarbschemaNachtVX7, false, 0x705755},
+        {true, false, true, eFarbNrQSL, 0, false, 0x112233},
+        {true, false, true, eFarbNrAllg, 0, false, 0xFFFFFF},
+        {true, true, false, eFarbNrQSL, 0, false, 0x445566},
+        {true, true, false, eFarbNrAllg, 0, false, 0xFFFFFF},
+        {false, true, false, eFarbNrAllg, 0, false, heller},
+        {false, true, false, eFarbNrQSL, eFarbschemaNachtVX5, false, nachtHover},
+    };
+    int i = 0;
+    for (const Fall &c : faelle) {
+        q.FarbNr = c.nr;
+        q.Farbschema = c.schema;
+        q.HGTransparent = c.transparent;
+        EXPECT_EQ(TqvLinksMenue::Farbe(c.icon, c.hover, c.sel, q), c.farbe) << "Fall " << i;
+        ++i;
+    }
 }
 
 TEST(qvCheckListBox, NewBoxHasNoHotOrClickedItemAndToggles)
