@@ -7,6 +7,8 @@
 #include "ui/LayoutBasis.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,59 @@ constexpr int32_t kBreiteKlein = 230;
 constexpr int32_t kBreiteMin = 300;
 constexpr int32_t kGrossAb = 1100;
 constexpr double kGrossFaktor = 1.4;
+
+QColor farbe(uint32_t tcolor)
+{
+    return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
+}
+
+// Draws the tree rows: fill by state, icon column, caption at 40 + 20.
+class ZeilenZeichner : public QStyledItemDelegate
+{
+public:
+    explicit ZeilenZeichner(TqvLinksMenue *m) : QStyledItemDelegate(m), m_(m) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opt,
+               const QModelIndex &index) const override
+    {
+        try {
+            const QRect r = opt.rect;
+            if (r.height() > 1000)
+                return;
+            const int i = index.data(Qt::UserRole).toInt();
+            if (i < 0 || i >= m_->arr.size())
+                return;
+            const TSchalterLinks &e = m_->arr[i];
+            const bool sel = opt.state & QStyle::State_Selected;
+            const bool hover = (opt.state & QStyle::State_MouseOver) && e.haupt;
+            const uint32_t zeile = m_->C(false, hover && !sel, sel);
+            p->fillRect(r, farbe(zeile));
+            if (e.haupt && !e.imagenamelinks.isEmpty()) {
+                const uint32_t icon =
+                    (sel || hover) ? m_->C(true, hover && !sel, sel) : m_->C(true, false, false);
+                p->fillRect(QRect(r.left(), r.top(), m_->wertPublic(40), r.height()), farbe(icon));
+            }
+            QFont f = opt.font;
+            const bool nebenHover = (opt.state & QStyle::State_MouseOver) && !e.haupt && !sel;
+            f.setBold(sel || (nebenHover && m_->HGTransparent));
+            p->setFont(f);
+            uint32_t text = ToGrafik::GetColorSchwarzWeiss_gc(zeile);
+            if (nebenHover && !m_->HGTransparent && oSetups)
+                text = oSetups->Layout.EingCaptionPanelColor_gc;
+            p->setPen(farbe(text));
+            const QString s = e.anzeigecaption.isEmpty() ? e.caption : e.anzeigecaption;
+            const int x = r.left() + m_->wertPublic(40) + m_->wertPublic(20);
+            p->drawText(QRect(x, r.top(), r.right() - x, r.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, s);
+        } catch (...) {
+            // faults while drawing a row are swallowed
+        }
+    }
+
+private:
+    TqvLinksMenue *m_;
+};
+
 } // namespace
 
 TqvLinksMenue::TqvLinksMenue(QWidget *parent) : TqvPanel(parent)
@@ -104,6 +159,8 @@ void TqvLinksMenue::InitLayout(enumFarbNr farbNr, bool hgTransparent, bool klein
         tv->setFrameShape(QFrame::NoFrame);
         tv->setRootIsDecorated(false);
         tv->setUniformRowHeights(true);
+        tv->setMouseTracking(true);
+        tv->setItemDelegate(new ZeilenZeichner(this));
         sb->setWidget(tv);
         connect(tv, &QTreeWidget::currentItemChanged, this,
                 [this](QTreeWidgetItem *, QTreeWidgetItem *) { auswahlGeaendert(); });

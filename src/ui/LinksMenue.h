@@ -100,6 +100,7 @@ public:
     static uint32_t Farbe(bool icon, bool hover, bool selected, const FarbQuellen &q);
     uint32_t C(bool icon, bool hover, bool selected) const;
     uint32_t Color = 0xFFFFFF; // the menu's colour
+    int32_t wertPublic(int32_t v) const { return wert(v, false); }
 
 private:
     TqvForm *form() const;
