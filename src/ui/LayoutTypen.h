@@ -53,3 +53,19 @@ enum enumbrLayoutInhalt : uint8_t {
     ebrLayoutListe2 = 4,
     ebrLayoutListe3 = 5,
 };
+
+// Colour number of a form (selected list item colours).
+enum enumFarbNr : int32_t {
+    eFarbNrNone = 0,
+    eFarbNrAllg = 1,
+    eFarbNrQSO = 2,
+    eFarbNrPendrova = 3,
+    eFarbNrStatistik = 4,
+    eFarbNrKarten = 5,
+    eFarbNrDXAlarm = 6,
+    eFarbNrSat = 7,
+    eFarbNrQSL = 8,
+    eFarbNrLexikon = 9,
+    eFarbNrKalender = 10,
+    eFarbNrAktiv = 11,
+};

@@ -1,6 +1,7 @@
 #pragma once
 // The column of choices at the left of an entry form: tree rows for the ordinary entries,
 // painted panels stacked at the bottom for the entries marked so.
+#include "ui/LayoutTypen.h"
 #include "ui/qvPanel.h"
 
 #include <QString>
@@ -12,22 +13,6 @@ class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TqvForm;
-
-// Colour number of a form (selected list item colours).
-enum enumFarbNr : int32_t {
-    eFarbNrNone = 0,
-    eFarbNrAllg = 1,
-    eFarbNrQSO = 2,
-    eFarbNrPendrova = 3,
-    eFarbNrStatistik = 4,
-    eFarbNrKarten = 5,
-    eFarbNrDXAlarm = 6,
-    eFarbNrSat = 7,
-    eFarbNrQSL = 8,
-    eFarbNrLexikon = 9,
-    eFarbNrKalender = 10,
-    eFarbNrAktiv = 11,
-};
 
 struct TSchalterLinks
 {

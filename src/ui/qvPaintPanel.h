@@ -1,6 +1,7 @@
 #pragma once
 // The painted panel, which lets the pattern painter draw its background, and the small
 // painted button that shows one glyph of an icon font or one picture.
+#include "ui/LayoutTypen.h"
 #include "base/Seam.h"
 #include "ui/qvRandPanel.h"
 
@@ -9,21 +10,6 @@
 #include <functional>
 
 class QLabel;
-
-enum enumFarbNr : int32_t {
-    eFarbNrNone = 0,
-    eFarbNrAllg = 1,
-    eFarbNrQSO = 2,
-    eFarbNrPendrova = 3,
-    eFarbNrStatistik = 4,
-    eFarbNrKarten = 5,
-    eFarbNrDXAlarm = 6,
-    eFarbNrSat = 7,
-    eFarbNrQSL = 8,
-    eFarbNrLexikon = 9,
-    eFarbNrKalender = 10,
-    eFarbNrAktiv = 11,
-};
 
 namespace qdui {
 // Whether a font of that family is installed.
