@@ -42,7 +42,7 @@ TEST(RandPanel, SlideInPlacementTable)
         {"no room right: left", R, U, {300, 100, 120, 60}, dock, L, {-21, 50, 120, 60}},
         {"no room above: down", O, R, {150, 30, 120, 60}, dock, U, {100, 71, 120, 60}},
         {"no room below: up", U, R, {150, 270, 120, 60}, dock, O, {100, -11, 120, 60}},
-        {"no room either: cut", U, R, {150, 20, 120, 250}, dock, U, {100, 71, 120, 230}},
+        {"no room either: cut", U, R, {150, 60, 120, 250}, dock, U, {100, 71, 120, 190}},
         {"kept inside on the right",
          U,
          R,
@@ -111,7 +111,7 @@ TEST(RandPanel, DarkeningSparesDarkPixelsAndOutsideRegion)
     EXPECT_EQ(bild.pixel(0, 5), qRgb(156, 156, 156)); // 255 - round(255 * 58 / 150)
     EXPECT_EQ(bild.pixel(0, 6), qRgb(50, 50, 50));
     EXPECT_EQ(bild.pixel(3, 0), qRgb(255, 255, 255)); // j > i
-    EXPECT_EQ(bild.pixel(3, 9), qRgb(222, 222, 222)); // 255 - round(255 * 13 / 150)
+    EXPECT_EQ(bild.pixel(3, 9), qRgb(233, 233, 233)); // 255 - round(255 * 13 / 150)
 }
 
 QWidget *weissesElter()
