@@ -184,6 +184,31 @@ void TQvCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     p_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
 
+namespace {
+
+// Box, start angle and counter-clockwise span of the arc between the radials through
+// (x3, y3) and (x4, y4); Qt counts degrees counter-clockwise on the page with y upwards.
+struct Bogen
+{
+    QRectF box;
+    double start, span;
+};
+
+Bogen bogen(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+            int32_t y4)
+{
+    const double cx = (x1 + x2) / 2.0;
+    const double cy = (y1 + y2) / 2.0;
+    const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
+    const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
+    double span = a4 - a3;
+    while (span <= 0)
+        span += 360.0;
+    return {QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1), a3, span};
+}
+
+} // namespace
+
 void TQvCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                     int32_t x4, int32_t y4)
 {
@@ -191,15 +216,9 @@ void TQvCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
         return;
     waehleModus();
     waehlePen();
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
-    // Qt counts degrees counter-clockwise on the page with y upwards.
-    const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
-    const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
-    double span = a4 - a3;
-    while (span <= 0)
-        span += 360.0;
-    const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const Bogen b = bogen(x1, y1, x2, y2, x3, y3, x4, y4);
+    const QRectF &box = b.box;
+    const double a3 = b.start, span = b.span;
     QPainterPath path;
     path.arcMoveTo(box, a3);
     path.arcTo(box, a3, span);
@@ -215,14 +234,9 @@ void TQvCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     waehleModus();
     waehleBrush();
     waehlePen();
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
-    const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
-    const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
-    double span = a4 - a3;
-    while (span <= 0)
-        span += 360.0;
-    const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const Bogen b = bogen(x1, y1, x2, y2, x3, y3, x4, y4);
+    const QRectF &box = b.box;
+    const double a3 = b.start, span = b.span;
     QPainterPath path;
     path.moveTo(box.center());
     path.arcTo(box, a3, span);
