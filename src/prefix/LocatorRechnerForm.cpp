@@ -1,0 +1,493 @@
+#include "prefix/LocatorRechnerForm.h"
+
+#include "base/oMessages.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int32_t kNotationen = 3;
+
+QLabel *neuesLabel(QWidget *eltern, const QString &name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, eltern);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLabel *ergebnisLabel(QWidget *eltern, const QString &name)
+{
+    QLabel *l = neuesLabel(eltern, name);
+    l->setMinimumWidth(70);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+TqvEdit *neuesEdit(QWidget *eltern, const QString &name, qveditdatatype typ, int breite)
+{
+    auto *e = new TqvEdit(eltern);
+    e->setObjectName(name);
+    e->setDataType(typ);
+    switch (typ) {
+    case dtInteger:
+        e->setPictureMask(QStringLiteral("####"));
+        break;
+    case dtDouble:
+        e->setPictureMask(QStringLiteral("####,######"));
+        break;
+    default:
+        break;
+    }
+    if (typ != dtString)
+        e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(breite);
+    return e;
+}
+
+TqvEdit *locatorEdit(QWidget *eltern, const QString &name)
+{
+    TqvEdit *e = neuesEdit(eltern, name, dtString, 80);
+    e->setCharCase(ecUpperCase);
+    e->setMaxLength(6);
+    return e;
+}
+
+QComboBox *richtungsBox(QWidget *eltern, const QString &name, bool breite)
+{
+    auto *b = new QComboBox(eltern);
+    b->setObjectName(name);
+    if (breite)
+        b->addItems({QStringLiteral("Nord"), QStringLiteral("Süd")});
+    else
+        b->addItems({QStringLiteral("West"), QStringLiteral("Ost")});
+    return b;
+}
+
+TqvBitBtn *berechnenKnopf(QWidget *eltern, const QString &name)
+{
+    auto *b = new TqvBitBtn(eltern);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("berechnen"));
+    b->setMinimumWidth(90);
+    return b;
+}
+
+void setzeRichtung(QComboBox *b, int32_t index)
+{
+    b->setCurrentIndex(index >= 0 && index < b->count() ? index : -1);
+}
+
+int32_t leseGanz(TqvEdit *e)
+{
+    int32_t v = 0;
+    e->GetValueX(v);
+    return v;
+}
+
+double leseDezimal(TqvEdit *e)
+{
+    double v = 0;
+    e->GetValueX(v);
+    return v;
+}
+
+} // namespace
+
+TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
+    : TqvForm(owner, Qt::Dialog), m_ctrl(ctrl)
+{
+    setObjectName(QStringLiteral("ToolsKalklocForm"));
+    setWindowTitle(QStringLiteral("Locatorberechnungen"));
+    Scaled = oWinskal().Skal10(this, false);
+
+    auto *haupt = new QVBoxLayout(this);
+    QLabel *kopf = neuesLabel(this, QStringLiteral("lCaption1"), QStringLiteral("Berechnungen"));
+    QFont kf = kopf->font();
+    kf.setBold(true);
+    kf.setPointSizeF(kf.pointSizeF() * 1.4);
+    kopf->setFont(kf);
+    haupt->addWidget(kopf);
+
+    // Distance between two locators.
+    auto *entfernung = new QGroupBox(QStringLiteral("Entfernungsberechnung"), this);
+    entfernung->setObjectName(QStringLiteral("gbEntfernung"));
+    auto *eg = new QGridLayout(entfernung);
+    eLoc1 = locatorEdit(entfernung, QStringLiteral("eLoc1"));
+    eLoc2 = locatorEdit(entfernung, QStringLiteral("eLoc2"));
+    btnEntfernung = berechnenKnopf(entfernung, QStringLiteral("btnEntfernung"));
+    eg->addWidget(neuesLabel(entfernung, QString(), QStringLiteral("Locator 1")), 0, 0);
+    eg->addWidget(eLoc1, 0, 1);
+    eg->addWidget(neuesLabel(entfernung, QString(), QStringLiteral("Locator 2")), 0, 2);
+    eg->addWidget(eLoc2, 0, 3);
+    eg->addWidget(btnEntfernung, 0, 4);
+    lQRB = ergebnisLabel(entfernung, QStringLiteral("lQRB"));
+    lBeam = ergebnisLabel(entfernung, QStringLiteral("lBeam"));
+    eg->addWidget(neuesLabel(entfernung, QString(), QStringLiteral("QRB (km) : ")), 1, 0);
+    eg->addWidget(lQRB, 1, 1);
+    eg->addWidget(neuesLabel(entfernung, QString(), QStringLiteral("Beam (grd) :")), 1, 2);
+    eg->addWidget(lBeam, 1, 3);
+    eg->setColumnStretch(5, 1);
+    haupt->addWidget(entfernung);
+
+    // Notation of the coordinates.
+    auto *auswahl = new QHBoxLayout;
+    eGradauswahl = new QComboBox(this);
+    eGradauswahl->setObjectName(QStringLiteral("eGradauswahl"));
+    eGradauswahl->addItems({QStringLiteral("grd, min, sec"), QStringLiteral("grd, min (dec)"),
+                            QStringLiteral("grd (dec)")});
+    QLabel *gl = neuesLabel(this, QString(), QStringLiteral("Gradangabe"));
+    gl->setBuddy(eGradauswahl);
+    auswahl->addWidget(gl);
+    auswahl->addWidget(eGradauswahl);
+    auswahl->addStretch();
+    haupt->addLayout(auswahl);
+
+    // Coordinates of a locator: one group per notation.
+    QGroupBox **kGruppen[kNotationen] = {&Koordinaten1, &Koordinaten2, &Koordinaten3};
+    TqvEdit **kLocs[kNotationen] = {&eKLoc1, &eKLoc2, &eKLoc3};
+    TqvBitBtn **kKnoepfe[kNotationen] = {&btnKoordinaten1, &btnKoordinaten2, &btnKoordinaten3};
+    for (int n = 0; n < kNotationen; ++n) {
+        const QString nr = QString::number(n + 1);
+        auto *g = new QGroupBox(QStringLiteral("Suche Koordinaten"), this);
+        g->setObjectName(QStringLiteral("Koordinaten") + nr);
+        *kGruppen[n] = g;
+        auto *gg = new QGridLayout(g);
+        *kLocs[n] = locatorEdit(g, QStringLiteral("eKLoc") + nr);
+        *kKnoepfe[n] = berechnenKnopf(g, QStringLiteral("btnKoordinaten") + nr);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Locator")), 0, 0);
+        gg->addWidget(*kLocs[n], 0, 1);
+        gg->addWidget(*kKnoepfe[n], 0, 2, 1, 2);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Breite")), 1, 0);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Länge")), 2, 0);
+        QList<QLabel *> breite, laenge;
+        switch (n) {
+        case 0:
+            breite = {lKBgrad1 = ergebnisLabel(g, QStringLiteral("lKBgrad1")),
+                      lKBmin1 = ergebnisLabel(g, QStringLiteral("lKBmin1")),
+                      lKBsec1 = ergebnisLabel(g, QStringLiteral("lKBsec1")),
+                      lbricht1 = neuesLabel(g, QStringLiteral("lbricht1"))};
+            laenge = {lKLgrad1 = ergebnisLabel(g, QStringLiteral("lKLgrad1")),
+                      lKLmin1 = ergebnisLabel(g, QStringLiteral("lKLmin1")),
+                      lKLsec1 = ergebnisLabel(g, QStringLiteral("lKLsec1")),
+                      llricht1 = neuesLabel(g, QStringLiteral("llricht1"))};
+            break;
+        case 1:
+            breite = {lKBgrad2 = ergebnisLabel(g, QStringLiteral("lKBgrad2")),
+                      lKBmin2 = ergebnisLabel(g, QStringLiteral("lKBmin2")),
+                      lbricht2 = neuesLabel(g, QStringLiteral("lbricht2"))};
+            laenge = {lKLgrad2 = ergebnisLabel(g, QStringLiteral("lKLgrad2")),
+                      lKLmin2 = ergebnisLabel(g, QStringLiteral("lKLmin2")),
+                      llricht2 = neuesLabel(g, QStringLiteral("llricht2"))};
+            break;
+        default:
+            breite = {lKBgrad3 = ergebnisLabel(g, QStringLiteral("lKBgrad3")),
+                      lbricht3 = neuesLabel(g, QStringLiteral("lbricht3"))};
+            laenge = {lKLgrad3 = ergebnisLabel(g, QStringLiteral("lKLgrad3")),
+                      llricht3 = neuesLabel(g, QStringLiteral("llricht3"))};
+            break;
+        }
+        for (int i = 0; i < breite.size(); ++i) {
+            gg->addWidget(breite[i], 1, i + 1);
+            gg->addWidget(laenge[i], 2, i + 1);
+        }
+        gg->setColumnStretch(5, 1);
+        haupt->addWidget(g);
+    }
+
+    // Locator of coordinates: one group per notation.
+    QGroupBox **sGruppen[kNotationen] = {&Suchen1, &Suchen2, &Suchen3};
+    for (int n = 0; n < kNotationen; ++n) {
+        const QString nr = QString::number(n + 1);
+        auto *g = new QGroupBox(QStringLiteral("Suche Locator"), this);
+        g->setObjectName(QStringLiteral("Suchen") + nr);
+        *sGruppen[n] = g;
+        auto *gg = new QGridLayout(g);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Breite")), 0, 0);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Länge")), 1, 0);
+        QList<QWidget *> breite, laenge;
+        auto paar = [&](QWidget *b, QWidget *l, const QString &einheit) {
+            breite << b << neuesLabel(g, QString(), einheit);
+            laenge << l << neuesLabel(g, QString(), einheit);
+        };
+        QComboBox *bRicht = richtungsBox(g, QStringLiteral("eSBRicht") + nr, true);
+        QComboBox *lRicht = richtungsBox(g, QStringLiteral("eSLRicht") + nr, false);
+        switch (n) {
+        case 0:
+            paar(esbgrad1 = neuesEdit(g, QStringLiteral("esbgrad1"), dtInteger, 50),
+                 eslgrad1 = neuesEdit(g, QStringLiteral("eslgrad1"), dtInteger, 50),
+                 QStringLiteral("grd"));
+            paar(esbmin1 = neuesEdit(g, QStringLiteral("esbmin1"), dtInteger, 50),
+                 eslmin1 = neuesEdit(g, QStringLiteral("eslmin1"), dtInteger, 50),
+                 QStringLiteral("min"));
+            paar(esbsec1 = neuesEdit(g, QStringLiteral("esbsec1"), dtInteger, 50),
+                 eslsec1 = neuesEdit(g, QStringLiteral("eslsec1"), dtInteger, 50),
+                 QStringLiteral("sec"));
+            eSBRicht1 = bRicht;
+            eSLRicht1 = lRicht;
+            m_minSecEdits << esbmin1 << esbsec1 << eslmin1 << eslsec1;
+            break;
+        case 1:
+            paar(esbgrad2 = neuesEdit(g, QStringLiteral("esbgrad2"), dtInteger, 50),
+                 eslgrad2 = neuesEdit(g, QStringLiteral("eslgrad2"), dtInteger, 50),
+                 QStringLiteral("grd"));
+            paar(esbmin2 = neuesEdit(g, QStringLiteral("esbmin2"), dtDouble, 90),
+                 eslmin2 = neuesEdit(g, QStringLiteral("eslmin2"), dtDouble, 90),
+                 QStringLiteral("min"));
+            esbmin2->setPictureMask(QStringLiteral("##,###"));
+            eslmin2->setPictureMask(QStringLiteral("##,###"));
+            eSBRicht2 = bRicht;
+            eSLRicht2 = lRicht;
+            m_minSecEdits << esbmin2 << eslmin2;
+            break;
+        default:
+            paar(esbgrad3 = neuesEdit(g, QStringLiteral("esbgrad3"), dtDouble, 110),
+                 eslgrad3 = neuesEdit(g, QStringLiteral("eslgrad3"), dtDouble, 110),
+                 QStringLiteral("grd"));
+            eSBRicht3 = bRicht;
+            eSLRicht3 = lRicht;
+            break;
+        }
+        breite << bRicht;
+        laenge << lRicht;
+        for (int i = 0; i < breite.size(); ++i) {
+            gg->addWidget(breite[i], 0, i + 1);
+            gg->addWidget(laenge[i], 1, i + 1);
+        }
+        const int k = int(breite.size()) + 1;
+        TqvBitBtn *knopf = berechnenKnopf(g, QStringLiteral("btnSuchen") + nr);
+        QLabel *ergebnis = neuesLabel(g, QStringLiteral("lsloc") + nr);
+        QFont ef = ergebnis->font();
+        ef.setBold(true);
+        ergebnis->setFont(ef);
+        ergebnis->setMinimumWidth(70);
+        gg->addWidget(knopf, 0, k);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Locator:")), 1, k);
+        gg->addWidget(ergebnis, 1, k + 1);
+        gg->setColumnStretch(k + 2, 1);
+        (n == 0 ? btnSuchen1 : n == 1 ? btnSuchen2 : btnSuchen3) = knopf;
+        (n == 0 ? lsloc1 : n == 1 ? lsloc2 : lsloc3) = ergebnis;
+        haupt->addWidget(g);
+    }
+    haupt->addStretch();
+
+    // Bottom buttons.
+    auto *unten = new QHBoxLayout;
+    unten->addStretch();
+    btnuebernahme = new TqvBitBtn(this);
+    btnuebernahme->setObjectName(QStringLiteral("btnuebernahme"));
+    btnuebernahme->setQvKind(TqvBitBtnKind::bkUebernahme);
+    btnuebernahme->setText(QStringLiteral("&Übernehmen"));
+    btnuebernahme->setModalResult(TToolsKalklocCtrl::mrUebernahme);
+    btnuebernahme->setDefault(true);
+    btnuebernahme->setEnabled(false);
+    btnuebernahme->setVisible(false);
+    btnEndevx4 = new TqvBitBtn(this);
+    btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
+    btnEndevx4->setQvKind(TqvBitBtnKind::bkCancel);
+    btnEndevx4->setText(QStringLiteral("Abbrechen"));
+    btnEndevx4->setModalResult(TToolsKalklocCtrl::mrAbbrechen);
+    for (TqvBitBtn *b : {btnuebernahme, btnEndevx4}) {
+        b->setMinimumWidth(110);
+        unten->addWidget(b);
+    }
+    haupt->addLayout(unten);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(eGradauswahl, &QComboBox::currentIndexChanged, this,
+            [this](int i) { ZeigeGradauswahl(i); });
+    connect(btnEntfernung, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::BerechneEntfernung, false); });
+    connect(btnKoordinaten1, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::Koordinaten1, false); });
+    connect(btnKoordinaten2, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::Koordinaten2, false); });
+    connect(btnKoordinaten3, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::Koordinaten3, false); });
+    connect(btnSuchen1, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::GetLoc1, true); });
+    connect(btnSuchen2, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::GetLoc2, true); });
+    connect(btnSuchen3, &QPushButton::clicked, this,
+            [this] { berechne(&TToolsKalklocCtrl::GetLoc3, true); });
+    for (TqvEdit *e : m_minSecEdits)
+        e->installEventFilter(this);
+
+    eGradauswahl->setCurrentIndex(0);
+    ZeigeGradauswahl(0);
+    btnuebernahme->setVisible(true);
+    oLayout().FormLayout(this, true);
+}
+
+void TToolsKalklocForm::ZeigeGradauswahl(int32_t index)
+{
+    if (index != 1 && index != 2)
+        index = 0;
+    QGroupBox *koord[kNotationen] = {Koordinaten1, Koordinaten2, Koordinaten3};
+    QGroupBox *suchen[kNotationen] = {Suchen1, Suchen2, Suchen3};
+    for (int n = 0; n < kNotationen; ++n) {
+        koord[n]->setVisible(n == index);
+        suchen[n]->setVisible(n == index);
+    }
+}
+
+bool TToolsKalklocForm::PruefeMinSec(TqvEdit *e)
+{
+    const double wert = e->DataType() == dtInteger ? double(leseGanz(e)) : leseDezimal(e);
+    if (wert >= 0.0 && wert <= 60.0)
+        return true;
+    oMessages().qvHinweis(QStringLiteral("Locatorberechnung"), QStringLiteral("Falsche Angabe"),
+                          QStringLiteral("Minuten- und Sekundenangaben erfolgen im Bereich 0..60"),
+                          false);
+    e->setFocus();
+    return false;
+}
+
+bool TToolsKalklocForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        auto *edit = qobject_cast<TqvEdit *>(o);
+        const auto grund = static_cast<QFocusEvent *>(e)->reason();
+        // Leaving the edit, not the window or into its own popup.
+        if (edit && m_minSecEdits.contains(edit) && grund != Qt::ActiveWindowFocusReason &&
+            grund != Qt::PopupFocusReason)
+            PruefeMinSec(edit);
+    }
+    return TqvForm::eventFilter(o, e);
+}
+
+void TToolsKalklocForm::berechne(void (TToolsKalklocCtrl::*rechnung)(TToolsKalklocCtrlRec &),
+                                 bool locator)
+{
+    TToolsKalklocCtrlRec r;
+    DatenAusForm(r);
+    (m_ctrl.*rechnung)(r);
+    DatenInForm(r);
+    if (locator)
+        btnuebernahme->setEnabled(true);
+}
+
+void TToolsKalklocForm::DatenInForm(const TToolsKalklocCtrlRec &r)
+{
+    eLoc1->SetValue(r.eLoc1_s);
+    eLoc2->SetValue(r.eLoc2_s);
+    lQRB->setText(r.lQRB_s);
+    lBeam->setText(r.lBeam_s);
+
+    eKLoc1->SetValue(r.eKLoc1_s);
+    lKBgrad1->setText(r.lKBgrad1_s);
+    lKBmin1->setText(r.lKBmin1_s);
+    lKBsec1->setText(r.lKBsec1_s);
+    lKLgrad1->setText(r.lKLgrad1_s);
+    lKLmin1->setText(r.lKLmin1_s);
+    lKLsec1->setText(r.lKLsec1_s);
+    llricht1->setText(r.llricht1_s);
+    lbricht1->setText(r.lbricht1_s);
+
+    eKLoc2->SetValue(r.eKLoc2_s);
+    lKBgrad2->setText(r.lKBgrad2_s);
+    lKBmin2->setText(r.lKBmin2_s);
+    lKLgrad2->setText(r.lKLgrad2_s);
+    lKLmin2->setText(r.lKLmin2_s);
+    llricht2->setText(r.llricht2_s);
+    lbricht2->setText(r.lbricht2_s);
+
+    eKLoc3->SetValue(r.eKLoc3_s);
+    lKBgrad3->setText(r.lKBgrad3_s);
+    lKLgrad3->setText(r.lKLgrad3_s);
+    llricht3->setText(r.llricht3_s);
+    lbricht3->setText(r.lbricht3_s);
+
+    esbgrad1->SetValue(r.esbgrad1_i);
+    esbmin1->SetValue(r.esbmin1_i);
+    esbsec1->SetValue(r.esbsec1_i);
+    eslgrad1->SetValue(r.eslgrad1_i);
+    eslmin1->SetValue(r.eslmin1_i);
+    eslsec1->SetValue(r.eslsec1_i);
+    setzeRichtung(eSBRicht1, r.eSBRicht1_i);
+    setzeRichtung(eSLRicht1, r.eSLRicht1_i);
+    lsloc1->setText(r.lsloc1_s);
+
+    esbgrad2->SetValue(r.esbgrad2_i);
+    esbmin2->SetValue(r.esbmin2_d);
+    eslgrad2->SetValue(r.eslgrad2_i);
+    eslmin2->SetValue(r.eslmin2_d);
+    setzeRichtung(eSBRicht2, r.eSBRicht2_i);
+    setzeRichtung(eSLRicht2, r.eSLRicht2_i);
+    lsloc2->setText(r.lsloc2_s);
+
+    lsloc3->setText(r.lsloc3_s);
+    esbgrad3->SetValue(r.esbgrad3_d);
+    eslgrad3->SetValue(r.eslgrad3_d);
+    setzeRichtung(eSBRicht3, r.eSBRicht3_i);
+    setzeRichtung(eSLRicht3, r.eSLRicht3_i);
+    m_loc1 = r.loc1_s;
+}
+
+void TToolsKalklocForm::DatenAusForm(TToolsKalklocCtrlRec &r) const
+{
+    r.eLoc1_s = eLoc1->text();
+    r.eLoc2_s = eLoc2->text();
+    r.lQRB_s = lQRB->text();
+    r.lBeam_s = lBeam->text();
+
+    r.eKLoc1_s = eKLoc1->text();
+    r.lKBgrad1_s = lKBgrad1->text();
+    r.lKBmin1_s = lKBmin1->text();
+    r.lKBsec1_s = lKBsec1->text();
+    r.lKLgrad1_s = lKLgrad1->text();
+    r.lKLmin1_s = lKLmin1->text();
+    r.lKLsec1_s = lKLsec1->text();
+    r.llricht1_s = llricht1->text();
+    r.lbricht1_s = lbricht1->text();
+
+    r.eKLoc2_s = eKLoc2->text();
+    r.lKBgrad2_s = lKBgrad2->text();
+    r.lKBmin2_s = lKBmin2->text();
+    r.lKLgrad2_s = lKLgrad2->text();
+    r.lKLmin2_s = lKLmin2->text();
+    r.llricht2_s = llricht2->text();
+    r.lbricht2_s = lbricht2->text();
+
+    r.eKLoc3_s = eKLoc3->text();
+    r.lKBgrad3_s = lKBgrad3->text();
+    r.lKLgrad3_s = lKLgrad3->text();
+    r.llricht3_s = llricht3->text();
+    r.lbricht3_s = lbricht3->text();
+
+    r.esbgrad1_i = leseGanz(esbgrad1);
+    r.esbmin1_i = leseGanz(esbmin1);
+    r.esbsec1_i = leseGanz(esbsec1);
+    r.eslgrad1_i = leseGanz(eslgrad1);
+    r.eslmin1_i = leseGanz(eslmin1);
+    r.eslsec1_i = leseGanz(eslsec1);
+    r.eSBRicht1_i = eSBRicht1->currentIndex();
+    r.eSLRicht1_i = eSLRicht1->currentIndex();
+    r.lsloc1_s = lsloc1->text();
+
+    r.esbgrad2_i = leseGanz(esbgrad2);
+    r.esbmin2_d = leseDezimal(esbmin2);
+    r.eslgrad2_i = leseGanz(eslgrad2);
+    r.eslmin2_d = leseDezimal(eslmin2);
+    r.eSBRicht2_i = eSBRicht2->currentIndex();
+    r.eSLRicht2_i = eSLRicht2->currentIndex();
+    r.lsloc2_s = lsloc2->text();
+
+    r.lsloc3_s = lsloc3->text();
+    r.esbgrad3_d = leseDezimal(esbgrad3);
+    r.eslgrad3_d = leseDezimal(eslgrad3);
+    r.eSBRicht3_i = eSBRicht3->currentIndex();
+    r.eSLRicht3_i = eSLRicht3->currentIndex();
+    r.loc1_s = m_loc1;
+}
