@@ -284,6 +284,9 @@ TEST(LocatorRechner, FormCalculatesWithTheDecimalComma)
     EXPECT_TRUE(m.texte.isEmpty()) << qPrintable(m.texte.join('\n'));
 
     if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        f.eLoc1->setText(QStringLiteral("JO62QM"));
+        f.eLoc2->setText(QStringLiteral("FN31PR"));
+        f.btnEntfernung->click();
         f.eGradauswahl->setCurrentIndex(0);
         f.eKLoc1->setText(QStringLiteral("JO62QM"));
         f.btnKoordinaten1->click();
@@ -299,6 +302,8 @@ TEST(LocatorRechner, FormCalculatesWithTheDecimalComma)
         f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                       QStringLiteral("/locatorrechner.png"));
         f.eGradauswahl->setCurrentIndex(1);
+        f.eKLoc2->setText(QStringLiteral("GF15VC"));
+        f.btnKoordinaten2->click();
         f.adjustSize();
         f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                       QStringLiteral("/locatorrechner2.png"));
