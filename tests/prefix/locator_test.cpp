@@ -337,6 +337,23 @@ TEST(Locator, DistanceAndBearingAgreeWithTheGreatCircle)
                                        QStringLiteral("test")));
     EXPECT_NEAR(km, 6222, 1);
     EXPECT_NEAR(beam, 296, 1);
+
+    // Within 1.6 km of the antipode the bearing stays 0, and only there.
+    const Punkt a = mitte("JO62QM");
+    for (double versatz : {0.005, 0.02}) {
+        const Punkt b = {a.lon - 180.0, -a.lat + versatz};
+        double rkm = 0, rbeam = 0;
+        referenz(a, b, rkm, rbeam);
+        ASSERT_TRUE(oLocator().LocGrad2Entf(QStringLiteral("JO62QM"), b.lon, b.lat, km, beam));
+        EXPECT_NEAR(km, rkm, 0.1);
+        if (versatz < 0.01) {
+            EXPECT_GE(km, 20000.0);
+            EXPECT_EQ(beam, 0.0);
+        } else {
+            EXPECT_LT(km, 20000.0);
+            EXPECT_LT(winkelAbstand(beam, rbeam), 0.1) << beam << " " << rbeam;
+        }
+    }
 }
 
 TEST(Locator, ALocatorToItselfIsZeroKilometresAtBearingZero)
