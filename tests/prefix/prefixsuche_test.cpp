@@ -58,7 +58,8 @@ const Fall kFaelle[] = {
     {"DC5ABC", "", 0, "DC5", "DL", "Fed. Rep. of Germany"},
     {"4U1VIC", "", 0, "4U1V", "OE", "Austria"},
     {"4N1AB", "01.01.1990", 0, "4N", "YU", "Yugoslavia"},
-    {"4N1AB", "", 2, nullptr, nullptr, nullptr},
+    // Of the same length: a referenced record outside its days answers 1, not 2.
+    {"4N1AB", "", 1, nullptr, nullptr, nullptr},
     // "-NT": the referenced record is taken as of today.
     {"4O1AB", "01.01.1990", 2, nullptr, nullptr, nullptr},
     {"CE9AA", "", 0, "CE9", "VP8G", "South Georgia Island"},
