@@ -26,6 +26,10 @@ constexpr int kAllKeyUPrefix = 4, kAllKeyAutore = 7;
 // QDPREFIXall keys 1..7 are QDPREFIX keys 1, 2, 3, 10, 11, 12 and 15.
 constexpr int kAllKeyAlsPrefixKey[8] = {0, 1, 2, 3, 10, 11, 12, 15};
 
+// Tags of the operations whose last call is remembered.
+const QString kTagFindePrefixMenue = QStringLiteral("FDM");
+const QString kTagFindeDXCCPrefix = QStringLiteral("FDP");
+
 // Copies one 181-byte record image.
 void kopiere181(void *ziel, const void *quelle)
 {
@@ -717,8 +721,16 @@ bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
 {
     if (!hatTabelle())
         return false;
-    return Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true, eDBLimit1,
-                 QString());
+    if (LastFkt == kTagFindePrefixMenue && LastMenue == menue && LastPrefix == prefix)
+        return LastResultB;
+    const bool r = Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true,
+                         eDBLimit1, QString());
+    LoescheLast();
+    LastFkt = kTagFindePrefixMenue;
+    LastMenue = menue;
+    LastPrefix = prefix;
+    LastResultB = r;
+    return r;
 }
 
 bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
@@ -729,13 +741,29 @@ bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
         ClearPrim();
         return false;
     }
-    return Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true, eDBLimit1,
-                 QString());
+    if (LastFkt == kTagFindeDXCCPrefix && LastDXCC == dxcc && LastPrefix == prefix)
+        return LastResultB;
+    const bool r = Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true,
+                         eDBLimit1, QString());
+    LoescheLast();
+    LastFkt = kTagFindeDXCCPrefix;
+    LastDXCC = dxcc;
+    LastPrefix = prefix;
+    LastResultB = r;
+    return r;
 }
 
 bool TdbPrefix::FindePrefixPrim(const QString &pref)
 {
-    return hatTabelle() && Finde(pad(pref, 6), kKeyPrefix, true, eDBLimit1, QString());
+    if (!hatTabelle())
+        return false;
+    if (TreiberTyp == eTreiberSQLite) {
+        if (Prefix() == pref)
+            return true;
+        if (tscache && !imPrefixCache(pref))
+            return false;
+    }
+    return Finde(pad(pref, 6), kKeyPrefix, true, eDBLimit1, QString());
 }
 
 bool TdbPrefix::SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bool,

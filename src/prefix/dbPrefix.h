@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class TdbQSO;
 
 enum enumPrefix : uint8_t {
     ePrefix = 0,
@@ -281,7 +284,15 @@ protected:
 class TdbPrefix : public TdbPrefixBase
 {
 public:
-    using TdbPrefixBase::TdbPrefixBase;
+    // Answers of FindePrefix and FindeDXCC.
+    static constexpr uint8_t kGefunden = 0;
+    static constexpr uint8_t kNichtGefunden = 1;
+    static constexpr uint8_t kAusserhalbDaten = 2;
+    // Calls of SucheVerkuerzt and of WerteTrefferAus allowed in one FindePrefix.
+    static constexpr int kMaxTiefe = 5;
+
+    // For ePrefixAll the merged table is rebuilt.
+    TdbPrefix(enumPrefix Typ, enumTreiberTyp TreiberTyp);
 
     void SetRecPrefix(const TPrefix &TPref);
     TPrefix GetRecPrefix() const;
@@ -310,9 +321,63 @@ public:
     bool SearchPrefixMenue(const QString &prefix, const QString &menue, enumDBLimitTyp dbLimit,
                            enumDBSearch gleich);
 
+    // --- Look-up
+    uint8_t FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, bool &MMenue,
+                        TdbPrefix *dbPrefixEig = nullptr, TdbPrefix *dbPrefixSpec = nullptr,
+                        bool MitEigSpec = false);
+    uint8_t FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso = nullptr);
+    uint8_t FindePrefixHeute(const QString &Call, bool Menue, TdbPrefix *dbPrefixEig = nullptr,
+                             TdbPrefix *dbPrefixSpec = nullptr, bool MitEigSpec = false);
+    void GetPref(int32_t Dat);
+    QString GetPrefDXCC(int32_t Dat);
+    uint8_t FindeDXCC(const QString &aDXCC, bool CacheErlaubt = true);
+    QString _FindeADIFNr(const QString &amDXCC);
+    QString _FindeADIFNrCache(const QString &amDXCC);
+    QString FindeCountryCache(const QString &amDXCC);
+    bool FindeWAE(const QString &wae);
+    void InitPrefixCache(bool i);
+    // The sub-entity choice for the record found (the dialog's file).
+    bool WaehleUnterDXCC(const QString &aCall, const QString &aName, const QString &aQTH,
+                         const QString &aDXCC, int32_t aDatum);
+
+    // --- QSL bureau
+    QString GetQSLBureau(const QString &acall, const QString &aqslvia, const QString &adxcc,
+                         bool FuerSortierung, TdbPrefix *dbPrefixEig = nullptr,
+                         TdbPrefix *dbPrefixSpec = nullptr);
+
+    // Sorted list of all prefixes, or none.
+    std::unique_ptr<std::vector<QString>> tscache;
+    int cachedummy = 0;
+    int cache0 = 0, cache1 = 0, cache3 = 0;
+    int LastResultI = 0;
+    bool LastResultB = false;
+    bool LastPMenue = false;
+    QString LastFkt, LastMenue, LastDXCC, LastCall, LastPrefix;
+    int32_t LastDatum = 0;
+    QString cachecountrydxcc, cachecountryname, cacheadifdxcc, cacheadifnr;
+
 private:
+    struct Tiefe
+    {
+        int verkuerzt = 0;
+        int treffer = 0;
+    };
+
     QString pad(const QString &s, int n) const;
     bool hatTabelle() const { return istPrefixArt(); }
+    void LoescheLast();
+    bool FindeKandidat(const QString &C, QChar &w, bool E);
+    uint8_t SucheVerkuerzt(const QString &call, int32_t Datum, Tiefe &t, TdbQSO *qso, bool &wahl);
+    uint8_t WerteTrefferAus(const QString &T, const QString &call, int32_t Datum, Tiefe &t,
+                            TdbQSO *qso, bool &wahl, bool R);
+    bool FrageMenue(int32_t Datum, TdbQSO *qso);
+    // GetPref steps 2 to 4; true when a look-up ran, with its answer in r.
+    bool leiteUm(int32_t Dat, uint8_t &r);
+    bool imPrefixCache(const QString &pref);
+    void baueMergeTabelle();
+    // Whether the ADIF/country cache holds a line for the text; its fields then in f2, f3.
+    static bool ausAdifCache(const QString &dxcc, QString &f2, QString &f3);
+    static void inAdifCache(const QString &zeile);
 };
 
 namespace qdprefix {

@@ -366,8 +366,19 @@ TEST_F(PrefixTabelleTest, MergedTableInMemory)
     EXPECT_EQ(a.Sel(), QLatin1Char('H'));
     ASSERT_TRUE(a.Naechste(false, true));
     EXPECT_EQ(a.Sel(), QLatin1Char('*'));
-    // Not in the data database.
-    EXPECT_FALSE(QFile::exists(datenDb()));
+    // Not in the data database (which the rebuild from QDPREFIX opens).
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(datenDb()).constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name='QDPREFIXall'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(PrefixTabelleTest, IsamKeyTexts)
