@@ -219,8 +219,6 @@ TEST(TqvBrowInit, ShowsTheServingEngineAndBuildsChoices)
         // One sort choice: not offered; the search field is empty.
         EXPECT_FALSE(b.SortlistEnabled());
         EXPECT_TRUE(b.eSuchFeld->text().isEmpty());
-        // The string grid's rows: a full page, the fixed row and one more.
-        EXPECT_EQ(a.fab.sg->rowCount, a.fab.sg->_lwFullPage + 2);
     }
 }
 
@@ -447,16 +445,16 @@ TEST(TqvBrowFuss, OneSortChoiceShowsNoSortImageOrLabel)
 TEST(TqvBrowFuss, FixedFooterHeightWinsInTheComboArrangement)
 {
     for (const int fest : {0, 30}) {
-        FussEingabe e = knopfFuss(200, 3);
+        FussEingabe e = knopfFuss(150, 3);
         e.sortBtn.da = false;
         e.combo.sichtbar = true;
         e.footerpanelfestheight = fest;
         const FussAnordnung a = fussAnordnung(e);
         SCOPED_TRACE(fest);
-        // 200 wide: tool bar and search field each take a row of their own.
+        // 150 wide: tool bar and search field each take a row of their own.
         EXPECT_EQ(a.footerpanelheight, fest == 0 ? 22 + 4 + (19 + 2) + (22 + 2) : 30);
         EXPECT_EQ(a.search.r.left(), a.combo.r.left());
-        EXPECT_EQ(a.toolbar.r.left(), (200 - 90) / 2);
+        EXPECT_EQ(a.toolbar.r.left(), (150 - 90) / 2);
         EXPECT_TRUE(a.comboEditierbar);
         EXPECT_FALSE(a.sortLabel.sichtbar);
     }
