@@ -1576,7 +1576,8 @@ void TqvBrow::SetSortlistItemIndex(int Value)
             acts[i]->setChecked(i == Value);
         if (Value >= 0 && Value < acts.size() && btnSortListNeu) {
             btnSortListNeu->setText(acts[Value]->text());
-            btnSortListNeu->setQvAutoWidth(w(16));
+            TqvForm *f = GetSkalForm();
+            btnSortListNeu->setQvAutoWidth(f ? f->Wert2ScreenX(16, false, eFontFaktorUndef) : 16);
         }
         TKeyStr l, h;
         SortList2Key(Value, l, h);

@@ -648,3 +648,29 @@ TEST(TqvBrowBild, PanelOverAnIsamTable)
     b.ToolbarHR->actions()[4]->trigger();
     EXPECT_EQ(a.fab.sg->seiten, vorher + 1);
 }
+
+TEST(TqvBrowInit, LayoutFollowsTheFirstOfferedViewWhenItIsNotOffered)
+{
+    struct Fall
+    {
+        QStringList ansichten;
+        bool keinTest;
+        enumbrLayoutInhalt erwartet;
+    } faelle[] = {
+        {{"Details", "Liste"}, false, ebrLayoutLang},
+        {{"Liste", "Miniaturansicht"}, false, ebrLayoutKurz},
+        {{"Miniaturansicht"}, false, ebrLayoutIcons},
+        {{"Liste"}, true, ebrLayoutLang}, // the check is skipped
+        {{}, false, ebrLayoutLang},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.ansichten.join(QLatin1Char(',')).toStdString());
+        Aufbau a;
+        TestTabelle tab(eTreiberSQLite);
+        for (const QString &s : f.ansichten)
+            a.brow->AnsichtItemsadd(s);
+        ASSERT_TRUE(a.brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true,
+                                        &a.form, false, true, true, f.keinTest));
+        EXPECT_EQ(a.brow->brLayout, f.erwartet);
+    }
+}
