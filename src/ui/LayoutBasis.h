@@ -16,6 +16,7 @@ class QObject;
 class QPainter;
 class QScrollArea;
 class QWidget;
+class TqvBrow;
 class TqvForm;
 
 namespace qdui {
@@ -80,6 +81,11 @@ public:
     // style) and the program's buttons. The result says whether the form's font changed.
     bool FormVx4(TqvForm *f, bool autosize, bool mitscaleall, bool mitscaleauto,
                  QWidget *testobject);
+    // The program's look of a browse panel: grids without lines, the layout font, sort and
+    // view choices as drop-down buttons, row and footer heights. The form without the key
+    // leaves the sort selection alone and sets the grid fonts again.
+    void BrowserVx4(TqvBrow *brow);
+    void BrowserVx4ohneKey(TqvBrow *brow);
     // Layout colour and font of the newer layout; only called behind VX7Erlaubt.
     void FormLayout(TqvForm *f, bool mitscaleall);
     // Whether a visual style is active: a style other than the system's. Only InitThemes
@@ -177,6 +183,9 @@ public:
     ControllistFarben GetControllistColor() const;
     // Base colour of grid headers.
     uint32_t HeaderFarbe() const;
+
+private:
+    void BrowserVx4Prim(TqvBrow *brow, bool mitKey);
 };
 
 ToLayoutBasis &oLayoutBasis();

@@ -1,0 +1,1996 @@
+#include "browse/qvBrow.h"
+
+#include "base/oMessages.h"
+#include "base/qvForm.h"
+#include "browse/KBrowserDb.h"
+#include "data/dbbase.h"
+#include "shell/ProgrammFkt.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+#include "ui/qvKleinControls.h"
+#include "ui/qvMenu.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kScrollDebounceMs = 100;
+constexpr int kSchnellsucheZeichen = 50; // characters of a repositioning key
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+QColor farbe(uint32_t c)
+{
+    return ToGrafik::ZuQColor(c);
+}
+
+// Small pictures of the panel's buttons, drawn in place of the program's bitmaps.
+QIcon browBild(const QString &name, QSize g)
+{
+    QPixmap pm(g);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor dunkel(0x33, 0x4E, 0x7A);
+    p.setPen(QPen(dunkel, 1.4));
+    p.setBrush(dunkel);
+    const qreal W = g.width(), H = g.height();
+    auto dreieck = [&](qreal x, bool nachLinks) {
+        QPolygonF d;
+        if (nachLinks)
+            d << QPointF(x + W * 0.3, H * 0.2) << QPointF(x, H * 0.5)
+              << QPointF(x + W * 0.3, H * 0.8);
+        else
+            d << QPointF(x, H * 0.2) << QPointF(x + W * 0.3, H * 0.5) << QPointF(x, H * 0.8);
+        p.drawPolygon(d);
+    };
+    auto hoch = [&](bool nachOben) {
+        QPolygonF d;
+        if (nachOben)
+            d << QPointF(W * 0.2, H * 0.7) << QPointF(W * 0.5, H * 0.3)
+              << QPointF(W * 0.8, H * 0.7);
+        else
+            d << QPointF(W * 0.2, H * 0.3) << QPointF(W * 0.5, H * 0.7)
+              << QPointF(W * 0.8, H * 0.3);
+        p.drawPolygon(d);
+    };
+    if (name == QLatin1String("BTNENDH")) {
+        p.drawLine(QPointF(W * 0.15, H * 0.2), QPointF(W * 0.15, H * 0.8));
+        dreieck(W * 0.2, true);
+        dreieck(W * 0.5, true);
+    } else if (name == QLatin1String("BTNSEITEH")) {
+        dreieck(W * 0.15, true);
+        dreieck(W * 0.45, true);
+    } else if (name == QLatin1String("BTNEINSH")) {
+        dreieck(W * 0.35, true);
+    } else if (name == QLatin1String("BTNEINSR")) {
+        dreieck(W * 0.35, false);
+    } else if (name == QLatin1String("BTNSEITER")) {
+        dreieck(W * 0.2, false);
+        dreieck(W * 0.5, false);
+    } else if (name == QLatin1String("BTNENDR")) {
+        dreieck(W * 0.2, false);
+        dreieck(W * 0.5, false);
+        p.drawLine(QPointF(W * 0.85, H * 0.2), QPointF(W * 0.85, H * 0.8));
+    } else if (name.startsWith(QLatin1String("BTNCLOSE"))) {
+        p.setPen(QPen(QColor(0xC8, 0x32, 0x32), 1.6));
+        const qreal s = qMin(W, H);
+        const qreal x0 = (W - s) / 2;
+        p.drawLine(QPointF(x0 + s * 0.25, s * 0.25), QPointF(x0 + s * 0.75, s * 0.75));
+        p.drawLine(QPointF(x0 + s * 0.75, s * 0.25), QPointF(x0 + s * 0.25, s * 0.75));
+    } else if (name == QLatin1String("SCHNELLSUCHE") ||
+               name.startsWith(QLatin1String("SCHNELLSUCHEVX4"))) {
+        p.setBrush(QColor(0xD8, 0xE8, 0xF8));
+        const qreal s = qMin(W, H);
+        p.drawEllipse(QRectF(1.5, 1.5, s * 0.55, s * 0.55));
+        p.setPen(QPen(dunkel, 2));
+        p.drawLine(QPointF(s * 0.58, s * 0.58), QPointF(s - 1.5, s - 1.5));
+    } else if (name.startsWith(QLatin1String("SORTIERUNG"))) {
+        p.setPen(QPen(dunkel, 1.4));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(W * 0.1, H * (0.25 + 0.25 * i)),
+                       QPointF(W * (0.35 + 0.15 * i), H * (0.25 + 0.25 * i)));
+        hoch(false);
+    } else if (name == QLatin1String("zum_ersten")) {
+        hoch(true);
+    } else if (name == QLatin1String("zum_letzten")) {
+        hoch(false);
+    } else if (name == QLatin1String("BTNEDIT")) {
+        p.setPen(QPen(dunkel, 2));
+        p.drawLine(QPointF(W * 0.3, H * 0.8), QPointF(W * 0.75, H * 0.2));
+    } else if (name.startsWith(QLatin1String("brow_layout"))) {
+        p.setPen(QPen(dunkel, 1.2));
+        p.setBrush(Qt::NoBrush);
+        if (name.endsWith(QLatin1String("icons"))) {
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    p.drawRect(
+                        QRectF(W * (0.15 + 0.4 * i), H * (0.15 + 0.4 * j), W * 0.3, H * 0.3));
+        } else {
+            const int n = name.endsWith(QLatin1String("kurz")) ? 3 : 4;
+            for (int i = 0; i < n; ++i)
+                p.drawLine(QPointF(W * 0.15, H * (0.2 + 0.6 * i / (n - 1))),
+                           QPointF(W * 0.85, H * (0.2 + 0.6 * i / (n - 1))));
+        }
+    } else if (name == QLatin1String("brow_max")) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(W * 0.2, H * 0.2, W * 0.6, H * 0.6));
+    }
+    return QIcon(pm);
+}
+
+QToolButton *flacherKnopf(QWidget *parent, const QString &hinweis)
+{
+    auto *b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setToolTip(hinweis);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// Virtual key code of a key event; 0 for keys the engines do not know.
+uint16_t virtKey(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return uint16_t(k);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return uint16_t(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return uint16_t(112 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Plus:
+        return (e->modifiers() & Qt::KeypadModifier) ? 107 : 0;
+    case Qt::Key_Minus:
+        return (e->modifiers() & Qt::KeypadModifier) ? 109 : 0;
+    default:
+        return 0;
+    }
+}
+
+// Scroll code of a scroll bar action.
+TScrollCode scrollCode(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        return scLineDown;
+    case QAbstractSlider::SliderSingleStepSub:
+        return scLineUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return scPageDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return scPageUp;
+    case QAbstractSlider::SliderToMinimum:
+        return scTop;
+    case QAbstractSlider::SliderToMaximum:
+        return scBottom;
+    case QAbstractSlider::SliderMove:
+        return scTrack;
+    default:
+        return scPosition;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QIcon TqvBrow::Bild(const QString &name, QSize g)
+{
+    return browBild(name, g);
+}
+
+TqvBrowShape::TqvBrowShape(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TqvBrowShape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(PenKlar ? QPen(Qt::NoPen) : QPen(Pen));
+    p.setBrush(BrushKlar ? QBrush(Qt::NoBrush) : QBrush(Brush));
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (Abgerundet) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawRoundedRect(r, 4, 4);
+    } else {
+        p.drawRect(r);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void BrowStringGridEngine::OnBuildRow(RowRec &RR)
+{
+    if (owner.OnBuildRow)
+        owner.OnBuildRow(RR);
+}
+
+bool BrowStringGridEngine::hatOnPerformFilter() const
+{
+    return static_cast<bool>(owner.OnPerformFilter);
+}
+
+void BrowStringGridEngine::OnPerformFilter(RowRec &RR, bool &UseIt)
+{
+    if (owner.OnPerformFilter)
+        owner.OnPerformFilter(RR, UseIt);
+}
+
+int BrowStringGridEngine::PreCompletePage()
+{
+    if (owner.OnPreCompletePage)
+        owner.OnPreCompletePage();
+    return KBrOk;
+}
+
+int BrowStringGridEngine::PostCompletePage()
+{
+    if (owner.OnPostCompletePage)
+        owner.OnPostCompletePage();
+    return KBrOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> &TqvBrow::StringGridFabrik()
+{
+    static qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> s;
+    return s;
+}
+
+qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &TqvBrow::DBGridFabrik()
+{
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s;
+    return s;
+}
+
+qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &TqvBrow::DBListeFabrik()
+{
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s;
+    return s;
+}
+
+qdbase::Seam<std::unique_ptr<KBrowserTreiber>(TdbTreiber &)> &TqvBrow::SeitenTreiberFabrik()
+{
+    static qdbase::Seam<std::unique_ptr<KBrowserTreiber>(TdbTreiber &)> s{
+        [](TdbTreiber &tr) -> std::unique_ptr<KBrowserTreiber> {
+            return std::make_unique<TKBrowserDbTreiber>(tr);
+        }};
+    return s;
+}
+
+TqvBrow::TqvBrow(QObject *AOwner) : TqvPaintPanel(qobject_cast<QWidget *>(AOwner)), m_owner(AOwner)
+{
+    setObjectName(QStringLiteral("TqvBrow"));
+    if (AOwner && !AOwner->isWidgetType())
+        connect(AOwner, &QObject::destroyed, this, [this] { delete this; });
+    keinresize = true;
+    baueAuf();
+    keinresize = false;
+}
+
+void TqvBrow::baueAuf()
+{
+    trace(QStringLiteral("TqvBrow.create in ") + objectName());
+    PBrowser.reset();
+    FScale = 1;
+    BrowTreiberTyp = eTreiberSQLite;
+
+    if (StringGridFabrik())
+        BrowStringGridCtrl = StringGridFabrik()(*this);
+    if (DBGridFabrik())
+        BrowDBGridCtrl = DBGridFabrik()(*this);
+    if (DBListeFabrik())
+        BrowDBListeCtrl = DBListeFabrik()(*this);
+    FBitmap = std::make_unique<QImage>();
+    vbitmap = std::make_unique<QImage>();
+    trace(QStringLiteral("TqvBrow.create 1"));
+
+    setBevel(Bevel::None);
+
+    paneltrennerlinks = new TqvPanel(this);
+    paneltrennerlinks->setObjectName(QStringLiteral("paneltrennerlinks"));
+    paneltrennerlinks->setFarbe(Qt::red);
+    paneltrennerlinks->hide();
+
+    // Header.
+    HeadPanel = new TqvMousePanel(this);
+    HeadPanel->setObjectName(QStringLiteral("HeadPanel"));
+    CaptionPanel = new TqvPaintPanel(HeadPanel);
+    CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
+    CaptionPanel->resize(CaptionPanel->width(), 15);
+    HeadPanel->resize(HeadPanel->width(), CaptionPanel->height());
+    Closebutton = new QToolButton(CaptionPanel);
+    Closebutton->setObjectName(QStringLiteral("Closebutton"));
+    Closebutton->setGeometry(0, 1, 14, 14);
+    Closebutton->setIcon(browBild(QStringLiteral("BTNCLOSE"), QSize(10, 10)));
+    Closebutton->setToolTip(QStringLiteral("Schließen der Liste"));
+    Closebutton->hide();
+
+    // Footer.
+    FooterPanel = new TqvPaintPanel(this);
+    FooterPanel->setObjectName(QStringLiteral("FooterPanel"));
+    SortLabel = new QLabel(QStringLiteral("Sortierung:"), FooterPanel);
+    SortLabel->setObjectName(QStringLiteral("SortLabel"));
+
+    btnbrLayoutIcons =
+        baueSelektor(QStringLiteral("brow_layout_icons"), QStringLiteral("Ansicht: Miniaturbilder"),
+                     QStringLiteral("Ansicht als Miniaturbilder"), pbrLayoutIcons, shbrLayoutIcons,
+                     menbrLayoutIcons);
+    btnbrLayoutKurz =
+        baueSelektor(QStringLiteral("brow_layout_kurz"), QStringLiteral("Ansicht: kurze Liste"),
+                     QStringLiteral("Ansicht als Liste mit verkürzter Darstellung"), pbrLayoutKurz,
+                     shbrLayoutKurz, menbrLayoutKurz);
+    btnbrLayoutDetails =
+        baueSelektor(QStringLiteral("brow_layout_tabelle"), QStringLiteral("Ansicht: Tabelle"),
+                     QStringLiteral("Ansicht als Tabelle mit änderbaren Spaltenbreiten"),
+                     pbrLayoutDetails, shbrLayoutDetails, menbrLayoutDetails);
+    btnbrLayoutListe =
+        baueSelektor(QStringLiteral("brow_layout_balken"), QStringLiteral("Ansicht: Liste"),
+                     QStringLiteral("Ansicht als ") + brLayoutListe1Name +
+                         QStringLiteral(" mit automatischen Spaltenbreiten"),
+                     pbrLayoutListe, shbrLayoutListe, menbrLayoutListe);
+    pbrLayoutIcons->setObjectName(QStringLiteral("pbrLayoutIcons"));
+    pbrLayoutKurz->setObjectName(QStringLiteral("pbrLayoutKurz"));
+    pbrLayoutDetails->setObjectName(QStringLiteral("pbrLayoutDetails"));
+    pbrLayoutListe->setObjectName(QStringLiteral("pbrLayoutListe"));
+
+    imgsucheneu = new QLabel(FooterPanel);
+    imgsucheneu->setObjectName(QStringLiteral("imgsucheneu"));
+    imgsucheneu->setFixedSize(20, 20);
+    imgsucheneu->setAlignment(Qt::AlignCenter);
+    imgsucheneu->setToolTip(QStringLiteral("Suche"));
+    imgsucheneu->hide();
+
+    auto baueHochRunter = [&](QWidget *&panel, QToolButton *&btn, const QString &name,
+                              const QString &bild, const QString &hinweis, int befehl) {
+        panel = new QWidget(FooterPanel);
+        panel->setObjectName(QStringLiteral("pimg") + name);
+        panel->hide();
+        btn = flacherKnopf(panel, hinweis);
+        btn->setObjectName(QStringLiteral("btn") + name);
+        btn->setIcon(browBild(bild, QSize(12, 12)));
+        connect(btn, &QToolButton::clicked, this, [this, befehl] { navigation(befehl); });
+    };
+    baueHochRunter(pimgnachoben, btnnachoben, QStringLiteral("nachoben"),
+                   QStringLiteral("zum_ersten"), QStringLiteral("zum ersten Datensatz"), 6);
+    baueHochRunter(pimgnachunten, btnnachunten, QStringLiteral("nachunten"),
+                   QStringLiteral("zum_letzten"), QStringLiteral("zum letzten Datensatz"), 7);
+
+    btnbrowmax =
+        flacherKnopf(FooterPanel, QStringLiteral("Liste maximieren und wieder normal darstellen"));
+    btnbrowmax->setObjectName(QStringLiteral("btnbrowmax"));
+    btnbrowmax->setCheckable(true); // group 1992, all up allowed
+    btnbrowmax->setIcon(browBild(QStringLiteral("brow_max"), QSize(20, 20)));
+    btnbrowmax->hide();
+
+    menbrowweitere = new QMenu(this);
+    menbrowweitere->setObjectName(QStringLiteral("menbrowweitere"));
+    connect(menbrowweitere->addAction(QStringLiteral("zu erstem Datensatz springen")),
+            &QAction::triggered, this, [this] { navigation(6); });
+    connect(menbrowweitere->addAction(QStringLiteral("zu letztem Datensatz springen")),
+            &QAction::triggered, this, [this] { navigation(7); });
+    menbrowweitere->addSeparator();
+    for (QAction *a : {menbrLayoutKurz, menbrLayoutDetails, menbrLayoutListe, menbrLayoutIcons})
+        menbrowweitere->addAction(a);
+    btnbrowweitere = flacherKnopf(FooterPanel, QStringLiteral("Ansichtseinstellungen"));
+    btnbrowweitere->setObjectName(QStringLiteral("btnbrowweitere"));
+    btnbrowweitere->setText(QStringLiteral("▼"));
+    btnbrowweitere->setCursor(Qt::ArrowCursor);
+    btnbrowweitere->hide();
+    connect(btnbrowweitere, &QToolButton::clicked, this,
+            [this] { menbrowweitere->popup(QCursor::pos()); });
+
+    pimgnachlinksrechts = new QWidget(FooterPanel);
+    pimgnachlinksrechts->setObjectName(QStringLiteral("pimgnachlinksrechts"));
+    pimgnachlinksrechts->hide();
+    btnnachrechts = flacherKnopf(pimgnachlinksrechts, QStringLiteral("rechts mehr anzeigen"));
+    btnnachlinks = flacherKnopf(pimgnachlinksrechts, QStringLiteral("Inhalt links anzeigen"));
+    btnnachrechts->setObjectName(QStringLiteral("btnnachrechts"));
+    btnnachlinks->setObjectName(QStringLiteral("btnnachlinks"));
+    for (QToolButton *b : {btnnachrechts, btnnachlinks}) {
+        b->setFixedWidth(20);
+        b->hide();
+    }
+    if (qdui::SchriftVorhanden()(qdui::kSchriftAssets)) {
+        QFont f(qdui::kSchriftAssets);
+        f.setBold(true);
+        btnnachrechts->setFont(f);
+        btnnachlinks->setFont(f);
+        btnnachrechts->setText(QString(QChar(0xE00F)));
+        btnnachlinks->setText(QString(QChar(0xE00E)));
+    } else {
+        btnnachrechts->setIcon(browBild(QStringLiteral("BTNEINSR"), QSize(15, 15)));
+        btnnachlinks->setIcon(browBild(QStringLiteral("BTNEINSH"), QSize(15, 15)));
+    }
+    connect(btnnachrechts, &QToolButton::clicked, this, [this] {
+        if (BrowDBListeCtrl)
+            BrowDBListeCtrl->ScrollRechts();
+    });
+    connect(btnnachlinks, &QToolButton::clicked, this, [this] {
+        if (BrowDBListeCtrl)
+            BrowDBListeCtrl->ScrollLinks();
+    });
+
+    comboboxSortList = new QComboBox(FooterPanel);
+    comboboxSortList->setObjectName(QStringLiteral("comboboxSortList"));
+    comboboxSortList->setEditable(true);
+    comboboxSortList->setEditText(QStringLiteral("Sortierung"));
+    comboboxSortList->resize(80, comboboxSortList->sizeHint().height());
+    comboBoxAnsicht = new QComboBox(FooterPanel);
+    comboBoxAnsicht->setObjectName(QStringLiteral("comboBoxAnsicht"));
+    comboBoxAnsicht->resize(80, comboBoxAnsicht->sizeHint().height());
+    comboBoxAnsicht->hide();
+    connect(comboBoxAnsicht, &QComboBox::activated, this,
+            [this](int i) { emit ansichtGewaehlt(comboBoxAnsicht->itemText(i)); });
+    footerpanelheight = comboboxSortList->height() + 4;
+    footerpanelobrand = 0;
+
+    ImageSchnellsuche_alt = new QLabel(FooterPanel);
+    ImageSchnellsuche_alt->setObjectName(QStringLiteral("ImageSchnellsuche_alt"));
+    ImageSchnellsuche_alt->setPixmap(
+        browBild(QStringLiteral("SCHNELLSUCHE"), QSize(16, 16)).pixmap(16, 16));
+    ImageSchnellsuche_alt->adjustSize();
+    ImageSortierung_alt = new QLabel(FooterPanel);
+    ImageSortierung_alt->setObjectName(QStringLiteral("ImageSortierung_alt"));
+    ImageSortierung_alt->hide();
+
+    eSuchFeld = new TqvEdit(FooterPanel);
+    eSuchFeld->setObjectName(QStringLiteral("eSuchFeld"));
+    eSuchFeld->resize(80, eSuchFeld->sizeHint().height());
+    if (oLayoutBasis().Farbschema() == 5) {
+        QPalette pal = eSuchFeld->palette();
+        const bool stil = oLayoutBasis().UseThemes();
+        pal.setColor(QPalette::Base,
+                     stil ? farbe(oLayoutBasis().ColorSwitch_gc(0, QStringLiteral("Panel"),
+                                                                QStringLiteral("Hintergrund")))
+                          : QColor(Qt::black));
+        pal.setColor(QPalette::Text,
+                     stil ? farbe(oLayoutBasis().ColorSwitch_gc(0xFFFFFF, QStringLiteral("Panel"),
+                                                                QStringLiteral("Text")))
+                          : QColor(Qt::white));
+        eSuchFeld->setPalette(pal);
+    }
+
+    shapesucheklein = new TqvBrowShape(FooterPanel);
+    shapesucheklein->setObjectName(QStringLiteral("shapesucheklein"));
+    shapesucheklein->Pen = Qt::gray;
+    switch (oLayoutBasis().Farbschema()) {
+    case 4:
+        shapesucheklein->Brush = Qt::black;
+        break;
+    case 5:
+        shapesucheklein->Brush = farbe(oLayoutBasis().ColorSwitch_gc(
+            0, QStringLiteral("Panel"), QStringLiteral("Hintergrund")));
+        shapesucheklein->Abgerundet = true;
+        shapesucheklein->Pen = farbe(0xA6908E);
+        break;
+    default:
+        shapesucheklein->Brush = Qt::white;
+        break;
+    }
+    shapesucheklein->hide();
+
+    checkboxSuchfeldSQL = new QCheckBox(QStringLiteral("Zeile"), FooterPanel);
+    checkboxSuchfeldSQL->setObjectName(QStringLiteral("checkboxSuchfeldSQL"));
+    checkboxSuchfeldSQL->resize(50, checkboxSuchfeldSQL->sizeHint().height());
+    checkboxSuchfeldSQL->setToolTip(
+        QStringLiteral("Anzeige in der Liste bei Sucheingabe\nStandard: es werden nur die "
+                       "Einträge angezeigt, die dem Suchfeld entsprechen\nZeile: der Balken "
+                       "bewegt sich zu der nächsten gefundenen Zeile"));
+    checkboxSuchfeldSQL->hide();
+
+    comboboxSuchfeldJahr = new QComboBox(FooterPanel);
+    comboboxSuchfeldJahr->setObjectName(QStringLiteral("comboboxSuchfeldJahr"));
+    comboboxSuchfeldJahr->resize(90, comboboxSuchfeldJahr->sizeHint().height());
+    comboboxSuchfeldJahr->setToolTip(QStringLiteral("Eingrenzung der QSOs in der Liste"));
+    comboboxSuchfeldJahr->hide();
+
+    ToolbarHR = new QToolBar(FooterPanel);
+    ToolbarHR->setObjectName(QStringLiteral("ToolbarHR"));
+    ToolbarHR->setIconSize(QSize(10, 10));
+    ToolbarHR->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolbarHR->setMovable(false);
+    ToolbarHR->setFloatable(false);
+    static const char *const bilder[] = {"BTNENDH",  "BTNSEITEH", "BTNEINSH",
+                                         "BTNEINSR", "BTNSEITER", "BTNENDR"};
+    static const char *const hinweise[] = {"Dateianfang",       "vorige Seite",
+                                           "voriger Datensatz", "nächster Datensatz",
+                                           "nächste Seite",     "Dateiende"};
+    for (int i = 0; i < 6; ++i) {
+        QAction *a = ToolbarHR->addAction(browBild(QString::fromLatin1(bilder[i]), QSize(10, 10)),
+                                          QString());
+        a->setToolTip(QString::fromUtf8(hinweise[i]));
+        a->setObjectName(QString::fromLatin1(bilder[i]));
+        connect(a, &QAction::triggered, this, [this, i] { navigation(i); });
+    }
+    ToolbarHR->adjustSize();
+    ToolbarHR->resize(ToolbarHR->width(), 19);
+
+    EditButton = new QToolButton(FooterPanel);
+    EditButton->setObjectName(QStringLiteral("EditButton"));
+    EditButton->setAutoRaise(true);
+    EditButton->setCheckable(true); // group 1, all up allowed
+    EditButton->setFixedSize(30, 20);
+    EditButton->setIcon(browBild(QStringLiteral("BTNEDIT"), QSize(16, 16)));
+    EditButton->setToolTip(QStringLiteral("direktes Editieren in der Liste"));
+    EditButton->setVisible(static_cast<bool>(OnBrowTextausZelle));
+
+    FooterPanel->resize(FooterPanel->width(), comboboxSortList->height() + 4);
+    Closebutton2 = new QToolButton(FooterPanel);
+    Closebutton2->setObjectName(QStringLiteral("Closebutton2"));
+    Closebutton2->resize(60, 15);
+    Closebutton2->setIcon(browBild(QStringLiteral("BTNCLOSE2"), QSize(56, 11)));
+    Closebutton2->setIconSize(QSize(56, 11));
+    Closebutton2->setToolTip(QStringLiteral("Schließen der Liste"));
+    Closebutton2->hide();
+    for (QToolButton *b : {Closebutton, Closebutton2})
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            if (OnBrowCloseBtnKlick)
+                OnBrowCloseBtnKlick(b);
+        });
+
+    GridUntergrund = new TqvPaintPanel(this);
+    GridUntergrund->setObjectName(QStringLiteral("GridUntergrund"));
+    DBListeHeaderPanel = new TqvPaintPanel(GridUntergrund);
+    DBListeHeaderPanel->setObjectName(QStringLiteral("DBListeHeaderPanel"));
+    DBListeHeaderPanel->hide();
+    brRowMenue = new QMenu(this);
+    brRowMenue->setObjectName(QStringLiteral("brRowMenue"));
+    trace(QStringLiteral("TqvBrow.create 2"));
+
+    for (BrowEngine *e : {static_cast<BrowEngine *>(BrowStringGridCtrl.get()), BrowDBGridCtrl.get(),
+                          BrowDBListeCtrl.get()})
+        if (e)
+            e->InitBrow();
+    if (BrowStringGridCtrl)
+        BrowStringGridCtrl->lwVertScale = 63;
+
+    VertScrollBar = new QScrollBar(Qt::Vertical, GridUntergrund);
+    VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
+    HorizScrollBar = new QScrollBar(Qt::Horizontal, GridUntergrund);
+    HorizScrollBar->setObjectName(QStringLiteral("HorizScrollBar"));
+    for (QScrollBar *s : {VertScrollBar, HorizScrollBar}) {
+        s->setFocusPolicy(Qt::NoFocus);
+        s->setSingleStep(1);
+        s->setPageStep(1);
+        s->setRange(0, 63);
+    }
+    connect(VertScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        VertScrollBarScroll(scrollCode(action), VertScrollBar->sliderPosition());
+    });
+    connect(VertScrollBar, &QScrollBar::sliderReleased, this,
+            [this] { VertScrollBarScroll(scEndScroll, VertScrollBar->sliderPosition()); });
+    connect(HorizScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        HorizScrollBarScroll(scrollCode(action), HorizScrollBar->sliderPosition());
+    });
+    trace(QStringLiteral("TqvBrow.create out ") + objectName());
+    ausrichten();
+}
+
+QToolButton *TqvBrow::baueSelektor(const QString &bild, const QString &menue,
+                                   const QString &hinweis, QWidget *&panel, TqvBrowShape *&shape,
+                                   QAction *&eintrag)
+{
+    panel = new QWidget(FooterPanel);
+    panel->hide();
+    shape = new TqvBrowShape(panel);
+    shape->Pen = shape->Brush = farbe(qdui::layoutWerte().ColorQSO0);
+    auto *btn = new QToolButton(panel);
+    btn->setAutoRaise(true);
+    btn->setIcon(browBild(bild, QSize(20, 20)));
+    btn->setIconSize(QSize(20, 20));
+    btn->setCursor(Qt::PointingHandCursor);
+    btn->setToolTip(hinweis);
+    eintrag = new QAction(menue, this);
+    eintrag->setVisible(false);
+    eintrag->setCheckable(true);
+    // A selector names its layout by its menu caption.
+    const QString ansicht =
+        menue == QLatin1String("Ansicht: Miniaturbilder") ? QStringLiteral("Miniaturansicht")
+        : menue == QLatin1String("Ansicht: kurze Liste")  ? QStringLiteral("Liste")
+        : menue == QLatin1String("Ansicht: Tabelle")      ? QStringLiteral("Details")
+                                                          : QString();
+    auto waehle = [this, ansicht] {
+        emit ansichtGewaehlt(ansicht.isEmpty() ? brLayoutListe1Name : ansicht);
+    };
+    connect(btn, &QToolButton::clicked, this, waehle);
+    connect(eintrag, &QAction::triggered, this, waehle);
+    return btn;
+}
+
+TqvBrow::~TqvBrow()
+{
+    delete suchfeldtimer;
+    suchfeldtimer = nullptr;
+    delete scrollvtimer;
+    scrollvtimer = nullptr;
+    delete TimerResize;
+    TimerResize = nullptr;
+    InClose = true;
+    speicher_in_registry(BrowID, RegArr, freeohnespalten, FScale);
+    Entf_brDats();
+    PBrowser.reset();
+    PBrowserTreiber.reset();
+    FBitmap.reset();
+    vbitmap.reset();
+    BrowStringGridCtrl.reset();
+    BrowDBGridCtrl.reset();
+    BrowDBListeCtrl.reset();
+}
+
+// --- Placing -----------------------------------------------------------------------------------
+
+void TqvBrow::ausrichten()
+{
+    const int W = width();
+    int oben = 0, unten = height();
+    if (paneltrennerlinks->isVisible())
+        paneltrennerlinks->setGeometry(0, 0, 1, height());
+    const int links = paneltrennerlinks->isVisible() ? 1 : 0;
+    if (!HeadPanel->isHidden()) {
+        HeadPanel->setGeometry(links, 0, W - links, CaptionPanel->height());
+        CaptionPanel->setGeometry(0, 0, HeadPanel->width(), CaptionPanel->height());
+        oben = HeadPanel->height();
+    }
+    if (!FooterPanel->isHidden()) {
+        const int fh = FooterPanel->height();
+        FooterPanel->setGeometry(links, unten - fh, W - links, fh);
+        unten -= fh;
+    }
+    GridUntergrund->setGeometry(links, oben, W - links, qMax(0, unten - oben));
+    ausrichtenGrid();
+}
+
+void TqvBrow::ausrichtenGrid()
+{
+    const QRect r = GridUntergrund->rect();
+    const int sb = VertScrollBar->sizeHint().width();
+    const int hb = HorizScrollBar->sizeHint().height();
+    const bool v = !VertScrollBar->isHidden();
+    const bool hz = !HorizScrollBar->isHidden();
+    const int rechts = v ? sb : 0;
+    const int untenH = hz ? hb : 0;
+    VertScrollBar->setGeometry(r.width() - sb, 0, sb, r.height() - untenH);
+    HorizScrollBar->setGeometry(0, r.height() - hb, r.width() - rechts, hb);
+    int oben = 0;
+    if (!DBListeHeaderPanel->isHidden()) {
+        DBListeHeaderPanel->setGeometry(0, 0, r.width() - rechts, DBListeHeaderPanel->height());
+        oben = DBListeHeaderPanel->height();
+    }
+    for (BrowEngine *e : {static_cast<BrowEngine *>(BrowStringGridCtrl.get()), BrowDBGridCtrl.get(),
+                          BrowDBListeCtrl.get()})
+        if (e && e->DBControl)
+            e->DBControl->setGeometry(0, oben, r.width() - rechts, r.height() - untenH - oben);
+}
+
+void TqvBrow::resizeEvent(QResizeEvent *e)
+{
+    TqvPaintPanel::resizeEvent(e);
+    ausrichten();
+    ResizePrim();
+}
+
+// --- Engine choice and dispatch ------------------------------------------------------------------
+
+enumBrowTyp TqvBrow::getBrowTyp() const
+{
+    if (BrowTreiberTyp == eTreiberIsam)
+        return eBrowTypStringgrid;
+    if (brLayout == ebrLayoutKurz || brLayout == ebrLayoutIcons || forceeditormodus)
+        return eBrowTypStringgrid;
+    if (brLayout == ebrLayoutListe1 || brLayout == ebrLayoutListe2 || brLayout == ebrLayoutListe3)
+        return eBrowTypDBliste;
+    return eBrowTypDBGrid;
+}
+
+BrowEngine *TqvBrow::serving() const
+{
+    switch (getBrowTyp()) {
+    case eBrowTypStringgrid:
+        return BrowStringGridCtrl.get();
+    case eBrowTypDBGrid:
+        return BrowDBGridCtrl.get();
+    case eBrowTypDBliste:
+        return BrowDBListeCtrl.get();
+    case eBrowTypListView:
+        break;
+    }
+    return nullptr;
+}
+
+void TqvBrow::FirstPage()
+{
+    if (BrowEngine *e = serving())
+        e->FirstPage();
+}
+
+void TqvBrow::LastPage()
+{
+    if (BrowEngine *e = serving())
+        e->LastPage();
+}
+
+void TqvBrow::PageDown()
+{
+    if (BrowEngine *e = serving())
+        e->PageDown();
+}
+
+void TqvBrow::PageUp()
+{
+    if (BrowEngine *e = serving())
+        e->PageUp();
+}
+
+bool TqvBrow::iProcessPostCommand(Qt::KeyboardModifiers Shift, uint16_t Key, bool Status)
+{
+    BrowEngine *e = serving();
+    return e ? e->iProcessPostCommand(Shift, Key, Status) : false;
+}
+
+void TqvBrow::Reinit()
+{
+    if (BrowEngine *e = serving())
+        e->Reinit();
+}
+
+bool TqvBrow::CanCallLowBrowser() const
+{
+    return PBrowser && lwFInitDone && !(PBrowserTreiber && PBrowserTreiber->isamFunctionActive());
+}
+
+void TqvBrow::CloseBrow(QObject *, bool &CanClose)
+{
+    CanClose = true;
+    if (CloseFrage) {
+        CanClose = oMessages().qvJaNeinFrage(
+            QString(), QString(),
+            QStringLiteral("Modul \"") + Caption + QStringLiteral("\" beenden"), true);
+    }
+    CloseFrage = false;
+}
+
+bool TqvBrow::ProcessPostCommand()
+{
+    if (PBrowser && OnProcessPostCommand)
+        return OnProcessPostCommand();
+    return false;
+}
+
+bool TqvBrow::Init_brDats()
+{
+    return OnInit_brDats ? OnInit_brDats() : true;
+}
+
+void TqvBrow::Entf_brDats()
+{
+    if (OnEntf_brDats)
+        OnEntf_brDats();
+}
+
+bool TqvBrow::Init_F_Tasten()
+{
+    if (!OnInit_F_Tasten)
+        return false;
+    OnInit_F_Tasten();
+    return true;
+}
+
+void TqvBrow::Wechsle_Sortierung(bool aktualisierebrowser)
+{
+    keineAktualisierung_bei_wechslesortierung = !aktualisierebrowser;
+    if (BrowDBListeCtrl)
+        BrowDBListeCtrl->LeereFelder();
+    if (OnSetHeaderFooter)
+        OnSetHeaderFooter();
+    keineAktualisierung_bei_wechslesortierung = false;
+}
+
+void TqvBrow::Weitere_Befehle()
+{
+    if (OnWeitere_Befehle)
+        OnWeitere_Befehle();
+}
+
+bool TqvBrow::Before_Loesch()
+{
+    return OnBefore_Loesch ? OnBefore_Loesch() : true;
+}
+
+QString TqvBrow::Loesch_Feld()
+{
+    return OnLoesch_Feld ? OnLoesch_Feld() : QStringLiteral("Datensatz");
+}
+
+bool TqvBrow::Such_Eingabe()
+{
+    return OnSuch_Eingabe ? OnSuch_Eingabe() : false;
+}
+
+void TqvBrow::InitSortList()
+{
+    trace(QStringLiteral("TqvBrow.InitSortList in"));
+    if (OnInitSortList)
+        OnInitSortList();
+    const int n = SortListItemsCount();
+    SetSortlistVisible(n > 1);
+    if (n >= 2) {
+        SetSortlistEnabled(true);
+    } else {
+        SetSortlistEnabled(false);
+        if (n == 1)
+            SetSortlistItemIndex(0);
+    }
+    AnpassungPanels();
+    trace(QStringLiteral("TqvBrow.InitSortList out"));
+}
+
+void TqvBrow::InitAnsicht()
+{
+    trace(QStringLiteral("TqvBrow.InitAnsicht in"));
+    if (OnInitAnsicht)
+        OnInitAnsicht();
+    SetAnsichtVisible(AnsichtItemsCount() > 1);
+    AnpassungPanels();
+    trace(QStringLiteral("TqvBrow.InitAnsicht out"));
+}
+
+int TqvBrow::SortList2Key(int i, TKeyStr &LKey, TKeyStr &HKey)
+{
+    LKey.clear();
+    HKey.clear();
+    return OnSortList2Key ? OnSortList2Key(i, LKey, HKey) : 0;
+}
+
+TKeyStr TqvBrow::SuchFeld2KeyStr()
+{
+    TKeyStr k = eSuchFeld ? QLocale().toUpper(eSuchFeld->text()).left(KBrKeyLaenge) : QString();
+    if (OnSuchFeld2KeyStr)
+        k = OnSuchFeld2KeyStr();
+    return k;
+}
+
+void TqvBrow::lwLineDown()
+{
+    if (BrowEngine *e = serving())
+        e->Linedown();
+}
+
+void TqvBrow::InvalidateBrowserScreen(bool komplett)
+{
+    if (getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl)
+        BrowStringGridCtrl->InvalidateBrowserScreen(komplett);
+}
+
+void TqvBrow::UpdateBrowserScreen()
+{
+    if (getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl)
+        BrowStringGridCtrl->UpdateBrowserScreen();
+}
+
+void TqvBrow::RefreshBrow()
+{
+    if (BrowEngine *e = serving())
+        e->RefreshBrow(!Datenzugriff_gesperrt);
+}
+
+void TqvBrow::GridMouseToCell(int x, int y, int &acol, int &arow)
+{
+    acol = -1;
+    arow = -1;
+    if (BrowEngine *e = serving())
+        e->GridMouseToCell(x, y, acol, arow);
+}
+
+bool TqvBrow::isCurRowCol(uint16_t Arow, uint16_t ACol) const
+{
+    return getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl &&
+           BrowStringGridCtrl->isCurRowCol(Arow, ACol);
+}
+
+bool TqvBrow::IsMouseOverRowCol(uint16_t Arow, uint16_t Acol) const
+{
+    return getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl &&
+           BrowStringGridCtrl->IsMouseOverRowCol(Arow, Acol);
+}
+
+bool TqvBrow::isCurRowColState(TGridDrawState state) const
+{
+    switch (getBrowTyp()) {
+    case eBrowTypDBGrid:
+        return BrowDBGridCtrl && BrowDBGridCtrl->isCurRowColState(state);
+    case eBrowTypDBliste:
+        return (state & (gdSelected | gdRowSelected)) != 0;
+    default:
+        return false;
+    }
+}
+
+bool TqvBrow::IsMouseOverRowColState(TGridDrawState state) const
+{
+    switch (getBrowTyp()) {
+    case eBrowTypDBGrid:
+        return BrowDBGridCtrl && BrowDBGridCtrl->IsMouseOverRowColState(state);
+    case eBrowTypDBliste:
+        return (state & gdHotTrack) != 0;
+    default:
+        return false;
+    }
+}
+
+void TqvBrow::SetRefMode(enumBrowRefMode i)
+{
+    const enumBrowTyp t = getBrowTyp();
+    if ((t == eBrowTypDBGrid || t == eBrowTypDBliste) && serving())
+        serving()->SetRefMode(i);
+}
+
+QWidget *TqvBrow::GetDBControl() const
+{
+    BrowEngine *e = serving();
+    return e ? e->DBControl : nullptr;
+}
+
+// --- Table and record access ---------------------------------------------------------------------
+
+TdbTreiber *TqvBrow::TabellenTreiber() const
+{
+    return PBrowser && dbFeld ? dbFeld->getDB() : nullptr;
+}
+
+bool TqvBrow::GetRef(int &refnr)
+{
+    refnr = 0;
+    TdbTreiber *tr = TabellenTreiber();
+    if (!tr || !iAktueller())
+        return false;
+    if (getBrowTyp() == eBrowTypStringgrid)
+        refnr = tr->trGetWorkRefNr();
+    else
+        refnr = GetCurrentDatRef();
+    return true;
+}
+
+bool TqvBrow::GetKeyAndRef(TKeyStr &keystr_, int &refnr)
+{
+    keystr_.clear();
+    refnr = 0;
+    TdbTreiber *tr = TabellenTreiber();
+    if (!tr || !iAktueller())
+        return false;
+    keystr_ = tr->trBuildkeywithnumber(GetCurrentKeyNr());
+    refnr = tr->trGetWorkRefNr();
+    return true;
+}
+
+void TqvBrow::SperreNachUebernahme()
+{
+    if (PBrowser)
+        PBrowser->SperreNachUebernahme = true;
+}
+
+void TqvBrow::SetFDFilter(const QString &Filter, bool NoCase)
+{
+    FDFilter = Filter;
+    FilterNoCase = NoCase;
+}
+
+// --- Current row
+// ----------------------------------------------------------------------------------
+
+bool TqvBrow::ConnectLowBrowser(std::unique_ptr<TKBrowser> ABrowser,
+                                std::unique_ptr<KBrowserTreiber> ATreiber, const QString &AHeader,
+                                const QString &AFooter)
+{
+    lwFInitDone = false;
+    if (!ABrowser)
+        return false;
+    PBrowser.reset();
+    PBrowserTreiber = std::move(ATreiber);
+    PBrowser = std::move(ABrowser);
+    lwHeader = AHeader;
+    lwFooter = AFooter;
+    Reinit();
+    lwFInitDone = true;
+    return true;
+}
+
+int TqvBrow::GetCurrentKeyNr() const
+{
+    return PBrowser ? PBrowser->KeyNr : 0;
+}
+
+void TqvBrow::SetKeyNr(int Value)
+{
+    if (CanCallLowBrowser())
+        PBrowser->KeyNr = uint16_t(Value);
+}
+
+void TqvBrow::SetLowHighKey(const TKeyStr &ALowKey, const TKeyStr &AHighKey)
+{
+    if (!CanCallLowBrowser())
+        return;
+    PBrowser->LowKey_ = ALowKey;
+    PBrowser->HighKey_ = AHighKey;
+}
+
+TKeyStr TqvBrow::GetCurrentKeyStr() const
+{
+    return CanCallLowBrowser() ? PBrowser->GetCurrentKeyStr() : TKeyStr();
+}
+
+int32_t TqvBrow::GetCurrentDatRef() const
+{
+    if (!CanCallLowBrowser())
+        return 0;
+    if (getBrowTyp() == eBrowTypStringgrid)
+        return PBrowser->GetCurrentDatRef_();
+    BrowEngine *e = serving();
+    return e ? e->GetCurrentDatRef() : 0;
+}
+
+int TqvBrow::GetCurrentRec()
+{
+    BrowEngine *e = serving();
+    return e ? e->GetCurrentRec() : KBrNichts;
+}
+
+bool TqvBrow::iAktueller()
+{
+    TdbTreiber *tr = TabellenTreiber();
+    if (!tr)
+        return false;
+    if (BrowTreiberTyp != eTreiberSQLite && tr->trUsedRecs() <= 0)
+        return false;
+    return GetCurrentRec() == 0;
+}
+
+void TqvBrow::SetAndUpdateBrowser(int32_t NewRef, enumBrowRefMode RefMode, bool updateerzwingen)
+{
+    if (!PBrowser)
+        return;
+    trace(QStringLiteral("TqvBrow.SetAndUpdateBrowser in"));
+    if (TdbTreiber *tr = TabellenTreiber()) {
+        QString key;
+        if (NewRef <= 0) {
+            if (NewRef == 0 && RefMode == eBrowRefExakt)
+                key = tr->trBuildkeywithnumber(GetCurrentKeyNr());
+            NewRef = 0;
+        } else {
+            tr->trFindByRef(NewRef);
+            key = tr->trBuildkeywithnumber(GetCurrentKeyNr());
+        }
+        SetAndUpdateBrowserEx(key.left(kSchnellsucheZeichen), NewRef, RefMode, updateerzwingen);
+    }
+    trace(QStringLiteral("TqvBrow.SetAndUpdateBrowser out"));
+}
+
+void TqvBrow::SetAndUpdateBrowserEx(const QString &NewKeyStr, int32_t NewRef,
+                                    enumBrowRefMode RefMode, bool updateerzwingen)
+{
+    trace(QStringLiteral("TqvBrow.SetAndUpdateBrowserEx in"));
+    ResizePrim();
+    if (BrowStringGridCtrl)
+        BrowStringGridCtrl->SetAndUpdateBrowserEx(NewKeyStr, NewRef, eBrowRefExakt, false);
+    if (BrowDBGridCtrl)
+        BrowDBGridCtrl->SetAndUpdateBrowserEx(NewKeyStr, NewRef, RefMode, updateerzwingen);
+    if (BrowDBListeCtrl)
+        BrowDBListeCtrl->SetAndUpdateBrowserEx(NewKeyStr, NewRef, RefMode, updateerzwingen);
+    ResizePrim();
+    trace(QStringLiteral("TqvBrow.SetAndUpdateBrowserEx out"));
+}
+
+// --- Header and footer
+// -----------------------------------------------------------------------------
+
+void TqvBrow::SetHeaderFooter(const QString &AHeader, const QString &AFooter,
+                              const TCol2key &col2key, const TbrFormat &brFormat_,
+                              const QString &sFelder)
+{
+    if (sperreheaderfooter)
+        return;
+    QString header = AHeader;
+    if (brLayout == ebrLayoutKurz)
+        header = ohneKlammerteile(header);
+    SetHeaderFooterPrim(header, AFooter, 1, col2key, brFormat_, sFelder, false,
+                        !keineAktualisierung_bei_wechslesortierung);
+    if (!TabellenTreiber())
+        return;
+    const int vorher = BrowStringGridCtrl ? BrowStringGridCtrl->_lwFullPage : 0;
+    if (getBrowTyp() != eBrowTypDBliste)
+        Reinit();
+    if (getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl) {
+        const uint16_t jetzt = BrowStringGridCtrl->_lwFullPage;
+        if (jetzt < vorher)
+            PBrowser->HShrinkPage(*BrowStringGridCtrl, jetzt);
+        else
+            PBrowser->HExpandPage(*BrowStringGridCtrl, jetzt);
+        UpdateBrowserScreen();
+    }
+}
+
+void TqvBrow::SetHeaderFooterPrim(const QString &AHeader, const QString &AFooter, int Start,
+                                  const TCol2key &col2key, const TbrFormat &brFormat_,
+                                  const QString &sFelder, bool updateerzwingen,
+                                  bool aktualisierebrowser)
+{
+    BrowEngine *e = serving();
+    if (!e)
+        return;
+    const QByteArray h = AHeader.toLatin1();
+    const QByteArray f = AFooter.toLatin1();
+    if (e == BrowStringGridCtrl.get())
+        e->SetHeaderFooterPrim(h, f, Start, col2key, brFormat_, sFelder, false, false);
+    else
+        e->SetHeaderFooterPrim(h, f, Start, col2key, brFormat_, sFelder, updateerzwingen,
+                               aktualisierebrowser);
+}
+
+int TqvBrow::GetCol2KeyVis(int acol)
+{
+    if (brLayout != ebrLayoutLang)
+        return -1;
+    if (getBrowTyp() == eBrowTypStringgrid)
+        ++acol;
+    const uint8_t key = brCol2Key[acol];
+    if (key == 0)
+        return -1;
+    const bool alt = SortList2KeyOhneAction;
+    SortList2KeyOhneAction = true;
+    int ergebnis = -1;
+    for (int i = 0; i < SortListItemsCount(); ++i) {
+        TKeyStr l, h;
+        if (SortList2Key(i, l, h) == key) {
+            ergebnis = i;
+            break;
+        }
+    }
+    SortList2KeyOhneAction = alt;
+    return ergebnis;
+}
+
+bool TqvBrow::GetCol2CurKeyVis(int acol) const
+{
+    if (brLayout != ebrLayoutLang || SortListItemsCount() < 1)
+        return false;
+    return brCol2Key[acol + 1] == GetCurrentKeyNr();
+}
+
+// --- Arrangement ---------------------------------------------------------------------------------
+
+TqvForm *TqvBrow::GetSkalForm() const
+{
+    if (SkalForm)
+        return SkalForm->GetSkalForm();
+    if (auto *f = qobject_cast<TqvForm *>(m_owner.data()))
+        return f->GetSkalForm();
+    return nullptr;
+}
+
+int TqvBrow::w(int v) const
+{
+    TqvForm *f = GetSkalForm();
+    return f ? f->Wert2ScreenX(v, false, eFontFaktorWidth) : v;
+}
+
+int TqvBrow::h(int v) const
+{
+    TqvForm *f = GetSkalForm();
+    return f ? f->Wert2ScreenX(v, false, eFontFaktorHeight) : v;
+}
+
+FussEingabe TqvBrow::FussLage()
+{
+    FussEingabe e;
+    e.w = [this](int v) { return w(v); };
+    e.h = [this](int v) { return h(v); };
+    e.CW = FooterPanel->contentsRect().width();
+    e.CH = FooterPanel->contentsRect().height();
+    e.FooterWidth = FooterPanel->width();
+    e.CaptionWidth = CaptionPanel->width();
+    e.SortAnzahl = SortListItemsCount();
+    e.sortlabel_visible = sortlabel_visible;
+    e.btnAnsichtneu_visible = btnAnsichtneu_visible;
+    e.cSuchfeldJahrVisible = cSuchfeldJahrVisible;
+    e.hatTextausZelle = static_cast<bool>(OnBrowTextausZelle);
+    e.footerpanelfestheight = footerpanelfestheight;
+    e.footerpanelobrand = footerpanelobrand;
+    e.comboEnabled = comboboxSortList && comboboxSortList->isEnabled();
+    auto teil = [](QWidget *c) {
+        FussTeil t;
+        t.da = c != nullptr;
+        if (c) {
+            t.sichtbar = !c->isHidden();
+            t.r = c->geometry();
+        }
+        return t;
+    };
+    e.sortImage = teil(ImageSortierung_alt);
+    e.sortLabel = teil(SortLabel);
+    e.combo = teil(comboboxSortList);
+    e.sortBtn = teil(btnSortListNeu);
+    e.viewBtn = teil(btnAnsichtNeu);
+    e.check = teil(checkboxSuchfeldSQL);
+    e.year = teil(comboboxSuchfeldJahr);
+    e.toolbar = teil(ToolbarHR);
+    e.qImage = teil(ImageSchnellsuche_alt);
+    e.search = teil(eSuchFeld);
+    e.editBtn = teil(EditButton);
+    e.closeBtn = teil(Closebutton);
+    e.closeBtn2 = teil(Closebutton2);
+    // Buttons whose font differs from the panel's are widened by the ratio of the sizes.
+    const double panelPt = font().pointSizeF();
+    auto verhaeltnis = [panelPt](QWidget *b, int breite) {
+        const double pt = b->font().pointSizeF();
+        return pt > 0 && pt != panelPt ? int(std::nearbyint(breite * panelPt / pt)) : breite;
+    };
+    if (btnSortListNeu)
+        e.sortBtn.r.setWidth(verhaeltnis(btnSortListNeu, comboboxSortList->width()));
+    if (btnAnsichtNeu && btnSortListNeu)
+        e.viewBtn.r.setWidth(verhaeltnis(btnSortListNeu, w(70)));
+    else if (btnAnsichtNeu)
+        e.viewBtn.r.setWidth(w(70));
+    return e;
+}
+
+void TqvBrow::AnpassungPanels()
+{
+    if (!GetSkalForm() || inanpassungpanel || keinresize)
+        return;
+    inanpassungpanel = true;
+    trace(QStringLiteral("TqvBrow.AnpassungPanels in"));
+    ausrichten();
+
+    QFont pf = font();
+    pf.setFamily(qdui::FontName());
+    const int pt = GetSkalForm()->Wert2ScreenX(qdui::FontSize(), true, eFontFaktorUndef);
+    if (pt > 0)
+        pf.setPointSize(pt);
+    setFont(pf);
+    SortLabel->setFont(pf);
+    eSuchFeld->setFont(pf);
+    SortLabel->adjustSize();
+    for (QWidget *b :
+         {static_cast<QWidget *>(btnSortListNeu), static_cast<QWidget *>(btnAnsichtNeu)})
+        if (b)
+            b->setFont(pf);
+
+    const FussEingabe e = FussLage();
+    for (QWidget *c : {static_cast<QWidget *>(checkboxSuchfeldSQL),
+                       static_cast<QWidget *>(comboboxSuchfeldJahr)})
+        c->setFont(pf);
+    const FussAnordnung a = fussAnordnung(e);
+
+    // Applied at once during the computation.
+    ImageSortierung_alt->move(a.sortImage.r.topLeft());
+    if (a.sortBtn.da) {
+        EditButton->move(a.editBtn.r.topLeft());
+        EditButton->setVisible(a.editBtn.sichtbar);
+    }
+    sortlabel_visible = a.sortlabel_visible;
+    if (a.comboGesetzt) {
+        comboboxSortList->setEditable(a.comboEditierbar);
+        if (a.comboEditierbar)
+            comboboxSortList->setEditText(QStringLiteral("Sortierung"));
+    }
+    SortLabel->setEnabled(a.sortLabelEnabled);
+    if (a.sortBtn.da) {
+        ImageSortierung_alt->setVisible(a.sortImage.sichtbar);
+        Closebutton->move(a.closeBtn.r.left(), Closebutton->y());
+        Closebutton2->setVisible(a.closeBtn2.sichtbar);
+        if (a.closeBtn2.sichtbar)
+            Closebutton2->setGeometry(a.closeBtn2.r);
+    }
+
+    // Applied at the end.
+    if (btnAnsichtNeu) {
+        btnAnsichtNeu->setVisible(btnAnsichtneu_visible);
+        btnAnsichtNeu->setGeometry(a.viewBtn.r);
+    }
+    footerpanelheight = a.footerpanelheight;
+    FooterPanel->resize(FooterPanel->width(), footerpanelheight);
+    if (btnSortListNeu && a.sortBtn.r.width() > 0)
+        btnSortListNeu->setGeometry(a.sortBtn.r);
+    if (!comboboxSortList->isHidden() && a.combo.r.width() > 0)
+        comboboxSortList->setGeometry(a.combo.r.left(), a.combo.r.top(), a.combo.r.width(),
+                                      comboboxSortList->height());
+    SortLabel->setVisible(a.sortLabel.sichtbar);
+    if (a.sortLabel.sichtbar && a.sortLabel.r.width() > 0)
+        SortLabel->setGeometry(a.sortLabel.r);
+    eSuchFeld->setVisible(a.search.sichtbar);
+    if (a.search.sichtbar && a.search.r.width() > 0) {
+        eSuchFeld->setGeometry(a.search.r.left(),
+                               a.search.r.top() +
+                                   GetSkalForm()->Wert2ScreenX(2, false, eFontFaktorUndef),
+                               a.search.r.width(), eSuchFeld->height());
+    } else {
+        shapesucheklein->hide();
+    }
+    checkboxSuchfeldSQL->setVisible(a.check.sichtbar);
+    if (a.check.sichtbar && a.check.r.width() > 0)
+        checkboxSuchfeldSQL->setGeometry(a.check.r);
+    comboboxSuchfeldJahr->setVisible(a.year.sichtbar);
+    if (a.year.sichtbar && a.year.r.width() > 0)
+        comboboxSuchfeldJahr->setGeometry(a.year.r);
+    ToolbarHR->setVisible(a.toolbar.sichtbar);
+    if (a.toolbar.sichtbar && a.toolbar.r.width() > 0) {
+        QRect r = a.toolbar.r;
+        r.moveTop((footerpanelheight - r.height()) / 2);
+        ToolbarHR->setGeometry(r);
+        EditButton->move(EditButton->x(), (footerpanelheight - EditButton->height()) / 2);
+    }
+    ImageSchnellsuche_alt->setVisible(a.qImage.sichtbar);
+    if (a.qImage.sichtbar && a.qImage.r.width() > 0)
+        ImageSchnellsuche_alt->setGeometry(a.qImage.r);
+
+    ausrichten();
+    trace(QStringLiteral("TqvBrow.AnpassungPanels out"));
+    inanpassungpanel = false;
+}
+
+void TqvBrow::ResizePrim()
+{
+    if (TimerResize)
+        TimerResize->stop();
+    if (keinresize || !PBrowser)
+        return;
+    trace((resizeerzwingen ? QStringLiteral("TqvBrow.ResizePrim Direkt in (")
+                           : QStringLiteral("TqvBrow.ResizePrim vonTimer in (")) +
+          objectName() + QLatin1Char(')'));
+    if (getBrowTyp() != eBrowTypDBliste)
+        AnpassungPanels();
+    if (!TabellenTreiber())
+        return;
+    const enumBrowTyp t = getBrowTyp();
+    if (t == eBrowTypStringgrid && BrowStringGridCtrl)
+        BrowStringGridCtrl->ResizeBrow();
+    else if (t == eBrowTypDBliste && BrowDBListeCtrl)
+        BrowDBListeCtrl->ResizeBrow();
+    if (OnResize)
+        OnResize(this);
+    trace(QStringLiteral("TqvBrow.ResizePrim out (") + objectName() + QLatin1Char(')'));
+}
+
+// --- Scroll bars
+// ----------------------------------------------------------------------------------
+
+void TqvBrow::VertScrollBarScroll(TScrollCode ScrollCode, int ScrollPos)
+{
+    switch (getBrowTyp()) {
+    case eBrowTypStringgrid:
+        if (BrowStringGridCtrl)
+            BrowStringGridCtrl->OnScroll(Qt::Vertical, ScrollCode, ScrollPos);
+        break;
+    case eBrowTypDBGrid:
+        if (!scrollvtimer) {
+            scrollvtimer = new QTimer(this);
+            scrollvtimer->setInterval(kScrollDebounceMs);
+            connect(scrollvtimer, &QTimer::timeout, this, [this] { scrollvTimerAbgelaufen(); });
+        }
+        ScrollVScrollCode = ScrollCode == scEndScroll ? scTrack : ScrollCode;
+        ScrollVScrollPos = ScrollPos;
+        scrollvtimer->start();
+        break;
+    default:
+        break; // the painted list scrolls by itself
+    }
+}
+
+void TqvBrow::scrollvTimerAbgelaufen()
+{
+    scrollvtimer->stop();
+    int pos = ScrollVScrollPos;
+    if (getBrowTyp() == eBrowTypDBGrid && BrowDBGridCtrl)
+        BrowDBGridCtrl->OnScroll(Qt::Vertical, ScrollVScrollCode, pos);
+}
+
+void TqvBrow::HorizScrollBarScroll(TScrollCode ScrollCode, int ScrollPos)
+{
+    if (BrowEngine *e = serving())
+        e->OnScroll(Qt::Horizontal, ScrollCode, ScrollPos);
+}
+
+void TqvBrow::navigation(int befehl)
+{
+    if (OnBrowScroll)
+        OnBrowScroll();
+    BrowEngine *e = serving();
+    switch (befehl) {
+    case 0:
+    case 6:
+        FirstPage();
+        break;
+    case 1:
+        PageUp();
+        break;
+    case 2:
+        if (e)
+            e->LineUp();
+        break;
+    case 3:
+        if (e)
+            e->Linedown();
+        break;
+    case 4:
+        PageDown();
+        break;
+    case 5:
+    case 7:
+        LastPage();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Painting and keys
+// ----------------------------------------------------------------------------
+
+void TqvBrow::paintRows()
+{
+    if (!PBrowser || !BrowStringGridCtrl || getBrowTyp() != eBrowTypStringgrid)
+        return;
+    for (int i = 1; i <= BrowStringGridCtrl->_lwFullPage; ++i)
+        BrowStringGridCtrl->DisplayRow(i, i == PBrowser->CurDSRow());
+}
+
+void TqvBrow::paintEvent(QPaintEvent *e)
+{
+    if (!PBrowser) {
+        TqvPaintPanel::paintEvent(e);
+    } else if (getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl) {
+        paintRows();
+        TqvPaintPanel::paintEvent(e);
+    }
+    // A DB engine paints its own rows; the panel draws nothing.
+}
+
+void TqvBrow::keyPressEvent(QKeyEvent *e)
+{
+    TqvPaintPanel::keyPressEvent(e);
+    const uint16_t k = virtKey(e);
+    if (k && iProcessPostCommand(e->modifiers() & ~Qt::KeypadModifier, k, false))
+        e->accept();
+}
+
+// --- Sort and view choices
+// -------------------------------------------------------------------------
+
+void TqvBrow::Sortlistitemsclear()
+{
+    comboboxSortList->clear();
+    if (SortlistMenu) {
+        const auto acts = SortlistMenu->actions();
+        for (int i = acts.size() - 1; i >= 0; --i)
+            delete acts[i];
+    }
+}
+
+void TqvBrow::SortlistItemsadd(const QString &s, const QString &group)
+{
+    QString text = s;
+    if (!group.isEmpty()) {
+        SortListIstGruppiert = true;
+        if (!SortlistMenu)
+            text = s + QLatin1Char('(') + group + QLatin1Char(')');
+    }
+    comboboxSortList->addItem(text);
+    SortlistItemsadd2(s, group);
+}
+
+void TqvBrow::SortlistItemsadd2(const QString &s, const QString &group)
+{
+    if (!SortlistMenu)
+        return;
+    auto *a = new QAction(s, SortlistMenu);
+    a->setCheckable(true);
+    const auto acts = SortlistMenu->actions();
+    if (acts.size() > 1 && acts.size() % 10 == 0 && !SortListIstGruppiert &&
+        !acts.last()->property("BarBreak").toBool())
+        a->setProperty("BarBreak", true);
+    if (!group.isEmpty())
+        a->setProperty("Gruppe", group);
+    const int index = int(acts.size());
+    connect(a, &QAction::triggered, this, [this, index] {
+        SetSortlistItemIndex(index);
+        comboboxSortList->setCurrentIndex(index);
+    });
+    SortlistMenu->addAction(a);
+}
+
+int TqvBrow::SortListItemsCount() const
+{
+    return comboboxSortList ? comboboxSortList->count() : 0;
+}
+
+QString TqvBrow::SortListItems(int i) const
+{
+    return comboboxSortList ? comboboxSortList->itemText(i) : QString();
+}
+
+int TqvBrow::SortlistItemIndex() const
+{
+    if (SortlistMenu) {
+        const auto acts = SortlistMenu->actions();
+        for (int i = 0; i < acts.size(); ++i)
+            if (acts[i]->isChecked())
+                return i;
+        return 0;
+    }
+    return comboboxSortList->currentIndex();
+}
+
+void TqvBrow::SetSortlistItemIndex(int Value)
+{
+    comboboxSortList->setCurrentIndex(Value);
+    if (SortlistMenu) {
+        const auto acts = SortlistMenu->actions();
+        for (int i = 0; i < acts.size(); ++i)
+            acts[i]->setChecked(i == Value);
+        if (Value >= 0 && Value < acts.size() && btnSortListNeu) {
+            btnSortListNeu->setText(acts[Value]->text());
+            TqvForm *f = GetSkalForm();
+            btnSortListNeu->setQvAutoWidth(f ? f->Wert2ScreenX(16, false, eFontFaktorUndef) : 16);
+        }
+        TKeyStr l, h;
+        SortList2Key(Value, l, h);
+    }
+}
+
+bool TqvBrow::SortlistVisible() const
+{
+    if (btnSortListNeu)
+        return !btnSortListNeu->isHidden();
+    return comboboxSortList && !comboboxSortList->isHidden();
+}
+
+void TqvBrow::SetSortlistVisible(bool Value)
+{
+    trace(QStringLiteral("TqvBrow.SetSortlistVisible in"));
+    sortlabel_visible = Value;
+    if (btnSortListNeu) {
+        btnSortListNeu->setVisible(Value);
+        if (!Value)
+            ImageSortierung_alt->hide();
+    } else {
+        comboboxSortList->setVisible(Value);
+    }
+    AnpassungPanels();
+    trace(QStringLiteral("TqvBrow.SetSortlistVisible out"));
+}
+
+bool TqvBrow::SortlistEnabled() const
+{
+    if (btnSortListNeu)
+        return btnSortListNeu->isEnabled();
+    return comboboxSortList && comboboxSortList->isEnabled();
+}
+
+void TqvBrow::SetSortlistEnabled(bool Value)
+{
+    if (btnSortListNeu)
+        btnSortListNeu->setEnabled(Value);
+    else
+        comboboxSortList->setEnabled(Value);
+}
+
+void TqvBrow::Ansichtitemsclear()
+{
+    comboBoxAnsicht->clear();
+    if (AnsichtMenu) {
+        const auto acts = AnsichtMenu->actions();
+        for (int i = acts.size() - 1; i >= 0; --i)
+            delete acts[i];
+    }
+}
+
+void TqvBrow::AnsichtItemsadd(const QString &s)
+{
+    if (comboBoxAnsicht->findText(s, Qt::MatchExactly) >= 0)
+        return;
+    comboBoxAnsicht->addItem(s);
+    if (!AnsichtMenu)
+        return;
+    const auto acts = AnsichtMenu->actions();
+    for (QAction *a : acts)
+        if (a->text() == s)
+            return;
+    auto *a = new QAction(s, AnsichtMenu);
+    a->setCheckable(true);
+    if (acts.size() % 10 == 0)
+        a->setProperty("BarBreak", true);
+    connect(a, &QAction::triggered, this, [this, s] { emit ansichtGewaehlt(s); });
+    AnsichtMenu->addAction(a);
+}
+
+int TqvBrow::AnsichtItemsCount() const
+{
+    return comboBoxAnsicht ? comboBoxAnsicht->count() : 0;
+}
+
+QString TqvBrow::AnsichtItems(int i) const
+{
+    return comboBoxAnsicht ? comboBoxAnsicht->itemText(i) : QString();
+}
+
+QString TqvBrow::AnsichtItem() const
+{
+    QString s = QStringLiteral("Details");
+    if (comboBoxAnsicht->currentIndex() >= 0)
+        s = comboBoxAnsicht->currentText();
+    if (AnsichtMenu) {
+        s = QStringLiteral("Details");
+        for (QAction *a : AnsichtMenu->actions())
+            if (a->isChecked())
+                s = a->text();
+    }
+    return s;
+}
+
+void TqvBrow::SetAnsichtItem(const QString &Value)
+{
+    const int i = Value.isEmpty() ? 0 : comboBoxAnsicht->findText(Value, Qt::MatchExactly);
+    if (i >= 0 && i < comboBoxAnsicht->count())
+        comboBoxAnsicht->setCurrentIndex(i);
+    if (AnsichtMenu) {
+        const auto acts = AnsichtMenu->actions();
+        for (int k = 0; k < acts.size(); ++k)
+            acts[k]->setChecked(Value.isEmpty() ? k == 0 : acts[k]->text() == Value);
+    }
+}
+
+bool TqvBrow::AnsichtVisible() const
+{
+    return btnAnsichtNeu ? btnAnsichtneu_visible : false;
+}
+
+void TqvBrow::SetAnsichtVisible(bool)
+{
+    trace(QStringLiteral("TqvBrow.SetAnsichtVisible in"));
+    if (btnAnsichtNeu)
+        btnAnsichtneu_visible = false;
+    AnpassungPanels();
+    trace(QStringLiteral("TqvBrow.SetAnsichtVisible out"));
+}
+
+bool TqvBrow::AnsichtEnabled() const
+{
+    return btnAnsichtNeu && btnAnsichtNeu->isEnabled();
+}
+
+void TqvBrow::SetAnsichtEnabled(bool Value)
+{
+    if (btnAnsichtNeu)
+        btnAnsichtNeu->setEnabled(Value);
+}
+
+bool TqvBrow::layoutVonAnsicht(const QString &s, enumbrLayoutInhalt &l) const
+{
+    if (s == QLatin1String("Details"))
+        l = ebrLayoutLang;
+    else if (s == QLatin1String("Liste"))
+        l = ebrLayoutKurz;
+    else if (s == QLatin1String("Miniaturansicht"))
+        l = ebrLayoutIcons;
+    else if (!s.isEmpty() && s == brLayoutListe1Name)
+        l = ebrLayoutListe1;
+    else if (!s.isEmpty() && s == brLayoutListe2Name)
+        l = ebrLayoutListe2;
+    else if (!s.isEmpty() && s == brLayoutListe3Name)
+        l = ebrLayoutListe3;
+    else
+        return false;
+    return true;
+}
+
+void TqvBrow::SetbrLayout(enumbrLayoutInhalt value)
+{
+    brLayout = value;
+    const QColor c = farbe(qdui::layoutWerte().ColorQSO0);
+    struct Sel
+    {
+        TqvBrowShape *shape;
+        QToolButton *btn;
+        QAction *eintrag;
+        bool an;
+    } sel[] = {
+        {shbrLayoutDetails, btnbrLayoutDetails, menbrLayoutDetails, value == ebrLayoutLang},
+        {shbrLayoutKurz, btnbrLayoutKurz, menbrLayoutKurz, value == ebrLayoutKurz},
+        {shbrLayoutIcons, btnbrLayoutIcons, menbrLayoutIcons, value == ebrLayoutIcons},
+        {shbrLayoutListe, btnbrLayoutListe, menbrLayoutListe,
+         value == ebrLayoutListe1 || value == ebrLayoutListe2 || value == ebrLayoutListe3},
+    };
+    for (const Sel &s : sel) {
+        s.shape->PenKlar = s.shape->BrushKlar = !s.an;
+        s.shape->Pen = s.shape->Brush = c;
+        s.shape->update();
+        s.btn->setCheckable(true);
+        s.btn->setChecked(s.an);
+        s.eintrag->setChecked(s.an);
+    }
+}
+
+void TqvBrow::SortListNeuOnClick()
+{
+    if (btnSortListNeu && btnSortListNeu->isVisible() && btnSortListNeu->isEnabled())
+        btnSortListNeu->Click();
+}
+
+// --- Grid settings -------------------------------------------------------------------------------
+
+void TqvBrow::GridSetDefaultdrawing(bool b)
+{
+    if (BrowStringGridCtrl)
+        BrowStringGridCtrl->SetDefaultDrawing(b);
+    if (BrowDBGridCtrl)
+        BrowDBGridCtrl->SetDefaultDrawing(b);
+}
+
+void TqvBrow::GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles)
+{
+    if (FScale == 0)
+        FScale = 1;
+    QString name = fname;
+    if (name.isEmpty())
+        name = qdui::FontName();
+    else if (name == QLatin1String("-") && BrowDBGridCtrl && BrowDBGridCtrl->DBControl)
+        name = BrowDBGridCtrl->DBControl->font().family();
+    else if (name.toUpper() == QLatin1String("COURIER"))
+        name = QStringLiteral("Courier New");
+    int size = fsize;
+    if (size == 0)
+        size = qdui::FontSize();
+    else if (size == -1 && BrowStringGridCtrl && BrowStringGridCtrl->DBControl)
+        size = BrowStringGridCtrl->DBControl->font().pointSize();
+    QFont f(name);
+    if (size > 0)
+        f.setPointSize(int(std::nearbyint(size * FScale)));
+    for (BrowEngine *e : {static_cast<BrowEngine *>(BrowStringGridCtrl.get()), BrowDBGridCtrl.get(),
+                          BrowDBListeCtrl.get()})
+        if (e)
+            e->SetGridFont(f);
+}
+
+// --- Set-up for a table
+// ----------------------------------------------------------------------------
+
+bool TqvBrow::InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *, bool iVarRec,
+                          const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool MitSuche_,
+                          TqvForm *SkalForm_, bool reinitfields, bool MitMax_, bool MitHochrunter_,
+                          bool KeinTestbrlayout)
+{
+    MitSuche = MitSuche_;
+    MitMax = MitMax_;
+    MitHochrunter = MitHochrunter_;
+    BrowID = browID;
+    SkalForm = SkalForm_;
+    inInitBrowser = true;
+    if (idbFeld) {
+        BrowTreiberTyp = idbFeld->getTreiberTyp();
+        dbFeld = idbFeld;
+    } else if (dbFeld) {
+        BrowTreiberTyp = dbFeld->getTreiberTyp();
+    }
+
+    lese_aus_registry(BrowID, RegArr);
+
+    if (!KeinTestbrlayout) {
+        QStringList ansichten;
+        if (AnsichtMenu) {
+            for (QAction *a : AnsichtMenu->actions())
+                ansichten << a->text();
+        } else {
+            for (int i = 0; i < comboBoxAnsicht->count(); ++i)
+                ansichten << comboBoxAnsicht->itemText(i);
+        }
+        bool gefunden = false;
+        for (const QString &s : ansichten) {
+            enumbrLayoutInhalt l;
+            if (layoutVonAnsicht(s, l) && l == brLayout)
+                gefunden = true;
+        }
+        if (gefunden) {
+            SetbrLayout(brLayout);
+        } else if (!ansichten.isEmpty()) {
+            enumbrLayoutInhalt l;
+            if (layoutVonAnsicht(ansichten.first(), l))
+                brLayout = l;
+        }
+    }
+
+    const enumBrowTyp typ = getBrowTyp();
+    if (BrowStringGridCtrl && BrowStringGridCtrl->DBControl)
+        BrowStringGridCtrl->DBControl->setVisible(typ == eBrowTypStringgrid || forceeditormodus);
+    if (BrowDBGridCtrl && BrowDBGridCtrl->DBControl)
+        BrowDBGridCtrl->DBControl->setVisible(typ == eBrowTypDBGrid && !forceeditormodus);
+    if (BrowDBListeCtrl && BrowDBListeCtrl->DBControl)
+        BrowDBListeCtrl->DBControl->setVisible(typ == eBrowTypDBliste && !forceeditormodus);
+    if (auto *liste = BrowDBListeCtrl && BrowDBListeCtrl->DBControl
+                          ? qobject_cast<TqvPaintPanel *>(BrowDBListeCtrl->DBControl)
+                          : nullptr)
+        liste->ThemaMusterID = brThemaMusterID;
+    DBListeHeaderPanel->setVisible(BrowDBListeCtrl && BrowDBListeCtrl->DBControl &&
+                                   !BrowDBListeCtrl->DBControl->isHidden());
+
+    QString marke;
+    try {
+        initBrowserSchritte(idbFeld ? idbFeld : dbFeld, iStKey, iVarRec, iLowKey_, iHighkey_,
+                            reinitfields, marke);
+    } catch (...) {
+        inInitBrowser = false;
+        StartOhneAktualisierung = false;
+        throw EConstructorInvalid(
+            (QStringLiteral("Fehler beim Erstellen der Liste! (") + marke + QLatin1Char(')'))
+                .toStdString());
+    }
+    GridSetFontSettingsX(QString(), 0, 0);
+    inInitBrowser = false;
+    StartOhneAktualisierung = false;
+    ausrichten();
+    return true;
+}
+
+void TqvBrow::initBrowserSchritte(TdbBase *tabelle, uint16_t iStKey, bool iVarRec,
+                                  const TKeyStr &iLowKey_, const TKeyStr &iHighkey_,
+                                  bool reinitfields, QString &marke)
+{
+    marke = QStringLiteral("FNr 1");
+    if (!Init_brDats()) {
+        Entf_brDats();
+        throw std::runtime_error("Fehler beim Öffnen der Datenbanken!");
+    }
+    marke = QStringLiteral("FNr 2");
+    TdbTreiber *tr = tabelle ? tabelle->getDB() : nullptr;
+    if (!tr) {
+        Entf_brDats();
+        throw std::runtime_error("ungültiger Treiber");
+    }
+    marke = QStringLiteral("FNr 4");
+    try {
+        // The old page browser goes first; it reads through tables that are set up anew.
+        lwFInitDone = false;
+        PBrowser.reset();
+        PBrowserTreiber.reset();
+        std::unique_ptr<KBrowserTreiber> treiber = SeitenTreiberFabrik()(*tr);
+        auto browser =
+            std::make_unique<TKBrowser>(*treiber, 1, 250, iStKey, iLowKey_, iHighkey_, false);
+        PBrowserTreiber = std::move(treiber);
+        PBrowser = std::move(browser);
+        if (BrowTreiberTyp == eTreiberSQLite) {
+            if (BrowDBGridCtrl)
+                BrowDBGridCtrl->InitDataSource(reinitfields);
+            if (BrowDBListeCtrl)
+                BrowDBListeCtrl->InitDataSource(reinitfields);
+        }
+    } catch (...) {
+        PBrowser.reset();
+        PBrowserTreiber.reset();
+        Entf_brDats();
+        throw;
+    }
+    marke = QStringLiteral("FNr 5");
+    marke = QStringLiteral("FNr 6");
+    if (!lwFInitDone) {
+        Reinit();
+        lwFInitDone = true;
+    }
+    marke = QStringLiteral("FNr 7");
+    CloseFrage = false;
+    if (getBrowTyp() != eBrowTypDBliste)
+        Reinit();
+    marke = QStringLiteral("FNr 8");
+    if (BrowStringGridCtrl)
+        BrowStringGridCtrl->SetRowCount(BrowStringGridCtrl->_lwFullPage +
+                                        BrowStringGridCtrl->FixedRows() + 1);
+    marke = QStringLiteral("FNr 9");
+    if (getBrowTyp() != eBrowTypDBliste)
+        Reinit();
+    marke = QStringLiteral("FNr 10");
+    update();
+    marke = QStringLiteral("FNr 11");
+    Wechsle_Sortierung(!StartOhneAktualisierung);
+    marke = QStringLiteral("FNr 12");
+    sperreheaderfooter = true;
+    try {
+        InitSortList();
+    } catch (...) {
+        sperreheaderfooter = false;
+        throw;
+    }
+    sperreheaderfooter = false;
+    marke = QStringLiteral("FNr 13");
+    InitAnsicht();
+    if (AnsichtItemsCount() < 2)
+        SetAnsichtEnabled(false);
+    if (AnsichtItemsCount() == 1)
+        SetAnsichtItem(QString());
+    marke = QStringLiteral("FNr 14");
+    Suchfelddontchange = true;
+    eSuchFeld->clear();
+    Suchfelddontchange = false;
+    marke = QStringLiteral("FNr 15");
+    SetSortlistItemIndex(-1);
+    marke = QStringLiteral("FNr 16");
+    if (comboboxSortList->isEditable())
+        comboboxSortList->setEditText(QStringLiteral("Sortierung"));
+    marke = QStringLiteral("FNr 17");
+
+    const QColor zelle = farbe(
+        oLayoutBasis().ColorSwitch_gc(0xEEEEEE, QStringLiteral("Grid"), QStringLiteral("Zelle")));
+    auto faerbe = [&](BrowEngine *e) {
+        if (!e || !e->DBControl)
+            return;
+        QPalette pal = e->DBControl->palette();
+        pal.setColor(QPalette::Base, zelle);
+        pal.setColor(QPalette::Text, Qt::black);
+        e->DBControl->setPalette(pal);
+    };
+    faerbe(BrowStringGridCtrl.get());
+    switch (getBrowTyp()) {
+    case eBrowTypDBGrid:
+        faerbe(BrowDBGridCtrl.get());
+        VertScrollBar->show();
+        HorizScrollBar->hide();
+        break;
+    case eBrowTypDBliste:
+        faerbe(BrowDBListeCtrl.get());
+        VertScrollBar->hide();
+        HorizScrollBar->hide();
+        break;
+    case eBrowTypListView:
+        VertScrollBar->hide();
+        HorizScrollBar->hide();
+        break;
+    case eBrowTypStringgrid:
+        VertScrollBar->show();
+        HorizScrollBar->show();
+        break;
+    }
+}

@@ -1,0 +1,400 @@
+#pragma once
+// The browse panel behind every list screen: a painted panel with a header (caption and close
+// button), a footer (sort and view choice, search field, paging buttons) and in its middle the
+// grid of one of three row engines. The list screen plugs in through the panel's events.
+#include "base/Seam.h"
+#include "browse/KBrowser.h"
+#include "browse/ListenLayout.h"
+#include "browse/qvBrowAnordnung.h"
+#include "browse/qvBrowEngine.h"
+#include "browse/qvBrowTypes.h"
+#include "data/dbBase_type.h"
+#include "ui/qvPaintPanel.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TdbBase;
+class TdbTreiber;
+class TqvBitBtn;
+class TqvEdit;
+class TqvForm;
+class TqvMousePanel;
+class TqvPanel;
+
+// A rectangle or rounded rectangle drawn with a pen and a brush; a clear pen or brush draws
+// nothing.
+class TqvBrowShape : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TqvBrowShape(QWidget *parent = nullptr);
+    QColor Pen = Qt::black;
+    QColor Brush = Qt::white;
+    bool PenKlar = false;
+    bool BrushKlar = false;
+    bool Abgerundet = false;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
+
+class TqvBrow : public TqvPaintPanel
+{
+    Q_OBJECT
+public:
+    // Becomes a child of AOwner when it is a widget; otherwise it has no parent until one is
+    // given and is freed with AOwner.
+    explicit TqvBrow(QObject *AOwner = nullptr);
+    ~TqvBrow() override;
+
+    // --- Where the panel gets its engines and its page browser's driver. The engines are
+    // registered by their modules; a panel without an engine of a kind leaves the commands for
+    // that kind undone.
+    static qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> &StringGridFabrik();
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &DBGridFabrik();
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &DBListeFabrik();
+    static qdbase::Seam<std::unique_ptr<KBrowserTreiber>(TdbTreiber &)> &SeitenTreiberFabrik();
+
+    // The panel's pictures by their resource names, drawn at size g.
+    static QIcon Bild(const QString &name, QSize g);
+
+    // --- Set-up for a table. Throws EConstructorInvalid("Fehler beim Erstellen der Liste!
+    // (FNr n)") when a step fails.
+    bool InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *iBrWorkP, bool iVarRec,
+                     const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool MitSuche,
+                     TqvForm *SkalForm, bool reinitfields, bool MitMax, bool MitHochrunter,
+                     bool KeinTestbrlayout);
+
+    // --- Engine choice and dispatch.
+    enumTreiberTyp getBrowTreiberTyp() const { return BrowTreiberTyp; }
+    enumBrowTyp getBrowTyp() const;
+    // The serving engine; nullptr when that engine does not exist.
+    BrowEngine *serving() const;
+
+    // Virtual operations in slot order.
+    virtual void FirstPage();
+    virtual void LastPage();
+    virtual void PageDown();
+    virtual void PageUp();
+    virtual bool BrowAbfrage() { return false; }
+    virtual bool iProcessPostCommand(Qt::KeyboardModifiers Shift, uint16_t Key, bool Status);
+    virtual void Reinit();
+    virtual bool CanCallLowBrowser() const;
+    virtual void CloseBrow(QObject *Sender, bool &CanClose);
+    virtual bool ProcessPostCommand();
+    virtual void DoOnEscape() {}
+    virtual bool Init_brDats();
+    virtual void Entf_brDats();
+    virtual bool Init_F_Tasten();
+    virtual void Wechsle_Sortierung(bool aktualisierebrowser);
+    virtual void Weitere_Befehle();
+    virtual bool Before_Loesch();
+    virtual QString Loesch_Feld();
+    virtual bool Such_Eingabe();
+    virtual void InitSortList();
+    virtual void InitAnsicht();
+    virtual int SortList2Key(int i, TKeyStr &LKey, TKeyStr &HKey);
+    virtual TKeyStr SuchFeld2KeyStr();
+
+    void lwLineDown();
+    void InvalidateBrowserScreen(bool komplett);
+    void UpdateBrowserScreen();
+    void RefreshBrow();
+    void GridMouseToCell(int x, int y, int &acol, int &arow);
+    bool isCurRowCol(uint16_t Arow, uint16_t ACol) const;
+    bool IsMouseOverRowCol(uint16_t Arow, uint16_t Acol) const;
+    bool isCurRowColState(TGridDrawState state) const;
+    bool IsMouseOverRowColState(TGridDrawState state) const;
+    void SetRefMode(enumBrowRefMode i);
+    QWidget *GetDBControl() const;
+
+    // --- Table and record access.
+    bool GetRef(int &refnr);
+    bool GetKeyAndRef(TKeyStr &keystr_, int &refnr);
+    void SperreNachUebernahme();
+    uint16_t GetLastCommand() const { return brLastComm; }
+    void SetLastCommand(uint16_t NeuBef) { brLastComm = NeuBef; }
+    void SetFDFilter(const QString &Filter, bool NoCase);
+    QString GetFDFilter() const { return FDFilter; }
+    QString GetFooter() const { return lwFooter; }
+
+    // --- Current row.
+    bool ConnectLowBrowser(std::unique_ptr<TKBrowser> ABrowser,
+                           std::unique_ptr<KBrowserTreiber> ATreiber, const QString &AHeader,
+                           const QString &AFooter);
+    int GetCurrentKeyNr() const;
+    void SetKeyNr(int Value);
+    void SetLowHighKey(const TKeyStr &ALowKey, const TKeyStr &AHighKey);
+    TKeyStr GetCurrentKeyStr() const;
+    int32_t GetCurrentDatRef() const;
+    int GetCurrentRec();
+    bool iAktueller();
+    void SetAndUpdateBrowser(int32_t NewRef, enumBrowRefMode RefMode, bool updateerzwingen);
+    void SetAndUpdateBrowserEx(const QString &NewKeyStr, int32_t NewRef, enumBrowRefMode RefMode,
+                               bool updateerzwingen);
+    // The page browser's table driver; nullptr without one.
+    TdbTreiber *TabellenTreiber() const;
+
+    // --- Header and footer.
+    void SetHeaderFooter(const QString &AHeader, const QString &AFooter, const TCol2key &col2key,
+                         const TbrFormat &brFormat_, const QString &sFelder);
+    void SetHeaderFooterPrim(const QString &AHeader, const QString &AFooter, int Start,
+                             const TCol2key &col2key, const TbrFormat &brFormat_,
+                             const QString &sFelder, bool updateerzwingen,
+                             bool aktualisierebrowser);
+    int GetCol2KeyVis(int acol);
+    bool GetCol2CurKeyVis(int acol) const;
+
+    // --- Arrangement.
+    void AnpassungPanels();
+    void ResizePrim();
+    bool TimerResizeEnabled() const { return false; }
+    TqvForm *GetSkalForm() const;
+    // What AnpassungPanels would compute now (without applying it).
+    FussEingabe FussLage();
+
+    // The string grid's screen rows written into its grid, the current one highlighted; the
+    // panel's painting does it, and the engine when it invalidates its screen.
+    void paintRows();
+
+    // --- Scroll bars. The handlers of the panel's scroll bars.
+    void VertScrollBarScroll(TScrollCode ScrollCode, int ScrollPos);
+    void HorizScrollBarScroll(TScrollCode ScrollCode, int ScrollPos);
+
+    // --- Sort and view choices.
+    void Sortlistitemsclear();
+    void SortlistItemsadd(const QString &s, const QString &group = QString());
+    void SortlistItemsadd2(const QString &s, const QString &group);
+    int SortListItemsCount() const;
+    QString SortListItems(int i) const;
+    int SortlistItemIndex() const;
+    void SetSortlistItemIndex(int Value);
+    bool SortlistVisible() const;
+    void SetSortlistVisible(bool Value);
+    bool SortlistEnabled() const;
+    void SetSortlistEnabled(bool Value);
+    void Ansichtitemsclear();
+    void AnsichtItemsadd(const QString &s);
+    int AnsichtItemsCount() const;
+    QString AnsichtItems(int i) const;
+    QString AnsichtItem() const;
+    void SetAnsichtItem(const QString &Value);
+    bool AnsichtVisible() const;
+    void SetAnsichtVisible(bool Value);
+    bool AnsichtEnabled() const;
+    void SetAnsichtEnabled(bool Value);
+    int AnsichtItemIndex() const { return FAnsichtItemindex; }
+    void SetAnsichtItemIndex(int i) { FAnsichtItemindex = i; }
+    // The layout whose view caption s is; false when s names none.
+    bool layoutVonAnsicht(const QString &s, enumbrLayoutInhalt &l) const;
+    void SetbrLayout(enumbrLayoutInhalt value);
+    void SortListNeuOnClick();
+
+    // --- Grid settings the set-up and the grid look use.
+    void GridSetDefaultdrawing(bool b);
+    void GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles fstyle);
+
+    // --- Events.
+    TBuildRowFunc OnBuildRow;
+    TBrowSimpleProc OnSetHeaderFooter;
+    TBrowSimpleProc OnBrowDoppelKlick;
+    TBrowGetEditEvent OnBrowTextinZelle;
+    TBrowSetEditEvent OnBrowTextausZelle;
+    TBrowEditorModusSaveEvent OnBrowEditorModusSave;
+    TBrowGetEditEvent OnBrowTextEditmask;
+    TBrowSelectCell OnBrowTextSelectCell;
+    TBrowSimpleOProc OnBrowCloseBtnKlick;
+    TBrowSimpleProc OnBrowEnter;
+    TBrowSimpleProc OnBrowSuchfeldEnter;
+    TBrowSimpleFunc OnInit_brDats;
+    TBrowSimpleProc OnEntf_brDats;
+    TBrowSimpleProc OnInit_F_Tasten;
+    TBrowSimpleProc OnWeitere_Befehle;
+    TBrowSimpleFunc OnDatensatz_Loeschen;
+    TBrowGetCaptionStrFunc OnLoesch_Feld;
+    TBrowSimpleFunc OnSuch_Eingabe;
+    TBrowSimpleFunc OnBefore_Loesch;
+    TBrowSimpleProc OnInitSortList;
+    TBrowSimpleProc OnInitAnsicht;
+    TBrowGetKeyFunc OnSortList2Key;
+    TBrowSimpleFunc OnProcessPostCommand;
+    TBrowIntFunc OnBrowColWidths;
+    TBrowIntFunc2 OnBrowColWidthsEx;
+    TBrowSimpleProc OnBrowScroll;
+    TBrowIntProc OnAddSelectRow;
+    TBrowIntFunc OnFindeSelectRow;
+    TBrowSimpleFunc OnGetSelectRow;
+    TBrowStringFunc OnSuchFeldChange;
+    TBrowGetKeyStrFunc OnSuchFeld2KeyStr;
+    TBrowPerformFilterFunc OnPerformFilter;
+    TBrowSimpleProc OnPreCompletePage;
+    TBrowSimpleProc OnPostCompletePage;
+    TBrowSimpleProc OnInternselect;
+    TNotifyEvent OnResize;
+
+    // --- Fields.
+    bool lwFInitDone = false;
+    enumTreiberTyp BrowTreiberTyp = eTreiberSQLite;
+    QString suchfelds;
+    QTimer *suchfeldtimer = nullptr;
+    QTimer *scrollvtimer = nullptr;
+    TScrollCode ScrollVScrollCode = scEndScroll;
+    int ScrollVScrollPos = 0;
+    bool inInitBrowser = false;
+    bool sperreheaderfooter = false;
+    bool forceeditormodus = false;
+    int DefRowheight = 0;
+    QPointer<TqvForm> SkalForm;
+    int FAnsichtItemindex = 0;
+    QString FDFilter;
+    bool inanpassungpanel = false;
+    bool MitMax = false;
+    bool MitHochrunter = false;
+    bool btnAnsichtneu_visible = false;
+    bool sortlabel_visible = false;
+
+    TqvBrowShape *shapesucheklein = nullptr;
+    QTimer *TimerResize = nullptr; // only the modern layout creates it
+    QWidget *pbrLayoutKurz = nullptr, *pbrLayoutDetails = nullptr, *pbrLayoutListe = nullptr,
+            *pbrLayoutIcons = nullptr;
+    TqvBrowShape *shbrLayoutKurz = nullptr, *shbrLayoutDetails = nullptr,
+                 *shbrLayoutListe = nullptr, *shbrLayoutIcons = nullptr;
+    QToolButton *btnbrLayoutKurz = nullptr, *btnbrLayoutDetails = nullptr,
+                *btnbrLayoutListe = nullptr, *btnbrLayoutIcons = nullptr;
+    QToolButton *btnnachoben = nullptr, *btnnachunten = nullptr;
+    QToolButton *btnbrowmax = nullptr, *btnbrowweitere = nullptr;
+    QMenu *menbrowweitere = nullptr;
+    QAction *menbrLayoutKurz = nullptr, *menbrLayoutDetails = nullptr, *menbrLayoutListe = nullptr,
+            *menbrLayoutIcons = nullptr;
+
+    bool browmax = false;
+    bool MitSuche = false;
+    QWidget *ExternSuchpanel = nullptr;
+    int BrowID = 0;
+    bool Datenzugriff_gesperrt = false;
+    double FScale = 1.0;
+    bool freeohnespalten = false;
+
+    std::unique_ptr<QImage> FBitmap, vbitmap;
+    TbrRowCol HintLastRowCol;
+
+    QScrollBar *VertScrollBar = nullptr, *HorizScrollBar = nullptr;
+    QLabel *ImageSchnellsuche_alt = nullptr, *ImageSortierung_alt = nullptr;
+
+    TqvMousePanel *HeadPanel = nullptr;
+    TqvPaintPanel *FooterPanel = nullptr;
+    TqvPaintPanel *CaptionPanel = nullptr;
+    TqvPaintPanel *GridUntergrund = nullptr;
+
+    std::unique_ptr<TKBrowser> PBrowser;
+    std::unique_ptr<KBrowserTreiber> PBrowserTreiber; // the driver PBrowser reads through
+
+    QComboBox *comboboxSortList = nullptr, *comboBoxAnsicht = nullptr;
+    TqvBitBtn *btnSortListNeu = nullptr;
+    QMenu *SortlistMenu = nullptr;
+    TqvBitBtn *btnAnsichtNeu = nullptr;
+    QMenu *AnsichtMenu = nullptr;
+    TqvEdit *eSuchFeld = nullptr;
+    bool cSuchfeldJahrVisible = false;
+    QCheckBox *checkboxSuchfeldSQL = nullptr;
+    QComboBox *comboboxSuchfeldJahr = nullptr;
+    QToolBar *ToolbarHR = nullptr;
+    QToolButton *Closebutton = nullptr, *Closebutton2 = nullptr, *EditButton = nullptr;
+
+    QString Caption; // the panel's caption, named in the close question
+    bool CloseFrage = false;
+    bool CloseUeber = false;
+    bool InClose = false;
+
+    TCol2key brCol2Key;
+    TbrFormat brFormat{};
+    TdbBase *dbFeld = nullptr;
+    uint16_t brLastComm = 0;
+    bool OhneDrag = false;
+
+    QLabel *SortLabel = nullptr;
+    QWidget *pimgnachoben = nullptr, *pimgnachlinksrechts = nullptr, *pimgnachunten = nullptr;
+    QLabel *imgsucheneu = nullptr;
+    TqvPaintPanel *DBListeHeaderPanel = nullptr;
+    QMenu *brRowMenue = nullptr;
+
+    int footerpanelheight = 0;
+    int footerpanelfestheight = 0;
+    int footerpanelobrand = 0;
+    int sortlistitemindexmanuell = 0;
+
+    bool sperreresize = false;
+    bool vx5layout = false;
+    enumbrLayoutInhalt brLayout = ebrLayoutLang;
+    enumsetbrLayoutInhalt brLayoutSet = brLayoutBit(ebrLayoutLang);
+    enumThemaMusterID brThemaMusterID = eThemaMusterIDKeins;
+    TqvPanel *paneltrennerlinks = nullptr;
+
+    std::unique_ptr<BrowStringGridEngine> BrowStringGridCtrl;
+    std::unique_ptr<BrowEngine> BrowDBGridCtrl;
+    std::unique_ptr<BrowEngine> BrowDBListeCtrl;
+
+    bool keineAktualisierung_bei_wechslesortierung = false;
+    bool Suchfelddontchange = false;
+    bool SortList2KeyOhneAction = false;
+
+    QString lwHeader, lwFooter;
+    TRegArr RegArr;
+
+    bool TextausZelleChanged = false;
+    bool DatumZeichen = false;
+    bool StartOhneAktualisierung = false;
+    bool brAbgerundet = false;
+
+    QString brLayoutListe1Name, brLayoutListe2Name, brLayoutListe3Name;
+
+    bool FilterNoCase = false;
+    QString FDHeader, FDFelder;
+    bool sperreafterscroll = false;
+    bool sperrecalcfields = false;
+
+    bool keinresize = false;
+    bool SortListIstGruppiert = false;
+    bool BrowWindowLocked = false;
+    bool resizeerzwingen = false;
+
+    QToolButton *btnnachlinks = nullptr, *btnnachrechts = nullptr;
+
+signals:
+    // A view was chosen (selector, menu entry or view combo); the layout change follows the
+    // view's caption.
+    void ansichtGewaehlt(const QString &caption);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void baueAuf();
+    QToolButton *baueSelektor(const QString &bild, const QString &menue, const QString &hinweis,
+                              QWidget *&panel, TqvBrowShape *&shape, QAction *&eintrag);
+    // Places the top, bottom and filling parts the way aligned controls are placed.
+    void ausrichten();
+    void ausrichtenGrid();
+    void initBrowserSchritte(TdbBase *idbFeld, uint16_t iStKey, bool iVarRec,
+                             const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool reinitfields,
+                             QString &marke);
+    int w(int v) const;
+    int h(int v) const;
+    void scrollvTimerAbgelaufen();
+    void navigation(int befehl);
+
+    QPointer<QObject> m_owner;
+};
