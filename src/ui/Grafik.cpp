@@ -44,11 +44,11 @@ uint32_t ToGrafik::GetColorProzent_gc(uint32_t farbe, float prozent)
 
 uint32_t ToGrafik::GetColorSchwarzWeiss_gc(uint32_t farbe)
 {
-    // Brand colours on which white text is the house style, compared as stored.
-    for (uint32_t weiss : {0xFE7B43u, 0x0094F2u, 0x40AE53u, 0xA97313u})
-        if (farbe == weiss)
-            return clWhite;
     const uint32_t rgb = ColorToRGB(farbe);
+    // Brand colours on which white text is the house style.
+    for (uint32_t weiss : {0xFE7B43u, 0x0094F2u, 0x40AE53u, 0xA97313u})
+        if (rgb == weiss)
+            return clWhite;
     const uint32_t summe = (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF);
     return summe < 383 ? clWhite : clBlack;
 }

@@ -52,7 +52,7 @@ void TqvPanel::paintEvent(QPaintEvent *)
     const QColor schatten = schattenFarbe();
     const QColor oben = m_bevel == Bevel::Raised ? licht : schatten;
     const QColor unten = m_bevel == Bevel::Raised ? schatten : licht;
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect(); // right() and bottom() are the last column and row
     p.setPen(oben);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());

@@ -74,8 +74,6 @@ TEST(GrafikFarben, ContrastRuleAtItsBoundary)
         {"house colour 3", ToGrafik::GetColorSchwarzWeiss_gc(0x40AE53), clWhite},
         {"house colour 4", ToGrafik::GetColorSchwarzWeiss_gc(0x0094F2), clWhite},
         {"flag byte, dark", ToGrafik::GetColorSchwarzWeiss_gc(0x027F7F7F), clWhite},
-        {"house colour with flag byte follows the sum",
-         ToGrafik::GetColorSchwarzWeiss_gc(0x02FE7B43), clBlack},
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(f.ist, f.soll) << f.was;

@@ -219,6 +219,21 @@ struct MalerInstalliert
     std::function<qdui::MusterMaler> alt;
 };
 
+TEST(RandPanel, PlainPanelShadesItsLastColumnAndRow)
+{
+    TqvPanel p;
+    p.resize(30, 20);
+    p.setFarbe(Qt::white);
+    p.setLichtFarbe(Qt::red);
+    p.setSchattenFarbe(Qt::blue);
+    p.setBevel(TqvPanel::Bevel::Raised);
+    const QImage b = p.grab().toImage();
+    EXPECT_EQ(b.pixel(29, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(b.pixel(15, 19), qRgb(0, 0, 255));
+    EXPECT_EQ(b.pixel(28, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(b.pixel(0, 10), qRgb(255, 0, 0));
+}
+
 TEST(PaintPanel, NoPatternPaintsLikePlainPanelThenOnPaint)
 {
     int gerufen = 0;
