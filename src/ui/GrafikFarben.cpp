@@ -289,9 +289,7 @@ void ToGrafik::ZeichneVerlauf(QPainter &p, uint32_t startFarbe, uint32_t endFarb
         // triangle whose long side lies on that line, drawn over the previous ones. 128
         // lines step along the width, 128 along the height.
         const bool steigend = stil == gsDiagonalRising;
-        auto punkt = [&](double x, double y) {
-            return QPointF(x, steigend ? H - y : y);
-        };
+        auto punkt = [&](double x, double y) { return QPointF(x, steigend ? H - y : y); };
         for (int i = 0; i < 256; ++i) {
             const double t = i < 128 ? i / 127.0 : 1.0 + (i - 128) / 127.0;
             QPolygonF poly;

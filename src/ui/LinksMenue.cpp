@@ -132,9 +132,9 @@ private:
         ToGrafik::TextOut_gc(*p, x, y, s, text);
 
         if (e.mitPfeil) {
-            const QString name = TqvLinksMenue::PfeilName(
-                index.model()->hasChildren(index) && m_->tv->isExpanded(index),
-                ToGrafik::GetColorSchwarzWeiss_gc(zeile));
+            const QString name = TqvLinksMenue::PfeilName(index.model()->hasChildren(index) &&
+                                                              m_->tv->isExpanded(index),
+                                                          ToGrafik::GetColorSchwarzWeiss_gc(zeile));
             const QPixmap pfeil = qdui::RechtsBild()(name);
             const QSize g(m_->wertPublic(kPfeilGroesse.width()),
                           m_->wertPublic(kPfeilGroesse.height()));
@@ -325,22 +325,21 @@ void TqvLinksMenue::erstelleUnten(int32_t i)
     if (!e.imagenamelinks.isEmpty()) {
         e.imglinks = new TLinksBild(e.p);
         e.imglinks->setFixedWidth(spalte);
-        e.imglinks->BildGroesse = QSize(wert(kBildGroesse.width(), false),
-                                        wert(kBildGroesse.height(), false));
+        e.imglinks->BildGroesse =
+            QSize(wert(kBildGroesse.width(), false), wert(kBildGroesse.height(), false));
         e.imglinks->setToolTip(e.hint);
         pl->addWidget(e.imglinks);
     }
     e.l = new QLabel(e.anzeigecaption.isEmpty() ? e.caption : e.anzeigecaption, e.p);
     e.l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    e.l->setContentsMargins(wert(e.imagenamelinks.isEmpty() ? 60 : kTextAbstand, false), 0, 0,
-                            0);
+    e.l->setContentsMargins(wert(e.imagenamelinks.isEmpty() ? 60 : kTextAbstand, false), 0, 0, 0);
     e.l->setToolTip(e.hint);
     pl->addWidget(e.l, 1);
     if (e.mitPfeil) {
         e.imgpfeil = new TLinksBild(e.p);
         e.imgpfeil->ImageName = QStringLiteral("pfeil_nav_unten_weiss");
-        e.imgpfeil->BildGroesse = QSize(wert(kPfeilGroesse.width(), false),
-                                        wert(kPfeilGroesse.height(), false));
+        e.imgpfeil->BildGroesse =
+            QSize(wert(kPfeilGroesse.width(), false), wert(kPfeilGroesse.height(), false));
         e.imgpfeil->setFixedWidth(spalte);
         e.imgpfeil->setToolTip(e.hint);
         e.imgpfeil->setCursor(Qt::PointingHandCursor);
@@ -431,8 +430,8 @@ int32_t TqvLinksMenue::SchriftGroesse(int32_t groesse, int32_t grenze, int32_t h
 
 int32_t TqvLinksMenue::SchriftGroesse() const
 {
-    const int32_t basis = oSetups && oSetups->Layout.FontSize > 0 ? oSetups->Layout.FontSize
-                                                                  : font().pointSize();
+    const int32_t basis =
+        oSetups && oSetups->Layout.FontSize > 0 ? oSetups->Layout.FontSize : font().pointSize();
     TqvForm *f = form();
     const int32_t groesse = f ? f->Wert2ScreenX(basis, true, eFontFaktorUndef) : basis;
     TqvForm *haupt = GetHauptwinForm();
@@ -509,8 +508,8 @@ void TqvLinksMenue::AktualisiereUnten(int32_t i)
                                                     Qt::SmoothTransformation));
     }
     if (e.imgpfeil) {
-        e.imgpfeil->ImageName = PfeilName(
-            !e.imgpfeil->ImageName.contains(QLatin1String("unten")), bildText);
+        e.imgpfeil->ImageName =
+            PfeilName(!e.imgpfeil->ImageName.contains(QLatin1String("unten")), bildText);
         const QPixmap b = qdui::RechtsBild()(e.imgpfeil->ImageName);
         e.imgpfeil->setPixmap(b.isNull() ? b
                                          : b.scaled(e.imgpfeil->BildGroesse, Qt::KeepAspectRatio,
@@ -552,9 +551,9 @@ void TqvLinksMenue::PfeilKlick(int32_t i)
         if (arr[k].p)
             arr[k].p->setVisible(oeffnen && !arr[k].gesperrt);
     const QPixmap b = qdui::RechtsBild()(pfeil->ImageName);
-    pfeil->setPixmap(b.isNull() ? b
-                                : b.scaled(pfeil->BildGroesse, Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation));
+    pfeil->setPixmap(
+        b.isNull() ? b
+                   : b.scaled(pfeil->BildGroesse, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     anordnen();
 }
 

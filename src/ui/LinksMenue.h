@@ -30,7 +30,7 @@ protected:
 
 struct TSchalterLinks
 {
-    TqvPaintPanel *p = nullptr;   // bottom entries only
+    TqvPaintPanel *p = nullptr;     // bottom entries only
     TLinksBild *imglinks = nullptr; // bottom entries with a picture
     TLinksBild *imgpfeil = nullptr; // bottom entries with an arrow
     QLabel *l = nullptr;

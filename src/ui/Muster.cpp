@@ -161,7 +161,7 @@ void maleCaption(QWidget *tw, QPainter &p)
     const QFontMetrics fm(tw->font());
     const int tb = fm.horizontalAdvance(rp->Caption), th = fm.height();
     const Qt::Alignment a = rp->Alignment & Qt::AlignHorizontal_Mask;
-    const int x = a & Qt::AlignRight ? tw->width() - tb
+    const int x = a & Qt::AlignRight     ? tw->width() - tb
                   : a & Qt::AlignHCenter ? (tw->width() - tb) / 2
                                          : 2;
     const int y = (tw->height() - th) / 2;
@@ -415,7 +415,7 @@ void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
         if (m <= ePaintPAbgerundetUGR) {
             QWidget *eltern = tw->parentWidget();
             O = eltern ? ToGrafik::VonQColor(eltern->palette().color(eltern->backgroundRole()))
-                    : ToGrafik::VonQColor(tw->palette().color(QPalette::Button));
+                       : ToGrafik::VonQColor(tw->palette().color(QPalette::Button));
             P = ToGrafik::GetColorProzent_gc(
                 farbe, ToGrafik::GetColorSchwarzWeiss_gc(farbe) == clWhite ? -50 : -10);
         } else {

@@ -103,9 +103,8 @@ bool TqvPaintPanel::eventFilter(QObject *o, QEvent *e)
         static const QEvent *letzte = nullptr;
         static QPointer<QWidget> letzterEmpfaenger;
         QWidget *w = static_cast<QWidget *>(o);
-        const bool weitergereicht =
-            e == letzte && letzterEmpfaenger && w != letzterEmpfaenger &&
-            w->isAncestorOf(letzterEmpfaenger);
+        const bool weitergereicht = e == letzte && letzterEmpfaenger && w != letzterEmpfaenger &&
+                                    w->isAncestorOf(letzterEmpfaenger);
         // Only the nearest painted panel above the control takes the key.
         QWidget *naechster = w->parentWidget();
         while (naechster && !qobject_cast<TqvPaintPanel *>(naechster))

@@ -143,8 +143,7 @@ void SchattenAbdunkeln(QImage &bild, TControlSide seite)
             const uint32_t rgb = ToGrafik::RGB(qRed(px), qGreen(px), qBlue(px));
             if (Luminanz240(rgb) < kSchattenMinLum)
                 continue;
-            const uint32_t neu =
-                ToGrafik::Mixcolor_gc(rgb, clBlack, float(std::abs(g)) / 150.0f);
+            const uint32_t neu = ToGrafik::Mixcolor_gc(rgb, clBlack, float(std::abs(g)) / 150.0f);
             zeile[j] = qRgb(int(neu & 0xFF), int((neu >> 8) & 0xFF), int((neu >> 16) & 0xFF));
         }
     }

@@ -273,8 +273,7 @@ TEST(GrafikFarben, CanvasHelpers)
         QFont f = tp.font();
         f.setPixelSize(20);
         tp.setFont(f);
-        ToGrafik::TextRect_gc(tp, QRect(0, 0, 30, 30), 2, 2, QStringLiteral("WWWWWWWW"),
-                              clBlack);
+        ToGrafik::TextRect_gc(tp, QRect(0, 0, 30, 30), 2, 2, QStringLiteral("WWWWWWWW"), clBlack);
     }
     bool innen = false, aussen = false;
     for (int y = 0; y < 30; ++y)
@@ -299,8 +298,7 @@ TEST(GrafikFarben, DiagonalAndPyramidGradients)
         b.fill(Qt::red);
         {
             QPainter p(&b);
-            ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, n - 1, n - 1, stil, gdDownRight,
-                                     1);
+            ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, n - 1, n - 1, stil, gdDownRight, 1);
         }
         // y of the row the gradient starts from at x = 0.
         auto y = [&](int v) { return steigend ? n - 1 - v : v; };

@@ -272,7 +272,10 @@ TEST(LinksMenue, FontFactorAndPictureNames)
 {
     // {converted size, converted 1100, main form height, expected}
     const int32_t faelle[][4] = {
-        {10, 1100, 1101, 14}, {10, 1100, 1100, 10}, {9, 1100, 2000, 13}, {11, 1375, 1300, 11},
+        {10, 1100, 1101, 14},
+        {10, 1100, 1100, 10},
+        {9, 1100, 2000, 13},
+        {11, 1375, 1300, 11},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(TqvLinksMenue::SchriftGroesse(f[0], f[1], f[2]), f[3]) << f[0] << " " << f[2];

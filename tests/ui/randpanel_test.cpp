@@ -527,11 +527,11 @@ TEST(PaintPanel, ChildKeysAreTracedAndHandedBackToTheirGrid)
     taste(innenEdit, Qt::Key_Return);
     qdbase::setSQLMonitorSink(nullptr);
 
-    EXPECT_EQ(spur, QStringList({QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_A),
-                                 QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_F5),
-                                 QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_Down),
-                                 QStringLiteral("TqvPaintPanel.CMChildKey %1")
-                                     .arg(Qt::Key_Return)}));
+    EXPECT_EQ(spur,
+              QStringList({QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_A),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_F5),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_Down),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_Return)}));
     ASSERT_EQ(grid->erhalten.size(), 1);
     EXPECT_EQ(grid->erhalten[0].first, grid);
     EXPECT_EQ(grid->erhalten[0].second, int(Qt::Key_Down));
