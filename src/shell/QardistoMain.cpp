@@ -20,6 +20,7 @@
 #include "qso/USStates.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
+#include "ui/Muster.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -59,6 +60,7 @@ int qardistoMain(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    oPaintFkt(); // links the pattern painter in, which installs itself for the painted controls
     if (!bereiteAnwendungVor())
         std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
 

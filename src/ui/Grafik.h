@@ -9,6 +9,8 @@
 
 class QImage;
 class QPainter;
+class QPoint;
+class QWidget;
 
 // A bitmap colour table entry: blue, green, red, reserved.
 struct TRGBQUAD
@@ -58,6 +60,9 @@ public:
     static uint32_t GetColorProzent_gc(uint32_t farbe, float prozent);
     // The readable text colour on the colour: black or white.
     static uint32_t GetColorSchwarzWeiss_gc(uint32_t farbe);
+    // The text colour for a panel: its colour through the layout's style; a styled panel
+    // (one that does not fill its own background) gets $777777 in the contrast schemes.
+    static uint32_t GetColorSchwarzWeiss_gc(const QWidget *tp);
     // The colour with its HSL lightness multiplied by faktor.
     static uint32_t GetSchattenHSL(uint32_t farbe, double faktor);
 
@@ -98,6 +103,19 @@ public:
     static void Ellipse_gc(QPainter &p, int x1, int y1, int x2, int y2, uint32_t stift,
                            uint32_t fuellung, bool umriss, bool fuellen);
     static void TextOut_gc(QPainter &p, int x, int y, const QString &s, uint32_t farbe);
+    // Writes s at (x, y), clipped to r.
+    static void TextRect_gc(QPainter &p, const QRect &r, int x, int y, const QString &s,
+                            uint32_t farbe);
+    static void Polygon_gc(QPainter &p, const QPoint *punkte, int anzahl, uint32_t stift,
+                           uint32_t fuellung, bool umriss, bool fuellen);
+    // Qt writes text with the pen, so the pen colour is also the font colour: GetColors_gc
+    // hands it back for both, SetColors_gc sets the pen to stift and brush to fuellung;
+    // the text calls above take their colour explicitly.
+    static void GetColors_gc(const QPainter &p, uint32_t &stift, uint32_t &fuellung,
+                             uint32_t &schrift);
+    static void SetColors_gc(QPainter &p, uint32_t stift, uint32_t fuellung, uint32_t schrift);
+    // Stretches the picture into ziel.
+    static void gallStretchDraw(QPainter &p, const QRect &ziel, const QImage &bild);
     static void gallSetPenWidth(QPainter &p, int x);
     static void gallSetFontName(QPainter &p, const QString &s);
     // Stretches a picture (smooth) from its own size to the new one.

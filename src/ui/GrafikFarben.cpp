@@ -1,6 +1,9 @@
 // Colour arithmetic, blur, gradients and small canvas helpers of ToGrafik.
 #include "ui/Grafik.h"
 
+#include "ui/LayoutBasis.h"
+#include "ui/qvPanel.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -27,6 +30,24 @@ long runde(double v)
 }
 
 } // namespace
+
+uint32_t ToGrafik::GetColorSchwarzWeiss_gc(const QWidget *tp)
+{
+    if (!tp)
+        return clBlack;
+    const auto *panel = qobject_cast<const TqvPanel *>(tp);
+    const uint32_t farbe = panel && panel->farbe().isValid()
+                               ? VonQColor(panel->farbe())
+                               : VonQColor(tp->palette().color(tp->backgroundRole()));
+    // A panel that fills its own background has its style elements switched off.
+    if (tp->autoFillBackground())
+        return GetColorSchwarzWeiss_gc(farbe);
+    const ToLayoutBasis &lb = oLayoutBasis();
+    if (lb.Kontrast())
+        return 0x777777;
+    return GetColorSchwarzWeiss_gc(
+        lb.ColorSwitch_gc(farbe, QStringLiteral("Panel"), QStringLiteral("Hintergrund")));
+}
 
 uint32_t ToGrafik::GetColor2C(uint32_t col1, uint32_t col2, float prozent)
 {
@@ -262,9 +283,44 @@ void ToGrafik::ZeichneVerlauf(QPainter &p, uint32_t startFarbe, uint32_t endFarb
         }
         break;
     }
-    default:
-        // Diagonals and the pyramid are not used by any caller.
+    case gsDiagonalRising:
+    case gsDiagonalFalling: {
+        // Each band is the part of the rectangle beyond a line of the direction: a large
+        // triangle whose long side lies on that line, drawn over the previous ones. 128
+        // lines step along the width, 128 along the height.
+        const bool steigend = stil == gsDiagonalRising;
+        auto punkt = [&](double x, double y) { return QPointF(x, steigend ? H - y : y); };
+        for (int i = 0; i < 256; ++i) {
+            const double t = i < 128 ? i / 127.0 : 1.0 + (i - 128) / 127.0;
+            QPolygonF poly;
+            poly << punkt((t + 2) * W, -2.0 * H) << punkt((t - 2) * W, 2.0 * H)
+                 << punkt(3.0 * W, 3.0 * H);
+            p.setBrush(ZuQColor(tab[i]));
+            p.drawPolygon(poly);
+        }
         break;
+    }
+    case gsPyramid: {
+        const int schritt = std::max(1, schrittweite);
+        QPen pen(Qt::SolidLine);
+        pen.setWidth(schritt);
+        const QPoint mitte(W / 2, H / 2);
+        const double f = 255.0 / (W + H);
+        auto linie = [&](QPoint a, QPoint b, double index) {
+            pen.setColor(ZuQColor(tab[std::clamp(int(std::trunc(index)), 0, 255)]));
+            p.setPen(pen);
+            p.drawLine(a, b);
+        };
+        for (int g = 0; g <= W; g += schritt) {
+            linie(QPoint(g, 0), mitte, f * g);
+            linie(mitte, QPoint(g, H), f * (g + H));
+        }
+        for (int y = 0; y <= H; y += schritt) {
+            linie(QPoint(W, y), mitte, f * (y + W));
+            linie(mitte, QPoint(-1, y), f * y);
+        }
+        break;
+    }
     }
     p.restore();
 }
@@ -321,6 +377,55 @@ void ToGrafik::TextOut_gc(QPainter &p, int x, int y, const QString &s, uint32_t 
 {
     p.setPen(ZuQColor(farbe));
     p.drawText(QRect(x, y, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, s);
+}
+
+void ToGrafik::TextRect_gc(QPainter &p, const QRect &r, int x, int y, const QString &s,
+                           uint32_t farbe)
+{
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setPen(ZuQColor(farbe));
+    p.drawText(QRect(x, y, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, s);
+    p.restore();
+}
+
+void ToGrafik::Polygon_gc(QPainter &p, const QPoint *punkte, int anzahl, uint32_t stift,
+                          uint32_t fuellung, bool umriss, bool fuellen)
+{
+    setzeStiftPinsel(p, stift, fuellung, umriss, fuellen);
+    if ((umriss || fuellen) && punkte && anzahl > 0)
+        p.drawPolygon(punkte, anzahl);
+}
+
+void ToGrafik::GetColors_gc(const QPainter &p, uint32_t &stift, uint32_t &fuellung,
+                            uint32_t &schrift)
+{
+    stift = VonQColor(p.pen().color());
+    fuellung = VonQColor(p.brush().color());
+    schrift = stift;
+}
+
+void ToGrafik::SetColors_gc(QPainter &p, uint32_t stift, uint32_t fuellung, uint32_t schrift)
+{
+    Q_UNUSED(schrift); // text takes the pen: the text calls name their colour
+    QPen pen = p.pen();
+    pen.setColor(ZuQColor(stift));
+    p.setPen(pen);
+    QBrush b = p.brush();
+    b.setColor(ZuQColor(fuellung));
+    if (b.style() == Qt::NoBrush)
+        b.setStyle(Qt::SolidPattern);
+    p.setBrush(b);
+}
+
+void ToGrafik::gallStretchDraw(QPainter &p, const QRect &ziel, const QImage &bild)
+{
+    if (bild.isNull() || ziel.isEmpty())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(ziel, bild);
+    p.restore();
 }
 
 void ToGrafik::gallSetPenWidth(QPainter &p, int x)

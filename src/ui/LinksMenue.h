@@ -2,22 +2,39 @@
 // The column of choices at the left of an entry form: tree rows for the ordinary entries,
 // painted panels stacked at the bottom for the entries marked so.
 #include "ui/LayoutTypen.h"
-#include "ui/qvPanel.h"
+#include "ui/qvPaintPanel.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <QString>
 #include <QVector>
 #include <functional>
 
-class QLabel;
-class QScrollArea;
-class QTreeWidget;
 class QTreeWidgetItem;
 class TqvForm;
+class TqvPaintScrollBox;
+class TqvPaintTreeview;
+
+// A picture chosen by name from an image collection; a click runs OnClick.
+class TLinksBild : public QLabel
+{
+public:
+    explicit TLinksBild(QWidget *parent = nullptr);
+    QString ImageName;
+    QSize BildGroesse;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};
 
 struct TSchalterLinks
 {
-    TqvPanel *p = nullptr; // bottom entries only
+    TqvPaintPanel *p = nullptr;     // bottom entries only
+    TLinksBild *imglinks = nullptr; // bottom entries with a picture
+    TLinksBild *imgpfeil = nullptr; // bottom entries with an arrow
     QLabel *l = nullptr;
+    TqvPanel *sh = nullptr; // icon column of bottom main entries; no colour: clear
     QString caption;
     QString anzeigecaption;
     QString hint;
@@ -32,7 +49,10 @@ struct TSchalterLinks
     int32_t AuswahlIndex = 0;
 };
 
-class TqvLinksMenue : public TqvPanel
+// An image collection: the picture of that name, a null pixmap when it has none.
+using TBildSammlung = std::function<QPixmap(const QString &name)>;
+
+class TqvLinksMenue : public TqvPaintPanel
 {
     Q_OBJECT
 public:
@@ -43,19 +63,20 @@ public:
     bool Klein = false;
     enumFarbNr eFarbNr = eFarbNrNone;
     std::function<void(QObject *)> OnAuswahl;
-    QTreeWidget *tv = nullptr;
-    QScrollArea *sb = nullptr;
+    TqvPaintTreeview *tv = nullptr;
+    TBildSammlung imagecollectionlinks;
+    TqvPaintScrollBox *sb = nullptr;
     bool tv_erstellt = false;
     int32_t AuswahlNr_ = 0;
 
     void Add(int32_t auswahlindex, bool haupt, const QString &caption, bool mitPfeil = false,
              const QString &imgname = QString(), bool unten = false);
-    void InitLayout(enumFarbNr farbNr, bool hgTransparent, bool klein,
+    void InitLayout(TBildSammlung bilder, enumFarbNr farbNr, bool hgTransparent, bool klein,
                     std::function<void(QObject *)> onAuswahl);
     void ReinitLayout();
     void Leere();
     void setAktuell_(int32_t AuswahlIndex);
-    TqvPanel *GetPanel_(int32_t AuswahlIndex) const;
+    TqvPaintPanel *GetPanel_(int32_t AuswahlIndex) const;
     QString GetCaption_(int32_t AuswahlIndex, bool anzeige) const;
     void SetCaption_(int32_t AuswahlIndex, const QString &s, const QString &sanzeige);
     int32_t FindeCaption_(const QString &s) const;
@@ -69,6 +90,19 @@ public:
     // the width of its scaling form, hauptBreite that of the program's scaled main form.
     static int32_t Breite(bool klein, int32_t skalBreite, int32_t hauptBreite,
                           const std::function<int32_t(int32_t)> &wert2screen);
+    // The caption font size: the layout's size converted, times 1.4 on a main form higher
+    // than 1100 converted units.
+    // groesse and grenze are converted already.
+    static int32_t SchriftGroesse(int32_t groesse, int32_t grenze, int32_t hauptHoehe);
+    int32_t SchriftGroesse() const;
+    // The picture name for a text colour: "_weiss"/"_dgrau" after "pfeil_nav_links",
+    // "-weiss"/"-dgrau" after any other name.
+    static QString BildName(const QString &bild, uint32_t textfarbe);
+    // The arrow of a group: "pfeil_nav_oben_…" while open, "pfeil_nav_unten_…" while shut.
+    static QString PfeilName(bool offen, uint32_t textfarbe);
+    // The entry's picture from the right-hand pane for "pfeil_nav_links", else from the
+    // menu's collection.
+    QPixmap Bild(const QString &bild, uint32_t textfarbe) const;
 
     // What the row colours depend on (TColor values).
     struct FarbQuellen
@@ -87,10 +121,21 @@ public:
     uint32_t Color = 0xFFFFFF; // the menu's colour
     int32_t wertPublic(int32_t v) const { return wert(v, false); }
 
+    // Refreshes the colours, pattern, font and pictures of a bottom entry.
+    void AktualisiereUnten(int32_t i);
+    // A click on a group's arrow: opens or shuts the entries after it.
+    void PfeilKlick(int32_t i);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    // Places the scroll box and the visible bottom panels with their margins.
+    void anordnen();
     TqvForm *form() const;
     int32_t wert(int32_t v, bool hoehe) const;
     int32_t index(int32_t AuswahlIndex) const;
     void fuelleBaum();
     void auswahlGeaendert();
+    void erstelleUnten(int32_t i);
 };

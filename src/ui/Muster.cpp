@@ -6,6 +6,7 @@
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvKleinControls.h"
+#include "ui/qvPaintPanel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -94,7 +95,77 @@ bool nutztHellHell(int m)
 
 bool holeForcewechsel(QWidget *w)
 {
+    if (auto *pp = qobject_cast<TqvPaintPanel *>(w))
+        return pp->forcewechsel;
     return w && w->property("forcewechsel").toBool();
+}
+
+void loescheForcewechsel(QWidget *w)
+{
+    if (auto *pp = qobject_cast<TqvPaintPanel *>(w))
+        pp->forcewechsel = false;
+    else if (w)
+        w->setProperty("forcewechsel", false);
+}
+
+constexpr uint32_t kAktivGruen = 0x0003D032;
+
+// Frame and fill of a selected list item by its colour number.
+void listItemAktivFarben(enumFarbNr nr, bool keinSchalter, uint32_t &F, uint32_t &P, int &b)
+{
+    F = 0x02E9E9E7;
+    P = 0x02D9D9D7;
+    if (nr == eFarbNrNone)
+        return;
+    const auto *lw = oSetups ? &oSetups->Layout : nullptr;
+    if (oLayoutBasis().Nacht()) {
+        P = nr == eFarbNrAktiv ? kAktivGruen : (lw ? lw->ColorQSL[0] : P);
+    } else {
+        switch (nr) {
+        case eFarbNrAllg:
+            P = lw ? lw->HintergrundStd_gc : P;
+            break;
+        case eFarbNrQSO:
+            P = lw ? lw->ColorQSO[0] : P;
+            break;
+        case eFarbNrQSL:
+            P = lw ? lw->ColorQSL[0] : P;
+            break;
+        case eFarbNrAktiv:
+            P = kAktivGruen;
+            break;
+        default:
+            break;
+        }
+    }
+    if (keinSchalter) {
+        P = ToGrafik::GetColorProzent_gc(P, 60);
+        F = 0x02FBFBF9;
+    } else {
+        F = ToGrafik::GetColorProzent_gc(P, 90);
+    }
+    if (nr == eFarbNrAktiv) {
+        F = clWhite;
+        b *= 2;
+    }
+}
+
+// The caption of a panel that shows one, written as the pattern's last layer.
+void maleCaption(QWidget *tw, QPainter &p)
+{
+    auto *rp = qobject_cast<TqvRandPanel *>(tw);
+    if (!rp || !rp->ShowCaption || rp->Caption.isEmpty())
+        return;
+    p.setFont(tw->font());
+    p.setPen(tw->palette().color(QPalette::WindowText));
+    const QFontMetrics fm(tw->font());
+    const int tb = fm.horizontalAdvance(rp->Caption), th = fm.height();
+    const Qt::Alignment a = rp->Alignment & Qt::AlignHorizontal_Mask;
+    const int x = a & Qt::AlignRight     ? tw->width() - tb
+                  : a & Qt::AlignHCenter ? (tw->width() - tb) / 2
+                                         : 2;
+    const int y = (tw->height() - th) / 2;
+    p.drawText(x, y + fm.ascent(), rp->Caption);
 }
 
 void ladeBild(QImage *&slot, const QString &name)
@@ -242,7 +313,7 @@ void TqvPaintFkt::ZeichneSeitenbildNeu(enumPaintPanelMuster m, enumThemaMusterID
         }
     }
     if (tw)
-        tw->setProperty("forcewechsel", false);
+        loescheForcewechsel(tw);
 }
 
 QImage *TqvPaintFkt::ZeichneExternSeitenbild(enumPaintPanelMuster m, TqvForm *F)
@@ -295,7 +366,7 @@ void TqvPaintFkt::MaleHauptwin(QWidget *tw, QPainter &p, const QRect &quelle, co
     }
     if (H->tbuntergrundstart)
         p.drawImage(ziel, *H->tbuntergrundstart, quelle);
-    tw->setProperty("forcewechsel", false);
+    loescheForcewechsel(tw);
 }
 
 void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
@@ -306,28 +377,39 @@ void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
         r = 8;
     if (r % 2 == 1)
         ++r;
-    int b = form ? std::max(1, form->Wert2ScreenX(1, false, eFontFaktorUndef)) : 1;
+    int b = 1;
     const int W = tw->width(), H = tw->height();
     const uint32_t farbe = ToGrafik::VonQColor(tw->palette().color(tw->backgroundRole()));
+    auto *pp = qobject_cast<TqvPaintPanel *>(tw);
+    const enumFarbNr farbNr = pp ? pp->ListItemAktivFarbNr : eFarbNrNone;
     bool mitAussen = true;
     uint32_t O = 0x02F3F3F1, F = 0, P = 0;
     switch (m) {
     case ePaintPListItem:
         F = 0x02FBFBF9;
         P = 0x02E9E9E7;
+        if (farbNr == eFarbNrAktiv) {
+            F = clWhite;
+            P = kAktivGruen;
+            b = 2;
+        }
         break;
     case ePaintPListItemAktiv:
-        F = 0x02E9E9E7;
-        P = 0x02D9D9D7;
+        listItemAktivFarben(farbNr, pp && pp->ListItemAktivFarbNrKeinSchalter, F, P, b);
         break;
     case ePaintPColorItemLine:
         F = 0x02FFFFFF;
         P = 0x02DDDDDD;
         break;
-    case ePaintPColorItemVoll:
+    case ePaintPColorItemVoll: {
         F = farbe;
         P = 0x02888888;
+        QPalette pal = tw->palette();
+        pal.setColor(QPalette::WindowText,
+                     ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(farbe)));
+        tw->setPalette(pal);
         break;
+    }
     default:
         F = farbe;
         if (m <= ePaintPAbgerundetUGR) {
@@ -345,9 +427,11 @@ void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
         }
         break;
     }
+    if (form)
+        b = std::max(1, form->Wert2ScreenX(b, false, eFontFaktorUndef));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (tw->property("RundungOhneRahmen").toBool()) {
+    if ((pp && pp->RundungOhneRahmen) || tw->property("RundungOhneRahmen").toBool()) {
         p.fillRect(0, 0, W, H, ToGrafik::ZuQColor(F));
         p.restore();
         return;
@@ -377,6 +461,7 @@ void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
     if (m == ePaintPColorItemLine)
         for (int k = 2; k <= 4; ++k)
             ToGrafik::Line_gc(p, 5, H - k, W - 5, H - k, farbe);
+    maleCaption(tw, p);
     p.restore();
 }
 

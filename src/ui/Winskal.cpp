@@ -291,6 +291,21 @@ void ToWinskal::FormChangeScale(TqvForm *f, int32_t m, int32_t d)
         f->resize(neu);
 }
 
+void ToWinskal::ControlChangeScale(QWidget *w, int32_t m, int32_t d)
+{
+    if (!w || m <= 0 || d <= 0 || m == d)
+        return;
+    auto skal = [&](int v) { return int(std::lround(double(v) * m / d)); };
+    const QRect g = w->geometry();
+    const bool fest = w->minimumSize() == w->maximumSize();
+    if (fest)
+        w->setFixedSize(skal(g.width()), skal(g.height()));
+    w->setGeometry(skal(g.x()), skal(g.y()), skal(g.width()), skal(g.height()));
+    if (w->testAttribute(Qt::WA_SetFont))
+        skaliereSchrift(w, m, d);
+    skaliereBaum(w, m, d);
+}
+
 int32_t ToWinskal::testobjektKorrektur(int32_t h0, int32_t hNeu, int32_t m)
 {
     if (h0 <= 0 || m <= 0)

@@ -80,6 +80,8 @@ public:
     void ReRescaleForm(TqvForm *f);
     // Scales the form's size and font by m / d, and the children it places itself.
     static void FormChangeScale(TqvForm *f, int32_t m, int32_t d);
+    // One control scaled by m / d: its bounds, its own font and its children.
+    static void ControlChangeScale(QWidget *w, int32_t m, int32_t d);
     // The same for the children only (the form keeps its size).
     static void ScaleControls(TqvForm *f, int32_t m, int32_t d);
 

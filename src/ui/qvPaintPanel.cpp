@@ -1,11 +1,15 @@
 #include "ui/qvPaintPanel.h"
 
+#include "base/BaseHooks.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 
+#include <QChildEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <cmath>
 
@@ -63,6 +67,55 @@ void TqvPaintPanel::paintEvent(QPaintEvent *e)
         TqvRandPanel::paintEvent(e);
     if (OnPaint)
         OnPaint();
+}
+
+void TqvPaintPanel::CMChildKey(QWidget *sender, int key)
+{
+    qdbase::SQLMonitor(QStringLiteral("TqvPaintPanel.CMChildKey ") + QString::number(key));
+    if (sender && sender != this)
+        if (auto *ziel = dynamic_cast<TChildKeyZiel *>(sender))
+            ziel->CMChildKey(sender, key);
+}
+
+void TqvPaintPanel::beobachte(QObject *o)
+{
+    if (!o->isWidgetType())
+        return;
+    o->installEventFilter(this);
+    for (QObject *k : o->children())
+        beobachte(k);
+}
+
+bool TqvPaintPanel::event(QEvent *e)
+{
+    if (e->type() == QEvent::ChildAdded)
+        beobachte(static_cast<QChildEvent *>(e)->child());
+    return TqvRandPanel::event(e);
+}
+
+bool TqvPaintPanel::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::ChildAdded) {
+        beobachte(static_cast<QChildEvent *>(e)->child());
+    } else if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        // A key is taken once, where it was sent: a key that one control leaves unused
+        // travels on to its parents as the same event.
+        static const QEvent *letzte = nullptr;
+        static QPointer<QWidget> letzterEmpfaenger;
+        QWidget *w = static_cast<QWidget *>(o);
+        const bool weitergereicht = e == letzte && letzterEmpfaenger && w != letzterEmpfaenger &&
+                                    w->isAncestorOf(letzterEmpfaenger);
+        // Only the nearest painted panel above the control takes the key.
+        QWidget *naechster = w->parentWidget();
+        while (naechster && !qobject_cast<TqvPaintPanel *>(naechster))
+            naechster = naechster->parentWidget();
+        if (naechster == this && !weitergereicht) {
+            letzte = e;
+            letzterEmpfaenger = w;
+            CMChildKey(w, static_cast<QKeyEvent *>(e)->key());
+        }
+    }
+    return TqvRandPanel::eventFilter(o, e);
 }
 
 namespace {

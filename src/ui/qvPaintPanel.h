@@ -20,6 +20,15 @@ inline const QString kSchriftAssets = QStringLiteral("Segoe MDL2 Assets");
 inline const QString kSchriftSymbol = QStringLiteral("Segoe UI Symbol");
 } // namespace qdui
 
+// A control that handles the keys its painted panel passes back to it (the painted
+// control grid).
+class TChildKeyZiel
+{
+public:
+    virtual ~TChildKeyZiel() = default;
+    virtual void CMChildKey(QWidget *sender, int key) = 0;
+};
+
 class TqvPaintPanel : public TqvRandPanel
 {
     Q_OBJECT
@@ -44,10 +53,17 @@ public:
     // Only the modern layout switches theme ids; it is off here.
     void SetThemaMusterID(enumThemaMusterID id, bool mitPaint);
 
+    // A key pressed in a control below the panel (and no nearer painted panel): traced, and
+    // handed back to the sender when it handles child keys itself.
+    void CMChildKey(QWidget *sender, int key);
+
 protected:
     void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void beobachte(QObject *o);
     enumPaintPanelMuster m_muster = ePaintPNone;
     bool m_doubleBuffered = false;
 };

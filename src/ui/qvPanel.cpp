@@ -31,6 +31,16 @@ void TqvPanel::setSchattenFarbe(const QColor &c)
     update();
 }
 
+QColor TqvPanel::lichtFarbe() const
+{
+    return m_licht.isValid() ? m_licht : palette().color(QPalette::Light);
+}
+
+QColor TqvPanel::schattenFarbe() const
+{
+    return m_schatten.isValid() ? m_schatten : palette().color(QPalette::Dark);
+}
+
 void TqvPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -38,11 +48,11 @@ void TqvPanel::paintEvent(QPaintEvent *)
         p.fillRect(rect(), m_farbe);
     if (m_bevel == Bevel::None)
         return;
-    const QColor licht = m_licht.isValid() ? m_licht : palette().color(QPalette::Light);
-    const QColor schatten = m_schatten.isValid() ? m_schatten : palette().color(QPalette::Dark);
+    const QColor licht = lichtFarbe();
+    const QColor schatten = schattenFarbe();
     const QColor oben = m_bevel == Bevel::Raised ? licht : schatten;
     const QColor unten = m_bevel == Bevel::Raised ? schatten : licht;
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect(); // right() and bottom() are the last column and row
     p.setPen(oben);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());

@@ -20,6 +20,10 @@ public:
     void setBevel(Bevel b);
     Bevel bevel() const { return m_bevel; }
     void setFarbe(const QColor &c);       // background; invalid: the parent's
+    QColor farbe() const { return m_farbe; }
+    // Light and shadow edge colours; the palette's when none was set.
+    QColor lichtFarbe() const;
+    QColor schattenFarbe() const;
     void setLichtFarbe(const QColor &c);  // light edge
     void setSchattenFarbe(const QColor &c); // shadow edge
 

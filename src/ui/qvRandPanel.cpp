@@ -1,6 +1,7 @@
 #include "ui/qvRandPanel.h"
 
 #include "ui/Grafik.h"
+#include "ui/Winskal.h"
 
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -127,14 +128,6 @@ int32_t Luminanz240(uint32_t rgb)
     return ((mx + mn) * 240 + 255) / (2 * 255);
 }
 
-namespace {
-// Each channel moved towards black by the step.
-uint8_t zuSchwarz(int32_t ch, float step)
-{
-    return uint8_t(ch + int32_t(std::nearbyint(float(0 - ch) * step)));
-}
-} // namespace
-
 void SchattenAbdunkeln(QImage &bild, TControlSide seite)
 {
     if (bild.format() != QImage::Format_RGB32)
@@ -150,9 +143,8 @@ void SchattenAbdunkeln(QImage &bild, TControlSide seite)
             const uint32_t rgb = ToGrafik::RGB(qRed(px), qGreen(px), qBlue(px));
             if (Luminanz240(rgb) < kSchattenMinLum)
                 continue;
-            const float step = float(std::abs(g)) / 150.0f;
-            zeile[j] = qRgb(zuSchwarz(qRed(px), step), zuSchwarz(qGreen(px), step),
-                            zuSchwarz(qBlue(px), step));
+            const uint32_t neu = ToGrafik::Mixcolor_gc(rgb, clBlack, float(std::abs(g)) / 150.0f);
+            zeile[j] = qRgb(int(neu & 0xFF), int((neu >> 8) & 0xFF), int((neu >> 16) & 0xFF));
         }
     }
 }
@@ -276,10 +268,68 @@ void TqvRandPanel::resizeEvent(QResizeEvent *e)
     SchattenNachfuehren();
 }
 
-void TqvRandPanel::paintEvent(QPaintEvent *e)
+void TqvRandPanel::paintEvent(QPaintEvent *)
 {
-    TqvMousePanel::paintEvent(e);
+    {
+        QPainter p(this);
+        PanelMalen(p);
+    }
     RahmenMalen();
+}
+
+namespace {
+
+// A frame of the given width: top and left edges in oben, bottom and right ones in unten;
+// r shrinks by the width.
+void frame3D(QPainter &p, QRect &r, const QColor &oben, const QColor &unten, int32_t breite)
+{
+    for (int32_t k = 0; k < breite && r.width() > 0 && r.height() > 0; ++k) {
+        const int32_t l = r.left(), t = r.top(), w = r.width(), h = r.height();
+        p.fillRect(l, t, w, 1, oben);
+        p.fillRect(l, t, 1, h, oben);
+        // The shaded edges own the top-right and bottom-left corners.
+        p.fillRect(l, t + h - 1, w, 1, unten);
+        p.fillRect(l + w - 1, t, 1, h, unten);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+} // namespace
+
+void TqvRandPanel::PanelMalen(QPainter &p)
+{
+    QRect r = rect();
+    const QColor farbe = this->farbe();
+    auto kanten = [&](Bevel b, int32_t breite) {
+        const bool gesenkt = b == Bevel::Lowered;
+        frame3D(p, r, gesenkt ? schattenFarbe() : lichtFarbe(),
+                gesenkt ? lichtFarbe() : schattenFarbe(), breite);
+    };
+    if (bevel() != Bevel::None)
+        kanten(bevel(), BevelWidth > 0 ? BevelWidth : 1);
+    if (farbe.isValid())
+        frame3D(p, r, farbe, farbe, BorderWidth);
+    else
+        r.adjust(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    if (BevelInner != Bevel::None)
+        kanten(BevelInner, BevelWidth);
+    if (farbe.isValid() && r.isValid())
+        p.fillRect(r, farbe);
+    if (!ShowCaption || Caption.isEmpty())
+        return;
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const int32_t h = p.fontMetrics().height();
+    QRect band(r.left(), r.top() + (r.height() - h) / 2, r.width(), h);
+    Qt::Alignment a = Alignment & Qt::AlignHorizontal_Mask;
+    if (layoutDirection() == Qt::RightToLeft && !(a & Qt::AlignHCenter))
+        a = a & Qt::AlignRight ? Qt::AlignLeft : Qt::AlignRight;
+    p.drawText(band, int(a | Qt::AlignVCenter | Qt::TextExpandTabs), Caption);
+}
+
+void TqvRandPanel::ChangeScale_(int32_t M, int32_t D)
+{
+    ToWinskal::ControlChangeScale(this, M, D);
 }
 
 void TqvRandPanel::RahmenMalen()

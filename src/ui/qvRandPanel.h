@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 class QPropertyAnimation;
@@ -92,6 +93,18 @@ public:
     uint32_t BorderColor() const { return m_borderColor; }
     void SetBorderColor(uint32_t c);
 
+    // The inner bevel, the width of each bevel (0 counts as 1 for the outer one), the frame
+    // in the panel's colour between them, and the caption with its alignment.
+    Bevel BevelInner = Bevel::None;
+    int32_t BevelWidth = 1;
+    int32_t BorderWidth = 0;
+    QString Caption;
+    bool ShowCaption = true;
+    Qt::Alignment Alignment = Qt::AlignHCenter;
+
+    // Scales bounds, font and children by m / d.
+    void ChangeScale_(int32_t M, int32_t D);
+
     bool Shadow() const { return m_shadow; }
     void SetShadow(bool on);
     virtual void ShowShadow();
@@ -112,6 +125,8 @@ protected:
     void moveEvent(QMoveEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void RahmenMalen();
+    // Bevels, frame, fill and caption.
+    void PanelMalen(QPainter &p);
 
 private:
     void SchattenNachfuehren();

@@ -1,4 +1,6 @@
 #include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
+#include "ui/qvPanel.h"
 
 #include <QImage>
 #include <QPainter>
@@ -190,6 +192,146 @@ TEST(GrafikFarben, GradientTableAndBands)
     }
     EXPECT_EQ(h.pixelColor(0, 2).red(), 255);
     EXPECT_EQ(h.pixelColor(255, 2).red(), 1);
+}
+
+struct Schema
+{
+    explicit Schema(int32_t s) : alt_(qdui::layoutWerte().FarbschemaIntern)
+    {
+        qdui::layoutWerte().FarbschemaIntern = s;
+    }
+    ~Schema() { qdui::layoutWerte().FarbschemaIntern = alt_; }
+    int32_t alt_;
+};
+
+TEST(GrafikFarben, PanelContrastByColourStyleAndScheme)
+{
+    TqvPanel dunkel, hell;
+    dunkel.setFarbe(QColor(0x20, 0x20, 0x20));
+    hell.setFarbe(QColor(0xF0, 0xF0, 0xF0));
+    QWidget ohneFarbe;
+    QPalette pal = ohneFarbe.palette();
+    pal.setColor(ohneFarbe.backgroundRole(), QColor(0x10, 0x10, 0x80));
+    ohneFarbe.setPalette(pal);
+    {
+        Schema s(0);
+        EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&dunkel), clWhite);
+        EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&hell), clBlack);
+        EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&ohneFarbe), clWhite);
+    }
+    for (int32_t kontrast : {6, 7}) {
+        Schema s(kontrast);
+        EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&hell), 0x777777u) << kontrast;
+        // Without style elements the colour alone decides.
+        hell.setAutoFillBackground(true);
+        EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&hell), clBlack) << kontrast;
+        hell.setAutoFillBackground(false);
+    }
+    Schema nacht(4);
+    EXPECT_EQ(ToGrafik::GetColorSchwarzWeiss_gc(&hell), clBlack);
+}
+
+TEST(GrafikFarben, CanvasHelpers)
+{
+    QImage b(40, 30, QImage::Format_RGB32);
+    b.fill(Qt::white);
+    QPainter p(&b);
+    ToGrafik::SetColors_gc(p, 0x0000FF, 0x00FF00, 0x0000FF);
+    uint32_t stift = 0, fuellung = 0, schrift = 0;
+    ToGrafik::GetColors_gc(p, stift, fuellung, schrift);
+    EXPECT_EQ(stift, 0x0000FFu);
+    EXPECT_EQ(fuellung, 0x00FF00u);
+    EXPECT_EQ(schrift, 0x0000FFu);
+    EXPECT_EQ(p.brush().style(), Qt::SolidPattern);
+
+    // A triangle filled without outline; neither flag draws nothing.
+    const QPoint dreieck[] = {{0, 0}, {20, 0}, {0, 20}};
+    ToGrafik::Polygon_gc(p, dreieck, 3, 0x0000FF, 0x00FF00, false, false);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(2, 2)), clWhite);
+    ToGrafik::Polygon_gc(p, dreieck, 3, 0x0000FF, 0x00FF00, false, true);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(2, 2)), 0x00FF00u);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(0, 0)), 0x00FF00u);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(18, 18)), clWhite);
+    ToGrafik::Polygon_gc(p, dreieck, 3, 0x0000FF, 0x00FF00, true, false);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(0, 10)), 0x0000FFu);
+    EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(3, 3)), 0x00FF00u);
+
+    // Stretched picture: left half red, right half blue.
+    QImage zwei(2, 1, QImage::Format_RGB32);
+    zwei.setPixelColor(0, 0, Qt::red);
+    zwei.setPixelColor(1, 0, Qt::blue);
+    ToGrafik::gallStretchDraw(p, QRect(0, 20, 40, 10), zwei);
+    EXPECT_EQ(b.pixelColor(1, 25), QColor(Qt::red));
+    EXPECT_EQ(b.pixelColor(38, 25), QColor(Qt::blue));
+    p.end();
+
+    // Text clipped to its rectangle: ink inside, none outside.
+    QImage t(120, 30, QImage::Format_RGB32);
+    t.fill(Qt::white);
+    {
+        QPainter tp(&t);
+        QFont f = tp.font();
+        f.setPixelSize(20);
+        tp.setFont(f);
+        ToGrafik::TextRect_gc(tp, QRect(0, 0, 30, 30), 2, 2, QStringLiteral("WWWWWWWW"), clBlack);
+    }
+    bool innen = false, aussen = false;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (t.pixelColor(x, y) != QColor(Qt::white))
+                (x < 30 ? innen : aussen) = true;
+    EXPECT_TRUE(innen);
+    EXPECT_FALSE(aussen);
+}
+
+int grau(const QImage &b, int x, int y)
+{
+    return b.pixelColor(x, y).red();
+}
+
+TEST(GrafikFarben, DiagonalAndPyramidGradients)
+{
+    const int n = 128;
+    for (TGradStyle stil : {TGradStyle::gsDiagonalFalling, TGradStyle::gsDiagonalRising}) {
+        const bool steigend = stil == TGradStyle::gsDiagonalRising;
+        QImage b(n, n, QImage::Format_RGB32);
+        b.fill(Qt::red);
+        {
+            QPainter p(&b);
+            ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, n - 1, n - 1, stil, gdDownRight, 1);
+        }
+        // y of the row the gradient starts from at x = 0.
+        auto y = [&](int v) { return steigend ? n - 1 - v : v; };
+        EXPECT_LE(grau(b, 0, y(0)), 2) << steigend;
+        EXPECT_GE(grau(b, n - 1, y(n - 1)), 253) << steigend;
+        // Halfway along the diagonal lies the middle colour; along the other diagonal the
+        // colour stays.
+        EXPECT_NEAR(grau(b, n / 2, y(n / 2)), 128, 4) << steigend;
+        EXPECT_NEAR(grau(b, n - 1, y(0)), grau(b, 0, y(n - 1)), 4) << steigend;
+        for (int k = 1; k < n; ++k)
+            ASSERT_GE(grau(b, k, y(k)), grau(b, k - 1, y(k - 1))) << steigend << " " << k;
+        for (int yy = 0; yy < n; ++yy)
+            for (int x = 0; x < n; ++x)
+                ASSERT_EQ(b.pixelColor(x, yy).red(), b.pixelColor(x, yy).green()) << x << "," << yy;
+    }
+
+    // Pyramid, 100 x 100: the top and left quarters take table colour 255/200 * 50 = 63,
+    // the bottom and right ones 255/200 * 150 = 191.
+    QImage b(101, 101, QImage::Format_RGB32);
+    b.fill(Qt::red);
+    {
+        QPainter p(&b);
+        ToGrafik::ZeichneVerlauf(p, clBlack, clWhite, 0, 0, 100, 100, TGradStyle::gsPyramid,
+                                 gdDownRight, 1);
+    }
+    EXPECT_NEAR(grau(b, 50, 2), 63, 2);
+    EXPECT_NEAR(grau(b, 2, 50), 63, 2);
+    EXPECT_NEAR(grau(b, 50, 98), 191, 2);
+    EXPECT_NEAR(grau(b, 98, 50), 191, 2);
+    EXPECT_LE(grau(b, 1, 0), 2);
+    for (int y = 0; y <= 100; ++y)
+        for (int x = 0; x <= 100; ++x)
+            ASSERT_EQ(b.pixelColor(x, y).red(), b.pixelColor(x, y).blue()) << x << "," << y;
 }
 
 } // namespace

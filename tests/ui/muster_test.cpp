@@ -2,12 +2,16 @@
 #include "base/qvForm.h"
 #include "ui/Grafik.h"
 #include "ui/Muster.h"
+#include "data/oSetups.h"
+#include "ui/LayoutBasis.h"
 #include "ui/qvKleinControls.h"
+#include "ui/qvPaintPanel.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -181,6 +185,133 @@ TEST(Muster, DrawnShapes)
     EXPECT_EQ(ToGrafik::VonQColor(o.pixelColor(1, 29)), rahmen);
     EXPECT_EQ(ToGrafik::VonQColor(o.pixelColor(59, 29)), rahmen);
     EXPECT_EQ(ToGrafik::VonQColor(o.pixelColor(30, 15)), 0x804020u);
+}
+
+struct MitSetups
+{
+    MitSetups() : setups(std::make_unique<ToSetups>()), vorher(oSetups) { oSetups = setups.get(); }
+    ~MitSetups() { oSetups = vorher; }
+    std::unique_ptr<ToSetups> setups;
+    ToSetups *vorher;
+};
+
+// Rows of the frame colour at the middle of the top edge.
+int rahmenZeilen(const QImage &b, uint32_t rahmen)
+{
+    int n = 0;
+    for (int y = 0; y < 5; ++y)
+        n += ToGrafik::VonQColor(b.pixelColor(b.width() / 2, y)) == rahmen ? 1 : 0;
+    return n;
+}
+
+TEST(Muster, SelectedListItemTakesItsColourNumber)
+{
+    MitSetups s;
+    oSetups->Layout.ColorQSO[0] = 0x2040C0;
+    oSetups->Layout.ColorQSL[0] = 0xC04020;
+    oSetups->Layout.HintergrundStd_gc = 0x406080;
+    Hauptfenster h;
+    h.form.resize(200, 100);
+    TqvPaintPanel a(&h.form);
+    a.setGeometry(0, 0, 60, 30);
+    const uint32_t gruen = 0x03D032;
+    struct Fall
+    {
+        enumPaintPanelMuster m;
+        enumFarbNr nr;
+        bool keinSchalter;
+        int32_t schema;
+        uint32_t fuellung, rahmen;
+        int breite;
+    };
+    const Fall faelle[] = {
+        {ePaintPListItemAktiv, eFarbNrNone, false, 0, 0xE9E9E7, 0xD9D9D7, 1},
+        {ePaintPListItemAktiv, eFarbNrAllg, false, 0, ToGrafik::GetColorProzent_gc(0x406080, 90),
+         0x406080, 1},
+        {ePaintPListItemAktiv, eFarbNrQSO, false, 0, ToGrafik::GetColorProzent_gc(0x2040C0, 90),
+         0x2040C0, 1},
+        {ePaintPListItemAktiv, eFarbNrQSL, true, 0, 0xFBFBF9,
+         ToGrafik::GetColorProzent_gc(0xC04020, 60), 1},
+        {ePaintPListItemAktiv, eFarbNrStatistik, false, 0,
+         ToGrafik::GetColorProzent_gc(0xD9D9D7, 90), 0xD9D9D7, 1},
+        {ePaintPListItemAktiv, eFarbNrAktiv, false, 0, 0xFFFFFF, gruen, 2},
+        {ePaintPListItemAktiv, eFarbNrAktiv, true, 0, 0xFFFFFF,
+         ToGrafik::GetColorProzent_gc(gruen, 60), 2},
+        {ePaintPListItemAktiv, eFarbNrQSO, false, eFarbschemaNachtVX5,
+         ToGrafik::GetColorProzent_gc(0xC04020, 90), 0xC04020, 1},
+        {ePaintPListItemAktiv, eFarbNrAktiv, false, eFarbschemaNachtVX7, 0xFFFFFF, gruen, 2},
+        {ePaintPListItem, eFarbNrAktiv, false, 0, 0xFFFFFF, gruen, 2},
+        {ePaintPListItem, eFarbNrQSO, false, 0, 0xFBFBF9, 0xE9E9E7, 1},
+    };
+    int i = 0;
+    for (const Fall &f : faelle) {
+        oSetups->Layout.FarbschemaIntern = enumFarbschema(f.schema);
+        a.SetListItemAktivFarbe(f.nr, f.keinSchalter);
+        const QImage b = male(&a, f.m);
+        EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(30, 15)), f.fuellung) << "Fall " << i;
+        if (f.rahmen != f.fuellung)
+            EXPECT_EQ(rahmenZeilen(b, f.rahmen), f.breite) << "Fall " << i;
+        ++i;
+    }
+}
+
+TEST(Muster, FilledColourItemSetsContrastFontAndShapesWriteTheirCaption)
+{
+    Hauptfenster h;
+    h.form.resize(300, 100);
+    TqvPaintPanel a(&h.form);
+    a.setGeometry(0, 0, 200, 30);
+    QPalette pal = a.palette();
+    pal.setColor(a.backgroundRole(), QColor(0x20, 0x30, 0x40));
+    a.setPalette(pal);
+    male(&a, ePaintPColorItemVoll);
+    EXPECT_EQ(a.palette().color(QPalette::WindowText), QColor(Qt::white));
+    pal.setColor(a.backgroundRole(), QColor(0xF0, 0xF0, 0xF0));
+    a.setPalette(pal);
+    male(&a, ePaintPColorItemVoll);
+    EXPECT_EQ(a.palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    // The caption lies left, centred or right in the font colour.
+    a.Caption = QStringLiteral("WWW");
+    auto tinte = [&](Qt::Alignment al) {
+        a.Alignment = al;
+        const QImage b = male(&a, ePaintPAbgerundetUG);
+        int links = 1000, rechts = -1;
+        for (int y = 3; y < 27; ++y)
+            for (int x = 3; x < 197; ++x)
+                if (b.pixelColor(x, y).red() < 100) {
+                    links = std::min(links, x);
+                    rechts = std::max(rechts, x);
+                }
+        return std::pair(links, rechts);
+    };
+    const auto [ll, lr] = tinte(Qt::AlignLeft);
+    ASSERT_GE(lr, 0);
+    EXPECT_LT(ll, 8);
+    const auto [ml, mr] = tinte(Qt::AlignHCenter);
+    EXPECT_NEAR((ml + mr) / 2, 100, 4);
+    EXPECT_GT(tinte(Qt::AlignRight).second, 190);
+    // A fill-only panel writes nothing.
+    a.RundungOhneRahmen = true;
+    EXPECT_EQ(tinte(Qt::AlignLeft).second, -1);
+}
+
+TEST(Muster, RebuildRequestOfAPaintedPanelIsHonouredAndCleared)
+{
+    QStringList spur;
+    auto t = qdui::MusterTrace().scoped([&](const QString &z) { spur << z; });
+    Hauptfenster h;
+    h.form.resize(200, 100);
+    TqvPaintPanel a(&h.form);
+    a.setGeometry(10, 10, 60, 40);
+    const QString bau = QStringLiteral("TqvPaintFkt.ErstelleTbUntergrundHauptwin");
+    male(&a, ePaintPSeiten);
+    male(&a, ePaintPSeiten);
+    EXPECT_EQ(zaehle(spur, bau), 1);
+    a.forcewechsel = true;
+    male(&a, ePaintPSeiten);
+    EXPECT_EQ(zaehle(spur, bau), 2);
+    EXPECT_FALSE(a.forcewechsel);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "base/BaseHooks.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvPaintPanel.h"
 #include "ui/qvRandPanel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -216,6 +219,21 @@ struct MalerInstalliert
     std::function<qdui::MusterMaler> alt;
 };
 
+TEST(RandPanel, PlainPanelShadesItsLastColumnAndRow)
+{
+    TqvPanel p;
+    p.resize(30, 20);
+    p.setFarbe(Qt::white);
+    p.setLichtFarbe(Qt::red);
+    p.setSchattenFarbe(Qt::blue);
+    p.setBevel(TqvPanel::Bevel::Raised);
+    const QImage b = p.grab().toImage();
+    EXPECT_EQ(b.pixel(29, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(b.pixel(15, 19), qRgb(0, 0, 255));
+    EXPECT_EQ(b.pixel(28, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(b.pixel(0, 10), qRgb(255, 0, 0));
+}
+
 TEST(PaintPanel, NoPatternPaintsLikePlainPanelThenOnPaint)
 {
     int gerufen = 0;
@@ -397,6 +415,160 @@ TEST(VirtButton, TakesParentPatternAtEveryPaintAndClicks)
     EXPECT_EQ(klicks, 1);
     b->SetHint(QStringLiteral("Einstellungen"));
     EXPECT_EQ(b->VImg()->toolTip(), QStringLiteral("Einstellungen"));
+}
+
+TEST(RandPanel, BevelsFrameFillAndCaptionWithWidths)
+{
+    const QRgb rot = qRgb(255, 0, 0), blau = qRgb(0, 0, 255), weiss = qRgb(255, 255, 255);
+    TqvRandPanel p;
+    p.resize(40, 30);
+    p.setFarbe(Qt::white);
+    p.setLichtFarbe(Qt::red);
+    p.setSchattenFarbe(Qt::blue);
+    p.setBevel(TqvPanel::Bevel::Raised);
+    p.BevelWidth = 2;
+    p.BorderWidth = 3;
+    p.BevelInner = TqvPanel::Bevel::Lowered;
+    const QImage b = p.grab().toImage();
+    // Outer bevel, two pixels: lit top and left, shaded bottom and right.
+    EXPECT_EQ(b.pixel(0, 10), rot);
+    EXPECT_EQ(b.pixel(1, 10), rot);
+    EXPECT_EQ(b.pixel(20, 1), rot);
+    EXPECT_EQ(b.pixel(39, 10), blau);
+    EXPECT_EQ(b.pixel(38, 10), blau);
+    EXPECT_EQ(b.pixel(20, 28), blau);
+    EXPECT_EQ(b.pixel(39, 0), blau); // the shaded edge runs to the corner
+    // Three pixels of the panel's colour, then the lowered inner bevel, then the fill.
+    for (int x = 2; x < 5; ++x)
+        EXPECT_EQ(b.pixel(x, 10), weiss) << x;
+    EXPECT_EQ(b.pixel(5, 10), blau);
+    EXPECT_EQ(b.pixel(6, 10), blau);
+    EXPECT_EQ(b.pixel(34, 10), rot);
+    EXPECT_EQ(b.pixel(7, 10), weiss);
+
+    // Bevel width 0 draws the outer bevel one pixel wide.
+    p.BevelWidth = 0;
+    p.BorderWidth = 0;
+    p.BevelInner = TqvPanel::Bevel::None;
+    const QImage eins = p.grab().toImage();
+    EXPECT_EQ(eins.pixel(0, 10), rot);
+    EXPECT_EQ(eins.pixel(1, 10), weiss);
+
+    // Caption by alignment: the ink lies left, in the middle or right.
+    p.resize(200, 30);
+    p.Caption = QStringLiteral("WW");
+    auto tinte = [&](Qt::Alignment a) {
+        p.Alignment = a;
+        const QImage t = p.grab().toImage();
+        int links = 1000, rechts = -1;
+        for (int y = 2; y < 28; ++y)
+            for (int x = 2; x < 198; ++x)
+                if (qRed(t.pixel(x, y)) < 128) {
+                    links = std::min(links, x);
+                    rechts = std::max(rechts, x);
+                }
+        return std::pair(links, rechts);
+    };
+    const auto [ll, lr] = tinte(Qt::AlignLeft);
+    const auto [ml, mr] = tinte(Qt::AlignHCenter);
+    const auto [rl, rr] = tinte(Qt::AlignRight);
+    ASSERT_GE(lr, 0);
+    EXPECT_LT(ll, 10);
+    EXPECT_NEAR((ml + mr) / 2, 100, 4);
+    EXPECT_GT(rr, 190);
+    p.ShowCaption = false;
+    EXPECT_EQ(tinte(Qt::AlignLeft).second, -1);
+}
+
+TEST(RandPanel, ChangeScaleScalesBoundsFontAndChildren)
+{
+    QWidget eltern;
+    auto *p = new TqvRandPanel(&eltern);
+    p->setGeometry(10, 20, 100, 50);
+    QFont f = p->font();
+    f.setPointSize(9);
+    p->setFont(f);
+    auto *kind = new QWidget(p);
+    kind->setGeometry(5, 5, 20, 10);
+    p->ChangeScale_(3, 2);
+    EXPECT_EQ(p->geometry(), QRect(15, 30, 150, 75));
+    EXPECT_EQ(kind->geometry(), QRect(8, 8, 30, 15)); // 7.5 rounds up
+    EXPECT_DOUBLE_EQ(p->font().pointSizeF(), 13.5);
+    p->ChangeScale_(1, 1);
+    p->ChangeScale_(0, 2);
+    EXPECT_EQ(p->geometry(), QRect(15, 30, 150, 75));
+}
+
+struct KindGrid : QWidget, TChildKeyZiel
+{
+    using QWidget::QWidget;
+    void CMChildKey(QWidget *sender, int key) override { erhalten.append({sender, key}); }
+    QList<QPair<QWidget *, int>> erhalten;
+};
+
+TEST(PaintPanel, ChildKeysAreTracedAndHandedBackToTheirGrid)
+{
+    QStringList spur;
+    qdbase::setSQLMonitorSink([&](const QString &z) { spur << z; });
+    TqvPaintPanel aussen;
+    auto *zwischen = new QWidget(&aussen);
+    auto *edit = new QLineEdit(zwischen); // a grandchild, created after its parent
+    auto *grid = new KindGrid(&aussen);
+    auto *innen = new TqvPaintPanel(&aussen);
+    auto *innenEdit = new QLineEdit(innen);
+
+    auto taste = [](QWidget *w, int key, const QString &text = QString()) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    };
+    taste(edit, Qt::Key_A, QStringLiteral("a"));
+    taste(edit, Qt::Key_F5); // unused by the edit: travels on to its parents, traced once
+    taste(grid, Qt::Key_Down);
+    taste(innenEdit, Qt::Key_Return);
+    qdbase::setSQLMonitorSink(nullptr);
+
+    EXPECT_EQ(spur,
+              QStringList({QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_A),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_F5),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_Down),
+                           QStringLiteral("TqvPaintPanel.CMChildKey %1").arg(Qt::Key_Return)}));
+    ASSERT_EQ(grid->erhalten.size(), 1);
+    EXPECT_EQ(grid->erhalten[0].first, grid);
+    EXPECT_EQ(grid->erhalten[0].second, int(Qt::Key_Down));
+    EXPECT_EQ(edit->text(), QStringLiteral("a")); // the key still reaches its control
+}
+
+QRgb palette_licht(const TqvPanel *p)
+{
+    return p->lichtFarbe().rgb();
+}
+
+TEST(RandPanel, FramedPanelWithShadowOffscreen)
+{
+    std::unique_ptr<QWidget> eltern(weissesElter());
+    auto *p = new TqvRandPanel(eltern.get());
+    p->setGeometry(40, 30, 160, 90);
+    p->setFarbe(QColor(0xE8, 0xEE, 0xF6));
+    p->setBevel(TqvPanel::Bevel::Raised);
+    p->BevelWidth = 2;
+    p->BorderWidth = 4;
+    p->BevelInner = TqvPanel::Bevel::Lowered;
+    p->Caption = QStringLiteral("Rahmen");
+    p->SetBorderColor(0x804000);
+    p->setBevel(TqvPanel::Bevel::Raised); // bevel back on under the own frame
+    eltern->show();
+    p->SetShadow(true);
+    const QImage b = eltern->grab().toImage();
+    const QString ordner = qEnvironmentVariable("QD_RENDER_DIR");
+    if (!ordner.isEmpty())
+        b.save(ordner + QStringLiteral("/randpanel.png"));
+    EXPECT_EQ(b.pixel(100, 30), qRgb(0x00, 0x40, 0x80)); // own frame over the bevel
+    EXPECT_EQ(b.pixel(41, 60), palette_licht(p));
+    // The shadow darkens the white below and right of the panel, and not beside it.
+    EXPECT_LT(qRed(b.pixel(200, 60)), 200);
+    EXPECT_LT(qRed(b.pixel(100, 120)), 200);
+    EXPECT_EQ(b.pixel(201, 31), qRgb(255, 255, 255));
+    EXPECT_EQ(b.pixel(205, 60), qRgb(255, 255, 255));
 }
 
 } // namespace
