@@ -736,7 +736,9 @@ void TqvBrowDBGridCtrl::refresh_Position()
                   QStringLiteral("GotoBoomark 1:") + QString::number(t.RowID()));
         }
         rc = rc - 1;
-        if (row < rc / 2) {
+        // The bookmark centres the record; up to the centre row the way down restores it.
+        // ("<" would leave the record one row low at the centre of an odd row count.)
+        if (row <= rc / 2) {
             t.MoveBy(rc - row);
             t.MoveBy(row - rc);
         } else {

@@ -80,7 +80,7 @@ TEST(DBGrid, FilterTextsOfRangeAndExtraCondition)
         {"", "", "BAND = 2", "BAND = 2", "BAND = 2"},
         {"C000100", "", "BAND = 2", "( (CALL >= 'C000100')) and (BAND = 2)",
          "CALL >= 'C000100' AND BAND = 2"},
-        {"C0001%", "C0001%", "BAND = 2", "( (CALL like 'C0001%')) and (BAND = 2)",
+        {"C0001%", "C0001%", "BAND = 2", "(( (CALL like 'C0001%'))) and (BAND = 2)",
          "CALL like 'C0001%' AND BAND = 2"},
     };
     GridUmgebung u(1000);
