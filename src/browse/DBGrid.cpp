@@ -144,7 +144,7 @@ protected:
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || !g_)
             return false;
-        if (ev->type() == QEvent::Resize && w == g_) {
+        if (ev->type() == QEvent::Resize && w == g_->viewport()) {
             if (e_.GetDataSet())
                 e_.GetDataSet()->SetBufferCount(sichtbareZeilen());
             return false;
@@ -212,6 +212,7 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->setShowGrid(true);
+    g->setAutoScroll(false);
     g->horizontalHeader()->setSectionsClickable(false);
     g->horizontalHeader()->setHighlightSections(false);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -227,7 +228,6 @@ void TqvBrowDBGridCtrl::InitBrow()
     modell = std::make_unique<TDBGridModell>(*this);
     g->setModel(modell.get());
     mausFilter = std::make_unique<MausFilter>(*this, g);
-    g->installEventFilter(mausFilter.get());
     g->viewport()->installEventFilter(mausFilter.get());
     g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
 }
@@ -998,6 +998,8 @@ void TqvBrowDBGridCtrl::modellNeu()
         DBControl->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     }
+    // The grid shows the window's rows as they are; it never scrolls them itself.
+    DBControl->verticalScrollBar()->setValue(0);
 }
 
 // ---------------------------------------------------------------- rows of the grid

@@ -410,11 +410,24 @@ TEST(DBGrid, RendersRows)
             ds.SetzeWert(QStringLiteral("Info"),
                          QStringLiteral("Band ") + ds.Wert(QStringLiteral("BAND")));
     };
+    u.panel.OnBrowColWidthsEx = [](int col, const QString &) {
+        const int breiten[] = {90, 50, 110, 0};
+        return breiten[col - 1];
+    };
     u.spalten("Call;Band;Name;Info", QStringLiteral("Call:CALL;Band:BAND;Name:NAME"));
+    EXPECT_EQ(u.engine.Grid()->columnWidth(0), 90);
+    EXPECT_EQ(u.engine.Grid()->columnWidth(2), 110);
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
     u.engine.PageDown();
     u.engine.LineDown();
     const QImage bild = u.untergrund.grab().toImage();
+    // The rows fill the grid: the first at the top, the last wholly inside.
+    TqvMouseDBGrid *g = u.engine.Grid();
+    EXPECT_EQ(g->rowAt(1), 0);
+    const int letzte = u.f().ShownRows() - 1;
+    EXPECT_LE(g->rowViewportPosition(letzte) + g->rowHeight(letzte), g->viewport()->height());
+    EXPECT_LT(g->viewport()->height() - g->rowViewportPosition(letzte) - g->rowHeight(letzte),
+              g->rowHeight(letzte));
     EXPECT_FALSE(bild.isNull());
     if (!qEnvironmentVariableIsEmpty("QD_RENDER_DIR"))
         bild.save(
