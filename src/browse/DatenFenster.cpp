@@ -182,8 +182,10 @@ QString TDatenFenster::fensterSelectSql() const
 QStringList TDatenFenster::arme(const QVector<Value> &anker, bool nachher, bool mitGleich,
                                 Parameter &par, int nurSpalten) const
 {
+    // One condition per key column, each a range of the index; they come in the order of the
+    // rows they hold, the nearest to the anchor first.
     const int n = nurSpalten < 0 ? int(order_.size()) : std::min(nurSpalten, int(order_.size()));
-    QStringList r;
+    QVector<QStringList> gruppen;
     QString vorne;
     for (int j = 0; j < n; ++j) {
         const QString &c = order_[j].name;
@@ -192,20 +194,24 @@ QStringList TDatenFenster::arme(const QVector<Value> &anker, bool nachher, bool 
         if (!v.isNull())
             par.append({p.mid(1), v});
         const bool groesser = order_[j].absteigend != nachher;
-        QString bed;
-        if (groesser)
-            bed = v.isNull() ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ") + p;
-        else if (!v.isNull())
-            bed = c == kRowID ? c + QStringLiteral(" < ") + p
-                              : QStringLiteral("(") + c + QStringLiteral(" < ") + p +
-                                    QStringLiteral(" OR ") + c + QStringLiteral(" IS NULL)");
-        if (!bed.isEmpty())
-            r << vorne + bed;
+        QStringList g;
+        if (groesser) {
+            g << vorne + (v.isNull() ? c + QStringLiteral(" IS NOT NULL")
+                                     : c + QStringLiteral(" > ") + p);
+        } else if (!v.isNull()) {
+            g << vorne + c + QStringLiteral(" < ") + p;
+            if (c != kRowID)
+                g << vorne + c + QStringLiteral(" IS NULL");
+        }
+        gruppen.append(g);
         vorne += (v.isNull() ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ") + p) +
                  QStringLiteral(" AND ");
     }
+    QStringList r;
     if (mitGleich && n > 0)
         r << vorne.left(vorne.size() - 5);
+    for (int j = int(gruppen.size()) - 1; j >= 0; --j)
+        r += gruppen[j];
     return r;
 }
 
@@ -258,14 +264,15 @@ QVector<TDatenFenster::Zeile> TDatenFenster::holeAb(const QVector<Value> &anker,
     return r;
 }
 
-int TDatenFenster::zaehle(const QString &sql, const Parameter &par)
+int TDatenFenster::zaehle(const QString &sql, const Parameter &par, bool zaehlung)
 {
     Query q(Connection);
     q.setSql(sql);
     for (const auto &p : par)
         q.setParam(p.first, p.second);
     q.open();
-    ++zaehler.zaehlungen;
+    if (zaehlung)
+        ++zaehler.zaehlungen;
     q.first();
     return q.hasRow() ? int(q.value(0).toInt()) : 0;
 }
@@ -286,6 +293,8 @@ int TDatenFenster::zaehleVor(const QVector<Value> &anker)
 
 bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QVector<Value> &ziel)
 {
+    // The n-th row after the anchor (or from the start or end), found by its key alone: each
+    // range is skipped whole by its count until the one that holds the row.
     QStringList cols;
     for (const Spalte &s : order_)
         cols << s.name;
@@ -294,30 +303,35 @@ bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QV
     for (const Spalte &s : order_)
         o << s.name + (s.absteigend == nachher ? QStringLiteral(" DESC") : QString());
     Parameter par;
-    QStringList sel;
-    if (anker.isEmpty()) {
-        sel << QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + TableName +
-                   indexedBy() + wo(QString());
-    } else {
-        for (const QString &arm : arme(anker, nachher, false, par))
-            sel << QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + TableName +
-                       indexedBy() + wo(arm);
-        if (sel.isEmpty())
+    const QStringList bereiche =
+        anker.isEmpty() ? QStringList{QString()} : arme(anker, nachher, false, par);
+    ++zaehler.spruenge;
+    int rest = n - 1;
+    for (const QString &arm : bereiche) {
+        Query q(Connection);
+        q.setSql(QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + TableName +
+                 indexedBy() + wo(arm) + QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
+                 QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(rest) + QLatin1Char(';'));
+        for (const auto &p : par)
+            if (arm.contains(QLatin1Char(':') + p.first))
+                q.setParam(p.first, p.second);
+        q.open();
+        q.first();
+        if (q.hasRow()) {
+            ziel = q.row();
+            return true;
+        }
+        Parameter eigene;
+        for (const auto &p : par)
+            if (arm.contains(QLatin1Char(':') + p.first))
+                eigene.append(p);
+        rest -= zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
+                           QLatin1Char(';'),
+                       eigene, false);
+        if (rest < 0)
             return false;
     }
-    Query q(Connection);
-    q.setSql(sel.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
-             o.join(QLatin1Char(',')) + QStringLiteral(" LIMIT 1 OFFSET ") +
-             QString::number(n - 1) + QLatin1Char(';'));
-    for (const auto &p : par)
-        q.setParam(p.first, p.second);
-    q.open();
-    ++zaehler.spruenge;
-    q.first();
-    if (!q.hasRow())
-        return false;
-    ziel = q.row();
-    return true;
+    return false;
 }
 
 void TDatenFenster::merkeStand()

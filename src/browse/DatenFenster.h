@@ -56,8 +56,8 @@ public:
     {
         int zeilen = 0;     // rows fetched
         int fenster = 0;    // row fetches (windows)
-        int zaehlungen = 0; // COUNT statements
-        int spruenge = 0;   // key look-ups that skip rows without fetching them
+        int zaehlungen = 0; // counts of the window's rows (all, or those before a row)
+        int spruenge = 0;   // skips over rows by key, without fetching them
     };
 
     explicit TDatenFenster(qdsql::Connection *connection = nullptr);
@@ -188,7 +188,8 @@ private:
     QVector<Zeile> hole(const QString &sql, const Parameter &par);
     QVector<Zeile> holeAb(const QVector<qdsql::Value> &anker, bool nachher, bool mitGleich,
                           int limit);
-    int zaehle(const QString &sql, const Parameter &par);
+    // zaehlung false: a count of a skipped range, not of the window.
+    int zaehle(const QString &sql, const Parameter &par, bool zaehlung = true);
     int zaehleVor(const QVector<qdsql::Value> &anker);
     bool springe(const QVector<qdsql::Value> &anker, bool nachher, int n,
                  QVector<qdsql::Value> &ziel);

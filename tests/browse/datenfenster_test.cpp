@@ -37,6 +37,7 @@ void pruefeStand(TDatenFenster &f, const QVector<int64_t> &ref, const std::strin
 
 struct WalkFall
 {
+    const char *name;
     const char *index;
     const char *order;
     const char *filter;
@@ -84,12 +85,13 @@ TEST_P(FensterWalk, RecNoAndRowsFollowTheIndexOrder)
     pruefeStand(f, ref, "First");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FensterWalk,
-                         ::testing::Values(WalkFall{"QSOS_index1", "CALL,BAND,hrowID", ""},
-                                           WalkFall{"QSOS_index1", "CALL,BAND,hrowID", "BAND <> 2"},
-                                           WalkFall{"QSOS_index2", "BAND,hrowID",
-                                                    "NAME like 'Name1%'"},
-                                           WalkFall{"", "hrowID", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FensterWalk,
+    ::testing::Values(WalkFall{"CallBand", "QSOS_index1", "CALL,BAND,hrowID", ""},
+                      WalkFall{"CallBandFilter", "QSOS_index1", "CALL,BAND,hrowID", "BAND <> 2"},
+                      WalkFall{"BandLike", "QSOS_index2", "BAND,hrowID", "NAME like 'Name1%'"},
+                      WalkFall{"RowId", "", "hrowID", ""}),
+    [](const ::testing::TestParamInfo<WalkFall> &i) { return std::string(i.param.name); });
 
 // Opening counts once and fetches one window; paging fetches a window now and then; a jump
 // skips by key without fetching the rows between.
