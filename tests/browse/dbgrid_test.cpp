@@ -129,6 +129,28 @@ TEST(DBGrid, CaseInsensitiveFilteringIsSetAtEveryOpening)
     EXPECT_EQ(u.engine.FilterCount, 1);
 }
 
+// A filter the database refuses is shown with the table's name; the flags come back and the
+// next sound filter opens the list.
+TEST(DBGrid, AFaultyFilterIsReportedAndTheFlagsComeBack)
+{
+    GridUmgebung u(20);
+    u.spalten("Call", QStringLiteral("Call:CALL"));
+    u.panel.FDFilter = QStringLiteral("NAME = ");
+    u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
+    ASSERT_EQ(u.meldungen.size(), 1);
+    EXPECT_TRUE(u.meldungen[0].startsWith(QStringLiteral("|QSOS ")))
+        << u.meldungen[0].toStdString();
+    EXPECT_FALSE(u.panel.sperrecalcfields);
+    EXPECT_FALSE(u.panel.sperreafterscroll);
+    EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("CALL")), QString());
+    u.panel.FDFilter = QStringLiteral("BAND = 1");
+    u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
+    EXPECT_EQ(u.engine.FilterCount, 4);
+    EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("BAND")), QStringLiteral("1"));
+    EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("band")), QString()); // names are exact
+    EXPECT_EQ(u.meldungen.size(), 1);
+}
+
 // Max 63, 6300 records: the jumps of the thumb.
 TEST(DBGrid, ThumbPositionsMoveAsTheScrollBarMapsThem)
 {
