@@ -1,0 +1,1352 @@
+#include "browse/DBGrid.h"
+
+#include "base/BaseHooks.h"
+#include "base/ProtSS.h"
+#include "base/oMessages.h"
+#include "base/oStrings.h"
+#include "base/ssMeldung.h"
+#include "browse/KBrowser.h"
+#include "data/dbBase_SqLite.h"
+#include "platform/codepage.h"
+#include "ui/qvKleinControls.h"
+
+#include <QAbstractTableModel>
+#include <QCursor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
+#include <cxxabi.h>
+#include <typeinfo>
+
+using qdsql::DbError;
+
+namespace {
+
+const QString kRowID = QStringLiteral("hrowID");
+const QString kRegKey = QStringLiteral("Software\\Brisko\\Qardisto\\6");
+const QString kUnsichtbar = QStringLiteral("calcfieldunsichtbar");
+
+int nearest(double x)
+{
+    return int(std::nearbyint(x));
+}
+
+QString klassenName(const std::exception &e)
+{
+    int status = 0;
+    char *n = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    QString r = QString::fromLatin1(status == 0 && n ? n : typeid(e).name());
+    std::free(n);
+    return r.section(QStringLiteral("::"), -1);
+}
+
+QString fehlerText(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const DbError *>(&e))
+        return d->text();
+    return QString::fromUtf8(e.what());
+}
+
+// Component name of a calculated field: letters and digits kept, "@" as "a", every other
+// character "_", and "_" in front of a leading digit.
+QString komponentenName(const QString &name)
+{
+    QString r;
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+            r += c;
+        else if (c == QLatin1Char('@'))
+            r += QLatin1Char('a');
+        else
+            r += QLatin1Char('_');
+    }
+    if (!r.isEmpty() && r[0].isDigit())
+        r.prepend(QLatin1Char('_'));
+    return r;
+}
+
+} // namespace
+
+qdbase::Seam<DBGridMeldungSig> &dbGridMeldung()
+{
+    static qdbase::Seam<DBGridMeldungSig> s([](DBGridMeldungArt art, const QString &caption,
+                                               const QString &ueberschrift, const QString &text) {
+        if (art == DBGridMeldungArt::Hinweis)
+            oMessages().qvHinweis(caption, ueberschrift, text, false);
+        else
+            qdbase::zeigeMeldung(qdbase::MeldungArt::Einfach, text);
+    });
+    return s;
+}
+
+// The grid's rows: the shown rows of the data window.
+class TDBGridModell : public QAbstractTableModel
+{
+public:
+    explicit TDBGridModell(TqvBrowDBGridCtrl &e) : e_(e) {}
+
+    int rowCount(const QModelIndex &p = {}) const override
+    {
+        return p.isValid() || !e_.fenster ? 0 : e_.fenster->ShownRows();
+    }
+    int columnCount(const QModelIndex &p = {}) const override
+    {
+        return p.isValid() ? 0 : int(e_.spalten.size());
+    }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !i.isValid() || !e_.fenster ||
+            i.column() >= e_.spalten.size())
+            return {};
+        const QString &f = e_.spalten[i.column()].FieldName;
+        if (f.isEmpty())
+            return QString();
+        try {
+            return e_.fenster->WertAnzeige(i.row(), f);
+        } catch (const std::exception &) {
+            return QString();
+        }
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (o == Qt::Horizontal)
+            return s < e_.spalten.size() ? e_.spalten[s].Title : QString();
+        return e_.fenster && s == e_.fenster->ActiveRecord() ? QStringLiteral("\u25B6") : QString();
+    }
+    void neu()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TqvBrowDBGridCtrl &e_;
+};
+
+namespace {
+
+// Passes the grid's mouse presses and moves, in grid coordinates, to the engine, and keeps
+// the window's row count in step with the grid's height.
+class MausFilter : public QObject
+{
+public:
+    MausFilter(TqvBrowDBGridCtrl &e, TqvMouseDBGrid *g) : e_(e), g_(g) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *ev) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || !g_)
+            return false;
+        if (ev->type() == QEvent::Resize && w == g_->viewport()) {
+            if (e_.GetDataSet())
+                e_.GetDataSet()->SetBufferCount(sichtbareZeilen());
+            return false;
+        }
+        if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseMove &&
+            ev->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *m = static_cast<QMouseEvent *>(ev);
+        const QPoint p = w->mapTo(g_, m->position().toPoint());
+        int shift = 0;
+        if (m->modifiers() & Qt::ShiftModifier)
+            shift |= ssShift;
+        if (m->modifiers() & Qt::AltModifier)
+            shift |= ssAlt;
+        if (m->modifiers() & Qt::ControlModifier)
+            shift |= ssCtrl;
+        if (m->buttons() & Qt::LeftButton)
+            shift |= ssLeft;
+        if (ev->type() == QEvent::MouseMove) {
+            e_.BrowGridMouseMove(shift, p.x(), p.y());
+            return false;
+        }
+        if (ev->type() == QEvent::MouseButtonDblClick)
+            shift |= ssDouble;
+        const int b = m->button() == Qt::RightButton    ? mbRight
+                      : m->button() == Qt::MiddleButton ? mbMiddle
+                                                        : mbLeft;
+        e_.BrowGridMouseDown(b, shift, p.x(), p.y());
+        // Column borders of the titles stay draggable; data rows are the engine's.
+        return w == g_->viewport();
+    }
+
+private:
+    int sichtbareZeilen() const
+    {
+        const int h = g_->DefaultRowHeight();
+        return h > 0 ? std::max(1, g_->viewport()->height() / h) : 1;
+    }
+    TqvBrowDBGridCtrl &e_;
+    TqvMouseDBGrid *g_;
+};
+
+} // namespace
+
+TqvBrowDBGridCtrl::TqvBrowDBGridCtrl(TDBGridPanel &o) : owner(o) {}
+
+TqvBrowDBGridCtrl::~TqvBrowDBGridCtrl()
+{
+    if (fenster)
+        fenster->OnDataChange = nullptr;
+    statechangenichtbeachten = true;
+    if (DBControl) {
+        DBControl->setModel(nullptr);
+        delete DBControl.data();
+    }
+}
+
+void TqvBrowDBGridCtrl::InitBrow()
+{
+    auto *g = new TqvMouseDBGrid(owner.GridUntergrund);
+    DBControl = g;
+    g->setObjectName(QStringLiteral("BrowDBGrid"));
+    g->setFrameShape(QFrame::Box);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    g->setShowGrid(true);
+    g->setAutoScroll(false);
+    g->horizontalHeader()->setSectionsClickable(false);
+    g->horizontalHeader()->setHighlightSections(false);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setFixedWidth(14);
+    g->setAutoFillBackground(true);
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    g->setPalette(pal);
+    g->setMouseTracking(true);
+    g->viewport()->setMouseTracking(true);
+    modell = std::make_unique<TDBGridModell>(*this);
+    g->setModel(modell.get());
+    mausFilter = std::make_unique<MausFilter>(*this, g);
+    g->viewport()->installEventFilter(mausFilter.get());
+    g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
+}
+
+// ---------------------------------------------------------------- data window set-up
+
+void TqvBrowDBGridCtrl::InitDataSource(bool reinit)
+{
+    altsqltext.clear();
+    owner.FDFelder.clear();
+    owner.FDHeader.clear();
+    altFDHeader.clear();
+    FDAnzCalcFields = 0;
+    FDCalcFields.clear();
+    naechsterRefMode = eBrowRefExakt;
+    warbeforeopen = false;
+    owner.keineAktualisierung_bei_wechslesortierung = false;
+    if (fenster) {
+        fenster->OnDataChange = nullptr;
+        fenster->Close();
+    }
+    fenster = std::make_unique<TDatenFenster>();
+    if (reinit)
+        ReinitFields();
+    TDatenFenster &t = *fenster;
+    if (owner.Treiber) {
+        t.Connection = owner.Treiber->getConnection();
+        t.Treiber = owner.Treiber;
+        t.TableName = owner.Treiber->getTabelleName();
+    }
+    t.OnDataChange = [this] { datenGeaendert(); };
+    t.BeforeOpen = [this](TDatenFenster &ds) { FDQueryBeforeOpen(ds); };
+    t.OnCalcFields = [this](TDatenFenster &ds) { BrowGridFDQueryCalcFields(ds); };
+    t.AutoCalcFields = false;
+    t.SilentMode = true;
+    t.LiveWindowParanoic = true;
+    t.LiveWindowFastFirst = false;
+    t.RowsetSize = 50;
+    t.SortLocale = 0;
+    t.StrsTrim = false;
+    t.SortOptions = clusterbrow ? 0 : adifbrow ? soNoSymbols : (soNoCase | soNoSymbols);
+    t.Cursor = TFensterCursor::ckAutomatic;
+    const QString name = oStrings().AnsiUpperCase(t.TableName);
+    struct Schalter
+    {
+        bool passt;
+        const char *wert;
+    };
+    const Schalter schalter[] = {
+        {name.startsWith(QLatin1String("VXLB")), "ldwLog"},
+        {name.startsWith(QLatin1String("LB60")), "ldwLog"},
+        {name == QLatin1String("VEMLB"), "ldwLog"},
+        {name == QLatin1String("PRINTED"), "ldwGedruckt"},
+        {name == QLatin1String("VEMPQSLM"), "ldwQSLM"},
+        {name == QLatin1String("VEMPQSLM"), "ldwQSLM"},
+        {name.startsWith(QLatin1String("QD00")), "ldwEigLogs"},
+    };
+    for (const Schalter &s : schalter) {
+        if (!s.passt)
+            continue;
+        QString v;
+        if (oStrings().LeseRegistryString(kRegKey, QString::fromLatin1(s.wert), v) &&
+            v == QLatin1String("1"))
+            t.Cursor = TFensterCursor::ckStatic;
+    }
+    if (DBControl) {
+        const int h = DBControl->DefaultRowHeight();
+        t.SetBufferCount(h > 0 ? std::max(1, DBControl->viewport()->height() / h) : 1);
+    }
+    modellNeu();
+}
+
+void TqvBrowDBGridCtrl::ReinitFields()
+{
+    if (!fenster)
+        return;
+    fenster->FieldDefsClear();
+    fenster->FieldsClear();
+}
+
+// ---------------------------------------------------------------- queries
+
+QString TqvBrowDBGridCtrl::tabelle() const
+{
+    return owner.Treiber ? owner.Treiber->getTabelleName() : QString();
+}
+
+int TqvBrowDBGridCtrl::keyNr() const
+{
+    return owner.GetCurrentKeyNr ? owner.GetCurrentKeyNr() : 1;
+}
+
+void TqvBrowDBGridCtrl::trace(const QString &schritt, const QString &detail) const
+{
+    qdbase::SQLMonitor(QStringLiteral("  -  ***************** ") + schritt +
+                       QStringLiteral("  -  ") + detail);
+}
+
+void TqvBrowDBGridCtrl::protokoll(const QString &text) const
+{
+    Protokoll(text);
+}
+
+void TqvBrowDBGridCtrl::fehlerBox(const std::exception &e, bool mitKlasse) const
+{
+    QString t = fehlerText(e);
+    if (mitKlasse && !dynamic_cast<const DbError *>(&e))
+        t = klassenName(e) + QLatin1Char(' ') + t;
+    dbGridMeldung()(DBGridMeldungArt::Box, QString(), QString(), t);
+}
+
+void TqvBrowDBGridCtrl::fehlerHinweis(const QString &caption, const std::exception &e) const
+{
+    dbGridMeldung()(DBGridMeldungArt::Hinweis, caption + QStringLiteral("Datenbankfehler"),
+                    QStringLiteral("Feldzugriff fehlgeschlagen"),
+                    tabelle() + QLatin1Char(' ') + fehlerText(e));
+}
+
+QString TqvBrowDBGridCtrl::schluesselText(int keynr)
+{
+    // The key text as the driver builds it from a row: column values joined by "||", an
+    // empty integer as "0".
+    if (!owner.Treiber || !fenster || !fenster->Active() || fenster->IsEmpty())
+        return QString();
+    const QStringList &keys = owner.Treiber->getSortKeys();
+    if (keynr < 1 || keynr > keys.size())
+        return QString();
+    QString liste = keys[keynr - 1];
+    if (liste == owner.Treiber->getAutoKey())
+        liste = kRowID;
+    TSqliteFelder &F = owner.Treiber->getFelder();
+    QString r;
+    for (const QString &c : liste.split(QLatin1Char(','))) {
+        const int fi = F.indexOf(c);
+        if (fi == 0)
+            continue;
+        QString v = fenster->Wert(c);
+        if (v.isEmpty() && F.get(fi)->Feldtyp == QLatin1String("INTEGER"))
+            v = QStringLiteral("0");
+        r += v + QStringLiteral("||");
+    }
+    if (r.endsWith(QLatin1String("||")))
+        r.chop(2);
+    return r;
+}
+
+void TqvBrowDBGridCtrl::SetDataQuery(bool updateerzwingen, const QString &NewKeyStr, int NewRef,
+                                     enumBrowRefMode RefMode)
+{
+    if (owner.Datenzugriff_gesperrt || !fenster || !owner.Treiber)
+        return;
+    if (naechsterRefMode != eBrowRefExakt) {
+        RefMode = naechsterRefMode;
+        naechsterRefMode = eBrowRefExakt;
+    }
+    fenster->DisableControls();
+    try {
+        const int k = keyNr();
+        const QString order = owner.Treiber->AufbauOrder(k, QString(), false, false);
+        const QString low = owner.PBrowser ? owner.PBrowser->LowKey_ : QString();
+        const QString high = owner.PBrowser ? owner.PBrowser->HighKey_ : QString();
+        const QString bereich = owner.Treiber->AufbauWhere(k, low, high, false);
+        QString filter;
+        if (owner.FDFilter.isEmpty())
+            filter = bereich;
+        else if (bereich.isEmpty())
+            filter = owner.FDFilter;
+        else
+            filter = QLatin1Char('(') + bereich + QStringLiteral(") and (") + owner.FDFilter +
+                     QLatin1Char(')');
+        lastdataquery_sorder = order;
+        lastdataquery_orderstandard = true;
+        lastdataquery_swhere = filter;
+        lastdataquery_fdheader = owner.FDHeader;
+        lastdataquery_RefMode = RefMode;
+        lastdataquery_NewKeyStr = NewKeyStr;
+        lastdataquery_NewRef = NewRef;
+        SetDataQueryPrim(order, true, filter, owner.FDHeader, updateerzwingen, NewKeyStr, NewRef,
+                         RefMode);
+    } catch (...) {
+        fenster->EnableControls();
+        throw;
+    }
+    fenster->EnableControls();
+    if (!fenster->ControlsDisabled() && owner.GridSetFontSettingsX)
+        owner.GridSetFontSettingsX(QStringLiteral("-"), -1, 0);
+}
+
+void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstandard,
+                                         const QString &swhere, const QString &fdheader,
+                                         bool updateerzwingen, const QString &NewKeyStr, int NewRef,
+                                         enumBrowRefMode RefMode)
+{
+    Q_UNUSED(orderstandard); // every caller orders by the index
+    TDatenFenster &t = *fenster;
+    const QString detail = tabelle() + QLatin1Char(':') + sorder + QStringLiteral(" Fi:") + swhere;
+    trace(QStringLiteral("SetDataQueryPrim in"), detail);
+    aktuellerKeyGelesen_ = false;
+    const int k = keyNr();
+    auto aktRef = [&]() -> int {
+        if (!t.Active())
+            throw DbError(QStringLiteral("Datenmenge ist nicht geöffnet"));
+        return int(t.RowID());
+    };
+
+    // Whether the rows passed on the way are shown at all.
+    owner.sperrecalcfields = false;
+    int cur = 0;
+    if (NewRef >= 1 && !t.Fields.isEmpty()) {
+        try {
+            cur = aktRef();
+        } catch (const std::exception &e) {
+            fehlerHinweis(QStringLiteral("SDQ1-"), e);
+            cur = 0;
+        }
+        if (cur != NewRef) {
+            owner.sperrecalcfields = true;
+            protokoll(QStringLiteral("dataquery 1 ") + QString::number(NewRef) +
+                      QStringLiteral("<>") + QString::number(cur));
+        }
+    } else if (!NewKeyStr.isEmpty() && !t.Fields.isEmpty()) {
+        if (RefMode == eBrowRefExakt || RefMode == eBrowRefNaechste) {
+            aktuellerKey_ = schluesselText(k);
+            aktuellerKeyGelesen_ = true;
+            if (aktuellerKey_ != NewKeyStr) {
+                owner.sperrecalcfields = true;
+                protokoll(QStringLiteral("dataquery 2 ") + NewKeyStr + QStringLiteral("<>") +
+                          aktuellerKey_);
+            }
+        } else if (RefMode == eBrowRefErste || RefMode == eBrowRefLetzte) {
+            owner.sperrecalcfields = true;
+            protokoll(QStringLiteral("dataquery 3 "));
+        }
+    } else if (!t.Fields.isEmpty()) {
+        owner.sperrecalcfields = true;
+        protokoll(QStringLiteral("dataquery 4 "));
+    }
+
+    const bool sperreafterscrollAlt = owner.sperreafterscroll;
+    owner.sperreafterscroll = true;
+    bool opened = false, ready = false;
+    try {
+        if (sorder + swhere != altsqltext || fdheader != altFDHeader) {
+            protokoll(QStringLiteral("dataquery 5 "));
+            t.Close();
+            owner.sperrecalcfields = true;
+            opened = true;
+            altsqltext = sorder + swhere;
+            t.IndexName = sorder;
+            t.Filtered = false;
+            // Set at every opening: a list without the option compares with case again.
+            t.FilterCaseInsensitive = owner.FilterNoCase;
+            t.Filter = swhere;
+            t.Filtered = !swhere.isEmpty();
+            trace(QStringLiteral("dataquery open"), detail);
+            protokoll(QStringLiteral("dataquery open ") + detail);
+            ersteSpalteVorOeffnen = spalten.isEmpty() ? 0 : spalten[0].Width;
+            warbeforeopen = false;
+            t.Open();
+            ready = true;
+            if (!warbeforeopen && fdheader != altFDHeader) {
+                FDQueryBeforeOpen(t);
+                t.Close();
+                t.Open();
+            }
+            warbeforeopen = false;
+            FilterCount = t.RecordCount();
+            if (!spalten.isEmpty())
+                setzeSpaltenbreite(0, ersteSpalteVorOeffnen);
+        } else {
+            trace(QStringLiteral("dataquery open"),
+                  tabelle() + QStringLiteral(":-") + QStringLiteral(" Fi:-"));
+        }
+        altFDHeader = fdheader;
+
+        if (updateerzwingen && !opened) {
+            if (NewRef == 0 && NewKeyStr.isEmpty() && RefMode == eBrowRefNone)
+                owner.sperrecalcfields = false;
+            refresh_Position();
+            protokoll(QStringLiteral("dataquery 6 "));
+            ready = !owner.sperrecalcfields;
+        }
+        owner.sperrecalcfields = false;
+        bool positioned = false;
+        protokoll(QStringLiteral("dataquery 7 "));
+
+        auto schritt = [&](const QString &name, const std::function<void()> &f) {
+            trace(QStringLiteral("dataquery ") + name + QStringLiteral(" in"), tabelle());
+            protokoll(QStringLiteral("dataquery ") + name + QStringLiteral(" in ") + tabelle());
+            f();
+            trace(QStringLiteral("dataquery ") + name + QStringLiteral(" out"), tabelle());
+            protokoll(QStringLiteral("dataquery ") + name + QStringLiteral(" out ") + tabelle());
+            positioned = true;
+        };
+        const bool hatFelder = !t.Fields.isEmpty();
+        if (NewRef >= 1 && hatFelder) {
+            try {
+                cur = aktRef();
+            } catch (const std::exception &e) {
+                fehlerHinweis(QStringLiteral("SDQ2-"), e);
+            }
+            const bool bleibt = cur == NewRef && ready &&
+                                !(opened && (RefMode == eBrowRefErste || t.RecordCount() == 1));
+            if (!bleibt) {
+                if (RefMode == eBrowRefErste) {
+                    schritt(QStringLiteral("first1"), [&] { t.First(); });
+                } else if (RefMode == eBrowRefLetzte) {
+                    schritt(QStringLiteral("last1"), [&] { t.Last(); });
+                } else if (RefMode == eBrowRefExakt || RefMode == eBrowRefNaechste) {
+                    schritt(QStringLiteral("locate1"), [&] { t.Locate(kRowID, NewRef); });
+                    int nach = cur;
+                    try {
+                        nach = aktRef();
+                    } catch (const std::exception &e) {
+                        fehlerHinweis(QStringLiteral("SDQ2-"), e);
+                    }
+                    if (nach != NewRef) {
+                        opened = true;
+                        positioned = false;
+                    }
+                }
+            }
+        } else if (!NewKeyStr.isEmpty() && hatFelder) {
+            if (RefMode == eBrowRefErste) {
+                schritt(QStringLiteral("first2"), [&] { t.First(); });
+            } else if (RefMode == eBrowRefLetzte) {
+                schritt(QStringLiteral("last2"), [&] { t.Last(); });
+            } else if (RefMode == eBrowRefExakt || RefMode == eBrowRefNaechste) {
+                if (!aktuellerKeyGelesen_)
+                    aktuellerKey_ = schluesselText(k);
+                if (NewKeyStr != aktuellerKey_)
+                    schritt(QStringLiteral("findnearest2"),
+                            [&] { t.FindNearest(NewKeyStr.split(QStringLiteral("||"))); });
+            }
+        } else if (hatFelder) {
+            if (RefMode == eBrowRefExakt || RefMode == eBrowRefErste)
+                schritt(QStringLiteral("first3"), [&] { t.First(); });
+            else if (RefMode == eBrowRefLetzte || RefMode == eBrowRefNaechste)
+                schritt(QStringLiteral("last3"), [&] { t.Last(); });
+        }
+        if (opened && !positioned)
+            refresh_Position();
+    } catch (const std::exception &e) {
+        dbGridMeldung()(DBGridMeldungArt::Box, QString(), QString(),
+                        tabelle() + QLatin1Char(' ') + fehlerText(e));
+    }
+    owner.sperrecalcfields = false;
+    owner.sperreafterscroll = sperreafterscrollAlt;
+    trace(QStringLiteral("SetDataQueryPrim out"), detail);
+}
+
+void TqvBrowDBGridCtrl::EnableControls_()
+{
+    if (!DBControl || !fenster)
+        return;
+    SetDataQueryPrim(lastdataquery_sorder, lastdataquery_orderstandard, lastdataquery_swhere,
+                     lastdataquery_fdheader, DisableControls_, lastdataquery_NewKeyStr,
+                     lastdataquery_NewRef, lastdataquery_RefMode);
+    DisableControls_ = false;
+    fenster->EnableControls();
+}
+
+// ---------------------------------------------------------------- fields
+
+void TqvBrowDBGridCtrl::FDQueryBeforeOpen(TDatenFenster &ds)
+{
+    if (inqueryopen || owner.FDHeader == altFDHeader)
+        return;
+    inqueryopen = true;
+    trace(QStringLiteral("FDQueryBeforeOpen in"), tabelle());
+    try {
+        altFDHeader = owner.FDHeader;
+        ds.FieldDefsUpdate();
+        if (ds.Fields.isEmpty())
+            ds.CreateFieldsFromDefs();
+        FDAnzCalcFields = 0;
+        FDCalcFields.clear();
+        const QString &felder = owner.FDFelder;
+        auto abgebildet = [&](QString name) {
+            if (felder.startsWith(name + QLatin1Char(':'))) {
+                name = felder.mid(name.size() + 1).section(QLatin1Char(';'), 0, 0);
+            } else {
+                const QString such = QLatin1Char(';') + name + QLatin1Char(':');
+                const int p = int(felder.indexOf(such));
+                if (p >= 0)
+                    name = felder.mid(p + such.size()).section(QLatin1Char(';'), 0, 0);
+            }
+            return name;
+        };
+        auto vorhanden = [&](const QString &name) {
+            for (const QString &d : ds.FieldDefs)
+                if (d.compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+            return ds.ComponentIndex(name) >= 0;
+        };
+        auto berechnet = [&](const QString &name, int groesse) {
+            const QString komp = komponentenName(name);
+            ds.FreeComponent(komp);
+            ds.AddCalcField(name, komp, groesse, 1);
+            ds.FieldDefs.append(name);
+            ++FDAnzCalcFields;
+            FDCalcFields += QLatin1Char(';') + name;
+        };
+        const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
+        for (int i = 0; i < koepfe.size(); ++i) {
+            QString name = abgebildet(koepfe[i].trimmed());
+            if (name.isEmpty()) {
+                name = QStringLiteral("_");
+                while (vorhanden(name))
+                    name += QLatin1Char('_');
+            }
+            if (!vorhanden(name))
+                berechnet(name, 100);
+            if (i < spalten.size()) {
+                const int w = spalten[i].Width;
+                spalten[i].FieldName = name;
+                spalten[i].Width = w;
+            }
+        }
+        const QString unsichtbar = abgebildet(kUnsichtbar);
+        if (!vorhanden(unsichtbar))
+            berechnet(unsichtbar, 20);
+    } catch (const std::exception &) {
+        // a heading without its field shows nothing
+    }
+    warbeforeopen = true;
+    trace(QStringLiteral("FDQueryBeforeOpen out"), tabelle());
+    inqueryopen = false;
+}
+
+void TqvBrowDBGridCtrl::BrowGridFDQueryCalcFields(TDatenFenster &DataSet)
+{
+    if (owner.OnCalcFields)
+        owner.OnCalcFields(DataSet);
+}
+
+int TqvBrowDBGridCtrl::GetCurrentDatRef()
+{
+    if (!fenster || !fenster->Active())
+        return 0;
+    if (!fenster->FieldDefs.contains(kRowID) && !fenster->hatFeld(kRowID))
+        return 0;
+    try {
+        return int(fenster->RowID());
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+int TqvBrowDBGridCtrl::GetCurrentRec()
+{
+    if (!fenster || fenster->Fields.isEmpty() || !fenster->Active() || fenster->IsEmpty())
+        return 1;
+    return fenster->RowID() >= 0 ? 0 : 1;
+}
+
+QString TqvBrowDBGridCtrl::GetFeldWert(const QString &Feldname)
+{
+    if (!fenster || !fenster->hatFeld(Feldname))
+        return QString();
+    try {
+        return fenster->Wert(Feldname);
+    } catch (const std::exception &e) {
+        fehlerHinweis(QStringLiteral("GFF-"), e);
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------- refresh
+
+void TqvBrowDBGridCtrl::refresh_Position()
+{
+    if (!fenster)
+        return;
+    TDatenFenster &t = *fenster;
+    owner.sperreafterscroll = true;
+    trace(QStringLiteral("dataquery refresh in"), tabelle());
+    if (t.RecordCount() < 2) {
+        try {
+            t.Refresh();
+        } catch (const std::exception &) {
+        }
+        trace(QStringLiteral("dataquery refresh out (nur refresh)"), tabelle());
+        owner.sperreafterscroll = false;
+        return;
+    }
+    int row = 0, rc = 0;
+    TDatenFenster::Lesezeichen b1;
+    try {
+        row = GridRow();
+        rc = GridRowCount();
+        trace(QStringLiteral("dataquery refresh "), QString::number(row) + QLatin1Char(',') +
+                                                        QString::number(rc) + QLatin1Char(',') +
+                                                        QString::number(t.RowID()));
+        b1 = t.GetBookmark();
+        t.Refresh();
+    } catch (const std::exception &e) {
+        fehlerBox(e, true);
+        return;
+    }
+    const int gemerkt = row;
+    try {
+        if (t.BookmarkValid(b1)) {
+            t.GotoBookmark(b1);
+            trace(QStringLiteral("dataquery refresh "),
+                  QStringLiteral("GotoBoomark 1:") + QString::number(t.RowID()));
+        }
+        rc = rc - 1;
+        // The bookmark centres the record; up to the centre row the way down restores it.
+        // ("<" would leave the record one row low at the centre of an odd row count.)
+        if (row <= rc / 2) {
+            t.MoveBy(rc - row);
+            t.MoveBy(row - rc);
+        } else {
+            row = row - 1; // the titles
+            t.MoveBy(-row);
+            t.MoveBy(row);
+        }
+        const TDatenFenster::Lesezeichen b2 = t.GetBookmark();
+        if (!bookmarkvergleichgesperrt && !b1.leer && !b2.leer &&
+            !TDatenFenster::CompareBookmarks(b1, b2) && t.BookmarkValid(b1))
+            t.GotoBookmark(b1);
+        if (gemerkt == rc) {
+            SetGridRow(GridRowCount() - 1);
+            trace(QStringLiteral("dataquery refresh "), QStringLiteral("Lastrow"));
+        }
+    } catch (const std::exception &) {
+    }
+    trace(QStringLiteral("dataquery refresh out (mit bookmark)"), tabelle());
+    owner.sperreafterscroll = false;
+}
+
+void TqvBrowDBGridCtrl::refresh_Position2()
+{
+    if (!fenster)
+        return;
+    TDatenFenster &t = *fenster;
+    trace(QStringLiteral("dataquery refresh2 in"), tabelle());
+    try {
+        if (t.RecordCount() > 0) {
+            const TDatenFenster::Lesezeichen b = t.GetBookmark();
+            t.DisableControls();
+            try {
+                t.Refresh();
+                if (t.BookmarkValid(b))
+                    t.GotoBookmark(b);
+            } catch (...) {
+                t.EnableControls();
+                throw;
+            }
+            t.EnableControls();
+            trace(QStringLiteral("dataquery refresh2 out (mit bookmark)"), tabelle());
+        } else {
+            t.Refresh();
+            trace(QStringLiteral("dataquery refresh2 out (nur refresh)"), tabelle());
+        }
+    } catch (const std::exception &e) {
+        fehlerBox(e, true);
+    }
+}
+
+// ---------------------------------------------------------------- scroll bar
+
+void TqvBrowDBGridCtrl::datenGeaendert()
+{
+    try {
+        if (fenster && FilterCount > 0 && owner.VertScrollBar) {
+            const int max = owner.VertScrollBar->maximum();
+            const QSignalBlocker sperre(owner.VertScrollBar);
+            owner.VertScrollBar->setValue(
+                nearest(double(fenster->RecNo() - 1) * max / FilterCount));
+        }
+    } catch (const std::exception &) {
+    }
+    modellNeu();
+}
+
+void TqvBrowDBGridCtrl::OnScroll(QScrollBar *Sender, TScrollCode ScrollCode, int &ScrollPos)
+{
+    if (owner.OnBrowScroll)
+        owner.OnBrowScroll(Sender, ScrollCode, ScrollPos);
+    if (!Sender || Sender != owner.VertScrollBar || !fenster)
+        return;
+    if (ScrollCode == scLineUp || ScrollCode == scLineDown) {
+        ScrollCode == scLineUp ? LineUp() : LineDown();
+        ScrollPos = owner.VertScrollBar->value();
+        return;
+    }
+    if (ScrollCode == scEndScroll || FilterCount <= 0)
+        return;
+    TDatenFenster &t = *fenster;
+    const int max = owner.VertScrollBar->maximum();
+    const int akt = nearest(double(t.RecNo() - 1) * max / FilterCount);
+    const int pos = ScrollPos;
+    const QString werte =
+        QString::number(akt) + QLatin1Char('/') + QString::number(pos) + QLatin1Char(')');
+    t.DisableControls();
+    owner.sperrecalcfields = true;
+    try {
+        auto paar = [&](const QString &in, const QString &out, const std::function<void()> &f) {
+            trace(in + werte, tabelle());
+            f();
+            if (!out.isEmpty())
+                trace(out + werte, tabelle());
+        };
+        if (pos == 0) {
+            paar(QStringLiteral("First Scroll in (scrollpos=0 "), QString(), [&] { t.First(); });
+        } else if (akt >= 11 && pos <= 4) {
+            paar(QStringLiteral("First Scroll in (aktpos>10/scrollpos<5 "),
+                 QStringLiteral("First Scroll out (aktpos>10/scrollpos<5 "), [&] { t.First(); });
+        } else if (pos == max) {
+            paar(QStringLiteral("Last Scroll in (scrollpos=Max "),
+                 QStringLiteral("Last Scroll out (scrollpos=Max "), [&] { t.Last(); });
+        } else if (akt < max - 10 && pos > max - 5) {
+            paar(QStringLiteral("Last Scroll in (aktpos<Max-10,scrollpos>Max-5 "),
+                 QStringLiteral("Last Scroll out (aktpos<Max-10,scrollpos>Max-5 "),
+                 [&] { t.Last(); });
+        } else if (akt != pos) {
+            paar(QStringLiteral("MoveBy Scroll in (aktpos<>scrollpos "),
+                 QStringLiteral("MoveBy Scroll out (aktpos<>scrollpos "),
+                 [&] { t.MoveBy(nearest(double(pos - akt) * FilterCount / max)); });
+        }
+        owner.sperrecalcfields = false;
+        t.Refresh();
+    } catch (const std::exception &e) {
+        owner.sperrecalcfields = false;
+        t.EnableControls();
+        fehlerBox(e, true);
+        return;
+    }
+    t.EnableControls();
+}
+
+// ---------------------------------------------------------------- columns
+
+void TqvBrowDBGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader, const QByteArray &AFooter,
+                                            int Start, const TCol2key &col2key,
+                                            const TbrFormat &brFormat, const QString &sFelder,
+                                            bool updateerzwingen, bool aktualisierebrowser)
+{
+    if (!owner.PBrowser || !owner.Treiber)
+        return;
+    owner.brCol2Key = col2key;
+    owner.brFormat = brFormat;
+    owner.lwHeader = qdplatform::ansiToUnicode(AHeader);
+    if (DBControl) {
+        owner.FDFelder = sFelder;
+        owner.FDFelder.remove(QLatin1Char(' '));
+        owner.FDHeader = owner.lwHeader;
+        SetHeaderFooterPrim2(Start, owner.GetCurrentKeyStr ? owner.GetCurrentKeyStr() : QString(),
+                             GetCurrentDatRef(), eBrowRefExakt, updateerzwingen,
+                             aktualisierebrowser);
+    }
+    if (AFooter.isEmpty() || AFooter == QByteArray(1, char(0xFE)))
+        owner.lwFooter.clear();
+    else
+        owner.lwFooter = qdplatform::ansiToUnicode(AFooter);
+}
+
+void TqvBrowDBGridCtrl::SetHeaderFooterPrim2(int Start, const QString &NewKeyStr, int NewRef,
+                                             enumBrowRefMode RefMode, bool updateerzwingen,
+                                             bool aktualisierebrowser)
+{
+    if (DBControl)
+        DBControl->nAnpassungDefaultrowheight = true;
+    bool gesperrt = false;
+    if (owner.FDHeader != altFDHeader) {
+        const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
+        if (Start) {
+            if (fenster) {
+                fenster->DisableControls();
+                gesperrt = true;
+                fenster->Close();
+            }
+            spalten.clear();
+            for (int i = 0; i < koepfe.size(); ++i)
+                spalten.append({QString::number(i), QString(), 64});
+        }
+        int total = 5;
+        if (Start)
+            total += GridResetColwidths();
+        if (Start) {
+            for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
+                spalten[i].Title = koepfe[i].trimmed();
+                spalten[i].FieldName.clear();
+            }
+            const int client = DBControl ? DBControl->viewport()->width() : 0;
+            if (owner.LayoutLang && !spalten.isEmpty() && total < client)
+                setzeSpaltenbreite(int(spalten.size()) - 1,
+                                   spalten.last().Width + (client - total));
+        }
+    }
+    if (aktualisierebrowser)
+        SetDataQuery(updateerzwingen, NewKeyStr, NewRef, RefMode);
+    if (gesperrt && fenster)
+        fenster->EnableControls();
+    if (DBControl)
+        DBControl->nAnpassungDefaultrowheight = false;
+    if ((!fenster || !fenster->ControlsDisabled()) && owner.GridSetFontSettingsX)
+        owner.GridSetFontSettingsX(QStringLiteral("-"), -1, 0);
+    modellNeu();
+}
+
+void TqvBrowDBGridCtrl::SetAndUpdateBrowserEx(const QString &NewKeyStr, int NewRef,
+                                              enumBrowRefMode RefMode, bool updateerzwingen)
+{
+    if (owner.internselect_LoescheAlleMarker)
+        owner.internselect_LoescheAlleMarker();
+    SetHeaderFooterPrim2(1, NewKeyStr, NewRef, RefMode, updateerzwingen,
+                         !owner.StartOhneAktualisierung);
+}
+
+void TqvBrowDBGridCtrl::setzeSpaltenbreite(int i, int w)
+{
+    if (i < 0 || i >= spalten.size())
+        return;
+    spalten[i].Width = w;
+    if (DBControl && i < DBControl->model()->columnCount())
+        DBControl->setColumnWidth(i, w);
+}
+
+int TqvBrowDBGridCtrl::GridResetColwidths()
+{
+    const int w = owner.brzBreite;
+    int total = 5;
+    QString prot = QStringLiteral("GRC ") + QString::number(owner.BrowID) + QLatin1Char(':');
+    const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
+    const int gridBreite = DBControl ? DBControl->width() : 0;
+    for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
+        const QString &kopf = koepfe[i];
+        const int standard = (int(kopf.size()) + 1) * w;
+        int b;
+        if (owner.LayoutLang && owner.OnBrowColWidthsEx) {
+            b = owner.OnBrowColWidthsEx(i + 1, kopf);
+            if (b == 0)
+                b = standard;
+        } else if (owner.LayoutLang && owner.OnBrowColWidths) {
+            b = owner.OnBrowColWidths(i + 1);
+            if (b == 0)
+                b = standard;
+        } else {
+            b = standard;
+            const int gemerkt =
+                owner.LayoutLang && owner.RegArrBreite ? owner.RegArrBreite(keyNr(), i) : 0;
+            if (gemerkt > 0 && gemerkt < gridBreite)
+                b = nearest(owner.FScale * gemerkt);
+        }
+        spalten[i].Width = b;
+        total += b + 1;
+        prot += QString::number(b) + QLatin1Char(';');
+    }
+    modellNeu();
+    protokoll(prot);
+    return total;
+}
+
+void TqvBrowDBGridCtrl::modellNeu()
+{
+    if (!modell || statechangenichtbeachten)
+        return;
+    static_cast<TDBGridModell *>(modell.get())->neu();
+    if (!DBControl)
+        return;
+    for (int i = 0; i < spalten.size(); ++i)
+        DBControl->setColumnWidth(i, spalten[i].Width);
+    if (fenster && fenster->ShownRows() > 0 && !spalten.isEmpty()) {
+        const QModelIndex i = modell->index(fenster->ActiveRecord(), 0);
+        DBControl->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    }
+    // The grid shows the window's rows as they are; it never scrolls them itself.
+    DBControl->verticalScrollBar()->setValue(0);
+}
+
+// ---------------------------------------------------------------- rows of the grid
+
+int TqvBrowDBGridCtrl::GridRowCount() const
+{
+    return 1 + (fenster ? fenster->ShownRows() : 0);
+}
+
+int TqvBrowDBGridCtrl::GridRow() const
+{
+    return fenster && fenster->ShownRows() > 0 ? 1 + fenster->ActiveRecord() : 0;
+}
+
+void TqvBrowDBGridCtrl::SetGridRow(int row)
+{
+    if (!fenster || row < 1 || row >= GridRowCount())
+        return;
+    fenster->MoveBy(row - GridRow());
+}
+
+void TqvBrowDBGridCtrl::MouseToCell(int X, int Y, int &col, int &row) const
+{
+    col = row = -1;
+    if (!DBControl)
+        return;
+    QHeaderView *kopf = DBControl->horizontalHeader();
+    const QRect vp = DBControl->viewport()->geometry();
+    if (X >= vp.left() && X <= vp.right())
+        col = kopf->logicalIndexAt(X - vp.left());
+    const QRect k = kopf->geometry();
+    if (Y >= k.top() && Y <= k.bottom()) {
+        row = 0;
+    } else if (Y >= vp.top() && Y <= vp.bottom()) {
+        const int r = DBControl->rowAt(Y - vp.top());
+        row = r < 0 ? GridRowCount() : r + 1;
+    }
+}
+
+int TqvBrowDBGridCtrl::pageRows() const
+{
+    if (!DBControl)
+        return 1;
+    const int h = DBControl->DefaultRowHeight();
+    return h > 0 ? DBControl->contentsRect().height() / h - 1 : 1;
+}
+
+void TqvBrowDBGridCtrl::FirstPage()
+{
+    if (fenster && fenster->Active())
+        fenster->First();
+}
+
+void TqvBrowDBGridCtrl::LastPage()
+{
+    if (fenster && fenster->Active())
+        fenster->Last();
+}
+
+void TqvBrowDBGridCtrl::PageDown()
+{
+    if (!fenster || !fenster->Active())
+        return;
+    const int n = pageRows();
+    trace(QStringLiteral("MoveBy Pgdwn in (") + QString::number(n) + QLatin1Char(')'), tabelle());
+    fenster->MoveBy(n);
+    trace(QStringLiteral("MoveBy Pgdwn out (") + QString::number(n) + QLatin1Char(')'), tabelle());
+}
+
+void TqvBrowDBGridCtrl::PageUp()
+{
+    if (!fenster || !fenster->Active())
+        return;
+    const int n = pageRows();
+    trace(QStringLiteral("MoveBy Pgup in (") + QString::number(n) + QLatin1Char(')'), tabelle());
+    fenster->MoveBy(-n);
+    trace(QStringLiteral("MoveBy Pgup out (") + QString::number(n) + QLatin1Char(')'), tabelle());
+}
+
+void TqvBrowDBGridCtrl::LineDown()
+{
+    if (fenster && fenster->Active())
+        fenster->MoveBy(1);
+}
+
+void TqvBrowDBGridCtrl::LineUp()
+{
+    if (fenster && fenster->Active())
+        fenster->MoveBy(-1);
+}
+
+int TqvBrowDBGridCtrl::GridSelectAll()
+{
+    SelectedRows.clear();
+    if (!fenster || !fenster->Active() || fenster->IsEmpty())
+        return 0;
+    TDatenFenster &t = *fenster;
+    t.First();
+    t.DisableControls();
+    try {
+        do {
+            SelectedRows.append(t.GetBookmark());
+            t.MoveBy(1);
+        } while (!t.Eof());
+    } catch (...) {
+        t.EnableControls();
+        throw;
+    }
+    t.EnableControls();
+    return int(SelectedRows.size());
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TqvBrowDBGridCtrl::BrowGridMouseMove(int Shift, int X, int Y)
+{
+    if (!DBControl || !fenster || !fenster->Active())
+        return;
+    TqvMouseDBGrid &g = *DBControl;
+    if (X == g.LastMouseX && Y == g.LastMouseY)
+        return;
+    g.LastMouseX = X;
+    g.LastMouseY = Y;
+    int col = -1, row = -1;
+    MouseToCell(X, Y, col, row);
+    if (row > 0 && col >= 0 && row != g.MouseRow) {
+        if (g.MouseRow > 0)
+            g.InvalidateRowGrid(g.MouseRow - 1);
+        g.InvalidateRowGrid(row - 1);
+        g.MouseRow = row;
+    }
+    g.setToolTip(QString());
+    if ((Shift & ssLeft) && owner.ImgSetBounds)
+        owner.ImgSetBounds(X, Y);
+    if (row == 0) {
+        const bool sortiert =
+            owner.LayoutLang && col >= 0 && owner.GetCol2KeyVis && owner.GetCol2KeyVis(col) >= 0;
+        g.setCursor(sortiert ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else if (col >= 0 && row > 0 && row < GridRowCount()) {
+        if (row != owner.HintLastRow || col != owner.HintLastCol) {
+            if (owner.CancelHint)
+                owner.CancelHint();
+            if (row != owner.HintLastRow && owner.vx5layout) {
+                if (owner.HintLastRow > 0)
+                    g.InvalidateRowGrid(owner.HintLastRow - 1);
+                g.InvalidateRowGrid(row - 1);
+            }
+            owner.HintLastRow = row;
+            owner.HintLastCol = col;
+        }
+        if ((Shift & ssLeft) && owner.MarkiereUnterMaus)
+            owner.MarkiereUnterMaus();
+        g.setCursor(Qt::ArrowCursor);
+    } else {
+        g.setCursor(Qt::ArrowCursor);
+    }
+}
+
+void TqvBrowDBGridCtrl::BrowGridMouseDown(int Button, int Shift, int X, int Y)
+{
+    if (!owner.PBrowser || owner.PBrowser->SperreNachUebernahme || !fenster)
+        return;
+    inMousedown = true;
+    try {
+        int col = -1, row = -1;
+        MouseToCell(X, Y, col, row);
+        // The grid itself moves to the pressed row first.
+        if (row > 0 && row < GridRowCount())
+            SetGridRow(row);
+        if (owner.internselect == eInternSelectIntern) {
+            if (Button == mbLeft && !(Shift & (ssAlt | ssCtrl))) {
+                const bool markiert = owner.ZeileMarkiert && owner.ZeileMarkiert(row);
+                if (!markiert || (Shift & ssDouble)) {
+                    if (owner.internselect_LoescheAlleMarker)
+                        owner.internselect_LoescheAlleMarker();
+                } else if (owner.BeginDragMarkierte) {
+                    owner.BeginDragMarkierte();
+                }
+            }
+            if (owner.ErstelleImg)
+                owner.ErstelleImg(X, Y);
+        }
+        if (row == 0) {
+            int cl = -1, cr = -1, r = -1;
+            MouseToCell(X - 5, Y, cl, r);
+            MouseToCell(X + 5, Y, cr, r);
+            if (col >= 0 && cl == col && cr == col && owner.GetCol2KeyVis) {
+                const int k = owner.GetCol2KeyVis(col);
+                if (k >= 0) {
+                    owner.sortlistitemindexmanuell = k;
+                    if (owner.ResetBrow)
+                        owner.ResetBrow(k);
+                }
+            }
+        } else if (row > 0 && row < GridRowCount() && !(Shift & ssShift)) {
+            const bool menue = owner.brRowMenue != nullptr;
+            if (!(Button == mbRight && menue) && owner.MarkiereAktuelleZeile)
+                owner.MarkiereAktuelleZeile(row, col, Button, Shift);
+            if (!owner.OhneDrag && Button != mbRight &&
+                !(owner.HatGummiband && owner.HatGummiband()) && owner.BeginDrag)
+                owner.BeginDrag();
+            if (Button == mbRight && menue && !owner.brRowMenue->actions().isEmpty())
+                owner.brRowMenue->popup(DBControl->mapToGlobal(QPoint(X, Y)));
+            if (owner.InvalidateBrowserScreen)
+                owner.InvalidateBrowserScreen();
+        }
+    } catch (const std::exception &e) {
+        inMousedown = false;
+        fehlerBox(e, true);
+        return;
+    }
+    inMousedown = false;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Status)
+{
+    Q_UNUSED(Status);
+    if (!owner.PBrowser)
+        return false;
+    owner.brLastComm = (BS == BSKeine && BK == VK_RETURN_) ? brLastCommEnter : 0;
+    const bool sortFokus = fokus(owner.SortListeHatFokus);
+    auto ppc = [&] { return owner.ProcessPostCommand ? owner.ProcessPostCommand() : false; };
+    auto loesche = [&] {
+        if (owner.internselect_LoescheAlleMarker)
+            owner.internselect_LoescheAlleMarker();
+    };
+    auto marks = [&] {
+        if (owner.internselect == eInternSelectIntern && owner.AddSelectRow_Current)
+            owner.AddSelectRow_Current(3);
+        else if (owner.internselect == eInternSelectdbSelect && owner.SetLastAktRef)
+            owner.SetLastAktRef(GetCurrentDatRef());
+    };
+    auto auswahl = [&](int mode) {
+        if (owner.AddSelectRow_Current)
+            owner.AddSelectRow_Current(mode);
+    };
+    bool r = false;
+    bool leeren = true;
+    if (BS == BSKeine) {
+        switch (BK) {
+        case VK_RETURN_:
+            if (fokus(owner.GridHatFokus) && owner.OnBrowEnter) {
+                owner.OnBrowEnter();
+                r = true;
+            } else if (fokus(owner.SuchfeldHatFokus)) {
+                if (owner.OnBrowSuchfeldEnter) {
+                    owner.OnBrowSuchfeldEnter();
+                    r = true;
+                    leeren = false;
+                } else if (owner.OnBrowEnter) {
+                    owner.OnBrowEnter();
+                    r = true;
+                } else {
+                    r = ppc();
+                }
+            } else {
+                r = ppc();
+            }
+            break;
+        case VK_PRIOR_:
+        case VK_NEXT_:
+            if (sortFokus)
+                return false;
+            loesche();
+            BK == VK_PRIOR_ ? PageUp() : PageDown();
+            marks();
+            r = true;
+            break;
+        case VK_LEFT_:
+        case VK_RIGHT_:
+            if (!fokus(owner.GridHatFokus)) {
+                r = false;
+                break;
+            }
+            if (BK == VK_LEFT_ && leftCol_ > 1)
+                --leftCol_;
+            else if (BK == VK_RIGHT_ && leftCol_ < int(spalten.size()) - 1)
+                ++leftCol_;
+            if (DBControl && leftCol_ >= 1 && leftCol_ - 1 < spalten.size())
+                DBControl->horizontalScrollBar()->setValue(
+                    DBControl->horizontalHeader()->sectionPosition(leftCol_ - 1));
+            r = true;
+            break;
+        case VK_UP_:
+        case VK_DOWN_:
+            if (sortFokus)
+                return false;
+            loesche();
+            BK == VK_UP_ ? LineUp() : LineDown();
+            marks();
+            r = true;
+            break;
+        case VK_DELETE_:
+            if (fokus(owner.GridHatFokus) || fokus(owner.SuchfeldHatFokus)) {
+                if (owner.iLoeschen_Datensatz)
+                    owner.iLoeschen_Datensatz();
+                r = true;
+            } else {
+                r = ppc();
+                leeren = false;
+            }
+            break;
+        default:
+            r = ppc();
+        }
+    } else if (BS == BSCtrl) {
+        if (BK == VK_PRIOR_ || BK == VK_HOME_) {
+            loesche();
+            FirstPage();
+            r = true;
+        } else if (BK == VK_NEXT_ || BK == VK_END_) {
+            loesche();
+            LastPage();
+            r = true;
+        } else {
+            r = ppc();
+        }
+    } else if (BS == BSShift) {
+        if (BK == VK_PRIOR_ || BK == VK_NEXT_) {
+            if (sortFokus)
+                return false;
+            BK == VK_PRIOR_ ? PageUp() : PageDown();
+            auswahl(2);
+            r = true;
+        } else if (BK == VK_END_ || BK == VK_HOME_) {
+            BK == VK_END_ ? LastPage() : FirstPage();
+            auswahl(2);
+            r = true;
+        } else if (BK == VK_UP_ || BK == VK_DOWN_) {
+            if (sortFokus)
+                return false;
+            BK == VK_UP_ ? LineUp() : LineDown();
+            auswahl(3);
+            r = true;
+        } else {
+            ppc();
+            r = false;
+        }
+    } else {
+        r = ppc();
+    }
+    if (r && leeren && owner.SuchfeldLeeren) {
+        owner.Suchfelddontchange = true;
+        owner.SuchfeldLeeren();
+        owner.Suchfelddontchange = false;
+    }
+    return r;
+}

@@ -1,0 +1,252 @@
+#pragma once
+// The DB grid row engine of the browse panel: a grid over the data window of an SQLite table,
+// with its columns from the list's headings, calculated fields, paging, the scroll bar, mouse
+// and keys. It talks to its panel only through TDBGridPanel.
+#include "base/Seam.h"
+#include "browse/DatenFenster.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAbstractTableModel;
+class QMenu;
+class QObject;
+class QScrollBar;
+class QWidget;
+class TKBrowser;
+class TqvMouseDBGrid;
+class TSqLiteDriver;
+
+using TCol2key = std::array<uint8_t, 50>;  // per grid column 1..50: its key number, 0 none
+using TbrFormat = std::array<uint8_t, 50>; // per column: a format code, passed through
+
+enum enumInternSelectType { eInternSelectNone, eInternSelectIntern, eInternSelectdbSelect };
+
+enum TScrollCode {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
+
+// Shift states of the key commands.
+constexpr uint16_t BSKeine = 0;
+constexpr uint16_t BSShift = 1;
+constexpr uint16_t BSCtrl = 4;
+
+// Key codes of the key commands.
+constexpr uint16_t VK_RETURN_ = 13;
+constexpr uint16_t VK_PRIOR_ = 33;
+constexpr uint16_t VK_NEXT_ = 34;
+constexpr uint16_t VK_END_ = 35;
+constexpr uint16_t VK_HOME_ = 36;
+constexpr uint16_t VK_LEFT_ = 37;
+constexpr uint16_t VK_UP_ = 38;
+constexpr uint16_t VK_RIGHT_ = 39;
+constexpr uint16_t VK_DOWN_ = 40;
+constexpr uint16_t VK_DELETE_ = 46;
+
+constexpr int brLastCommEnter = 3;
+
+// What the engine reads of its panel and asks of it. The panel owns one and fills it; an
+// unset hook gives the default named with it.
+struct TDBGridPanel
+{
+    // The browsed table's SQLite driver and the page browser (key range, take-over lock).
+    TSqLiteDriver *Treiber = nullptr;
+    TKBrowser *PBrowser = nullptr;
+    QWidget *GridUntergrund = nullptr; // parent of the grid
+    QScrollBar *VertScrollBar = nullptr;
+    QMenu *brRowMenue = nullptr;
+
+    bool Datenzugriff_gesperrt = false;
+    QString FDFilter;
+    bool FilterNoCase = false;
+    QString FDHeader, FDFelder;
+    bool keineAktualisierung_bei_wechslesortierung = false;
+    bool sperrecalcfields = false;
+    bool sperreafterscroll = false;
+    bool StartOhneAktualisierung = false;
+    TCol2key brCol2Key{};
+    TbrFormat brFormat{};
+    QString lwHeader, lwFooter;
+    int brzBreite = 8;
+    bool LayoutLang = true; // the layout is ebrLayoutLang
+    double FScale = 1;
+    int BrowID = 0;
+    bool OhneDrag = false;
+    bool vx5layout = false;
+    enumInternSelectType internselect = eInternSelectNone;
+    int sortlistitemindexmanuell = -1;
+    int HintLastRow = -1, HintLastCol = -1;
+    uint16_t brLastComm = 0;
+    bool Suchfelddontchange = false;
+
+    std::function<int()> GetCurrentKeyNr;      // 1
+    std::function<QString()> GetCurrentKeyStr; // empty
+    std::function<void()> internselect_LoescheAlleMarker;
+    std::function<void(TDatenFenster &)> OnCalcFields;
+    std::function<void(QScrollBar *, TScrollCode, int &)> OnBrowScroll;
+    std::function<int(int col, const QString &heading)> OnBrowColWidthsEx;
+    std::function<int(int col)> OnBrowColWidths;
+    std::function<int(int keyNr, int col)> RegArrBreite; // remembered width, 0 none
+    std::function<void(const QString &name, int size, int style)> GridSetFontSettingsX;
+    std::function<int(int col)> GetCol2KeyVis; // -1
+    std::function<void(int sortIndex)> ResetBrow;
+    std::function<bool()> ProcessPostCommand; // false
+    std::function<void()> OnBrowEnter, OnBrowSuchfeldEnter;
+    std::function<bool()> GridHatFokus, SuchfeldHatFokus, SortListeHatFokus; // false
+    std::function<void()> SuchfeldLeeren;
+    std::function<void()> iLoeschen_Datensatz;
+    std::function<void()> InvalidateBrowserScreen;
+    std::function<void(int mode)> AddSelectRow_Current;
+    std::function<void(int64_t ref)> SetLastAktRef;
+    std::function<bool(int row)> ZeileMarkiert; // false
+    std::function<void(int row, int col, int button, int shift)> MarkiereAktuelleZeile;
+    std::function<void(int x, int y)> ErstelleImg, ImgSetBounds;
+    std::function<void()> MarkiereUnterMaus;
+    std::function<bool()> HatGummiband; // false
+    std::function<void()> BeginDrag, BeginDragMarkierte, CancelHint;
+};
+
+// Messages of the engine: a notice (caption, heading, text) or a plain box (text).
+enum class DBGridMeldungArt { Hinweis, Box };
+using DBGridMeldungSig = void(DBGridMeldungArt, const QString &caption, const QString &ueberschrift,
+                              const QString &text);
+qdbase::Seam<DBGridMeldungSig> &dbGridMeldung();
+
+// Mouse buttons and shift flags of the mouse handlers.
+constexpr int mbLeft = 1, mbRight = 2, mbMiddle = 4;
+constexpr int ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssDouble = 16;
+
+class TqvBrowDBGridCtrl
+{
+public:
+    explicit TqvBrowDBGridCtrl(TDBGridPanel &owner);
+    ~TqvBrowDBGridCtrl();
+    TqvBrowDBGridCtrl(const TqvBrowDBGridCtrl &) = delete;
+    TqvBrowDBGridCtrl &operator=(const TqvBrowDBGridCtrl &) = delete;
+
+    void InitBrow();
+
+    // Data window.
+    void InitDataSource(bool reinit);
+    void ReinitFields();
+    TDatenFenster *GetDataSet() const { return fenster.get(); }
+    void SetHeaderFooterPrim(const QByteArray &AHeader, const QByteArray &AFooter, int Start,
+                             const TCol2key &col2key, const TbrFormat &brFormat,
+                             const QString &sFelder, bool updateerzwingen,
+                             bool aktualisierebrowser);
+    void SetHeaderFooterPrim2(int Start, const QString &NewKeyStr, int NewRef,
+                              enumBrowRefMode RefMode, bool updateerzwingen,
+                              bool aktualisierebrowser);
+    void SetAndUpdateBrowserEx(const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
+                               bool updateerzwingen);
+    void SetDataQuery(bool updateerzwingen, const QString &NewKeyStr, int NewRef,
+                      enumBrowRefMode RefMode);
+    void SetDataQueryPrim(const QString &sorder, bool orderstandard, const QString &swhere,
+                          const QString &fdheader, bool updateerzwingen, const QString &NewKeyStr,
+                          int NewRef, enumBrowRefMode RefMode);
+    void EnableControls_();
+    void refresh_Position();
+    void refresh_Position2();
+    int GetCurrentDatRef();
+    int GetCurrentRec();
+    QString GetFeldWert(const QString &Feldname);
+    void BrowGridFDQueryCalcFields(TDatenFenster &DataSet);
+    void OnScroll(QScrollBar *Sender, TScrollCode ScrollCode, int &ScrollPos);
+
+    // Grid.
+    int GridResetColwidths();
+    void BrowGridMouseMove(int Shift, int X, int Y);
+    void BrowGridMouseDown(int Button, int Shift, int X, int Y);
+    int GridSelectAll();
+    void UmschaltungEditMode() {}
+    bool GetEditorModus() const { return false; }
+    void FirstPage();
+    void LastPage();
+    void PageDown();
+    void PageUp();
+    void LineDown();
+    void LineUp();
+    bool iProcessPostCommand(uint16_t BS, uint16_t BK, bool Status);
+    void Reinit() {}
+
+    // The grid's cell at (X, Y) in grid coordinates: row 0 the titles, data rows from 1;
+    // columns from 0, -1 outside.
+    void MouseToCell(int X, int Y, int &col, int &row) const;
+    // Grid rows with the titles, and the current grid row.
+    int GridRowCount() const;
+    int GridRow() const;
+    void SetGridRow(int row);
+    TqvMouseDBGrid *Grid() const { return DBControl; }
+    int LeftCol() const { return leftCol_; }
+
+    // Fields of the data window.
+    QString altsqltext;
+    int FDAnzCalcFields = 0;
+    QString FDCalcFields;
+    bool warbeforeopen = false;
+    bool inqueryopen = false;
+    bool lastdataquery_orderstandard = false;
+    QString lastdataquery_sorder, lastdataquery_swhere, lastdataquery_fdheader;
+    QString lastdataquery_NewKeyStr;
+    int lastdataquery_NewRef = 0;
+    enumBrowRefMode lastdataquery_RefMode = eBrowRefExakt;
+    int FilterCount = 0;
+    bool DisableControls_ = false;
+    bool bookmarkvergleichgesperrt = false;
+    QString altFDHeader;
+    enumBrowRefMode naechsterRefMode = eBrowRefExakt;
+    bool adifbrow = false;
+    bool clusterbrow = false;
+    bool inMousedown = false;
+    bool statechangenichtbeachten = false;
+    QVector<TDatenFenster::Lesezeichen> SelectedRows;
+    // The width the first column had before the last opening (-1 none noted).
+    int ersteSpalteVorOeffnen = -1;
+
+private:
+    struct Spalte
+    {
+        QString Title;
+        QString FieldName;
+        int Width = 64;
+    };
+    friend class TDBGridModell;
+
+    void FDQueryBeforeOpen(TDatenFenster &ds);
+    void datenGeaendert();
+    void trace(const QString &schritt, const QString &detail) const;
+    void protokoll(const QString &text) const;
+    QString tabelle() const;
+    QString schluesselText(int keynr);
+    int keyNr() const;
+    void fehlerBox(const std::exception &e, bool mitKlasse) const;
+    void fehlerHinweis(const QString &caption, const std::exception &e) const;
+    int pageRows() const;
+    void nachBewegung();
+    void setzeSpaltenbreite(int i, int w);
+    void modellNeu();
+    bool fokus(const std::function<bool()> &f) const { return f && f(); }
+
+    TDBGridPanel &owner;
+    std::unique_ptr<TDatenFenster> fenster;
+    QPointer<TqvMouseDBGrid> DBControl;
+    std::unique_ptr<QAbstractTableModel> modell;
+    std::unique_ptr<QObject> mausFilter;
+    QVector<Spalte> spalten;
+    int leftCol_ = 1;
+    bool aktuellerKeyGelesen_ = false;
+    QString aktuellerKey_;
+};

@@ -1,0 +1,880 @@
+#include "browse/DatenFenster.h"
+
+#include "data/dbBase_SqLite.h"
+#include "data/dbBase_SqLiteText.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using qdsql::DbError;
+using qdsql::Query;
+using qdsql::Value;
+
+namespace {
+
+const QString kRowID = QStringLiteral("hrowID");
+
+// Every string literal of a condition compared without regard to case.
+QString ohneFallUnterschied(const QString &bed)
+{
+    QString r;
+    bool inText = false;
+    for (int i = 0; i < bed.size(); ++i) {
+        const QChar c = bed[i];
+        r += c;
+        if (c != QLatin1Char('\''))
+            continue;
+        if (inText && i + 1 < bed.size() && bed[i + 1] == QLatin1Char('\'')) {
+            r += bed[++i]; // doubled quote inside the literal
+            continue;
+        }
+        inText = !inText;
+        if (!inText)
+            r += QStringLiteral(" COLLATE NOCASE");
+    }
+    return r;
+}
+
+} // namespace
+
+TDatenFenster::TDatenFenster(qdsql::Connection *connection) : Connection(connection) {}
+
+TDatenFenster::~TDatenFenster() = default;
+
+// ---------------------------------------------------------------- fields
+
+void TDatenFenster::FieldDefsUpdate()
+{
+    pruefeOffen();
+    Query q(Connection);
+    q.setSql(QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" LIMIT 0;"));
+    q.open();
+    FieldDefs = q.fieldNames();
+}
+
+void TDatenFenster::CreateFieldsFromDefs()
+{
+    for (const QString &d : FieldDefs) {
+        if (FieldIndex(d) >= 0)
+            continue;
+        TFensterFeld f;
+        f.FieldName = d;
+        f.Name = d;
+        Fields.append(f);
+    }
+}
+
+void TDatenFenster::AddCalcField(const QString &fieldName, const QString &componentName, int size,
+                                 int tag)
+{
+    TFensterFeld f;
+    f.FieldName = fieldName;
+    f.Name = componentName;
+    f.berechnet = true;
+    f.Size = size;
+    f.Tag = tag;
+    Fields.append(f);
+    for (Zeile &z : cache_)
+        z.calcDa = false;
+}
+
+int TDatenFenster::FieldIndex(const QString &fieldName) const
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].FieldName == fieldName)
+            return i;
+    return -1;
+}
+
+int TDatenFenster::ComponentIndex(const QString &componentName) const
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Name.compare(componentName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TDatenFenster::FreeComponent(const QString &componentName)
+{
+    const int i = ComponentIndex(componentName);
+    if (i >= 0)
+        Fields.remove(i);
+}
+
+// ---------------------------------------------------------------- SQL texts
+
+void TDatenFenster::pruefeOffen() const
+{
+    if (!Connection || !Connection->isOpen())
+        throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
+    if (TableName.isEmpty())
+        throw DbError(QStringLiteral("Kein Tabellenname angegeben"));
+}
+
+void TDatenFenster::ermittleSpalten()
+{
+    QString key;
+    if (!IndexName.isEmpty()) {
+        bool gefunden = false;
+        if (Treiber) {
+            const QStringList &keys = Treiber->getSortKeys();
+            for (int k = 1; k <= keys.size() && !gefunden; ++k)
+                if (Treiber->AufbauOrder(k, QString(), false, false) == IndexName) {
+                    key = keys[k - 1];
+                    gefunden = true;
+                }
+        }
+        if (!gefunden)
+            throw DbError(QStringLiteral("Index ") + IndexName + QStringLiteral(" nicht gefunden"));
+    }
+    QVector<qdsqltext::FensterSpalte> s;
+    if (key.isEmpty())
+        key = kRowID;
+    if (!qdsqltext::fensterSpalten(key, s))
+        throw DbError(QStringLiteral("Index ") + IndexName +
+                      QStringLiteral(" kann nicht gelesen werden"));
+    order_.clear();
+    for (const auto &c : s)
+        order_.append({c.name, c.absteigend});
+}
+
+QString TDatenFenster::indexedBy() const
+{
+    return IndexName.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + IndexName;
+}
+
+QString TDatenFenster::filterSql() const
+{
+    if (!Filtered || Filter.trimmed().isEmpty())
+        return QString();
+    if (!qdsqltext::bedingungFortsetzbar(Filter))
+        throw DbError(QStringLiteral("Ungültiger Filter: ") + Filter);
+    return FilterCaseInsensitive ? ohneFallUnterschied(Filter) : Filter;
+}
+
+QString TDatenFenster::wo(const QString &bedingung) const
+{
+    QStringList b;
+    if (!bedingung.isEmpty())
+        b << QLatin1Char('(') + bedingung + QLatin1Char(')');
+    const QString f = filterSql();
+    if (!f.isEmpty())
+        b << QLatin1Char('(') + f + QLatin1Char(')');
+    return b.isEmpty() ? QString() : QStringLiteral(" WHERE ") + b.join(QStringLiteral(" AND "));
+}
+
+QString TDatenFenster::orderSpalten() const
+{
+    QStringList o;
+    for (const Spalte &s : order_)
+        o << s.name + (s.absteigend ? QStringLiteral(" DESC") : QString());
+    return o.join(QLatin1Char(','));
+}
+
+QString TDatenFenster::fensterSelectSql() const
+{
+    return QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
+           QStringLiteral(" ORDER BY ") + orderSpalten() + QStringLiteral(" LIMIT ") +
+           QString::number(RowsetSize) + QLatin1Char(';');
+}
+
+QStringList TDatenFenster::arme(const QVector<Value> &anker, bool nachher, bool mitGleich,
+                                Parameter &par, int nurSpalten) const
+{
+    // One condition per key column, each a range of the index; they come in the order of the
+    // rows they hold, the nearest to the anchor first.
+    const int n = nurSpalten < 0 ? int(order_.size()) : std::min(nurSpalten, int(order_.size()));
+    QVector<QStringList> gruppen;
+    QString vorne;
+    for (int j = 0; j < n; ++j) {
+        const QString &c = order_[j].name;
+        const Value &v = anker[j];
+        const QString p = QStringLiteral(":a") + QString::number(j);
+        if (!v.isNull())
+            par.append({p.mid(1), v});
+        const bool groesser = order_[j].absteigend != nachher;
+        QStringList g;
+        if (groesser) {
+            g << vorne + (v.isNull() ? c + QStringLiteral(" IS NOT NULL")
+                                     : c + QStringLiteral(" > ") + p);
+        } else if (!v.isNull()) {
+            g << vorne + c + QStringLiteral(" < ") + p;
+            if (c != kRowID)
+                g << vorne + c + QStringLiteral(" IS NULL");
+        }
+        gruppen.append(g);
+        vorne += (v.isNull() ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ") + p) +
+                 QStringLiteral(" AND ");
+    }
+    QStringList r;
+    if (mitGleich && n > 0)
+        r << vorne.left(vorne.size() - 5);
+    for (int j = int(gruppen.size()) - 1; j >= 0; --j)
+        r += gruppen[j];
+    return r;
+}
+
+QVector<Value> TDatenFenster::schluesselVon(const Zeile &z) const
+{
+    QVector<Value> k;
+    for (int i : orderFeld_)
+        k.append(i >= 0 && i < z.werte.size() ? z.werte[i] : Value());
+    return k;
+}
+
+// ---------------------------------------------------------------- reading
+
+QVector<TDatenFenster::Zeile> TDatenFenster::hole(const QString &sql, const Parameter &par)
+{
+    Query q(Connection);
+    q.setSql(sql);
+    for (const auto &p : par)
+        q.setParam(p.first, p.second);
+    q.open();
+    if (spaltenNamen_.isEmpty())
+        spaltenNamen_ = q.fieldNames();
+    QVector<Zeile> r;
+    for (q.first(); q.hasRow(); q.setPosition(q.position() + 1))
+        r.append({q.row(), {}, false});
+    ++zaehler.fenster;
+    zaehler.zeilen += int(r.size());
+    return r;
+}
+
+QVector<TDatenFenster::Zeile> TDatenFenster::holeAb(const QVector<Value> &anker, bool nachher,
+                                                    bool mitGleich, int limit)
+{
+    Parameter par;
+    const QStringList a = arme(anker, nachher, mitGleich, par);
+    if (a.isEmpty() || limit <= 0)
+        return {};
+    QStringList sel;
+    for (const QString &arm : a)
+        sel << QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(arm);
+    QStringList o;
+    for (const Spalte &s : order_)
+        o << s.name + (s.absteigend == nachher ? QStringLiteral(" DESC") : QString());
+    QVector<Zeile> r = hole(sel.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
+                                o.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ") +
+                                QString::number(limit) + QLatin1Char(';'),
+                            par);
+    if (!nachher)
+        std::reverse(r.begin(), r.end());
+    return r;
+}
+
+int TDatenFenster::zaehle(const QString &sql, const Parameter &par, bool zaehlung)
+{
+    Query q(Connection);
+    q.setSql(sql);
+    for (const auto &p : par)
+        q.setParam(p.first, p.second);
+    q.open();
+    if (zaehlung)
+        ++zaehler.zaehlungen;
+    q.first();
+    return q.hasRow() ? int(q.value(0).toInt()) : 0;
+}
+
+int TDatenFenster::zaehleVor(const QVector<Value> &anker)
+{
+    Parameter par;
+    const QStringList a = arme(anker, false, false, par);
+    if (a.isEmpty())
+        return 0;
+    QStringList teile;
+    for (const QString &arm : a)
+        teile << QStringLiteral("(SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
+                     QLatin1Char(')');
+    return zaehle(QStringLiteral("SELECT ") + teile.join(QStringLiteral(" + ")) + QLatin1Char(';'),
+                  par);
+}
+
+bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QVector<Value> &ziel)
+{
+    // The n-th row after the anchor (or from the start or end), found by its key alone: each
+    // range is skipped whole by its count until the one that holds the row.
+    QStringList cols;
+    for (const Spalte &s : order_)
+        cols << s.name;
+    const QString spalten = cols.join(QLatin1Char(','));
+    QStringList o;
+    for (const Spalte &s : order_)
+        o << s.name + (s.absteigend == nachher ? QStringLiteral(" DESC") : QString());
+    Parameter par;
+    const QStringList bereiche =
+        anker.isEmpty() ? QStringList{QString()} : arme(anker, nachher, false, par);
+    ++zaehler.spruenge;
+    int rest = n - 1;
+    for (const QString &arm : bereiche) {
+        Query q(Connection);
+        q.setSql(QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + TableName +
+                 indexedBy() + wo(arm) + QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
+                 QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(rest) + QLatin1Char(';'));
+        for (const auto &p : par)
+            if (arm.contains(QLatin1Char(':') + p.first))
+                q.setParam(p.first, p.second);
+        q.open();
+        q.first();
+        if (q.hasRow()) {
+            ziel = q.row();
+            return true;
+        }
+        Parameter eigene;
+        for (const auto &p : par)
+            if (arm.contains(QLatin1Char(':') + p.first))
+                eigene.append(p);
+        rest -= zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
+                           QLatin1Char(';'),
+                       eigene, false);
+        if (rest < 0)
+            return false;
+    }
+    return false;
+}
+
+void TDatenFenster::merkeStand()
+{
+    standAenderungen_ = sqlite3_total_changes64(Connection->handle());
+    Query q(Connection);
+    q.setSql(QStringLiteral("PRAGMA data_version;"));
+    q.open();
+    q.first();
+    standVersion_ = q.hasRow() ? q.value(0).toInt() : 0;
+}
+
+bool TDatenFenster::geaendert() const
+{
+    if (sqlite3_total_changes64(Connection->handle()) != standAenderungen_)
+        return true;
+    Query q(Connection);
+    q.setSql(QStringLiteral("PRAGMA data_version;"));
+    q.open();
+    q.first();
+    return !q.hasRow() || q.value(0).toInt() != standVersion_;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TDatenFenster::Open()
+{
+    if (aktiv_)
+        return;
+    pruefeOffen();
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    ermittleSpalten();
+    spaltenNamen_.clear();
+    cache_.clear();
+    cacheStart_ = 1;
+    if (Cursor == TFensterCursor::ckStatic) {
+        cache_ = hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
+                          QStringLiteral(" ORDER BY ") + orderSpalten() + QLatin1Char(';'),
+                      {});
+        anzahl_ = int(cache_.size());
+    } else {
+        anzahl_ = zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) +
+                             QLatin1Char(';'),
+                         {});
+        cache_ = hole(fensterSelectSql(), {});
+    }
+    if (spaltenNamen_.isEmpty()) {
+        FieldDefsUpdate();
+        spaltenNamen_ = FieldDefs;
+    }
+    orderFeld_.clear();
+    for (const Spalte &s : order_)
+        orderFeld_.append(int(spaltenNamen_.indexOf(s.name)));
+    merkeStand();
+    aktiv_ = true;
+    recNo_ = anzahl_ > 0 ? 1 : 0;
+    anzeigeStart_ = 1;
+    bof_ = true;
+    eof_ = anzahl_ == 0;
+    if (anzahl_ > 0)
+        stelleSicher(1, std::min(anzahl_, pufferAnzahl_));
+    melde();
+}
+
+void TDatenFenster::Close()
+{
+    aktiv_ = false;
+    cache_.clear();
+    anzahl_ = 0;
+    recNo_ = 0;
+    bof_ = eof_ = true;
+}
+
+// ---------------------------------------------------------------- moving
+
+TDatenFenster::Zeile *TDatenFenster::zeileBei(int recNo)
+{
+    const int i = cacheIndex(recNo);
+    return i >= 0 && i < cache_.size() ? &cache_[i] : nullptr;
+}
+
+void TDatenFenster::stelleSicher(int von, int bis)
+{
+    von = std::max(von, 1);
+    bis = std::min(bis, anzahl_);
+    if (cache_.isEmpty() || von > bis)
+        return;
+    int ende = cacheStart_ + int(cache_.size()) - 1;
+    if (bis > ende) {
+        QVector<Zeile> r =
+            holeAb(schluesselVon(cache_.last()), true, false, std::max(RowsetSize, bis - ende));
+        cache_ += r;
+        if (ende + int(r.size()) < bis) // rows went away since the count
+            anzahl_ = ende + int(r.size());
+    }
+    if (von < cacheStart_) {
+        QVector<Zeile> r = holeAb(schluesselVon(cache_.first()), false, false,
+                                  std::max(RowsetSize, cacheStart_ - von));
+        cacheStart_ -= int(r.size());
+        r += cache_;
+        cache_ = std::move(r);
+    }
+    if (Cursor == TFensterCursor::ckStatic)
+        return;
+    // Keep a few windows around the shown rows.
+    const int rand = 2 * RowsetSize;
+    const int vorn = von - rand - cacheStart_;
+    if (vorn > 0) {
+        cache_.remove(0, vorn);
+        cacheStart_ += vorn;
+    }
+    ende = cacheStart_ + int(cache_.size()) - 1;
+    const int hinten = ende - (bis + rand);
+    if (hinten > 0)
+        cache_.resize(cache_.size() - hinten);
+}
+
+void TDatenFenster::zeigeAn(int ziel, bool zentrieren)
+{
+    const int B = pufferAnzahl_;
+    if (zentrieren)
+        anzeigeStart_ = ziel - (B - 1) / 2;
+    else if (ziel < anzeigeStart_)
+        anzeigeStart_ = ziel;
+    else if (ziel >= anzeigeStart_ + B)
+        anzeigeStart_ = ziel - B + 1;
+    anzeigeStart_ = std::max(1, std::min(anzeigeStart_, anzahl_ - B + 1));
+    stelleSicher(anzeigeStart_, anzeigeStart_ + B - 1);
+}
+
+void TDatenFenster::gehe(int ziel, bool zentrieren)
+{
+    if (anzahl_ <= 0)
+        return;
+    ziel = std::clamp(ziel, 1, anzahl_);
+    const int ende = cacheStart_ + int(cache_.size()) - 1;
+    const int nah = 2 * RowsetSize;
+    if (!zeileBei(ziel)) {
+        if (!cache_.isEmpty() && ziel > ende && ziel - ende <= nah) {
+            stelleSicher(ziel, ziel);
+        } else if (!cache_.isEmpty() && ziel < cacheStart_ && cacheStart_ - ziel <= nah) {
+            stelleSicher(ziel, ziel);
+        } else if (ziel == 1) {
+            cache_ = hole(fensterSelectSql(), {});
+            cacheStart_ = 1;
+        } else if (ziel == anzahl_) {
+            QStringList o;
+            for (const Spalte &s : order_)
+                o << s.name + (s.absteigend ? QString() : QStringLiteral(" DESC"));
+            cache_ =
+                hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
+                         QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
+                         QStringLiteral(" LIMIT ") + QString::number(RowsetSize) + QLatin1Char(';'),
+                     {});
+            std::reverse(cache_.begin(), cache_.end());
+            cacheStart_ = anzahl_ - int(cache_.size()) + 1;
+        } else {
+            // Skip to the target's key from the nearest known row, without fetching rows.
+            int weit = ziel - 1;
+            int art = 0; // 0 table start, 1 table end, 2 after the cache, 3 before it
+            if (anzahl_ - ziel < weit) {
+                weit = anzahl_ - ziel;
+                art = 1;
+            }
+            if (!cache_.isEmpty() && ziel > ende && ziel - ende < weit) {
+                weit = ziel - ende;
+                art = 2;
+            }
+            if (!cache_.isEmpty() && ziel < cacheStart_ && cacheStart_ - ziel < weit) {
+                weit = cacheStart_ - ziel;
+                art = 3;
+            }
+            QVector<Value> anker, schluessel;
+            bool ok = false;
+            if (art == 0)
+                ok = springe({}, true, ziel, schluessel);
+            else if (art == 1)
+                ok = springe({}, false, anzahl_ - ziel + 1, schluessel);
+            else if (art == 2)
+                ok = springe(schluesselVon(cache_.last()), true, weit, schluessel);
+            else
+                ok = springe(schluesselVon(cache_.first()), false, weit, schluessel);
+            if (!ok)
+                throw DbError(QStringLiteral("Datensatz ") + QString::number(ziel) +
+                              QStringLiteral(" nicht gefunden"));
+            cache_ = holeAb(schluessel, true, true, RowsetSize);
+            cacheStart_ = ziel;
+        }
+    }
+    if (!zeileBei(ziel)) { // rows went away since the count
+        anzahl_ = std::max(0, cacheStart_ + int(cache_.size()) - 1);
+        ziel = anzahl_;
+        if (!zeileBei(ziel))
+            throw DbError(QStringLiteral("Datenfenster nicht mehr aktuell"));
+    }
+    recNo_ = ziel;
+    zeigeAn(ziel, zentrieren);
+}
+
+void TDatenFenster::First()
+{
+    pruefeOffen();
+    gehe(1, false);
+    bof_ = true;
+    eof_ = anzahl_ == 0;
+    melde();
+}
+
+void TDatenFenster::Last()
+{
+    pruefeOffen();
+    gehe(anzahl_, false);
+    eof_ = true;
+    bof_ = anzahl_ == 0;
+    melde();
+}
+
+int TDatenFenster::MoveBy(int n)
+{
+    if (!aktiv_ || anzahl_ == 0 || n == 0)
+        return 0;
+    const int alt = recNo_;
+    const int ziel = recNo_ + n;
+    gehe(ziel, false);
+    eof_ = ziel > anzahl_;
+    bof_ = ziel < 1;
+    melde();
+    return recNo_ - alt;
+}
+
+void TDatenFenster::setzeAuf(const Zeile &z, int recNo, bool zentrieren)
+{
+    Q_UNUSED(z);
+    recNo_ = recNo;
+    eof_ = bof_ = false;
+    zeigeAn(recNo, zentrieren);
+    melde();
+}
+
+bool TDatenFenster::Locate(const QString &field, int64_t value)
+{
+    if (!aktiv_ || anzahl_ == 0)
+        return false;
+    const int fi = int(spaltenNamen_.indexOf(field));
+    if (fi < 0)
+        throw DbError(QStringLiteral("Feld '") + field + QStringLiteral("' nicht gefunden"));
+    for (int i = 0; i < cache_.size(); ++i)
+        if (cache_[i].werte[fi].kind != Value::Null && cache_[i].werte[fi].toInt() == value) {
+            setzeAuf(cache_[i], cacheStart_ + i, true);
+            return true;
+        }
+    QStringList cols;
+    for (const Spalte &s : order_)
+        cols << s.name;
+    Query q(Connection);
+    q.setSql(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+             TableName + wo(field + QStringLiteral(" = :v")) + QStringLiteral(" ORDER BY ") +
+             orderSpalten() + QStringLiteral(" LIMIT 1;"));
+    q.setParam(QStringLiteral("v"), Value::fromInt(value));
+    q.open();
+    ++zaehler.spruenge;
+    q.first();
+    if (!q.hasRow())
+        return false;
+    const QVector<Value> schluessel = q.row();
+    const int rang = zaehleVor(schluessel) + 1;
+    cache_ = holeAb(schluessel, true, true, RowsetSize);
+    cacheStart_ = rang;
+    if (cache_.isEmpty())
+        return false;
+    setzeAuf(cache_.first(), rang, true);
+    return true;
+}
+
+void TDatenFenster::FindNearest(const QStringList &werte)
+{
+    if (!aktiv_ || anzahl_ == 0)
+        return;
+    const int m = std::min(int(werte.size()), int(order_.size()));
+    if (m == 0) {
+        First();
+        return;
+    }
+    QVector<Value> anker;
+    for (int i = 0; i < m; ++i)
+        anker.append(Value::fromText(werte[i]));
+    Parameter par;
+    const QStringList a = arme(anker, true, true, par, m);
+    QStringList sel;
+    for (const QString &arm : a)
+        sel << QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(arm);
+    QVector<Zeile> r = hole(sel.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
+                                orderSpalten() + QStringLiteral(" LIMIT ") +
+                                QString::number(RowsetSize) + QLatin1Char(';'),
+                            par);
+    if (r.isEmpty()) {
+        Last();
+        return;
+    }
+    const int rang = zaehleVor(schluesselVon(r.first())) + 1;
+    cache_ = std::move(r);
+    cacheStart_ = rang;
+    setzeAuf(cache_.first(), rang, true);
+}
+
+void TDatenFenster::Refresh()
+{
+    if (!aktiv_)
+        return;
+    const bool neu = geaendert();
+    if (neu) {
+        anzahl_ = zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) +
+                             QLatin1Char(';'),
+                         {});
+        merkeStand();
+    }
+    const Zeile *akt = zeileBei(recNo_);
+    if (anzahl_ == 0 || !akt) {
+        cache_.clear();
+        if (anzahl_ == 0) {
+            recNo_ = 0;
+            bof_ = eof_ = true;
+            melde();
+            return;
+        }
+        cache_ = hole(fensterSelectSql(), {});
+        cacheStart_ = 1;
+        recNo_ = 1;
+        zeigeAn(1, false);
+        melde();
+        return;
+    }
+    const int aktiv = recNo_ - anzeigeStart_;
+    QVector<Value> schluessel = schluesselVon(*akt);
+    const int64_t rowid = RowID();
+    int rang = recNo_;
+    if (neu) {
+        QStringList cols;
+        for (const Spalte &s : order_)
+            cols << s.name;
+        Query q(Connection);
+        q.setSql(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
+                 QStringLiteral(" FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
+                 QLatin1Char(';'));
+        q.setParam(QStringLiteral("r"), Value::fromInt(rowid));
+        q.open();
+        q.first();
+        if (q.hasRow())
+            schluessel = q.row();
+    }
+    if (Cursor == TFensterCursor::ckStatic)
+        cache_ = hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
+                          QStringLiteral(" ORDER BY ") + orderSpalten() + QLatin1Char(';'),
+                      {});
+    else
+        cache_ = holeAb(schluessel, true, true, RowsetSize);
+    if (Cursor == TFensterCursor::ckStatic) {
+        anzahl_ = int(cache_.size());
+        cacheStart_ = 1;
+        rang = 0;
+        const int s = spalteVon(kRowID);
+        for (int i = 0; i < cache_.size() && !rang && s >= 0; ++i)
+            if (cache_[i].werte[s].toInt() == rowid)
+                rang = i + 1;
+        if (!rang)
+            rang = std::min(recNo_, anzahl_);
+    } else if (cache_.isEmpty()) {
+        gehe(anzahl_, false);
+        melde();
+        return;
+    } else {
+        if (neu)
+            rang = zaehleVor(schluesselVon(cache_.first())) + 1;
+        cacheStart_ = rang;
+    }
+    recNo_ = rang;
+    anzeigeStart_ = rang - aktiv;
+    zeigeAn(rang, false);
+    melde();
+}
+
+TDatenFenster::Lesezeichen TDatenFenster::GetBookmark() const
+{
+    Lesezeichen b;
+    const int i = cacheIndex(recNo_);
+    if (!aktiv_ || anzahl_ == 0 || i < 0 || i >= cache_.size())
+        return b;
+    b.schluessel = schluesselVon(cache_[i]);
+    b.rowid = RowID();
+    b.leer = false;
+    return b;
+}
+
+bool TDatenFenster::BookmarkValid(const Lesezeichen &b)
+{
+    if (b.leer || !aktiv_)
+        return false;
+    Query q(Connection);
+    q.setSql(QStringLiteral("SELECT 1 FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
+             QLatin1Char(';'));
+    q.setParam(QStringLiteral("r"), Value::fromInt(b.rowid));
+    q.open();
+    q.first();
+    return q.hasRow();
+}
+
+void TDatenFenster::GotoBookmark(const Lesezeichen &b)
+{
+    if (b.leer)
+        return;
+    if (!Locate(kRowID, b.rowid))
+        throw DbError(QStringLiteral("Lesezeichen nicht gefunden"));
+}
+
+// ---------------------------------------------------------------- shown rows and values
+
+void TDatenFenster::SetBufferCount(int n)
+{
+    pufferAnzahl_ = std::max(1, n);
+    if (aktiv_ && anzahl_ > 0) {
+        zeigeAn(recNo_, false);
+        melde();
+    }
+}
+
+int TDatenFenster::ShownRows() const
+{
+    if (!aktiv_ || anzahl_ == 0)
+        return 0;
+    return std::min(pufferAnzahl_, anzahl_ - anzeigeStart_ + 1);
+}
+
+int TDatenFenster::spalteVon(const QString &name) const
+{
+    return int(spaltenNamen_.indexOf(name));
+}
+
+void TDatenFenster::rechne(Zeile &z)
+{
+    if (z.calcDa)
+        return;
+    int n = 0;
+    for (const TFensterFeld &f : Fields)
+        n += f.berechnet ? 1 : 0;
+    z.calc = QVector<QString>(n);
+    z.calcDa = true;
+    if (!OnCalcFields || n == 0)
+        return;
+    Zeile *vorher = rechenZeile_;
+    rechenZeile_ = &z;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        rechenZeile_ = vorher;
+        throw;
+    }
+    rechenZeile_ = vorher;
+}
+
+QString TDatenFenster::Wert(const QString &fieldName)
+{
+    Zeile *z = rechenZeile_ ? rechenZeile_ : zeileBei(recNo_);
+    if (!z || anzahl_ == 0)
+        return QString();
+    const int s = spalteVon(fieldName);
+    if (s >= 0 && s < z->werte.size())
+        return z->werte[s].toString();
+    int c = 0;
+    for (const TFensterFeld &f : Fields) {
+        if (!f.berechnet)
+            continue;
+        if (f.FieldName == fieldName) {
+            if (z != rechenZeile_)
+                rechne(*z);
+            return c < z->calc.size() ? z->calc[c] : QString();
+        }
+        ++c;
+    }
+    return QString();
+}
+
+QString TDatenFenster::WertAnzeige(int shownRow, const QString &fieldName)
+{
+    if (shownRow < 0 || shownRow >= ShownRows())
+        return QString();
+    Zeile *z = zeileBei(anzeigeStart_ + shownRow);
+    if (!z)
+        return QString();
+    Zeile *vorher = rechenZeile_;
+    rechenZeile_ = nullptr;
+    const int s = spalteVon(fieldName);
+    QString r;
+    if (s >= 0 && s < z->werte.size()) {
+        r = z->werte[s].toString();
+    } else {
+        rechne(*z);
+        int c = 0;
+        for (const TFensterFeld &f : Fields) {
+            if (!f.berechnet)
+                continue;
+            if (f.FieldName == fieldName && c < z->calc.size())
+                r = z->calc[c];
+            ++c;
+        }
+    }
+    rechenZeile_ = vorher;
+    return r;
+}
+
+void TDatenFenster::SetzeWert(const QString &fieldName, const QString &wert)
+{
+    if (!rechenZeile_)
+        return;
+    int c = 0;
+    for (const TFensterFeld &f : Fields) {
+        if (!f.berechnet)
+            continue;
+        if (f.FieldName == fieldName && c < rechenZeile_->calc.size()) {
+            rechenZeile_->calc[c] = wert;
+            return;
+        }
+        ++c;
+    }
+}
+
+int64_t TDatenFenster::RowID() const
+{
+    const int i = cacheIndex(recNo_);
+    const int s = int(spaltenNamen_.indexOf(kRowID));
+    if (!aktiv_ || anzahl_ == 0 || i < 0 || i >= cache_.size() || s < 0)
+        return 0;
+    return cache_[i].werte[s].toInt();
+}
+
+void TDatenFenster::EnableControls()
+{
+    if (gesperrt_ > 0 && --gesperrt_ == 0)
+        melde();
+}
+
+void TDatenFenster::melde()
+{
+    if (gesperrt_ == 0 && OnDataChange)
+        OnDataChange();
+}
