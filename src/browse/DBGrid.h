@@ -22,22 +22,8 @@ class TKBrowser;
 class TqvMouseDBGrid;
 class TSqLiteDriver;
 
-using TCol2key = std::array<uint8_t, 50>;  // per grid column 1..50: its key number, 0 none
-using TbrFormat = std::array<uint8_t, 50>; // per column: a format code, passed through
 
 enum enumInternSelectType { eInternSelectNone, eInternSelectIntern, eInternSelectdbSelect };
-
-enum TScrollCode {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll
-};
 
 // Shift states of the key commands.
 constexpr uint16_t BSKeine = 0;

@@ -3,6 +3,7 @@
 // once per opening, fetches only the rows around the shown ones (by the key values of the
 // window's edges, never by reading the table whole) and keeps the record number by relative
 // moves. The row engines of the browse panel read their tables through it.
+#include "browse/qvBrowTypes.h"
 #include "data/sqlitedb.h"
 
 #include <QString>
@@ -12,15 +13,6 @@
 #include <functional>
 
 class TSqLiteDriver;
-
-// How a repositioning on a record reference treats a reference that is not found.
-enum enumBrowRefMode {
-    eBrowRefExakt,
-    eBrowRefErste,
-    eBrowRefLetzte,
-    eBrowRefNaechste,
-    eBrowRefNone
-};
 
 enum class TFensterCursor {
     ckAutomatic, // rows fetched around the current one

@@ -36,7 +36,7 @@ void trace(const QString &s)
     TProgrammFkt::SQLMonitor(s);
 }
 
-QColor farbe(uint32_t c)
+QColor alsFarbe(uint32_t c)
 {
     return ToGrafik::ZuQColor(c);
 }
@@ -488,11 +488,11 @@ void TqvBrow::baueAuf()
         QPalette pal = eSuchFeld->palette();
         const bool stil = oLayoutBasis().UseThemes();
         pal.setColor(QPalette::Base,
-                     stil ? farbe(oLayoutBasis().ColorSwitch_gc(0, QStringLiteral("Panel"),
+                     stil ? alsFarbe(oLayoutBasis().ColorSwitch_gc(0, QStringLiteral("Panel"),
                                                                 QStringLiteral("Hintergrund")))
                           : QColor(Qt::black));
         pal.setColor(QPalette::Text,
-                     stil ? farbe(oLayoutBasis().ColorSwitch_gc(0xFFFFFF, QStringLiteral("Panel"),
+                     stil ? alsFarbe(oLayoutBasis().ColorSwitch_gc(0xFFFFFF, QStringLiteral("Panel"),
                                                                 QStringLiteral("Text")))
                           : QColor(Qt::white));
         eSuchFeld->setPalette(pal);
@@ -506,10 +506,10 @@ void TqvBrow::baueAuf()
         shapesucheklein->Brush = Qt::black;
         break;
     case 5:
-        shapesucheklein->Brush = farbe(oLayoutBasis().ColorSwitch_gc(
+        shapesucheklein->Brush = alsFarbe(oLayoutBasis().ColorSwitch_gc(
             0, QStringLiteral("Panel"), QStringLiteral("Hintergrund")));
         shapesucheklein->Abgerundet = true;
-        shapesucheklein->Pen = farbe(0xA6908E);
+        shapesucheklein->Pen = alsFarbe(0xA6908E);
         break;
     default:
         shapesucheklein->Brush = Qt::white;
@@ -621,7 +621,7 @@ QToolButton *TqvBrow::baueSelektor(const QString &bild, const QString &menue,
     panel = new QWidget(FooterPanel);
     panel->hide();
     shape = new TqvBrowShape(panel);
-    shape->Pen = shape->Brush = farbe(qdui::layoutWerte().ColorQSO0);
+    shape->Pen = shape->Brush = alsFarbe(qdui::layoutWerte().ColorQSO0);
     auto *btn = new QToolButton(panel);
     btn->setAutoRaise(true);
     btn->setIcon(browBild(bild, QSize(20, 20)));
@@ -882,16 +882,16 @@ void TqvBrow::InitAnsicht()
     trace(QStringLiteral("TqvBrow.InitAnsicht out"));
 }
 
-int TqvBrow::SortList2Key(int i, TKeyStr &LKey, TKeyStr &HKey)
+int TqvBrow::SortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey)
 {
     LKey.clear();
     HKey.clear();
     return OnSortList2Key ? OnSortList2Key(i, LKey, HKey) : 0;
 }
 
-TKeyStr TqvBrow::SuchFeld2KeyStr()
+TBrowKeyStr TqvBrow::SuchFeld2KeyStr()
 {
-    TKeyStr k = eSuchFeld ? QLocale().toUpper(eSuchFeld->text()).left(KBrKeyLaenge) : QString();
+    TBrowKeyStr k = eSuchFeld ? QLocale().toUpper(eSuchFeld->text()).left(KBrKeyLaenge) : QString();
     if (OnSuchFeld2KeyStr)
         k = OnSuchFeld2KeyStr();
     return k;
@@ -998,7 +998,7 @@ bool TqvBrow::GetRef(int &refnr)
     return true;
 }
 
-bool TqvBrow::GetKeyAndRef(TKeyStr &keystr_, int &refnr)
+bool TqvBrow::GetKeyAndRef(TBrowKeyStr &keystr_, int &refnr)
 {
     keystr_.clear();
     refnr = 0;
@@ -1053,7 +1053,7 @@ void TqvBrow::SetKeyNr(int Value)
         PBrowser->KeyNr = uint16_t(Value);
 }
 
-void TqvBrow::SetLowHighKey(const TKeyStr &ALowKey, const TKeyStr &AHighKey)
+void TqvBrow::SetLowHighKey(const TBrowKeyStr &ALowKey, const TBrowKeyStr &AHighKey)
 {
     if (!CanCallLowBrowser())
         return;
@@ -1061,9 +1061,9 @@ void TqvBrow::SetLowHighKey(const TKeyStr &ALowKey, const TKeyStr &AHighKey)
     PBrowser->HighKey_ = AHighKey;
 }
 
-TKeyStr TqvBrow::GetCurrentKeyStr() const
+TBrowKeyStr TqvBrow::GetCurrentKeyStr() const
 {
-    return CanCallLowBrowser() ? PBrowser->GetCurrentKeyStr() : TKeyStr();
+    return CanCallLowBrowser() ? PBrowser->GetCurrentKeyStr() : TBrowKeyStr();
 }
 
 int32_t TqvBrow::GetCurrentDatRef() const
@@ -1186,7 +1186,7 @@ int TqvBrow::GetCol2KeyVis(int acol)
     SortList2KeyOhneAction = true;
     int ergebnis = -1;
     for (int i = 0; i < SortListItemsCount(); ++i) {
-        TKeyStr l, h;
+        TBrowKeyStr l, h;
         if (SortList2Key(i, l, h) == key) {
             ergebnis = i;
             break;
@@ -1579,7 +1579,7 @@ void TqvBrow::SetSortlistItemIndex(int Value)
             TqvForm *f = GetSkalForm();
             btnSortListNeu->setQvAutoWidth(f ? f->Wert2ScreenX(16, false, eFontFaktorUndef) : 16);
         }
-        TKeyStr l, h;
+        TBrowKeyStr l, h;
         SortList2Key(Value, l, h);
     }
 }
@@ -1733,7 +1733,7 @@ bool TqvBrow::layoutVonAnsicht(const QString &s, enumbrLayoutInhalt &l) const
 void TqvBrow::SetbrLayout(enumbrLayoutInhalt value)
 {
     brLayout = value;
-    const QColor c = farbe(qdui::layoutWerte().ColorQSO0);
+    const QColor c = alsFarbe(qdui::layoutWerte().ColorQSO0);
     struct Sel
     {
         TqvBrowShape *shape;
@@ -1802,7 +1802,7 @@ void TqvBrow::GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles)
 // ----------------------------------------------------------------------------
 
 bool TqvBrow::InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *, bool iVarRec,
-                          const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool MitSuche_,
+                          const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_, bool MitSuche_,
                           TqvForm *SkalForm_, bool reinitfields, bool MitMax_, bool MitHochrunter_,
                           bool KeinTestbrlayout)
 {
@@ -1878,7 +1878,7 @@ bool TqvBrow::InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *,
 }
 
 void TqvBrow::initBrowserSchritte(TdbBase *tabelle, uint16_t iStKey, bool iVarRec,
-                                  const TKeyStr &iLowKey_, const TKeyStr &iHighkey_,
+                                  const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_,
                                   bool reinitfields, QString &marke)
 {
     marke = QStringLiteral("FNr 1");
@@ -1962,7 +1962,7 @@ void TqvBrow::initBrowserSchritte(TdbBase *tabelle, uint16_t iStKey, bool iVarRe
         comboboxSortList->setEditText(QStringLiteral("Sortierung"));
     marke = QStringLiteral("FNr 17");
 
-    const QColor zelle = farbe(
+    const QColor zelle = alsFarbe(
         oLayoutBasis().ColorSwitch_gc(0xEEEEEE, QStringLiteral("Grid"), QStringLiteral("Zelle")));
     auto faerbe = [&](BrowEngine *e) {
         if (!e || !e->DBControl)

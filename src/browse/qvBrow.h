@@ -72,7 +72,7 @@ public:
     // --- Set-up for a table. Throws EConstructorInvalid("Fehler beim Erstellen der Liste!
     // (FNr n)") when a step fails.
     bool InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *iBrWorkP, bool iVarRec,
-                     const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool MitSuche,
+                     const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_, bool MitSuche,
                      TqvForm *SkalForm, bool reinitfields, bool MitMax, bool MitHochrunter,
                      bool KeinTestbrlayout);
 
@@ -104,8 +104,8 @@ public:
     virtual bool Such_Eingabe();
     virtual void InitSortList();
     virtual void InitAnsicht();
-    virtual int SortList2Key(int i, TKeyStr &LKey, TKeyStr &HKey);
-    virtual TKeyStr SuchFeld2KeyStr();
+    virtual int SortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey);
+    virtual TBrowKeyStr SuchFeld2KeyStr();
 
     void lwLineDown();
     void InvalidateBrowserScreen(bool komplett);
@@ -121,7 +121,7 @@ public:
 
     // --- Table and record access.
     bool GetRef(int &refnr);
-    bool GetKeyAndRef(TKeyStr &keystr_, int &refnr);
+    bool GetKeyAndRef(TBrowKeyStr &keystr_, int &refnr);
     void SperreNachUebernahme();
     uint16_t GetLastCommand() const { return brLastComm; }
     void SetLastCommand(uint16_t NeuBef) { brLastComm = NeuBef; }
@@ -135,8 +135,8 @@ public:
                            const QString &AFooter);
     int GetCurrentKeyNr() const;
     void SetKeyNr(int Value);
-    void SetLowHighKey(const TKeyStr &ALowKey, const TKeyStr &AHighKey);
-    TKeyStr GetCurrentKeyStr() const;
+    void SetLowHighKey(const TBrowKeyStr &ALowKey, const TBrowKeyStr &AHighKey);
+    TBrowKeyStr GetCurrentKeyStr() const;
     int32_t GetCurrentDatRef() const;
     int GetCurrentRec();
     bool iAktueller();
@@ -389,7 +389,7 @@ private:
     void ausrichten();
     void ausrichtenGrid();
     void initBrowserSchritte(TdbBase *idbFeld, uint16_t iStKey, bool iVarRec,
-                             const TKeyStr &iLowKey_, const TKeyStr &iHighkey_, bool reinitfields,
+                             const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_, bool reinitfields,
                              QString &marke);
     int w(int v) const;
     int h(int v) const;

@@ -72,7 +72,7 @@ public:
     }
     // A scroll event of one of the panel's scroll bars.
     virtual void OnScroll(Qt::Orientation o, TScrollCode ScrollCode, int &ScrollPos) {}
-    virtual void SetAndUpdateBrowserEx(const TKeyStr &NewKeyStr, int32_t NewRef,
+    virtual void SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, int32_t NewRef,
                                        enumBrowRefMode RefMode, bool updateerzwingen)
     {
     }

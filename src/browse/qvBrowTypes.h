@@ -84,7 +84,7 @@ enum TScrollCode : uint8_t {
     scEndScroll,
 };
 
-using TKeyStr = QString;
+using TBrowKeyStr = QString;
 
 // Events of the panel.
 using TBuildRowFunc = std::function<void(RowRec &RR)>;
@@ -92,8 +92,8 @@ using TBrowSimpleProc = std::function<void()>;
 using TBrowSimpleOProc = std::function<void(QObject *sender)>;
 using TBrowSimpleFunc = std::function<bool()>;
 using TBrowGetCaptionStrFunc = std::function<QString()>;
-using TBrowGetKeyStrFunc = std::function<TKeyStr()>;
-using TBrowGetKeyFunc = std::function<int(int i, TKeyStr &LKey, TKeyStr &HKey)>;
+using TBrowGetKeyStrFunc = std::function<TBrowKeyStr()>;
+using TBrowGetKeyFunc = std::function<int(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey)>;
 using TBrowIntProc = std::function<void(int i)>;
 using TBrowIntFunc = std::function<int(int i)>;
 using TBrowIntFunc2 = std::function<int(int i, const QString &caption)>;

@@ -128,7 +128,7 @@ void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     if (mitKey) {
         for (int i = 0; i <= 100; ++i) {
             brow->SortList2KeyOhneAction = true;
-            TKeyStr l, h;
+            TBrowKeyStr l, h;
             const int key = brow->SortList2Key(i, l, h);
             brow->SortList2KeyOhneAction = false;
             if (key == brow->GetCurrentKeyNr()) {

@@ -332,7 +332,7 @@ TEST(TqvBrowKopf, ColumnToSortChoice)
         for (const char *s : {"Call", "Datum", "Band"})
             b.SortlistItemsadd(QString::fromLatin1(s));
     };
-    b.OnSortList2Key = [&](int i, TKeyStr &, TKeyStr &) {
+    b.OnSortList2Key = [&](int i, TBrowKeyStr &, TBrowKeyStr &) {
         EXPECT_TRUE(b.SortList2KeyOhneAction);
         return i + 2; // choice 0: key 2, 1: key 3, 2: key 4
     };
@@ -557,7 +557,7 @@ TEST(TqvBrowLook, SortMenuSelectsTheCurrentKeyOnlyWithTheKey)
             for (int i = 0; i < 12; ++i)
                 b.SortlistItemsadd(QStringLiteral("Sortierung %1").arg(i));
         };
-        b.OnSortList2Key = [](int i, TKeyStr &, TKeyStr &) { return i + 3; };
+        b.OnSortList2Key = [](int i, TBrowKeyStr &, TBrowKeyStr &) { return i + 3; };
         b.OnInitAnsicht = [&] {
             for (int i = 0; i < 12; ++i)
                 b.AnsichtItemsadd(QStringLiteral("Ansicht %1").arg(i));
