@@ -7,6 +7,8 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
 #include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -20,6 +22,7 @@
 #include "qso/USStates.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
+#include "shell/StartWin.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -59,6 +62,8 @@ int qardistoMain(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    if (!EinzelInstanzPruefung())
+        return 0;
     if (!bereiteAnwendungVor())
         std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
 
@@ -80,7 +85,11 @@ int qardistoMain(int argc, char **argv)
     qdlists::startDatQSLM();
     qdlists::startDatEingabe();
     qdlists::startDatenQSOFkt();
+    qdlabel::startDatEtikKarte();
+    qdlabel::startLabelFkt();
     const auto stopListe = [] {
+        qdlabel::stopLabelFkt();
+        qdlabel::stopDatEtikKarte();
         qdlists::stopDatenQSOFkt();
         qdlists::stopDatEingabe();
         qdlists::stopDatQSLM();
@@ -101,18 +110,20 @@ int qardistoMain(int argc, char **argv)
 
     auto hauptWin = std::make_unique<THauptWin>();
     HauptWin = hauptWin.get();
+    int rc = 0;
     if (!hauptWin->FormCreate()) {
-        hauptWin.reset();
-        stopListe();
-        return 1;
+        // The databases did not start, or a close was accepted during the start.
+        rc = hauptWin->closeverlangt ? 0 : 1;
+    } else {
+        hauptWin->show();
+        rc = app.exec();
+        // Ended without the closing steps (a halt): the connections still close.
+        if (!hauptWin->closeverlangt && hauptWin->IsamInitialisiert)
+            hauptWin->dienste().SchliesseDatenbanken();
     }
-    hauptWin->InitAlleDateien(true);
-    hauptWin->show();
-    const int rc = app.exec();
-    hauptWin->EntferneAlleDateien();
-    QString nochOffen;
-    oDBFkt->Schliesse_Datenbanken(nochOffen);
+    freeStartWinCtrl();
     hauptWin.reset();
     stopListe();
+    EinzelInstanzFreigeben();
     return rc;
 }
