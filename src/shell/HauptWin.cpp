@@ -116,6 +116,7 @@ void THauptWin::baueFenster()
     eFortschritt = new QProgressBar(StatusPanel);
     eFortschritt->setObjectName(QStringLiteral("eFortschritt"));
     eFortschritt->setTextVisible(false);
+    eFortschritt->setRange(0, 10000);
     eFortschritt->setMaximumHeight(12);
     eFortschritt->hide();
     lneueversion = new QLabel(st("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
@@ -468,7 +469,9 @@ void THauptWin::EntferneAlleDateien()
         return;
     trace(QStringLiteral("THauptWin.EntferneAlleDateien in"));
     allfilesopen = false;
-    m_dienste->SchreibeSetups();
+    // Settings that were never read would overwrite the stored ones with defaults.
+    if (m_setupsGelesen)
+        m_dienste->SchreibeSetups();
     for (enumHauptTabelle t :
          {enumHauptTabelle::QSOEingabe, enumHauptTabelle::Prefix, enumHauptTabelle::QSLM,
           enumHauptTabelle::Eingabedateien, enumHauptTabelle::Eingabe, enumHauptTabelle::Gedruckt,

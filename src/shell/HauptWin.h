@@ -5,7 +5,9 @@
 #include "base/qvForm.h"
 #include "shell/HauptWinDienste.h"
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -69,6 +71,9 @@ public:
     // Handles one of the window's messages; answers the message's result.
     qintptr WndMessage(int msg, qintptr wParam, qintptr lParam);
     void WMNeuFertigstellen(bool vonListe);
+    // Files dropped on the window: the first one goes to the active template editor as a
+    // picture at the screen position; true when it was taken.
+    bool WMDropFiles(const QStringList &dateien, QPoint screenPos);
 
     // --- Fields
     bool forminitok = false;

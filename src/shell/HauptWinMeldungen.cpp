@@ -142,14 +142,21 @@ void THauptWin::dragEnterEvent(QDragEnterEvent *e)
 
 void THauptWin::dropEvent(QDropEvent *e)
 {
-    const QList<QUrl> urls = e->mimeData()->urls();
-    if (!LabelMaskeneditorCtrl || !LabelMaskeneditorCtrl->ME_aktiv() || urls.isEmpty())
-        return;
-    e->acceptProposedAction();
+    QStringList dateien;
+    for (const QUrl &u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            dateien << u.toLocalFile();
+    if (WMDropFiles(dateien, QCursor::pos()))
+        e->acceptProposedAction();
+}
+
+bool THauptWin::WMDropFiles(const QStringList &dateien, QPoint screenPos)
+{
+    if (!LabelMaskeneditorCtrl || !LabelMaskeneditorCtrl->ME_aktiv() || dateien.isEmpty())
+        return false;
     // Only the first dropped file is placed.
-    const QString datei = urls.first().toLocalFile();
-    if (!datei.isEmpty())
-        LabelMaskeneditorCtrl->ErstelleImage(datei, QCursor::pos());
+    LabelMaskeneditorCtrl->ErstelleImage(dateien.first(), screenPos);
+    return true;
 }
 
 // ---------------------------------------------------------------- main menu

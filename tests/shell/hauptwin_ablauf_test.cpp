@@ -226,6 +226,7 @@ TEST_F(HauptWinAblauf, ClosingRunsItsStepsInOrder)
 {
     erstelle();
     oSetups->getBackup()->Autobackup = true;
+    oSetups->getBackup()->nAutobackupFrage = false;
     qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
     EXPECT_TRUE(w->Close());
     QStringList erwartet = {"THauptWin.FormCloseQuery in", "THauptWin.hideall in",
@@ -236,7 +237,7 @@ TEST_F(HauptWinAblauf, ClosingRunsItsStepsInOrder)
              << "FreigebenEigDaten"
              << "THauptWin.EntferneAlleDateien in"
              << "SchreibeSetups" << kSchliessen << "SchliesseDatenbanken";
-    EXPECT_EQ(p, erwartet);
+    EXPECT_EQ(p, erwartet) << p.join('|').toStdString();
     EXPECT_EQ(ja.calls, 1);
     EXPECT_TRUE(w->closeverlangt);
     EXPECT_FALSE(w->allfilesopen);
@@ -348,7 +349,7 @@ TEST_F(HauptWinAblauf, LabelTablesThatFailEndTheStartOrRunOnWithoutThem)
         EXPECT_EQ(p.indexOf("Oeffne LabelModul"), -1);
         EXPECT_EQ(p.indexOf("THauptWin.DoStartfenster in 0"), -1);
         EXPECT_EQ(p.indexOf("InitEigDaten"), -1);
-        EXPECT_EQ(p.lastIndexOf(QRegularExpression("^Oeffne")), p.indexOf("Oeffne Label"));
+        EXPECT_EQ(p.lastIndexOf(QRegularExpression("^Oeffne.*")), p.indexOf("Oeffne Label"));
         // The settings were never read, so they are not written over.
         EXPECT_FALSE(p.contains("SchreibeSetups"));
     }
@@ -490,21 +491,15 @@ TEST_F(HauptWinAblauf, ProgressMessageDrivesTheStatusBar)
 TEST_F(HauptWinAblauf, DroppedFilesGoToTheOpenEditorOnly)
 {
     erstelle();
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({QUrl::fromLocalFile(dir.file("eins.png")),
-                   QUrl::fromLocalFile(dir.file("zwei.png")),
-                   QUrl::fromLocalFile(dir.file("drei.png"))});
-    auto drop = [&] {
-        QDropEvent ev(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.get(), &ev);
-    };
+    const QStringList drei = {dir.file("eins.png"), dir.file("zwei.png"), dir.file("drei.png")};
+    auto drop = [&] { return w->WMDropFiles(drei, QPoint(5, 5)); };
     EXPECT_TRUE(w->acceptDrops());
-    drop(); // no editor: nothing
+    EXPECT_FALSE(drop()); // no editor: nothing
     w->LabelMaskeneditorCtrl = std::make_unique<TEditorAttrappe>(p, false);
-    drop(); // an editor that is not active: nothing
+    EXPECT_FALSE(drop()); // an editor that is not active: nothing
     EXPECT_FALSE(p.join('|').contains("ErstelleImage"));
     w->LabelMaskeneditorCtrl = std::make_unique<TEditorAttrappe>(p, true);
-    drop();
+    EXPECT_TRUE(drop());
     EXPECT_EQ(p.filter("ErstelleImage"), QStringList{"ErstelleImage eins.png"});
 }
 
