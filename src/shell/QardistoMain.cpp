@@ -45,6 +45,8 @@ bool anzeigeVorhanden(QString *hinweis)
 bool bereiteAnwendungVor()
 {
     QApplication::setApplicationName(QStringLiteral("Qardisto"));
+    // Ties the windows to the desktop entry (name and icon in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
     if (!qdplatform::prepareQtApplication())
         std::fprintf(stderr, "Qardisto: Qts deutsche Texte (qtbase_de) fehlen, "
                              "Standarddialoge erscheinen englisch.\n");

@@ -74,7 +74,7 @@ bool stillerAufrufer(const QString &caller)
 
 QString handleText(QWidget *w)
 {
-    return w ? QString::number(qulonglong(w->winId())) : QStringLiteral("0");
+    return w ? QString::number(qulonglong(w->internalWinId())) : QStringLiteral("0");
 }
 
 } // namespace
