@@ -112,6 +112,9 @@ void THauptWinDienste::SchliesseTabelle(enumHauptTabelle t)
 {
     switch (t) {
     case enumHauptTabelle::Label:
+        // The current rows hold table objects over the tables that close now.
+        if (oProjecte)
+            oProjecte->EntferneTreiber();
         if (oDatProject)
             oDatProject->Close(projectBit(eProjectLabel), true, dummy(), eTreiberSQLite);
         break;

@@ -9,6 +9,7 @@
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -394,6 +395,19 @@ TEST_F(HauptWinAblauf, StartWorkAsksTheConsentOnceAndEndsOnRefusal)
     EXPECT_EQ(p.count("Datenschutz 1"), 1);
     EXPECT_TRUE(p.contains("HoleUpdateInfo"));
     EXPECT_EQ(halt.size(), 1u);
+}
+
+TEST_F(HauptWinAblauf, ARefusedConsentEndsTheEventLoopWithExitCodeOne)
+{
+    erstelle();
+    rek->zustimmung = false;
+    QTimer::singleShot(0, w.get(), [this] { w->StartTimerTimer(); });
+    // A guard against a loop that does not end.
+    QObject waechter;
+    QTimer::singleShot(10000, &waechter, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_FALSE(w->closeverlangt); // no closing steps, no question
+    EXPECT_FALSE(p.contains("SchreibeSetups"));
 }
 
 TEST_F(HauptWinAblauf, ProgramSizeThatDiffersFromTheUpdateIsReportedOnce)
