@@ -614,10 +614,9 @@ uint8_t ToDatBase::initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
             d->IFDDefineKey(k, key.len, key.dup);
         }
         if (e->IFDStatus() == 0)
-            d->IFDSetReXUserProc(
-                [](const QByteArray &name, IsamRebuildPhase phase, int32_t count) {
-                    ReindexFortschritt(name, int32_t(phase), 0, count);
-                });
+            d->IFDSetReXUserProc([](const QByteArray &name, IsamRebuildPhase phase, int32_t count) {
+                ReindexFortschritt(name, int32_t(phase), 0, count);
+            });
     }
     return 0;
 }
