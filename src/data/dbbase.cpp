@@ -10,6 +10,7 @@
 #include "data/oVerzeichnisse.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
+#include "shell/ProgrammFkt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,27 +74,6 @@ IsamEngineInterface *setIsamEngine(IsamEngineInterface *engine)
     IsamEngineInterface *alt = engineRef();
     engineRef() = engine;
     return alt;
-}
-
-void IndexAufbauFortschritt(const QByteArray &name, IsamRebuildPhase phase, int32_t count)
-{
-    static QString text;
-    using namespace qdplatform;
-    switch (phase) {
-    case IsamRebuildPhase::First:
-        text = QStringLiteral(" Indexaufbau Datei: ") + QString::fromLatin1(name.left(40)) +
-               QLatin1Char(' ');
-        sendMessageToAll(qdmsg::Fortschritt, 1, reinterpret_cast<qintptr>(&text));
-        break;
-    case IsamRebuildPhase::Perform:
-        if (count < 500 || count % 1000 == 0)
-            sendMessageToAll(qdmsg::Fortschritt, 2, count % 10000);
-        break;
-    case IsamRebuildPhase::Final:
-        text.clear();
-        sendMessageToAll(qdmsg::Fortschritt, 3, 0);
-        break;
-    }
 }
 
 } // namespace qddata
@@ -634,7 +614,9 @@ uint8_t ToDatBase::initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
             d->IFDDefineKey(k, key.len, key.dup);
         }
         if (e->IFDStatus() == 0)
-            d->IFDSetReXUserProc(IndexAufbauFortschritt);
+            d->IFDSetReXUserProc([](const QByteArray &name, IsamRebuildPhase phase, int32_t count) {
+                ReindexFortschritt(name, int32_t(phase), 0, count);
+            });
     }
     return 0;
 }

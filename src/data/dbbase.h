@@ -261,6 +261,4 @@ namespace qddata {
 void applyFolderSettings();
 void startDBFkt();
 void stopDBFkt();
-// The index-rebuild progress procedure installed into every ISAM driver the layer opens.
-void IndexAufbauFortschritt(const QByteArray &name, IsamRebuildPhase phase, int32_t count);
 } // namespace qddata

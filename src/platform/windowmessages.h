@@ -21,6 +21,12 @@ constexpr int Startseite = 33170;
 constexpr int DruckeSeite = 33230;
 constexpr int SchliesseHauptfenster = 33231;
 constexpr int Fortschritt = 33232;
+constexpr int StartfensterZu = 33237;
+constexpr int LabelAssistent = 33238;
+constexpr int NeuFertigstellen = 33239;
+constexpr int LabelNeu = 33242;
+constexpr int LabelAendern = 33243;
+constexpr int LabelListe = 33244;
 } // namespace qdmsg
 
 class WindowMessageEvent : public QEvent

@@ -2,39 +2,174 @@
 
 #include "base/Programm.h"
 #include "base/Sprache.h"
-#include "data/SetupQd.h"
+#include "base/oMessages.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
-#include "data/oVerzeichnisse.h"
-#include "projects/oProjecte.h"
+#include "platform/namedmutex.h"
+#include "platform/windowmessages.h"
+#include "qso/dbQSO.h"
+#include "shell/ProgrammFkt.h"
+#include "shell/StartSeite.h"
+#include "shell/StartWin.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
+#include "ui/Winskal.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 THauptWin *HauptWin = nullptr;
 
-THauptWin::THauptWin(QWidget *parent) : TqvForm(parent)
+namespace {
+
+// The release of the program as the caption and the protocol show it.
+const QString kRelease = QStringLiteral("Rel. 64.0");
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+// Every text of the window passes through the caption hook.
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+} // namespace
+
+qdbase::Seam<void(int)> &THauptWin::ProgrammHalt()
+{
+    // The event loop ends with the code; the program body then closes the connections.
+    static qdbase::Seam<void(int)> halt([](int code) { QCoreApplication::exit(code); });
+    return halt;
+}
+
+THauptWin::THauptWin(std::unique_ptr<THauptWinDienste> dienste, QWidget *parent)
+    : TqvForm(parent),
+      m_dienste(dienste ? std::move(dienste) : std::make_unique<THauptWinDienste>())
 {
     setObjectName(QStringLiteral("HauptWin"));
     setWindowTitle(QStringLiteral("Qardisto"));
+    setMinimumSize(640, 460);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    setFont(f);
+    // Invisible until the settings are read.
+    setWindowOpacity(0.0);
+    setAcceptDrops(true);
+    baueFenster();
     resize(1024, 700);
     SetHauptwin(this, this);
 }
 
 THauptWin::~THauptWin()
 {
+    if (oStartWinCtrl && oStartWinCtrl->VXOwner == this)
+        freeStartWinCtrl();
     if (HauptWin == this)
         HauptWin = nullptr;
     if (GetHauptwin() == this)
         SetHauptwin(nullptr, nullptr);
 }
 
+void THauptWin::baueFenster()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    container = new QStackedWidget(this);
+    container->setObjectName(QStringLiteral("container"));
+    tabaktuell = new QWidget(container);
+    tabaktuell->setObjectName(QStringLiteral("tabaktuell"));
+    container->addWidget(tabaktuell);
+    auto *tl = new QVBoxLayout(tabaktuell);
+    tl->setContentsMargins(0, 0, 0, 0);
+    pUntergrund = new QWidget(tabaktuell);
+    pUntergrund->setObjectName(QStringLiteral("pUntergrund"));
+    pUntergrund->setAutoFillBackground(true);
+    tl->addWidget(pUntergrund);
+    new QVBoxLayout(pUntergrund);
+    pUntergrund->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container, 1);
+
+    StatusPanel = new QWidget(this);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    auto *sl = new QHBoxLayout(StatusPanel);
+    sl->setContentsMargins(6, 2, 6, 2);
+    lhersteller = new QLabel(st("QARDISTO – QSL-Karten und Etiketten"), StatusPanel);
+    lhersteller->setObjectName(QStringLiteral("lhersteller"));
+    eFortschrittlabel = new QLabel(StatusPanel);
+    eFortschrittlabel->setObjectName(QStringLiteral("eFortschrittlabel"));
+    eFortschrittlabel->hide();
+    eFortschritt = new QProgressBar(StatusPanel);
+    eFortschritt->setObjectName(QStringLiteral("eFortschritt"));
+    eFortschritt->setTextVisible(false);
+    eFortschritt->setRange(0, 10000);
+    eFortschritt->setMaximumHeight(12);
+    eFortschritt->hide();
+    lneueversion = new QLabel(st("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
+    lneueversion->setObjectName(QStringLiteral("lneueversion"));
+    lneueversion->hide();
+    lsqlmonitor = new QLabel(st("SQL-Monitor"), StatusPanel);
+    lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
+    lsqlmonitor->hide();
+    sl->addWidget(lhersteller);
+    sl->addWidget(eFortschrittlabel);
+    sl->addWidget(eFortschritt, 1);
+    sl->addStretch();
+    sl->addWidget(lneueversion);
+    sl->addWidget(lsqlmonitor);
+    layout->addWidget(StatusPanel);
+
+    auto timer = [this](const char *name, int ms) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(ms);
+        return t;
+    };
+    StartTimer = timer("StartTimer", 3000);
+    startfenstertimer = timer("startfenstertimer", 1000);
+    showtimer = timer("showtimer", 1000);
+    connect(StartTimer, &QTimer::timeout, this, &THauptWin::StartTimerTimer);
+    connect(startfenstertimer, &QTimer::timeout, this, [this] {
+        startfenstertimer->stop();
+        freeStartWinCtrl();
+        MeldunganAlle(qdplatform::qdmsg::StartfensterZu, 0, 0);
+    });
+    connect(showtimer, &QTimer::timeout, this, [this] {
+        showtimer->stop();
+        ResetFensterGroesse();
+    });
+}
+
+// ---------------------------------------------------------------- creation
+
 bool THauptWin::FormCreate()
 {
+    trace(QStringLiteral("THauptWin.FormCreate in"));
+    Scaled = oWinskal().Skal10(this, false);
+
+    FShowHoriz = false;
+    FShowVert = true;
+    container->setCurrentWidget(tabaktuell);
+    allfilesopen = false;
+    startseiteda = false;
+    trace(QStringLiteral("THauptwin.Formcreate 1"));
+
     StartVerzeichnis = aktuellesVerzeichnisMitTrenner();
-    // What the installer did on Windows: the shipped data database goes where the search
-    // finds it, unless the search finds data already.
-    oVerzeichnisse->installShippedData(StartVerzeichnis);
-    oVerzeichnisse->GetQardistoPfadDaten(StartVerzeichnis, QString());
+    m_dienste->FindeDatenordner(StartVerzeichnis);
     ToSetupDirs dirs = *oSetups->getDirs();
     dirs.DirDaten = oSetups->getExtern()->Programme.QardistoPfadDaten;
     dirs.DirTemp = dirs.DirDaten + dirs.DirTemp;
@@ -46,18 +181,438 @@ bool THauptWin::FormCreate()
         for (const QString &d : {dirs.DirTemp, dirs.DirEMailQSL, dirs.DirBackup, dirs.DirUpdate})
             QDir().mkpath(d);
     qddata::applyFolderSettings();
-    return oDBFkt->Initialisiere_Datenbanken();
+
+    if (!m_dienste->InitialisiereDatenbanken())
+        return false;
+    IsamInitialisiert = true;
+
+    m_dienste->ErstelleBildressourcen(*this);
+    DruckAlle = true;
+    QCoreApplication::processEvents();
+
+    if (!InitAlleDateien(true, true, true) && closeverlangt)
+        return false;
+
+    const QColor hg = ToGrafik::ZuQColor(oSetups->HintergrundColor_gc(0));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, hg);
+    setPalette(pal);
+    pUntergrund->setPalette(pal);
+
+    DoStartfenster(0);
+    m_dienste->InitEigDaten(*this);
+    DoStartfenster(1);
+    setWindowTitle(QStringLiteral("QARDISTO    (Rel.6.") +
+                   kRelease.mid(kRelease.indexOf(QStringLiteral("Rel. ")) + 5) +
+                   QStringLiteral(") "));
+    InitialisiereDrucker(true);
+    SSpalte = 1;
+    SZeile = 1;
+    AnzahlKopien = 1;
+    DoStartfenster(2);
+    hideall(true);
+    DoStartfenster(5);
+    UpdateAll(true);
+    InitLayout();
+    InitHauptMenue();
+    if (m_dienste->CheckBackupDatum(1))
+        m_dienste->DoBackupRestore(*this, true, false, 1);
+    UpdateAll(true);
+    DoStartfenster(5);
+    showpositionleft = x();
+    showpositiontop = y();
+
+    // Scaling must not move or resize a normal window.
+    const Qt::WindowStates zustand = windowState();
+    const QRect geo = geometry();
+    oWinskal().ScaleForm(this, true, nullptr);
+    if (zustand == Qt::WindowNoState) {
+        setWindowState(zustand);
+        setGeometry(geo);
+    }
+    m_dienste->KorrekturLabel();
+    oLayoutBasis().styleweg(this);
+
+    // The help file from the current folder, else from the data folder.
+    if (QDir::current().entryList({QStringLiteral("qd.chm")}, QDir::Files).isEmpty())
+        AnwendungHilfeDatei = oSetups->DirDaten() + QStringLiteral("qd.chm");
+
+    forminitok = true;
+    trace(QStringLiteral("THauptWin.Formcreate out"));
+    return true;
 }
 
-void THauptWin::InitAlleDateien(bool MitLeseSetup)
+void THauptWin::DoStartfenster(int32_t schritt)
 {
-    if (MitLeseSetup)
-        Lesesetups();
+    trace(QStringLiteral("THauptWin.DoStartfenster in ") + QString::number(schritt));
+    switch (schritt) {
+    case 0:
+        freeStartWinCtrl();
+        oStartWinCtrl = new TStartWinCtrl;
+        oStartWinCtrl->Init(qApp, this);
+        oStartWinCtrl->Execute();
+        break;
+    case 1:
+        if (oStartWinCtrl) {
+            oStartWinCtrl->UpdateDaten();
+            oStartWinCtrl->UpdateAnzeige(
+                Sprachtext(QStringLiteral("Öffne Datenbanken...")).toUtf8(), 0, 0);
+        }
+        break;
+    case 2:
+    case 5:
+        if (oStartWinCtrl)
+            oStartWinCtrl->UpdateAnzeige(
+                Sprachtext(QStringLiteral("Initialisiere Hauptfenster...")).toUtf8(), 0, 0);
+        break;
+    default:
+        if (oStartWinCtrl)
+            oStartWinCtrl->UpdateAnzeige(QByteArrayLiteral("..."), 0, 0);
+        break;
+    }
+    QCoreApplication::processEvents();
+    trace(QStringLiteral("THauptWin.DoStartfenster out"));
+}
+
+bool THauptWin::InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bool Programmstart)
+{
+    trace(QStringLiteral("THauptWin.InitAlleDateien in"));
+    bool labelOk = m_dienste->OeffneTabelle(enumHauptTabelle::Label);
+    if (labelOk)
+        labelOk = m_dienste->OeffneTabelle(enumHauptTabelle::LabelModul);
+    if (!labelOk) {
+        // The close question decides: end now, or run on without the label tables.
+        if (Close()) {
+            trace(QStringLiteral("THauptWin.InitAlleDateien out (geschlossen)"));
+            return false;
+        }
+        ohneLabelTabellen = true;
+    }
+    m_dienste->OeffneTabelle(enumHauptTabelle::QSLM);
+    m_dienste->OeffneTabelle(enumHauptTabelle::Prefix);
+    m_dienste->OeffneTabelle(enumHauptTabelle::Gedruckt);
+    m_dienste->OeffneTabelle(enumHauptTabelle::Eingabedateien);
+    m_dienste->OeffneTabelle(enumHauptTabelle::Eingabe);
+    if (MitLeseSetup) {
+        m_dienste->LeseSetups();
+        m_setupsGelesen = true;
+        setWindowOpacity(1.0);
+        if (Programmstart)
+            KeinFlackern(false, true);
+    }
+    const ToSetupLayout *l = oSetups->getLayout();
+    if (!l->FontName.isEmpty() || l->FontSize > 0) {
+        QFont f = font();
+        if (!l->FontName.isEmpty())
+            f.setFamily(l->FontName);
+        if (l->FontSize > 0)
+            f.setPointSize(l->FontSize);
+        setFont(f);
+    }
+    allfilesopen = true;
+    if (MitHauptwinanpassung)
+        InitFensterGroesse(Programmstart);
+    trace(QStringLiteral("THauptWin.InitAlleDateien out"));
+    return labelOk;
+}
+
+void THauptWin::InitFensterGroesse(bool komplett)
+{
+    oLayoutBasis().InitFensterGroesseHauptwin(this, false, komplett);
+}
+
+void THauptWin::ResetFensterGroesse()
+{
+    oLayoutBasis().ResetFensterGroesseHauptwin(this);
+}
+
+void THauptWin::InitialisiereDrucker(bool OrigSpeichern)
+{
+    trace(QStringLiteral("THauptWin.InitialisiereDrucker in (OrigSpeichern:") +
+          (OrigSpeichern ? QStringLiteral("ja") : QStringLiteral("nein")) + QLatin1Char(')'));
+}
+
+void THauptWin::DeInitialisiereDrucker()
+{
+    trace(QStringLiteral("THauptWin.DeInitialisiereDrucker in"));
+}
+
+// ---------------------------------------------------------------- first show and start work
+
+void THauptWin::FormShow()
+{
+    trace(QStringLiteral("THauptWin.FormShow in"));
+    InitFensterGroesse(true);
+    ResetFensterGroesse();
+    KeinFlackern(true, true);
+    showpositionleft = 0;
+    showpositiontop = 0;
+    if (startseiteda)
+        return;
+    startseiteda = true;
+    startfenstertimer->start();
+    showtimer->start();
+    formshowok = true;
+    StartTimer->start();
+    trace(QStringLiteral("THauptWin.FormShow out"));
+}
+
+void THauptWin::StartTimerTimer()
+{
+    trace(QStringLiteral("THauptWin.StartTimerTimer in"));
+    StartTimer->stop();
+    if (!m_dienste->Datenschutz(true)) {
+        ProgrammHalt()(1);
+        return;
+    }
+    PruefeNeueVersion();
+    ToSetupWeitere w = *oSetups->getWeitere();
+    const int64_t erwartet = w.Upd.UpdExeNeuGroesse;
+    if (erwartet > 0) {
+        const int64_t ist = m_dienste->ProgrammGroesse();
+        if (ist > 0 && ist != erwartet)
+            oMessages().qvHinweis(
+                st("Hinweis"), st("Evtl.Update fehlgeschlagen"),
+                st("Die Größe der Anwendung entspricht nicht der Updateinformation. "
+                   "Wahrscheinlich ist das letzte Update fehlgeschlagen.") +
+                    QLatin1Char('\n') +
+                    st("Wiederholen Sie das Update oder nehmen mit der Hotline Verbindung auf."),
+                false);
+    }
+    // The check runs once after an update.
+    w.Upd.UpdExeNeuGroesse = 0;
+    oSetups->setWeitere(w);
+    SetRechtsCtrlAktiv();
+    AktualisiereRechtsCtrl();
+    trace(QStringLiteral("THauptWin.StartTimerTimer out"));
+}
+
+void THauptWin::PruefeNeueVersion()
+{
+    lneueversion->hide();
+    if (!oSetups->getWeitere()->UpdatebereitInfo)
+        return;
+    m_dienste->HoleUpdateInfo([] {});
+}
+
+// ---------------------------------------------------------------- closing
+
+bool THauptWin::Close()
+{
+    bool CanClose = false;
+    FormCloseQuery(CanClose);
+    if (!CanClose)
+        return false;
+    m_geschlossen = true;
+    QWidget::close();
+    return true;
+}
+
+void THauptWin::closeEvent(QCloseEvent *e)
+{
+    if (!m_geschlossen) {
+        bool CanClose = false;
+        FormCloseQuery(CanClose);
+        if (!CanClose) {
+            e->ignore();
+            return;
+        }
+        m_geschlossen = true;
+    }
+    TqvForm::closeEvent(e);
+    e->accept();
+}
+
+void THauptWin::FormCloseQuery(bool &CanClose)
+{
+    trace(QStringLiteral("THauptWin.FormCloseQuery in"));
+    if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel())) {
+        // Back to the start page with the design saved; a second close proceeds.
+        LabelMaskeneditorCtrl->Sichern(true);
+        hideall(true);
+        CanClose = false;
+        return;
+    }
+    if (!keineCloseFrage &&
+        !oMessages().qvJaNeinFrage(st("Beenden"), QString(), st("Qardisto beenden?"), true)) {
+        CanClose = false;
+        return;
+    }
+    hideall(true);
+    CanClose = true;
+    update();
+    closeverlangt = true;
+
+    ToSetupLayout l = *oSetups->getLayout();
+    l.HauptWinState = windowState() == Qt::WindowNoState ? 1 : 0;
+    l.HauptWinTopNormal = y();
+    l.HauptWinLeftNormal = x();
+    l.HauptWinWidth = width();
+    l.HauptWinHeight = height();
+    if (isMaximized()) {
+        l.HauptWinTopMax = y();
+        l.HauptWinLeftMax = x();
+    }
+    oSetups->setLayout(l);
+
+    EntferneAlleDateien();
+    const ToSetupBackup *b = oSetups->getBackup();
+    if (!keinAutoBackup && b->Autobackup)
+        m_dienste->AutoBackup(b->nAutobackupFrage, false);
+    BeendeHauptfenster();
+    trace(QStringLiteral("THauptWin.FormCloseQuery out"));
 }
 
 void THauptWin::EntferneAlleDateien()
 {
-    SchreibeSetups();
-    if (oProjecte)
-        oProjecte->EntferneTreiber();
+    if (!IsamInitialisiert)
+        return;
+    trace(QStringLiteral("THauptWin.EntferneAlleDateien in"));
+    allfilesopen = false;
+    // Settings that were never read would overwrite the stored ones with defaults.
+    if (m_setupsGelesen)
+        m_dienste->SchreibeSetups();
+    for (enumHauptTabelle t :
+         {enumHauptTabelle::QSOEingabe, enumHauptTabelle::Prefix, enumHauptTabelle::QSLM,
+          enumHauptTabelle::Eingabedateien, enumHauptTabelle::Eingabe, enumHauptTabelle::Gedruckt,
+          enumHauptTabelle::LabelModul, enumHauptTabelle::Label})
+        m_dienste->SchliesseTabelle(t);
+    trace(QStringLiteral("THauptWin.EntferneAlleDateien out"));
+}
+
+void THauptWin::BeendeHauptfenster()
+{
+    trace(QStringLiteral("THauptWin.BeendeHauptfenster in"));
+    RechtsCtrl_.reset();
+    DisableTimer(qApp);
+    DisableTimer(this);
+    DeInitialisiereDrucker();
+    tbuntergrundseiten.reset();
+    tbuntergrundseitenhell.reset();
+    tbuntergrundseitenhellhell.reset();
+    m_dienste->FreigebenEigDaten(*this);
+    EntferneAlleDateien();
+    if (IsamInitialisiert)
+        m_dienste->SchliesseDatenbanken();
+    trace(QStringLiteral("THauptWin.BeendeHauptfenster out"));
+}
+
+void THauptWin::DisableTimer(QObject *c)
+{
+    if (!c)
+        return;
+    for (QTimer *t : c->findChildren<QTimer *>())
+        if (t->isActive())
+            t->stop();
+}
+
+// ---------------------------------------------------------------- page layer
+
+bool THauptWin::hideall(bool mitstartseite)
+{
+    trace(QStringLiteral("THauptWin.hideall in"));
+    LabelMaskeneditorCtrl.reset();
+    if (mitstartseite) {
+        if (!startseite) {
+            startseite = new TStartSeite(pUntergrund);
+            startseite->setObjectName(QStringLiteral("startseite"));
+            pUntergrund->layout()->addWidget(startseite);
+        }
+        setVisibleP(startseite, true);
+        startbildschirmsichtbar = true;
+        EnableHauptmenueItemStartseite(false);
+        emit startseiteGezeigt();
+    }
+    trace(QStringLiteral("THauptWin.hideall out"));
+    return true;
+}
+
+bool THauptWin::isVisibleP(QWidget *c) const
+{
+    return c && c == m_sichtbar && c->parentWidget() == pUntergrund;
+}
+
+void THauptWin::setVisibleP(QWidget *c, bool sichtbar)
+{
+    if (!c)
+        return;
+    if (sichtbar) {
+        if (c->parentWidget() != pUntergrund) {
+            c->setParent(pUntergrund);
+            pUntergrund->layout()->addWidget(c);
+        }
+        for (QWidget *w : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != c)
+                w->hide();
+        c->show();
+        m_sichtbar = c;
+        startbildschirmsichtbar = c == startseite;
+        EnableHauptmenueItemStartseite(!startbildschirmsichtbar);
+    } else {
+        c->hide();
+        if (m_sichtbar == c)
+            m_sichtbar = nullptr;
+    }
+}
+
+QWidget *THauptWin::getVisibleP() const
+{
+    return m_sichtbar;
+}
+
+void THauptWin::UpdateAll(bool mitDatenauswahl)
+{
+    trace(QStringLiteral("THauptWin.UpdateAll in (mitDatenauswahl:") +
+          (mitDatenauswahl ? QStringLiteral("ja") : QStringLiteral("nein")) + QLatin1Char(')'));
+    if (startseite)
+        startseite->update();
+}
+
+void THauptWin::InitLayout()
+{
+    trace(QStringLiteral("THauptWin.InitLayout in"));
+}
+
+void THauptWin::MeldunganAlle(int msg, qintptr wParam, qintptr lParam)
+{
+    qdplatform::postMessageToAll(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- single instance
+
+namespace {
+std::unique_ptr<qdplatform::NamedMutex> &instanzMutex()
+{
+    static std::unique_ptr<qdplatform::NamedMutex> m;
+    return m;
+}
+} // namespace
+
+qdbase::Seam<void(const QString &)> &EinzelInstanzMeldung()
+{
+    static qdbase::Seam<void(const QString &)> meldung([](const QString &text) {
+        // The plain box: the program's own dialogs are not trusted yet.
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qardisto"), text, QMessageBox::Ok);
+        box.exec();
+    });
+    return meldung;
+}
+
+bool EinzelInstanzPruefung()
+{
+    if (QFileInfo::exists(QDir::current().filePath(QStringLiteral("vxmehrfach.dat"))))
+        return true;
+    auto &m = instanzMutex();
+    if (!m)
+        m = std::make_unique<qdplatform::NamedMutex>(QStringLiteral("Qardisto 6"));
+    if (m->tryLock())
+        return true;
+    m.reset();
+    EinzelInstanzMeldung()(QStringLiteral("Anwendung läuft bereits."));
+    return false;
+}
+
+void EinzelInstanzFreigeben()
+{
+    instanzMutex().reset();
 }

@@ -1,22 +1,154 @@
 #pragma once
-// The main window of the program.
+// The main window of the program: its start, its pages, its private window messages and its
+// shut-down.
+#include "base/Seam.h"
 #include "base/qvForm.h"
+#include "shell/HauptWinDienste.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class TdbQSO;
 
 class THauptWin : public TqvForm
 {
     Q_OBJECT
 public:
-    explicit THauptWin(QWidget *parent = nullptr);
+    explicit THauptWin(std::unique_ptr<THauptWinDienste> dienste = nullptr,
+                       QWidget *parent = nullptr);
     ~THauptWin() override;
 
-    // The start of the program's data: finds the data folder, derives the folders below it
-    // and starts the databases. False when the databases cannot be started.
+    // --- Life cycle
+    // The creation steps. False when the program is to end: the databases did not start
+    // (exit code 1) or a close was accepted while the tables were opened (exit code 0).
     bool FormCreate();
-    // Opens the program's tables; with MitLeseSetup the settings are read first.
-    void InitAlleDateien(bool MitLeseSetup);
-    // Writes the settings and closes the program's tables.
+    // Opens the program-wide tables; false when the label tables failed (a close was requested).
+    bool InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bool Programmstart);
+    // Writes the settings and closes the program-wide tables.
     void EntferneAlleDateien();
+    // The close question and the closing steps; CanClose answers whether the window closes.
+    void FormCloseQuery(bool &CanClose);
+    // Requests the close: runs the close question and steps; true when the window closed.
+    bool Close();
+    void BeendeHauptfenster();
+    void DoStartfenster(int32_t schritt);
+    // Switches off every running timer owned by c or by its children.
+    static void DisableTimer(QObject *c);
+    void InitFensterGroesse(bool komplett);
+    void ResetFensterGroesse();
+    void StartTimerTimer();
+    void PruefeNeueVersion();
+    void InitialisiereDrucker(bool OrigSpeichern);
+    void DeInitialisiereDrucker();
+
+    // --- Page layer
+    // Closes every embedded screen and shows the start page; false when a screen refused.
+    bool hideall(bool mitstartseite);
+    bool isVisibleP(QWidget *c) const;
+    void setVisibleP(QWidget *c, bool sichtbar);
+    QWidget *getVisibleP() const;
+    void UpdateAll(bool mitDatenauswahl);
+    void InitLayout();
+    void InitHauptMenue();
+    void EnableHauptmenueItemStartseite(bool b);
+    bool hauptmenuitemstartseiteenabled() const;
+    // Posts the message to every form (without a text).
+    void MeldunganAlle(int msg, qintptr wParam, qintptr lParam);
+
+    // --- Window messages
+    // Handles one of the window's messages; answers the message's result.
+    qintptr WndMessage(int msg, qintptr wParam, qintptr lParam);
+    void WMNeuFertigstellen(bool vonListe);
+    // Files dropped on the window: the first one goes to the active template editor as a
+    // picture at the screen position; true when it was taken.
+    bool WMDropFiles(const QStringList &dateien, QPoint screenPos);
+
+    // --- Fields
+    bool forminitok = false;
+    bool allfilesopen = false;
+    bool IsamInitialisiert = false;
+    bool startseiteda = false;
+    bool formshowok = false;
+    bool closeverlangt = false;
+    bool keineCloseFrage = false;
+    bool keinAutoBackup = false;
+    bool startbildschirmsichtbar = false;
+    // The label tables could not be opened: the window runs without them.
+    bool ohneLabelTabellen = false;
+    std::unique_ptr<TMaskenEditorSchnittstelle> LabelMaskeneditorCtrl;
+    std::unique_ptr<TdbQSO> dbQSO6Buildrow;
+    bool FShowHoriz = false;
+    bool FShowVert = true;
+    uint8_t SSpalte = 1;
+    uint8_t SZeile = 1;
+    int32_t AnzahlKopien = 1;
+    bool DruckAlle = false;
+    int32_t showpositionleft = 0;
+    int32_t showpositiontop = 0;
+
+    // --- Controls
+    QStackedWidget *container = nullptr;
+    QWidget *tabaktuell = nullptr;
+    QWidget *pUntergrund = nullptr;
+    QWidget *startseite = nullptr;
+    QWidget *StatusPanel = nullptr;
+    QLabel *eFortschrittlabel = nullptr;
+    QProgressBar *eFortschritt = nullptr;
+    QLabel *lneueversion = nullptr;
+    QLabel *lsqlmonitor = nullptr;
+    QLabel *lhersteller = nullptr;
+    QMenuBar *hauptmenue_ = nullptr;
+    QAction *hauptmenuitemstartseite_ = nullptr;
+    QTimer *StartTimer = nullptr;
+    QTimer *startfenstertimer = nullptr;
+    QTimer *showtimer = nullptr;
+
+    THauptWinDienste &dienste() { return *m_dienste; }
+
+    // Ends the program at once with an exit code; tests record it instead.
+    static qdbase::Seam<void(int)> &ProgrammHalt();
+
+signals:
+    // The start page was rebuilt (tests wait on it).
+    void startseiteGezeigt();
+
+protected:
+    void FormShow() override;
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    void baueFenster();
+    void zeigeFortschritt(qintptr wParam, qintptr lParam);
+
+    std::unique_ptr<THauptWinDienste> m_dienste;
+    QWidget *m_sichtbar = nullptr;
+    bool m_geschlossen = false;
+    bool m_setupsGelesen = false;
 };
 
 // The one main window; nullptr before the program body creates it.
 extern THauptWin *HauptWin;
+
+// The single-instance guard of the program: true when this process may run. Shows
+// "Anwendung läuft bereits." when another instance holds the lock; the marker file
+// "vxmehrfach.dat" in the current folder switches the guard off.
+bool EinzelInstanzPruefung();
+// Releases the single-instance lock (program end).
+void EinzelInstanzFreigeben();
+// The plain message box of the guard; tests record the text instead.
+qdbase::Seam<void(const QString &)> &EinzelInstanzMeldung();

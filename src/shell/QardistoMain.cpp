@@ -7,6 +7,8 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamTabellen.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
 #include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -20,6 +22,7 @@
 #include "qso/USStates.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
+#include "shell/StartWin.h"
 #include "ui/Muster.h"
 
 #include <QApplication>
@@ -43,6 +46,8 @@ bool anzeigeVorhanden(QString *hinweis)
 bool bereiteAnwendungVor()
 {
     QApplication::setApplicationName(QStringLiteral("Qardisto"));
+    // Ties the windows to the desktop entry (name and icon in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
     if (!qdplatform::prepareQtApplication())
         std::fprintf(stderr, "Qardisto: Qts deutsche Texte (qtbase_de) fehlen, "
                              "Standarddialoge erscheinen englisch.\n");
@@ -60,6 +65,8 @@ int qardistoMain(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    if (!EinzelInstanzPruefung())
+        return 0;
     oPaintFkt(); // links the pattern painter in, which installs itself for the painted controls
     if (!bereiteAnwendungVor())
         std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
@@ -82,7 +89,11 @@ int qardistoMain(int argc, char **argv)
     qdlists::startDatQSLM();
     qdlists::startDatEingabe();
     qdlists::startDatenQSOFkt();
+    qdlabel::startDatEtikKarte();
+    qdlabel::startLabelFkt();
     const auto stopListe = [] {
+        qdlabel::stopLabelFkt();
+        qdlabel::stopDatEtikKarte();
         qdlists::stopDatenQSOFkt();
         qdlists::stopDatEingabe();
         qdlists::stopDatQSLM();
@@ -103,18 +114,20 @@ int qardistoMain(int argc, char **argv)
 
     auto hauptWin = std::make_unique<THauptWin>();
     HauptWin = hauptWin.get();
+    int rc = 0;
     if (!hauptWin->FormCreate()) {
-        hauptWin.reset();
-        stopListe();
-        return 1;
+        // The databases did not start, or a close was accepted during the start.
+        rc = hauptWin->closeverlangt ? 0 : 1;
+    } else {
+        hauptWin->show();
+        rc = app.exec();
+        // Ended without the closing steps (a halt): the connections still close.
+        if (!hauptWin->closeverlangt && hauptWin->IsamInitialisiert)
+            hauptWin->dienste().SchliesseDatenbanken();
     }
-    hauptWin->InitAlleDateien(true);
-    hauptWin->show();
-    const int rc = app.exec();
-    hauptWin->EntferneAlleDateien();
-    QString nochOffen;
-    oDBFkt->Schliesse_Datenbanken(nochOffen);
+    freeStartWinCtrl();
     hauptWin.reset();
     stopListe();
+    EinzelInstanzFreigeben();
     return rc;
 }

@@ -1,8 +1,20 @@
 #include "ui/ScreenSS.h"
 
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "base/qvForm.h"
+
+#include <QCursor>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+TScreenSS &oScreenSS()
+{
+    static TScreenSS s;
+    return s;
+}
 
 qdbase::Seam<QRect()> &TScreenSS::Desktop()
 {
@@ -11,6 +23,29 @@ qdbase::Seam<QRect()> &TScreenSS::Desktop()
         return s ? s->virtualGeometry() : QRect(0, 0, 1920, 1080);
     });
     return desktop;
+}
+
+int32_t TScreenSS::currentwidth(QWidget *)
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int32_t TScreenSS::currentheight(QWidget *)
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+int32_t TScreenSS::pixelsperinch()
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? int32_t(std::lround(s->logicalDotsPerInch())) : 96;
+}
+
+bool TScreenSS::fontexists(const QString &name)
+{
+    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
 }
 
 namespace {
@@ -30,6 +65,18 @@ void korrigiere(int &start, int &laenge, int d0, int dl)
         laenge = dl - start;
 }
 
+// Callers that lock very often write no trace.
+bool stillerAufrufer(const QString &caller)
+{
+    return caller == QLatin1String("TqvBrow.AnpassungPanels") ||
+           caller == QLatin1String("TqvSeitenschalterPanel.update");
+}
+
+QString handleText(QWidget *w)
+{
+    return w ? QString::number(qulonglong(w->internalWinId())) : QStringLiteral("0");
+}
+
 } // namespace
 
 QRect TScreenSS::KorrekturFensterKoordinaten(const QWidget *f, QRect r)
@@ -47,4 +94,122 @@ QRect TScreenSS::KorrekturFensterKoordinaten(const QWidget *f, QRect r)
     korrigiere(left, width, d.left(), d.width());
     korrigiere(top, height, d.top(), d.height());
     return QRect(left, top, width, height);
+}
+
+void TScreenSS::KorrekturFensterKoordinaten(const QWidget *f, TCBounds &b)
+{
+    const QRect r = KorrekturFensterKoordinaten(f, QRect(b.left, b.top, b.width, b.height));
+    b = TCBounds{r.left(), r.top(), r.width(), r.height()};
+}
+
+bool TScreenSS::Lockwindow(QWidget *w, const QString &caller)
+{
+    if (!w)
+        return false;
+    if (!stillerAufrufer(caller))
+        qdbase::SQLMonitor(QStringLiteral("TScreenSS.Lockwindow ") + caller);
+    w->setUpdatesEnabled(false);
+    return true;
+}
+
+void TScreenSS::Unlockwindow(QWidget *w, const QString &caller)
+{
+    if (!stillerAufrufer(caller))
+        qdbase::SQLMonitor(QStringLiteral("TScreenSS.unLockwindow ") + caller);
+    if (w) {
+        w->setUpdatesEnabled(true);
+        w->update();
+    }
+}
+
+void TScreenSS::friere(QWidget *w)
+{
+    m_gesperrt = w;
+    if (w)
+        w->setUpdatesEnabled(false);
+}
+
+bool TScreenSS::LockHauptWin(const QString &caller)
+{
+    if (hauptwinlocked)
+        return false;
+    QWidget *haupt = GetHauptwinForm();
+    qdbase::SQLMonitor(QStringLiteral("TScreenSS.LockHauptwin ") + caller + QLatin1Char(' ') +
+                       handleText(haupt));
+    friere(haupt);
+    hauptwinlocked = true;
+    return true;
+}
+
+bool TScreenSS::LockForm(QWidget *w, const QString &caller)
+{
+    if (hauptwinlocked && w)
+        return false;
+    qdbase::SQLMonitor(QStringLiteral("TScreenSS.LockForm Hauptwin ") + caller + QLatin1Char(' ') +
+                       handleText(w));
+    if (!w && m_gesperrt) {
+        // No window releases the freeze.
+        m_gesperrt->setUpdatesEnabled(true);
+        m_gesperrt->update();
+        m_gesperrt = nullptr;
+    }
+    friere(w);
+    hauptwinlocked = w != nullptr;
+    return true;
+}
+
+void TScreenSS::UnlockHauptwin(const QString &caller)
+{
+    if (!hauptwinlocked)
+        return;
+    qdbase::SQLMonitor(QStringLiteral("TScreenSS.UnLockHauptwin ") + caller + QLatin1Char(' '));
+    if (m_gesperrt) {
+        m_gesperrt->setUpdatesEnabled(true);
+        m_gesperrt->update();
+    }
+    m_gesperrt = nullptr;
+    hauptwinlocked = false;
+}
+
+bool TScreenSS::ForceForegroundWindow(QWidget *w)
+{
+    if (!w)
+        return false;
+    if (w->isMinimized())
+        w->showNormal();
+    if (w->isActiveWindow())
+        return true;
+    w->raise();
+    w->activateWindow();
+    return w->isActiveWindow();
+}
+
+void TScreenSS::SetMouseToControl(QWidget *c)
+{
+    if (c)
+        QCursor::setPos(c->mapToGlobal(c->rect().center()));
+}
+
+void TScreenSS::InitCBounds(const QWidget *c, TCBounds &b)
+{
+    if (c)
+        b = TCBounds{c->x(), c->y(), c->width(), c->height()};
+}
+
+void TScreenSS::SetCBounds(QWidget *c, const TCBounds &b, bool)
+{
+    if (!c)
+        return;
+    const int anders = (c->x() != b.left) + (c->y() != b.top) + (c->width() != b.width) +
+                       (c->height() != b.height);
+    if (anders == 0)
+        return;
+    if (anders == 1) {
+        if (c->x() != b.left || c->y() != b.top)
+            c->move(b.left, b.top);
+        else
+            c->resize(b.width, b.height);
+        return;
+    }
+    c->setGeometry(b.left, b.top, b.width, b.height);
 }

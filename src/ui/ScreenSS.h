@@ -1,10 +1,22 @@
 #pragma once
-// The desktop spanning all monitors and the correction of window bounds onto it.
+// The screen service: desktop and screen sizes, installed fonts, the drawing locks of windows
+// (one update freeze program-wide), foreground switching and the bounds of controls.
 #include "base/Seam.h"
 
 #include <QRect>
+#include <QString>
+#include <cstdint>
 
 class QWidget;
+
+// Bounds of a control.
+struct TCBounds
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
 
 class TScreenSS
 {
@@ -15,8 +27,39 @@ public:
     static int32_t alldesktoptop() { return Desktop()().top(); }
     static int32_t alldesktopwidth() { return Desktop()().width(); }
     static int32_t alldesktopheight() { return Desktop()().height(); }
+    static int32_t currentwidth(QWidget *f = nullptr);
+    static int32_t currentheight(QWidget *f = nullptr);
+    static int32_t pixelsperinch();
+    static bool fontexists(const QString &name);
 
     // Moves bounds onto the desktop; sizes below 100 become 100. All-zero bounds stand for
     // the form's current ones.
     static QRect KorrekturFensterKoordinaten(const QWidget *f, QRect r);
+    static void KorrekturFensterKoordinaten(const QWidget *f, TCBounds &b);
+
+    // Drawing of one window off (false without a window) and on again with a full repaint.
+    bool Lockwindow(QWidget *w, const QString &caller);
+    void Unlockwindow(QWidget *w, const QString &caller);
+    // The one update freeze: true for the caller that took it, who alone releases it.
+    bool LockHauptWin(const QString &caller);
+    bool LockForm(QWidget *w, const QString &caller);
+    void UnlockHauptwin(const QString &caller);
+    // The window frozen now, or nullptr.
+    QWidget *gesperrt() const { return m_gesperrt; }
+
+    static bool ForceForegroundWindow(QWidget *w);
+    static void SetMouseToControl(QWidget *c);
+    static void InitCBounds(const QWidget *c, TCBounds &b);
+    // Sets what differs: one changed value alone, else all four at once.
+    static void SetCBounds(QWidget *c, const TCBounds &b, bool schnell = false);
+
+    bool hauptwinlocked = false;
+    QString spezialschrift = QStringLiteral("Segoe UI Semilight");
+
+private:
+    void friere(QWidget *w);
+    QWidget *m_gesperrt = nullptr;
 };
+
+// The program-wide screen service.
+TScreenSS &oScreenSS();

@@ -5,7 +5,6 @@
 #include "data/SetupQd.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
-#include "shell/HauptWin.h"
 
 #include <QDir>
 
@@ -206,9 +205,9 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
     neuesLabel("Eigene", "Etikett");
     ASSERT_TRUE(oProjecte->setAktLabel("Standard", "QSL"));
 
-    // Closing all tables writes the settings and frees the current objects.
-    THauptWin hw;
-    hw.EntferneAlleDateien();
+    // What closing all tables does: write the settings and free the current objects.
+    SchreibeSetups();
+    oProjecte->EntferneTreiber();
     EXPECT_EQ(oProjecte->aktLabel, nullptr);
     stopProjecte();
     sqliteDriverListe().SchliesseConnections(false);
@@ -218,7 +217,7 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
                                      "Standard  QSL                 ");
 
     startProjecte();
-    hw.InitAlleDateien(true);
+    Lesesetups();
     EXPECT_EQ(oProjecte->getAktLabel()->neuRecLabel.Gruppe.str(), "Standard");
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), "QSL");
 }

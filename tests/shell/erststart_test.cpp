@@ -21,6 +21,21 @@ using qdplatform::Registry;
 
 namespace {
 
+// The start of the data without the program's tables: only the folders and databases count here.
+class OhneTabellen : public THauptWinDienste
+{
+public:
+    bool OeffneTabelle(enumHauptTabelle) override { return true; }
+    void SchliesseTabelle(enumHauptTabelle) override {}
+    void LeseSetups() override {}
+    void SchreibeSetups() override {}
+};
+
+std::unique_ptr<THauptWinDienste> ohneTabellen()
+{
+    return std::make_unique<OhneTabellen>();
+}
+
 // A clean machine: no registry values, an empty documents folder, the program in its own
 // folder and the shipped data in share/qardisto.
 class ErststartTest : public ::testing::Test
@@ -80,7 +95,7 @@ TEST_F(ErststartTest, ShippedDataLandsWhereTheSearchFindsItAndTheTablesStartEmpt
 {
     const QString daten = dir.path() + "Dokumente/Ovadex VQ/Qardisto/";
     {
-        THauptWin w;
+        THauptWin w(ohneTabellen());
         ASSERT_TRUE(w.FormCreate());
         EXPECT_EQ(wahlen, 0);
         EXPECT_EQ(StartVerzeichnis, dir.path() + "prog/");
@@ -113,7 +128,7 @@ TEST_F(ErststartTest, ShippedDataLandsWhereTheSearchFindsItAndTheTablesStartEmpt
     // The next start finds the same folder and leaves the data as they are.
     stoppe();
     starte();
-    THauptWin w;
+    THauptWin w(ohneTabellen());
     ASSERT_TRUE(w.FormCreate());
     EXPECT_EQ(oSetups->getExtern()->Programme.QardistoPfadDaten, daten);
     EXPECT_EQ(wahlen, 0);
@@ -128,7 +143,7 @@ TEST_F(ErststartTest, DataFoundElsewhereGetsNoCopy)
 {
     dir.writeFile("anderswo/daten.db", "");
     Registry::write("Software\\Brisko\\Qardisto\\6", "Datenverzeichnis", dir.path() + "anderswo");
-    THauptWin w;
+    THauptWin w(ohneTabellen());
     ASSERT_TRUE(w.FormCreate());
     EXPECT_EQ(oSetups->getDirs()->DirDaten, dir.path() + "anderswo/");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "Dokumente/Ovadex VQ"));
@@ -162,7 +177,7 @@ TEST_F(ErststartTest, ShippedDataThatCannotBeCopiedSaysWhichFolder)
                 meldungen << l->text();
             form.close();
         });
-        THauptWin w;
+        THauptWin w(ohneTabellen());
         w.FormCreate();
         ASSERT_GE(meldungen.size(), 2);
         EXPECT_TRUE(meldungen[0].contains(QLatin1Char('"') + f.genannt + QLatin1Char('"')))

@@ -3,6 +3,7 @@
 #include "base/Dienst.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
+#include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/dbEtikKarte.h"
@@ -21,6 +22,18 @@ constexpr uint8_t kEMailGroesseGross = 1;
 constexpr double kEndlosStandardBreite = 21;
 
 } // namespace
+
+bool TLabelFkt::Init_Dateien(bool)
+{
+    return oDatEtikKarte &&
+           oDatEtikKarte->Open(kAlleEtikKarte, oDBFkt->DummyTreiber, eTreiberSQLite);
+}
+
+void TLabelFkt::Entferne_Dateien()
+{
+    if (oDatEtikKarte)
+        oDatEtikKarte->Close(kAlleEtikKarte, true, oDBFkt->DummyTreiber, eTreiberSQLite);
+}
 
 namespace qdlabel {
 

@@ -60,6 +60,11 @@ public:
     QString UebersetzeKarten(const QString &s) const { return s; }
     QString UebersetzeEtiketten(const QString &s) const { return s; }
 
+    // Opens the module's tables (stock and card formats); false when one cannot be opened.
+    bool Init_Dateien(bool mitBrowser);
+    // Closes the module's tables.
+    void Entferne_Dateien();
+
     // The last answer of GetEtikKarteInfo.
     TEtikKarteInfo altInfo{};
     uint8_t altinforesult = 0;

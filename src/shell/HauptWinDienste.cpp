@@ -1,0 +1,247 @@
+#include "shell/HauptWinDienste.h"
+
+#include "base/BaseHooks.h"
+#include "base/Programm.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/SetupQd.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "label/formats/LabelFkt.h"
+#include "lists/dbEingabe.h"
+#include "lists/dbQSLM.h"
+#include "prefix/dbPrefix.h"
+#include "print/dbGedruckt.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+#include "shell/HauptWin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The consent value stored once the privacy statement was agreed to.
+constexpr int32_t kDatenschutzZugestimmt = 1805;
+
+std::unique_ptr<TdbTreiber> &dummy()
+{
+    return oDBFkt->DummyTreiber;
+}
+
+} // namespace
+
+QString tabellenName(enumHauptTabelle t)
+{
+    switch (t) {
+    case enumHauptTabelle::Label:
+        return QStringLiteral("Label");
+    case enumHauptTabelle::LabelModul:
+        return QStringLiteral("LabelModul");
+    case enumHauptTabelle::QSLM:
+        return QStringLiteral("QSLM");
+    case enumHauptTabelle::Prefix:
+        return QStringLiteral("Prefix");
+    case enumHauptTabelle::Gedruckt:
+        return QStringLiteral("Gedruckt");
+    case enumHauptTabelle::Eingabedateien:
+        return QStringLiteral("Eingabedateien");
+    case enumHauptTabelle::Eingabe:
+        return QStringLiteral("Eingabe");
+    case enumHauptTabelle::QSOEingabe:
+        return QStringLiteral("QSOEingabe");
+    }
+    return QString();
+}
+
+void THauptWinDienste::FindeDatenordner(const QString &startVerzeichnis)
+{
+    // What the installer did on Windows: the shipped data database goes where the search
+    // finds it, unless the search finds data already.
+    oVerzeichnisse->installShippedData(startVerzeichnis);
+    oVerzeichnisse->GetQardistoPfadDaten(startVerzeichnis, QString());
+}
+
+bool THauptWinDienste::InitialisiereDatenbanken()
+{
+    return oDBFkt->Initialisiere_Datenbanken();
+}
+
+void THauptWinDienste::SchliesseDatenbanken()
+{
+    QString nochOffen;
+    oDBFkt->Schliesse_Datenbanken(nochOffen);
+}
+
+void THauptWinDienste::ErstelleBildressourcen(THauptWin &)
+{
+    // The pages paint their pictures themselves; nothing to load.
+}
+
+bool THauptWinDienste::OeffneTabelle(enumHauptTabelle t)
+{
+    switch (t) {
+    case enumHauptTabelle::Label:
+        return oDatProject &&
+               oDatProject->Open(projectBit(eProjectLabel), dummy(), 0, eTreiberSQLite);
+    case enumHauptTabelle::LabelModul:
+        return oLabelFkt && oLabelFkt->Init_Dateien(false);
+    case enumHauptTabelle::QSLM:
+        return oDatQSLM && oDatQSLM->Open(3, dummy(), eTreiberSQLite);
+    case enumHauptTabelle::Prefix:
+        return oDatPrefix && oDatPrefix->Open(1, dummy(), eTreiberSQLite);
+    case enumHauptTabelle::Gedruckt:
+        return oDatGedruckt && oDatGedruckt->Open(1, dummy(), eTreiberSQLite);
+    case enumHauptTabelle::Eingabedateien:
+        return oDatProject &&
+               oDatProject->Open(projectBit(eProjectEingabe), dummy(), 0, eTreiberSQLite);
+    case enumHauptTabelle::Eingabe:
+        return oDatEingabe && oDatEingabe->Open(1, dummy(), eTreiberSQLite);
+    case enumHauptTabelle::QSOEingabe:
+        return false; // opened by the tables that read it
+    }
+    return false;
+}
+
+void THauptWinDienste::SchliesseTabelle(enumHauptTabelle t)
+{
+    switch (t) {
+    case enumHauptTabelle::Label:
+        // The current rows hold table objects over the tables that close now.
+        if (oProjecte)
+            oProjecte->EntferneTreiber();
+        if (oDatProject)
+            oDatProject->Close(projectBit(eProjectLabel), true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::LabelModul:
+        if (oLabelFkt)
+            oLabelFkt->Entferne_Dateien();
+        break;
+    case enumHauptTabelle::QSLM:
+        if (oDatQSLM)
+            oDatQSLM->Close(3, true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::Prefix:
+        if (oDatPrefix)
+            oDatPrefix->Close(1, true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::Gedruckt:
+        if (oDatGedruckt)
+            oDatGedruckt->Close(1, true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::Eingabedateien:
+        if (oDatProject)
+            oDatProject->Close(projectBit(eProjectEingabe), true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::Eingabe:
+        if (oDatEingabe)
+            oDatEingabe->Close(1, true, dummy(), eTreiberSQLite);
+        break;
+    case enumHauptTabelle::QSOEingabe:
+        if (oDatQSO && oProjecte)
+            oDatQSO->Close(oProjecte->getAktEingabe(), qsoBit(eQSOLB6), true, dummy(),
+                           eTreiberSQLite, false);
+        break;
+    }
+}
+
+void THauptWinDienste::LeseSetups()
+{
+    Lesesetups();
+}
+
+void THauptWinDienste::SchreibeSetups()
+{
+    ::SchreibeSetups();
+}
+
+void THauptWinDienste::InitEigDaten(THauptWin &w)
+{
+    TdbProject *eingabe = oProjecte ? oProjecte->getAktEingabe() : nullptr;
+    if (eingabe && !eingabe->ImportDatei().isEmpty())
+        w.dbQSO6Buildrow =
+            std::make_unique<TdbQSO>(eingabe, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+}
+
+void THauptWinDienste::FreigebenEigDaten(THauptWin &w)
+{
+    w.dbQSO6Buildrow.reset();
+}
+
+void THauptWinDienste::KorrekturLabel() {}
+
+bool THauptWinDienste::CheckBackupDatum(uint8_t)
+{
+    // No backup schedule exists without the backup module.
+    return false;
+}
+
+void THauptWinDienste::DoBackupRestore(THauptWin &, bool, bool, uint8_t) {}
+
+void THauptWinDienste::AutoBackup(bool ohneFrage, bool)
+{
+    if (!ohneFrage &&
+        !oMessages().qvJaNeinFrage(Sprachtext(QStringLiteral("Autobackup")), QString(),
+                                   Sprachtext(QStringLiteral("Autobackup durchführen?")), true))
+        return;
+    const QString quelle =
+        qdbase::mitTrenner(sqliteDriverListe().GetDateiPfad(eTreiberTabUserLabel)) +
+        ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+    if (!QFileInfo::exists(quelle))
+        return;
+    const QString ordner =
+        qdbase::mitTrenner(oSetups->DirDaten() + oSetups->getDirs()->AutobackupPfad);
+    QDir().mkpath(ordner);
+    const QString name = QFileInfo(quelle).fileName();
+    const QString temp = ordner + name + QStringLiteral(".BU$");
+    const QString kopie = ordner + name + QStringLiteral(".BUP");
+    QFile::remove(temp);
+    if (!QFile::copy(quelle, temp)) {
+        oMessages().qvFehler(
+            Sprachtext(QStringLiteral("Autobackup-Dateien können nicht angelegt werden")));
+        return;
+    }
+    // The copy only takes the name of the good one when it is complete.
+    QFile::remove(kopie);
+    QFile::rename(temp, kopie);
+}
+
+bool THauptWinDienste::Datenschutz(bool zustimmung)
+{
+    ToSetupWeitere w = *oSetups->getWeitere();
+    if (zustimmung && w.DatenschutzNr == kDatenschutzZugestimmt)
+        return true;
+    const bool ja = oMessages().qvJaNeinFrage(
+        Sprachtext(QStringLiteral("Datenschutz")), Sprachtext(QStringLiteral("Datenschutz")),
+        Sprachtext(QStringLiteral(
+            "QARDISTO nutzt verschiedene Funktionen, mit denen Ihre  im Programm eingegeben "
+            "Daten  verarbeitet und gespeichert werden. Im Folgenden haben wir die für den "
+            "Datenschutz relevanten Funktionen beschrieben. ")),
+        true);
+    if (ja) {
+        w.DatenschutzNr = kDatenschutzZugestimmt;
+        oSetups->setWeitere(w);
+    }
+    return ja;
+}
+
+void THauptWinDienste::HoleUpdateInfo(std::function<void()>)
+{
+    // Without the web layer no update information is fetched.
+}
+
+int64_t THauptWinDienste::ProgrammGroesse()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).size();
+}
+
+void THauptWinDienste::OeffneMaskeneditor(THauptWin &, bool, bool) {}
+void THauptWinDienste::OeffneDruckseite(THauptWin &) {}
+void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool) {}
+void THauptWinDienste::ZeigeLabelListe(THauptWin &) {}
+void THauptWinDienste::VorlageErstellen(THauptWin &) {}

@@ -1,0 +1,83 @@
+#pragma once
+// What the main window asks of the other subsystems while it starts, runs and closes. The
+// standard implementation serves each call through the subsystem that exists; calls into
+// subsystems that do not exist yet do the least their callers rely on.
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class THauptWin;
+class QWidget;
+
+// The program-wide tables the main window opens and closes.
+enum class enumHauptTabelle : uint8_t {
+    Label,          // label designs
+    LabelModul,     // the label module's tables (stock and card formats ...)
+    QSLM,           // both QSL-manager tables
+    Prefix,         // prefix tables
+    Gedruckt,       // printed log
+    Eingabedateien, // own-data input files (project rows)
+    Eingabe,        // input layouts
+    QSOEingabe      // the QSO table of the current input file
+};
+QString tabellenName(enumHauptTabelle t);
+
+// How a label is to be made (new, by the assistant, or changed).
+enum class enumLabelErstellen : uint8_t { Neu, Assistent, Aendern };
+
+// The template editor while it is embedded in the main window.
+class TMaskenEditorSchnittstelle
+{
+public:
+    virtual ~TMaskenEditorSchnittstelle() = default;
+    virtual QWidget *Hauptpanel() = 0;
+    virtual bool ME_aktiv() const = 0;
+    virtual void Sichern(bool mitFrage) = 0;
+    // Places a picture element from a file at a screen position.
+    virtual void ErstelleImage(const QString &datei, QPoint screenPos) = 0;
+    virtual void ShowVorlageHinweis() = 0;
+};
+
+class THauptWinDienste
+{
+public:
+    virtual ~THauptWinDienste() = default;
+
+    // Finds the data folder below the start folder and stores it in the settings.
+    virtual void FindeDatenordner(const QString &startVerzeichnis);
+    // Starts the file engines; false when they cannot start (a message was shown).
+    virtual bool InitialisiereDatenbanken();
+    // Closes the file engine and every SQLite connection.
+    virtual void SchliesseDatenbanken();
+    // The picture-resource forms whose pictures the pages borrow.
+    virtual void ErstelleBildressourcen(THauptWin &w);
+    virtual bool OeffneTabelle(enumHauptTabelle t);
+    virtual void SchliesseTabelle(enumHauptTabelle t);
+    virtual void LeseSetups();
+    virtual void SchreibeSetups();
+    // Own-data grid over the current input file.
+    virtual void InitEigDaten(THauptWin &w);
+    virtual void FreigebenEigDaten(THauptWin &w);
+    virtual void KorrekturLabel();
+    // True when the scheduled backup of that kind is due.
+    virtual bool CheckBackupDatum(uint8_t kind);
+    virtual void DoBackupRestore(THauptWin &w, bool backup, bool autorestore, uint8_t kind);
+    // The automatic copy of the label file; asks first unless ohneFrage.
+    virtual void AutoBackup(bool ohneFrage, bool erzwingen);
+    // The privacy consent; with zustimmung only asked while none is stored.
+    virtual bool Datenschutz(bool zustimmung);
+    // Starts fetching the update information; fertig runs when it is there.
+    virtual void HoleUpdateInfo(std::function<void()> fertig);
+    // Size of the running program file in bytes, 0 or less when unknown.
+    virtual int64_t ProgrammGroesse();
+
+    // Screens the main window opens (menu commands, pages).
+    virtual void OeffneMaskeneditor(THauptWin &w, bool frage, bool vonListe);
+    virtual void OeffneDruckseite(THauptWin &w);
+    virtual void LabelErstellen(THauptWin &w, enumLabelErstellen art, bool vonListe);
+    virtual void ZeigeLabelListe(THauptWin &w);
+    // Builds the design of a new label from its chosen template.
+    virtual void VorlageErstellen(THauptWin &w);
+};

@@ -1,0 +1,325 @@
+#include "shell/StartWin.h"
+
+#include "platform/codepage.h"
+#include "platform/windowmessages.h"
+#include "shell/ProgrammFkt.h"
+#include "ui/LayoutBasis.h"
+#include "ui/Winskal.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+TStartWinCtrl *oStartWinCtrl = nullptr;
+
+namespace {
+
+// Design size of the screen's client area.
+constexpr int kBreite = 499, kHoehe = 300;
+// The progress bar of an index rebuild runs to this value.
+constexpr int kRebuildMax = 10000;
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+} // namespace
+
+void freeStartWinCtrl()
+{
+    delete std::exchange(oStartWinCtrl, nullptr);
+}
+
+// ---------------------------------------------------------------- form
+
+TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
+    : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint), Ctrl(ctrl), vxowner(owner)
+{
+    setObjectName(QStringLiteral("StartWinForm"));
+    setWindowTitle(QStringLiteral("Qardisto"));
+    setFixedSize(kBreite, kHoehe);
+    Scaled = oWinskal().Skal10(this, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0x9E, 0x0E));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    ImageQD6de = new QLabel(this);
+    ImageQD6de->setObjectName(QStringLiteral("ImageQD6de"));
+    ImageQD6de->setGeometry(0, 0, kBreite, kHoehe);
+    ImageQD6de->setScaledContents(true);
+    ImageQD6de->setPixmap(QPixmap::fromImage(titelBild(QSize(kBreite, kHoehe))));
+
+    TitleBarPanel1 = new QWidget(this);
+    TitleBarPanel1->setObjectName(QStringLiteral("TitleBarPanel1"));
+    TitleBarPanel1->setGeometry(0, 0, kBreite, 22);
+    TitleBarPanel1->hide();
+
+    Zeile1 = new QLabel(this);
+    Zeile1->setObjectName(QStringLiteral("Zeile1"));
+    Zeile1->setGeometry(22, 258, kBreite - 44, 16);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    Zeile1->setFont(f);
+    Zeile1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setGeometry(22, 276, 448, 6);
+    progress->setTextVisible(false);
+    progress->hide();
+
+    TimerEnde = new QTimer(this);
+    TimerEnde->setObjectName(QStringLiteral("TimerEnde"));
+    TimerEnde->setInterval(2000);
+    TimerTestEnde = new QTimer(this);
+    TimerTestEnde->setObjectName(QStringLiteral("TimerTestEnde"));
+    TimerTestEnde->setInterval(1);
+    AnimationTimer = new QTimer(this);
+    AnimationTimer->setObjectName(QStringLiteral("AnimationTimer"));
+    AnimationTimer->setInterval(130);
+    connect(TimerEnde, &QTimer::timeout, this, [this] {
+        if (!Ctrl || Ctrl->closeverlangt)
+            return;
+        if (Ctrl->inDoAnimationTimerTimer) {
+            TimerEnde->setInterval(1);
+            return;
+        }
+        trace(QStringLiteral("TStartWinCtrl.TimerEndeTimer in"));
+        TimerEnde->stop();
+        trace(QStringLiteral("TStartWinCtrl.TimerEndeTimer out"));
+    });
+    connect(TimerTestEnde, &QTimer::timeout, this, [this] {
+        trace(QStringLiteral("TStartWinForm.TimerTestEndeTimer in"));
+        if (TimerEnde->isActive())
+            TimerTestEnde->stop();
+        trace(QStringLiteral("TStartWinForm.TimerTestEndeTimer out"));
+    });
+    TimerEnde->start();
+
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TStartWinForm::~TStartWinForm() = default;
+
+QImage TStartWinForm::titelBild(const QSize &groesse)
+{
+    QImage bild(groesse, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double sx = groesse.width() / double(kBreite);
+    const double sy = groesse.height() / double(kHoehe);
+    QLinearGradient g(0, 0, 0, groesse.height());
+    g.setColorAt(0, QColor(0xF2, 0x9E, 0x0E));
+    g.setColorAt(1, QColor(0xC2, 0x6A, 0x00));
+    p.fillRect(bild.rect(), g);
+    p.scale(sx, sy);
+    // A card with a stamp corner, the program's sign.
+    p.setPen(QPen(QColor(255, 255, 255, 230), 3));
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawRoundedRect(QRectF(34, 40, 150, 100), 8, 8);
+    p.drawRect(QRectF(148, 50, 26, 30));
+    p.drawLine(QPointF(48, 100), QPointF(130, 100));
+    p.drawLine(QPointF(48, 118), QPointF(110, 118));
+    p.setPen(Qt::white);
+    QFont titel(QStringLiteral("Arial"));
+    titel.setPixelSize(54);
+    titel.setBold(true);
+    p.setFont(titel);
+    p.drawText(QRectF(200, 44, 290, 70), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("QARDISTO"));
+    QFont unter(QStringLiteral("Arial"));
+    unter.setPixelSize(17);
+    p.setFont(unter);
+    p.drawText(QRectF(204, 110, 290, 26), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("QSL-Karten und Etiketten"));
+    unter.setPixelSize(13);
+    p.setFont(unter);
+    p.drawText(QRectF(204, 136, 290, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Version 6.64.0"));
+    return bild;
+}
+
+void TStartWinForm::DatenInForm(const TStartWinRec &R)
+{
+    Zeile1->setText(qdplatform::ansiToUnicode(R.Zeile1_caption));
+}
+
+void TStartWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax)
+{
+    if (!zeile.isEmpty()) {
+        Zeile1->setText(QString::fromUtf8(zeile));
+        Zeile1->repaint();
+    }
+    if (Progressmax > 0) {
+        progress->setRange(0, Progressmax);
+        progress->setValue(0);
+        progress->show();
+        progress->repaint();
+    }
+    if (Progresspos > 0) {
+        progress->setValue(Progresspos);
+        progress->repaint();
+    }
+}
+
+void TStartWinForm::Schliessen()
+{
+    if (Ctrl)
+        Ctrl->DoSchliessen(TimerEnde, TimerTestEnde);
+}
+
+void TStartWinForm::FormShow()
+{
+    if (warformshow)
+        return;
+    trace(QStringLiteral("TStartWinForm.FormShow in"));
+    UnterdrueckeFlackern(true);
+    if (Ctrl)
+        Ctrl->UpdatePosition();
+    warformshow = true;
+    AnimationTag = -1;
+    trace(QStringLiteral("TStartWinForm.FormShow out"));
+}
+
+bool TStartWinForm::event(QEvent *e)
+{
+    if (e->type() == qdplatform::WindowMessageEvent::eventType()) {
+        auto *m = static_cast<qdplatform::WindowMessageEvent *>(e);
+        if (m->msg == qdplatform::qdmsg::Fortschritt)
+            WMRebuild(m->wParam, m->lParam);
+        return true;
+    }
+    return TqvForm::event(e);
+}
+
+void TStartWinForm::WMRebuild(qintptr wParam, qintptr lParam)
+{
+    if (wParam == 1) {
+        // lParam: a length byte followed by that many 8-bit characters.
+        QString text;
+        if (lParam) {
+            const auto *p = reinterpret_cast<const unsigned char *>(lParam);
+            text = qdplatform::ansiToUnicode(reinterpret_cast<const char *>(p + 1), p[0]);
+        }
+        Zeile1->setText(text);
+        progress->setRange(0, kRebuildMax);
+        progress->setValue(0);
+        progress->show();
+        progress->repaint();
+    } else if (wParam == 2) {
+        progress->setValue(int(lParam));
+        progress->repaint();
+    }
+}
+
+// ---------------------------------------------------------------- controller
+
+void TStartWinCtrl::Init(QObject *owner, TqvForm *vx)
+{
+    trace(QStringLiteral("TStartWinCtrl.Init in"));
+    aowner = owner;
+    VXOwner = vx;
+    trace(QStringLiteral("TStartWinCtrl.Init out"));
+}
+
+TStartWinCtrl::~TStartWinCtrl()
+{
+    trace(QStringLiteral("TStartWinCtrl.destroy in"));
+    closeverlangt = true;
+    delete StartWinForm.data();
+    trace(QStringLiteral("TStartWinCtrl.destroy out"));
+}
+
+TStartWinRec TStartWinCtrl::fuelleRec() const
+{
+    return TStartWinRec{};
+}
+
+bool TStartWinCtrl::Execute()
+{
+    trace(QStringLiteral("TStartWinCtrl.Execute in"));
+    if (!closeverlangt) {
+        if (!StartWinForm)
+            StartWinForm = new TStartWinForm(aowner, this, VXOwner);
+        StartWinForm->DatenInForm(fuelleRec());
+        StartWinForm->show();
+    }
+    trace(QStringLiteral("TStartWinCtrl.Execute out"));
+    return true;
+}
+
+void TStartWinCtrl::UpdateDaten()
+{
+    if (!closeverlangt && StartWinForm)
+        StartWinForm->DatenInForm(fuelleRec());
+}
+
+void TStartWinCtrl::UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax)
+{
+    if (closeverlangt)
+        return;
+    trace(QStringLiteral("TStartWinCtrl.UpdateAnzeige in"));
+    try {
+        if (StartWinForm)
+            StartWinForm->UpdateAnzeige(zeile, Progresspos, Progressmax);
+    } catch (...) {
+        // The display is not worth stopping the start for.
+    }
+    trace(QStringLiteral("TStartWinCtrl.UpdateAnzeige out"));
+}
+
+void TStartWinCtrl::UpdatePosition()
+{
+    if (StartWinForm && !closeverlangt)
+        trace(QStringLiteral("TStartWinCtrl.UpdatePositionPrim 0"));
+}
+
+void TStartWinCtrl::Schliessen()
+{
+    if (closeverlangt)
+        return;
+    trace(QStringLiteral("TStartWinCtrl.Schliessen in"));
+    try {
+        if (StartWinForm)
+            StartWinForm->Schliessen();
+    } catch (...) {
+    }
+    trace(QStringLiteral("TStartWinCtrl.Schliessen out"));
+}
+
+void TStartWinCtrl::Hide()
+{
+    if (closeverlangt)
+        return;
+    trace(QStringLiteral("TStartWinCtrl.Hide in"));
+    if (StartWinForm)
+        StartWinForm->hide();
+    trace(QStringLiteral("TStartWinCtrl.Hide out"));
+}
+
+void TStartWinCtrl::DoSchliessen(QTimer *TimerEnde, QTimer *TimerTestEnde)
+{
+    if (closeverlangt)
+        return;
+    trace(QStringLiteral("TStartWinCtrl.DoSchliessen in"));
+    if (TimerEnde && TimerEnde->isActive()) {
+        if (TimerTestEnde)
+            TimerTestEnde->start();
+        TimerEnde->setProperty("Tag", 1);
+        if (StartWinForm)
+            StartWinForm->raise();
+    } else {
+        if (TimerTestEnde)
+            TimerTestEnde->stop();
+        qdplatform::postMessageToAll(qdplatform::qdmsg::StartfensterZu, 0, 0);
+        trace(QStringLiteral("TStartWinCtrl.Schliessen Meldung"));
+    }
+    trace(QStringLiteral("TStartWinCtrl.DoSchliessen out"));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The start screen: a borderless window with the title picture, one status line and, while an
+// index is rebuilt, a thin progress bar; shown while the main window builds itself.
+#include "base/qvForm.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class TStartWinCtrl;
+
+struct TStartWinRec
+{
+    QByteArray Zeile1_caption;
+};
+
+class TStartWinForm : public TqvForm
+{
+    Q_OBJECT
+public:
+    TStartWinForm(QObject *aowner, TStartWinCtrl *Ctrl, QWidget *vxowner);
+    ~TStartWinForm() override;
+
+    void DatenInForm(const TStartWinRec &R);
+    void UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax);
+    void Schliessen();
+
+    TStartWinCtrl *Ctrl = nullptr;
+    QWidget *vxowner = nullptr;
+    bool warformshow = false;
+
+    QLabel *ImageQD6de = nullptr;
+    QLabel *Zeile1 = nullptr;
+    QProgressBar *progress = nullptr;
+    QWidget *TitleBarPanel1 = nullptr;
+    QTimer *TimerEnde = nullptr;
+    QTimer *TimerTestEnde = nullptr;
+    QTimer *AnimationTimer = nullptr;
+    int32_t AnimationTag = 0;
+
+    // The German title picture of the screen (499 x 300).
+    static QImage titelBild(const QSize &groesse);
+
+protected:
+    void FormShow() override;
+    bool event(QEvent *e) override;
+
+private:
+    void WMRebuild(qintptr wParam, qintptr lParam);
+};
+
+class TStartWinCtrl
+{
+public:
+    void Init(QObject *aowner, TqvForm *vxowner);
+    ~TStartWinCtrl();
+    bool Execute();
+    void UpdateDaten();
+    void UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax);
+    void UpdatePosition();
+    void Schliessen();
+    bool Schliessenerlaubt() const { return !inDoAnimationTimerTimer; }
+    void Hide();
+    void DoSchliessen(QTimer *TimerEnde, QTimer *TimerTestEnde);
+
+    QObject *aowner = nullptr;
+    QPointer<TStartWinForm> StartWinForm;
+    TqvForm *VXOwner = nullptr;
+    int32_t lasttimer = 0;
+    bool inDoAnimationTimerTimer = false;
+    bool closeverlangt = false;
+
+private:
+    TStartWinRec fuelleRec() const;
+};
+
+// The start-screen controller while it exists.
+extern TStartWinCtrl *oStartWinCtrl;
+// Frees the controller (closes the screen).
+void freeStartWinCtrl();
