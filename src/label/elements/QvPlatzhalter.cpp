@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -28,6 +29,7 @@ const QString kFormatBand = QStringLiteral("BAND");
 const QString kFormatFrequenz = QStringLiteral("999999999,9");
 constexpr int32_t kMaxFormat = 255;
 constexpr int32_t kMinRufzeichen = 4;
+constexpr uint32_t kRahmenFarbe = 0xFF0000; // blue
 
 // Suffixes of the call sign printed in lower case, tested in this order.
 const char *const kSuffixe[] = {"/P", "/M", "/MM", "/AM", "/QRP"};
@@ -51,6 +53,24 @@ bool frage(const QString &prefix, const QString &text)
 }
 
 } // namespace
+
+QString NaechsteZeile(const QString &rest, int32_t limit, double abstandPix,
+                      const std::function<int32_t(const QString &)> &breite)
+{
+    static const QString trenner = QStringLiteral(" ,-.;");
+    const auto passt = [&](const QString &z) {
+        return limit >= breite(z) + roundHalfEven(double(z.size() - 1) * abstandPix);
+    };
+    if (passt(rest))
+        return rest;
+    for (qsizetype n = rest.size() - 1; n >= 1; --n)
+        if (trenner.contains(rest.at(n - 1)) && passt(rest.left(n)))
+            return rest.left(n);
+    for (qsizetype n = 1; n <= rest.size(); ++n)
+        if (trenner.contains(rest.at(n - 1)))
+            return rest.left(n);
+    return rest;
+}
 
 bool IstSpezialFormat(const QString &f)
 {
@@ -106,6 +126,107 @@ void TQvPlatzhalter::SetWinkel(double x)
         phAutosize = true;
     }
     TQvLabel::SetWinkel(x);
+}
+
+namespace {
+
+// Blanks and control characters at both ends removed.
+QString ohneRand(const QString &s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a).unicode() <= ' ')
+        ++a;
+    while (b > a && s.at(b - 1).unicode() <= ' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+} // namespace
+
+void TQvPlatzhalter::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
+{
+    const bool vorschau = Owner() && Owner()->IstVorschau();
+    if (vorschau && ohneRand(Caption).isEmpty())
+        return;
+    try {
+        const bool forpaint = mode != kModusDrucker;
+        QString text = NullDurchStreichen ? ErsetzeNullen(Caption) : Caption;
+        if (!FMarkiert && text.endsWith(kCaret))
+            text.chop(1);
+        const TEckpunkte e = EckpunktePixel(mode);
+        SetzeCanvas(canvas);
+        const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
+        const double abstandPix = Konvmm2Pix(Zeichenabstand, true, forpaint, true);
+        const int32_t w =
+            canvas.TextWidth(ohneRand(text)) + int32_t((text.size() - 1) * abstandPix);
+        const int32_t h = canvas.TextHeight(text);
+        const int32_t x1 = e.x[0], x2 = e.x[1], x4 = e.x[3];
+        const int32_t y1 = e.y[0], y2 = e.y[1], y4 = e.y[3];
+        const int32_t hor = phFormat & kPhHorizMaske;
+        const int32_t ver = phFormat & kPhVertMaske;
+        int32_t x = x1, y = y1;
+        if (x1 == x4 && y1 == y2 && !phAutosize) {
+            if (hor == kPhMitte)
+                x = x1 + (x2 - x1) / 2 - w / 2;
+            else if (hor == kPhRechts)
+                x = x2 - w;
+            if (ver == kPhVMitte)
+                y = y1 + (y4 - y1) / 2 - h / 2;
+            else if (ver == kPhUnten)
+                y = y4 - h;
+        } else if (x1 == x2 && y1 == y4) {
+            // Turned by a quarter.
+            if (phAutosize) {
+                x = x1 > x4 ? x4 + h : x1;
+                y = y2 > y1 ? y1 : y2 + w;
+            } else {
+                if (hor == kPhMitte)
+                    x = x1 - (x1 - x4) / 2 + (x1 > x4 ? h / 2 : -(h / 2));
+                else if (hor == kPhRechts)
+                    x = x1 > x4 ? x1 : x4 - h;
+                else
+                    x = x1 > x4 ? x4 + h : x1;
+                if (ver == kPhVMitte)
+                    y = y1 + (y2 - y1) / 2 + (y2 > y1 ? -(w / 2) : w / 2);
+                else if (ver == kPhUnten)
+                    y = y2 > y1 ? y2 - w : y1;
+                else
+                    y = y2 > y1 ? y1 : y2 + w;
+            }
+        }
+        if (TextWinkel() != 0) {
+            ZeichneText(canvas, x - startx, y - starty, text);
+        } else {
+            const int32_t limit = phAutosize ? std::numeric_limits<int32_t>::max()
+                                             : Konvmm2Pix(Rechts() - Links(), true, forpaint, true);
+            const int32_t zeilenhoehe = roundHalfEven(1.2 * canvas.TextHeight(QStringLiteral("X")));
+            QString rest = text;
+            while (!rest.isEmpty()) {
+                const QString zeile = NaechsteZeile(
+                    rest, limit, abstandPix, [&](const QString &z) { return canvas.TextWidth(z); });
+                ZeichneTextMitAbstand(canvas, x - startx, y - starty, zeile, Zeichenabstand,
+                                      forpaint);
+                rest.remove(0, zeile.size());
+                y += zeilenhoehe;
+            }
+        }
+        LoescheDrehFont(canvas, gesichert);
+        if (mode == kModusBildschirm && !vorschau && !ohneRahmen) {
+            const TQvPen pen = canvas.Pen;
+            const TBrushStyle stil = canvas.Brush.Style;
+            canvas.Pen.Width = 1;
+            canvas.Pen.Color = kRahmenFarbe;
+            canvas.Pen.Style = psSolid;
+            canvas.Brush.Style = bsClear;
+            canvas.MoveTo(e.x[0] - startx, e.y[0] - starty);
+            for (size_t i : {1, 2, 3, 0})
+                canvas.LineTo(e.x[i] - startx, e.y[i] - starty);
+            canvas.Pen = pen;
+            canvas.Brush.Style = stil;
+        }
+        ZeichneMarken(canvas, mode);
+    } catch (...) {
+    }
 }
 
 void TQvPlatzhalter::BerechneFontSize()

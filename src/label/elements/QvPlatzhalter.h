@@ -4,6 +4,8 @@
 // In the designer it shows the field's caption in a blue frame.
 #include "label/elements/QvLabel.h"
 
+#include <functional>
+
 class TdbProject;
 
 namespace qdlabel {
@@ -32,6 +34,12 @@ inline constexpr int32_t kFeldFreq2 = 41;
 inline constexpr int32_t kFeldUhrzeit = 44;
 inline constexpr int32_t kFeldNummer = 59;
 
+// The next line cut off the front of rest for a box limit pixels wide: the whole rest or its
+// longest front part ending with a separator (blank , - . ;) whose width plus the spacing
+// fits; else the part up to the first separator, or the whole rest.
+QString NaechsteZeile(const QString &rest, int32_t limit, double abstandPix,
+                      const std::function<int32_t(const QString &)> &breite);
+
 // True for the keys of phFormatstring that name own data, the QSL manager or bureau.
 bool IstSpezialFormat(const QString &f);
 
@@ -46,6 +54,7 @@ public:
     char Typkennung() const override { return kTypPlatzhalter; }
 
     void SetWinkel(double x) override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvLabel::Save;
     bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
