@@ -83,8 +83,7 @@ void TLabelDialogTextAbfrageCtrl::Vorschau(qdlabel::TQvDEtik &LabelBlatt, QWidge
 
 TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
                                                          TLabelDialogTextAbfrageCtrl &ctrl)
-    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Ctrl(ctrl)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), Ctrl(ctrl)
 {
     setObjectName(QStringLiteral("LabelDialogTextAbfrageForm"));
     setWindowTitle(QStringLiteral("DialogText"));

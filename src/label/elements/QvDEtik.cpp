@@ -57,9 +57,8 @@ TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLa
     if (!dbLabel_)
         return;
     TEtikKarteInfo info{};
-    if (oLabelFkt &&
-        oLabelFkt->GetEtikKarteInfo(dbLabel_, info, QString(), QString(), dbLabel_->EMailTyp()) ==
-            kEtikKarteGefunden) {
+    if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(dbLabel_, info, QString(), QString(),
+                                                 dbLabel_->EMailTyp()) == kEtikKarteGefunden) {
         qvehoehe = info.Hoehe;
         qvebreite = info.Breite;
     }
@@ -320,7 +319,7 @@ void TqvDruckVorschau::Clear()
 }
 
 const QImage *TqvDruckVorschau::CacheBild(const QByteArray &name,
-                                           const std::function<QImage(const QByteArray &)> &lade)
+                                          const std::function<QImage(const QByteArray &)> &lade)
 {
     for (auto &b : dvimagescache)
         if (!b.Name.isEmpty() && b.Name == name)

@@ -93,7 +93,10 @@ public:
 
     // Cache entry of field f (1..100) and record r (1..10).
     static int32_t ErsetzungIndex(int32_t f, int32_t r) { return 10 * (f - 1) + (r - 1); }
-    QByteArray &Textersetzung(int32_t f, int32_t r) { return Textersetzungen[size_t(ErsetzungIndex(f, r))]; }
+    QByteArray &Textersetzung(int32_t f, int32_t r)
+    {
+        return Textersetzungen[size_t(ErsetzungIndex(f, r))];
+    }
     // Fills record slot r with the fields lese(1..100) up to the first entry already filled.
     void FuelleErsetzungen(int32_t r, const std::function<QByteArray(int32_t)> &lese);
     // The highest record with a non-empty entry, 0 when none.

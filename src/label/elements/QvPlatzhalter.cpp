@@ -75,18 +75,17 @@ QString NaechsteZeile(const QString &rest, int32_t limit, double abstandPix,
 bool IstSpezialFormat(const QString &f)
 {
     static const QStringList keys = {
-        "__DIDAridida__",    "__EigCALL__",       "__EigName__",      "__EigStrasse__",
-        "__EigOrt__",        "__EigLand__",       "__EigDOK__",       "__EigLocator__",
-        "__EigWAZ__",        "__EigITU__",        "__EigEMail__",     "__EigInternet__",
-        "__EigDIDAridida__", "__EigExCall1__",    "__EigExCall2__",   "__EigExCall3__",
-        "__EigExCall4__",    "__EigMitglied1__",  "__EigMitglied2__", "__EigMitglied3__",
-        "__EigMitglied4__",  "__EigMitglied5__",  "__EigStation1__",  "__EigStation2__",
+        "__DIDAridida__",    "__EigCALL__",      "__EigName__",      "__EigStrasse__",
+        "__EigOrt__",        "__EigLand__",      "__EigDOK__",       "__EigLocator__",
+        "__EigWAZ__",        "__EigITU__",       "__EigEMail__",     "__EigInternet__",
+        "__EigDIDAridida__", "__EigExCall1__",   "__EigExCall2__",   "__EigExCall3__",
+        "__EigExCall4__",    "__EigMitglied1__", "__EigMitglied2__", "__EigMitglied3__",
+        "__EigMitglied4__",  "__EigMitglied5__", "__EigStation1__",  "__EigStation2__",
         "__Bureau__",        "__EigStation3__"};
     return keys.contains(f);
 }
 
-TQvPlatzhalter::TQvPlatzhalter(TQvContainer *AOwner, int32_t X, int32_t Y)
-    : TQvLabel(AOwner, X, Y)
+TQvPlatzhalter::TQvPlatzhalter(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvLabel(AOwner, X, Y)
 {
     beimladen = false;
 }
@@ -340,9 +339,8 @@ void TQvPlatzhalter::FuelleCache(int32_t DSNummer, TdbQSO *dbQSO)
     if (!zelle || !dbQSO || DSNummer > kErsetzungSaetze)
         return;
     const int32_t r = DSNummer <= 1 ? 1 : DSNummer;
-    zelle->FuelleErsetzungen(r, [dbQSO](int32_t f) {
-        return qdplatform::unicodeToAnsi(dbQSO->LbGet(uint8_t(f)));
-    });
+    zelle->FuelleErsetzungen(
+        r, [dbQSO](int32_t f) { return qdplatform::unicodeToAnsi(dbQSO->LbGet(uint8_t(f))); });
 }
 
 void TQvPlatzhalter::Sonderfelder(TdbProjectBase *dbLabel, TdbQSO *dbQSO, bool mitFrequenz)
@@ -416,10 +414,11 @@ void TQvPlatzhalter::FrageRufzeichen(TdbProjectBase *dbLabel)
         if (frage(Caption, QStringLiteral("Das Rufzeichenfeld enthält 2 Rufzeichen.") + cr +
                                QStringLiteral("Sollen beide Rufzeichen ausgedruckt werden?")))
             return;
-        Caption = frage(Caption, QStringLiteral(
-                                     "Soll der erste Teil des Rufzeichenfeldes ausgedruckt werden?"))
-                      ? A
-                      : R;
+        Caption =
+            frage(Caption,
+                  QStringLiteral("Soll der erste Teil des Rufzeichenfeldes ausgedruckt werden?"))
+                ? A
+                : R;
         return;
     }
     const QString B = R.left(p2);
@@ -437,9 +436,10 @@ void TQvPlatzhalter::FrageRufzeichen(TdbProjectBase *dbLabel)
     if (frage(Caption, QStringLiteral("Das Rufzeichenfeld enthält mehrere Rufzeichen.") + cr +
                            QStringLiteral("Sollen alle Rufzeichen ausgedruckt werden?")))
         return;
-    Caption = frage(teil, QStringLiteral("Soll dieser Teil des Rufzeichenfeldes ausgedruckt werden?"))
-                  ? ja
-                  : nein;
+    Caption =
+        frage(teil, QStringLiteral("Soll dieser Teil des Rufzeichenfeldes ausgedruckt werden?"))
+            ? ja
+            : nein;
 }
 
 void TQvPlatzhalter::UpdatePlatzhalter(int32_t DSNummer, TdbProjectBase *dbLabel, TdbQSO *dbQSO)

@@ -21,7 +21,7 @@ namespace {
 struct QSODaten
 {
     const char *call;
-    const char *band;  // deliberately unlike the frequency
+    const char *band; // deliberately unlike the frequency
     const char *freq1;
     const char *freq2;
     const char *zeit;
@@ -282,8 +282,7 @@ class Fragen
 {
 public:
     explicit Fragen(std::deque<bool> antworten)
-        : antworten_(std::move(antworten)),
-          modal_([this](TqvForm &f) {
+        : antworten_(std::move(antworten)), modal_([this](TqvForm &f) {
               QString text;
               for (auto *l : f.findChildren<QLabel *>())
                   if (l->text().contains(QLatin1String("Rufzeichen")))
@@ -293,7 +292,7 @@ public:
               if (!antworten_.empty())
                   antworten_.pop_front();
               if (auto *b = f.findChild<QAbstractButton *>(ja ? QStringLiteral("BitBtnJa")
-                                                               : QStringLiteral("BitBtnNein")))
+                                                              : QStringLiteral("BitBtnNein")))
                   b->click();
           })
     {
@@ -330,15 +329,25 @@ TEST_F(PlatzhalterTest, CallSignQuestionWhenLoadedForPrinting)
     const Fall faelle[] = {
         {"EA8/DL1ABC", {true}, "EA8/DL1ABC", {}},
         {"DL1ABC/EA8X", {true}, "DL1ABC/EA8X", {"DL1ABC/EA8X: " + zwei}},
-        {"DL1ABC/EA8X", {false, true}, "DL1ABC",
+        {"DL1ABC/EA8X",
+         {false, true},
+         "DL1ABC",
          {"DL1ABC/EA8X: " + zwei, "DL1ABC/EA8X: " + ersterTeil}},
-        {"DL1ABC/EA8X", {false, false}, "EA8X",
+        {"DL1ABC/EA8X",
+         {false, false},
+         "EA8X",
          {"DL1ABC/EA8X: " + zwei, "DL1ABC/EA8X: " + ersterTeil}},
-        {"DL1ABC/P/EA8XY", {false, false}, "EA8XY",
+        {"DL1ABC/P/EA8XY",
+         {false, false},
+         "EA8XY",
          {"DL1ABC/P/EA8XY: " + mehrere, "DL1ABC: " + dieserTeil}},
-        {"DL1ABC/EA8X/P", {false, false}, "EA8X",
+        {"DL1ABC/EA8X/P",
+         {false, false},
+         "EA8X",
          {"DL1ABC/EA8X/p: " + mehrere, "DL1ABC: " + dieserTeil}},
-        {"EA8/DL1ABC/OE3XYZ", {false, true}, "OE3XYZ",
+        {"EA8/DL1ABC/OE3XYZ",
+         {false, true},
+         "OE3XYZ",
          {"EA8/DL1ABC/OE3XYZ: " + mehrere, "OE3XYZ: " + dieserTeil}},
         {"EA8/DL1ABC/OE3XYZ", {true}, "EA8/DL1ABC/OE3XYZ", {"EA8/DL1ABC/OE3XYZ: " + mehrere}},
     };
@@ -433,6 +442,27 @@ TEST(PlatzhalterZeilen, LinesBreakAtSeparatorsThatFit)
         EXPECT_EQ(NaechsteZeile(QString::fromLatin1(f.rest), f.limit, f.abstand, breite),
                   QString::fromLatin1(f.zeile))
             << f.rest << " " << f.limit;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlatzhalterTest, OptionalTextWinsAndIsNotFitted)
+{
+    neuesQSO({"DL1ABC", "40m", "14074,5", "", "12:34"});
+    TQvPlatzhalter *p = platzhalter(2, {}, 1);
+    p->opt2Text = QStringLiteral("Tnx fer QSO, a very long optional text");
+    const TMaskenOptionListe *gilt = &p->opt2Liste;
+    auto s = NurNichtWennErfuellt().scoped(
+        [gilt](TdbProjectBase *, TdbQSO *, const TMaskenOptionListe &l) { return &l == gilt; });
+    const double rechts = p->Rechts();
+    p->UpdatePlatzhalter(1, projekt.get(), qso.get());
+    EXPECT_EQ(p->Caption, p->opt2Text);
+    EXPECT_TRUE(p->ersetzt);
+    EXPECT_EQ(p->Rechts(), rechts);
+    EXPECT_EQ(p->phDSNummer, 0);
+    EXPECT_TRUE(zelle.Textersetzung(1, 1).isEmpty());
 }
 
 } // namespace

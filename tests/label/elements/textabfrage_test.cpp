@@ -25,7 +25,10 @@ TqvEdit *editZeile(TqvForm &f)
 TEST(TextAbfrage, ConfirmTakesTheEditedTextCloseMeansNotPrinted)
 {
     TLabelDialogTextAbfrageCtrl ctrl;
-    ctrl.Init(nullptr, QByteArray("Gr\xfc\xdf" "e"), nullptr);
+    ctrl.Init(nullptr,
+              QByteArray("Gr\xfc\xdf"
+                         "e"),
+              nullptr);
     QString gezeigt;
     {
         ModalAnswer a(qdtest::press(QStringLiteral("btnOK"), [&](TqvForm &f) {
@@ -79,8 +82,10 @@ TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
     InstalliereTextAbfrageDialog();
     TQvDEtik zelle(nullptr, nullptr);
     zelle.DPix = 4;
-    auto *erster = static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
-    auto *zweiter = static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
+    auto *erster =
+        static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
+    auto *zweiter =
+        static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
     erster->Caption = QStringLiteral("Name|");
     erster->DialogText = true;
     zweiter->Caption = QStringLiteral("Gruß");

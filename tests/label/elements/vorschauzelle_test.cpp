@@ -98,8 +98,8 @@ TEST_F(VorschauZelleTest, ConverterTable)
         {"printer length no calibration", 0, false, 0, 0, true, 2, 1, 10, true, false, true, 236},
         {"printer centred", 0x01, false, 0, 0, true, 0, 1, 10, true, false, false, 1581},
         {"printer right", 0x02, false, 0, 0, true, 0, 1, 10, true, false, false, 2837},
-        {"landscape: low nibble not across", 0x01, false, 0, 0, false, 0, 1, 10, true, false,
-         false, 304},
+        {"landscape: low nibble not across", 0x01, false, 0, 0, false, 0, 1, 10, true, false, false,
+         304},
         // Old layout: paper width minus card width halved, less the margin in mm.
         {"old layout centred", 0x01, true, 0, 0, true, 0, 1, 0, true, false, false, 850},
         {"old layout length", 0x01, true, 0, 0, true, 2, 1, 10, true, false, true, 236},
