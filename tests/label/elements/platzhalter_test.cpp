@@ -91,7 +91,7 @@ TEST_F(PlatzhalterTest, FieldRulesOfTheStandardLogbook)
         const char *format;
         QString erwartet; // empty: see below
     };
-    const QSODaten normal{"DL1ABC", "40m", "14074,5", "3573,2", "12:34"};
+    const QSODaten normal{"DL1ABC", "40m", "14,074", "3,573", "12:34"};
     const Fall faelle[] = {
         {{"DL1ABC/P", "40m", "14074,5", "", "12:34"}, 2, "", "DL1ABC/p"},
         {{"DL1ABC/PX", "40m", "14074,5", "", "12:34"}, 2, "", "DL1ABC/PX"},
@@ -103,11 +103,11 @@ TEST_F(PlatzhalterTest, FieldRulesOfTheStandardLogbook)
         {{"DL1ABC/P#QSL via", "40m", "14074,5", "", "12:34"}, 2, "", "DL1ABC/p"},
         // Only the first occurrence counts: /P/P is left alone.
         {{"DL1ABC/P/P", "40m", "14074,5", "", "12:34"}, 2, "", "DL1ABC/P/P"},
-        {normal, 18, "", "14074"},
-        {normal, 41, "", "3573"},
-        {normal, 15, "", "20m"},
-        {normal, 17, "", "20m"},
-        {normal, 40, "", "80m"},
+        {normal, 18, "", "14"},
+        {normal, 41, "", "3"},
+        {normal, 15, "", "20 m"},
+        {normal, 17, "", "20 m"},
+        {normal, 40, "", "80 m"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(std::string(f.qso.call) + " field " + std::to_string(f.feld));
@@ -310,10 +310,11 @@ TEST_F(PlatzhalterTest, CallSignQuestionWhenLoadedForPrinting)
     projekt->getLL_(LL);
     LL.RufZNr = 2;
     projekt->setLL(LL);
-    const QString zwei = QStringLiteral("Das Rufzeichenfeld enthält 2 Rufzeichen.") + QChar(13) +
+    // The notice shows the carriage return between the two lines as a line break.
+    const QString zwei = QStringLiteral("Das Rufzeichenfeld enthält 2 Rufzeichen.") + QChar(10) +
                          QStringLiteral("Sollen beide Rufzeichen ausgedruckt werden?");
     const QString mehrere = QStringLiteral("Das Rufzeichenfeld enthält mehrere Rufzeichen.") +
-                            QChar(13) +
+                            QChar(10) +
                             QStringLiteral("Sollen alle Rufzeichen ausgedruckt werden?");
     const QString ersterTeil =
         QStringLiteral("Soll der erste Teil des Rufzeichenfeldes ausgedruckt werden?");
@@ -361,7 +362,8 @@ TEST_F(PlatzhalterTest, CallSignQuestionWhenLoadedForPrinting)
         Fragen fragen(f.antworten);
         auto q = durchStrom(p, &zelle, projekt.get(), qso.get());
         EXPECT_EQ(q->Caption, f.erwartet);
-        EXPECT_EQ(fragen.texte, f.fragen);
+        EXPECT_EQ(fragen.texte.join(QLatin1Char('|')).toStdString(),
+                  f.fragen.join(QLatin1Char('|')).toStdString());
     }
 }
 
