@@ -8,7 +8,9 @@
 #include "qso/QSOLogFixture.h"
 #include "support/modal_runner.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -465,6 +467,62 @@ TEST_F(PlatzhalterTest, OptionalTextWinsAndIsNotFitted)
     EXPECT_EQ(p->Rechts(), rechts);
     EXPECT_EQ(p->phDSNummer, 0);
     EXPECT_TRUE(zelle.Textersetzung(1, 1).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+struct Gemalt
+{
+    int blau = 0;
+    int linksDunkel = -1; // leftmost dark pixel
+};
+
+Gemalt male(TQvPlatzhalter &p)
+{
+    QImage bild(600, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter painter(&bild);
+    p.Paint(painter);
+    painter.end();
+    Gemalt g;
+    for (int x = 0; x < bild.width(); ++x)
+        for (int y = 0; y < bild.height(); ++y) {
+            const QColor c = bild.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                ++g.blau;
+            else if (c.lightness() < 100 && g.linksDunkel < 0)
+                g.linksDunkel = x;
+        }
+    return g;
+}
+
+TEST(PlatzhalterMalen, FrameOnTheSheetOnlyAndAlignmentInTheBox)
+{
+    qdtest::TestContainer blatt;
+    TQvPlatzhalter p(&blatt, 20, 20);
+    p.Caption = QStringLiteral("I");
+    p.SetRechts(p.Links() + 40);
+    p.SetUnten(p.Oben() + 8);
+    const Gemalt links = male(p);
+    EXPECT_GT(links.blau, 0);
+    p.phFormat = kPhRechts;
+    const Gemalt rechts = male(p);
+    ASSERT_GE(links.linksDunkel, 0);
+    EXPECT_GT(rechts.linksDunkel, links.linksDunkel + 300);
+    p.ohneRahmen = true;
+    EXPECT_EQ(male(p).blau, 0);
+
+    // In a preview no frame, and an empty value paints nothing.
+    qdtest::TestContainer vorschau(TQvContainerArt::VorschauPanel);
+    TQvPlatzhalter v(&vorschau, 20, 20);
+    v.Caption = QStringLiteral("DL1ABC");
+    v.AnpassungCaption();
+    EXPECT_EQ(male(v).blau, 0);
+    EXPECT_GE(male(v).linksDunkel, 0);
+    v.Caption = QStringLiteral(" \t");
+    EXPECT_EQ(male(v).linksDunkel, -1);
 }
 
 } // namespace
