@@ -244,3 +244,25 @@ TEST_F(VorschauZelleTest, ClearEmptiesPagesAndPictureCache)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VorschauZelleTest, PaperGeometryIsTakenAtConstructionExceptForPictureMail)
+{
+    TQvDEtik papier(&box, label.get());
+    EXPECT_DOUBLE_EQ(papier.PaperWidth, 210);
+    EXPECT_DOUBLE_EQ(papier.PaperHeight, 297);
+    EXPECT_DOUBLE_EQ(papier.LeftMargin, 4);
+    EXPECT_DOUBLE_EQ(papier.TopMargin, 3);
+    EXPECT_NEAR(papier.RightMargin, 210 - 203.2 - 4, 1e-9);
+    EXPECT_NEAR(papier.BottomMargin, 297 - 279.4 - 3, 1e-9);
+    // Without a known format the label size stays 0.
+    EXPECT_EQ(papier.qvebreite, 0);
+
+    label->setEMailTyp(3);
+    TQvDEtik bild(&box, label.get());
+    EXPECT_EQ(bild.PaperWidth, 0);
+    EXPECT_EQ(bild.LeftMargin, 0);
+}
+
+} // namespace
