@@ -21,6 +21,7 @@ class TProjectFelder;
 namespace qdlabel {
 
 class TQvShape;
+class TQvElementListe;
 
 enum class TQvContainerArt {
     Blatt,         // the designer's sheet
@@ -70,6 +71,10 @@ public:
     virtual void AnpassungNachfolger() {}
     // The canvas of the page being printed (printer, PDF or page picture), or none.
     virtual QPainter *DruckCanvas() { return nullptr; }
+    // The container's elements in control order; none where it keeps no list.
+    virtual const TQvElementListe *ElementListe() const { return nullptr; }
+    // The designer's automatic record numbering of placeholders; off elsewhere.
+    virtual bool MitAutoDSNummer() const { return false; }
 
     bool IstVorschau() const
     {

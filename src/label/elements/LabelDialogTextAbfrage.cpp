@@ -1,0 +1,176 @@
+#include "label/elements/LabelDialogTextAbfrage.h"
+
+#include "label/elements/QvDEtik.h"
+#include "label/elements/QvLabel.h"
+#include "platform/codepage.h"
+#include "ui/LayoutBasis.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+#include "ui/qvPanel.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+
+namespace {
+
+QFont arial12()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    return f;
+}
+
+class TastenFilter : public QObject
+{
+public:
+    TastenFilter(QObject *parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+} // namespace
+
+qdbase::Seam<LabelVorschauFunc> &LabelVorschauLader()
+{
+    static qdbase::Seam<LabelVorschauFunc> seam;
+    return seam;
+}
+
+// ---- controller
+
+void TLabelDialogTextAbfrageCtrl::Init(QWidget *owner, const QByteArray &text,
+                                       TdbProjectBase *label)
+{
+    aowner = owner;
+    aText = text;
+    dbLabel = label;
+}
+
+bool TLabelDialogTextAbfrageCtrl::Execute()
+{
+    TLabelDialogTextAbfrageCtrlRec R;
+    bool ergebnis = false;
+    auto form = std::make_unique<TLabelDialogTextAbfrageForm>(aowner, *this);
+    R.eText_text = aText;
+    try {
+        form->DatenInForm(R);
+        if (form->ShowTransparentModal() == mrOk) {
+            ergebnis = true;
+            form->DatenAusForm(R);
+            aText = R.eText_text;
+        }
+    } catch (...) {
+    }
+    return ergebnis;
+}
+
+void TLabelDialogTextAbfrageCtrl::Vorschau(qdlabel::TQvDEtik &LabelBlatt, QWidget *LabelUntergrund)
+{
+    if (auto &lader = LabelVorschauLader())
+        lader(LabelBlatt, LabelUntergrund, dbLabel);
+}
+
+// ---- form
+
+TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
+                                                         TLabelDialogTextAbfrageCtrl &ctrl)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), Ctrl(ctrl)
+{
+    setObjectName(QStringLiteral("LabelDialogTextAbfrageForm"));
+    setWindowTitle(QStringLiteral("DialogText"));
+    resize(358, 274);
+    setFont(arial12());
+
+    Labeluntergrund = new TqvPanel(this);
+    Labeluntergrund->setObjectName(QStringLiteral("Labeluntergrund"));
+    Labeluntergrund->setGeometry(8, 8, 353, 217);
+    Labeluntergrund->setToolTip(QStringLiteral("Vorschau des Labels"));
+
+    Label1 = new QLabel(QStringLiteral("Text"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 242);
+
+    eText = new TqvEdit(this);
+    eText->setObjectName(QStringLiteral("eText"));
+    eText->setGeometry(40, 240, 321, 21);
+    eText->setToolTip(QStringLiteral("zu ersetzender Text"));
+    eText->setAlignment(Qt::AlignLeft);
+    Label1->setBuddy(eText);
+    eText->installEventFilter(new TastenFilter(this, [this] { eTextKeyPress(); }));
+
+    btnHilfe = new TqvBitBtn(this);
+    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
+    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe->setGeometry(7, 266, 97, 35);
+    btnOK = new TqvBitBtn(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setQvKind(TqvBitBtnKind::bkOK);
+    btnOK->setText(QStringLiteral("&OK"));
+    btnOK->setModalResult(TLabelDialogTextAbfrageCtrl::mrOk);
+    btnOK->setGeometry(152, 266, 85, 35);
+    btnAbbrechen = new TqvBitBtn(this);
+    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
+    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    btnAbbrechen->setText(QStringLiteral("&nicht drucken"));
+    btnAbbrechen->setModalResult(TLabelDialogTextAbfrageCtrl::mrCancel);
+    btnAbbrechen->setGeometry(246, 266, 112, 35);
+
+    setTabOrder(eText, Labeluntergrund);
+    setTabOrder(Labeluntergrund, btnHilfe);
+    setTabOrder(btnHilfe, btnOK);
+    setTabOrder(btnOK, btnAbbrechen);
+
+    LabelBlatt = std::make_unique<qdlabel::TQvDEtik>(nullptr, nullptr);
+    FormCreate();
+}
+
+TLabelDialogTextAbfrageForm::~TLabelDialogTextAbfrageForm() = default;
+
+void TLabelDialogTextAbfrageForm::FormCreate()
+{
+    Scaled = oWinskal().Skal10(this, false);
+    oLayoutBasis().FormVx4(this, true, true, true, nullptr);
+    LabelBlatt->DPix = 1.0;
+}
+
+void TLabelDialogTextAbfrageForm::eTextKeyPress()
+{
+    btnOK->setDefault(true);
+    btnAbbrechen->setDefault(false);
+}
+
+void TLabelDialogTextAbfrageForm::DatenInForm(const TLabelDialogTextAbfrageCtrlRec &R)
+{
+    eText->setText(qdplatform::ansiToUnicode(R.eText_text));
+    Ctrl.Vorschau(*LabelBlatt, Labeluntergrund);
+}
+
+void TLabelDialogTextAbfrageForm::DatenAusForm(TLabelDialogTextAbfrageCtrlRec &R) const
+{
+    R.eText_text = qdplatform::unicodeToAnsi(eText->text());
+}
+
+namespace qdlabel {
+
+void InstalliereTextAbfrageDialog()
+{
+    TextAbfrageDialog().set([](TQvContainer *, QString &text, TdbProjectBase *dbLabel) {
+        auto ctrl = std::make_unique<TLabelDialogTextAbfrageCtrl>();
+        ctrl->Init(nullptr, qdplatform::unicodeToAnsi(text), dbLabel);
+        const bool ok = ctrl->Execute();
+        if (ok)
+            text = qdplatform::ansiToUnicode(ctrl->aText);
+        return ok;
+    });
+}
+
+} // namespace qdlabel

@@ -1,0 +1,336 @@
+#include "label/elements/QvDEtik.h"
+
+#include "label/elements/Length.h"
+#include "label/formats/LabelFkt.h"
+#include "print/PrintSS.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <cmath>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr double kMmProZoll = 25.4;
+constexpr uint8_t kAusrichtMitte = 0x01;
+constexpr uint8_t kAusrichtRechts = 0x02;
+constexpr uint8_t kAusrichtVMitte = 0x10;
+constexpr uint8_t kAusrichtUnten = 0x20;
+
+TDruckerDaten druckerDatenAusDruckdienst()
+{
+    qdprint::TPrintSS &p = qdprint::oPrintSS();
+    TDruckerDaten d;
+    d.LogpixelsX = p.getAktPrinterLogpixelsX();
+    d.LogpixelsY = p.getAktPrinterLogpixelsY();
+    d.LeftMarginpix = p.getLeftMarginpix();
+    d.TopMarginpix = p.getTopMarginpix();
+    d.PageWidthPix = p.getPageWidthPix();
+    d.PageHeightPix = p.getPageHeightPix();
+    d.HochQuer = p.getAktPrinterHochQuer();
+    d.PaperWidthmm = p.getPaperWidthmm();
+    d.PaperHeightmm = p.getPaperHeightmm();
+    d.PrintableWidthmm = p.getPrintableWidthmm();
+    d.PrintableHeightmm = p.getPrintableHeightmm();
+    d.LeftMarginmm = p.getLeftMarginmm();
+    d.TopMarginmm = p.getTopMarginmm();
+    return d;
+}
+
+bool istBildEMailTyp(uint8_t t)
+{
+    return t == kEMailRueckseite || t == kEMailZweiBilder;
+}
+
+} // namespace
+
+qdbase::Seam<TDruckerDaten()> &DruckerDaten()
+{
+    static qdbase::Seam<TDruckerDaten()> seam(druckerDatenAusDruckdienst);
+    return seam;
+}
+
+// ---- TQvDEtik
+
+TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLabel_(dbLabel)
+{
+    if (!dbLabel_)
+        return;
+    TEtikKarteInfo info{};
+    if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(dbLabel_, info, QString(), QString(),
+                                                 dbLabel_->EMailTyp()) == kEtikKarteGefunden) {
+        qvehoehe = info.Hoehe;
+        qvebreite = info.Breite;
+    }
+    qvehoehe *= 10;
+    qvebreite *= 10;
+    if (istBildEMailTyp(dbLabel_->EMailTyp()))
+        return;
+    auto &quelle = DruckerDaten();
+    if (!quelle)
+        return;
+    const TDruckerDaten d = quelle();
+    PaperWidth = d.PaperWidthmm;
+    PaperHeight = d.PaperHeightmm;
+    PrintableWidth = d.PrintableWidthmm;
+    PrintableHeight = d.PrintableHeightmm;
+    LeftMargin = d.LeftMarginmm;
+    TopMargin = d.TopMarginmm;
+    RightMargin = PaperWidth - PrintableWidth - LeftMargin;
+    BottomMargin = PaperHeight - PrintableHeight - TopMargin;
+}
+
+TQvDEtik::~TQvDEtik() = default;
+
+void TQvDEtik::SetBounds(int32_t l, int32_t t, int32_t w, int32_t h)
+{
+    pixLeft_ = l;
+    pixTop_ = t;
+    pixWidth_ = w;
+    pixHeight_ = h;
+}
+
+bool TQvDEtik::bildEMail() const
+{
+    return dbLabel_ && istBildEMailTyp(dbLabel_->EMailTyp());
+}
+
+double TQvDEtik::bildDpi() const
+{
+    switch (dbLabel_ ? dbLabel_->EMailBildgroesse() : 0) {
+    case 0:
+        return 72;
+    case 1:
+        return 150;
+    default:
+        return 300;
+    }
+}
+
+double TQvDEtik::bildschirmDpi(bool horiz) const
+{
+    return (horiz ? box_->PixelsPerInchx : box_->PixelsPerInchY) * box_->aktzoomprozent / 100.0;
+}
+
+void TQvDEtik::SetTopmm()
+{
+    const double n = box_ ? box_->PixelsPerInchY * box_->aktzoomprozent : 0;
+    if (n > 0)
+        Topmm = (pixTop_ - box_->UntergrundTop) * 2540.0 / n;
+}
+
+void TQvDEtik::SetLeftmm()
+{
+    const double n = box_ ? box_->PixelsPerInchx * box_->aktzoomprozent : 0;
+    if (n > 0)
+        Leftmm = (pixLeft_ - box_->UntergrundLeft) * 2540.0 / n;
+}
+
+void TQvDEtik::SetWidthmm()
+{
+    const double n = box_ ? box_->PixelsPerInchx * box_->aktzoomprozent : 0;
+    if (n > 0)
+        Widthmm = pixWidth_ * 2540.0 / n;
+}
+
+void TQvDEtik::SetHeightmm()
+{
+    const double n = box_ ? box_->PixelsPerInchY * box_->aktzoomprozent : 0;
+    if (n > 0)
+        Heightmm = pixHeight_ * 2540.0 / n;
+}
+
+int32_t TQvDEtik::GetTopPix() const
+{
+    if (!box_)
+        return 0;
+    return roundHalfEven(Topmm * box_->PixelsPerInchY * box_->aktzoomprozent / 2540.0) +
+           box_->UntergrundTop;
+}
+
+int32_t TQvDEtik::GetleftPix() const
+{
+    if (!box_)
+        return 0;
+    return roundHalfEven(Leftmm * box_->PixelsPerInchx * box_->aktzoomprozent / 2540.0) +
+           box_->UntergrundLeft;
+}
+
+int32_t TQvDEtik::GetHeightPix() const
+{
+    if (!box_)
+        return 0;
+    return roundHalfEven(Heightmm * box_->PixelsPerInchY * box_->aktzoomprozent / 2540.0);
+}
+
+int32_t TQvDEtik::GetWidthPix() const
+{
+    if (!box_)
+        return 0;
+    return roundHalfEven(Widthmm * box_->PixelsPerInchx * box_->aktzoomprozent / 2540.0);
+}
+
+double TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
+{
+    if (!absolut)
+        return 0;
+    if (forpaint && !box_)
+        return DPix > 0 ? i / DPix : 0;
+    double x = 0;
+    if (forpaint)
+        x = bildschirmDpi(horiz);
+    else if (bildEMail())
+        x = bildDpi();
+    else if (auto &quelle = DruckerDaten()) {
+        const TDruckerDaten d = quelle();
+        x = horiz ? d.LogpixelsX : d.LogpixelsY;
+    }
+    return x > 0 ? i * kMmProZoll / x : 0;
+}
+
+int32_t TQvDEtik::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
+{
+    if (!box_)
+        return roundHalfEven(e * DPix);
+    try {
+        return mm2PixPrim(e, horiz, forpaint, absolut);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
+{
+    double d = 0;
+    double g = 0; // alignment shift, mm
+    double c = 0; // printer offset, pixels
+    double h = 0; // old-layout margin, mm
+    const bool position = !absolut;
+    const uint8_t ausricht = dbLabel_ ? dbLabel_->ausricht() : 0;
+    const auto versatz = [&] {
+        if (dbLabel_)
+            e += horiz ? dbLabel_->VersatzH() : dbLabel_->VersatzV();
+    };
+    if (forpaint) {
+        d = bildschirmDpi(horiz);
+    } else if (bildEMail()) {
+        d = bildDpi();
+    } else {
+        TDruckerDaten dr;
+        if (auto &quelle = DruckerDaten())
+            dr = quelle();
+        d = horiz ? dr.LogpixelsX : dr.LogpixelsY;
+        if (nqd3kompatibel) {
+            if (position) {
+                const double P = horiz ? PaperWidth : PaperHeight;
+                h = horiz ? LeftMargin : TopMargin;
+                if (horiz) {
+                    if ((ausricht & 0x0F) == kAusrichtMitte)
+                        g = (P - qvebreite) / 2;
+                    else if ((ausricht & 0x0F) == kAusrichtRechts)
+                        g = P - qvebreite;
+                } else {
+                    if ((ausricht & 0xF0) == kAusrichtVMitte)
+                        g = (P - qvehoehe) / 2;
+                    else if ((ausricht & 0xF0) == kAusrichtUnten)
+                        g = P - qvehoehe;
+                }
+                versatz();
+            }
+        } else if (position) {
+            c = horiz ? dr.LeftMarginpix : dr.TopMarginpix;
+            // Portrait: the low nibble acts across, the high nibble down; landscape swaps.
+            const bool niedrig = horiz == dr.HochQuer;
+            const uint8_t wert = niedrig ? (ausricht & 0x0F) : (ausricht & 0xF0);
+            const bool mitte = niedrig ? wert == kAusrichtMitte : wert == kAusrichtVMitte;
+            const bool ende = niedrig ? wert == kAusrichtRechts : wert == kAusrichtUnten;
+            const TQvDEtik *S = box_->BlattList.empty() ? this : box_->BlattList.front().Zelle;
+            if ((mitte || ende) && d > 0) {
+                const double Q = horiz ? dr.PageWidthPix : dr.PageHeightPix;
+                const double A = horiz ? S->GetWidthPix() : S->GetHeightPix();
+                const double R = niedrig ? box_->PixelsPerInchx : box_->PixelsPerInchY;
+                const double blatt = R > 0 ? A / R * kMmProZoll : 0;
+                if (mitte) {
+                    g = std::trunc(((2 * c + Q) / d * kMmProZoll - blatt) / 2);
+                    c = std::trunc(c / 2);
+                } else {
+                    g = std::trunc(Q / d * kMmProZoll - blatt);
+                    c = -c;
+                }
+            }
+            versatz();
+        }
+    }
+    double f = 0;
+    if (position)
+        f = horiz ? (box_->aLinkerRand + (aktSpalte_ - 1) * box_->aHorizAbstand) * 10
+                  : (box_->aObererRand + (aktZeile_ - 1) * box_->aVertAbstand) * 10;
+    if (nqd3kompatibel && !forpaint && !bildEMail())
+        return roundHalfEven((e + f + g - h) * d / kMmProZoll);
+    return roundHalfEven((e + f + g) * d / kMmProZoll) - int32_t(c);
+}
+
+void TQvDEtik::FuelleErsetzungen(int32_t r, const std::function<QByteArray(int32_t)> &lese)
+{
+    if (r < 1 || r > kErsetzungSaetze)
+        return;
+    for (int32_t f = 1; f <= kErsetzungFelder; ++f) {
+        QByteArray &eintrag = Textersetzung(f, r);
+        if (!eintrag.isEmpty())
+            return;
+        eintrag = lese(f);
+    }
+}
+
+int32_t TQvDEtik::HoechsterSatz() const
+{
+    for (int32_t r = kErsetzungSaetze; r >= 1; --r)
+        for (int32_t f = 1; f <= kErsetzungFelder; ++f)
+            if (!Textersetzungen[size_t(ErsetzungIndex(f, r))].isEmpty())
+                return r;
+    return 0;
+}
+
+// ---- TqvDruckVorschau
+
+TqvDruckVorschau::~TqvDruckVorschau()
+{
+    Clear();
+}
+
+TQvDEtik *TqvDruckVorschau::NeueSeite(std::unique_ptr<TQvDEtik> zelle)
+{
+    TQvDEtik *z = zelle.get();
+    zellen_.push_back(std::move(zelle));
+    BlattList.push_back(TBlattEintrag{z});
+    return z;
+}
+
+void TqvDruckVorschau::Clear()
+{
+    while (!zellen_.empty())
+        zellen_.pop_back();
+    BlattList.clear();
+    for (auto &b : dvimagescache) {
+        b.Picture.reset();
+        b.Name.clear();
+    }
+    AktSeite = 0;
+}
+
+const QImage *TqvDruckVorschau::CacheBild(const QByteArray &name,
+                                          const std::function<QImage(const QByteArray &)> &lade)
+{
+    for (auto &b : dvimagescache)
+        if (!b.Name.isEmpty() && b.Name == name)
+            return b.Picture.get();
+    for (auto &b : dvimagescache)
+        if (b.Name.isEmpty()) {
+            b.Name = name;
+            b.Picture = std::make_unique<QImage>(lade(name));
+            return b.Picture.get();
+        }
+    return nullptr;
+}
+
+} // namespace qdlabel

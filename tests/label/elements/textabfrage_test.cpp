@@ -1,0 +1,114 @@
+#include "label/elements/LabelDialogTextAbfrage.h"
+#include "label/elements/QvDEtik.h"
+#include "label/elements/QvLabel.h"
+
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+
+#include <QKeyEvent>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace qdlabel;
+using qdtest::ModalAnswer;
+
+namespace {
+
+TqvEdit *editZeile(TqvForm &f)
+{
+    auto *e = f.findChild<TqvEdit *>(QStringLiteral("eText"));
+    EXPECT_NE(e, nullptr);
+    return e;
+}
+
+TEST(TextAbfrage, ConfirmTakesTheEditedTextCloseMeansNotPrinted)
+{
+    TLabelDialogTextAbfrageCtrl ctrl;
+    ctrl.Init(nullptr,
+              QByteArray("Gr\xfc\xdf"
+                         "e"),
+              nullptr);
+    QString gezeigt;
+    {
+        ModalAnswer a(qdtest::press(QStringLiteral("btnOK"), [&](TqvForm &f) {
+            gezeigt = editZeile(f)->text();
+            editZeile(f)->setText(QStringLiteral("73 de Jürgen"));
+        }));
+        EXPECT_TRUE(ctrl.Execute());
+        EXPECT_EQ(a.classes, QStringList{QStringLiteral("TLabelDialogTextAbfrageForm")});
+    }
+    EXPECT_EQ(gezeigt, QStringLiteral("Grüße"));
+    EXPECT_EQ(ctrl.aText, QByteArray("73 de J\xfcrgen"));
+
+    // The window's close button and "&nicht drucken" both answer false and keep the text.
+    for (bool schliessen : {true, false}) {
+        ModalAnswer a([&](TqvForm &f) {
+            editZeile(f)->setText(QStringLiteral("anders"));
+            if (schliessen)
+                f.close();
+            else
+                f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+        });
+        EXPECT_FALSE(ctrl.Execute()) << schliessen;
+        EXPECT_EQ(ctrl.aText, QByteArray("73 de J\xfcrgen"));
+    }
+}
+
+TEST(TextAbfrage, FormLayoutAndTypingMakesOKTheDefault)
+{
+    TLabelDialogTextAbfrageCtrl ctrl;
+    ctrl.Init(nullptr, "x", nullptr);
+    ModalAnswer a([&](TqvForm &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("DialogText"));
+        auto *ok = f.findChild<TqvBitBtn *>(QStringLiteral("btnOK"));
+        auto *nicht = f.findChild<TqvBitBtn *>(QStringLiteral("btnAbbrechen"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(nicht, nullptr);
+        EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(nicht->text(), QStringLiteral("&nicht drucken"));
+        nicht->setDefault(true);
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(editZeile(f), &taste);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_FALSE(nicht->isDefault());
+        ok->click();
+    });
+    EXPECT_TRUE(ctrl.Execute());
+}
+
+TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
+{
+    InstalliereTextAbfrageDialog();
+    TQvDEtik zelle(nullptr, nullptr);
+    zelle.DPix = 4;
+    auto *erster =
+        static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
+    auto *zweiter =
+        static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
+    erster->Caption = QStringLiteral("Name|");
+    erster->DialogText = true;
+    zweiter->Caption = QStringLiteral("Gruß");
+    zweiter->DialogText = true;
+
+    QStringList gezeigt;
+    int n = 0;
+    ModalAnswer a([&](TqvForm &f) {
+        gezeigt << editZeile(f)->text();
+        if (n++ == 0)
+            f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+        else
+            f.close();
+    });
+    for (int i = 0; i < zelle.Elemente.Count(); ++i)
+        if (auto *t = dynamic_cast<TQvLabel *>(zelle.Elemente.At(i)); t && t->DialogText)
+            t->AbfrageDialogText(nullptr);
+    TextAbfrageDialog().set({});
+    EXPECT_EQ(a.calls, 2);
+    EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("Name"), QStringLiteral("Gruß")}));
+    // Confirmed unchanged: the text without its final "|"; closed: prints nothing.
+    EXPECT_EQ(erster->Caption, QStringLiteral("Name"));
+    EXPECT_EQ(zweiter->Caption, QStringLiteral("|"));
+}
+
+} // namespace
