@@ -251,6 +251,34 @@ bool TdbPrefix::FindeKandidat(const QString &C, QChar &w, bool E)
     return false;
 }
 
+TdbPrefix::Zonen TdbPrefix::merkeZonen(bool mitLocUndLand) const
+{
+    Zonen z{ITU(), WAZ(), Continent(), QString(), QString(), bis(), mitLocUndLand};
+    if (mitLocUndLand) {
+        z.loc = Loc();
+        z.land = Country();
+    }
+    return z;
+}
+
+void TdbPrefix::setzeZonen(const Zonen &z)
+{
+    if (z.bis > 0)
+        return;
+    if (!z.itu.isEmpty())
+        SetITU(z.itu);
+    if (!z.waz.isEmpty())
+        SetWAZ(z.waz);
+    if (!z.kont.isEmpty())
+        SetContinent(z.kont);
+    if (!z.mitLocUndLand)
+        return;
+    if (!z.loc.isEmpty())
+        SetLoc(z.loc);
+    if (!z.land.isEmpty())
+        SetCountry(z.land);
+}
+
 uint8_t TdbPrefix::WerteTrefferAus(const QString &T, const QString &call, int32_t Datum, Tiefe &t,
                                    TdbQSO *qso, bool &wahl, bool R)
 {
@@ -290,25 +318,13 @@ uint8_t TdbPrefix::WerteTrefferAus(const QString &T, const QString &call, int32_
 
     const QString p0 = Prefix();
     if (p0.size() == wie.size() && !wie.contains(QLatin1Char('#'))) {
-        const QString itu = ITU(), waz = WAZ(), kont = Continent(), land = Country(), loc = Loc();
-        const int32_t b = bis();
+        const Zonen z = merkeZonen(true);
         if (SucheVerkuerzt(wie + T.mid(p0.size()), Datum, t, qso, wahl) != kGefunden)
             return kNichtGefunden;
         const QString neu = Prefix();
         if (neu.startsWith(wie)) {
             SetPrefix(p0 + neu.mid(wie.size()));
-            if (b <= 0) {
-                if (!itu.isEmpty())
-                    SetITU(itu);
-                if (!waz.isEmpty())
-                    SetWAZ(waz);
-                if (!kont.isEmpty())
-                    SetContinent(kont);
-                if (!loc.isEmpty())
-                    SetLoc(loc);
-                if (!land.isEmpty())
-                    SetCountry(land);
-            }
+            setzeZonen(z);
         }
         return kGefunden;
     }
@@ -332,8 +348,7 @@ uint8_t TdbPrefix::WerteTrefferAus(const QString &T, const QString &call, int32_
     }
 
     QString X = wie;
-    const QString itu = ITU(), waz = WAZ(), kont = Continent();
-    const int32_t b = bis();
+    const Zonen z = merkeZonen(false);
     const qsizetype nt = X.indexOf(QLatin1String("-NT"));
     if (nt >= 0)
         X = X.left(nt);
@@ -343,14 +358,7 @@ uint8_t TdbPrefix::WerteTrefferAus(const QString &T, const QString &call, int32_
     const int32_t tag = (nt >= 0 || R) ? oDates().TodayUTC() : Datum;
     const uint8_t r = WerteTrefferAus(X, call, tag, t, qso, wahl, false);
     SetPrefix(p0);
-    if (b <= 0) {
-        if (!itu.isEmpty())
-            SetITU(itu);
-        if (!waz.isEmpty())
-            SetWAZ(waz);
-        if (!kont.isEmpty())
-            SetContinent(kont);
-    }
+    setzeZonen(z);
     return r;
 }
 

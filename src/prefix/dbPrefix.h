@@ -368,6 +368,16 @@ private:
     void LoescheLast();
     bool FindeKandidat(const QString &C, QChar &w, bool E);
     uint8_t SucheVerkuerzt(const QString &call, int32_t Datum, Tiefe &t, TdbQSO *qso, bool &wahl);
+    // Zone, continent (and with the wider form locator and country) of the row before a
+    // follow-up search; put back when the row found has no end date.
+    struct Zonen
+    {
+        QString itu, waz, kont, loc, land;
+        int32_t bis = 0;
+        bool mitLocUndLand = false;
+    };
+    Zonen merkeZonen(bool mitLocUndLand) const;
+    void setzeZonen(const Zonen &z);
     uint8_t WerteTrefferAus(const QString &T, const QString &call, int32_t Datum, Tiefe &t,
                             TdbQSO *qso, bool &wahl, bool R);
     bool FrageMenue(int32_t Datum, TdbQSO *qso);

@@ -345,24 +345,30 @@ void TQvLabel::SetFontStyle(TFontStyles s)
 void TQvLabel::AnpassungCaption()
 {
     try {
-        MessCanvas m;
-        TQvCanvas &c = m.c();
-        const double a = TextWinkel();
-        c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
-                                roundHalfEven(a * 3600 / k2Pi),
-                                Konvmm2Pix(Fontheight, false, true, true));
-        double tw = c.TextWidth(Caption);
-        const double th = c.TextHeight(Caption);
-        if (a == 0 && Zeichenabstand != 0)
-            tw += double(Konvmm2Pix(Zeichenabstand, true, true, true)) * Caption.size();
-        const int32_t breite =
-            std::abs(roundHalfEven(std::sin(a) * th)) + std::abs(roundHalfEven(std::cos(a) * tw));
-        const int32_t hoehe =
-            std::abs(roundHalfEven(std::cos(a) * th)) + std::abs(roundHalfEven(std::sin(a) * tw));
-        SetRechts(Links() + KonvPix2mm(breite, true, true, true));
-        SetUnten(Oben() + KonvPix2mm(hoehe, false, true, true));
+        const auto [breite, hoehe] = GedrehteAusdehnungMm(true);
+        SetRechts(Links() + breite);
+        SetUnten(Oben() + hoehe);
     } catch (...) {
     }
+}
+
+std::pair<double, double> TQvLabel::GedrehteAusdehnungMm(bool mitZeichenabstand)
+{
+    MessCanvas m;
+    TQvCanvas &c = m.c();
+    const double a = TextWinkel();
+    c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
+                            roundHalfEven(a * 3600 / k2Pi),
+                            Konvmm2Pix(Fontheight, false, true, true));
+    double tw = c.TextWidth(Caption);
+    const double th = c.TextHeight(Caption);
+    if (mitZeichenabstand && a == 0 && Zeichenabstand != 0)
+        tw += double(Konvmm2Pix(Zeichenabstand, true, true, true)) * Caption.size();
+    const int32_t breite =
+        std::abs(roundHalfEven(std::sin(a) * th)) + std::abs(roundHalfEven(std::cos(a) * tw));
+    const int32_t hoehe =
+        std::abs(roundHalfEven(std::cos(a) * th)) + std::abs(roundHalfEven(std::sin(a) * tw));
+    return {KonvPix2mm(breite, true, true, true), KonvPix2mm(hoehe, false, true, true)};
 }
 
 void TQvLabel::BerechneFontSize()

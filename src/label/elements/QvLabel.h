@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QImage;
 
@@ -121,6 +122,9 @@ public:
     QString Caption;
 
 protected:
+    // Width and height in mm of the caption turned by its angle, measured with the element's
+    // font (with the letter spacing only when asked and the text is not turned).
+    std::pair<double, double> GedrehteAusdehnungMm(bool mitZeichenabstand);
     TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner);
 
     struct TEckpunkte

@@ -237,20 +237,9 @@ void TQvPlatzhalter::BerechneFontSize()
 void TQvPlatzhalter::AnpassungCaption()
 {
     try {
-        MessCanvas m;
-        TQvCanvas &c = m.c();
-        const double a = TextWinkel();
-        c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
-                                roundHalfEven(a * 3600 / k2Pi),
-                                Konvmm2Pix(Fontheight, false, true, true));
-        const double tw = c.TextWidth(Caption);
-        const double th = c.TextHeight(Caption);
-        const int32_t dx =
-            std::abs(roundHalfEven(std::sin(a) * th)) + std::abs(roundHalfEven(std::cos(a) * tw));
-        const int32_t dy =
-            std::abs(roundHalfEven(std::cos(a) * th)) + std::abs(roundHalfEven(std::sin(a) * tw));
-        const double R = Links() + KonvPix2mm(dx, true, true, true);
-        const double U = Oben() + KonvPix2mm(dy, false, true, true);
+        const auto [breite, hoehe] = GedrehteAusdehnungMm(false);
+        const double R = Links() + breite;
+        const double U = Oben() + hoehe;
         if (phAutosize) {
             SetRechts(R);
             SetUnten(U);
