@@ -124,6 +124,8 @@ void THauptWin::baueFenster()
     lneueversion = new QLabel(st("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
     lneueversion->setObjectName(QStringLiteral("lneueversion"));
     lneueversion->hide();
+    lneueversion->setCursor(Qt::PointingHandCursor);
+    lneueversion->installEventFilter(this);
     lsqlmonitor = new QLabel(st("SQL-Monitor"), StatusPanel);
     lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
     lsqlmonitor->hide();

@@ -171,6 +171,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    // Clicks on the status-bar notice of a new version.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void baueFenster();

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -457,6 +458,15 @@ QString programmVersionAusUpdateInfo(const QByteArray &inhalt)
         return pos < 0 ? QString() : QString::fromLatin1(zeile.mid(pos + 1));
     }
     return QString();
+}
+
+bool THauptWin::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == lneueversion && e->type() == QEvent::MouseButtonRelease) {
+        Befehl(QStringLiteral("MenueLabelExtrasUpdateverwaltungClick"));
+        return true;
+    }
+    return TqvForm::eventFilter(o, e);
 }
 
 void THauptWin::NeueVersionFertig()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -550,6 +551,12 @@ TEST_F(HauptWinBefehle, UpdateNoticeFollowsTheUpdateInformation)
         w->PruefeNeueVersion();
         EXPECT_EQ(!w->lneueversion->isHidden(), sichtbar);
     }
+    // A click on the notice opens the update page.
+    p.clear();
+    QMouseEvent klick(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->lneueversion, &klick);
+    EXPECT_EQ(p, QStringList{"MenueLabelExtrasUpdateverwaltungClick gedimmt=0"});
     // Without the file the notice stays hidden.
     QFile::remove(upd.filePath(QStringLiteral("updinfoqd6-.txt")));
     w->PruefeNeueVersion();
