@@ -390,6 +390,29 @@ TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
     EXPECT_EQ(menueBild(), kMenue);
 }
 
+TEST_F(HauptWinBefehle, HideallWithoutTheStartPageLeavesTheLayerEmpty)
+{
+    QWidget seite;
+    w->setVisibleP(&seite, true);
+    EXPECT_TRUE(w->isVisibleP(&seite));
+    EXPECT_TRUE(w->hauptmenuitemstartseiteenabled());
+    EXPECT_TRUE(w->hideall(false));
+    EXPECT_FALSE(w->isVisibleP(&seite));
+    EXPECT_TRUE(seite.isHidden());
+    EXPECT_EQ(w->getVisibleP(), nullptr);
+    EXPECT_TRUE(w->startseite->isHidden());
+    EXPECT_FALSE(w->startbildschirmsichtbar);
+    EXPECT_TRUE(w->hideall(true));
+    EXPECT_TRUE(w->isVisibleP(w->startseite));
+    EXPECT_FALSE(w->hauptmenuitemstartseiteenabled());
+    // A control that is not on the layer is only hidden.
+    QWidget fremd;
+    QWidget kind(&fremd);
+    w->setVisibleP(&kind, false);
+    EXPECT_EQ(kind.parentWidget(), &fremd);
+    EXPECT_TRUE(kind.isHidden());
+}
+
 TEST_F(HauptWinBefehle, TwoQuickClicksRunACommandOnce)
 {
     struct Fall
