@@ -130,7 +130,6 @@ void THauptWin::modal(const QString &handler, const QString &caption)
 
 void THauptWin::Befehl(const QString &handler)
 {
-    trace(QStringLiteral("THauptWin.Befehl in (") + handler + QLatin1Char(')'));
     const QByteArray h = handler.toLatin1();
     if (h == "MenueLabelLabelNeuClick") {
         LabelErstellen(enumLabelErstellen::Neu, false);
