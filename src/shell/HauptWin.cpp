@@ -21,8 +21,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -122,6 +124,8 @@ void THauptWin::baueFenster()
     lneueversion = new QLabel(st("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
     lneueversion->setObjectName(QStringLiteral("lneueversion"));
     lneueversion->hide();
+    lneueversion->setCursor(Qt::PointingHandCursor);
+    lneueversion->installEventFilter(this);
     lsqlmonitor = new QLabel(st("SQL-Monitor"), StatusPanel);
     lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
     lsqlmonitor->hide();
@@ -142,6 +146,11 @@ void THauptWin::baueFenster()
     StartTimer = timer("StartTimer", 3000);
     startfenstertimer = timer("startfenstertimer", 1000);
     showtimer = timer("showtimer", 1000);
+    IconTimer = timer("IconTimer", 500);
+    timertoolbar = timer("timertoolbar", 500);
+    timertoolbar->setSingleShot(true);
+    connect(IconTimer, &QTimer::timeout, this, &THauptWin::IconTimerTimer);
+    bauePopupZusatz();
     connect(StartTimer, &QTimer::timeout, this, &THauptWin::StartTimerTimer);
     connect(startfenstertimer, &QTimer::timeout, this, [this] {
         startfenstertimer->stop();
@@ -392,7 +401,11 @@ void THauptWin::PruefeNeueVersion()
     lneueversion->hide();
     if (!oSetups->getWeitere()->UpdatebereitInfo)
         return;
-    m_dienste->HoleUpdateInfo([] {});
+    QPointer<THauptWin> selbst(this);
+    m_dienste->HoleUpdateInfo([selbst] {
+        if (selbst)
+            selbst->NeueVersionFertig();
+    });
 }
 
 // ---------------------------------------------------------------- closing
@@ -511,18 +524,37 @@ void THauptWin::DisableTimer(QObject *c)
 bool THauptWin::hideall(bool mitstartseite)
 {
     trace(QStringLiteral("THauptWin.hideall in"));
-    LabelMaskeneditorCtrl.reset();
+    if (LabelMaskeneditorCtrl) {
+        hauptmenuemerge(nullptr, false);
+        LabelMaskeneditorCtrl.reset();
+        InitHauptMenue();
+        StatusPanel->show();
+    }
+    hauptmenuemerge(nullptr, false);
+    // Everything embedded leaves the layer.
+    if (m_sichtbar && m_sichtbar != startseite)
+        setVisibleP(m_sichtbar, false);
     if (mitstartseite) {
         if (!startseite) {
-            startseite = new TStartSeite(pUntergrund);
-            startseite->setObjectName(QStringLiteral("startseite"));
-            pUntergrund->layout()->addWidget(startseite);
+            auto *s = new TStartSeite(pUntergrund);
+            s->setObjectName(QStringLiteral("startseite"));
+            pUntergrund->layout()->addWidget(s);
+            connect(s, &TStartSeite::erstellen, this,
+                    [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
+            connect(s, &TStartSeite::bearbeiten, this,
+                    [this] { imgbearbeitenlogo_pngClick(true, false); });
+            connect(s, &TStartSeite::drucken, this, [this] { imgdruckenlogoClick(); });
+            connect(s, &TStartSeite::zusatz, this, [this](QPoint pos) { PopupZusatz->popup(pos); });
+            startseite = s;
         }
         setVisibleP(startseite, true);
         startbildschirmsichtbar = true;
-        EnableHauptmenueItemStartseite(false);
         emit startseiteGezeigt();
+    } else if (startseite) {
+        setVisibleP(startseite, false);
+        startbildschirmsichtbar = false;
     }
+    EnableHauptmenueItemStartseite(false);
     trace(QStringLiteral("THauptWin.hideall out"));
     return true;
 }

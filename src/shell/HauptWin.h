@@ -5,7 +5,10 @@
 #include "base/qvForm.h"
 #include "shell/HauptWinDienste.h"
 
+#include <QIcon>
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -50,6 +53,8 @@ public:
     void ResetFensterGroesse();
     void StartTimerTimer();
     void PruefeNeueVersion();
+    // The update information arrived: shows lneueversion when it names a newer program.
+    void NeueVersionFertig();
     void InitialisiereDrucker(bool OrigSpeichern);
     void DeInitialisiereDrucker();
 
@@ -64,6 +69,38 @@ public:
     void InitHauptMenue();
     void EnableHauptmenueItemStartseite(bool b);
     bool hauptmenuitemstartseiteenabled() const;
+    // Dims the visible page while a child screen runs, and restores it.
+    void AusHauptform();
+    void InHauptform();
+    bool hauptformGedimmt() const { return m_gedimmt; }
+    // Merges a screen's menu into the main menu or takes it out again.
+    void hauptmenuemerge(QMenuBar *menue, bool merge);
+
+    // --- Commands
+    // Runs a menu command by its handler name; unknown names do nothing.
+    void Befehl(const QString &handler);
+    void LabelErstellen(enumLabelErstellen art, bool vonListe);
+    void imgbearbeitenlogo_pngClick(bool frage, bool vonListe);
+    void imgdruckenlogoClick();
+    void menueExtrasSupportcenterClick();
+    void MenueLabelExtrasDatensicherungClick();
+    // The support centre beside the program.
+    static QString SupportcenterPfad();
+
+    // --- Server mode
+    void SetServerMode(bool an);
+    void IconTimerTimer();
+    void LeseServerDatei();
+    void StarteServerDruck();
+    // The print of a request ended.
+    void ServerDruckFertig();
+    uint8_t ServerMode = 0;
+    bool ServerDruck = false;
+    bool Serverico = false;
+    int32_t AnzahlQSO = 0;
+    QStringList qsoliste;
+    QIcon Hauptico;
+
     // Posts the message to every form (without a text).
     void MeldunganAlle(int msg, qintptr wParam, qintptr lParam);
 
@@ -114,6 +151,10 @@ public:
     QTimer *StartTimer = nullptr;
     QTimer *startfenstertimer = nullptr;
     QTimer *showtimer = nullptr;
+    QTimer *IconTimer = nullptr;
+    // The click lock of the tool-bar and tile commands.
+    QTimer *timertoolbar = nullptr;
+    QMenu *PopupZusatz = nullptr;
 
     THauptWinDienste &dienste() { return *m_dienste; }
 
@@ -130,16 +171,40 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    // Clicks on the status-bar notice of a new version.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void baueFenster();
     void zeigeFortschritt(qintptr wParam, qintptr lParam);
 
     std::unique_ptr<THauptWinDienste> m_dienste;
-    QWidget *m_sichtbar = nullptr;
+    QPointer<QWidget> m_sichtbar;
     bool m_geschlossen = false;
     bool m_setupsGelesen = false;
+    bool m_gedimmt = false;
+    QList<QAction *> m_gemergt;
+    // Runs a screen of another subsystem between AusHauptform and InHauptform.
+    void modal(const QString &handler, const QString &caption);
+    // Starts the click lock; false when it already runs.
+    bool klickSperre();
+    void bauePopupZusatz();
 };
+
+// The request file of the server mode: line pairs joined with ";" up to an empty pair.
+struct TServerAnfrage
+{
+    QStringList eintraege;
+    int32_t anzahl = 0;
+};
+TServerAnfrage leseServerZeilen(const QByteArray &inhalt);
+// The largest request file that is read.
+constexpr qint64 kServerDateiMax = 4 * 1024 * 1024;
+
+// Whether a version text is newer than the reference, compared number by number.
+bool istNeuereVersion(const QString &version, const QString &bezug);
+// The version after the third ";" of the program's line in the update information, or empty.
+QString programmVersionAusUpdateInfo(const QByteArray &inhalt);
 
 // The one main window; nullptr before the program body creates it.
 extern THauptWin *HauptWin;

@@ -20,6 +20,9 @@
 #include "shell/HauptWin.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,8 +243,62 @@ int64_t THauptWinDienste::ProgrammGroesse()
     return QFileInfo(QCoreApplication::applicationFilePath()).size();
 }
 
-void THauptWinDienste::OeffneMaskeneditor(THauptWin &, bool, bool) {}
-void THauptWinDienste::OeffneDruckseite(THauptWin &) {}
-void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool) {}
-void THauptWinDienste::ZeigeLabelListe(THauptWin &) {}
+void THauptWinDienste::OeffneMaskeneditor(THauptWin &, bool, bool)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Maskeneditor")));
+}
+
+void THauptWinDienste::OeffneDruckseite(THauptWin &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
+}
+
+void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Label erstellen")));
+}
+
+void THauptWinDienste::ZeigeLabelListe(THauptWin &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Liste")));
+}
+
 void THauptWinDienste::VorlageErstellen(THauptWin &) {}
+
+bool THauptWinDienste::Befehl(THauptWin &, const QString &)
+{
+    return false;
+}
+
+bool THauptWinDienste::ServerDruck(THauptWin &, const QStringList &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
+    return false;
+}
+
+bool THauptWinDienste::StarteProgramm(const QString &pfad)
+{
+    const QFileInfo fi(pfad);
+    if (!fi.isAbsolute() || !fi.isFile() || !fi.isExecutable())
+        return false;
+    return QProcess::startDetached(fi.absoluteFilePath(), {});
+}
+
+void THauptWinDienste::OeffneWebseite(const QString &adresse)
+{
+    QDesktopServices::openUrl(QUrl(adresse));
+}
+
+qdbase::Seam<void(const QString &)> &THauptWinDienste::Hinweis()
+{
+    static qdbase::Seam<void(const QString &)> h([](const QString &text) {
+        oMessages().qvHinweis(QStringLiteral("Qardisto"), QString(), text, false);
+    });
+    return h;
+}
+
+void THauptWinDienste::nichtVerfuegbar(const QString &funktion)
+{
+    Hinweis()(Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht verfügbar."))
+                  .arg(funktion));
+}

@@ -2,6 +2,8 @@
 // What the main window asks of the other subsystems while it starts, runs and closes. The
 // standard implementation serves each call through the subsystem that exists; calls into
 // subsystems that do not exist yet do the least their callers rely on.
+#include "base/Seam.h"
+
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -80,4 +82,16 @@ public:
     virtual void ZeigeLabelListe(THauptWin &w);
     // Builds the design of a new label from its chosen template.
     virtual void VorlageErstellen(THauptWin &w);
+    // Runs a menu command of another subsystem by its handler name; false when that subsystem
+    // is not part of this build (the window then says so).
+    virtual bool Befehl(THauptWin &w, const QString &handler);
+    // Prints the server-mode requests with preview; false when it could not start.
+    virtual bool ServerDruck(THauptWin &w, const QStringList &eintraege);
+    // Starts a program by its path without arguments; false when it did not start.
+    virtual bool StarteProgramm(const QString &pfad);
+    virtual void OeffneWebseite(const QString &adresse);
+
+    // The notice for a function that is not in this build; tests record the text.
+    static qdbase::Seam<void(const QString &)> &Hinweis();
+    static void nichtVerfuegbar(const QString &funktion);
 };

@@ -4,6 +4,7 @@
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "ui/LayoutBasis.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -164,81 +165,95 @@ bool THauptWin::WMDropFiles(const QStringList &dateien, QPoint screenPos)
 void THauptWin::InitHauptMenue()
 {
     TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.InitHauptmenue in"));
-    const bool startseiteAn = hauptmenuitemstartseiteenabled();
     if (!hauptmenue_) {
         hauptmenue_ = new QMenuBar(this);
         hauptmenue_->setObjectName(QStringLiteral("hauptmenue_"));
         layout()->setMenuBar(hauptmenue_);
     }
+    // A merged screen menu is not the window's to free.
+    for (QAction *a : std::as_const(m_gemergt))
+        hauptmenue_->removeAction(a);
+    m_gemergt.clear();
     hauptmenue_->clear();
     hauptmenuitemstartseite_ = hauptmenue_->addAction(st("Startseite"));
     hauptmenuitemstartseite_->setObjectName(QStringLiteral("Startseite"));
     connect(hauptmenuitemstartseite_, &QAction::triggered, this, [this] { hideall(true); });
+    hauptmenuitemstartseite_->setVisible(oLayoutBasis().Farbschema() != 1);
     hauptmenuitemstartseite_->setEnabled(false);
-    Q_UNUSED(startseiteAn);
 
     struct Eintrag
     {
         int ebene;
         const char *caption;
-        std::function<void()> onclick;
+        const char *onclick;
     };
-    const Eintrag tabelle[] = {
-        {0, "    Label", {}},
-        {1, "Neu (Assistent)",
-         [this] { m_dienste->LabelErstellen(*this, enumLabelErstellen::Assistent, false); }},
-        {1, "Bearbeiten (Maskeneditor)",
-         [this] { m_dienste->OeffneMaskeneditor(*this, true, false); }},
-        {1, "Drucken", [this] { m_dienste->OeffneDruckseite(*this); }},
-        {1, "Label-Liste", [this] { m_dienste->ZeigeLabelListe(*this); }},
-        {1, "-", {}},
-        {1, "Beenden",
-         [this] {
-             keineCloseFrage = true;
-             Close();
-         }},
-        {0, "    Daten", {}},
-        {1, "Vorlagen", {}},
-        {1, "Etiketten-Formate", {}},
-        {1, "Karten-Formate", {}},
-        {1, "QSL-Manager (Liste 1)", {}},
-        {1, "QSL-Manager (Liste 2)", {}},
-        {1, "Eigene Datendateien", {}},
-        {1, "Gedruckte Datensätze", {}},
-        {1, "Symbolbibliotheken", {}},
-        {0, "    Extras", {}},
-        {1, "Programm-Optionen", {}},
-        {1, "Datensicherung", {}},
-        {1, "Online-Update", {}},
-        {1, "Import aus älteren Versionen", {}},
-        {1, "Import aus OVADEX", {}},
-        {1, "Supportcenter", {}},
-        {1, "Datenschutz", [this] { m_dienste->Datenschutz(false); }},
-        {1, "Etiketten bestellen", {}},
-        {0, "    Hilfe", {}},
-        {1, "Inhalt", {}},
-        {1, "Einführung", {}},
-        {1, "Erste Schritte", {}},
-        {1, "Hotline", {}},
-        {1, "Info", {}},
+    static const Eintrag tabelle[] = {
+        {0, "    Label", nullptr},
+        {1, "Neu (Assistent)", "MenueLabelLabelNeuClick"},
+        {1, "Bearbeiten (Maskeneditor)", "MenueLabelLabelBearbeitenClick"},
+        {1, "Drucken", "MenueDatenauswahlClick"},
+        {1, "Label-Liste", "MenueLabelLabelListeClick"},
+        {1, "-", nullptr},
+        {1, "Beenden", "MenueBeendenClick"},
+        {0, "    Daten", nullptr},
+        {1, "Vorlagen", "MenueLabelDatenVorlagenClick"},
+        {1, "Etiketten-Formate", "MenueLabelDatenEtikettenClick"},
+        {1, "Karten-Formate", "MenueLabelDatenKartenClick"},
+        {1, "QSL-Manager (Liste 1)", "MenueLabelDatenQSLMClick"},
+        {1, "QSL-Manager (Liste 2)", "MenueLabelDatenQSLMONClick"},
+        {1, "Eigene Datendateien", "MenueLabelDatenEigeneClick"},
+        {1, "Gedruckte Datensätze", "MenueLabelDatenGedrucktClick"},
+        {1, "Symbolbibliotheken", "MenueLabelDatenSymboleClick"},
+        {0, "    Extras", nullptr},
+        {1, "Programm-Optionen", "MenueLabelExtrasEinstellungenClick"},
+        {1, "Datensicherung", "MenueLabelExtrasDatensicherungClick"},
+        {1, "Online-Update", "MenueLabelExtrasUpdateverwaltungClick"},
+        {1, "Import aus älteren Versionen", "MenueLabelExtrasImportClick"},
+        {1, "Import aus OVADEX", "MenueLabelExtrasImportVXClick"},
+        {1, "Supportcenter", "menueExtrasSupportcenterClick"},
+        {1, "Datenschutz", "MenueExtrasDatenschutzClick"},
+        {1, "Etiketten bestellen", "MenueExtrasEtikettenBestellenClick"},
+        {0, "    Hilfe", nullptr},
+        {1, "Inhalt", "MenueHilfeInhaltClick"},
+        {1, "Einführung", "MenueHilfeEinfuehrungClick"},
+        {1, "Erste Schritte", "MenueHilfeSchritteClick"},
+        {1, "Hotline", "MenueHilfeBestellungenClick"},
+        {1, "Info", "MenueHilfeInfoClick"},
     };
     QMenu *oben = nullptr;
+    QAction *letztes = nullptr;
     for (const Eintrag &e : tabelle) {
         const QString caption = e.ebene == 0 ? st(e.caption) : st(e.caption).trimmed();
+        const QString handler = e.onclick ? QString::fromLatin1(e.onclick) : QString();
         if (e.ebene == 0) {
             oben = hauptmenue_->addMenu(caption);
+            letztes = nullptr;
             continue;
         }
         if (!oben)
             continue;
+        if (e.ebene == 2 && letztes) {
+            QMenu *unter = letztes->menu();
+            if (!unter) {
+                unter = new QMenu(caption, oben);
+                letztes->setMenu(unter);
+            }
+            QAction *a = unter->addAction(caption);
+            a->setObjectName(handler);
+            if (!handler.isEmpty())
+                connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
+            continue;
+        }
         if (caption == QLatin1String("-")) {
             oben->addSeparator();
             continue;
         }
         QAction *a = oben->addAction(caption);
         a->setObjectName(caption);
-        if (e.onclick)
-            connect(a, &QAction::triggered, this, e.onclick);
+        a->setData(handler);
+        if (!handler.isEmpty())
+            connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
+        letztes = a;
     }
     TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.InitHauptmenue out"));
 }

@@ -54,10 +54,14 @@ void TProgrammFkt::MeldunganAlle(int msg, qintptr wParam, qintptr lParam, const 
     }
 }
 
-void TProgrammFkt::hauptmenuemerge(QMenuBar *, bool merge)
+void TProgrammFkt::hauptmenuemerge(QMenuBar *menue, bool merge)
 {
-    if (!HauptWin || merge)
+    if (!HauptWin)
         return;
+    if (merge) {
+        HauptWin->hauptmenuemerge(menue, true);
+        return;
+    }
     HauptWin->InitHauptMenue();
     HauptWin->EnableHauptmenueItemStartseite(true);
 }

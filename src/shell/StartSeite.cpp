@@ -1,22 +1,197 @@
 #include "shell/StartSeite.h"
 
-#include "shell/StartWin.h"
+#include "base/Sprache.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Design size of the start page.
+constexpr double kDesignW = 1203.6;
+constexpr double kDesignH = 826.2;
+
+const QColor kCaptionGrau(0x6F, 0x70, 0x72);
+const QColor kCaptionHell(0xC0, 0xC0, 0xC0);
+
+} // namespace
+
+QString startCaptionText(enumStartCaption c)
+{
+    static const char *const texte[kStartCaptions] = {
+        "LABEL",
+        "ERSTELLEN",
+        "LABEL",
+        "BEARBEITEN",
+        "LABEL",
+        "DRUCKEN / EMAIL",
+        "LABEL",
+        "ZUSATZFUNKTIONEN",
+        "Kopieren - Exportieren - Importieren - Datenlisten - Einstellungen"};
+    return Sprachtext(QString::fromUtf8(texte[int(c)]));
+}
+
+int rundeGerade(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+TStartSeitenLayout berechneStartLayout(int w, int h, const StartCaptionMass &mass)
+{
+    using C = enumStartCaption;
+    TStartSeitenLayout l;
+    const double W = std::max(w, 1);
+    const double H = std::max(h, 1);
+    const double f = std::max(kDesignW / W, kDesignH / H);
+    l.f = f;
+    auto R = rundeGerade;
+    auto s = [&](double d) { return R(d / f); };
+
+    l.herstellerLogo = QRect(R(0.963 * W), R(0.726 * H), s(51), s(175));
+    l.produktLogo = QRect(R(0.72 * W), R(0.84 * H), s(300), s(58));
+
+    auto setze = [&](C c, int schrift) {
+        l.schrift[int(c)] = schrift;
+        l.caption[int(c)].setSize(mass(c, schrift));
+    };
+    for (C c : {C::Erstellen1, C::Bearbeiten1, C::Drucken1})
+        setze(c, s(29));
+    for (C c : {C::Erstellen2, C::Bearbeiten2, C::Drucken2})
+        setze(c, s(43));
+    setze(C::Zusatz1, s(22));
+    setze(C::Zusatz2, s(29));
+    setze(C::Zusatz3, s(17));
+
+    const int kante = s(200);
+    const int bildLinks[3] = {R(0.05 * W), R(0.34 * W), R(0.65 * W)};
+    const C klein[3] = {C::Erstellen1, C::Bearbeiten1, C::Drucken1};
+    const C gross[3] = {C::Erstellen2, C::Bearbeiten2, C::Drucken2};
+    for (C c : klein)
+        l.caption[int(c)].moveTop(R(0.3 * H));
+    const int bildOben = l.caption[int(C::Erstellen1)].top() +
+                         l.caption[int(C::Erstellen1)].height() - R(0.8 * kante);
+    for (int i = 0; i < 3; ++i) {
+        l.bild[i] = QRect(bildLinks[i], bildOben, kante, kante);
+        QRect &g = l.caption[int(gross[i])];
+        g.moveTop(R(0.335 * H));
+        g.moveLeft(bildLinks[i] + (i < 2 ? R(0.04 * W) : R(0.03 * W)));
+        QRect &k = l.caption[int(klein[i])];
+        k.moveLeft(g.left() + g.width() - k.width());
+    }
+
+    QRect &z = l.bild[int(enumStartBild::Zusatz)];
+    z = QRect(R(0.1 * W), R(0.51 * H), kante, kante);
+    QRect &z1 = l.caption[int(C::Zusatz1)];
+    QRect &z2 = l.caption[int(C::Zusatz2)];
+    QRect &z3 = l.caption[int(C::Zusatz3)];
+    z1.moveTop(z.top() + R(0.65 * z.height()) - z1.height());
+    z2.moveTop(z1.top() + R(0.026 * H));
+    z3.moveTop(z2.top() + R(0.04 * H));
+    const int links = l.caption[int(C::Erstellen2)].left();
+    for (QRect *r : {&z1, &z2, &z3})
+        r->moveLeft(links);
+    return l;
+}
 
 TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
+    for (int i = 0; i < kStartCaptions; ++i) {
+        auto *l = new QLabel(startCaptionText(enumStartCaption(i)), this);
+        static const char *const namen[kStartCaptions] = {
+            "lerstellen1",        "lerstellen2",        "lbearbeiten1",
+            "lbearbeiten2",       "ldrucken1",          "ldrucken2",
+            "lzusatzfunktionen1", "lzusatzfunktionen2", "lzusatzfunktionen3"};
+        l->setObjectName(QString::fromLatin1(namen[i]));
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        m_captions[i] = l;
+    }
+    AnpassungStartBildschirm();
+}
+
+void TStartSeite::AnpassungStartBildschirm()
+{
+    auto mass = [this](enumStartCaption c, int hoehe) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(std::max(hoehe, 1));
+        f.setBold(c != enumStartCaption::Zusatz3);
+        m_captions[int(c)]->setFont(f);
+        return QFontMetrics(f).size(Qt::TextSingleLine, m_captions[int(c)]->text());
+    };
+    m_layout = berechneStartLayout(width(), height(), mass);
+    for (int i = 0; i < kStartCaptions; ++i)
+        m_captions[i]->setGeometry(m_layout.caption[i]);
+    update();
+}
+
+void TStartSeite::resizeEvent(QResizeEvent *)
+{
+    AnpassungStartBildschirm();
+}
+
+bool TStartSeite::eventFilter(QObject *o, QEvent *e)
+{
+    using C = enumStartCaption;
+    auto *l = qobject_cast<QLabel *>(o);
+    const int i = l ? int(std::find(m_captions.begin(), m_captions.end(), l) - m_captions.begin())
+                    : kStartCaptions;
+    if (i >= kStartCaptions)
+        return QWidget::eventFilter(o, e);
+    const C c = C(i);
+    const bool labelKachel =
+        c == C::Bearbeiten1 || c == C::Bearbeiten2 || c == C::Drucken1 || c == C::Drucken2;
+    switch (e->type()) {
+    case QEvent::Enter:
+        if (!labelKachel || m_mitLabel) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, Qt::black);
+            l->setPalette(p);
+        }
+        break;
+    case QEvent::Leave:
+        for (int k = 0; k < kStartCaptions; ++k) {
+            const C ck = C(k);
+            const bool lk = ck == C::Bearbeiten1 || ck == C::Bearbeiten2 || ck == C::Drucken1 ||
+                            ck == C::Drucken2;
+            QPalette p = m_captions[k]->palette();
+            p.setColor(QPalette::WindowText, lk && !m_mitLabel ? kCaptionHell : kCaptionGrau);
+            m_captions[k]->setPalette(p);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (c >= C::Zusatz1) {
+            emit zusatz(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() + QPoint(5, -20));
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (c == C::Erstellen1 || c == C::Erstellen2)
+            emit erstellen();
+        else if (c == C::Bearbeiten1 || c == C::Bearbeiten2)
+            emit bearbeiten();
+        else if (c == C::Drucken1 || c == C::Drucken2)
+            emit drucken();
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TStartSeite::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
-    // The title picture, centred, at most its design size.
-    QSize g(499, 300);
-    if (g.width() > width() - 40 || g.height() > height() - 40)
-        g.scale(std::max(width() - 40, 100), std::max(height() - 40, 60), Qt::KeepAspectRatio);
-    const QImage bild = TStartWinForm::titelBild(g);
-    p.drawImage((width() - g.width()) / 2, (height() - g.height()) / 2, bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The tiles: rounded squares in the caption grey.
+    for (const QRect &r : m_layout.bild) {
+        p.setPen(QPen(kCaptionGrau, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.width() / 10.0, r.height() / 10.0);
+    }
 }

@@ -1,6 +1,52 @@
 #pragma once
-// The start page of the main window: the program's title on the background colour.
+// The start page of the main window: four tiles with their captions, laid out in proportion to
+// the size of the background panel.
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <functional>
+
+class QLabel;
+
+// The nine captions of the start page, in this order.
+enum class enumStartCaption : int {
+    Erstellen1,
+    Erstellen2,
+    Bearbeiten1,
+    Bearbeiten2,
+    Drucken1,
+    Drucken2,
+    Zusatz1,
+    Zusatz2,
+    Zusatz3
+};
+constexpr int kStartCaptions = 9;
+QString startCaptionText(enumStartCaption c);
+
+// The four tile pictures.
+enum class enumStartBild : int { Erstellen, Bearbeiten, Drucken, Zusatz };
+constexpr int kStartBilder = 4;
+
+struct TStartSeitenLayout
+{
+    double f = 1;
+    QRect herstellerLogo;
+    QRect produktLogo;
+    std::array<QRect, kStartBilder> bild;
+    std::array<QRect, kStartCaptions> caption; // size as measured at the font height
+    std::array<int, kStartCaptions> schrift{}; // font height in pixels
+};
+
+// Measures a caption's text at a font height in pixels.
+using StartCaptionMass = std::function<QSize(enumStartCaption, int schrifthoehe)>;
+
+// Rounds to the nearest integer, halves to the even neighbour.
+int rundeGerade(double x);
+
+// The start page for a background panel of w x h pixels.
+TStartSeitenLayout berechneStartLayout(int w, int h, const StartCaptionMass &mass);
 
 class TStartSeite : public QWidget
 {
@@ -8,6 +54,27 @@ class TStartSeite : public QWidget
 public:
     explicit TStartSeite(QWidget *parent = nullptr);
 
+    QLabel *caption(enumStartCaption c) const { return m_captions[int(c)]; }
+    // Lays the page out for its current size.
+    void AnpassungStartBildschirm();
+    const TStartSeitenLayout &layoutDaten() const { return m_layout; }
+    // With a current label the edit and print tiles darken on hover.
+    void setMitLabel(bool b) { m_mitLabel = b; }
+
+signals:
+    void erstellen();
+    void bearbeiten();
+    void drucken();
+    // Mouse-down on an extra-functions caption, at the screen position.
+    void zusatz(QPoint global);
+
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    std::array<QLabel *, kStartCaptions> m_captions{};
+    TStartSeitenLayout m_layout;
+    bool m_mitLabel = false;
 };

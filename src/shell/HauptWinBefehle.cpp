@@ -1,0 +1,479 @@
+// The commands of the main window: menu, tiles and the extra-functions popup; the server mode
+// and the update notice.
+#include "base/Programm.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/oSetups.h"
+#include "platform/codepage.h"
+#include "shell/HauptWin.h"
+#include "shell/ProgrammFkt.h"
+#include "shell/StartSeite.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+// The program item of the update information and the running release.
+const QByteArray kUpdateSchluessel = "QD6PROUPD2-64";
+const QString kProgrammVersion = QStringLiteral("6.64.0");
+const QString kUpdateInfoDatei = QStringLiteral("updinfoqd6-.txt");
+const QString kServerDatei = QStringLiteral("vempserv.000");
+const QString kEtikettenShop = QStringLiteral("https://www.qardisto.de/etiketten");
+
+// Captions of the commands whose screens belong to other subsystems.
+struct TModalBefehl
+{
+    const char *handler;
+    const char *caption;
+};
+const TModalBefehl kModal[] = {
+    {"MenueLabelDatenVorlagenClick", "Vorlagen"},
+    {"MenueLabelDatenEtikettenClick", "Etiketten-Formate"},
+    {"MenueLabelDatenKartenClick", "Karten-Formate"},
+    {"MenueLabelDatenQSLMClick", "QSL-Manager (Liste 1)"},
+    {"MenueLabelDatenQSLMONClick", "QSL-Manager (Liste 2)"},
+    {"MenueLabelDatenEigeneClick", "Eigene Datendateien"},
+    {"MenueLabelDatenGedrucktClick", "Gedruckte Datensätze"},
+    {"MenueLabelDatenSymboleClick", "Symbolbibliotheken"},
+    {"MenueLabelExtrasEinstellungenClick", "Programm-Optionen"},
+    {"MenueHilfeInfoClick", "Info"},
+    {"miZusatzExportClick", "Exportieren"},
+    {"miZusatzImportClick", "Importieren"},
+    {"miZusatzKopierenClick", "Kopieren"},
+};
+
+// Commands that run without dimming the page.
+const TModalBefehl kDirekt[] = {
+    {"MenueLabelExtrasImportClick", "Import aus älteren Versionen"},
+    {"MenueLabelExtrasImportVXClick", "Import aus OVADEX"},
+    {"MenueHilfeInhaltClick", "Hilfe"},
+    {"MenueHilfeEinfuehrungClick", "Hilfe"},
+    {"MenueHilfeSchritteClick", "Hilfe"},
+    {"MenueHilfeBestellungenClick", "Hilfe"},
+};
+
+// The icon of the server mode: a dot in one of four colours.
+QIcon serverIcon(int nr)
+{
+    static const QColor farben[4] = {QColor(0x40, 0x80, 0x40), QColor(0x80, 0xC0, 0x80),
+                                     QColor(0xC0, 0x40, 0x40), QColor(0xF0, 0xA0, 0x40)};
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(farben[(nr - 1) & 3]);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(4, 4, 24, 24);
+    return QIcon(pm);
+}
+
+// A line of the request file: UTF-8 when valid, else Windows-1252.
+QString zeileDekodieren(const QByteArray &z)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8.decode(z);
+    if (!utf8.hasError())
+        return s;
+    return qdplatform::ansiToUnicode(z);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- commands
+
+bool THauptWin::klickSperre()
+{
+    if (timertoolbar->isActive())
+        return false;
+    timertoolbar->start();
+    return true;
+}
+
+void THauptWin::modal(const QString &handler, const QString &caption)
+{
+    AusHauptform();
+    bool lief = false;
+    try {
+        lief = m_dienste->Befehl(*this, handler);
+    } catch (...) {
+        // A failing screen leaves the page as it was.
+    }
+    InHauptform();
+    if (!lief)
+        THauptWinDienste::nichtVerfuegbar(caption);
+}
+
+void THauptWin::Befehl(const QString &handler)
+{
+    const QByteArray h = handler.toLatin1();
+    if (h == "MenueLabelLabelNeuClick") {
+        LabelErstellen(enumLabelErstellen::Neu, false);
+    } else if (h == "MenueLabelLabelBearbeitenClick") {
+        imgbearbeitenlogo_pngClick(true, false);
+    } else if (h == "MenueDatenauswahlClick") {
+        imgdruckenlogoClick();
+    } else if (h == "MenueLabelLabelListeClick") {
+        AusHauptform();
+        try {
+            m_dienste->ZeigeLabelListe(*this);
+        } catch (...) {
+        }
+        InHauptform();
+        UpdateAll(true);
+    } else if (h == "MenueBeendenClick") {
+        keineCloseFrage = true;
+        Close();
+    } else if (h == "MenueLabelExtrasDatensicherungClick") {
+        MenueLabelExtrasDatensicherungClick();
+    } else if (h == "MenueLabelExtrasUpdateverwaltungClick") {
+        if (m_dienste->Befehl(*this, handler))
+            EnableHauptmenueItemStartseite(true);
+        else
+            THauptWinDienste::nichtVerfuegbar(st("Online-Update"));
+    } else if (h == "menueExtrasSupportcenterClick") {
+        menueExtrasSupportcenterClick();
+    } else if (h == "MenueExtrasDatenschutzClick") {
+        m_dienste->Datenschutz(false);
+    } else if (h == "MenueExtrasEtikettenBestellenClick") {
+        m_dienste->OeffneWebseite(kEtikettenShop);
+    } else {
+        for (const TModalBefehl &b : kModal)
+            if (h == b.handler) {
+                modal(handler, st(b.caption));
+                if (handler.startsWith(QLatin1String("miZusatz")))
+                    UpdateAll(true);
+                return;
+            }
+        for (const TModalBefehl &b : kDirekt)
+            if (h == b.handler) {
+                if (!m_dienste->Befehl(*this, handler))
+                    THauptWinDienste::nichtVerfuegbar(st(b.caption));
+                return;
+            }
+    }
+}
+
+void THauptWin::LabelErstellen(enumLabelErstellen art, bool vonListe)
+{
+    if (!klickSperre())
+        return;
+    trace(QStringLiteral("THauptWin.LabelErstellen in"));
+    if (hideall(false))
+        m_dienste->LabelErstellen(*this, art, vonListe);
+    trace(QStringLiteral("THauptWin.LabelErstellen out"));
+}
+
+void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe)
+{
+    if (!klickSperre())
+        return;
+    trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick in"));
+    if (hideall(false))
+        m_dienste->OeffneMaskeneditor(*this, frage, vonListe);
+    trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick out"));
+}
+
+void THauptWin::imgdruckenlogoClick()
+{
+    if (!klickSperre())
+        return;
+    trace(QStringLiteral("THauptWin.imgdruckenlogoClick in"));
+    m_dienste->OeffneDruckseite(*this);
+}
+
+void THauptWin::MenueLabelExtrasDatensicherungClick()
+{
+    hideall(false);
+    AusHauptform();
+    bool lief = false;
+    try {
+        lief = m_dienste->Befehl(*this, QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+    } catch (...) {
+    }
+    UpdateAll(true);
+    InHauptform();
+    if (!lief)
+        THauptWinDienste::nichtVerfuegbar(st("Datensicherung"));
+}
+
+QString THauptWin::SupportcenterPfad()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("qdsupport"));
+}
+
+void THauptWin::menueExtrasSupportcenterClick()
+{
+    if (!oMessages().qvJaNeinFrage(
+            st("Supportcenter"), QString(),
+            st("Qardisto wird jetzt beendet und das Supportcenter gestartet. Fortfahren?"), true))
+        return;
+    if (!m_dienste->StarteProgramm(SupportcenterPfad())) {
+        THauptWinDienste::Hinweis()(st("Das Supportcenter konnte nicht gestartet werden:\n") +
+                                    SupportcenterPfad());
+        return;
+    }
+    keineCloseFrage = true;
+    keinAutoBackup = true;
+    Close();
+}
+
+void THauptWin::bauePopupZusatz()
+{
+    PopupZusatz = new QMenu(this);
+    PopupZusatz->setObjectName(QStringLiteral("PopupZusatz"));
+    const TModalBefehl eintraege[] = {
+        {"MenueLabelLabelListeClick", "LabelListe"},
+        {"miZusatzExportClick", "Exportieren"},
+        {"miZusatzImportClick", "Importieren"},
+        {"miZusatzKopierenClick", "Kopieren"},
+        {"MenueLabelDatenEtikettenClick", "Etikettenformate"},
+        {"MenueLabelDatenKartenClick", "Kartenformate"},
+        {"MenueLabelDatenGedrucktClick", "gedruckte Datensätze"},
+        {"MenueLabelExtrasEinstellungenClick", "Programmeinstellungen"},
+        {"MenueLabelExtrasDatensicherungClick", "Datensicherung"},
+        {"MenueLabelExtrasUpdateverwaltungClick", "Online-Update"},
+    };
+    for (const TModalBefehl &e : eintraege) {
+        const QString handler = QString::fromLatin1(e.handler);
+        QAction *a = PopupZusatz->addAction(st(e.caption));
+        a->setObjectName(handler);
+        connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
+    }
+}
+
+// ---------------------------------------------------------------- dimming and merge
+
+void THauptWin::AusHauptform()
+{
+    trace(QStringLiteral("THauptWin.AusHauptform in"));
+    m_gedimmt = true;
+    if (QWidget *c = getVisibleP())
+        c->setEnabled(false);
+}
+
+void THauptWin::InHauptform()
+{
+    trace(QStringLiteral("THauptWin.InHauptform in"));
+    m_gedimmt = false;
+    if (QWidget *c = getVisibleP())
+        c->setEnabled(true);
+}
+
+void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
+{
+    const bool startseiteAn = hauptmenuitemstartseiteenabled();
+    if (!hauptmenue_)
+        return;
+    if (merge) {
+        if (!menue)
+            return;
+        for (QAction *a : menue->actions()) {
+            if (m_gemergt.contains(a))
+                continue;
+            hauptmenue_->addAction(a);
+            m_gemergt << a;
+        }
+    } else {
+        for (QAction *a : std::as_const(m_gemergt))
+            hauptmenue_->removeAction(a);
+        m_gemergt.clear();
+    }
+    EnableHauptmenueItemStartseite(startseiteAn);
+}
+
+// ---------------------------------------------------------------- server mode
+
+TServerAnfrage leseServerZeilen(const QByteArray &inhalt)
+{
+    QList<QByteArray> zeilen = inhalt.split('\n');
+    // The text after the last line break is a line only when it is not empty.
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    for (QByteArray &z : zeilen)
+        if (z.endsWith('\r'))
+            z.chop(1);
+    TServerAnfrage a;
+    for (qsizetype i = 0; i < zeilen.size(); i += 2) {
+        ++a.anzahl;
+        // A pair cut off by the end of the file reads as empty.
+        const bool fehlt = i + 1 >= zeilen.size();
+        const QString z1 = fehlt ? QString() : zeileDekodieren(zeilen[i]);
+        const QString z2 = fehlt ? QString() : zeileDekodieren(zeilen[i + 1]);
+        if (z1.isEmpty() && z2.isEmpty())
+            break;
+        a.eintraege << z1 + QLatin1Char(';') + z2;
+    }
+    return a;
+}
+
+void THauptWin::SetServerMode(bool an)
+{
+    if (an && ServerMode != 2) {
+        Hauptico = QApplication::windowIcon();
+        ServerMode = 2;
+        IconTimer->start();
+    } else if (!an && ServerMode == 2) {
+        IconTimer->stop();
+        ServerMode = 0;
+        QApplication::setWindowIcon(Hauptico);
+    }
+}
+
+void THauptWin::IconTimerTimer()
+{
+    const QString datei = QDir::current().filePath(kServerDatei);
+    QFileInfo fi(datei);
+    if (fi.exists() || fi.isSymLink() || ServerDruck) {
+        QApplication::setWindowIcon(serverIcon(Serverico ? 4 : 3));
+        if (!ServerDruck) {
+            LeseServerDatei();
+            StarteServerDruck();
+        }
+    } else {
+        QApplication::setWindowIcon(serverIcon(Serverico ? 2 : 1));
+    }
+    Serverico = !Serverico;
+}
+
+void THauptWin::LeseServerDatei()
+{
+    const QString datei = QDir::current().filePath(kServerDatei);
+    const QByteArray pfad = QFile::encodeName(datei);
+    AnzahlQSO = 0;
+    qsoliste.clear();
+    // Only a regular file of limited size is read; a link is never followed.
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    QByteArray inhalt;
+    bool ok = fd >= 0;
+    if (ok) {
+        struct stat sb
+        {
+        };
+        ok = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size <= kServerDateiMax;
+        if (ok) {
+            inhalt.resize(qsizetype(sb.st_size));
+            qsizetype gelesen = 0;
+            while (gelesen < inhalt.size()) {
+                const ssize_t n =
+                    ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
+                if (n <= 0)
+                    break;
+                gelesen += n;
+            }
+            inhalt.resize(gelesen);
+        }
+        ::close(fd);
+    }
+    // The entry itself goes, never what a link points to.
+    ::unlink(pfad.constData());
+    if (!ok)
+        return;
+    const TServerAnfrage a = leseServerZeilen(inhalt);
+    AnzahlQSO = a.anzahl;
+    qsoliste = a.eintraege;
+}
+
+void THauptWin::StarteServerDruck()
+{
+    if (ServerDruck)
+        return;
+    ServerDruck = true;
+    if (!m_dienste->ServerDruck(*this, qsoliste))
+        ServerDruck = false;
+}
+
+void THauptWin::ServerDruckFertig()
+{
+    ServerDruck = false;
+    eFortschritt->hide();
+}
+
+// ---------------------------------------------------------------- update notice
+
+bool istNeuereVersion(const QString &version, const QString &bezug)
+{
+    auto zahlen = [](const QString &v, bool &ok) {
+        QList<qint64> z;
+        ok = !v.trimmed().isEmpty();
+        for (const QString &teil : v.trimmed().split(QLatin1Char('.'))) {
+            bool zahl = false;
+            const qint64 n = teil.trimmed().toLongLong(&zahl);
+            if (!zahl || n < 0)
+                ok = false;
+            z << n;
+        }
+        return z;
+    };
+    bool okV = false, okB = false;
+    QList<qint64> v = zahlen(version, okV);
+    QList<qint64> b = zahlen(bezug, okB);
+    if (!okV || !okB)
+        return false;
+    while (v.size() < b.size())
+        v << 0;
+    while (b.size() < v.size())
+        b << 0;
+    return v > b;
+}
+
+QString programmVersionAusUpdateInfo(const QByteArray &inhalt)
+{
+    for (QByteArray zeile : inhalt.split('\n')) {
+        if (zeile.endsWith('\r'))
+            zeile.chop(1);
+        const qsizetype s1 = zeile.indexOf(';');
+        const QByteArray schluessel = s1 < 0 ? zeile : zeile.left(s1);
+        if (schluessel != kUpdateSchluessel)
+            continue;
+        qsizetype pos = s1;
+        for (int i = 0; i < 2 && pos >= 0; ++i)
+            pos = zeile.indexOf(';', pos + 1);
+        return pos < 0 ? QString() : QString::fromLatin1(zeile.mid(pos + 1));
+    }
+    return QString();
+}
+
+bool THauptWin::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == lneueversion && e->type() == QEvent::MouseButtonRelease) {
+        Befehl(QStringLiteral("MenueLabelExtrasUpdateverwaltungClick"));
+        return true;
+    }
+    return TqvForm::eventFilter(o, e);
+}
+
+void THauptWin::NeueVersionFertig()
+{
+    QFile f(oSetups->getDirs()->DirUpdate + kUpdateInfoDatei);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return;
+    const QString version = programmVersionAusUpdateInfo(f.readAll());
+    if (istNeuereVersion(version, kProgrammVersion))
+        lneueversion->show();
+}
