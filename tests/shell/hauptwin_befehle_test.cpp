@@ -498,7 +498,7 @@ TEST_F(HauptWinBefehle, CommandsWithoutTheirSubsystemSaySo)
         hinweise.clear();
         menuePunkt(QString::fromUtf8(caption))->trigger();
         ASSERT_EQ(hinweise.size(), 1);
-        EXPECT_TRUE(hinweise[0].contains(QLatin1String("noch nicht verfügbar")))
+        EXPECT_TRUE(hinweise[0].contains(QStringLiteral("noch nicht verfügbar")))
             << hinweise[0].toStdString();
         EXPECT_FALSE(w->hauptformGedimmt());
     }
