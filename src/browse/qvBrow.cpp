@@ -3,6 +3,8 @@
 #include "base/oMessages.h"
 #include "base/qvForm.h"
 #include "browse/KBrowserDb.h"
+#include "browse/qvBrowStringGrid.h"
+#include "data/oSetups.h"
 #include "data/dbbase.h"
 #include "shell/ProgrammFkt.h"
 #include "ui/Grafik.h"
@@ -11,6 +13,7 @@
 #include "ui/qvEdit.h"
 #include "ui/qvKleinControls.h"
 #include "ui/qvMenu.h"
+#include "ui/Winskal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,12 +27,18 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTableWidget>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
 constexpr int kScrollDebounceMs = 100;
 constexpr int kSchnellsucheZeichen = 50; // characters of a repositioning key
+// Row heights of the string grid in 96-dpi units.
+constexpr int kMiniaturZeile = 114;
+constexpr int kKopfZeileTabelle = 25;
+constexpr int kKopfZeileKachel = 24;
 
 void trace(const QString &s)
 {
@@ -280,7 +289,10 @@ int BrowStringGridEngine::PostCompletePage()
 
 qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> &TqvBrow::StringGridFabrik()
 {
-    static qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> s;
+    static qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> s{
+        [](TqvBrow &b) -> std::unique_ptr<BrowStringGridEngine> {
+            return std::make_unique<TqvBrowStringGridCtrl>(b);
+        }};
     return s;
 }
 
@@ -561,6 +573,7 @@ void TqvBrow::baueAuf()
     EditButton->setIcon(browBild(QStringLiteral("BTNEDIT"), QSize(16, 16)));
     EditButton->setToolTip(QStringLiteral("direktes Editieren in der Liste"));
     EditButton->setVisible(static_cast<bool>(OnBrowTextausZelle));
+    connect(EditButton, &QToolButton::clicked, this, [this] { EditButtonClick(); });
 
     FooterPanel->resize(FooterPanel->width(), comboboxSortList->height() + 4);
     Closebutton2 = new QToolButton(FooterPanel);
@@ -1763,7 +1776,211 @@ void TqvBrow::SortListNeuOnClick()
         btnSortListNeu->Click();
 }
 
+// --- Layouts and direct edit --------------------------------------------------------------------
+
+double TqvBrow::RowHeightFaktor(uint8_t zeilenabstandAltUndLog)
+{
+    switch (zeilenabstandAltUndLog) {
+    case 0:
+        return 1.25;
+    case 1:
+        return 1.4;
+    case 2:
+        return 1.7;
+    case 3:
+        return 2.2;
+    default:
+        return 1.0;
+    }
+}
+
+double TqvBrow::GetRowHeightFaktor() const
+{
+    const uint8_t wert = oSetups ? oSetups->getLayout()->zeilenabstandAltUndLog : 0;
+    return RowHeightFaktor(wert);
+}
+
+bool &TqvBrow::DirektHinweisOffen()
+{
+    static bool offen = true;
+    return offen;
+}
+
+void TqvBrow::EditButtonClick()
+{
+    if (DirektHinweisOffen()) {
+        DirektHinweisOffen() = false;
+        oMessages().qvWeiter(QString(), QStringLiteral("Direkteingabe"),
+                             QStringLiteral("Bei Eingabe direkt in die Tabellenfelder führt das "
+                                            "Programm keine Überprüfungen auf Fehleingaben durch."),
+                             false);
+    }
+    ChangebrLayout(ebrLayoutLang, 1, 0, false);
+}
+
+bool TqvBrow::MitMaxButton() const
+{
+    return MitMax && (brLayout == ebrLayoutKurz || brLayout == ebrLayoutListe1 ||
+                      brLayout == ebrLayoutListe2 || brLayout == ebrLayoutListe3);
+}
+
+void TqvBrow::InitAnsichtDirekt(enumsetbrLayoutInhalt aset, enumbrLayoutInhalt t)
+{
+    brLayoutSet = aset;
+    Ansichtitemsclear();
+    const bool blinde = qdui::Blinde();
+    const auto hat = [aset](enumbrLayoutInhalt l) { return (aset & brLayoutBit(l)) != 0; };
+    if (hat(ebrLayoutKurz) && !blinde)
+        AnsichtItemsadd(QStringLiteral("Liste"));
+    if (hat(ebrLayoutLang))
+        AnsichtItemsadd(QStringLiteral("Details"));
+    if (hat(ebrLayoutIcons) && !blinde)
+        AnsichtItemsadd(QStringLiteral("Miniaturansicht"));
+    if (hat(ebrLayoutListe1))
+        AnsichtItemsadd(brLayoutListe1Name);
+    if (hat(ebrLayoutListe2))
+        AnsichtItemsadd(brLayoutListe2Name);
+    if (hat(ebrLayoutListe3))
+        AnsichtItemsadd(brLayoutListe3Name);
+    // The start layout is always the table while the modern layout is off.
+    (void)t;
+    SetAnsichtItem(QStringLiteral("Details"));
+    if (brLayout != ebrLayoutLang)
+        ChangebrLayout(ebrLayoutLang, 0, 0, false);
+}
+
+void TqvBrow::ChangebrLayout(enumbrLayoutInhalt neu, uint8_t Editmodus, int aid,
+                             bool keinTestbrlayout)
+{
+    trace(QStringLiteral("TqvBrow.ChangebrLayout in (") + objectName() + QLatin1Char(')'));
+    if (PBrowser) {
+        PBrowser->EmptyBrowScreen(1, true);
+        if (getBrowTyp() == eBrowTypStringgrid && BrowStringGridCtrl)
+            BrowStringGridCtrl->InvalidateBrowserScreen(true);
+    }
+    const enumbrLayoutInhalt alt = brLayout;
+    if (neu == ebrLayoutListe1)
+        neu = ebrLayoutLang;
+    SetbrLayout(neu);
+    const auto gehoert = [this, neu](const QString &cap) {
+        enumbrLayoutInhalt l;
+        if (!layoutVonAnsicht(cap, l))
+            return false;
+        const bool liste = [](enumbrLayoutInhalt x) {
+            return x == ebrLayoutListe1 || x == ebrLayoutListe2 || x == ebrLayoutListe3;
+        }(l);
+        return l == neu || (liste && (neu == ebrLayoutListe2 || neu == ebrLayoutListe3));
+    };
+    if (AnsichtMenu)
+        for (QAction *a : AnsichtMenu->actions())
+            a->setChecked(gehoert(a->text()));
+    for (int i = 0; i < comboBoxAnsicht->count(); ++i)
+        if (gehoert(comboBoxAnsicht->itemText(i))) {
+            comboBoxAnsicht->setCurrentIndex(i);
+            break;
+        }
+
+    bool eingerichtet = false;
+    if (!inInitBrowser) {
+        const bool fallA = (neu != alt && neu != ebrLayoutLang) || Editmodus == 1;
+        const bool fallB =
+            (neu == ebrLayoutLang && alt != ebrLayoutLang && Editmodus == 0) || Editmodus == 2;
+        if (fallA || fallB) {
+            if (fallA) {
+                if (dbFeld)
+                    dbFeld->Erste(1, eDBLimit1);
+                aid = GetCurrentDatRef();
+                forceeditormodus = Editmodus == 1;
+            } else {
+                forceeditormodus = false;
+            }
+            if (PBrowser && dbFeld) {
+                TBrowKeyStr lo = PBrowser->LowKey_, hi = PBrowser->HighKey_;
+                if (Editmodus == 1)
+                    lo = hi = TBrowKeyStr();
+                InitBrowser(BrowID, dbFeld, uint16_t(GetCurrentKeyNr()), nullptr, false, lo, hi,
+                            MitSuche, SkalForm, false, true, true, true);
+                eingerichtet = true;
+            }
+            Reinit();
+            if (fallB && dbFeld)
+                dbFeld->Erste(1, eDBLimit1);
+            SetAndUpdateBrowser(aid, eBrowRefExakt, true);
+        }
+    }
+    (void)keinTestbrlayout;
+
+    auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+    TqvForm *f = GetSkalForm();
+    const auto px = [f](int v) { return f ? f->Wert2ScreenX(v, false, eFontFaktorHeight) : v; };
+    if (sg && sg->grid) {
+        const int x = sg->grid->fontMetrics().height();
+        sg->SetDefaultRowHeight(px(int(std::lround(GetRowHeightFaktor() * x))));
+        sg->grid->setSelectionBehavior(neu == ebrLayoutLang ? QAbstractItemView::SelectRows
+                                                            : QAbstractItemView::SelectItems);
+        if (neu == ebrLayoutIcons)
+            sg->SetDefaultRowHeight(px(kMiniaturZeile));
+        if (sg->grid->rowCount() > 0)
+            sg->grid->setRowHeight(0, px(neu == ebrLayoutLang ? kKopfZeileTabelle
+                                                              : kKopfZeileKachel));
+    }
+    if (neu != ebrLayoutLang)
+        AnpassungPanels();
+    if (!eingerichtet && !inInitBrowser)
+        Wechsle_Sortierung(true);
+    if (checkboxSuchfeldSQL)
+        checkboxSuchfeldSQL->hide();
+    if (comboboxSuchfeldJahr)
+        comboboxSuchfeldJahr->setVisible(cSuchfeldJahrVisible && eSuchFeld &&
+                                         !eSuchFeld->isHidden() && neu != ebrLayoutKurz &&
+                                         neu != ebrLayoutIcons);
+    AnpassungPanels();
+    trace(QStringLiteral("TqvBrow.ChangebrLayout out (") + objectName() + QLatin1Char(')'));
+}
+
 // --- Grid settings -------------------------------------------------------------------------------
+
+int TqvBrow::GridColCount() const
+{
+    if (getBrowTyp() != eBrowTypStringgrid)
+        return 0;
+    auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+    return sg && sg->grid ? sg->grid->columnCount() : 0;
+}
+
+int TqvBrow::GridColWidths(int index, bool fuerSpeichern, bool formskaliert) const
+{
+    auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+    if (getBrowTyp() != eBrowTypStringgrid || !sg || !sg->grid || index < 0 ||
+        index >= sg->grid->columnCount())
+        return 0;
+    const int px = sg->grid->columnWidth(index);
+    if (!fuerSpeichern)
+        return px;
+    const double skala = FScale == 0 ? 1.0 : FScale;
+    TqvForm *f = GetSkalForm();
+    const int wert = oWinskal().Screen2Wertalt(formskaliert, px, f);
+    return int(std::lround(wert / skala));
+}
+
+void TqvBrow::GridSetColwidths(int index, int width, bool, bool)
+{
+    auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+    if (sg && sg->grid && index >= 0 && index < sg->grid->columnCount())
+        sg->grid->setColumnWidth(index, width);
+}
+
+int TqvBrow::GridFixedCols() const
+{
+    auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+    return getBrowTyp() == eBrowTypStringgrid && sg ? sg->FixedCols : 0;
+}
+
+void TqvBrow::GridSetFixedCols(int i)
+{
+    if (auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get()))
+        sg->FixedCols = qMax(0, i);
+}
 
 void TqvBrow::GridSetDefaultdrawing(bool b)
 {

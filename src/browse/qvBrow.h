@@ -201,7 +201,25 @@ public:
     void SetbrLayout(enumbrLayoutInhalt value);
     void SortListNeuOnClick();
 
+    // --- Layouts and direct edit.
+    // Row height factor for the setting of narrow rows (0..3; other values 1.0).
+    static double RowHeightFaktor(uint8_t zeilenabstandAltUndLog);
+    double GetRowHeightFaktor() const;
+    bool BrowHatEngeZeilen() const { return true; }
+    void ChangebrLayout(enumbrLayoutInhalt neubrLayout, uint8_t Editmodus, int aid,
+                        bool keinTestbrlayout);
+    void InitAnsichtDirekt(enumsetbrLayoutInhalt aset, enumbrLayoutInhalt t);
+    void EditButtonClick();
+    // True while the direct-edit notice has not been shown in this run.
+    static bool &DirektHinweisOffen();
+    bool MitMaxButton() const;
+
     // --- Grid settings the set-up and the grid look use.
+    int GridColCount() const;
+    int GridColWidths(int index, bool fuerSpeichern, bool formskaliert) const;
+    void GridSetColwidths(int index, int width, bool ausLaden, bool formskaliert);
+    int GridFixedCols() const;
+    void GridSetFixedCols(int i);
     void GridSetDefaultdrawing(bool b);
     void GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles fstyle);
 

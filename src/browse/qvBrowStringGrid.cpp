@@ -1,0 +1,1122 @@
+#include "browse/qvBrowStringGrid.h"
+
+#include "browse/qvBrow.h"
+#include "data/dbbase.h"
+#include "ui/qvEdit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <cmath>
+
+namespace {
+
+// Virtual key codes the engine acts on.
+constexpr uint16_t vkTab = 9, vkReturn = 13, vkEscape = 27, vkPrior = 33, vkNext = 34, vkEnd = 35,
+                   vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45,
+                   vkDelete = 46, vkAdd = 107, vkSubtract = 109, vkF1 = 112, vkF10 = 121;
+
+constexpr uint16_t kBefehlEnter = 3;
+constexpr int kScaleGross = 247;
+constexpr int kScaleGrenze = 3000;
+
+struct Befehl
+{
+    uint16_t key, ohne, shift, ctrl;
+};
+
+// The key map: no modifier, Shift, Ctrl.
+constexpr Befehl kBefehle[] = {
+    {vkTab, 179, 0, 0},        {vkReturn, kBefehlEnter, 0, 0},
+    {vkEscape, 4, 0, 0},       {vkPrior, 14, 0, 0},
+    {vkNext, 15, 0, 0},        {vkUp, 12, 0, 0},
+    {vkDown, 13, 0, 0},        {vkInsert, 187, 0, 0},
+    {vkDelete, 188, 0, 0},     {'A', 1001, 0, 183},
+    {'B', 1002, 0, 182},       {'D', 1003, 0, 184},
+    {'E', 1004, 0, 149},       {'F', 1005, 0, 189},
+    {'G', 1006, 0, 145},       {'H', 1007, 0, 143},
+    {'I', 1008, 0, 180},       {'K', 1010, 0, 193},
+    {'L', 1011, 0, 181},       {'M', 1012, 0, 191},
+    {'N', 1013, 0, 146},       {'O', 1014, 0, 147},
+    {'P', 1015, 0, 194},       {'Q', 1016, 0, 199},
+    {'R', 1017, 0, 190},       {'S', 1018, 0, 195},
+    {'T', 1019, 0, 148},       {'U', 1020, 0, 196},
+    {'V', 1021, 0, 142},       {'W', 1022, 0, 192},
+    {'Z', 1025, 0, 185},       {vkAdd, 197, 0, 0},
+    {vkSubtract, 198, 0, 0},   {vkF1, 0, 141, 169},
+    {vkF1 + 1, 150, 0, 170},   {vkF1 + 2, 151, 0, 171},
+    {vkF1 + 3, 152, 140, 172}, {vkF1 + 4, 153, 0, 173},
+    {vkF1 + 5, 154, 0, 174},   {vkF1 + 6, 155, 0, 175},
+    {vkF1 + 7, 156, 0, 176},   {vkF1 + 8, 157, 0, 177},
+    {vkF10, 158, 0, 178},
+};
+
+bool nurKachel(enumbrLayoutInhalt l)
+{
+    return l == ebrLayoutKurz || l == ebrLayoutIcons;
+}
+
+// Hands the grid's mouse presses and moves to the engine.
+class MausFilter : public QObject
+{
+public:
+    MausFilter(TqvBrowStringGridCtrl &e, QObject *parent) : QObject(parent), e_(e) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonPress) {
+            auto *m = static_cast<QMouseEvent *>(ev);
+            const QPoint p = m->position().toPoint();
+            e_.BrowGridMouseDown(m->button(), m->modifiers(), p.x(), p.y());
+            return true;
+        }
+        if (ev->type() == QEvent::MouseMove) {
+            auto *m = static_cast<QMouseEvent *>(ev);
+            const QPoint p = m->position().toPoint();
+            e_.BrowGridMouseMove(m->modifiers(), p.x(), p.y());
+        }
+        return QObject::eventFilter(o, ev);
+    }
+
+private:
+    TqvBrowStringGridCtrl &e_;
+};
+
+} // namespace
+
+uint16_t BrowKey2Command(Qt::KeyboardModifiers BS, uint16_t BK)
+{
+    const Qt::KeyboardModifiers m =
+        BS & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    int spalte;
+    if (m == Qt::NoModifier)
+        spalte = 0;
+    else if (m == Qt::ShiftModifier)
+        spalte = 1;
+    else if (m == Qt::ControlModifier)
+        spalte = 2;
+    else
+        return 0;
+    for (const Befehl &b : kBefehle)
+        if (b.key == BK)
+            return spalte == 0 ? b.ohne : spalte == 1 ? b.shift : b.ctrl;
+    return 0;
+}
+
+TbrRowCol DSRow2RowCol(enumbrLayoutInhalt layout, const BrowGridMasse &m, uint16_t DSRow)
+{
+    TbrRowCol rc;
+    const uint16_t d = uint16_t(DSRow - 1);
+    const uint16_t zeilen = uint16_t(m.RC - m.FR);
+    const uint16_t spalten = uint16_t(m.CC - m.FC);
+    if (layout == ebrLayoutKurz && zeilen > 0) {
+        rc.Row = uint16_t(m.FR + d % zeilen);
+        rc.Col = uint16_t(m.FC + d / zeilen);
+    } else if (layout == ebrLayoutIcons && spalten > 0) {
+        rc.Row = uint16_t(m.FR + d / spalten);
+        rc.Col = uint16_t(m.FC + d % spalten);
+    } else if (!nurKachel(layout)) {
+        rc.Row = uint16_t(DSRow + m.FR - 1);
+        rc.Col = 0;
+    }
+    return rc;
+}
+
+uint16_t RowCol2DSRow(enumbrLayoutInhalt layout, const BrowGridMasse &m, uint16_t ARow,
+                      uint16_t ACol)
+{
+    if (layout == ebrLayoutKurz)
+        return uint16_t((ACol - m.FC) * (m.RC - m.FR) + (ARow - m.FR) + 1);
+    if (layout == ebrLayoutIcons)
+        return uint16_t((ARow - m.FR) * (m.CC - m.FC) + (ACol - m.FC) + 1);
+    return uint16_t(ARow - m.FR + 1);
+}
+
+uint16_t BrowVertScale(int n)
+{
+    if (n <= 0)
+        return 0;
+    return n < kScaleGrenze ? uint16_t(n - 1) : uint16_t(kScaleGross);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TqvBrowStringGridCtrl::TqvBrowStringGridCtrl(TqvBrow &o) : BrowStringGridEngine(o) {}
+
+TqvBrowStringGridCtrl::~TqvBrowStringGridCtrl() = default;
+
+void TqvBrowStringGridCtrl::InitBrow()
+{
+    grid = new QTableWidget(owner.GridUntergrund);
+    grid->setObjectName(QStringLiteral("BrowStringGrid"));
+    grid->hide();
+    grid->setFont(owner.GridUntergrund ? owner.GridUntergrund->font() : owner.font());
+    grid->setFrameShape(QFrame::Box);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setShowGrid(true);
+    grid->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
+    grid->setColumnCount(10);
+    grid->setRowCount(20);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    const double faktor = owner.GetRowHeightFaktor();
+    SetDefaultRowHeight(int(std::lround(faktor * grid->fontMetrics().height())));
+    grid->setMouseTracking(true);
+    filter_ = new MausFilter(*this, grid);
+    grid->viewport()->installEventFilter(filter_);
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, grid,
+                     [this] { BrowGridTopLeftChanged(); });
+    DBControl = grid;
+}
+
+BrowGridMasse TqvBrowStringGridCtrl::masse() const
+{
+    BrowGridMasse m;
+    m.FR = 1;
+    m.FC = uint16_t(FixedCols);
+    if (grid) {
+        m.RC = uint16_t(grid->rowCount());
+        m.CC = uint16_t(grid->columnCount());
+    }
+    return m;
+}
+
+int TqvBrowStringGridCtrl::DefaultRowHeight() const
+{
+    return grid ? grid->verticalHeader()->defaultSectionSize() : 0;
+}
+
+void TqvBrowStringGridCtrl::SetDefaultRowHeight(int h)
+{
+    if (!grid || h <= 0)
+        return;
+    const int kopf = grid->rowCount() > 0 ? grid->rowHeight(0) : 0;
+    grid->verticalHeader()->setDefaultSectionSize(h);
+    for (int r = 1; r < grid->rowCount(); ++r)
+        grid->setRowHeight(r, h);
+    if (kopf > 0)
+        grid->setRowHeight(0, kopf);
+}
+
+int TqvBrowStringGridCtrl::LeftCol() const
+{
+    return grid ? grid->horizontalScrollBar()->value() + masse().FC : 0;
+}
+
+void TqvBrowStringGridCtrl::SetLeftCol(int c)
+{
+    if (grid)
+        grid->horizontalScrollBar()->setValue(qMax(0, c - masse().FC));
+}
+
+void TqvBrowStringGridCtrl::SetRowCount(int n)
+{
+    if (!grid)
+        return;
+    const int alt = grid->rowCount();
+    grid->setRowCount(n);
+    for (int r = qMax(1, alt); r < n; ++r)
+        grid->setRowHeight(r, DefaultRowHeight());
+}
+
+void TqvBrowStringGridCtrl::SetGridFont(const QFont &f)
+{
+    if (grid && grid->font() != f)
+        grid->setFont(f);
+}
+
+// --- Size ------------------------------------------------------------------------------------
+
+bool TqvBrowStringGridCtrl::BerechneAnzRows(uint16_t &FullPage, int &RowPro, int &ColPro,
+                                            int &AHeight, int &AWidth)
+{
+    if (!grid)
+        return false;
+    const BrowGridMasse m = masse();
+    const enumbrLayoutInhalt l = owner.brLayout;
+    // A section's size includes its grid line.
+    const int defH = qMax(1, DefaultRowHeight());
+    const int kopf = m.RC > 0 ? grid->rowHeight(0) : defH;
+    // The frame's inside; a hidden grid's viewport has not followed its size yet.
+    const QRect innen = grid->contentsRect();
+    RowPro = (innen.height() - m.FR * kopf) / defH;
+    const int breite = innen.width();
+    if (nurKachel(l)) {
+        const int w0 = qMax(1, grid->columnWidth(0));
+        const int wFC = qMax(1, grid->columnWidth(m.FC));
+        if (m.FC == 1)
+            ColPro = (breite - w0) / wFC + m.FC;
+        else
+            ColPro = breite / w0;
+        if (l == ebrLayoutKurz && wFC * ColPro < breite)
+            ++ColPro;
+    }
+    if (ColPro > 0)
+        ColPro -= m.FC;
+    _lwFirstRow = 1;
+    _lwFirstCol = 1;
+    if (RowPro <= 0) {
+        AHeight += defH;
+        RowPro = 1;
+    }
+    if (ColPro <= 0) {
+        AWidth += grid->horizontalHeader()->defaultSectionSize();
+        ColPro = 1;
+    }
+    if (RowPro > 65520)
+        RowPro = 1;
+    if (l == ebrLayoutLang)
+        FullPage = uint16_t(RowPro);
+    else if (nurKachel(l))
+        FullPage = uint16_t(RowPro * ColPro);
+    return true;
+}
+
+void TqvBrowStringGridCtrl::Reinit()
+{
+    if (!owner.PBrowser || !grid)
+        return;
+    int h = owner.height(), w = owner.width();
+    const int h0 = h, w0 = w;
+    owner.AnpassungPanels();
+    BerechneAnzRows(_lwFullPage, RowProPage, ColProPage, h, w);
+    owner.PBrowser->AdjustNrOfDSRows(_lwFullPage);
+    owner.PBrowser->SetNrOfDSRows(_lwFullPage);
+    const BrowGridMasse m = masse();
+    if (!nurKachel(owner.brLayout)) {
+        SetRowCount(_lwFullPage + m.FR);
+    } else {
+        SetRowCount(RowProPage + m.FR);
+        grid->setColumnCount(ColProPage + m.FC);
+        for (int c = m.FC + 1; c < grid->columnCount(); ++c)
+            grid->setColumnWidth(c, grid->columnWidth(m.FC));
+    }
+    if (h != h0)
+        owner.resize(owner.width(), h);
+    if (nurKachel(owner.brLayout) && w != w0)
+        owner.resize(w, owner.height());
+    grid->viewport()->update();
+}
+
+void TqvBrowStringGridCtrl::ResizeBrow()
+{
+    if (owner.sperreresize || !owner.CanCallLowBrowser())
+        return;
+    const uint16_t alt = _lwFullPage;
+    int h = owner.height(), w = owner.width();
+    uint16_t neu = _lwFullPage;
+    if (!BerechneAnzRows(neu, RowProPage, ColProPage, h, w))
+        return;
+    if (neu < alt)
+        owner.PBrowser->HShrinkPage(*this, neu);
+    else if (neu > alt)
+        owner.PBrowser->HExpandPage(*this, neu);
+    Reinit();
+    if (_lwFullPage != alt)
+        InvalidateBrowserScreen(false);
+}
+
+// --- Paging ----------------------------------------------------------------------------------
+
+void TqvBrowStringGridCtrl::FirstPage()
+{
+    if (!owner.PBrowser)
+        return;
+    bool g = false;
+    owner.PBrowser->HBuildFirstPage(*this, g);
+    InvalidateBrowserScreen(true);
+    UpdateVertScrollBar();
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::LastPage()
+{
+    if (!owner.PBrowser)
+        return;
+    bool g = false;
+    owner.PBrowser->HBuildLastPage(*this, g);
+    InvalidateBrowserScreen(true);
+    UpdateVertScrollBar();
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
+{
+    TKBrowser &b = *owner.PBrowser;
+    b.SetCurDSRow(ds);
+    if (!grid)
+        return;
+    const TbrRowCol rc = DSRow2RowCol(owner.brLayout, masse(), b.CurDSRow());
+    if (rc.Row < grid->rowCount() && rc.Col < grid->columnCount())
+        grid->setCurrentCell(rc.Row, rc.Col);
+}
+
+void TqvBrowStringGridCtrl::PageDown()
+{
+    if (!owner.PBrowser)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    uint16_t moved = 0;
+    bool g = false;
+    if (owner.brLayout == ebrLayoutIcons) {
+        const TbrRowCol cur = DSRow2RowCol(owner.brLayout, m, b.CurDSRow());
+        if (cur.Row < m.RC - 1) {
+            folgeCursor(
+                qMin<uint16_t>(b.LastDSRow(), uint16_t(b.LastDSRow() + m.FC - m.CC + 1 + cur.Col)));
+        } else {
+            b.HBuildNextPage(*this, uint16_t(_lwFullPage + m.FR - m.CC - 1), moved, true, 1, g, 0);
+            InvalidateBrowserScreen(true);
+        }
+    } else {
+        b.HBuildNextPage(*this, _lwFullPage, moved, true, 1, g, 0);
+        InvalidateBrowserScreen(true);
+    }
+    UpdateVertScrollBar();
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::PageUp()
+{
+    if (!owner.PBrowser)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    uint16_t moved = 0;
+    bool g = false;
+    if (owner.brLayout == ebrLayoutIcons) {
+        const TbrRowCol cur = DSRow2RowCol(owner.brLayout, m, b.CurDSRow());
+        if (cur.Row > m.FR) {
+            folgeCursor(uint16_t(b.FirstDSRow() + cur.Col - m.FC));
+        } else {
+            b.HBuildPrevPage(*this, uint16_t(_lwFullPage + m.FR - m.CC - 1), moved, true, 1, g);
+            InvalidateBrowserScreen(true);
+        }
+    } else {
+        b.HBuildPrevPage(*this, _lwFullPage, moved, true, 1, g);
+        InvalidateBrowserScreen(true);
+    }
+    UpdateVertScrollBar();
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
+{
+    if (grid) {
+        if (owner.brLayout == ebrLayoutLang)
+            SetLeftCol(links);
+        else if (owner.brLayout == ebrLayoutKurz)
+            grid->verticalScrollBar()->setValue(oben);
+    }
+    // The screen is built again around the current record, at the cursor's row.
+    const int32_t ref = owner.GetCurrentDatRef();
+    const QString key = owner.GetCurrentKeyStr();
+    const uint16_t zeile = owner.PBrowser->CurDSRow();
+    owner.PBrowser->EmptyBrowScreen(1, true);
+    owner.PBrowser->SetCurDSRow(zeile);
+    owner.SetAndUpdateBrowserEx(key, ref, eBrowRefExakt, true);
+    UpdateVertScrollBar();
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::Linedown()
+{
+    if (!owner.PBrowser)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    const enumbrLayoutInhalt l = owner.brLayout;
+    const int links = LeftCol();
+    const int oben = grid ? grid->verticalScrollBar()->value() : 0;
+    const uint16_t L = b.LastDSRow();
+    const uint16_t cur = b.CurDSRow();
+    const bool ende =
+        cur == L || L == 0 || (l == ebrLayoutIcons && grid && grid->currentRow() == m.RC - m.FR);
+    if (ende) {
+        const uint16_t nr = l == ebrLayoutKurz    ? uint16_t(m.RC - m.FR)
+                            : l == ebrLayoutIcons ? uint16_t(m.CC - m.FC)
+                                                  : uint16_t(1);
+        uint16_t moved = 0;
+        bool g = false;
+        if (b.HBuildNextPage(*this, nr, moved, true, 0, g, 0) == KBrOk) {
+            if (b.OtherAction)
+                InvalidateBrowserScreen(true);
+            else if (moved == 1 && _lwFullPage != 1) {
+                if (b.LastDSRow() == L)
+                    InvalidateBrowserScreen(true);
+                else
+                    folgeCursor(uint16_t(cur + 1));
+            }
+        }
+    } else if (l == ebrLayoutIcons) {
+        folgeCursor(qMin<uint16_t>(uint16_t(cur + m.CC - m.FC), L));
+    } else {
+        folgeCursor(uint16_t(cur + 1));
+    }
+    nachZeilenbewegung(links, oben);
+}
+
+void TqvBrowStringGridCtrl::LineUp()
+{
+    if (!owner.PBrowser)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    const enumbrLayoutInhalt l = owner.brLayout;
+    const int links = LeftCol();
+    const int oben = grid ? grid->verticalScrollBar()->value() : 0;
+    const uint16_t cur = b.CurDSRow();
+    uint16_t moved = 0;
+    bool g = false;
+    if (l == ebrLayoutIcons) {
+        const TbrRowCol rc = DSRow2RowCol(l, m, cur);
+        if (rc.Row > m.FR) {
+            folgeCursor(uint16_t(cur - m.CC - m.FR + 1));
+        } else {
+            b.HBuildPrevPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g);
+            folgeCursor(b.CurDSRow());
+            if (g)
+                InvalidateBrowserScreen(true);
+        }
+    } else if (cur == 1) {
+        const uint16_t nr = l == ebrLayoutKurz ? uint16_t(m.RC - m.FR) : uint16_t(1);
+        if (b.HBuildPrevPage(*this, nr, moved, true, 0, g) == KBrOk &&
+            (b.OtherAction || (moved == 1 && _lwFullPage != 1)))
+            InvalidateBrowserScreen(true);
+    } else {
+        folgeCursor(uint16_t(cur - 1));
+    }
+    nachZeilenbewegung(links, oben);
+}
+
+void TqvBrowStringGridCtrl::LineRight()
+{
+    if (!owner.PBrowser || !grid)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    const uint16_t cur = b.CurDSRow();
+    uint16_t moved = 0;
+    bool g = false;
+    switch (owner.brLayout) {
+    case ebrLayoutKurz: {
+        const TbrRowCol rc = DSRow2RowCol(ebrLayoutKurz, m, cur);
+        if (rc.Col < m.CC - 1) {
+            folgeCursor(qMin<uint16_t>(uint16_t(cur + m.RC - 1), b.LastDSRow()));
+        } else {
+            b.HBuildNextPage(*this, uint16_t(m.RC - m.FR), moved, true, 0, g, 0);
+            InvalidateBrowserScreen(true);
+        }
+        break;
+    }
+    case ebrLayoutIcons: {
+        uint16_t d = uint16_t(cur + 1);
+        if (d > b.LastDSRow()) {
+            b.HBuildNextPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g, 0);
+            d = g ? qMin<uint16_t>(uint16_t(b.CurDSRow() + m.FC - m.CC + 1), b.LastDSRow())
+                  : b.CurDSRow();
+        }
+        folgeCursor(d);
+        if (g)
+            InvalidateBrowserScreen(true);
+        break;
+    }
+    default:
+        if (LeftCol() < m.CC - 1)
+            SetLeftCol(LeftCol() + 1);
+        break;
+    }
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::LineLeft()
+{
+    if (!owner.PBrowser || !grid)
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const BrowGridMasse m = masse();
+    const uint16_t cur = b.CurDSRow();
+    uint16_t moved = 0;
+    bool g = false;
+    switch (owner.brLayout) {
+    case ebrLayoutKurz: {
+        const TbrRowCol rc = DSRow2RowCol(ebrLayoutKurz, m, cur);
+        if (rc.Col > m.FC) {
+            folgeCursor(uint16_t(cur - (m.RC - 1)));
+        } else {
+            b.HBuildPrevPage(*this, uint16_t(m.RC - m.FR), moved, true, 0, g);
+            InvalidateBrowserScreen(true);
+        }
+        break;
+    }
+    case ebrLayoutIcons: {
+        int d = cur - 1;
+        if (d < b.FirstDSRow()) {
+            b.HBuildPrevPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g);
+            d = g ? qMax<int>(b.CurDSRow() + m.CC - m.FC - 1, b.FirstDSRow()) : b.CurDSRow();
+        }
+        folgeCursor(uint16_t(d));
+        if (g)
+            InvalidateBrowserScreen(true);
+        break;
+    }
+    default:
+        if (LeftCol() > m.FC)
+            SetLeftCol(LeftCol() - 1);
+        break;
+    }
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::LeftHome()
+{
+    if (!owner.PBrowser)
+        return;
+    if (owner.brLayout == ebrLayoutIcons) {
+        FirstPage();
+        return;
+    }
+    SetLeftCol(masse().FC);
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::RightHome()
+{
+    if (!owner.PBrowser)
+        return;
+    if (owner.brLayout == ebrLayoutIcons) {
+        LastPage();
+        return;
+    }
+    SetLeftCol(masse().CC - 1);
+    UpdateHorizScrollbar();
+}
+
+void TqvBrowStringGridCtrl::MoveToVertPos(int Pos)
+{
+    if (!owner.PBrowser)
+        return;
+    QString key;
+    int32_t ref = 0;
+    owner.PBrowser->HGetApprKeyAndRef(*this, uint16_t(qMax(0, Pos)), lwVertScale, key, ref);
+    SetAndUpdateBrowserEx(key, ref, eBrowRefExakt, false);
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16_t BK, bool Status)
+{
+    if (!owner.PBrowser)
+        return false;
+    owner.brLastComm = BrowKey2Command(BS, BK);
+    const auto fokus = [](QWidget *w) { return w && w->hasFocus(); };
+    const bool panelFokus = fokus(&owner) || fokus(grid);
+    const bool suchFokus = fokus(owner.eSuchFeld);
+    const bool sortFokus = fokus(owner.comboboxSortList);
+    bool suchtextBleibt = false;
+    bool erg = false;
+    const Qt::KeyboardModifiers m =
+        BS & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+
+    if (m == Qt::NoModifier) {
+        switch (BK) {
+        case vkReturn:
+            if (panelFokus && owner.OnBrowEnter) {
+                owner.OnBrowEnter();
+                erg = true;
+            } else if (suchFokus) {
+                if (owner.OnBrowSuchfeldEnter) {
+                    owner.OnBrowSuchfeldEnter();
+                    erg = true;
+                    suchtextBleibt = true;
+                } else if (owner.OnBrowEnter) {
+                    owner.OnBrowEnter();
+                    erg = true;
+                } else {
+                    erg = owner.ProcessPostCommand();
+                }
+            } else {
+                erg = owner.ProcessPostCommand();
+            }
+            break;
+        case vkEscape:
+            if (panelFokus) {
+                owner.CloseFrage = !Status;
+                owner.ProcessPostCommand();
+                erg = true;
+            } else {
+                erg = owner.ProcessPostCommand();
+            }
+            break;
+        case vkPrior:
+        case vkNext:
+        case vkUp:
+        case vkDown:
+            if (sortFokus)
+                return false;
+            if (BK == vkPrior)
+                PageUp();
+            else if (BK == vkNext)
+                PageDown();
+            else if (BK == vkUp)
+                LineUp();
+            else
+                Linedown();
+            erg = true;
+            break;
+        case vkEnd:
+            RightHome();
+            erg = true;
+            break;
+        case vkHome:
+            LeftHome();
+            erg = true;
+            break;
+        case vkLeft:
+        case vkRight:
+            if (panelFokus) {
+                if (BK == vkLeft)
+                    LineLeft();
+                else
+                    LineRight();
+                erg = true;
+            }
+            break;
+        default:
+            erg = owner.ProcessPostCommand();
+            if (BK == vkDelete)
+                suchtextBleibt = true;
+            break;
+        }
+    } else if (m == Qt::ControlModifier) {
+        switch (BK) {
+        case vkPrior:
+        case vkHome:
+            FirstPage();
+            erg = true;
+            break;
+        case vkNext:
+        case vkEnd:
+            LastPage();
+            erg = true;
+            break;
+        case vkLeft:
+            PageLeft();
+            erg = true;
+            break;
+        case vkRight:
+            PageRight();
+            erg = true;
+            break;
+        default:
+            erg = owner.ProcessPostCommand();
+        }
+    } else if (m == Qt::ShiftModifier) {
+        switch (BK) {
+        case vkPrior:
+        case vkNext:
+        case vkUp:
+        case vkDown:
+            if (sortFokus)
+                return false;
+            if (BK == vkPrior)
+                PageUp();
+            else if (BK == vkNext)
+                PageDown();
+            else if (BK == vkUp)
+                LineUp();
+            else
+                Linedown();
+            erg = true;
+            break;
+        case vkEnd:
+            LastPage();
+            erg = true;
+            break;
+        case vkHome:
+            FirstPage();
+            erg = true;
+            break;
+        default:
+            owner.ProcessPostCommand();
+            erg = false;
+        }
+    } else {
+        erg = owner.ProcessPostCommand();
+    }
+
+    if (erg && !suchtextBleibt && owner.eSuchFeld && !owner.eSuchFeld->text().isEmpty()) {
+        const bool alt = owner.Suchfelddontchange;
+        owner.Suchfelddontchange = true;
+        owner.eSuchFeld->clear();
+        owner.Suchfelddontchange = alt;
+    }
+    return erg;
+}
+
+// --- Writing the screen into the grid --------------------------------------------------------
+
+void TqvBrowStringGridCtrl::InvalidateBrowserScreen(bool komplett)
+{
+    if (grid && komplett)
+        grid->viewport()->update();
+    owner.paintRows();
+    owner.update();
+}
+
+void TqvBrowStringGridCtrl::UpdateBrowserScreen()
+{
+    if (!owner.CanCallLowBrowser())
+        return;
+    bool g = false;
+    const int r = owner.PBrowser->HBuildThisPage(*this, g);
+    InvalidateBrowserScreen(true);
+    if (r == KBrOk) {
+        UpdateVertScrollBar();
+        UpdateHorizScrollbar();
+    }
+}
+
+void TqvBrowStringGridCtrl::DisplayRow(int I, bool Inverse)
+{
+    if (!owner.PBrowser || !grid || I < 1)
+        return;
+    const BrowGridMasse m = masse();
+    if (Inverse) {
+        if (owner.brLayout == ebrLayoutLang) {
+            if (m.RC >= I)
+                grid->setCurrentCell(I + m.FR - 1, qMax(0, grid->currentColumn()));
+        } else {
+            const TbrRowCol rc = DSRow2RowCol(owner.brLayout, m, uint16_t(I));
+            if (rc.Row < m.RC && rc.Col < m.CC)
+                grid->setCurrentCell(rc.Row, rc.Col);
+        }
+    }
+    WriteStringOut(owner.PBrowser->Zeile(I).Row, I);
+}
+
+uint16_t TqvBrowStringGridCtrl::WriteStringOut(const QString &S, int LineNr)
+{
+    if (!grid || !owner.PBrowser || LineNr <= 0)
+        return 0;
+    const BrowGridMasse m = masse();
+    const enumbrLayoutInhalt l = owner.brLayout;
+    const TbrRowCol rc = DSRow2RowCol(l, m, uint16_t(LineNr));
+    if (rc.Row >= m.RC || (nurKachel(l) && rc.Col >= m.CC))
+        return 0;
+    const auto setze = [this](int r, int c, const QString &t) {
+        QTableWidgetItem *it = grid->item(r, c);
+        if (!it) {
+            if (!t.isEmpty())
+                grid->setItem(r, c, new QTableWidgetItem(t));
+        } else if (it->text() != t) {
+            it->setText(t);
+        }
+    };
+    if (nurKachel(l)) {
+        setze(rc.Row, rc.Col, S);
+        return 0;
+    }
+    if (S.isEmpty()) {
+        for (int c = 0; c < m.CC; ++c)
+            setze(rc.Row, c, QString());
+        return 0;
+    }
+    // Every data cell of the row takes its field; a cell without a field is emptied, so no
+    // text of another record stays behind.
+    const QStringList felder = S.split(QLatin1Char(';'));
+    for (int c = m.FC; c < m.CC; ++c) {
+        const int k = c - m.FC;
+        setze(rc.Row, c, k < felder.size() ? felder[k] : QString());
+    }
+    return 0;
+}
+
+// --- Scroll bars -----------------------------------------------------------------------------
+
+void TqvBrowStringGridCtrl::UpdateVertScrollBar()
+{
+    TdbTreiber *tr = owner.TabellenTreiber();
+    if (!owner.PBrowser || !tr || !grid || !owner.VertScrollBar || owner.VertScrollBar->isHidden())
+        return;
+    lwVertScale = BrowVertScale(tr->trUsedRecs());
+    QScrollBar *sb = owner.VertScrollBar;
+    const QSignalBlocker block(sb);
+    sb->setMaximum(lwVertScale);
+    const int sichtbar = grid->rowCount() - masse().FR - 1;
+    if (sichtbar > 0)
+        sb->setPageStep(sichtbar);
+    sb->setSingleStep(1);
+    uint16_t pos = 0;
+    owner.PBrowser->HGetApprRelPos(pos, lwVertScale, owner.GetCurrentKeyStr(),
+                                   owner.GetCurrentDatRef());
+    sb->setValue(pos);
+}
+
+void TqvBrowStringGridCtrl::UpdateHorizScrollbar()
+{
+    if (grid && owner.HorizScrollBar && !owner.HorizScrollBar->isHidden()) {
+        const QSignalBlocker block(owner.HorizScrollBar);
+        owner.HorizScrollBar->setMaximum(grid->columnCount() - 1);
+    }
+}
+
+void TqvBrowStringGridCtrl::OnScroll(Qt::Orientation o, TScrollCode ScrollCode, int &ScrollPos)
+{
+    if (owner.OnBrowScroll)
+        owner.OnBrowScroll();
+    if (o == Qt::Vertical) {
+        switch (ScrollCode) {
+        case scLineUp:
+        case scLineDown:
+            if (ScrollCode == scLineUp)
+                LineUp();
+            else
+                Linedown();
+            if (owner.VertScrollBar)
+                ScrollPos = owner.VertScrollBar->value();
+            return;
+        case scPageUp:
+        case scPageDown:
+            if (owner.brLayout == ebrLayoutIcons) {
+                if (ScrollCode == scPageUp)
+                    PageUp();
+                else
+                    PageDown();
+                return;
+            }
+            MoveToVertPos(ScrollPos);
+            return;
+        case scEndScroll:
+            return;
+        default:
+            MoveToVertPos(ScrollPos);
+            return;
+        }
+    }
+    switch (ScrollCode) {
+    case scLineUp:
+    case scPageUp:
+        PageLeft();
+        break;
+    case scLineDown:
+    case scPageDown:
+        PageRight();
+        break;
+    case scBottom:
+        RightHome();
+        break;
+    case scTop:
+        LeftHome();
+        break;
+    case scPosition:
+        if (owner.PBrowser) {
+            SetLeftCol(ScrollPos);
+            UpdateHorizScrollbar();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Header and footer -----------------------------------------------------------------------
+
+void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
+                                                const QByteArray &AFooter, int Start,
+                                                const TCol2key &col2key, const TbrFormat &brFormat,
+                                                const QString &sFelder, bool, bool)
+{
+    if (!owner.PBrowser || !owner.TabellenTreiber())
+        return;
+    owner.brCol2Key = col2key;
+    owner.brFormat = brFormat;
+    owner.FDFelder = QString(sFelder).replace(QLatin1Char(' '), QLatin1Char(','));
+    owner.lwHeader = QString::fromLatin1(AHeader);
+    if (grid) {
+        const BrowGridMasse m0 = masse();
+        const enumbrLayoutInhalt l = owner.brLayout;
+        const int a = qMax(1, owner.fontMetrics().horizontalAdvance(QLatin1Char('X')));
+        const QList<QByteArray> titel = AHeader.split(';');
+        if (Start)
+            grid->setColumnCount(qMax<int>(m0.FC + int(titel.size()), m0.FC + 1));
+        const int key = owner.GetCurrentKeyNr();
+        int summe = 5;
+        int c = m0.FC;
+        for (const QByteArray &t : titel) {
+            if (c >= grid->columnCount())
+                break;
+            if (Start) {
+                const int standard = a * (int(t.size()) + 1);
+                int breite = standard;
+                if (l == ebrLayoutLang && owner.OnBrowColWidths) {
+                    breite = owner.OnBrowColWidths(c - m0.FC + 1);
+                    if (breite == 0)
+                        breite = standard;
+                } else if (l == ebrLayoutLang) {
+                    const int gemerkt = owner.RegArr.breite(key, c - m0.FC);
+                    if (gemerkt > 0 && gemerkt < grid->width())
+                        breite = gemerkt;
+                }
+                grid->setColumnWidth(c, breite);
+                auto *kopf = new QTableWidgetItem(QString::fromLatin1(t));
+                kopf->setBackground(grid->palette().button());
+                grid->setItem(0, c, kopf);
+            }
+            summe += grid->columnWidth(c) + 1;
+            ++c;
+        }
+        const int client = grid->contentsRect().width();
+        if (Start && l == ebrLayoutLang && summe < client && grid->columnCount() > 0) {
+            const int letzte = grid->columnCount() - 1;
+            grid->setColumnWidth(letzte, grid->columnWidth(letzte) + client - summe);
+        }
+        if (owner.HorizScrollBar) {
+            if (l == ebrLayoutLang) {
+                int alle = 0;
+                for (int i = 0; i < grid->columnCount(); ++i)
+                    alle += grid->columnWidth(i);
+                owner.HorizScrollBar->setVisible(alle > client && grid->columnCount() > 1);
+            } else {
+                owner.HorizScrollBar->setVisible(l != ebrLayoutIcons);
+            }
+        }
+    }
+    const QString f = QString::fromLatin1(AFooter);
+    owner.lwFooter = (f.isEmpty() || f == QString(QChar(0xFE))) ? QString() : f;
+}
+
+void TqvBrowStringGridCtrl::BrowGridTopLeftChanged()
+{
+    if (!grid)
+        return;
+    if (LeftCol() != _LastLeftCol && owner.brLayout == ebrLayoutLang)
+        SetHeaderFooterPrim(owner.lwHeader.toLatin1(), owner.lwFooter.toLatin1(), 0,
+                            owner.brCol2Key, owner.brFormat, owner.FDFelder, false, false);
+    _LastLeftCol = LeftCol();
+}
+
+// --- Positioning and the current record -------------------------------------------------------
+
+void TqvBrowStringGridCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, int32_t NewRef,
+                                                  enumBrowRefMode, bool)
+{
+    if (!owner.CanCallLowBrowser())
+        return;
+    TKBrowser &b = *owner.PBrowser;
+    const int r = b.HBuildNewPage(*this, b.KeyNr, NewKeyStr, NewRef, b.CurDSRow(), b.NrOfDSRows());
+    InvalidateBrowserScreen(true);
+    if (r == KBrOk) {
+        UpdateVertScrollBar();
+        UpdateHorizScrollbar();
+    }
+}
+
+int TqvBrowStringGridCtrl::GetCurrentRec()
+{
+    if (!owner.CanCallLowBrowser())
+        return 5;
+    TKBrowser &b = *owner.PBrowser;
+    RowRec rr = b.Zeile(b.CurDSRow());
+    bool match = false;
+    return b.GetRowMatchingRec(*this, rr, true, true, match);
+}
+
+int32_t TqvBrowStringGridCtrl::GetCurrentDatRef()
+{
+    return owner.PBrowser ? owner.PBrowser->GetCurrentDatRef_() : 0;
+}
+
+bool TqvBrowStringGridCtrl::isCurRowCol(uint16_t Arow, uint16_t ACol) const
+{
+    if (!owner.PBrowser)
+        return false;
+    const TbrRowCol rc = DSRow2RowCol(owner.brLayout, masse(), owner.PBrowser->CurDSRow());
+    return Arow == rc.Row && (!nurKachel(owner.brLayout) || ACol == rc.Col);
+}
+
+bool TqvBrowStringGridCtrl::IsMouseOverRowCol(uint16_t Arow, uint16_t ACol) const
+{
+    const TbrRowCol &h = owner.HintLastRowCol;
+    return Arow == h.Row && (!nurKachel(owner.brLayout) || ACol == h.Col);
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+void TqvBrowStringGridCtrl::GridMouseToCell(int x, int y, int &acol, int &arow)
+{
+    acol = grid ? grid->columnAt(x) : -1;
+    arow = grid ? grid->rowAt(y) : -1;
+}
+
+void TqvBrowStringGridCtrl::BrowGridMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (!owner.CanCallLowBrowser() || !grid)
+        return;
+    int col = -1, row = -1;
+    GridMouseToCell(X, Y, col, row);
+    if (col < 0 || row < 0)
+        return;
+    if (row == 0) {
+        if (owner.brLayout == ebrLayoutLang && owner.GetCol2KeyVis(col - masse().FC) >= 0) {
+            grid->viewport()->setCursor(Qt::PointingHandCursor);
+            return;
+        }
+    } else if (QTableWidgetItem *it = grid->item(row, col)) {
+        grid->setToolTip(owner.brLayout == ebrLayoutLang ? it->text() : QString());
+        owner.HintLastRowCol = TbrRowCol{uint16_t(row), uint16_t(col)};
+    }
+    grid->viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
+                                              int Y)
+{
+    if (!owner.CanCallLowBrowser() || !grid || !owner.PBrowser ||
+        owner.PBrowser->SperreNachUebernahme)
+        return;
+    int col = -1, row = -1;
+    GridMouseToCell(X, Y, col, row);
+    if (col < 0 || row < 0)
+        return;
+    const BrowGridMasse m = masse();
+    if (row != 0) {
+        if (row >= m.RC || row < m.FR)
+            return;
+        const uint16_t ds = RowCol2DSRow(owner.brLayout, m, uint16_t(row), uint16_t(col));
+        if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
+            folgeCursor(ds);
+        UpdateVertScrollBar();
+        UpdateHorizScrollbar();
+        if (Button == Qt::RightButton && owner.brRowMenue && !owner.brRowMenue->isEmpty())
+            owner.brRowMenue->popup(grid->viewport()->mapToGlobal(QPoint(X, Y)));
+        InvalidateBrowserScreen(false);
+        return;
+    }
+    // The header: sort by the clicked column when it has a sort choice.
+    const int wahl = owner.GetCol2KeyVis(col - m.FC);
+    if (wahl < 0)
+        return;
+    owner.sortlistitemindexmanuell = wahl;
+    owner.SetSortlistItemIndex(wahl);
+    TBrowKeyStr lo, hi;
+    const int key = owner.SortList2Key(wahl, lo, hi);
+    if (key <= 0)
+        return;
+    owner.SetKeyNr(key);
+    owner.SetLowHighKey(lo, hi);
+    owner.Wechsle_Sortierung(true);
+    FirstPage();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The string-grid row engine: shows the page browser's screen in a grid of text cells, in the
+// table layout (one grid row per screen row), the short list (one cell per screen row, column
+// by column) or the thumbnail layout (one cell per screen row, row by row).
+#include "browse/qvBrowEngine.h"
+
+#include <QObject>
+
+class QTableWidget;
+
+// Grid geometry the cell mapping works on: fixed rows and columns, row and column count.
+struct BrowGridMasse
+{
+    uint16_t FR = 1;
+    uint16_t FC = 0;
+    uint16_t RC = 0;
+    uint16_t CC = 0;
+};
+
+// The panel's last-command number of a key (virtual key code) and modifiers; 0: none.
+uint16_t BrowKey2Command(Qt::KeyboardModifiers BS, uint16_t BK);
+// Grid cell of screen row DSRow (1-based) and back; 16-bit arithmetic.
+TbrRowCol DSRow2RowCol(enumbrLayoutInhalt layout, const BrowGridMasse &m, uint16_t DSRow);
+uint16_t RowCol2DSRow(enumbrLayoutInhalt layout, const BrowGridMasse &m, uint16_t ARow,
+                      uint16_t ACol);
+// The vertical scroll bar's scale for a table of n records.
+uint16_t BrowVertScale(int n);
+
+class TqvBrowStringGridCtrl : public BrowStringGridEngine
+{
+public:
+    explicit TqvBrowStringGridCtrl(TqvBrow &owner);
+    ~TqvBrowStringGridCtrl() override;
+
+    QTableWidget *grid = nullptr;
+    int _LastLeftCol = 0;
+    uint16_t _lwFirstRow = 1, _lwFirstCol = 1;
+    int ColProPage = 1;
+    int RowProPage = 1;
+    int FixedCols = 0;
+    bool DefaultDrawing = true;
+
+    void InitBrow() override;
+    void Reinit() override;
+    void ResizeBrow() override;
+    bool BerechneAnzRows(uint16_t &FullPage, int &RowPro, int &ColPro, int &AHeight, int &AWidth);
+
+    void FirstPage() override;
+    void LastPage() override;
+    void PageDown() override;
+    void PageUp() override;
+    void Linedown() override;
+    void LineUp() override;
+    void LineRight();
+    void LineLeft();
+    void PageRight() { LineRight(); }
+    void PageLeft() { LineLeft(); }
+    void LeftHome();
+    void RightHome();
+    void MoveToVertPos(int Pos);
+    bool iProcessPostCommand(Qt::KeyboardModifiers BS, uint16_t BK, bool Status) override;
+
+    void InvalidateBrowserScreen(bool komplett) override;
+    void UpdateBrowserScreen() override;
+    void RefreshBrow(bool) override { InvalidateBrowserScreen(true); }
+    void DisplayRow(int I, bool Inverse) override;
+    uint16_t WriteStringOut(const QString &S, int LineNr);
+    void UpdateVertScrollBar();
+    void UpdateHorizScrollbar();
+
+    void SetHeaderFooterPrim(const QByteArray &AHeader, const QByteArray &AFooter, int Start,
+                             const TCol2key &col2key, const TbrFormat &brFormat,
+                             const QString &sFelder, bool, bool) override;
+    void BrowGridTopLeftChanged();
+    void OnScroll(Qt::Orientation o, TScrollCode ScrollCode, int &ScrollPos) override;
+    void SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, int32_t NewRef, enumBrowRefMode,
+                               bool) override;
+    int GetCurrentRec() override;
+    int32_t GetCurrentDatRef() override;
+
+    void GridMouseToCell(int x, int y, int &acol, int &arow) override;
+    bool isCurRowCol(uint16_t Arow, uint16_t ACol) const override;
+    bool IsMouseOverRowCol(uint16_t Arow, uint16_t ACol) const override;
+    void BrowGridMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) override;
+    void BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                           int Y) override;
+
+    void SetDefaultDrawing(bool b) override { DefaultDrawing = b; }
+    void SetGridFont(const QFont &f) override;
+    int FixedRows() const override { return 1; }
+    void SetRowCount(int n) override;
+
+    BrowGridMasse masse() const;
+    // Default row height in pixels, and the grid's left column (the first shown).
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int h);
+    int LeftCol() const;
+    void SetLeftCol(int c);
+
+private:
+    void folgeCursor(uint16_t ds);
+    void nachZeilenbewegung(int links, int oben);
+    QObject *filter_ = nullptr;
+};
