@@ -9,6 +9,7 @@
 #include "isam/IsamTabellen.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
+#include "label/formats/dbSymbol.h"
 #include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -90,9 +91,11 @@ int qardistoMain(int argc, char **argv)
     qdlists::startDatEingabe();
     qdlists::startDatenQSOFkt();
     qdlabel::startDatEtikKarte();
+    qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
     const auto stopListe = [] {
         qdlabel::stopLabelFkt();
+        qdlabel::stopDatSymbol();
         qdlabel::stopDatEtikKarte();
         qdlists::stopDatenQSOFkt();
         qdlists::stopDatEingabe();

@@ -1,0 +1,596 @@
+#include "label/elements/QvImage.h"
+
+#include "base/Programm.h"
+#include "data/oSetups.h"
+#include "label/elements/QvDEtik.h"
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr double kZweiPi = 6.283185307179586;
+constexpr char kVorlagebilder[] = "vorlagebilder";
+
+bool existiert(const QString &pfad)
+{
+    return !pfad.isEmpty() && QFileInfo(pfad).isFile();
+}
+
+// Bildname as 8-bit text, cut to a short string; no UTF-8 repair.
+QByteArray bildnameBytes(const QString &s)
+{
+    return qdplatform::unicodeToAnsi(s).left(kMaxShortString);
+}
+
+void saveBildname(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    const QByteArray b = bildnameBytes(s);
+    const int32_t n = int32_t(b.size());
+    const int32_t groesse = n == 0 ? 1 : n + 2;
+    if (Zaehlen) {
+        AktIndex += groesse;
+        return;
+    }
+    if (!PasstInBlock(AktIndex, groesse))
+        return;
+    uint8_t *p = LBB.data() + AktIndex - 1;
+    p[0] = uint8_t(n);
+    if (n > 0) {
+        p[1] = uint8_t(n);
+        std::memcpy(p + 2, b.constData(), size_t(n));
+    }
+    AktIndex += groesse;
+}
+
+} // namespace
+
+TBildSuchZustand &BildSuchZustand()
+{
+    static TBildSuchZustand z;
+    return z;
+}
+
+qdbase::Seam<QString()> &BildDatenOrdner()
+{
+    static qdbase::Seam<QString()> s([] { return oSetups ? oSetups->DirDaten() : QString(); });
+    return s;
+}
+
+qdbase::Seam<bool(const QString &)> &BildFrage()
+{
+    static qdbase::Seam<bool(const QString &)> s;
+    return s;
+}
+
+qdbase::Seam<QString()> &BildDateiWahl()
+{
+    static qdbase::Seam<QString()> s;
+    return s;
+}
+
+QString BildDateiname(const QString &pfad)
+{
+    const qsizetype i = std::max(pfad.lastIndexOf(QLatin1Char('\\')), pfad.lastIndexOf('/'));
+    return pfad.mid(i + 1);
+}
+
+bool IstNurRahmenFormat(const QString &pfad)
+{
+    const QString ext = QFileInfo(pfad).suffix().toLower();
+    return ext == QLatin1String("emf") || ext == QLatin1String("wmf");
+}
+
+QString SucheBilddatei(const QString &bildname)
+{
+    auto &z = BildSuchZustand();
+    const QString name = BildDateiname(bildname);
+    if (name.isEmpty())
+        return {};
+    auto gefunden = [&](const QString &ordner, const QString &neuerOrdner) -> QString {
+        const QString pfad = qdbase::mitTrenner(ordner) + name;
+        if (!existiert(pfad))
+            return {};
+        z.Bildordner = qdbase::mitTrenner(neuerOrdner);
+        return pfad;
+    };
+    if (!z.Bildordner.isEmpty()) {
+        const QString pfad = qdbase::mitTrenner(z.Bildordner) + name;
+        if (existiert(pfad))
+            return pfad;
+    }
+    // The stored folder without its drive, on the local root.
+    QString ordner = bildname.left(bildname.size() - name.size());
+    ordner.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (ordner.size() >= 2 && ordner[1] == QLatin1Char(':'))
+        ordner = ordner.mid(2);
+    if (!ordner.isEmpty()) {
+        if (!ordner.startsWith('/'))
+            ordner.prepend('/');
+        if (QString p = gefunden(ordner, ordner); !p.isEmpty())
+            return p;
+    }
+    const QString aktuell = aktuellesVerzeichnisMitTrenner();
+    if (QString p = gefunden(aktuell, aktuell); !p.isEmpty())
+        return p;
+    const bool vorlage = bildname.contains(QLatin1String(kVorlagebilder));
+    const QString vorlageTeil = QLatin1String(kVorlagebilder) + '/';
+    for (const QString &basis : {StartVerzeichnis, BildDatenOrdner()()}) {
+        if (basis.isEmpty())
+            continue;
+        if (QString p = gefunden(basis, basis); !p.isEmpty())
+            return p;
+        if (vorlage) {
+            const QString o = qdbase::mitTrenner(basis) + vorlageTeil;
+            if (QString p = gefunden(o, o); !p.isEmpty())
+                return p;
+        }
+    }
+    return {};
+}
+
+TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    beimladen = true;
+    if (AOwner) {
+        OnKonvmm2Pix = [AOwner](double e, bool h, bool f, bool a) {
+            return AOwner->ikonvmm2Pix(e, h, f, a);
+        };
+        OnKonvPix2mm = [AOwner](int32_t i, bool h, bool f, bool a) {
+            return AOwner->ikonvPix2mm(i, h, f, a);
+        };
+        if (AOwner->ContainerArt() == TQvContainerArt::VorschauZelle) {
+            Seite = AOwner->Seite();
+            Zeile = AOwner->AktZeile();
+            Spalte = AOwner->AktSpalte();
+        }
+    }
+    qviLeft = KonvPix2mm(X, true, true, false);
+    qviTop = KonvPix2mm(Y, false, true, false);
+    SetCBounds(X, Y, 1, 1);
+    beimladen = false;
+}
+
+TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, NeuOwner)
+{
+    TQvContainer *o = Owner();
+    if (o) {
+        OnKonvmm2Pix = [o](double e, bool h, bool f, bool a) { return o->ikonvmm2Pix(e, h, f, a); };
+        OnKonvPix2mm = [o](int32_t i, bool h, bool f, bool a) {
+            return o->ikonvPix2mm(i, h, f, a);
+        };
+    }
+    AutoSize = img.AutoSize;
+    Stretch = img.Stretch;
+    Font = img.Font;
+    qviTop = img.qviTop;
+    qviLeft = img.qviLeft;
+    qviWidth = img.qviWidth;
+    qviHeight = img.qviHeight;
+    gedreht = img.gedreht;
+    geaendert = img.geaendert;
+    qviP1x = img.qviP1x, qviP1y = img.qviP1y, qviP2x = img.qviP2x, qviP2y = img.qviP2y;
+    qviP3x = img.qviP3x, qviP3y = img.qviP3y, qviP4x = img.qviP4x, qviP4y = img.qviP4y;
+    // The file and the background flag go with the picture.
+    Bildname = img.Bildname;
+    AngezeigteDatei = img.AngezeigteDatei;
+    istHGBild = img.istHGBild;
+    Bild = img.Bild;
+    NurRahmen = img.NurRahmen;
+}
+
+std::unique_ptr<TQvImage> TQvImage::CreateDup(const TQvImage &img, bool MitPos, int32_t x,
+                                              int32_t y, TQvContainer *NeuOwner)
+{
+    std::unique_ptr<TQvImage> k(new TQvImage(img, NeuOwner));
+    k->SetWinkel(img.FWinkel);
+    k->PlatziereKopie(MitPos, x, y);
+    return k;
+}
+
+std::unique_ptr<TQvShape> TQvImage::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                               TQvContainer *NeuOwner) const
+{
+    return CreateDup(*this, MitPos, x, y, NeuOwner);
+}
+
+double TQvImage::GetLinks() const
+{
+    return gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft;
+}
+
+double TQvImage::GetOben() const
+{
+    return gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop;
+}
+
+double TQvImage::GetRechts() const
+{
+    return gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft + qviWidth;
+}
+
+double TQvImage::GetUnten() const
+{
+    return gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop + qviHeight;
+}
+
+namespace {
+
+// Moves the start (true) or far edge of the corners' extent to x, the other side staying.
+void folgeKante(std::initializer_list<double *> k, double x, bool anfang)
+{
+    double L = **k.begin(), R = L;
+    for (double *p : k) {
+        L = std::min(L, *p);
+        R = std::max(R, *p);
+    }
+    const double w = R - L;
+    if (w <= 0) {
+        // No extent: the whole side moves to the new edge.
+        for (double *p : k)
+            *p = x;
+        return;
+    }
+    double d = anfang ? x - L : x - R;
+    if (anfang && d >= w)
+        d = w - TQvShape::kMinAusdehnung;
+    if (!anfang && d < 0 && w <= -d)
+        d = -(w - TQvShape::kMinAusdehnung);
+    for (double *p : k)
+        *p = anfang ? *p + d * (R - *p) / w : *p + d * (*p - L) / w;
+}
+
+} // namespace
+
+void TQvImage::horizBounds()
+{
+    iLeft = Konvmm2Pix(GetLinks(), true, true, false);
+    iWidth = std::max(1, Konvmm2Pix(GetRechts() - GetLinks(), true, true, true));
+    if (!dontupdate)
+        SetCBounds(iLeft, Top(), iWidth, Height());
+}
+
+void TQvImage::vertBounds()
+{
+    iTop = Konvmm2Pix(GetOben(), false, true, false);
+    iHeight = std::max(1, Konvmm2Pix(GetUnten() - GetOben(), false, true, true));
+    if (!dontupdate)
+        SetCBounds(Left(), iTop, Width(), iHeight);
+}
+
+void TQvImage::SetLinks(double x)
+{
+    setzeAnfangskante(qviLeft, qviWidth, x);
+    AutoSize = false;
+    Stretch = true;
+    if (gedreht)
+        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, true);
+    horizBounds();
+}
+
+void TQvImage::SetOben(double x)
+{
+    setzeAnfangskante(qviTop, qviHeight, x);
+    AutoSize = false;
+    Stretch = true;
+    if (gedreht)
+        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, true);
+    vertBounds();
+}
+
+void TQvImage::SetRechts(double x)
+{
+    setzeEndkante(GetLinks(), qviWidth, x);
+    AutoSize = false;
+    Stretch = true;
+    if (gedreht)
+        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, false);
+    horizBounds();
+}
+
+void TQvImage::SetUnten(double x)
+{
+    setzeEndkante(GetOben(), qviHeight, x);
+    AutoSize = false;
+    Stretch = true;
+    if (gedreht)
+        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, false);
+    vertBounds();
+}
+
+void TQvImage::SetWinkel(double value)
+{
+    FWinkel = value;
+    Transparent = true;
+    DreheEckpunkte();
+    const bool du = dontupdate;
+    dontupdate = true;
+    horizBounds();
+    vertBounds();
+    dontupdate = du;
+    if (!dontupdate)
+        SetCBounds(iLeft, iTop, iWidth, iHeight);
+}
+
+void TQvImage::DreheEckpunkte()
+{
+    if (FWinkel == 0)
+        return;
+    gedreht = true;
+    if (qviP1x + qviP1y + qviP2x + qviP2y + qviP3x + qviP3y + qviP4x + qviP4y == 0) {
+        qviP1x = qviP4x = qviLeft;
+        qviP2x = qviP3x = qviLeft + qviWidth;
+        qviP1y = qviP2y = qviTop;
+        qviP3y = qviP4y = qviTop + qviHeight;
+    }
+    // Crossing of the diagonals 1-3 and 2-4 (also when one of them is vertical).
+    const double d1x = qviP3x - qviP1x, d1y = qviP3y - qviP1y;
+    const double d2x = qviP4x - qviP2x, d2y = qviP4y - qviP2y;
+    const double nenner = d1x * d2y - d1y * d2x;
+    if (nenner != 0 && std::isfinite(nenner)) {
+        const double t = ((qviP2x - qviP1x) * d2y - (qviP2y - qviP1y) * d2x) / nenner;
+        const double cx = qviP1x + t * d1x;
+        const double cy = qviP1y + t * d1y;
+        const double c = std::cos(FWinkel), s = std::sin(FWinkel);
+        for (auto [x, y] : {std::pair{&qviP1x, &qviP1y}, std::pair{&qviP2x, &qviP2y},
+                            std::pair{&qviP3x, &qviP3y}, std::pair{&qviP4x, &qviP4y}}) {
+            const double rx = *x - cx, ry = *y - cy;
+            *x = cx + rx * c - ry * s;
+            *y = cy + rx * s + ry * c;
+        }
+    }
+    FWinkel = 0;
+}
+
+double TQvImage::Kantenwinkel() const
+{
+    const double r = std::hypot(qviP2x - qviP1x, qviP2y - qviP1y);
+    if (r <= 0)
+        return 0;
+    double a = std::acos(std::clamp((qviP2x - qviP1x) / r, -1.0, 1.0));
+    if (qviP1y > qviP2y)
+        a = kZweiPi - a;
+    return a;
+}
+
+void TQvImage::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)
+{
+    if (deltax == 0 && deltay == 0)
+        return;
+    const double dx = KonvPix2mm(deltax, true, true, true);
+    const double dy = KonvPix2mm(deltay, false, true, true);
+    dontupdate = true;
+    iLeft = Left(), iTop = Top(), iWidth = Width(), iHeight = Height();
+    const double L = GetLinks(), R = GetRechts(), O = GetOben(), U = GetUnten();
+    if (dx < 0) {
+        SetLinks(L + dx);
+        SetRechts(R + dx);
+    } else if (dx > 0) {
+        SetRechts(R + dx);
+        SetLinks(L + dx);
+    }
+    if (dy < 0) {
+        SetOben(O + dy);
+        SetUnten(U + dy);
+    } else if (dy > 0) {
+        SetUnten(U + dy);
+        SetOben(O + dy);
+    }
+    dontupdate = false;
+    SetCBounds(iLeft, iTop, iWidth, iHeight);
+    if (auchnachfolger && komplett && Owner())
+        Owner()->AnpassungNachfolger();
+}
+
+bool TQvImage::PointInShape(int32_t x, int32_t y)
+{
+    return x >= 0 && y >= 0 && x <= Width() && y <= Height();
+}
+
+QImage TQvImage::gedrehtesBild(int32_t w, int32_t h) const
+{
+    // The unturned graphic over the box, turned by the edge angle into a fitting bitmap.
+    QImage basis =
+        Bild.scaled(std::max(1, w), std::max(1, h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    QTransform t;
+    t.rotateRadians(Kantenwinkel());
+    return basis.transformed(t, Qt::SmoothTransformation);
+}
+
+void TQvImage::zeichne(QPainter &p, const QRect &ziel, bool druck)
+{
+    if (Bild.isNull()) {
+        if (NurRahmen && !druck) {
+            p.save();
+            p.setPen(QPen(Qt::gray, 0, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(ziel.adjusted(0, 0, -1, -1));
+            p.restore();
+        }
+        return;
+    }
+    if (gedreht)
+        p.drawImage(ziel, gedrehtesBild(ziel.width(), ziel.height()));
+    else
+        p.drawImage(ziel, Bild);
+}
+
+void TQvImage::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
+{
+    if (!Visible)
+        return;
+    AutoSize = false;
+    Stretch = true;
+    const bool fp = mode != kModusDrucker;
+    QRect ziel;
+    if (mode == kModusBildschirm) {
+        ziel = QRect(0, 0, Width(), Height());
+    } else {
+        ziel =
+            QRect(Konvmm2Pix(GetLinks(), true, fp, false), Konvmm2Pix(GetOben(), false, fp, false),
+                  Konvmm2Pix(GetRechts() - GetLinks(), true, fp, true),
+                  Konvmm2Pix(GetUnten() - GetOben(), false, fp, true));
+    }
+    zeichne(canvas.painter(), ziel, mode == kModusDrucker);
+    ZeichneMarken(canvas, mode);
+}
+
+void TQvImage::Druck()
+{
+    if (!Visible || istHGBild || !Owner())
+        return;
+    if (Owner()->IstVorschau() && nichtdrucken)
+        return;
+    QPainter *p = Owner()->DruckCanvas();
+    if (!p)
+        return;
+    try {
+        p->save();
+        TQvCanvas c(*p);
+        DoPaint(c, kModusDrucker, 0, 0);
+        p->restore();
+    } catch (...) {
+        p->restore();
+    }
+}
+
+void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(kTypBild, LBB, AktIndex, Zaehlen);
+    SaveDouble(GetLinks(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetOben(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetRechts(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetUnten(), LBB, AktIndex, Zaehlen);
+    saveBildname(Bildname, LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
+    SaveBool(gedreht, LBB, AktIndex, Zaehlen);
+    SaveBool(geaendert, LBB, AktIndex, Zaehlen);
+    for (double v : {qviP1x, qviP1y, qviP2x, qviP2y, qviP3x, qviP3y, qviP4x, qviP4y})
+        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    SaveBool(Transparent, LBB, AktIndex, Zaehlen);
+    SaveInteger(Vorgaenger, LBB, AktIndex, Zaehlen);
+    SaveBool(istHGBild, LBB, AktIndex, Zaehlen);
+    SaveInteger(lblDSNummer, LBB, AktIndex, Zaehlen);
+}
+
+bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    bool geaendertName = false;
+    return Load(LBB, AktIndex, MaxIndex, geaendertName, dbLabel, dbQSO);
+}
+
+bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    bool &bildgeaendert, TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    double d = 0;
+    for (auto setze :
+         {&TQvImage::SetLinks, &TQvImage::SetOben, &TQvImage::SetRechts, &TQvImage::SetUnten}) {
+        if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
+            return false;
+        (this->*setze)(d);
+    }
+    if (!LoadString(Bildname, LBB, AktIndex, MaxIndex))
+        return false;
+    if (!existiert(Bildname)) {
+        const QString pfad = SucheBilddatei(Bildname);
+        auto &z = BildSuchZustand();
+        if (!pfad.isEmpty()) {
+            Bildname = pfad;
+            bildgeaendert = true;
+        } else if (z.Fragen && BildFrage()) {
+            if (BildFrage()(QStringLiteral("Bilddatei nicht gefunden. Suchen?\n") + Bildname)) {
+                const QString gewaehlt = BildDateiWahl() ? BildDateiWahl()() : QString();
+                if (!gewaehlt.isEmpty()) {
+                    Bildname = gewaehlt;
+                    z.Bildordner = qdbase::mitTrenner(QFileInfo(gewaehlt).absolutePath());
+                    bildgeaendert = true;
+                }
+            } else if (!BildFrage()(QStringLiteral("Bei nächsten Bildern fragen?"))) {
+                z.Fragen = false;
+            }
+        }
+    }
+    if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
+        !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
+        return false;
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 11 && !LoadDouble(FWinkel, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 12) {
+        if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
+            !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
+            return false;
+        for (double *p : {&qviP1x, &qviP1y, &qviP2x, &qviP2y, &qviP3x, &qviP3y, &qviP4x, &qviP4y})
+            if (!LoadDouble(*p, LBB, AktIndex, MaxIndex))
+                return false;
+    }
+    if (version > 13 && !LoadBool(Transparent, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 14 && !LoadInteger(Vorgaenger, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 15 && !LoadBool(istHGBild, LBB, AktIndex, MaxIndex))
+        return false;
+    if (version > 16 && !LoadInteger(lblDSNummer, LBB, AktIndex, MaxIndex))
+        return false;
+    if (gedreht) {
+        horizBounds();
+        vertBounds();
+    }
+    if (Owner() && Owner()->IstVorschau())
+        NurNichtwenn(dbLabel, dbQSO);
+    return true;
+}
+
+namespace {
+
+QImage dekodiere(const QString &pfad)
+{
+    QImageReader r(pfad);
+    r.setAutoTransform(true);
+    return r.read();
+}
+
+} // namespace
+
+void TQvImage::LadeBild()
+{
+    Bild = QImage();
+    NurRahmen = false;
+    AngezeigteDatei = existiert(Bildname) ? Bildname : QString::fromLatin1(kErsatzBild);
+    if (!existiert(AngezeigteDatei)) {
+        AngezeigteDatei.clear();
+        return;
+    }
+    if (IstNurRahmenFormat(AngezeigteDatei)) {
+        NurRahmen = true;
+        return;
+    }
+    auto *zelle = dynamic_cast<TQvDEtik *>(Owner());
+    if (zelle && zelle->Box()) {
+        const QImage *b = zelle->Box()->CacheBild(
+            qdplatform::unicodeToAnsi(AngezeigteDatei),
+            [](const QByteArray &n) { return dekodiere(qdplatform::ansiToUnicode(n)); });
+        // A full cache: the picture is loaded on its own.
+        Bild = b ? *b : dekodiere(AngezeigteDatei);
+        return;
+    }
+    Bild = dekodiere(AngezeigteDatei);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,106 @@
+#pragma once
+// The picture of a design: a picture file shown stretched over a millimetre box that can be
+// turned by any angle. Only the file name is stored; the file is searched for again and
+// decoded at every load. A background picture is shown but never printed or rubber-banded.
+#include "label/elements/QvShape.h"
+
+#include <QImage>
+#include <QString>
+
+namespace qdlabel {
+
+// Shown in place of a picture whose file is found nowhere.
+inline constexpr char kErsatzBild[] = "Server3.ico";
+
+// The picture folder (where the last missing picture was found) and the ask flag.
+struct TBildSuchZustand
+{
+    QString Bildordner;
+    bool Fragen = true;
+};
+TBildSuchZustand &BildSuchZustand();
+
+// The data folder searched for missing pictures.
+qdbase::Seam<QString()> &BildDatenOrdner();
+// Asks a yes/no question; unset: no question is asked.
+qdbase::Seam<bool(const QString &frage)> &BildFrage();
+// Lets the user pick a picture file; empty when cancelled.
+qdbase::Seam<QString()> &BildDateiWahl();
+
+// The file name part of a stored name (Windows or local separators).
+QString BildDateiname(const QString &pfad);
+// The search steps for a missing picture; the found path, or empty. The picture folder is
+// updated as each step says.
+QString SucheBilddatei(const QString &bildname);
+// True for formats that cannot be decoded here (EMF, WMF): only a frame is shown.
+bool IstNurRahmenFormat(const QString &pfad);
+
+class TQvImage : public TQvShape
+{
+public:
+    // Placed with its top-left at pixel (X, Y) of the container.
+    TQvImage(TQvContainer *AOwner, int32_t X = 0, int32_t Y = 0);
+    static std::unique_ptr<TQvImage> CreateDup(const TQvImage &img, bool MitPos, int32_t x,
+                                               int32_t y, TQvContainer *NeuOwner);
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypBild; }
+
+    double GetLinks() const override;
+    double GetOben() const override;
+    double GetRechts() const override;
+    double GetUnten() const override;
+    void SetLinks(double x) override;
+    void SetOben(double x) override;
+    void SetRechts(double x) override;
+    void SetUnten(double x) override;
+    void SetWinkel(double value) override;
+    void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
+    void Spiegeln(bool) override {}
+    bool MarkierungErlaubt() const override { return Enabled && !istHGBild; }
+    bool PointInShape(int32_t x, int32_t y) override;
+
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Druck() override;
+
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, bool &bildgeaendert,
+              TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+    using TQvShape::Load;
+
+    // The loader's step after Load: decodes Bildname, or the stand-in picture when the file
+    // does not exist (Bildname itself is kept). In a preview cell the box's cache is used.
+    void LadeBild();
+    // Edge angle of a turned picture (radians).
+    double Kantenwinkel() const;
+
+    bool gedreht = false;
+    bool geaendert = false;
+    double qviP1x = 0, qviP1y = 0, qviP2x = 0, qviP2y = 0;
+    double qviP3x = 0, qviP3y = 0, qviP4x = 0, qviP4y = 0;
+    double qviLeft = 0, qviTop = 0, qviWidth = 0, qviHeight = 0;
+    bool Transparent = false;
+    bool istHGBild = false;
+    bool AutoSize = true;
+    bool Stretch = false;
+    QString Bildname;
+    // The file actually shown (Bildname or the stand-in); empty when none.
+    QString AngezeigteDatei;
+    // The decoded graphic; null when empty or not decodable.
+    QImage Bild;
+    // An EMF/WMF picture: a frame on screen, nothing printed.
+    bool NurRahmen = false;
+
+private:
+    TQvImage(const TQvImage &img, TQvContainer *NeuOwner);
+    void horizBounds();
+    void vertBounds();
+    void DreheEckpunkte();
+    QImage gedrehtesBild(int32_t w, int32_t h) const;
+    void zeichne(QPainter &p, const QRect &ziel, bool druck);
+};
+
+} // namespace qdlabel

@@ -1,0 +1,401 @@
+#include "label/elements/QvSymbol.h"
+
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvKKreuz.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvRotLab.h"
+#include "label/elements/QvSpule.h"
+#include "label/elements/QvTextfeld.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr int32_t kKeinePosition = -1000;
+constexpr double kMinSymbolAusdehnung = 0.1;
+
+// A fresh member of the given type letter for loading; none for letters a symbol cannot hold.
+std::unique_ptr<TQvShape> erzeugeGlied(char typ, TQvContainer *owner)
+{
+    const int32_t k = kKeinePosition;
+    switch (typ) {
+    case kTypTextfeld:
+        return std::make_unique<TqvTextfeld>(owner, k, k);
+    case kTypKreis:
+        return std::make_unique<TqvCircle>(owner, k, k);
+    case kTypLinie:
+        return std::make_unique<TQvLinie>(owner, k, k);
+    case kTypRotLab:
+        return std::make_unique<TQvRotLab>(owner, k, k);
+    case kTypPolyLinie:
+        return std::make_unique<TQvPolyLinie>(owner, k, k);
+    case kTypRechteck:
+        return std::make_unique<TqvRect>(owner, k, k);
+    case kTypSpule:
+        return std::make_unique<TQvSpule>(owner, k, k);
+    case kTypText:
+        return std::make_unique<TQvLabel>(owner, k, k);
+    case kTypWelle:
+        return std::make_unique<TqvWelle>(owner, k, k);
+    case kTypKKreuz:
+        return std::make_unique<TqvKKreuz>(owner, k, k);
+    default:
+        return nullptr;
+    }
+}
+
+// True when the element writes a record (an empty text writes nothing).
+bool schreibtRecord(TQvShape &el)
+{
+    static TLabelBlock leer{};
+    int32_t i = 1;
+    el.Save(leer, i, true);
+    return i > 1;
+}
+
+} // namespace
+
+TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+{
+    if (AOwner) {
+        OnKonvmm2Pix = [AOwner](double e, bool h, bool f, bool a) {
+            return AOwner->ikonvmm2Pix(e, h, f, a);
+        };
+        OnKonvPix2mm = [AOwner](int32_t i, bool h, bool f, bool a) {
+            return AOwner->ikonvPix2mm(i, h, f, a);
+        };
+    }
+    if (X != kKeinePosition || Y != kKeinePosition) {
+        StartX = X;
+        StartY = Y;
+    }
+}
+
+TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+{
+    TQvContainer *o = Owner();
+    if (o) {
+        OnKonvmm2Pix = [o](double e, bool h, bool f, bool a) { return o->ikonvmm2Pix(e, h, f, a); };
+        OnKonvPix2mm = [o](int32_t i, bool h, bool f, bool a) {
+            return o->ikonvPix2mm(i, h, f, a);
+        };
+    }
+    syname = sh.syname;
+    sygruppe = sh.sygruppe;
+    for (const auto &m : sh.SymbolList) {
+        auto k = m->Dupliziere(true, m->Left(), m->Top(), o);
+        if (!k)
+            continue;
+        k->gesperrt = true;
+        k->parentsymbol = this;
+        SymbolList.push_back(std::move(k));
+    }
+}
+
+TQvSymbol::~TQvSymbol() = default;
+
+std::unique_ptr<TQvShape> TQvSymbol::Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                                TQvContainer *NeuOwner) const
+{
+    std::unique_ptr<TQvSymbol> k(new TQvSymbol(*this, NeuOwner));
+    k->SetTopHeightLeftWidth();
+    k->PlatziereKopie(MitPos, x, y);
+    return k;
+}
+
+std::vector<TQvShape *> TQvSymbol::gespeicherte() const
+{
+    std::vector<TQvShape *> v;
+    for (const auto &m : SymbolList)
+        if (m && schreibtRecord(*m))
+            v.push_back(m.get());
+    return v;
+}
+
+double TQvSymbol::GetLinks() const
+{
+    const auto v = gespeicherte();
+    double r = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        r = i == 0 ? v[i]->Links() : std::min(r, v[i]->Links());
+    return r;
+}
+
+double TQvSymbol::GetOben() const
+{
+    const auto v = gespeicherte();
+    double r = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        r = i == 0 ? v[i]->Oben() : std::min(r, v[i]->Oben());
+    return r;
+}
+
+double TQvSymbol::GetRechts() const
+{
+    const auto v = gespeicherte();
+    double r = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        r = i == 0 ? v[i]->Rechts() : std::max(r, v[i]->Rechts());
+    return r;
+}
+
+double TQvSymbol::GetUnten() const
+{
+    const auto v = gespeicherte();
+    double r = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        r = i == 0 ? v[i]->Unten() : std::max(r, v[i]->Unten());
+    return r;
+}
+
+void TQvSymbol::setzeKante(Kante k, double x)
+{
+    try {
+        const double L = GetLinks(), T = GetOben(), R = GetRechts(), B = GetUnten();
+        const bool horiz = k == Kante::Links || k == Kante::Rechts;
+        const double ausdehnung = horiz ? R - L : B - T;
+        const double anfang = horiz ? L : T, ende = horiz ? R : B;
+        const bool amAnfang = k == Kante::Links || k == Kante::Oben;
+        double d = x - (amAnfang ? anfang : ende);
+        if (amAnfang && d > 0 && d > ausdehnung)
+            d = ausdehnung - kMinSymbolAusdehnung;
+        if (!amAnfang && d < 0 && ausdehnung < -d)
+            d = -(ausdehnung - kMinSymbolAusdehnung);
+        if (ausdehnung > 0 && d != 0) {
+            auto neu = [&](double e) {
+                return amAnfang ? e + d * (ende - e) / ausdehnung
+                                : e + d * (e - anfang) / ausdehnung;
+            };
+            for (const auto &m : SymbolList) {
+                m->dontupdate = dontupdate;
+                if (horiz) {
+                    const double ml = neu(m->Links()), mr = neu(m->Rechts());
+                    if (d > 0) {
+                        m->SetRechts(mr);
+                        m->SetLinks(ml);
+                    } else {
+                        m->SetLinks(ml);
+                        m->SetRechts(mr);
+                    }
+                } else {
+                    const double mo = neu(m->Oben()), mu = neu(m->Unten());
+                    if (d > 0) {
+                        m->SetUnten(mu);
+                        m->SetOben(mo);
+                    } else {
+                        m->SetOben(mo);
+                        m->SetUnten(mu);
+                    }
+                }
+                m->dontupdate = false;
+                auto *text = dynamic_cast<TQvLabel *>(m.get());
+                if (text && !dynamic_cast<TqvTextfeld *>(m.get()))
+                    text->BerechneFontSize();
+            }
+        }
+        if (horiz)
+            SetLeftWidth();
+        else
+            SetTopHeight();
+    } catch (...) {
+    }
+}
+
+void TQvSymbol::SetLinks(double x)
+{
+    setzeKante(Kante::Links, x);
+}
+
+void TQvSymbol::SetOben(double x)
+{
+    setzeKante(Kante::Oben, x);
+}
+
+void TQvSymbol::SetRechts(double x)
+{
+    setzeKante(Kante::Rechts, x);
+}
+
+void TQvSymbol::SetUnten(double x)
+{
+    setzeKante(Kante::Unten, x);
+}
+
+void TQvSymbol::SetWinkel(double value)
+{
+    FWinkel = value;
+    if (!DrehungErlaubt || value == 0)
+        return;
+    try {
+        if (!SymbolList.empty() && dynamic_cast<TQvPolyLinie *>(SymbolList.front().get())) {
+            SymbolList.front()->SetWinkel(value);
+            SetTopHeightLeftWidth();
+        }
+    } catch (...) {
+    }
+    FWinkel = 0;
+}
+
+bool TQvSymbol::PointInShape(int32_t x, int32_t y)
+{
+    try {
+        const int32_t px = x + Left(), py = y + Top();
+        for (const auto &m : SymbolList) {
+            if (px >= m->Left() && px <= m->Left() + m->Width() && py >= m->Top() &&
+                py <= m->Top() + m->Height() && m->Enabled &&
+                m->PointInShape(px - m->Left(), py - m->Top()))
+                return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void TQvSymbol::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
+{
+    // The symbol has no look of its own; its members paint themselves.
+    QPainter &p = canvas.painter();
+    if (mode == kModusBildschirm) {
+        p.save();
+        p.setClipping(false);
+        p.translate(-Left(), -Top());
+        for (const auto &m : SymbolList)
+            if (m->Visible)
+                m->Paint(p);
+        p.restore();
+    } else if (mode == kModusBild) {
+        for (const auto &m : SymbolList)
+            if (m->Visible)
+                m->ZeichneBild(p);
+    }
+}
+
+void TQvSymbol::Druck()
+{
+    if (Owner() && Owner()->ContainerArt() == TQvContainerArt::VorschauZelle && nichtdrucken)
+        return;
+    for (const auto &m : SymbolList)
+        if (m->Visible)
+            m->Druck();
+}
+
+void TQvSymbol::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveChar(kTypSymbol, LBB, AktIndex, Zaehlen);
+    SaveString(syname, LBB, AktIndex, Zaehlen);
+    SaveString(sygruppe, LBB, AktIndex, Zaehlen);
+    // Only members that write a record are counted, so loading reads exactly these.
+    const auto glieder = gespeicherte();
+    SaveInteger(int32_t(glieder.size()), LBB, AktIndex, Zaehlen);
+    for (TQvShape *m : glieder)
+        m->Save(LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    TQvShape::Save(LBB, AktIndex, Zaehlen);
+}
+
+bool TQvSymbol::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                     TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    int32_t anz = 0;
+    if (!LoadString(syname, LBB, AktIndex, MaxIndex) ||
+        !LoadString(sygruppe, LBB, AktIndex, MaxIndex) ||
+        !LoadInteger(anz, LBB, AktIndex, MaxIndex))
+        return false;
+    LoadGlob(anz, LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+    int32_t version = 0;
+    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+        return false;
+    return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TQvSymbol::LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                         TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+{
+    DrehungErlaubt = true;
+    int32_t polylinien = 0;
+    for (int32_t n = 0; n < Anz; ++n) {
+        if (AktIndex + 1 >= MaxIndex || AktIndex + 1 > kLBBGroesse)
+            break;
+        const char typ = char(LBB[size_t(AktIndex - 1)]);
+        ++AktIndex;
+        auto m = erzeugeGlied(typ, Owner());
+        if (!m)
+            break;
+        m->beimladen = true;
+        m->gesperrt = true;
+        m->parentsymbol = this;
+        const bool ok = m->Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+        m->beimladen = false;
+        if (typ != kTypPolyLinie) {
+            DrehungErlaubt = false;
+        } else if (auto *pl = dynamic_cast<TQvPolyLinie *>(m.get()); pl && pl->PANeu.empty()) {
+            continue;
+        } else {
+            ++polylinien;
+        }
+        if (ok)
+            SymbolList.push_back(std::move(m));
+    }
+    if (polylinien != 1)
+        DrehungErlaubt = false;
+    SetLeftWidth();
+    SetTopHeight();
+}
+
+void TQvSymbol::SetBrushColor(uint32_t c)
+{
+    for (const auto &m : SymbolList)
+        m->SetBrushColor(c);
+}
+
+void TQvSymbol::SetBrushStyle(TBrushStyle s)
+{
+    for (const auto &m : SymbolList)
+        m->SetBrushStyle(s);
+}
+
+void TQvSymbol::SetPenColor(uint32_t c)
+{
+    for (const auto &m : SymbolList)
+        m->SetPenColor(c);
+    SetFontColor(c);
+}
+
+void TQvSymbol::SetLinie(double e)
+{
+    for (const auto &m : SymbolList)
+        m->SetLinie(e);
+}
+
+void TQvSymbol::SetFontColor(uint32_t c)
+{
+    for (const auto &m : SymbolList) {
+        if (auto *t = dynamic_cast<TQvLabel *>(m.get()))
+            t->SetFontColor(c);
+        else if (auto *r = dynamic_cast<TQvRotLab *>(m.get()))
+            r->SetFontColor(c);
+    }
+}
+
+void TQvSymbol::ChangeLinien(double e)
+{
+    for (const auto &m : SymbolList)
+        m->ChangeLinien(e);
+}
+
+void TQvSymbol::EnableSymbol(bool m)
+{
+    for (const auto &g : SymbolList) {
+        g->Enabled = m;
+        g->Visible = m;
+    }
+}
+
+} // namespace qdlabel

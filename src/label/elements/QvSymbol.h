@@ -1,0 +1,73 @@
+#pragma once
+// A symbol: a named group of elements from the symbol library placed as one piece. It draws
+// nothing of its own; its box is the box of its members, and moving, stretching and
+// recolouring it is passed on to them. The symbol keeps its members.
+#include "label/elements/QvShape.h"
+
+#include <memory>
+#include <vector>
+
+namespace qdlabel {
+
+class TQvSymbol : public TQvShape
+{
+public:
+    // X, Y: pixels, both -1000 for none.
+    TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y);
+    ~TQvSymbol() override;
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override;
+    char Typkennung() const override { return kTypSymbol; }
+
+    double GetLinks() const override;
+    double GetOben() const override;
+    double GetRechts() const override;
+    double GetUnten() const override;
+    void SetLinks(double x) override;
+    void SetOben(double x) override;
+    void SetRechts(double x) override;
+    void SetUnten(double x) override;
+    void SetWinkel(double value) override;
+    void MouseMoveBeiEingabe(int32_t, int32_t) override {}
+    bool PointInShape(int32_t x, int32_t y) override;
+    void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
+    void Druck() override;
+
+    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    using TQvShape::Save;
+    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
+              TdbQSO *dbQSO) override;
+    using TQvShape::Load;
+    // Reads up to Anz member records from an element block.
+    void LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                  TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+
+    // Passed on to every member.
+    void SetBrushColor(uint32_t c);
+    void SetBrushStyle(TBrushStyle s);
+    // The members' lines and the font colour of text members take the new colour.
+    void SetPenColor(uint32_t c);
+    void SetLinie(double e);
+    void SetFontColor(uint32_t c);
+    void ChangeLinien(double e);
+    void EnableSymbol(bool m);
+
+    int32_t Anzahl() const { return int32_t(SymbolList.size()); }
+    TQvShape *Glied(int32_t i) const { return SymbolList[size_t(i)].get(); }
+
+    QString syname;
+    QString sygruppe;
+    bool DrehungErlaubt = false;
+    bool BerechneFontSizeSperren = false;
+
+private:
+    TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner);
+    // Members that write a record, the ones that make up the stored symbol.
+    std::vector<TQvShape *> gespeicherte() const;
+    enum class Kante { Links, Oben, Rechts, Unten };
+    void setzeKante(Kante k, double x);
+
+    std::vector<std::unique_ptr<TQvShape>> SymbolList;
+};
+
+} // namespace qdlabel

@@ -1,0 +1,103 @@
+#pragma once
+// The symbol library table VEMP1004: each record is a named group of design elements, their
+// records one after the other in an element block.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+#include "projects/FelderLabelFenster.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumSymbol : uint8_t { eSymbol = 0 };
+// A set of tables: bit n for table n.
+using enumsetSymbol = uint8_t;
+constexpr enumsetSymbol kSymbolBit = 1;
+
+#pragma pack(push, 1)
+struct TSymbol
+{
+    int32_t dele;
+    qvstring10 Gruppe;
+    qvstring20 Name;
+    int32_t LBlockGroesse; // used length of LBB
+    uint8_t dummy[138];
+    TLabelBlock LBB;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TSymbol) == 60178);
+static_assert(offsetof(TSymbol, Gruppe) == 4 && offsetof(TSymbol, Name) == 15);
+static_assert(offsetof(TSymbol, LBlockGroesse) == 36 && offsetof(TSymbol, dummy) == 40);
+static_assert(offsetof(TSymbol, LBB) == 178);
+
+// The fixed part of a record: what a row takes besides the used part of its block.
+constexpr int kSymbolFesterTeil = int(offsetof(TSymbol, LBB));
+constexpr int kSymbolGruppeLaenge = 10;
+constexpr int kSymbolNameLaenge = 20;
+
+class ToDatSymbol : public ToDatBase
+{
+public:
+    std::unique_ptr<TdbTreiber> dbTreiberSymbol;
+
+    bool Open(enumsetSymbol was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetSymbol was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+    static QString GetDatName(uint8_t was);
+
+    static const QStringList &felder();
+    // ISAM key text: group padded or cut to 10, name to 20; only key 1.
+    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
+    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                         TSqLiteDriver *);
+};
+
+// The descriptor; nullptr before startDatSymbol and after stopDatSymbol.
+extern ToDatSymbol *oDatSymbol;
+
+class TdbSymbolBase : public TdbBase
+{
+public:
+    TdbSymbolBase(enumSymbol Typ, enumTreiberTyp TreiberTyp);
+    ~TdbSymbolBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return 1; }
+
+    const TSymbol &getRec() const { return *neuRecSymbol; }
+    void setRec(const TSymbol &T2);
+    void Clear();
+    bool Add();
+    bool Change();
+    enumSymbol GetTyp() const { return Typ; }
+
+    enumSymbol Typ;
+    // Held on the heap: a record is 60178 bytes.
+    std::unique_ptr<TSymbol> iRecSymbol;
+    std::unique_ptr<TSymbol> neuRecSymbol;
+    bool mitopendb = false;
+
+protected:
+    // The search text of group and name: padded on ISAM, joined by the SQL marker.
+    QString schluessel(const QString &g, const QString &n) const;
+};
+
+class TdbSymbol : public TdbSymbolBase
+{
+public:
+    using TdbSymbolBase::TdbSymbolBase;
+    // Makes the record of exactly this group and name current; false when there is none.
+    bool FindeGruppeName(const QString &g, const QString &n);
+};
+
+namespace qdlabel {
+void startDatSymbol();
+void stopDatSymbol();
+} // namespace qdlabel
