@@ -630,6 +630,17 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
     const Qt::KeyboardModifiers m =
         BS & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 
+    // Page or line up and down, the same with and without shift.
+    const auto senkrecht = [&] {
+        if (BK == vkPrior)
+            PageUp();
+        else if (BK == vkNext)
+            PageDown();
+        else if (BK == vkUp)
+            LineUp();
+        else
+            Linedown();
+    };
     if (m == Qt::NoModifier) {
         switch (BK) {
         case vkReturn:
@@ -666,14 +677,7 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
         case vkDown:
             if (sortFokus)
                 return false;
-            if (BK == vkPrior)
-                PageUp();
-            else if (BK == vkNext)
-                PageDown();
-            else if (BK == vkUp)
-                LineUp();
-            else
-                Linedown();
+            senkrecht();
             erg = true;
             break;
         case vkEnd:
@@ -731,14 +735,7 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
         case vkDown:
             if (sortFokus)
                 return false;
-            if (BK == vkPrior)
-                PageUp();
-            else if (BK == vkNext)
-                PageDown();
-            else if (BK == vkUp)
-                LineUp();
-            else
-                Linedown();
+            senkrecht();
             erg = true;
             break;
         case vkEnd:
