@@ -259,6 +259,26 @@ TEST_F(PlatzhalterTest, StreamRoundTripAndRSTReplacement)
     EXPECT_EQ(i, 1);
 }
 
+TEST_F(PlatzhalterTest, CutRecordFailsTheLoad)
+{
+    qdtest::TestContainer blatt;
+    TQvPlatzhalter p(&blatt, 0, 0);
+    p.Caption = QStringLiteral("Call");
+    p.phFeldIndex = 1;
+    p.phFormatstring = QStringLiteral("-2-");
+    auto LBB = std::make_unique<TLabelBlock>();
+    LBB->fill(0);
+    int32_t i = 1;
+    p.Save(*LBB, i, false);
+    for (int32_t ende = i - 2; ende >= 2; --ende) {
+        SCOPED_TRACE(ende);
+        TQvPlatzhalter q(&blatt, -1000, -1000);
+        int32_t j = 2;
+        EXPECT_FALSE(q.Load(*LBB, j, ende, projekt.get(), nullptr));
+        EXPECT_LE(j, ende + 1);
+    }
+}
+
 TEST_F(PlatzhalterTest, LoadedIntoACellResolvesRecordOneAtOnce)
 {
     neuesQSO({"DL1ABC/P", "40m", "14074,5", "", "12:34"});

@@ -94,6 +94,25 @@ TEST(Symbol, SavedSymbolReloadsItsLockedMembersInOrder)
     ASSERT_EQ(lbb[size_t(pos - 1)], uint8_t('R'));
 }
 
+TEST(Symbol, CutSymbolRecordFailsTheLoad)
+{
+    TestContainer c;
+    TqvRect a(&c, -1000, -1000), b(&c, -1000, -1000);
+    setzeKasten(a, 10, 10, 20, 20);
+    setzeKasten(b, 20, 10, 30, 25);
+    auto s = ausBibliothek(c, {&a, &b});
+    s->syname = "Antenne";
+    TLabelBlock lbb{};
+    const int32_t laenge = schreibe(lbb, {s.get()});
+    for (int32_t ende = laenge - 1; ende >= 2; --ende) {
+        SCOPED_TRACE(ende);
+        TQvSymbol z(&c, -1000, -1000);
+        int32_t pos = 2;
+        EXPECT_FALSE(z.Load(lbb, pos, ende, nullptr, nullptr));
+        EXPECT_LE(pos, ende + 1);
+    }
+}
+
 TEST(Symbol, MemberThatWritesNothingIsNotCountedAndDoesNotWidenTheBox)
 {
     TestContainer c;
