@@ -1,0 +1,682 @@
+#include "shell/EinstellungenForm.h"
+
+#include "base/Dateidialoge.h"
+#include "base/FileBaseSS.h"
+#include "base/Programm.h"
+#include "base/ProtSS.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/SetupQd.h"
+#include "shell/HauptWinDienste.h"
+#include "ui/Grafik.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+const QString kKeineAngabe = QStringLiteral("keine Angabe");
+
+// A personal-data edit: its caption, its field and the field's width.
+struct TPersFeld
+{
+    const char *name;
+    const char *caption;
+    QString ToSetupEigDaten::*feld;
+    int breite;
+};
+
+const TPersFeld kPersFelder[] = {
+    {"eName", "Name*", &ToSetupEigDaten::VName, 50},
+    {"eStrasse", "Straße", &ToSetupEigDaten::VStrasse, 50},
+    {"eOrt", "Ort", &ToSetupEigDaten::VOrt, 50},
+    {"eLand", "Land", &ToSetupEigDaten::VLand, 50},
+    {"eDOK", "DOK", &ToSetupEigDaten::VDOK, 10},
+    {"eLocator", "Locator", &ToSetupEigDaten::EigLoc, 255},
+    {"eWAZ", "WAZ Zone", &ToSetupEigDaten::VWAZ, 2},
+    {"eITU", "ITU Zone", &ToSetupEigDaten::VITU, 2},
+    {"eEMail", "E-Mail", &ToSetupEigDaten::VEMail, 50},
+    {"eInternet", "Internet", &ToSetupEigDaten::Vwww, 100},
+    {"eDIDAridida", "QSL-Manager", &ToSetupEigDaten::VDIDAridida, 14},
+    {"eExCall1", "ExCall 1", &ToSetupEigDaten::VExCall1, 14},
+    {"eExCall2", "ExCall 2", &ToSetupEigDaten::VExCall2, 14},
+    {"eExCall3", "ExCall 3", &ToSetupEigDaten::VExCall3, 14},
+    {"eExCall4", "ExCall 4", &ToSetupEigDaten::VExCall4, 14},
+    {"eMitglied1", "Mitglied 1", &ToSetupEigDaten::VMitglied1, 20},
+    {"eMitglied2", "Mitglied 2", &ToSetupEigDaten::VMitglied2, 20},
+    {"eMitglied3", "Mitglied 3", &ToSetupEigDaten::VMitglied3, 20},
+    {"eMitglied4", "Mitglied 4", &ToSetupEigDaten::VMitglied4, 20},
+    {"eMitglied5", "Mitglied 5", &ToSetupEigDaten::VMitglied5, 20},
+    {"eStation1", "Station 1", &ToSetupEigDaten::VStation1, 25},
+    {"eStation2", "Station 2", &ToSetupEigDaten::VStation2, 25},
+    {"eStation3", "Station 3", &ToSetupEigDaten::VStation3, 25},
+};
+constexpr int kRufzeichenBreite = 14;
+
+QLabel *neuesLabel(QWidget *eltern, const QString &text, const char *name = nullptr)
+{
+    auto *l = new QLabel(text, eltern);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLabel *ueberschrift(QWidget *eltern, const char *text)
+{
+    QLabel *l = neuesLabel(eltern, st(text));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    l->setFont(f);
+    return l;
+}
+
+QLabel *hinweis(QWidget *eltern, const char *text)
+{
+    QLabel *l = neuesLabel(eltern, st(text));
+    l->setWordWrap(true);
+    return l;
+}
+
+TqvBitBtn *neuerKnopf(QWidget *eltern, const char *name, const QString &text)
+{
+    auto *b = new TqvBitBtn(eltern);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    return b;
+}
+
+QCheckBox *neueBox(QWidget *eltern, const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text, eltern);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QRadioButton *neuerRadio(QWidget *eltern, const char *name, const char *text)
+{
+    auto *r = new QRadioButton(st(text), eltern);
+    r->setObjectName(QLatin1String(name));
+    return r;
+}
+
+QLineEdit *neuesEdit(QWidget *eltern, const char *name)
+{
+    auto *e = new QLineEdit(eltern);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- colour panel
+
+TFarbPanel::TFarbPanel(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setFixedSize(48, 22);
+}
+
+void TFarbPanel::setFarbe(ColorRef c)
+{
+    m_farbe = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToGrafik::ZuQColor(c));
+    setPalette(p);
+}
+
+// ---------------------------------------------------------------- seams
+
+qdbase::Seam<bool(ColorRef &)> &TFormEinstellung::FarbDialog()
+{
+    static qdbase::Seam<bool(ColorRef &)> s([](ColorRef &c) {
+        const QColor neu = QColorDialog::getColor(ToGrafik::ZuQColor(c),
+                                                  QApplication::activeWindow(), st("Farbe"));
+        if (!neu.isValid())
+            return false;
+        c = ToGrafik::VonQColor(neu);
+        return true;
+    });
+    return s;
+}
+
+qdbase::Seam<void()> &TFormEinstellung::SetupsSchreiben()
+{
+    static qdbase::Seam<void()> s([] {
+        SchreibeSetups();
+        Lesesetups();
+    });
+    return s;
+}
+
+// ---------------------------------------------------------------- building
+
+TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
+{
+    TqvBitBtn::FormLaden laden;
+    setObjectName(QStringLiteral("FormEinstellung"));
+    setWindowTitle(st("Optionen"));
+
+    auto *haupt = new QVBoxLayout(this);
+    auto *mitte = new QHBoxLayout;
+    haupt->addLayout(mitte, 1);
+
+    panelmenue = new QWidget(this);
+    panelmenue->setObjectName(QStringLiteral("panelmenue"));
+    panelmenue->setAutoFillBackground(true);
+    {
+        QPalette p = panelmenue->palette();
+        p.setColor(QPalette::Window, QColor(208, 208, 208));
+        panelmenue->setPalette(p);
+    }
+    auto *menue = new QVBoxLayout(panelmenue);
+    menue->addWidget(ueberschrift(panelmenue, "Einstellungen"));
+    const char *eintraege[][2] = {{"panelMenueAllgemein", "    Allgemein"},
+                                  {"panelMenueDruck", "    Druckeinstellungen"},
+                                  {"panelMenuePersoenlich", "    Persönliche Daten"}};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(st(eintraege[i][1]), panelmenue);
+        b->setObjectName(QLatin1String(eintraege[i][0]));
+        b->setFlat(true);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
+        connect(b, &QPushButton::clicked, this, [this, i] { panelMenueAllgemeinClick(i); });
+        menue->addWidget(b);
+        menueEintraege << b;
+    }
+    menue->addStretch();
+    panelmenue->setFixedWidth(180);
+    mitte->addWidget(panelmenue);
+
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    const char *seiten[][2] = {
+        {"allgemein", "allgemein"}, {"druck", "Farben, politisch"}, {"persoenlich", "Farben, DL"}};
+    QWidget *w[3];
+    for (int i = 0; i < 3; ++i) {
+        w[i] = new QWidget;
+        w[i]->setObjectName(QLatin1String(seiten[i][0]));
+        pages->addTab(w[i], QString::fromUtf8(seiten[i][1]));
+    }
+    baueAllgemein(w[0]);
+    baueDruck(w[1]);
+    bauePersoenlich(w[2]);
+    mitte->addWidget(pages, 1);
+    connect(pages, &QTabWidget::currentChanged, this, [this] { pagesChange(); });
+
+    auto *unten = new QHBoxLayout;
+    btnendevx3 = neuerKnopf(this, "btnendevx3", st("Beenden"));
+    btnhilfevx3 = neuerKnopf(this, "btnhilfevx3", st("Hilfe"));
+    btnhilfevx4 = neuerKnopf(this, "btnhilfevx4", st("Hilfe"));
+    btnabbruchvx4 = neuerKnopf(this, "btnabbruchvx4", st("Abbrechen"));
+    btnendevx4 = neuerKnopf(this, "btnendevx4", st("Beenden"));
+    btnabbruchvx4->setModalResult(mrCancel);
+    btnendevx4->setDefault(true);
+    unten->addWidget(btnhilfevx3);
+    unten->addWidget(btnhilfevx4);
+    unten->addStretch();
+    unten->addWidget(btnabbruchvx4);
+    unten->addWidget(btnendevx3);
+    unten->addWidget(btnendevx4);
+    haupt->addLayout(unten);
+    for (TqvBitBtn *b : {btnendevx3, btnendevx4})
+        connect(b, &QAbstractButton::clicked, this, [this] { btnendevx3Click(); });
+    for (TqvBitBtn *b : {btnhilfevx3, btnhilfevx4})
+        connect(b, &QAbstractButton::clicked, this, [this] { btnhilfevx3Click(); });
+
+    FormCreate();
+}
+
+void TFormEinstellung::baueAllgemein(QWidget *seite)
+{
+    auto *l = new QVBoxLayout(seite);
+    l->addWidget(ueberschrift(seite, "allgemeine Einstellungen"));
+    checkundo = neueBox(seite, "checkundo", st("Undofunktion im Maskeneditor aktivieren"));
+    l->addWidget(checkundo);
+    QLabel *undo = hinweis(seite, "Zwischenspeicherung nach jedem Bearbeitungsschritt, um  "
+                                  "Bearbeitungsschritte rückgängig machen zu können");
+    undo->setContentsMargins(22, 0, 0, 0);
+    l->addWidget(undo);
+
+    auto *ovadex = new QGridLayout;
+    ovadex->addWidget(neuesLabel(seite, st("Pfad der Ovadex-Anwendung")), 0, 0);
+    lOvadex = neuesLabel(seite, kKeineAngabe, "lOvadex");
+    lOvadex->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnOvadex = neuerKnopf(seite, "btnOvadex", st("Durchsuchen ..."));
+    ovadex->addWidget(lOvadex, 1, 0);
+    ovadex->addWidget(btnOvadex, 1, 1);
+    ovadex->setColumnStretch(0, 1);
+    l->addLayout(ovadex);
+    connect(btnOvadex, &QAbstractButton::clicked, this, [this] { btnOvadexClick(); });
+
+    cprotokoll =
+        neueBox(seite, "cprotokoll", st("Protokoll für Hotline bei nächstem Programmstart"));
+    cHTTPS = neueBox(seite, "cHTTPS", st("Webabfragen über sichere Verbindung (HTTPS)"));
+    checkQSLVorschlag = neueBox(seite, "checkQSLVorschlag", st("QSL-Vorschlagsliste anzeigen"));
+    l->addWidget(cprotokoll);
+    l->addWidget(cHTTPS);
+    l->addWidget(checkQSLVorschlag);
+    connect(cprotokoll, &QCheckBox::clicked, this, [this] { cprotokollClick(); });
+
+    l->addSpacing(10);
+    l->addWidget(ueberschrift(seite, "Farbeinstellungen"));
+    auto *farben = new QGridLayout;
+    struct
+    {
+        TqvBitBtn **knopf;
+        TFarbPanel **panel;
+        const char *name, *panelName, *text;
+        void (TFormEinstellung::*klick)();
+    } fz[] = {
+        {&btnFListen, &FListenPanel, "btnFListen", "FListenPanel", "Hintergrundfarbe in Listen",
+         &TFormEinstellung::btnFListenClick},
+        {&btnFSListen, &FSListenPanel, "btnFSListen", "FSListenPanel", "Schrift in Listen",
+         &TFormEinstellung::btnFSListenClick},
+        {&btnmeHGFarbe, &PmeHGFarbe, "btnmeHGFarbe", "PmeHGFarbe", "Hintergrund Maskeneditor",
+         &TFormEinstellung::btnmeHGFarbeClick},
+        {&btnFHG, &FHGPanel, "btnFHG", "FHGPanel", "Hintergrundfarbe von Eingabefenstern",
+         &TFormEinstellung::btnFHGClick},
+    };
+    int zeile = 0;
+    for (auto &f : fz) {
+        *f.knopf = neuerKnopf(seite, f.name, st(f.text));
+        *f.panel = new TFarbPanel(seite);
+        (*f.panel)->setObjectName(QLatin1String(f.panelName));
+        farben->addWidget(*f.panel, zeile, 0);
+        farben->addWidget(*f.knopf, zeile, 1);
+        auto klick = f.klick;
+        connect(*f.knopf, &QAbstractButton::clicked, this, [this, klick] { (this->*klick)(); });
+        ++zeile;
+    }
+    btnstandard = neuerKnopf(seite, "btnstandard", st("auf Standard zurücksetzen"));
+    farben->addWidget(btnstandard, zeile, 1);
+    farben->setColumnStretch(2, 1);
+    connect(btnstandard, &QAbstractButton::clicked, this, [this] { btnstandardClick(); });
+    l->addLayout(farben);
+    l->addStretch();
+}
+
+void TFormEinstellung::baueDruck(QWidget *seite)
+{
+    auto *l = new QVBoxLayout(seite);
+    l->addWidget(ueberschrift(seite, "Druckeinstellungen"));
+    l->addWidget(hinweis(seite, "Sollten Ihre Ausdrucke immer um den gleichen Betrag verschoben "
+                                "sein, so können Sie hier einen Versatz angeben, der die "
+                                "Verschiebung beseitigt und den Ausdruck punktgenau plaziert. "));
+    l->addSpacing(6);
+    l->addWidget(ueberschrift(seite, "Kalibrierung"));
+    l->addWidget(hinweis(seite, "Tragen Sie hier den Wert der Verschiebung ein."));
+    auto *versatz = new QGridLayout;
+    eVersatzh = neuesEdit(seite, "eVersatzh");
+    eVersatzv = neuesEdit(seite, "eVersatzv");
+    for (QLineEdit *e : {eVersatzh, eVersatzv}) {
+        e->setValidator(new QIntValidator(-9999, 9999, e));
+        e->setFixedWidth(70);
+        e->setAlignment(Qt::AlignRight);
+    }
+    versatz->addWidget(eVersatzh, 0, 0);
+    versatz->addWidget(neuesLabel(seite, st("Versatz waagerecht (mm) [negativ=nach links]")), 0, 1);
+    versatz->addWidget(eVersatzv, 1, 0);
+    versatz->addWidget(neuesLabel(seite, st("Versatz senkrecht (mm) [negativ=nach oben]")), 1, 1);
+    versatz->setColumnStretch(2, 1);
+    l->addLayout(versatz);
+    l->addWidget(hinweis(seite, "Nutzen Sie bitte nie den Entwurfsmodus des Druckers, da dann "
+                                "die Etikettenblätter nicht 100% sorgfältig und paßgenau "
+                                "eingeführt werden."));
+    l->addSpacing(6);
+    l->addWidget(ueberschrift(seite, "Blattausrichtung beim Kartendruck"));
+    auto *ausr = new QGridLayout;
+    auto *waagerecht = new QButtonGroup(seite);
+    auto *senkrecht = new QButtonGroup(seite);
+    eAusrLinks = neuerRadio(seite, "eAusrLinks", "linksbündig");
+    eAusrHZentriert = neuerRadio(seite, "eAusrHZentriert", "horizontal zentriert");
+    eAusrRechts = neuerRadio(seite, "eAusrRechts", "rechtsbündig");
+    eAusrOben = neuerRadio(seite, "eAusrOben", "oben");
+    eAusrVZentriert = neuerRadio(seite, "eAusrVZentriert", "vertikal zentriert");
+    eAusrUnten = neuerRadio(seite, "eAusrUnten", "unten");
+    int z = 0;
+    for (QRadioButton *r : {eAusrLinks, eAusrHZentriert, eAusrRechts}) {
+        waagerecht->addButton(r);
+        ausr->addWidget(r, z++, 0);
+    }
+    z = 0;
+    for (QRadioButton *r : {eAusrOben, eAusrVZentriert, eAusrUnten}) {
+        senkrecht->addButton(r);
+        ausr->addWidget(r, z++, 1);
+    }
+    ausr->setColumnStretch(2, 1);
+    l->addLayout(ausr);
+    e90grad = neueBox(seite, "e90grad", st("Druck um 90 Grad drehen"));
+    l->addWidget(e90grad);
+    connect(e90grad, &QCheckBox::clicked, this, [this] { e90gradClick(); });
+    l->addStretch();
+}
+
+void TFormEinstellung::bauePersoenlich(QWidget *seite)
+{
+    auto *l = new QVBoxLayout(seite);
+    l->addWidget(ueberschrift(seite, "persönliche Daten"));
+    l->addWidget(hinweis(seite, "Vorgefertigte Vorlagen enthalten Platzhalter für die folgenden "
+                                "Angaben. Beim Ausdruck werden statt der Platzhalter diese "
+                                "Angaben gedruckt. "));
+    l->addWidget(ueberschrift(seite, "Vorgabewerte für Platzhalter"));
+    auto *g = new QGridLayout;
+    erufzeichen = neuesEdit(seite, "erufzeichen");
+    g->addWidget(neuesLabel(seite, st("Rufzeichen*")), 0, 0);
+    g->addWidget(erufzeichen, 0, 1);
+    QLineEdit **ziele[] = {
+        &eName,        &eStrasse,     &eOrt,        &eLand,        &eDOK,         &eLocator,
+        &eWAZ,         &eITU,         &eEMail,      &eInternet,    &eDIDAridida,  &eExCall[0],
+        &eExCall[1],   &eExCall[2],   &eExCall[3],  &eMitglied[0], &eMitglied[1], &eMitglied[2],
+        &eMitglied[3], &eMitglied[4], &eStation[0], &eStation[1],  &eStation[2]};
+    static_assert(std::size(ziele) == std::size(kPersFelder));
+    // Two columns: the address block left, calls, memberships and stations right.
+    constexpr int kLinks = 11;
+    for (int i = 0; i < int(std::size(kPersFelder)); ++i) {
+        *ziele[i] = neuesEdit(seite, kPersFelder[i].name);
+        const int zeile = i < kLinks ? i + 1 : i - kLinks;
+        const int spalte = i < kLinks ? 0 : 2;
+        g->addWidget(neuesLabel(seite, st(kPersFelder[i].caption)), zeile, spalte);
+        g->addWidget(*ziele[i], zeile, spalte + 1);
+    }
+    g->setColumnMinimumWidth(1, 180);
+    g->setColumnMinimumWidth(3, 150);
+    l->addLayout(g);
+    l->addWidget(hinweis(seite, "* Rufzeichen und Name sollten mindestens eingetragen sein."));
+    l->addStretch();
+}
+
+// ---------------------------------------------------------------- creation
+
+void TFormEinstellung::FormCreate()
+{
+    // 1.
+    Scaled = oWinskal().Skal10(this, false);
+    pages->tabBar()->hide();
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::Window,
+                   ToGrafik::ZuQColor(oSetups->getLayout()->HGColorEingFenster_gc));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+    // 2.
+    btnendevx3->hide();
+    btnhilfevx3->hide();
+    btnendevx4->show();
+    btnhilfevx4->show();
+    btnabbruchvx4->show();
+    checkQSLVorschlag->setVisible(oSetups->VX7Erlaubt());
+    // 3.
+    zeigeLayoutFarben();
+    // 4.
+    ToSetupEigDaten eig = *oSetups->getEigDaten();
+    eig.VRufzeichen = oSetups->GetGlobCall().left(kRufzeichenBreite);
+    oSetups->setEigDaten(eig);
+    erufzeichen->setText(eig.VRufzeichen);
+    erufzeichen->setEnabled(false);
+    // 5.
+    for (const TPersFeld &f : kPersFelder)
+        if (auto *e = findChild<QLineEdit *>(QLatin1String(f.name)))
+            e->setText(eig.*f.feld);
+    const ToSetupLabels &lab = *oSetups->getLabels();
+    eVersatzh->setText(QString::number(lab.VersatzH_alt));
+    eVersatzv->setText(QString::number(lab.VersatzV_alt));
+    lOvadex->setText(oSetups->getExtern()->Programme.OvadexPfadProg);
+    cHTTPS->setChecked(oSetups->getExtern()->Web.https_alle);
+    checkundo->setChecked(lab.MitUndo);
+    checkQSLVorschlag->setChecked(oSetups->getQSL()->QSLVorschlag);
+    // 6.
+    eAusrLinks->setChecked(true);
+    eAusrOben->setChecked(true);
+    const uint8_t h = lab.Ausricht_alt & kAusrichtHMaske;
+    const uint8_t v = lab.Ausricht_alt & kAusrichtVMaske;
+    if (h == 1)
+        eAusrHZentriert->setChecked(true);
+    else if (h == 2)
+        eAusrRechts->setChecked(true);
+    if (v == 16)
+        eAusrVZentriert->setChecked(true);
+    else if (v == 32)
+        eAusrUnten->setChecked(true);
+    // 7.
+    e90grad->setChecked(lab.Grad90);
+    if (lab.Grad90)
+        e90gradClick();
+    // 8.
+    PmeHGFarbe->setFarbe(lab.meHGFarbe_gc);
+    btnFHG->hide();
+    FHGPanel->hide();
+    pages->setCurrentIndex(0);
+    pagesChange();
+}
+
+void TFormEinstellung::zeigeLayoutFarben()
+{
+    const ToSetupLayout &L = *oSetups->getLayout();
+    FHGPanel->setFarbe(L.HGColorEingFenster_gc);
+    FListenPanel->setFarbe(L.ListenColor1_gc);
+    FSListenPanel->setFarbe(L.ListenSchriftColor_gc);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TFormEinstellung::pagesChange()
+{
+    const int i = pages->currentIndex();
+    for (int k = 0; k < menueEintraege.size(); ++k) {
+        QPushButton *b = menueEintraege[k];
+        b->setChecked(k == i);
+        QFont f = b->font();
+        f.setBold(k == i);
+        b->setFont(f);
+    }
+}
+
+void TFormEinstellung::panelMenueAllgemeinClick(int seite)
+{
+    pages->setCurrentIndex(seite);
+}
+
+void TFormEinstellung::e90gradClick()
+{
+    const bool gedreht = e90grad->isChecked();
+    (gedreht ? eAusrRechts : eAusrLinks)->setChecked(true);
+    for (QRadioButton *r :
+         {eAusrLinks, eAusrHZentriert, eAusrRechts, eAusrOben, eAusrVZentriert, eAusrUnten})
+        r->setEnabled(!gedreht);
+}
+
+uint8_t TFormEinstellung::ausrichtung() const
+{
+    uint8_t a = 0;
+    if (eAusrHZentriert->isChecked())
+        a = 1;
+    else if (eAusrRechts->isChecked())
+        a = 2;
+    if (eAusrVZentriert->isChecked())
+        a += 16;
+    else if (eAusrUnten->isChecked())
+        a += 32;
+    return a;
+}
+
+QString TFormEinstellung::protokollMarker()
+{
+    return TProtSS::ordner() + protSS().markerName();
+}
+
+void TFormEinstellung::cprotokollClick()
+{
+    const QString marker = protokollMarker();
+    if (cprotokoll->isChecked()) {
+        QFile f(marker);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            oMessages().qvFehler(st("Die Datei") + QStringLiteral(" \"") + marker +
+                                 QStringLiteral("\" ") + st("kann nicht angelegt werden."));
+    } else if (QFileInfo::exists(marker) && !QFile::remove(marker)) {
+        oMessages().qvFehler(st("Die Datei") + QStringLiteral(" \"") + marker +
+                             QStringLiteral("\" ") + st("kann nicht gelöscht werden."));
+    }
+}
+
+void TFormEinstellung::waehleFarbe(TFarbPanel *panel)
+{
+    ColorRef c = panel->farbe();
+    if (FarbDialog()(c))
+        panel->setFarbe(c);
+}
+
+void TFormEinstellung::btnFListenClick()
+{
+    waehleFarbe(FListenPanel);
+}
+
+void TFormEinstellung::btnFSListenClick()
+{
+    waehleFarbe(FSListenPanel);
+}
+
+void TFormEinstellung::btnmeHGFarbeClick()
+{
+    waehleFarbe(PmeHGFarbe);
+}
+
+void TFormEinstellung::btnFHGClick()
+{
+    waehleFarbe(FHGPanel);
+}
+
+void TFormEinstellung::btnstandardClick()
+{
+    oSetups->ResetLayout();
+    zeigeLayoutFarben();
+    PmeHGFarbe->setFarbe(oSetups->getLabels()->meHGFarbe_gc);
+}
+
+void TFormEinstellung::btnOvadexClick()
+{
+    oLayout().AusForm(this);
+    FileDialogComponent dlg;
+    dlg.FileName = QStringLiteral("ovadex");
+    dlg.Filter = st("Programmdateien") + QStringLiteral(" (*.exe)|*.exe");
+    if (fileBaseSS().OpenFileOrOpenDialog(
+            this, dlg, st("Wo befindet sich die Ovadex - Anwendung ?"), QString()) &&
+        !dlg.FileName.isEmpty()) {
+        const QString ordner = qdbase::mitTrenner(QFileInfo(dlg.FileName).absolutePath());
+        if (ordner != lOvadex->text())
+            oMessages().qvHinweis(
+                QStringLiteral("Qardisto"), st("Ovadex-Pfad geändert"),
+                st("Starten Sie das Programm neu, um diese neue Einstellung zu aktivieren."),
+                false);
+        ToSetupExtern ext = *oSetups->getExtern();
+        ext.Programme.OvadexPfadProg = ordner;
+        ext.Programme.OvadexPfadDaten.clear();
+        oSetups->setExtern(ext);
+        lOvadex->setText(ordner);
+    }
+    oLayout().InForm(this, btnOvadex);
+}
+
+void TFormEinstellung::btnhilfevx3Click()
+{
+    THauptWinDienste::nichtVerfuegbar(st("Hilfe"));
+}
+
+void TFormEinstellung::btnendevx3Click()
+{
+    // 1.
+    ToSetupLayout layout = *oSetups->getLayout();
+    ToSetupEigDaten eig = *oSetups->getEigDaten();
+    ToSetupLabels lab = *oSetups->getLabels();
+    ToSetupExtern ext = *oSetups->getExtern();
+    ToSetupQSL qsl = *oSetups->getQSL();
+    // 2.
+    layout.ListenColor1_gc = FListenPanel->farbe();
+    layout.ListenSchriftColor_gc = FSListenPanel->farbe();
+    // 3.
+    for (const TPersFeld &f : kPersFelder)
+        if (auto *e = findChild<QLineEdit *>(QLatin1String(f.name)))
+            eig.*f.feld = e->text().left(f.breite);
+    eig.VRufzeichen = erufzeichen->text().left(kRufzeichenBreite);
+    // 4.
+    lab.VersatzH_alt = eVersatzh->text().toInt();
+    lab.VersatzV_alt = eVersatzv->text().toInt();
+    // 5.
+    if (lOvadex->text() != kKeineAngabe)
+        ext.Programme.OvadexPfadProg = lOvadex->text();
+    // 6.
+    ext.Web.https_alle = cHTTPS->isChecked();
+    lab.MitUndo = checkundo->isChecked();
+    lab.Ausricht_alt = ausrichtung();
+    lab.Grad90 = e90grad->isChecked();
+    lab.meHGFarbe_gc = PmeHGFarbe->farbe();
+    qsl.QSLVorschlag = checkQSLVorschlag->isChecked();
+    // 7.
+    oSetups->setQSL(qsl);
+    oSetups->setLayout(layout);
+    oSetups->setEigDaten(eig);
+    oSetups->setLabels(lab);
+    oSetups->setExtern(ext);
+    SetupsSchreiben()();
+    setModalResult(mrOk);
+    if (!istModal())
+        hide();
+}
+
+void TFormEinstellung::FormKeyDown(QKeyEvent *e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        if (oMessages().qvJaNeinFrage(st("Optionen"), QString(), st("Setup speichern?"), false))
+            btnendevx3Click();
+        else {
+            setModalResult(mrCancel);
+            if (!istModal())
+                hide();
+        }
+        return;
+    }
+    // The page navigation: down and up step through the pages.
+    const int n = pages->count();
+    if (key == Qt::Key_Down)
+        pages->setCurrentIndex((pages->currentIndex() + 1) % n);
+    else if (key == Qt::Key_Up)
+        pages->setCurrentIndex((pages->currentIndex() + n - 1) % n);
+    else
+        e->ignore();
+}
+
+// ---------------------------------------------------------------- entry
+
+void ZeigeEinstellungen()
+{
+    TFormEinstellung form(nullptr);
+    form.ShowTransparentModal();
+}

@@ -1,0 +1,356 @@
+#include "shell/ImportAlt.h"
+
+#include "base/FileBaseSS.h"
+#include "base/FortschrittWin.h"
+#include "base/Programm.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "label/formats/LabelFkt.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace {
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+const QString kCaption = QStringLiteral("Import");
+const QString kProgrammFilter = QStringLiteral(" (*.EXE)|*.EXE");
+
+// The entries of a folder by their upper-case name; the first in name order wins.
+QHash<QString, QString> ordnerInhalt(const QString &ordner)
+{
+    QHash<QString, QString> h;
+    if (ordner.isEmpty())
+        return h;
+    const QDir d(ordner);
+    for (const QString &e : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (!h.contains(e.toUpper()))
+            h.insert(e.toUpper(), e);
+    return h;
+}
+
+// Removes every file of that name in any case from the folder.
+bool entferneNamen(const QString &ordner, const QString &name)
+{
+    bool ok = true;
+    const QDir d(ordner);
+    for (const QString &e : d.entryList(QDir::Files | QDir::Hidden))
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            ok = QFile::remove(d.filePath(e)) && ok;
+    return ok;
+}
+
+// The program file chosen in the open-file dialog; empty when none was chosen.
+QString waehleProgramm(const char *frage, QString &ordner, QString &name)
+{
+    return fileBaseSS().HoleDateinameDlg(
+        st(frage), QString(), st("Programmdateien") + kProgrammFilter, QString(), ordner, name);
+}
+
+struct TFortschritt
+{
+    std::unique_ptr<TFortschrittWinCtrl> ctrl;
+    void operator()(const QString &zeile, int32_t position)
+    {
+        if (!ctrl)
+            return;
+        bool abbruch = false;
+        ctrl->UpdateAnzeige(zeile, position, abbruch, 0);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- environment
+
+void THauptWinImportUmgebung::AusHauptform()
+{
+    m_w.AusHauptform();
+}
+
+void THauptWinImportUmgebung::InHauptform()
+{
+    m_w.InHauptform();
+}
+
+bool THauptWinImportUmgebung::LeereLabelTabelle()
+{
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    return label && label->LeereTabelle(false);
+}
+
+void THauptWinImportUmgebung::SchliesseTabellen()
+{
+    m_w.dienste().SchliesseTabelle(enumHauptTabelle::Gedruckt);
+    m_w.dienste().SchliesseTabelle(enumHauptTabelle::Label);
+    m_w.dienste().SchliesseTabelle(enumHauptTabelle::LabelModul);
+}
+
+void THauptWinImportUmgebung::OeffneTabellen()
+{
+    m_w.dienste().OeffneTabelle(enumHauptTabelle::Gedruckt);
+    m_w.dienste().OeffneTabelle(enumHauptTabelle::Label);
+    if (oLabelFkt)
+        oLabelFkt->Init_Dateien(true);
+}
+
+int32_t THauptWinImportUmgebung::AnzahlLabel()
+{
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    return label ? label->UsedRecs() : 0;
+}
+
+void THauptWinImportUmgebung::UpdateAll()
+{
+    m_w.UpdateAll(false);
+}
+
+// ---------------------------------------------------------------- copying
+
+bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
+                          const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,
+                          const std::function<bool()> &vorEinsetzen)
+{
+    if (alterOrdner.isEmpty() || zielOrdner.isEmpty())
+        return false;
+    const QString ziel = qdbase::mitTrenner(zielOrdner);
+    // In the data folder, so that putting a copy in place is a rename.
+    QTemporaryDir temp(ziel + QStringLiteral("qdimport-XXXXXX"));
+    if (!temp.isValid())
+        return false;
+    const QString tempOrdner = qdbase::mitTrenner(temp.path());
+    const QHash<QString, QString> alt = ordnerInhalt(alterOrdner);
+
+    QList<const TImportDatei *> kopiert;
+    for (const TImportDatei &d : dateien) {
+        if (fortschritt && !d.zeile.isEmpty())
+            fortschritt(d.zeile, -1);
+        bool ok = false;
+        const QString name = alt.value(d.quelle.toUpper());
+        if (!name.isEmpty()) {
+            const QString quelle = qdbase::mitTrenner(alterOrdner) + name;
+            const QString kopie = tempOrdner + d.ziel;
+            ok = QFile::copy(quelle, kopie) && QFileInfo(kopie).size() == QFileInfo(quelle).size();
+        }
+        if (ok)
+            kopiert << &d;
+        else if (d.pflicht)
+            return false;
+        if (fortschritt)
+            fortschritt(QString(), d.fortschritt);
+    }
+    if (vorEinsetzen && !vorEinsetzen())
+        return false;
+    for (const TImportDatei *d : kopiert) {
+        entferneNamen(ziel, d->ziel);
+        QFile::rename(tempOrdner + d->ziel, ziel + d->ziel);
+    }
+    return true;
+}
+
+QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
+{
+    QList<TImportDatei> l;
+    auto paar = [&](const char *name, bool ixZuerst, int32_t pos, const char *zeile) {
+        const QString n = QString::fromLatin1(name);
+        const QString dat = n + QStringLiteral(".DAT");
+        const QString ix = n + QStringLiteral(".IX");
+        const QString z = zeile ? st(zeile) : QString();
+        if (ixZuerst) {
+            l << TImportDatei{ix, ix, false, pos, z} << TImportDatei{dat, dat, false, pos + 5, {}};
+        } else {
+            l << TImportDatei{dat, dat, false, pos, z} << TImportDatei{ix, ix, false, pos + 5, {}};
+        }
+    };
+    paar("QDLABELS", false, 10, nullptr);
+    l.first().pflicht = true;
+    paar("VEMP1EE1", false, 20, "Importiere eigene Etiketten...");
+    paar("VEMP1EE2", false, 30, "Importiere eigene Karten...");
+    paar("QDLABELN", false, 40, "Importiere Labelnotizen...");
+    paar("QDINPUT", false, 50, "Importiere eigene Dateien...");
+    paar("QDINPUTS", false, 60, nullptr);
+    paar("PRINTED", true, 70, nullptr);
+
+    const QHash<QString, QString> alt = ordnerInhalt(alterOrdner);
+    QString zeile = st("Importiere temporäre Dateien...");
+    bool erste = true;
+    for (int nr = 1; nr <= 1000; ++nr) {
+        const QString n = QStringLiteral("QD00%1").arg(nr, 4, 10, QLatin1Char('0'));
+        for (const char *ext : {".DAT", ".IX"}) {
+            const QString datei = n + QLatin1String(ext);
+            if (!alt.contains(datei))
+                continue;
+            l << TImportDatei{datei, datei, false, 80, erste ? zeile : QString()};
+            erste = false;
+        }
+    }
+    if (erste)
+        l << TImportDatei{QString(), QString(), false, 80, zeile};
+
+    static const QStringList bildEndungen = {QStringLiteral("bmp"), QStringLiteral("emf"),
+                                             QStringLiteral("wmf"), QStringLiteral("png"),
+                                             QStringLiteral("jpg"), QStringLiteral("gif")};
+    zeile = st("Importiere Bild-Dateien...");
+    erste = true;
+    for (const QString &endung : bildEndungen) {
+        QStringList namen;
+        for (const QString &e : alt)
+            if (QFileInfo(e).suffix().compare(endung, Qt::CaseInsensitive) == 0)
+                namen << e;
+        namen.sort();
+        for (const QString &e : namen) {
+            l << TImportDatei{e, e, false, 90, erste ? zeile : QString()};
+            erste = false;
+        }
+    }
+    if (erste)
+        l << TImportDatei{QString(), QString(), false, 90, zeile};
+    return l;
+}
+
+// ---------------------------------------------------------------- commands
+
+void ImportAltversion(TImportUmgebung &u)
+{
+    u.AusHauptform();
+    const QString frage = st("Mit der folgenden Funktion werden die Label sowie selbst erstellte "
+                             "Etiketten- und Kartenformate in Qardisto übernommen.") +
+                          QLatin1Char('\n') +
+                          st("Bereits in Qardisto erstellte Etiketten und Karten werden dabei "
+                             "überschrieben.") +
+                          QLatin1Char('\n') +
+                          st("Geben Sie im folgenden Dialog an, wo Qardisto 4 oder Qardisto 5 "
+                             "installiert ist.") +
+                          QLatin1Char('\n') + st("Fortsetzen?");
+    if (!oMessages().qvJaNeinFrage(
+            kCaption, st("Datenübernahme aus einer älteren Qardisto-Version"), frage, false)) {
+        u.InHauptform();
+        return;
+    }
+    QString ordner, name;
+    if (waehleProgramm("Wo befindet sich die Qardisto - Anwendung ?", ordner, name).isEmpty()) {
+        u.InHauptform();
+        return;
+    }
+    const QString gross = name.toUpper();
+    if (gross != QLatin1String("QARDISTO4.EXE") && gross != QLatin1String("QARDISTO5.EXE")) {
+        oMessages().qvFehler(st("Datei QARDISTO.EXE nicht gefunden!"));
+        u.InHauptform();
+        return;
+    }
+
+    u.LeereLabelTabelle();
+    u.SchliesseTabellen();
+    const QString version = gross.mid(8, 1);
+    const QString alt =
+        oVerzeichnisse ? oVerzeichnisse->GetQardistoPfadDaten(ordner, version) : QString();
+
+    TFortschritt fortschritt;
+    fortschritt.ctrl = TFortschrittWinCtrl::Init(nullptr, kCaption, st("Importiere Label..."), 100,
+                                                 false, false, false);
+    fortschritt.ctrl->Execute();
+    const bool ok = kopiereImportDateien(alt, oSetups ? oSetups->DirDaten() : QString(),
+                                         importDateienAltversion(alt), std::ref(fortschritt), {});
+
+    if (ok)
+        oMessages().qvHinweis(kCaption, st("Datenübernahme"),
+                              st("Die Übernahme der Daten aus der älteren Qardisto-Version ist "
+                                 "beendet. Starten Sie Qardisto neu."),
+                              false);
+    else
+        oMessages().qvHinweis(kCaption, st("Labeldaten konnten nicht importiert werden."),
+                              QString(), false);
+    u.OeffneTabellen();
+    fortschritt.ctrl.reset();
+    u.UpdateAll();
+    u.InHauptform();
+}
+
+void ImportOvadex(TImportUmgebung &u)
+{
+    u.AusHauptform();
+    const QString frage =
+        st("Mit der folgenden Funktion werden die selbst erstellten Label aus Ovadex in "
+           "Qardisto übernommen.") +
+        QLatin1Char('\n') +
+        st("Bereits in Qardisto erstellte Label und Karten werden dabei überschrieben (gilt "
+           "auch für Nutzer einer anderen Ovadex-Ausgabe).") +
+        QLatin1Char('\n') + st("Geben Sie im folgenden Dialog an, wo Ovadex installiert ist.") +
+        QLatin1Char('\n') + st("Fortsetzen?");
+    if (!oMessages().qvJaNeinFrage(kCaption, st("Datenübernahme aus Ovadex 4 oder 5"), frage,
+                                   false)) {
+        u.InHauptform();
+        return;
+    }
+    QString ordner, name;
+    if (!waehleProgramm("Wo befindet sich die Ovadex - Anwendung ?", ordner, name).isEmpty()) {
+        const QString gross = name.toUpper();
+        if (gross != QLatin1String("OVADEX4.EXE") && gross != QLatin1String("OVADEX5.EXE")) {
+            oMessages().qvFehler(st("Ovadex - Anwendung nicht gefunden!"));
+            u.InHauptform();
+            return;
+        }
+        if (oSetups) {
+            ToSetupExtern ext = *oSetups->getExtern();
+            ext.Programme.OvadexPfadProg = qdbase::mitTrenner(ordner);
+            ext.Programme.OvadexPfadDaten.clear();
+            oSetups->setExtern(ext);
+        }
+    }
+
+    QString daten;
+    if (oVerzeichnisse && oSetups) {
+        oVerzeichnisse->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg,
+                                           QString());
+        if (oVerzeichnisse->InitExtern()) {
+            daten = QStringLiteral("Daten/");
+            oVerzeichnisse->Finde(eVerzeichnisDaten, daten);
+            oVerzeichnisse->EntferneExtern();
+        }
+    }
+    // Without the family's folder list the files are looked for in the current folder.
+    if (daten.isEmpty())
+        daten = aktuellesVerzeichnisMitTrenner();
+
+    u.SchliesseTabellen();
+    const QList<TImportDatei> dateien = {
+        {QStringLiteral("VXLABELS.DAT"), QStringLiteral("QDLABELS.DAT"), true, 0, {}},
+        {QStringLiteral("VXLABELS.IX"), QStringLiteral("QDLABELS.IX"), false, 0, {}},
+    };
+    const bool ok =
+        kopiereImportDateien(daten, oSetups ? oSetups->DirDaten() : QString(), dateien, {}, {});
+    if (ok)
+        oMessages().qvHinweis(kCaption, st("Übernahme aus Ovadex"),
+                              st("Der Import der Labeldaten aus Ovadex ist beendet. Starten Sie "
+                                 "das Programm neu."),
+                              false);
+    else
+        oMessages().qvHinweis(kCaption, st("Die Labeldaten konnten nicht importiert werden."),
+                              QString(), false);
+    u.OeffneTabellen();
+    u.UpdateAll();
+    u.InHauptform();
+}
+
+void MenueLabelExtrasImportClick(THauptWin &w)
+{
+    THauptWinImportUmgebung u(w);
+    ImportAltversion(u);
+}
+
+void MenueLabelExtrasImportVXClick(THauptWin &w)
+{
+    THauptWinImportUmgebung u(w);
+    ImportOvadex(u);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The imports of label data from older installations: from versions 4 and 5 of this program
+// and from the family's logbook program. Both copy the old ISAM files into the data folder;
+// the table layer takes them over into the empty label table when the tables open again.
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class THauptWin;
+
+// What the imports ask of the main window and of the label tables.
+class TImportUmgebung
+{
+public:
+    virtual ~TImportUmgebung() = default;
+    virtual void AusHauptform() = 0;
+    virtual void InHauptform() = 0;
+    // Empties the label-design table; false when it could not be emptied.
+    virtual bool LeereLabelTabelle() = 0;
+    // Closes the printed log and the label designs and releases the label module's files.
+    virtual void SchliesseTabellen() = 0;
+    // Opens them again (the label module with its browsers).
+    virtual void OeffneTabellen() = 0;
+    // The label designs the label table holds now.
+    virtual int32_t AnzahlLabel() = 0;
+    virtual void UpdateAll() = 0;
+};
+
+// The main window's own environment for the imports.
+class THauptWinImportUmgebung : public TImportUmgebung
+{
+public:
+    explicit THauptWinImportUmgebung(THauptWin &w) : m_w(w) {}
+    void AusHauptform() override;
+    void InHauptform() override;
+    bool LeereLabelTabelle() override;
+    void SchliesseTabellen() override;
+    void OeffneTabellen() override;
+    int32_t AnzahlLabel() override;
+    void UpdateAll() override;
+
+private:
+    THauptWin &m_w;
+};
+
+// One file of an import: its name in the old folder (found without regard to case), the name
+// it gets in the data folder, and whether the import fails without it.
+struct TImportDatei
+{
+    QString quelle;
+    QString ziel;
+    bool pflicht = false;
+    int32_t fortschritt = 0; // progress position after the file
+    QString zeile;           // status line shown before it (empty: unchanged)
+};
+
+// Copies the files from the old folder into the data folder. Every copy is made under a
+// temporary name in the data folder and checked against its source first; when a required
+// file fails, the copying stops, nothing is put in place and the answer is false. Otherwise
+// vorEinsetzen runs (false there also stops), then each checked copy replaces every file of
+// its name in any case. fortschritt gets each file's status line and position.
+using ImportFortschritt = std::function<void(const QString &zeile, int32_t position)>;
+bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
+                          const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,
+                          const std::function<bool()> &vorEinsetzen);
+
+// The files of the import from an older version, in their order, as found in the old folder:
+// the label tables, own formats, notes, own-data files and the printed log, then the own-data
+// files QD000001 to QD001000 and the pictures that exist there.
+QList<TImportDatei> importDateienAltversion(const QString &alterOrdner);
+
+// Menu "Import aus älteren Versionen" and "Import aus OVADEX".
+void MenueLabelExtrasImportClick(THauptWin &w);
+void MenueLabelExtrasImportVXClick(THauptWin &w);
+// The same on a given environment.
+void ImportAltversion(TImportUmgebung &u);
+void ImportOvadex(TImportUmgebung &u);

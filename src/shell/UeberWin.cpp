@@ -1,0 +1,334 @@
+#include "shell/UeberWin.h"
+
+#include "base/Programm.h"
+#include "base/Sprache.h"
+#include "data/oSetups.h"
+#include "shell/HauptWinDienste.h"
+#include "shell/StartWin.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+const QString kVersion = QStringLiteral("Qardisto 6 – QSL-Karten und Etiketten, Version 6.64.0");
+const QString kRelease = QStringLiteral("Rel. 64.0");
+const QString kWeb = QStringLiteral("www.qardisto.de");
+constexpr int32_t kHilfeService = 300000004;
+
+QLabel *neuesLabel(QWidget *eltern, const char *name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+TqvBitBtn *neuerKnopf(QWidget *eltern, const char *name, const QString &text,
+                      TqvBitBtnKind art = TqvBitBtnKind::bkCustom)
+{
+    auto *b = new TqvBitBtn(eltern);
+    b->setObjectName(QLatin1String(name));
+    if (art != TqvBitBtnKind::bkCustom)
+        b->setQvKind(art);
+    b->setText(text);
+    b->setMinimumWidth(110);
+    return b;
+}
+
+// Runs a window over the dimmed form and restores the form whatever happens.
+template <class F> void ueberGedimmt(QWidget *form, F lauf)
+{
+    oLayout().AusForm(form);
+    try {
+        lauf();
+    } catch (...) {
+        oLayout().InForm(form, nullptr);
+        throw;
+    }
+    oLayout().InForm(form, nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- about window
+
+TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
+    : TqvForm(owner, Qt::Dialog), Ctrl(ctrl)
+{
+    TqvBitBtn::FormLaden laden;
+    setObjectName(QStringLiteral("InfowinForm"));
+    setWindowTitle(st("Info"));
+    Scaled = oWinskal().Skal10(this, false);
+
+    auto *haupt = new QVBoxLayout(this);
+    Image1 = neuesLabel(this, "Image1");
+    Image1->setPixmap(QPixmap::fromImage(TStartWinForm::titelBild(QSize(480, 180))));
+    Image2 = neuesLabel(this, "Image2");
+    haupt->addWidget(Image1);
+    haupt->addWidget(Image2);
+
+    lVersion = neuesLabel(this, "lVersion");
+    QFont f = lVersion->font();
+    f.setBold(true);
+    lVersion->setFont(f);
+    lCopyright1 = neuesLabel(this, "lCopyright1",
+                             st("Qardisto ist ein Programm für Funkamateure: QSL-Karten, "
+                                "Etiketten und Listen aus dem Logbuch."));
+    lCopyright2 = neuesLabel(this, "lCopyright2",
+                             st("Die Rechte am Programm liegen bei seinen Entwicklern."));
+    for (QLabel *l : {lCopyright1, lCopyright2})
+        l->setWordWrap(true);
+    lRelease = neuesLabel(this, "lRelease");
+    l64bit = neuesLabel(this, "l64bit");
+    lprogrammverzeichnis = neuesLabel(this, "lprogrammverzeichnis");
+    ldatenverzeichnis = neuesLabel(this, "ldatenverzeichnis");
+    for (QLabel *l : {lprogrammverzeichnis, ldatenverzeichnis}) {
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setWordWrap(true);
+    }
+    auto *release = new QHBoxLayout;
+    release->addWidget(l64bit);
+    release->addWidget(lRelease);
+    release->addStretch();
+    haupt->addWidget(lVersion);
+    haupt->addWidget(lCopyright1);
+    haupt->addWidget(lCopyright2);
+    haupt->addLayout(release);
+    haupt->addWidget(lprogrammverzeichnis);
+    haupt->addWidget(ldatenverzeichnis);
+    haupt->addSpacing(8);
+
+    auto *knoepfe = new QHBoxLayout;
+    ZAKBtn1 = neuerKnopf(this, "ZAKBtn1", st("Rechtliche Hinweise"));
+    ZAKBtn2 = neuerKnopf(this, "ZAKBtn2", st("Software-Service"));
+    ZAKBtn4 = neuerKnopf(this, "ZAKBtn4", st("OK"), TqvBitBtnKind::bkOK);
+    ZAKBtn4->setText(st("OK"));
+    ZAKBtn4->setModalResult(mrOk);
+    ZAKBtn4->setDefault(true);
+    knoepfe->addWidget(ZAKBtn1);
+    knoepfe->addWidget(ZAKBtn2);
+    knoepfe->addStretch();
+    knoepfe->addWidget(ZAKBtn4);
+    haupt->addLayout(knoepfe);
+
+    connect(ZAKBtn1, &QAbstractButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(ZAKBtn2, &QAbstractButton::clicked, this, [this] { BitBtn4Click(); });
+
+    oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+    Image1->show();
+    Image2->hide();
+}
+
+void TInfowinForm::DatenInForm(const TInfoWinRec &r)
+{
+    lVersion->setText(r.lVersion_caption);
+    lRelease->setText(r.lrelease_caption);
+    ldatenverzeichnis->setText(r.ldatenverzeichnis_caption);
+    lprogrammverzeichnis->setText(r.lprogrammverzeichnis_caption);
+    l64bit->setText(r.l64bit_caption);
+}
+
+void TInfowinForm::BitBtn3Click()
+{
+    ueberGedimmt(this, [this] {
+        if (Ctrl)
+            Ctrl->ZeigeCopyright();
+    });
+}
+
+void TInfowinForm::BitBtn4Click()
+{
+    ueberGedimmt(this, [this] {
+        if (Ctrl)
+            Ctrl->ZeigeSoftware();
+    });
+}
+
+// ---------------------------------------------------------------- notices
+
+TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
+{
+    TqvBitBtn::FormLaden laden;
+    setObjectName(QStringLiteral("CopyrightWin"));
+    setWindowTitle(st("Info"));
+    Scaled = oWinskal().Skal10(this, false);
+
+    auto *haupt = new QVBoxLayout(this);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(true);
+    Label1 = neuesLabel(ScrollBox1, "Label1");
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setMargin(8);
+    Label1->setText(
+        st("Qardisto\n\n"
+           "Die Rechte am Programm, an seinen Vorlagen und an seiner Hilfe liegen bei seinen "
+           "Entwicklern. Das Programm darf nur so genutzt und weitergegeben werden, wie es seine "
+           "Lizenzbedingungen erlauben.\n\n"
+           "Marken\n\n"
+           "Namen von Betriebssystemen, die im Programm oder in seiner Hilfe genannt werden, sind "
+           "Marken ihrer Inhaber.\n\n"
+           "Die Namen der Hersteller von Etiketten und Karten und ihrer Produkte, die in den "
+           "Etiketten- und Kartenformaten genannt werden, sind Marken ihrer Inhaber. Sie "
+           "bezeichnen nur, zu welchem Bogen ein Format passt."));
+    ScrollBox1->setWidget(Label1);
+    ScrollBox1->setMinimumSize(420, 240);
+    haupt->addWidget(ScrollBox1);
+
+    auto *knoepfe = new QHBoxLayout;
+    BitBtn1 = neuerKnopf(this, "BitBtn1", st("OK"), TqvBitBtnKind::bkOK);
+    BitBtn1->setText(st("OK"));
+    BitBtn1->setModalResult(mrOk);
+    BitBtn1->setDefault(true);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtn1);
+    haupt->addLayout(knoepfe);
+
+    oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+}
+
+// ---------------------------------------------------------------- service window
+
+TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
+{
+    TqvBitBtn::FormLaden laden;
+    setObjectName(QStringLiteral("FirmaWin"));
+    setWindowTitle(st("Info"));
+    Scaled = oWinskal().Skal10(this, false);
+
+    auto *haupt = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto *seite = new QWidget;
+    seite->setObjectName(QStringLiteral("TabSheet1"));
+    auto *s = new QVBoxLayout(seite);
+    QLabel *projekt = neuesLabel(seite, "lProjekt", st("Qardisto"));
+    QFont f = projekt->font();
+    f.setBold(true);
+    projekt->setFont(f);
+    QLabel *service =
+        neuesLabel(seite, "lService",
+                   st("Antworten auf Fragen zum Programm finden Sie in der Hilfe des Programms."));
+    QLabel *info = neuesLabel(seite, "lInfo",
+                              st("Ausführliche Informationen zum Programm sowie neueste "
+                                 "Produktupdates können Sie finden unter:"));
+    for (QLabel *l : {service, info})
+        l->setWordWrap(true);
+    lweb = neuesLabel(seite, "lweb");
+    lemail = neuesLabel(seite, "lemail");
+    for (QLabel *l : {lweb, lemail})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    s->addWidget(projekt);
+    s->addSpacing(6);
+    s->addWidget(service);
+    s->addSpacing(6);
+    s->addWidget(info);
+    s->addWidget(lweb);
+    s->addWidget(lemail);
+    s->addStretch();
+    PageControl1->addTab(seite, st("Softwareservice"));
+    PageControl1->setMinimumSize(420, 220);
+    haupt->addWidget(PageControl1);
+
+    auto *knoepfe = new QHBoxLayout;
+    BitBtn2 = neuerKnopf(this, "BitBtn2", st("weitere Informationen / Bestellungen"));
+    BitBtn1 = neuerKnopf(this, "BitBtn1", st("OK"), TqvBitBtnKind::bkOK);
+    BitBtn1->setText(st("OK"));
+    BitBtn1->setModalResult(mrOk);
+    BitBtn1->setDefault(true);
+    knoepfe->addWidget(BitBtn2);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtn1);
+    haupt->addLayout(knoepfe);
+    connect(BitBtn2, &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
+
+    oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+}
+
+void TFirmaWin::DatenInForm(const TFirmaWinRec &r)
+{
+    lweb->setText(r.lweb_caption);
+    lemail->setText(r.lemail_caption);
+}
+
+void TFirmaWin::BitBtn2Click()
+{
+    // Help topic kHilfeService; this build has no help files.
+    (void)kHilfeService;
+    THauptWinDienste::nichtVerfuegbar(st("Hilfe"));
+}
+
+// ---------------------------------------------------------------- controllers
+
+bool TCopyrightWinCtrl::Execute()
+{
+    TCopyrightWin form(m_owner);
+    form.ShowTransparentModal(m_owner);
+    return true;
+}
+
+bool TFirmaWinCtrl::Execute()
+{
+    Rec.lweb_caption = kWeb;
+    Rec.lemail_caption = st("Kontakt über die Webseite");
+    TFirmaWin form(m_owner);
+    form.DatenInForm(Rec);
+    form.ShowTransparentModal(m_owner);
+    return true;
+}
+
+TInfoWinRec TInfoWinCtrl::infoRec()
+{
+    TInfoWinRec r;
+    r.lVersion_caption = kVersion;
+    r.lrelease_caption = kRelease;
+    r.ldatenverzeichnis_caption =
+        st("Daten:") + QLatin1Char(' ') +
+        (oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString());
+    r.lprogrammverzeichnis_caption = st("Programm:") + QLatin1Char(' ') + StartVerzeichnis;
+    r.l64bit_caption = QStringLiteral("(64-Bit) ");
+    return r;
+}
+
+bool TInfoWinCtrl::Execute()
+{
+    TInfowinForm form(m_owner, this);
+    form.DatenInForm(infoRec());
+    form.ShowTransparentModal(m_owner);
+    return true;
+}
+
+void TInfoWinCtrl::ZeigeCopyright()
+{
+    TCopyrightWinCtrl c;
+    c.Init(m_owner);
+    c.Execute();
+}
+
+void TInfoWinCtrl::ZeigeSoftware()
+{
+    TFirmaWinCtrl c;
+    c.Init(m_owner);
+    c.Execute();
+}
+
+void ZeigeInfo(QWidget *owner)
+{
+    TInfoWinCtrl c;
+    c.Init(owner);
+    c.Execute();
+}

@@ -1,0 +1,273 @@
+#include "base/Dateidialoge.h"
+#include "base/ProtSS.h"
+#include "data/oSetups.h"
+#include "shell/EinstellungenForm.h"
+#include "shell/HauptWinDienste.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "ui/qvBitBtn.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class Einstellungen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qddata::startSetups();
+        schreiben.emplace(TFormEinstellung::SetupsSchreiben(), [this] { ++geschrieben; });
+    }
+    void TearDown() override
+    {
+        schreiben.reset();
+        qddata::stopSetups();
+    }
+    std::unique_ptr<TFormEinstellung> neu() { return std::make_unique<TFormEinstellung>(); }
+    static QString gewaehlt(TFormEinstellung &f, std::initializer_list<QRadioButton *> knoepfe)
+    {
+        QString s;
+        for (QRadioButton *r : knoepfe)
+            if (r->isChecked())
+                s += r->objectName() + QLatin1Char(' ');
+        return s.trimmed();
+    }
+
+    std::optional<qdbase::Seam<void()>::Scoped> schreiben;
+    int geschrieben = 0;
+};
+
+TEST_F(Einstellungen, AlignmentShowsTheStoredNibblesAndSavesThemBack)
+{
+    struct Fall
+    {
+        uint8_t gespeichert;
+        const char *waagerecht;
+        const char *senkrecht;
+    } faelle[] = {
+        {0, "eAusrLinks", "eAusrOben"},         {1, "eAusrHZentriert", "eAusrOben"},
+        {2, "eAusrRechts", "eAusrOben"},        {16, "eAusrLinks", "eAusrVZentriert"},
+        {18, "eAusrRechts", "eAusrVZentriert"}, {32, "eAusrLinks", "eAusrUnten"},
+        {33, "eAusrHZentriert", "eAusrUnten"},  {34, "eAusrRechts", "eAusrUnten"},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(int(fall.gespeichert));
+        oSetups->getLabels()->Ausricht_alt = fall.gespeichert;
+        oSetups->getLabels()->Grad90 = false;
+        auto f = neu();
+        EXPECT_EQ(gewaehlt(*f, {f->eAusrLinks, f->eAusrHZentriert, f->eAusrRechts}),
+                  fall.waagerecht);
+        EXPECT_EQ(gewaehlt(*f, {f->eAusrOben, f->eAusrVZentriert, f->eAusrUnten}), fall.senkrecht);
+        // Saved unchanged, the byte comes back as it was.
+        oSetups->getLabels()->Ausricht_alt = 0xFF;
+        f->btnendevx4->click();
+        EXPECT_EQ(oSetups->getLabels()->Ausricht_alt, fall.gespeichert);
+    }
+    // Each pair of buttons gives its sum.
+    auto f = neu();
+    f->eAusrRechts->click();
+    f->eAusrVZentriert->click();
+    EXPECT_EQ(f->ausrichtung(), 18);
+}
+
+TEST_F(Einstellungen, NinetyDegreesForcesRightAndLocksTheAlignment)
+{
+    oSetups->getLabels()->Ausricht_alt = 32;
+    oSetups->getLabels()->Grad90 = true;
+    auto f = neu();
+    const QList<QRadioButton *> alle = {f->eAusrLinks, f->eAusrHZentriert, f->eAusrRechts,
+                                        f->eAusrOben,  f->eAusrVZentriert, f->eAusrUnten};
+    EXPECT_TRUE(f->e90grad->isChecked());
+    EXPECT_TRUE(f->eAusrRechts->isChecked());
+    EXPECT_TRUE(f->eAusrUnten->isChecked());
+    for (QRadioButton *r : alle)
+        EXPECT_FALSE(r->isEnabled()) << r->objectName().toStdString();
+
+    f->e90grad->click(); // untick
+    EXPECT_TRUE(f->eAusrLinks->isChecked());
+    for (QRadioButton *r : alle)
+        EXPECT_TRUE(r->isEnabled()) << r->objectName().toStdString();
+    f->btnendevx4->click();
+    EXPECT_FALSE(oSetups->getLabels()->Grad90);
+    EXPECT_EQ(oSetups->getLabels()->Ausricht_alt, 32);
+
+    f = neu();
+    f->e90grad->click(); // tick
+    EXPECT_TRUE(f->eAusrRechts->isChecked());
+    f->btnendevx4->click();
+    EXPECT_TRUE(oSetups->getLabels()->Grad90);
+    EXPECT_EQ(oSetups->getLabels()->Ausricht_alt, 34);
+}
+
+TEST_F(Einstellungen, OverlongTextsAreCutToTheirFieldsOnSaving)
+{
+    oSetups->GlobCall_ = QStringLiteral("DL/ABCDEFGHIJKLMNOP/P");
+    auto f = neu();
+    // The own call sign is cut and stored at once.
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, "DL/ABCDEFGHIJK");
+    EXPECT_EQ(f->erufzeichen->text(), "DL/ABCDEFGHIJK");
+    EXPECT_FALSE(f->erufzeichen->isEnabled());
+
+    const QString lang(300, QLatin1Char('x'));
+    for (QLineEdit *e : f->findChildren<QLineEdit *>())
+        if (e != f->erufzeichen && e != f->eVersatzh && e != f->eVersatzv)
+            e->setText(lang);
+    f->btnendevx4->click();
+    const ToSetupEigDaten &d = *oSetups->getEigDaten();
+    const std::pair<const QString *, int> breiten[] = {
+        {&d.VName, 50},     {&d.VStrasse, 50},   {&d.VOrt, 50},        {&d.VLand, 50},
+        {&d.VDOK, 10},      {&d.EigLoc, 255},    {&d.VWAZ, 2},         {&d.VITU, 2},
+        {&d.VEMail, 50},    {&d.Vwww, 100},      {&d.VDIDAridida, 14}, {&d.VExCall1, 14},
+        {&d.VExCall4, 14},  {&d.VMitglied1, 20}, {&d.VMitglied5, 20},  {&d.VStation1, 25},
+        {&d.VStation3, 25},
+    };
+    for (auto [feld, breite] : breiten)
+        EXPECT_EQ(*feld, lang.left(breite));
+    EXPECT_EQ(geschrieben, 1);
+}
+
+TEST_F(Einstellungen, ProtocolBoxCreatesAndDeletesTheMarker)
+{
+    qdtest::ScratchDataFolder ordner;
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ordner.path()));
+    const QString marker = TProtSS::ordner() + QStringLiteral("qdprotokoll.dat");
+    auto f = neu();
+    f->cprotokoll->click();
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_EQ(QFileInfo(marker).size(), 0);
+    f->cprotokoll->click();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    QDir::setCurrent(vorher);
+}
+
+TEST_F(Einstellungen, SavingTakesEveryControlCancelAndEscNoStoreNothing)
+{
+    oSetups->getLayout()->ListenColor1_gc = 0x111111;
+    oSetups->getLabels()->meHGFarbe_gc = 0x222222;
+    oSetups->getQSL()->QSLVorschlag = true;
+    ColorRef antwort = 0x0000FF;
+    qdbase::Seam<bool(ColorRef &)>::Scoped farbe(TFormEinstellung::FarbDialog(), [&](ColorRef &c) {
+        c = antwort;
+        return true;
+    });
+    auto bearbeite = [&](TFormEinstellung &f) {
+        f.eVersatzh->setText("-3");
+        f.eVersatzv->setText("7");
+        f.cHTTPS->setChecked(true);
+        f.checkundo->setChecked(true);
+        f.eName->setText("Erika");
+        f.eLocator->setText("JO62QM");
+        f.btnFListen->click();
+        antwort = 0x00FF00;
+        f.btnmeHGFarbe->click();
+    };
+
+    // Cancel, and Esc answered no: nothing but the call sign is stored.
+    for (const char *weg : {"abbruch", "esc nein"}) {
+        SCOPED_TRACE(weg);
+        antwort = 0x0000FF;
+        auto f = neu();
+        bearbeite(*f);
+        if (QLatin1String(weg) == QLatin1String("abbruch")) {
+            f->btnabbruchvx4->click();
+        } else {
+            qdtest::ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")));
+            qdtest::sendKey(*f, Qt::Key_Escape);
+            EXPECT_EQ(nein.calls, 1);
+        }
+        EXPECT_EQ(oSetups->getLabels()->VersatzH_alt, 0);
+        EXPECT_EQ(oSetups->getEigDaten()->VName, "");
+        EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x111111u);
+        EXPECT_EQ(geschrieben, 0);
+    }
+
+    antwort = 0x0000FF;
+    auto f = neu();
+    bearbeite(*f);
+    qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
+    qdtest::sendKey(*f, Qt::Key_Escape);
+    EXPECT_EQ(f->ModalResult(), mrOk);
+    EXPECT_EQ(geschrieben, 1);
+    EXPECT_EQ(oSetups->getLabels()->VersatzH_alt, -3);
+    EXPECT_EQ(oSetups->getLabels()->VersatzV_alt, 7);
+    EXPECT_TRUE(oSetups->getExtern()->Web.https_alle);
+    EXPECT_TRUE(oSetups->getLabels()->MitUndo);
+    EXPECT_EQ(oSetups->getEigDaten()->VName, "Erika");
+    EXPECT_EQ(oSetups->getEigDaten()->EigLoc, "JO62QM");
+    EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x0000FFu);
+    EXPECT_EQ(oSetups->getLabels()->meHGFarbe_gc, 0x00FF00u);
+    // The hidden suggestion switch is written back unchanged.
+    EXPECT_FALSE(f->checkQSLVorschlag->isVisibleTo(f.get()));
+    EXPECT_TRUE(oSetups->getQSL()->QSLVorschlag);
+}
+
+TEST_F(Einstellungen, FamilyFolderIsShownChosenAtOnceAndSaved)
+{
+    // No folder: an empty label, and saving keeps it empty.
+    auto f = neu();
+    EXPECT_EQ(f->lOvadex->text(), "");
+    f->btnendevx4->click();
+    EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadProg, "");
+
+    qdtest::ScratchDataFolder ordner;
+    const QString exe = ordner.writeFile("OVADEX5.EXE", "x");
+    FileShellOperations::setFileChooser([&](FileChoice &c) {
+        EXPECT_EQ(c.title, "Wo befindet sich die Ovadex - Anwendung ?");
+        c.fileName = exe;
+        return true;
+    });
+    oSetups->getExtern()->Programme.OvadexPfadDaten = QStringLiteral("/alt/daten/");
+    QStringList texte;
+    qdtest::ModalAnswer hinweis([&](TqvForm &form) {
+        for (auto *l : form.findChildren<QLabel *>())
+            texte << l->text();
+    });
+    f = neu();
+    f->btnOvadex->click();
+    FileShellOperations::setFileChooser({});
+    EXPECT_TRUE(texte.contains("Ovadex-Pfad geändert"));
+    EXPECT_EQ(f->lOvadex->text(), ordner.path());
+    // Stored at once, even when the form is cancelled afterwards.
+    f->btnabbruchvx4->click();
+    EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadProg, ordner.path());
+    EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadDaten, "");
+}
+
+TEST_F(Einstellungen, StandardResetsTheLayoutColoursAtOnce)
+{
+    oSetups->getLayout()->ListenColor1_gc = 0x123456;
+    auto f = neu();
+    EXPECT_EQ(f->FListenPanel->farbe(), 0x123456u);
+    f->btnstandard->click();
+    EXPECT_NE(oSetups->getLayout()->ListenColor1_gc, 0x123456u);
+    EXPECT_EQ(f->FListenPanel->farbe(), oSetups->getLayout()->ListenColor1_gc);
+    EXPECT_FALSE(f->btnFHG->isVisibleTo(f.get()));
+}
+
+TEST_F(Einstellungen, Screenshot)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP();
+    oSetups->GlobCall_ = QStringLiteral("DL1ABC");
+    auto f = neu();
+    f->resize(760, 560);
+    for (int i = 0; i < 3; ++i) {
+        f->menueEintraege[i]->click();
+        EXPECT_EQ(f->pages->currentIndex(), i);
+        f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                       QStringLiteral("/optionen%1.png").arg(i));
+    }
+}
+
+} // namespace
