@@ -70,6 +70,17 @@ struct TFortschritt
     }
 };
 
+// The current labels go only once the old files are copied and checked: the table layer
+// fills an empty label table from the files put beside it.
+bool leereUndSchliesse(TImportUmgebung &u, bool &geschlossen)
+{
+    if (!u.LeereLabelTabelle())
+        return false;
+    u.SchliesseTabellen();
+    geschlossen = true;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- environment
@@ -152,11 +163,13 @@ bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
     }
     if (vorEinsetzen && !vorEinsetzen())
         return false;
+    bool ok = true;
     for (const TImportDatei *d : kopiert) {
         entferneNamen(ziel, d->ziel);
-        QFile::rename(tempOrdner + d->ziel, ziel + d->ziel);
+        if (!QFile::rename(tempOrdner + d->ziel, ziel + d->ziel) && d->pflicht)
+            ok = false;
     }
-    return true;
+    return ok;
 }
 
 QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
@@ -250,8 +263,6 @@ void ImportAltversion(TImportUmgebung &u)
         return;
     }
 
-    u.LeereLabelTabelle();
-    u.SchliesseTabellen();
     const QString version = gross.mid(8, 1);
     const QString alt =
         oVerzeichnisse ? oVerzeichnisse->GetQardistoPfadDaten(ordner, version) : QString();
@@ -260,8 +271,10 @@ void ImportAltversion(TImportUmgebung &u)
     fortschritt.ctrl = TFortschrittWinCtrl::Init(nullptr, kCaption, st("Importiere Label..."), 100,
                                                  false, false, false);
     fortschritt.ctrl->Execute();
+    bool geschlossen = false;
     const bool ok = kopiereImportDateien(alt, oSetups ? oSetups->DirDaten() : QString(),
-                                         importDateienAltversion(alt), std::ref(fortschritt), {});
+                                         importDateienAltversion(alt), std::ref(fortschritt),
+                                         [&] { return leereUndSchliesse(u, geschlossen); });
 
     if (ok)
         oMessages().qvHinweis(kCaption, st("Datenübernahme"),
@@ -271,7 +284,8 @@ void ImportAltversion(TImportUmgebung &u)
     else
         oMessages().qvHinweis(kCaption, st("Labeldaten konnten nicht importiert werden."),
                               QString(), false);
-    u.OeffneTabellen();
+    if (geschlossen)
+        u.OeffneTabellen();
     fortschritt.ctrl.reset();
     u.UpdateAll();
     u.InHauptform();
@@ -323,22 +337,27 @@ void ImportOvadex(TImportUmgebung &u)
     if (daten.isEmpty())
         daten = aktuellesVerzeichnisMitTrenner();
 
-    u.SchliesseTabellen();
     const QList<TImportDatei> dateien = {
         {QStringLiteral("VXLABELS.DAT"), QStringLiteral("QDLABELS.DAT"), true, 0, {}},
         {QStringLiteral("VXLABELS.IX"), QStringLiteral("QDLABELS.IX"), false, 0, {}},
     };
-    const bool ok =
-        kopiereImportDateien(daten, oSetups ? oSetups->DirDaten() : QString(), dateien, {}, {});
-    if (ok)
+    bool geschlossen = false;
+    const bool ok = kopiereImportDateien(daten, oSetups ? oSetups->DirDaten() : QString(), dateien,
+                                         {}, [&] { return leereUndSchliesse(u, geschlossen); });
+    if (geschlossen)
+        u.OeffneTabellen();
+    if (!ok)
+        oMessages().qvHinweis(kCaption, st("Die Labeldaten konnten nicht importiert werden."),
+                              QString(), false);
+    else if (u.AnzahlLabel() == 0)
+        // The table layer took nothing over (a damaged or empty label file).
+        oMessages().qvHinweis(kCaption, st("Übernahme aus Ovadex"),
+                              st("Es wurden keine Label aus Ovadex übernommen."), false);
+    else
         oMessages().qvHinweis(kCaption, st("Übernahme aus Ovadex"),
                               st("Der Import der Labeldaten aus Ovadex ist beendet. Starten Sie "
                                  "das Programm neu."),
                               false);
-    else
-        oMessages().qvHinweis(kCaption, st("Die Labeldaten konnten nicht importiert werden."),
-                              QString(), false);
-    u.OeffneTabellen();
     u.UpdateAll();
     u.InHauptform();
 }

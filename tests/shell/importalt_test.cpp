@@ -209,8 +209,9 @@ TEST_F(ImportAlt, OlderVersionStopsBeforeAnyTableOnNoCancelOrWrongFile)
         EXPECT_EQ(p, (QStringList{"Aus", "In"}));
         EXPECT_EQ(dateiDialoge, f.dialoge);
         EXPECT_EQ(meldungen.size(), f.fehler ? 2 : 1);
-        if (f.fehler)
+        if (f.fehler) {
             EXPECT_TRUE(meldungen.last().contains(f.fehler)) << meldungen.last().toStdString();
+        }
         EXPECT_TRUE(dateienIn(daten.path()).isEmpty());
     }
 }
