@@ -236,7 +236,6 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     btnabbruchvx4 = neuerKnopf(this, "btnabbruchvx4", st("Abbrechen"));
     btnendevx4 = neuerKnopf(this, "btnendevx4", st("Beenden"));
     btnabbruchvx4->setModalResult(mrCancel);
-    btnendevx4->setDefault(true);
     unten->addWidget(btnhilfevx3);
     unten->addWidget(btnhilfevx4);
     unten->addStretch();

@@ -362,13 +362,13 @@ void ImportOvadex(TImportUmgebung &u)
     u.InHauptform();
 }
 
-void MenueLabelExtrasImportClick(THauptWin &w)
+void StarteImportAltversion(THauptWin &w)
 {
     THauptWinImportUmgebung u(w);
     ImportAltversion(u);
 }
 
-void MenueLabelExtrasImportVXClick(THauptWin &w)
+void StarteImportOvadex(THauptWin &w)
 {
     THauptWinImportUmgebung u(w);
     ImportOvadex(u);

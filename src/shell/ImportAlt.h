@@ -70,9 +70,10 @@ bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
 // files QD000001 to QD001000 and the pictures that exist there.
 QList<TImportDatei> importDateienAltversion(const QString &alterOrdner);
 
-// Menu "Import aus älteren Versionen" and "Import aus OVADEX".
-void MenueLabelExtrasImportClick(THauptWin &w);
-void MenueLabelExtrasImportVXClick(THauptWin &w);
+// Menu "Import aus älteren Versionen" and "Import aus OVADEX" of the main window. Each dims
+// and restores the page itself.
+void StarteImportAltversion(THauptWin &w);
+void StarteImportOvadex(THauptWin &w);
 // The same on a given environment.
 void ImportAltversion(TImportUmgebung &u);
 void ImportOvadex(TImportUmgebung &u);

@@ -1,6 +1,7 @@
 #include "base/Dateidialoge.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "platform/registry.h"
 #include "shell/ImportAlt.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -128,6 +129,8 @@ TEST_F(ImportAlt, OlderVersionCopiesExactlyItsFilesFoundInAnyCase)
                         "c.EMF",        "d.wmf"};
     soll.sort();
     EXPECT_EQ(dateienIn(daten.path()), soll);
+    // The temporary copies are gone.
+    EXPECT_TRUE(QDir(daten.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     // Each copy holds its source's bytes.
     const std::pair<const char *, const char *> inhalt[] = {{"QDLABELS.DAT", "QdLabels.DAT"},
                                                             {"PRINTED.IX", "PRINTED.ix"},
@@ -178,6 +181,30 @@ TEST_F(ImportAlt, OlderVersionLeavesTheFilesAsideWhenTheLabelsCannotBeEmptied)
     EXPECT_FALSE(p.contains("Oeffne"));
     ASSERT_EQ(meldungen.size(), 2);
     EXPECT_TRUE(meldungen[1].startsWith("Labeldaten konnten nicht importiert werden.|"));
+}
+
+TEST_F(ImportAlt, TheProgramFileNamesTheVersionWhoseDataAreTaken)
+{
+    // The program lies apart from its data; each version's data folder is registered.
+    qdtest::ScratchDataFolder v4, v5;
+    for (auto *d : {&v4, &v5}) {
+        d->writeFile("VEMP1001.DAT", "x");
+        d->writeFile("qdlabels.dat", d == &v4 ? "vier" : "fuenf");
+    }
+    using qdplatform::Registry;
+    Registry::write("Software\\Brisko\\Qardisto\\4", "Datenverzeichnis", v4.path());
+    Registry::write("Software\\Brisko\\Qardisto\\5", "Datenverzeichnis", v5.path());
+    gewaehlt = alt.writeFile("QARDISTO4.EXE", "x");
+    auto d = dialoge();
+    TUmgebung u(p, daten.path());
+
+    ImportAltversion(u);
+
+    QFile f(daten.file("QDLABELS.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "vier");
+    Registry::write("Software\\Brisko\\Qardisto\\4", "Datenverzeichnis", QString());
+    Registry::write("Software\\Brisko\\Qardisto\\5", "Datenverzeichnis", QString());
 }
 
 TEST_F(ImportAlt, OlderVersionStopsBeforeAnyTableOnNoCancelOrWrongFile)
