@@ -70,16 +70,41 @@ struct TFortschritt
     }
 };
 
-// The current labels go only once the old files are copied and checked: the table layer
-// fills an empty label table from the files put beside it.
-bool leereUndSchliesse(TImportUmgebung &u, bool &geschlossen)
+// Restores the page, and the tables while they are closed, on every way out.
+class TSeite
 {
-    if (!u.LeereLabelTabelle())
-        return false;
-    u.SchliesseTabellen();
-    geschlossen = true;
-    return true;
-}
+public:
+    explicit TSeite(TImportUmgebung &u) : m_u(u) { m_u.AusHauptform(); }
+    ~TSeite()
+    {
+        oeffneTabellen();
+        m_u.InHauptform();
+    }
+    TSeite(const TSeite &) = delete;
+    TSeite &operator=(const TSeite &) = delete;
+
+    // The current labels go only once the old files are copied and checked: the table layer
+    // fills an empty label table from the files put beside it.
+    bool leereUndSchliesse()
+    {
+        if (!m_u.LeereLabelTabelle())
+            return false;
+        m_u.SchliesseTabellen();
+        m_geschlossen = true;
+        return true;
+    }
+    void oeffneTabellen()
+    {
+        if (m_geschlossen) {
+            m_geschlossen = false;
+            m_u.OeffneTabellen();
+        }
+    }
+
+private:
+    TImportUmgebung &m_u;
+    bool m_geschlossen = false;
+};
 
 } // namespace
 
@@ -236,7 +261,7 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
 
 void ImportAltversion(TImportUmgebung &u)
 {
-    u.AusHauptform();
+    TSeite seite(u);
     const QString frage = st("Mit der folgenden Funktion werden die Label sowie selbst erstellte "
                              "Etiketten- und Kartenformate in Qardisto übernommen.") +
                           QLatin1Char('\n') +
@@ -247,19 +272,14 @@ void ImportAltversion(TImportUmgebung &u)
                              "installiert ist.") +
                           QLatin1Char('\n') + st("Fortsetzen?");
     if (!oMessages().qvJaNeinFrage(
-            kCaption, st("Datenübernahme aus einer älteren Qardisto-Version"), frage, false)) {
-        u.InHauptform();
+            kCaption, st("Datenübernahme aus einer älteren Qardisto-Version"), frage, false))
         return;
-    }
     QString ordner, name;
-    if (waehleProgramm("Wo befindet sich die Qardisto - Anwendung ?", ordner, name).isEmpty()) {
-        u.InHauptform();
+    if (waehleProgramm("Wo befindet sich die Qardisto - Anwendung ?", ordner, name).isEmpty())
         return;
-    }
     const QString gross = name.toUpper();
     if (gross != QLatin1String("QARDISTO4.EXE") && gross != QLatin1String("QARDISTO5.EXE")) {
         oMessages().qvFehler(st("Datei QARDISTO.EXE nicht gefunden!"));
-        u.InHauptform();
         return;
     }
 
@@ -271,10 +291,9 @@ void ImportAltversion(TImportUmgebung &u)
     fortschritt.ctrl = TFortschrittWinCtrl::Init(nullptr, kCaption, st("Importiere Label..."), 100,
                                                  false, false, false);
     fortschritt.ctrl->Execute();
-    bool geschlossen = false;
     const bool ok = kopiereImportDateien(alt, oSetups ? oSetups->DirDaten() : QString(),
                                          importDateienAltversion(alt), std::ref(fortschritt),
-                                         [&] { return leereUndSchliesse(u, geschlossen); });
+                                         [&] { return seite.leereUndSchliesse(); });
 
     if (ok)
         oMessages().qvHinweis(kCaption, st("Datenübernahme"),
@@ -284,16 +303,14 @@ void ImportAltversion(TImportUmgebung &u)
     else
         oMessages().qvHinweis(kCaption, st("Labeldaten konnten nicht importiert werden."),
                               QString(), false);
-    if (geschlossen)
-        u.OeffneTabellen();
+    seite.oeffneTabellen();
     fortschritt.ctrl.reset();
     u.UpdateAll();
-    u.InHauptform();
 }
 
 void ImportOvadex(TImportUmgebung &u)
 {
-    u.AusHauptform();
+    TSeite seite(u);
     const QString frage =
         st("Mit der folgenden Funktion werden die selbst erstellten Label aus Ovadex in "
            "Qardisto übernommen.") +
@@ -303,16 +320,13 @@ void ImportOvadex(TImportUmgebung &u)
         QLatin1Char('\n') + st("Geben Sie im folgenden Dialog an, wo Ovadex installiert ist.") +
         QLatin1Char('\n') + st("Fortsetzen?");
     if (!oMessages().qvJaNeinFrage(kCaption, st("Datenübernahme aus Ovadex 4 oder 5"), frage,
-                                   false)) {
-        u.InHauptform();
+                                   false))
         return;
-    }
     QString ordner, name;
     if (!waehleProgramm("Wo befindet sich die Ovadex - Anwendung ?", ordner, name).isEmpty()) {
         const QString gross = name.toUpper();
         if (gross != QLatin1String("OVADEX4.EXE") && gross != QLatin1String("OVADEX5.EXE")) {
             oMessages().qvFehler(st("Ovadex - Anwendung nicht gefunden!"));
-            u.InHauptform();
             return;
         }
         if (oSetups) {
@@ -341,11 +355,9 @@ void ImportOvadex(TImportUmgebung &u)
         {QStringLiteral("VXLABELS.DAT"), QStringLiteral("QDLABELS.DAT"), true, 0, {}},
         {QStringLiteral("VXLABELS.IX"), QStringLiteral("QDLABELS.IX"), false, 0, {}},
     };
-    bool geschlossen = false;
     const bool ok = kopiereImportDateien(daten, oSetups ? oSetups->DirDaten() : QString(), dateien,
-                                         {}, [&] { return leereUndSchliesse(u, geschlossen); });
-    if (geschlossen)
-        u.OeffneTabellen();
+                                         {}, [&] { return seite.leereUndSchliesse(); });
+    seite.oeffneTabellen();
     if (!ok)
         oMessages().qvHinweis(kCaption, st("Die Labeldaten konnten nicht importiert werden."),
                               QString(), false);
@@ -359,17 +371,32 @@ void ImportOvadex(TImportUmgebung &u)
                                  "das Programm neu."),
                               false);
     u.UpdateAll();
-    u.InHauptform();
 }
+
+namespace {
+
+// A fault of the table layer ends the import with its message instead of leaving the event
+// loop; the page and the tables were restored on the way out.
+template <class F> void mitFehlermeldung(F lauf)
+{
+    try {
+        lauf();
+    } catch (const std::exception &e) {
+        oMessages().qvFehler(st("Der Import wurde wegen eines Fehlers abgebrochen:") +
+                             QLatin1Char(' ') + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace
 
 void StarteImportAltversion(THauptWin &w)
 {
     THauptWinImportUmgebung u(w);
-    ImportAltversion(u);
+    mitFehlermeldung([&] { ImportAltversion(u); });
 }
 
 void StarteImportOvadex(THauptWin &w)
 {
     THauptWinImportUmgebung u(w);
-    ImportOvadex(u);
+    mitFehlermeldung([&] { ImportOvadex(u); });
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -241,6 +242,26 @@ TEST_F(ImportAlt, OlderVersionStopsBeforeAnyTableOnNoCancelOrWrongFile)
         }
         EXPECT_TRUE(dateienIn(daten.path()).isEmpty());
     }
+}
+
+TEST_F(ImportAlt, AFaultWhileTheTablesAreClosedStillReopensThemAndTheWindow)
+{
+    for (const char *q : {"QARDISTO5.EXE", "VEMP1001.DAT", "qdlabels.dat"})
+        alt.writeFile(q, "x");
+    gewaehlt = alt.file("QARDISTO5.EXE");
+    // The closing notice fails while the tables are closed.
+    qdtest::ModalAnswer antwort([](TqvForm &f) {
+        if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+            ja->click();
+            return;
+        }
+        throw std::runtime_error("Anzeige");
+    });
+    TUmgebung u(p, daten.path());
+
+    EXPECT_THROW(ImportAltversion(u), std::runtime_error);
+
+    EXPECT_EQ(p, (QStringList{"Aus", "Leere", "Schliesse", "Oeffne", "In"}));
 }
 
 class ImportOvadexTest : public ImportAlt
