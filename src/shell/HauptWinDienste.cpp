@@ -17,7 +17,10 @@
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
+#include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
+#include "shell/ImportAlt.h"
+#include "shell/UeberWin.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -265,8 +268,25 @@ void THauptWinDienste::ZeigeLabelListe(THauptWin &)
 
 void THauptWinDienste::VorlageErstellen(THauptWin &) {}
 
-bool THauptWinDienste::Befehl(THauptWin &, const QString &)
+bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
+    const QByteArray h = handler.toLatin1();
+    if (h == "MenueHilfeInfoClick") {
+        ZeigeInfo(&w);
+        return true;
+    }
+    if (h == "MenueLabelExtrasEinstellungenClick") {
+        ZeigeEinstellungen();
+        return true;
+    }
+    if (h == "MenueLabelExtrasImportClick") {
+        StarteImportAltversion(w);
+        return true;
+    }
+    if (h == "MenueLabelExtrasImportVXClick") {
+        StarteImportOvadex(w);
+        return true;
+    }
     return false;
 }
 
