@@ -358,7 +358,11 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     setzeKasten(b, 30, 10, 50, 20);
     a.SetPenColor(0x111111);
     b.SetPenColor(0x222222);
-    auto s = ausBibliothek(c, {&a, &b});
+    TQvLabel t(&c, -1000, -1000);
+    t.Setcaption("QSL");
+    t.setLORU(10, 20, 30, 25);
+    auto s = ausBibliothek(c, {&a, &b, &t});
+    ASSERT_EQ(s->Anzahl(), 3);
     EditorPanelState panel;
     s->EnableEingabe(panel);
     TMaskenEditorDatenRec &d = panel.Daten;
@@ -368,7 +372,7 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     d.eStyle = 1;
     panel.Changed.FuellungFarbeChanged = true;
     s->EigenschaftenZuweisen(panel);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         EXPECT_EQ(s->Glied(i)->Brush.Color, 0x00FF00u);
     // The outline colour was not changed: the members keep theirs, the symbol takes the panel's.
     EXPECT_EQ(s->Glied(0)->Pen.Color, 0x111111u);
@@ -381,13 +385,16 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     EXPECT_NEAR(s->Glied(1)->Links(), 50, 1e-9);
     EXPECT_NEAR(s->Glied(1)->Rechts(), 90, 1e-9);
 
-    // An outline colour reaches lines and texts; a locked panel changes nothing.
+    // Under the change lock the members still take a changed outline colour; the symbol's own
+    // transfer (colours, box) waits.
     panel.Changed.UmrissFarbeChanged = true;
     panel.Changed.ChangeGesperrt = true;
     d.FarbeUmriss = 0x0000C0;
     d.eBreite = 40;
     s->EigenschaftenZuweisen(panel);
     EXPECT_EQ(s->Glied(0)->Pen.Color, 0x0000C0u);
+    // Texts take the new outline colour, not the symbol's previous one.
+    EXPECT_EQ(dynamic_cast<TQvLabel *>(s->Glied(2))->FontColor, 0x0000C0u);
     EXPECT_EQ(s->Pen.Color, 0x0000FFu);
     EXPECT_NEAR(s->Rechts(), 90, 1e-9);
 }
