@@ -1,6 +1,8 @@
 #include "label/elements/QvImage.h"
 
+#include "base/Dateidialoge.h"
 #include "base/Programm.h"
+#include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "label/elements/QvDEtik.h"
 #include "platform/codepage.h"
@@ -68,13 +70,38 @@ qdbase::Seam<QString()> &BildDatenOrdner()
 
 qdbase::Seam<bool(const QString &)> &BildFrage()
 {
-    static qdbase::Seam<bool(const QString &)> s;
+    static qdbase::Seam<bool(const QString &)> s([](const QString &frage) {
+        return oMessages().qvJaNeinFrage(QString(), QString(), frage, true);
+    });
     return s;
 }
 
+namespace {
+
+// "Alle Bilder|*.bmp;*.png...|BMP|*.bmp|..." over every format the picture reader knows.
+QString bildFilter()
+{
+    QStringList alle, einzeln;
+    for (const QByteArray &f : QImageReader::supportedImageFormats()) {
+        const QString muster = QStringLiteral("*.") + QString::fromLatin1(f).toLower();
+        alle << muster;
+        einzeln << QString::fromLatin1(f).toUpper() + QLatin1Char('|') + muster;
+    }
+    return QStringLiteral("Alle Bilder|") + alle.join(QLatin1Char(';')) + QLatin1Char('|') +
+           einzeln.join(QLatin1Char('|'));
+}
+
+} // namespace
+
 qdbase::Seam<QString()> &BildDateiWahl()
 {
-    static qdbase::Seam<QString()> s;
+    static qdbase::Seam<QString()> s([] {
+        QString name;
+        if (!oFileShell().OpenSaveFileDialog(nullptr, QString(), bildFilter(),
+                                             BildSuchZustand().Bildordner, QString(), name, true))
+            return QString();
+        return name;
+    });
     return s;
 }
 
@@ -185,6 +212,7 @@ TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, 
     AngezeigteDatei = img.AngezeigteDatei;
     istHGBild = img.istHGBild;
     Bild = img.Bild;
+    OrigBitmap = img.OrigBitmap;
     NurRahmen = img.NurRahmen;
 }
 
@@ -391,24 +419,126 @@ void TQvImage::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
         Owner()->AnpassungNachfolger();
 }
 
+void TQvImage::EnableEingabe(EditorPanelState &panel)
+{
+    if (beimladen || !AufBlatt())
+        return;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = true;
+    v.eBreiteProz_en = v.eHoeheproz_en = v.CheckTransparent_en = true;
+    v.eWinkel_en = v.btnWinkel_en = v.eMPx_en = v.eMPy_en = true;
+    v.lMPx1_en = v.lMPx2_en = v.lMPy1_en = v.lMPy2_en = true;
+    v.btnOptionenNur1_en = v.btnOptionenNicht1_en = true;
+    v.btnOptionenNur2_en = v.btnOptionenNicht2_en = true;
+    v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = true;
+    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
+    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.btnSchlossZu_vis = v.GroupBoxWeitere_vis = true;
+    v.lOptionenNur_vis = v.lOptionenNicht_vis = true;
+    v.eLinie_en = v.eLinie_vis = v.btnFarbeUmriss_en = v.btnFarbeUmriss_vis = false;
+    v.btnFarbeVoll_en = v.btnFarbeVoll_vis = v.eStyle_en = v.eStyle_vis = false;
+    v.eSGroesse_en = v.eSGroesse_vis = v.lSGroesse_en = v.lSGroesse_vis = false;
+    v.eSpezial1_en = v.eSpezial1_vis = v.eSpezial2_en = v.eSpezial2_vis = false;
+    v.eSpezial3_en = v.eSpezial3_vis = v.CheckSpezial2_en = v.CheckSpezial2_vis = false;
+    v.eFormat_en = v.eFormat_vis = v.eHoriz_en = v.eHoriz_vis = false;
+    v.eVertikal_en = v.eVertikal_vis = false;
+    v.PanelText_en = v.PanelText_vis = v.PanelTextfeld_en = v.PanelTextfeld_vis = false;
+    v.eSchriftbox_en = v.eSchrifttyp_en = false;
+    v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = false;
+    v.panelFarbeVollUntergrund_vis = v.panelFarbeUmrissUntergrund_vis = false;
+    v.lFarbeVoll_vis = v.GroupBoxSchrift_vis = v.btnSchlossAuf_vis = false;
+    v.lFormat_vis = v.eAusrichtung_vis = v.lFeldindex_vis = v.lOptionenOptional_vis = false;
+    v.GroupBoxFarben_Caption = QStringLiteral(" Linien und Farben ");
+    v.CheckSpezial2_caption.clear();
+    v.lSpezial1_caption.clear();
+    v.lSpezial2_caption.clear();
+    v.lSpezial3_caption.clear();
+    v.CheckSpezial_caption = QStringLiteral("Hintergrundbild (wird nicht gedruckt)");
+    v.CheckSpezial_en = v.CheckSpezial_vis = true;
+    TMaskenEditorMenuRec &m = panel.Menu;
+    m.mmAusschneiden_en = m.mmKopieren_en = m.mmEinfgen_en = m.mmDuplizieren_en = true;
+    m.mmLschen_en = m.mmPosition_en = m.mmGroesse_en = m.mmOptionen_en = true;
+    m.mmNachvorne_en = m.mmNachhinten_en = m.mmEinsNachvorne_en = m.mmEinsNachhinten_en = true;
+    m.mmDrehen_en = m.mmText_en = m.mmtextFormatieren_en = m.mmSymbolAufloesen_en = false;
+    panel.Changed.LoescheAenderungen();
+    panel.Objekt = this;
+}
+
+void TQvImage::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (beimladen)
+        return;
+    try {
+        TMaskenEditorDatenRec &d = panel.Daten;
+        Transparent = d.Transparent;
+        const double a = d.eWinkel * kZweiPi / 360;
+        if (a != 0)
+            SetWinkel(a);
+        d.eWinkel = 0;
+        istHGBild = d.Spezial;
+        lblDSNummer = d.eDSNummer;
+        if (a == 0) {
+            SetLinks(d.eLinks);
+            SetOben(d.eOben);
+            SetRechts(d.eLinks + d.eBreite);
+            SetUnten(d.eOben + d.eHoehe);
+        }
+    } catch (...) {
+    }
+}
+
 bool TQvImage::PointInShape(int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x <= Width() && y <= Height();
 }
 
-QImage TQvImage::gedrehtesBild(int32_t w, int32_t h) const
+void TQvImage::macheOrigBitmap()
 {
-    // The unturned graphic over the box, turned by the edge angle into a fitting bitmap.
+    if (!OrigBitmap.isNull() || Bild.isNull())
+        return;
+    // Drawn onto white paper: from now on the picture is a plain 24-bit bitmap.
+    QImage b(Bild.size(), QImage::Format_RGB888);
+    b.fill(Qt::white);
+    QPainter p(&b);
+    p.drawImage(0, 0, Bild);
+    p.end();
+    OrigBitmap = b;
+    Bild = b;
+}
+
+QImage TQvImage::anzuzeigen(const QImage &b) const
+{
+    if (!Transparent || OrigBitmap.isNull() || b.isNull())
+        return b;
+    // A transparent bitmap leaves out the colour of its bottom-left pixel.
+    QImage m = b.convertToFormat(QImage::Format_ARGB32);
+    const QRgb weg = m.pixel(0, m.height() - 1);
+    for (int y = 0; y < m.height(); ++y) {
+        auto *z = reinterpret_cast<QRgb *>(m.scanLine(y));
+        for (int x = 0; x < m.width(); ++x)
+            if (z[x] == weg)
+                z[x] = 0;
+    }
+    return m;
+}
+
+QImage TQvImage::gedrehtesBild(int32_t w, int32_t h)
+{
+    // The unturned graphic over the box, turned by the edge angle into a fitting bitmap. The
+    // corners outside the turned picture stay clear: they are its transparent colour.
+    macheOrigBitmap();
     QImage basis =
-        Bild.scaled(std::max(1, w), std::max(1, h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        OrigBitmap
+            .scaled(std::max(1, w), std::max(1, h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_ARGB32);
     QTransform t;
     t.rotateRadians(Kantenwinkel());
     return basis.transformed(t, Qt::SmoothTransformation);
 }
 
-void TQvImage::zeichne(QPainter &p, const QRect &ziel, bool druck)
+void TQvImage::zeichne(QPainter &p, const QRect &ziel, uint8_t mode)
 {
+    const bool druck = mode == kModusDrucker;
     if (Bild.isNull()) {
         if (NurRahmen && !druck) {
             p.save();
@@ -419,10 +549,24 @@ void TQvImage::zeichne(QPainter &p, const QRect &ziel, bool druck)
         }
         return;
     }
-    if (gedreht)
+    if (mode == kModusBildschirm)
+        macheOrigBitmap();
+    if (!gedreht) {
+        p.drawImage(ziel, anzuzeigen(Bild));
+        return;
+    }
+    if (mode != kModusBildschirm) {
         p.drawImage(ziel, gedrehtesBild(ziel.width(), ziel.height()));
-    else
-        p.drawImage(ziel, Bild);
+        return;
+    }
+    // On the screen the turned image is kept until the angle or the size changes.
+    const double w = Kantenwinkel();
+    if (GedrehtesSchirmbild.isNull() || w != letztwinkel || ziel.size() != schirmbildGroesse_) {
+        GedrehtesSchirmbild = gedrehtesBild(ziel.width(), ziel.height());
+        letztwinkel = w;
+        schirmbildGroesse_ = ziel.size();
+    }
+    p.drawImage(ziel, GedrehtesSchirmbild);
 }
 
 void TQvImage::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
@@ -441,7 +585,7 @@ void TQvImage::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
                   Konvmm2Pix(GetRechts() - GetLinks(), true, fp, true),
                   Konvmm2Pix(GetUnten() - GetOben(), false, fp, true));
     }
-    zeichne(canvas.painter(), ziel, mode == kModusDrucker);
+    zeichne(canvas.painter(), ziel, mode);
     ZeichneMarken(canvas, mode);
 }
 
@@ -568,9 +712,26 @@ QImage dekodiere(const QString &pfad)
 
 } // namespace
 
+std::unique_ptr<TQvImage> TQvImage::LadeAusEntwurf(TQvContainer *AOwner, const TLabelBlock &LBB,
+                                                   int32_t &AktIndex, int32_t MaxIndex,
+                                                   bool &bildgeaendert, TdbProjectBase *dbLabel,
+                                                   TdbQSO *dbQSO)
+{
+    auto b = std::make_unique<TQvImage>(AOwner);
+    b->beimladen = true;
+    if (!b->Load(LBB, AktIndex, MaxIndex, bildgeaendert, dbLabel, dbQSO))
+        return nullptr;
+    b->LadeBild();
+    b->beimladen = false;
+    return b;
+}
+
 void TQvImage::LadeBild()
 {
     Bild = QImage();
+    OrigBitmap = QImage();
+    GedrehtesSchirmbild = QImage();
+    letztwinkel = 0;
     NurRahmen = false;
     AngezeigteDatei = existiert(Bildname) ? Bildname : QString::fromLatin1(kErsatzBild);
     if (!existiert(AngezeigteDatei)) {

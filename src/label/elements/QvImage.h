@@ -22,9 +22,9 @@ TBildSuchZustand &BildSuchZustand();
 
 // The data folder searched for missing pictures.
 qdbase::Seam<QString()> &BildDatenOrdner();
-// Asks a yes/no question; unset: no question is asked.
+// Asks a yes/no question (the message facade's question window).
 qdbase::Seam<bool(const QString &frage)> &BildFrage();
-// Lets the user pick a picture file; empty when cancelled.
+// Lets the user pick a picture file of any readable picture format; empty when cancelled.
 qdbase::Seam<QString()> &BildDateiWahl();
 
 // The file name part of a stored name (Windows or local separators).
@@ -59,6 +59,12 @@ public:
     void Spiegeln(bool) override {}
     bool MarkierungErlaubt() const override { return Enabled && !istHGBild; }
     bool PointInShape(int32_t x, int32_t y) override;
+    // The panel of a picture (on the sheet only): box, angle, transparency, background flag
+    // and conditions; no colours, lines or fonts.
+    void EnableEingabe(EditorPanelState &panel) override;
+    // Transparency, a turn by the entered angle (the panel's angle goes back to 0), background
+    // flag, record number and, without a turn, the box.
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Druck() override;
@@ -74,6 +80,13 @@ public:
     // The loader's step after Load: decodes Bildname, or the stand-in picture when the file
     // does not exist (Bildname itself is kept). In a preview cell the box's cache is used.
     void LadeBild();
+    // What the design loader does for a picture record (cursor behind the type letter): a
+    // picture on AOwner, read with beimladen set and its graphic loaded; none when the record
+    // cannot be read, and the loader then stops reading the design.
+    static std::unique_ptr<TQvImage> LadeAusEntwurf(TQvContainer *AOwner, const TLabelBlock &LBB,
+                                                    int32_t &AktIndex, int32_t MaxIndex,
+                                                    bool &bildgeaendert, TdbProjectBase *dbLabel,
+                                                    TdbQSO *dbQSO);
     // Edge angle of a turned picture (radians).
     double Kantenwinkel() const;
 
@@ -93,14 +106,24 @@ public:
     QImage Bild;
     // An EMF/WMF picture: a frame on screen, nothing printed.
     bool NurRahmen = false;
+    // The unturned 24-bit copy made at the first screen paint; Bild shows it from then on.
+    QImage OrigBitmap;
+    // The turned screen image and the edge angle it was made for.
+    QImage GedrehtesSchirmbild;
+    double letztwinkel = 0;
 
 private:
     TQvImage(const TQvImage &img, TQvContainer *NeuOwner);
     void horizBounds();
     void vertBounds();
     void DreheEckpunkte();
-    QImage gedrehtesBild(int32_t w, int32_t h) const;
-    void zeichne(QPainter &p, const QRect &ziel, bool druck);
+    void macheOrigBitmap();
+    // The graphic as drawn: a bitmap copy with Transparent leaves out its transparent colour.
+    QImage anzuzeigen(const QImage &b) const;
+    QImage gedrehtesBild(int32_t w, int32_t h);
+    void zeichne(QPainter &p, const QRect &ziel, uint8_t mode);
+
+    QSize schirmbildGroesse_;
 };
 
 } // namespace qdlabel

@@ -84,10 +84,10 @@ public:
     // Descent of the text's font divided by its cell height.
     virtual double GetFontDescent();
 
-    virtual void SetFontHeight(double e);
-    virtual void SetFontName(const QString &s);
-    virtual void SetFontStyle(TFontStyles s);
-    virtual void SetFontColor(uint32_t c) { FontColor = c; }
+    void SetFontHeight(double e) override;
+    void SetFontName(const QString &s) override;
+    void SetFontStyle(TFontStyles s) override;
+    void SetFontColor(uint32_t c) override { FontColor = c; }
 
     bool AbfrageDialogText(TdbProjectBase *dbLabel);
     bool OptionalerText(TdbProjectBase *dbLabel, TdbQSO *dbQSO);

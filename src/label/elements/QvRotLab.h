@@ -17,7 +17,6 @@ TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 class TQvRotLab : public TQvShape
 {
 public:
-
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
     TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y);
     static std::unique_ptr<TQvRotLab> CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
@@ -44,10 +43,10 @@ public:
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
 
-    void SetFontHeight(double e) { Fontheight = e; }
-    void SetFontName(const QString &s) { Fontname = s; }
-    void SetFontStyle(TFontStyles s) { Fontstyle = s; }
-    void SetFontColor(uint32_t c) { FontColor = c; }
+    void SetFontHeight(double e) override { Fontheight = e; }
+    void SetFontName(const QString &s) override { Fontname = s; }
+    void SetFontStyle(TFontStyles s) override { Fontstyle = s; }
+    void SetFontColor(uint32_t c) override { FontColor = c; }
     void AendereFontSize(double faktor);
 
     QString Getcaption() const { return Caption; }

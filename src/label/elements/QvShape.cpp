@@ -9,6 +9,12 @@
 
 namespace qdlabel {
 
+namespace {
+
+constexpr double kZweiPi = 6.283185307179586;
+
+} // namespace
+
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
 {
     static qdbase::Seam<NurNichtWennFunc> seam;
@@ -226,6 +232,84 @@ void TQvShape::MouseMoveBeiEingabe(int32_t x, int32_t y)
         const double b = KonvPix2mm(std::max(y, StartY), false, true, false);
         SetOben(a);
         SetUnten(b);
+    }
+}
+
+void TQvShape::EnableEingabe(EditorPanelState &panel)
+{
+    const bool frei = !gesperrt;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = frei;
+    v.eBreiteProz_en = v.eHoeheproz_en = frei;
+    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
+    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.eBreiteProz_vis = v.lBreiteProz_vis = v.eHoeheproz_vis = v.lHoeheproz_vis = true;
+    v.btnSchlossAuf_vis = true;
+    v.btnSchlossZu_vis = false;
+    v.eDSNummer_en = v.eDSNummer_vis = v.lDSNummer_vis = false;
+    v.GroupBoxFarben_Caption = QStringLiteral(" Linien und Farben ");
+    v.eLinie_en = v.eLinie_vis = v.btnFarbeUmriss_en = v.btnFarbeUmriss_vis = true;
+    v.btnFarbeVoll_en = v.btnFarbeVoll_vis = v.eStyle_en = v.eStyle_vis = true;
+    v.CheckTransparent_en = v.panelFarbeVollUntergrund_vis = true;
+    v.panelFarbeUmrissUntergrund_vis = v.lFarbeVoll_vis = true;
+    v.GroupBoxSchrift_Caption = QStringLiteral(" Schrift ");
+    v.GroupBoxSchrift_vis = frei;
+    v.eSchriftbox_en = v.eSchrifttyp_en = v.eSGroesse_en = v.lSGroesse_en = frei;
+    v.eSGroesse_vis = v.lSGroesse_vis = frei;
+    v.eWinkel_en = v.btnWinkel_en = v.eMPx_en = v.eMPy_en = frei;
+    v.lMPx1_en = v.lMPx2_en = v.lMPy1_en = v.lMPy2_en = frei;
+    v.GroupBoxWeitere_vis = true;
+    v.CheckSpezial_en = v.CheckSpezial_vis = v.CheckSpezial2_en = v.CheckSpezial2_vis = false;
+    v.eSpezial1_en = v.eSpezial2_en = v.eSpezial3_en = false;
+    v.eSpezial1_vis = v.eSpezial2_vis = v.eSpezial3_vis = false;
+    v.lSpezial1_vis = v.lSpezial2_vis = v.lSpezial3_vis = false;
+    v.eFormat_en = v.eFormat_vis = v.lFormat_vis = false;
+    v.eHoriz_en = v.eHoriz_vis = v.eVertikal_en = v.eVertikal_vis = false;
+    v.eAusrichtung_vis = v.lFeldindex_vis = false;
+    v.CheckSpezial_caption.clear();
+    v.CheckSpezial2_caption.clear();
+    v.lSpezial1_caption.clear();
+    v.lSpezial2_caption.clear();
+    v.lSpezial3_caption.clear();
+    v.PanelText_en = v.PanelText_vis = panel.eTextStehenlassen;
+    v.PanelTextfeld_en = v.PanelTextfeld_vis = panel.eTextfeldStehenlassen;
+    TMaskenEditorMenuRec &m = panel.Menu;
+    m.mmAusschneiden_en = m.mmKopieren_en = m.mmEinfgen_en = m.mmDuplizieren_en = frei;
+    m.mmLschen_en = m.mmPosition_en = m.mmDrehen_en = m.mmGroesse_en = frei;
+    m.mmNachvorne_en = m.mmNachhinten_en = m.mmEinsNachvorne_en = m.mmEinsNachhinten_en = frei;
+    m.mmText_en = m.mmtextFormatieren_en = m.mmOptionen_en = frei;
+    m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = frei;
+    m.mmSymbolAufloesen_en = false;
+    v.btnOptionenNur1_en = v.btnOptionenNicht1_en = frei;
+    v.btnOptionenNur2_en = v.btnOptionenNicht2_en = frei;
+    v.lOptionenNur_vis = v.lOptionenNicht_vis = frei;
+    v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = false;
+    v.lOptionenOptional_vis = false;
+    panel.Changed.LoescheAenderungen();
+    panel.Objekt = this;
+}
+
+void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    TMaskenEditorDatenRec &d = panel.Daten;
+    Brush.Color = Farbverlauf ? d.Gradientstartcolor : d.FarbeVoll;
+    Pen.Color = d.FarbeUmriss;
+    Brush.Style = d.Transparent ? bsClear : bsSolid;
+    const double a = d.eWinkel * kZweiPi / 360;
+    if (a != 0) {
+        SetWinkel(a);
+        d.eWinkel = 0;
+    }
+    Pen.Style = Nr2Penstyle_(d.eStyle);
+    Linienstaerke = d.eLinie;
+    lblDSNummer = d.eDSNummer;
+    if (a == 0) {
+        SetLinks(d.eLinks);
+        SetOben(d.eOben);
+        SetRechts(d.eLinks + d.eBreite);
+        SetUnten(d.eOben + d.eHoehe);
     }
 }
 

@@ -4,8 +4,10 @@
 // millimetre/pixel converters, paints it and hit-tests it; the element keeps its geometry in
 // millimetres and its control bounds in container pixels.
 #include "base/Seam.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvStream.h"
+#include "ui/LayoutTypen.h"
 
 #include <QRectF>
 #include <QString>
@@ -143,6 +145,11 @@ public:
 
     virtual void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett);
     virtual void MouseMoveBeiEingabe(int32_t x, int32_t y);
+    // The property panel: which controls and commands apply to the element (the change flags
+    // are cleared and the element becomes the panel's object), and the panel's values taken
+    // back into the element. The editor's state owner calls both while its editor is active.
+    virtual void EnableEingabe(EditorPanelState &panel);
+    virtual void EigenschaftenZuweisen(EditorPanelState &panel);
     virtual void UpdateShape(bool komplett);
     virtual void SetLeftWidth();
     virtual void SetTopHeight();
@@ -166,13 +173,18 @@ public:
     void Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen);
     bool Load(TProjectFelder &dbLabel, int32_t &AktIndex, TdbQSO *dbQSO);
 
-    void SetBrushColor(uint32_t c) { Brush.Color = c; }
-    void SetBrushStyle(TBrushStyle s) { Brush.Style = s; }
-    void SetPenColor(uint32_t c) { Pen.Color = c; }
-    void SetLinie(double e) { Linienstaerke = e; }
-    void SetLinieStyle(TPenStyle s) { Pen.Style = s; }
-    void SetKarteKennz(const QString &KZ) { KarteKennz = KZ.left(kMaxShortString); }
-    void ChangeLinien(double e) { Linienstaerke *= e; }
+    virtual void SetBrushColor(uint32_t c) { Brush.Color = c; }
+    virtual void SetBrushStyle(TBrushStyle s) { Brush.Style = s; }
+    virtual void SetPenColor(uint32_t c) { Pen.Color = c; }
+    virtual void SetLinie(double e) { Linienstaerke = e; }
+    virtual void SetLinieStyle(TPenStyle s) { Pen.Style = s; }
+    // Text elements keep a font; the others ignore these.
+    virtual void SetFontHeight(double) {}
+    virtual void SetFontName(const QString &) {}
+    virtual void SetFontStyle(TFontStyles) {}
+    virtual void SetFontColor(uint32_t) {}
+    virtual void SetKarteKennz(const QString &KZ) { KarteKennz = KZ.left(kMaxShortString); }
+    virtual void ChangeLinien(double e) { Linienstaerke *= e; }
     virtual void Spiegeln(bool /*horizontal*/) {}
     bool Hatoption() const { return !NurWennListe.empty() || !NichtwennListe.empty(); }
 

@@ -9,6 +9,7 @@
 #include "label/elements/QvRotLab.h"
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvTextfeld.h"
+#include "platform/codepage.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -89,14 +90,6 @@ TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : TQvShape(sh,
     }
     syname = sh.syname;
     sygruppe = sh.sygruppe;
-    for (const auto &m : sh.SymbolList) {
-        auto k = m->Dupliziere(true, m->Left(), m->Top(), o);
-        if (!k)
-            continue;
-        k->gesperrt = true;
-        k->parentsymbol = this;
-        SymbolList.push_back(std::move(k));
-    }
 }
 
 TQvSymbol::~TQvSymbol() = default;
@@ -105,9 +98,48 @@ std::unique_ptr<TQvShape> TQvSymbol::Dupliziere(bool MitPos, int32_t x, int32_t 
                                                 TQvContainer *NeuOwner) const
 {
     std::unique_ptr<TQvSymbol> k(new TQvSymbol(*this, NeuOwner));
-    k->SetTopHeightLeftWidth();
-    k->PlatziereKopie(MitPos, x, y);
+    k->UpdateDup(*this, MitPos, x, y, NeuOwner);
     return k;
+}
+
+void TQvSymbol::UpdateDup(const TQvSymbol &sh, bool MitPos, int32_t x, int32_t y,
+                          TQvContainer *NeuOwner)
+{
+    TQvContainer *o = NeuOwner ? NeuOwner : Owner();
+    for (const auto &m : sh.SymbolList) {
+        auto k = m->Dupliziere(true, m->Left(), m->Top(), o);
+        if (!k)
+            continue;
+        k->gesperrt = true;
+        k->parentsymbol = this;
+        SymbolList.push_back(std::move(k));
+    }
+    // The copy holds the same members, so it turns as its source does.
+    DrehungErlaubt = sh.DrehungErlaubt;
+    SetTopHeightLeftWidth();
+    PlatziereKopie(MitPos, x, y);
+}
+
+std::vector<std::unique_ptr<TQvShape>> TQvSymbol::GliederAbgeben()
+{
+    std::vector<std::unique_ptr<TQvShape>> v = std::move(SymbolList);
+    SymbolList.clear();
+    for (const auto &m : v) {
+        m->gesperrt = false;
+        m->parentsymbol = nullptr;
+    }
+    DrehungErlaubt = false;
+    return v;
+}
+
+void TQvSymbol::UpdateShape(bool /*komplett*/)
+{
+    SetCBounds(iLeft, iTop, iWidth, iHeight);
+    const bool alt = BerechneFontSizeSperren;
+    BerechneFontSizeSperren = true;
+    for (const auto &m : SymbolList)
+        m->UpdateShape(false);
+    BerechneFontSizeSperren = alt;
 }
 
 std::vector<TQvShape *> TQvSymbol::gespeicherte() const
@@ -236,9 +268,17 @@ void TQvSymbol::SetWinkel(double value)
     try {
         if (!SymbolList.empty() && dynamic_cast<TQvPolyLinie *>(SymbolList.front().get())) {
             SymbolList.front()->SetWinkel(value);
-            SetTopHeightLeftWidth();
+            // The box follows the turned line: each edge a zero shift for the member.
+            dontupdate = true;
+            SetOben(GetOben());
+            SetLinks(GetLinks());
+            SetRechts(GetRechts());
+            SetUnten(GetUnten());
+            dontupdate = false;
+            UpdateShape(true);
         }
     } catch (...) {
+        dontupdate = false;
     }
     FWinkel = 0;
 }
@@ -374,20 +414,105 @@ void TQvSymbol::SetLinie(double e)
         m->SetLinie(e);
 }
 
+void TQvSymbol::SetFontHeight(double e)
+{
+    for (const auto &m : SymbolList)
+        m->SetFontHeight(e);
+}
+
+void TQvSymbol::SetFontName(const QString &s)
+{
+    const QString name =
+        qdplatform::ansiToUnicode(qdplatform::unicodeToAnsi(s).left(kMaxShortString));
+    for (const auto &m : SymbolList)
+        m->SetFontName(name);
+}
+
+void TQvSymbol::SetFontStyle(TFontStyles s)
+{
+    for (const auto &m : SymbolList)
+        m->SetFontStyle(s);
+}
+
 void TQvSymbol::SetFontColor(uint32_t c)
 {
-    for (const auto &m : SymbolList) {
-        if (auto *t = dynamic_cast<TQvLabel *>(m.get()))
-            t->SetFontColor(c);
-        else if (auto *r = dynamic_cast<TQvRotLab *>(m.get()))
-            r->SetFontColor(c);
-    }
+    for (const auto &m : SymbolList)
+        m->SetFontColor(c);
+}
+
+void TQvSymbol::SetKarteKennz(const QString &KZ)
+{
+    for (const auto &m : SymbolList)
+        m->SetKarteKennz(KZ);
 }
 
 void TQvSymbol::ChangeLinien(double e)
 {
     for (const auto &m : SymbolList)
         m->ChangeLinien(e);
+}
+
+void TQvSymbol::EnableEingabe(EditorPanelState &panel)
+{
+    if (beimladen)
+        return;
+    TQvShape::EnableEingabe(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = true;
+    v.eBreiteProz_en = v.eHoeheproz_en = v.eMPx_en = v.eMPy_en = true;
+    v.eLinie_en = v.btnFarbeUmriss_en = v.btnFarbeVoll_en = v.CheckTransparent_en = true;
+    v.eSchriftbox_en = v.eSchrifttyp_en = v.eSGroesse_en = v.lSGroesse_en = true;
+    v.btnOptionenNur1_en = v.btnOptionenNicht1_en = true;
+    v.btnOptionenNur2_en = v.btnOptionenNicht2_en = true;
+    v.eWinkel_en = v.btnWinkel_en = DrehungErlaubt;
+    v.eStyle_en = v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = false;
+    v.eSGroesse_vis = v.lSGroesse_vis = v.lOptionenNur_vis = v.lOptionenNicht_vis = true;
+    v.lOptionenOptional_vis = false;
+    TMaskenEditorMenuRec &m = panel.Menu;
+    m.mmDrehen_en = DrehungErlaubt;
+    m.mmAusschneiden_en = m.mmKopieren_en = m.mmEinfgen_en = m.mmDuplizieren_en = true;
+    m.mmLschen_en = m.mmPosition_en = m.mmGroesse_en = true;
+    m.mmNachvorne_en = m.mmNachhinten_en = m.mmEinsNachvorne_en = m.mmEinsNachhinten_en = true;
+    m.mmOptionen_en = m.mmSymbolAufloesen_en = true;
+    m.mmText_en = m.mmtextFormatieren_en = false;
+    m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;
+    panel.Changed.LoescheAenderungen();
+    panel.Objekt = this;
+}
+
+void TQvSymbol::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (beimladen || !AufBlatt())
+        return;
+    try {
+        const TMaskenEditorDatenRec &d = panel.Daten;
+        TMaskenEditorChangedRec &c = panel.Changed;
+        panel.Objekt = this;
+        if (c.FuellungFarbeChanged)
+            SetBrushColor(d.FarbeVoll);
+        if (c.UmrissFarbeChanged)
+            SetPenColor(d.FarbeUmriss);
+        if (c.TransparentChanged)
+            SetBrushStyle(d.Transparent ? bsClear : bsSolid);
+        if (c.LinieChanged)
+            SetLinie(d.eLinie);
+        if (c.SchriftGroesseChanged)
+            SetFontHeight(d.eSGroesse);
+        if (c.SchriftChanged)
+            SetFontName(d.Schrift);
+        if (c.SchrifttypChanged)
+            SetFontStyle(d.Schrifttyp);
+        // Texts take the new outline colour, as the lines do.
+        if (c.UmrissFarbeChanged)
+            SetFontColor(d.FarbeUmriss);
+        if (c.KarteKennzChanged)
+            SetKarteKennz(QString());
+        if (c.LinieStyleChanged)
+            SetLinieStyle(Nr2Penstyle_(d.eStyle));
+        c.LoescheAenderungen();
+    } catch (...) {
+    }
+    TQvShape::EigenschaftenZuweisen(panel);
 }
 
 void TQvSymbol::EnableSymbol(bool m)

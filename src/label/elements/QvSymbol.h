@@ -42,15 +42,37 @@ public:
     void LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                   TdbProjectBase *dbLabel, TdbQSO *dbQSO);
 
-    // Passed on to every member.
-    void SetBrushColor(uint32_t c);
-    void SetBrushStyle(TBrushStyle s);
+    // Passed on to every member; the symbol's own fields stay as they are.
+    void SetBrushColor(uint32_t c) override;
+    void SetBrushStyle(TBrushStyle s) override;
     // The members' lines and the font colour of text members take the new colour.
-    void SetPenColor(uint32_t c);
-    void SetLinie(double e);
-    void SetFontColor(uint32_t c);
-    void ChangeLinien(double e);
+    void SetPenColor(uint32_t c) override;
+    void SetLinie(double e) override;
+    void SetFontHeight(double e) override;
+    // The name as 8-bit text of at most 255 characters.
+    void SetFontName(const QString &s) override;
+    void SetFontStyle(TFontStyles s) override;
+    void SetFontColor(uint32_t c) override;
+    void SetKarteKennz(const QString &KZ) override;
+    void ChangeLinien(double e) override;
     void EnableSymbol(bool m);
+
+    // The base settings, then a symbol's: font and colours for its members, turning only for
+    // a symbol that may turn, no line style, dissolving allowed.
+    void EnableEingabe(EditorPanelState &panel) override;
+    // The changed panel values go to the members, then the base transfer to the symbol itself
+    // (its own colours, angle and box, which stretches the members). Only on the sheet.
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
+
+    // Applies the pixel bounds, then every member its own.
+    void UpdateShape(bool komplett) override;
+    // Fills this copy of sh with copies of sh's members and places it: at pixel (x, y) with
+    // MitPos, else 10 pixels right and down.
+    void UpdateDup(const TQvSymbol &sh, bool MitPos, int32_t x, int32_t y, TQvContainer *NeuOwner);
+    // Frees every member.
+    void DestroySymbol() { SymbolList.clear(); }
+    // Dissolving: hands the members over in list order, unlocked and without their symbol.
+    std::vector<std::unique_ptr<TQvShape>> GliederAbgeben();
 
     int32_t Anzahl() const { return int32_t(SymbolList.size()); }
     TQvShape *Glied(int32_t i) const { return SymbolList[size_t(i)].get(); }

@@ -1,18 +1,25 @@
+#include "base/Dateidialoge.h"
 #include "base/Programm.h"
 #include "label/elements/FormenTest.h"
 #include "label/elements/QvBildContainer.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvImage.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvSymbol.h"
 #include "label/elements/TestContainer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/modal_runner.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,6 +41,13 @@ std::unique_ptr<TQvImage> bildMitKasten(TQvContainer *c, double l, double o, dou
     return b;
 }
 
+// Missing files are not offered to the user while it lives.
+struct OhneFragen
+{
+    OhneFragen() { BildSuchZustand().Fragen = false; }
+    ~OhneFragen() { BildSuchZustand() = {}; }
+};
+
 TMaskenOptionRec bedingung(uint8_t op, const QString &wert)
 {
     TMaskenOptionRec r;
@@ -52,7 +66,9 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         altStart = StartVerzeichnis;
         altCwd = QDir::currentPath();
+        // No question unless a test asks for one.
         BildSuchZustand() = {};
+        BildSuchZustand().Fragen = false;
         QDir(tmp.path()).mkpath("start/vorlagebilder");
         QDir(tmp.path()).mkpath("daten/vorlagebilder");
         QDir(tmp.path()).mkpath("cwd");
@@ -115,7 +131,7 @@ TEST(Bild, Version18RoundTripKeepsEveryField)
     ASSERT_EQ(gemessen, geschrieben);
     EXPECT_EQ(lbb[0], uint8_t('I'));
 
-    BildSuchZustand() = {};
+    OhneFragen ohne;
     TQvImage z(&c);
     int32_t pos = 2;
     bool geaendertName = false;
@@ -154,6 +170,7 @@ TEST(Bild, OlderVersionsReadOnlyTheirFields)
     };
     for (const Fall f : {Fall{11, false, false, false}, Fall{12, true, false, false},
                          Fall{13, true, true, false}, Fall{14, true, true, true}}) {
+        OhneFragen ohne;
         SCOPED_TRACE(f.version);
         RecordSchreiber s;
         s.dbl(10).dbl(10).dbl(30).dbl(20).byte(0).i32(0).i32(0).i32(f.version);
@@ -187,6 +204,7 @@ TEST(Bild, TruncatedRecordFails)
     TLabelBlock lbb{};
     int32_t ende = 1;
     b->Save(lbb, ende, false);
+    OhneFragen ohne;
     TQvImage z(&c);
     int32_t pos = 2;
     EXPECT_FALSE(z.Load(lbb, pos, ende - 2, nullptr, nullptr));
@@ -300,6 +318,7 @@ TEST_F(BildSuche, SearchStepsInOrder)
 
 TEST_F(BildSuche, NotFoundAsksUntilTheUserSaysStop)
 {
+    BildSuchZustand().Fragen = true;
     QStringList fragen;
     qdbase::Seam<bool(const QString &)>::Scoped frage{BildFrage(), [&](const QString &f) {
                                                           fragen << f;
@@ -454,4 +473,224 @@ TEST_F(BildSuche, EveryFormatDecodesAndPrintsIntoAPdf)
     c.setDruckCanvas(nullptr);
     p.end();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST_F(BildSuche, MissingFileIsOfferedThroughTheQuestionWindowAndThePicker)
+{
+    QDir(tmp.path()).mkpath("anders");
+    const QString gewaehlt = leg("anders/neu.png");
+    BildSuchZustand().Fragen = true;
+    QStringList texte;
+    qdtest::ModalAnswer antwort(qdtest::press("BitBtnJa", [&](TqvForm &f) {
+        for (QLabel *l : f.findChildren<QLabel *>())
+            texte << l->text();
+    }));
+    QString filter;
+    FileShellOperations::setFileChooser([&](FileChoice &w) {
+        filter = w.nameFilters;
+        EXPECT_TRUE(w.open);
+        w.fileName = gewaehlt;
+        return true;
+    });
+    int32_t laenge = 0;
+    TLabelBlock lbb = record("C:\\nix\\fehlt.png", laenge);
+    TestContainer c;
+    TQvImage z(&c);
+    int32_t pos = 2;
+    bool geaendert = false;
+    const bool ok = z.Load(lbb, pos, laenge, geaendert, nullptr, nullptr);
+    FileShellOperations::setFileChooser({});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_TRUE(texte.join('\n').contains("Bilddatei nicht gefunden. Suchen?"));
+    EXPECT_TRUE(filter.contains("*.png")) << filter.toStdString();
+    EXPECT_TRUE(filter.contains("*.jpg")) << filter.toStdString();
+    EXPECT_TRUE(geaendert);
+    EXPECT_EQ(z.Bildname, gewaehlt);
+    EXPECT_EQ(BildSuchZustand().Bildordner, tmp.path() + "/anders/");
+}
+
+TEST_F(BildSuche, DesignLoaderStepReadsTheRecordAndLoadsTheGraphic)
+{
+    int32_t laenge = 0;
+    TLabelBlock lbb = record(leg("cwd/da.png"), laenge);
+    TestContainer c;
+    int32_t pos = 2;
+    bool geaendert = false;
+    auto b = TQvImage::LadeAusEntwurf(&c, lbb, pos, laenge, geaendert, nullptr, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pos, laenge + 1);
+    EXPECT_FALSE(b->beimladen);
+    EXPECT_EQ(b->Bild.pixelColor(0, 0), QColor(Qt::red));
+    pos = 2;
+    EXPECT_EQ(TQvImage::LadeAusEntwurf(&c, lbb, pos, laenge - 1, geaendert, nullptr, nullptr),
+              nullptr);
+}
+
+namespace {
+
+// Paints b on a blue screen picture and answers it.
+QImage maleAufBlau(TQvImage &b)
+{
+    QImage schirm(200, 200, QImage::Format_RGB32);
+    schirm.fill(Qt::blue);
+    QPainter p(&schirm);
+    b.Paint(p);
+    return schirm;
+}
+
+} // namespace
+
+TEST_F(BildSuche, FirstScreenPaintTurnsThePictureIntoA24BitCopy)
+{
+    // Transparent around a red middle.
+    QImage png(20, 20, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            png.setPixelColor(x, y, Qt::red);
+    const QString pfad = tmp.path() + "/cwd/mitte.png";
+    ASSERT_TRUE(png.save(pfad, "PNG"));
+    TestContainer c;
+    auto b = bildMitKasten(&c, 1, 1, 3, 3); // 20 x 20 pixels from (10, 10)
+    b->Bildname = pfad;
+    b->LadeBild();
+    ASSERT_TRUE(b->Bild.hasAlphaChannel());
+    ASSERT_TRUE(b->OrigBitmap.isNull());
+
+    QImage schirm = maleAufBlau(*b);
+    EXPECT_EQ(b->OrigBitmap.format(), QImage::Format_RGB888);
+    EXPECT_EQ(b->Bild, b->OrigBitmap);
+    EXPECT_EQ(schirm.pixelColor(11, 11), QColor(Qt::white));
+    EXPECT_EQ(schirm.pixelColor(20, 20), QColor(Qt::red));
+
+    // Transparent drawing leaves out the colour of the bottom-left pixel.
+    b->Transparent = true;
+    schirm = maleAufBlau(*b);
+    EXPECT_EQ(schirm.pixelColor(11, 11), QColor(Qt::blue));
+    EXPECT_EQ(schirm.pixelColor(20, 20), QColor(Qt::red));
+}
+
+TEST_F(BildSuche, TurnedScreenImageIsKeptUntilAngleOrSizeChange)
+{
+    TestContainer c;
+    auto b = bildMitKasten(&c, 1, 1, 5, 3);
+    b->Bildname = leg("cwd/dreh.png");
+    b->LadeBild();
+    b->SetWinkel(0.3);
+    maleAufBlau(*b);
+    ASSERT_FALSE(b->GedrehtesSchirmbild.isNull());
+    const qint64 erstes = b->GedrehtesSchirmbild.cacheKey();
+    EXPECT_DOUBLE_EQ(b->letztwinkel, b->Kantenwinkel());
+    maleAufBlau(*b);
+    EXPECT_EQ(b->GedrehtesSchirmbild.cacheKey(), erstes);
+
+    b->SetWinkel(0.2);
+    maleAufBlau(*b);
+    const qint64 zweites = b->GedrehtesSchirmbild.cacheKey();
+    EXPECT_NE(zweites, erstes);
+    EXPECT_NEAR(b->letztwinkel, 0.5, 1e-9);
+
+    b->SetRechts(b->Rechts() + 2);
+    maleAufBlau(*b);
+    EXPECT_NE(b->GedrehtesSchirmbild.cacheKey(), zweites);
+}
+
+TEST(Bild, PanelAngleTurnsByItsAmountEachTimeAndGoesBackToZero)
+{
+    TestContainer c;
+    auto b = bildMitKasten(&c, 10, 10, 50, 30);
+    b->Transparent = false;
+    EditorPanelState panel;
+    b->EnableEingabe(panel);
+    EXPECT_EQ(panel.Objekt, b.get());
+    EXPECT_TRUE(panel.Visu.CheckSpezial_vis);
+    EXPECT_EQ(panel.Visu.CheckSpezial_caption, "Hintergrundbild (wird nicht gedruckt)");
+    EXPECT_FALSE(panel.Visu.btnFarbeVoll_en);
+    EXPECT_FALSE(panel.Menu.mmDrehen_en);
+    panel.Daten.Transparent = true;
+    panel.Daten.Spezial = true;
+    panel.Daten.eDSNummer = 2;
+    for (int i = 0; i < 2; ++i) {
+        panel.Daten.eWinkel = 90;
+        b->EigenschaftenZuweisen(panel);
+        EXPECT_DOUBLE_EQ(panel.Daten.eWinkel, 0);
+    }
+    // Half a turn about the centre (30, 20): P1 goes to the old bottom-right corner.
+    EXPECT_NEAR(b->qviP1x, 50, 1e-9);
+    EXPECT_NEAR(b->qviP1y, 30, 1e-9);
+    EXPECT_TRUE(b->Transparent);
+    EXPECT_TRUE(b->istHGBild);
+    EXPECT_EQ(b->lblDSNummer, 2);
+    // Without an angle the box comes from the panel.
+    panel.Daten.eLinks = 5, panel.Daten.eOben = 6, panel.Daten.eBreite = 20, panel.Daten.eHoehe = 8;
+    b->EigenschaftenZuweisen(panel);
+    EXPECT_NEAR(b->Links(), 5, 1e-9);
+    EXPECT_NEAR(b->Oben(), 6, 1e-9);
+    EXPECT_NEAR(b->Rechts(), 25, 1e-9);
+    EXPECT_NEAR(b->Unten(), 14, 1e-9);
+}
+
+TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
+{
+    QImage quelle(40, 20, QImage::Format_RGB32);
+    quelle.fill(Qt::red);
+    for (int x = 0; x < 40; ++x)
+        quelle.setPixelColor(x, 0, Qt::black);
+    const QString pfad = tmp.path() + "/cwd/karte.png";
+    ASSERT_TRUE(quelle.save(pfad, "PNG"));
+    TQvBildContainer c(96, 300);
+    auto bild = bildMitKasten(&c, 5, 5, 45, 25);
+    bild->Bildname = pfad;
+    bild->LadeBild();
+    bild->SetWinkel(0.4);
+
+    TqvRect r(&c, -1000, -1000);
+    r.qvrP1x = r.qvrP4x = 55;
+    r.qvrP2x = r.qvrP3x = 75;
+    r.qvrP1y = r.qvrP2y = 10;
+    r.qvrP3y = r.qvrP4y = 30;
+    r.SetTopHeightLeftWidth();
+    TQvLabel t(&c, -1000, -1000);
+    t.Setcaption("DL0QSL");
+    t.setLORU(55, 32, 85, 40);
+    TLabelBlock lbb{};
+    int32_t pos = 1;
+    r.Save(lbb, pos, false);
+    t.Save(lbb, pos, false);
+    TQvSymbol s(&c, -1000, -1000);
+    int32_t cur = 1;
+    s.LoadGlob(100000, lbb, cur, pos - 1, nullptr, nullptr);
+    ASSERT_EQ(s.Anzahl(), 2);
+    s.SetBrushColor(0x00C000); // green in the stored BGR order
+    s.SetPenColor(0x800000);
+    s.SetRechts(95);
+
+    QImage schirm(400, 200, QImage::Format_RGB32);
+    schirm.fill(Qt::white);
+    {
+        QPainter p(&schirm);
+        bild->Paint(p);
+        s.Paint(p);
+    }
+    QImage seite(1200, 600, QImage::Format_RGB32);
+    seite.fill(Qt::white);
+    {
+        QPainter p(&seite);
+        c.setDruckCanvas(&p);
+        bild->Druck();
+        s.Druck();
+        c.setDruckCanvas(nullptr);
+    }
+    if (!qEnvironmentVariableIsEmpty("QD_RENDER_DIR")) {
+        const QDir ordner(qEnvironmentVariable("QD_RENDER_DIR"));
+        schirm.save(ordner.filePath("bild_symbol_schirm.png"));
+        seite.save(ordner.filePath("bild_symbol_seite.png"));
+    }
+    // The picture's middle (25, 15) mm and the stretched rectangle's middle (70, 20) mm.
+    for (const auto &[bildchen, dpi] : {std::pair{&schirm, 96.0}, std::pair{&seite, 300.0}}) {
+        auto px = [dpi](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+        EXPECT_EQ(bildchen->pixelColor(px(25), px(15)), QColor(Qt::red)) << dpi;
+        EXPECT_EQ(bildchen->pixelColor(px(70), px(20)), QColor(0, 0xC0, 0)) << dpi;
+    }
 }

@@ -1,9 +1,15 @@
+#include "label/elements/GetSBox.h"
+#include "label/elements/Length.h"
+#include "label/elements/QvDEtik.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvPLinie.h"
 #include "label/elements/QvRect.h"
 #include "label/elements/QvSymbol.h"
 #include "label/elements/TestContainer.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 using namespace qdlabel;
 using qdtest::TestContainer;
@@ -172,4 +178,257 @@ TEST(Symbol, OutlineColourReachesLinesAndTextsAtOnce)
     EXPECT_EQ(s->Glied(0)->Pen.Color, 0x0000FFu);
     EXPECT_EQ(s->Glied(0)->Brush.Color, 0x00FF00u);
     EXPECT_EQ(dynamic_cast<TQvLabel *>(s->Glied(1))->FontColor, 0x0000FFu);
+}
+
+TEST(Symbol, SettersCalledThroughTheBaseClassReachTheMembers)
+{
+    TestContainer c;
+    TqvRect a(&c, -1000, -1000);
+    setzeKasten(a, 10, 10, 20, 20);
+    a.Linienstaerke = 0.5;
+    TQvLabel t(&c, -1000, -1000);
+    t.Setcaption("QSL");
+    t.setLORU(20, 10, 40, 20);
+    auto s = ausBibliothek(c, {&a, &t});
+    ASSERT_EQ(s->Anzahl(), 2);
+    const TQvBrush eigenerPinsel = s->Brush;
+    const TQvPen eigenerStift = s->Pen;
+    TQvShape *el = s.get();
+    el->SetPenColor(0x0000FF);
+    el->SetBrushColor(0x00FF00);
+    el->SetBrushStyle(bsClear);
+    el->SetLinie(0.7);
+    el->ChangeLinien(2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s->Glied(i)->Pen.Color, 0x0000FFu);
+        EXPECT_EQ(s->Glied(i)->Brush.Color, 0x00FF00u);
+        EXPECT_EQ(s->Glied(i)->Brush.Style, bsClear);
+        EXPECT_DOUBLE_EQ(s->Glied(i)->Linienstaerke, 1.4);
+    }
+    EXPECT_EQ(dynamic_cast<TQvLabel *>(s->Glied(1))->FontColor, 0x0000FFu);
+    // The symbol's own stored colours are left to the panel transfer.
+    EXPECT_EQ(s->Brush.Color, eigenerPinsel.Color);
+    EXPECT_EQ(s->Brush.Style, eigenerPinsel.Style);
+    EXPECT_EQ(s->Pen.Color, eigenerStift.Color);
+}
+
+TEST(Symbol, MovingByPixelsMovesEveryMemberAndItsPixelBounds)
+{
+    TestContainer c;
+    TqvRect a(&c, -1000, -1000), b(&c, -1000, -1000);
+    setzeKasten(a, 10, 10, 30, 20);
+    setzeKasten(b, 30, 15, 50, 25);
+    auto s = ausBibliothek(c, {&a, &b});
+    ASSERT_EQ(s->Anzahl(), 2);
+    const int32_t links0 = s->Glied(0)->Left(), links1 = s->Glied(1)->Left();
+    const int32_t oben1 = s->Glied(1)->Top();
+    s->Verschiebe(20, -30, false, true);
+    // 10 pixels per millimetre: 2 mm right, 3 mm up, no member changes its size.
+    EXPECT_NEAR(s->Glied(0)->Links(), 12, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Rechts(), 32, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links(), 32, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Oben(), 12, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Unten(), 22, 1e-9);
+    EXPECT_EQ(s->Glied(0)->Left(), links0 + 20);
+    EXPECT_EQ(s->Glied(1)->Left(), links1 + 20);
+    EXPECT_EQ(s->Glied(1)->Top(), oben1 - 30);
+    EXPECT_EQ(s->Left(), links0 + 20);
+}
+
+namespace {
+
+std::unique_ptr<TQvPolyLinie> linie(TestContainer &c, std::initializer_list<TDPoint> punkte)
+{
+    auto p = std::make_unique<TQvPolyLinie>(&c, -1000, -1000);
+    for (const TDPoint &q : punkte)
+        p->AddPointe(q.x, q.y, false);
+    return p;
+}
+
+} // namespace
+
+TEST(Symbol, OnlyASymbolOfOnePolylineTurns)
+{
+    TestContainer c;
+    auto haken = linie(c, {{10, 10}, {30, 10}, {30, 20}});
+    auto zweite = linie(c, {{40, 10}, {50, 20}});
+    TqvRect r(&c, -1000, -1000);
+    setzeKasten(r, 40, 10, 50, 20);
+    struct Fall
+    {
+        const char *was;
+        std::initializer_list<TQvShape *> glieder;
+        bool dreht;
+    };
+    const Fall faelle[] = {
+        {"one polyline", {haken.get()}, true},
+        {"polyline and rectangle", {haken.get(), &r}, false},
+        {"two polylines", {haken.get(), zweite.get()}, false},
+        {"rectangle only", {&r}, false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto s = ausBibliothek(c, f.glieder);
+        EXPECT_EQ(s->DrehungErlaubt, f.dreht);
+        EditorPanelState panel;
+        s->EnableEingabe(panel);
+        EXPECT_EQ(panel.Visu.eWinkel_en, f.dreht);
+        EXPECT_EQ(panel.Visu.btnWinkel_en, f.dreht);
+        EXPECT_EQ(panel.Menu.mmDrehen_en, f.dreht);
+        EXPECT_TRUE(panel.Menu.mmSymbolAufloesen_en);
+        EXPECT_FALSE(panel.Visu.eStyle_en);
+        EXPECT_EQ(panel.Objekt, s.get());
+        const double breite = s->Rechts() - s->Links(), hoehe = s->Unten() - s->Oben();
+        s->SetWinkel(std::numbers::pi / 2);
+        if (f.dreht) {
+            EXPECT_DOUBLE_EQ(s->Winkel(), 0);
+            // A quarter turn swaps width and height; the box and pixels follow the line.
+            EXPECT_NEAR(s->Rechts() - s->Links(), hoehe, 1e-9);
+            EXPECT_NEAR(s->Unten() - s->Oben(), breite, 1e-9);
+            EXPECT_EQ(s->Width(), Length::fromMm(hoehe).toDevicePixels(254.0));
+        } else {
+            EXPECT_NEAR(s->Rechts() - s->Links(), breite, 1e-9);
+            EXPECT_NEAR(s->Unten() - s->Oben(), hoehe, 1e-9);
+        }
+    }
+}
+
+TEST(Symbol, CopyHoldsLockedCopiesOfItsMembersMovedAlong)
+{
+    TestContainer c;
+    auto haken = linie(c, {{10, 10}, {30, 10}, {30, 20}});
+    auto s = ausBibliothek(c, {haken.get()});
+    ASSERT_TRUE(s->DrehungErlaubt);
+    s->syname = "Haken";
+    auto kopie = s->Dupliziere(false, 0, 0, nullptr);
+    auto *k = dynamic_cast<TQvSymbol *>(kopie.get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->syname, "Haken");
+    ASSERT_EQ(k->Anzahl(), 1);
+    EXPECT_NE(k->Glied(0), s->Glied(0));
+    EXPECT_TRUE(k->Glied(0)->gesperrt);
+    EXPECT_EQ(k->Glied(0)->parentsymbol, k);
+    EXPECT_TRUE(k->DrehungErlaubt);
+    // 10 pixels at 10 pixels per millimetre.
+    EXPECT_NEAR(k->Links(), 11, 1e-9);
+    EXPECT_NEAR(k->Rechts(), 31, 1e-9);
+    EXPECT_NEAR(k->Oben(), 11, 1e-9);
+    EXPECT_NEAR(s->Links(), 10, 1e-9);
+
+    auto frei = k->GliederAbgeben();
+    ASSERT_EQ(frei.size(), 1u);
+    EXPECT_FALSE(frei[0]->gesperrt);
+    EXPECT_EQ(frei[0]->parentsymbol, nullptr);
+    EXPECT_EQ(k->Anzahl(), 0);
+    s->DestroySymbol();
+    EXPECT_EQ(s->Anzahl(), 0);
+    EXPECT_DOUBLE_EQ(s->Rechts(), 0);
+}
+
+TEST(Symbol, FontAndCardTagGoToEveryMember)
+{
+    TestContainer c;
+    TQvLabel t(&c, -1000, -1000);
+    t.Setcaption("QSL");
+    t.setLORU(10, 10, 40, 20);
+    TqvRect r(&c, -1000, -1000);
+    setzeKasten(r, 40, 10, 50, 20);
+    auto s = ausBibliothek(c, {&t, &r});
+    ASSERT_EQ(s->Anzahl(), 2);
+    TQvShape *el = s.get();
+    el->SetFontName(QString(300, QChar('A')));
+    el->SetFontStyle(1);
+    el->SetFontHeight(7);
+    el->SetKarteKennz("R");
+    auto *text = dynamic_cast<TQvLabel *>(s->Glied(0));
+    EXPECT_EQ(text->Fontname.size(), 255);
+    EXPECT_EQ(text->Fontstyle, 1);
+    EXPECT_DOUBLE_EQ(text->Fontheight, 7);
+    EXPECT_EQ(text->KarteKennz, "R");
+    EXPECT_EQ(s->Glied(1)->KarteKennz, "R");
+    EXPECT_TRUE(s->KarteKennz.isEmpty());
+}
+
+TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
+{
+    TestContainer c;
+    TqvRect a(&c, -1000, -1000), b(&c, -1000, -1000);
+    setzeKasten(a, 10, 10, 30, 20);
+    setzeKasten(b, 30, 10, 50, 20);
+    a.SetPenColor(0x111111);
+    b.SetPenColor(0x222222);
+    TQvLabel t(&c, -1000, -1000);
+    t.Setcaption("QSL");
+    t.setLORU(10, 20, 30, 25);
+    auto s = ausBibliothek(c, {&a, &b, &t});
+    ASSERT_EQ(s->Anzahl(), 3);
+    EditorPanelState panel;
+    s->EnableEingabe(panel);
+    TMaskenEditorDatenRec &d = panel.Daten;
+    d.eLinks = 10, d.eOben = 10, d.eBreite = 80, d.eHoehe = 10;
+    d.FarbeVoll = 0x00FF00;
+    d.FarbeUmriss = 0x0000FF;
+    d.eStyle = 1;
+    panel.Changed.FuellungFarbeChanged = true;
+    s->EigenschaftenZuweisen(panel);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(s->Glied(i)->Brush.Color, 0x00FF00u);
+    // The outline colour was not changed: the members keep theirs, the symbol takes the panel's.
+    EXPECT_EQ(s->Glied(0)->Pen.Color, 0x111111u);
+    EXPECT_EQ(s->Glied(1)->Pen.Color, 0x222222u);
+    EXPECT_EQ(s->Brush.Color, 0x00FF00u);
+    EXPECT_EQ(s->Pen.Color, 0x0000FFu);
+    EXPECT_EQ(s->Pen.Style, psDash);
+    EXPECT_FALSE(panel.Changed.FuellungFarbeChanged);
+    EXPECT_NEAR(s->Glied(0)->Rechts(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Rechts(), 90, 1e-9);
+
+    // Under the change lock the members still take a changed outline colour; the symbol's own
+    // transfer (colours, box) waits.
+    panel.Changed.UmrissFarbeChanged = true;
+    panel.Changed.ChangeGesperrt = true;
+    d.FarbeUmriss = 0x0000C0;
+    d.eBreite = 40;
+    s->EigenschaftenZuweisen(panel);
+    EXPECT_EQ(s->Glied(0)->Pen.Color, 0x0000C0u);
+    // Texts take the new outline colour, not the symbol's previous one.
+    EXPECT_EQ(dynamic_cast<TQvLabel *>(s->Glied(2))->FontColor, 0x0000C0u);
+    EXPECT_EQ(s->Pen.Color, 0x0000FFu);
+    EXPECT_NEAR(s->Rechts(), 90, 1e-9);
+}
+
+TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
+{
+    qdbase::Seam<TDruckerDaten()>::Scoped drucker{DruckerDaten(), [] {
+                                                      TDruckerDaten d;
+                                                      d.LogpixelsX = 600;
+                                                      d.LogpixelsY = 300;
+                                                      return d;
+                                                  }};
+    TGetSymbolBox box;
+    box.PixelsPerInch = 120;
+    box.SetGruppe("Antennen und Masten");
+    EXPECT_EQ(box.Gruppe(), "Antennen und Ma");
+    for (bool absolut : {false, true}) {
+        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, true, true, absolut), 120);
+        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, true, false, absolut), 600);
+        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, false, false, absolut), 300);
+        EXPECT_DOUBLE_EQ(box.FOnKonvPix2mm(300, false, false, absolut), 25.4);
+    }
+    box.PixelsPerInch = 0;
+    EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false), 0);
+
+    // A 25.4 mm wide symbol on the box is as many pixels wide as the form's resolution.
+    box.PixelsPerInch = 96;
+    TqvRect r(&box, -1000, -1000);
+    setzeKasten(r, 5, 5, 30.4, 10);
+    TLabelBlock lbb{};
+    const int32_t laenge = schreibe(lbb, {&r});
+    TQvSymbol s(&box, -1000, -1000);
+    int32_t pos = 1;
+    s.LoadGlob(100000, lbb, pos, laenge, nullptr, nullptr);
+    EXPECT_EQ(s.Width(), 96);
+    EXPECT_EQ(s.Left(), 19);
 }
