@@ -565,8 +565,8 @@ void THauptWin::zeigeLinks(bool an)
     if (QSplitterHandle *h = SplitterhauptLinks->handle(1))
         h->setVisible(an);
     if (an) {
-        // The strip opens only as far as the user drags the splitter.
-        const int links = std::max(1, panelhauptlinks_->width());
+        // A narrow strip; it opens only as far as the user drags the splitter.
+        const int links = std::max(1, Wert2ScreenX(5, false, eFontFaktorNo));
         const int rest = std::max(1, SplitterhauptLinks->width() - links);
         SplitterhauptLinks->setSizes({links, rest});
     }

@@ -563,14 +563,10 @@ void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBi
     paneltoolbarhauptuntergrund_->setGeometry(0, 0, bar->width(), barHoehe + W(10));
     bar->setEnabled(true);
     // The strip stays narrower than the buttons; the splitter opens it.
-    for (QWidget *w : {panelschalterlinks_, paneltoolbarhauptuntergrund_})
-        w->resize(std::max(w->width(), bar->width()), w->height());
     panelschalterlinks_->resize(bar->width(), paneltoolbarhauptuntergrund_->height());
     const int schmal = W(5);
-    if (panelhauptlinks_->isVisible() || !forminitok) {
-        const int rest = std::max(1, SplitterhauptLinks->width() - schmal);
-        SplitterhauptLinks->setSizes({schmal, rest});
-    }
+    const int rest = std::max(1, SplitterhauptLinks->width() - schmal);
+    SplitterhauptLinks->setSizes({schmal, rest});
     TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.ErstelleToolbar out"));
 }
 

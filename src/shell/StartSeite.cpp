@@ -150,6 +150,7 @@ TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
         l->installEventFilter(this);
         m_captions[i] = l;
     }
+    faerbeCaptions();
     AnpassungStartBildschirm();
 }
 
@@ -173,6 +174,26 @@ void TStartSeite::AnpassungStartBildschirm()
         }
     }
     update();
+}
+
+void TStartSeite::setMitLabel(bool b)
+{
+    m_mitLabel = b;
+    faerbeCaptions();
+}
+
+void TStartSeite::faerbeCaptions()
+{
+    using C = enumStartCaption;
+    // Grey; the edit and print tiles light grey while no label is current.
+    for (int k = 0; k < kStartCaptions; ++k) {
+        const C ck = C(k);
+        const bool lk =
+            ck == C::Bearbeiten1 || ck == C::Bearbeiten2 || ck == C::Drucken1 || ck == C::Drucken2;
+        QPalette p = m_captions[k]->palette();
+        p.setColor(QPalette::WindowText, lk && !m_mitLabel ? kCaptionHell : kCaptionGrau);
+        m_captions[k]->setPalette(p);
+    }
 }
 
 void TStartSeite::setGrau(bool b)
@@ -208,14 +229,7 @@ bool TStartSeite::eventFilter(QObject *o, QEvent *e)
         }
         break;
     case QEvent::Leave:
-        for (int k = 0; k < kStartCaptions; ++k) {
-            const C ck = C(k);
-            const bool lk = ck == C::Bearbeiten1 || ck == C::Bearbeiten2 || ck == C::Drucken1 ||
-                            ck == C::Drucken2;
-            QPalette p = m_captions[k]->palette();
-            p.setColor(QPalette::WindowText, lk && !m_mitLabel ? kCaptionHell : kCaptionGrau);
-            m_captions[k]->setPalette(p);
-        }
+        faerbeCaptions();
         break;
     case QEvent::MouseButtonPress:
         if (c >= C::Zusatz1) {

@@ -67,7 +67,7 @@ public:
     void AnpassungStartBildschirm();
     const TStartSeitenLayout &layoutDaten() const { return m_layout; }
     // With a current label the edit and print tiles darken on hover.
-    void setMitLabel(bool b) { m_mitLabel = b; }
+    void setMitLabel(bool b);
     // The dimmed look while a child screen runs: grey background and grey tile pictures.
     void setGrau(bool b);
     bool grau() const { return m_grau; }
@@ -85,6 +85,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void faerbeCaptions();
     std::array<QLabel *, kStartCaptions> m_captions{};
     TStartSeitenLayout m_layout;
     bool m_mitLabel = false;

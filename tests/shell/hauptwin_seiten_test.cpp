@@ -71,9 +71,11 @@ TEST(StartBilder, CaptionsStayClearOfThePicturesAtSmallAndLargeWindows)
             QStringLiteral("%1x%2").arg(fenster.width()).arg(fenster.height()).toStdString());
         THauptWin w;
         w.hideall(true);
-        w.resize(fenster);
         w.show();
+        // After the show, which sizes the window from the settings.
+        w.resize(fenster);
         QCoreApplication::processEvents();
+        ASSERT_EQ(w.size(), fenster);
         ASSERT_TRUE(w.startseite);
         TStartSeite *s = w.startseite;
         EXPECT_EQ(s->size(), w.pUntergrund->size());
@@ -91,6 +93,37 @@ TEST(StartBilder, CaptionsStayClearOfThePicturesAtSmallAndLargeWindows)
         }
         w.hide();
     }
+}
+
+TEST(StartBilder, CaptionColoursFollowTheMouseAndTheCurrentLabel)
+{
+    using C = enumStartCaption;
+    TStartSeite s;
+    auto farbe = [&](C c) { return s.caption(c)->palette().color(QPalette::WindowText); };
+    auto sende = [&](C c, QEvent::Type t) {
+        QEvent e(t);
+        QCoreApplication::sendEvent(s.caption(c), &e);
+    };
+    const QColor grau(0x6F, 0x70, 0x72);
+    const QColor hell(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(farbe(C::Erstellen2), grau);
+    EXPECT_EQ(farbe(C::Zusatz3), grau);
+    EXPECT_EQ(farbe(C::Bearbeiten1), hell);
+    EXPECT_EQ(farbe(C::Drucken2), hell);
+    // Without a current label edit and print do not darken.
+    sende(C::Bearbeiten2, QEvent::Enter);
+    EXPECT_EQ(farbe(C::Bearbeiten2), hell);
+    sende(C::Erstellen2, QEvent::Enter);
+    EXPECT_EQ(farbe(C::Erstellen2), QColor(Qt::black));
+    sende(C::Erstellen2, QEvent::Leave);
+    EXPECT_EQ(farbe(C::Erstellen2), grau);
+    EXPECT_EQ(farbe(C::Bearbeiten2), hell);
+    s.setMitLabel(true);
+    EXPECT_EQ(farbe(C::Drucken1), grau);
+    sende(C::Drucken1, QEvent::Enter);
+    EXPECT_EQ(farbe(C::Drucken1), QColor(Qt::black));
+    sende(C::Drucken1, QEvent::Leave);
+    EXPECT_EQ(farbe(C::Drucken1), grau);
 }
 
 // ---------------------------------------------------------------- the window
