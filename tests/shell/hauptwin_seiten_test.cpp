@@ -7,6 +7,7 @@
 #include "support/scratch.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
@@ -145,6 +146,14 @@ public:
     bool aktLabel = false;
     THauptWin *verschachtelt = nullptr;
     bool updateSeiteNimmt = false;
+    bool updateSeiteOffen = false;
+
+    bool SchliesseSeiten(THauptWin &) override
+    {
+        p << "SchliesseSeiten";
+        return updateSeiteOffen;
+    }
+    void HoleUpdateInfo(std::function<void()>) override { p << "HoleUpdateInfo"; }
 
     bool HatAktLabel() override { return aktLabel; }
     void UpdateListView(THauptWin &, bool m) override
@@ -351,6 +360,37 @@ TEST_F(HauptWinSeiten, TimersHaveTheirIntervalsAndOnlyTheClockRuns)
     EXPECT_FALSE(w->zeittimer->isActive());
 }
 
+TEST_F(HauptWinSeiten, ClosingTheUpdatePageChecksForANewVersionAgain)
+{
+    oSetups->getWeitere()->UpdatebereitInfo = true;
+    w->hideall(true);
+    EXPECT_EQ(p, QStringList{"SchliesseSeiten"});
+    p.clear();
+    rek->updateSeiteOffen = true;
+    w->hideall(true);
+    EXPECT_EQ(p, (QStringList{"SchliesseSeiten", "HoleUpdateInfo"}));
+    // The drawing freeze of hideall is released again.
+    EXPECT_FALSE(oScreenSS().hauptwinlocked);
+}
+
+TEST_F(HauptWinSeiten, InitLayoutKeepsTheWindowHeightOnTheScreen)
+{
+    const int schirm = TScreenSS::currentheight(w.get());
+    for (int gespeichert : {0, schirm + 500, schirm - 10}) {
+        SCOPED_TRACE(gespeichert);
+        oSetups->Layout.HauptWinHeight = gespeichert;
+        w->InitLayout();
+        EXPECT_EQ(oSetups->Layout.HauptWinHeight,
+                  gespeichert == schirm - 10 ? gespeichert : schirm);
+    }
+    // The tool-bar pictures take half the width of the large label-list pictures.
+    w->imgLabelliste = QSize(140, 130);
+    w->InitLayout();
+    EXPECT_EQ(w->ImageListHaupt.Height(), 70);
+    EXPECT_EQ(w->ImageListHauptLV.Width(), 70);
+    EXPECT_EQ(w->ImageListHaupt.bilder.size(), 3);
+}
+
 // ---------------------------------------------------------------- menu paths
 
 QStringList leistenBild(QMenuBar *bar)
@@ -549,14 +589,15 @@ TEST_F(HauptWinSeiten, PostedCommandsPassTheClickGuard)
     // Two requests for the editor in quick succession open it once.
     w->WndMessage(qm::Maskeneditor, 0, 0);
     w->WndMessage(qm::Maskeneditor, 0, 1);
-    EXPECT_EQ(p, QStringList{"Maskeneditor 1 0"});
+    const QStringList einmal = {"SchliesseSeiten", "Maskeneditor 1 0"};
+    EXPECT_EQ(p, einmal);
     // A new label and the print page are held off as well while the guard runs.
     w->WndMessage(qm::LabelNeu, 0, 0);
     w->WndMessage(qm::DruckeSeite, 0, 0);
-    EXPECT_EQ(p, QStringList{"Maskeneditor 1 0"});
+    EXPECT_EQ(p, einmal);
     w->timertoolbar->stop();
     w->WndMessage(qm::DruckeSeite, 0, 0);
-    EXPECT_EQ(p, (QStringList{"Maskeneditor 1 0", "Druckseite"}));
+    EXPECT_EQ(p, einmal + QStringList{"Druckseite"});
 }
 
 TEST_F(HauptWinSeiten, KeysGoToTheUpdatePageThenToTheEditor)
