@@ -560,6 +560,30 @@ TEST_F(HauptWinSeiten, MainToolBarIsBuiltAndRebuiltOnlyWhenChanged)
     qdbase::setSQLMonitorSink({});
 }
 
+TEST_F(HauptWinSeiten, LabelListToolBarIsGreyWhileInactive)
+{
+    oSetups->colorListviewKarten_gc = 0x0000C0;
+    QToolBar bar;
+    QWidget seite;
+    w->panellistview = &seite;
+    w->ImageListHauptLV.setGroesse(60, 60);
+    w->ImageListHauptHotLV.setGroesse(60, 60);
+    const int W5 = w->Wert2ScreenX(5, false, eFontFaktorNo);
+    w->ErstelleToolbarListview(&bar, w->ImageListHauptLV, w->ImageListHauptHotLV, false);
+    ASSERT_EQ(w->ImageListHauptLV.bilder.size(), 3);
+    ASSERT_EQ(w->ImageListHauptHotLV.bilder.size(), 3);
+    // Inactive: grey, lightened, for every kind.
+    const QColor grau = ToGrafik::ZuQColor(ToGrafik::GetColorProzent_gc(8421504, 50));
+    for (const QImage &b : w->ImageListHauptLV.bilder)
+        EXPECT_EQ(QColor(b.pixel(2, 2)), grau);
+    EXPECT_EQ(bar.width(), W5 + 3 * 60);
+    EXPECT_EQ(seite.width(), 3 * 60 + w->Wert2ScreenX(25, false, eFontFaktorNo) + 15);
+    // Active: the kind's own colour on the hot picture.
+    w->ErstelleToolbarListview(&bar, w->ImageListHauptLV, w->ImageListHauptHotLV, true);
+    EXPECT_EQ(QColor(w->ImageListHauptHotLV.bilder[0].pixel(2, 2)), ToGrafik::ZuQColor(0x0000C0));
+    w->panellistview = nullptr;
+}
+
 TEST_F(HauptWinSeiten, ADpiChangeRebuildsTheToolBarsFromTheNewPictureSize)
 {
     auto *liste = new QToolBar(w.get());
