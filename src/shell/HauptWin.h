@@ -276,6 +276,7 @@ private:
     bool m_geschlossen = false;
     bool m_setupsGelesen = false;
     bool m_gedimmt = false;
+    QPointer<QWidget> m_gedimmteSeite;
     QList<QAction *> m_gemergt;
     // Runs a screen of another subsystem between AusHauptform and InHauptform.
     void modal(const QString &handler, const QString &caption);

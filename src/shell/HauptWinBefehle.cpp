@@ -340,6 +340,7 @@ void THauptWin::AusHauptform()
     trace(QStringLiteral("THauptWin.AusHauptform in"));
     m_gedimmt = true;
     QWidget *c = getVisibleP();
+    m_gedimmteSeite = c;
     if (!c)
         return;
     pUntergrund->forcewechsel = true;
@@ -356,14 +357,16 @@ void THauptWin::InHauptform()
 {
     trace(QStringLiteral("THauptWin.InHauptform in"));
     m_gedimmt = false;
-    QWidget *c = getVisibleP();
-    if (c == startseite && startseite) {
+    // The page that was dimmed, even when the child screen changed the page meanwhile.
+    if (startseite)
         startseite->setGrau(false);
+    if (m_gedimmteSeite && m_gedimmteSeite != startseite)
+        dimmeSeite(m_gedimmteSeite, false);
+    m_gedimmteSeite = nullptr;
+    if (startseite && getVisibleP() == startseite) {
         hideStartbildschirm();
         ShowStartbildschirm();
         QCoreApplication::processEvents();
-    } else if (c) {
-        dimmeSeite(c, false);
     }
 }
 

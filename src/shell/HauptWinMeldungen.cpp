@@ -300,6 +300,8 @@ void THauptWin::InitHauptMenue()
     }
     hauptmenuitemstartseite_ = nullptr;
     hauptMenuItemBarStartseite = nullptr;
+    // A rebuilt menu holds no screen's menu.
+    mergedmenue = nullptr;
 
     const int menueSchrift = QApplication::font("QMenu").pointSize();
     if (!oLayoutBasis().UseThemes() && qdui::FontSize() <= menueSchrift + 1) {

@@ -264,6 +264,14 @@ TEST_F(HauptWinSeiten, DimmingTheStartPageTurnsItGreyAndBack)
     EXPECT_FALSE(s->grau());
     EXPECT_TRUE(w->isVisibleP(s));
     EXPECT_EQ(pixel(), vorher);
+
+    // A child screen that changes the page meanwhile still leaves the start page undimmed.
+    QWidget andere;
+    w->AusHauptform();
+    w->setVisibleP(&andere, true);
+    w->InHauptform();
+    w->hideall(true);
+    EXPECT_FALSE(s->grau());
 }
 
 TEST_F(HauptWinSeiten, DimmingAPageRestoresItsPatternsExactly)
