@@ -13,6 +13,7 @@
 #include "shell/StartWin.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
 
 #include <QApplication>
@@ -26,13 +27,19 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 THauptWin *HauptWin = nullptr;
 
 namespace {
+
+// Colour of the left strip ($72706F).
+constexpr uint32_t kFarbeLinks = 7499887;
 
 // The release of the program as the caption and the protocol show it.
 const QString kRelease = QStringLiteral("Rel. 64.0");
@@ -91,27 +98,76 @@ void THauptWin::baueFenster()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    container = new QStackedWidget(this);
+    // Left strip with the main tool bar, its splitter, and the right-hand panel with the pages.
+    SplitterhauptLinks = new QSplitter(Qt::Horizontal, this);
+    SplitterhauptLinks->setObjectName(QStringLiteral("SplitterhauptLinks"));
+    SplitterhauptLinks->setChildrenCollapsible(false);
+    SplitterhauptLinks->setHandleWidth(3);
+    panelhauptlinks_ = new TqvPaintPanel(SplitterhauptLinks);
+    panelhauptlinks_->setObjectName(QStringLiteral("panelhauptlinks_"));
+    panelhauptlinks_->setMinimumWidth(1);
+    panelschalterlinks_ = new QWidget(panelhauptlinks_);
+    panelschalterlinks_->setObjectName(QStringLiteral("panelschalterlinks_"));
+    paneltoolbarhauptuntergrund_ = new QWidget(panelschalterlinks_);
+    paneltoolbarhauptuntergrund_->setObjectName(QStringLiteral("paneltoolbarhauptuntergrund_"));
+    paneltoolbarhauptuntergrund_->setAutoFillBackground(true);
+    ToolBarHaupt_ = new QToolBar(paneltoolbarhauptuntergrund_);
+    ToolBarHaupt_->setObjectName(QStringLiteral("ToolBarHaupt_"));
+    ToolBarHaupt_->setOrientation(Qt::Vertical);
+    ToolBarHaupt_->setMovable(false);
+    ToolBarHaupt_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto knopf = [this](const char *name, const char *caption) {
+        auto *b = new QToolButton(ToolBarHaupt_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(st(caption));
+        b->setAutoRaise(true);
+        ToolBarHaupt_->addWidget(b);
+        // The category pop-ups belong to the label list page.
+        connect(b, &QToolButton::clicked, this,
+                [b] { THauptWinDienste::nichtVerfuegbar(b->text()); });
+        return b;
+    };
+    btnHauptKarten_ = knopf("btnHauptKarten_", "Karten");
+    btnHauptEtiketten_ = knopf("btnHauptEtiketten_", "Etiketten");
+    btnHauptEmail_ = knopf("btnHauptEmail_", "Email");
+
+    panelhauptrechts = new TqvPaintPanel(SplitterhauptLinks);
+    panelhauptrechts->setObjectName(QStringLiteral("panelhauptrechts"));
+    auto *rl = new QVBoxLayout(panelhauptrechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    container = new QStackedWidget(panelhauptrechts);
     container->setObjectName(QStringLiteral("container"));
+    rl->addWidget(container);
     tabaktuell = new QWidget(container);
     tabaktuell->setObjectName(QStringLiteral("tabaktuell"));
     container->addWidget(tabaktuell);
+    tabbilder = new QWidget(container);
+    tabbilder->setObjectName(QStringLiteral("tabbilder"));
+    container->addWidget(tabbilder);
     auto *tl = new QVBoxLayout(tabaktuell);
     tl->setContentsMargins(0, 0, 0, 0);
-    pUntergrund = new QWidget(tabaktuell);
+    pUntergrund = new TqvPaintPanel(tabaktuell);
     pUntergrund->setObjectName(QStringLiteral("pUntergrund"));
-    pUntergrund->setAutoFillBackground(true);
     tl->addWidget(pUntergrund);
     new QVBoxLayout(pUntergrund);
     pUntergrund->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(container, 1);
+    SplitterhauptLinks->setStretchFactor(0, 0);
+    SplitterhauptLinks->setStretchFactor(1, 1);
+    layout->addWidget(SplitterhauptLinks, 1);
 
     StatusPanel = new QWidget(this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setAutoFillBackground(true);
     auto *sl = new QHBoxLayout(StatusPanel);
     sl->setContentsMargins(6, 2, 6, 2);
     lhersteller = new QLabel(st("QARDISTO – QSL-Karten und Etiketten"), StatusPanel);
     lhersteller->setObjectName(QStringLiteral("lhersteller"));
+    Label2 = new QLabel(QStringLiteral("www.qardisto.de"), StatusPanel);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (QLabel *l : {lhersteller, Label2}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
     eFortschrittlabel = new QLabel(StatusPanel);
     eFortschrittlabel->setObjectName(QStringLiteral("eFortschrittlabel"));
     eFortschrittlabel->hide();
@@ -135,32 +191,11 @@ void THauptWin::baueFenster()
     sl->addStretch();
     sl->addWidget(lneueversion);
     sl->addWidget(lsqlmonitor);
+    sl->addWidget(Label2);
     layout->addWidget(StatusPanel);
 
-    auto timer = [this](const char *name, int ms) {
-        auto *t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(ms);
-        return t;
-    };
-    StartTimer = timer("StartTimer", 3000);
-    startfenstertimer = timer("startfenstertimer", 1000);
-    showtimer = timer("showtimer", 1000);
-    IconTimer = timer("IconTimer", 500);
-    timertoolbar = timer("timertoolbar", 500);
-    timertoolbar->setSingleShot(true);
-    connect(IconTimer, &QTimer::timeout, this, &THauptWin::IconTimerTimer);
+    baueTimer();
     bauePopupZusatz();
-    connect(StartTimer, &QTimer::timeout, this, &THauptWin::StartTimerTimer);
-    connect(startfenstertimer, &QTimer::timeout, this, [this] {
-        startfenstertimer->stop();
-        freeStartWinCtrl();
-        MeldunganAlle(qdplatform::qdmsg::StartfensterZu, 0, 0);
-    });
-    connect(showtimer, &QTimer::timeout, this, [this] {
-        showtimer->stop();
-        ResetFensterGroesse();
-    });
 }
 
 // ---------------------------------------------------------------- creation
@@ -221,6 +256,8 @@ bool THauptWin::FormCreate()
     DoStartfenster(2);
     hideall(true);
     DoStartfenster(5);
+    imgLabelliste =
+        QSize(Wert2ScreenX(140, false, eFontFaktorNo), Wert2ScreenX(130, false, eFontFaktorNo));
     UpdateAll(true);
     InitLayout();
     InitHauptMenue();
@@ -234,6 +271,7 @@ bool THauptWin::FormCreate()
     // Scaling must not move or resize a normal window.
     const Qt::WindowStates zustand = windowState();
     const QRect geo = geometry();
+    zeigeLinks(false);
     oWinskal().ScaleForm(this, true, nullptr);
     if (zustand == Qt::WindowNoState) {
         setWindowState(zustand);
@@ -521,88 +559,276 @@ void THauptWin::DisableTimer(QObject *c)
 
 // ---------------------------------------------------------------- page layer
 
+void THauptWin::zeigeLinks(bool an)
+{
+    panelhauptlinks_->setVisible(an);
+    if (QSplitterHandle *h = SplitterhauptLinks->handle(1))
+        h->setVisible(an);
+    if (an) {
+        // A narrow strip; it opens only as far as the user drags the splitter.
+        const int links = std::max(1, Wert2ScreenX(5, false, eFontFaktorNo));
+        const int rest = std::max(1, SplitterhauptLinks->width() - links);
+        SplitterhauptLinks->setSizes({links, rest});
+    }
+}
+
 bool THauptWin::hideall(bool mitstartseite)
 {
-    trace(QStringLiteral("THauptWin.hideall in"));
-    if (LabelMaskeneditorCtrl) {
-        hauptmenuemerge(nullptr, false);
-        LabelMaskeneditorCtrl.reset();
-        InitHauptMenue();
-        StatusPanel->show();
-    }
-    hauptmenuemerge(nullptr, false);
-    // Everything embedded leaves the layer.
-    if (m_sichtbar && m_sichtbar != startseite)
-        setVisibleP(m_sichtbar, false);
-    if (mitstartseite) {
-        if (!startseite) {
-            auto *s = new TStartSeite(pUntergrund);
-            s->setObjectName(QStringLiteral("startseite"));
-            pUntergrund->layout()->addWidget(s);
-            connect(s, &TStartSeite::erstellen, this,
-                    [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
-            connect(s, &TStartSeite::bearbeiten, this,
-                    [this] { imgbearbeitenlogo_pngClick(true, false); });
-            connect(s, &TStartSeite::drucken, this, [this] { imgdruckenlogoClick(); });
-            connect(s, &TStartSeite::zusatz, this, [this](QPoint pos) { PopupZusatz->popup(pos); });
-            startseite = s;
+    trace(QStringLiteral("THauptWin.HideAll in"));
+    const bool gesperrt = oScreenSS().LockHauptWin(QStringLiteral("THauptWin.HideAll"));
+    try {
+        if (LabelMaskeneditorCtrl) {
+            hauptmenuemerge(nullptr, false);
+            LabelMaskeneditorCtrl.reset();
+            InitHauptMenue();
+            StatusPanel->show();
+            m_dienste->UpdateListView(*this, false);
         }
-        setVisibleP(startseite, true);
-        startbildschirmsichtbar = true;
-        emit startseiteGezeigt();
-    } else if (startseite) {
-        setVisibleP(startseite, false);
-        startbildschirmsichtbar = false;
+        hauptmenuemerge(nullptr, false);
+        mergedmenue = nullptr;
+        if (m_dienste->SchliesseSeiten(*this)) {
+            // The update page was open.
+            PruefeNeueVersion();
+            UpdateAll(true);
+        }
+        // Everything embedded leaves the layer.
+        for (QWidget *c : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c != startseite)
+                setVisibleP(c, false, tabbilder);
+        zeigeLinks(true);
+        if (mitstartseite) {
+            ShowStartbildschirm();
+            FormResize(nullptr);
+        } else if (startseite) {
+            // The layer stays empty.
+            setVisibleP(startseite, false, tabbilder);
+            startbildschirmsichtbar = false;
+        }
+    } catch (...) {
+        if (gesperrt)
+            oScreenSS().UnlockHauptwin(QStringLiteral("THauptWin.HideAll"));
+        throw;
     }
+    if (gesperrt)
+        oScreenSS().UnlockHauptwin(QStringLiteral("THauptWin.HideAll"));
+    AktualisiereToolbarHaupt(nullptr, false);
     EnableHauptmenueItemStartseite(false);
-    trace(QStringLiteral("THauptWin.hideall out"));
+    trace(QStringLiteral("THauptWin.HideAll out"));
     return true;
+}
+
+void THauptWin::ShowStartbildschirm()
+{
+    zeigeLinks(true);
+    startbildschirmsichtbar = true;
+    if (pUntergrund->Muster() == ePaintPNone) {
+        pUntergrund->SetMuster(ePaintPHauptwin);
+        pUntergrund->update();
+    }
+    if (!startseite) {
+        auto *s = new TStartSeite(tabbilder);
+        s->setObjectName(QStringLiteral("startseite"));
+        connect(s, &TStartSeite::erstellen, this,
+                [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
+        connect(s, &TStartSeite::bearbeiten, this,
+                [this] { imgbearbeitenlogo_pngClick(true, false); });
+        connect(s, &TStartSeite::drucken, this, [this] { imgdruckenlogoClick(); });
+        connect(s, &TStartSeite::zusatz, this, [this](QPoint pos) { PopupZusatz->popup(pos); });
+        startseite = s;
+    }
+    startseite->setMitLabel(m_dienste->HatAktLabel());
+    setVisibleP(startseite, true);
+    EnableHauptmenueItemStartseite(false);
+    ToolBarHaupt_->move(ToolBarHaupt_->x(), Wert2ScreenX(5, false, eFontFaktorNo));
+    emit startseiteGezeigt();
+}
+
+void THauptWin::hideStartbildschirm()
+{
+    startbildschirmsichtbar = false;
+    if (startseite)
+        setVisibleP(startseite, false, tabbilder);
+    EnableHauptmenueItemStartseite(true);
+}
+
+void THauptWin::AnpassungStartBildschirm()
+{
+    if (startseite && isVisibleP(startseite))
+        startseite->AnpassungStartBildschirm();
 }
 
 bool THauptWin::isVisibleP(QWidget *c) const
 {
-    return c && c == m_sichtbar && c->parentWidget() == pUntergrund;
+    return c && c->parentWidget() == pUntergrund;
 }
 
-void THauptWin::setVisibleP(QWidget *c, bool sichtbar)
+void THauptWin::setVisibleP(QWidget *c, bool sichtbar, QWidget *blatt)
 {
+    pUntergrund->update();
     if (!c)
         return;
     if (sichtbar) {
+        // One page at a time: whatever else sits on the layer goes to the sheet.
+        for (QWidget *w : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != c) {
+                w->hide();
+                w->setParent(tabbilder);
+            }
         if (c->parentWidget() != pUntergrund) {
             c->setParent(pUntergrund);
             pUntergrund->layout()->addWidget(c);
         }
-        for (QWidget *w : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (w != c)
-                w->hide();
         c->show();
-        m_sichtbar = c;
         startbildschirmsichtbar = c == startseite;
         EnableHauptmenueItemStartseite(!startbildschirmsichtbar);
     } else {
         c->hide();
-        if (m_sichtbar == c)
-            m_sichtbar = nullptr;
+        if (c->parentWidget() == pUntergrund) {
+            pUntergrund->layout()->removeWidget(c);
+            c->setParent(blatt ? blatt : tabbilder);
+        }
     }
 }
 
 QWidget *THauptWin::getVisibleP() const
 {
-    return m_sichtbar;
+    QWidget *letzte = nullptr;
+    for (QWidget *w : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            letzte = w;
+    return letzte;
+}
+
+void THauptWin::btnhauptzurueckvx5_Click()
+{
+    hideall(true);
 }
 
 void THauptWin::UpdateAll(bool mitDatenauswahl)
 {
     trace(QStringLiteral("THauptWin.UpdateAll in (mitDatenauswahl:") +
           (mitDatenauswahl ? QStringLiteral("ja") : QStringLiteral("nein")) + QLatin1Char(')'));
-    if (startseite)
-        startseite->update();
+    if (inUpdateAll)
+        return;
+    inUpdateAll = true;
+    try {
+        if (m_dienste->HatAktLabel()) {
+            QWidget *fokus = QApplication::focusWidget();
+            m_dienste->UpdateListView(*this, mitDatenauswahl);
+            // The label list gets the focus back when it had it.
+            if (fokus && fokus != QApplication::focusWidget() && fokus->isVisible() &&
+                fokus->isEnabled())
+                fokus->setFocus();
+        }
+        if (startseite)
+            startseite->setMitLabel(m_dienste->HatAktLabel());
+    } catch (...) {
+        inUpdateAll = false;
+        throw;
+    }
+    inUpdateAll = false;
+    trace(QStringLiteral("THauptWin.UpdateAll out"));
+}
+
+void THauptWin::AnpassungLabelvorschau(bool DruckFensterKomplett)
+{
+    if (inAnpassungLabelvorschau || !m_dienste->HatAktLabel())
+        return;
+    inAnpassungLabelvorschau = true;
+    trace(QStringLiteral("THauptWin.AnpassungLabelvorschau (DruckFensterKomplett:") +
+          (DruckFensterKomplett ? QStringLiteral("ja") : QStringLiteral("nein")) +
+          QLatin1Char(')'));
+    try {
+        m_dienste->ZeichneLabelvorschau(*this, DruckFensterKomplett);
+    } catch (...) {
+        inAnpassungLabelvorschau = false;
+        trace(QStringLiteral("THauptWin.AnpassungLabelvorschau out"));
+        throw;
+    }
+    inAnpassungLabelvorschau = false;
+    trace(QStringLiteral("THauptWin.AnpassungLabelvorschau out"));
 }
 
 void THauptWin::InitLayout()
 {
     trace(QStringLiteral("THauptWin.InitLayout in"));
+    if (!forminitok)
+        ToolBarHaupt_->move(ToolBarHaupt_->x(), 0);
+
+    ToSetupLayout l = *oSetups->getLayout();
+    const int32_t schirm = TScreenSS::currentheight(this);
+    if (l.HauptWinHeight == 0 || l.HauptWinHeight > schirm)
+        l.HauptWinHeight = schirm;
+    oSetups->setLayout(l);
+
+    // The tool-bar pictures take half the width of the large label-list pictures.
+    const int32_t n = rundeGerade(imgLabelliste.width() * 1.5 / 3);
+    if (forminitok) {
+        if (n == ImageListHaupt.Height())
+            ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
+    } else if (n != ImageListHaupt.Height()) {
+        for (TToolbarBilder *b :
+             {&ImageListHaupt, &ImageListHauptHot, &ImageListHauptLV, &ImageListHauptHotLV})
+            b->setGroesse(n, n);
+        ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
+    }
+
+    // The label list's tool bar row is as high as its pictures are wide.
+    if (ToolBarListview)
+        ToolBarListview->setFixedHeight(std::max(1, ImageListHauptLV.Width()));
+
+    const uint32_t schrift =
+        ToGrafik::GetColorSchwarzWeiss_gc(oSetups->getLayout()->HGColorEingFenster_gc);
+    QPalette sp = StatusPanel->palette();
+    sp.setColor(QPalette::WindowText, ToGrafik::ZuQColor(schrift));
+    sp.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    StatusPanel->setPalette(sp);
+    ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
+
+    const QColor hg = ToGrafik::ZuQColor(oSetups->HintergrundColor_gc(0));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, hg);
+    setPalette(pal);
+    pUntergrund->setPalette(pal);
+    QPalette weiss = panelhauptrechts->palette();
+    weiss.setColor(QPalette::Window, Qt::white);
+    panelhauptrechts->setPalette(weiss);
+    panelhauptrechts->setAutoFillBackground(true);
+    QPalette links = panelhauptlinks_->palette();
+    links.setColor(QPalette::Window, ToGrafik::ZuQColor(kFarbeLinks));
+    panelhauptlinks_->setPalette(links);
+    panelhauptlinks_->setAutoFillBackground(true);
+    panelschalterlinks_->setPalette(links);
+
+    paneltoolbarhauptuntergrund_->resize(ToolBarHaupt_->width(),
+                                         paneltoolbarhauptuntergrund_->height());
+    trace(QStringLiteral("THauptWin.InitLayout out"));
+}
+
+void THauptWin::resizeEvent(QResizeEvent *e)
+{
+    TqvForm::resizeEvent(e);
+    FormResize(this);
+}
+
+void THauptWin::FormResize(QObject *Sender)
+{
+    if (sperreformresize)
+        return;
+    trace(QStringLiteral("THauptWin.FormResize in"));
+    const bool gesperrt =
+        Sender && oScreenSS().LockHauptWin(QStringLiteral("THauptWin.FormResize"));
+    pUntergrund->update();
+    panelhauptrechts->update();
+    if (startseiteda)
+        AnpassungStartBildschirm();
+    if (gesperrt)
+        oScreenSS().UnlockHauptwin(QStringLiteral("THauptWin.FormResize"));
+    pUntergrund->forcewechsel = true;
+    pUntergrund->update();
+    // The title-bar clock of the newer layout.
+    zeittimerTimer();
+    trace(QStringLiteral("THauptWin.FormResize out"));
 }
 
 void THauptWin::MeldunganAlle(int msg, qintptr wParam, qintptr lParam)

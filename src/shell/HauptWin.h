@@ -4,8 +4,10 @@
 #include "base/Seam.h"
 #include "base/qvForm.h"
 #include "shell/HauptWinDienste.h"
+#include "ui/qvPaintPanel.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -21,9 +23,29 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class QSplitter;
 class QStackedWidget;
 class QTimer;
+class QToolBar;
+class QToolButton;
 class TdbQSO;
+class TStartSeite;
+
+// The pictures of one tool bar: all of one size, hot and normal kept in two lists.
+struct TToolbarBilder
+{
+    int32_t breite = 0;
+    int32_t hoehe = 0;
+    QList<QImage> bilder;
+    int32_t Width() const { return breite; }
+    int32_t Height() const { return hoehe; }
+    void setGroesse(int32_t w, int32_t h)
+    {
+        breite = w;
+        hoehe = h;
+    }
+    void Clear() { bilder.clear(); }
+};
 
 class THauptWin : public TqvForm
 {
@@ -62,10 +84,20 @@ public:
     // Closes every embedded screen and shows the start page; false when a screen refused.
     bool hideall(bool mitstartseite);
     bool isVisibleP(QWidget *c) const;
-    void setVisibleP(QWidget *c, bool sichtbar);
+    // Puts the control on the background layer, or takes it off to the sheet (none: the
+    // window's own sheet).
+    void setVisibleP(QWidget *c, bool sichtbar, QWidget *blatt = nullptr);
     QWidget *getVisibleP() const;
+    void ShowStartbildschirm();
+    void hideStartbildschirm();
+    void AnpassungStartBildschirm();
     void UpdateAll(bool mitDatenauswahl);
+    // Redraws the label preview of the print page.
+    void AnpassungLabelvorschau(bool DruckFensterKomplett);
     void InitLayout();
+    void FormResize(QObject *Sender);
+    // The "Zurück" button and the "Startseite" item.
+    void btnhauptzurueckvx5_Click();
     void InitHauptMenue();
     void EnableHauptmenueItemStartseite(bool b);
     bool hauptmenuitemstartseiteenabled() const;
@@ -76,6 +108,23 @@ public:
     // Merges a screen's menu into the main menu or takes it out again.
     void hauptmenuemerge(QMenuBar *menue, bool merge);
 
+    // --- Tool bars
+    void ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBilder &listeHot);
+    void AktualisiereToolbarHaupt(const QString *caption, bool changed);
+    void ErstelleToolbarListview(QToolBar *bar, TToolbarBilder &liste, TToolbarBilder &listeHot,
+                                 bool aktiv);
+    // Paints one button picture into ziel (when given), or adds it to the list or replaces
+    // the entry at index.
+    void ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot, const QString &caption,
+                            uint32_t farbe, const QImage &icon, bool dropdown, bool add,
+                            int32_t index, bool ohneVerlauf, bool aktiv);
+    // Colour, icon and kind index (0 cards, 1 label stock, 2 e-mail) of a caption.
+    void ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage &icon, int32_t &art,
+                         bool grau, bool selektiert);
+
+    // --- DPI and keys
+    void DoFormAfterMonitorDpiChanged(QObject *Sender, int32_t OldDPI, int32_t NewDPI) override;
+    void DoFormBeforeMonitorDpiChanged(QObject *Sender, int32_t OldDPI, int32_t NewDPI) override;
     // --- Commands
     // Runs a menu command by its handler name; unknown names do nothing.
     void Befehl(const QString &handler);
@@ -138,20 +187,55 @@ public:
     // --- Controls
     QStackedWidget *container = nullptr;
     QWidget *tabaktuell = nullptr;
-    QWidget *pUntergrund = nullptr;
-    QWidget *startseite = nullptr;
+    // The sheet that holds the controls while they are off the layer.
+    QWidget *tabbilder = nullptr;
+    TqvPaintPanel *pUntergrund = nullptr;
+    TStartSeite *startseite = nullptr;
+    TqvPaintPanel *panelhauptlinks_ = nullptr;
+    QWidget *panelschalterlinks_ = nullptr;
+    QWidget *paneltoolbarhauptuntergrund_ = nullptr;
+    QSplitter *SplitterhauptLinks = nullptr;
+    TqvPaintPanel *panelhauptrechts = nullptr;
+    QToolBar *ToolBarHaupt_ = nullptr;
+    QToolButton *btnHauptKarten_ = nullptr;
+    QToolButton *btnHauptEtiketten_ = nullptr;
+    QToolButton *btnHauptEmail_ = nullptr;
+    // The label list page and its tool bar, while that page exists.
+    QWidget *panellistview = nullptr;
+    QToolBar *ToolBarListview = nullptr;
+    TToolbarBilder ImageListHaupt;
+    TToolbarBilder ImageListHauptHot;
+    TToolbarBilder ImageListHauptLV;
+    TToolbarBilder ImageListHauptHotLV;
+    // The large label-list pictures; the tool-bar pictures take half their width.
+    QSize imgLabelliste;
+    bool toolbarchanged = false;
+    bool inUpdateAll = false;
+    bool inAnpassungLabelvorschau = false;
+    bool sperreformresize = false;
     QWidget *StatusPanel = nullptr;
     QLabel *eFortschrittlabel = nullptr;
     QProgressBar *eFortschritt = nullptr;
     QLabel *lneueversion = nullptr;
     QLabel *lsqlmonitor = nullptr;
     QLabel *lhersteller = nullptr;
+    // The product's web address in the status bar.
+    QLabel *Label2 = nullptr;
+    // The classic main menu, or the action menu bar of the other construction path.
     QMenuBar *hauptmenue_ = nullptr;
     QAction *hauptmenuitemstartseite_ = nullptr;
+    QMenuBar *hauptmenuebar = nullptr;
+    QAction *hauptMenuItemBarStartseite = nullptr;
+    QMenuBar *mergedmenue = nullptr;
     QTimer *StartTimer = nullptr;
     QTimer *startfenstertimer = nullptr;
     QTimer *showtimer = nullptr;
     QTimer *IconTimer = nullptr;
+    QTimer *zeittimer = nullptr;
+    QTimer *TimerInitDrucker = nullptr;
+    QTimer *TimerStartwinschliessen = nullptr;
+    QTimer *TimerAfterMonitorDpiChanged = nullptr;
+    QTimer *TimerListView = nullptr;
     // The click lock of the tool-bar and tile commands.
     QTimer *timertoolbar = nullptr;
     QMenu *PopupZusatz = nullptr;
@@ -167,6 +251,9 @@ signals:
 
 protected:
     void FormShow() override;
+    void FormKeyDown(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
@@ -176,13 +263,20 @@ protected:
 
 private:
     void baueFenster();
+    void baueTimer();
+    void zeigeLinks(bool an);
+    void zeittimerTimer();
+    void TimerInitDruckerTimer();
+    void TimerAfterMonitorDpiChangedTimer();
+    void baueMenueLeiste(QMenuBar *bar, QMenu *struktur, bool startseiteAn);
+    void dimmeSeite(QWidget *seite, bool aus);
     void zeigeFortschritt(qintptr wParam, qintptr lParam);
 
     std::unique_ptr<THauptWinDienste> m_dienste;
-    QPointer<QWidget> m_sichtbar;
     bool m_geschlossen = false;
     bool m_setupsGelesen = false;
     bool m_gedimmt = false;
+    QPointer<QWidget> m_gedimmteSeite;
     QList<QAction *> m_gemergt;
     // Runs a screen of another subsystem between AusHauptform and InHauptform.
     void modal(const QString &handler, const QString &caption);

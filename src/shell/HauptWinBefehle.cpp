@@ -7,13 +7,21 @@
 #include "platform/codepage.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "platform/windowmessages.h"
 #include "shell/StartSeite.h"
+#include "shell/StartWin.h"
+#include "ui/Grafik.h"
+#include "ui/Layout.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvMenu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QToolBar>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +52,8 @@ const QString kProgrammVersion = QStringLiteral("6.64.0");
 const QString kUpdateInfoDatei = QStringLiteral("updinfoqd6-.txt");
 const QString kServerDatei = QStringLiteral("vempserv.000");
 const QString kEtikettenShop = QStringLiteral("https://www.qardisto.de/etiketten");
+const QString kHomepage = QStringLiteral("https://www.qardisto.de");
+const QString kHerstellerSeite = QStringLiteral("https://www.qardisto.de/software");
 
 // Captions of the commands whose screens belong to other subsystems.
 struct TModalBefehl
@@ -161,6 +171,14 @@ void THauptWin::Befehl(const QString &handler)
         m_dienste->Datenschutz(false);
     } else if (h == "MenueExtrasEtikettenBestellenClick") {
         m_dienste->OeffneWebseite(kEtikettenShop);
+    } else if (h == "Label2Click") {
+        m_dienste->OeffneWebseite(kHomepage);
+    } else if (h == "lherstellerClick") {
+        m_dienste->OeffneWebseite(kHerstellerSeite);
+    } else if (h == "btnhauptzurueckvx5_Click") {
+        btnhauptzurueckvx5_Click();
+    } else if (h == "btnProjectEndeVx3Click") {
+        hideall(true);
     } else {
         for (const TModalBefehl &b : kModal)
             if (h == b.handler) {
@@ -265,46 +283,244 @@ void THauptWin::bauePopupZusatz()
         a->setObjectName(handler);
         connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
     }
+    qvOwnerDraw(PopupZusatz, TqvMenueStil::Art::Popup, this);
 }
 
 // ---------------------------------------------------------------- dimming and merge
+
+namespace {
+
+// The pattern a page panel had before it was dimmed.
+constexpr char kSeitenMuster[] = "qdSeitenMuster";
+
+} // namespace
+
+void THauptWin::dimmeSeite(QWidget *seite, bool aus)
+{
+    QList<TqvPaintPanel *> panels = seite->findChildren<TqvPaintPanel *>();
+    if (auto *pp = qobject_cast<TqvPaintPanel *>(seite))
+        panels.prepend(pp);
+    for (TqvPaintPanel *pp : panels) {
+        if (aus) {
+            const enumPaintPanelMuster m = pp->Muster();
+            if (m != ePaintPSeiten && m != ePaintPSeitenHell)
+                continue;
+            pp->setProperty(kSeitenMuster, int(m));
+            pp->SetMuster(ePaintPSeitenGrau);
+        } else {
+            const QVariant alt = pp->property(kSeitenMuster);
+            if (!alt.isValid())
+                continue;
+            // Body panels back to the page pattern, button bars back to the light one.
+            pp->SetMuster(alt.toInt() == ePaintPSeitenHell ? ePaintPSeitenHell : ePaintPSeiten);
+            pp->setProperty(kSeitenMuster, QVariant());
+        }
+    }
+    const bool nacht = oLayoutBasis().Farbschema() == 5;
+    for (TqvBitBtn *b : seite->findChildren<TqvBitBtn *>()) {
+        if (!aus)
+            b->zeigehauptuntergrund_startseiten = 2;
+        else if (!nacht)
+            b->zeigehauptuntergrund_startseiten = 3;
+        QWidget *panel = b->parentWidget();
+        const uint32_t farbe = ToGrafik::GetColorSchwarzWeiss_gc(panel);
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, ToGrafik::ZuQColor(farbe));
+        b->setPalette(p);
+        b->update();
+    }
+    if (aus)
+        oLayout().AusForm(seite);
+    else
+        oLayout().InForm(seite, nullptr);
+}
 
 void THauptWin::AusHauptform()
 {
     trace(QStringLiteral("THauptWin.AusHauptform in"));
     m_gedimmt = true;
-    if (QWidget *c = getVisibleP())
-        c->setEnabled(false);
+    QWidget *c = getVisibleP();
+    m_gedimmteSeite = c;
+    if (!c)
+        return;
+    pUntergrund->forcewechsel = true;
+    if (c == startseite) {
+        // The grey background picture and the grey tile pictures.
+        startseite->setGrau(true);
+        pUntergrund->repaint();
+    } else {
+        dimmeSeite(c, true);
+    }
 }
 
 void THauptWin::InHauptform()
 {
     trace(QStringLiteral("THauptWin.InHauptform in"));
     m_gedimmt = false;
-    if (QWidget *c = getVisibleP())
-        c->setEnabled(true);
+    // The page that was dimmed, even when the child screen changed the page meanwhile.
+    if (startseite)
+        startseite->setGrau(false);
+    if (m_gedimmteSeite && m_gedimmteSeite != startseite)
+        dimmeSeite(m_gedimmteSeite, false);
+    m_gedimmteSeite = nullptr;
+    if (startseite && getVisibleP() == startseite) {
+        hideStartbildschirm();
+        ShowStartbildschirm();
+        QCoreApplication::processEvents();
+    }
 }
 
 void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
 {
     const bool startseiteAn = hauptmenuitemstartseiteenabled();
-    if (!hauptmenue_)
+    if (hauptmenue_) {
+        // The classic menu: the screen's menus join the window's and leave it again.
+        if (merge) {
+            if (!menue)
+                return;
+            for (QAction *a : menue->actions()) {
+                if (m_gemergt.contains(a))
+                    continue;
+                hauptmenue_->addAction(a);
+                m_gemergt << a;
+            }
+        } else {
+            for (QAction *a : std::as_const(m_gemergt))
+                hauptmenue_->removeAction(a);
+            m_gemergt.clear();
+        }
+        EnableHauptmenueItemStartseite(startseiteAn);
+        return;
+    }
+    if (!hauptmenuebar)
         return;
     if (merge) {
         if (!menue)
             return;
-        for (QAction *a : menue->actions()) {
-            if (m_gemergt.contains(a))
-                continue;
-            hauptmenue_->addAction(a);
-            m_gemergt << a;
-        }
-    } else {
-        for (QAction *a : std::as_const(m_gemergt))
-            hauptmenue_->removeAction(a);
-        m_gemergt.clear();
+        // The action bar shows the screen's menu alone.
+        mergedmenue = menue;
+        auto *struktur = new QMenu(this);
+        for (QAction *a : menue->actions())
+            struktur->addAction(a);
+        baueMenueLeiste(hauptmenuebar, struktur, startseiteAn);
+        delete struktur;
+    } else if (mergedmenue) {
+        InitHauptMenue();
+        mergedmenue = nullptr;
     }
-    EnableHauptmenueItemStartseite(startseiteAn);
+}
+
+// ---------------------------------------------------------------- timers
+
+void THauptWin::baueTimer()
+{
+    auto timer = [this](const char *name, int ms) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(ms);
+        return t;
+    };
+    StartTimer = timer("StartTimer", 3000);
+    startfenstertimer = timer("startfenstertimer", 1000);
+    showtimer = timer("showtimer", 1000);
+    IconTimer = timer("IconTimer", 500);
+    zeittimer = timer("zeittimer", 30000);
+    TimerInitDrucker = timer("TimerInitDrucker", 1);
+    TimerStartwinschliessen = timer("TimerStartwinschliessen", 100);
+    TimerAfterMonitorDpiChanged = timer("TimerAfterMonitorDpiChanged", 1);
+    TimerListView = timer("TimerListView", 10);
+    timertoolbar = timer("timertoolbar", 500);
+    timertoolbar->setSingleShot(true);
+    connect(StartTimer, &QTimer::timeout, this, &THauptWin::StartTimerTimer);
+    connect(startfenstertimer, &QTimer::timeout, this, [this] {
+        startfenstertimer->stop();
+        freeStartWinCtrl();
+        MeldunganAlle(qdplatform::qdmsg::StartfensterZu, 0, 0);
+    });
+    connect(showtimer, &QTimer::timeout, this, [this] {
+        showtimer->stop();
+        ResetFensterGroesse();
+    });
+    connect(IconTimer, &QTimer::timeout, this, &THauptWin::IconTimerTimer);
+    connect(zeittimer, &QTimer::timeout, this, &THauptWin::zeittimerTimer);
+    connect(TimerInitDrucker, &QTimer::timeout, this, &THauptWin::TimerInitDruckerTimer);
+    connect(TimerStartwinschliessen, &QTimer::timeout, this, [this] {
+        TimerStartwinschliessen->stop();
+        MeldunganAlle(qdplatform::qdmsg::StartfensterZu, 0, 0);
+    });
+    connect(TimerAfterMonitorDpiChanged, &QTimer::timeout, this,
+            &THauptWin::TimerAfterMonitorDpiChangedTimer);
+    // Only the newer layout's print tile starts it.
+    connect(TimerListView, &QTimer::timeout, this, [this] { TimerListView->stop(); });
+    zeittimer->start();
+}
+
+void THauptWin::zeittimerTimer()
+{
+    // The title-bar clock belongs to the newer layout.
+}
+
+void THauptWin::TimerInitDruckerTimer()
+{
+    TimerInitDrucker->stop();
+    InitialisiereDrucker(false);
+}
+
+void THauptWin::TimerAfterMonitorDpiChangedTimer()
+{
+    trace(QStringLiteral("THauptWin.TimerAfterMonitorDpiChangedTimer in"));
+    TimerAfterMonitorDpiChanged->stop();
+    trace(QStringLiteral("THauptWin.TimerAfterMonitorDpiChangedTimer out"));
+}
+
+// ---------------------------------------------------------------- DPI and keys
+
+void THauptWin::DoFormBeforeMonitorDpiChanged(QObject *, int32_t, int32_t) {}
+
+void THauptWin::DoFormAfterMonitorDpiChanged(QObject *, int32_t, int32_t)
+{
+    trace(QStringLiteral("THauptWin.DoFormAfterMonitorDpiChanged in"));
+    Form_dpiwurdegesetzt = true;
+    AktualisiereToolbarHaupt(nullptr, true);
+    // The label-list tool bar follows the new picture size.
+    if (ToolBarListview) {
+        ToolBarListview->setIconSize(QSize(ImageListHauptLV.Width(), ImageListHauptLV.Height()));
+        ToolBarListview->setFixedWidth(Wert2ScreenX(5, false, eFontFaktorNo) +
+                                       3 * ImageListHauptLV.Width());
+    }
+    if (panellistview)
+        panellistview->setFixedWidth(3 * ImageListHauptLV.Width() +
+                                     Wert2ScreenX(25, false, eFontFaktorNo) + 15);
+    // One pixel wider forces the relayout.
+    resize(width() + 1, height());
+    UpdateAll(true);
+    TimerAfterMonitorDpiChanged->start();
+    trace(QStringLiteral("THauptWin.DoFormAfterMonitorDpiChanged out"));
+}
+
+void THauptWin::FormKeyDown(QKeyEvent *e)
+{
+    // The update page first, then the embedded editor.
+    if (m_dienste->UpdateSeiteTaste(*this, e, true))
+        return;
+    if (LabelMaskeneditorCtrl) {
+        LabelMaskeneditorCtrl->FormKeyDown(e);
+        if (!e->text().isEmpty())
+            LabelMaskeneditorCtrl->FormKeyPress(e);
+        return;
+    }
+    TqvForm::FormKeyDown(e);
+}
+
+void THauptWin::keyReleaseEvent(QKeyEvent *e)
+{
+    // The update page first, then the embedded editor.
+    if (m_dienste->UpdateSeiteTaste(*this, e, false))
+        return;
+    if (LabelMaskeneditorCtrl)
+        LabelMaskeneditorCtrl->FormKeyUp(e);
+    else
+        TqvForm::keyReleaseEvent(e);
 }
 
 // ---------------------------------------------------------------- server mode
@@ -464,6 +680,19 @@ bool THauptWin::eventFilter(QObject *o, QEvent *e)
     if (o == lneueversion && e->type() == QEvent::MouseButtonRelease) {
         Befehl(QStringLiteral("MenueLabelExtrasUpdateverwaltungClick"));
         return true;
+    }
+    if (o == lhersteller || o == Label2) {
+        auto *l = static_cast<QLabel *>(o);
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+            // The links underline while the mouse is over them.
+            QFont f = l->font();
+            f.setUnderline(e->type() == QEvent::Enter);
+            l->setFont(f);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            Befehl(o == Label2 ? QStringLiteral("Label2Click")
+                               : QStringLiteral("lherstellerClick"));
+            return true;
+        }
     }
     return TqvForm::eventFilter(o, e);
 }

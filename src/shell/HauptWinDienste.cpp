@@ -309,6 +309,25 @@ void THauptWinDienste::OeffneWebseite(const QString &adresse)
     QDesktopServices::openUrl(QUrl(adresse));
 }
 
+bool THauptWinDienste::HatAktLabel()
+{
+    return oProjecte && oProjecte->getAktLabel();
+}
+
+void THauptWinDienste::UpdateListView(THauptWin &, bool) {}
+
+void THauptWinDienste::ZeichneLabelvorschau(THauptWin &, bool) {}
+
+bool THauptWinDienste::SchliesseSeiten(THauptWin &)
+{
+    return false;
+}
+
+bool THauptWinDienste::UpdateSeiteTaste(THauptWin &, QKeyEvent *, bool)
+{
+    return false;
+}
+
 qdbase::Seam<void(const QString &)> &THauptWinDienste::Hinweis()
 {
     static qdbase::Seam<void(const QString &)> h([](const QString &text) {

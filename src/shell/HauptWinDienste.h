@@ -11,6 +11,7 @@
 #include <memory>
 
 class THauptWin;
+class QKeyEvent;
 class QWidget;
 
 // The program-wide tables the main window opens and closes.
@@ -40,6 +41,10 @@ public:
     // Places a picture element from a file at a screen position.
     virtual void ErstelleImage(const QString &datei, QPoint screenPos) = 0;
     virtual void ShowVorlageHinweis() = 0;
+    // Keys handed on by the main window while the editor is embedded.
+    virtual void FormKeyDown(QKeyEvent *) {}
+    virtual void FormKeyUp(QKeyEvent *) {}
+    virtual void FormKeyPress(QKeyEvent *) {}
 };
 
 class THauptWinDienste
@@ -90,6 +95,17 @@ public:
     // Starts a program by its path without arguments; false when it did not start.
     virtual bool StarteProgramm(const QString &pfad);
     virtual void OeffneWebseite(const QString &adresse);
+
+    // The label list of the main window: refreshed for the current label.
+    virtual bool HatAktLabel();
+    virtual void UpdateListView(THauptWin &w, bool mitDatenauswahl);
+    // Draws the label preview of the print page; with komplett the page is laid out again.
+    virtual void ZeichneLabelvorschau(THauptWin &w, bool komplett);
+    // Closes the screens of other subsystems that embed themselves; true when the update
+    // page was among them.
+    virtual bool SchliesseSeiten(THauptWin &w);
+    // A key for the embedded update page; true when the page used it.
+    virtual bool UpdateSeiteTaste(THauptWin &w, QKeyEvent *e, bool runter);
 
     // The notice for a function that is not in this build; tests record the text.
     static qdbase::Seam<void(const QString &)> &Hinweis();

@@ -1,10 +1,15 @@
-// The main window's private window messages, dropped files and main menu.
+// The main window's private window messages, dropped files, main menu and tool bars.
 #include "base/Sprache.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/StartSeite.h"
+#include "data/oSetups.h"
+#include "ui/Grafik.h"
+#include "ui/Layout.h"
 #include "ui/LayoutBasis.h"
+#include "ui/qvMenu.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,6 +20,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QSplitter>
+#include <QSvgRenderer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QUrl>
 #include <functional>
@@ -22,6 +33,10 @@
 namespace qm = qdplatform::qdmsg;
 
 namespace {
+
+// Silver of a greyed kind and grey of an inactive list tool bar.
+constexpr uint32_t kSilber = 12632256;
+constexpr uint32_t kGrau = 8421504;
 
 // The progress bar runs from 0 to this value.
 constexpr int kFortschrittMax = 10000;
@@ -47,14 +62,14 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
 {
     switch (msg) {
     case qm::Maskeneditor:
-        m_dienste->OeffneMaskeneditor(*this, lParam != 1, lParam == 1);
+        imgbearbeitenlogo_pngClick(lParam != 1, lParam == 1);
         break;
     case qm::Startseite:
         if (hideall(true))
             AktualisiereRechtsCtrl();
         break;
     case qm::DruckeSeite:
-        m_dienste->OeffneDruckseite(*this);
+        imgdruckenlogoClick();
         break;
     case qm::SchliesseHauptfenster:
         hideall(false);
@@ -67,20 +82,20 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
         break; // serves the newer layout only
     case qm::LabelAssistent:
         hideall(true);
-        m_dienste->LabelErstellen(*this, enumLabelErstellen::Assistent, false);
+        LabelErstellen(enumLabelErstellen::Assistent, false);
         break;
     case qm::NeuFertigstellen:
         WMNeuFertigstellen(lParam == 1);
         break;
     case qm::LabelNeu:
-        m_dienste->LabelErstellen(*this, enumLabelErstellen::Neu, lParam == 1);
+        LabelErstellen(enumLabelErstellen::Neu, lParam == 1);
         break;
     case qm::LabelAendern:
         hideall(true);
-        m_dienste->LabelErstellen(*this, enumLabelErstellen::Aendern, false);
+        LabelErstellen(enumLabelErstellen::Aendern, false);
         break;
     case qm::LabelListe:
-        m_dienste->ZeigeLabelListe(*this);
+        Befehl(QStringLiteral("MenueLabelLabelListeClick"));
         break;
     default:
         return 0;
@@ -128,7 +143,7 @@ void THauptWin::WMNeuFertigstellen(bool vonListe)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_dienste->VorlageErstellen(*this);
     LabelMaskeneditorCtrl.reset();
-    m_dienste->OeffneMaskeneditor(*this, false, vonListe);
+    imgbearbeitenlogo_pngClick(false, vonListe);
     if (LabelMaskeneditorCtrl)
         LabelMaskeneditorCtrl->ShowVorlageHinweis();
     QApplication::restoreOverrideCursor();
@@ -162,109 +177,441 @@ bool THauptWin::WMDropFiles(const QStringList &dateien, QPoint screenPos)
 
 // ---------------------------------------------------------------- main menu
 
+namespace {
+
+struct TArrMenue
+{
+    int32_t ebene;
+    const char *caption;
+    const char *onclick;
+    bool enabled;
+};
+
+// The menu table; the enabled flags are recorded, every item starts enabled.
+const TArrMenue kMenueTabelle[] = {
+    {0, "    Label", nullptr, true},
+    {1, "Neu (Assistent)", "MenueLabelLabelNeuClick", true},
+    {1, "Bearbeiten (Maskeneditor)", "MenueLabelLabelBearbeitenClick", true},
+    {1, "Drucken", "MenueDatenauswahlClick", true},
+    {1, "Label-Liste", "MenueLabelLabelListeClick", true},
+    {1, "-", nullptr, true},
+    {1, "Beenden", "MenueBeendenClick", true},
+    {0, "    Daten", nullptr, true},
+    {1, "Vorlagen", "MenueLabelDatenVorlagenClick", true},
+    {1, "Etiketten-Formate", "MenueLabelDatenEtikettenClick", true},
+    {1, "Karten-Formate", "MenueLabelDatenKartenClick", true},
+    {1, "QSL-Manager (Liste 1)", "MenueLabelDatenQSLMClick", true},
+    {1, "QSL-Manager (Liste 2)", "MenueLabelDatenQSLMONClick", true},
+    {1, "Eigene Datendateien", "MenueLabelDatenEigeneClick", true},
+    {1, "Gedruckte Datensätze", "MenueLabelDatenGedrucktClick", true},
+    {1, "Symbolbibliotheken", "MenueLabelDatenSymboleClick", true},
+    {0, "    Extras", nullptr, true},
+    {1, "Programm-Optionen", "MenueLabelExtrasEinstellungenClick", true},
+    {1, "Datensicherung", "MenueLabelExtrasDatensicherungClick", true},
+    {1, "Online-Update", "MenueLabelExtrasUpdateverwaltungClick", true},
+    {1, "Import aus älteren Versionen", "MenueLabelExtrasImportClick", true},
+    {1, "Import aus OVADEX", "MenueLabelExtrasImportVXClick", true},
+    {1, "Supportcenter", "menueExtrasSupportcenterClick", true},
+    {1, "Datenschutz", "MenueExtrasDatenschutzClick", true},
+    {1, "Etiketten bestellen", "MenueExtrasEtikettenBestellenClick", true},
+    {0, "    Hilfe", nullptr, true},
+    {1, "Inhalt", "MenueHilfeInhaltClick", true},
+    {1, "Einführung", "MenueHilfeEinfuehrungClick", true},
+    {1, "Erste Schritte", "MenueHilfeSchritteClick", true},
+    {1, "Hotline", "MenueHilfeBestellungenClick", true},
+    {1, "Info", "MenueHilfeInfoClick", true},
+};
+
+// The handler name an item of the structure carries.
+QString handlerVon(const QAction *a)
+{
+    return a->data().toString();
+}
+
+} // namespace
+
 void THauptWin::InitHauptMenue()
 {
     TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.InitHauptmenue in"));
-    if (!hauptmenue_) {
-        hauptmenue_ = new QMenuBar(this);
-        hauptmenue_->setObjectName(QStringLiteral("hauptmenue_"));
-        layout()->setMenuBar(hauptmenue_);
-    }
-    // A merged screen menu is not the window's to free.
-    for (QAction *a : std::as_const(m_gemergt))
-        hauptmenue_->removeAction(a);
-    m_gemergt.clear();
-    hauptmenue_->clear();
-    hauptmenuitemstartseite_ = hauptmenue_->addAction(st("Startseite"));
-    hauptmenuitemstartseite_->setObjectName(QStringLiteral("Startseite"));
-    connect(hauptmenuitemstartseite_, &QAction::triggered, this, [this] { hideall(true); });
-    hauptmenuitemstartseite_->setVisible(oLayoutBasis().Farbschema() != 1);
-    hauptmenuitemstartseite_->setEnabled(false);
+    const bool startseiteAn = hauptmenuitemstartseiteenabled();
+    const Qt::WindowStates zustand = windowState();
 
-    struct Eintrag
-    {
-        int ebene;
-        const char *caption;
-        const char *onclick;
-    };
-    static const Eintrag tabelle[] = {
-        {0, "    Label", nullptr},
-        {1, "Neu (Assistent)", "MenueLabelLabelNeuClick"},
-        {1, "Bearbeiten (Maskeneditor)", "MenueLabelLabelBearbeitenClick"},
-        {1, "Drucken", "MenueDatenauswahlClick"},
-        {1, "Label-Liste", "MenueLabelLabelListeClick"},
-        {1, "-", nullptr},
-        {1, "Beenden", "MenueBeendenClick"},
-        {0, "    Daten", nullptr},
-        {1, "Vorlagen", "MenueLabelDatenVorlagenClick"},
-        {1, "Etiketten-Formate", "MenueLabelDatenEtikettenClick"},
-        {1, "Karten-Formate", "MenueLabelDatenKartenClick"},
-        {1, "QSL-Manager (Liste 1)", "MenueLabelDatenQSLMClick"},
-        {1, "QSL-Manager (Liste 2)", "MenueLabelDatenQSLMONClick"},
-        {1, "Eigene Datendateien", "MenueLabelDatenEigeneClick"},
-        {1, "Gedruckte Datensätze", "MenueLabelDatenGedrucktClick"},
-        {1, "Symbolbibliotheken", "MenueLabelDatenSymboleClick"},
-        {0, "    Extras", nullptr},
-        {1, "Programm-Optionen", "MenueLabelExtrasEinstellungenClick"},
-        {1, "Datensicherung", "MenueLabelExtrasDatensicherungClick"},
-        {1, "Online-Update", "MenueLabelExtrasUpdateverwaltungClick"},
-        {1, "Import aus älteren Versionen", "MenueLabelExtrasImportClick"},
-        {1, "Import aus OVADEX", "MenueLabelExtrasImportVXClick"},
-        {1, "Supportcenter", "menueExtrasSupportcenterClick"},
-        {1, "Datenschutz", "MenueExtrasDatenschutzClick"},
-        {1, "Etiketten bestellen", "MenueExtrasEtikettenBestellenClick"},
-        {0, "    Hilfe", nullptr},
-        {1, "Inhalt", "MenueHilfeInhaltClick"},
-        {1, "Einführung", "MenueHilfeEinfuehrungClick"},
-        {1, "Erste Schritte", "MenueHilfeSchritteClick"},
-        {1, "Hotline", "MenueHilfeBestellungenClick"},
-        {1, "Info", "MenueHilfeInfoClick"},
-    };
+    // The structure menu: built from the table, then copied into the menu in use.
+    auto struktur = std::make_unique<QMenu>(this);
+    struktur->setObjectName(QStringLiteral("hauptmenuestruktur"));
+    const bool ownerDraw = !qdui::Blinde() && !oLayoutBasis().UseThemes();
+    struktur->setProperty(qdui::OwnerDrawEigenschaft, ownerDraw);
+
+    QAction *start = struktur->addAction(st("Startseite"));
+    start->setData(QStringLiteral("btnhauptzurueckvx5_Click"));
+    start->setVisible(oLayoutBasis().Farbschema() != 1);
+    start->setEnabled(false);
+    // The overflow item of the newer layout is never added here.
+
     QMenu *oben = nullptr;
+    QMenu *ebene1 = nullptr;
     QAction *letztes = nullptr;
-    for (const Eintrag &e : tabelle) {
+    for (const TArrMenue &e : kMenueTabelle) {
         const QString caption = e.ebene == 0 ? st(e.caption) : st(e.caption).trimmed();
         const QString handler = e.onclick ? QString::fromLatin1(e.onclick) : QString();
         if (e.ebene == 0) {
-            oben = hauptmenue_->addMenu(caption);
+            oben = new QMenu(caption, struktur.get());
+            QAction *a = struktur->addMenu(oben);
+            a->setData(handler);
             letztes = nullptr;
+            ebene1 = nullptr;
             continue;
         }
-        if (!oben)
-            continue;
-        if (e.ebene == 2 && letztes) {
-            QMenu *unter = letztes->menu();
-            if (!unter) {
-                unter = new QMenu(caption, oben);
-                letztes->setMenu(unter);
+        QMenu *ziel = oben;
+        if (e.ebene == 2) {
+            if (!letztes)
+                continue;
+            if (!ebene1) {
+                ebene1 = new QMenu(letztes->text(), oben);
+                letztes->setMenu(ebene1);
             }
-            QAction *a = unter->addAction(caption);
-            a->setObjectName(handler);
-            if (!handler.isEmpty())
-                connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
-            continue;
+            ziel = ebene1;
         }
-        if (caption == QLatin1String("-")) {
-            oben->addSeparator();
+        if (!ziel)
             continue;
-        }
-        QAction *a = oben->addAction(caption);
-        a->setObjectName(caption);
+        QAction *a =
+            caption == QLatin1String("-") ? ziel->addSeparator() : ziel->addAction(caption);
         a->setData(handler);
+        if (e.ebene == 1) {
+            letztes = a;
+            ebene1 = nullptr;
+        }
+    }
+
+    // Any previous menu goes.
+    for (QAction *a : std::as_const(m_gemergt))
+        if (hauptmenue_)
+            hauptmenue_->removeAction(a);
+    m_gemergt.clear();
+    if (hauptmenue_) {
+        layout()->setMenuBar(nullptr);
+        delete hauptmenue_;
+        hauptmenue_ = nullptr;
+    }
+    if (hauptmenuebar) {
+        layout()->setMenuBar(nullptr);
+        delete hauptmenuebar;
+        hauptmenuebar = nullptr;
+    }
+    hauptmenuitemstartseite_ = nullptr;
+    hauptMenuItemBarStartseite = nullptr;
+    // A rebuilt menu holds no screen's menu.
+    mergedmenue = nullptr;
+
+    const int menueSchrift = QApplication::font("QMenu").pointSize();
+    if (!oLayoutBasis().UseThemes() && qdui::FontSize() <= menueSchrift + 1) {
+        // The classic main menu.
+        hauptmenue_ = new QMenuBar(this);
+        hauptmenue_->setObjectName(QStringLiteral("hauptmenue_"));
+        hauptmenue_->setProperty(qdui::OwnerDrawEigenschaft, ownerDraw);
+        baueMenueLeiste(hauptmenue_, struktur.get(), false);
+        for (QAction *a : hauptmenue_->actions())
+            if (a->text() == QLatin1String("Startseite"))
+                hauptmenuitemstartseite_ = a;
+        layout()->setMenuBar(hauptmenue_);
+        if (ownerDraw)
+            qvOwnerDraw(hauptmenue_, this);
+        oLayoutBasis().styleweg(hauptmenue_);
+    } else {
+        // The action menu bar, in the layout font.
+        hauptmenuebar = new QMenuBar(this);
+        hauptmenuebar->setObjectName(QStringLiteral("hauptmenuebar"));
+        QFont f = hauptmenuebar->font();
+        if (!qdui::FontName().isEmpty())
+            f.setFamily(qdui::FontName());
+        if (qdui::FontSize() > 0)
+            f.setPointSize(qdui::FontSize());
+        hauptmenuebar->setFont(f);
+        baueMenueLeiste(hauptmenuebar, struktur.get(), startseiteAn);
+        layout()->setMenuBar(hauptmenuebar);
+    }
+    QPointer<THauptWin> selbst(this);
+    oLayout().HauptToolbarBreite.set([selbst]() -> int32_t {
+        return selbst && selbst->ToolBarHaupt_ ? selbst->ToolBarHaupt_->width() : 0;
+    });
+    oLayout().StartseiteAktiv.set(
+        [selbst] { return selbst && selbst->hauptmenuitemstartseiteenabled(); });
+
+    struktur.reset();
+    if (windowState() != zustand)
+        setWindowState(zustand);
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.InitHauptmenue out"));
+}
+
+void THauptWin::baueMenueLeiste(QMenuBar *bar, QMenu *struktur, bool startseiteAn)
+{
+    // Copies an item: the window's own items run their handler, those of a merged screen
+    // menu run the screen's item.
+    auto kopie = [this](QAction *quelle, QWidget *eltern) {
+        auto *a = new QAction(quelle->text(), eltern);
+        const QString handler = handlerVon(quelle);
+        a->setObjectName(quelle->text().trimmed());
+        a->setData(handler);
+        a->setEnabled(quelle->isEnabled());
+        a->setVisible(quelle->isVisible());
+        a->setSeparator(quelle->isSeparator());
         if (!handler.isEmpty())
             connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
-        letztes = a;
+        else if (!quelle->isSeparator() && !quelle->menu())
+            connect(a, &QAction::triggered, quelle, &QAction::trigger);
+        return a;
+    };
+    std::function<void(QMenu *, QMenu *)> kopiereMenue = [&](QMenu *von, QMenu *nach) {
+        for (QAction *q : von->actions()) {
+            if (q->menu()) {
+                auto *unter = new QMenu(q->text(), nach);
+                kopiereMenue(q->menu(), unter);
+                QAction *a = nach->addMenu(unter);
+                a->setObjectName(q->text().trimmed());
+                a->setVisible(q->isVisible());
+                continue;
+            }
+            nach->addAction(kopie(q, nach));
+        }
+    };
+    // The bar's previous content goes, with its drop-downs.
+    if (bar == hauptmenuebar)
+        hauptMenuItemBarStartseite = nullptr;
+    if (bar == hauptmenue_)
+        hauptmenuitemstartseite_ = nullptr;
+    bar->clear();
+    for (QMenu *m : bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        delete m;
+    for (QAction *q : struktur->actions()) {
+        if (q->menu()) {
+            auto *m = new QMenu(q->text(), bar);
+            kopiereMenue(q->menu(), m);
+            QAction *a = bar->addMenu(m);
+            a->setObjectName(q->text().trimmed());
+            a->setEnabled(q->isEnabled());
+            a->setVisible(q->isVisible());
+            continue;
+        }
+        QAction *a = kopie(q, bar);
+        bar->addAction(a);
+        if (bar == hauptmenuebar && a->text().trimmed() == QLatin1String("Startseite")) {
+            hauptMenuItemBarStartseite = a;
+            a->setEnabled(startseiteAn);
+        }
     }
-    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.InitHauptmenue out"));
 }
 
 void THauptWin::EnableHauptmenueItemStartseite(bool b)
 {
     if (hauptmenuitemstartseite_)
         hauptmenuitemstartseite_->setEnabled(b);
+    if (hauptMenuItemBarStartseite)
+        hauptMenuItemBarStartseite->setEnabled(b);
 }
 
 bool THauptWin::hauptmenuitemstartseiteenabled() const
 {
+    if (hauptmenuebar && hauptMenuItemBarStartseite)
+        return hauptMenuItemBarStartseite->isEnabled();
     return hauptmenuitemstartseite_ && hauptmenuitemstartseite_->isEnabled();
+}
+
+// ---------------------------------------------------------------- tool bars
+
+namespace {
+
+QImage werkzeugIcon(const char *name, int kante)
+{
+    initStartseiteRessourcen();
+    QSvgRenderer svg(QStringLiteral(":/startseite/%1.svg").arg(QLatin1String(name)));
+    QImage img(kante, kante, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    if (svg.isValid()) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p, QRectF(0, 0, kante, kante));
+    }
+    return img;
+}
+
+} // namespace
+
+void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage &icon, int32_t &art,
+                                bool grau, bool selektiert)
+{
+    const ToSetups *s = oSetups;
+    // The 40-unit icon on the large pictures, else the 36-unit one.
+    const int kante = Wert2ScreenX(ImageListHaupt.Height() >= 70 ? 40 : 36, false, eFontFaktorNo);
+    if (caption == st("Etiketten")) {
+        farbe = s ? s->colorListViewEtiketten_gc : 0;
+        icon = werkzeugIcon("etiketten", kante);
+        art = 1;
+    } else if (caption == st("E-Mail")) {
+        farbe = s ? s->colorListViewEmail_gc : 0;
+        icon = werkzeugIcon("email", kante);
+        art = 2;
+    } else if (caption == st("Karten")) {
+        farbe = s ? s->colorListviewKarten_gc : 0;
+        icon = werkzeugIcon("karten", kante);
+        art = 0;
+    }
+    if (grau && !selektiert)
+        farbe = kSilber;
+}
+
+void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot,
+                                   const QString &caption, uint32_t farbe, const QImage &icon,
+                                   bool dropdown, bool add, int32_t index, bool ohneVerlauf,
+                                   bool aktiv)
+{
+    auto W = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    int breite = liste.Width();
+    int hoehe = liste.Height();
+    if (ziel) {
+        breite = ziel->width();
+        hoehe = liste.Height() + W(10);
+    }
+    if (breite <= 0 || hoehe <= 0)
+        return;
+    QImage bmp(breite, hoehe, QImage::Format_ARGB32_Premultiplied);
+    const bool voll = hot && aktiv;
+    bmp.fill(ToGrafik::ZuQColor(voll ? farbe : ToGrafik::GetColorProzent_gc(farbe, 50)));
+    QPainter p(&bmp);
+    if (!ohneVerlauf) {
+        if (voll)
+            ToGrafik::ZeichneVerlauf(p, farbe, farbe, 0, 0, breite + 1, hoehe + 1,
+                                     TGradStyle::gsHorizontal, gdDownRight, 1);
+        else
+            ToGrafik::ZeichneVerlauf(p, farbe, ToGrafik::GetColorProzent_gc(farbe, 30), 1, 1,
+                                     breite + 1, hoehe + 1, TGradStyle::gsHorizontal, gdDownRight,
+                                     1);
+    }
+
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(std::max(1, W(8)));
+    if (liste.Height() < W(70))
+        f.setPixelSize(std::max(1, W(10)));
+    if (liste.Height() <= W(60))
+        f.setPointSize(std::max(1, W(7)));
+    if (ziel)
+        f.setPointSize(std::max(1, W(10)));
+    if (hot) {
+        const int mehr = liste.Height() < W(70) ? 1 : 2;
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize() + mehr);
+        else
+            f.setPointSize(f.pointSize() + mehr);
+    }
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int texthoehe = fm.height();
+    const bool schwarz =
+        ToGrafik::ZuQColor(farbe) == QApplication::palette().color(QPalette::Button);
+    p.setPen(schwarz ? Qt::black : Qt::white);
+
+    // The icon centred with the caption below it.
+    p.drawImage((breite - icon.width()) / 2, (hoehe - icon.height() - texthoehe) / 2, icon);
+    const int y = hoehe - texthoehe - 3;
+    p.drawText(QRect(8, y, breite - 8, texthoehe), Qt::AlignLeft | Qt::AlignTop, caption);
+    p.setPen(Qt::white);
+    p.drawText(QRect(8, y, breite - 8, texthoehe), Qt::AlignLeft | Qt::AlignTop, caption);
+    if (dropdown)
+        p.drawText(QRect(0, y, breite - 8, texthoehe), Qt::AlignRight | Qt::AlignTop,
+                   QStringLiteral("..."));
+    p.end();
+
+    if (ziel)
+        *ziel = bmp;
+    else if (add)
+        liste.bilder << bmp;
+    else if (index >= 0 && index < liste.bilder.size())
+        liste.bilder[index] = bmp;
+}
+
+void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBilder &listeHot)
+{
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.ErstelleToolbar in"));
+    if (!bar)
+        return;
+    auto W = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    bar->setEnabled(false);
+    bar->setIconSize(QSize(liste.Width(), liste.Height()));
+    bar->setContentsMargins(0, 0, 0, 0);
+    liste.Clear();
+    listeHot.Clear();
+    const QString kinds[3] = {st("Karten"), st("Etiketten"), st("E-Mail")};
+    for (const QString &k : kinds) {
+        uint32_t farbe = 0;
+        QImage icon;
+        int32_t art = 0;
+        ToolbarArtDaten(k, farbe, icon, art, false, false);
+        ZeichneToolbarBild(nullptr, liste, false, k, farbe, icon, false, true, -1, false, true);
+        ZeichneToolbarBild(nullptr, listeHot, true, k, farbe, icon, false, true, -1, false, true);
+    }
+    QToolButton *knoepfe[3] = {btnHauptKarten_, btnHauptEtiketten_, btnHauptEmail_};
+    if (bar == ToolBarHaupt_)
+        for (int i = 0; i < 3 && i < liste.bilder.size(); ++i) {
+            QIcon ic;
+            ic.addPixmap(QPixmap::fromImage(liste.bilder[i]), QIcon::Normal);
+            ic.addPixmap(QPixmap::fromImage(listeHot.bilder[i]), QIcon::Active);
+            knoepfe[i]->setIcon(ic);
+            knoepfe[i]->setIconSize(QSize(liste.Width(), liste.Height()));
+        }
+    QPalette pal = paneltoolbarhauptuntergrund_->palette();
+    pal.setColor(QPalette::Window, bar->palette().color(QPalette::Window));
+    paneltoolbarhauptuntergrund_->setPalette(pal);
+    const int barHoehe = 9 * (W(8) + liste.Height());
+    bar->setGeometry(0, W(5), W(5) + liste.Width(), barHoehe);
+    paneltoolbarhauptuntergrund_->setGeometry(0, 0, bar->width(), barHoehe + W(10));
+    bar->setEnabled(true);
+    // The strip stays narrower than the buttons; the splitter opens it.
+    panelschalterlinks_->resize(bar->width(), paneltoolbarhauptuntergrund_->height());
+    const int schmal = W(5);
+    const int rest = std::max(1, SplitterhauptLinks->width() - schmal);
+    SplitterhauptLinks->setSizes({schmal, rest});
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.ErstelleToolbar out"));
+}
+
+void THauptWin::AktualisiereToolbarHaupt(const QString *caption, bool changed)
+{
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.AktualisiereToolbarHaupt in"));
+    if (changed)
+        toolbarchanged = true;
+    for (QToolButton *b : {btnHauptKarten_, btnHauptEtiketten_, btnHauptEmail_})
+        b->setDown(false);
+    if (!caption) {
+        if (toolbarchanged)
+            ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
+        toolbarchanged = false;
+    }
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.AktualisiereToolbarHaupt out"));
+}
+
+void THauptWin::ErstelleToolbarListview(QToolBar *bar, TToolbarBilder &liste,
+                                        TToolbarBilder &listeHot, bool aktiv)
+{
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptwin.ErstelleToolbarListview in"));
+    if (!bar)
+        return;
+    auto W = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    bar->setEnabled(false);
+    bar->setIconSize(QSize(liste.Width(), liste.Height()));
+    liste.Clear();
+    listeHot.Clear();
+    const QString kinds[3] = {st("Karten"), st("Etiketten"), st("E-Mail")};
+    for (const QString &k : kinds) {
+        uint32_t farbe = 0;
+        QImage icon;
+        int32_t art = 0;
+        ToolbarArtDaten(k, farbe, icon, art, false, false);
+        if (!aktiv)
+            farbe = kGrau;
+        ZeichneToolbarBild(nullptr, liste, false, k, farbe, icon, true, true, -1, !aktiv, aktiv);
+        ZeichneToolbarBild(nullptr, listeHot, true, k, farbe, icon, true, true, -1, !aktiv, aktiv);
+    }
+    bar->setFixedWidth(W(5) + 3 * liste.Width());
+    bar->setEnabled(true);
+    if (panellistview)
+        panellistview->setFixedWidth(3 * ImageListHauptLV.Width() + W(25) + 15);
+    TProgrammFkt::SQLMonitor(QStringLiteral("THauptwin.ErstelleToolbarListview out"));
 }

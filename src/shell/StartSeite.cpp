@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,44 @@ const QColor kCaptionGrau(0x6F, 0x70, 0x72);
 const QColor kCaptionHell(0xC0, 0xC0, 0xC0);
 
 } // namespace
+
+// Outside any namespace: the resource's init function is a global one.
+void initStartseiteRessourcen()
+{
+    static const bool einmal = [] {
+        Q_INIT_RESOURCE(startseite);
+        return true;
+    }();
+    (void)einmal;
+}
+
+QImage startBild(enumStartBild b, const QSize &groesse, bool grau)
+{
+    static const char *const namen[kStartBilder] = {"erstellen", "bearbeiten", "drucken", "zusatz"};
+    if (groesse.isEmpty())
+        return QImage();
+    initStartseiteRessourcen();
+    QSvgRenderer svg(QStringLiteral(":/startseite/%1.svg").arg(QLatin1String(namen[int(b)])));
+    QImage img(groesse, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    if (svg.isValid()) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(groesse)));
+    }
+    if (grau) {
+        // Light grey: the lightness of each pixel moved halfway to white, alpha kept.
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *z = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int g = (qGray(z[x]) + 255) / 2;
+                z[x] = qRgba(g, g, g, qAlpha(z[x]));
+            }
+        }
+    }
+    return img;
+}
 
 QString startCaptionText(enumStartCaption c)
 {
@@ -111,6 +150,7 @@ TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
         l->installEventFilter(this);
         m_captions[i] = l;
     }
+    faerbeCaptions();
     AnpassungStartBildschirm();
 }
 
@@ -126,7 +166,42 @@ void TStartSeite::AnpassungStartBildschirm()
     m_layout = berechneStartLayout(width(), height(), mass);
     for (int i = 0; i < kStartCaptions; ++i)
         m_captions[i]->setGeometry(m_layout.caption[i]);
+    for (int i = 0; i < kStartBilder; ++i) {
+        const QSize s = m_layout.bild[i].size();
+        if (m_bilder[i].size() != s) {
+            m_bilder[i] = startBild(enumStartBild(i), s, false);
+            m_bilderGrau[i] = startBild(enumStartBild(i), s, true);
+        }
+    }
     update();
+}
+
+void TStartSeite::setMitLabel(bool b)
+{
+    m_mitLabel = b;
+    faerbeCaptions();
+}
+
+void TStartSeite::faerbeCaptions()
+{
+    using C = enumStartCaption;
+    // Grey; the edit and print tiles light grey while no label is current.
+    for (int k = 0; k < kStartCaptions; ++k) {
+        const C ck = C(k);
+        const bool lk =
+            ck == C::Bearbeiten1 || ck == C::Bearbeiten2 || ck == C::Drucken1 || ck == C::Drucken2;
+        QPalette p = m_captions[k]->palette();
+        p.setColor(QPalette::WindowText, lk && !m_mitLabel ? kCaptionHell : kCaptionGrau);
+        m_captions[k]->setPalette(p);
+    }
+}
+
+void TStartSeite::setGrau(bool b)
+{
+    if (m_grau == b)
+        return;
+    m_grau = b;
+    repaint();
 }
 
 void TStartSeite::resizeEvent(QResizeEvent *)
@@ -154,14 +229,7 @@ bool TStartSeite::eventFilter(QObject *o, QEvent *e)
         }
         break;
     case QEvent::Leave:
-        for (int k = 0; k < kStartCaptions; ++k) {
-            const C ck = C(k);
-            const bool lk = ck == C::Bearbeiten1 || ck == C::Bearbeiten2 || ck == C::Drucken1 ||
-                            ck == C::Drucken2;
-            QPalette p = m_captions[k]->palette();
-            p.setColor(QPalette::WindowText, lk && !m_mitLabel ? kCaptionHell : kCaptionGrau);
-            m_captions[k]->setPalette(p);
-        }
+        faerbeCaptions();
         break;
     case QEvent::MouseButtonPress:
         if (c >= C::Zusatz1) {
@@ -186,12 +254,38 @@ bool TStartSeite::eventFilter(QObject *o, QEvent *e)
 void TStartSeite::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
     p.setRenderHint(QPainter::Antialiasing);
-    // The tiles: rounded squares in the caption grey.
-    for (const QRect &r : m_layout.bild) {
-        p.setPen(QPen(kCaptionGrau, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.width() / 10.0, r.height() / 10.0);
+    // The background picture: the window's colour, washed to light grey while dimmed.
+    QColor hg = palette().color(QPalette::Window);
+    if (m_grau) {
+        const int g = (qGray(hg.rgb()) + 2 * 0xC0) / 3;
+        hg = QColor(g, g, g);
+    }
+    p.fillRect(rect(), hg);
+    for (int i = 0; i < kStartBilder; ++i)
+        p.drawImage(m_layout.bild[i].topLeft(), m_grau ? m_bilderGrau[i] : m_bilder[i]);
+
+    // The product logo and, upright along the right edge, the maker's logo.
+    const QRect pl = m_layout.produktLogo;
+    if (pl.height() > 2) {
+        QFont f(QStringLiteral("Arial"));
+        f.setBold(true);
+        f.setPixelSize(std::max(1, pl.height() * 3 / 5));
+        p.setFont(f);
+        p.setPen(m_grau ? kCaptionHell : kCaptionGrau);
+        p.drawText(pl, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("QARDISTO"));
+    }
+    const QRect hl = m_layout.herstellerLogo;
+    if (hl.width() > 2) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(std::max(1, hl.width() * 3 / 5));
+        p.setFont(f);
+        p.setPen(m_grau ? kCaptionHell : kCaptionGrau);
+        p.save();
+        p.translate(hl.left() + hl.width() / 2, hl.bottom());
+        p.rotate(-90);
+        p.drawText(QRect(0, -hl.width() / 2, hl.height(), hl.width()), Qt::AlignCenter,
+                   QStringLiteral("BRISKO"));
+        p.restore();
     }
 }

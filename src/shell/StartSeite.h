@@ -1,6 +1,7 @@
 #pragma once
 // The start page of the main window: four tiles with their captions, laid out in proportion to
 // the size of the background panel.
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -42,6 +43,13 @@ struct TStartSeitenLayout
 // Measures a caption's text at a font height in pixels.
 using StartCaptionMass = std::function<QSize(enumStartCaption, int schrifthoehe)>;
 
+// Makes the pictures of the start page and the tool bars available.
+void initStartseiteRessourcen();
+
+// A tile picture of the program's resources at a size; the grey variant is its light grey
+// image. The picture keeps its lower part free for the captions written over it.
+QImage startBild(enumStartBild b, const QSize &groesse, bool grau);
+
 // Rounds to the nearest integer, halves to the even neighbour.
 int rundeGerade(double x);
 
@@ -59,7 +67,10 @@ public:
     void AnpassungStartBildschirm();
     const TStartSeitenLayout &layoutDaten() const { return m_layout; }
     // With a current label the edit and print tiles darken on hover.
-    void setMitLabel(bool b) { m_mitLabel = b; }
+    void setMitLabel(bool b);
+    // The dimmed look while a child screen runs: grey background and grey tile pictures.
+    void setGrau(bool b);
+    bool grau() const { return m_grau; }
 
 signals:
     void erstellen();
@@ -74,7 +85,12 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void faerbeCaptions();
     std::array<QLabel *, kStartCaptions> m_captions{};
     TStartSeitenLayout m_layout;
     bool m_mitLabel = false;
+    bool m_grau = false;
+    // Pictures at the size of the last layout, coloured and grey.
+    std::array<QImage, kStartBilder> m_bilder;
+    std::array<QImage, kStartBilder> m_bilderGrau;
 };

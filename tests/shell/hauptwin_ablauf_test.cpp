@@ -5,6 +5,7 @@
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/StartSeite.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -181,10 +182,15 @@ TEST_F(HauptWinAblauf, CreationRunsItsStepsInOrder)
         "THauptWin.DoStartfenster in 1",
         "THauptWin.InitialisiereDrucker in (OrigSpeichern:ja)",
         "THauptWin.DoStartfenster in 2",
-        "THauptWin.hideall in",
+        "THauptWin.HideAll in",
+        "THauptWin.FormResize in",
+        "THauptWin.AktualisiereToolbarHaupt in",
         "THauptWin.DoStartfenster in 5",
         "THauptWin.UpdateAll in (mitDatenauswahl:ja)",
         "THauptWin.InitLayout in",
+        // The tool bar for the new picture size, then once more with the colours.
+        "THauptWin.ErstelleToolbar in",
+        "THauptWin.ErstelleToolbar in",
         "THauptWin.InitHauptmenue in",
         "CheckBackupDatum 1",
         "DoBackupRestore 1 0 1",
@@ -230,8 +236,10 @@ TEST_F(HauptWinAblauf, ClosingRunsItsStepsInOrder)
     oSetups->getBackup()->nAutobackupFrage = false;
     qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
     EXPECT_TRUE(w->Close());
-    QStringList erwartet = {"THauptWin.FormCloseQuery in", "THauptWin.hideall in",
-                            "THauptWin.EntferneAlleDateien in", "SchreibeSetups"};
+    QStringList erwartet = {
+        "THauptWin.FormCloseQuery in",      "THauptWin.HideAll in",
+        "THauptWin.FormResize in",          "THauptWin.AktualisiereToolbarHaupt in",
+        "THauptWin.EntferneAlleDateien in", "SchreibeSetups"};
     erwartet << kSchliessen << "AutoBackup 0 0"
              << "THauptWin.BeendeHauptfenster in"
              << "THauptWin.DeInitialisiereDrucker in"
@@ -445,33 +453,46 @@ TEST_F(HauptWinAblauf, ProgramSizeThatDiffersFromTheUpdateIsReportedOnce)
 TEST_F(HauptWinAblauf, EachMessageReachesItsHandler)
 {
     erstelle();
+    const QString editor = "THauptwin.imgbearbeitenlogo_pngClick in";
+    const QString hideall = "THauptWin.HideAll in";
+    const QString erstellen = "THauptWin.LabelErstellen in";
     struct Fall
     {
         int msg;
         qintptr lParam;
         QStringList erwartet;
     } faelle[] = {
-        {qm::Maskeneditor, 1, {"Maskeneditor frage=0 liste=1"}},
-        {qm::Maskeneditor, 0, {"Maskeneditor frage=1 liste=0"}},
-        {qm::Startseite, 0, {"THauptWin.hideall in"}},
-        {qm::DruckeSeite, 0, {"Druckseite"}},
+        {qm::Maskeneditor, 1, {editor, hideall, "Maskeneditor frage=0 liste=1"}},
+        {qm::Maskeneditor, 0, {editor, hideall, "Maskeneditor frage=1 liste=0"}},
+        {qm::Startseite, 0, {hideall}},
+        {qm::DruckeSeite, 0, {"THauptWin.imgdruckenlogoClick in", "Druckseite"}},
         {qm::StartfensterZu, 0, {}},
-        {qm::LabelAssistent, 0, {"THauptWin.hideall in", "LabelErstellen Assistent liste=0"}},
+        {qm::LabelAssistent, 0, {hideall, erstellen, hideall, "LabelErstellen Assistent liste=0"}},
         {qm::NeuFertigstellen,
          1,
-         {"THauptWin.WMNeuFertigstellen in", "THauptWin.hideall in", "VorlageErstellen",
+         {"THauptWin.WMNeuFertigstellen in", hideall, "VorlageErstellen", editor, hideall,
           "Maskeneditor frage=0 liste=1"}},
-        {qm::LabelNeu, 1, {"LabelErstellen Neu liste=1"}},
-        {qm::LabelAendern, 0, {"THauptWin.hideall in", "LabelErstellen Aendern liste=0"}},
+        {qm::LabelNeu, 1, {erstellen, hideall, "LabelErstellen Neu liste=1"}},
+        {qm::LabelAendern, 0, {hideall, erstellen, hideall, "LabelErstellen Aendern liste=0"}},
         {qm::LabelListe, 0, {"LabelListe"}},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.msg);
         p.clear();
+        // Each case starts outside the click guard of the one before.
+        w->timertoolbar->stop();
         // Posted through the facade, as the other subsystems do.
         TProgrammFkt::HauptwinPostMessage(f.msg, 0, f.lParam);
         EXPECT_TRUE(p.isEmpty());
         QCoreApplication::sendPostedEvents(w.get());
+        // The page steps every command runs are not what this looks at.
+        p.removeIf([](const QString &s) {
+            for (const char *n : {"FormResize", "AktualisiereToolbarHaupt", "UpdateAll",
+                                  "AusHauptform", "InHauptform"})
+                if (s.startsWith(QStringLiteral("THauptWin.") + QLatin1String(n)))
+                    return true;
+            return false;
+        });
         EXPECT_EQ(p, f.erwartet);
     }
 }
