@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace browsetest;
 
@@ -581,4 +583,50 @@ TEST(TqvBrowBild, SearchFieldNarrowsTheShortList)
         bild.save(QDir(qEnvironmentVariable("QD_RENDER_DIR"))
                       .filePath(QStringLiteral("qvbrow_suche.png")));
     EXPECT_FALSE(b.eSuchFeld->isHidden());
+}
+
+// With the "Zeile" box the search moves the bar onto the first name that begins with the text
+// instead of narrowing the list.
+TEST(TqvBrowSuche, LineModeMovesTheBar)
+{
+    LoeschAufbau a;
+    TqvBrow &b = *a.brow;
+    a.form.show();
+    b.checkboxSuchfeldSQL->setChecked(true);
+    b.checkboxSuchfeldSQL->show();
+    struct Fall
+    {
+        const char *text;
+        const char *zeile;
+    } faelle[] = {{"MÜ", "MÜLLER"}, {"ME", "MEYER"}, {"N", "NAGEL"}, {"M", "MAIER"}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        b.SuchfeldChangePrim(QString::fromUtf8(f.text));
+        EXPECT_EQ(a.aktuell(), QString::fromUtf8(f.zeile));
+        EXPECT_TRUE(b.PBrowser->LowKey_.isEmpty()); // the whole list stays
+    }
+}
+
+TEST(TqvBrowSortierung, ResetSetsChoiceAndRange)
+{
+    Aufbau a;
+    TqvBrow &b = *a.brow;
+    TestTabelle tab(eTreiberSQLite);
+    b.OnInitSortList = [&] {
+        b.Sortlistitemsclear();
+        b.SortlistItemsadd(QStringLiteral("Call"));
+        b.SortlistItemsadd(QStringLiteral("Datum"));
+    };
+    b.OnSortList2Key = [](int i, TBrowKeyStr &, TBrowKeyStr &) { return i + 4; };
+    ASSERT_TRUE(initBrowser(b, &tab, &a.form, 4));
+    b.ResetBrow(1, 0, QStringLiteral("B"), QStringLiteral("C"), true, true);
+    EXPECT_EQ(b.SortlistItemIndex(), 1);
+    EXPECT_EQ(b.GetCurrentKeyNr(), 5);
+    EXPECT_EQ(b.PBrowser->LowKey_, QStringLiteral("B"));
+    EXPECT_EQ(b.PBrowser->HighKey_, QStringLiteral("C"));
+    int max = 0;
+    b.OnDoBrowMax = [&](QObject *) { ++max; };
+    b.btnbrowmax->click();
+    EXPECT_TRUE(b.browmax);
+    EXPECT_EQ(max, 1);
 }
