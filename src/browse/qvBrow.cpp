@@ -2833,100 +2833,16 @@ void TqvBrow::iLoeschen_Datensatz()
         OnDatensatz_Loeschen();
         return;
     }
-    // Marked rows are deleted together; their references are taken before the first
-    // deletion moves the table.
-    std::vector<int> markiert;
     TdbTreiber *tr = TabellenTreiber();
-    if (tr && internselect_anzmarkiert() > 0 && internselect_erste()) {
-        do {
-            if (internselect_getDBFeld())
-                markiert.push_back(tr->trGetWorkRefNr());
-        } while (internselect_naechste());
-    }
     // The list stands afterwards on the first row after the current one in key order.
     const QString altKey = tr ? tr->trBuildkeywithnumber(GetCurrentKeyNr()) : QString();
     const int32_t altRef = GetCurrentDatRef();
     const QString frage = QStringLiteral("Löschen \"") + Loesch_Feld() + QLatin1Char('"');
     if (!oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, true))
         return;
-    bool ok = false;
-    if (markiert.empty()) {
-        ok = Datensatz_Loeschen();
-    } else {
-        for (int ref : markiert)
-            if (tr->trFindByRef(ref) && tr->trLoesche(true, GetCurrentKeyNr(), QString()))
-                ok = true;
-        internselect_LoescheAlleMarker();
-    }
-    if (!ok || !tr)
+    if (!Datensatz_Loeschen() || !tr)
         return;
     SetAndUpdateBrowserEx(altKey, altRef, eBrowRefNaechste, true);
     UpdateBrowserScreen();
     update();
 }
-
-// --- Row marks
-// ----------------------------------------------------------------------------------------
-
-#if __has_include("browse/qvBrowSelect.h")
-#include "browse/qvBrowSelect.h"
-int TqvBrow::internselect_anzmarkiert()
-{
-    return Browinternselect ? Browinternselect->anzmarkiert() : 0;
-}
-bool TqvBrow::internselect_markiert()
-{
-    return Browinternselect && Browinternselect->markiert();
-}
-bool TqvBrow::internselect_erste()
-{
-    return Browinternselect && Browinternselect->erste();
-}
-bool TqvBrow::internselect_naechste()
-{
-    return Browinternselect && Browinternselect->naechste();
-}
-bool TqvBrow::internselect_getDBFeld()
-{
-    return Browinternselect && Browinternselect->getDBFeld();
-}
-void TqvBrow::internselect_LoescheAlleMarker()
-{
-    if (Browinternselect && internselect == eInternSelectIntern) {
-        Browinternselect->LoescheAlleMarker();
-        if (OnInternselect)
-            OnInternselect();
-    }
-}
-bool TqvBrow::internselect_istmarkiert_FindRef(int aref)
-{
-    return Browinternselect && Browinternselect->istmarkiert_FindRef(aref);
-}
-#else
-// Without a mark object a panel has no marks.
-int TqvBrow::internselect_anzmarkiert()
-{
-    return 0;
-}
-bool TqvBrow::internselect_markiert()
-{
-    return false;
-}
-bool TqvBrow::internselect_erste()
-{
-    return false;
-}
-bool TqvBrow::internselect_naechste()
-{
-    return false;
-}
-bool TqvBrow::internselect_getDBFeld()
-{
-    return false;
-}
-void TqvBrow::internselect_LoescheAlleMarker() {}
-bool TqvBrow::internselect_istmarkiert_FindRef(int)
-{
-    return false;
-}
-#endif

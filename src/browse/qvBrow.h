@@ -27,7 +27,6 @@ class QToolButton;
 class TdbBase;
 class TdbTreiber;
 class TqvBitBtn;
-class TqvBrowSelect;
 class TqvEdit;
 class TqvForm;
 class TqvMousePanel;
@@ -447,19 +446,9 @@ public:
     void SetSuchfelderItemIndex(int) {}
 
     // --- Deletion.
-    // Deletes the current record, or the marked ones, after the safety question.
+    // Deletes the current record after the safety question.
     void iLoeschen_Datensatz();
     virtual bool Datensatz_Loeschen();
-
-    // --- Row marks, forwarded to the mark object (none: no marks).
-    TqvBrowSelect *Browinternselect = nullptr;
-    int internselect_anzmarkiert();
-    bool internselect_markiert();
-    bool internselect_erste();
-    bool internselect_naechste();
-    bool internselect_getDBFeld();
-    void internselect_LoescheAlleMarker();
-    bool internselect_istmarkiert_FindRef(int aref);
 
 signals:
     // A view was chosen (selector, menu entry or view combo); the layout change follows the

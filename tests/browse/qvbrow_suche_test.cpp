@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
 
 using namespace browsetest;
@@ -446,6 +448,16 @@ TEST(TqvBrowMaus, WheelMovesOneLineAndDoubleClickNeedsARecord)
     EXPECT_EQ(z->runter, 1);
     EXPECT_EQ(z->hoch, 1);
     EXPECT_EQ(scrolls, 2);
+
+    // A wheel turn over the serving grid's rows reaches the panel and stays there.
+    auto *v = qobject_cast<QAbstractScrollArea *>(a.fab.sg->grid);
+    ASSERT_TRUE(v);
+    b.brLayout = ebrLayoutKurz; // the string grid serves
+    QWheelEvent rad(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    EXPECT_TRUE(QApplication::sendEvent(v->viewport(), &rad));
+    EXPECT_EQ(scrolls, 3);
+    b.brLayout = ebrLayoutLang;
 
     int doppel = 0;
     b.OnBrowDoppelKlick = [&] { ++doppel; };
