@@ -642,3 +642,38 @@ TEST(TqvBrowSortierung, ResetSetsChoiceAndRange)
     EXPECT_TRUE(b.browmax);
     EXPECT_EQ(max, 1);
 }
+
+TEST(TqvBrowSortierung, ChoiceStateFollowsTheNumberOfChoices)
+{
+    for (int n : {0, 1, 3}) {
+        SCOPED_TRACE(n);
+        Aufbau a;
+        TqvBrow &b = *a.brow;
+        TestTabelle tab(eTreiberSQLite);
+        b.OnInitSortList = [&] {
+            b.Sortlistitemsclear();
+            for (int i = 0; i < n; ++i)
+                b.SortlistItemsadd(QStringLiteral("Wahl %1").arg(i));
+        };
+        ASSERT_TRUE(initBrowser(b, &tab, &a.form));
+        b.InitSortList();
+        EXPECT_EQ(b.SortlistVisible(), n > 1);
+        EXPECT_EQ(b.SortlistEnabled(), n > 1);
+        if (n < 2)
+            EXPECT_EQ(b.comboboxSortList->currentIndex(), n - 1); // the single choice, or none
+    }
+
+    // A menu with nothing ticked answers 0 whatever the combo shows; a view choice the combo
+    // already holds is not added again.
+    Aufbau a;
+    TqvBrow &b = *a.brow;
+    for (const char *s : {"Call", "Datum", "Name"})
+        b.SortlistItemsadd(QString::fromLatin1(s));
+    b.AnsichtItemsadd(QStringLiteral("Details"));
+    oLayoutBasis().BrowserVx4ohneKey(&b);
+    b.comboboxSortList->setCurrentIndex(2);
+    EXPECT_EQ(b.SortlistItemIndex(), 0);
+    b.AnsichtItemsadd(QStringLiteral("Details"));
+    EXPECT_EQ(b.AnsichtItemsCount(), 1);
+    EXPECT_EQ(b.AnsichtMenu->actions().size(), 1);
+}
