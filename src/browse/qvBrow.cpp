@@ -1034,6 +1034,28 @@ void TqvBrow::SperreNachUebernahme()
         PBrowser->SperreNachUebernahme = true;
 }
 
+void TqvBrow::iLoeschen_Datensatz()
+{
+    if (!iAktueller() || !Before_Loesch())
+        return;
+    if (OnDatensatz_Loeschen) {
+        OnDatensatz_Loeschen();
+        return;
+    }
+    TdbTreiber *tr = TabellenTreiber();
+    // The list stands afterwards on the first row after the current one in key order.
+    const QString altKey = tr ? tr->trBuildkeywithnumber(GetCurrentKeyNr()) : QString();
+    const int32_t altRef = GetCurrentDatRef();
+    const QString frage = QStringLiteral("Löschen \"") + Loesch_Feld() + QLatin1Char('"');
+    if (!oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, true))
+        return;
+    if (!Datensatz_Loeschen() || !tr)
+        return;
+    SetAndUpdateBrowserEx(altKey, altRef, eBrowRefNaechste, true);
+    UpdateBrowserScreen();
+    update();
+}
+
 void TqvBrow::SetFDFilter(const QString &Filter, bool NoCase)
 {
     FDFilter = Filter;
@@ -2127,28 +2149,6 @@ bool TqvBrow::Datensatz_Loeschen()
         return OnDatensatz_Loeschen();
     TdbTreiber *tr = TabellenTreiber();
     return tr && tr->trLoesche(true, GetCurrentKeyNr(), QString());
-}
-
-void TqvBrow::iLoeschen_Datensatz()
-{
-    if (!iAktueller() || !Before_Loesch())
-        return;
-    if (OnDatensatz_Loeschen) {
-        OnDatensatz_Loeschen();
-        return;
-    }
-    TdbTreiber *tr = TabellenTreiber();
-    // The list stands afterwards on the first row after the current one in key order.
-    const QString altKey = tr ? tr->trBuildkeywithnumber(GetCurrentKeyNr()) : QString();
-    const int32_t altRef = GetCurrentDatRef();
-    const QString frage = QStringLiteral("Löschen \"") + Loesch_Feld() + QLatin1Char('"');
-    if (!oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, true))
-        return;
-    if (!Datensatz_Loeschen() || !tr)
-        return;
-    SetAndUpdateBrowserEx(altKey, altRef, eBrowRefNaechste, true);
-    UpdateBrowserScreen();
-    update();
 }
 
 // --- Sort and view choices

@@ -128,6 +128,8 @@ public:
     void SetFDFilter(const QString &Filter, bool NoCase);
     QString GetFDFilter() const { return FDFilter; }
     QString GetFooter() const { return lwFooter; }
+    // Deletes the current record (the Delete key of the grids).
+    void iLoeschen_Datensatz();
 
     // --- Current row.
     bool ConnectLowBrowser(std::unique_ptr<TKBrowser> ABrowser,
@@ -229,8 +231,6 @@ public:
     void SetSuchfelderItemIndex(int) {}
 
     // --- Deletion.
-    // Deletes the current record after the safety question.
-    void iLoeschen_Datensatz();
     virtual bool Datensatz_Loeschen();
 
     // --- Sort and view choices.
