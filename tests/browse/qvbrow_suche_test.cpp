@@ -577,9 +577,21 @@ TEST(TqvBrowBild, SearchFieldNarrowsTheShortList)
     b.OnSetHeaderFooter = [&] {
         b.SetHeaderFooter(QStringLiteral("Name"), QString(), TCol2key(), TbrFormat{}, QString());
     };
+    b.OnInitSortList = [&] {
+        b.Sortlistitemsclear();
+        b.SortlistItemsadd(QStringLiteral("Nummer"));
+        b.SortlistItemsadd(QStringLiteral("Name"));
+    };
+    b.OnSortList2Key = [](int i, TBrowKeyStr &, TBrowKeyStr &) { return i == 0 ? 3 : 2; };
     a.form.show();
+    b.SetKeyNr(3);
+    b.InitSortList();
     b.Wechsle_Sortierung(true);
     oLayoutBasis().BrowserVx4(&b);
+    // Sorted by name through the sort menu, then typed.
+    b.SortlistMenu->actions()[1]->trigger();
+    ASSERT_EQ(b.GetCurrentKeyNr(), 2);
+    EXPECT_EQ(b.btnSortListNeu->text(), QStringLiteral("Name"));
     b.eSuchFeld->setText(QStringLiteral("m"));
     warte(3000, [&] { return !b.PBrowser->LowKey_.isEmpty(); });
     warte(50);
