@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -417,6 +418,15 @@ TEST(TqvBrowTasten, SearchFieldKeepsTypingKeysAndHandsTheRestToTheList)
         EXPECT_EQ(genommen, f.genommen);
         EXPECT_EQ(k == 0, f.genommen);
     }
+
+    // Through the field's own key events: Down goes to the list, a letter into the field.
+    befehle.clear();
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(b.eSuchFeld, &runter));
+    QKeyEvent buchstabe(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    QApplication::sendEvent(b.eSuchFeld, &buchstabe);
+    EXPECT_EQ(befehle, std::vector<uint16_t>{40});
+    EXPECT_EQ(b.eSuchFeld->text(), QStringLiteral("d"));
 }
 
 TEST(TqvBrowMaus, WheelMovesOneLineAndDoubleClickNeedsARecord)
