@@ -21,12 +21,38 @@ void clearBuild(RowRec &r)
     r.Row.clear();
 }
 
+char32_t zeichen(QStringView s, qsizetype &i)
+{
+    const QChar c = s[i++];
+    if (c.isHighSurrogate() && i < s.size() && s[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s[i++]);
+    return c.unicode();
+}
+
+// Key texts compare by code points, as SQLite orders its text keys.
+int vergleiche(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = zeichen(a, i), y = zeichen(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return int(i < a.size()) - int(j < b.size());
+}
+
 bool istAntwortFrage(qddata::IFDUserMsgType f)
 {
     return f == qddata::IULockViolation || f == qddata::IULockRec || f == qddata::IULockFile;
 }
 
 } // namespace
+
+QString KBrPraefixBis(const QString &s)
+{
+    constexpr char32_t hoechstes = 0x10FFFF;
+    return s + QChar(QChar::highSurrogate(hoechstes)) + QChar(QChar::lowSurrogate(hoechstes));
+}
 
 // ---- Owner defaults --------------------------------------------------------------------------
 
@@ -218,7 +244,8 @@ bool TKBrowser::KeyInRange(const QString &keyIn) const
         key = key.left(key.indexOf(QLatin1Char(',')));
         key = key.leftJustified(low.size(), QLatin1Char(' '), true);
     }
-    return key.left(low.size()).compare(low) >= 0 && key.left(high.size()).compare(high) <= 0;
+    return vergleiche(QStringView(key).left(low.size()), low) >= 0 &&
+           vergleiche(QStringView(key).left(high.size()), high) <= 0;
 }
 
 void TKBrowser::clampToRange(QString &key, int32_t &ref) const
@@ -226,7 +253,7 @@ void TKBrowser::clampToRange(QString &key, int32_t &ref) const
     if (KeyInRange(key))
         return;
     const QString low = lowText();
-    if (key.left(low.size()).compare(low) < 0) {
+    if (vergleiche(QStringView(key).left(low.size()), low) < 0) {
         key = low;
         ref = 0;
     } else {

@@ -28,6 +28,10 @@ constexpr uint16_t KBrVarRecLeselaenge = 65520;
 
 extern const char *const KBrNichtLesbar; // the text of a row whose record cannot be read
 
+// The high key of a range holding every key that begins with s: s followed by the highest
+// character, so that any letter after s, umlauts included, lies below it.
+QString KBrPraefixBis(const QString &s);
+
 // Raised when the page browser cannot open its table.
 class EConstructorInvalid : public std::runtime_error
 {

@@ -1,6 +1,7 @@
 #include "browse/qvBrow.h"
 
 #include "base/oMessages.h"
+#include "base/oStrings.h"
 #include "base/qvForm.h"
 #include "browse/KBrowserDb.h"
 #include "browse/qvBrowStringGrid.h"
@@ -13,8 +14,10 @@
 #include "ui/qvEdit.h"
 #include "ui/qvKleinControls.h"
 #include "ui/qvMenu.h"
+#include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +32,7 @@
 #include <QToolBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -325,6 +329,7 @@ TqvBrow::TqvBrow(QObject *AOwner) : TqvPaintPanel(qobject_cast<QWidget *>(AOwner
     keinresize = true;
     baueAuf();
     keinresize = false;
+    verbindeBedienung();
 }
 
 void TqvBrow::baueAuf()
@@ -1029,6 +1034,28 @@ void TqvBrow::SperreNachUebernahme()
         PBrowser->SperreNachUebernahme = true;
 }
 
+void TqvBrow::iLoeschen_Datensatz()
+{
+    if (!iAktueller() || !Before_Loesch())
+        return;
+    if (OnDatensatz_Loeschen) {
+        OnDatensatz_Loeschen();
+        return;
+    }
+    TdbTreiber *tr = TabellenTreiber();
+    // The list stands afterwards on the first row after the current one in key order.
+    const QString altKey = tr ? tr->trBuildkeywithnumber(GetCurrentKeyNr()) : QString();
+    const int32_t altRef = GetCurrentDatRef();
+    const QString frage = QStringLiteral("Löschen \"") + Loesch_Feld() + QLatin1Char('"');
+    if (!oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, true))
+        return;
+    if (!Datensatz_Loeschen() || !tr)
+        return;
+    SetAndUpdateBrowserEx(altKey, altRef, eBrowRefNaechste, true);
+    UpdateBrowserScreen();
+    update();
+}
+
 void TqvBrow::SetFDFilter(const QString &Filter, bool NoCase)
 {
     FDFilter = Filter;
@@ -1508,9 +1535,620 @@ void TqvBrow::paintEvent(QPaintEvent *e)
 void TqvBrow::keyPressEvent(QKeyEvent *e)
 {
     TqvPaintPanel::keyPressEvent(e);
-    const uint16_t k = virtKey(e);
-    if (k && iProcessPostCommand(e->modifiers() & ~Qt::KeypadModifier, k, false))
+    uint16_t k = virtKey(e);
+    KeyDown(k, e->modifiers() & ~Qt::KeypadModifier);
+    if (k == 0 && virtKey(e) != 0)
         e->accept();
+}
+
+// --- Search field, keys, mouse and footer commands
+// -------------------------------------------------------
+
+namespace {
+
+constexpr int kSuchVerzoegerungMs = 700;
+constexpr int kSuchSofortMs = 10;
+constexpr int kSuchKurzZeichen = 4; // texts up to this length wait for more typing
+
+// Key codes that stay with the search field when typed without a modifier.
+bool bleibtImSuchfeld(uint16_t k)
+{
+    return k == 0x2E || (k >= 0x30 && k <= 0x39) || (k >= 0x41 && k <= 0x5A) ||
+           (k >= 0x61 && k <= 0x7A);
+}
+
+} // namespace
+
+void TqvBrow::verbindeBedienung()
+{
+    connect(eSuchFeld, &QLineEdit::textChanged, this, [this] { SuchfeldChange(); });
+    eSuchFeld->installEventFilter(this);
+    connect(comboboxSortList, &QComboBox::activated, this,
+            [this] { SortListChange(comboboxSortList); });
+    comboboxSortList->installEventFilter(this);
+    connect(comboboxSuchfeldJahr, &QComboBox::activated, this, [this] { cSuchfeldJahrOnChange(); });
+    connect(checkboxSuchfeldSQL, &QCheckBox::clicked, this, [this] { checkboxSuchfeldSQLClick(); });
+    connect(btnbrowmax, &QToolButton::clicked, this, [this] { btnbrowmaxClick(); });
+    connect(this, &TqvBrow::ansichtGewaehlt, this, [this](const QString &c) { AnsichtChange(c); });
+    for (BrowEngine *e : {static_cast<BrowEngine *>(BrowStringGridCtrl.get()), BrowDBGridCtrl.get(),
+                          BrowDBListeCtrl.get()}) {
+        if (!e || !e->DBControl)
+            continue;
+        e->DBControl->installEventFilter(this);
+        if (auto *sa = qobject_cast<QAbstractScrollArea *>(e->DBControl))
+            sa->viewport()->installEventFilter(this);
+    }
+}
+
+bool TqvBrow::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == eSuchFeld) {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto *ke = static_cast<QKeyEvent *>(e);
+            uint16_t k = virtKey(ke);
+            return k != 0 && SuchfeldKeyDown(k, ke->modifiers() & ~Qt::KeypadModifier);
+        }
+        case QEvent::MouseButtonPress:
+            // The click places the caret first; the whole text is selected after it.
+            QTimer::singleShot(0, this, [this] { SuchfeldMouseDown(); });
+            break;
+        case QEvent::FocusIn:
+        case QEvent::Enter:
+            SuchfeldFarbeAktiv();
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Leave:
+            SuchfeldFarbeNormal();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (o == comboboxSortList) {
+        if (e->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(e);
+            uint16_t k = virtKey(ke);
+            if (k != 0) {
+                KeyDown(k, ke->modifiers() & ~Qt::KeypadModifier);
+                return k == 0;
+            }
+        }
+        return false;
+    }
+    // The engines' controls and their viewports.
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        uint16_t k = virtKey(ke);
+        if (k == 0)
+            return false;
+        BrowGridOnKeyDown(o, k, ke->modifiers() & ~Qt::KeypadModifier);
+        return k == 0;
+    }
+    case QEvent::Wheel: {
+        auto *we = static_cast<QWheelEvent *>(e);
+        bool handled = false;
+        BrowMouseWheel(o, we->modifiers(), we->angleDelta().y(), we->position().toPoint(), handled);
+        return handled;
+    }
+    case QEvent::MouseButtonDblClick:
+        BrowGridOnDoubleClick(o);
+        return false;
+    case QEvent::Enter:
+        if (!qobject_cast<QAbstractScrollArea *>(o))
+            break;
+        BrowGridOnMouseEnter(o);
+        return false;
+    case QEvent::Leave:
+        if (!qobject_cast<QAbstractScrollArea *>(o))
+            break;
+        BrowGridOnMouseLeave(o);
+        return false;
+    default:
+        break;
+    }
+    return TqvPaintPanel::eventFilter(o, e);
+}
+
+void TqvBrow::wheelEvent(QWheelEvent *e)
+{
+    bool handled = false;
+    BrowMouseWheel(this, e->modifiers(), e->angleDelta().y(), e->position().toPoint(), handled);
+    e->setAccepted(handled);
+}
+
+void TqvBrow::KeyDown(uint16_t &Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key != 0 && iProcessPostCommand(Shift, Key, false))
+        Key = 0;
+}
+
+void TqvBrow::BrowGridOnKeyDown(QObject *, uint16_t &Key, Qt::KeyboardModifiers Shift)
+{
+    trace(QStringLiteral("TqvBrow.BrowGridOnKeyDown ") + QString::number(Key));
+    KeyDown(Key, Shift);
+}
+
+void TqvBrow::BrowGridOnDoubleClick(QObject *)
+{
+    if (OnBrowDoppelKlick && iAktueller())
+        OnBrowDoppelKlick();
+}
+
+void TqvBrow::BrowGridOnMouseEnter(QObject *)
+{
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TqvBrow::BrowGridOnMouseLeave(QObject *)
+{
+    if (vx5layout && (HintLastRowCol.Row != 0 || HintLastRowCol.Col != 0)) {
+        auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get());
+        if (getBrowTyp() == eBrowTypStringgrid && sg && sg->grid) {
+            const int r = HintLastRowCol.Row, c = HintLastRowCol.Col;
+            const QRect zelle = brLayout == ebrLayoutLang
+                                    ? sg->grid->visualRect(sg->grid->model()->index(r, 0))
+                                          .united(sg->grid->visualRect(sg->grid->model()->index(
+                                              r, qMax(0, sg->grid->columnCount() - 1))))
+                                    : sg->grid->visualRect(sg->grid->model()->index(r, c));
+            sg->grid->viewport()->update(
+                brLayout == ebrLayoutLang
+                    ? QRect(0, zelle.top(), sg->grid->viewport()->width(), zelle.height())
+                    : zelle);
+        }
+        HintLastRowCol = TbrRowCol();
+    }
+    if (OnMouseLeave)
+        OnMouseLeave(this);
+}
+
+void TqvBrow::BrowMouseWheelDown(bool &Handled)
+{
+    if (!Handled)
+        NextRecord();
+    Handled = true;
+}
+
+void TqvBrow::BrowMouseWheelUp(bool &Handled)
+{
+    if (!Handled)
+        PrevRecord();
+    Handled = true;
+}
+
+void TqvBrow::BrowMouseWheel(QObject *, Qt::KeyboardModifiers, int WheelDelta, QPoint,
+                             bool &Handled)
+{
+    if (!Handled) {
+        if (WheelDelta <= 0)
+            NextRecord();
+        else
+            PrevRecord();
+    }
+    Handled = true;
+}
+
+QString TqvBrow::brFS(const QString &s)
+{
+    int a = 0, b = int(s.size());
+    while (a < b && s[a].unicode() <= ' ')
+        ++a;
+    while (b > a && s[b - 1].unicode() <= ' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+void TqvBrow::SuchfeldMouseDown()
+{
+    eSuchFeld->selectAll();
+}
+
+void TqvBrow::SuchfeldFarbeAktiv()
+{
+    if (oLayoutBasis().Farbschema() != eFarbschemaNachtVX7 || !oSetups)
+        return;
+    const QColor c = alsFarbe(oSetups->HintergrundColor_gc());
+    shapesucheklein->Brush = c;
+    shapesucheklein->update();
+    QPalette pal = eSuchFeld->palette();
+    pal.setColor(QPalette::Base, c);
+    eSuchFeld->setPalette(pal);
+}
+
+void TqvBrow::SuchfeldFarbeNormal()
+{
+    if (oLayoutBasis().Farbschema() != eFarbschemaNachtVX7)
+        return;
+    if (eSuchFeld->hasFocus() || !GetSkalForm())
+        return;
+    const QColor c = alsFarbe(oLayoutBasis().ColorSwitch_gc(0xFFFFFF, QStringLiteral("Panel"),
+                                                            QStringLiteral("Hintergrund")));
+    shapesucheklein->Brush = c;
+    shapesucheklein->update();
+    QPalette pal = eSuchFeld->palette();
+    pal.setColor(QPalette::Base, c);
+    eSuchFeld->setPalette(pal);
+}
+
+bool TqvBrow::SuchfeldKeyDown(uint16_t &Key, Qt::KeyboardModifiers Shift)
+{
+    const Qt::KeyboardModifiers m =
+        Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m == Qt::NoModifier && bleibtImSuchfeld(Key))
+        return false;
+    KeyDown(Key, Shift);
+    return Key == 0;
+}
+
+void TqvBrow::SuchfeldChange()
+{
+    if (!PBrowser || Suchfelddontchange)
+        return;
+    const QString t = SuchFeld2KeyStr();
+    const bool zeile =
+        checkboxSuchfeldSQL && checkboxSuchfeldSQL->isChecked() && checkboxSuchfeldSQL->isVisible();
+    if (t.isEmpty() && zeile)
+        return;
+    suchfelds = t;
+    const bool jahrSichtbar = comboboxSuchfeldJahr && comboboxSuchfeldJahr->isVisible();
+    if (suchfelds == eSuchFeld->text() && !suchfelds.isEmpty() && jahrSichtbar)
+        return;
+    if (cSuchfeldJahrVisible && jahrSichtbar && t.isEmpty())
+        suchfelds = comboboxSuchfeldJahr->currentText();
+    if (!suchfeldtimer) {
+        suchfeldtimer = new QTimer(this);
+        suchfeldtimer->setObjectName(QStringLiteral("suchfeldtimer"));
+        suchfeldtimer->setInterval(kSuchVerzoegerungMs);
+        connect(suchfeldtimer, &QTimer::timeout, this, [this] { suchfeldtimerTimer(); });
+    }
+    suchfeldtimer->stop();
+    suchfeldtimer->setInterval(t.isEmpty() || t.size() > kSuchKurzZeichen ? kSuchSofortMs
+                                                                          : kSuchVerzoegerungMs);
+    suchfeldtimer->start();
+}
+
+void TqvBrow::suchfeldtimerTimer()
+{
+    if (suchfeldtimer)
+        suchfeldtimer->stop();
+    SuchfeldChangePrim(suchfelds);
+}
+
+void TqvBrow::cSuchfeldJahrOnChange()
+{
+    if (!cSuchfeldJahrVisible)
+        return;
+    if (suchfeldtimer)
+        suchfeldtimer->stop();
+    suchfelds = comboboxSuchfeldJahr->currentText();
+    SuchfeldChangePrim(suchfelds);
+}
+
+void TqvBrow::checkboxSuchfeldSQLClick()
+{
+    if (suchfeldtimer)
+        suchfeldtimer->stop();
+    if (checkboxSuchfeldSQL->isChecked())
+        SetLowHighKey(TBrowKeyStr(), TBrowKeyStr());
+    SuchfeldChangePrim(suchfelds);
+}
+
+void TqvBrow::SuchfeldChangePrim(const QString &ss)
+{
+    TdbTreiber *tr = TabellenTreiber();
+    if (!tr)
+        return;
+    const int k = GetCurrentKeyNr();
+    const bool zeile =
+        checkboxSuchfeldSQL && checkboxSuchfeldSQL->isChecked() && checkboxSuchfeldSQL->isVisible();
+    if (BrowTreiberTyp != eTreiberSQLite || zeile) {
+        const bool isam = BrowTreiberTyp == eTreiberIsam;
+        auto suche = [&] {
+            return tr->trSearch(k, ss, eDBLimit1, eDBSearchCheckedAlle, QString());
+        };
+        bool gefunden = suche();
+        if (gefunden) {
+            QString key = tr->trBuildkeywithnumber(k).left(int(ss.size()));
+            QString such = ss;
+            if (!isam) {
+                key = key.remove(QLatin1Char(' ')).toUpper();
+                such = such.remove(QLatin1Char(' ')).toUpper();
+            }
+            // The found record does not begin with the text: stand on the one before it.
+            if (key != such && !tr->trVorige(k))
+                gefunden = suche();
+        }
+        if (!gefunden)
+            return;
+        if (!isam)
+            SetAndUpdateBrowserEx(tr->trBuildkeywithnumber(k), tr->trGetWorkRefNr(), eBrowRefExakt,
+                                  false);
+        else
+            SetAndUpdateBrowserEx(tr->trBuildkeywithnumber(k), 0, eBrowRefExakt, true);
+        return;
+    }
+    if (OnSuchFeldChange && OnSuchFeldChange(ss))
+        return;
+    TBrowKeyStr low, high;
+    const bool zahl = ss.isEmpty() || oStrings().IstZahl(ss, false);
+    if ((tr->SqLiteTreiber && tr->SqLiteTreiber->KeyIstNr(k) && zahl) || ss.isEmpty()) {
+        low = high = ss;
+    } else {
+        // Every key that begins with the text, whatever letters follow it.
+        low = ss;
+        high = KBrPraefixBis(ss);
+    }
+    SetLowHighKey(low, high);
+    SetAndUpdateBrowser(0, eBrowRefErste, true);
+}
+
+// --- Sort change, view change, reset, maximise
+// -----------------------------------------------------------
+
+QString TqvBrow::tabellenName() const
+{
+    TdbTreiber *tr = TabellenTreiber();
+    return tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getTabelleName() : QString();
+}
+
+void TqvBrow::SortListChange(QObject *Sender)
+{
+    SortListChangePrim(Sender, true, true, true, 0);
+}
+
+void TqvBrow::SortListChangePrim(QObject *sender, bool updatebrowser, bool resetkeys,
+                                 bool aktualisierebrowser, uint8_t)
+{
+    if (!PBrowser)
+        return;
+    trace(QStringLiteral("TqvBrow.SortListChangePrim in"));
+    auto *eintrag = qobject_cast<QAction *>(sender);
+    if (eintrag && SortlistMenu && SortlistMenu->actions().contains(eintrag)) {
+        const auto acts = SortlistMenu->actions();
+        for (QAction *a : acts)
+            a->setChecked(a == eintrag);
+        if (btnSortListNeu) {
+            btnSortListNeu->setText(eintrag->text());
+            TqvForm *f = GetSkalForm();
+            btnSortListNeu->setQvAutoWidth(f ? f->Wert2ScreenX(16, false, eFontFaktorUndef) : 16);
+            btnSortListNeu->update();
+        }
+        sortlistitemindexmanuell = SortlistItemIndex();
+        // The combo shows the same choice.
+        comboboxSortList->setCurrentIndex(int(acts.indexOf(eintrag)));
+    } else if (sender == comboboxSortList && SortlistMenu) {
+        const int i = comboboxSortList->currentIndex();
+        const auto acts = SortlistMenu->actions();
+        for (int j = 0; j < acts.size(); ++j)
+            acts[j]->setChecked(j == i);
+    }
+
+    if (updatebrowser) {
+        TBrowKeyStr low, high;
+        const int k = SortList2Key(SortlistItemIndex(), low, high);
+        if (!resetkeys) {
+            low = PBrowser->LowKey_;
+            high = PBrowser->HighKey_;
+        }
+        TdbTreiber *tr = TabellenTreiber();
+        const bool hatSaetze = tr && tr->trUsedRecs() > 0;
+        const enumBrowTyp typ = getBrowTyp();
+        if (typ == eBrowTypDBGrid || typ == eBrowTypDBliste) {
+            const bool changed =
+                k != PBrowser->KeyNr || (k == 9 && tabellenName() == QLatin1String("VXCI"));
+            if (k == 0)
+                return;
+            const bool rangeChanged = low != PBrowser->LowKey_ || high != PBrowser->HighKey_;
+            SetKeyNr(k);
+            SetLowHighKey(low, high);
+            if (changed) {
+                bool hier = false;
+                if (!BrowWindowLocked) {
+                    const QString wer = QStringLiteral("TqvBrow.SortListChangePrim (") +
+                                        objectName() + QLatin1Char(')');
+                    hier = BrowWindowLocked = oScreenSS().Lockwindow(window(), wer);
+                }
+                Wechsle_Sortierung(aktualisierebrowser);
+                if (hier) {
+                    oScreenSS().Unlockwindow(window(),
+                                             QStringLiteral("TqvBrow.SortListChangePrim (") +
+                                                 objectName() + QLatin1Char(')'));
+                    BrowWindowLocked = false;
+                }
+            } else if (aktualisierebrowser && rangeChanged) {
+                if (hatSaetze)
+                    GetCurrentRec();
+                SetAndUpdateBrowserEx(tr ? tr->trBuildkeywithnumber(GetCurrentKeyNr()) : QString(),
+                                      GetCurrentDatRef(), eBrowRefExakt, true);
+            }
+            AnpassungPanels();
+        } else if (typ == eBrowTypStringgrid) {
+            const bool changed = (k != 0 && k != GetCurrentKeyNr()) ||
+                                 (k == 9 && tabellenName() == QLatin1String("VXCI"));
+            if (!changed)
+                return;
+            const int32_t ref = GetCurrentDatRef();
+            if (hatSaetze)
+                GetCurrentRec();
+            SetKeyNr(k);
+            SetLowHighKey(low, high);
+            SetAndUpdateBrowserEx(tr ? tr->trBuildkeywithnumber(k) : QString(), ref, eBrowRefExakt,
+                                  true);
+            if (hatSaetze)
+                GetCurrentRec();
+            Wechsle_Sortierung(true);
+            if (auto *sg = dynamic_cast<TqvBrowStringGridCtrl *>(BrowStringGridCtrl.get()))
+                sg->SetLeftCol(sg->masse().FC);
+        }
+    } else {
+        TBrowKeyStr low, high;
+        SetKeyNr(SortList2Key(SortlistItemIndex(), low, high));
+    }
+    // A search still waiting for its timer is dropped with the text.
+    if (suchfeldtimer)
+        suchfeldtimer->stop();
+    const bool alt = Suchfelddontchange;
+    Suchfelddontchange = true;
+    eSuchFeld->clear();
+    Suchfelddontchange = alt;
+    trace(QStringLiteral("TqvBrow.SortListChangePrim out"));
+}
+
+void TqvBrow::AnsichtNeuOnClick()
+{
+    if (btnAnsichtNeu && btnAnsichtNeu->isVisible() && btnAnsichtNeu->isEnabled())
+        btnAnsichtNeu->Click();
+}
+
+void TqvBrow::AnsichtChange(const QString &caption)
+{
+    if (!PBrowser)
+        return;
+    if (AnsichtMenu) {
+        bool imMenue = false;
+        for (QAction *a : AnsichtMenu->actions())
+            imMenue = imMenue || a->text() == caption;
+        if (imMenue)
+            for (QAction *a : AnsichtMenu->actions())
+                a->setChecked(a->text() == caption);
+    }
+    enumbrLayoutInhalt l;
+    if (layoutVonAnsicht(caption, l))
+        ChangebrLayout(l, 0, 0, false);
+}
+
+void TqvBrow::ResetBrow(uint8_t sortlistindex, uint8_t KeyNr, const QString &Lkey,
+                        const QString &HKey, bool aktualisierebrowser, bool resetkeys)
+{
+    trace(QStringLiteral("TqvBrow.ResetBrow in"));
+    if (KeyNr != 0)
+        SetKeyNr(KeyNr);
+    else
+        SetSortlistItemIndex(sortlistindex);
+    const bool bereich = !Lkey.isEmpty() || !HKey.isEmpty();
+    if (bereich)
+        SetLowHighKey(Lkey, HKey);
+    trace(QStringLiteral("TqvBrow.ResetBrow 1"));
+    SortListChangePrim(nullptr, true, resetkeys, aktualisierebrowser, KeyNr);
+    trace(QStringLiteral("TqvBrow.ResetBrow 2"));
+    if (bereich) {
+        SetLowHighKey(Lkey, HKey);
+        SetAndUpdateBrowser(0, eBrowRefExakt, true);
+    }
+    UpdateBrowserScreen();
+    trace(QStringLiteral("TqvBrow.ResetBrow out"));
+}
+
+void TqvBrow::btnbrowmaxClick()
+{
+    browmax = btnbrowmax->isChecked();
+    if (brLayout != ebrLayoutLang && BrowDBListeCtrl)
+        BrowDBListeCtrl->ResizeBrow();
+    if (ExternSuchpanel)
+        ExternSuchpanel->updateGeometry();
+    if (OnDoBrowMax)
+        OnDoBrowMax(this);
+}
+
+void TqvBrow::Setbrowmax()
+{
+    btnbrowmax->setChecked(true);
+    browmax = true;
+    if (brLayout != ebrLayoutLang && BrowDBListeCtrl)
+        BrowDBListeCtrl->ResizeBrow();
+    if (ExternSuchpanel)
+        ExternSuchpanel->updateGeometry();
+}
+
+void TqvBrow::btnbrowweitereClick()
+{
+    menbrowweitere->popup(QCursor::pos());
+}
+
+void TqvBrow::setfooterpanelvisible(bool b)
+{
+    FooterPanel->setVisible(b);
+    ausrichten();
+    ResizePrim();
+}
+
+// --- Sort and view lists (rest)
+// --------------------------------------------------------------------------
+
+void TqvBrow::SetSortlistItems(int i, const QString &s)
+{
+    if (i >= 0 && i < comboboxSortList->count())
+        comboboxSortList->setItemText(i, s);
+    if (SortlistMenu) {
+        const auto acts = SortlistMenu->actions();
+        if (i >= 0 && i < acts.size())
+            acts[i]->setText(s);
+    }
+}
+
+int TqvBrow::ChangeSortlistItems(const QString &sorig, const QString &sneu)
+{
+    int ergebnis = 0;
+    const int i = comboboxSortList->findText(sorig, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) {
+        comboboxSortList->setItemText(i, sneu);
+        ergebnis = i;
+    }
+    if (SortlistMenu) {
+        const auto acts = SortlistMenu->actions();
+        for (int j = 0; j < acts.size(); ++j)
+            if (acts[j]->text() == sorig) {
+                acts[j]->setText(sneu);
+                ergebnis = j;
+                break;
+            }
+    }
+    return ergebnis;
+}
+
+QString TqvBrow::getSortListCaption() const
+{
+    QString r;
+    if (btnSortListNeu && btnSortListNeu->text() != QLatin1String("Sortierung")) {
+        r = btnSortListNeu->text();
+        const int pfeil = int(r.indexOf(QStringLiteral("▼")));
+        if (pfeil >= 0)
+            r = r.left(pfeil).trimmed();
+        if (r.contains(QLatin1String("Sortieren nach:")))
+            r = btnSortListNeu->text().mid(btnSortListNeu->text().indexOf(QLatin1Char('|')) + 1);
+    }
+    if (r.contains(QLatin1String("Datum")) && r.contains(QStringLiteral("△")))
+        r = QStringLiteral("Datum");
+    else if (r.contains(QLatin1String("Datum")) && r.contains(QStringLiteral("▽")))
+        r = QStringLiteral("Datum Esc");
+    if (r.isEmpty() && comboboxSortList->currentText() != QLatin1String("Sortierung"))
+        r = comboboxSortList->currentText();
+    return r;
+}
+
+void TqvBrow::SetAnsichtItems(int i, const QString &s)
+{
+    if (i >= 0 && i < comboBoxAnsicht->count())
+        comboBoxAnsicht->setItemText(i, s);
+    if (AnsichtMenu) {
+        const auto acts = AnsichtMenu->actions();
+        if (i >= 0 && i < acts.size())
+            acts[i]->setText(s);
+    }
+}
+
+// --- Deletion
+// -----------------------------------------------------------------------------------------
+
+bool TqvBrow::Datensatz_Loeschen()
+{
+    if (OnDatensatz_Loeschen)
+        return OnDatensatz_Loeschen();
+    TdbTreiber *tr = TabellenTreiber();
+    return tr && tr->trLoesche(true, GetCurrentKeyNr(), QString());
 }
 
 // --- Sort and view choices
@@ -1550,11 +2188,7 @@ void TqvBrow::SortlistItemsadd2(const QString &s, const QString &group)
         a->setProperty("BarBreak", true);
     if (!group.isEmpty())
         a->setProperty("Gruppe", group);
-    const int index = int(acts.size());
-    connect(a, &QAction::triggered, this, [this, index] {
-        SetSortlistItemIndex(index);
-        comboboxSortList->setCurrentIndex(index);
-    });
+    connect(a, &QAction::triggered, this, [this, a] { SortListChange(a); });
     SortlistMenu->addAction(a);
 }
 

@@ -128,6 +128,8 @@ public:
     void SetFDFilter(const QString &Filter, bool NoCase);
     QString GetFDFilter() const { return FDFilter; }
     QString GetFooter() const { return lwFooter; }
+    // Deletes the current record (the Delete key of the grids).
+    void iLoeschen_Datensatz();
 
     // --- Current row.
     bool ConnectLowBrowser(std::unique_ptr<TKBrowser> ABrowser,
@@ -171,6 +173,65 @@ public:
     // --- Scroll bars. The handlers of the panel's scroll bars.
     void VertScrollBarScroll(TScrollCode ScrollCode, int ScrollPos);
     void HorizScrollBarScroll(TScrollCode ScrollCode, int ScrollPos);
+
+    // --- Search field, keys, mouse and footer commands.
+    // The search field's change: starts the search timer (10 ms for an empty text or one of
+    // more than 4 characters, else 700 ms).
+    void SuchfeldChange();
+    // A key in the search field; true when the key was taken from the field.
+    bool SuchfeldKeyDown(uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void suchfeldtimerTimer();
+    void cSuchfeldJahrOnChange();
+    void checkboxSuchfeldSQLClick();
+    void SuchfeldChangePrim(const QString &ss);
+    void SuchfeldMouseDown();
+    void SuchfeldFarbeAktiv();
+    void SuchfeldFarbeNormal();
+    // The panel's key handling: the serving engine gets the key as a command; Key becomes 0
+    // when it took it.
+    void KeyDown(uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void BrowGridOnKeyDown(QObject *Sender, uint16_t &Key, Qt::KeyboardModifiers Shift);
+    void BrowGridOnDoubleClick(QObject *Sender);
+    void BrowGridOnMouseEnter(QObject *Sender);
+    void BrowGridOnMouseLeave(QObject *Sender);
+    void BrowMouseWheelDown(bool &Handled);
+    void BrowMouseWheelUp(bool &Handled);
+    void BrowMouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
+                        QPoint MousePos, bool &Handled);
+    // Footer commands: first and last record, page and line down and up.
+    void FirstRecord() { navigation(6); }
+    void LastRecord() { navigation(7); }
+    void NextPage() { navigation(4); }
+    void PrevPage() { navigation(1); }
+    void NextRecord() { navigation(3); }
+    void PrevRecord() { navigation(2); }
+    // s without leading and trailing blanks and control characters.
+    static QString brFS(const QString &s);
+
+    void SortListChange(QObject *Sender);
+    void SortListChangePrim(QObject *sender, bool updatebrowser, bool resetkeys,
+                            bool aktualisierebrowser, uint8_t KeyNr);
+    void AnsichtNeuOnClick();
+    // A view was chosen by its caption (menu entry, selector, view-settings entry or combo).
+    void AnsichtChange(const QString &caption);
+    void ResetBrow(uint8_t sortlistindex, uint8_t KeyNr, const QString &Lkey, const QString &HKey,
+                   bool aktualisierebrowser, bool resetkeys);
+    void btnbrowmaxClick();
+    void Setbrowmax();
+    void btnbrowweitereClick();
+    void setfooterpanelvisible(bool b);
+    TNotifyEvent OnDoBrowMax;
+
+    // --- Sort and view lists (rest).
+    void SetSortlistItems(int i, const QString &s);
+    int ChangeSortlistItems(const QString &sorig, const QString &sneu);
+    QString getSortListCaption() const;
+    void SetAnsichtItems(int i, const QString &s);
+    int SuchfelderItemIndex() const { return 0; }
+    void SetSuchfelderItemIndex(int) {}
+
+    // --- Deletion.
+    virtual bool Datensatz_Loeschen();
 
     // --- Sort and view choices.
     void Sortlistitemsclear();
@@ -398,6 +459,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void baueAuf();
@@ -413,6 +476,10 @@ private:
     int h(int v) const;
     void scrollvTimerAbgelaufen();
     void navigation(int befehl);
+    // Connects the search field, the choice controls and the engines' controls to the
+    // handlers above.
+    void verbindeBedienung();
+    QString tabellenName() const;
 
     QPointer<QObject> m_owner;
 };
