@@ -141,7 +141,12 @@ void BM_ShiftKlickUeber100000Zeilen(benchmark::State &state)
         s.AddSelectRow_dbSelect(&sel, &tab, kMarkeBereich, true);
         const double unser = double(t.nsecsElapsed()) / 1e9;
         sqlite3_commit_hook(db, nullptr, nullptr);
-        const int n = sel.Zaehle(QString(), QString());
+        int n = 0;
+        sqlite3_stmt *z = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM QDSELECT", -1, &z, nullptr);
+        if (sqlite3_step(z) == SQLITE_ROW)
+            n = sqlite3_column_int(z, 0);
+        sqlite3_finalize(z);
 
         const double c = cSchleife(u.dir.filePath(QStringLiteral("c.db")));
         state.counters["markiert"] = n;

@@ -43,13 +43,16 @@ QWidget *bandFlaeche(QWidget *control)
 }
 
 // From the row found by the anchor's main key towards ref along key keyNr, both ends marked.
+// The walk goes through the driver's key order, which an exact find does not restrict.
 template <class F>
 void bereichInTabelle(TdbBase &t, const QString &anker, const QString &cur, int32_t ref, int keyNr,
                       F markiere)
 {
-    if (!t.FindWithHauptKeyStr(anker))
+    TdbTreiber *tr = t.getDB();
+    if (!tr || !t.FindWithHauptKeyStr(anker))
         return;
-    markiere(t.getWorkRefNr());
+    int r = t.getWorkRefNr();
+    markiere(r);
     const QString ankerKey = t.getCurrentKeyStr(keyNr);
     if (ankerKey == cur)
         return;
@@ -58,10 +61,13 @@ void bereichInTabelle(TdbBase &t, const QString &anker, const QString &cur, int3
         t.getTreiberTyp() == eTreiberIsam
             ? TdbTreiber::isamKey(ankerKey, ankerKey.size()) < TdbTreiber::isamKey(cur, cur.size())
             : ankerKey < cur;
-    while (t.getWorkRefNr() != ref) {
-        if (!(vorwaerts ? t.NaechstePrim(keyNr) : t.VorigePrim(keyNr)))
+    QString ks = ankerKey;
+    if (!tr->trFindKeyAndRef(keyNr, r, ks, 0))
+        return;
+    while (r != ref) {
+        if (!(vorwaerts ? tr->trNextKey(keyNr, r, ks) : tr->trPrevKey(keyNr, r, ks)))
             break;
-        markiere(t.getWorkRefNr());
+        markiere(r);
     }
 }
 

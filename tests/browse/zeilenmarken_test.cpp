@@ -27,16 +27,19 @@ QVector<int32_t> sortiert(QVector<int32_t> v)
     return v;
 }
 
-// A form with a panel over an ISAM table of numbered rows, listed by the string grid.
+// A form with a panel over a table of numbered rows, listed by the string grid: an ISAM table
+// in the table layout, an SQLite table in the short list.
 struct Liste
 {
     TqvForm form;
     TqvBrow *brow = nullptr;
     TqvBrowStringGridCtrl *sg = nullptr;
-    TdbEingabe tab{eEingabeFeld, eTreiberIsam};
+    TdbEingabe tab;
     TdbSelect sel{eSelect, eTreiberSQLite};
+    bool kurz = false;
 
-    Liste(enumInternSelectType modus, int zeilen)
+    Liste(enumInternSelectType modus, int zeilen, enumTreiberTyp typ)
+        : tab(eEingabeFeld, typ), kurz(typ == eTreiberSQLite)
     {
         for (int i = 1; i <= zeilen; ++i) {
             tab.Clear();
@@ -51,6 +54,8 @@ struct Liste
         sg = dynamic_cast<TqvBrowStringGridCtrl *>(brow->BrowStringGridCtrl.get());
         brow->OhneDrag = true;
         brow->internselect = modus;
+        if (kurz)
+            brow->brLayout = ebrLayoutKurz;
         brow->OnBuildRow = [this](RowRec &RR) {
             int32_t a = 0;
             if (const uint8_t *p = tab.getDB()->trGetPRec(true))
@@ -76,11 +81,12 @@ struct Liste
         }
         form.show();
         EXPECT_TRUE(brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true, &form,
-                                      false, true, true, false));
+                                      false, true, true, kurz));
         QApplication::processEvents();
     }
 
-    // The reference shown in grid row r (the table layout: screen row r).
+    // The reference shown in grid row r (screen row r: a row of the table layout, a cell of
+    // the short list's first column).
     int32_t ref(int r) const { return brow->PBrowser->Zeile(r).Ref; }
     QVector<int32_t> refs(int von, int bis) const
     {
@@ -92,7 +98,7 @@ struct Liste
 
     QPoint zelle(int r) const
     {
-        return QPoint(sg->grid->columnViewportPosition(1) + 3,
+        return QPoint(sg->grid->columnViewportPosition(kurz ? 0 : 1) + 3,
                       sg->grid->rowViewportPosition(r) + 3);
     }
     void maus(QEvent::Type typ, QPoint p, Qt::MouseButton b, Qt::MouseButtons gedrueckt,
@@ -155,10 +161,10 @@ protected:
         sqliteDriverListe().setOrdner(alteOrdner);
     }
 
-    Liste &baue(enumInternSelectType modus, int zeilen = 30)
+    Liste &baue(enumInternSelectType modus, enumTreiberTyp typ = eTreiberIsam, int zeilen = 30)
     {
         liste.reset(); // the table objects of one list close what they opened
-        liste = std::make_unique<Liste>(modus, zeilen);
+        liste = std::make_unique<Liste>(modus, zeilen, typ);
         return *liste;
     }
 
@@ -190,14 +196,17 @@ TEST_F(Marken, ShiftClickMarksTheRangeWithBothEnds)
     struct Fall
     {
         enumInternSelectType modus;
+        enumTreiberTyp typ;
         int anker, ziel;
-    } faelle[] = {{eInternSelectIntern, 3, 7},
-                  {eInternSelectIntern, 8, 2},
-                  {eInternSelectdbSelect, 3, 7},
-                  {eInternSelectdbSelect, 8, 2}};
+    } faelle[] = {
+        {eInternSelectIntern, eTreiberIsam, 3, 7},    {eInternSelectIntern, eTreiberIsam, 8, 2},
+        {eInternSelectdbSelect, eTreiberIsam, 3, 7},  {eInternSelectdbSelect, eTreiberIsam, 8, 2},
+        {eInternSelectIntern, eTreiberSQLite, 2, 6},  {eInternSelectdbSelect, eTreiberSQLite, 3, 7},
+        {eInternSelectdbSelect, eTreiberSQLite, 7, 1}};
     for (const Fall &f : faelle) {
-        SCOPED_TRACE(testing::Message() << modusName(f.modus) << " " << f.anker << "-" << f.ziel);
-        Liste &l = baue(f.modus);
+        SCOPED_TRACE(testing::Message() << modusName(f.modus) << " " << f.anker << "-" << f.ziel
+                                        << (f.typ == eTreiberIsam ? " ISAM" : " SQLite"));
+        Liste &l = baue(f.modus, f.typ);
         l.klick(f.anker);
         l.klick(f.ziel, Qt::ShiftModifier);
         EXPECT_EQ(sortiert(l.marken()), sortiert(l.refs(f.anker, f.ziel)));
