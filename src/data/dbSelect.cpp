@@ -74,8 +74,12 @@ bool ToDatSelect::Open(enumsetSelect was, std::unique_ptr<TdbTreiber> &TreiberLo
     if (!dbTreiberSelect)
         dbTreiberSelect = std::make_unique<TdbTreiber>();
     const QString name = GetDatName(eSelect);
-    // The ISAM file lies in the sixth folder of the settings.
-    const QString ordner = oSetups ? oSetups->getDirs()->DirDiplom : QString();
+    // The ISAM file lies in the sixth folder of the settings; the SQLite table in the data
+    // folder with the other user data (the first table of a database names its folder).
+    const ToSetupDirs *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    const QString ordner = !dirs                        ? QString()
+                           : TreiberTyp == eTreiberIsam ? dirs->DirDiplom
+                                                        : dirs->DirDaten;
     const uint8_t r = initTreiber(TreiberTyp, dbTreiberSelect, int(sizeof(TSelect)),
                                   int(sizeof(TSelect)), name, ordner + name, keys.getLen(), keyFunc,
                                   false, eTreiberTabUserDaten, eTreiberKonvertAutokey, felder(),

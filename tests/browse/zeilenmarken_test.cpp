@@ -142,9 +142,6 @@ protected:
     void SetUp() override
     {
         TableLayerTest::SetUp();
-        // The SQLite tables go to the scratch folder too, not to the working folder.
-        alteOrdner = sqliteDriverListe().ordner();
-        qddata::applyFolderSettings();
         qdlists::startDatEingabe();
         qddata::startDatSelect();
         ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
@@ -158,7 +155,6 @@ protected:
         qddata::stopDatSelect();
         qdlists::stopDatEingabe();
         TableLayerTest::TearDown();
-        sqliteDriverListe().setOrdner(alteOrdner);
     }
 
     Liste &baue(enumInternSelectType modus, enumTreiberTyp typ = eTreiberIsam, int zeilen = 30)
@@ -169,7 +165,6 @@ protected:
     }
 
     std::unique_ptr<Liste> liste;
-    ToSQLiteDriverListe::Ordner alteOrdner;
 };
 
 const char *modusName(enumInternSelectType m)

@@ -15,11 +15,9 @@ protected:
     void SetUp() override
     {
         TableLayerTest::SetUp();
-        alteOrdner = sqliteDriverListe().ordner();
         // The ISAM file goes to the sixth folder of the settings.
         QDir(dir.path()).mkpath(QStringLiteral("marken"));
         oSetups->getDirs()->DirDiplom = dir.path() + QStringLiteral("/marken/");
-        qddata::applyFolderSettings();
         qddata::startDatSelect();
         ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
     }
@@ -30,10 +28,7 @@ protected:
         oDBFkt->Schliesse_Datenbanken(offen);
         qddata::stopDatSelect();
         TableLayerTest::TearDown();
-        sqliteDriverListe().setOrdner(alteOrdner);
     }
-
-    ToSQLiteDriverListe::Ordner alteOrdner;
 
     static QVector<int32_t> refsInOrder(TdbSelect &t)
     {
@@ -72,8 +67,12 @@ TEST_P(SelectTest, MarksAreNumberedInTheOrderSetAndFoundByNumberAndReference)
     EXPECT_TRUE(t.Loesche());
     EXPECT_FALSE(t.FindeRef(70));
     EXPECT_EQ(refsInOrder(t), QVector<int32_t>({30, 50}));
+    // The ISAM file lies in the sixth folder, the SQLite table in the data folder.
     if (typ == eTreiberIsam)
         EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/marken/QDSELECT.DAT")));
+    else
+        EXPECT_EQ(QFileInfo(t.getDB()->SqLiteTreiber->getConnection()->database()).absolutePath(),
+                  QFileInfo(dir.file(QStringLiteral("x"))).absolutePath());
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
 }
 
