@@ -42,6 +42,31 @@ QWidget *bandFlaeche(QWidget *control)
     return control;
 }
 
+// Whether key text a comes before b in the table's key order. ISAM key texts order by their
+// bytes in the code page; SQLite key texts join the key's column values with "||", which order
+// as numbers when both are numbers and as text without case otherwise.
+bool schluesselVor(const QString &a, const QString &b, bool isam)
+{
+    if (isam)
+        return TdbTreiber::isamKey(a, int(a.size())) < TdbTreiber::isamKey(b, int(b.size()));
+    const QStringList ta = a.split(QStringLiteral("||"));
+    const QStringList tb = b.split(QStringLiteral("||"));
+    for (int i = 0; i < qMin(ta.size(), tb.size()); ++i) {
+        bool zahlA = false, zahlB = false;
+        const double na = ta[i].toDouble(&zahlA);
+        const double nb = tb[i].toDouble(&zahlB);
+        if (zahlA && zahlB) {
+            if (na != nb)
+                return na < nb;
+            continue;
+        }
+        const int c = ta[i].compare(tb[i], Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return ta.size() < tb.size();
+}
+
 // From the row found by the anchor's main key towards ref along key keyNr, both ends marked.
 // The walk goes through the driver's key order, which an exact find does not restrict.
 template <class F>
@@ -56,11 +81,7 @@ void bereichInTabelle(TdbBase &t, const QString &anker, const QString &cur, int3
     const QString ankerKey = t.getCurrentKeyStr(keyNr);
     if (ankerKey == cur)
         return;
-    // ISAM key texts order by their bytes in the code page, not by their Unicode text.
-    const bool vorwaerts =
-        t.getTreiberTyp() == eTreiberIsam
-            ? TdbTreiber::isamKey(ankerKey, ankerKey.size()) < TdbTreiber::isamKey(cur, cur.size())
-            : ankerKey < cur;
+    const bool vorwaerts = schluesselVor(ankerKey, cur, t.getTreiberTyp() == eTreiberIsam);
     QString ks = ankerKey;
     if (!tr->trFindKeyAndRef(keyNr, r, ks, 0))
         return;

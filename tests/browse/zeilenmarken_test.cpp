@@ -193,11 +193,16 @@ TEST_F(Marken, ShiftClickMarksTheRangeWithBothEnds)
         enumInternSelectType modus;
         enumTreiberTyp typ;
         int anker, ziel;
-    } faelle[] = {
-        {eInternSelectIntern, eTreiberIsam, 3, 7},    {eInternSelectIntern, eTreiberIsam, 8, 2},
-        {eInternSelectdbSelect, eTreiberIsam, 3, 7},  {eInternSelectdbSelect, eTreiberIsam, 8, 2},
-        {eInternSelectIntern, eTreiberSQLite, 2, 6},  {eInternSelectdbSelect, eTreiberSQLite, 3, 7},
-        {eInternSelectdbSelect, eTreiberSQLite, 7, 1}};
+    } faelle[] = {{eInternSelectIntern, eTreiberIsam, 3, 7},
+                  {eInternSelectIntern, eTreiberIsam, 8, 2},
+                  {eInternSelectdbSelect, eTreiberIsam, 3, 7},
+                  {eInternSelectdbSelect, eTreiberIsam, 8, 2},
+                  {eInternSelectIntern, eTreiberSQLite, 2, 6},
+                  {eInternSelectdbSelect, eTreiberSQLite, 3, 7},
+                  {eInternSelectdbSelect, eTreiberSQLite, 7, 1},
+                  // number keys order by value, not as text: 9 before 12
+                  {eInternSelectdbSelect, eTreiberSQLite, 9, 12},
+                  {eInternSelectIntern, eTreiberSQLite, 12, 9}};
     for (const Fall &f : faelle) {
         SCOPED_TRACE(testing::Message() << modusName(f.modus) << " " << f.anker << "-" << f.ziel
                                         << (f.typ == eTreiberIsam ? " ISAM" : " SQLite"));
