@@ -22,9 +22,6 @@ class TKBrowser;
 class TqvMouseDBGrid;
 class TSqLiteDriver;
 
-
-enum enumInternSelectType { eInternSelectNone, eInternSelectIntern, eInternSelectdbSelect };
-
 // Shift states of the key commands.
 constexpr uint16_t BSKeine = 0;
 constexpr uint16_t BSShift = 1;

@@ -4,6 +4,7 @@
 #include "base/oStrings.h"
 #include "base/qvForm.h"
 #include "browse/KBrowserDb.h"
+#include "browse/qvBrowSelect.h"
 #include "browse/qvBrowStringGrid.h"
 #include "data/oSetups.h"
 #include "data/dbbase.h"
@@ -339,6 +340,7 @@ void TqvBrow::baueAuf()
     FScale = 1;
     BrowTreiberTyp = eTreiberSQLite;
 
+    Browinternselect = std::make_unique<TqvBrowSelect>(*this);
     if (StringGridFabrik())
         BrowStringGridCtrl = StringGridFabrik()(*this);
     if (DBGridFabrik())
@@ -678,6 +680,7 @@ TqvBrow::~TqvBrow()
     PBrowserTreiber.reset();
     FBitmap.reset();
     vbitmap.reset();
+    Browinternselect.reset();
     BrowStringGridCtrl.reset();
     BrowDBGridCtrl.reset();
     BrowDBListeCtrl.reset();
@@ -2843,5 +2846,80 @@ void TqvBrow::initBrowserSchritte(TdbBase *tabelle, uint16_t iStKey, bool iVarRe
         VertScrollBar->show();
         HorizScrollBar->show();
         break;
+    }
+}
+
+// --- Row marks ---------------------------------------------------------------------------------
+
+void TqvBrow::AddSelectRow_Current(int mode)
+{
+    if (forceeditormodus)
+        return;
+    if (OnAddSelectRow)
+        OnAddSelectRow(mode);
+    else if (internselect == eInternSelectIntern && Browinternselect)
+        Browinternselect->AddSelectRow_Current(mode);
+}
+
+bool TqvBrow::internselect_markiert()
+{
+    return Browinternselect && Browinternselect->markiert();
+}
+
+int TqvBrow::internselect_anzmarkiert()
+{
+    return Browinternselect ? Browinternselect->anzmarkiert() : 0;
+}
+
+bool TqvBrow::internselect_erste()
+{
+    return Browinternselect && Browinternselect->erste();
+}
+
+bool TqvBrow::internselect_naechste()
+{
+    return Browinternselect && Browinternselect->naechste();
+}
+
+bool TqvBrow::internselect_getDBFeld()
+{
+    return Browinternselect && Browinternselect->getDBFeld();
+}
+
+void TqvBrow::internselect_LoescheAlleMarker()
+{
+    if (internselect != eInternSelectIntern || !Browinternselect)
+        return;
+    Browinternselect->LoescheAlleMarker();
+    if (OnInternselect)
+        OnInternselect();
+}
+
+bool TqvBrow::internselect_istmarkiert_FindRef(int aref)
+{
+    return Browinternselect && Browinternselect->istmarkiert_FindRef(aref);
+}
+
+bool TqvBrow::internselect_istmarkiert_ColRow(int acol, int arow)
+{
+    return Browinternselect && Browinternselect->istmarkiert_ColRow(acol, arow);
+}
+
+void TqvBrow::internselect_ZeichneImg(QPainter &acanvas, const QRect &LeftTop)
+{
+    if (Browinternselect)
+        Browinternselect->ZeichneImg(acanvas, LeftTop);
+}
+
+void TqvBrow::BrowGridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (!Browinternselect)
+        return;
+    Browinternselect->LoescheImg();
+    const enumBrowTyp t = getBrowTyp();
+    if ((t == eBrowTypDBGrid || t == eBrowTypDBliste) && (Shift & Qt::ShiftModifier)) {
+        int acol = -1, arow = -1;
+        GridMouseToCell(X, Y, acol, arow);
+        Browinternselect->MarkiereAktuelleZeile(arow, acol, Button, Shift);
     }
 }

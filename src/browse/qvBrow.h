@@ -20,6 +20,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPainter;
+class QRect;
 class QScrollBar;
 class QTimer;
 class QToolBar;
@@ -27,6 +29,7 @@ class QToolButton;
 class TdbBase;
 class TdbTreiber;
 class TqvBitBtn;
+class TqvBrowSelect;
 class TqvEdit;
 class TqvForm;
 class TqvMousePanel;
@@ -449,6 +452,24 @@ public:
     bool resizeerzwingen = false;
 
     QToolButton *btnnachlinks = nullptr, *btnnachrechts = nullptr;
+
+    // --- Row marks.
+    enumInternSelectType internselect = eInternSelectNone;
+    std::unique_ptr<TqvBrowSelect> Browinternselect;
+    // Marks or unmarks the current row: 0 remember, 1 toggle, 2 range, 3 mark, 4 unmark.
+    virtual void AddSelectRow_Current(int mode);
+    bool internselect_markiert();
+    int internselect_anzmarkiert();
+    bool internselect_erste();
+    bool internselect_naechste();
+    bool internselect_getDBFeld();
+    // Only in the in-memory marking mode.
+    void internselect_LoescheAlleMarker();
+    bool internselect_istmarkiert_FindRef(int aref);
+    bool internselect_istmarkiert_ColRow(int acol, int arow);
+    void internselect_ZeichneImg(QPainter &acanvas, const QRect &LeftTop);
+    // The engines' mouse-up: ends the rubber band; with a DB engine Shift marks the range.
+    void BrowGridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 signals:
     // A view was chosen (selector, menu entry or view combo); the layout change follows the

@@ -15,6 +15,7 @@
 class QFont;
 class QWidget;
 class TqvBrow;
+class TqvBrowDBGridCtrl;
 
 class BrowEngine
 {
@@ -97,6 +98,10 @@ public:
 
     virtual void SetDefaultDrawing(bool b) {}
     virtual void SetGridFont(const QFont &f) {}
+
+    // The DB grid engine's grid and data window, which the row marks walk; nullptr for the
+    // other engines.
+    virtual TqvBrowDBGridCtrl *DBGrid() { return nullptr; }
 };
 
 // The string-grid engine: shows the page browser's screen and builds its row texts.

@@ -1,13 +1,17 @@
 #include "browse/qvBrowStringGrid.h"
 
 #include "browse/qvBrow.h"
+#include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"
 #include "ui/qvEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -21,6 +25,7 @@ constexpr uint16_t vkTab = 9, vkReturn = 13, vkEscape = 27, vkPrior = 33, vkNext
                    vkDelete = 46, vkAdd = 107, vkSubtract = 109, vkF1 = 112, vkF10 = 121;
 
 constexpr uint16_t kBefehlEnter = 3;
+constexpr int kZugMarkierte = 5; // pixels before marked rows are dragged
 constexpr int kScaleGross = 247;
 constexpr int kScaleGrenze = 3000;
 
@@ -72,13 +77,22 @@ protected:
         if (ev->type() == QEvent::MouseButtonPress) {
             auto *m = static_cast<QMouseEvent *>(ev);
             const QPoint p = m->position().toPoint();
+            e_.maustasten_ = m->buttons();
             e_.BrowGridMouseDown(m->button(), m->modifiers(), p.x(), p.y());
             return true;
         }
         if (ev->type() == QEvent::MouseMove) {
             auto *m = static_cast<QMouseEvent *>(ev);
             const QPoint p = m->position().toPoint();
+            e_.maustasten_ = m->buttons();
             e_.BrowGridMouseMove(m->modifiers(), p.x(), p.y());
+        }
+        if (ev->type() == QEvent::MouseButtonRelease) {
+            auto *m = static_cast<QMouseEvent *>(ev);
+            const QPoint p = m->position().toPoint();
+            e_.maustasten_ = m->buttons();
+            e_.zugVorgemerkt_ = false;
+            e_.owner.BrowGridMouseUp(m->button(), m->modifiers(), p.x(), p.y());
         }
         return QObject::eventFilter(o, ev);
     }
@@ -146,13 +160,29 @@ uint16_t BrowVertScale(int n)
 
 // ---------------------------------------------------------------------------------------------
 
+void TqvMouseGrid::enterEvent(QEnterEvent *e)
+{
+    QTableWidget::enterEvent(e);
+    if (isEnabled() && OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TqvMouseGrid::leaveEvent(QEvent *e)
+{
+    QTableWidget::leaveEvent(e);
+    if (isEnabled() && OnMouseLeave)
+        OnMouseLeave(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 TqvBrowStringGridCtrl::TqvBrowStringGridCtrl(TqvBrow &o) : BrowStringGridEngine(o) {}
 
 TqvBrowStringGridCtrl::~TqvBrowStringGridCtrl() = default;
 
 void TqvBrowStringGridCtrl::InitBrow()
 {
-    grid = new QTableWidget(owner.GridUntergrund);
+    grid = new TqvMouseGrid(owner.GridUntergrund);
     grid->setObjectName(QStringLiteral("BrowStringGrid"));
     grid->hide();
     grid->setFont(owner.GridUntergrund ? owner.GridUntergrund->font() : owner.font());
@@ -677,7 +707,10 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
         case vkDown:
             if (sortFokus)
                 return false;
+            owner.internselect_LoescheAlleMarker();
             senkrecht();
+            if (owner.internselect == eInternSelectIntern)
+                owner.AddSelectRow_Current(kMarkeSetzen);
             erg = true;
             break;
         case vkEnd:
@@ -708,11 +741,13 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
         switch (BK) {
         case vkPrior:
         case vkHome:
+            owner.internselect_LoescheAlleMarker();
             FirstPage();
             erg = true;
             break;
         case vkNext:
         case vkEnd:
+            owner.internselect_LoescheAlleMarker();
             LastPage();
             erg = true;
             break;
@@ -736,14 +771,19 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
             if (sortFokus)
                 return false;
             senkrecht();
+            // Shift extends the marks: a page by the range from the anchor, a line by the row.
+            owner.AddSelectRow_Current(BK == vkPrior || BK == vkNext ? kMarkeBereich
+                                                                     : kMarkeSetzen);
             erg = true;
             break;
         case vkEnd:
             LastPage();
+            owner.AddSelectRow_Current(kMarkeBereich);
             erg = true;
             break;
         case vkHome:
             FirstPage();
+            owner.AddSelectRow_Current(kMarkeBereich);
             erg = true;
             break;
         default:
@@ -1016,6 +1056,10 @@ void TqvBrowStringGridCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, 
     const int r = b.HBuildNewPage(*this, b.KeyNr, NewKeyStr, NewRef, b.CurDSRow(), b.NrOfDSRows());
     InvalidateBrowserScreen(true);
     if (r == KBrOk) {
+        const bool warenMarken = owner.internselect_markiert();
+        owner.internselect_LoescheAlleMarker();
+        if (warenMarken)
+            UpdateBrowserScreen();
         UpdateVertScrollBar();
         UpdateHorizScrollbar();
     }
@@ -1062,6 +1106,16 @@ void TqvBrowStringGridCtrl::BrowGridMouseMove(Qt::KeyboardModifiers, int X, int 
 {
     if (!owner.CanCallLowBrowser() || !grid)
         return;
+    TqvBrowSelect *marken = owner.Browinternselect.get();
+    const bool links = maustasten_ & Qt::LeftButton;
+    if (links && zugVorgemerkt_ && (QPoint(X, Y) - zugStart_).manhattanLength() >= zugSchwelle_) {
+        zugVorgemerkt_ = false;
+        starteZug();
+        return;
+    }
+    QRect alteZellen;
+    if (links && marken)
+        marken->ImgSetBounds(X, Y, alteZellen);
     int col = -1, row = -1;
     GridMouseToCell(X, Y, col, row);
     if (col < 0 || row < 0)
@@ -1071,16 +1125,21 @@ void TqvBrowStringGridCtrl::BrowGridMouseMove(Qt::KeyboardModifiers, int X, int 
             grid->viewport()->setCursor(Qt::PointingHandCursor);
             return;
         }
-    } else if (QTableWidgetItem *it = grid->item(row, col)) {
-        grid->setToolTip(owner.brLayout == ebrLayoutLang ? it->text() : QString());
-        owner.HintLastRowCol = TbrRowCol{uint16_t(row), uint16_t(col)};
+    } else {
+        if (QTableWidgetItem *it = grid->item(row, col)) {
+            grid->setToolTip(owner.brLayout == ebrLayoutLang ? it->text() : QString());
+            owner.HintLastRowCol = TbrRowCol{uint16_t(row), uint16_t(col)};
+        }
+        if (links && marken)
+            marken->MarkiereUnterMaus(alteZellen);
     }
     grid->viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
-                                              int Y)
+void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                              int X, int Y)
 {
+    zugVorgemerkt_ = false;
     if (!owner.CanCallLowBrowser() || !grid || !owner.PBrowser ||
         owner.PBrowser->SperreNachUebernahme)
         return;
@@ -1089,14 +1148,40 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
     if (col < 0 || row < 0)
         return;
     const BrowGridMasse m = masse();
+    TqvBrowSelect *marken = owner.Browinternselect.get();
+    zugSchwelle_ = QApplication::startDragDistance();
+    zugMarkierte_ = false;
+    if (marken && owner.internselect == eInternSelectIntern) {
+        if (Button == Qt::LeftButton && !(Shift & (Qt::AltModifier | Qt::ControlModifier))) {
+            if (!owner.internselect_istmarkiert_ColRow(col, row)) {
+                owner.internselect_LoescheAlleMarker();
+            } else {
+                // A press on a marked row drags the marked rows.
+                zugMarkierte_ = true;
+                zugSchwelle_ = kZugMarkierte;
+            }
+        }
+        marken->ErstelleImg(X, Y, Shift);
+    }
     if (row != 0) {
         if (row >= m.RC || row < m.FR)
             return;
         const uint16_t ds = RowCol2DSRow(owner.brLayout, m, uint16_t(row), uint16_t(col));
-        if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
-            folgeCursor(ds);
+        if (owner.forceeditormodus || !marken) {
+            // Direct edit: the click only moves the current cell.
+            if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
+                folgeCursor(ds);
+        } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
+            marken->MarkiereAktuelleZeile(row, col, Button, Shift);
+        }
         UpdateVertScrollBar();
         UpdateHorizScrollbar();
+        // The rubber band keeps the mouse unless marked rows are dragged.
+        const bool band = marken && marken->hatImg();
+        if ((!owner.OhneDrag && Button != Qt::RightButton && !band) || zugMarkierte_) {
+            zugVorgemerkt_ = true;
+            zugStart_ = QPoint(X, Y);
+        }
         if (Button == Qt::RightButton && owner.brRowMenue && !owner.brRowMenue->isEmpty())
             owner.brRowMenue->popup(grid->viewport()->mapToGlobal(QPoint(X, Y)));
         InvalidateBrowserScreen(false);
@@ -1116,4 +1201,17 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
     owner.SetLowHighKey(lo, hi);
     owner.Wechsle_Sortierung(true);
     FirstPage();
+}
+
+void TqvBrowStringGridCtrl::starteZug()
+{
+    if (!grid)
+        return;
+    if (owner.Browinternselect)
+        owner.Browinternselect->LoescheImg();
+    auto *zug = new QDrag(grid);
+    zug->setMimeData(new QMimeData);
+    zug->exec(Qt::MoveAction | Qt::CopyAction);
+    if (owner.Browinternselect)
+        owner.Browinternselect->LoescheImg();
 }

@@ -5,8 +5,22 @@
 #include "browse/qvBrowEngine.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QTableWidget>
+#include <functional>
 
-class QTableWidget;
+// The string grid: a table widget that reports the mouse entering and leaving it.
+class TqvMouseGrid : public QTableWidget
+{
+public:
+    explicit TqvMouseGrid(QWidget *parent = nullptr) : QTableWidget(parent) {}
+    std::function<void(QObject *sender)> OnMouseEnter;
+    std::function<void(QObject *sender)> OnMouseLeave;
+
+protected:
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+};
 
 // Grid geometry the cell mapping works on: fixed rows and columns, row and column count.
 struct BrowGridMasse
@@ -32,7 +46,7 @@ public:
     explicit TqvBrowStringGridCtrl(TqvBrow &owner);
     ~TqvBrowStringGridCtrl() override;
 
-    QTableWidget *grid = nullptr;
+    TqvMouseGrid *grid = nullptr;
     int _LastLeftCol = 0;
     uint16_t _lwFirstRow = 1, _lwFirstCol = 1;
     int ColProPage = 1;
@@ -97,7 +111,15 @@ public:
     int LeftCol() const;
     void SetLeftCol(int c);
 
+    // Mouse state the grid's event filter keeps for the handlers.
+    Qt::MouseButtons maustasten_ = Qt::NoButton;
+    bool zugVorgemerkt_ = false; // a drag starts once the mouse moved zugSchwelle_
+    bool zugMarkierte_ = false;
+    QPoint zugStart_;
+    int zugSchwelle_ = 0;
+
 private:
+    void starteZug();
     void folgeCursor(uint16_t ds);
     void nachZeilenbewegung(int links, int oben);
     QObject *filter_ = nullptr;

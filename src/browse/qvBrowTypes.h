@@ -35,6 +35,13 @@ enum enumBrowRefMode : uint8_t {
     eBrowRefNone,
 };
 
+// Where a panel keeps its row marks.
+enum enumInternSelectType : uint8_t {
+    eInternSelectNone,
+    eInternSelectIntern,   // in memory
+    eInternSelectdbSelect, // in the mark table
+};
+
 // A grid cell.
 struct TbrRowCol
 {

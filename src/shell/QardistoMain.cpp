@@ -2,6 +2,7 @@
 
 #include "base/Cursors.h"
 #include "base/Programm.h"
+#include "data/dbSelect.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -78,6 +79,7 @@ int qardistoMain(int argc, char **argv)
     qdisam::registerEngineFactory();
     qddata::startDBFkt();
     qddata::startDatSetup();
+    qddata::startDatSelect();
     qdprojects::startDatProject();
     qdprojects::startProjecte();
     qdqso::startDatUSStateCounty();
@@ -109,6 +111,7 @@ int qardistoMain(int argc, char **argv)
         qdqso::stopDatUSStateCounty();
         qdprojects::stopProjecte();
         qdprojects::stopDatProject();
+        qddata::stopDatSelect();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();
