@@ -85,10 +85,12 @@ struct Liste
     TDatenFenster &f() const { return *brow->GetDataSet(); }
     TqvMouseDBGrid &grid() const { return *engine().Ctrl().Grid(); }
     QVector<int64_t> ordnung(const char *o) const { return t.reihenfolge(QString::fromLatin1(o)); }
-    // The scroll bar position of the current record.
+    // The scroll bar position of the current record (the string grid, which is told of every
+    // repositioning too, may have given the bar its own scale).
     int balken() const
     {
-        return int(std::nearbyint(double(f().RecNo() - 1) * 63 / f().RecordCount()));
+        const int max = brow->VertScrollBar->maximum();
+        return int(std::nearbyint(double(f().RecNo() - 1) * max / f().RecordCount()));
     }
     void taste(int key, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -141,7 +143,7 @@ TEST(DBGridEngine, PanelListsTheTableThroughTheDBGrid)
     b.LastPage();
     EXPECT_EQ(l.f().RecNo(), 200);
     EXPECT_EQ(b.GetCurrentDatRef(), call.last());
-    EXPECT_EQ(b.VertScrollBar->value(), 63);
+    EXPECT_EQ(b.VertScrollBar->value(), b.VertScrollBar->maximum());
     b.FirstPage();
     EXPECT_EQ(b.GetCurrentDatRef(), call[0]);
 }
@@ -215,7 +217,7 @@ TEST(DBGridEngine, ThumbJumpCalculatesOnlyTheShownRows)
     // The list screen saw the lock while the engine moved, so only shown rows were calculated.
     EXPECT_FALSE(b.sperrecalcfields);
     EXPECT_LE(l.rechnungen, l.f().ShownRows());
-    EXPECT_EQ(l.f().RecNo(), 1 + int(std::nearbyint(40.0 * 200 / 63)));
+    EXPECT_EQ(l.f().RecNo(), 1 + int(std::nearbyint(40.0 * 200 / b.VertScrollBar->maximum())));
     EXPECT_EQ(b.VertScrollBar->value(), l.balken());
 }
 
