@@ -214,11 +214,49 @@ TEST(DBGridEngine, ThumbJumpCalculatesOnlyTheShownRows)
     l.rechnungen = 0;
     int pos = 40;
     b.BrowDBGridCtrl->OnScroll(Qt::Vertical, scTrack, pos);
-    // The list screen saw the lock while the engine moved, so only shown rows were calculated.
     EXPECT_FALSE(b.sperrecalcfields);
+    // Painted: the shown rows are calculated, none of the rows jumped over.
+    l.grid().grab();
+    EXPECT_GT(l.rechnungen, 0);
     EXPECT_LE(l.rechnungen, l.f().ShownRows());
+    EXPECT_EQ(b.GetDataSet()->Wert(QStringLiteral("Info")),
+              QStringLiteral("Band ") + l.f().Wert(QStringLiteral("BAND")));
     EXPECT_EQ(l.f().RecNo(), 1 + int(std::nearbyint(40.0 * 200 / b.VertScrollBar->maximum())));
     EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+}
+
+// Mouse moves and presses on the grid reach the engine, which hands its findings to the panel.
+TEST(DBGridEngine, MouseOnTheGridReachesThePanel)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    QWidget *vp = l.grid().viewport();
+    auto maus = [](QWidget *w, QEvent::Type t, QPoint p, Qt::MouseButton knopf) {
+        QMouseEvent e(t, p, w->mapToGlobal(p), knopf, knopf, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    const QRect z = l.grid().visualRect(l.grid().model()->index(3, 1));
+    maus(vp, QEvent::MouseMove, z.center(), Qt::NoButton);
+    // Grid rows count the titles.
+    EXPECT_EQ(b.HintLastRowCol.Row, 4);
+    EXPECT_EQ(b.HintLastRowCol.Col, 1);
+    EXPECT_EQ(l.grid().MouseRow, 4);
+
+    QHeaderView *kopf = l.grid().horizontalHeader();
+    auto titel = [&](int col) {
+        return QPoint(kopf->sectionViewportPosition(col) + kopf->sectionSize(col) / 2,
+                      kopf->height() / 2);
+    };
+    maus(kopf->viewport(), QEvent::MouseMove, titel(1), Qt::NoButton);
+    EXPECT_EQ(l.grid().cursor().shape(), Qt::PointingHandCursor);
+    maus(kopf->viewport(), QEvent::MouseMove, titel(2), Qt::NoButton);
+    EXPECT_EQ(l.grid().cursor().shape(), Qt::ArrowCursor);
+
+    // A press on a data row makes it current.
+    maus(vp, QEvent::MouseButtonPress, z.center(), Qt::LeftButton);
+    EXPECT_EQ(l.f().RecNo(), 4);
+    EXPECT_EQ(b.GetCurrentDatRef(), l.ordnung("CALL,BAND,hrowID")[3]);
 }
 
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
