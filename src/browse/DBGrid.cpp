@@ -8,6 +8,8 @@
 #include "browse/KBrowser.h"
 #include "data/dbBase_SqLite.h"
 #include "platform/codepage.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
 #include "ui/qvKleinControls.h"
 
 #include <QAbstractTableModel>
@@ -16,6 +18,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <cmath>
 #include <cxxabi.h>
@@ -187,6 +191,44 @@ private:
     TqvMouseDBGrid *g_;
 };
 
+// The grid's cells, drawn by the engine.
+class ZellenZeichner : public QStyledItemDelegate
+{
+public:
+    ZellenZeichner(TqvBrowDBGridCtrl &e, QObject *parent) : QStyledItemDelegate(parent), e_(e) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        e_.BrowGridOnDrawColumnCell(*painter, option.rect, index.column(), index.row(),
+                                    e_.ZellZustand(index.row()));
+    }
+
+private:
+    TqvBrowDBGridCtrl &e_;
+};
+
+// The panel's fields for the grid's own events, and the changes back afterwards.
+class PanelZugriff
+{
+public:
+    explicit PanelZugriff(TDBGridPanel &p) : p_(p)
+    {
+        if (p_.Abholen)
+            p_.Abholen();
+    }
+    ~PanelZugriff()
+    {
+        if (p_.Abgeben)
+            p_.Abgeben();
+    }
+    PanelZugriff(const PanelZugriff &) = delete;
+    PanelZugriff &operator=(const PanelZugriff &) = delete;
+
+private:
+    TDBGridPanel &p_;
+};
+
 } // namespace
 
 TqvBrowDBGridCtrl::TqvBrowDBGridCtrl(TDBGridPanel &o) : owner(o) {}
@@ -230,6 +272,18 @@ void TqvBrowDBGridCtrl::InitBrow()
     mausFilter = std::make_unique<MausFilter>(*this, g);
     g->viewport()->installEventFilter(mausFilter.get());
     g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
+    g->setItemDelegate(new ZellenZeichner(*this, g));
+    // Title and indicator cells in a gradient from the layout's window colour.
+    const uint32_t hg = qdui::layoutWerte().HGColorEingFenster_gc;
+    const QString stil =
+        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, "
+                       "y2:1, stop:0 %1, stop:1 %2); border: 0px; border-right: 1px solid %3; "
+                       "border-bottom: 1px solid %3; padding-left: 3px; }")
+            .arg(ToGrafik::ZuQColor(ToGrafik::GetColorProzent_gc(hg, 100)).name(),
+                 ToGrafik::ZuQColor(ToGrafik::GetColorProzent_gc(hg, 60)).name(),
+                 QColor(0xA0, 0xA0, 0xA0).name());
+    g->horizontalHeader()->setStyleSheet(stil);
+    g->verticalHeader()->setStyleSheet(stil);
 }
 
 // ---------------------------------------------------------------- data window set-up
@@ -1112,10 +1166,62 @@ int TqvBrowDBGridCtrl::GridSelectAll()
     return int(SelectedRows.size());
 }
 
+// ---------------------------------------------------------------- cells
+
+TGridDrawState TqvBrowDBGridCtrl::ZellZustand(int Row) const
+{
+    TGridDrawState s = 0;
+    if (fenster && fenster->ShownRows() > 0 && Row == fenster->ActiveRecord())
+        s |= gdSelected | gdFocused;
+    // MouseRow counts the grid's rows with the titles.
+    if (DBControl && Row + 1 == DBControl->MouseRow)
+        s |= gdHotTrack;
+    return s;
+}
+
+void TqvBrowDBGridCtrl::BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect, int DataCol,
+                                                 int Row, TGridDrawState State)
+{
+    if (!DBControl || DBControl->isHidden() || !fenster)
+        return;
+    if (GetEditorModus())
+        State = 0;
+    const bool current = isCurRowCol_(State);
+    bool markiert = current;
+    if (!markiert && !SelectedRows.isEmpty() && fenster->Active()) {
+        try {
+            const int64_t ref = fenster->WertAnzeige(Row, kRowID).toLongLong();
+            for (const TDatenFenster::Lesezeichen &b : SelectedRows)
+                if (!b.leer && b.rowid == ref)
+                    markiert = true;
+        } catch (const std::exception &) {
+            markiert = false;
+        }
+    }
+    const uint32_t schrift = oLayoutBasis().ZeichneDBGridRow(
+        p, Rect, current, IsMouseOverRowCol_(State), markiert, Row + 1, false, false, 0, 0, 0,
+        owner.internselect_ZeichneImg);
+    if (DataCol < 0 || DataCol >= spalten.size() || spalten[DataCol].FieldName.isEmpty())
+        return;
+    QString text;
+    try {
+        text = fenster->WertAnzeige(Row, spalten[DataCol].FieldName);
+    } catch (const std::exception &) {
+        return;
+    }
+    p.save();
+    p.setFont(DBControl->font());
+    p.setPen(ToGrafik::ZuQColor(schrift));
+    p.setClipRect(Rect.adjusted(0, 0, -2, 0));
+    p.drawText(Rect.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.restore();
+}
+
 // ---------------------------------------------------------------- mouse
 
 void TqvBrowDBGridCtrl::BrowGridMouseMove(int Shift, int X, int Y)
 {
+    PanelZugriff zugriff(owner);
     if (!DBControl || !fenster || !fenster->Active())
         return;
     TqvMouseDBGrid &g = *DBControl;
@@ -1160,6 +1266,7 @@ void TqvBrowDBGridCtrl::BrowGridMouseMove(int Shift, int X, int Y)
 
 void TqvBrowDBGridCtrl::BrowGridMouseDown(int Button, int Shift, int X, int Y)
 {
+    PanelZugriff zugriff(owner);
     if (!owner.PBrowser || owner.PBrowser->SperreNachUebernahme || !fenster)
         return;
     inMousedown = true;

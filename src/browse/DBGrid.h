@@ -16,6 +16,8 @@
 class QAbstractTableModel;
 class QMenu;
 class QObject;
+class QPainter;
+class QRect;
 class QScrollBar;
 class QWidget;
 class TKBrowser;
@@ -100,6 +102,10 @@ struct TDBGridPanel
     std::function<void()> MarkiereUnterMaus;
     std::function<bool()> HatGummiband; // false
     std::function<void()> BeginDrag, BeginDragMarkierte, CancelHint;
+    // The row marks' overlay over a painted cell.
+    std::function<void(QPainter &, const QRect &)> internselect_ZeichneImg;
+    // Around the grid's own mouse events: take the panel's fields, and give back the changes.
+    std::function<void()> Abholen, Abgeben;
 };
 
 // Messages of the engine: a notice (caption, heading, text) or a plain box (text).
@@ -156,6 +162,18 @@ public:
     int GridSelectAll();
     void UmschaltungEditMode() {}
     bool GetEditorModus() const { return false; }
+    // Paints one cell: the row's background by the layout, then the field's text. Row is the
+    // shown row (0 the first under the titles).
+    void BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect, int DataCol, int Row,
+                                  TGridDrawState State);
+    // The draw state of a shown row's cells: selected for the current row, hot for the row
+    // under the mouse.
+    TGridDrawState ZellZustand(int Row) const;
+    static bool isCurRowCol_(TGridDrawState State)
+    {
+        return (State & (gdSelected | gdRowSelected)) != 0;
+    }
+    static bool IsMouseOverRowCol_(TGridDrawState State) { return (State & gdHotTrack) != 0; }
     void FirstPage();
     void LastPage();
     void PageDown();
@@ -196,6 +214,7 @@ public:
     bool inMousedown = false;
     bool statechangenichtbeachten = false;
     QVector<TDatenFenster::Lesezeichen> SelectedRows;
+    bool DefaultDrawing = true;
     // The width the first column had before the last opening (-1 none noted).
     int ersteSpalteVorOeffnen = -1;
 

@@ -301,9 +301,12 @@ qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)> &TqvBrow::StringG
     return s;
 }
 
+// The DB grid engine (qvBrowDBGridEngine.cpp).
+std::unique_ptr<BrowEngine> NeueDBGridEngine(TqvBrow &b);
+
 qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &TqvBrow::DBGridFabrik()
 {
-    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s;
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s{NeueDBGridEngine};
     return s;
 }
 
@@ -997,6 +1000,12 @@ QWidget *TqvBrow::GetDBControl() const
 {
     BrowEngine *e = serving();
     return e ? e->DBControl : nullptr;
+}
+
+TDatenFenster *TqvBrow::GetDataSet() const
+{
+    BrowEngine *e = serving();
+    return e && getBrowTyp() != eBrowTypStringgrid ? e->GetDataSet() : nullptr;
 }
 
 // --- Table and record access ---------------------------------------------------------------------

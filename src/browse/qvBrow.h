@@ -121,6 +121,8 @@ public:
     bool IsMouseOverRowColState(TGridDrawState state) const;
     void SetRefMode(enumBrowRefMode i);
     QWidget *GetDBControl() const;
+    // The serving DB engine's data window; nullptr for the string grid.
+    TDatenFenster *GetDataSet() const;
 
     // --- Table and record access.
     bool GetRef(int &refnr);
@@ -324,6 +326,8 @@ public:
     TBrowSimpleProc OnPostCompletePage;
     TBrowSimpleProc OnInternselect;
     TNotifyEvent OnResize;
+    // The DB engines' calculated fields of one row.
+    TBrowDataSetProc OnCalcFields;
 
     // --- Fields.
     bool lwFInitDone = false;

@@ -14,6 +14,7 @@
 
 class QFont;
 class QWidget;
+class TDatenFenster;
 class TqvBrow;
 class TqvBrowDBGridCtrl;
 
@@ -90,6 +91,8 @@ public:
     // DB engines: set up the data window over the panel's table (dbFeld) for its current
     // key; may throw.
     virtual void InitDataSource(bool reinitfields) {}
+    // DB engines: the data window behind the grid.
+    virtual TDatenFenster *GetDataSet() const { return nullptr; }
     // The painted list: forget its column table so that the columns are built again.
     virtual void LeereFelder() {}
     // The painted list: show more to the right or to the left.

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QObject;
+class TDatenFenster;
 
 // The layouts a list offers: bit n stands for the layout of value n.
 using enumsetbrLayoutInhalt = uint8_t;
@@ -113,3 +114,4 @@ using TBrowGetEditEvent = std::function<void(QObject *sender, int ACol, int ARow
 using TBrowSelectCell =
     std::function<bool(QObject *sender, int ACol, int ARow, const QString &Header)>;
 using TBrowPerformFilterFunc = std::function<bool(RowRec &RR, bool &UseIt)>;
+using TBrowDataSetProc = std::function<void(TDatenFenster &DataSet)>;

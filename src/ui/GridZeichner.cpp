@@ -1,5 +1,6 @@
 #include "ui/GridZeichner.h"
 
+#include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"
@@ -163,6 +164,51 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         }
     }
     painter->restore();
+}
+
+uint32_t
+ToLayoutBasis::ZeichneDBGridRow(QPainter &p, const QRect &Rect, bool current, bool mouseover,
+                                bool markiert, int32_t RowNr, bool LE, bool LEGridmuster,
+                                uint32_t LEColor, uint32_t LEColor2, uint32_t LEGridColor,
+                                const std::function<void(QPainter &, const QRect &)> &overlay) const
+{
+    const int32_t schema = Farbschema();
+    const uint32_t H = HGColorEingFensterHell_gc;
+    const bool normal = !current && !markiert && !mouseover;
+    const GridZeilenFarben z = GetColorsGridRowDB(current, mouseover, markiert, RowNr, LE,
+                                                  LEGridmuster, LEColor, LEColor2, LEGridColor);
+    const uint32_t pinsel = z.rectbrushcolor;
+    const QRect &r = Rect;
+    p.save();
+    if (!normal) {
+        const uint32_t rand =
+            schema == eFarbschemaNachtVX5   ? ToGrafik::GetColorProzent_gc(pinsel, 60)
+            : schema == eFarbschemaNachtVX7 ? ToGrafik::GetColorProzent_gc(pinsel, 20)
+                                            : ToGrafik::GetColorProzent_gc(H, -5);
+        p.setPen(q(rand));
+        p.setBrush(q(pinsel));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    } else {
+        p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 1, r.height() + 1), q(pinsel));
+    }
+    const uint32_t links = schema == eFarbschemaNachtVX5 ? ToGrafik::GetColorProzent_gc(pinsel, 20)
+                           : schema == eFarbschemaNachtVX7
+                               ? ToGrafik::GetColorProzent_gc(pinsel, 60)
+                               : H;
+    p.setPen(q(links));
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    if (normal) {
+        p.setPen(q(istNacht(schema) ? ToGrafik::GetColorProzent_gc(pinsel, 10)
+                                    : ToGrafik::GetColorProzent_gc(H, 40)));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    if (overlay) {
+        p.save();
+        overlay(p, r);
+        p.restore();
+    }
+    p.restore();
+    return z.fontcolor;
 }
 
 TqvGridHeader::TqvGridHeader(Qt::Orientation o, QWidget *parent) : QHeaderView(o, parent) {}

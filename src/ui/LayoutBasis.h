@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStyle>
 #include <cstdint>
+#include <functional>
 
 class QMenuBar;
 class QObject;
@@ -181,6 +182,14 @@ public:
                                         uint32_t LEColor = 0, uint32_t LEColor2 = 0,
                                         uint32_t LEGridColor = 0) const;
     ControllistFarben GetControllistColor() const;
+    // Paints the background, frame and lines of one cell of a DB grid in its row's colours
+    // and the row-mark overlay over them; the caller writes the text in the colour returned.
+    // RowNr counts the rows from the titles (0).
+    uint32_t
+    ZeichneDBGridRow(QPainter &p, const QRect &Rect, bool current, bool mouseover, bool markiert,
+                     int32_t RowNr, bool LE = false, bool LEGridmuster = false,
+                     uint32_t LEColor = 0, uint32_t LEColor2 = 0, uint32_t LEGridColor = 0,
+                     const std::function<void(QPainter &, const QRect &)> &overlay = {}) const;
     // Base colour of grid headers.
     uint32_t HeaderFarbe() const;
 

@@ -423,6 +423,26 @@ TEST(DBGrid, StaticCursorSwitches)
     }
 }
 
+// The row under the mouse is drawn hovered, not the one below it.
+TEST(DBGrid, TheRowUnderTheMouseIsDrawnHovered)
+{
+    GridUmgebung u(300);
+    u.spalten("Call;Band;Name", QStringLiteral("Call:CALL;Band:BAND;Name:NAME"));
+    u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
+    TqvMouseDBGrid *g = u.engine.Grid();
+    const QPoint vp = g->viewport()->mapTo(g, QPoint(0, 0));
+    auto zelle = [&](int row) { return g->visualRect(g->model()->index(row, 1)); };
+    // Shown rows 2, 4 and 6 have the same row colour; the first is the current one.
+    const QRect r = zelle(2);
+    u.engine.BrowGridMouseMove(0, vp.x() + r.center().x(), vp.y() + r.center().y());
+    const QImage bild = g->grab().toImage();
+    auto farbe = [&](int row) {
+        return bild.pixelColor(vp + QPoint(zelle(row).center().x(), zelle(row).top() + 1));
+    };
+    EXPECT_NE(farbe(2), farbe(4));
+    EXPECT_EQ(farbe(4), farbe(6));
+}
+
 // The grid drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
 TEST(DBGrid, RendersRows)
 {

@@ -131,6 +131,7 @@ TEST(TqvBrowBau, OwnerThatIsNoWidgetGivesNoParentAndFreesThePanel)
 
 TEST(TqvBrowBau, PanelWithoutEnginesLeavesCommandsUndone)
 {
+    auto ohneDBGrid = TqvBrow::DBGridFabrik().scoped(nullptr);
     TqvForm form;
     auto *b = new TqvBrow(&form);
     EXPECT_EQ(b->serving(), nullptr);

@@ -265,3 +265,49 @@ TEST(GridZeichner, RowMarkOverlayAndOneGradientStripForEqualCells)
     EXPECT_EQ(l.delegate.verlaufAufbauten(), 2);
     HGColorEingFensterHell_gc = clNavy;
 }
+
+// One DB grid cell per row state and scheme: fill, frame of highlighted rows, the left line,
+// the bottom line of normal rows, and the text colour handed back.
+TEST(GridZeichner, DBGridCellsInTheirRowColours)
+{
+    using G = ToGrafik;
+    const uint32_t H = clNavy;
+    const uint32_t F5 = G::GetColorProzent_gc(H, 5); // highlight fill of the night schemes
+    struct Fall
+    {
+        int32_t schema;
+        bool current, mouseover, markiert;
+        int32_t row;
+        uint32_t innen, rahmen, links, unten, schrift;
+    };
+    const Fall faelle[] = {
+        {0, false, false, false, 1, 0xEEEEEE, 0xEEEEEE, H, G::GetColorProzent_gc(H, 40), 0x111111},
+        {0, false, false, false, 2, 0xFFFFFF, 0xFFFFFF, H, G::GetColorProzent_gc(H, 40), 0x111111},
+        {0, true, false, false, 2, G::GetColorProzent_gc(H, 15), G::GetColorProzent_gc(H, -5), H,
+         G::GetColorProzent_gc(H, -5), clWhite},
+        {4, false, false, true, 1, F5, G::GetColorProzent_gc(F5, 60), G::GetColorProzent_gc(F5, 20),
+         G::GetColorProzent_gc(F5, 60), clWhite},
+        {5, true, false, false, 1, F5, G::GetColorProzent_gc(F5, 20), G::GetColorProzent_gc(F5, 60),
+         G::GetColorProzent_gc(F5, 20), clWhite},
+    };
+    for (const Fall &f : faelle) {
+        Schema s(f.schema);
+        QImage img(60, 20, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QList<QRect> overlay;
+        uint32_t schrift = 0;
+        {
+            QPainter p(&img);
+            schrift = oLayoutBasis().ZeichneDBGridRow(
+                p, img.rect(), f.current, f.mouseover, f.markiert, f.row, false, false, 0, 0, 0,
+                [&overlay](QPainter &, const QRect &r) { overlay << r; });
+        }
+        const QString fall = QStringLiteral("Schema %1 Zeile %2").arg(f.schema).arg(f.row);
+        EXPECT_EQ(pixel(img, QPoint(30, 10)), f.innen) << qPrintable(fall);
+        EXPECT_EQ(pixel(img, QPoint(30, 0)), f.rahmen) << qPrintable(fall);
+        EXPECT_EQ(pixel(img, QPoint(0, 10)), f.links) << qPrintable(fall);
+        EXPECT_EQ(pixel(img, QPoint(30, 19)), f.unten) << qPrintable(fall);
+        EXPECT_EQ(schrift, f.schrift) << qPrintable(fall);
+        EXPECT_EQ(overlay, QList<QRect>{img.rect()}) << qPrintable(fall);
+    }
+}

@@ -1,0 +1,286 @@
+// A browse panel over a real SQLite table served by the DB grid engine: opening, paging, the
+// record number and scroll bar, a click on a column title, positioning by hrowID, the grid's
+// keys, calculated fields and the painted rows.
+#include "base/qvForm.h"
+#include "browse/qvBrow.h"
+#include "browse/qvBrowDBGridEngine.h"
+#include "data/dbbase.h"
+#include "dbfenster_tabelle.h"
+#include "ui/LayoutBasis.h"
+#include "ui/qvEdit.h"
+#include "ui/qvKleinControls.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace browsetest;
+
+namespace {
+
+// A table object of the table layer over the test table's driver.
+class SqlTabelle : public TdbBase
+{
+public:
+    explicit SqlTabelle(TSqLiteDriver *d) : TdbBase(eTreiberSQLite) { tr.SqLiteTreiber = d; }
+    TdbTreiber tr;
+    TdbTreiber *getDB() override { return &tr; }
+};
+
+// A list screen of 200 QSOs: sort choices Call (key 2) and Band (key 3), columns Call, Band,
+// Name and the calculated Info.
+struct Liste
+{
+    FensterTabelle t;
+    SqlTabelle tab{nullptr};
+    TqvForm form;
+    TqvBrow *brow = nullptr;
+    int rechnungen = 0;
+
+    Liste()
+    {
+        t.fuelle(200);
+        tab.tr.SqLiteTreiber = t.treiber.get();
+        form.resize(700, 460);
+        brow = new TqvBrow(&form);
+        brow->setGeometry(0, 0, 700, 460);
+        TqvBrow &b = *brow;
+        b.OnInitSortList = [&b] {
+            b.Sortlistitemsclear();
+            b.SortlistItemsadd(QStringLiteral("Call"));
+            b.SortlistItemsadd(QStringLiteral("Band"));
+        };
+        b.OnSortList2Key = [](int i, TBrowKeyStr &, TBrowKeyStr &) { return i == 1 ? 3 : 2; };
+        b.OnSetHeaderFooter = [&b] {
+            TCol2key c;
+            c.set(1, 2);
+            c.set(2, 3);
+            b.SetHeaderFooter(QStringLiteral("Call;Band;Name;Info"), QString(), c, TbrFormat{},
+                              QStringLiteral("Call:CALL;Band:BAND;Name:NAME"));
+        };
+        b.OnCalcFields = [this](TDatenFenster &ds) {
+            if (brow->sperrecalcfields)
+                return;
+            ++rechnungen;
+            ds.SetzeWert(QStringLiteral("Info"),
+                         QStringLiteral("Band ") + ds.Wert(QStringLiteral("BAND")));
+        };
+        form.show();
+    }
+
+    bool init()
+    {
+        return brow->InitBrowser(0, &tab, 2, nullptr, false, QString(), QString(), true, &form,
+                                 false, true, true, false);
+    }
+    TqvBrowDBGridEngine &engine() const
+    {
+        return *dynamic_cast<TqvBrowDBGridEngine *>(brow->BrowDBGridCtrl.get());
+    }
+    TDatenFenster &f() const { return *brow->GetDataSet(); }
+    TqvMouseDBGrid &grid() const { return *engine().Ctrl().Grid(); }
+    QVector<int64_t> ordnung(const char *o) const { return t.reihenfolge(QString::fromLatin1(o)); }
+    // The scroll bar position of the current record (the string grid, which is told of every
+    // repositioning too, may have given the bar its own scale).
+    int balken() const
+    {
+        const int max = brow->VertScrollBar->maximum();
+        return int(std::nearbyint(double(f().RecNo() - 1) * max / f().RecordCount()));
+    }
+    void taste(int key, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, m);
+        QCoreApplication::sendEvent(&grid(), &e);
+    }
+};
+
+TEST(DBGridEngine, PanelListsTheTableThroughTheDBGrid)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    ASSERT_EQ(b.getBrowTyp(), eBrowTypDBGrid);
+    ASSERT_EQ(b.serving(), b.BrowDBGridCtrl.get());
+    EXPECT_EQ(b.GetDBControl(), &l.grid());
+    EXPECT_FALSE(l.grid().isHidden());
+
+    // Opened in the order of key 2 with the list's columns; Info is calculated per row.
+    EXPECT_TRUE(l.f().Active());
+    EXPECT_EQ(l.f().IndexName, l.t.name() + QStringLiteral("_index1"));
+    EXPECT_EQ(l.f().RecordCount(), 200);
+    const QAbstractItemModel *m = l.grid().model();
+    ASSERT_EQ(m->columnCount(), 4);
+    QStringList titel;
+    for (int i = 0; i < 4; ++i)
+        titel << m->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titel, (QStringList{"Call", "Band", "Name", "Info"}));
+    const QVector<int64_t> call = l.ordnung("CALL,BAND,hrowID");
+    EXPECT_EQ(l.f().RecNo(), 1);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[0]);
+    int ref = 0;
+    EXPECT_TRUE(b.GetRef(ref));
+    EXPECT_EQ(ref, call[0]);
+    EXPECT_EQ(m->index(l.f().ActiveRecord(), 3).data().toString(),
+              QStringLiteral("Band ") + l.f().Wert(QStringLiteral("BAND")));
+
+    // Paging through the panel keeps the record number and the scroll bar right.
+    const int seite = l.f().ShownRows();
+    ASSERT_GT(seite, 3);
+    b.PageDown();
+    b.PageDown();
+    const int nr = l.f().RecNo();
+    EXPECT_GT(nr, 1);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[nr - 1]);
+    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    b.PageUp();
+    EXPECT_LT(l.f().RecNo(), nr);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[l.f().RecNo() - 1]);
+    b.LastPage();
+    EXPECT_EQ(l.f().RecNo(), 200);
+    EXPECT_EQ(b.GetCurrentDatRef(), call.last());
+    EXPECT_EQ(b.VertScrollBar->value(), b.VertScrollBar->maximum());
+    b.FirstPage();
+    EXPECT_EQ(b.GetCurrentDatRef(), call[0]);
+}
+
+TEST(DBGridEngine, TitleClickSortsByTheColumnsKeyAndKeepsTheRecord)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    b.PageDown();
+    const int32_t vorher = b.GetCurrentDatRef();
+    ASSERT_GT(vorher, 0);
+
+    QHeaderView *kopf = l.grid().horizontalHeader();
+    const QPoint p(kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2, kopf->height() / 2);
+    QMouseEvent druck(QEvent::MouseButtonPress, p, kopf->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(kopf->viewport(), &druck);
+
+    EXPECT_EQ(b.GetCurrentKeyNr(), 3);
+    EXPECT_EQ(b.SortlistItemIndex(), 1);
+    EXPECT_EQ(b.sortlistitemindexmanuell, 1);
+    EXPECT_EQ(l.f().IndexName, l.t.name() + QStringLiteral("_index2"));
+    EXPECT_EQ(b.GetCurrentDatRef(), vorher);
+    const QVector<int64_t> band = l.ordnung("BAND,hrowID");
+    EXPECT_EQ(band[l.f().RecNo() - 1], vorher);
+    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+}
+
+TEST(DBGridEngine, PositionsOnAReferenceAndMovesByTheGridsKeys)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    const QVector<int64_t> call = l.ordnung("CALL,BAND,hrowID");
+
+    // By hrowID, as the list screens reposition after an edit.
+    b.SetAndUpdateBrowserEx(QString(), int32_t(call[150]), eBrowRefExakt, false);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[150]);
+    EXPECT_EQ(l.f().RecNo(), 151);
+    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    // A reference that is gone: the next query's mode takes the last record.
+    b.SetRefMode(eBrowRefLetzte);
+    b.SetAndUpdateBrowserEx(QString(), 99999, eBrowRefExakt, false);
+    EXPECT_EQ(l.f().RecNo(), 200);
+
+    // Keys pressed in the grid go through the panel's key handling.
+    b.FirstPage();
+    l.taste(Qt::Key_Down);
+    l.taste(Qt::Key_Down);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[2]);
+    l.taste(Qt::Key_Up);
+    EXPECT_EQ(b.GetCurrentDatRef(), call[1]);
+    b.eSuchFeld->setText(QStringLiteral("C0001"));
+    l.taste(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(b.GetCurrentDatRef(), call.last());
+    EXPECT_TRUE(b.eSuchFeld->text().isEmpty());
+    EXPECT_FALSE(b.Suchfelddontchange);
+    l.taste(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(l.f().RecNo(), 1);
+}
+
+TEST(DBGridEngine, ThumbJumpCalculatesOnlyTheShownRows)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    l.rechnungen = 0;
+    int pos = 40;
+    b.BrowDBGridCtrl->OnScroll(Qt::Vertical, scTrack, pos);
+    EXPECT_FALSE(b.sperrecalcfields);
+    // Painted: the shown rows are calculated, none of the rows jumped over.
+    l.grid().grab();
+    EXPECT_GT(l.rechnungen, 0);
+    EXPECT_LE(l.rechnungen, l.f().ShownRows());
+    EXPECT_EQ(b.GetDataSet()->Wert(QStringLiteral("Info")),
+              QStringLiteral("Band ") + l.f().Wert(QStringLiteral("BAND")));
+    EXPECT_EQ(l.f().RecNo(), 1 + int(std::nearbyint(40.0 * 200 / b.VertScrollBar->maximum())));
+    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+}
+
+// Mouse moves and presses on the grid reach the engine, which hands its findings to the panel.
+TEST(DBGridEngine, MouseOnTheGridReachesThePanel)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    QWidget *vp = l.grid().viewport();
+    auto maus = [](QWidget *w, QEvent::Type t, QPoint p, Qt::MouseButton knopf) {
+        QMouseEvent e(t, p, w->mapToGlobal(p), knopf, knopf, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    const QRect z = l.grid().visualRect(l.grid().model()->index(3, 1));
+    maus(vp, QEvent::MouseMove, z.center(), Qt::NoButton);
+    // Grid rows count the titles.
+    EXPECT_EQ(b.HintLastRowCol.Row, 4);
+    EXPECT_EQ(b.HintLastRowCol.Col, 1);
+    EXPECT_EQ(l.grid().MouseRow, 4);
+
+    QHeaderView *kopf = l.grid().horizontalHeader();
+    auto titel = [&](int col) {
+        return QPoint(kopf->sectionViewportPosition(col) + kopf->sectionSize(col) / 2,
+                      kopf->height() / 2);
+    };
+    maus(kopf->viewport(), QEvent::MouseMove, titel(1), Qt::NoButton);
+    EXPECT_EQ(l.grid().cursor().shape(), Qt::PointingHandCursor);
+    maus(kopf->viewport(), QEvent::MouseMove, titel(2), Qt::NoButton);
+    EXPECT_EQ(l.grid().cursor().shape(), Qt::ArrowCursor);
+
+    // A press on a data row makes it current.
+    maus(vp, QEvent::MouseButtonPress, z.center(), Qt::LeftButton);
+    EXPECT_EQ(l.f().RecNo(), 4);
+    EXPECT_EQ(b.GetCurrentDatRef(), l.ordnung("CALL,BAND,hrowID")[3]);
+}
+
+// The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
+TEST(DBGridEngine, RendersThePanel)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    oLayoutBasis().BrowserVx4(&b);
+    b.PageDown();
+    b.lwLineDown();
+    QApplication::processEvents();
+    const QImage bild = l.form.grab().toImage();
+    ASSERT_FALSE(bild.isNull());
+    if (!qEnvironmentVariableIsEmpty("QD_RENDER_DIR"))
+        bild.save(QDir(qEnvironmentVariable("QD_RENDER_DIR"))
+                      .filePath(QStringLiteral("dbgridpanel.png")));
+    // The current row is painted highlighted, the others in the row colours.
+    const QRect aktuell = l.grid().visualRect(l.grid().model()->index(l.f().ActiveRecord(), 2));
+    const QRect andere = l.grid().visualRect(l.grid().model()->index(0, 2));
+    const QPoint o = l.grid().viewport()->mapTo(&l.form, QPoint(0, 0));
+    const QColor hell = bild.pixelColor(o + QPoint(aktuell.center().x(), aktuell.top() + 1));
+    const QColor normal = bild.pixelColor(o + QPoint(andere.center().x(), andere.top() + 1));
+    EXPECT_NE(hell, normal);
+}
+
+} // namespace
