@@ -2,6 +2,7 @@
 
 #include "base/qvForm.h"
 #include "browse/qvBrow.h"
+#include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"
 #include "ui/Winskal.h"
 #include "ui/qvEdit.h"
@@ -58,6 +59,20 @@ private:
     TqvBrowDBGridEngine &e_;
 };
 
+namespace {
+Qt::KeyboardModifiers modifikatoren(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & ssShift)
+        m |= Qt::ShiftModifier;
+    if (shift & ssCtrl)
+        m |= Qt::ControlModifier;
+    if (shift & ssAlt)
+        m |= Qt::AltModifier;
+    return m;
+}
+} // namespace
+
 TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
 {
     TDBGridPanel &p = panel;
@@ -106,6 +121,45 @@ TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
     p.CancelHint = [] { QToolTip::hideText(); };
     p.Abholen = [this] { vomPanel(); };
     p.Abgeben = [this] { zumPanel(); };
+    // Row marks and deletion go to the panel's marking object and delete command.
+    p.internselect_LoescheAlleMarker = [this, zurueck] {
+        zurueck([&] { owner.internselect_LoescheAlleMarker(); });
+    };
+    p.iLoeschen_Datensatz = [this, zurueck] { zurueck([&] { owner.iLoeschen_Datensatz(); }); };
+    p.AddSelectRow_Current = [this, zurueck](int mode) {
+        zurueck([&] { owner.AddSelectRow_Current(mode); });
+    };
+    p.SetLastAktRef = [this](int64_t ref) {
+        if (owner.Browinternselect)
+            owner.Browinternselect->lastaktref = int32_t(ref);
+    };
+    p.ZeileMarkiert = [this](int row) { return owner.internselect_istmarkiert_ColRow(1, row); };
+    p.MarkiereAktuelleZeile = [this, zurueck](int row, int col, int button, int shift) {
+        if (!owner.Browinternselect)
+            return;
+        const Qt::MouseButton knopf = button == mbRight    ? Qt::RightButton
+                                      : button == mbMiddle ? Qt::MiddleButton
+                                                           : Qt::LeftButton;
+        zurueck([&] {
+            owner.Browinternselect->MarkiereAktuelleZeile(row, col, knopf, modifikatoren(shift));
+        });
+    };
+    p.ErstelleImg = [this](int x, int y) {
+        if (owner.Browinternselect)
+            owner.Browinternselect->ErstelleImg(x, y, QGuiApplication::keyboardModifiers());
+    };
+    p.ImgSetBounds = [this](int x, int y) {
+        if (owner.Browinternselect)
+            owner.Browinternselect->ImgSetBounds(x, y, gummibandZellen);
+    };
+    p.MarkiereUnterMaus = [this] {
+        if (owner.Browinternselect)
+            owner.Browinternselect->MarkiereUnterMaus(gummibandZellen);
+    };
+    p.HatGummiband = [this] { return owner.Browinternselect && owner.Browinternselect->hatImg(); };
+    p.internselect_ZeichneImg = [this](QPainter &c, const QRect &r) {
+        owner.internselect_ZeichneImg(c, r);
+    };
     ctrl = std::make_unique<TqvBrowDBGridCtrl>(panel);
 }
 
@@ -155,6 +209,7 @@ void TqvBrowDBGridEngine::vomPanel()
     panel.HintLastCol = owner.HintLastRowCol.Col;
     panel.brLastComm = owner.brLastComm;
     panel.Suchfelddontchange = owner.Suchfelddontchange;
+    panel.internselect = owner.internselect;
     // The panel's events as hooks that call them when they run; a hook is set while the
     // event is, and is not replaced while it may be running.
     if (bool(owner.OnBrowColWidthsEx) != bool(panel.OnBrowColWidthsEx))

@@ -5,6 +5,7 @@
 #include "browse/DBGrid.h"
 #include "browse/qvBrowEngine.h"
 
+#include <QRect>
 #include <memory>
 
 class TqvBrowDBGridEngine : public BrowEngine
@@ -49,6 +50,7 @@ public:
 
     void InitDataSource(bool reinitfields) override;
     TDatenFenster *GetDataSet() const override { return ctrl->GetDataSet(); }
+    TqvBrowDBGridCtrl *DBGrid() override { return ctrl.get(); }
     void SetDefaultDrawing(bool b) override;
     void SetGridFont(const QFont &f) override;
 
@@ -70,6 +72,7 @@ private:
 
     TDBGridPanel panel;
     std::unique_ptr<TqvBrowDBGridCtrl> ctrl;
+    QRect gummibandZellen; // cells under the rubber band before its last move
     std::unique_ptr<QObject> tastenFilter;
 };
 

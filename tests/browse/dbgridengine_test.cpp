@@ -4,6 +4,7 @@
 #include "base/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowDBGridEngine.h"
+#include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"
 #include "dbfenster_tabelle.h"
 #include "ui/LayoutBasis.h"
@@ -257,6 +258,32 @@ TEST(DBGridEngine, MouseOnTheGridReachesThePanel)
     maus(vp, QEvent::MouseButtonPress, z.center(), Qt::LeftButton);
     EXPECT_EQ(l.f().RecNo(), 4);
     EXPECT_EQ(b.GetCurrentDatRef(), l.ordnung("CALL,BAND,hrowID")[3]);
+}
+
+// The grid's keys reach the panel's row marks: a move marks the row it lands on, shifted moves
+// add rows, a plain move starts again.
+TEST(DBGridEngine, GridKeysMarkRowsThroughThePanel)
+{
+    Liste l;
+    l.brow->internselect = eInternSelectIntern;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    l.grid().setFocus();
+    const QVector<int64_t> call = l.ordnung("CALL,BAND,hrowID");
+    l.taste(Qt::Key_Down);
+    EXPECT_EQ(b.internselect_anzmarkiert(), 1);
+    l.taste(Qt::Key_Down, Qt::ShiftModifier);
+    l.taste(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(b.internselect_anzmarkiert(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(b.internselect_istmarkiert_FindRef(int32_t(call[i]))) << i;
+    EXPECT_FALSE(b.internselect_istmarkiert_FindRef(int32_t(call[0])));
+    // (The look-ups above position the table on the rows they ask for.)
+    l.taste(Qt::Key_Down);
+    EXPECT_EQ(b.internselect_anzmarkiert(), 1);
+    const int64_t jetzt = b.GetCurrentDatRef();
+    EXPECT_TRUE(b.internselect_istmarkiert_FindRef(int32_t(jetzt)));
+    EXPECT_FALSE(b.internselect_istmarkiert_FindRef(int32_t(call[2])));
 }
 
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
