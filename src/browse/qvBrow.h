@@ -20,6 +20,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPainter;
+class QRect;
 class QScrollBar;
 class QTimer;
 class QToolBar;
@@ -31,6 +33,7 @@ class TqvEdit;
 class TqvForm;
 class TqvMousePanel;
 class TqvPanel;
+struct MenueEintrag;
 
 // A rectangle or rounded rectangle drawn with a pen and a brush; a clear pen or brush draws
 // nothing.
@@ -128,6 +131,8 @@ public:
     void SetFDFilter(const QString &Filter, bool NoCase);
     QString GetFDFilter() const { return FDFilter; }
     QString GetFooter() const { return lwFooter; }
+    // Deletes the current record (the Delete key of the grids).
+    void iLoeschen_Datensatz();
 
     // --- Current row.
     bool ConnectLowBrowser(std::unique_ptr<TKBrowser> ABrowser,
@@ -222,6 +227,25 @@ public:
     void GridSetFixedCols(int i);
     void GridSetDefaultdrawing(bool b);
     void GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles fstyle);
+    void GridSetFontSettingsalt(const QString &fname, int fsize, double fskal, TFontStyles fstyle);
+    void GridSetDefaultRowHeightalt(int ZH_skaliert, double SkalFaktor);
+    void GridSetDefaultRowHeightFSalt(int i);
+    void GridSetPopupMenue(QMenu *m);
+    void GridSetBorderstyle(TBorderStyle bs);
+    void ScaleBrow(double ascale);
+    void SetAfterScroll(const TBrowSimpleProc &p);
+    void SetOnDragOver(const TDragOverEvent &p);
+    void SetOnDragDrop(const TDragDropEvent &p);
+    // Height and width of "X" in the panel's font, in screen pixels.
+    int brZHoehe() const;
+    int brzBreite() const;
+    // The panel's menu items drawn and measured by the layout's general popup painter.
+    void MenuItemallgDrawItem(const MenueEintrag &item, QPainter &ACanvas, const QRect &ARect,
+                              bool Selected) const;
+    void MenuItemallgMeasureItem(const MenueEintrag &item, int32_t &Width, int32_t &Height) const;
+    // Reading answers false; setting true switches direct edit on through the edit button.
+    bool EditorModus() const { return false; }
+    void SetEditorModus(bool b);
 
     // --- Events.
     TBuildRowFunc OnBuildRow;
@@ -388,6 +412,10 @@ public:
     bool resizeerzwingen = false;
 
     QToolButton *btnnachlinks = nullptr, *btnnachrechts = nullptr;
+
+    TDragOverEvent GridOnDragOver;
+    TDragDropEvent GridOnDragDrop;
+    QPointer<QMenu> GridPopupMenue;
 
 signals:
     // A view was chosen (selector, menu entry or view combo); the layout change follows the

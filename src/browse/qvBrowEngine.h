@@ -97,6 +97,10 @@ public:
 
     virtual void SetDefaultDrawing(bool b) {}
     virtual void SetGridFont(const QFont &f) {}
+    // The DB engines: the handler run after their data window moved to another row.
+    virtual void SetAfterScroll(const TBrowSimpleProc &p) {}
+    // The DB grid: applies its remembered column widths again for the panel's new scale.
+    virtual void ScaleBrow(double ascale) {}
 };
 
 // The string-grid engine: shows the page browser's screen and builds its row texts.
