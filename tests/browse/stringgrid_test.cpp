@@ -430,6 +430,9 @@ TEST(TqvBrowStringGridCtrl, PaintersDrawHeaderCurrentRowAndCurrentCell)
     ASSERT_GT(g->columnCount(), cur.Col + 1);
     EXPECT_NE(farbe(bild, innen(g, cur.Row, cur.Col)), farbe(bild, innen(g, cur.Row, cur.Col + 1)));
     speichere(a.form, QStringLiteral("stringgrid_kurz_gemalt.png"));
+    b.ChangebrLayout(ebrLayoutIcons, 0, 0, false);
+    b.FirstPage();
+    speichere(a.form, QStringLiteral("stringgrid_icons_gemalt.png"));
 }
 
 TEST(TqvBrowStringGridCtrl, MarkerFollowsTheRowsMarkAndDrawsTheRowAsMarked)
