@@ -313,6 +313,10 @@ void TqvBrowDBGridCtrl::InitDataSource(bool reinit)
         t.TableName = owner.Treiber->getTabelleName();
     }
     t.OnDataChange = [this] { datenGeaendert(); };
+    t.AfterScroll = [this](TDatenFenster &) {
+        if (owner.AfterScroll && !owner.sperreafterscroll)
+            owner.AfterScroll();
+    };
     t.BeforeOpen = [this](TDatenFenster &ds) { FDQueryBeforeOpen(ds); };
     t.OnCalcFields = [this](TDatenFenster &ds) { BrowGridFDQueryCalcFields(ds); };
     t.AutoCalcFields = false;

@@ -106,6 +106,8 @@ struct TDBGridPanel
     std::function<void(QPainter &, const QRect &)> internselect_ZeichneImg;
     // Around the grid's own mouse events: take the panel's fields, and give back the changes.
     std::function<void()> Abholen, Abgeben;
+    // The list screen's handler after the data window moved (not while sperreafterscroll).
+    std::function<void()> AfterScroll;
 };
 
 // Messages of the engine: a notice (caption, heading, text) or a plain box (text).

@@ -877,4 +877,6 @@ void TDatenFenster::melde()
 {
     if (gesperrt_ == 0 && OnDataChange)
         OnDataChange();
+    if (AfterScroll)
+        AfterScroll(*this);
 }

@@ -82,6 +82,8 @@ public:
     std::function<void(TDatenFenster &)> BeforeOpen;
     std::function<void(TDatenFenster &)> OnCalcFields;
     std::function<void()> OnDataChange;
+    // After every move and opening, also while controls are disabled.
+    std::function<void(TDatenFenster &)> AfterScroll;
 
     // Field definitions (the table's columns) and fields.
     QStringList FieldDefs;

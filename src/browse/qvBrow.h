@@ -34,6 +34,7 @@ class TqvEdit;
 class TqvForm;
 class TqvMousePanel;
 class TqvPanel;
+struct MenueEintrag;
 
 // A rectangle or rounded rectangle drawn with a pen and a brush; a clear pen or brush draws
 // nothing.
@@ -288,6 +289,25 @@ public:
     void GridSetFixedCols(int i);
     void GridSetDefaultdrawing(bool b);
     void GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles fstyle);
+    void GridSetFontSettingsalt(const QString &fname, int fsize, double fskal, TFontStyles fstyle);
+    void GridSetDefaultRowHeightalt(int ZH_skaliert, double SkalFaktor);
+    void GridSetDefaultRowHeightFSalt(int i);
+    void GridSetPopupMenue(QMenu *m);
+    void GridSetBorderstyle(TBorderStyle bs);
+    void ScaleBrow(double ascale);
+    void SetAfterScroll(const TBrowSimpleProc &p);
+    void SetOnDragOver(const TDragOverEvent &p);
+    void SetOnDragDrop(const TDragDropEvent &p);
+    // Height and width of "X" in the panel's font, in screen pixels.
+    int brZHoehe() const;
+    int brzBreite() const;
+    // The panel's menu items drawn and measured by the layout's general popup painter.
+    void MenuItemallgDrawItem(const MenueEintrag &item, QPainter &ACanvas, const QRect &ARect,
+                              bool Selected) const;
+    void MenuItemallgMeasureItem(const MenueEintrag &item, int32_t &Width, int32_t &Height) const;
+    // Reading answers false; setting true switches direct edit on through the edit button.
+    bool EditorModus() const { return false; }
+    void SetEditorModus(bool b);
 
     // --- Events.
     TBuildRowFunc OnBuildRow;
@@ -474,6 +494,9 @@ public:
     void internselect_ZeichneImg(QPainter &acanvas, const QRect &LeftTop);
     // The engines' mouse-up: ends the rubber band; with a DB engine Shift marks the range.
     void BrowGridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    TDragOverEvent GridOnDragOver;
+    TDragDropEvent GridOnDragDrop;
+    QPointer<QMenu> GridPopupMenue;
 
 signals:
     // A view was chosen (selector, menu entry or view combo); the layout change follows the

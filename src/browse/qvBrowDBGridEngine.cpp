@@ -313,6 +313,23 @@ void TqvBrowDBGridEngine::InitBrow()
     g->installEventFilter(tastenFilter.get());
 }
 
+void TqvBrowDBGridEngine::SetAfterScroll(const TBrowSimpleProc &p)
+{
+    panel.AfterScroll = p ? std::function<void()>([this, p] {
+        zumPanel();
+        p();
+        vomPanel();
+    })
+                          : std::function<void()>();
+}
+
+void TqvBrowDBGridEngine::ScaleBrow(double ascale)
+{
+    Abgleich a(*this);
+    panel.FScale = ascale;
+    ctrl->GridResetColwidths();
+}
+
 void TqvBrowDBGridEngine::Reinit()
 {
     owner.AnpassungPanels();

@@ -51,6 +51,8 @@ public:
     void InitDataSource(bool reinitfields) override;
     TDatenFenster *GetDataSet() const override { return ctrl->GetDataSet(); }
     TqvBrowDBGridCtrl *DBGrid() override { return ctrl.get(); }
+    void SetAfterScroll(const TBrowSimpleProc &p) override;
+    void ScaleBrow(double ascale) override;
     void SetDefaultDrawing(bool b) override;
     void SetGridFont(const QFont &f) override;
 

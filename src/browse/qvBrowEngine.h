@@ -105,6 +105,10 @@ public:
     // The DB grid engine's grid and data window, which the row marks walk; nullptr for the
     // other engines.
     virtual TqvBrowDBGridCtrl *DBGrid() { return nullptr; }
+    // The DB engines: the handler run after their data window moved to another row.
+    virtual void SetAfterScroll(const TBrowSimpleProc &p) {}
+    // The DB grid: applies its remembered column widths again for the panel's new scale.
+    virtual void ScaleBrow(double ascale) {}
 };
 
 // The string-grid engine: shows the page browser's screen and builds its row texts.

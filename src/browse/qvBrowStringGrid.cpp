@@ -1,8 +1,11 @@
 #include "browse/qvBrowStringGrid.h"
 
+#include "base/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"
+#include "ui/GridZeichner.h"
+#include "ui/Winskal.h"
 #include "ui/qvEdit.h"
 
 #include <QApplication>
@@ -10,11 +13,17 @@
 #include <QDrag>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -28,6 +37,10 @@ constexpr uint16_t kBefehlEnter = 3;
 constexpr int kZugMarkierte = 5; // pixels before marked rows are dragged
 constexpr int kScaleGross = 247;
 constexpr int kScaleGrenze = 3000;
+// Height of the painted header row in 96-dpi units.
+constexpr int kKopfHoehe = 24;
+constexpr int kMarker = 1;
+constexpr int kMarkerRolle = TqvGridZeilenDelegate::MarkiertRolle;
 
 struct Befehl
 {
@@ -94,7 +107,74 @@ protected:
             e_.zugVorgemerkt_ = false;
             e_.owner.BrowGridMouseUp(m->button(), m->modifiers(), p.x(), p.y());
         }
+        if (ev->type() == QEvent::ToolTip) {
+            // The grid's hint shows only while the mouse move allowed it.
+            auto *h = static_cast<QHelpEvent *>(ev);
+            if (e_.HinweisAn && e_.grid && !e_.grid->toolTip().isEmpty())
+                QToolTip::showText(h->globalPos(), e_.grid->toolTip(), e_.grid->viewport());
+            else
+                QToolTip::hideText();
+            return true;
+        }
         return QObject::eventFilter(o, ev);
+    }
+
+private:
+    TqvBrowStringGridCtrl &e_;
+};
+
+// Draws the grid's cells through the layout's painters and runs the in-place editor.
+class ZellenZeichner : public TqvGridZeilenDelegate
+{
+public:
+    ZellenZeichner(TqvBrowStringGridCtrl &e, QObject *parent) : TqvGridZeilenDelegate(parent), e_(e)
+    {
+        ErsteZeile = 0;
+        istAktuell = [this](const QModelIndex &i) {
+            return e_.isCurRowCol(uint16_t(i.row()), uint16_t(i.column()));
+        };
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (!e_.BrowGridOnDrawCell(painter, index.column(), index.row(), option.rect, option,
+                                   index))
+            QStyledItemDelegate::paint(painter, option, index);
+    }
+    void zeichneZeile(QPainter *painter, const QStyleOptionViewItem &option,
+                      const QModelIndex &index) const
+    {
+        TqvGridZeilenDelegate::paint(painter, option, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (!e_.BrowGridOnTextSelectCell(index.column(), index.row()))
+            return nullptr;
+        auto *ed = new QLineEdit(parent);
+        QString maske;
+        e_.BrowGridOnTextEditMask(index.column(), index.row(), maske);
+        if (!maske.isEmpty())
+            ed->setInputMask(maske);
+        return ed;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QString v = index.data().toString();
+        e_.BrowGridOnTextInZelle(index.column(), index.row(), v);
+        if (auto *ed = qobject_cast<QLineEdit *>(editor))
+            ed->setText(v);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        auto *ed = qobject_cast<QLineEdit *>(editor);
+        if (!ed)
+            return;
+        model->setData(index, ed->text());
+        e_.BrowGridOnTextausZelle(index.column(), index.row(), ed->text());
     }
 
 private:
@@ -176,7 +256,13 @@ void TqvMouseGrid::leaveEvent(QEvent *e)
 
 // ---------------------------------------------------------------------------------------------
 
-TqvBrowStringGridCtrl::TqvBrowStringGridCtrl(TqvBrow &o) : BrowStringGridEngine(o) {}
+TqvBrowStringGridCtrl::TqvBrowStringGridCtrl(TqvBrow &o) : BrowStringGridEngine(o)
+{
+    // Rows carry the marker while the panel's marking object holds their record.
+    ZeileMarkiert = [this](int32_t ref) {
+        return owner.Browinternselect && owner.Browinternselect->istmarkiert(ref);
+    };
+}
 
 TqvBrowStringGridCtrl::~TqvBrowStringGridCtrl() = default;
 
@@ -201,9 +287,11 @@ void TqvBrowStringGridCtrl::InitBrow()
     grid->setColumnCount(10);
     grid->setRowCount(20);
     grid->verticalHeader()->setMinimumSectionSize(1);
+    CanvasFont = grid->font();
     const double faktor = owner.GetRowHeightFaktor();
-    SetDefaultRowHeight(int(std::lround(faktor * grid->fontMetrics().height())));
+    SetDefaultRowHeight(int(std::lround(faktor * QFontMetrics(CanvasFont).height())));
     grid->setMouseTracking(true);
+    grid->setItemDelegate(new ZellenZeichner(*this, grid));
     filter_ = new MausFilter(*this, grid);
     grid->viewport()->installEventFilter(filter_);
     QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, grid,
@@ -362,7 +450,7 @@ void TqvBrowStringGridCtrl::ResizeBrow()
 
 void TqvBrowStringGridCtrl::FirstPage()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     bool g = false;
     owner.PBrowser->HBuildFirstPage(*this, g);
@@ -373,7 +461,7 @@ void TqvBrowStringGridCtrl::FirstPage()
 
 void TqvBrowStringGridCtrl::LastPage()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     bool g = false;
     owner.PBrowser->HBuildLastPage(*this, g);
@@ -395,7 +483,7 @@ void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
 
 void TqvBrowStringGridCtrl::PageDown()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -420,7 +508,7 @@ void TqvBrowStringGridCtrl::PageDown()
 
 void TqvBrowStringGridCtrl::PageUp()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -463,7 +551,7 @@ void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
 
 void TqvBrowStringGridCtrl::Linedown()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -500,7 +588,7 @@ void TqvBrowStringGridCtrl::Linedown()
 
 void TqvBrowStringGridCtrl::LineUp()
 {
-    if (!owner.PBrowser)
+    if (!owner.PBrowser || GetEditorModus())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -731,10 +819,17 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
                 erg = true;
             }
             break;
+        case vkDelete:
+            if (panelFokus || suchFokus) {
+                owner.iLoeschen_Datensatz();
+                erg = true;
+            } else {
+                erg = owner.ProcessPostCommand();
+                suchtextBleibt = true;
+            }
+            break;
         default:
             erg = owner.ProcessPostCommand();
-            if (BK == vkDelete)
-                suchtextBleibt = true;
             break;
         }
     } else if (m == Qt::ControlModifier) {
@@ -853,32 +948,134 @@ uint16_t TqvBrowStringGridCtrl::WriteStringOut(const QString &S, int LineNr)
     const TbrRowCol rc = DSRow2RowCol(l, m, uint16_t(LineNr));
     if (rc.Row >= m.RC || (nurKachel(l) && rc.Col >= m.CC))
         return 0;
-    const auto setze = [this](int r, int c, const QString &t) {
+    // A cell's text and marker are written only when they differ.
+    const auto setze = [this](int r, int c, const QString &t, bool marke) {
         QTableWidgetItem *it = grid->item(r, c);
         if (!it) {
-            if (!t.isEmpty())
-                grid->setItem(r, c, new QTableWidgetItem(t));
+            if (t.isEmpty() && !marke)
+                return;
+            it = new QTableWidgetItem(t);
+            grid->setItem(r, c, it);
         } else if (it->text() != t) {
             it->setText(t);
         }
+        const QVariant alt = it->data(kMarkerRolle);
+        if (marke && alt.toInt() != kMarker)
+            it->setData(kMarkerRolle, kMarker);
+        else if (!marke && alt.isValid())
+            it->setData(kMarkerRolle, QVariant());
     };
     if (nurKachel(l)) {
-        setze(rc.Row, rc.Col, S);
+        setze(rc.Row, rc.Col, S, false);
         return 0;
     }
     if (S.isEmpty()) {
         for (int c = 0; c < m.CC; ++c)
-            setze(rc.Row, c, QString());
+            setze(rc.Row, c, QString(), false);
         return 0;
     }
+    const bool marke = ZeileMarkiert && ZeileMarkiert(owner.PBrowser->Zeile(LineNr).Ref);
     // Every data cell of the row takes its field; a cell without a field is emptied, so no
     // text of another record stays behind.
     const QStringList felder = S.split(QLatin1Char(';'));
     for (int c = m.FC; c < m.CC; ++c) {
         const int k = c - m.FC;
-        setze(rc.Row, c, k < felder.size() ? felder[k] : QString());
+        if (k < felder.size())
+            setze(rc.Row, c, felder[k], marke);
+        else
+            setze(rc.Row, c, QString(), false);
     }
     return 0;
+}
+
+// --- Drawing and in-place editing -------------------------------------------------------------
+
+void TqvBrowStringGridCtrl::SetDefaultDrawing(bool b)
+{
+    DefaultDrawing = b;
+    if (!grid)
+        return;
+    // The painters draw their own lines.
+    grid->setShowGrid(b);
+    grid->viewport()->update();
+}
+
+bool TqvBrowStringGridCtrl::BrowGridOnDrawCell(QPainter *painter, int Col, int Row,
+                                               const QRect &Rect,
+                                               const QStyleOptionViewItem &option,
+                                               const QModelIndex &index)
+{
+    if (DefaultDrawing || !owner.PBrowser || !grid)
+        return false;
+    auto *z = static_cast<ZellenZeichner *>(grid->itemDelegate());
+    const BrowGridMasse m = masse();
+    if (Row == 0) {
+        // The header row keeps the painted header's height.
+        const int h = oWinskal().Wert2Screenalt2(true, kKopfHoehe, nullptr);
+        if (grid->rowHeight(0) != h) {
+            QPointer<QTableWidget> g = grid;
+            QTimer::singleShot(0, grid, [g, h] {
+                if (g && g->rowCount() > 0)
+                    g->setRowHeight(0, h);
+            });
+        }
+        QString text = index.data().toString();
+        if (nurKachel(owner.brLayout) && Col > m.FC)
+            text.clear();
+        const bool down = owner.GetCol2CurKeyVis(Col - m.FC);
+        TqvGridHeader::ZeichneKopfZelle(painter, Rect, text, down);
+        return true;
+    }
+    QStyleOptionViewItem o(option);
+    // Current and hovered cells are the engine's; the grid's own selection does not count.
+    o.state.setFlag(QStyle::State_Selected, false);
+    o.state.setFlag(QStyle::State_MouseOver, IsMouseOverRowCol(uint16_t(Row), uint16_t(Col)));
+    z->brLayout = owner.brLayout;
+    z->zeichneZeile(painter, o, index);
+    return true;
+}
+
+void TqvBrowStringGridCtrl::UmschaltungEditMode(bool anaus)
+{
+    if (!grid)
+        return;
+    editorModus_ = anaus;
+    if (anaus) {
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    } else {
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+}
+
+bool TqvBrowStringGridCtrl::GetEditorModus() const
+{
+    return editorModus_;
+}
+
+void TqvBrowStringGridCtrl::BrowGridOnTextausZelle(int ACol, int ARow, const QString &Value)
+{
+    if (!owner.OnBrowTextausZelle)
+        return;
+    owner.TextausZelleChanged = false;
+    if (isCurRowCol(uint16_t(ARow), uint16_t(ACol)))
+        owner.OnBrowTextausZelle(grid, ACol, ARow, Value);
+}
+
+void TqvBrowStringGridCtrl::BrowGridOnTextInZelle(int ACol, int ARow, QString &Value)
+{
+    if (owner.OnBrowTextinZelle && isCurRowCol(uint16_t(ARow), uint16_t(ACol)) &&
+        owner.iAktueller())
+        owner.OnBrowTextinZelle(grid, ACol, ARow, Value);
+}
+
+void TqvBrowStringGridCtrl::BrowGridOnTextEditMask(int ACol, int ARow, QString &Value)
+{
+    Value.clear();
+    if (owner.OnBrowTextEditmask && isCurRowCol(uint16_t(ARow), uint16_t(ACol)) &&
+        owner.iAktueller())
+        owner.OnBrowTextEditmask(grid, ACol, ARow, Value);
 }
 
 // --- Scroll bars -----------------------------------------------------------------------------
@@ -985,7 +1182,7 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
     if (grid) {
         const BrowGridMasse m0 = masse();
         const enumbrLayoutInhalt l = owner.brLayout;
-        const int a = qMax(1, owner.fontMetrics().horizontalAdvance(QLatin1Char('X')));
+        const int a = qMax(1, owner.brzBreite());
         const QList<QByteArray> titel = AHeader.split(';');
         if (Start)
             grid->setColumnCount(qMax<int>(m0.FC + int(titel.size()), m0.FC + 1));
@@ -1116,19 +1313,49 @@ void TqvBrowStringGridCtrl::BrowGridMouseMove(Qt::KeyboardModifiers, int X, int 
     QRect alteZellen;
     if (links && marken)
         marken->ImgSetBounds(X, Y, alteZellen);
+    HinweisAn = false;
     int col = -1, row = -1;
     GridMouseToCell(X, Y, col, row);
     if (col < 0 || row < 0)
         return;
+    const BrowGridMasse m = masse();
+    const enumbrLayoutInhalt l = owner.brLayout;
     if (row == 0) {
-        if (owner.brLayout == ebrLayoutLang && owner.GetCol2KeyVis(col - masse().FC) >= 0) {
+        if (l == ebrLayoutLang && owner.GetCol2KeyVis(col - m.FC) >= 0) {
             grid->viewport()->setCursor(Qt::PointingHandCursor);
             return;
         }
-    } else {
-        if (QTableWidgetItem *it = grid->item(row, col)) {
-            grid->setToolTip(owner.brLayout == ebrLayoutLang ? it->text() : QString());
+    } else if (row < m.RC && col < m.CC) {
+        const QTableWidgetItem *it = grid->item(row, col);
+        const QString text = it ? it->text() : QString();
+        grid->setToolTip(text);
+        // Only a text cut off by its column is worth a hint.
+        HinweisAn = l == ebrLayoutLang &&
+                    grid->fontMetrics().horizontalAdvance(text) > grid->columnWidth(col);
+        const TbrRowCol alt = owner.HintLastRowCol;
+        if (alt.Row != row || alt.Col != col) {
+            QToolTip::hideText();
             owner.HintLastRowCol = TbrRowCol{uint16_t(row), uint16_t(col)};
+            if (owner.vx5layout) {
+                QWidget *vp = grid->viewport();
+                const auto zeile = [this, vp](int r) {
+                    vp->update(
+                        QRect(0, grid->rowViewportPosition(r), vp->width(), grid->rowHeight(r)));
+                };
+                const auto zelle = [this, vp](int r, int c) {
+                    if (r < grid->rowCount() && c < grid->columnCount())
+                        vp->update(grid->visualRect(grid->model()->index(r, c)));
+                };
+                if (l == ebrLayoutLang) {
+                    if (alt.Row != row) {
+                        zeile(alt.Row);
+                        zeile(row);
+                    }
+                } else {
+                    zelle(alt.Row, alt.Col);
+                    zelle(row, col);
+                }
+            }
         }
         if (links && marken)
             marken->MarkiereUnterMaus(alteZellen);

@@ -4,6 +4,7 @@
 // by column) or the thumbnail layout (one cell per screen row, row by row).
 #include "browse/qvBrowEngine.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QTableWidget>
@@ -21,6 +22,13 @@ protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
+#include <functional>
+
+class QModelIndex;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
+class QTableWidget;
 
 // Grid geometry the cell mapping works on: fixed rows and columns, row and column count.
 struct BrowGridMasse
@@ -53,6 +61,8 @@ public:
     int RowProPage = 1;
     int FixedCols = 0;
     bool DefaultDrawing = true;
+    // The font the row heights are measured in: the grid's font at its unscaled size.
+    QFont CanvasFont;
 
     void InitBrow() override;
     void Reinit() override;
@@ -99,7 +109,7 @@ public:
     void BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
                            int Y) override;
 
-    void SetDefaultDrawing(bool b) override { DefaultDrawing = b; }
+    void SetDefaultDrawing(bool b) override;
     void SetGridFont(const QFont &f) override;
     int FixedRows() const override { return 1; }
     void SetRowCount(int n) override;
@@ -117,10 +127,29 @@ public:
     bool zugMarkierte_ = false;
     QPoint zugStart_;
     int zugSchwelle_ = 0;
+    // Cell drawing through the layout's grid painters while default drawing is off; false
+    // when the grid's own drawing is to paint the cell.
+    bool BrowGridOnDrawCell(QPainter *painter, int Col, int Row, const QRect &Rect,
+                            const QStyleOptionViewItem &option, const QModelIndex &index);
+    // When set, decides for a row's record reference whether its field cells carry the
+    // marker (drawn as marked); unset: no marker.
+    std::function<bool(int32_t Ref)> ZeileMarkiert;
+
+    // In-place editing and the editor's events.
+    void UmschaltungEditMode(bool anaus);
+    bool GetEditorModus() const;
+    void BrowGridOnTextausZelle(int ACol, int ARow, const QString &Value);
+    void BrowGridOnTextInZelle(int ACol, int ARow, QString &Value);
+    void BrowGridOnTextEditMask(int ACol, int ARow, QString &Value);
+    bool BrowGridOnTextSelectCell(int ACol, int ARow) const { return true; }
+
+    // True while the grid shows the hint of the cell under the mouse.
+    bool HinweisAn = false;
 
 private:
     void starteZug();
     void folgeCursor(uint16_t ds);
     void nachZeilenbewegung(int links, int oben);
     QObject *filter_ = nullptr;
+    bool editorModus_ = false;
 };

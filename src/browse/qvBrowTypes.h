@@ -115,3 +115,11 @@ using TBrowSelectCell =
     std::function<bool(QObject *sender, int ACol, int ARow, const QString &Header)>;
 using TBrowPerformFilterFunc = std::function<bool(RowRec &RR, bool &UseIt)>;
 using TBrowDataSetProc = std::function<void(TDatenFenster &DataSet)>;
+
+// Border of a grid: none or a single line.
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
+// Drag handlers of the grids: a drag over the control (Accept answers whether a drop is taken)
+// and a drop on it, at (X, Y) in the control's coordinates; Source is the drag's source.
+using TDragOverEvent =
+    std::function<void(QObject *Sender, QObject *Source, int X, int Y, bool &Accept)>;
+using TDragDropEvent = std::function<void(QObject *Sender, QObject *Source, int X, int Y)>;

@@ -96,11 +96,11 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const ToLayoutBasis &l = oLayoutBasis();
     const bool nacht = l.Nacht(), kontrast = l.Kontrast();
     const uint32_t H = HGColorEingFensterHell_gc;
-    // The header is row 0 of the grid; data rows count from 1.
-    const int32_t arow = index.row() + 1;
+    const int32_t arow = index.row() + ErsteZeile;
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    const bool current =
-        view && view->currentIndex().isValid() && view->currentIndex().row() == index.row();
+    const bool current = istAktuell ? istAktuell(index)
+                                    : view && view->currentIndex().isValid() &&
+                                          view->currentIndex().row() == index.row();
     const bool mouseover = option.state.testFlag(QStyle::State_MouseOver);
     const bool markiert =
         index.data(MarkiertRolle).toInt() == 1 || option.state.testFlag(QStyle::State_Selected);
@@ -224,9 +224,19 @@ QSize TqvGridHeader::sizeHint() const
 
 void TqvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    const bool down = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    if (kurzOderIcons(brLayout) && logicalIndex > FixedCols)
+        text.clear();
+    ZeichneKopfZelle(painter, rect, text, down);
+}
+
+void TqvGridHeader::ZeichneKopfZelle(QPainter *painter, const QRect &rect, const QString &text,
+                                     bool down)
+{
     const ToLayoutBasis &l = oLayoutBasis();
     const uint32_t hc = l.HeaderFarbe();
-    const bool down = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
     auto p = [&](float prozent) { return q(ToGrafik::GetColorProzent_gc(hc, prozent)); };
     const QRect r = rect;
     painter->save();
@@ -252,10 +262,6 @@ void TqvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->setPen(p(-10));
     painter->drawLine(QPoint(r.left(), r.bottom()), QPoint(r.right(), r.bottom()));
 
-    QString text =
-        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    if (kurzOderIcons(brLayout) && logicalIndex > FixedCols)
-        text.clear();
     uint32_t schrift = l.ColorSwitch_gc(ToGrafik::GetColorSchwarzWeiss_gc(hc),
                                         QStringLiteral("Grid"), QStringLiteral("HeaderText"));
     if (ToGrafik::ColorToRGB(schrift) == clBlack)

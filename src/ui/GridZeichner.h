@@ -25,6 +25,11 @@ public:
     enumbrLayoutInhalt brLayout = ebrLayoutLang;
     // The browse panel's row-mark overlay, drawn over each cell below its text.
     std::function<void(QPainter &, const QRect &)> internselect_ZeichneImg;
+    // Grid row number of the model's row 0: 1 when the header is a header view, 0 when the
+    // grid keeps its header in its own row 0.
+    int32_t ErsteZeile = 1;
+    // When set, decides the current cell instead of the view's current row.
+    std::function<bool(const QModelIndex &)> istAktuell;
 
     // One field of a row text in the short and icon layouts.
     struct Segment
@@ -70,6 +75,10 @@ public:
     int32_t FixedCols = 0;
 
     QSize sizeHint() const override;
+
+    // Paints one header cell with its caption; down darkens it for the sorted column.
+    static void ZeichneKopfZelle(QPainter *painter, const QRect &rect, const QString &text,
+                                 bool down);
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

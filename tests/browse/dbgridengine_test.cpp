@@ -286,6 +286,30 @@ TEST(DBGridEngine, GridKeysMarkRowsThroughThePanel)
     EXPECT_FALSE(b.internselect_istmarkiert_FindRef(int32_t(call[2])));
 }
 
+// The list screen's after-scroll handler runs on the grid's moves, not while the panel blocks it;
+// a new scale re-applies the column widths.
+TEST(DBGridEngine, AfterScrollHandlerAndScale)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    int laeufe = 0;
+    b.SetAfterScroll([&] { ++laeufe; });
+    b.PageDown();
+    EXPECT_GT(laeufe, 0);
+    const int vorher = laeufe;
+    b.sperreafterscroll = true;
+    l.f().MoveBy(1);
+    EXPECT_EQ(laeufe, vorher);
+    b.sperreafterscroll = false;
+    l.f().MoveBy(1);
+    EXPECT_GT(laeufe, vorher);
+
+    const int breit = l.grid().columnWidth(0);
+    b.ScaleBrow(2.0);
+    EXPECT_GT(l.grid().columnWidth(0), breit);
+}
+
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
 TEST(DBGridEngine, RendersThePanel)
 {

@@ -5,6 +5,7 @@
 #include "browse/qvBrowStringGrid.h"
 #include "support/modal_runner.h"
 #include "testengines.h"
+#include "ui/GridZeichner.h"
 #include "ui/LayoutBasis.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardItemModel>
 #include <QTableWidget>
+#include <set>
 
 using namespace browsetest;
 
@@ -365,4 +370,306 @@ TEST(TqvBrowLayout, ColumnWidthsOfTheServingGrid)
     b.GridSetColwidths(9, 50, false, false); // beyond the grid: ignored
     EXPECT_EQ(b.GridColWidths(9, false, false), 0);
     EXPECT_EQ(b.GridColCount(), 3);
+}
+
+// --- Drawing, marker, hints, Delete and in-place editing --------------------------------------
+
+namespace {
+
+QColor farbe(const QImage &bild, QPoint p)
+{
+    return bild.pixelColor(p);
+}
+
+// The grid's viewport as drawn now.
+QImage gridBild(QTableWidget *g)
+{
+    QApplication::processEvents();
+    return g->viewport()->grab().toImage();
+}
+
+// A point well inside a cell, clear of its lines and text.
+QPoint innen(QTableWidget *g, int r, int c)
+{
+    const QRect z = g->visualRect(g->model()->index(r, c));
+    return QPoint(z.right() - 3, z.bottom() - 3);
+}
+
+} // namespace
+
+TEST(TqvBrowStringGridCtrl, PaintersDrawHeaderCurrentRowAndCurrentCell)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    QTableWidget *g = a.sg->grid;
+    struct Kopffarbe
+    {
+        uint32_t alt = qdui::layoutWerte().HGColorEingFenster_gc;
+        Kopffarbe() { qdui::layoutWerte().HGColorEingFenster_gc = 0x800000; }
+        ~Kopffarbe() { qdui::layoutWerte().HGColorEingFenster_gc = alt; }
+    } kopffarbe;
+    b.GridSetDefaultdrawing(false);
+    EXPECT_FALSE(g->showGrid()); // the painters draw their own lines
+    QImage bild = gridBild(g);
+    // The header band is darker over the column of the current sort key; the current row (1)
+    // is painted in one highlight across its cells, unlike the normal row 2.
+    ASSERT_EQ(b.GetCurrentKeyNr(), 1);
+    EXPECT_NE(farbe(bild, innen(g, 0, 0)), farbe(bild, innen(g, 0, 1)));
+    EXPECT_EQ(farbe(bild, innen(g, 1, 0)), farbe(bild, innen(g, 1, 1)));
+    EXPECT_NE(farbe(bild, innen(g, 1, 0)), farbe(bild, innen(g, 2, 0)));
+    // Rows 2 and 3 alternate in colour.
+    EXPECT_NE(farbe(bild, innen(g, 2, 0)), farbe(bild, innen(g, 3, 0)));
+    speichere(a.form, QStringLiteral("stringgrid_gemalt.png"));
+
+    // In the short list only the current cell is highlighted, not its whole grid row.
+    b.ChangebrLayout(ebrLayoutKurz, 0, 0, false);
+    b.FirstPage();
+    bild = gridBild(g);
+    const TbrRowCol cur = DSRow2RowCol(ebrLayoutKurz, a.sg->masse(), b.PBrowser->CurDSRow());
+    ASSERT_GT(g->columnCount(), cur.Col + 1);
+    EXPECT_NE(farbe(bild, innen(g, cur.Row, cur.Col)), farbe(bild, innen(g, cur.Row, cur.Col + 1)));
+    speichere(a.form, QStringLiteral("stringgrid_kurz_gemalt.png"));
+    b.ChangebrLayout(ebrLayoutIcons, 0, 0, false);
+    b.FirstPage();
+    speichere(a.form, QStringLiteral("stringgrid_icons_gemalt.png"));
+}
+
+TEST(TqvBrowStringGridCtrl, MarkerFollowsTheRowsMarkAndDrawsTheRowAsMarked)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    QTableWidget *g = a.sg->grid;
+    const int rolle = TqvGridZeilenDelegate::MarkiertRolle;
+    std::set<int32_t> markiert{b.PBrowser->Zeile(3).Ref};
+    a.sg->ZeileMarkiert = [&](int32_t ref) { return markiert.count(ref) > 0; };
+    b.GridSetDefaultdrawing(false);
+    a.sg->UpdateBrowserScreen();
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(g->item(3, c)->data(rolle).toInt(), 1) << c;
+        EXPECT_FALSE(g->item(2, c)->data(rolle).isValid()) << c;
+    }
+    // The last column has no field in these rows and carries no marker.
+    EXPECT_FALSE(g->item(3, 2) && g->item(3, 2)->data(rolle).isValid());
+    const QImage bild = gridBild(g);
+    EXPECT_NE(farbe(bild, innen(g, 3, 0)), farbe(bild, innen(g, 5, 0)));
+    speichere(a.form, QStringLiteral("stringgrid_marker.png"));
+    markiert.clear();
+    a.sg->UpdateBrowserScreen();
+    EXPECT_FALSE(g->item(3, 0)->data(rolle).isValid());
+    // An empty row text leaves no marker either.
+    markiert.insert(b.PBrowser->Zeile(4).Ref);
+    a.sg->WriteStringOut(QString(), 4);
+    EXPECT_FALSE(g->item(4, 0) && g->item(4, 0)->data(rolle).isValid());
+}
+
+TEST(TqvBrowStringGridCtrl, HintOnlyForTextsCutOffInTheTableLayout)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    QTableWidget *g = a.sg->grid;
+    g->setColumnWidth(1, 20); // "Name K01" no longer fits
+    const QPoint name = g->visualRect(g->model()->index(1, 1)).center();
+    a.sg->BrowGridMouseMove(Qt::NoModifier, name.x(), name.y());
+    EXPECT_TRUE(a.sg->HinweisAn);
+    EXPECT_EQ(g->toolTip(), QStringLiteral("Name K01"));
+    EXPECT_EQ(b.HintLastRowCol.Row, 1);
+    EXPECT_EQ(b.HintLastRowCol.Col, 1);
+    const QPoint call = g->visualRect(g->model()->index(2, 0)).center();
+    a.sg->BrowGridMouseMove(Qt::NoModifier, call.x(), call.y());
+    EXPECT_FALSE(a.sg->HinweisAn); // "K02" fits its column
+    EXPECT_EQ(b.HintLastRowCol.Row, 2);
+    EXPECT_EQ(b.HintLastRowCol.Col, 0);
+    b.ChangebrLayout(ebrLayoutKurz, 0, 0, false);
+    b.FirstPage();
+    g->setColumnWidth(0, 10);
+    const QPoint zelle = g->visualRect(g->model()->index(1, 0)).center();
+    a.sg->BrowGridMouseMove(Qt::NoModifier, zelle.x(), zelle.y());
+    EXPECT_FALSE(a.sg->HinweisAn); // never in the short list
+}
+
+TEST(TqvBrowStringGridCtrl, DeleteKeyGoesToTheDeleteCommandOnlyFromTheGrid)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    int weitergereicht = 0;
+    b.OnProcessPostCommand = [&] {
+        ++weitergereicht;
+        return false;
+    };
+    const auto suchtext = [&b](const QString &t) {
+        b.Suchfelddontchange = true;
+        b.eSuchFeld->setText(t);
+        b.Suchfelddontchange = false;
+    };
+    QApplication::setActiveWindow(&a.form);
+    a.sg->grid->setFocus();
+    QApplication::processEvents();
+    if (!a.sg->grid->hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    suchtext(QStringLiteral("K1"));
+    EXPECT_TRUE(b.iProcessPostCommand(Qt::NoModifier, 46, false));
+    EXPECT_EQ(b.GetLastCommand(), 188);
+    EXPECT_EQ(weitergereicht, 0); // the panel's delete command took it
+    EXPECT_TRUE(b.eSuchFeld->text().isEmpty());
+    // Elsewhere the key goes to the list screen and the search text stays.
+    b.comboboxSortList->show();
+    b.comboboxSortList->setFocus();
+    suchtext(QStringLiteral("K1"));
+    QApplication::processEvents();
+    ASSERT_FALSE(a.sg->grid->hasFocus());
+    EXPECT_FALSE(b.iProcessPostCommand(Qt::NoModifier, 46, false));
+    EXPECT_EQ(weitergereicht, 1);
+    EXPECT_EQ(b.eSuchFeld->text(), QStringLiteral("K1"));
+}
+
+TEST(TqvBrowStringGridCtrl, InPlaceEditingStopsPagingAndReportsOnlyTheCurrentRow)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    a.sg->UmschaltungEditMode(true);
+    EXPECT_TRUE(a.sg->GetEditorModus());
+    a.sg->PageDown();
+    a.sg->Linedown();
+    EXPECT_EQ(b.PBrowser->GetCurrentKeyStr(), QStringLiteral("K01"));
+    std::vector<std::pair<int, QString>> gesetzt;
+    b.OnBrowTextausZelle = [&](QObject *, int, int ARow, const QString &v) {
+        gesetzt.emplace_back(ARow, v);
+    };
+    b.TextausZelleChanged = true;
+    a.sg->BrowGridOnTextausZelle(1, 1, QStringLiteral("neu"));
+    a.sg->BrowGridOnTextausZelle(1, 2, QStringLiteral("nicht"));
+    ASSERT_EQ(gesetzt.size(), 1u);
+    EXPECT_EQ(gesetzt[0].first, 1);
+    EXPECT_FALSE(b.TextausZelleChanged);
+    QString maske = QStringLiteral("alt");
+    a.sg->BrowGridOnTextEditMask(1, 2, maske);
+    EXPECT_TRUE(maske.isEmpty());
+    a.sg->UmschaltungEditMode(false);
+    EXPECT_FALSE(a.sg->GetEditorModus());
+    a.sg->Linedown();
+    EXPECT_EQ(b.PBrowser->GetCurrentKeyStr(), QStringLiteral("K02"));
+}
+
+// --- Grid settings of the panel ----------------------------------------------------------------
+
+TEST(TqvBrowLayout, DefaultRowHeightsOfBothGrids)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    auto *dbg = qobject_cast<QTableView *>(a.fab.dbg->DBControl);
+    ASSERT_NE(dbg, nullptr);
+    const double f = b.GetRowHeightFaktor();
+    b.GridSetDefaultRowHeightalt(20, 1.5);
+    const int h = int(std::nearbyint(1.5 * f * 20));
+    EXPECT_EQ(a.sg->DefaultRowHeight(), h);
+    EXPECT_EQ(dbg->verticalHeader()->defaultSectionSize(), h);
+    EXPECT_EQ(a.sg->grid->rowHeight(2), h);
+    // Without a height the DB grid's current one is taken for both.
+    dbg->verticalHeader()->setDefaultSectionSize(31);
+    b.GridSetDefaultRowHeightalt(0, 1.0);
+    EXPECT_EQ(a.sg->DefaultRowHeight(), 31);
+    b.GridSetDefaultRowHeightFSalt(27);
+    EXPECT_EQ(a.sg->DefaultRowHeight(), 27);
+    EXPECT_EQ(dbg->verticalHeader()->defaultSectionSize(), 27);
+}
+
+TEST(TqvBrowLayout, FontsKeepNameOrSizeOnRequestAndScaleWithThePanel)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    b.GridSetFontSettingsX(QStringLiteral("DejaVu Sans"), 11, fsBold);
+    EXPECT_EQ(a.sg->grid->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(a.sg->grid->font().pointSize(), 11);
+    EXPECT_FALSE(a.sg->grid->font().bold()); // no style is handed on
+    // The row height follows the font: the factor times the height of "X".
+    const int x = QFontMetrics(a.sg->CanvasFont).height();
+    EXPECT_EQ(a.sg->DefaultRowHeight(), int(std::nearbyint(b.GetRowHeightFaktor() * x)));
+    // "-" keeps the DB grid's font name, -1 the string grid's unscaled size; the scale
+    // multiplies the grid's size but not the one the row height is measured in.
+    a.fab.dbg->DBControl->setFont(QFont(QStringLiteral("Courier New")));
+    b.ScaleBrow(2.0);
+    EXPECT_DOUBLE_EQ(a.fab.dbg->skala, 2.0);
+    EXPECT_EQ(a.sg->grid->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(a.sg->grid->font().pointSize(), 22);
+    EXPECT_EQ(a.sg->CanvasFont.pointSize(), 11);
+}
+
+TEST(TqvBrowLayout, ColumnsOfTheDBGridWhenItServes)
+{
+    TestFabriken fab;
+    TqvForm form;
+    auto *b = new TqvBrow(&form);
+    TestTabelle tab{eTreiberSQLite};
+    ASSERT_TRUE(b->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), false, &form,
+                               false, false, false, false));
+    ASSERT_EQ(b->getBrowTyp(), eBrowTypDBGrid);
+    auto *g = qobject_cast<QTableView *>(fab.dbg->DBControl);
+    QStandardItemModel modell(3, 4);
+    g->setModel(&modell);
+    g->setColumnWidth(1, 120);
+    EXPECT_EQ(b->GridColCount(), 4);
+    EXPECT_EQ(b->GridColWidths(1, false, false), 120);
+    EXPECT_EQ(b->GridColWidths(4, false, false), 0); // no such column
+    b->FScale = 2.0;
+    EXPECT_EQ(b->GridColWidths(1, true, false), 60);
+    b->GridSetColwidths(2, 77, false, false);
+    EXPECT_EQ(g->columnWidth(2), 77);
+    g->setModel(nullptr);
+}
+
+TEST(TqvBrowLayout, MenuBorderDragAndEditorSettings)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    QMenu menue;
+    b.GridSetPopupMenue(&menue);
+    EXPECT_EQ(a.sg->grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(a.fab.dbg->DBControl->contextMenuPolicy(), Qt::CustomContextMenu);
+    b.GridSetPopupMenue(nullptr);
+    EXPECT_EQ(a.sg->grid->contextMenuPolicy(), Qt::DefaultContextMenu);
+    b.GridSetBorderstyle(bsNone);
+    EXPECT_EQ(a.sg->grid->frameShape(), QFrame::NoFrame);
+    b.GridSetBorderstyle(bsSingle);
+    EXPECT_EQ(a.sg->grid->frameShape(), QFrame::Box);
+
+    int nach = 0;
+    b.SetAfterScroll([&] { ++nach; });
+    ASSERT_TRUE(a.fab.dbg->nachScroll);
+    a.fab.dbg->nachScroll();
+    EXPECT_EQ(nach, 1);
+
+    // A drag over the DB grid asks the panel's handler, which decides on the drop.
+    QPoint gesehen;
+    int fallen = 0;
+    b.SetOnDragOver([&](QObject *, QObject *, int x, int y, bool &accept) {
+        gesehen = QPoint(x, y);
+        accept = true;
+    });
+    b.SetOnDragDrop([&](QObject *, QObject *, int, int) { ++fallen; });
+    auto *dbg = qobject_cast<QAbstractScrollArea *>(a.fab.dbg->DBControl);
+    QMimeData daten;
+    QDragEnterEvent hinein(QPoint(7, 9), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dbg->viewport(), &hinein);
+    QDragMoveEvent ueber(QPoint(7, 9), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dbg->viewport(), &ueber);
+    EXPECT_EQ(gesehen, QPoint(7, 9));
+    EXPECT_TRUE(ueber.isAccepted());
+    QDropEvent drop(QPointF(7, 9), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dbg->viewport(), &drop);
+    EXPECT_EQ(fallen, 1);
+
+    // Setting the editor mode switches direct edit on; reading it answers false.
+    TqvBrow::DirektHinweisOffen() = false;
+    b.SetEditorModus(true);
+    EXPECT_TRUE(b.forceeditormodus);
+    EXPECT_TRUE(b.EditButton->isChecked());
+    EXPECT_FALSE(b.EditorModus());
 }

@@ -139,6 +139,10 @@ public:
             throw std::runtime_error("kein Datenfenster");
     }
     void LeereFelder() override { ++leereFelder; }
+    double skala = 0;
+    TBrowSimpleProc nachScroll;
+    void ScaleBrow(double ascale) override { skala = ascale; }
+    void SetAfterScroll(const TBrowSimpleProc &p) override { nachScroll = p; }
     void SetHeaderFooterPrim(const QByteArray &AHeader, const QByteArray &, int, const TCol2key &,
                              const TbrFormat &, const QString &, bool, bool akt) override
     {
