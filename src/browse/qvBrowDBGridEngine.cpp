@@ -316,6 +316,8 @@ void TqvBrowDBGridEngine::InitBrow()
 void TqvBrowDBGridEngine::SetAfterScroll(const TBrowSimpleProc &p)
 {
     panel.AfterScroll = p ? std::function<void()>([this, p] {
+        if (owner.sperreafterscroll)
+            return;
         zumPanel();
         p();
         vomPanel();

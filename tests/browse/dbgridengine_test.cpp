@@ -305,9 +305,12 @@ TEST(DBGridEngine, AfterScrollHandlerAndScale)
     l.f().MoveBy(1);
     EXPECT_GT(laeufe, vorher);
 
+    // A remembered width of column 0 under key 2 grows with the scale.
+    b.RegArr.Spalten[2][0] = 60;
+    b.ScaleBrow(1.0);
     const int breit = l.grid().columnWidth(0);
     b.ScaleBrow(2.0);
-    EXPECT_GT(l.grid().columnWidth(0), breit);
+    EXPECT_EQ(l.grid().columnWidth(0), 2 * breit);
 }
 
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
