@@ -51,25 +51,6 @@ void warte(
     }
 }
 
-bool initBrowser(TqvBrow &b, TdbBase *tab, TqvForm *form, uint16_t key = 1)
-{
-    return b.InitBrowser(0, tab, key, nullptr, false, QString(), QString(), true, form, false, true,
-                         true, false);
-}
-
-struct Aufbau
-{
-    TestFabriken fab;
-    TqvForm form;
-    TqvBrow *brow = nullptr;
-    Aufbau()
-    {
-        form.resize(640, 320);
-        brow = new TqvBrow(&form);
-        brow->setGeometry(0, 0, 640, 320);
-    }
-};
-
 // An SQLite table with a text key (2: NAME) and a numeric one (3: QSONR).
 struct NamenTabelle : TdbBase
 {

@@ -49,26 +49,6 @@ QString fehlerText(const std::function<void()> &f)
     return QStringLiteral("kein Fehler");
 }
 
-bool initBrowser(TqvBrow &b, TdbBase *tab, TqvForm *form, uint16_t key = 1)
-{
-    return b.InitBrowser(0, tab, key, nullptr, false, QString(), QString(), true, form, false, true,
-                         true, false);
-}
-
-// A form with one panel filling it.
-struct Aufbau
-{
-    TestFabriken fab;
-    TqvForm form;
-    TqvBrow *brow = nullptr;
-    Aufbau()
-    {
-        form.resize(640, 320);
-        brow = new TqvBrow(&form);
-        brow->setGeometry(0, 0, 640, 320);
-    }
-};
-
 } // namespace
 
 TEST(TqvBrowBau, StateAfterConstruction)

@@ -2,6 +2,7 @@
 // Small row engines for the browse panel's tests: a string grid that pages through the panel's
 // page browser and writes its rows into a table widget, and a DB engine that records what the
 // panel hands it. A table object whose driver the tests switch on and off.
+#include "base/qvForm.h"
 #include "browse/qvBrow.h"
 #include "data/dbbase.h"
 #include "fakebrowser.h"
@@ -215,6 +216,26 @@ private:
     qdbase::Seam<std::unique_ptr<BrowStringGridEngine>(TqvBrow &)>::Scoped s1;
     qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)>::Scoped s2, s3;
     qdbase::Seam<std::unique_ptr<KBrowserTreiber>(TdbTreiber &)>::Scoped s4;
+};
+
+inline bool initBrowser(TqvBrow &b, TdbBase *tab, TqvForm *form, uint16_t key = 1)
+{
+    return b.InitBrowser(0, tab, key, nullptr, false, QString(), QString(), true, form, false, true,
+                         true, false);
+}
+
+// A form with one panel filling it, served by the test engines.
+struct Aufbau
+{
+    TestFabriken fab;
+    TqvForm form;
+    TqvBrow *brow = nullptr;
+    Aufbau()
+    {
+        form.resize(640, 320);
+        brow = new TqvBrow(&form);
+        brow->setGeometry(0, 0, 640, 320);
+    }
 };
 
 } // namespace browsetest
