@@ -200,8 +200,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        e_.BrowGridOnDrawColumnCell(*painter, option.rect, index.column(), index.row(),
-                                    e_.ZellZustand(index.row()));
+        const TDBGridPanel &p = e_.Panel();
+        if (p.OnDrawColumnCell)
+            p.OnDrawColumnCell(*painter, option.rect, index.column(), index.row(),
+                               e_.ZellZustand(index.row()));
+        else
+            e_.BrowGridOnDrawColumnCell(*painter, option.rect, index.column(), index.row(),
+                                        e_.ZellZustand(index.row()));
     }
 
 private:

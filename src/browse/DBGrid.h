@@ -108,6 +108,8 @@ struct TDBGridPanel
     std::function<void()> Abholen, Abgeben;
     // The list screen's handler after the data window moved (not while sperreafterscroll).
     std::function<void()> AfterScroll;
+    // A list screen's own cell drawing in place of BrowGridOnDrawColumnCell.
+    TBrowDrawColumnCellProc OnDrawColumnCell;
 };
 
 // Messages of the engine: a notice (caption, heading, text) or a plain box (text).
@@ -124,6 +126,7 @@ class TqvBrowDBGridCtrl
 {
 public:
     explicit TqvBrowDBGridCtrl(TDBGridPanel &owner);
+    const TDBGridPanel &Panel() const { return owner; }
     ~TqvBrowDBGridCtrl();
     TqvBrowDBGridCtrl(const TqvBrowDBGridCtrl &) = delete;
     TqvBrowDBGridCtrl &operator=(const TqvBrowDBGridCtrl &) = delete;

@@ -514,11 +514,11 @@ void TqvBrow::baueAuf()
         const bool stil = oLayoutBasis().UseThemes();
         pal.setColor(QPalette::Base,
                      stil ? alsFarbe(oLayoutBasis().ColorSwitch_gc(0, QStringLiteral("Panel"),
-                                                                QStringLiteral("Hintergrund")))
+                                                                   QStringLiteral("Hintergrund")))
                           : QColor(Qt::black));
         pal.setColor(QPalette::Text,
-                     stil ? alsFarbe(oLayoutBasis().ColorSwitch_gc(0xFFFFFF, QStringLiteral("Panel"),
-                                                                QStringLiteral("Text")))
+                     stil ? alsFarbe(oLayoutBasis().ColorSwitch_gc(
+                                0xFFFFFF, QStringLiteral("Panel"), QStringLiteral("Text")))
                           : QColor(Qt::white));
         eSuchFeld->setPalette(pal);
     }
@@ -2830,6 +2830,12 @@ void TqvBrow::GridSetFontSettingsalt(const QString &fname, int fsize, double fsk
     } catch (...) {
         // The grids keep the fonts they had.
     }
+}
+
+void TqvBrow::GridsetOnDrawColumnCell(const TBrowDrawColumnCellProc &p)
+{
+    if (BrowDBGridCtrl)
+        BrowDBGridCtrl->GridsetOnDrawColumnCell(p);
 }
 
 void TqvBrow::GridSetPopupMenue(QMenu *m)

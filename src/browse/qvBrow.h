@@ -293,6 +293,8 @@ public:
     void GridSetDefaultRowHeightalt(int ZH_skaliert, double SkalFaktor);
     void GridSetDefaultRowHeightFSalt(int i);
     void GridSetPopupMenue(QMenu *m);
+    // The DB grid's cell drawing handler (unset: the engine draws the cells).
+    void GridsetOnDrawColumnCell(const TBrowDrawColumnCellProc &p);
     void GridSetBorderstyle(TBorderStyle bs);
     void ScaleBrow(double ascale);
     void SetAfterScroll(const TBrowSimpleProc &p);
@@ -518,8 +520,8 @@ private:
     void ausrichten();
     void ausrichtenGrid();
     void initBrowserSchritte(TdbBase *idbFeld, uint16_t iStKey, bool iVarRec,
-                             const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_, bool reinitfields,
-                             QString &marke);
+                             const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_,
+                             bool reinitfields, QString &marke);
     int w(int v) const;
     int h(int v) const;
     void scrollvTimerAbgelaufen();

@@ -332,6 +332,13 @@ void TqvBrowDBGridEngine::ScaleBrow(double ascale)
     ctrl->GridResetColwidths();
 }
 
+void TqvBrowDBGridEngine::GridsetOnDrawColumnCell(const TBrowDrawColumnCellProc &p)
+{
+    panel.OnDrawColumnCell = p;
+    if (TqvMouseDBGrid *g = ctrl->Grid())
+        g->viewport()->update();
+}
+
 void TqvBrowDBGridEngine::Reinit()
 {
     owner.AnpassungPanels();

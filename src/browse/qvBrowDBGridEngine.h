@@ -53,6 +53,7 @@ public:
     TqvBrowDBGridCtrl *DBGrid() override { return ctrl.get(); }
     void SetAfterScroll(const TBrowSimpleProc &p) override;
     void ScaleBrow(double ascale) override;
+    void GridsetOnDrawColumnCell(const TBrowDrawColumnCellProc &p) override;
     void SetDefaultDrawing(bool b) override;
     void SetGridFont(const QFont &f) override;
 

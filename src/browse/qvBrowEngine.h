@@ -109,6 +109,8 @@ public:
     virtual void SetAfterScroll(const TBrowSimpleProc &p) {}
     // The DB grid: applies its remembered column widths again for the panel's new scale.
     virtual void ScaleBrow(double ascale) {}
+    // The DB grid: a list screen's cell drawing handler.
+    virtual void GridsetOnDrawColumnCell(const TBrowDrawColumnCellProc &p) {}
 };
 
 // The string-grid engine: shows the page browser's screen and builds its row texts.

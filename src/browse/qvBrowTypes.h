@@ -78,6 +78,9 @@ enum TGridDrawStateFlag : uint8_t {
     gdPressed = 0x20,
 };
 using TGridDrawState = uint8_t;
+// Draws one cell of the DB grid: Row is the shown row (0 the first under the titles).
+using TBrowDrawColumnCellProc =
+    std::function<void(QPainter &p, const QRect &Rect, int DataCol, int Row, TGridDrawState State)>;
 
 // Scroll codes of the panel's scroll bars.
 enum TScrollCode : uint8_t {

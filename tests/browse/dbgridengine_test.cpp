@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPainter>
+#include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -311,6 +313,30 @@ TEST(DBGridEngine, AfterScrollHandlerAndScale)
     const int breit = l.grid().columnWidth(0);
     b.ScaleBrow(2.0);
     EXPECT_EQ(l.grid().columnWidth(0), 2 * breit);
+}
+
+// A list screen's cell drawing handler takes over the DB grid's cells; unset, the engine draws.
+TEST(DBGridEngine, ListScreenDrawsTheCellsThroughItsHandler)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    QSet<QPair<int, int>> gezeichnet;
+    l.brow->GridsetOnDrawColumnCell(
+        [&](QPainter &p, const QRect &r, int col, int row, TGridDrawState) {
+            gezeichnet.insert({row, col});
+            p.fillRect(r, Qt::red);
+        });
+    QImage bild = l.grid().viewport()->grab().toImage();
+    EXPECT_TRUE(gezeichnet.contains({0, 0}));
+    EXPECT_TRUE(gezeichnet.contains({1, 3}));
+    const QRect z = l.grid().visualRect(l.grid().model()->index(1, 1));
+    EXPECT_EQ(bild.pixelColor(z.center()), QColor(Qt::red));
+
+    l.brow->GridsetOnDrawColumnCell(nullptr);
+    gezeichnet.clear();
+    bild = l.grid().viewport()->grab().toImage();
+    EXPECT_TRUE(gezeichnet.isEmpty());
+    EXPECT_NE(bild.pixelColor(z.center()), QColor(Qt::red));
 }
 
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
