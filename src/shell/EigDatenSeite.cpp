@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,8 +95,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
             [this] { btnEigDatenLoeschenvx4Click(); });
     connect(btnEigDatenHilfevx4, &QPushButton::clicked, this,
             [this] { btnEigDatenHilfevx4Click(); });
-    connect(btnEigDatenEndevx4, &QPushButton::clicked, this,
-            [this] { btnEigDatenEndevx4Click(); });
+    connect(btnEigDatenEndevx4, &QPushButton::clicked, this, [this] { btnEigDatenEndevx4Click(); });
     EigDatenBrowCtrl = w.dienste().ErstelleEigDatenBrowCtrl(w, browEigDaten);
 }
 
@@ -185,8 +185,7 @@ void TEigDatenSeite::panelEigDatenResize()
         barTop = hoehe - W(40) - barH;
     panelEigDatenschalterUntergrund->setGeometry(0, barTop, breite, barH);
     const QSize sh = panelEigDatenSchalter->sizeHint();
-    panelEigDatenSchalter->setGeometry(breite - W(30) - sh.width(), W(20), sh.width(),
-                                       sh.height());
+    panelEigDatenSchalter->setGeometry(breite - W(30) - sh.width(), W(20), sh.width(), sh.height());
     browEigDaten->setGeometry(W(30), gridTop, breite - W(60), std::max(0, barTop - gridTop));
 }
 
@@ -206,11 +205,13 @@ void THauptWin::BearbeiteEigLog()
     TEigDatenSeite *seite = eigDatenSeite(*this);
     TdbProject *eingabe = oProjecte ? oProjecte->getAktEingabe() : nullptr;
     try {
-        m_dienste->OeffneEigDatenTabelle(*this, seite->browEigDaten,
-                                         seite->EigDatenBrowCtrl.get());
+        m_dienste->OeffneEigDatenTabelle(*this, seite->browEigDaten, seite->EigDatenBrowCtrl.get());
         oLayoutBasis().BrowserVx4ohneKey(seite->browEigDaten);
         hideall(true);
         hideStartbildschirm();
+        panelhauptlinks_->hide();
+        if (QSplitterHandle *h = SplitterhauptLinks->handle(1))
+            h->hide();
         TLabelListeSeite *liste = labelListeSeite(*this);
         liste->setParent(seite->panellistviewuntergrundqddaten);
         seite->panellistviewuntergrundqddaten->layout()->addWidget(liste);

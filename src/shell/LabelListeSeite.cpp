@@ -81,8 +81,8 @@ public:
     {
         eigen = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
         if (eigen->FindeGruppeName(label.Gruppe(), label.Name(), label.lfdNummer()))
-            qso = std::make_unique<TdbQSO>(eigen.get(), eLbQSO, eDBFlushNein, eTreiberSQLite,
-                                           false);
+            qso =
+                std::make_unique<TdbQSO>(eigen.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, false);
     }
     bool Leeren() override { return qso && qso->LeereTabelle(true); }
 
@@ -257,8 +257,7 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
                 if (!passt)
                     continue;
                 auto *item = new QListWidgetItem(vorschau(k, ListViewLabel->iconSize().width()),
-                                                 LabelCaption(l.Name(), l.Gruppe()),
-                                                 ListViewLabel);
+                                                 LabelCaption(l.Name(), l.Gruppe()), ListViewLabel);
                 if (item->text() == aktCaption && !gewaehlt)
                     gewaehlt = item;
             } while (l.Naechste(false, true));
@@ -283,6 +282,7 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     if (!akt)
         return;
     trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem in"));
+    const bool monitor = TProgrammFkt::SQLMonitorGetSetAnzeige(false);
     const QString altDatei = akt->ImportDatei();
     const uint8_t altTyp = akt->DateiTyp();
     std::unique_ptr<TDruckliste> liste = OeffneDruckliste()(akt);
@@ -307,6 +307,7 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
         }
     }
     liste.reset();
+    TProgrammFkt::SQLMonitorGetSetAnzeige(monitor);
     w.dienste().DruckseiteAktualisieren(w, true);
     trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem out"));
 }
@@ -428,10 +429,9 @@ void TLabelListeSeite::menueLabelLoeschenClick()
     TdbProject *akt = oProjecte->getAktLabel();
     if (!akt)
         return;
-    if (!oMessages().qvJaNeinFrage(st("Label"), st("Label löschen"),
-                                   akt->Name() + QStringLiteral(": ") +
-                                       st("Soll das Label gelöscht werden ?"),
-                                   false))
+    if (!oMessages().qvJaNeinFrage(
+            st("Label"), st("Label löschen"),
+            akt->Name() + QStringLiteral(": ") + st("Soll das Label gelöscht werden ?"), false))
         return;
     if (!akt->Loesche()) {
         oMessages().qvFehler(st("Das Label konnte nicht gelöscht werden."));
