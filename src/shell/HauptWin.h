@@ -132,6 +132,9 @@ public:
     void imgbearbeitenlogo_pngClick(bool frage, bool vonListe);
     void imgdruckenlogoClick();
     void menueExtrasSupportcenterClick();
+    // The label list page and the own-data page of the current own-data file.
+    void ZeigeLabelListeSeite();
+    void BearbeiteEigLog();
     void MenueLabelExtrasDatensicherungClick();
     // The support centre beside the program.
     static QString SupportcenterPfad();

@@ -4,6 +4,7 @@
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "browse/DatenBrowCtrl.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/SetupQd.h"
 #include "data/dbbase.h"
@@ -20,6 +21,7 @@
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/ImportAlt.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/UeberWin.h"
 
 #include <QCoreApplication>
@@ -314,7 +316,11 @@ bool THauptWinDienste::HatAktLabel()
     return oProjecte && oProjecte->getAktLabel();
 }
 
-void THauptWinDienste::UpdateListView(THauptWin &, bool) {}
+void THauptWinDienste::UpdateListView(THauptWin &w, bool mitDatenauswahl)
+{
+    if (auto *s = qobject_cast<TLabelListeSeite *>(w.panellistview))
+        s->UpdateListView(mitDatenauswahl);
+}
 
 void THauptWinDienste::ZeichneLabelvorschau(THauptWin &, bool) {}
 
@@ -340,4 +346,61 @@ void THauptWinDienste::nichtVerfuegbar(const QString &funktion)
 {
     Hinweis()(Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht verfügbar."))
                   .arg(funktion));
+}
+
+// --- Label list page and own-data page
+
+void THauptWinDienste::LabelInfo(THauptWin &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Info")));
+}
+
+void THauptWinDienste::EigDatenServerEingabe(THauptWin &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten erfassen")));
+}
+
+void THauptWinDienste::DruckseiteAktualisieren(THauptWin &, bool) {}
+
+bool THauptWinDienste::DruckseiteSichtbar(THauptWin &)
+{
+    return false;
+}
+
+std::unique_ptr<TDatenBrowCtrl> THauptWinDienste::ErstelleEigDatenBrowCtrl(THauptWin &, TqvBrow *)
+{
+    return nullptr;
+}
+
+void THauptWinDienste::OeffneEigDatenTabelle(THauptWin &w, TqvBrow *, TDatenBrowCtrl *)
+{
+    FreigebenEigDaten(w);
+    SchliesseTabelle(enumHauptTabelle::QSOEingabe);
+    InitEigDaten(w);
+}
+
+int THauptWinDienste::EigDatenSpaltenbreite(TDatenBrowCtrl &, int)
+{
+    return 1;
+}
+
+void THauptWinDienste::EigDatenNeu(THauptWin &, TDatenBrowCtrl *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten erfassen")));
+}
+
+void THauptWinDienste::EigDatenAendern(THauptWin &, TDatenBrowCtrl *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten ändern")));
+}
+
+bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten löschen")));
+    return false;
+}
+
+void THauptWinDienste::Hilfe(THauptWin &, int32_t)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
 }

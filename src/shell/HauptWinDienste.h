@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class TDatenBrowCtrl;
 class THauptWin;
+class TqvBrow;
 class QKeyEvent;
 class QWidget;
 
@@ -110,4 +112,24 @@ public:
     // The notice for a function that is not in this build; tests record the text.
     static qdbase::Seam<void(const QString &)> &Hinweis();
     static void nichtVerfuegbar(const QString &funktion);
+
+    // --- Label list page and own-data page
+public:
+    // The label module's information window for the current label.
+    virtual void LabelInfo(THauptWin &w);
+    // The own-data entry of the server mode for the current label, until its form closes.
+    virtual void EigDatenServerEingabe(THauptWin &w);
+    // Refreshes the print page; with mitDatenauswahl its print list is read again.
+    virtual void DruckseiteAktualisieren(THauptWin &w, bool mitDatenauswahl);
+    virtual bool DruckseiteSichtbar(THauptWin &w);
+    // The list controller of the own-data grid; none without the own-data lists.
+    virtual std::unique_ptr<TDatenBrowCtrl> ErstelleEigDatenBrowCtrl(THauptWin &w, TqvBrow *brow);
+    // Reopens the current own-data file for the grid.
+    virtual void OeffneEigDatenTabelle(THauptWin &w, TqvBrow *brow, TDatenBrowCtrl *ctrl);
+    virtual int EigDatenSpaltenbreite(TDatenBrowCtrl &ctrl, int spalte);
+    virtual void EigDatenNeu(THauptWin &w, TDatenBrowCtrl *ctrl);
+    virtual void EigDatenAendern(THauptWin &w, TDatenBrowCtrl *ctrl);
+    // Deletes the current or marked records; true when deleted.
+    virtual bool EigDatenLoeschen(THauptWin &w, TDatenBrowCtrl *ctrl);
+    virtual void Hilfe(THauptWin &w, int32_t kontext);
 };

@@ -1,0 +1,485 @@
+#include "shell/LabelListeSeite.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/oSetups.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+#include "shell/HauptWin.h"
+#include "shell/ProgrammFkt.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+// Settings colours are stored blue-green-red.
+QColor farbe(uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+uint32_t kategorieFarbe(enumLabelKategorie k)
+{
+    if (!oSetups)
+        return 0;
+    switch (k) {
+    case enumLabelKategorie::Karte:
+        return oSetups->colorListviewKarten_gc;
+    case enumLabelKategorie::Etikette:
+        return oSetups->colorListViewEtiketten_gc;
+    case enumLabelKategorie::EMail:
+        return oSetups->colorListViewEmail_gc;
+    case enumLabelKategorie::Keine:
+        break;
+    }
+    return 0;
+}
+
+// A thumbnail in the category's colour.
+QIcon vorschau(enumLabelKategorie k, int kante)
+{
+    QPixmap pm(kante, kante * 3 / 4);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(farbe(kategorieFarbe(k)));
+    p.setBrush(Qt::white);
+    p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
+    p.fillRect(QRect(4, 4, pm.width() / 3, pm.height() - 8), farbe(kategorieFarbe(k)));
+    return QIcon(pm);
+}
+
+// The print list of a label in its own row object, so it stays bound to that label while
+// the current label moves on.
+class TDrucklisteQSO : public TDruckliste
+{
+public:
+    explicit TDrucklisteQSO(TdbProject &label)
+    {
+        eigen = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        if (eigen->FindeGruppeName(label.Gruppe(), label.Name(), label.lfdNummer()))
+            qso =
+                std::make_unique<TdbQSO>(eigen.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+    }
+    bool Leeren() override { return qso && qso->LeereTabelle(true); }
+
+private:
+    std::unique_ptr<TdbProject> eigen;
+    std::unique_ptr<TdbQSO> qso;
+};
+
+} // namespace
+
+enumLabelKategorie labelKategorie(TdbProject &label)
+{
+    // The same order the label module reads a label's medium in.
+    if (!label._Etikette().isEmpty())
+        return enumLabelKategorie::Etikette;
+    if (!label._Karte().isEmpty())
+        return enumLabelKategorie::Karte;
+    if (label.EMailTyp() != 0)
+        return enumLabelKategorie::EMail;
+    return enumLabelKategorie::Keine;
+}
+
+qdbase::Seam<std::unique_ptr<TDruckliste>(TdbProject *)> &TLabelListeSeite::OeffneDruckliste()
+{
+    static qdbase::Seam<std::unique_ptr<TDruckliste>(TdbProject *)> s(
+        [](TdbProject *label) -> std::unique_ptr<TDruckliste> {
+            if (!label)
+                return nullptr;
+            return std::make_unique<TDrucklisteQSO>(*label);
+        });
+    return s;
+}
+
+TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(parent), w(w)
+{
+    setObjectName(QStringLiteral("panellistview"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto *oben = new QWidget(this);
+    oben->setObjectName(QStringLiteral("panellistviewoben"));
+    auto *obenLay = new QVBoxLayout(oben);
+    obenLay->setContentsMargins(0, 0, 0, 0);
+    obenLay->setSpacing(0);
+    ToolBarListview = new QToolBar(oben);
+    ToolBarListview->setObjectName(QStringLiteral("ToolBarListview"));
+    ToolBarListview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto knopf = [this](const char *name, const char *caption) {
+        auto *b = new QToolButton(ToolBarListview);
+        b->setObjectName(QLatin1String(name));
+        b->setText(st(caption));
+        b->setCheckable(true);
+        ToolBarListview->addWidget(b);
+        return b;
+    };
+    tbListviewKarten = knopf("tbListviewKarten", "Karten");
+    tbListviewEtiketten = knopf("tbListviewEtiketten", "Etiketten");
+    tbListviewEmail = knopf("tbListviewEmail", "Email");
+    connect(tbListviewKarten, &QToolButton::clicked, this,
+            [this] { resettblistview(true, false, false); });
+    connect(tbListviewEtiketten, &QToolButton::clicked, this,
+            [this] { resettblistview(false, true, false); });
+    connect(tbListviewEmail, &QToolButton::clicked, this,
+            [this] { resettblistview(false, false, true); });
+    obenLay->addWidget(ToolBarListview);
+    panelFarbeKategorie = new QLabel(oben);
+    panelFarbeKategorie->setObjectName(QStringLiteral("panelFarbeKategorie"));
+    panelFarbeKategorie->setAlignment(Qt::AlignCenter);
+    panelFarbeKategorie->setAutoFillBackground(true);
+    obenLay->addWidget(panelFarbeKategorie);
+    lay->addWidget(oben);
+
+    ListViewLabel = new QListWidget(this);
+    ListViewLabel->setObjectName(QStringLiteral("ListViewLabel"));
+    ListViewLabel->setViewMode(QListView::IconMode);
+    ListViewLabel->setFlow(QListView::LeftToRight);
+    ListViewLabel->setWrapping(true);
+    ListViewLabel->setResizeMode(QListView::Adjust);
+    ListViewLabel->setIconSize(QSize(64, 48));
+    ListViewLabel->setWordWrap(true);
+    // The list never scrolls sideways.
+    ListViewLabel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListViewLabel->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListViewLabel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListViewLabel, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *neu, QListWidgetItem *) {
+                if (!m_fuellt && neu)
+                    ListViewLabelSelectItem(neu);
+            });
+    connect(ListViewLabel, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *) { ListViewLabelClick(true); });
+    connect(ListViewLabel, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *) { MenueLabelExtrasServerClick(); });
+    lay->addWidget(ListViewLabel, 1);
+
+    popuplistview = new QMenu(this);
+    popuplistview->setObjectName(QStringLiteral("popuplistview"));
+    popuplistview->addAction(st("Info"), this, [this] { menueLabelInfoClick(); });
+    popuplistview->addSeparator();
+    popuplistview->addAction(st("Bearbeiten"), this, [this] { menueLabelBearbeitenClick(); });
+    popuplistview->addAction(st("Drucken"), this, [this] { menueLabeldruckenClick(); });
+    popuplistview->addSeparator();
+    popuplistview->addAction(st("Löschen"), this, [this] { menueLabelLoeschenClick(); });
+    connect(ListViewLabel, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        if (ListViewLabel->itemAt(pos))
+            popuplistview->popup(ListViewLabel->viewport()->mapToGlobal(pos));
+    });
+
+    // The footer stays at height 0; its controls are reached through the window.
+    panelfusslabelliste = new QWidget(this);
+    panelfusslabelliste->setObjectName(QStringLiteral("panelfusslabelliste"));
+    auto *fuss = new QHBoxLayout(panelfusslabelliste);
+    fuss->setContentsMargins(0, 0, 0, 0);
+    lservermode = new QLabel(panelfusslabelliste);
+    lservermode->setObjectName(QStringLiteral("lservermode"));
+    btnservermode = new QPushButton(st("Servermode"), panelfusslabelliste);
+    btnservermode->setObjectName(QStringLiteral("btnservermode"));
+    btnservermode->setEnabled(false);
+    connect(btnservermode, &QPushButton::clicked, this, [this] { MenueLabelExtrasServerClick(); });
+    fuss->addWidget(lservermode);
+    fuss->addWidget(btnservermode);
+    panelfusslabelliste->setFixedHeight(0);
+    lay->addWidget(panelfusslabelliste);
+
+    zeigeFilter();
+}
+
+QString TLabelListeSeite::LabelCaption(const QString &name, const QString &gruppe)
+{
+    return name + QStringLiteral(" [") + gruppe + QLatin1Char(']');
+}
+
+bool TLabelListeSeite::ZerlegeCaption(const QString &caption, QString &name, QString &gruppe)
+{
+    // "Name [Gruppe]" or "Name [Gruppe: Gruppe]"; the name may hold brackets itself.
+    static const QRegularExpression re(
+        QStringLiteral("^(.*)\\s*\\[\\s*(?:Gruppe:\\s*)?([^\\]]*)\\]\\s*$"));
+    const QRegularExpressionMatch m = re.match(caption);
+    if (!m.hasMatch())
+        return false;
+    name = m.captured(1).trimmed();
+    gruppe = m.captured(2).trimmed();
+    return true;
+}
+
+bool TLabelListeSeite::FindeLabelAusListviewCaption(const QString &caption)
+{
+    QString name, gruppe;
+    if (!oProjecte || !ZerlegeCaption(caption, name, gruppe))
+        return false;
+    return oProjecte->setAktLabel(gruppe, name);
+}
+
+bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
+{
+    trace(QStringLiteral("THauptWin.updateListView in (mitDatenauswahl") +
+          (mitDatenauswahl ? QStringLiteral("ja") : QStringLiteral("nein")) + QLatin1Char(')'));
+    m_fuellt = true;
+    ListViewLabel->clear();
+    TdbProject *akt = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    const QString aktCaption = akt ? LabelCaption(akt->Name(), akt->Gruppe()) : QString();
+    QListWidgetItem *gewaehlt = nullptr;
+    if (oProjecte) {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        if (l.Erste(1, eDBLimitAll)) {
+            do {
+                const enumLabelKategorie k = labelKategorie(l);
+                const bool passt = (k == enumLabelKategorie::Karte && ListViewnurKarten) ||
+                                   (k == enumLabelKategorie::Etikette && ListViewnurEtiketten) ||
+                                   (k == enumLabelKategorie::EMail && ListViewnurEmail);
+                if (!passt)
+                    continue;
+                auto *item = new QListWidgetItem(vorschau(k, ListViewLabel->iconSize().width()),
+                                                 LabelCaption(l.Name(), l.Gruppe()), ListViewLabel);
+                if (item->text() == aktCaption && !gewaehlt)
+                    gewaehlt = item;
+            } while (l.Naechste(false, true));
+        }
+    }
+    if (gewaehlt)
+        ListViewLabel->setCurrentItem(gewaehlt);
+    m_fuellt = false;
+    // No selection event refreshed the window.
+    w.dienste().DruckseiteAktualisieren(w, mitDatenauswahl);
+    if (gewaehlt)
+        ListViewLabel->scrollToItem(gewaehlt, QAbstractItemView::PositionAtTop);
+    trace(QStringLiteral("THauptWin.updateListView out"));
+    return false;
+}
+
+void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
+{
+    if (!item || !oProjecte)
+        return;
+    TdbProject *akt = oProjecte->getAktLabel();
+    if (!akt)
+        return;
+    trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem in"));
+    const bool monitor = TProgrammFkt::SQLMonitorGetSetAnzeige(false);
+    const QString altDatei = akt->ImportDatei();
+    const uint8_t altTyp = akt->DateiTyp();
+    std::unique_ptr<TDruckliste> liste = OeffneDruckliste()(akt);
+    FindeLabelAusListviewCaption(item->text());
+    if (oSetups && oSetups->preloadserlaubt() && w.TimerInitDrucker)
+        w.TimerInitDrucker->start();
+    akt = oProjecte->getAktLabel();
+    // With the template editor embedded the print list is left alone.
+    if (!w.LabelMaskeneditorCtrl && akt && akt->ImportDatei() != altDatei) {
+        if (akt->DateiTyp() == altTyp) {
+            if (!w.qsoliste.isEmpty() &&
+                oMessages().qvJaNeinFrage(
+                    QStringLiteral("Qardisto"), QString(),
+                    st("Das neu ausgewählte Label ist mit einem anderen Logbuch verbunden. Die "
+                       "zum Druck ausgewählten Datensätze stammen nicht aus diesem Logbuch.") +
+                        QStringLiteral("\n\n") + st("Datenauswahl löschen?"),
+                    true) &&
+                liste)
+                liste->Leeren();
+        } else if (liste) {
+            liste->Leeren();
+        }
+    }
+    liste.reset();
+    TProgrammFkt::SQLMonitorGetSetAnzeige(monitor);
+    w.dienste().DruckseiteAktualisieren(w, true);
+    trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem out"));
+}
+
+void TLabelListeSeite::ListViewLabelClick(bool)
+{
+    trace(QStringLiteral("THauptwin.ListViewLabelClick in"));
+    if (w.LabelMaskeneditorCtrl) {
+        w.setVisibleP(this, false);
+        if (w.StatusPanel)
+            w.StatusPanel->hide();
+        if (QListWidgetItem *i = ListViewLabel->currentItem())
+            ListViewLabel->scrollToItem(i);
+    }
+    TdbProject *akt = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (akt && akt->DateiTyp() == qdprojects::kDateiTypEigeneDaten) {
+        btnservermode->setEnabled(true);
+        btnservermode->setStyleSheet(QStringLiteral("color: red"));
+    }
+    trace(QStringLiteral("THauptwin.ListViewLabelClick out"));
+}
+
+void TLabelListeSeite::resettblistview(bool karten, bool etiketten, bool email)
+{
+    trace(QStringLiteral("THauptwin.resettblistview in"));
+    if (karten || etiketten || email) {
+        ListViewnurKarten = karten;
+        ListViewnurEtiketten = etiketten;
+        ListViewnurEmail = email;
+    }
+    zeigeFilter();
+    w.UpdateAll(false);
+    trace(QStringLiteral("THauptwin.resettblistview out"));
+}
+
+void TLabelListeSeite::zeigeFilter()
+{
+    tbListviewKarten->setChecked(ListViewnurKarten);
+    tbListviewEtiketten->setChecked(ListViewnurEtiketten);
+    tbListviewEmail->setChecked(ListViewnurEmail);
+    const enumLabelKategorie k = ListViewnurEtiketten ? enumLabelKategorie::Etikette
+                                 : ListViewnurEmail   ? enumLabelKategorie::EMail
+                                                      : enumLabelKategorie::Karte;
+    panelFarbeKategorie->setText(k == enumLabelKategorie::Etikette ? st("ETIKETTEN")
+                                 : k == enumLabelKategorie::EMail  ? st("E-MAIL")
+                                                                   : st("KARTEN"));
+    QPalette pal = panelFarbeKategorie->palette();
+    pal.setColor(QPalette::Window, farbe(kategorieFarbe(k)));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    panelFarbeKategorie->setPalette(pal);
+}
+
+void TLabelListeSeite::WaehleKategorieLabel(enumLabelKategorie k)
+{
+    if (k == enumLabelKategorie::Keine || !oProjecte)
+        return;
+    TdbProject *akt = oProjecte->getAktLabel();
+    if (!akt)
+        return;
+    if (labelKategorie(*akt) != k) {
+        bool gefunden = false;
+        if (akt->Letzte(1, eDBLimitAll)) {
+            do {
+                gefunden = labelKategorie(*akt) == k;
+            } while (!gefunden && akt->Vorige());
+        }
+        if (!gefunden)
+            akt->Clear();
+    }
+    resettblistview(k == enumLabelKategorie::Karte, k == enumLabelKategorie::Etikette,
+                    k == enumLabelKategorie::EMail);
+}
+
+bool TLabelListeSeite::selektiertesLabel()
+{
+    QListWidgetItem *i = ListViewLabel->currentItem();
+    if (!i || !i->isSelected())
+        return false;
+    FindeLabelAusListviewCaption(i->text());
+    return true;
+}
+
+void TLabelListeSeite::menueLabelInfoClick()
+{
+    if (selektiertesLabel())
+        w.dienste().LabelInfo(w);
+}
+
+void TLabelListeSeite::menueLabelBearbeitenClick()
+{
+    if (!selektiertesLabel())
+        return;
+    if (w.LabelMaskeneditorCtrl && w.LabelMaskeneditorCtrl->ME_aktiv()) {
+        ListViewLabelSelectItem(ListViewLabel->currentItem());
+        ListViewLabelClick(true);
+        return;
+    }
+    w.hideall(true);
+    w.imgbearbeitenlogo_pngClick(true, true);
+}
+
+void TLabelListeSeite::menueLabeldruckenClick()
+{
+    if (!selektiertesLabel())
+        return;
+    if (w.dienste().DruckseiteSichtbar(w)) {
+        ListViewLabelSelectItem(ListViewLabel->currentItem());
+        ListViewLabelClick(true);
+        return;
+    }
+    w.hideall(true);
+    w.imgdruckenlogoClick();
+}
+
+void TLabelListeSeite::menueLabelLoeschenClick()
+{
+    if (!selektiertesLabel() || !oProjecte)
+        return;
+    TdbProject *akt = oProjecte->getAktLabel();
+    if (!akt)
+        return;
+    if (!oMessages().qvJaNeinFrage(
+            st("Label"), st("Label löschen"),
+            akt->Name() + QStringLiteral(": ") + st("Soll das Label gelöscht werden ?"), false))
+        return;
+    if (!akt->Loesche()) {
+        oMessages().qvFehler(st("Das Label konnte nicht gelöscht werden."));
+        return;
+    }
+    if (!akt->Erste(1, eDBLimit1))
+        akt->Clear();
+    UpdateListView(false);
+}
+
+void TLabelListeSeite::MenueLabelExtrasServerClick()
+{
+    if (w.ServerMode == 2) {
+        w.SetServerMode(false);
+        return;
+    }
+    TdbProject *akt = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!akt || akt->DateiTyp() != qdprojects::kDateiTypEigeneDaten)
+        return;
+    const Qt::WindowStates zustand = w.windowState();
+    w.qsoliste.clear();
+    w.SetServerMode(true);
+    try {
+        w.dienste().EigDatenServerEingabe(w);
+    } catch (...) {
+        // The entry form's errors end the server mode like its close does.
+    }
+    w.setWindowState(zustand);
+    w.SetServerMode(false);
+}
+
+TLabelListeSeite *labelListeSeite(THauptWin &w)
+{
+    if (auto *s = qobject_cast<TLabelListeSeite *>(w.panellistview))
+        return s;
+    auto *s = new TLabelListeSeite(w, w.tabbilder);
+    s->hide();
+    w.panellistview = s;
+    w.ToolBarListview = s->ToolBarListview;
+    return s;
+}
+
+void THauptWin::ZeigeLabelListeSeite()
+{
+    TLabelListeSeite *liste = labelListeSeite(*this);
+    hideall(false);
+    liste->setFixedWidth(QWIDGETSIZE_MAX);
+    liste->setMinimumWidth(0);
+    setVisibleP(liste, true);
+    liste->UpdateListView(false);
+}
