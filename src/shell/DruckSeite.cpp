@@ -163,7 +163,7 @@ void TDruckSeite::baue()
     lPanelDruckOben = new QLabel(st("Label drucken oder senden"), PanelDruckOben);
     lPanelDruckOben->setObjectName(QStringLiteral("lPanelDruckOben"));
     QFont titel = lPanelDruckOben->font();
-    titel.setPointSize(titel.pointSize() + 8);
+    titel.setPixelSize(26);
     lPanelDruckOben->setFont(titel);
 
     // The box of the QSOs to print.
@@ -298,7 +298,7 @@ void TDruckSeite::baue()
     btnDruckEndevx4 = knopf("btnDruckEndevx4", "Beenden");
     auto *ul = new QVBoxLayout(paneldruckschalterUntergrund);
     ul->setContentsMargins(0, 0, 0, 0);
-    ul->addWidget(panelDruckSchalter);
+    ul->addWidget(panelDruckSchalter, 0, Qt::AlignTop);
 
     connect(btnDruck, &QAbstractButton::clicked, this, [this] { btnDruckVClick(btnDruck); });
     connect(btnemail, &QAbstractButton::clicked, this, [this] { btnDruckVClick(btnemail); });
@@ -332,7 +332,6 @@ bool TDruckSeite::eventFilter(QObject *o, QEvent *e)
 
 void TDruckSeite::Oeffnen(QObject *)
 {
-    trace(QStringLiteral("THauptWin.imgdruckenlogoClick in"));
     QCoreApplication::processEvents();
     w.panelhauptlinks_->hide();
     if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
@@ -406,6 +405,7 @@ void TDruckSeite::AnpassungDatenauswahl()
         f.setPointSize(l->FontSize);
         qsogrid->setFont(f);
     }
+    qsogrid->verticalHeader()->setDefaultSectionSize(qsogrid->fontMetrics().height() + 6);
     fuelleDruckGrid(qsogrid, zeilen, s(20));
     if (zeilen.isEmpty()) {
         lSortierung_->setEnabled(false);

@@ -133,6 +133,12 @@ public:
         alle = false;
     }
     void EinlesenLogbuch(THauptWin &, TdbProject *) override { p << "Einlesen"; }
+    bool zuordnungOk = false;
+    bool LogbuchZuordnung(THauptWin &, TdbProject *) override
+    {
+        p << "Zuordnung";
+        return zuordnungOk;
+    }
     QWidget *ErstelleQSOAuswahl(THauptWin &, TdbProject *) override
     {
         p << "Auswahl";
@@ -464,6 +470,38 @@ TEST_F(DruckSeite, LogbookIsOfferedForReadingExceptForFileTypesFiveSixAndNine)
     }
 }
 
+TEST_F(DruckSeite, ALogbookOfTheOtherFamilyGenerationIsOfferedForRebinding)
+{
+    auto antwort = dialoge();
+    ScratchDataFolder familie; // holds no program of the older generation
+    oSetups->getExtern()->Programme.OvadexPfadProg = familie.path();
+    struct Fall
+    {
+        const char *programm;
+        bool zuordnungOk;
+        QStringList erwartet;
+    } faelle[] = {
+        {"OVADEX4", false, {"Zuordnung"}},
+        {"OVADEX5", true, {"Zuordnung", "Auswahl"}},
+        {"OVADEX6", false, {"Auswahl"}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.programm);
+        label({.name = f.programm, .etikette = "Avery L7160", .programm = f.programm});
+        zeigeSeite();
+        rek->p.clear();
+        rek->zuordnungOk = f.zuordnungOk;
+        meldungen.clear();
+        seite->btnhinzufuegen->click();
+        EXPECT_EQ(rek->p, f.erwartet);
+        const bool fragt = f.erwartet.contains("Zuordnung");
+        ASSERT_EQ(meldungen.size(), fragt ? 1 : 0);
+        if (fragt)
+            EXPECT_TRUE(meldungen[0].contains("Logbuchdatei neu zuordnen?"));
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+}
+
 TEST_F(DruckSeite, Screenshot)
 {
     if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
@@ -477,6 +515,12 @@ TEST_F(DruckSeite, Screenshot)
     w->UpdateHauptwin(true);
     QCoreApplication::processEvents();
     w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/druckseite.png");
+    label({.name = "E-Mail QSL", .email = 2});
+    rek->liste.clear();
+    rek->zeilen.clear();
+    w->UpdateHauptwin(true);
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/druckseite_email.png");
 }
 
 } // namespace
