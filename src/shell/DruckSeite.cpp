@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -347,6 +348,9 @@ void TDruckSeite::Oeffnen(QObject *)
             w.panelhauptlinks_->hide();
             if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
                 h->hide();
+            if (w.ToolBarListview)
+                w.ToolBarListview->setIconSize(
+                    QSize(w.ImageListHauptLV.Width(), w.ImageListHauptLV.Height()));
             if (w.panellistview) {
                 panellistviewuntergrund->layout()->addWidget(w.panellistview);
                 w.panellistview->show();
