@@ -8,6 +8,7 @@
 #include "platform/namedmutex.h"
 #include "platform/windowmessages.h"
 #include "qso/dbQSO.h"
+#include "shell/DruckSeite.h"
 #include "shell/ProgrammFkt.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
@@ -196,6 +197,7 @@ void THauptWin::baueFenster()
 
     baueTimer();
     bauePopupZusatz();
+    panelDruck = new TDruckSeite(*this, tabbilder);
 }
 
 // ---------------------------------------------------------------- creation

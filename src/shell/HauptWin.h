@@ -29,6 +29,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TdbQSO;
+class TDruckSeite;
 class TStartSeite;
 
 // The pictures of one tool bar: all of one size, hot and normal kept in two lists.
@@ -184,6 +185,12 @@ public:
     uint8_t SZeile = 1;
     int32_t AnzahlKopien = 1;
     bool DruckAlle = false;
+    // The record range of the print options, kept for every print run.
+    int32_t DruckDSVon = 0;
+    int32_t DruckDSBis = 0;
+    // The print page (refreshed for the current label, with its print list when asked).
+    TDruckSeite *panelDruck = nullptr;
+    void UpdateHauptwin(bool mitDatenauswahl);
     int32_t showpositionleft = 0;
     int32_t showpositiontop = 0;
 

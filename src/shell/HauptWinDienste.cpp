@@ -18,6 +18,8 @@
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
+#include "shell/DruckSeite.h"
+#include "shell/DruckSeite.h"
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/ImportAlt.h"
@@ -253,9 +255,10 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &, bool, bool)
     nichtVerfuegbar(Sprachtext(QStringLiteral("Maskeneditor")));
 }
 
-void THauptWinDienste::OeffneDruckseite(THauptWin &)
+void THauptWinDienste::OeffneDruckseite(THauptWin &w)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
+    if (w.panelDruck)
+        w.panelDruck->Oeffnen(nullptr);
 }
 
 void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool)
@@ -360,11 +363,14 @@ void THauptWinDienste::EigDatenServerEingabe(THauptWin &)
     nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten erfassen")));
 }
 
-void THauptWinDienste::DruckseiteAktualisieren(THauptWin &, bool) {}
-
-bool THauptWinDienste::DruckseiteSichtbar(THauptWin &)
+void THauptWinDienste::DruckseiteAktualisieren(THauptWin &w, bool mitDatenauswahl)
 {
-    return false;
+    w.UpdateHauptwin(mitDatenauswahl);
+}
+
+bool THauptWinDienste::DruckseiteSichtbar(THauptWin &w)
+{
+    return w.panelDruck && w.panelDruck->isVisible();
 }
 
 std::unique_ptr<TDatenBrowCtrl> THauptWinDienste::ErstelleEigDatenBrowCtrl(THauptWin &, TqvBrow *)
@@ -398,6 +404,52 @@ bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *)
 {
     nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten löschen")));
     return false;
+}
+
+// ---------------------------------------------------------------- print page
+
+void THauptWinDienste::GetDatenauswahl(TdbProject *, QStringList &liste, QStringList &zeilen,
+                                       QStringList &sortNamen, int32_t &sortIndex, bool)
+{
+    // Without the label module's print lists there is nothing to print.
+    liste.clear();
+    zeilen.clear();
+    sortNamen.clear();
+    sortIndex = -1;
+}
+
+void THauptWinDienste::AendereSortierung(TdbProject *, int32_t) {}
+
+void THauptWinDienste::DoDruck(THauptWin &, const TDruckAuftrag &a)
+{
+    if (a.vorschau)
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Druckvorschau")));
+    else if (druckLabelArt(a.label) == enumDruckLabelArt::EMail)
+        nichtVerfuegbar(Sprachtext(QStringLiteral("E-Mail senden")));
+    else
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
+}
+
+void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *, int32_t &, int32_t &, bool &)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Optionen")));
+}
+
+bool THauptWinDienste::LogbuchZuordnung(THauptWin &, TdbProject *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Logbuchdatei zuordnen")));
+    return false;
+}
+
+void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("Logbuchdaten aktualisieren")));
+}
+
+QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &, TdbProject *)
+{
+    nichtVerfuegbar(Sprachtext(QStringLiteral("QSOs zum Druck auswählen")));
+    return nullptr;
 }
 
 void THauptWinDienste::Hilfe(THauptWin &, int32_t)

@@ -506,7 +506,7 @@ TEST_F(HauptWinBefehle, CommandsWithoutTheirSubsystemSaySo)
     THauptWinDienste standard;
     hinweise.clear();
     standard.OeffneMaskeneditor(*w, true, false);
-    standard.OeffneDruckseite(*w);
+    EXPECT_EQ(standard.ErstelleQSOAuswahl(*w, nullptr), nullptr);
     EXPECT_FALSE(standard.Befehl(*w, QStringLiteral("MenueLabelDatenVorlagenClick")));
     ASSERT_EQ(hinweise.size(), 2);
     EXPECT_TRUE(hinweise[0].contains(QLatin1String("Maskeneditor")));

@@ -1,0 +1,775 @@
+#include "shell/DruckSeite.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/oSetups.h"
+#include "print/PrintSS.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/ProgrammFkt.h"
+#include "shell/StartSeite.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
+#include "ui/ScreenSS.h"
+#include "ui/qvBitBtn.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+
+QString st(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+QString jaNein(bool b)
+{
+    return b ? QStringLiteral("ja") : QStringLiteral("nein");
+}
+
+// Columns added whenever a display line needs one more.
+constexpr int kSpaltenSchritt = 20;
+// Widening of a column beyond its text.
+constexpr int kSpaltenZugabe = 20;
+
+void setzeFarbe(QWidget *c, QPalette::ColorRole rolle, uint32_t farbe)
+{
+    QPalette p = c->palette();
+    p.setColor(rolle, ToGrafik::ZuQColor(farbe));
+    c->setPalette(p);
+}
+
+// The grid cells: a plain fill and the text 2 pixels in, in black or white.
+class TZellenZeichner : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        const uint32_t fuellung = oLayoutBasis().ColorSwitch_gc(0x00FFFFFF, QStringLiteral("Grid"),
+                                                                QStringLiteral("Zelle"));
+        p->fillRect(o.rect, ToGrafik::ZuQColor(fuellung));
+        p->setPen(ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(fuellung)));
+        p->setFont(o.font);
+        p->drawText(o.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, i.data().toString());
+    }
+};
+
+} // namespace
+
+enumDruckLabelArt druckLabelArt(TdbProject *label)
+{
+    if (!label)
+        return enumDruckLabelArt::Keine;
+    if (label->EMailTyp() != 0)
+        return enumDruckLabelArt::EMail;
+    if (!label->_Karte().isEmpty())
+        return enumDruckLabelArt::Karte;
+    if (!label->_Etikette().isEmpty())
+        return enumDruckLabelArt::Etikett;
+    return enumDruckLabelArt::Keine;
+}
+
+bool logbuchOhneEinlesen(uint8_t dateiTyp)
+{
+    return dateiTyp == qdprojects::kDateiTypFremdLogbuch ||
+           dateiTyp == qdprojects::kDateiTypEigeneDaten ||
+           dateiTyp == qdprojects::kDateiTypStandard;
+}
+
+void fuelleDruckGrid(QTableWidget *grid, const QStringList &zeilen, int32_t breiteSpalte0)
+{
+    grid->clear();
+    grid->setRowCount(int(zeilen.size()));
+    grid->setColumnCount(2);
+    const int standard = grid->horizontalHeader()->defaultSectionSize();
+    grid->setColumnWidth(0, breiteSpalte0);
+    const QFontMetrics fm(grid->font());
+    auto schreibe = [&](int r, int c, const QString &text) {
+        grid->setItem(r, c, new QTableWidgetItem(text));
+        const int noetig = fm.horizontalAdvance(text) + kSpaltenZugabe;
+        const int breite = grid->columnWidth(c);
+        if (breite < noetig || breite == standard)
+            grid->setColumnWidth(c, noetig);
+    };
+    for (int r = 0; r < zeilen.size(); ++r) {
+        schreibe(r, 0, QString::number(r + 1));
+        const QStringList teile = zeilen[r].split(QLatin1Char(';'));
+        for (int i = 0; i < teile.size(); ++i) {
+            const int c = i + 1;
+            while (c >= grid->columnCount())
+                grid->setColumnCount(grid->columnCount() + kSpaltenSchritt);
+            schreibe(r, c, teile[i]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- construction
+
+TDruckSeite::TDruckSeite(THauptWin &w, QWidget *blatt) : TqvPaintPanel(blatt), w(w)
+{
+    setObjectName(QStringLiteral("panelDruck"));
+    SetMusterPrim(ePaintPSeiten);
+    baue();
+    hide();
+}
+
+int32_t TDruckSeite::s(int32_t design) const
+{
+    return w.Wert2ScreenX(design, false, eFontFaktorNo);
+}
+
+void TDruckSeite::baue()
+{
+    auto *haupt = new QHBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+    panellistviewuntergrund = new QWidget(this);
+    panellistviewuntergrund->setObjectName(QStringLiteral("panellistviewuntergrund"));
+    auto *lvl = new QVBoxLayout(panellistviewuntergrund);
+    lvl->setContentsMargins(0, 0, 0, 0);
+    haupt->addWidget(panellistviewuntergrund);
+    panelDruckrechts = new TqvPaintPanel(this);
+    panelDruckrechts->setObjectName(QStringLiteral("panelDruckrechts"));
+    panelDruckrechts->SetMusterPrim(ePaintPSeiten);
+    panelDruckrechts->installEventFilter(this);
+    haupt->addWidget(panelDruckrechts, 1);
+    QWidget *r = panelDruckrechts;
+
+    PanelDruckOben = new QWidget(r);
+    PanelDruckOben->setObjectName(QStringLiteral("PanelDruckOben"));
+    lPanelDruckOben = new QLabel(st("Label drucken oder senden"), PanelDruckOben);
+    lPanelDruckOben->setObjectName(QStringLiteral("lPanelDruckOben"));
+    QFont titel = lPanelDruckOben->font();
+    titel.setPixelSize(26);
+    lPanelDruckOben->setFont(titel);
+
+    // The box of the QSOs to print.
+    PanelDatensaetze = new QWidget(r);
+    PanelDatensaetze->setObjectName(QStringLiteral("PanelDatensaetze"));
+    PanelDatensaetze->setAutoFillBackground(true);
+    setzeFarbe(PanelDatensaetze, QPalette::Window, 0x00FFFFFF);
+    PanelDatensaetze->installEventFilter(this);
+    auto *dl = new QVBoxLayout(PanelDatensaetze);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(2);
+    panelauszudruckenueberschrift = new QLabel(st("auszudruckende QSOs"), PanelDatensaetze);
+    panelauszudruckenueberschrift->setObjectName(QStringLiteral("panelauszudruckenueberschrift"));
+    panelauszudruckenueberschrift->setAutoFillBackground(true);
+    panelauszudruckenueberschrift->setContentsMargins(8, 4, 8, 4);
+    dl->addWidget(panelauszudruckenueberschrift);
+    lanzqsovx4 = new QLabel(st("Auszudruckende Datensätze:"), PanelDatensaetze);
+    lanzqsovx4->setObjectName(QStringLiteral("lanzqsovx4"));
+    lAktLogbuchvx4 = new QLabel(PanelDatensaetze);
+    lAktLogbuchvx4->setObjectName(QStringLiteral("lAktLogbuchvx4"));
+    for (QLabel *l : {lanzqsovx4, lAktLogbuchvx4}) {
+        l->setContentsMargins(8, 0, 8, 0);
+        dl->addWidget(l);
+    }
+    qsogrid = new QTableWidget(PanelDatensaetze);
+    qsogrid->setObjectName(QStringLiteral("qsogrid"));
+    qsogrid->horizontalHeader()->hide();
+    qsogrid->verticalHeader()->hide();
+    qsogrid->setSelectionMode(QAbstractItemView::NoSelection);
+    qsogrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qsogrid->setFocusPolicy(Qt::NoFocus);
+    qsogrid->setItemDelegate(new TZellenZeichner(qsogrid));
+    qsogrid->installEventFilter(this);
+    dl->addWidget(qsogrid, 1);
+    panelNichtsausgewaehlt = new QLabel(st("Keine QSOs ausgewählt."), PanelDatensaetze);
+    panelNichtsausgewaehlt->setObjectName(QStringLiteral("panelNichtsausgewaehlt"));
+    panelNichtsausgewaehlt->setAlignment(Qt::AlignCenter);
+    panelNichtsausgewaehlt->hide();
+    btnhinzufuegen = new TqvBitBtn(r);
+    btnhinzufuegen->setObjectName(QStringLiteral("btnhinzufuegen"));
+    btnhinzufuegen->setText(st("QSOs zum Druck auswählen"));
+
+    // The print settings.
+    PanelDruckAngaben = new QWidget(r);
+    PanelDruckAngaben->setObjectName(QStringLiteral("PanelDruckAngaben"));
+    GroupBox1 = new QGroupBox(st("  Druckangaben  "), PanelDruckAngaben);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    paneldruckangabeninnen = new QWidget(GroupBox1);
+    paneldruckangabeninnen->setObjectName(QStringLiteral("paneldruckangabeninnen"));
+    paneldruckangabeninnen->installEventFilter(this);
+    QWidget *in = paneldruckangabeninnen;
+    labelspaltezeile = new QLabel(st("Druck ab Spalte/Zeile:"), in);
+    labelspaltezeile->setObjectName(QStringLiteral("labelspaltezeile"));
+    labelspaltezeile2 = new QLabel(QStringLiteral("/"), in);
+    labelspaltezeile2->setObjectName(QStringLiteral("labelspaltezeile2"));
+    auto zahl = [in](const char *name, int bis) {
+        auto *e = new QSpinBox(in);
+        e->setObjectName(QLatin1String(name));
+        e->setRange(1, bis);
+        e->setValue(1);
+        return e;
+    };
+    eSpalte = zahl("eSpalte", 255);
+    eSpalte->setToolTip(st("erste Spalte des Ausdruckes bei Etikettenblättern"));
+    eZeile = zahl("eZeile", 255);
+    eZeile->setToolTip(st("erste Zeile des Ausdruckes bei Etikettenblättern"));
+    lanzausdrucke = new QLabel(st("Anzahl der Ausdrucke:"), in);
+    lanzausdrucke->setObjectName(QStringLiteral("lanzausdrucke"));
+    eAnzahl = zahl("eAnzahl", 9999);
+    eHintereinander = new QCheckBox(st("hintereinander"), in);
+    eHintereinander->setObjectName(QStringLiteral("eHintereinander"));
+    eHintereinander->setEnabled(false);
+    lSortierung_ = new QLabel(st("Sortierung:"), in);
+    lSortierung_->setObjectName(QStringLiteral("lSortierung_"));
+    eSortierung = new QComboBox(in);
+    eSortierung->setObjectName(QStringLiteral("eSortierung"));
+    eSortierung->setToolTip(st("Sortierung der auszudruckenden Daten"));
+    csortierungesc = new QCheckBox(st("Sortierung umkehren (Z -> A)"), in);
+    csortierungesc->setObjectName(QStringLiteral("csortierungesc"));
+    lDruckername_ = new QLabel(st("Drucker:"), in);
+    lDruckername_->setObjectName(QStringLiteral("lDruckername_"));
+    for (QWidget *c : std::initializer_list<QWidget *>{
+             labelspaltezeile, labelspaltezeile2, eSpalte, eZeile, lanzausdrucke, eAnzahl,
+             eHintereinander, lSortierung_, eSortierung, csortierungesc, lDruckername_})
+        c->adjustSize();
+
+    // The label preview.
+    panelLabelvorschau = new QWidget(r);
+    panelLabelvorschau->setObjectName(QStringLiteral("panelLabelvorschau"));
+    labelueberschrift = new QWidget(panelLabelvorschau);
+    labelueberschrift->setObjectName(QStringLiteral("labelueberschrift"));
+    labelueberschrift->installEventFilter(this);
+    lAktLabel = new QLabel(labelueberschrift);
+    lAktLabel->setObjectName(QStringLiteral("lAktLabel"));
+    lAktLabel->setAutoFillBackground(true);
+    shapelabelueberschrift = new QFrame(r);
+    shapelabelueberschrift->setObjectName(QStringLiteral("shapelabelueberschrift"));
+    shapelabelueberschrift->setAutoFillBackground(true);
+    labelrahmen = new QFrame(panelLabelvorschau);
+    labelrahmen->setObjectName(QStringLiteral("labelrahmen"));
+    labelrahmen->setFrameShape(QFrame::Box);
+    LabelUntergrund = new QWidget(panelLabelvorschau);
+    LabelUntergrund->setObjectName(QStringLiteral("LabelUntergrund"));
+    labelimage = new QLabel(panelLabelvorschau);
+    labelimage->setObjectName(QStringLiteral("labelimage"));
+    labelimage->setAutoFillBackground(true);
+    setzeFarbe(labelimage, QPalette::Window, 0x00FFFFFF);
+
+    // The button bar.
+    paneldruckschalterUntergrund = new TqvPaintPanel(r);
+    paneldruckschalterUntergrund->setObjectName(QStringLiteral("paneldruckschalterUntergrund"));
+    paneldruckschalterUntergrund->SetMusterPrim(ePaintPSeitenHell);
+    panelDruckSchalter = new TqvPaintPanel(paneldruckschalterUntergrund);
+    panelDruckSchalter->setObjectName(QStringLiteral("panelDruckSchalter"));
+    panelDruckSchalter->SetMusterPrim(ePaintPSeitenHell);
+    auto *bl = new QHBoxLayout(panelDruckSchalter);
+    bl->setContentsMargins(8, 6, 8, 6);
+    auto knopf = [this, bl](const char *name, const char *text) {
+        auto *b = new TqvBitBtn(panelDruckSchalter);
+        b->setObjectName(QLatin1String(name));
+        b->setText(st(text));
+        b->zeigehauptuntergrund_startseiten = 2;
+        bl->addWidget(b);
+        return b;
+    };
+    btnhilfevx4 = knopf("btnhilfevx4", "Hilfe");
+    bl->addStretch();
+    btnEinrichtungvx4 = knopf("btnEinrichtungvx4", "Optionen");
+    btnDruckV = knopf("btnDruckV", "Druckvorschau");
+    btnDruck = knopf("btnDruck", "Drucken");
+    btnemail = knopf("btnemail", "E-Mail senden");
+    btnDruckEndevx4 = knopf("btnDruckEndevx4", "Beenden");
+    auto *ul = new QVBoxLayout(paneldruckschalterUntergrund);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->addWidget(panelDruckSchalter, 0, Qt::AlignTop);
+
+    connect(btnDruck, &QAbstractButton::clicked, this, [this] { btnDruckVClick(btnDruck); });
+    connect(btnemail, &QAbstractButton::clicked, this, [this] { btnDruckVClick(btnemail); });
+    connect(btnDruckV, &QAbstractButton::clicked, this, [this] { btnDruckVClick(btnDruckV); });
+    connect(btnEinrichtungvx4, &QAbstractButton::clicked, this,
+            &TDruckSeite::btnEinrichtungvx4Click);
+    connect(btnDruckEndevx4, &QAbstractButton::clicked, this, &TDruckSeite::btnDruckEndevx4Click);
+    connect(btnhilfevx4, &QAbstractButton::clicked, this, &TDruckSeite::btnhilfevx4Click);
+    connect(btnhinzufuegen, &QAbstractButton::clicked, this, &TDruckSeite::btnhinzufuegenClick);
+    connect(eAnzahl, &QSpinBox::valueChanged, this, &TDruckSeite::eAnzahlChange);
+    connect(eSortierung, &QComboBox::currentIndexChanged, this, &TDruckSeite::eSortierungChange);
+    connect(csortierungesc, &QAbstractButton::clicked, this, &TDruckSeite::eSortierungChange);
+}
+
+bool TDruckSeite::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Resize) {
+        if (o == panelDruckrechts)
+            panelDruckResize();
+        else if (o == PanelDatensaetze || o == qsogrid)
+            PanelDatensaetzeResize();
+        else if (o == paneldruckangabeninnen)
+            AnpassungDruckangaben();
+        else if (o == labelueberschrift)
+            labelueberschriftResize();
+    }
+    return TqvPaintPanel::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TDruckSeite::Oeffnen(QObject *)
+{
+    QCoreApplication::processEvents();
+    w.panelhauptlinks_->hide();
+    if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
+        h->hide();
+    w.pUntergrund->update();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString name = QStringLiteral("THauptWin.imgdruckenlogoClick");
+    const bool gesperrt = oScreenSS().LockHauptWin(name);
+    try {
+        if (w.hideall(true)) {
+            w.hideStartbildschirm();
+            // The left panel stays hidden while the page is shown.
+            w.panelhauptlinks_->hide();
+            if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
+                h->hide();
+            if (w.ToolBarListview)
+                w.ToolBarListview->setIconSize(
+                    QSize(w.ImageListHauptLV.Width(), w.ImageListHauptLV.Height()));
+            if (w.panellistview) {
+                panellistviewuntergrund->layout()->addWidget(w.panellistview);
+                w.panellistview->show();
+            }
+            w.setVisibleP(this, true);
+            update();
+        }
+    } catch (...) {
+        if (gesperrt)
+            oScreenSS().UnlockHauptwin(name);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    if (gesperrt)
+        oScreenSS().UnlockHauptwin(name);
+    QApplication::restoreOverrideCursor();
+    trace(QStringLiteral("THauptWin.imgdruckenlogoClick out"));
+}
+
+// ---------------------------------------------------------------- the QSO box
+
+void TDruckSeite::AnpassungDatenauswahl()
+{
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    qsogrid->hide();
+    uint32_t farbe = 0x00FFFFFF;
+    const enumDruckLabelArt art = druckLabelArt(label);
+    if (oSetups) {
+        if (label && !label->_Etikette().isEmpty())
+            farbe = oSetups->colorListViewEtiketten_gc;
+        if (label && !label->_Karte().isEmpty())
+            farbe = oSetups->colorListviewKarten_gc;
+        if (art == enumDruckLabelArt::EMail)
+            farbe = oSetups->colorListViewEmail_gc;
+    }
+    setzeFarbe(panelauszudruckenueberschrift, QPalette::Window, farbe);
+    setzeFarbe(panelauszudruckenueberschrift, QPalette::WindowText,
+               ToGrafik::GetColorSchwarzWeiss_gc(farbe));
+    setzeFarbe(shapelabelueberschrift, QPalette::Window, farbe);
+    lAktLogbuchvx4->setText(st("Datendatei:") + QLatin1Char(' ') +
+                            (label ? label->ImportDatei() : QString()));
+
+    QStringList liste, zeilen, sortNamen;
+    int32_t sortIndex = eSortierung->currentIndex();
+    w.dienste().GetDatenauswahl(label, liste, zeilen, sortNamen, sortIndex,
+                                csortierungesc->isChecked());
+
+    panelNichtsausgewaehlt->setVisible(liste.isEmpty());
+    w.qsoliste = liste;
+    w.AnzahlQSO = int32_t(liste.size());
+    lSortierung_->setEnabled(true);
+    eSortierung->setEnabled(true);
+    const ToSetupLayout *l = oSetups ? oSetups->getLayout() : nullptr;
+    if (l && l->FontSize > 0) {
+        QFont f = qsogrid->font();
+        f.setPointSize(l->FontSize);
+        qsogrid->setFont(f);
+    }
+    qsogrid->verticalHeader()->setDefaultSectionSize(qsogrid->fontMetrics().height() + 6);
+    fuelleDruckGrid(qsogrid, zeilen, s(20));
+    if (zeilen.isEmpty()) {
+        lSortierung_->setEnabled(false);
+        eSortierung->setEnabled(false);
+        eHintereinander->setChecked(true);
+    } else {
+        eHintereinander->setChecked(false);
+    }
+    if (qsogrid->rowCount() > 1)
+        qsogrid->setCurrentCell(1, 1);
+    lanzqsovx4->setText(st("Auszudruckende Datensätze:") + QLatin1Char(' ') +
+                        QString::number(liste.size()));
+    {
+        const QSignalBlocker sperre(eSortierung);
+        eSortierung->clear();
+        eSortierung->addItems(sortNamen);
+        eSortierung->setCurrentIndex(sortIndex < int32_t(sortNamen.size()) ? sortIndex : -1);
+    }
+    qsogrid->show();
+    PanelDatensaetzeResize();
+}
+
+// ---------------------------------------------------------------- refresh
+
+void THauptWin::UpdateHauptwin(bool mitDatenauswahl)
+{
+    if (panelDruck)
+        panelDruck->UpdateHauptwin(mitDatenauswahl);
+}
+
+void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
+{
+    trace(QStringLiteral("THauptWin.UpdateHauptwin in (mitDatenauswahl:") +
+          jaNein(mitDatenauswahl) + QLatin1Char(')'));
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    lAktLabel->setText(label && !label->Name().isEmpty()
+                           ? QStringLiteral("  ") + st("aktuelles Label:") + QLatin1Char(' ') +
+                                 label->Name() + QStringLiteral("  ")
+                           : QString());
+    lAktLabel->adjustSize();
+    w.AnpassungLabelvorschau(true);
+    if (mitDatenauswahl)
+        AnpassungDatenauswahl();
+    // Without a current label the first one becomes current, if there is one.
+    if (label && label->Name().isEmpty() && !label->Erste(1, eDBLimit1, QString()))
+        label->Clear();
+    const bool mitLabel = label && !label->Name().isEmpty();
+    btnDruck->setEnabled(mitLabel);
+    btnemail->setEnabled(mitLabel);
+    labelimage->setEnabled(mitLabel);
+    if (w.startseite)
+        w.startseite->setMitLabel(mitLabel);
+
+    QString drucker = mitLabel ? label->drucker() : QString();
+    if (drucker.isEmpty())
+        drucker = qdprint::oPrintSS().getAktPrinterName();
+    lDruckername_->setText(st("Drucker:") + QLatin1Char(' ') + drucker);
+    lDruckername_->adjustSize();
+
+    const bool email = druckLabelArt(label) == enumDruckLabelArt::EMail;
+    btnemail->setVisible(email);
+    btnDruck->setVisible(!email);
+    AnpassungDruckangaben();
+    panelDruckResize();
+    trace(QStringLiteral("THauptWin.UpdateHauptwin out"));
+}
+
+// ---------------------------------------------------------------- layout
+
+void TDruckSeite::AnpassungDruckangaben()
+{
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    const enumDruckLabelArt art = druckLabelArt(label);
+    const bool drucker = art != enumDruckLabelArt::EMail;
+    const bool spalteZeile = art == enumDruckLabelArt::Etikett;
+    const bool kopien = spalteZeile && w.qsoliste.isEmpty();
+    lDruckername_->setVisible(drucker);
+    for (QWidget *c :
+         {static_cast<QWidget *>(labelspaltezeile), static_cast<QWidget *>(labelspaltezeile2),
+          static_cast<QWidget *>(eSpalte), static_cast<QWidget *>(eZeile)})
+        c->setVisible(spalteZeile);
+    for (QWidget *c : {static_cast<QWidget *>(lanzausdrucke), static_cast<QWidget *>(eAnzahl),
+                       static_cast<QWidget *>(eHintereinander)})
+        c->setVisible(kopien);
+
+    const int b = int(std::lround(1.5 * eSortierung->height()));
+    const int versteckt = int(!drucker) + int(!spalteZeile) + int(!kopien);
+    const int innenHoehe = (4 - versteckt) * b + csortierungesc->height();
+
+    // Labels left, edits in one column after the widest label.
+    const int links = s(6);
+    int editLinks = 0;
+    for (QLabel *l : {labelspaltezeile, lanzausdrucke, lSortierung_})
+        editLinks = std::max(editLinks, l->sizeHint().width());
+    editLinks += links + s(10);
+    int y = 1;
+    if (spalteZeile) {
+        eSpalte->move(editLinks, y);
+        labelspaltezeile->move(links, y + 2);
+        labelspaltezeile2->move(eSpalte->x() + eSpalte->width() + s(4), y + 2);
+        eZeile->move(labelspaltezeile2->x() + labelspaltezeile2->width() + s(4), y);
+        y += b;
+    }
+    if (kopien) {
+        eAnzahl->move(editLinks, y);
+        lanzausdrucke->move(links, y + 2);
+        eHintereinander->move(eAnzahl->x() + eAnzahl->width() + s(8), y + 2);
+        y += b;
+    }
+    const int breite = paneldruckangabeninnen->width();
+    eSortierung->resize(std::max(eSortierung->sizeHint().width(), s(160)), eSortierung->height());
+    int sortLinks = editLinks;
+    if (sortLinks + eSortierung->width() > breite)
+        sortLinks = breite - eSortierung->width();
+    const int nachLabel = links + lSortierung_->width() + s(4);
+    if (sortLinks < nachLabel)
+        sortLinks = nachLabel;
+    eSortierung->move(sortLinks, y);
+    lSortierung_->move(links, y + 2);
+    csortierungesc->move(editLinks, y + eSortierung->height());
+    lDruckername_->move(links, csortierungesc->y() + b);
+
+    // The box around it.
+    const int rand = GroupBox1->x() + s(8);
+    paneldruckangabeninnen->setGeometry(
+        s(8), s(22), std::max(0, PanelDruckAngaben->width() - 2 * rand - s(5)), innenHoehe);
+    const int boxHoehe = innenHoehe + s(35);
+    if (PanelDruckAngaben->height() != boxHoehe)
+        PanelDruckAngaben->resize(PanelDruckAngaben->width(), boxHoehe);
+    GroupBox1->setGeometry(0, 0, PanelDruckAngaben->width(), boxHoehe);
+}
+
+void TDruckSeite::panelDruckResize()
+{
+    if (!w.isVisibleP(this) && isHidden())
+        return;
+    const int W = panelDruckrechts->width();
+    const int H = panelDruckrechts->height();
+    PanelDruckOben->setGeometry(0, 0, W, s(60));
+    lPanelDruckOben->setGeometry(s(30), s(14), W - s(60), s(36));
+
+    const int oben = int(std::lround(0.17 * H));
+    const int boxBreite = std::max(0, (W - s(90)) / 2);
+    const int qsoLinks = s(30);
+
+    // The button bar at 79 % of the height, or at the bottom when it does not fit.
+    const int leisteHoehe = std::max(panelDruckSchalter->sizeHint().height(), s(44));
+    int leisteOben = int(std::lround(0.79 * H));
+    if (leisteOben + leisteHoehe > H || oLayoutBasis().Farbschema() == 5)
+        leisteOben = H - leisteHoehe;
+    paneldruckschalterUntergrund->setGeometry(0, leisteOben, W, H - leisteOben);
+
+    // The QSO box reaches down to its selection button.
+    btnhinzufuegen->adjustSize();
+    const int knopfOben = leisteOben - s(12) - btnhinzufuegen->height();
+    btnhinzufuegen->move(qsoLinks + boxBreite - btnhinzufuegen->width(), knopfOben);
+    PanelDatensaetze->setGeometry(qsoLinks, oben, boxBreite, std::max(0, knopfOben - s(6) - oben));
+
+    // The settings box under the preview, 23 % of the height above the bottom.
+    const int vorschauLinks = qsoLinks + boxBreite + s(30);
+    AnpassungDruckangaben();
+    const int angabenHoehe = PanelDruckAngaben->height();
+    const int rahmenLinks = vorschauLinks + labelrahmen->x();
+    const bool passt = eSortierung->width() + s(40) <= labelrahmen->width();
+    const int angabenLinks = passt ? rahmenLinks : qsoLinks + boxBreite + s(30);
+    int unten = H - int(std::lround(0.23 * H));
+    const int gridUnten = PanelDatensaetze->y() + qsogrid->y() + qsogrid->height();
+    unten = std::max(unten, gridUnten);
+    const int angabenOben = unten - angabenHoehe;
+    PanelDruckAngaben->setGeometry(angabenLinks, angabenOben,
+                                   std::max(0, vorschauLinks + boxBreite - angabenLinks),
+                                   angabenHoehe);
+    AnpassungDruckangaben();
+
+    // The preview box: 9/14 as high as wide, ending 30 above the settings box.
+    const int kopf = std::max(lAktLabel->height(), s(24));
+    int vorschauHoehe = int(std::lround(boxBreite * 9.0 / 14.0));
+    vorschauHoehe = std::max(kopf, std::min(vorschauHoehe, angabenOben - s(30) - oben));
+    panelLabelvorschau->setGeometry(vorschauLinks, oben, boxBreite, vorschauHoehe);
+    labelueberschrift->setGeometry(0, 0, boxBreite, kopf);
+    int bildOben = kopf + s(6);
+    const int bildHoehe = std::max(0, vorschauHoehe - bildOben - 1);
+    labelimagerect = QRect(1, bildOben, std::max(0, boxBreite - 2), bildHoehe);
+    const int luft = angabenOben - (oben + vorschauHoehe);
+    if (luft > s(40)) {
+        bildOben += s(30);
+        labelimagerect.translate(0, s(30));
+        panelLabelvorschau->resize(boxBreite, vorschauHoehe + s(30));
+    }
+    LabelUntergrund->setGeometry(labelimagerect);
+    labelrahmen->setGeometry(labelimagerect.adjusted(-1, -1, 1, 1));
+    labelimage->setGeometry(labelimagerect);
+    labelueberschriftResize();
+    PanelDatensaetzeResize();
+}
+
+void TDruckSeite::PanelDatensaetzeResize()
+{
+    panelNichtsausgewaehlt->adjustSize();
+    const QRect g = qsogrid->geometry();
+    panelNichtsausgewaehlt->move(g.center().x() - panelNichtsausgewaehlt->width() / 2,
+                                 g.center().y() - panelNichtsausgewaehlt->height() / 2);
+    panelNichtsausgewaehlt->raise();
+}
+
+void TDruckSeite::labelueberschriftResize()
+{
+    lAktLabel->move(s(8), std::max(0, (labelueberschrift->height() - lAktLabel->height()) / 2));
+    const QPoint p =
+        labelueberschrift->mapTo(panelDruckrechts, QPoint(0, labelueberschrift->height()));
+    shapelabelueberschrift->setGeometry(p.x(), p.y(), PanelDruckAngaben->width(), 1);
+    shapelabelueberschrift->raise();
+}
+
+// ---------------------------------------------------------------- copies and order
+
+void TDruckSeite::eAnzahlChange()
+{
+    eHintereinander->setEnabled(eAnzahl->value() > 1);
+}
+
+void TDruckSeite::eSortierungChange()
+{
+    w.dienste().AendereSortierung(oProjecte ? oProjecte->getAktLabel() : nullptr,
+                                  eSortierung->currentIndex() + 1);
+    UpdateHauptwin(true);
+}
+
+// ---------------------------------------------------------------- print, mail, preview
+
+template <class F> void TDruckSeite::imRahmen(const QString &was, F lauf)
+{
+    w.AusHauptform();
+    QString fehler;
+    try {
+        lauf();
+    } catch (const std::exception &e) {
+        fehler = QString::fromLocal8Bit(e.what());
+        if (fehler.isEmpty())
+            fehler = st("unbekannter Fehler");
+    } catch (...) {
+        fehler = st("unbekannter Fehler");
+    }
+    w.InHauptform();
+    // A failed run must not look like a finished one.
+    if (!fehler.isEmpty())
+        oMessages().qvFehler(st("„%1“ wurde wegen eines Fehlers abgebrochen:").arg(was) +
+                             QLatin1Char('\n') + fehler);
+}
+
+void TDruckSeite::btnDruckVClick(QObject *Sender)
+{
+    const QString was = Sender == btnDruck   ? st("Drucken")
+                        : Sender == btnemail ? st("E-Mail senden")
+                                             : st("Druckvorschau");
+    imRahmen(was, [&] {
+        THauptWinDienste::TDruckAuftrag a;
+        a.label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+        a.sortIndex = eSortierung->currentIndex();
+        a.vorschau = Sender != btnDruck && Sender != btnemail;
+        a.anzahlQSO = int32_t(w.qsoliste.size());
+        a.ersteSpalte = uint8_t(eSpalte->value());
+        a.ersteZeile = uint8_t(eZeile->value());
+        a.kopien = eAnzahl->value();
+        a.hintereinander = eHintereinander->isChecked();
+        a.von = w.DruckDSVon;
+        a.bis = w.DruckDSBis;
+        a.alle = w.DruckAlle;
+        a.umgekehrt = csortierungesc->isChecked();
+        w.SSpalte = a.ersteSpalte;
+        w.SZeile = a.ersteZeile;
+        w.AnzahlKopien = a.kopien;
+        w.dienste().DoDruck(w, a);
+        AnpassungDatenauswahl();
+    });
+}
+
+void TDruckSeite::btnEinrichtungvx4Click()
+{
+    imRahmen(st("Optionen"), [&] {
+        w.dienste().Druckeinrichtung(w, oProjecte ? oProjecte->getAktLabel() : nullptr,
+                                     w.DruckDSVon, w.DruckDSBis, w.DruckAlle);
+    });
+    UpdateHauptwin(false);
+}
+
+void TDruckSeite::btnDruckEndevx4Click()
+{
+    w.hideall(true);
+}
+
+void TDruckSeite::btnhilfevx4Click()
+{
+    w.dienste().Hilfe(w, kHilfeKontext);
+}
+
+// ---------------------------------------------------------------- QSO selection
+
+void TDruckSeite::btnhinzufuegenClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString name = QStringLiteral("THauptWin.btnhinzufuegenClick");
+    const bool gesperrt = oScreenSS().LockHauptWin(name);
+    auto ende = [&] {
+        if (gesperrt)
+            oScreenSS().UnlockHauptwin(name);
+        QApplication::restoreOverrideCursor();
+    };
+    auto seiteZurueck = [this] { w.setVisibleP(this, true); };
+    try {
+        if (!w.hideall(false)) {
+            ende();
+            return;
+        }
+        w.hideStartbildschirm();
+        w.setVisibleP(this, false, w.tabbilder);
+        w.panelhauptlinks_->hide();
+        if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
+            h->hide();
+        TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+        if (!fauswahlqso) {
+            if (label && !logbuchOhneEinlesen(label->DateiTyp()) &&
+                oMessages().qvJaNeinFrage(st("Drucken"), QString(),
+                                          st("Logbuchdaten aktualisieren?"), true))
+                w.dienste().EinlesenLogbuch(w, label);
+            const QString ordner =
+                oSetups ? oSetups->getExtern()->Programme.OvadexPfadProg : QString();
+            const QString prog = label ? label->LogbuchProgramm().trimmed().toUpper() : QString();
+            const enumTreiberTyp gen = ToProjecte::TestVXTreiber();
+            const bool fragen =
+                (!ordner.isEmpty() && gen == eTreiberSQLite &&
+                 (prog == QLatin1String("OVADEX4") || prog == QLatin1String("OVADEX5"))) ||
+                (gen == eTreiberIsam && prog == QLatin1String("OVADEX6"));
+            if (fragen &&
+                (!oMessages().qvJaNeinFrage(
+                     st("Drucken"), QString(),
+                     st("Logbuchdatei neu zuordnen?") + QLatin1Char('\n') +
+                         st("Das in den Programmeinstellungen angegebene Logbuchprogramm stimmt "
+                            "nicht mit der Logbuchdatei überein.") +
+                         QLatin1Char('\n') +
+                         st("Möchten Sie dem Label eine andere Logbuchdatei zuordnen?"),
+                     true) ||
+                 !w.dienste().LogbuchZuordnung(w, label))) {
+                seiteZurueck();
+                ende();
+                return;
+            }
+            QWidget *form = w.dienste().ErstelleQSOAuswahl(w, label);
+            if (!form) {
+                seiteZurueck();
+                ende();
+                return;
+            }
+            fauswahlqso = form;
+        }
+        w.setVisibleP(fauswahlqso, true);
+        fauswahlqso->show();
+    } catch (...) {
+        ende();
+        throw;
+    }
+    ende();
+}

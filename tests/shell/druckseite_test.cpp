@@ -1,0 +1,526 @@
+// The print page: its print grid, the settings box by label kind, and the runs it hands to
+// the label module.
+#include "projects/projectfixture.h"
+
+#include "data/oSetups.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
+#include "shell/StartWin.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+using namespace qdtest;
+
+namespace {
+
+// ---------------------------------------------------------------- the grid alone
+
+QStringList zeileInhalt(const QTableWidget &g, int r)
+{
+    QStringList z;
+    for (int c = 0; c < g.columnCount(); ++c)
+        z << (g.item(r, c) ? g.item(r, c)->text() : QString());
+    while (!z.isEmpty() && z.last().isEmpty())
+        z.removeLast();
+    return z;
+}
+
+TEST(DruckGrid, ColumnsGrowInStepsOfTwentyAndKeepEveryLine)
+{
+    QStringList lang;
+    for (int i = 0; i < 26; ++i)
+        lang << QStringLiteral("f%1").arg(i);
+    struct Fall
+    {
+        const char *name;
+        QStringList zeilen;
+        int spalten;
+    } faelle[] = {
+        {"ohne Trenner", {"DL1ABC"}, 2},
+        {"zwei Felder", {"DL1ABC;20m"}, 22},
+        {"25 Trenner", {lang.join(';')}, 42},
+        // A short line after a long one leaves the long one whole.
+        {"lang dann kurz", {lang.join(';'), "DL1ABC"}, 42},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTableWidget g;
+        fuelleDruckGrid(&g, f.zeilen, 20);
+        EXPECT_EQ(g.rowCount(), f.zeilen.size());
+        EXPECT_EQ(g.columnCount(), f.spalten);
+        for (int r = 0; r < f.zeilen.size(); ++r)
+            EXPECT_EQ(zeileInhalt(g, r),
+                      QStringList{QString::number(r + 1)} + f.zeilen[r].split(';'));
+    }
+}
+
+TEST(DruckGrid, ColumnsWidenToTheirWidestTextPlusTwenty)
+{
+    QTableWidget g;
+    fuelleDruckGrid(&g, {"A;kurz", "B;ein viel längerer Text"}, 20);
+    const QFontMetrics fm(g.font());
+    EXPECT_EQ(g.columnWidth(1), fm.horizontalAdvance("B") + 20);
+    EXPECT_EQ(g.columnWidth(2), fm.horizontalAdvance("ein viel längerer Text") + 20);
+    // The number column starts at its own width and grows only for wider numbers.
+    EXPECT_EQ(g.columnWidth(0), std::max(20, fm.horizontalAdvance("2") + 20));
+}
+
+// ---------------------------------------------------------------- the page
+
+// The label module and the selection as the page sees them.
+class TDruckRekorder : public THauptWinDienste
+{
+public:
+    QStringList liste;
+    QStringList zeilen;
+    QStringList sortNamen;
+    int32_t sortRueck = 0;
+    QList<TDruckAuftrag> laeufe;
+    QStringList p;
+    bool wirft = false;
+    bool gedimmtImLauf = false;
+    THauptWin *w = nullptr;
+
+    void GetDatenauswahl(TdbProject *, QStringList &l, QStringList &z, QStringList &s, int32_t &i,
+                         bool umgekehrt) override
+    {
+        l = liste;
+        z = zeilen;
+        if (umgekehrt) {
+            std::reverse(l.begin(), l.end());
+            std::reverse(z.begin(), z.end());
+        }
+        s = sortNamen;
+        p << QStringLiteral("Datenauswahl %1 %2").arg(i).arg(umgekehrt);
+        i = sortRueck;
+    }
+    void AendereSortierung(TdbProject *, int32_t nr) override
+    {
+        p << QStringLiteral("Sortierung %1").arg(nr);
+        sortRueck = nr - 1;
+    }
+    void DoDruck(THauptWin &hw, const TDruckAuftrag &a) override
+    {
+        gedimmtImLauf = hw.hauptformGedimmt();
+        laeufe << a;
+        if (wirft)
+            throw std::runtime_error("Druckertreiber antwortet nicht");
+    }
+    void Druckeinrichtung(THauptWin &hw, TdbProject *, int32_t &von, int32_t &bis,
+                          bool &alle) override
+    {
+        gedimmtImLauf = hw.hauptformGedimmt();
+        p << "Einrichtung";
+        if (wirft)
+            throw std::runtime_error("Optionen defekt");
+        von = 5;
+        bis = 9;
+        alle = false;
+    }
+    void EinlesenLogbuch(THauptWin &, TdbProject *) override { p << "Einlesen"; }
+    bool zuordnungOk = false;
+    bool LogbuchZuordnung(THauptWin &, TdbProject *) override
+    {
+        p << "Zuordnung";
+        return zuordnungOk;
+    }
+    QWidget *ErstelleQSOAuswahl(THauptWin &, TdbProject *) override
+    {
+        p << "Auswahl";
+        return nullptr;
+    }
+};
+
+struct TLabelDaten
+{
+    const char *name;
+    const char *etikette = "";
+    const char *karte = "";
+    uint8_t email = 0;
+    uint8_t dateiTyp = qdprojects::kDateiTypStandard;
+    const char *programm = "";
+};
+
+class DruckSeite : public ProjectTableTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectTableTest::SetUp();
+        qdprojects::startProjecte();
+        auto r = std::make_unique<TDruckRekorder>();
+        rek = r.get();
+        w = std::make_unique<THauptWin>(std::move(r));
+        rek->w = w.get();
+        HauptWin = w.get();
+        hinweis.emplace(THauptWinDienste::Hinweis(), [this](const QString &t) { hinweise << t; });
+        seite = w->panelDruck;
+        ASSERT_TRUE(seite);
+    }
+    void TearDown() override
+    {
+        hinweis.reset();
+        freeStartWinCtrl();
+        w.reset();
+        qdprojects::stopProjecte();
+        ProjectTableTest::TearDown();
+    }
+
+    // Adds the label and makes it current.
+    void label(const TLabelDaten &d)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QString::fromUtf8(d.name));
+        l.set_Etikette(QString::fromUtf8(d.etikette));
+        l.set_Karte(QString::fromUtf8(d.karte));
+        l.setEMailTyp(d.email);
+        TLLogbuch LL;
+        ASSERT_TRUE(l.getLL_(LL));
+        LL.DateiTyp = d.dateiTyp;
+        LL.Logbuchprogramm.setStr(QString::fromUtf8(d.programm));
+        LL.ImportDatei.setStr(QStringLiteral("LOG1"));
+        l.setLL(LL);
+        ASSERT_TRUE(l.Add());
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(d.name)));
+    }
+
+    void zeigeSeite()
+    {
+        w->show();
+        w->resize(1280, 800);
+        w->imgdruckenlogoClick();
+        w->timertoolbar->stop();
+        QCoreApplication::processEvents();
+    }
+
+    // Answers every question with ja and records the texts of all dialogs.
+    std::unique_ptr<ModalAnswer> dialoge()
+    {
+        return std::make_unique<ModalAnswer>([this](TqvForm &f) {
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            meldungen << text;
+            for (const char *n : {"BitBtnJa", "BitBtnSchliessen", "BitBtnWeiter"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+        });
+    }
+
+    static bool sichtbar(QWidget *c) { return !c->isHidden(); }
+
+    QStringList hinweise;
+    QStringList meldungen;
+    std::optional<qdbase::Seam<void(const QString &)>::Scoped> hinweis;
+    TDruckRekorder *rek = nullptr;
+    std::unique_ptr<THauptWin> w;
+    TDruckSeite *seite = nullptr;
+};
+
+TEST_F(DruckSeite, OpeningPutsThePageOnTheLayerAndBeendenReturnsToTheStart)
+{
+    label({.name = "Karte", .karte = "Standard: 14 x 9"});
+    zeigeSeite();
+    EXPECT_TRUE(w->isVisibleP(seite));
+    EXPECT_FALSE(w->startbildschirmsichtbar);
+    EXPECT_TRUE(w->panelhauptlinks_->isHidden());
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+    seite->btnDruckEndevx4->click();
+    EXPECT_FALSE(w->isVisibleP(seite));
+    EXPECT_TRUE(w->startbildschirmsichtbar);
+    EXPECT_FALSE(w->panelhauptlinks_->isHidden());
+}
+
+TEST_F(DruckSeite, SettingsBoxShowsWhatTheLabelKindNeeds)
+{
+    struct Fall
+    {
+        const char *name;
+        TLabelDaten daten;
+        bool mitListe;
+        bool drucken, email, drucker, spalteZeile, kopien;
+    } faelle[] = {
+        {"Etikett leer",
+         {.name = "E1", .etikette = "Avery L7160"},
+         false,
+         true,
+         false,
+         true,
+         true,
+         true},
+        {"Etikett mit Liste",
+         {.name = "E2", .etikette = "Avery L7160"},
+         true,
+         true,
+         false,
+         true,
+         true,
+         false},
+        {"Karte",
+         {.name = "K1", .karte = "Standard: 14 x 9"},
+         false,
+         true,
+         false,
+         true,
+         false,
+         false},
+        {"E-Mail", {.name = "M1", .email = 2}, true, false, true, false, false, false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        label(f.daten);
+        rek->liste = f.mitListe ? QStringList{"1)DL1ABC[1]"} : QStringList{};
+        rek->zeilen = f.mitListe ? QStringList{"DL1ABC;20m"} : QStringList{};
+        w->UpdateHauptwin(true);
+        EXPECT_EQ(sichtbar(seite->btnDruck), f.drucken);
+        EXPECT_EQ(sichtbar(seite->btnemail), f.email);
+        EXPECT_EQ(sichtbar(seite->lDruckername_), f.drucker);
+        for (QWidget *c :
+             {static_cast<QWidget *>(seite->labelspaltezeile),
+              static_cast<QWidget *>(seite->labelspaltezeile2),
+              static_cast<QWidget *>(seite->eSpalte), static_cast<QWidget *>(seite->eZeile)})
+            EXPECT_EQ(sichtbar(c), f.spalteZeile) << c->objectName().toStdString();
+        for (QWidget *c :
+             {static_cast<QWidget *>(seite->lanzausdrucke), static_cast<QWidget *>(seite->eAnzahl),
+              static_cast<QWidget *>(seite->eHintereinander)})
+            EXPECT_EQ(sichtbar(c), f.kopien) << c->objectName().toStdString();
+        EXPECT_EQ(sichtbar(seite->panelNichtsausgewaehlt), !f.mitListe);
+        // Three hidden lines of four leave one line of height plus the reverse box.
+        const int b = int(std::lround(1.5 * seite->eSortierung->height()));
+        const int versteckt = int(!f.drucker) + int(!f.spalteZeile) + int(!f.kopien);
+        EXPECT_EQ(seite->paneldruckangabeninnen->height(),
+                  (4 - versteckt) * b + seite->csortierungesc->height());
+        EXPECT_TRUE(seite->btnDruck->isEnabled());
+    }
+    // "hintereinander" only for more than one copy.
+    seite->eAnzahl->setValue(1);
+    EXPECT_FALSE(seite->eHintereinander->isEnabled());
+    seite->eAnzahl->setValue(3);
+    EXPECT_TRUE(seite->eHintereinander->isEnabled());
+    seite->eAnzahl->setValue(1);
+    EXPECT_FALSE(seite->eHintereinander->isEnabled());
+}
+
+TEST_F(DruckSeite, QsoBoxListsThePrintListAndItsSortOrders)
+{
+    label({.name = "E1", .etikette = "Avery L7160"});
+    rek->liste = {"1)DL1ABC[1]", "2)OE3XYZ[2]", "3)F5AAA[3]"};
+    rek->zeilen = {"DL1ABC;14.05.2024;20m", "OE3XYZ;15.05.2024;40m", "F5AAA;16.05.2024;80m"};
+    rek->sortNamen = {"Rufzeichen", "Datum"};
+    rek->sortRueck = 1;
+    w->UpdateHauptwin(true);
+    EXPECT_EQ(w->qsoliste, rek->liste);
+    EXPECT_EQ(w->AnzahlQSO, 3);
+    EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 3");
+    EXPECT_EQ(seite->lAktLogbuchvx4->text(), "Datendatei: LOG1");
+    EXPECT_EQ(zeileInhalt(*seite->qsogrid, 0), (QStringList{"1", "DL1ABC", "14.05.2024", "20m"}));
+    EXPECT_EQ(seite->eSortierung->count(), 2);
+    EXPECT_EQ(seite->eSortierung->currentIndex(), 1);
+    EXPECT_TRUE(seite->eSortierung->isEnabled());
+    EXPECT_FALSE(seite->eHintereinander->isChecked());
+
+    // Reversing lists the print list bottom-up and hands the flag on.
+    rek->p.clear();
+    seite->csortierungesc->click();
+    EXPECT_EQ(rek->p, (QStringList{"Sortierung 2", "Datenauswahl 1 1"}));
+    EXPECT_EQ(zeileInhalt(*seite->qsogrid, 0), (QStringList{"1", "F5AAA", "16.05.2024", "80m"}));
+    EXPECT_EQ(w->qsoliste.first(), "3)F5AAA[3]");
+
+    // Another sort order goes to the label module first.
+    rek->p.clear();
+    seite->eSortierung->setCurrentIndex(0);
+    EXPECT_EQ(rek->p, (QStringList{"Sortierung 1", "Datenauswahl 0 1"}));
+
+    // An empty print list: the sort is off and "hintereinander" ticked.
+    rek->liste.clear();
+    rek->zeilen.clear();
+    w->UpdateHauptwin(true);
+    EXPECT_EQ(seite->qsogrid->rowCount(), 0);
+    EXPECT_FALSE(seite->eSortierung->isEnabled());
+    EXPECT_FALSE(seite->lSortierung_->isEnabled());
+    EXPECT_TRUE(seite->eHintereinander->isChecked());
+    EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 0");
+}
+
+TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)
+{
+    label({.name = "E1", .etikette = "Avery L7160"});
+    rek->liste = {"1)DL1ABC[1]", "2)OE3XYZ[2]"};
+    rek->zeilen = {"DL1ABC", "OE3XYZ"};
+    rek->sortNamen = {"Rufzeichen"};
+    zeigeSeite();
+    w->UpdateHauptwin(true);
+    seite->eSpalte->setValue(3);
+    seite->eZeile->setValue(7);
+    seite->eAnzahl->setValue(2);
+    seite->csortierungesc->setChecked(true);
+    w->DruckDSVon = 4;
+    w->DruckDSBis = 8;
+    w->DruckAlle = false;
+
+    struct Fall
+    {
+        const char *name;
+        std::function<void()> klick;
+        bool vorschau;
+    } faelle[] = {
+        {"Drucken", [this] { seite->btnDruck->click(); }, false},
+        {"E-Mail senden", [this] { seite->btnDruckVClick(seite->btnemail); }, false},
+        {"Druckvorschau", [this] { seite->btnDruckV->click(); }, true},
+        {"ohne Sender", [this] { seite->btnDruckVClick(nullptr); }, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        rek->laeufe.clear();
+        f.klick();
+        ASSERT_EQ(rek->laeufe.size(), 1);
+        const auto &a = rek->laeufe[0];
+        EXPECT_EQ(a.vorschau, f.vorschau);
+        EXPECT_EQ(a.label, oProjecte->getAktLabel());
+        EXPECT_EQ(a.sortIndex, 0);
+        EXPECT_EQ(a.anzahlQSO, 2);
+        EXPECT_EQ(a.ersteSpalte, 3);
+        EXPECT_EQ(a.ersteZeile, 7);
+        EXPECT_EQ(a.kopien, 2);
+        EXPECT_EQ(a.von, 4);
+        EXPECT_EQ(a.bis, 8);
+        EXPECT_FALSE(a.alle);
+        EXPECT_TRUE(a.umgekehrt);
+        EXPECT_TRUE(rek->gedimmtImLauf);
+        EXPECT_FALSE(w->hauptformGedimmt());
+        // Column and row stay as typed after the run and its refresh.
+        EXPECT_EQ(seite->eSpalte->value(), 3);
+        EXPECT_EQ(seite->eZeile->value(), 7);
+    }
+
+    // The options may change the record range, which the next run uses.
+    seite->btnEinrichtungvx4->click();
+    EXPECT_TRUE(rek->gedimmtImLauf);
+    EXPECT_EQ(w->DruckDSVon, 5);
+    EXPECT_EQ(w->DruckDSBis, 9);
+    EXPECT_FALSE(w->DruckAlle);
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+TEST_F(DruckSeite, AFailingRunIsShownAsAnErrorAndThePageComesBack)
+{
+    label({.name = "E1", .etikette = "Avery L7160"});
+    zeigeSeite();
+    w->UpdateHauptwin(true);
+    rek->wirft = true;
+    auto antwort = dialoge();
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(seite->btnDruck),
+                               static_cast<QAbstractButton *>(seite->btnDruckV),
+                               static_cast<QAbstractButton *>(seite->btnEinrichtungvx4)}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        meldungen.clear();
+        b->click();
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains("Druckertreiber antwortet nicht") ||
+                    meldungen[0].contains("Optionen defekt"))
+            << meldungen[0].toStdString();
+        EXPECT_FALSE(w->hauptformGedimmt());
+        EXPECT_EQ(seite->Muster(), ePaintPSeiten);
+        EXPECT_EQ(seite->panelDruckSchalter->Muster(), ePaintPSeitenHell);
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+}
+
+TEST_F(DruckSeite, LogbookIsOfferedForReadingExceptForFileTypesFiveSixAndNine)
+{
+    auto antwort = dialoge();
+    const std::pair<uint8_t, bool> faelle[] = {
+        {0, true}, {1, true}, {5, false}, {6, false}, {9, false}};
+    int n = 0;
+    for (const auto &[typ, fragt] : faelle) {
+        SCOPED_TRACE(typ);
+        const QByteArray name = "L" + QByteArray::number(++n);
+        label({.name = name.constData(), .etikette = "Avery L7160", .dateiTyp = typ});
+        zeigeSeite();
+        rek->p.clear();
+        meldungen.clear();
+        seite->btnhinzufuegen->click();
+        EXPECT_EQ(rek->p.contains("Einlesen"), fragt);
+        EXPECT_EQ(meldungen.size(), fragt ? 1 : 0);
+        if (fragt)
+            EXPECT_TRUE(meldungen[0].contains("Logbuchdaten aktualisieren?"));
+        // The selection did not start: the page is back.
+        EXPECT_TRUE(rek->p.contains("Auswahl"));
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+}
+
+TEST_F(DruckSeite, ALogbookOfTheOtherFamilyGenerationIsOfferedForRebinding)
+{
+    auto antwort = dialoge();
+    ScratchDataFolder familie; // holds no program of the older generation
+    oSetups->getExtern()->Programme.OvadexPfadProg = familie.path();
+    struct Fall
+    {
+        const char *programm;
+        bool zuordnungOk;
+        QStringList erwartet;
+    } faelle[] = {
+        {"OVADEX4", false, {"Zuordnung"}},
+        {"OVADEX5", true, {"Zuordnung", "Auswahl"}},
+        {"OVADEX6", false, {"Auswahl"}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.programm);
+        label({.name = f.programm, .etikette = "Avery L7160", .programm = f.programm});
+        zeigeSeite();
+        rek->p.clear();
+        rek->zuordnungOk = f.zuordnungOk;
+        meldungen.clear();
+        seite->btnhinzufuegen->click();
+        EXPECT_EQ(rek->p, f.erwartet);
+        const bool fragt = f.erwartet.contains("Zuordnung");
+        ASSERT_EQ(meldungen.size(), fragt ? 1 : 0);
+        if (fragt)
+            EXPECT_TRUE(meldungen[0].contains("Logbuchdatei neu zuordnen?"));
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+}
+
+TEST_F(DruckSeite, Screenshot)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP();
+    label({.name = "QSL Etiketten", .etikette = "Avery L7160"});
+    rek->liste = {"1)DL1ABC[1]", "2)OE3XYZ[2]", "3)F5AAA[3]", "4)G4BBB[4]"};
+    rek->zeilen = {"DL1ABC;14.05.2024;12:30;20m;SSB", "OE3XYZ;15.05.2024;08:12;40m;CW",
+                   "F5AAA;16.05.2024;19:45;80m;FT8", "G4BBB;17.05.2024;21:03;15m;SSB"};
+    rek->sortNamen = {"Rufzeichen", "Datum"};
+    zeigeSeite();
+    w->UpdateHauptwin(true);
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/druckseite.png");
+    label({.name = "E-Mail QSL", .email = 2});
+    rek->liste.clear();
+    rek->zeilen.clear();
+    w->UpdateHauptwin(true);
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/druckseite_email.png");
+}
+
+} // namespace
