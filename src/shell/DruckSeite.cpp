@@ -8,6 +8,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/ProgrammFkt.h"
 #include "shell/StartSeite.h"
 #include "ui/Grafik.h"
@@ -351,6 +352,8 @@ void TDruckSeite::Oeffnen(QObject *)
             if (w.ToolBarListview)
                 w.ToolBarListview->setIconSize(
                     QSize(w.ImageListHauptLV.Width(), w.ImageListHauptLV.Height()));
+            if (!w.panellistview)
+                labelListeSeite(w);
             if (w.panellistview) {
                 panellistviewuntergrund->layout()->addWidget(w.panellistview);
                 w.panellistview->show();
