@@ -40,17 +40,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-void warte(
-    int ms, const std::function<bool()> &fertig = [] { return false; })
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < ms && !fertig()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-}
-
 // An SQLite table with a text key (2: NAME) and a numeric one (3: QSONR).
 struct NamenTabelle : TdbBase
 {

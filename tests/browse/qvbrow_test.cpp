@@ -27,18 +27,6 @@ using namespace browsetest;
 
 namespace {
 
-// Runs the event loop until fertig() holds or ms have passed.
-void warte(
-    int ms, const std::function<bool()> &fertig = [] { return false; })
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < ms && !fertig()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-}
-
 QString fehlerText(const std::function<void()> &f)
 {
     try {

@@ -7,9 +7,13 @@
 #include "data/dbbase.h"
 #include "fakebrowser.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThread>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -217,6 +221,18 @@ private:
     qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)>::Scoped s2, s3;
     qdbase::Seam<std::unique_ptr<KBrowserTreiber>(TdbTreiber &)>::Scoped s4;
 };
+
+// Runs the event loop until fertig() holds or ms have passed.
+inline void warte(
+    int ms, const std::function<bool()> &fertig = [] { return false; })
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < ms && !fertig()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
 
 inline bool initBrowser(TqvBrow &b, TdbBase *tab, TqvForm *form, uint16_t key = 1)
 {
