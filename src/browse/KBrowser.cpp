@@ -582,12 +582,16 @@ int TKBrowser::BuildThisPage(TKBrowserOwner &Owner, bool &Changed)
     if (c > KBrNichts)
         return c;
     if (c == KBrNichts) {
-        // The record is gone: the next one in range, else the previous one.
-        c = BRNextKey(Owner, RR);
+        // The record is gone: the next one in range, else the previous one. Both are looked
+        // up from the record's key (after a failed look-up an SQLite table does not stand
+        // at the key's place, so stepping from there would land elsewhere).
+        const RowRec weg = RR;
+        c = BRFindKeyAndRef(Owner, RR, 1);
         if (c > KBrNichts)
             return c;
         if (c != KBrOk || !KeyInRange(RR.IKS)) {
-            c = BRPrevKey(Owner, RR);
+            RR = weg;
+            c = BRFindKeyAndRef(Owner, RR, -1);
             if (c > KBrNichts)
                 return c;
             if (c != KBrOk || !KeyInRange(RR.IKS)) {

@@ -548,6 +548,23 @@ TEST(TqvBrowLoeschen, AsksAndThenStandsOnTheNextRow)
     EXPECT_EQ(a.tab.namen().size(), 5);
 }
 
+// Deleting the last row in key order: the list stands on the row before it, not on a row the
+// table happened to stand near.
+TEST(TqvBrowLoeschen, DeletingTheLastRowStandsOnTheRowBefore)
+{
+    LoeschAufbau a;
+    TqvBrow &b = *a.brow;
+    a.stelleAuf(QStringLiteral("ÖZTÜRK"));
+    ASSERT_EQ(a.aktuell(), QStringLiteral("ÖZTÜRK"));
+    {
+        qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
+        b.iLoeschen_Datensatz();
+        EXPECT_EQ(ja.calls, 1);
+    }
+    EXPECT_EQ(a.tab.namen().size(), 5);
+    EXPECT_EQ(a.aktuell(), QStringLiteral("NAGEL"));
+}
+
 // Typed into the search field of a list in the short layout, "m" leaves the names that begin
 // with M, umlauts after it included.
 TEST(TqvBrowBild, SearchFieldNarrowsTheShortList)
