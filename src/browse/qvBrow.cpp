@@ -1064,7 +1064,12 @@ void TqvBrow::iLoeschen_Datensatz()
     const QString frage = QStringLiteral("Löschen \"") + Loesch_Feld() + QLatin1Char('"');
     if (!oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, true))
         return;
-    if (!Datensatz_Loeschen() || !tr)
+    const bool geloescht = Datensatz_Loeschen();
+    if (!tr)
+        return;
+    // "Delete and move to the next row" also answers false when the record is gone but no row
+    // follows it; only a record still there means nothing was deleted.
+    if (!geloescht && (altRef <= 0 || tr->trFindByRef(altRef)))
         return;
     SetAndUpdateBrowserEx(altKey, altRef, eBrowRefNaechste, true);
     UpdateBrowserScreen();

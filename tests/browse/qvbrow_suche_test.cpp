@@ -565,6 +565,25 @@ TEST(TqvBrowLoeschen, DeletingTheLastRowStandsOnTheRowBefore)
     EXPECT_EQ(a.aktuell(), QStringLiteral("NAGEL"));
 }
 
+// Deleting every row one after another: after the last one the list is empty and points at
+// no record.
+TEST(TqvBrowLoeschen, DeletingEveryRowLeavesAnEmptyList)
+{
+    LoeschAufbau a;
+    TqvBrow &b = *a.brow;
+    while (!a.tab.namen().isEmpty()) {
+        const QStringList vorher = a.tab.namen();
+        a.stelleAuf(vorher.first());
+        qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
+        b.iLoeschen_Datensatz();
+        ASSERT_EQ(a.tab.namen().size(), vorher.size() - 1);
+        if (a.tab.namen().isEmpty())
+            break;
+        EXPECT_EQ(a.aktuell(), a.tab.namen().first());
+    }
+    EXPECT_LE(b.GetCurrentDatRef(), 0);
+}
+
 // Typed into the search field of a list in the short layout, "m" leaves the names that begin
 // with M, umlauts after it included.
 TEST(TqvBrowBild, SearchFieldNarrowsTheShortList)
