@@ -158,25 +158,14 @@ protected:
             return false;
         auto *m = static_cast<QMouseEvent *>(ev);
         const QPoint p = w->mapTo(g_, m->position().toPoint());
-        int shift = 0;
-        if (m->modifiers() & Qt::ShiftModifier)
-            shift |= ssShift;
-        if (m->modifiers() & Qt::AltModifier)
-            shift |= ssAlt;
-        if (m->modifiers() & Qt::ControlModifier)
-            shift |= ssCtrl;
-        if (m->buttons() & Qt::LeftButton)
-            shift |= ssLeft;
+        int shift = mausShift(m->modifiers(), m->buttons());
         if (ev->type() == QEvent::MouseMove) {
             e_.BrowGridMouseMove(shift, p.x(), p.y());
             return false;
         }
         if (ev->type() == QEvent::MouseButtonDblClick)
             shift |= ssDouble;
-        const int b = m->button() == Qt::RightButton    ? mbRight
-                      : m->button() == Qt::MiddleButton ? mbMiddle
-                                                        : mbLeft;
-        e_.BrowGridMouseDown(b, shift, p.x(), p.y());
+        e_.BrowGridMouseDown(mausKnopf(m->button()), shift, p.x(), p.y());
         // Column borders of the titles stay draggable; data rows are the engine's.
         return w == g_->viewport();
     }

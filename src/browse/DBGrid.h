@@ -122,6 +122,32 @@ qdbase::Seam<DBGridMeldungSig> &dbGridMeldung();
 constexpr int mbLeft = 1, mbRight = 2, mbMiddle = 4;
 constexpr int ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssDouble = 16;
 
+// Between Qt's mouse and key states and the flags above.
+inline int mausKnopf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+inline Qt::MouseButton qtKnopf(int b)
+{
+    return b == mbRight ? Qt::RightButton : b == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+inline int mausShift(Qt::KeyboardModifiers m, Qt::MouseButtons b)
+{
+    return (m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::AltModifier ? ssAlt : 0) |
+           (m & Qt::ControlModifier ? ssCtrl : 0) | (b & Qt::LeftButton ? ssLeft : 0);
+}
+inline Qt::KeyboardModifiers qtShift(int s)
+{
+    Qt::KeyboardModifiers m;
+    if (s & ssShift)
+        m |= Qt::ShiftModifier;
+    if (s & ssCtrl)
+        m |= Qt::ControlModifier;
+    if (s & ssAlt)
+        m |= Qt::AltModifier;
+    return m;
+}
+
 class TqvBrowDBGridCtrl
 {
 public:

@@ -59,20 +59,6 @@ private:
     TqvBrowDBGridEngine &e_;
 };
 
-namespace {
-Qt::KeyboardModifiers modifikatoren(int shift)
-{
-    Qt::KeyboardModifiers m;
-    if (shift & ssShift)
-        m |= Qt::ShiftModifier;
-    if (shift & ssCtrl)
-        m |= Qt::ControlModifier;
-    if (shift & ssAlt)
-        m |= Qt::AltModifier;
-    return m;
-}
-} // namespace
-
 TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
 {
     TDBGridPanel &p = panel;
@@ -137,11 +123,9 @@ TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
     p.MarkiereAktuelleZeile = [this, zurueck](int row, int col, int button, int shift) {
         if (!owner.Browinternselect)
             return;
-        const Qt::MouseButton knopf = button == mbRight    ? Qt::RightButton
-                                      : button == mbMiddle ? Qt::MiddleButton
-                                                           : Qt::LeftButton;
         zurueck([&] {
-            owner.Browinternselect->MarkiereAktuelleZeile(row, col, knopf, modifikatoren(shift));
+            owner.Browinternselect->MarkiereAktuelleZeile(row, col, qtKnopf(button),
+                                                          qtShift(shift));
         });
     };
     p.ErstelleImg = [this](int x, int y) {
@@ -283,20 +267,6 @@ uint16_t TqvBrowDBGridEngine::ShiftWort(Qt::KeyboardModifiers m)
     if (m & Qt::MetaModifier)
         bs |= 8;
     return bs;
-}
-
-int TqvBrowDBGridEngine::MausShift(Qt::KeyboardModifiers m, Qt::MouseButtons b)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= ssShift;
-    if (m & Qt::AltModifier)
-        s |= ssAlt;
-    if (m & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (b & Qt::LeftButton)
-        s |= ssLeft;
-    return s;
 }
 
 void TqvBrowDBGridEngine::InitBrow()
@@ -453,17 +423,14 @@ int32_t TqvBrowDBGridEngine::GetCurrentDatRef()
 void TqvBrowDBGridEngine::BrowGridMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
 {
     Abgleich a(*this);
-    ctrl->BrowGridMouseMove(MausShift(Shift, QGuiApplication::mouseButtons()), X, Y);
+    ctrl->BrowGridMouseMove(mausShift(Shift, QGuiApplication::mouseButtons()), X, Y);
 }
 
 void TqvBrowDBGridEngine::BrowGridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                                             int X, int Y)
 {
     Abgleich a(*this);
-    const int b = Button == Qt::RightButton    ? mbRight
-                  : Button == Qt::MiddleButton ? mbMiddle
-                                               : mbLeft;
-    ctrl->BrowGridMouseDown(b, MausShift(Shift, Button), X, Y);
+    ctrl->BrowGridMouseDown(mausKnopf(Button), mausShift(Shift, Button), X, Y);
 }
 
 void TqvBrowDBGridEngine::InitDataSource(bool reinitfields)

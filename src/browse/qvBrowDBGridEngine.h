@@ -62,7 +62,6 @@ public:
 
     // Shift states of the engine's handlers.
     static uint16_t ShiftWort(Qt::KeyboardModifiers m);
-    static int MausShift(Qt::KeyboardModifiers m, Qt::MouseButtons b);
 
 private:
     class Abgleich;
