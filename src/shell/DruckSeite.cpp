@@ -41,11 +41,6 @@ void trace(const QString &s)
     TProgrammFkt::SQLMonitor(s);
 }
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 QString jaNein(bool b)
 {
     return b ? QStringLiteral("ja") : QStringLiteral("nein");
@@ -162,7 +157,7 @@ void TDruckSeite::baue()
 
     PanelDruckOben = new QWidget(r);
     PanelDruckOben->setObjectName(QStringLiteral("PanelDruckOben"));
-    lPanelDruckOben = new QLabel(st("Label drucken oder senden"), PanelDruckOben);
+    lPanelDruckOben = new QLabel(Sprachtext("Label drucken oder senden"), PanelDruckOben);
     lPanelDruckOben->setObjectName(QStringLiteral("lPanelDruckOben"));
     QFont titel = lPanelDruckOben->font();
     titel.setPixelSize(26);
@@ -177,12 +172,12 @@ void TDruckSeite::baue()
     auto *dl = new QVBoxLayout(PanelDatensaetze);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->setSpacing(2);
-    panelauszudruckenueberschrift = new QLabel(st("auszudruckende QSOs"), PanelDatensaetze);
+    panelauszudruckenueberschrift = new QLabel(Sprachtext("auszudruckende QSOs"), PanelDatensaetze);
     panelauszudruckenueberschrift->setObjectName(QStringLiteral("panelauszudruckenueberschrift"));
     panelauszudruckenueberschrift->setAutoFillBackground(true);
     panelauszudruckenueberschrift->setContentsMargins(8, 4, 8, 4);
     dl->addWidget(panelauszudruckenueberschrift);
-    lanzqsovx4 = new QLabel(st("Auszudruckende Datensätze:"), PanelDatensaetze);
+    lanzqsovx4 = new QLabel(Sprachtext("Auszudruckende Datensätze:"), PanelDatensaetze);
     lanzqsovx4->setObjectName(QStringLiteral("lanzqsovx4"));
     lAktLogbuchvx4 = new QLabel(PanelDatensaetze);
     lAktLogbuchvx4->setObjectName(QStringLiteral("lAktLogbuchvx4"));
@@ -200,24 +195,24 @@ void TDruckSeite::baue()
     qsogrid->setItemDelegate(new TZellenZeichner(qsogrid));
     qsogrid->installEventFilter(this);
     dl->addWidget(qsogrid, 1);
-    panelNichtsausgewaehlt = new QLabel(st("Keine QSOs ausgewählt."), PanelDatensaetze);
+    panelNichtsausgewaehlt = new QLabel(Sprachtext("Keine QSOs ausgewählt."), PanelDatensaetze);
     panelNichtsausgewaehlt->setObjectName(QStringLiteral("panelNichtsausgewaehlt"));
     panelNichtsausgewaehlt->setAlignment(Qt::AlignCenter);
     panelNichtsausgewaehlt->hide();
     btnhinzufuegen = new TqvBitBtn(r);
     btnhinzufuegen->setObjectName(QStringLiteral("btnhinzufuegen"));
-    btnhinzufuegen->setText(st("QSOs zum Druck auswählen"));
+    btnhinzufuegen->setText(Sprachtext("QSOs zum Druck auswählen"));
 
     // The print settings.
     PanelDruckAngaben = new QWidget(r);
     PanelDruckAngaben->setObjectName(QStringLiteral("PanelDruckAngaben"));
-    GroupBox1 = new QGroupBox(st("  Druckangaben  "), PanelDruckAngaben);
+    GroupBox1 = new QGroupBox(Sprachtext("  Druckangaben  "), PanelDruckAngaben);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     paneldruckangabeninnen = new QWidget(GroupBox1);
     paneldruckangabeninnen->setObjectName(QStringLiteral("paneldruckangabeninnen"));
     paneldruckangabeninnen->installEventFilter(this);
     QWidget *in = paneldruckangabeninnen;
-    labelspaltezeile = new QLabel(st("Druck ab Spalte/Zeile:"), in);
+    labelspaltezeile = new QLabel(Sprachtext("Druck ab Spalte/Zeile:"), in);
     labelspaltezeile->setObjectName(QStringLiteral("labelspaltezeile"));
     labelspaltezeile2 = new QLabel(QStringLiteral("/"), in);
     labelspaltezeile2->setObjectName(QStringLiteral("labelspaltezeile2"));
@@ -229,23 +224,23 @@ void TDruckSeite::baue()
         return e;
     };
     eSpalte = zahl("eSpalte", 255);
-    eSpalte->setToolTip(st("erste Spalte des Ausdruckes bei Etikettenblättern"));
+    eSpalte->setToolTip(Sprachtext("erste Spalte des Ausdruckes bei Etikettenblättern"));
     eZeile = zahl("eZeile", 255);
-    eZeile->setToolTip(st("erste Zeile des Ausdruckes bei Etikettenblättern"));
-    lanzausdrucke = new QLabel(st("Anzahl der Ausdrucke:"), in);
+    eZeile->setToolTip(Sprachtext("erste Zeile des Ausdruckes bei Etikettenblättern"));
+    lanzausdrucke = new QLabel(Sprachtext("Anzahl der Ausdrucke:"), in);
     lanzausdrucke->setObjectName(QStringLiteral("lanzausdrucke"));
     eAnzahl = zahl("eAnzahl", 9999);
-    eHintereinander = new QCheckBox(st("hintereinander"), in);
+    eHintereinander = new QCheckBox(Sprachtext("hintereinander"), in);
     eHintereinander->setObjectName(QStringLiteral("eHintereinander"));
     eHintereinander->setEnabled(false);
-    lSortierung_ = new QLabel(st("Sortierung:"), in);
+    lSortierung_ = new QLabel(Sprachtext("Sortierung:"), in);
     lSortierung_->setObjectName(QStringLiteral("lSortierung_"));
     eSortierung = new QComboBox(in);
     eSortierung->setObjectName(QStringLiteral("eSortierung"));
-    eSortierung->setToolTip(st("Sortierung der auszudruckenden Daten"));
-    csortierungesc = new QCheckBox(st("Sortierung umkehren (Z -> A)"), in);
+    eSortierung->setToolTip(Sprachtext("Sortierung der auszudruckenden Daten"));
+    csortierungesc = new QCheckBox(Sprachtext("Sortierung umkehren (Z -> A)"), in);
     csortierungesc->setObjectName(QStringLiteral("csortierungesc"));
-    lDruckername_ = new QLabel(st("Drucker:"), in);
+    lDruckername_ = new QLabel(Sprachtext("Drucker:"), in);
     lDruckername_->setObjectName(QStringLiteral("lDruckername_"));
     for (QWidget *c : std::initializer_list<QWidget *>{
              labelspaltezeile, labelspaltezeile2, eSpalte, eZeile, lanzausdrucke, eAnzahl,
@@ -286,7 +281,7 @@ void TDruckSeite::baue()
     auto knopf = [this, bl](const char *name, const char *text) {
         auto *b = new TqvBitBtn(panelDruckSchalter);
         b->setObjectName(QLatin1String(name));
-        b->setText(st(text));
+        b->setText(Sprachtext(text));
         b->zeigehauptuntergrund_startseiten = 2;
         bl->addWidget(b);
         return b;
@@ -393,7 +388,7 @@ void TDruckSeite::AnpassungDatenauswahl()
     setzeFarbe(panelauszudruckenueberschrift, QPalette::WindowText,
                ToGrafik::GetColorSchwarzWeiss_gc(farbe));
     setzeFarbe(shapelabelueberschrift, QPalette::Window, farbe);
-    lAktLogbuchvx4->setText(st("Datendatei:") + QLatin1Char(' ') +
+    lAktLogbuchvx4->setText(Sprachtext("Datendatei:") + QLatin1Char(' ') +
                             (label ? label->ImportDatei() : QString()));
 
     QStringList liste, zeilen, sortNamen;
@@ -423,7 +418,7 @@ void TDruckSeite::AnpassungDatenauswahl()
     }
     if (qsogrid->rowCount() > 1)
         qsogrid->setCurrentCell(1, 1);
-    lanzqsovx4->setText(st("Auszudruckende Datensätze:") + QLatin1Char(' ') +
+    lanzqsovx4->setText(Sprachtext("Auszudruckende Datensätze:") + QLatin1Char(' ') +
                         QString::number(liste.size()));
     {
         const QSignalBlocker sperre(eSortierung);
@@ -449,8 +444,8 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
           jaNein(mitDatenauswahl) + QLatin1Char(')'));
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     lAktLabel->setText(label && !label->Name().isEmpty()
-                           ? QStringLiteral("  ") + st("aktuelles Label:") + QLatin1Char(' ') +
-                                 label->Name() + QStringLiteral("  ")
+                           ? QStringLiteral("  ") + Sprachtext("aktuelles Label:") +
+                                 QLatin1Char(' ') + label->Name() + QStringLiteral("  ")
                            : QString());
     lAktLabel->adjustSize();
     w.AnpassungLabelvorschau(true);
@@ -469,7 +464,7 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     QString drucker = mitLabel ? label->drucker() : QString();
     if (drucker.isEmpty())
         drucker = qdprint::oPrintSS().getAktPrinterName();
-    lDruckername_->setText(st("Drucker:") + QLatin1Char(' ') + drucker);
+    lDruckername_->setText(Sprachtext("Drucker:") + QLatin1Char(' ') + drucker);
     lDruckername_->adjustSize();
 
     const bool email = druckLabelArt(label) == enumDruckLabelArt::EMail;
@@ -652,22 +647,22 @@ template <class F> void TDruckSeite::imRahmen(const QString &was, F lauf)
     } catch (const std::exception &e) {
         fehler = QString::fromLocal8Bit(e.what());
         if (fehler.isEmpty())
-            fehler = st("unbekannter Fehler");
+            fehler = Sprachtext("unbekannter Fehler");
     } catch (...) {
-        fehler = st("unbekannter Fehler");
+        fehler = Sprachtext("unbekannter Fehler");
     }
     w.InHauptform();
     // A failed run must not look like a finished one.
     if (!fehler.isEmpty())
-        oMessages().qvFehler(st("„%1“ wurde wegen eines Fehlers abgebrochen:").arg(was) +
+        oMessages().qvFehler(Sprachtext("„%1“ wurde wegen eines Fehlers abgebrochen:").arg(was) +
                              QLatin1Char('\n') + fehler);
 }
 
 void TDruckSeite::btnDruckVClick(QObject *Sender)
 {
-    const QString was = Sender == btnDruck   ? st("Drucken")
-                        : Sender == btnemail ? st("E-Mail senden")
-                                             : st("Druckvorschau");
+    const QString was = Sender == btnDruck   ? Sprachtext("Drucken")
+                        : Sender == btnemail ? Sprachtext("E-Mail senden")
+                                             : Sprachtext("Druckvorschau");
     imRahmen(was, [&] {
         THauptWinDienste::TDruckAuftrag a;
         a.label = oProjecte ? oProjecte->getAktLabel() : nullptr;
@@ -692,7 +687,7 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
 
 void TDruckSeite::btnEinrichtungvx4Click()
 {
-    imRahmen(st("Optionen"), [&] {
+    imRahmen(Sprachtext("Optionen"), [&] {
         w.dienste().Druckeinrichtung(w, oProjecte ? oProjecte->getAktLabel() : nullptr,
                                      w.DruckDSVon, w.DruckDSBis, w.DruckAlle);
     });
@@ -735,8 +730,8 @@ void TDruckSeite::btnhinzufuegenClick()
         TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
         if (!fauswahlqso) {
             if (label && !logbuchOhneEinlesen(label->DateiTyp()) &&
-                oMessages().qvJaNeinFrage(st("Drucken"), QString(),
-                                          st("Logbuchdaten aktualisieren?"), true))
+                oMessages().qvJaNeinFrage(Sprachtext("Drucken"), QString(),
+                                          Sprachtext("Logbuchdaten aktualisieren?"), true))
                 w.dienste().EinlesenLogbuch(w, label);
             const QString ordner =
                 oSetups ? oSetups->getExtern()->Programme.OvadexPfadProg : QString();
@@ -748,12 +743,13 @@ void TDruckSeite::btnhinzufuegenClick()
                 (gen == eTreiberIsam && prog == QLatin1String("OVADEX6"));
             if (fragen &&
                 (!oMessages().qvJaNeinFrage(
-                     st("Drucken"), QString(),
-                     st("Logbuchdatei neu zuordnen?") + QLatin1Char('\n') +
-                         st("Das in den Programmeinstellungen angegebene Logbuchprogramm stimmt "
-                            "nicht mit der Logbuchdatei überein.") +
+                     Sprachtext("Drucken"), QString(),
+                     Sprachtext("Logbuchdatei neu zuordnen?") + QLatin1Char('\n') +
+                         Sprachtext(
+                             "Das in den Programmeinstellungen angegebene Logbuchprogramm stimmt "
+                             "nicht mit der Logbuchdatei überein.") +
                          QLatin1Char('\n') +
-                         st("Möchten Sie dem Label eine andere Logbuchdatei zuordnen?"),
+                         Sprachtext("Möchten Sie dem Label eine andere Logbuchdatei zuordnen?"),
                      true) ||
                  !w.dienste().LogbuchZuordnung(w, label))) {
                 seiteZurueck();

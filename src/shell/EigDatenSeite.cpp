@@ -21,11 +21,6 @@
 
 namespace {
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 } // namespace
 
 TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent), w(w)
@@ -46,7 +41,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     lay->addWidget(panelEigDatenrechts, 1);
     PanelEigDatenOben = new QWidget(panelEigDatenrechts);
     PanelEigDatenOben->setObjectName(QStringLiteral("PanelEigDatenOben"));
-    lPanelEigDatenOben = new QLabel(st("Eigene Datendateien"), PanelEigDatenOben);
+    lPanelEigDatenOben = new QLabel(Sprachtext("Eigene Datendateien"), PanelEigDatenOben);
     lPanelEigDatenOben->setObjectName(QStringLiteral("lPanelEigDatenOben"));
     QFont gross = lPanelEigDatenOben->font();
     gross.setPointSizeF(gross.pointSizeF() * 1.6);
@@ -79,7 +74,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     auto *knoepfe = new QHBoxLayout(panelEigDatenSchalter);
     knoepfe->setContentsMargins(0, 0, 0, 0);
     auto knopf = [this, knoepfe](const char *name, const char *caption) {
-        auto *b = new QPushButton(st(caption), panelEigDatenSchalter);
+        auto *b = new QPushButton(Sprachtext(caption), panelEigDatenSchalter);
         b->setObjectName(QLatin1String(name));
         knoepfe->addWidget(b);
         return b;
@@ -229,7 +224,7 @@ void THauptWin::BearbeiteEigLog()
     if (gesperrt)
         oScreenSS().UnlockHauptwin(QStringLiteral("THauptWin.BearbeiteEigLog"));
     QApplication::restoreOverrideCursor();
-    seite->lpanelEigDatenCaption->setText(st("Logbuch") + QLatin1Char(' ') +
+    seite->lpanelEigDatenCaption->setText(Sprachtext("Logbuch") + QLatin1Char(' ') +
                                           (eingabe ? eingabe->Name() : QString()));
     seite->panelEigDatenResize();
 }

@@ -33,11 +33,6 @@
 
 namespace {
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 const QString kKeineAngabe = QStringLiteral("keine Angabe");
 
 // A personal-data edit: its caption, its field and the field's width.
@@ -86,7 +81,7 @@ QLabel *neuesLabel(QWidget *eltern, const QString &text, const char *name = null
 
 QLabel *ueberschrift(QWidget *eltern, const char *text)
 {
-    QLabel *l = neuesLabel(eltern, st(text));
+    QLabel *l = neuesLabel(eltern, Sprachtext(text));
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -96,7 +91,7 @@ QLabel *ueberschrift(QWidget *eltern, const char *text)
 
 QLabel *hinweis(QWidget *eltern, const char *text)
 {
-    QLabel *l = neuesLabel(eltern, st(text));
+    QLabel *l = neuesLabel(eltern, Sprachtext(text));
     l->setWordWrap(true);
     return l;
 }
@@ -118,7 +113,7 @@ QCheckBox *neueBox(QWidget *eltern, const char *name, const QString &text)
 
 QRadioButton *neuerRadio(QWidget *eltern, const char *name, const char *text)
 {
-    auto *r = new QRadioButton(st(text), eltern);
+    auto *r = new QRadioButton(Sprachtext(text), eltern);
     r->setObjectName(QLatin1String(name));
     return r;
 }
@@ -154,8 +149,8 @@ void TFarbPanel::setFarbe(ColorRef c)
 qdbase::Seam<bool(ColorRef &)> &TFormEinstellung::FarbDialog()
 {
     static qdbase::Seam<bool(ColorRef &)> s([](ColorRef &c) {
-        const QColor neu = QColorDialog::getColor(ToGrafik::ZuQColor(c),
-                                                  QApplication::activeWindow(), st("Farbe"));
+        const QColor neu = QColorDialog::getColor(
+            ToGrafik::ZuQColor(c), QApplication::activeWindow(), Sprachtext("Farbe"));
         if (!neu.isValid())
             return false;
         c = ToGrafik::VonQColor(neu);
@@ -179,7 +174,7 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
     setObjectName(QStringLiteral("FormEinstellung"));
-    setWindowTitle(st("Optionen"));
+    setWindowTitle(Sprachtext("Optionen"));
 
     auto *haupt = new QVBoxLayout(this);
     auto *mitte = new QHBoxLayout;
@@ -199,7 +194,7 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
                                   {"panelMenueDruck", "    Druckeinstellungen"},
                                   {"panelMenuePersoenlich", "    Persönliche Daten"}};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(st(eintraege[i][1]), panelmenue);
+        auto *b = new QPushButton(Sprachtext(eintraege[i][1]), panelmenue);
         b->setObjectName(QLatin1String(eintraege[i][0]));
         b->setFlat(true);
         b->setCheckable(true);
@@ -230,11 +225,11 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     connect(pages, &QTabWidget::currentChanged, this, [this] { pagesChange(); });
 
     auto *unten = new QHBoxLayout;
-    btnendevx3 = neuerKnopf(this, "btnendevx3", st("Beenden"));
-    btnhilfevx3 = neuerKnopf(this, "btnhilfevx3", st("Hilfe"));
-    btnhilfevx4 = neuerKnopf(this, "btnhilfevx4", st("Hilfe"));
-    btnabbruchvx4 = neuerKnopf(this, "btnabbruchvx4", st("Abbrechen"));
-    btnendevx4 = neuerKnopf(this, "btnendevx4", st("Beenden"));
+    btnendevx3 = neuerKnopf(this, "btnendevx3", Sprachtext("Beenden"));
+    btnhilfevx3 = neuerKnopf(this, "btnhilfevx3", Sprachtext("Hilfe"));
+    btnhilfevx4 = neuerKnopf(this, "btnhilfevx4", Sprachtext("Hilfe"));
+    btnabbruchvx4 = neuerKnopf(this, "btnabbruchvx4", Sprachtext("Abbrechen"));
+    btnendevx4 = neuerKnopf(this, "btnendevx4", Sprachtext("Beenden"));
     btnabbruchvx4->setModalResult(mrCancel);
     unten->addWidget(btnhilfevx3);
     unten->addWidget(btnhilfevx4);
@@ -255,7 +250,7 @@ void TFormEinstellung::baueAllgemein(QWidget *seite)
 {
     auto *l = new QVBoxLayout(seite);
     l->addWidget(ueberschrift(seite, "allgemeine Einstellungen"));
-    checkundo = neueBox(seite, "checkundo", st("Undofunktion im Maskeneditor aktivieren"));
+    checkundo = neueBox(seite, "checkundo", Sprachtext("Undofunktion im Maskeneditor aktivieren"));
     l->addWidget(checkundo);
     QLabel *undo = hinweis(seite, "Zwischenspeicherung nach jedem Bearbeitungsschritt, um  "
                                   "Bearbeitungsschritte rückgängig machen zu können");
@@ -263,20 +258,21 @@ void TFormEinstellung::baueAllgemein(QWidget *seite)
     l->addWidget(undo);
 
     auto *ovadex = new QGridLayout;
-    ovadex->addWidget(neuesLabel(seite, st("Pfad der Ovadex-Anwendung")), 0, 0);
+    ovadex->addWidget(neuesLabel(seite, Sprachtext("Pfad der Ovadex-Anwendung")), 0, 0);
     lOvadex = neuesLabel(seite, kKeineAngabe, "lOvadex");
     lOvadex->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    btnOvadex = neuerKnopf(seite, "btnOvadex", st("Durchsuchen ..."));
+    btnOvadex = neuerKnopf(seite, "btnOvadex", Sprachtext("Durchsuchen ..."));
     ovadex->addWidget(lOvadex, 1, 0);
     ovadex->addWidget(btnOvadex, 1, 1);
     ovadex->setColumnStretch(0, 1);
     l->addLayout(ovadex);
     connect(btnOvadex, &QAbstractButton::clicked, this, [this] { btnOvadexClick(); });
 
-    cprotokoll =
-        neueBox(seite, "cprotokoll", st("Protokoll für Hotline bei nächstem Programmstart"));
-    cHTTPS = neueBox(seite, "cHTTPS", st("Webabfragen über sichere Verbindung (HTTPS)"));
-    checkQSLVorschlag = neueBox(seite, "checkQSLVorschlag", st("QSL-Vorschlagsliste anzeigen"));
+    cprotokoll = neueBox(seite, "cprotokoll",
+                         Sprachtext("Protokoll für Hotline bei nächstem Programmstart"));
+    cHTTPS = neueBox(seite, "cHTTPS", Sprachtext("Webabfragen über sichere Verbindung (HTTPS)"));
+    checkQSLVorschlag =
+        neueBox(seite, "checkQSLVorschlag", Sprachtext("QSL-Vorschlagsliste anzeigen"));
     l->addWidget(cprotokoll);
     l->addWidget(cHTTPS);
     l->addWidget(checkQSLVorschlag);
@@ -303,7 +299,7 @@ void TFormEinstellung::baueAllgemein(QWidget *seite)
     };
     int zeile = 0;
     for (auto &f : fz) {
-        *f.knopf = neuerKnopf(seite, f.name, st(f.text));
+        *f.knopf = neuerKnopf(seite, f.name, Sprachtext(f.text));
         *f.panel = new TFarbPanel(seite);
         (*f.panel)->setObjectName(QLatin1String(f.panelName));
         farben->addWidget(*f.panel, zeile, 0);
@@ -312,7 +308,7 @@ void TFormEinstellung::baueAllgemein(QWidget *seite)
         connect(*f.knopf, &QAbstractButton::clicked, this, [this, klick] { (this->*klick)(); });
         ++zeile;
     }
-    btnstandard = neuerKnopf(seite, "btnstandard", st("auf Standard zurücksetzen"));
+    btnstandard = neuerKnopf(seite, "btnstandard", Sprachtext("auf Standard zurücksetzen"));
     farben->addWidget(btnstandard, zeile, 1);
     farben->setColumnStretch(2, 1);
     connect(btnstandard, &QAbstractButton::clicked, this, [this] { btnstandardClick(); });
@@ -339,9 +335,11 @@ void TFormEinstellung::baueDruck(QWidget *seite)
         e->setAlignment(Qt::AlignRight);
     }
     versatz->addWidget(eVersatzh, 0, 0);
-    versatz->addWidget(neuesLabel(seite, st("Versatz waagerecht (mm) [negativ=nach links]")), 0, 1);
+    versatz->addWidget(
+        neuesLabel(seite, Sprachtext("Versatz waagerecht (mm) [negativ=nach links]")), 0, 1);
     versatz->addWidget(eVersatzv, 1, 0);
-    versatz->addWidget(neuesLabel(seite, st("Versatz senkrecht (mm) [negativ=nach oben]")), 1, 1);
+    versatz->addWidget(neuesLabel(seite, Sprachtext("Versatz senkrecht (mm) [negativ=nach oben]")),
+                       1, 1);
     versatz->setColumnStretch(2, 1);
     l->addLayout(versatz);
     l->addWidget(hinweis(seite, "Nutzen Sie bitte nie den Entwurfsmodus des Druckers, da dann "
@@ -370,7 +368,7 @@ void TFormEinstellung::baueDruck(QWidget *seite)
     }
     ausr->setColumnStretch(2, 1);
     l->addLayout(ausr);
-    e90grad = neueBox(seite, "e90grad", st("Druck um 90 Grad drehen"));
+    e90grad = neueBox(seite, "e90grad", Sprachtext("Druck um 90 Grad drehen"));
     l->addWidget(e90grad);
     connect(e90grad, &QCheckBox::clicked, this, [this] { e90gradClick(); });
     l->addStretch();
@@ -386,7 +384,7 @@ void TFormEinstellung::bauePersoenlich(QWidget *seite)
     l->addWidget(ueberschrift(seite, "Vorgabewerte für Platzhalter"));
     auto *g = new QGridLayout;
     erufzeichen = neuesEdit(seite, "erufzeichen");
-    g->addWidget(neuesLabel(seite, st("Rufzeichen*")), 0, 0);
+    g->addWidget(neuesLabel(seite, Sprachtext("Rufzeichen*")), 0, 0);
     g->addWidget(erufzeichen, 0, 1);
     QLineEdit **ziele[] = {
         &eName,        &eStrasse,     &eOrt,        &eLand,        &eDOK,         &eLocator,
@@ -400,7 +398,7 @@ void TFormEinstellung::bauePersoenlich(QWidget *seite)
         *ziele[i] = neuesEdit(seite, kPersFelder[i].name);
         const int zeile = i < kLinks ? i + 1 : i - kLinks;
         const int spalte = i < kLinks ? 0 : 2;
-        g->addWidget(neuesLabel(seite, st(kPersFelder[i].caption)), zeile, spalte);
+        g->addWidget(neuesLabel(seite, Sprachtext(kPersFelder[i].caption)), zeile, spalte);
         g->addWidget(*ziele[i], zeile, spalte + 1);
     }
     g->setColumnMinimumWidth(1, 180);
@@ -537,11 +535,11 @@ void TFormEinstellung::cprotokollClick()
     if (cprotokoll->isChecked()) {
         QFile f(marker);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-            oMessages().qvFehler(st("Die Datei") + QStringLiteral(" \"") + marker +
-                                 QStringLiteral("\" ") + st("kann nicht angelegt werden."));
+            oMessages().qvFehler(Sprachtext("Die Datei") + QStringLiteral(" \"") + marker +
+                                 QStringLiteral("\" ") + Sprachtext("kann nicht angelegt werden."));
     } else if (QFileInfo::exists(marker) && !QFile::remove(marker)) {
-        oMessages().qvFehler(st("Die Datei") + QStringLiteral(" \"") + marker +
-                             QStringLiteral("\" ") + st("kann nicht gelöscht werden."));
+        oMessages().qvFehler(Sprachtext("Die Datei") + QStringLiteral(" \"") + marker +
+                             QStringLiteral("\" ") + Sprachtext("kann nicht gelöscht werden."));
     }
 }
 
@@ -584,15 +582,16 @@ void TFormEinstellung::btnOvadexClick()
     oLayout().AusForm(this);
     FileDialogComponent dlg;
     dlg.FileName = QStringLiteral("ovadex");
-    dlg.Filter = st("Programmdateien") + QStringLiteral(" (*.exe)|*.exe");
+    dlg.Filter = Sprachtext("Programmdateien") + QStringLiteral(" (*.exe)|*.exe");
     if (fileBaseSS().OpenFileOrOpenDialog(
-            this, dlg, st("Wo befindet sich die Ovadex - Anwendung ?"), QString()) &&
+            this, dlg, Sprachtext("Wo befindet sich die Ovadex - Anwendung ?"), QString()) &&
         !dlg.FileName.isEmpty()) {
         const QString ordner = qdbase::mitTrenner(QFileInfo(dlg.FileName).absolutePath());
         if (ordner != lOvadex->text())
             oMessages().qvHinweis(
-                QStringLiteral("Qardisto"), st("Ovadex-Pfad geändert"),
-                st("Starten Sie das Programm neu, um diese neue Einstellung zu aktivieren."),
+                QStringLiteral("Qardisto"), Sprachtext("Ovadex-Pfad geändert"),
+                Sprachtext(
+                    "Starten Sie das Programm neu, um diese neue Einstellung zu aktivieren."),
                 false);
         ToSetupExtern ext = *oSetups->getExtern();
         ext.Programme.OvadexPfadProg = ordner;
@@ -605,7 +604,7 @@ void TFormEinstellung::btnOvadexClick()
 
 void TFormEinstellung::btnhilfevx3Click()
 {
-    THauptWinDienste::nichtVerfuegbar(st("Hilfe"));
+    THauptWinDienste::nichtVerfuegbar(Sprachtext("Hilfe"));
 }
 
 void TFormEinstellung::btnendevx3Click()
@@ -653,7 +652,8 @@ void TFormEinstellung::FormKeyDown(QKeyEvent *e)
 {
     const int key = e->key();
     if (key == Qt::Key_Escape) {
-        if (oMessages().qvJaNeinFrage(st("Optionen"), QString(), st("Setup speichern?"), false))
+        if (oMessages().qvJaNeinFrage(Sprachtext("Optionen"), QString(),
+                                      Sprachtext("Setup speichern?"), false))
             btnendevx3Click();
         else {
             setModalResult(mrCancel);

@@ -50,12 +50,6 @@ void trace(const QString &s)
     TProgrammFkt::SQLMonitor(s);
 }
 
-// Every text of the window passes through the caption hook.
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 } // namespace
 
 qdbase::Seam<void(int)> &THauptWin::ProgrammHalt()
@@ -120,7 +114,7 @@ void THauptWin::baueFenster()
     auto knopf = [this](const char *name, const char *caption) {
         auto *b = new QToolButton(ToolBarHaupt_);
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(st(caption));
+        b->setText(Sprachtext(caption));
         b->setAutoRaise(true);
         ToolBarHaupt_->addWidget(b);
         // The category pop-ups belong to the label list page.
@@ -161,7 +155,7 @@ void THauptWin::baueFenster()
     StatusPanel->setAutoFillBackground(true);
     auto *sl = new QHBoxLayout(StatusPanel);
     sl->setContentsMargins(6, 2, 6, 2);
-    lhersteller = new QLabel(st("QARDISTO – QSL-Karten und Etiketten"), StatusPanel);
+    lhersteller = new QLabel(Sprachtext("QARDISTO – QSL-Karten und Etiketten"), StatusPanel);
     lhersteller->setObjectName(QStringLiteral("lhersteller"));
     Label2 = new QLabel(QStringLiteral("www.qardisto.de"), StatusPanel);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -178,12 +172,13 @@ void THauptWin::baueFenster()
     eFortschritt->setRange(0, 10000);
     eFortschritt->setMaximumHeight(12);
     eFortschritt->hide();
-    lneueversion = new QLabel(st("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
+    lneueversion =
+        new QLabel(Sprachtext("neue Version liegt als OnlineUpdate bereit"), StatusPanel);
     lneueversion->setObjectName(QStringLiteral("lneueversion"));
     lneueversion->hide();
     lneueversion->setCursor(Qt::PointingHandCursor);
     lneueversion->installEventFilter(this);
-    lsqlmonitor = new QLabel(st("SQL-Monitor"), StatusPanel);
+    lsqlmonitor = new QLabel(Sprachtext("SQL-Monitor"), StatusPanel);
     lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
     lsqlmonitor->hide();
     sl->addWidget(lhersteller);
@@ -421,11 +416,12 @@ void THauptWin::StartTimerTimer()
         const int64_t ist = m_dienste->ProgrammGroesse();
         if (ist > 0 && ist != erwartet)
             oMessages().qvHinweis(
-                st("Hinweis"), st("Evtl.Update fehlgeschlagen"),
-                st("Die Größe der Anwendung entspricht nicht der Updateinformation. "
-                   "Wahrscheinlich ist das letzte Update fehlgeschlagen.") +
+                Sprachtext("Hinweis"), Sprachtext("Evtl.Update fehlgeschlagen"),
+                Sprachtext("Die Größe der Anwendung entspricht nicht der Updateinformation. "
+                           "Wahrscheinlich ist das letzte Update fehlgeschlagen.") +
                     QLatin1Char('\n') +
-                    st("Wiederholen Sie das Update oder nehmen mit der Hotline Verbindung auf."),
+                    Sprachtext(
+                        "Wiederholen Sie das Update oder nehmen mit der Hotline Verbindung auf."),
                 false);
     }
     // The check runs once after an update.
@@ -486,8 +482,8 @@ void THauptWin::FormCloseQuery(bool &CanClose)
         CanClose = false;
         return;
     }
-    if (!keineCloseFrage &&
-        !oMessages().qvJaNeinFrage(st("Beenden"), QString(), st("Qardisto beenden?"), true)) {
+    if (!keineCloseFrage && !oMessages().qvJaNeinFrage(Sprachtext("Beenden"), QString(),
+                                                       Sprachtext("Qardisto beenden?"), true)) {
         CanClose = false;
         return;
     }

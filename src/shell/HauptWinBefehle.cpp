@@ -41,11 +41,6 @@ void trace(const QString &s)
     TProgrammFkt::SQLMonitor(s);
 }
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 // The program item of the update information and the running release.
 const QByteArray kUpdateSchluessel = "QD6PROUPD2-64";
 const QString kProgrammVersion = QStringLiteral("6.64.0");
@@ -164,7 +159,7 @@ void THauptWin::Befehl(const QString &handler)
         if (m_dienste->Befehl(*this, handler))
             EnableHauptmenueItemStartseite(true);
         else
-            THauptWinDienste::nichtVerfuegbar(st("Online-Update"));
+            THauptWinDienste::nichtVerfuegbar(Sprachtext("Online-Update"));
     } else if (h == "menueExtrasSupportcenterClick") {
         menueExtrasSupportcenterClick();
     } else if (h == "MenueExtrasDatenschutzClick") {
@@ -182,7 +177,7 @@ void THauptWin::Befehl(const QString &handler)
     } else {
         for (const TModalBefehl &b : kModal)
             if (h == b.handler) {
-                modal(handler, st(b.caption));
+                modal(handler, Sprachtext(b.caption));
                 if (handler.startsWith(QLatin1String("miZusatz")))
                     UpdateAll(true);
                 return;
@@ -190,7 +185,7 @@ void THauptWin::Befehl(const QString &handler)
         for (const TModalBefehl &b : kDirekt)
             if (h == b.handler) {
                 if (!m_dienste->Befehl(*this, handler))
-                    THauptWinDienste::nichtVerfuegbar(st(b.caption));
+                    THauptWinDienste::nichtVerfuegbar(Sprachtext(b.caption));
                 return;
             }
     }
@@ -236,7 +231,7 @@ void THauptWin::MenueLabelExtrasDatensicherungClick()
     UpdateAll(true);
     InHauptform();
     if (!lief)
-        THauptWinDienste::nichtVerfuegbar(st("Datensicherung"));
+        THauptWinDienste::nichtVerfuegbar(Sprachtext("Datensicherung"));
 }
 
 QString THauptWin::SupportcenterPfad()
@@ -248,12 +243,13 @@ QString THauptWin::SupportcenterPfad()
 void THauptWin::menueExtrasSupportcenterClick()
 {
     if (!oMessages().qvJaNeinFrage(
-            st("Supportcenter"), QString(),
-            st("Qardisto wird jetzt beendet und das Supportcenter gestartet. Fortfahren?"), true))
+            Sprachtext("Supportcenter"), QString(),
+            Sprachtext("Qardisto wird jetzt beendet und das Supportcenter gestartet. Fortfahren?"),
+            true))
         return;
     if (!m_dienste->StarteProgramm(SupportcenterPfad())) {
-        THauptWinDienste::Hinweis()(st("Das Supportcenter konnte nicht gestartet werden:\n") +
-                                    SupportcenterPfad());
+        THauptWinDienste::Hinweis()(
+            Sprachtext("Das Supportcenter konnte nicht gestartet werden:\n") + SupportcenterPfad());
         return;
     }
     keineCloseFrage = true;
@@ -279,7 +275,7 @@ void THauptWin::bauePopupZusatz()
     };
     for (const TModalBefehl &e : eintraege) {
         const QString handler = QString::fromLatin1(e.handler);
-        QAction *a = PopupZusatz->addAction(st(e.caption));
+        QAction *a = PopupZusatz->addAction(Sprachtext(e.caption));
         a->setObjectName(handler);
         connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
     }

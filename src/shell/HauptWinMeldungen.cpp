@@ -41,11 +41,6 @@ constexpr uint32_t kGrau = 8421504;
 // The progress bar runs from 0 to this value.
 constexpr int kFortschrittMax = 10000;
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 } // namespace
 
 bool THauptWin::event(QEvent *e)
@@ -242,7 +237,7 @@ void THauptWin::InitHauptMenue()
     const bool ownerDraw = !qdui::Blinde() && !oLayoutBasis().UseThemes();
     struktur->setProperty(qdui::OwnerDrawEigenschaft, ownerDraw);
 
-    QAction *start = struktur->addAction(st("Startseite"));
+    QAction *start = struktur->addAction(Sprachtext("Startseite"));
     start->setData(QStringLiteral("btnhauptzurueckvx5_Click"));
     start->setVisible(oLayoutBasis().Farbschema() != 1);
     start->setEnabled(false);
@@ -252,7 +247,8 @@ void THauptWin::InitHauptMenue()
     QMenu *ebene1 = nullptr;
     QAction *letztes = nullptr;
     for (const TArrMenue &e : kMenueTabelle) {
-        const QString caption = e.ebene == 0 ? st(e.caption) : st(e.caption).trimmed();
+        const QString caption =
+            e.ebene == 0 ? Sprachtext(e.caption) : Sprachtext(e.caption).trimmed();
         const QString handler = e.onclick ? QString::fromLatin1(e.onclick) : QString();
         if (e.ebene == 0) {
             oben = new QMenu(caption, struktur.get());
@@ -442,15 +438,15 @@ void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage 
     const ToSetups *s = oSetups;
     // The 40-unit icon on the large pictures, else the 36-unit one.
     const int kante = Wert2ScreenX(ImageListHaupt.Height() >= 70 ? 40 : 36, false, eFontFaktorNo);
-    if (caption == st("Etiketten")) {
+    if (caption == Sprachtext("Etiketten")) {
         farbe = s ? s->colorListViewEtiketten_gc : 0;
         icon = werkzeugIcon("etiketten", kante);
         art = 1;
-    } else if (caption == st("E-Mail")) {
+    } else if (caption == Sprachtext("E-Mail")) {
         farbe = s ? s->colorListViewEmail_gc : 0;
         icon = werkzeugIcon("email", kante);
         art = 2;
-    } else if (caption == st("Karten")) {
+    } else if (caption == Sprachtext("Karten")) {
         farbe = s ? s->colorListviewKarten_gc : 0;
         icon = werkzeugIcon("karten", kante);
         art = 0;
@@ -539,7 +535,7 @@ void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBi
     bar->setContentsMargins(0, 0, 0, 0);
     liste.Clear();
     listeHot.Clear();
-    const QString kinds[3] = {st("Karten"), st("Etiketten"), st("E-Mail")};
+    const QString kinds[3] = {Sprachtext("Karten"), Sprachtext("Etiketten"), Sprachtext("E-Mail")};
     for (const QString &k : kinds) {
         uint32_t farbe = 0;
         QImage icon;
@@ -598,7 +594,7 @@ void THauptWin::ErstelleToolbarListview(QToolBar *bar, TToolbarBilder &liste,
     bar->setIconSize(QSize(liste.Width(), liste.Height()));
     liste.Clear();
     listeHot.Clear();
-    const QString kinds[3] = {st("Karten"), st("Etiketten"), st("E-Mail")};
+    const QString kinds[3] = {Sprachtext("Karten"), Sprachtext("Etiketten"), Sprachtext("E-Mail")};
     for (const QString &k : kinds) {
         uint32_t farbe = 0;
         QImage icon;

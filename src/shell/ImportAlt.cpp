@@ -19,11 +19,6 @@
 
 namespace {
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 const QString kCaption = QStringLiteral("Import");
 const QString kProgrammFilter = QStringLiteral(" (*.EXE)|*.EXE");
 
@@ -54,8 +49,9 @@ bool entferneNamen(const QString &ordner, const QString &name)
 // The program file chosen in the open-file dialog; empty when none was chosen.
 QString waehleProgramm(const char *frage, QString &ordner, QString &name)
 {
-    return fileBaseSS().HoleDateinameDlg(
-        st(frage), QString(), st("Programmdateien") + kProgrammFilter, QString(), ordner, name);
+    return fileBaseSS().HoleDateinameDlg(Sprachtext(frage), QString(),
+                                         Sprachtext("Programmdateien") + kProgrammFilter, QString(),
+                                         ordner, name);
 }
 
 struct TFortschritt
@@ -204,7 +200,7 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
         const QString n = QString::fromLatin1(name);
         const QString dat = n + QStringLiteral(".DAT");
         const QString ix = n + QStringLiteral(".IX");
-        const QString z = zeile ? st(zeile) : QString();
+        const QString z = zeile ? Sprachtext(zeile) : QString();
         if (ixZuerst) {
             l << TImportDatei{ix, ix, false, pos, z} << TImportDatei{dat, dat, false, pos + 5, {}};
         } else {
@@ -221,7 +217,7 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
     paar("PRINTED", true, 70, nullptr);
 
     const QHash<QString, QString> alt = ordnerInhalt(alterOrdner);
-    QString zeile = st("Importiere temporäre Dateien...");
+    QString zeile = Sprachtext("Importiere temporäre Dateien...");
     bool erste = true;
     for (int nr = 1; nr <= 1000; ++nr) {
         const QString n = QStringLiteral("QD00%1").arg(nr, 4, 10, QLatin1Char('0'));
@@ -239,7 +235,7 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
     static const QStringList bildEndungen = {QStringLiteral("bmp"), QStringLiteral("emf"),
                                              QStringLiteral("wmf"), QStringLiteral("png"),
                                              QStringLiteral("jpg"), QStringLiteral("gif")};
-    zeile = st("Importiere Bild-Dateien...");
+    zeile = Sprachtext("Importiere Bild-Dateien...");
     erste = true;
     for (const QString &endung : bildEndungen) {
         QStringList namen;
@@ -262,24 +258,26 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
 void ImportAltversion(TImportUmgebung &u)
 {
     TSeite seite(u);
-    const QString frage = st("Mit der folgenden Funktion werden die Label sowie selbst erstellte "
-                             "Etiketten- und Kartenformate in Qardisto übernommen.") +
-                          QLatin1Char('\n') +
-                          st("Bereits in Qardisto erstellte Etiketten und Karten werden dabei "
-                             "überschrieben.") +
-                          QLatin1Char('\n') +
-                          st("Geben Sie im folgenden Dialog an, wo Qardisto 4 oder Qardisto 5 "
-                             "installiert ist.") +
-                          QLatin1Char('\n') + st("Fortsetzen?");
-    if (!oMessages().qvJaNeinFrage(
-            kCaption, st("Datenübernahme aus einer älteren Qardisto-Version"), frage, false))
+    const QString frage =
+        Sprachtext("Mit der folgenden Funktion werden die Label sowie selbst erstellte "
+                   "Etiketten- und Kartenformate in Qardisto übernommen.") +
+        QLatin1Char('\n') +
+        Sprachtext("Bereits in Qardisto erstellte Etiketten und Karten werden dabei "
+                   "überschrieben.") +
+        QLatin1Char('\n') +
+        Sprachtext("Geben Sie im folgenden Dialog an, wo Qardisto 4 oder Qardisto 5 "
+                   "installiert ist.") +
+        QLatin1Char('\n') + Sprachtext("Fortsetzen?");
+    if (!oMessages().qvJaNeinFrage(kCaption,
+                                   Sprachtext("Datenübernahme aus einer älteren Qardisto-Version"),
+                                   frage, false))
         return;
     QString ordner, name;
     if (waehleProgramm("Wo befindet sich die Qardisto - Anwendung ?", ordner, name).isEmpty())
         return;
     const QString gross = name.toUpper();
     if (gross != QLatin1String("QARDISTO4.EXE") && gross != QLatin1String("QARDISTO5.EXE")) {
-        oMessages().qvFehler(st("Datei QARDISTO.EXE nicht gefunden!"));
+        oMessages().qvFehler(Sprachtext("Datei QARDISTO.EXE nicht gefunden!"));
         return;
     }
 
@@ -288,20 +286,21 @@ void ImportAltversion(TImportUmgebung &u)
         oVerzeichnisse ? oVerzeichnisse->GetQardistoPfadDaten(ordner, version) : QString();
 
     TFortschritt fortschritt;
-    fortschritt.ctrl = TFortschrittWinCtrl::Init(nullptr, kCaption, st("Importiere Label..."), 100,
-                                                 false, false, false);
+    fortschritt.ctrl = TFortschrittWinCtrl::Init(
+        nullptr, kCaption, Sprachtext("Importiere Label..."), 100, false, false, false);
     fortschritt.ctrl->Execute();
     const bool ok = kopiereImportDateien(alt, oSetups ? oSetups->DirDaten() : QString(),
                                          importDateienAltversion(alt), std::ref(fortschritt),
                                          [&] { return seite.leereUndSchliesse(); });
 
     if (ok)
-        oMessages().qvHinweis(kCaption, st("Datenübernahme"),
-                              st("Die Übernahme der Daten aus der älteren Qardisto-Version ist "
-                                 "beendet. Starten Sie Qardisto neu."),
-                              false);
+        oMessages().qvHinweis(
+            kCaption, Sprachtext("Datenübernahme"),
+            Sprachtext("Die Übernahme der Daten aus der älteren Qardisto-Version ist "
+                       "beendet. Starten Sie Qardisto neu."),
+            false);
     else
-        oMessages().qvHinweis(kCaption, st("Labeldaten konnten nicht importiert werden."),
+        oMessages().qvHinweis(kCaption, Sprachtext("Labeldaten konnten nicht importiert werden."),
                               QString(), false);
     seite.oeffneTabellen();
     fortschritt.ctrl.reset();
@@ -312,21 +311,23 @@ void ImportOvadex(TImportUmgebung &u)
 {
     TSeite seite(u);
     const QString frage =
-        st("Mit der folgenden Funktion werden die selbst erstellten Label aus Ovadex in "
-           "Qardisto übernommen.") +
+        Sprachtext("Mit der folgenden Funktion werden die selbst erstellten Label aus Ovadex in "
+                   "Qardisto übernommen.") +
         QLatin1Char('\n') +
-        st("Bereits in Qardisto erstellte Label und Karten werden dabei überschrieben (gilt "
-           "auch für Nutzer einer anderen Ovadex-Ausgabe).") +
-        QLatin1Char('\n') + st("Geben Sie im folgenden Dialog an, wo Ovadex installiert ist.") +
-        QLatin1Char('\n') + st("Fortsetzen?");
-    if (!oMessages().qvJaNeinFrage(kCaption, st("Datenübernahme aus Ovadex 4 oder 5"), frage,
-                                   false))
+        Sprachtext(
+            "Bereits in Qardisto erstellte Label und Karten werden dabei überschrieben (gilt "
+            "auch für Nutzer einer anderen Ovadex-Ausgabe).") +
+        QLatin1Char('\n') +
+        Sprachtext("Geben Sie im folgenden Dialog an, wo Ovadex installiert ist.") +
+        QLatin1Char('\n') + Sprachtext("Fortsetzen?");
+    if (!oMessages().qvJaNeinFrage(kCaption, Sprachtext("Datenübernahme aus Ovadex 4 oder 5"),
+                                   frage, false))
         return;
     QString ordner, name;
     if (!waehleProgramm("Wo befindet sich die Ovadex - Anwendung ?", ordner, name).isEmpty()) {
         const QString gross = name.toUpper();
         if (gross != QLatin1String("OVADEX4.EXE") && gross != QLatin1String("OVADEX5.EXE")) {
-            oMessages().qvFehler(st("Ovadex - Anwendung nicht gefunden!"));
+            oMessages().qvFehler(Sprachtext("Ovadex - Anwendung nicht gefunden!"));
             return;
         }
         if (oSetups) {
@@ -359,17 +360,19 @@ void ImportOvadex(TImportUmgebung &u)
                                          {}, [&] { return seite.leereUndSchliesse(); });
     seite.oeffneTabellen();
     if (!ok)
-        oMessages().qvHinweis(kCaption, st("Die Labeldaten konnten nicht importiert werden."),
+        oMessages().qvHinweis(kCaption,
+                              Sprachtext("Die Labeldaten konnten nicht importiert werden."),
                               QString(), false);
     else if (u.AnzahlLabel() == 0)
         // The table layer took nothing over (a damaged or empty label file).
-        oMessages().qvHinweis(kCaption, st("Übernahme aus Ovadex"),
-                              st("Es wurden keine Label aus Ovadex übernommen."), false);
+        oMessages().qvHinweis(kCaption, Sprachtext("Übernahme aus Ovadex"),
+                              Sprachtext("Es wurden keine Label aus Ovadex übernommen."), false);
     else
-        oMessages().qvHinweis(kCaption, st("Übernahme aus Ovadex"),
-                              st("Der Import der Labeldaten aus Ovadex ist beendet. Starten Sie "
-                                 "das Programm neu."),
-                              false);
+        oMessages().qvHinweis(
+            kCaption, Sprachtext("Übernahme aus Ovadex"),
+            Sprachtext("Der Import der Labeldaten aus Ovadex ist beendet. Starten Sie "
+                       "das Programm neu."),
+            false);
     u.UpdateAll();
 }
 
@@ -382,7 +385,7 @@ template <class F> void mitFehlermeldung(F lauf)
     try {
         lauf();
     } catch (const std::exception &e) {
-        oMessages().qvFehler(st("Der Import wurde wegen eines Fehlers abgebrochen:") +
+        oMessages().qvFehler(Sprachtext("Der Import wurde wegen eines Fehlers abgebrochen:") +
                              QLatin1Char(' ') + QString::fromLocal8Bit(e.what()));
     }
 }

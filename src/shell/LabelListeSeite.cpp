@@ -31,11 +31,6 @@ void trace(const QString &s)
     TProgrammFkt::SQLMonitor(s);
 }
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 // Settings colours are stored blue-green-red.
 QColor farbe(uint32_t c)
 {
@@ -134,7 +129,7 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     auto knopf = [this](const char *name, const char *caption) {
         auto *b = new QToolButton(ToolBarListview);
         b->setObjectName(QLatin1String(name));
-        b->setText(st(caption));
+        b->setText(Sprachtext(caption));
         b->setCheckable(true);
         ToolBarListview->addWidget(b);
         return b;
@@ -181,12 +176,13 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
 
     popuplistview = new QMenu(this);
     popuplistview->setObjectName(QStringLiteral("popuplistview"));
-    popuplistview->addAction(st("Info"), this, [this] { menueLabelInfoClick(); });
+    popuplistview->addAction(Sprachtext("Info"), this, [this] { menueLabelInfoClick(); });
     popuplistview->addSeparator();
-    popuplistview->addAction(st("Bearbeiten"), this, [this] { menueLabelBearbeitenClick(); });
-    popuplistview->addAction(st("Drucken"), this, [this] { menueLabeldruckenClick(); });
+    popuplistview->addAction(Sprachtext("Bearbeiten"), this,
+                             [this] { menueLabelBearbeitenClick(); });
+    popuplistview->addAction(Sprachtext("Drucken"), this, [this] { menueLabeldruckenClick(); });
     popuplistview->addSeparator();
-    popuplistview->addAction(st("Löschen"), this, [this] { menueLabelLoeschenClick(); });
+    popuplistview->addAction(Sprachtext("Löschen"), this, [this] { menueLabelLoeschenClick(); });
     connect(ListViewLabel, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         if (ListViewLabel->itemAt(pos))
             popuplistview->popup(ListViewLabel->viewport()->mapToGlobal(pos));
@@ -199,7 +195,7 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     fuss->setContentsMargins(0, 0, 0, 0);
     lservermode = new QLabel(panelfusslabelliste);
     lservermode->setObjectName(QStringLiteral("lservermode"));
-    btnservermode = new QPushButton(st("Servermode"), panelfusslabelliste);
+    btnservermode = new QPushButton(Sprachtext("Servermode"), panelfusslabelliste);
     btnservermode->setObjectName(QStringLiteral("btnservermode"));
     btnservermode->setEnabled(false);
     connect(btnservermode, &QPushButton::clicked, this, [this] { MenueLabelExtrasServerClick(); });
@@ -296,9 +292,10 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
             if (!w.qsoliste.isEmpty() &&
                 oMessages().qvJaNeinFrage(
                     QStringLiteral("Qardisto"), QString(),
-                    st("Das neu ausgewählte Label ist mit einem anderen Logbuch verbunden. Die "
-                       "zum Druck ausgewählten Datensätze stammen nicht aus diesem Logbuch.") +
-                        QStringLiteral("\n\n") + st("Datenauswahl löschen?"),
+                    Sprachtext(
+                        "Das neu ausgewählte Label ist mit einem anderen Logbuch verbunden. Die "
+                        "zum Druck ausgewählten Datensätze stammen nicht aus diesem Logbuch.") +
+                        QStringLiteral("\n\n") + Sprachtext("Datenauswahl löschen?"),
                     true) &&
                 liste)
                 liste->Leeren();
@@ -351,9 +348,9 @@ void TLabelListeSeite::zeigeFilter()
     const enumLabelKategorie k = ListViewnurEtiketten ? enumLabelKategorie::Etikette
                                  : ListViewnurEmail   ? enumLabelKategorie::EMail
                                                       : enumLabelKategorie::Karte;
-    panelFarbeKategorie->setText(k == enumLabelKategorie::Etikette ? st("ETIKETTEN")
-                                 : k == enumLabelKategorie::EMail  ? st("E-MAIL")
-                                                                   : st("KARTEN"));
+    panelFarbeKategorie->setText(k == enumLabelKategorie::Etikette ? Sprachtext("ETIKETTEN")
+                                 : k == enumLabelKategorie::EMail  ? Sprachtext("E-MAIL")
+                                                                   : Sprachtext("KARTEN"));
     QPalette pal = panelFarbeKategorie->palette();
     pal.setColor(QPalette::Window, farbe(kategorieFarbe(k)));
     pal.setColor(QPalette::WindowText, Qt::white);
@@ -429,12 +426,13 @@ void TLabelListeSeite::menueLabelLoeschenClick()
     TdbProject *akt = oProjecte->getAktLabel();
     if (!akt)
         return;
-    if (!oMessages().qvJaNeinFrage(
-            st("Label"), st("Label löschen"),
-            akt->Name() + QStringLiteral(": ") + st("Soll das Label gelöscht werden ?"), false))
+    if (!oMessages().qvJaNeinFrage(Sprachtext("Label"), Sprachtext("Label löschen"),
+                                   akt->Name() + QStringLiteral(": ") +
+                                       Sprachtext("Soll das Label gelöscht werden ?"),
+                                   false))
         return;
     if (!akt->Loesche()) {
-        oMessages().qvFehler(st("Das Label konnte nicht gelöscht werden."));
+        oMessages().qvFehler(Sprachtext("Das Label konnte nicht gelöscht werden."));
         return;
     }
     if (!akt->Erste(1, eDBLimit1))

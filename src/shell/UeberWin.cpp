@@ -19,11 +19,6 @@
 
 namespace {
 
-QString st(const char *s)
-{
-    return Sprachtext(QString::fromUtf8(s));
-}
-
 const QString kVersion = QStringLiteral("Qardisto 6 – QSL-Karten und Etiketten, Version 6.64.0");
 const QString kRelease = QStringLiteral("Rel. 64.0");
 const QString kWeb = QStringLiteral("www.qardisto.de");
@@ -70,7 +65,7 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
 {
     TqvBitBtn::FormLaden laden;
     setObjectName(QStringLiteral("InfowinForm"));
-    setWindowTitle(st("Info"));
+    setWindowTitle(Sprachtext("Info"));
     Scaled = oWinskal().Skal10(this, false);
 
     auto *haupt = new QVBoxLayout(this);
@@ -85,10 +80,10 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     f.setBold(true);
     lVersion->setFont(f);
     lCopyright1 = neuesLabel(this, "lCopyright1",
-                             st("Qardisto ist ein Programm für Funkamateure: QSL-Karten, "
-                                "Etiketten und Listen aus dem Logbuch."));
+                             Sprachtext("Qardisto ist ein Programm für Funkamateure: QSL-Karten, "
+                                        "Etiketten und Listen aus dem Logbuch."));
     lCopyright2 = neuesLabel(this, "lCopyright2",
-                             st("Die Rechte am Programm liegen bei seinen Entwicklern."));
+                             Sprachtext("Die Rechte am Programm liegen bei seinen Entwicklern."));
     for (QLabel *l : {lCopyright1, lCopyright2})
         l->setWordWrap(true);
     lRelease = neuesLabel(this, "lRelease");
@@ -112,10 +107,10 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     haupt->addSpacing(8);
 
     auto *knoepfe = new QHBoxLayout;
-    ZAKBtn1 = neuerKnopf(this, "ZAKBtn1", st("Rechtliche Hinweise"));
-    ZAKBtn2 = neuerKnopf(this, "ZAKBtn2", st("Software-Service"));
-    ZAKBtn4 = neuerKnopf(this, "ZAKBtn4", st("OK"), TqvBitBtnKind::bkOK);
-    ZAKBtn4->setText(st("OK"));
+    ZAKBtn1 = neuerKnopf(this, "ZAKBtn1", Sprachtext("Rechtliche Hinweise"));
+    ZAKBtn2 = neuerKnopf(this, "ZAKBtn2", Sprachtext("Software-Service"));
+    ZAKBtn4 = neuerKnopf(this, "ZAKBtn4", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    ZAKBtn4->setText(Sprachtext("OK"));
     ZAKBtn4->setModalResult(mrOk);
     ZAKBtn4->setDefault(true);
     knoepfe->addWidget(ZAKBtn1);
@@ -163,7 +158,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
     setObjectName(QStringLiteral("CopyrightWin"));
-    setWindowTitle(st("Info"));
+    setWindowTitle(Sprachtext("Info"));
     Scaled = oWinskal().Skal10(this, false);
 
     auto *haupt = new QVBoxLayout(this);
@@ -174,24 +169,24 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setMargin(8);
-    Label1->setText(
-        st("Qardisto\n\n"
-           "Die Rechte am Programm, an seinen Vorlagen und an seiner Hilfe liegen bei seinen "
-           "Entwicklern. Das Programm darf nur so genutzt und weitergegeben werden, wie es seine "
-           "Lizenzbedingungen erlauben.\n\n"
-           "Marken\n\n"
-           "Namen von Betriebssystemen, die im Programm oder in seiner Hilfe genannt werden, sind "
-           "Marken ihrer Inhaber.\n\n"
-           "Die Namen der Hersteller von Etiketten und Karten und ihrer Produkte, die in den "
-           "Etiketten- und Kartenformaten genannt werden, sind Marken ihrer Inhaber. Sie "
-           "bezeichnen nur, zu welchem Bogen ein Format passt."));
+    Label1->setText(Sprachtext(
+        "Qardisto\n\n"
+        "Die Rechte am Programm, an seinen Vorlagen und an seiner Hilfe liegen bei seinen "
+        "Entwicklern. Das Programm darf nur so genutzt und weitergegeben werden, wie es seine "
+        "Lizenzbedingungen erlauben.\n\n"
+        "Marken\n\n"
+        "Namen von Betriebssystemen, die im Programm oder in seiner Hilfe genannt werden, sind "
+        "Marken ihrer Inhaber.\n\n"
+        "Die Namen der Hersteller von Etiketten und Karten und ihrer Produkte, die in den "
+        "Etiketten- und Kartenformaten genannt werden, sind Marken ihrer Inhaber. Sie "
+        "bezeichnen nur, zu welchem Bogen ein Format passt."));
     ScrollBox1->setWidget(Label1);
     ScrollBox1->setMinimumSize(420, 240);
     haupt->addWidget(ScrollBox1);
 
     auto *knoepfe = new QHBoxLayout;
-    BitBtn1 = neuerKnopf(this, "BitBtn1", st("OK"), TqvBitBtnKind::bkOK);
-    BitBtn1->setText(st("OK"));
+    BitBtn1 = neuerKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    BitBtn1->setText(Sprachtext("OK"));
     BitBtn1->setModalResult(mrOk);
     BitBtn1->setDefault(true);
     knoepfe->addStretch();
@@ -207,7 +202,7 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
     setObjectName(QStringLiteral("FirmaWin"));
-    setWindowTitle(st("Info"));
+    setWindowTitle(Sprachtext("Info"));
     Scaled = oWinskal().Skal10(this, false);
 
     auto *haupt = new QVBoxLayout(this);
@@ -216,16 +211,16 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     auto *seite = new QWidget;
     seite->setObjectName(QStringLiteral("TabSheet1"));
     auto *s = new QVBoxLayout(seite);
-    QLabel *projekt = neuesLabel(seite, "lProjekt", st("Qardisto"));
+    QLabel *projekt = neuesLabel(seite, "lProjekt", Sprachtext("Qardisto"));
     QFont f = projekt->font();
     f.setBold(true);
     projekt->setFont(f);
-    QLabel *service =
-        neuesLabel(seite, "lService",
-                   st("Antworten auf Fragen zum Programm finden Sie in der Hilfe des Programms."));
+    QLabel *service = neuesLabel(
+        seite, "lService",
+        Sprachtext("Antworten auf Fragen zum Programm finden Sie in der Hilfe des Programms."));
     QLabel *info = neuesLabel(seite, "lInfo",
-                              st("Ausführliche Informationen zum Programm sowie neueste "
-                                 "Produktupdates können Sie finden unter:"));
+                              Sprachtext("Ausführliche Informationen zum Programm sowie neueste "
+                                         "Produktupdates können Sie finden unter:"));
     for (QLabel *l : {service, info})
         l->setWordWrap(true);
     lweb = neuesLabel(seite, "lweb");
@@ -240,14 +235,14 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     s->addWidget(lweb);
     s->addWidget(lemail);
     s->addStretch();
-    PageControl1->addTab(seite, st("Softwareservice"));
+    PageControl1->addTab(seite, Sprachtext("Softwareservice"));
     PageControl1->setMinimumSize(420, 220);
     haupt->addWidget(PageControl1);
 
     auto *knoepfe = new QHBoxLayout;
-    BitBtn2 = neuerKnopf(this, "BitBtn2", st("weitere Informationen / Bestellungen"));
-    BitBtn1 = neuerKnopf(this, "BitBtn1", st("OK"), TqvBitBtnKind::bkOK);
-    BitBtn1->setText(st("OK"));
+    BitBtn2 = neuerKnopf(this, "BitBtn2", Sprachtext("weitere Informationen / Bestellungen"));
+    BitBtn1 = neuerKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    BitBtn1->setText(Sprachtext("OK"));
     BitBtn1->setModalResult(mrOk);
     BitBtn1->setDefault(true);
     knoepfe->addWidget(BitBtn2);
@@ -269,7 +264,7 @@ void TFirmaWin::BitBtn2Click()
 {
     // Help topic kHilfeService; this build has no help files.
     (void)kHilfeService;
-    THauptWinDienste::nichtVerfuegbar(st("Hilfe"));
+    THauptWinDienste::nichtVerfuegbar(Sprachtext("Hilfe"));
 }
 
 // ---------------------------------------------------------------- controllers
@@ -284,7 +279,7 @@ bool TCopyrightWinCtrl::Execute()
 bool TFirmaWinCtrl::Execute()
 {
     Rec.lweb_caption = kWeb;
-    Rec.lemail_caption = st("Kontakt über die Webseite");
+    Rec.lemail_caption = Sprachtext("Kontakt über die Webseite");
     TFirmaWin form(m_owner);
     form.DatenInForm(Rec);
     form.ShowTransparentModal(m_owner);
@@ -297,9 +292,9 @@ TInfoWinRec TInfoWinCtrl::infoRec()
     r.lVersion_caption = kVersion;
     r.lrelease_caption = kRelease;
     r.ldatenverzeichnis_caption =
-        st("Daten:") + QLatin1Char(' ') +
+        Sprachtext("Daten:") + QLatin1Char(' ') +
         (oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString());
-    r.lprogrammverzeichnis_caption = st("Programm:") + QLatin1Char(' ') + StartVerzeichnis;
+    r.lprogrammverzeichnis_caption = Sprachtext("Programm:") + QLatin1Char(' ') + StartVerzeichnis;
     r.l64bit_caption = QStringLiteral("(64-Bit) ");
     return r;
 }
