@@ -1,8 +1,11 @@
 #include "base/oMessages.h"
 
+#include "base/MeldungsFormen.h"
 #include "ui/LayoutBasis.h"
 
 // ---------------------------------------------------------------- question
+
+TJaNeinFrageWinCtrl::~TJaNeinFrageWinCtrl() = default;
 
 std::unique_ptr<TJaNeinFrageWinCtrl> TJaNeinFrageWinCtrl::InitDirekt(const QString &caption,
                                                                      const QString &ueberschrift,

@@ -1,11 +1,14 @@
 #pragma once
 // The dialog facade: every question, notice, warning and error put to the user.
-#include "base/MeldungsFormen.h"
-
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+// The forms live in base/MeldungsFormen.h; callers of the facade need no widget header.
+class TJaNeinFrageFormBase;
+class THinweisFormBase;
+struct THinweisWinRec;
 
 class TJaNeinFrageWinCtrl
 {
@@ -17,6 +20,7 @@ public:
     std::unique_ptr<TJaNeinFrageFormBase> Form;
     int32_t setupid = 0;
 
+    ~TJaNeinFrageWinCtrl();
     static std::unique_ptr<TJaNeinFrageWinCtrl> InitDirekt(const QString &caption,
                                                            const QString &ueberschrift,
                                                            const QString &frage, bool vorgabe);

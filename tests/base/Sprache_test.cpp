@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Sprache_test {
+
 TEST(Sprache, CaptionHookAndChoice)
 {
     EXPECT_EQ(Sprachtext(QString()), QString());
@@ -41,3 +43,5 @@ TEST(Sprache, VergleicheZahl)
             << c.a << " " << c.op << " " << c.b;
     EXPECT_EQ(GetHauptwin(), nullptr);
 }
+
+} // namespace Sprache_test

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace dateidialoge_test {
+
 namespace {
 
 QByteArray lies(const QString &path)
@@ -274,3 +276,5 @@ TEST(OrdnerOperationen, EmptyOrRootFoldersAreRefused)
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("bleibt.txt"))));
     QDir::setCurrent(vorher);
 }
+
+} // namespace dateidialoge_test

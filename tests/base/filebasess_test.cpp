@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+namespace filebasess_test {
+
 namespace {
 
 // Captures the messages shown during one test.
@@ -404,3 +406,5 @@ TEST(FileBaseSS, KopierenUndVerschiebenWieDieArbeitsflaeche)
 }
 
 } // namespace
+
+} // namespace filebasess_test

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace filess_test {
+
 namespace {
 
 QByteArray inhalt(const QString &p)
@@ -322,3 +324,5 @@ TEST(FileSS, Dateidatum)
 }
 
 } // namespace
+
+} // namespace filess_test

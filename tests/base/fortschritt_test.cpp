@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+namespace fortschritt_test {
+
 namespace {
 
 std::unique_ptr<TFortschrittWinCtrl> zeige(int32_t max, bool abbruch, bool grafik)
@@ -216,3 +218,5 @@ TEST(Fortschritt, AFasterRateRescalesTheCurveAndShowsTheRateText)
     EXPECT_EQ(bild.pixelColor(bild.width() - 3, 3), QColor(Qt::white));
     EXPECT_EQ(bild.pixelColor(f->imgx - 3, h - 4), QColor(189, 213, 221));
 }
+
+} // namespace fortschritt_test

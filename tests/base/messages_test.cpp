@@ -10,6 +10,8 @@
 #include "ui/Winskal.h"
 #include <gtest/gtest.h>
 
+namespace messages_test {
+
 using qdtest::ModalAnswer;
 
 namespace {
@@ -531,3 +533,5 @@ TEST(HinweisOhneWarten, IsShownOnceAndFreedWithItsController)
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(antwort.calls, 0);
 }
+
+} // namespace messages_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oDatesEingabe_test {
+
 namespace {
 
 ToDates &dt = oDates();
@@ -94,3 +96,5 @@ TEST(Uhrzeit, FixedFormats)
     EXPECT_LT(dt.GetDatumESC(QStringLiteral("16.03.2024"), QStringLiteral("00:00")),
               dt.GetDatumESC(QStringLiteral("15.03.2024"), QStringLiteral("23:59")));
 }
+
+} // namespace oDatesEingabe_test

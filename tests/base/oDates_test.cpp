@@ -8,6 +8,8 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+namespace oDates_test {
+
 namespace {
 
 ToDates &dt = oDates();
@@ -395,3 +397,5 @@ TEST(Zeit, WaitingEndsWhenTheApplicationQuits)
     }
 }
 #endif
+
+} // namespace oDates_test

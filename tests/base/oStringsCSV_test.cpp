@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace oStringsCSV_test {
+
 namespace {
 ToStrings &st = oStrings();
 }
@@ -193,3 +195,5 @@ TEST(ADIF, WriteThenRead)
     EXPECT_EQ(st.FindeWertADIFs(QStringLiteral("EOR"), QStringLiteral("<EOR:0>"), QString()),
               QString());
 }
+
+} // namespace oStringsCSV_test

@@ -4,6 +4,8 @@
 #include <limits>
 #include <gtest/gtest.h>
 
+namespace oStringsForm_test {
+
 namespace {
 ToStrings &st = oStrings();
 }
@@ -90,3 +92,5 @@ TEST(Zahlbild, WidthForms)
     for (const auto &c : cases)
         EXPECT_EQ(c.got, c.want);
 }
+
+} // namespace oStringsForm_test

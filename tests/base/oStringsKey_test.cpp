@@ -10,6 +10,8 @@
 #include <random>
 #include <gtest/gtest.h>
 
+namespace oStringsKey_test {
+
 namespace {
 
 ToStrings &st = oStrings();
@@ -288,3 +290,5 @@ TEST_F(RegistryStrings, Writing)
     EXPECT_TRUE(st.LeseRegistryString(key, QStringLiteral("S"), e));
     EXPECT_EQ(e, QStringLiteral("wert"));
 }
+
+} // namespace oStringsKey_test

@@ -6,6 +6,8 @@
 
 #include "support/scratch.h"
 
+namespace oStrings_test {
+
 namespace {
 
 ToStrings &st = oStrings();
@@ -405,3 +407,5 @@ TEST(ToStrings, FormatBuf)
     EXPECT_EQ(st.FloatToStrF(-0.001, ffFixed, 15, 2), QStringLiteral("0,00"));
     EXPECT_EQ(st.FloatToStrF(9.999, ffFixed, 15, 2), QStringLiteral("10,00"));
 }
+
+} // namespace oStrings_test

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace programm_test {
+
 using namespace qdbase;
 
 TEST(Cursors, AllFifteenSlotsLoadWithTheirHotSpots)
@@ -52,3 +54,5 @@ TEST(StartVerzeichnis, EndsInExactlyOneSlash)
     EXPECT_EQ(mitTrenner(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
     EXPECT_EQ(mitTrenner(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
 }
+
+} // namespace programm_test

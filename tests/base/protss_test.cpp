@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace protss_test {
+
 namespace {
 
 // Runs a test in a scratch folder as the current folder, with or without the settings object.
@@ -160,3 +162,5 @@ TEST(ProtSS, BereichSchreibtNichts)
 }
 
 } // namespace
+
+} // namespace protss_test

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace qvform_test {
+
 namespace {
 
 struct FormWithButtons : TqvForm
@@ -177,3 +179,5 @@ TEST(TqvForm, NoPaneExistsInTheClassicLayout)
     EXPECT_EQ(f.RechtsCtrl(), nullptr);
     EXPECT_EQ(f.SetupID, 0);
 }
+
+} // namespace qvform_test

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace ssobject_test {
+
 namespace {
 
 TEST(Tssobject, MeldungAnAlleFormenMitFenster)
@@ -98,3 +100,5 @@ TEST(DateiSuche, FindetNamenOhneRuecksichtAufGrossKlein)
 }
 
 } // namespace
+
+} // namespace ssobject_test

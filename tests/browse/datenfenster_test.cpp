@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace datenfenster_test {
+
 using namespace browsetest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(Fenster, TheWindowReadsThroughTheKeysIndex)
 }
 
 } // namespace
+
+} // namespace datenfenster_test

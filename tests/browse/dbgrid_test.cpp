@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace dbgrid_test {
+
 using namespace browsetest;
 
 namespace {
@@ -482,3 +484,5 @@ TEST(DBGrid, RendersRows)
 }
 
 } // namespace
+
+} // namespace dbgrid_test

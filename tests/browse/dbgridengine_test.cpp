@@ -22,6 +22,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace dbgridengine_test {
+
 using namespace browsetest;
 
 namespace {
@@ -364,3 +366,5 @@ TEST(DBGridEngine, RendersThePanel)
 }
 
 } // namespace
+
+} // namespace dbgridengine_test

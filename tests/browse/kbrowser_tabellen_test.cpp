@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace kbrowser_tabellen_test {
+
 using namespace qdtest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(KBrowserTabellenTest, GesperrterIsamDatensatzWirdOhneFrageUnlesbar)
 }
 
 } // namespace
+
+} // namespace kbrowser_tabellen_test

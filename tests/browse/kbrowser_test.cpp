@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kbrowser_test {
+
 using namespace browsetest;
 
 namespace {
@@ -567,3 +569,5 @@ TEST(KBrowser, ZeileMitDatensatzVergleichen)
 }
 
 } // namespace
+
+} // namespace kbrowser_test

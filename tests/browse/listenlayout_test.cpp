@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+namespace listenlayout_test {
+
 namespace {
 
 class ListenLayoutTest : public ::testing::Test
@@ -173,3 +175,5 @@ TEST_F(ListenLayoutTest, EigeneSpaltenBleibenByteFuerByte)
 }
 
 } // namespace
+
+} // namespace listenlayout_test

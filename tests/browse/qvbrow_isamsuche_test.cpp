@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace qvbrow_isamsuche_test {
+
 using namespace qdtest;
 
 namespace {
@@ -85,3 +87,5 @@ TEST_F(IsamSucheTest, StandsOnTheKeyOrTheLastOneBeforeIt)
         EXPECT_TRUE(brow->PBrowser->LowKey_.isEmpty());
     }
 }
+
+} // namespace qvbrow_isamsuche_test

@@ -29,6 +29,8 @@
 #include <QWheelEvent>
 #include <QToolButton>
 
+namespace qvbrow_suche_test {
+
 using namespace browsetest;
 
 QT_BEGIN_NAMESPACE
@@ -705,3 +707,5 @@ TEST(TqvBrowSortierung, ChoiceStateFollowsTheNumberOfChoices)
     EXPECT_EQ(b.AnsichtItemsCount(), 1);
     EXPECT_EQ(b.AnsichtMenu->actions().size(), 1);
 }
+
+} // namespace qvbrow_suche_test

@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace qvbrow_test {
+
 using namespace browsetest;
 
 namespace {
@@ -643,3 +645,5 @@ TEST(TqvBrowInit, LayoutFollowsTheFirstOfferedViewWhenItIsNotOffered)
         EXPECT_EQ(a.brow->brLayout, f.erwartet);
     }
 }
+
+} // namespace qvbrow_test

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <set>
 
+namespace stringgrid_test {
+
 using namespace browsetest;
 
 namespace {
@@ -673,3 +675,5 @@ TEST(TqvBrowLayout, MenuBorderDragAndEditorSettings)
     EXPECT_TRUE(b.EditButton->isChecked());
     EXPECT_FALSE(b.EditorModus());
 }
+
+} // namespace stringgrid_test

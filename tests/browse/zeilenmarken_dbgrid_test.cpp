@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+namespace zeilenmarken_dbgrid_test {
+
 using namespace browsetest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(MarkenDBGrid, ShiftClickSelectsFromTheAnchorRow)
 }
 
 } // namespace
+
+} // namespace zeilenmarken_dbgrid_test

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+namespace zeilenmarken_test {
+
 using namespace qdtest;
 
 namespace {
@@ -503,3 +505,5 @@ TEST(TDatenBrowCtrl, UpdateBrowKeepsTheSortChoiceByIndex)
 }
 
 } // namespace
+
+} // namespace zeilenmarken_test

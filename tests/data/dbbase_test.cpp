@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+namespace dbbase_test {
+
 using namespace qdtest;
 
 namespace {
@@ -448,3 +450,5 @@ TEST_F(DbBaseTest, WithoutRegisteredEngineTheStartRegistersTheProgramsEngine)
 }
 
 } // namespace
+
+} // namespace dbbase_test

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace dbselect_test {
+
 using namespace qdtest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(SelectBeschreibung, NameAndDriverByKind)
 }
 
 } // namespace
+
+} // namespace dbselect_test

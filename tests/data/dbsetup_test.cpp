@@ -3,6 +3,8 @@
 
 #include <random>
 
+namespace dbsetup_test {
+
 using namespace qdtest;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(SetupTest, FamilyLogbookProgramSelectsIsamAndWithoutEngineNothingOpens)
 }
 
 } // namespace
+
+} // namespace dbsetup_test

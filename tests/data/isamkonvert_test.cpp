@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 
+namespace isamkonvert_test {
+
 using namespace qdtest;
 
 namespace {
@@ -453,3 +455,5 @@ TEST_F(IsamKonvertTest, LostIndexIsRebuiltWithProgress)
 }
 
 } // namespace
+
+} // namespace isamkonvert_test

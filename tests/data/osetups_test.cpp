@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstring>
 
+namespace osetups_test {
+
 namespace {
 
 TEST(Setups, ObjektFelderNachKonstruktion)
@@ -357,3 +359,5 @@ TEST(Setups, ModulStartUndStop)
 }
 
 } // namespace
+
+} // namespace osetups_test

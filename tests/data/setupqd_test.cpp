@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace setupqd_test {
+
 using namespace qdtest;
 namespace O = SetupQdOffset;
 
@@ -582,3 +584,5 @@ TEST(FamilienZusatz, SupplementFieldsOverTheLocalRecords)
 }
 
 } // namespace
+
+} // namespace setupqd_test

@@ -1,5 +1,7 @@
 #include "sqlitetest.h"
 
+namespace sqlitebatch_test {
+
 using namespace qdtest;
 
 namespace {
@@ -247,3 +249,5 @@ TEST_F(SqliteTest, SchemaChangeWhileAReadingStepsLetsBothGoOn)
     EXPECT_EQ(ref, 200);
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
+
+} // namespace sqlitebatch_test

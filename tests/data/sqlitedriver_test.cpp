@@ -5,6 +5,8 @@
 #include <random>
 #include <QRegularExpression>
 
+namespace sqlitedriver_test {
+
 using namespace qdtest;
 
 namespace {
@@ -928,3 +930,5 @@ TEST_F(SqliteTest, TableThatCannotBeSetUpIsNotOpened)
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0], "F no such column: Fehlt");
 }
+
+} // namespace sqlitedriver_test

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+namespace sqliteslots_test {
+
 using namespace qdtest;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(SqliteTest, UncreatableDatabaseFileShowsTheErrorAndGivesNoConnection)
     EXPECT_EQ(TSqLiteDriver::oeffne(t, *liste), nullptr);
     EXPECT_TRUE(TSqLiteDriver::oeffne(tabelleT(), *liste));
 }
+
+} // namespace sqliteslots_test

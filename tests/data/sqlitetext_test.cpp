@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sqlitetext_test {
+
 using namespace qdsqltext;
 
 TEST(SqliteText, OrderAndGroupByTexts)
@@ -224,3 +226,5 @@ TEST(SqliteText, WindowsThatContinueFromARowByKey)
         EXPECT_EQ(schluesselFensterSql(w), f.erwartet);
     }
 }
+
+} // namespace sqlitetext_test

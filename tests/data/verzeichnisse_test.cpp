@@ -4,6 +4,8 @@
 #include "platform/registry.h"
 #include "tablelayer.h"
 
+namespace verzeichnisse_test {
+
 using namespace qdtest;
 using qdplatform::Registry;
 
@@ -237,3 +239,5 @@ TEST_F(FolderSearchTest, EntriesOfTheFoldersFile)
 }
 
 } // namespace
+
+} // namespace verzeichnisse_test

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace ifdengine_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -276,3 +278,5 @@ TEST(IntegerKeyText, ByteOrderIsNumericOrder)
 }
 
 } // namespace
+
+} // namespace ifdengine_test

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ifdlock_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -279,3 +281,5 @@ TEST_F(LockTest, WritesPutBackTheCallersLocks)
 }
 
 } // namespace
+
+} // namespace ifdlock_test

@@ -6,6 +6,8 @@
 #include "isam/IFDRelations.h"
 #include "isam/IsamStatus.h"
 
+namespace ifdrelations_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -286,3 +288,5 @@ TEST_F(RelationTest, LinksAreCheckedAgainstTheMasterTable)
 }
 
 } // namespace
+
+} // namespace ifdrelations_test

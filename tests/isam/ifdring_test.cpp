@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace ifdring_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -384,3 +386,5 @@ TEST_F(RingTest, RelinkOpenSparesTheTableThatStartedIt)
 }
 
 } // namespace
+
+} // namespace ifdring_test

@@ -17,6 +17,8 @@
 #include <map>
 #include <set>
 
+namespace ifdriver_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -1186,3 +1188,5 @@ TEST_F(IFDriverTest, TenThousandVariableRecordsWalkedByEveryKeyAndBySlot)
 }
 
 } // namespace
+
+} // namespace ifdriver_test

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace isamdata_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -351,3 +353,5 @@ TEST_F(DataTest, ReadOnlyBlockRefusesChanges)
 }
 
 } // namespace
+
+} // namespace isamdata_test

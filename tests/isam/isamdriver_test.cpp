@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace isamdriver_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -631,3 +633,5 @@ TEST_F(BasicDriverTest, LockWaitRange)
 }
 
 } // namespace
+
+} // namespace isamdriver_test

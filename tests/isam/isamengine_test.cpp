@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 
+namespace isamengine_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -399,3 +401,5 @@ TEST_F(BlockTest, EntryChecksKeyNumbers)
 }
 
 } // namespace
+
+} // namespace isamengine_test

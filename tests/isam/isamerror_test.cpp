@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+namespace isamerror_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -530,3 +532,5 @@ TEST_F(ErrorTest, UnitLevelStopEndsTheProcessAfterTheDump)
 }
 
 } // namespace
+
+} // namespace isamerror_test

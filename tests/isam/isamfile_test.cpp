@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+namespace isamfile_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -554,3 +556,5 @@ TEST_F(FileTest, GetMemRefusesSizeZero)
 }
 
 } // namespace
+
+} // namespace isamfile_test

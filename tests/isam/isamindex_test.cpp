@@ -8,6 +8,8 @@
 #include <random>
 #include <tuple>
 
+namespace isamindex_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -588,3 +590,5 @@ TEST_F(JournalTest, BadJournalsAreRefused)
 }
 
 } // namespace
+
+} // namespace isamindex_test

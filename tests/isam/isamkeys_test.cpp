@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace isamkeys_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -798,3 +800,5 @@ TEST_F(KeysModelTest, RandomOperationsAgreeWithTheModel)
 }
 
 } // namespace
+
+} // namespace isamkeys_test

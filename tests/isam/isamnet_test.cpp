@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace isamnet_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -550,3 +552,5 @@ TEST_F(NetTest, LockViolationsAcrossProcesses)
 }
 
 } // namespace
+
+} // namespace isamnet_test

@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+namespace isamprocess_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -167,3 +169,5 @@ TEST_F(ProcessTest, ProgramEndClosesTheOpenTables)
 }
 
 } // namespace
+
+} // namespace isamprocess_test

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QProcess>
 
+namespace isamreorg_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -358,3 +360,5 @@ TEST_F(ReorgTest, KilledReorganisationLosesNoRecord)
 }
 
 } // namespace
+
+} // namespace isamreorg_test

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace isamvarrec_test {
+
 using namespace qdisam;
 using namespace isamtest;
 
@@ -218,3 +220,5 @@ TEST_F(DamagedChainTest, DeleteAndPutNeverFreeASlotTwice)
 }
 
 } // namespace
+
+} // namespace isamvarrec_test

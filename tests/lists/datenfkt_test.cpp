@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace datenfkt_test {
+
 namespace {
 
 struct Hooks : TDatenBrowHooks
@@ -148,3 +150,5 @@ TEST(DatenQSOFkt, QSOListKindsMapToTablePurposes)
 }
 
 } // namespace
+
+} // namespace datenfkt_test

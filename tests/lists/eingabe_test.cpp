@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+namespace eingabe_test {
+
 using namespace qdtest;
 
 namespace {
@@ -165,3 +167,5 @@ TEST_F(EingabeTest, OldEngineFileIsConvertedOnceOnFirstOpen)
 }
 
 } // namespace
+
+} // namespace eingabe_test

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+namespace qslm_test {
+
 using namespace qdtest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(QSLMTest, OldEngineFilesAreConvertedOnceOnFirstOpen)
 }
 
 } // namespace
+
+} // namespace qslm_test

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace appsetup_test {
+
 // The shared test main runs the program's start steps, so tests see what the program shows.
 
 TEST(Programmstart, WindowsFontsGetFacesOfTheSameMetrics)
@@ -56,3 +58,5 @@ TEST(Programmstart, QtsOwnDialogsSpeakGerman)
     EXPECT_TRUE(qdplatform::installQtTranslations()); // once, however often asked
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
+
+} // namespace appsetup_test

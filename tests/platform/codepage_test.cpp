@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace codepage_test {
+
 using namespace qdplatform;
 
 TEST(Codepage, AllBytesRoundTrip)
@@ -40,3 +42,5 @@ TEST(Codepage, UnmappableBecomesQuestionMark)
     EXPECT_FALSE(ok);
     EXPECT_EQ(unicodeToAnsi(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
 }
+
+} // namespace codepage_test

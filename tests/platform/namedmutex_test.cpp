@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace namedmutex_test {
+
 using qdplatform::NamedMutex;
 
 TEST(NamedMutex, SecondAttemptFailsUntilReleased)
@@ -38,3 +40,5 @@ TEST(NamedMutex, LockOfDeadProcessIsRecovered)
     NamedMutex again(name);
     EXPECT_TRUE(again.tryLock());
 }
+
+} // namespace namedmutex_test

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace registry_test {
+
 using namespace qdplatform;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(RegistryTest, WriteFallsBackToSystemStoreWhenUserStoreFails)
     EXPECT_EQ(Registry::readFrom(RegistryRoot::LocalMachine, Registry::QardistoKey,
                                  QStringLiteral("ldwLog"))->toInt(), 1);
 }
+
+} // namespace registry_test

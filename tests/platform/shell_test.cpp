@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace shell_test {
+
 using namespace qdplatform;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(ShellTest, StartDetachedTakesArgumentVector)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
     EXPECT_FALSE(shell::startDetached(QString(), {}));
 }
+
+} // namespace shell_test

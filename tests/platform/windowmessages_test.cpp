@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace windowmessages_test {
+
 using namespace qdplatform;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(WindowMessages, PostedTextTravelsWithTheMessage)
     EXPECT_EQ(texts,
               (QStringList{QStringLiteral("Indexaufbau Datei: QDLABELS "), QStringLiteral("roh")}));
 }
+
+} // namespace windowmessages_test

@@ -1,5 +1,7 @@
 #include "prefixtest.h"
 
+namespace callanalyse_test {
+
 using namespace qdtest;
 
 namespace {
@@ -199,3 +201,5 @@ TEST_F(CallAnalyseTest, SuffixSlotsAndStateCounty)
 }
 
 } // namespace
+
+} // namespace callanalyse_test

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+namespace countryfile_test {
+
 using namespace qdtest;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(CountryFileTest, LookUpAgreesWithTheCountryFile)
 }
 
 } // namespace
+
+} // namespace countryfile_test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+namespace locator_test {
+
 namespace {
 
 struct Grad
@@ -412,3 +414,5 @@ TEST(Locator, WorldClusterPositions)
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
 }
+
+} // namespace locator_test

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace locatorrechner_test {
+
 using qdtest::ModalAnswer;
 
 namespace {
@@ -393,3 +395,5 @@ TEST(LocatorRechner, TakeOverReturnsTheLastLocatorAndCancelReturnsNothing)
         EXPECT_FALSE(ctrl->Execute());
     }
 }
+
+} // namespace locatorrechner_test

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+namespace prefixauswahl_test {
+
 using namespace qdtest;
 
 namespace {
@@ -227,3 +229,5 @@ TEST_F(PrefixAuswahlTest, HeaderRowChoosesNothing)
 }
 
 } // namespace
+
+} // namespace prefixauswahl_test

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace prefixdaten_test {
+
 using namespace qdtest;
 
 namespace {
@@ -187,3 +189,5 @@ TEST_F(PrefixDatenTest, EntityListOfTheShippedData)
 }
 
 } // namespace
+
+} // namespace prefixdaten_test

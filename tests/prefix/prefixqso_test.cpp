@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+namespace prefixqso_test {
+
 using namespace qdtest;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(PrefixQSOTest, ChoiceTakesItsTextsAndDxccFromTheQso)
 }
 
 } // namespace
+
+} // namespace prefixqso_test

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace prefixsuche_test {
+
 using namespace qdtest;
 
 namespace {
@@ -274,3 +276,5 @@ TEST_F(PrefixSucheTest, ClosedTableFindsNothing)
 }
 
 } // namespace
+
+} // namespace prefixsuche_test

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 
+namespace prefixtabelle_test {
+
 using namespace qdtest;
 
 namespace {
@@ -419,3 +421,5 @@ TEST_F(PrefixTabelleTest, IsamKeyTexts)
 }
 
 } // namespace
+
+} // namespace prefixtabelle_test

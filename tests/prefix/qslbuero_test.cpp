@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qslbuero_test {
+
 using namespace qdtest;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_F(QSLBueroTest, BureauRuleSwitchesTheChoiceOffForGood)
 }
 
 } // namespace
+
+} // namespace qslbuero_test

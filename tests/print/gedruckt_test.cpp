@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <cstring>
 
+namespace gedruckt_test {
+
 using namespace qdtest;
 
 namespace {
@@ -482,3 +484,5 @@ TEST_F(GedrucktQSOTest, TheCurrentQSOIsTestedAndRecordedByCallModeAndBand)
 }
 
 } // namespace
+
+} // namespace gedruckt_test

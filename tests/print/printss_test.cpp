@@ -19,6 +19,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace printss_test {
+
 using namespace qdprint;
 
 namespace {
@@ -708,3 +710,5 @@ TEST(ProtSS, ProtFileWritesThroughTheProtocolHook)
     EXPECT_TRUE(z[2].endsWith(" dritte\r"));
     EXPECT_EQ(&oProtSS(), &protSS());
 }
+
+} // namespace printss_test

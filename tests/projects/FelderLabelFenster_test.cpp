@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace FelderLabelFenster_test {
+
 using namespace qdprojects;
 
 namespace {
@@ -965,3 +967,5 @@ TEST(FelderLabelFenster, HandgeschriebeneGetterAufFremdenArten)
         }
     }
 }
+
+} // namespace FelderLabelFenster_test

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+namespace FelderLogStat_test {
+
 using namespace qdprojects;
 
 namespace {
@@ -801,3 +803,5 @@ TEST(Real48, DecodiertHandgerechneteBytes)
     p.setzeLogVorgabeBytes(lv);
     EXPECT_EQ(p.bytes(3237 + 58, 6), QByteArray("\x82\0\0\0\0\xA0", 6));
 }
+
+} // namespace FelderLogStat_test

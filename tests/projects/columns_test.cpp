@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace columns_test {
+
 using namespace qdprojects;
 
 namespace {
@@ -740,3 +742,5 @@ TEST_F(SpaltenTest, OtherProgramsOnlyGetSixteenKeys)
 }
 
 } // namespace
+
+} // namespace columns_test

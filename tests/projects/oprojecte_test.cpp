@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+namespace oprojecte_test {
+
 using namespace qdtest;
 using namespace qdprojects;
 
@@ -223,3 +225,5 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
 }
 
 } // namespace
+
+} // namespace oprojecte_test

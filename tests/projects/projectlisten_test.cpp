@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 
+namespace projectlisten_test {
+
 using namespace qdtest;
 using namespace qdprojects;
 
@@ -407,3 +409,5 @@ TEST_F(ProjectListenTest, GroupFieldChoicesUseTheBoxPositions)
 }
 
 } // namespace
+
+} // namespace projectlisten_test

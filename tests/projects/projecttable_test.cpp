@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <random>
 
+namespace projecttable_test {
+
 using namespace qdtest;
 using namespace qdprojects;
 
@@ -927,3 +929,5 @@ TEST_F(ProjectTest, AFieldTakenFromTheStandardSetIsStoredWithTheRow)
 }
 
 } // namespace
+
+} // namespace projecttable_test

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+namespace projectzeilen_test {
+
 using namespace qdtest;
 using namespace qdprojects;
 
@@ -438,3 +440,5 @@ TEST_F(ProjectZeilenTest, TheTablesRunTheCorrectionThroughTheProjectTableClass)
 }
 
 } // namespace
+
+} // namespace projectzeilen_test

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace records_test {
+
 using namespace qdprojects;
 
 namespace {
@@ -331,3 +333,5 @@ TEST(PackLBFelder, FuelltAusDerZeileMitRueckfallUndAendertSieNicht)
 }
 
 } // namespace
+
+} // namespace records_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Baender_test {
+
 namespace {
 const QChar B = QLatin1Char(' ');
 QChar C(char c)
@@ -246,3 +248,5 @@ TEST(Baender, IaruRegions)
     o.SetBandgrenzenIARU(0);
     EXPECT_EQ(o.Freq2Code(3.95), B);
 }
+
+} // namespace Baender_test

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <cstring>
 
+namespace Callbuch_test {
+
 namespace {
 
 QByteArray bytes(const TCallbuch &r)
@@ -244,3 +246,5 @@ TEST(Callbuch, IsamKeyTexts)
 }
 
 } // namespace
+
+} // namespace Callbuch_test

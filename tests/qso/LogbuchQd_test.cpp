@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace LogbuchQd_test {
+
 using namespace qdqso;
 
 namespace {
@@ -607,3 +609,5 @@ TEST_F(LogbuchQdCountyTabelle, CountyCodeAndNameFromTheCountyTable)
     EXPECT_FALSE(LbSetFeld(*alt, {r.get(), z.get()}, 25, QStringLiteral("NYQUEENS")));
     EXPECT_EQ(z->amCountyKZ.str(), QStringLiteral("NY0047"));
 }
+
+} // namespace LogbuchQd_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Modi_test {
+
 namespace {
 QChar C(char c)
 {
@@ -199,3 +201,5 @@ TEST(Modi, ImportNamesAreAdifValues)
             << in << " -> " << qPrintable(sub);
     }
 }
+
+} // namespace Modi_test

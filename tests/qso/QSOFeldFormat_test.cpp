@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+namespace QSOFeldFormat_test {
+
 using namespace qdqso;
 
 namespace {
@@ -294,3 +296,5 @@ TEST(QSOFeldFormat, OwnStationPlaceholders)
     EXPECT_EQ(format(*p, *r, 2, QStringLiteral("__EigNichts__")).text, QStringLiteral("DL1ABC"));
     oSetups = vorher;
 }
+
+} // namespace QSOFeldFormat_test

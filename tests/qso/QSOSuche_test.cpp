@@ -10,6 +10,8 @@
 #include <QSet>
 #include <map>
 
+namespace QSOSuche_test {
+
 using namespace qdtest;
 using namespace qdqso;
 
@@ -578,3 +580,5 @@ TEST_F(QSOSucheTest, ForeignLogKeysFollowItsColumnsAndAreNotAddedTwice)
     EXPECT_EQ(q.Schluessel2key(eKAll), 1);
     EXPECT_EQ(q.Schluessel2key(eKSpecial), 0);
 }
+
+} // namespace QSOSuche_test

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace USStates_test {
+
 using namespace qdtest;
 
 namespace {
@@ -330,3 +332,5 @@ TEST_F(USStatesTest, TableThatFailsToOpenFindsAndStoresNothing)
 }
 
 } // namespace
+
+} // namespace USStates_test

@@ -8,6 +8,8 @@
 #include <random>
 #include <sqlite3.h>
 
+namespace dbCall_test {
+
 using namespace qdtest;
 
 namespace {
@@ -514,3 +516,5 @@ TEST_F(CallIsamTest, FindeCallUpperCasesAndCutsTheKeyToTen)
 }
 
 } // namespace
+
+} // namespace dbCall_test

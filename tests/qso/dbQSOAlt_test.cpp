@@ -5,6 +5,8 @@
 #include "qso/Baender.h"
 #include "qso/dbqso_fixture.h"
 
+namespace dbQSOAlt_test {
+
 using namespace qdtest;
 using namespace qdqso;
 
@@ -186,3 +188,5 @@ TEST_F(QSOAltTest, OlderLogOnIsamWalksByItsKeysAndChanges)
     ASSERT_TRUE(q.Erste(1, eDBLimit1));
     EXPECT_EQ(q.getRecZ2000().amName.str(), QStringLiteral("Hiram"));
 }
+
+} // namespace dbQSOAlt_test

@@ -4,6 +4,8 @@
 #include "base/Programm.h"
 #include "prefix/oPrefix.h"
 
+namespace dbQSO_test {
+
 using namespace qdtest;
 using namespace qdqso;
 
@@ -626,3 +628,5 @@ TEST(QSORow, OwnDataRowTakesDatesSortableAndCountsItsStrings)
     ZuordnenQSO(k, reinterpret_cast<uint8_t *>(buf.data()), f, false);
     EXPECT_EQ(f.getWert("RecSize"), QString::number(9 + 4 + kQSOKopf));
 }
+
+} // namespace dbQSO_test

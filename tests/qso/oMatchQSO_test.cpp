@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oMatchQSO_test {
+
 namespace {
 
 struct Fall
@@ -126,3 +128,5 @@ TEST(MatchQSO, PreparedTexts)
     EXPECT_EQ(ToMatchQSO::NormiereFeldwert("1400", 18), QStringLiteral("1400"));
     EXPECT_EQ(ToMatchQSO::NormiereFeldwert("14,0740", 2), QStringLiteral("14,0740"));
 }
+
+} // namespace oMatchQSO_test

@@ -24,6 +24,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace druckseite_test {
+
 using namespace qdtest;
 
 namespace {
@@ -524,3 +526,5 @@ TEST_F(DruckSeite, Screenshot)
 }
 
 } // namespace
+
+} // namespace druckseite_test

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace einstellungen_test {
+
 namespace {
 
 class Einstellungen : public ::testing::Test
@@ -271,3 +273,5 @@ TEST_F(Einstellungen, Screenshot)
 }
 
 } // namespace
+
+} // namespace einstellungen_test

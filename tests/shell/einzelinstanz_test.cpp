@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace einzelinstanz_test {
+
 namespace {
 
 class EinzelInstanz : public ::testing::Test
@@ -92,3 +94,5 @@ TEST(DesktopEintrag, ValidEntryWithGermanTextsInTheRadioMenu)
 }
 
 } // namespace
+
+} // namespace einzelinstanz_test

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace erststart_test {
+
 using qdplatform::Registry;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(ErststartTest, ShippedDataThatCannotBeCopiedSaysWhichFolder)
 }
 
 } // namespace
+
+} // namespace erststart_test

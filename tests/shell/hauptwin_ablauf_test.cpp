@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace hauptwin_ablauf_test {
+
 namespace qm = qdplatform::qdmsg;
 
 namespace {
@@ -592,3 +594,5 @@ TEST_F(HauptWinStandardDienste, AutoBackupCopiesTheLabelFileAfterTheQuestion)
 }
 
 } // namespace
+
+} // namespace hauptwin_ablauf_test

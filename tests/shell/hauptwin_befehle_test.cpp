@@ -24,6 +24,8 @@
 
 #include <sys/stat.h>
 
+namespace hauptwin_befehle_test {
+
 namespace {
 
 // ---------------------------------------------------------------- start-page layout
@@ -692,3 +694,5 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
 }
 
 } // namespace
+
+} // namespace hauptwin_befehle_test

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace hauptwin_seiten_test {
+
 namespace {
 
 // ---------------------------------------------------------------- tile pictures
@@ -674,3 +676,5 @@ TEST_F(HauptWinSeiten, StatusBarLinksUnderlineAndOpenTheirPages)
 }
 
 } // namespace
+
+} // namespace hauptwin_seiten_test

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+namespace hauptwin_test {
+
 TEST(Programmstart, PreparesApplicationAndMainWindow)
 {
     // The start step itself brings Qt's German texts and the font substitutes.
@@ -47,3 +49,5 @@ TEST(Programmstart, NoDisplayIsReportedClearly)
     qputenv("QT_QPA_PLATFORM", plat);
     EXPECT_TRUE(anzeigeVorhanden());
 }
+
+} // namespace hauptwin_test

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace importalt_test {
+
 namespace {
 
 // Records what the imports ask of the main window and the tables.
@@ -347,3 +349,5 @@ TEST_F(ImportOvadexTest, AnotherProgramFileEndsBeforeAnyTable)
 }
 
 } // namespace
+
+} // namespace importalt_test

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace labelliste_test {
+
 using namespace qdtest;
 using namespace qdprojects;
 
@@ -419,3 +421,5 @@ TEST_F(LabelListe, PagesRenderedForALook)
 }
 
 } // namespace
+
+} // namespace labelliste_test

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace programmfkt_test {
+
 namespace qm = qdplatform::qdmsg;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(ScreenSS, ScreenFacts)
 }
 
 } // namespace
+
+} // namespace programmfkt_test

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace ueberwin_test {
+
 namespace {
 
 class UeberWin : public ::testing::Test
@@ -100,3 +102,5 @@ TEST_F(UeberWin, Screenshot)
 }
 
 } // namespace
+
+} // namespace ueberwin_test

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace btnbilder_test {
+
 namespace {
 
 struct Schema
@@ -295,3 +297,5 @@ TEST(ButtonPictures, MessageDialogSymbolsFillTheirSlot)
     EXPECT_NE(meldungsSymbol(MeldungsSymbol::Fehler, QSize(64, 64)).toImage(),
               meldungsSymbol(MeldungsSymbol::Achtung, QSize(64, 64)).toImage());
 }
+
+} // namespace btnbilder_test

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace formlayout_test {
+
 using namespace qdui;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(FormLayout, DialogRendersInThreeSchemes)
         EXPECT_EQ(f.height(), 350);
     }
 }
+
+} // namespace formlayout_test

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace grafikfarben_test {
+
 namespace {
 
 struct Fall
@@ -335,3 +337,5 @@ TEST(GrafikFarben, DiagonalAndPyramidGradients)
 }
 
 } // namespace
+
+} // namespace grafikfarben_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace gridzeichner_test {
+
 namespace {
 
 struct Schema
@@ -311,3 +313,5 @@ TEST(GridZeichner, DBGridCellsInTheirRowColours)
         EXPECT_EQ(overlay, QList<QRect>{img.rect()}) << qPrintable(fall);
     }
 }
+
+} // namespace gridzeichner_test

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace layoutbasis_test {
+
 namespace {
 
 struct Schema
@@ -535,3 +537,5 @@ TEST(ToLayoutBasis, FormVx4NarrowsASizeableFormToTheDesktop)
     oLayoutBasis().FormVx4(&fest, true, false, false, nullptr);
     EXPECT_EQ(fest.width(), 5000);
 }
+
+} // namespace layoutbasis_test

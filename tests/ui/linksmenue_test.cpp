@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace linksmenue_test {
+
 namespace {
 
 struct Dpi
@@ -426,3 +428,5 @@ TEST(LinksMenue, BottomEntriesHoverOpenAndShutTheirGroup)
     EXPECT_EQ(m->arr[2].l->palette().color(QPalette::WindowText), QColor(0x2B, 0x5A, 0x9C));
     EXPECT_FALSE(m->arr[2].l->font().bold());
 }
+
+} // namespace linksmenue_test

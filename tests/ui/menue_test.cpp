@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace menue_test {
+
 namespace {
 
 constexpr uint32_t C = 0x55BFFF; // the accent colour of the settings' start values
@@ -334,3 +336,5 @@ TEST(ToLayoutMenue, DateSortMarksInGeneralMenusOnlyWhenAsked)
     EXPECT_NE(zeichnePopup({QStringLiteral("Kopf>")}, false),
               zeichnePopup({QStringLiteral("Kopf")}, false));
 }
+
+} // namespace menue_test

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace muster_test {
+
 namespace {
 
 // The main window for the test's duration.
@@ -315,3 +317,5 @@ TEST(Muster, RebuildRequestOfAPaintedPanelIsHonouredAndCleared)
 }
 
 } // namespace
+
+} // namespace muster_test

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace qvbitbtn_test {
+
 namespace {
 
 // Screens at 96 dpi, so that no enlargement factor enters the painting.
@@ -533,3 +535,5 @@ TEST(TqvBitBtn, HelpAndCloseKindsActOnTheirForm)
     ok->click();
     EXPECT_EQ(form.ModalResult(), mrOk);
 }
+
+} // namespace qvbitbtn_test

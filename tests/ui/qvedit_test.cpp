@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace qvedit_test {
+
 namespace {
 
 // Catches what the desktop would be asked to open.
@@ -617,3 +619,5 @@ TEST(TqvEdit, ChoiceButtonOpensTheListAndLeavingHidesIt)
     e->setEnabled(false);
     EXPECT_FALSE(e->btnauswahlbox->isEnabled());
 }
+
+} // namespace qvedit_test

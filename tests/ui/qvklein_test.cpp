@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace qvklein_test {
+
 namespace {
 
 struct Schema
@@ -344,3 +346,5 @@ TEST(TJNUrlLabel, UnderlineAndColoursFollowTheSettings)
     EXPECT_TRUE(l.font().underline());
     EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
+
+} // namespace qvklein_test

@@ -13,6 +13,8 @@
 #include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
+namespace randpanel_test {
+
 namespace {
 
 struct PlatzFall
@@ -572,3 +574,5 @@ TEST(RandPanel, FramedPanelWithShadowOffscreen)
 }
 
 } // namespace
+
+} // namespace randpanel_test

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace schriftdialog_test {
+
 using qdtest::ModalAnswer;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(SchriftDialog, SampleShowsTheChosenColour)
     EXPECT_GT(rot, 50);
     EXPECT_EQ(ToGrafik::VonQColor(beispiel.pixelColor(2, 2)), clWhite);
 }
+
+} // namespace schriftdialog_test

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace titelband_test {
+
 using namespace qdui;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(TitelBand, ShadowBarMovesControlsBySevenAtTheEdgeElseFive)
     oLayout().SchattenLeiste(&f, p, false, false, false);
     EXPECT_TRUE(p->findChildren<TSRGradient *>().isEmpty());
 }
+
+} // namespace titelband_test

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace untenpanel_test {
+
 using namespace qdui;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(AusInForm, FormGreysItsBandAndInFormTurnsItBack)
     EXPECT_TRUE(logo->isVisible());
     EXPECT_EQ(schriftFarbeVon(cap), clWhite);
 }
+
+} // namespace untenpanel_test

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace winskal_test {
+
 namespace {
 
 // Runs the scaling object at a chosen pixel density and screen size.
@@ -357,5 +359,7 @@ TEST(ToWinskal, ScaleFormGivesASizeableFormItsBoundsTimesTheDensity)
     EXPECT_EQ(knopf->geometry(), QRect(13, 13, 100, 25)); // halves away from zero
     EXPECT_EQ(f.Form_SkalFaktorRescale, 0);
 }
+
+} // namespace winskal_test
 
 #include "winskal_test.moc"

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace bild_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 using qdtest::TestContainer;
@@ -694,3 +696,5 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
         EXPECT_EQ(bildchen->pixelColor(px(70), px(20)), QColor(0, 0xC0, 0)) << dpi;
     }
 }
+
+} // namespace bild_test

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace canvas_test {
+
 using namespace qdlabel;
 
 namespace {
@@ -113,3 +115,5 @@ TEST(Canvas, FontHeightIsCellOrCharacterHeight)
     EXPECT_NEAR(fm.ascent() + fm.descent(), 40, 1.5);
     EXPECT_LT(c.qFont().pixelSize(), 40);
 }
+
+} // namespace canvas_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace circle_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 using qdtest::TestContainer;
@@ -247,3 +249,5 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
     // The wave's arcs open to the right: the outer one crosses the middle line at 54 mm.
     EXPECT_EQ(bild.pixelColor(400, 425), QColor(Qt::white));
 }
+
+} // namespace circle_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace formen_bildschirm_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -80,3 +82,5 @@ TEST(FormenAufDemBlatt, HitTestIsThePaintedPixels)
         EXPECT_GT(gemalt, 3) << el->Typkennung();
     }
 }
+
+} // namespace formen_bildschirm_test

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace hilfslinie_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 
@@ -145,3 +147,5 @@ TEST(HilfsLinie, StreamKeepsDirectionAndPositionAndAcceptsOddDirections)
     int32_t idx = 2;
     EXPECT_FALSE(kurz.Load(*block, idx, 4, nullptr, nullptr));
 }
+
+} // namespace hilfslinie_test

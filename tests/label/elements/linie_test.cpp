@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace linie_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -341,3 +343,5 @@ TEST(Linie, DesignPictureUsesScreenPixelsAtAbsolutePositions)
     EXPECT_EQ(bild.pixelColor(37, 38), QColor(Qt::white));
     EXPECT_EQ(bild.pixelColor(60, 37), QColor(Qt::white));
 }
+
+} // namespace linie_test

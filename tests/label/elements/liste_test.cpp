@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace liste_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -112,3 +114,5 @@ TEST(ElementListe, LinksAreNumberedByPositionAndSurviveSaveAndLoad)
     EXPECT_EQ(b->Vorgaenger, 2);
     EXPECT_EQ(liste.ElementZuNummer(3), nullptr);
 }
+
+} // namespace liste_test

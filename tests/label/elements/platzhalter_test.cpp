@@ -16,6 +16,8 @@
 #include <deque>
 #include <memory>
 
+namespace platzhalter_test {
+
 using namespace qdlabel;
 
 namespace {
@@ -546,3 +548,5 @@ TEST(PlatzhalterMalen, FrameOnTheSheetOnlyAndAlignmentInTheBox)
 }
 
 } // namespace
+
+} // namespace platzhalter_test

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace plinie_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 using qdtest::TestContainer;
@@ -179,3 +181,5 @@ TEST(PolyLinie, PrintedAt300DpiMatchesTheGoldenImage)
         schwarz += bild.pixelColor(300, y) == QColor(Qt::black);
     EXPECT_LE(schwarz, 1);
 }
+
+} // namespace plinie_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace rect_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 using qdtest::TestContainer;
@@ -297,3 +299,5 @@ TEST(Rechteck, PrintedAt300DpiMatchesTheGoldenImage)
     EXPECT_GT(innen.green(), 240);
     EXPECT_GT(innen.blue(), 240);
 }
+
+} // namespace rect_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <numbers>
 
+namespace rotlab_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -296,3 +298,5 @@ TEST(RotLab, DesignPictureIsInScreenPixels)
     EXPECT_NEAR(links, 38, 1);
     EXPECT_NEAR(rechts, 112, 1);
 }
+
+} // namespace rotlab_test

@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+namespace shape_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -565,3 +567,5 @@ TEST(ElementBase, LockedMarkedLinePaintsInvertingMergeMode)
     }
     EXPECT_EQ(bild.pixelColor(20, 0), QColor(Qt::white));
 }
+
+} // namespace shape_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace spule_kreuz_test {
+
 using namespace qdlabel;
 using qdtest::RecordSchreiber;
 using qdtest::TestContainer;
@@ -176,3 +178,5 @@ TEST(Kreuz, AnglesTravelInTheStreamButNotIntoACopy)
     EXPECT_NEAR(kopie->Links(), 4, 1e-9);
     EXPECT_NEAR(kopie->Rechts() - kopie->Links(), 10, 1e-9);
 }
+
+} // namespace spule_kreuz_test

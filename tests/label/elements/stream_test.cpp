@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace stream_test {
+
 using namespace qdlabel;
 
 namespace {
@@ -332,3 +334,5 @@ TEST(ElementStream, ConditionListKeepsRecordsReadBeforeACutOne)
     EXPECT_EQ(liste[0].Wert(), "A");
     EXPECT_EQ(i, 1);
 }
+
+} // namespace stream_test

@@ -11,6 +11,8 @@
 
 #include <numbers>
 
+namespace symbol_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -432,3 +434,5 @@ TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
     EXPECT_EQ(s.Width(), 96);
     EXPECT_EQ(s.Left(), 19);
 }
+
+} // namespace symbol_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <numbers>
 
+namespace textfeld_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -314,3 +316,5 @@ TEST(Textfeld, CaretIsBlankUnlessMarkedAndGoldenRender)
     caret.FMarkiert = true;
     EXPECT_FALSE(dunkleBaender(druckeBild({&caret}, 40, 20), true).empty());
 }
+
+} // namespace textfeld_test

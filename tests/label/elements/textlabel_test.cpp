@@ -15,6 +15,8 @@
 #include <numbers>
 #include <set>
 
+namespace textlabel_test {
+
 using namespace qdlabel;
 using qdtest::TestContainer;
 
@@ -619,3 +621,5 @@ TEST(Text, DesignOfTextsMatchesTheGoldenImage)
                 ++abweichend;
     EXPECT_LE(abweichend, bild.width() * bild.height() / 500);
 }
+
+} // namespace textlabel_test

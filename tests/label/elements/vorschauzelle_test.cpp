@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace vorschauzelle_test {
+
 using namespace qdlabel;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_F(VorschauZelleTest, PaperGeometryIsTakenAtConstructionExceptForPictureMail
 }
 
 } // namespace
+
+} // namespace vorschauzelle_test

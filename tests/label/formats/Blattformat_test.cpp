@@ -3,6 +3,8 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 
+namespace Blattformat_test {
+
 using namespace qdtest;
 
 namespace {
@@ -133,3 +135,5 @@ TEST_F(VorlagenListeTest, TemplatesAreListedOncePerDesignWithTheirSize)
 }
 
 } // namespace
+
+} // namespace Blattformat_test

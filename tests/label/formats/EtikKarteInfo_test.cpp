@@ -2,6 +2,8 @@
 
 #include "projects/dbProjectTabelle.h"
 
+namespace EtikKarteInfo_test {
+
 using namespace qdtest;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(EtikKarteInfoTest, LabelRowNamesItsMediumAndItsEmailSize)
 }
 
 } // namespace
+
+} // namespace EtikKarteInfo_test

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStringEncoder>
 
+namespace Katalog_test {
+
 using namespace qdtest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(KatalogTest, WellKnownSheetsHaveTheirDataSheetMeasurements)
 }
 
 } // namespace
+
+} // namespace Katalog_test

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace Konverter_test {
+
 using namespace qdtest;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(Konverter, TakesFittingSheetsAndListsTheRest)
 }
 
 } // namespace
+
+} // namespace Konverter_test

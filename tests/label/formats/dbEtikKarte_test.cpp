@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <map>
 
+namespace dbEtikKarte_test {
+
 using namespace qdtest;
 
 namespace {
@@ -291,3 +293,5 @@ TEST_F(EtikKarteIsamTest, OlderFileIsFoundByKeyAndConvertedByteForByte)
 }
 
 } // namespace
+
+} // namespace dbEtikKarte_test

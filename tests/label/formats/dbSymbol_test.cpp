@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sqlite3.h>
 
+namespace dbSymbol_test {
+
 using namespace qdtest;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(SymbolTabelleTest, ClearedRecordIsEmptyAndChangeRewritesTheRow)
     EXPECT_TRUE(t.FindeGruppeName("Funk", "Antenne"));
     EXPECT_EQ(t.getRec().LBlockGroesse, 500);
 }
+
+} // namespace dbSymbol_test

@@ -1,4 +1,4 @@
-#include "label/elements/LabelDialogTextAbfrage.h"
+#include "print/LabelDialogTextAbfrage.h"
 
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvLabel.h"

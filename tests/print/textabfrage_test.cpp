@@ -1,4 +1,4 @@
-#include "label/elements/LabelDialogTextAbfrage.h"
+#include "print/LabelDialogTextAbfrage.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvLabel.h"
 
@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace textabfrage_test {
 
 using namespace qdlabel;
 using qdtest::ModalAnswer;
@@ -112,3 +114,5 @@ TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
 }
 
 } // namespace
+
+} // namespace textabfrage_test
