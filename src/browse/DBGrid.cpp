@@ -5,6 +5,7 @@
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "base/ssMeldung.h"
+#include "browse/BrowseIntern.h"
 #include "browse/KBrowser.h"
 #include "data/dbBase_SqLite.h"
 #include "platform/codepage.h"
@@ -26,10 +27,10 @@
 #include <typeinfo>
 
 using qdsql::DbError;
+using namespace qdbrowseintern;
 
 namespace {
 
-const QString kRowID = QStringLiteral("hrowID");
 const QString kRegKey = QStringLiteral("Software\\Brisko\\Qardisto\\6");
 const QString kUnsichtbar = QStringLiteral("calcfieldunsichtbar");
 
@@ -137,10 +138,10 @@ namespace {
 
 // Passes the grid's mouse presses and moves, in grid coordinates, to the engine, and keeps
 // the window's row count in step with the grid's height.
-class MausFilter : public QObject
+class DBMausFilter : public QObject
 {
 public:
-    MausFilter(TqvBrowDBGridCtrl &e, TqvMouseDBGrid *g) : e_(e), g_(g) {}
+    DBMausFilter(TqvBrowDBGridCtrl &e, TqvMouseDBGrid *g) : e_(e), g_(g) {}
 
 protected:
     bool eventFilter(QObject *o, QEvent *ev) override
@@ -181,10 +182,10 @@ private:
 };
 
 // The grid's cells, drawn by the engine.
-class ZellenZeichner : public QStyledItemDelegate
+class DBZellenZeichner : public QStyledItemDelegate
 {
 public:
-    ZellenZeichner(TqvBrowDBGridCtrl &e, QObject *parent) : QStyledItemDelegate(parent), e_(e) {}
+    DBZellenZeichner(TqvBrowDBGridCtrl &e, QObject *parent) : QStyledItemDelegate(parent), e_(e) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -263,10 +264,10 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->viewport()->setMouseTracking(true);
     modell = std::make_unique<TDBGridModell>(*this);
     g->setModel(modell.get());
-    mausFilter = std::make_unique<MausFilter>(*this, g);
+    mausFilter = std::make_unique<DBMausFilter>(*this, g);
     g->viewport()->installEventFilter(mausFilter.get());
     g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
-    g->setItemDelegate(new ZellenZeichner(*this, g));
+    g->setItemDelegate(new DBZellenZeichner(*this, g));
     // Title and indicator cells in a gradient from the layout's window colour.
     const uint32_t hg = qdui::layoutWerte().HGColorEingFenster_gc;
     const QString stil =

@@ -1,5 +1,6 @@
 #include "browse/DatenFenster.h"
 
+#include "browse/BrowseIntern.h"
 #include "data/dbBase_SqLite.h"
 #include "data/dbBase_SqLiteText.h"
 
@@ -10,10 +11,9 @@
 using qdsql::DbError;
 using qdsql::Query;
 using qdsql::Value;
+using namespace qdbrowseintern;
 
 namespace {
-
-const QString kRowID = QStringLiteral("hrowID");
 
 // Every string literal of a condition compared without regard to case.
 QString ohneFallUnterschied(const QString &bed)

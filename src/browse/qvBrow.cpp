@@ -3,6 +3,7 @@
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "base/qvForm.h"
+#include "browse/BrowseIntern.h"
 #include "browse/KBrowserDb.h"
 #include "browse/qvBrowSelect.h"
 #include "browse/qvBrowStringGrid.h"
@@ -39,6 +40,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+using namespace qdbrowseintern;
+
 namespace {
 
 constexpr int kScrollDebounceMs = 100;
@@ -47,11 +50,6 @@ constexpr int kSchnellsucheZeichen = 50; // characters of a repositioning key
 constexpr int kMiniaturZeile = 114;
 constexpr int kKopfZeileTabelle = 25;
 constexpr int kKopfZeileKachel = 24;
-
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
 
 QColor alsFarbe(uint32_t c)
 {

@@ -1,5 +1,6 @@
 #include "browse/qvBrowSelect.h"
 
+#include "browse/BrowseIntern.h"
 #include "browse/DBGrid.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowStringGrid.h"
@@ -12,17 +13,14 @@
 #include <QTableWidget>
 #include <algorithm>
 
+using namespace qdbrowseintern;
+
 namespace {
 
 constexpr uint32_t kGummibandFarbe = 0xECCAA8;
 constexpr uint8_t kGummibandIntensitaet = 80;
 constexpr int kMaxMausFeld = 100;
 constexpr int kMaxZeile = 255;
-
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
 
 TqvBrowStringGridCtrl *stringGrid(TqvBrow &b)
 {

@@ -79,10 +79,10 @@ bool nurKachel(enumbrLayoutInhalt l)
 }
 
 // Hands the grid's mouse presses and moves to the engine.
-class MausFilter : public QObject
+class StringGridMausFilter : public QObject
 {
 public:
-    MausFilter(TqvBrowStringGridCtrl &e, QObject *parent) : QObject(parent), e_(e) {}
+    StringGridMausFilter(TqvBrowStringGridCtrl &e, QObject *parent) : QObject(parent), e_(e) {}
 
 protected:
     bool eventFilter(QObject *o, QEvent *ev) override
@@ -124,10 +124,11 @@ private:
 };
 
 // Draws the grid's cells through the layout's painters and runs the in-place editor.
-class ZellenZeichner : public TqvGridZeilenDelegate
+class StringGridZellenZeichner : public TqvGridZeilenDelegate
 {
 public:
-    ZellenZeichner(TqvBrowStringGridCtrl &e, QObject *parent) : TqvGridZeilenDelegate(parent), e_(e)
+    StringGridZellenZeichner(TqvBrowStringGridCtrl &e, QObject *parent)
+        : TqvGridZeilenDelegate(parent), e_(e)
     {
         ErsteZeile = 0;
         istAktuell = [this](const QModelIndex &i) {
@@ -291,8 +292,8 @@ void TqvBrowStringGridCtrl::InitBrow()
     const double faktor = owner.GetRowHeightFaktor();
     SetDefaultRowHeight(int(std::lround(faktor * QFontMetrics(CanvasFont).height())));
     grid->setMouseTracking(true);
-    grid->setItemDelegate(new ZellenZeichner(*this, grid));
-    filter_ = new MausFilter(*this, grid);
+    grid->setItemDelegate(new StringGridZellenZeichner(*this, grid));
+    filter_ = new StringGridMausFilter(*this, grid);
     grid->viewport()->installEventFilter(filter_);
     QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, grid,
                      [this] { BrowGridTopLeftChanged(); });
@@ -1007,7 +1008,7 @@ bool TqvBrowStringGridCtrl::BrowGridOnDrawCell(QPainter *painter, int Col, int R
 {
     if (DefaultDrawing || !owner.PBrowser || !grid)
         return false;
-    auto *z = static_cast<ZellenZeichner *>(grid->itemDelegate());
+    auto *z = static_cast<StringGridZellenZeichner *>(grid->itemDelegate());
     const BrowGridMasse m = masse();
     if (Row == 0) {
         // The header row keeps the painted header's height.

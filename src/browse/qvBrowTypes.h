@@ -10,6 +10,8 @@
 #include <functional>
 
 class QObject;
+class QPainter;
+class QRect;
 class TDatenFenster;
 
 // The layouts a list offers: bit n stands for the layout of value n.

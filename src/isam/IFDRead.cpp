@@ -2,16 +2,14 @@
 // movements, tests and counts.
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamStatus.h"
 
 namespace qdisam {
 
-namespace {
+using intern::cut;
 
-QByteArray cut(const QByteArray &key)
-{
-    return key.left(IFDMaxKeyLen);
-}
+namespace {
 
 // Byte-wise unsigned order of two keys.
 bool keyBelow(const QByteArray &a, const QByteArray &b)

@@ -2,6 +2,7 @@
 // automatic numbers, and the single key writes.
 #include "isam/IFDriver.h"
 #include "isam/IsamFile.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamStatus.h"
 
 #include "base/IFDKey.h"
@@ -12,21 +13,7 @@
 
 namespace qdisam {
 
-namespace {
-
-int32_t firstInt(const uint8_t *buffer)
-{
-    int32_t v = 0;
-    std::memcpy(&v, buffer, sizeof v);
-    return v;
-}
-
-QByteArray cut(const QByteArray &key)
-{
-    return key.left(IFDMaxKeyLen);
-}
-
-} // namespace
+using intern::cut;
 
 bool IFDriver::KeyChanged(uint16_t KeyNr)
 {
@@ -92,7 +79,7 @@ void IFDriver::AddPrim()
         finishWrite(fb, rec);
         ExitSubFunction(previous);
     };
-    if (firstInt(WorkBuffer) != 0) {
+    if (intern::firstInt(WorkBuffer) != 0) {
         pushError(ErrAddImageNotLive, 0, WorkRefNr, 1);
         return done();
     }
@@ -172,7 +159,7 @@ void IFDriver::ChangePrim()
         pushError(ErrChangeNoCurrent, 0, WorkRefNr, 1);
         return done();
     }
-    if (firstInt(WorkBuffer) != 0) {
+    if (intern::firstInt(WorkBuffer) != 0) {
         pushError(ErrChangeImageNotLive, 0, WorkRefNr, 2);
         return done();
     }

@@ -3,6 +3,7 @@
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamError.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamNet.h"
 #include "isam/IsamVarRec.h"
 #include "isam/IsamStatus.h"
@@ -20,13 +21,6 @@ int32_t IFDLockDelay = 30;
 namespace {
 
 int32_t startedBuffers = 0;
-
-int32_t firstInt(const uint8_t *buffer)
-{
-    int32_t v = 0;
-    std::memcpy(&v, buffer, 4);
-    return v;
-}
 
 } // namespace
 
@@ -166,7 +160,7 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
     }
     if (IsamSuccess) {
         WorkRefNr = TempRefNr;
-        if (firstInt(target) != 0)
+        if (intern::firstInt(target) != 0)
             isamFail(ErrRecordDeleted);
     }
     return StatusClass();

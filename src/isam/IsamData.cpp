@@ -2,6 +2,7 @@
 
 #include "isam/IsamEngine.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamStatus.h"
 
 #include <cstring>
@@ -10,7 +11,6 @@ namespace qdisam {
 
 namespace {
 
-constexpr int32_t WinInvalidData = 13;
 constexpr int32_t LargestSlot = 65535;
 
 int64_t slotOffset(const FileBlock &block, int k, int32_t n)
@@ -49,7 +49,7 @@ void rollBackAfterFailure(FileBlock &block, int32_t rolledBack)
 }
 
 // Writes the data header (in use 0) and flushes the data file after a change in save mode.
-bool saveModeCommit(FileBlock &block)
+bool saveModeCommitData(FileBlock &block)
 {
     if (!IsamWriteHeader(block, 0, 0))
         return false;
@@ -297,7 +297,7 @@ bool IsamAddRec(FileBlock *block, int32_t &refNr, const void *record)
             } else {
                 refNr = slot;
                 if (b.saveMode)
-                    ok = saveModeCommit(b);
+                    ok = saveModeCommitData(b);
             }
             if (!ok)
                 rollBackAfterFailure(b, ErrAddRecRolledBack);
@@ -386,7 +386,7 @@ bool IsamDeleteRec(FileBlock *block, int32_t refNr)
     if (ok)
         ok = IsamFreeSlot(b, 0, refNr);
     if (ok && b.saveMode)
-        ok = saveModeCommit(b);
+        ok = saveModeCommitData(b);
     if (!ok && IsamErrorNr != ErrRecordNumberOutOfRange)
         rollBackAfterFailure(b, ErrDeleteRecRolledBack);
     isamExitCheck(block);
@@ -408,7 +408,7 @@ bool IsamGetStartingLongInt(FileBlock *block, int32_t refNr, int32_t &value)
 namespace {
 
 template <typename F>
-int32_t query(FileBlock *block, int flags, F f)
+int32_t valueQuery(FileBlock *block, int flags, F f)
 {
     int32_t result = 0;
     if (isamEntry(block, flags))
@@ -417,48 +417,37 @@ int32_t query(FileBlock *block, int flags, F f)
     return result;
 }
 
-template <typename F>
-int32_t peek(F f)
-{
-    IsamStatusImage saved;
-    IsamSaveStatus(saved);
-    const int32_t result = f();
-    if (IsamSuccess)
-        IsamRestoreStatus(saved);
-    return result;
-}
-
 } // namespace
 
 int32_t IsamUsedRecs(FileBlock *block)
 {
-    return query(block, CallRefresh,
-                 [](FileBlock &b) { return b.header(0).allocated - b.header(0).freeCount; });
+    return valueQuery(block, CallRefresh,
+                      [](FileBlock &b) { return b.header(0).allocated - b.header(0).freeCount; });
 }
 
 int32_t IsamFreeRecs(FileBlock *block)
 {
-    return query(block, CallRefresh, [](FileBlock &b) { return b.header(0).freeCount; });
+    return valueQuery(block, CallRefresh, [](FileBlock &b) { return b.header(0).freeCount; });
 }
 
 int32_t IsamFileLen(FileBlock *block)
 {
-    return query(block, CallRefresh, [](FileBlock &b) { return b.header(0).allocated + 1; });
+    return valueQuery(block, CallRefresh, [](FileBlock &b) { return b.header(0).allocated + 1; });
 }
 
 int32_t IsamDatRecordSize(FileBlock *block)
 {
-    return query(block, 0, [](FileBlock &b) { return b.datSLen(); });
+    return valueQuery(block, 0, [](FileBlock &b) { return b.datSLen(); });
 }
 
 int32_t IsamKeyRecordSize(FileBlock *block)
 {
-    return query(block, 0, [](FileBlock &b) { return b.sectionSize; });
+    return valueQuery(block, 0, [](FileBlock &b) { return b.sectionSize; });
 }
 
 int32_t IsamMinimumDatKeys(FileBlock *block, int32_t space)
 {
-    return query(block, 0, [space](FileBlock &b) {
+    return valueQuery(block, 0, [space](FileBlock &b) {
         const int64_t s = b.sectionSize, l = b.datSLen();
         const int64_t p = b.nrOfKeys > 0 ? b.header(1).pageItems : IsamPageItems;
         const int64_t half = p / 2;
@@ -472,17 +461,17 @@ int32_t IsamMinimumDatKeys(FileBlock *block, int32_t space)
 
 int32_t IsamPeekDatRecordSize(FileBlock *block)
 {
-    return peek([block] { return IsamDatRecordSize(block); });
+    return intern::peek([block] { return IsamDatRecordSize(block); });
 }
 
 int32_t IsamPeekKeyRecordSize(FileBlock *block)
 {
-    return peek([block] { return IsamKeyRecordSize(block); });
+    return intern::peek([block] { return IsamKeyRecordSize(block); });
 }
 
 int32_t IsamPeekMinimumDatKeys(FileBlock *block, int32_t space)
 {
-    return peek([block, space] { return IsamMinimumDatKeys(block, space); });
+    return intern::peek([block, space] { return IsamMinimumDatKeys(block, space); });
 }
 
 int32_t *IsamAllocatedRef(FileBlock *block)

@@ -46,6 +46,7 @@ enum IsamWinError : int32_t
     WinInvalidHandle = 6,
     WinNotEnoughMemory = 8,
     WinInvalidAccess = 12,
+    WinInvalidData = 13,
     WinGenFailure = 31,
     WinSharingViolation = 32,
     WinLockViolation = 33,

@@ -12,8 +12,6 @@ namespace qdisam {
 
 namespace {
 
-constexpr int32_t WinInvalidData = 13;
-
 struct PagePool
 {
     std::vector<std::unique_ptr<PageBuffer>> buffers;

@@ -12,8 +12,6 @@ namespace qdisam {
 
 namespace {
 
-constexpr int32_t WinInvalidData = 13;
-
 using KeyBytes = uint8_t[IsamMaxKeyLen + 1];
 
 // A page reference or a tree shape that cannot be right.
@@ -133,7 +131,7 @@ bool dropPage(FileBlock &b, int k, PageBuffer &p)
 }
 
 // After a change in save mode: journal on disk, then pages and headers, then the index file.
-bool saveModeCommit(FileBlock &b)
+bool saveModeCommitIndex(FileBlock &b)
 {
     const bool own = isamOwnJournal(b);
     const bool refuse = b.net && IsamLockMode == 2;
@@ -166,7 +164,7 @@ template <typename F> bool change(FileBlock *block, int k, int32_t rolledBack, F
     FileBlock &b = *block;
     bool ok = f(b);
     if (ok && b.saveMode)
-        ok = saveModeCommit(b);
+        ok = saveModeCommitIndex(b);
     if (!ok && b.saveMode && !softFailure()) {
         const int16_t dosFunction = IsamDosFunction;
         const int32_t dosError = IsamDosError;
@@ -180,7 +178,7 @@ template <typename F> bool change(FileBlock *block, int k, int32_t rolledBack, F
     return ok;
 }
 
-template <typename F> bool query(FileBlock *block, int k, F f)
+template <typename F> bool indexQuery(FileBlock *block, int k, F f)
 {
     bool ok = isamEntry(block, CallCheckKey | CallRefresh | k) && f(*block);
     isamExitCheck(block);
@@ -813,7 +811,7 @@ bool IsamDeleteAllKeys(FileBlock *block, int keyNr)
 
 bool IsamClearKey(FileBlock *block, int keyNr)
 {
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         HeaderState &h = b.header(keyNr);
         h.pathDepth = 0;
         h.pathValid = true;
@@ -825,14 +823,14 @@ bool IsamFindKey(FileBlock *block, int keyNr, int32_t &refNr, const QByteArray &
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) { return findKey(b, keyNr, refNr, k); });
+    return indexQuery(block, keyNr, [&](FileBlock &b) { return findKey(b, keyNr, refNr, k); });
 }
 
 bool IsamSearchKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         if (!searchKey(b, keyNr, refNr, k))
             return false;
         key = fromKey(k);
@@ -844,7 +842,7 @@ bool IsamFindKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         int32_t found = 0;
         const Search s = searchPath(b, keyNr, k, refNr, &found);
         if (s == Search::Failed)
@@ -871,7 +869,7 @@ bool IsamSearchKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         int32_t ref = refNr;
         bool ok = searchFrom(b, keyNr, refNr, k, ref);
         if (!ok && IsamErrorNr == ErrEndOfIndex) {
@@ -892,7 +890,7 @@ bool IsamNextKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         if (!stepNext(b, keyNr, refNr, k))
             return false;
         key = fromKey(k);
@@ -904,7 +902,7 @@ bool IsamPrevKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         if (!stepPrev(b, keyNr, refNr, k))
             return false;
         key = fromKey(k);
@@ -916,7 +914,7 @@ bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         HeaderState &h = b.header(keyNr);
         if (k[0] < h.keyLen) {
             if (k[0] < IsamMaxKeyLen) {
@@ -949,7 +947,7 @@ bool IsamPrevDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         int32_t ref = 0;
         KeyBytes probe;
         std::memcpy(probe, k, sizeof probe);
@@ -969,7 +967,7 @@ bool IsamKeyExists(FileBlock *block, int keyNr, int32_t refNr, const QByteArray 
     KeyBytes k;
     toKey(key, k);
     bool exists = false;
-    query(block, keyNr, [&](FileBlock &b) {
+    indexQuery(block, keyNr, [&](FileBlock &b) {
         HeaderState h = b.header(keyNr);
         if (refNr == 0)
             h.duplicates = 0; // any record number
@@ -995,7 +993,7 @@ bool IsamKeyExists(FileBlock *block, int keyNr, int32_t refNr, const QByteArray 
 int32_t IsamUsedKeys(FileBlock *block, int keyNr)
 {
     int32_t n = 0;
-    query(block, keyNr, [&](FileBlock &b) {
+    indexQuery(block, keyNr, [&](FileBlock &b) {
         n = b.header(keyNr).keysStored;
         return true;
     });
@@ -1007,7 +1005,7 @@ bool IsamGetApprRelPos(FileBlock *block, int keyNr, uint16_t &relPos, uint16_t s
 {
     KeyBytes k;
     toKey(key, k);
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0)
             return isamFailed(ErrApprPosBadScale);
@@ -1046,7 +1044,7 @@ bool IsamGetApprRelPos(FileBlock *block, int keyNr, uint16_t &relPos, uint16_t s
 bool IsamGetApprKeyAndRef(FileBlock *block, int keyNr, uint16_t relPos, uint16_t scale,
                           QByteArray &key, int32_t &refNr)
 {
-    return query(block, keyNr, [&](FileBlock &b) {
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
         const HeaderState &h = b.header(keyNr);
         if (scale == 0 || relPos > scale)
             return isamFailed(ErrApprKeyBadScale);

@@ -3,6 +3,7 @@
 #include "isam/IsamData.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamStatus.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void setBit(Bits &bits, int i)
         bits[byte] |= uint8_t(1u << (i % 8));
 }
 
-int32_t slotOffset(const FileBlock &b, int s)
+int32_t stationSlotOffset(const FileBlock &b, int s)
 {
     return IsamOpenByte + s * b.net->slotWidth;
 }
@@ -57,13 +58,13 @@ int64_t diaHandle(const FileBlock &b)
 
 bool lockOwnSlot(FileBlock &b)
 {
-    return IsamLockRange(diaHandle(b), slotOffset(b, b.net->station), b.net->slotWidth,
+    return IsamLockRange(diaHandle(b), stationSlotOffset(b, b.net->station), b.net->slotWidth,
                          IsamNetShortWait, IsamNetStep);
 }
 
 bool unlockOwnSlot(FileBlock &b)
 {
-    return IsamUnlockRange(diaHandle(b), slotOffset(b, b.net->station), b.net->slotWidth);
+    return IsamUnlockRange(diaHandle(b), stationSlotOffset(b, b.net->station), b.net->slotWidth);
 }
 
 // The slots below and above the own one (a recovery under a read lock keeps them all).
@@ -78,7 +79,7 @@ OtherSlots otherSlots(const FileBlock &b)
     OtherSlots o;
     o.lowStart = IsamOpenByte;
     o.lowLength = n.station * n.slotWidth;
-    o.highStart = slotOffset(b, n.station + 1);
+    o.highStart = stationSlotOffset(b, n.station + 1);
     o.highLength = (n.highestStation - n.station) * n.slotWidth;
     return o;
 }
@@ -132,7 +133,7 @@ bool reload(FileBlock &b, const Bits &bits)
         return true;
     if (!b.readOnly) {
         const Bits zeros(size_t(n.slotWidth), 0);
-        if (!IsamWriteAt(b.diaFile, slotOffset(b, n.station), n.slotWidth, zeros.data())) {
+        if (!IsamWriteAt(b.diaFile, stationSlotOffset(b, n.station), n.slotWidth, zeros.data())) {
             n.reloadAll = true;
             return false;
         }
@@ -184,7 +185,8 @@ bool signalStations(FileBlock &b, const Bits &bits, bool all)
     if (!all) {
         for (int s = 0; s < slotCount; s += perChunk) {
             const int count = std::min(perChunk, slotCount - s);
-            if (!IsamReadAt(b.diaFile, slotOffset(b, s), count * w, area.data() + size_t(s * w)))
+            if (!IsamReadAt(b.diaFile, stationSlotOffset(b, s), count * w,
+                            area.data() + size_t(s * w)))
                 return false;
         }
     }
@@ -195,7 +197,8 @@ bool signalStations(FileBlock &b, const Bits &bits, bool all)
     }
     for (int s = 0; s < slotCount; s += perChunk) {
         const int count = std::min(perChunk, slotCount - s);
-        if (!IsamWriteAt(b.diaFile, slotOffset(b, s), count * w, area.data() + size_t(s * w)))
+        if (!IsamWriteAt(b.diaFile, stationSlotOffset(b, s), count * w,
+                         area.data() + size_t(s * w)))
             return false;
     }
     const int16_t marker = IsamDialogMarker;
@@ -251,7 +254,7 @@ bool refresh(FileBlock &b, bool withOwnSlot)
         return undo();
     Bits bits(size_t(n.slotWidth), 0);
     if (marker) {
-        if (!IsamReadAt(b.diaFile, slotOffset(b, n.station), n.slotWidth, bits.data()))
+        if (!IsamReadAt(b.diaFile, stationSlotOffset(b, n.station), n.slotWidth, bits.data()))
             return undo();
         if (n.reloadAll) {
             bits = allBits(b);
@@ -495,16 +498,6 @@ template <typename F> bool call(FileBlock *block, F f)
     return ok;
 }
 
-template <typename F> bool peek(F f)
-{
-    IsamStatusImage saved;
-    IsamSaveStatus(saved);
-    const bool result = f();
-    if (IsamSuccess)
-        IsamRestoreStatus(saved);
-    return result;
-}
-
 } // namespace
 
 // ---- Public operations --------------------------------------------------------------------
@@ -536,12 +529,12 @@ bool IsamFileBlockIsReadLocked(FileBlock *block)
 
 bool IsamPeekFileBlockIsLocked(FileBlock *block)
 {
-    return peek([block] { return IsamFileBlockIsLocked(block); });
+    return intern::peek([block] { return IsamFileBlockIsLocked(block); });
 }
 
 bool IsamPeekFileBlockIsReadLocked(FileBlock *block)
 {
-    return peek([block] { return IsamFileBlockIsReadLocked(block); });
+    return intern::peek([block] { return IsamFileBlockIsReadLocked(block); });
 }
 
 bool IsamLockRec(FileBlock *block, int32_t refNr)
@@ -571,12 +564,12 @@ bool IsamAnyRecIsLocked(FileBlock *block)
 
 bool IsamPeekRecIsLocked(FileBlock *block, int32_t refNr)
 {
-    return peek([block, refNr] { return IsamRecIsLocked(block, refNr); });
+    return intern::peek([block, refNr] { return IsamRecIsLocked(block, refNr); });
 }
 
 bool IsamPeekAnyRecIsLocked(FileBlock *block)
 {
-    return peek([block] { return IsamAnyRecIsLocked(block); });
+    return intern::peek([block] { return IsamAnyRecIsLocked(block); });
 }
 
 int IsamGetInternalDialogID(FileBlock *block)

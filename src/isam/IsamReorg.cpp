@@ -6,6 +6,8 @@
 #include "isam/IsamVarRec.h"
 #include "isam/IsamStatus.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -65,7 +67,7 @@ void discardBufIO()
     io() = BufIO();
 }
 
-bool allocate(std::vector<uint8_t> &v, size_t n)
+bool allocateOrFail(std::vector<uint8_t> &v, size_t n)
 {
     try {
         v.assign(n, 0);
@@ -127,14 +129,14 @@ bool BufRecIOInit(int32_t slotLen, FileBlock *target)
         if (target->header(0).allocated == 0 && len >= 1 && len <= MaxBufferedSlot &&
             BlockBytes / len >= 2) {
             s.writeCap = BlockBytes / len;
-            if (!allocate(s.write, size_t(s.writeCap) * size_t(len)))
+            if (!allocateOrFail(s.write, size_t(s.writeCap) * size_t(len)))
                 return false;
             s.target = target;
         }
     }
     if (slotLen >= 1 && slotLen <= MaxBufferedSlot && BlockBytes / slotLen >= 2) {
         s.readCap = BlockBytes / slotLen;
-        if (!allocate(s.read, size_t(s.readCap) * size_t(slotLen)))
+        if (!allocateOrFail(s.read, size_t(s.readCap) * size_t(slotLen)))
             return false;
     }
     return true;
@@ -384,7 +386,8 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
         return undo();
     int32_t oldSize = std::max(oldLen, newLen);
     int32_t newSize = variable ? newSizeFor(oldSize, extra) : newLen;
-    if (!allocate(oldRec, size_t(oldSize)) || !allocate(newRec, size_t(std::max(newSize, 1))))
+    if (!allocateOrFail(oldRec, size_t(oldSize)) ||
+        !allocateOrFail(newRec, size_t(std::max(newSize, 1))))
         return undo();
     if (!IsamOpenFile(save, false, false, false))
         return undo();
@@ -438,8 +441,8 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
             if (!fits) {
                 oldSize = length;
                 newSize = newSizeFor(oldSize, extra);
-                if (!allocate(oldRec, size_t(oldSize)) ||
-                    !allocate(newRec, size_t(std::max(newSize, 1))))
+                if (!allocateOrFail(oldRec, size_t(oldSize)) ||
+                    !allocateOrFail(newRec, size_t(std::max(newSize, 1))))
                     return undo();
                 continue;
             }
@@ -586,7 +589,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
     if (!BufRecIOInit(slotLen, nullptr))
         return undo();
     int32_t size = slotLen;
-    if (!allocate(rec, size_t(size)))
+    if (!allocateOrFail(rec, size_t(size)))
         return undo();
 
     auto writeLog = [&](const QByteArray &key, int k, int32_t slot, int32_t length) {
@@ -636,7 +639,7 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
                     break;
                 if (!fits) {
                     size = length;
-                    if (!allocate(rec, size_t(size)))
+                    if (!allocateOrFail(rec, size_t(size)))
                         return undo();
                     continue;
                 }

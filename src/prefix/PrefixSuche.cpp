@@ -6,9 +6,12 @@
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "prefix/PrefixDaten.h"
+#include "prefix/PrefixIntern.h"
 #include "qso/dbQSO.h"
 
 #include <algorithm>
+
+using namespace qdprefix::intern;
 
 namespace {
 
@@ -19,16 +22,6 @@ const QString kTagFindeDXCC = QStringLiteral("FDX");
 constexpr uint8_t kSpalteCall = 2, kSpalteDXCC = 3, kSpalteName = 19, kSpalteQTH = 20;
 
 const QString kSvalbard = QStringLiteral("Svalboard / Bear Isl.");
-
-inline bool istZiffer(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-inline bool istBuchstabe(QChar c)
-{
-    return c.unicode() >= 'A' && c.unicode() <= 'Z';
-}
 
 inline bool istWildcard(QChar c)
 {

@@ -3,6 +3,7 @@
 #include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "prefix/PrefixIntern.h"
 #include "ui/LayoutBasis.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <vector>
 
 ToPrefix *oPrefix = nullptr;
+
+using namespace qdprefix::intern;
 
 namespace {
 
@@ -81,16 +84,6 @@ const std::vector<int> &laenderReihenfolge()
         return out;
     }();
     return r;
-}
-
-inline bool istBuchstabe(QChar c)
-{
-    return c.unicode() >= 'A' && c.unicode() <= 'Z';
-}
-
-inline bool istZiffer(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
 inline bool istCallZeichen(QChar c)

@@ -12,7 +12,7 @@ TSpeicherQSOOptionenFkt *oSpeicherQSOOptionenFkt = nullptr;
 
 namespace {
 
-TAuswahlWerte alsSatz(const uint8_t *rec)
+TAuswahlWerte alsAuswahlWerte(const uint8_t *rec)
 {
     TAuswahlWerte r;
     std::memcpy(&r, rec, sizeof r);
@@ -33,13 +33,13 @@ QByteArray ToDatAuswahlWerte::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec || keyNr != 1)
         return QByteArray();
-    return oStrings().PadCut(alsSatz(rec).Name.bytes(), 20, true);
+    return oStrings().PadCut(alsAuswahlWerte(rec).Name.bytes(), 20, true);
 }
 
 void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                  TSqLiteDriver *)
 {
-    TAuswahlWerte r = alsSatz(WorkBuffer);
+    TAuswahlWerte r = alsAuswahlWerte(WorkBuffer);
     if (!InBuffer) {
         Felder.SetWert(QStringLiteral("Name"), r.Name.str());
         return;

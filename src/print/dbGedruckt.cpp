@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kKeyCallModeBand = 1;
 
-TGedruckt alsSatz(const uint8_t *rec)
+TGedruckt alsGedruckt(const uint8_t *rec)
 {
     TGedruckt r;
     std::memcpy(&r, rec, sizeof r);
@@ -67,7 +67,7 @@ QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TGedruckt r = alsSatz(rec);
+    const TGedruckt r = alsGedruckt(rec);
     switch (keyNr) {
     case 1:
         return padCut(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
@@ -89,7 +89,7 @@ void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool In
 {
     if (InBuffer)
         return;
-    const TGedruckt r = alsSatz(WorkBuffer);
+    const TGedruckt r = alsGedruckt(WorkBuffer);
     Felder.SetWert(QStringLiteral("Call"), r.Call.str());
     Felder.SetWert(QStringLiteral("Bemerkung"), r.Bemerkung.str());
     Felder.SetWert(QStringLiteral("DIDAridida"), r.DIDAridida.str());

@@ -8,7 +8,7 @@ namespace qdprojects {
 
 namespace {
 
-struct StdZeile
+struct StdFeldZeile
 {
     uint8_t Wert, benutzt, keylen, keylenempfohlen, FeldLaenge, Fest, stat, intern;
     const char *FeldName;  // UTF-8
@@ -16,7 +16,7 @@ struct StdZeile
 };
 
 // Descriptors 1 to 56; 48 to 50 hold the reserved entry and are replaced for evaluations.
-constexpr StdZeile standard[56] = {
+constexpr StdFeldZeile standard[56] = {
     {2, 1, 14, 14, 14, 1, 0, 0, "Call", "Rufzeichen Gegenstation"},
     {1, 1, 8, 8, 10, 1, 0, 0, "Datum", "Datum des QSO"},
     {44, 1, 0, 8, 8, 1, 0, 0, "UTC", "Startzeit des QSO (UTC)"},
@@ -76,7 +76,7 @@ constexpr StdZeile standard[56] = {
 };
 
 // Descriptors 48 to 50 of an evaluation row.
-constexpr StdZeile auswertung[3] = {
+constexpr StdFeldZeile auswertung[3] = {
     {70, 1, 8, 8, 10, 0, 0, 0, "Eingreicht", "Diplomverwaltung"},
     {71, 1, 8, 8, 10, 0, 0, 0, "Bestätigt", "Diplomverwaltung"},
     {72, 1, 8, 8, 10, 0, 0, 0, "Gesperrt", "Diplomverwaltung"},
@@ -88,7 +88,7 @@ QByteArray caption8(const char *utf8)
     return qvStringToShort(QString::fromUtf8(utf8)).left(255);
 }
 
-void schreibe(TLBFeld &f, const StdZeile &z)
+void fuelleFeld(TLBFeld &f, const StdFeldZeile &z)
 {
     f.benutzt = z.benutzt;
     f.keylen = z.keylen;
@@ -105,9 +105,9 @@ void schreibe(TLBFeld &f, const StdZeile &z)
 void schreibeNr(int n, TLBFeld &f, enumProject eProj)
 {
     if (eProj == eProjectAuswertung && n >= 48 && n <= 50)
-        schreibe(f, auswertung[n - 48]);
+        fuelleFeld(f, auswertung[n - 48]);
     else
-        schreibe(f, standard[n - 1]);
+        fuelleFeld(f, standard[n - 1]);
 }
 
 uint8_t wertAn(const uint8_t *feld)

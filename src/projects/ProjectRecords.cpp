@@ -1,6 +1,7 @@
 #include "projects/ProjectRecords.h"
 
 #include "base/oStrings.h"
+#include "projects/ProjectIntern.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,22 +10,13 @@ namespace qdprojects {
 
 namespace {
 
-int32_t leseInt(const uint8_t *rec, size_t off)
-{
-    int32_t v;
-    std::memcpy(&v, rec + off, sizeof v);
-    return v;
-}
+using intern::istLabel;
+using intern::leseInt;
 
 QString leseText(const uint8_t *rec, size_t off, int n)
 {
     const int len = std::min<int>(rec[off], n);
     return qvShortToString(QByteArray(reinterpret_cast<const char *>(rec + off + 1), len));
-}
-
-bool istLabel(enumProject t)
-{
-    return t >= eProjectLabel && t <= eProjectLabelTemp;
 }
 
 bool istNotiz(enumProject t)

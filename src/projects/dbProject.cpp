@@ -5,6 +5,7 @@
 #include "base/qvstring.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
+#include "projects/ProjectIntern.h"
 
 #include <QDir>
 #include <algorithm>
@@ -14,6 +15,8 @@
 ToDatProject *oDatProject = nullptr;
 
 namespace {
+
+using qdprojects::intern::leseInt;
 
 // Record offsets the key texts and columns read.
 namespace Ofs {
@@ -59,13 +62,6 @@ Gruppe gruppeVon(enumProject t)
     default:
         return Gruppe::Keine;
     }
-}
-
-int32_t leseInt(const uint8_t *rec, size_t off)
-{
-    int32_t v;
-    std::memcpy(&v, rec + off, 4);
-    return v;
 }
 
 void schreibeInt(uint8_t *rec, size_t off, int32_t v)

@@ -1,5 +1,6 @@
 // The QSO field set of a project row: the row's own descriptors with the fall-back to the
 // standard set.
+#include "projects/ProjectIntern.h"
 #include "projects/dbProjectBase.h"
 
 #include <cstring>
@@ -8,10 +9,7 @@ using namespace qdprojects;
 
 namespace {
 
-bool istLabel(enumProject t)
-{
-    return t >= eProjectLabel && t <= eProjectLabelTemp;
-}
+using qdprojects::intern::istLabel;
 
 // Descriptor slot n (1 to 60) of a row's own set, or nullptr outside.
 TLBFeld *eigenerSlot(TLBFelderVX3_50 &f50, TLBFelderVX3_10 &f10, int32_t n)

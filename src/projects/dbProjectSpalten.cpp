@@ -13,7 +13,7 @@ namespace qdprojects {
 
 namespace {
 
-struct StdZeile
+struct StdSpaltenZeile
 {
     uint8_t nr;
     TStandardSpalte s;
@@ -21,7 +21,7 @@ struct StdZeile
 
 // Special name (width), ADIF tag (width), SQL name, group code, picture (text or letters "c").
 // Columns 7 and 69 take their ADIF tag from the further settings.
-constexpr StdZeile standardZeilen[] = {
+constexpr StdSpaltenZeile standardZeilen[] = {
     {1, {nullptr, 0, "QSO_DATE", 8, nullptr, "A04", "dd.mm.yyyy", 0}},
     {2, {nullptr, 0, "CALL", 16, nullptr, "A02", nullptr, 16}},
     {3, {nullptr, 0, "DXCC_PFX", 6, nullptr, "C04", nullptr, 6}},
@@ -107,7 +107,7 @@ const std::array<const TStandardSpalte *, kGlobCNrMax + 1> &standardIndex()
         std::array<const TStandardSpalte *, kGlobCNrMax + 1> a{};
         static const TStandardSpalte leer{};
         a.fill(&leer);
-        for (const StdZeile &z : standardZeilen)
+        for (const StdSpaltenZeile &z : standardZeilen)
             a[z.nr] = &z.s;
         return a;
     }();

@@ -3,6 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "projects/ProjectIntern.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectDienste.h"
 
@@ -14,14 +15,11 @@ using namespace qdprojects;
 
 namespace {
 
+using qdprojects::intern::istLabel;
+
 bool istProjectArt(enumProject t)
 {
     return t == eProjectProject || t == eProjectProjectVx2 || t == eProjectProjectTemp;
-}
-
-bool istLabelArt(enumProject t)
-{
-    return t >= eProjectLabel && t <= eProjectLabelTemp;
 }
 
 // The note kind that holds the notes of rows of kind t, or t itself where there is none.
@@ -207,7 +205,7 @@ bool TdbProject::FindeNr(int32_t i)
 
 bool TdbProject::FindeGruppeName(const QString &Gruppe, const QString &Name, int32_t lfdNummer)
 {
-    if (!istLabelArt(Typ))
+    if (!istLabel(Typ))
         return false;
     const bool isam = TreiberTyp == eTreiberIsam;
     const QString g = isam ? oStrings().PadCut(Gruppe, 10, true) : Gruppe;
@@ -263,13 +261,13 @@ int32_t TdbProject::setNotiz(const QString &s, bool speichern)
 
 void TdbProject::getRecLabel(TRecLabel &trec) const
 {
-    if (istLabelArt(Typ))
+    if (istLabel(Typ))
         std::memcpy(static_cast<void *>(&trec), &neuRecLabel, sizeof trec);
 }
 
 void TdbProject::setRecLabel(const TRecLabel &trec)
 {
-    if (istLabelArt(Typ))
+    if (istLabel(Typ))
         std::memcpy(static_cast<void *>(&neuRecLabel), &trec, sizeof trec);
 }
 
@@ -279,7 +277,7 @@ bool TdbProject::copyFrom_(TdbBase *d, enumDBcopyWie wie, const QString &vonwo)
     if (!q)
         return false;
     const bool projecte = istProjectArt(Typ) && istProjectArt(q->Typ);
-    const bool labels = istLabelArt(Typ) && istLabelArt(q->Typ);
+    const bool labels = istLabel(Typ) && istLabel(q->Typ);
     if (!projecte && !labels)
         return false;
     if (wie == eDBcopyAdd)

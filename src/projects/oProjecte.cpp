@@ -12,7 +12,7 @@ ToProjecte *oProjecte = nullptr;
 namespace {
 
 // Writes a current row through the table class's write frame.
-bool schreibe(TdbProject &p)
+bool speichereSatz(TdbProject &p)
 {
     return p.Change(eDBChangeStd, QStringLiteral("oProjecte"));
 }
@@ -58,7 +58,7 @@ bool ToProjecte::setAktProject(int32_t Nr, bool altspeichern)
     if (!aktProject) {
         erzeuge(aktProject, eProjectProject, &r);
     } else if (altspeichern) {
-        schreibe(*aktProject);
+        speichereSatz(*aktProject);
     }
     if (Nr != 0 && Nr != aktProject->autore() && !aktProject->FindeNr(Nr))
         r = false;
@@ -69,7 +69,7 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
 {
     bool r = true;
     if (aktLabel)
-        schreibe(*aktLabel);
+        speichereSatz(*aktLabel);
     else
         erzeuge(aktLabel, eProjectLabel, &r);
     if (!aktLabel->FindeGruppeName(Gruppe, Name, 0)) {
@@ -84,7 +84,7 @@ bool ToProjecte::setAktEingabe(const QString &Name)
     const QString name = Name.left(30);
     bool r = true;
     if (aktEingabe)
-        schreibe(*aktEingabe);
+        speichereSatz(*aktEingabe);
     else
         erzeuge(aktEingabe, eProjectEingabe, &r);
     if (!aktEingabe->FindeName(name)) {
@@ -109,7 +109,7 @@ void ToProjecte::closeAktProject()
 {
     if (!aktProject)
         return;
-    schreibe(*aktProject);
+    speichereSatz(*aktProject);
     aktProject.reset();
 }
 
@@ -118,7 +118,7 @@ void ToProjecte::closeAktLabel()
     if (!aktLabel)
         return;
     if (aktLabel->autore() > 0)
-        schreibe(*aktLabel);
+        speichereSatz(*aktLabel);
     aktLabel.reset();
 }
 

@@ -2,9 +2,12 @@
 
 #include "base/Sprache.h"
 #include "base/oStrings.h"
+#include "qso/QSOIntern.h"
 
 #include <cmath>
 #include <initializer_list>
+
+using namespace qdqso::intern;
 
 namespace {
 
@@ -487,8 +490,6 @@ const TFTFreq kFT4[] = {
     {3.575, 'b'}, {7.047, 'c'},  {10.14, 'd'}, {14.08, 'e'},  {18.104, 'f'},
     {21.14, 'g'}, {24.919, 'h'}, {28.18, 'i'}, {50.318, 'j'}, {144.17, 'k'},
 };
-
-const QChar kBlank = QLatin1Char(' ');
 
 bool gleich(double a, double b)
 {

@@ -4,12 +4,15 @@
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
+#include "qso/QSOIntern.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 ToDatCall *oDatCall = nullptr;
+
+using namespace qdqso::intern;
 
 namespace {
 
@@ -197,29 +200,24 @@ const KeyDef keysCallbuch[18] = {
 };
 
 // The SQLite columns that mirror a field, by name and field id.
-struct Spalte
+struct CallSpalte
 {
     const char *name;
     uint8_t id;
 };
 
-const Spalte spaltenCallDat[] = {
+const CallSpalte spaltenCallDat[] = {
     {"CD_DIG", 1}, {"CD_AGCW", 2}, {"CD_EXCALL", 3}, {"CD_Kennung", 4}, {"CD_MF", 6},
     {"CD_DOK", 7}, {"CD_LDK", 21}, {"CD_M1", 15},    {"CD_M2", 16},     {"CD_M3", 17},
     {"CD_M4", 18}, {"CD_M5", 19},  {"CD_M6", 20},    {"CD_M7", 22},     {"CD_M8", 23},
     {"CD_M9", 24}, {"CD_M10", 25},
 };
 
-const Spalte spaltenCallbuch[] = {
+const CallSpalte spaltenCallbuch[] = {
     {"CB_DIG", 1},  {"CB_AGCW", 2}, {"CB_EXCALL", 3}, {"CB_NAME", 4}, {"CB_MF", 5},   {"CB_DOK", 6},
     {"CB_LDK", 14}, {"CB_M1", 8},   {"CB_M2", 9},     {"CB_M3", 10},  {"CB_M4", 11},  {"CB_M5", 12},
     {"CB_M6", 13},  {"CB_M7", 32},  {"CB_M8", 33},    {"CB_M9", 34},  {"CB_M10", 35},
 };
-
-QByteArray padCut(const QString &s, int len)
-{
-    return oStrings().PadCut(qdplatform::unicodeToAnsi(s), len, true);
-}
 
 template <class Rec, class Get>
 QByteArray baueKey(const KeyDef *defs, int anzahl, const Rec &r, const qvstring14 &call,
@@ -358,7 +356,7 @@ void ToDatCall::zuordnenCallDat(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool
         return;
     }
     Felder.SetWert(QStringLiteral("Call"), kopfCall(r.CALL));
-    for (const Spalte &s : spaltenCallDat)
+    for (const CallSpalte &s : spaltenCallDat)
         Felder.SetWert(QLatin1String(s.name), CallDatGetFeld(s.id, r));
     Felder.SetWert(QStringLiteral("CD_GebDatum"), CallGebDatumKey(CallDatGetFeld(11, r)));
     Felder.SetWert(QStringLiteral("RecSize"), QString::number(r.CDLaenge + kCallKopfLaenge));
@@ -374,7 +372,7 @@ void ToDatCall::zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, boo
         return;
     }
     Felder.SetWert(QStringLiteral("cbCall"), kopfCall(r.cbCALL));
-    for (const Spalte &s : spaltenCallbuch)
+    for (const CallSpalte &s : spaltenCallbuch)
         Felder.SetWert(QLatin1String(s.name), CallbuchGetFeld(s.id, r));
     Felder.SetWert(QStringLiteral("RecSize"), QString::number(r.CBLaenge + kCallKopfLaenge));
 }

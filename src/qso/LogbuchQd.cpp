@@ -7,6 +7,7 @@
 #include "prefix/oPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/QSOFeldFormat.h"
+#include "qso/QSOIntern.h"
 #include "qso/USStates.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
 
@@ -227,19 +229,6 @@ QString qdqso::leseBildAusMuster(const QString &f, QString &wert)
 }
 
 namespace {
-
-const QString kDatumBild = QStringLiteral("dd.mm.yyyy");
-const QString kZeitBild = QStringLiteral("hh:mm");
-
-bool hatDatumsBuchstaben(const QString &f)
-{
-    for (QChar c : f) {
-        const char l = char(c.toLower().unicode());
-        if (l == 'd' || l == 'm' || l == 'y')
-            return true;
-    }
-    return false;
-}
 
 // Conversion of a value written into a dBase or own-data column.
 QString schreibKonvertierung(const TQSOProjekt &p, int32_t index, const QString &v)

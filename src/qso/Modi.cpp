@@ -3,9 +3,12 @@
 #include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "qso/Baender.h"
+#include "qso/QSOIntern.h"
 
 #include <cmath>
 #include <initializer_list>
+
+using namespace qdqso::intern;
 
 namespace {
 
@@ -41,8 +44,6 @@ const ModeConst kModi[13] = {
 const char *const kModiZusTabDefault[] = {"CW",       "SSB",    "AM",    "FM",  "RTTY",
                                           "AMTOR",    "PACTOR", "FAX",   "ATV", "SSTV",
                                           "sonstige", "PSK",    "PACKET"};
-
-const QChar kBlank = QLatin1Char(' ');
 
 bool isIn(const QString &s, std::initializer_list<const char *> list)
 {

@@ -1,18 +1,14 @@
 #include "data/oSetups.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/QSOIntern.h"
 #include "qso/dbQSO.h"
 
 #include <memory>
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
-
-bool istFamilie(const QString &prog)
-{
-    return prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
-           prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
-}
 
 void entferneErstes(QString &v, QChar c)
 {

@@ -4,13 +4,12 @@
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "qso/Baender.h"
+#include "qso/QSOIntern.h"
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
-
-const QString kDatumBild = QStringLiteral("dd.mm.yyyy");
-const QString kZeitBild = QStringLiteral("hh:mm");
 
 bool istNummernBild(const QString &f)
 {
@@ -28,16 +27,6 @@ int kleineZahl(const QString &s)
     bool ok = false;
     const int n = s.trimmed().toInt(&ok);
     return ok && n > 0 && n < 256 ? n : 0;
-}
-
-bool hatDatumsBuchstaben(const QString &f)
-{
-    for (QChar c : f) {
-        const char l = char(c.toLower().unicode());
-        if (l == 'd' || l == 'm' || l == 'y')
-            return true;
-    }
-    return false;
 }
 
 bool istZeitBild(const QString &p)

@@ -7,6 +7,7 @@
 #include "prefix/oPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "qso/QSOIntern.h"
 #include "qso/dbCall.h"
 #include "qso/dbQSO.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
 
@@ -33,11 +35,6 @@ bool istAktiv(const PHListE *e)
 bool mitDatei(uint8_t opNr)
 {
     return opNr == 11 || opNr == 14;
-}
-
-bool istAward(enumLbWas w)
-{
-    return w == eLbFiEingereicht || w == eLbFiBestaetigt || w == eLbFiGesperrt;
 }
 
 TdbProject *projektOder(TdbProject *p)

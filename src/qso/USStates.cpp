@@ -3,10 +3,13 @@
 #include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "qso/QSOIntern.h"
 
 #include <cstring>
 
 ToDatUSStateCounty *oDatUSStateCounty = nullptr;
+
+using namespace qdqso::intern;
 
 namespace {
 
@@ -22,11 +25,6 @@ TCounty alsCounty(const uint8_t *rec)
     TCounty r;
     std::memcpy(&r, rec, sizeof r);
     return r;
-}
-
-QByteArray padCut(const QByteArray &b, int len)
-{
-    return oStrings().PadCut(b, len, true);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
+#include "qso/QSOIntern.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 ToDatQSO *oDatQSO = nullptr;
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
 
@@ -40,11 +42,6 @@ Namen sqlNamen(TdbProject &projekt)
 QByteArray bytesVon(const QString &s)
 {
     return qdqso::ansiBytes(s);
-}
-
-QByteArray padCut(const QString &s, int len)
-{
-    return oStrings().PadCut(qdqso::ansiBytes(s), len, true);
 }
 
 int32_t tagVon(const QString &datum)
@@ -97,7 +94,7 @@ QString spaltenListe(const Namen &n, std::initializer_list<int> felder)
 }
 
 // The call without prefix and suffix parts.
-QString basisCall(const QString &call)
+QString prefixBasisCall(const QString &call)
 {
     return oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
 }
@@ -315,7 +312,7 @@ QByteArray BuildKeyQSO(const TQSOTabellenKontext &kontext, const TLogbuchQd &rec
             return datumKey(tag) + zeitKey(zeit);
         if (f.Wert == 83)
             return datumKey(kKeyNeuesteTag - tag) + zeitKey(kKeyNeuesteZeit - zeit);
-        const QString t = f.Wert == 2 ? basisCall(feld(2)) : feld(f.Wert);
+        const QString t = f.Wert == 2 ? prefixBasisCall(feld(2)) : feld(f.Wert);
         return padCut(t, f.keylen) + datumKey(tag) + zeitKey(zeit);
     }
     return QByteArray();
@@ -353,7 +350,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             if (g == 1)
                 w = istPunktDatum(w) ? oDates().DMY2YMD(w) : QString();
             else if (g == 2)
-                w = basisCall(w);
+                w = prefixBasisCall(w);
             else if (g == 28 || g == 44)
                 w.remove(QLatin1Char(':'));
             setze(name, w);

@@ -6,6 +6,7 @@
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
+#include "qso/QSOIntern.h"
 #include "qso/dbQSO.h"
 
 #include <cmath>
@@ -13,13 +14,9 @@
 #include <cstring>
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
-
-QByteArray padCut(const QByteArray &b, int len)
-{
-    return oStrings().PadCut(b, len, true);
-}
 
 QByteArray zeichen(QChar c)
 {
@@ -135,7 +132,7 @@ namespace {
 
 enum class Art { Leer, Text, Datum, Zeit, Zahl, Zeichen, Roh, Kopie };
 
-struct Spalte
+struct AltSpalte
 {
     Art art = Art::Leer;
     QString text;
@@ -143,18 +140,18 @@ struct Spalte
     double zahl = 0;
 };
 
-Spalte spalte(const TLogBuchZ2000 &r, int index)
+AltSpalte spalte(const TLogBuchZ2000 &r, int index)
 {
-    auto text = [](const QString &s) { return Spalte{Art::Text, s, 0, 0}; };
+    auto text = [](const QString &s) { return AltSpalte{Art::Text, s, 0, 0}; };
     switch (index) {
     case 1:
         return text(r.amCall.str());
     case 2:
-        return Spalte{Art::Datum, QString(), r.amDatum, 0};
+        return AltSpalte{Art::Datum, QString(), r.amDatum, 0};
     case 3:
-        return Spalte{Art::Zeit, QString(), r.amUTCf, 0};
+        return AltSpalte{Art::Zeit, QString(), r.amUTCf, 0};
     case 4:
-        return Spalte{Art::Zahl, QString(), 0, r.freq1()};
+        return AltSpalte{Art::Zahl, QString(), 0, r.freq1()};
     case 5:
         return text(r.amMode.str());
     case 6:
@@ -166,9 +163,9 @@ Spalte spalte(const TLogBuchZ2000 &r, int index)
     case 10:
         return text(r.amRemarks_alt.str());
     case 11:
-        return Spalte{Art::Zeit, QString(), r.amUTCt, 0};
+        return AltSpalte{Art::Zeit, QString(), r.amUTCt, 0};
     case 12:
-        return Spalte{Art::Zahl, QString(), 0, r.freq2()};
+        return AltSpalte{Art::Zahl, QString(), 0, r.freq2()};
     case 13:
         return text(r.amSat.str());
     case 14:
@@ -188,15 +185,15 @@ Spalte spalte(const TLogBuchZ2000 &r, int index)
     case 21:
         return text(r.amQTH.str());
     case 22:
-        return Spalte{Art::Zeichen, oStrings().char2str(r.amQSL_r), 0, 0};
+        return AltSpalte{Art::Zeichen, oStrings().char2str(r.amQSL_r), 0, 0};
     case 23:
-        return Spalte{Art::Zeichen, oStrings().char2str(r.amQSL_w), 0, 0};
+        return AltSpalte{Art::Zeichen, oStrings().char2str(r.amQSL_w), 0, 0};
     case 24:
-        return Spalte{Art::Roh, r.amDXCC.str(), 0, 0};
+        return AltSpalte{Art::Roh, r.amDXCC.str(), 0, 0};
     case 100:
-        return Spalte{Art::Kopie, QString(), 0, 0};
+        return AltSpalte{Art::Kopie, QString(), 0, 0};
     default:
-        return Spalte{};
+        return AltSpalte{};
     }
 }
 
@@ -236,7 +233,7 @@ QString QSOA2000Text(const TLogBuchZ2000 &rec, int index, const QString &FormatS
                      bool &istdatum, int32_t &IstDatumWert)
 {
     istdatum = false;
-    const Spalte s = spalte(rec, index);
+    const AltSpalte s = spalte(rec, index);
     const QString bild = FormatString.left(40);
     switch (s.art) {
     case Art::Text:

@@ -1,28 +1,19 @@
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/QSOIntern.h"
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 #include "qso/oMatchQSO.h"
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
-
-bool istFamilie(const QString &prog)
-{
-    return prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
-           prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
-}
 
 bool istLogZweck(enumLbWas w)
 {
     return w == eLbLog || w == eLbExpLog || w == eLbLog2 || w == eLbQsoEing || w == eLbLabelLog;
-}
-
-bool istAward(enumLbWas w)
-{
-    return w == eLbFiEingereicht || w == eLbFiBestaetigt || w == eLbFiGesperrt;
 }
 
 // Key number of the older program's table for a kind; 0 for none.

@@ -5,17 +5,17 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/Baender.h"
 #include "qso/LogbuchQd.h"
+#include "qso/QSOIntern.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
 using namespace qdqso;
+using namespace qdqso::intern;
 
 namespace {
 
 constexpr QChar kBS = QChar(8);
-const QString kDatumBild = QStringLiteral("dd.mm.yyyy");
-const QString kZeitBild = QStringLiteral("hh:mm");
 
 bool istNumerisch(int n)
 {
@@ -176,7 +176,7 @@ QString likeMuster(const QString &v, bool vorn, bool hinten)
     return r;
 }
 
-QString zahlText(double d)
+QString sqlZahl(double d)
 {
     return QString::number(d, 'g', 17);
 }
@@ -499,9 +499,9 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
         const double w = std::trunc(millionstel(v)) / 1000000.0;
         switch (Op) {
         case eMatchGleich:
-            piece = zahl + QStringLiteral(" <= ") + zahlText((w * 1000000 + 1) / 1000000) +
+            piece = zahl + QStringLiteral(" <= ") + sqlZahl((w * 1000000 + 1) / 1000000) +
                     QStringLiteral(" AND ") + zahl + QStringLiteral(" >= ") +
-                    zahlText((w * 1000000 - 1) / 1000000);
+                    sqlZahl((w * 1000000 - 1) / 1000000);
             break;
         case eMatchUngleich:
         case eMatchGroesserAls:
@@ -509,7 +509,7 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
         case eMatchGroesserGleich:
         case eMatchKleinerGleich: {
             static const char *ops[] = {"", " <> ", " > ", " < ", " >= ", " <= "};
-            piece = zahl + QLatin1String(ops[Op]) + zahlText(w);
+            piece = zahl + QLatin1String(ops[Op]) + sqlZahl(w);
             break;
         }
         case eMatchLeer:

@@ -10,6 +10,7 @@
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
@@ -34,12 +35,9 @@
 #include <cmath>
 #include <exception>
 
-namespace {
+using namespace qdshellintern;
 
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
+namespace {
 
 QString jaNein(bool b)
 {

@@ -10,6 +10,7 @@
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
 #include "ui/Grafik.h"
@@ -35,20 +36,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace qdshellintern;
+
 THauptWin *HauptWin = nullptr;
 
 namespace {
 
 // Colour of the left strip ($72706F).
 constexpr uint32_t kFarbeLinks = 7499887;
-
-// The release of the program as the caption and the protocol show it.
-const QString kRelease = QStringLiteral("Rel. 64.0");
-
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/ShellIntern.h"
 #include "platform/windowmessages.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
@@ -34,12 +35,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using namespace qdshellintern;
 
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
+namespace {
 
 // The program item of the update information and the running release.
 const QByteArray kUpdateSchluessel = "QD6PROUPD2-64";

@@ -9,6 +9,7 @@
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/ShellIntern.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -24,12 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace qdshellintern;
 
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
+namespace {
 
 // Settings colours are stored blue-green-red.
 QColor farbe(uint32_t c)

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "shell/ProgrammFkt.h"
+#include "shell/ShellIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"
 
@@ -14,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+using namespace qdshellintern;
+
 TStartWinCtrl *oStartWinCtrl = nullptr;
 
 namespace {
@@ -22,11 +25,6 @@ namespace {
 constexpr int kBreite = 499, kHoehe = 300;
 // The progress bar of an index rebuild runs to this value.
 constexpr int kRebuildMax = 10000;
-
-void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
 
 } // namespace
 

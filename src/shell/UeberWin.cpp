@@ -4,6 +4,7 @@
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "shell/HauptWinDienste.h"
+#include "shell/ShellIntern.h"
 #include "shell/StartWin.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
@@ -17,22 +18,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace qdshellintern;
+
 namespace {
 
 const QString kVersion = QStringLiteral("Qardisto 6 – QSL-Karten und Etiketten, Version 6.64.0");
-const QString kRelease = QStringLiteral("Rel. 64.0");
 const QString kWeb = QStringLiteral("www.qardisto.de");
 constexpr int32_t kHilfeService = 300000004;
 
-QLabel *neuesLabel(QWidget *eltern, const char *name, const QString &text = QString())
+QLabel *neuesInfoLabel(QWidget *eltern, const char *name, const QString &text = QString())
 {
     auto *l = new QLabel(text, eltern);
     l->setObjectName(QLatin1String(name));
     return l;
 }
 
-TqvBitBtn *neuerKnopf(QWidget *eltern, const char *name, const QString &text,
-                      TqvBitBtnKind art = TqvBitBtnKind::bkCustom)
+TqvBitBtn *neuerInfoKnopf(QWidget *eltern, const char *name, const QString &text,
+                          TqvBitBtnKind art = TqvBitBtnKind::bkCustom)
 {
     auto *b = new TqvBitBtn(eltern);
     b->setObjectName(QLatin1String(name));
@@ -69,27 +71,28 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     Scaled = oWinskal().Skal10(this, false);
 
     auto *haupt = new QVBoxLayout(this);
-    Image1 = neuesLabel(this, "Image1");
+    Image1 = neuesInfoLabel(this, "Image1");
     Image1->setPixmap(QPixmap::fromImage(TStartWinForm::titelBild(QSize(480, 180))));
-    Image2 = neuesLabel(this, "Image2");
+    Image2 = neuesInfoLabel(this, "Image2");
     haupt->addWidget(Image1);
     haupt->addWidget(Image2);
 
-    lVersion = neuesLabel(this, "lVersion");
+    lVersion = neuesInfoLabel(this, "lVersion");
     QFont f = lVersion->font();
     f.setBold(true);
     lVersion->setFont(f);
-    lCopyright1 = neuesLabel(this, "lCopyright1",
-                             Sprachtext("Qardisto ist ein Programm für Funkamateure: QSL-Karten, "
-                                        "Etiketten und Listen aus dem Logbuch."));
-    lCopyright2 = neuesLabel(this, "lCopyright2",
-                             Sprachtext("Die Rechte am Programm liegen bei seinen Entwicklern."));
+    lCopyright1 =
+        neuesInfoLabel(this, "lCopyright1",
+                       Sprachtext("Qardisto ist ein Programm für Funkamateure: QSL-Karten, "
+                                  "Etiketten und Listen aus dem Logbuch."));
+    lCopyright2 = neuesInfoLabel(
+        this, "lCopyright2", Sprachtext("Die Rechte am Programm liegen bei seinen Entwicklern."));
     for (QLabel *l : {lCopyright1, lCopyright2})
         l->setWordWrap(true);
-    lRelease = neuesLabel(this, "lRelease");
-    l64bit = neuesLabel(this, "l64bit");
-    lprogrammverzeichnis = neuesLabel(this, "lprogrammverzeichnis");
-    ldatenverzeichnis = neuesLabel(this, "ldatenverzeichnis");
+    lRelease = neuesInfoLabel(this, "lRelease");
+    l64bit = neuesInfoLabel(this, "l64bit");
+    lprogrammverzeichnis = neuesInfoLabel(this, "lprogrammverzeichnis");
+    ldatenverzeichnis = neuesInfoLabel(this, "ldatenverzeichnis");
     for (QLabel *l : {lprogrammverzeichnis, ldatenverzeichnis}) {
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setWordWrap(true);
@@ -107,9 +110,9 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     haupt->addSpacing(8);
 
     auto *knoepfe = new QHBoxLayout;
-    ZAKBtn1 = neuerKnopf(this, "ZAKBtn1", Sprachtext("Rechtliche Hinweise"));
-    ZAKBtn2 = neuerKnopf(this, "ZAKBtn2", Sprachtext("Software-Service"));
-    ZAKBtn4 = neuerKnopf(this, "ZAKBtn4", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    ZAKBtn1 = neuerInfoKnopf(this, "ZAKBtn1", Sprachtext("Rechtliche Hinweise"));
+    ZAKBtn2 = neuerInfoKnopf(this, "ZAKBtn2", Sprachtext("Software-Service"));
+    ZAKBtn4 = neuerInfoKnopf(this, "ZAKBtn4", Sprachtext("OK"), TqvBitBtnKind::bkOK);
     ZAKBtn4->setText(Sprachtext("OK"));
     ZAKBtn4->setModalResult(mrOk);
     ZAKBtn4->setDefault(true);
@@ -165,7 +168,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
-    Label1 = neuesLabel(ScrollBox1, "Label1");
+    Label1 = neuesInfoLabel(ScrollBox1, "Label1");
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setMargin(8);
@@ -185,7 +188,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     haupt->addWidget(ScrollBox1);
 
     auto *knoepfe = new QHBoxLayout;
-    BitBtn1 = neuerKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    BitBtn1 = neuerInfoKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
     BitBtn1->setText(Sprachtext("OK"));
     BitBtn1->setModalResult(mrOk);
     BitBtn1->setDefault(true);
@@ -211,20 +214,21 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     auto *seite = new QWidget;
     seite->setObjectName(QStringLiteral("TabSheet1"));
     auto *s = new QVBoxLayout(seite);
-    QLabel *projekt = neuesLabel(seite, "lProjekt", Sprachtext("Qardisto"));
+    QLabel *projekt = neuesInfoLabel(seite, "lProjekt", Sprachtext("Qardisto"));
     QFont f = projekt->font();
     f.setBold(true);
     projekt->setFont(f);
-    QLabel *service = neuesLabel(
+    QLabel *service = neuesInfoLabel(
         seite, "lService",
         Sprachtext("Antworten auf Fragen zum Programm finden Sie in der Hilfe des Programms."));
-    QLabel *info = neuesLabel(seite, "lInfo",
-                              Sprachtext("Ausführliche Informationen zum Programm sowie neueste "
-                                         "Produktupdates können Sie finden unter:"));
+    QLabel *info =
+        neuesInfoLabel(seite, "lInfo",
+                       Sprachtext("Ausführliche Informationen zum Programm sowie neueste "
+                                  "Produktupdates können Sie finden unter:"));
     for (QLabel *l : {service, info})
         l->setWordWrap(true);
-    lweb = neuesLabel(seite, "lweb");
-    lemail = neuesLabel(seite, "lemail");
+    lweb = neuesInfoLabel(seite, "lweb");
+    lemail = neuesInfoLabel(seite, "lemail");
     for (QLabel *l : {lweb, lemail})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     s->addWidget(projekt);
@@ -240,8 +244,8 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     haupt->addWidget(PageControl1);
 
     auto *knoepfe = new QHBoxLayout;
-    BitBtn2 = neuerKnopf(this, "BitBtn2", Sprachtext("weitere Informationen / Bestellungen"));
-    BitBtn1 = neuerKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    BitBtn2 = neuerInfoKnopf(this, "BitBtn2", Sprachtext("weitere Informationen / Bestellungen"));
+    BitBtn1 = neuerInfoKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
     BitBtn1->setText(Sprachtext("OK"));
     BitBtn1->setModalResult(mrOk);
     BitBtn1->setDefault(true);

@@ -1,17 +1,14 @@
 #include "ui/Layout.h"
 #include "ui/TitelBand.h"
+#include "ui/UiIntern.h"
 #include "ui/qvBitBtn.h"
 
 #include <QLabel>
 
 using namespace qdui;
+using namespace qdui::intern;
 
 namespace {
-
-QList<QWidget *> direkteKinder(QWidget *w)
-{
-    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 // Marks the form or button panel p inactive (aus) or active again.
 void markiere(QWidget *p, bool aus)

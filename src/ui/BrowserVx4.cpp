@@ -37,7 +37,8 @@ private:
     std::function<void()> f_;
 };
 
-int W(TqvBrow *brow, int v, enumFontFaktor k)
+// A length of v design units on the browse's scaling form.
+int browW(TqvBrow *brow, int v, enumFontFaktor k)
 {
     TqvForm *f = brow->GetSkalForm();
     return f ? f->Wert2ScreenX(v, false, k) : v;
@@ -121,7 +122,7 @@ void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
         brow->btnSortListNeu->setQvMenue(brow->SortlistMenu);
         brow->btnSortListNeu->qvKeinWordbreak = true;
         brow->btnSortListNeu->resize(brow->comboboxSortList->width(),
-                                     W(brow, 26, eFontFaktorHeight));
+                                     browW(brow, 26, eFontFaktorHeight));
     }
     brow->SortLabel->setBuddy(brow->btnSortListNeu);
 
@@ -165,7 +166,7 @@ void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     }
     brow->SetAnsichtVisible(brow->AnsichtItemsCount() > 1);
 
-    const int kopf = W(brow, 24, eFontFaktorHeight);
+    const int kopf = browW(brow, 24, eFontFaktorHeight);
     for (BrowEngine *e :
          {static_cast<BrowEngine *>(brow->BrowStringGridCtrl.get()), brow->BrowDBGridCtrl.get()}) {
         if (!e)
@@ -178,8 +179,8 @@ void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     }
     brow->GridUntergrund->setBevel(TqvPanel::Bevel::Lowered);
 
-    brow->footerpanelheight = W(brow, 38, eFontFaktorHeight);
-    brow->footerpanelobrand = W(brow, 6, eFontFaktorHeight);
+    brow->footerpanelheight = browW(brow, 38, eFontFaktorHeight);
+    brow->footerpanelobrand = browW(brow, 6, eFontFaktorHeight);
 
     brow->ImageSortierung_alt->setPixmap(
         TqvBrow::Bild(QStringLiteral("SORTIERUNGVX4"), QSize(16, 16)).pixmap(16, 16));

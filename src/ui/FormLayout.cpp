@@ -4,6 +4,7 @@
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
 #include "ui/TitelBand.h"
+#include "ui/UiIntern.h"
 #include "ui/qvKleinControls.h"
 #include "ui/qvPanel.h"
 
@@ -16,19 +17,10 @@
 #include <array>
 
 using namespace qdui;
+using namespace qdui::intern;
 
 namespace {
 
-constexpr int32_t kTagAkzent = 10001;
-constexpr int32_t kTagEingabe = 10002;
-constexpr int32_t kTagCaptionLabel = 10003;
-constexpr int32_t kTagUntertitel = 10004;
-constexpr int32_t kTagSektion = 10006;
-constexpr int32_t kTagSektionKopf = 10007;
-constexpr int32_t kTagMenue = 10008;
-constexpr int32_t kTagEingabeFarbe = 10009;
-constexpr int32_t kTagAllgemein = 10010;
-constexpr int32_t kTagTitelband = 10013;
 constexpr int32_t kMaxSektionen = 5;
 constexpr int32_t kSlots = 20;
 // Entries shrink no lower than this while the menu is fitted.
@@ -37,21 +29,6 @@ constexpr int32_t kMinEintragHoehe = 8;
 bool istEintragTag(int32_t t)
 {
     return t >= 1000 && t <= 1099;
-}
-
-uint32_t hell(uint32_t c, float p)
-{
-    return ToGrafik::GetColorProzent_gc(c, p);
-}
-
-uint32_t kontrast(uint32_t c)
-{
-    return ToGrafik::GetColorSchwarzWeiss_gc(c);
-}
-
-QList<QWidget *> direkteKinder(QWidget *w)
-{
-    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // The pages of every page control of the form.

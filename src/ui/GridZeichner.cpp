@@ -3,12 +3,15 @@
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/UiIntern.h"
 #include "ui/Winskal.h"
 
 #include <QAbstractItemView>
 #include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
+
+using namespace qdui::intern;
 
 TqvGridZeilenDelegate::TqvGridZeilenDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -29,11 +32,6 @@ bool nurZahl(const QString &s)
         if (!c.isDigit() && c != u',' && c != u'.')
             return false;
     return true;
-}
-
-QColor q(uint32_t c)
-{
-    return ToGrafik::ZuQColor(c);
 }
 
 bool kurzOderIcons(enumbrLayoutInhalt l)

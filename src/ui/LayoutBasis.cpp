@@ -496,7 +496,7 @@ void ToLayoutBasis::InitThemes(bool colorreset)
 namespace {
 
 // A panel: the program's panel or a plain frame.
-bool istPanel(const QWidget *w)
+bool istPanelOderFrame(const QWidget *w)
 {
     return w->inherits("TqvPanel") || w->metaObject() == &QFrame::staticMetaObject;
 }
@@ -507,7 +507,7 @@ void ToLayoutBasis::styleweg(QObject *t) const
 {
     if (!t)
         return;
-    if (auto *w = qobject_cast<QWidget *>(t); w && istPanel(w))
+    if (auto *w = qobject_cast<QWidget *>(t); w && istPanelOderFrame(w))
         w->setAutoFillBackground(true);
     // Qt gives menus no hot keys of its own, so they stay as written. Under a style the
     // menus are not drawn by the program.

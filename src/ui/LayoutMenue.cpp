@@ -3,6 +3,7 @@
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/UiIntern.h"
 #include "ui/Winskal.h"
 #include "ui/qvBilder.h"
 
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <cmath>
 #include <vector>
+
+using namespace qdui::intern;
 
 ToLayout &oLayout()
 {
@@ -22,7 +25,8 @@ namespace {
 
 const QString kMenu = QStringLiteral("Menu");
 
-int32_t W(TqvForm *f, int32_t v)
+// A length of v design units on the form, or on the screen without one.
+int32_t menueW(TqvForm *f, int32_t v)
 {
     return f ? f->Wert2ScreenX(v, false, eFontFaktorUndef)
              : oWinskal().Wert2ScreenX(v, nullptr, false, eFontFaktorUndef);
@@ -69,24 +73,9 @@ MenueFarben farben()
     return m;
 }
 
-uint32_t hell(uint32_t c, float p)
-{
-    return ToGrafik::GetColorProzent_gc(c, p);
-}
-
-uint32_t kontrast(uint32_t c)
-{
-    return ToGrafik::GetColorSchwarzWeiss_gc(c);
-}
-
 uint32_t stil(const ToLayout &l, uint32_t c, const char *teil)
 {
     return l.ColorSwitch_gc(c, kMenu, QString::fromLatin1(teil));
-}
-
-QColor q(uint32_t c)
-{
-    return ToGrafik::ZuQColor(c);
 }
 
 // A rectangle given by its corners, the right and bottom ones outside, as the menus count.
@@ -138,16 +127,16 @@ void maleBild(QPainter &p, const QString &name, const QRect &ziel, bool grau)
     icon.paint(&p, ziel, Qt::AlignCenter, grau ? QIcon::Disabled : QIcon::Normal);
 }
 
-struct BildEintrag
+struct MenueBildEintrag
 {
     int32_t nr;
     bool liste; // an entry of the image list, else a picture of its own
     QStringList captions;
 };
 
-const std::vector<BildEintrag> &popupBilder()
+const std::vector<MenueBildEintrag> &popupBilder()
 {
-    static const std::vector<BildEintrag> t = {
+    static const std::vector<MenueBildEintrag> t = {
         {0, false, {QStringLiteral("Neu"), QStringLiteral("Neu erstellen")}},
         {1,
          false,
@@ -210,9 +199,9 @@ const std::vector<BildEintrag> &popupBilder()
     return t;
 }
 
-const std::vector<BildEintrag> &hauptmenueBilder()
+const std::vector<MenueBildEintrag> &hauptmenueBilder()
 {
-    static const std::vector<BildEintrag> t = {
+    static const std::vector<MenueBildEintrag> t = {
         {0, false, {QStringLiteral("Übersicht")}},
         {1, false, {QStringLiteral("Inhalt")}},
         {2, false, {QStringLiteral("Programm-Optionen"), QStringLiteral("Optionen")}},
@@ -228,9 +217,9 @@ const std::vector<BildEintrag> &hauptmenueBilder()
     return t;
 }
 
-const BildEintrag *eintragZu(const std::vector<BildEintrag> &t, int32_t nr)
+const MenueBildEintrag *eintragZu(const std::vector<MenueBildEintrag> &t, int32_t nr)
 {
-    for (const BildEintrag &e : t)
+    for (const MenueBildEintrag &e : t)
         if (e.nr == nr)
             return &e;
     return nullptr;
@@ -259,7 +248,7 @@ QString mitDreieck(const QString &text)
 int32_t ToLayout::PopupBildNummer(const QString &caption)
 {
     int32_t nr = -1;
-    for (const BildEintrag &e : popupBilder())
+    for (const MenueBildEintrag &e : popupBilder())
         for (const QString &c : e.captions) {
             const QString vergleich = c == QLatin1String("EM2008") ? c : Sprachtext(c);
             if (caption == vergleich)
@@ -270,7 +259,7 @@ int32_t ToLayout::PopupBildNummer(const QString &caption)
 
 QString ToLayout::PopupBildName(int32_t nr)
 {
-    const BildEintrag *e = eintragZu(popupBilder(), nr);
+    const MenueBildEintrag *e = eintragZu(popupBilder(), nr);
     if (!e)
         return {};
     if (e->liste)
@@ -283,7 +272,7 @@ QString ToLayout::PopupBildName(int32_t nr)
 int32_t ToLayout::HauptmenueBildNummer(const QString &text)
 {
     int32_t nr = -1;
-    for (const BildEintrag &e : hauptmenueBilder())
+    for (const MenueBildEintrag &e : hauptmenueBilder())
         for (const QString &c : e.captions)
             if (text == c)
                 nr = e.nr;
@@ -292,7 +281,7 @@ int32_t ToLayout::HauptmenueBildNummer(const QString &text)
 
 QString ToLayout::HauptmenueBildName(int32_t nr)
 {
-    const BildEintrag *e = eintragZu(hauptmenueBilder(), nr);
+    const MenueBildEintrag *e = eintragZu(hauptmenueBilder(), nr);
     if (!e)
         return {};
     if (e->liste)
@@ -314,15 +303,16 @@ void ToLayout::GlobPopupMeasureItem(const MenueEintrag &sender, int32_t &Width, 
 {
     const QFont font = menueSchrift(f);
     const QFontMetrics fm(font);
-    Width = qMax(fm.horizontalAdvance(sender.Caption) + W(f, 20) + W(f, 40), W(f, 120));
-    Height = sender.Caption == QLatin1String("-") ? W(f, 5) : zeilenHoehe(font);
+    Width =
+        qMax(fm.horizontalAdvance(sender.Caption) + menueW(f, 20) + menueW(f, 40), menueW(f, 120));
+    Height = sender.Caption == QLatin1String("-") ? menueW(f, 5) : zeilenHoehe(font);
 }
 
 void ToLayout::GlobPopupMeasureItemallg(const MenueEintrag &sender, int32_t &Width, int32_t &Height,
                                         TqvForm *f) const
 {
     const QFont font = menueSchrift(f);
-    Width = QFontMetrics(font).horizontalAdvance(sender.Caption) + W(f, 20);
+    Width = QFontMetrics(font).horizontalAdvance(sender.Caption) + menueW(f, 20);
     Height = zeilenHoehe(font);
 }
 
@@ -331,8 +321,9 @@ void ToLayout::GlobHauptmenueMeasureItem(const MenueEintrag &sender, int32_t &Wi
 {
     const QFont font = menueSchrift(f);
     Width =
-        qMax(QFontMetrics(font).horizontalAdvance(sender.Caption) + W(f, 20), W(f, 120)) + W(f, 30);
-    Height = sender.Caption.trimmed() == QLatin1String("-") ? W(f, 5) : zeilenHoehe(font);
+        qMax(QFontMetrics(font).horizontalAdvance(sender.Caption) + menueW(f, 20), menueW(f, 120)) +
+        menueW(f, 30);
+    Height = sender.Caption.trimmed() == QLatin1String("-") ? menueW(f, 5) : zeilenHoehe(font);
 }
 
 void ToLayout::GlobHauptmenueMeasureItemw(const MenueEintrag &sender, int32_t &Width,
@@ -340,9 +331,9 @@ void ToLayout::GlobHauptmenueMeasureItemw(const MenueEintrag &sender, int32_t &W
 {
     const QFont font = menueSchrift(f);
     const QString text = QString(sender.Caption).remove(QLatin1Char('&'));
-    Width = QFontMetrics(font).horizontalAdvance(text) + W(f, 10);
+    Width = QFontMetrics(font).horizontalAdvance(text) + menueW(f, 10);
     if (text.trimmed() == QLatin1String("Startseite") && HauptToolbarBreite)
-        Width = HauptToolbarBreite() - W(f, 15);
+        Width = HauptToolbarBreite() - menueW(f, 15);
     Height = zeilenHoehe(font);
 }
 
@@ -390,30 +381,32 @@ void ToLayout::GlobPopupDrawItem(const MenueEintrag &sender, QPainter &acanvas, 
     if (!UseThemes()) {
         if (!Selected && !sender.Checked)
             fuelle(acanvas,
-                   ecken(arect.left() + W(f, 3), arect.top(), arect.left() + W(f, 15),
+                   ecken(arect.left() + menueW(f, 3), arect.top(), arect.left() + menueW(f, 15),
                          arect.top() + arect.height()),
                    hell(H, 20));
         ZeichnePopupBild(sender, arect, acanvas, f, grund);
     }
 
     const int32_t rechts = arect.left() + arect.width(), unten = arect.top() + arect.height();
-    const QRect bereich = ecken(arect.left() + W(f, 40) + W(f, 2), arect.top() + W(f, 1),
-                                rechts - W(f, 1), unten - W(f, 1));
+    const QRect bereich =
+        ecken(arect.left() + menueW(f, 40) + menueW(f, 2), arect.top() + menueW(f, 1),
+              rechts - menueW(f, 1), unten - menueW(f, 1));
     if (text == QLatin1String("-")) {
         const bool nacht =
             Farbschema() == eFarbschemaNachtVX5 || Farbschema() == eFarbschemaNachtVX7;
-        linie(acanvas, bereich.left(), bereich.top() + W(f, 3), bereich.left() + bereich.width(),
+        linie(acanvas, bereich.left(), bereich.top() + menueW(f, 3),
+              bereich.left() + bereich.width(),
               nacht ? ToGrafik::RGB(128, 128, 128) : ToGrafik::RGB(192, 192, 192));
         return;
     }
     const QFont font = menueSchrift(f);
     const int32_t th = QFontMetrics(font, acanvas.device()).height();
     const int32_t y = bereich.top() + (bereich.height() - th) / 2;
-    schreibe(acanvas, bereich, bereich.left() + W(f, 3), y, text, schrift, font);
+    schreibe(acanvas, bereich, bereich.left() + menueW(f, 3), y, text, schrift, font);
     if (hatPfeil(sender.Caption)) {
         QFont pfeil = font;
         pfeil.setFamily(QStringLiteral("Arial"));
-        schreibe(acanvas, bereich, bereich.left() + bereich.width() - W(f, 20), y,
+        schreibe(acanvas, bereich, bereich.left() + bereich.width() - menueW(f, 20), y,
                  QString(QChar(0x25BA)), schrift, pfeil);
     }
 }
@@ -440,10 +433,10 @@ void ToLayout::ZeichnePopupBild(const MenueEintrag &sender, const QRect &arect, 
     if (!oSetups)
         return;
     const ToSetupQSL &qsl = oSetups->QSL;
-    const QRect quadrat = ecken(arect.left() + W(f, 20), arect.top() + W(f, 2),
-                                arect.left() + W(f, 35), arect.top() + W(f, 17));
-    const QRect innen = ecken(arect.left() + W(f, 24), arect.top() + W(f, 6),
-                              arect.left() + W(f, 31), arect.top() + W(f, 13));
+    const QRect quadrat = ecken(arect.left() + menueW(f, 20), arect.top() + menueW(f, 2),
+                                arect.left() + menueW(f, 35), arect.top() + menueW(f, 17));
+    const QRect innen = ecken(arect.left() + menueW(f, 24), arect.top() + menueW(f, 6),
+                              arect.left() + menueW(f, 31), arect.top() + menueW(f, 13));
     auto legende = [](const char *praefix, QChar zeichen) {
         return QString::fromLatin1(praefix) + QStringLiteral(" = \" ") + zeichen +
                QStringLiteral(" \"");
@@ -492,15 +485,15 @@ void ToLayout::GlobPopupDrawItemallg(const MenueEintrag &sender, QPainter &acanv
         rahmen(acanvas, arect, stil(*this, hell(C, -20), "ItemHighlight"));
     if (!UseThemes() && !Selected && !sender.Checked)
         fuelle(acanvas,
-               ecken(arect.left() + W(f, 3), arect.top(), arect.left() + W(f, 15),
+               ecken(arect.left() + menueW(f, 3), arect.top(), arect.left() + menueW(f, 15),
                      arect.top() + arect.height()),
                clWhite);
     const QRect bereich =
-        ecken(arect.left(), arect.top() + W(f, 1), arect.left() + arect.width() - W(f, 1),
-              arect.top() + arect.height() - W(f, 1));
+        ecken(arect.left(), arect.top() + menueW(f, 1), arect.left() + arect.width() - menueW(f, 1),
+              arect.top() + arect.height() - menueW(f, 1));
     const QString text = DatumZeichen ? mitDreieck(sender.Caption) : sender.Caption;
-    schreibe(acanvas, bereich, arect.left() + W(f, 3), arect.top() + W(f, 3), text, schrift,
-             menueSchrift(f));
+    schreibe(acanvas, bereich, arect.left() + menueW(f, 3), arect.top() + menueW(f, 3), text,
+             schrift, menueSchrift(f));
 }
 
 // --- Main menu
@@ -511,7 +504,7 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
     const MenueFarben fb = farben();
     const uint32_t C = fb.C;
     const QString text = sender.Caption.trimmed();
-    const int32_t k = W(f, 5);
+    const int32_t k = menueW(f, 5);
     const QFont font = menueSchrift(f);
 
     uint32_t grund = stil(*this, clWhite, "ItemNormal");
@@ -530,7 +523,7 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
         rahmen(acanvas, arect, stil(*this, hell(C, -20), "ItemHighlight"));
     if (!UseThemes() && !Selected && !akzent)
         fuelle(acanvas,
-               ecken(arect.left() - W(f, 1), arect.top(), arect.left() + W(f, 14),
+               ecken(arect.left() - menueW(f, 1), arect.top(), arect.left() + menueW(f, 14),
                      arect.top() + arect.height()),
                fb.globBrow);
 
@@ -542,26 +535,28 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
             groesse = QSize(18, 16);
         else if (name.startsWith(QLatin1String("imgbtn15x15")))
             groesse = QSize(15, 15);
-        const QPoint ecke(arect.left() + W(f, 1) + k, arect.top() + W(f, 1));
+        const QPoint ecke(arect.left() + menueW(f, 1) + k, arect.top() + menueW(f, 1));
         if (name.startsWith(QLatin1String("ImageList")))
             maleBild(acanvas, name, QRect(ecke, groesse), !sender.Enabled);
         else
             maleBild(acanvas, name,
-                     QRect(ecke, QSize(W(f, groesse.width()), W(f, groesse.height()))), false);
+                     QRect(ecke, QSize(menueW(f, groesse.width()), menueW(f, groesse.height()))),
+                     false);
     }
 
-    const QRect bereich =
-        ecken(arect.left() + W(f, 15) + W(f, 2) + k, arect.top() + W(f, 1),
-              arect.left() + arect.width() - W(f, 1), arect.top() + arect.height() - W(f, 1));
+    const QRect bereich = ecken(
+        arect.left() + menueW(f, 15) + menueW(f, 2) + k, arect.top() + menueW(f, 1),
+        arect.left() + arect.width() - menueW(f, 1), arect.top() + arect.height() - menueW(f, 1));
     if (text != QLatin1String("-"))
-        schreibe(acanvas, bereich, bereich.left() + W(f, 10), bereich.top(), text, schrift, font);
+        schreibe(acanvas, bereich, bereich.left() + menueW(f, 10), bereich.top(), text, schrift,
+                 font);
     else
-        linie(acanvas, arect.left(), arect.top() + W(f, 3), arect.left() + arect.width(),
+        linie(acanvas, arect.left(), arect.top() + menueW(f, 3), arect.left() + arect.width(),
               ToGrafik::RGB(192, 192, 192));
     if (sender.Checked) {
         const uint32_t menue = stil(*this, fb.Menue, "ItemNormal");
-        const QRect q = ecken(bereich.left() + W(f, 3), bereich.top() + W(f, 9),
-                              bereich.left() + W(f, 7), bereich.top() + W(f, 13));
+        const QRect q = ecken(bereich.left() + menueW(f, 3), bereich.top() + menueW(f, 9),
+                              bereich.left() + menueW(f, 7), bereich.top() + menueW(f, 13));
         fuelle(acanvas, q, hell(menue, 70));
         rahmen(acanvas, q, hell(menue, 40));
     }
@@ -587,31 +582,32 @@ void ToLayout::GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &aca
     if (!UseThemes() && !Selected) {
         const uint32_t leiste = hell(ToGrafik::RGB(255, 240, 208), 40);
         fuelle(acanvas,
-               ecken(arect.left() - W(f, 1), arect.top(), arect.left() + W(f, 4),
+               ecken(arect.left() - menueW(f, 1), arect.top(), arect.left() + menueW(f, 4),
                      arect.top() + arect.height()),
                leiste);
         fuelle(acanvas,
-               ecken(arect.left() + W(f, 4), arect.top(), arect.left() + W(f, 15),
+               ecken(arect.left() + menueW(f, 4), arect.top(), arect.left() + menueW(f, 15),
                      arect.top() + arect.height()),
                leiste);
     }
     if (sender.Checked)
         fuelle(acanvas,
-               ecken(arect.left() + W(f, 10), arect.top() + W(f, 10), arect.left() + W(f, 14),
-                     arect.top() + W(f, 14)),
+               ecken(arect.left() + menueW(f, 10), arect.top() + menueW(f, 10),
+                     arect.left() + menueW(f, 14), arect.top() + menueW(f, 14)),
                clBlack);
     int32_t nr = HauptmenueBildNummer(text);
     if (nr > 9 || text == QLatin1String("Optionen") || text == QLatin1String("Eintragen"))
         nr = -1; // the second drawing knows only the first ten captions
     if (nr >= 0 && qdui::bildressourcenDa())
-        maleBild(acanvas, qdui::bildListenEintrag(QStringLiteral("ImageListMenueh"), nr),
-                 QRect(QPoint(arect.left() + W(f, 1), arect.top() + W(f, 1)), QSize(16, 16)),
-                 !sender.Enabled);
-    const QRect bereich =
-        ecken(arect.left() + W(f, 15) + W(f, 2), arect.top() + W(f, 1),
-              arect.left() + arect.width() - W(f, 1), arect.top() + arect.height() - W(f, 1));
-    schreibe(acanvas, bereich, bereich.left() + W(f, 10), bereich.top() + W(f, 3), text, schrift,
-             menueSchrift(f));
+        maleBild(
+            acanvas, qdui::bildListenEintrag(QStringLiteral("ImageListMenueh"), nr),
+            QRect(QPoint(arect.left() + menueW(f, 1), arect.top() + menueW(f, 1)), QSize(16, 16)),
+            !sender.Enabled);
+    const QRect bereich = ecken(
+        arect.left() + menueW(f, 15) + menueW(f, 2), arect.top() + menueW(f, 1),
+        arect.left() + arect.width() - menueW(f, 1), arect.top() + arect.height() - menueW(f, 1));
+    schreibe(acanvas, bereich, bereich.left() + menueW(f, 10), bereich.top() + menueW(f, 3), text,
+             schrift, menueSchrift(f));
 }
 
 void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &acanvas, QRect arect,
@@ -636,23 +632,24 @@ void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &aca
             if (qdui::bildressourcenDa()) {
                 const QSize g(16, 16);
                 maleBild(acanvas, QStringLiteral("imgbtnhome16"),
-                         QRect(QPoint(links + W(f, 5),
-                                      arect.top() + W(f, 1) + (arect.height() - g.height()) / 2),
+                         QRect(QPoint(links + menueW(f, 5), arect.top() + menueW(f, 1) +
+                                                                (arect.height() - g.height()) / 2),
                                g),
                          false);
             }
-            if (arect.width() - W(f, 25) <
+            if (arect.width() - menueW(f, 25) <
                 QFontMetrics(font, acanvas.device()).horizontalAdvance(text))
                 text = QStringLiteral("Start");
-            links += W(f, 25);
+            links += menueW(f, 25);
         } else {
             text.clear();
         }
     }
-    links += W(f, 2);
+    links += menueW(f, 2);
     if (text != QLatin1String("-"))
-        schreibe(acanvas, arect, links + W(f, 3), arect.top() + W(f, 3), text, schrift, font);
+        schreibe(acanvas, arect, links + menueW(f, 3), arect.top() + menueW(f, 3), text, schrift,
+                 font);
     else
-        linie(acanvas, links, arect.top() + W(f, 3), arect.left() + arect.width(),
+        linie(acanvas, links, arect.top() + menueW(f, 3), arect.left() + arect.width(),
               ToGrafik::RGB(192, 192, 192));
 }

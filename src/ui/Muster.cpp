@@ -196,7 +196,8 @@ std::unique_ptr<QImage> flach(uint32_t farbe, int W, int H)
     return b;
 }
 
-TqvForm *formVon(QWidget *w)
+// The form among the first four parents of w.
+TqvForm *elternForm(QWidget *w)
 {
     QObject *o = w ? w->parent() : nullptr;
     for (int i = 0; o && i < 4; ++i, o = o->parent())
@@ -371,7 +372,7 @@ void TqvPaintFkt::MaleHauptwin(QWidget *tw, QPainter &p, const QRect &quelle, co
 
 void TqvPaintFkt::MaleForm(enumPaintPanelMuster m, QWidget *tw, QPainter &p)
 {
-    TqvForm *form = formVon(tw);
+    TqvForm *form = elternForm(tw);
     int r = form ? form->Wert2ScreenX(8, false, eFontFaktorUndef) : 8;
     if (r <= 0)
         r = 8;

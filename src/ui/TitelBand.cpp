@@ -4,6 +4,7 @@
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/UiIntern.h"
 #include "ui/Winskal.h"
 #include "ui/qvPanel.h"
 
@@ -282,23 +283,9 @@ int32_t F(QWidget *f, int32_t v)
 } // namespace qdui
 
 using namespace qdui;
+using namespace qdui::intern;
 
 namespace {
-
-uint32_t hell(uint32_t c, float p)
-{
-    return ToGrafik::GetColorProzent_gc(c, p);
-}
-
-uint32_t kontrastFarbe(uint32_t c)
-{
-    return ToGrafik::GetColorSchwarzWeiss_gc(c);
-}
-
-QList<QWidget *> direkteKinder(QWidget *w)
-{
-    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 // The text colour of a label in white (or any colour).
 void weisseSchrift(QLabel *l)

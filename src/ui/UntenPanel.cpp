@@ -3,6 +3,7 @@
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
 #include "ui/TitelBand.h"
+#include "ui/UiIntern.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
 
@@ -12,18 +13,9 @@
 #include <functional>
 
 using namespace qdui;
+using namespace qdui::intern;
 
 namespace {
-
-// Design-time tags of the page title parts.
-constexpr int32_t kTagTitelband = 10013;
-constexpr int32_t kTagAkzent = 10001;
-constexpr int32_t kTagCaptionLabel = 10003;
-
-QList<QWidget *> direkteKinder(QWidget *w)
-{
-    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 uint32_t hintergrund()
 {

@@ -120,7 +120,7 @@ bool TqvPaintPanel::eventFilter(QObject *o, QEvent *e)
 
 namespace {
 
-struct BildEintrag
+struct KnopfBildEintrag
 {
     const char *name;
     const char *iname;
@@ -128,7 +128,7 @@ struct BildEintrag
     int32_t w, h;
 };
 
-constexpr BildEintrag kBilder[] = {
+constexpr KnopfBildEintrag kBilder[] = {
     {"pfeil_nav_links_dgrau", "pfeil_nav_links", 0xE00E, 9, 12},
     {"pfeil_nav_rechts_dgrau", "pfeil_nav_rechts", 0xE00F, 9, 12},
     {"pfeil_nav_unten_dgrau", "pfeil_nav_unten", 0xE011, 12, 9},
@@ -180,7 +180,7 @@ void TqvVirtButton::SetImageName(const QString &s, double skalfaktor)
 {
     m_imgname = s;
     m_bildGroesse = QSize(0, 0);
-    for (const BildEintrag &b : kBilder)
+    for (const KnopfBildEintrag &b : kBilder)
         if (s == QLatin1String(b.name)) {
             m_iname = QLatin1String(b.iname);
             m_cAssets = b.assets;

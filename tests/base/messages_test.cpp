@@ -1,3 +1,4 @@
+#include "base/MeldungsFormen.h"
 #include "base/oMessages.h"
 #include "platform/shell.h"
 #include "support/modal_runner.h"

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimeZone>
 #include <QTimer>
 #include <ctime>
@@ -383,7 +384,6 @@ TEST(Zeit, WaitingKeepsEventsRunning)
 }
 
 #ifdef QD_WARTE_HELPER
-#include <QProcess>
 
 TEST(Zeit, WaitingEndsWhenTheApplicationQuits)
 {

@@ -256,9 +256,11 @@ TEST(ToWinskal, TestObjectTakesBackHalfTheExcessGrowth)
             << f.h0 << " " << f.hNeu << " " << f.m;
 }
 
+} // namespace winskal_test
+
+// Stand-ins that ScaleForm knows by class name, so outside the file's namespace.
 namespace {
 
-// Stand-ins that ScaleForm knows by class name.
 class TqvBrow : public QWidget
 {
     Q_OBJECT
@@ -272,6 +274,12 @@ class TZAKLinie : public QWidget
 public:
     using QWidget::QWidget;
 };
+
+} // namespace
+
+namespace winskal_test {
+
+namespace {
 
 // A panel whose text grows faster than the font: twice as high from 11 points on, as with
 // large system fonts.

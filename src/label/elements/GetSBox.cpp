@@ -5,12 +5,6 @@
 
 namespace qdlabel {
 
-namespace {
-
-constexpr double kMmProZoll = 25.4;
-
-} // namespace
-
 TGetSymbolBox::TGetSymbolBox()
 {
     FOnKonvmm2Pix = [this](double e, bool h, bool f, bool a) { return ikonvmm2Pix(e, h, f, a); };
@@ -30,13 +24,13 @@ double TGetSymbolBox::ppi(bool horiz, bool forpaint) const
 
 int32_t TGetSymbolBox::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool /*absolut*/)
 {
-    return roundHalfEven(e * ppi(horiz, forpaint) / kMmProZoll);
+    return roundHalfEven(e * ppi(horiz, forpaint) / Length::kMmPerInch);
 }
 
 double TGetSymbolBox::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool /*absolut*/)
 {
     const double x = ppi(horiz, forpaint);
-    return x > 0 ? i * kMmProZoll / x : 0;
+    return x > 0 ? i * Length::kMmPerInch / x : 0;
 }
 
 } // namespace qdlabel

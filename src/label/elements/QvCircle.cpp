@@ -1,6 +1,7 @@
 #include "label/elements/QvCircle.h"
 
 #include "label/elements/Length.h"
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
 #include <QPoint>
@@ -8,11 +9,6 @@
 #include <cmath>
 
 namespace qdlabel {
-
-namespace {
-constexpr int32_t kLadePos = -1000;
-constexpr double kZweiPi = 2 * M_PI;
-} // namespace
 
 TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {
@@ -99,13 +95,13 @@ void TqvCircle::Spiegeln(bool horizontal)
     SetMarkiert(false);
     // Every angle is mirrored, 0 as well; only a full ellipse stays as it is.
     if (!IstVollEllipse()) {
-        const double achse = horizontal ? M_PI : kZweiPi;
+        const double achse = horizontal ? kPi : k2Pi;
         auto gespiegelt = [achse](double w) {
             double a = achse - w;
-            while (a >= kZweiPi)
-                a -= kZweiPi;
+            while (a >= k2Pi)
+                a -= k2Pi;
             while (a < 0)
-                a += kZweiPi;
+                a += k2Pi;
             return a;
         };
         const double a = gespiegelt(qvcWinkel1);

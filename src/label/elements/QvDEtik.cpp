@@ -11,7 +11,6 @@ namespace qdlabel {
 
 namespace {
 
-constexpr double kMmProZoll = 25.4;
 constexpr uint8_t kAusrichtMitte = 0x01;
 constexpr uint8_t kAusrichtRechts = 0x02;
 constexpr uint8_t kAusrichtVMitte = 0x10;
@@ -185,7 +184,7 @@ double TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
         const TDruckerDaten d = quelle();
         x = horiz ? d.LogpixelsX : d.LogpixelsY;
     }
-    return x > 0 ? i * kMmProZoll / x : 0;
+    return x > 0 ? i * Length::kMmPerInch / x : 0;
 }
 
 int32_t TQvDEtik::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
@@ -249,12 +248,12 @@ int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
                 const double Q = horiz ? dr.PageWidthPix : dr.PageHeightPix;
                 const double A = horiz ? S->GetWidthPix() : S->GetHeightPix();
                 const double R = niedrig ? box_->PixelsPerInchx : box_->PixelsPerInchY;
-                const double blatt = R > 0 ? A / R * kMmProZoll : 0;
+                const double blatt = R > 0 ? A / R * Length::kMmPerInch : 0;
                 if (mitte) {
-                    g = std::trunc(((2 * c + Q) / d * kMmProZoll - blatt) / 2);
+                    g = std::trunc(((2 * c + Q) / d * Length::kMmPerInch - blatt) / 2);
                     c = std::trunc(c / 2);
                 } else {
-                    g = std::trunc(Q / d * kMmProZoll - blatt);
+                    g = std::trunc(Q / d * Length::kMmPerInch - blatt);
                     c = -c;
                 }
             }
@@ -266,8 +265,8 @@ int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
         f = horiz ? (box_->aLinkerRand + (aktSpalte_ - 1) * box_->aHorizAbstand) * 10
                   : (box_->aObererRand + (aktZeile_ - 1) * box_->aVertAbstand) * 10;
     if (nqd3kompatibel && !forpaint && !bildEMail())
-        return roundHalfEven((e + f + g - h) * d / kMmProZoll);
-    return roundHalfEven((e + f + g) * d / kMmProZoll) - int32_t(c);
+        return roundHalfEven((e + f + g - h) * d / Length::kMmPerInch);
+    return roundHalfEven((e + f + g) * d / Length::kMmPerInch) - int32_t(c);
 }
 
 void TQvDEtik::FuelleErsetzungen(int32_t r, const std::function<QByteArray(int32_t)> &lese)

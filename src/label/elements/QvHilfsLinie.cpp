@@ -1,10 +1,8 @@
 #include "label/elements/QvHilfsLinie.h"
 
-namespace qdlabel {
+#include "label/elements/QvIntern.h"
 
-namespace {
-constexpr int32_t kLadePos = -1000;
-}
+namespace qdlabel {
 
 TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz)
     : TQvShape(AOwner)

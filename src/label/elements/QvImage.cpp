@@ -5,6 +5,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ namespace qdlabel {
 
 namespace {
 
-constexpr double kZweiPi = 6.283185307179586;
 constexpr char kVorlagebilder[] = "vorlagebilder";
 
 bool existiert(const QString &pfad)
@@ -386,7 +386,7 @@ double TQvImage::Kantenwinkel() const
         return 0;
     double a = std::acos(std::clamp((qviP2x - qviP1x) / r, -1.0, 1.0));
     if (qviP1y > qviP2y)
-        a = kZweiPi - a;
+        a = k2Pi - a;
     return a;
 }
 
@@ -471,7 +471,7 @@ void TQvImage::EigenschaftenZuweisen(EditorPanelState &panel)
     try {
         TMaskenEditorDatenRec &d = panel.Daten;
         Transparent = d.Transparent;
-        const double a = d.eWinkel * kZweiPi / 360;
+        const double a = d.eWinkel * k2Pi / 360;
         if (a != 0)
             SetWinkel(a);
         d.eWinkel = 0;

@@ -1,12 +1,10 @@
 #include "label/elements/QvKKreuz.h"
 
+#include "label/elements/QvIntern.h"
+
 #include <algorithm>
 
 namespace qdlabel {
-
-namespace {
-constexpr int32_t kLadePos = -1000;
-}
 
 TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {

@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "label/elements/Length.h"
+#include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 
 #include <QFontMetricsF>
@@ -10,16 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace qdlabel {
 
 namespace {
-
-constexpr int32_t kLadePos = -1000;
-constexpr double kPi = std::numbers::pi;
-constexpr double k2Pi = 2 * std::numbers::pi;
-const QChar kCaret = QLatin1Char('|');
 
 // Angle of the writing direction P1 -> P2; d is the vertical difference taken as 0.
 double richtungsWinkel(double p1x, double p1y, double p2x, double p2y, double nullBis)

@@ -1,6 +1,7 @@
 #include "label/elements/QvPLinie.h"
 
 #include "base/BaseHooks.h"
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
 #include <QPolygon>
@@ -10,8 +11,6 @@
 namespace qdlabel {
 
 namespace {
-constexpr int32_t kLadePos = -1000;
-
 void trace(const char *text)
 {
     qdbase::SQLMonitor(QLatin1String(text));

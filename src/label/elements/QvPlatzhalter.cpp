@@ -7,6 +7,7 @@
 #include "label/elements/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvElementListe.h"
+#include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/Baender.h"
@@ -16,15 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 namespace qdlabel {
 
 namespace {
 
-constexpr double k2Pi = 2 * std::numbers::pi;
-const QChar kCaret = QLatin1Char('|');
 const QString kFormatBand = QStringLiteral("BAND");
 const QString kFormatFrequenz = QStringLiteral("999999999,9");
 constexpr int32_t kMaxFormat = 255;
@@ -126,21 +124,6 @@ void TQvPlatzhalter::SetWinkel(double x)
     }
     TQvLabel::SetWinkel(x);
 }
-
-namespace {
-
-// Blanks and control characters at both ends removed.
-QString ohneRand(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a).unicode() <= ' ')
-        ++a;
-    while (b > a && s.at(b - 1).unicode() <= ' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
-} // namespace
 
 void TQvPlatzhalter::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {

@@ -1,5 +1,6 @@
 #include "label/elements/QvRect.h"
 
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
 #include <QPolygon>
@@ -9,8 +10,6 @@
 namespace qdlabel {
 
 namespace {
-constexpr int32_t kLadePos = -1000;
-
 double abstand(double x1, double y1, double x2, double y2)
 {
     return std::hypot(x2 - x1, y2 - y1);

@@ -3,18 +3,15 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "label/elements/Length.h"
+#include "label/elements/QvIntern.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qdlabel {
 
 namespace {
 
-constexpr int32_t kLadePos = -1000;
-constexpr double kPi = std::numbers::pi;
-constexpr double k2Pi = 2 * std::numbers::pi;
 constexpr uint32_t kBlau = 0xFF0000;
 // Lastpaintbreite and Lastpainthoehe after loading: the first paint counts as a change.
 constexpr int32_t kNachLaden = 100000;

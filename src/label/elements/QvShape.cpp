@@ -1,6 +1,7 @@
 #include "label/elements/QvShape.h"
 
 #include "base/BaseHooks.h"
+#include "label/elements/QvIntern.h"
 #include "projects/dbProjectBase.h"
 #include "ui/Grafik.h"
 
@@ -8,12 +9,6 @@
 #include <QPainter>
 
 namespace qdlabel {
-
-namespace {
-
-constexpr double kZweiPi = 6.283185307179586;
-
-} // namespace
 
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
 {
@@ -297,7 +292,7 @@ void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
     Brush.Color = Farbverlauf ? d.Gradientstartcolor : d.FarbeVoll;
     Pen.Color = d.FarbeUmriss;
     Brush.Style = d.Transparent ? bsClear : bsSolid;
-    const double a = d.eWinkel * kZweiPi / 360;
+    const double a = d.eWinkel * k2Pi / 360;
     if (a != 0) {
         SetWinkel(a);
         d.eWinkel = 0;

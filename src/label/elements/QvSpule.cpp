@@ -1,16 +1,13 @@
 #include "label/elements/QvSpule.h"
 
 #include "label/elements/Length.h"
+#include "label/elements/QvIntern.h"
 
 #include <QPolygon>
 #include <cmath>
 #include <unordered_set>
 
 namespace qdlabel {
-
-namespace {
-constexpr int32_t kLadePos = -1000;
-}
 
 TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {

@@ -1,6 +1,7 @@
 #include "label/elements/QvSymbol.h"
 
 #include "label/elements/QvCircle.h"
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvKKreuz.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvLinie.h"
@@ -19,13 +20,12 @@ namespace qdlabel {
 
 namespace {
 
-constexpr int32_t kKeinePosition = -1000;
 constexpr double kMinSymbolAusdehnung = 0.1;
 
 // A fresh member of the given type letter for loading; none for letters a symbol cannot hold.
 std::unique_ptr<TQvShape> erzeugeGlied(char typ, TQvContainer *owner)
 {
-    const int32_t k = kKeinePosition;
+    const int32_t k = kLadePos;
     switch (typ) {
     case kTypTextfeld:
         return std::make_unique<TqvTextfeld>(owner, k, k);
@@ -73,7 +73,7 @@ TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwn
             return AOwner->ikonvPix2mm(i, h, f, a);
         };
     }
-    if (X != kKeinePosition || Y != kKeinePosition) {
+    if (X != kLadePos || Y != kLadePos) {
         StartX = X;
         StartY = Y;
     }

@@ -1,17 +1,15 @@
 #include "label/elements/QvTextfeld.h"
 
 #include "label/elements/Length.h"
+#include "label/elements/QvIntern.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace qdlabel {
 
 namespace {
-
-constexpr double k2Pi = 2 * std::numbers::pi;
 
 bool istTrenner(QChar c)
 {
@@ -34,17 +32,6 @@ QStringList Absaetze(const QString &text)
     }
     absaetze << akt;
     return absaetze;
-}
-
-// Without blanks and control characters at both ends.
-QString ohneRaender(const QString &s)
-{
-    qsizetype a = 0, e = s.size();
-    while (a < e && s.at(a).unicode() <= 0x20)
-        ++a;
-    while (e > a && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(a, e - a);
 }
 
 } // namespace
@@ -145,7 +132,7 @@ void TqvTextfeld::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32
         for (const QString &absatz : Absaetze(text)) {
             for (QString zeile : BrichZeilen(absatz, L, breite)) {
                 const bool caret = !FMarkiert && zeile.endsWith(QLatin1Char('|'));
-                const int32_t w = caret ? breite(zeile.chopped(1)) : breite(ohneRaender(zeile));
+                const int32_t w = caret ? breite(zeile.chopped(1)) : breite(ohneRand(zeile));
                 int32_t b = 0;
                 if (ausrichtung == kTfZentriert)
                     b = L / 2 - w / 2;
