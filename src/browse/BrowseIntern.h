@@ -9,10 +9,6 @@ namespace qdbrowseintern {
 // The row id column of every table.
 inline const QString kRowID = QStringLiteral("hrowID");
 
-// A line of the SQL monitor.
-inline void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
+using qdprogramm::trace;
 
 } // namespace qdbrowseintern

@@ -48,3 +48,11 @@ void SendeAnAlleFormulare(int msg, qintptr wParam, qintptr lParam);
 void ReindexFortschritt(const QByteArray &dateiname, int32_t phase, int32_t wert, int32_t satzNr);
 // The text buffer of the running rebuild: a length byte and up to 255 8-bit characters.
 const QByteArray &ReindexFortschrittText();
+
+namespace qdprogramm {
+// A line of the SQL monitor, as the screens' sources write it.
+inline void trace(const QString &s)
+{
+    TProgrammFkt::SQLMonitor(s);
+}
+} // namespace qdprogramm

@@ -9,10 +9,6 @@ namespace qdshellintern {
 // The release of the program as the caption, the protocol and the info window show it.
 inline const QString kRelease = QStringLiteral("Rel. 64.0");
 
-// A line of the SQL monitor.
-inline void trace(const QString &s)
-{
-    TProgrammFkt::SQLMonitor(s);
-}
+using qdprogramm::trace;
 
 } // namespace qdshellintern
