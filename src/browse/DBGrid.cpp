@@ -14,6 +14,7 @@
 #include "ui/qvKleinControls.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <utility>
 
 using qdsql::DbError;
 using namespace qdbrowseintern;
@@ -138,6 +140,24 @@ namespace {
 
 // Passes the grid's mouse presses and moves, in grid coordinates, to the engine, and keeps
 // the window's row count in step with the grid's height.
+// Runs its work when its posted event arrives.
+class DBThumbNachtrag : public QObject
+{
+public:
+    explicit DBThumbNachtrag(std::function<void()> arbeit) : arbeit_(std::move(arbeit)) {}
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        if (arbeit_)
+            std::exchange(arbeit_, nullptr)();
+        return true;
+    }
+
+private:
+    std::function<void()> arbeit_;
+};
+
 class DBMausFilter : public QObject
 {
 public:
@@ -547,7 +567,8 @@ void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstanda
                 t.Open();
             }
             warbeforeopen = false;
-            FilterCount = t.RecordCount();
+            FilterCount = t.AnzahlBekannt() ? t.RecordCount() : -1;
+            planeThumb();
             if (!spalten.isEmpty())
                 setzeSpaltenbreite(0, ersteSpalteVorOeffnen);
         } else {
@@ -583,7 +604,8 @@ void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstanda
                 fehlerHinweis(QStringLiteral("SDQ2-"), e);
             }
             const bool bleibt = cur == NewRef && ready &&
-                                !(opened && (RefMode == eBrowRefErste || t.RecordCount() == 1));
+                                !(opened && (RefMode == eBrowRefErste ||
+                                             (t.AnzahlBekannt() && t.RecordCount() == 1)));
             if (!bleibt) {
                 if (RefMode == eBrowRefErste) {
                     schritt(QStringLiteral("first1"), [&] { t.First(); });
@@ -758,7 +780,7 @@ void TqvBrowDBGridCtrl::refresh_Position()
     TDatenFenster &t = *fenster;
     owner.sperreafterscroll = true;
     trace(QStringLiteral("dataquery refresh in"), tabelle());
-    if (t.RecordCount() < 2) {
+    if (t.AnzahlBekannt() && t.RecordCount() < 2) {
         try {
             t.Refresh();
         } catch (const std::exception &) {
@@ -820,7 +842,7 @@ void TqvBrowDBGridCtrl::refresh_Position2()
     TDatenFenster &t = *fenster;
     trace(QStringLiteral("dataquery refresh2 in"), tabelle());
     try {
-        if (t.RecordCount() > 0) {
+        if (!t.IsEmpty()) {
             const TDatenFenster::Lesezeichen b = t.GetBookmark();
             t.DisableControls();
             try {
@@ -844,18 +866,56 @@ void TqvBrowDBGridCtrl::refresh_Position2()
 
 // ---------------------------------------------------------------- scroll bar
 
-void TqvBrowDBGridCtrl::datenGeaendert()
+int TqvBrowDBGridCtrl::filterAnzahl()
+{
+    if (FilterCount < 0)
+        FilterCount = fenster && fenster->Active() ? fenster->RecordCount() : 0;
+    return FilterCount;
+}
+
+void TqvBrowDBGridCtrl::setzeThumb()
 {
     try {
-        if (fenster && FilterCount > 0 && owner.VertScrollBar) {
+        if (fenster && fenster->Active() && owner.VertScrollBar && filterAnzahl() > 0) {
             const int max = owner.VertScrollBar->maximum();
             const QSignalBlocker sperre(owner.VertScrollBar);
             owner.VertScrollBar->setValue(
                 nearest(double(fenster->RecNo() - 1) * max / FilterCount));
+            letzterThumb_ = owner.VertScrollBar->value();
         }
     } catch (const std::exception &) {
     }
+}
+
+void TqvBrowDBGridCtrl::datenGeaendert()
+{
     modellNeu();
+    planeThumb();
+}
+
+void TqvBrowDBGridCtrl::planeThumb()
+{
+    if (fenster && owner.VertScrollBar) {
+        if (FilterCount < 0 && fenster->AnzahlBekannt())
+            filterAnzahl();
+        if (FilterCount >= 0 && fenster->RangBekannt()) {
+            setzeThumb();
+        } else if (!thumbNachtrag_) {
+            // The count and the rank wait until the rows are painted: the paint request is
+            // queued at low priority too, and before this. Until then the thumb stays where
+            // it was (the string grid, told first, may have moved it).
+            if (letzterThumb_ >= 0) {
+                const QSignalBlocker sperre(owner.VertScrollBar);
+                owner.VertScrollBar->setValue(letzterThumb_);
+            }
+            thumbNachtrag_ = std::make_unique<DBThumbNachtrag>([this] {
+                thumbNachtrag_.release()->deleteLater();
+                setzeThumb();
+            });
+            QCoreApplication::postEvent(thumbNachtrag_.get(), new QEvent(QEvent::User),
+                                        Qt::LowEventPriority);
+        }
+    }
 }
 
 void TqvBrowDBGridCtrl::OnScroll(QScrollBar *Sender, TScrollCode ScrollCode, int &ScrollPos)
@@ -869,7 +929,7 @@ void TqvBrowDBGridCtrl::OnScroll(QScrollBar *Sender, TScrollCode ScrollCode, int
         ScrollPos = owner.VertScrollBar->value();
         return;
     }
-    if (ScrollCode == scEndScroll || FilterCount <= 0)
+    if (ScrollCode == scEndScroll || filterAnzahl() <= 0)
         return;
     TDatenFenster &t = *fenster;
     const int max = owner.VertScrollBar->maximum();
@@ -901,7 +961,7 @@ void TqvBrowDBGridCtrl::OnScroll(QScrollBar *Sender, TScrollCode ScrollCode, int
         } else if (akt != pos) {
             paar(QStringLiteral("MoveBy Scroll in (aktpos<>scrollpos "),
                  QStringLiteral("MoveBy Scroll out (aktpos<>scrollpos "),
-                 [&] { t.MoveBy(nearest(double(pos - akt) * FilterCount / max)); });
+                 [&] { t.MoveBy(nearest(double(pos - akt) * filterAnzahl() / max)); });
         }
         owner.sperrecalcfields = false;
         t.Refresh();

@@ -235,7 +235,9 @@ public:
     QString lastdataquery_NewKeyStr;
     int lastdataquery_NewRef = 0;
     enumBrowRefMode lastdataquery_RefMode = eBrowRefExakt;
+    // Rows of the window at the opening; -1 while not yet counted (filterAnzahl counts).
     int FilterCount = 0;
+    int filterAnzahl();
     bool DisableControls_ = false;
     bool bookmarkvergleichgesperrt = false;
     QString altFDHeader;
@@ -260,6 +262,10 @@ private:
 
     void FDQueryBeforeOpen(TDatenFenster &ds);
     void datenGeaendert();
+    // The thumb at the current record; when the count or the rank is still open, after the
+    // next paint.
+    void setzeThumb();
+    void planeThumb();
     void trace(const QString &schritt, const QString &detail) const;
     void protokoll(const QString &text) const;
     QString tabelle() const;
@@ -278,6 +284,8 @@ private:
     QPointer<TqvMouseDBGrid> DBControl;
     std::unique_ptr<QAbstractTableModel> modell;
     std::unique_ptr<QObject> mausFilter;
+    std::unique_ptr<QObject> thumbNachtrag_; // context of the deferred thumb
+    int letzterThumb_ = -1;                  // the thumb last set by the record's number
     QVector<Spalte> spalten;
     int leftCol_ = 1;
     bool aktuellerKeyGelesen_ = false;

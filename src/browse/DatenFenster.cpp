@@ -334,14 +334,79 @@ bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QV
     return false;
 }
 
-void TDatenFenster::merkeStand()
+void TDatenFenster::leseStand(int64_t &aenderungen, int64_t &version) const
 {
-    standAenderungen_ = sqlite3_total_changes64(Connection->handle());
+    aenderungen = sqlite3_total_changes64(Connection->handle());
     Query q(Connection);
     q.setSql(QStringLiteral("PRAGMA data_version;"));
     q.open();
     q.first();
-    standVersion_ = q.hasRow() ? q.value(0).toInt() : 0;
+    version = q.hasRow() ? q.value(0).toInt() : 0;
+}
+
+void TDatenFenster::merkeStand()
+{
+    leseStand(standAenderungen_, standVersion_);
+}
+
+QString TDatenFenster::zaehlQuelle() const
+{
+    return TableName + QLatin1Char('\n') + wo(QString());
+}
+
+void TDatenFenster::zaehleAlle()
+{
+    anzahl_ = zaehle(
+        QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) + QLatin1Char(';'), {});
+    anzahlOffen_ = false;
+    zaehlQuelle_ = zaehlQuelle();
+    zaehlAnzahl_ = anzahl_;
+    leseStand(zaehlAenderungen_, zaehlVersion_);
+}
+
+int TDatenFenster::anzahl()
+{
+    if (aktiv_ && anzahlOffen_)
+        zaehleAlle();
+    return anzahl_;
+}
+
+void TDatenFenster::verschiebe(int d)
+{
+    cacheStart_ += d;
+    recNo_ += d;
+    anzeigeStart_ += d;
+    verschiebung_ += d;
+    if (anzahlOffen_)
+        anzahl_ = std::max(anzahl_, cacheEnde());
+}
+
+void TDatenFenster::loeseRang()
+{
+    if (!rangOffen_)
+        return;
+    rangOffen_ = false;
+    if (!cache_.isEmpty())
+        verschiebe(zaehleVor(schluesselVon(cache_.first())) + 1 - cacheStart_);
+}
+
+int TDatenFenster::RecordCount()
+{
+    return anzahl();
+}
+
+int TDatenFenster::RecNo()
+{
+    if (anzahl_ <= 0)
+        return 0;
+    loeseRang();
+    return recNo_;
+}
+
+int TDatenFenster::FirstShownRecNo()
+{
+    loeseRang();
+    return anzeigeStart_;
 }
 
 bool TDatenFenster::geaendert() const
@@ -368,16 +433,27 @@ void TDatenFenster::Open()
     spaltenNamen_.clear();
     cache_.clear();
     cacheStart_ = 1;
+    rangOffen_ = false;
     if (Cursor == TFensterCursor::ckStatic) {
         cache_ = hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
                           QStringLiteral(" ORDER BY ") + orderSpalten() + QLatin1Char(';'),
                       {});
         anzahl_ = int(cache_.size());
+        anzahlOffen_ = false;
     } else {
-        anzahl_ = zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) +
-                             QLatin1Char(';'),
-                         {});
+        // The first page first; a short one is the whole count. Otherwise the count of the
+        // last opening holds while the table and the filter are the same.
         cache_ = hole(fensterSelectSql(), {});
+        anzahl_ = int(cache_.size());
+        anzahlOffen_ = anzahl_ >= std::max(RowsetSize, 1);
+        if (anzahlOffen_ && zaehlAnzahl_ >= 0 && zaehlQuelle_ == zaehlQuelle()) {
+            int64_t aenderungen = 0, version = 0;
+            leseStand(aenderungen, version);
+            if (aenderungen == zaehlAenderungen_ && version == zaehlVersion_) {
+                anzahl_ = zaehlAnzahl_;
+                anzahlOffen_ = false;
+            }
+        }
     }
     if (spaltenNamen_.isEmpty()) {
         FieldDefsUpdate();
@@ -393,7 +469,7 @@ void TDatenFenster::Open()
     bof_ = true;
     eof_ = anzahl_ == 0;
     if (anzahl_ > 0)
-        stelleSicher(1, std::min(anzahl_, pufferAnzahl_));
+        stelleSicher(1, pufferAnzahl_);
     melde();
 }
 
@@ -402,6 +478,7 @@ void TDatenFenster::Close()
     aktiv_ = false;
     cache_.clear();
     anzahl_ = 0;
+    anzahlOffen_ = rangOffen_ = false;
     recNo_ = 0;
     bof_ = eof_ = true;
 }
@@ -417,16 +494,24 @@ TDatenFenster::Zeile *TDatenFenster::zeileBei(int recNo)
 void TDatenFenster::stelleSicher(int von, int bis)
 {
     von = std::max(von, 1);
-    bis = std::min(bis, anzahl_);
+    if (!anzahlOffen_)
+        bis = std::min(bis, anzahl_);
     if (cache_.isEmpty() || von > bis)
         return;
-    int ende = cacheStart_ + int(cache_.size()) - 1;
+    int ende = cacheEnde();
     if (bis > ende) {
-        QVector<Zeile> r =
-            holeAb(schluesselVon(cache_.last()), true, false, std::max(RowsetSize, bis - ende));
+        const int limit = std::max(RowsetSize, bis - ende);
+        QVector<Zeile> r = holeAb(schluesselVon(cache_.last()), true, false, limit);
         cache_ += r;
-        if (ende + int(r.size()) < bis) // rows went away since the count
+        if (anzahlOffen_) {
+            anzahl_ = std::max(anzahl_, ende + int(r.size()));
+            if (int(r.size()) < limit) { // the end of the rows: the count
+                anzahl_ = ende + int(r.size());
+                anzahlOffen_ = false;
+            }
+        } else if (ende + int(r.size()) < bis) { // rows went away since the count
             anzahl_ = ende + int(r.size());
+        }
     }
     if (von < cacheStart_) {
         QVector<Zeile> r = holeAb(schluesselVon(cache_.first()), false, false,
@@ -459,6 +544,16 @@ void TDatenFenster::zeigeAn(int ziel, bool zentrieren)
         anzeigeStart_ = ziel;
     else if (ziel >= anzeigeStart_ + B)
         anzeigeStart_ = ziel - B + 1;
+    // Rows shown beyond those held need the true numbers.
+    if (rangOffen_ && (anzeigeStart_ < cacheStart_ || anzeigeStart_ + B - 1 > cacheEnde()))
+        loeseRang();
+    if (rangOffen_)
+        return;
+    anzeigeStart_ = std::max(1, anzeigeStart_);
+    if (anzahlOffen_)
+        stelleSicher(anzeigeStart_, anzeigeStart_ + B - 1);
+    if (anzahlOffen_)
+        return;
     anzeigeStart_ = std::max(1, std::min(anzeigeStart_, anzahl_ - B + 1));
     stelleSicher(anzeigeStart_, anzeigeStart_ + B - 1);
 }
@@ -467,9 +562,21 @@ void TDatenFenster::gehe(int ziel, bool zentrieren)
 {
     if (anzahl_ <= 0)
         return;
-    ziel = std::clamp(ziel, 1, anzahl_);
-    const int ende = cacheStart_ + int(cache_.size()) - 1;
     const int nah = 2 * RowsetSize;
+    if (rangOffen_ && !zeileBei(ziel)) {
+        const int v = verschiebung_;
+        loeseRang();
+        ziel += verschiebung_ - v;
+    }
+    if (anzahlOffen_ && ziel > anzahl_) {
+        // Just past the rows held the fetch finds the end if it is there; else count.
+        if (!cache_.isEmpty() && ziel - cacheEnde() <= nah)
+            stelleSicher(ziel, ziel);
+        if (anzahlOffen_ && !zeileBei(ziel))
+            zaehleAlle();
+    }
+    ziel = std::clamp(ziel, 1, anzahl_);
+    const int ende = cacheEnde();
     if (!zeileBei(ziel)) {
         if (!cache_.isEmpty() && ziel > ende && ziel - ende <= nah) {
             stelleSicher(ziel, ziel);
@@ -478,7 +585,7 @@ void TDatenFenster::gehe(int ziel, bool zentrieren)
         } else if (ziel == 1) {
             cache_ = hole(fensterSelectSql(), {});
             cacheStart_ = 1;
-        } else if (ziel == anzahl_) {
+        } else if (ziel == anzahl_ && !anzahlOffen_) {
             QStringList o;
             for (const Spalte &s : order_)
                 o << s.name + (s.absteigend ? QString() : QStringLiteral(" DESC"));
@@ -493,7 +600,7 @@ void TDatenFenster::gehe(int ziel, bool zentrieren)
             // Skip to the target's key from the nearest known row, without fetching rows.
             int weit = ziel - 1;
             int art = 0; // 0 table start, 1 table end, 2 after the cache, 3 before it
-            if (anzahl_ - ziel < weit) {
+            if (!anzahlOffen_ && anzahl_ - ziel < weit) {
                 weit = anzahl_ - ziel;
                 art = 1;
             }
@@ -535,6 +642,10 @@ void TDatenFenster::gehe(int ziel, bool zentrieren)
 void TDatenFenster::First()
 {
     pruefeOffen();
+    if (rangOffen_) { // the first page instead of the rank
+        cache_.clear();
+        rangOffen_ = false;
+    }
     gehe(1, false);
     bof_ = true;
     eof_ = anzahl_ == 0;
@@ -544,7 +655,11 @@ void TDatenFenster::First()
 void TDatenFenster::Last()
 {
     pruefeOffen();
-    gehe(anzahl_, false);
+    if (rangOffen_) { // the last page instead of the rank
+        cache_.clear();
+        rangOffen_ = false;
+    }
+    gehe(anzahl(), false);
     eof_ = true;
     bof_ = anzahl_ == 0;
     melde();
@@ -554,13 +669,14 @@ int TDatenFenster::MoveBy(int n)
 {
     if (!aktiv_ || anzahl_ == 0 || n == 0)
         return 0;
+    const int v = verschiebung_;
     const int alt = recNo_;
-    const int ziel = recNo_ + n;
-    gehe(ziel, false);
-    eof_ = ziel > anzahl_;
-    bof_ = ziel < 1;
+    gehe(recNo_ + n, false);
+    const int weg = recNo_ - (alt + verschiebung_ - v);
+    eof_ = n > 0 && weg < n;
+    bof_ = n < 0 && weg > n;
     melde();
-    return recNo_ - alt;
+    return weg;
 }
 
 void TDatenFenster::setzeAuf(const Zeile &z, int recNo, bool zentrieren)
@@ -598,12 +714,35 @@ bool TDatenFenster::Locate(const QString &field, int64_t value)
     if (!q.hasRow())
         return false;
     const QVector<Value> schluessel = q.row();
-    const int rang = zaehleVor(schluessel) + 1;
-    cache_ = holeAb(schluessel, true, true, RowsetSize);
-    cacheStart_ = rang;
-    if (cache_.isEmpty())
+    return positioniere(schluessel, holeAb(schluessel, true, true, RowsetSize));
+}
+
+bool TDatenFenster::positioniere(const QVector<Value> &schluessel, QVector<Zeile> ab)
+{
+    // The rows before and from the key; the rank follows from a short side, otherwise it is
+    // taken when a number is first asked for.
+    if (ab.isEmpty())
         return false;
-    setzeAuf(cache_.first(), rang, true);
+    const int n = std::max(RowsetSize, pufferAnzahl_);
+    if (int(ab.size()) >= RowsetSize && int(ab.size()) < n)
+        ab += holeAb(schluesselVon(ab.last()), true, false, n - int(ab.size()));
+    QVector<Zeile> vor = holeAb(schluessel, false, false, n);
+    const int davor = int(vor.size());
+    int rang = davor + 1;
+    bool offen = false;
+    if (davor >= n) {
+        if (int(ab.size()) < n)
+            rang = anzahl() - int(ab.size()) + 1;
+        else
+            offen = true;
+    }
+    cache_ = std::move(vor);
+    cache_ += ab;
+    cacheStart_ = rang - davor;
+    rangOffen_ = offen;
+    if (anzahlOffen_)
+        anzahl_ = std::max(anzahl_, cacheEnde());
+    setzeAuf(cache_[davor], rang, true);
     return true;
 }
 
@@ -632,10 +771,8 @@ void TDatenFenster::FindNearest(const QStringList &werte)
         Last();
         return;
     }
-    const int rang = zaehleVor(schluesselVon(r.first())) + 1;
-    cache_ = std::move(r);
-    cacheStart_ = rang;
-    setzeAuf(cache_.first(), rang, true);
+    const QVector<Value> schluessel = schluesselVon(r.first());
+    positioniere(schluessel, std::move(r));
 }
 
 void TDatenFenster::Refresh()
@@ -644,9 +781,7 @@ void TDatenFenster::Refresh()
         return;
     const bool neu = geaendert();
     if (neu) {
-        anzahl_ = zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) +
-                             QLatin1Char(';'),
-                         {});
+        zaehleAlle();
         merkeStand();
     }
     const Zeile *akt = zeileBei(recNo_);
@@ -700,12 +835,14 @@ void TDatenFenster::Refresh()
         if (!rang)
             rang = std::min(recNo_, anzahl_);
     } else if (cache_.isEmpty()) {
-        gehe(anzahl_, false);
+        gehe(anzahl(), false);
         melde();
         return;
     } else {
-        if (neu)
+        if (neu) {
             rang = zaehleVor(schluesselVon(cache_.first())) + 1;
+            rangOffen_ = false;
+        }
         cacheStart_ = rang;
     }
     recNo_ = rang;

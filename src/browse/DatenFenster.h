@@ -1,8 +1,10 @@
 #pragma once
-// A live window over one SQLite table in the order of one of its indexes: it counts the rows
-// once per opening, fetches only the rows around the shown ones (by the key values of the
-// window's edges, never by reading the table whole) and keeps the record number by relative
-// moves. The row engines of the browse panel read their tables through it.
+// A live window over one SQLite table in the order of one of its indexes: it fetches only the
+// rows around the shown ones (by the key values of the window's edges, never by reading the
+// table whole) and keeps the record number by relative moves. The row count and, after a
+// positioning by key, the record's rank are taken only when first asked for; a reopening of
+// the unchanged table with the same filter keeps the count. The row engines of the browse panel
+// read their tables through it.
 #include "browse/qvBrowTypes.h"
 #include "data/sqlitedb.h"
 
@@ -103,10 +105,14 @@ public:
     void Close();
     bool Active() const { return aktiv_; }
 
-    // Rows in the window, the current record's number (1-based, 0 when empty).
-    int RecordCount() const { return anzahl_; }
-    int RecNo() const { return anzahl_ > 0 ? recNo_ : 0; }
+    // Rows in the window, the current record's number (1-based, 0 when empty); both count
+    // rows when not yet known.
+    int RecordCount();
+    int RecNo();
     bool IsEmpty() const { return anzahl_ == 0; }
+    // Whether RecordCount and RecNo are known without counting.
+    bool AnzahlBekannt() const { return !aktiv_ || !anzahlOffen_; }
+    bool RangBekannt() const { return !aktiv_ || !rangOffen_; }
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
 
@@ -136,7 +142,7 @@ public:
     int BufferCount() const { return pufferAnzahl_; }
     int ShownRows() const; // rows of the shown window that exist
     int ActiveRecord() const { return recNo_ - anzeigeStart_; }
-    int FirstShownRecNo() const { return anzeigeStart_; }
+    int FirstShownRecNo();
 
     // Field values: of the current row, of a shown row, or of the row being calculated.
     bool hatFeld(const QString &fieldName) const { return FieldIndex(fieldName) >= 0; }
@@ -185,6 +191,13 @@ private:
     // zaehlung false: a count of a skipped range, not of the window.
     int zaehle(const QString &sql, const Parameter &par, bool zaehlung = true);
     int zaehleVor(const QVector<qdsql::Value> &anker);
+    QString zaehlQuelle() const;
+    void zaehleAlle();
+    int anzahl();
+    void loeseRang();
+    void verschiebe(int d);
+    int cacheEnde() const { return cacheStart_ + int(cache_.size()) - 1; }
+    bool positioniere(const QVector<qdsql::Value> &schluessel, QVector<Zeile> ab);
     bool springe(const QVector<qdsql::Value> &anker, bool nachher, int n,
                  QVector<qdsql::Value> &ziel);
     void gehe(int ziel, bool zentrieren);
@@ -195,12 +208,20 @@ private:
     Zeile *zeileBei(int recNo);
     void rechne(Zeile &z);
     int spalteVon(const QString &name) const;
+    void leseStand(int64_t &aenderungen, int64_t &version) const;
     void merkeStand();
     bool geaendert() const;
     void melde();
 
     bool aktiv_ = false;
-    int anzahl_ = 0;
+    int anzahl_ = 0;           // while anzahlOffen_: the rows known to exist
+    bool anzahlOffen_ = false; // count not yet taken
+    bool rangOffen_ = false;   // numbers relative to the held rows, rank not yet taken
+    // The last count taken, with the table's state then, for a reopening.
+    QString zaehlQuelle_;
+    int zaehlAnzahl_ = -1;
+    int verschiebung_ = 0; // sum of the shifts of the numbers when the rank was taken
+    int64_t zaehlAenderungen_ = 0, zaehlVersion_ = 0;
     int recNo_ = 0;
     bool eof_ = true, bof_ = true;
     int pufferAnzahl_ = 1;

@@ -243,6 +243,7 @@ Query *TSqLiteDriver::query(int Nr) const
 
 void TSqLiteDriver::setAutokey(const QString &Name)
 {
+    spaltenCache.felder = -1;
     const int i = Felder.indexOf(Name);
     if (i > 0)
         Felder.SetTyp(i, kAutoKey);

@@ -222,6 +222,18 @@ private:
         QStringList ankerFelder;
         QVector<qdsql::Value> ersteZeile, letzteZeile;
         QStringList gleichSpalten; // key columns the reading holds equal
+        // The reading spans the whole order of key folgeIndex (no LIMIT, or windows that go on
+        // from such a reading); only while the query's text is folgeSql.
+        int folgeIndex = 0;
+        QString folgeSql;
+    };
+    // Column positions of the fields in a query, per field list (Query::fieldsStamp).
+    struct FeldSpalten
+    {
+        int stamp = 0;
+        int felder = -1;
+        QVector<int> spalte; // per field (0-based): its column, the row id for the auto key
+        int rec = -1, recSize = -1, rowID = -1;
     };
 
     Slot &slot() { return abfragen[aktFDQuery]; }
@@ -256,6 +268,14 @@ private:
     void holeFenster(int start, bool absteigend, const QString &sql, const Parameter &werte);
     QString fensterSql(int index, bool absteigend, int start, int anzahl) const;
     bool schluesselSql(int index, bool nachVorn, int anzahl, QString &sql, Parameter &werte) const;
+    bool fensterGrundlage(int index, bool absteigend, qdsqltext::SchluesselFenster &f,
+                          QString &bed) const;
+    bool schluesselFensterBauen(int index, bool absteigend, const QVector<qdsql::Value> &anker,
+                                const QStringList &ankerFelder, bool rueckwaerts, bool mitAnker,
+                                int anzahl, QString &sql, Parameter &werte) const;
+    bool fensterAbZeile(int index, bool absteigend, int id, bool &gefunden);
+    void echterVersatz(int index);
+    const FeldSpalten &feldSpalten(const qdsql::Query &src);
     void merkeAnker(bool fortsetzbar);
     void merkeGleich();
     bool FindeSearch(int index, const QString &was, bool NurErste, bool alle, const QString &gg,
@@ -267,6 +287,7 @@ private:
     qdsql::Value feldWert(const TSqLiteFeld &f, int L) const;
 
     std::array<Slot, AnzQuery> abfragen;
+    FeldSpalten spaltenCache;
     int aktFDQuery = 0;
     int cacheLimit = 50;
     int cacheLimitab = 0;

@@ -9,6 +9,10 @@ inline const QString kAutoKey = QStringLiteral("AUTOKEY");
 inline const QString kBlob = QStringLiteral("BLOB");
 inline const QString kRecParam = QStringLiteral(":Rec");
 
+// Offset given to a window opened at a row by its key values: the rows before it are not
+// counted. Offsets from half of it on stand for such windows.
+inline constexpr int kFensterOhneVersatz = 1 << 30;
+
 // Tables whose search values go into the SQL text instead of parameters.
 inline bool ohneParameter(const QString &table)
 {

@@ -98,7 +98,11 @@ void TSqLiteDriver::holeFenster(int start, bool absteigend, const QString &sql,
 {
     Slot &s = slot();
     s.altsqltext.clear();
+    // A window that goes on from a reading of the whole order stands for that reading.
+    const bool folge = s.folgeIndex > 0 && q().sql() == s.folgeSql;
     q().setSql(sql);
+    s.folgeIndex = folge ? s.folgeIndex : 0;
+    s.folgeSql = folge ? sql : QString();
     SetzeWhereParameter();
     for (const auto &w : werte)
         q().setParam(w.first, w.second);
@@ -143,17 +147,26 @@ bool TSqLiteDriver::schluesselSql(int index, bool nachVorn, int anzahl, QString 
                                   Parameter &werte) const
 {
     const Slot &s = slot();
-    if (!s.fortsetzbar || s.ankerZeilen <= 0 || s.aktqref != s.fensterStart + s.ankerZeilen ||
-        istgroupby || Felder.FeldIndexrowID != 1 || index < 1 || index > sortkeys.size())
+    if (!s.fortsetzbar || s.ankerZeilen <= 0 || s.aktqref != s.fensterStart + s.ankerZeilen)
         return false;
-    qdsqltext::SchluesselFenster f;
+    return schluesselFensterBauen(index, s.absteigend, nachVorn ? s.letzteZeile : s.ersteZeile,
+                                  s.ankerFelder, !nachVorn, false, anzahl, sql, werte);
+}
+
+// Whether the order of key index under the reading's condition can be continued by key values:
+// fills the key's columns and the condition without "WHERE".
+bool TSqLiteDriver::fensterGrundlage(int index, bool absteigend, qdsqltext::SchluesselFenster &f,
+                                     QString &bed) const
+{
+    if (istgroupby || Felder.FeldIndexrowID != 1 || index < 1 || index > sortkeys.size())
+        return false;
     if (!qdsqltext::fensterSpalten(keySpalten(index), f.spalten))
         return false;
-    if (s.absteigend)
+    if (absteigend)
         for (const auto &c : f.spalten)
             if (c.absteigend)
                 return false; // no descending text for such a key
-    QString bed = aktwhere.trimmed();
+    bed = aktwhere.trimmed();
     if (!bed.isEmpty()) {
         if (!bed.startsWith(QLatin1String("WHERE ")))
             return false;
@@ -161,10 +174,25 @@ bool TSqLiteDriver::schluesselSql(int index, bool nachVorn, int anzahl, QString 
         if (!qdsqltext::bedingungFortsetzbar(bed))
             return false;
     }
-    const QVector<Value> &anker = nachVorn ? s.letzteZeile : s.ersteZeile;
+    return true;
+}
+
+// A window of key index and the reading's condition that follows (or, rueckwaerts, precedes) the
+// anchor row, given by its fields; mitAnker takes the anchor row in. False when the order of the
+// key cannot be continued by key values.
+bool TSqLiteDriver::schluesselFensterBauen(int index, bool absteigend, const QVector<Value> &anker,
+                                           const QStringList &ankerFelder, bool rueckwaerts,
+                                           bool mitAnker, int anzahl, QString &sql,
+                                           Parameter &werte) const
+{
+    const Slot &s = slot();
+    qdsqltext::SchluesselFenster f;
+    QString bed;
+    if (!fensterGrundlage(index, absteigend, f, bed))
+        return false;
     werte.clear();
     for (int i = 0; i < f.spalten.size(); ++i) {
-        const int fi = int(s.ankerFelder.indexOf(f.spalten[i].name));
+        const int fi = int(ankerFelder.indexOf(f.spalten[i].name));
         if (fi < 0 || fi >= anker.size())
             return false;
         const Value &v = anker[fi];
@@ -178,11 +206,79 @@ bool TSqLiteDriver::schluesselSql(int index, bool nachVorn, int anzahl, QString 
     f.indexedBy = AufbauOrder(index, QString(), true, false);
     f.gleich = s.gleichSpalten;
     f.bedingung = bed;
-    f.leseAbsteigend = s.absteigend;
-    f.rueckwaerts = !nachVorn;
+    f.leseAbsteigend = absteigend;
+    f.rueckwaerts = rueckwaerts;
+    f.mitAnker = mitAnker;
     f.limit = anzahl;
     sql = qdsqltext::schluesselFensterSql(f);
     return true;
+}
+
+// Opens the reading's order (key index, aktwhere, direction) as a window that starts at the row
+// with the id, found by the row id and then by its own key values: no row before it is passed
+// over; the window stands for the whole order of the key. False when the order cannot be
+// continued by key; gefunden tells whether the row is part of the reading and now current.
+bool TSqLiteDriver::fensterAbZeile(int index, bool absteigend, int id, bool &gefunden)
+{
+    Slot &s = slot();
+    gefunden = false;
+    QString sql;
+    Parameter werte;
+    {
+        qdsqltext::SchluesselFenster f;
+        QString bed;
+        if (!fensterGrundlage(index, absteigend, f, bed))
+            return false;
+    }
+    Query &ds = *s.ds;
+    ds.setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID +
+              QStringLiteral("=? LIMIT 1;"));
+    ds.setParam(1, Value::fromInt(id));
+    ds.open();
+    if (!ds.hasRow()) {
+        ds.close();
+        return true;
+    }
+    const QVector<Value> anker = ds.row();
+    const QStringList felder = ds.fieldNames();
+    ds.close();
+    if (!schluesselFensterBauen(index, absteigend, anker, felder, false, true, cacheLimit, sql,
+                                werte))
+        return false;
+    s.fortsetzbar = true;
+    holeFenster(kFensterOhneVersatz, absteigend, sql, werte);
+    s.folgeIndex = index;
+    s.folgeSql = q().sql();
+    q().first();
+    gefunden = q().hasRow() && q().value(kRowID).toInt() == id;
+    return true;
+}
+
+// A window opened at a row has no counted offset; the offset form of a following window needs
+// it, so the rows before the window's first row are counted then.
+void TSqLiteDriver::echterVersatz(int index)
+{
+    Slot &s = slot();
+    if (s.fensterStart < kFensterOhneVersatz / 2)
+        return;
+    QString sql;
+    Parameter werte;
+    int vor = 0;
+    if (schluesselFensterBauen(index, s.absteigend, s.ersteZeile, s.ankerFelder, true, false, -1,
+                               sql, werte)) {
+        Query &ds = *s.ds;
+        ds.setSql(QStringLiteral("SELECT COUNT(*) FROM (") + sql.chopped(1) + QLatin1Char(')'));
+        for (const auto &w : werte)
+            ds.setParam(w.first, w.second);
+        for (const WherePart &p : s.arrwhere)
+            if (p.ausdruck.startsWith(QLatin1Char(':')) && ds.sql().contains(p.ausdruck))
+                ds.setParam(p.spalte, Value::fromText(p.roh));
+        ds.open();
+        vor = int(ds.value(0).toInt());
+        ds.close();
+    }
+    s.aktqref += vor - s.fensterStart;
+    s.fensterStart = vor;
 }
 
 bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QString &SQLZusatz,
@@ -232,6 +328,8 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
             s.fensterStart = start;
             s.aktqref = start + q().rowCount();
             s.absteigend = false;
+            s.folgeIndex = NurErste || MitCacheLimit || !nurspalten.isEmpty() ? 0 : index;
+            s.folgeSql = sql;
             q().first();
             ok = q().hasRow();
         })) {
@@ -274,6 +372,8 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
         s.fensterStart = 0;
         s.aktqref = q().rowCount();
         s.absteigend = absteigend;
+        s.folgeIndex = absteigend ? 0 : index;
+        s.folgeSql = sql;
         s.gleichSpalten.clear();
         merkeAnker(true);
         // The row of the last key: first of a descending reading, last of an ascending one.
@@ -329,6 +429,8 @@ bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bo
             gelesen = NurErste ? qMin(1, q().rowCount()) : q().rowCount();
             merkeGleich();
             merkeAnker(!SearchDESC);
+            s.folgeIndex = alle && !NurErste && !SearchDESC ? index : 0;
+            s.folgeSql = sql;
             q().first();
         })) {
         s.altsqltext.clear();
@@ -433,18 +535,23 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
                 s.aktqref = s.fensterStart + q().rowCount();
             if (!q().hasRow()) {
                 Parameter werte;
-                if (!schluesselSql(index, true, cacheLimit, sql, werte))
+                if (!schluesselSql(index, true, cacheLimit, sql, werte)) {
+                    echterVersatz(index);
                     sql = fensterSql(index, s.absteigend, s.aktqref, cacheLimit);
+                }
                 holeFenster(s.aktqref, s.absteigend, sql, werte);
                 q().first();
             }
         } else {
             q().setPosition(q().position() - 1);
             if (q().position() < 0 && s.fensterStart > 0) {
-                const int start = qMax(0, s.fensterStart - cacheLimit);
+                int start = qMax(0, s.fensterStart - cacheLimit);
                 Parameter werte;
-                if (!schluesselSql(index, false, s.fensterStart - start, sql, werte))
+                if (!schluesselSql(index, false, s.fensterStart - start, sql, werte)) {
+                    echterVersatz(index);
+                    start = qMax(0, s.fensterStart - cacheLimit);
                     sql = fensterSql(index, s.absteigend, start, s.fensterStart - start);
+                }
                 holeFenster(start, s.absteigend, sql, werte);
                 q().last();
             }

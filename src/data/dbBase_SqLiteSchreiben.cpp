@@ -47,7 +47,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
     msadd1 += t.elapsed();
     gesichert(
         [&] {
-            QVector<Value> werte;
+            QVector<QPair<int, Value>> werte; // field position (0-based), value
             const bool statement = !Felder.BlobVorhanden || Fast;
             const QString sql =
                 QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
@@ -90,7 +90,8 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
                         v = Value::fromInt(id);
                 }
                 qq.setParam(++pos, v);
-                werte.append(v);
+                if (!statement)
+                    werte.append({i - 1, v});
             }
             const int n = qq.execute();
             ok = n >= 1;
@@ -98,17 +99,21 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
                 s.aktid = int(FDConnection->lastInsertId());
             if (ok && !statement) {
                 // The new row joins the open rows of the slot and becomes current.
+                const FeldSpalten &sp = feldSpalten(q());
                 QVector<Value> zeile(q().fieldCount());
-                const QStringList namen = Felder.AlleFelder().split(QLatin1Char(','));
-                for (int k = 0; k < namen.size() && k < werte.size(); ++k) {
-                    const int fi = q().fieldIndex(namen[k]);
+                for (const auto &w : werte) {
+                    const int fi = Felder.arr[w.first].Name == kRowID                 ? sp.rowID
+                                   : Felder.arr[w.first].Name == QLatin1String("Rec") ? sp.rec
+                                   : Felder.arr[w.first].Feldtyp == kBlob
+                                       ? q().fieldIndex(Felder.arr[w.first].Name)
+                                       : sp.spalte[w.first];
                     if (fi >= 0)
-                        zeile[fi] = werte[k];
+                        zeile[fi] = w.second;
                 }
-                const int ri = q().fieldIndex(kRowID);
-                if (ri >= 0)
-                    zeile[ri] = Value::fromInt(FDConnection->lastInsertId());
-                q().appendRow(zeile);
+                if (sp.rowID >= 0)
+                    zeile[sp.rowID] = Value::fromInt(FDConnection->lastInsertId());
+                // Only the last rows of a long batch stay held (Query::holdLimit).
+                q().appendRow(std::move(zeile));
                 s.ankerZeilen = -1;
             }
             fertig = true;
@@ -422,8 +427,8 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                         const int j = src.fieldIndex(zielNamen[i], true);
                         if (j >= 0)
                             return j;
-                        return zielNamen[i].compare(QLatin1String("autore"),
-                                                    Qt::CaseInsensitive) == 0
+                        return zielNamen[i].compare(QLatin1String("autore"), Qt::CaseInsensitive) ==
+                                       0
                                    ? -2
                                    : -1;
                     }

@@ -213,7 +213,12 @@ QString schluesselFensterSql(const SchluesselFenster &f)
         if (!festgehalten) {
             QStringList bed;
             if (!f.ankerNull[j]) {
-                bed << c + (richtungAb(j) ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+                // The last column is the unique row id: with it the anchor row itself.
+                const bool mit = f.mitAnker && j == n - 1;
+                bed << c +
+                           (richtungAb(j)
+                                ? (mit ? QStringLiteral(" <= ") : QStringLiteral(" < "))
+                                : (mit ? QStringLiteral(" >= ") : QStringLiteral(" > "))) +
                            param(j);
                 if (richtungAb(j) && c != kRowID)
                     bed << c + QStringLiteral(" IS NULL");

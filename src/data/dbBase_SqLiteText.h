@@ -56,7 +56,8 @@ struct SchluesselFenster
     QString bedingung;       // the reading's condition without "WHERE", or empty
     bool leseAbsteigend = false;
     bool rueckwaerts = false;
-    int limit = 50;
+    bool mitAnker = false; // the anchor row itself belongs to the window
+    int limit = 50;        // negative: no limit
 };
 QString schluesselFensterSql(const SchluesselFenster &f);
 QString fensterParameter(int i);

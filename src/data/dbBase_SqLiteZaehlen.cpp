@@ -4,6 +4,7 @@
 #include "data/dbBase_SqLiteIntern.h"
 #include "data/dbBase_SqLiteText.h"
 
+#include <QRegularExpression>
 #include <cstring>
 
 using namespace qdsqlintern;
@@ -72,13 +73,21 @@ int TSqLiteDriver::GetWorkRefNr() const
     return slot().aktid;
 }
 
+// Whether a reading's text ends in a LIMIT: its result is one window.
+static bool lesungMitLimit(const QString &sql)
+{
+    static const QRegularExpression limit(
+        QStringLiteral("\\bLIMIT\\s+\\d+(\\s*,\\s*\\d+)?(\\s+OFFSET\\s+\\d+)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(limit);
+}
+
 bool TSqLiteDriver::getrecbyrefnr(int i)
 {
     Slot &s = slot();
     auto lesen = [&]() -> bool {
         if (Locatestattselect) {
             Locatestattselect = false;
-            bool weiter = true;
             if (zuWenigFelder(q())) {
                 s.altsqltext.clear();
                 q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
@@ -88,9 +97,18 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
                 if (zuWenigFelder(q()))
                     return false;
             }
-            if (weiter && q().locate(kRowID, i)) {
+            // A window is searched through; of a longer reading only the rows held, and a
+            // reading of a whole key order goes to the row by its key.
+            if (q().locate(kRowID, i, !lesungMitLimit(q().sql()))) {
                 nimmZeile();
                 return true;
+            }
+            if (s.folgeIndex > 0 && q().sql() == s.folgeSql) {
+                bool gefunden = false;
+                if (fensterAbZeile(s.folgeIndex, s.absteigend, i, gefunden) && gefunden) {
+                    nimmZeile();
+                    return true;
+                }
             }
         }
         const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
@@ -128,15 +146,47 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 {
     bool ok = false;
     if (Ref > 0) {
-        if (!Erste(Keynr, false, false))
-            return false;
+        // The whole key order, opened at the row of the reference by its key values.
+        Slot &s = slot();
+        const QString altWhere = aktwhere;
+        const QVector<WherePart> altTeile = s.arrwhere;
+        aktwhere.clear();
+        s.arrwhere.clear();
+        const bool istSchluessel = [&] {
+            qdsqltext::SchluesselFenster f;
+            QString bed;
+            return fensterGrundlage(Keynr, false, f, bed);
+        }();
+        aktwhere = altWhere;
+        s.arrwhere = altTeile;
+        auto oeffneBei = [&](int id) {
+            bool gefunden = false;
+            AnzGefunden = 0;
+            aktwhere.clear();
+            s.arrwhere.clear();
+            s.gleichSpalten.clear();
+            gesichert([&] { fensterAbZeile(Keynr, false, id, gefunden); });
+            if (gefunden) {
+                AnzGefunden = q().rowCount();
+                nimmZeile();
+            }
+            return gefunden;
+        };
         bool gefunden = false;
-        gesichert([&] { gefunden = q().locate(kRowID, Ref); });
+        if (istSchluessel) {
+            gefunden = oeffneBei(Ref);
+        } else {
+            if (!Erste(Keynr, false, false))
+                return false;
+            gesichert([&] { gefunden = q().locate(kRowID, Ref); });
+            if (gefunden)
+                nimmZeile();
+        }
         if (gefunden) {
-            nimmZeile();
             ok = true;
         } else if (NFSD != 0) {
             // The nearest row after (1) or before (-1) the key text in key order.
+            int naechste = -1;
             gesichert([&] {
                 const QStringList spalten = keySpalten(Keynr).split(QLatin1Char(','));
                 QStringList namen, werte;
@@ -165,12 +215,19 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                 for (int k = 0; k < werte.size(); ++k)
                     ds.setParam(k + 1, Value::fromText(werte[k]));
                 ds.open();
-                if (ds.rowCount() > 0 && q().locate(kRowID, ds.value(0).toInt())) {
-                    nimmZeile();
-                    ok = true;
-                }
+                if (ds.rowCount() > 0)
+                    naechste = int(ds.value(0).toInt());
                 ds.close();
             });
+            if (naechste > 0) {
+                if (istSchluessel) {
+                    ok = oeffneBei(naechste);
+                } else {
+                    gesichert([&] { ok = q().locate(kRowID, naechste); });
+                    if (ok)
+                        nimmZeile();
+                }
+            }
         }
         if (!ok)
             Clear();
@@ -212,11 +269,12 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
             if (!src->hasRow())
                 return;
             feldanzahleingeschraenkt = false;
+            const FeldSpalten &sp = feldSpalten(*src);
             int L = SizeRec;
-            const int recFeld = src->fieldIndex(QStringLiteral("Rec"));
+            const int recFeld = sp.rec;
             if (Felder.BlobVorhanden && recFeld >= 0) {
-                const Value &rs = src->value(QStringLiteral("RecSize"));
-                const Value &idv = src->value(kRowID);
+                const Value &rs = src->value(sp.recSize);
+                const Value &idv = src->value(sp.rowID);
                 if (!(varrec && rs.isNull()) && !(FDTableLink && idv.isNull())) {
                     if (varrec)
                         L = int(rs.toInt());
@@ -242,19 +300,14 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                         BlobError = FDTableLink ? 1 : int(idv.toInt());
                 }
             }
-            for (int i = 1; i <= Felder.getLen(); ++i) {
-                TSqLiteFeld &f = *Felder.get(i);
+            const QVector<Value> &zeile = src->row();
+            for (int i = 0; i < Felder.arr.size(); ++i) {
+                TSqLiteFeld &f = Felder.arr[i];
                 if (!FDTableLink && f.inaktiv)
                     continue;
-                if (f.Feldtyp == kAutoKey) {
-                    const int ri = src->fieldIndex(kRowID);
-                    if (ri >= 0)
-                        f.Wert = src->value(ri).toString();
-                } else if (f.Feldtyp != kBlob) {
-                    const int fi = src->fieldIndex(f.Name);
-                    if (fi >= 0)
-                        f.Wert = src->value(fi).toString();
-                }
+                const int fi = sp.spalte[i];
+                if (fi >= 0 && fi < zeile.size())
+                    f.Wert = zeile[fi].toString();
             }
             if (FelderZuordnen)
                 FelderZuordnen(buf, Felder, true, this);
@@ -262,6 +315,28 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
         },
         true);
     return buf;
+}
+
+// Built once per field list of a query, not looked up by name for every row.
+const TSqLiteDriver::FeldSpalten &TSqLiteDriver::feldSpalten(const Query &src)
+{
+    FeldSpalten &c = spaltenCache;
+    if (c.stamp == src.fieldsStamp() && c.felder == Felder.getLen())
+        return c;
+    c.stamp = src.fieldsStamp();
+    c.felder = Felder.getLen();
+    c.rowID = src.fieldIndex(kRowID);
+    c.rec = src.fieldIndex(QStringLiteral("Rec"));
+    c.recSize = src.fieldIndex(QStringLiteral("RecSize"));
+    c.spalte.fill(-1, Felder.getLen());
+    for (int i = 0; i < Felder.arr.size(); ++i) {
+        const TSqLiteFeld &f = Felder.arr[i];
+        if (f.Feldtyp == kAutoKey)
+            c.spalte[i] = c.rowID;
+        else if (f.Feldtyp != kBlob)
+            c.spalte[i] = src.fieldIndex(f.Name);
+    }
+    return c;
 }
 
 void TSqLiteDriver::finalizePRec()

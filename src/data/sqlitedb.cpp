@@ -396,6 +396,13 @@ void Query::setSql(const QString &sql)
     named_.clear();
     positional_.clear();
     fields_.clear();
+    newFields();
+}
+
+void Query::newFields()
+{
+    static int zaehler = 0;
+    fieldsStamp_ = ++zaehler;
 }
 
 void Query::setParam(const QString &name, const Value &v)
@@ -446,6 +453,7 @@ void Query::prepare()
     const int n = sqlite3_column_count(stmt_);
     for (int c = 0; c < n; ++c)
         fields_.append(QString::fromUtf8(sqlite3_column_name(stmt_, c)));
+    newFields();
 }
 
 static int bindValue(sqlite3_stmt *st, int idx, const Value &v)
@@ -487,6 +495,7 @@ void Query::open()
     close();
     maxHeld_ = 0;
     rowsAffected_ = 0;
+    rowsStepped_ = 0;
     prepare();
     bindAll();
     // A statement that writes runs to its end at once, as it did before.
@@ -566,6 +575,7 @@ bool Query::stepRow(bool keep)
         pos_ = -1;
         throw DbError(text);
     }
+    ++rowsStepped_;
     if (!keep) {
         ++base_;
         return true;
@@ -600,13 +610,18 @@ bool Query::stepRow(bool keep)
         }
     }
     rows_.append(std::move(r));
+    trimHeld();
+    return true;
+}
+
+void Query::trimHeld()
+{
     if (holdLimit > 0 && rows_.size() > holdLimit) {
         const int weg = int(rows_.size()) - holdLimit;
         rows_.remove(0, weg);
         base_ += weg;
     }
     maxHeld_ = qMax(maxHeld_, int(rows_.size()));
-    return true;
 }
 
 // Makes row p held when the result has it.
@@ -694,7 +709,7 @@ const Value &Query::value(const QString &name) const
     return value(fieldIndex(name));
 }
 
-bool Query::locate(const QString &field, int64_t v)
+bool Query::locate(const QString &field, int64_t v, bool onlyHeld)
 {
     const int f = fieldIndex(field);
     if (f < 0)
@@ -705,6 +720,8 @@ bool Query::locate(const QString &field, int64_t v)
             pos_ = base_ + r;
             return true;
         }
+    if (onlyHeld)
+        return false;
     // On through the result, then the rows before the ones held.
     const int vorher = base_;
     while (stepRow(true))
@@ -736,8 +753,8 @@ void Query::appendRow(QVector<Value> r)
     parked_ = false;
     r.resize(fields_.size());
     rows_.append(std::move(r));
+    trimHeld();
     pos_ = rowCount() - 1;
-    maxHeld_ = qMax(maxHeld_, int(rows_.size()));
 }
 
 } // namespace qdsql

@@ -202,6 +202,11 @@ public:
     // Rows held in memory now, and the most held since the last open.
     int heldRows() const { return int(rows_.size()); }
     int maxHeldRows() const { return maxHeld_; }
+    // Rows the statement gave since the last open (held or passed over), runs again included.
+    int64_t rowsStepped() const { return rowsStepped_; }
+    // Changes whenever the field list may have changed; equal stamps mean equal field lists,
+    // also across queries.
+    int fieldsStamp() const { return fieldsStamp_; }
 
     // Cursor over the result; moving may step the statement and throw DbError.
     int position() const { return pos_; }
@@ -212,10 +217,12 @@ public:
     const QVector<Value> &row() const { return rows_[pos_ - base_]; }
     const Value &value(int field) const;
     const Value &value(const QString &name) const;
-    // Moves to the first row whose field holds the integer; answers whether found.
-    bool locate(const QString &field, int64_t v);
+    // Moves to the first row whose field holds the integer; answers whether found. With
+    // onlyHeld only the rows held now are searched, else the whole result.
+    bool locate(const QString &field, int64_t v, bool onlyHeld = false);
     // Keeps the fetched rows in step with a write: changes the current row, or appends one
-    // (of fieldCount values) after the last row of the result and makes it current.
+    // (of fieldCount values) after the last row of the result and makes it current. Only the
+    // last holdLimit rows stay held.
     void setValue(int field, const Value &v);
     void appendRow(QVector<Value> r);
 
@@ -229,6 +236,8 @@ private:
     void park();
     void restart(int from);
     void stepTo(int p);
+    void trimHeld();
+    void newFields();
 
     Connection *con_ = nullptr;
     QString sql_;
@@ -245,6 +254,8 @@ private:
     bool stoertLeser_ = false; // the text would break readings still stepping
     int maxHeld_ = 0;
     int rowsAffected_ = 0;
+    int64_t rowsStepped_ = 0;
+    int fieldsStamp_ = 0;
 };
 
 // SQL string literal: single quotes around, inner quotes doubled; ends at the first NUL.

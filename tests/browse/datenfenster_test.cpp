@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkFall{"RowId", "", "hrowID", ""}),
     [](const ::testing::TestParamInfo<WalkFall> &i) { return std::string(i.param.name); });
 
-// Opening counts once and fetches one window; paging fetches a window now and then; a jump
-// skips by key without fetching the rows between.
+// Opening fetches one window and counts nothing; the count comes when first asked for; paging
+// fetches a window now and then; a jump skips by key without fetching the rows between.
 TEST(Fenster, MovesFetchOnlyAFewWindows)
 {
     FensterTabelle t;
@@ -106,9 +106,10 @@ TEST(Fenster, MovesFetchOnlyAFewWindows)
     TDatenFenster f;
     f.SetBufferCount(20);
     oeffne(f, t, QStringLiteral("QSOS_index1"));
-    EXPECT_EQ(f.zaehler.zaehlungen, 1);
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
     EXPECT_LE(f.zaehler.zeilen, 50);
     EXPECT_EQ(f.RecordCount(), 20000);
+    EXPECT_EQ(f.zaehler.zaehlungen, 1);
 
     f.zaehler = {};
     for (int i = 0; i < 5; ++i)
@@ -216,6 +217,126 @@ TEST(Fenster, RefreshKeepsTheRecordAndCountsOnlyAfterAChange)
     EXPECT_EQ(f.RecordCount(), 504);
     EXPECT_EQ(f.RecNo(), 205);
     EXPECT_EQ(f.RowID(), vorher[205]);
+}
+
+// The shown rows are the slice of the order around the record at position k.
+void pruefeAnzeige(TDatenFenster &f, const QVector<int64_t> &ref, int k, const std::string &wo)
+{
+    ASSERT_EQ(f.RowID(), ref[k]) << wo;
+    const int erste = k - f.ActiveRecord();
+    ASSERT_GE(erste, 0) << wo;
+    ASSERT_GT(f.ShownRows(), f.ActiveRecord()) << wo;
+    for (int i = 0; i < f.ShownRows(); ++i)
+        EXPECT_EQ(f.WertAnzeige(i, QStringLiteral("hrowID")).toLongLong(), ref[erste + i])
+            << wo << " shown row " << i;
+}
+
+// 100 000 rows: the first page is there before any count; the count comes when asked for and
+// a reopening in another order keeps it. Positioned in the new order by the record's key, the
+// rows before it are not counted until its number is asked for.
+TEST(Fenster, OpeningAndSortSwitchShowRowsBeforeAnyCount)
+{
+    FensterTabelle t;
+    ASSERT_TRUE(t.treiber);
+    t.fuelle(100000, 30000);
+    TDatenFenster f;
+    f.SetBufferCount(25);
+    oeffne(f, t, QStringLiteral("QSOS_index1"));
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+    EXPECT_EQ(f.zaehler.fenster, 1);
+    EXPECT_FALSE(f.AnzahlBekannt());
+    const QVector<int64_t> call = t.reihenfolge(QStringLiteral("CALL,BAND,hrowID"));
+    pruefeAnzeige(f, call, 0, "open");
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+    EXPECT_EQ(f.RecordCount(), 100000);
+    EXPECT_EQ(f.zaehler.zaehlungen, 1);
+
+    const int64_t id = call[61234];
+    ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), id));
+    EXPECT_EQ(f.RecNo(), 61235);
+
+    // The switch to the band order.
+    const QVector<int64_t> band = t.reihenfolge(QStringLiteral("BAND,hrowID"));
+    const int k = int(band.indexOf(id));
+    f.zaehler = {};
+    f.Close();
+    f.IndexName = QStringLiteral("QSOS_index2");
+    f.Open();
+    ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), id));
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+    EXPECT_LE(f.zaehler.zeilen, 4 * f.RowsetSize);
+    EXPECT_TRUE(f.AnzahlBekannt());
+    EXPECT_FALSE(f.RangBekannt());
+    pruefeAnzeige(f, band, k, "switch");
+
+    // Moves among the rows held need no number; the first one asked for is counted once.
+    int j = k;
+    for (int s : {1, 12, -5, -20, 3}) {
+        f.MoveBy(s);
+        j += s;
+        pruefeAnzeige(f, band, j, "MoveBy " + std::to_string(s));
+    }
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+    EXPECT_EQ(f.RecNo(), j + 1);
+    EXPECT_EQ(f.FirstShownRecNo(), j + 1 - f.ActiveRecord());
+    EXPECT_EQ(f.zaehler.zaehlungen, 1);
+    EXPECT_EQ(f.RecordCount(), 100000);
+    EXPECT_EQ(f.zaehler.zaehlungen, 1);
+    pruefeStand(f, band, "number");
+
+    // A change of the table gives a new count at the next opening.
+    t.con()->exec(QStringLiteral("INSERT INTO QSOS(CALL,BAND,NAME) VALUES ('A',1,'x');"));
+    f.Close();
+    f.Open();
+    EXPECT_EQ(f.RecordCount(), 100001);
+}
+
+// Moves out of the rows held while the rank is still open land on the right rows, near both
+// ends of the order as well.
+TEST(Fenster, MovesBeforeTheRankIsTakenFollowTheOrder)
+{
+    FensterTabelle t;
+    ASSERT_TRUE(t.treiber);
+    t.fuelle(3000, 900);
+    const QVector<int64_t> ref = t.reihenfolge(QStringLiteral("BAND,hrowID"));
+    const int n = int(ref.size());
+    struct Fall
+    {
+        int k, schritt;
+    };
+    const Fall faelle[] = {{1500, 200}, {1500, -200}, {1500, 5000}, {1500, -5000},
+                           {1500, 60},  {1500, -60},  {40, -30},    {2990, 8},
+                           {2960, 100}, {60, -100},   {1500, 0}};
+    for (const Fall &c : faelle) {
+        SCOPED_TRACE(std::to_string(c.k) + " " + std::to_string(c.schritt));
+        TDatenFenster f;
+        f.RowsetSize = 20;
+        f.SetBufferCount(9);
+        oeffne(f, t, QStringLiteral("QSOS_index2"));
+        ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), ref[c.k]));
+        pruefeAnzeige(f, ref, c.k, "locate");
+        const int ziel = std::clamp(c.k + c.schritt, 0, n - 1);
+        f.MoveBy(c.schritt);
+        pruefeAnzeige(f, ref, ziel, "move");
+        EXPECT_EQ(f.Eof(), c.k + c.schritt > n - 1);
+        EXPECT_EQ(f.Bof(), c.k + c.schritt < 0);
+        pruefeStand(f, ref, "number");
+        EXPECT_EQ(f.RecNo(), ziel + 1);
+    }
+    // First and Last from an open rank fetch their page without counting the rows before.
+    for (bool erste : {true, false}) {
+        TDatenFenster f;
+        f.RowsetSize = 20;
+        f.SetBufferCount(9);
+        oeffne(f, t, QStringLiteral("QSOS_index2"));
+        f.RecordCount();
+        ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), ref[1500]));
+        f.zaehler = {};
+        erste ? f.First() : f.Last();
+        EXPECT_EQ(f.zaehler.zaehlungen, 0);
+        EXPECT_EQ(f.RecNo(), erste ? 1 : n);
+        pruefeStand(f, ref, erste ? "First" : "Last");
+    }
 }
 
 TEST(Fenster, StaticCursorLoadsEveryRowAtTheOpening)

@@ -98,7 +98,7 @@ TEST(DBGrid, FilterTextsOfRangeAndExtraCondition)
         EXPECT_EQ(u.f().IndexName, QStringLiteral("QSOS_index1"));
         const QVector<int64_t> soll =
             u.t.reihenfolge(QStringLiteral("CALL,BAND,hrowID"), QString::fromLatin1(c.bedingung));
-        EXPECT_EQ(u.engine.FilterCount, soll.size());
+        EXPECT_EQ(u.engine.filterAnzahl(), soll.size());
         ASSERT_FALSE(soll.isEmpty());
         EXPECT_EQ(u.f().RowID(), soll.first());
 
@@ -121,14 +121,14 @@ TEST(DBGrid, CaseInsensitiveFilteringIsSetAtEveryOpening)
     u.panel.FilterNoCase = true;
     u.panel.FDFilter = QStringLiteral("NAME = 'name7'");
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
-    EXPECT_EQ(u.engine.FilterCount, 1);
+    EXPECT_EQ(u.engine.filterAnzahl(), 1);
     u.panel.FilterNoCase = false;
     u.panel.FDFilter = QStringLiteral("NAME = 'name8'");
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
-    EXPECT_EQ(u.engine.FilterCount, 0);
+    EXPECT_EQ(u.engine.filterAnzahl(), 0);
     u.panel.FDFilter = QStringLiteral("NAME = 'Name8'");
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
-    EXPECT_EQ(u.engine.FilterCount, 1);
+    EXPECT_EQ(u.engine.filterAnzahl(), 1);
 }
 
 // A filter the database refuses is shown with the table's name; the flags come back and the
@@ -147,7 +147,7 @@ TEST(DBGrid, AFaultyFilterIsReportedAndTheFlagsComeBack)
     EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("CALL")), QString());
     u.panel.FDFilter = QStringLiteral("BAND = 1");
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
-    EXPECT_EQ(u.engine.FilterCount, 4);
+    EXPECT_EQ(u.engine.filterAnzahl(), 4);
     EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("BAND")), QStringLiteral("1"));
     EXPECT_EQ(u.engine.GetFeldWert(QStringLiteral("band")), QString()); // names are exact
     EXPECT_EQ(u.meldungen.size(), 1);
@@ -165,7 +165,7 @@ TEST(DBGrid, ThumbPositionsMoveAsTheScrollBarMapsThem)
     GridUmgebung u(6300);
     u.spalten("Call;Band", QStringLiteral("Call:CALL;Band:BAND"));
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
-    ASSERT_EQ(u.engine.FilterCount, 6300);
+    ASSERT_EQ(u.engine.filterAnzahl(), 6300);
     const QVector<int64_t> ref = u.ref();
     for (const Fall &c : faelle) {
         u.f().First();
@@ -254,6 +254,55 @@ TEST(DBGrid, RefreshKeepsTheRecordOnItsGridRow)
     EXPECT_EQ(u.engine.GridRow(), 4);
 }
 
+// 100 000 rows: the grid shows its first page before the rows are counted, and a sort switch
+// keeps the record without counting the rows before it; the count and the record's number
+// come for the thumb once the queued events run.
+TEST(DBGrid, OpeningAndSortSwitchPaintBeforeCounting)
+{
+    GridUmgebung u(100000);
+    u.spalten("Call;Band", QStringLiteral("Call:CALL;Band:BAND"));
+    auto thumbNachEreignissen = [&] {
+        QCoreApplication::sendPostedEvents();
+        return u.bar.value();
+    };
+    u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    QAbstractItemModel *m = u.engine.Grid()->model();
+    ASSERT_GT(m->rowCount(), 5);
+    const QVector<int64_t> call = u.ref();
+    u.engine.Grid()->grab();
+    EXPECT_EQ(u.engine.GetCurrentDatRef(), call[0]);
+    EXPECT_EQ(u.f().WertAnzeige(1, QStringLiteral("hrowID")).toLongLong(), call[1]);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    EXPECT_EQ(thumbNachEreignissen(), 0);
+    EXPECT_EQ(u.engine.FilterCount, 100000);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 1);
+
+    const int64_t id = call[70000];
+    u.engine.SetDataQuery(false, QString(), int(id), eBrowRefExakt);
+    EXPECT_EQ(thumbNachEreignissen(), int(std::nearbyint(70000 * 63.0 / 100000)));
+
+    // Band order: only the rows around the record are read.
+    const QVector<int64_t> band = u.t.reihenfolge(QStringLiteral("BAND,hrowID"));
+    const int k = int(band.indexOf(id));
+    u.f().zaehler = {};
+    u.keyNr = 3;
+    u.engine.SetDataQuery(false, QString(), int(id), eBrowRefExakt);
+    EXPECT_EQ(u.f().IndexName, u.t.name() + QStringLiteral("_index2"));
+    EXPECT_EQ(u.engine.GetCurrentDatRef(), id);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    EXPECT_LE(u.f().zaehler.zeilen, 4 * u.f().RowsetSize);
+    u.engine.Grid()->grab();
+    const int aktiv = u.f().ActiveRecord();
+    for (int r = 0; r < m->rowCount(); ++r)
+        EXPECT_EQ(u.f().WertAnzeige(r, QStringLiteral("hrowID")).toLongLong(), band[k - aktiv + r]);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    EXPECT_EQ(thumbNachEreignissen(), int(std::nearbyint(k * 63.0 / 100000)));
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 1); // the rank only: the count stayed
+    EXPECT_EQ(u.f().RecNo(), k + 1);
+    EXPECT_EQ(u.engine.FilterCount, 100000);
+}
+
 // The same query twice opens once; positioning by reference, by key and by mode.
 TEST(DBGrid, QueriesOpenOnceAndPosition)
 {
@@ -265,7 +314,8 @@ TEST(DBGrid, QueriesOpenOnceAndPosition)
     const int zaehlungen = u.f().zaehler.zaehlungen;
     u.engine.SetDataQuery(false, QString(), ref[20], eBrowRefExakt);
     EXPECT_EQ(u.f().RecNo(), 21);
-    EXPECT_EQ(u.f().zaehler.zaehlungen, zaehlungen + 1); // one rank count, no reopening
+    // No reopening; near the start the rows before the record give its rank.
+    EXPECT_EQ(u.f().zaehler.zaehlungen, zaehlungen);
 
     // Key text of two values; the current key does not move.
     u.engine.SetDataQuery(false, QStringLiteral("C000400||3"), 0, eBrowRefExakt);

@@ -90,6 +90,13 @@ struct Liste
     TDatenFenster &f() const { return *brow->GetDataSet(); }
     TqvMouseDBGrid &grid() const { return *engine().Ctrl().Grid(); }
     QVector<int64_t> ordnung(const char *o) const { return t.reihenfolge(QString::fromLatin1(o)); }
+    // The thumb once the events after a repositioning have run (the count and the rank may
+    // wait until the rows are painted).
+    int thumb() const
+    {
+        QCoreApplication::sendPostedEvents();
+        return brow->VertScrollBar->value();
+    }
     // The scroll bar position of the current record (the string grid, which is told of every
     // repositioning too, may have given the bar its own scale).
     int balken() const
@@ -141,14 +148,14 @@ TEST(DBGridEngine, PanelListsTheTableThroughTheDBGrid)
     const int nr = l.f().RecNo();
     EXPECT_GT(nr, 1);
     EXPECT_EQ(b.GetCurrentDatRef(), call[nr - 1]);
-    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    EXPECT_EQ(l.thumb(), l.balken());
     b.PageUp();
     EXPECT_LT(l.f().RecNo(), nr);
     EXPECT_EQ(b.GetCurrentDatRef(), call[l.f().RecNo() - 1]);
     b.LastPage();
     EXPECT_EQ(l.f().RecNo(), 200);
     EXPECT_EQ(b.GetCurrentDatRef(), call.last());
-    EXPECT_EQ(b.VertScrollBar->value(), b.VertScrollBar->maximum());
+    EXPECT_EQ(l.thumb(), b.VertScrollBar->maximum());
     b.FirstPage();
     EXPECT_EQ(b.GetCurrentDatRef(), call[0]);
 }
@@ -175,7 +182,7 @@ TEST(DBGridEngine, TitleClickSortsByTheColumnsKeyAndKeepsTheRecord)
     EXPECT_EQ(b.GetCurrentDatRef(), vorher);
     const QVector<int64_t> band = l.ordnung("BAND,hrowID");
     EXPECT_EQ(band[l.f().RecNo() - 1], vorher);
-    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    EXPECT_EQ(l.thumb(), l.balken());
 }
 
 TEST(DBGridEngine, PositionsOnAReferenceAndMovesByTheGridsKeys)
@@ -189,7 +196,7 @@ TEST(DBGridEngine, PositionsOnAReferenceAndMovesByTheGridsKeys)
     b.SetAndUpdateBrowserEx(QString(), int32_t(call[150]), eBrowRefExakt, false);
     EXPECT_EQ(b.GetCurrentDatRef(), call[150]);
     EXPECT_EQ(l.f().RecNo(), 151);
-    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    EXPECT_EQ(l.thumb(), l.balken());
     // A reference that is gone: the next query's mode takes the last record.
     b.SetRefMode(eBrowRefLetzte);
     b.SetAndUpdateBrowserEx(QString(), 99999, eBrowRefExakt, false);
@@ -211,6 +218,27 @@ TEST(DBGridEngine, PositionsOnAReferenceAndMovesByTheGridsKeys)
     EXPECT_EQ(l.f().RecNo(), 1);
 }
 
+// A search text positions the grid by the key without counting at the data window; the thumb
+// follows once the queued events ran.
+TEST(DBGridEngine, SearchPositionsByKeyWithoutCounting)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvBrow &b = *l.brow;
+    for (const char *such : {"C000150", "C000020", "C000199"}) {
+        SCOPED_TRACE(such);
+        const QVector<int64_t> ab = l.t.reihenfolge(QStringLiteral("CALL,BAND,hrowID"),
+                                                    QStringLiteral("CALL >= '%1'").arg(such));
+        ASSERT_FALSE(ab.isEmpty());
+        l.f().zaehler = {};
+        b.SetAndUpdateBrowserEx(QString::fromLatin1(such), 0, eBrowRefExakt, false);
+        EXPECT_EQ(b.GetCurrentDatRef(), ab.first());
+        EXPECT_EQ(l.f().zaehler.zaehlungen, 0);
+        EXPECT_EQ(l.thumb(), l.balken());
+        EXPECT_EQ(l.f().RecNo(), 200 - ab.size() + 1);
+    }
+}
+
 TEST(DBGridEngine, ThumbJumpCalculatesOnlyTheShownRows)
 {
     Liste l;
@@ -227,7 +255,7 @@ TEST(DBGridEngine, ThumbJumpCalculatesOnlyTheShownRows)
     EXPECT_EQ(b.GetDataSet()->Wert(QStringLiteral("Info")),
               QStringLiteral("Band ") + l.f().Wert(QStringLiteral("BAND")));
     EXPECT_EQ(l.f().RecNo(), 1 + int(std::nearbyint(40.0 * 200 / b.VertScrollBar->maximum())));
-    EXPECT_EQ(b.VertScrollBar->value(), l.balken());
+    EXPECT_EQ(l.thumb(), l.balken());
 }
 
 // Mouse moves and presses on the grid reach the engine, which hands its findings to the panel.
