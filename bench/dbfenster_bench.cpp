@@ -1,5 +1,5 @@
 // The data window of the DB grid on 1 000 000 rows in the order of a two-column key: opening
-// (count and first page), PageDown, and a thumb jump (a move of a sixty-third of the table and
+// (first page, counted only on demand), PageDown, and a thumb jump (a move of a sixty-third of the table and
 // the refresh after it), with the rows each one fetched.
 #include "browse/DatenFenster.h"
 #include "data/SQLiteDriverListe.h"
@@ -72,7 +72,7 @@ void zaehler(benchmark::State &state, const TDatenFenster &f)
     state.counters["skips/op"] = f.zaehler.spruenge / n;
 }
 
-// Count once and fetch the first page.
+// Open and fetch the first page; the table is counted only when a count is asked for.
 void BM_OeffnenErsteSeite(benchmark::State &state)
 {
     if (!tabelle().treiber) {

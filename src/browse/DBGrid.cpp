@@ -383,6 +383,11 @@ void TqvBrowDBGridCtrl::ReinitFields()
 
 // ---------------------------------------------------------------- queries
 
+TqvMouseDBGrid *TqvBrowDBGridCtrl::Grid() const
+{
+    return DBControl;
+}
+
 QString TqvBrowDBGridCtrl::tabelle() const
 {
     return owner.Treiber ? owner.Treiber->getTabelleName() : QString();

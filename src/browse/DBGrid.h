@@ -221,7 +221,7 @@ public:
     int GridRowCount() const;
     int GridRow() const;
     void SetGridRow(int row);
-    TqvMouseDBGrid *Grid() const { return DBControl; }
+    TqvMouseDBGrid *Grid() const;
     int LeftCol() const { return leftCol_; }
 
     // Fields of the data window.

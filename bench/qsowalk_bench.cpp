@@ -1,0 +1,224 @@
+// The QSO logbook on SQLite at 10 000, 100 000 and 1 000 000 QSOs: a whole walk through the
+// record API (Erste/Naechste in the order of key 1) reading 10 fields of every QSO, beside a
+// plain SELECT of the same 10 columns in the same order; and one write batch of QSOs added
+// with Add(eDBAddFast) beside the same records added through the driver with Fast=true, each
+// in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
+// QD_BENCH_QSOS (e.g. "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
+#include "qsologbuch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const uint8_t kFelder[10] = {1, 2, 3, 12, 13, 16, 18, 19, 29, 44};
+const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,MODE,FREQ,NAME,COMMENT,TIME_ON";
+
+std::vector<int> groessen(const char *env, std::vector<int> standard)
+{
+    const QByteArray e = qgetenv(env);
+    if (e.isEmpty())
+        return standard;
+    std::vector<int> r;
+    for (const QByteArray &s : e.split(','))
+        if (s.toInt() >= 3)
+            r.push_back(s.toInt());
+    return r;
+}
+
+// The walk and its peer on n QSOs in a child process; writes the seconds of both (-1: failed).
+void laufe(int n, int fd)
+{
+    int argc = 1;
+    char name[] = "bench_qsowalk";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> a;
+    if (!QCoreApplication::instance())
+        a = std::make_unique<QApplication>(argc, argv);
+    double werte[2] = {-1, -1};
+    {
+        qsobench::Umgebung u;
+        qsobench::Tabelle t;
+        const QString fehler = qsobench::fuelleLogbuch(u, n, t);
+        if (!fehler.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(fehler));
+            _exit(1);
+        }
+        // The peer on its own connection, warming the file cache for both.
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(t.datei.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray sel =
+            QByteArray("SELECT ") + kSpalten + " FROM " + t.name.toUtf8() + " ORDER BY hrowID";
+        auto plain = [&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sel.constData(), -1, &st, nullptr);
+            int z = 0;
+            qint64 laenge = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int i = 0; i < 10; ++i)
+                    laenge += QString::fromUtf8(
+                                  reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                  sqlite3_column_bytes(st, i))
+                                  .size();
+                ++z;
+            }
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(laenge);
+            return z;
+        };
+        plain();
+        QElapsedTimer uhr;
+        uhr.start();
+        const int p = plain();
+        const double select = double(uhr.nsecsElapsed()) / 1e9;
+        sqlite3_close(db);
+
+        TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        int z = 0;
+        qint64 laenge = 0;
+        uhr.restart();
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+            for (uint8_t f : kFelder)
+                laenge += q.LbGet(f).size();
+            ++z;
+        }
+        const double lauf = double(uhr.nsecsElapsed()) / 1e9;
+        benchmark::DoNotOptimize(laenge);
+        if (p != n || z != n)
+            std::fprintf(stderr, "gelesen: SELECT %d, Erste/Naechste %d von %d\n", p, z, n);
+        if (p == n && z == n) {
+            werte[0] = lauf;
+            werte[1] = select;
+        }
+    }
+    if (write(fd, werte, sizeof werte) != sizeof werte)
+        _exit(1);
+}
+
+// Runs f(fd) in a child process and reads k doubles from it.
+template <class F> bool imKind(F f, double *werte, size_t k)
+{
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        return false;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(rohr[0]);
+        f(rohr[1]);
+        _exit(0);
+    }
+    close(rohr[1]);
+    const bool gelesen = read(rohr[0], werte, k * sizeof(double)) == ssize_t(k * sizeof(double));
+    close(rohr[0]);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return gelesen;
+}
+
+void BM_Lauf(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        double werte[2] = {-1, -1};
+        if (!imKind([n](int fd) { laufe(n, fd); }, werte, 2) || werte[0] < 0) {
+            state.SkipWithError("Lauf gescheitert");
+            return;
+        }
+        const double lauf = werte[0], select = werte[1];
+        state.counters["Lauf_s"] = lauf;
+        state.counters["SELECT_s"] = select;
+        state.counters["Lauf/SELECT"] = lauf / select;
+        std::printf("Lauf %8d QSOs: Erste/Naechste %8.3f s, SELECT %7.3f s, Verhältnis %5.1f\n", n,
+                    lauf, select, lauf / select);
+    }
+}
+
+// One batch of n QSOs in a child process; writes seconds, peak memory before and after.
+void schreibeStapel(int n, bool direkt, int fd)
+{
+    int argc = 1;
+    char name[] = "bench_qsowalk";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> a;
+    if (!QCoreApplication::instance())
+        a = std::make_unique<QApplication>(argc, argv);
+    double werte[3] = {-1, 0, 0};
+    {
+        qsobench::Umgebung u;
+        TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbTreiber *tr = q.getDB();
+        TSqLiteDriver *d = tr ? tr->SqLiteTreiber : nullptr;
+        if (d) {
+            werte[1] = qsobench::spitzeMB();
+            QElapsedTimer uhr;
+            uhr.start();
+            bool ok = true;
+            if (direkt)
+                d->StartCache(false);
+            else
+                q.StartCache(false);
+            for (int x = 0; x < n && ok; ++x) {
+                qsobench::setzeQSO(q, qsobench::qsoWerte(x, n));
+                if (direkt) {
+                    const TLogbuchQd r = q.getRecVx3();
+                    std::memcpy(d->getPRec(false), &r, sizeof r);
+                    ok = d->Add(0, true);
+                } else {
+                    ok = q.Add(eDBAddFast, false);
+                }
+            }
+            if (direkt)
+                d->EndCache();
+            else
+                q.EndCache(true);
+            if (ok && q.getAnzQSO() >= 0)
+                werte[0] = double(uhr.nsecsElapsed()) / 1e9;
+            werte[2] = qsobench::spitzeMB();
+        }
+    }
+    if (write(fd, werte, sizeof werte) != sizeof werte)
+        _exit(1);
+}
+
+void BM_Stapel(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const bool direkt = state.range(1) != 0;
+    for (auto _ : state) {
+        double werte[3] = {-1, 0, 0};
+        const bool gelesen =
+            imKind([n, direkt](int fd) { schreibeStapel(n, direkt, fd); }, werte, 3);
+        if (!gelesen || werte[0] < 0) {
+            state.SkipWithError("Stapel gescheitert");
+            return;
+        }
+        state.counters["s"] = werte[0];
+        state.counters["QSO_s"] = n / werte[0];
+        state.counters["VmHWM_MB"] = werte[2];
+        state.counters["Zuwachs_MB"] = werte[2] - werte[1];
+        std::printf("Stapel %8d QSOs %-22s %7.1f s, Spitze %7.0f MB (vorher %4.0f MB)\n", n,
+                    direkt ? "Treiber Add(Fast=true):" : "Add(eDBAddFast):", werte[0], werte[2],
+                    werte[1]);
+    }
+}
+
+const bool registriert = [] {
+    for (int n : groessen("QD_BENCH_BATCH", {1000000}))
+        for (int direkt : {0, 1})
+            benchmark::RegisterBenchmark(direkt ? "BM_StapelTreiberFast" : "BM_StapelAddFast",
+                                         BM_Stapel)
+                ->Args({n, direkt})
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+    for (int n : groessen("QD_BENCH_QSOS", {10000, 100000, 1000000}))
+        benchmark::RegisterBenchmark("BM_Lauf", BM_Lauf)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    return true;
+}();
+
+} // namespace
