@@ -10,6 +10,7 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
+#include "qsologbuch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,46 +26,7 @@ namespace {
 constexpr int kAnzahl = 100000;
 const uint8_t kFelder[10] = {1, 2, 3, 12, 15, 16, 18, 29, 44, 68};
 
-struct Umgebung
-{
-    QTemporaryDir dir;
-    std::unique_ptr<TdbProject> projekt;
-
-    Umgebung()
-    {
-        qddata::startSetups();
-        qddata::startDatSetup();
-        qdisam::registerEngineFactory();
-        qddata::startDBFkt();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirDaten = d.DirEinstellungen = dir.path() + "/";
-        d.DirLogbuch = dir.path() + "/logbuch/";
-        d.DirTemp = dir.path() + "/tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        qdprojects::startDatProject();
-        qdqso::startDatQSO();
-        oDBFkt->Initialisiere_Datenbanken();
-        projekt = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
-        projekt->Clear();
-        projekt->setName(QStringLiteral("Bench"));
-        TLLogbuch LL;
-        projekt->getLL_(LL);
-        LL.DateiTyp = qdqso::kDateiTypStandard;
-        LL.ImportDatei.setStr(d.DirLogbuch + "Bench");
-        projekt->setLL(LL);
-        projekt->Add();
-    }
-    ~Umgebung()
-    {
-        projekt.reset();
-        qdqso::stopDatQSO();
-        qdprojects::stopDatProject();
-        sqliteDriverListe().SchliesseConnections(false);
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopSetups();
-    }
-};
+using qsobench::Umgebung;
 
 // The database file of the logbook table below dir: the one whose schema holds a table with
 // "hrowID" and a "_index0" index.

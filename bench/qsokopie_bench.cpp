@@ -9,6 +9,7 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
+#include "qsologbuch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,48 +21,7 @@ namespace {
 
 constexpr int kAnzahl = 10000;
 
-struct Umgebung
-{
-    QTemporaryDir dir;
-    std::unique_ptr<TdbProject> projekt;
-
-    Umgebung()
-    {
-        qddata::startSetups();
-        qddata::startDatSetup();
-        qdisam::registerEngineFactory();
-        qddata::startDBFkt();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirDaten = d.DirEinstellungen = dir.path() + "/";
-        d.DirLogbuch = dir.path() + "/logbuch/";
-        d.DirTemp = dir.path() + "/tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirTemp);
-        qdprojects::startDatProject();
-        qdqso::startDatQSO();
-        oDBFkt->Initialisiere_Datenbanken();
-        projekt = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
-        projekt->Clear();
-        projekt->setName(QStringLiteral("Bench"));
-        TLLogbuch LL;
-        projekt->getLL_(LL);
-        LL.DateiTyp = qdqso::kDateiTypStandard;
-        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
-        LL.ImportDatei.setStr(d.DirLogbuch + "Bench");
-        projekt->setLL(LL);
-        projekt->Add();
-    }
-    ~Umgebung()
-    {
-        projekt.reset();
-        qdqso::stopDatQSO();
-        qdprojects::stopDatProject();
-        sqliteDriverListe().SchliesseConnections(false);
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopSetups();
-    }
-};
+using qsobench::Umgebung;
 
 void fuelle(TdbQSO &q)
 {
@@ -86,7 +46,7 @@ void BM_QSOKopieInDruckliste(benchmark::State &state)
     static char *argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     for (auto _ : state) {
-        Umgebung u;
+        Umgebung u(QStringLiteral("OVADEX6"));
         TdbQSO log(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
         fuelle(log);
         TdbQSO liste(u.projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);

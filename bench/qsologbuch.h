@@ -31,7 +31,8 @@ struct Umgebung
     QTemporaryDir dir;
     std::unique_ptr<TdbProject> projekt;
 
-    Umgebung()
+    // programm: the logbook program the logbook names (empty: none).
+    explicit Umgebung(const QString &programm = QString())
     {
         qddata::startSetups();
         qddata::startDatSetup();
@@ -42,6 +43,7 @@ struct Umgebung
         d.DirLogbuch = dir.path() + "/logbuch/";
         d.DirTemp = dir.path() + "/tmp/";
         QDir().mkpath(d.DirLogbuch);
+        QDir().mkpath(d.DirTemp);
         qdprojects::startDatProject();
         qdqso::startDatQSO();
         oDBFkt->Initialisiere_Datenbanken();
@@ -51,6 +53,8 @@ struct Umgebung
         TLLogbuch LL;
         projekt->getLL_(LL);
         LL.DateiTyp = qdqso::kDateiTypStandard;
+        if (!programm.isEmpty())
+            LL.Logbuchprogramm.setStr(programm);
         LL.ImportDatei.setStr(d.DirLogbuch + "Bench");
         projekt->setLL(LL);
         projekt->Add();
