@@ -321,6 +321,19 @@ inline QString fuelleLogbuch(Umgebung &u, int n, Tabelle &t)
     return fehler;
 }
 
+// The sizes named in the environment variable env (a comma list), else standard.
+inline std::vector<int> groessen(const char *env, std::vector<int> standard)
+{
+    const QByteArray e = qgetenv(env);
+    if (e.isEmpty())
+        return standard;
+    std::vector<int> r;
+    for (const QByteArray &s : e.split(','))
+        if (s.toInt() >= 3)
+            r.push_back(s.toInt());
+    return r;
+}
+
 // Peak resident memory of the process so far, in MB.
 inline double spitzeMB()
 {

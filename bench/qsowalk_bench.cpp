@@ -17,18 +17,6 @@ namespace {
 const uint8_t kFelder[10] = {1, 2, 3, 12, 13, 16, 18, 19, 29, 44};
 const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,MODE,FREQ,NAME,COMMENT,TIME_ON";
 
-std::vector<int> groessen(const char *env, std::vector<int> standard)
-{
-    const QByteArray e = qgetenv(env);
-    if (e.isEmpty())
-        return standard;
-    std::vector<int> r;
-    for (const QByteArray &s : e.split(','))
-        if (s.toInt() >= 3)
-            r.push_back(s.toInt());
-    return r;
-}
-
 // The walk and its peer on n QSOs in a child process; writes the seconds of both (-1: failed).
 void laufe(int n, int fd)
 {
@@ -206,14 +194,14 @@ void BM_Stapel(benchmark::State &state)
 }
 
 const bool registriert = [] {
-    for (int n : groessen("QD_BENCH_BATCH", {1000000}))
+    for (int n : qsobench::groessen("QD_BENCH_BATCH", {1000000}))
         for (int direkt : {0, 1})
             benchmark::RegisterBenchmark(direkt ? "BM_StapelTreiberFast" : "BM_StapelAddFast",
                                          BM_Stapel)
                 ->Args({n, direkt})
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
-    for (int n : groessen("QD_BENCH_QSOS", {10000, 100000, 1000000}))
+    for (int n : qsobench::groessen("QD_BENCH_QSOS", {10000, 100000, 1000000}))
         benchmark::RegisterBenchmark("BM_Lauf", BM_Lauf)
             ->Arg(n)
             ->Iterations(1)

@@ -288,15 +288,7 @@ void BM_Browse(benchmark::State &state)
 }
 
 const bool registriert = [] {
-    const QByteArray e = qgetenv("QD_BENCH_QSOS");
-    std::vector<int> g = {10000, 100000, 1000000};
-    if (!e.isEmpty()) {
-        g.clear();
-        for (const QByteArray &s : e.split(','))
-            if (s.toInt() >= 3)
-                g.push_back(s.toInt());
-    }
-    for (int n : g)
+    for (int n : qsobench::groessen("QD_BENCH_QSOS", {10000, 100000, 1000000}))
         benchmark::RegisterBenchmark("BM_Browse", BM_Browse)
             ->Arg(n)
             ->Iterations(1)
