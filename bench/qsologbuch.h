@@ -263,7 +263,6 @@ inline QString fuelleLogbuch(Umgebung &u, int n, Tabelle &t)
     t = findeTabelle(u.dir.path());
     if (t.name.isEmpty() || !t.callKey || !t.datumKey)
         return QStringLiteral("Logbuchtabelle nicht gefunden");
-    sqliteDriverListe().SchliesseConnections(false);
     sqlite3 *db = nullptr;
     if (sqlite3_open(t.datei.toUtf8().constData(), &db) != SQLITE_OK)
         return QStringLiteral("Datenbank nicht geöffnet");
