@@ -359,9 +359,19 @@ void TDatenFenster::zaehleAlle()
     anzahl_ = zaehle(
         QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) + QLatin1Char(';'), {});
     anzahlOffen_ = false;
-    zaehlQuelle_ = zaehlQuelle();
-    zaehlAnzahl_ = anzahl_;
-    leseStand(zaehlAenderungen_, zaehlVersion_);
+    ZaehlStand z;
+    z.quelle = zaehlQuelle();
+    z.anzahl = anzahl_;
+    leseStand(z.aenderungen, z.version);
+    for (int i = 0; i < zaehlStaende_.size(); ++i)
+        if (zaehlStaende_[i].quelle == z.quelle) {
+            zaehlStaende_.remove(i);
+            break;
+        }
+    zaehlStaende_.prepend(z);
+    constexpr int kMerkZahlen = 4;
+    if (zaehlStaende_.size() > kMerkZahlen)
+        zaehlStaende_.resize(kMerkZahlen);
 }
 
 int TDatenFenster::anzahl()
@@ -441,18 +451,24 @@ void TDatenFenster::Open()
         anzahl_ = int(cache_.size());
         anzahlOffen_ = false;
     } else {
-        // The first page first; a short one is the whole count. Otherwise the count of the
-        // last opening holds while the table and the filter are the same.
+        // The first page first; a short one is the whole count. Otherwise a count taken
+        // before with the same filter holds while the table is unchanged.
         cache_ = hole(fensterSelectSql(), {});
         anzahl_ = int(cache_.size());
         anzahlOffen_ = anzahl_ >= std::max(RowsetSize, 1);
-        if (anzahlOffen_ && zaehlAnzahl_ >= 0 && zaehlQuelle_ == zaehlQuelle()) {
+        const QString quelle = anzahlOffen_ ? zaehlQuelle() : QString();
+        for (const ZaehlStand &z : std::as_const(zaehlStaende_)) {
+            if (!anzahlOffen_)
+                break;
+            if (z.quelle != quelle)
+                continue;
             int64_t aenderungen = 0, version = 0;
             leseStand(aenderungen, version);
-            if (aenderungen == zaehlAenderungen_ && version == zaehlVersion_) {
-                anzahl_ = zaehlAnzahl_;
+            if (aenderungen == z.aenderungen && version == z.version) {
+                anzahl_ = z.anzahl;
                 anzahlOffen_ = false;
             }
+            break;
         }
     }
     if (spaltenNamen_.isEmpty()) {

@@ -217,11 +217,16 @@ private:
     int anzahl_ = 0;           // while anzahlOffen_: the rows known to exist
     bool anzahlOffen_ = false; // count not yet taken
     bool rangOffen_ = false;   // numbers relative to the held rows, rank not yet taken
-    // The last count taken, with the table's state then, for a reopening.
-    QString zaehlQuelle_;
-    int zaehlAnzahl_ = -1;
+    // The last counts taken (newest first), each with its filter and the table's state then,
+    // for a reopening: a search and its clearing switch between two of them.
+    struct ZaehlStand
+    {
+        QString quelle;
+        int anzahl = 0;
+        int64_t aenderungen = 0, version = 0;
+    };
+    QVector<ZaehlStand> zaehlStaende_;
     int verschiebung_ = 0; // sum of the shifts of the numbers when the rank was taken
-    int64_t zaehlAenderungen_ = 0, zaehlVersion_ = 0;
     int recNo_ = 0;
     bool eof_ = true, bof_ = true;
     int pufferAnzahl_ = 1;

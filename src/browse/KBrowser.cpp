@@ -933,8 +933,9 @@ int TKBrowser::HGetApprRelPos(uint16_t &RelPos, uint16_t Scale, const QString &U
     if (r != KBrOk)
         return record(r);
     int s = KBrOk;
-    const int keys = UsedDriver.trUsedKeys(KeyNr);
-    if (keys >= 2 && UsedDriver.hatIsam()) {
+    // Only the engine answers a position; without it no count is needed.
+    const int keys = UsedDriver.hatIsam() ? UsedDriver.trUsedKeys(KeyNr) : 0;
+    if (keys >= 2) {
         const uint16_t m = rand16(Scale, keys);
         uint16_t pos = 0;
         s = UsedDriver.isamGetApprRelPos(KeyNr, pos, uint16_t(Scale + m), UserKey, UserDatRef);

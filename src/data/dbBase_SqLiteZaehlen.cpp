@@ -243,6 +243,38 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
     return ok;
 }
 
+namespace {
+
+// Whether the column's value as text (Value::toString) is already the field's value, null or
+// not alike, so that it need not be converted again. Only empty values and ASCII texts are
+// compared.
+bool textSchonGleich(const QString &w, const Value &v)
+{
+    if (v.kind == Value::Null)
+        return w.isNull();
+    if (v.kind != Value::Text || w.size() != v.bytes.size())
+        return false;
+    if (w.isEmpty()) {
+        auto leerIstNull = [](const QByteArray &b) {
+            Value l;
+            l.kind = Value::Text;
+            l.bytes = b;
+            return l.toString().isNull();
+        };
+        static const bool ausNull = leerIstNull(QByteArray());
+        static const bool ausLeer = leerIstNull(QByteArray("", 0));
+        return w.isNull() == (v.bytes.isNull() ? ausNull : ausLeer);
+    }
+    const QChar *a = w.constData();
+    const char *b = v.bytes.constData();
+    for (qsizetype i = 0; i < w.size(); ++i)
+        if (uchar(b[i]) >= 0x80 || a[i].unicode() != uchar(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
 {
     uint8_t *buf = reinterpret_cast<uint8_t *>(WorkBuffer.data());
@@ -306,7 +338,7 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                 if (!FDTableLink && f.inaktiv)
                     continue;
                 const int fi = sp.spalte[i];
-                if (fi >= 0 && fi < zeile.size())
+                if (fi >= 0 && fi < zeile.size() && !textSchonGleich(f.Wert, zeile[fi]))
                     f.Wert = zeile[fi].toString();
             }
             if (FelderZuordnen)

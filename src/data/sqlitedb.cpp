@@ -1,6 +1,7 @@
 #include "data/sqlitedb.h"
 
 #include <QFile>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace qdsql {
@@ -103,8 +104,10 @@ void Connection::open(const QString &database)
     sqlite3 *db = nullptr;
     const QByteArray name = database == QLatin1String(":memory:") ? QByteArray(":memory:")
                                                                   : QFile::encodeName(database);
+    // One thread uses a connection: no mutex around every call.
     const int rc =
-        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(name.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db);
         sqlite3_close(db);
@@ -581,31 +584,53 @@ bool Query::stepRow(bool keep)
         return true;
     }
     const int n = int(fields_.size());
-    QVector<Value> r(n);
+    QVector<Value> r;
+    if (!spare_.isEmpty()) {
+        r = std::move(spare_.last());
+        spare_.removeLast();
+    }
+    r.resize(n);
+    // Copies a column's bytes into the cell, in its own buffer when that is big enough.
+    auto setBytes = [](QByteArray &b, const char *p, int len) {
+        if (b.isDetached() && b.capacity() >= len && len > 0) {
+            b.resize(len);
+            std::memcpy(b.data(), p, size_t(len));
+        } else {
+            b = QByteArray(p, len);
+        }
+    };
     for (int c = 0; c < n; ++c) {
         Value &v = r[c];
+        v.i = 0;
+        v.d = 0;
         switch (sqlite3_column_type(stmt_, c)) {
         case SQLITE_INTEGER:
             v.kind = Value::Int;
             v.i = sqlite3_column_int64(stmt_, c);
+            v.bytes.clear();
             break;
         case SQLITE_FLOAT:
             v.kind = Value::Real;
             v.d = sqlite3_column_double(stmt_, c);
+            v.bytes.clear();
             break;
-        case SQLITE_TEXT:
+        case SQLITE_TEXT: {
             v.kind = Value::Text;
-            v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c)),
-                                 sqlite3_column_bytes(stmt_, c));
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c));
+            setBytes(v.bytes, p, sqlite3_column_bytes(stmt_, c));
             break;
+        }
         case SQLITE_BLOB:
             if (fetchBlobs) {
                 v.kind = Value::Blob;
-                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, c)),
-                                     sqlite3_column_bytes(stmt_, c));
+                const char *p = static_cast<const char *>(sqlite3_column_blob(stmt_, c));
+                setBytes(v.bytes, p, sqlite3_column_bytes(stmt_, c));
+                break;
             }
-            break;
+            [[fallthrough]];
         default:
+            v.kind = Value::Null;
+            v.bytes.clear();
             break;
         }
     }
@@ -618,6 +643,8 @@ void Query::trimHeld()
 {
     if (holdLimit > 0 && rows_.size() > holdLimit) {
         const int weg = int(rows_.size()) - holdLimit;
+        for (int i = 0; i < weg; ++i)
+            spare(std::move(rows_[i]));
         rows_.remove(0, weg);
         base_ += weg;
     }
@@ -677,10 +704,24 @@ int Query::execute()
     return rowsAffected_;
 }
 
+void Query::spare(QVector<Value> &&r)
+{
+    // No more rows are kept than a window holds, only while nothing else shares them and none
+    // holds a big value.
+    if (spare_.size() >= (holdLimit > 0 ? holdLimit : 16) || !r.isDetached())
+        return;
+    for (const Value &v : r)
+        if (v.bytes.capacity() > 64 * 1024)
+            return;
+    spare_.append(std::move(r));
+}
+
 void Query::close()
 {
     stopStepping();
     parked_ = false;
+    for (QVector<Value> &r : rows_)
+        spare(std::move(r));
     rows_.clear();
     rows_.squeeze();
     base_ = 0;

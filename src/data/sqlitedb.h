@@ -238,6 +238,7 @@ private:
     void stepTo(int p);
     void trimHeld();
     void newFields();
+    void spare(QVector<Value> &&r);
 
     Connection *con_ = nullptr;
     QString sql_;
@@ -246,7 +247,8 @@ private:
     QVector<QPair<QString, Value>> named_;
     QVector<Value> positional_;
     QStringList fields_;
-    QVector<QVector<Value>> rows_; // held rows: result rows base_ .. base_ + size - 1
+    QVector<QVector<Value>> rows_;  // held rows: result rows base_ .. base_ + size - 1
+    QVector<QVector<Value>> spare_; // rows let go, their storage used again for new rows
     int base_ = 0;
     int pos_ = -1;
     bool stepping_ = false;    // the statement may give further rows
