@@ -40,15 +40,8 @@ struct Schema
 
 Schema findeSchema(const QString &dir)
 {
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(f.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(db);
-            continue;
-        }
+    Schema ergebnis;
+    qsobench::jedeDatenbank(dir, [&](const QString &f, sqlite3 *db) {
         Schema s;
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db,
@@ -76,13 +69,13 @@ Schema findeSchema(const QString &dir)
                         reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
             sqlite3_finalize(st);
         }
-        sqlite3_close(db);
-        if (!s.tabelle.isEmpty() && !s.ordnung.isEmpty()) {
-            s.datei = f;
-            return s;
-        }
-    }
-    return {};
+        if (s.tabelle.isEmpty() || s.ordnung.isEmpty())
+            return false;
+        s.datei = f;
+        ergebnis = s;
+        return true;
+    });
+    return ergebnis;
 }
 
 // The peer: copies every row of the logbook table into a new database with the same schema

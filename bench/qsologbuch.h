@@ -132,7 +132,9 @@ inline QString text(sqlite3_stmt *st, int i)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
 }
 
-inline Tabelle findeTabelle(const QString &dir)
+// Opens each file below dir read-only and hands it to pruefe(path, db) until pruefe answers
+// true; each database is closed after its call.
+template <class F> void jedeDatenbank(const QString &dir, F pruefe)
 {
     QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -143,6 +145,17 @@ inline Tabelle findeTabelle(const QString &dir)
             sqlite3_close(db);
             continue;
         }
+        const bool gefunden = pruefe(f, db);
+        sqlite3_close(db);
+        if (gefunden)
+            return;
+    }
+}
+
+inline Tabelle findeTabelle(const QString &dir)
+{
+    Tabelle ergebnis;
+    jedeDatenbank(dir, [&](const QString &f, sqlite3 *db) {
         Tabelle t;
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db,
@@ -177,11 +190,12 @@ inline Tabelle findeTabelle(const QString &dir)
             }
             sqlite3_finalize(st);
         }
-        sqlite3_close(db);
-        if (!t.name.isEmpty())
-            return t;
-    }
-    return {};
+        if (t.name.isEmpty())
+            return false;
+        ergebnis = t;
+        return true;
+    });
+    return ergebnis;
 }
 
 // One row of the table (all columns but hrowID) as the driver wrote it.
