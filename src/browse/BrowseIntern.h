@@ -1,13 +1,12 @@
 #pragma once
 // Helpers shared by the source files of the browse panels and their data windows.
+#include "data/dbBase_SqLiteIntern.h"
 #include "shell/ProgrammFkt.h"
-
-#include <QString>
 
 namespace qdbrowseintern {
 
-// The row id column of every table.
-inline const QString kRowID = QStringLiteral("hrowID");
+// The row id column of every table, as the SQLite driver names it.
+using qdsqlintern::kRowID;
 
 using qdprogramm::trace;
 

@@ -138,8 +138,6 @@ private:
 
 namespace {
 
-// Passes the grid's mouse presses and moves, in grid coordinates, to the engine, and keeps
-// the window's row count in step with the grid's height.
 // Runs its work when its posted event arrives.
 class DBThumbNachtrag : public QObject
 {
@@ -158,6 +156,8 @@ private:
     std::function<void()> arbeit_;
 };
 
+// Passes the grid's mouse presses and moves, in grid coordinates, to the engine, and keeps
+// the window's row count in step with the grid's height.
 class DBMausFilter : public QObject
 {
 public:

@@ -456,19 +456,19 @@ void TDatenFenster::Open()
         cache_ = hole(fensterSelectSql(), {});
         anzahl_ = int(cache_.size());
         anzahlOffen_ = anzahl_ >= std::max(RowsetSize, 1);
-        const QString quelle = anzahlOffen_ ? zaehlQuelle() : QString();
-        for (const ZaehlStand &z : std::as_const(zaehlStaende_)) {
-            if (!anzahlOffen_)
+        if (anzahlOffen_) {
+            const QString quelle = zaehlQuelle();
+            for (const ZaehlStand &z : std::as_const(zaehlStaende_)) {
+                if (z.quelle != quelle)
+                    continue;
+                int64_t aenderungen = 0, version = 0;
+                leseStand(aenderungen, version);
+                if (aenderungen == z.aenderungen && version == z.version) {
+                    anzahl_ = z.anzahl;
+                    anzahlOffen_ = false;
+                }
                 break;
-            if (z.quelle != quelle)
-                continue;
-            int64_t aenderungen = 0, version = 0;
-            leseStand(aenderungen, version);
-            if (aenderungen == z.aenderungen && version == z.version) {
-                anzahl_ = z.anzahl;
-                anzahlOffen_ = false;
             }
-            break;
         }
     }
     if (spaltenNamen_.isEmpty()) {

@@ -254,17 +254,8 @@ bool textSchonGleich(const QString &w, const Value &v)
         return w.isNull();
     if (v.kind != Value::Text || w.size() != v.bytes.size())
         return false;
-    if (w.isEmpty()) {
-        auto leerIstNull = [](const QByteArray &b) {
-            Value l;
-            l.kind = Value::Text;
-            l.bytes = b;
-            return l.toString().isNull();
-        };
-        static const bool ausNull = leerIstNull(QByteArray());
-        static const bool ausLeer = leerIstNull(QByteArray("", 0));
-        return w.isNull() == (v.bytes.isNull() ? ausNull : ausLeer);
-    }
+    if (w.isEmpty()) // converting an empty text allocates nothing
+        return w.isNull() == v.toString().isNull();
     const QChar *a = w.constData();
     const char *b = v.bytes.constData();
     for (qsizetype i = 0; i < w.size(); ++i)
