@@ -900,26 +900,36 @@ void TqvBrowDBGridCtrl::datenGeaendert()
 
 void TqvBrowDBGridCtrl::planeThumb()
 {
-    if (fenster && owner.VertScrollBar) {
-        if (FilterCount < 0 && fenster->AnzahlBekannt())
-            filterAnzahl();
-        if (FilterCount >= 0 && fenster->RangBekannt()) {
+    if (!fenster || !owner.VertScrollBar)
+        return;
+    if (FilterCount < 0 && fenster->AnzahlBekannt())
+        filterAnzahl();
+    if (FilterCount >= 0 && fenster->RangBekannt()) {
+        setzeThumb();
+        return;
+    }
+    // Until the count and the rank are in, the thumb stays where it was (the string grid, told
+    // first, may have moved it).
+    if (letzterThumb_ >= 0) {
+        const QSignalBlocker sperre(owner.VertScrollBar);
+        owner.VertScrollBar->setValue(letzterThumb_);
+    }
+    // They are taken off this thread; an answer dropped (the table changed, or the count
+    // failed) is taken when the thumb is set after all.
+    if (fenster->ZaehleNachher([this] {
+            FilterCount = -1;
             setzeThumb();
-        } else if (!thumbNachtrag_) {
-            // The count and the rank wait until the rows are painted: the paint request is
-            // queued at low priority too, and before this. Until then the thumb stays where
-            // it was (the string grid, told first, may have moved it).
-            if (letzterThumb_ >= 0) {
-                const QSignalBlocker sperre(owner.VertScrollBar);
-                owner.VertScrollBar->setValue(letzterThumb_);
-            }
-            thumbNachtrag_ = std::make_unique<DBThumbNachtrag>([this] {
-                thumbNachtrag_.release()->deleteLater();
-                setzeThumb();
-            });
-            QCoreApplication::postEvent(thumbNachtrag_.get(), new QEvent(QEvent::User),
-                                        Qt::LowEventPriority);
-        }
+        }))
+        return;
+    // Otherwise after the rows are painted: the paint request is queued at low priority too,
+    // and before this.
+    if (!thumbNachtrag_) {
+        thumbNachtrag_ = std::make_unique<DBThumbNachtrag>([this] {
+            thumbNachtrag_.release()->deleteLater();
+            setzeThumb();
+        });
+        QCoreApplication::postEvent(thumbNachtrag_.get(), new QEvent(QEvent::User),
+                                    Qt::LowEventPriority);
     }
 }
 

@@ -4,9 +4,12 @@
 #include "data/dbBase_SqLite.h"
 #include "data/dbBase_SqLiteText.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 
 using qdsql::DbError;
 using qdsql::Query;
@@ -38,9 +41,40 @@ QString ohneFallUnterschied(const QString &bed)
 
 } // namespace
 
-TDatenFenster::TDatenFenster(qdsql::Connection *connection) : Connection(connection) {}
+// A count taken off the window's thread: its SQL texts, what it refers to and its answers.
+struct TDatenFenster::Nachzaehlung
+{
+    QString datei;
+    QString anzahlSql, quelle; // empty: the count is known
+    QString rangSql;           // empty: the rank is known
+    Parameter rangPar;
+    int rangEpoche = 0, rangBasis = 0; // the provisional number of the anchor row
+    int64_t aenderungen = 0, version = 0;
+    std::function<void()> fertig;
+    int anzahl = -1, vor = -1; // answers; -1: not taken
+    // The counting connection while it counts, to break off a count no longer wanted.
+    std::mutex sperre;
+    sqlite3 *db = nullptr;
+    bool abgebrochen = false;
+    void brichAb()
+    {
+        const std::lock_guard<std::mutex> g(sperre);
+        abgebrochen = true;
+        if (db)
+            sqlite3_interrupt(db);
+    }
+};
 
-TDatenFenster::~TDatenFenster() = default;
+TDatenFenster::TDatenFenster(qdsql::Connection *connection)
+    : Connection(connection), lebt_(std::make_shared<TDatenFenster *>(this))
+{
+}
+
+TDatenFenster::~TDatenFenster()
+{
+    if (nachzaehlung_)
+        nachzaehlung_->brichAb();
+}
 
 // ---------------------------------------------------------------- fields
 
@@ -277,18 +311,28 @@ int TDatenFenster::zaehle(const QString &sql, const Parameter &par, bool zaehlun
     return q.hasRow() ? int(q.value(0).toInt()) : 0;
 }
 
-int TDatenFenster::zaehleVor(const QVector<Value> &anker)
+QString TDatenFenster::zaehlVorSql(const QVector<Value> &anker, Parameter &par) const
 {
-    Parameter par;
     const QStringList a = arme(anker, false, false, par);
     if (a.isEmpty())
-        return 0;
+        return QStringLiteral("SELECT 0;");
     QStringList teile;
     for (const QString &arm : a)
         teile << QStringLiteral("(SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
                      QLatin1Char(')');
-    return zaehle(QStringLiteral("SELECT ") + teile.join(QStringLiteral(" + ")) + QLatin1Char(';'),
-                  par);
+    return QStringLiteral("SELECT ") + teile.join(QStringLiteral(" + ")) + QLatin1Char(';');
+}
+
+QString TDatenFenster::zaehlAlleSql() const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) + QLatin1Char(';');
+}
+
+int TDatenFenster::zaehleVor(const QVector<Value> &anker)
+{
+    Parameter par;
+    const QString sql = zaehlVorSql(anker, par);
+    return zaehle(sql, par);
 }
 
 bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QVector<Value> &ziel)
@@ -356,13 +400,22 @@ QString TDatenFenster::zaehlQuelle() const
 
 void TDatenFenster::zaehleAlle()
 {
-    anzahl_ = zaehle(
-        QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) + QLatin1Char(';'), {});
+    const int n = zaehle(zaehlAlleSql(), {});
+    int64_t aenderungen = 0, version = 0;
+    leseStand(aenderungen, version);
+    merkeAnzahl(n, aenderungen, version);
+}
+
+// The count of the window, kept with its filter and the table's state it was taken in.
+void TDatenFenster::merkeAnzahl(int n, int64_t aenderungen, int64_t version)
+{
+    anzahl_ = n;
     anzahlOffen_ = false;
     ZaehlStand z;
     z.quelle = zaehlQuelle();
     z.anzahl = anzahl_;
-    leseStand(z.aenderungen, z.version);
+    z.aenderungen = aenderungen;
+    z.version = version;
     for (int i = 0; i < zaehlStaende_.size(); ++i)
         if (zaehlStaende_[i].quelle == z.quelle) {
             zaehlStaende_.remove(i);
@@ -389,6 +442,108 @@ void TDatenFenster::verschiebe(int d)
     verschiebung_ += d;
     if (anzahlOffen_)
         anzahl_ = std::max(anzahl_, cacheEnde());
+}
+
+bool TDatenFenster::ZaehleNachher(std::function<void()> fertig)
+{
+    if (!aktiv_ || (!anzahlOffen_ && !(rangOffen_ && !cache_.isEmpty())))
+        return false;
+    if (!QCoreApplication::instance() || !Connection || !Connection->isOpen() ||
+        Cursor == TFensterCursor::ckStatic)
+        return false;
+    // Another connection sees only what is committed.
+    const QString datei = Connection->database();
+    if (datei.isEmpty() || datei == QLatin1String(":memory:") ||
+        !sqlite3_get_autocommit(Connection->handle()))
+        return false;
+    auto n = std::make_shared<Nachzaehlung>();
+    n->datei = datei;
+    if (anzahlOffen_) {
+        n->anzahlSql = zaehlAlleSql();
+        n->quelle = zaehlQuelle();
+    }
+    if (rangOffen_ && !cache_.isEmpty()) {
+        n->rangSql = zaehlVorSql(schluesselVon(cache_.first()), n->rangPar);
+        n->rangEpoche = rangEpoche_;
+        n->rangBasis = cacheStart_;
+    }
+    leseStand(n->aenderungen, n->version);
+    n->fertig = std::move(fertig);
+    if (nachzaehlung_)
+        nachzaehlung_->brichAb();
+    nachzaehlung_ = n;
+    std::weak_ptr<TDatenFenster *> fenster = lebt_;
+    QThreadPool::globalInstance()->start([n, fenster] {
+        try {
+            qdsql::Connection c;
+            c.open(n->datei);
+            // Known to brichAb only while open: the guard goes before the connection closes.
+            struct Abmeldung
+            {
+                Nachzaehlung &n;
+                ~Abmeldung()
+                {
+                    const std::lock_guard<std::mutex> g(n.sperre);
+                    n.db = nullptr;
+                }
+            } abmeldung{*n};
+            {
+                const std::lock_guard<std::mutex> g(n->sperre);
+                if (n->abgebrochen)
+                    throw qdsql::DbError(QString());
+                n->db = c.handle();
+            }
+            auto zahl = [&c](const QString &sql, const Parameter &par) {
+                Query q(&c);
+                q.setSql(sql);
+                for (const auto &p : par)
+                    q.setParam(p.first, p.second);
+                q.open();
+                q.first();
+                return q.hasRow() ? int(q.value(0).toInt()) : -1;
+            };
+            if (!n->anzahlSql.isEmpty())
+                n->anzahl = zahl(n->anzahlSql, {});
+            if (!n->rangSql.isEmpty())
+                n->vor = zahl(n->rangSql, n->rangPar);
+        } catch (const std::exception &) {
+            n->anzahl = n->vor = -1; // taken when asked for
+        }
+        // The answer goes to the window's thread; a window gone by then drops it.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [n, fenster] {
+                    if (const auto f = fenster.lock())
+                        (*f)->uebernimm(n);
+                },
+                Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TDatenFenster::uebernimm(const std::shared_ptr<Nachzaehlung> &n)
+{
+    const bool aktuell = nachzaehlung_ == n;
+    if (aktuell)
+        nachzaehlung_.reset();
+    int64_t aenderungen = 0, version = 0;
+    if (aktiv_)
+        leseStand(aenderungen, version);
+    // Answers about a table changed meanwhile are dropped.
+    if (aktiv_ && aenderungen == n->aenderungen && version == n->version) {
+        if (n->vor >= 0 && rangOffen_ && rangEpoche_ == n->rangEpoche) {
+            ++zaehler.nachher;
+            rangOffen_ = false;
+            verschiebe(n->vor + 1 - n->rangBasis);
+        }
+        if (n->anzahl >= 0 && anzahlOffen_ && zaehlQuelle() == n->quelle) {
+            ++zaehler.nachher;
+            merkeAnzahl(n->anzahl, aenderungen, version);
+        }
+    }
+    if (aktuell && n->fertig)
+        n->fertig();
 }
 
 void TDatenFenster::loeseRang()
@@ -756,6 +911,7 @@ bool TDatenFenster::positioniere(const QVector<Value> &schluessel, QVector<Zeile
     cache_ += ab;
     cacheStart_ = rang - davor;
     rangOffen_ = offen;
+    ++rangEpoche_;
     if (anzahlOffen_)
         anzahl_ = std::max(anzahl_, cacheEnde());
     setzeAuf(cache_[davor], rang, true);

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TSqLiteDriver;
 
@@ -52,6 +53,7 @@ public:
         int fenster = 0;    // row fetches (windows)
         int zaehlungen = 0; // counts of the window's rows (all, or those before a row)
         int spruenge = 0;   // skips over rows by key, without fetching them
+        int nachher = 0;    // counts taken later, off this thread (ZaehleNachher)
     };
 
     explicit TDatenFenster(qdsql::Connection *connection = nullptr);
@@ -113,6 +115,12 @@ public:
     // Whether RecordCount and RecNo are known without counting.
     bool AnzahlBekannt() const { return !aktiv_ || !anzahlOffen_; }
     bool RangBekannt() const { return !aktiv_ || !rangOffen_; }
+    // Takes the count and the rank not yet known on a connection of its own, off this thread,
+    // and calls fertig here once they are in (a result the table's changes made stale is
+    // dropped; fertig then finds them still open). False when that cannot be (nothing open, a
+    // database in memory, a write transaction open): they are taken when asked for, as before.
+    bool ZaehleNachher(std::function<void()> fertig);
+    bool ZaehltNachher() const { return nachzaehlung_ != nullptr; }
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
 
@@ -191,8 +199,14 @@ private:
     // zaehlung false: a count of a skipped range, not of the window.
     int zaehle(const QString &sql, const Parameter &par, bool zaehlung = true);
     int zaehleVor(const QVector<qdsql::Value> &anker);
+    // The counts of the rows before an anchor and of all rows.
+    QString zaehlVorSql(const QVector<qdsql::Value> &anker, Parameter &par) const;
+    QString zaehlAlleSql() const;
     QString zaehlQuelle() const;
     void zaehleAlle();
+    void merkeAnzahl(int n, int64_t aenderungen, int64_t version);
+    struct Nachzaehlung;
+    void uebernimm(const std::shared_ptr<Nachzaehlung> &n);
     int anzahl();
     void loeseRang();
     void verschiebe(int d);
@@ -240,4 +254,7 @@ private:
     Zeile *rechenZeile_ = nullptr;
     int64_t standAenderungen_ = 0;
     int64_t standVersion_ = 0;
+    int rangEpoche_ = 0;                         // bumped whenever the rank becomes unknown
+    std::shared_ptr<Nachzaehlung> nachzaehlung_; // the count under way
+    std::shared_ptr<TDatenFenster *> lebt_;      // answers of counts find the window through it
 };

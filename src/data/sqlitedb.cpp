@@ -8,6 +8,12 @@ namespace qdsql {
 
 namespace {
 
+// No global count of SQLite's memory: its mutex would make the connections of counts taken in
+// the background and of the windows wait for each other at every allocation. Set before the
+// library starts (later it is refused, harmlessly).
+[[maybe_unused]] const bool kOhneSpeicherstatistik =
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 QString errorText(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Datenbank nicht geöffnet");
@@ -32,6 +38,19 @@ bool stoertLeser(const QByteArray &sql)
             return true;
     return false;
 }
+
+// Statements after which prepared statements may read the schema as it was before.
+bool aendertSchema(const QByteArray &sql)
+{
+    const QByteArray t = sql.toUpper();
+    for (const char *w : {"CREATE", "DROP", "ALTER", "VACUUM", "ATTACH", "DETACH", "ROLLBACK"})
+        if (t.contains(w))
+            return true;
+    return false;
+}
+
+// Prepared statements kept per connection for the next query of the same text.
+constexpr int kVorratGroesse = 32;
 
 // UPPER folds every letter, umlauts included, one character for one, as the program's own
 // upper-casing does; NULL stays NULL.
@@ -124,6 +143,44 @@ void Connection::open(const QString &database)
     endScopes();
 }
 
+bool Connection::nimmStatement(const QByteArray &text, sqlite3_stmt *&stmt, QStringList &felder)
+{
+    for (int i = int(vorrat_.size()) - 1; i >= 0; --i)
+        if (vorrat_[i].text == text) {
+            stmt = vorrat_[i].stmt;
+            felder = std::move(vorrat_[i].felder);
+            vorrat_.remove(i);
+            return true;
+        }
+    return false;
+}
+
+void Connection::gibStatement(QByteArray text, sqlite3_stmt *stmt, QStringList felder)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (vorrat_.size() >= kVorratGroesse) {
+        sqlite3_finalize(vorrat_.first().stmt);
+        vorrat_.removeFirst();
+    }
+    vorrat_.append({std::move(text), stmt, std::move(felder)});
+}
+
+void Connection::vergissStatements()
+{
+    for (const Vorrat &v : std::as_const(vorrat_))
+        sqlite3_finalize(v.stmt);
+    vorrat_.clear();
+}
+
+void Connection::pruefeSchema(const QByteArray &sql)
+{
+    if (aendertSchema(sql)) {
+        ++schemaStand_;
+        vergissStatements();
+    }
+}
+
 void Connection::close()
 {
     if (!db_)
@@ -131,6 +188,7 @@ void Connection::close()
     // Readings resume on the next open; an unfinished batch is rolled back.
     parkReaders();
     batch_.reset();
+    vergissStatements();
     // Statements still prepared by queries are finalized by them; the handle lives on till then.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -146,6 +204,7 @@ void Connection::exec(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (stoertLeser(text))
         parkReaders();
+    pruefeSchema(text);
     char *err = nullptr;
     if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString t = err ? QString::fromUtf8(err) : errorText(db_);
@@ -158,8 +217,10 @@ void Connection::execRaw(const char *sql)
 {
     if (!db_)
         raise(nullptr);
-    if (stoertLeser(QByteArray::fromRawData(sql, int(qstrlen(sql)))))
+    const QByteArray text = QByteArray::fromRawData(sql, int(qstrlen(sql)));
+    if (stoertLeser(text))
         parkReaders();
+    pruefeSchema(text);
     char *err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         const QString t = err ? QString::fromUtf8(err) : errorText(db_);
@@ -382,9 +443,18 @@ void Query::setConnection(Connection *con)
 void Query::finalize()
 {
     stopStepping();
-    if (stmt_)
-        sqlite3_finalize(stmt_);
+    if (stmt_) {
+        // Back to the connection's stock while it is the one that prepared the statement.
+        const auto lebt = conLebt_.lock();
+        if (lebt && *lebt == con_ && con_->isOpen() && stmtGeneration_ == con_->generation() &&
+            stmtSchema_ == con_->schemaStand_)
+            con_->gibStatement(std::move(stmtText_), stmt_, fields_);
+        else
+            sqlite3_finalize(stmt_);
+    }
     stmt_ = nullptr;
+    stmtText_.clear();
+    conLebt_.reset();
     stmtGeneration_ = -1;
 }
 
@@ -443,19 +513,27 @@ void Query::prepare()
         return;
     }
     finalize();
-    const QByteArray text = sql_.toUtf8();
-    if (sqlite3_prepare_v3(con_->handle(), text.constData(), int(text.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
-        finalize();
-        raise(con_->handle());
+    QByteArray text = sql_.toUtf8();
+    con_->pruefeSchema(text);
+    if (!con_->nimmStatement(text, stmt_, fields_)) {
+        if (sqlite3_prepare_v3(con_->handle(), text.constData(), int(text.size()),
+                               SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+            if (stmt_)
+                sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            raise(con_->handle());
+        }
+        if (!stmt_)
+            throw DbError(QStringLiteral("Leere SQL-Anweisung"));
+        fields_.clear();
+        const int n = sqlite3_column_count(stmt_);
+        for (int c = 0; c < n; ++c)
+            fields_.append(QString::fromUtf8(sqlite3_column_name(stmt_, c)));
     }
-    if (!stmt_)
-        throw DbError(QStringLiteral("Leere SQL-Anweisung"));
     stmtGeneration_ = con_->generation();
-    fields_.clear();
-    const int n = sqlite3_column_count(stmt_);
-    for (int c = 0; c < n; ++c)
-        fields_.append(QString::fromUtf8(sqlite3_column_name(stmt_, c)));
+    stmtSchema_ = con_->schemaStand_;
+    stmtText_ = std::move(text);
+    conLebt_ = con_->lebt_;
     newFields();
 }
 

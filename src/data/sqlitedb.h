@@ -117,6 +117,17 @@ private:
     void parkReaders();
     void addReader(Query *q);
     void removeReader(Query *q);
+    // Statements given back by queries, kept prepared for the next query of the same text.
+    struct Vorrat
+    {
+        QByteArray text;
+        sqlite3_stmt *stmt = nullptr;
+        QStringList felder;
+    };
+    bool nimmStatement(const QByteArray &text, sqlite3_stmt *&stmt, QStringList &felder);
+    void gibStatement(QByteArray text, sqlite3_stmt *stmt, QStringList felder);
+    void vergissStatements();
+    void pruefeSchema(const QByteArray &sql);
 
     sqlite3 *db_ = nullptr;
     QString database_;
@@ -128,6 +139,9 @@ private:
     bool lost_ = false; // the scopes' transaction ended by itself
     int savepointNr_ = 0;
     QVector<Query *> readers_; // queries with a statement still stepping
+    QVector<Vorrat> vorrat_;   // oldest first
+    int schemaStand_ = 0;      // bumped by every statement that may change the schema
+    std::shared_ptr<Connection *> lebt_ = std::make_shared<Connection *>(this);
 };
 
 // Scope guard of a transaction: BEGIN, or a savepoint inside an open transaction.
@@ -241,7 +255,10 @@ private:
     void spare(QVector<Value> &&r);
 
     Connection *con_ = nullptr;
+    std::weak_ptr<Connection *> conLebt_; // of the connection that prepared stmt_
     QString sql_;
+    QByteArray stmtText_;
+    int stmtSchema_ = 0;
     sqlite3_stmt *stmt_ = nullptr;
     int stmtGeneration_ = -1;
     QVector<QPair<QString, Value>> named_;

@@ -3,6 +3,7 @@
 #include "browse/DatenFenster.h"
 #include "dbfenster_tabelle.h"
 
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace datenfenster_test {
@@ -289,6 +290,61 @@ TEST(Fenster, OpeningAndSortSwitchShowRowsBeforeAnyCount)
     f.Close();
     f.Open();
     EXPECT_EQ(f.RecordCount(), 100001);
+}
+
+// The count and the rank taken off the window's thread are those the window would count, also
+// after moves in between; an answer about a table changed meanwhile is dropped, and a window
+// gone before its answer is not touched.
+TEST(Fenster, CountsTakenLaterMatchAndStaleOnesAreDropped)
+{
+    FensterTabelle t;
+    ASSERT_TRUE(t.treiber);
+    t.fuelle(20000, 6000);
+    const QVector<int64_t> band = t.reihenfolge(QStringLiteral("BAND,hrowID"));
+    TDatenFenster f;
+    f.SetBufferCount(25);
+    oeffne(f, t, QStringLiteral("QSOS_index2"));
+    const int k = 12345;
+    ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), band[k]));
+    ASSERT_FALSE(f.AnzahlBekannt());
+    ASSERT_FALSE(f.RangBekannt());
+    int fertig = 0;
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++fertig; }));
+    f.MoveBy(7);
+    warteAufZaehlung(f);
+    EXPECT_EQ(fertig, 1);
+    EXPECT_TRUE(f.AnzahlBekannt());
+    EXPECT_TRUE(f.RangBekannt());
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+    EXPECT_EQ(f.zaehler.nachher, 2);
+    EXPECT_EQ(f.RecNo(), k + 8);
+    pruefeStand(f, band, "later");
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+
+    // A row written before the answer is in: the answer is dropped, the numbers are counted
+    // when asked for and hold the new row.
+    ASSERT_TRUE(f.Locate(QStringLiteral("hrowID"), band[300]));
+    ASSERT_FALSE(f.RangBekannt());
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++fertig; }));
+    t.con()->exec(QStringLiteral("INSERT INTO QSOS(CALL,BAND,NAME) VALUES ('A',-1,'x');"));
+    warteAufZaehlung(f);
+    EXPECT_EQ(fertig, 2);
+    EXPECT_FALSE(f.RangBekannt());
+    EXPECT_EQ(f.zaehler.nachher, 2);
+    EXPECT_EQ(f.RowID(), band[300]);
+    EXPECT_EQ(f.RecNo(), 302);
+    EXPECT_EQ(f.zaehler.zaehlungen, 1);
+
+    // Nothing open, or a window gone before the answer.
+    EXPECT_FALSE(f.ZaehleNachher([&] { ++fertig; }));
+    {
+        TDatenFenster g;
+        oeffne(g, t, QStringLiteral("QSOS_index1"));
+        ASSERT_TRUE(g.ZaehleNachher([&] { ++fertig; }));
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fertig, 2);
 }
 
 // Moves out of the rows held while the rank is still open land on the right rows, near both

@@ -2,13 +2,29 @@
 // An SQLite table of the table layer for the data window and DB grid tests: columns CALL (text
 // without case), BAND (integer) and NAME (text with case); keys 1 the auto key, 2 CALL,BAND,
 // 3 BAND. The rows are filled by SQL.
+#include "browse/DatenFenster.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 namespace browsetest {
+
+// Lets the counts a window takes off its thread come in, then runs the queued events.
+inline void warteAufZaehlung(const TDatenFenster &f)
+{
+    QElapsedTimer u;
+    u.start();
+    QCoreApplication::sendPostedEvents();
+    while (f.ZaehltNachher() && u.elapsed() < 10000) {
+        QThread::msleep(1);
+        QCoreApplication::sendPostedEvents();
+    }
+}
 
 struct FensterTabelle
 {

@@ -256,13 +256,13 @@ TEST(DBGrid, RefreshKeepsTheRecordOnItsGridRow)
 
 // 100 000 rows: the grid shows its first page before the rows are counted, and a sort switch
 // keeps the record without counting the rows before it; the count and the record's number
-// come for the thumb once the queued events run.
+// are taken off the grid's thread and come for the thumb afterwards.
 TEST(DBGrid, OpeningAndSortSwitchPaintBeforeCounting)
 {
     GridUmgebung u(100000);
     u.spalten("Call;Band", QStringLiteral("Call:CALL;Band:BAND"));
     auto thumbNachEreignissen = [&] {
-        QCoreApplication::sendPostedEvents();
+        browsetest::warteAufZaehlung(u.f());
         return u.bar.value();
     };
     u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
@@ -276,7 +276,8 @@ TEST(DBGrid, OpeningAndSortSwitchPaintBeforeCounting)
     EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
     EXPECT_EQ(thumbNachEreignissen(), 0);
     EXPECT_EQ(u.engine.FilterCount, 100000);
-    EXPECT_EQ(u.f().zaehler.zaehlungen, 1);
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    EXPECT_EQ(u.f().zaehler.nachher, 1);
 
     const int64_t id = call[70000];
     u.engine.SetDataQuery(false, QString(), int(id), eBrowRefExakt);
@@ -298,7 +299,8 @@ TEST(DBGrid, OpeningAndSortSwitchPaintBeforeCounting)
         EXPECT_EQ(u.f().WertAnzeige(r, QStringLiteral("hrowID")).toLongLong(), band[k - aktiv + r]);
     EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
     EXPECT_EQ(thumbNachEreignissen(), int(std::nearbyint(k * 63.0 / 100000)));
-    EXPECT_EQ(u.f().zaehler.zaehlungen, 1); // the rank only: the count stayed
+    EXPECT_EQ(u.f().zaehler.zaehlungen, 0);
+    EXPECT_EQ(u.f().zaehler.nachher, 1); // the rank only: the count stayed
     EXPECT_EQ(u.f().RecNo(), k + 1);
     EXPECT_EQ(u.engine.FilterCount, 100000);
 }

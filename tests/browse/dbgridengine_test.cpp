@@ -94,7 +94,7 @@ struct Liste
     // wait until the rows are painted).
     int thumb() const
     {
-        QCoreApplication::sendPostedEvents();
+        browsetest::warteAufZaehlung(f());
         return brow->VertScrollBar->value();
     }
     // The scroll bar position of the current record (the string grid, which is told of every

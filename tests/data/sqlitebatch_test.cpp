@@ -1,5 +1,7 @@
 #include "sqlitetest.h"
 
+#include <QTemporaryDir>
+
 namespace sqlitebatch_test {
 
 using namespace qdtest;
@@ -248,6 +250,52 @@ TEST_F(SqliteTest, SchemaChangeWhileAReadingStepsLetsBothGoOn)
         ASSERT_EQ(refVon(d.getPRec(false)), ref++);
     EXPECT_EQ(ref, 200);
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+// Statements given back are used again by the next query of the same text, with their own
+// parameters; a change of the schema or a closed connection lets none of them through stale,
+// and a query outliving its connection lets go of its statement alone.
+TEST(SqliteVorrat, PreparedStatementsAreReusedOnlyWhileValid)
+{
+    QTemporaryDir dir;
+    auto con = std::make_unique<qdsql::Connection>();
+    con->open(dir.filePath(QStringLiteral("v.db")));
+    con->exec(QStringLiteral("CREATE TABLE T(a INTEGER, b TEXT); INSERT INTO T VALUES (1,'x'), "
+                             "(2,'y');"));
+    const QString sql = QStringLiteral("SELECT * FROM T WHERE a >= :a ORDER BY a;");
+    sqlite3_stmt *erste = nullptr;
+    for (int a : {1, 2}) {
+        qdsql::Query q(con.get());
+        q.setSql(sql);
+        q.setParam(QStringLiteral("a"), qdsql::Value::fromInt(a));
+        q.open();
+        q.first();
+        ASSERT_TRUE(q.hasRow());
+        EXPECT_EQ(q.value(0).toInt(), a);
+        EXPECT_EQ(q.rowCount(), 3 - a);
+        EXPECT_EQ(q.fieldNames(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+        if (!erste)
+            erste = sqlite3_next_stmt(con->handle(), nullptr);
+    }
+    // Only the one statement was prepared for both.
+    EXPECT_EQ(sqlite3_next_stmt(con->handle(), nullptr), erste);
+    EXPECT_EQ(sqlite3_next_stmt(con->handle(), erste), nullptr);
+
+    con->exec(QStringLiteral("ALTER TABLE T ADD COLUMN c TEXT;"));
+    {
+        qdsql::Query q(con.get());
+        q.setSql(sql);
+        q.setParam(QStringLiteral("a"), qdsql::Value::fromInt(1));
+        q.open();
+        EXPECT_EQ(q.fieldNames(),
+                  QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+    auto bleibt = std::make_unique<qdsql::Query>(con.get());
+    bleibt->setSql(sql);
+    bleibt->setParam(QStringLiteral("a"), qdsql::Value::fromInt(1));
+    bleibt->open();
+    con.reset();
+    bleibt.reset();
 }
 
 } // namespace sqlitebatch_test
