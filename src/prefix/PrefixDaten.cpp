@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qdprefix {
 
@@ -175,7 +176,7 @@ bool leseCountryDatei(const QString &datei, CountryDatei &e, QString &fehler)
             const QString zusatz = m.captured(3);
             if (ganz)
                 ++e.ganzeCalls;
-            if (call.size() > 6) {
+            if (call.size() > (ganz ? kBreitePrefixEig : 6)) {
                 ++(ganz ? e.ganzeCallsZuLang : e.prefixeZuLang);
                 continue;
             }
@@ -194,7 +195,17 @@ bool leseCountryDatei(const QString &datei, CountryDatei &e, QString &fehler)
                 sel = kSelHaupt;
                 hauptDa = true;
             }
-            e.saetze << satz(call, cq, itu, kont, p, sel);
+            if (call.size() <= 6) {
+                e.saetze << satz(call, cq, itu, kont, p, sel);
+                continue;
+            }
+            // A whole call longer than a prefix field: the same record as a special prefix.
+            const TPrefix r = satz(QString(), cq, itu, kont, p, sel);
+            TPrefixEig s;
+            std::memcpy(static_cast<void *>(&s), &r, sizeof s);
+            s.Prefix1.setStr(call.left(6));
+            s.PrefixZus.setStr(call.mid(6));
+            e.sonderSaetze << s;
         }
         // An entity whose own prefix is not among its prefixes gets a main record of its own;
         // the "-" keeps it from matching calls.
@@ -227,6 +238,26 @@ bool fuellePrefixTabelle(const QVector<TPrefix> &saetze)
     return ok;
 }
 
+bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
+{
+    TdbPrefix db(ePrefixSpecial, eTreiberSQLite);
+    if (!db.getDB())
+        return false;
+    db.StartCache(false);
+    bool ok = db.LeereTabelle(false);
+    for (const TPrefixEig &r : saetze) {
+        if (!ok)
+            break;
+        db.Clear();
+        TPrefix p;
+        std::memcpy(static_cast<void *>(&p), &r, sizeof p);
+        db.SetRecPrefix(p);
+        ok = db.Add(eDBAddFast);
+    }
+    db.EndCache(true);
+    return ok;
+}
+
 bool erstellePrefixDaten(const QString &ordner, const QString &ctyDatei, QString &fehler)
 {
     CountryDatei d;
@@ -238,7 +269,7 @@ bool erstellePrefixDaten(const QString &ordner, const QString &ctyDatei, QString
     }
     const QString alt = oSetups->getDirs()->DirDaten;
     oSetups->getDirs()->DirDaten = ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + '/';
-    const bool ok = fuellePrefixTabelle(d.saetze);
+    const bool ok = fuellePrefixTabelle(d.saetze) && fuelleSonderTabelle(d.sonderSaetze);
     oSetups->getDirs()->DirDaten = alt;
     if (!ok)
         fehler = QStringLiteral("Die Präfixtabelle konnte nicht geschrieben werden.");

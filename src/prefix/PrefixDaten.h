@@ -16,9 +16,11 @@ constexpr char kSelHaupt = 'H';
 struct CountryDatei
 {
     QVector<TPrefix> saetze;
+    // Whole calls longer than a prefix field, for the special prefixes (QDPREFIXspec).
+    QVector<TPrefixEig> sonderSaetze;
     int entitaeten = 0;
     int ganzeCalls = 0;       // whole calls in the file
-    int ganzeCallsZuLang = 0; // whole calls longer than a prefix field: left out
+    int ganzeCallsZuLang = 0; // whole calls longer than a special prefix: left out
     int prefixeZuLang = 0;    // prefixes longer than a prefix field: left out
     QStringList ohneAdifNr;   // entities without an ADIF entity number
 };
@@ -38,6 +40,8 @@ bool leseCountryDatei(const QString &datei, CountryDatei &ergebnis, QString &feh
 // Empties QDPREFIX and fills it with the records in one transaction; false when the table
 // cannot be opened or a record cannot be written.
 bool fuellePrefixTabelle(const QVector<TPrefix> &saetze);
+// The same for the special prefixes in QDPREFIXspec.
+bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze);
 
 // Writes the prefix table from the country file into the data database in the folder.
 bool erstellePrefixDaten(const QString &ordner, const QString &ctyDatei, QString &fehler);

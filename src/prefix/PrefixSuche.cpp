@@ -7,9 +7,11 @@
 #include "prefix/oPrefix.h"
 #include "prefix/PrefixDaten.h"
 #include "prefix/PrefixIntern.h"
+#include "prefix/PrefixSpeicher.h"
 #include "qso/dbQSO.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace qdprefix::intern;
 
@@ -57,6 +59,28 @@ bool globPrefixMenue()
     return oPrefix && oPrefix->GlobPrefixMenue;
 }
 
+// A whole call of the special prefixes as a record of this table: the prefix field cannot hold
+// the call and shows the call's prefix; the place of the bureau held the rest of the call; and
+// it is no row of the table (no auto-number that a change could find).
+TPrefix alsSonderSatz(const TPrefixEig &e, const QString &call)
+{
+    TPrefix r;
+    std::memcpy(static_cast<void *>(&r), &e, sizeof r);
+    r.Prefix.setStr(oPrefix ? oPrefix->HolePrefixAusCall(call, true) : call.left(6));
+    r.QSLBureau = {};
+    r.autore = 0;
+    return r;
+}
+
+// The call in capitals; a call already in plain capitals is taken as it is.
+QString grossCall(const QString &Call)
+{
+    for (QChar c : Call)
+        if (c.unicode() >= 0x80 || (c.unicode() >= 'a' && c.unicode() <= 'z'))
+            return oStrings().AnsiUpperCase(Call);
+    return Call;
+}
+
 } // namespace
 
 TdbPrefix::TdbPrefix(enumPrefix Typ_, enumTreiberTyp TreiberTyp_) : TdbPrefixBase(Typ_, TreiberTyp_)
@@ -78,6 +102,168 @@ void TdbPrefix::LoescheLast()
     LastDatum = 0;
 }
 
+// ---------------------------------------------------------------- in-memory form
+
+const qdprefix::PrefixSpeicher *TdbPrefix::speicher()
+{
+    if (speicherStand_ != qdprefix::prefixSpeicherStand()) {
+        speicher_ = qdprefix::prefixSpeicher(*this);
+        speicherStand_ = qdprefix::prefixSpeicherStand();
+    }
+    return speicher_.get();
+}
+
+void TdbPrefix::ladeZeile(const TPrefix &r)
+{
+    iRecPrefix = r;
+    neuRecPrefix = r;
+}
+
+bool TdbPrefix::sucheKandidatZeile(const QString &C, bool ganz)
+{
+    const qdprefix::PrefixSpeicher *s = speicher();
+    // A text with "%" is a pattern for the table.
+    if (s && !C.contains(QLatin1Char('%'))) {
+        const std::string t = qdprefix::suchText(C);
+        if (ganz) {
+            const auto g = s->ganzeCalls.find(t);
+            if (g != s->ganzeCalls.end()) {
+                ladeZeile(s->zeilen[g->second]);
+                return true;
+            }
+        }
+        const auto e = s->prefixErste.find(t);
+        const uint32_t i = e != s->prefixErste.end() ? e->second : s->untereGrenze(t);
+        if (i >= s->prefixFolge.size())
+            return false;
+        ladeZeile(s->zeilen[s->prefixFolge[i]]);
+        return true;
+    }
+    if (!SearchPrefixPrim(C, eDBLimit1, true, eDBSearchCheckedAlle))
+        return false;
+    auto istGanz = [this] { return Sel() == QLatin1Char(qdprefix::kSelGanzesCall); };
+    if (ganz) {
+        const std::string t = qdprefix::suchText(C);
+        for (bool ok = true; ok && qdprefix::nocaseText(Prefix()) == t; ok = Naechste(false, true))
+            if (istGanz())
+                return true;
+        if (!SearchPrefixPrim(C, eDBLimit1, true, eDBSearchCheckedAlle))
+            return false;
+    }
+    bool ok = true;
+    while (ok && istGanz())
+        ok = Naechste(false, true);
+    return ok;
+}
+
+bool TdbPrefix::findeSonderCall(const QString &call, TdbPrefix *dbPrefixSpec, bool MitEigSpec)
+{
+    if (MitEigSpec && dbPrefixSpec) {
+        if (dbPrefixSpec->GetTyp() != ePrefixSpecial || !dbPrefixSpec->FindePrefixPrim(call))
+            return false;
+        SetRecPrefix(alsSonderSatz(dbPrefixSpec->neuRecPrefixEig, call));
+        return true;
+    }
+    const qdprefix::PrefixSpeicher *s = speicher();
+    if (!s || s->sonderCalls.empty())
+        return false;
+    const auto it = s->sonderCalls.find(qdprefix::suchText(call));
+    if (it == s->sonderCalls.end())
+        return false;
+    SetRecPrefix(alsSonderSatz(s->sonder[it->second], call));
+    return true;
+}
+
+bool TdbPrefix::schnellSuche(const QString &call, int32_t Datum, uint8_t &antwort)
+{
+    const qdprefix::PrefixSpeicher *s = speicher();
+    if (!s || s->mitMuster || !s->ohneKleinbuchstaben || Typ != ePrefix)
+        return false;
+    // The call in the form of the texts of the in-memory form (ASCII letters folded).
+    constexpr qsizetype kMax = 32;
+    const qsizetype n = call.size();
+    if (n == 0 || n > kMax)
+        return false;
+    char f[kMax];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = call.at(i).unicode();
+        if (c >= 'A' && c <= 'Z')
+            f[i] = char(c - 'A' + 'a');
+        else if ((c >= '0' && c <= '9') || c == '/')
+            f[i] = char(c);
+        else
+            return false;
+    }
+    // The record found and how it is taken: only plain records are answered here.
+    TPrefix r;
+    auto nimm = [&](const TPrefix &z) {
+        if (z.Menue.len != 0 || z.wiePref.len != 0)
+            return false;
+        if ((z.DXCC3.len != 0 && z.DXCC3bis >= Datum) || (z.DXCC2.len != 0 && z.DXCC2bis >= Datum))
+            return false;
+        r = z;
+        return true;
+    };
+    bool gefunden = false;
+    const std::string_view ganz(f, size_t(n));
+    if (!s->sonderCalls.empty()) {
+        const auto it = s->sonderCalls.find(ganz);
+        if (it != s->sonderCalls.end()) {
+            if (!nimm(alsSonderSatz(s->sonder[it->second], call)))
+                return false;
+            gefunden = true;
+        }
+    }
+    if (!gefunden) {
+        const auto it = s->ganzeCalls.find(ganz);
+        if (it != s->ganzeCalls.end()) {
+            if (!nimm(s->zeilen[it->second]))
+                return false;
+            gefunden = true;
+        }
+    }
+    qsizetype k = n, zuletzt = n;
+    while (!gefunden && k > 0) {
+        zuletzt = k;
+        const auto it = s->prefixErste.find(std::string_view(f, size_t(k)));
+        if (it != s->prefixErste.end()) {
+            if (!nimm(s->zeilen[s->prefixFolge[it->second]]))
+                return false;
+            gefunden = true;
+            break;
+        }
+        --k;
+        if (k > 0 && f[k - 1] == '/')
+            --k;
+    }
+    if (!gefunden) {
+        // As the table search leaves it: on the first row from the last candidate on.
+        const uint32_t i = s->untereGrenze(std::string_view(f, size_t(zuletzt)));
+        if (i < s->prefixFolge.size())
+            ladeZeile(s->zeilen[s->prefixFolge[i]]);
+        antwort = kNichtGefunden;
+        return true;
+    }
+    ladeZeile(r);
+    const bool gueltig = (r.seit <= Datum || Datum <= 0) && (r.bis >= Datum || r.bis <= 0);
+    if (!gueltig) {
+        antwort = kAusserhalbDaten;
+        return true;
+    }
+    // Display form: a one- or two-letter prefix takes the call's digit.
+    const int a = std::min<int>(r.Prefix.len, int(sizeof r.Prefix.s));
+    auto buchstabe = [&](int i) { return istBuchstabe(QChar(char16_t(uint8_t(r.Prefix.s[i])))); };
+    if (n > 2 && ((a == 2 && buchstabe(0) && buchstabe(1)) || (a == 1 && buchstabe(0)))) {
+        const QChar z = anhangAusCall(call);
+        if (!z.isNull()) {
+            neuRecPrefix.Prefix.s[a] = char(z.unicode());
+            neuRecPrefix.Prefix.len = uint8_t(a + 1);
+        }
+    }
+    antwort = kGefunden;
+    return true;
+}
+
 // ---------------------------------------------------------------- FindePrefix
 
 uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso)
@@ -87,9 +273,9 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso)
 }
 
 uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, bool &MMenue,
-                               TdbPrefix *, TdbPrefix *, bool)
+                               TdbPrefix *, TdbPrefix *dbPrefixSpec, bool MitEigSpec)
 {
-    const QString call = oStrings().AnsiUpperCase(Call);
+    const QString call = grossCall(Call);
     if (LastFkt == kTagFindePrefix && LastCall == call && LastDatum == Datum &&
         LastPMenue == globPrefixMenue())
         return uint8_t(LastResultI);
@@ -99,8 +285,20 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
     Tiefe tiefe;
     if (Datum <= 0)
         Datum = oDates().TodayUTC();
+    if (!(MitEigSpec && dbPrefixSpec) && schnellSuche(call, Datum, antwort)) {
+        LoescheLast();
+        LastFkt = kTagFindePrefix;
+        LastCall = call;
+        LastDatum = Datum;
+        LastPMenue = globPrefixMenue();
+        LastResultI = antwort;
+        return antwort;
+    }
     bool wahl = false;
-    const uint8_t r = SucheVerkuerzt(call, Datum, tiefe, qso, wahl);
+    // A whole call of the special prefixes decides before the shortening search.
+    const uint8_t r = findeSonderCall(call, dbPrefixSpec, MitEigSpec)
+                          ? WerteTrefferAus(call, call, Datum, tiefe, qso, wahl, false)
+                          : SucheVerkuerzt(call, Datum, tiefe, qso, wahl);
     if (r == kAusserhalbDaten)
         antwort = kAusserhalbDaten;
     if (r == kGefunden) {
@@ -166,8 +364,7 @@ uint8_t TdbPrefix::SucheVerkuerzt(const QString &call, int32_t Datum, Tiefe &t, 
         const bool mitFrage = kandidat.contains(QLatin1Char('?'));
         QChar w;
         // A record that holds a whole call sign stands for that call only.
-        if (FindeKandidat(kandidat, w, false) &&
-            (uint8_t(iRecPrefix.sel) != uint8_t(qdprefix::kSelGanzesCall) || kandidat == call)) {
+        if (FindeKandidat(kandidat, w, false, kandidat == call)) {
             if (w.isNull())
                 return WerteTrefferAus(call, call, Datum, t, qso, wahl, false);
             const qsizetype n = kandidat.size();
@@ -185,7 +382,7 @@ uint8_t TdbPrefix::SucheVerkuerzt(const QString &call, int32_t Datum, Tiefe &t, 
     return r;
 }
 
-bool TdbPrefix::FindeKandidat(const QString &C, QChar &w, bool E)
+bool TdbPrefix::FindeKandidat(const QString &C, QChar &w, bool E, bool ganz)
 {
     w = QChar();
     if (C.isEmpty())
@@ -200,7 +397,7 @@ bool TdbPrefix::FindeKandidat(const QString &C, QChar &w, bool E)
             pr.replace(0, 3, QStringLiteral("FT?"));
         if (pr == QLatin1String("RA2"))
             pr = QStringLiteral("RA2F");
-        return FindeDXCCPrefix(dx, pr);
+        return findeDXCCPrefix(dx, pr, true);
     }
     LoescheLast();
     QString c = C;
@@ -209,11 +406,11 @@ bool TdbPrefix::FindeKandidat(const QString &C, QChar &w, bool E)
     if (s >= 0 && s + 1 < c.size() && istZiffer(c.at(s + 1))) {
         const QString menue = c.mid(s + 1);
         c = c.left(s);
-        gefunden = FindePrefixMenue(c, menue);
+        gefunden = findePrefixMenue(c, menue, true);
         if (gefunden)
             SetMenue(QString());
     } else {
-        gefunden = SearchPrefixPrim(c, eDBLimit1, true, eDBSearchCheckedAlle);
+        gefunden = sucheKandidatZeile(c, ganz);
     }
     if (!gefunden)
         return false;
@@ -514,9 +711,9 @@ void TdbPrefix::InitPrefixCache(bool i)
         if (!tscache)
             tscache = std::make_unique<std::vector<QString>>();
         UnterdrueckeSQLMonitor(true);
-        for (bool ok = Erste(1, eDBLimitAll); ok; ok = Naechste(false, true)) {
-            const TPrefix r = iRecPrefix;
-            const QString p = r.Prefix.str();
+        for (bool ok = Erste(istEigArt() ? 13 : 1, eDBLimitAll); ok; ok = Naechste(false, true)) {
+            const TPrefix r = GetRecPrefix();
+            const QString p = Prefix();
             tscache->push_back(p);
             if (!oPrefix || p != r.DXCC.str())
                 continue;
@@ -563,7 +760,8 @@ void TdbPrefix::baueMergeTabelle()
                 break;
         }
     }
-    // The own and special kinds have no table: nothing of theirs to merge.
+    // The own kind has no table; the special prefixes are whole calls longer than the prefix
+    // field of this table's records and stay in their own table.
     db->trErstelleIndexe();
     EndCache(true);
 }

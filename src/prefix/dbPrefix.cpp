@@ -5,6 +5,7 @@
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "prefix/PrefixSpeicher.h"
 #include "prefix/oPrefix.h"
 
 #include <cmath>
@@ -25,6 +26,9 @@ constexpr int kKeyPrefix = 1, kKeyDXCCPrefix = 2, kKeyPrefixMenue = 3, kKeyCount
 constexpr int kAllKeyUPrefix = 4, kAllKeyAutore = 7;
 // QDPREFIXall keys 1..7 are QDPREFIX keys 1, 2, 3, 10, 11, 12 and 15.
 constexpr int kAllKeyAlsPrefixKey[8] = {0, 1, 2, 3, 10, 11, 12, 15};
+// Keys of QDPREFIXspec that differ from QDPREFIX: 8 the entity number, 13 the whole prefix,
+// 14 the auto-number.
+constexpr int kSpecKeyADIF = 8, kSpecKeyPrefix = 13, kSpecKeyAutore = 14;
 
 // Tags of the operations whose last call is remembered.
 const QString kTagFindePrefixMenue = QStringLiteral("FDM");
@@ -39,6 +43,13 @@ void kopiere181(void *ziel, const void *quelle)
 TPrefix ausBytes(const uint8_t *rec)
 {
     TPrefix p;
+    kopiere181(&p, rec);
+    return p;
+}
+
+TPrefixEig eigAusBytes(const uint8_t *rec)
+{
+    TPrefixEig p;
     kopiere181(&p, rec);
     return p;
 }
@@ -87,6 +98,56 @@ const QStringList &ToDatPrefix::felderPrefixAll()
                                   "wiePref:string:KEY", "DXCC2:string:KEY", "autore:longint:KEY",
                                   "sel:ansichar:KEY",   "u:ansichar:KEY",   "Rec:BLOB:"};
     return f;
+}
+
+const QStringList &ToDatPrefix::felderPrefixSpec()
+{
+    static const QStringList f = {
+        "Prefix:string:KEY",  "Menue:string:KEY",    "DXCC:string:KEY",
+        "WAZ:string:KEY",     "ITU:string:KEY",      "Continent:string:KEY",
+        "Country:string:KEY", "WAE:string:KEY",      "wiePref:string:KEY",
+        "DXCC2:string:KEY",   "ADIFNr:smallint:KEY", "autore:longint:KEY",
+        "sel:ansichar:KEY",   "u:ansichar:KEY",      "Rec:BLOB:"};
+    return f;
+}
+
+QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const TPrefixEig p = eigAusBytes(rec);
+    const QByteArray pref = padBytes(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
+    switch (keyNr) {
+    case 1:
+    case kSpecKeyPrefix:
+        return pref;
+    case 2:
+        return padBytes(p.DXCC.bytes(), 6) + pref;
+    case 3:
+        return pref + padBytes(p.Menue.bytes(), 3);
+    case 4:
+        return padBytes(p.WAZ.bytes(), 2) + pref;
+    case 5:
+        return padBytes(p.ITU.bytes(), 2) + pref;
+    case 6:
+        return padBytes(p.Continent.bytes(), 2) + pref;
+    case 7:
+        return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
+    case kSpecKeyADIF:
+        return IFDLongToKey(p.ADIFNr);
+    case 9:
+        return padBytes(p.WAE.bytes(), 6);
+    case 10:
+        return QByteArray(1, char(uKlasse(p.sel))) + pref;
+    case 11:
+        return padBytes(p.wiePref.bytes(), 6);
+    case 12:
+        return padBytes(p.DXCC2.bytes(), 6);
+    case kSpecKeyAutore:
+        return IFDLongToKey(p.autore);
+    default:
+        return QByteArray();
+    }
 }
 
 QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
@@ -163,6 +224,31 @@ void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBu
     Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
 }
 
+void ToDatPrefix::zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                               TSqLiteDriver *)
+{
+    if (InBuffer) {
+        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
+        std::memcpy(WorkBuffer + offsetof(TPrefixEig, autore), &a, 4);
+        return;
+    }
+    const TPrefixEig p = eigAusBytes(WorkBuffer);
+    Felder.SetWert(QStringLiteral("Prefix"), p.Prefix1.str() + p.PrefixZus.str());
+    Felder.SetWert(QStringLiteral("Menue"), p.Menue.str());
+    Felder.SetWert(QStringLiteral("DXCC"), p.DXCC.str());
+    Felder.SetWert(QStringLiteral("WAZ"), p.WAZ.str());
+    Felder.SetWert(QStringLiteral("ITU"), p.ITU.str());
+    Felder.SetWert(QStringLiteral("Continent"), p.Continent.str());
+    Felder.SetWert(QStringLiteral("Country"), p.Country.str());
+    Felder.SetWert(QStringLiteral("WAE"), p.WAE.str());
+    Felder.SetWert(QStringLiteral("wiePref"), p.wiePref.str());
+    Felder.SetWert(QStringLiteral("DXCC2"), p.DXCC2.str());
+    Felder.SetWert(QStringLiteral("ADIFNr"), QString::number(p.ADIFNr));
+    Felder.SetWert(QStringLiteral("autore"), p.autore ? QString::number(p.autore) : QString());
+    Felder.SetWert(QStringLiteral("sel"), zeichenText(p.sel));
+    Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
+}
+
 QString ToDatPrefix::GetDatName(enumPrefix was)
 {
     switch (was) {
@@ -170,6 +256,8 @@ QString ToDatPrefix::GetDatName(enumPrefix was)
         return QStringLiteral("QDPREFIX");
     case ePrefixAll:
         return QStringLiteral("QDPREFIXall");
+    case ePrefixSpecial:
+        return QStringLiteral("QDPREFIXspec");
     default:
         return QString();
     }
@@ -180,7 +268,23 @@ bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &Treib
 {
     ToKeys keys;
     const bool all = kind == ePrefixAll;
-    if (all) {
+    const bool spec = kind == ePrefixSpecial;
+    if (spec) {
+        keys.add(kBreitePrefixEig, true, QStringLiteral("Prefix"));
+        keys.add(6 + kBreitePrefixEig, true, QStringLiteral("DXCC,Prefix"));
+        keys.add(kBreitePrefixEig + 3, true, QStringLiteral("Prefix,Menue"));
+        keys.add(2 + kBreitePrefixEig, true, QStringLiteral("WAZ,Prefix"));
+        keys.add(2 + kBreitePrefixEig, true, QStringLiteral("ITU,Prefix"));
+        keys.add(2 + kBreitePrefixEig, true, QStringLiteral("Continent,Prefix"));
+        keys.add(30 + kBreitePrefixEig, true, QStringLiteral("Country,Prefix"));
+        keys.add(5, true, QStringLiteral("ADIFNr"));
+        keys.add(13, true, QStringLiteral("WAE"));
+        keys.add(1 + kBreitePrefixEig, true, QStringLiteral("u,Prefix"));
+        keys.add(6, true, QStringLiteral("wiePref"));
+        keys.add(6, true, QStringLiteral("DXCC2"));
+        keys.add(kBreitePrefixEig, true, QStringLiteral("Prefix"));
+        keys.add(5, true, QStringLiteral("autore AUTOKEY"));
+    } else if (all) {
         keys.add(6, true, QStringLiteral("Prefix"));
         keys.add(12, true, QStringLiteral("DXCC,Prefix"));
         keys.add(9, true, QStringLiteral("Prefix,Menue"));
@@ -205,24 +309,31 @@ bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &Treib
         keys.add(7, true, QStringLiteral("sel,DXCC"));
         keys.add(5, true, QStringLiteral("autore AUTOKEY"));
     }
-    std::unique_ptr<TdbTreiber> &tr = all ? dbTreiberPrefixAll : dbTreiberPrefix;
+    std::unique_ptr<TdbTreiber> &tr = all    ? dbTreiberPrefixAll
+                                      : spec ? dbTreiberPrefixSpec
+                                             : dbTreiberPrefix;
     if (!tr)
         tr = std::make_unique<TdbTreiber>();
     const QString name = GetDatName(kind);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) +
-                          QStringLiteral("QDPREFIX") + (all ? QStringLiteral("all") : QString());
-    const FuncBuildKey kf = [all](const uint8_t *rec, int keyNr) {
-        return keyFunc(rec, keyNr, all);
+    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
+    const FuncBuildKey kf = [all, spec](const uint8_t *rec, int keyNr) {
+        return spec ? keyFuncSpec(rec, keyNr) : keyFunc(rec, keyNr, all);
     };
-    const uint8_t r = initTreiber(
-        TreiberTyp, tr, int(sizeof(TPrefix)), int(sizeof(TPrefix)), name, datei, keys.MaxIndex, kf,
-        false, all ? eTreiberTabUserTempMem : eTreiberTabDaten,
-        all ? eTreiberKonvertNo : eTreiberKonvertStd, all ? felderPrefixAll() : felderPrefix(),
-        zuordnen, TreiberLocal, nullptr, &keys, nullptr);
+    const QStringList &felder = all    ? felderPrefixAll()
+                                : spec ? felderPrefixSpec()
+                                       : felderPrefix();
+    const uint8_t r =
+        initTreiber(TreiberTyp, tr, int(sizeof(TPrefix)), int(sizeof(TPrefix)), name, datei,
+                    keys.MaxIndex, kf, false, all ? eTreiberTabUserTempMem : eTreiberTabDaten,
+                    all ? eTreiberKonvertNo : eTreiberKonvertStd, felder,
+                    spec ? zuordnenSpec : zuordnen, TreiberLocal, nullptr, &keys, nullptr);
     if (r == 2)
         return false;
     if (r == 0 && TreiberTyp == eTreiberIsam)
-        SetAutoKey_(tr.get(), uint8_t(all ? kAllKeyAutore : kKeyAutore),
+        SetAutoKey_(tr.get(),
+                    uint8_t(all    ? kAllKeyAutore
+                            : spec ? kSpecKeyAutore
+                                   : kKeyAutore),
                     tr->IsamRec + offsetof(TPrefix, autore), TreiberTyp);
     return true;
 }
@@ -235,6 +346,8 @@ bool ToDatPrefix::Open(enumsetPrefix was, std::unique_ptr<TdbTreiber> &TreiberLo
         ok = oeffneEins(ePrefix, TreiberLocal, TreiberTyp);
     if (ok && (was & prefixBit(ePrefixAll)))
         ok = oeffneEins(ePrefixAll, TreiberLocal, TreiberTyp);
+    if (ok && (was & prefixBit(ePrefixSpecial)))
+        ok = oeffneEins(ePrefixSpecial, TreiberLocal, TreiberTyp);
     return ok;
 }
 
@@ -245,6 +358,8 @@ void ToDatPrefix::Close(enumsetPrefix was, bool, std::unique_ptr<TdbTreiber> &Tr
         closeTreiber(TreiberTyp, dbTreiberPrefix, false, TreiberLocal);
     if (was & prefixBit(ePrefixAll))
         closeTreiber(TreiberTyp, dbTreiberPrefixAll, false, TreiberLocal);
+    if (was & prefixBit(ePrefixSpecial))
+        closeTreiber(TreiberTyp, dbTreiberPrefixSpec, false, TreiberLocal);
 }
 
 TdbTreiber *ToDatPrefix::GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
@@ -256,6 +371,8 @@ TdbTreiber *ToDatPrefix::GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTre
         r = dbTreiberPrefix.get();
     else if (was == ePrefixAll)
         r = dbTreiberPrefixAll.get();
+    else if (was == ePrefixSpecial)
+        r = dbTreiberPrefixSpec.get();
     if (r && !r->trCheckTreiberTyp(TreiberTyp))
         return nullptr;
     return r;
@@ -278,7 +395,7 @@ TdbPrefixBase::~TdbPrefixBase()
 
 TdbTreiber *TdbPrefixBase::getDB()
 {
-    if (!oDatPrefix || !istPrefixArt())
+    if (!oDatPrefix || !hatTabelle())
         return nullptr;
     return oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get());
 }
@@ -375,9 +492,24 @@ QString TdbPrefixBase::getHauptKeyStr()
 bool TdbPrefixBase::LeereTabelle(bool loeschen)
 {
     const bool r = TdbBase::LeereTabelle(loeschen);
+    qdprefix::verwerfePrefixSpeicher();
     if (Typ == ePrefix && oPrefix)
         oPrefix->LoescheListenCache();
     return r;
+}
+
+bool TdbPrefixBase::Loesche()
+{
+    const bool r = TdbBase::Loesche();
+    qdprefix::verwerfePrefixSpeicher();
+    return r;
+}
+
+void TdbPrefixBase::EndCache(bool MitSpeichern)
+{
+    TdbBase::EndCache(MitSpeichern);
+    // A batch that was not saved takes back rows the in-memory form may hold.
+    qdprefix::verwerfePrefixSpeicher();
 }
 
 void TdbPrefixBase::Clear()
@@ -397,6 +529,7 @@ bool TdbPrefixBase::Add(enumDBAddTyp Fast)
     if (!p)
         return false;
     std::memcpy(p, neuBytes(), size_t(recSize()));
+    qdprefix::verwerfePrefixSpeicher();
     if (!AddPrim(Fast, 0))
         return false;
     if (Typ != ePrefixADIFFarbe) {
@@ -420,6 +553,7 @@ bool TdbPrefixBase::Change(enumDBChangeTyp Fast)
     if (!p)
         return false;
     std::memcpy(p, neuBytes(), size_t(recSize()));
+    qdprefix::verwerfePrefixSpeicher();
     if (!ChangePrim(Fast, 0))
         return false;
     std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
@@ -695,8 +829,11 @@ bool TdbPrefix::FindeAutore(int32_t i)
 {
     if (!hatTabelle())
         return false;
-    return Finde(oStrings().int2link(i, TreiberTyp == eTreiberIsam),
-                 Typ == ePrefix ? kKeyAutore : kAllKeyAutore, true, eDBLimit1, QString());
+    const int key = Typ == ePrefix      ? kKeyAutore
+                    : Typ == ePrefixAll ? kAllKeyAutore
+                                        : kSpecKeyAutore;
+    return Finde(oStrings().int2link(i, TreiberTyp == eTreiberIsam), key, true, eDBLimit1,
+                 QString());
 }
 
 bool TdbPrefix::FindeADIF(int32_t i)
@@ -719,12 +856,30 @@ bool TdbPrefix::SearchADIF(int32_t i)
 
 bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
 {
+    return findePrefixMenue(prefix, menue, false);
+}
+
+bool TdbPrefix::findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher)
+{
     if (!hatTabelle())
         return false;
     if (LastFkt == kTagFindePrefixMenue && LastMenue == menue && LastPrefix == prefix)
         return LastResultB;
-    const bool r = Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true,
-                         eDBLimit1, QString());
+    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
+    bool r = false;
+    // Without a menu text the table orders by it: left to the table.
+    if (s && !menue.isEmpty()) {
+        const std::string m = qdprefix::suchText(menue);
+        const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
+            return qdprefix::nocaseText(p.Menue.str()) == m;
+        });
+        r = z != qdprefix::PrefixSpeicher::kKeine;
+        if (r)
+            ladeZeile(s->zeilen[z]);
+    } else {
+        r = Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true, eDBLimit1,
+                  QString());
+    }
     LoescheLast();
     LastFkt = kTagFindePrefixMenue;
     LastMenue = menue;
@@ -735,6 +890,11 @@ bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
 
 bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
 {
+    return findeDXCCPrefix(dxcc, prefix, false);
+}
+
+bool TdbPrefix::findeDXCCPrefix(const QString &dxcc, const QString &prefix, bool ausSpeicher)
+{
     if (!hatTabelle())
         return false;
     if (dxcc.isEmpty() && prefix.isEmpty()) {
@@ -743,8 +903,21 @@ bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
     }
     if (LastFkt == kTagFindeDXCCPrefix && LastDXCC == dxcc && LastPrefix == prefix)
         return LastResultB;
-    const bool r = Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true,
-                         eDBLimit1, QString());
+    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
+    bool r = false;
+    // Without a prefix the table searches by the entity alone: left to the table.
+    if (s && !prefix.isEmpty()) {
+        const std::string d = qdprefix::suchText(dxcc);
+        const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
+            return qdprefix::nocaseText(p.DXCC.str()) == d;
+        });
+        r = z != qdprefix::PrefixSpeicher::kKeine;
+        if (r)
+            ladeZeile(s->zeilen[z]);
+    } else {
+        r = Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true, eDBLimit1,
+                  QString());
+    }
     LoescheLast();
     LastFkt = kTagFindeDXCCPrefix;
     LastDXCC = dxcc;
@@ -763,13 +936,22 @@ bool TdbPrefix::FindePrefixPrim(const QString &pref)
         if (tscache && !imPrefixCache(pref))
             return false;
     }
+    if (istEigArt())
+        return Finde(pad(pref, kBreitePrefixEig), kSpecKeyPrefix, true, eDBLimit1, QString());
     return Finde(pad(pref, 6), kKeyPrefix, true, eDBLimit1, QString());
 }
 
-bool TdbPrefix::SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bool,
+bool TdbPrefix::SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bool auchnachfolgende,
                                  enumDBSearch gleich)
 {
-    return hatTabelle() && Search(pad(pref, 6), kKeyPrefix, dbLimit, gleich, QString());
+    if (!hatTabelle())
+        return false;
+    if (!istEigArt())
+        return Search(pad(pref, 6), kKeyPrefix, dbLimit, gleich, QString());
+    if (auchnachfolgende)
+        return Search(pad(pref, kBreitePrefixEig), kSpecKeyPrefix, dbLimit, gleich, QString());
+    return Search(pad(pref + QLatin1Char('%'), kBreitePrefixEig), kSpecKeyPrefix, dbLimit,
+                  eDBSearchCheckedAlle, QString());
 }
 
 bool TdbPrefix::SearchUPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, enumDBSearch gleich)
@@ -817,12 +999,14 @@ bool TdbPrefix::FindeCountry(const QString &country)
 
 bool TdbPrefix::FindeWAEPrim(const QString &wae)
 {
-    return Typ == ePrefix && Finde(pad(wae, 6), kKeyWAE, true, eDBLimit1, QString());
+    return (Typ == ePrefix || Typ == ePrefixSpecial) &&
+           Finde(pad(wae, 6), kKeyWAE, true, eDBLimit1, QString());
 }
 
 bool TdbPrefix::SearchWAEPrim(const QString &wae, enumDBLimitTyp dbLimit, enumDBSearch gleich)
 {
-    return Typ == ePrefix && Search(wae, kKeyWAE, dbLimit, gleich, QString());
+    return (Typ == ePrefix || Typ == ePrefixSpecial) &&
+           Search(wae, kKeyWAE, dbLimit, gleich, QString());
 }
 
 bool TdbPrefix::SearchPrefixMenue(const QString &prefix, const QString &menue,
@@ -843,6 +1027,7 @@ void startDatPrefix()
 
 void stopDatPrefix()
 {
+    verwerfePrefixSpeicher();
     qdbase::stoppeDienst(oDatPrefix);
 }
 

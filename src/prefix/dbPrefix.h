@@ -11,6 +11,9 @@
 #include <vector>
 
 class TdbQSO;
+namespace qdprefix {
+struct PrefixSpeicher;
+}
 
 enum enumPrefix : uint8_t {
     ePrefix = 0,
@@ -144,6 +147,9 @@ static_assert(offsetof(TPrefix, istPref) == 180);
 static_assert(offsetof(TPrefixEig, PrefixZus) == 62);
 static_assert(offsetof(TPrefixPos, DXCC) == 39 && offsetof(TPrefixPos, adif) == 50);
 
+// Width of the prefix of an own or special record: Prefix1 followed by PrefixZus.
+constexpr int kBreitePrefixEig = 14;
+
 // The cleared record (all bytes zero).
 TPrefix leererPrefix();
 
@@ -153,6 +159,8 @@ public:
     bool inKorrektur = false;
     std::unique_ptr<TdbTreiber> dbTreiberPrefix;
     std::unique_ptr<TdbTreiber> dbTreiberPrefixAll;
+    // The special prefixes (whole calls longer than a prefix field) in QDPREFIXspec.
+    std::unique_ptr<TdbTreiber> dbTreiberPrefixSpec;
     std::unique_ptr<TdbTreiber> dbTreiberPrefixPos;
     std::unique_ptr<TdbTreiber> dbTreiberADIF;
 
@@ -165,10 +173,15 @@ public:
 
     static const QStringList &felderPrefix();
     static const QStringList &felderPrefixAll();
+    static const QStringList &felderPrefixSpec();
     // ISAM key text of key keyNr of QDPREFIX (allTabelle: of QDPREFIXall) from a record.
     static QByteArray keyFunc(const uint8_t *rec, int keyNr, bool allTabelle);
+    // The same for QDPREFIXspec (a TPrefixEig record).
+    static QByteArray keyFuncSpec(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+    static void zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                             TSqLiteDriver *);
 
 private:
     bool oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
@@ -191,6 +204,9 @@ public:
     uint8_t getHauptKeyNr() override;
     // Emptying QDPREFIX also drops the analyser's cached entity lists.
     bool LeereTabelle(bool loeschen) override;
+    // Every change of a table drops the in-memory form of the look-up.
+    bool Loesche() override;
+    void EndCache(bool MitSpeichern) override;
 
     void Clear();
     bool Add(enumDBAddTyp Fast);
@@ -269,6 +285,8 @@ public:
 protected:
     bool istPrefixArt() const { return Typ == ePrefix || Typ == ePrefixAll; }
     bool istEigArt() const { return Typ == ePrefixEig || Typ == ePrefixSpecial; }
+    // The kinds with a table: QDPREFIX, QDPREFIXall and QDPREFIXspec.
+    bool hatTabelle() const { return istPrefixArt() || Typ == ePrefixSpecial; }
     // The work and read buffers of the object's kind as bytes.
     uint8_t *neuBytes();
     const uint8_t *neuBytes() const;
@@ -357,6 +375,9 @@ public:
     QString cachecountrydxcc, cachecountryname, cacheadifdxcc, cacheadifnr;
 
 private:
+    std::shared_ptr<const qdprefix::PrefixSpeicher> speicher_;
+    uint64_t speicherStand_ = 0;
+
     struct Tiefe
     {
         int verkuerzt = 0;
@@ -364,9 +385,25 @@ private:
     };
 
     QString pad(const QString &s, int n) const;
-    bool hatTabelle() const { return istPrefixArt(); }
     void LoescheLast();
-    bool FindeKandidat(const QString &C, QChar &w, bool E);
+    // The in-memory form of the table for this object's look-ups, or nullptr.
+    const qdprefix::PrefixSpeicher *speicher();
+    // Puts a row of the in-memory form into the read and the work buffer.
+    void ladeZeile(const TPrefix &r);
+    // The first row of a candidate: with ganz a whole call ("=") of exactly that text, else
+    // the first row from the text on that is no whole call.
+    bool sucheKandidatZeile(const QString &C, bool ganz);
+    // The whole call in the special prefixes: the record in the buffers, shown with the call's
+    // prefix; false when the call is not one of them.
+    bool findeSonderCall(const QString &call, TdbPrefix *dbPrefixSpec, bool MitEigSpec);
+    // The keyed finders with the last-call memory; ausSpeicher answers from the in-memory
+    // form where it can.
+    bool findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher);
+    bool findeDXCCPrefix(const QString &dxcc, const QString &prefix, bool ausSpeicher);
+    // The whole look-up on the in-memory form for plain calls and rows; false when the call
+    // needs the general steps.
+    bool schnellSuche(const QString &call, int32_t Datum, uint8_t &antwort);
+    bool FindeKandidat(const QString &C, QChar &w, bool E, bool ganz = false);
     uint8_t SucheVerkuerzt(const QString &call, int32_t Datum, Tiefe &t, TdbQSO *qso, bool &wahl);
     // Zone, continent (and with the wider form locator and country) of the row before a
     // follow-up search; put back when the row found has no end date.

@@ -42,7 +42,8 @@ constexpr LandName kLaender[] = {
 // Operating suffixes that are never the station's call.
 const QStringList &betriebsSuffixe()
 {
-    static const QStringList l = {"P", "M", "MM", "AM", "QRP", "A"};
+    static const QStringList l = {"P",   "M",    "MM",   "AM",   "QRP",  "A",   "QRPP", "LH",
+                                  "LGT", "SOTA", "POTA", "IOTA", "YOTA", "WFF", "JOTA"};
     return l;
 }
 

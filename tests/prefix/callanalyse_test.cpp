@@ -55,6 +55,18 @@ const Fall kFaelle[] = {
     {u"K1W/QRP", u"K1W", u"QRP"},
     {u"K1W/QRP/X", u"K1W", u"QRP"},
     {u"AB1/P", u"AB1", u"P"},
+    {u"W1AW/SOTA", u"W1AW", u"SOTA"},
+    {u"DL1A/YOTA", u"DL1A", u"YOTA"},
+    {u"K1W/QRPP", u"K1W", u"QRPP"},
+    {u"K1W/LH", u"K1W", u"LH"},
+    {u"K1W/LGT", u"K1W", u"LGT"},
+    {u"W1AW/POTA", u"W1AW", u"POTA"},
+    {u"W1AW/IOTA", u"W1AW", u"IOTA"},
+    {u"W1AW/JOTA", u"W1AW", u"JOTA"},
+    {u"K1W/WFF", u"K1W", u"WFF"},
+    {u"W1AW/SOTA/P", u"W1AW", u"SOTA"},
+    // Longer than the suffix: the call and its suffix stay together, as with QRP.
+    {u"DL9XYZ/SOTA", u"DL9XYZ/SOTA", u"DL9XYZ/SOTA"},
     // Five parts: the first two.
     {u"DL/G9XYZ/P/X/Y", u"G9XYZ", u"DL"},
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace prefixdaten_test {
 
@@ -54,9 +55,16 @@ TEST_F(PrefixDatenTest, CountryFileGivesEveryEntityItsNumberAndMainRecord)
     EXPECT_EQ(d.entitaeten, 346);
     EXPECT_TRUE(d.ohneAdifNr.isEmpty()) << d.ohneAdifNr.join(' ').toStdString();
     EXPECT_EQ(d.ganzeCalls, 20866);
-    EXPECT_EQ(d.ganzeCallsZuLang, 7620);
+    // Whole calls of 7 to 13 characters become special prefixes; none is left out.
+    EXPECT_EQ(d.ganzeCallsZuLang, 0);
+    EXPECT_EQ(d.sonderSaetze.size(), 7620);
     EXPECT_EQ(d.prefixeZuLang, 0);
     EXPECT_EQ(d.saetze.size(), 28407 - 7620 + 42);
+    for (const TPrefixEig &r : d.sonderSaetze) {
+        ASSERT_EQ(r.sel, qdprefix::kSelGanzesCall);
+        ASSERT_EQ(r.Prefix1.len, 6);
+        ASSERT_GE(r.PrefixZus.len, 1);
+    }
 
     QHash<QString, int> haupt;
     QSet<int> nummern;
@@ -96,6 +104,15 @@ TEST_F(PrefixDatenTest, CountryFileGivesEveryEntityItsNumberAndMainRecord)
     EXPECT_EQ(or4tn.WAZ.str(), "38");
     EXPECT_EQ(or4tn.ITU.str(), "67");
     EXPECT_EQ(or4tn.DXCC.str(), "CE9");
+    // The special prefix of an eight-character whole call, with the call's own zone.
+    const auto lw = std::find_if(d.sonderSaetze.begin(), d.sonderSaetze.end(), [](const auto &r) {
+        return r.Prefix1.str() + r.PrefixZus.str() == "LW7DQQ/Y";
+    });
+    ASSERT_NE(lw, d.sonderSaetze.end());
+    EXPECT_EQ(lw->Country.str(), "Argentina");
+    EXPECT_EQ(lw->ITU.str(), "16");
+    EXPECT_EQ(lw->DXCC.str(), "LU");
+    EXPECT_EQ(lw->ADIFNr, 100);
     const TPrefix sicily = finde("IT9", '\0');
     EXPECT_EQ(sicily.DXCC.str(), "I");
     EXPECT_EQ(sicily.WAE.str(), "IT9");
@@ -140,16 +157,21 @@ TEST_F(PrefixDatenTest, TestCallsOfTheCountryFileResolve)
         // The whole call OR4TN stands for itself only.
         {"OR4TNX", "Belgium", "27"},
         {"DL9XYZ/P", "Fed. Rep. of Germany", "28"},
-        // Eight characters do not fit a prefix field: the entity is right, the zone of the
-        // whole call is lost.
-        {"LW7DQQ/Y", "Argentina", "14"},
     };
     for (const auto &f : faelle) {
         const TPrefix r = loese(QString::fromLatin1(f.call));
         EXPECT_EQ(r.Country.str(), QString::fromLatin1(f.country)) << f.call;
         EXPECT_EQ(r.ITU.str(), QString::fromLatin1(f.itu)) << f.call;
     }
+    // Longer whole calls are in the special prefixes, not in QDPREFIX.
     EXPECT_FALSE(ganz.contains("ZS85SARL"));
+    TdbPrefix spec(ePrefixSpecial, eTreiberSQLite);
+    ASSERT_TRUE(spec.FindePrefixPrim(QStringLiteral("ZS85SARL")));
+    EXPECT_EQ(spec.Country(), QStringLiteral("South Africa"));
+    int sonder = 0;
+    for (bool w = spec.Erste(0, eDBLimitAll); w; w = spec.Naechste(false, true))
+        ++sonder;
+    EXPECT_EQ(sonder, 7620);
 }
 
 TEST_F(PrefixDatenTest, EntityListOfTheShippedData)

@@ -1,6 +1,7 @@
 #include "prefixfixtur.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace prefixsuche_test {
 
@@ -113,42 +114,32 @@ TEST_F(PrefixSucheTest, SameAsRecordKeepsItsOwnFields)
     EXPECT_EQ(p.ITU(), QStringLiteral("99"));
 }
 
-TEST_F(PrefixSucheTest, RepeatedLookUpIssuesNoSql)
+TEST_F(PrefixSucheTest, RepeatedLookUpIsAnsweredFromMemory)
 {
     TdbPrefix p(ePrefix, eTreiberSQLite);
     const int32_t t = tag("15.06.2024");
-    {
-        SqlZaehler z;
-        EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), t), 0);
-        EXPECT_GT(z.n, 0);
-    }
-    for (const char *call : {"DL1ABC", "dl1abc"}) {
-        SqlZaehler z;
-        EXPECT_EQ(p.FindePrefix(QString::fromLatin1(call), t), 0);
-        EXPECT_EQ(z.n, 0) << call;
-        EXPECT_EQ(p.Prefix(), QStringLiteral("DL1"));
-    }
+    EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), t), 0);
+    // A remembered answer leaves the buffers as they are; a search fills them again.
+    auto suche = [&](const char *call, int32_t tag) {
+        p.SetRecPrefix(TPrefix{});
+        const uint8_t r = p.FindePrefix(QString::fromLatin1(call), tag);
+        return std::make_pair(int(r), p.Prefix());
+    };
+    for (const char *call : {"DL1ABC", "dl1abc"})
+        EXPECT_EQ(suche(call, t), std::make_pair(0, QString())) << call;
     // Another day, another switch of the choice, or day 0: searched again.
-    {
-        SqlZaehler z;
-        EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), t + 1), 0);
-        EXPECT_GT(z.n, 0);
-    }
-    {
-        oPrefix->GlobPrefixMenue = false;
-        SqlZaehler z;
-        EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), t + 1), 0);
-        EXPECT_GT(z.n, 0);
-    }
-    for (int i = 0; i < 2; ++i) {
-        SqlZaehler z;
-        EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), 0), 0);
-        EXPECT_GT(z.n, 0) << i;
-    }
+    EXPECT_EQ(suche("DL1ABC", t + 1), std::make_pair(0, QStringLiteral("DL1")));
+    oPrefix->GlobPrefixMenue = false;
+    EXPECT_EQ(suche("DL1ABC", t + 1), std::make_pair(0, QStringLiteral("DL1")));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(suche("DL1ABC", 0), std::make_pair(0, QStringLiteral("DL1"))) << i;
     // Answers that are not found are remembered as well.
     EXPECT_EQ(p.FindePrefix(QStringLiteral("XA1AB"), t), 1);
+    EXPECT_EQ(suche("XA1AB", t), std::make_pair(1, QString()));
+    // The table is read once; look-ups of other calls send no statement.
     SqlZaehler z;
-    EXPECT_EQ(p.FindePrefix(QStringLiteral("XA1AB"), t), 1);
+    for (const char *call : {"F5XYZ", "EA8AB/P", "JA7ABC", "Y21ABC", "QQ1ABC", "CE9AA"})
+        p.FindePrefix(QString::fromLatin1(call), t);
     EXPECT_EQ(z.n, 0);
 }
 
@@ -264,10 +255,155 @@ TEST_F(PrefixSucheTest, MergedTableCopiesThePrefixTable)
     EXPECT_EQ(all.DXCC(), QStringLiteral("DMY2"));
 }
 
+// A whole call ("=" in sel) and a prefix of the same text: the whole call for exactly that
+// call, the prefix for every longer call, whichever row came first.
+TEST_F(PrefixSucheTest, WholeCallAndPrefixOfTheSameText)
+{
+    auto ganz = [](const char *itu) {
+        return [itu](TdbPrefix &p) {
+            p.SetSel(QLatin1Char(qdprefix::kSelGanzesCall));
+            p.SetITU(QString::fromLatin1(itu));
+        };
+    };
+    auto itu = [](const char *z) {
+        return [z](TdbPrefix &p) { p.SetITU(QString::fromLatin1(z)); };
+    };
+    db = std::make_unique<TdbPrefix>(ePrefix, eTreiberSQLite);
+    add("KH7K", "KH6", "Hawaii", ganz("61"));
+    add("KH7K", "KH7K", "Kure Island", itu("61"));
+    add("EF6", "EA6", "Balearic Islands", itu("37"));
+    add("EF6", "EA", "Spain", ganz("37"));
+    add("RC4I", "RA-EU", "European Russia", itu("30"));
+    add("RC4I", "RA-EU", "European Russia", ganz("29"));
+    db.reset();
+
+    const struct
+    {
+        const char *call, *dxcc, *itu;
+    } faelle[] = {
+        {"KH7K", "KH6", "61"},   {"KH7KA", "KH7K", "61"},  {"kh7ka", "KH7K", "61"},
+        {"EF6", "EA", "37"},     {"EF6AB", "EA6", "37"},   {"EF6/P", "EA6", "37"},
+        {"RC4I", "RA-EU", "29"}, {"RC4IA", "RA-EU", "30"},
+    };
+    // From the in-memory form, and from the merged table, which is searched row by row.
+    for (enumPrefix art : {ePrefix, ePrefixAll}) {
+        TdbPrefix p(art, eTreiberSQLite);
+        for (const auto &f : faelle) {
+            ASSERT_EQ(p.FindePrefix(QString::fromLatin1(f.call), tag("15.06.2024")), 0)
+                << f.call << " " << int(art);
+            EXPECT_EQ(p.DXCC(), QString::fromLatin1(f.dxcc)) << f.call << " " << int(art);
+            EXPECT_EQ(p.ITU(), QString::fromLatin1(f.itu)) << f.call << " " << int(art);
+        }
+    }
+}
+
+// Every change made through the table classes reaches the next look-up of any object.
+TEST_F(PrefixSucheTest, ChangesThroughTheTableClassesReachTheLookUp)
+{
+    const int32_t t = tag("15.06.2024");
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("EA8AB"), t), 0);
+    EXPECT_EQ(p.Country(), QStringLiteral("Canary Islands"));
+    TdbPrefix w(ePrefix, eTreiberSQLite);
+    ASSERT_TRUE(w.FindePrefixMenue(QStringLiteral("EA8"), QString()));
+    w.SetCountry(QStringLiteral("Islas Canarias"));
+    ASSERT_TRUE(w.Change(eDBChangeFast));
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("EA8XY"), t), 0);
+    EXPECT_EQ(p.Country(), QStringLiteral("Islas Canarias"));
+
+    EXPECT_EQ(p.FindePrefix(QStringLiteral("QQ1ABC"), t), 1);
+    w.Clear();
+    w.SetPrefix(QStringLiteral("QQ"));
+    w.SetDXCC(QStringLiteral("QQ"));
+    w.SetCountry(QStringLiteral("Neu"));
+    ASSERT_TRUE(w.Add(eDBAddFast));
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("QQ2ABC"), t), 0);
+    EXPECT_EQ(p.Country(), QStringLiteral("Neu"));
+    ASSERT_TRUE(w.FindePrefixMenue(QStringLiteral("QQ"), QString()));
+    ASSERT_TRUE(w.Loesche());
+    EXPECT_EQ(p.FindePrefix(QStringLiteral("QQ3ABC"), t), 1);
+
+    // A whole call added to the special prefixes.
+    {
+        TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+        s.Clear();
+        s.SetPrefix(QStringLiteral("DL2000ABC"));
+        s.SetDXCC(QStringLiteral("DL"));
+        s.SetCountry(QStringLiteral("Sonderstation"));
+        ASSERT_TRUE(s.Add(eDBAddFast));
+    }
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("DL2000ABC"), t), 0);
+    EXPECT_EQ(p.Country(), QStringLiteral("Sonderstation"));
+
+    // Emptied, then refilled.
+    ASSERT_TRUE(w.LeereTabelle(false));
+    EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1XYZ"), t), 1);
+    TPrefix r{};
+    r.Prefix.setStr(QStringLiteral("DL"));
+    r.DXCC.setStr(QStringLiteral("DL"));
+    r.Country.setStr(QStringLiteral("Deutschland"));
+    ASSERT_TRUE(qdprefix::fuellePrefixTabelle({r}));
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("DL2XYZ"), t), 0);
+    EXPECT_EQ(p.Country(), QStringLiteral("Deutschland"));
+}
+
+// A whole call of the special prefixes decides before the shortening search, with its own
+// dates and redirections, from the in-memory form or from a special-prefix object.
+TEST_F(PrefixSucheTest, SpecialWholeCallDecidesFirst)
+{
+    {
+        TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+        auto sonder = [&](const char *call, const char *dxcc, const char *land,
+                          std::function<void()> mehr = {}) {
+            s.Clear();
+            s.SetPrefix(QString::fromLatin1(call));
+            s.SetDXCC(QString::fromLatin1(dxcc));
+            s.SetCountry(QString::fromLatin1(land));
+            s.SetITU(QStringLiteral("67"));
+            s.SetSel(QLatin1Char(qdprefix::kSelGanzesCall));
+            if (mehr)
+                mehr();
+            ASSERT_TRUE(s.Add(eDBAddFast)) << call;
+        };
+        sonder("OR4TNXYZ", "CE9", "Antarctica");
+        sonder("ZS85SARL", "ZS", "South Africa", [&] { s.SetBis(tag("31.12.2020")); });
+        sonder("AB1CD/XYZ", "FT4", "Old French entity", [&] {
+            s.SetDXCC3(QStringLiteral("FT5W"));
+            s.SetDXCC3Bis(tag("31.12.2099"));
+        });
+    }
+    const int32_t t = tag("15.06.2024");
+    TdbPrefix spec(ePrefixSpecial, eTreiberSQLite);
+    for (bool mitSpec : {false, true}) {
+        SCOPED_TRACE(mitSpec);
+        TdbPrefix p(ePrefix, eTreiberSQLite);
+        auto suche = [&](const char *call) {
+            bool mm = false;
+            return int(
+                p.FindePrefix(QString::fromLatin1(call), t, nullptr, mm, nullptr, &spec, mitSpec));
+        };
+        ASSERT_EQ(suche("OR4TNXYZ"), 0);
+        EXPECT_EQ(p.Country(), QStringLiteral("Antarctica"));
+        EXPECT_EQ(p.ITU(), QStringLiteral("67"));
+        // The prefix field shows the call's prefix; the rest of the call is no bureau.
+        EXPECT_EQ(p.Prefix(), QStringLiteral("OR4"));
+        EXPECT_EQ(p.QSLBureau(), QString());
+        // It is no row of QDPREFIX: a change cannot overwrite one.
+        EXPECT_FALSE(p.Change(eDBChangeFast));
+        ASSERT_EQ(suche("OR4TNXYZA"), 0);
+        EXPECT_EQ(p.Country(), QStringLiteral("Belgium"));
+        // Outside its days, and redirected.
+        EXPECT_EQ(suche("ZS85SARL"), 2);
+        EXPECT_EQ(p.Country(), QStringLiteral("South Africa"));
+        ASSERT_EQ(suche("AB1CD/XYZ"), 0);
+        EXPECT_EQ(p.Country(), QStringLiteral("Crozet Island"));
+    }
+}
+
 TEST_F(PrefixSucheTest, ClosedTableFindsNothing)
 {
-    // The special kind has no table.
-    TdbPrefix p(ePrefixSpecial, eTreiberSQLite);
+    // The own kind has no table.
+    TdbPrefix p(ePrefixEig, eTreiberSQLite);
     EXPECT_EQ(p.FindePrefix(QStringLiteral("DL1ABC"), tag("15.06.2024")), 1);
     EXPECT_EQ(p.FindeDXCC(QStringLiteral("DL")), 1);
     EXPECT_EQ(p.FindeCountryCache(QStringLiteral("DL")), QString());

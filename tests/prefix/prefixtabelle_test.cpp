@@ -166,7 +166,7 @@ TEST_F(PrefixTabelleTest, ColumnUFollowsSel)
 
 TEST_F(PrefixTabelleTest, KindsWithoutTableAnswerNeutrally)
 {
-    for (enumPrefix k : {ePrefixEig, ePrefixSpecial, ePrefixPos, ePrefixADIFFarbe}) {
+    for (enumPrefix k : {ePrefixEig, ePrefixPos, ePrefixADIFFarbe}) {
         SCOPED_TRACE(int(k));
         TdbPrefix p(k, eTreiberSQLite);
         EXPECT_FALSE(p.TreiberLocal);
@@ -178,7 +178,7 @@ TEST_F(PrefixTabelleTest, KindsWithoutTableAnswerNeutrally)
         EXPECT_FALSE(p.FindeAutore(1));
         EXPECT_FALSE(p.FindeDXCCPrefix("DL", "DL"));
     }
-    TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+    TdbPrefix s(ePrefixEig, eTreiberSQLite);
     TPrefix r{};
     std::mt19937 g(7);
     auto *b = reinterpret_cast<uint8_t *>(&r);
@@ -195,6 +195,42 @@ TEST_F(PrefixTabelleTest, KindsWithoutTableAnswerNeutrally)
     EXPECT_DOUBLE_EQ(pos.Long(), 12.5);
     EXPECT_EQ(pos.ADIFNr(), 70000);
     EXPECT_EQ(pos.Country(), QString());
+}
+
+TEST_F(PrefixTabelleTest, SpecialPrefixesHaveATableKeyedByTheWholePrefix)
+{
+    {
+        TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+        ASSERT_TRUE(s.getDB());
+        for (const char *call : {"ZS85SARL", "LW7DQQ/Y", "ABCDEFGHIJKLMN", "ZS85SA"}) {
+            s.Clear();
+            s.SetPrefix(QString::fromLatin1(call));
+            s.SetDXCC(QStringLiteral("ZS"));
+            s.SetCountry(QString::fromLatin1(call));
+            ASSERT_TRUE(s.Add(eDBAddFast)) << call;
+        }
+        EXPECT_EQ(s.autore(), 4);
+    }
+    TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+    // The whole text is the key: the six characters of Prefix1 alone are another row.
+    ASSERT_TRUE(s.FindePrefixPrim(QStringLiteral("ZS85SARL")));
+    EXPECT_EQ(s.Country(), QStringLiteral("ZS85SARL"));
+    EXPECT_EQ(s.neuRecPrefixEig.PrefixZus.str(), QStringLiteral("RL"));
+    ASSERT_TRUE(s.FindePrefixPrim(QStringLiteral("ZS85SA")));
+    EXPECT_EQ(s.Country(), QStringLiteral("ZS85SA"));
+    EXPECT_FALSE(s.FindePrefixPrim(QStringLiteral("ZS85SAR")));
+    ASSERT_TRUE(s.FindeAutore(3));
+    EXPECT_EQ(s.Prefix(), QStringLiteral("ABCDEFGHIJKLMN"));
+    // Without following rows only texts that begin with the text.
+    ASSERT_TRUE(s.SearchPrefixPrim(QStringLiteral("LW7"), eDBLimit1, false, eDBSearchCheckedAlle));
+    EXPECT_EQ(s.Prefix(), QStringLiteral("LW7DQQ/Y"));
+    EXPECT_FALSE(s.SearchPrefixPrim(QStringLiteral("LW8"), eDBLimit1, false, eDBSearchCheckedAlle));
+    ASSERT_TRUE(s.FindeDXCCPrefix(QStringLiteral("ZS"), QStringLiteral("LW7DQQ/Y")));
+    s.SetCountry(QStringLiteral("Argentina"));
+    ASSERT_TRUE(s.Change(eDBChangeFast));
+    ASSERT_TRUE(s.FindePrefixPrim(QStringLiteral("ABCDEFGHIJKLMN")));
+    ASSERT_TRUE(s.FindePrefixPrim(QStringLiteral("LW7DQQ/Y")));
+    EXPECT_EQ(s.Country(), QStringLiteral("Argentina"));
 }
 
 TEST_F(PrefixTabelleTest, EmptyDxccPrefixFindKeepsWorkBuffer)

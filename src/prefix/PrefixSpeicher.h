@@ -1,0 +1,96 @@
+#pragma once
+// The in-memory form of the prefix look-up: the rows of QDPREFIX in key order with hash
+// indexes, and the whole calls of QDPREFIXspec. It is built once from the tables, shared by
+// every TdbPrefix of the process, and dropped by every change made through the table classes.
+#include "prefix/dbPrefix.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qdsql {
+class Connection;
+}
+
+namespace qdprefix {
+
+// A column text as SQLite compares it under COLLATE NOCASE: UTF-8, ASCII capitals folded.
+std::string nocaseText(const QString &s);
+// A search text as the SQL layer binds it (up to its first NUL, without trailing blanks and
+// tabs, "[" read as "ZZZZZZZZZZ"), then as nocaseText.
+std::string suchText(const QString &s);
+
+struct PrefixSpeicher
+{
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
+    using Index = std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>;
+    static constexpr uint32_t kKeine = UINT32_MAX;
+
+    // The rows of QDPREFIX in the order of their row ids.
+    std::vector<TPrefix> zeilen;
+    // All rows in the order of key 1 (text, then row id), with their texts.
+    std::vector<uint32_t> folge;
+    std::vector<std::string> folgeText;
+    // The rows that are no whole call, in the order of key 1, with their texts.
+    std::vector<uint32_t> prefixFolge;
+    std::vector<std::string> prefixText;
+    // Text -> first place in prefixFolge.
+    Index prefixErste;
+    // Text -> row of the first whole call ("=" in sel) of that text.
+    Index ganzeCalls;
+    // The whole calls of QDPREFIXspec in row-id order, and text -> first of them.
+    std::vector<TPrefixEig> sonder;
+    Index sonderCalls;
+    // Whether a row holds a wildcard or a character range: only then can a text that is no
+    // row's text still be matched, and a look-up needs the key order.
+    bool mitMuster = false;
+    // Whether no row's text holds a small letter: a call in capitals then meets a row of equal
+    // text under NOCASE only when the texts are the same.
+    bool ohneKleinbuchstaben = true;
+
+    // The database the form was read from.
+    const qdsql::Connection *verbindung = nullptr;
+    int generation = 0;
+    QString datei;
+    int64_t dateiGroesse = -1, dateiZeit = -1;
+
+    // First place in prefixFolge whose text is not below t; prefixFolge.size() when none.
+    uint32_t untereGrenze(std::string_view t) const;
+    // First row of key-1 order with text t whose field (by f) equals w; kKeine when none.
+    template <class F> uint32_t ersteMit(std::string_view t, F &&f) const;
+    // The memory the form takes, in bytes (estimated for the hash indexes).
+    std::size_t bytes() const;
+};
+
+template <class F> uint32_t PrefixSpeicher::ersteMit(std::string_view t, F &&f) const
+{
+    auto it = std::lower_bound(folgeText.begin(), folgeText.end(), t,
+                               [](const std::string &a, std::string_view b) { return a < b; });
+    for (; it != folgeText.end() && *it == t; ++it) {
+        const uint32_t z = folge[size_t(it - folgeText.begin())];
+        if (f(zeilen[z]))
+            return z;
+    }
+    return kKeine;
+}
+
+// The form of the QDPREFIX that db reads (kind ePrefix on SQLite); nullptr for other kinds and
+// drivers, and when the table cannot be read. Built on first use for that database.
+std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db);
+// Counts the drops: a holder of a form compares it to see whether its form is still current.
+uint64_t prefixSpeicherStand();
+// Drops the form; the next look-up reads the tables again.
+void verwerfePrefixSpeicher();
+
+} // namespace qdprefix
