@@ -1,6 +1,7 @@
 #include "label/elements/QvCircle.h"
 
 #include "label/elements/Length.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
@@ -343,6 +344,15 @@ bool TqvWelle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     return TqvCircle::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO) &&
            LoadInteger(AnzWellen, LBB, AktIndex, MaxIndex) &&
            LoadInteger(version, LBB, AktIndex, MaxIndex);
+}
+
+void TqvCircle::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    Ecken.push_back(std::make_unique<TQvArcEck>(this, 1));
+    Ecken.push_back(std::make_unique<TQvArcEck>(this, 2));
+    TQvShape::_InitEcken();
 }
 
 } // namespace qdlabel

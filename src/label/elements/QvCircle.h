@@ -27,6 +27,8 @@ public:
     void SetUnten(double v) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // The two arc-angle grips, then the base grips.
+    void _InitEcken() override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;

@@ -49,6 +49,25 @@ void TQvElementListe::verschiebe(TQvShape *el, int32_t neu)
     elemente_.insert(elemente_.begin() + neu, std::move(raus));
 }
 
+bool TQvElementListe::Ordne(const std::vector<TQvShape *> &folge)
+{
+    if (folge.size() != elemente_.size())
+        return false;
+    std::vector<std::unique_ptr<TQvShape>> neu;
+    neu.reserve(folge.size());
+    std::vector<bool> genommen(elemente_.size(), false);
+    for (TQvShape *el : folge) {
+        const int32_t i = IndexOf(el);
+        if (i < 0 || genommen[size_t(i)])
+            return false;
+        genommen[size_t(i)] = true;
+    }
+    for (TQvShape *el : folge)
+        neu.push_back(std::move(elemente_[size_t(IndexOf(el))]));
+    elemente_ = std::move(neu);
+    return true;
+}
+
 void TQvElementListe::NachVorne(TQvShape *el)
 {
     verschiebe(el, Count() - 1);

@@ -29,6 +29,10 @@ public:
     // Position in the list from 0 (back), -1 when the element is not in it.
     int32_t IndexOf(const TQvShape *el) const;
 
+    // Puts the elements in the given order, which must hold each element once; links stay.
+    // False (and nothing changed) for any other list.
+    bool Ordne(const std::vector<TQvShape *> &folge);
+
     void NachVorne(TQvShape *el);
     void NachHinten(TQvShape *el);
     void EinsNachVorne(TQvShape *el);

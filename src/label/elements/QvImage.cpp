@@ -5,6 +5,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 
@@ -752,6 +753,17 @@ void TQvImage::LadeBild()
         return;
     }
     Bild = dekodiere(AngezeigteDatei);
+}
+
+void TQvImage::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    for (int32_t t = 1; t <= 8; ++t)
+        Ecken.push_back(std::make_unique<TQvEcke>(this, t));
+    Ecken.push_back(std::make_unique<TQvKreuz>(this));
+    UpdateEcken();
+    _EnableEcken(true);
 }
 
 } // namespace qdlabel

@@ -57,6 +57,8 @@ public:
     void SetWinkel(double value) override;
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
     void Spiegeln(bool) override {}
+    // The eight resize handles and the move grip.
+    void _InitEcken() override;
     bool MarkierungErlaubt() const override { return Enabled && !istHGBild; }
     bool PointInShape(int32_t x, int32_t y) override;
     // The panel of a picture (on the sheet only): box, angle, transparency, background flag

@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "label/elements/Length.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 
@@ -704,6 +705,17 @@ bool TQvLabel::AbfrageDialogText(TdbProjectBase *dbLabel)
     }
     Caption = QString(kCaret);
     return false;
+}
+
+void TQvLabel::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    qdbase::SQLMonitor(QStringLiteral("TQvLabel._InitEcken in"));
+    ErzeugeStandardEcken(!IstGedreht() || Typkennung() != kTypText, false);
+    UpdateEcken();
+    _EnableEcken(true);
+    qdbase::SQLMonitor(QStringLiteral("TQvLabel._InitEcken out"));
 }
 
 } // namespace qdlabel

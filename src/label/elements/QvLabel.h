@@ -66,6 +66,8 @@ public:
     void SetTopHeight() override;
     // A text is placed by a click, not drawn.
     void MouseMoveBeiEingabe(int32_t, int32_t) override {}
+    // Frame lines; the resize handles unless this is a turned plain text; no move grip.
+    void _InitEcken() override;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;

@@ -1,5 +1,6 @@
 #include "label/elements/QvLinie.h"
 
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 
 #include <algorithm>
@@ -185,6 +186,17 @@ void TQvLinie::Spiegeln(bool /*horizontal*/)
     SetMarkiert(false);
     startp = startp == 0 ? 1 : 0;
     SetMarkiert(true);
+}
+
+void TQvLinie::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    Ecken.push_back(std::make_unique<TQvEcke>(this, 9));
+    Ecken.push_back(std::make_unique<TQvEcke>(this, 10));
+    Ecken.push_back(std::make_unique<TQvKreuz>(this));
+    UpdateEcken();
+    _EnableEcken(true);
 }
 
 } // namespace qdlabel

@@ -36,6 +36,8 @@ public:
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
     void Spiegeln(bool horizontal) override;
+    // Handles at both ends and the move grip.
+    void _InitEcken() override;
 
     double qvlTop = 0;
     double qvlHeight = 0;

@@ -1,6 +1,7 @@
 #include "label/elements/QvPLinie.h"
 
 #include "base/BaseHooks.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
@@ -368,6 +369,16 @@ bool TQvPolyLinie::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIn
     if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TQvPolyLinie::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    if (phZeigeEcken)
+        for (size_t i = 0; i < PANeu.size(); ++i)
+            Ecken.push_back(std::make_unique<TqvPLEcke>(this, int32_t(i)));
+    TQvShape::_InitEcken();
 }
 
 } // namespace qdlabel

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypPolyLinie; }
+    // One grip per vertex when phZeigeEcken is set, then the base grips.
+    void _InitEcken() override;
 
     double GetLinks() const override;
     double GetOben() const override;

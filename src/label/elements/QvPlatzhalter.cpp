@@ -1,11 +1,13 @@
 #include "label/elements/QvPlatzhalter.h"
 
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "label/elements/Length.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvElementListe.h"
 #include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
@@ -464,6 +466,17 @@ void TQvPlatzhalter::VergebeDSNummern(bool ohneSelbst)
     }
     for (size_t k = 0; k < gruppe.size(); ++k)
         gruppe[k]->phDSNummer = int32_t(k + 1);
+}
+
+void TQvPlatzhalter::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    qdbase::SQLMonitor(QStringLiteral("TqvPlatzhalter._InitEcken in"));
+    for (int32_t t = 1; t <= 8; ++t)
+        Ecken.push_back(std::make_unique<TQvPHEcke>(this, t));
+    TQvLabel::_InitEcken();
+    qdbase::SQLMonitor(QStringLiteral("TqvPlatzhalter._InitEcken out"));
 }
 
 } // namespace qdlabel

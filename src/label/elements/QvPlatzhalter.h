@@ -61,6 +61,8 @@ public:
               TdbQSO *dbQSO) override;
     using TQvLabel::Load;
     void AnpassungCaption() override;
+    // The eight text-size grips, then the text's handles.
+    void _InitEcken() override;
     void BerechneFontSize() override;
 
     // Resolves the placeholder for the QSO at record DSNummer of the card.

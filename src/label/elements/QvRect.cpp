@@ -1,5 +1,6 @@
 #include "label/elements/QvRect.h"
 
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
@@ -373,6 +374,15 @@ bool TqvRect::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (version >= 18 && !LoadBool(isthalbtransparent, LBB, AktIndex, MaxIndex))
         return false;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TqvRect::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    for (int32_t t = 1; t <= 8; ++t)
+        Ecken.push_back(std::make_unique<TQvRundung>(this, t));
+    TQvShape::_InitEcken();
 }
 
 } // namespace qdlabel

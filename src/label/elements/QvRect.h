@@ -39,6 +39,8 @@ public:
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
     void Spiegeln(bool horizontal) override;
+    // The eight corner-radius grips, then the base grips.
+    void _InitEcken() override;
 
     // qvrR := the smallest of qvrR and half of each side.
     void BegrenzeRadius();

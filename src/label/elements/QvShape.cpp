@@ -1,6 +1,7 @@
 #include "label/elements/QvShape.h"
 
 #include "base/BaseHooks.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "projects/dbProjectBase.h"
 #include "ui/Grafik.h"
@@ -118,8 +119,59 @@ void TQvShape::SetMarkiert(bool Value)
         owner_->DemarkiereAndere(this);
     qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 1"));
     FMarkiert = Value;
+    if (!Value)
+        _LoescheEcken();
+    else if (!gesperrt)
+        _InitEcken();
     qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert 2"));
+    owner_->MarkierungGeaendert(this, Value);
     qdbase::SQLMonitor(QStringLiteral("TqvShape.SetMarkiert out"));
+}
+
+void TQvShape::ErzeugeStandardEcken(bool mitGroesse, bool mitKreuz)
+{
+    for (int32_t t = 11; t <= 14; ++t)
+        Ecken.push_back(std::make_unique<TQvEcke>(this, t));
+    if (mitGroesse)
+        for (int32_t t = 1; t <= 8; ++t)
+            Ecken.push_back(std::make_unique<TQvEcke>(this, t));
+    if (mitKreuz)
+        Ecken.push_back(std::make_unique<TQvKreuz>(this));
+}
+
+void TQvShape::_InitEcken()
+{
+    if (!AufBlatt() || gesperrt)
+        return;
+    qdbase::SQLMonitor(QStringLiteral("TqvShape._InitEcken in"));
+    ErzeugeStandardEcken(true, true);
+    UpdateEcken();
+    _EnableEcken(true);
+    qdbase::SQLMonitor(QStringLiteral("TqvShape._InitEcken out"));
+}
+
+void TQvShape::UpdateEcken()
+{
+    if (wirdgezogen || Ecken.empty())
+        return;
+    for (const auto &g : Ecken)
+        g->updateShape();
+}
+
+void TQvShape::_EnableEcken(bool e)
+{
+    for (const auto &g : Ecken) {
+        const bool an = e && g->Zeigbar();
+        g->Enabled = an;
+        g->Visible = an;
+        if (an)
+            g->updateShape();
+    }
+}
+
+void TQvShape::_LoescheEcken()
+{
+    Ecken.clear();
 }
 
 void TQvShape::SetLeftWidth()
@@ -162,9 +214,11 @@ void TQvShape::setLORU(double L, double O, double R, double U)
     UpdateShape(false);
 }
 
-void TQvShape::UpdateShape(bool /*komplett*/)
+void TQvShape::UpdateShape(bool komplett)
 {
     SetCBounds(iLeft, iTop, iWidth, iHeight);
+    if (komplett && FMarkiert)
+        UpdateEcken();
 }
 
 void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class TdbProjectBase;
@@ -24,6 +25,7 @@ namespace qdlabel {
 
 class TQvShape;
 class TQvElementListe;
+class TQvGriff;
 
 enum class TQvContainerArt {
     Blatt,         // the designer's sheet
@@ -69,6 +71,8 @@ public:
     virtual bool AktSchrift(QString & /*name*/, double & /*hoehe*/) const { return false; }
     // Unmarks every other element and picture of the sheet before el is marked.
     virtual void DemarkiereAndere(TQvShape * /*el*/) {}
+    // An element of the container was marked or unmarked (the panel follows it).
+    virtual void MarkierungGeaendert(TQvShape * /*el*/, bool /*markiert*/) {}
     // Places linked successors again to the right of their predecessors.
     virtual void AnpassungNachfolger() {}
     // The canvas of the page being printed (printer, PDF or page picture), or none.
@@ -144,6 +148,17 @@ public:
     virtual bool MarkierungErlaubt() const { return !gesperrt && Enabled; }
 
     virtual void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett);
+
+    // Grab handles and grips, only for an unlocked element on the sheet: created when it is
+    // marked, freed when it is unmarked. The base gives frame lines, the eight resize
+    // handles and the move grip; classes give fewer or other grips.
+    virtual void _InitEcken();
+    // Re-places every grip; skipped while the element is being dragged.
+    virtual void UpdateEcken();
+    // Shows and enables (and re-places) every grip, or hides and disables it.
+    virtual void _EnableEcken(bool e);
+    void _LoescheEcken();
+    std::vector<std::unique_ptr<TQvGriff>> Ecken;
     virtual void MouseMoveBeiEingabe(int32_t x, int32_t y);
     // The property panel: which controls and commands apply to the element (the change flags
     // are cleared and the element becomes the panel's object), and the panel's values taken
@@ -261,6 +276,9 @@ protected:
     void PlatziereKopie(bool MitPos, int32_t x, int32_t y);
     void ZeichneMarken(TQvCanvas &canvas, uint8_t mode);
     bool AufBlatt() const;
+    // The frame lines (Tags 11 to 14), the resize handles (1 to 8) when asked, the move grip
+    // when asked.
+    void ErzeugeStandardEcken(bool mitGroesse, bool mitKreuz);
 
 private:
     TQvContainer *owner_;
