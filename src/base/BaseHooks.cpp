@@ -27,6 +27,11 @@ void SQLMonitor(const QString &s)
         monitorSink()(s);
 }
 
+bool SQLMonitorAktiv()
+{
+    return bool(monitorSink());
+}
+
 void setSQLMonitorSink(TextSink sink)
 {
     monitorSink() = std::move(sink);

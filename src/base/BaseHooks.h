@@ -8,6 +8,8 @@ namespace qdbase {
 
 // Trace line to the SQL-monitor window; nothing happens while no window is open.
 void SQLMonitor(const QString &s);
+// Whether a monitor takes the lines (callers spare building them otherwise).
+bool SQLMonitorAktiv();
 using TextSink = std::function<void(const QString &)>;
 // The SQL-monitor window installs its sink while it is open (an empty sink: closed).
 void setSQLMonitorSink(TextSink sink);

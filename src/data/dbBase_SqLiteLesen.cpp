@@ -1,6 +1,7 @@
 // SQLite driver: readings, key navigation and their SQL texts.
 #include "data/dbBase_SqLite.h"
 
+#include "base/BaseHooks.h"
 #include "data/dbBase_SqLiteIntern.h"
 #include "data/dbBase_SqLiteText.h"
 
@@ -562,10 +563,12 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
         nimmZeile();
     else
         Clear();
-    SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
-                     slotNr() + QLatin1Char(')'),
-                 QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
-                     QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
+    if (!keinSQLMonitor && qdbase::SQLMonitorAktiv())
+        SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
+                         slotNr() + QLatin1Char(')'),
+                     QString::number(s.aktqref) + QLatin1Char('/') +
+                         QString::number(t.elapsed()) + QStringLiteral(": ") + sql +
+                         QLatin1Char(' ') + TabelleName);
     return ok;
 }
 

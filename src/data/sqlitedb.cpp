@@ -681,28 +681,30 @@ bool Query::stepRow(bool keep)
         Value &v = r[c];
         v.i = 0;
         v.d = 0;
-        switch (sqlite3_column_type(stmt_, c)) {
+        // The column's value once, read through the value calls (one API round per column).
+        sqlite3_value *sv = sqlite3_column_value(stmt_, c);
+        switch (sqlite3_value_type(sv)) {
         case SQLITE_INTEGER:
             v.kind = Value::Int;
-            v.i = sqlite3_column_int64(stmt_, c);
+            v.i = sqlite3_value_int64(sv);
             v.bytes.clear();
             break;
         case SQLITE_FLOAT:
             v.kind = Value::Real;
-            v.d = sqlite3_column_double(stmt_, c);
+            v.d = sqlite3_value_double(sv);
             v.bytes.clear();
             break;
         case SQLITE_TEXT: {
             v.kind = Value::Text;
-            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c));
-            setBytes(v.bytes, p, sqlite3_column_bytes(stmt_, c));
+            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(sv));
+            setBytes(v.bytes, p, sqlite3_value_bytes(sv));
             break;
         }
         case SQLITE_BLOB:
             if (fetchBlobs) {
                 v.kind = Value::Blob;
-                const char *p = static_cast<const char *>(sqlite3_column_blob(stmt_, c));
-                setBytes(v.bytes, p, sqlite3_column_bytes(stmt_, c));
+                const char *p = static_cast<const char *>(sqlite3_value_blob(sv));
+                setBytes(v.bytes, p, sqlite3_value_bytes(sv));
                 break;
             }
             [[fallthrough]];
