@@ -22,6 +22,27 @@ namespace qdlabel {
 
 namespace {
 
+// The resize cursor of the corner and side handles 1 to 8; sonst for every other tag.
+TGriffCursor eckCursor(int32_t tag, TGriffCursor sonst)
+{
+    switch (tag) {
+    case 1:
+    case 3:
+        return TGriffCursor::GroesseNWSO;
+    case 2:
+    case 4:
+        return TGriffCursor::GroesseNOSW;
+    case 5:
+    case 7:
+        return TGriffCursor::GroesseNS;
+    case 6:
+    case 8:
+        return TGriffCursor::GroesseWO;
+    default:
+        return sonst;
+    }
+}
+
 bool endlich(double a, double b)
 {
     return std::isfinite(a) && std::isfinite(b);
@@ -171,25 +192,7 @@ TQvEcke::TQvEcke(TQvShape *owner, int32_t tag) : TQvGriff(owner, tag)
 
 TGriffCursor TQvEcke::Cursor() const
 {
-    switch (Tag) {
-    case 1:
-    case 3:
-        return TGriffCursor::GroesseNWSO;
-    case 2:
-    case 4:
-        return TGriffCursor::GroesseNOSW;
-    case 5:
-    case 7:
-        return TGriffCursor::GroesseNS;
-    case 6:
-    case 8:
-        return TGriffCursor::GroesseWO;
-    case 9:
-    case 10:
-        return TGriffCursor::Kreuz;
-    default:
-        return TGriffCursor::Standard;
-    }
+    return eckCursor(Tag, Tag == 9 || Tag == 10 ? TGriffCursor::Kreuz : TGriffCursor::Standard);
 }
 
 void TQvEcke::Paint(QPainter &p) const
@@ -794,19 +797,7 @@ bool TQvPHEcke::Zeigbar() const
 
 TGriffCursor TQvPHEcke::Cursor() const
 {
-    switch (Tag) {
-    case 1:
-    case 3:
-        return TGriffCursor::GroesseNWSO;
-    case 2:
-    case 4:
-        return TGriffCursor::GroesseNOSW;
-    case 5:
-    case 7:
-        return TGriffCursor::GroesseNS;
-    default:
-        return TGriffCursor::GroesseWO;
-    }
+    return eckCursor(Tag, TGriffCursor::GroesseWO);
 }
 
 void TQvPHEcke::Paint(QPainter &p) const
