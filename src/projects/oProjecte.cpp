@@ -11,9 +11,18 @@ ToProjecte *oProjecte = nullptr;
 
 namespace {
 
-// Writes a current row through the table class's write frame.
+// Whether the object stands on a row of its table (not on an empty table, not after Clear).
+bool zeileAktuell(TdbProject &p)
+{
+    return p.getWorkRefNr() > 0;
+}
+
+// Writes a current row through the table class's write frame; without one there is nothing to
+// write (an empty table, or a name that was not found).
 bool speichereSatz(TdbProject &p)
 {
+    if (!zeileAktuell(p))
+        return false;
     return p.Change(eDBChangeStd, QStringLiteral("oProjecte"));
 }
 
@@ -43,6 +52,12 @@ TdbProject *ToProjecte::getAktProject()
 TdbProject *ToProjecte::getAktLabel()
 {
     return erzeuge(aktLabel, eProjectLabel, nullptr);
+}
+
+bool ToProjecte::hatAktLabel()
+{
+    TdbProject *l = getAktLabel();
+    return l && zeileAktuell(*l);
 }
 
 TdbProject *ToProjecte::getAktEingabe()

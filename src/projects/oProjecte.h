@@ -21,6 +21,8 @@ public:
     TdbProject *getAktProject();
     TdbProject *getAktLabel();
     TdbProject *getAktEingabe();
+    // Whether a label row is current (the object exists even on an empty table).
+    bool hatAktLabel();
 
     bool setAktProject(int32_t Nr, bool altspeichern);
     bool setAktLabel(const QString &Gruppe, const QString &Name);

@@ -12,6 +12,7 @@
 #include "shell/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
+#include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
@@ -73,6 +74,40 @@ public:
 };
 
 } // namespace
+
+void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild)
+{
+    // Only the picture follows the kind: the kind's own click (closing the window, help)
+    // must not run beside the page's handler.
+    b->setQvKindVx5(bild);
+    AnpassungEinButtonVx5(b, false, nullptr);
+    constexpr int kBildKante = 24;
+    if (b->ImageNormal().height() > kBildKante)
+        b->setImageNormal(b->ImageNormal().scaled(kBildKante, kBildKante, Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation));
+    // A glyph cell of the picture's size keeps the caption beside the picture.
+    const QImage bildNormal = b->ImageNormal();
+    if (!bildNormal.isNull()) {
+        QImage zelle(bildNormal.width() * 2, bildNormal.height(), QImage::Format_ARGB32);
+        zelle.fill(Qt::transparent);
+        b->setGlyph(zelle);
+        b->setNumGlyphs(2);
+    }
+    b->setQvnichtFlat(true);
+    b->setMinimumHeight(std::max(b->minimumHeight(), bildNormal.height() + 10));
+    const QString text = QString(b->text()).remove(QLatin1Char('&'));
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + bildNormal.width() + 28);
+}
+
+void seitenTitel(QLabel *l)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(26);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    l->setPalette(p);
+}
 
 enumDruckLabelArt druckLabelArt(TdbProject *label)
 {
@@ -157,9 +192,7 @@ void TDruckSeite::baue()
     PanelDruckOben->setObjectName(QStringLiteral("PanelDruckOben"));
     lPanelDruckOben = new QLabel(Sprachtext("Label drucken oder senden"), PanelDruckOben);
     lPanelDruckOben->setObjectName(QStringLiteral("lPanelDruckOben"));
-    QFont titel = lPanelDruckOben->font();
-    titel.setPixelSize(26);
-    lPanelDruckOben->setFont(titel);
+    seitenTitel(lPanelDruckOben);
 
     // The box of the QSOs to print.
     PanelDatensaetze = new QWidget(r);
@@ -200,6 +233,7 @@ void TDruckSeite::baue()
     btnhinzufuegen = new TqvBitBtn(r);
     btnhinzufuegen->setObjectName(QStringLiteral("btnhinzufuegen"));
     btnhinzufuegen->setText(Sprachtext("QSOs zum Druck auswählen"));
+    seitenKnopf(btnhinzufuegen, TqvBitBtnKind::bkSuche);
 
     // The print settings.
     PanelDruckAngaben = new QWidget(r);
@@ -276,21 +310,22 @@ void TDruckSeite::baue()
     panelDruckSchalter->SetMusterPrim(ePaintPSeitenHell);
     auto *bl = new QHBoxLayout(panelDruckSchalter);
     bl->setContentsMargins(8, 6, 8, 6);
-    auto knopf = [this, bl](const char *name, const char *text) {
+    auto knopf = [this, bl](const char *name, const char *text, TqvBitBtnKind bild) {
         auto *b = new TqvBitBtn(panelDruckSchalter);
         b->setObjectName(QLatin1String(name));
         b->setText(Sprachtext(text));
         b->zeigehauptuntergrund_startseiten = 2;
+        seitenKnopf(b, bild);
         bl->addWidget(b);
         return b;
     };
-    btnhilfevx4 = knopf("btnhilfevx4", "Hilfe");
+    btnhilfevx4 = knopf("btnhilfevx4", "Hilfe", TqvBitBtnKind::bkHelp);
     bl->addStretch();
-    btnEinrichtungvx4 = knopf("btnEinrichtungvx4", "Optionen");
-    btnDruckV = knopf("btnDruckV", "Druckvorschau");
-    btnDruck = knopf("btnDruck", "Drucken");
-    btnemail = knopf("btnemail", "E-Mail senden");
-    btnDruckEndevx4 = knopf("btnDruckEndevx4", "Beenden");
+    btnEinrichtungvx4 = knopf("btnEinrichtungvx4", "Optionen", TqvBitBtnKind::bkOption);
+    btnDruckV = knopf("btnDruckV", "Druckvorschau", TqvBitBtnKind::bkGDruckvorschau);
+    btnDruck = knopf("btnDruck", "Drucken", TqvBitBtnKind::bkDruck);
+    btnemail = knopf("btnemail", "E-Mail senden", TqvBitBtnKind::bkExportEMail);
+    btnDruckEndevx4 = knopf("btnDruckEndevx4", "Beenden", TqvBitBtnKind::bkClose);
     auto *ul = new QVBoxLayout(paneldruckschalterUntergrund);
     ul->setContentsMargins(0, 0, 0, 0);
     ul->addWidget(panelDruckSchalter, 0, Qt::AlignTop);
@@ -452,7 +487,7 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     // Without a current label the first one becomes current, if there is one.
     if (label && label->Name().isEmpty() && !label->Erste(1, eDBLimit1, QString()))
         label->Clear();
-    const bool mitLabel = label && !label->Name().isEmpty();
+    const bool mitLabel = label && w.dienste().HatAktLabel();
     btnDruck->setEnabled(mitLabel);
     btnemail->setEnabled(mitLabel);
     labelimage->setEnabled(mitLabel);
@@ -493,45 +528,69 @@ void TDruckSeite::AnpassungDruckangaben()
 
     const int b = int(std::lround(1.5 * eSortierung->height()));
     const int versteckt = int(!drucker) + int(!spalteZeile) + int(!kopien);
-    const int innenHoehe = (4 - versteckt) * b + csortierungesc->height();
 
-    // Labels left, edits in one column after the widest label.
+    // The inner panel's width follows the box; every control stays inside it.
+    const int rand = GroupBox1->x() + s(8);
+    const int breite = std::max(0, PanelDruckAngaben->width() - 2 * rand - s(5));
+    // Labels left, edits in one column after the widest label. A line that does not fit
+    // beside its label moves left to end at the edge, or under its label when it would
+    // cover it; the panel then grows by that line. A hidden page has no width to go by.
+    const bool gemessen = panelDruckrechts->isVisible();
     const int links = s(6);
     int editLinks = 0;
     for (QLabel *l : {labelspaltezeile, lanzausdrucke, lSortierung_})
         editLinks = std::max(editLinks, l->sizeHint().width());
     editLinks += links + s(10);
     int y = 1;
+    int zusatz = 0;
+    auto zeile = [&](QLabel *label, int noetig) {
+        int x = editLinks;
+        if (x + noetig > breite)
+            x = std::max(links + label->width() + s(4), breite - noetig);
+        label->move(links, y + 2);
+        if (gemessen && x + noetig > breite) {
+            y += b;
+            zusatz += b;
+            x = links + s(10);
+        }
+        return x;
+    };
     if (spalteZeile) {
-        eSpalte->move(editLinks, y);
-        labelspaltezeile->move(links, y + 2);
+        const int noetig = eSpalte->width() + s(8) + labelspaltezeile2->width() + eZeile->width();
+        const int x = zeile(labelspaltezeile, noetig);
+        eSpalte->move(x, y);
         labelspaltezeile2->move(eSpalte->x() + eSpalte->width() + s(4), y + 2);
         eZeile->move(labelspaltezeile2->x() + labelspaltezeile2->width() + s(4), y);
         y += b;
     }
     if (kopien) {
-        eAnzahl->move(editLinks, y);
-        lanzausdrucke->move(links, y + 2);
+        const int noetig = eAnzahl->width() + s(8) + eHintereinander->width();
+        const int x = zeile(lanzausdrucke, noetig);
+        eAnzahl->move(x, y);
         eHintereinander->move(eAnzahl->x() + eAnzahl->width() + s(8), y + 2);
         y += b;
     }
-    const int breite = paneldruckangabeninnen->width();
-    eSortierung->resize(std::max(eSortierung->sizeHint().width(), s(160)), eSortierung->height());
+    // The order: moved left to end at the edge, never over its label, cut to the panel.
+    const int sortBreite = std::max(eSortierung->sizeHint().width(), s(160));
     int sortLinks = editLinks;
-    if (sortLinks + eSortierung->width() > breite)
-        sortLinks = breite - eSortierung->width();
+    if (sortLinks + sortBreite > breite)
+        sortLinks = breite - sortBreite;
     const int nachLabel = links + lSortierung_->width() + s(4);
     if (sortLinks < nachLabel)
         sortLinks = nachLabel;
-    eSortierung->move(sortLinks, y);
+    eSortierung->setGeometry(sortLinks, y,
+                             std::max(s(40), std::min(sortBreite, breite - sortLinks)),
+                             eSortierung->height());
     lSortierung_->move(links, y + 2);
-    csortierungesc->move(editLinks, y + eSortierung->height());
+    csortierungesc->move(std::max(links, std::min(editLinks, breite - csortierungesc->width())),
+                         y + eSortierung->height());
     lDruckername_->move(links, csortierungesc->y() + b);
+    lDruckername_->resize(std::min(lDruckername_->sizeHint().width(), std::max(0, breite - links)),
+                          lDruckername_->height());
 
     // The box around it.
-    const int rand = GroupBox1->x() + s(8);
-    paneldruckangabeninnen->setGeometry(
-        s(8), s(22), std::max(0, PanelDruckAngaben->width() - 2 * rand - s(5)), innenHoehe);
+    const int innenHoehe = (4 - versteckt) * b + csortierungesc->height() + zusatz;
+    paneldruckangabeninnen->setGeometry(s(8), s(22), breite, innenHoehe);
     const int boxHoehe = innenHoehe + s(35);
     if (PanelDruckAngaben->height() != boxHoehe)
         PanelDruckAngaben->resize(PanelDruckAngaben->width(), boxHoehe);
@@ -613,6 +672,8 @@ void TDruckSeite::PanelDatensaetzeResize()
 
 void TDruckSeite::labelueberschriftResize()
 {
+    // Without a current label the heading shows no name box.
+    lAktLabel->setVisible(!lAktLabel->text().isEmpty());
     lAktLabel->move(s(8), std::max(0, (labelueberschrift->height() - lAktLabel->height()) / 2));
     const QPoint p =
         labelueberschrift->mapTo(panelDruckrechts, QPoint(0, labelueberschrift->height()));

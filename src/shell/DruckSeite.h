@@ -19,6 +19,7 @@ class QTableWidget;
 class TdbProject;
 class THauptWin;
 class TqvBitBtn;
+enum class TqvBitBtnKind : int32_t;
 
 // The kind of a label as the print page tells them apart.
 enum class enumDruckLabelArt : uint8_t { Keine, Etikett, Karte, EMail };
@@ -27,6 +28,11 @@ enumDruckLabelArt druckLabelArt(TdbProject *label);
 
 // The log file types whose logbook is never re-read before a selection.
 bool logbuchOhneEinlesen(uint8_t dateiTyp);
+
+// The common look of the print page and the own-data page: framed buttons with the picture
+// of a kind (the kind's own click is not taken over), and the page title.
+void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild);
+void seitenTitel(QLabel *l);
 
 // Fills the grid rows from the display lines; the column count grows in steps of 20 and never
 // shrinks during one fill.

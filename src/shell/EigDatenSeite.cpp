@@ -8,9 +8,12 @@
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
+#include "shell/DruckSeite.h"
 #include "shell/LabelListeSeite.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvPaintPanel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -18,10 +21,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-namespace {
-
-} // namespace
 
 TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent), w(w)
 {
@@ -36,25 +35,35 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     lay->addWidget(panellistviewuntergrundqddaten);
 
     // The right part is laid out by hand (see panelEigDatenResize).
-    panelEigDatenrechts = new QWidget(this);
-    panelEigDatenrechts->setObjectName(QStringLiteral("panelEigDatenrechts"));
+    auto *rechts = new TqvPaintPanel(this);
+    rechts->setObjectName(QStringLiteral("panelEigDatenrechts"));
+    rechts->SetMusterPrim(ePaintPSeiten);
+    panelEigDatenrechts = rechts;
     lay->addWidget(panelEigDatenrechts, 1);
     PanelEigDatenOben = new QWidget(panelEigDatenrechts);
     PanelEigDatenOben->setObjectName(QStringLiteral("PanelEigDatenOben"));
     lPanelEigDatenOben = new QLabel(Sprachtext("Eigene Datendateien"), PanelEigDatenOben);
     lPanelEigDatenOben->setObjectName(QStringLiteral("lPanelEigDatenOben"));
-    QFont gross = lPanelEigDatenOben->font();
-    gross.setPointSizeF(gross.pointSizeF() * 1.6);
-    lPanelEigDatenOben->setFont(gross);
+    seitenTitel(lPanelEigDatenOben);
     lpanelEigDatenCaption = new QLabel(panelEigDatenrechts);
     lpanelEigDatenCaption->setObjectName(QStringLiteral("lpanelEigDatenCaption"));
     QFont fett = lpanelEigDatenCaption->font();
     fett.setBold(true);
-    fett.setPointSizeF(fett.pointSizeF() * 1.3);
+    if (fett.pointSizeF() > 0)
+        fett.setPointSizeF(fett.pointSizeF() * 1.3);
+    else
+        fett.setPixelSize(fett.pixelSize() * 13 / 10);
     lpanelEigDatenCaption->setFont(fett);
 
     browEigDaten = new TqvBrow(panelEigDatenrechts);
     browEigDaten->setObjectName(QStringLiteral("browEigDaten"));
+    // The grid is opaque on the page, as the print page's list is.
+    {
+        QPalette p = browEigDaten->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        browEigDaten->setPalette(p);
+        browEigDaten->setAutoFillBackground(true);
+    }
     browEigDaten->OnBuildRow = [this](RowRec &RR) { browEigDatenBuildRow(RR); };
     browEigDaten->OnInitSortList = [this] { browEigDatenInitSortList(); };
     browEigDaten->OnSetHeaderFooter = [this] { browEigDatenSetHeaderFooter(); };
@@ -66,31 +75,37 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     browEigDaten->OnBrowEnter = [this] { Aendern(); };
     browEigDaten->OnBefore_Loesch = [this] { return browEigDatenBefore_Loesch(); };
 
-    panelEigDatenschalterUntergrund = new QWidget(panelEigDatenrechts);
+    panelEigDatenschalterUntergrund = new TqvPaintPanel(panelEigDatenrechts);
     panelEigDatenschalterUntergrund->setObjectName(
         QStringLiteral("panelEigDatenschalterUntergrund"));
+    panelEigDatenschalterUntergrund->SetMusterPrim(ePaintPSeitenHell);
     panelEigDatenSchalter = new QWidget(panelEigDatenschalterUntergrund);
     panelEigDatenSchalter->setObjectName(QStringLiteral("panelEigDatenSchalter"));
     auto *knoepfe = new QHBoxLayout(panelEigDatenSchalter);
     knoepfe->setContentsMargins(0, 0, 0, 0);
-    auto knopf = [this, knoepfe](const char *name, const char *caption) {
-        auto *b = new QPushButton(Sprachtext(caption), panelEigDatenSchalter);
+    auto knopf = [this, knoepfe](const char *name, const char *caption, TqvBitBtnKind bild) {
+        auto *b = new TqvBitBtn(panelEigDatenSchalter);
         b->setObjectName(QLatin1String(name));
+        b->setText(Sprachtext(caption));
+        b->zeigehauptuntergrund_startseiten = 2;
+        seitenKnopf(b, bild);
         knoepfe->addWidget(b);
         return b;
     };
-    btnEigDatenNeuvx4 = knopf("btnEigDatenNeuvx4", "Neu");
-    btnEigDatenAendernvx4 = knopf("btnEigDatenAendernvx4", "Ändern");
-    btnEigDatenLoeschenvx4 = knopf("btnEigDatenLoeschenvx4", "Löschen");
-    btnEigDatenHilfevx4 = knopf("btnEigDatenHilfevx4", "Hilfe");
-    btnEigDatenEndevx4 = knopf("btnEigDatenEndevx4", "Schließen");
-    connect(btnEigDatenNeuvx4, &QPushButton::clicked, this, [this] { btnEigDatenNeuvx4Click(); });
-    connect(btnEigDatenAendernvx4, &QPushButton::clicked, this, [this] { Aendern(); });
-    connect(btnEigDatenLoeschenvx4, &QPushButton::clicked, this,
+    btnEigDatenNeuvx4 = knopf("btnEigDatenNeuvx4", "Neu", TqvBitBtnKind::bkNeu);
+    btnEigDatenAendernvx4 = knopf("btnEigDatenAendernvx4", "Ändern", TqvBitBtnKind::bkAendern);
+    btnEigDatenLoeschenvx4 = knopf("btnEigDatenLoeschenvx4", "Löschen", TqvBitBtnKind::bkLoeschen);
+    btnEigDatenHilfevx4 = knopf("btnEigDatenHilfevx4", "Hilfe", TqvBitBtnKind::bkHelp);
+    btnEigDatenEndevx4 = knopf("btnEigDatenEndevx4", "Schließen", TqvBitBtnKind::bkClose);
+    connect(btnEigDatenNeuvx4, &QAbstractButton::clicked, this,
+            [this] { btnEigDatenNeuvx4Click(); });
+    connect(btnEigDatenAendernvx4, &QAbstractButton::clicked, this, [this] { Aendern(); });
+    connect(btnEigDatenLoeschenvx4, &QAbstractButton::clicked, this,
             [this] { btnEigDatenLoeschenvx4Click(); });
-    connect(btnEigDatenHilfevx4, &QPushButton::clicked, this,
+    connect(btnEigDatenHilfevx4, &QAbstractButton::clicked, this,
             [this] { btnEigDatenHilfevx4Click(); });
-    connect(btnEigDatenEndevx4, &QPushButton::clicked, this, [this] { btnEigDatenEndevx4Click(); });
+    connect(btnEigDatenEndevx4, &QAbstractButton::clicked, this,
+            [this] { btnEigDatenEndevx4Click(); });
     EigDatenBrowCtrl = w.dienste().ErstelleEigDatenBrowCtrl(w, browEigDaten);
 }
 

@@ -7,10 +7,11 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
 class TDatenBrowCtrl;
 class THauptWin;
+class TqvBitBtn;
 class TqvBrow;
+class TqvPaintPanel;
 
 class TEigDatenSeite : public QWidget
 {
@@ -39,13 +40,13 @@ public:
     QWidget *PanelEigDatenOben = nullptr;
     QLabel *lPanelEigDatenOben = nullptr;
     TqvBrow *browEigDaten = nullptr;
-    QWidget *panelEigDatenschalterUntergrund = nullptr;
+    TqvPaintPanel *panelEigDatenschalterUntergrund = nullptr;
     QWidget *panelEigDatenSchalter = nullptr;
-    QPushButton *btnEigDatenNeuvx4 = nullptr;
-    QPushButton *btnEigDatenAendernvx4 = nullptr;
-    QPushButton *btnEigDatenLoeschenvx4 = nullptr;
-    QPushButton *btnEigDatenHilfevx4 = nullptr;
-    QPushButton *btnEigDatenEndevx4 = nullptr;
+    TqvBitBtn *btnEigDatenNeuvx4 = nullptr;
+    TqvBitBtn *btnEigDatenAendernvx4 = nullptr;
+    TqvBitBtn *btnEigDatenLoeschenvx4 = nullptr;
+    TqvBitBtn *btnEigDatenHilfevx4 = nullptr;
+    TqvBitBtn *btnEigDatenEndevx4 = nullptr;
     // The list controller serving the grid; none while the own-data lists are not built.
     std::unique_ptr<TDatenBrowCtrl> EigDatenBrowCtrl;
 

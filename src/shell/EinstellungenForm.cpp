@@ -423,6 +423,13 @@ void TFormEinstellung::FormCreate()
         setAutoFillBackground(true);
     }
     oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+    // The menu entries took their font with their style sheet, before the form had its own:
+    // they get the form's face now.
+    for (QPushButton *b : std::as_const(menueEintraege)) {
+        QFont f = font();
+        f.setBold(b->font().bold());
+        b->setFont(f);
+    }
     // 2.
     btnendevx3->hide();
     btnhilfevx3->hide();

@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -70,6 +72,12 @@ THauptWin::THauptWin(std::unique_ptr<THauptWinDienste> dienste, QWidget *parent)
     baueFenster();
     resize(1024, 700);
     SetHauptwin(this, this);
+    // The start screen that the program body showed before this window existed.
+    if (oStartWinCtrl && !oStartWinCtrl->VXOwner) {
+        oStartWinCtrl->VXOwner = this;
+        if (oStartWinCtrl->StartWinForm)
+            oStartWinCtrl->StartWinForm->vxowner = this;
+    }
 }
 
 THauptWin::~THauptWin()
@@ -112,9 +120,6 @@ void THauptWin::baueFenster()
         b->setText(Sprachtext(caption));
         b->setAutoRaise(true);
         ToolBarHaupt_->addWidget(b);
-        // The category pop-ups belong to the label list page.
-        connect(b, &QToolButton::clicked, this,
-                [b] { THauptWinDienste::nichtVerfuegbar(b->text()); });
         return b;
     };
     btnHauptKarten_ = knopf("btnHauptKarten_", "Karten");
@@ -187,6 +192,7 @@ void THauptWin::baueFenster()
 
     baueTimer();
     bauePopupZusatz();
+    bauePopupKategorien();
     panelDruck = new TDruckSeite(*this, tabbilder);
 }
 
@@ -196,6 +202,13 @@ bool THauptWin::FormCreate()
 {
     trace(QStringLiteral("THauptWin.FormCreate in"));
     Scaled = oWinskal().Skal10(this, false);
+    // The start screen is on the screen while the folders and tables are opened.
+    if (!oStartWinCtrl || oStartWinCtrl->VXOwner != this) {
+        freeStartWinCtrl();
+        oStartWinCtrl = new TStartWinCtrl;
+        oStartWinCtrl->Init(qApp, this);
+        oStartWinCtrl->Execute();
+    }
 
     FShowHoriz = false;
     FShowVert = true;
@@ -225,6 +238,10 @@ bool THauptWin::FormCreate()
     m_dienste->ErstelleBildressourcen(*this);
     DruckAlle = true;
     QCoreApplication::processEvents();
+    // The start screen has had the time of the steps above to be mapped; it is painted
+    // before the tables are opened.
+    if (oStartWinCtrl && oStartWinCtrl->VXOwner == this)
+        oStartWinCtrl->WarteAufAnzeige();
 
     if (!InitAlleDateien(true, true, true) && closeverlangt)
         return false;
@@ -286,9 +303,12 @@ void THauptWin::DoStartfenster(int32_t schritt)
     trace(QStringLiteral("THauptWin.DoStartfenster in ") + QString::number(schritt));
     switch (schritt) {
     case 0:
-        freeStartWinCtrl();
-        oStartWinCtrl = new TStartWinCtrl;
-        oStartWinCtrl->Init(qApp, this);
+        // Shown since the creation began; made anew only when it is not this window's.
+        if (!oStartWinCtrl || oStartWinCtrl->VXOwner != this) {
+            freeStartWinCtrl();
+            oStartWinCtrl = new TStartWinCtrl;
+            oStartWinCtrl->Init(qApp, this);
+        }
         oStartWinCtrl->Execute();
         break;
     case 1:
@@ -357,12 +377,82 @@ bool THauptWin::InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bo
 
 void THauptWin::InitFensterGroesse(bool komplett)
 {
+    // A first start has no normal size yet: the window would come back from maximised at its
+    // minimum size. It gets most of the desktop, centred.
+    if (!oSetups)
+        return;
+    ToSetupLayout &l = oSetups->Layout;
+    if (l.HauptWinWidth <= 0 || l.HauptWinHeight <= 0) {
+        const QRect d = TScreenSS::Desktop()();
+        const QSize g = QSize(d.width() * 4 / 5, d.height() * 4 / 5).expandedTo(minimumSize());
+        l.HauptWinWidth = g.width();
+        l.HauptWinHeight = g.height();
+        l.HauptWinLeftNormal = d.left() + (d.width() - g.width()) / 2;
+        l.HauptWinTopNormal = d.top() + (d.height() - g.height()) / 2;
+        if (l.HauptWinLeftMax == 0 && l.HauptWinTopMax == 0) {
+            l.HauptWinLeftMax = l.HauptWinLeftNormal;
+            l.HauptWinTopMax = l.HauptWinTopNormal;
+        }
+    }
     oLayoutBasis().InitFensterGroesseHauptwin(this, false, komplett);
 }
 
 void THauptWin::ResetFensterGroesse()
 {
     oLayoutBasis().ResetFensterGroesseHauptwin(this);
+    RahmenAufDesktop();
+}
+
+QRect rahmenAufDesktop(const QRect &rahmen, const QRect &desktop)
+{
+    if (desktop.isEmpty())
+        return rahmen;
+    QRect r(rahmen.topLeft(), rahmen.size().boundedTo(desktop.size()));
+    if (r.right() > desktop.right())
+        r.moveRight(desktop.right());
+    if (r.bottom() > desktop.bottom())
+        r.moveBottom(desktop.bottom());
+    if (r.left() < desktop.left())
+        r.moveLeft(desktop.left());
+    if (r.top() < desktop.top())
+        r.moveTop(desktop.top());
+    return r;
+}
+
+void THauptWin::RahmenAufDesktop()
+{
+    if (!isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect rahmen = frameGeometry();
+    QRect desktop = TScreenSS::Desktop()();
+    // Without panels and docks where the screen says so.
+    if (QScreen *s = screen())
+        desktop = desktop.intersected(s->availableVirtualGeometry());
+    const QRect neu = rahmenAufDesktop(rahmen, desktop);
+    if (neu == rahmen)
+        return;
+    trace(QStringLiteral("THauptWin.RahmenAufDesktop"));
+    if (neu.size() != rahmen.size())
+        resize(size() - (rahmen.size() - neu.size()));
+    // move() places a window by its frame.
+    move(neu.topLeft());
+}
+
+void THauptWin::changeEvent(QEvent *e)
+{
+    TqvForm::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto *ev = static_cast<QWindowStateChangeEvent *>(e);
+    if ((ev->oldState() & Qt::WindowMaximized) && !isMaximized()) {
+        // The window manager applies the normal geometry after the state: correct it then.
+        QPointer<THauptWin> selbst(this);
+        QTimer::singleShot(150, this, [selbst] {
+            if (selbst)
+                selbst->RahmenAufDesktop();
+        });
+    }
 }
 
 void THauptWin::InitialisiereDrucker(bool OrigSpeichern)
@@ -388,6 +478,9 @@ void THauptWin::FormShow()
     showpositiontop = 0;
     if (startseiteda)
         return;
+    // The start screen stays above the window until its timer closes it.
+    if (oStartWinCtrl && oStartWinCtrl->VXOwner == this)
+        oStartWinCtrl->UeberHauptfenster();
     startseiteda = true;
     startfenstertimer->start();
     showtimer->start();
@@ -625,7 +718,7 @@ void THauptWin::ShowStartbildschirm()
                 [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
         connect(s, &TStartSeite::bearbeiten, this,
                 [this] { imgbearbeitenlogo_pngClick(true, false); });
-        connect(s, &TStartSeite::drucken, this, [this] { imgdruckenlogoClick(); });
+        connect(s, &TStartSeite::drucken, this, [this] { imgdruckenlogoClick(nullptr); });
         connect(s, &TStartSeite::zusatz, this, [this](QPoint pos) { PopupZusatz->popup(pos); });
         startseite = s;
     }
@@ -705,14 +798,13 @@ void THauptWin::UpdateAll(bool mitDatenauswahl)
         return;
     inUpdateAll = true;
     try {
-        if (m_dienste->HatAktLabel()) {
-            QWidget *fokus = QApplication::focusWidget();
-            m_dienste->UpdateListView(*this, mitDatenauswahl);
-            // The label list gets the focus back when it had it.
-            if (fokus && fokus != QApplication::focusWidget() && fokus->isVisible() &&
-                fokus->isEnabled())
-                fokus->setFocus();
-        }
+        // Also without a current label: the list and the print page then show that none is.
+        QWidget *fokus = QApplication::focusWidget();
+        m_dienste->UpdateListView(*this, mitDatenauswahl);
+        // The label list gets the focus back when it had it.
+        if (fokus && fokus != QApplication::focusWidget() && fokus->isVisible() &&
+            fokus->isEnabled())
+            fokus->setFocus();
         if (startseite)
             startseite->setMitLabel(m_dienste->HatAktLabel());
     } catch (...) {

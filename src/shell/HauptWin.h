@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -74,6 +75,8 @@ public:
     static void DisableTimer(QObject *c);
     void InitFensterGroesse(bool komplett);
     void ResetFensterGroesse();
+    // A normal window whose frame reaches off the desktop is put back onto it, frame included.
+    void RahmenAufDesktop();
     void StartTimerTimer();
     void PruefeNeueVersion();
     // The update information arrived: shows lneueversion when it names a newer program.
@@ -130,8 +133,13 @@ public:
     // Runs a menu command by its handler name; unknown names do nothing.
     void Befehl(const QString &handler);
     void LabelErstellen(enumLabelErstellen art, bool vonListe);
-    void imgbearbeitenlogo_pngClick(bool frage, bool vonListe);
-    void imgdruckenlogoClick();
+    // Sender: the pop-up item that led here (its category is chosen afterwards), or none.
+    void imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *Sender = nullptr);
+    void imgdruckenlogoClick(QObject *Sender = nullptr);
+    // After a command of a category pop-up: a label of that category becomes current.
+    void WaehleKategorieLabel(QObject *Sender);
+    // A command that ended with nothing on the page layer brings the start page back.
+    void StartseiteWennLeer();
     void menueExtrasSupportcenterClick();
     // The label list page and the own-data page of the current own-data file.
     void ZeigeLabelListeSeite();
@@ -249,6 +257,11 @@ public:
     // The click lock of the tool-bar and tile commands.
     QTimer *timertoolbar = nullptr;
     QMenu *PopupZusatz = nullptr;
+    // The category pop-ups of the main tool bar: "Neu erstellen", "Ändern / Bearbeiten" and
+    // "Drucken" (cards, label stock) or "Email senden" (e-mail).
+    QMenu *popupkarten = nullptr;
+    QMenu *popupetiketten = nullptr;
+    QMenu *popupemail = nullptr;
 
     THauptWinDienste &dienste() { return *m_dienste; }
 
@@ -293,6 +306,9 @@ private:
     // Starts the click lock; false when it already runs.
     bool klickSperre();
     void bauePopupZusatz();
+    void bauePopupKategorien();
+    // Un-maximising: the window comes back onto the desktop with its frame.
+    void changeEvent(QEvent *e) override;
 };
 
 // The request file of the server mode: line pairs joined with ";" up to an empty pair.
@@ -304,6 +320,9 @@ struct TServerAnfrage
 TServerAnfrage leseServerZeilen(const QByteArray &inhalt);
 // The largest request file that is read.
 constexpr qint64 kServerDateiMax = 4 * 1024 * 1024;
+
+// The window frame moved (and, when larger, shrunk) so that it lies wholly on the desktop.
+QRect rahmenAufDesktop(const QRect &rahmen, const QRect &desktop);
 
 // Whether a version text is newer than the reference, compared number by number.
 bool istNeuereVersion(const QString &version, const QString &bezug);

@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "platform/codepage.h"
 #include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "platform/windowmessages.h"
@@ -17,6 +18,8 @@
 #include "ui/qvMenu.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QToolButton>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -189,32 +192,72 @@ void THauptWin::Befehl(const QString &handler)
     }
 }
 
+void THauptWin::StartseiteWennLeer()
+{
+    if (closeverlangt || m_geschlossen || getVisibleP())
+        return;
+    hideall(true);
+}
+
 void THauptWin::LabelErstellen(enumLabelErstellen art, bool vonListe)
 {
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptWin.LabelErstellen in"));
-    if (hideall(false))
-        m_dienste->LabelErstellen(*this, art, vonListe);
+    if (hideall(false)) {
+        try {
+            m_dienste->LabelErstellen(*this, art, vonListe);
+        } catch (...) {
+            // The new label was not made: back to the start page below.
+        }
+        // No editor came up (refused, cancelled or not there): the start page comes back.
+        StartseiteWennLeer();
+    }
     trace(QStringLiteral("THauptWin.LabelErstellen out"));
 }
 
-void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe)
+void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *Sender)
 {
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick in"));
-    if (hideall(false))
-        m_dienste->OeffneMaskeneditor(*this, frage, vonListe);
+    if (hideall(false)) {
+        try {
+            m_dienste->OeffneMaskeneditor(*this, frage, vonListe);
+        } catch (...) {
+            // The editor did not open: back to the start page below.
+        }
+        StartseiteWennLeer();
+    }
+    WaehleKategorieLabel(Sender);
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick out"));
 }
 
-void THauptWin::imgdruckenlogoClick()
+void THauptWin::imgdruckenlogoClick(QObject *Sender)
 {
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptWin.imgdruckenlogoClick in"));
     m_dienste->OeffneDruckseite(*this);
+    StartseiteWennLeer();
+    WaehleKategorieLabel(Sender);
+}
+
+void THauptWin::WaehleKategorieLabel(QObject *Sender)
+{
+    if (!Sender)
+        return;
+    enumLabelKategorie k = enumLabelKategorie::Keine;
+    if (Sender->parent() == popupkarten)
+        k = enumLabelKategorie::Karte;
+    else if (Sender->parent() == popupetiketten)
+        k = enumLabelKategorie::Etikette;
+    else if (Sender->parent() == popupemail)
+        k = enumLabelKategorie::EMail;
+    // "Neu erstellen" chooses nothing.
+    if (k == enumLabelKategorie::Keine || Sender->objectName() == QLatin1String("miNeu"))
+        return;
+    labelListeSeite(*this)->WaehleKategorieLabel(k);
 }
 
 void THauptWin::MenueLabelExtrasDatensicherungClick()
@@ -230,6 +273,7 @@ void THauptWin::MenueLabelExtrasDatensicherungClick()
     InHauptform();
     if (!lief)
         THauptWinDienste::nichtVerfuegbar(Sprachtext("Datensicherung"));
+    StartseiteWennLeer();
 }
 
 QString THauptWin::SupportcenterPfad()
@@ -278,6 +322,43 @@ void THauptWin::bauePopupZusatz()
         connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
     }
     qvOwnerDraw(PopupZusatz, TqvMenueStil::Art::Popup, this);
+}
+
+void THauptWin::bauePopupKategorien()
+{
+    struct TKategorie
+    {
+        QMenu **menue;
+        QToolButton *knopf;
+        const char *name;
+        const char *drucken;
+    } kategorien[] = {
+        {&popupkarten, btnHauptKarten_, "popupkarten", "Drucken"},
+        {&popupetiketten, btnHauptEtiketten_, "popupetiketten", "Drucken"},
+        {&popupemail, btnHauptEmail_, "popupemail", "Email senden"},
+    };
+    for (const TKategorie &k : kategorien) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(k.name));
+        QAction *neu = m->addAction(Sprachtext("Neu erstellen"));
+        neu->setObjectName(QStringLiteral("miNeu"));
+        QAction *aendern = m->addAction(Sprachtext("Ändern / Bearbeiten"));
+        aendern->setObjectName(QStringLiteral("miAendern"));
+        QAction *drucken = m->addAction(Sprachtext(k.drucken));
+        drucken->setObjectName(QStringLiteral("miDrucken"));
+        connect(neu, &QAction::triggered, this,
+                [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
+        connect(aendern, &QAction::triggered, this,
+                [this, aendern] { imgbearbeitenlogo_pngClick(true, false, aendern); });
+        connect(drucken, &QAction::triggered, this,
+                [this, drucken] { imgdruckenlogoClick(drucken); });
+        qvOwnerDraw(m, TqvMenueStil::Art::Popup, this);
+        *k.menue = m;
+        // Opens on the mouse-up, at the button's left edge and the mouse's height.
+        QToolButton *b = k.knopf;
+        connect(b, &QToolButton::clicked, this,
+                [b, m] { m->popup(QPoint(b->mapToGlobal(QPoint(0, 0)).x(), QCursor::pos().y())); });
+    }
 }
 
 // ---------------------------------------------------------------- dimming and merge
@@ -357,7 +438,9 @@ void THauptWin::InHauptform()
     if (m_gedimmteSeite && m_gedimmteSeite != startseite)
         dimmeSeite(m_gedimmteSeite, false);
     m_gedimmteSeite = nullptr;
-    if (startseite && getVisibleP() == startseite) {
+    // The start page, also when the command left the layer empty.
+    QWidget *sichtbar = getVisibleP();
+    if (!closeverlangt && (!sichtbar || (startseite && sichtbar == startseite))) {
         hideStartbildschirm();
         ShowStartbildschirm();
         QCoreApplication::processEvents();

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QDir>
 #include <QFile>
@@ -309,20 +310,62 @@ bool THauptWinDienste::StarteProgramm(const QString &pfad)
     return QProcess::startDetached(fi.absoluteFilePath(), {});
 }
 
+namespace {
+
+void keinBrowser(const QString &adresse)
+{
+    THauptWinDienste::Hinweis()(
+        Sprachtext(QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein Webbrowser "
+                                  "gestartet werden konnte.\n\nBitte öffnen Sie die Adresse "
+                                  "selbst:\n%1"))
+            .arg(adresse));
+}
+
+} // namespace
+
 void THauptWinDienste::OeffneWebseite(const QString &adresse)
 {
-    QDesktopServices::openUrl(QUrl(adresse));
+    const QUrl url(adresse);
+    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdg.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            keinBrowser(adresse);
+        return;
+    }
+    // xdg-open answers at once when it finds no browser; with one it may stay until the
+    // browser ends, so it runs on by itself and only its failure is reported.
+    auto *p = new QProcess(qApp);
+    p->setProgram(xdg);
+    p->setArguments({url.toString(QUrl::FullyEncoded)});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(p, &QProcess::finished, p, [p, adresse](int code, QProcess::ExitStatus st) {
+        if (st != QProcess::NormalExit || code != 0)
+            keinBrowser(adresse);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, adresse](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        keinBrowser(adresse);
+        p->deleteLater();
+    });
+    p->start();
 }
 
 bool THauptWinDienste::HatAktLabel()
 {
-    return oProjecte && oProjecte->getAktLabel();
+    return oProjecte && oProjecte->hatAktLabel();
 }
 
 void THauptWinDienste::UpdateListView(THauptWin &w, bool mitDatenauswahl)
 {
     if (auto *s = qobject_cast<TLabelListeSeite *>(w.panellistview))
         s->UpdateListView(mitDatenauswahl);
+    else
+        // No list to select through: the print page is refreshed as after an empty list.
+        DruckseiteAktualisieren(w, mitDatenauswahl);
 }
 
 void THauptWinDienste::ZeichneLabelvorschau(THauptWin &, bool) {}

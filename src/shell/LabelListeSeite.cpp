@@ -338,6 +338,33 @@ void TLabelListeSeite::resettblistview(bool karten, bool etiketten, bool email)
     trace(QStringLiteral("THauptwin.resettblistview out"));
 }
 
+void TLabelListeSeite::ErstelleToolbarBilder()
+{
+    if (w.ImageListHauptLV.Width() <= 0 || w.ImageListHauptLV.Height() <= 0)
+        return;
+    w.ErstelleToolbarListview(ToolBarListview, w.ImageListHauptLV, w.ImageListHauptHotLV, true);
+    const QSize groesse(w.ImageListHauptLV.Width(), w.ImageListHauptLV.Height());
+    QToolButton *const knoepfe[] = {tbListviewKarten, tbListviewEtiketten, tbListviewEmail};
+    for (int i = 0; i < 3; ++i) {
+        if (i >= w.ImageListHauptLV.bilder.size() || i >= w.ImageListHauptHotLV.bilder.size())
+            break;
+        // The chosen category and the one under the mouse show the full colour.
+        const QPixmap normal = QPixmap::fromImage(w.ImageListHauptLV.bilder[i]);
+        const QPixmap hot = QPixmap::fromImage(w.ImageListHauptHotLV.bilder[i]);
+        QIcon ic;
+        ic.addPixmap(normal, QIcon::Normal, QIcon::Off);
+        ic.addPixmap(hot, QIcon::Normal, QIcon::On);
+        ic.addPixmap(hot, QIcon::Active, QIcon::Off);
+        ic.addPixmap(hot, QIcon::Active, QIcon::On);
+        knoepfe[i]->setIcon(ic);
+        knoepfe[i]->setIconSize(groesse);
+        knoepfe[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        knoepfe[i]->setAutoRaise(true);
+    }
+    ToolBarListview->setIconSize(groesse);
+    ToolBarListview->setFixedHeight(groesse.height() + 4);
+}
+
 void TLabelListeSeite::zeigeFilter()
 {
     tbListviewKarten->setChecked(ListViewnurKarten);
@@ -467,6 +494,7 @@ TLabelListeSeite *labelListeSeite(THauptWin &w)
     s->hide();
     w.panellistview = s;
     w.ToolBarListview = s->ToolBarListview;
+    s->ErstelleToolbarBilder();
     return s;
 }
 

@@ -48,6 +48,8 @@ public:
     void resettblistview(bool karten, bool etiketten, bool email);
     // The category choice after a pop-up command of that category.
     void WaehleKategorieLabel(enumLabelKategorie k);
+    // The filter buttons as coloured pictures of the window's list-view image lists.
+    void ErstelleToolbarBilder();
 
     void menueLabelInfoClick();
     void menueLabelBearbeitenClick();

@@ -1,7 +1,9 @@
 #include "shell/QardistoMain.h"
 
 #include "base/Cursors.h"
+#include "base/BaseHooks.h"
 #include "base/Programm.h"
+#include "base/qvForm.h"
 #include "data/dbSelect.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
@@ -28,8 +30,75 @@
 #include "ui/Muster.h"
 
 #include <QApplication>
+#include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// The start measurement of bench/kaltstart.sh: with QD_KALTSTART_T0 (the launch time in
+// nanoseconds since the epoch) the program writes to stderr when the steps of its start began
+// and when the main window was first mapped, and ends there. Dialogs of the start are closed
+// at once, so that no waiting for a person is counted.
+class TStartMessung : public QObject
+{
+public:
+    explicit TStartMessung(qint64 t0) : t0(t0)
+    {
+        qdbase::setSQLMonitorSink([this](const QString &s) {
+            static const char *const schritte[] = {
+                "THauptWin.FormCreate in",       "THauptWin.InitAlleDateien in",
+                "THauptWin.DoStartfenster in 0", "THauptWin.DoStartfenster in 2",
+                "THauptWin.HideAll in",          "THauptWin.UpdateAll in",
+                "THauptWin.InitLayout in",       "THauptWin.InitHauptmenue in",
+                "THauptWin.Formcreate out",      "THauptWin.FormShow in"};
+            for (const char *n : schritte)
+                if (s.startsWith(QLatin1String(n)) && !gesehen.contains(s)) {
+                    gesehen << s;
+                    marke(s);
+                }
+        });
+        TqvForm::setModalRunner([this](TqvForm &f) {
+            marke(QStringLiteral("Dialog: ") + f.windowTitle());
+            f.close();
+            return f.ModalResult();
+        });
+    }
+    void marke(const QString &text)
+    {
+        const qint64 jetzt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        zeilen << QStringLiteral("%1 ms  %2").arg((jetzt - t0) / 1e6, 8, 'f', 1).arg(text);
+    }
+    void beobachte(QWidget *fenster)
+    {
+        fenster->winId();
+        fenster->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWindow *>(o);
+        if (e->type() == QEvent::Expose && w && w->isExposed()) {
+            marke(QStringLiteral("gemappt"));
+            for (const QString &z : std::as_const(zeilen))
+                std::fprintf(stderr, "%s\n", qPrintable(z));
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+private:
+    qint64 t0;
+    QStringList zeilen;
+    QStringList gesehen;
+};
+
+} // namespace
 
 bool anzeigeVorhanden(QString *hinweis)
 {
@@ -67,12 +136,25 @@ int qardistoMain(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    std::unique_ptr<TStartMessung> messung;
+    {
+        bool ok = false;
+        const qint64 t0 = qEnvironmentVariable("QD_KALTSTART_T0").toLongLong(&ok);
+        if (ok && t0 > 0)
+            messung = std::make_unique<TStartMessung>(t0);
+    }
+    if (messung)
+        messung->marke(QStringLiteral("QApplication"));
     if (!EinzelInstanzPruefung())
         return 0;
+    if (messung)
+        messung->marke(QStringLiteral("Einzelinstanz geprüft"));
     oPaintFkt(); // links the pattern painter in, which installs itself for the painted controls
     if (!bereiteAnwendungVor())
         std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
 
+    if (messung)
+        messung->marke(QStringLiteral("Übersetzungen, Schriften, Mauszeiger"));
     // Program-wide service objects, freed in reverse order at the end.
     qddata::startSetups();
     qddata::startVerzeichnisse();
@@ -118,13 +200,25 @@ int qardistoMain(int argc, char **argv)
         qddata::stopSetups();
     };
 
+    if (messung)
+        messung->marke(QStringLiteral("Dienstobjekte"));
+    // The start screen is shown before the main window is built; the window adopts it.
+    oStartWinCtrl = new TStartWinCtrl;
+    oStartWinCtrl->Init(qApp, nullptr);
+    oStartWinCtrl->Execute();
+    if (messung)
+        messung->marke(QStringLiteral("Startbildschirm"));
     auto hauptWin = std::make_unique<THauptWin>();
+    if (messung)
+        messung->marke(QStringLiteral("Hauptfenster gebaut"));
     HauptWin = hauptWin.get();
     int rc = 0;
     if (!hauptWin->FormCreate()) {
         // The databases did not start, or a close was accepted during the start.
         rc = hauptWin->closeverlangt ? 0 : 1;
     } else {
+        if (messung)
+            messung->beobachte(hauptWin.get());
         hauptWin->show();
         rc = app.exec();
         // Ended without the closing steps (a halt): the connections still close.

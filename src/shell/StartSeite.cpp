@@ -17,7 +17,21 @@ constexpr double kDesignW = 1203.6;
 constexpr double kDesignH = 826.2;
 
 const QColor kCaptionGrau(0x6F, 0x70, 0x72);
-const QColor kCaptionHell(0xC0, 0xC0, 0xC0);
+// The edit and print captions while no label is current ($D9D9D9).
+const QColor kCaptionHell(0xD9, 0xD9, 0xD9);
+
+// The caption's font: its design height is a cell height (ascent plus descent), as the
+// layout's font heights are; the em size is found from a reference size.
+QFont captionSchrift(int zellhoehe, bool fett)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(fett);
+    f.setPixelSize(100);
+    const QFontMetricsF fm(f);
+    const double zelle = fm.ascent() + fm.descent();
+    f.setPixelSize(std::max(1, int(std::lround(100.0 * std::max(zellhoehe, 1) / zelle))));
+    return f;
+}
 
 } // namespace
 
@@ -157,9 +171,7 @@ TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
 void TStartSeite::AnpassungStartBildschirm()
 {
     auto mass = [this](enumStartCaption c, int hoehe) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(std::max(hoehe, 1));
-        f.setBold(c != enumStartCaption::Zusatz3);
+        const QFont f = captionSchrift(hoehe, c != enumStartCaption::Zusatz3);
         m_captions[int(c)]->setFont(f);
         return QFontMetrics(f).size(Qt::TextSingleLine, m_captions[int(c)]->text());
     };

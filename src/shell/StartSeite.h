@@ -37,10 +37,10 @@ struct TStartSeitenLayout
     QRect produktLogo;
     std::array<QRect, kStartBilder> bild;
     std::array<QRect, kStartCaptions> caption; // size as measured at the font height
-    std::array<int, kStartCaptions> schrift{}; // font height in pixels
+    std::array<int, kStartCaptions> schrift{}; // font cell height (ascent + descent), pixels
 };
 
-// Measures a caption's text at a font height in pixels.
+// Measures a caption's text at a font cell height in pixels.
 using StartCaptionMass = std::function<QSize(enumStartCaption, int schrifthoehe)>;
 
 // Makes the pictures of the start page and the tool bars available.

@@ -7,6 +7,8 @@
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 using namespace qdshellintern;
 
@@ -25,6 +28,8 @@ namespace {
 constexpr int kBreite = 499, kHoehe = 300;
 // The progress bar of an index rebuild runs to this value.
 constexpr int kRebuildMax = 10000;
+// How long the start waits at most for the screen to be mapped, in milliseconds.
+constexpr int kAnzeigeWarten = 300;
 
 } // namespace
 
@@ -144,6 +149,21 @@ QImage TStartWinForm::titelBild(const QSize &groesse)
     return bild;
 }
 
+void TStartWinForm::warteAufAnzeige()
+{
+    // The window system maps the window a moment later; until then nothing of it is seen,
+    // so the start waits for that (a little at most), without taking user input.
+    QElapsedTimer uhr;
+    uhr.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (windowHandle() && windowHandle()->isExposed())
+            break;
+    } while (uhr.elapsed() < kAnzeigeWarten);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TStartWinForm::DatenInForm(const TStartWinRec &R)
 {
     Zeile1->setText(qdplatform::ansiToUnicode(R.Zeile1_caption));
@@ -247,7 +267,11 @@ bool TStartWinCtrl::Execute()
         if (!StartWinForm)
             StartWinForm = new TStartWinForm(aowner, this, VXOwner);
         StartWinForm->DatenInForm(fuelleRec());
-        StartWinForm->show();
+        if (!StartWinForm->isVisible()) {
+            StartWinForm->show();
+            // The map request goes out now; the window system maps it while the start works on.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
     }
     trace(QStringLiteral("TStartWinCtrl.Execute out"));
     return true;
@@ -290,6 +314,26 @@ void TStartWinCtrl::Schliessen()
     } catch (...) {
     }
     trace(QStringLiteral("TStartWinCtrl.Schliessen out"));
+}
+
+void TStartWinCtrl::WarteAufAnzeige()
+{
+    if (!closeverlangt && StartWinForm && StartWinForm->isVisible())
+        StartWinForm->warteAufAnzeige();
+}
+
+void TStartWinCtrl::UeberHauptfenster()
+{
+    if (closeverlangt || !StartWinForm || !StartWinForm->isVisible())
+        return;
+    trace(QStringLiteral("TStartWinCtrl.UeberHauptfenster"));
+    QPointer<TStartWinForm> f = StartWinForm;
+    // Changing the flag hides the window; shown again it is mapped after the main window.
+    f->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, f, [f] {
+        f->show();
+        f->raise();
+    });
 }
 
 void TStartWinCtrl::Hide()

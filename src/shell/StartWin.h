@@ -27,6 +27,8 @@ public:
     void DatenInForm(const TStartWinRec &R);
     void UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax);
     void Schliessen();
+    // Lets the window system map and paint the freshly shown window before the start goes on.
+    void warteAufAnzeige();
 
     TStartWinCtrl *Ctrl = nullptr;
     QWidget *vxowner = nullptr;
@@ -64,6 +66,10 @@ public:
     void Schliessen();
     bool Schliessenerlaubt() const { return !inDoAnimationTimerTimer; }
     void Hide();
+    // Waits (a little at most) until the shown screen is mapped and painted.
+    void WarteAufAnzeige();
+    // The main window is being shown: the screen stays above it until it closes.
+    void UeberHauptfenster();
     void DoSchliessen(QTimer *TimerEnde, QTimer *TimerTestEnde);
 
     QObject *aowner = nullptr;

@@ -25,6 +25,10 @@ namespace {
 const QString kVersion = QStringLiteral("Qardisto 6 – QSL-Karten und Etiketten, Version 6.64.0");
 const QString kWeb = QStringLiteral("www.qardisto.de");
 constexpr int32_t kHilfeService = 300000004;
+// The title picture is the start screen's, drawn for 499 x 300 pixels; it keeps those
+// proportions at the window's width.
+constexpr int kTitelBreite = 480;
+constexpr int kTitelHoehe = (kTitelBreite * 300 + 499 / 2) / 499;
 
 QLabel *neuesInfoLabel(QWidget *eltern, const char *name, const QString &text = QString())
 {
@@ -72,7 +76,8 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
 
     auto *haupt = new QVBoxLayout(this);
     Image1 = neuesInfoLabel(this, "Image1");
-    Image1->setPixmap(QPixmap::fromImage(TStartWinForm::titelBild(QSize(480, 180))));
+    Image1->setPixmap(
+        QPixmap::fromImage(TStartWinForm::titelBild(QSize(kTitelBreite, kTitelHoehe))));
     Image2 = neuesInfoLabel(this, "Image2");
     haupt->addWidget(Image1);
     haupt->addWidget(Image2);

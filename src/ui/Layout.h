@@ -43,7 +43,8 @@ public:
                                 bool Selected, TqvForm *f) const;
     void GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &acanvas, QRect arect,
                                  bool Selected, TqvForm *f) const;
-    // Top-level items of the main menu bar.
+    // Top-level items of the main menu bar, and the ground of the bar behind them.
+    uint32_t HauptmenueGrundFarbe() const;
     void GlobHauptmenueMeasureItemw(const MenueEintrag &sender, int32_t &Width, int32_t &Height,
                                     TqvForm *f) const;
     void GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &acanvas, QRect arect,

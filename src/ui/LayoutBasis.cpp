@@ -12,6 +12,7 @@
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/BtnBilder.h"
+#include "ui/qvBilder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -270,7 +271,11 @@ uint32_t ToLayoutBasis::GridWechselfarbe(uint32_t hauptfarbe, bool GridHatHinter
 void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool komplett)
 {
     Q_UNUSED(komplett); // only the newer layout sets the size apart
-    if (!hwin || !oSetups)
+    if (!hwin)
+        return;
+    // The frame shows the program's icon, as the desktop entry does.
+    qdui::setzeProgrammIcon();
+    if (!oSetups)
         return;
     const ToSetupLayout &l = oSetups->Layout;
     auto w = [&](int32_t v) { return alt ? hwin->Wert2ScreenX(v, false, eFontFaktorUndef) : v; };

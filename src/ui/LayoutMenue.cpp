@@ -610,15 +610,26 @@ void ToLayout::GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &aca
              schrift, menueSchrift(f));
 }
 
+uint32_t ToLayout::HauptmenueGrundFarbe() const
+{
+    return stil(*this, ToGrafik::VonQColor(QPalette().color(QPalette::Button)), "ItemNormal");
+}
+
 void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &acanvas, QRect arect,
                                        bool Selected, TqvForm *f) const
 {
     const uint32_t C = farben().C;
+    // A single "&" marks the hot key, which is underlined; "&&" stands for "&".
     QString text = sender.Caption;
-    text.replace(QLatin1String("&&"), QLatin1String("&"));
+    qsizetype hotkey = -1;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) {
+            text.remove(i, 1);
+            if (text[i] != QLatin1Char('&') && hotkey < 0)
+                hotkey = i;
+        }
     const QFont font = menueSchrift(f);
-    const uint32_t knopfFlaeche = ToGrafik::VonQColor(QPalette().color(QPalette::Button));
-    uint32_t grund = stil(*this, knopfFlaeche, "ItemNormal");
+    uint32_t grund = HauptmenueGrundFarbe();
     uint32_t schrift = stil(*this, clBlack, "ItemNormalText");
     if (Selected && sender.Enabled) {
         schrift = stil(*this, kontrast(C), "ItemHighlightText");
@@ -646,10 +657,17 @@ void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &aca
         }
     }
     links += menueW(f, 2);
-    if (text != QLatin1String("-"))
-        schreibe(acanvas, arect, links + menueW(f, 3), arect.top() + menueW(f, 3), text, schrift,
-                 font);
-    else
+    if (text != QLatin1String("-")) {
+        const int32_t x = links + menueW(f, 3);
+        const int32_t y = arect.top() + menueW(f, 3);
+        schreibe(acanvas, arect, x, y, text, schrift, font);
+        if (hotkey >= 0 && hotkey < text.size()) {
+            const QFontMetrics fm(font, acanvas.device());
+            const int32_t x1 = x + fm.horizontalAdvance(text.left(hotkey));
+            const int32_t x2 = x + fm.horizontalAdvance(text.left(hotkey + 1));
+            linie(acanvas, x1, y + fm.ascent() + fm.underlinePos(), x2, schrift);
+        }
+    } else
         linie(acanvas, links, arect.top() + menueW(f, 3), arect.left() + arect.width(),
               ToGrafik::RGB(192, 192, 192));
 }

@@ -2,10 +2,23 @@
 
 #include "ui/BtnBilder.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <cmath>
+#include <numbers>
+
+// Outside any namespace: the resource's init function is a global one.
+static void initProgrammRessourcen()
+{
+    static const bool einmal = [] {
+        Q_INIT_RESOURCE(programm);
+        return true;
+    }();
+    (void)einmal;
+}
 
 namespace qdui {
 namespace {
@@ -43,6 +56,7 @@ enum class Motiv {
     Pfeil,
     Welt,
     Liste,
+    Zahnrad,
 };
 
 Motiv motivVon(const QString &name, int nr)
@@ -59,6 +73,8 @@ Motiv motivVon(const QString &name, int nr)
         return Motiv::Pfeil;
     if (name == QLatin1String("imgbtnhome16") || name == QLatin1String("imgbtn18x16x0"))
         return Motiv::Haus;
+    if (name == QLatin1String("imgbtn18x16x2"))
+        return Motiv::Zahnrad;
     if (name == QLatin1String("imgbtnClose15") || name == QLatin1String("imgbtn18x16x5"))
         return Motiv::Kreuz;
     if (name.startsWith(QLatin1String("ImageListMenuek")) && nr == 3)
@@ -212,6 +228,32 @@ void zeichne(QPainter &p, Motiv motiv, const QRectF &r, int nr)
         p.drawPath(dreieck);
         break;
     }
+    case Motiv::Zahnrad: {
+        // Eight teeth around a ring with an open hub.
+        const QPointF m = r.center();
+        const qreal aussen = std::min(w, h) / 2 - 0.5;
+        const qreal innen = aussen * 0.7;
+        QPainterPath rad;
+        for (int i = 0; i < 16; ++i) {
+            const qreal winkel = (i - 0.5) * std::numbers::pi / 8;
+            const qreal radius = (i % 2 == 0) ? aussen : innen;
+            const QPointF a(m.x() + radius * std::cos(winkel), m.y() + radius * std::sin(winkel));
+            const QPointF b(m.x() + radius * std::cos(winkel + std::numbers::pi / 8),
+                            m.y() + radius * std::sin(winkel + std::numbers::pi / 8));
+            if (i == 0)
+                rad.moveTo(a);
+            else
+                rad.lineTo(a);
+            rad.lineTo(b);
+        }
+        rad.closeSubpath();
+        rad.addEllipse(m, aussen * 0.32, aussen * 0.32);
+        rad.setFillRule(Qt::OddEvenFill);
+        p.setPen(QPen(dunkel, 1));
+        p.setBrush(QColor(0x8A, 0x9B, 0xB5));
+        p.drawPath(rad);
+        break;
+    }
     case Motiv::Kachel: {
         const QColor farbe = QColor::fromHsv((qMax(nr, 0) * 47) % 360, 120, 200);
         p.setPen(QPen(farbe.darker(140), 1));
@@ -269,6 +311,18 @@ QIcon eigenesBild(const QString &name)
         icon.addPixmap(pm);
     }
     return icon;
+}
+
+QIcon programmIcon()
+{
+    initProgrammRessourcen();
+    return QIcon(QStringLiteral(":/programm/qardisto.svg"));
+}
+
+void setzeProgrammIcon()
+{
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(programmIcon());
 }
 
 } // namespace qdui

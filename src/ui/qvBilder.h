@@ -25,4 +25,9 @@ QString bildListenEintrag(const QString &liste, int n);
 // The program's own drawings (the seam's start value).
 QIcon eigenesBild(const QString &name);
 
+// The program's icon, the one installed with its desktop entry.
+QIcon programmIcon();
+// Makes it the application's window icon unless the program set one already.
+void setzeProgrammIcon();
+
 } // namespace qdui

@@ -290,12 +290,23 @@ void TqvBitBtn::setQvKind(TqvBitBtnKind kind)
         const TqvBitBtnKindZeile &zeile = qvBitBtnKindZeile(kind);
         if (zeile.caption && !(FormLaden::aktiv() && !text().isEmpty()))
             setText(QString::fromUtf16(zeile.caption));
+        const TqvBitBtnKind alt = FqvKind;
         if (FqvKindVx5 == TqvBitBtnKind::bkCustom)
             FqvKindVx5 = kind;
         m_modalResult = zeile.modalResult;
         FGlyph->setGlyph(KindBitmap(kind));
         FGlyph->setNumGlyphs(2);
         FModifiedGlyph = false;
+        // A kind changed at run time: the previous kind's picture makes way for the new one's.
+        if (alt != TqvBitBtnKind::bkCustom && !fImageNormal.isNull()) {
+            fImageNormal = QImage();
+            fImageDisabled = QImage();
+            if (const BildFamilie *f = bildFamilie(kind))
+                SetzeButtonBilder(this, false, buttonPicture(QString::fromLatin1(f->normal)),
+                                  buttonPicture(QString::fromLatin1(f->kontrast)),
+                                  f->blau ? buttonPicture(QString::fromLatin1(f->blau))
+                                          : QImage());
+        }
     }
     FqvKind = kind;
     update();

@@ -2,11 +2,37 @@
 
 #include "base/qvForm.h"
 
+#include "ui/Grafik.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSet>
+#include <QShortcut>
 #include <QStyleOptionMenuItem>
+#include <QVariantMap>
+
+namespace {
+
+// Property of a menu bar: caption -> position of its automatic hot key.
+constexpr char kHotkeyEigenschaft[] = "qdHotkeys";
+
+// The caption with its automatic hot key marked by "&".
+QString mitHotkey(const QString &caption, const QWidget *w)
+{
+    if (!w || caption.contains(QLatin1Char('&')))
+        return caption;
+    const QVariantMap m = w->property(kHotkeyEigenschaft).toMap();
+    const auto it = m.constFind(caption);
+    if (it == m.cend())
+        return caption;
+    QString s = caption;
+    s.insert(it->toInt(), QLatin1Char('&'));
+    return s;
+}
+
+} // namespace
 
 TqvMenueStil::TqvMenueStil(Art art, TqvForm *form) : m_art(art), m_form(form) {}
 
@@ -59,6 +85,11 @@ QSize TqvMenueStil::sizeFromContents(ContentsType ct, const QStyleOption *opt, c
 void TqvMenueStil::drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
                                const QWidget *w) const
 {
+    if (ce == CE_MenuBarEmptyArea && m_art == Art::Hauptmenuew) {
+        // The bar beyond its items in the items' ground.
+        p->fillRect(opt->rect, ToGrafik::ZuQColor(oLayout().HauptmenueGrundFarbe()));
+        return;
+    }
     if (ce != CE_MenuItem && ce != CE_MenuBarItem) {
         QProxyStyle::drawControl(ce, opt, p, w);
         return;
@@ -68,7 +99,9 @@ void TqvMenueStil::drawControl(ControlElement ce, const QStyleOption *opt, QPain
         QProxyStyle::drawControl(ce, opt, p, w);
         return;
     }
-    const MenueEintrag e = EintragAus(opt);
+    MenueEintrag e = EintragAus(opt);
+    if (ce == CE_MenuBarItem)
+        e.Caption = mitHotkey(e.Caption, w);
     const bool selected = opt->state & State_Selected;
     const ToLayout &l = oLayout();
     p->save();
@@ -118,10 +151,48 @@ void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form)
             qvOwnerDraw(a->menu(), art, form);
 }
 
+void qvAutoHotkeys(QMenuBar *bar)
+{
+    if (!bar)
+        return;
+    qDeleteAll(bar->findChildren<QShortcut *>(QString(), Qt::FindDirectChildrenOnly));
+    QVariantMap positionen;
+    QSet<QChar> belegt;
+    const QList<QAction *> aktionen = bar->actions();
+    for (QAction *a : aktionen)
+        if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+            belegt.insert(QChar(k[0].key()).toUpper());
+    for (QAction *a : aktionen) {
+        const QString t = a->text();
+        if (a->isSeparator() || t.contains(QLatin1Char('&')))
+            continue;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t[i].toUpper();
+            if (!c.isLetterOrNumber() || belegt.contains(c))
+                continue;
+            belegt.insert(c);
+            positionen.insert(t, int(i));
+            auto *kurz = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(c.unicode())), bar);
+            kurz->setContext(Qt::WindowShortcut);
+            QObject::connect(kurz, &QShortcut::activated, bar, [bar, a] {
+                if (!a->isVisible() || !a->isEnabled())
+                    return;
+                if (a->menu())
+                    bar->setActiveAction(a);
+                else
+                    a->trigger();
+            });
+            break;
+        }
+    }
+    bar->setProperty(kHotkeyEigenschaft, positionen);
+}
+
 void qvOwnerDraw(QMenuBar *bar, TqvForm *form)
 {
     if (!bar)
         return;
+    qvAutoHotkeys(bar);
     auto *stil = new TqvMenueStil(TqvMenueStil::Art::Hauptmenuew, form);
     stil->setParent(bar);
     bar->setStyle(stil);

@@ -42,6 +42,11 @@ private:
     QPointer<TqvForm> m_form;
 };
 
-// Sets a menu (and its submenus) or a menu bar to owner drawing of that kind.
+// Sets a menu (and its submenus) or a menu bar to owner drawing of that kind; the bar gets
+// its automatic hot keys.
 void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form);
 void qvOwnerDraw(QMenuBar *bar, TqvForm *form);
+// Automatic hot keys of a menu bar: every item without "&" gets the first letter or digit of
+// its caption that no other item uses; Alt with it opens the item's menu (or runs the item)
+// and the drawing underlines it. The captions stay as written.
+void qvAutoHotkeys(QMenuBar *bar);

@@ -189,6 +189,8 @@ TEST_F(HauptWinAblauf, CreationRunsItsStepsInOrder)
         "THauptWin.AktualisiereToolbarHaupt in",
         "THauptWin.DoStartfenster in 5",
         "THauptWin.UpdateAll in (mitDatenauswahl:ja)",
+        // Without a label list yet the print page is refreshed directly.
+        "THauptWin.UpdateHauptwin in (mitDatenauswahl:ja)",
         "THauptWin.InitLayout in",
         // The tool bar for the new picture size, then once more with the colours.
         "THauptWin.ErstelleToolbar in",
@@ -197,6 +199,7 @@ TEST_F(HauptWinAblauf, CreationRunsItsStepsInOrder)
         "CheckBackupDatum 1",
         "DoBackupRestore 1 0 1",
         "THauptWin.UpdateAll in (mitDatenauswahl:ja)",
+        "THauptWin.UpdateHauptwin in (mitDatenauswahl:ja)",
         "THauptWin.DoStartfenster in 5",
         "KorrekturLabel",
     };
@@ -464,18 +467,23 @@ TEST_F(HauptWinAblauf, EachMessageReachesItsHandler)
         qintptr lParam;
         QStringList erwartet;
     } faelle[] = {
-        {qm::Maskeneditor, 1, {editor, hideall, "Maskeneditor frage=0 liste=1"}},
-        {qm::Maskeneditor, 0, {editor, hideall, "Maskeneditor frage=1 liste=0"}},
+        // A screen that does not embed itself leaves the start page (hideall) behind.
+        {qm::Maskeneditor, 1, {editor, hideall, "Maskeneditor frage=0 liste=1", hideall}},
+        {qm::Maskeneditor, 0, {editor, hideall, "Maskeneditor frage=1 liste=0", hideall}},
         {qm::Startseite, 0, {hideall}},
         {qm::DruckeSeite, 0, {"THauptWin.imgdruckenlogoClick in", "Druckseite"}},
         {qm::StartfensterZu, 0, {}},
-        {qm::LabelAssistent, 0, {hideall, erstellen, hideall, "LabelErstellen Assistent liste=0"}},
+        {qm::LabelAssistent,
+         0,
+         {hideall, erstellen, hideall, "LabelErstellen Assistent liste=0", hideall}},
         {qm::NeuFertigstellen,
          1,
          {"THauptWin.WMNeuFertigstellen in", hideall, "VorlageErstellen", editor, hideall,
-          "Maskeneditor frage=0 liste=1"}},
-        {qm::LabelNeu, 1, {erstellen, hideall, "LabelErstellen Neu liste=1"}},
-        {qm::LabelAendern, 0, {hideall, erstellen, hideall, "LabelErstellen Aendern liste=0"}},
+          "Maskeneditor frage=0 liste=1", hideall}},
+        {qm::LabelNeu, 1, {erstellen, hideall, "LabelErstellen Neu liste=1", hideall}},
+        {qm::LabelAendern,
+         0,
+         {hideall, erstellen, hideall, "LabelErstellen Aendern liste=0", hideall}},
         {qm::LabelListe, 0, {"LabelListe"}},
     };
     for (const Fall &f : faelle) {
@@ -490,7 +498,7 @@ TEST_F(HauptWinAblauf, EachMessageReachesItsHandler)
         // The page steps every command runs are not what this looks at.
         p.removeIf([](const QString &s) {
             for (const char *n : {"FormResize", "AktualisiereToolbarHaupt", "UpdateAll",
-                                  "AusHauptform", "InHauptform"})
+                                  "UpdateHauptwin", "AusHauptform", "InHauptform"})
                 if (s.startsWith(QStringLiteral("THauptWin.") + QLatin1String(n)))
                     return true;
             return false;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -156,7 +157,9 @@ TEST(StartSeitenLayout, TheWidgetPlacesItsCaptions)
     for (int i = 0; i < kStartCaptions; ++i)
         EXPECT_EQ(s.caption(enumStartCaption(i))->geometry(), s.layoutDaten().caption[i]);
     EXPECT_EQ(s.caption(enumStartCaption::Drucken2)->text(), QStringLiteral("DRUCKEN / EMAIL"));
-    EXPECT_EQ(s.caption(enumStartCaption::Erstellen2)->font().pixelSize(), 21);
+    // The design height 43 at f = 2 is the font's cell height.
+    const QFontMetrics fm(s.caption(enumStartCaption::Erstellen2)->font());
+    EXPECT_NEAR(fm.ascent() + fm.descent(), 21, 1);
 }
 
 // ---------------------------------------------------------------- version comparison
@@ -471,10 +474,13 @@ TEST_F(HauptWinBefehle, CommandsReachTheirSubsystemsBetweenDimAndRestore)
         a->trigger();
         EXPECT_EQ(p, erwartet);
         EXPECT_FALSE(w->hauptformGedimmt());
+        // Online-Update opens a page: the start-page item comes on.
+        if (QByteArray(caption) == "Online-Update")
+            EXPECT_TRUE(w->hauptmenuitemstartseiteenabled());
+        // Every command ends on a page.
+        EXPECT_NE(w->getVisibleP(), nullptr);
     }
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
-    // Online-Update opens a page: the start-page item comes on.
-    EXPECT_TRUE(w->hauptmenuitemstartseiteenabled());
 
     // A failing screen is swallowed and the page comes back.
     p.clear();

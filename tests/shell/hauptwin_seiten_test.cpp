@@ -108,7 +108,7 @@ TEST(StartBilder, CaptionColoursFollowTheMouseAndTheCurrentLabel)
         QCoreApplication::sendEvent(s.caption(c), &e);
     };
     const QColor grau(0x6F, 0x70, 0x72);
-    const QColor hell(0xC0, 0xC0, 0xC0);
+    const QColor hell(0xD9, 0xD9, 0xD9);
     EXPECT_EQ(farbe(C::Erstellen2), grau);
     EXPECT_EQ(farbe(C::Zusatz3), grau);
     EXPECT_EQ(farbe(C::Bearbeiten1), hell);
@@ -314,11 +314,11 @@ TEST_F(HauptWinSeiten, NestedRefreshRunsTheInnerOneNotAtAll)
     w->UpdateAll(true);
     EXPECT_EQ(p, QStringList{"UpdateListView 1"});
     EXPECT_FALSE(w->inUpdateAll);
-    // Without a current label the list is left alone.
+    // Without a current label the list is refilled too: it then shows that none is current.
     p.clear();
     rek->aktLabel = false;
     w->UpdateAll(true);
-    EXPECT_TRUE(p.isEmpty());
+    EXPECT_EQ(p, QStringList{"UpdateListView 1"});
 }
 
 TEST_F(HauptWinSeiten, LabelPreviewNeedsALabelAndDoesNotReenter)
@@ -378,7 +378,7 @@ TEST_F(HauptWinSeiten, ClosingTheUpdatePageChecksForANewVersionAgain)
     p.clear();
     rek->updateSeiteOffen = true;
     w->hideall(true);
-    EXPECT_EQ(p, (QStringList{"SchliesseSeiten", "HoleUpdateInfo"}));
+    EXPECT_EQ(p, (QStringList{"SchliesseSeiten", "HoleUpdateInfo", "UpdateListView 1"}));
     // The drawing freeze of hideall is released again.
     EXPECT_FALSE(oScreenSS().hauptwinlocked);
 }
@@ -623,7 +623,8 @@ TEST_F(HauptWinSeiten, PostedCommandsPassTheClickGuard)
     // Two requests for the editor in quick succession open it once.
     w->WndMessage(qm::Maskeneditor, 0, 0);
     w->WndMessage(qm::Maskeneditor, 0, 1);
-    const QStringList einmal = {"SchliesseSeiten", "Maskeneditor 1 0"};
+    // The recorded editor does not embed itself: the start page comes back (hideall).
+    const QStringList einmal = {"SchliesseSeiten", "Maskeneditor 1 0", "SchliesseSeiten"};
     EXPECT_EQ(p, einmal);
     // A new label and the print page are held off as well while the guard runs.
     w->WndMessage(qm::LabelNeu, 0, 0);

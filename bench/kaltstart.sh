@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The program's start up to its first mapped main window, measured against an empty
+# QMainWindow program in the same run, under Xvfb with a window manager (openbox when present).
+# Each program gets a new home folder; "Erststart" is a first start (the data folder is made),
+# "Folgestart" starts on a home folder that a first start has prepared.
+#   bench/kaltstart.sh [BUILD FOLDER] [RUNS]
+# The build folder needs the benchmarks (cmake -DQD_BUILD_BENCH=ON) for the empty program.
+set -u
+build="$(cd "${1:-build}" && pwd)"
+laeufe="${2:-9}"
+qd="$build/app/qardisto/qardisto"
+leer="$build/bench/kaltstart_leeresfenster"
+for f in "$qd" "$leer"; do
+  [ -x "$f" ] || { echo "fehlt: $f (cmake -DQD_BUILD_BENCH=ON, dann qardisto und kaltstart_leeresfenster bauen)"; exit 2; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb fehlt (Paket xvfb)"; exit 2; }
+
+tmp="$(mktemp -d)"
+xpid="" wmpid=""
+aufraeumen() {
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap aufraeumen EXIT
+disp=""
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
+done
+Xvfb ":$disp" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.05; done
+export DISPLAY=":$disp" QT_QPA_PLATFORM=xcb
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wmpid=$!
+  sleep 0.3
+fi
+
+# starte NAME PROGRAM HOME: one start; prints its lines to $tmp/NAME.N and the time to stdout.
+starte() {
+  local name="$1" prog="$2" home="$3" nr="$4"
+  mkdir -p "$home/Documents" "$home/run" "$home/start"
+  chmod 700 "$home/run"
+  (
+    cd "$home/start"
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
+    QD_KALTSTART_T0="$(date +%s%N)" exec timeout 30 "$prog"
+  ) 2>"$tmp/$name.$nr" >/dev/null
+  awk '/gemappt/ { print $1 }' "$tmp/$name.$nr"
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+# One start to warm the caches and to prepare the home folder of the later starts.
+starte vorlauf "$qd" "$tmp/folge" 0 >/dev/null
+starte vorlauf "$leer" "$tmp/leer0" 0 >/dev/null
+: >"$tmp/leer" ; : >"$tmp/erst" ; : >"$tmp/folge.t"
+for i in $(seq 1 "$laeufe"); do
+  starte leer "$leer" "$tmp/leer$i" "$i" >>"$tmp/leer"
+  starte erst "$qd" "$tmp/erst$i" "$i" >>"$tmp/erst"
+  starte folge "$qd" "$tmp/folge" "$i" >>"$tmp/folge.t"
+done
+ml=$(median <"$tmp/leer"); me=$(median <"$tmp/erst"); mf=$(median <"$tmp/folge.t")
+echo "Start bis zum ersten gemappten Hauptfenster, Median aus $laeufe Läufen (ms):"
+printf "  leeres QMainWindow  %8.1f\n" "$ml"
+printf "  qardisto Erststart  %8.1f   (%.2f x)\n" "$me" "$(echo "$me / $ml" | bc -l)"
+printf "  qardisto Folgestart %8.1f   (%.2f x)\n" "$mf" "$(echo "$mf / $ml" | bc -l)"
+echo "Schritte des letzten Folgestarts (ms seit dem Aufruf):"
+sed 's/^/  /' "$tmp/folge.$laeufe"

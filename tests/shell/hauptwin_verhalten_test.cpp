@@ -1,0 +1,464 @@
+// What a new user meets on a fresh install: every command comes back to a page, the print page
+// is filled before its first show, the category pop-ups, the window's frame after
+// un-maximising, a browser that cannot be opened, and the start screen during the start.
+#include "projects/projectfixture.h"
+
+#include "data/oSetups.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "shell/StartSeite.h"
+#include "shell/StartWin.h"
+#include "support/scratch.h"
+#include "ui/ScreenSS.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <optional>
+
+namespace hauptwin_verhalten_test {
+
+using namespace qdtest;
+
+namespace {
+
+void warte(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+QAction *menuePunkt(THauptWin &w, const QString &caption)
+{
+    for (QAction *oben : w.hauptmenue_->actions())
+        if (oben->menu())
+            for (QAction *a : oben->menu()->actions())
+                if (a->text() == caption)
+                    return a;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the window's frame
+
+TEST(RahmenAufDesktop, TheFrameIsMovedAndCutOntoTheDesktop)
+{
+    const QRect d(0, 0, 1600, 1000);
+    const std::pair<QRect, QRect> faelle[] = {
+        // Title bar above the screen after un-maximising.
+        {QRect(0, -20, 1280, 800), QRect(0, 0, 1280, 800)},
+        {QRect(-8, -28, 656, 488), QRect(0, 0, 656, 488)},
+        {QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},
+        {QRect(1500, 900, 400, 300), QRect(1200, 700, 400, 300)},
+        {QRect(-50, 10, 1700, 1100), QRect(0, 0, 1600, 1000)},
+    };
+    for (const auto &[rahmen, erwartet] : faelle)
+        EXPECT_EQ(rahmenAufDesktop(rahmen, d), erwartet) << rahmen.x() << "," << rahmen.y();
+    // A second monitor left of the first.
+    EXPECT_EQ(rahmenAufDesktop(QRect(-1990, -5, 400, 300), QRect(-1920, 0, 3520, 1000)),
+              QRect(-1920, 0, 400, 300));
+}
+
+class Fenster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qddata::startSetups();
+        w = std::make_unique<THauptWin>();
+        HauptWin = w.get();
+        hinweis.emplace(THauptWinDienste::Hinweis(), [this](const QString &t) { hinweise << t; });
+    }
+    void TearDown() override
+    {
+        hinweis.reset();
+        freeStartWinCtrl();
+        w.reset();
+        qddata::stopSetups();
+    }
+    QStringList hinweise;
+    std::optional<qdbase::Seam<void(const QString &)>::Scoped> hinweis;
+    std::unique_ptr<THauptWin> w;
+};
+
+TEST_F(Fenster, UnmaximisingBringsTheWindowBackOntoTheDesktop)
+{
+    const QRect desktop = TScreenSS::Desktop()();
+    w->show();
+    w->setGeometry(QRect(desktop.left(), desktop.top() - 20, 700, 500));
+    w->showMaximized();
+    QCoreApplication::processEvents();
+    w->showNormal();
+    warte(400);
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_GE(w->frameGeometry().top(), desktop.top());
+    EXPECT_GE(w->frameGeometry().left(), desktop.left());
+    EXPECT_TRUE(desktop.contains(w->frameGeometry()))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " in "
+        << desktop.width() << "x" << desktop.height();
+}
+
+TEST_F(Fenster, AFirstStartGetsANormalSizeOfMostOfTheDesktop)
+{
+    qdbase::Seam<QRect()>::Scoped desktop(TScreenSS::Desktop(),
+                                          [] { return QRect(0, 0, 1600, 1000); });
+    ToSetupLayout &l = oSetups->Layout;
+    l.HauptWinState = 0;
+    l.HauptWinWidth = 0;
+    l.HauptWinHeight = 0;
+    w->InitFensterGroesse(true);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    // What un-maximising comes back to.
+    EXPECT_EQ(w->normalGeometry(), QRect(160, 100, 1280, 800));
+    // A stored size stays as it is.
+    l.HauptWinState = 1;
+    l.HauptWinLeftNormal = 30;
+    l.HauptWinTopNormal = 40;
+    l.HauptWinWidth = 900;
+    l.HauptWinHeight = 650;
+    w->InitFensterGroesse(true);
+    EXPECT_EQ(w->geometry(), QRect(30, 40, 900, 650));
+}
+
+// ---------------------------------------------------------------- commands end on a page
+
+TEST_F(Fenster, CommandsWithoutTheirScreenComeBackToTheStartPage)
+{
+    w->resize(1024, 768);
+    w->show();
+    w->hideall(true);
+    w->InitHauptMenue();
+    struct Fall
+    {
+        const char *name;
+        std::function<void()> klick;
+    } faelle[] = {
+        {"Neu (Assistent)", [this] { menuePunkt(*w, "Neu (Assistent)")->trigger(); }},
+        {"Bearbeiten (Maskeneditor)",
+         [this] { menuePunkt(*w, "Bearbeiten (Maskeneditor)")->trigger(); }},
+        {"ERSTELLEN", [this] { emit w->startseite->erstellen(); }},
+        {"BEARBEITEN", [this] { emit w->startseite->bearbeiten(); }},
+        {"Datensicherung", [this] { menuePunkt(*w, "Datensicherung")->trigger(); }},
+        {"Karten: Neu erstellen",
+         [this] { w->popupkarten->findChild<QAction *>("miNeu")->trigger(); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        hinweise.clear();
+        f.klick();
+        w->timertoolbar->stop();
+        // The notice that the screen is missing, and the start page after it.
+        EXPECT_EQ(hinweise.size(), 1);
+        EXPECT_EQ(w->getVisibleP(), w->startseite);
+        EXPECT_TRUE(w->startbildschirmsichtbar);
+        EXPECT_FALSE(w->panelhauptlinks_->isHidden());
+        EXPECT_FALSE(w->hauptformGedimmt());
+    }
+}
+
+// A template editor that embeds its page, as the real one does.
+class TEinbettendeDienste : public THauptWinDienste
+{
+public:
+    QWidget seite;
+    void OeffneMaskeneditor(THauptWin &w, bool, bool) override { w.setVisibleP(&seite, true); }
+};
+
+TEST(FensterSeiten, AnEmbeddedScreenStaysOnTheLayer)
+{
+    qddata::startSetups();
+    {
+        auto d = std::make_unique<TEinbettendeDienste>();
+        TEinbettendeDienste *dienste = d.get();
+        THauptWin w(std::move(d));
+        w.hideall(true);
+        w.imgbearbeitenlogo_pngClick(true, false);
+        EXPECT_EQ(w.getVisibleP(), &dienste->seite);
+        EXPECT_FALSE(w.startbildschirmsichtbar);
+        w.hideall(true);
+        freeStartWinCtrl();
+    }
+    qddata::stopSetups();
+}
+
+// ---------------------------------------------------------------- a browser that cannot open
+
+class Browser : public Fenster
+{
+protected:
+    void SetUp() override
+    {
+        Fenster::SetUp();
+        altPfad = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(ordner.path()));
+        w->InitHauptMenue();
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", altPfad);
+        Fenster::TearDown();
+    }
+    void xdgOpen(int code)
+    {
+        const QString pfad = ordner.filePath(QStringLiteral("xdg-open"));
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\nexit ") + QByteArray::number(code) + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Waits until the opener has answered.
+    void warteAufHinweis(int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (hinweise.isEmpty() && t.elapsed() < ms)
+            warte(20);
+    }
+    QTemporaryDir ordner;
+    QByteArray altPfad;
+};
+
+TEST_F(Browser, NoBrowserIsSaidInANotice)
+{
+    for (int code : {3, 4}) {
+        SCOPED_TRACE(code);
+        hinweise.clear();
+        xdgOpen(code);
+        menuePunkt(*w, "Etiketten bestellen")->trigger();
+        warteAufHinweis();
+        ASSERT_EQ(hinweise.size(), 1);
+        EXPECT_TRUE(hinweise[0].contains(QStringLiteral("kein Webbrowser")));
+        EXPECT_TRUE(hinweise[0].contains(QStringLiteral("https://")));
+    }
+    // The status-bar link too.
+    hinweise.clear();
+    w->Befehl(QStringLiteral("Label2Click"));
+    warteAufHinweis();
+    EXPECT_EQ(hinweise.size(), 1);
+}
+
+TEST_F(Browser, AnOpenedBrowserSaysNothingAndAMissingOpenerIsANotice)
+{
+    xdgOpen(0);
+    menuePunkt(*w, "Etiketten bestellen")->trigger();
+    warte(500);
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+    // Without xdg-open at all.
+    QFile::remove(ordner.filePath(QStringLiteral("xdg-open")));
+    w->Befehl(QStringLiteral("lherstellerClick"));
+    warteAufHinweis();
+    EXPECT_EQ(hinweise.size(), 1);
+}
+
+// ---------------------------------------------------------------- the start screen
+
+class TLangsameTabellen : public THauptWinDienste
+{
+public:
+    QStringList sichtbar;
+    void FindeDatenordner(const QString &) override {}
+    bool InitialisiereDatenbanken() override { return true; }
+    bool OeffneTabelle(enumHauptTabelle t) override
+    {
+        const bool da = oStartWinCtrl && oStartWinCtrl->StartWinForm &&
+                        oStartWinCtrl->StartWinForm->isVisible() &&
+                        oStartWinCtrl->StartWinForm->windowHandle() &&
+                        oStartWinCtrl->StartWinForm->windowHandle()->isExposed();
+        sichtbar << tabellenName(t) + (da ? QStringLiteral(" sichtbar") : QString());
+        return true;
+    }
+    void SchliesseTabelle(enumHauptTabelle) override {}
+    void LeseSetups() override {}
+    void SchreibeSetups() override {}
+    bool Datenschutz(bool) override { return true; }
+};
+
+TEST(StartBildschirm, ItIsOnTheScreenWhileTheTablesOpenAndStaysAboveTheWindow)
+{
+    qddata::startSetups();
+    {
+        auto d = std::make_unique<TLangsameTabellen>();
+        TLangsameTabellen *dienste = d.get();
+        THauptWin w(std::move(d));
+        HauptWin = &w;
+        ASSERT_TRUE(w.FormCreate());
+        ASSERT_FALSE(dienste->sichtbar.isEmpty());
+        for (const QString &s : dienste->sichtbar)
+            EXPECT_TRUE(s.endsWith(QStringLiteral(" sichtbar"))) << s.toStdString();
+        // One screen for the whole start.
+        ASSERT_TRUE(oStartWinCtrl);
+        QPointer<TStartWinForm> form = oStartWinCtrl->StartWinForm;
+        w.show();
+        warte(50);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(oStartWinCtrl->StartWinForm, form);
+        // The window's timer closes it a second after the first show.
+        warte(1300);
+        EXPECT_EQ(oStartWinCtrl, nullptr);
+        EXPECT_FALSE(form);
+        w.DisableTimer(&w);
+        HauptWin = nullptr;
+    }
+    freeStartWinCtrl();
+    qddata::stopSetups();
+}
+
+// ---------------------------------------------------------------- with the label table
+
+class MitLabeln : public ProjectTableTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectTableTest::SetUp();
+        qdprojects::startProjecte();
+        w = std::make_unique<THauptWin>();
+        HauptWin = w.get();
+        hinweis.emplace(THauptWinDienste::Hinweis(), [this](const QString &t) { hinweise << t; });
+        w->resize(1280, 800);
+        w->hideall(true);
+        w->InitHauptMenue();
+    }
+    void TearDown() override
+    {
+        hinweis.reset();
+        freeStartWinCtrl();
+        w.reset();
+        qdprojects::stopProjecte();
+        ProjectTableTest::TearDown();
+    }
+    static void label(const char *name, const char *karte, const char *etikette, uint8_t email)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QString::fromUtf8(name));
+        l.set_Karte(QString::fromUtf8(karte));
+        l.set_Etikette(QString::fromUtf8(etikette));
+        l.setEMailTyp(email);
+        ASSERT_TRUE(l.Add());
+    }
+
+    QStringList hinweise;
+    std::optional<qdbase::Seam<void(const QString &)>::Scoped> hinweis;
+    std::unique_ptr<THauptWin> w;
+};
+
+TEST_F(MitLabeln, ALabelIsCurrentOnlyWhenItsRowIs)
+{
+    EXPECT_FALSE(w->dienste().HatAktLabel());
+    label("Karte", "Standard: 14 x 9", "", 0);
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+    EXPECT_TRUE(w->dienste().HatAktLabel());
+    oProjecte->getAktLabel()->Clear();
+    EXPECT_FALSE(w->dienste().HatAktLabel());
+}
+
+TEST_F(MitLabeln, ThePrintPageIsFilledBeforeItsFirstShowOnAFreshInstall)
+{
+    // What the window's creation does before it is first shown.
+    w->UpdateAll(true);
+    TDruckSeite *s = w->panelDruck;
+    auto pruefe = [&] {
+        EXPECT_FALSE(s->btnDruck->isEnabled());
+        EXPECT_FALSE(s->btnemail->isEnabled());
+        // Not an e-mail label: only "Drucken" is offered.
+        EXPECT_TRUE(s->btnemail->isHidden());
+        EXPECT_FALSE(s->btnDruck->isHidden());
+        EXPECT_FALSE(s->panelNichtsausgewaehlt->isHidden());
+        EXPECT_EQ(s->panelNichtsausgewaehlt->text(), QStringLiteral("Keine QSOs ausgewählt."));
+        EXPECT_TRUE(s->lAktLogbuchvx4->text().startsWith(QStringLiteral("Datendatei:")));
+        EXPECT_EQ(s->lanzqsovx4->text(), QStringLiteral("Auszudruckende Datensätze: 0"));
+        EXPECT_FALSE(s->eSortierung->isEnabled());
+        EXPECT_FALSE(s->lSortierung_->isEnabled());
+    };
+    {
+        SCOPED_TRACE("vor dem Öffnen");
+        pruefe();
+    }
+    w->show();
+    w->imgdruckenlogoClick();
+    w->timertoolbar->stop();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isVisibleP(s));
+    {
+        SCOPED_TRACE("geöffnet");
+        pruefe();
+    }
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
+{
+    label("Karte", "Standard: 14 x 9", "", 0);
+    label("Mail", "", "", 2);
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Mail")));
+    w->show();
+    QCoreApplication::processEvents();
+
+    auto texte = [](QMenu *m) {
+        QStringList t;
+        for (QAction *a : m->actions())
+            t << a->text();
+        return t;
+    };
+    EXPECT_EQ(texte(w->popupkarten),
+              (QStringList{"Neu erstellen", "Ändern / Bearbeiten", "Drucken"}));
+    EXPECT_EQ(texte(w->popupetiketten),
+              (QStringList{"Neu erstellen", "Ändern / Bearbeiten", "Drucken"}));
+    EXPECT_EQ(texte(w->popupemail),
+              (QStringList{"Neu erstellen", "Ändern / Bearbeiten", "Email senden"}));
+
+    // The button opens its pop-up and says nothing else.
+    QTimer::singleShot(0, [this] { w->popupkarten->hide(); });
+    w->btnHauptKarten_->click();
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+
+    // "Drucken" of the cards opens the print page with a card current.
+    w->popupkarten->findChild<QAction *>("miDrucken")->trigger();
+    w->timertoolbar->stop();
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Karte"));
+    TLabelListeSeite *liste = labelListeSeite(*w);
+    EXPECT_TRUE(liste->ListViewnurKarten);
+    EXPECT_FALSE(liste->ListViewnurEmail);
+
+    // "Email senden" goes back to the e-mail label.
+    w->popupemail->findChild<QAction *>("miDrucken")->trigger();
+    w->timertoolbar->stop();
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Mail"));
+    EXPECT_TRUE(liste->ListViewnurEmail);
+    EXPECT_FALSE(w->panelDruck->btnemail->isHidden());
+
+    // No label stock at all: the filter changes, no label-stock label turns up.
+    w->popupetiketten->findChild<QAction *>("miDrucken")->trigger();
+    w->timertoolbar->stop();
+    EXPECT_TRUE(liste->ListViewnurEtiketten);
+    EXPECT_NE(labelKategorie(*oProjecte->getAktLabel()), enumLabelKategorie::Etikette);
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+} // namespace
+
+} // namespace hauptwin_verhalten_test

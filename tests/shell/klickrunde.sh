@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the click round (klickrunde_helper: the program with a driver) on a fresh home folder
+# under Xvfb with a window manager. Without Xvfb or xdotool it is skipped (exit code 77).
+#   klickrunde.sh HELPER [FOLDER FOR PICTURES]   QD_KLICKRUNDE_GROESSE=1600x1000 for another screen
+set -u
+helper="$1"
+bilder="${2:-$PWD}"
+for p in Xvfb xdotool; do
+  if ! command -v "$p" >/dev/null; then
+    echo "Klickrunde übersprungen: $p fehlt (Pakete xvfb und xdotool)."
+    exit 77
+  fi
+done
+groesse="${QD_KLICKRUNDE_GROESSE:-1024x768}"
+tmp="$(mktemp -d)"
+xpid="" wmpid=""
+aufraeumen() {
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap aufraeumen EXIT
+
+# A free display number.
+disp=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
+done
+[ -n "$disp" ] || { echo "Klickrunde: keine freie Display-Nummer"; exit 1; }
+Xvfb ":$disp" -screen 0 "${groesse}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.05; done
+export DISPLAY=":$disp"
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+  wmpid=$!
+  sleep 0.3
+else
+  echo "Hinweis: kein Fenstermanager (openbox) gefunden, die Runde läuft ohne."
+fi
+
+# A new user: empty home, documents folder, no settings.
+export HOME="$tmp/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$tmp/run"
+mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$tmp/start"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$bilder"
+rm -f "$bilder"/klickrunde-*.png
+export QD_KLICKRUNDE_BILDER="$bilder"
+cd "$tmp/start"
+echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"
+timeout 100 "$helper"
+rc=$?
+[ $rc -eq 124 ] && echo "Klickrunde: Zeit abgelaufen"
+exit $rc
