@@ -80,6 +80,10 @@ protected:
                 if (auto *l = f.findChild<QLabel *>(QLatin1String(n)))
                     text += l->text() + QLatin1Char('|');
             meldungen << text;
+            // The dialogs of the run, to be looked at.
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                              QStringLiteral("/importalt%1.png").arg(meldungen.size()));
             const char *knopf = antwortJa ? "BitBtnJa" : "BitBtnNein";
             if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf)))
                 b->click();
