@@ -67,6 +67,8 @@ public:
 
     // Resolves the placeholder for the QSO at record DSNummer of the card.
     void UpdatePlatzhalter(int32_t DSNummer, TdbProjectBase *dbLabel, TdbQSO *dbQSO);
+    // Asks which part of a caption with several call signs is printed (call-sign field only).
+    void FrageRufzeichen(TdbProjectBase *dbLabel);
     // Numbers the placeholders of the same field and format on the sheet from top to bottom.
     void VergebeDSNummern(bool ohneSelbst);
 
@@ -84,7 +86,6 @@ private:
     QString FeldText(TdbQSO *dbQSO, int32_t index, const QString &format) const;
     // The kind-9 treatments; mitFrequenz applies the whole-number frequency rule.
     void Sonderfelder(TdbProjectBase *dbLabel, TdbQSO *dbQSO, bool mitFrequenz);
-    void FrageRufzeichen(TdbProjectBase *dbLabel);
 };
 
 } // namespace qdlabel

@@ -17,6 +17,18 @@ qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
     return seam;
 }
 
+qdbase::Seam<void(TQvContainer &owner)> &NachfolgerAnpassung()
+{
+    static qdbase::Seam<void(TQvContainer &)> seam;
+    return seam;
+}
+
+void TQvContainer::AnpassungNachfolger()
+{
+    if (auto &f = NachfolgerAnpassung())
+        f(*this);
+}
+
 TQvShape::TQvShape(TQvContainer *AOwner) : owner_(AOwner)
 {
     beimladen = true;

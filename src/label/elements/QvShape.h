@@ -74,7 +74,7 @@ public:
     // An element of the container was marked or unmarked (the panel follows it).
     virtual void MarkierungGeaendert(TQvShape * /*el*/, bool /*markiert*/) {}
     // Places linked successors again to the right of their predecessors.
-    virtual void AnpassungNachfolger() {}
+    virtual void AnpassungNachfolger();
     // The canvas of the page being printed (printer, PDF or page picture), or none.
     virtual QPainter *DruckCanvas() { return nullptr; }
     // The container's elements in control order; none where it keeps no list.
@@ -98,6 +98,9 @@ using TqvKonvPix2mmFunc = std::function<double(int32_t i, bool horiz, bool forpa
 using NurNichtWennFunc = bool(TdbProjectBase *dbLabel, TdbQSO *dbQSO,
                               const TMaskenOptionListe &liste);
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt();
+
+// The chain layout of linked elements that containers run; the design loader installs it.
+qdbase::Seam<void(TQvContainer &owner)> &NachfolgerAnpassung();
 
 // Paint modes of DoPaint.
 inline constexpr uint8_t kModusBildschirm = 0; // own canvas, screen pixels, relative

@@ -5,6 +5,7 @@
 #include "base/oStrings.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
+#include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "projects/dbProjectTabelle.h"
@@ -48,10 +49,12 @@ bool istEigeneGruppe(const QString &key)
 void startLabelFkt()
 {
     qdbase::starteDienst(oLabelFkt);
+    startLabelBlattFkt();
 }
 
 void stopLabelFkt()
 {
+    stopLabelBlattFkt();
     qdbase::stoppeDienst(oLabelFkt);
 }
 

@@ -1,0 +1,186 @@
+#include "entwurf_fixture.h"
+
+#include "label/elements/QvBlatt.h"
+#include "label/formats/LabelVorlagen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace labelvorlagen_test {
+
+using namespace qdlabel;
+
+namespace {
+
+class LabelVorlagenTest : public qdtest::EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        vorlage =
+            neuesLabel(QStringLiteral("Eigene"), QStringLiteral("Vorlage"), eProjectLabelVorlage);
+    }
+    void TearDown() override
+    {
+        vorlage.reset();
+        EntwurfTest::TearDown();
+    }
+    TQvPlatzhalter *ph(int32_t feld, const QString &caption, int32_t ds = 0,
+                       const QString &format = {})
+    {
+        auto *p = neu<TQvPlatzhalter>(panel, 1, 1, 20, 5);
+        p->phFeldIndex = feld;
+        p->Setcaption(caption);
+        p->phDSNummer = ds;
+        p->phFormatstring = format;
+        return p;
+    }
+    std::unique_ptr<TdbProject> vorlage;
+};
+
+TEST_F(LabelVorlagenTest, SampleValuesByFieldAndRecord)
+{
+    struct Fall
+    {
+        int32_t feld;
+        const char *caption;
+        int32_t ds;
+        const char *format;
+        int32_t feldDanach;
+        const char *erwartet;
+    } faelle[] = {
+        {6, "RSTr", 0, "", 5, "599"},   // turned into the sent report
+        {6, "RST", 3, "", 6, "599004"}, // third sample QSO
+        {6, "RST", 1, "", 6, "599"},    // first
+        {2, "Datum", 2, "dd.mm.yyyy", 2, "21.10.2000"},
+        {9, "Freq", 2, "99.9", 9, " 3.5"}, // the mask keeps its width
+        {3, "Zeit", 3, "", 3, "08:23"},
+        {1, "Call", 4, "", 1, "XX9ABC"}, // record-independent values for any record
+        {3, "Zeit", 4, "", 3, "Zeit"},   // no sample QSO 4
+        {16, "Loc", 0, "", 16, "JO51MM"},
+        {11, "Mode", 2, "", 11, "CW"},
+        {15, "Sat", 2, "", 15, "EinSAT 2"},
+        {40, "Frei", 0, "", 40, "Frei"}, // no sample value
+    };
+    for (const Fall &f : faelle)
+        ph(f.feld, QString::fromLatin1(f.caption), f.ds, QString::fromLatin1(f.format));
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *vorlage));
+
+    TQvLabelPanel ziel;
+    ziel.dpix = 10;
+    LabelBlattFkt().LoadVorlage(ziel, true, nullptr, *vorlage);
+    ASSERT_EQ(ziel.Elemente.Count(), int32_t(std::size(faelle)));
+    for (int32_t i = 0; i < ziel.Elemente.Count(); ++i) {
+        auto *p = static_cast<TQvPlatzhalter *>(ziel.Elemente.At(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p->phFeldIndex, faelle[i].feldDanach);
+        EXPECT_EQ(p->Getcaption(), QString::fromLatin1(faelle[i].erwartet));
+        EXPECT_TRUE(p->ohneRahmen);
+        EXPECT_FALSE(p->phFormatstring.contains(QLatin1Char('9')));
+    }
+    EXPECT_EQ(vorlage->lfdNummer(), 0);
+}
+
+TEST_F(LabelVorlagenTest, PlainTemplateKeepsSpecialCaptionsAndFillsQSOFields)
+{
+    auto qso = std::make_unique<TdbQSO>(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    qso->Clear();
+    qso->LbSet(2, QStringLiteral("XX7QQ"));
+    qso->LbSet(1, QStringLiteral("01.03.2024"));
+    ASSERT_TRUE(qso->Add(eDBAddStd, false));
+    ASSERT_TRUE(qso->FindeNr(qso->getAutore()));
+
+    ph(1, QStringLiteral("__DIDAridida__"));
+    ph(1, QStringLiteral("__Bureau__"));
+    ph(1, QStringLiteral("__Feld"));
+    ph(1, QStringLiteral("Fest"));
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *vorlage));
+    TQvLabelPanel ziel;
+    ziel.dpix = 10;
+    neu<TqvRect>(ziel, 0, 0, 5, 5); // what the owner holds stays
+    LabelBlattFkt().LoadVorlage(ziel, false, qso.get(), *vorlage);
+    ASSERT_EQ(ziel.Elemente.Count(), 5);
+    auto caption = [&](int i) {
+        return static_cast<TQvPlatzhalter *>(ziel.Elemente.At(i))->Getcaption();
+    };
+    EXPECT_EQ(caption(1), QStringLiteral("__DIDAridida__"));
+    EXPECT_EQ(caption(2), QStringLiteral("__Bureau__"));
+    bool d = false;
+    int32_t w = 0;
+    const QString wert = qso->Logbuch_GetQSOStr(1, QString(), d, w);
+    EXPECT_EQ(caption(3), wert.isEmpty() ? QStringLiteral(" ") : wert);
+    EXPECT_NE(caption(3), QStringLiteral("__Feld"));
+    EXPECT_EQ(caption(4), QStringLiteral("Fest"));
+    EXPECT_FALSE(static_cast<TQvPlatzhalter *>(ziel.Elemente.At(4))->ohneRahmen);
+}
+
+TEST_F(LabelVorlagenTest, ChosenTemplateIsAddedAndItsTemporaryCopyRemovedWithAllRows)
+{
+    const QString tg = QStringLiteral("Temp"), tn = QStringLiteral("Kopie");
+    auto kopie = neuesLabel(tg, tn, eProjectLabelVorlage);
+    // Big enough for a continuation row.
+    for (int i = 0; i < 500; ++i) {
+        auto *t = neu<TQvLabel>(panel, i % 100, 1, i % 100 + 5, 6);
+        t->Setcaption(QString(200, QLatin1Char('v')));
+    }
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *kopie));
+    ASSERT_GE(zeilen(*kopie, tg, tn).size(), 2u);
+
+    TQvBlatt blatt;
+    neu<TqvRect>(blatt, 0, 0, 5, 5);
+    blatt.SetGeaendertVermerk(true);
+    qdbase::Seam<bool(TQvContainer &, TdbQSO *, TdbProject &)>::Scoped wahl(
+        VorlagenWahl(),
+        [&](TQvContainer &, TdbQSO *, TdbProject &v) { return v.FindeGruppeName(tg, tn, 0); });
+    LabelBlattFkt().GetVorlage(blatt, nullptr);
+    EXPECT_EQ(blatt.Elemente.Count(), 501);
+    EXPECT_TRUE(zeilen(*kopie, tg, tn).empty());
+
+    // Cancelled: nothing changes.
+    qdbase::Seam<bool(TQvContainer &, TdbQSO *, TdbProject &)>::Scoped nichts(
+        VorlagenWahl(), [](TQvContainer &, TdbQSO *, TdbProject &) { return false; });
+    LabelBlattFkt().GetVorlage(blatt, nullptr);
+    EXPECT_EQ(blatt.Elemente.Count(), 501);
+}
+
+TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)
+{
+    TdbProject vorlagen(eProjectLabelVorlage, 0, eTreiberSQLite);
+    EXPECT_EQ(ErstelleStartvorlagen(vorlagen), 2);
+    EXPECT_EQ(ErstelleStartvorlagen(vorlagen), 0);
+
+    struct Fall
+    {
+        const char *name;
+        double breite, hoehe;
+    } faelle[] = {{kVorlageQSLKarte, 140, 90}, {kVorlageEtikett3x8, 70, 37}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(vorlagen.FindeGruppeName(QString::fromLatin1(kStartvorlagenGruppe),
+                                             QString::fromLatin1(f.name), 0));
+        TQvLabelPanel ziel;
+        ziel.dpix = 10;
+        LabelBlattFkt().LoadVorlage(ziel, true, nullptr, vorlagen);
+        std::set<int32_t> felder;
+        for (int32_t i = 0; i < ziel.Elemente.Count(); ++i) {
+            TQvShape *e = ziel.Elemente.At(i);
+            EXPECT_GE(e->Links(), 0);
+            EXPECT_GE(e->Oben(), 0);
+            EXPECT_LE(e->Rechts(), f.breite);
+            EXPECT_LE(e->Unten(), f.hoehe);
+            EXPECT_GT(e->Rechts(), e->Links());
+            if (auto *p = dynamic_cast<TQvPlatzhalter *>(e)) {
+                felder.insert(p->phFeldIndex);
+                EXPECT_TRUE(p->ohneRahmen);
+            }
+        }
+        // Date, call, QSL, mode, band, time and report of the standard logbook.
+        EXPECT_EQ(felder, (std::set<int32_t>{1, 2, 13, 16, 17, 28, 30}));
+    }
+}
+
+} // namespace
+
+} // namespace labelvorlagen_test

@@ -1,0 +1,85 @@
+#pragma once
+// Shared fixture of the design tests: label and template tables, the label module with its
+// stock tables, one logbook, and a panel that shows designs at 10 pixels per millimetre.
+#include "label/elements/QvImage.h"
+#include "label/elements/QvIntern.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvRect.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/LabelPanel.h"
+#include "label/formats/dbEtikKarte.h"
+#include "qso/QSOLogFixture.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace qdtest {
+
+class EntwurfTest : public QSOLogTest
+{
+protected:
+    void SetUp() override
+    {
+        QSOLogTest::SetUp();
+        qdlabel::startDatEtikKarte();
+        qdlabel::startLabelFkt();
+        label = neuesLabel(QStringLiteral("Test"), QStringLiteral("Karte"));
+        panel.dpix = 10;
+    }
+    void TearDown() override
+    {
+        panel.Elemente.Clear();
+        label.reset();
+        qdlabel::stopLabelFkt();
+        qdlabel::stopDatEtikKarte();
+        QSOLogTest::TearDown();
+    }
+
+    // A stored label main row without elements, current.
+    static std::unique_ptr<TdbProject> neuesLabel(const QString &g, const QString &n,
+                                                  enumProject art = eProjectLabel)
+    {
+        auto l = std::make_unique<TdbProject>(art, 0, eTreiberSQLite);
+        l->Clear();
+        l->setGruppe(g);
+        l->setName(n);
+        l->setlfdNummer(0);
+        EXPECT_TRUE(l->Add());
+        EXPECT_TRUE(l->FindeGruppeName(g, n, 0));
+        return l;
+    }
+
+    // The sequence numbers of the stored rows of (g, n), in key order.
+    std::vector<int32_t> zeilen(TdbProject &db, const QString &g, const QString &n)
+    {
+        std::vector<int32_t> v;
+        for (int32_t k = 0; k < 10; ++k)
+            if (db.FindeGruppeName(g, n, k))
+                v.push_back(k);
+        db.FindeGruppeName(g, n, 0);
+        return v;
+    }
+
+    template <class T> T *neu(qdlabel::TQvContainer &c, double l, double o, double r, double u)
+    {
+        auto e = std::make_unique<T>(&c, qdlabel::kLadePos, qdlabel::kLadePos);
+        e->SetLinks(l);
+        e->SetOben(o);
+        e->SetRechts(r);
+        e->SetUnten(u);
+        e->beimladen = false;
+        auto *liste = const_cast<qdlabel::TQvElementListe *>(c.ElementListe());
+        return static_cast<T *>(liste->Add(std::move(e)));
+    }
+
+    std::unique_ptr<TdbProject> label;
+    qdlabel::TQvLabelPanel panel;
+    QStringList meldungen;
+    qdbase::Seam<void(const QString &, const QString &)>::Scoped meldungSeam{
+        qdlabel::LabelMeldung(),
+        [this](const QString &u, const QString &t) { meldungen << u + QLatin1Char(':') + t; }};
+};
+
+} // namespace qdtest
