@@ -172,6 +172,18 @@ void ToPrefix::resetCallSuffix()
     }
 }
 
+uint8_t ToPrefix::GetCallSuffixNoStat(const QString &c) const
+{
+    const QStringList teile = oStrings().AnsiUpperCase(c.trimmed()).split(QLatin1Char('/'));
+    for (qsizetype i = teile.size() - 1; i >= 1; --i) {
+        const QString t = teile.at(i).trimmed();
+        for (const TCallSuffix &cs : CallSuffixe)
+            if (cs.C.len > 0 && cs.C.str() == t)
+                return cs.D;
+    }
+    return 255;
+}
+
 void ToPrefix::setCallSuffix(int i, const TCallSuffix &cs)
 {
     if (i >= 1 && i <= AnzCallSuffixe)

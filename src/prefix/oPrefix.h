@@ -49,6 +49,9 @@ public:
                             int &prefindex) const;
     bool HatStateCounty(const QString &DXCC) const;
 
+    // The statistics flags of a call: those of the last "/" part that the suffix table lists,
+    // 255 for a call without such a part.
+    uint8_t GetCallSuffixNoStat(const QString &c) const;
     void setCallSuffix(int i, const TCallSuffix &cs);
     TCallSuffix getCallSuffix(int i) const;
     void resetCallSuffix();

@@ -27,6 +27,8 @@
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
 #include "shell/StartWin.h"
+#include "stats/Statistiken.h"
+#include "stats/dbStatistik.h"
 #include "ui/Muster.h"
 
 #include <QApplication>
@@ -169,6 +171,8 @@ int qardistoMain(int argc, char **argv)
     qdqso::startDatQSO();
     qdprefix::startDatPrefix();
     qdprefix::startPrefix();
+    qdstats::startStatistiken();
+    qdstats::startDatStatistik();
     qdprint::startDatGedruckt();
     qdprint::startDatAuswahlWerte();
     qdlists::startDatQSLM();
@@ -186,6 +190,8 @@ int qardistoMain(int argc, char **argv)
         qdlists::stopDatQSLM();
         qdprint::stopDatAuswahlWerte();
         qdprint::stopDatGedruckt();
+        qdstats::stopDatStatistik();
+        qdstats::stopStatistiken();
         qdprefix::stopPrefix();
         qdprefix::stopDatPrefix();
         qdqso::stopDatQSO();

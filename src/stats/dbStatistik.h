@@ -1,0 +1,239 @@
+#pragma once
+// The statistics table of a logbook project (VXST and the four-digit project number): its
+// 72-byte row, the descriptor with its registry of open tables, the record class and the table
+// class that counts QSOs in and out.
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+#include "stats/Statistiken.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TdbProject;
+class TdbQSO;
+class TdbPrefix;
+class TdbUSStateCounty;
+namespace qdsql {
+class Connection;
+class Query;
+} // namespace qdsql
+
+#pragma pack(push, 1)
+struct TStatistik
+{
+    int32_t dele = 0;
+    int32_t worked = 0;
+    int32_t confirm = 0;
+    qvstring5 confirms;
+    int32_t EuWorked = 0;
+    int32_t EuConfirm = 0;
+    char ModeCode = 0;
+    qvstring12 ModeS;
+    char BandCode = 0;
+    qvstring6 DXCC;
+    char STyp = 0;
+    qvstring15 SName;
+    char mcs = 0;
+    int32_t autore = 0;
+    uint8_t dummy[2] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TStatistik) == 72);
+static_assert(offsetof(TStatistik, confirms) == 12);
+static_assert(offsetof(TStatistik, EuWorked) == 18);
+static_assert(offsetof(TStatistik, ModeCode) == 26);
+static_assert(offsetof(TStatistik, ModeS) == 27);
+static_assert(offsetof(TStatistik, BandCode) == 40);
+static_assert(offsetof(TStatistik, DXCC) == 41);
+static_assert(offsetof(TStatistik, STyp) == 48);
+static_assert(offsetof(TStatistik, SName) == 49);
+static_assert(offsetof(TStatistik, mcs) == 65);
+static_assert(offsetof(TStatistik, autore) == 66);
+using PStatistik = TStatistik *;
+
+// eStatistikVX: the statistics table; eStatistikAlt: an object without table.
+enum enumStatistik : uint8_t { eStatistikVX = 0, eStatistikAlt = 1 };
+using enumsetStatistik = uint8_t;
+constexpr enumsetStatistik statistikBit(enumStatistik e)
+{
+    return enumsetStatistik(1u << e);
+}
+
+// The character with code 1 that marks a single-mode row in the ISAM kind.
+constexpr char kMcsEinzel = 1;
+
+class ToDatStatistik : public ToDatBase
+{
+public:
+    // The open table of one project and the objects that use it.
+    struct StatDriverItem
+    {
+        std::unique_ptr<TdbTreiber> Treiber;
+        int nutzer = 0;
+    };
+
+    bool inKorrektur = false;
+    // Open tables by project number; an entry goes when its last user closes.
+    std::map<int32_t, StatDriverItem> DatStatistik;
+
+    bool Open(TdbProject *dbProjectFest, enumsetStatistik was,
+              std::unique_ptr<TdbTreiber> &TreiberLocal, bool MitMeldung,
+              enumTreiberTyp TreiberTyp);
+    void Close(TdbProject *dbProjectFest, enumsetStatistik was, bool closekomplett,
+               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(TdbProject *dbProjectFest, enumStatistik was, enumTreiberTyp TreiberTyp,
+                      TdbTreiber *TreiberLocal, bool MitMeldung);
+    TdbTreiber *getDat(TdbProject *dbProjectFest, bool MitMeldung);
+    static QString GetDatName(enumStatistik was);
+    // "VXST" and the project number in four digits.
+    static QString TabellenName(int32_t projectNr);
+
+    static const QStringList &felder();
+    static const ToKeys &keys();
+    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
+    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                         TSqLiteDriver *);
+
+private:
+    static int32_t projektNr(TdbProject *p);
+    // ISAM: numbers the rows 1, 2, 3 ... in key-1 order again when key 7 shows a first number
+    // other than 1 or a repeated number among its first 103 rows.
+    static void pruefeNummern(TdbTreiber *tr, bool MitMeldung);
+};
+
+// The statistics descriptor; nullptr before startDatStatistik and after stopDatStatistik.
+extern ToDatStatistik *oDatStatistik;
+
+class TdbStatistikBase : public TdbBase
+{
+public:
+    TdbStatistikBase(TdbProject *dbProjectFest, enumStatistik Typ, enumTreiberTyp TreiberTyp);
+    ~TdbStatistikBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    bool Erste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz = {}) override;
+    bool Naechste(bool mitFindeIntern, bool mitFuelleRec) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return 7; }
+    virtual bool Change(enumDBChangeTyp Fast);
+    virtual bool Add(enumDBAddTyp Fast);
+
+    void LockDB();
+    // The driver's record of the current row (the locked buffer while locked).
+    uint8_t *GetDBRec(bool erzwingen);
+    bool Finde_(const QString &s, int index, bool updateNeuRec, const QString &SQLZusatz);
+    void Clear();
+    enumStatistik GetTyp() const { return Typ; }
+
+    int32_t worked() const;
+    void setWorked(int32_t i);
+    int32_t confirm() const;
+    void setConfirm(int32_t i);
+    int32_t EuWorked() const;
+    void setEuWorked(int32_t i);
+    int32_t EuConfirm() const;
+    void setEuConfirm(int32_t i);
+    QString Confirms() const;
+    void setConfirms(const QString &s);
+    QString ModeS() const;
+    void setModeS(const QString &s);
+    QString DXCC() const;
+    void setDXCC(const QString &s);
+    QString SName() const;
+    void setSName(const QString &s);
+    char STyp() const;
+    void setSTyp(char c);
+    char BandCode() const;
+    void setBandCode(char c);
+    char ModeCode() const;
+    void setModeCode(char c);
+    char mcs() const;
+    void setMcs(char c);
+
+    enumStatistik Typ;
+    bool mitopendb = false;
+    TdbProject *dbProjectFest = nullptr;
+    TStatistik iRecStatistik;
+    TStatistik neuRecStatistik;
+    TdbTreiber *LockedDrv = nullptr; // not owned
+    uint8_t *LockedRec = nullptr;    // the driver's buffer while locked
+    bool ohnegetDBMeldung = false;
+
+protected:
+    bool istIsam() const { return TreiberTyp == eTreiberIsam; }
+    // The record the accessors read (empty for eStatistikAlt), and its change.
+    TStatistik arbeitsRec() const;
+    template <class F> void aendere(F &&f);
+};
+
+// Counters raised when a QSO opens a new value of a kind.
+struct TStatistikZaehler
+{
+    int32_t DXCCAdd = 0, DOKAdd = 0, IOTAAdd = 0, LocAdd = 0, WAEAdd = 0, WASAdd = 0, CountyAdd = 0,
+            ContAdd = 0, WAZAdd = 0, LDKAdd = 0, ITUAdd = 0, SpecialAdd = 0;
+    std::array<int32_t, 10> LogAdd{}; // own fields 1 to 10
+};
+
+class TdbStatistik : public TdbStatistikBase
+{
+public:
+    TdbStatistik(enumStatistik aTyp, TdbProject *dbProjectFest, enumDBFlushMode flush,
+                 enumTreiberTyp TreiberTyp);
+    ~TdbStatistik() override;
+
+    bool Add(enumDBAddTyp Fast) override;
+    bool Change(enumDBChangeTyp Fast) override;
+    void EndCache(bool MitSpeichern) override;
+    // EndCache that answers whether the batch was stored (the spent rows deleted and the
+    // transaction committed).
+    bool beendeBatch(bool MitSpeichern);
+    // The SQLite connection of the table; nullptr in the ISAM kind or without a table.
+    qdsql::Connection *verbindung();
+
+    bool FindeModeBandName(enumStatTyp STyp, const QString &DXCC, const QString &Modecode,
+                           const QString &BandCode, const QString &SName,
+                           const QString &SQLZusatz = {});
+    bool FindeNameModeBandCS(enumStatTyp STyp, const QString &DXCC, const QString &SName, char mcs,
+                             const QString &Modecode, const QString &Bandcode);
+
+    // Count the current QSO in (true when every row was written). Counting lets database
+    // errors through to the caller.
+    bool AddStatistik2(TdbQSO *dbQSO);
+    bool AddStatistik(TdbQSO *dbQSO, TStatistikZaehler &z, TdbPrefix *dbPrefix,
+                      TdbUSStateCounty *dbCounty);
+    // Takes the current QSO out again; false when a row could not be lowered.
+    bool SubStatistik(TdbQSO *dbQSO);
+    // Deletes the rows this object lowered to worked 0 or less; false on a database error.
+    bool LoescheLeereZeilen();
+
+    enumDBFlushMode flush = eDBFlushJa;
+    // Show "Statistik konnte nicht aktualisiert werden!" on a failure (the caller reports
+    // instead when it is off).
+    bool mitMeldung = true;
+
+    struct Zeile; // one of the three rows of a kind and value
+
+private:
+    bool sqlZaehle(const Zeile &z, bool plus, bool bestaetigt, bool europa, const QString &R,
+                   bool &geaendert);
+    bool isamZaehle(const Zeile &z, bool plus, bool bestaetigt, bool europa, const QString &R,
+                    bool &gefunden);
+    bool fuegeEin(const Zeile &z, bool bestaetigt, bool europa, const QString &R);
+    qdsql::Query &abfrage(int nr);
+    void meldeFehler();
+
+    std::array<std::unique_ptr<qdsql::Query>, 10> abfragen;
+    std::vector<std::pair<int, std::vector<QString>>> gesenkt; // shape and key values
+};
+
+namespace qdstats {
+void startDatStatistik();
+void stopDatStatistik();
+} // namespace qdstats
