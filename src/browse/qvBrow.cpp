@@ -311,9 +311,12 @@ qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &TqvBrow::DBGridFabrik()
     return s;
 }
 
+// The painted list engine (qvBrowDBListe.cpp).
+std::unique_ptr<BrowEngine> NeueDBListeEngine(TqvBrow &b);
+
 qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> &TqvBrow::DBListeFabrik()
 {
-    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s;
+    static qdbase::Seam<std::unique_ptr<BrowEngine>(TqvBrow &)> s{NeueDBListeEngine};
     return s;
 }
 

@@ -466,6 +466,11 @@ public:
     bool brAbgerundet = false;
 
     QString brLayoutListe1Name, brLayoutListe2Name, brLayoutListe3Name;
+    // The caption text of the first list layout, and the widths below which the list layouts
+    // make their rows higher.
+    QString brLayoutListe1Ueberschrift;
+    std::array<int, 3> brLayoutListe1Breakpoints{}, brLayoutListe2Breakpoints{},
+        brLayoutListe3Breakpoints{};
 
     bool FilterNoCase = false;
     QString FDHeader, FDFelder;
