@@ -15,28 +15,9 @@ for f in "$qd" "$leer"; do
 done
 command -v Xvfb >/dev/null || { echo "Xvfb fehlt (Paket xvfb)"; exit 2; }
 
-tmp="$(mktemp -d)"
-xpid="" wmpid=""
-aufraeumen() {
-  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap aufraeumen EXIT
-disp=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-done
-Xvfb ":$disp" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.05; done
-export DISPLAY=":$disp" QT_QPA_PLATFORM=xcb
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wmpid=$!
-  sleep 0.3
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/bildschirm.sh"
+starte_bildschirm 1600x1000 141 190
+export QT_QPA_PLATFORM=xcb
 
 # starte NAME PROGRAM HOME: one start; prints its lines to $tmp/NAME.N and the time to stdout.
 starte() {

@@ -329,28 +329,26 @@ qdsql::Connection *TdbStatistik::verbindung()
     return db && db->SqLiteTreiber ? db->SqLiteTreiber->getConnection() : nullptr;
 }
 
-bool TdbStatistik::Add(enumDBAddTyp Fast)
+template <class Schreiben> bool TdbStatistik::mitEigenemFlush(Schreiben schreiben)
 {
     TdbTreiber *db = getDB();
     if (!db)
         return false;
     const enumDBFlushMode alt = getFlushPrim(db);
     setFlushPrim(db, flush);
-    const bool r = TdbStatistikBase::Add(Fast);
+    const bool r = schreiben();
     setFlushPrim(db, alt);
     return r;
 }
 
+bool TdbStatistik::Add(enumDBAddTyp Fast)
+{
+    return mitEigenemFlush([&] { return TdbStatistikBase::Add(Fast); });
+}
+
 bool TdbStatistik::Change(enumDBChangeTyp Fast)
 {
-    TdbTreiber *db = getDB();
-    if (!db)
-        return false;
-    const enumDBFlushMode alt = getFlushPrim(db);
-    setFlushPrim(db, flush);
-    const bool r = TdbStatistikBase::Change(Fast);
-    setFlushPrim(db, alt);
-    return r;
+    return mitEigenemFlush([&] { return TdbStatistikBase::Change(Fast); });
 }
 
 void TdbStatistik::EndCache(bool MitSpeichern)

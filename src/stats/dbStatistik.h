@@ -228,6 +228,8 @@ private:
     bool fuegeEin(const Zeile &z, bool bestaetigt, bool europa, const QString &R);
     qdsql::Query &abfrage(int nr);
     void meldeFehler();
+    // Runs a write of the base class with this object's flush mode.
+    template <class Schreiben> bool mitEigenemFlush(Schreiben schreiben);
 
     std::array<std::unique_ptr<qdsql::Query>, 10> abfragen;
     std::vector<std::pair<int, std::vector<QString>>> gesenkt; // shape and key values

@@ -12,33 +12,8 @@ for p in Xvfb xdotool; do
   fi
 done
 groesse="${QD_KLICKRUNDE_GROESSE:-1024x768}"
-tmp="$(mktemp -d)"
-xpid="" wmpid=""
-aufraeumen() {
-  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap aufraeumen EXIT
-
-# A free display number.
-disp=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-done
-[ -n "$disp" ] || { echo "Klickrunde: keine freie Display-Nummer"; exit 1; }
-Xvfb ":$disp" -screen 0 "${groesse}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.05; done
-export DISPLAY=":$disp"
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-  wmpid=$!
-  sleep 0.3
-else
-  echo "Hinweis: kein Fenstermanager (openbox) gefunden, die Runde läuft ohne."
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../support/bildschirm.sh"
+starte_bildschirm "$groesse" 91 140
 
 # A new user: empty home, documents folder, no settings.
 export HOME="$tmp/home"
