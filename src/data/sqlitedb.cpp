@@ -175,10 +175,14 @@ void Connection::vergissStatements()
 
 void Connection::pruefeSchema(const QByteArray &sql)
 {
-    if (aendertSchema(sql)) {
-        ++schemaStand_;
-        vergissStatements();
-    }
+    if (aendertSchema(sql))
+        schemaGeaendert();
+}
+
+void Connection::schemaGeaendert()
+{
+    ++schemaStand_;
+    vergissStatements();
 }
 
 void Connection::close()
@@ -262,6 +266,7 @@ void Connection::rollback()
     if (inTransaction()) {
         parkReaders();
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        schemaGeaendert(); // the rollback may take back a change of the schema
     }
     endScopes();
 }
@@ -419,6 +424,7 @@ void Transaction::rollback()
         con_.parkReaders();
         const QByteArray sql = "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_ + ';';
         sqlite3_exec(con_.db_, sql.constData(), nullptr, nullptr, nullptr);
+        con_.schemaGeaendert();
     }
 }
 
@@ -514,7 +520,6 @@ void Query::prepare()
     }
     finalize();
     QByteArray text = sql_.toUtf8();
-    con_->pruefeSchema(text);
     if (!con_->nimmStatement(text, stmt_, fields_)) {
         if (sqlite3_prepare_v3(con_->handle(), text.constData(), int(text.size()),
                                SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
@@ -530,6 +535,9 @@ void Query::prepare()
         for (int c = 0; c < n; ++c)
             fields_.append(QString::fromUtf8(sqlite3_column_name(stmt_, c)));
     }
+    // Only a statement that writes can change the schema.
+    if (!sqlite3_stmt_readonly(stmt_))
+        con_->pruefeSchema(text);
     stmtGeneration_ = con_->generation();
     stmtSchema_ = con_->schemaStand_;
     stmtText_ = std::move(text);

@@ -128,6 +128,7 @@ private:
     void gibStatement(QByteArray text, sqlite3_stmt *stmt, QStringList felder);
     void vergissStatements();
     void pruefeSchema(const QByteArray &sql);
+    void schemaGeaendert();
 
     sqlite3 *db_ = nullptr;
     QString database_;

@@ -28,7 +28,7 @@ constexpr int kAllKeyUPrefix = 4, kAllKeyAutore = 7;
 constexpr int kAllKeyAlsPrefixKey[8] = {0, 1, 2, 3, 10, 11, 12, 15};
 // Keys of QDPREFIXspec that differ from QDPREFIX: 8 the entity number, 13 the whole prefix,
 // 14 the auto-number.
-constexpr int kSpecKeyADIF = 8, kSpecKeyPrefix = 13, kSpecKeyAutore = 14;
+constexpr int kSonderKeyADIF = 8, kSonderKeyPrefix = 13, kSonderKeyAutore = 14;
 
 // Tags of the operations whose last call is remembered.
 const QString kTagFindePrefixMenue = QStringLiteral("FDM");
@@ -119,7 +119,7 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
     const QByteArray pref = padBytes(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
     switch (keyNr) {
     case 1:
-    case kSpecKeyPrefix:
+    case kSonderKeyPrefix:
         return pref;
     case 2:
         return padBytes(p.DXCC.bytes(), 6) + pref;
@@ -133,7 +133,7 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
         return padBytes(p.Continent.bytes(), 2) + pref;
     case 7:
         return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
-    case kSpecKeyADIF:
+    case kSonderKeyADIF:
         return IFDLongToKey(p.ADIFNr);
     case 9:
         return padBytes(p.WAE.bytes(), 6);
@@ -143,7 +143,7 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
         return padBytes(p.wiePref.bytes(), 6);
     case 12:
         return padBytes(p.DXCC2.bytes(), 6);
-    case kSpecKeyAutore:
+    case kSonderKeyAutore:
         return IFDLongToKey(p.autore);
     default:
         return QByteArray();
@@ -268,8 +268,8 @@ bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &Treib
 {
     ToKeys keys;
     const bool all = kind == ePrefixAll;
-    const bool spec = kind == ePrefixSpecial;
-    if (spec) {
+    const bool sonder = kind == ePrefixSpecial;
+    if (sonder) {
         keys.add(kBreitePrefixEig, true, QStringLiteral("Prefix"));
         keys.add(6 + kBreitePrefixEig, true, QStringLiteral("DXCC,Prefix"));
         keys.add(kBreitePrefixEig + 3, true, QStringLiteral("Prefix,Menue"));
@@ -309,31 +309,31 @@ bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &Treib
         keys.add(7, true, QStringLiteral("sel,DXCC"));
         keys.add(5, true, QStringLiteral("autore AUTOKEY"));
     }
-    std::unique_ptr<TdbTreiber> &tr = all    ? dbTreiberPrefixAll
-                                      : spec ? dbTreiberPrefixSpec
-                                             : dbTreiberPrefix;
+    std::unique_ptr<TdbTreiber> &tr = all      ? dbTreiberPrefixAll
+                                      : sonder ? dbTreiberPrefixSpec
+                                               : dbTreiberPrefix;
     if (!tr)
         tr = std::make_unique<TdbTreiber>();
     const QString name = GetDatName(kind);
     const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
-    const FuncBuildKey kf = [all, spec](const uint8_t *rec, int keyNr) {
-        return spec ? keyFuncSpec(rec, keyNr) : keyFunc(rec, keyNr, all);
+    const FuncBuildKey kf = [all, sonder](const uint8_t *rec, int keyNr) {
+        return sonder ? keyFuncSpec(rec, keyNr) : keyFunc(rec, keyNr, all);
     };
-    const QStringList &felder = all    ? felderPrefixAll()
-                                : spec ? felderPrefixSpec()
-                                       : felderPrefix();
+    const QStringList &felder = all      ? felderPrefixAll()
+                                : sonder ? felderPrefixSpec()
+                                         : felderPrefix();
     const uint8_t r =
         initTreiber(TreiberTyp, tr, int(sizeof(TPrefix)), int(sizeof(TPrefix)), name, datei,
                     keys.MaxIndex, kf, false, all ? eTreiberTabUserTempMem : eTreiberTabDaten,
                     all ? eTreiberKonvertNo : eTreiberKonvertStd, felder,
-                    spec ? zuordnenSpec : zuordnen, TreiberLocal, nullptr, &keys, nullptr);
+                    sonder ? zuordnenSpec : zuordnen, TreiberLocal, nullptr, &keys, nullptr);
     if (r == 2)
         return false;
     if (r == 0 && TreiberTyp == eTreiberIsam)
         SetAutoKey_(tr.get(),
-                    uint8_t(all    ? kAllKeyAutore
-                            : spec ? kSpecKeyAutore
-                                   : kKeyAutore),
+                    uint8_t(all      ? kAllKeyAutore
+                            : sonder ? kSonderKeyAutore
+                                     : kKeyAutore),
                     tr->IsamRec + offsetof(TPrefix, autore), TreiberTyp);
     return true;
 }
@@ -831,7 +831,7 @@ bool TdbPrefix::FindeAutore(int32_t i)
         return false;
     const int key = Typ == ePrefix      ? kKeyAutore
                     : Typ == ePrefixAll ? kAllKeyAutore
-                                        : kSpecKeyAutore;
+                                        : kSonderKeyAutore;
     return Finde(oStrings().int2link(i, TreiberTyp == eTreiberIsam), key, true, eDBLimit1,
                  QString());
 }
@@ -937,7 +937,7 @@ bool TdbPrefix::FindePrefixPrim(const QString &pref)
             return false;
     }
     if (istEigArt())
-        return Finde(pad(pref, kBreitePrefixEig), kSpecKeyPrefix, true, eDBLimit1, QString());
+        return Finde(pad(pref, kBreitePrefixEig), kSonderKeyPrefix, true, eDBLimit1, QString());
     return Finde(pad(pref, 6), kKeyPrefix, true, eDBLimit1, QString());
 }
 
@@ -949,8 +949,8 @@ bool TdbPrefix::SearchPrefixPrim(const QString &pref, enumDBLimitTyp dbLimit, bo
     if (!istEigArt())
         return Search(pad(pref, 6), kKeyPrefix, dbLimit, gleich, QString());
     if (auchnachfolgende)
-        return Search(pad(pref, kBreitePrefixEig), kSpecKeyPrefix, dbLimit, gleich, QString());
-    return Search(pad(pref + QLatin1Char('%'), kBreitePrefixEig), kSpecKeyPrefix, dbLimit,
+        return Search(pad(pref, kBreitePrefixEig), kSonderKeyPrefix, dbLimit, gleich, QString());
+    return Search(pad(pref + QLatin1Char('%'), kBreitePrefixEig), kSonderKeyPrefix, dbLimit,
                   eDBSearchCheckedAlle, QString());
 }
 

@@ -290,6 +290,23 @@ TEST(SqliteVorrat, PreparedStatementsAreReusedOnlyWhileValid)
         EXPECT_EQ(q.fieldNames(),
                   QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     }
+    // A change of the schema taken back by a rollback: the columns as before it.
+    auto spalten = [&] {
+        qdsql::Query q(con.get());
+        q.setSql(sql);
+        q.setParam(QStringLiteral("a"), qdsql::Value::fromInt(1));
+        q.open();
+        return q.fieldNames().size();
+    };
+    {
+        qdsql::Transaction t(*con);
+        qdsql::Query d(con.get());
+        d.setSql(QStringLiteral("ALTER TABLE T ADD COLUMN d TEXT;"));
+        d.execute();
+        EXPECT_EQ(spalten(), 4);
+    }
+    EXPECT_EQ(spalten(), 3);
+
     auto bleibt = std::make_unique<qdsql::Query>(con.get());
     bleibt->setSql(sql);
     bleibt->setParam(QStringLiteral("a"), qdsql::Value::fromInt(1));

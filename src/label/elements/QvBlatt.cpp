@@ -507,14 +507,7 @@ void TQvBlatt::EnableEingabe(EditorPanelState &panel)
     v.eWinkel_en = v.btnWinkel_en = v.eMPx_en = v.eMPy_en = false;
     v.lMPx1_en = v.lMPx2_en = v.lMPy1_en = v.lMPy2_en = false;
     v.GroupBoxWeitere_vis = false;
-    v.CheckSpezial_en = v.CheckSpezial_vis = v.CheckSpezial2_en = v.CheckSpezial2_vis = false;
-    v.eSpezial1_en = v.eSpezial2_en = v.eSpezial3_en = false;
-    v.eSpezial1_vis = v.eSpezial2_vis = v.eSpezial3_vis = false;
-    v.CheckSpezial_caption.clear();
-    v.CheckSpezial2_caption.clear();
-    v.lSpezial1_caption.clear();
-    v.lSpezial2_caption.clear();
-    v.lSpezial3_caption.clear();
+    spezialfelderAus(v);
     v.eFormat_en = v.eFormat_vis = v.eDSNummer_en = v.eDSNummer_vis = false;
     v.eHoriz_en = v.eHoriz_vis = v.eVertikal_en = v.eVertikal_vis = false;
     v.lFormat_vis = v.lDSNummer_vis = false;

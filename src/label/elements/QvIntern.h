@@ -8,6 +8,7 @@
 namespace qdlabel {
 
 class TQvShape;
+struct TMaskenEditorVisuRec;
 
 // The position an element is created at for loading: no placing, no bounds yet.
 inline constexpr int32_t kLadePos = -1000;
@@ -21,6 +22,9 @@ inline constexpr uint32_t clBtnFace = 0xF0F0F0;
 // Text fitting after a handle or a group changed an element's box: a placeholder only with
 // automatic size, a text field never, any other text element when it is not turned.
 void passeTextAn(TQvShape *el);
+
+// The panel's group of special inputs (two check boxes, three edits) hidden, without captions.
+void spezialfelderAus(TMaskenEditorVisuRec &v);
 
 // The input caret at the end of a text being typed.
 inline constexpr QChar kCaret = QLatin1Char('|');

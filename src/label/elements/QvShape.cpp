@@ -11,6 +11,18 @@
 
 namespace qdlabel {
 
+void spezialfelderAus(TMaskenEditorVisuRec &v)
+{
+    v.CheckSpezial_en = v.CheckSpezial_vis = v.CheckSpezial2_en = v.CheckSpezial2_vis = false;
+    v.eSpezial1_en = v.eSpezial2_en = v.eSpezial3_en = false;
+    v.eSpezial1_vis = v.eSpezial2_vis = v.eSpezial3_vis = false;
+    v.CheckSpezial_caption.clear();
+    v.CheckSpezial2_caption.clear();
+    v.lSpezial1_caption.clear();
+    v.lSpezial2_caption.clear();
+    v.lSpezial3_caption.clear();
+}
+
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
 {
     static qdbase::Seam<NurNichtWennFunc> seam;
@@ -320,18 +332,11 @@ void TQvShape::EnableEingabe(EditorPanelState &panel)
     v.eWinkel_en = v.btnWinkel_en = v.eMPx_en = v.eMPy_en = frei;
     v.lMPx1_en = v.lMPx2_en = v.lMPy1_en = v.lMPy2_en = frei;
     v.GroupBoxWeitere_vis = true;
-    v.CheckSpezial_en = v.CheckSpezial_vis = v.CheckSpezial2_en = v.CheckSpezial2_vis = false;
-    v.eSpezial1_en = v.eSpezial2_en = v.eSpezial3_en = false;
-    v.eSpezial1_vis = v.eSpezial2_vis = v.eSpezial3_vis = false;
+    spezialfelderAus(v);
     v.lSpezial1_vis = v.lSpezial2_vis = v.lSpezial3_vis = false;
     v.eFormat_en = v.eFormat_vis = v.lFormat_vis = false;
     v.eHoriz_en = v.eHoriz_vis = v.eVertikal_en = v.eVertikal_vis = false;
     v.eAusrichtung_vis = v.lFeldindex_vis = false;
-    v.CheckSpezial_caption.clear();
-    v.CheckSpezial2_caption.clear();
-    v.lSpezial1_caption.clear();
-    v.lSpezial2_caption.clear();
-    v.lSpezial3_caption.clear();
     v.PanelText_en = v.PanelText_vis = panel.eTextStehenlassen;
     v.PanelTextfeld_en = v.PanelTextfeld_vis = panel.eTextfeldStehenlassen;
     TMaskenEditorMenuRec &m = panel.Menu;
