@@ -9,7 +9,7 @@
 
 namespace qdui::intern {
 
-// Design-time tags of the form parts.
+// Design-time tags of the forms' controls.
 inline constexpr int32_t kTagAkzent = 10001;
 inline constexpr int32_t kTagEingabe = 10002;
 inline constexpr int32_t kTagCaptionLabel = 10003;

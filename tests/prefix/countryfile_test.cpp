@@ -125,7 +125,7 @@ TEST_F(CountryFileTest, EveryWholeCallAndPrefixResolvesAsTheFileSays)
     TdbPrefix p(ePrefix, eTreiberSQLite);
     // The same look-up through the general steps (a special-prefix object passed in) must
     // leave the same record.
-    TdbPrefix allgemein(ePrefix, eTreiberSQLite), spec(ePrefixSpecial, eTreiberSQLite);
+    TdbPrefix allgemein(ePrefix, eTreiberSQLite), sonder(ePrefixSpecial, eTreiberSQLite);
     QStringList abweichend, ungleich;
     for (const QString &c : std::as_const(calls)) {
         const Angabe erwartet = ref.loese(c);
@@ -136,7 +136,7 @@ TEST_F(CountryFileTest, EveryWholeCallAndPrefixResolvesAsTheFileSays)
             abweichend << QString::fromStdString(o.str());
         }
         bool mm = false;
-        const uint8_t r = allgemein.FindePrefix(c, heute, nullptr, mm, nullptr, &spec, true);
+        const uint8_t r = allgemein.FindePrefix(c, heute, nullptr, mm, nullptr, &sonder, true);
         if (r != p.FindePrefix(c, heute) ||
             bytes(allgemein.GetRecPrefix()) != bytes(p.GetRecPrefix()))
             ungleich << c;

@@ -165,13 +165,13 @@ TEST_F(PrefixDatenTest, TestCallsOfTheCountryFileResolve)
     }
     // Longer whole calls are in the special prefixes, not in QDPREFIX.
     EXPECT_FALSE(ganz.contains("ZS85SARL"));
-    TdbPrefix spec(ePrefixSpecial, eTreiberSQLite);
-    ASSERT_TRUE(spec.FindePrefixPrim(QStringLiteral("ZS85SARL")));
-    EXPECT_EQ(spec.Country(), QStringLiteral("South Africa"));
-    int sonder = 0;
-    for (bool w = spec.Erste(0, eDBLimitAll); w; w = spec.Naechste(false, true))
-        ++sonder;
-    EXPECT_EQ(sonder, 7620);
+    TdbPrefix sonder(ePrefixSpecial, eTreiberSQLite);
+    ASSERT_TRUE(sonder.FindePrefixPrim(QStringLiteral("ZS85SARL")));
+    EXPECT_EQ(sonder.Country(), QStringLiteral("South Africa"));
+    int zeilen = 0;
+    for (bool w = sonder.Erste(0, eDBLimitAll); w; w = sonder.Naechste(false, true))
+        ++zeilen;
+    EXPECT_EQ(zeilen, 7620);
 }
 
 TEST_F(PrefixDatenTest, EntityListOfTheShippedData)

@@ -373,14 +373,14 @@ TEST_F(PrefixSucheTest, SpecialWholeCallDecidesFirst)
         });
     }
     const int32_t t = tag("15.06.2024");
-    TdbPrefix spec(ePrefixSpecial, eTreiberSQLite);
-    for (bool mitSpec : {false, true}) {
-        SCOPED_TRACE(mitSpec);
+    TdbPrefix sonder(ePrefixSpecial, eTreiberSQLite);
+    for (bool mitSonder : {false, true}) {
+        SCOPED_TRACE(mitSonder);
         TdbPrefix p(ePrefix, eTreiberSQLite);
         auto suche = [&](const char *call) {
             bool mm = false;
-            return int(
-                p.FindePrefix(QString::fromLatin1(call), t, nullptr, mm, nullptr, &spec, mitSpec));
+            return int(p.FindePrefix(QString::fromLatin1(call), t, nullptr, mm, nullptr, &sonder,
+                                     mitSonder));
         };
         ASSERT_EQ(suche("OR4TNXYZ"), 0);
         EXPECT_EQ(p.Country(), QStringLiteral("Antarctica"));
