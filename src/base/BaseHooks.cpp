@@ -1,7 +1,9 @@
 #include "base/BaseHooks.h"
 
+#include "base/oStrings.h"
 #include "platform/shell.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace qdbase {
@@ -50,15 +52,23 @@ void setProtSink(TextSink sink)
 
 bool Go2Internet(const QString &s)
 {
-    const QString adresse = s.trimmed();
+    const QString adresse = oStrings().EntferneStrichNull(s).trimmed();
     if (adresse.isEmpty())
         return false;
-    const bool istMail = adresse.contains(QLatin1Char('@')) &&
-                         !adresse.contains(QLatin1String("://")) &&
-                         !adresse.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-    if (istMail)
+    // Only a bare address ("name@domain", nothing else) becomes a mailto link.
+    static const QRegularExpression nurAdresse(
+        QStringLiteral("^[^\\s@/\\\\:?#<>\"]+@[^\\s@/\\\\:?#<>\"]+$"));
+    if (nurAdresse.match(adresse).hasMatch())
         return qdplatform::shell::openUrl(QUrl(QStringLiteral("mailto:") + adresse));
-    return qdplatform::shell::openUrl(QUrl::fromUserInput(adresse));
+    // Files and folders of the program are shown with the desktop's viewer, never run.
+    if (adresse.startsWith(QLatin1Char('/')))
+        return qdplatform::shell::openLocalFile(adresse);
+    const QUrl url(adresse, QUrl::TolerantMode);
+    if (url.isLocalFile())
+        return qdplatform::shell::openLocalFile(url.toLocalFile());
+    if (url.scheme().isEmpty())
+        return qdplatform::shell::openUrl(QUrl::fromUserInput(adresse));
+    return qdplatform::shell::openUrl(url);
 }
 
 } // namespace qdbase

@@ -18,7 +18,8 @@ void setSQLMonitorSink(TextSink sink);
 void ssProt(const QString &s, bool forced);
 void setProtSink(TextSink sink);
 
-// Opens an address with the desktop; an e-mail address gets "mailto:" in front.
+// Opens an http, https or mailto address, or a local file or folder, with the desktop; a bare
+// mail address gets "mailto:" in front, a slashed zero reads as "0". Other schemes: false.
 bool Go2Internet(const QString &s);
 
 } // namespace qdbase

@@ -1,0 +1,321 @@
+#include "web/Async.h"
+
+#include "base/BaseHooks.h"
+#include "data/oSetups.h"
+#include "web/WebIntern.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+void asyncSpur(const QString &s)
+{
+    qdbase::SQLMonitor(QStringLiteral("TWebss.TAsync.") + s);
+}
+
+uint32_t asyncTick()
+{
+    return uint32_t(QDateTime::currentMSecsSinceEpoch());
+}
+
+// A name or file name inside a quoted header parameter.
+QByteArray kopfWert(const QString &s)
+{
+    QByteArray b = s.toUtf8();
+    b.replace('"', "%22");
+    b.replace('\r', ' ');
+    b.replace('\n', ' ');
+    return b;
+}
+
+} // namespace
+
+TMultipartFormData::TMultipartFormData()
+{
+    const quint64 z = QRandomGenerator::global()->generate64();
+    m_grenze = "----------" + QByteArray::number(z, 16).rightJustified(16, '0');
+}
+
+void TMultipartFormData::teil(const QString &name, const QString &dateiname,
+                              const QByteArray &inhalt)
+{
+    m_teile +=
+        "--" + m_grenze + "\r\nContent-Disposition: form-data; name=\"" + kopfWert(name) + '"';
+    if (!dateiname.isNull())
+        m_teile +=
+            "; filename=\"" + kopfWert(dateiname) + "\"\r\nContent-Type: application/octet-stream";
+    m_teile += "\r\n\r\n" + inhalt + "\r\n";
+}
+
+void TMultipartFormData::AddField(const QString &name, const QString &wert)
+{
+    teil(name, QString(), wert.toUtf8());
+}
+
+bool TMultipartFormData::AddFile(const QString &name, const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    teil(name, QFileInfo(pfad).fileName(), f.readAll());
+    return true;
+}
+
+QByteArray TMultipartFormData::Stream() const
+{
+    return m_teile + "--" + m_grenze + "--\r\n";
+}
+
+QByteArray TMultipartFormData::MimeTypeHeader() const
+{
+    return "multipart/form-data; boundary=" + m_grenze;
+}
+
+TAsync::TAsync(QNetworkAccessManager *ClientHTTP_, QNetworkAccessManager *ClientNet_, bool MitNet,
+               bool MitInet)
+    : mitnet_(MitNet), mitinet_(MitInet), ClientHTTP(ClientHTTP_), ClientNet(ClientNet_)
+{
+    if (oSetups)
+        asynchron = oSetups->getExtern()->Web.asynchron;
+}
+
+TAsync::~TAsync()
+{
+    transfer_.reset();
+    puffer_.reset();
+    if (ResponseStreamFile)
+        ResponseStreamFile->cancelWriting();
+}
+
+TAsync::Weg TAsync::waehleWeg() const
+{
+    if (ClientHTTP && !mitnet_)
+        return Weg::Plain;
+    if (ClientNet)
+        return mitinet_ ? Weg::Inet : Weg::Net;
+    return Weg::Keiner;
+}
+
+void TAsync::Reinit(const QString &methode, const QString &adresse)
+{
+    asyncSpur(methode + QStringLiteral(" in ") + qdweb::spurAdresse(adresse));
+    asyncSpur(QStringLiteral("Reinit"));
+    async_frei = false;
+    LCancel = false;
+    LTime = 0;
+    LSpeed = 0;
+    Prozent = 0;
+    Gesamt = 0;
+    Gelesen = 0;
+    async_Fehler = false;
+    GlobalStart = asyncTick();
+}
+
+bool TAsync::Async_Result_iscompleted() const
+{
+    return !transfer_ || !transfer_->laeuft();
+}
+
+void TAsync::FreigabeDatei()
+{
+    asyncSpur(QStringLiteral("FreigabeDatei"));
+    if (!ResponseStreamFile)
+        return;
+    if (async_Fehler || !ResponseStreamFile->commit())
+        ResponseStreamFile->cancelWriting();
+    ResponseStreamFile.reset();
+}
+
+bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const QNetworkRequest &req,
+                    const QByteArray &verb, const QByteArray &body, bool inDatei)
+{
+    QNetworkAccessManager *nam = weg == Weg::Plain ? ClientHTTP : ClientNet;
+    QIODevice *ziel = nullptr;
+    if (inDatei) {
+        ziel = ResponseStreamFile.get();
+    } else {
+        if (!ResponseStreamMem)
+            ResponseStreamMem = std::make_unique<QByteArray>();
+        puffer_ = std::make_unique<QBuffer>(ResponseStreamMem.get());
+        puffer_->open(QIODevice::WriteOnly | QIODevice::Append);
+        ziel = puffer_.get();
+    }
+    transfer_.reset(nam ? new qdweb::Transfer(*nam) : nullptr);
+    if (!transfer_) {
+        async_frei = true;
+        return false;
+    }
+    qdweb::Transfer *t = transfer_.get();
+    QObject::connect(t, &qdweb::Transfer::fortschritt, t,
+                     [this](qint64 gelesen, qint64 gesamt) { ReceiveDataEvent(gelesen, gesamt); });
+    QObject::connect(t, &qdweb::Transfer::fertig, t,
+                     [this, t, inDatei](bool ok) { EndDownloadEvent(ok, t->fehler(), inDatei); });
+    EnddownloadNetAufgerufen = false;
+    ohneEndeBeiFehler_ = ohneEndeBeiFehler;
+    letzterOk_ = false;
+    const int32_t timeout = req.transferTimeout();
+    if (!t->start(req, verb, body, ziel, timeout)) {
+        transfer_.reset();
+        puffer_.reset();
+        ResponseStreamMem.reset();
+        if (ResponseStreamFile)
+            ResponseStreamFile->cancelWriting();
+        ResponseStreamFile.reset();
+        async_frei = true;
+        return false;
+    }
+    if (!synchron)
+        return true;
+    t->warte();
+    return ohneEndeBeiFehler ? letzterOk_ : true;
+}
+
+void TAsync::EndDownloadEvent(bool ok, const QString &fehler, bool inDatei)
+{
+    asyncSpur(QStringLiteral("EndDownloadEvent"));
+    puffer_.reset();
+    if (!ok) {
+        async_Fehler = true;
+        async_Fehlers = fehler.isEmpty() ? QStringLiteral("Übertragung fehlgeschlagen") : fehler;
+        ResponseStreamMem.reset();
+    }
+    if (inDatei && ResponseStreamFile) {
+        const bool gespeichert = ok && ResponseStreamFile->commit();
+        if (!gespeichert)
+            ResponseStreamFile->cancelWriting();
+        ResponseStreamFile.reset();
+        if (ok && !gespeichert) {
+            ok = false;
+            async_Fehler = true;
+            async_Fehlers = QStringLiteral("Die Datei kann nicht gespeichert werden");
+        }
+    }
+    FreigabeDatei();
+    letzterOk_ = ok;
+    const Methode ende = Enddownload;
+    const bool melden = !EnddownloadNetAufgerufen && (ok || !ohneEndeBeiFehler_);
+    EnddownloadNetAufgerufen = true;
+    transfer_.reset();
+    async_frei = true;
+    if (melden && ende)
+        ende();
+}
+
+void TAsync::ReceiveDataEvent(qint64 gelesen, qint64 gesamt)
+{
+    asyncSpur(QStringLiteral("ReceiveDataEvent"));
+    LTime = asyncTick() - GlobalStart;
+    if (LTime != 0)
+        LSpeed = int32_t(gelesen * 1000 / LTime);
+    Prozent = 0;
+    Gesamt = int32_t(gesamt);
+    Gelesen = int32_t(gelesen);
+    if (gesamt > 0)
+        Prozent = double(gelesen) * 100 / double(gesamt);
+    if (ReceiveData)
+        ReceiveData();
+    if (LCancel && transfer_)
+        transfer_->abbrechen();
+}
+
+bool TAsync::Get(const QString &FileOnNet, Methode ReceiveData_, Methode Enddownload_,
+                 int32_t timeout)
+{
+    if (!Async_Result_iscompleted())
+        return false;
+    Reinit(QStringLiteral("Get"), FileOnNet);
+    ReceiveData = std::move(ReceiveData_);
+    Enddownload = std::move(Enddownload_);
+    ResponseStreamMem = std::make_unique<QByteArray>();
+    QNetworkRequest req{QUrl(FileOnNet)};
+    req.setTransferTimeout(timeout);
+    const Weg weg = waehleWeg();
+    const bool synchron = weg == Weg::Net && !asynchron;
+    const bool ok = weg != Weg::Keiner && starte(weg, synchron, false, req, "GET", {}, false);
+    if (!ok)
+        async_frei = true;
+    asyncSpur(QStringLiteral("Get out ") + qdweb::spurAdresse(FileOnNet));
+    return ok;
+}
+
+bool TAsync::Download(const QString &FileOnNet, const QString &Localfilename, Methode ReceiveData_,
+                      Methode Enddownload_, int32_t timeout)
+{
+    if (!Async_Result_iscompleted())
+        return false;
+    Reinit(QStringLiteral("Download"), FileOnNet);
+    ReceiveData = std::move(ReceiveData_);
+    Enddownload = std::move(Enddownload_);
+    bool ok = false;
+    const Weg weg = waehleWeg();
+    ResponseStreamFile = std::make_unique<QSaveFile>(Localfilename);
+    if (weg != Weg::Keiner && ResponseStreamFile->open(QIODevice::WriteOnly)) {
+        QNetworkRequest req{QUrl(FileOnNet)};
+        req.setTransferTimeout(timeout);
+        // The direct road without the asynchronous setting loads synchronously and runs the
+        // completion only on success.
+        const bool direkt = weg == Weg::Inet && !asynchron;
+        const bool synchron = (weg == Weg::Net && !asynchron) || direkt;
+        ok = starte(weg, synchron, direkt, req, "GET", {}, true);
+    }
+    if (!ok) {
+        ResponseStreamFile.reset();
+        async_frei = true;
+    }
+    asyncSpur(QStringLiteral("Download out ") + qdweb::spurAdresse(FileOnNet));
+    return ok;
+}
+
+bool TAsync::Post(const QString &FileOnNet, const TMultipartFormData &Data,
+                  const QStringList &tsData, Methode ReceiveData_, Methode Enddownload_,
+                  bool mitresponsestream, int32_t timeout)
+{
+    if (!Async_Result_iscompleted())
+        return false;
+    Reinit(QStringLiteral("Post"), FileOnNet);
+    ReceiveData = std::move(ReceiveData_);
+    Enddownload = std::move(Enddownload_);
+    const QUrl url(FileOnNet);
+    if (mitresponsestream || !ResponseStreamMem)
+        ResponseStreamMem = std::make_unique<QByteArray>();
+    else
+        ResponseStreamMem->clear();
+
+    QNetworkRequest req(url);
+    req.setTransferTimeout(timeout);
+    const Weg weg = waehleWeg();
+    const bool mitZeilen = !tsData.isEmpty();
+    bool ok = false;
+    if (weg != Weg::Keiner && !qdweb::zugangsdatenUeberHttp(url, tsData)) {
+        if (weg == Weg::Plain) {
+            req.setRawHeader("Content-Type", Data.MimeTypeHeader());
+            ok = starte(weg, false, false, req, "POST", Data.Stream(), false);
+        } else if (weg == Weg::Net || (asynchron && mitZeilen)) {
+            const bool synchron = !(asynchron && mitZeilen);
+            if (mitZeilen) {
+                req.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+                ok = starte(weg, synchron, false, req, "POST", qdweb::formKodiert(tsData), false);
+            } else {
+                req.setRawHeader("Content-Type", Data.MimeTypeHeader());
+                ok = starte(weg, synchron, false, req, "POST", Data.Stream(), false);
+            }
+        } else {
+            // The direct road: the form lines with the fixed header block, synchronously.
+            req.setRawHeader("User-Agent", "OVADEX");
+            req.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+            req.setRawHeader("Accept", "*/*");
+            const QByteArray text = qdweb::formKodiert(tsData);
+            ok = starte(weg, true, true, req, text.isEmpty() ? "GET" : "POST", text, false);
+        }
+    }
+    if (!ok)
+        async_frei = true;
+    asyncSpur(QStringLiteral("Post out ") + qdweb::spurAdresse(FileOnNet));
+    return ok;
+}

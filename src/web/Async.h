@@ -1,0 +1,100 @@
+#pragma once
+// One web request at a time for one job: a GET into memory, a form or multipart POST, or a
+// download into a file. The completion method runs exactly once on the UI thread for every
+// request whose start answered true; async_Fehler tells a failure.
+#include "web/TransferPtr.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QSaveFile;
+class QUrl;
+class QNetworkRequest;
+
+// A multipart/form-data body.
+class TMultipartFormData
+{
+public:
+    TMultipartFormData();
+    void AddField(const QString &name, const QString &wert);
+    // False when the file cannot be read.
+    bool AddFile(const QString &name, const QString &pfad);
+    bool istLeer() const { return m_teile.isEmpty(); }
+    // The whole body, closing boundary included.
+    QByteArray Stream() const;
+    // "multipart/form-data; boundary=…"
+    QByteArray MimeTypeHeader() const;
+
+private:
+    void teil(const QString &name, const QString &dateiname, const QByteArray &inhalt);
+    QByteArray m_grenze;
+    QByteArray m_teile;
+};
+
+class TAsync
+{
+public:
+    using Methode = std::function<void()>;
+
+    // ClientHTTP: the plain client; ClientNet: the request client (its requests run
+    // asynchronously or synchronously by the setting asynchron); both owned by the caller.
+    TAsync(QNetworkAccessManager *ClientHTTP, QNetworkAccessManager *ClientNet, bool MitNet,
+           bool MitInet);
+    ~TAsync();
+    TAsync(const TAsync &) = delete;
+    TAsync &operator=(const TAsync &) = delete;
+
+    bool Get(const QString &FileOnNet, Methode ReceiveData, Methode Enddownload, int32_t timeout);
+    // tsData holds form lines "name=value" (encoded here); without lines Data is sent.
+    bool Post(const QString &FileOnNet, const TMultipartFormData &Data, const QStringList &tsData,
+              Methode ReceiveData, Methode Enddownload, bool mitresponsestream, int32_t timeout);
+    bool Download(const QString &FileOnNet, const QString &Localfilename, Methode ReceiveData,
+                  Methode Enddownload, int32_t timeout);
+    // Closes the target file of a download (kept only when the download succeeded).
+    void FreigabeDatei();
+    bool Async_Result_iscompleted() const;
+
+    uint32_t GlobalStart = 0;
+    uint32_t LTime = 0;
+    int32_t LSpeed = 0;
+    // Set by the progress method to break the transfer off.
+    bool LCancel = false;
+    double Prozent = 0;
+    int32_t Gelesen = 0;
+    int32_t Gesamt = 0;
+    // Answer of Get and Post; absent after a failure.
+    std::unique_ptr<QByteArray> ResponseStreamMem;
+    bool async_frei = true;
+    bool async_Fehler = false;
+    QString async_Fehlers;
+    bool mitnet_ = false;
+    bool mitinet_ = false;
+    // Requests of the request client run asynchronously (the setting "asynchron" of "Web").
+    bool asynchron = false;
+
+private:
+    enum class Weg { Keiner, Plain, Net, Inet };
+    Weg waehleWeg() const;
+    void Reinit(const QString &methode, const QString &adresse);
+    // ohneEndeBeiFehler: a synchronous request whose failure answers false and runs nothing.
+    bool starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const QNetworkRequest &req,
+                const QByteArray &verb, const QByteArray &body, bool inDatei);
+    void EndDownloadEvent(bool ok, const QString &fehler, bool inDatei);
+    void ReceiveDataEvent(qint64 gelesen, qint64 gesamt);
+
+    QNetworkAccessManager *ClientHTTP = nullptr;
+    QNetworkAccessManager *ClientNet = nullptr;
+    Methode Enddownload;
+    Methode ReceiveData;
+    std::unique_ptr<QSaveFile> ResponseStreamFile;
+    std::unique_ptr<class QBuffer> puffer_;
+    qdweb::TransferPtr transfer_;
+    bool EnddownloadNetAufgerufen = false;
+    bool ohneEndeBeiFehler_ = false;
+    bool letzterOk_ = false;
+};

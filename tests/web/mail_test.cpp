@@ -1,0 +1,151 @@
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "platform/shell.h"
+#include "web/WebSS.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+
+namespace mail_test {
+
+using qdtest::ModalAnswer;
+
+// Records the programs SendMail would start and answers the mail-program query.
+struct MailFixture : ::testing::Test
+{
+    MailFixture()
+        : starter(TWebSS::mailStarter().scoped([this](const QString &p, const QStringList &a) {
+              programme << p;
+              argumente << a;
+              return startet;
+          })),
+          abfrage(TWebSS::mailAbfrage().scoped([this](const QString &p, const QStringList &a) {
+              abfragen << (QStringList{p} + a).join(QLatin1Char(' '));
+              return standard;
+          }))
+    {
+        qdplatform::shell::setUrlOpener([this](const QUrl &u) {
+            geoeffnet << u.toString(QUrl::FullyEncoded);
+            return true;
+        });
+    }
+    ~MailFixture() override { qdplatform::shell::setUrlOpener({}); }
+
+    static QString texteDesFormulars(TqvForm &f)
+    {
+        QStringList t;
+        for (QLabel *l : f.findChildren<QLabel *>())
+            t << l->text();
+        return t.join(QLatin1Char('\n'));
+    }
+
+    QStringList programme;
+    QList<QStringList> argumente;
+    QStringList abfragen;
+    QStringList geoeffnet;
+    bool startet = true;
+    QString standard = QStringLiteral("thunderbird.desktop\n");
+    TWebSS::Starter::Scoped starter;
+    TWebSS::Abfrage::Scoped abfrage;
+    qdtest::ScratchDataFolder dir;
+    TWebSS web;
+};
+
+TEST_F(MailFixture, DefaultMailProgramComesFromXdgMime)
+{
+    EXPECT_EQ(web.GetDefaultMailApplication(), QStringLiteral("thunderbird.desktop"));
+    EXPECT_EQ(abfragen,
+              QStringList{QStringLiteral("xdg-mime query default x-scheme-handler/mailto")});
+    standard.clear();
+    EXPECT_TRUE(web.GetDefaultMailApplication().isEmpty());
+}
+
+TEST_F(MailFixture, ThunderbirdGetsEverythingAsSeparateArgumentsWithoutNotice)
+{
+    const QString a = dir.writeFile(QStringLiteral("b.png"), "1");
+    const QString b = dir.writeFile(QStringLiteral("c d.png"), "2");
+    ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+    ASSERT_TRUE(web.SendMail(QStringLiteral("QSL -- 'DL1ABC'"), QStringLiteral("73\n\"de\" &x"),
+                             QString(), QString(), QString(), QStringLiteral("dl1abc@darc.de"), a,
+                             QString(), b, QString(), false, false));
+    EXPECT_EQ(antwort.calls, 0);
+    ASSERT_EQ(programme, QStringList{QStringLiteral("xdg-email")});
+    EXPECT_EQ(argumente[0], (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                                         QStringLiteral("QSL -- 'DL1ABC'"),
+                                         QStringLiteral("--body"), QStringLiteral("73\n\"de\" &x"),
+                                         QStringLiteral("--attach"), a, QStringLiteral("--attach"),
+                                         b, QStringLiteral("mailto:dl1abc@darc.de")}));
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->urls(), (QList<QUrl>{QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}));
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("text/uri-list")));
+}
+
+TEST_F(MailFixture, OtherProgramsShowThePasteNotice)
+{
+    standard = QStringLiteral("org.gnome.Evolution.desktop");
+    const QString a = dir.writeFile(QStringLiteral("karte.jpg"), "x");
+    for (const bool ordner : {false, true}) {
+        QString text;
+        ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
+                                          [&](TqvForm &f) { text = texteDesFormulars(f); }));
+        argumente.clear();
+        EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(),
+                                 QStringLiteral("a@b.de"), a, QString(), QString(), QString(),
+                                 false, ordner));
+        EXPECT_EQ(antwort.calls, 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("\"Strg+V\""))) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("öffnet sich auch der Ordner")), ordner);
+        ASSERT_EQ(argumente.size(), 1);
+        EXPECT_EQ(argumente[0], (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"),
+                                             a, QStringLiteral("mailto:a@b.de")}));
+    }
+}
+
+TEST_F(MailFixture, MissingAttachmentStopsWithANotice)
+{
+    QString text;
+    ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
+                                      [&](TqvForm &f) { text = texteDesFormulars(f); }));
+    const QString fehlt = dir.file(QStringLiteral("fehlt.png"));
+    EXPECT_FALSE(web.SendMail(QStringLiteral("s"), QString(), QString(), QString(), QString(),
+                              QStringLiteral("a@b.de"), fehlt, QString(), QString(), QString(),
+                              false, false));
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Datei nicht gefunden \"") + fehlt + "\""))
+        << qPrintable(text);
+    EXPECT_TRUE(programme.isEmpty());
+}
+
+TEST_F(MailFixture, WithoutXdgEmailTheEncodedMailtoLinkOpens)
+{
+    startet = false;
+    EXPECT_TRUE(web.SendMail(QStringLiteral("Grüße & QSL"), QStringLiteral("a=b?\r\n73"), QString(),
+                             QString(), QString(), QStringLiteral("x&y@z.de"), QString(), QString(),
+                             QString(), QString(), false, false));
+    ASSERT_EQ(geoeffnet.size(), 1);
+    EXPECT_EQ(geoeffnet[0], QStringLiteral("mailto:x%26y@z.de?subject=Gr%C3%BC%C3%9Fe%20%26%20QSL"
+                                           "&Body=a%3Db%3F%0D%0A73"));
+}
+
+TEST(MailtoAdresse, ShapesOfTheLink)
+{
+    struct Fall
+    {
+        QString an, betreff, text, erwartet;
+    } faelle[] = {
+        {QStringLiteral("a@b.de"), QString(), QString(), QStringLiteral("mailto:a@b.de?")},
+        {QStringLiteral("a@b.de"), QString(), QStringLiteral("hallo welt"),
+         QStringLiteral("mailto:a@b.de?&Body=hallo%20welt")},
+        {QStringLiteral("a@b.de,c@d.de"), QStringLiteral("#1 50%"), QString(),
+         QStringLiteral("mailto:a@b.de,c@d.de?subject=%231%2050%25")},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(TWebSS::MailtoAdresse(f.an, f.betreff, f.text), f.erwartet);
+}
+
+} // namespace mail_test
