@@ -21,10 +21,6 @@ namespace {
 
 const QString kFehlerText = QStringLiteral("Statistik konnte nicht aktualisiert werden!");
 
-constexpr int kBreiteName = 15;
-constexpr int kBreitePrefix = 6;
-constexpr int kBreiteMode = 12;
-
 // The text as the row stores it: cut to n characters of the code page.
 QString gespeichert(const QString &s, int n)
 {
@@ -351,9 +347,9 @@ bool TdbStatistik::Change(enumDBChangeTyp Fast)
     return mitEigenemFlush([&] { return TdbStatistikBase::Change(Fast); });
 }
 
-void TdbStatistik::EndCache(bool MitSpeichern)
+bool TdbStatistik::EndCache(bool MitSpeichern)
 {
-    beendeBatch(MitSpeichern);
+    return beendeBatch(MitSpeichern);
 }
 
 bool TdbStatistik::beendeBatch(bool MitSpeichern)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ class TdbProject;
 class TdbQSO;
 class TdbPrefix;
 class TdbUSStateCounty;
+enum enumModeGruppe : uint8_t;
 namespace qdsql {
 class Connection;
 class Query;
@@ -68,6 +70,13 @@ constexpr enumsetStatistik statistikBit(enumStatistik e)
 // The character with code 1 that marks a single-mode row in the ISAM kind.
 constexpr char kMcsEinzel = 1;
 
+// A set of mode groups: bit n for the group of ordinal n.
+using enumsetModeGruppe = uint8_t;
+constexpr enumsetModeGruppe modeGruppeBit(enumModeGruppe g)
+{
+    return enumsetModeGruppe(1u << uint8_t(g));
+}
+
 class ToDatStatistik : public ToDatBase
 {
 public:
@@ -93,6 +102,11 @@ public:
     static QString GetDatName(enumStatistik was);
     // "VXST" and the project number in four digits.
     static QString TabellenName(int32_t projectNr);
+
+    // Renames old entities in the ISAM statistics table of the project (guarded against
+    // running twice at once).
+    void Korrektur(enumDBKorrektur eK, enumsetStatistik was, TdbProject *dbProjectFest,
+                   enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &TreiberLocal);
 
     static const QStringList &felder();
     static const ToKeys &keys();
@@ -190,7 +204,7 @@ public:
 
     bool Add(enumDBAddTyp Fast) override;
     bool Change(enumDBChangeTyp Fast) override;
-    void EndCache(bool MitSpeichern) override;
+    bool EndCache(bool MitSpeichern) override;
     // EndCache that answers whether the batch was stored (the spent rows deleted and the
     // transaction committed).
     bool beendeBatch(bool MitSpeichern);
@@ -202,6 +216,47 @@ public:
                            const QString &SQLZusatz = {});
     bool FindeNameModeBandCS(enumStatTyp STyp, const QString &DXCC, const QString &SName, char mcs,
                              const QString &Modecode, const QString &Bandcode);
+
+    // Look-ups; each answers true when a row was found, which is then the current row.
+    bool SearchModeBandName(enumStatTyp STyp, const QString &DXCC, const QString &Modecode,
+                            const QString &BandCode, const QString &SName, enumDBLimitTyp dbLimit,
+                            enumDBSearch gleich);
+    bool FindeNameBandMode(enumStatTyp STyp, const QString &DXCC, const QString &SName, char mcs,
+                           const QString &BandCode, const QString &Modecode);
+    bool SearchName(enumStatTyp STyp, const QString &DXCC, const QString &SName,
+                    enumDBLimitTyp dbLimit, enumDBSearch gleich, const QString &sqlzusatz);
+    bool SearchName2(enumStatTyp STyp, const QString &DXCC, const QString &SName,
+                     enumDBLimitTyp dbLimit, enumDBSearch gleich);
+    bool SearchDXCC(enumStatTyp STyp, const QString &DXCC, enumDBLimitTyp dbLimit,
+                    enumDBSearch gleich);
+    bool SearchNameBandMode(enumStatTyp STyp, const QString &DXCC, const QString &SName, char mcs,
+                            const QString &BandCode, const QString &Modecode,
+                            enumDBLimitTyp dbLimit, enumDBSearch gleich, const QString &SQLZusatz);
+    bool SearchNameModeBandCS(enumStatTyp STyp, const QString &DXCC, const QString &SName, char mcs,
+                              const QString &Modecode, const QString &Bandcode,
+                              enumDBLimitTyp dbLimit, enumDBSearch gleich,
+                              const QString &SQLZusatz);
+    // The rows of a kind (and country) from the value SName on, in the order of the value; the
+    // walk goes on with Naechste.
+    bool sucheAbWert(enumStatTyp STyp, const QString &DXCC, const QString &SName);
+
+    // ";" before each value of the kind's total rows and one at the end.
+    QString ListeNamenAuf(enumStatTyp STyp, const QString &DXCC);
+    // ";" before each band (mode) code of the value's rows and one at the end.
+    QString ListeBaenderAuf(enumStatTyp STyp, const QString &DXCC, const QString &AktStat, char mc);
+    QString ListeModiAuf(enumStatTyp STyp, const QString &DXCC, const QString &AktStat, char bc);
+    // Adds "value;" for each value worked (confirmed) in band bc and the mode groups.
+    void GetListeInBandModeGruppe(enumStatTyp c, enumsetModeGruppe mcgruppe, char bc,
+                                  const QString &statbestaetigtzeichen, bool bestaetigt,
+                                  QStringList &ts);
+    // Whether the current row counts as confirmed by one of the letters (any confirmation
+    // when there are none).
+    bool IstBestaetigt(const QString &sBestaetigtzeichen);
+    // 0 not worked, 1 worked, 2 worked and confirmed in band bc ('z': all) and the mode groups.
+    uint8_t FindeInModeGruppe(enumStatTyp c, enumsetModeGruppe mcgruppe, char bc, const QString &SN,
+                              const QString &statbestaetigtzeichen);
+    // Renames old entities in the ISAM kind.
+    void Korrektur();
 
     // Count the current QSO in (true when every row was written). Counting lets database
     // errors through to the caller.
@@ -227,6 +282,10 @@ private:
                     bool &gefunden);
     bool fuegeEin(const Zeile &z, bool bestaetigt, bool europa, const QString &R);
     qdsql::Query &abfrage(int nr);
+    // The key text of the parts, joined for the storage kind.
+    QString schluessel(std::initializer_list<QString> teile) const;
+    QString listeCodes(enumStatTyp STyp, const QString &DXCC, const QString &AktStat,
+                       const QString &spalte, char code, bool nachBand);
     void meldeFehler();
     // Runs a write of the base class with this object's flush mode.
     template <class Schreiben> bool mitEigenemFlush(Schreiben schreiben);

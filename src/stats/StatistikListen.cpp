@@ -1,0 +1,543 @@
+// The award lists of a logbook: from the statistics table row by row or grouped, and straight
+// from the QSOs with periods, check values and the cumulative mode.
+#include "base/oDates.h"
+#include "data/oSetups.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/Modi.h"
+#include "qso/QSOSchluessel.h"
+#include "qso/dbCall.h"
+#include "qso/dbQSO.h"
+#include "stats/StatistikIntern.h"
+#include "stats/Statistiken.h"
+#include "stats/dbStatistik.h"
+
+#include <QProgressBar>
+#include <QSet>
+#include <algorithm>
+
+using namespace qdstats::intern;
+
+namespace {
+
+// The value in hand while a statistics-table list walks.
+struct TAktEintrag
+{
+    QString Name, conf, DXCC, Mode, Band;
+    bool gef = false;
+};
+
+// The mode code of a row; single-mode rows take the code of their mode name.
+QString zeilenMode(TdbStatistik &st)
+{
+    if (st.ModeCode() != 0)
+        return zeichenText(st.ModeCode());
+    const QChar c = oModi().GetModeCode(st.ModeS());
+    return c.isNull() ? QString() : QString(c);
+}
+
+void lade(TAktEintrag &a, TdbStatistik &st)
+{
+    a.Name = st.SName();
+    a.DXCC = st.DXCC();
+    a.Band = zeichenText(st.BandCode());
+    a.Mode = zeilenMode(st);
+    a.gef = false;
+    a.conf.clear();
+}
+
+// Empty, or holding "0" anywhere: every code passes.
+bool codePasst(const QString &filter, const QString &code)
+{
+    if (filter.isEmpty() || filter.contains(QLatin1Char('0')))
+        return true;
+    return !code.isEmpty() && filter.contains(code);
+}
+
+bool modeNamePasst(const QString &seinzelmodi, const QString &ModeS)
+{
+    if (seinzelmodi.isEmpty())
+        return true;
+    return !ModeS.isEmpty() &&
+           (seinzelmodi.contains(ModeS + QLatin1Char(',')) || ModeS == seinzelmodi);
+}
+
+bool gleichesLand(const QString &a, const QString &b)
+{
+    return oStrings().PadCut(a, kBreitePrefix, true) == oStrings().PadCut(b, kBreitePrefix, true);
+}
+
+bool inListe(const QString &name, const QStringList &liste)
+{
+    int pos = 0;
+    return oPrefix && oPrefix->FindeInPrefixListe(name, liste, false, pos);
+}
+
+// Adds s to the sorted list l unless it holds it.
+void sortiertDazu(QStringList &l, const QString &s)
+{
+    const auto it = std::lower_bound(l.begin(), l.end(), s);
+    if (it == l.end() || *it != s)
+        l.insert(it, s);
+}
+
+bool sortiertEnthaelt(const QStringList *l, const QString &s)
+{
+    return l && std::binary_search(l->begin(), l->end(), s);
+}
+
+// The QSO key and column of a list kind; the first kind of the set decides.
+struct QSOArt
+{
+    enumStatTyp typ;
+    enumSchluessel key;
+    int spalte;
+};
+constexpr QSOArt kQSOArten[] = {
+    {stDXCC, eKDXCC, 3},        {stDOK, eKDOK, 7},        {stWAE, eKWAE, 11},
+    {stState, eKState, 8},      {stLoc4, eKLoc, 6},       {stCounty, eKCounty, 50},
+    {stCQ, eKCQZ, 4},           {stCont, eKCont, 5},      {stIOTA, eKIOTA, 10},
+    {stSpecial, eKSpecial, 38}, {stLDK, eKLDK, 69},       {stITU, eKITU, 21},
+    {stLog1, eKLog1, 60},       {stLog2, eKLog2, 61},     {stLog3, eKLog3, 62},
+    {stLog4, eKLog4, 63},       {stLog5, eKLog5, 64},     {stLog6, eKLog6, 65},
+    {stLog7, eKLog7, 75},       {stLog8, eKLog8, 76},     {stLog9, eKLog9, 77},
+    {stLog10, eKLog10, 78},     {stUebersicht, eKCall, 2}};
+
+QSOArt qsoArt(enumsetStatTyp was)
+{
+    for (const QSOArt &a : kQSOArten)
+        if (was & statBit(a.typ))
+            return a;
+    return {stNone, eKDatum, 3};
+}
+
+QString sqlSpalte(TdbProject *projekt, int spalte, bool adif)
+{
+    return projekt ? projekt->GlobCNr2Feldname(spalte, false, feldOptionBit(eProjectFeldSQL), false,
+                                               adif)
+                   : QString();
+}
+
+QString tabelleVon(TdbQSO &q)
+{
+    TdbTreiber *db = q.getDB();
+    return db && db->SqLiteTreiber ? db->SqLiteTreiber->getTabelleName() : QString();
+}
+
+// The value a QSO row gives for the remembered values: the field, for locator squares its
+// first four characters.
+QString qsoWert(TdbQSO &q, const QSOArt &art)
+{
+    const QString w = q.LbGet(uint8_t(art.spalte));
+    return art.typ == stLoc4 ? w.left(4) : w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- joining an extra fragment
+
+QString ToStatistiken::VerbindeSQLZusatz(const QString &zusatz, const QString &extra)
+{
+    const QString T = oStrings().trim(extra);
+    QString r = zusatz;
+    if (T.startsWith(QLatin1String("OR")))
+        r = r + extra;
+    if (T.startsWith(QLatin1String("AND")))
+        r = r + extra;
+    if (T.endsWith(QLatin1String("OR")))
+        r = extra + r;
+    if (T.endsWith(QLatin1String("AND")))
+        r = extra + r;
+    return r;
+}
+
+// ---------------------------------------------------------------- row by row
+
+void ToStatistiken::getListe(enumsetStatTyp was, const QString &statdxcc_,
+                             const QString &suchbaender, const QString &suchmodi,
+                             const QString &statbestaetigtzeichen, TdbProject *dbProjectFest,
+                             QStringList *tsErgebnis, int32_t &confges, int32_t &wkdges)
+{
+    const enumStatTyp k = GetStatTypFromSet(was);
+    const char letter = GetStatChar(k);
+    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
+    const bool mitEntitaeten = was & statSet({stDXCC, stWAE});
+    const QStringList entitaeten =
+        mitEntitaeten ? entitaetenListe(false, was & statBit(stDXCC)) : QStringList();
+
+    TdbStatistik st(eStatistikVX, dbProjectFest, eDBFlushNein, eTreiberSQLite);
+    st.LockDB();
+    st.StartCache(true);
+    confges = 0;
+    wkdges = 0;
+    bool ok = st.sucheAbWert(k, statdxcc, QStringLiteral("0"));
+    TAktEintrag a;
+    lade(a, st);
+    while (ok) {
+        if (a.Name.isEmpty() || (!statdxcc.isEmpty() && !gleichesLand(st.DXCC(), statdxcc)) ||
+            st.STyp() != letter || GlobReportStop)
+            break;
+        bool skip = false;
+        bool passt = codePasst(suchbaender, zeichenText(st.BandCode())) &&
+                     codePasst(suchmodi, zeilenMode(st));
+        if (passt && mitEntitaeten && !inListe(a.Name, entitaeten)) {
+            passt = false;
+            skip = true;
+        }
+        if (passt) {
+            a.gef = true;
+            a.Band = zeichenText(st.BandCode());
+            a.Mode = zeilenMode(st);
+            if (st.IstBestaetigt(statbestaetigtzeichen)) {
+                a.conf = QStringLiteral("x");
+                skip = true;
+            }
+        }
+        bool fertig = true;
+        if (skip) {
+            // On to the first row of the next value.
+            ok = st.sucheAbWert(k, statdxcc,
+                                oStrings().IncStr(oStrings().PadCut(a.Name, kBreiteName, true),
+                                                  kBreiteName, QLatin1Char(' ')));
+        } else {
+            ok = st.Naechste(false, true);
+            fertig = !ok || oStrings().PadCut(st.SName(), kBreiteName, true) !=
+                                oStrings().PadCut(a.Name, kBreiteName, true);
+        }
+        if (!fertig)
+            continue;
+        if (a.gef) {
+            if (tsErgebnis)
+                *tsErgebnis << a.Name + QLatin1Char(';') + a.conf + QLatin1Char(';') + a.Mode +
+                                   QLatin1Char(';') + a.Band;
+            ++wkdges;
+            if (a.conf == QLatin1String("x"))
+                ++confges;
+        }
+        lade(a, st);
+    }
+    st.EndCache(false);
+}
+
+// ---------------------------------------------------------------- grouped
+
+void ToStatistiken::getListeSQL(enumsetStatTyp was, const QString &statdxcc_,
+                                const QString &suchbaender, const QString &suchmodi,
+                                const QString &statbestaetigtzeichen, TdbProject *dbProjectFest,
+                                QStringList *tsErgebnis, int32_t &confges, int32_t &wkdges,
+                                bool reporteinzelmodi, const QString &seinzelmodi, bool nurconf,
+                                bool workedohneconf, const QString &sqlzusatz2, bool MitDeleted,
+                                TdbQSO *dbQSO, TdbStatistik *dbStatistik)
+{
+    if (qdstats::schliessenVerlangt()())
+        return;
+    const enumStatTyp k = GetStatTypFromSet(was);
+    const char letter = GetStatChar(k);
+    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
+    const bool mitEntitaeten = was & statSet({stDXCC, stWAE});
+    const QStringList entitaeten =
+        mitEntitaeten ? entitaetenListe(MitDeleted, was & statBit(stDXCC)) : QStringList();
+    const bool uebersicht = was & statBit(stUebersicht);
+
+    std::unique_ptr<TdbStatistik> eigene;
+    TdbStatistik *st = dbStatistik;
+    if (!st) {
+        eigene = std::make_unique<TdbStatistik>(eStatistikVX, dbProjectFest, eDBFlushNein,
+                                                eTreiberSQLite);
+        st = eigene.get();
+    }
+    st->LockDB();
+    confges = 0;
+    wkdges = 0;
+    // The overview's condition names columns of the QSO table: it only counts.
+    if (uebersicht && tsErgebnis)
+        return;
+
+    const auto bedingung = [&](bool bestaetigt) {
+        const QString b =
+            uebersicht
+                ? ErstelleSQLUebersicht(was, statdxcc, suchbaender, suchmodi, statbestaetigtzeichen,
+                                        reporteinzelmodi, seinzelmodi, dbProjectFest, bestaetigt)
+                : ErstelleSQLZusatzStat(was, statdxcc, suchmodi, suchbaender, seinzelmodi,
+                                        statbestaetigtzeichen, reporteinzelmodi, bestaetigt,
+                                        bestaetigt ? false : workedohneconf,
+                                        mitEntitaeten ? &entitaeten : nullptr);
+        return VerbindeSQLZusatz(b, sqlzusatz2);
+    };
+    const auto zaehle = [&](const QString &bed) -> int32_t {
+        if (!uebersicht)
+            return st->Zaehle(bed, QStringLiteral("SName"));
+        if (!dbQSO)
+            return 0;
+        return dbQSO->Zaehle(bed, (was & statBit(stCall)) ? sqlSpalte(dbProjectFest, 2, true)
+                                                          : QStringLiteral("*"));
+    };
+    // One grouped row per value; f handles a row that passes the filters.
+    const auto gruppiert = [&](const QString &bed, bool bestaetigt, auto &&f) {
+        for (bool ok = st->DoGroupBy(1, bed, QStringLiteral("STyp,SName")); ok;
+             ok = st->Naechste(false, true)) {
+            const QString name = st->SName();
+            if (qdstats::schliessenVerlangt()() || name.isEmpty() ||
+                (!statdxcc.isEmpty() && !gleichesLand(st->DXCC(), statdxcc)) ||
+                st->STyp() != letter || GlobReportStop)
+                break;
+            const bool modeOk = reporteinzelmodi ? modeNamePasst(seinzelmodi, st->ModeS())
+                                                 : codePasst(suchmodi, zeilenMode(*st));
+            if (!codePasst(suchbaender, zeichenText(st->BandCode())) || !modeOk ||
+                (mitEntitaeten && !inListe(name, entitaeten)) ||
+                (bestaetigt && !st->IstBestaetigt(statbestaetigtzeichen)))
+                continue;
+            f(name, zeilenMode(*st), zeichenText(st->BandCode()));
+        }
+        st->ResetGroupBy(false);
+    };
+
+    if (!nurconf) {
+        const QString W = bedingung(false);
+        if (!tsErgebnis)
+            wkdges = zaehle(W);
+        else
+            gruppiert(W, false, [&](const QString &n, const QString &m, const QString &b) {
+                *tsErgebnis << n + QStringLiteral(";;") + m + QLatin1Char(';') + b;
+                ++wkdges;
+            });
+    }
+    const QString C = bedingung(true);
+    if (!tsErgebnis) {
+        confges = zaehle(C);
+        return;
+    }
+    gruppiert(C, true, [&](const QString &n, const QString &m, const QString &b) {
+        if (workedohneconf) {
+            *tsErgebnis << n + QStringLiteral(";x;") + m + QLatin1Char(';') + b;
+        } else {
+            for (QString &z : *tsErgebnis)
+                if (oStrings().trim(z.section(QLatin1Char(';'), 0, 0)) == n) {
+                    QStringList f = z.split(QLatin1Char(';'));
+                    if (f.size() > 1)
+                        f[1] = QStringLiteral("x");
+                    z = f.join(QLatin1Char(';'));
+                    break;
+                }
+        }
+        ++confges;
+    });
+}
+
+// ---------------------------------------------------------------- from the QSOs
+
+void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_,
+                                    const QString &suchbaender, const QString &suchmodi,
+                                    const QString &statbestaetigtzeichen, TdbProject *dbProjectFest,
+                                    QStringList *tsErgebnis, int32_t &confges, int32_t &wkdges,
+                                    QProgressBar *progressreport,
+                                    const TRecPendrovaValues14 &RecPendrovaValues, int32_t DatumVon,
+                                    int32_t DatumBis, bool reporteinzelmodi, bool nurneuechecked,
+                                    bool neukumm, const QString &sEinzelmodi,
+                                    const QString &sqlzusatz2, bool nurConf, bool MitDeleted,
+                                    TdbQSO *dbQSO, TdbCall *dbCall, TdbCall *dbCallNotiz)
+{
+    const auto schliessen = [] { return qdstats::schliessenVerlangt()(); };
+    if (schliessen())
+        return;
+    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
+    std::unique_ptr<QStringList> entitaeten;
+    if (tsErgebnis && (was & statSet({stDXCC, stWAE})))
+        entitaeten =
+            std::make_unique<QStringList>(entitaetenListe(MitDeleted, was & statBit(stDXCC)));
+    const QSOArt art = qsoArt(was);
+    const QString spalte = sqlSpalte(dbProjectFest, art.spalte, true);
+
+    std::unique_ptr<TdbQSO> eigenesQSO;
+    TdbQSO *q = dbQSO;
+    if (!q) {
+        eigenesQSO =
+            std::make_unique<TdbQSO>(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        q = eigenesQSO.get();
+        q->StartCache(true);
+    }
+    std::unique_ptr<TdbCall> eigenerCall;
+    QStringList wkdKeys, confKeys;
+    wkdges = 0;
+    confges = 0;
+    if (progressreport) {
+        progressreport->setVisible(true);
+        progressreport->setMaximum(q->getAnzQSO() / 10);
+        progressreport->setValue(0);
+    }
+    q->LockDB(true);
+
+    const auto bedingung = [&](int32_t von, int32_t bis, bool bestaetigt) {
+        return VerbindeSQLZusatz(
+            ErstelleSQLZusatzQSO(suchbaender, suchmodi, true, RecPendrovaValues, dbProjectFest, q,
+                                 von, bis, statdxcc, was, statbestaetigtzeichen, art.spalte,
+                                 reporteinzelmodi, sEinzelmodi, bestaetigt, MitDeleted),
+            sqlzusatz2);
+    };
+    const QString tabelle = tabelleVon(*q);
+    const auto select = [&](const QString &bed, bool gruppiert) {
+        QString s = QStringLiteral("select * from ") + tabelle;
+        if (!bed.isEmpty())
+            s += QStringLiteral(" where ") + bed;
+        if (gruppiert && !spalte.isEmpty())
+            s += QStringLiteral(" GROUP BY ") + spalte;
+        return s;
+    };
+    // Values worked (confirmed) before the period; they are left out of it below, at any count.
+    bool ausschlussWkd = false, ausschlussConf = false;
+    const auto merke = [&](int32_t &seit, std::unique_ptr<QStringList> &liste, bool bestaetigt) {
+        const QString sql = select(bedingung(seit, DatumVon - 1, bestaetigt), true);
+        for (bool ok = !tabelle.isEmpty() && q->DoSQL(sql); ok && !schliessen();
+             ok = q->NaechsteSQL()) {
+            const QString w = qsoWert(*q, art);
+            if (w.isEmpty())
+                continue;
+            if (!liste)
+                liste = std::make_unique<QStringList>();
+            sortiertDazu(*liste, w);
+        }
+        if (liste)
+            seit = DatumVon;
+        return liste != nullptr;
+    };
+    if (nurneuechecked && DatumVon > 0) {
+        if (!nurConf)
+            ausschlussWkd = merke(Datumalt_wkd, tsaltwert_wkd, false);
+        else if ((ausschlussWkd = tsaltwert_wkd != nullptr))
+            Datumalt_wkd = DatumVon;
+        if (nurConf || tsaltwert_wkd)
+            ausschlussConf = merke(Datumalt_conf, tsaltwert_conf, true);
+    }
+
+    const auto ende = [&] {
+        eigenerCall.reset();
+        if (eigenesQSO) {
+            eigenesQSO->EndCache(false);
+            eigenesQSO.reset();
+        }
+        if (progressreport)
+            progressreport->setVisible(false);
+    };
+    if (schliessen()) {
+        ende();
+        return;
+    }
+    const QString W = bedingung(DatumVon, DatumBis, false);
+    const int anzahlWkd = nurneuechecked && neukumm && tsaltwert_wkd ? tsaltwert_wkd->size() : 0;
+    const int anzahlConf = nurneuechecked && neukumm && tsaltwert_conf ? tsaltwert_conf->size() : 0;
+
+    if (!tsErgebnis) {
+        const bool alleQSOs = was & statBit(stUebersicht);
+        const QString gezaehlt =
+            alleQSOs            ? ((was & statBit(stCall)) ? sqlSpalte(dbProjectFest, 2, true)
+                                                           : QStringLiteral("*"))
+            : art.typ == stLoc4 ? QStringLiteral("SUBSTR(") + spalte + QStringLiteral(",1,4)")
+                                : spalte;
+        // With remembered values the values (QSOs) of the period that are not among them.
+        const auto zaehle = [&](const QString &bed, bool ausschluss, const QStringList *alt) {
+            if (!ausschluss || !alt)
+                return q->Zaehle(bed, gezaehlt);
+            const bool jedeQSO = gezaehlt == QLatin1String("*");
+            QSet<QString> neu;
+            int n = 0;
+            for (bool ok = !tabelle.isEmpty() && q->DoSQL(select(bed, !jedeQSO)); ok;
+                 ok = q->NaechsteSQL()) {
+                const QString w = qsoWert(*q, art);
+                if (sortiertEnthaelt(alt, w))
+                    continue;
+                if (jedeQSO)
+                    ++n;
+                else if (!w.isEmpty())
+                    neu.insert(w);
+            }
+            return jedeQSO ? n : int(neu.size());
+        };
+        if (!nurConf)
+            wkdges = zaehle(W, ausschlussWkd, tsaltwert_wkd.get()) + anzahlWkd;
+        if (nurConf || wkdges > 0) {
+            const QString C = bedingung(DatumVon, DatumBis, true);
+            TSqLiteDriver *drv = q->getDB() ? q->getDB()->SqLiteTreiber : nullptr;
+            if (drv) {
+                drv->InitQuery(1);
+                drv->setAktFDQuery(1);
+            }
+            confges = zaehle(C, ausschlussConf, tsaltwert_conf.get()) + anzahlConf;
+            if (drv)
+                drv->setAktFDQuery(0);
+        }
+        ende();
+        return;
+    }
+
+    TdbCall *call = dbCall;
+    if (!call) {
+        eigenerCall = std::make_unique<TdbCall>(
+            eCallCB, dbProjectFest ? dbProjectFest->getTreiberTyp() : eTreiberSQLite, eDBFlushNein);
+        call = eigenerCall.get();
+    }
+    wkdges = anzahlWkd;
+    confges = anzahlConf;
+    QString L;
+    int gezaehlt = 0;
+    for (bool ok = q->Erste(art.key, eDBLimitAll, W); ok; ok = q->Naechste(false, true)) {
+        if (schliessen())
+            break;
+        if (++gezaehlt % 10 == 0 && progressreport)
+            progressreport->setValue(progressreport->value() + 1);
+        if (GlobReportStop)
+            break;
+        const QString c = oPrefix ? oPrefix->CallAusCall(q->LbGet(2), false, nullptr) : q->LbGet(2);
+        if (!call->FindeCall(c, true))
+            call->Clear();
+        QString aQSLs, awert;
+        if (!TestQSOStatEinstellungen(false, RecPendrovaValues, dbProjectFest, q, call, dbCallNotiz,
+                                      0, DatumBis, statdxcc, was, entitaeten.get(), aQSLs,
+                                      statbestaetigtzeichen, art.spalte, awert))
+            continue;
+        if (awert == L)
+            continue;
+        if (ausschlussWkd && sortiertEnthaelt(tsaltwert_wkd.get(), awert))
+            continue;
+        if (!codePasst(suchbaender, q->LbGet(15).left(1)))
+            continue;
+        const QString mode = q->LbGet(16).toUpper();
+        if (mode.isEmpty())
+            continue;
+        if (reporteinzelmodi) {
+            if (!sEinzelmodi.isEmpty() && !sEinzelmodi.split(QLatin1Char(',')).contains(mode))
+                continue;
+        } else if (!codePasst(suchmodi, q->LbGet(14).left(1))) {
+            continue;
+        }
+        const QString key =
+            art.typ == stCounty ? q->LbGet(9) + QLatin1Char('(') + awert + QLatin1Char(')') : awert;
+        if (DatumVon > 0 || DatumBis > 0) {
+            const QString d = q->LbGet(1);
+            const int32_t datum = oDates().DateStringToDate(d, QStringLiteral("dd.mm.yyyy"));
+            if (d.isEmpty() || (DatumVon > 0 && datum < DatumVon) ||
+                (DatumBis > 0 && datum > DatumBis))
+                continue;
+        }
+        const bool bestaetigt = aQSLs == QLatin1String("J");
+        const int32_t wkdVor = wkdges, confVor = confges;
+        QString mark;
+        if (!std::binary_search(wkdKeys.begin(), wkdKeys.end(), key)) {
+            sortiertDazu(wkdKeys, key);
+            ++wkdges;
+        }
+        if (bestaetigt && !std::binary_search(confKeys.begin(), confKeys.end(), key)) {
+            sortiertDazu(confKeys, key);
+            mark = QStringLiteral("x");
+            ++confges;
+            L = key;
+        }
+        const QString zeile = key + QLatin1Char(';') + mark + QLatin1Char(';') + q->LbGet(14) +
+                              QLatin1Char(';') + q->LbGet(15) + QLatin1Char(';') + q->LbGet(6) +
+                              QLatin1Char(';') + q->LbGet(3);
+        if (wkdges > wkdVor)
+            *tsErgebnis << zeile;
+        else if (confges > confVor && !tsErgebnis->isEmpty() &&
+                 tsErgebnis->last().section(QLatin1Char(';'), 0, 0) == key)
+            tsErgebnis->last() = zeile;
+    }
+    ende();
+}
