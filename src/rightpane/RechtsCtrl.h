@@ -1,0 +1,289 @@
+#pragma once
+// The right-hand settings, help and info pane of a form: its element list, colours and
+// hover feedback, and its shell (head, split view, size levels).
+#include "base/Seam.h"
+#include "base/qvForm.h"
+#include "rightpane/RechtsCtrlType.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace qdrechts {
+// The mouse cursor in global coordinates; tests put it where they need it.
+qdbase::Seam<QPoint()> &MausPosition();
+// The switch of the newer layout as the pane sees it: off in this program; tests turn it on.
+qdbase::Seam<bool()> &LayoutErlaubt();
+} // namespace qdrechts
+
+class QLabel;
+class QMenu;
+class QObject;
+class QPainter;
+class QPushButton;
+class QWidget;
+class TqvBitBtn;
+class TqvLinksMenue;
+class TRechtsForm;
+class TRechtsShape;
+class TRechtsVerlauf;
+class TSplitView;
+
+// The pane. The form base class knows it through TRechtsCtrlBasis; controllers fill it
+// through the Add operations.
+class TRechtsCtrlInterface : public TRechtsCtrlBasis
+{
+public:
+    explicit TRechtsCtrlInterface(TqvForm *owner);
+    ~TRechtsCtrlInterface() override;
+    TRechtsCtrlInterface(const TRechtsCtrlInterface &) = delete;
+    TRechtsCtrlInterface &operator=(const TRechtsCtrlInterface &) = delete;
+
+    // --- Element list
+    QVector<TRechtsCtrlRec> arr;
+    QVector<TRechtsCtrlRec> altarr;       // snapshot of the last build
+    std::array<int32_t, 8> aktEbene = {}; // 1..7 by area ordinal + 1
+    QString hauptUeberschrift, hauptUeberschriftKurz;
+    std::array<TZuletztBesuchtRec, 5> ZuletztBesucht;
+    std::array<TZuletztBesuchtRec, 10> Suchergebnis;
+    QString szuletztbesucht, ssuchergebnis, Suchfeld;
+    int32_t ID_KapitelBtn_Zuletztbesucht = 0;
+    int32_t ID_Suche_Suchfeld = 0;
+    struct GruppenEintrag
+    {
+        QPointer<QWidget> control;
+        int32_t index = 0;
+        int32_t wo = 0;
+    };
+    std::array<QPointer<QWidget>, 7> erstgruppe;
+    std::array<GruppenEintrag, 101> gruppenintern; // entries 1 to 100
+
+    void Add(enumRechtsCtrlWo wo, void *varpointer, enumRechtsCtrlType vartype, int32_t maxlaenge,
+             enumRechtsCtrlFeldTyp Feldtyp, const QString &Caption,
+             enumRechtsCtrlFeldAttribut Feldattribut, enumRechtsCtrlLayout Layout, bool enabled,
+             bool visible, const TNotifyEvent &OnExit, const TNotifyEvent &OnChange,
+             const TNotifyEvent &OnClick, const QString &Zusatz);
+
+    void AddStdHeader(const QString &Caption, const QString &captionkurz);
+    void AddStdLabel(const QString &Caption, enumRechtsCtrlWo wo);
+    void AddStdUeberschrift(const QString &Caption, bool farbig, enumRechtsCtrlWo wo);
+    void AddStdBedeutend(const QString &Caption, enumRechtsCtrlWo wo);
+    void AddStdAnmerkung(const QString &Caption, enumRechtsCtrlWo wo);
+    void AddStdSwitch(const QString &caption, bool *varboolean, const TNotifyEvent &OnClick,
+                      enumRechtsCtrlWo wo, bool fett);
+    void AddStdMemo(QString *varstring, const QString &Dateiname, const TNotifyEvent &OnExit,
+                    int32_t anzahlZeilen, enumRechtsCtrlWo wo);
+    void AddStdRadioButton(const QString &caption, bool *varboolean, const TNotifyEvent &OnClick,
+                           enumRechtsCtrlWo wo);
+    void AddStdCheckbox(const QString &caption, bool *varboolean, const TNotifyEvent &OnClick,
+                        bool Liste, enumRechtsCtrlWo wo, int32_t NurGruppe_ID);
+    void AddStdCheckbox3(const QString &caption, uint8_t *varbyte, const TNotifyEvent &OnClick,
+                         bool Liste, enumRechtsCtrlWo wo);
+    void AddStdLabelCheckbox(const QString &lcaption, const QString &ccaption, bool *varboolean,
+                             const TNotifyEvent &OnClick, enumRechtsCtrlWo wo);
+    void AddStdCheckListBox(const QString &elemente, QString *varstring,
+                            const TNotifyEvent &OnClick, int32_t spalten, enumRechtsCtrlWo wo);
+    void AddStdListBox(const QString &elemente, QString *varstring, const TNotifyEvent &OnClick,
+                       int32_t spalten, enumRechtsCtrlWo wo);
+    void AddStdEditgrid(const TNotifyEvent &OnClick, int32_t spalten, enumRechtsCtrlWo wo);
+    void AddStdRadiogroup(const QString &caption, int32_t *varinteger, const TNotifyEvent &OnClick,
+                          const QString &elemente, int32_t spalten, enumRechtsCtrlFeldAttribut attr,
+                          enumRechtsCtrlWo wo);
+    void AddStdRadiogroupKlassisch(const QString &caption, int32_t *varinteger,
+                                   const TNotifyEvent &OnClick, const QString &elemente,
+                                   int32_t spalten, enumRechtsCtrlFeldAttribut attr,
+                                   enumRechtsCtrlWo wo);
+    void AddStdAbsatz(bool hervorheben, enumRechtsCtrlWo wo);
+    void AddStdAbsatzEx(const QString &Ueberschrift, const QString &Anmerkung, enumRechtsCtrlWo wo);
+    void AddStdDatum(const QString &caption, QString *varstring, const TNotifyEvent &OnExit,
+                     enumRechtsCtrlWo wo);
+    void AddStdEdit(const QString &caption, QString *varstring, const TNotifyEvent &OnExit,
+                    bool gross, bool fett, enumRechtsCtrlWo wo);
+    void AddStdSuche(const QString &caption, QString *varstring, const TNotifyEvent &OnChange,
+                     enumRechtsCtrlWo wo);
+    void AddStdSchalter(const QString &caption, const TNotifyEvent &OnClick, bool gross,
+                        enumRechtsCtrlWo wo);
+    void AddStdInternLink(const QString &caption, const TNotifyEvent &OnClick, const QString &s,
+                          enumRechtsCtrlWo wo);
+    void AddStdKapitel(const QString &caption, bool Einstellungen, const QString &Zusatzfeldhint,
+                       enumRechtsCtrlFeldTyp Zusatzfeld, bool *varZusatzfeld,
+                       const TNotifyEvent &OnClick, enumRechtsCtrlWo wo, bool auf,
+                       const QString &eindeutige_ueberschrift = QString());
+    void AddStdKapitelEx(const QString &ueberschrift, const QString &anmerkung,
+                         const QString &caption, bool Einstellungen, const QString &Zusatzfeldhint,
+                         enumRechtsCtrlFeldTyp Zusatzfeld, bool *varZusatzfeld,
+                         const TNotifyEvent &OnClick, enumRechtsCtrlWo wo, bool auf);
+    void AddStdGruppe(const QString &caption, const QString &captionkurz, bool fett,
+                      const TNotifyEvent &OnZurueck, const QString &Zusatzfeldhint,
+                      enumRechtsCtrlFeldTyp Zusatzfeld, bool *varZusatzfeld,
+                      const TNotifyEvent &OnClick);
+    void AddStdGruppeLink(const QString &caption, const QString &captionkurz, bool auf,
+                          const TNotifyEvent &OnClick);
+    void AddStdEndGruppe();
+    void AddLogSpalteneinstellung(const QString &salle, QString *sneu, bool PanelGroup,
+                                  const TNotifyEvent &OnChange, const TNotifyEvent &OnReset1,
+                                  const TNotifyEvent &OnReset2);
+    void AddStdFarbfeld(const QString &caption, uint32_t *varcolor, const TNotifyEvent &OnClick,
+                        enumRechtsCtrlWo wo);
+    void AddStdSchriftfeld(const QString &caption, QString *varstring, bool MitFarbe,
+                           const TNotifyEvent &OnClick, enumRechtsCtrlWo wo);
+    void AddStdImage(void *varbitmap, const QRect &bounds, const QMargins &margins,
+                     enumRechtsCtrlWo wo, int32_t NurGruppe_ID, const TNotifyEvent &OnDatenInForm,
+                     int32_t Zustand);
+    void AddStdVirtImage(const QString &imagename, const QRect &bounds, const QMargins &margins,
+                         enumRechtsCtrlWo wo, int32_t NurGruppe_ID);
+    void AddStdComboauswahl(const QString &caption, const QString &eintraege, int32_t *varinteger,
+                            const TNotifyEvent &OnChange, enumRechtsCtrlWo wo);
+    void AddStdComboauswahlBreit(const QString &caption, const QString &eintraege,
+                                 int32_t *varinteger, const TNotifyEvent &OnChange,
+                                 enumRechtsCtrlWo wo);
+    void AddStdListboxHochrunter(const QString &caption, QString *sneu,
+                                 const TNotifyEvent &OnChange);
+    void AddStdChecklistboxHochrunter(const QString &caption, QString *sneu,
+                                      const TNotifyEvent &OnChange);
+    void AddQSOFensteraufteilung(const TNotifyEvent &onClick, int32_t NurGruppe_ID, int32_t Zustand,
+                                 void *varbitmap, const TNotifyEvent &OnDatenInForm);
+    void AddStdControlList(QString *elemente, int32_t Nr, const TNotifyEvent &OnClick,
+                           enumRechtsCtrlWo wo);
+
+    // Items of check lists and edit grids; an unknown id or another kind changes nothing.
+    void AddStdCheckListBoxItem(int32_t ID, const QString &caption, bool checked, bool enabled,
+                                bool visible);
+    void UpdateStdCheckListBoxItemChecked(int32_t ID, const QString &caption, bool wert);
+    void UpdateStdCheckListBoxItemCaption(int32_t ID, const QString &altcaption,
+                                          const QString &neucaption);
+    void GetStdCheckListBoxItemChecked(int32_t ID, const QString &caption, bool &wert) const;
+    bool GetStdCheckListBoxItem(int32_t ID, const QString &caption) const;
+    void AddStdEditgridItem(int32_t ID, const QString &caption, const QString &wert);
+    void GetStdEditgridItem(int32_t ID, const QString &caption, QString &wert) const;
+
+    // The caption a check control stands for: the current item of a check list, else the
+    // check box's own text; empty for other controls.
+    QString GetCaptionCheckListBoxItemChecked(QWidget *c) const;
+
+    int32_t GetLastID() const;
+    void LeereElementliste(bool alt);
+    void KopiereElementliste();
+    bool ElementlisteGeaendert() const;
+    void Clear();
+    void MerkeGruppenPanel(QWidget *control, int32_t index, int32_t wo);
+    QWidget *FindeGruppenPanel(int32_t index, int32_t wo) const;
+
+    // --- Colours, hover, settings
+    enumFarbNr farbnr = eFarbNrNone;
+    int32_t ExpertenmodusIndex = 0;
+    uint8_t istMinMax = 0;
+    QString Infodatei;
+    bool infodateiaufgerufen = false;
+
+    void SetFarbNr(enumFarbNr e);
+    void SetExpertenmodusIndex(int32_t i) { ExpertenmodusIndex = i; }
+    bool Expertenmodus() const;
+    uint8_t MinMax() const { return istMinMax; }
+    void SetInfoDatei(const QString &s);
+    void Einfaerben();
+    void ZeichneMenueSymbol(QPainter &canvas);
+    void ImgEinAusMouseEnter(QObject *Sender);
+    void ImgEinAusMouseLeave(QObject *Sender);
+    void BtnZusatzMouseEnter(QObject *sender);
+    void BtnZusatzMouseLeave(QObject *sender);
+    void KopfZusatzEinAus(bool an);
+    void ListItemOnMouseEnter(QObject *Sender);
+    void ListItemOnMouseLeave(QObject *Sender);
+    void ListItemOnMouseEnterNormal(QObject *Sender);
+    void ListItemOnMouseLeaveNormal(QObject *Sender);
+
+    // --- Shell
+    QLabel *Form_LabelRechtsEinAusInfo = nullptr;
+    TqvBitBtn *Form_BtnRechtsEinAus_ = nullptr;
+    QLabel *Form_ImgRechtsEinAus = nullptr;
+    QWidget *Form_PanelRechtsEinAusZusatz = nullptr;
+    TSplitView *Form_SplitViewRechts = nullptr;
+    TRechtsShape *Form_SplitViewRechtsTrennlinie = nullptr;
+    QWidget *Form_SplitViewRechtsInner = nullptr;
+    QWidget *Form_CaptionGrossPanel = nullptr;
+    QLabel *Form_CaptionGrossLabel = nullptr;
+    TRechtsVerlauf *Form_CaptionGrossGrad1 = nullptr;
+    TRechtsVerlauf *Form_CaptionGrossGrad2 = nullptr;
+    QWidget *Form_PanelBtnRechts = nullptr;
+    QWidget *Form_PanelRechtsEinstellungen = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenOben = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenMitte = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenUnten = nullptr;
+    TRechtsShape *Form_PanelRechtsEinstellungenUntenTrennlinie = nullptr;
+    QWidget *Form_PanelRechtsHilfe = nullptr;
+    QWidget *Form_PanelRechtsHilfeOben = nullptr;
+    QWidget *Form_PanelRechtsHilfeUnten = nullptr;
+    QWidget *Form_qvwebbrowRechtsHilfe = nullptr;
+    QWidget *Form_PanelRechtsInfos = nullptr;
+    QWidget *Form_PanelRechtsInfosOben = nullptr;
+    QWidget *Form_PanelRechtsInfosUnten = nullptr;
+    QWidget *Form_qvWebbrowRechtsInfos = nullptr;
+    QPushButton *Form_ButtonRechtsInfosGross = nullptr;
+    TRechtsShape *Form_PanelBtnRechtsBalkenEinstellungen = nullptr;
+    TRechtsShape *Form_PanelBtnRechtsBalkenHilfe = nullptr;
+    TRechtsShape *Form_PanelBtnRechtsBalkenInfos = nullptr;
+    QWidget *Form_PanelDummy = nullptr;
+    QWidget *Form_PanelInfoTextHint = nullptr;
+    QLabel *Form_LabelInfoTextHint = nullptr;
+    TRechtsShape *Form_ShapeInfoTextHint = nullptr;
+    TqvLinksMenue *LinksMenue = nullptr;
+    TqvForm *ownerform = nullptr;
+    QString shinweis;
+    QPointer<QWidget> czusatz;
+    QPointer<QMenu> mzusatz;
+    TRechtsShape *lzusatz = nullptr;
+    QWidget *tcExpertenmodus = nullptr;
+    QLabel *tlExpertenmodus = nullptr;
+    std::array<QLabel *, 5> tlMinMax = {};      // 1 to 4
+    std::array<QStringList, 11> tsControllists; // 1 to 10
+    std::unique_ptr<TRechtsForm> ExternForm;
+    QPointer<QWidget> AktControlInHauptwin;
+    QWidget *Form_PanelRechtsEinAus = nullptr;
+    bool Aktualisierengesperrt = false;
+
+    void ShowBtn() override;
+    void ShowHinweis(const QString &s);
+    void ShowZusatz(QWidget *c);
+    void SetzeEinAusBreite();
+    void Show(bool mitaufbau, bool zeichnen);
+    void hide();
+    void Resize(int32_t newwidth, int32_t newheight, bool mitwidth) override;
+    // The pane's width in its size level for the owner form's current client width.
+    int32_t BreiteMinMax() const;
+    // Bounds of the external window of size level 2 over the owner form.
+    QRect ExternFormBounds() const;
+
+    // Back link of a group page; set by the group navigation.
+    TNotifyEvent GruppenSchalterZurueckOnClick;
+    // Open/close toggle (its pane logic comes with the refresh): opens or hides the pane.
+    std::function<void()> OnEinAusClick;
+
+    // --- What the form base class asks of its pane
+    void Aktualisieren(bool speichern, bool oeffnen, bool erzwingen) override;
+    void Schliessen(bool mitspeichern) override;
+    bool IstSichtbar() const override;
+    void ManuellEinAus(bool mitlayout) override;
+    void OeffneGruppeManuell(int32_t GruppeID) override;
+    void KapitelEinAus(int32_t BtnID) override;
+
+private:
+    int32_t s(int32_t v, enumFontFaktor k = eFontFaktorUndef) const;
+    bool istHauptSkalForm() const;
+    void BaueRahmen(bool zeichnen);
+    void ErstelleTabSchalter(int32_t kind);
+    QString checkListItem(const TRechtsCtrlRec &r, int32_t pos) const;
+    int32_t findeCheckListItem(int32_t ID, const QString &caption) const;
+    bool istCheckList(int32_t ID) const;
+    void setzeVordergrund();
+    void zeigeTab(int32_t nr);
+    void zeigeImHauptfenster();
+    void setzeSplitGeometrie();
+    QObject *m_filter = nullptr; // owned by the owner form
+};
