@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QLocale>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -33,19 +34,27 @@ constexpr int kKeyCall = 5;
 constexpr int kKeyDatum = 6;
 constexpr int kKeyDatumAb = 36;
 
-// Offsets of the log settings' width tables by purpose.
-const int16_t *breitenTabelle(const TLLogbuch &LL, enumLbWas was)
+// Offsets of the log settings' width tables by purpose; the record is packed, so the widths
+// are read byte-wise (breiteAus).
+const char *breitenTabelle(const TLLogbuch &LL, enumLbWas was)
 {
     switch (was) {
     case eLbLog:
-        return LL.LBSpalten_;
+        return reinterpret_cast<const char *>(LL.LBSpalten_);
     case eLbQSO:
-        return LL.QSOSpalten_;
+        return reinterpret_cast<const char *>(LL.QSOSpalten_);
     case eLbQsoEing:
-        return LL.QESpalten_;
+        return reinterpret_cast<const char *>(LL.QESpalten_);
     default:
         return nullptr;
     }
+}
+
+int16_t breiteAus(const char *tabelle, int i)
+{
+    int16_t v;
+    std::memcpy(&v, tabelle + size_t(i) * sizeof v, sizeof v);
+    return v;
 }
 
 // The caption substitutions of the list columns.
@@ -599,7 +608,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
     const bool landname = landnameAn(dbProjectFest);
     const bool pd = eShowLogWas == eShowPendrova;
     const bool ohneAktion = brow && brow->SortList2KeyOhneAction;
-    const int16_t *breiten = breitenTabelle(LL, eLbWas);
+    const char *breiten = breitenTabelle(LL, eLbWas);
     const bool dbgrid = brow && brow->getBrowTyp() == eBrowTypDBGrid;
     for (int i = 1; i <= kListenSpalten; ++i) {
         const int g = dbProjectFest->SpaltenNr2GlobCNr(i, eLbWas);
@@ -634,7 +643,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         caption = ersetzeCaption(caption, landname);
         k.captions[size_t(i)] = caption;
         QString shown = caption;
-        if (breiten && breiten[i - 1] == 0)
+        if (breiten && breiteAus(breiten, i - 1) == 0)
             shown = qdlists::kopfBreite(caption, g);
         if (caption.isEmpty())
             continue;

@@ -1,0 +1,243 @@
+// The imports of the QSL-manager lists: MGR.DBF into the first list, the fixed-column text
+// file into the second. Each replaces its list in one transaction, so a cancel or a failure
+// keeps the former content.
+#include "base/FortschrittWin.h"
+#include "base/Dateidialoge.h"
+#include "base/oMessages.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "lists/DatenQSLM.h"
+#include "lists/ListenIntern.h"
+#include "platform/codepage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <exception>
+
+using namespace qdlistenintern;
+
+namespace {
+
+const QString kDatenimport = QStringLiteral("Datenimport");
+
+// Reports to the caller's progress method; nothing without one.
+struct Melder
+{
+    const PFortschrittDatenListeForm &f;
+    bool abbruch = false;
+    void operator()(enumDatenListeFormFortschritt m, int32_t pos)
+    {
+        if (f)
+            f(m, pos, qdlists::kImportGesamt, abbruch);
+    }
+};
+
+// The table's connection; throws when the list has no SQLite table.
+qdsql::Connection &verbindung(TdbQSLM &t)
+{
+    TdbTreiber *tr = t.getDB();
+    qdsql::Connection *c = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+    if (!c || !c->isOpen())
+        throw std::runtime_error("Die Tabelle " + ToDatQSLM::GetDatName(t.GetTyp()).toStdString() +
+                                 " ist nicht geöffnet.");
+    return *c;
+}
+
+// The work of both imports: the table emptied and refilled inside one transaction. leseSatz
+// reads the next record into the table object's work copy; it answers false at the end, and
+// sets speichern false for a record that is skipped.
+template <class Lesen>
+TQSLMImportErgebnis importiere(enumQSLM typ, bool mitCache, const PFortschrittDatenListeForm &f,
+                               Lesen leseSatz)
+{
+    TQSLMImportErgebnis e;
+    e.geoeffnet = true;
+    Melder melde{f};
+    melde(eDatenListeFormFInit, 0);
+    QApplication::processEvents();
+    try {
+        TdbQSLM t(typ, eTreiberSQLite);
+        qdsql::Transaction tx(verbindung(t));
+        if (!t.LeereTabelle(false))
+            throw std::runtime_error("Die Tabelle konnte nicht geleert werden.");
+        if (mitCache)
+            t.StartCache(false);
+        while (!melde.abbruch) {
+            t.Clear();
+            bool speichern = true;
+            if (!leseSatz(t, speichern))
+                break;
+            ++e.gelesen;
+            if (!speichern)
+                ++e.uebersprungen;
+            else if (t.Add(eDBAddFast))
+                ++e.eingelesen;
+            else
+                ++e.uebersprungen;
+            melde(eDatenListeFormFProgress, e.gelesen);
+        }
+        if (mitCache)
+            t.EndCache(true);
+        if (melde.abbruch) {
+            e.abgebrochen = true;
+            tx.rollback();
+        } else {
+            tx.commit();
+        }
+    } catch (const std::exception &ex) {
+        e.fehler = true;
+        e.fehlertext = QString::fromUtf8(ex.what());
+    }
+    melde(eDatenListeFormFEnd, qdlists::kImportGesamt);
+    return e;
+}
+
+QString feld(const QByteArray &satz, int von, int laenge)
+{
+    return qdplatform::ansiToUnicode(satz.mid(von, laenge)).trimmed();
+}
+
+// A line of the text file: UTF-8 when it is valid UTF-8, else Windows-1252.
+QString zeileDekodiert(const QByteArray &z)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8.decode(z);
+    return utf8.hasError() ? qdplatform::ansiToUnicode(z) : s;
+}
+
+} // namespace
+
+namespace qdlists {
+
+void QSLMTextZeile(const QString &zeile, QString &rufz, QString &manager)
+{
+    rufz = zeile.left(12).trimmed();
+    manager = zeile.mid(12, 255).trimmed();
+}
+
+TQSLMImportErgebnis ImportiereMgrDbf(const QString &datei,
+                                     const PFortschrittDatenListeForm &fortschritt)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    f.seek(kMgrStart);
+    return importiere(eQSLMListe1, true, fortschritt, [&](TdbQSLM &t, bool &speichern) {
+        if (f.atEnd())
+            return false;
+        const QByteArray satz = f.read(kMgrSatz);
+        if (satz.isEmpty())
+            return false;
+        // Only a blank deletion mark makes a valid record; the end mark of the file is none.
+        speichern = satz.at(0) == ' ';
+        if (speichern) {
+            t.SetRufz(feld(satz, 2, 12));
+            t.SetManager(feld(satz, 14, 10));
+            t.SetHinweis(feld(satz, 24, 15));
+        }
+        return true;
+    });
+}
+
+TQSLMImportErgebnis ImportiereQSLMText(const QString &datei,
+                                       const PFortschrittDatenListeForm &fortschritt)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return importiere(eQSLMListe2, false, fortschritt, [&](TdbQSLM &t, bool &) {
+        if (f.atEnd())
+            return false;
+        QByteArray z = f.readLine();
+        while (z.endsWith('\n') || z.endsWith('\r'))
+            z.chop(1);
+        QString rufz, manager;
+        QSLMTextZeile(zeileDekodiert(z), rufz, manager);
+        t.SetRufz(rufz);
+        t.SetManager(manager);
+        return true;
+    });
+}
+
+} // namespace qdlists
+
+// ---------------------------------------------------------------- with the dialogs
+
+bool TDatenQSLMFkt::importMitDialogen(const QString &hinweisVorher, bool frageZuerst,
+                                      const QString &fehlerOeffnen)
+{
+    const QString frage = QStringLiteral("Daten neu einlesen?");
+    if (frageZuerst && !oMessages().qvJaNeinFrage(QString(), QString(), frage, true))
+        return false;
+    oMessages().qvHinweis(QString(), kDatenimport, hinweisVorher, false);
+    if (!frageZuerst && !oMessages().qvJaNeinFrage(QString(), QString(), frage, true))
+        return false;
+    QString ordner, name;
+    const QString datei =
+        oFileShell().HoleDateinameDlg(QString(), QString(), QString(), QString(), ordner, name);
+    if (datei.isEmpty())
+        return true;
+    if (!QFile::exists(datei) || !QFile(datei).open(QIODevice::ReadOnly)) {
+        oMessages().qvFehler(fehlerOeffnen);
+        return true;
+    }
+
+    // Without the list window's progress method the import shows its own window.
+    PFortschrittDatenListeForm fortschritt = OnFortschritt;
+    std::unique_ptr<TFortschrittWinCtrl> fenster;
+    if (!fortschritt) {
+        fenster = TFortschrittWinCtrl::Init(nullptr, QString(),
+                                            QStringLiteral("Lese QSL-Manager-Daten ein"),
+                                            qdlists::kImportGesamt, true, false, false);
+        fenster->Execute();
+        fortschritt = [&fenster](enumDatenListeFormFortschritt m, int32_t pos, int32_t,
+                                 bool &abbruch) {
+            if (m == eDatenListeFormFProgress && pos % 500 == 0 && fenster)
+                fenster->UpdateAnzeige(QString(), pos, abbruch, 0);
+        };
+    }
+    const TQSLMImportErgebnis e = Typ == eQSLMListe1
+                                      ? qdlists::ImportiereMgrDbf(datei, fortschritt)
+                                      : qdlists::ImportiereQSLMText(datei, fortschritt);
+    fenster.reset();
+
+    if (!e.geoeffnet) {
+        oMessages().qvFehler(fehlerOeffnen);
+    } else if (e.fehler) {
+        oMessages().qvFehler(QStringLiteral("Der Import ist fehlgeschlagen: %1\nDie bisherigen "
+                                            "Daten bleiben erhalten.")
+                                 .arg(e.fehlertext));
+    } else if (e.abgebrochen) {
+        oMessages().qvHinweis(QString(), kDatenimport,
+                              QStringLiteral("Der Import wurde abgebrochen. Die bisherigen Daten "
+                                             "bleiben erhalten."),
+                              false);
+    } else if (e.gelesen > 0) {
+        oMessages().qvHinweis(QString(), kDatenimport,
+                              QStringLiteral("Daten erfolgreich eingelesen\n\n%1 Einträge "
+                                             "eingelesen, %2 übersprungen.")
+                                  .arg(e.eingelesen)
+                                  .arg(e.uebersprungen),
+                              false);
+    }
+    return true;
+}
+
+bool TDatenQSLMFkt::Import()
+{
+    return importMitDialogen(
+        QStringLiteral("Bitte wählen Sie im folgenden Dialog die Datei MGR.DBF aus. Sie liegt "
+                       "meist im Ordner DATA des Programms, das die erste QSL-Manager-Liste "
+                       "liefert."),
+        true, QStringLiteral("Kann Datei MGR.DBF nicht öffnen!"));
+}
+
+bool TDatenQSLMonFkt::Import()
+{
+    return importMitDialogen(
+        QStringLiteral("Bitte wählen Sie im folgenden Dialog die Textdatei mit den Daten der "
+                       "zweiten QSL-Manager-Liste aus.\n\nBenutzen Sie diese Funktion nicht, "
+                       "wenn die Daten von der Download-Seite des Herstellers stammen."),
+        false, QStringLiteral("Kann Datei nicht öffnen!"));
+}

@@ -1,0 +1,360 @@
+// The QSL-manager screens and imports: the entry dialog's checks, delete questions, grid rows
+// and headers, MGR.DBF and the text list replacing their tables in one transaction.
+#include "listendialoge.h"
+#include "listentest.h"
+
+#include "base/Dateidialoge.h"
+#include "browse/qvBrow.h"
+#include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace qslmliste_test {
+
+using namespace qdtest;
+
+namespace {
+
+class QSLMListeTest : public ListenTest
+{
+protected:
+    static int neu(enumQSLM liste, const QString &call, const QString &mgr,
+                   const QString &hinweis = {})
+    {
+        TdbQSLM t(liste, eTreiberSQLite);
+        t.Clear();
+        t.SetRufz(call);
+        t.SetManager(mgr);
+        t.SetHinweis(hinweis);
+        EXPECT_TRUE(t.Add(eDBAddStd)) << t.letzterFehler.toStdString();
+        return t.getWorkRefNr();
+    }
+
+    // The entries of a list as "call=manager=note" in call order.
+    static QStringList inhalt(enumQSLM liste)
+    {
+        TdbQSLM t(liste, eTreiberSQLite);
+        QStringList r;
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.Rufz() + QLatin1Char('=') + t.Manager() + QLatin1Char('=') + t.Hinweis();
+        return r;
+    }
+
+    QString fixture(const QString &name) const
+    {
+        return QStringLiteral(QD_FIXTURES_DIR "/lists/") + name;
+    }
+};
+
+// Types call and manager into the entry dialog and presses OK; notes the warnings.
+struct Eintrag
+{
+    QString call, manager;
+    bool abbrechenNachWarnung = true;
+};
+
+void eingabeAktion(ListenDialoge &d, const Eintrag &e, QStringList *gezeigt = nullptr)
+{
+    d.aktionen[QStringLiteral("TDatenQSLMEingForm")] = [&d, e, gezeigt](TqvForm &f) {
+        auto &p = static_cast<TDatenQSLMEingForm &>(f);
+        if (gezeigt)
+            *gezeigt = {p.lCaption2->text(), p.eCall->text(), p.eName->text()};
+        p.eCall->setText(e.call);
+        p.eName->setText(e.manager);
+        const int vorher = d.meldungen.size();
+        p.btnOK->click();
+        if (d.meldungen.size() > vorher && p.ModalResult() == 0)
+            p.btnAbbrechen->click();
+    };
+}
+
+TEST_F(QSLMListeTest, EntryRefusesShortCallsAndBlankManagersAndStoresTheCallTrimmed)
+{
+    struct Fall
+    {
+        const char *call;
+        const char *manager;
+        const char *warnung; // nullptr: stored
+        const char *gespeichert;
+    } faelle[] = {
+        {"AB", "DL1MGR", "ungültiges Rufzeichen", nullptr},
+        {"  AB  ", "DL1MGR", "ungültiges Rufzeichen", nullptr},
+        {"ABC", "   ", "kein Manager angegeben", nullptr},
+        {"ABC", "DL1MGR", nullptr, "ABC=DL1MGR="},
+        {" 9A1X", "DL2MGR", nullptr, "9A1X=DL2MGR="},
+        {"5B4XY", "DL1ABCDEFGH", nullptr, "5B4XY=DL1ABCDEFG="},
+    };
+    for (const Fall &f : faelle) {
+        TdbQSLM leer(eQSLMListe1, eTreiberSQLite);
+        leer.LeereTabelle(false);
+        ListenDialoge d;
+        eingabeAktion(d, {QString::fromUtf8(f.call), QString::fromUtf8(f.manager)});
+        int32_t ref = 0;
+        const bool ok = oDatenQSLMFkt().Neu(ref, nullptr);
+        if (f.warnung) {
+            EXPECT_FALSE(ok) << f.call;
+            ASSERT_EQ(d.meldungen.size(), 1) << f.call;
+            EXPECT_TRUE(d.meldungen[0].contains(QString::fromUtf8(f.warnung))) << f.call;
+            EXPECT_TRUE(inhalt(eQSLMListe1).isEmpty());
+        } else {
+            EXPECT_TRUE(ok) << f.call;
+            EXPECT_TRUE(d.meldungen.isEmpty()) << f.call;
+            EXPECT_EQ(inhalt(eQSLMListe1), QStringList{QString::fromUtf8(f.gespeichert)});
+            EXPECT_GT(ref, 0);
+        }
+    }
+    // The trimmed call is found again.
+    TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+    neu(eQSLMListe1, QStringLiteral("ZZ9ZZ"), QStringLiteral("X"));
+    ListenDialoge d;
+    eingabeAktion(d, {QStringLiteral(" 9A1X"), QStringLiteral("DL2MGR")});
+    int32_t ref = 0;
+    ASSERT_TRUE(oDatenQSLMFkt().Neu(ref, nullptr));
+    EXPECT_EQ(qdlists::QSLManagerZuCall(QStringLiteral("9A1X")), QStringLiteral("DL2MGR"));
+}
+
+TEST_F(QSLMListeTest, EntryDialogFieldsAndChangeOfTheSecondList)
+{
+    const int ref = neu(eQSLMListe2, QStringLiteral("VK9AA"), QStringLiteral("QSL via DL1ABC"));
+    ListenDialoge d;
+    QStringList gezeigt;
+    eingabeAktion(d, {QStringLiteral("vk9ab"), QStringLiteral("QSL via DL2XYZ direct")}, &gezeigt);
+    d.aktionen[QStringLiteral("TDatenQSLMEingForm")] =
+        [&, alt = d.aktionen.value("TDatenQSLMEingForm")](TqvForm &f) {
+            auto &p = static_cast<TDatenQSLMEingForm &>(f);
+            EXPECT_EQ(p.eCall->maxLength(), 8);
+            EXPECT_EQ(p.eCall->CharCase(), ecUpperCase);
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Eingabe QSL Manager"));
+            alt(f);
+        };
+    ASSERT_TRUE(oDatenQSLMonFkt().Aendern(ref, nullptr));
+    EXPECT_EQ(gezeigt, QStringList({"Eintrag ändern", "VK9AA", "QSL via DL1ABC"}));
+    TdbQSLM t(eQSLMListe2, eTreiberSQLite);
+    ASSERT_TRUE(t.reloadRef(ref));
+    EXPECT_EQ(t.Manager(), QStringLiteral("QSL via DL2XYZ direct"));
+    EXPECT_EQ(t.ManagerOhneVia(), QStringLiteral("DL2XYZ"));
+}
+
+TEST_F(QSLMListeTest, DeleteQuestionsNameTheCallAndNoDeletesNothing)
+{
+    const int a = neu(eQSLMListe1, QStringLiteral("DL1AAA"), QStringLiteral("M1"));
+    const int b = neu(eQSLMListe1, QStringLiteral("DL1BBB"), QStringLiteral("M2"));
+    neu(eQSLMListe1, QStringLiteral("DL1CCC"), QStringLiteral("M3"));
+    ListenDialoge d;
+    EXPECT_FALSE(oDatenQSLMFkt().Loeschen({}));
+    EXPECT_TRUE(d.meldungen.isEmpty());
+    d.antwortJa = false;
+    EXPECT_FALSE(oDatenQSLMFkt().Loeschen({QString::number(a)}));
+    EXPECT_EQ(inhalt(eQSLMListe1).size(), 3);
+    d.antwortJa = true;
+    EXPECT_TRUE(oDatenQSLMFkt().Loeschen({QString::number(a), QString::number(b)}));
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"DL1CCC=M3="});
+    ASSERT_EQ(d.meldungen.size(), 2);
+    EXPECT_TRUE(d.meldungen[0].contains(QStringLiteral("DL1AAA: Call löschen?")));
+    EXPECT_TRUE(d.meldungen[1].contains(QStringLiteral("alle selektierten Einträge löschen?")));
+}
+
+TEST_F(QSLMListeTest, ListWindowsShowTheirColumnsAndTheImportCommand)
+{
+    neu(eQSLMListe1, QStringLiteral("DL1AAA"), QStringLiteral("M1"), QStringLiteral("Notiz"));
+    neu(eQSLMListe2, QStringLiteral("DL2BBB"), QStringLiteral("QSL via M2"));
+    struct Fall
+    {
+        TDatenQSLMFkt *fkt;
+        QString titel;
+        QString kopf;
+        QString zeile;
+    } faelle[] = {
+        {&oDatenQSLMFkt(), "QSL-Manager (Liste 1)",
+         " Call         ;Manager    ;" + QStringLiteral("Hinweis").leftJustified(50) + ";" +
+             QString(255, ' '),
+         "DL1AAA;M1;Notiz;"},
+        {&oDatenQSLMonFkt(), "QSL-Manager (Liste 2)", " Call         ;Manager    ;",
+         "DL2BBB;QSL via M2;"},
+    };
+    for (const Fall &f : faelle) {
+        ListenDialoge d;
+        QStringList gesehen;
+        std::unique_ptr<TDatenQSLMListeCtrl> c = f.fkt->neueListe();
+        d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &fo) {
+            auto &l = static_cast<TDatenListeForm &>(fo);
+            auto *b = static_cast<TDatenQSLMBrowCtrl *>(c->BrowCtrl.get());
+            TdbQSLM t(f.fkt->Typ, eTreiberSQLite);
+            EXPECT_TRUE(t.Erste(1, eDBLimitAll));
+            gesehen << l.windowTitle() << b->KopfText() << b->ZeilenText(t)
+                    << l.menuitemZusatzfunktion1->text()
+                    << (l.menuitemZusatzfunktion1->isVisible() ? "an" : "aus")
+                    << (l.MenuItemSuche->isVisible() ? "an" : "aus") << l.Brow->SortListItems(0);
+            sendKey(l, Qt::Key_Escape);
+        };
+        c->Init(nullptr, false, nullptr);
+        EXPECT_FALSE(c->Execute());
+        EXPECT_EQ(gesehen,
+                  QStringList({f.titel, f.kopf, f.zeile, "Daten einlesen", "an", "aus", "Call"}));
+    }
+}
+
+// --- imports
+
+TEST_F(QSLMListeTest, MgrDbfReplacesTheListSkippingDeletedRowsAndTheEndByte)
+{
+    neu(eQSLMListe1, QStringLiteral("ALT"), QStringLiteral("ALTMGR"));
+    QList<int> positionen;
+    int init = -1, ende = -1;
+    const PFortschrittDatenListeForm f = [&](enumDatenListeFormFortschritt m, int32_t pos,
+                                             int32_t gesamt, bool &) {
+        EXPECT_EQ(gesamt, 20000);
+        if (m == eDatenListeFormFInit)
+            init = pos;
+        else if (m == eDatenListeFormFProgress)
+            positionen << pos;
+        else
+            ende = pos;
+    };
+    const TQSLMImportErgebnis e = qdlists::ImportiereMgrDbf(fixture("MGR.DBF"), f);
+    EXPECT_TRUE(e.geoeffnet);
+    EXPECT_FALSE(e.abgebrochen || e.fehler) << e.fehlertext.toStdString();
+    // Three valid records, one marked deleted, the end byte read as a record and skipped.
+    EXPECT_EQ(e.gelesen, 5);
+    EXPECT_EQ(e.eingelesen, 3);
+    EXPECT_EQ(e.uebersprungen, 2);
+    EXPECT_EQ(inhalt(eQSLMListe1),
+              QStringList({"3D2AG=DL1ABC=Grüße direkt", "9A1AA=9A2BB=", "VK0XYZ=W1AW=via Büro"}));
+    EXPECT_EQ(init, 0);
+    EXPECT_EQ(positionen, QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(ende, 20000);
+}
+
+TEST_F(QSLMListeTest, CancelOrAMissingFileKeepsTheFormerContent)
+{
+    neu(eQSLMListe1, QStringLiteral("ALT"), QStringLiteral("ALTMGR"));
+    neu(eQSLMListe2, QStringLiteral("ALT2"), QStringLiteral("via X"));
+    const PFortschrittDatenListeForm abbruchNachZwei = [](enumDatenListeFormFortschritt m,
+                                                          int32_t pos, int32_t, bool &abbruch) {
+        if (m == eDatenListeFormFProgress && pos == 2)
+            abbruch = true;
+    };
+    TQSLMImportErgebnis e = qdlists::ImportiereMgrDbf(fixture("MGR.DBF"), abbruchNachZwei);
+    EXPECT_TRUE(e.abgebrochen);
+    EXPECT_EQ(e.gelesen, 2);
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"ALT=ALTMGR="});
+
+    e = qdlists::ImportiereQSLMText(fixture("qslm2.txt"), abbruchNachZwei);
+    EXPECT_TRUE(e.abgebrochen);
+    EXPECT_EQ(inhalt(eQSLMListe2), QStringList{"ALT2=via X="});
+
+    e = qdlists::ImportiereMgrDbf(dir.file(QStringLiteral("fehlt.dbf")), {});
+    EXPECT_FALSE(e.geoeffnet);
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"ALT=ALTMGR="});
+}
+
+TEST_F(QSLMListeTest, MgrDbfIsReadFromAReadOnlyFile)
+{
+    QFile::copy(fixture("MGR.DBF"), dir.file(QStringLiteral("MGR.DBF")));
+    QFile::setPermissions(dir.file(QStringLiteral("MGR.DBF")), QFile::ReadOwner);
+    const TQSLMImportErgebnis e =
+        qdlists::ImportiereMgrDbf(dir.file(QStringLiteral("MGR.DBF")), {});
+    EXPECT_TRUE(e.geoeffnet);
+    EXPECT_EQ(e.eingelesen, 3);
+}
+
+TEST_F(QSLMListeTest, TextListHandlesShortLinesAndCutsAtColumnThirteen)
+{
+    struct Fall
+    {
+        const char *zeile;
+        const char *call;
+        const char *manager;
+    } faelle[] = {
+        {"DL1ABC      QSL via DK2XY direct", "DL1ABC", "QSL via DK2XY direct"},
+        {"  VK9 AB    via W1AW ", "VK9 AB", "via W1AW"},
+        {"SHORT", "SHORT", ""},
+        {"", "", ""},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "MNOP"},
+    };
+    for (const Fall &f : faelle) {
+        QString c, m;
+        qdlists::QSLMTextZeile(QString::fromUtf8(f.zeile), c, m);
+        EXPECT_EQ(c, QString::fromUtf8(f.call)) << f.zeile;
+        EXPECT_EQ(m, QString::fromUtf8(f.manager)) << f.zeile;
+    }
+
+    const TQSLMImportErgebnis e = qdlists::ImportiereQSLMText(fixture("qslm2.txt"), {});
+    EXPECT_FALSE(e.fehler) << e.fehlertext.toStdString();
+    EXPECT_EQ(e.gelesen, 6);
+    EXPECT_EQ(e.eingelesen, 6);
+    const QString lang = QStringLiteral("via DL1ABC ") + QString(69, QLatin1Char('x'));
+    EXPECT_EQ(inhalt(eQSLMListe2),
+              QStringList({"==", "DL1ABC=QSL via DK2XY direct=", "OE1 AB=via Jürgen=", "SHORT==",
+                           "UA0X=" + lang + "=", "ZS6Z=via Grüße="}));
+}
+
+TEST_F(QSLMListeTest, ImportDialogsAskFirstAndReportTheCounts)
+{
+    neu(eQSLMListe1, QStringLiteral("ALT"), QStringLiteral("ALTMGR"));
+    QString gewaehlt;
+    FileShellOperations::setFileChooser([&](FileChoice &c) {
+        c.fileName = gewaehlt;
+        return !gewaehlt.isEmpty();
+    });
+    ListenDialoge d;
+    d.antwortJa = false;
+    EXPECT_FALSE(oDatenQSLMFkt().Import());
+    d.antwortJa = true;
+    EXPECT_TRUE(oDatenQSLMFkt().Import());
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"ALT=ALTMGR="});
+
+    gewaehlt = fixture("MGR.DBF");
+    d.meldungen.clear();
+    EXPECT_TRUE(oDatenQSLMFkt().Import());
+    EXPECT_EQ(inhalt(eQSLMListe1).size(), 3);
+    ASSERT_FALSE(d.meldungen.isEmpty());
+    EXPECT_TRUE(d.meldungen.last().contains(QStringLiteral("Daten erfolgreich eingelesen")));
+    EXPECT_TRUE(
+        d.meldungen.last().contains(QStringLiteral("3 Einträge eingelesen, 2 übersprungen")))
+        << d.meldungen.last().toStdString();
+
+    gewaehlt = dir.file(QStringLiteral("fehlt.txt"));
+    d.meldungen.clear();
+    EXPECT_TRUE(oDatenQSLMonFkt().Import());
+    EXPECT_TRUE(d.meldungen.last().contains(QStringLiteral("Kann Datei nicht öffnen!")));
+    FileShellOperations::setFileChooser({});
+}
+
+TEST_F(QSLMListeTest, ImportFromTheListWindowDrivesItsProgressBar)
+{
+    FileShellOperations::setFileChooser([this](FileChoice &c) {
+        c.fileName = fixture("MGR.DBF");
+        return true;
+    });
+    ListenDialoge d;
+    QStringList balken;
+    auto c = oDatenQSLMFkt().neueListe();
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+        auto &l = static_cast<TDatenListeForm &>(f);
+        QObject::connect(l.ProgressBar, &QProgressBar::valueChanged, &l, [&](int v) {
+            balken << QString::number(v) + (l.ProgressBar->isVisible() ? "+" : "-");
+        });
+        l.menuitemZusatzfunktion1->trigger();
+        balken << (l.ProgressBar->isVisible() ? "sichtbar" : "versteckt");
+        EXPECT_FALSE(c->InZusatzFunktion);
+        l.btnabbruchvx4->click();
+    };
+    c->Init(nullptr, false, nullptr);
+    c->Execute();
+    FileShellOperations::setFileChooser({});
+    EXPECT_EQ(inhalt(eQSLMListe1).size(), 3);
+    EXPECT_EQ(balken.last(), QStringLiteral("versteckt"));
+    EXPECT_TRUE(balken.contains(QStringLiteral("5+"))) << balken.join(' ').toStdString();
+}
+
+} // namespace
+
+} // namespace qslmliste_test
