@@ -1,0 +1,43 @@
+#pragma once
+// The form of the column setup: all fields on the left, the chosen list's columns on the right.
+#include "base/qvForm.h"
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+struct TAuswahlQSOListensetupRec;
+
+class TAuswahlQSOListensetupFormVx4 : public TqvForm
+{
+    Q_OBJECT
+public:
+    explicit TAuswahlQSOListensetupFormVx4(QWidget *owner);
+
+    void DatenInForm(const TAuswahlQSOListensetupRec &R);
+    void DatenAusForm(TAuswahlQSOListensetupRec &R);
+
+    // Appends the selected entry of the left list to the visible right list (the print list's
+    // when none is chosen), when it is a field entry.
+    void Uebernehmen();
+    void Loeschen();
+    void AlleLoeschen();
+    // Moves entry von of the visible right list to position nach (-1: to the end).
+    void Verschieben(int von, int nach);
+    // The right list shown: 0 logbook list, 1 print list, -1 none chosen.
+    int gewaehlt() const;
+
+    QComboBox *cbListe = nullptr;
+    QListWidget *ListeLinks = nullptr;
+    QListWidget *ListeRechtsLB = nullptr;
+    QListWidget *ListeRechtsQSO = nullptr;
+    QPushButton *btnPfeil = nullptr;
+    QPushButton *btnLoeschen = nullptr;
+    QPushButton *btnAlleLoeschen = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnAbbrechen = nullptr;
+    QPushButton *btnHilfe = nullptr;
+
+private:
+    void listeGewaehlt(int i);
+    QListWidget *sichtbareRechts() const;
+};

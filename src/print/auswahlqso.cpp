@@ -1,0 +1,880 @@
+#include "print/auswahlqso.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "browse/DatenFenster.h"
+#include "browse/qvBrow.h"
+#include "browse/qvBrowSelect.h"
+#include "data/dbSelect.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "data/sqlitedb.h"
+#include "lists/DatenQSOBrowCtrl.h"
+#include "platform/codepage.h"
+#include "platform/windowmessages.h"
+#include "print/AuswahlQSOListensetupCtrl.h"
+#include "print/AuswahlQSOOptionenCtrl.h"
+#include "print/LogFkt.h"
+#include "print/dbGedruckt.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/QSOListen.h"
+#include "qso/dbQSO.h"
+#include "print/PrintIntern.h"
+#include "ui/qvBitBtn.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+constexpr int kBrowIdLinks = 33;
+constexpr int kBrowIdRechts = 34;
+constexpr int kBefehlEnter = 3;
+constexpr int kBefehlEinfg = 187;
+constexpr int kBefehlEntf = 188;
+constexpr int kFortschrittStart = 0;
+constexpr int kFortschrittSchritt = 1;
+constexpr int kFortschrittEnde = 2;
+
+QPointer<Tauswahlqso> &aktuelleAuswahl()
+{
+    static QPointer<Tauswahlqso> p;
+    return p;
+}
+
+TLLogbuch logEinstellungen(TdbProject *p)
+{
+    TLLogbuch LL;
+    if (p)
+        p->getLL_(LL);
+    return LL;
+}
+
+// Makes a text safe for the logbook's 8-bit code page: characters outside it become "?".
+QString achtBit(const QString &s)
+{
+    return qdplatform::ansiToUnicode(qdplatform::unicodeToAnsi(s));
+}
+
+} // namespace
+
+qdprint::TAuswahlQSODienste &qdprint::auswahlQSODienste()
+{
+    static TAuswahlQSODienste d{
+        qdbase::Seam<bool(TdbQSO &, TdbQSO &)>([](TdbQSO &ziel, TdbQSO &quelle) {
+            return ziel.CopyFrom(&quelle, eDBcopyAddFastChecked, false, QString(), false);
+        }),
+        qdbase::Seam<void()>([] { QApplication::processEvents(); }),
+    };
+    return d;
+}
+
+Tauswahlqso *qdprint::aktuelleQSOAuswahl()
+{
+    return aktuelleAuswahl().data();
+}
+
+// ---- creation
+
+Tauswahlqso::Tauswahlqso(QWidget *owner, TdbProject *label, bool embedded, TqvForm *haupt)
+    : TqvForm(owner), Hauptform(haupt), dbLabel(label), eingebettet(embedded)
+{
+    setObjectName(QStringLiteral("auswahlqso"));
+    try {
+        baueFormular();
+        baueListen();
+    } catch (...) {
+        PreFormDestroy();
+        throw;
+    }
+    aktuelleAuswahl() = this;
+}
+
+Tauswahlqso::~Tauswahlqso()
+{
+    PreFormDestroy();
+}
+
+void Tauswahlqso::baueFormular()
+{
+    setWindowTitle(QStringLiteral("Auswahl QSO"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    PForm = new QWidget(this);
+    PForm->setObjectName(QStringLiteral("PForm"));
+    haupt->addWidget(PForm);
+    auto *inhalt = new QVBoxLayout(PForm);
+    PanelAuswahlOben = new QLabel(QStringLiteral("QSOs zum Druck auswählen"), PForm);
+    PanelAuswahlOben->setObjectName(QStringLiteral("PanelAuswahlOben"));
+    PanelAuswahlOben->setVisible(eingebettet);
+    inhalt->addWidget(PanelAuswahlOben);
+    panelauswahlobenabstand = new QWidget(PForm);
+    panelauswahlobenabstand->setObjectName(QStringLiteral("panelauswahlobenabstand"));
+    panelauswahlobenabstand->setFixedHeight(eingebettet ? 30 : 0);
+    inhalt->addWidget(panelauswahlobenabstand);
+    paneloben = new QWidget(PForm);
+    paneloben->setObjectName(QStringLiteral("paneloben"));
+    inhalt->addWidget(paneloben);
+
+    auto *mitte = new QHBoxLayout;
+    Teiler = new QSplitter(Qt::Horizontal, PForm);
+    Teiler->setObjectName(QStringLiteral("Teiler"));
+    auto bauePanel = [this](const QString &name, QLabel *&kopf, const QString &text) {
+        auto *p = new QWidget(Teiler);
+        p->setObjectName(name);
+        auto *l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        kopf = new QLabel(text, p);
+        l->addWidget(kopf);
+        return p;
+    };
+    const TLLogbuch LL = logEinstellungen(dbLabel);
+    PanelLinks =
+        bauePanel(QStringLiteral("PanelLinks"), lLinks,
+                  LL.IstNichtLogbuch ? QStringLiteral("Daten") : QStringLiteral("Logbuch"));
+    lLinks->setObjectName(QStringLiteral("lLinks"));
+    PanelRechts = bauePanel(QStringLiteral("PanelRechts"), lRechts,
+                            QStringLiteral("auszudruckende Einträge"));
+    lRechts->setObjectName(QStringLiteral("lRechts"));
+    mitte->addWidget(Teiler, 1);
+
+    auto *knopfSpalte = new QVBoxLayout;
+    auto knopf = [this](QWidget *eltern, const QString &name, const QString &text) {
+        auto *b = new TqvBitBtn(eltern);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnLinksRechts = knopf(PForm, QStringLiteral("btnLinksRechts"), QStringLiteral(">"));
+    btnLinksRechts->setToolTip(QStringLiteral("aktuellen Eintrag in rechte Liste kopieren"));
+    btnWechseln = knopf(PForm, QStringLiteral("btnWechseln"), QStringLiteral("<>"));
+    btnWechseln->setToolTip(QStringLiteral("Position der Listen wechseln"));
+    btnRechtsEntfernen = knopf(PForm, QStringLiteral("btnRechtsEntfernen"), QStringLiteral("<"));
+    btnRechtsEntfernen->setToolTip(QStringLiteral("Eintrag aus rechter Liste löschen"));
+    btnLinksRechts->setEnabled(false);
+    btnRechtsEntfernen->setEnabled(false);
+    knopfSpalte->addStretch();
+    knopfSpalte->addWidget(btnLinksRechts);
+    knopfSpalte->addWidget(btnWechseln);
+    knopfSpalte->addWidget(btnRechtsEntfernen);
+    knopfSpalte->addStretch();
+    mitte->addLayout(knopfSpalte);
+    inhalt->addLayout(mitte, 1);
+
+    panelunten = new QWidget(PForm);
+    panelunten->setObjectName(QStringLiteral("panelunten"));
+    auto *leiste = new QHBoxLayout(panelunten);
+    btnAuswahl = knopf(panelunten, QStringLiteral("btnAuswahl"), QStringLiteral("QSO-|Auswahl"));
+    btnSuche = knopf(panelunten, QStringLiteral("btnSuche"), QStringLiteral("Suche"));
+    btnAlleAuswaehlen =
+        knopf(panelunten, QStringLiteral("btnAlleAuswaehlen"), QStringLiteral("alle|auswählen"));
+    btnAuswahlAufheben =
+        knopf(panelunten, QStringLiteral("btnAuswahlAufheben"), QStringLiteral("Auswahl aufheben"));
+    btnHilfe = knopf(panelunten, QStringLiteral("btnHilfe"), QStringLiteral("Hilfe"));
+    btnSpalten = knopf(panelunten, QStringLiteral("btnSpalten"), QStringLiteral("Spalten"));
+    btnOK = knopf(panelunten, QStringLiteral("btnOK"),
+                  eingebettet ? QStringLiteral("zum Druck") : QStringLiteral("OK"));
+    btnRechtsLeeren =
+        knopf(panelunten, QStringLiteral("btnRechtsLeeren"), QStringLiteral("rechts leeren"));
+    for (QWidget *b :
+         {static_cast<QWidget *>(btnAuswahl), static_cast<QWidget *>(btnSuche),
+          static_cast<QWidget *>(btnAlleAuswaehlen), static_cast<QWidget *>(btnAuswahlAufheben)})
+        leiste->addWidget(b);
+    auto zaehler = [&](const QString &text, const QString &name) {
+        leiste->addWidget(new QLabel(text, panelunten));
+        auto *l = new QLabel(QStringLiteral("0"), panelunten);
+        l->setObjectName(name);
+        leiste->addWidget(l);
+        return l;
+    };
+    lAnzahlLinks = zaehler(QStringLiteral("Anzahl QSO:"), QStringLiteral("lAnzahlLinks"));
+    lMarkiert = zaehler(QStringLiteral("markiert:"), QStringLiteral("lMarkiert"));
+    lAnzahlRechts =
+        zaehler(QStringLiteral("Anzahl QSO (ausgewählt):"), QStringLiteral("lAnzahlRechts"));
+    Fortschritt = new QProgressBar(panelunten);
+    Fortschritt->setObjectName(QStringLiteral("Fortschritt"));
+    Fortschritt->hide();
+    leiste->addWidget(Fortschritt);
+    leiste->addStretch();
+    for (QWidget *b : {static_cast<QWidget *>(btnHilfe), static_cast<QWidget *>(btnSpalten),
+                       static_cast<QWidget *>(btnRechtsLeeren), static_cast<QWidget *>(btnOK)})
+        leiste->addWidget(b);
+    inhalt->addWidget(panelunten);
+
+    connect(btnLinksRechts, &QAbstractButton::clicked, this,
+            [this] { btnLinksRechtsClick(btnLinksRechts); });
+    connect(btnHilfe, &QAbstractButton::clicked, this,
+            [] { qdprint::intern::zeigeHilfe(300050004); });
+    connect(btnRechtsEntfernen, &QAbstractButton::clicked, this, [this] { RechtsEntfernen(); });
+    connect(btnWechseln, &QAbstractButton::clicked, this, [this] { PositionWechseln(); });
+    connect(btnAuswahl, &QAbstractButton::clicked, this, [this] { DatenauswahlAusfuehren(); });
+    connect(btnSuche, &QAbstractButton::clicked, this, [this] { Suche(); });
+    connect(btnAlleAuswaehlen, &QAbstractButton::clicked, this, [this] { MarkiereAlle(); });
+    connect(btnAuswahlAufheben, &QAbstractButton::clicked, this, [this] { AuswahlAufheben(); });
+    connect(btnSpalten, &QAbstractButton::clicked, this, [this] { Spalten(); });
+    connect(btnRechtsLeeren, &QAbstractButton::clicked, this, [this] { RechtsLeeren(); });
+    connect(btnOK, &QAbstractButton::clicked, this, [this] {
+        if (eingebettet) {
+            if (Hauptform)
+                qdplatform::postMessage(Hauptform, qdplatform::qdmsg::DruckeSeite);
+        } else {
+            setModalResult(mrOk);
+        }
+    });
+
+    // Caption: own call, four blanks, the screen's name and the logbook.
+    QString titel =
+        LL.IstNichtLogbuch ? QStringLiteral("Auswahl Datensätze") : QStringLiteral("Auswahl QSO");
+    const QString prog = LL.Logbuchprogramm.str();
+    const QString datei = LL.ImportDatei.str();
+    if (!prog.isEmpty())
+        titel += QStringLiteral("    (") + prog + QStringLiteral(" : ") + datei + QLatin1Char(')');
+    else if (!datei.isEmpty())
+        titel += QStringLiteral("    (") + datei + QLatin1Char(')');
+    const QString eigen = oSetups ? oSetups->GetGlobCall() : QString();
+    setWindowTitle(eigen + QStringLiteral("    ") + titel);
+}
+
+void Tauswahlqso::baueListen()
+{
+    dbSelect = std::make_unique<TdbSelect>(eSelect, eTreiberSQLite);
+    dbSelect->LeereTabelle(false);
+
+    BrowLinks = new TqvBrow(PanelLinks);
+    BrowLinks->setObjectName(QStringLiteral("BrowLinks"));
+    PanelLinks->layout()->addWidget(BrowLinks);
+    BrowLinks->internselect = eInternSelectdbSelect;
+    dbQSOL = std::make_unique<TdbQSO>(dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    BrowCtrlLinks = std::make_unique<TDatenQSOBrowCtrl>(kBrowIdLinks, BrowLinks, false, dbLabel,
+                                                        nullptr, GetSkalForm());
+
+    BrowRechts = new TqvBrow(PanelRechts);
+    BrowRechts->setObjectName(QStringLiteral("BrowRechts"));
+    PanelRechts->layout()->addWidget(BrowRechts);
+    dbQSOR = std::make_unique<TdbQSO>(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    BrowCtrlRechts = std::make_unique<TDatenQSOBrowCtrl>(kBrowIdRechts, BrowRechts, false, dbLabel,
+                                                         nullptr, GetSkalForm());
+    verbindeListe(BrowLinks, BrowCtrlLinks.get(), true);
+    verbindeListe(BrowRechts, BrowCtrlRechts.get(), false);
+    // Entering a list enables the button that acts on it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *neu) {
+        if (!neu || !BrowLinks || !BrowRechts)
+            return;
+        const bool links = BrowLinks->isAncestorOf(neu);
+        const bool rechts = BrowRechts->isAncestorOf(neu);
+        if (links || rechts) {
+            btnLinksRechts->setEnabled(links);
+            btnRechtsEntfernen->setEnabled(rechts);
+        }
+    });
+
+    // Counters of the label row.
+    if (dbLabel) {
+        TLLogbuch LL = logEinstellungen(dbLabel);
+        LL.QSOAnzahl = dbQSOR->UsedRecs();
+        if (LL.DateiTyp == qdqso::kDateiTypStandard)
+            LL.LogbuchAnzahl = dbQSOL->UsedRecs();
+        dbLabel->setLL(LL);
+        dbLabel->Change(eDBChangeStd);
+    }
+
+    QString cap, anz;
+    BrowCtrlLinks->reinit(kBrowIdLinks, cap, anz, eLbLog, eShowLog2, false, false, dbLabel,
+                          dbQSOL.get(), true, 0, QString(), QString());
+    BrowCtrlRechts->reinit(kBrowIdRechts, cap, anz, eLbQSO, eShowLog2, false, false, dbLabel,
+                           dbQSOR.get(), true, 0, QString(), QString());
+
+    const TLLogbuch LL = logEinstellungen(dbLabel);
+    Anordnen(LL.waagerecht != 0);
+    if (!LL.waagerecht && LL.LinksWidth > 0 && LL.RechtsWidth > 0)
+        Teiler->setSizes({LL.LinksWidth, LL.RechtsWidth});
+    if (!eingebettet) {
+        if (LL.maximized)
+            setWindowState(Qt::WindowMaximized);
+        else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt)
+            setGeometry(LL.MLeft_alt, LL.MTop_alt, std::max<int>(100, LL.MWidth_alt),
+                        std::max<int>(100, LL.MHeight_alt));
+    }
+    NurWennListe.clear();
+    nichtWennListe.clear();
+    Bereitsabfrage = true;
+    BrowInitOK = true;
+    ZeigeZaehler();
+}
+
+void Tauswahlqso::verbindeListe(TqvBrow *b, TDatenQSOBrowCtrl *c, bool links)
+{
+    b->OnBuildRow = [c](RowRec &r) { c->DoBrowBuildRow(r); };
+    b->OnSetHeaderFooter = [c] { c->DoBrowSetHeaderFooter(); };
+    b->OnInitSortList = [c] { c->DoBrowInitSortList(); };
+    b->OnSuchFeld2KeyStr = [c] { return c->DoBrowSuchFeld2KeyStr(); };
+    b->OnCalcFields = [c](TDatenFenster &d) { c->DoBrowCalcFields(d); };
+    b->OnBrowColWidths = [this, links](int i) {
+        const TLLogbuch LL = logEinstellungen(dbLabel);
+        if (i < 1 || i > 52)
+            return 0;
+        const int16_t w = links ? LL.LBSpalten_[i - 1] : LL.QSOSpalten_[i - 1];
+        return int(std::lround(
+            w * (fontFaktor(eFontFaktorWidth) > 0 ? fontFaktor(eFontFaktorWidth) : 1.0)));
+    };
+    if (links) {
+        b->OnSortList2Key = [this](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+            return BrowLinksSortList2Key(i, l, h);
+        };
+        b->OnAddSelectRow = [this](int mode) { BrowLinksAddSelectRow(mode); };
+        b->OnBrowDoppelKlick = [this] { BrowLinksAddSelectRow(kMarkeUmschalten); };
+        b->OnProcessPostCommand = [this] { return BrowLinksPostCommand(); };
+        // QSOs cannot be deleted from the logbook here.
+        b->OnBefore_Loesch = [] { return false; };
+    } else {
+        b->OnSortList2Key = [this](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+            return BrowRechtsSortList2Key(i, l, h);
+        };
+        b->OnProcessPostCommand = [this] { return BrowRechtsPostCommand(); };
+        b->OnBefore_Loesch = [this] {
+            RechtsEntfernen();
+            return false;
+        };
+        b->SetOnDragOver([this](QObject *, QObject *quelle, int, int, bool &annehmen) {
+            annehmen = quelle && (quelle == BrowLinks ||
+                                  BrowLinks->isAncestorOf(qobject_cast<QWidget *>(quelle)));
+        });
+        b->SetOnDragDrop([this](QObject *, QObject *, int, int) { btnLinksRechtsClick(nullptr); });
+    }
+}
+
+TqvForm *Tauswahlqso::GetSkalForm()
+{
+    if (Hauptform)
+        return Hauptform->GetSkalForm();
+    if (auto *f = qobject_cast<TqvForm *>(parentWidget()))
+        return f;
+    return this;
+}
+
+// ---- counters
+
+int Tauswahlqso::anzahlMarkiert()
+{
+    return dbSelect ? dbSelect->UsedRecs() : 0;
+}
+
+int Tauswahlqso::anzahlDruckliste()
+{
+    return dbQSOR ? dbQSOR->UsedRecs() : 0;
+}
+
+int Tauswahlqso::anzahlLogbuch()
+{
+    return dbQSOL ? dbQSOL->UsedRecs() : 0;
+}
+
+void Tauswahlqso::ZeigeZaehler()
+{
+    lAnzahlLinks->setText(QString::number(anzahlLogbuch()));
+    lMarkiert->setText(QString::number(anzahlMarkiert()));
+    lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
+}
+
+void Tauswahlqso::RechtsNeuPositionieren()
+{
+    if (!BrowRechts || !dbQSOR)
+        return;
+    const int ref = dbQSOR->getWorkRefNr();
+    BrowRechts->SetAndUpdateBrowser(ref, ref > 0 ? eBrowRefExakt : eBrowRefLetzte, true);
+}
+
+// ---- moving
+
+void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
+{
+    FehlgeschlageneKopien = 0;
+    const int n = anzahlMarkiert();
+    if (n > 0) {
+        if (!oMessages().qvJaNeinFrage(
+                QString(), QString(),
+                QString::number(n) + QStringLiteral(" selektierte Datensätze übernehmen?"), true))
+            return;
+        dbSelect->StartCache(true);
+        dbQSOL->StartCache(false);
+        dbQSOR->StartCache(false);
+        try {
+            std::vector<int32_t> refs;
+            for (bool ok = dbSelect->Erste(1, eDBLimitAll); ok;
+                 ok = dbSelect->Naechste(false, true))
+                refs.push_back(dbSelect->Ref());
+            for (const int32_t ref : refs)
+                if (dbQSOL->reloadRef(ref))
+                    UebernehmeQSO(nullptr);
+        } catch (const std::exception &) {
+            // The marks go all the same; what was copied stays.
+        }
+        dbSelect->LeereTabelle(false);
+        dbQSOR->EndCache(true);
+        dbQSOL->EndCache(true);
+        dbSelect->EndCache(true);
+        ZeigeZaehler();
+        RechtsNeuPositionieren();
+        if (BrowLinks)
+            BrowLinks->InvalidateBrowserScreen(true);
+    } else {
+        UebernehmeQSO(sender);
+        if (!SperreBrowRechtsUpdate)
+            RechtsNeuPositionieren();
+    }
+    MeldeFehlgeschlagene();
+}
+
+qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
+{
+    using qdprint::UebernahmeErgebnis;
+    if (!dbLabel || !dbQSOL || !dbQSOR)
+        return UebernahmeErgebnis::Nichts;
+    if (sender) {
+        int ref = 0;
+        if (!BrowLinks || !BrowLinks->GetRef(ref) || !dbQSOL->reloadRef(ref))
+            return UebernahmeErgebnis::Nichts;
+    }
+    if (Bereitsabfrage && oPrintedFkt && oPrintedFkt->Bereitsgedruckt(dbLabel, dbQSOL.get())) {
+        const QString frage =
+            QStringLiteral("Für dieses Rufzeichen/Mode/Band wurde bereits ein Label gedruckt") +
+            QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') + dbQSOL->LbGet(1) +
+            QStringLiteral("). ") + QStringLiteral("Trotzdem drucken?");
+        if (!oMessages().qvJaNeinFrage(QString(), QString(), frage, true))
+            return UebernahmeErgebnis::Uebersprungen;
+        if (oMessages().qvJaNeinFrage(QString(), QString(),
+                                      QStringLiteral("Test auf bereits gedruckte QSO abbrechen?"),
+                                      true))
+            Bereitsabfrage = false;
+    }
+    // Print-list copies of a standard logbook keep the logbook's record numbers.
+    if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard &&
+        dbQSOR->FindeNr(dbQSOL->getAutore()))
+        return UebernahmeErgebnis::Doppelt;
+    if (!qdprint::auswahlQSODienste().Kopiere(*dbQSOR, *dbQSOL)) {
+        ++FehlgeschlageneKopien;
+        return UebernahmeErgebnis::Fehler;
+    }
+    if (!SperreBrowRechtsUpdate)
+        lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
+    if (sender && sender == btnLinksRechts && BrowLinks)
+        BrowLinks->lwLineDown();
+    return UebernahmeErgebnis::Uebernommen;
+}
+
+void Tauswahlqso::MeldeFehlgeschlagene()
+{
+    if (FehlgeschlageneKopien <= 0)
+        return;
+    oMessages().qvFehler(
+        FehlgeschlageneKopien == 1
+            ? QStringLiteral("Ein QSO konnte nicht in die Liste der auszudruckenden Einträge "
+                             "übernommen werden.")
+            : QString::number(FehlgeschlageneKopien) +
+                  QStringLiteral(" QSOs konnten nicht in die Liste der auszudruckenden Einträge "
+                                 "übernommen werden."));
+}
+
+void Tauswahlqso::RechtsEntfernen()
+{
+    if (!BrowRechts || !dbQSOR)
+        return;
+    int ref = 0;
+    if (!BrowRechts->GetRef(ref) || !dbQSOR->reloadRef(ref))
+        return;
+    dbQSOR->Loesche();
+    ZeigeZaehler();
+    BrowRechts->RefreshBrow();
+}
+
+void Tauswahlqso::RechtsLeeren()
+{
+    if (!dbLabel || !dbQSOR)
+        return;
+    if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"),
+                                  QStringLiteral("Alle ausgewählten Datensätze löschen ?"),
+                                  false)) {
+        dbQSOR->LeereTabelle(false);
+        ZeigeZaehler();
+        if (BrowRechts)
+            BrowRechts->SetAndUpdateBrowser(0, eBrowRefErste, true);
+    }
+}
+
+// ---- marks
+
+void Tauswahlqso::BrowLinksAddSelectRow(int mode)
+{
+    if (!BrowLinks || !dbSelect || !dbQSOL)
+        return;
+    if (BrowLinks->Browinternselect)
+        BrowLinks->Browinternselect->AddSelectRow_dbSelect(dbSelect.get(), dbQSOL.get(), mode,
+                                                           true);
+    lMarkiert->setText(QString::number(anzahlMarkiert()));
+}
+
+bool Tauswahlqso::BrowLinksPostCommand()
+{
+    switch (BrowLinks->GetLastCommand()) {
+    case kBefehlEinfg:
+        BrowLinksAddSelectRow(kMarkeUmschalten);
+        BrowLinks->lwLineDown();
+        return true;
+    case kBefehlEnter: {
+        int ref = 0;
+        if (BrowLinks->GetRef(ref) && dbQSOL->reloadRef(ref))
+            btnLinksRechtsClick(nullptr);
+        return true;
+    }
+    case kBefehlEntf:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Tauswahlqso::BrowRechtsPostCommand()
+{
+    if (BrowRechts->GetLastCommand() == kBefehlEntf) {
+        RechtsEntfernen();
+        return true;
+    }
+    return false;
+}
+
+void Tauswahlqso::setzeWalkKnoepfe(bool laeuft)
+{
+    btnAuswahl->setText(laeuft ? QStringLiteral("Stop") : QStringLiteral("QSO-|Auswahl"));
+    btnAlleAuswaehlen->setText(laeuft ? QStringLiteral("Stop") : QStringLiteral("alle|auswählen"));
+}
+
+void Tauswahlqso::MarkiereAlle()
+{
+    if (InFilter) {
+        StopFilter = true;
+        return;
+    }
+    if (!dbSelect || !dbQSOL)
+        return;
+    InFilter = true;
+    StopFilter = false;
+    setzeWalkKnoepfe(true);
+    dbSelect->StartCache(true);
+    try {
+        dbSelect->LeereTabelle(false);
+        const int key = BrowLinks ? std::max(1, BrowLinks->GetCurrentKeyNr()) : 1;
+        int n = 0;
+        for (bool ok = dbQSOL->Erste(key, eDBLimitAll); ok && !StopFilter;
+             ok = dbQSOL->Naechste(false, true)) {
+            dbSelect->Clear();
+            dbSelect->SetRef(dbQSOL->getWorkRefNr());
+            dbSelect->Add(eDBAddFast);
+            qdprint::auswahlQSODienste().Nachrichten();
+            if (++n % 10 == 0)
+                lMarkiert->setText(QString::number(n));
+        }
+    } catch (const std::exception &) {
+    }
+    dbSelect->EndCache(true);
+    lMarkiert->setText(QString::number(anzahlMarkiert()));
+    if (BrowLinks)
+        BrowLinks->InvalidateBrowserScreen(true);
+    InFilter = false;
+    setzeWalkKnoepfe(false);
+}
+
+void Tauswahlqso::AuswahlAufheben()
+{
+    if (dbSelect)
+        dbSelect->LeereTabelle(false);
+    lMarkiert->setText(QStringLiteral("0"));
+    if (BrowLinks)
+        BrowLinks->InvalidateBrowserScreen(true);
+}
+
+// ---- criteria run
+
+bool Tauswahlqso::logbuchVerfuegbar()
+{
+    TdbTreiber *t = dbQSOL ? dbQSOL->getDB() : nullptr;
+    if (!t || !t->SqLiteTreiber)
+        return false;
+    const QString datei = t->SqLiteTreiber->getConnection()->database();
+    return datei == QLatin1String(":memory:") || QFileInfo::exists(datei);
+}
+
+void Tauswahlqso::DatenauswahlAusfuehren()
+{
+    if (InFilter) {
+        StopFilter = true;
+        return;
+    }
+    if (!dbLabel || !dbQSOL || !dbQSOR)
+        return;
+    setzeWalkKnoepfe(true);
+    InFilter = true;
+    StopFilter = false;
+    FehlgeschlageneKopien = 0;
+    bool angehaengt = false;
+    auto aufraeumen = [&] {
+        if (angehaengt) {
+            dbQSOR->NachbereitungCopyAddSQL(dbQSOL.get());
+            angehaengt = false;
+        }
+        SperreBrowRechtsUpdate = false;
+        ZeigeZaehler();
+        Fortschritt->hide();
+        InFilter = false;
+        setzeWalkKnoepfe(false);
+    };
+    try {
+        TAuswahlQSOOptionenCtrl ctrl(this, dbLabel, true);
+        if (ctrl.Execute() != 1) {
+            aufraeumen();
+            return;
+        }
+        oAuswahlQSOOptionenFkt().AufbauListeAusSetup(NurWennListe, nichtWennListe);
+        if (!logbuchVerfuegbar()) {
+            aufraeumen();
+            oMessages().qvFehler(QStringLiteral("Die Logbuchdatei des Labels ist nicht "
+                                                "verfügbar. Es wurden keine QSOs übernommen."));
+            return;
+        }
+        dbQSOR->VorbereitungCopyAddSQL(dbQSOL.get());
+        angehaengt = dbQSOR->CopyVorbereitet;
+        if (!angehaengt) {
+            aufraeumen();
+            oMessages().qvFehler(QStringLiteral("Die Logbuchdatei des Labels kann nicht "
+                                                "geöffnet werden (möglicherweise von einem "
+                                                "anderen Programm gesperrt). Es wurden keine "
+                                                "QSOs übernommen."));
+            return;
+        }
+        FortschrittAuswahl(kFortschrittStart, anzahlLogbuch());
+
+        TPHListe nur, nicht;
+        for (const PHListE &e : NurWennListe)
+            nur.push_back(&e);
+        for (const PHListE &e : nichtWennListe)
+            nicht.push_back(&e);
+        const QString sqlNur = BedingungenZuSQL(dbLabel, nur).trimmed();
+        // A not-if row that SQL cannot test would make the negated rest exclude too much: the
+        // not-if rows then stay with the full test of each QSO.
+        bool nichtVollstaendig = true;
+        for (const PHListE *e : nicht)
+            if (e->opNr != kOpInaktiv && BedingungenZuSQL(dbLabel, TPHListe{e}).trimmed().isEmpty())
+                nichtVollstaendig = false;
+        QString sqlNicht =
+            nichtVollstaendig ? BedingungenZuSQL(dbLabel, nicht).trimmed() : QString();
+        if (!sqlNicht.isEmpty())
+            sqlNicht = QStringLiteral(" NOT (") + sqlNicht + QLatin1Char(')');
+        QString where;
+        if (!sqlNur.isEmpty() && !sqlNicht.isEmpty())
+            where = sqlNur + QStringLiteral(" AND ") + sqlNicht;
+        else
+            where = sqlNur.isEmpty() ? sqlNicht : sqlNur;
+        where = achtBit(where);
+
+        const int key = BrowLinks ? std::max(1, BrowLinks->GetCurrentKeyNr()) : 1;
+        bool ok = dbQSOL->Erste(key, eDBLimitAll, where);
+        SperreBrowRechtsUpdate = true;
+        int n = 0;
+        while (ok && !StopFilter) {
+            FortschrittAuswahl(kFortschrittSchritt, ++n);
+            PruefeUndUebernimm();
+            if (StopFilter)
+                break;
+            ok = dbQSOL->Naechste(false, true);
+        }
+        FortschrittAuswahl(kFortschrittEnde, n);
+        aufraeumen();
+        RechtsNeuPositionieren();
+    } catch (const std::exception &) {
+        aufraeumen();
+    }
+    MeldeFehlgeschlagene();
+}
+
+void Tauswahlqso::PruefeUndUebernimm()
+{
+    TPHListe nur, nicht;
+    bool nichtAktiv = false;
+    for (const PHListE &e : NurWennListe)
+        nur.push_back(&e);
+    for (const PHListE &e : nichtWennListe) {
+        nicht.push_back(&e);
+        nichtAktiv = nichtAktiv || e.opNr != kOpInaktiv;
+    }
+    if (!NurNichtWennErfuellt(dbLabel, *dbQSOL, nullptr, nullptr, nur, true))
+        return;
+    if (nichtAktiv && NurNichtWennErfuellt(dbLabel, *dbQSOL, nullptr, nullptr, nicht, true))
+        return;
+    // The QSO itself: marks set meanwhile stay untouched.
+    UebernehmeQSO(nullptr);
+}
+
+void Tauswahlqso::FortschrittAuswahl(int modus, int wert)
+{
+    if (modus == kFortschrittStart) {
+        Fortschritt->setRange(0, std::max(1, wert));
+        Fortschritt->setValue(0);
+        Fortschritt->show();
+        return;
+    }
+    if (modus != kFortschrittSchritt)
+        return;
+    if (wert % 200 == 0)
+        RechtsNeuPositionieren();
+    if (wert % 100 == 0) {
+        Fortschritt->setValue(wert);
+        qdprint::auswahlQSODienste().Nachrichten();
+    }
+}
+
+// ---- search, columns, arrangement
+
+void Tauswahlqso::Suche()
+{
+    if (BrowCtrlLinks)
+        oLogFkt().ZeigeSuche(BrowCtrlLinks.get(), dbLabel, eShowLog2);
+}
+
+void Tauswahlqso::Spalten()
+{
+    try {
+        TAuswahlQSOListensetupCtrl ctrl(qApp->activeWindow(), dbLabel);
+        ctrl.Execute();
+    } catch (const std::exception &) {
+    }
+    for (auto *c : {BrowCtrlLinks.get(), BrowCtrlRechts.get()})
+        if (c) {
+            c->spalteninitialisiert = false;
+            c->DoBrowSetHeaderFooter();
+        }
+    if (BrowLinks)
+        BrowLinks->SetAndUpdateBrowser(0, eBrowRefLetzte, true);
+    RechtsNeuPositionieren();
+}
+
+void Tauswahlqso::Anordnen(bool waagerecht)
+{
+    Teiler->setOrientation(waagerecht ? Qt::Vertical : Qt::Horizontal);
+    const QString wort = waagerecht ? QStringLiteral("untere") : QStringLiteral("rechte");
+    btnLinksRechts->setToolTip(QStringLiteral("aktuellen Eintrag in ") + wort +
+                               QStringLiteral(" Liste kopieren"));
+    btnRechtsEntfernen->setToolTip(
+        QStringLiteral("Eintrag aus ") +
+        (waagerecht ? QStringLiteral("unterer") : QStringLiteral("rechter")) +
+        QStringLiteral(" Liste löschen"));
+}
+
+void Tauswahlqso::PositionWechseln()
+{
+    if (!dbLabel)
+        return;
+    TLLogbuch LL = logEinstellungen(dbLabel);
+    LL.waagerecht = LL.waagerecht ? 0 : 255;
+    dbLabel->setLL(LL);
+    dbLabel->Change(eDBChangeStd);
+    Anordnen(LL.waagerecht != 0);
+}
+
+// ---- settings and teardown
+
+void Tauswahlqso::SpeichereEinstellungen()
+{
+    if (!dbLabel)
+        return;
+    if (BrowCtrlLinks)
+        BrowCtrlLinks->SchreibeSpalten();
+    if (BrowCtrlRechts)
+        BrowCtrlRechts->SchreibeSpalten();
+    TLLogbuch LL = logEinstellungen(dbLabel);
+    if (BrowLinks)
+        LL.LBAktSchluessel = uint8_t(BrowLinks->GetCurrentKeyNr());
+    if (BrowRechts)
+        LL.QSOAktSchluessel = uint8_t(BrowRechts->GetCurrentKeyNr());
+    if (!eingebettet) {
+        LL.maximized = isMaximized() ? 255 : 0;
+        LL.MHeight_alt = int16_t(height());
+        LL.MWidth_alt = int16_t(width());
+        LL.MTop_alt = int16_t(y());
+        LL.MLeft_alt = int16_t(x());
+    }
+    if (!LL.waagerecht && Teiler && Teiler->sizes().size() == 2) {
+        LL.LinksWidth = int16_t(Teiler->sizes()[0]);
+        LL.RechtsWidth = int16_t(Teiler->sizes()[1]);
+    }
+    dbLabel->setLL(LL);
+    dbLabel->Change(eDBChangeStd);
+}
+
+void Tauswahlqso::closeEvent(QCloseEvent *e)
+{
+    SpeichereEinstellungen();
+    TqvForm::closeEvent(e);
+}
+
+void Tauswahlqso::DoOnFormshow()
+{
+    if (BrowLinks)
+        BrowLinks->SetAndUpdateBrowser(0, eBrowRefLetzte, true);
+    if (BrowRechts)
+        BrowRechts->SetAndUpdateBrowser(0, eBrowRefLetzte, true);
+}
+
+void Tauswahlqso::PreFormDestroy()
+{
+    if (aktuelleAuswahl() == this)
+        aktuelleAuswahl() = nullptr;
+    // The panels outlive this call as child widgets: they must not reach the freed objects.
+    for (TqvBrow *b : {BrowLinks, BrowRechts}) {
+        if (!b)
+            continue;
+        b->OnBuildRow = nullptr;
+        b->OnSetHeaderFooter = nullptr;
+        b->OnInitSortList = nullptr;
+        b->OnSuchFeld2KeyStr = nullptr;
+        b->OnCalcFields = nullptr;
+        b->OnSortList2Key = nullptr;
+        b->OnBrowColWidths = nullptr;
+        b->OnAddSelectRow = nullptr;
+        b->OnBrowDoppelKlick = nullptr;
+        b->OnProcessPostCommand = nullptr;
+        b->OnBefore_Loesch = nullptr;
+    }
+    BrowCtrlLinks.reset();
+    BrowCtrlRechts.reset();
+    // The panels read the tables: they go first.
+    delete BrowLinks;
+    BrowLinks = nullptr;
+    delete BrowRechts;
+    BrowRechts = nullptr;
+    dbQSOL.reset();
+    dbQSOR.reset();
+    dbSelect.reset();
+    NurWennListe.clear();
+    nichtWennListe.clear();
+}
+
+int Tauswahlqso::BrowLinksSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey)
+{
+    return BrowCtrlLinks ? BrowCtrlLinks->DoBrowSortList2Key(i, LKey, HKey) : 0;
+}
+
+int Tauswahlqso::BrowRechtsSortList2Key(int i, TBrowKeyStr &, TBrowKeyStr &)
+{
+    if (!dbLabel)
+        return 0;
+    bool neu = false;
+    return dbLabel->SortlistIndex2KeyNr(i, eLbQSO, neu, false, false, true);
+}

@@ -1,0 +1,846 @@
+// The QSO selection screen: moving QSOs against the printed log, duplicates, the criteria run
+// over a generated logbook, stop and attach/detach, the column setup and the QSO search.
+#include "print/AuswahlQSOListensetupFkt.h"
+#include "print/AuswahlQSOOptionenFkt.h"
+#include "print/SuchenQSOFkt.h"
+#include "print/auswahlqso.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+
+#include "base/oDates.h"
+#include "browse/qvBrow.h"
+#include "data/dbSelect.h"
+#include "data/sqlitedb.h"
+#include "lists/DatenQSOBrowCtrl.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "projects/dbProjectSpalten.h"
+#include "qso/QSOListen.h"
+#include "qso/dbqso_fixture.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <algorithm>
+
+namespace auswahlqso_test {
+
+using namespace qdtest;
+
+namespace {
+
+struct GenQSO
+{
+    QString call, datum, mode, name;
+    int32_t nr = 0; // record number in the logbook
+};
+
+class AuswahlQSOTest : public QSOTabelleTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        QSOTabelleTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        QSOTabelleTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+
+    GenQSO neuesQSO(TdbProject *p, const QString &call, const QString &datum,
+                    const QString &mode = QStringLiteral("CW"),
+                    const QString &name = QStringLiteral("Hans"), const QString &dok = {})
+    {
+        TdbQSO q(p, eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        q.Clear();
+        q.LbSet(1, datum);
+        q.LbSet(44, QStringLiteral("12:34:00"));
+        q.LbSet(2, call);
+        q.LbSet(16, mode);
+        q.LbSet(18, QStringLiteral("14.025"));
+        q.LbSet(19, name);
+        if (!dok.isEmpty())
+            q.LbSet(7, dok);
+        EXPECT_TRUE(q.Add(eDBAddStd, true));
+        return {call, datum, mode, name, q.getAutore()};
+    }
+
+    Tauswahlqso &oeffne(TdbProject *p = nullptr)
+    {
+        screen = std::make_unique<Tauswahlqso>(nullptr, p ? p : projekt.get(), false, nullptr);
+        screen->resize(1000, 600);
+        screen->show();
+        return *screen;
+    }
+
+    // The record numbers in the print list.
+    QList<int32_t> druckliste()
+    {
+        QList<int32_t> r;
+        TdbQSO t(projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.getAutore();
+        return r;
+    }
+
+    // Loads logbook QSO nr into the screen's logbook table, as the move without sender expects.
+    void lade(int32_t nr) { ASSERT_TRUE(screen->dbQSOL->FindeNr(nr)) << nr; }
+
+    // The databases attached to the print list's connection.
+    QStringList angehaengt()
+    {
+        QStringList r;
+        TdbTreiber *t = screen->dbQSOR->getDB();
+        qdsql::Query q(t->SqLiteTreiber->getConnection());
+        q.setSql(QStringLiteral("PRAGMA database_list"));
+        q.open();
+        for (q.first(); q.hasRow(); q.setPosition(q.position() + 1))
+            r << QString::fromUtf8(q.value(1).bytes);
+        return r;
+    }
+
+    // The position of global column g in the criteria field list.
+    int feldIndex(int g)
+    {
+        for (int i = 0; i < 200; ++i)
+            if (projekt->Matchliste2GlobCNr(i + 1, false, false) == g)
+                return i;
+        ADD_FAILURE() << "column " << g << " not in the field list";
+        return 255;
+    }
+
+    static PHListE zeile(int feld, int op, const QString &wert)
+    {
+        PHListE e = qdprint::leereZeile();
+        e.FeldNr = uint8_t(feld);
+        e.opNr = uint8_t(op);
+        qdqso::setBedingung(e, wert);
+        return e;
+    }
+
+    std::unique_ptr<Tauswahlqso> screen;
+};
+
+QString labelText(TqvForm &f, const char *name)
+{
+    auto *l = f.findChild<QLabel *>(QLatin1String(name));
+    return l ? l->text() : QString();
+}
+
+} // namespace
+
+TEST_F(AuswahlQSOTest, AlreadyPrintedAsksNoSkipsAndTheStopAnswerEndsAllLaterQuestions)
+{
+    const GenQSO a =
+        neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    const GenQSO b = neuesQSO(projekt.get(), QStringLiteral("OK1XY"), QStringLiteral("04.05.2024"));
+    const GenQSO c = neuesQSO(projekt.get(), QStringLiteral("F5ZZ"), QStringLiteral("05.05.2024"));
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (const GenQSO *g : {&a, &b}) {
+            ASSERT_TRUE(q.FindeNr(g->nr));
+            ASSERT_TRUE(oPrintedFkt->AddGedruckt(
+                q.LbGet(2), q.LbGet(16), q.LbGet(14).isEmpty() ? '\0' : q.LbGet(14)[0].toLatin1(),
+                q.LbGet(15).isEmpty() ? '\0' : q.LbGet(15)[0].toLatin1(), q.LbGet(1)));
+            ASSERT_TRUE(oPrintedFkt->Bereitsgedruckt(projekt.get(), &q));
+        }
+    }
+    Tauswahlqso &s = oeffne();
+
+    QStringList fragen;
+    QStringList antworten;
+    ModalAnswer antwort([&](TqvForm &f) {
+        fragen << labelText(f, "Label2");
+        const QString a =
+            antworten.isEmpty() ? QStringLiteral("BitBtnNein") : antworten.takeFirst();
+        f.findChild<QAbstractButton *>(a)->click();
+    });
+
+    // No: the QSO is skipped, the test stays on.
+    antworten = {QStringLiteral("BitBtnNein")};
+    lade(a.nr);
+    s.btnLinksRechtsClick(nullptr);
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_EQ(fragen[0], QStringLiteral("Für dieses Rufzeichen/Mode/Band wurde bereits ein Label "
+                                        "gedruckt (DL1ABC/03.05.2024). Trotzdem drucken?"));
+    EXPECT_TRUE(druckliste().isEmpty());
+    EXPECT_TRUE(s.Bereitsabfrage);
+
+    // Yes, and keep testing: taken, the next printed QSO asks again.
+    antworten = {QStringLiteral("BitBtnJa"), QStringLiteral("BitBtnNein")};
+    s.btnLinksRechtsClick(nullptr);
+    EXPECT_EQ(fragen.size(), 3);
+    EXPECT_EQ(fragen[2], QStringLiteral("Test auf bereits gedruckte QSO abbrechen?"));
+    EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
+
+    // Yes and yes: taken, and no later move of this screen asks.
+    antworten = {QStringLiteral("BitBtnJa"), QStringLiteral("BitBtnJa")};
+    lade(b.nr);
+    s.btnLinksRechtsClick(nullptr);
+    EXPECT_EQ(fragen.size(), 5);
+    EXPECT_FALSE(s.Bereitsabfrage);
+    lade(c.nr);
+    s.btnLinksRechtsClick(nullptr);
+    EXPECT_EQ(fragen.size(), 5);
+    EXPECT_EQ(druckliste(), (QList<int32_t>{a.nr, b.nr, c.nr}));
+    EXPECT_EQ(s.lAnzahlRechts->text(), QStringLiteral("3"));
+
+    // A new screen tests again.
+    antworten = {QStringLiteral("BitBtnNein")};
+    Tauswahlqso &neu = oeffne();
+    EXPECT_TRUE(neu.Bereitsabfrage);
+    lade(a.nr);
+    neu.btnLinksRechtsClick(nullptr);
+    EXPECT_EQ(fragen.size(), 6);
+}
+
+TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndTwoFromAnother)
+{
+    const GenQSO a =
+        neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    Tauswahlqso &s = oeffne();
+    for (int i = 0; i < 2; ++i) {
+        lade(a.nr);
+        EXPECT_EQ(s.UebernehmeQSO(nullptr), i == 0 ? qdprint::UebernahmeErgebnis::Uebernommen
+                                                   : qdprint::UebernahmeErgebnis::Doppelt);
+    }
+    EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
+    screen.reset();
+
+    // Another logbook format: its print-list copies get numbers of their own.
+    auto fremd = neuesProjekt(QStringLiteral("Fremd"), [](TLLogbuch &LL) {
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        LL.Trennz = ';';
+    });
+    {
+        TdbQSO q(fremd.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        q.Clear();
+        ASSERT_TRUE(q.Add(eDBAddStd, true));
+    }
+    Tauswahlqso &f = oeffne(fremd.get());
+    ASSERT_TRUE(f.dbQSOL->Erste(1, eDBLimitAll));
+    EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+    EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+    EXPECT_EQ(f.anzahlDruckliste(), 2);
+    screen.reset(); // before its project
+}
+
+TEST_F(AuswahlQSOTest, MarkedMoveAsksOnceAndNoKeepsTheMarks)
+{
+    QList<int32_t> nrs;
+    for (int i = 0; i < 5; ++i)
+        nrs << neuesQSO(projekt.get(), QStringLiteral("DL%1AA").arg(i),
+                        QStringLiteral("01.02.2024"))
+                   .nr;
+    Tauswahlqso &s = oeffne();
+    for (int i : {1, 3, 4}) {
+        s.dbSelect->Clear();
+        ASSERT_TRUE(s.dbQSOL->FindeNr(nrs[i]));
+        s.dbSelect->SetRef(s.dbQSOL->getWorkRefNr());
+        ASSERT_TRUE(s.dbSelect->Add(eDBAddStd));
+    }
+    QStringList fragen;
+    {
+        ModalAnswer nein(press(QStringLiteral("BitBtnNein"),
+                               [&](TqvForm &f) { fragen << labelText(f, "Label2"); }));
+        s.btnLinksRechtsClick(s.btnLinksRechts);
+    }
+    EXPECT_EQ(fragen, QStringList{QStringLiteral("3 selektierte Datensätze übernehmen?")});
+    EXPECT_EQ(s.anzahlMarkiert(), 3);
+    EXPECT_TRUE(druckliste().isEmpty());
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        s.btnLinksRechtsClick(nullptr);
+        EXPECT_EQ(ja.calls, 1);
+    }
+    EXPECT_EQ(s.anzahlMarkiert(), 0);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("0"));
+    EXPECT_EQ(druckliste(), (QList<int32_t>{nrs[1], nrs[3], nrs[4]}));
+}
+
+// The criteria run over a generated logbook against an evaluator of the conditions.
+TEST_F(AuswahlQSOTest, CriteriaRunMovesExactlyTheQSOsTheConditionsSelect)
+{
+    const QStringList praefixe = {"DL", "OK", "F", "G", "DK", "ON", "OE", "HB9"};
+    const QStringList modi = {"CW", "SSB", "FT8", "RTTY"};
+    const QStringList namen = {"Anna", "Max",  "Zoe", "Müller", "O'Brien",
+                               "",     "Lutz", "M",   "Ödön",   "50%_x"};
+    std::vector<GenQSO> log;
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        q.StartCache(false);
+        for (int i = 0; i < 5000; ++i) {
+            GenQSO g;
+            g.call = praefixe[i % praefixe.size()] + QString::number(i % 10) +
+                     QString(QChar(u'A' + (i / 10) % 26)) + QString(QChar(u'A' + (i / 260) % 26));
+            const QDate d = QDate(2024, 1, 1).addDays((i * 37) % 366);
+            g.datum = d.toString(QStringLiteral("dd.MM.yyyy"));
+            g.mode = modi[(i / 3) % modi.size()];
+            g.name = namen[(i * 7) % namen.size()];
+            q.Clear();
+            q.LbSet(1, g.datum);
+            q.LbSet(44, QStringLiteral("10:00:00"));
+            q.LbSet(2, g.call);
+            q.LbSet(16, g.mode);
+            q.LbSet(18, QStringLiteral("7.01"));
+            q.LbSet(20, g.name);
+            ASSERT_TRUE(q.Add(eDBAddFast, false)) << i;
+            g.nr = q.getAutore();
+            log.push_back(g);
+        }
+        q.EndCache(true);
+    }
+    // Only if: call begins with one of three prefixes (row 2 empty) and the date is before
+    // 01.10.2024. Not if: mode FT8 and QTH after "M" - both at once. The QTH has no SQL column
+    // of its own: the mode alone must not exclude QSOs in the pre-selection.
+    ToSetupWeitere *w = oSetups->getWeitere();
+    w->AuswahlQSOEintraegeNur[0] = zeile(feldIndex(2), 8, QStringLiteral("DL,OK, F"));
+    w->AuswahlQSOEintraegeNur[2] = zeile(feldIndex(1), 2, QStringLiteral("01.10.2024"));
+    w->AuswahlQSOEintraegeNicht[0] = zeile(feldIndex(16), 0, QStringLiteral("FT8"));
+    w->AuswahlQSOEintraegeNicht[1] = zeile(feldIndex(20), 3, QStringLiteral("M"));
+
+    QSet<int32_t> erwartet;
+    const QDate grenze(2024, 10, 1);
+    for (const GenQSO &g : log) {
+        const bool nur =
+            (g.call.startsWith(QLatin1String("DL")) || g.call.startsWith(QLatin1String("OK")) ||
+             g.call.startsWith(QLatin1String("F"))) &&
+            QDate::fromString(g.datum, QStringLiteral("dd.MM.yyyy")) < grenze;
+        const bool nicht = g.mode == QLatin1String("FT8") && g.name.toUpper() > QLatin1String("M");
+        if (nur && !nicht)
+            erwartet.insert(g.nr);
+    }
+    ASSERT_GT(erwartet.size(), 100);
+    ASSERT_TRUE(std::any_of(log.begin(), log.end(), [&](const GenQSO &g) {
+        return g.mode == QLatin1String("FT8") && erwartet.contains(g.nr);
+    }));
+
+    Tauswahlqso &s = oeffne();
+    // A mark set before the run stays untouched by it.
+    ASSERT_TRUE(s.dbQSOL->FindeNr(log[3].nr));
+    s.dbSelect->Clear();
+    s.dbSelect->SetRef(s.dbQSOL->getWorkRefNr());
+    ASSERT_TRUE(s.dbSelect->Add(eDBAddStd));
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        s.DatenauswahlAusfuehren();
+        EXPECT_EQ(ok.calls, 1) << ok.classes.join(',').toStdString();
+    }
+    const QList<int32_t> ist = druckliste();
+    EXPECT_EQ(ist.size(), erwartet.size());
+    EXPECT_EQ(QSet<int32_t>(ist.begin(), ist.end()), erwartet);
+    EXPECT_EQ(s.anzahlMarkiert(), 1);
+    EXPECT_EQ(s.lAnzahlRechts->text(), QString::number(erwartet.size()));
+    EXPECT_FALSE(s.InFilter);
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+}
+
+TEST_F(AuswahlQSOTest, BadCriteriaValuesMoveNothingWrongAndCrashNothing)
+{
+    const GenQSO a = neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"),
+                              QStringLiteral("CW"), QStringLiteral("O'Brien"));
+    const GenQSO b = neuesQSO(projekt.get(), QStringLiteral("DL2XY"), QStringLiteral("03.05.2024"),
+                              QStringLiteral("CW"), QStringLiteral("50%_ab"));
+    const GenQSO c = neuesQSO(projekt.get(), QStringLiteral("DL3Z"), QStringLiteral("03.05.2024"),
+                              QStringLiteral("CW"), QStringLiteral("Müller"));
+    struct Fall
+    {
+        int op;
+        QString wert;
+        QList<int32_t> soll;
+    } faelle[] = {
+        {0, QStringLiteral("O'Brien"), {a.nr}},
+        {8, QStringLiteral("50%"), {b.nr}},
+        {8, QStringLiteral("50%_"), {b.nr}},
+        {6, QStringLiteral("%"), {b.nr}},
+        {6, QStringLiteral("_"), {b.nr}},
+        {0, QStringLiteral("müller"), {c.nr}},
+        {0, QString(255, QLatin1Char('x')), {}},
+        {0, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {}},
+        {0, QStringLiteral("x' OR '1'='1"), {}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.wert.toStdString());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur[0] = zeile(feldIndex(19), f.op, f.wert);
+        Tauswahlqso &s = oeffne();
+        s.dbQSOR->LeereTabelle(false);
+        {
+            ModalAnswer ok(press(QStringLiteral("btnOK")));
+            s.DatenauswahlAusfuehren();
+        }
+        QList<int32_t> ist = druckliste();
+        std::sort(ist.begin(), ist.end());
+        EXPECT_EQ(ist, f.soll);
+        EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+    }
+}
+
+TEST_F(AuswahlQSOTest, StopKeepsTheMovedQSOsAndEveryExitDetachesTheLogbook)
+{
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        q.StartCache(false);
+        for (int i = 0; i < 1000; ++i) {
+            q.Clear();
+            q.LbSet(1, QStringLiteral("01.02.2024"));
+            q.LbSet(2, QStringLiteral("DL%1X").arg(i));
+            ASSERT_TRUE(q.Add(eDBAddFast, false));
+        }
+        q.EndCache(true);
+    }
+    Tauswahlqso &s = oeffne();
+    QStringList waehrend;
+    int aufrufe = 0;
+    auto nachrichten = qdprint::auswahlQSODienste().Nachrichten.scoped([&] {
+        if (++aufrufe == 3) {
+            waehrend = angehaengt();
+            EXPECT_EQ(s.btnAuswahl->text(), QStringLiteral("Stop"));
+            s.btnAuswahl->click(); // the second click on the running button
+        }
+    });
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_TRUE(waehrend.contains(QStringLiteral("SecondaryDB")));
+    EXPECT_EQ(druckliste().size(), 300);
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+    EXPECT_FALSE(s.InFilter);
+    EXPECT_EQ(s.btnAuswahl->text(), QStringLiteral("QSO-|Auswahl"));
+    EXPECT_FALSE(s.Fortschritt->isVisible());
+
+    // Cancelling the dialog: nothing attached, nothing moved, the settings unchanged.
+    oSetups->getWeitere()->AuswahlQSOEintraegeNur[0] =
+        zeile(feldIndex(2), 8, QStringLiteral("DL1"));
+    {
+        ModalAnswer abbruch([](TqvForm &f) {
+            f.findChild<QComboBox *>(QStringLiteral("cbFeldNur1"))->setCurrentIndex(-1);
+            f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(druckliste().size(), 300);
+    EXPECT_EQ(qdqso::bedingungText(oSetups->getWeitere()->AuswahlQSOEintraegeNur[0]),
+              QStringLiteral("DL1"));
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+
+    // A failing copy inside a run: counted, reported once, the run goes on.
+    int n = 0;
+    auto kopie = qdprint::auswahlQSODienste().Kopiere.scoped([&](TdbQSO &z, TdbQSO &q) {
+        return ++n % 4 != 0 && z.CopyFrom(&q, eDBcopyAddFastChecked, false, QString(), false);
+    });
+    s.dbQSOR->LeereTabelle(false);
+    oSetups->getWeitere()->AuswahlQSOEintraegeNur[0] = qdprint::leereZeile();
+    QStringList klassen, texte;
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            klassen << QString::fromLatin1(f.metaObject()->className());
+            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK")))
+                b->click();
+            else {
+                for (auto *l : f.findChildren<QLabel *>())
+                    texte << l->text();
+                f.close();
+            }
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(s.FehlgeschlageneKopien, 250);
+    EXPECT_EQ(druckliste().size(), 750);
+    ASSERT_EQ(klassen.size(), 2);
+    EXPECT_TRUE(texte.join(' ').contains(QStringLiteral("250 QSOs konnten nicht")))
+        << texte.join('|').toStdString();
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+}
+
+TEST_F(AuswahlQSOTest, AVanishedLogbookGivesAGermanMessageAndLeavesThePrintListAlone)
+{
+    const GenQSO a =
+        neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    Tauswahlqso &s = oeffne();
+    lade(a.nr);
+    ASSERT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+    TdbTreiber *t = s.dbQSOL->getDB();
+    const QString datei = t->SqLiteTreiber->getConnection()->database();
+    ASSERT_TRUE(QFile::rename(datei, datei + QStringLiteral(".weg")));
+    QStringList texte;
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))) {
+                b->click();
+                return;
+            }
+            for (auto *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            f.close();
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_TRUE(texte.join(' ').contains(QStringLiteral("Logbuchdatei")))
+        << texte.join('|').toStdString();
+    EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+    QFile::rename(datei + QStringLiteral(".weg"), datei);
+}
+
+TEST_F(AuswahlQSOTest, ColumnSetupKeepsTheFirst52EntriesAndAnEmptyListResets)
+{
+    TAuswahlQSOListensetupFkt &f = oAuswahlQSOListensetupFkt();
+    QStringList lang;
+    for (int i = 1; i <= 60; ++i)
+        lang << QStringLiteral("(%1)  Feld").arg(i, 2, 10, QLatin1Char('0'));
+    lang[1] = QStringLiteral("(100)  Hundert");
+    lang[2] = QStringLiteral("Gruppe ohne Nummer");
+    f.SpeichereListeQSO(projekt.get(), lang);
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[0], 1);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[1], 100);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[2], 0);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[51], 52);
+
+    // An empty choice through the dialog: standard columns and widths 0 again.
+    LL.QSOSpalten_[0] = 120;
+    LL.QSOSpalten_[51] = 33;
+    LL.LBSpaltenIndexe[0] = 2;
+    projekt->setLL(LL);
+    Tauswahlqso &s = oeffne();
+    auto leeren = [](TqvForm &d) {
+        d.findChild<QComboBox *>(QStringLiteral("cbListe"))->setCurrentIndex(1);
+        d.findChild<QAbstractButton *>(QStringLiteral("btnAlleLoeschen"))->click();
+    };
+    {
+        ModalAnswer abbruch(press(QStringLiteral("btnAbbrechen"), leeren));
+        s.Spalten();
+    }
+    projekt->getLL_(LL);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[1], 100);
+    EXPECT_EQ(int16_t(LL.QSOSpalten_[0]), 120);
+    {
+        // OK without a chosen list does nothing.
+        ModalAnswer ohneWahl(press(QStringLiteral("btnOK")));
+        s.Spalten();
+        EXPECT_TRUE(ohneWahl.leftOpen);
+    }
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK"), leeren));
+        s.Spalten();
+    }
+    projekt->getLL_(LL);
+    EXPECT_EQ(LL.QSOSpaltenIndexe[0], 0);
+    EXPECT_EQ(int16_t(LL.QSOSpalten_[0]), 0);
+    EXPECT_EQ(int16_t(LL.QSOSpalten_[51]), 0);
+    EXPECT_EQ(LL.LBSpaltenIndexe[0], 2);
+    QStringList standard;
+    f.GetListeQSO(projekt.get(), standard);
+    EXPECT_FALSE(standard.isEmpty());
+}
+
+TEST_F(AuswahlQSOTest, CriteriaDialogRowsAndEnabling)
+{
+    Tauswahlqso &s = oeffne();
+    oSetups->getWeitere()->AuswahlQSOEintraegeNur[1] = zeile(feldIndex(2), 8, QStringLiteral("DL"));
+    oSetups->getWeitere()->AuswahlQSOEintraegeNicht[3] = zeile(250, 0, QStringLiteral("x"));
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK"), [](TqvForm &f) {
+            auto *op = f.findChild<QComboBox *>(QStringLiteral("cbOpNur2"));
+            auto *wert = f.findChild<QLineEdit *>(QStringLiteral("eWertNur2"));
+            EXPECT_EQ(wert->text(), QStringLiteral("DL"));
+            EXPECT_EQ(op->count(), 15);
+            EXPECT_EQ(op->itemText(0), QStringLiteral("gleich        [=]"));
+            EXPECT_EQ(op->itemText(3), QStringLiteral("größer als  [>]"));
+            op->setCurrentIndex(qdprint::kOpLeer);
+            EXPECT_FALSE(wert->isEnabled());
+            EXPECT_TRUE(wert->text().isEmpty());
+            // A field beyond the end of the list selects none.
+            EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("cbFeldNicht4"))->currentIndex(), -1);
+            EXPECT_FALSE(f.findChild<QComboBox *>(QStringLiteral("cbOpNicht4"))->isEnabled());
+            f.findChild<QComboBox *>(QStringLiteral("cbFeldNur3"))->setCurrentIndex(0);
+        }));
+        s.DatenauswahlAusfuehren();
+    }
+    const ToSetupWeitere *w = oSetups->getWeitere();
+    EXPECT_EQ(w->AuswahlQSOEintraegeNur[1].opNr, qdprint::kOpLeer);
+    EXPECT_TRUE(qdqso::bedingungText(w->AuswahlQSOEintraegeNur[1]).isEmpty());
+    EXPECT_EQ(w->AuswahlQSOEintraegeNur[2].FeldNr, 0);
+    EXPECT_EQ(w->AuswahlQSOEintraegeNur[2].opNr, qdprint::kKeinOp);
+    EXPECT_EQ(w->AuswahlQSOEintraegeNicht[3].FeldNr, qdprint::kKeinFeld);
+    EXPECT_EQ(w->AuswahlQSOEintraegeNicht[3].opNr, qdprint::kKeinOp);
+}
+
+// The search dialog over the screen's two lists.
+class SuchTest : public AuswahlQSOTest
+{
+protected:
+    void SetUp() override
+    {
+        AuswahlQSOTest::SetUp();
+        a = neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"),
+                     QStringLiteral("CW"), QStringLiteral("Hans"), QStringLiteral("A01"));
+        b = neuesQSO(projekt.get(), QStringLiteral("DL1ABC/P"), QStringLiteral("04.05.2024"),
+                     QStringLiteral("CW"), QStringLiteral("Berta"), QStringLiteral("Berlin"));
+        c = neuesQSO(projekt.get(), QStringLiteral("OK1XY"), QStringLiteral("05.05.2024"),
+                     QStringLiteral("CW"), QStringLiteral("Bernd"), QStringLiteral("Bern2"));
+        oeffne();
+        for (const GenQSO *g : {&a, &b, &c}) {
+            lade(g->nr);
+            screen->UebernehmeQSO(nullptr);
+        }
+    }
+
+    int sortIndex(int g)
+    {
+        QStringList ts;
+        projekt->getSortItems(ts, nullptr, false, feldOptionBit(eProjectFeldKlein), false);
+        for (int i = 0; i < ts.size(); ++i)
+            if (projekt->SortlistIndex2GlobCNr_(i, feldOptionBit(eProjectFeldKlein), false,
+                                                false) == g)
+                return i;
+        return -1;
+    }
+
+    // Runs the dialog; answers the autore of the row current in the list afterwards.
+    int32_t suche(int g, const QString &text, bool sort, int wer, bool ok = true)
+    {
+        const int idx = sortIndex(g);
+        EXPECT_GE(idx, 0) << g;
+        ModalAnswer antwort(
+            press(ok ? QStringLiteral("btnOK") : QStringLiteral("btnAbbrechen"), [&](TqvForm &f) {
+                f.findChild<QComboBox *>(QStringLiteral("eSuchfeld"))->setCurrentIndex(idx);
+                f.findChild<QCheckBox *>(QStringLiteral("eSort"))->setChecked(sort);
+                f.findChild<QComboBox *>(QStringLiteral("ComboWer"))->setCurrentIndex(wer);
+                f.findChild<QLineEdit *>(QStringLiteral("_eSuche"))->setText(text);
+            }));
+        TqvBrow *L = wer == 0 ? screen->BrowLinks : screen->BrowRechts;
+        TdbQSO *T = wer == 0 ? screen->dbQSOL.get() : screen->dbQSOR.get();
+        T->Clear();
+        L->SetAndUpdateBrowser(0, eBrowRefErste, true);
+        screen->Suche();
+        int ref = 0;
+        if (!L->GetRef(ref))
+            return -1;
+        TdbQSO frisch(projekt.get(), wer == 0 ? eLbLog : eLbQSO, eDBFlushNein, eTreiberSQLite,
+                      true);
+        return frisch.reloadRef(ref) ? frisch.getAutore() : -1;
+    }
+
+    GenQSO a, b, c;
+};
+
+TEST_F(SuchTest, CallWithSuffixInLowerCaseFindsTheWholeCallWhenReSorted)
+{
+    EXPECT_EQ(suche(2, QStringLiteral("dl1abc/p"), true, 0), b.nr);
+    EXPECT_EQ(suche(2, QStringLiteral("ok1xy"), true, 1), c.nr);
+    // The base call is found, but no call equals the whole term.
+    EXPECT_FALSE(oSuchenQSOFkt().DoSuche(screen->BrowCtrlLinks.get(), QStringLiteral("ok1xy/p"),
+                                         true, true));
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    EXPECT_EQ(LL.Suchindex, sortIndex(2));
+    EXPECT_NE(LL.suchesortchecked, 0);
+}
+
+TEST_F(SuchTest, TextFieldWalkMatchesAnyCaseInBothListsAndAnEmptyTermFindsNothing)
+{
+    for (int wer : {0, 1}) {
+        SCOPED_TRACE(wer);
+        EXPECT_EQ(suche(7, QStringLiteral("bern2"), false, wer), c.nr);
+        EXPECT_EQ(suche(7, QStringLiteral("BER"), false, wer), b.nr);
+        EXPECT_FALSE(
+            oSuchenQSOFkt().DoSuche(screen->BrowCtrlLinks.get(), QString(), wer == 0, true));
+    }
+}
+
+TEST_F(SuchTest, ADateOfDayAndMonthIsCompletedAgainstTodayAndMatchesOnlyThatDay)
+{
+    oDates().setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC); });
+    EXPECT_EQ(suche(1, QStringLiteral("04.05"), false, 1), b.nr);
+    EXPECT_EQ(suche(1, QStringLiteral("05.05"), false, 1), c.nr);
+    oDates().setClock({});
+    EXPECT_FALSE(oSuchenQSOFkt().DoSuche(screen->BrowCtrlLinks.get(), QStringLiteral("06.05.2024"),
+                                         false, true));
+}
+
+TEST_F(SuchTest, CancelStoresAndSearchesNothing)
+{
+    TLLogbuch vorher;
+    projekt->getLL_(vorher);
+    // The list stays on its first row.
+    EXPECT_EQ(suche(2, QStringLiteral("OK1XY"), true, 0, false), a.nr);
+    TLLogbuch nachher;
+    projekt->getLL_(nachher);
+    EXPECT_EQ(nachher.Suchindex, vorher.Suchindex);
+    EXPECT_EQ(nachher.suchesortchecked, vorher.suchesortchecked);
+}
+
+TEST_F(AuswahlQSOTest, ALogbookLockedByAnotherProgramGivesAGermanMessage)
+{
+    const GenQSO a =
+        neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    neuesQSO(projekt.get(), QStringLiteral("DL2ABC"), QStringLiteral("03.05.2024"));
+    Tauswahlqso &s = oeffne();
+    lade(a.nr);
+    ASSERT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+    const QString datei = s.dbQSOL->getDB()->SqLiteTreiber->getConnection()->database();
+    sqlite3 *fremd = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &fremd), SQLITE_OK);
+    char *fehler = nullptr; // the other program holds the file for itself
+    ASSERT_EQ(sqlite3_exec(
+                  fremd, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE sperre(x);",
+                  nullptr, nullptr, &fehler),
+              SQLITE_OK);
+    QStringList texte;
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))) {
+                b->click();
+                return;
+            }
+            for (auto *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            f.close();
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_TRUE(texte.join(' ').contains(QStringLiteral("gesperrt")))
+        << texte.join('|').toStdString();
+    sqlite3_exec(fremd, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(fremd);
+    EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
+    EXPECT_FALSE(angehaengt().contains(QStringLiteral("SecondaryDB")));
+}
+
+TEST_F(AuswahlQSOTest, DeleteClearMarkAllAndUnmark)
+{
+    QList<int32_t> nrs;
+    for (int i = 0; i < 4; ++i)
+        nrs << neuesQSO(projekt.get(), QStringLiteral("OK%1AA").arg(i),
+                        QStringLiteral("01.03.2024"))
+                   .nr;
+    Tauswahlqso &s = oeffne();
+    for (int32_t nr : nrs) {
+        lade(nr);
+        s.btnLinksRechtsClick(nullptr);
+    }
+    ASSERT_EQ(druckliste().size(), 4);
+
+    // Delete in the logbook deletes nothing; in the print list it removes without a question.
+    {
+        ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+        EXPECT_FALSE(s.BrowLinks->Before_Loesch());
+        EXPECT_EQ(s.anzahlLogbuch(), 4);
+        EXPECT_FALSE(s.BrowRechts->Before_Loesch());
+    }
+    EXPECT_EQ(druckliste().size(), 3);
+    EXPECT_EQ(s.lAnzahlRechts->text(), QStringLiteral("3"));
+
+    // "rechts leeren": the question defaults to no.
+    bool vorgabeJa = true;
+    {
+        ModalAnswer nein(press(QStringLiteral("BitBtnNein"), [&](TqvForm &f) {
+            vorgabeJa = f.findChild<QPushButton *>(QStringLiteral("BitBtnJa"))->isDefault();
+        }));
+        s.btnRechtsLeeren->click();
+    }
+    EXPECT_FALSE(vorgabeJa);
+    EXPECT_EQ(druckliste().size(), 3);
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        s.btnRechtsLeeren->click();
+    }
+    EXPECT_TRUE(druckliste().isEmpty());
+    EXPECT_EQ(s.lAnzahlRechts->text(), QStringLiteral("0"));
+
+    s.btnAlleAuswaehlen->click();
+    EXPECT_EQ(s.anzahlMarkiert(), 4);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("4"));
+    s.btnAuswahlAufheben->click();
+    EXPECT_EQ(s.anzahlMarkiert(), 0);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("0"));
+}
+
+TEST_F(AuswahlQSOTest, SwappedArrangementIsKeptForTheLabel)
+{
+    Tauswahlqso &s = oeffne();
+    EXPECT_EQ(s.Teiler->orientation(), Qt::Horizontal);
+    s.btnWechseln->click();
+    EXPECT_EQ(s.Teiler->orientation(), Qt::Vertical);
+    EXPECT_EQ(s.btnLinksRechts->toolTip(),
+              QStringLiteral("aktuellen Eintrag in untere Liste kopieren"));
+    screen.reset();
+    auto wieder = std::make_unique<TdbProject>(eProjectProject, 0, eTreiberSQLite);
+    ASSERT_TRUE(wieder->reloadRef(projekt->getWorkRefNr()));
+    ASSERT_EQ(wieder->Name(), projekt->Name());
+    Tauswahlqso &neu = oeffne(wieder.get());
+    EXPECT_EQ(neu.Teiler->orientation(), Qt::Vertical);
+    screen.reset();
+}
+
+TEST_F(AuswahlQSOTest, SavedSelectionReplacesAllEightRowsWithValuesOfAtMost100Characters)
+{
+    Tauswahlqso &s = oeffne();
+    ToSetupWeitere *w = oSetups->getWeitere();
+    w->AuswahlQSOEintraegeNur[0] = zeile(feldIndex(2), 8, QString(150, QLatin1Char('D')));
+    w->AuswahlQSOEintraegeNicht[2] = zeile(feldIndex(16), 0, QStringLiteral("FT8"));
+    // Save the rows under a name, then cancel the criteria dialog.
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (f.findChild<QListWidget *>(QStringLiteral("Liste"))) {
+                f.findChild<QLineEdit *>(QStringLiteral("eName"))->setText(QStringLiteral("Satz"));
+                f.findChild<QAbstractButton *>(QStringLiteral("BitBtnSpeichern"))->click();
+                return;
+            }
+            f.findChild<QAbstractButton *>(QStringLiteral("btnSpeichern"))->click();
+            f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    // Other rows in the settings; loading the saved set replaces all eight.
+    w->AuswahlQSOEintraegeNur.fill(zeile(feldIndex(19), 0, QStringLiteral("X")));
+    w->AuswahlQSOEintraegeNicht.fill(zeile(feldIndex(19), 0, QStringLiteral("Y")));
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (f.findChild<QListWidget *>(QStringLiteral("Liste"))) {
+                auto *liste = f.findChild<QListWidget *>(QStringLiteral("Liste"));
+                ASSERT_EQ(liste->count(), 1);
+                liste->setCurrentRow(0);
+                emit liste->itemClicked(liste->item(0));
+                f.findChild<QAbstractButton *>(QStringLiteral("BitBtnLaden"))->click();
+                return;
+            }
+            f.findChild<QAbstractButton *>(QStringLiteral("btnLaden"))->click();
+            f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+        });
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(w->AuswahlQSOEintraegeNur[0].FeldNr, feldIndex(2));
+    EXPECT_EQ(w->AuswahlQSOEintraegeNur[0].opNr, 8);
+    EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNur[0]), QString(100, QLatin1Char('D')));
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(w->AuswahlQSOEintraegeNur[i].FeldNr, qdprint::kKeinFeld) << i;
+    EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNicht[2]), QStringLiteral("FT8"));
+    EXPECT_EQ(w->AuswahlQSOEintraegeNicht[0].FeldNr, qdprint::kKeinFeld);
+}
+} // namespace auswahlqso_test
