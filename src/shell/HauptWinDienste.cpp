@@ -11,9 +11,12 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "label/formats/LabelFkt.h"
+#include "lists/DatenQSLM.h"
+#include "lists/PrintedListe.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
 #include "prefix/dbPrefix.h"
+#include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
@@ -184,7 +187,11 @@ void THauptWinDienste::FreigebenEigDaten(THauptWin &w)
     w.dbQSO6Buildrow.reset();
 }
 
-void THauptWinDienste::KorrekturLabel() {}
+void THauptWinDienste::KorrekturLabel()
+{
+    if (oLabelFkt)
+        oLabelFkt->KorrekturLabel();
+}
 
 bool THauptWinDienste::CheckBackupDatum(uint8_t)
 {
@@ -293,6 +300,17 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
         StarteImportOvadex(w);
         return true;
     }
+    if (h == "MenueLabelDatenGedrucktClick") {
+        oPrintedListeFkt().ZeigeGedruckt(!(oSetups && oSetups->VX7Erlaubt()));
+        return true;
+    }
+    if (h == "MenueLabelDatenQSLMClick" || h == "MenueLabelDatenQSLMONClick") {
+        TDatenQSLMFkt &f = h == "MenueLabelDatenQSLMClick"
+                               ? static_cast<TDatenQSLMFkt &>(oDatenQSLMFkt())
+                               : oDatenQSLMonFkt();
+        f.ZeigeQSLMManager(!(oSetups && oSetups->VX7Erlaubt()));
+        return true;
+    }
     return false;
 }
 
@@ -356,7 +374,7 @@ void THauptWinDienste::OeffneWebseite(const QString &adresse)
 
 bool THauptWinDienste::HatAktLabel()
 {
-    return oProjecte && oProjecte->hatAktLabel();
+    return TLabelFkt::HatAktLabel();
 }
 
 void THauptWinDienste::UpdateListView(THauptWin &w, bool mitDatenauswahl)
@@ -398,7 +416,10 @@ void THauptWinDienste::nichtVerfuegbar(const QString &funktion)
 
 void THauptWinDienste::LabelInfo(THauptWin &)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Info")));
+    if (oLabelFkt && oProjecte && oProjecte->getAktLabel())
+        oLabelFkt->LabelInfo(oProjecte->getAktLabel());
+    else
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Info")));
 }
 
 void THauptWinDienste::EigDatenServerEingabe(THauptWin &)
@@ -451,17 +472,24 @@ bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *)
 
 // ---------------------------------------------------------------- print page
 
-void THauptWinDienste::GetDatenauswahl(TdbProject *, QStringList &liste, QStringList &zeilen,
-                                       QStringList &sortNamen, int32_t &sortIndex, bool)
+void THauptWinDienste::GetDatenauswahl(TdbProject *label, QStringList &liste, QStringList &zeilen,
+                                       QStringList &sortNamen, int32_t &sortIndex,
+                                       bool umgekehrt)
 {
-    // Without the label module's print lists there is nothing to print.
     liste.clear();
     zeilen.clear();
     sortNamen.clear();
-    sortIndex = -1;
+    if (oLabelFkt && label)
+        oLabelFkt->GetDatenauswahl(label, liste, zeilen, sortNamen, sortIndex, umgekehrt);
+    else
+        sortIndex = -1;
 }
 
-void THauptWinDienste::AendereSortierung(TdbProject *, int32_t) {}
+void THauptWinDienste::AendereSortierung(TdbProject *label, int32_t nr)
+{
+    if (oLabelFkt && label)
+        oLabelFkt->AendereSortierung(label, nr);
+}
 
 void THauptWinDienste::DoDruck(THauptWin &, const TDruckAuftrag &a)
 {
@@ -489,10 +517,17 @@ void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *)
     nichtVerfuegbar(Sprachtext(QStringLiteral("Logbuchdaten aktualisieren")));
 }
 
-QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &, TdbProject *)
+QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("QSOs zum Druck auswählen")));
-    return nullptr;
+    if (!label) {
+        Hinweis()(Sprachtext(QStringLiteral("Bitte wählen Sie zuerst ein Label aus.")));
+        return nullptr;
+    }
+    try {
+        return new Tauswahlqso(&w, label, true, &w);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
 }
 
 void THauptWinDienste::Hilfe(THauptWin &, int32_t)

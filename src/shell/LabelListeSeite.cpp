@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
+#include "label/formats/LabelFkt.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/oProjecte.h"
@@ -241,20 +242,17 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
     const QString aktCaption = akt ? LabelCaption(akt->Name(), akt->Gruppe()) : QString();
     QListWidgetItem *gewaehlt = nullptr;
     if (oProjecte) {
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        if (l.Erste(1, eDBLimitAll)) {
-            do {
-                const enumLabelKategorie k = labelKategorie(l);
-                const bool passt = (k == enumLabelKategorie::Karte && ListViewnurKarten) ||
-                                   (k == enumLabelKategorie::Etikette && ListViewnurEtiketten) ||
-                                   (k == enumLabelKategorie::EMail && ListViewnurEmail);
-                if (!passt)
-                    continue;
-                auto *item = new QListWidgetItem(vorschau(k, ListViewLabel->iconSize().width()),
-                                                 LabelCaption(l.Name(), l.Gruppe()), ListViewLabel);
-                if (item->text() == aktCaption && !gewaehlt)
-                    gewaehlt = item;
-            } while (l.Naechste(false, true));
+        // The label module chooses the designs; the page shows each by its medium.
+        for (const TLabelListeEintrag &e : TLabelFkt::LabelListeEintraege(
+                 ListViewnurKarten, ListViewnurEtiketten, ListViewnurEmail)) {
+            const enumLabelKategorie k = !e.Etikette.isEmpty() ? enumLabelKategorie::Etikette
+                                         : !e.Karte.isEmpty()  ? enumLabelKategorie::Karte
+                                         : e.EMailTyp != 0     ? enumLabelKategorie::EMail
+                                                               : enumLabelKategorie::Keine;
+            auto *item = new QListWidgetItem(vorschau(k, ListViewLabel->iconSize().width()),
+                                             LabelCaption(e.Name, e.Gruppe), ListViewLabel);
+            if (item->text() == aktCaption && !gewaehlt)
+                gewaehlt = item;
         }
     }
     if (gewaehlt)

@@ -257,7 +257,13 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
                             .arg(feld[0], feld[1]);
         }
     }
-    t.EndCache(true);
+    if (!t.EndCache(true)) {
+        // The transaction was not stored: nothing of the file arrived.
+        r.neu = 0;
+        r.geaendert = 0;
+        r.fehler << QStringLiteral("Die Etiketten der Datei %1 konnten nicht gespeichert werden.")
+                        .arg(datei);
+    }
     return r;
 }
 

@@ -1,14 +1,25 @@
 #include "label/formats/LabelFkt.h"
 
+#include "base/BaseHooks.h"
 #include "base/Dienst.h"
+#include "base/oMessages.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
+#include "label/elements/QvShape.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/MaskenOptionText.h"
 #include "label/formats/dbEtikKarte.h"
+#include "platform/windowmessages.h"
+#include "print/PrinterSS.h"
+#include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+
+#include <QFile>
+#include <exception>
 
 TLabelFkt *oLabelFkt = nullptr;
 
@@ -24,6 +35,9 @@ constexpr double kEndlosStandardBreite = 21;
 
 } // namespace
 
+TLabelFkt::TLabelFkt() = default;
+TLabelFkt::~TLabelFkt() = default;
+
 bool TLabelFkt::Init_Dateien(bool)
 {
     return oDatEtikKarte &&
@@ -32,11 +46,229 @@ bool TLabelFkt::Init_Dateien(bool)
 
 void TLabelFkt::Entferne_Dateien()
 {
+    // The scratch label tables of design loads leave their files in the temporary folder.
+    if (oDatProject && oDBFkt)
+        oDatProject->Close(projectBit(eProjectLabelTemp), true, oDBFkt->DummyTreiber,
+                           eTreiberSQLite);
+    const QString temp = oSetups ? oSetups->DirTemp() : QString();
+    if (!temp.isEmpty()) {
+        int fehlend = 0;
+        for (int n = 1; n <= 9999 && fehlend <= 10; ++n) {
+            const QString basis = temp + QStringLiteral("QDLTMP%1").arg(n, 4, 10, QLatin1Char('0'));
+            const QString dat = basis + QStringLiteral(".DAT");
+            if (QFile::exists(dat))
+                QFile::remove(dat);
+            else
+                ++fehlend;
+            const QString ix = basis + QStringLiteral(".IX");
+            if (QFile::exists(ix))
+                QFile::remove(ix);
+        }
+    }
     if (oDatEtikKarte)
         oDatEtikKarte->Close(kAlleEtikKarte, true, oDBFkt->DummyTreiber, eTreiberSQLite);
 }
 
+bool TLabelFkt::LabelOKFrage(TdbProject *dbLabel)
+{
+    qdbase::SQLMonitor(QStringLiteral("TLabelFkt.LabelOKFrage in"));
+    bool ok = false;
+    const uint8_t abfrage = oSetups ? oSetups->getLabels()->MEAbfrageBeiStart : 0;
+    if (abfrage == 1) {
+        ok = true;
+    } else if (abfrage != 2) {
+        QString key = dbLabel ? qdlabel::LabelKey(dbLabel->Gruppe(), dbLabel->Name()) : QString();
+        try {
+            ok = qdlabel::LabelListeDialog()(eLabelListeTypOKFrage, key, false);
+        } catch (const std::exception &e) {
+            qdbase::SQLMonitor(QStringLiteral("TLabelFkt.LabelOKFrage Abbruch: ") +
+                               QString::fromLocal8Bit(e.what()));
+            ok = false;
+        }
+    }
+    qdbase::SQLMonitor(QStringLiteral("TLabelFkt.LabelOKFrage out"));
+    return ok;
+}
+
+QString TLabelFkt::GetMaskenOption(TdbProjectBase *dbLabel, qdlabel::TQvShape *aElement,
+                                   uint8_t was)
+{
+    if (!aElement)
+        return QString();
+    try {
+        return qdlabel::MaskenOptionText(dynamic_cast<TdbProject *>(dbLabel), *aElement, was);
+    } catch (const std::exception &e) {
+        qdbase::SQLMonitor(QStringLiteral("TLabelFkt.GetMaskenOption Fehler: ") +
+                           QString::fromLocal8Bit(e.what()));
+        return QString();
+    }
+}
+
+bool TLabelFkt::HatAktLabel()
+{
+    if (!oProjecte || !oProjecte->hatAktLabel())
+        return false;
+    TdbProject *akt = oProjecte->getAktLabel();
+    return akt && !akt->Name().trimmed().isEmpty();
+}
+
+std::vector<TLabelListeEintrag> TLabelFkt::LabelListeEintraege(bool nurKarten, bool nurEtiketten,
+                                                               bool nurEmail)
+{
+    qdbase::SQLMonitor(QStringLiteral("TLabelFkt.UpdateListViewLabel in"));
+    std::vector<TLabelListeEintrag> r;
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    const QString leer = Sprachtext(QStringLiteral("leer"));
+    for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(false, true)) {
+        if (l.Gruppe().trimmed().isEmpty())
+            break;
+        const QString name = l.Name();
+        if (name.contains(leer) || l.lfdNummer() != 0 || name.trimmed().isEmpty() ||
+            l.nichtanzeigen())
+            continue;
+        if ((nurEmail && l.EMailTyp() == kEMailKein) || (nurKarten && l._Karte().isEmpty()) ||
+            (nurEtiketten && l._Etikette().isEmpty()))
+            continue;
+        r.push_back({l.Gruppe().trimmed(), name.trimmed(), l.ImportDatei(),
+                     ListviewCaption(name, l.Gruppe(), l.ImportDatei()), l._Etikette(), l._Karte(),
+                     l.EMailTyp()});
+    }
+    qdbase::SQLMonitor(QStringLiteral("TLabelFkt.UpdateListViewLabel out"));
+    return r;
+}
+
+QString TLabelFkt::ListviewCaption(const QString &name, const QString &gruppe,
+                                   const QString &importDatei)
+{
+    QString datei = importDatei;
+    if (datei.size() > 28)
+        datei = QStringLiteral("...") + datei.right(27);
+    datei.remove(QLatin1Char(' '));
+    return name.trimmed() + QStringLiteral(" [") + Sprachtext(QStringLiteral("Gruppe")) +
+           QLatin1Char(':') + gruppe.trimmed() + QStringLiteral("] Log:") + datei;
+}
+
+bool TLabelFkt::FindeLabelAusListviewCaption(const QString &caption, TdbProject *dbLabel)
+{
+    if (!dbLabel)
+        return false;
+    const int auf = caption.indexOf(QLatin1Char('['));
+    if (auf < 0)
+        return false;
+    const int zu = caption.indexOf(QLatin1Char(']'), auf + 1);
+    const QString name = caption.left(auf).trimmed();
+    QString gruppe = (zu < 0 ? caption.mid(auf + 1) : caption.mid(auf + 1, zu - auf - 1)).trimmed();
+    const QString marke = Sprachtext(QStringLiteral("Gruppe")) + QLatin1Char(':');
+    const int m = gruppe.indexOf(marke);
+    if (m >= 0)
+        gruppe = gruppe.mid(m + marke.size()).trimmed();
+    return dbLabel->FindeGruppeName(gruppe, name, 0);
+}
+
+namespace {
+
+// The label becomes the current label of the program.
+void machAktuell(TdbProject *dbLabel)
+{
+    if (dbLabel && oProjecte)
+        oProjecte->setAktLabel(dbLabel->Gruppe(), dbLabel->Name());
+}
+
+} // namespace
+
+void TLabelFkt::AufrufNeu(bool VonLabelListe)
+{
+    qdlabel::HauptWinMeldung()(qdplatform::qdmsg::LabelNeu, VonLabelListe ? 1 : 0);
+}
+
+void TLabelFkt::AufrufAssi()
+{
+    qdlabel::HauptWinMeldung()(qdplatform::qdmsg::LabelAssistent, 0);
+}
+
+void TLabelFkt::AufrufStartseite()
+{
+    qdlabel::HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
+}
+
+void TLabelFkt::AufrufLabelListe(TdbProject *dbLabel)
+{
+    machAktuell(dbLabel);
+    qdlabel::HauptWinMeldung()(qdplatform::qdmsg::LabelListe, 0);
+}
+
+void TLabelFkt::AufrufAendern(TdbProject *dbLabel)
+{
+    machAktuell(dbLabel);
+    qdlabel::HauptWinMeldung()(qdplatform::qdmsg::LabelAendern, 0);
+}
+
+void TLabelFkt::AufrufMaskeneditor2(TdbProject *dbLabel, bool nachneu, bool VonLabelliste)
+{
+    if (!nachneu)
+        machAktuell(dbLabel);
+    qdlabel::HauptWinMeldung()(nachneu ? qdplatform::qdmsg::NeuFertigstellen
+                                       : qdplatform::qdmsg::Maskeneditor,
+                               VonLabelliste ? 1 : 0);
+}
+
+void TLabelFkt::LabelInfo(TdbProject *dbLabel)
+{
+    if (!dbLabel)
+        return;
+    QString format = dbLabel->_Karte();
+    if (!dbLabel->_Etikette().isEmpty())
+        format = dbLabel->_Etikette();
+    if (dbLabel->EMailTyp() != kEMailKein)
+        format = Sprachtext(QStringLiteral("Label für Email"));
+    QString groesse;
+    TEtikKarteInfo info{};
+    if (GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0) == kEtikKarteGefunden) {
+        const bool etikette =
+            info.Herkunft == kHerkunftEtikette || info.Herkunft == kHerkunftEtiketteEig;
+        const auto zahl = [](double v) {
+            return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        };
+        groesse = Sprachtext(QStringLiteral("Format")) + QStringLiteral(": ") +
+                  zahl(etikette ? info.Hoehe : info.BlattHoehe) + QStringLiteral(" x ") +
+                  zahl(etikette ? info.Breite : info.BlattBreite) + QStringLiteral(" cm");
+    }
+    const QString text =
+        Sprachtext(QStringLiteral("Name")) + QStringLiteral(": ") + dbLabel->Name() +
+        QLatin1Char('\n') + Sprachtext(QStringLiteral("Logbuch")) + QStringLiteral(": ") +
+        dbLabel->ImportDatei() + QStringLiteral(" (") + dbLabel->LogbuchProgramm() +
+        QStringLiteral(" )") + QLatin1Char('\n') + format + QLatin1Char('\n') + groesse;
+    qdlabel::LabelMeldung()(Sprachtext(QStringLiteral("Informationen zum Label")), text);
+}
+
 namespace qdlabel {
+
+qdbase::Seam<void(int, long long)> &HauptWinMeldung()
+{
+    static qdbase::Seam<void(int, long long)> seam([](int, long long) {});
+    return seam;
+}
+
+qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)> &LabelListeDialog()
+{
+    static qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)> seam(
+        [](enumLabelListeTyp, QString &, bool) { return false; });
+    return seam;
+}
+
+qdbase::Seam<bool(const QString &, bool)> &LabelFrage()
+{
+    static qdbase::Seam<bool(const QString &, bool)> seam([](const QString &frage, bool ja) {
+        return oMessages().qvJaNeinFrage(QStringLiteral("Label"), QString(), frage, ja);
+    });
+    return seam;
+}
+
+QString LabelKey(const QString &gruppe, const QString &name)
+{
+    return oStrings().PadCut(gruppe, kEtikKarteGruppeLaenge, true) +
+           oStrings().PadCut(name, 20, true);
+}
 
 bool istEigeneGruppe(const QString &key)
 {
@@ -50,10 +282,16 @@ void startLabelFkt()
 {
     qdbase::starteDienst(oLabelFkt);
     startLabelBlattFkt();
+    installiereHauptWinMeldung();
+    MaskenOptionAnzeige().set([](TdbProjectBase *dbLabel, TQvShape &e, uint8_t was) {
+        return oLabelFkt ? oLabelFkt->GetMaskenOption(dbLabel, &e, was) : QString();
+    });
 }
 
 void stopLabelFkt()
 {
+    MaskenOptionAnzeige().set(nullptr);
+    HauptWinMeldung().set([](int, long long) {});
     stopLabelBlattFkt();
     qdbase::stoppeDienst(oLabelFkt);
 }

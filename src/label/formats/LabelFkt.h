@@ -1,10 +1,24 @@
 #pragma once
-// The label module's facade: for now the geometry of a label's medium (label stock, card
-// format or e-mail picture) and the translation hooks of the catalogue names.
+// The label module's facade: the geometry of a label's medium (label stock, card format or
+// e-mail picture), the translation hooks of the catalogue names, the label check, the print
+// start with the printer stored per label, and the e-mail default texts.
+#include "base/Seam.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class TdbProject;
+class TdbProjectBase;
+
+namespace qdlabel {
+class TQvShape;
+}
+namespace qdprint {
+struct Geraetemodus;
+}
 
 // The geometry of a label's medium, every length in centimetres.
 struct TEtikKarteInfo
@@ -46,9 +60,57 @@ enum : uint8_t {
 // E-mail kinds of a label (EMailTyp).
 enum : uint8_t { kEMailKein = 0, kEMailNurText = 1, kEMailRueckseite = 2, kEMailZweiBilder = 3 };
 
+// Modes of the label list controller.
+enum enumLabelListeTyp : uint8_t {
+    eLabelListeTypHolen = 0,
+    eLabelListeTypBearbeiten = 1,
+    eLabelListeTypAendern = 2,
+    eLabelListeTypAssi = 3,
+    eLabelListeTypAssiKurz = 4,
+    eLabelListeTypNeu = 5,
+    eLabelListeTypExport = 6,
+    eLabelListeTypImport = 7,
+    eLabelListeTypOKFrage = 8,
+    eLabelListeTypSpeichernUnter = 9,
+    eLabelListeTypKopie = 10
+};
+
+// What a print or preview run of a label gets.
+struct TLabelDruckAuftrag
+{
+    TdbProject *dbLabel = nullptr;
+    bool Vorschau = true;
+    int32_t MaxKopien = 1;
+    int32_t SortIndex = 0;
+    bool hintereinander = false;
+    int32_t DruckDSVon = 0;
+    int32_t DruckDSBis = 0;
+    bool DruckAlle = false;
+    QString nureinlcqso;
+    QStringList TSAuswahl;
+    bool sortierungumgedreht = false;
+};
+
+// One label design of the main window's label list.
+struct TLabelListeEintrag
+{
+    QString Gruppe;
+    QString Name;
+    QString ImportDatei;
+    QString Caption;
+    QString Etikette; // stock key, empty when none
+    QString Karte;    // card key, empty when none
+    uint8_t EMailTyp = 0;
+};
+
 class TLabelFkt
 {
 public:
+    TLabelFkt();
+    ~TLabelFkt();
+    TLabelFkt(const TLabelFkt &) = delete;
+    TLabelFkt &operator=(const TLabelFkt &) = delete;
+
     // Fills Info for the label row dbLabel, or without a row for the given stock key, card
     // key and e-mail kind; answers one of the kEtikKarte results. Info is zero unless 1.
     uint8_t GetEtikKarteInfo(TdbProject *dbLabel, TEtikKarteInfo &Info, const QString &etikette,
@@ -65,6 +127,76 @@ public:
     // Closes the module's tables.
     void Entferne_Dateien();
 
+    // Whether a label row is current.
+    static bool HatAktLabel();
+    // The designs of the label list in key order: continuation rows, hidden labels, names
+    // holding "leer" and, by the filters, labels without card, stock or e-mail kind left out.
+    static std::vector<TLabelListeEintrag> LabelListeEintraege(bool nurKarten, bool nurEtiketten,
+                                                               bool nurEmail);
+    // The list caption of a label: name, " [Gruppe:" group "] Log:" and the import file
+    // without blanks (its last 27 characters after "..." when longer than 28).
+    static QString ListviewCaption(const QString &name, const QString &gruppe,
+                                   const QString &importDatei);
+    // Positions dbLabel on the label a caption names ("Name [Gruppe:G] ..." or "Name [G] ...").
+    static bool FindeLabelAusListviewCaption(const QString &caption, TdbProject *dbLabel);
+
+    // Requests to the main window (posted): new label, wizard, start page, label list, change
+    // label, template editor; the last three make the label current first (the editor after
+    // a new label does not).
+    void AufrufNeu(bool VonLabelListe);
+    void AufrufAssi();
+    void AufrufStartseite();
+    void AufrufLabelListe(TdbProject *dbLabel);
+    void AufrufAendern(TdbProject *dbLabel);
+    void AufrufMaskeneditor2(TdbProject *dbLabel, bool nachneu, bool VonLabelliste);
+    // The label information box: name, logbook, format and size.
+    void LabelInfo(TdbProject *dbLabel);
+
+    // Whether the label is fit to work with: the labels setting MEAbfrageBeiStart 1 answers
+    // true and 2 false without asking; otherwise the label check runs.
+    bool LabelOKFrage(TdbProject *dbLabel);
+    // The display text of an element's print conditions (was: 1 only-if, 2 not-if, 3 the
+    // optional texts); empty when it cannot be built.
+    QString GetMaskenOption(TdbProjectBase *dbLabel, qdlabel::TQvShape *aElement, uint8_t was);
+
+    // The print list of the label as lines "n)fields[key]" and display lines (fields split by
+    // ";"), and the names of its sort orders; sortindex from 0, -1 without a logbook file.
+    void GetDatenauswahl(TdbProject *dbLabel, QStringList &qsoliste, QStringList &anzeigeliste,
+                         QStringList &sortliste, int32_t &sortindex, bool umgekehrt);
+    // Makes global column nr the label's sort key; false (with a message) when the key table
+    // has no room left for it.
+    bool AendereSortierung(TdbProject *dbLabel, int32_t nr);
+    // Print or preview; Spalte and Zeile are the first free position on the sheet.
+    void DoDruck(const TLabelDruckAuftrag &a, int32_t AnzQSO, uint8_t Spalte, uint8_t Zeile);
+    // Empties the label's print list.
+    bool LoescheDruckAuswahl(TdbProject *dbLabel);
+
+    // The print service takes the label's printer; with OrigSpeichern the current printer is
+    // remembered first for DeInitialisiereDrucker.
+    void InitialisiereDrucker(bool OrigSpeichern, TdbProject *dbLabel);
+    void DeInitialisiereDrucker();
+    void SetPrinterSettingsAusLabel(TdbProject *dbLabel);
+    // The print service's printer into the row (in memory only).
+    void PrinterSettingsInLabel(TdbProject *dbLabel);
+    // The printer set-up dialog; its choice is stored in the row (in memory only).
+    void GetDruckerSetup(TdbProject *dbLabel, QString &Druckername, bool &Hochquer,
+                         int32_t &AnzKopien);
+    // Moves the old global print offsets into every label, once per program run.
+    void KorrekturLabel();
+
+    // Default e-mail bodies for one QSO and for several; Typ is the label's e-mail kind.
+    QString GetEMailTextEinfach(uint8_t Typ) const;
+    QString GetEMailTextTabelle(uint8_t Typ) const;
+    // Appends the 52 field names usable as e-mail placeholders (empty: not usable).
+    void ErstelleListeEMailPlatzhalter(QStringList &ts, TdbProject *dblabel) const;
+
+    // Printer state saved by InitialisiereDrucker.
+    int32_t orig_Printerindex = -1;
+    std::unique_ptr<qdprint::Geraetemodus> orig_DeviceMode;
+    bool orig_hochquer = true;
+    bool orig_gespeichert = false;
+    bool korrigiert = false;
+
     // The last answer of GetEtikKarteInfo.
     TEtikKarteInfo altInfo{};
     uint8_t altinforesult = 0;
@@ -80,6 +212,23 @@ private:
 extern TLabelFkt *oLabelFkt;
 
 namespace qdlabel {
+
+// Runs the label list controller modally in a mode on a label key (group padded to 10,
+// name to 20 characters); key takes the chosen label. False on cancel, and until the label
+// list installs itself.
+qdbase::Seam<bool(enumLabelListeTyp typ, QString &key, bool nurEMail)> &LabelListeDialog();
+// Posts a message to the main window (WParam 0); nothing until the main window is there.
+qdbase::Seam<void(int msg, long long lParam)> &HauptWinMeldung();
+// Installs the main window's poster (in the program proper).
+void installiereHauptWinMeldung();
+// A yes/no question of the label module (true: yes); the program's question window.
+qdbase::Seam<bool(const QString &frage, bool standardJa)> &LabelFrage();
+// Runs the print preview (or the print run without it); spalte and zeile come back as the
+// next free position. False when it did not run.
+qdbase::Seam<bool(const TLabelDruckAuftrag &a, uint8_t &spalte, uint8_t &zeile)> &LabelDruckLauf();
+// The label row as its key of 30 characters.
+QString LabelKey(const QString &gruppe, const QString &name);
+
 void startLabelFkt();
 void stopLabelFkt();
 // Whether the group of a stock or card key is the own group "Eigene".

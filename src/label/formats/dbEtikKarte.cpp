@@ -407,8 +407,10 @@ void TdbEtikKarteBase::SetBlattHoehe(double d)
 bool TdbEtikKarte::FindeGruppeName(const QString &Gruppe, const QString &Name)
 {
     const bool isam = TreiberTyp == eTreiberIsam;
-    const QString s = oStrings().PadCut(Gruppe, kEtikKarteGruppeLaenge, isam) + sqlTrenner() +
-                      oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
+    // The stored group is cut to its field: a longer one is looked up as stored.
+    const QString s =
+        oStrings().PadCut(Gruppe.left(kEtikKarteGruppeLaenge), kEtikKarteGruppeLaenge, isam) +
+        sqlTrenner() + oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
     if (!Search(s, 1, eDBLimit1, eDBSearchCheckedAlle, QString()))
         return false;
     // The search stops at the first key at or after the text; only the same key is a match.

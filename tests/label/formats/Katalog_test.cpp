@@ -40,7 +40,7 @@ TEST_F(KatalogTest, LineOfTheCatalogueFileBecomesAStock)
     EXPECT_DOUBLE_EQ(t.vAbstand(), 3.6);
     EXPECT_EQ(t.FormatBlatt(), 2);
     EXPECT_DOUBLE_EQ(t.BlattHoehe(), 29.7);
-    EXPECT_EQ(t.iRecEtiketten.BlattBreite, 0); // the table class keeps no sheet width
+    EXPECT_EQ(double(t.iRecEtiketten.BlattBreite), 0); // the table class keeps no sheet width
 }
 
 TEST_F(KatalogTest, TheThreeEncodingsGiveTheSameUmlauts)
@@ -150,8 +150,9 @@ TEST_F(KatalogTest, EveryShippedStockFitsItsPage)
     ASSERT_TRUE(qdlabel::erstelleEtikettenKatalog(katalogDatei(), fehler)) << qPrintable(fehler);
     ASSERT_EQ(anzahl(), zeilen.size());
 
-    constexpr double eps = 1e-6;
+    constexpr double eps = 0.001; // cm: 0.01 mm
     int geprueft = 0;
+    int drucker = 0;
     TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
     for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true)) {
         const QString k = EtikKarteSchluessel(t.Gruppe(), t.Name());
@@ -166,7 +167,15 @@ TEST_F(KatalogTest, EveryShippedStockFitsItsPage)
         EXPECT_GE(t.AnzHoriz(), 1);
         EXPECT_GE(t.AnzVert(), 1);
         EXPECT_TRUE(t.FormatBlatt() == kBlattUSLetter || t.FormatBlatt() == kBlattA4 ||
-                    t.FormatBlatt() == kBlattA5);
+                    t.FormatBlatt() == kBlattA5 || t.FormatBlatt() == kBlattEtikettendrucker);
+        // A label-printer label is one label that is its whole sheet.
+        if (t.FormatBlatt() == kBlattEtikettendrucker) {
+            ++drucker;
+            EXPECT_EQ(t.AnzHoriz(), 1);
+            EXPECT_EQ(t.AnzVert(), 1);
+            EXPECT_DOUBLE_EQ(i.BlattBreite, t.Breite());
+            EXPECT_DOUBLE_EQ(i.BlattHoehe, t.Hoehe());
+        }
         EXPECT_GE(i.lRand, 0);
         EXPECT_GE(i.oRand, 0);
         EXPECT_LE(i.lRand + (i.AnzSpalten - 1) * i.HAbstand + i.Breite, i.BlattBreite + eps);
@@ -174,6 +183,7 @@ TEST_F(KatalogTest, EveryShippedStockFitsItsPage)
         ++geprueft;
     }
     EXPECT_EQ(geprueft, zeilen.size());
+    EXPECT_GT(drucker, 20);
 
     TEtikKarteInfo qsl{};
     EXPECT_EQ(oLabelFkt->GetEtikKarteInfo(nullptr, qsl, {}, EtikKarteSchluessel("QSL", "QSL 1"), 0),

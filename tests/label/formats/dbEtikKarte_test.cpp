@@ -170,7 +170,7 @@ TEST_F(EtikKarteTest, AccessorsKeepToTheFieldsOfTheirKind)
     etik.SetBlattBreite(30);
     etik.SetName(QString(60, QLatin1Char('n')));
     EXPECT_EQ(etik.BlattBreite(), 0);
-    EXPECT_EQ(etik.neuRecEtiketten.BlattBreite, 21);
+    EXPECT_EQ(double(etik.neuRecEtiketten.BlattBreite), 21);
     EXPECT_EQ(etik.Name().size(), 55);
 }
 

@@ -1,0 +1,369 @@
+// Print start of the label module: the print list and its sort orders, the guard of table
+// printing, the printer stored per label and the one-time move of the old print offsets.
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "data/SetupQd.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "print/PrintSS.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "qso/QSOListen.h"
+#include "qso/QSOSchluessel.h"
+#include "qso/dbQSO.h"
+
+#include <QPageSize>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kSchluesselPositionen = 52; // key-column positions 2 to 53
+
+bool familienProgramm(const QString &prog)
+{
+    return prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
+           prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
+}
+
+// The QSO key of sort key number k for the other program's and the family's logbooks.
+enumSchluessel qsoSchluessel(int k, uint8_t dateiTyp)
+{
+    const bool familie = dateiTyp == qdprojects::kDateiTypStandard;
+    switch (k) {
+    case 1:
+        return eKDatum;
+    case 2:
+        return eKCall;
+    case 3:
+        return familie ? eKDOK : eKDXCC;
+    default:
+        return familie ? eKDXCC : eKAll;
+    }
+}
+
+bool schluesselNachQSO(uint8_t dateiTyp)
+{
+    return dateiTyp == qdprojects::kDateiTypFremdLogbuch ||
+           dateiTyp == qdprojects::kDateiTypStandard;
+}
+
+// A stored paper code that names no paper size here (a driver's own size).
+bool fremderPapiercode(int16_t code)
+{
+    return code != 0 && QPageSize::id(int(code)) == QPageSize::Custom;
+}
+
+void spur(const QString &s)
+{
+    qdbase::SQLMonitor(s);
+}
+
+} // namespace
+
+namespace qdlabel {
+
+qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> &LabelDruckLauf()
+{
+    static qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> seam(
+        [](const TLabelDruckAuftrag &a, uint8_t &, uint8_t &) {
+            const QString was =
+                a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken");
+            LabelMeldung()(Sprachtext(was),
+                           Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht "
+                                                     "verfügbar."))
+                               .arg(Sprachtext(was)));
+            return false;
+        });
+    return seam;
+}
+
+} // namespace qdlabel
+
+void TLabelFkt::GetDatenauswahl(TdbProject *dbLabel, QStringList &qsoliste,
+                                QStringList &anzeigeliste, QStringList &sortliste,
+                                int32_t &sortindex, bool umgekehrt)
+{
+    if (!dbLabel)
+        return;
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    const uint8_t typ = LL.DateiTyp;
+    const bool familie = typ == qdprojects::kDateiTypStandard;
+    int k = LL.QSOAktSchluessel;
+    if (familie) {
+        if (sortindex == -1)
+            sortindex = 3;
+        k = sortindex + 1;
+    }
+    if (k == 0)
+        k = familie ? 4 : 1;
+
+    if (dbLabel->ImportDatei().isEmpty()) {
+        sortindex = -1;
+        return;
+    }
+    {
+        TdbQSO q(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        if (!q.getDB())
+            return;
+        const bool gefunden = schluesselNachQSO(typ) ? q.Erste(qsoSchluessel(k, typ), eDBLimitAll)
+                                                     : q.Erste(k, eDBLimitAll);
+        if (gefunden) {
+            int n = 0;
+            do {
+                const QString felder = QSOSpalten2Str(dbLabel, q, eLbQSO, false, QString(), nullptr,
+                                                      nullptr, ebrLayoutLang);
+                qsoliste << QString::number(++n) + QLatin1Char(')') + felder + QLatin1Char('[') +
+                                q.getHauptKeyStr() + QLatin1Char(']');
+                anzeigeliste << QSOSpalten2Str(dbLabel, q, eLbQSO, true, QString(), nullptr,
+                                               nullptr, ebrLayoutLang);
+            } while (q.Naechste(false, true));
+        }
+    }
+
+    if (sortindex >= 0) {
+        for (int i = 1; i <= 4; ++i) {
+            QString s = dbLabel->getSortStringmin(i);
+            if (s.isEmpty())
+                continue;
+            if (familie && s == QLatin1String("DXCC"))
+                s = Sprachtext(QStringLiteral("QSL-Büro (empfohlen)"));
+            sortliste << s;
+        }
+        if (schluesselNachQSO(typ)) {
+            sortindex = k - 1;
+        } else {
+            // Position 1 holds no column: the table's own first key.
+            const int p = LL.QSOAktSchluessel;
+            const int spalte =
+                p >= 2 && p - 2 < kSchluesselPositionen ? LL._QSOSchluessel[p - 2] : 0;
+            sortindex = std::max(0, spalte - 1);
+        }
+        if (familie && (sortindex < 0 || sortindex > 3))
+            sortindex = 3;
+    }
+    if (umgekehrt) {
+        std::reverse(qsoliste.begin(), qsoliste.end());
+        std::reverse(anzeigeliste.begin(), anzeigeliste.end());
+    }
+}
+
+bool TLabelFkt::AendereSortierung(TdbProject *dbLabel, int32_t nr)
+{
+    if (!dbLabel)
+        return false;
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    if (schluesselNachQSO(LL.DateiTyp)) {
+        LL.QSOAktSchluessel = uint8_t(std::clamp(nr, 0, 255));
+    } else {
+        if (nr < 1 || nr > 255)
+            return false;
+        int gefunden = 0, frei = 0;
+        for (int p = 2; p <= kSchluesselPositionen + 1; ++p) {
+            const uint8_t c = LL._QSOSchluessel[p - 2];
+            if (c == 0) {
+                frei = p;
+                break;
+            }
+            if (c == nr) {
+                gefunden = p;
+                break;
+            }
+        }
+        if (gefunden != 0) {
+            LL.QSOAktSchluessel = uint8_t(gefunden);
+        } else if (frei == 0) {
+            qdlabel::LabelMeldung()(
+                Sprachtext(QStringLiteral("Sortierung nicht geändert")),
+                Sprachtext(QStringLiteral("Für dieses Label sind bereits alle möglichen "
+                                          "Sortierungen angelegt. Bitte wählen Sie eine der "
+                                          "vorhandenen Sortierungen.")));
+            return false;
+        } else {
+            // The print list is built again with the new key.
+            const enumsetQSO art = qsoBit(ToDatQSO::getEnumQSO(*dbLabel, eLbQSO));
+            if (oDatQSO && oDBFkt)
+                oDatQSO->Close(dbLabel, art, true, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+            LL._QSOSchluessel[frei - 2] = uint8_t(nr);
+            ++LL.QSOIndexe;
+            LL.QSOAktSchluessel = uint8_t(frei);
+            dbLabel->setLL(LL);
+            dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
+            if (oDatQSO && oDBFkt)
+                oDatQSO->Open(dbLabel, art, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+        }
+    }
+    dbLabel->setLL(LL);
+    return dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
+}
+
+void TLabelFkt::DoDruck(const TLabelDruckAuftrag &a, int32_t AnzQSO, uint8_t Spalte, uint8_t Zeile)
+{
+    TdbProject *l = a.dbLabel;
+    if (!l || l->Name().isEmpty())
+        return;
+    if (l->EMailTyp() == kEMailKein) {
+        const QString prog = l->LogbuchProgramm();
+        const bool tabelle = (prog == QLatin1String("OVADEX") && a.SortIndex != 1) ||
+                             (familienProgramm(prog) && a.SortIndex != 1 && a.SortIndex != 3);
+        if (tabelle && l->DSAnzahl() > 1 && AnzQSO > 1 && a.nureinlcqso.isEmpty() &&
+            qdlabel::LabelFrage()(
+                Sprachtext(QStringLiteral(
+                    "Für Tabellendruck Sortierung nach Call oder DXCC notwendig! Abbruch?")),
+                true))
+            return;
+    }
+    TLabelDruckAuftrag lauf = a;
+    lauf.SortIndex = std::max(0, a.SortIndex);
+    // The next free position stays with the run; the caller keeps its own.
+    uint8_t spalte = Spalte, zeile = Zeile;
+    try {
+        qdlabel::LabelDruckLauf()(lauf, spalte, zeile);
+    } catch (const std::exception &e) {
+        spur(QStringLiteral("TLabelFkt.DoDruck Abbruch: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)
+{
+    if (!dbLabel)
+        return false;
+    TdbQSO q(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    return q.LeereTabelle(false);
+}
+
+void TLabelFkt::InitialisiereDrucker(bool OrigSpeichern, TdbProject *dbLabel)
+{
+    spur(QStringLiteral("TLabelFkt.InitialisiereDrucker in"));
+    qdprint::TPrintSS &ps = qdprint::oPrintSS();
+    if (OrigSpeichern) {
+        orig_Printerindex = ps.getAktPrinterNr();
+        qdprint::Geraetemodus m;
+        if (ps.GetPrinterSettingsPrim(m))
+            orig_DeviceMode = std::make_unique<qdprint::Geraetemodus>(m);
+        else
+            orig_DeviceMode.reset();
+        orig_hochquer = ps.getAktPrinterHochQuer();
+        orig_gespeichert = true;
+    }
+    if (dbLabel && dbLabel->EMailTyp() == kEMailKein) {
+        const QString standard = oSetups ? oSetups->getLabels()->druckername : QString();
+        if (!standard.isEmpty() && dbLabel->drucker().isEmpty())
+            ps.setAktPrinterName(standard);
+        SetPrinterSettingsAusLabel(dbLabel);
+        ps.setAktPrinterHochQuer(!dbLabel->druckorient());
+    }
+    spur(QStringLiteral("TLabelFkt.InitialisiereDrucker out"));
+}
+
+void TLabelFkt::DeInitialisiereDrucker()
+{
+    spur(QStringLiteral("TLabelFkt.DeInitialisiereDrucker in"));
+    if (orig_gespeichert) {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        ps.setAktPrinterNr(orig_Printerindex);
+        if (orig_DeviceMode)
+            ps.SetPrinterSettingsPrim(*orig_DeviceMode);
+        else
+            ps.setAktPrinterHochQuer(orig_hochquer);
+    }
+    spur(QStringLiteral("TLabelFkt.DeInitialisiereDrucker out"));
+}
+
+void TLabelFkt::SetPrinterSettingsAusLabel(TdbProject *dbLabel)
+{
+    spur(QStringLiteral("TLabelFkt.SetPrinterSettingsAusLabel in"));
+    if (dbLabel) {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        if (!dbLabel->drucker().isEmpty())
+            ps.setAktPrinterName(dbLabel->drucker());
+        if (dbLabel->druckqualitaet() != 0) {
+            ps.SetPrinterSettings_(dbLabel->druckqualitaet(), dbLabel->yresolution(),
+                                   dbLabel->papiergroesse(), dbLabel->schacht(),
+                                   dbLabel->benutzerformat(), dbLabel->vbreite(),
+                                   dbLabel->vhoehe());
+            PrinterSettingsInLabel(dbLabel);
+        }
+    }
+    spur(QStringLiteral("TLabelFkt.SetPrinterSettingsAusLabel out"));
+}
+
+void TLabelFkt::PrinterSettingsInLabel(TdbProject *dbLabel)
+{
+    spur(QStringLiteral("TLabelFkt.PrinterSettingsInLabel in"));
+    if (dbLabel) {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        dbLabel->setdrucker(ps.getAktPrinterName());
+        int32_t qualitaet = 0, aufloesung = 0, papier = 0, schacht = 0;
+        if (ps.GetPrinterSettings_(qualitaet, aufloesung, papier, schacht)) {
+            dbLabel->setdruckqualitaet(int16_t(qualitaet));
+            dbLabel->setyresolution(int16_t(aufloesung));
+            // A driver's own paper code cannot be set here: the label keeps it.
+            if (!fremderPapiercode(dbLabel->papiergroesse()))
+                dbLabel->setpapiergroesse(int16_t(papier));
+            dbLabel->setschacht(int16_t(schacht));
+        }
+    }
+    spur(QStringLiteral("TLabelFkt.PrinterSettingsInLabel out"));
+}
+
+void TLabelFkt::GetDruckerSetup(TdbProject *dbLabel, QString &Druckername, bool &Hochquer,
+                                int32_t &AnzKopien)
+{
+    spur(QStringLiteral("TLabelFkt.GetDruckerSetup in"));
+    qdprint::TPrintSS &ps = qdprint::oPrintSS();
+    ps.DoPrintSetupDialog();
+    Druckername = ps.getAktPrinterName();
+    const bool quer = !ps.getAktPrinterHochQuer();
+    Hochquer = !quer;
+    ps.setAktPrinterHochQuer(Hochquer);
+    if (dbLabel) {
+        dbLabel->setdruckorient(quer);
+        PrinterSettingsInLabel(dbLabel);
+    }
+    AnzKopien = ps.getAktPrinterKopien();
+    spur(QStringLiteral("TLabelFkt.GetDruckerSetup out"));
+}
+
+void TLabelFkt::KorrekturLabel()
+{
+    if (korrigiert && oSetups && oSetups->VX7Erlaubt())
+        return;
+    spur(QStringLiteral("TLabelFkt.KorrekturLabel in"));
+    korrigiert = true;
+    ToSetupLabels *lb = oSetups ? oSetups->getLabels() : nullptr;
+    if (!lb || (lb->VersatzH_alt == 0 && lb->VersatzV_alt == 0)) {
+        spur(QStringLiteral("TLabelFkt.KorrekturLabel out"));
+        return;
+    }
+    // A label holds a signed byte; larger old offsets take the nearest value it can hold.
+    const auto byte = [](int32_t v) { return int8_t(std::clamp(v, -128, 127)); };
+    const int8_t h = byte(lb->VersatzH_alt), v = byte(lb->VersatzV_alt);
+    bool alle = true;
+    {
+        TdbProject t(eProjectLabel, 0, eTreiberSQLite);
+        if (t.Erste(1, eDBLimitAll)) {
+            do {
+                t.SetVersatzH(h);
+                t.SetVersatzV(v);
+                alle = t.Change(eDBChangeStd, QStringLiteral("KorrekturLabel")) && alle;
+            } while (t.Naechste(false, true));
+        }
+    }
+    // Old offsets that did not reach every label stay for the next start.
+    if (alle) {
+        lb->VersatzH_alt = 0;
+        lb->VersatzV_alt = 0;
+        SchreibeSetups();
+    }
+    if (oProjecte && oProjecte->hatAktLabel()) {
+        TdbProject *akt = oProjecte->getAktLabel();
+        akt->FindeGruppeName(akt->Gruppe(), akt->Name(), akt->lfdNummer());
+    }
+    spur(QStringLiteral("TLabelFkt.KorrekturLabel out"));
+}
