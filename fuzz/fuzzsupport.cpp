@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -28,7 +29,7 @@ void pointAt(const char *var, const QString &path)
 
 } // namespace
 
-void startEnvironment(int *argc, char ***argv)
+void startEnvironment(int *argc, char ***argv, bool gui)
 {
     if (home())
         return;
@@ -44,6 +45,12 @@ void startEnvironment(int *argc, char ***argv)
     QDir().mkpath(h + QStringLiteral("/work"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Lives as long as the process: libFuzzer ends it with exit().
+    if (gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+        (void)app;
+        return;
+    }
     static QCoreApplication *app = new QCoreApplication(*argc, *argv);
     (void)app;
 }

@@ -9,8 +9,9 @@
 
 namespace qdfuzz {
 
-// Starts Qt and points HOME, the XDG folders and TMPDIR at a scratch folder (once).
-void startEnvironment(int *argc, char ***argv);
+// Starts Qt and points HOME, the XDG folders and TMPDIR at a scratch folder (once); with gui
+// a QGuiApplication on the offscreen platform, for targets that paint.
+void startEnvironment(int *argc, char ***argv, bool gui = false);
 // The scratch folder, ending in "/".
 QString scratch();
 

@@ -4,6 +4,8 @@
 // rows; columns; left margin; top margin; horizontal pitch; vertical pitch; sheet format;
 // sheet width; sheet height; inner diameter; outer diameter), lengths in centimetres.
 // Products that do not fit the program's record are left out and listed with the reason.
+// A product whose one label is its whole page (a label-printer label, a full-page sheet of a
+// size outside the format list) becomes one label on a sheet of the label printer.
 //
 //   qd_labelkatalog <template folder> <output folder>
 //
@@ -21,8 +23,10 @@
 
 namespace {
 
-// Rounding slack for sums of lengths, cm.
-constexpr double kToleranz = 1e-6;
+// Slack for comparing lengths, cm (0.01 mm).
+constexpr double kToleranz = 0.001;
+// Sheet format of the label printer: the sheet is the label.
+constexpr int kFormatEtikettendrucker = 10;
 constexpr int kGruppeLaenge = 10;
 constexpr int kNameLaenge = 55;
 constexpr int kNameKeyLaenge = 20;
@@ -31,6 +35,7 @@ struct Raster
 {
     int nx = 0, ny = 0;
     double x0 = 0, y0 = 0, dx = 0, dy = 0;
+    bool operator==(const Raster &) const = default;
 };
 
 struct Vorlage
@@ -39,8 +44,12 @@ struct Vorlage
     QString form; // element name of the label shape
     int formen = 0;
     double breite = 0, hoehe = 0;
+    double blattBreite = 0, blattHoehe = 0; // the page of a size outside the paper list
     QList<Raster> raster;
 };
+
+// Page sizes of the catalogue's paper list by their id (cm).
+using Papiere = QMap<QString, std::pair<double, double>>;
 
 struct Blatt
 {
@@ -127,6 +136,8 @@ bool leseDatei(const QString &pfad, QList<Vorlage> &vorlagen, QString &fehler)
                 akt->part = a.value(QLatin1String("part")).toString();
                 akt->size = a.value(QLatin1String("size")).toString();
                 akt->equiv = a.value(QLatin1String("equiv")).toString();
+                akt->blattBreite = laenge(a.value(QLatin1String("width")).toString()).value_or(0);
+                akt->blattHoehe = laenge(a.value(QLatin1String("height")).toString()).value_or(0);
             } else if (akt && n.startsWith(QLatin1String("Label-"))) {
                 ++akt->formen;
                 akt->form = n.toString();
@@ -143,7 +154,9 @@ bool leseDatei(const QString &pfad, QList<Vorlage> &vorlagen, QString &fehler)
                 r.y0 = laenge(a.value(QLatin1String("y0")).toString()).value_or(-1);
                 r.dx = laenge(a.value(QLatin1String("dx")).toString()).value_or(0);
                 r.dy = laenge(a.value(QLatin1String("dy")).toString()).value_or(0);
-                akt->raster.append(r);
+                // A layout listed twice is the same grid.
+                if (!akt->raster.contains(r))
+                    akt->raster.append(r);
             }
         } else if (x.isEndElement()) {
             if (x.name().startsWith(QLatin1String("Label-")))
@@ -157,6 +170,39 @@ bool leseDatei(const QString &pfad, QList<Vorlage> &vorlagen, QString &fehler)
         return false;
     }
     return true;
+}
+
+// The paper list beside the templates ("paper-sizes.xml"); absent, it is empty.
+bool lesePapiere(const QString &pfad, Papiere &papiere, QString &fehler)
+{
+    QFile f(pfad);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        fehler = QStringLiteral("%1 kann nicht gelesen werden").arg(pfad);
+        return false;
+    }
+    QXmlStreamReader x(&f);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("Paper-size")) {
+            const auto a = x.attributes();
+            const auto b = laenge(a.value(QLatin1String("width")).toString());
+            const auto h = laenge(a.value(QLatin1String("height")).toString());
+            if (b && h)
+                papiere.insert(a.value(QLatin1String("id")).toString().toLower(), {*b, *h});
+        }
+    }
+    if (x.hasError()) {
+        fehler = QStringLiteral("%1: %2").arg(pfad, x.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool gleich(double a, double b)
+{
+    return std::abs(a - b) <= kToleranz;
 }
 
 // Products whose catalogue entry differs from the maker's data sheet: label size, first
@@ -229,10 +275,19 @@ int main(int argc, char **argv)
         }
     }
 
+    Papiere papiere;
+    {
+        QString fehler;
+        if (!lesePapiere(quelle.filePath(QStringLiteral("paper-sizes.xml")), papiere, fehler)) {
+            std::fprintf(stderr, "qd_labelkatalog: %s\n", qPrintable(fehler));
+            return 1;
+        }
+    }
+
     korrigiere(vorlagen);
     QMap<QString, const Vorlage *> nachTeil;
     for (const Vorlage &v : vorlagen)
-        if (v.equiv.isEmpty())
+        if (!nachTeil.contains(v.brand + QLatin1Char('\n') + v.part))
             nachTeil.insert(v.brand + QLatin1Char('\n') + v.part, &v);
 
     QList<Zeile> zeilen;
@@ -242,25 +297,26 @@ int main(int argc, char **argv)
     for (const Vorlage &v : vorlagen) {
         ++gelesen;
         const QString wer = QStringLiteral("%1 %2 (%3)").arg(v.brand, v.part, v.datei);
+        // An equal product may itself name another: the chain is followed to its end.
         const Vorlage *g = &v;
-        if (!v.equiv.isEmpty()) {
-            g = nachTeil.value(v.brand + QLatin1Char('\n') + v.equiv, nullptr);
-            if (!g) {
-                aus << wer + QStringLiteral(": Vorbild %1 fehlt").arg(v.equiv);
-                continue;
-            }
+        QString fehlt;
+        for (int schritt = 0; g && !g->equiv.isEmpty() && schritt < 64; ++schritt) {
+            const QString vorbild = g->equiv;
+            g = nachTeil.value(g->brand + QLatin1Char('\n') + vorbild, nullptr);
+            if (!g)
+                fehlt = vorbild;
         }
-        const Blatt *blatt = nullptr;
-        for (const Blatt &b : kBlaetter)
-            if (g->size.compare(QLatin1String(b.id), Qt::CaseInsensitive) == 0)
-                blatt = &b;
+        if (!g) {
+            aus << wer + QStringLiteral(": Vorbild %1 fehlt").arg(fehlt);
+            continue;
+        }
+        if (!g->equiv.isEmpty()) {
+            aus << wer + QStringLiteral(": Vorbild %1 verweist im Kreis").arg(v.equiv);
+            continue;
+        }
         if (g->formen != 1 || g->form != QLatin1String("Label-rectangle")) {
             aus << wer + QStringLiteral(": keine rechteckigen Etiketten (%1)")
                              .arg(g->formen == 1 ? g->form : QStringLiteral("mehrere Formen"));
-            continue;
-        }
-        if (!blatt) {
-            aus << wer + QStringLiteral(": Blattgröße %1 nicht in der Formatliste").arg(g->size);
             continue;
         }
         if (g->raster.size() != 1) {
@@ -268,11 +324,30 @@ int main(int argc, char **argv)
                              .arg(g->raster.size());
             continue;
         }
-        // Checked as shipped: rounded to the places the catalogue file keeps.
         Raster r = g->raster.first();
-        const double breite = gerundet(g->breite), hoehe = gerundet(g->hoehe);
-        r.x0 = gerundet(r.x0);
-        r.y0 = gerundet(r.y0);
+        const double breite = g->breite, hoehe = g->hoehe;
+        Blatt eigenes{"", kFormatEtikettendrucker, breite, hoehe};
+        const Blatt *blatt = nullptr;
+        for (const Blatt &b : kBlaetter)
+            if (g->size.compare(QLatin1String(b.id), Qt::CaseInsensitive) == 0)
+                blatt = &b;
+        if (!blatt) {
+            // One label that is the whole page: a sheet of the label printer.
+            double pb = g->blattBreite, ph = g->blattHoehe;
+            if (const auto it = papiere.constFind(g->size.toLower()); it != papiere.constEnd()) {
+                pb = it->first;
+                ph = it->second;
+            }
+            if (r.nx == 1 && r.ny == 1 && gleich(r.x0, 0) && gleich(r.y0, 0) && breite > 0 &&
+                hoehe > 0 && gleich(pb, breite) && gleich(ph, hoehe)) {
+                blatt = &eigenes;
+                r.x0 = r.y0 = 0;
+            }
+        }
+        if (!blatt) {
+            aus << wer + QStringLiteral(": Blattgröße %1 nicht in der Formatliste").arg(g->size);
+            continue;
+        }
         if (breite <= 0 || hoehe <= 0 || r.x0 < 0 || r.y0 < 0) {
             aus << wer + QStringLiteral(": Maße fehlen oder sind negativ");
             continue;
@@ -282,8 +357,8 @@ int main(int argc, char **argv)
             continue;
         }
         // One label across or down: the pitch is the label size.
-        const double dx = r.nx == 1 ? std::max(gerundet(r.dx), breite) : gerundet(r.dx);
-        const double dy = r.ny == 1 ? std::max(gerundet(r.dy), hoehe) : gerundet(r.dy);
+        const double dx = r.nx == 1 ? std::max(r.dx, breite) : r.dx;
+        const double dy = r.ny == 1 ? std::max(r.dy, hoehe) : r.dy;
         if (dx + kToleranz < breite || dy + kToleranz < hoehe) {
             aus << wer + QStringLiteral(": Abstand kleiner als das Etikett");
             continue;

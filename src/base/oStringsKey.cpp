@@ -1,5 +1,5 @@
 // Characters, short strings, raw fields, key texts and registry strings of the string toolkit.
-// Short strings use Windows-1252; single characters, TKeyStr and raw fields use the byte value.
+// Short strings and single characters use Windows-1252; TKeyStr and raw fields use the byte value.
 #include "base/oStrings.h"
 
 #include "base/IFDKey.h"
@@ -23,14 +23,15 @@ QString fromByteValues(const uint8_t *p, int n)
 
 // --- Characters and short strings
 
+// A character Windows-1252 lacks becomes '?'.
 char ToStrings::Char2qvAnsichar(QChar c) const
 {
-    return char(uint8_t(c.unicode() & 0xFF));
+    return char(qdplatform::charToAnsiByte(c));
 }
 
 QChar ToStrings::qvAnsichar2Char(char c) const
 {
-    return QChar(char16_t(uint8_t(c)));
+    return qdplatform::ansiByteToChar(uint8_t(c));
 }
 
 QChar ToStrings::qvAnsichar2Char(QChar c) const

@@ -6,6 +6,8 @@
 #include "data/dbBase_SqLiteText.h"
 #include "data/dbMeldung.h"
 
+#include <sqlite3.h>
+
 using namespace qdsqlintern;
 using qdsql::DbError;
 using qdsql::Query;
@@ -30,6 +32,35 @@ bool zerlegeDeklaration(const QString &decl, QString &name, QString &typ, QStrin
     return true;
 }
 
+namespace qdsqlintern {
+
+bool schlichterName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool buchstabe = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                               c == QLatin1Char('_');
+        if (!buchstabe && !(i > 0 && c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    }
+    const QByteArray b = name.toLatin1();
+    return sqlite3_keyword_check(b.constData(), int(b.size())) == 0;
+}
+
+QString bezeichner(const QString &name)
+{
+    if (schlichterName(name))
+        return name;
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace qdsqlintern
+
 QString sqliteTypVonDeklaration(const QString &typ)
 {
     const QString t = typ.toLower();
@@ -48,7 +79,12 @@ QString sqliteTypVonDeklaration(const QString &typ)
     if (p >= 0) {
         const int a = int(typ.indexOf(QLatin1Char('['), p));
         const int b = int(typ.indexOf(QLatin1Char(']'), a));
-        const QString n = b > a ? typ.mid(a + 1, b - a - 1) : typ.mid(a + 1);
+        const QString n = (b > a ? typ.mid(a + 1, b - a - 1) : typ.mid(a + 1)).trimmed();
+        bool zahl = false;
+        n.toUInt(&zahl);
+        // Only a length goes into the column type.
+        if (!zahl)
+            return QStringLiteral("VARCHAR COLLATE NOCASE");
         return QStringLiteral("VARCHAR(") + n + QStringLiteral(") COLLATE NOCASE");
     }
     return kBlob;
@@ -138,8 +174,11 @@ QString TSqliteFelder::AlleFelder()
         QStringList n, p;
         for (int i = 1; i <= arr.size(); ++i)
             if (stored(i)) {
-                n << arr[i - 1].Name;
-                p << QLatin1Char(':') + arr[i - 1].Name;
+                const QString &name = arr[i - 1].Name;
+                n << qdsqlintern::bezeichner(name);
+                // Bound by position; a foreign name is no parameter name.
+                p << (qdsqlintern::schlichterName(name) ? QLatin1Char(':') + name
+                                                        : QStringLiteral("?"));
             }
         sAlleFelder = n.join(QLatin1Char(','));
         sAlleParams = p.join(QLatin1Char(','));
@@ -171,6 +210,8 @@ TSqLiteDriver::TSqLiteDriver(int SizeRec_, qdsql::Connection *FDConnection_,
     : SizeRec(SizeRec_ > 0 ? SizeRec_ : 0), FelderZuordnen(std::move(P)), varrec(varrec_),
       FDConnection(FDConnection_), TabelleName(TabelleName_), ZusatzObject_(Zusatzobject)
 {
+    if (FDConnection)
+        verbindungLebt = FDConnection->lebensZeichen();
     SQLProtokoll(QStringLiteral("create"), TabelleName);
     WorkBuffer = QByteArray(SizeRec, '\0');
     InitQuery(0);
@@ -189,6 +230,21 @@ TSqLiteDriver::~TSqLiteDriver()
 std::unique_ptr<TSqLiteDriver> TSqLiteDriver::oeffne(const TSqliteTabelle &def,
                                                      ToSQLiteDriverListe &liste)
 {
+    // A name with a NUL cannot be written as SQL text.
+    bool mitNul = def.TabelleName.isEmpty() || def.TabelleName.contains(QChar(0));
+    for (const QString &d : def.Felder)
+        mitNul = mitNul || d.contains(QChar(0));
+    for (const QString &k : def.Keys)
+        mitNul = mitNul || k.contains(QChar(0));
+    if (mitNul) {
+        qddata::zeigeDbMeldung(
+            qddata::DbMeldungArt::Fehler,
+            QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden: ein "
+                           "Tabellen- oder Spaltenname enthält ein "
+                           "Nullzeichen.")
+                .arg(QString(def.TabelleName).replace(QChar(0), QLatin1Char('?'))));
+        return nullptr;
+    }
     qdsql::Connection *con = nullptr;
     liste.InitConnection(def.TreiberTab, def.DateiPfad, con);
     if (!con || !con->isOpen())
@@ -203,14 +259,16 @@ std::unique_ptr<TSqLiteDriver> TSqLiteDriver::oeffne(const TSqliteTabelle &def,
         F.add(QStringLiteral("RecSize"), QStringLiteral("INTEGER"), QString());
     auto drv = std::make_unique<TSqLiteDriver>(def.SizeRec, con, def.TabelleName, F, def.Zuordnen,
                                                def.varrec, def.Zusatzobject);
-    for (const QString &k : def.Keys) {
+    for (int i = 0; i < def.Keys.size(); ++i) {
+        const QString &k = def.Keys[i];
+        const bool eindeutig = i < def.Eindeutig.size() && def.Eindeutig[i];
         const int p = int(k.indexOf(QLatin1String(" AUTOKEY")));
         if (p >= 0) {
             const QString key = k.left(p);
-            drv->addSortKey(key);
+            drv->addSortKey(key, eindeutig);
             drv->setAutokey(key.section(QLatin1Char(','), -1).trimmed());
         } else {
-            drv->addSortKey(k);
+            drv->addSortKey(k, eindeutig);
         }
     }
     drv->InitKeys();
@@ -291,7 +349,28 @@ void TSqLiteDriver::SQLProtokoll(const QString &what, const QString &text) const
 
 void TSqLiteDriver::dbFehler(const QString &text) const
 {
+    qdsql::Connection *con = verbindungOffen() ? FDConnection : nullptr;
+    if (con && con->batchFehlerGemeldet())
+        return;
     qddata::zeigeDbMeldung(qddata::DbMeldungArt::Einfach, TabelleName + QLatin1Char(' ') + text);
+    if (con)
+        con->merkeBatchFehler();
+}
+
+bool TSqLiteDriver::verbindungOffen() const
+{
+    const auto lebt = verbindungLebt.lock();
+    return lebt && *lebt == FDConnection && FDConnection->isOpen();
+}
+
+bool TSqLiteDriver::verbunden() const
+{
+    if (verbindungOffen())
+        return true;
+    qddata::zeigeDbMeldung(qddata::DbMeldungArt::Einfach,
+                           TabelleName + QStringLiteral(" Die Datenbank dieser Tabelle ist "
+                                                        "geschlossen; nichts wurde geändert."));
+    return false;
 }
 
 void TSqLiteDriver::run(const QString &sql)
@@ -349,17 +428,20 @@ bool TSqLiteDriver::InitTable(bool MitIndex)
                     }
                 }
             }
-            stmt =
-                QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TabelleName + QStringLiteral(" (");
+            stmt = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + bezeichner(TabelleName) +
+                   QStringLiteral(" (");
             for (const TSqLiteFeld &f : Felder.arr) {
                 if (f.Feldtyp == kAutoKey)
                     continue;
                 if (f.Schluessel == QLatin1String("KEY"))
-                    stmt += f.Name + QLatin1Char(' ') + f.Feldtyp + QLatin1Char(',');
+                    stmt += bezeichner(f.Name) + QLatin1Char(' ') + f.Feldtyp + QLatin1Char(',');
                 else
-                    stmt += f.Name + QLatin1Char(' ') + f.Feldtyp +
-                            (MitIndex ? QLatin1Char(' ') + f.Schluessel : QString()) +
-                            QLatin1Char(',');
+                    // Only the row id carries a clause of its own.
+                    stmt +=
+                        bezeichner(f.Name) + QLatin1Char(' ') + f.Feldtyp +
+                        (MitIndex ? QLatin1Char(' ') + (f.Name == kRowID ? f.Schluessel : QString())
+                                  : QString()) +
+                        QLatin1Char(',');
             }
             stmt[stmt.size() - 1] = QLatin1Char(')');
             FDConnection->exec(stmt);
@@ -380,15 +462,59 @@ bool TSqLiteDriver::ErstelleIndexe()
             for (int i = 0; i < sortkeys.size(); ++i) {
                 if (sortkeys[i].isEmpty() || sortkeys[i] == A)
                     continue;
-                FDConnection->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TabelleName +
-                                   QStringLiteral("_index") + QString::number(i) +
-                                   QStringLiteral(" ON ") + TabelleName + QStringLiteral(" (") +
-                                   sortkeys[i] + QLatin1Char(')'));
+                FDConnection->exec(
+                    QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+                    bezeichner(TabelleName + QStringLiteral("_index") + QString::number(i)) +
+                    QStringLiteral(" ON ") + bezeichner(TabelleName) + QStringLiteral(" (") +
+                    indexSpalten(sortkeys[i], false) + QLatin1Char(')'));
             }
         })) {
         return false;
     }
+    // Keys without duplicates are enforced as the ISAM engine does; an empty part counts as
+    // a value. A table that already holds duplicates keeps working without that index. The
+    // record number "autore" is numbered by the ISAM engine itself; here the row id is.
+    for (int i = 0; i < sortkeys.size() && i < eindeutigeKeys.size(); ++i) {
+        if (!eindeutigeKeys[i] || sortkeys[i].isEmpty() || sortkeys[i] == A ||
+            sortkeys[i] == kRowID ||
+            sortkeys[i].split(QLatin1Char(',')).contains(QStringLiteral("autore")))
+            continue;
+        try {
+            FDConnection->exec(
+                QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") +
+                bezeichner(TabelleName + QStringLiteral("_unique") + QString::number(i)) +
+                QStringLiteral(" ON ") + bezeichner(TabelleName) + QStringLiteral(" (") +
+                indexSpalten(sortkeys[i], true) + QLatin1Char(')'));
+        } catch (const DbError &e) {
+            SQLProtokoll(QStringLiteral("unique index"), TabelleName + QLatin1Char(' ') + e.text());
+        }
+    }
     return true;
+}
+
+QString TSqLiteDriver::indexSpalten(const QString &key, bool eindeutig) const
+{
+    QStringList teile;
+    for (const QString &roh : key.split(QLatin1Char(','))) {
+        QString name = roh.trimmed();
+        QString richtung;
+        if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            richtung = QStringLiteral(" DESC");
+            name = name.chopped(5).trimmed();
+        }
+        if (name.isEmpty())
+            continue;
+        if (!eindeutig) {
+            teile << bezeichner(name) + richtung;
+            continue;
+        }
+        const int i = Felder.indexOf(name);
+        const bool ohneFall =
+            i > 0 && Felder.get(i)->Feldtyp.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
+        teile << QStringLiteral("IFNULL(") + bezeichner(name) + QStringLiteral(",'')") +
+                     (ohneFall ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    return teile.join(QLatin1Char(','));
 }
 
 // The INSERT that fills the rebuilt table from its "_old" copy; the named columns (and the

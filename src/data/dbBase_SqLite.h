@@ -71,6 +71,7 @@ struct TSqliteTabelle
     bool varrec = false;          // variable-length records: column "RecSize"
     QStringList Felder;           // declarations such as "Ref:longint:KEY", "Rec:BLOB:"
     QStringList Keys;             // per key in key order: its column list, e.g. "autore AUTOKEY"
+    QVector<bool> Eindeutig;      // per key: no duplicates allowed (missing entries: allowed)
     FelderZuordnenProc Zuordnen;  // may be empty
     void *Zusatzobject = nullptr; // the owning table object
 };
@@ -100,7 +101,11 @@ public:
     void InitQuery(int Nr);
     void setAktFDQuery(int Nr);
     int getAktFDQuery() const { return aktFDQuery; }
-    void addSortKey(const QString &key) { sortkeys.append(key); }
+    void addSortKey(const QString &key, bool eindeutig = false)
+    {
+        sortkeys.append(key);
+        eindeutigeKeys.append(eindeutig);
+    }
     void setAutokey(const QString &Name);
     QString getAutoKey() const;
     void InitKeys();
@@ -165,7 +170,8 @@ public:
 
     // Transactions, links, connection
     void StartCache(bool schluesselsicher);
-    bool EndCache();
+    // Without mitSpeichern the batch is rolled back; false when it was not stored.
+    bool EndCache(bool mitSpeichern = true);
     bool isCached() const;
     void setCacheLimit(int Limit, int Limitab);
     void LinkTable(qdsql::Query *DataSet);
@@ -178,6 +184,10 @@ public:
     const QString &getTabelleName() const { return TabelleName; }
     TSqliteFelder &getFelder() { return Felder; }
     qdsql::Connection *getConnection() const { return FDConnection; }
+    // Whether the table's connection still exists and is open; without it every write and
+    // reading answers false (verbunden shows a message).
+    bool verbindungOffen() const;
+    bool verbunden() const;
     qdsql::Query *query(int Nr = -1) const;
     int getSizeRec() const { return SizeRec; }
     int getCacheLimit() const { return cacheLimit; }
@@ -283,6 +293,8 @@ private:
     void SetzeWhereParameter();
     int schreibLaenge(int worklen) const;
     QString keySpalten(int index) const;
+    // The columns of a key for CREATE INDEX; eindeutig: empty and NULL parts compare equal.
+    QString indexSpalten(const QString &key, bool eindeutig) const;
     bool istKeySpalteAuto(const QString &key) const;
     qdsql::Value feldWert(const TSqLiteFeld &f, int L) const;
 
@@ -298,7 +310,9 @@ private:
     bool varrec;
     qdsql::Query *FDTableLink = nullptr;
     QStringList sortkeys;
+    QVector<bool> eindeutigeKeys; // per sort key: enforced by a unique index
     qdsql::Connection *FDConnection;
+    std::weak_ptr<qdsql::Connection *> verbindungLebt;
     bool istgroupby = false;
     QString groupbyZusatz;
     QString TabelleName;

@@ -19,16 +19,14 @@ void TSqLiteDriver::StartCache(bool schluesselsicher)
         SQLProtokoll(QStringLiteral("startcache out (inTrans)"), TabelleName);
         return;
     }
+    if (!verbunden())
+        return;
     inTransaction = true;
-    gesichert([&] {
-        if (!FDConnection || !FDConnection->isOpen())
-            throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-        FDConnection->beginBatch();
-    });
+    gesichert([&] { FDConnection->beginBatch(); });
     SQLProtokoll(QStringLiteral("startcache out"), TabelleName);
 }
 
-bool TSqLiteDriver::EndCache()
+bool TSqLiteDriver::EndCache(bool mitSpeichern)
 {
     SQLProtokoll(QStringLiteral("endcache in"), TabelleName);
     if (!inTransaction) {
@@ -36,22 +34,28 @@ bool TSqLiteDriver::EndCache()
         return true;
     }
     inTransaction = false;
+    if (!verbunden())
+        return false;
+    // A batch whose loss was already shown ends without a second message.
+    const bool gemeldet = FDConnection->batchFehlerGemeldet();
     bool ok = true;
-    if (!gesichert([&] {
-            if (!FDConnection || !FDConnection->isOpen())
-                throw DbError(QStringLiteral("Datenbank nicht geöffnet"));
-            // The last driver of the slot to end its batch commits for all.
-            FDConnection->endBatch();
-        })) {
+    try {
+        // The last driver of the slot to end its batch commits for all.
+        FDConnection->endBatch(mitSpeichern);
+    } catch (const DbError &e) {
         ok = false;
+        if (!gemeldet)
+            dbFehler(e.text());
     }
+    if (!mitSpeichern)
+        ok = false;
     SQLProtokoll(QStringLiteral("endcache out"), TabelleName);
     return ok;
 }
 
 bool TSqLiteDriver::isCached() const
 {
-    return FDConnection && FDConnection->inTransaction();
+    return verbindungOffen() && FDConnection->inTransaction();
 }
 
 void TSqLiteDriver::setCacheLimit(int Limit, int Limitab)
@@ -75,7 +79,7 @@ void TSqLiteDriver::LinkTable(Query *DataSet)
 
 void TSqLiteDriver::ResetDatenbank()
 {
-    if (!FDConnection || !FDConnection->isOpen())
+    if (!verbindungOffen())
         return;
     gesichert([&] {
         FDConnection->commit();

@@ -13,6 +13,12 @@ inline const QString kRecParam = QStringLiteral(":Rec");
 // counted. Offsets from half of it on stand for such windows.
 inline constexpr int kFensterOhneVersatz = 1 << 30;
 
+// A column or table name as SQL text: plain names as they are, every other name (foreign
+// names from imported headers, key words) in double quotes.
+QString bezeichner(const QString &name);
+// Whether a name can stand in SQL text (and as a parameter name) without quotes.
+bool schlichterName(const QString &name);
+
 // Tables whose search values go into the SQL text instead of parameters.
 inline bool ohneParameter(const QString &table)
 {

@@ -285,6 +285,8 @@ void TSqLiteDriver::echterVersatz(int index)
 bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QString &SQLZusatz,
                           const QString &nurspalten)
 {
+    if (!verbindungOffen())
+        return false;
     Slot &s = slot();
     aktwhere.clear();
     AnzGefunden = 0;
@@ -351,6 +353,8 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
 
 bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
 {
+    if (!verbindungOffen())
+        return false;
     Slot &s = slot();
     aktwhere.clear();
     AnzGefunden = 0;
@@ -399,6 +403,8 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
 bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bool alle,
                                 const QString &gg, const QString &SQLZusatz)
 {
+    if (!verbindungOffen())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
@@ -478,6 +484,8 @@ bool TSqLiteDriver::Search(int index, const QString &was, bool NurErste, bool al
 
 bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
 {
+    if (!verbindungOffen())
+        return false;
     Slot &s = slot();
     const QString W = AufbauWhere(index, was, true, gg, false);
     const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
@@ -523,6 +531,8 @@ bool TSqLiteDriver::Vorige(int index)
 // the window before.
 bool TSqLiteDriver::schritt(int index, bool vorwaerts)
 {
+    if (!verbindungOffen())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
@@ -574,6 +584,8 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
 
 bool TSqLiteDriver::NextKey(int Keynr, int &Ref, QString &KS)
 {
+    if (!verbindungOffen())
+        return false;
     if (!Naechste(Keynr))
         return false;
     Ref = slot().aktid;
@@ -583,6 +595,8 @@ bool TSqLiteDriver::NextKey(int Keynr, int &Ref, QString &KS)
 
 bool TSqLiteDriver::PrevKey(int Keynr, int &Ref, QString &KS)
 {
+    if (!verbindungOffen())
+        return false;
     if (!Vorige(Keynr))
         return false;
     Ref = slot().aktid;
@@ -592,6 +606,8 @@ bool TSqLiteDriver::PrevKey(int Keynr, int &Ref, QString &KS)
 
 bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
 {
+    if (!verbindungOffen())
+        return false;
     Slot &s = slot();
     const QString sql = sqlzusatz + QLatin1Char(';');
     bool ok = false;
@@ -622,6 +638,8 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
 
 bool TSqLiteDriver::NaechsteSQL()
 {
+    if (!verbindungOffen())
+        return false;
     bool ok = false;
     gesichert([&] {
         if (q().position() < q().rowCount())
@@ -638,6 +656,8 @@ bool TSqLiteDriver::NaechsteSQL()
 
 int TSqLiteDriver::DoExecuteSQL(const QString &sqlzusatz)
 {
+    if (!verbunden())
+        return 0;
     Slot &s = slot();
     const QString sql = sqlzusatz + QLatin1Char(';');
     int n = 0;

@@ -37,13 +37,16 @@ Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
 
 bool TSqLiteDriver::Add(int worklen, bool Fast)
 {
+    if (!verbunden())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    const int L = schreibLaenge(worklen);
+    // The record's columns first: without a write length the used length is its "RecSize".
     finalizePRec();
+    const int L = schreibLaenge(worklen);
     msadd1 += t.elapsed();
     gesichert(
         [&] {
@@ -137,25 +140,34 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
 
 bool TSqLiteDriver::Change(int worklen, bool Fast)
 {
+    if (!verbunden())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    const int L = schreibLaenge(worklen);
+    // The record's columns first: without a write length the used length is its "RecSize".
     finalizePRec();
+    const int L = schreibLaenge(worklen);
     bool ohneId = false;
     gesichert(
         [&] {
             if (Fast) {
                 QStringList liste;
+                // A foreign column name is no parameter name: its parameter is named by position.
+                auto paramName = [this](const TSqLiteFeld &f) {
+                    return schlichterName(f.Name)
+                               ? f.Name
+                               : QStringLiteral("p%1").arg(&f - Felder.arr.constData());
+                };
                 for (const TSqLiteFeld &f : Felder.arr) {
                     if (f.Feldtyp == kAutoKey || f.Name == kRowID)
                         continue;
                     if (f.Feldtyp == kBlob && f.Wert == kRecParam)
-                        liste << f.Name + QLatin1Char('=') + f.Wert;
+                        liste << bezeichner(f.Name) + QLatin1Char('=') + f.Wert;
                     else
-                        liste << f.Name + QStringLiteral("=:") + f.Name;
+                        liste << bezeichner(f.Name) + QStringLiteral("=:") + paramName(f);
                 }
                 const QString sql = QStringLiteral("UPDATE ") + TabelleName +
                                     QStringLiteral(" SET ") + liste.join(QLatin1Char(',')) +
@@ -168,7 +180,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                     if (f.Feldtyp == kAutoKey || f.Name == kRowID)
                         continue;
                     q().setParam(f.Feldtyp == kBlob && f.Wert == kRecParam ? QStringLiteral("Rec")
-                                                                           : f.Name,
+                                                                           : paramName(f),
                                  feldWert(f, L));
                 }
                 q().setParam(kRowID, Value::fromText(Felder.getWert(kRowID)));
@@ -197,7 +209,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                     const int fi = q().fieldIndex(f.Name);
                     if (fi < 0)
                         continue;
-                    liste << f.Name + QStringLiteral("=?");
+                    liste << bezeichner(f.Name) + QStringLiteral("=?");
                     werte.append({fi, feldWert(f, L)});
                 }
                 if (Felder.FeldIndexAutoKey > 0) {
@@ -241,6 +253,8 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
 
 bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &setsql)
 {
+    if (!verbunden())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
@@ -255,9 +269,9 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
             if (f.Feldtyp == kAutoKey || f.Name == kRowID)
                 continue;
             if (f.Feldtyp == kBlob && f.Wert == kRecParam)
-                l << f.Name + QLatin1Char('=') + f.Wert;
+                l << bezeichner(f.Name) + QLatin1Char('=') + f.Wert;
             else
-                l << f.Name + QLatin1Char('=') + qdsql::quoted(f.Wert);
+                l << bezeichner(f.Name) + QLatin1Char('=') + qdsql::quoted(f.Wert);
         }
         liste = l.join(QLatin1Char(','));
     }
@@ -291,6 +305,8 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
 
 bool TSqLiteDriver::LoescheSQL(const QString &where)
 {
+    if (!verbunden())
+        return false;
     const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") +
                         where + QLatin1Char(';');
     bool ok = false;
@@ -306,6 +322,8 @@ bool TSqLiteDriver::LoescheSQL(const QString &where)
 
 bool TSqLiteDriver::Loesche(bool naechste, int index)
 {
+    if (!verbunden())
+        return false;
     Slot &s = slot();
     QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID;
     if (naechste)
@@ -354,6 +372,8 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
 
 bool TSqLiteDriver::Leeretabelle(bool loeschen)
 {
+    if (!verbunden())
+        return false;
     bool ok = true;
     if (!gesichert([&] {
             run(QStringLiteral("DELETE FROM ") + TabelleName + QLatin1Char(';'));
@@ -390,6 +410,8 @@ void TSqLiteDriver::Clear()
 
 bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Zusatz)
 {
+    if (!verbunden())
+        return false;
     QElapsedTimer t;
     t.start();
     Slot &s = slot();
@@ -460,7 +482,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                     // primary key does it keep the id it came with, as Add does.
                     if (ziel[i] == kRowID && (v.isNull() || Felder.FeldIndexrowID != -1))
                         continue;
-                    spalten << ziel[i];
+                    spalten << bezeichner(ziel[i]);
                     werte << v;
                 }
                 Query &ds = *s.ds;

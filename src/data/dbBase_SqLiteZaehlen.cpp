@@ -16,11 +16,12 @@ using qdsql::Value;
 
 int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
 {
+    if (!verbindungOffen())
+        return 0;
     // Only a plain count of all rows is answered from memory.
     const bool alleZeilen = sqlzusatz.isEmpty() && distinct == QLatin1String("*");
     if (alleZeilen && iusedrecs_i > 0 && iusedrecs_s.isEmpty())
         return iusedrecs_i;
-    slot().altsqltext.clear();
     const QString bed = sqlzusatz.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlzusatz;
     const QString ausdruck = distinct == QLatin1String("*")
                                  ? distinct
@@ -28,11 +29,13 @@ int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
     const QString sql = QStringLiteral("SELECT COUNT(") + ausdruck + QStringLiteral(") FROM ") +
                         TabelleName + bed + QLatin1Char(';');
     int n = 0;
+    // On a query of its own: the current row of the slot stays current.
     if (!gesichert([&] {
-            q().setSql(sql);
-            q().open();
-            q().first();
-            n = int(q().value(0).toInt());
+            Query z(FDConnection);
+            z.setSql(sql);
+            z.open();
+            z.first();
+            n = int(z.value(0).toInt());
             if (alleZeilen) {
                 iusedrecs_i = n;
                 iusedrecs_s.clear();
@@ -47,15 +50,17 @@ int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
 
 int TSqLiteDriver::UsedKeys(int keynr)
 {
+    if (!verbindungOffen())
+        return 0;
     Q_UNUSED(keynr); // every row has one entry in each index
     if (iusedrecs_i >= 0 && iusedrecs_s == QLatin1String("usedkeys"))
         return iusedrecs_i;
-    slot().altsqltext.clear();
     if (!gesichert([&] {
-            q().setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
-            q().open();
-            q().first();
-            iusedrecs_i = int(q().value(0).toInt());
+            Query z(FDConnection);
+            z.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
+            z.open();
+            z.first();
+            iusedrecs_i = int(z.value(0).toInt());
             iusedrecs_s = QStringLiteral("usedkeys");
         })) {
         return 0;
@@ -84,6 +89,8 @@ static bool lesungMitLimit(const QString &sql)
 
 bool TSqLiteDriver::getrecbyrefnr(int i)
 {
+    if (!verbindungOffen())
+        return false;
     Slot &s = slot();
     auto lesen = [&]() -> bool {
         if (Locatestattselect) {
@@ -144,6 +151,8 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
 
 bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 {
+    if (!verbindungOffen())
+        return false;
     bool ok = false;
     if (Ref > 0) {
         // The whole key order, opened at the row of the reference by its key values.
@@ -270,6 +279,8 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
 {
     uint8_t *buf = reinterpret_cast<uint8_t *>(WorkBuffer.data());
     if (WorkBufferGelesen && !erzwingen)
+        return buf;
+    if (!verbindungOffen())
         return buf;
     BlobError = 0;
     gesichert(

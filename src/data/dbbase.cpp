@@ -5,6 +5,7 @@
 #include "base/FortschrittWin.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "base/qvForm.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -43,6 +44,19 @@ int32_t isamStatus()
 bool isamOk()
 {
     return isamStatus() == 0;
+}
+
+// An engine error raised inside the table layer becomes its message and a false answer; true
+// when the call left the status word at 0.
+template <class F> bool isamSicher(F &&f)
+{
+    try {
+        f();
+        return isamOk();
+    } catch (const std::exception &e) {
+        zeigeDbMeldung(DbMeldungArt::Fehler, QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 bool isLimit1(enumDBLimitTyp l)
@@ -110,10 +124,8 @@ QString TdbTreiber::vonIsamKey(const QByteArray &b)
 bool TdbTreiber::trErste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDFirstRec(index);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDFirstRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Erste(index, isLimit1(dbLimit), dbLimit == eDBLimitCache, SQLZusatz);
     return r;
@@ -122,10 +134,8 @@ bool TdbTreiber::trErste(int index, enumDBLimitTyp dbLimit, const QString &SQLZu
 bool TdbTreiber::trLetzte(int index, enumDBLimitTyp dbLimit)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDLastRec(index);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDLastRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Letzte(index, isLimit1(dbLimit), dbLimit == eDBLimitCache);
     return r;
@@ -135,10 +145,8 @@ bool TdbTreiber::trFinde(int index, const QString &was, enumDBLimitTyp dbLimit,
                          const QString &SQLZusatz)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDFindRec(index, isamKey(was, 255));
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDFindRec(index, isamKey(was, 255)); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll, SQLZusatz);
     return r;
@@ -148,10 +156,8 @@ bool TdbTreiber::trSearch(int index, const QString &was, enumDBLimitTyp dbLimit,
                           enumDBSearch gleich, const QString &SQLZusatz)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDSearchRec(index, isamKey(was, 255));
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDSearchRec(index, isamKey(was, 255)); });
     if (SqLiteTreiber) {
         if (gleich == eDBSearchCheckedGleich)
             r = SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll,
@@ -174,10 +180,8 @@ bool TdbTreiber::trGroupBy(int index, const QString &SQLZusatz, const QString &G
 bool TdbTreiber::trNaechste(int index)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDNextRec(index);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDNextRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Naechste(index);
     return r;
@@ -186,10 +190,8 @@ bool TdbTreiber::trNaechste(int index)
 bool TdbTreiber::trVorige(int index)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDPrevRec(index);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDPrevRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Vorige(index);
     return r;
@@ -198,12 +200,12 @@ bool TdbTreiber::trVorige(int index)
 bool TdbTreiber::trChange(enumDBChangeTyp Fast, int worklen)
 {
     bool r = false;
-    if (IsamTreiber) {
-        if (worklen > 0)
-            IsamTreiber->IFDSetWriteWorkLen(worklen);
-        IsamTreiber->IFDChangeRec();
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] {
+            if (worklen > 0)
+                IsamTreiber->IFDSetWriteWorkLen(worklen);
+            IsamTreiber->IFDChangeRec();
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Change(worklen, Fast == eDBChangeFastChecked);
     return r;
@@ -212,12 +214,12 @@ bool TdbTreiber::trChange(enumDBChangeTyp Fast, int worklen)
 bool TdbTreiber::trAdd(enumDBAddTyp Fast, int worklen)
 {
     bool r = false;
-    if (IsamTreiber) {
-        if (worklen > 0)
-            IsamTreiber->IFDSetWriteWorkLen(worklen);
-        IsamTreiber->IFDAddRec();
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] {
+            if (worklen > 0)
+                IsamTreiber->IFDSetWriteWorkLen(worklen);
+            IsamTreiber->IFDAddRec();
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Add(worklen, Fast == eDBAddFastChecked);
     return r;
@@ -226,7 +228,7 @@ bool TdbTreiber::trAdd(enumDBAddTyp Fast, int worklen)
 void TdbTreiber::trClear()
 {
     if (IsamTreiber)
-        IsamTreiber->IFDClearWorkBuffer();
+        isamSicher([&] { IsamTreiber->IFDClearWorkBuffer(); });
     if (SqLiteTreiber)
         SqLiteTreiber->Clear();
 }
@@ -234,10 +236,8 @@ void TdbTreiber::trClear()
 bool TdbTreiber::trLoesche(bool naechste, int index, const QString &SQLZusatz)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone); });
     if (SqLiteTreiber)
         r = SQLZusatz.isEmpty() ? SqLiteTreiber->Loesche(naechste, index)
                                 : SqLiteTreiber->LoescheSQL(SQLZusatz);
@@ -257,10 +257,8 @@ uint8_t *TdbTreiber::trGetPRec(bool erzwingen)
 bool TdbTreiber::trLeereTabelle(bool loeschen)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDDeleteFile();
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDDeleteFile(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Leeretabelle(loeschen);
     return r;
@@ -269,13 +267,14 @@ bool TdbTreiber::trLeereTabelle(bool loeschen)
 int TdbTreiber::trZaehle(int KeyNr, const QString &sqlzusatz, const QString &distinct)
 {
     int r = 0;
-    if (IsamTreiber) {
-        IsamTreiber->IFDFirstRec(KeyNr);
-        while (isamOk()) {
-            ++r;
-            IsamTreiber->IFDNextRec(KeyNr);
-        }
-    }
+    if (IsamTreiber)
+        isamSicher([&] {
+            IsamTreiber->IFDFirstRec(KeyNr);
+            while (isamOk()) {
+                ++r;
+                IsamTreiber->IFDNextRec(KeyNr);
+            }
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->zaehle(sqlzusatz, distinct);
     return r;
@@ -285,7 +284,7 @@ int TdbTreiber::trUsedRecs()
 {
     int r = 0;
     if (IsamTreiber)
-        r = IsamTreiber->IFDUsedRecs();
+        isamSicher([&] { r = IsamTreiber->IFDUsedRecs(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->zaehle(QString(), QStringLiteral("*"));
     return r;
@@ -295,7 +294,7 @@ int TdbTreiber::trRecordCount()
 {
     int r = 0;
     if (IsamTreiber)
-        r = IsamTreiber->IFDUsedRecs();
+        isamSicher([&] { r = IsamTreiber->IFDUsedRecs(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->RecordCount();
     return r;
@@ -304,10 +303,8 @@ int TdbTreiber::trRecordCount()
 bool TdbTreiber::trFindByRef(int Ref)
 {
     bool r = false;
-    if (IsamTreiber) {
-        IsamTreiber->IFDGetRecByRefNr(Ref);
-        r = isamOk();
-    }
+    if (IsamTreiber)
+        r = isamSicher([&] { IsamTreiber->IFDGetRecByRefNr(Ref); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->getrecbyrefnr(Ref);
     return r;
@@ -331,8 +328,7 @@ bool TdbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        IsamTreiber->IFDNextKey(Keynr, ref, k);
-        r = isamOk();
+        r = isamSicher([&] { IsamTreiber->IFDNextKey(Keynr, ref, k); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -347,8 +343,7 @@ bool TdbTreiber::trPrevKey(int Keynr, int &Ref, QString &KS)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        IsamTreiber->IFDPrevKey(Keynr, ref, k);
-        r = isamOk();
+        r = isamSicher([&] { IsamTreiber->IFDPrevKey(Keynr, ref, k); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -363,8 +358,7 @@ bool TdbTreiber::trFindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD);
-        r = isamOk();
+        r = isamSicher([&] { IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -377,7 +371,7 @@ int TdbTreiber::trGetWorkRefNr()
 {
     int r = 0;
     if (IsamTreiber)
-        r = IsamTreiber->IFDGetWorkRefNr();
+        isamSicher([&] { r = IsamTreiber->IFDGetWorkRefNr(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->GetWorkRefNr();
     return r;
@@ -387,7 +381,7 @@ int TdbTreiber::trUsedKeys(int keynr)
 {
     int r = 0;
     if (IsamTreiber)
-        r = IsamTreiber->IFDUsedKeys(keynr);
+        isamSicher([&] { r = IsamTreiber->IFDUsedKeys(keynr); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->UsedKeys(keynr);
     return r;
@@ -397,7 +391,7 @@ QString TdbTreiber::trBuildkeywithnumber(int KeyNr)
 {
     QString r;
     if (IsamTreiber)
-        r = vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr));
+        isamSicher([&] { r = vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr)); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->BuildKeyWithNumber(KeyNr);
     return r;
@@ -406,17 +400,19 @@ QString TdbTreiber::trBuildkeywithnumber(int KeyNr)
 void TdbTreiber::trStartCache(bool schluesselsicher)
 {
     if (IsamTreiber)
-        IsamTreiber->IFDReadLockFileBlock();
+        isamSicher([&] { IsamTreiber->IFDReadLockFileBlock(); });
     if (SqLiteTreiber)
         SqLiteTreiber->StartCache(schluesselsicher);
 }
 
-void TdbTreiber::trEndcache(bool)
+bool TdbTreiber::trEndcache(bool mitSpeichern)
 {
+    bool r = true;
     if (IsamTreiber)
-        IsamTreiber->IFDUnLockFileBlock();
+        r = isamSicher([&] { IsamTreiber->IFDUnLockFileBlock(); });
     if (SqLiteTreiber)
-        SqLiteTreiber->EndCache();
+        r = SqLiteTreiber->EndCache(mitSpeichern);
+    return r;
 }
 
 void TdbTreiber::trSetCacheLimit(int i)
@@ -525,8 +521,10 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
         try {
             rIsam = initTreiberIsam(Tr, SizeRec, SizeVarRec, name, quelle + name, anz, KeyFunc,
                                     Netz, keys);
+            konvertiereVarRec = SizeVarRec != SizeRec;
             if (rIsam != 2)
                 fertig = Konvertiere(Tr.get(), TrLocal.get(), SizeRec, Konverttyp);
+            konvertiereVarRec = false;
         } catch (const std::exception &) {
             fertig = false;
         }
@@ -639,8 +637,10 @@ uint8_t ToDatBase::initTreiberSQLite(std::unique_ptr<TdbTreiber> &Tr,
     def.varrec = varrec;
     def.Felder = sarray;
     if (arrKey)
-        for (int k = 1; k <= arrKey->getLen(); ++k)
+        for (int k = 1; k <= arrKey->getLen(); ++k) {
             def.Keys << arrKey->get(uint8_t(k)).sql;
+            def.Eindeutig << !arrKey->get(uint8_t(k)).dup;
+        }
     def.Zuordnen = PZuordnen;
     def.Zusatzobject = Zusatzobject;
     Tr->SqLiteDrv = TSqLiteDriver::oeffne(def, sqliteDriverListe());
@@ -728,6 +728,13 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
     int32_t soll = 0;
     try {
         soll = src->IFDUsedRecs();
+        // Records of variable length take one slot or more each: the records are the entries
+        // of key 1, of which there are never more than slots.
+        if (konvertiereVarRec) {
+            const int32_t eintraege = src->IFDUsedKeys(1);
+            if (isamOk() && eintraege >= 0 && eintraege <= soll)
+                soll = eintraege;
+        }
     } catch (const std::exception &) {
         return false;
     }
@@ -1062,12 +1069,14 @@ void TdbBase::StartCache(bool schluesselsicher)
     }
 }
 
-void TdbBase::EndCache(bool MitSpeichern)
+bool TdbBase::EndCache(bool MitSpeichern)
 {
-    if (TdbTreiber *db = getDB()) {
-        db->trEndcache(MitSpeichern);
-        cached = false;
-    }
+    TdbTreiber *db = getDB();
+    if (!db)
+        return false;
+    const bool r = db->trEndcache(MitSpeichern);
+    cached = false;
+    return r;
 }
 
 bool TdbBase::LeereTabelle(bool loeschen)
@@ -1228,8 +1237,11 @@ void TdbBase::VorbereitungCopyAddSQL(TdbBase *db2)
                 ca->commit();
             if (cb->inTransaction())
                 cb->commit();
-            ca->exec(QStringLiteral("ATTACH ") + qdsql::quoted(cb->database()) +
-                     QStringLiteral(" AS SecondaryDB;"));
+            // The file name goes in as a bound value, never as SQL text.
+            qdsql::Query attach(ca);
+            attach.setSql(QStringLiteral("ATTACH ? AS SecondaryDB"));
+            attach.setParam(1, qdsql::Value::fromText(cb->database()));
+            attach.execute();
             CopyVorbereitet = true;
         } catch (const qdsql::DbError &e) {
             zeigeDbMeldung(DbMeldungArt::Einfach,
@@ -1249,13 +1261,13 @@ bool TdbBase::CopyAddSQLPrim(TdbBase *db2, const QString &wer, const QString &zu
     return a->SqLiteTreiber->Copy(b->SqLiteTreiber, wer, zusatz);
 }
 
-void TdbBase::NachbereitungCopyAddSQL(TdbBase *db2)
+bool TdbBase::NachbereitungCopyAddSQL(TdbBase *db2)
 {
     if (!CopyVorbereitet)
-        return;
-    EndCache(true);
+        return true;
+    bool ok = EndCache(true);
     if (db2)
-        db2->EndCache(true);
+        ok = db2->EndCache(true) && ok;
     TdbTreiber *a = getDB();
     if (a && a->SqLiteTreiber) {
         try {
@@ -1266,6 +1278,7 @@ void TdbBase::NachbereitungCopyAddSQL(TdbBase *db2)
         }
     }
     CopyVorbereitet = false;
+    return ok;
 }
 
 bool TdbBase::ChangePrim(enumDBChangeTyp Fast, int worklen)
@@ -1380,11 +1393,32 @@ QString ToDBFkt::anfrageText(IFDUserMsgType kind)
     }
 }
 
+namespace {
+
+// Whether a question can be answered: a window on a display, or the answering hook of a test.
+// Without either a modal question would wait for ever.
+bool jemandAntwortet()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString p = QGuiApplication::platformName();
+    if (p != QLatin1String("offscreen") && p != QLatin1String("minimal"))
+        return true;
+    TqvForm::ModalRunner eingesetzt = TqvForm::setModalRunner({});
+    const TqvForm::ModalRunner standard = TqvForm::setModalRunner(eingesetzt);
+    return eingesetzt.target_type() != standard.target_type();
+}
+
+} // namespace
+
 bool ToDBFkt::IsamBenutzerAnfrage(const QByteArray &name, IFDUserMsgType kind)
 {
     const QString frage = anfrageText(kind);
     if (frage.isEmpty())
         return true;
+    // No one to ask: the answer is no, and the engine gives the operation up.
+    if (!jemandAntwortet())
+        return false;
     const QString text = QString::fromLatin1(name.left(40)) + QStringLiteral(": ") + frage;
     return oMessages().qvJaNeinFrage(QStringLiteral("Qardisto"), QString(), text, true);
 }

@@ -81,7 +81,8 @@ public:
     int trUsedKeys(int keynr);
     QString trBuildkeywithnumber(int KeyNr);
     void trStartCache(bool schluesselsicher);
-    void trEndcache(bool mitSpeichern);
+    // false when the batch was not stored (a failed commit, or discarded without mitSpeichern).
+    bool trEndcache(bool mitSpeichern);
     void trSetCacheLimit(int i);
     void trUnterdrueckeSQLMonitor(bool b);
     bool trFeldVorhanden(const qdsql::Query *DataSet, const QString &Feldname) const;
@@ -132,6 +133,9 @@ public:
                              enumDBKonvertTyp Konverttyp);
 
 private:
+    // The old table of the running conversion has variable-length records: its engine counts
+    // the slots they take, not the records.
+    bool konvertiereVarRec = false;
     // Closes the ISAM part once; false when there was none.
     static bool schliesseIsamEinmal(TdbTreiber *Tr);
     // Copies the old table's files into the folder ziel under their engine names.
@@ -163,7 +167,9 @@ public:
     virtual QString getHauptKeyStr() { return QString(); }
     virtual uint8_t getHauptKeyNr() { return 1; }
     virtual void StartCache(bool schluesselsicher);
-    virtual void EndCache(bool MitSpeichern);
+    // Ends the write batch: stores it, or without MitSpeichern discards it; false when the
+    // batch was not stored.
+    virtual bool EndCache(bool MitSpeichern);
     virtual bool LeereTabelle(bool loeschen);
 
     enumTreiberTyp getTreiberTyp() const { return TreiberTyp; }
@@ -207,7 +213,8 @@ public:
     uint8_t wurdeKonvertiert() const;
     void VorbereitungCopyAddSQL(TdbBase *db2);
     bool CopyAddSQLPrim(TdbBase *db2, const QString &wer, const QString &zusatz);
-    void NachbereitungCopyAddSQL(TdbBase *db2);
+    // false when a batch of the copy was not stored.
+    bool NachbereitungCopyAddSQL(TdbBase *db2);
 
     int laufindex = 1;
     enumTreiberTyp TreiberTyp;

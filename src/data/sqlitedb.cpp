@@ -14,9 +14,42 @@ namespace {
 [[maybe_unused]] const bool kOhneSpeicherstatistik =
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
+// A German explanation for the errors a user can meet and act on, followed by SQLite's text.
+QString deutsch(int code, const QString &text)
+{
+    const char *t = nullptr;
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        t = "Der Datenträger ist voll";
+        break;
+    case SQLITE_IOERR:
+        t = "Lese- oder Schreibfehler des Datenträgers";
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        t = "Die Datenbank kann nicht geschrieben werden";
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        t = "Die Datenbankdatei ist beschädigt";
+        break;
+    case SQLITE_CANTOPEN:
+        t = "Die Datenbankdatei kann nicht geöffnet werden";
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        t = "Die Datenbank ist gesperrt";
+        break;
+    default:
+        return text;
+    }
+    return QString::fromUtf8(t) + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
 QString errorText(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Datenbank nicht geöffnet");
+    return db ? deutsch(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))
+              : QStringLiteral("Datenbank nicht geöffnet");
 }
 
 // SQLite's own texts for the errors a statement or commit can give.
@@ -140,6 +173,8 @@ void Connection::open(const QString &database)
     database_ = database;
     ++generation_;
     batchHolders_ = 0;
+    batchVerwerfen_ = false;
+    batchGemeldet_ = false;
     endScopes();
 }
 
@@ -197,6 +232,8 @@ void Connection::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     batchHolders_ = 0;
+    batchVerwerfen_ = false;
+    batchGemeldet_ = false;
     endScopes();
 }
 
@@ -210,8 +247,9 @@ void Connection::exec(const QString &sql)
         parkReaders();
     pruefeSchema(text);
     char *err = nullptr;
-    if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString t = err ? QString::fromUtf8(err) : errorText(db_);
+    if (const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
+        rc != SQLITE_OK) {
+        const QString t = err ? deutsch(rc, QString::fromUtf8(err)) : errorText(db_);
         sqlite3_free(err);
         throw DbError(t);
     }
@@ -226,8 +264,8 @@ void Connection::execRaw(const char *sql)
         parkReaders();
     pruefeSchema(text);
     char *err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString t = err ? QString::fromUtf8(err) : errorText(db_);
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
+        const QString t = err ? deutsch(rc, QString::fromUtf8(err)) : errorText(db_);
         sqlite3_free(err);
         throw DbError(t);
     }
@@ -288,21 +326,45 @@ void Connection::beginBatch()
         return;
     }
     batch_.reset();
+    batchVerwerfen_ = false;
+    batchGemeldet_ = false;
     batch_ = std::make_unique<Transaction>(*this);
 }
 
-void Connection::endBatch()
+void Connection::endBatch(bool speichern)
 {
     if (batchHolders_ > 0)
         --batchHolders_;
+    if (!speichern)
+        batchVerwerfen_ = true;
     if (batchHolders_ > 0) {
         checkWrite();
         return;
     }
-    // The last holder of the batch commits for all.
+    // The last holder of the batch commits for all, or rolls back what one holder discarded.
     const std::unique_ptr<Transaction> t = std::move(batch_);
-    if (t)
-        t->commit();
+    const bool verwerfen = batchVerwerfen_;
+    batchVerwerfen_ = false;
+    batchGemeldet_ = false;
+    if (!t)
+        return;
+    if (verwerfen) {
+        t->rollback();
+        if (speichern)
+            throw DbError(QStringLiteral("Der Schreibvorgang wurde verworfen; nichts davon "
+                                         "wurde gespeichert."));
+        return;
+    }
+    t->commit();
+}
+
+void Connection::merkeBatchFehler()
+{
+    noteLoss();
+    // A full disk ends the batch's use even where SQLite kept its transaction.
+    const bool voll = db_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_FULL;
+    if (batchHolders_ > 0 && (lost_ || voll))
+        batchGemeldet_ = true;
 }
 
 void Connection::noteLoss()

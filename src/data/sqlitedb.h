@@ -101,8 +101,15 @@ public:
     // transaction, the last one commits it. A holder is counted also when beginBatch throws.
     void beginBatch();
     // Throws DbError when the batch lost its transaction or its commit failed (rolled back).
-    void endBatch();
+    // Without speichern the batch is rolled back when its last holder ends it.
+    void endBatch(bool speichern = true);
     int batchHolders() const { return batchHolders_; }
+    // One message per lost batch: once an error of the open batch was shown after the batch
+    // lost its transaction, the errors that follow from it are not shown again.
+    bool batchFehlerGemeldet() const { return batchGemeldet_ && batchHolders_ > 0; }
+    void merkeBatchFehler();
+    // Expires when the connection is destroyed.
+    std::weak_ptr<Connection *> lebensZeichen() const { return lebt_; }
 
     // Throws DbError when a transaction scope is open but the database has left its
     // transaction by itself (for example on a full disk): nothing of the scope is stored.
@@ -134,6 +141,8 @@ private:
     QString database_;
     int generation_ = 0;
     int batchHolders_ = 0;
+    bool batchVerwerfen_ = false; // a holder ended the batch without saving
+    bool batchGemeldet_ = false;
     std::unique_ptr<Transaction> batch_;
     int scopes_ = 0;    // open Transaction scopes
     int epoch_ = 0;     // bumped whenever the transaction ends as a whole

@@ -133,7 +133,7 @@ IFDriverPtr IFDriver::DependentExistPrim()
     return result;
 }
 
-void IFDriver::IFDSetAutoKey(uint16_t AutoKeyNr, int32_t &AutoKey)
+void IFDriver::IFDSetAutoKey(uint16_t AutoKeyNr, int32_t *AutoKey)
 {
     if (InitFunction(0x102a))
         SetAutoKeyPrim(AutoKeyNr, AutoKey);

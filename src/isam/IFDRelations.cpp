@@ -146,21 +146,22 @@ void writeLink(LinkTypePtr field, int32_t value)
     std::memcpy(field, &value, 4);
 }
 
-void IFDriverLow::SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t &AutoKey)
+// The field may lie anywhere in a packed record: it is only pointed at, never read as int32_t.
+void IFDriverLow::SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t *AutoKey)
 {
     if (!KeyValid(AutoKeyNr)) {
         PushErrorSelfM100(ErrAutoKeyUndefined, 1);
         return;
     }
-    if (!FieldInBuffer(&AutoKey)) {
+    if (!FieldInBuffer(AutoKey)) {
         PushErrorSelfM100(ErrFieldOutsideBuffer, 2);
         return;
     }
-    if (!fieldTest(*this, AutoKeyNr, &AutoKey, false)) {
+    if (!fieldTest(*this, AutoKeyNr, AutoKey, false)) {
         PushErrorSelfM100(ErrAutoFieldNotAtKeyEnd, 3);
         return;
     }
-    KeyDescr[AutoKeyNr - 1].AutoKey = &AutoKey;
+    KeyDescr[AutoKeyNr - 1].AutoKey = AutoKey;
 }
 
 void IFDriverLow::SetRelationDriverPrim(IFDriverPtr ParRDPtr, uint16_t ParRelationAutoKeyNr,

@@ -224,7 +224,7 @@ public:
     bool KeyChanged(uint16_t KeyNr);
 
     // ---- Relations ----
-    void IFDSetAutoKey(uint16_t AutoKeyNr, int32_t &AutoKey);
+    void IFDSetAutoKey(uint16_t AutoKeyNr, int32_t *AutoKey);
     void IFDSetRelationDriver(IFDriverPtr RelationDPtr, uint16_t RelationAutoKeyNr,
                               int32_t &DerivedKey, uint16_t DerivedKeyNr, bool AutomaticLink);
     void IFDRemoveRelationDriver(IFDriverPtr RelationDPtr);

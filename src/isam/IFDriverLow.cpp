@@ -247,10 +247,21 @@ void IFDriverLow::freeBuffers()
 
 bool IFDriverLow::IsLockError()
 {
-    if (IsamSuccess)
+    // The retries of one operation end after a few seconds, whatever their count: a file that
+    // stays unreadable is then put to the user (or refused) at once.
+    constexpr int64_t kRetryZeitMs = 3000;
+    static int64_t retryBeginn = 0;
+    static uint16_t letzterZaehler = 0;
+    if (IsamSuccess) {
+        letzterZaehler = 0;
         return false;
+    }
+    const int64_t jetzt = isamEnvironment().nowMs ? isamEnvironment().nowMs() : 0;
     if (Retries != 65535)
         ++LockRetryCount;
+    if (LockRetryCount <= letzterZaehler || letzterZaehler == 0)
+        retryBeginn = jetzt;
+    letzterZaehler = LockRetryCount;
     IFDUserMsgType q = IUNone;
     if (ErrorClassOf(IsamErrorNr) == 2) {
         switch (IsamErrorNr) {
@@ -273,6 +284,8 @@ bool IFDriverLow::IsLockError()
     }
     if (q == IUNone)
         return false;
+    if (jetzt - retryBeginn >= kRetryZeitMs && LockRetryCount < Retries)
+        LockRetryCount = Retries;
     if (Retries > 0)
         LockWait((int32_t(Retries) - 2 * int32_t(LockRetryCount)) * 100 / int32_t(Retries));
     if (LockRetryCount < Retries)

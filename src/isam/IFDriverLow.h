@@ -92,7 +92,7 @@ public:
     void ResetExternLockData();
 
     // Relations and automatic keys (IFDRelations.cpp).
-    void SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t &AutoKey);
+    void SetAutoKeyPrim(uint16_t AutoKeyNr, int32_t *AutoKey);
     void SetRelationDriverPrim(IFDriverPtr ParRDPtr, uint16_t ParRelationAutoKeyNr,
                                int32_t &ParDerivedKey, uint16_t ParDerivedKeyNr,
                                bool ParAutomaticLink);

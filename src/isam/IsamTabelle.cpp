@@ -93,7 +93,7 @@ void IsamTabelle::IFDSetAutoKey(int keyNr, uint8_t *autoKey)
 {
     // Only the field's place in the work buffer is handed over, nothing is read through it: the
     // engine reads and writes the number there byte-wise.
-    ruf([&] { driver()->IFDSetAutoKey(uint16_t(keyNr), *reinterpret_cast<int32_t *>(autoKey)); });
+    ruf([&] { driver()->IFDSetAutoKey(uint16_t(keyNr), reinterpret_cast<int32_t *>(autoKey)); });
 }
 
 void IsamTabelle::IFDSetFlushAfterWrite_(bool on)

@@ -253,7 +253,7 @@ bool ToLocator::LocGrad2EntfEx(const QString &EigLoc, double longitude, double l
 {
     Entf = Beam = Laenge = 0.0;
     double l1 = 0, p1 = 0;
-    if (!Loc2Grad(EigLoc, l1, p1))
+    if (!std::isfinite(longitude) || !std::isfinite(lat) || !Loc2Grad(EigLoc, l1, p1))
         return false;
     l1 *= kGradRad;
     p1 *= kGradRad;
@@ -273,6 +273,11 @@ bool ToLocator::LocGrad2Entf(const QString &EigLoc, double longitude, double lat
 void ToLocator::GradGrad2Entf(double eigLaenge, double eigBreite, double longitude, double lat,
                               double &Entf, double &Beam) const
 {
+    if (!std::isfinite(eigLaenge) || !std::isfinite(eigBreite) || !std::isfinite(longitude) ||
+        !std::isfinite(lat)) {
+        Entf = Beam = 0.0;
+        return;
+    }
     const double p1 = eigBreite * kGradRad;
     if (p1 != breitenCache.breite) {
         breitenCache.breite = p1;
@@ -306,6 +311,8 @@ QString ToLocator::Grad2Loc(double longitude, double lat) const
             s = trunc32((f - m) * 60.0);
         }
     };
+    if (!std::isfinite(longitude) || !std::isfinite(lat))
+        return QString();
     float lo = float(longitude);
     float la = float(lat);
     QChar lr = QLatin1Char('E');

@@ -41,18 +41,18 @@ public:
     // woher names the calling place; it has no effect.
     bool LocLoc2Entf(const QString &EigLoc, const QString &GegLoc, double &Entf, double &Beam,
                      const QString &woher) const;
-    // The same to a position in degrees (east and north positive).
+    // The same to a position in degrees (east and north positive); false for a non-finite one.
     bool LocGrad2EntfEx(const QString &EigLoc, double longitude, double lat, double &Entf,
                         double &Beam, double &Laenge) const;
     bool LocGrad2Entf(const QString &EigLoc, double longitude, double lat, double &Entf,
                       double &Beam) const;
-    // The same between two positions in degrees.
+    // The same between two positions in degrees; 0 and 0 when a number is not finite.
     void GradGrad2Entf(double eigLaenge, double eigBreite, double longitude, double lat,
                        double &Entf, double &Beam) const;
 
     // Long in east form, Lat signed; false (both 0) for a bad locator.
     bool Loc2Grad(const QString &Loc, double &Long, double &Lat) const;
-    // Locator of a position in degrees (east and north positive).
+    // Locator of a position in degrees (east and north positive); empty for a non-finite one.
     QString Grad2Loc(double longitude, double lat) const;
     // Degrees and whole minutes with directions ("W"/"O", "N"/"S"); longitude wrapped into
     // -180..180 first.

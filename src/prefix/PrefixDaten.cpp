@@ -234,8 +234,8 @@ bool fuellePrefixTabelle(const QVector<TPrefix> &saetze)
         db.SetRecPrefix(r);
         ok = db.Add(eDBAddFast);
     }
-    db.EndCache(true);
-    return ok;
+    // A refill that failed part-way keeps the former content.
+    return db.EndCache(ok) && ok;
 }
 
 bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
@@ -254,8 +254,8 @@ bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
         db.SetRecPrefix(p);
         ok = db.Add(eDBAddFast);
     }
-    db.EndCache(true);
-    return ok;
+    // A refill that failed part-way keeps the former content.
+    return db.EndCache(ok) && ok;
 }
 
 bool erstellePrefixDaten(const QString &ordner, const QString &ctyDatei, QString &fehler)

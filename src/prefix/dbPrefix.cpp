@@ -505,11 +505,12 @@ bool TdbPrefixBase::Loesche()
     return r;
 }
 
-void TdbPrefixBase::EndCache(bool MitSpeichern)
+bool TdbPrefixBase::EndCache(bool MitSpeichern)
 {
-    TdbBase::EndCache(MitSpeichern);
+    const bool r = TdbBase::EndCache(MitSpeichern);
     // A batch that was not saved takes back rows the in-memory form may hold.
     qdprefix::verwerfePrefixSpeicher();
+    return r;
 }
 
 void TdbPrefixBase::Clear()

@@ -206,7 +206,7 @@ public:
     bool LeereTabelle(bool loeschen) override;
     // Every change of a table drops the in-memory form of the look-up.
     bool Loesche() override;
-    void EndCache(bool MitSpeichern) override;
+    bool EndCache(bool MitSpeichern) override;
 
     void Clear();
     bool Add(enumDBAddTyp Fast);

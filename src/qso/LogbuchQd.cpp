@@ -285,11 +285,11 @@ Lauf taggedSuche(const TLogbuchQd &r, int col, bool schreiben, int &pos, int &n)
     pos = 0;
     n = 0;
     while (pos < len) {
-        if (pos + 2 > len)
-            return Lauf::Beschaedigt;
         n = uint8_t(r.LB[pos]);
         if (n == 0)
-            return Lauf::Fehlt;
+            return Lauf::Fehlt; // the entries end here, whatever the used length says
+        if (pos + 2 > len)
+            return Lauf::Beschaedigt;
         if (n < 2 || pos + n > len)
             return Lauf::Beschaedigt;
         if (uint8_t(r.LB[pos + 1]) == col)
@@ -319,6 +319,14 @@ bool setTagged(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString
     } else {
         if (b.isEmpty())
             return true; // nothing stored, nothing to remove
+        if (pos < len) {
+            // The walk stopped at a zero length byte: every reader stops there too. Zero
+            // padding behind it is dropped; anything else there is refused untouched.
+            for (int i = pos; i < len; ++i)
+                if (r.LB[i] != 0)
+                    return false;
+            len = pos;
+        }
         if (len + neuN > kLBGroesse)
             return false;
         pos = len;
@@ -370,14 +378,15 @@ std::vector<QByteArray> eigeneStrings(const TLogbuchQd &r)
 bool setEigene(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
 {
     const int grenze = eigeneStringsGrenze(p.Name);
-    if (index < 1 || index > kEigeneStringsMax)
+    // A sample file keeps only its own strings: a column beyond them is refused untouched.
+    if (index < 1 || index > kEigeneStringsMax || index > grenze)
         return false;
     const QByteArray b = codeBytes(schreibKonvertierung(p, index, value));
     if (b.size() > kEigeneStringMax)
         return false;
     std::vector<QByteArray> s = eigeneStrings(r);
     s[size_t(index - 1)] = b;
-    // A sample file keeps only its own strings; a value beyond them is dropped.
+    // Strings stored beyond a sample file's count are dropped.
     s.resize(size_t(grenze));
     int summe = 0;
     for (const QByteArray &e : s)
@@ -392,7 +401,7 @@ bool setEigene(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString
         pos += int(e.size()) + 1;
     }
     r.LBLaenge = pos;
-    return index <= grenze;
+    return true;
 }
 
 bool setDBase(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
@@ -408,11 +417,6 @@ bool setDBase(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString 
 }
 
 // --- Records of the older program
-
-QString z2000Text(const QString &s, int max)
-{
-    return qvShortToString(qvStringToShort(s).left(max));
-}
 
 template <int N> void setzeText(qvstring<N> &feld, const QString &v)
 {
@@ -549,98 +553,7 @@ bool setZ2000(TLogBuchZ2000 &z, int32_t index, const QString &v)
     return true;
 }
 
-QString zeichenText(char c)
-{
-    return c == '\0' ? QString() : qvShortToString(QByteArray(1, c));
-}
-
-QString frequenzText(const uint8_t *r48)
-{
-    const double f = qdprojects::real48ToDouble(r48);
-    return f == 0.0 ? QString() : QString::number(f, 'g', 10);
-}
-
 } // namespace
-
-// The text of a column of the older program's record (the columns its writer knows).
-QString z2000Spalte(const TLogBuchZ2000 &z, int32_t index)
-{
-    ToDates &d = oDates();
-    switch (index) {
-    case 1:
-        return z.amCall.str();
-    case 2:
-        return z.amDatum == qddates::BadDate ? QString()
-                                             : d.DateToDateString(z.amDatum, kDatumBild);
-    case 3:
-        return z.amUTCf < 0 ? QString() : d.TimeToTimeString(z.amUTCf, kZeitBild);
-    case 4:
-        return frequenzText(z.amFreq1_r48);
-    case 5:
-        return z.amMode.str();
-    case 6:
-        return z.amRSTs.str();
-    case 7:
-        return z.amRSTr.str();
-    case 8:
-        return z.amName.str();
-    case 10:
-        return z.amRemarks_alt.str();
-    case 11:
-        return z.amUTCt < 0 ? QString() : d.TimeToTimeString(z.amUTCt, kZeitBild);
-    case 12:
-        return frequenzText(z.amFreq2_r48);
-    case 13:
-        return z.amSat.str();
-    case 14:
-        return z.amMyPwr_alt.str();
-    case 15:
-        return z.amLOC.str();
-    case 16:
-        return z.amMyAnt_alt.str();
-    case 17:
-        return z.amMyTRX_alt.str();
-    case 18:
-        return z.amDOK8.str();
-    case 19:
-        return z.amSpecial_alt.str();
-    case 20:
-        return z.amEigLoc.str();
-    case 21:
-        return z.amQTH.str();
-    case 22:
-        return zeichenText(z.amQSL_r);
-    case 23:
-        return zeichenText(z.amQSL_w);
-    case 24:
-        return z.amDXCC.str();
-    case 25:
-    case 53:
-        return z.amCountyKZ.str();
-    case 26:
-        return z.amState.str();
-    case 27:
-        return z.amIOTANr.str();
-    case 28:
-        return z._amRSTWKD.str();
-    case 29:
-        return z.amWAZ.str();
-    case 30:
-        return z.amITU.str();
-    case 31:
-        return z.amContinent.str();
-    case 32:
-        return z.amWAE.str();
-    case 50:
-        return z.amLocPref.str();
-    case 51:
-        return z.selektiert ? QString(QChar(z.selektiert)) : QString();
-    case 52:
-        return zeichenText(z.amFestDXCC);
-    default:
-        return QString();
-    }
-}
 
 bool LbSetFeld(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, const QString &value)
 {
@@ -781,6 +694,8 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
         index = p.Feldindex(g);
     if (alt && g == 14 && index == 0)
         index = 5; // the mode; its code follows below
+    if (alt && g == 40)
+        index = 0; // column 12 is the second frequency; the band is derived below
 
     QString r = index > 0 ? feldText(p, satz, index, EGB) : QString();
 

@@ -143,8 +143,5 @@ bool LbSetFeld(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, const Q
 // EGB selects the field set with award fields. Never raises.
 QString LbGetFeld(const TQSOProjekt &projekt, TQSOSatz satz, uint8_t GlobCNr, bool EGB);
 
-// The text of a column of the older program's record (the column numbers of its writer).
-QString z2000Spalte(const TLogBuchZ2000 &z, int32_t index);
-
 // The raw text of field index i by the read rule of the project's packing (no normalisation).
 QString LbRohFeld(const TQSOProjekt &projekt, const TLogbuchQd &rec, int32_t index, bool EGB);

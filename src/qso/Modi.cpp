@@ -508,7 +508,8 @@ void ToModi::Mode59(QString &ersttext, const QString &mode, bool contest) const
         return;
 
     // The old report ends after the matched report text: leading blanks of the first three
-    // characters, the report, and for "-1" a following digit (a report such as -15).
+    // characters, the report, for "-1" a following digit (a report such as -15) and for "59"
+    // a following 9 (" 599" trims to "59" in its first three characters).
     const QString first3 = ersttext.left(3);
     const QString first2 = ersttext.left(2);
     const QString t3 = oStrings().trim(first3);
@@ -516,6 +517,9 @@ void ToModi::Mode59(QString &ersttext, const QString &mode, bool contest) const
     auto endOf = [&](const QString &report) {
         int end = ersttext.indexOf(report) + report.size();
         if (report == QStringLiteral("-1") && end < ersttext.size() && ersttext[end].isDigit())
+            ++end;
+        else if (report == QStringLiteral("59") && end < ersttext.size() &&
+                 ersttext[end] == QLatin1Char('9'))
             ++end;
         return end;
     };

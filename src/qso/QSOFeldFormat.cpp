@@ -5,6 +5,7 @@
 #include "data/oSetups.h"
 #include "qso/Baender.h"
 #include "qso/QSOIntern.h"
+#include "qso/dbQSO.h"
 
 using namespace qdqso;
 using namespace qdqso::intern;
@@ -150,19 +151,6 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     return vt.isEmpty() ? QString() : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
 }
 
-QString z2000Format(const TLogBuchZ2000 &z, int32_t index, const QString &F, bool &IstDatum,
-                    int32_t &IstDatumWert)
-{
-    if (index == 2) {
-        IstDatum = true;
-        IstDatumWert = z.amDatum;
-        if (hatDatumsBuchstaben(F))
-            return z.amDatum == qddates::BadDate ? QString()
-                                                 : oDates().DateToDateString(z.amDatum, F);
-    }
-    return FormatAnwenden(z2000Spalte(z, index), F);
-}
-
 QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QString &F, bool EGB,
                    bool &IstDatum, int32_t &IstDatumWert)
 {
@@ -187,7 +175,7 @@ QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QSt
     if (p.DateiTyp() == kDateiTypOvadexAlt) {
         if (!p.istOvadexAlt() || !satz.z2000)
             return QString();
-        return z2000Format(*satz.z2000, index, F, IstDatum, IstDatumWert);
+        return QSOA2000Text(*satz.z2000, index, F, IstDatum, IstDatumWert);
     }
     if (!satz.rec)
         return QString();

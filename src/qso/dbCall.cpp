@@ -250,8 +250,9 @@ bool TdbCall::FindeCall(const QString &s, bool CacheErlaubt)
         cacheHolen(key, gefunden))
         return gefunden;
     const bool isam = TreiberTyp == eTreiberIsam;
-    const bool r =
-        Finde(isam ? oStrings().PadCutUpcase(s, 10, true) : s, 1, true, eDBLimit1, QString());
+    // Calls are stored in capitals on both engines.
+    const bool r = Finde(isam ? oStrings().PadCutUpcase(s, 10, true) : oStrings().AnsiUpperCase(s),
+                         1, true, eDBLimit1, QString());
     if (callCacheAn) {
         if (!r) {
             ClearPrim();

@@ -611,7 +611,14 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         item.ProjectNr = projekt.autore();
     }
 
-    int32_t &anzahl = logbuch ? LL.LBIndexe : LL.QSOIndexe;
+    // TLLogbuch is packed: its counts are read and written by value.
+    int32_t anzahl = logbuch ? LL.LBIndexe : LL.QSOIndexe;
+    const auto merkeAnzahl = [&] {
+        if (logbuch)
+            LL.LBIndexe = anzahl;
+        else
+            LL.QSOIndexe = anzahl;
+    };
     if (anzahl == 0 || (!logbuch && anzahl > kQSOSlots))
         anzahl = 1;
     enumDBKonvertTyp konv = eTreiberKonvertNo;
@@ -619,6 +626,8 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         anzahl = kStandardIndexe;
     } else if (LL.DateiTyp == 0 || LL.DateiTyp == kDateiTypEigene) {
         LL.LBIndexe = kEigeneIndexe;
+        if (logbuch)
+            anzahl = kEigeneIndexe;
         LL.DateiTyp = kDateiTypEigene;
         if (logbuch)
             konv = eTreiberKonvertStd;
@@ -628,6 +637,7 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         if (logbuch)
             gruppe = eTreiberTabUserLogbuchExtern1;
     }
+    merkeAnzahl();
     projekt.setLL(LL);
 
     // A foreign log's keys follow the entries of its sort list.
@@ -641,6 +651,7 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         for (int i = 0; i < ts.size() && anzahl < int(sizeof LL._LBSchluessel); ++i)
             if (!ts[i].isEmpty())
                 sch[anzahl++] = uint8_t(i + 1);
+        merkeAnzahl();
         projekt.setLL(LL);
     }
 
@@ -685,11 +696,39 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
     return true;
 }
 
+namespace {
+
+// Columns of the older log's main key (key 2) on SQLite: the call without prefix and suffix,
+// the date and the time, as the main key text of a QSO names them.
+const QString kZ2000Call = QStringLiteral("kCall");
+const QString kZ2000Datum = QStringLiteral("kDatum");
+const QString kZ2000Zeit = QStringLiteral("kZeit");
+
+void hauptKeySpaltenZ2000(const uint8_t *buf, TSqliteFelder &F)
+{
+    TLogBuchZ2000 z;
+    std::memcpy(&z, buf, sizeof z);
+    const QString call = z.amCall.str();
+    const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    F.SetWert(kZ2000Call, oStrings().PadCut(basis, 14, false));
+    F.SetWert(kZ2000Datum, oDates().DateToSortString(z.amDatum, false));
+    F.SetWert(kZ2000Zeit, oDates().TimeToSortString(z.amUTCf, false));
+}
+
+} // namespace
+
 bool ToDatQSO::oeffneZ2000(TdbProject &projekt, std::unique_ptr<TdbTreiber> &TreiberLocal,
                            enumTreiberTyp TreiberTyp)
 {
     ToKeys keys;
     KeysZ2000(keys);
+    // The main key is key 2: SQLite finds a QSO again by its columns, as ISAM by its key.
+    if (keys.getLen() >= 2)
+        keys.arr[1].sql =
+            kZ2000Call + QLatin1Char(',') + kZ2000Datum + QLatin1Char(',') + kZ2000Zeit;
+    QStringList spalten = SpaltenZ2000();
+    for (const QString &n : {kZ2000Call, kZ2000Datum, kZ2000Zeit})
+        spalten.insert(int(spalten.size()) - 1, n + QStringLiteral(":string:KEY"));
     const QString import = projekt.ImportDatei();
     const QString name = TFileBaseSS::GetNurDateiname(import);
     if (name.isEmpty())
@@ -705,12 +744,14 @@ bool ToDatQSO::oeffneZ2000(TdbProject &projekt, std::unique_ptr<TdbTreiber> &Tre
     };
     FelderZuordnenProc zuordnen = [](uint8_t *buf, TSqliteFelder &F, bool in, TSqLiteDriver *) {
         ZuordnenZ2000(buf, F, in);
+        if (!in)
+            hauptKeySpaltenZ2000(buf, F);
     };
     BasisPfadRahmen basis(true);
     constexpr int groesse = int(sizeof(TLogBuchZ2000));
     return initTreiber(TreiberTyp, dbTreiberLogbuchZ2000Vx, groesse, groesse, name, datei,
                        keys.getLen(), keyFunc, true, eTreiberTabUserImport, eTreiberKonvertStd,
-                       SpaltenZ2000(), zuordnen, TreiberLocal, nullptr, &keys, nullptr) != 2;
+                       spalten, zuordnen, TreiberLocal, nullptr, &keys, nullptr) != 2;
 }
 
 bool ToDatQSO::Open(TdbProject *projekt, enumsetQSO was, std::unique_ptr<TdbTreiber> &TreiberLocal,

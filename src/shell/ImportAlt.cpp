@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 
@@ -119,7 +120,32 @@ void THauptWinImportUmgebung::InHauptform()
 bool THauptWinImportUmgebung::LeereLabelTabelle()
 {
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
-    return label && label->LeereTabelle(false);
+    if (!label)
+        return false;
+    // The rows are kept so that a refused takeover can put them back.
+    m_gesichert.clear();
+    for (bool ok = label->Erste(1, eDBLimitAll); ok; ok = label->Naechste(true, true))
+        m_gesichert << QByteArray(reinterpret_cast<const char *>(&label->iRecLabel),
+                                  sizeof label->iRecLabel);
+    return label->LeereTabelle(false);
+}
+
+bool THauptWinImportUmgebung::LabelUebernommen()
+{
+    return !labelDateiLiegtNoch(oSetups ? oSetups->DirDaten() : QString());
+}
+
+void THauptWinImportUmgebung::StelleLabelWiederHer()
+{
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!label || !label->LeereTabelle(false))
+        return;
+    for (const QByteArray &r : m_gesichert) {
+        label->Clear();
+        std::memcpy(&label->neuRecLabel, r.constData(), sizeof label->neuRecLabel);
+        label->Add();
+    }
+    m_gesichert.clear();
 }
 
 void THauptWinImportUmgebung::SchliesseTabellen()
@@ -150,6 +176,30 @@ void THauptWinImportUmgebung::UpdateAll()
 
 // ---------------------------------------------------------------- copying
 
+namespace {
+
+// Whether two files hold the same bytes.
+bool gleicheDateien(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16);
+        if (x.isEmpty() || x != fb.read(x.size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool labelDateiLiegtNoch(const QString &datenOrdner)
+{
+    return !datenOrdner.isEmpty() &&
+           ordnerInhalt(datenOrdner).contains(QStringLiteral("QDLABELS.DAT"));
+}
+
 bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
                           const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,
                           const std::function<bool()> &vorEinsetzen)
@@ -173,7 +223,7 @@ bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
         if (!name.isEmpty()) {
             const QString quelle = qdbase::mitTrenner(alterOrdner) + name;
             const QString kopie = tempOrdner + d.ziel;
-            ok = QFile::copy(quelle, kopie) && QFileInfo(kopie).size() == QFileInfo(quelle).size();
+            ok = QFile::copy(quelle, kopie) && gleicheDateien(quelle, kopie);
         }
         if (ok)
             kopiert << &d;
@@ -289,9 +339,18 @@ void ImportAltversion(TImportUmgebung &u)
     fortschritt.ctrl = TFortschrittWinCtrl::Init(
         nullptr, kCaption, Sprachtext("Importiere Label..."), 100, false, false, false);
     fortschritt.ctrl->Execute();
-    const bool ok = kopiereImportDateien(alt, oSetups ? oSetups->DirDaten() : QString(),
-                                         importDateienAltversion(alt), std::ref(fortschritt),
-                                         [&] { return seite.leereUndSchliesse(); });
+    const QString daten = oSetups ? oSetups->DirDaten() : QString();
+    bool ok = kopiereImportDateien(alt, daten, importDateienAltversion(alt), std::ref(fortschritt),
+                                   [&] { return seite.leereUndSchliesse(); });
+    // The table layer takes the labels over when the tables open; a damaged file is refused
+    // with its own message. Then the former labels come back and the copy goes.
+    seite.oeffneTabellen();
+    if (ok && !u.LabelUebernommen()) {
+        ok = false;
+        u.StelleLabelWiederHer();
+        for (const QString &n : {QStringLiteral("QDLABELS.DAT"), QStringLiteral("QDLABELS.IX")})
+            entferneNamen(daten, n);
+    }
 
     if (ok)
         oMessages().qvHinweis(
@@ -302,7 +361,6 @@ void ImportAltversion(TImportUmgebung &u)
     else
         oMessages().qvHinweis(kCaption, Sprachtext("Labeldaten konnten nicht importiert werden."),
                               QString(), false);
-    seite.oeffneTabellen();
     fortschritt.ctrl.reset();
     u.UpdateAll();
 }

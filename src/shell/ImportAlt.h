@@ -2,6 +2,7 @@
 // The imports of label data from older installations: from versions 4 and 5 of this program
 // and from the family's logbook program. Both copy the old ISAM files into the data folder;
 // the table layer takes them over into the empty label table when the tables open again.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,10 @@ public:
     // The label designs the label table holds now.
     virtual int32_t AnzahlLabel() = 0;
     virtual void UpdateAll() = 0;
+    // Whether the table layer took the old label file over when the tables opened again.
+    virtual bool LabelUebernommen() { return true; }
+    // Puts back the labels that LeereLabelTabelle removed (after a refused takeover).
+    virtual void StelleLabelWiederHer() {}
 };
 
 // The main window's own environment for the imports.
@@ -39,9 +44,12 @@ public:
     void OeffneTabellen() override;
     int32_t AnzahlLabel() override;
     void UpdateAll() override;
+    bool LabelUebernommen() override;
+    void StelleLabelWiederHer() override;
 
 private:
     THauptWin &m_w;
+    QList<QByteArray> m_gesichert; // the label rows before they were emptied
 };
 
 // One file of an import: its name in the old folder (found without regard to case), the name
@@ -55,11 +63,15 @@ struct TImportDatei
     QString zeile;           // status line shown before it (empty: unchanged)
 };
 
+// Whether the label file copied by an import still lies in the data folder: the table layer
+// moves it aside only when it took its labels over.
+bool labelDateiLiegtNoch(const QString &datenOrdner);
+
 // Copies the files from the old folder into the data folder. Every copy is made under a
-// temporary name in the data folder and checked against its source first; when a required
-// file fails, the copying stops, nothing is put in place and the answer is false. Otherwise
-// vorEinsetzen runs (false there also stops), then each checked copy replaces every file of
-// its name in any case. fortschritt gets each file's status line and position.
+// temporary name in the data folder and checked byte for byte against its source first; when a
+// required file fails, the copying stops, nothing is put in place and the answer is false.
+// Otherwise vorEinsetzen runs (false there also stops), then each checked copy replaces every file
+// of its name in any case. fortschritt gets each file's status line and position.
 using ImportFortschritt = std::function<void(const QString &zeile, int32_t position)>;
 bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
                           const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +43,33 @@ TqvBitBtn *neuerKnopf(QWidget *auf, const QString &bild, int breite)
     b->setFlat(true);
     return b;
 }
+
+// Typing into a number edit: only the characters its reading understands, so that a typed
+// value is never read as another number without a word.
+class ZahlZeichenPruefer : public QValidator
+{
+public:
+    ZahlZeichenPruefer(bool vorzeichen, bool bruch, QObject *eltern)
+        : QValidator(eltern), m_vorzeichen(vorzeichen), m_bruch(bruch)
+    {
+    }
+    State validate(QString &eingabe, int &) const override
+    {
+        for (const QChar c : eingabe) {
+            const bool erlaubt = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                 c == QLatin1Char(' ') || c == QChar(0x00D8) ||
+                                 (m_vorzeichen && c == QLatin1Char('-')) ||
+                                 (m_bruch && (c == QLatin1Char(',') || c == QLatin1Char('.')));
+            if (!erlaubt)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_vorzeichen;
+    bool m_bruch;
+};
 
 // A whole number as Delphi's StrToIntDef reads it into 32 bits; 0 when it is none.
 int32_t leseGanzzahl(const QString &text)
@@ -139,6 +167,33 @@ TqvEdit::TqvEdit(QWidget *parent) : QLineEdit(parent)
 
 TqvEdit::~TqvEdit() = default;
 
+void TqvEdit::setDataType(qveditdatatype t)
+{
+    FDataType = t;
+    QValidator *alt = const_cast<QValidator *>(validator());
+    switch (t) {
+    case dtInteger:
+    case dtLongint:
+        setValidator(new ZahlZeichenPruefer(true, false, this));
+        break;
+    case dtWord:
+    case dtByte:
+        setValidator(new ZahlZeichenPruefer(false, false, this));
+        break;
+    case dtReal:
+    case dtSingle:
+    case dtDouble:
+    case dtExtended:
+        setValidator(new ZahlZeichenPruefer(true, true, this));
+        break;
+    default:
+        setValidator(nullptr);
+        break;
+    }
+    if (alt && alt != validator() && alt->parent() == this)
+        delete alt;
+}
+
 void TqvEdit::setPictureMask(const QString &mask)
 {
     FPictureMask = mask.left(255);
@@ -229,11 +284,23 @@ void TqvEdit::schreibeTyp(long double wert)
     }
     const QByteArray maske = qdplatform::unicodeToAnsi(FPictureMask);
     const ToStrings &st = oStrings();
+    // A value too wide for the mask would show as stars and read back as 0: it is written
+    // with as many more places in front as it needs.
+    auto passend = [&](auto form) {
+        QByteArray m = maske;
+        QByteArray r = form(m);
+        if (!maske.contains('*'))
+            while (r.contains('*') && m.size() < 64) {
+                m.prepend('#');
+                r = form(m);
+            }
+        return qdplatform::ansiToUnicode(r).trimmed();
+    };
     auto ganz = [&](int32_t v) {
-        return qdplatform::ansiToUnicode(st.__LongIntForm(maske, v)).trimmed();
+        return passend([&](const QByteArray &m) { return st.__LongIntForm(m, v); });
     };
     auto dezimal = [&](double v) {
-        return qdplatform::ansiToUnicode(st.__Form(maske, v)).trimmed();
+        return passend([&](const QByteArray &m) { return st.__Form(m, v); });
     };
     // Whole-number types take the value as their own type would hold it.
     auto alsGanz = [&](long double v) -> int64_t {

@@ -57,7 +57,8 @@ public:
     ~TqvEdit() override;
 
     qveditdatatype DataType() const { return FDataType; }
-    void setDataType(qveditdatatype t) { FDataType = t; }
+    // Number types accept only the characters their reading understands when typed.
+    void setDataType(qveditdatatype t);
     QString PictureMask() const { return FPictureMask; }
     // Every "9" of the mask is kept as "#"; at most 255 characters.
     void setPictureMask(const QString &mask);

@@ -169,6 +169,27 @@ TEST(Schluessel, TKeyStr)
     EXPECT_EQ(d.s[2], 0);
 }
 
+// Single characters go through Windows-1252 both ways; a character it lacks becomes '?'.
+TEST(AchtBit, SingleCharactersUseTheCodePage)
+{
+    const struct
+    {
+        char16_t zeichen;
+        uint8_t byte;
+    } faelle[] = {{u'A', 0x41}, {0x20AC, 0x80}, {0x2018, 0x91}, {0x0178, 0x9F},
+                  {0xE4, 0xE4}, {0xFF, 0xFF},   {0x0100, '?'},  {0x20AD, '?'}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(int(f.zeichen));
+        EXPECT_EQ(uint8_t(st.Char2qvAnsichar(QChar(f.zeichen))), f.byte);
+        EXPECT_EQ(uint8_t(st.str2qvansichar(QString(QChar(f.zeichen)))), f.byte);
+    }
+    // Every byte reads back as the byte it was written from.
+    for (int b = 1; b < 256; ++b)
+        EXPECT_EQ(uint8_t(st.Char2qvAnsichar(st.qvAnsichar2Char(char(b)))), b) << b;
+    EXPECT_EQ(st.qvAnsichar2Char('\x80'), QChar(0x20AC));
+    EXPECT_EQ(st.char2str('\x80'), QString(QChar(0x20AC)));
+}
+
 TEST(AchtBit, CharactersAndShortStrings)
 {
     EXPECT_EQ(st.char2str('\0'), QString());
@@ -176,8 +197,6 @@ TEST(AchtBit, CharactersAndShortStrings)
     EXPECT_EQ(st.char2str('\xe4'), QString(QChar(0xE4)));
     EXPECT_EQ(st.str2qvansichar(QString()), '\0');
     EXPECT_EQ(st.str2qvansichar(QStringLiteral("AB")), 'A');
-    EXPECT_EQ(uint8_t(st.Char2qvAnsichar(QChar(0x20AC))), 0xAC);
-    EXPECT_EQ(st.qvAnsichar2Char('\x80'), QChar(0x80));
     EXPECT_EQ(st.qvAnsichar2Char(QChar(0x20AC)), QChar(0x20AC));
     EXPECT_EQ(st.str2char(QString()), QChar());
     EXPECT_EQ(st.Chr(65), 'A');

@@ -53,14 +53,15 @@ TEST_F(SqliteTest, FullDiskInABatchStoresNoneOfItAndEndCacheReports)
         }
     }
     ASSERT_GE(ersterFehler, 0) << "the page limit never filled the disk";
-    EXPECT_EQ(wahrDanach, 0);            // no add after the loss answers true
-    EXPECT_EQ(meldungen.size(), fehler); // each failed add said so
-    const int vorher = int(meldungen.size());
+    EXPECT_EQ(wahrDanach, 0); // no add after the loss answers true
+    EXPECT_GT(fehler, 1);
+    // One failure, one message: the adds after it and the end of the batch say nothing more.
     EXPECT_FALSE(d.EndCache());
-    ASSERT_EQ(meldungen.size(), vorher + 1);
-    EXPECT_TRUE(meldungen.last().startsWith("T Die Datenbank hat die Transaktion von sich aus "
-                                            "abgebrochen"))
-        << meldungen.last().toStdString();
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
+    EXPECT_TRUE(meldungen[0].startsWith("T Der Datenträger ist voll") ||
+                meldungen[0].startsWith("T Die Datenbank hat die Transaktion von sich aus "
+                                        "abgebrochen"))
+        << meldungen[0].toStdString();
     EXPECT_FALSE(d.isCached());
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T WHERE Ref>=1000"), "0");
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T"), "1");
@@ -88,7 +89,7 @@ TEST_F(SqliteTest, LostBatchFailsEveryHolderOfTheSlot)
     EXPECT_EQ(b.DoExecuteSQL("DELETE FROM A"), 0);
     EXPECT_FALSE(a.EndCache());
     EXPECT_FALSE(b.EndCache());
-    EXPECT_EQ(meldungen.size(), 4) << meldungen.join('\n').toStdString();
+    EXPECT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
     EXPECT_TRUE(meldungen[0].startsWith("B Die Datenbank")) << meldungen[0].toStdString();
     EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "0");
     // The slot works on.

@@ -88,7 +88,7 @@ TEST_F(RelationTest, AutomaticNumberKeyMustEndWithTheNumber)
     std::memset(m->WorkBuffer, 'w', 30);
 
     stack.InitErrorEnv();
-    m->SetAutoKeyPrim(2, field(m, 4));
+    m->SetAutoKeyPrim(2, &field(m, 4));
     EXPECT_EQ(stack.GetFirstError(), 0);
     EXPECT_EQ(m->KeyDescr[1].AutoKey, &field(m, 4));
     // The test of the key left the work buffer as the save buffer.
@@ -106,7 +106,7 @@ TEST_F(RelationTest, AutomaticNumberKeyMustEndWithTheNumber)
                    {4, &field(m, 4), ErrAutoFieldNotAtKeyEnd}};
     for (const auto &c : refused) {
         stack.InitErrorEnv();
-        m->SetAutoKeyPrim(c.keyNr, *c.field);
+        m->SetAutoKeyPrim(c.keyNr, c.field);
         EXPECT_EQ(stack.GetFirstError(), c.code) << c.keyNr;
         EXPECT_EQ(IFDErrorClass, 5);
     }

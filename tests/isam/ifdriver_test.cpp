@@ -986,7 +986,7 @@ protected:
         t->IFDDefineKey(2, 13, true);
         t->IFDDefineKey(3, 8, true);
         t->IFDSetLockRetries(32, [](const QByteArray &, IFDUserMsgType) { return true; });
-        t->IFDSetAutoKey(1, *reinterpret_cast<int32_t *>(t->WorkBuffer + 20));
+        t->IFDSetAutoKey(1, reinterpret_cast<int32_t *>(t->WorkBuffer + 20));
         EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
         return t;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace locator_test {
@@ -233,6 +234,37 @@ TEST(Locator, Grad2LocTreatsNorthernLatitudesAsNorth)
     EXPECT_EQ(oLocator().Grad2Loc(-0.01, -0.01), QStringLiteral("II99XX"));
     EXPECT_EQ(oLocator().Grad2Loc(0.01, 0.01), QStringLiteral("JJ00AA"));
     EXPECT_EQ(oLocator().Grad2Loc(287.29, 41.72917), QStringLiteral("FN31PR"));
+}
+
+// A position that is not a number gives no locator, no distance and no bearing.
+TEST(Locator, NonFinitePositionsAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> faelle[] = {{nan, 10}, {10, nan}, {inf, 10}, {10, -inf}};
+    for (const auto &[lo, la] : faelle) {
+        SCOPED_TRACE(testing::Message() << lo << " " << la);
+        EXPECT_EQ(oLocator().Grad2Loc(lo, la), QString());
+        double entf = 1, beam = 1, laenge = 1;
+        EXPECT_FALSE(
+            oLocator().LocGrad2EntfEx(QStringLiteral("JO62QM"), lo, la, entf, beam, laenge));
+        EXPECT_EQ(entf, 0.0);
+        EXPECT_EQ(beam, 0.0);
+        EXPECT_EQ(laenge, 0.0);
+        EXPECT_FALSE(oLocator().LocGrad2Entf(QStringLiteral("JO62QM"), lo, la, entf, beam));
+        entf = beam = 1;
+        oLocator().GradGrad2Entf(13.4, 52.5, lo, la, entf, beam);
+        EXPECT_EQ(entf, 0.0);
+        EXPECT_EQ(beam, 0.0);
+        entf = beam = 1;
+        oLocator().GradGrad2Entf(lo, la, 13.4, 52.5, entf, beam);
+        EXPECT_EQ(entf, 0.0);
+    }
+    // a finite position still works
+    double entf = 0, beam = 0, laenge = 0;
+    EXPECT_TRUE(
+        oLocator().LocGrad2EntfEx(QStringLiteral("JO62QM"), 2.35, 48.85, entf, beam, laenge));
+    EXPECT_NEAR(entf, 880, 20);
 }
 
 // Longitudes beyond 180 degrees wrap round; positive latitudes are north.

@@ -69,9 +69,10 @@ TEST_F(PrefixDatenTest, CountryFileGivesEveryEntityItsNumberAndMainRecord)
     QHash<QString, int> haupt;
     QSet<int> nummern;
     for (const TPrefix &r : d.saetze) {
-        ASSERT_GT(r.ADIFNr, 0) << r.Prefix.str().toStdString();
+        ASSERT_GT(int16_t(r.ADIFNr), 0) << r.Prefix.str().toStdString();
         // The entity code and the number belong to one row of the ADIF table.
-        EXPECT_EQ(oPrefix->DXCC2ADIFNr(r.DXCC.str()), r.ADIFNr) << r.DXCC.str().toStdString();
+        EXPECT_EQ(oPrefix->DXCC2ADIFNr(r.DXCC.str()), int16_t(r.ADIFNr))
+            << r.DXCC.str().toStdString();
         if (r.sel == qdprefix::kSelHaupt) {
             ++haupt[r.DXCC.str()];
             nummern.insert(r.ADIFNr);

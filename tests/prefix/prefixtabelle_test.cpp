@@ -63,7 +63,7 @@ TEST_F(PrefixTabelleTest, FullRecordComesBackByteForByte)
         fuelleVoll(p);
         ASSERT_TRUE(p.Add(eDBAddFast));
         EXPECT_EQ(p.autore(), 1);
-        EXPECT_EQ(p.iRecPrefix.autore, 1);
+        EXPECT_EQ(int32_t(p.iRecPrefix.autore), 1);
         geschrieben = p.GetRecPrefix();
         // A second row gets the next number.
         p.Clear();

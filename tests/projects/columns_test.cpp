@@ -682,9 +682,9 @@ TEST_F(SpaltenTest, PositionFieldsFromTheNewerPrograms)
         p->setIndexe_und_Feldnummern();
         const TLLogbuch LL = ll(*p);
         const int indexe = QByteArray(programm) == "OVADEX3" ? 30 : 35;
-        EXPECT_EQ(LL.LBIndexe, indexe);
-        EXPECT_EQ(LL.QSOIndexe, indexe);
-        EXPECT_EQ(LL.UTCNr, 28);
+        EXPECT_EQ(int32_t(LL.LBIndexe), indexe);
+        EXPECT_EQ(int32_t(LL.QSOIndexe), indexe);
+        EXPECT_EQ(int32_t(LL.UTCNr), 28);
         // Every column the newer programs place maps to its own number.
         const int gesetzt[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18,
                                19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
@@ -710,8 +710,8 @@ TEST_F(SpaltenTest, PositionFieldsFromTheOlderProgram)
     });
     p->setIndexe_und_Feldnummern();
     const TLLogbuch LL = ll(*p);
-    EXPECT_EQ(LL.LBIndexe, 16);
-    EXPECT_EQ(LL.QSOIndexe, 16);
+    EXPECT_EQ(int32_t(LL.LBIndexe), 16);
+    EXPECT_EQ(int32_t(LL.QSOIndexe), 16);
     const int32_t werte[] = {LL.RufZNr,    LL.DatumNr,     LL.UTCNr,   LL.FreqNr,   LL.ModeNr,
                              LL.RSTsNr,    LL.RSTrNr,      LL.NameNr,  LL.QSLviaNr, LL.SATNr,
                              LL.LocatorNr, LL.DOKNr,       LL.QTHNr,   LL.QSLrNr,   LL.QSLsNr,
@@ -735,8 +735,8 @@ TEST_F(SpaltenTest, OtherProgramsOnlyGetSixteenKeys)
     TLLogbuch vorher = ll(*p);
     p->setIndexe_und_Feldnummern();
     TLLogbuch nachher = ll(*p);
-    EXPECT_EQ(nachher.LBIndexe, 16);
-    EXPECT_EQ(nachher.QSOIndexe, 16);
+    EXPECT_EQ(int32_t(nachher.LBIndexe), 16);
+    EXPECT_EQ(int32_t(nachher.QSOIndexe), 16);
     vorher.LBIndexe = vorher.QSOIndexe = 16;
     EXPECT_EQ(std::memcmp(&vorher, &nachher, sizeof vorher), 0);
 }

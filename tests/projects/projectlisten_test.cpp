@@ -278,7 +278,7 @@ TEST_F(ProjectListenTest, AMissingKeyIsAddedToAnImportedLog)
     EXPECT_TRUE(neu);
     EXPECT_EQ(ablauf, QStringList({"zu 1 3,5,0/2", "auf 1 3,5,7/3"}));
     ASSERT_TRUE(p.getLL_(ll));
-    EXPECT_EQ(ll.QSOIndexe, 3);
+    EXPECT_EQ(int32_t(ll.QSOIndexe), 3);
     EXPECT_EQ(ll._LBSchluessel[1], 0);
     EXPECT_EQ(p.SortlistIndex2KeyNr(6, eLbQSO, neu, false, false, false), 4);
     EXPECT_FALSE(neu);
@@ -289,8 +289,8 @@ TEST_F(ProjectListenTest, AMissingKeyIsAddedToAnImportedLog)
     EXPECT_TRUE(neu);
     ASSERT_TRUE(p.getLL_(ll));
     EXPECT_EQ(ll._LBSchluessel[1], 2);
-    EXPECT_EQ(ll.LBIndexe, 2);
-    EXPECT_EQ(ll.QSOIndexe, 3);
+    EXPECT_EQ(int32_t(ll.LBIndexe), 2);
+    EXPECT_EQ(int32_t(ll.QSOIndexe), 3);
     EXPECT_EQ(ablauf.size(), 2);
 
     // Through the global column: imported files have no sort position for it.
@@ -316,7 +316,7 @@ TEST_F(ProjectListenTest, AFullKeyListTakesNoFurtherKey)
     EXPECT_FALSE(neu);
     EXPECT_EQ(zu, 0);
     ASSERT_TRUE(p.getLL_(ll));
-    EXPECT_EQ(ll.QSOIndexe, 52);
+    EXPECT_EQ(int32_t(ll.QSOIndexe), 52);
 
     // The older program's format has no keys to add.
     neuesProject(p, 5, "OVADEX");

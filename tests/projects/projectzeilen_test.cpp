@@ -40,6 +40,15 @@ protected:
         ASSERT_TRUE(p.Add("test"));
     }
 
+    // Lets the table take equal rows, as tables of older versions hold them.
+    static void ohneEindeutigenSchluessel(TdbProject &p)
+    {
+        TSqLiteDriver *d = p.getDB() ? p.getDB()->SqLiteTreiber : nullptr;
+        ASSERT_NE(d, nullptr);
+        d->DoExecuteSQL(QStringLiteral("DROP INDEX IF EXISTS ") + d->getTabelleName() +
+                        QStringLiteral("_unique0"));
+    }
+
     // Group, name and number of every row of a label kind, in key order.
     static QStringList alleZeilen(enumProject t)
     {
@@ -406,6 +415,7 @@ TEST_F(ProjectZeilenTest, CorrectionMovesOlderProgramNamesToTheCurrentOne)
 TEST_F(ProjectZeilenTest, CorrectionKeepsOneOfEqualTemplatesAndTheirContinuationRows)
 {
     TdbProject v(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+    ohneEindeutigenSchluessel(v);
     neueZeile(v, "Standard", "Karte", 1);
     neueZeile(v, "Standard", "Karte", 1);
     neueZeile(v, "Standard", "Karte", 1);
@@ -427,6 +437,7 @@ TEST_F(ProjectZeilenTest, TheTablesRunTheCorrectionThroughTheProjectTableClass)
     {
         TdbProjectBase v(eProjectLabelVorlage, 0, eTreiberSQLite);
         TdbProject w(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+        ohneEindeutigenSchluessel(w);
         neueZeile(w, "G", "N", 1);
         neueZeile(w, "G", "N", 1);
     }
@@ -436,6 +447,15 @@ TEST_F(ProjectZeilenTest, TheTablesRunTheCorrectionThroughTheProjectTableClass)
         EXPECT_TRUE(v.mitopendb);
     }
     EXPECT_EQ(alleZeilen(eProjectLabelVorlage), QStringList({"G/N/1"}));
+    // Without the equal rows the key is unique again.
+    {
+        TdbProject w(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+        w.Clear();
+        w.neuRecLabel.Gruppe.setStr("G");
+        w.setName("N");
+        w.neuRecLabel.lfdNummer = 1;
+        EXPECT_FALSE(w.Add("test"));
+    }
     alterLauf = setKorrekturLauf(nullptr);
 }
 

@@ -127,7 +127,7 @@ TEST(StandardFeldSatz, NrNullSchreibtNurEinsBisSechsundfuenfzigUndLaesstFremdeBy
     EXPECT_EQ(b.mid(56 * 120), QByteArray(44 * 120, char(0xA5)));
     for (int n = 1; n <= 56; ++n) {
         const TLBFeld &f = s.f[n - 1];
-        EXPECT_EQ(f.Optionen, int32_t(0xA5A5A5A5)) << n;
+        EXPECT_EQ(int32_t(f.Optionen), int32_t(0xA5A5A5A5)) << n;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&f.Datei), 13),
                   QByteArray(13, char(0xA5)))
             << n;

@@ -167,12 +167,14 @@ TEST(Baender, FreqGrenzenReadsWavelengthKHzOrMHz)
         {1800, false, 1.8},    {2000, false, 2.0},     {1810, false, 1.81},  {70500, false, 70.5},
         {71000, false, 71},    {223000, false, 223},   {147000, false, 147}, {432100, false, 432.1},
         {5357, false, 5.357},  {28074, false, 28.074}, {3550, false, 3.55},  {145.5, false, 145.5},
+        {475, false, 0.475},   {472.5, false, 0.4725}, {136, false, 0.136},  {137.8, false, 0.1378},
+        {630, false, 0.475},   {2190, false, 0.137},   {2189, false, 0.137}, {480, false, 480},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(o.FreqGrenzen(c.f, c.zehn, QString()), c.want) << c.f << " " << c.zehn;
     // every band's kHz range, read back as MHz inside the band
     for (const TVx5Band &b : o.arrBaender) {
-        if (b.dFreqWert < 1.8 || b.dFreqWert > 300)
+        if (b.dFreqWert > 300)
             continue;
         for (double mhz : {b.dFreqMin2 + 0.0001, b.dFreqMax2}) {
             const double khz = std::nearbyint(mhz * 1e4) / 10;

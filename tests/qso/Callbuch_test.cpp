@@ -46,7 +46,7 @@ TCallbuch fast1995()
     for (uint8_t id = 1; id <= 7; ++id)
         EXPECT_TRUE(CallbuchSetFeld(id, QString(253, QLatin1Char('a' + id)), r));
     EXPECT_TRUE(CallbuchSetFeld(8, QString(208, QLatin1Char('z')), r));
-    EXPECT_EQ(r.CBLaenge, 1995);
+    EXPECT_EQ(int32_t(r.CBLaenge), 1995);
     return r;
 }
 
@@ -54,12 +54,12 @@ TEST(Callbuch, StoreReplaceRemoveKeepTheAreaByteExact)
 {
     CallDat r;
     ASSERT_TRUE(CallDatSetFeld(5, QStringLiteral("Hans"), r));
-    EXPECT_EQ(r.CDLaenge, 6);
+    EXPECT_EQ(int32_t(r.CDLaenge), 6);
     EXPECT_EQ(flaeche(r), erwartet(eintrag(5, "Hans")));
 
     ASSERT_TRUE(CallDatSetFeld(7, QStringLiteral("A01"), r));
     ASSERT_TRUE(CallDatSetFeld(26, QStringLiteral("Berlin"), r));
-    EXPECT_EQ(r.CDLaenge, 6 + 5 + 8);
+    EXPECT_EQ(int32_t(r.CDLaenge), 6 + 5 + 8);
     EXPECT_EQ(flaeche(r), erwartet(eintrag(5, "Hans") + eintrag(7, "A01") + eintrag(26, "Berlin")));
 
     // A longer value keeps its place; the entries behind it move back.
@@ -70,12 +70,12 @@ TEST(Callbuch, StoreReplaceRemoveKeepTheAreaByteExact)
     ASSERT_TRUE(CallDatSetFeld(7, QStringLiteral("B"), r));
     EXPECT_EQ(flaeche(r),
               erwartet(eintrag(5, "Johannes") + eintrag(7, "B") + eintrag(26, "Berlin")));
-    EXPECT_EQ(r.CDLaenge, 10 + 3 + 8);
+    EXPECT_EQ(int32_t(r.CDLaenge), 10 + 3 + 8);
 
     // Removing the first entry moves the rest to the front.
     ASSERT_TRUE(CallDatSetFeld(5, QString(), r));
     EXPECT_EQ(flaeche(r), erwartet(eintrag(7, "B") + eintrag(26, "Berlin")));
-    EXPECT_EQ(r.CDLaenge, 11);
+    EXPECT_EQ(int32_t(r.CDLaenge), 11);
     EXPECT_EQ(CallDatGetFeld(5, r), QString());
     EXPECT_EQ(CallDatGetFeld(7, r), "B");
     EXPECT_EQ(CallDatGetFeld(26, r), "Berlin");
@@ -84,7 +84,7 @@ TEST(Callbuch, StoreReplaceRemoveKeepTheAreaByteExact)
     ASSERT_TRUE(CallDatSetFeld(26, QStringLiteral("   "), r));
     EXPECT_EQ(flaeche(r), erwartet(eintrag(7, "B")));
     ASSERT_TRUE(CallDatSetFeld(7, QString(), r));
-    EXPECT_EQ(r.CDLaenge, 0);
+    EXPECT_EQ(int32_t(r.CDLaenge), 0);
     EXPECT_EQ(flaeche(r), erwartet(QByteArray()));
 }
 
@@ -119,7 +119,7 @@ TEST(Callbuch, ValuesAreTrimmedCommaSeparatedAndCutTo253)
         TCallbuch r;
         ASSERT_TRUE(CallbuchSetFeld(17, f.ein, r)) << qPrintable(f.ein);
         EXPECT_EQ(flaeche(r), erwartet(eintrag(17, f.gespeichert))) << qPrintable(f.ein);
-        EXPECT_EQ(r.CBLaenge, f.gespeichert.size() + 2);
+        EXPECT_EQ(int32_t(r.CBLaenge), f.gespeichert.size() + 2);
         EXPECT_EQ(CallbuchGetFeld(17, r), f.gelesen);
     }
     TCallbuch r;
@@ -142,7 +142,7 @@ TEST(Callbuch, AValueThatWouldPassTheAreaIsRefusedOneThatFitsExactlyIsStored)
 
     // 1995 + 3 + 2 = 2000: stored, and it reads back.
     ASSERT_TRUE(CallbuchSetFeld(9, QStringLiteral("abc"), r));
-    EXPECT_EQ(r.CBLaenge, 2000);
+    EXPECT_EQ(int32_t(r.CBLaenge), 2000);
     EXPECT_EQ(CallbuchGetFeld(9, r), "abc");
     EXPECT_EQ(flaeche(r).right(5), eintrag(9, "abc"));
     for (uint8_t id = 1; id <= 7; ++id)
@@ -150,7 +150,7 @@ TEST(Callbuch, AValueThatWouldPassTheAreaIsRefusedOneThatFitsExactlyIsStored)
 
     // The entry that ends at the area's last byte can be replaced and removed.
     ASSERT_TRUE(CallbuchSetFeld(9, QStringLiteral("xy"), r));
-    EXPECT_EQ(r.CBLaenge, 1999);
+    EXPECT_EQ(int32_t(r.CBLaenge), 1999);
     EXPECT_EQ(CallbuchGetFeld(9, r), "xy");
     ASSERT_TRUE(CallbuchSetFeld(9, QStringLiteral("xyz"), r));
     ASSERT_TRUE(CallbuchSetFeld(9, QString(), r));
@@ -158,7 +158,7 @@ TEST(Callbuch, AValueThatWouldPassTheAreaIsRefusedOneThatFitsExactlyIsStored)
     // An id behind a full area is looked for without refusal.
     ASSERT_TRUE(CallbuchSetFeld(9, QStringLiteral("abc"), r));
     EXPECT_TRUE(CallbuchSetFeld(10, QString(), r));
-    EXPECT_EQ(r.CBLaenge, 2000);
+    EXPECT_EQ(int32_t(r.CBLaenge), 2000);
 }
 
 TEST(Callbuch, DamagedAreasReadEmptyAndStoreSafely)
@@ -182,14 +182,14 @@ TEST(Callbuch, DamagedAreasReadEmptyAndStoreSafely)
     gross.CBLaenge = 70000;
     EXPECT_EQ(CallbuchGetFeld(8, gross), QString(208, QLatin1Char('z')));
     EXPECT_FALSE(CallbuchSetFeld(9, QStringLiteral("abcdef"), gross));
-    EXPECT_EQ(gross.CBLaenge, 2000);
+    EXPECT_EQ(int32_t(gross.CBLaenge), 2000);
 
     // A negative used length counts as an empty area.
     TCallbuch neg;
     neg.cbCALL.setStr(QStringLiteral("DL1ABC"));
     neg.CBLaenge = -7;
     ASSERT_TRUE(CallbuchSetFeld(4, QStringLiteral("Hans"), neg));
-    EXPECT_EQ(neg.CBLaenge, 6);
+    EXPECT_EQ(int32_t(neg.CBLaenge), 6);
     EXPECT_EQ(flaeche(neg), erwartet(eintrag(4, "Hans")));
     EXPECT_EQ(neg.cbCALL.str(), "DL1ABC");
 }

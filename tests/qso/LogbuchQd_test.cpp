@@ -248,14 +248,20 @@ TEST(LogbuchQd, OwnDataStringsAndTheirLimits)
     EXPECT_EQ(bild(*r), vorher);
     EXPECT_TRUE(setze(*p, *r, 32, QString(40, QLatin1Char('y'))));
 
-    // A sample file of two strings drops the strings after them.
+    // A sample file of two strings refuses a column after them and leaves the record as it
+    // was; a store it accepts drops the strings after them.
     p->Name = QStringLiteral("Ordner");
     r = std::make_unique<TLogbuchQd>();
     eigeneRoh(*r, {"a", "b", "c", "d"});
-    EXPECT_FALSE(setze(*p, *r, 5, QStringLiteral("e")));
+    vorher = bild(*r);
+    for (int spalte : {3, 5, 50}) {
+        EXPECT_FALSE(setze(*p, *r, spalte, QStringLiteral("e"))) << spalte;
+        EXPECT_EQ(bild(*r), vorher) << spalte;
+    }
+    EXPECT_EQ(LbGetFormat(*p, {r.get(), nullptr}, 3, false), QStringLiteral("c"));
+    EXPECT_TRUE(setze(*p, *r, 2, QStringLiteral("B")));
     EXPECT_EQ(r->LBLaenge, 4);
     EXPECT_EQ(LbGetFormat(*p, {r.get(), nullptr}, 3, false), QString());
-    EXPECT_TRUE(setze(*p, *r, 2, QStringLiteral("B")));
     EXPECT_EQ(QByteArray(r->LB, 5), QByteArray("\x01"
                                                "a\x01"
                                                "B\0",
@@ -414,7 +420,7 @@ TEST(LogbuchQd, OlderProgramRecordFieldsAndItsBandAndMode)
 
     EXPECT_EQ(LbGetFeld(*p, s, 2, false), QStringLiteral("W1ABCDEFGHIJKL"));
     EXPECT_EQ(LbGetFeld(*p, s, 1, false), QStringLiteral("05.03.2024"));
-    EXPECT_EQ(LbGetFeld(*p, s, 18, false), QStringLiteral("14.074"));
+    EXPECT_EQ(LbGetFeld(*p, s, 18, false), QStringLiteral("14,074"));
     EXPECT_EQ(LbGetFeld(*p, s, 44, false), QStringLiteral("07:05:00"));
     // Band and mode of the old record: the band of its frequency, the code of its mode.
     EXPECT_EQ(LbGetFeld(*p, s, 40, false),

@@ -115,6 +115,13 @@ TEST(Modi, ExamplesAsOneTable)
         {"59", "FT8", true, "-01"},
         {"599001", "SSB", true, "59001"},
         {"59 001", "FT8", true, "59 001"},
+        // a blank before the report: the old report is " 599", not " 59"
+        {" 599 001", "CW", true, "599 001"},
+        {" 599 001", "RTTY", true, "599 001"},
+        {" 599 001", "", true, "599 001"},
+        {" 599 001", "XYZ", true, "599 001"},
+        {" 59 001", "CW", true, "599 001"},
+        {" 599 991", "CW", true, "599 991"},
     };
     for (const auto &r : reports) {
         QString s = QString::fromLatin1(r.in);

@@ -572,10 +572,10 @@ TEST_F(QSOSucheTest, ForeignLogKeysFollowItsColumnsAndAreNotAddedTwice)
     EXPECT_EQ(q.Schluessel2key(eKCall), 3);
     fremd->getLL_(LL);
     EXPECT_EQ(LL._LBSchluessel[1], 2);
-    EXPECT_EQ(LL.LBIndexe, 2);
+    EXPECT_EQ(int32_t(LL.LBIndexe), 2);
     EXPECT_EQ(q.Schluessel2key(eKCall), 3);
     fremd->getLL_(LL);
-    EXPECT_EQ(LL.LBIndexe, 2);
+    EXPECT_EQ(int32_t(LL.LBIndexe), 2);
     EXPECT_EQ(q.Schluessel2key(eKDOK), 0);
     EXPECT_EQ(q.Schluessel2key(eKAll), 1);
     EXPECT_EQ(q.Schluessel2key(eKSpecial), 0);

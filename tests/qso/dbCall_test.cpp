@@ -325,7 +325,7 @@ TEST_F(CallTest, CallSignAndBirthDateAccessors)
     ASSERT_TRUE(t.SetGebDatum("24.12.1960"));
     EXPECT_EQ(t.GebDatum(), "24.12.1960");
     ASSERT_TRUE(t.SetGebDatum(""));
-    EXPECT_EQ(t.neuRecCB.CBLaenge, 0);
+    EXPECT_EQ(int32_t(t.neuRecCB.CBLaenge), 0);
     EXPECT_EQ(t.Loc1(), 0);
     t.SetNotiz("x");
     EXPECT_TRUE(t.Notiz().isEmpty());

@@ -24,7 +24,7 @@ TEST_F(QSOTabelleTest, StandardLogbookOpensWithItsColumnsAndIndexesAndReusesItsS
 
         TLLogbuch LL;
         projekt->getLL_(LL);
-        EXPECT_EQ(LL.LBIndexe, kStandardIndexe);
+        EXPECT_EQ(int32_t(LL.LBIndexe), kStandardIndexe);
     }
     const QStringList spalten = sqlListe(logbuchDb(), "SELECT name FROM pragma_table_info('Log1')");
     QStringList erwartet;
@@ -539,7 +539,7 @@ TEST_F(QSOTabelleTest, ForeignLogKeysFollowItsSortListAndColumnsAnswerByName)
     ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
     TLLogbuch LL;
     p->getLL_(LL);
-    EXPECT_EQ(LL.LBIndexe, 4);
+    EXPECT_EQ(int32_t(LL.LBIndexe), 4);
     const uint8_t erwartet[52] = {1, 2, 3, 4};
     EXPECT_EQ(std::memcmp(LL._LBSchluessel, erwartet, 52), 0);
     ToKeys keys;

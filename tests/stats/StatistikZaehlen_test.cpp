@@ -274,7 +274,7 @@ TEST_F(Zaehlen, IsamDateiZaehltUndEntferntEbenso)
         ASSERT_TRUE(st.FindeNameModeBandCS(stDXCC, QString(), "DL", kMcsEinzel, "CW", "e"));
         EXPECT_EQ(st.worked(), 2);
         // The engine numbered the rows; the main key is their 5-character number key.
-        EXPECT_GT(st.iRecStatistik.autore, 0);
+        EXPECT_GT(int32_t(st.iRecStatistik.autore), 0);
         EXPECT_EQ(st.getHauptKeyStr().size(), 5);
         ASSERT_TRUE(st.SubStatistik(q.get()));
         ASSERT_TRUE(st.FindeModeBandName(stDXCC, QString(), "a", "e", "DL"));

@@ -71,7 +71,7 @@ TEST(TqvEdit, TypedValuesAreWrittenWithTheirPictureMask)
     };
     const Fall faelle[] = {
         {dtInteger, QString(), 42, QStringLiteral("42"), QStringLiteral("########")},
-        {dtInteger, QString(), 123456789, QStringLiteral("********"), QStringLiteral("########")},
+        {dtInteger, QString(), 123456789, QStringLiteral("123456789"), QStringLiteral("########")},
         {dtInteger, QString(), -17, QStringLiteral("-17"), QStringLiteral("########")},
         {dtByte, QString(), 7, QStringLiteral("7"), QStringLiteral("###")},
         {dtDouble, QString(), 1234.5, QStringLiteral("1234.50"), QStringLiteral("########.##")},

@@ -55,7 +55,7 @@ int32_t TQvBlatt::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
         const int32_t a =
             absolut || !HatLabelBlatt ? 0 : (horiz ? LabelBlatt.Left : LabelBlatt.Top);
         const double b = (horiz ? PixelsPerInchx() : PixelsPerInchy()) * aktzoomprozent / 100;
-        return roundHalfEven(e * b / Length::kMmPerInch) + a;
+        return begrenzePix(int64_t(roundHalfEven(e * b / Length::kMmPerInch)) + a, absolut);
     }
     double b = 0;
     if (auto &quelle = DruckerDaten()) {
@@ -63,7 +63,7 @@ int32_t TQvBlatt::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
         b = horiz ? d.LogpixelsX : d.LogpixelsY;
     }
     if (absolut)
-        return roundHalfEven(e * b / Length::kMmPerInch);
+        return begrenzePix(roundHalfEven(e * b / Length::kMmPerInch), true);
     const TQvEtik &o = LabelBlatt;
     const double M = horiz ? o.LeftMargin : o.TopMargin;
     const double P = horiz ? o.PaperWidth : o.PaperHeight;
@@ -75,7 +75,7 @@ int32_t TQvBlatt::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
         c = AusrVZentriert ? (P - s) / 2 : AusrUnten ? P - s : 0;
     if (dbLabel)
         e += horiz ? dbLabel->VersatzH() : dbLabel->VersatzV();
-    return roundHalfEven((e + c - M) * b / Length::kMmPerInch);
+    return begrenzePix(roundHalfEven((e + c - M) * b / Length::kMmPerInch));
 }
 
 double TQvBlatt::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)

@@ -5,7 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintDevice>
 #include <QPolygon>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -29,7 +32,8 @@ void TQvCanvas::waehlePen()
         p_.setPen(Qt::NoPen);
         return;
     }
-    const int w = Pen.Width < 1 ? 1 : Pen.Width;
+    // Qt takes pen widths below 32768 only.
+    const int w = std::clamp<int32_t>(Pen.Width, 1, 32767);
     QPen pen(ToGrafik::ZuQColor(Pen.Color));
     if (w == 1) {
         // A thin pen covers the start point but not the end point.
@@ -119,7 +123,75 @@ std::vector<int> strichMuster(TPenStyle st)
     }
 }
 
+// Device coordinates stay inside this bound, so differences of two never leave int.
+constexpr int64_t kKoordGrenze = int64_t(1) << 29;
+
+int32_t koord(int64_t v)
+{
+    return int32_t(std::clamp(v, -kKoordGrenze, kKoordGrenze));
+}
+
+// The box (x1, y1)-(x2, y2) without its right column and bottom row.
+QRect kasten(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const int32_t l = koord(x1), t = koord(y1);
+    return QRect(l, t, koord(x2) - l - 1, koord(y2) - t - 1);
+}
+
+// The piece of the segment a-b inside r (Liang-Barsky), as fractions of the way from a.
+bool schneide(const QRectF &r, QPointF a, QPointF b, double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double lo[2] = {r.left() - a.x(), r.top() - a.y()};
+    const double hi[2] = {r.right() - a.x(), r.bottom() - a.y()};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (lo[k] > 0 || hi[k] < 0)
+                return false;
+            continue;
+        }
+        double u = lo[k] / d[k], v = hi[k] / d[k];
+        if (u > v)
+            std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QRect TQvCanvas::Sichtbar() const
+{
+    const QPaintDevice *dev = p_.device();
+    if (!dev)
+        return {};
+    bool umkehrbar = false;
+    const QTransform inv = p_.combinedTransform().inverted(&umkehrbar);
+    if (!umkehrbar)
+        return {};
+    // A device without a size (a recording) sets no bound but the coordinate limit.
+    const QRectF geraet =
+        dev->width() > 0 && dev->height() > 0
+            ? QRectF(0, 0, dev->width(), dev->height())
+            : QRectF(-kKoordGrenze / 2, -kKoordGrenze / 2, kKoordGrenze, kKoordGrenze);
+    QRectF r = inv.mapRect(geraet);
+    if (p_.hasClipping())
+        r &= p_.clipBoundingRect();
+    if (r.isEmpty())
+        return {};
+    const double rand = std::min<double>(std::max(Pen.Width, 1), kKoordGrenze / 4) + 2;
+    r.adjust(-rand, -rand, rand, rand);
+    const auto g = [](double v) {
+        return koord(int64_t(std::clamp<double>(v, -kKoordGrenze, kKoordGrenze)));
+    };
+    return QRect(QPoint(g(std::floor(r.left())), g(std::floor(r.top()))),
+                 QPoint(g(std::ceil(r.right())), g(std::ceil(r.bottom()))));
+}
 
 void TQvCanvas::LineTo(int32_t x, int32_t y)
 {
@@ -134,18 +206,68 @@ void TQvCanvas::LineTo(int32_t x, int32_t y)
         const std::vector<int> muster = strichMuster(Pen.Style);
         int lauf = 0, stelle = 0;
         QPolygon punkte;
-        int px = x_, py = y_;
-        const int dx = std::abs(x - x_), dy = -std::abs(y - y_);
+        const int64_t dx = std::llabs(int64_t(x) - x_), dy = -std::llabs(int64_t(y) - y_);
         const int sx = x_ < x ? 1 : -1, sy = y_ < y ? 1 : -1;
-        int fehler = dx + dy;
-        while (px != x || py != y) {
+        // One step per pixel of the longer axis; only the steps that can be seen are taken.
+        const int64_t schritte = std::max(dx, -dy);
+        int64_t k0 = 0, k1 = schritte;
+        const QRect sicht = Sichtbar();
+        if (!sicht.contains(QPoint(x_, y_)) || !sicht.contains(QPoint(x, y))) {
+            double t0 = 0, t1 = 0;
+            if (sicht.isEmpty() ||
+                !schneide(QRectF(sicht), QPointF(x_, y_), QPointF(x, y), t0, t1)) {
+                x_ = x;
+                y_ = y;
+                return;
+            }
+            k0 = std::max<int64_t>(0, int64_t(std::floor(t0 * double(schritte))) - 2);
+            k1 = std::min<int64_t>(schritte, int64_t(std::ceil(t1 * double(schritte))) + 2);
+        }
+        // The state after k0 steps: the shorter axis has moved m times, m counting the
+        // whole numbers in [0, (2·kurz·k0 − lang) / (2·lang)].
+        const auto kurzeSchritte = [](int64_t lang, int64_t kurz, int64_t k) -> int64_t {
+            const __int128 z = __int128(2) * kurz * k - lang;
+            return k == 0 || z < 0 ? 0 : int64_t(z / (__int128(2) * lang)) + 1;
+        };
+        int64_t px = x_, py = y_;
+        __int128 f = dx + dy;
+        if (k0 > 0) {
+            if (dx >= -dy) {
+                const int64_t m = kurzeSchritte(dx, -dy, k0);
+                px += sx * k0;
+                py += sy * m;
+                f += __int128(k0) * dy + __int128(m) * dx;
+            } else {
+                const int64_t m = kurzeSchritte(-dy, dx, k0);
+                px += sx * m;
+                py += sy * k0;
+                f += __int128(m) * dy + __int128(k0) * dx;
+            }
+            if (!muster.empty()) {
+                int64_t periode = 0;
+                for (int m : muster)
+                    periode += m;
+                for (int64_t rest = k0 % periode; rest > 0;) {
+                    const int frei = muster[size_t(lauf)] - stelle;
+                    if (rest < frei) {
+                        stelle += int(rest);
+                        break;
+                    }
+                    rest -= frei;
+                    stelle = 0;
+                    lauf = (lauf + 1) % int(muster.size());
+                }
+            }
+        }
+        int64_t fehler = int64_t(f);
+        for (int64_t k = k0; k < k1 && (px != x || py != y); ++k) {
             if (muster.empty() || lauf % 2 == 0)
-                punkte << QPoint(px, py);
+                punkte << QPoint(int(px), int(py));
             if (!muster.empty() && ++stelle == muster[size_t(lauf)]) {
                 stelle = 0;
                 lauf = (lauf + 1) % int(muster.size());
             }
-            const int f2 = 2 * fehler;
+            const int64_t f2 = 2 * fehler;
             if (f2 >= dy) {
                 fehler += dy;
                 px += sx;
@@ -171,7 +293,7 @@ void TQvCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     waehleModus();
     waehleBrush();
     waehlePen();
-    p_.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p_.drawRect(kasten(x1, y1, x2, y2));
 }
 
 void TQvCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
@@ -181,7 +303,7 @@ void TQvCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     waehleModus();
     waehleBrush();
     waehlePen();
-    p_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p_.drawEllipse(kasten(x1, y1, x2, y2));
 }
 
 namespace {
@@ -197,14 +319,14 @@ struct Bogen
 Bogen bogen(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
             int32_t y4)
 {
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
+    const double cx = (double(x1) + x2) / 2.0;
+    const double cy = (double(y1) + y2) / 2.0;
     const double a3 = std::atan2(-(y3 - cy), x3 - cx) * 180.0 / M_PI;
     const double a4 = std::atan2(-(y4 - cy), x4 - cx) * 180.0 / M_PI;
     double span = a4 - a3;
     while (span <= 0)
         span += 360.0;
-    return {QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1), a3, span};
+    return {QRectF(kasten(x1, y1, x2, y2)), a3, span};
 }
 
 } // namespace

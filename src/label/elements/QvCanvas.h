@@ -5,6 +5,7 @@
 // height), drawing on any QPainter: screen, printer, PDF or image.
 #include <QFont>
 #include <QPolygon>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -104,6 +105,10 @@ public:
 
     QFont qFont() const;
     QPainter &painter() { return p_; }
+
+    // The part of the painter's device (and clip) that can show anything, in painter
+    // coordinates, widened by the pen; empty when nothing can be seen.
+    QRect Sichtbar() const;
 
 private:
     void waehlePen();

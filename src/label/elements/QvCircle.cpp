@@ -6,6 +6,8 @@
 #include "label/elements/QvVerlauf.h"
 
 #include <QPoint>
+#include <QRect>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -98,12 +100,10 @@ void TqvCircle::Spiegeln(bool horizontal)
     if (!IstVollEllipse()) {
         const double achse = horizontal ? kPi : k2Pi;
         auto gespiegelt = [achse](double w) {
-            double a = achse - w;
-            while (a >= k2Pi)
-                a -= k2Pi;
-            while (a < 0)
+            double a = std::fmod(achse - w, k2Pi);
+            if (a < 0)
                 a += k2Pi;
-            return a;
+            return a >= k2Pi ? 0.0 : a;
         };
         const double a = gespiegelt(qvcWinkel1);
         qvcWinkel1 = gespiegelt(qvcWinkel2);
@@ -213,7 +213,8 @@ bool TqvCircle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
     if (!LoadBool(Kreisbogen, LBB, AktIndex, MaxIndex) ||
         !LoadDouble(qvcWinkel1, LBB, AktIndex, MaxIndex) ||
         !LoadDouble(qvcWinkel2, LBB, AktIndex, MaxIndex) ||
-        !LoadInteger(version, LBB, AktIndex, MaxIndex))
+        !LoadInteger(version, LBB, AktIndex, MaxIndex) || !std::isfinite(qvcWinkel1) ||
+        !std::isfinite(qvcWinkel2))
         return false;
     if (version > 8 && !LoadBool(istkreis, LBB, AktIndex, MaxIndex))
         return false;
@@ -252,6 +253,69 @@ std::unique_ptr<TQvShape> TqvWelle::Dupliziere(bool MitPos, int32_t x, int32_t y
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
+namespace {
+
+// The rings i = 0 .. n - 1 of a wave, inset by round(i·w/2n) and round(i·h/2n), each drawn once:
+// rings that round to the same box, and rings that cannot be seen, are left out. The rings nest,
+// so those that miss the visible part, or that enclose it whole, form a run at each end; of the
+// enclosing ones a filled ring keeps the innermost, whose fill covers everything visible. More
+// distinct rings than the visible part has pixels along its edges would only overdraw.
+template <class Kasten, class Zeichne>
+void zeichneRinge(TQvCanvas &canvas, int32_t n, int32_t w, int32_t h, bool gefuellt, Kasten kasten,
+                  Zeichne zeichne)
+{
+    const auto einsatz = [&](int64_t i) {
+        return std::pair(roundHalfEven(double(i) * w / (2.0 * n)),
+                         roundHalfEven(double(i) * h / (2.0 * n)));
+    };
+    const QRect sicht = canvas.Sichtbar();
+    if (sicht.isEmpty())
+        return;
+    const auto box = [&](int64_t i) {
+        const auto [dx, dy] = einsatz(i);
+        return kasten(dx, dy);
+    };
+    // Encloses the visible part: its four corners lie inside the ellipse.
+    const auto umschliesst = [&](int64_t i) {
+        const QRectF r = box(i);
+        const double rx = r.width() / 2, ry = r.height() / 2;
+        if (rx <= 0 || ry <= 0)
+            return false;
+        const QPointF m = r.center();
+        for (const QPoint &p :
+             {sicht.topLeft(), sicht.topRight(), sicht.bottomLeft(), sicht.bottomRight()}) {
+            const double u = (p.x() - m.x()) / rx, v = (p.y() - m.y()) / ry;
+            if (u * u + v * v >= 1)
+                return false;
+        }
+        return true;
+    };
+    const auto verfehlt = [&](int64_t i) { return !box(i).intersects(sicht); };
+    // First index in [lo, hi) for which the (monotone) test holds, hi when none.
+    const auto erster = [](int64_t lo, int64_t hi, auto test) {
+        while (lo < hi) {
+            const int64_t m = lo + (hi - lo) / 2;
+            if (test(m))
+                hi = m;
+            else
+                lo = m + 1;
+        }
+        return lo;
+    };
+    int64_t i = erster(0, n, [&](int64_t k) { return !umschliesst(k); });
+    const int64_t ende = erster(i, n, verfehlt);
+    if (gefuellt && i > 0)
+        --i;
+    int64_t rest = 2 * (int64_t(sicht.width()) + sicht.height()) + 16;
+    while (i < ende && rest-- > 0) {
+        const auto e = einsatz(i);
+        zeichne(box(i));
+        i = erster(i + 1, ende, [&](int64_t k) { return einsatz(k) != e; });
+    }
+}
+
+} // namespace
+
 void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     if (AnzWellen <= 0)
@@ -278,14 +342,14 @@ void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         if (IstVollEllipse()) {
             // Full ellipses; on the own canvas the insets follow the control size.
             const int32_t bw = relativ ? Width() : c, bh = relativ ? Height() : d;
-            for (int32_t i = 0; i < N; ++i) {
-                const int32_t dx = roundHalfEven(double(i) * bw / (2.0 * N));
-                const int32_t dy = roundHalfEven(double(i) * bh / (2.0 * N));
-                if (relativ)
-                    canvas.Ellipse(K + dx - sx, K + dy - sy, bw - K - dx - sx, bh - K - dy - sy);
-                else
-                    canvas.Ellipse(a + dx, b + dy, a + c - dx, b + d - dy);
-            }
+            const auto kasten = [&](int32_t dx, int32_t dy) {
+                return relativ ? QRect(QPoint(K + dx - sx, K + dy - sy),
+                                       QPoint(bw - K - dx - sx, bh - K - dy - sy))
+                               : QRect(QPoint(a + dx, b + dy), QPoint(a + c - dx, b + d - dy));
+            };
+            zeichneRinge(canvas, N, bw, bh, Brush.Style != bsClear, kasten, [&](const QRect &r) {
+                canvas.Ellipse(r.left(), r.top(), r.right(), r.bottom());
+            });
             return;
         }
 
@@ -314,15 +378,14 @@ void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
             canvas.Pen.Style = Pen.Style;
             canvas.Pen.Width = breite;
         }
-        for (int32_t i = 0; i < N; ++i) {
-            const int32_t dx = roundHalfEven(double(i) * c / (2.0 * N));
-            const int32_t dy = roundHalfEven(double(i) * d / (2.0 * N));
-            if (relativ)
-                canvas.Arc(K + dx - sx, K + dy - sy, c - K - dx - sx, d - K - dy - sy, s.x(), s.y(),
-                           e.x(), e.y());
-            else
-                canvas.Arc(a + dx, b + dy, a + c - dx, b + d - dy, s.x(), s.y(), e.x(), e.y());
-        }
+        const auto kasten = [&](int32_t dx, int32_t dy) {
+            return relativ ? QRect(QPoint(K + dx - sx, K + dy - sy),
+                                   QPoint(c - K - dx - sx, d - K - dy - sy))
+                           : QRect(QPoint(a + dx, b + dy), QPoint(a + c - dx, b + d - dy));
+        };
+        zeichneRinge(canvas, N, c, d, false, kasten, [&](const QRect &r) {
+            canvas.Arc(r.left(), r.top(), r.right(), r.bottom(), s.x(), s.y(), e.x(), e.y());
+        });
         ZeichneMarken(canvas, mode);
     } catch (...) {
     }
@@ -342,7 +405,7 @@ bool TqvWelle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
 {
     int32_t version = 0;
     return TqvCircle::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO) &&
-           LoadInteger(AnzWellen, LBB, AktIndex, MaxIndex) &&
+           LoadInteger(AnzWellen, LBB, AktIndex, MaxIndex) && AnzWellen <= kMaxWellen &&
            LoadInteger(version, LBB, AktIndex, MaxIndex);
 }
 

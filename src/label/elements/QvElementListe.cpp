@@ -110,8 +110,8 @@ TQvShape *TQvElementListe::FindeElement(int32_t x, int32_t y, bool gesperrt) con
         TQvShape *e = it->get();
         if (!e->Enabled || e->gesperrt != gesperrt)
             continue;
-        if (x < e->Left() || x > e->Left() + e->Width() || y < e->Top() ||
-            y > e->Top() + e->Height())
+        if (x < e->Left() || x > int64_t(e->Left()) + e->Width() || y < e->Top() ||
+            y > int64_t(e->Top()) + e->Height())
             continue;
         if (e->PointInShape(x - e->Left(), y - e->Top()))
             return e;

@@ -488,6 +488,18 @@ void TQvImage::EigenschaftenZuweisen(EditorPanelState &panel)
     }
 }
 
+void TQvImage::InEigenschaften(EditorPanelState &panel)
+{
+    if (beimladen || wirdgezogen || panel.Objekt != this || !AufBlatt())
+        return;
+    ShapeInEigenschaften(*this, panel, "TqvImage");
+    // A picture has no colours: the panel shows its own transparency and background flag.
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.Transparent = Transparent;
+    panel.Daten.Spezial = istHGBild;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
 bool TQvImage::PointInShape(int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x <= Width() && y <= Height();
@@ -528,9 +540,16 @@ QImage TQvImage::gedrehtesBild(int32_t w, int32_t h)
     // The unturned graphic over the box, turned by the edge angle into a fitting bitmap. The
     // corners outside the turned picture stay clear: they are its transparent colour.
     macheOrigBitmap();
+    // A box far larger than any page is turned at a bounded size and stretched when drawn.
+    constexpr double kGroessteFlaeche = 4096.0 * 4096.0;
+    double bw = std::max(1, w), bh = std::max(1, h);
+    if (bw * bh > kGroessteFlaeche) {
+        const double f = std::sqrt(kGroessteFlaeche / (bw * bh));
+        bw = std::max(1.0, std::floor(bw * f));
+        bh = std::max(1.0, std::floor(bh * f));
+    }
     QImage basis =
-        OrigBitmap
-            .scaled(std::max(1, w), std::max(1, h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        OrigBitmap.scaled(int(bw), int(bh), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_ARGB32);
     QTransform t;
     t.rotateRadians(Kantenwinkel());

@@ -67,6 +67,8 @@ public:
     // Transparency, a turn by the entered angle (the panel's angle goes back to 0), background
     // flag, record number and, without a turn, the box.
     void EigenschaftenZuweisen(EditorPanelState &panel) override;
+    // The picture's box, transparency, background flag and the texts of its print conditions.
+    void InEigenschaften(EditorPanelState &panel);
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Druck() override;

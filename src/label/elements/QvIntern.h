@@ -2,6 +2,7 @@
 // Names shared by the source files of the label elements.
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <numbers>
 
@@ -9,12 +10,36 @@ namespace qdlabel {
 
 class TQvShape;
 struct TMaskenEditorVisuRec;
+struct EditorPanelState;
 
 // The position an element is created at for loading: no placing, no bounds yet.
 inline constexpr int32_t kLadePos = -1000;
 
 inline constexpr double kPi = std::numbers::pi;
 inline constexpr double k2Pi = 2 * std::numbers::pi;
+
+// Element pixels stay within this bound (about 2.8 km at 600 dpi): sums of a few of them, as
+// the painting and hit-testing arithmetic forms, never leave int32.
+inline constexpr int32_t kPixGrenze = 1 << 26;
+
+// Positions within ±kPixGrenze, lengths (absolut) within twice that, so that an element
+// reaching from far left to far right still crosses what is seen.
+inline int32_t begrenzePix(int64_t v, bool absolut = false)
+{
+    const int64_t g = absolut ? 2 * int64_t(kPixGrenze) : kPixGrenze;
+    return int32_t(std::clamp<int64_t>(v, -g, g));
+}
+
+// Lengths and positions a stored element may carry, mm; beyond them a design is refused.
+inline constexpr double kGroessteLaenge = 10000.0;
+
+inline bool laengeMoeglich(double mm)
+{
+    return mm >= -kGroessteLaenge && mm <= kGroessteLaenge; // false for NaN as well
+}
+
+// Most rings a stored wave may have.
+inline constexpr int32_t kMaxWellen = 10000;
 
 // The button-face system colour the panel shows for "no colour".
 inline constexpr uint32_t clBtnFace = 0xF0F0F0;
@@ -39,5 +64,10 @@ inline QString ohneRand(const QString &s)
         --b;
     return s.mid(a, b - a);
 }
+
+// The element's own values into the property panel (box, colours, line, record number) and
+// the display texts of its print conditions; under the panel's change lock. Only for the
+// element the panel shows, not while it is dragged, and only on the sheet.
+void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klasse);
 
 } // namespace qdlabel

@@ -353,9 +353,9 @@ std::pair<double, double> TQvLabel::GedrehteAusdehnungMm(bool mitZeichenabstand)
     MessCanvas m;
     TQvCanvas &c = m.c();
     const double a = TextWinkel();
-    c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
-                            roundHalfEven(a * 3600 / k2Pi),
-                            Konvmm2Pix(Fontheight, false, true, true));
+    c.Font =
+        DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), roundHalfEven(a * 3600 / k2Pi),
+                       Konvmm2Pix(Fontheight, false, true, true));
     double tw = c.TextWidth(Caption);
     const double th = c.TextHeight(Caption);
     if (mitZeichenabstand && a == 0 && Zeichenabstand != 0)
@@ -615,7 +615,7 @@ bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
         return false;
     FontColor = uint32_t(i);
-    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) ||
+    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) || !laengeMoeglich(Fontheight) ||
         !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
         return false;
     Fontstyle = stil & 0x0F;
@@ -623,7 +623,7 @@ bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         !LoadBool(DialogText, LBB, AktIndex, MaxIndex))
         return false;
     for (double *v : {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y})
-        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex))
+        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex) || !laengeMoeglich(*v))
             return false;
     for (TMaskenOptionListe *l : optListen())
         if (!LoadOptionListe(*l, LBB, AktIndex, MaxIndex))

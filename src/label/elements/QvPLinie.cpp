@@ -357,7 +357,8 @@ bool TQvPolyLinie::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIn
     bool anhaengen = true;
     for (int32_t i = 0; i < n; ++i) {
         double x = 0, y = 0;
-        if (!LoadDouble(x, LBB, AktIndex, MaxIndex) || !LoadDouble(y, LBB, AktIndex, MaxIndex)) {
+        if (!LoadDouble(x, LBB, AktIndex, MaxIndex) || !LoadDouble(y, LBB, AktIndex, MaxIndex) ||
+            !laengeMoeglich(x) || !laengeMoeglich(y)) {
             dontupdate = false;
             return false;
         }

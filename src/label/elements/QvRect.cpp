@@ -364,7 +364,7 @@ bool TqvRect::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         return false;
     for (double *v :
          {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y, &qvrR})
-        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex))
+        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex) || !laengeMoeglich(*v))
             return false;
     int32_t version = 0;
     if (!LoadInteger(version, LBB, AktIndex, MaxIndex))

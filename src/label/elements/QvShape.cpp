@@ -2,12 +2,16 @@
 
 #include "base/BaseHooks.h"
 #include "label/elements/QvEcke.h"
+#include "label/elements/QvBlatt.h"
 #include "label/elements/QvIntern.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "projects/dbProjectBase.h"
+#include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace qdlabel {
 
@@ -26,6 +30,12 @@ void spezialfelderAus(TMaskenEditorVisuRec &v)
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
 {
     static qdbase::Seam<NurNichtWennFunc> seam;
+    return seam;
+}
+
+qdbase::Seam<QString(TdbProjectBase *, TQvShape &, uint8_t)> &MaskenOptionAnzeige()
+{
+    static qdbase::Seam<QString(TdbProjectBase *, TQvShape &, uint8_t)> seam;
     return seam;
 }
 
@@ -119,7 +129,7 @@ int32_t TQvShape::Konvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
 {
     if (owner_ && owner_->ContainerArt() == TQvContainerArt::VorschauZelle)
         owner_->SetzeLabelPosition(Zeile, Spalte);
-    return OnKonvmm2Pix ? OnKonvmm2Pix(e, horiz, forpaint, absolut) : 0;
+    return OnKonvmm2Pix ? begrenzePix(OnKonvmm2Pix(e, horiz, forpaint, absolut), absolut) : 0;
 }
 
 double TQvShape::KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
@@ -528,7 +538,7 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     double d = 0;
     int32_t i = 0;
     uint8_t b = 0;
-    if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
+    if (!LoadDouble(d, LBB, AktIndex, MaxIndex) || !laengeMoeglich(d))
         return false;
     Linienstaerke = d;
     if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
@@ -541,7 +551,7 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         return false;
     if (b <= bsDiagCross)
         Brush.Style = TBrushStyle(b);
-    if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
+    if (!LoadDouble(d, LBB, AktIndex, MaxIndex) || !std::isfinite(d))
         return false;
     FWinkel = d;
     if (!LoadByte(b, LBB, AktIndex, MaxIndex))
@@ -551,6 +561,9 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     double L = 0, O = 0, R = 0, U = 0;
     if (!LoadDouble(L, LBB, AktIndex, MaxIndex) || !LoadDouble(O, LBB, AktIndex, MaxIndex) ||
         !LoadDouble(R, LBB, AktIndex, MaxIndex) || !LoadDouble(U, LBB, AktIndex, MaxIndex))
+        return false;
+    // Absurd numbers would cost painting time without bound.
+    if (!laengeMoeglich(L) || !laengeMoeglich(O) || !laengeMoeglich(R) || !laengeMoeglich(U))
         return false;
     setLORU(L, O, R, U);
     if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
@@ -625,6 +638,53 @@ void TQvShape::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLab
     ersetzt = false;
     NurNichtwenn(dbLabel, dbQSO);
     lblDSNummer = 0;
+}
+
+void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klasse)
+{
+    if (e.beimladen || e.wirdgezogen || panel.Objekt != &e || !e.Owner() ||
+        e.Owner()->ContainerArt() != TQvContainerArt::Blatt)
+        return;
+    const QString name = QString::fromLatin1(klasse);
+    qdbase::SQLMonitor(name + QStringLiteral(".InEigenschaften in"));
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    try {
+        TMaskenEditorDatenRec &d = panel.Daten;
+        d.eLinks = e.Links();
+        d.eOben = e.Oben();
+        d.eBreite = e.Rechts() - e.Links();
+        d.eHoehe = e.Unten() - e.Oben();
+        d.eMPx = e.Links() + d.eBreite / 2;
+        d.eMPy = e.Oben() + d.eHoehe / 2;
+        d.eBreiteProz = d.eHoeheProz = 100;
+        d.eWinkel = 0;
+        const bool klar = e.Brush.Style == bsClear;
+        d.FarbeVoll = klar ? clBtnFace : e.Farbverlauf ? e.Brushcolor2 : e.Brush.Color;
+        d.FarbeUmriss = e.Pen.Color;
+        d.Transparent = klar;
+        d.eStyle = Penstyle2Nr_(e.Pen.Style);
+        d.eLinie = e.Linienstaerke;
+        d.Spezial = false;
+        d.Gradientstartcolor = klar ? clBtnFace : e.Brush.Color;
+        d.Gradientendcolor = klar ? clBtnFace : e.Farbverlauf ? e.Brushcolor2 : e.Brush.Color;
+        d.gradientwidth = int32_t(std::nearbyint(d.FarbeVollWidth * e.colorTrenner1 / 100));
+        d.eDSNummer = e.lblDSNummer;
+        auto *blatt = dynamic_cast<TQvBlatt *>(e.Owner());
+        TdbProjectBase *dbLabel = blatt ? blatt->dbLabel : nullptr;
+        const auto option = [&](uint8_t was) {
+            auto &f = MaskenOptionAnzeige();
+            return f ? f(dbLabel, e, was) : QString();
+        };
+        TMaskenEditorVisuRec &v = panel.Visu;
+        v.lOptionenNur_caption = option(1);
+        v.lOptionenNicht_caption = option(2);
+        v.lOptionenOptional_caption = option(3);
+    } catch (const std::exception &x) {
+        qdbase::SQLMonitor(name + QStringLiteral(".InEigenschaften Fehler: ") +
+                           QString::fromLocal8Bit(x.what()));
+    }
+    panel.Changed.ChangeGesperrt = alt;
+    qdbase::SQLMonitor(name + QStringLiteral(".InEigenschaften out"));
 }
 
 } // namespace qdlabel

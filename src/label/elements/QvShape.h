@@ -102,6 +102,12 @@ qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt();
 // The chain layout of linked elements that containers run; the design loader installs it.
 qdbase::Seam<void(TQvContainer &owner)> &NachfolgerAnpassung();
 
+// The display text of an element's print conditions for the property panel: was 1 the only-if
+// list, 2 the not-if list, 3 the optional texts. The label module installs it; until then
+// the texts are empty.
+qdbase::Seam<QString(TdbProjectBase *dbLabel, TQvShape &element, uint8_t was)> &
+MaskenOptionAnzeige();
+
 // Paint modes of DoPaint.
 inline constexpr uint8_t kModusBildschirm = 0; // own canvas, screen pixels, relative
 inline constexpr uint8_t kModusDrucker = 1;    // page canvas, printer pixels, absolute

@@ -4,6 +4,8 @@
 #include "label/elements/QvIntern.h"
 
 #include <QPolygon>
+#include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -98,21 +100,40 @@ void TQvSpule::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
     const int32_t r = (c - p - 1) / 2;
     const int32_t l = wirdgezogen ? 2 : 100;
 
+    // Only samples and pen pixels that can land in the visible part are worked through: a
+    // sample's row lies within |r| of its axis position s / l.
+    const QRect sicht = canvas.Sichtbar();
+    if (sicht.isEmpty())
+        return;
+    const int64_t ox = relativ ? -int64_t(startx) : x0, oy = relativ ? -int64_t(starty) : y0;
+    const int64_t samples = int64_t(n) * l;
+    const int64_t rand = std::abs(int64_t(r)) + 2;
+    const int64_t von = std::max<int64_t>(0, (sicht.top() - oy - p - rand) * l);
+    const int64_t bis = std::min<int64_t>(samples, (sicht.bottom() + 1 - oy + rand) * l);
+    // Beyond a budget of pixel steps every k-th sample is taken: only coils far larger than
+    // anything visible reach it.
+    constexpr int64_t kBudget = int64_t(1) << 24;
+    const int64_t proSample =
+        std::max<int64_t>(1, std::min<int64_t>(p, int64_t(sicht.width()) + sicht.height()));
+    const int64_t schritt = std::max<int64_t>(1, (bis - von) * proSample / kBudget + 1);
+
     // Every pixel is set once, so a merging pen mode sees each only one time.
     std::unordered_set<int64_t> gesetzt;
     QPolygon punkte;
-    const int64_t samples = int64_t(n) * l;
-    for (int64_t s = 0; s < samples; ++s) {
+    for (int64_t s = von; s < bis; s += schritt) {
         const double q = double(s) / (f * l);
         const double phi = (q - std::trunc(q)) * 2 * M_PI;
         const double u = r * std::sin(phi);
-        const int32_t X = roundHalfEven(r * std::cos(phi) - cx * u) + c / 2;
-        const int32_t Y = roundHalfEven(double(s) / l + cz * u);
+        const int64_t X = int64_t(roundHalfEven(r * std::cos(phi) - cx * u)) + c / 2;
+        const int64_t Y = roundHalfEven(double(s) / l + cz * u);
         if (X < 0 || Y < 0)
             continue;
-        for (int32_t k = 0; k < p; ++k) {
-            QPoint pt =
-                relativ ? QPoint(X + k - startx, Y + k - starty) : QPoint(x0 + X + k, y0 + Y + k);
+        // The diagonal k = 0 .. p - 1 from (ox + X, oy + Y), cut to the visible part.
+        const int64_t px = ox + X, py = oy + Y;
+        const int64_t k0 = std::max<int64_t>({0, sicht.left() - px, sicht.top() - py});
+        const int64_t k1 = std::min<int64_t>({p, sicht.right() + 1 - px, sicht.bottom() + 1 - py});
+        for (int64_t k = k0; k < k1; ++k) {
+            const QPoint pt(int(px + k), int(py + k));
             if (relativ && (pt.x() < 0 || pt.y() < 0))
                 continue;
             if (gesetzt.insert(int64_t(pt.x()) << 32 | uint32_t(pt.y())).second)

@@ -348,31 +348,42 @@ bool TQvSymbol::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
         !LoadString(sygruppe, LBB, AktIndex, MaxIndex) ||
         !LoadInteger(anz, LBB, AktIndex, MaxIndex))
         return false;
-    LoadGlob(anz, LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+    // A member that cannot be read leaves the cursor inside its record: the rest of the
+    // symbol cannot be found any more.
+    if (!LoadGlob(anz, LBB, AktIndex, MaxIndex, dbLabel, dbQSO))
+        return false;
     int32_t version = 0;
     if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
 }
 
-void TQvSymbol::LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+bool TQvSymbol::LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                          TdbProjectBase *dbLabel, TdbQSO *dbQSO)
 {
     DrehungErlaubt = true;
     int32_t polylinien = 0;
+    bool alleGelesen = true;
     for (int32_t n = 0; n < Anz; ++n) {
         if (AktIndex + 1 >= MaxIndex || AktIndex + 1 > kLBBGroesse)
             break;
         const char typ = char(LBB[size_t(AktIndex - 1)]);
         ++AktIndex;
         auto m = erzeugeGlied(typ, Owner());
-        if (!m)
+        if (!m) {
+            alleGelesen = false;
             break;
+        }
         m->beimladen = true;
         m->gesperrt = true;
         m->parentsymbol = this;
         const bool ok = m->Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
         m->beimladen = false;
+        if (!ok) {
+            // The cursor stands somewhere inside the failed record: stop here.
+            alleGelesen = false;
+            break;
+        }
         if (typ != kTypPolyLinie) {
             DrehungErlaubt = false;
         } else if (auto *pl = dynamic_cast<TQvPolyLinie *>(m.get()); pl && pl->PANeu.empty()) {
@@ -380,13 +391,13 @@ void TQvSymbol::LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex,
         } else {
             ++polylinien;
         }
-        if (ok)
-            SymbolList.push_back(std::move(m));
+        SymbolList.push_back(std::move(m));
     }
     if (polylinien != 1)
         DrehungErlaubt = false;
     SetLeftWidth();
     SetTopHeight();
+    return alleGelesen;
 }
 
 void TQvSymbol::SetBrushColor(uint32_t c)
@@ -513,6 +524,11 @@ void TQvSymbol::EigenschaftenZuweisen(EditorPanelState &panel)
     } catch (...) {
     }
     TQvShape::EigenschaftenZuweisen(panel);
+}
+
+void TQvSymbol::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TQvSymbol");
 }
 
 void TQvSymbol::EnableSymbol(bool m)

@@ -38,8 +38,9 @@ public:
     bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
-    // Reads up to Anz member records from an element block.
-    void LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+    // Reads up to Anz member records from an element block. False when a member record
+    // cannot be read or a letter no member has is met; the members read before it stay.
+    bool LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                   TdbProjectBase *dbLabel, TdbQSO *dbQSO);
 
     // Passed on to every member; the symbol's own fields stay as they are.
@@ -63,6 +64,8 @@ public:
     // The changed panel values go to the members, then the base transfer to the symbol itself
     // (its own colours, angle and box, which stretches the members). Only on the sheet.
     void EigenschaftenZuweisen(EditorPanelState &panel) override;
+    // The symbol's box, colours and line, and the texts of its print conditions.
+    void InEigenschaften(EditorPanelState &panel);
 
     // Applies the pixel bounds, then every member its own.
     void UpdateShape(bool komplett) override;

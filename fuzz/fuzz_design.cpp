@@ -1,0 +1,133 @@
+// Fuzz target of the element stream of a design: the records are read as the members of a
+// symbol (every element kind a design stores), and whatever loads is painted as the printer,
+// the design picture and the screen paint it. A hang (libFuzzer's -timeout) is a finding too:
+// painting is bounded by what can be seen.
+//
+// Input: the member count (1 byte), then the element records from the block's first byte.
+//
+// With QD_FUZZ_SEEDS=<folder> the target writes seed inputs and ends.
+#include "fuzzsupport.h"
+
+#include "label/elements/QvBildContainer.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvSpule.h"
+#include "label/elements/QvStream.h"
+#include "label/elements/QvSymbol.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace qdlabel;
+using qdfuzz::Reader;
+
+namespace {
+
+// The position an element is created at for loading.
+constexpr int32_t kLaden = -1000;
+
+} // namespace
+
+namespace {
+
+void paint(TQvSymbol &s, TQvBildContainer &c)
+{
+    QImage bild(160, 120, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    c.setDruckCanvas(&p);
+    s.Druck();
+    c.setDruckCanvas(nullptr);
+    s.ZeichneBild(p);
+    s.Paint(p);
+}
+
+void writeSeeds(const QString &folder)
+{
+    TQvBildContainer c(96, 300);
+    TqvRect r(&c, kLaden, kLaden);
+    r.qvrP1x = r.qvrP4x = 2;
+    r.qvrP2x = r.qvrP3x = 12;
+    r.qvrP1y = r.qvrP2y = 2;
+    r.qvrP3y = r.qvrP4y = 8;
+    r.SetTopHeightLeftWidth();
+    TQvLinie l(&c, kLaden, kLaden);
+    l.setLORU(1, 1, 9, 5);
+    TQvPolyLinie pl(&c, kLaden, kLaden);
+    pl.AddPointe(1, 1, false);
+    pl.AddPointe(8, 6, false);
+    pl.AddPointe(3, 9, false);
+    TqvCircle k(&c, kLaden, kLaden);
+    k.setLORU(2, 2, 10, 8);
+    TqvWelle w(&c, kLaden, kLaden);
+    w.setLORU(1, 1, 11, 9);
+    TQvSpule sp(&c, kLaden, kLaden);
+    sp.setLORU(3, 1, 6, 10);
+    TQvLabel t(&c, kLaden, kLaden);
+    t.Setcaption(QStringLiteral("DL1ABC"));
+    t.qvrP1x = t.qvrP4x = 1;
+    t.qvrP2x = t.qvrP3x = 15;
+    t.qvrP1y = t.qvrP2y = 1;
+    t.qvrP3y = t.qvrP4y = 5;
+    t.SetTopHeightLeftWidth();
+
+    const struct
+    {
+        const char *name;
+        std::initializer_list<TQvShape *> elemente;
+    } seeds[] = {
+        {"rect", {&r}},      {"line", {&l}},
+        {"polyline", {&pl}}, {"circle", {&k}},
+        {"wave", {&w}},      {"coil", {&sp}},
+        {"text", {&t}},      {"all", {&r, &l, &pl, &k, &w, &sp, &t}},
+    };
+    for (const auto &s : seeds) {
+        auto block = std::make_unique<TLabelBlock>();
+        block->fill(0);
+        int32_t pos = 1;
+        for (TQvShape *e : s.elemente)
+            e->Save(*block, pos, false);
+        QByteArray bytes(1, char(s.elemente.size()));
+        bytes.append(reinterpret_cast<const char *>(block->data()), pos - 1);
+        qdfuzz::writeSeed(folder, QString::fromLatin1(s.name), bytes);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qdfuzz::startEnvironment(argc, argv, true);
+    const QString seeds = qdfuzz::seedFolder();
+    if (!seeds.isEmpty()) {
+        writeSeeds(seeds);
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Reader in(data, size);
+    const int32_t anzahl = std::max(1, in.u8() % 17);
+    const QByteArray rest = in.rest();
+    auto block = std::make_unique<TLabelBlock>();
+    block->fill(0);
+    const int32_t laenge = int32_t(std::min<qsizetype>(rest.size(), kLBBGroesse));
+    std::memcpy(block->data(), rest.constData(), size_t(laenge));
+
+    TQvBildContainer c(96, 300);
+    TQvSymbol s(&c, kLaden, kLaden);
+    int32_t pos = 1;
+    if (s.LoadGlob(anzahl, *block, pos, laenge, nullptr, nullptr))
+        paint(s, c);
+    return 0;
+}

@@ -1,0 +1,63 @@
+// Minutes and seconds typed into the locator calculator.
+#include "base/MeldungsFormen.h"
+#include "prefix/LocatorRechner.h"
+#include "prefix/LocatorRechnerForm.h"
+#include "support/modal_runner.h"
+#include "ui/qvEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace locatorrechner_eingabe_test {
+
+using qdtest::ModalAnswer;
+
+namespace {
+
+struct Hinweise
+{
+    Hinweise()
+        : antwort([this](TqvForm &f) {
+              if (auto *m = qobject_cast<MessageDialogForm *>(&f))
+                  texte << m->Label2->text();
+          })
+    {
+    }
+    QStringList texte;
+    ModalAnswer antwort;
+};
+
+void tippe(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent druck(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &druck);
+    }
+}
+
+} // namespace
+
+// A whole-number minute typed with a decimal comma is never read as 0 without a word.
+TEST(LocatorRechnerEingabe, TypedMinuteWithACommaIsNotReadAsZero)
+{
+    auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+    ctrl->ErstelleForm();
+    TToolsKalklocForm &f = *ctrl->Form;
+    f.DatenInForm(TToolsKalklocCtrlRec{});
+    for (TqvEdit *e : {f.esbmin1, f.eslsec1}) {
+        SCOPED_TRACE(qPrintable(e->objectName()));
+        Hinweise h;
+        e->clear();
+        tippe(e, QStringLiteral("61,0"));
+        QFocusEvent raus(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &raus);
+        ASSERT_EQ(h.texte.size(), 1) << qPrintable(e->text());
+        EXPECT_EQ(h.texte[0],
+                  QStringLiteral("Minuten- und Sekundenangaben erfolgen im Bereich 0..60"));
+    }
+}
+
+} // namespace locatorrechner_eingabe_test
