@@ -332,6 +332,26 @@ void setzeZahnrad(TqvVirtButton *b, const QString &name)
     b->SetImageName(name, 1.0);
 }
 
+// A chapter row whose switch is bound to a value (its gear follows the row's hover).
+bool kapitelMitVariable(const QVector<TRechtsCtrlRec> &arr, const TqvPaintPanel *pp)
+{
+    const int id = pp->property("Tag").toInt() - 1;
+    return id >= 0 && id < arr.size() && arr[id].Feldattribut == eRechtsCtrlKapitelBtn &&
+           arr[id].varpointer;
+}
+
+// The row panel a part of a row (caption, grid cell, button) belongs to.
+QWidget *zeileVon(QObject *p)
+{
+    if (qobject_cast<QLabel *>(p) && qobject_cast<TqvPaintPanel *>(p->parent()))
+        p = p->parent();
+    if (p && istKlasse(p->parent(), "TGridZeilePanel"))
+        p = p->parent();
+    if (qobject_cast<TqvVirtButton *>(p))
+        p = p->parent();
+    return qobject_cast<QWidget *>(p);
+}
+
 } // namespace
 
 void TRechtsCtrlInterface::ListItemOnMouseEnter(QObject *Sender)
@@ -418,10 +438,7 @@ void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
             return;
         trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnterNormal ePaintPListItemAktiv"));
         pp->SetMuster(ePaintPListItemAktiv);
-        const int id = pp->property("Tag").toInt() - 1;
-        const bool kapitelMitVar = id >= 0 && id < arr.size() &&
-                                   arr[id].Feldattribut == eRechtsCtrlKapitelBtn &&
-                                   arr[id].varpointer;
+        const bool kapitelMitVar = kapitelMitVariable(arr, pp);
         for (QObject *c : pp->children()) {
             auto *b = qobject_cast<TqvVirtButton *>(c);
             if (b && kapitelMitVar) {
@@ -434,14 +451,7 @@ void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
         return;
     }
     // A part of a row: the row's panel.
-    QObject *p = Sender;
-    if (qobject_cast<QLabel *>(p) && qobject_cast<TqvPaintPanel *>(p->parent()))
-        p = p->parent();
-    if (p && istKlasse(p->parent(), "TGridZeilePanel"))
-        p = p->parent();
-    if (qobject_cast<TqvVirtButton *>(p))
-        p = p->parent();
-    auto *zeile = qobject_cast<QWidget *>(p);
+    auto *zeile = zeileVon(Sender);
     if (!zeile)
         return;
     auto *kapitel =
@@ -481,10 +491,7 @@ void TRechtsCtrlInterface::ListItemOnMouseLeaveNormal(QObject *Sender)
             return;
         trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeaveNormal ePaintPNone"));
         pp->SetMuster(ePaintPNone);
-        const int id = pp->property("Tag").toInt() - 1;
-        const bool kapitelMitVar = id >= 0 && id < arr.size() &&
-                                   arr[id].Feldattribut == eRechtsCtrlKapitelBtn &&
-                                   arr[id].varpointer;
+        const bool kapitelMitVar = kapitelMitVariable(arr, pp);
         for (QObject *c : pp->children()) {
             auto *b = qobject_cast<TqvVirtButton *>(c);
             if (b && kapitelMitVar) {
@@ -496,14 +503,7 @@ void TRechtsCtrlInterface::ListItemOnMouseLeaveNormal(QObject *Sender)
         }
         return;
     }
-    QObject *p = Sender;
-    if (qobject_cast<QLabel *>(p) && qobject_cast<TqvPaintPanel *>(p->parent()))
-        p = p->parent();
-    if (p && istKlasse(p->parent(), "TGridZeilePanel"))
-        p = p->parent();
-    if (qobject_cast<TqvVirtButton *>(p))
-        p = p->parent();
-    auto *zeile = qobject_cast<QWidget *>(p);
+    auto *zeile = zeileVon(Sender);
     if (!zeile)
         return;
     const bool kapitel = istKlasse(zeile, "TKapitelBtnPanel");

@@ -96,6 +96,22 @@ protected:
     }
 
     // The record numbers in the print list.
+    // Runs the criteria with the dialog confirmed; the texts of the notices shown meanwhile.
+    static QStringList kriterienLaufMitOK(Tauswahlqso &s)
+    {
+        QStringList texte;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))) {
+                b->click();
+                return;
+            }
+            for (auto *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            f.close();
+        });
+        s.DatenauswahlAusfuehren();
+        return texte;
+    }
     QList<int32_t> druckliste()
     {
         QList<int32_t> r;
@@ -485,19 +501,7 @@ TEST_F(AuswahlQSOTest, AVanishedLogbookGivesAGermanMessageAndLeavesThePrintListA
     TdbTreiber *t = s.dbQSOL->getDB();
     const QString datei = t->SqLiteTreiber->getConnection()->database();
     ASSERT_TRUE(QFile::rename(datei, datei + QStringLiteral(".weg")));
-    QStringList texte;
-    {
-        ModalAnswer antwort([&](TqvForm &f) {
-            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))) {
-                b->click();
-                return;
-            }
-            for (auto *l : f.findChildren<QLabel *>())
-                texte << l->text();
-            f.close();
-        });
-        s.DatenauswahlAusfuehren();
-    }
+    const QStringList texte = kriterienLaufMitOK(s);
     EXPECT_TRUE(texte.join(' ').contains(QStringLiteral("Logbuchdatei")))
         << texte.join('|').toStdString();
     EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
@@ -711,19 +715,7 @@ TEST_F(AuswahlQSOTest, ALogbookLockedByAnotherProgramGivesAGermanMessage)
                   fremd, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE sperre(x);",
                   nullptr, nullptr, &fehler),
               SQLITE_OK);
-    QStringList texte;
-    {
-        ModalAnswer antwort([&](TqvForm &f) {
-            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))) {
-                b->click();
-                return;
-            }
-            for (auto *l : f.findChildren<QLabel *>())
-                texte << l->text();
-            f.close();
-        });
-        s.DatenauswahlAusfuehren();
-    }
+    const QStringList texte = kriterienLaufMitOK(s);
     EXPECT_TRUE(texte.join(' ').contains(QStringLiteral("gesperrt")))
         << texte.join('|').toStdString();
     sqlite3_exec(fremd, "ROLLBACK;", nullptr, nullptr, nullptr);
