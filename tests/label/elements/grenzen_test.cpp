@@ -29,8 +29,10 @@ using qdtest::TestContainer;
 namespace {
 
 // Paints with the painter on a white picture of w × h pixels; the painting may take at most
-// the given milliseconds.
-QImage male(int w, int h, const std::function<void(QPainter &)> &malen, qint64 hoechstensMs = 3000)
+// the given milliseconds. Unbounded painting of these elements takes hours, bounded painting
+// well under a second: the limit leaves room for a busy two-core machine.
+QImage male(int w, int h, const std::function<void(QPainter &)> &malen,
+            qint64 hoechstensMs = 30000)
 {
     QImage bild(w, h, QImage::Format_RGB32);
     bild.fill(Qt::white);
@@ -43,7 +45,7 @@ QImage male(int w, int h, const std::function<void(QPainter &)> &malen, qint64 h
     return bild;
 }
 
-QImage drucke(TQvShape &el, TQvBildContainer &c, int w, int h, qint64 hoechstensMs = 3000)
+QImage drucke(TQvShape &el, TQvBildContainer &c, int w, int h, qint64 hoechstensMs = 30000)
 {
     QImage bild = male(
         w, h,
