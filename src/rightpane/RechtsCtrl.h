@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QHash>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -34,6 +35,12 @@ class TRechtsForm;
 class TRechtsShape;
 class TRechtsVerlauf;
 class TSplitView;
+class QListWidget;
+class QScrollArea;
+class QTimer;
+class TqvVirtButton;
+class TGridZeilePanel;
+class TStackPanel;
 
 // The pane. The form base class knows it through TRechtsCtrlBasis; controllers fill it
 // through the Add operations.
@@ -260,6 +267,48 @@ public:
     // Bounds of the external window of size level 2 over the owner form.
     QRect ExternFormBounds() const;
 
+    // --- Building the controls
+    QWidget *Form_PanelRechtsEinstellungenObenInner = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenMitteInner = nullptr;
+    QScrollArea *Form_ScrollboxRechtsEinstellungenBox = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenUntenInner = nullptr;
+    QWidget *Form_PanelRechtsHilfeObenInner = nullptr;
+    QWidget *Form_PanelRechtsHilfeUntenInner = nullptr;
+    QWidget *Form_PanelRechtsInfosObenInner = nullptr;
+    QWidget *Form_PanelRechtsInfosUntenInner = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenHeader = nullptr;
+    QWidget *Form_PanelRechtsEinstellungenHeader_P = nullptr;
+    TqvVirtButton *Form_PanelRechtsEinstellungenHeader_VirtButton = nullptr;
+    QLabel *Form_PanelRechtsEinstellungenHeader_L = nullptr;
+    QPointer<QLabel> Form_EinstellungenUeberschrift;
+    QLabel *dummyLabelEl = nullptr;
+    QLabel *dummyLabelZH = nullptr;
+    std::array<std::array<int32_t, 7>, 10> altigruppe = {};
+    int32_t zieltagzurueck = 0;
+    QPointer<QListWidget> LastDoppelListboxLinks;
+    QPointer<QTimer> timerDoppelListbox;
+    QPointer<QListWidget> DoppelListboxRechts;
+
+    // Handlers of the pane's other steps by name ("GruppenSchalterOnClick"…); a control's
+    // event looks its handler up when it fires, so handlers may be set after the build. Each
+    // wired control names its handler in the property of the event ("OnClick"…).
+    QHash<QString, TNotifyEvent> Handler;
+
+    void Aufbau(int32_t NurGruppe, QWidget *NurKapitel, bool AlleGruppen);
+    void BaueEinstellungenRahmen();
+    void BaueHilfeRahmen();
+    void BaueInfosRahmen();
+    // The area container of an area (ord(wo)), or null.
+    QWidget *BereichsContainer(int32_t wo) const;
+    int32_t SkalWert(QWidget *control, int32_t v) const;
+    void SetzeRaender(QWidget *control, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void HaengeEin(QWidget *control);
+    void SetzeZeilenabstand(QWidget *control);
+    bool JetztBauen() const;
+    double PaneFaktor() const;
+    int32_t WertSkal(int32_t wert) const;
+    int32_t SchriftSkal(double faktor) const;
+
     // Back link of a group page; set by the group navigation.
     TNotifyEvent GruppenSchalterZurueckOnClick;
     // Open/close toggle (its pane logic comes with the refresh): opens or hides the pane.
@@ -274,6 +323,35 @@ public:
     void KapitelEinAus(int32_t BtnID) override;
 
 private:
+    struct AufbauZustand;
+    std::unique_ptr<AufbauZustand> m_lauf; // only during a build run
+    void baueStruktur(int32_t i, QWidget *container);
+    void baueGruppenSchalter(int32_t i);
+    void baueKapitel(int32_t i, QWidget *container);
+    void baueKapitelSchalter(int32_t i);
+    void baueZusatzfeld(int32_t i, QWidget *panel, QWidget *container);
+    void baueBild(int32_t i, const QString &name, QWidget *panel, bool gruppe);
+    void baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelParent, bool gruppe,
+                           const TNotifyEvent &klick);
+    void baueFeld(int32_t i, QWidget *container);
+    void baueText(int32_t i, QWidget *container);
+    void BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container);
+    void BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWidget *container, bool oben);
+    void BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *container);
+    void BaueSuchzeile(int32_t i, QWidget *such, QWidget *container);
+    void BaueFensteraufteilung(int32_t i, QWidget *panel, QWidget *container);
+    QWidget *BaueFensterKachel(int32_t i, int32_t t, QWidget *innen, QWidget *container);
+    void baueControlList(int32_t i, QWidget *container);
+    TGridZeilePanel *neueZeile(QWidget *container, bool mitAbstand, bool mitResize);
+    QWidget *neueErstgruppe(QWidget *container);
+    TStackPanel *neuerStapel(QWidget *panel, bool mouseEnter);
+    void platziereImBereich(QWidget *container, QWidget *panel);
+    void platziereInGruppenstapel(QWidget *control);
+    void setzeLayoutSchrift(QWidget *w) const;
+    TNotifyEvent rufe(const QString &handler);
+    void verdrahte(QObject *w, const char *ereignis, const QString &handler);
+    void verbinde(QObject *w, const char *ereignis, const TNotifyEvent &fn);
+    void verdrahteWie(QObject *ziel, QObject *quelle);
     int32_t s(int32_t v, enumFontFaktor k = eFontFaktorUndef) const;
     bool istHauptSkalForm() const;
     void BaueRahmen(bool zeichnen);
@@ -286,4 +364,5 @@ private:
     void zeigeImHauptfenster();
     void setzeSplitGeometrie();
     QObject *m_filter = nullptr; // owned by the owner form
+    std::shared_ptr<int> m_lebt = std::make_shared<int>(0);
 };

@@ -22,46 +22,6 @@ QString ohneAnfuehrung(QString s)
     return s.remove(QLatin1Char('"'));
 }
 
-// Item list of a comma text: quoted items may hold commas, "" is a quote.
-QStringList kommaText(const QString &s)
-{
-    QStringList r;
-    if (s.isEmpty())
-        return r;
-    int i = 0;
-    const int n = int(s.size());
-    while (i <= n) {
-        QString item;
-        if (i < n && s[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += s[i++];
-            }
-            while (i < n && s[i] != QLatin1Char(','))
-                item += s[i++];
-        } else {
-            while (i < n && s[i] != QLatin1Char(','))
-                item += s[i++];
-        }
-        r << item;
-        if (i >= n)
-            break;
-        ++i; // the comma
-        if (i == n)
-            r << QString();
-    }
-    return r;
-}
-
 QString grenzen(const QRect &b, const QMargins &m)
 {
     return QStringList{QString::number(b.left()),  QString::number(b.top()),
@@ -660,8 +620,9 @@ bool TRechtsCtrlInterface::ElementlisteGeaendert() const
 void TRechtsCtrlInterface::Clear()
 {
     trace(QStringLiteral("RechtsCtrl.Clear in"));
-    // The tab areas' inner panels are renewed by the builder; until it exists they hold
-    // nothing to renew.
+    BaueEinstellungenRahmen();
+    BaueHilfeRahmen();
+    BaueInfosRahmen();
     aktEbene.fill(0);
     LeereElementliste(false);
     erstgruppe.fill(nullptr);

@@ -509,6 +509,9 @@ void TRechtsCtrlInterface::BaueRahmen(bool zeichnen)
     Form_LabelInfoTextHint->setGeometry(0, 0, 300, 50);
     Form_ShapeInfoTextHint->setGeometry(0, 0, 300, 50);
 
+    BaueEinstellungenRahmen();
+    BaueHilfeRahmen();
+    BaueInfosRahmen();
     for (int32_t kind = 1; kind <= 5; ++kind)
         ErstelleTabSchalter(kind);
     if (zeichnen)

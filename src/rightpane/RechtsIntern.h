@@ -2,13 +2,19 @@
 // Helpers shared by the pane's source files: trace, settings access, the small widgets of
 // the shell.
 #include "data/oSetups.h"
+#include "rightpane/RechtsCtrl.h"
 #include "shell/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/qvPaintPanel.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 namespace qdrechts::intern {
@@ -64,4 +70,132 @@ private:
     std::function<void(QObject *)> m_enter, m_leave;
 };
 
+// Item list of a comma text: quoted items may hold commas, "" is a quote.
+inline QStringList kommaText(const QString &s)
+{
+    QStringList r;
+    if (s.isEmpty())
+        return r;
+    int i = 0;
+    const int n = int(s.size());
+    while (i <= n) {
+        QString item;
+        if (i < n && s[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += s[i++];
+            }
+            while (i < n && s[i] != QLatin1Char(','))
+                item += s[i++];
+        } else {
+            while (i < n && s[i] != QLatin1Char(','))
+                item += s[i++];
+        }
+        r << item;
+        if (i >= n)
+            break;
+        ++i; // the comma
+        if (i == n)
+            r << QString();
+    }
+    return r;
+}
+
+// One kind of event of a watched object as a handler (clicks, focus changes).
+class EreignisFilter : public QObject
+{
+public:
+    EreignisFilter(QObject *parent, QEvent::Type typ, std::function<void(QObject *)> fn)
+        : QObject(parent), m_typ(typ), m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != m_typ || !m_fn)
+            return false;
+        if (m_typ != QEvent::MouseButtonRelease) {
+            m_fn(o);
+            return false;
+        }
+        // A click belongs to the control it landed on, not to its parents as well.
+        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
+        m_fn(o);
+        return true;
+    }
+
+private:
+    QEvent::Type m_typ;
+    std::function<void(QObject *)> m_fn;
+};
+
+// A control made by the builder before it has its place: owned by the area container,
+// hidden, and sized with design values until it is placed.
+template <class T, class... A> T *neuesControl(QWidget *owner, A &&...args)
+{
+    auto *w = new T(std::forward<A>(args)..., owner);
+    w->hide();
+    w->setProperty("Platziert", false);
+    return w;
+}
+
+inline bool platziert(const QWidget *w)
+{
+    const QVariant v = w->property("Platziert");
+    return v.isValid() ? v.toBool() : w->parentWidget() != nullptr;
+}
+
+inline void setzeTag(QObject *w, int32_t tag)
+{
+    w->setProperty("Tag", tag);
+}
+
+inline int32_t tagVon(const QObject *w)
+{
+    return w ? w->property("Tag").toInt() : 0;
+}
+
+// Per-control style: green while themes are off.
+inline void gruenerStil(QWidget *w)
+{
+    w->setProperty("StyleName",
+                   oLayoutBasis().UseThemes() ? QString() : QStringLiteral("VX7Gruen"));
+}
+
+inline bool iconSchrift()
+{
+    return qdui::SchriftVorhanden()(qdui::kSchriftAssets);
+}
+
 } // namespace qdrechts::intern
+
+// State of one build run.
+struct TRechtsCtrlInterface::AufbauZustand
+{
+    int32_t NurGruppe = -1;
+    QPointer<QWidget> NurKapitel;
+    bool AlleGruppen = false;
+    std::array<std::array<QPointer<QWidget>, 7>, 10> Gruppenpanel;
+    std::array<std::array<QPointer<QWidget>, 7>, 10> Elternpanel;
+    std::array<QPointer<QWidget>, 7> aktKapitel;
+    std::array<int32_t, 7> aktGruppe = {};
+    bool abstandBerechnet = false;
+    int32_t Zeilenabstand = 0;
+    int32_t abstandSkaliert = 0; // the gap of the last SetzeZeilenabstand, scaled
+    int32_t Innenbreite = 0;
+    int32_t i = 0;
+    int32_t ebene = 0;
+    int32_t bereich = 0;
+    QPointer<QWidget> aktControl;
+};

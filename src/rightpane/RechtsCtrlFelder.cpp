@@ -1,0 +1,1152 @@
+// The pane's field controls: one control per field kind, the labelled row and the radio-group
+// row, and the compound controls (double list, search row, window partition, control list).
+#include "browse/qvSuchPanel.h"
+#include "rightpane/RechtsCtrl.h"
+#include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsWidgets.h"
+#include "ui/Winskal.h"
+#include "ui/qvCheckListBox.h"
+#include "ui/qvDatum.h"
+#include "ui/qvPaintPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+using namespace qdrechts::intern;
+
+namespace {
+
+constexpr uint32_t kLime = 0x00FF00;
+constexpr uint32_t kGrauText = 0x808080;
+
+// Columns of a radio group: 1 or 3 by role, or the number after "##" (at least 1).
+int32_t radioSpalten(const TRechtsCtrlRec &r, int32_t ohne)
+{
+    const int p = r.Zusatz.indexOf(QLatin1String("##"));
+    if (p < 0)
+        return ohne;
+    QString zahl;
+    for (const QChar c : r.Zusatz.mid(p + 2)) {
+        if (c.isDigit() || (zahl.isEmpty() && c == QLatin1Char('-')))
+            zahl += c;
+        else
+            break;
+    }
+    return zahl.toInt();
+}
+
+bool listenRolle(const TRechtsCtrlRec &r)
+{
+    return r.Feldattribut == eRechtsCtrlAufzaehlungLinks ||
+           r.Feldattribut == eRechtsCtrlAufzaehlungRechts;
+}
+
+QToolButton *glyphKnopf(QWidget *owner, int32_t groesse, char16_t glyph, const QString &bild,
+                        uint32_t farbe)
+{
+    auto *b = new QToolButton(owner);
+    b->setFixedSize(groesse, groesse);
+    if (iconSchrift()) {
+        QFont f(qdui::kSchriftAssets);
+        f.setPointSize(b->font().pointSize());
+        f.setBold(true);
+        b->setFont(f);
+        b->setText(QString(QChar(glyph)));
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, ToGrafik::ZuQColor(farbe));
+        b->setPalette(p);
+    } else {
+        b->setProperty("ImageName", bild);
+        b->setIcon(QIcon(qdui::RechtsBild()(bild)));
+    }
+    return b;
+}
+
+} // namespace
+
+// --- Field kinds
+
+void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
+{
+    AufbauZustand &z = *m_lauf;
+    TRechtsCtrlRec &r = arr[i];
+    QWidget *feld = nullptr;
+    enum Ende { Allein, InZeile, Fertig } ende = Fertig;
+    bool mitSchrift = true;
+
+    switch (r.Feldtyp) {
+    case eRechtsCtrlCheckbox:
+    case eRechtsCtrlRadiobutton: {
+        auto *panel = neuesControl<TGridCheckPanel>(container);
+        panel->setObjectName(QStringLiteral("CheckPanel"));
+        verdrahte(panel, "OnResize", QStringLiteral("GridCheckPanelOnResize"));
+        SetzeZeilenabstand(panel);
+        HaengeEin(panel);
+        setzeLayoutSchrift(panel);
+        panel->LeereSpalten();
+        const int32_t schema = oLayoutBasis().Farbschema();
+        const bool getrennt = r.Feldtyp == eRechtsCtrlCheckbox &&
+                              (schema == eFarbschemaStd || schema == eFarbschemaBuntVX7);
+        if (getrennt)
+            panel->AddSpalteAbsolut(SkalWert(panel, 25));
+        panel->AddSpalteProzent(100);
+        panel->AddZeile();
+        QAbstractButton *knopf = nullptr;
+        if (r.Feldtyp == eRechtsCtrlCheckbox) {
+            knopf = new QCheckBox(panel);
+        } else {
+            knopf = new QRadioButton(r.Caption, panel);
+        }
+        setzeLayoutSchrift(knopf);
+        knopf->setProperty("AlignWithMargins", true);
+        if (getrennt) {
+            SetzeRaender(knopf, 0, 10, 10, 0);
+            panel->Platziere(knopf);
+            auto *label = new QLabel(r.Caption, panel);
+            label->setWordWrap(true);
+            label->setBuddy(knopf);
+            SetzeRaender(label, 0, 10, 30, 0);
+            setzeLayoutSchrift(label);
+            panel->Platziere(label);
+        } else {
+            if (r.Feldtyp == eRechtsCtrlCheckbox) {
+                knopf->setText(r.Caption);
+                SetzeRaender(knopf, 0, 0, 0, 0);
+            } else
+                SetzeRaender(knopf, 0, 10, 0, 0);
+            panel->Platziere(knopf);
+        }
+        setzeTag(knopf, i + 1);
+        verbinde(knopf, "OnClick", r.OnClick);
+        gruenerStil(panel);
+        panel->show();
+        z.aktControl = panel;
+        break;
+    }
+    case eRechtsCtrlChecklistBox:
+    case eRechtsCtrlListBox: {
+        QListWidget *l = nullptr;
+        if (r.Feldtyp == eRechtsCtrlChecklistBox) {
+            l = neuesControl<TqvCheckListBox>(container);
+            verbinde(l, "OnClickCheck", r.OnClick);
+        } else {
+            l = neuesControl<QListWidget>(container);
+            l->addItems(kommaText(r.Caption));
+            verbinde(l, "OnClick", r.OnClick);
+        }
+        gruenerStil(l);
+        const int32_t basis = l->fontMetrics().height();
+        l->setProperty("ItemHeight", WertSkal(int32_t(std::nearbyint(basis * 1.5))));
+        l->setFrameShape(QFrame::NoFrame);
+        int32_t spalten = r.Zusatz.trimmed().toInt();
+        SetzeZeilenabstand(l);
+        if (spalten <= 0)
+            spalten = listenRolle(r) ? 1 : 2;
+        l->setProperty("Columns", spalten);
+        if (spalten > 1) {
+            l->setFlow(QListView::TopToBottom);
+            l->setWrapping(true);
+        }
+        HaengeEin(l);
+        setzeLayoutSchrift(l);
+        l->show();
+        feld = l;
+        break;
+    }
+    case eRechtsCtrlRadiogroup:
+    case eRechtsCtrlLabelRadiogroup: {
+        auto *g = neuesControl<TRadioGroup>(container);
+        gruenerStil(g);
+        const int32_t ohne = r.Feldtyp == eRechtsCtrlRadiogroup ? (listenRolle(r) ? 1 : 3)
+                                                                : (listenRolle(r) ? 1 : 2);
+        const int32_t n = radioSpalten(r, ohne);
+        g->SetColumns(n > 0 ? n : 1);
+        verbinde(g, "OnClick", r.OnClick);
+        if (r.Feldtyp == eRechtsCtrlRadiogroup) {
+            feld = g;
+            ende = Allein;
+        } else {
+            BaueRadiogruppenzeile(i, g, container,
+                                  r.Zusatz.contains(QLatin1String("##")) && n == -1);
+            setzeLayoutSchrift(g);
+            g->show();
+        }
+        if (!feld)
+            feld = g;
+        break;
+    }
+    case eRechtsCtrlEdit:
+    case eRechtsCtrlLabelEdit: {
+        auto *ed = neuesControl<QLineEdit>(container);
+        gruenerStil(ed);
+        verbinde(ed, "OnChange", r.OnChange);
+        verbinde(ed, "OnExit", r.OnExit);
+        feld = ed;
+        ende = r.Feldtyp == eRechtsCtrlEdit ? Allein : InZeile;
+        break;
+    }
+    case eRechtsCtrlMemo: {
+        auto *m = neuesControl<QPlainTextEdit>(container);
+        verbinde(m, "OnChange", r.OnChange);
+        verbinde(m, "OnExit", r.OnExit);
+        SetzeZeilenabstand(m);
+        HaengeEin(m);
+        setzeLayoutSchrift(m);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->show();
+        feld = m;
+        break;
+    }
+    case eRechtsCtrlLabel:
+        baueText(i, container);
+        break;
+    case eRechtsCtrlSwitch:
+    case eRechtsCtrlLabelSwitch: {
+        auto *sw = neuesControl<TToggleSwitch>(container);
+        gruenerStil(sw);
+        sw->ThumbWidth = SkalWert(sw, 20);
+        sw->SwitchWidth = SkalWert(sw, 37);
+        sw->SwitchHeight = SkalWert(sw, oWinskal().vergroessert(ownerform) ? 19 : 20);
+        sw->StateCaptionOff = QStringLiteral("Aus");
+        sw->StateCaptionOn = QStringLiteral("Ein");
+        verbinde(sw, "OnClick", r.OnClick);
+        if (r.Feldtyp == eRechtsCtrlSwitch) {
+            sw->TextRechts = true; // right-justified: the state text right of the switch
+            ende = Allein;
+        } else {
+            sw->TextRechts = false;
+            sw->setProperty("AlignWithMargins", true);
+            SetzeRaender(sw, 0, SkalWert(sw, 5), 0, SkalWert(sw, 5));
+            sw->setFixedHeight(SkalWert(sw, 30));
+            sw->resize(r.Imagename_inaktiv.isEmpty() ? SkalWert(sw, 70)
+                                                     : WertSkal(SkalWert(sw, 60)),
+                       sw->height());
+            ende = InZeile;
+        }
+        feld = sw;
+        break;
+    }
+    case eRechtsCtrlComboedit:
+    case eRechtsCtrlLabelComboedit:
+    case eRechtsCtrlComboauswahl:
+    case eRechtsCtrlLabelComboauswahl: {
+        auto *c = neuesControl<QComboBox>(container);
+        const bool auswahl =
+            r.Feldtyp == eRechtsCtrlComboauswahl || r.Feldtyp == eRechtsCtrlLabelComboauswahl;
+        c->setEditable(!auswahl);
+        if (auswahl)
+            gruenerStil(c);
+        verbinde(c, "OnChange", r.OnChange);
+        if (r.Feldtyp == eRechtsCtrlLabelComboedit)
+            verbinde(c, "OnExit", r.OnExit);
+        c->setProperty("OnMouseWheel", QStringLiteral("ComboOnMouseWheel"));
+        feld = c;
+        if (r.Feldtyp == eRechtsCtrlComboauswahl) {
+            HaengeEin(c);
+            setzeLayoutSchrift(c);
+            c->show();
+        } else
+            ende = r.Feldtyp == eRechtsCtrlComboedit ? Allein : InZeile;
+        break;
+    }
+    case eRechtsCtrlLabelCheckbox: {
+        auto *cb = neuesControl<QCheckBox>(container);
+        gruenerStil(cb);
+        cb->setText(QLatin1Char(' ') + r.Caption);
+        verbinde(cb, "OnClick", r.OnClick);
+        feld = cb;
+        ende = InZeile;
+        break;
+    }
+    case eRechtsCtrlDatum:
+    case eRechtsCtrlLabelDatum: {
+        auto *d = neuesControl<TqvDatum>(container);
+        gruenerStil(d);
+        verbinde(d, "OnChange", r.OnChange);
+        verbinde(d, "OnExit", r.OnExit);
+        feld = d;
+        ende = r.Feldtyp == eRechtsCtrlDatum ? Allein : InZeile;
+        break;
+    }
+    case eRechtsCtrlBtn: {
+        auto *b = neuesControl<QPushButton>(container);
+        gruenerStil(b);
+        b->setText(r.Caption);
+        b->setProperty("WordWrap", true);
+        verbinde(b, "OnClick", r.OnClick);
+        SetzeZeilenabstand(b);
+        HaengeEin(b);
+        setzeLayoutSchrift(b);
+        b->setMinimumHeight(WertSkal(s(20)));
+        b->show();
+        feld = b;
+        break;
+    }
+    case eRechtsCtrlLink: {
+        auto *l = neuesControl<QLabel>(container);
+        l->setObjectName(QStringLiteral("TLinkLabel"));
+        l->setText(r.Caption);
+        l->setTextFormat(Qt::RichText);
+        l->setCursor(Qt::PointingHandCursor);
+        verbinde(l, "OnClick", r.OnClick);
+        SetzeZeilenabstand(l);
+        HaengeEin(l);
+        setzeLayoutSchrift(l);
+        l->show();
+        feld = l;
+        break;
+    }
+    case eRechtsCtrlFarbfeld:
+    case eRechtsCtrlSchriftfeld: {
+        auto *p = neuesControl<TqvPaintPanel>(container);
+        const bool farbfeld = r.Feldtyp == eRechtsCtrlFarbfeld;
+        p->setCursor(Qt::PointingHandCursor);
+        p->setProperty("ShowCaption", !farbfeld);
+        p->setProperty("Caption",
+                       farbfeld ? QStringLiteral("Farbfeld") : QStringLiteral("Beispieltext"));
+        p->resize(SkalWert(p, 150), p->height());
+        if (!farbfeld)
+            p->SetMuster(ePaintPListItem);
+        else if (!oLayoutBasis().UseThemes())
+            p->SetMuster(ePaintPAbgerundetUG);
+        verdrahte(p, "OnClick",
+                  farbfeld ? QStringLiteral("FarbfeldOnClick")
+                           : QStringLiteral("SchriftfeldOnClick"));
+        feld = p;
+        ende = InZeile;
+        mitSchrift = !farbfeld;
+        break;
+    }
+    case eRechtsCtrlLabelChecklistBox:
+    case eRechtsCtrlLabelListBox: {
+        QListWidget *l = r.Feldtyp == eRechtsCtrlLabelChecklistBox
+                             ? neuesControl<TqvCheckListBox>(container)
+                             : neuesControl<QListWidget>(container);
+        l->setDragDropMode(QAbstractItemView::InternalMove);
+        l->setProperty("Columns", 0);
+        l->resize(SkalWert(l, 200), l->height());
+        verdrahte(l, "OnDragDrop", QStringLiteral("ListeDragDrop"));
+        verdrahte(l, "OnDragOver", QStringLiteral("ListeDragOver"));
+        if (r.Feldtyp == eRechtsCtrlLabelChecklistBox)
+            verbinde(l, "OnClickCheck", r.OnClick);
+        else
+            verbinde(l, "OnExit", r.OnExit);
+        feld = l;
+        ende = InZeile;
+        break;
+    }
+    case eRechtsCtrlDoppelListBox: {
+        auto *ziel = neuesControl<QListWidget>(container);
+        ziel->setObjectName(QStringLiteral("Zielliste"));
+        ziel->setDragDropMode(QAbstractItemView::DragDrop);
+        ziel->setProperty("Columns", 0);
+        verdrahte(ziel, "OnDragDrop", QStringLiteral("ZielListeDragDrop"));
+        verdrahte(ziel, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+        verdrahte(ziel, "OnEndDrag", QStringLiteral("ZielListeEndDrag"));
+        verdrahte(ziel, "OnEnter", QStringLiteral("ZielListeOnEnter"));
+        verdrahte(ziel, "OnExit", QStringLiteral("ZielListeOnExit"));
+        BaueDoppelliste(i, ziel, container);
+        setzeLayoutSchrift(ziel);
+        ziel->show();
+        feld = ziel;
+        break;
+    }
+    case eRechtsCtrlEditgrid: {
+        auto *g = neuesControl<QTableWidget>(container);
+        if (!oLayoutBasis().UseThemes())
+            g->setProperty("StyleName", QStringLiteral("Windows"));
+        g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->setFrameShape(QFrame::NoFrame);
+        g->setShowGrid(true);
+        g->setRowCount(1);
+        g->setColumnCount(qMax(3, 3 * r.Zusatz.trimmed().toInt()));
+        g->setCurrentCell(0, 1);
+        verbinde(g, "OnExit", r.OnClick);
+        verdrahte(g, "OnDrawCell", QStringLiteral("EditgridDrawCell"));
+        verdrahte(g, "OnSelectCell", QStringLiteral("EditgridSelectCell"));
+        feld = g;
+        ende = Allein;
+        break;
+    }
+    case eRechtsCtrlChecklistGrid: {
+        auto *l = neuesControl<TqvCheckListBox>(container);
+        l->setFrameShape(QFrame::NoFrame);
+        l->setProperty("Columns", 0);
+        l->setProperty("Style", QStringLiteral("lbOwnerDrawVariable"));
+        verbinde(l, "OnClickCheck", r.OnClick);
+        verdrahte(l, "OnMeasureItem", QStringLiteral("ChecklistGridMeasureItem"));
+        SetzeZeilenabstand(l);
+        HaengeEin(l);
+        setzeLayoutSchrift(l);
+        l->show();
+        feld = l;
+        break;
+    }
+    case eRechtsCtrlImage: {
+        auto *b = neuesControl<TImage>(container);
+        HaengeEin(b);
+        b->Center = true;
+        b->Proportional = true;
+        const QStringList w = r.Zusatz.split(QLatin1Char(';'));
+        const bool auto0 = w.size() >= 4 && w[2].trimmed() == QLatin1String("0") &&
+                           w[3].trimmed() == QLatin1String("0");
+        b->AutoSize = auto0;
+        b->Stretch = !auto0;
+        b->show();
+        feld = b;
+        break;
+    }
+    case eRechtsCtrlVirtImage: {
+        auto *b = neuesControl<TVirtualImage>(container);
+        HaengeEin(b);
+        b->show();
+        feld = b;
+        break;
+    }
+    case eRechtsCtrlQSOFensteraufteilung: {
+        auto *p = neuesControl<TFensteraufteilungPanel>(container);
+        HaengeEin(p);
+        BaueFensteraufteilung(i, p, container);
+        verdrahte(p, "OnResize", QStringLiteral("FensteraufteilungOnResize"));
+        p->show();
+        feld = p;
+        break;
+    }
+    case eRechtsCtrlControlList:
+        baueControlList(i, container);
+        break;
+    case eRechtsCtrlSucheEdit: {
+        auto *such = new TqvSuchPanel(container);
+        such->hide();
+        such->setProperty("Platziert", false);
+        BaueSuchzeile(i, such, container);
+        such->show();
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (ende == Allein) {
+        SetzeZeilenabstand(feld);
+        HaengeEin(feld);
+        setzeLayoutSchrift(feld);
+        feld->show();
+    } else if (ende == InZeile) {
+        BaueBeschriftungszeile(i, feld, container);
+        if (mitSchrift)
+            setzeLayoutSchrift(feld);
+        if (r.Feldtyp == eRechtsCtrlSchriftfeld && nacht()) {
+            QPalette p = feld->palette();
+            p.setColor(QPalette::WindowText, Qt::white);
+            feld->setPalette(p);
+        }
+        feld->show();
+    }
+    if (feld && !z.aktControl)
+        z.aktControl = feld;
+    r.Erstellt = true;
+    if (i < altarr.size())
+        altarr[i].Erstellt = true;
+}
+
+// --- Text elements
+
+void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
+{
+    AufbauZustand &z = *m_lauf;
+    const TRechtsCtrlRec &r = arr[i];
+    if (r.Feldattribut == eRechtsCtrlUeberschrift && r.wo == eRechtsCtrlEinstellungenOben) {
+        auto *l = neuesControl<QLabel>(container);
+        if (z.Innenbreite > 0)
+            l->setFixedWidth(z.Innenbreite);
+        l->setWordWrap(true);
+        l->setText(r.Caption);
+        verbinde(l, "OnClick", r.OnClick);
+        Form_EinstellungenUeberschrift = l;
+        z.aktControl = l;
+        return;
+    }
+    auto *l = neuesControl<QLabel>(container);
+    if (z.Innenbreite > 0)
+        l->setMaximumWidth(z.Innenbreite);
+    l->setWordWrap(true);
+    l->setText(r.Caption);
+    if (r.Feldattribut == eRechtsCtrlGruppeLink)
+        verdrahte(l, "OnClick", QStringLiteral("GruppenSchalterOnClick"));
+    else
+        verbinde(l, "OnClick", r.OnClick);
+    SetzeZeilenabstand(l);
+    HaengeEin(l);
+    setzeLayoutSchrift(l);
+    const int32_t gap = z.abstandSkaliert;
+    const QRect m = l->property("Raender").toRect();
+    auto raender = [&](int32_t lk, int32_t o, int32_t rt, int32_t u) {
+        // The row gap is scaled already; the values are pixels.
+        l->setProperty("Raender", QRect(lk, o, rt, u));
+        l->setContentsMargins(lk, o, rt, u);
+    };
+    QFont f = l->font();
+    QPalette pal = l->palette();
+    const QString layoutFont = layout().FontName;
+    switch (r.Feldattribut) {
+    case eRechtsCtrlUeberschrift: {
+        raender(m.x(), 5 * gap, m.width(), 0);
+        const int32_t g = SchriftSkal(1.2);
+        f.setPointSize(qMax(1, MinMax() != 0 ? g : g - 1));
+        if (r.Zusatz == QLatin1String("1")) {
+            l->setProperty("StyleName", nacht() ? QString() : QStringLiteral("Windows"));
+            pal.setColor(
+                QPalette::WindowText,
+                ToGrafik::ZuQColor(nacht() ? 0xEF8D5Bu : farbe(0xD56A00, "Menu", "Highlight")));
+            if (f.family() == QLatin1String("Segoe UI") || f.family() == QLatin1String("Arial"))
+                f.setFamily(QStringLiteral("Segoe UI Semibold"));
+            else
+                f.setBold(true);
+        }
+        break;
+    }
+    case eRechtsCtrlInternLink: {
+        const bool punkt = r.Zusatz == QLatin1String("Punkt");
+        f.setBold(false);
+        f.setItalic(false);
+        f.setUnderline(oLayoutBasis().UseThemes() && !punkt);
+        if (!oLayoutBasis().UseThemes())
+            l->setProperty("StyleName", QStringLiteral("Windows"));
+        pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe(0xD56A00, "Panel", "Text")));
+        f.setPointSize(qMax(1, SchriftSkal(1.1)));
+        if (r.Zusatz == QLatin1String("rechts"))
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int32_t klein = int32_t(std::nearbyint(0.2 * gap));
+        raender(m.x(), r.Zusatz == QLatin1String("Abstand") ? 6 * gap : klein, m.width(), klein);
+        if (punkt)
+            l->setText(QStringLiteral("◦ ") + r.Caption);
+        l->setCursor(Qt::PointingHandCursor);
+        if (nacht() && !punkt)
+            f.setUnderline(true);
+        else {
+            verdrahte(l, "OnMouseEnter", QStringLiteral("InternLinkOnMouseEnter"));
+            verdrahte(l, "OnMouseLeave", QStringLiteral("InternLinkOnMouseLeave"));
+        }
+        break;
+    }
+    case eRechtsCtrlBedeutend:
+        raender(m.x(), 4 * gap, m.width(), m.height());
+        f.setBold(true);
+        break;
+    case eRechtsCtrlAufzaehlungLinks:
+        raender(SkalWert(l, 20), m.y(), m.width(), m.height());
+        break;
+    case eRechtsCtrlAnmerkung:
+        f.setPointSize(qMax(1, SchriftSkal(0.9)));
+        f.setBold(false);
+        f.setItalic(false);
+        break;
+    case eRechtsCtrlGruppeLink:
+        f.setBold(false);
+        f.setItalic(false);
+        l->setProperty("StyleName", QStringLiteral("Windows"));
+        pal.setColor(QPalette::WindowText, Qt::blue);
+        l->setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(layoutFont);
+    l->setFont(f);
+    l->setPalette(pal);
+    l->show();
+    z.aktControl = l;
+}
+
+// --- Rows
+
+TGridZeilePanel *TRechtsCtrlInterface::neueZeile(QWidget *container, bool mitAbstand,
+                                                 bool mitResize)
+{
+    auto *zeile = neuesControl<TGridZeilePanel>(container);
+    zeile->setObjectName(QStringLiteral("Zeile"));
+    if (mitAbstand)
+        SetzeZeilenabstand(zeile);
+    HaengeEin(zeile);
+    if (mitResize)
+        verdrahte(zeile, "OnResize", QStringLiteral("GridZeilePanelOnResize"));
+    zeile->setUpdatesEnabled(false);
+    zeile->LeereSpalten();
+    zeile->AddZeile();
+    zeile->setFocusPolicy(Qt::NoFocus);
+    m_lauf->aktControl = zeile;
+    return zeile;
+}
+
+void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container)
+{
+    const TRechtsCtrlRec &r = arr[i];
+    TGridZeilePanel *zeile = neueZeile(container, false, true);
+    QVector<QWidget *> zellen;
+    if (!r.Imagename_inaktiv.isEmpty()) {
+        if (QWidget *p = zeile->parentWidget()) {
+            p->setProperty("Raender", QRect(0, 20, 0, 20));
+            if (QWidget *pp = p->parentWidget())
+                pp->setProperty("Raender", QRect(0, 0, 0, 0));
+        }
+        zeile->AddSpalteAbsolut(s(50, eFontFaktorNo));
+        const bool klein = r.Feldtyp == eRechtsCtrlLabelEdit;
+        QWidget *bild = nullptr;
+        if (r.Imagename_inaktiv.contains(QLatin1String("svg"))) {
+            auto *svg = new TSVGImage(zeile);
+            svg->setFixedHeight(WertSkal(s(klein ? 16 : 26, eFontFaktorHeight)));
+            bild = svg;
+        } else {
+            auto *v = new TVirtualImage(zeile);
+            v->setFixedWidth(WertSkal(s(40, eFontFaktorWidth)));
+            v->ImageWidth = WertSkal(s(klein ? 16 : 36, eFontFaktorWidth));
+            v->ImageHeight = WertSkal(s(klein ? 16 : 26, eFontFaktorHeight));
+            v->SetImageName(r.Imagename_inaktiv);
+            v->setFixedHeight(v->ImageHeight);
+            bild = v;
+        }
+        bild->setObjectName(r.Imagename_inaktiv);
+        verdrahte(bild, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        verdrahte(bild, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        zellen << bild;
+    }
+    zeile->AddSpalteProzent(100);
+    auto *label = new QLabel(r.Feldtyp == eRechtsCtrlLabelCheckbox ? r.Zusatz : r.Caption, zeile);
+    label->setObjectName(QStringLiteral("Beschriftung"));
+    setzeTag(label, i + 1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    label->setBuddy(feld);
+    setzeLayoutSchrift(label);
+    if ((r.Feldtyp == eRechtsCtrlLabelEdit || r.Feldtyp == eRechtsCtrlLabelSwitch) &&
+        r.Zusatz == QLatin1String("b")) {
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSize(qMax(1, SchriftSkal(1)));
+        label->setFont(f);
+    }
+    zellen << label;
+
+    if (!r.Infotext.isEmpty()) {
+        zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+        auto *info = new TVirtualImage(zeile);
+        info->setObjectName(QStringLiteral("rechtsinfo_dgrau"));
+        info->ImageWidth = info->ImageHeight = WertSkal(SkalWert(zeile, 16));
+        info->SetImageName(QStringLiteral("rechtsinfo_dgrau"));
+        setzeTag(info, i + 1);
+        info->setToolTip(r.Infotext);
+        info->setFixedSize(SkalWert(zeile, 20), SkalWert(zeile, 20));
+        verdrahte(info, "OnMouseLeave", QStringLiteral("InfoSymbolOnMouseLeave"));
+        zellen << info;
+    }
+    if (r.Feldtyp == eRechtsCtrlSchriftfeld && r.Zusatz.contains(QLatin1String("MitPlusMinus"))) {
+        const uint32_t c = farbe(0x808080, "Panel", "Text");
+        const bool icon = iconSchrift();
+        struct Knopf
+        {
+            int32_t spalte;
+            char16_t glyph;
+            const char *ersatz, *handler, *hint;
+        };
+        for (const Knopf &k :
+             {Knopf{20, 0xE108, "-", "SchriftKleinerOnClick", "Schrift verkleinern"},
+              Knopf{25, 0xE109, "+", "SchriftGroesserOnClick", "Schrift vergrößern"}}) {
+            zeile->AddSpalteAbsolut(s(k.spalte, eFontFaktorWidth));
+            auto *b = new QToolButton(zeile);
+            b->setFixedSize(s(20, eFontFaktorWidth), s(20, eFontFaktorHeight));
+            if (icon) {
+                QFont f(qdui::kSchriftAssets);
+                f.setPointSize(qMax(1, b->font().pointSize() - 1));
+                b->setFont(f);
+                b->setText(QString(QChar(k.glyph)));
+            } else
+                b->setText(QString::fromLatin1(k.ersatz));
+            QPalette p = b->palette();
+            p.setColor(QPalette::ButtonText, ToGrafik::ZuQColor(c));
+            b->setPalette(p);
+            verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+            setzeTag(b, i + 1);
+            b->setToolTip(QString::fromUtf8(k.hint));
+            zellen << b;
+        }
+    }
+
+    const bool schalter = qobject_cast<TToggleSwitch *>(feld) != nullptr;
+    const int32_t breite = SkalWert(zeile, feld->width());
+    zeile->AddSpalteAbsolut(breite +
+                            (schalter && r.MitGruppenschalter_ID >= 0 ? SkalWert(zeile, 10) : 0));
+    feld->setFixedWidth(breite);
+    feld->setProperty("Platziert", true);
+    setzeTag(feld, i + 1);
+    zellen << feld;
+
+    if ((r.Feldtyp == eRechtsCtrlLabelChecklistBox || r.Feldtyp == eRechtsCtrlLabelListBox) &&
+        r.Zusatz == QLatin1String("HR")) {
+        zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+        auto *p = new QWidget(zeile);
+        p->setObjectName(QStringLiteral("HochRunter"));
+        p->setFixedSize(SkalWert(zeile, 20), 2 * SkalWert(zeile, 20) + 2 * SkalWert(zeile, 5));
+        auto *l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        const uint32_t c = farbe(0, "Panel", "Text");
+        const bool n = nacht();
+        auto *hoch = glyphKnopf(
+            p, SkalWert(zeile, 20), 0xE010,
+            n ? QStringLiteral("pfeil_nav_oben_weiss") : QStringLiteral("pfeil_nav_oben_dgrau"), c);
+        hoch->setObjectName(QStringLiteral("Hoch"));
+        verdrahte(hoch, "OnClick", QStringLiteral("ZeileHochOnClick"));
+        hoch->setToolTip(QStringLiteral("Eintrag nach oben verschieben"));
+        auto *runter = glyphKnopf(p, SkalWert(zeile, 20), 0xE011,
+                                  n ? QStringLiteral("pfeil_nav_unten_weiss")
+                                    : QStringLiteral("pfeil_nav_unten_dgrau"),
+                                  c);
+        runter->setObjectName(QStringLiteral("Runter"));
+        verdrahte(runter, "OnClick", QStringLiteral("ZeileRunterOnClick"));
+        runter->setToolTip(QStringLiteral("Eintrag nach unten verschieben"));
+        l->addWidget(hoch);
+        l->addStretch(1);
+        l->addWidget(runter);
+        zellen << p;
+    }
+    if (r.MitGruppenschalter_ID > 0) {
+        auto *p = new TqvPaintPanel(zeile);
+        p->setObjectName(QStringLiteral("Verknuepfung"));
+        p->setProperty("Color", farbe(0x02FBFBF9, "Button", "Hintergrund"));
+        p->SetMuster(ePaintPNone);
+        p->SetListItemAktivFarbe(farbnr, false);
+        verdrahte(p, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        verdrahte(p, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        verdrahte(label, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        verdrahte(label, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        p->setFixedSize(SkalWert(zeile, 30), SkalWert(zeile, 30));
+        zeile->AddSpalteAbsolut(SkalWert(zeile, r.Imagename_inaktiv.isEmpty() ? 30 : 73));
+        verdrahte(p, "OnClick", QStringLiteral("VerknuepfungOnClick"));
+        auto *l = new QHBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto *rad = new TqvVirtButton(p);
+        rad->setObjectName(QStringLiteral("Zahnrad"));
+        SetzeRaender(rad, r.Imagename_inaktiv.isEmpty() ? 2 : 9, 2, 2, 2);
+        rad->SetImageName(QStringLiteral("Zahnrad_hellgrau"), WertSkal(s(10)) / 10.0);
+        verdrahte(rad, "OnClick", QStringLiteral("VerknuepfungOnClick"));
+        verdrahte(rad, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        verdrahte(rad, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        rad->RundungOhneRahmen = true;
+        l->addWidget(rad);
+        zellen << p;
+    }
+    for (QWidget *w : zellen) {
+        zeile->Platziere(w);
+        w->show();
+    }
+    zeile->setUpdatesEnabled(true);
+    zeile->show();
+}
+
+void TRechtsCtrlInterface::BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWidget *container,
+                                                 bool oben)
+{
+    const TRechtsCtrlRec &r = arr[i];
+    TGridZeilePanel *zeile = neueZeile(container, true, true);
+    auto *label = new QLabel(r.Caption, zeile);
+    label->setObjectName(QStringLiteral("Beschriftung"));
+    setzeTag(label, i + 1);
+    label->setBuddy(gruppe);
+    setzeLayoutSchrift(label);
+    label->setWordWrap(true);
+    auto *halter = new QWidget(zeile);
+    halter->setObjectName(QStringLiteral("Radiohalter"));
+    setzeTag(halter, i + 1);
+    auto *hl = new QVBoxLayout(halter);
+    hl->setContentsMargins(0, 0, 0, 0);
+    if (oben) {
+        zeile->AddSpalteProzent(100);
+        zeile->AddZeile();
+        QFont f = label->font();
+        f.setBold(false);
+        f.setItalic(false);
+        label->setFont(f);
+        SetzeRaender(halter, 15, 5, 0, 0);
+    } else {
+        const bool leer = r.Caption.isEmpty() || r.Caption == QLatin1String(" ");
+        zeile->AddSpalteProzent(leer ? 1 : 25);
+        zeile->AddSpalteProzent(75);
+        SetzeRaender(label, 0, 5, 0, 0);
+        SetzeRaender(halter, 0, 0, 0, 0);
+    }
+    zeile->Platziere(label);
+    zeile->Platziere(halter);
+    gruppe->setProperty("Platziert", true);
+    gruppe->setParent(halter);
+    hl->addWidget(gruppe);
+    setzeTag(gruppe, i + 1);
+    label->show();
+    halter->show();
+    zeile->setUpdatesEnabled(true);
+    zeile->show();
+}
+
+// --- Compound controls
+
+void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *container)
+{
+    const TRechtsCtrlRec &r = arr[i];
+    const bool gruppen = r.Zusatz == QLatin1String("1");
+    TGridZeilePanel *zeile = neueZeile(container, true, true);
+    zeile->AddSpalteProzent(30);
+    QListWidget *quelle = nullptr;
+    QWidget *quellControl = nullptr;
+    if (!gruppen) {
+        quelle = new QListWidget(zeile);
+        quelle->setObjectName(QStringLiteral("Quellliste"));
+        setzeTag(quelle, i + 1);
+        quelle->setDragDropMode(QAbstractItemView::DragOnly);
+        verdrahte(quelle, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+        verdrahte(quelle, "OnEnter", QStringLiteral("QuelleOnEnter"));
+        verdrahte(quelle, "OnExit", QStringLiteral("QuelleOnExit"));
+        verdrahte(quelle, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem"));
+        setzeLayoutSchrift(quelle);
+        quelle->setProperty("Columns", 0);
+        quellControl = quelle;
+    } else {
+        auto *g = new TCategoryPanelGroup(zeile);
+        g->setObjectName(QStringLiteral("Quellgruppe"));
+        setzeTag(g, i + 1);
+        verdrahte(g, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+        verdrahte(g, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
+        verdrahte(g, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
+        for (int k = 0; k < 10; ++k) {
+            TCategoryPanel *cp = g->NeuesPanel();
+            cp->Collapsed = true;
+            auto *l = new QListWidget(cp);
+            setzeTag(l, i + 1);
+            l->setDragDropMode(QAbstractItemView::DragOnly);
+            verdrahte(l, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+            verdrahte(l, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
+            verdrahte(l, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
+            setzeLayoutSchrift(l);
+            l->setProperty("Columns", 0);
+            cp->SetListe(l);
+            quelle = l;
+        }
+        quellControl = g;
+    }
+    zeile->Platziere(quellControl);
+    quellControl->show();
+
+    zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+    auto *add = new QPushButton(QStringLiteral(">>"), zeile);
+    add->setObjectName(QStringLiteral("Uebernehmen"));
+    add->setFixedSize(SkalWert(zeile, 20), SkalWert(zeile, 20));
+    verdrahte(add, "OnClick", QStringLiteral("UebernehmenOnClick"));
+    add->setEnabled(false);
+    verdrahte(add, "OnExit",
+              gruppen ? QStringLiteral("QuelleGruppeOnExit") : QStringLiteral("QuelleOnExit"));
+    add->setToolTip(QStringLiteral("Eintrag zur rechten Liste hinzufügen"));
+    zeile->Platziere(add);
+    add->show();
+
+    zeile->AddSpalteProzent(30);
+    verdrahte(zeile, "OnDragOver", QStringLiteral("ZeilePanelDragOver"));
+    ziel->setProperty("Platziert", true);
+    setzeTag(ziel, i + 1);
+    zeile->Platziere(ziel);
+
+    zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+    auto *p = new QWidget(zeile);
+    p->setObjectName(QStringLiteral("Zeilenknoepfe"));
+    p->setFixedSize(SkalWert(zeile, 20), 3 * SkalWert(zeile, 20) + 2 * SkalWert(zeile, 15));
+    auto *l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const uint32_t c = farbe(0, "Panel", "Text");
+    const bool n = nacht();
+    struct Knopf
+    {
+        const char *name;
+        char16_t glyph;
+        const char *bild, *handler, *hint;
+    };
+    const Knopf knoepfe[] = {
+        {"Hoch", 0xE010, "pfeil_nav_oben", "ZeileHochOnClick", "Zeile nach oben verschieben"},
+        {"Runter", 0xE011, "pfeil_nav_unten", "ZeileRunterOnClick", "Zeile nach unten verschieben"},
+        {"Loeschen", 0xE10A, "schliessen-x", "ZeileLoeschenOnClick", "Zeile löschen"},
+    };
+    for (const Knopf &k : knoepfe) {
+        const QString bild =
+            QString::fromLatin1(k.bild) + (n ? QStringLiteral("_weiss") : QStringLiteral("_dgrau"));
+        const bool hoch = QByteArray(k.name) == "Hoch";
+        auto *b = glyphKnopf(p, SkalWert(zeile, 20), k.glyph, bild, hoch ? kLime : c);
+        b->setObjectName(QString::fromLatin1(k.name));
+        verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+        verdrahte(b, "OnExit", QStringLiteral("ZielListeOnExit"));
+        b->setEnabled(false);
+        b->setToolTip(QString::fromUtf8(k.hint));
+        if (QByteArray(k.name) == "Loeschen")
+            l->addStretch(1);
+        l->addWidget(b);
+    }
+    zeile->Platziere(p);
+    p->show();
+
+    zeile->setUpdatesEnabled(true);
+    std::unique_ptr<QTimer> alt(timerDoppelListbox.data()); // one active double list per pane
+    alt.reset();
+    timerDoppelListbox = new QTimer(ownerform);
+    timerDoppelListbox->setObjectName(QStringLiteral("timerDoppelListbox"));
+    timerDoppelListbox->setInterval(200);
+    QTimer *timer = timerDoppelListbox;
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, f = rufe(QStringLiteral("TimerDoppelListboxOnTimer"))] { f(timer); });
+    DoppelListboxRechts = ziel;
+
+    const int32_t zielHoehe = ziel->property("ItemHeight").isValid()
+                                  ? ziel->property("ItemHeight").toInt()
+                                  : ziel->fontMetrics().height();
+    const auto quellHoehe = int32_t(std::nearbyint(zielHoehe * 1.3));
+    quelle->setProperty("ItemHeight", quellHoehe);
+    if (!gruppen) {
+        verdrahte(ziel, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem2"));
+        ziel->setProperty("ItemHeight", quellHoehe);
+    } else
+        ziel->setProperty("ItemHeight", zielHoehe);
+    zeile->show();
+}
+
+void TRechtsCtrlInterface::BaueSuchzeile(int32_t i, QWidget *suchWidget, QWidget *container)
+{
+    const TRechtsCtrlRec &r = arr[i];
+    auto *such = static_cast<TqvSuchPanel *>(suchWidget);
+    TGridZeilePanel *zeile = neueZeile(container, false, false);
+    zeile->AddSpalteProzent(100);
+    such->setProperty("Platziert", true);
+    setzeTag(such, i + 1);
+    zeile->Platziere(such);
+    such->InitSuche(r.Caption, zeile, 0, rufe(QStringLiteral("SucheOnChange")), 0, 0, false,
+                    nullptr);
+    such->setProperty("OnChange", QStringLiteral("SucheOnChange"));
+    such->setOnEditEnter(rufe(QStringLiteral("SucheOnEnter")));
+    such->setProperty("OnEditEnter", QStringLiteral("SucheOnEnter"));
+    const int32_t h = such->height();
+    zeile->setFixedHeight(h);
+    zeile->AddSpalteAbsolut(s(40, eFontFaktorNo));
+    auto *b = new QPushButton(zeile);
+    b->setObjectName(QStringLiteral("LetzteEinstellungen"));
+    b->setFixedSize(s(30, eFontFaktorWidth), s(30, eFontFaktorHeight));
+    b->setProperty("Top", (h - b->height()) / 2);
+    verdrahte(b, "OnClick", QStringLiteral("LetzteEinstellungenZeigenOnClick"));
+    const QString bild = nacht() ? QStringLiteral("Rechts_letzteEinstellungen_weiss")
+                                 : QStringLiteral("Rechts_letzteEinstellungen_dgrau");
+    b->setProperty("ImageName", bild);
+    b->setIcon(QIcon(qdui::RechtsBild()(bild)));
+    b->setToolTip(QStringLiteral("Letzte Einstellungen zeigen"));
+    zeile->Platziere(b);
+    b->show();
+    zeile->setUpdatesEnabled(true);
+    zeile->setFixedHeight(h);
+    zeile->show();
+}
+
+void TRechtsCtrlInterface::BaueFensteraufteilung(int32_t i, QWidget *panel, QWidget *container)
+{
+    Q_UNUSED(container);
+    auto *aussen = new QVBoxLayout(panel);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    auto *rahmen = new TqvPaintPanel(panel);
+    rahmen->setObjectName(QStringLiteral("Rahmen"));
+    rahmen->setProperty("Color",
+                        nacht() ? farbe(clBlack, "Edit", "Hintergrund") : uint32_t(clBlack));
+    rahmen->SetMuster(ePaintPColorItemVoll);
+    aussen->addWidget(rahmen);
+    auto *rl = new QVBoxLayout(rahmen);
+    rl->setContentsMargins(4, 4, 4, 4);
+    auto *innen = new TqvPaintPanel(rahmen);
+    innen->setObjectName(QStringLiteral("Innen"));
+    rl->addWidget(innen);
+    QWidget *haupt = BaueFensterKachel(i, -11, innen, container);
+    auto *bild = new TImage(haupt);
+    bild->setObjectName(QStringLiteral("Bild"));
+    bild->Proportional = false;
+    bild->Stretch = true;
+    bild->Center = false;
+    auto *hl = new QVBoxLayout(haupt);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(bild);
+    for (int32_t t : {-12, -13, -21, -22, -23, -24})
+        BaueFensterKachel(i, t, innen, container);
+}
+
+QWidget *TRechtsCtrlInterface::BaueFensterKachel(int32_t i, int32_t t, QWidget *innen,
+                                                 QWidget *container)
+{
+    Q_UNUSED(container);
+    const TRechtsCtrlRec &r = arr[i];
+    auto *k = new QWidget(innen);
+    k->setObjectName(QStringLiteral("Kachel%1").arg(-t));
+    setzeTag(k, t);
+    uint32_t c = 0;
+    bool mitFarbe = true;
+    switch (t) {
+    case -24:
+        c = 0x02AAAAAA;
+        break;
+    case -23:
+        c = 0x02BABABA;
+        break;
+    case -22:
+        c = 0x02CACACA;
+        break;
+    case -21:
+        c = 0x02DADADA;
+        break;
+    case -13:
+        c = 0x02EAEAEA;
+        break;
+    case -12:
+        c = 0x02FAFAFA;
+        break;
+    default:
+        mitFarbe = false;
+        break;
+    }
+    QPalette pal = k->palette();
+    if (mitFarbe) {
+        if (nacht())
+            c = ToGrafik::GetColorProzent_gc(c, -50);
+        k->setProperty("Color", c);
+        k->setAutoFillBackground(true);
+        pal.setColor(QPalette::Window, ToGrafik::ZuQColor(c));
+        pal.setColor(QPalette::WindowText,
+                     ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(c)));
+        k->setPalette(pal);
+    }
+    if (t == -11 || t == -21)
+        return k;
+    auto *l = new QVBoxLayout(k);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const bool icon = iconSchrift();
+    for (int n = 0; n < 3; ++n) {
+        auto *lb = new QLabel(k);
+        lb->setProperty("StyleName", QStringLiteral("Windows"));
+        lb->setCursor(Qt::PointingHandCursor);
+        verbinde(lb, "OnClick", r.OnClick);
+        verdrahte(lb, "OnMouseEnter", QStringLiteral("SchliessenOnMouseEnter"));
+        verdrahte(lb, "OnMouseLeave", QStringLiteral("SchliessenOnMouseLeave"));
+        setzeTag(lb, i + 1);
+        if (n == 0) {
+            lb->setObjectName(QStringLiteral("Schliessen"));
+            if (icon) {
+                QFont f(qdui::kSchriftAssets);
+                f.setBold(true);
+                lb->setFont(f);
+                lb->setText(QString(QChar(0xE10A)));
+                QPalette p = lb->palette();
+                p.setColor(QPalette::WindowText, Qt::black);
+                lb->setPalette(p);
+            } else
+                lb->setText(QStringLiteral("x"));
+            SetzeRaender(lb, 0, s(5), s(10), 0);
+            lb->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        } else {
+            lb->setObjectName(n == 1 ? QStringLiteral("Text1") : QStringLiteral("Text2"));
+            lb->setAlignment(Qt::AlignCenter);
+            SetzeRaender(lb, 0, n == 2 ? s(10) : 0, 0, 0);
+        }
+        l->addWidget(lb);
+    }
+    l->addStretch(1);
+    return k;
+}
+
+void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
+{
+    AufbauZustand &z = *m_lauf;
+    const TRechtsCtrlRec &r = arr[i];
+    auto *cl = neuesControl<TControlList>(container);
+    gruenerStil(cl);
+    bool ok = false;
+    const int32_t n = r.Zusatz.trimmed().toInt(&ok);
+    if (ok && n >= 1 && n <= 10) {
+        cl->setProperty("OnBeforeDrawItem", QStringLiteral("ControlListBeforeDrawItem"));
+        cl->OnBeforeDrawItem =
+            [cl, n, f = rufe(QStringLiteral("ControlListBeforeDrawItem"))](int32_t index) {
+                cl->setProperty("Liste", n);
+                cl->setProperty("ItemIndex", index);
+                f(cl);
+            };
+    }
+    cl->setObjectName(QStringLiteral("RechtsCtrlCtrlList") + r.Zusatz);
+    HaengeEin(cl);
+    cl->ItemHeight = 50;
+    const bool n8 = nacht();
+    const ToSetupLayout &lay = layout();
+    uint32_t h = farbe(0x02D9D9D7, "Menu", "ItemHighlight");
+    if (n8) {
+        h = farbnr == eFarbNrAktiv ? farbe(0x565657, "Menu", "ItemHighlight")
+                                   : uint32_t(lay.ColorQSL[0]);
+    } else if (farbnr == eFarbNrAllg || farbnr == eFarbNrQSL) {
+        h = uint32_t(lay.ColorQSL[0]);
+    } else if (farbnr == eFarbNrQSO) {
+        h = uint32_t(lay.ColorQSO[0]);
+    } else if (farbnr == eFarbNrAktiv) {
+        h = farbe(0x565657, "Menu", "ItemHighlight");
+    }
+    cl->FocusedColor = ToGrafik::GetColorProzent_gc(h, 50);
+    cl->SelectedColor = cl->FocusedColor;
+    cl->HotColor = ToGrafik::GetColorProzent_gc(h, 60);
+    if (n8) {
+        cl->ItemColor = farbe(cl->ItemColor, "Grid", "Zelle");
+        const uint32_t c = farbe(cl->ItemColor, "Grid", "ZelleHighlight");
+        cl->FocusedColor = ToGrafik::GetColorProzent_gc(c, 20);
+        cl->SelectedColor = cl->FocusedColor;
+        cl->HotColor = ToGrafik::GetColorProzent_gc(cl->FocusedColor, 20);
+    }
+    const bool breit = r.Zusatz == QLatin1String("1") || n8;
+    auto *vl = static_cast<QVBoxLayout *>(cl->Vorlage()->layout());
+    auto *eins = new QLabel(cl->Vorlage());
+    eins->setObjectName(QStringLiteral("Zeile1"));
+    verbinde(eins, "OnClick", r.OnClick);
+    SetzeRaender(eins, breit ? 10 : 0, 5, breit ? 10 : 0, 2);
+    QFont f = eins->font();
+    if (!lay.FontName.isEmpty())
+        f.setFamily(lay.FontName);
+    f.setPointSize(qMax(1, SchriftSkal(1)));
+    eins->setFont(f);
+    auto *zwei = new QLabel(cl->Vorlage());
+    zwei->setObjectName(QStringLiteral("Zeile2"));
+    verbinde(zwei, "OnClick", r.OnClick);
+    zwei->setProperty("StyleName", QStringLiteral("Windows"));
+    SetzeRaender(zwei, breit ? 10 : 0, 0, breit ? 10 : 0, 5);
+    f.setPointSize(qMax(1, SchriftSkal(0.9)));
+    zwei->setFont(f);
+    const bool weiss = ToGrafik::GetColorSchwarzWeiss_gc(cl->ItemColor) == clWhite;
+    const uint32_t grau = weiss ? ToGrafik::GetColorProzent_gc(clWhite, -30) : kGrauText;
+    QPalette p = zwei->palette();
+    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(grau));
+    zwei->setPalette(p);
+    zwei->setProperty("Schriftfarbe", grau);
+    vl->addWidget(eins);
+    vl->addWidget(zwei, 1);
+    eins->show();
+    zwei->show();
+    cl->show();
+    z.aktControl = cl;
+}
