@@ -1,0 +1,178 @@
+#include "backup/ToolsFkt.h"
+
+#include "backup/Datenschutz.h"
+#include "backup/ToolsFrageEinfuegen.h"
+#include "backup/ToolsIntern.h"
+#include "backup/ToolsMemo.h"
+#include "backup/ToolsZeileEing.h"
+#include "base/BaseHooks.h"
+#include "data/oSetups.h"
+#include "prefix/LocatorRechner.h"
+#include "ui/LayoutBasis.h"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QStringList>
+#include <exception>
+
+namespace qdbackup {
+
+int32_t aktuelleSetupId()
+{
+    return oSetups ? oSetups->getSetupAllg()->setupid : 0;
+}
+
+QString eigenesCall(bool dateiSicher)
+{
+    return oSetups ? oSetups->GetGlobCall(false, dateiSicher) : QString();
+}
+
+bool schreibeZeilen(const QString &datei, const QStringList &zeilen)
+{
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    for (const QString &z : zeilen) {
+        f.write(z.toUtf8());
+        f.write("\n");
+    }
+    return f.commit();
+}
+
+} // namespace qdbackup
+
+namespace {
+
+// The tool dialogs belong to the application: top-level windows without a parent.
+QWidget *anwendung()
+{
+    return nullptr;
+}
+
+void meldeFehler(const char *wo, const std::exception &e)
+{
+    qdbase::SQLMonitor(QString::fromLatin1(wo) + QStringLiteral(" Fehler: ") +
+                       QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+TToolsFkt &oToolsFkt()
+{
+    static TToolsFkt f;
+    return f;
+}
+
+TToolsFkt::TToolsFkt() = default;
+
+TToolsFkt::~TToolsFkt()
+{
+    EntfernePreloads();
+}
+
+void TToolsFkt::EntfernePreloads()
+{
+    DatenschutzCtrl.reset();
+    ToolsKalklocCtrl.reset();
+}
+
+QString TToolsFkt::ZeigeKalkloc()
+{
+    QString ergebnis;
+    try {
+        if (ToolsKalklocCtrl && ToolsKalklocCtrl->setupID != qdbackup::aktuelleSetupId())
+            ToolsKalklocCtrl.reset();
+        if (!ToolsKalklocCtrl)
+            ToolsKalklocCtrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+        ToolsKalklocCtrl->setupID = qdbackup::aktuelleSetupId();
+        if (ToolsKalklocCtrl->Execute())
+            ergebnis = ToolsKalklocCtrl->suebernahme;
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.ZeigeKalkloc", e);
+        ergebnis.clear();
+    }
+    if (!qdui::preloadschecked)
+        ToolsKalklocCtrl.reset();
+    return ergebnis;
+}
+
+void TToolsFkt::EntferneKalkloc()
+{
+    ToolsKalklocCtrl.reset();
+}
+
+bool TToolsFkt::Datenschutz(bool mitzustimmung)
+{
+    if (mitzustimmung && oSetups && oSetups->getWeitere()->DatenschutzNr == kDatenschutzZugestimmt)
+        return true;
+    bool ergebnis = false;
+    try {
+        if (qdui::preloadschecked && DatenschutzCtrl &&
+            DatenschutzCtrl->setupid != qdbackup::aktuelleSetupId())
+            DatenschutzCtrl.reset();
+        if (DatenschutzCtrl)
+            DatenschutzCtrl->InitMitDaten(mitzustimmung);
+        else
+            DatenschutzCtrl = TDatenschutzCtrl::InitDirekt(mitzustimmung);
+        DatenschutzCtrl->setupid = qdbackup::aktuelleSetupId();
+        ergebnis = DatenschutzCtrl->Execute();
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.Datenschutz", e);
+        ergebnis = false;
+    }
+    if (!qdui::preloadschecked)
+        DatenschutzCtrl.reset();
+    return ergebnis;
+}
+
+bool TToolsFkt::EingabeZeile(const QString &caption, const QString &aufforderung, QString &text,
+                             const QString &EMaildatei, bool SendeZeichenKeyer, uint8_t KeyerSchema,
+                             int32_t maxZeichen, const QString &AuswahlKennung)
+{
+    try {
+        TToolsZeileEingCtrl c;
+        c.Init(anwendung(), caption, aufforderung, text, EMaildatei, maxZeichen, AuswahlKennung);
+        c.SendeZeichenKeyer = SendeZeichenKeyer;
+        c.KeyerSchema = KeyerSchema;
+        if (!c.Execute())
+            return false;
+        text = c.text;
+        return true;
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.EingabeZeile", e);
+        return false;
+    }
+}
+
+bool TToolsFkt::EingabeMemo(const QString &caption, QStringList *lines, QString &text,
+                            const QString &Dateiname, bool MitSpeichern, bool MitDrucken,
+                            bool MitEMail, const QString &EMailAdresse, PPosition Position,
+                            const QString &hinweistext)
+{
+    try {
+        TToolsMemoCtrl c;
+        c.Init(anwendung(), caption, lines, text, Dateiname, MitSpeichern, MitDrucken, MitEMail,
+               EMailAdresse, Position, hinweistext);
+        if (!c.Execute())
+            return false;
+        if (lines)
+            *lines = c.Lines;
+        text = c.Text;
+        return true;
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.EingabeMemo", e);
+        return false;
+    }
+}
+
+int32_t TToolsFkt::FrageEinfuegen(const QString &Frage)
+{
+    try {
+        TToolsFrageEinfuegenCtrl c;
+        c.Init(anwendung(), Frage);
+        return c.Execute();
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.FrageEinfuegen", e);
+        return eFrageEinfuegenFehler;
+    }
+}
