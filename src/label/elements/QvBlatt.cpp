@@ -824,8 +824,12 @@ void TQvBlatt::zeichneGriffe(QPainter &p, const TQvShape &el) const
 void TQvBlatt::Paint(QPainter &p)
 {
     const TQvPuli &u = Blattuntergrund;
-    p.fillRect(u.Left, u.Top, u.Width, u.Height, QColor(0xD8, 0xD8, 0xD8));
-    if (HatLabelBlatt) {
+    if (PaintLabelBlatt) {
+        PaintLabelBlatt(p);
+    } else {
+        p.fillRect(u.Left, u.Top, u.Width, u.Height, QColor(0xD8, 0xD8, 0xD8));
+    }
+    if (HatLabelBlatt && !PaintLabelBlatt) {
         const TQvEtik &o = LabelBlatt;
         p.fillRect(o.Left, o.Top, o.Width, o.Height, Qt::white);
         p.setPen(Qt::black);

@@ -57,6 +57,15 @@ struct TQvEtik
     bool FGitter = false;
     double Gitterabstand = 0; // mm; 10 or more in tenths
     bool FFadenkreuz = false;
+    // The designer's outline: its place on the underlay, the stock geometry (mm) and the
+    // printer page taken when the print margin is switched on.
+    double Topmm = 0, Leftmm = 0;
+    double lrandmm = 0, trandmm = 0, rrandmm = 0, brandmm = 0;
+    double habstand = 0, vabstand = 0, anzhoriz = 0, anzvert = 0;
+    uint8_t format = 0;
+    bool FDruckrand = false;
+    double PrintableWidth = 0, PrintableHeight = 0, RightMargin = 0, BottomMargin = 0;
+    bool Rund = false; // rounded corners (a card) or square ones
 };
 
 // The underlay; its Left and Top carry the scroll offset.
@@ -190,6 +199,8 @@ public:
     std::function<void(int32_t, int32_t)> OnFadenkreuz;
     // Whether the status line is shown; none means shown.
     std::function<bool()> StatusZeileSichtbar;
+    // Paints underlay and outline in place of the plain ones; may be none.
+    std::function<void(QPainter &)> PaintLabelBlatt;
 
     int32_t updatefadenkreuz_x = 0, updatefadenkreuz_y = 0;
     TQvPuli Blattuntergrund;

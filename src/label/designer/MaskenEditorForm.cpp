@@ -1,0 +1,851 @@
+#include "label/designer/MaskenEditorForm.h"
+
+#include "base/Sprache.h"
+#include "data/oSetups.h"
+#include "label/designer/DesignerIntern.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
+#include "label/designer/QvLineal.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvBlattAnsicht.h"
+#include "label/formats/LabelFkt.h"
+#include "platform/windowmessages.h"
+#include "projects/dbProjectTabelle.h"
+#include "shell/ProgrammFkt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qdlabel {
+
+using designer::farbe;
+using designer::kBlattFarbe;
+
+namespace {
+
+constexpr uint32_t kSilber = 0xC0C0C0;
+constexpr uint32_t kWeiss = 0xFFFFFF;
+
+uint8_t flag(bool b)
+{
+    return b ? 0xFF : 0;
+}
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton *knopf(QWidget *parent, const char *name, const char *text, const char *hint,
+                   bool umschalter = false)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(Sprachtext(QString::fromUtf8(text)));
+    if (hint)
+        b->setToolTip(Sprachtext(QString::fromUtf8(hint)));
+    b->setCheckable(umschalter);
+    return b;
+}
+
+QPushButton *schalter(QWidget *parent, const char *name, const char *text)
+{
+    auto *b = new QPushButton(Sprachtext(QString::fromUtf8(text)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel *beschriftung(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+TMaskenEditorqd4::TMaskenEditorqd4(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctrl)
+    : TqvForm(owner), Ctrl(ctrl), OeffneLeer(leer), blatt_(std::make_unique<TQvBlatt>())
+{
+    setObjectName(QStringLiteral("MaskenEditorqd4"));
+    resize(1448, 839);
+    baue();
+}
+
+std::unique_ptr<TMaskenEditorqd4>
+TMaskenEditorqd4::Init(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctrl, QString &fehler)
+{
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.Init in"));
+    std::unique_ptr<TMaskenEditorqd4> f(new TMaskenEditorqd4(owner, leer, ctrl));
+    if (!f->FormCreate(fehler))
+        f.reset();
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.Init out"));
+    return f;
+}
+
+TMaskenEditorqd4::~TMaskenEditorqd4()
+{
+    if (!geschlossen_)
+        schreibeEinstellungen();
+    // The client panel may lie on the main window: it goes with the form, and before the
+    // sheet that its view shows.
+    delete pFormMaskeneditor.data();
+    delete MainMenu1;
+}
+
+void TMaskenEditorqd4::baue()
+{
+    auto *aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    pFormMaskeneditor = panel(this, "pFormMaskeneditor");
+    aussen->addWidget(pFormMaskeneditor);
+    auto *haupt = new QVBoxLayout(pFormMaskeneditor);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+
+    // Top bar.
+    paneloben = panel(pFormMaskeneditor, "paneloben");
+    paneloben->setFixedHeight(28);
+    auto *oben = new QHBoxLayout(paneloben);
+    oben->setContentsMargins(0, 0, 4, 0);
+    panelobenlinks = beschriftung(paneloben, "panelobenlinks", QStringLiteral("QD6"));
+    panelobenlinks->setFixedWidth(71);
+    panelobenlinks->setAlignment(Qt::AlignCenter);
+    panelobenlinks->setStyleSheet(
+        QStringLiteral("background:#F29400;color:white;font-weight:bold;font-size:11pt"));
+    oben->addWidget(panelobenlinks);
+    auto *rechts = panel(paneloben, "panelobenrechts");
+    auto *rl = new QHBoxLayout(rechts);
+    rl->setContentsMargins(4, 0, 0, 0);
+    btngitter = knopf(rechts, "btngitter", "Gitter", "Gitter anzeigen oder ausschalten", true);
+    btnlineal = knopf(rechts, "btnlineal", "Lineale", "Lineale anzeigen oder ausschalten", true);
+    btndruckrand =
+        knopf(rechts, "btndruckrand", "Druckrand", "Druckrand anzeigen oder ausschalten", true);
+    auto *plus = knopf(rechts, "btnzoomplus", "+", "auf der gesamten zeichenfläche anzeigen");
+    auto *minus = knopf(rechts, "btnzoomminus", "-", "auf der gesamten zeichenfläche anzeigen");
+    auto *orig = knopf(rechts, "btnzoomoriginal", "1:1", "in Originalgröße anzeigen");
+    auto *alles = knopf(rechts, "btnzoomalles", "Alles", "auf der gesamten zeichenfläche anzeigen");
+    btnundo = knopf(rechts, "btnundo", "Rückgängig", "letzten Schritt rückgängig (undo)");
+    btnredo = knopf(rechts, "btnredo", "Wiederherstellen", "Wiederherstellen (Redo)");
+    plus->setProperty("Tag", 671);
+    minus->setProperty("Tag", 672);
+    alles->setProperty("Tag", 673);
+    orig->setProperty("Tag", 674);
+    checkautovorschau = new QCheckBox(Sprachtext(QStringLiteral("Autovorschau")), rechts);
+    checkautovorschau->setObjectName(QStringLiteral("checkautovorschau"));
+    checkautovorschau->setToolTip(Sprachtext(QStringLiteral("Autovorschau ein- oder ausschalten")));
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btngitter, btnlineal, btndruckrand, plus, minus, orig,
+                                          alles, btnundo, btnredo, checkautovorschau})
+        rl->addWidget(w);
+    rl->addStretch();
+    oben->addWidget(rechts, 1);
+    haupt->addWidget(paneloben);
+    connect(btngitter, &QToolButton::clicked, this, [this] { mmGitterClick(); });
+    connect(btnlineal, &QToolButton::clicked, this, [this] { mmLinealeClick(); });
+    connect(btndruckrand, &QToolButton::clicked, this, [this] { mmDruckrandClick(); });
+    connect(plus, &QToolButton::clicked, this, [this] {
+        ZoomProzent(blatt_->aktzoomprozent < 200 ? blatt_->aktzoomprozent + 50
+                                                 : blatt_->aktzoomprozent * 2,
+                    0, 0);
+    });
+    connect(minus, &QToolButton::clicked, this, [this] {
+        if (blatt_->aktzoomprozent > 2)
+            ZoomProzent(blatt_->aktzoomprozent / 2, 0, 0);
+    });
+    connect(orig, &QToolButton::clicked, this, [this] { ZoomProzent(100, 0, 0); });
+    connect(alles, &QToolButton::clicked, this, [this] { ZoomProzent(0, 0, 0); });
+
+    auto *mitte = new QHBoxLayout;
+    mitte->setSpacing(0);
+    haupt->addLayout(mitte, 1);
+
+    // Tool strip.
+    panellinks_ = panel(pFormMaskeneditor, "panellinks_");
+    panellinks_->setFixedWidth(71);
+    auto *ll = new QVBoxLayout(panellinks_);
+    ll->setContentsMargins(2, 2, 2, 2);
+    auto *tools = panel(panellinks_, "MaskenTools");
+    auto *tl = new QVBoxLayout(tools);
+    tl->setContentsMargins(0, 0, 0, 0);
+    struct Tool
+    {
+        const char *name, *text, *hint;
+        int tag;
+    };
+    static const Tool kTools[] = {
+        {"btnstartseite", "Startseite", nullptr, 0},
+        {"WahlToolb", "Wählen", "Objektauswahl-Werkzeug", 605},
+        {"texttoolb", "Text", "verschiedene Textarten auswählen", 610},
+        {"formtoolb", "Formen", "verschiedene Formen auswählen", 620},
+        {"symboltoolb", "Symbole", "Symbole auswählen und plazieren", 641},
+        {"bildtoolb", "Bilder", "Bilder auswählen und plazieren", 660},
+        {"PlatzhToolB", "Platzhalter", "Platzhalter auswählen und plazieren", 681},
+        {"zoomtoolb", "Zoom", "Vergrößern oder verkleinern", 670},
+        {"tbDruck", "Testdruck", "Probeausdruck", 694},
+        {"TBSpeichern", "Speichern", "Speichern", 0},
+        {"btnende", "Schließen", nullptr, 0},
+    };
+    for (const Tool &t : kTools) {
+        QToolButton *b = knopf(tools, t.name, t.text, t.hint);
+        b->setFixedSize(57, 61);
+        QFont klein = b->font();
+        klein.setPixelSize(10);
+        b->setFont(klein);
+        b->setProperty("Tag", t.tag);
+        tl->addWidget(b);
+        if (!qstrcmp(t.name, "btnende"))
+            btnende = b;
+        if (!qstrcmp(t.name, "btnende") || !qstrcmp(t.name, "btnstartseite"))
+            connect(b, &QToolButton::clicked, this, [this] { btnendeClick(); });
+        if (!qstrcmp(t.name, "TBSpeichern"))
+            connect(b, &QToolButton::clicked, this, [this] {
+                if (Ctrl && Ctrl->Ctrl)
+                    Ctrl->Ctrl->Sichern(false);
+            });
+    }
+    tl->addStretch();
+    ll->addWidget(tools, 1);
+    panelZuListview = panel(panellinks_, "panelZuListview");
+    auto *zl = new QVBoxLayout(panelZuListview);
+    zl->setContentsMargins(0, 0, 0, 0);
+    btnZuListview = schalter(panelZuListview, "btnZuListview", "<<");
+    zl->addWidget(btnZuListview);
+    panelZuListview->hide();
+    ll->addWidget(panelZuListview);
+    mitte->addWidget(panellinks_);
+
+    // Working area: rulers and sheet.
+    panelUntergrund = panel(pFormMaskeneditor, "panelUntergrund");
+    auto *gl = new QGridLayout(panelUntergrund);
+    gl->setContentsMargins(0, 0, 0, 0);
+    gl->setSpacing(0);
+    panelLinealOben = panel(panelUntergrund, "panelLinealOben");
+    panelLinealOben->setFixedHeight(20);
+    auto *lo = new QHBoxLayout(panelLinealOben);
+    lo->setContentsMargins(0, 0, 0, 0);
+    lo->setSpacing(0);
+    auto *ecke = panel(panelLinealOben, "panellinealecke");
+    ecke->setFixedWidth(20);
+    lo->addWidget(ecke);
+    LinealOben = new TQvLineal(panelLinealOben, false);
+    LinealOben->setObjectName(QStringLiteral("LinealOben"));
+    lo->addWidget(LinealOben, 1);
+    LinealLinks = new TQvLineal(panelUntergrund, true);
+    LinealLinks->setObjectName(QStringLiteral("LinealLinks"));
+    LinealLinks->setFixedWidth(20);
+    for (TQvLineal *l : {LinealOben, LinealLinks}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        l->setPalette(pal);
+    }
+    QFont gedreht = LinealLinks->font();
+    gedreht.setPointSize(7);
+    LinealLinks->setFont(gedreht);
+    LinealOben->setFont(gedreht);
+    BlattAnsicht = ErzeugeBlattAnsicht(*blatt_, panelUntergrund).release();
+    BlattAnsicht->setAutoFillBackground(false);
+    gl->addWidget(panelLinealOben, 0, 0, 1, 2);
+    gl->addWidget(LinealLinks, 1, 0);
+    gl->addWidget(BlattAnsicht, 1, 1);
+    panelLinealOben->hide();
+    LinealOben->hide();
+    LinealLinks->hide();
+    panelVorlageHinweis = panel(BlattAnsicht, "panelVorlageHinweis");
+    panelVorlageHinweis->setAutoFillBackground(true);
+    auto *vh = new QVBoxLayout(panelVorlageHinweis);
+    auto *vht = beschriftung(
+        panelVorlageHinweis, nullptr,
+        Sprachtext(QStringLiteral(
+            "Die ausgewählte Vorlage wurde eingefügt. Alle Elemente können jetzt normal "
+            "bearbeitet, verschoben, geändert oder gelöscht werden. Blau umrandete Elemente "
+            "sind Platzhalter.  Sind sie leer, so wurde ein entsprechendes Feld unter dem "
+            "Programm-Hauptmenüpunkt <Extras - Einstellungen> nicht ausgefüllt. Diese leeren "
+            "Platzhalter brauchen nicht gelöscht werden, da sie automatisch nicht gedruckt "
+            "werden.")));
+    vht->setWordWrap(true);
+    vht->setTextFormat(Qt::PlainText);
+    vh->addWidget(vht);
+    auto *vhb = schalter(panelVorlageHinweis, "btnVorlageHinweis", "Meldung verstecken");
+    connect(vhb, &QPushButton::clicked, panelVorlageHinweis, &QWidget::hide);
+    vh->addWidget(vhb);
+    panelVorlageHinweis->setFixedWidth(360);
+    panelVorlageHinweis->hide();
+    mitte->addWidget(panelUntergrund, 1);
+
+    blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
+    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
+        LinealOben->UpdateFaden(x, y);
+        LinealLinks->UpdateFaden(x, y);
+    };
+    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+
+    // Bottom: property pages, status line, exit buttons.
+    PanelUnten = panel(pFormMaskeneditor, "PanelUnten");
+    PanelUnten->setFixedHeight(190);
+    auto *ul = new QVBoxLayout(PanelUnten);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->setSpacing(0);
+    auto *unten = new QHBoxLayout;
+    ul->addLayout(unten, 1);
+    Pages = new QTabWidget(PanelUnten);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    unten->addWidget(Pages, 1);
+
+    auto *tabBlatt = panel(Pages, "tabBlatt");
+    auto *tb = new QHBoxLayout(tabBlatt);
+    auto *allg = new QGroupBox(Sprachtext(QStringLiteral(" Allgemein ")), tabBlatt);
+    auto *al = new QGridLayout(allg);
+    al->addWidget(beschriftung(allg, nullptr, Sprachtext(QStringLiteral("Name:"))), 0, 0);
+    lName = beschriftung(allg, "lName");
+    al->addWidget(lName, 0, 1);
+    al->addWidget(beschriftung(allg, nullptr, Sprachtext(QStringLiteral("Vorlage:"))), 1, 0);
+    al->addWidget(schalter(allg, "btnVorlageAendern", "auswählen ..."), 1, 1);
+    tb->addWidget(allg);
+    auto *log = new QGroupBox(Sprachtext(QStringLiteral(" Logbuch ")), tabBlatt);
+    auto *lgl = new QVBoxLayout(log);
+    lDatei = beschriftung(log, "lDatei");
+    lgl->addWidget(lDatei);
+    lgl->addWidget(schalter(log, "btnqsoauswahl2", "QSOs für Autovorschau auswählen"));
+    lgl->addWidget(schalter(log, "btnLBZuordnung", "anderes Logbuch auswählen ..."));
+    tb->addWidget(log);
+    auto *fmt = new QGroupBox(Sprachtext(QStringLiteral(" Format ")), tabBlatt);
+    auto *fl = new QGridLayout(fmt);
+    cFormat = new QComboBox(fmt);
+    cFormat->setObjectName(QStringLiteral("cFormat"));
+    for (const char *e : kFormatAuswahl)
+        cFormat->addItem(QString::fromUtf8(e));
+    fl->addWidget(cFormat, 0, 0);
+    lKarte_ = beschriftung(fmt, "lKarte_");
+    fl->addWidget(lKarte_, 1, 0);
+    lformatlabel = beschriftung(fmt, "lformatlabel");
+    fl->addWidget(lformatlabel, 2, 0);
+    btnEtikette = schalter(fmt, "btnEtikette", "anderen Etikettentyp auswählen ...");
+    btnKarte = schalter(fmt, "btnKarte", "anderen Kartentyp auswählen ...");
+    fl->addWidget(btnEtikette, 3, 0);
+    fl->addWidget(btnKarte, 4, 0);
+    tabBlattBlattuntergrund = panel(fmt, "tabBlattBlattuntergrund");
+    tabBlattBlattuntergrund->setFixedSize(90, 110);
+    fl->addWidget(tabBlattBlattuntergrund, 0, 1, 5, 1);
+    tb->addWidget(fmt, 1);
+    connect(cFormat, &QComboBox::activated, this, [this] { cFormatChange(); });
+    connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
+    connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
+    Pages->addTab(tabBlatt, Sprachtext(QStringLiteral("Labeleinstellungen")));
+    Pages->addTab(panel(Pages, "Taballgemein"),
+                  Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
+    Pages->addTab(panel(Pages, "taberweitert"),
+                  Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
+    Pages->addTab(panel(Pages, "TabOptionen"), Sprachtext(QStringLiteral("  Optionen  ")));
+
+    panelschalterexit = panel(PanelUnten, "panelschalterexit");
+    auto *el = new QVBoxLayout(panelschalterexit);
+    auto *zurListe = schalter(panelschalterexit, "btnfertigzurlabelliste",
+                              "Speichern und zur Label-Liste wechseln");
+    auto *zurStart = schalter(panelschalterexit, "btnfertigzustartseite",
+                              "Speichern und zur Startseite wechseln");
+    auto *abbruch = schalter(panelschalterexit, "btnabbruch", "Abbrechen und zur Startseite");
+    el->addWidget(zurListe);
+    el->addWidget(zurStart);
+    el->addWidget(abbruch);
+    el->addStretch();
+    connect(zurListe, &QPushButton::clicked, this, [this] { Ctrl->FertigZurLabelliste(); });
+    connect(zurStart, &QPushButton::clicked, this, [this] { Ctrl->FertigZurStartseite(); });
+    connect(abbruch, &QPushButton::clicked, this, [this] { Ctrl->Abbruch(); });
+    unten->addWidget(panelschalterexit);
+
+    Statuszeile = panel(PanelUnten, "Statuszeile");
+    Statuszeile->setFixedHeight(25);
+    auto *sl = new QHBoxLayout(Statuszeile);
+    sl->setContentsMargins(4, 0, 4, 0);
+    Labelx = beschriftung(Statuszeile, "Labelx");
+    Labely = beschriftung(Statuszeile, "Labely");
+    eLabelzoom = new QLineEdit(QStringLiteral("100"), Statuszeile);
+    eLabelzoom->setObjectName(QStringLiteral("eLabelzoom"));
+    eLabelzoom->setMaxLength(7);
+    eLabelzoom->setFixedWidth(60);
+    eLabelzoom->setToolTip(Sprachtext(QStringLiteral("Skalierungsfaktor Breite")));
+    lGeandert = beschriftung(Statuszeile, "lGeandert");
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("x:")));
+    sl->addWidget(Labelx);
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("y:")));
+    sl->addWidget(Labely);
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
+    sl->addWidget(beschriftung(Statuszeile, nullptr, Sprachtext(QStringLiteral("Zoom:"))));
+    sl->addWidget(eLabelzoom);
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("%")));
+    sl->addWidget(lGeandert);
+    sl->addStretch();
+    ul->addWidget(Statuszeile);
+    haupt->addWidget(PanelUnten);
+    blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
+    BlattAnsicht->installEventFilter(this);
+
+    // Menu: the view switches and the way out.
+    MainMenu1 = new QMenuBar;
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *datei = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Datei  ")));
+    mmStartseite = datei->addAction(Sprachtext(QStringLiteral("  Startseite")));
+    mmBeenden = datei->addAction(Sprachtext(QStringLiteral("Beenden und zur Startseite")));
+    connect(mmStartseite, &QAction::triggered, this, [this] { btnendeClick(); });
+    connect(mmBeenden, &QAction::triggered, this, [this] { btnendeClick(); });
+    QMenu *ansicht = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Ansicht  ")));
+    auto haken = [&](const char *text, void (TMaskenEditorqd4::*f)()) {
+        QAction *a = ansicht->addAction(Sprachtext(QString::fromUtf8(text)));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
+        return a;
+    };
+    mmEigenschaftsleiste =
+        haken("  Eigenschaftsleiste", &TMaskenEditorqd4::mmEigenschaftsleisteClick);
+    mmLineale = haken("  Lineale", &TMaskenEditorqd4::mmLinealeClick);
+    mmFadenkreuz = haken("  Fadenkreuz", &TMaskenEditorqd4::mmFadenkreuzClick);
+    mmGitter = haken("  Gitter", &TMaskenEditorqd4::mmGitterClick);
+    mmDruckrand = haken("  Druckrand", &TMaskenEditorqd4::mmDruckrandClick);
+    mmStatuszeile = haken("  Statuszeile", &TMaskenEditorqd4::mmStatuszeileClick);
+    QMenu *hilfs = ansicht->addMenu(Sprachtext(QStringLiteral("  Hilfslinien")));
+    mmAnzeigen = hilfs->addAction(Sprachtext(QStringLiteral("  Anzeigen")));
+    mmAnzeigen->setCheckable(true);
+    connect(mmAnzeigen, &QAction::triggered, this, [this](bool an) {
+        blatt_->Hilfslinien = an;
+        blatt_->SetHilfslinien();
+        BlattAnsicht->update();
+    });
+}
+
+bool TMaskenEditorqd4::FormCreate(QString &fehler)
+{
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.FormCreate in"));
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    Ctrl->keinblattresize = true;
+    blatt_->dbLabel = st ? st->dbLabel : nullptr;
+    TQvEtik &o = blatt_->LabelBlatt;
+    o.Gitterabstand = 10;
+    o.Rund = true;
+    if (QWidget *hw = st ? st->aOwner : nullptr) {
+        const QRect g = hw->geometry();
+        setGeometry(g.left(), g.top(), g.width(), g.height());
+    }
+    if (OeffneLeer) {
+        o.Widthmm = 0.1;
+        o.Heightmm = 0.1;
+        o.Rund = false;
+    } else if (st && !st->setWerteAndPaintLabelBlatt(*blatt_)) {
+        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+        return false;
+    }
+    LinealOben->Blatt = LinealLinks->Blatt = blatt_.get();
+    LinealOben->BlattWidget = LinealLinks->BlattWidget = BlattAnsicht;
+    UntergrundFarbe = oSetups ? oSetups->clHintergrundQD5_gc : 0;
+    blatt_->aktzoomprozent = 100;
+    LabelblattZentrieren();
+    Pages->setCurrentIndex(0);
+    lGeandert->clear();
+    setWindowTitle(st ? st->GetEditorCaption() : QString());
+    leseEinstellungen();
+    setzeHaken();
+    Ctrl->keinblattresize = false;
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.FormCreate out"));
+    return true;
+}
+
+void TMaskenEditorqd4::leseEinstellungen()
+{
+    if (!oSetups)
+        return;
+    ToSetupLabels lab = *oSetups->getLabels();
+    // Rulers and cross-hair always come on with the editor.
+    lab.meLineal = 0xFF;
+    lab.meFadenkreuz = 0xFF;
+    lab.meEFenster = 0;
+    oSetups->setLabels(lab);
+    if (lab.meMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (lab.meHeight > 0)
+        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    if (lab.meLineal) {
+        mmLinealeClick();
+        if (lab.meFadenkreuz)
+            mmFadenkreuzClick();
+    }
+    blatt_->Hilfslinien = true;
+    blatt_->SetHilfslinien();
+    mmAnzeigen->setChecked(true);
+    if (lab.meGitter && lab.meGitterW > 0) {
+        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
+        blatt_->LabelBlatt.FGitter = true;
+    }
+    if (lab.meDruckrand)
+        SetDruckrand(*blatt_, true, blatt_->dbLabel);
+    if (!lab.meSZeile && lab.meHeight > 0)
+        Statuszeile->hide();
+    if (!lab.meEFenster && lab.meHeight > 0 && PanelUnten->isHidden())
+        PanelUnten->show();
+    blatt_->Gitterausrichtung = lab.meGitterA;
+    blatt_->AusrLinks = lab.meAusrLinks;
+    blatt_->AusrHZentriert = lab.meAusrHZentriert;
+    blatt_->AusrRechts = lab.meAusrRechts;
+    blatt_->AusrOben = lab.meAusrOben;
+    blatt_->AusrVZentriert = lab.meAusrVZentriert;
+    blatt_->AusrUnten = lab.meAusrUnten;
+    setzeBlattFarbe(lab.meHGFarbe_gc ? uint32_t(lab.meHGFarbe_gc) : kBlattFarbe);
+}
+
+void TMaskenEditorqd4::schreibeEinstellungen()
+{
+    if (!oSetups)
+        return;
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.meMaximized = flag(isMaximized());
+    const QRect g = geometry();
+    lab.meHeight = int16_t(g.height());
+    lab.meLeft = int16_t(g.left());
+    lab.meTop = int16_t(g.top());
+    lab.meWidth = int16_t(g.width());
+    lab.meLineal = flag(mmLineale->isChecked());
+    lab.meFadenkreuz = flag(mmFadenkreuz->isChecked());
+    lab.meGitter = flag(mmGitter->isChecked());
+    lab.meSZeile = flag(mmStatuszeile->isChecked());
+    lab.meEFenster = flag(mmEigenschaftsleiste->isChecked());
+    lab.meDruckrand = flag(mmDruckrand->isChecked());
+    lab.meGitterW = blatt_->LabelBlatt.Gitterabstand;
+    lab.meGitterA = flag(blatt_->Gitterausrichtung);
+    lab.meAusrLinks = flag(blatt_->AusrLinks);
+    lab.meAusrHZentriert = flag(blatt_->AusrHZentriert);
+    lab.meAusrRechts = flag(blatt_->AusrRechts);
+    lab.meAusrOben = flag(blatt_->AusrOben);
+    lab.meAusrVZentriert = flag(blatt_->AusrVZentriert);
+    lab.meAusrUnten = flag(blatt_->AusrUnten);
+    lab.meHGFarbe_gc = blattFarbe_;
+    oSetups->setLabels(lab);
+}
+
+void TMaskenEditorqd4::setzeBlattFarbe(uint32_t f)
+{
+    blattFarbe_ = f;
+    QPalette pal = BlattAnsicht->palette();
+    pal.setColor(QPalette::Window, farbe(passiv_ ? kSilber : f));
+    BlattAnsicht->setPalette(pal);
+    // A white sheet would hide the white outline.
+    BlattAnsicht->setProperty("stiftBlau", (f & 0xFFFFFF) == kWeiss);
+    BlattAnsicht->update();
+}
+
+void TMaskenEditorqd4::setzeHaken()
+{
+    mmEigenschaftsleiste->setChecked(!PanelUnten->isHidden());
+    mmStatuszeile->setChecked(!Statuszeile->isHidden());
+    mmLineale->setChecked(!LinealOben->isHidden() && !panelLinealOben->isHidden());
+    btnlineal->setChecked(mmLineale->isChecked());
+    mmFadenkreuz->setChecked(blatt_->LabelBlatt.FFadenkreuz);
+    mmGitter->setChecked(blatt_->LabelBlatt.FGitter);
+    btngitter->setChecked(blatt_->LabelBlatt.FGitter);
+    mmDruckrand->setChecked(blatt_->LabelBlatt.FDruckrand);
+    btndruckrand->setChecked(blatt_->LabelBlatt.FDruckrand);
+}
+
+void TMaskenEditorqd4::paintLabelBlatt(QPainter &p)
+{
+    TQvPuli &u = blatt_->Blattuntergrund;
+    if (u.Width != blatt_->ClientWidth || u.Height != blatt_->ClientHeight) {
+        // The sheet changed size: the outline stays centred at the current zoom.
+        u.Width = blatt_->ClientWidth;
+        u.Height = blatt_->ClientHeight;
+        ZentriereLabelBlatt(*blatt_);
+        blatt_->AnpassungBlattElementeNachZoom();
+    }
+    const QRect jetzt(u.Left, u.Top, u.Width, u.Height);
+    if (jetzt != altUntergrund_) {
+        // The underlay moved or changed size: the rulers follow.
+        altUntergrund_ = jetzt;
+        LinealOben->update();
+        LinealLinks->update();
+    }
+    const bool blau = BlattAnsicht->property("stiftBlau").toBool();
+    ZeichneLabelBlatt(p, *blatt_, blatt_->dbLabel, farbe(passiv_ ? kSilber : blattFarbe_),
+                      blau ? QColor(Qt::blue) : QColor(Qt::white), blau ? 2 : 1);
+}
+
+void TMaskenEditorqd4::LabelblattZentrieren()
+{
+    blatt_->ClientWidth = std::max(blatt_->ClientWidth, 0);
+    TQvPuli &u = blatt_->Blattuntergrund;
+    u.Width = blatt_->ClientWidth;
+    u.Height = blatt_->ClientHeight;
+    blatt_->aktzoomprozent = 100;
+    ZentriereLabelBlatt(*blatt_);
+    BlattAnsicht->update();
+    LinealOben->update();
+    LinealLinks->update();
+}
+
+void TMaskenEditorqd4::ZoomProzent(double prozent, int32_t, int32_t)
+{
+    TQvEtik &o = blatt_->LabelBlatt;
+    if (prozent <= 0) {
+        // The whole outline on the sheet.
+        const double n = blatt_->PixelsPerInchx();
+        const double bx = o.Widthmm > 0 ? blatt_->ClientWidth * 2540 / (n * o.Widthmm) : 100;
+        const double by = o.Heightmm > 0 ? blatt_->ClientHeight * 2540 / (n * o.Heightmm) : 100;
+        prozent = std::floor(std::min(bx, by) * 0.95);
+    }
+    blatt_->SetZoom(prozent);
+    ZentriereLabelBlatt(*blatt_);
+    blatt_->AnpassungBlattElementeNachZoom();
+    eLabelzoom->setText(QString::number(std::nearbyint(blatt_->aktzoomprozent)));
+    BlattAnsicht->update();
+    LinealOben->update();
+    LinealLinks->update();
+}
+
+bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    blatt_->LoescheMarkierung();
+    blatt_->Elemente.Clear();
+    if (!st->setWerteAndPaintLabelBlatt(*blatt_)) {
+        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+        return false;
+    }
+    LabelblattZentrieren();
+    ZoomProzent(100, 0, 0);
+    setWindowTitle(st->GetEditorCaption());
+    st->LoadLabel();
+    fuelleFormatGruppe();
+    BlattAnsicht->update();
+    return true;
+}
+
+void TMaskenEditorqd4::fuelleFormatGruppe()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    QString karte, etikette;
+    uint8_t mail = 0;
+    st->getAktKarteEtikName(karte, etikette, mail);
+    const int i = cFormat->findText(Ctrl->GetKarteEtikFormatAuswahlText(karte, etikette, mail));
+    cFormat->setCurrentIndex(std::max(0, i));
+    QString logbuch, name;
+    st->getAktLogbuchLabelName(logbuch, name);
+    lName->setText(name);
+    lDatei->setText(logbuch);
+    AktualisiereFormatGruppe();
+}
+
+void TMaskenEditorqd4::zeigeArbeitsansicht()
+{
+    passiv_ = false;
+    setzeBlattFarbe(blattFarbe_);
+    PanelUnten->show();
+    panellinks_->show();
+    panelobenlinks->show();
+    Statuszeile->show();
+    for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
+        b->setEnabled(true);
+    setzeHaken();
+}
+
+bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == BlattAnsicht && e->type() == QEvent::Resize) {
+        // The view sizes its client area first; the outline then stays centred.
+        static_cast<QObject *>(BlattAnsicht)->event(e);
+        TQvPuli &u = blatt_->Blattuntergrund;
+        u.Width = blatt_->ClientWidth;
+        u.Height = blatt_->ClientHeight;
+        ZentriereLabelBlatt(*blatt_);
+        blatt_->AnpassungBlattElementeNachZoom();
+        return true;
+    }
+    if (o == BlattAnsicht && e->type() == QEvent::MouseMove) {
+        // The sheet keeps the pointer position; the status line shows it.
+        static_cast<QObject *>(BlattAnsicht)->event(e);
+        Labelx->setText(blatt_->Labelx.trimmed());
+        Labely->setText(blatt_->Labely.trimmed());
+        return true;
+    }
+    return TqvForm::eventFilter(o, e);
+}
+
+void TMaskenEditorqd4::aktiviereInHaupt()
+{
+    zeigeArbeitsansicht();
+    QString fehler;
+    if (!LabelNeuLaden(fehler))
+        LabelMeldung()(windowTitle(), fehler);
+    setzeHaken();
+}
+
+void TMaskenEditorqd4::deaktiviereInHaupt()
+{
+    PanelUnten->hide();
+    panellinks_->hide();
+    panelobenlinks->hide();
+    for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
+        b->setEnabled(false);
+    // Only a background picture: a silver sheet, the stored colour stays.
+    passiv_ = true;
+    setzeBlattFarbe(blattFarbe_);
+}
+
+void TMaskenEditorqd4::SetGeaendertVermerk(bool b)
+{
+    const QString t = b ? Sprachtext(QStringLiteral("Geändert")) : QString();
+    if (lGeandert->text() != t)
+        lGeandert->setText(t);
+}
+
+void TMaskenEditorqd4::ShowVorlageHinweis()
+{
+    panelVorlageHinweis->move(Wert2ScreenX(10, false, eFontFaktorUndef),
+                              Wert2ScreenX(10, false, eFontFaktorUndef));
+    panelVorlageHinweis->adjustSize();
+    panelVorlageHinweis->show();
+    panelVorlageHinweis->raise();
+}
+
+// ---- view switches
+
+void TMaskenEditorqd4::mmLinealeClick()
+{
+    const bool an = LinealOben->isHidden();
+    const bool faden = blatt_->LabelBlatt.FFadenkreuz;
+    LinealOben->SetVis(an, faden);
+    LinealLinks->SetVis(LinealLinks->isHidden(), faden);
+    panelLinealOben->setVisible(an);
+    setzeHaken();
+}
+
+void TMaskenEditorqd4::mmFadenkreuzClick()
+{
+    TQvEtik &o = blatt_->LabelBlatt;
+    o.FFadenkreuz = !o.FFadenkreuz;
+    LinealOben->SetVis(!LinealOben->isHidden(), o.FFadenkreuz);
+    LinealLinks->SetVis(!LinealLinks->isHidden(), o.FFadenkreuz);
+    setzeHaken();
+}
+
+void TMaskenEditorqd4::mmGitterClick()
+{
+    blatt_->LabelBlatt.FGitter = !blatt_->LabelBlatt.FGitter;
+    setzeHaken();
+    BlattAnsicht->update();
+}
+
+void TMaskenEditorqd4::mmDruckrandClick()
+{
+    SetDruckrand(*blatt_, !blatt_->LabelBlatt.FDruckrand, blatt_->dbLabel);
+    setzeHaken();
+    BlattAnsicht->update();
+}
+
+void TMaskenEditorqd4::mmStatuszeileClick()
+{
+    Statuszeile->setVisible(Statuszeile->isHidden());
+    setzeHaken();
+}
+
+void TMaskenEditorqd4::mmEigenschaftsleisteClick()
+{
+    PanelUnten->setVisible(PanelUnten->isHidden());
+    setzeHaken();
+}
+
+// ---- format group
+
+void TMaskenEditorqd4::cFormatChange()
+{
+    btnKarte->hide();
+    btnEtikette->hide();
+    tabBlattBlattuntergrund->hide();
+    QString karte, etikette;
+    uint8_t mail = 0;
+    Ctrl->GetKarteEtikFromFormatAuswahltext(cFormat->currentText(), karte, etikette, mail);
+    const QString name = !karte.isEmpty() ? oLabelFkt ? oLabelFkt->UebersetzeKarten(karte) : karte
+                         : oLabelFkt      ? oLabelFkt->UebersetzeEtiketten(etikette)
+                                          : etikette;
+    lKarte_->setText(name.trimmed());
+    lKarte_->setToolTip(!karte.isEmpty() ? karte : etikette);
+    Ctrl->SetLabelKarteEtikEMail(karte, etikette, mail);
+    if (Ctrl->Ctrl->setWerteAndPaintLabelBlatt(*blatt_))
+        BlattAnsicht->update();
+    AktualisiereFormatGruppe();
+    ZoomProzent(100, 0, 0);
+}
+
+void TMaskenEditorqd4::btnKarteClick()
+{
+    QString key;
+    if (!KatalogWahl()(false, key))
+        return;
+    Ctrl->SetLabelKarteEtikEMail(key, QString(), 0);
+    Ctrl->Ctrl->setWerteAndPaintLabelBlatt(*blatt_);
+    AktualisiereFormatGruppe();
+    ZoomProzent(100, 0, 0);
+}
+
+void TMaskenEditorqd4::btnEtiketteClick()
+{
+    QString key;
+    if (!KatalogWahl()(true, key))
+        return;
+    Ctrl->SetLabelKarteEtikEMail(QString(), key, 0);
+    Ctrl->Ctrl->setWerteAndPaintLabelBlatt(*blatt_);
+    AktualisiereFormatGruppe();
+    ZoomProzent(100, 0, 0);
+}
+
+void TMaskenEditorqd4::AktualisiereFormatGruppe()
+{
+    QString name, groesse;
+    bool karte = false, etikette = false;
+    Ctrl->Ctrl->getKarteEtikCaption(name, groesse, karte, etikette);
+    const QString anzeige = !oLabelFkt ? name
+                            : etikette ? oLabelFkt->UebersetzeEtiketten(name)
+                                       : oLabelFkt->UebersetzeKarten(name);
+    lKarte_->setText(anzeige.trimmed());
+    lKarte_->setToolTip(name);
+    lformatlabel->setText(groesse);
+    btnEtikette->setVisible(etikette);
+    btnKarte->setVisible(karte && cFormat->currentText() != QString::fromUtf8(kFormatAuswahl[0]));
+    tabBlattBlattuntergrund->setVisible(etikette);
+}
+
+void TMaskenEditorqd4::btnendeClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (Ctrl->eingebettet()) {
+        st->Sichern(true);
+        HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
+    } else {
+        close();
+    }
+}
+
+void TMaskenEditorqd4::closeEvent(QCloseEvent *e)
+{
+    if (Ctrl && Ctrl->Ctrl)
+        Ctrl->Ctrl->Sichern(true);
+    schreibeEinstellungen();
+    geschlossen_ = true;
+    TqvForm::closeEvent(e);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,277 @@
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+
+#include "base/Sprache.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/elements/QvBlatt.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "platform/windowmessages.h"
+#include "projects/dbProjectTabelle.h"
+#include "shell/HauptWin.h"
+#include "shell/ProgrammFkt.h"
+
+#include <QMenuBar>
+
+namespace qdlabel {
+
+const char *const kFormatAuswahl[6] = {
+    "QSL-Karte 9 x 14 cm", "andere Kartenformate",  "Etiketten",
+    "Email (nur Text)",    "Email (nur Rückseite)", "Email (zwei Bilder [Vorder-/Rückseite])"};
+
+QString StandardKarteKey()
+{
+    return LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+}
+
+QString StandardEtiketteKey()
+{
+    return LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490"));
+}
+
+qdbase::Seam<bool(bool, QString &)> &KatalogWahl()
+{
+    static qdbase::Seam<bool(bool, QString &)> s([](bool etikette, QString &) {
+        THauptWinDienste::nichtVerfuegbar(Sprachtext(etikette
+                                                         ? QStringLiteral("Etikettentyp auswählen")
+                                                         : QStringLiteral("Kartentyp auswählen")));
+        return false;
+    });
+    return s;
+}
+
+TLabelMaskenEditorQD4Ctrl::TLabelMaskenEditorQD4Ctrl(TLabelMaskenEditorCtrl *ctrl) : Ctrl(ctrl)
+{
+    qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.Init in"));
+    qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.Init out"));
+}
+
+TLabelMaskenEditorQD4Ctrl::~TLabelMaskenEditorQD4Ctrl()
+{
+    Editor.reset();
+}
+
+bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
+{
+    qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.execute in"));
+    if (Editor) {
+        qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.execute out"));
+        return true;
+    }
+    QString fehler;
+    Editor = TMaskenEditorqd4::Init(Ctrl->aOwner, Ctrl->oeffneLeer, this, fehler);
+    if (!Editor) {
+        // The design's format is not in the database: the editor does not open.
+        LabelMeldung()(Sprachtext(QStringLiteral("Maskeneditor")), fehler);
+        qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.execute out"));
+        return false;
+    }
+    if (!separat) {
+        int32_t h = Editor->height(), w = Editor->width();
+        if (auto *hw = qobject_cast<THauptWin *>(Ctrl->aOwner); hw && hw->pUntergrund) {
+            h = hw->pUntergrund->height();
+            w = hw->pUntergrund->width();
+        }
+        keinblattresize = true;
+        InitStartLayoutQD5(h, w);
+    } else {
+        if (QWidget *von = Ctrl->vonForm)
+            SetGroesseEditor(von->x(), von->y(), von->width(), von->height(), von->isMaximized());
+        Editor->zeigeArbeitsansicht();
+        Editor->panelschalterexit->show();
+        Ctrl->LoadLabel();
+        Editor->fuelleFormatGruppe();
+        Editor->LabelblattZentrieren();
+        Editor->ShowTransparentModal();
+    }
+    qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.execute out"));
+    return true;
+}
+
+QMenuBar *TLabelMaskenEditorQD4Ctrl::Hauptmenue() const
+{
+    return Editor ? Editor->MainMenu1 : nullptr;
+}
+
+QWidget *TLabelMaskenEditorQD4Ctrl::Hauptpanel() const
+{
+    return Editor ? Editor->pFormMaskeneditor.data() : nullptr;
+}
+
+TQvBlatt *TLabelMaskenEditorQD4Ctrl::Blattcontainer() const
+{
+    return Editor ? &Editor->Blatt() : nullptr;
+}
+
+TQvEtik *TLabelMaskenEditorQD4Ctrl::GetLabelblatt() const
+{
+    return Editor ? &Editor->Blatt().LabelBlatt : nullptr;
+}
+
+void TLabelMaskenEditorQD4Ctrl::SetGeaendertVermerk(bool b)
+{
+    if (Editor)
+        Editor->SetGeaendertVermerk(b);
+}
+
+void TLabelMaskenEditorQD4Ctrl::InitStartLayoutQD5(int32_t hoehe, int32_t breite)
+{
+    if (!Editor)
+        return;
+    Editor->pFormMaskeneditor->setGeometry(0, 0, breite, hoehe);
+    Editor->deaktiviereInHaupt();
+    Editor->btnende->hide();
+}
+
+void TLabelMaskenEditorQD4Ctrl::AktiviereNachInit()
+{
+    if (!Editor)
+        return;
+    keinblattresize = false;
+    Editor->aktiviereInHaupt();
+    Editor->panelschalterexit->show();
+    Editor->LabelblattZentrieren();
+}
+
+void TLabelMaskenEditorQD4Ctrl::ShowVorlageHinweis()
+{
+    if (Editor)
+        Editor->ShowVorlageHinweis();
+}
+
+void TLabelMaskenEditorQD4Ctrl::LabelNeuLaden()
+{
+    QString fehler;
+    if (Editor && !Editor->LabelNeuLaden(fehler))
+        LabelMeldung()(Sprachtext(QStringLiteral("Maskeneditor")), fehler);
+}
+
+void TLabelMaskenEditorQD4Ctrl::SetGroesseEditor(int32_t left, int32_t top, int32_t width,
+                                                 int32_t height, bool maximized)
+{
+    if (!Editor)
+        return;
+    if (maximized) {
+        Editor->setWindowState(Editor->windowState() | Qt::WindowMaximized);
+    } else {
+        Editor->setWindowState(Editor->windowState() & ~Qt::WindowMaximized);
+        Editor->setGeometry(left, top, width, height);
+    }
+    Editor->LabelblattZentrieren();
+}
+
+bool TLabelMaskenEditorQD4Ctrl::eingebettet() const
+{
+    QWidget *p = Hauptpanel();
+    auto *hw = p ? qobject_cast<THauptWin *>(p->window()) : nullptr;
+    return hw && hw->isVisibleP(p);
+}
+
+void TLabelMaskenEditorQD4Ctrl::schliesse()
+{
+    if (Editor)
+        Editor->close();
+}
+
+void TLabelMaskenEditorQD4Ctrl::FertigZurStartseite()
+{
+    if (!eingebettet())
+        return schliesse();
+    Ctrl->Sichern(false);
+    HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
+}
+
+void TLabelMaskenEditorQD4Ctrl::FertigZurLabelliste()
+{
+    if (!eingebettet())
+        return schliesse();
+    Ctrl->Sichern(false);
+    HauptWinMeldung()(qdplatform::qdmsg::LabelListe, 0);
+}
+
+void TLabelMaskenEditorQD4Ctrl::Abbruch()
+{
+    if (!eingebettet()) {
+        // Nothing is saved on the way out.
+        if (Editor) {
+            Ctrl->LabelGeladen = false;
+            Editor->close();
+        }
+        return;
+    }
+    HauptWinMeldung()(
+        Ctrl->VonLabelListe ? qdplatform::qdmsg::LabelListe : qdplatform::qdmsg::Startseite, 0);
+}
+
+// ---- format choice
+
+QString TLabelMaskenEditorQD4Ctrl::GetKarteEtikFormatAuswahlText(const QString &karte,
+                                                                 const QString &etikette,
+                                                                 uint8_t eMailTyp) const
+{
+    int i = 0;
+    if (karte == StandardKarteKey())
+        i = 0;
+    else if (!karte.trimmed().isEmpty())
+        i = 1;
+    else if (!etikette.trimmed().isEmpty())
+        i = 2;
+    else if (eMailTyp >= 1 && eMailTyp <= 3)
+        i = 2 + eMailTyp;
+    return QString::fromUtf8(kFormatAuswahl[i]);
+}
+
+void TLabelMaskenEditorQD4Ctrl::GetKarteEtikFromFormatAuswahltext(const QString &text,
+                                                                  QString &karte, QString &etikette,
+                                                                  uint8_t &eMailTyp) const
+{
+    TdbProject *l = Ctrl ? Ctrl->dbLabel : nullptr;
+    karte = l ? l->_Karte() : QString();
+    etikette = l ? l->_Etikette() : QString();
+    eMailTyp = l ? l->EMailTyp() : 0;
+    int i = -1;
+    for (int k = 0; k < 6; ++k)
+        if (text == QString::fromUtf8(kFormatAuswahl[k]))
+            i = k;
+    switch (i) {
+    case 0:
+        karte = StandardKarteKey();
+        etikette.clear();
+        eMailTyp = 0;
+        break;
+    case 1:
+        if (karte.trimmed().isEmpty())
+            karte = StandardKarteKey();
+        etikette.clear();
+        eMailTyp = 0;
+        break;
+    case 2:
+        if (etikette.trimmed().isEmpty())
+            etikette = StandardEtiketteKey();
+        karte.clear();
+        eMailTyp = 0;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        karte.clear();
+        etikette.clear();
+        eMailTyp = uint8_t(i - 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
+                                                       const QString &etikette, uint8_t eMailTyp)
+{
+    TdbProject *l = Ctrl ? Ctrl->dbLabel : nullptr;
+    if (!l)
+        return;
+    l->set_Karte(karte);
+    l->set_Etikette(etikette);
+    l->setEMailTyp(eMailTyp);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,83 @@
+#pragma once
+// The controller between the editor's state owner and its form: creates and shows the form
+// (embedded in the main window or as a window of its own), its exit buttons, the changed
+// mark and the card / label stock / e-mail format choice.
+#include "base/Seam.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QMenuBar;
+class QWidget;
+
+namespace qdlabel {
+
+class TLabelMaskenEditorCtrl;
+class TMaskenEditorqd4;
+class TQvBlatt;
+struct TQvEtik;
+
+// The entries of the format list, in their order.
+extern const char *const kFormatAuswahl[6];
+// The standard card and the default label stock (group of 10 and name of 20 characters).
+QString StandardKarteKey();
+QString StandardEtiketteKey();
+
+// The catalogue picker of card formats (etikette false) or label stocks: true, and the
+// chosen key, when the user confirmed. Until a picker installs itself it says that it is
+// not available and answers false.
+qdbase::Seam<bool(bool etikette, QString &key)> &KatalogWahl();
+
+class TLabelMaskenEditorQD4Ctrl
+{
+public:
+    explicit TLabelMaskenEditorQD4Ctrl(TLabelMaskenEditorCtrl *Ctrl);
+    ~TLabelMaskenEditorQD4Ctrl();
+    TLabelMaskenEditorQD4Ctrl(const TLabelMaskenEditorQD4Ctrl &) = delete;
+    TLabelMaskenEditorQD4Ctrl &operator=(const TLabelMaskenEditorQD4Ctrl &) = delete;
+
+    // Creates and shows the form; separat: as a modal window of its own (returns when it
+    // closes), else laid out for embedding. A second call while the form exists does nothing.
+    bool Execute(bool separat);
+
+    QMenuBar *Hauptmenue() const;
+    QWidget *Hauptpanel() const;
+    TQvBlatt *Blattcontainer() const;
+    TQvEtik *GetLabelblatt() const;
+    TMaskenEditorqd4 *GetEditor() const { return Editor.get(); }
+    bool ME_aktiv() const { return Editor != nullptr; }
+
+    void SetGeaendertVermerk(bool b);
+    void AktiviereNachInit();
+    void ShowVorlageHinweis();
+    void LabelNeuLaden();
+    void InitStartLayoutQD5(int32_t hoehe, int32_t breite);
+    void SetGroesseEditor(int32_t left, int32_t top, int32_t width, int32_t height, bool maximized);
+
+    // The exit buttons.
+    void FertigZurStartseite();
+    void FertigZurLabelliste();
+    void Abbruch();
+
+    // ---- format choice
+    QString GetKarteEtikFormatAuswahlText(const QString &karte, const QString &etikette,
+                                          uint8_t eMailTyp) const;
+    void GetKarteEtikFromFormatAuswahltext(const QString &text, QString &karte, QString &etikette,
+                                           uint8_t &eMailTyp) const;
+    void SetLabelKarteEtikEMail(const QString &karte, const QString &etikette, uint8_t eMailTyp);
+
+    bool keinblattresize = false;
+    TLabelMaskenEditorCtrl *Ctrl = nullptr;
+    QString aBildName;
+    int32_t undonr = 0;
+    std::unique_ptr<TMaskenEditorqd4> Editor;
+
+    // Whether the editor lies on the main window.
+    bool eingebettet() const;
+
+private:
+    void schliesse();
+};
+
+} // namespace qdlabel

@@ -1,0 +1,628 @@
+// The template editor: rulers, label outline, the editor form and its controller, the format
+// choice and the way the main window opens it.
+#include "label/formats/entwurf_fixture.h"
+
+#include "data/oSetups.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
+#include "label/designer/QvLineal.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvLabel.h"
+#include "platform/windowmessages.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+namespace designer_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+namespace qm = qdplatform::qdmsg;
+
+// ---------------------------------------------------------------- rulers and grid
+
+TEST(Lineal, SchrittUndGitterJeZoom)
+{
+    struct Fall
+    {
+        double zoom;
+        double schrittMm; // ruler step
+        double schrittPx; // its length
+        double gitterPx;  // a 10 mm grid step
+        int32_t teile;    // light subdivisions per grid cell
+        int32_t breite;   // pen width of the grid lines
+    };
+    const Fall faelle[] = {
+        {100, 1, 3.78, 37.8, 5, 2},       {50, 10, 18.9, 18.9, 1, 1}, {200, 1, 7.56, 75.6, 10, 3},
+        {1000, 0.1, 3.78, 377.95, 10, 3}, {10, 10, 3.78, 3.78, 1, 1},
+    };
+    for (const Fall &f : faelle) {
+        double e = 0, einm = 0;
+        TQvLineal::Schritt(96, f.zoom, e, einm);
+        EXPECT_NEAR(e, f.schrittMm, 1e-9) << f.zoom;
+        EXPECT_NEAR(einm, f.schrittPx, 0.01) << f.zoom;
+        const double g = GitterSchritt(10, 96, f.zoom);
+        EXPECT_NEAR(g, f.gitterPx, 0.01) << f.zoom;
+        int32_t teile = 0, breite = 0;
+        GitterTeilung(g, teile, breite);
+        EXPECT_EQ(teile, f.teile) << f.zoom;
+        EXPECT_EQ(breite, f.breite) << f.zoom;
+    }
+}
+
+TEST(Lineal, Beschriftung)
+{
+    const std::pair<double, const char *> faelle[] = {
+        {20, "20"}, {2.5, "2,5"}, {100, "100"}, {1000, "1000"}, {0.9999999999999999, "1"},
+        {5, "5"},   {15, "15"},   {0.5, "0,5"}, {0.05, "0,05"}, {12.25, "12,25"},
+        {0, "0,0"}};
+    for (const auto &[s, text] : faelle)
+        EXPECT_EQ(TQvLineal::Beschriftung(s), QString::fromUtf8(text)) << s;
+    // Accumulated steps of 0.1 reach 1 without reading "0,999999".
+    double s = 0;
+    for (int i = 0; i < 10; ++i)
+        s += 0.1;
+    EXPECT_EQ(TQvLineal::Beschriftung(s), QStringLiteral("1"));
+}
+
+class LinealBild : public ::testing::Test
+{
+protected:
+    // Paints a horizontal ruler of w x 20 pixels with the outline at the left edge.
+    QImage male(int32_t w, double f)
+    {
+        blatt.LabelBlatt.Left = 0;
+        blatt.LabelBlatt.Widthmm = 500;
+        TQvLineal l(nullptr, false);
+        l.Blatt = &blatt;
+        QImage bild(w, 20, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        l.Zeichne(p, w, 20, f);
+        return bild;
+    }
+    static bool schwarz(const QImage &b, int x, int y) { return qGray(b.pixel(x, y)) < 128; }
+    TQvBlatt blatt;
+};
+
+TEST_F(LinealBild, StrichlaengenUndRand)
+{
+    const QImage b = male(100, 1);
+    // Millimetre ticks (5 px) at k = 1, five-millimetre ticks (7 px) at k = 5.
+    EXPECT_TRUE(schwarz(b, 4, 15));
+    EXPECT_FALSE(schwarz(b, 4, 14));
+    EXPECT_TRUE(schwarz(b, 19, 13));
+    EXPECT_FALSE(schwarz(b, 19, 12));
+    EXPECT_TRUE(schwarz(b, 38, 12)); // 10 mm: 8 px
+    // No tick within one ruler height of the right end.
+    EXPECT_TRUE(schwarz(b, 79, 19));
+    EXPECT_FALSE(schwarz(b, 83, 19));
+}
+
+TEST_F(LinealBild, BreiterStiftLaesstKurzeStricheWeg)
+{
+    const QImage b = male(200, 2);
+    EXPECT_FALSE(schwarz(b, 4, 19)); // 2 x 2 px pen > 3.78 px step
+    EXPECT_TRUE(schwarz(b, 19, 19)); // every fifth stays
+}
+
+TEST(Lineal, SetVisOhneFadenkreuz)
+{
+    QWidget eltern;
+    auto *l = new TQvLineal(&eltern, true);
+    l->resize(20, 200);
+    l->SetVis(true, false);
+    EXPECT_FALSE(l->isHidden());
+    EXPECT_EQ(l->Faden, nullptr);
+    l->SetVis(true, true);
+    ASSERT_NE(l->Faden, nullptr);
+    EXPECT_FALSE(l->Faden->isHidden());
+    l->SetVis(true, false);
+    EXPECT_TRUE(l->Faden->isHidden());
+    EXPECT_FALSE(l->isHidden());
+}
+
+// ---------------------------------------------------------------- print margin
+
+TEST(Druckrand, Baender)
+{
+    TQvEtik o;
+    o.LeftMargin = 4;
+    o.TopMargin = 3;
+    o.RightMargin = 6;
+    o.BottomMargin = 5;
+    o.PaperWidth = 210;
+    o.PaperHeight = 297;
+    TDruckrandLage l;
+    l.W = 529; // 140 mm at 96 dpi
+    l.H = 340;
+    // A card, left and top aligned: the margins from the outline's top-left corner.
+    TDruckrandBaender b = DruckrandBaender(o, l);
+    EXPECT_EQ(b.links, (TDruckrandBand{0, 0, 15, 340}));
+    EXPECT_EQ(b.oben, (TDruckrandBand{0, 0, 529, 11}));
+    // Right aligned: the right band ends at the outline's right edge.
+    l.ausricht = 0x02;
+    b = DruckrandBaender(o, l);
+    EXPECT_EQ(b.rechts, (TDruckrandBand{529 - 23, 0, 529, 340}));
+    EXPECT_LT(b.links.x2, 0);
+    // A calibration of +2 mm moves the bands; the left one still reaches the left edge.
+    l.ausricht = 0;
+    l.versatzH = 2;
+    l.versatzV = 1;
+    b = DruckrandBaender(o, l);
+    EXPECT_EQ(b.links, (TDruckrandBand{0, 0, 15 + 8, 340}));
+    EXPECT_EQ(b.oben, (TDruckrandBand{0, 0, 529, 11 + 4}));
+    EXPECT_EQ(b.rechts.x1, 794 - 23 + 8);
+    // A stock whose left margin equals the printer's: no left band.
+    l.versatzH = l.versatzV = 0;
+    l.mitEtikette = true;
+    o.lrandmm = 4;
+    b = DruckrandBaender(o, l);
+    EXPECT_EQ(b.links.x2 - b.links.x1, 0);
+}
+
+TEST(Druckrand, BlattformatUndRestraender)
+{
+    TQvEtik o;
+    o.format = 2; // A4
+    o.lrandmm = 8;
+    o.trandmm = 15;
+    o.anzhoriz = 3;
+    o.habstand = 64;
+    o.anzvert = 8;
+    o.vabstand = 33.9;
+    BlattGroesseAusFormat(o);
+    EXPECT_DOUBLE_EQ(o.ablattbreite, 210);
+    EXPECT_DOUBLE_EQ(o.ablatthoehe, 297);
+    EXPECT_NEAR(o.rrandmm, 210 - 8 - 192, 1e-9);
+    EXPECT_NEAR(o.brandmm, 297 - 15 - 8 * 33.9, 1e-9);
+    o.format = 10;
+    o.Widthmm = 100;
+    o.Heightmm = 50;
+    BlattGroesseAusFormat(o);
+    EXPECT_DOUBLE_EQ(o.ablattbreite, 100);
+    EXPECT_DOUBLE_EQ(o.ablatthoehe, 50);
+}
+
+// ---------------------------------------------------------------- the editor
+
+class Editor : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("QSL 1"), 14, 9);
+    }
+    void TearDown() override
+    {
+        ctrl.reset();
+        EntwurfTest::TearDown();
+    }
+    static void karte(enumEtikKarte typ, const QString &g, const QString &n, double b, double h)
+    {
+        TdbEtikKarte t(typ, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(g);
+        t.SetName(n);
+        t.SetBlattBreite(b);
+        t.SetBlattHoehe(h);
+        ASSERT_TRUE(t.Add());
+    }
+    TLabelMaskenEditorCtrl &oeffne(bool leer = false, bool vonListe = false)
+    {
+        ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), leer, vonListe);
+        return *ctrl;
+    }
+    TMaskenEditorqd4 *form() { return ctrl->QD4Ctrl->GetEditor(); }
+    void mitFormat(const QString &karte, const QString &etikette, uint8_t mail)
+    {
+        label->set_Karte(karte);
+        label->set_Etikette(etikette);
+        label->setEMailTyp(mail);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+
+    std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
+    QList<std::pair<int, long long>> gesendet;
+    qdbase::Seam<void(int, long long)>::Scoped sender{HauptWinMeldung(),
+                                                      [this](int m, long long l) {
+                                                          gesendet.append({m, l});
+                                                      }};
+};
+
+TEST_F(Editor, UmrissJeFormat)
+{
+    // Laid out for embedding and as a window of its own (the modal display returns at once).
+    for (const bool separat : {false, true}) {
+        // Opening empty: a 0.1 mm square-cornered outline whatever the format.
+        mitFormat(StandardKarteKey(), QString(), 0);
+        ASSERT_TRUE(oeffne(true).QD4Ctrl->Execute(separat));
+        TQvEtik *o = ctrl->QD4Ctrl->GetLabelblatt();
+        EXPECT_DOUBLE_EQ(o->Widthmm, 0.1) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm, 0.1);
+        EXPECT_FALSE(o->Rund);
+        // The standard card: 140 x 90 mm from the card table, square corners.
+        ASSERT_TRUE(oeffne().QD4Ctrl->Execute(separat));
+        o = ctrl->QD4Ctrl->GetLabelblatt();
+        EXPECT_DOUBLE_EQ(o->Widthmm, 140) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm, 90);
+        EXPECT_FALSE(o->Rund);
+        // No format at all: 140 x 90 mm, square corners.
+        mitFormat(QString(), QString(), 0);
+        ASSERT_TRUE(oeffne().QD4Ctrl->Execute(separat));
+        o = ctrl->QD4Ctrl->GetLabelblatt();
+        EXPECT_DOUBLE_EQ(o->Widthmm, 140) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm, 90);
+        EXPECT_FALSE(o->Rund);
+        // The outline lies centred on the sheet at 100 %.
+        const TQvBlatt &b = *ctrl->QD4Ctrl->Blattcontainer();
+        EXPECT_EQ(o->Width, 529);
+        EXPECT_EQ(o->Left, b.ClientWidth > 529 ? (b.ClientWidth - 529) / 2 : 0);
+    }
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Editor, FehlenderBestandOeffnetNicht)
+{
+    mitFormat(QString(), LabelKey(QStringLiteral("Nirgends"), QStringLiteral("Fehlt")), 0);
+    EXPECT_FALSE(oeffne().QD4Ctrl->Execute(false));
+    EXPECT_FALSE(ctrl->ME_aktiv());
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));
+}
+
+TEST_F(Editor, EinstellungenBeimOeffnenUndSchliessen)
+{
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.meLineal = 0;
+    lab.meFadenkreuz = 0;
+    lab.meHeight = 0;
+    lab.meSZeile = 0;
+    lab.meHGFarbe_gc = 0;
+    lab.meGitter = 0xFF;
+    lab.meGitterW = 5;
+    oSetups->setLabels(lab);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    // Rulers and cross-hair are always on, and stored so at once.
+    EXPECT_FALSE(f->LinealOben->isHidden());
+    EXPECT_FALSE(f->LinealLinks->isHidden());
+    EXPECT_TRUE(f->Blatt().LabelBlatt.FFadenkreuz);
+    EXPECT_EQ(oSetups->getLabels()->meLineal, 0xFF);
+    EXPECT_EQ(oSetups->getLabels()->meFadenkreuz, 0xFF);
+    // A zero height keeps the status line and leaves the bounds alone.
+    EXPECT_FALSE(f->Statuszeile->isHidden());
+    EXPECT_TRUE(f->mmStatuszeile->isChecked());
+    // The grid of the settings; no sheet colour stored gives the default.
+    EXPECT_TRUE(f->Blatt().LabelBlatt.FGitter);
+    EXPECT_DOUBLE_EQ(f->Blatt().LabelBlatt.Gitterabstand, 5);
+    // The embedded start layout shows a silver sheet without changing the stored colour.
+    EXPECT_EQ(f->BlattAnsicht->palette().color(QPalette::Window), QColor(192, 192, 192));
+    f->aktiviereInHaupt();
+    EXPECT_EQ(f->BlattAnsicht->palette().color(QPalette::Window), QColor(255, 240, 208));
+    f->mmGitterClick();
+    ctrl.reset();
+    const ToSetupLabels &neu = *oSetups->getLabels();
+    EXPECT_EQ(neu.meGitter, 0);
+    EXPECT_EQ(neu.meLineal, 0xFF);
+    EXPECT_EQ(neu.meSZeile, 0xFF);
+    EXPECT_DOUBLE_EQ(neu.meGitterW, 5);
+    EXPECT_EQ(neu.meHGFarbe_gc, 0x02D0F0FFu);
+}
+
+TEST_F(Editor, FormatZuordnungBeideRichtungen)
+{
+    oeffne();
+    TLabelMaskenEditorQD4Ctrl &q = *ctrl->QD4Ctrl;
+    const QString andere = LabelKey(QStringLiteral("Eigene"), QStringLiteral("Gross"));
+    const QString stock = LabelKey(QStringLiteral("Avery"), QStringLiteral("L7160"));
+    struct Zeile
+    {
+        QString karte, etikette;
+        uint8_t mail;
+        int eintrag;
+    };
+    const Zeile zeilen[] = {{StandardKarteKey(), {}, 0, 0},
+                            {andere, {}, 0, 1},
+                            {{}, stock, 0, 2},
+                            {{}, {}, 1, 3},
+                            {{}, {}, 2, 4},
+                            {{}, {}, 3, 5},
+                            {{}, {}, 0, 0}};
+    for (const Zeile &z : zeilen)
+        EXPECT_EQ(q.GetKarteEtikFormatAuswahlText(z.karte, z.etikette, z.mail),
+                  QString::fromUtf8(kFormatAuswahl[z.eintrag]))
+            << z.eintrag;
+
+    // Every entry from every starting row: never a card and a stock together.
+    for (const Zeile &z : zeilen) {
+        mitFormat(z.karte, z.etikette, z.mail);
+        for (const char *e : kFormatAuswahl) {
+            QString k, s;
+            uint8_t m = 9;
+            q.GetKarteEtikFromFormatAuswahltext(QString::fromUtf8(e), k, s, m);
+            EXPECT_FALSE(!k.trimmed().isEmpty() && !s.trimmed().isEmpty()) << e;
+        }
+    }
+    QString k, s;
+    uint8_t m = 0;
+    // Another card stays; a design without a card gets the standard one; no stock: Zweckform.
+    mitFormat(andere, {}, 0);
+    q.GetKarteEtikFromFormatAuswahltext(QString::fromUtf8(kFormatAuswahl[1]), k, s, m);
+    EXPECT_EQ(k, andere);
+    mitFormat({}, {}, 2);
+    q.GetKarteEtikFromFormatAuswahltext(QString::fromUtf8(kFormatAuswahl[1]), k, s, m);
+    EXPECT_EQ(k, StandardKarteKey());
+    EXPECT_EQ(m, 0);
+    q.GetKarteEtikFromFormatAuswahltext(QString::fromUtf8(kFormatAuswahl[2]), k, s, m);
+    EXPECT_EQ(s, QStringLiteral("Zweckform Zweckform 3490      "));
+    EXPECT_TRUE(k.isEmpty());
+    // Unknown text: the row's values.
+    q.GetKarteEtikFromFormatAuswahltext(QStringLiteral("Postkarte"), k, s, m);
+    EXPECT_EQ(m, 2);
+    EXPECT_TRUE(k.isEmpty() && s.isEmpty());
+}
+
+TEST_F(Editor, FormatwahlImFormular)
+{
+    mitFormat(StandardKarteKey(), {}, 0);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    f->aktiviereInHaupt();
+    EXPECT_EQ(f->cFormat->currentIndex(), 0);
+    EXPECT_TRUE(f->btnKarte->isHidden());
+    f->cFormat->setCurrentIndex(3);
+    f->cFormatChange();
+    EXPECT_EQ(label->EMailTyp(), 1);
+    EXPECT_TRUE(label->_Karte().trimmed().isEmpty());
+    EXPECT_EQ(f->lKarte_->text(), QStringLiteral("Label für Email"));
+    EXPECT_TRUE(f->btnKarte->isHidden());
+    EXPECT_TRUE(f->btnEtikette->isHidden());
+    EXPECT_TRUE(f->tabBlattBlattuntergrund->isHidden());
+    f->cFormat->setCurrentIndex(1);
+    f->cFormatChange();
+    EXPECT_EQ(label->_Karte(), StandardKarteKey());
+    EXPECT_EQ(label->EMailTyp(), 0);
+    EXPECT_FALSE(f->btnKarte->isHidden());
+    EXPECT_EQ(f->lformatlabel->text(), QStringLiteral("Format BxH in mm: 140,0 x 90,0"));
+}
+
+TEST_F(Editor, StatuszeileZeigtZeigerposition)
+{
+    mitFormat(StandardKarteKey(), {}, 0);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    f->aktiviereInHaupt();
+    const TQvEtik &o = f->Blatt().LabelBlatt;
+    // 38 px right of and below the outline's corner: about 10 mm at 96 dpi and 100 %.
+    const QPointF pos(o.Left + 38, o.Top + 38);
+    QMouseEvent ev(QEvent::MouseMove, pos, f->BlattAnsicht->mapToGlobal(pos), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->BlattAnsicht, &ev);
+    EXPECT_TRUE(f->Labelx->text().startsWith(QStringLiteral("10")))
+        << f->Labelx->text().toStdString();
+    EXPECT_TRUE(f->Labely->text().startsWith(QStringLiteral("10")))
+        << f->Labely->text().toStdString();
+}
+
+TEST_F(Editor, DruckrandNichtFuerEMail)
+{
+    mitFormat({}, {}, 3);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TQvBlatt &b = form()->Blatt();
+    SetDruckrand(b, true, label.get());
+    EXPECT_FALSE(b.LabelBlatt.FDruckrand);
+}
+
+TEST_F(Editor, AusgaengeAlsEigenesFenster)
+{
+    ASSERT_TRUE(oeffne(false, true).QD4Ctrl->Execute(false));
+    // Not on the main window: the buttons close the form and send nothing.
+    form()->show();
+    form()->findChild<QPushButton *>(QStringLiteral("btnabbruch"))->click();
+    EXPECT_TRUE(gesendet.isEmpty());
+    EXPECT_FALSE(form()->isVisible());
+}
+
+TEST_F(Editor, ZweitesExecuteLaesstFormular)
+{
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    EXPECT_TRUE(ctrl->QD4Ctrl->Execute(false));
+    EXPECT_EQ(form(), f);
+}
+
+// ---------------------------------------------------------------- in the main window
+
+class ImHauptfenster : public Editor
+{
+protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        qdprojects::startProjecte();
+        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), 20, 10);
+        mitFormat(LabelKey(QStringLiteral("QSL"), QStringLiteral("Gross")), {}, 0);
+        oProjecte->setAktLabel(label->Gruppe(), label->Name());
+        w = std::make_unique<THauptWin>();
+        w->resize(1200, 800);
+        w->InitHauptMenue();
+        // The window installs its own poster: record after it.
+        sender2 = std::make_unique<qdbase::Seam<void(int, long long)>::Scoped>(
+            HauptWinMeldung(), [this](int m, long long l) {
+                gesendet.append({m, l});
+            });
+        THauptWinDienste().OeffneMaskeneditor(*w, false, vonListe);
+        ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        sender2.reset();
+        qdprojects::stopProjecte();
+        Editor::TearDown();
+    }
+    // Elements stored in the label row.
+    int32_t gespeicherteElemente()
+    {
+        TQvLabelPanel p;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        return p.Elemente.Count();
+    }
+    void neuesElement()
+    {
+        TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+        neu<TqvRect>(b, 10, 10, 50, 40);
+    }
+    QPushButton *knopf(const char *n)
+    {
+        return ed->Hauptpanel()->findChild<QPushButton *>(QLatin1String(n));
+    }
+
+    bool vonListe = false;
+    std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
+    std::unique_ptr<THauptWin> w;
+    TLabelMaskenEditorCtrl *ed = nullptr;
+};
+
+TEST_F(ImHauptfenster, EingebettetMitMenue)
+{
+    ASSERT_NE(ed, nullptr);
+    EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
+    EXPECT_TRUE(ed->QD4Ctrl->eingebettet());
+    TQvEtik *o = ed->QD4Ctrl->GetLabelblatt();
+    EXPECT_DOUBLE_EQ(o->Widthmm, 200);
+    EXPECT_DOUBLE_EQ(o->Heightmm, 100);
+    ASSERT_NE(w->hauptmenue_, nullptr);
+    QStringList menues;
+    for (QAction *a : w->hauptmenue_->actions())
+        menues << a->text();
+    EXPECT_TRUE(menues.contains(QStringLiteral("  Ansicht  "))) << menues.join('|').toStdString();
+    // Leaving through the start page takes the editor and its menu away.
+    w->hideall(true);
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    for (QAction *a : w->hauptmenue_->actions())
+        EXPECT_NE(a->text(), QStringLiteral("  Ansicht  "));
+}
+
+TEST_F(ImHauptfenster, MenuepunktBearbeitenUndFormate)
+{
+    // Label > Bearbeiten opens the editor on the current label.
+    w->hideall(true);
+    ASSERT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+    auto *neu = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(neu, nullptr);
+    EXPECT_TRUE(w->isVisibleP(neu->Hauptpanel()));
+    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm, 200);
+    // A label without format: 140 x 90 mm, square corners.
+    w->hideall(true);
+    TdbProject *akt = oProjecte->getAktLabel();
+    akt->set_Karte(QString());
+    THauptWinDienste().OeffneMaskeneditor(*w, false, false);
+    neu = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(neu, nullptr);
+    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm, 140);
+    EXPECT_FALSE(neu->QD4Ctrl->GetLabelblatt()->Rund);
+    // A stock that is not in the database: the error, and no editor.
+    w->hideall(true);
+    akt->set_Etikette(LabelKey(QStringLiteral("Nirgends"), QStringLiteral("Fehlt")));
+    THauptWinDienste().OeffneMaskeneditor(*w, false, false);
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    ASSERT_FALSE(meldungen.isEmpty());
+    EXPECT_TRUE(
+        meldungen.last().endsWith(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));
+}
+
+TEST_F(ImHauptfenster, SpeichernUndZurStartseite)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    knopf("btnfertigzustartseite")->click();
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+    EXPECT_EQ(gespeicherteElemente(), 1);
+}
+
+TEST_F(ImHauptfenster, SpeichernUndZurLabelliste)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    knopf("btnfertigzurlabelliste")->click();
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::LabelListe);
+    EXPECT_EQ(gespeicherteElemente(), 1);
+}
+
+TEST_F(ImHauptfenster, AbbrechenSpeichertNichts)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    knopf("btnabbruch")->click();
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+    EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+class ImHauptfensterVonListe : public ImHauptfenster
+{
+protected:
+    void SetUp() override
+    {
+        vonListe = true;
+        ImHauptfenster::SetUp();
+    }
+};
+
+TEST_F(ImHauptfensterVonListe, AbbrechenFuehrtZurListe)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    knopf("btnabbruch")->click();
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::LabelListe);
+    EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+TEST_F(Editor, Bildschirmfoto)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    mitFormat(StandardKarteKey(), {}, 0);
+    {
+        TQvLabelPanel p;
+        neu<TqvRect>(p, 5, 5, 135, 85);
+        neu<TQvLinie>(p, 10, 45, 130, 45);
+        auto *t = neu<TQvLabel>(p, 15, 15, 80, 30);
+        t->Setcaption(QStringLiteral("DL1ABC"));
+        t->AnpassungCaption();
+        ASSERT_TRUE(LabelBlattFkt().SaveLabel(p, *label));
+    }
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    f->resize(1200, 800);
+    f->aktiviereInHaupt();
+    f->panelschalterexit->show();
+    f->show();
+    f->mmGitterClick();
+    QCoreApplication::processEvents();
+    f->ZoomProzent(100, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(f->Blatt().Elemente.Count(), 0);
+    EXPECT_TRUE(f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/maskeneditor.png"));
+}
+
+} // namespace designer_test
