@@ -1,0 +1,245 @@
+#include "web/UpdateCtrl.h"
+
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "data/oSetups.h"
+#include "platform/windowmessages.h"
+#include "shell/HauptWin.h"
+#include "web/UpdateForm.h"
+#include "web/WebSS.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QSplitter>
+
+namespace {
+
+// The support and update centre's program file.
+const QString kSupportProgramm = QStringLiteral("qdsupport");
+
+std::unique_ptr<TUpdateCtrl> &ctrlSlot()
+{
+    static std::unique_ptr<TUpdateCtrl> c;
+    return c;
+}
+
+QString datenOrdner()
+{
+    return oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString();
+}
+
+} // namespace
+
+qdbase::Seam<bool(const QString &, const QStringList &)> &TUpdateCtrl::starter()
+{
+    static qdbase::Seam<bool(const QString &, const QStringList &)> s(
+        [](const QString &p, const QStringList &a) { return QProcess::startDetached(p, a); });
+    return s;
+}
+
+TUpdateCtrl::TUpdateCtrl(QWidget *owner, bool schnell) : aowner(owner), schnellschalter(schnell) {}
+
+TUpdateCtrl::~TUpdateCtrl() = default;
+
+bool TUpdateCtrl::Execute()
+{
+    try {
+        TUpdateCtrlRec R;
+        Form = std::make_unique<TUpdateForm>(aowner, this);
+        ErstelleUpdateRec(R);
+        Form->DatenInForm(R);
+        return true;
+    } catch (const std::exception &e) {
+        qWarning("update page not built: %s", e.what());
+        return false;
+    }
+}
+
+void TUpdateCtrl::ErstelleUpdateRec(TUpdateCtrlRec &R)
+{
+    DatenDir = datenOrdner();
+    oUpdateFkt().ErstelleUpdateRec(R, DatenDir);
+}
+
+void TUpdateCtrl::SpeichereUpdateRec(const TUpdateCtrlRec &R)
+{
+    if (!oSetups)
+        return;
+    ToSetupWeitere w = *oSetups->getWeitere();
+    w.Upd.UpdLetztUpd_ = R.U.UProgramm.letztesDatum;
+    w.Upd.UpdLetztUpdBeta = R.U.UBeta.letztesDatum;
+    w.Upd.UpdLetztHilfe = R.U.UHilfe.letztesDatum;
+    w.Upd.UpdLetztPrefix = R.U.UPrefix.letztesDatum;
+    w.Upd.UpdLetztVorlagen = R.U.UVorlagen.letztesDatum;
+    w.Upd.UpdExeNeuGroesse = R.exeneugroesse;
+    oSetups->setWeitere(w);
+}
+
+void TUpdateCtrl::InfoLaden(TUpdateCtrlRec &R, QLabel *lanzbyte, QProgressBar *progress)
+{
+    R = TUpdateCtrlRec();
+    ErstelleUpdateRec(R);
+    oUpdateFkt().InfoLaden(R, DatenDir, lanzbyte, progress);
+    if (Form)
+        Form->DatenInForm(R);
+}
+
+void TUpdateCtrl::LadeDateien(TUpdateCtrlRec &R, const PFortschrittUpdateForm &f, QLabel *lanzbyte,
+                              QProgressBar *progress)
+{
+    if (!Form)
+        return;
+    Form->DatenAusForm(R);
+    UpdateFehler = false;
+    R.exeneugroesse = 0;
+    oUpdateFkt().LadeDateien(R, DatenDir, f, lanzbyte, progress, FNewCount, UpdateFehler,
+                             UpdateFehlerDir, UpdateZielDir, autostart, R.exeneugroesse);
+    SpeichereUpdateRec(R);
+}
+
+bool TUpdateCtrl::DoAutostart()
+{
+    if (!autostart)
+        return false;
+    TUpdateFkt::hinweis()(Sprachtext(QStringLiteral("Programmupdate")),
+                          Sprachtext(QStringLiteral(
+                              "Qardisto startet jetzt neu mit aktualisierter Programmversion.")));
+    const QString startDir = oUpdateFkt().StartDir;
+    QString programm;
+    QStringList argumente;
+    if (UpdateFehler) {
+        programm = UpdateFehlerDir + kSupportProgramm;
+        argumente << UpdateFehlerDir << startDir;
+    } else {
+        programm = startDir + kSupportProgramm;
+        argumente << QStringLiteral("auto");
+    }
+    const QFileInfo fi(programm);
+    const bool gestartet = fi.isFile() && fi.isExecutable() && starter()(programm, argumente);
+    qdbase::ssProt(QStringLiteral("Update Suppcenter Err:") +
+                       (gestartet ? QStringLiteral("0") : QStringLiteral("1")),
+                   false);
+    if (!gestartet) {
+        // The new program waits in the update folder; the main program stays open.
+        TUpdateFkt::fehler()(
+            Sprachtext(QStringLiteral("Das Supportcenter konnte nicht gestartet werden:")) +
+            QLatin1Char('\n') + programm + QLatin1Char('\n') +
+            Sprachtext(QStringLiteral("Das neue Programm liegt im Update-Ordner bereit. Qardisto "
+                                      "bleibt geöffnet; bitte installieren Sie das Update über "
+                                      "das Supportcenter oder nehmen Sie mit der Hotline "
+                                      "Kontakt auf.")));
+        return false;
+    }
+    if (auto *haupt = qobject_cast<THauptWin *>(aowner)) {
+        haupt->keineCloseFrage = true;
+        haupt->keinAutoBackup = true;
+        qdplatform::postMessage(haupt, qdplatform::qdmsg::SchliesseHauptfenster);
+    }
+    return true;
+}
+
+QString TUpdateCtrl::InfoDatei() const
+{
+    return oUpdateFkt().InfoDatei();
+}
+
+void TUpdateCtrl::InfoGross()
+{
+    oWebSS().Go2Internet(InfoDatei());
+}
+
+bool TUpdateCtrl::BehandleKey(QKeyEvent *e)
+{
+    if (!Form)
+        return false;
+    Form->FormKeyDown(e);
+    return true;
+}
+
+QWidget *TUpdateCtrl::GetPanel() const
+{
+    return Form ? Form->pFormUpdateverwaltung : nullptr;
+}
+
+bool TUpdateCtrl::GetAktiv() const
+{
+    return Form && Form->aktiv;
+}
+
+void TUpdateCtrl::SetAktiv(bool b)
+{
+    if (Form)
+        Form->aktiv = b;
+}
+
+// ---------------------------------------------------------------- the controller slot
+
+TUpdateCtrl *aktuellerUpdateCtrl()
+{
+    return ctrlSlot().get();
+}
+
+bool StartUpdate(QWidget *aowner, bool schnellschalter)
+{
+    if (ctrlSlot())
+        return false;
+    ctrlSlot() = std::make_unique<TUpdateCtrl>(aowner, schnellschalter);
+    oUpdateFkt().UpdateCtrl = ctrlSlot().get();
+    return ctrlSlot()->Execute();
+}
+
+bool EntferneWennVohanden()
+{
+    if (!ctrlSlot())
+        return false;
+    ctrlSlot()->SetAktiv(false);
+    ctrlSlot().reset();
+    oUpdateFkt().UpdateCtrl = nullptr;
+    return true;
+}
+
+TVXModulUpdateFkt &oVXModulUpdateFkt()
+{
+    static TVXModulUpdateFkt f;
+    return f;
+}
+
+void TVXModulUpdateFkt::ZeigeAufHaupttab(QWidget *w)
+{
+    qdbase::SQLMonitor(QStringLiteral("TVXModulUpdateFkt.ZeigeAufHaupttab in"));
+    auto *haupt = qobject_cast<THauptWin *>(w);
+    try {
+        if (haupt && !haupt->hideall(false))
+            return;
+        if (haupt)
+            haupt->hideStartbildschirm();
+        if (StartUpdate(w, false)) {
+            if (haupt) {
+                haupt->setVisibleP(aktuellerUpdateCtrl()->GetPanel(), true);
+                if (haupt->panelhauptlinks_)
+                    haupt->panelhauptlinks_->hide();
+                if (haupt->SplitterhauptLinks)
+                    haupt->SplitterhauptLinks->hide();
+            }
+            aktuellerUpdateCtrl()->SetAktiv(true);
+        }
+    } catch (const std::exception &e) {
+        qdbase::ssProt(QStringLiteral("exception TVXModulUpdateFkt.ZeigeAufHaupttab ") +
+                           QString::fromLocal8Bit(e.what()),
+                       true);
+    }
+    qdbase::SQLMonitor(QStringLiteral("TVXModulUpdateFkt.ZeigeAufHaupttab out"));
+}
+
+bool TVXModulUpdateFkt::HideHaupttab()
+{
+    return EntferneWennVohanden();
+}
+
+bool TVXModulUpdateFkt::DoFormKeyDownHaupttab(QKeyEvent *e)
+{
+    TUpdateCtrl *c = aktuellerUpdateCtrl();
+    return c && c->BehandleKey(e);
+}

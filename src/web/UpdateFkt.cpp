@@ -1,0 +1,937 @@
+#include "web/UpdateFkt.h"
+
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "base/oDates.h"
+#include "base/oMessages.h"
+#include "base/oStrings.h"
+#include "data/SetupQd.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "platform/codepage.h"
+#include "platform/registry.h"
+#include "prefix/dbPrefix.h"
+#include "web/WebSS.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+// Public key of the maker's update signatures (Ed25519).
+const unsigned char kUpdateSchluessel[crypto_sign_PUBLICKEYBYTES] = {
+    0xf6, 0xc6, 0x8c, 0x82, 0xfe, 0x40, 0x18, 0xb4, 0x8a, 0xe9, 0x16, 0x48, 0x07, 0x22, 0x88, 0xd1,
+    0xb6, 0x82, 0xb8, 0x0d, 0xab, 0xf1, 0xd4, 0xcb, 0x90, 0xf4, 0x2f, 0x62, 0x3f, 0x13, 0x74, 0x6e,
+};
+
+const QString kReleaseText = QStringLiteral("Rel. 64.0");
+const QString kStandardDownload = QStringLiteral("http://www.qardisto.de/download/");
+const QString kNichtGeladen = QStringLiteral("Die Datei konnte nicht geladen werden.");
+const QString kNeueExe = QStringLiteral("qardisto.neu");
+// Settings of the maker's addresses (user, then system-wide).
+QString updateSchluesselPfad()
+{
+    return qdplatform::Registry::QardistoKey + QStringLiteral("\\Update");
+}
+
+enum class Regel { Programm, Daten, Hilfe };
+
+bool istGewurzelt(const QString &p)
+{
+    return QDir::isAbsolutePath(p) || p.contains(QLatin1Char(':')) ||
+           p.startsWith(QLatin1String("\\\\"));
+}
+
+QString mitSchraegstrich(QString p)
+{
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+// A folder setting below the data folder unless it is rooted.
+QString ordnerVon(const QString &einstellung, const QString &basis)
+{
+    if (istGewurzelt(einstellung))
+        return mitSchraegstrich(einstellung);
+    return mitSchraegstrich(mitSchraegstrich(basis) + einstellung);
+}
+
+// Numbers separated by points, nothing else.
+bool istVersion(const QString &v)
+{
+    const QStringList teile = v.trimmed().split(QLatin1Char('.'));
+    for (const QString &t : teile) {
+        bool ok = false;
+        if (t.trimmed().toLongLong(&ok) < 0 || !ok)
+            return false;
+    }
+    return !v.trimmed().isEmpty();
+}
+
+int32_t zahl(const QString &s)
+{
+    bool ok = false;
+    const int32_t v = s.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+float kommazahl(const QString &s)
+{
+    QString t = s.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? float(v) : 0.0f;
+}
+
+// Text with a byte-order mark decoded by it, else as Windows-1252.
+QString dekodiere(const QByteArray &b, bool bomErlaubt)
+{
+    if (bomErlaubt) {
+        if (auto enc = QStringConverter::encodingForData(b)) {
+            QStringDecoder d(*enc);
+            QString s = d.decode(b);
+            if (s.startsWith(QChar(0xFEFF)))
+                s.remove(0, 1);
+            return s;
+        }
+    }
+    return qdplatform::ansiToUnicode(b);
+}
+
+bool liesZeilen(const QString &datei, bool bomErlaubt, QStringList &zeilen)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    QString s = dekodiere(b, bomErlaubt);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    zeilen = s.split(QLatin1Char('\n'));
+    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    return true;
+}
+
+bool gleicherInhalt(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+bool ueberschreibe(const QString &quelle, const QString &ziel)
+{
+    QFile::remove(ziel);
+    return QFile::copy(quelle, ziel);
+}
+
+bool verschiebe(const QString &quelle, const QString &ziel)
+{
+    QFile::remove(ziel);
+    if (QFile::rename(quelle, ziel))
+        return true;
+    if (QFile::copy(quelle, ziel)) {
+        QFile::remove(quelle);
+        return true;
+    }
+    return false;
+}
+
+void melde(const PFortschrittUpdateForm &f, enumUpdateFormFortschritt m, const QString &s,
+           bool &abbruch)
+{
+    if (f)
+        f(m, s, abbruch);
+}
+
+// The signature's address: the archive name in the address followed by ".sig".
+QString signaturAdresse(const TUpdateRec &U)
+{
+    QString a = U.Webname;
+    const qsizetype i = a.lastIndexOf(U.Localname);
+    if (i < 0)
+        return a + QStringLiteral(".sig");
+    return a.insert(i + U.Localname.size(), QStringLiteral(".sig"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- seams
+
+qdbase::Seam<QByteArray()> &TUpdateFkt::oeffentlicherSchluessel()
+{
+    static qdbase::Seam<QByteArray()> s([] {
+        return QByteArray(reinterpret_cast<const char *>(kUpdateSchluessel),
+                          sizeof kUpdateSchluessel);
+    });
+    return s;
+}
+
+qdbase::Seam<bool(const QString &, const QString &, const QString &)> &TUpdateFkt::frage()
+{
+    static qdbase::Seam<bool(const QString &, const QString &, const QString &)> s(
+        [](const QString &c, const QString &u, const QString &t) {
+            return oMessages().qvJaNeinFrage(c, u, t, false);
+        });
+    return s;
+}
+
+qdbase::Seam<void(const QString &)> &TUpdateFkt::fehler()
+{
+    static qdbase::Seam<void(const QString &)> s([](const QString &t) { oMessages().qvFehler(t); });
+    return s;
+}
+
+qdbase::Seam<void(const QString &, const QString &)> &TUpdateFkt::hinweis()
+{
+    static qdbase::Seam<void(const QString &, const QString &)> s(
+        [](const QString &u, const QString &t) {
+            oMessages().qvHinweis(Sprachtext(QStringLiteral("Update")), u, t, false);
+        });
+    return s;
+}
+
+qdbase::Seam<void(const QString &)> &TUpdateFkt::fertig()
+{
+    static qdbase::Seam<void(const QString &)> s(
+        [](const QString &t) { oMessages().qvFertig(QString(), t); });
+    return s;
+}
+
+qdbase::Seam<void()> &TUpdateFkt::setupsSpeichern()
+{
+    static qdbase::Seam<void()> s([] { SchreibeSetups(); });
+    return s;
+}
+
+// ---------------------------------------------------------------- names
+
+TUpdateFkt::TUpdateFkt() : StartDir(mitSchraegstrich(QCoreApplication::applicationDirPath())) {}
+
+TUpdateFkt::~TUpdateFkt() = default;
+
+TUpdateFkt &oUpdateFkt()
+{
+    static TUpdateFkt f;
+    return f;
+}
+
+QString TUpdateFkt::UpdateDateiname() const
+{
+    return sprachumschaltung ? QStringLiteral("qd6proupd2-64e") : QStringLiteral("qd6proupd2-64");
+}
+
+QString TUpdateFkt::Kurzinfoname() const
+{
+    return sprachumschaltung ? QStringLiteral("qdneuinfoe") : QStringLiteral("qdneuinfo");
+}
+
+QString TUpdateFkt::BetaDateiname() const
+{
+    return QStringLiteral("qd6proupdbeta-64");
+}
+
+QString TUpdateFkt::UpdinfoDateiname(bool mitAdresse) const
+{
+    const QString n = QStringLiteral("updinfoqd6-.txt");
+    return mitAdresse ? DownloadOrdner() + n : n;
+}
+
+QString TUpdateFkt::InfoDatei() const
+{
+    return DownloadOrdner() + QStringLiteral("updinfoqd6") +
+           (sprachumschaltung ? QStringLiteral("e") : QString()) + QStringLiteral("-.htm");
+}
+
+QString TUpdateFkt::DownloadOrdner() const
+{
+    const QString a =
+        qdplatform::Registry::readString(updateSchluesselPfad(), QStringLiteral("Downloadordner"))
+            .trimmed();
+    if (a.isEmpty())
+        return kStandardDownload;
+    return a.endsWith(QLatin1Char('/')) ? a : a + QLatin1Char('/');
+}
+
+QString TUpdateFkt::BasisAdresse(bool https) const
+{
+    QString a =
+        qdplatform::Registry::readString(updateSchluesselPfad(), QStringLiteral("Basisadresse"))
+            .trimmed();
+    if (a.isEmpty())
+        return oSetups ? oSetups->DomainHTTPS(https) : QStringLiteral("http://www.qardisto.de");
+    while (a.endsWith(QLatin1Char('/')))
+        a.chop(1);
+    return a;
+}
+
+QString TUpdateFkt::UpdateOrdner(const QString &DatenDir) const
+{
+    const QString u = oSetups ? oSetups->getDirs()->DirUpdate : QString();
+    return ordnerVon(u, DatenDir);
+}
+
+bool TUpdateFkt::ProgrammOrdnerBeschreibbar() const
+{
+    const QFileInfo fi(StartDir);
+    return fi.isDir() && fi.isWritable();
+}
+
+QString TUpdateFkt::EigeneVersion()
+{
+    return QStringLiteral("6.") + kReleaseText.mid(5);
+}
+
+int TUpdateFkt::VergleicheVersion(const QString &a, const QString &b)
+{
+    const QStringList ta = a.trimmed().split(QLatin1Char('.'));
+    const QStringList tb = b.trimmed().split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(ta.size(), tb.size()); ++i) {
+        const qint64 x = i < ta.size() ? ta[i].trimmed().toLongLong() : 0;
+        const qint64 y = i < tb.size() ? tb[i].trimmed().toLongLong() : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+TUpdateZeile TUpdateFkt::ZerlegeZeile(const QString &zeile)
+{
+    TUpdateZeile z;
+    QString rest = zeile;
+    auto nimm = [&rest](QString &feld) {
+        const qsizetype p = rest.indexOf(QLatin1Char(';'));
+        if (p < 0)
+            return;
+        feld = rest.left(p);
+        rest = rest.mid(p + 1);
+    };
+    nimm(z.key);
+    nimm(z.datum);
+    const qsizetype p = rest.indexOf(QLatin1Char(';'));
+    if (p >= 0) {
+        z.feld3 = rest.left(p);
+        z.release = rest.mid(p + 1);
+    } else {
+        z.feld3 = rest;
+    }
+    return z;
+}
+
+void TUpdateFkt::WendeZeileAn(TUpdateRecs &U, const TUpdateZeile &z) const
+{
+    auto anwenden = [&](TUpdateRec &u, Regel regel) {
+        if (z.key == u.Infoname.toUpper()) {
+            u.size = zahl(z.feld3);
+            u.aktuellesDatum =
+                regel == Regel::Programm ? QStringLiteral("Rel. ") + z.release : z.datum;
+            bool neuer = false;
+            if (regel == Regel::Programm) {
+                neuer = istVersion(z.release) && VergleicheVersion(z.release, EigeneVersion()) > 0;
+            } else {
+                neuer = u.letztesDatum <= 0 ||
+                        u.letztesDatum < oDates().DateStringToDate(z.datum.trimmed(),
+                                                                   QStringLiteral("dd.mm.yyyy"));
+                if (regel == Regel::Daten && LetztesDatumIgnorieren)
+                    neuer = true;
+            }
+            if (neuer) {
+                u.checked = true;
+                u.Status = Sprachtext(QStringLiteral("laden"));
+            }
+            u.enabled = true;
+            if (u.size == 0) {
+                u.checked = false;
+                u.enabled = false;
+                u.Status.clear();
+            }
+        }
+        if (!z.key.isEmpty() && z.key == u.KurzInfoname.toUpper())
+            u.KurzInfo = z.feld3;
+    };
+    anwenden(U.UProgramm, Regel::Programm);
+    anwenden(U.UBeta, Regel::Programm);
+    anwenden(U.UVorlagen, Regel::Daten);
+    anwenden(U.UPrefix, Regel::Daten);
+    anwenden(U.UHilfe, Regel::Hilfe);
+}
+
+void TUpdateFkt::ErstelleUpdateRec(TUpdateCtrlRec &R, const QString &DatenDir) const
+{
+    R = TUpdateCtrlRec();
+    const QString upd = UpdateOrdner(DatenDir);
+    const ToSetupWeitereUpd w = oSetups ? oSetups->getWeitere()->Upd : ToSetupWeitereUpd();
+    auto datum = [](int32_t d) { return d > 0 ? d : 0; };
+    const QString basis = BasisAdresse(true);
+    const QString call = oSetups ? oSetups->GetGlobCall().trimmed() : QString();
+    auto anfrage = [&](const QString &archiv) {
+        return basis + QStringLiteral("/getdownload.htm/?dl=") + archiv + QStringLiteral("&call=") +
+               QString::fromLatin1(QUrl::toPercentEncoding(call)) + QStringLiteral("&qd6=1");
+    };
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QString datiert = upd + jetzt.toString(QStringLiteral("yyMMddHHmmss")) + QLatin1Char('/');
+
+    TUpdateRec &p = R.U.UPrefix;
+    p.Infoname = QStringLiteral("VX6PREFIX-");
+    p.Localname = QStringLiteral("vx6prefix-.zip");
+    p.Webname = basis + QStringLiteral("/download/") + p.Localname;
+    p.Zielordner = upd;
+    p.letztesDatum = datum(w.UpdLetztPrefix);
+
+    TUpdateRec &g = R.U.UProgramm;
+    g.Infoname = UpdateDateiname();
+    g.Localname = UpdateDateiname() + QStringLiteral(".zip");
+    g.Webname = anfrage(g.Localname);
+    g.KurzInfoname = Kurzinfoname();
+    g.Zielordner = datiert;
+    g.letztesDatum = datum(w.UpdLetztUpd_);
+
+    TUpdateRec &b = R.U.UBeta;
+    b.Infoname = BetaDateiname();
+    b.Localname = BetaDateiname() + QStringLiteral(".zip");
+    b.Webname = anfrage(b.Localname);
+    b.Zielordner = datiert;
+    b.letztesDatum = datum(w.UpdLetztUpdBeta);
+
+    TUpdateRec &h = R.U.UHilfe;
+    h.Infoname = QStringLiteral("PROGHILFEQD6");
+    h.Localname = QStringLiteral("proghilfeqd6.zip");
+    h.Webname = DownloadOrdner() + h.Localname;
+    h.letztesDatum = datum(w.UpdLetztHilfe);
+
+    TUpdateRec &v = R.U.UVorlagen;
+    v.Infoname = QStringLiteral("QD6VORLAGEN");
+    v.Localname = QStringLiteral("vx6vorlagen.zip");
+    v.Webname = DownloadOrdner() + v.Localname;
+    v.letztesDatum = datum(w.UpdLetztVorlagen);
+}
+
+// ---------------------------------------------------------------- reading the information
+
+bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *lanzbyte,
+                           QProgressBar *progress)
+{
+    const QString upd = UpdateOrdner(DatenDir);
+    if (!QDir().mkpath(upd)) {
+        fehler()(Sprachtext(QStringLiteral("Fehler beim Erstellen des Ordners")) +
+                 QStringLiteral(" (") + upd + QLatin1Char(')'));
+        return false;
+    }
+    const QString datei = upd + UpdinfoDateiname(false);
+    const QString adresse = UpdinfoDateiname(true);
+    auto lade = [&] {
+        return oWebSS().ReadFile(adresse, datei, false, QString(), 0, lanzbyte, progress, 0, false);
+    };
+    bool ok = lade();
+    if (!ok && oSetups && oSetups->getExtern()->Web.https_alle) {
+        const QString caption = Sprachtext(QStringLiteral("Update"));
+        const QString kopf = Sprachtext(QStringLiteral("Updateinfo"));
+        if (frage()(
+                caption, kopf,
+                Sprachtext(QStringLiteral("Die Updateinfo kann nicht über die sichere Webseite")) +
+                    QLatin1Char(' ') + oSetups->DomainHTTPS(true) + QLatin1Char(' ') +
+                    Sprachtext(QStringLiteral(
+                        "geladen werden. Eventuell kann Ihr Internetexplorer die gesicherte "
+                        "Verbindung nicht herstellen. Möchten Sie eine ungesicherte "
+                        "Verbindung zu herstellen?")))) {
+            auto setzeHttps = [](bool an) {
+                ToSetupExtern x = *oSetups->getExtern();
+                x.Web.https_alle = an;
+                oSetups->setExtern(x);
+            };
+            setzeHttps(false);
+            setupsSpeichern()();
+            ok = lade();
+            if (ok) {
+                const bool behalten = frage()(
+                    caption, kopf,
+                    Sprachtext(QStringLiteral(
+                        "Das Laden über die ungesicherte Verbindung war erfolgreich. Soll das "
+                        "Programm zukünftig ungesicherte http-Verbindungen nutzen? (Sie können "
+                        "die Einstellung jederzeit ändern bei ")) +
+                        QStringLiteral("\"") +
+                        Sprachtext(QStringLiteral(
+                            "Programmoptionen - Callbook und Internet - Einstellungen")) +
+                        QStringLiteral("\")"));
+                setzeHttps(!behalten);
+            } else {
+                setzeHttps(true);
+            }
+            setupsSpeichern()();
+        }
+    }
+    const QString meldung = Sprachtext(kNichtGeladen) + QStringLiteral(" (") +
+                            UpdinfoDateiname(false) + QLatin1Char(')');
+    if (!ok) {
+        fehler()(meldung);
+        return false;
+    }
+    if (lanzbyte)
+        lanzbyte->clear();
+    QStringList zeilen;
+    if (!liesZeilen(datei, true, zeilen) || zeilen.isEmpty()) {
+        fehler()(meldung);
+        return false;
+    }
+    for (const QString &z : std::as_const(zeilen))
+        WendeZeileAn(R.U, ZerlegeZeile(z));
+
+    // Program files in a folder the user cannot write are left to the package manager.
+    if (!ProgrammOrdnerBeschreibbar()) {
+        bool angeboten = false;
+        for (TUpdateRec *u : {&R.U.UProgramm, &R.U.UBeta}) {
+            angeboten = angeboten || u->checked;
+            u->checked = false;
+            u->enabled = false;
+            u->Status.clear();
+        }
+        if (angeboten)
+            hinweis()(Sprachtext(QStringLiteral("Neue Programmversion")),
+                      Sprachtext(QStringLiteral(
+                          "Eine neue Programmversion liegt bereit. Qardisto ist in einem Ordner "
+                          "installiert, den Sie nicht ändern können; bitte aktualisieren Sie das "
+                          "Programm über die Paketverwaltung Ihres Systems.")));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- download and installation
+
+bool TUpdateFkt::PruefeSignatur(const QString &datei, const QByteArray &sig)
+{
+    if (sodium_init() < 0)
+        return false;
+    const QByteArray schluessel = oeffentlicherSchluessel()();
+    if (schluessel.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES)
+        return false;
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray alles = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char *>(sig.constData()),
+               reinterpret_cast<const unsigned char *>(alles.constData()), size_t(alles.size()),
+               reinterpret_cast<const unsigned char *>(schluessel.constData())) == 0;
+}
+
+enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &zielOrdner,
+                                         QString &fehlerText)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+    if (!z) {
+        fehlerText = Sprachtext(QStringLiteral("Das Archiv kann nicht geöffnet werden."));
+        return enumEntpacken::Fehler;
+    }
+    struct Eintrag
+    {
+        zip_uint64_t index;
+        QString ziel;
+        bool ordner;
+    };
+    std::vector<Eintrag> eintraege;
+    const QString basis = QDir::cleanPath(QDir(zielOrdner).absolutePath());
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char *roh = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        QString name = roh ? QString::fromUtf8(roh) : QString();
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        bool sicher = !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
+                      !(name.size() > 1 && name[1] == QLatin1Char(':'));
+        for (const QString &teil : name.split(QLatin1Char('/')))
+            if (teil == QLatin1String(".."))
+                sicher = false;
+        zip_uint8_t os = 0;
+        zip_uint32_t attr = 0;
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &os, &attr) == 0 &&
+            os == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK)
+            sicher = false;
+        const QString ziel = QDir::cleanPath(basis + QLatin1Char('/') + name);
+        if (!ziel.startsWith(basis + QLatin1Char('/')))
+            sicher = false;
+        if (!sicher) {
+            zip_close(z);
+            fehlerText = Sprachtext(QStringLiteral("Das Archiv enthält einen unzulässigen "
+                                                   "Eintrag und wird nicht entpackt: ")) +
+                         name;
+            return enumEntpacken::Unsicher;
+        }
+        eintraege.push_back({zip_uint64_t(i), ziel, name.endsWith(QLatin1Char('/'))});
+    }
+    for (const Eintrag &e : eintraege) {
+        if (e.ordner) {
+            if (!QDir().mkpath(e.ziel))
+                break;
+            continue;
+        }
+        QDir().mkpath(QFileInfo(e.ziel).absolutePath());
+        zip_file_t *zf = zip_fopen_index(z, e.index, 0);
+        QSaveFile out(e.ziel);
+        bool ok = zf && out.open(QIODevice::WriteOnly);
+        char puffer[8192];
+        while (ok) {
+            const zip_int64_t r = zip_fread(zf, puffer, sizeof puffer);
+            if (r < 0)
+                ok = false;
+            else if (r == 0)
+                break;
+            else
+                ok = out.write(puffer, r) == r;
+        }
+        if (zf)
+            zip_fclose(zf);
+        if (!ok || !out.commit()) {
+            zip_close(z);
+            fehlerText =
+                Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + e.ziel;
+            return enumEntpacken::Fehler;
+        }
+    }
+    zip_close(z);
+    return enumEntpacken::OK;
+}
+
+bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschrittUpdateForm &f,
+                           bool &abbruch, QLabel *lAnzByte, QProgressBar *progress)
+{
+    qdbase::ssProt(QStringLiteral("Upd LP"), false);
+    if (abbruch) {
+        melde(f, eUpdateFLadeAbbruch, U.Localname, abbruch);
+        return false;
+    }
+    const QString ziel = m_updateOrdner + U.Localname;
+    const QString sigDatei = ziel + QStringLiteral(".sig");
+    if (QFile::exists(ziel)) {
+        QDir().mkpath(m_tempOrdner);
+        verschiebe(ziel, m_tempOrdner + U.Localname.section(QLatin1Char('.'), 0, 0) +
+                             QStringLiteral(".zalt"));
+    }
+    QFile::remove(sigDatei);
+    melde(f, eUpdateFLadeStart, U.Localname, abbruch);
+    qdbase::ssProt(QStringLiteral("Upd LP1"), false);
+    const bool ok =
+        oWebSS().ReadFile(U.Webname, ziel, false, QString(), 0, lAnzByte, progress, U.size, true);
+    qdbase::ssProt(
+        QStringLiteral("Upd LP2 ") + (ok ? QStringLiteral("ja") : QStringLiteral("nein")), false);
+    if (!ok) {
+        melde(f, eUpdateFLadeNichtOK, U.Localname, abbruch);
+        return false;
+    }
+    melde(f, eUpdateFLadeEnde, U.Localname, abbruch);
+    const QString nichtGeladen = Sprachtext(kNichtGeladen) + QStringLiteral(" (") + U.Localname +
+                                 QLatin1Char(')') + QLatin1Char('\n');
+    if (QFileInfo(ziel).size() < minGroesse) {
+        melde(f, eUpdateFLadeNichtOK, U.Localname, abbruch);
+        fehler()(nichtGeladen +
+                 Sprachtext(QStringLiteral("Nehmen Sie mit der Hotline Kontakt auf.")));
+        return false;
+    }
+    // Every archive must carry the maker's signature.
+    QByteArray sig;
+    if (oWebSS().ReadFile(signaturAdresse(U), sigDatei, false, QString(), 0, nullptr, nullptr, 0,
+                          true)) {
+        QFile s(sigDatei);
+        if (s.open(QIODevice::ReadOnly))
+            sig = s.read(crypto_sign_BYTES + 1);
+    }
+    QFile::remove(sigDatei);
+    if (!PruefeSignatur(ziel, sig)) {
+        QFile::remove(ziel);
+        melde(f, eUpdateFLadeNichtOK, U.Localname, abbruch);
+        fehler()(nichtGeladen +
+                 (sig.isEmpty()
+                      ? Sprachtext(QStringLiteral("Die Datei ist nicht signiert und wird nicht "
+                                                  "verwendet."))
+                      : Sprachtext(QStringLiteral("Die Signatur der Datei ist ungültig; die Datei "
+                                                  "wird nicht verwendet."))));
+        return false;
+    }
+    return true;
+}
+
+bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
+                               int32_t &FNewCount)
+{
+    if (abbruch)
+        return false;
+    const QString basis = U.Zielordner.isEmpty()       ? StartDir
+                          : istGewurzelt(U.Zielordner) ? mitSchraegstrich(U.Zielordner)
+                                                       : mitSchraegstrich(StartDir + U.Zielordner);
+    QDir().mkpath(basis);
+    melde(f, eUPdateFExpandStart, U.Localname, abbruch);
+    FNewCount = 0;
+    QString text;
+    const enumEntpacken r = EntpackeSicher(m_updateOrdner + U.Localname, basis, text);
+    if (r != enumEntpacken::OK) {
+        melde(f, eUpdateFExpandNichtOK, U.Localname, abbruch);
+        fehler()(Sprachtext(QStringLiteral("Das Update konnte nicht entpackt werden.")) +
+                 QStringLiteral(" (") + U.Localname + QStringLiteral(")\n") + text);
+        return false;
+    }
+    melde(f, eUpdateFExpandEnde, U.Localname, abbruch);
+    return true;
+}
+
+void TUpdateFkt::KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
+                                bool &UpdateFehler, QString &UpdateFehlerdir,
+                                QString &UpdateZielDir)
+{
+    const bool programm = sub.isEmpty() && ziel.isEmpty();
+    const QString voll =
+        istGewurzelt(ziel) ? mitSchraegstrich(ziel) : mitSchraegstrich(StartDir + ziel);
+    const QString qOrdner = mitSchraegstrich(mitSchraegstrich(quelle) + sub);
+    if (!QDir(qOrdner).exists())
+        return;
+    QDir().mkpath(voll);
+    const QFileInfoList dateien = QDir(qOrdner).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &fi : dateien) {
+        const QString q = fi.absoluteFilePath();
+        const QString t = voll + fi.fileName();
+        const QString ext = fi.suffix().toUpper();
+        if (programm && (ext == QLatin1String("EXE") || ext == QLatin1String("DLL"))) {
+            if (!ueberschreibe(q, t) && !gleicherInhalt(q, t)) {
+                UpdateFehler = true;
+                UpdateFehlerdir = qOrdner;
+                UpdateZielDir = voll;
+            }
+            continue;
+        }
+        const QString tilde = t + QLatin1Char('~');
+        if (programm && QFile::exists(t))
+            ueberschreibe(t, tilde);
+        verschiebe(q, t);
+        if (QFile::exists(t) || !programm) {
+            if (programm)
+                QFile::remove(tilde);
+            continue;
+        }
+        QFile::copy(tilde, t);
+        const QString kopf = Sprachtext(QStringLiteral("Fehler beim Kopieren"));
+        if (QFile::exists(t))
+            hinweis()(kopf, Sprachtext(QStringLiteral("Die Datei konnte nicht erneuert werden.")) +
+                                QLatin1Char('\n') + voll + fi.fileName());
+        else if (QFile::exists(tilde))
+            hinweis()(kopf, Sprachtext(QStringLiteral("Die Datei konnte nicht angelegt werden.")) +
+                                QLatin1Char('\n') + voll + fi.fileName() + QLatin1Char('\n') +
+                                Sprachtext(QStringLiteral(
+                                    "Die bisherige Datei befindet sich mit der Endung ~ im "
+                                    "Ordner")) +
+                                QLatin1Char(' ') + voll);
+        else
+            hinweis()(kopf, Sprachtext(QStringLiteral("Die Datei konnte nicht angelegt werden.")) +
+                                QLatin1Char('\n') + voll + fi.fileName());
+    }
+    if (UpdateFehler)
+        return;
+    if (!programm) {
+        QDir().rmdir(qOrdner);
+    } else {
+        for (const QFileInfo &fi : QDir(qOrdner).entryInfoList(QDir::Files | QDir::Hidden))
+            QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
+                             const PFortschrittUpdateForm &f, QLabel *lAnzByte,
+                             QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
+                             QString &UpdateFehlerdir, QString &UpdateZielDir,
+                             bool &autostartnotwendig, int32_t &exeneugroesse)
+{
+    bool abbruch = false;
+    m_updateOrdner = UpdateOrdner(DatenDir);
+    m_tempOrdner = ordnerVon(oSetups ? oSetups->getDirs()->DirTemp : QString(), DatenDir);
+    m_datenOrdner = ordnerVon(oSetups ? oSetups->getDirs()->DirDaten : QString(), DatenDir);
+    QDir().mkpath(m_updateOrdner);
+    const QString etc = oSetups ? oSetups->getDirs()->DirEtc : QString();
+
+    // Program and beta; an error ends the run.
+    for (TUpdateRec *u : {&R.U.UProgramm, &R.U.UBeta}) {
+        if (!u->checked || u->size <= 0)
+            continue;
+        if (!ProgrammOrdnerBeschreibbar())
+            continue;
+        melde(f, eUpdateFUpdateStart, u->Localname, abbruch);
+        if (!LadeDatei(*u, 3000, f, abbruch, lAnzByte, progress))
+            continue;
+        QDir().mkpath(u->Zielordner);
+        const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount);
+        if (ok) {
+            KopiereDateien(QStringLiteral("Daten/"), m_datenOrdner, u->Zielordner, UpdateFehler,
+                           UpdateFehlerdir, UpdateZielDir);
+            KopiereDateien(QStringLiteral("etc/"), etc, u->Zielordner, UpdateFehler,
+                           UpdateFehlerdir, UpdateZielDir);
+            KopiereDateien(QStringLiteral("Update/"), m_updateOrdner, u->Zielordner, UpdateFehler,
+                           UpdateFehlerdir, UpdateZielDir);
+            const QFileInfo neu(m_updateOrdner + kNeueExe);
+            if (neu.exists())
+                exeneugroesse = int32_t(neu.size());
+            KopiereDateien(QString(), QString(), u->Zielordner, UpdateFehler, UpdateFehlerdir,
+                           UpdateZielDir);
+        }
+        if (!UpdateFehler)
+            QDir(u->Zielordner).removeRecursively();
+        if (!ok)
+            return;
+        u->letztesDatum = oDates().Today();
+        autostartnotwendig = true;
+        melde(f, eUpdateFUpdateEnde, u->Localname, abbruch);
+    }
+
+    auto daten = [&](TUpdateRec &u) {
+        if (!u.checked || u.size <= 0 || !LadeDatei(u, 0, f, abbruch, lAnzByte, progress))
+            return false;
+        if (!EntpackeDatei(u, f, abbruch, FNewCount))
+            return false;
+        u.letztesDatum = oDates().Today();
+        return true;
+    };
+    if (daten(R.U.UVorlagen))
+        melde(f, eUpdateFUpdateEnde, R.U.UVorlagen.Localname, abbruch);
+    if (daten(R.U.UPrefix)) {
+        if (!ImportierePrefix(m_updateOrdner))
+            R.U.UPrefix.letztesDatum = oSetups ? oSetups->getWeitere()->Upd.UpdLetztPrefix : 0;
+        melde(f, eUpdateFUpdateEnde, R.U.UPrefix.Localname, abbruch);
+    }
+    if (daten(R.U.UHilfe))
+        melde(f, eUpdateFUpdateEnde, R.U.UHilfe.Localname, abbruch);
+}
+
+// ---------------------------------------------------------------- prefix tables
+
+namespace {
+
+QChar ersterBuchstabe(const QString &s)
+{
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+// One line of the general prefix file into the record.
+void fuellePrefix(TdbPrefix &db, const QString &z)
+{
+    auto w = [&z](int spalte) { return oStrings().FindeWertCSV(spalte, z, true); };
+    db.SetPrefix(w(1));
+    db.SetDXCC(w(2));
+    db.SetMenue(w(3));
+    db.SetWAZ(w(4));
+    db.SetITU(w(5));
+    db.SetContinent(w(6));
+    db.SetCountry(w(7));
+    db.SetQSLBureau(w(8));
+    db.SetLoc(w(9));
+    db.SetSeit(zahl(w(12)));
+    db.SetBis(zahl(w(13)));
+    db.SetDXCC2Bis(zahl(w(14)));
+    db.SetDXCC2(w(16));
+    if (!w(18).isEmpty())
+        db.SetVonChar(ersterBuchstabe(w(18)));
+    db.SetADIFNr(zahl(w(19)));
+    db.SetwiePref(w(20));
+    db.SetInOff(w(21) == QLatin1String("+"));
+    db.SetBemerk(w(23));
+    db.SetDXCC3Bis(zahl(w(24)));
+    db.SetDXCC3(w(25));
+    db.SetWAE(w(26));
+    if (!w(27).isEmpty())
+        db.SetSel(ersterBuchstabe(w(27)));
+    if (!w(28).isEmpty())
+        db.SetIstPref(ersterBuchstabe(w(28)));
+    TPrefix r = db.GetRecPrefix();
+    r.globusx = uint8_t(zahl(w(10)));
+    r.globusy = uint8_t(zahl(w(11)));
+    r.gLaenge = kommazahl(w(15));
+    r.Breite = kommazahl(w(17));
+    r.ZeitZ = int16_t(zahl(w(22)));
+    db.SetRecPrefix(r);
+}
+
+void fuelleSpezial(TdbPrefix &db, const QString &z)
+{
+    auto w = [&z](int spalte) { return oStrings().FindeWertCSV(spalte, z, true); };
+    db.SetPrefix(w(1));
+    db.SetDXCC(w(2));
+    db.SetWAZ(w(3));
+    db.SetITU(w(4));
+    db.SetContinent(w(5));
+    db.SetCountry(w(6));
+    db.SetLoc(w(7));
+    if (!w(9).isEmpty())
+        db.SetIstPref(ersterBuchstabe(w(9)));
+    db.SetBemerk(w(10));
+    db.SetWAE(w(11));
+}
+
+} // namespace
+
+bool TUpdateFkt::ImportierePrefix(const QString &ordner)
+{
+    const QString allg = mitSchraegstrich(ordner) + QStringLiteral("vx6prefix.csv");
+    if (!QFile::exists(allg))
+        return true;
+    bool alles = true;
+    auto fuelle = [&](enumPrefix art, const QString &datei, bool bom,
+                      void (*zeile)(TdbPrefix &, const QString &)) {
+        QStringList zeilen;
+        QStringList brauchbar;
+        if (liesZeilen(datei, bom, zeilen))
+            for (const QString &z : std::as_const(zeilen))
+                if (!oStrings().FindeWertCSV(1, z, true).isEmpty())
+                    brauchbar << z;
+        if (brauchbar.isEmpty()) {
+            // An empty table would break every look-up: the old one stays.
+            fehler()(Sprachtext(QStringLiteral("Die Präfixdatei ist leer oder nicht lesbar; die "
+                                               "bisherigen Präfixdaten bleiben erhalten.")) +
+                     QStringLiteral(" (") + QFileInfo(datei).fileName() + QLatin1Char(')'));
+            alles = false;
+            return;
+        }
+        TdbPrefix db(art, eTreiberSQLite);
+        if (!db.getDB()) {
+            alles = false;
+            return;
+        }
+        db.StartCache(false);
+        bool ok = db.LeereTabelle(false);
+        for (qsizetype i = 0; ok && i < brauchbar.size(); ++i) {
+            db.Clear();
+            zeile(db, brauchbar[i]);
+            ok = db.Add(eDBAddFast);
+        }
+        if (!db.EndCache(ok) || !ok) {
+            fehler()(Sprachtext(QStringLiteral("Die Präfixdaten konnten nicht übernommen werden; "
+                                               "die bisherigen Präfixdaten bleiben erhalten.")) +
+                     QStringLiteral(" (") + QFileInfo(datei).fileName() + QLatin1Char(')'));
+            alles = false;
+        }
+    };
+    fuelle(ePrefix, allg, false, &fuellePrefix);
+    const QString spez = mitSchraegstrich(ordner) + QStringLiteral("vx6prefixs.csv");
+    if (QFile::exists(spez))
+        fuelle(ePrefixSpecial, spez, true, &fuelleSpezial);
+    return alles;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The update manager's items, the update-information file, and downloading, checking,
+// unpacking and installing the chosen items.
+#include "base/Seam.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class TUpdateCtrl;
+
+// One downloadable item.
+struct TUpdateRec
+{
+    int32_t size = 0;
+    int32_t letztesDatum = 0;
+    QString aktuellesDatum;
+    int32_t anz = 0;
+    int32_t infoDatum = 0;
+    bool checked = false;
+    bool enabled = false;
+    QString Status;
+    QString Localname;
+    QString Webname;
+    QString Infoname;
+    QString KurzInfoname;
+    QString KurzInfo;
+    QString Zielname;
+    QString Zielordner;
+};
+
+struct TUpdateRecs
+{
+    TUpdateRec UPrefix;
+    TUpdateRec UProgramm;
+    TUpdateRec UBeta;
+    TUpdateRec UHilfe;
+    TUpdateRec UVorlagen;
+};
+
+struct TUpdateCtrlRec
+{
+    TUpdateRecs U;
+    QString lCallaendDatum_s;
+    QStringList *tsdxccfotos = nullptr;
+    int32_t exeneugroesse = 0;
+};
+
+enum enumUpdateFormFortschritt : uint8_t {
+    eUpdateFStart,
+    eUpdateFProgress,
+    eUpdateFEnd,
+    eUpdateFLadeStart,
+    eUpdateFLadeEnde,
+    eUpdateFLadeNichtOK,
+    eUpdateFLadeAbbruch,
+    eUPdateFExpandStart,
+    eUpdateFExpandEnde,
+    eUpdateFExpandNichtOK,
+    eUpdateFUpdateStart,
+    eUpdateFUpdateEnde
+};
+using PFortschrittUpdateForm =
+    std::function<void(enumUpdateFormFortschritt mode, const QString &s, bool &abbruchangefordert)>;
+
+// A split line of the update-information file.
+struct TUpdateZeile
+{
+    QString key;
+    QString datum;
+    QString feld3;
+    QString release;
+};
+
+// How an archive was unpacked.
+enum class enumEntpacken : uint8_t { OK, Unsicher, Fehler };
+
+class TUpdateFkt
+{
+public:
+    TUpdateFkt();
+    ~TUpdateFkt();
+
+    TUpdateCtrl *UpdateCtrl = nullptr;
+    bool sprachumschaltung = false;
+    bool LetztesDatumIgnorieren = false;
+    // The program's folder (ends in "/"); program files are put here.
+    QString StartDir;
+
+    QString UpdateDateiname() const;
+    QString Kurzinfoname() const;
+    QString BetaDateiname() const;
+    QString UpdinfoDateiname(bool mitAdresse) const;
+    QString InfoDatei() const;
+    // The product's download folder (a setting, ends in "/") and the family's base address.
+    QString DownloadOrdner() const;
+    QString BasisAdresse(bool https) const;
+    // The one absolute update folder (ends in "/") for the data folder.
+    QString UpdateOrdner(const QString &DatenDir) const;
+    // True when the program files may be replaced by the user.
+    bool ProgrammOrdnerBeschreibbar() const;
+
+    static TUpdateZeile ZerlegeZeile(const QString &zeile);
+    // Compares dotted versions number by number: <0, 0, >0.
+    static int VergleicheVersion(const QString &a, const QString &b);
+    static QString EigeneVersion();
+    // Applies one line of the information to the items of R.
+    void WendeZeileAn(TUpdateRecs &U, const TUpdateZeile &z) const;
+    // Fills R from the item table and the stored last dates.
+    void ErstelleUpdateRec(TUpdateCtrlRec &R, const QString &DatenDir) const;
+
+    bool InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *lanzbyte,
+                   QProgressBar *progress);
+    void LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
+                     const PFortschrittUpdateForm &OnUpdateFortschritt, QLabel *lAnzByte,
+                     QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
+                     QString &UpdateFehlerdir, QString &UpdateZielDir, bool &autostartnotwendig,
+                     int32_t &exeneugroesse);
+
+    // True when sig is a valid signature of the file by the maker's key.
+    static bool PruefeSignatur(const QString &datei, const QByteArray &sig);
+    // Unpacks an archive below zielOrdner; refuses it whole when an entry would leave the folder
+    // or is a link.
+    static enumEntpacken EntpackeSicher(const QString &archiv, const QString &zielOrdner,
+                                        QString &fehler);
+    // Refills the prefix tables from the CSV files in the folder; false when a file was there
+    // but its table was kept.
+    bool ImportierePrefix(const QString &ordner);
+
+    // The maker's public key (32 bytes); tests install their own.
+    static qdbase::Seam<QByteArray()> &oeffentlicherSchluessel();
+    // Questions and messages of the update; tests answer them.
+    static qdbase::Seam<bool(const QString &caption, const QString &ueberschrift,
+                             const QString &text)> &
+    frage();
+    static qdbase::Seam<void(const QString &text)> &fehler();
+    static qdbase::Seam<void(const QString &ueberschrift, const QString &text)> &hinweis();
+    // The done notice without heading.
+    static qdbase::Seam<void(const QString &text)> &fertig();
+    // Stores the settings (the external ones included).
+    static qdbase::Seam<void()> &setupsSpeichern();
+
+private:
+    bool LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschrittUpdateForm &f,
+                   bool &abbruch, QLabel *lAnzByte, QProgressBar *progress);
+    bool EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
+                       int32_t &FNewCount);
+    void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
+                        bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
+
+    QString m_updateOrdner;
+    QString m_tempOrdner;
+    QString m_datenOrdner;
+};
+
+TUpdateFkt &oUpdateFkt();

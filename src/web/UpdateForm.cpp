@@ -1,0 +1,425 @@
+#include "web/UpdateForm.h"
+
+#include "base/Sprache.h"
+#include "base/oDates.h"
+#include "data/oSetups.h"
+#include "platform/windowmessages.h"
+#include "shell/HauptWin.h"
+#include "web/UpdateCtrl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStart = QStringLiteral("&Download starten");
+const QString kAbbrechen = QStringLiteral("Download &abbrechen");
+const QString kInfoLaden = QStringLiteral("Inf&o laden");
+
+QString alsDatum(int32_t tag)
+{
+    return tag > 0 ? oDates().DateToDateString(tag, QStringLiteral("dd.mm.yyyy")) : QString();
+}
+
+int32_t ausZahl(const QString &s)
+{
+    bool ok = false;
+    const int32_t v = s.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void farbe(QWidget *w, bool rot)
+{
+    if (w)
+        w->setStyleSheet(rot ? QStringLiteral("color: red;") : QString());
+}
+
+} // namespace
+
+TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
+    : TqvForm(aowner), Ctrl(ctrl), aowner(aowner)
+{
+    setObjectName(QStringLiteral("FormUpdateverwaltung"));
+    setWindowTitle(Sprachtext(QStringLiteral("Online-Update")) + QStringLiteral("     -") +
+                   Sprachtext(QStringLiteral("Aktuelle Programmversion:")) + QLatin1Char(' ') +
+                   TUpdateFkt::EigeneVersion());
+    pFormUpdateverwaltung = new QWidget(this);
+    pFormUpdateverwaltung->setObjectName(QStringLiteral("pFormUpdateverwaltung"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->addWidget(pFormUpdateverwaltung);
+    auto *seite = new QVBoxLayout(pFormUpdateverwaltung);
+
+    auto *titel = new QLabel(Sprachtext(QStringLiteral("Online-Update")), pFormUpdateverwaltung);
+    QFont f = titel->font();
+    f.setBold(true);
+    titel->setFont(f);
+    seite->addWidget(titel);
+
+    auto *knoepfe = new QHBoxLayout;
+    btnInfovx4 = new QPushButton(Sprachtext(kInfoLaden), pFormUpdateverwaltung);
+    btnInfovx4->setObjectName(QStringLiteral("btnInfovx4"));
+    btnInfo2vx4 = new QPushButton(Sprachtext(QStringLiteral("I&nfo gross")), pFormUpdateverwaltung);
+    btnInfo2vx4->setObjectName(QStringLiteral("btnInfo2vx4"));
+    knoepfe->addWidget(btnInfovx4);
+    knoepfe->addStretch();
+    knoepfe->addWidget(btnInfo2vx4);
+    seite->addLayout(knoepfe);
+
+    auto *tabelle = new QWidget(pFormUpdateverwaltung);
+    tabelle->setObjectName(QStringLiteral("panelangaben"));
+    auto *g = new QGridLayout(tabelle);
+    auto kopf = [&](int spalte, const QString &a, const QString &b, bool zweiteFett) {
+        auto *l1 = new QLabel(Sprachtext(a), tabelle);
+        auto *l2 = new QLabel(Sprachtext(b), tabelle);
+        QFont bf = l1->font();
+        bf.setBold(true);
+        l1->setFont(bf);
+        if (zweiteFett)
+            l2->setFont(bf);
+        g->addWidget(l1, 0, spalte);
+        g->addWidget(l2, 1, spalte);
+        return l1;
+    };
+    kopf(0, QStringLiteral("Datei"), QString(), true);
+    kopf(1, QStringLiteral("letztes"), QStringLiteral("Update"), true);
+    kopf(2, QStringLiteral("aktuelle Version"), QStringLiteral("im Internet"), true);
+    kopf(3, QStringLiteral("Größe"), QStringLiteral("(in kByte)"), false);
+    lDownloaden = kopf(4, QStringLiteral("Do&wnloaden"), QStringLiteral("(bitte ankreuzen)"), true);
+    lDownloaden->setObjectName(QStringLiteral("lDownloaden"));
+    lDownloaden->setEnabled(false);
+
+    zUpd = baueZeile(g, 2, QStringLiteral("Programmupdate"), "lupd_", "lletztupd_", "laktUpd_",
+                     "lsizeUpd_", "cUPD_");
+    zBeta = baueZeile(g, 3, QStringLiteral("Programmupdate (Beta)"), "lupdBeta", "lletztupdBeta",
+                      "laktUpdBeta", "lsizeUpdBeta", "cUPDBeta");
+    zHilfe = baueZeile(g, 4, QStringLiteral("Hilfedateien"), "lHilfe", "lletztHilfe", "laktHilfe",
+                       "lsizeHilfe", "cHilfe");
+    zPrefix = baueZeile(g, 5, QStringLiteral("Präfixdatei"), "lPrefix", "lletztPrefix",
+                        "laktPrefix", "lsizePrefix", "cPrefix");
+    zCall = baueZeile(g, 6, QStringLiteral("Vorlagen"), "lCallUpd", "lletztCall", "laktCall",
+                      "lsizeCall", "cCall");
+    zIOTA = baueZeile(g, 7, QStringLiteral("IOTA / LH"), "lIOTA", "lletztIOTA", "laktIOTA",
+                      "lsizeIOTA", "cIOTA");
+    zDOK = baueZeile(g, 8, QStringLiteral("DOK / Gebiet1"), "lDOK", "lletztDOK", "laktDOK",
+                     "lsizeDOK", "cDOK");
+    zLDK = baueZeile(g, 9, QStringLiteral("LDK / Gebiet2"), "lLDK", "lletztLDK", "laktLDK",
+                     "lsizeLDK", "cLDK");
+    zFotos = baueZeile(g, 10, QStringLiteral("DXCC-Fotos"), "ldxccfotos", "lletztdxccfotos",
+                       "laktdxccfotos", "lsizedxccfotos", "cdxccfotos");
+    lDownloaden->setBuddy(zUpd.box);
+    for (Zeile *z : {&zIOTA, &zDOK, &zLDK, &zFotos}) {
+        z->caption->hide();
+        z->box->hide();
+    }
+    for (Zeile *z : {&zBeta})
+        for (QWidget *w : {static_cast<QWidget *>(z->caption), static_cast<QWidget *>(z->letzt),
+                           static_cast<QWidget *>(z->akt), static_cast<QWidget *>(z->size),
+                           static_cast<QWidget *>(z->box)})
+            w->hide();
+    seite->addWidget(tabelle);
+
+    auto *panel1 = new QWidget(pFormUpdateverwaltung);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *p1 = new QHBoxLayout(panel1);
+    lDatName = new QLabel(panel1);
+    lDatName->setObjectName(QStringLiteral("lDatName"));
+    lAnzByte = new QLabel(panel1);
+    lAnzByte->setObjectName(QStringLiteral("lAnzByte"));
+    Progress = new QProgressBar(panel1);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setValue(0);
+    btnStartvx4 = new QPushButton(Sprachtext(kStart), panel1);
+    btnStartvx4->setObjectName(QStringLiteral("btnStartvx4"));
+    p1->addWidget(lDatName);
+    p1->addWidget(lAnzByte);
+    p1->addWidget(Progress, 1);
+    p1->addWidget(btnStartvx4);
+    seite->addWidget(panel1);
+
+    auto *unten = new QHBoxLayout;
+    labelwww = new QLabel(Sprachtext(QStringLiteral("Updates und Info's: ")) +
+                              oUpdateFkt().DownloadOrdner(),
+                          pFormUpdateverwaltung);
+    labelwww->setObjectName(QStringLiteral("labelwww"));
+    csprache = new QCheckBox(pFormUpdateverwaltung);
+    csprache->setObjectName(QStringLiteral("csprache"));
+    lsprache = new QLabel(Sprachtext(QStringLiteral("englische Version")), pFormUpdateverwaltung);
+    lsprache->setObjectName(QStringLiteral("lsprache"));
+    ckeinneustart = new QCheckBox(pFormUpdateverwaltung);
+    ckeinneustart->setObjectName(QStringLiteral("ckeinneustart"));
+    lkeinneustart = new QLabel(Sprachtext(QStringLiteral("kein automatischer Neustart")),
+                               pFormUpdateverwaltung);
+    lkeinneustart->setObjectName(QStringLiteral("lkeinneustart"));
+    btnHilfeVx4 = new QPushButton(Sprachtext(QStringLiteral("Hilfe")), pFormUpdateverwaltung);
+    btnHilfeVx4->setObjectName(QStringLiteral("btnHilfeVx4"));
+    btnEndevx4 = new QPushButton(Sprachtext(QStringLiteral("Schließen")), pFormUpdateverwaltung);
+    btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
+    unten->addWidget(csprache);
+    unten->addWidget(lsprache);
+    unten->addWidget(ckeinneustart);
+    unten->addWidget(lkeinneustart);
+    unten->addWidget(labelwww, 1);
+    unten->addWidget(btnHilfeVx4);
+    unten->addWidget(btnEndevx4);
+    seite->addLayout(unten);
+
+    btnStartvx4->setEnabled(false);
+    btnInfo2vx4->setEnabled(false);
+    btnInfovx4->setDefault(true);
+
+    connect(btnInfovx4, &QPushButton::clicked, this, [this] { btnInfovx3Click(); });
+    connect(btnStartvx4, &QPushButton::clicked, this, [this] { btnStartvx3Click(); });
+    connect(btnInfo2vx4, &QPushButton::clicked, this, [this] {
+        if (Ctrl)
+            Ctrl->InfoGross();
+    });
+    connect(btnEndevx4, &QPushButton::clicked, this, [this] { btnProjectEndeClick(); });
+    for (QCheckBox *b : {zUpd.box, zBeta.box, zHilfe.box, zPrefix.box})
+        connect(b, &QCheckBox::clicked, this, [b](bool an) {
+            b->setText(Sprachtext(an ? QStringLiteral("laden") : QStringLiteral("nicht laden")));
+        });
+    connect(csprache, &QCheckBox::clicked, this, [this](bool an) {
+        oUpdateFkt().sprachumschaltung = an;
+        btnInfovx3Click();
+    });
+    connect(ckeinneustart, &QCheckBox::clicked, this, [](bool an) {
+        if (!oSetups)
+            return;
+        ToSetupWeitere w = *oSetups->getWeitere();
+        w.Upd.KeinNeustart = an;
+        oSetups->setWeitere(w);
+    });
+}
+
+TUpdateForm::~TUpdateForm() = default;
+
+TUpdateForm::Zeile TUpdateForm::baueZeile(QGridLayout *g, int reihe, const QString &text,
+                                          const char *caption, const char *letzt, const char *akt,
+                                          const char *size, const char *box)
+{
+    QWidget *p = g->parentWidget();
+    Zeile z;
+    auto label = [&](const char *name, const QString &t) {
+        auto *l = new QLabel(t, p);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    z.caption = label(caption, Sprachtext(text));
+    z.letzt = label(letzt, QString());
+    z.akt = label(akt, QString());
+    z.size = label(size, QString());
+    z.size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    z.box = new QCheckBox(p);
+    z.box->setObjectName(QLatin1String(box));
+    z.box->setEnabled(false);
+    g->addWidget(z.caption, reihe, 0);
+    g->addWidget(z.letzt, reihe, 1);
+    g->addWidget(z.akt, reihe, 2);
+    g->addWidget(z.size, reihe, 3);
+    g->addWidget(z.box, reihe, 4);
+    return z;
+}
+
+void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
+{
+    R = r;
+    auto zeige = [](Zeile &z, const TUpdateRec &u) {
+        z.letzt->setText(alsDatum(u.letztesDatum));
+        z.akt->setText(u.aktuellesDatum);
+        z.size->setText(QString::number(u.size));
+        z.box->setText(u.Status);
+        z.box->setChecked(u.checked);
+        z.box->setEnabled(u.enabled);
+    };
+    zeige(zUpd, r.U.UProgramm);
+    zeige(zBeta, r.U.UBeta);
+    zeige(zHilfe, r.U.UHilfe);
+    zeige(zPrefix, r.U.UPrefix);
+    for (QWidget *w : {static_cast<QWidget *>(zBeta.caption), static_cast<QWidget *>(zBeta.letzt),
+                       static_cast<QWidget *>(zBeta.akt), static_cast<QWidget *>(zBeta.size),
+                       static_cast<QWidget *>(zBeta.box)})
+        w->setVisible(r.U.UBeta.enabled);
+    for (Zeile *z : {&zCall, &zIOTA, &zDOK, &zLDK, &zFotos}) {
+        z->letzt->clear();
+        z->akt->clear();
+        z->size->clear();
+        z->box->setText(QString());
+        z->box->setChecked(false);
+        z->box->setEnabled(false);
+    }
+    lDatName->clear();
+    lAnzByte->clear();
+    ckeinneustart->hide();
+    lkeinneustart->hide();
+}
+
+void TUpdateForm::DatenAusForm(TUpdateCtrlRec &r) const
+{
+    auto lies = [](const Zeile &z, TUpdateRec &u) {
+        const QString d = z.letzt->text().trimmed();
+        u.letztesDatum =
+            d.isEmpty() ? 0 : oDates().DateStringToDate(d, QStringLiteral("dd.mm.yyyy"));
+        u.aktuellesDatum = z.akt->text();
+        u.Status = z.box->text();
+        u.size = ausZahl(z.size->text());
+        u.checked = z.box->isChecked();
+        u.enabled = z.box->isEnabled();
+    };
+    lies(zUpd, r.U.UProgramm);
+    lies(zBeta, r.U.UBeta);
+    lies(zPrefix, r.U.UPrefix);
+    lies(zHilfe, r.U.UHilfe);
+}
+
+void TUpdateForm::btnInfovx3Click()
+{
+    btnInfovx4->setText(Sprachtext(QStringLiteral("Lade Info...")));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Ctrl)
+        Ctrl->InfoLaden(R, lAnzByte, Progress);
+    btnStartvx4->setEnabled(true);
+    btnInfo2vx4->setEnabled(true);
+    lDownloaden->setEnabled(true);
+    btnInfovx4->setText(Sprachtext(kInfoLaden));
+    QApplication::restoreOverrideCursor();
+    Progress->setValue(0);
+}
+
+void TUpdateForm::btnStartvx3Click()
+{
+    if (btnStartvx4->text() == Sprachtext(kAbbrechen)) {
+        doabbruch = true;
+        return;
+    }
+    doabbruch = false;
+    btnStartvx4->setText(Sprachtext(kAbbrechen));
+    auto *haupt = qobject_cast<THauptWin *>(aowner);
+    if (haupt)
+        haupt->EntferneAlleDateien();
+    try {
+        if (Ctrl)
+            Ctrl->LadeDateien(
+                R,
+                [this](enumUpdateFormFortschritt m, const QString &s, bool &abbruch) {
+                    UpdateFortschritt(m, s, abbruch);
+                },
+                lAnzByte, Progress);
+    } catch (const std::exception &e) {
+        qWarning("update download ended by an exception: %s", e.what());
+    }
+    if (haupt)
+        haupt->InitAlleDateien(false, false, false);
+    btnStartvx4->setText(Sprachtext(kStart));
+    TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
+                         QStringLiteral("\r\n\r\n") +
+                         Sprachtext(QStringLiteral("Falls Ihre Internetverbindung noch besteht, "
+                                                   "so können Sie diese jetzt beenden.")));
+    if (Ctrl)
+        Ctrl->DoAutostart();
+}
+
+TUpdateForm::Zeile *TUpdateForm::zeileFuer(const QString &archiv)
+{
+    Zeile *z = nullptr;
+    const QString a = archiv.toLower();
+    if (a == oUpdateFkt().UpdateDateiname() + QStringLiteral(".zip"))
+        z = &zUpd;
+    if (a == oUpdateFkt().BetaDateiname() + QStringLiteral(".zip"))
+        z = &zBeta;
+    if (a == QLatin1String("vx6callupd-.zip"))
+        z = &zCall;
+    // The prefix archive is known under its download name as well.
+    if (a == QLatin1String("qd6prefix.zip") || a == QLatin1String("qd6prefix-.zip") ||
+        a == QLatin1String("vx6prefix-.zip"))
+        z = &zPrefix;
+    if (a == QLatin1String("vx6iotaupd-.zip"))
+        z = &zIOTA;
+    if (a == QLatin1String("vx6dokupd-.zip"))
+        z = &zDOK;
+    if (a == QLatin1String("vx6ldkupd-.zip"))
+        z = &zLDK;
+    if (a == QLatin1String("proghilfevx6.zip") || a == QLatin1String("proghilfeqd6.zip") ||
+        a == QLatin1String("proghilfeov6.zip"))
+        z = &zHilfe;
+    if (a == QLatin1String("vx6bc.zip") || a == QLatin1String("vx6b.zip"))
+        z = &zFotos;
+    return z;
+}
+
+void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,
+                                    bool &abbruchangefordert)
+{
+    if (doabbruch)
+        abbruchangefordert = true;
+    Zeile *z = zeileFuer(s);
+    if (!z)
+        return;
+    auto status = [z](const char *t) { z->box->setText(Sprachtext(QString::fromUtf8(t))); };
+    switch (mode) {
+    case eUpdateFLadeStart:
+        status("Lade...");
+        lDatName->setText(s);
+        farbe(z->caption, true);
+        farbe(z->box, true);
+        break;
+    case eUpdateFLadeEnde:
+        Progress->setValue(Progress->maximum());
+        break;
+    case eUpdateFLadeNichtOK:
+        status("nicht geladen");
+        break;
+    case eUpdateFLadeAbbruch:
+        status("abgebrochen");
+        break;
+    case eUPdateFExpandStart:
+        status("Entpacke...");
+        break;
+    case eUpdateFExpandEnde:
+        lDatName->clear();
+        farbe(z->caption, false);
+        farbe(z->box, false);
+        status("fertig");
+        break;
+    case eUpdateFExpandNichtOK:
+        status("Fehler");
+        break;
+    case eUpdateFUpdateStart:
+        status("update...");
+        break;
+    case eUpdateFUpdateEnde:
+        Progress->setValue(Progress->maximum());
+        farbe(z->box, false);
+        status("fertig");
+        break;
+    case eUpdateFStart:
+    case eUpdateFProgress:
+    case eUpdateFEnd:
+        break;
+    }
+}
+
+void TUpdateForm::FormKeyDown(QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Escape)
+        return;
+    if (TUpdateFkt::frage()(QString(), QString(),
+                            Sprachtext(QStringLiteral("Updateverwaltung verlassen?"))))
+        btnProjectEndeClick();
+}
+
+void TUpdateForm::btnProjectEndeClick()
+{
+    auto *haupt = qobject_cast<THauptWin *>(aowner);
+    if (haupt && haupt->isVisibleP(pFormUpdateverwaltung))
+        qdplatform::postMessage(haupt, qdplatform::qdmsg::Startseite);
+    else
+        close();
+}

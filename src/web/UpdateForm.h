@@ -1,0 +1,68 @@
+#pragma once
+// The update manager's page: the items with their dates and sizes, tick boxes, progress and
+// the buttons that load the information and run the download.
+#include "base/qvForm.h"
+#include "web/UpdateFkt.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TUpdateCtrl;
+
+class TUpdateForm : public TqvForm
+{
+    Q_OBJECT
+public:
+    TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl);
+    ~TUpdateForm() override;
+
+    void DatenInForm(const TUpdateCtrlRec &r);
+    void DatenAusForm(TUpdateCtrlRec &r) const;
+    void btnInfovx3Click();
+    void btnStartvx3Click();
+    void UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,
+                           bool &abbruchangefordert);
+    // Esc asks whether to leave the page; true for every key while the page exists.
+    void FormKeyDown(QKeyEvent *e);
+    void btnProjectEndeClick();
+
+    // One row of the items table.
+    struct Zeile
+    {
+        QLabel *caption = nullptr;
+        QLabel *letzt = nullptr;
+        QLabel *akt = nullptr;
+        QLabel *size = nullptr;
+        QCheckBox *box = nullptr;
+    };
+
+    TUpdateCtrl *Ctrl = nullptr;
+    QWidget *aowner = nullptr;
+    TUpdateCtrlRec R;
+    bool doabbruch = false;
+    bool aktiv = false;
+
+    QWidget *pFormUpdateverwaltung = nullptr;
+    QPushButton *btnInfovx4 = nullptr;
+    QPushButton *btnInfo2vx4 = nullptr;
+    QPushButton *btnStartvx4 = nullptr;
+    QPushButton *btnEndevx4 = nullptr;
+    QPushButton *btnHilfeVx4 = nullptr;
+    QLabel *lDownloaden = nullptr;
+    QLabel *lDatName = nullptr;
+    QLabel *lAnzByte = nullptr;
+    QProgressBar *Progress = nullptr;
+    QCheckBox *csprache = nullptr;
+    QLabel *lsprache = nullptr;
+    QCheckBox *ckeinneustart = nullptr;
+    QLabel *lkeinneustart = nullptr;
+    QLabel *labelwww = nullptr;
+    Zeile zUpd, zBeta, zHilfe, zPrefix, zCall, zIOTA, zDOK, zLDK, zFotos;
+
+private:
+    Zeile baueZeile(class QGridLayout *g, int reihe, const QString &text, const char *caption,
+                    const char *letzt, const char *akt, const char *size, const char *box);
+    // The row of an archive name, or none.
+    Zeile *zeileFuer(const QString &archiv);
+};

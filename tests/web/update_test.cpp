@@ -1,0 +1,822 @@
+#include "support/scratch.h"
+#include "testserver.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "base/oDates.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "web/UpdateCtrl.h"
+#include "web/UpdateFkt.h"
+#include "web/UpdateForm.h"
+#include "web/WebSS.h"
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace update_test {
+
+using qdwebtest::Antwort;
+using qdwebtest::TestServer;
+
+QString schluessel()
+{
+    return qdplatform::Registry::QardistoKey + QStringLiteral("\\Update");
+}
+
+struct Eintrag
+{
+    QByteArray name;
+    QByteArray daten;
+    bool link = false;
+};
+
+// A zip archive of the entries as bytes.
+QByteArray baueZip(const QString &pfad, const QList<Eintrag> &eintraege)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const Eintrag &e : eintraege) {
+        zip_source_t *s =
+            zip_source_buffer(z, e.daten.constData(), zip_uint64_t(e.daten.size()), 0);
+        const zip_int64_t i = zip_file_add(z, e.name.constData(), s, ZIP_FL_OVERWRITE);
+        if (e.link)
+            zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+    }
+    zip_close(z);
+    QFile f(pfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray lies(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ---------------------------------------------------------------- the information file
+
+TEST(UpdateInfo, LinesSplitIntoTheirFields)
+{
+    struct Fall
+    {
+        const char *zeile, *key, *datum, *feld3, *release;
+    } faelle[] = {
+        {"QD6PROUPD2-64;01.02.2026;123456;6.65.0", "QD6PROUPD2-64", "01.02.2026", "123456",
+         "6.65.0"},
+        {"K;01.02.2026;9;6.1;x;y", "K", "01.02.2026", "9", "6.1;x;y"},
+        {"K;01.02.2026;9", "K", "01.02.2026", "9", ""},
+        {"K;nur", "K", "", "nur", ""},
+        {"ohne", "", "", "ohne", ""},
+    };
+    for (const Fall &f : faelle) {
+        const TUpdateZeile z = TUpdateFkt::ZerlegeZeile(QString::fromLatin1(f.zeile));
+        EXPECT_EQ(z.key, QLatin1String(f.key)) << f.zeile;
+        EXPECT_EQ(z.datum, QLatin1String(f.datum)) << f.zeile;
+        EXPECT_EQ(z.feld3, QLatin1String(f.feld3)) << f.zeile;
+        EXPECT_EQ(z.release, QLatin1String(f.release)) << f.zeile;
+    }
+}
+
+TEST(UpdateInfo, VersionsCompareNumberByNumber)
+{
+    EXPECT_GT(TUpdateFkt::VergleicheVersion("6.100.0", "6.64.0"), 0);
+    EXPECT_LT(TUpdateFkt::VergleicheVersion("6.7.0", "6.64.0"), 0);
+    EXPECT_EQ(TUpdateFkt::VergleicheVersion("6.64", "6.64.0"), 0);
+    EXPECT_GT(TUpdateFkt::VergleicheVersion("6.64.1", "6.64.0"), 0);
+    EXPECT_EQ(TUpdateFkt::EigeneVersion(), QStringLiteral("6.64.0"));
+}
+
+struct RecFixture : ::testing::Test
+{
+    RecFixture()
+    {
+        qddata::startSetups();
+        oSetups->getDirs()->DirUpdate = dir.path() + QStringLiteral("Update/");
+    }
+    ~RecFixture() override { qddata::stopSetups(); }
+    TUpdateRecs neu(int32_t letztesDatum = 0)
+    {
+        TUpdateCtrlRec r;
+        fkt.ErstelleUpdateRec(r, dir.path());
+        for (TUpdateRec *u :
+             {&r.U.UPrefix, &r.U.UProgramm, &r.U.UBeta, &r.U.UHilfe, &r.U.UVorlagen})
+            u->letztesDatum = letztesDatum;
+        return r.U;
+    }
+    void wende(TUpdateRecs &u, const char *zeile)
+    {
+        fkt.WendeZeileAn(u, TUpdateFkt::ZerlegeZeile(QString::fromLatin1(zeile)));
+    }
+    qdtest::ScratchDataFolder dir;
+    TUpdateFkt fkt;
+};
+
+TEST_F(RecFixture, ItemTableKeysAndNames)
+{
+    TUpdateRecs u = neu();
+    EXPECT_EQ(u.UPrefix.Infoname, "VX6PREFIX-");
+    EXPECT_EQ(u.UPrefix.Localname, "vx6prefix-.zip");
+    EXPECT_EQ(u.UPrefix.Zielordner, dir.path() + "Update/");
+    EXPECT_EQ(u.UProgramm.Localname, "qd6proupd2-64.zip");
+    EXPECT_TRUE(u.UProgramm.Webname.contains("/getdownload.htm/?dl=qd6proupd2-64.zip&call="));
+    EXPECT_TRUE(u.UProgramm.Webname.endsWith("&qd6=1"));
+    EXPECT_EQ(u.UProgramm.KurzInfoname, "qdneuinfo");
+    EXPECT_TRUE(u.UProgramm.Zielordner.startsWith(dir.path() + "Update/"));
+    EXPECT_EQ(u.UBeta.Localname, "qd6proupdbeta-64.zip");
+    EXPECT_EQ(u.UHilfe.Infoname, "PROGHILFEQD6");
+    EXPECT_TRUE(u.UHilfe.Zielordner.isEmpty());
+    EXPECT_EQ(u.UVorlagen.Infoname, "QD6VORLAGEN");
+    EXPECT_EQ(u.UVorlagen.Localname, "vx6vorlagen.zip");
+    fkt.sprachumschaltung = true;
+    u = neu();
+    EXPECT_EQ(u.UProgramm.Infoname.toUpper(), "QD6PROUPD2-64E");
+    EXPECT_EQ(u.UProgramm.KurzInfoname.toUpper(), "QDNEUINFOE");
+    EXPECT_EQ(u.UBeta.Infoname, "qd6proupdbeta-64");
+}
+
+TEST_F(RecFixture, ProgramRuleByRelease)
+{
+    struct Fall
+    {
+        const char *zeile;
+        bool neuer;
+    } faelle[] = {
+        {"QD6PROUPD2-64;01.01.2026;5000;6.65.0", true},
+        {"QD6PROUPD2-64;01.01.2026;5000;6.100.0", true},
+        {"QD6PROUPD2-64;01.01.2026;5000;6.64.0", false},
+        {"QD6PROUPD2-64;01.01.2026;5000;6.7.0", false},
+        {"QD6PROUPD2-64;01.01.2026;5000;", false},
+        {"QD6PROUPD2-64;01.01.2026;5000;6.70.0beta", false},
+        {"qd6proupd2-64;01.01.2026;5000;6.99.0", false},
+    };
+    for (const Fall &f : faelle) {
+        TUpdateRecs u = neu();
+        wende(u, f.zeile);
+        EXPECT_EQ(u.UProgramm.checked, f.neuer) << f.zeile;
+        EXPECT_EQ(u.UProgramm.Status, f.neuer ? QStringLiteral("laden") : QString()) << f.zeile;
+    }
+    TUpdateRecs u = neu();
+    wende(u, "QD6PROUPD2-64;01.01.2026;5000;6.65.0");
+    EXPECT_TRUE(u.UProgramm.enabled);
+    EXPECT_EQ(u.UProgramm.size, 5000);
+    EXPECT_EQ(u.UProgramm.aktuellesDatum, "Rel. 6.65.0");
+    wende(u, "QDNEUINFO;01.01.2026;Neu: Etiketten");
+    EXPECT_EQ(u.UProgramm.KurzInfo, "Neu: Etiketten");
+    // A later line of size 0 withdraws the item.
+    wende(u, "QD6PROUPD2-64;01.01.2026;0;6.65.0");
+    EXPECT_FALSE(u.UProgramm.checked);
+    EXPECT_FALSE(u.UProgramm.enabled);
+    EXPECT_TRUE(u.UProgramm.Status.isEmpty());
+}
+
+TEST_F(RecFixture, DataAndHelpRulesByDate)
+{
+    const int32_t gespeichert = oDates().DateStringToDate("01.06.2025", "dd.mm.yyyy");
+    struct Fall
+    {
+        const char *zeile;
+        int32_t letztes;
+        bool ignorieren;
+        bool prefix, hilfe, vorlagen;
+    } faelle[] = {
+        {"VX6PREFIX-;01.01.2000;10", 0, false, true, false, false},
+        {"VX6PREFIX-;01.07.2025;10", gespeichert, false, true, false, false},
+        {"VX6PREFIX-;01.05.2025;10", gespeichert, false, false, false, false},
+        {"VX6PREFIX-;kaputt;10", gespeichert, false, false, false, false},
+        {"PROGHILFEQD6;01.05.2025;10", gespeichert, true, false, false, false},
+        {"QD6VORLAGEN;01.05.2025;10", gespeichert, true, false, false, true},
+        {"VX6PREFIX-;01.07.2025;0", gespeichert, false, false, false, false},
+    };
+    for (const Fall &f : faelle) {
+        fkt.LetztesDatumIgnorieren = f.ignorieren;
+        TUpdateRecs u = neu(f.letztes);
+        wende(u, f.zeile);
+        EXPECT_EQ(u.UPrefix.checked, f.prefix) << f.zeile;
+        EXPECT_EQ(u.UHilfe.checked, f.hilfe) << f.zeile;
+        EXPECT_EQ(u.UVorlagen.checked, f.vorlagen) << f.zeile;
+    }
+    fkt.LetztesDatumIgnorieren = false;
+    TUpdateRecs u = neu(gespeichert);
+    wende(u, "PROGHILFEQD6;01.05.2025;77");
+    EXPECT_TRUE(u.UHilfe.enabled);
+    EXPECT_EQ(u.UHilfe.aktuellesDatum, "01.05.2025");
+}
+
+// ---------------------------------------------------------------- against a local server
+
+struct ServerFixture : ::testing::Test
+{
+    ServerFixture()
+    {
+        qddata::startSetups();
+        qddata::startDBFkt();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        ToSetupDirs *d = oSetups->getDirs();
+        d->DirDaten = dir.path();
+        d->DirEinstellungen = dir.path();
+        d->DirUpdate = dir.path() + QStringLiteral("Update/");
+        d->DirTemp = dir.path() + QStringLiteral("Temp/");
+        d->DirEtc = dir.path() + QStringLiteral("etc/");
+        oSetups->getExtern()->Programme.QardistoPfadDaten = dir.path();
+        oSetups->getExtern()->Web.https_alle = false;
+        qdplatform::Registry::setStoreFiles(dir.file("user.ini"), dir.file("system.ini"));
+        qdplatform::Registry::write(schluessel(), "Downloadordner", srv.url("/download/"));
+        qdplatform::Registry::write(schluessel(), "Basisadresse", srv.url(""));
+        alterStart = oUpdateFkt().StartDir;
+        oUpdateFkt().StartDir = dir.path() + QStringLiteral("prog/");
+        oUpdateFkt().sprachumschaltung = false;
+        QDir().mkpath(oUpdateFkt().StartDir);
+        oWebSS().resetLastURL();
+        EXPECT_EQ(sodium_init() >= 0, true);
+        crypto_sign_keypair(pk, sk);
+    }
+    ~ServerFixture() override
+    {
+        oUpdateFkt().StartDir = alterStart;
+        qdplatform::Registry::setStoreFiles(QString(), QString());
+        sqliteDriverListe().SchliesseConnections(false);
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        qddata::stopDBFkt();
+        qddata::stopSetups();
+    }
+    QByteArray signiere(const QByteArray &b) const
+    {
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(b.constData()),
+                             size_t(b.size()), sk);
+        return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig);
+    }
+    // Serves an archive and its signature under the path.
+    void biete(const QByteArray &pfad, const QByteArray &archiv, bool signiert = true)
+    {
+        srv.setze(pfad, Antwort{200, "OK", archiv});
+        if (signiert)
+            srv.setze(pfad + ".sig", Antwort{200, "OK", signiere(archiv)});
+    }
+    QString upd() const { return dir.path() + QStringLiteral("Update/"); }
+    // A record with only the given item chosen.
+    TUpdateCtrlRec rec(TUpdateRec TUpdateRecs::*item, int32_t size)
+    {
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        (r.U.*item).checked = true;
+        (r.U.*item).enabled = true;
+        (r.U.*item).size = size;
+        return r;
+    }
+    struct Lauf
+    {
+        int32_t FNewCount = 0;
+        bool UpdateFehler = false;
+        QString fehlerDir, zielDir;
+        bool autostart = false;
+        int32_t exe = 0;
+        QStringList berichte;
+    };
+    void lade(TUpdateCtrlRec &r, Lauf &l, std::function<void(bool &)> abbruchBei = {})
+    {
+        oUpdateFkt().LadeDateien(
+            r, dir.path(),
+            [&l, abbruchBei](enumUpdateFormFortschritt m, const QString &s, bool &abbruch) {
+                l.berichte << QString::number(int(m)) + QLatin1Char(' ') + s;
+                if (abbruchBei)
+                    abbruchBei(abbruch);
+            },
+            nullptr, nullptr, l.FNewCount, l.UpdateFehler, l.fehlerDir, l.zielDir, l.autostart,
+            l.exe);
+    }
+
+    TestServer srv;
+    qdtest::ScratchDataFolder dir;
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    QString alterStart;
+    QStringList fehler, fragen, hinweise;
+    qdbase::Seam<void(const QString &)>::Scoped fehlerSeam =
+        TUpdateFkt::fehler().scoped([this](const QString &t) { fehler << t; });
+    qdbase::Seam<void(const QString &, const QString &)>::Scoped hinweisSeam =
+        TUpdateFkt::hinweis().scoped([this](const QString &, const QString &t) { hinweise << t; });
+    qdbase::Seam<QByteArray()>::Scoped schluesselSeam =
+        TUpdateFkt::oeffentlicherSchluessel().scoped(
+            [this] { return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk); });
+    qdbase::Seam<bool(const QString &, const QStringList &)>::Scoped starterSeam =
+        TUpdateCtrl::starter().scoped([this](const QString &p, const QStringList &a) {
+            gestartet << p + QLatin1Char('|') + a.join(QLatin1Char('|'));
+            return true;
+        });
+    QStringList gestartet;
+    int gespeichert = 0;
+    QStringList fertig;
+    qdbase::Seam<void(const QString &)>::Scoped fertigSeam =
+        TUpdateFkt::fertig().scoped([this](const QString &t) { fertig << t; });
+    qdbase::Seam<void()>::Scoped speicherSeam =
+        TUpdateFkt::setupsSpeichern().scoped([this] { ++gespeichert; });
+};
+
+TEST_F(ServerFixture, InfoFileFillsTheItems)
+{
+    srv.setze("/download/updinfoqd6-.txt",
+              Antwort{200, "OK",
+                      "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nQDNEUINFO;01.01.2026;Kurz\r\n"
+                      "VX6PREFIX-;01.01.2026;321\r\nPROGHILFEQD6;01.01.2026;0\r\n"});
+    TUpdateCtrlRec r;
+    oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+    ASSERT_TRUE(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr));
+    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_TRUE(r.U.UProgramm.checked);
+    EXPECT_EQ(r.U.UProgramm.KurzInfo, "Kurz");
+    EXPECT_TRUE(r.U.UPrefix.checked);
+    EXPECT_EQ(r.U.UPrefix.size, 321);
+    EXPECT_FALSE(r.U.UHilfe.enabled);
+    EXPECT_FALSE(r.U.UBeta.enabled);
+    EXPECT_TRUE(QFile::exists(upd() + "updinfoqd6-.txt"));
+}
+
+TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
+{
+    struct Fall
+    {
+        bool erstesJa;       // answer to the first question
+        bool zweitesLadenOk; // the retry succeeds
+        bool zweitesJa;      // answer to the second question
+        bool httpsDanach;
+        int fragen;
+        bool fehlermeldung;
+        int speichern;
+    } faelle[] = {
+        {true, true, true, false, 2, false, 2},
+        {true, true, false, true, 2, false, 2},
+        {true, false, false, true, 1, true, 2},
+        {false, false, false, true, 1, true, 0},
+    };
+    for (const Fall &f : faelle) {
+        oWebSS().resetLastURL();
+        fehler.clear();
+        gespeichert = 0;
+        oSetups->getExtern()->Web.https_alle = true;
+        srv.setze("/download/updinfoqd6-.txt", Antwort{404, "Not Found", "weg"});
+        int n = 0;
+        QStringList texte;
+        auto seam =
+            TUpdateFkt::frage().scoped([&](const QString &c, const QString &u, const QString &t) {
+                ++n;
+                texte << c + "/" + u + "/" + t;
+                if (n == 1) {
+                    EXPECT_TRUE(oSetups->getExtern()->Web.https_alle);
+                    if (f.zweitesLadenOk)
+                        srv.setze("/download/updinfoqd6-.txt",
+                                  Antwort{200, "OK", "VX6PREFIX-;01.01.2026;5\r\n"});
+                    return f.erstesJa;
+                }
+                EXPECT_FALSE(oSetups->getExtern()->Web.https_alle);
+                return f.zweitesJa;
+            });
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr);
+        EXPECT_EQ(n, f.fragen);
+        EXPECT_EQ(gespeichert, f.speichern);
+        ASSERT_FALSE(texte.isEmpty());
+        EXPECT_TRUE(texte[0].startsWith("Update/Updateinfo/Die Updateinfo kann nicht über die "
+                                        "sichere Webseite https://"));
+        EXPECT_EQ(oSetups->getExtern()->Web.https_alle, f.httpsDanach);
+        EXPECT_EQ(!fehler.isEmpty(), f.fehlermeldung);
+        if (f.fehlermeldung)
+            EXPECT_EQ(fehler.value(0), "Die Datei konnte nicht geladen werden. (updinfoqd6-.txt)");
+        EXPECT_EQ(r.U.UPrefix.enabled, f.zweitesLadenOk && f.erstesJa);
+    }
+    // Without https nothing is asked.
+    oWebSS().resetLastURL();
+    oSetups->getExtern()->Web.https_alle = false;
+    srv.setze("/download/updinfoqd6-.txt", Antwort{404, "Not Found", "weg"});
+    int n = 0;
+    auto seam = TUpdateFkt::frage().scoped(
+        [&](const QString &, const QString &, const QString &) { return ++n, true; });
+    TUpdateCtrlRec r;
+    oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(ServerFixture, SmallProgramArchiveIsRefusedDataArchivesAreNot)
+{
+    const QByteArray klein = baueZip(dir.file("k.zip"), {{"liesmich.txt", "kurz"}});
+    ASSERT_LT(klein.size(), 3000);
+    biete("/getdownload.htm/", klein);
+    biete("/download/proghilfeqd6.zip", klein);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, klein.size());
+    r.U.UHilfe.checked = true;
+    r.U.UHilfe.size = klein.size();
+    Lauf l;
+    lade(r, l);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_EQ(fehler[0], "Die Datei konnte nicht geladen werden. (qd6proupd2-64.zip)\n"
+                         "Nehmen Sie mit der Hotline Kontakt auf.");
+    EXPECT_FALSE(l.autostart);
+    EXPECT_EQ(r.U.UProgramm.letztesDatum, 0);
+    EXPECT_EQ(r.U.UHilfe.letztesDatum, oDates().Today());
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "liesmich.txt"), "kurz");
+    EXPECT_TRUE(l.berichte.contains(QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFLadeNichtOK))));
+}
+
+TEST_F(ServerFixture, TamperedAndUnsignedArchivesChangeNothing)
+{
+    const QByteArray echt = baueZip(dir.file("v.zip"), {{"vorlage.qdv", "echt"}});
+    QByteArray falsch = echt;
+    falsch[falsch.size() / 2] = char(falsch[falsch.size() / 2] ^ 0x55);
+    struct Fall
+    {
+        QByteArray geliefert;
+        bool signiert;
+        const char *meldung;
+    } faelle[] = {
+        {falsch, true, "Die Signatur der Datei ist ungültig"},
+        {echt, false, "Die Datei ist nicht signiert"},
+    };
+    for (const Fall &f : faelle) {
+        fehler.clear();
+        srv.setze("/download/vx6vorlagen.zip.sig", Antwort{404, "Not Found", ""});
+        srv.setze("/download/vx6vorlagen.zip", Antwort{200, "OK", f.geliefert});
+        if (f.signiert)
+            srv.setze("/download/vx6vorlagen.zip.sig", Antwort{200, "OK", signiere(echt)});
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UVorlagen, f.geliefert.size());
+        Lauf l;
+        lade(r, l);
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(fehler[0].contains(QString::fromUtf8(f.meldung))) << qPrintable(fehler[0]);
+        EXPECT_FALSE(QFile::exists(oUpdateFkt().StartDir + "vorlage.qdv"));
+        EXPECT_FALSE(QFile::exists(upd() + "vx6vorlagen.zip"));
+        EXPECT_EQ(r.U.UVorlagen.letztesDatum, 0);
+    }
+    // The genuine archive goes in.
+    fehler.clear();
+    biete("/download/vx6vorlagen.zip", echt);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UVorlagen, echt.size());
+    Lauf l;
+    lade(r, l);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "vorlage.qdv"), "echt");
+    EXPECT_EQ(r.U.UVorlagen.letztesDatum, oDates().Today());
+}
+
+TEST_F(ServerFixture, UnsafeEntriesRefuseTheWholeArchive)
+{
+    const QList<QList<Eintrag>> archive = {
+        {{"gut.txt", "a"}, {"../boese.txt", "b"}},
+        {{"gut.txt", "a"}, {"unter/../../boese.txt", "b"}},
+        {{"gut.txt", "a"}, {"/tmp/boese.txt", "b"}},
+        {{"gut.txt", "a"}, {"verweis", "/etc/passwd", true}},
+    };
+    for (const QList<Eintrag> &a : archive) {
+        fehler.clear();
+        const QByteArray z = baueZip(dir.file("s.zip"), a);
+        biete("/download/proghilfeqd6.zip", z);
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UHilfe, z.size());
+        Lauf l;
+        lade(r, l);
+        ASSERT_EQ(fehler.size(), 1) << a.last().name.constData();
+        EXPECT_TRUE(fehler[0].contains("unzulässigen")) << qPrintable(fehler[0]);
+        EXPECT_FALSE(QFile::exists(oUpdateFkt().StartDir + "gut.txt"));
+        EXPECT_FALSE(QFile::exists(dir.path() + "boese.txt"));
+        EXPECT_FALSE(QFileInfo::exists(oUpdateFkt().StartDir + "verweis"));
+        EXPECT_EQ(r.U.UHilfe.letztesDatum, 0);
+        EXPECT_TRUE(
+            l.berichte.contains(QString("%1 proghilfeqd6.zip").arg(int(eUpdateFExpandNichtOK))));
+    }
+}
+
+TEST_F(ServerFixture, CancelMarksTheRemainingItems)
+{
+    const QByteArray z = baueZip(dir.file("c.zip"), {{"x.txt", "x"}});
+    biete("/download/vx6vorlagen.zip", z);
+    biete("/download/proghilfeqd6.zip", z);
+    biete("/download/vx6prefix-.zip", z);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UVorlagen, z.size());
+    for (TUpdateRec *u : {&r.U.UHilfe, &r.U.UPrefix}) {
+        u->checked = true;
+        u->size = z.size();
+    }
+    Lauf l;
+    // The user cancels while the templates download.
+    lade(r, l, [](bool &abbruch) { abbruch = true; });
+    const QString abbruch = QString::number(int(eUpdateFLadeAbbruch));
+    EXPECT_TRUE(l.berichte.contains(abbruch + " vx6prefix-.zip"))
+        << qPrintable(l.berichte.join(','));
+    EXPECT_TRUE(l.berichte.contains(abbruch + " proghilfeqd6.zip"));
+    EXPECT_FALSE(l.berichte.contains(abbruch + " vx6vorlagen.zip"));
+    EXPECT_EQ(srv.anzahl("/download/proghilfeqd6.zip"), 0);
+    EXPECT_EQ(r.U.UHilfe.letztesDatum, 0);
+    EXPECT_FALSE(l.autostart);
+}
+
+TEST_F(ServerFixture, ProgramArchiveInstalls)
+{
+    // Random bytes do not shrink in the archive.
+    QByteArray gross(4000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QByteArray z = baueZip(
+        dir.file("p.zip"),
+        {{"qardisto.cfg", gross}, {"Daten/neu.dat", "daten"}, {"Update/qardisto.neu", "NEUEXE"}});
+    ASSERT_GE(z.size(), 3000);
+    biete("/download/qd6proupd2-64.zip", z);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, z.size());
+    r.U.UProgramm.Webname = srv.url("/download/qd6proupd2-64.zip");
+    const QString datiert = r.U.UProgramm.Zielordner;
+    QFile alt(oUpdateFkt().StartDir + "qardisto.cfg");
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("alt");
+    alt.close();
+    Lauf l;
+    lade(r, l);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+    EXPECT_TRUE(l.autostart);
+    EXPECT_FALSE(l.UpdateFehler);
+    EXPECT_EQ(l.exe, 6);
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
+    EXPECT_FALSE(QFile::exists(oUpdateFkt().StartDir + "qardisto.cfg~"));
+    EXPECT_EQ(lies(dir.path() + "neu.dat"), "daten");
+    EXPECT_EQ(lies(upd() + "qardisto.neu"), "NEUEXE");
+    EXPECT_FALSE(QDir(datiert).exists());
+    EXPECT_EQ(r.U.UProgramm.letztesDatum, oDates().Today());
+    EXPECT_EQ(l.berichte.first(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateStart)));
+    EXPECT_EQ(l.berichte.last(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateEnde)));
+}
+
+TEST_F(ServerFixture, PrefixCsvRefillsTheTables)
+{
+    QByteArray csv = "DL;DL;;14;28;EU;Bundesrepublik Deutschland;DARC;JO40;12;34;100;200;300;"
+                     "10,5;DA;51.25;X;230;DK;+;-1;Bemerkung;400;DB;DL;S;P\r\n"
+                     ";leer;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+                     "F;F;;14;27;EU;France;REF;JN18;1;2;0;0;0;2;;48;;227;;-;1;;0;;F;;\r\n";
+    QByteArray spez = "\xEF\xBB\xBF"
+                      "DA0HQ;DL;14;28;EU;Deutschland;JO31;x;Y;Sonder;DL\r\n";
+    const QByteArray z =
+        baueZip(dir.file("pf.zip"), {{"vx6prefix.csv", csv}, {"vx6prefixs.csv", spez}});
+    biete("/download/vx6prefix-.zip", z);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UPrefix, z.size());
+    Lauf l;
+    lade(r, l);
+    ASSERT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_EQ(r.U.UPrefix.letztesDatum, oDates().Today());
+
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    int n = 0;
+    TPrefix dl{};
+    for (bool w = p.Erste(1, eDBLimitAll); w; w = p.Naechste(false, true)) {
+        ++n;
+        if (p.GetRecPrefix().Prefix.str() == "DL")
+            dl = p.GetRecPrefix();
+    }
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(dl.DXCC.str(), "DL");
+    EXPECT_EQ(dl.WAZ.str(), "14");
+    EXPECT_EQ(dl.ITU.str(), "28");
+    EXPECT_EQ(dl.Continent.str(), "EU");
+    EXPECT_EQ(dl.Country.str(), "Bundesrepublik Deutschland");
+    EXPECT_EQ(dl.QSLBureau.str(), "DARC");
+    EXPECT_EQ(dl.LOC.str(), "JO40");
+    EXPECT_EQ(dl.globusx, 12);
+    EXPECT_EQ(dl.globusy, 34);
+    EXPECT_EQ(dl.seit, 100);
+    EXPECT_EQ(dl.bis, 200);
+    EXPECT_EQ(dl.DXCC2bis, 300);
+    EXPECT_FLOAT_EQ(dl.gLaenge, 10.5f);
+    EXPECT_EQ(dl.DXCC2.str(), "DA");
+    EXPECT_FLOAT_EQ(dl.Breite, 51.25f);
+    EXPECT_EQ(dl.VonChar, 'X');
+    EXPECT_EQ(dl.ADIFNr, 230);
+    EXPECT_EQ(dl.wiePref.str(), "DK");
+    EXPECT_NE(dl.inoff, 0);
+    EXPECT_EQ(dl.ZeitZ, -1);
+    EXPECT_EQ(dl.Bemerk.str(), "Bemerkung");
+    EXPECT_EQ(dl.DXCC3bis, 400);
+    EXPECT_EQ(dl.DXCC3.str(), "DB");
+    EXPECT_EQ(dl.WAE.str(), "DL");
+    EXPECT_EQ(dl.sel, 'S');
+    EXPECT_EQ(dl.istPref, 'P');
+
+    TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+    ASSERT_TRUE(s.Erste(1, eDBLimitAll));
+    const TPrefix sp = s.GetRecPrefix();
+    EXPECT_EQ(sp.Country.str(), "Deutschland");
+    EXPECT_EQ(sp.istPref, 'Y');
+    EXPECT_EQ(sp.Bemerk.str(), "Sonder");
+    EXPECT_FALSE(s.Naechste(false, true));
+
+    // A file without a usable line keeps the table.
+    fehler.clear();
+    QDir().mkpath(upd());
+    QFile leer(upd() + "vx6prefix.csv");
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.write(";nur;leere;Spalte\r\n");
+    leer.close();
+    QFile::remove(upd() + "vx6prefixs.csv");
+    EXPECT_FALSE(oUpdateFkt().ImportierePrefix(upd()));
+    EXPECT_EQ(fehler.size(), 1);
+    TdbPrefix p2(ePrefix, eTreiberSQLite);
+    int m = 0;
+    for (bool w = p2.Erste(1, eDBLimitAll); w; w = p2.Naechste(false, true))
+        ++m;
+    EXPECT_EQ(m, 2);
+}
+
+// ---------------------------------------------------------------- hand-over
+
+TEST_F(ServerFixture, HandOverStartsTheSupportCentreOrSaysItIsMissing)
+{
+    TUpdateCtrl c(nullptr, false);
+    EXPECT_FALSE(c.DoAutostart());
+    EXPECT_TRUE(gestartet.isEmpty());
+    EXPECT_TRUE(hinweise.isEmpty());
+
+    c.autostart = true;
+    EXPECT_FALSE(c.DoAutostart());
+    EXPECT_TRUE(gestartet.isEmpty());
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains("Supportcenter konnte nicht gestartet werden"));
+
+    const QString prog = oUpdateFkt().StartDir + "qdsupport";
+    QFile f(prog);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    EXPECT_TRUE(c.DoAutostart());
+    EXPECT_EQ(gestartet, QStringList{prog + "|auto"});
+
+    // Program files still in the dated folder: started from there with both folders.
+    gestartet.clear();
+    const QString datiert = upd() + "260101120000/";
+    QDir().mkpath(datiert);
+    QFile::copy(prog, datiert + "qdsupport");
+    QFile(datiert + "qdsupport").setPermissions(f.permissions());
+    c.UpdateFehler = true;
+    c.UpdateFehlerDir = datiert;
+    EXPECT_TRUE(c.DoAutostart());
+    EXPECT_EQ(gestartet,
+              QStringList{datiert + "qdsupport|" + datiert + "|" + oUpdateFkt().StartDir});
+}
+
+TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)
+{
+    const QByteArray z = baueZip(dir.file("w.zip"), {{"w.txt", "w"}});
+    srv.setze("/download/updinfoqd6-.txt",
+              Antwort{200, "OK",
+                      "PROGHILFEQD6;01.01.2026;" + QByteArray::number(z.size()) +
+                          "\r\nVX6PREFIX-;01.01.2026;" + QByteArray::number(z.size()) + "\r\n"});
+    // The prefix archive (loaded before the help) arrives slowly, so that the user can cancel
+    // while it loads.
+    Antwort langsam{200, "OK", z};
+    langsam.stueck = 64;
+    langsam.pauseMs = 40;
+    srv.setze("/download/vx6prefix-.zip", langsam);
+    srv.setze("/download/vx6prefix-.zip.sig", Antwort{200, "OK", signiere(z)});
+    biete("/download/proghilfeqd6.zip", z);
+
+    ASSERT_TRUE(StartUpdate(nullptr, false));
+    TUpdateCtrl *c = aktuellerUpdateCtrl();
+    TUpdateForm &f = *c->Form;
+    auto *start = f.findChild<QPushButton *>("btnStartvx4");
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(StartUpdate(nullptr, false));
+    f.findChild<QPushButton *>("btnInfovx4")->click();
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(f.findChild<QCheckBox *>("cHilfe")->isChecked());
+    EXPECT_TRUE(f.findChild<QCheckBox *>("cPrefix")->isChecked());
+    EXPECT_EQ(f.findChild<QLabel *>("lsizeHilfe")->text(), QString::number(z.size()));
+
+    QTimer::singleShot(60, start, [start] { start->click(); });
+    start->click();
+    EXPECT_EQ(f.findChild<QCheckBox *>("cHilfe")->text(), "abgebrochen");
+    EXPECT_EQ(srv.anzahl("/download/proghilfeqd6.zip"), 0);
+    EXPECT_EQ(start->text(), "&Download starten");
+    EXPECT_TRUE(hinweise.isEmpty());
+    EXPECT_EQ(fertig, QStringList{"Update beendet.\r\n\r\nFalls Ihre Internetverbindung noch "
+                                  "besteht, so können Sie diese jetzt beenden."});
+    EXPECT_TRUE(gestartet.isEmpty());
+    // The prefix archive loading at the cancel is kept but neither unpacked nor stamped.
+    EXPECT_TRUE(QFile::exists(upd() + "vx6prefix-.zip"));
+    EXPECT_FALSE(QFile::exists(upd() + "w.txt"));
+    EXPECT_EQ(oSetups->getWeitere()->Upd.UpdLetztPrefix, 0);
+    EXPECT_EQ(oSetups->getWeitere()->Upd.UpdLetztHilfe, 0);
+    EXPECT_TRUE(EntferneWennVohanden());
+    EXPECT_FALSE(EntferneWennVohanden());
+}
+
+// ---------------------------------------------------------------- the window
+
+struct FormFixture : RecFixture
+{
+    FormFixture() : form(nullptr, nullptr) {}
+    template <class T> T *c(const char *name) { return form.findChild<T *>(QLatin1String(name)); }
+    TUpdateForm form;
+};
+
+TEST_F(FormFixture, StartsDisabledAndFollowsTheRecord)
+{
+    EXPECT_FALSE(c<QPushButton>("btnStartvx4")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("btnInfo2vx4")->isEnabled());
+    for (const char *b : {"cUPD_", "cUPDBeta", "cHilfe", "cPrefix", "cCall"})
+        EXPECT_FALSE(c<QCheckBox>(b)->isEnabled()) << b;
+    EXPECT_TRUE(c<QCheckBox>("cUPDBeta")->isHidden());
+
+    TUpdateCtrlRec r;
+    r.U.UProgramm = {5000, 0, "Rel. 6.70.0", 0, 0, true, true, "laden"};
+    r.U.UPrefix = {
+        0, oDates().DateStringToDate("03.04.2025", "dd.mm.yyyy"), "01.01.2026", 0, 0, false, false,
+        ""};
+    r.U.UBeta = {10, 0, "Rel. 6.71.0", 0, 0, false, true, ""};
+    form.DatenInForm(r);
+    EXPECT_EQ(c<QLabel>("laktUpd_")->text(), "Rel. 6.70.0");
+    EXPECT_EQ(c<QLabel>("lsizeUpd_")->text(), "5000");
+    EXPECT_TRUE(c<QLabel>("lletztupd_")->text().isEmpty());
+    EXPECT_TRUE(c<QCheckBox>("cUPD_")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("cUPD_")->isEnabled());
+    EXPECT_EQ(c<QCheckBox>("cUPD_")->text(), "laden");
+    EXPECT_EQ(c<QLabel>("lletztPrefix")->text(), "03.04.2025");
+    EXPECT_FALSE(c<QCheckBox>("cPrefix")->isEnabled());
+    EXPECT_FALSE(c<QCheckBox>("cUPDBeta")->isHidden());
+    EXPECT_FALSE(c<QCheckBox>("cUPDBeta")->isChecked());
+
+    c<QLabel>("lsizeHilfe")->clear();
+    c<QCheckBox>("cUPD_")->click();
+    EXPECT_EQ(c<QCheckBox>("cUPD_")->text(), "nicht laden");
+    TUpdateCtrlRec zurueck;
+    zurueck.U.UVorlagen.Localname = "bleibt";
+    form.DatenAusForm(zurueck);
+    EXPECT_FALSE(zurueck.U.UProgramm.checked);
+    EXPECT_EQ(zurueck.U.UProgramm.Status, "nicht laden");
+    EXPECT_EQ(zurueck.U.UProgramm.letztesDatum, 0);
+    EXPECT_EQ(zurueck.U.UHilfe.size, 0);
+    EXPECT_EQ(zurueck.U.UPrefix.letztesDatum, r.U.UPrefix.letztesDatum);
+    EXPECT_EQ(zurueck.U.UVorlagen.Localname, "bleibt");
+}
+
+TEST_F(FormFixture, ProgressRowsByArchiveName)
+{
+    struct Fall
+    {
+        enumUpdateFormFortschritt m;
+        const char *archiv, *box, *text;
+    } faelle[] = {
+        {eUpdateFLadeStart, "qd6proupd2-64.zip", "cUPD_", "Lade..."},
+        {eUpdateFLadeNichtOK, "qd6proupdbeta-64.zip", "cUPDBeta", "nicht geladen"},
+        {eUpdateFLadeAbbruch, "proghilfeqd6.zip", "cHilfe", "abgebrochen"},
+        {eUPdateFExpandStart, "qd6prefix-.zip", "cPrefix", "Entpacke..."},
+        {eUpdateFExpandNichtOK, "vx6callupd-.zip", "cCall", "Fehler"},
+        {eUpdateFUpdateStart, "vx6dokupd-.zip", "cDOK", "update..."},
+        {eUpdateFUpdateEnde, "vx6b.zip", "cdxccfotos", "fertig"},
+    };
+    for (const Fall &f : faelle) {
+        bool abbruch = false;
+        form.UpdateFortschritt(f.m, QString::fromLatin1(f.archiv), abbruch);
+        EXPECT_EQ(c<QCheckBox>(f.box)->text(), QString::fromUtf8(f.text)) << f.archiv;
+        EXPECT_FALSE(abbruch);
+    }
+    EXPECT_EQ(c<QLabel>("lDatName")->text(), "qd6proupd2-64.zip");
+    // An unknown archive changes nothing; a cancel request reaches the run.
+    const QString vorher = c<QCheckBox>("cUPD_")->text();
+    form.doabbruch = true;
+    bool abbruch = false;
+    form.UpdateFortschritt(eUpdateFLadeAbbruch, "fremd.zip", abbruch);
+    EXPECT_TRUE(abbruch);
+    EXPECT_EQ(c<QCheckBox>("cUPD_")->text(), vorher);
+}
+
+TEST_F(FormFixture, EscAsksAndOtherKeysDoNothing)
+{
+    int fragen = 0;
+    auto seam = TUpdateFkt::frage().scoped([&](const QString &, const QString &, const QString &t) {
+        ++fragen;
+        EXPECT_EQ(t, "Updateverwaltung verlassen?");
+        return false;
+    });
+    form.show();
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    form.FormKeyDown(&a);
+    EXPECT_EQ(fragen, 0);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    form.FormKeyDown(&esc);
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(form.isVisible());
+}
+
+} // namespace update_test
