@@ -9,6 +9,7 @@
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "import/ImportFkt.h"
 #include "isam/IsamTabellen.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
@@ -181,7 +182,9 @@ int qardistoMain(int argc, char **argv)
     qdlabel::startDatEtikKarte();
     qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
+    qdimport::startImportFkt();
     const auto stopListe = [] {
+        qdimport::stopImportFkt();
         qdlabel::stopLabelFkt();
         qdlabel::stopDatSymbol();
         qdlabel::stopDatEtikKarte();

@@ -1,0 +1,424 @@
+#include "import/LogEinlesenFkt.h"
+
+#include "base/FileSS.h"
+#include "import/ImportIntern.h"
+#include "import/NormiereSpalten.h"
+#include "import/dbImport.h"
+#include "import/dbImporteinstellung.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kTypDBF = 1;
+constexpr uint8_t kTypText = 2;
+constexpr uint8_t kTypFest = 3;
+constexpr uint8_t kTypOvadex = 5;
+constexpr uint8_t kTypEigeneDaten = 6;
+constexpr uint8_t kTypADIF = 7;
+constexpr uint8_t kTypFamilie = 9;
+constexpr uint8_t kTypCabrillo = 14;
+constexpr uint8_t kTypSTF = 15;
+constexpr uint8_t kTypEDI = 16;
+constexpr int kDBFKopfEnde = 32;
+
+bool istTextTyp(uint8_t t)
+{
+    return t == kTypText || t == kTypFest || t == kTypADIF || t == kTypCabrillo || t == kTypSTF ||
+           t == kTypEDI;
+}
+
+bool istKopierTyp(uint8_t t)
+{
+    return t == kTypDBF || istTextTyp(t);
+}
+
+} // namespace
+
+TLogEinlesenFkt::TLogEinlesenFkt(bool vonMaskedit, int32_t OpenMode_, TdbProject *dbProjectFest_,
+                                 PFortschrittEinlesenLB OnFortschritt_, bool hintergrund_)
+    : VonMaskedit(vonMaskedit), OpenMode(OpenMode_), dbProjectFest(dbProjectFest_),
+      OnFortschritt(std::move(OnFortschritt_)), hintergrund(hintergrund_)
+{
+}
+
+TLogEinlesenFkt::~TLogEinlesenFkt()
+{
+    SchliesseDateien();
+}
+
+bool TLogEinlesenFkt::Fortschritt(enumEinlesenLBFortschritt mode, int32_t aktuell, int32_t gesamt,
+                                  const QString &s)
+{
+    bool abbruch = false;
+    if (OnFortschritt)
+        OnFortschritt(mode, aktuell, gesamt, s, abbruch);
+    else if (importDienste().StatusZeile)
+        importDienste().StatusZeile(mode, aktuell, gesamt, s, abbruch);
+    return abbruch;
+}
+
+QString TLogEinlesenFkt::importDatei() const
+{
+    return einlAssi.ImportDatei;
+}
+
+bool TLogEinlesenFkt::Execute()
+{
+    if (!dbProjectFest)
+        return false;
+    {
+        TLLogbuch LL;
+        dbProjectFest->getLL_(LL);
+        alterDateiName = LL.ImportDatei.bytes();
+        altesLogProgramm = LL.Logbuchprogramm.bytes();
+        alterDateiTyp = LL.DateiTyp;
+    }
+    if (!WaehleQuelle())
+        return false;
+
+    bool r = false;
+    auto ende = [this] {
+        Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
+        SchliesseDateien();
+    };
+    try {
+        if (OeffneQuelle()) {
+            r = true;
+            if (KeinLogbuch)
+                einlAssi.IstKeinLogbuch = true;
+            if (!updateDatei) {
+                SetzeLogEinstellung();
+                dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Execute1"));
+                if (einlAssi.ImportFilterName.isEmpty() && dbProjectFest->DateiTyp() == kTypDBF &&
+                    !einlAssi.IstKeinLogbuch)
+                    r = FeldZuordnungDBF();
+            }
+            if (r) {
+                if (!updateDatei && istKopierTyp(neuerDateiTyp))
+                    LeereDruckliste();
+                if (LeseLogbuch())
+                    dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Execute2"));
+                else
+                    r = false;
+            }
+        }
+    } catch (...) {
+        // a fault of a reader or a table: the run ends as on failure
+        ende();
+        throw;
+    }
+    ende();
+    return r;
+}
+
+bool TLogEinlesenFkt::WaehleQuelle()
+{
+    einlAssi = TAssiRec_{};
+    int32_t mode = OpenMode;
+    if (mode == kEinlesenFragen || mode == kEinlesenFragen1)
+        mode = FrageLogbuchOeffnen();
+    switch (mode) {
+    case kEinlesenDatei:
+        return WaehleDatei();
+    case kEinlesenNeu:
+        updateDatei = true;
+        return true;
+    case kEinlesenOrdner:
+    case kEinlesenProgramm: {
+        auto &wahl = importDienste().LogSucheWahl;
+        QStringList liste;
+        einlAssi.ImportFilterListe = &liste;
+        const bool ok = wahl && wahl(einlAssi, mode, VonMaskedit);
+        einlAssi.ImportFilterListe = nullptr;
+        if (!ok || einlAssi.ImportDatei.isEmpty())
+            return false;
+        einlAssi.IstKeinLogbuch = false;
+        return true;
+    }
+    case kEinlesenEigeneDaten: {
+        auto &wahl = importDienste().EigeneDatenWahl;
+        if (!wahl || !wahl(einlAssi, einlFeldnummern))
+            return false;
+        neuerDateiTyp = kTypEigeneDaten;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int32_t TLogEinlesenFkt::FrageLogbuchOeffnen()
+{
+    const QString alt = qvShortToString(alterDateiName);
+    const bool waehlbar = !alt.isEmpty() && QFileInfo(alt).isFile();
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    auto &dlg = importDienste().OeffneLogbuchDialog;
+    return dlg ? dlg(label ? label : dbProjectFest, waehlbar) : kEinlesenAbbruch;
+}
+
+bool TLogEinlesenFkt::WaehleDatei()
+{
+    auto &hole = importDienste().HoleDatei;
+    const QString datei = hole ? hole() : QString();
+    if (datei.isEmpty())
+        return false;
+    QStringList liste;
+    einlAssi.ImportFilterListe = &liste;
+    einlAssi.ImportDatei = datei;
+    einlAssi.IstKeinLogbuch = false;
+    if (auto &suche = importDienste().LogSucheDatei)
+        suche(einlAssi, VonMaskedit);
+    einlAssi.ImportFilterListe = nullptr;
+    return true;
+}
+
+bool TLogEinlesenFkt::OeffneQuelle()
+{
+    if (updateDatei) {
+        einlAssi.ImportFilterName = qvShortToString(altesLogProgramm);
+        einlAssi.ImportDatei = qvShortToString(alterDateiName);
+        return OeffneAlteDatei();
+    }
+    DateiTypAusProgramm();
+    if (neuerDateiTyp == 0)
+        ErkenneDateiTyp();
+    switch (neuerDateiTyp) {
+    case kTypDBF: {
+        if (!OeffneDBF())
+            return false;
+        auto &kopf = importDienste().LeseDBFKopf;
+        return kopf && kopf(*this);
+    }
+    case kTypText:
+    case kTypFest:
+    case kTypADIF:
+    case kTypCabrillo:
+    case kTypSTF:
+    case kTypEDI:
+        return OeffneTextDatei();
+    case kTypOvadex:
+    case kTypEigeneDaten:
+    case kTypFamilie:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TLogEinlesenFkt::OeffneDBF()
+{
+    ifile = std::make_unique<TFileSS>(importDatei(), eFileFile, false, true, 1);
+    if (ifile->open() && ifile->GetBuf(&iDBFHeader, sizeof iDBFHeader) && ifile->seek(kDBFKopfEnde))
+        return true;
+    ifile.reset();
+    iDBFHeader = DBFHeader{};
+    return false;
+}
+
+bool TLogEinlesenFkt::OeffneAlteDatei()
+{
+    if (alterDateiTyp == kTypDBF)
+        return OeffneDBF();
+    if (istTextTyp(alterDateiTyp))
+        return OeffneTextDatei();
+    return alterDateiTyp == kTypOvadex || alterDateiTyp == kTypEigeneDaten;
+}
+
+void TLogEinlesenFkt::DateiTypAusProgramm()
+{
+    const QString n = einlAssi.ImportFilterName;
+    if (n == QLatin1String("OVADEX"))
+        neuerDateiTyp = kTypOvadex;
+    else if (n == QLatin1String("OVADEX3") || n == QLatin1String("OVADEX4") ||
+             n == QLatin1String("OVADEX5") || n == QLatin1String("OVADEX6"))
+        neuerDateiTyp = kTypFamilie;
+    else if (neuerDateiTyp == kTypEigeneDaten)
+        return;
+    else if (n == QLatin1String("ADIF"))
+        neuerDateiTyp = kTypADIF;
+    else if (n == QLatin1String("CABRILLO"))
+        neuerDateiTyp = kTypCabrillo;
+    else if (n == QLatin1String("STF"))
+        neuerDateiTyp = kTypSTF;
+    else if (n == QLatin1String("EDI"))
+        neuerDateiTyp = kTypEDI;
+}
+
+void TLogEinlesenFkt::ErkenneDateiTyp()
+{
+    auto &istDBF = importDienste().IstDBF;
+    if (istDBF && istDBF(importDatei())) {
+        neuerDateiTyp = kTypDBF;
+        return;
+    }
+    auto &assistent = importDienste().TextAssistent;
+    if (!assistent)
+        return;
+    TdbImporteinstellung def(eImporteinstellung, eTreiberSQLite);
+    def.Clear();
+    if (!assistent(dbProjectFest, def, qvStringToShort(importDatei())))
+        return;
+    const TImporteinstellung d = def.getRecImporteinstellung();
+    neuerDateiTyp = d.assiDateiTyp;
+    Trennz = d.assiTrennz;
+    TrennzZusammen = d.assiTrennzZusammen != 0;
+    Textzeichen = d.assiTextzeichen;
+    ErsteZeile = d.assiErsteZeile;
+    std::memcpy(static_cast<void *>(einlDBBlock), d.assiDBBlock, sizeof einlDBBlock);
+    qdimport::rollenAusDefinition(d, einlFeldnummern);
+    KeinLogbuch = d.assiKeinLogbuch != 0;
+}
+
+// The user's file is only read: the text reader takes CR, LF and CR LF alike as line ends, so
+// nothing needs rewriting on disk.
+bool TLogEinlesenFkt::OeffneTextDatei()
+{
+    itext = std::make_unique<TFileSS>(importDatei(), eFileText, false, true);
+    if (itext->open())
+        return true;
+    itext.reset();
+    return false;
+}
+
+void TLogEinlesenFkt::SetzeLogEinstellung()
+{
+    TLLogbuch LL;
+    std::memset(static_cast<void *>(&LL), 0, sizeof LL);
+    LL.DateiTyp = neuerDateiTyp;
+    LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));
+    LL.LBIndexe = 1;
+    LL.QSOIndexe = 1;
+    LL.Trennz = Trennz;
+    LL.TrennzZusammen = TrennzZusammen ? 255 : 0;
+    LL.ErsteZeile = ErsteZeile;
+    LL.TextZeichen = Textzeichen;
+    LL.Satzlaenge = iDBFHeader.SatzLaenge;
+    std::memcpy(static_cast<void *>(LL.DBBlock), einlDBBlock, sizeof LL.DBBlock);
+    LL.Logbuchprogramm.setStr(einlAssi.ImportFilterName.left(20));
+#define QD_X(ll, assi, kopf) LL.ll = einlFeldnummern.ll;
+    QD_IMPORT_ROLLEN(QD_X)
+#undef QD_X
+    LL.IstNichtLogbuch = einlAssi.IstKeinLogbuch ? 255 : 0;
+    if (!einlAssi.ImportFilterName.isEmpty()) {
+        TdbImport kopf(eImport, eTreiberSQLite);
+        if (kopf.FindeName(einlAssi.ImportFilterName))
+            qdimport::rollenAusKopf(kopf.GetRecHaupt(), LL);
+    }
+    NormiereSpalten(LL, true);
+    dbProjectFest->setLL(LL);
+}
+
+// The mapping goes through a definition, and what the user assigned is written into the
+// label's log settings.
+bool TLogEinlesenFkt::FeldZuordnungDBF()
+{
+    TdbImporteinstellung def(eImporteinstellung, eTreiberSQLite);
+    def.Clear();
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    TImporteinstellung d = def.getRecImporteinstellung();
+    d.assiDateiTyp = kTypDBF;
+    std::memcpy(static_cast<void *>(d.assiDBBlock), LL.DBBlock, sizeof d.assiDBBlock);
+    qdimport::rollenInDefinition(LL, d);
+    def.setRecImporteinstellung(d);
+    if (!oImportFkt || !oImportFkt->DBFeldZuordnung(2, dbProjectFest, def))
+        return false;
+    const TImporteinstellung e = def.getRecImporteinstellung();
+    std::memcpy(static_cast<void *>(LL.DBBlock), e.assiDBBlock, sizeof LL.DBBlock);
+    qdimport::rollenAusDefinition(e, LL);
+    dbProjectFest->setLL(LL);
+    return dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Feldzuordnung"));
+}
+
+void TLogEinlesenFkt::LeereDruckliste()
+{
+    TdbQSO liste(dbProjectFest, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    liste.LeereTabelle(true);
+}
+
+bool TLogEinlesenFkt::LeseLogbuch()
+{
+    TImportDienste &d = importDienste();
+    bool r = false;
+    switch (dbProjectFest->DateiTyp()) {
+    case kTypDBF:
+        r = d.Einlesen_Logbuch_DBF && d.Einlesen_Logbuch_DBF(*this);
+        break;
+    case kTypText:
+    case kTypFest:
+        r = d.Einlesen_Logbuch_Text && d.Einlesen_Logbuch_Text(*this);
+        break;
+    case kTypOvadex:
+    case kTypFamilie:
+        if (!updateDatei) {
+            dbProjectFest->setIndexe_und_Feldnummern();
+            r = true;
+        }
+        break;
+    case kTypEigeneDaten:
+        if (!updateDatei) {
+            TLLogbuch LL;
+            dbProjectFest->getLL_(LL);
+            if (TdbProject *e = oProjecte ? oProjecte->getAktEingabe() : nullptr) {
+                TLLogbuch E;
+                e->getLL_(E);
+                LL.LBIndexe = E.LBIndexe;
+                std::memcpy(LL._LBSchluessel, E._LBSchluessel, sizeof LL._LBSchluessel);
+            }
+            dbProjectFest->setLL(LL);
+            r = true;
+        }
+        break;
+    case kTypADIF:
+        r = d.Einlesen_Logbuch_ADIF && d.Einlesen_Logbuch_ADIF(*this);
+        break;
+    case kTypCabrillo:
+    case kTypSTF:
+    case kTypEDI:
+        r = d.Einlesen_Logbuch_STF &&
+            d.Einlesen_Logbuch_STF(*this, dbProjectFest->DateiTyp() - kTypCabrillo);
+        break;
+    default:
+        break;
+    }
+    QCoreApplication::processEvents();
+    return r;
+}
+
+void TLogEinlesenFkt::SchliesseDateien()
+{
+    ifile.reset();
+    itext.reset();
+}
+
+// ---------------------------------------------------------------- TEinlesenKlammer
+
+TEinlesenKlammer::TEinlesenKlammer(TdbProject *label) : label_(label)
+{
+    log_ = std::make_unique<TdbQSO>(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    log_->StartCache(false);
+    label_->StartCache(false);
+    offen_ = true;
+}
+
+TEinlesenKlammer::~TEinlesenKlammer()
+{
+    Ende();
+}
+
+bool TEinlesenKlammer::Ende()
+{
+    if (!offen_)
+        return true;
+    offen_ = false;
+    const bool a = log_->EndCache(true);
+    const bool b = label_->EndCache(true);
+    const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));
+    return a && b && c;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One import run: chooses the source, finds its file type, writes the new log settings into
+// the label row and reads the log by type.
+#include "base/qvstring.h"
+#include "import/ImportFkt.h"
+#include "projects/FelderLogStatTypen.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+
+class TFileSS;
+class TdbProject;
+class TdbQSO;
+
+#pragma pack(push, 1)
+// The first 12 bytes of a dBase file.
+struct DBFHeader
+{
+    uint8_t Version = 0;
+    uint8_t Datum[3] = {};
+    int32_t Anzahl = 0;
+    uint16_t KopfLaenge = 0;
+    uint16_t SatzLaenge = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(DBFHeader) == 12);
+
+class TLogEinlesenFkt
+{
+public:
+    TLogEinlesenFkt(bool vonMaskedit, int32_t OpenMode, TdbProject *dbProjectFest,
+                    PFortschrittEinlesenLB OnFortschritt, bool hintergrund);
+    ~TLogEinlesenFkt();
+    TLogEinlesenFkt(const TLogEinlesenFkt &) = delete;
+    TLogEinlesenFkt &operator=(const TLogEinlesenFkt &) = delete;
+
+    bool Execute();
+
+    // Reports progress to the callback or the status line; answers a stop request.
+    bool Fortschritt(enumEinlesenLBFortschritt mode, int32_t aktuell, int32_t gesamt,
+                     const QString &s);
+
+    TLLogbuch einlFeldnummern{};
+    bool VonMaskedit = false;
+    int32_t OpenMode = 0;
+    QByteArray vorgegebene_Datei;
+    TdbProject *dbProjectFest = nullptr;
+    std::unique_ptr<TFileSS> ifile;
+    std::unique_ptr<TFileSS> itext;
+    DBFHeader iDBFHeader{};
+    PFortschrittEinlesenLB OnFortschritt;
+    int32_t ErsteZeile = 1;
+    char Textzeichen = 0;
+    char Trennz = 0;
+    bool TrennzZusammen = false;
+    bool KeinLogbuch = false;
+    bool updateDatei = false;
+    QByteArray alterDateiName;
+    QByteArray altesLogProgramm;
+    uint8_t alterDateiTyp = 0;
+    uint8_t neuerDateiTyp = 0;
+    TAssiRec_ einlAssi;
+    DBFeld einlDBBlock[52];
+    bool hintergrund = false;
+
+private:
+    bool WaehleQuelle();
+    int32_t FrageLogbuchOeffnen();
+    bool WaehleDatei();
+    bool OeffneQuelle();
+    bool OeffneAlteDatei();
+    void DateiTypAusProgramm();
+    void ErkenneDateiTyp();
+    bool OeffneTextDatei();
+    bool OeffneDBF();
+    void SetzeLogEinstellung();
+    bool FeldZuordnungDBF();
+    void LeereDruckliste();
+    bool LeseLogbuch();
+    void SchliesseDateien();
+    QString importDatei() const;
+};
+
+// The write bracket of a reader: the label's log table and the label row cache their writes;
+// the end stores both batches and saves the label row, also when the reader fails or throws.
+class TEinlesenKlammer
+{
+public:
+    explicit TEinlesenKlammer(TdbProject *label);
+    ~TEinlesenKlammer();
+    TEinlesenKlammer(const TEinlesenKlammer &) = delete;
+    TEinlesenKlammer &operator=(const TEinlesenKlammer &) = delete;
+
+    TdbQSO &log() { return *log_; }
+    // Ends the bracket now; true when both batches were stored.
+    bool Ende();
+
+private:
+    TdbProject *label_;
+    std::unique_ptr<TdbQSO> log_;
+    bool offen_ = false;
+};

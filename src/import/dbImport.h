@@ -1,0 +1,201 @@
+#pragma once
+// Predefined import formats: the heads (table VEMPIH: name, dBase flag, separator and the
+// column of each QSO role) and their field rows (table VEMPIN).
+#include "base/qvstring.h"
+#include "data/dbbase.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum enumImport : uint8_t { eImportNeben = 0, eImport = 1 };
+using enumsetImport = uint8_t;
+constexpr enumsetImport importBit(enumImport e)
+{
+    return enumsetImport(1u << e);
+}
+
+#pragma pack(push, 1)
+struct TImport
+{
+    int32_t dele = 0;
+    int32_t autore = 0;
+    qvstring30 Name;
+    uint8_t IsDBF = 0;
+    char TrennZ = 0;
+    int32_t RufZNr = 0;
+    int32_t ModeNr = 0;
+    int32_t FreqNr = 0;
+    int32_t BandNr = 0;
+    uint8_t QSLrNr = 0;
+    uint8_t DXCCNr = 0;
+    uint8_t DOKNr = 0;
+    uint8_t IOTANr = 0;
+    uint8_t LocatorNr = 0;
+    uint8_t DatumNr = 0;
+    uint8_t UTCNr = 0;
+    uint8_t CQNr = 0;
+    uint8_t KontinentNr = 0;
+    uint8_t StateNr = 0;
+    uint8_t CountyNr = 0;
+    uint8_t WAENr = 0;
+    uint8_t QSLsNr = 0;
+    uint8_t ITUNr = 0;
+    uint8_t NameNr = 0;
+    uint8_t QTHNr = 0;
+    uint8_t RSTsNr = 0;
+    uint8_t RSTrNr = 0;
+    uint8_t SATNr = 0;
+    uint8_t QSLviaNr = 0;
+    uint8_t UTCEndNr = 0;
+    uint8_t Freq2Nr = 0;
+    uint8_t Band2Nr = 0;
+    uint8_t NrNr = 0;
+    uint8_t RemNr = 0;
+    uint8_t RSTWKDNr = 0;
+    uint8_t WKDNr = 0;
+    uint8_t EigLocNr = 0;
+    uint8_t MyTRXNr = 0;
+    uint8_t MyAntNr = 0;
+    uint8_t MyPWrNr = 0;
+    uint8_t SpecialNr = 0;
+    uint8_t L1Nr = 0;
+    uint8_t L2Nr = 0;
+    uint8_t L3Nr = 0;
+    uint8_t L4Nr = 0;
+    uint8_t L5Nr = 0;
+    uint8_t L6Nr = 0;
+    uint8_t LDKNr = 0;
+    uint8_t M1Nr = 0;
+    uint8_t M2Nr = 0;
+    uint8_t M3Nr = 0;
+    uint8_t M4Nr = 0;
+    uint8_t M5Nr = 0;
+    uint8_t M6Nr = 0;
+    uint8_t AGCWNr = 0;
+    uint8_t DIGNr = 0;
+    uint8_t MFNr = 0;
+    uint8_t ExCallNr = 0;
+    uint8_t CallRemNr = 0;
+    uint8_t LogNotizNr = 0;
+    uint8_t CallNotizNr = 0;
+    uint8_t CPrefixNr = 0;
+    uint8_t CSuffixNr = 0;
+    uint8_t L7Nr = 0;
+    uint8_t L8Nr = 0;
+    uint8_t L9Nr = 0;
+    uint8_t L10Nr = 0;
+    uint8_t M7Nr = 0;
+    uint8_t M8Nr = 0;
+    uint8_t M9Nr = 0;
+    uint8_t M10Nr = 0;
+    uint8_t SubmodeNr = 0;
+    uint8_t dummy[21] = {};
+};
+
+struct TImportNeben
+{
+    int32_t Dele = 0;
+    int32_t autore = 0;
+    int32_t RefHaupt = 0;
+    qvstring20 Feldname;
+    uint8_t AnzChar = 0;
+    uint8_t dummy[20] = {};
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TImport) == 141);
+static_assert(offsetof(TImport, Name) == 8 && offsetof(TImport, IsDBF) == 39);
+static_assert(offsetof(TImport, RufZNr) == 41 && offsetof(TImport, QSLrNr) == 57);
+static_assert(offsetof(TImport, SubmodeNr) == 119 && offsetof(TImport, dummy) == 120);
+static_assert(sizeof(TImportNeben) == 54);
+static_assert(offsetof(TImportNeben, Feldname) == 12 && offsetof(TImportNeben, AnzChar) == 33);
+
+constexpr int kImportKopfNameLaenge = 30;
+
+class ToDatImport : public ToDatBase
+{
+public:
+    bool inKorrektur = false;
+    std::unique_ptr<TdbTreiber> dbTreiberImport;
+    std::unique_ptr<TdbTreiber> dbTreiberImportNeben;
+
+    bool Open(enumsetImport was, std::unique_ptr<TdbTreiber> &TreiberLocal,
+              enumTreiberTyp TreiberTyp);
+    void Close(enumsetImport was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp);
+    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
+    static QString GetDatName(uint8_t was);
+    // Completes the heads the program knows.
+    void Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp);
+
+    static QByteArray keyFuncKopf(const uint8_t *rec, int keyNr);
+    static QByteArray keyFuncNeben(const uint8_t *rec, int keyNr);
+    static void zuordnenKopf(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                             TSqLiteDriver *);
+    static void zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                              TSqLiteDriver *);
+};
+
+// The descriptor; nullptr before startDatImport and after stopDatImport.
+extern ToDatImport *oDatImport;
+
+class TdbImportBase : public TdbBase
+{
+public:
+    TdbImportBase(enumImport Typ, enumTreiberTyp TreiberTyp);
+    ~TdbImportBase() override;
+
+    TdbTreiber *getDB() override;
+    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
+    QString getHauptKeyStr() override;
+    uint8_t getHauptKeyNr() override { return 1; }
+
+    bool Change();
+    bool Add();
+    void Clear();
+    enumImport GetTyp() const { return Typ; }
+
+    TImport GetRecHaupt() const { return neuRecImport; }
+    TImportNeben GetRecNeben() const { return neuRecImportNeben; }
+    void SetRec(const TImport &r) { neuRecImport = r; }
+    void SetRec(const TImportNeben &r) { neuRecImportNeben = r; }
+
+    int32_t autore() const;
+    QString Name() const;
+    void setName(const QString &s);
+    bool isDBF() const;
+    void setisDBF(bool b);
+    QChar Trennz() const;
+    void setTrennz(QChar c);
+    int32_t RefHaupt() const;
+    uint8_t AnzChar() const;
+    QString Feldname() const;
+
+    enumImport Typ;
+    TImportNeben iRecImportNeben;
+    TImport iRecImport;
+    TImportNeben neuRecImportNeben;
+    TImport neuRecImport;
+    bool mitopendb = false;
+};
+
+class TdbImport : public TdbImportBase
+{
+public:
+    using TdbImportBase::TdbImportBase;
+    bool FindeNr(int32_t Nr);
+    bool FindeName(const QString &Name);
+    bool FindeHauptNr(int32_t Haupt, int32_t Nr);
+    bool SearchHaupt(int32_t Haupt, enumDBLimitTyp dbLimit, bool gleich);
+    // Adds the heads "ADIF", "OVADEX", "OVADEX3" … "OVADEX6" that are missing.
+    void Korrektur();
+};
+
+namespace qdimport {
+void startDatImport();
+void stopDatImport();
+} // namespace qdimport
