@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QTransform>
 #include <algorithm>
@@ -24,6 +25,13 @@ void TQvCanvas::waehleModus()
 {
     p_.setCompositionMode(Pen.Mode == pmMergePenNot ? QPainter::RasterOp_NotSourceOrDestination
                                                     : QPainter::CompositionMode_SourceOver);
+}
+
+bool TQvCanvas::vektorGeraet() const
+{
+    const QPaintDevice *d = p_.device();
+    const QPaintEngine *e = p_.paintEngine();
+    return (d && d->devType() == QInternal::Printer) || (e && e->type() == QPaintEngine::Pdf);
 }
 
 void TQvCanvas::waehlePen()
@@ -197,6 +205,11 @@ void TQvCanvas::LineTo(int32_t x, int32_t y)
 {
     waehleModus();
     if (Pen.Style != psClear && Pen.Width > 1) {
+        waehlePen();
+        if (x != x_ || y != y_)
+            p_.drawLine(QPoint(x_, y_), QPoint(x, y));
+    } else if (Pen.Style == psSolid && vektorGeraet()) {
+        // On a printer or PDF a solid hairline is one cosmetic line, not a path per pixel.
         waehlePen();
         if (x != x_ || y != y_)
             p_.drawLine(QPoint(x_, y_), QPoint(x, y));

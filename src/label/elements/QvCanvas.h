@@ -112,6 +112,8 @@ public:
 
 private:
     void waehlePen();
+    // Painting on a printer or PDF (not a raster picture).
+    bool vektorGeraet() const;
     void waehleBrush();
     void waehleModus();
 

@@ -7,6 +7,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "print/LabelDruckLauf.h"
 #include "print/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
@@ -69,15 +70,7 @@ namespace qdlabel {
 qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> &LabelDruckLauf()
 {
     static qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> seam(
-        [](const TLabelDruckAuftrag &a, uint8_t &, uint8_t &) {
-            const QString was =
-                a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken");
-            LabelMeldung()(Sprachtext(was),
-                           Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht "
-                                                     "verfügbar."))
-                               .arg(Sprachtext(was)));
-            return false;
-        });
+        qdprint::LabelDruckLaufAusfuehren);
     return seam;
 }
 

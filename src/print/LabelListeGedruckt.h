@@ -1,0 +1,43 @@
+#pragma once
+// The list "Ergebnis des Drucks" after a print or e-mail run: its lines, and for the QSOs the
+// user left ticked the QSL-sent mark, the printed-log record and the removal from the print
+// list.
+#include "qso/QSOSchluessel.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class TdbProject;
+
+struct TLabelListeGedrucktErgebnis
+{
+    int32_t Markiert = 0;      // QSOs that got their mark
+    int32_t Protokolliert = 0; // printed-log records written
+    int32_t Entfernt = 0;      // QSOs removed from the print list
+    QStringList Fehler;        // one German line per QSO that stayed in the print list
+};
+
+class TLabelListeGedrucktFkt
+{
+public:
+    // Lines "+n)fields[key]" (or "-" when not ticked) of the print list in the sort order;
+    // eSchluessel 0: the label's stored sort. With MitMarkierung the lines start ticked,
+    // only those whose key is in ausgelegt when that is given. tsauswahl limits the list to
+    // these row references (decimal).
+    void ErstelleListe(TdbProject *dbLabel, QStringList &ts, enumSchluessel eSchluessel,
+                       const QStringList *tsauswahl, bool MitMarkierung,
+                       const QSet<QString> *ausgelegt = nullptr);
+
+    // Applies the chosen lines (without their mark): the logbook QSO gets its QSL-sent mark
+    // and, unless printed before, a printed-log record; only then the QSO leaves the print
+    // list (with VonPD it gets the mark there instead). Stores the two characters as the
+    // next proposal.
+    TLabelListeGedrucktErgebnis SetQSLs(const QStringList &gewaehlt, TdbProject *dbLabel,
+                                        bool VonPD, QChar ZeichenSetzen, const QString &loeschen);
+
+    // The main key between the first "[" and the following "]".
+    static QString KeyAusZeile(const QString &zeile);
+};
+
+TLabelListeGedrucktFkt &oLabelListeGedrucktFkt();

@@ -1,0 +1,106 @@
+// A print run of a real design into a PDF file: the text lands at its design position on the
+// chosen sheet position, calibration offset included.
+#include "print/LabelDruckLauf.h"
+
+#include "label/elements/QvLabel.h"
+#include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/entwurf_fixture.h"
+#include "print/PrintSS.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace druckpdf_test {
+
+using namespace qdtest;
+
+namespace {
+
+class DruckPdfTest : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("Marke"));
+        t.SetName(QStringLiteral("A4 3x8"));
+        t.SetBreite(7);
+        t.SetHoehe(3.7);
+        t.SetAnzHoriz(3);
+        t.SetAnzVert(8);
+        t.SethAbstand(7);
+        t.SetvAbstand(3.7);
+        t.SetFormatBlatt(kBlattA4);
+        t.SetoRand(0.5);
+        ASSERT_TRUE(t.Add());
+        label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+    }
+    void TearDown() override
+    {
+        qdprint::oPrintSS().drucker.setPdfDatei(QString());
+        EntwurfTest::TearDown();
+    }
+
+    // xMin and yMin (mm) of the first word text in the PDF, or (-1, -1).
+    static QPointF wortPosition(const QString &pdf, const QString &text)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression re(
+            QStringLiteral(
+                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">%1</word>)re")
+                .arg(text));
+        const auto m = re.match(html);
+        if (!m.hasMatch())
+            return {-1, -1};
+        return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+    }
+};
+
+} // namespace
+
+TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
+    t->Setcaption(QStringLiteral("QARDISTO"));
+    t->SetFontName(QStringLiteral("Arial"));
+    t->SetFontHeight(5);
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+
+    const struct
+    {
+        int16_t versatzH, versatzV;
+    } faelle[] = {{0, 0}, {2, 3}};
+    for (const auto &f : faelle) {
+        label->SetVersatzH(f.versatzH);
+        label->SetVersatzV(f.versatzV);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        const QString pdf = dir.file(QStringLiteral("karte%1.pdf").arg(f.versatzH));
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+        auto ergebnis = qdprint::ErgebnisDesDrucks().scoped(
+            [](TdbProject &, QStringList &, QStringList &) { return false; });
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = false;
+        a.DruckAlle = true;
+        uint8_t spalte = 2, zeile = 3;
+        ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile))
+            << meldungen.join('\n').toStdString();
+        ASSERT_TRUE(QFile::exists(pdf));
+        const QPointF w = wortPosition(pdf, QStringLiteral("QARDISTO"));
+        // Column 2 starts at 70 mm, row 3 at 5 + 2 x 37 mm; the element at (10, 10) in it.
+        EXPECT_NEAR(w.x(), 70 + 10 + f.versatzH, 0.2) << f.versatzH;
+        EXPECT_NEAR(w.y(), 79 + 10 + f.versatzV, 0.2) << f.versatzV;
+    }
+}
+
+} // namespace druckpdf_test
