@@ -181,6 +181,7 @@ void THauptWin::baueFenster()
     lsqlmonitor = new QLabel(Sprachtext("SQL-Monitor"), StatusPanel);
     lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
     lsqlmonitor->hide();
+    lsqlmonitor->installEventFilter(this);
     sl->addWidget(lhersteller);
     sl->addWidget(eFortschrittlabel);
     sl->addWidget(eFortschritt, 1);

@@ -81,6 +81,7 @@ const TModalBefehl kDirekt[] = {
     {"MenueHilfeEinfuehrungClick", "Hilfe"},
     {"MenueHilfeSchritteClick", "Hilfe"},
     {"MenueHilfeBestellungenClick", "Hilfe"},
+    {"MenueExtrasLocatorRechnerClick", "Locator-Rechner"},
 };
 
 // The icon of the server mode: a dot in one of four colours.
@@ -754,6 +755,10 @@ QString programmVersionAusUpdateInfo(const QByteArray &inhalt)
 
 bool THauptWin::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == lsqlmonitor && e->type() == QEvent::MouseButtonRelease) {
+        m_dienste->Befehl(*this, QStringLiteral("lsqlmonitorClick"));
+        return true;
+    }
     if (o == lneueversion && e->type() == QEvent::MouseButtonRelease) {
         Befehl(QStringLiteral("MenueLabelExtrasUpdateverwaltungClick"));
         return true;

@@ -1,5 +1,7 @@
 #include "shell/HauptWinDienste.h"
 
+#include "backup/SQLMonitorForm.h"
+#include "backup/ToolsFkt.h"
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
@@ -10,6 +12,9 @@
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "import/ImportFkt.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
 #include "lists/DatenQSLM.h"
 #include "lists/PrintedListe.h"
@@ -28,6 +33,8 @@
 #include "shell/ImportAlt.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/UeberWin.h"
+#include "web/UpdateCtrl.h"
+#include "web/WebSS.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -39,9 +46,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The consent value stored once the privacy statement was agreed to.
-constexpr int32_t kDatenschutzZugestimmt = 1805;
 
 std::unique_ptr<TdbTreiber> &dummy()
 {
@@ -231,26 +235,24 @@ void THauptWinDienste::AutoBackup(bool ohneFrage, bool)
 
 bool THauptWinDienste::Datenschutz(bool zustimmung)
 {
-    ToSetupWeitere w = *oSetups->getWeitere();
-    if (zustimmung && w.DatenschutzNr == kDatenschutzZugestimmt)
-        return true;
-    const bool ja = oMessages().qvJaNeinFrage(
-        Sprachtext(QStringLiteral("Datenschutz")), Sprachtext(QStringLiteral("Datenschutz")),
-        Sprachtext(QStringLiteral(
-            "QARDISTO nutzt verschiedene Funktionen, mit denen Ihre  im Programm eingegeben "
-            "Daten  verarbeitet und gespeichert werden. Im Folgenden haben wir die für den "
-            "Datenschutz relevanten Funktionen beschrieben. ")),
-        true);
-    if (ja) {
-        w.DatenschutzNr = kDatenschutzZugestimmt;
-        oSetups->setWeitere(w);
-    }
-    return ja;
+    return oToolsFkt().Datenschutz(zustimmung);
 }
 
-void THauptWinDienste::HoleUpdateInfo(std::function<void()>)
+void THauptWinDienste::HoleUpdateInfo(std::function<void()> fertig)
 {
-    // Without the web layer no update information is fetched.
+    // In the background; fertig runs only when the file arrived.
+    const QString ordner = oUpdateFkt().UpdateOrdner(
+        oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString());
+    if (!QDir().mkpath(ordner))
+        return;
+    TWebSS &web = oWebSS();
+    web.Async_DownloadFile(
+        oUpdateFkt().UpdinfoDateiname(true), ordner + oUpdateFkt().UpdinfoDateiname(false), {},
+        [&web, fertig] {
+            if (!web.FAsync_Fehler && fertig)
+                fertig();
+        },
+        1000);
 }
 
 int64_t THauptWinDienste::ProgrammGroesse()
@@ -258,9 +260,25 @@ int64_t THauptWinDienste::ProgrammGroesse()
     return QFileInfo(QCoreApplication::applicationFilePath()).size();
 }
 
-void THauptWinDienste::OeffneMaskeneditor(THauptWin &, bool, bool)
+void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Maskeneditor")));
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!label || !HatAktLabel()) {
+        Hinweis()(Sprachtext(
+            QStringLiteral("Bitte wählen Sie zuerst das Label aus, das im Maskeneditor "
+                           "bearbeitet werden soll.")));
+        return;
+    }
+    auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
+    qdlabel::TLabelMaskenEditorQD4Ctrl &qd4 = *ctrl->QD4Ctrl;
+    if (!qd4.Execute(false))
+        return;
+    QWidget *panel = ctrl->Hauptpanel();
+    QMenuBar *menue = ctrl->Hauptmenue();
+    w.LabelMaskeneditorCtrl = std::move(ctrl);
+    w.setVisibleP(panel, true);
+    w.hauptmenuemerge(menue, true);
+    qd4.AktiviereNachInit();
 }
 
 void THauptWinDienste::OeffneDruckseite(THauptWin &w)
@@ -284,8 +302,20 @@ void THauptWinDienste::VorlageErstellen(THauptWin &) {}
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
     const QByteArray h = handler.toLatin1();
+    if (h == "MenueLabelExtrasUpdateverwaltungClick") {
+        oVXModulUpdateFkt().ZeigeAufHaupttab(&w);
+        return true;
+    }
     if (h == "MenueHilfeInfoClick") {
         ZeigeInfo(&w);
+        return true;
+    }
+    if (h == "MenueExtrasLocatorRechnerClick") {
+        oToolsFkt().ZeigeKalkloc();
+        return true;
+    }
+    if (h == "lsqlmonitorClick") {
+        zeigeSQLMonitor();
         return true;
     }
     if (h == "MenueLabelExtrasEinstellungenClick") {
@@ -390,12 +420,13 @@ void THauptWinDienste::ZeichneLabelvorschau(THauptWin &, bool) {}
 
 bool THauptWinDienste::SchliesseSeiten(THauptWin &)
 {
-    return false;
+    return EntferneWennVohanden();
 }
 
-bool THauptWinDienste::UpdateSeiteTaste(THauptWin &, QKeyEvent *, bool)
+bool THauptWinDienste::UpdateSeiteTaste(THauptWin &, QKeyEvent *e, bool runter)
 {
-    return false;
+    // While the update page exists it takes every key.
+    return runter ? oVXModulUpdateFkt().DoFormKeyDownHaupttab(e) : aktuellerUpdateCtrl() != nullptr;
 }
 
 qdbase::Seam<void(const QString &)> &THauptWinDienste::Hinweis()
@@ -493,12 +524,19 @@ void THauptWinDienste::AendereSortierung(TdbProject *label, int32_t nr)
 
 void THauptWinDienste::DoDruck(THauptWin &, const TDruckAuftrag &a)
 {
-    if (a.vorschau)
-        nichtVerfuegbar(Sprachtext(QStringLiteral("Druckvorschau")));
-    else if (druckLabelArt(a.label) == enumDruckLabelArt::EMail)
-        nichtVerfuegbar(Sprachtext(QStringLiteral("E-Mail senden")));
-    else
-        nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
+    if (!oLabelFkt || !a.label)
+        return;
+    TLabelDruckAuftrag lauf;
+    lauf.dbLabel = a.label;
+    lauf.Vorschau = a.vorschau;
+    lauf.MaxKopien = a.kopien;
+    lauf.SortIndex = a.sortIndex;
+    lauf.hintereinander = a.hintereinander;
+    lauf.DruckDSVon = a.von;
+    lauf.DruckDSBis = a.bis;
+    lauf.DruckAlle = a.alle;
+    lauf.sortierungumgedreht = a.umgekehrt;
+    oLabelFkt->DoDruck(lauf, a.anzahlQSO, a.ersteSpalte, a.ersteZeile);
 }
 
 void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *, int32_t &, int32_t &, bool &)
@@ -512,9 +550,11 @@ bool THauptWinDienste::LogbuchZuordnung(THauptWin &, TdbProject *)
     return false;
 }
 
-void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *)
+void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *label)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Logbuchdaten aktualisieren")));
+    // re-reads the label's file with its stored settings; the import reports no failure
+    if (oImportFkt && label)
+        oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label, {}, false);
 }
 
 QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)

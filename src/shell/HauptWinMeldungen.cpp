@@ -208,6 +208,7 @@ const TArrMenue kMenueTabelle[] = {
     {1, "Import aus OVADEX", "MenueLabelExtrasImportVXClick", true},
     {1, "Supportcenter", "menueExtrasSupportcenterClick", true},
     {1, "Datenschutz", "MenueExtrasDatenschutzClick", true},
+    {1, "Locator-Rechner", "MenueExtrasLocatorRechnerClick", true},
     {1, "Etiketten bestellen", "MenueExtrasEtikettenBestellenClick", true},
     {0, "    Hilfe", nullptr, true},
     {1, "Inhalt", "MenueHilfeInhaltClick", true},

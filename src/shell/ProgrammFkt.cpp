@@ -1,5 +1,6 @@
 #include "shell/ProgrammFkt.h"
 
+#include "backup/SQLMonitorForm.h"
 #include "base/BaseHooks.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
@@ -23,9 +24,10 @@ void TProgrammFkt::SQLMonitor(const QString &s, bool)
     qdbase::SQLMonitor(s);
 }
 
-bool TProgrammFkt::SQLMonitorGetSetAnzeige(bool)
+bool TProgrammFkt::SQLMonitorGetSetAnzeige(bool anzeige)
 {
-    return false;
+    TFormSQLMonitor *m = sqlMonitor();
+    return m ? m->setAnzeigen(anzeige) : false;
 }
 
 TqvForm *TProgrammFkt::GetHauptSkalForm()

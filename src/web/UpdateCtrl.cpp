@@ -218,10 +218,9 @@ void TVXModulUpdateFkt::ZeigeAufHaupttab(QWidget *w)
         if (StartUpdate(w, false)) {
             if (haupt) {
                 haupt->setVisibleP(aktuellerUpdateCtrl()->GetPanel(), true);
+                // The left pane goes; its splitter also holds the page itself.
                 if (haupt->panelhauptlinks_)
                     haupt->panelhauptlinks_->hide();
-                if (haupt->SplitterhauptLinks)
-                    haupt->SplitterhauptLinks->hide();
             }
             aktuellerUpdateCtrl()->SetAktiv(true);
         }

@@ -560,13 +560,20 @@ protected:
 TEST_F(HauptWinStandardDienste, ConsentIsAskedUntilGivenAndThenStored)
 {
     {
-        qdtest::ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")));
+        // The form closed without consent.
+        qdtest::ModalAnswer nein({});
         EXPECT_FALSE(d.Datenschutz(true));
         EXPECT_EQ(nein.calls, 1);
         EXPECT_NE(oSetups->getWeitere()->DatenschutzNr, 1805);
     }
     {
-        qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
+        qdtest::ModalAnswer ja([](TqvForm &f) {
+            if (auto *c = f.findChild<QAbstractButton *>(QStringLiteral("cZustimmung")))
+                c->click();
+            auto *start = f.findChild<QAbstractButton *>(QStringLiteral("btnStarten"));
+            auto *ok = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+            (start && start->isVisibleTo(&f) ? start : ok)->click();
+        });
         EXPECT_TRUE(d.Datenschutz(true));
         EXPECT_EQ(oSetups->getWeitere()->DatenschutzNr, 1805);
         EXPECT_TRUE(d.Datenschutz(true));

@@ -345,6 +345,7 @@ const QStringList kMenue = {
     "  Import aus OVADEX",
     "  Supportcenter",
     "  Datenschutz",
+    "  Locator-Rechner",
     "  Etiketten bestellen",
     "    Hilfe",
     "  Inhalt",
@@ -462,6 +463,7 @@ TEST_F(HauptWinBefehle, CommandsReachTheirSubsystemsBetweenDimAndRestore)
         {"Datensicherung", {"MenueLabelExtrasDatensicherungClick gedimmt=1"}},
         {"Online-Update", {"MenueLabelExtrasUpdateverwaltungClick gedimmt=0"}},
         {"Datenschutz", {"Datenschutz 0"}},
+        {"Locator-Rechner", {"MenueExtrasLocatorRechnerClick gedimmt=0"}},
         {"Label-Liste", {"LabelListe"}},
         {"Inhalt", {"MenueHilfeInhaltClick gedimmt=0"}},
         {"Import aus OVADEX", {"MenueLabelExtrasImportVXClick gedimmt=0"}},
@@ -510,7 +512,7 @@ TEST_F(HauptWinBefehle, CommandsWithoutTheirSubsystemSaySo)
             << hinweise[0].toStdString();
         EXPECT_FALSE(w->hauptformGedimmt());
     }
-    // The standard services name the missing screen too.
+    // Without a current label the standard services say what the user must do first.
     THauptWinDienste standard;
     hinweise.clear();
     standard.OeffneMaskeneditor(*w, true, false);
@@ -518,6 +520,7 @@ TEST_F(HauptWinBefehle, CommandsWithoutTheirSubsystemSaySo)
     EXPECT_FALSE(standard.Befehl(*w, QStringLiteral("MenueLabelDatenVorlagenClick")));
     ASSERT_EQ(hinweise.size(), 2);
     EXPECT_TRUE(hinweise[0].contains(QLatin1String("Maskeneditor")));
+    EXPECT_TRUE(hinweise[1].contains(QLatin1String("Label"))) << hinweise[1].toStdString();
 }
 
 TEST_F(HauptWinBefehle, SupportCentreStartsByItsPathBesideTheProgram)

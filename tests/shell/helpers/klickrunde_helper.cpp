@@ -128,10 +128,19 @@ private:
                           QStringLiteral("BitBtnOK"), QStringLiteral("BitBtnOk"),
                           // The settings are saved ("Beenden"), as a new user would.
                           QStringLiteral("btnendevx4"), QStringLiteral("btnabbruchvx4")};
-        // Without the consent the program ends: it is given.
-        if (datenschutz)
+        // Without the consent the program ends: it is given (the box on the statement page,
+        // which "starten" without consent shows, then "starten").
+        if (datenschutz) {
+            if (auto *z = f->findChild<QAbstractButton *>(QStringLiteral("cZustimmung"));
+                z && z->isVisible() && !z->isChecked()) {
+                // On the box itself: a stretched check box takes clicks only on box and text.
+                klicke(z->mapToGlobal(QPoint(8, z->height() / 2)));
+                return true;
+            }
+            namen.prepend(QStringLiteral("btnStarten"));
             namen.prepend(QStringLiteral("BitBtnJa"));
-        if (versuche <= 2) {
+        }
+        if (versuche <= (datenschutz ? 4 : 2)) {
             for (const QString &n : namen)
                 if (auto *b = f->findChild<QAbstractButton *>(n))
                     if (b->isVisible() && b->isEnabled()) {
