@@ -2,6 +2,7 @@
 
 #include "projects/FelderLogStatTypen.h"
 
+#include <cstring>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -176,9 +177,11 @@ QByteArray bereinigt(const QByteArray &s)
 
 void setzeNr(TLLogbuch &LL, const Regel &r, int n)
 {
-    if (r.intNr)
-        LL.*(r.intNr) = n;
-    else if (r.byteNr)
+    if (r.intNr) {
+        // The record is packed: the number is written byte-wise.
+        const int32_t v = n;
+        std::memcpy(&(LL.*(r.intNr)), &v, sizeof v);
+    } else if (r.byteNr)
         LL.*(r.byteNr) = uint8_t(n);
 }
 

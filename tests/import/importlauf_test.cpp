@@ -70,8 +70,8 @@ TEST_F(ImportLauf, AnAdifFileIsReadWithoutTheWizardAndTheFileStaysAsItWas)
     EXPECT_EQ(LL.DateiTyp, 7);
     EXPECT_EQ(LL.ImportDatei.str(), datei);
     EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("ADIF"));
-    EXPECT_EQ(LL.LBIndexe, 1);
-    EXPECT_EQ(LL.QSOAnzahl, 0); // the print list was emptied
+    EXPECT_EQ(int32_t(LL.LBIndexe), 1);
+    EXPECT_EQ(int32_t(LL.QSOAnzahl), 0); // the print list was emptied
 }
 
 TEST_F(ImportLauf, AnUnknownTextFileWithTheWizardCancelledLeavesTheLabelUntouched)
@@ -122,9 +122,9 @@ TEST_F(ImportLauf, TheWizardsDefinitionBecomesTheLogSettings)
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.DateiTyp, 2);
     EXPECT_EQ(LL.Trennz, ';');
-    EXPECT_EQ(LL.ErsteZeile, 2);
+    EXPECT_EQ(int32_t(LL.ErsteZeile), 2);
     EXPECT_EQ(LL.DBBlock[0].s.bytes(), QByteArray("CALL")); // recognised with renaming
-    EXPECT_EQ(LL.RufZNr, 1);
+    EXPECT_EQ(int32_t(LL.RufZNr), 1);
     EXPECT_EQ(LL.NameNr, 2);
     EXPECT_EQ(LL.SATNr, 3);
     EXPECT_EQ(LL.L9Nr, 2);
@@ -147,9 +147,9 @@ TEST_F(ImportLauf, AHeadOfThePredefinedFormatsOverridesTheColumnNumbers)
     importDienste().Einlesen_Logbuch_ADIF = [](TLogEinlesenFkt &) { return true; };
     EXPECT_TRUE(lauf(kEinlesenDatei));
     const TLLogbuch LL = gespeichert();
-    EXPECT_EQ(LL.RufZNr, 3);
+    EXPECT_EQ(int32_t(LL.RufZNr), 3);
     EXPECT_EQ(LL.QTHNr, 5);
-    EXPECT_EQ(LL.ModeNr, 0);
+    EXPECT_EQ(int32_t(LL.ModeNr), 0);
 }
 
 TEST_F(ImportLauf, ReReadingKeepsSettingsAndPrintListAndBlocksASecondRun)
@@ -205,12 +205,12 @@ TEST_F(ImportLauf, AReaderFaultStillStoresTheBatchAndSavesTheLabelRow)
     EXPECT_EQ(endAufrufe, 1);
     EXPECT_FALSE(oImportFkt->laeuft());
     const TLLogbuch LL = gespeichert();
-    EXPECT_EQ(LL.LogbuchAnzahl, 42);
+    EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 42);
     EXPECT_EQ(LL.DateiTyp, 7);
     // no batch is left open: a later write of the row goes straight through
     label->setLogbuchAnzahl(43);
     ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
-    EXPECT_EQ(gespeichert().LogbuchAnzahl, 43);
+    EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 43);
 }
 
 TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
@@ -248,8 +248,8 @@ TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
     TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.DateiTyp, 1);
     EXPECT_EQ(LL.Satzlaenge, 25);
-    EXPECT_EQ(LL.RufZNr, 2);
-    EXPECT_EQ(LL.DatumNr, 1);
+    EXPECT_EQ(int32_t(LL.RufZNr), 2);
+    EXPECT_EQ(int32_t(LL.DatumNr), 1);
 
     // a mapping that fails or is cancelled: the new settings stay, nothing is read
     for (bool wirft : {true, false}) {
@@ -264,7 +264,7 @@ TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
         EXPECT_FALSE(gelesen);
         LL = gespeichert();
         EXPECT_EQ(LL.DateiTyp, 1);
-        EXPECT_EQ(LL.RufZNr, 0);
+        EXPECT_EQ(int32_t(LL.RufZNr), 0);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(ImportLauf, AnOwnDataFileIsBoundWithoutCopying)
     EXPECT_TRUE(lauf(kEinlesenEigeneDaten));
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.DateiTyp, 6);
-    EXPECT_EQ(LL.RufZNr, 2);
+    EXPECT_EQ(int32_t(LL.RufZNr), 2);
     EXPECT_NE(LL.IstNichtLogbuch, 0);
     EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("Kunden"));
 }

@@ -69,14 +69,16 @@ TEST(NormiereSpalten, NamesAreCleanedRecognisedAndRenamed)
         SCOPED_TRACE(f.roh);
         EXPECT_EQ(name(LL, 3), QByteArray(f.danach));
         if (f.intNr) {
-            EXPECT_EQ(LL.*(f.intNr), 3);
+            int32_t rolle; // the record is packed: read byte-wise
+            std::memcpy(&rolle, &(LL.*(f.intNr)), sizeof rolle);
+            EXPECT_EQ(rolle, 3);
         }
         if (f.byteNr) {
             EXPECT_EQ(LL.*(f.byteNr), 3);
         }
         if (!f.intNr && !f.byteNr) {
-            EXPECT_EQ(LL.DatumNr, 0);
-            EXPECT_EQ(LL.IOTANr, 0);
+            EXPECT_EQ(int32_t(LL.DatumNr), 0);
+            EXPECT_EQ(int32_t(LL.IOTANr), 0);
             EXPECT_EQ(LL.RemNr, 0);
         }
     }
@@ -102,7 +104,7 @@ TEST(NormiereSpalten, AnExistingCanonicalColumnKeepsTheRole)
     NormiereSpalten(LL, true);
     EXPECT_EQ(name(LL, 1), QByteArray("Rufzeichen"));
     EXPECT_EQ(name(LL, 2), QByteArray("CALL"));
-    EXPECT_EQ(LL.RufZNr, 2);
+    EXPECT_EQ(int32_t(LL.RufZNr), 2);
 
     // a renamed column takes its new role at the next pass only
     TLLogbuch M = logMit({{"Remarks"}});
@@ -128,8 +130,8 @@ TEST(NormiereSpalten, WithoutRenamingMissingDxccAndLocatorColumnsAreAdded)
         LL.DBBlock[0].s.setBytes("CALL");
         LL.DBBlock[f.letzte - 1].s.setBytes("X");
         NormiereSpalten(LL, false);
-        EXPECT_EQ(LL.DXCCNr, f.dxcc);
-        EXPECT_EQ(LL.LocatorNr, f.loc);
+        EXPECT_EQ(int32_t(LL.DXCCNr), f.dxcc);
+        EXPECT_EQ(int32_t(LL.LocatorNr), f.loc);
         if (f.dxcc) {
             EXPECT_EQ(name(LL, f.dxcc), QByteArray("DXCC"));
         }
@@ -144,7 +146,7 @@ TEST(NormiereSpalten, WithoutRenamingMissingDxccAndLocatorColumnsAreAdded)
     TLLogbuch LL = logMit({{"dxcc"}, {"Locator"}});
     NormiereSpalten(LL, false);
     EXPECT_EQ(name(LL, 3), QByteArray());
-    EXPECT_EQ(LL.LocatorNr, 2);
+    EXPECT_EQ(int32_t(LL.LocatorNr), 2);
     TLLogbuch M = logMit({{"CALL"}});
     NormiereSpalten(M, true);
     EXPECT_EQ(name(M, 2), QByteArray());

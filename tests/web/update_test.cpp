@@ -607,7 +607,7 @@ TEST_F(ServerFixture, PrefixCsvRefillsTheTables)
     EXPECT_NE(dl.inoff, 0);
     EXPECT_EQ(dl.ZeitZ, -1);
     EXPECT_EQ(dl.Bemerk.str(), "Bemerkung");
-    EXPECT_EQ(dl.DXCC3bis, 400);
+    EXPECT_EQ(int32_t(dl.DXCC3bis), 400);
     EXPECT_EQ(dl.DXCC3.str(), "DB");
     EXPECT_EQ(dl.WAE.str(), "DL");
     EXPECT_EQ(dl.sel, 'S');
