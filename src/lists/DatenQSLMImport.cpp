@@ -2,6 +2,7 @@
 // file into the second. Each replaces its list in one transaction, so a cancel or a failure
 // keeps the former content.
 #include "base/FortschrittWin.h"
+#include "base/Sprache.h"
 #include "base/Dateidialoge.h"
 #include "base/oMessages.h"
 #include "data/dbBase_SqLite.h"
@@ -122,6 +123,14 @@ TQSLMImportErgebnis ImportiereMgrDbf(const QString &datei,
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return {};
+    if (f.size() < kMgrStart) {
+        // Not even the header: no manager list; the former content stays.
+        TQSLMImportErgebnis e;
+        e.geoeffnet = e.fehler = true;
+        e.fehlertext = Sprachtext(QStringLiteral("Die Datei ist keine gültige Managerliste "
+                                                 "(zu kurz)."));
+        return e;
+    }
     f.seek(kMgrStart);
     return importiere(eQSLMListe1, true, fortschritt, [&](TdbQSLM &t, bool &speichern) {
         if (f.atEnd())
@@ -129,8 +138,9 @@ TQSLMImportErgebnis ImportiereMgrDbf(const QString &datei,
         const QByteArray satz = f.read(kMgrSatz);
         if (satz.isEmpty())
             return false;
-        // Only a blank deletion mark makes a valid record; the end mark of the file is none.
-        speichern = satz.at(0) == ' ';
+        // Only a whole record with a blank deletion mark is valid; the end mark of the file
+        // and a record cut off by the end of the file are none.
+        speichern = satz.size() == kMgrSatz && satz.at(0) == ' ';
         if (speichern) {
             t.SetRufz(feld(satz, 2, 12));
             t.SetManager(feld(satz, 14, 10));

@@ -255,6 +255,35 @@ TEST_F(QSLMListeTest, CancelOrAMissingFileKeepsTheFormerContent)
     EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"ALT=ALTMGR="});
 }
 
+TEST_F(QSLMListeTest, CutOrHeaderlessMgrDbfLosesNothing)
+{
+    QFile quelle(fixture("MGR.DBF"));
+    ASSERT_TRUE(quelle.open(QIODevice::ReadOnly));
+    const QByteArray ganz = quelle.readAll();
+    const auto schreibe = [&](const QString &name, const QByteArray &b) {
+        QFile z(dir.file(name));
+        EXPECT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write(b);
+        return z.fileName();
+    };
+    // Cut inside the second record: the first is taken, the cut one is skipped.
+    const TQSLMImportErgebnis e = qdlists::ImportiereMgrDbf(
+        schreibe(QStringLiteral("cut.dbf"), ganz.left(193 + 47 + 20)), {});
+    EXPECT_FALSE(e.fehler) << e.fehlertext.toStdString();
+    EXPECT_EQ(e.gelesen, 2);
+    EXPECT_EQ(e.eingelesen, 1);
+    EXPECT_EQ(e.uebersprungen, 1);
+    EXPECT_EQ(inhalt(eQSLMListe1).size(), 1);
+    // Shorter than the header: refused, the list stays.
+    neu(eQSLMListe1, QStringLiteral("ALT"), QStringLiteral("ALTMGR"));
+    const QStringList vorher = inhalt(eQSLMListe1);
+    const TQSLMImportErgebnis k =
+        qdlists::ImportiereMgrDbf(schreibe(QStringLiteral("kurz.dbf"), ganz.left(100)), {});
+    EXPECT_TRUE(k.fehler);
+    EXPECT_FALSE(k.fehlertext.isEmpty());
+    EXPECT_EQ(inhalt(eQSLMListe1), vorher);
+}
+
 TEST_F(QSLMListeTest, MgrDbfIsReadFromAReadOnlyFile)
 {
     QFile::copy(fixture("MGR.DBF"), dir.file(QStringLiteral("MGR.DBF")));
