@@ -41,6 +41,8 @@ class QTimer;
 class TqvVirtButton;
 class TGridZeilePanel;
 class TStackPanel;
+class QTableWidget;
+struct MenueEintrag;
 
 // The pane. The form base class knows it through TRechtsCtrlBasis; controllers fill it
 // through the Add operations.
@@ -314,6 +316,63 @@ public:
     // Open/close toggle (its pane logic comes with the refresh): opens or hides the pane.
     std::function<void()> OnEinAusClick;
 
+    // --- Binding element values
+    // String variables of every kind (String, ShortString, Ansistring) are QStrings; a
+    // ShortString never holds more than 255 characters, an Ansistring only Windows-1252.
+    bool inDateninForm = false;
+    void DatenInForm(void *varpointer = nullptr);
+    void UpdateElement(void *varpointer);
+    void DatenAusForm();
+    void *GetVarPointer(QObject *c);
+    TRechtsCtrlRec GetArrRec(QObject *c) const;
+    void ChangeCaption(int32_t ID, const QString &s);
+    void ChangeEintraege(void *varpointer, const QString &s, bool clearitemindex);
+    void ChangeZusatzinArr(int32_t ID, const QString &s);
+
+    // --- Lists, edit grid, window partition, popup items
+    bool InGridCheckPanelOnResize = false;
+    bool InGridZeilePanelOnResize = false;
+    bool MinLayout = false;
+    // Fixed captions of the partition preview.
+    static const QString kFensterHauptliste;
+    static const QString kFensterZusatz;
+    static const QString kFensterZusatzZweizeilig;
+
+    void UebernehmeEintrag(QListWidget *quelle, QListWidget *ziel);
+    void UebernehmenOnClick(QObject *Sender);
+    // Drop on the target list at pos (target coordinates); quelle is the dragged object.
+    void ZielListeDragDrop(QListWidget *ziel, QObject *quelle, const QPoint &pos);
+    void ListeDragDrop(QListWidget *liste, const QPoint &pos);
+    bool DoppelListeDragOver(QObject *quelle);
+    void ZeilePanelDragOver(QWidget *zeile, const QPoint &pos);
+    void ZielListeEndDrag(QObject *Sender);
+    void TimerDoppelListboxOnTimer(QObject *Sender);
+    void QuelleOnEnter(QObject *Sender);
+    void QuelleOnExit(QObject *Sender);
+    void QuelleGruppeOnEnter(QObject *Sender);
+    void QuelleGruppeOnExit(QObject *Sender);
+    void ZielListeOnEnter(QObject *Sender);
+    void ZielListeOnExit(QObject *Sender);
+    void ZeileHochOnClick(QObject *Sender);
+    void ZeileRunterOnClick(QObject *Sender);
+    void ZeileLoeschenOnClick(QObject *Sender);
+    void RechteListeLeerenOnClick(QObject *Sender);
+    bool EditgridSelectCell(int32_t spalte, int32_t zeile) const;
+    void EditgridDrawCell(QTableWidget *grid, QPainter &p, int32_t spalte, int32_t zeile,
+                          const QRect &R);
+    // Height of item k of a check-list grid: its text wrapped to the list's width.
+    int32_t ChecklistGridMeasureItem(QListWidget *control, int32_t k) const;
+    void FensteraufteilungOnResize(QObject *Sender);
+    void SchliessenOnMouseEnter(QObject *Sender);
+    void SchliessenOnMouseLeave(QObject *Sender);
+    void PopupMeasureItem(const MenueEintrag &sender, int32_t &Width, int32_t &Height,
+                          TqvForm *f) const;
+    void PopupDrawItem(const MenueEintrag &sender, QPainter &acanvas, QRect arect, bool Selected,
+                       TqvForm *f) const;
+
+    // --- Structure dump: one trace line per control below c.
+    void Struktur(QWidget *c);
+
     // --- What the form base class asks of its pane
     void Aktualisieren(bool speichern, bool oeffnen, bool erzwingen) override;
     void Schliessen(bool mitspeichern) override;
@@ -363,6 +422,13 @@ private:
     void zeigeTab(int32_t nr);
     void zeigeImHauptfenster();
     void setzeSplitGeometrie();
+    QList<QWidget *> bindungsControls(int32_t bereich) const;
+    void fuelleControl(QWidget *w, TRechtsCtrlRec &r);
+    void leseControl(QWidget *w, TRechtsCtrlRec &r);
+    void struktur(QWidget *p, const QString &x);
+    // The handlers of this file by name, for controls wired by name; false for other names.
+    bool rufeListenHandler(const QString &handler, QObject *o);
+    void setzeKachelTexte(QWidget *P, const QString &K, const QString &Z);
     QObject *m_filter = nullptr; // owned by the owner form
     std::shared_ptr<int> m_lebt = std::make_shared<int>(0);
 };

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -360,8 +361,35 @@ void TRechtsCtrlInterface::verbinde(QObject *w, const char *ereignis, const TNot
         filter(QEvent::Leave);
     } else if (e == "OnResize") {
         filter(QEvent::Resize);
+    } else if (e == "OnDragDrop" || e == "OnDragOver") {
+        auto *ziel = qobject_cast<QWidget *>(w);
+        if (auto *v = qobject_cast<QAbstractItemView *>(w))
+            ziel = v->viewport();
+        if (ziel) {
+            ziel->setAcceptDrops(true);
+            ziel->installEventFilter(new ZiehFilter(w, w, e == "OnDragDrop", fn));
+        }
+    } else if (e == "OnSelectCell") {
+        if (auto *g = qobject_cast<QTableWidget *>(w))
+            QObject::connect(g, &QTableWidget::currentCellChanged, w,
+                             [fn, g](int z, int sp, int altZ, int altSp) {
+                                 if (z < 0 || sp < 0)
+                                     return;
+                                 g->setProperty("SelectZeile", z);
+                                 g->setProperty("SelectSpalte", sp);
+                                 g->setProperty("SelectErlaubt", true);
+                                 fn(g);
+                                 if (g->property("SelectErlaubt").toBool())
+                                     return;
+                                 // The value column of the cell's group, else back.
+                                 const int wert = sp - sp % 3 + 1;
+                                 if (wert < g->columnCount())
+                                     g->setCurrentCell(z, wert);
+                                 else if (altZ >= 0 && altSp >= 0)
+                                     g->setCurrentCell(altZ, altSp);
+                             });
     }
-    // Drag, draw and measuring events are taken up by their handlers' own filters.
+    // Draw and measuring events are taken up by their handlers' own filters.
 }
 
 TNotifyEvent TRechtsCtrlInterface::rufe(const QString &handler)
@@ -383,6 +411,8 @@ TNotifyEvent TRechtsCtrlInterface::rufe(const QString &handler)
             ListItemOnMouseEnterNormal(o);
         else if (handler == QLatin1String("ListItemOnMouseLeaveNormal"))
             ListItemOnMouseLeaveNormal(o);
+        else
+            rufeListenHandler(handler, o);
     };
 }
 

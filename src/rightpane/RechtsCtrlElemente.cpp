@@ -347,14 +347,10 @@ void TRechtsCtrlInterface::AddLogSpalteneinstellung(const QString &salle, QStrin
 {
     Std{*this}(eRechtsCtrlEinstellungenMitte, sneu, eRechtsCtrlString, eRechtsCtrlDoppelListBox,
                salle, eRechtsCtrlStd, PanelGroup ? QStringLiteral("1") : QString(), {}, OnChange);
-    // The right-hand list of the double list is its bound string.
-    AddStdInternLink(
-        QStringLiteral("rechte Liste leeren"),
-        [sneu](QObject *) {
-            if (sneu)
-                sneu->clear();
-        },
-        QStringLiteral("rechts"), eRechtsCtrlEinstellungenMitte);
+    // Empties the right-hand list after asking; the bound string follows on DatenAusForm.
+    AddStdInternLink(QStringLiteral("rechte Liste leeren"),
+                     rufe(QStringLiteral("RechteListeLeerenOnClick")), QStringLiteral("rechts"),
+                     eRechtsCtrlEinstellungenMitte);
     if (OnReset1)
         AddStdInternLink(QStringLiteral("auf Standardeinstellung zurücksetzen"), OnReset1,
                          QStringLiteral("rechts"), eRechtsCtrlEinstellungenMitte);

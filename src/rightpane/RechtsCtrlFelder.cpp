@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -73,6 +74,23 @@ QToolButton *glyphKnopf(QWidget *owner, int32_t groesse, char16_t glyph, const Q
     }
     return b;
 }
+
+// Cells of the edit grid drawn by the pane.
+class ZellenZeichner : public QStyledItemDelegate
+{
+public:
+    using Fn = std::function<void(QPainter &, int32_t, int32_t, const QRect &)>;
+    ZellenZeichner(QObject *parent, Fn fn) : QStyledItemDelegate(parent), m_fn(std::move(fn)) {}
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (m_fn)
+            m_fn(*p, index.column(), index.row(), option.rect);
+    }
+
+private:
+    Fn m_fn;
+};
 
 } // namespace
 
@@ -379,6 +397,12 @@ void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
         g->setCurrentCell(0, 1);
         verbinde(g, "OnExit", r.OnClick);
         verdrahte(g, "OnDrawCell", QStringLiteral("EditgridDrawCell"));
+        g->setItemDelegate(new ZellenZeichner(
+            g, [this, lebt = std::weak_ptr<int>(m_lebt), g](QPainter &p, int32_t spalte,
+                                                            int32_t zeile, const QRect &rect) {
+                if (!lebt.expired())
+                    EditgridDrawCell(g, p, spalte, zeile, rect);
+            }));
         verdrahte(g, "OnSelectCell", QStringLiteral("EditgridSelectCell"));
         feld = g;
         ende = Allein;

@@ -8,6 +8,7 @@
 #include "ui/LayoutBasis.h"
 #include "ui/qvPaintPanel.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -110,6 +111,31 @@ inline QStringList kommaText(const QString &s)
     return r;
 }
 
+// Comma text of items: an item with a blank, a control character, a comma or a double quote
+// (or an empty one) is quoted, inner quotes doubled.
+inline QString kommaTextAus(const QStringList &items)
+{
+    QString r;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const QString &s = items[k];
+        bool quote = s.isEmpty();
+        for (const QChar c : s)
+            if (c.unicode() <= 32 || c == QLatin1Char(',') || c == QLatin1Char('"')) {
+                quote = true;
+                break;
+            }
+        if (k > 0)
+            r += QLatin1Char(',');
+        if (quote) {
+            QString t = s;
+            t.replace(QLatin1String("\""), QLatin1String("\"\""));
+            r += QLatin1Char('"') + t + QLatin1Char('"');
+        } else
+            r += s;
+    }
+    return r;
+}
+
 // One kind of event of a watched object as a handler (clicks, focus changes).
 class EreignisFilter : public QObject
 {
@@ -137,6 +163,45 @@ protected:
 
 private:
     QEvent::Type m_typ;
+    std::function<void(QObject *)> m_fn;
+};
+
+// Drag over and drop on a control (for lists: on their viewport): the position goes into
+// "DragX"/"DragY" and the dragged object into "DragQuelle" of the control before the handler
+// runs; a drag-over is accepted when the handler sets "DragAkzeptiert". A drop is taken as a
+// copy, so that the toolkit removes nothing from the source.
+class ZiehFilter : public QObject
+{
+public:
+    ZiehFilter(QObject *parent, QObject *control, bool drop, std::function<void(QObject *)> fn)
+        : QObject(parent), m_control(control), m_drop(drop), m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        const bool ueber = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove;
+        if (!m_fn || !m_control || (m_drop ? e->type() != QEvent::Drop : !ueber))
+            return false;
+        auto *d = static_cast<QDropEvent *>(e);
+        const QPoint p = d->position().toPoint();
+        m_control->setProperty("DragX", p.x());
+        m_control->setProperty("DragY", p.y());
+        m_control->setProperty("DragQuelle", QVariant::fromValue<QObject *>(d->source()));
+        m_control->setProperty("DragAkzeptiert", false);
+        m_fn(m_control);
+        if (m_drop || m_control->property("DragAkzeptiert").toBool()) {
+            d->setDropAction(Qt::CopyAction);
+            d->accept();
+        } else
+            d->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QObject> m_control;
+    bool m_drop;
     std::function<void(QObject *)> m_fn;
 };
 

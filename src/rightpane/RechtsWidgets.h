@@ -235,6 +235,7 @@ public:
     void SetItems(const QStringList &items);
     int32_t ItemIndex() const;
     void SetItemIndex(int32_t i);
+    int32_t Count() const { return int32_t(m_knoepfe.size()); }
 
 signals:
     void geklickt();
@@ -253,6 +254,7 @@ class TCategoryPanel : public QWidget
 public:
     explicit TCategoryPanel(QWidget *parent = nullptr);
     bool Collapsed = true;
+    QString Caption;
     QListWidget *Liste() const { return m_liste; }
     void SetListe(QListWidget *l);
 
