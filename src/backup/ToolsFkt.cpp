@@ -1,13 +1,16 @@
 #include "backup/ToolsFkt.h"
 
 #include "backup/Datenschutz.h"
+#include "backup/ToolsDruckerFont.h"
 #include "backup/ToolsFrageEinfuegen.h"
 #include "backup/ToolsIntern.h"
+#include "backup/ToolsListeDrucken.h"
 #include "backup/ToolsMemo.h"
 #include "backup/ToolsZeileEing.h"
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
 #include "prefix/LocatorRechner.h"
+#include "print/PrintSS.h"
 #include "ui/LayoutBasis.h"
 
 #include <QApplication>
@@ -72,6 +75,7 @@ TToolsFkt::~TToolsFkt()
 
 void TToolsFkt::EntfernePreloads()
 {
+    ToolsDruckDialogCtrl.reset();
     DatenschutzCtrl.reset();
     ToolsKalklocCtrl.reset();
 }
@@ -175,4 +179,47 @@ int32_t TToolsFkt::FrageEinfuegen(const QString &Frage)
         meldeFehler("TToolsFkt.FrageEinfuegen", e);
         return eFrageEinfuegenFehler;
     }
+}
+
+bool TToolsFkt::DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32_t obrand,
+                              int32_t untrand, bool oquer, const QString &afname, int32_t afsize,
+                              uint32_t afcolor, uint8_t afstyle)
+{
+    bool ergebnis = false;
+    try {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        ps.resetPageParam(false);
+        if (ToolsDruckDialogCtrl && ToolsDruckDialogCtrl->setupid != qdbackup::aktuelleSetupId())
+            ToolsDruckDialogCtrl.reset();
+        if (ToolsDruckDialogCtrl)
+            ToolsDruckDialogCtrl->InitMitDaten(Nr, linksr, rechtsr, obrand, untrand, oquer, afname,
+                                               afsize, afcolor, afstyle);
+        else
+            ToolsDruckDialogCtrl = TToolsDruckDialogCtrl::InitDirekt(
+                Nr, linksr, rechtsr, obrand, untrand, oquer, afname, afsize, afcolor, afstyle);
+        ToolsDruckDialogCtrl->setupid = qdbackup::aktuelleSetupId();
+        ergebnis = ToolsDruckDialogCtrl->Execute();
+        if (ergebnis)
+            ps.setFontParam(ps.DruckFName, ps.DruckFSize, ps.DruckFStyle, ps.DruckFColor);
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.DoDruckDialog", e);
+        ergebnis = false;
+    }
+    if (!qdui::preloadschecked)
+        ToolsDruckDialogCtrl.reset();
+    return ergebnis;
+}
+
+void TToolsFkt::DoListeDruck(int32_t Nr, TZDVonBis *ZDVonBis)
+{
+    try {
+        ToolsListeDruckCtrl.reset();
+        ToolsListeDruckCtrl = TToolsListeDruckCtrl::InitDirekt(Nr, ZDVonBis);
+        ToolsListeDruckCtrl->setupID = qdbackup::aktuelleSetupId();
+        ToolsListeDruckCtrl->Execute();
+    } catch (const std::exception &e) {
+        meldeFehler("TToolsFkt.DoListeDruck", e);
+    }
+    if (!qdui::preloadschecked)
+        ToolsListeDruckCtrl.reset();
 }

@@ -7,7 +7,10 @@
 #include <memory>
 
 class TDatenschutzCtrl;
+class TToolsDruckDialogCtrl;
 class TToolsKalklocCtrl;
+class TToolsListeDruckCtrl;
+class TZDVonBis;
 
 // Window bounds in and out of the notes dialog; right and bottom inclusive.
 struct TPosition
@@ -41,7 +44,9 @@ public:
 
     // Held controllers; empty unless dialogs are held preloaded.
     std::unique_ptr<TDatenschutzCtrl> DatenschutzCtrl;
+    std::unique_ptr<TToolsDruckDialogCtrl> ToolsDruckDialogCtrl;
     std::unique_ptr<TToolsKalklocCtrl> ToolsKalklocCtrl;
+    std::unique_ptr<TToolsListeDruckCtrl> ToolsListeDruckCtrl;
 
     // The locator taken over from the calculator, else empty.
     QString ZeigeKalkloc();
@@ -60,6 +65,14 @@ public:
                      const QString &EMailAdresse, PPosition Position, const QString &hinweistext);
     // The answer code 1 to 7; 0 when the dialog failed.
     int32_t FrageEinfuegen(const QString &Frage);
+    // The printer and font dialog over the print service, whose page parameters are reset
+    // first; true on OK, and then the service's font goes to the printer. Margins in mm,
+    // afcolor a stored colour, afstyle a font style set.
+    bool DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32_t obrand, int32_t untrand,
+                       bool oquer, const QString &afname, int32_t afsize, uint32_t afcolor,
+                       uint8_t afstyle);
+    // The list-print dialog over an iterator that the caller built, set up and frees.
+    void DoListeDruck(int32_t Nr, TZDVonBis *ZDVonBis);
 };
 
 TToolsFkt &oToolsFkt();
