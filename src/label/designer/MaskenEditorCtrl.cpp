@@ -1,16 +1,28 @@
 #include "label/designer/MaskenEditorCtrl.h"
 
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "label/designer/BlattBearbeitung.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/elements/QvBlatt.h"
+#include "label/elements/QvImage.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvMark.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvRotLab.h"
+#include "label/elements/QvSpule.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectTabelle.h"
+#include "ui/LayoutBasis.h"
+#include "ui/qvEdit.h"
 
+#include <QKeyEvent>
 #include <QLocale>
+#include <algorithm>
 
 namespace qdlabel {
 
@@ -21,7 +33,13 @@ TLabelMaskenEditorCtrl::TLabelMaskenEditorCtrl(QWidget *owner, TdbProject *label
 {
 }
 
-TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl() = default;
+TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl()
+{
+    // The form and its sheet go first: the clipboard copies use the sheet's converters
+    // only while they are copied.
+    QD4Ctrl.reset();
+    Zwischenablage.reset();
+}
 
 QWidget *TLabelMaskenEditorCtrl::Hauptpanel()
 {
@@ -150,6 +168,603 @@ void TLabelMaskenEditorCtrl::LoadLabel()
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)
 {
     QD4Ctrl->SetGeaendertVermerk(b);
+}
+
+// ---- forwarders
+
+TQvBlatt *TLabelMaskenEditorCtrl::Blattcontainer() const
+{
+    return QD4Ctrl->Blattcontainer();
+}
+
+void TLabelMaskenEditorCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
+{
+    QD4Ctrl->ZoomProzent(prozent, x, y);
+}
+
+QWidget *TLabelMaskenEditorCtrl::MEGetAktiveControl() const
+{
+    return QD4Ctrl->MEGetAktiveControl();
+}
+
+void TLabelMaskenEditorCtrl::SaveUndo()
+{
+    QD4Ctrl->Saveundo();
+}
+
+void TLabelMaskenEditorCtrl::FormKeyUp(QKeyEvent *e)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!e || !blatt)
+        return;
+    int key = e->key();
+    AllKeyUp(*blatt, key, e->modifiers());
+    if (key == 0)
+        e->accept();
+}
+
+// ---- tools and the sheet
+
+double NaechsterZoom(double z, bool rein)
+{
+    if (rein) {
+        if (z >= TQvBlatt::kZoomMax)
+            return z;
+        return std::min(z < 200 ? z + 50 : z * 2, TQvBlatt::kZoomMax);
+    }
+    return z > 2 ? z / 2 : z;
+}
+
+namespace {
+
+// The sheet cursor of a drawing tool (cursor table slot), 0 for the tools that keep it.
+int32_t toolCursor(enumNeuEingabe e)
+{
+    switch (e) {
+    case eNeuEingabeTextLabel:
+    case eNeuEingabeTextDialog:
+    case eNeuEingabeTextFeld:
+        return 9;
+    case eNeuEingabeTextRund:
+        return 15;
+    case eNeuEingabeFormLinie:
+        return 10;
+    case eNeuEingabeFormRechteck:
+        return 1;
+    case eNeuEingabeFormPolyLinie:
+    case eNeuEingabeFormPolygon:
+        return 14;
+    case eNeuEingabeFormKreis:
+    case eNeuEingabeFormWelle:
+        return 2;
+    case eNeuEingabeFormRundRechteck:
+        return 4;
+    case eNeuEingabeFormEllipse:
+        return 3;
+    case eNeuEingabeFormSpule:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+// Type letter and variant letter of the element a drawing tool makes; false for the others.
+bool elementBuchstaben(enumNeuEingabe e, char &was, char &zusatz)
+{
+    zusatz = ' ';
+    switch (e) {
+    case eNeuEingabeTextLabel:
+        was = 'T';
+        return true;
+    case eNeuEingabeTextDialog:
+        was = 'T';
+        zusatz = 'D';
+        return true;
+    case eNeuEingabeTextRund:
+        was = 'O';
+        return true;
+    case eNeuEingabeTextFeld:
+        was = 'B';
+        return true;
+    case eNeuEingabeFormLinie:
+        was = 'L';
+        return true;
+    case eNeuEingabeFormRechteck:
+        was = 'R';
+        return true;
+    case eNeuEingabeFormPolyLinie:
+        was = 'P';
+        return true;
+    case eNeuEingabeFormKreis:
+        was = 'C';
+        zusatz = 'K';
+        return true;
+    case eNeuEingabeFormPolygon:
+        was = 'P';
+        zusatz = 'P';
+        return true;
+    case eNeuEingabeFormRundRechteck:
+        was = 'R';
+        zusatz = 'R';
+        return true;
+    case eNeuEingabeFormEllipse:
+        was = 'C';
+        return true;
+    case eNeuEingabeFormWelle:
+        was = 'W';
+        return true;
+    case eNeuEingabeFormSpule:
+        was = 'S';
+        return true;
+    case eNeuEingabeFormKKreuz:
+        was = 'Z';
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool istText(const TQvShape *e)
+{
+    return dynamic_cast<const TQvLabel *>(e) || dynamic_cast<const TQvRotLab *>(e);
+}
+
+} // namespace
+
+void TLabelMaskenEditorCtrl::NeuEingabeStart(enumNeuEingabe e)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (blatt)
+        blatt->CursorHilfslinien(false);
+    NeuEingabe = e;
+    const int32_t cursor = toolCursor(e);
+    if (cursor == 0)
+        return;
+    const bool text = e >= eNeuEingabeTextLabel && e <= eNeuEingabeTextFeld;
+    ResetAktElement(text, !text, false, false, false, false);
+    BlattCursor = cursor;
+    QD4Ctrl->SetzeBlattCursor(BlattCursor);
+}
+
+void TLabelMaskenEditorCtrl::BlattMouseDown(int32_t x, int32_t y)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    // A text that was started and never typed goes.
+    if (auto *t = dynamic_cast<TQvLabel *>(blatt->Aktelement())) {
+        const QString c = t->Getcaption();
+        if (c.isEmpty() || c == QLatin1String("|")) {
+            if (Panel.Objekt == t)
+                Panel.Objekt = nullptr;
+            blatt->Entferne(t);
+        }
+    }
+    switch (NeuEingabe) {
+    case eNeuEingabeTextLabel:
+    case eNeuEingabeTextDialog:
+    case eNeuEingabeTextRund:
+    case eNeuEingabeTextFeld:
+    case eNeuEingabeFormLinie:
+    case eNeuEingabeFormRechteck:
+    case eNeuEingabeFormPolyLinie:
+    case eNeuEingabeFormKreis:
+    case eNeuEingabeFormPolygon:
+    case eNeuEingabeFormRundRechteck:
+    case eNeuEingabeFormEllipse:
+    case eNeuEingabeFormWelle:
+    case eNeuEingabeFormSpule:
+    case eNeuEingabeFormKKreuz:
+        CreateShape(NeuEingabe, x, y);
+        break;
+    case eNeuEingabeBild:
+    case eNeuEingabeSymbol:
+        // A chosen picture or symbol is placed by the tool that chose it.
+        break;
+    case eNeuEingabeZoomPlus:
+    case eNeuEingabeZoomMinus:
+        ZoomSchritt(x, y, NeuEingabe);
+        break;
+    case eNeuEingabeVerknuepfung:
+        // A click on the empty sheet: the element where linking started loses its link.
+        if (TQvShape *von = std::exchange(blatt->alVerknuepfung, nullptr)) {
+            von->TCVorgaenger = nullptr;
+            von->hatvorgaenger = false;
+            blatt->AnpassungNachfolger();
+            blatt->SetGeaendertVermerk(true);
+        }
+        NeuEingabe = eNeuEingabeNichts;
+        BlattCursor = 0;
+        QD4Ctrl->SetzeBlattCursor(0);
+        break;
+    default: {
+        // A new rubber band.
+        if (TQvShape *akt = blatt->Aktelement())
+            akt->SetMarkiert(false);
+        TqvMark *m = blatt->NeueMarkierung(x, y);
+        m->_InitEcken();
+        m->SetMarkiert(true);
+        m->_EnableEcken(false);
+        m->InEigenschaften(Panel);
+        NeuEingabe = eNeuEingabeMarkierung;
+        break;
+    }
+    }
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::CreateShape(enumNeuEingabe was, int32_t x, int32_t y)
+{
+    qdbase::SQLMonitor(QStringLiteral("TLabelMaskenEditorCtrl.CreateShape in"));
+    TQvBlatt *blatt = Blattcontainer();
+    char typ = 0, zusatz = ' ';
+    if (blatt && elementBuchstaben(was, typ, zusatz)) {
+        auto *pl = dynamic_cast<TQvPolyLinie *>(blatt->Aktelement());
+        if (pl && (was == eNeuEingabeFormPolyLinie || was == eNeuEingabeFormPolygon)) {
+            pl->AddPoint(x, y, true);
+            pl->_EnableEcken(false);
+        } else {
+            int32_t index = 0;
+            if (auto el = LabelBlattFkt().CreateElement(typ, zusatz, *blatt, x, y, false, nullptr,
+                                                        nullptr, index, nullptr, nullptr, 0)) {
+                TQvShape *neu = blatt->Add(std::move(el));
+                blatt->SetGeaendertVermerk(true);
+                // Added after the factory marked it: the panel shows it now.
+                if (neu->Markiert())
+                    AktElementInEigenschaften();
+            }
+        }
+    }
+    if (blatt) {
+        blatt->HinterTexte();
+        blatt->CursorHilfslinien(true);
+    }
+    qdbase::SQLMonitor(QStringLiteral("TLabelMaskenEditorCtrl.CreateShape out"));
+}
+
+void TLabelMaskenEditorCtrl::Zoom(uint8_t wie)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (blatt)
+        blatt->CursorHilfslinien(false);
+    NeuEingabe = eNeuEingabeNichts;
+    BlattCursor = 0;
+    if (blatt)
+        if (TQvShape *akt = blatt->Aktelement())
+            akt->SetMarkiert(false);
+    switch (wie) {
+    case 1:
+        NeuEingabe = eNeuEingabeZoomPlus;
+        BlattCursor = 8;
+        break;
+    case 2:
+        NeuEingabe = eNeuEingabeZoomMinus;
+        BlattCursor = 7;
+        break;
+    case 3:
+        ZoomProzent(100, 0, 0);
+        break;
+    case 4:
+        ZoomProzent(0, 0, 0);
+        break;
+    default:
+        break;
+    }
+    QD4Ctrl->SetzeBlattCursor(BlattCursor);
+}
+
+void TLabelMaskenEditorCtrl::ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    const double z = blatt->aktzoomprozent;
+    const double neu = NaechsterZoom(z, was == eNeuEingabeZoomPlus);
+    if (neu != z)
+        ZoomProzent(neu, x, y);
+}
+
+void TLabelMaskenEditorCtrl::SetAktElement()
+{
+    if (TQvBlatt *blatt = Blattcontainer()) {
+        auto *pl = dynamic_cast<TQvPolyLinie *>(blatt->Aktelement());
+        if (pl && (NeuEingabe == eNeuEingabeFormPolyLinie || NeuEingabe == eNeuEingabeFormPolygon))
+            pl->DeleteLastPoint();
+    }
+    NeuEingabe = eNeuEingabeNichts;
+    BlattCursor = 0;
+    QD4Ctrl->SetzeBlattCursor(0);
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::ResetAktElement(bool TextEingabe, bool FormEingabe, bool SymbolEingabe,
+                                             bool Bildeingabe, bool ZoomEingabe,
+                                             bool PlatzhalterEingabe)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    TQvShape *akt = blatt ? blatt->Aktelement() : nullptr;
+    if (!akt)
+        return;
+    const bool text = istText(akt);
+    const bool bild = dynamic_cast<TQvImage *>(akt) != nullptr;
+    bool weg = false;
+    if (TextEingabe && !text)
+        weg = true;
+    if ((FormEingabe || SymbolEingabe) && (text || bild))
+        weg = true;
+    if (SymbolEingabe || PlatzhalterEingabe)
+        weg = true;
+    if (Bildeingabe && !bild)
+        weg = true;
+    if (!TextEingabe && !FormEingabe && !SymbolEingabe && !Bildeingabe && !ZoomEingabe &&
+        !PlatzhalterEingabe)
+        weg = true;
+    if (weg)
+        akt->SetMarkiert(false);
+}
+
+void TLabelMaskenEditorCtrl::AllKeyUp(TQvBlatt &blatt, int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (qobject_cast<TqvEdit *>(MEGetAktiveControl()))
+        return;
+    TQvShape *akt = blatt.Aktelement();
+    if (!akt && !blatt.Markierung())
+        return;
+    // Arrow keys of the number pad carry the keypad flag; it is no held modifier.
+    if ((Shift & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return;
+    if (Key < Qt::Key_Left || Key > Qt::Key_Down)
+        return;
+    Key = 0;
+    SaveUndo();
+}
+
+// ---- property panel: whole records
+
+void TLabelMaskenEditorCtrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
+{
+    if (!ME_aktiv())
+        return;
+    aRec = Panel.Daten;
+}
+
+void TLabelMaskenEditorCtrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
+{
+    if (!ME_aktiv())
+        return;
+    Panel.Daten = aRec;
+}
+
+void TLabelMaskenEditorCtrl::GetVisu(TMaskenEditorVisuRec &rec)
+{
+    rec = TMaskenEditorVisuRec{};
+    QD4Ctrl->GetVisu(rec);
+}
+
+void TLabelMaskenEditorCtrl::UpdateVisu()
+{
+    // The lock holds back refreshes only in the modern layout generation.
+    if (UpdateVisuGesperrt && qdui::VX7Erlaubt)
+        return;
+    QD4Ctrl->UpdateVisu(Panel.Visu);
+}
+
+void TLabelMaskenEditorCtrl::InitVisu()
+{
+    GetVisu(Panel.Visu);
+}
+
+void TLabelMaskenEditorCtrl::GetMenu(TMaskenEditorMenuRec &rec)
+{
+    rec = TMaskenEditorMenuRec{};
+    QD4Ctrl->GetMenu(rec);
+}
+
+void TLabelMaskenEditorCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
+{
+    QD4Ctrl->UpdateMenu(rec);
+}
+
+// ---- property panel: single values
+
+#define QD_DEF_WERT(T, N)                                                                          \
+    T TLabelMaskenEditorCtrl::get_##N##_(bool)                                                     \
+    {                                                                                              \
+        TMaskenEditorDatenRec r;                                                                   \
+        DatenAusForm(r);                                                                           \
+        return r.N;                                                                                \
+    }                                                                                              \
+    void TLabelMaskenEditorCtrl::set_##N##_(const T &v, bool)                                      \
+    {                                                                                              \
+        TMaskenEditorDatenRec r;                                                                   \
+        DatenAusForm(r);                                                                           \
+        r.N = v;                                                                                   \
+        DatenInForm(r);                                                                            \
+    }
+QD_DATEN_WERTE(QD_DEF_WERT)
+#undef QD_DEF_WERT
+
+int32_t TLabelMaskenEditorCtrl::get_FarbeVollWidth_(bool)
+{
+    TMaskenEditorDatenRec r;
+    DatenAusForm(r);
+    return r.FarbeVollWidth;
+}
+
+void TLabelMaskenEditorCtrl::get_Schrifttyp_(TFontStyles &t, bool)
+{
+    TMaskenEditorDatenRec r;
+    DatenAusForm(r);
+    t = r.Schrifttyp;
+}
+
+void TLabelMaskenEditorCtrl::set_Schrifttyp_(TFontStyles t, bool)
+{
+    TMaskenEditorDatenRec r;
+    DatenAusForm(r);
+    r.Schrifttyp = t;
+    DatenInForm(r);
+}
+
+void TLabelMaskenEditorCtrl::get_Gradient_(uint32_t &startcolor, uint32_t &endcolor,
+                                           int32_t &gradientwidth)
+{
+    TMaskenEditorDatenRec r;
+    DatenAusForm(r);
+    startcolor = r.Gradientstartcolor;
+    endcolor = r.Gradientendcolor;
+    gradientwidth = r.gradientwidth;
+}
+
+void TLabelMaskenEditorCtrl::set_Gradient_(uint32_t startcolor, uint32_t endcolor,
+                                           int32_t gradientwidth, TMaskenEditorDatenRec *arec)
+{
+    if (arec) {
+        arec->Gradientstartcolor = startcolor;
+        arec->Gradientendcolor = endcolor;
+        arec->gradientwidth = gradientwidth;
+        return;
+    }
+    TMaskenEditorDatenRec r;
+    DatenAusForm(r);
+    r.Gradientstartcolor = startcolor;
+    r.Gradientendcolor = endcolor;
+    r.gradientwidth = gradientwidth;
+    DatenInForm(r);
+}
+
+// ---- property panel: control state and menu state
+
+#define QD_DEF_VISU(S, F)                                                                          \
+    void TLabelMaskenEditorCtrl::S(bool b)                                                         \
+    {                                                                                              \
+        Panel.Visu.F = b;                                                                          \
+        UpdateVisu();                                                                              \
+    }
+QD_VISU_FLAGS(QD_DEF_VISU)
+#undef QD_DEF_VISU
+#define QD_DEF_VISU(S, F)                                                                          \
+    void TLabelMaskenEditorCtrl::S(const QString &s)                                               \
+    {                                                                                              \
+        Panel.Visu.F = s;                                                                          \
+        UpdateVisu();                                                                              \
+    }
+QD_VISU_TEXTE(QD_DEF_VISU)
+#undef QD_DEF_VISU
+
+void TLabelMaskenEditorCtrl::set_OptionCaption_(const QString &nur, const QString &nicht,
+                                                const QString &optional)
+{
+    Panel.Visu.lOptionenNur_caption = nur;
+    Panel.Visu.lOptionenNicht_caption = nicht;
+    Panel.Visu.lOptionenOptional_caption = optional;
+    UpdateVisu();
+}
+
+bool TLabelMaskenEditorCtrl::Platzhalter_getVisible()
+{
+    TMaskenEditorVisuRec r;
+    GetVisu(r);
+    return Panel.Visu.platzhalter_vis = r.platzhalter_vis;
+}
+
+bool TLabelMaskenEditorCtrl::Lineal_getVisible()
+{
+    TMaskenEditorVisuRec r;
+    GetVisu(r);
+    return Panel.Visu.Lineal_vis = r.Lineal_vis;
+}
+
+bool TLabelMaskenEditorCtrl::StatusZeile_getVisible()
+{
+    TMaskenEditorVisuRec r;
+    GetVisu(r);
+    return Panel.Visu.StatusZeile_vis = r.StatusZeile_vis;
+}
+
+#define QD_DEF_MENU(S, F)                                                                          \
+    void TLabelMaskenEditorCtrl::S(bool b)                                                         \
+    {                                                                                              \
+        TMaskenEditorMenuRec r;                                                                    \
+        GetMenu(r);                                                                                \
+        r.F = b;                                                                                   \
+        UpdateMenu(r);                                                                             \
+    }
+QD_MENU_FLAGS(QD_DEF_MENU)
+#undef QD_DEF_MENU
+
+bool TLabelMaskenEditorCtrl::SperreUpdateVisu(bool b)
+{
+    const bool alt = std::exchange(UpdateVisuGesperrt, b);
+    if (!b)
+        UpdateVisu();
+    return alt;
+}
+
+// ---- values between panel and element
+
+void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    // The elements fill the panel state; the form then shows it in one go.
+    const bool alt = SperreUpdateVisu(true);
+    if (TQvShape *akt = blatt->Aktelement()) {
+        akt->EnableEingabe(Panel);
+        akt->InEigenschaften(Panel);
+    } else if (TqvMark *m = blatt->Markierung()) {
+        m->EnableEingabe(Panel);
+        m->InEigenschaften(Panel);
+    } else {
+        blatt->EnableEingabe(Panel);
+        blatt->InEigenschaften(Panel);
+    }
+    SperreUpdateVisu(alt);
+}
+
+void TLabelMaskenEditorCtrl::EigenschaftenAnAktElementZuweisen()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    DatenAusForm(Panel.Daten);
+    if (TQvShape *akt = blatt->Aktelement())
+        akt->EigenschaftenZuweisen(Panel);
+    else if (TqvMark *m = blatt->Markierung())
+        m->EigenschaftenZuweisen(Panel);
+    else
+        blatt->EigenschaftenZuweisen(Panel);
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::eTextChange(TQvBlatt &Blatt)
+{
+    if (TextChangeGesperrt())
+        return;
+    TQvShape *akt = Blatt.Aktelement();
+    if (auto *t = dynamic_cast<TQvLabel *>(akt)) {
+        t->Setcaption(get_eText_());
+        t->AnpassungCaption();
+    } else if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
+        r->Setcaption(get_eText_());
+    } else {
+        return;
+    }
+    Blatt.SetGeaendertVermerk(true);
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::CheckSpezial(TQvBlatt &blatt, bool anaus)
+{
+    TQvShape *akt = blatt.Aktelement();
+    if (dynamic_cast<TQvSpule *>(akt)) {
+        const double w = get_eSpezial3_();
+        set_eSpezial3_(w < 180 ? w + 180 : w - 180);
+    } else if (dynamic_cast<TQvImage *>(akt) && anaus) {
+        blatt.NachHinten();
+        QD4Ctrl->NeuZeichnen();
+    }
 }
 
 } // namespace qdlabel

@@ -1,11 +1,16 @@
 #pragma once
-// The template editor's state owner: the label being edited, its loading and saving, and the
-// bridge between the main window and the editor's controller.
+// The template editor's state owner: the label being edited, its loading and saving, the
+// drawing tools and zoom, the property panel's state, and the bridge between the main window
+// and the editor's controller.
+#include "label/designer/MaskenEditorListen.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "shell/HauptWinDienste.h"
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <memory>
 
+class QKeyEvent;
 class QMenuBar;
 class QWidget;
 class TdbProject;
@@ -14,6 +19,40 @@ namespace qdlabel {
 
 class TLabelMaskenEditorQD4Ctrl;
 class TQvBlatt;
+class TQvShape;
+struct TZwischenablage;
+
+// The editor's input mode: the drawing tool and what a click on the sheet does.
+enum enumNeuEingabe : uint8_t {
+    eNeuEingabeNichts,
+    eNeuEingabeTextLabel,
+    eNeuEingabeTextDialog,
+    eNeuEingabeTextRund,
+    eNeuEingabeTextFeld,
+    eNeuEingabeBild,
+    eNeuEingabeZoomPlus,
+    eNeuEingabeZoomMinus,
+    eNeuEingabeSymbol,
+    eNeuEingabeFormLinie,
+    eNeuEingabeFormRechteck,
+    eNeuEingabeFormPolyLinie,
+    eNeuEingabeFormKreis,
+    eNeuEingabeFormPolygon,
+    eNeuEingabeFormRundRechteck,
+    eNeuEingabeFormEllipse,
+    eNeuEingabeFormWelle,
+    eNeuEingabeFormSpule,
+    eNeuEingabeFormKKreuz,
+    eNeuEingabeGruppe,
+    eNeuEingabeMarkierung,
+    eNeuEingabeVerknuepfung,
+    eNeuEingabeEinfuegenObjekt,
+};
+
+// The zoom one step in or out from z percent: below 200 % in steps of 50, above by doubling,
+// never beyond the sheet's largest zoom; out by halving down to 2 %. z itself when no step
+// is left.
+double NaechsterZoom(double z, bool rein);
 
 class TLabelMaskenEditorCtrl : public TMaskenEditorSchnittstelle
 {
@@ -43,6 +82,156 @@ public:
     // Loads the design onto the editor's sheet.
     void LoadLabel();
     void SetGeaendertVermerk(bool b);
+    void FormKeyUp(QKeyEvent *e) override;
+
+    // ---- forwarders to the editor form (nothing, or none, without a form)
+    TQvBlatt *Blattcontainer() const;
+    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    void ResetToolPanel();
+    QWidget *MEGetAktiveControl() const;
+    void SaveUndo();
+
+    // ---- tools and the sheet
+    void NeuEingabeStart(enumNeuEingabe e);
+    // A left click at sheet pixel (x, y) with the current tool.
+    void BlattMouseDown(int32_t x, int32_t y);
+    void CreateShape(enumNeuEingabe was, int32_t x, int32_t y);
+    // 1 zoom-in tool, 2 zoom-out tool, 3 100 %, 4 the whole page.
+    void Zoom(uint8_t wie);
+    // Ends the current tool (the select tool).
+    void SetAktElement();
+    void ResetAktElement(bool TextEingabe, bool FormEingabe, bool SymbolEingabe, bool Bildeingabe,
+                         bool ZoomEingabe, bool PlatzhalterEingabe);
+    // A released key of the editor; Key becomes 0 when the release ended an arrow-key move.
+    void AllKeyUp(TQvBlatt &blatt, int &Key, Qt::KeyboardModifiers Shift);
+
+    // ---- property panel: whole records
+    void DatenAusForm(TMaskenEditorDatenRec &aRec);
+    void DatenInForm(const TMaskenEditorDatenRec &aRec);
+    void InitVisu();
+
+    // ---- property panel: single values (eigens is not used)
+#define QD_DATEN_WERTE(X)                                                                          \
+    X(double, eSpezial1)                                                                           \
+    X(double, eSpezial2)                                                                           \
+    X(double, eSpezial3)                                                                           \
+    X(QString, eText)                                                                              \
+    X(QString, eTextfeld)                                                                          \
+    X(double, eSGroesse)                                                                           \
+    X(int32_t, eDSNummer)                                                                          \
+    X(QString, eFormat)                                                                            \
+    X(double, eLinks)                                                                              \
+    X(double, eOben)                                                                               \
+    X(double, eBreite)                                                                             \
+    X(double, eHoehe)                                                                              \
+    X(double, eBreiteProz)                                                                         \
+    X(double, eHoeheProz)                                                                          \
+    X(double, eWinkel)                                                                             \
+    X(double, eLinie)                                                                              \
+    X(double, eMPx)                                                                                \
+    X(double, eMPy)                                                                                \
+    X(uint32_t, FarbeVoll)                                                                         \
+    X(uint32_t, FarbeUmriss)                                                                       \
+    X(bool, Transparent)                                                                           \
+    X(int32_t, eStyle)                                                                             \
+    X(QString, Schrift)                                                                            \
+    X(bool, Spezial)                                                                               \
+    X(bool, Spezial2)                                                                              \
+    X(QString, Feldindex)                                                                          \
+    X(int32_t, eHoriz)                                                                             \
+    X(int32_t, eVertikal)
+#define QD_DEKL_WERT(T, N)                                                                         \
+    T get_##N##_(bool eigens = false);                                                             \
+    void set_##N##_(const T &v, bool eigens = false);
+    QD_DATEN_WERTE(QD_DEKL_WERT)
+#undef QD_DEKL_WERT
+    int32_t get_FarbeVollWidth_(bool eigens = false);
+    void get_Schrifttyp_(TFontStyles &t, bool eigens = false);
+    void set_Schrifttyp_(TFontStyles t, bool eigens = false);
+    void get_Gradient_(uint32_t &startcolor, uint32_t &endcolor, int32_t &gradientwidth);
+    // With arec only that record changes, the panel stays as it is.
+    void set_Gradient_(uint32_t startcolor, uint32_t endcolor, int32_t gradientwidth,
+                       TMaskenEditorDatenRec *arec = nullptr);
+    double get_OrigHoehe_() const
+    {
+        return OrigHoehe;
+    }
+    double get_OrigBreite_() const
+    {
+        return OrigBreite;
+    }
+    void set_OrigHoehe_(double v)
+    {
+        OrigHoehe = v;
+    }
+    void set_OrigBreite_(double v)
+    {
+        OrigBreite = v;
+    }
+
+    // ---- property panel: control state, each setter refreshes the panel
+#define QD_DEKL_VISU(S, F) void S(bool b);
+    QD_VISU_FLAGS(QD_DEKL_VISU)
+#undef QD_DEKL_VISU
+#define QD_DEKL_VISU(S, F) void S(const QString &s);
+    QD_VISU_TEXTE(QD_DEKL_VISU)
+#undef QD_DEKL_VISU
+    void set_OptionCaption_(const QString &nur, const QString &nicht, const QString &optional);
+    bool Platzhalter_getVisible();
+    bool Lineal_getVisible();
+    bool StatusZeile_getVisible();
+
+    // ---- menu state: one flag changes, the others stay as the form has them
+#define QD_DEKL_MENU(S, F) void S(bool b);
+    QD_MENU_FLAGS(QD_DEKL_MENU)
+#undef QD_DEKL_MENU
+
+    // ---- change flags and locks
+#define QD_AENDERUNGEN(X)                                                                          \
+    X(KarteKennzChanged)                                                                           \
+    X(FuellungFarbeChanged)                                                                        \
+    X(UmrissFarbeChanged)                                                                          \
+    X(TransparentChanged)                                                                          \
+    X(SchriftChanged)                                                                              \
+    X(SchrifttypChanged)                                                                           \
+    X(LinieChanged)                                                                                \
+    X(LinieStyleChanged)                                                                           \
+    X(SchriftGroesseChanged)                                                                       \
+    X(ChangeGesperrt)                                                                              \
+    X(TextChangeGesperrt)
+#define QD_DEKL_FLAG(N)                                                                            \
+    void Set##N(bool b)                                                                            \
+    {                                                                                              \
+        Panel.Changed.N = b;                                                                       \
+    }                                                                                              \
+    bool N() const                                                                                 \
+    {                                                                                              \
+        return Panel.Changed.N;                                                                    \
+    }
+    QD_AENDERUNGEN(QD_DEKL_FLAG)
+#undef QD_DEKL_FLAG
+    void SetObjekt(TQvShape *tc)
+    {
+        Panel.Objekt = tc;
+    }
+    TQvShape *GetObjekt() const
+    {
+        return Panel.Objekt;
+    }
+    // Sets the refresh lock and returns its previous value; unlocking refreshes at once.
+    bool SperreUpdateVisu(bool b);
+    TMaskenEditorVisuRec &VisuRec()
+    {
+        return Panel.Visu;
+    }
+
+    // ---- values between panel and element
+    void AktElementInEigenschaften();
+    void EigenschaftenAnAktElementZuweisen();
+    // Live update of the current text while its text is typed.
+    void eTextChange(TQvBlatt &Blatt);
+    // The first element-specific check box was clicked (anaus: its new state).
+    void CheckSpezial(TQvBlatt &blatt, bool anaus);
 
     QWidget *aOwner = nullptr;
     QWidget *vonForm = nullptr;
@@ -51,6 +240,23 @@ public:
     bool VonLabelListe = false;
     bool LabelGeladen = false;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
+
+    // The panel as the elements and the sheet fill it: values, control state, menu state,
+    // change flags and the element it shows. The form takes the view switches from it.
+    EditorPanelState Panel;
+    bool UpdateVisuGesperrt = false;
+    double OrigHoehe = 0, OrigBreite = 0;
+    enumNeuEingabe NeuEingabe = eNeuEingabeNichts;
+    // The sheet's drawing-tool cursor: a slot 1 to 15 of the cursor table, 0 the default.
+    int32_t BlattCursor = 0;
+    std::unique_ptr<TZwischenablage> Zwischenablage;
+
+private:
+    void UpdateVisu();
+    void GetVisu(TMaskenEditorVisuRec &rec);
+    void GetMenu(TMaskenEditorMenuRec &rec);
+    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
 };
 
 } // namespace qdlabel

@@ -1,7 +1,9 @@
 #include "label/designer/MaskenEditorForm.h"
 
+#include "base/Cursors.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -21,14 +23,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace qdlabel {
 
@@ -161,14 +168,16 @@ void TMaskenEditorqd4::baue()
     connect(btngitter, &QToolButton::clicked, this, [this] { mmGitterClick(); });
     connect(btnlineal, &QToolButton::clicked, this, [this] { mmLinealeClick(); });
     connect(btndruckrand, &QToolButton::clicked, this, [this] { mmDruckrandClick(); });
+    // The buttons take the same steps and limit as the zoom tool.
     connect(plus, &QToolButton::clicked, this, [this] {
-        ZoomProzent(blatt_->aktzoomprozent < 200 ? blatt_->aktzoomprozent + 50
-                                                 : blatt_->aktzoomprozent * 2,
-                    0, 0);
+        const double z = blatt_->aktzoomprozent;
+        if (const double n = NaechsterZoom(z, true); n != z)
+            ZoomProzent(n, 0, 0);
     });
     connect(minus, &QToolButton::clicked, this, [this] {
-        if (blatt_->aktzoomprozent > 2)
-            ZoomProzent(blatt_->aktzoomprozent / 2, 0, 0);
+        const double z = blatt_->aktzoomprozent;
+        if (const double n = NaechsterZoom(z, false); n != z)
+            ZoomProzent(n, 0, 0);
     });
     connect(orig, &QToolButton::clicked, this, [this] { ZoomProzent(100, 0, 0); });
     connect(alles, &QToolButton::clicked, this, [this] { ZoomProzent(0, 0, 0); });
@@ -215,6 +224,11 @@ void TMaskenEditorqd4::baue()
             btnende = b;
         if (!qstrcmp(t.name, "btnende") || !qstrcmp(t.name, "btnstartseite"))
             connect(b, &QToolButton::clicked, this, [this] { btnendeClick(); });
+        if (!qstrcmp(t.name, "WahlToolb"))
+            connect(b, &QToolButton::clicked, this, [this] {
+                if (Ctrl && Ctrl->Ctrl)
+                    Ctrl->Ctrl->SetAktElement();
+            });
         if (!qstrcmp(t.name, "TBSpeichern"))
             connect(b, &QToolButton::clicked, this, [this] {
                 if (Ctrl && Ctrl->Ctrl)
@@ -391,6 +405,7 @@ void TMaskenEditorqd4::baue()
     sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
     sl->addWidget(beschriftung(Statuszeile, nullptr, Sprachtext(QStringLiteral("Zoom:"))));
     sl->addWidget(eLabelzoom);
+    connect(eLabelzoom, &QLineEdit::editingFinished, this, [this] { eLabelzoomExit(); });
     sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("%")));
     sl->addWidget(lGeandert);
     sl->addStretch();
@@ -560,6 +575,42 @@ void TMaskenEditorqd4::setzeHaken()
     btngitter->setChecked(blatt_->LabelBlatt.FGitter);
     mmDruckrand->setChecked(blatt_->LabelBlatt.FDruckrand);
     btndruckrand->setChecked(blatt_->LabelBlatt.FDruckrand);
+    // The state owner's wanted view follows the switches, so that a refresh keeps them.
+    if (Ctrl && Ctrl->Ctrl) {
+        TMaskenEditorVisuRec &v = Ctrl->Ctrl->VisuRec();
+        v.Lineal_vis = !LinealOben->isHidden();
+        v.StatusZeile_vis = !Statuszeile->isHidden();
+    }
+}
+
+void TMaskenEditorqd4::ZeigeAnsicht(bool lineal, bool statuszeile)
+{
+    if (lineal == LinealOben->isHidden())
+        mmLinealeClick();
+    if (statuszeile == Statuszeile->isHidden())
+        mmStatuszeileClick();
+}
+
+void TMaskenEditorqd4::SetzeBlattCursor(int32_t slot)
+{
+    if (slot > 0)
+        BlattAnsicht->setCursor(qdbase::CursorTabelle::instance().cursor(slot));
+    else
+        BlattAnsicht->unsetCursor();
+}
+
+void TMaskenEditorqd4::eLabelzoomExit()
+{
+    // Typed percentages obey the sheet's zoom limits; anything else restores the field.
+    const QString t = eLabelzoom->text().trimmed();
+    bool ok = false;
+    double v = QLocale(QLocale::German).toDouble(t, &ok);
+    if (!ok)
+        v = t.toDouble(&ok);
+    if (ok && std::isfinite(v) && v > 0)
+        ZoomProzent(std::clamp(v, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax), 0, 0);
+    else
+        eLabelzoom->setText(QString::number(std::nearbyint(blatt_->aktzoomprozent)));
 }
 
 void TMaskenEditorqd4::paintLabelBlatt(QPainter &p)
@@ -597,9 +648,13 @@ void TMaskenEditorqd4::LabelblattZentrieren()
     LinealLinks->update();
 }
 
-void TMaskenEditorqd4::ZoomProzent(double prozent, int32_t, int32_t)
+void TMaskenEditorqd4::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
     TQvEtik &o = blatt_->LabelBlatt;
+    // The design point under (x, y) stays there; (0, 0) centres the outline.
+    const bool halten = x != 0 || y != 0;
+    const double mx = blatt_->ikonvPix2mm(x, true, true, false);
+    const double my = blatt_->ikonvPix2mm(y, false, true, false);
     if (prozent <= 0) {
         // The whole outline on the sheet.
         const double n = blatt_->PixelsPerInchx();
@@ -609,7 +664,17 @@ void TMaskenEditorqd4::ZoomProzent(double prozent, int32_t, int32_t)
     }
     blatt_->SetZoom(prozent);
     ZentriereLabelBlatt(*blatt_);
-    blatt_->AnpassungBlattElementeNachZoom();
+    if (halten) {
+        const int32_t dx = x - blatt_->ikonvmm2Pix(mx, true, true, false);
+        const int32_t dy = y - blatt_->ikonvmm2Pix(my, false, true, false);
+        o.Left += dx;
+        o.Top += dy;
+        blatt_->Blattuntergrund.Left += dx;
+        blatt_->Blattuntergrund.Top += dy;
+        SetTopmm(*blatt_);
+        SetLeftmm(*blatt_);
+    }
+    AnpassungBlattElementeNachZoom(*blatt_);
     eLabelzoom->setText(QString::number(std::nearbyint(blatt_->aktzoomprozent)));
     BlattAnsicht->update();
     LinealOben->update();
@@ -679,8 +744,12 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         static_cast<QObject *>(BlattAnsicht)->event(e);
         Labelx->setText(blatt_->Labelx.trimmed());
         Labely->setText(blatt_->Labely.trimmed());
+        if (Ctrl && Ctrl->Ctrl && Ctrl->Ctrl->BlattCursor > 0 && !blatt_->ZiehtGerade())
+            SetzeBlattCursor(Ctrl->Ctrl->BlattCursor);
         return true;
     }
+    if (o == BlattAnsicht && e->type() == QEvent::MouseButtonPress && Ctrl && Ctrl->Ctrl)
+        return BlattMausDruck(*static_cast<QMouseEvent *>(e));
     return TqvForm::eventFilter(o, e);
 }
 
@@ -837,6 +906,41 @@ void TMaskenEditorqd4::btnendeClick()
     } else {
         close();
     }
+}
+
+bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    if (e.button() != Qt::LeftButton)
+        return false;
+    const QPoint p = e.position().toPoint();
+    switch (st.NeuEingabe) {
+    case eNeuEingabeNichts:
+    case eNeuEingabeGruppe:
+    case eNeuEingabeMarkierung:
+    case eNeuEingabeEinfuegenObjekt:
+        // Selecting: with Ctrl a member of a symbol is picked alone; everything else is the
+        // sheet's own hit test, drag and rubber band.
+        if (e.modifiers() & Qt::ControlModifier) {
+            if (FindeClickElement(*blatt_, p.x(), p.y(), true)) {
+                BlattAnsicht->update();
+                return true;
+            }
+        }
+        DemarkiereGlieder(*blatt_);
+        return false;
+    default:
+        st.BlattMouseDown(p.x(), p.y());
+        return true;
+    }
+}
+
+void TMaskenEditorqd4::keyReleaseEvent(QKeyEvent *e)
+{
+    if (Ctrl && Ctrl->Ctrl)
+        Ctrl->Ctrl->FormKeyUp(e);
+    if (!e->isAccepted())
+        TqvForm::keyReleaseEvent(e);
 }
 
 void TMaskenEditorqd4::closeEvent(QCloseEvent *e)

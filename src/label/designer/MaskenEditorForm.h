@@ -47,6 +47,12 @@ public:
     void ZoomProzent(double prozent, int32_t x, int32_t y);
     void SetGeaendertVermerk(bool b);
     void ShowVorlageHinweis();
+    // Rulers and status line as the state owner wants them.
+    void ZeigeAnsicht(bool lineal, bool statuszeile);
+    // The sheet's cursor: a drawing-tool slot of the cursor table, 0 the default one.
+    void SetzeBlattCursor(int32_t slot);
+    // The typed zoom percentage.
+    void eLabelzoomExit();
 
     // ---- view switches (menu items and top-bar buttons)
     void mmLinealeClick();
@@ -98,6 +104,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
     TMaskenEditorqd4(QWidget *owner, bool OeffneLeer, TLabelMaskenEditorQD4Ctrl *ctrl);
@@ -108,6 +115,8 @@ private:
     void setzeHaken();
     void setzeBlattFarbe(uint32_t farbe);
     void paintLabelBlatt(QPainter &p);
+    // A press on the sheet: true when the tool took it.
+    bool BlattMausDruck(QMouseEvent &e);
 
     std::unique_ptr<TQvBlatt> blatt_;
     uint32_t blattFarbe_ = 0;

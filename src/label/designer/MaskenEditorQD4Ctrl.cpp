@@ -1,6 +1,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 
 #include "base/Sprache.h"
+#include "data/oSetups.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/elements/QvBlatt.h"
@@ -11,6 +12,7 @@
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
 
+#include <QApplication>
 #include <QMenuBar>
 
 namespace qdlabel {
@@ -66,6 +68,10 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
         qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.execute out"));
         return false;
     }
+    // The sheet fills the panel state of the state owner and reports its undo steps.
+    Editor->Blatt().Panel = &Ctrl->Panel;
+    Editor->Blatt().OnUndo = [this] { Ctrl->SaveUndo(); };
+    Ctrl->InitVisu();
     if (!separat) {
         int32_t h = Editor->height(), w = Editor->width();
         if (auto *hw = qobject_cast<THauptWin *>(Ctrl->aOwner); hw && hw->pUntergrund) {
@@ -272,6 +278,74 @@ void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
     l->set_Karte(karte);
     l->set_Etikette(etikette);
     l->setEMailTyp(eMailTyp);
+}
+
+// ---- the property panel and the sheet
+
+void TLabelMaskenEditorQD4Ctrl::UpdateVisu(const TMaskenEditorVisuRec &rec)
+{
+    if (!Editor)
+        return;
+    Editor->ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
+}
+
+void TLabelMaskenEditorQD4Ctrl::GetVisu(TMaskenEditorVisuRec &rec)
+{
+    if (!Editor)
+        return;
+    rec = Ctrl->Panel.Visu;
+    rec.Lineal_vis = !Editor->LinealOben->isHidden();
+    rec.StatusZeile_vis = !Editor->Statuszeile->isHidden();
+    // The placeholder list is not part of this form.
+    rec.platzhalter_vis = false;
+}
+
+void TLabelMaskenEditorQD4Ctrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
+{
+    if (Editor)
+        Ctrl->Panel.Menu = rec;
+}
+
+void TLabelMaskenEditorQD4Ctrl::GetMenu(TMaskenEditorMenuRec &rec)
+{
+    if (Editor)
+        rec = Ctrl->Panel.Menu;
+}
+
+void TLabelMaskenEditorQD4Ctrl::ZoomProzent(double prozent, int32_t x, int32_t y)
+{
+    if (Editor)
+        Editor->ZoomProzent(prozent, x, y);
+}
+
+void TLabelMaskenEditorQD4Ctrl::SetzeBlattCursor(int32_t slot)
+{
+    if (Editor)
+        Editor->SetzeBlattCursor(slot);
+}
+
+void TLabelMaskenEditorQD4Ctrl::NeuZeichnen()
+{
+    if (Editor)
+        Editor->BlattAnsicht->update();
+}
+
+QWidget *TLabelMaskenEditorQD4Ctrl::MEGetAktiveControl() const
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!Editor || !f)
+        return nullptr;
+    QWidget *p = Hauptpanel();
+    return Editor->isAncestorOf(f) || (p && p->isAncestorOf(f)) ? f : nullptr;
+}
+
+void TLabelMaskenEditorQD4Ctrl::Saveundo()
+{
+    ++undonr;
+    if (undonr > 9999)
+        return;
+    if (Editor && oSetups && oSetups->getLabels()->MitUndo)
+        LabelBlattFkt().SaveLabelTemp(Editor->Blatt(), uint8_t(undonr % 256), false);
 }
 
 } // namespace qdlabel

@@ -17,6 +17,8 @@ class TLabelMaskenEditorCtrl;
 class TMaskenEditorqd4;
 class TQvBlatt;
 struct TQvEtik;
+struct TMaskenEditorMenuRec;
+struct TMaskenEditorVisuRec;
 
 // The entries of the format list, in their order.
 extern const char *const kFormatAuswahl[6];
@@ -54,6 +56,21 @@ public:
     void LabelNeuLaden();
     void InitStartLayoutQD5(int32_t hoehe, int32_t breite);
     void SetGroesseEditor(int32_t left, int32_t top, int32_t width, int32_t height, bool maximized);
+
+    // ---- the property panel and the sheet; nothing without a form
+    // Control state: the view switches (rulers, status line) follow the record at once.
+    void UpdateVisu(const TMaskenEditorVisuRec &rec);
+    void GetVisu(TMaskenEditorVisuRec &rec);
+    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    void GetMenu(TMaskenEditorMenuRec &rec);
+    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    // The sheet's cursor: a drawing-tool slot of the cursor table, 0 the default one.
+    void SetzeBlattCursor(int32_t slot);
+    void NeuZeichnen();
+    QWidget *MEGetAktiveControl() const;
+    // One undo step: the whole design as temporary copy (step number modulo 256) while the
+    // labels setting asks for undo; at most 9999 steps.
+    void Saveundo();
 
     // The exit buttons.
     void FertigZurStartseite();

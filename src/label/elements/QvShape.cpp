@@ -365,6 +365,11 @@ void TQvShape::EnableEingabe(EditorPanelState &panel)
     panel.Objekt = this;
 }
 
+void TQvShape::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvShape");
+}
+
 void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
 {
     if (panel.Changed.ChangeGesperrt)

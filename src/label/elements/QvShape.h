@@ -174,6 +174,8 @@ public:
     // back into the element. The editor's state owner calls both while its editor is active.
     virtual void EnableEingabe(EditorPanelState &panel);
     virtual void EigenschaftenZuweisen(EditorPanelState &panel);
+    // Writes the element's values into the panel while it is the panel's object.
+    virtual void InEigenschaften(EditorPanelState &panel);
     virtual void UpdateShape(bool komplett);
     virtual void SetLeftWidth();
     virtual void SetTopHeight();
