@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <memory>
 
+class QWidget;
+
 namespace qdrechts {
 // The mouse cursor in global coordinates; tests put it where they need it.
 qdbase::Seam<QPoint()> &MausPosition();
 // The switch of the newer layout as the pane sees it: off in this program; tests turn it on.
 qdbase::Seam<bool()> &LayoutErlaubt();
+// Sends the Infos tab's browser area to an address.
+qdbase::Seam<void(QWidget *, const QString &)> &InfosNavigieren();
 } // namespace qdrechts
 
 class QLabel;
@@ -313,7 +317,7 @@ public:
 
     // Back link of a group page; set by the group navigation.
     TNotifyEvent GruppenSchalterZurueckOnClick;
-    // Open/close toggle (its pane logic comes with the refresh): opens or hides the pane.
+    // Replaces the open/close button's own step (BtnRechtsEinAusClick) when set.
     std::function<void()> OnEinAusClick;
 
     // --- Binding element values
@@ -373,6 +377,31 @@ public:
     // --- Structure dump: one trace line per control below c.
     void Struktur(QWidget *c);
 
+    // --- Layout
+    void Layout(int32_t NurGruppe, QWidget *NurKapitel, QWidget *container = nullptr);
+
+    // --- Refresh, preload, closing, tabs
+    bool inaufbau = false;
+    bool gesperrt = false;
+    bool opening = false;
+    bool panelrechtslocked = false;
+    void Preload();
+    bool IstOffen() const;
+    void BtnRechtsEinAusClick();
+    void BtnRechtsEinstellungenClick();
+    void BtnRechtsHilfeClick();
+    void BtnRechtsInfosClick();
+    void VerteileTabSchalter();
+
+    // --- Element visibility and enabling
+    void EnableElement(void *varpointer, bool e);
+    void EnableChecklistboxElement(void *varpointer, const QString &s, bool e);
+    void VisibleChecklistboxElement(void *varpointer, const QString &s, bool v, bool aktualisieren);
+    void VisibleElement(void *varpointer, bool v);
+    void VisibleElementByID(int32_t ID, bool v, bool aktualisieren);
+    void VisibleElementByIDinArr(int32_t ID, bool v, bool vzusatz);
+    void EnableElementByID(int32_t ID, bool v, bool aktualisieren);
+
     // --- What the form base class asks of its pane
     void Aktualisieren(bool speichern, bool oeffnen, bool erzwingen) override;
     void Schliessen(bool mitspeichern) override;
@@ -429,6 +458,19 @@ private:
     // The handlers of this file by name, for controls wired by name; false for other names.
     bool rufeListenHandler(const QString &handler, QObject *o);
     void setzeKachelTexte(QWidget *P, const QString &K, const QString &Z);
+    // Layout passes
+    struct LayoutLauf;
+    void layoutWalk(LayoutLauf &L, QWidget *c, int32_t durchgang);
+    void layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r);
+    void layout2(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r);
+    int32_t layoutBreite() const;
+    void fitteZeile(QWidget *zeile);
+    // Walk of the areas in the order of the by-variable or by-id operations.
+    QList<QWidget *> sichtbarkeitsControls(bool nachID) const;
+    bool sperreZeichnen(const QString &caller);
+    void entsperreZeichnen(bool genommen, const QString &caller);
+    void zeigeTabSeite(QWidget *seite);
+    bool m_nachModal = false;    // closing right after the modal settings form
     QObject *m_filter = nullptr; // owned by the owner form
     std::shared_ptr<int> m_lebt = std::make_shared<int>(0);
 };

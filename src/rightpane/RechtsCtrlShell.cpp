@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -92,6 +93,8 @@ TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner) : ownerform(owner)
     auto klick = [this] {
         if (OnEinAusClick)
             OnEinAusClick();
+        else
+            BtnRechtsEinAusClick();
     };
     if (qdui::Blinde()) {
         Form_BtnRechtsEinAus_ = new TqvBitBtn(Form_PanelRechtsEinAus);
@@ -321,7 +324,17 @@ void TRechtsCtrlInterface::ErstelleTabSchalter(int32_t kind)
                                (weiss ? QStringLiteral("_weiss") : QStringLiteral("_dgrau")));
         if (!px.isNull())
             bild->setPixmap(px.scaled(s(30), s(31), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        bild->installEventFilter(new KlickFilter(m_filter, [this, kind] { zeigeTab(kind); }));
+        bild->setProperty("ImageName",
+                          QString::fromLatin1(namen[kind - 1]) +
+                              (weiss ? QStringLiteral("_weiss") : QStringLiteral("_dgrau")));
+        bild->installEventFilter(new KlickFilter(m_filter, [this, kind] {
+            if (kind == 1)
+                BtnRechtsEinstellungenClick();
+            else if (kind == 2)
+                BtnRechtsHilfeClick();
+            else
+                BtnRechtsInfosClick();
+        }));
         l->addWidget(bild, 1);
         auto *balken = new TRechtsShape(teil);
         balken->PenVisible = false;
@@ -642,6 +655,8 @@ void TRechtsCtrlInterface::Show(bool mitaufbau, bool zeichnen)
             const int32_t ergebnis = ExternForm->ShowTransparentModal();
             Form_SplitViewRechtsInner->setMinimumWidth(0);
             Form_SplitViewRechtsInner->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_nachModal = true;
+            const auto zurueck = qScopeGuard([this] { m_nachModal = false; });
             Schliessen(ergebnis == mrOk);
         } else if (istMinMax == 3) {
             if (hauptwinDa && !TProgrammFkt::SichtbarInHauptwin(Form_SplitViewRechtsInner))
@@ -816,58 +831,4 @@ void TRechtsCtrlInterface::Resize(int32_t newwidth, int32_t newheight, bool)
         break;
     }
     }
-}
-
-// --- What the form base class asks of its pane
-
-void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzwingen)
-{
-    if (!ownerform)
-        return;
-    if (speichern)
-        ownerform->DoFormSpeichereRechtsCtrl(false);
-    LeereElementliste(false);
-    aktEbene.fill(0);
-    ownerform->DoFormInitRechtsCtrl();
-    if (ElementlisteGeaendert() || erzwingen) {
-        Clear();
-        ownerform->DoFormInitRechtsCtrl();
-        KopiereElementliste();
-    }
-    if (oeffnen)
-        Show(true, true);
-}
-
-void TRechtsCtrlInterface::Schliessen(bool mitspeichern)
-{
-    if (mitspeichern && ownerform)
-        ownerform->DoFormSpeichereRechtsCtrl(true);
-    hide();
-}
-
-bool TRechtsCtrlInterface::IstSichtbar() const
-{
-    return Form_SplitViewRechtsInner && !Form_SplitViewRechtsInner->isHidden();
-}
-
-void TRechtsCtrlInterface::ManuellEinAus(bool)
-{
-    if (IstSichtbar())
-        Schliessen(true);
-    else
-        Show(true, true);
-}
-
-void TRechtsCtrlInterface::OeffneGruppeManuell(int32_t)
-{
-    // Group pages exist only once the builder has made them.
-}
-
-void TRechtsCtrlInterface::KapitelEinAus(int32_t BtnID)
-{
-    const int32_t k = BtnID - 1;
-    if (k < 1 || k >= arr.size() || arr[k].Feldattribut != eRechtsCtrlKapitel)
-        return;
-    arr[k].Zusatz =
-        arr[k].Zusatz == QLatin1String("auf") ? QStringLiteral("zu") : QStringLiteral("auf");
 }
