@@ -1,6 +1,7 @@
 // The QSO logbook on SQLite at 10 000, 100 000 and 1 000 000 QSOs: a whole walk through the
 // record API (Erste/Naechste in the order of key 1) reading 10 fields of every QSO, beside a
-// plain SELECT of the same 10 columns in the same order; and one write batch of QSOs added
+// plain SELECT of the same 10 columns in the same order (before and after the walk, so that it
+// meets the same load of the machine); and one write batch of QSOs added
 // with Add(eDBAddFast) beside the same records added through the driver with Fast=true, each
 // in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
 // QD_BENCH_QSOS (e.g. "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
@@ -61,8 +62,7 @@ void laufe(int n, int fd)
         QElapsedTimer uhr;
         uhr.start();
         const int p = plain();
-        const double select = double(uhr.nsecsElapsed()) / 1e9;
-        sqlite3_close(db);
+        const double selectVor = double(uhr.nsecsElapsed()) / 1e9;
 
         TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
         int z = 0;
@@ -75,6 +75,11 @@ void laufe(int n, int fd)
         }
         const double lauf = double(uhr.nsecsElapsed()) / 1e9;
         benchmark::DoNotOptimize(laenge);
+        // The peer once more after the walk: the mean of both stands beside the walk.
+        uhr.restart();
+        plain();
+        const double select = (selectVor + double(uhr.nsecsElapsed()) / 1e9) / 2;
+        sqlite3_close(db);
         if (p != n || z != n)
             std::fprintf(stderr, "gelesen: SELECT %d, Erste/Naechste %d von %d\n", p, z, n);
         if (p == n && z == n) {

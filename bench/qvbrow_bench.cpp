@@ -2,8 +2,9 @@
 // 10 000, 100 000 and 1 000 000 QSOs sorted by call: type-ahead search to a call in the middle,
 // clearing the search, opening to the first painted page, PageDown, Ctrl+End and the sort
 // switch Call -> Datum, each beside a plain reference on the SQLite C API in the same run
-// (keyset pages; a bare QTableView over a model of the first page; count and first page).
-// Each size runs in a child process. QD_BENCH_QSOS (e.g. "10000,100000") chooses the sizes.
+// (keyset pages; a bare QTableView over a model of the first page; count and first page),
+// the two run in turn so that both meet the same load of the machine. Each size runs in a child
+// process. QD_BENCH_QSOS (e.g. "10000,100000") chooses the sizes.
 #include "base/qvForm.h"
 #include "browse/qvBrow.h"
 #include "qsologbuch.h"
@@ -29,23 +30,42 @@ const char *kNamen[kArbeiten] = {"Suche",    "Suche leeren", "Öffnen",
 const char *kSpalten = "QSO_DATE,TIME_ON,CALL,MODE,FREQ,NAME,QSL_SENT,QSL_RCVD";
 constexpr int kSeite = 25;
 
-// Median of the milliseconds of f, run at least once and until 5 runs or 2 s; vor (untimed)
-// before each run.
-double ms(const std::function<void()> &f, const std::function<void()> &vor = {})
+double median(std::vector<double> t)
 {
-    std::vector<double> t;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Milliseconds of the panel's work and of its reference, run in turn (so that both meet the
+// same load of the machine) after one untimed round, at least 3 times and until 7 rounds or
+// 3 s; the medians go to werte[a] and werte[kArbeiten + a]. vor (untimed) runs before each run
+// of the panel.
+void paar(double *werte, int a, const std::function<void()> &panel,
+          const std::function<void()> &referenz, const std::function<void()> &vor = {})
+{
+    std::vector<double> p, r;
     QElapsedTimer gesamt;
     gesamt.start();
-    while (t.empty() || (t.size() < 5 && gesamt.elapsed() < 2000)) {
-        if (vor)
-            vor();
+    auto miss = [](const std::function<void()> &f) {
         QElapsedTimer u;
         u.start();
         f();
-        t.push_back(double(u.nsecsElapsed()) / 1e6);
+        return double(u.nsecsElapsed()) / 1e6;
+    };
+    // One untimed round first: the first painting of a widget fills Qt's caches (glyphs,
+    // style), which a list opened again meets filled.
+    referenz();
+    if (vor)
+        vor();
+    panel();
+    while (p.size() < 3 || (p.size() < 7 && gesamt.elapsed() < 3000)) {
+        r.push_back(miss(referenz));
+        if (vor)
+            vor();
+        p.push_back(miss(panel));
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    werte[a] = median(p);
+    werte[kArbeiten + a] = median(r);
 }
 
 void male(QWidget *w)
@@ -154,21 +174,21 @@ void miss(int n, int fd)
         sqlite3_bind_text(ab, 1, suchBytes.constData(), -1, SQLITE_TRANSIENT);
         lies(erste); // warms the file cache
 
-        werte[kArbeiten + Suche] = ms([&] { lies(ab); });
-        werte[kArbeiten + Leeren] = ms([&] { lies(erste); });
-        werte[kArbeiten + PageDown] = ms([&] {
+        auto suche = [&] { lies(ab); };
+        auto anfang = [&] { lies(erste); };
+        auto weiterRef = [&] {
             sqlite3_bind_text(weiter, 1, "DL0001000", -1, SQLITE_STATIC);
             sqlite3_bind_text(weiter, 2, "20140101", -1, SQLITE_STATIC);
             sqlite3_bind_text(weiter, 3, "0000", -1, SQLITE_STATIC);
             sqlite3_bind_int64(weiter, 4, 0);
             lies(weiter);
-        });
-        werte[kArbeiten + CtrlEnde] = ms([&] { lies(letzte); });
-        werte[kArbeiten + Sortwechsel] = ms([&] {
+        };
+        auto endeRef = [&] { lies(letzte); };
+        auto sortRef = [&] {
             lies(zahl);
             lies(datum);
-        });
-        werte[kArbeiten + Oeffnen] = ms([&] {
+        };
+        auto bareView = [&] {
             QStandardItemModel m(0, 8);
             while (sqlite3_step(erste) == SQLITE_ROW) {
                 QList<QStandardItem *> z;
@@ -183,58 +203,53 @@ void miss(int n, int fd)
             v.setModel(&m);
             v.show();
             male(&v);
-        });
+        };
+
+        // The panel beside its reference.
+        paar(
+            werte, Oeffnen, [&] { Panel p(q, t); }, bareView);
+        {
+            Panel p(q, t);
+            TqvBrow &b = *p.b;
+            QWidget *grid = b.GetDBControl();
+            auto tippe = [&](const QString &s) {
+                return [&b, grid, s] {
+                    b.SuchfeldChangePrim(s);
+                    male(grid);
+                };
+            };
+            paar(werte, Suche, tippe(such), suche, tippe(QString()));
+            paar(werte, Leeren, tippe(QString()), anfang, tippe(such));
+            paar(
+                werte, PageDown,
+                [&] {
+                    b.PageDown();
+                    male(grid);
+                },
+                weiterRef);
+            paar(
+                werte, CtrlEnde,
+                [&] {
+                    b.LastPage();
+                    male(grid);
+                },
+                endeRef,
+                [&] {
+                    b.FirstPage();
+                    male(grid);
+                });
+            auto sortiere = [&](int i) {
+                return [&b, grid, i] {
+                    b.comboboxSortList->setCurrentIndex(i);
+                    b.SortListChange(b.comboboxSortList);
+                    male(grid);
+                };
+            };
+            paar(werte, Sortwechsel, sortiere(1), sortRef, sortiere(0));
+        }
         for (sqlite3_stmt *st : {ab, erste, weiter, letzte, zahl, datum})
             sqlite3_finalize(st);
         sqlite3_close(db);
-
-        // The panel.
-        werte[Oeffnen] = ms([&] { Panel p(q, t); });
-        Panel p(q, t);
-        TqvBrow &b = *p.b;
-        QWidget *grid = b.GetDBControl();
-        werte[Suche] = ms(
-            [&] {
-                b.SuchfeldChangePrim(such);
-                male(grid);
-            },
-            [&] {
-                b.SuchfeldChangePrim(QString());
-                male(grid);
-            });
-        werte[Leeren] = ms(
-            [&] {
-                b.SuchfeldChangePrim(QString());
-                male(grid);
-            },
-            [&] {
-                b.SuchfeldChangePrim(such);
-                male(grid);
-            });
-        werte[PageDown] = ms([&] {
-            b.PageDown();
-            male(grid);
-        });
-        werte[CtrlEnde] = ms(
-            [&] {
-                b.LastPage();
-                male(grid);
-            },
-            [&] {
-                b.FirstPage();
-                male(grid);
-            });
-        werte[Sortwechsel] = ms(
-            [&] {
-                b.comboboxSortList->setCurrentIndex(1);
-                b.SortListChange(b.comboboxSortList);
-                male(grid);
-            },
-            [&] {
-                b.comboboxSortList->setCurrentIndex(0);
-                b.SortListChange(b.comboboxSortList);
-                male(grid);
-            });
     }
     if (write(fd, werte, sizeof werte) != sizeof werte)
         _exit(1);
