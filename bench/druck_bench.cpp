@@ -18,6 +18,7 @@
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
 #include "print/LabelDruckLauf.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "print/PrintSS.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
@@ -182,8 +183,8 @@ void BM_Druck1000NachPdf(benchmark::State &state)
 {
     anwendung();
     Umgebung u;
-    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped(
-        [](TdbProject &, QStringList &, QStringList &) { return false; });
+    auto ergebnis =
+        qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
     auto meldung = qdlabel::LabelMeldung().scoped(
         [](const QString &, const QString &t) { fprintf(stderr, "%s\n", qPrintable(t)); });
     for (auto _ : state) {
@@ -192,8 +193,8 @@ void BM_Druck1000NachPdf(benchmark::State &state)
         a.Vorschau = false;
         a.DruckAlle = true;
         a.SortIndex = 0;
-        uint8_t spalte = 1, zeile = 1;
-        qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile);
+        // The label module's print entry, as the print page's "Drucken" calls it.
+        oLabelFkt->DoDruck(a, kQSOs, 1, 1);
     }
     state.counters["pdf_kB"] = double(QFileInfo(u.pdf).size()) / 1024.0;
 }

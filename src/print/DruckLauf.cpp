@@ -58,6 +58,8 @@ public:
     {
         if (o_.Seiten < 1)
             return e_;
+        if (!email_ && o_.DruckKopien > 1)
+            a_.SetKopien(o_.DruckKopien);
         bool bestaetigen = o_.BestaetigungJeder || o_.BestaetigungErster || email_;
         bool keinWechsel = false, jobBegonnen = true, gestoppt = false, ersteGefragt = false;
         int32_t aktSeite = 1;

@@ -30,6 +30,8 @@ public:
     virtual void GibBildAus(int32_t seite, const QImage *bild) = 0;
     // Size of a page picture.
     virtual QSize BildGroesse() = 0;
+    // Printer copies of every job of the run.
+    virtual void SetKopien(int32_t) {}
     // The cause of the last failure, in German.
     virtual QString Fehlertext() const { return {}; }
 };
@@ -41,6 +43,7 @@ struct TDruckLaufOptionen
     bool BestaetigungJeder = false;
     bool BestaetigungErster = false;
     bool BildErzwungen = false; // a rotated picture or the 90-degree setting
+    int32_t DruckKopien = 1;    // printer copies of a printed design
     QString TitelBasis;         // "Etikette <name>" or "Karte <name>"
 };
 

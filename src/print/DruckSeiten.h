@@ -47,6 +47,7 @@ struct TLayoutParameter
     enumSchluessel Sortierung = eKAll;
     bool Druck = false;     // print or e-mail run (not a preview)
     bool OhneDaten = false; // a design without data: one label only
+    bool SortierungUmgedreht = false; // the QSL-bureau order reversed
 };
 
 // One card placed on a page.

@@ -2,17 +2,23 @@
 
 #include "base/Sprache.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvImage.h"
+#include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "print/DruckLauf.h"
 #include "print/LabelFrageDruckwiederholung.h"
 #include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/LabelDruckvorschauForm.h"
 #include "print/PrintSS.h"
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
 #include "qso/dbQSO.h"
 
 #include <QCheckBox>
@@ -28,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <algorithm>
 
@@ -58,11 +65,32 @@ bool sortNachQSO(uint8_t dateiTyp)
            dateiTyp == qdprojects::kDateiTypStandard;
 }
 
+// The caption of the main window's sort box at sortindex: the label's sort names in order.
+QString sortBoxText(TdbProject &dbLabel, int32_t sortindex)
+{
+    QStringList namen;
+    for (int32_t i = 1; i <= 4; ++i)
+        if (const QString s = dbLabel.getSortStringmin(i); !s.isEmpty())
+            namen << s;
+    return sortindex >= 0 && sortindex < namen.size() ? namen[sortindex] : QString();
+}
+
+// "dd.mm.yyyy" as "yyyymmdd"; anything else unchanged.
+QString datumFuerBuero(const QString &d)
+{
+    if (d.size() == 10 && d[2] == QLatin1Char('.') && d[5] == QLatin1Char('.'))
+        return d.mid(6, 4) + d.mid(3, 2) + d.left(2);
+    return d;
+}
+
 // The device side over the print service (printer or PDF file), with the e-mail step.
 class DruckdienstAusgabe : public TDruckAusgabe
 {
 public:
-    explicit DruckdienstAusgabe(TSeitenRenderer &r) : r_(r) {}
+    DruckdienstAusgabe(TSeitenRenderer &r, bool email, QSize mailBild, double mailDpi)
+        : r_(r), email_(email), mailBild_(mailBild), mailDpi_(mailDpi)
+    {
+    }
 
     bool BeginDoc(const QString &titel) override
     {
@@ -83,117 +111,118 @@ public:
     }
     void MaleSeite(int32_t seite, QImage *bild) override
     {
-        if (bild) {
+        if (bild && email_) {
+            // The card at the picture's resolution, from its top-left corner.
+            QPainter p(bild);
+            p.drawImage(0, 0, r_.SeitenBild(seite, mailDpi_));
+        } else if (bild) {
             QPainter p(bild);
             r_.druckeSeite(p, seite);
         } else if (QPainter *p = oPrintSS().getCanvas()) {
             r_.druckeSeite(*p, seite);
         }
     }
-    void GibBildAus(int32_t, const QImage *bild) override
+    void GibBildAus(int32_t seite, const QImage *bild) override
     {
+        if (email_) {
+            // Every card goes to the e-mail step with the key of its QSO.
+            const auto karten = r_.Modell().KartenAufSeite(seite);
+            const QString key = karten.empty() || karten[0]->QSOs.empty()
+                                    ? QString()
+                                    : r_.KeyVon(karten[0]->QSOs[0]);
+            auto &schritt = EMailSchritt();
+            if (!key.isEmpty() && schritt && schritt(key, bild))
+                gemailt_.push_back(seite);
+            return;
+        }
         if (!bild)
-            return; // the e-mail step takes the card as it is
+            return;
         if (QPainter *p = oPrintSS().getCanvas())
             p->drawImage(0, 0, *bild);
     }
     QSize BildGroesse() override
     {
+        if (email_)
+            return mailBild_;
         return {oPrintSS().getPageWidthPix(), oPrintSS().getPageHeightPix()};
     }
     QString Fehlertext() const override { return fehler_; }
+    void SetKopien(int32_t n) override { oPrintSS().setAktPrinterKopien(n); }
+
+    // Pages whose card the e-mail step took.
+    const std::vector<int32_t> &Gemailt() const { return gemailt_; }
 
 private:
     TSeitenRenderer &r_;
+    bool email_;
+    QSize mailBild_;
+    double mailDpi_;
     QString fehler_;
+    std::vector<int32_t> gemailt_;
 };
-
-bool ergebnisDialog(TdbProject &, QStringList &zeilen, QStringList &gewaehlt)
-{
-    QDialog d;
-    d.setWindowTitle(QStringLiteral("Ergebnis des Drucks"));
-    auto *lay = new QVBoxLayout(&d);
-    lay->addWidget(new QLabel(QStringLiteral("Liste der gedruckten Datensätze"), &d));
-    auto *liste = new QListWidget(&d);
-    liste->setObjectName(QStringLiteral("liste"));
-    for (const QString &z : zeilen) {
-        auto *it = new QListWidgetItem(z.mid(1), liste);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(z.startsWith(QLatin1Char('+')) ? Qt::Checked : Qt::Unchecked);
-    }
-    lay->addWidget(liste);
-    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    knoepfe->button(QDialogButtonBox::Cancel)
-        ->setText(QStringLiteral("Abbrechen und QSLsent nicht setzen"));
-    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    lay->addWidget(knoepfe);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    for (int i = 0; i < liste->count(); ++i)
-        if (liste->item(i)->checkState() == Qt::Checked)
-            gewaehlt << zeilen[i].mid(1);
-    return true;
-}
 
 void vorschauDialog(TSeitenRenderer &r)
 {
-    QDialog d;
-    d.setWindowTitle(QStringLiteral("Druckvorschau"));
-    auto *lay = new QVBoxLayout(&d);
-    auto *leiste = new QHBoxLayout;
-    auto *vor = new QPushButton(QStringLiteral("<"), &d);
-    vor->setObjectName(QStringLiteral("btnVSeite"));
-    vor->setToolTip(QStringLiteral("Ansicht der vorigen Seite"));
-    auto *nach = new QPushButton(QStringLiteral(">"), &d);
-    nach->setObjectName(QStringLiteral("btnNSeite"));
-    nach->setToolTip(QStringLiteral("Ansicht der nächsten Seite"));
-    auto *plus = new QPushButton(QStringLiteral("+"), &d);
-    plus->setObjectName(QStringLiteral("btnZoomPlus"));
-    plus->setToolTip(QStringLiteral("Ansicht vergrößern"));
-    auto *minus = new QPushButton(QStringLiteral("-"), &d);
-    minus->setObjectName(QStringLiteral("btnZoomMinus"));
-    minus->setToolTip(QStringLiteral("Ansicht verkleinern"));
-    auto *seite = new QLabel(&d);
-    seite->setObjectName(QStringLiteral("laktseite"));
-    for (QWidget *w : std::initializer_list<QWidget *>{plus, minus, vor, nach, seite})
-        leiste->addWidget(w);
-    leiste->addStretch();
-    lay->addLayout(leiste);
-    auto *scroll = new QScrollArea(&d);
-    auto *bild = new QLabel;
-    scroll->setWidget(bild);
-    lay->addWidget(scroll);
-    TVorschauNavigation nav{r.seitenAnzahl(), r.seitenAnzahl()};
-    const auto zeige = [&] {
-        vor->setEnabled(nav.VorigeAktiv());
-        nach->setEnabled(nav.NaechsteAktiv());
-        seite->setText(nav.Anzeige());
-        bild->setPixmap(QPixmap::fromImage(r.SeitenBild(nav.AktSeite, 96 * nav.Zoom / 100)));
-        bild->adjustSize();
-    };
-    QObject::connect(vor, &QPushButton::clicked, &d, [&] {
-        nav.Vorige();
-        zeige();
-    });
-    QObject::connect(nach, &QPushButton::clicked, &d, [&] {
-        nav.Naechste();
-        zeige();
-    });
-    QObject::connect(plus, &QPushButton::clicked, &d, [&] {
-        nav.ZoomPlus();
-        zeige();
-    });
-    QObject::connect(minus, &QPushButton::clicked, &d, [&] {
-        nav.ZoomMinus();
-        zeige();
-    });
-    zeige();
-    d.resize(900, 700);
-    d.exec();
+    TLabelDruckvorschauFormVx4 form(nullptr, r);
+    form.ShowTransparentModal();
 }
 
 } // namespace
+
+bool QSLViaFuerBuero(const QString &via)
+{
+    if (via.size() < 3 || via.size() > 10)
+        return false;
+    bool ziffer = false;
+    for (const QChar c : via) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            ziffer = true;
+        else if (!(u == u'/' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return false;
+    }
+    return ziffer;
+}
+
+std::vector<TBueroZeile> BueroReihenfolge(TdbQSO &q, bool umgedreht)
+{
+    std::vector<TBueroZeile> v;
+    if (!q.getDB())
+        return v;
+    // One prefix table for the whole walk; each lookup leaves nothing behind in it.
+    TdbPrefix prefix(ePrefix, eTreiberSQLite);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true)) {
+        const QString call = q.LbGet(2);
+        QString via = q.LbGet(36);
+        if (!QSLViaFuerBuero(via))
+            via.clear();
+        const QString buero = prefix.GetQSLBureau(call, via, q.LbGet(3), true);
+        const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+        const QString key = q.getHauptKeyStr();
+        v.push_back(
+            {buero + basis + datumFuerBuero(q.LbGet(1)) + q.LbGet(44) + QLatin1Char(';') + key,
+             key});
+    }
+    std::stable_sort(v.begin(), v.end(), [](const TBueroZeile &a, const TBueroZeile &b) {
+        return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
+    });
+    if (umgedreht)
+        std::reverse(v.begin(), v.end());
+    return v;
+}
+
+std::vector<TDruckQSO> QSOsNachBueroReihenfolge(TdbQSO &q, const std::vector<TBueroZeile> &z)
+{
+    std::vector<TDruckQSO> v;
+    v.reserve(z.size());
+    for (const TBueroZeile &zeile : z) {
+        if (q.getDB() && q.FindWithHauptKeyStr(zeile.Key))
+            v.push_back({q.LbGet(2).toLatin1().left(255), zeile.Key, true});
+        else
+            v.push_back({QByteArray(), zeile.Key, false});
+    }
+    return v;
+}
 
 qdbase::Seam<void(TSeitenRenderer &)> &DruckVorschauZeigen()
 {
@@ -220,9 +249,9 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi)
     return img;
 }
 
-qdbase::Seam<bool(TdbProject &, QStringList &, QStringList &)> &ErgebnisDesDrucks()
+qdbase::Seam<bool(const QString &, const QImage *)> &EMailSchritt()
 {
-    static qdbase::Seam<bool(TdbProject &, QStringList &, QStringList &)> seam(ergebnisDialog);
+    static qdbase::Seam<bool(const QString &, const QImage *)> seam;
     return seam;
 }
 
@@ -244,6 +273,18 @@ QSet<QString> TSeitenRenderer::AusgelegteKeys(const std::vector<int32_t> *seiten
             r.insert(liste_[size_t(i)].Key);
     }
     return r;
+}
+
+bool TSeitenRenderer::HatGedrehtesBild() const
+{
+    for (const auto &seite : box_->BlattList) {
+        const qdlabel::TQvElementListe &el = seite.Zelle->Elemente;
+        for (int32_t i = 0; i < el.Count(); ++i)
+            if (auto *b = dynamic_cast<const qdlabel::TQvImage *>(el.At(i));
+                b && b->Tag != 555 && b->gedreht)
+                return true;
+    }
+    return false;
 }
 
 void TSeitenRenderer::druckeSeite(QPainter &p, int32_t n)
@@ -295,6 +336,8 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0, int3
 
     TdbQSO q(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     liste_.clear();
+    // Starts the walk in print order; none for the bureau order.
+    std::function<bool()> erste;
     if (!dbLabel.ImportDatei().isEmpty()) {
         if (!q.getDB()) {
             Fehler = Sprachtext(QStringLiteral("Die Druckliste des Labels „%1“ kann nicht "
@@ -302,10 +345,23 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0, int3
                          .arg(dbLabel.Name());
             return false;
         }
-        bool ok = sortNachQSO(LL.DateiTyp) ? q.Erste(p.Sortierung, eDBLimitAll)
-                                           : q.Erste(sortindex + 1, eDBLimitAll);
-        for (; ok; ok = q.Naechste(false, true))
-            liste_.push_back({q.LbGet(2).toLatin1().left(255), q.getHauptKeyStr(), true});
+        // The QSL-bureau order: on the family logbook by its DXCC sort; on other files by a
+        // sort named "DXCC", never reversed there.
+        const bool familienBuero =
+            LL.DateiTyp == qdprojects::kDateiTypStandard && p.Sortierung == eKDXCC;
+        const bool fremdBuero = !sortNachQSO(LL.DateiTyp) && !p.Hintereinander &&
+                                sortBoxText(dbLabel, sortindex).toUpper() == QLatin1String("DXCC");
+        if (familienBuero || fremdBuero) {
+            liste_ = QSOsNachBueroReihenfolge(
+                q, BueroReihenfolge(q, familienBuero && p.SortierungUmgedreht));
+        } else {
+            erste = [&q, &LL, &p, sortindex] {
+                return sortNachQSO(LL.DateiTyp) ? q.Erste(p.Sortierung, eDBLimitAll)
+                                                : q.Erste(sortindex + 1, eDBLimitAll);
+            };
+            for (bool ok = erste(); ok; ok = q.Naechste(false, true))
+                liste_.push_back({q.LbGet(2).toLatin1().left(255), q.getHauptKeyStr(), true});
+        }
     }
     modell_ = LegeSeitenAn(geo_, p, liste_);
 
@@ -329,20 +385,42 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0, int3
     int32_t aktKopie = 0;
     auto kopieGuard = kopieNr.scoped([&aktKopie] { return aktKopie; });
     qdlabel::TLabelBlattFkt blattFkt;
+    // The design is read once for all cards of the run.
+    blattFkt.HalteEntwurf(dbLabel);
+    const qdlabel::MessCanvas::Halten messen;
+    // The cards follow the print order: the table is walked again instead of looking every
+    // QSO up by its key; a QSO that is not where the walk expects it is looked up.
+    int32_t pos = -1;
+    const auto stelle = [&](int32_t i) {
+        const QString &key = liste_[size_t(i)].Key;
+        if (erste) {
+            if (pos < 0 || i < pos)
+                pos = erste() ? 0 : -1;
+            while (pos >= 0 && pos < i)
+                pos = q.Naechste(false, true) ? pos + 1 : -1;
+            if (pos == i && q.getHauptKeyStr() == key)
+                return true;
+            erste = nullptr;
+        }
+        pos = -1;
+        return q.FindWithHauptKeyStr(key);
+    };
     for (const TKartenPlatz &k : modell_.Karten) {
         qdlabel::TQvDEtik *zelle = box_->BlattList[size_t(k.Seite - 1)].Zelle;
         zelle->SetzeLabelPosition(k.Zeile, k.Spalte);
         aktKopie = k.Kopie;
         const int32_t vorher = zelle->Elemente.Count();
         TdbQSO *qso = nullptr;
-        if (!k.QSOs.empty() && q.FindWithHauptKeyStr(liste_[size_t(k.QSOs[0])].Key))
+        if (!k.QSOs.empty() && stelle(k.QSOs[0])) {
             qso = &q;
-        else if (q.getDB())
+        } else if (q.getDB()) {
             q.Clear();
+            pos = -1;
+        }
         blattFkt.LoadLabel(*zelle, qso, dbLabel, true);
         // Further QSOs of a shared card fill the placeholders of their record number.
         for (size_t r = 1; r < k.QSOs.size(); ++r) {
-            if (!q.FindWithHauptKeyStr(liste_[size_t(k.QSOs[r])].Key))
+            if (!stelle(k.QSOs[r]))
                 continue;
             for (int32_t i = vorher; i < zelle->Elemente.Count(); ++i) {
                 qdlabel::TQvShape *s = zelle->Elemente.At(i);
@@ -372,6 +450,7 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
     p.DruckDSVon = a.DruckDSVon;
     p.DruckDSBis = a.DruckDSBis;
     p.Druck = !a.Vorschau;
+    p.SortierungUmgedreht = a.sortierungumgedreht;
 
     const QString titel =
         Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
@@ -396,9 +475,11 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
     }
 
     // Without the logbook nothing can be marked: print nothing.
+    bool mitLogbuch = false;
     {
         TdbQSO log(&dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        if (!dbLabel.ImportDatei().isEmpty() && !log.getDB()) {
+        mitLogbuch = log.getDB() != nullptr;
+        if (!dbLabel.ImportDatei().isEmpty() && !mitLogbuch) {
             qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("Das Logbuch des Labels "
                                                                      "„%1“ ist nicht "
                                                                      "verfügbar. Es wurde "
@@ -413,11 +494,17 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
     o.EMailTyp = dbLabel.EMailTyp();
     o.BestaetigungJeder = dbLabel.BestaetigungJeder();
     o.BestaetigungErster = dbLabel.BestaetigungErster();
+    o.BildErzwungen = r.HatGedrehtesBild() || (oSetups && oSetups->getLabels()->Grad90);
+    o.DruckKopien = a.DruckKopien;
     o.TitelBasis =
         Sprachtext(dbLabel._Etikette().trimmed().isEmpty() ? QStringLiteral("Karte")
                                                            : QStringLiteral("Etikette")) +
         QLatin1Char(' ') + dbLabel.Name();
-    DruckdienstAusgabe ausgabe(r);
+    const bool email = o.EMailTyp != 0;
+    const uint8_t bildgroesse = dbLabel.EMailBildgroesse();
+    const double mailDpi = bildgroesse == 0 ? 72 : bildgroesse == 1 ? 150 : 300;
+    DruckdienstAusgabe ausgabe(
+        r, email, EMailBildGroesse(o.EMailTyp, dbLabel.EMailgroesse(), bildgroesse), mailDpi);
     std::optional<qdbase::Seam<uint8_t(bool, const QString &)>::Scoped> frage;
     if (!FrageDruckwiederholung())
         frage.emplace(FrageDruckwiederholung().scoped(FrageDruckwiederholungDialog));
@@ -428,24 +515,131 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
             return false;
     }
 
-    // Only QSOs on pages that went out start ticked.
-    const QSet<QString> gesendet = r.AusgelegteKeys(&e.Fertig);
-    QStringList zeilen, gewaehlt;
-    TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
-    fkt.ErstelleListe(&dbLabel, zeilen, sortierungAusIndex(a.SortIndex, 0), nullptr, e.BisZumEnde,
-                      &gesendet);
-    if (zeilen.isEmpty() || !ErgebnisDesDrucks()(dbLabel, zeilen, gewaehlt))
+    // Only QSOs on pages that went out start ticked; for mails only those the e-mail step took.
+    const QSet<QString> gesendet = r.AusgelegteKeys(email ? &ausgabe.Gemailt() : &e.Fertig);
+    if (email) {
+        const qsizetype ohne = r.AusgelegteKeys(&e.Fertig).subtract(gesendet).size();
+        if (ohne > 0)
+            qdlabel::LabelMeldung()(
+                titel,
+                Sprachtext(QStringLiteral("Für %1 Karte(n) wurde keine E-Mail versandt. Sie "
+                                          "werden nicht als gesendet vorgeschlagen und bleiben "
+                                          "in der Druckliste, solange Sie sie nicht anhaken."))
+                    .arg(ohne));
+    }
+    if (!mitLogbuch)
         return true;
-    const QChar setzen = oSetups && !oSetups->getQSL()->LastQSLsentDruck.isNull()
-                             ? oSetups->getQSL()->LastQSLsentDruck
-                             : QLatin1Char('S');
-    const TLabelListeGedrucktErgebnis erg =
-        fkt.SetQSLs(gewaehlt, &dbLabel, false, setzen,
-                    oSetups ? oSetups->getQSL()->sQSLversendenDruck : QString());
-    if (!erg.Fehler.isEmpty())
+    TLLogbuch LL{};
+    dbLabel.getLL_(LL);
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, &dbLabel, nullptr, sortierungAusIndex(a.SortIndex, LL.DateiTyp),
+              e.BisZumEnde, &gesendet);
+    if (ctrl.Execute() && !ctrl.Fehler.isEmpty())
         qdlabel::LabelMeldung()(QStringLiteral("Ergebnis des Drucks"),
-                                erg.Fehler.join(QLatin1Char('\n')));
+                                ctrl.Fehler.join(QLatin1Char('\n')));
     return true;
+}
+
+TLabelDruckvorschauFormVx4::TLabelDruckvorschauFormVx4(QWidget *aowner, TSeitenRenderer &r)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
+      r_(r), nav_{r.seitenAnzahl(), r.seitenAnzahl()}
+{
+    setObjectName(QStringLiteral("LabelDruckvorschauFormVx4"));
+    setWindowTitle(QStringLiteral("Druckvorschau"));
+    auto *lay = new QVBoxLayout(this);
+    auto *kopf = new QLabel(QStringLiteral("<b>Druckvorschau</b><br>Voransicht von Karten oder "
+                                           "Etiketten"),
+                            this);
+    lay->addWidget(kopf);
+    auto *leiste = new QHBoxLayout;
+    const auto knopf = [this, leiste](QPushButton *&b, const char *name, const QString &text,
+                                      const QString &hinweis,
+                                      void (TLabelDruckvorschauFormVx4::*klick)()) {
+        b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hinweis);
+        leiste->addWidget(b);
+        connect(b, &QPushButton::clicked, this, klick);
+    };
+    knopf(btnZoomPlus, "btnZoomPlus", QStringLiteral("+"),
+          QStringLiteral("Ansicht vergrößern - klicken Sie auf den zu vergrößernden Bereich"),
+          &TLabelDruckvorschauFormVx4::btnZoomPlusClick);
+    knopf(btnZoomMinus, "btnZoomMinus", QStringLiteral("-"),
+          QStringLiteral("Ansicht verkleinern - klicken Sie auf den zu verkleinernden Bereich"),
+          &TLabelDruckvorschauFormVx4::btnZoomMinusClick);
+    knopf(ToolButton3, "ToolButton3", QStringLiteral("1:1"),
+          QStringLiteral("Ansicht so groß wie der Ausdruck"),
+          &TLabelDruckvorschauFormVx4::ToolButton3Click);
+    knopf(ToolButton4, "ToolButton4", QStringLiteral("<->"),
+          QStringLiteral("auf Fensterbreite einpassen"),
+          &TLabelDruckvorschauFormVx4::ToolButton4Click);
+    ToolButton4->hide();
+    knopf(btnVSeite, "btnVSeite", QStringLiteral("<"), QStringLiteral("Ansicht der vorigen Seite"),
+          &TLabelDruckvorschauFormVx4::btnVSeiteClick);
+    knopf(btnNSeite, "btnNSeite", QStringLiteral(">"), QStringLiteral("Ansicht der nächsten Seite"),
+          &TLabelDruckvorschauFormVx4::btnNSeiteClick);
+    laktseite = new QLabel(this);
+    laktseite->setObjectName(QStringLiteral("laktseite"));
+    leiste->addWidget(laktseite);
+    leiste->addStretch();
+    lay->addLayout(leiste);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("Blatt"));
+    bild_ = new QLabel;
+    scroll_->setWidget(bild_);
+    lay->addWidget(scroll_);
+    resize(900, 700);
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::zeige()
+{
+    btnVSeite->setEnabled(nav_.VorigeAktiv());
+    btnNSeite->setEnabled(nav_.NaechsteAktiv());
+    laktseite->setText(nav_.Anzeige());
+    if (nav_.AktSeite >= 1)
+        bild_->setPixmap(QPixmap::fromImage(r_.SeitenBild(nav_.AktSeite, 96 * nav_.Zoom / 100)));
+    bild_->adjustSize();
+}
+
+void TLabelDruckvorschauFormVx4::btnVSeiteClick()
+{
+    setModalResult(0);
+    nav_.Vorige();
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::btnNSeiteClick()
+{
+    setModalResult(0);
+    nav_.Naechste();
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::btnZoomPlusClick()
+{
+    nav_.ZoomPlus();
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::btnZoomMinusClick()
+{
+    nav_.ZoomMinus();
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::ToolButton3Click()
+{
+    nav_.Zoom = 100;
+    zeige();
+}
+
+void TLabelDruckvorschauFormVx4::ToolButton4Click()
+{
+    const QSize zelle = bild_->pixmap().size();
+    nav_.Einpassen(scroll_->viewport()->size(), zelle);
+    zeige();
 }
 
 } // namespace qdprint

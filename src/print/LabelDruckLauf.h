@@ -15,6 +15,7 @@
 class QImage;
 class QPainter;
 class TdbProject;
+class TdbQSO;
 struct TLabelDruckAuftrag;
 
 namespace qdlabel {
@@ -46,6 +47,13 @@ public:
     QImage SeitenBild(int32_t n, double dpi);
     // Keys of the QSOs laid out; only on these pages when given.
     QSet<QString> AusgelegteKeys(const std::vector<int32_t> *seiten = nullptr) const;
+    // Some picture element of some page is turned: the pages go out as pictures.
+    bool HatGedrehtesBild() const;
+    // Main key of QSO i of the print list.
+    QString KeyVon(int32_t i) const
+    {
+        return i >= 0 && size_t(i) < liste_.size() ? liste_[size_t(i)].Key : QString();
+    }
     QString Fehler;
 
 private:
@@ -55,9 +63,30 @@ private:
     std::unique_ptr<qdlabel::TqvDruckVorschau> box_;
 };
 
-// The result list: lines in, the ticked lines (without their mark) out; false on cancel.
-qdbase::Seam<bool(TdbProject &dbLabel, QStringList &zeilen, QStringList &gewaehlt)> &
-ErgebnisDesDrucks();
+// A "QSL via" that counts for the bureau order: 3 to 10 characters of "/", digits and the
+// letters A to Z, with at least one digit.
+bool QSLViaFuerBuero(const QString &via);
+
+// One QSO of the QSL-bureau order: its sort text (bureau, base call, date "yyyymmdd", start
+// time, ";", main key) and its main key.
+struct TBueroZeile
+{
+    QString Text;
+    QString Key;
+};
+
+// The QSL-bureau order of the print list q, sorted ascending ignoring case; reversed with
+// umgedreht.
+std::vector<TBueroZeile> BueroReihenfolge(TdbQSO &q, bool umgedreht);
+
+// The QSOs of the lines in their order; a line whose QSO is no longer in the print list is
+// kept as not found, so that the layout skips and reports it.
+std::vector<TDruckQSO> QSOsNachBueroReihenfolge(TdbQSO &q, const std::vector<TBueroZeile> &z);
+
+// The e-mail step: the finished picture of one card (none for a text-only mail) with the
+// main key of its QSO; true when the mail was handed on. Unset, no mail goes out and the
+// cards stay in the print list.
+qdbase::Seam<bool(const QString &key, const QImage *bild)> &EMailSchritt();
 
 // Shows the pages of a preview run, opening on the last page.
 qdbase::Seam<void(TSeitenRenderer &r)> &DruckVorschauZeigen();

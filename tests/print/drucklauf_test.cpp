@@ -54,11 +54,13 @@ public:
     }
     QSize BildGroesse() override { return {20, 10}; }
     QString Fehlertext() const override { return QStringLiteral("Drucker nicht gefunden."); }
+    void SetKopien(int32_t n) override { kopien = n; }
 
     std::vector<Job> jobs;
     std::vector<int32_t> gemalt, ausgabe;
     std::vector<bool> mitBild;
     bool beginFehler = false;
+    int32_t kopien = 0; // 0: never set
 };
 
 using Seiten = std::vector<std::vector<int32_t>>;
@@ -204,6 +206,24 @@ TEST(DruckLauf, DeviceThatCannotStartFailsWithMessageAndNothingDone)
     EXPECT_EQ(e.Fehler, QStringLiteral("Drucker nicht gefunden."));
     EXPECT_TRUE(e.Fertig.empty());
     EXPECT_TRUE(r.gemalt.empty());
+}
+
+TEST(DruckLauf, PrinterCopiesOnlyForPrintedDesigns)
+{
+    const struct
+    {
+        uint8_t emailTyp;
+        int32_t kopien, erwartet;
+    } faelle[] = {{0, 3, 3}, {0, 1, 0}, {2, 3, 0}};
+    for (const auto &f : faelle) {
+        Fragen fr({});
+        Rekorder r;
+        TDruckLaufOptionen o = optionen(2);
+        o.EMailTyp = f.emailTyp;
+        o.DruckKopien = f.kopien;
+        DruckeSeiten(o, r);
+        EXPECT_EQ(r.kopien, f.erwartet) << int(f.emailTyp) << " " << f.kopien;
+    }
 }
 
 TEST(DruckLauf, MailPictureSizes)

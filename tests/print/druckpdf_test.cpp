@@ -1,6 +1,7 @@
 // A print run of a real design into a PDF file: the text lands at its design position on the
 // chosen sheet position, calibration offset included.
 #include "print/LabelDruckLauf.h"
+#include "print/LabelListeGedrucktForm.h"
 
 #include "label/elements/QvLabel.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
@@ -86,8 +87,8 @@ TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
         ASSERT_TRUE(label->Change(eDBChangeStd));
         const QString pdf = dir.file(QStringLiteral("karte%1.pdf").arg(f.versatzH));
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
-        auto ergebnis = qdprint::ErgebnisDesDrucks().scoped(
-            [](TdbProject &, QStringList &, QStringList &) { return false; });
+        auto ergebnis =
+            qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
         TLabelDruckAuftrag a;
         a.dbLabel = label.get();
         a.Vorschau = false;

@@ -409,8 +409,44 @@ void TQvCanvas::SetzePixel(const QPolygon &punkte)
     p_.drawPoints(punkte);
 }
 
+namespace {
+
+// Pixel size of a font given by its cell height: measuring it asks the font engine, and every
+// placeholder of a run uses one of a few fonts.
+struct CanvasZellSchrift
+{
+    QString name;
+    int32_t hoehe = 0;
+    bool bold = false, italic = false;
+    int pixel = 0;
+};
+
+int canvasZellPixel(const TQvFont &font, QFont &f)
+{
+    static std::vector<CanvasZellSchrift> bekannt;
+    for (const CanvasZellSchrift &z : bekannt)
+        if (z.hoehe == font.Height && z.bold == font.Bold && z.italic == font.Italic &&
+            z.name == font.Name)
+            return z.pixel;
+    f.setPixelSize(100);
+    const QFontMetricsF fm(f);
+    const double zelle = fm.ascent() + fm.descent();
+    const int pixel = std::max(1, int(std::lround(100.0 * font.Height / zelle)));
+    if (bekannt.size() >= 64)
+        bekannt.clear();
+    bekannt.push_back({font.Name, font.Height, font.Bold, font.Italic, pixel});
+    return pixel;
+}
+
+} // namespace
+
 QFont TQvCanvas::qFont() const
 {
+    // The same canvas measures and draws a text several times with one font.
+    if (schriftGueltig_ && schriftVon_.Height == Font.Height && schriftVon_.Bold == Font.Bold &&
+        schriftVon_.Italic == Font.Italic && schriftVon_.Underline == Font.Underline &&
+        schriftVon_.StrikeOut == Font.StrikeOut && schriftVon_.Name == Font.Name)
+        return schrift_;
     QFont f(Font.Name);
     f.setBold(Font.Bold);
     f.setItalic(Font.Italic);
@@ -421,11 +457,11 @@ QFont TQvCanvas::qFont() const
         f.setPixelSize(-Font.Height);
     } else if (Font.Height > 0) {
         // Cell height: scale a reference size so that ascent + descent give the height.
-        f.setPixelSize(100);
-        const QFontMetricsF fm(f);
-        const double zelle = fm.ascent() + fm.descent();
-        f.setPixelSize(std::max(1, int(std::lround(100.0 * Font.Height / zelle))));
+        f.setPixelSize(canvasZellPixel(Font, f));
     }
+    schrift_ = f;
+    schriftVon_ = Font;
+    schriftGueltig_ = true;
     return f;
 }
 
@@ -434,6 +470,17 @@ void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
     waehleModus();
     const QFont f = qFont();
     const QFontMetricsF fm(f);
+    if (Font.Escapement == 0) {
+        // Unturned text needs no change of the painter's matrix (on a PDF page every change
+        // writes a new graphics state).
+        if (Brush.Style == bsSolid)
+            p_.fillRect(QRectF(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+                        ToGrafik::ZuQColor(Brush.Color));
+        p_.setFont(f);
+        p_.setPen(ToGrafik::ZuQColor(Font.Color));
+        p_.drawText(QPointF(x, y + fm.ascent()), s);
+        return;
+    }
     p_.save();
     p_.translate(x, y);
     if (Font.Escapement != 0)

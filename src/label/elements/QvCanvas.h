@@ -120,6 +120,10 @@ private:
     QPainter &p_;
     int32_t x_ = 0;
     int32_t y_ = 0;
+    // The font last made by qFont and what it was made from.
+    mutable QFont schrift_;
+    mutable TQvFont schriftVon_;
+    mutable bool schriftGueltig_ = false;
 };
 
 } // namespace qdlabel

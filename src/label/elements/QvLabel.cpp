@@ -28,12 +28,36 @@ double richtungsWinkel(double p1x, double p1y, double p2x, double p2y, double nu
     return a;
 }
 
+// The painter of the MessCanvas::Halten that lives, or none.
+QPainter *&gehaltenerMessPainter()
+{
+    static QPainter *p = nullptr;
+    return p;
+}
+
 } // namespace
 
 MessCanvas::MessCanvas()
-    : bild_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)),
-      p_(std::make_unique<QPainter>(bild_.get())), c_(std::make_unique<TQvCanvas>(*p_))
 {
+    QPainter *gehalten = gehaltenerMessPainter();
+    if (!gehalten) {
+        bild_ = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        p_ = std::make_unique<QPainter>(bild_.get());
+        gehalten = p_.get();
+    }
+    c_ = std::make_unique<TQvCanvas>(*gehalten);
+}
+
+MessCanvas::Halten::Halten()
+    : bild_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)),
+      p_(std::make_unique<QPainter>(bild_.get())), vorher_(gehaltenerMessPainter())
+{
+    gehaltenerMessPainter() = p_.get();
+}
+
+MessCanvas::Halten::~Halten()
+{
+    gehaltenerMessPainter() = vorher_;
 }
 
 MessCanvas::~MessCanvas() = default;
@@ -524,6 +548,11 @@ void TQvLabel::ZeichneText(TQvCanvas &canvas, int32_t x, int32_t y, const QStrin
 void TQvLabel::ZeichneTextMitAbstand(TQvCanvas &canvas, int32_t x, int32_t y, const QString &s,
                                      double abstand, bool forpaint)
 {
+    // Without spacing the line goes out in one piece: one text run instead of one per letter.
+    if (abstand == 0) {
+        canvas.TextOut(x, y, s);
+        return;
+    }
     for (qsizetype i = 0; i < s.size(); ++i) {
         const int32_t xi =
             x + Konvmm2Pix(double(i) * abstand, true, forpaint, true) + canvas.TextWidth(s.left(i));

@@ -21,6 +21,22 @@ public:
     ~MessCanvas();
     TQvCanvas &c() { return *c_; }
 
+    // While one lives, every measurement measures on its painter instead of beginning a
+    // painter of its own (a print run measures every placeholder of every card).
+    class Halten
+    {
+    public:
+        Halten();
+        ~Halten();
+        Halten(const Halten &) = delete;
+        Halten &operator=(const Halten &) = delete;
+
+    private:
+        std::unique_ptr<QImage> bild_;
+        std::unique_ptr<QPainter> p_;
+        QPainter *vorher_ = nullptr;
+    };
+
 private:
     std::unique_ptr<QImage> bild_;
     std::unique_ptr<QPainter> p_;

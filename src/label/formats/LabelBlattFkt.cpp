@@ -766,6 +766,28 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
 
 // ---------------------------------------------------------------- loading
 
+struct TLabelBlattFkt::GehaltenerEntwurf
+{
+    const TdbProject *label = nullptr;
+    QString gruppe, name;
+    Entwurf entwurf;
+};
+
+void TLabelBlattFkt::HalteEntwurf(TdbProject &dbLabel)
+{
+    auto h = std::make_shared<GehaltenerEntwurf>();
+    h->label = &dbLabel;
+    h->gruppe = dbLabel.Gruppe();
+    h->name = dbLabel.Name();
+    h->entwurf = leseEntwurf(dbLabel, h->gruppe, h->name);
+    gehalten_ = std::move(h);
+}
+
+void TLabelBlattFkt::VergissEntwurf()
+{
+    gehalten_.reset();
+}
+
 TLadeErgebnis TLabelBlattFkt::LoadLabel(TQvContainer &AOwner, TdbQSO *dbQSO, TdbProject &dbLabel,
                                         bool druck, TQvBlatt *editor)
 {
@@ -786,14 +808,21 @@ TLadeErgebnis TLabelBlattFkt::ladeLabel(TQvContainer &AOwner, TdbQSO *dbQSO, Tdb
     dbLabel.SaveLogIndexe();
     leereOwner(AOwner);
 
-    Entwurf e = leseEntwurf(dbLabel, g, n);
+    // A design held for a print run is read from memory while the row stays on it.
+    const bool gehalten = gehalten_ && gehalten_->label == &dbLabel && gehalten_->gruppe == g &&
+                          gehalten_->name == n && dbLabel.lfdNummer() == 0;
+    Entwurf gelesen;
+    if (!gehalten)
+        gelesen = leseEntwurf(dbLabel, g, n);
+    Entwurf &e = gehalten ? gehalten_->entwurf : gelesen;
     EntwurfLeser leser(*this, AOwner, Leseart::Label);
     leser.quelle = &dbLabel;
     leser.label = &dbLabel;
     leser.qso = dbQSO;
     leser.lies(e);
     leser.verknuepfe();
-    dbLabel.FindeGruppeName(g, n, 0);
+    if (!gehalten || !gleicherEntwurf(dbLabel, g, n) || dbLabel.lfdNummer() != 0)
+        dbLabel.FindeGruppeName(g, n, 0);
     dbLabel.ResetLogIndexe();
 
     const bool beschaedigt = !e.schaden.isEmpty();

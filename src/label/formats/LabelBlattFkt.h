@@ -92,7 +92,15 @@ public:
     // Deletes a design with all its continuation rows; false when a row could not be deleted.
     bool LoescheLabel(TdbProject &db, const QString &Gruppe, const QString &Name);
 
+    // Keeps the design of dbLabel's current row in memory, so that the loads of one print
+    // run do not read the table for every card; VergissEntwurf drops it.
+    void HalteEntwurf(TdbProject &dbLabel);
+    void VergissEntwurf();
+
 private:
+    struct GehaltenerEntwurf;
+    std::shared_ptr<GehaltenerEntwurf> gehalten_;
+
     // melden: a damaged design is reported (once until it loads soundly or is saved).
     TLadeErgebnis ladeLabel(TQvContainer &AOwner, TdbQSO *dbQSO, TdbProject &dbLabel, bool druck,
                             TQvBlatt *editor, bool melden);

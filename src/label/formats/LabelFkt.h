@@ -89,6 +89,7 @@ struct TLabelDruckAuftrag
     QString nureinlcqso;
     QStringList TSAuswahl;
     bool sortierungumgedreht = false;
+    int32_t DruckKopien = 1; // printer copies of a printed design
 };
 
 // One label design of the main window's label list.

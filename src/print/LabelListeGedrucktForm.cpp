@@ -1,0 +1,286 @@
+#include "print/LabelListeGedrucktForm.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/SetupQd.h"
+#include "data/oSetups.h"
+#include "print/LabelListeGedruckt.h"
+#include "projects/dbProjectTabelle.h"
+#include "ui/qvBitBtn.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kListeHilfeKontext = 310090002;
+
+bool familienProgrammName(const QString &p)
+{
+    return p == QLatin1String("OVADEX") || p == QLatin1String("OVADEX3") ||
+           p == QLatin1String("OVADEX4") || p == QLatin1String("OVADEX5") ||
+           p == QLatin1String("OVADEX6");
+}
+
+// A label that acts as a link.
+class ListeLink : public QLabel
+{
+public:
+    ListeLink(const QString &text, QWidget *parent, std::function<void()> klick)
+        : QLabel(text, parent), klick_(std::move(klick))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && klick_)
+            klick_();
+    }
+
+private:
+    std::function<void()> klick_;
+};
+
+} // namespace
+
+void TLabelListeGedrucktCtrl::init(QWidget *o, TdbProject *l, const QStringList *auswahl,
+                                   enumSchluessel s, bool markierung, const QSet<QString> *gesendet)
+{
+    aowner = o;
+    dbLabel = l;
+    tsauswahl = auswahl;
+    eschluessel = s;
+    mitMarkierung = markierung;
+    ausgelegt = gesendet;
+}
+
+bool TLabelListeGedrucktCtrl::Execute()
+{
+    Fehler.clear();
+    TLabelListeGedrucktCtrlRec R;
+    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
+    R.esetzen_c = qsl && !qsl->LastQSLsentDruck.isNull() ? qsl->LastQSLsentDruck : QLatin1Char('S');
+    if (qsl && !qsl->sQSLversendenDruck.isEmpty())
+        R.eloeschen_s = qsl->sQSLversendenDruck;
+    else
+        R.eloeschen_s = QString(qsl && !qsl->QSLversendenDruck.isNull() ? qsl->QSLversendenDruck
+                                                                        : QLatin1Char('J')) +
+                        QStringLiteral(",A");
+    R.nichtvx = !dbLabel || !familienProgrammName(dbLabel->LogbuchProgramm());
+    TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
+    fkt.ErstelleListe(dbLabel, R.liste_ts, eschluessel, tsauswahl, mitMarkierung, ausgelegt);
+    try {
+        if (!qdprint::ErgebnisDesDrucks()(R))
+            return false;
+    } catch (const std::exception &e) {
+        Fehler << QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    const TLabelListeGedrucktErgebnis erg =
+        fkt.SetQSLs(R.liste_ts_ergebnis, dbLabel, tsauswahl != nullptr, R.esetzen_c, R.eloeschen_s);
+    Fehler = erg.Fehler;
+    return true;
+}
+
+TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("LabelListeGedrucktForm"));
+    setWindowTitle(QStringLiteral("Ergebnis des Drucks"));
+    setProperty("HelpContext", kListeHilfeKontext);
+    resize(560, 520);
+
+    auto *kopf = new QLabel(QStringLiteral("Liste der gedruckten Datensätze"), this);
+    kopf->setGeometry(8, 8, 540, 18);
+    Label4 = new QLabel(
+        QStringLiteral("Die Einträge, bei denen in der folgenden Liste der Haken entfernt wird, "
+                       "werden anschließend vom Programm erneut zum Druck vorgeschlagen. Warten "
+                       "Sie deshalb, bis der Druck beendet ist und feststeht, welche Label neu "
+                       "gedruckt werden sollen."),
+        this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setWordWrap(true);
+    Label4->setGeometry(8, 28, 540, 48);
+    liste = new QListWidget(this);
+    liste->setObjectName(QStringLiteral("liste"));
+    liste->setGeometry(8, 84, 536, 250);
+    lalleauswaehlen =
+        new ListeLink(QStringLiteral("alle auswählen"), this, [this] { lalleauswaehlenClick(); });
+    lalleauswaehlen->setObjectName(QStringLiteral("lalleauswaehlen"));
+    lalleauswaehlen->setGeometry(8, 342, 120, 18);
+    lalleabwaehlen =
+        new ListeLink(QStringLiteral("alle abwählen"), this, [this] { lalleabwaehlenClick(); });
+    lalleabwaehlen->setObjectName(QStringLiteral("lalleabwaehlen"));
+    lalleabwaehlen->setGeometry(136, 342, 120, 18);
+
+    auto *kopf2 = new QLabel(QStringLiteral("QSL sent setzen"), this);
+    kopf2->setGeometry(8, 368, 200, 18);
+    Label1 = new QLabel(QStringLiteral("QSL sent setzen auf "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 392, 140, 18);
+    esetzen = new QLineEdit(this);
+    esetzen->setObjectName(QStringLiteral("esetzen"));
+    esetzen->setMaxLength(1);
+    esetzen->setGeometry(150, 390, 30, 22);
+    connect(esetzen, &QLineEdit::textEdited, this,
+            [this](const QString &t) { esetzen->setText(t.toUpper()); });
+    Label2 = new QLabel(QStringLiteral("?"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(184, 392, 12, 18);
+    Label3 = new QLabel(QStringLiteral("Dabei folgendes Zeichen im Feld QSLsent löschen:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(8, 418, 300, 18);
+    eloeschen = new QLineEdit(this);
+    eloeschen->setObjectName(QStringLiteral("eloeschen"));
+    eloeschen->setGeometry(310, 416, 60, 22);
+    connect(eloeschen, &QLineEdit::textEdited, this,
+            [this](const QString &t) { eloeschen->setText(t.toUpper()); });
+    lmehrere = new QLabel(QStringLiteral("mehrere Zeichen mit Komma trennen"), this);
+    lmehrere->setObjectName(QStringLiteral("lmehrere"));
+    lmehrere->setGeometry(376, 418, 180, 18);
+
+    auto *Label5 = new QLabel(QStringLiteral("Suche:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(8, 446, 50, 18);
+    esuche = new QLineEdit(this);
+    esuche->setObjectName(QStringLiteral("esuche"));
+    esuche->setGeometry(60, 444, 160, 22);
+    btnsuche = new TqvBitBtn(this);
+    btnsuche->setObjectName(QStringLiteral("btnsuche"));
+    btnsuche->setText(QStringLiteral("suchen"));
+    btnsuche->setGeometry(226, 442, 80, 26);
+    connect(btnsuche, &QPushButton::clicked, this, [this] { btnsucheClick(); });
+
+    btnhilfevx4 = new TqvBitBtn(this);
+    btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
+    btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
+    btnhilfevx4->setGeometry(8, 478, 90, 34);
+    btnEndeVx4 = new TqvBitBtn(this);
+    btnEndeVx4->setObjectName(QStringLiteral("btnEndeVx4"));
+    btnEndeVx4->setQvKind(TqvBitBtnKind::bkOK);
+    btnEndeVx4->setText(QStringLiteral("&OK"));
+    // The click handler decides whether the window closes.
+    btnEndeVx4->setModalResult(0);
+    btnEndeVx4->setGeometry(230, 478, 90, 34);
+    connect(btnEndeVx4, &QPushButton::clicked, this, [this] { btnEndeVx3Click(); });
+    btnabbruchvx4 = new TqvBitBtn(this);
+    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
+    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
+    btnabbruchvx4->setText(QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
+    btnabbruchvx4->setModalResult(2);
+    btnabbruchvx4->setGeometry(326, 478, 226, 34);
+}
+
+void TLabelListeGedrucktForm::DatenInForm(const TLabelListeGedrucktCtrlRec &R)
+{
+    esetzen->setText(R.esetzen_c.isNull() ? QString() : QString(R.esetzen_c));
+    eloeschen->setText(R.eloeschen_s);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, esetzen, eloeschen})
+        w->setVisible(!R.nichtvx);
+    zeilen_ = R.liste_ts;
+    liste->clear();
+    for (const QString &z : R.liste_ts) {
+        auto *it = new QListWidgetItem(z.mid(1), liste);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(z.startsWith(QLatin1Char('+')) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TLabelListeGedrucktForm::DatenAusForm(TLabelListeGedrucktCtrlRec &R) const
+{
+    if (!esetzen->text().isEmpty())
+        R.esetzen_c = esetzen->text().at(0);
+    R.eloeschen_s = eloeschen->text();
+    R.liste_ts_ergebnis.clear();
+    for (int i = 0; i < liste->count() && i < zeilen_.size(); ++i)
+        if (liste->item(i)->checkState() == Qt::Checked)
+            R.liste_ts_ergebnis << zeilen_[i].mid(1);
+}
+
+void TLabelListeGedrucktForm::setzeAlle(bool an)
+{
+    for (int i = 0; i < liste->count(); ++i)
+        liste->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
+}
+
+void TLabelListeGedrucktForm::lalleauswaehlenClick()
+{
+    setzeAlle(true);
+}
+
+void TLabelListeGedrucktForm::lalleabwaehlenClick()
+{
+    setzeAlle(false);
+}
+
+void TLabelListeGedrucktForm::btnsucheClick()
+{
+    QString s = esuche->text();
+    if (s.isEmpty())
+        return;
+    s.replace(QLatin1Char('0'), QChar(0x00D8));
+    esuche->setText(s);
+    // Calls show the slashed zero in some lists and the plain digit in others.
+    const auto vergleichbar = [](QString t) { return t.toUpper().replace(QChar(0x00D8), u'0'); };
+    const QString gesucht = vergleichbar(s);
+    const auto passt = [&](int i) {
+        return vergleichbar(liste->item(i)->text()).contains(gesucht);
+    };
+    for (int i = liste->currentRow() + 1; i < liste->count(); ++i)
+        if (passt(i)) {
+            liste->setCurrentRow(i);
+            return;
+        }
+    for (int i = 0; i < liste->count(); ++i)
+        if (passt(i)) {
+            liste->setCurrentRow(i);
+            return;
+        }
+}
+
+void TLabelListeGedrucktForm::btnEndeVx3Click()
+{
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->checkState() == Qt::Checked) {
+            setModalResult(TLabelListeGedrucktCtrl::mrOk);
+            return;
+        }
+    if (oMessages().qvJaNeinFrage(
+            QStringLiteral("Druckbestätigung"), QStringLiteral("Keine Bestätigung?"),
+            QStringLiteral("Es wurden keine QSOs angehakt für den Druckvermerk. Wollen Sie das "
+                           "nachholen?"),
+            true))
+        return;
+    setModalResult(TLabelListeGedrucktCtrl::mrOk);
+}
+
+namespace qdprint {
+
+namespace {
+
+bool ergebnisFenster(TLabelListeGedrucktCtrlRec &R)
+{
+    auto form = std::make_unique<TLabelListeGedrucktForm>(nullptr);
+    form->DatenInForm(R);
+    if (form->ShowTransparentModal() != TLabelListeGedrucktCtrl::mrOk)
+        return false;
+    form->DatenAusForm(R);
+    return true;
+}
+
+} // namespace
+
+qdbase::Seam<bool(TLabelListeGedrucktCtrlRec &)> &ErgebnisDesDrucks()
+{
+    static qdbase::Seam<bool(TLabelListeGedrucktCtrlRec &)> seam(ergebnisFenster);
+    return seam;
+}
+
+} // namespace qdprint

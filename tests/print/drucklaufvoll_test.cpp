@@ -1,0 +1,417 @@
+// Whole print runs of a label with a print list, as the print page starts them: what starts
+// ticked in the result list, what leaves the print list, the e-mail step, the bureau order
+// and a vanished logbook.
+#include "print/LabelDruckLauf.h"
+#include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/PrintSS.h"
+#include "print/dbGedruckt.h"
+
+#include "label/formats/LabelEtikettenEingFkt.h"
+#include "print/LabelDruckvorschauForm.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+#include "label/formats/entwurf_fixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace drucklaufvoll_test {
+
+using namespace qdtest;
+
+namespace {
+
+class VollerLaufTest : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("Marke"));
+        t.SetName(QStringLiteral("A4 3x8"));
+        t.SetBreite(7);
+        t.SetHoehe(3.7);
+        t.SetAnzHoriz(3);
+        t.SetAnzVert(8);
+        t.SethAbstand(7);
+        t.SetvAbstand(3.7);
+        t.SetFormatBlatt(kBlattA4);
+        ASSERT_TRUE(t.Add());
+        label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+        TLLogbuch LL;
+        label->getLL_(LL);
+        LL.DateiTyp = qdprojects::kDateiTypStandard;
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Druck"));
+        label->setLL(LL);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        pdf = dir.file(QStringLiteral("lauf.pdf"));
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+    }
+    void TearDown() override
+    {
+        qdprint::oPrintSS().drucker.setPdfDatei(QString());
+        EntwurfTest::TearDown();
+        qdprint::stopDatGedruckt();
+    }
+
+    // n QSOs in the label's logbook, all in its print list; their keys in print-list order.
+    QStringList druckliste(const QStringList &calls)
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (int i = 0; i < calls.size(); ++i) {
+            log.Clear();
+            log.LbSet(2, calls[i]);
+            log.LbSet(1, QStringLiteral("%1.03.2024").arg(i + 1, 2, 10, QLatin1Char('0')));
+            log.LbSet(44, QStringLiteral("1200"));
+            log.LbSet(13, QStringLiteral("J"));
+            log.LbSet(14, QStringLiteral("c"));
+            log.LbSet(15, QStringLiteral("f"));
+            log.LbSet(16, QStringLiteral("CW"));
+            EXPECT_TRUE(log.Add(eDBAddStd, false));
+        }
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        liste.VorbereitungCopyAddSQL(&log);
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
+            EXPECT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
+        liste.NachbereitungCopyAddSQL(&log);
+        return listeKeys();
+    }
+
+    QStringList listeKeys()
+    {
+        QStringList keys;
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = liste.Erste(eKDatum, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+            keys << liste.getHauptKeyStr();
+        return keys;
+    }
+
+    QString qslSent(const QString &key)
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        return log.FindWithHauptKeyStr(key) ? log.LbGet(13) : QStringLiteral("<fehlt>");
+    }
+
+    bool lauf(bool alle = true, int von = 0, int bis = 0, int32_t sortIndex = 0)
+    {
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = false;
+        a.DruckAlle = alle;
+        a.DruckDSVon = von;
+        a.DruckDSBis = bis;
+        a.SortIndex = sortIndex;
+        uint8_t spalte = 1, zeile = 1;
+        return qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile);
+    }
+
+    // The result list: its lines as shown, confirmed with every line left as it started.
+    qdbase::Seam<bool(TLabelListeGedrucktCtrlRec &)>::Scoped bestaetigeWieVorgeschlagen()
+    {
+        return qdprint::ErgebnisDesDrucks().scoped([this](TLabelListeGedrucktCtrlRec &R) {
+            zeilen = R.liste_ts;
+            R.liste_ts_ergebnis.clear();
+            for (const QString &z : R.liste_ts)
+                if (z.startsWith(QLatin1Char('+')))
+                    R.liste_ts_ergebnis << z.mid(1);
+            return true;
+        });
+    }
+
+    static QString key(const QString &zeile) { return TLabelListeGedrucktFkt::KeyAusZeile(zeile); }
+
+    QString pdf;
+    QStringList zeilen;
+};
+
+} // namespace
+
+TEST_F(VollerLaufTest, RecordRangeTicksOnlyLaidOutQsosAndOnlyTheyLeaveThePrintList)
+{
+    const QStringList keys = druckliste({"DL1AA", "DL2BB", "DL3CC", "DL4DD", "DL5EE"});
+    ASSERT_EQ(keys.size(), 5);
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    ASSERT_TRUE(lauf(false, 2, 3)) << meldungen.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    ASSERT_EQ(zeilen.size(), 5);
+    QStringList angehakt;
+    for (const QString &z : zeilen)
+        if (z.startsWith(QLatin1Char('+')))
+            angehakt << key(z);
+    EXPECT_EQ(angehakt, (QStringList{keys[1], keys[2]}));
+
+    // Both marked and recorded, and only they left the print list.
+    EXPECT_EQ(listeKeys(), (QStringList{keys[0], keys[3], keys[4]}));
+    EXPECT_EQ(qslSent(keys[1]), QStringLiteral("S"));
+    EXPECT_EQ(qslSent(keys[2]), QStringLiteral("S"));
+    EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
+    TdbGedruckt g(eGedruckt, eTreiberSQLite);
+    EXPECT_EQ(g.Zaehle(QString(), QStringLiteral("*")), 2);
+}
+
+TEST_F(VollerLaufTest, StoppedRunTicksNothingAndLeavesTheListAlone)
+{
+    const QStringList keys = druckliste({"DL1AA", "DL2BB"});
+    label->setBestaetigungJeder(true);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    auto frage =
+        qdprint::FrageDruckwiederholung().scoped([](bool, const QString &) { return uint8_t(0); });
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    ASSERT_TRUE(lauf());
+    ASSERT_EQ(zeilen.size(), 2);
+    for (const QString &z : zeilen)
+        EXPECT_TRUE(z.startsWith(QLatin1Char('-'))) << z.toStdString();
+    EXPECT_EQ(listeKeys(), keys);
+}
+
+TEST_F(VollerLaufTest, EveryMailCardReachesTheMailStepAndUnmailedCardsStayUnticked)
+{
+    label->set_Etikette(QString());
+    label->setEMailTyp(2);
+    label->setEMailBildgroesse(0);
+    label->setBestaetigungErster(true); // every card is still finished and handed on
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const QStringList keys = druckliste({"DL1AA", "DL2BB", "DL3CC"});
+    QStringList gemailt;
+    QList<QSize> groessen;
+    auto mail = qdprint::EMailSchritt().scoped([&](const QString &k, const QImage *bild) {
+        gemailt << k;
+        groessen << (bild ? bild->size() : QSize());
+        return k != keys[1]; // the second card produces no mail
+    });
+    auto frage =
+        qdprint::FrageDruckwiederholung().scoped([](bool, const QString &) { return uint8_t(1); });
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    ASSERT_TRUE(lauf());
+
+    EXPECT_EQ(gemailt, keys);
+    for (const QSize &s : groessen)
+        EXPECT_EQ(s, QSize(397, 255)); // 14 x 9 cm at 72 dpi
+    QStringList angehakt;
+    for (const QString &z : zeilen)
+        if (z.startsWith(QLatin1Char('+')))
+            angehakt << key(z);
+    EXPECT_EQ(angehakt, (QStringList{keys[0], keys[2]}));
+    EXPECT_EQ(listeKeys(), QStringList{keys[1]});
+    EXPECT_TRUE(meldungen.join('\n').contains(QStringLiteral("keine E-Mail")))
+        << meldungen.join('\n').toStdString();
+}
+
+TEST_F(VollerLaufTest, WithoutMailStepNoCardCountsAsSent)
+{
+    label->setEMailTyp(1);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const QStringList keys = druckliste({"DL1AA", "DL2BB"});
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    ASSERT_TRUE(lauf());
+    for (const QString &z : zeilen)
+        EXPECT_TRUE(z.startsWith(QLatin1Char('-'))) << z.toStdString();
+    EXPECT_EQ(listeKeys(), keys);
+}
+
+TEST_F(VollerLaufTest, QsosGoneFromTheLogbookStayInThePrintListAndAreReported)
+{
+    const QStringList keys = druckliste({"DL1AA", "DL2BB"});
+    // The logbook loses its QSOs between selection and print.
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(log.LeereTabelle(false));
+    }
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    ASSERT_TRUE(lauf());
+    EXPECT_EQ(listeKeys(), keys);
+    TdbGedruckt g(eGedruckt, eTreiberSQLite);
+    EXPECT_EQ(g.Zaehle(QString(), QStringLiteral("*")), 0);
+    EXPECT_TRUE(meldungen.join('\n').contains(QStringLiteral("nicht mehr im Logbuch")))
+        << meldungen.join('\n').toStdString();
+}
+
+TEST_F(VollerLaufTest, UnwritablePdfReportsAndMarksNothing)
+{
+    const QStringList keys = druckliste({"DL1AA", "DL2BB"});
+    qdprint::oPrintSS().drucker.setPdfDatei(QStringLiteral("/nicht/da/lauf.pdf"));
+    bool gefragt = false;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &) {
+        gefragt = true;
+        return true;
+    });
+    EXPECT_FALSE(lauf());
+    EXPECT_FALSE(gefragt);
+    EXPECT_FALSE(meldungen.isEmpty());
+    EXPECT_EQ(listeKeys(), keys);
+    EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
+}
+
+TEST_F(VollerLaufTest, BureauOrderSortsByBaseCallAndDateAndSkipsVanishedQsos)
+{
+    const QStringList keys = druckliste({"OK1AB", "DL2BB", "DL1AA", "OK1AB"});
+    // The DXCC sort of the family logbook (index 3) takes the bureau order.
+    TdbQSO q(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    const std::vector<qdprint::TBueroZeile> z = qdprint::BueroReihenfolge(q, false);
+    ASSERT_EQ(z.size(), 4u);
+    QStringList reihenfolge;
+    for (const auto &l : z)
+        reihenfolge << l.Key;
+    EXPECT_EQ(reihenfolge, (QStringList{keys[2], keys[1], keys[0], keys[3]}));
+    EXPECT_TRUE(z[0].Text.contains(QStringLiteral("DL1AA20240303"))) << z[0].Text.toStdString();
+    EXPECT_TRUE(z[0].Text.endsWith(QLatin1Char(';') + keys[2])) << z[0].Text.toStdString();
+    const std::vector<qdprint::TBueroZeile> r = qdprint::BueroReihenfolge(q, true);
+    EXPECT_EQ(r.front().Key, keys[3]);
+
+    // A QSO deleted after the list was built: its line is kept as not found.
+    ASSERT_TRUE(q.FindWithHauptKeyStr(keys[1]));
+    ASSERT_TRUE(q.Loesche());
+    const std::vector<qdprint::TDruckQSO> d = qdprint::QSOsNachBueroReihenfolge(q, z);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_TRUE(d[0].Vorhanden);
+    EXPECT_FALSE(d[1].Vorhanden);
+    EXPECT_EQ(d[2].Call, QByteArray("OK1AB"));
+}
+
+TEST_F(VollerLaufTest, BureauRunLaysOutInBureauOrder)
+{
+    const QStringList keys = druckliste({"OK1AB", "DL2BB", "DL1AA"});
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    qdprint::TSeitenRenderer r;
+    qdprint::TLayoutParameter p;
+    ASSERT_TRUE(r.Baue(*label, p, 3));
+    ASSERT_EQ(r.Modell().Karten.size(), 3u);
+    QStringList reihenfolge;
+    for (const qdprint::TKartenPlatz &k : r.Modell().Karten)
+        reihenfolge << r.KeyVon(k.QSOs.at(0));
+    EXPECT_EQ(reihenfolge, (QStringList{keys[2], keys[1], keys[0]}));
+}
+
+TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
+{
+    druckliste(QStringList(26, QStringLiteral("DL1AA")));
+    struct Stand
+    {
+        QString seite;
+        bool vorige, naechste;
+    };
+    std::vector<Stand> staende;
+    double zoomPlus = 0, zoomEins = 0;
+    bool einpassenSichtbar = true;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = qobject_cast<qdprint::TLabelDruckvorschauFormVx4 *>(&f);
+        ASSERT_NE(form, nullptr);
+        const auto merke = [&] {
+            staende.push_back({form->laktseite->text(), form->btnVSeite->isEnabled(),
+                               form->btnNSeite->isEnabled()});
+        };
+        merke();
+        form->btnVSeite->click();
+        form->btnVSeite->click();
+        merke();
+        form->btnZoomPlus->click();
+        zoomPlus = form->Navigation().Zoom;
+        form->ToolButton3->click();
+        zoomEins = form->Navigation().Zoom;
+        einpassenSichtbar = !form->ToolButton4->isHidden();
+        f.close();
+    });
+    TLabelDruckAuftrag a;
+    a.dbLabel = label.get();
+    a.Vorschau = true;
+    a.DruckAlle = true;
+    uint8_t spalte = 3, zeile = 8;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile));
+    ASSERT_EQ(antwort.calls, 1);
+    ASSERT_EQ(staende.size(), 2u);
+    EXPECT_EQ(staende[0].seite, QStringLiteral("3 / 3"));
+    EXPECT_TRUE(staende[0].vorige);
+    EXPECT_FALSE(staende[0].naechste);
+    EXPECT_EQ(staende[1].seite, QStringLiteral("1 / 3"));
+    EXPECT_FALSE(staende[1].vorige);
+    EXPECT_TRUE(staende[1].naechste);
+    EXPECT_DOUBLE_EQ(zoomPlus, 125);
+    EXPECT_DOUBLE_EQ(zoomEins, 100);
+    EXPECT_FALSE(einpassenSichtbar);
+}
+
+TEST_F(VollerLaufTest, ResultWindowUntickingTwoOfFiveMarksThree)
+{
+    const QStringList keys = druckliste({"DL1AA", "DL2BB", "DL3CC", "DL4DD", "DL5EE"});
+    QString setzen, loeschen;
+    bool felderSichtbar = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = qobject_cast<TLabelListeGedrucktForm *>(&f);
+        ASSERT_NE(form, nullptr);
+        setzen = form->esetzen->text();
+        loeschen = form->eloeschen->text();
+        felderSichtbar = !form->eloeschen->isHidden();
+        ASSERT_EQ(form->liste->count(), 5);
+        form->liste->item(1)->setCheckState(Qt::Unchecked);
+        form->liste->item(3)->setCheckState(Qt::Unchecked);
+        form->btnEndeVx4->click();
+    });
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, label.get(), nullptr, eKDatum, true);
+    ASSERT_TRUE(ctrl.Execute());
+    EXPECT_TRUE(ctrl.Fehler.isEmpty()) << ctrl.Fehler.join('\n').toStdString();
+    EXPECT_EQ(setzen, QStringLiteral("S"));
+    EXPECT_TRUE(felderSichtbar);
+    EXPECT_EQ(listeKeys(), (QStringList{keys[1], keys[3]}));
+    EXPECT_EQ(qslSent(keys[0]), QStringLiteral("S"));
+    EXPECT_EQ(qslSent(keys[1]), QStringLiteral("J"));
+    TdbGedruckt g(eGedruckt, eTreiberSQLite);
+    EXPECT_EQ(g.Zaehle(QString(), QStringLiteral("*")), 3);
+}
+
+TEST_F(VollerLaufTest, ResultWindowWithNothingTickedAsksAndSearchFindsSlashedZero)
+{
+    druckliste({"DL1AA", "DL0XY", "OK1AB"});
+    int gefragt = 0;
+    QString suchtext;
+    int gefunden = -1;
+    bool nachFrageOffen = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *form = qobject_cast<TLabelListeGedrucktForm *>(&f)) {
+            form->esuche->setText(QStringLiteral("l0x"));
+            form->btnsuche->click();
+            suchtext = form->esuche->text();
+            gefunden = form->liste->currentRow();
+            form->lalleabwaehlenClick();
+            form->btnEndeVx4->click(); // "Ja": back to the list
+            nachFrageOffen = form->ModalResult() == 0;
+            form->btnEndeVx4->click(); // "Nein": close, nothing marked
+            return;
+        }
+        ++gefragt;
+        press(gefragt == 1 ? QStringLiteral("BitBtnJa") : QStringLiteral("BitBtnNein"))(f);
+    });
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, label.get(), nullptr, eKDatum, true);
+    EXPECT_TRUE(ctrl.Execute());
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_TRUE(nachFrageOffen);
+    EXPECT_EQ(suchtext, QString(QStringLiteral("l") + QChar(0x00D8) + QStringLiteral("x")));
+    EXPECT_EQ(gefunden, 1);
+    EXPECT_EQ(listeKeys().size(), 3);
+}
+
+TEST(DruckBuero, QslViaCountsOnlyForPlainCallsWithADigit)
+{
+    const struct
+    {
+        const char *via;
+        bool gilt;
+    } faelle[] = {{"DL1ABC", true},  {"W1/DL1A", true}, {"AB", false},      {"DL1ABCDEFGH", false},
+                  {"DL ABC", false}, {"DLABC", false},  {"DL1-ABC", false}, {"dl1abc", true}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(qdprint::QSLViaFuerBuero(QString::fromLatin1(f.via)), f.gilt) << f.via;
+}
+
+} // namespace drucklaufvoll_test
