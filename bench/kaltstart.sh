@@ -51,3 +51,5 @@ printf "  qardisto Erststart  %8.1f   (%.2f x)\n" "$me" "$(echo "$me / $ml" | bc
 printf "  qardisto Folgestart %8.1f   (%.2f x)\n" "$mf" "$(echo "$mf / $ml" | bc -l)"
 echo "Schritte des letzten Folgestarts (ms seit dem Aufruf):"
 sed 's/^/  /' "$tmp/folge.$laeufe"
+echo "Schritte des letzten leeren Fensters (ms seit dem Aufruf):"
+sed 's/^/  /' "$tmp/leer.$laeufe"

@@ -494,11 +494,11 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     if (w.startseite)
         w.startseite->setMitLabel(mitLabel);
 
-    QString drucker = mitLabel ? label->drucker() : QString();
-    if (drucker.isEmpty())
-        drucker = qdprint::oPrintSS().getAktPrinterName();
-    lDruckername_->setText(Sprachtext("Drucker:") + QLatin1Char(' ') + drucker);
-    lDruckername_->adjustSize();
+    m_labelDrucker = mitLabel ? label->drucker() : QString();
+    // Asking the printer system can take long (no print server): only for the shown page.
+    m_druckerOffen = true;
+    if (isVisible())
+        zeigeDruckername();
 
     const bool email = druckLabelArt(label) == enumDruckLabelArt::EMail;
     btnemail->setVisible(email);
@@ -506,6 +506,25 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     AnpassungDruckangaben();
     panelDruckResize();
     trace(QStringLiteral("THauptWin.UpdateHauptwin out"));
+}
+
+void TDruckSeite::zeigeDruckername()
+{
+    m_druckerOffen = false;
+    QString drucker = m_labelDrucker;
+    if (drucker.isEmpty())
+        drucker = qdprint::oPrintSS().getAktPrinterName();
+    lDruckername_->setText(Sprachtext("Drucker:") + QLatin1Char(' ') + drucker);
+    lDruckername_->adjustSize();
+}
+
+void TDruckSeite::showEvent(QShowEvent *e)
+{
+    TqvPaintPanel::showEvent(e);
+    if (!m_druckerOffen)
+        return;
+    zeigeDruckername();
+    AnpassungDruckangaben();
 }
 
 // ---------------------------------------------------------------- layout

@@ -110,6 +110,7 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void baue();
@@ -117,5 +118,11 @@ private:
     // Runs a print-page command between dimming and restoring the page; a failure is shown.
     template <class F> void imRahmen(const QString &was, F lauf);
 
+    // Fills the printer line: the label's printer, else the printer system's current one.
+    void zeigeDruckername();
+
     THauptWin &w;
+    QString m_labelDrucker;
+    // The printer line waits for the page to be shown.
+    bool m_druckerOffen = false;
 };

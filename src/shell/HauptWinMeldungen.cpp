@@ -606,6 +606,16 @@ void THauptWin::ErstelleToolbarListview(QToolBar *bar, TToolbarBilder &liste,
         ZeichneToolbarBild(nullptr, liste, false, k, farbe, icon, true, true, -1, !aktiv, aktiv);
         ZeichneToolbarBild(nullptr, listeHot, true, k, farbe, icon, true, true, -1, !aktiv, aktiv);
     }
+    // The three buttons are exactly their pictures, side by side: no gaps, no frames, so
+    // that none of them goes into the overflow menu.
+    bar->setMovable(false);
+    if (QLayout *l = bar->layout()) {
+        l->setSpacing(0);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->objectName() != QLatin1String("qt_toolbar_ext_button"))
+            b->setFixedSize(liste.Width(), liste.Height());
     bar->setFixedWidth(W(5) + 3 * liste.Width());
     bar->setEnabled(true);
     if (panellistview)

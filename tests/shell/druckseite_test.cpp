@@ -4,6 +4,7 @@
 
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
+#include "print/PrinterSS.h"
 #include "projects/oProjecte.h"
 #include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
@@ -251,6 +252,23 @@ TEST_F(DruckSeite, OpeningPutsThePageOnTheLayerAndBeendenReturnsToTheStart)
     EXPECT_FALSE(w->isVisibleP(seite));
     EXPECT_TRUE(w->startbildschirmsichtbar);
     EXPECT_FALSE(w->panelhauptlinks_->isHidden());
+}
+
+// The printer system is asked only when the page is shown: the start does not wait for it.
+TEST_F(DruckSeite, ThePrinterIsAskedForOnlyWhenThePageIsShown)
+{
+    int gefragt = 0;
+    qdbase::Seam<QStringList()>::Scoped drucker(qdprint::druckerNamen, [&gefragt] {
+        ++gefragt;
+        return QStringList{QStringLiteral("Laser")};
+    });
+    label({.name = "Etikett", .etikette = "Avery 3475"});
+    w->UpdateAll(true);
+    seite->UpdateHauptwin(true);
+    EXPECT_EQ(gefragt, 0);
+    zeigeSeite();
+    EXPECT_GT(gefragt, 0);
+    EXPECT_TRUE(seite->lDruckername_->text().startsWith(QStringLiteral("Drucker:")));
 }
 
 TEST_F(DruckSeite, SettingsBoxShowsWhatTheLabelKindNeeds)

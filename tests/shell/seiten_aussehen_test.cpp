@@ -5,6 +5,7 @@
 #include "shell/LabelListeSeite.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -51,6 +52,23 @@ TEST_F(SeitenAussehen, TheLabelListsFilterButtonsArePictures)
     }
     EXPECT_NE(bilder[0], bilder[1]);
     EXPECT_NE(bilder[1], bilder[2]);
+}
+
+TEST_F(SeitenAussehen, AllThreeFilterButtonsFitTheLabelListsToolBar)
+{
+    TLabelListeSeite *s = labelListeSeite(*w);
+    s->setParent(nullptr);
+    s->show();
+    QApplication::processEvents();
+    const QRect bar = s->ToolBarListview->rect();
+    for (QToolButton *b : {s->tbListviewKarten, s->tbListviewEtiketten, s->tbListviewEmail}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        // Not pushed into the tool bar's overflow menu.
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(bar.contains(QRect(b->mapTo(s->ToolBarListview, QPoint(0, 0)), b->size())));
+        EXPECT_GE(b->width(), w->ImageListHauptLV.Width());
+    }
+    s->setParent(w.get());
 }
 
 TEST_F(SeitenAussehen, PageButtonsAreFramedPicturesThatKeepThePagesHandlers)

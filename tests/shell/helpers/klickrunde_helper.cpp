@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -113,6 +114,13 @@ private:
             gesehen << f;
             versuche = 0;
             std::printf("   Fenster: %s\n", qPrintable(text.left(120)));
+            // The first sight of each window, to look at.
+            QString name = f->windowTitle().toLower();
+            name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+            if (!bilder.contains(QStringLiteral("fenster:") + name) && f->isVisible()) {
+                bilder << QStringLiteral("fenster:") + name;
+                f->grab().save(g_ordner + QStringLiteral("/klickrunde-fenster-%1.png").arg(name));
+            }
             // A user never gets to see the program's insides.
             for (const char *innen : {"Keine aktuelle Zeile", "QDLABELS", "SQLITE", "SELECT "})
                 if (text.contains(QLatin1String(innen), Qt::CaseInsensitive)) {
