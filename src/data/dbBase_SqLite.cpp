@@ -496,12 +496,9 @@ QString TSqLiteDriver::indexSpalten(const QString &key, bool eindeutig) const
 {
     QStringList teile;
     for (const QString &roh : key.split(QLatin1Char(','))) {
-        QString name = roh.trimmed();
-        QString richtung;
-        if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
-            richtung = QStringLiteral(" DESC");
-            name = name.chopped(5).trimmed();
-        }
+        const qdsqltext::FensterSpalte teil = qdsqltext::schluesselTeil(roh);
+        const QString &name = teil.name;
+        const QString richtung = teil.absteigend ? QStringLiteral(" DESC") : QString();
         if (name.isEmpty())
             continue;
         if (!eindeutig) {

@@ -60,7 +60,7 @@ void TSqLiteDriver::SetzeWhereParameter()
     for (const WherePart &p : slot().arrwhere) {
         if (!p.ausdruck.startsWith(QLatin1Char(':')) || !q().sql().contains(p.ausdruck))
             continue;
-        q().setParam(p.spalte, Value::fromText(p.roh));
+        q().setParam(p.param, Value::fromText(p.roh));
         paramstr += QLatin1Char(',') + p.roh;
     }
 }
@@ -273,7 +273,7 @@ void TSqLiteDriver::echterVersatz(int index)
             ds.setParam(w.first, w.second);
         for (const WherePart &p : s.arrwhere)
             if (p.ausdruck.startsWith(QLatin1Char(':')) && ds.sql().contains(p.ausdruck))
-                ds.setParam(p.spalte, Value::fromText(p.roh));
+                ds.setParam(p.param, Value::fromText(p.roh));
         ds.open();
         vor = int(ds.value(0).toInt());
         ds.close();

@@ -1,5 +1,6 @@
 #include "data/dbBase_SqLiteText.h"
 
+#include "data/dbBase_SqLiteIntern.h"
 #include "data/sqlitedb.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,18 @@ QString ohneEndLeer(const QString &v)
     return v.left(n);
 }
 
+// A key's column list as SQL text: each name quoted where it needs it, its direction kept.
+QString spaltenText(const QString &key)
+{
+    QStringList teile;
+    for (const QString &t : key.split(QLatin1Char(','))) {
+        const FensterSpalte s = schluesselTeil(t);
+        teile << qdsqlintern::bezeichner(s.name) +
+                     (s.absteigend ? QStringLiteral(" DESC") : QString());
+    }
+    return teile.join(QLatin1Char(','));
+}
+
 QString nachWhere(const QString &w)
 {
     const int p = int(w.indexOf(QLatin1String("WHERE")));
@@ -35,6 +48,22 @@ QString bisNul(const QString &s)
     return p < 0 ? s : s.left(p);
 }
 
+FensterSpalte schluesselTeil(const QString &teil)
+{
+    FensterSpalte s;
+    s.name = teil.trimmed();
+    const int b = int(s.name.lastIndexOf(QLatin1Char(' ')));
+    if (b < 0)
+        return s;
+    const QString wort = s.name.mid(b + 1);
+    const bool ab = wort.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    if (ab || wort.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0) {
+        s.name = s.name.left(b).trimmed();
+        s.absteigend = ab;
+    }
+    return s;
+}
+
 QString aufbauOrder(const QString &tabelle, int index, const QString &key, const QString &autoKey,
                     const QString &gg, bool MitOrderBy, bool OrderIndexed)
 {
@@ -44,9 +73,10 @@ QString aufbauOrder(const QString &tabelle, int index, const QString &key, const
     QString r;
     if (key != autoKey) {
         if (!OrderIndexed) {
-            r = wort + tabelle + QStringLiteral("_index") + QString::number(index - 1);
+            r = wort + qdsqlintern::bezeichner(tabelle + QStringLiteral("_index") +
+                                               QString::number(index - 1));
         } else {
-            QString cols = key;
+            QString cols = spaltenText(key);
             if (gg == QLatin1String("<"))
                 cols.replace(QLatin1String(","), QLatin1String(" DESC,"));
             else if (gg == QLatin1String("<Q"))
@@ -65,9 +95,7 @@ QString aufbauGroupBy(const QString &key, const QString &autoKey)
 {
     if (key == autoKey)
         return QStringLiteral(" GROUP BY ") + kRowID;
-    if (key.contains(QLatin1Char(',')))
-        return QStringLiteral(" GROUP BY ") + key.section(QLatin1Char(','), 0, 0);
-    return QStringLiteral(" GROUP BY ") + key;
+    return QStringLiteral(" GROUP BY ") + spaltenText(key.section(QLatin1Char(','), 0, 0));
 }
 
 QString aufbauWhere(const QString &spalten, const QString &autoKey, const QString &was,
@@ -86,7 +114,11 @@ QString aufbauWhere(const QString &spalten, const QString &autoKey, const QStrin
         p.spalte = C;
         p.op = op;
         p.roh = ohneEndLeer(V);
-        p.ausdruck = Param ? QLatin1Char(':') + C : qdsql::quoted(p.roh);
+        // A name that cannot stand as a parameter name gets one by its place.
+        p.param = qdsqlintern::schlichterName(C)
+                      ? C
+                      : QStringLiteral("_w") + QString::number(teile.size());
+        p.ausdruck = Param ? QLatin1Char(':') + p.param : qdsql::quoted(p.roh);
         teile.append(p);
     };
     while (liste.contains(QLatin1Char(','))) {
@@ -95,9 +127,6 @@ QString aufbauWhere(const QString &spalten, const QString &autoKey, const QStrin
         liste = liste.mid(k + 1);
         if (liste == autoKey)
             liste = kRowID;
-        const int d = int(liste.indexOf(QLatin1String(" DESC")));
-        if (d >= 0)
-            liste = liste.left(d);
         const int t = int(rest.indexOf(QLatin1String("||")));
         QString V;
         const bool trenner = t >= 0;
@@ -109,15 +138,14 @@ QString aufbauWhere(const QString &spalten, const QString &autoKey, const QStrin
             rest = rest.mid(t + 2);
         }
         if (!V.isEmpty() || trenner)
-            teil(C.section(QLatin1Char(' '), 0, 0), V, true,
-                 rest.isEmpty() ? gg : QStringLiteral("="));
+            teil(schluesselTeil(C).name, V, true, rest.isEmpty() ? gg : QStringLiteral("="));
     }
     if (!rest.isEmpty() || teile.isEmpty())
-        teil(liste.section(QLatin1Char(' '), 0, 0), rest, false, gg);
+        teil(schluesselTeil(liste).name, rest, false, gg);
     QStringList texte;
     for (const WherePart &p : teile)
-        texte << QLatin1Char('(') + p.spalte + QLatin1Char(' ') + p.op + QLatin1Char(' ') +
-                     p.ausdruck + QLatin1Char(')');
+        texte << QLatin1Char('(') + qdsqlintern::bezeichner(p.spalte) + QLatin1Char(' ') + p.op +
+                     QLatin1Char(' ') + p.ausdruck + QLatin1Char(')');
     QString r = texte.join(QStringLiteral(" AND "));
     if (!r.isEmpty())
         r = (MitWhere ? QStringLiteral(" WHERE ") : QStringLiteral(" ")) + r;
@@ -153,17 +181,9 @@ bool fensterSpalten(const QString &key, QVector<FensterSpalte> &spalten)
     if (key.trimmed().isEmpty())
         return false;
     for (const QString &teil : key.split(QLatin1Char(','))) {
-        const QStringList w = teil.simplified().split(QLatin1Char(' '));
-        FensterSpalte s;
-        s.name = w[0];
-        if (s.name.isEmpty() || w.size() > 2)
+        const FensterSpalte s = schluesselTeil(teil);
+        if (s.name.isEmpty())
             return false;
-        if (w.size() == 2) {
-            if (w[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
-                s.absteigend = true;
-            else if (w[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
-                return false;
-        }
         spalten.append(s);
         if (s.name.compare(kRowID, Qt::CaseInsensitive) == 0)
             return true; // unique from here on
@@ -208,8 +228,8 @@ QString schluesselFensterSql(const SchluesselFenster &f)
     QStringList arme;
     QString vorne;
     for (int j = 0; j < n; ++j) {
-        const QString &c = f.spalten[j].name;
-        const bool festgehalten = j < n - 1 && f.gleich.contains(c);
+        const QString c = qdsqlintern::bezeichner(f.spalten[j].name);
+        const bool festgehalten = j < n - 1 && f.gleich.contains(f.spalten[j].name);
         if (!festgehalten) {
             QStringList bed;
             if (!f.ankerNull[j]) {
@@ -233,7 +253,8 @@ QString schluesselFensterSql(const SchluesselFenster &f)
     auto order = [&](bool absteigend) {
         QStringList o;
         for (const FensterSpalte &s : f.spalten)
-            o << s.name + (s.absteigend != absteigend ? QStringLiteral(" DESC") : QString());
+            o << qdsqlintern::bezeichner(s.name) +
+                     (s.absteigend != absteigend ? QStringLiteral(" DESC") : QString());
         return QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(','));
     };
     const QString und = f.bedingung.trimmed().isEmpty()

@@ -8,15 +8,26 @@
 
 namespace qdsqltext {
 
-// One condition of a key search: column, operator, value expression (literal or ":column")
-// and the raw value bound to the parameter.
+// One column of a key in the order of an ascending reading.
+struct FensterSpalte
+{
+    QString name;
+    bool absteigend = false;
+};
+
+// One condition of a key search: column, operator, value expression (literal or ":param"), the
+// raw value bound to the parameter and the parameter's name (the column's own where it can be).
 struct WherePart
 {
     QString spalte, op, ausdruck, roh;
+    QString param;
 };
 
 // A text value ends at its first NUL, as a stored text field does.
 QString bisNul(const QString &s);
+
+// One part of a key's column list split into its column name and whether it reads DESC.
+FensterSpalte schluesselTeil(const QString &teil);
 
 // ORDER BY (OrderIndexed) or INDEXED BY text of key number index with the column list key.
 QString aufbauOrder(const QString &tabelle, int index, const QString &key, const QString &autoKey,
@@ -30,15 +41,8 @@ QString aufbauWhere(const QString &spalten, const QString &autoKey, const QStrin
 QString aufbauWhereBereich(const QString &LowKey, const QString &HighKey, bool MitWhere,
                            const std::function<QString(const QString &, const QString &)> &where);
 
-// One column of a key in the order of an ascending reading.
-struct FensterSpalte
-{
-    QString name;
-    bool absteigend = false;
-};
-
 // The key's columns followed by hrowID (unless the key holds it), which makes the order total
-// as the index gives it. False when a column text is more than a name and DESC.
+// as the index gives it. False when a column is unnamed.
 bool fensterSpalten(const QString &key, QVector<FensterSpalte> &spalten);
 
 // Whether a reading's own condition can be put in parentheses and joined with AND.

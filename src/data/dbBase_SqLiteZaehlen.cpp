@@ -201,7 +201,7 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                 QStringList namen, werte;
                 QString rest = KS;
                 for (int k = 0; k < spalten.size(); ++k) {
-                    namen << spalten[k].section(QLatin1Char(' '), 0, 0);
+                    namen << bezeichner(qdsqltext::schluesselTeil(spalten[k]).name);
                     const int p = int(rest.indexOf(QLatin1String("||")));
                     if (k == spalten.size() - 1 || p < 0) {
                         werte << rest;

@@ -33,6 +33,42 @@ TEST(SqliteText, OrderAndGroupByTexts)
     EXPECT_EQ(aufbauGroupBy("autore", "autore"), " GROUP BY hrowID");
 }
 
+// Key columns that are no plain names (foreign headers, key words) are quoted wherever a reading
+// writes them; their bound values get parameter names of their own.
+TEST(SqliteText, ForeignKeyColumnsAreQuotedInEveryClause)
+{
+    EXPECT_EQ(aufbauOrder("N", 1, "Call Sign,Order DESC", "autore", "", true, true),
+              " ORDER BY \"Call Sign\",\"Order\" DESC");
+    EXPECT_EQ(aufbauOrder("N", 1, "Call Sign,Zitat\"x", "autore", "<", true, true),
+              " ORDER BY \"Call Sign\" DESC,\"Zitat\"\"x\" DESC");
+    EXPECT_EQ(aufbauOrder("Log 1", 2, "Name", "autore", "", true, false),
+              " INDEXED BY \"Log 1_index1\"");
+    EXPECT_EQ(aufbauGroupBy("Order,Name", "autore"), " GROUP BY \"Order\"");
+
+    QVector<WherePart> teile;
+    EXPECT_EQ(aufbauWhere("Call Sign,Order DESC", "autore", "DL1ABC||7", true, ">=", true, teile),
+              " WHERE (\"Call Sign\" = :_w0) AND (\"Order\" >= :_w1)");
+    ASSERT_EQ(teile.size(), 2);
+    EXPECT_EQ(teile[0].spalte, "Call Sign");
+    EXPECT_EQ(teile[0].param, "_w0");
+    EXPECT_EQ(teile[1].roh, "7");
+    EXPECT_EQ(aufbauWhere("Gruppe,Order", "autore", "g||x'); DROP TABLE N; --", true, "=", false,
+                          teile),
+              " WHERE (Gruppe = 'g') AND (\"Order\" = 'x''); DROP TABLE N; --')");
+    // Once a later column reads DESC, the columns after it still take their values.
+    EXPECT_EQ(aufbauWhere("A,B DESC,C", "autore", "1||2||3", true, "=", false, teile),
+              " WHERE (A = '1') AND (B = '2') AND (C = '3')");
+
+    SchluesselFenster f;
+    f.tabelle = "N";
+    f.spalten = {{"Call Sign", false}, {"hrowID", false}};
+    f.ankerNull = {false, false};
+    f.limit = 5;
+    const QString sql = schluesselFensterSql(f);
+    EXPECT_TRUE(sql.contains("(\"Call Sign\" > :ks0)")) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(" ORDER BY \"Call Sign\",hrowID LIMIT 5")) << sql.toStdString();
+}
+
 TEST(SqliteText, WhereTextsAndTheirParts)
 {
     const struct
@@ -98,7 +134,14 @@ TEST(SqliteText, KeyColumnsAndConditionsThatAWindowCanContinue)
     // hrowID makes the order total: nothing after it counts.
     ASSERT_TRUE(fensterSpalten("Ref,hrowID,Name", s));
     EXPECT_EQ(s.size(), 2);
-    EXPECT_FALSE(fensterSpalten("Name COLLATE BINARY", s));
+    // A foreign name may hold blanks; only a last word DESC or ASC is the direction.
+    ASSERT_TRUE(fensterSpalten("Call Sign desc,Order ASC", s));
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0].name, "Call Sign");
+    EXPECT_TRUE(s[0].absteigend);
+    EXPECT_EQ(s[1].name, "Order");
+    EXPECT_FALSE(s[1].absteigend);
+    EXPECT_FALSE(fensterSpalten("Name,,Ref", s));
     EXPECT_FALSE(fensterSpalten("", s));
 
     const struct

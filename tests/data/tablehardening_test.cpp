@@ -201,6 +201,41 @@ TEST_F(SqliteTest, ForeignColumnNamesAreQuoted)
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='N'"), "0");
 }
 
+// Keys on such columns are read, searched and stepped through like any other key.
+TEST_F(SqliteTest, KeysOnForeignColumnNamesReadAndFind)
+{
+    for (const char *name : {"P", "QDLABELS"}) { // bound values and values in the text
+        TSqliteTabelle t = tabelleT(name);
+        t.Felder = {"Call Sign:string:KEY", "Order:string:KEY", "Info:string", "Rec:BLOB:"};
+        t.Keys = {"Call Sign,Order DESC", "Order"};
+        t.Zuordnen = nullptr;
+        TSqLiteDriver &d = oeffne(t);
+        const QStringList calls = {"A", "A", "B", "B"}, orders = {"1", "2", "3", "4"};
+        for (int i = 0; i < calls.size(); ++i) {
+            d.Clear();
+            d.getFelder().SetWert("Call Sign", calls[i]);
+            d.getFelder().SetWert("Order", orders[i]);
+            ASSERT_TRUE(d.Add(0, true)) << name;
+        }
+        auto lauf = [&](int index) {
+            QStringList r;
+            for (bool ok = d.Erste(index, false, false); ok; ok = d.Naechste(index))
+                r << d.query()->value("Order").toString();
+            return r.join(',');
+        };
+        EXPECT_EQ(lauf(1), "2,1,4,3") << name;
+        EXPECT_EQ(lauf(2), "1,2,3,4") << name;
+        ASSERT_TRUE(d.Finde(1, "B||3", false, true)) << name;
+        EXPECT_EQ(d.AnzGefunden, 1);
+        EXPECT_EQ(d.query()->value("Order").toString(), "3");
+        int ref = 0;
+        QString ks = "B||4";
+        ASSERT_TRUE(d.FindKeyAndRef(1, ref, ks, 1)) << name;
+        EXPECT_EQ(ref, 4) << name;
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+    }
+}
+
 // A key declared without duplicates is enforced as on ISAM, an empty (NULL) part included; a
 // table that already holds duplicates still opens.
 TEST_F(SqliteTest, UniqueKeysAreEnforced)
