@@ -503,6 +503,79 @@ void TLabelMaskenEditorCtrl::ResetAktElement(bool TextEingabe, bool FormEingabe,
         akt->SetMarkiert(false);
 }
 
+void TLabelMaskenEditorCtrl::AddMarker()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    TqvMark *m = blatt->Markierung();
+    if (!m) {
+        m = blatt->NeueMarkierung(0, 0);
+        m->_InitEcken();
+        m->_EnableEcken(false);
+    }
+    NeuEingabe = eNeuEingabeMarkierung;
+    if (m->AddMarker() == 0 && !m->IstGruppe()) {
+        LoescheMarkierung();
+        return;
+    }
+    if (m->IstGruppe()) {
+        m->SetMarkiert(true);
+        m->_EnableEcken(true);
+    }
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::LoescheMarkierung()
+{
+    // Only a marker that existed ends the multi-selection tool.
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt || !blatt->Markierung())
+        return;
+    blatt->LoescheMarkierung();
+    NeuEingabe = eNeuEingabeNichts;
+}
+
+void TLabelMaskenEditorCtrl::Loeschen()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    if (TQvShape *akt = blatt->Aktelement()) {
+        if (Panel.Objekt == akt)
+            Panel.Objekt = nullptr;
+        blatt->Entferne(akt);
+    } else if (TqvMark *m = blatt->Markierung(); m && m->IstGruppe()) {
+        Panel.Objekt = nullptr;
+        m->LoescheMarkierteObjekte();
+        blatt->LoescheMarkierung();
+        NeuEingabe = eNeuEingabeNichts;
+    } else {
+        return;
+    }
+    blatt->SetGeaendertVermerk(true);
+    AktElementInEigenschaften();
+    SaveUndo();
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::VerschiebeAktElement(int32_t dx, int32_t dy)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    if (!qdlabel::VerschiebeAktElement(*blatt, dx, dy)) {
+        TqvMark *m = blatt->Markierung();
+        if (!m || !m->IstGruppe())
+            return;
+        m->Verschiebe(dx, dy, false, false);
+        m->UpdateMarkierteObjekte(true);
+    }
+    blatt->SetGeaendertVermerk(true);
+    AktElementInEigenschaften();
+    QD4Ctrl->NeuZeichnen();
+}
+
 void TLabelMaskenEditorCtrl::AllKeyUp(TQvBlatt &blatt, int &Key, Qt::KeyboardModifiers Shift)
 {
     if (qobject_cast<TqvEdit *>(MEGetAktiveControl()))
@@ -525,6 +598,9 @@ void TLabelMaskenEditorCtrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
 {
     if (!ME_aktiv())
         return;
+    // The fields the user changed come from the form, the rest are the record's own.
+    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
+        f->DatenAusform(Panel.Daten);
     aRec = Panel.Daten;
 }
 
@@ -533,6 +609,8 @@ void TLabelMaskenEditorCtrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
     if (!ME_aktiv())
         return;
     Panel.Daten = aRec;
+    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
+        f->DatenInForm(aRec);
 }
 
 void TLabelMaskenEditorCtrl::GetVisu(TMaskenEditorVisuRec &rec)
@@ -721,6 +799,10 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
         blatt->InEigenschaften(Panel);
     }
     SperreUpdateVisu(alt);
+    // The panel shows the new values in full; edits meant for the previous one are gone.
+    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
+        f->DatenInForm(Panel.Daten);
+    QD4Ctrl->NeuZeichnen();
 }
 
 void TLabelMaskenEditorCtrl::EigenschaftenAnAktElementZuweisen()

@@ -102,6 +102,14 @@ public:
     void SetAktElement();
     void ResetAktElement(bool TextEingabe, bool FormEingabe, bool SymbolEingabe, bool Bildeingabe,
                          bool ZoomEingabe, bool PlatzhalterEingabe);
+    // The multi-selection takes the current element (a new one is started when there is
+    // none); the tool becomes the multi-selection's.
+    void AddMarker();
+    void LoescheMarkierung();
+    // Deletes the current element, else every element of the multi-selection.
+    void Loeschen();
+    // Moves the current element, else the multi-selection, by pixels.
+    void VerschiebeAktElement(int32_t dx, int32_t dy);
     // A released key of the editor; Key becomes 0 when the release ended an arrow-key move.
     void AllKeyUp(TQvBlatt &blatt, int &Key, Qt::KeyboardModifiers Shift);
 

@@ -11,10 +11,12 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvBlattAnsicht.h"
+#include "label/elements/QvMark.h"
 #include "label/formats/LabelFkt.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/ProgrammFkt.h"
+#include "ui/qvEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -109,6 +112,8 @@ TMaskenEditorqd4::Init(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctr
 
 TMaskenEditorqd4::~TMaskenEditorqd4()
 {
+    // Controls losing the focus while they go apply nothing.
+    abbau_ = true;
     if (!geschlossen_)
         schreibeEinstellungen();
     // The client panel may lie on the main window: it goes with the form, and before the
@@ -168,19 +173,9 @@ void TMaskenEditorqd4::baue()
     connect(btngitter, &QToolButton::clicked, this, [this] { mmGitterClick(); });
     connect(btnlineal, &QToolButton::clicked, this, [this] { mmLinealeClick(); });
     connect(btndruckrand, &QToolButton::clicked, this, [this] { mmDruckrandClick(); });
-    // The buttons take the same steps and limit as the zoom tool.
-    connect(plus, &QToolButton::clicked, this, [this] {
-        const double z = blatt_->aktzoomprozent;
-        if (const double n = NaechsterZoom(z, true); n != z)
-            ZoomProzent(n, 0, 0);
-    });
-    connect(minus, &QToolButton::clicked, this, [this] {
-        const double z = blatt_->aktzoomprozent;
-        if (const double n = NaechsterZoom(z, false); n != z)
-            ZoomProzent(n, 0, 0);
-    });
-    connect(orig, &QToolButton::clicked, this, [this] { ZoomProzent(100, 0, 0); });
-    connect(alles, &QToolButton::clicked, this, [this] { ZoomProzent(0, 0, 0); });
+    for (QToolButton *b : {plus, minus, orig, alles})
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { ToolBClick(b->property("Tag").toInt()); });
 
     auto *mitte = new QHBoxLayout;
     mitte->setSpacing(0);
@@ -224,11 +219,11 @@ void TMaskenEditorqd4::baue()
             btnende = b;
         if (!qstrcmp(t.name, "btnende") || !qstrcmp(t.name, "btnstartseite"))
             connect(b, &QToolButton::clicked, this, [this] { btnendeClick(); });
-        if (!qstrcmp(t.name, "WahlToolb"))
-            connect(b, &QToolButton::clicked, this, [this] {
-                if (Ctrl && Ctrl->Ctrl)
-                    Ctrl->Ctrl->SetAktElement();
-            });
+        if (t.tag != 0) {
+            connect(b, &QToolButton::clicked, this,
+                    [this, b] { ToolBClick(b->property("Tag").toInt()); });
+            b->installEventFilter(this);
+        }
         if (!qstrcmp(t.name, "TBSpeichern"))
             connect(b, &QToolButton::clicked, this, [this] {
                 if (Ctrl && Ctrl->Ctrl)
@@ -237,6 +232,7 @@ void TMaskenEditorqd4::baue()
     }
     tl->addStretch();
     ll->addWidget(tools, 1);
+    baueWerkzeugpanels();
     panelZuListview = panel(panellinks_, "panelZuListview");
     auto *zl = new QVBoxLayout(panelZuListview);
     zl->setContentsMargins(0, 0, 0, 0);
@@ -363,11 +359,13 @@ void TMaskenEditorqd4::baue()
     connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
     connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
     Pages->addTab(tabBlatt, Sprachtext(QStringLiteral("Labeleinstellungen")));
-    Pages->addTab(panel(Pages, "Taballgemein"),
-                  Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
-    Pages->addTab(panel(Pages, "taberweitert"),
-                  Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
-    Pages->addTab(panel(Pages, "TabOptionen"), Sprachtext(QStringLiteral("  Optionen  ")));
+    QWidget *seite1 = panel(Pages, "Taballgemein");
+    QWidget *seite2 = panel(Pages, "taberweitert");
+    QWidget *seite3 = panel(Pages, "TabOptionen");
+    Pages->addTab(seite1, Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
+    Pages->addTab(seite2, Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
+    Pages->addTab(seite3, Sprachtext(QStringLiteral("  Optionen  ")));
+    QWidget *textzeile = panel(PanelUnten, "paneltexte");
 
     panelschalterexit = panel(PanelUnten, "panelschalterexit");
     auto *el = new QVBoxLayout(panelschalterexit);
@@ -384,6 +382,9 @@ void TMaskenEditorqd4::baue()
     connect(zurStart, &QPushButton::clicked, this, [this] { Ctrl->FertigZurStartseite(); });
     connect(abbruch, &QPushButton::clicked, this, [this] { Ctrl->Abbruch(); });
     unten->addWidget(panelschalterexit);
+
+    ul->addWidget(textzeile);
+    bauePanel(seite1, seite2, seite3, textzeile);
 
     Statuszeile = panel(PanelUnten, "Statuszeile");
     Statuszeile->setFixedHeight(25);
@@ -413,6 +414,8 @@ void TMaskenEditorqd4::baue()
     haupt->addWidget(PanelUnten);
     blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
     BlattAnsicht->installEventFilter(this);
+    BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
+    pFormMaskeneditor->installEventFilter(this);
 
     // Menu: the view switches and the way out.
     MainMenu1 = new QMenuBar;
@@ -601,16 +604,18 @@ void TMaskenEditorqd4::SetzeBlattCursor(int32_t slot)
 
 void TMaskenEditorqd4::eLabelzoomExit()
 {
-    // Typed percentages obey the sheet's zoom limits; anything else restores the field.
+    // Typed percentages obey the sheet's zoom limits and keep the current element's corner in
+    // place; anything else changes nothing and stays in the field until the next zoom.
     const QString t = eLabelzoom->text().trimmed();
     bool ok = false;
     double v = QLocale(QLocale::German).toDouble(t, &ok);
     if (!ok)
         v = t.toDouble(&ok);
-    if (ok && std::isfinite(v) && v > 0)
-        ZoomProzent(std::clamp(v, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax), 0, 0);
-    else
-        eLabelzoom->setText(QString::number(std::nearbyint(blatt_->aktzoomprozent)));
+    if (!ok || !std::isfinite(v) || v <= 0)
+        return;
+    const TQvShape *akt = blatt_->Aktelement();
+    ZoomProzent(std::clamp(v, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax), akt ? akt->Left() : 0,
+                akt ? akt->Top() : 0);
 }
 
 void TMaskenEditorqd4::paintLabelBlatt(QPainter &p)
@@ -643,39 +648,6 @@ void TMaskenEditorqd4::LabelblattZentrieren()
     u.Height = blatt_->ClientHeight;
     blatt_->aktzoomprozent = 100;
     ZentriereLabelBlatt(*blatt_);
-    BlattAnsicht->update();
-    LinealOben->update();
-    LinealLinks->update();
-}
-
-void TMaskenEditorqd4::ZoomProzent(double prozent, int32_t x, int32_t y)
-{
-    TQvEtik &o = blatt_->LabelBlatt;
-    // The design point under (x, y) stays there; (0, 0) centres the outline.
-    const bool halten = x != 0 || y != 0;
-    const double mx = blatt_->ikonvPix2mm(x, true, true, false);
-    const double my = blatt_->ikonvPix2mm(y, false, true, false);
-    if (prozent <= 0) {
-        // The whole outline on the sheet.
-        const double n = blatt_->PixelsPerInchx();
-        const double bx = o.Widthmm > 0 ? blatt_->ClientWidth * 2540 / (n * o.Widthmm) : 100;
-        const double by = o.Heightmm > 0 ? blatt_->ClientHeight * 2540 / (n * o.Heightmm) : 100;
-        prozent = std::floor(std::min(bx, by) * 0.95);
-    }
-    blatt_->SetZoom(prozent);
-    ZentriereLabelBlatt(*blatt_);
-    if (halten) {
-        const int32_t dx = x - blatt_->ikonvmm2Pix(mx, true, true, false);
-        const int32_t dy = y - blatt_->ikonvmm2Pix(my, false, true, false);
-        o.Left += dx;
-        o.Top += dy;
-        blatt_->Blattuntergrund.Left += dx;
-        blatt_->Blattuntergrund.Top += dy;
-        SetTopmm(*blatt_);
-        SetLeftmm(*blatt_);
-    }
-    AnpassungBlattElementeNachZoom(*blatt_);
-    eLabelzoom->setText(QString::number(std::nearbyint(blatt_->aktzoomprozent)));
     BlattAnsicht->update();
     LinealOben->update();
     LinealLinks->update();
@@ -739,17 +711,96 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         blatt_->AnpassungBlattElementeNachZoom();
         return true;
     }
+    const bool mitCtrl = Ctrl && Ctrl->Ctrl && !abbau_;
     if (o == BlattAnsicht && e->type() == QEvent::MouseMove) {
         // The sheet keeps the pointer position; the status line shows it.
         static_cast<QObject *>(BlattAnsicht)->event(e);
         Labelx->setText(blatt_->Labelx.trimmed());
         Labely->setText(blatt_->Labely.trimmed());
-        if (Ctrl && Ctrl->Ctrl && Ctrl->Ctrl->BlattCursor > 0 && !blatt_->ZiehtGerade())
-            SetzeBlattCursor(Ctrl->Ctrl->BlattCursor);
+        if (mitCtrl) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            const QPoint p = m->position().toPoint();
+            BlattMouseMove(p.x(), p.y(), m->buttons(), m->modifiers());
+            if (Ctrl->Ctrl->BlattCursor > 0 && !blatt_->ZiehtGerade())
+                SetzeBlattCursor(Ctrl->Ctrl->BlattCursor);
+        }
         return true;
     }
-    if (o == BlattAnsicht && e->type() == QEvent::MouseButtonPress && Ctrl && Ctrl->Ctrl)
-        return BlattMausDruck(*static_cast<QMouseEvent *>(e));
+    if (o == BlattAnsicht && e->type() == QEvent::MouseButtonPress && mitCtrl) {
+        const bool genommen = BlattMausDruck(*static_cast<QMouseEvent *>(e));
+        if (!genommen)
+            static_cast<QObject *>(BlattAnsicht)->event(e);
+        Ctrl->NeuZeichnen();
+        return true;
+    }
+    if (o == BlattAnsicht && e->type() == QEvent::MouseButtonRelease && mitCtrl) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        static_cast<QObject *>(BlattAnsicht)->event(e);
+        if (m->button() == Qt::LeftButton) {
+            const QPoint p = m->position().toPoint();
+            BlattMouseUp(p.x(), p.y());
+            // A rubber band that became a group keeps the multi-selection tool.
+            TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+            if (st.NeuEingabe == eNeuEingabeNichts || st.NeuEingabe == eNeuEingabeMarkierung) {
+                TqvMark *mk = blatt_->Markierung();
+                st.NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
+                st.AktElementInEigenschaften();
+            }
+        }
+        Ctrl->NeuZeichnen();
+        return true;
+    }
+    if (!mitCtrl)
+        return TqvForm::eventFilter(o, e);
+    if (e->type() == QEvent::Enter && o->property("Tag").toInt() != 0 && o->parent() &&
+        o->parent()->objectName() == QLatin1String("MaskenTools")) {
+        ShowPanel(o->property("Tag").toInt());
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress && (o == pFormMaskeneditor || o == etextfeld)) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        // The memo keeps its line breaks; the panel is applied all the same.
+        if (o == etextfeld && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            editorTaste(k);
+            return false;
+        }
+        if (editorTaste(k)) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    if (o != pFormMaskeneditor && o != etextfeld && qobject_cast<QWidget *>(o) &&
+        static_cast<QWidget *>(o)->window() &&
+        (qobject_cast<TqvEdit *>(o) || o == checkTransparent || o == eStyle)) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            eLinksEnter();
+            break;
+        case QEvent::FocusOut:
+            if (qobject_cast<TqvEdit *>(o) && !Ctrl->Ctrl->ChangeGesperrt())
+                btnZuweisenClick();
+            break;
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (qobject_cast<TqvEdit *>(o) && o != eText &&
+                (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                if (o == eBreiteProz || o == eHoeheProz)
+                    feldGeaendert(static_cast<TqvEdit *>(o));
+                btnZuweisenClick();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (o == etextfeld && e->type() == QEvent::FocusIn)
+        eLinksEnter();
+    if (o == etextfeld && e->type() == QEvent::FocusOut)
+        btnZuweisenClick();
     return TqvForm::eventFilter(o, e);
 }
 
@@ -914,18 +965,27 @@ bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
     if (e.button() != Qt::LeftButton)
         return false;
     const QPoint p = e.position().toPoint();
+    if (QWidget *f = Ctrl->MEGetAktiveControl())
+        f->clearFocus();
+    BlattAnsicht->setFocus(Qt::MouseFocusReason);
     switch (st.NeuEingabe) {
     case eNeuEingabeNichts:
     case eNeuEingabeGruppe:
     case eNeuEingabeMarkierung:
     case eNeuEingabeEinfuegenObjekt:
-        // Selecting: with Ctrl a member of a symbol is picked alone; everything else is the
-        // sheet's own hit test, drag and rubber band.
+        // Selecting: with Ctrl a member of a symbol is picked alone, Shift or Ctrl adds an
+        // element to the multi-selection; everything else is the sheet's own hit test, drag
+        // and rubber band.
         if (e.modifiers() & Qt::ControlModifier) {
             if (FindeClickElement(*blatt_, p.x(), p.y(), true)) {
                 BlattAnsicht->update();
                 return true;
             }
+        }
+        if ((e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+            ShapeMouseDownMitUmschalt(p.x(), p.y())) {
+            BlattAnsicht->update();
+            return true;
         }
         DemarkiereGlieder(*blatt_);
         return false;

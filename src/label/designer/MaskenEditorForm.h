@@ -6,10 +6,16 @@
 
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
+class QPlainTextEdit;
+class TqvEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +28,8 @@ namespace qdlabel {
 
 class TLabelMaskenEditorQD4Ctrl;
 class TQvBlatt;
+struct TMaskenEditorDatenRec;
+struct TMaskenEditorVisuRec;
 class TQvLineal;
 
 class TMaskenEditorqd4 : public TqvForm
@@ -71,8 +79,60 @@ public:
     // "Startseite", "Schließen" and the menu's "Beenden und zur Startseite".
     void btnendeClick();
 
+    // ---- tools and mouse
+    // A tool button, drop-down row or menu item with this Tag was clicked.
+    void ToolBClick(int32_t tag);
+    // Shows the drop-down panel of the tool button with this Tag beside it; 0 hides all.
+    void ShowPanel(int32_t tag);
+    // Mouse on the sheet in sheet pixels: move (buttons held, modifiers) and release.
+    void BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons, Qt::KeyboardModifiers m);
+    void BlattMouseUp(int32_t x, int32_t y);
+    // A left press with Shift or Ctrl on an element or picture under the select tool: true
+    // when it went to the multi-selection.
+    bool ShapeMouseDownMitUmschalt(int32_t x, int32_t y);
+
+    // ---- keys
+    // A key going down; true when it was swallowed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers m);
+    // A typed character for the current text element; true when it was swallowed.
+    bool FormKeyPress(QChar c);
+
+    // ---- property panel
+    void DatenInForm(const TMaskenEditorDatenRec &rec);
+    void DatenAusform(TMaskenEditorDatenRec &rec);
+    void UpdateVisu(const TMaskenEditorVisuRec &rec);
+    void GetVisu(TMaskenEditorVisuRec &rec);
+    // The values the state owner holds, into every field the user has not changed since.
+    void ZeigeDaten();
+    void btnZuweisenClick();
+    void eLinksEnter();
+    void btnschlossaufClick();
+    // Starts turning the current element with the rotation grip.
+    void btnWinkelClick();
+    void checkSpezialClick();
+    void CheckSpezial2Click();
+    void eSpezial3Change();
+    bool SchlossZu() const;
+
     TLabelMaskenEditorQD4Ctrl *Ctrl = nullptr;
     bool OeffneLeer = false;
+
+    // Property panel controls.
+    TqvEdit *eSpezial1 = nullptr, *eSpezial2 = nullptr, *eSpezial3 = nullptr, *eText = nullptr,
+            *eSGroesse = nullptr, *eDSNummer = nullptr, *eFormat = nullptr, *eLinks = nullptr,
+            *eOben = nullptr, *ebreite = nullptr, *eHoehe = nullptr, *eBreiteProz = nullptr,
+            *eHoeheProz = nullptr, *ewinkel = nullptr, *eLinie = nullptr, *eMPx = nullptr,
+            *eMPy = nullptr;
+    QPlainTextEdit *etextfeld = nullptr;
+    QWidget *PanelText = nullptr, *paneltextfeld = nullptr;
+    QWidget *PanelFarbeVoll = nullptr, *panelFarbeUmriss = nullptr, *gradient = nullptr;
+    QCheckBox *checkTransparent = nullptr, *checkSpezial = nullptr, *CheckSpezial2 = nullptr;
+    QComboBox *eStyle = nullptr, *eSchriftbox = nullptr, *eSchrifttyp = nullptr;
+    QButtonGroup *eHoriz_ = nullptr, *eVertikal_ = nullptr;
+    QLabel *lFeldindex_ = nullptr;
+    QToolButton *btnschlosszu = nullptr, *btnschlossauf = nullptr;
+    // The drop-down panels of the tool strip (Tag 222000 plus the button's Tag).
+    std::vector<QWidget *> Werkzeugpanels;
 
     QPointer<QWidget> pFormMaskeneditor;
     QMenuBar *MainMenu1 = nullptr;
@@ -117,6 +177,29 @@ private:
     void paintLabelBlatt(QPainter &p);
     // A press on the sheet: true when the tool took it.
     bool BlattMausDruck(QMouseEvent &e);
+    void baueWerkzeugpanels();
+    void bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seite3, QWidget *textzeile);
+    void verbindePanel();
+    // The linked fields after a change of one of them.
+    void feldGeaendert(TqvEdit *feld);
+    // A key for the editor (key preview); true when it was swallowed.
+    bool editorTaste(QKeyEvent *e);
+    void beendePolylinie();
+
+    // One field of the control-state record and the controls it drives.
+    struct VisuBindung
+    {
+        bool TMaskenEditorVisuRec::*flag = nullptr;
+        QString TMaskenEditorVisuRec::*text = nullptr;
+        uint8_t art = 0; // 0 enabled, 1 visible, 2 caption, 3 picture mask
+        std::vector<QWidget *> ziele;
+    };
+    std::vector<VisuBindung> visu_;
+    // Panel fields the user changed since the state owner's values were shown.
+    uint64_t geaendert_ = 0;
+    bool schreibt_ = false;
+    bool zeigeNurUngeaenderte_ = false;
+    bool abbau_ = false;
 
     std::unique_ptr<TQvBlatt> blatt_;
     uint32_t blattFarbe_ = 0;

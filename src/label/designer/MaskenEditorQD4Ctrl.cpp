@@ -5,6 +5,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/elements/QvBlatt.h"
+#include "label/elements/QvMark.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "platform/windowmessages.h"
@@ -284,20 +285,14 @@ void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
 
 void TLabelMaskenEditorQD4Ctrl::UpdateVisu(const TMaskenEditorVisuRec &rec)
 {
-    if (!Editor)
-        return;
-    Editor->ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
+    if (Editor)
+        Editor->UpdateVisu(rec);
 }
 
 void TLabelMaskenEditorQD4Ctrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
-    if (!Editor)
-        return;
-    rec = Ctrl->Panel.Visu;
-    rec.Lineal_vis = !Editor->LinealOben->isHidden();
-    rec.StatusZeile_vis = !Editor->Statuszeile->isHidden();
-    // The placeholder list is not part of this form.
-    rec.platzhalter_vis = false;
+    if (Editor)
+        Editor->GetVisu(rec);
 }
 
 void TLabelMaskenEditorQD4Ctrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
@@ -326,8 +321,12 @@ void TLabelMaskenEditorQD4Ctrl::SetzeBlattCursor(int32_t slot)
 
 void TLabelMaskenEditorQD4Ctrl::NeuZeichnen()
 {
-    if (Editor)
-        Editor->BlattAnsicht->update();
+    if (!Editor)
+        return;
+    // The elements fill the panel state directly; the controls follow it here.
+    Editor->UpdateVisu(Ctrl->Panel.Visu);
+    Editor->ZeigeDaten();
+    Editor->BlattAnsicht->update();
 }
 
 QWidget *TLabelMaskenEditorQD4Ctrl::MEGetAktiveControl() const
@@ -337,6 +336,18 @@ QWidget *TLabelMaskenEditorQD4Ctrl::MEGetAktiveControl() const
         return nullptr;
     QWidget *p = Hauptpanel();
     return Editor->isAncestorOf(f) || (p && p->isAncestorOf(f)) ? f : nullptr;
+}
+
+void TLabelMaskenEditorQD4Ctrl::Ausrichtung(int32_t wie)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    TqvMark *m = blatt ? blatt->Markierung() : nullptr;
+    if (!m || !m->IstGruppe())
+        return;
+    m->Ausrichten(wie);
+    Ctrl->SetGeaendertVermerk(true);
+    Ctrl->SaveUndo();
+    NeuZeichnen();
 }
 
 void TLabelMaskenEditorQD4Ctrl::Saveundo()

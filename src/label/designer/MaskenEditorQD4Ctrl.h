@@ -72,6 +72,10 @@ public:
     // labels setting asks for undo; at most 9999 steps.
     void Saveundo();
 
+    // Aligns the members of the multi-selection: 1 left, 2 horizontal centre, 3 right, 4 top,
+    // 5 vertical centre, 6 bottom. Nothing without a multi-selection.
+    void Ausrichtung(int32_t wie);
+
     // The exit buttons.
     void FertigZurStartseite();
     void FertigZurLabelliste();

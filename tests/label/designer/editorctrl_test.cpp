@@ -198,22 +198,23 @@ TEST_F(EditorCtrl, LeererTextWeichtDemNaechstenKlick)
 
 TEST_F(EditorCtrl, FormularReichtKlicksAnDasWerkzeug)
 {
-    auto klick = [this](int x, int y) {
+    // A press at (x, y) dragged out to (x2, y2).
+    auto klick = [this](int x, int y, int x2, int y2) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form()->BlattAnsicht, &e);
-        QMouseEvent los(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+        QMouseEvent los(QEvent::MouseButtonRelease, QPointF(x2, y2), QPointF(x2, y2),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form()->BlattAnsicht, &los);
     };
     ctrl->NeuEingabeStart(eNeuEingabeFormRechteck);
-    klick(100, 100);
-    klick(200, 100);
+    klick(100, 100, 150, 140);
+    klick(200, 100, 260, 130);
     EXPECT_EQ(anzahl<TqvRect>(), 2);
     // The select tool ends the drawing tool: the next click selects.
     form()->findChild<QToolButton *>(QStringLiteral("WahlToolb"))->click();
     EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
-    klick(5, 5);
+    klick(5, 5, 5, 5);
     EXPECT_EQ(anzahl<TqvRect>(), 2);
 }
 
@@ -252,15 +253,20 @@ TEST_F(EditorCtrl, ZoomSchritteInBeideRichtungen)
     EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 100);
     EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
     EXPECT_EQ(ctrl->BlattCursor, 0);
-    // The whole page: the outline fills 95 % of the narrower direction.
-    blatt->ClientWidth = 1058;
+    // The whole page: 20 pixels to spare across, and below also twice the text panel.
+    blatt->ClientWidth = 1078;
     blatt->ClientHeight = 4000;
+    const int32_t breite = blatt->LabelBlatt.Width;
     ctrl->Zoom(4);
-    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 189);
+    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 1058.0 * 100 / breite);
+    EXPECT_EQ(blatt->LabelBlatt.Width, 1058);
 }
 
 TEST_F(EditorCtrl, ZoomWerkzeugHaeltDenGeklicktenPunkt)
 {
+    blatt->ClientWidth = 1000;
+    blatt->ClientHeight = 700;
+    ctrl->ZoomProzent(100, 0, 0);
     const TQvEtik &o = blatt->LabelBlatt;
     const int32_t x = o.Left + 300, y = o.Top + 120;
     const double mx = blatt->ikonvPix2mm(x, true, true, false);
@@ -298,12 +304,15 @@ TEST_F(EditorCtrl, EineGrenzeFuerWerkzeugKnopfUndEingabe)
     feld->setText(QStringLiteral("abc"));
     emit feld->editingFinished();
     EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, TQvBlatt::kZoomMax);
-    EXPECT_EQ(feld->text(), QString::number(TQvBlatt::kZoomMax));
-    // The plus button stays at the limit, and an element's pixels stay sound there.
+    EXPECT_EQ(feld->text(), QStringLiteral("abc"));
+    // The plus button chooses the zoom-in tool, whose click stays at the limit, and an
+    // element's pixels stay sound there.
     TQvShape *r = zeichne(eNeuEingabeFormRechteck, 0, 0);
     r->SetLinks(0);
     r->SetRechts(140);
     form()->findChild<QToolButton *>(QStringLiteral("btnzoomplus"))->click();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeZoomPlus);
+    ctrl->BlattMouseDown(10, 10);
     EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, TQvBlatt::kZoomMax);
     EXPECT_GT(r->Width(), 0);
     EXPECT_EQ(r->Width(), r->Konvmm2Pix(r->Rechts() - r->Links(), true, true, true));

@@ -1,0 +1,553 @@
+// The editor form's input: tool choice and the tool strip's drop-down panels, mouse moves and
+// releases on the sheet, keys and typing, and the zoom.
+#include "base/Sprache.h"
+#include "label/designer/BlattBearbeitung.h"
+#include "label/designer/DesignerIntern.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
+#include "label/designer/QvLineal.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvImage.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvMark.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvRotLab.h"
+#include "label/elements/QvTextfeld.h"
+#include "ui/qvEdit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace qdlabel {
+
+using designer::rund;
+
+namespace {
+
+// The tool a drop-down row or menu item with this Tag starts.
+enumNeuEingabe werkzeugVonTag(int32_t tag)
+{
+    switch (tag) {
+    case 611:
+        return eNeuEingabeTextLabel;
+    case 612:
+        return eNeuEingabeTextDialog;
+    case 613:
+        return eNeuEingabeTextRund;
+    case 614:
+        return eNeuEingabeTextFeld;
+    case 621:
+        return eNeuEingabeFormLinie;
+    case 622:
+        return eNeuEingabeFormRechteck;
+    case 623:
+        return eNeuEingabeFormPolyLinie;
+    case 624:
+        return eNeuEingabeFormKreis;
+    case 625:
+        return eNeuEingabeFormPolygon;
+    case 626:
+        return eNeuEingabeFormRundRechteck;
+    case 627:
+        return eNeuEingabeFormEllipse;
+    case 628:
+        return eNeuEingabeFormWelle;
+    case 630:
+        return eNeuEingabeFormSpule;
+    default:
+        return eNeuEingabeNichts;
+    }
+}
+
+bool zeichnetPolylinie(enumNeuEingabe e)
+{
+    return e == eNeuEingabeFormPolyLinie || e == eNeuEingabeFormPolygon;
+}
+
+// A fresh or emptied text: only the typing mark, or nothing.
+bool leererText(const QString &c)
+{
+    const QString t = c.trimmed();
+    return t.isEmpty() || t == QLatin1String("|");
+}
+
+struct PanelZeile
+{
+    int32_t tag;
+    const char *text;
+};
+
+} // namespace
+
+// ---- tool choice
+
+void TMaskenEditorqd4::baueWerkzeugpanels()
+{
+    static const struct
+    {
+        const char *name;
+        int32_t tag;
+        std::initializer_list<PanelZeile> zeilen;
+    } kPanels[] = {
+        {"paneltextmenue",
+         610,
+         {{611, "normaler Text"},
+          {614, "Textfeld"},
+          {613, "Text am Kreis"},
+          {612, "Eingabe beim Druck"}}},
+        {"panelsymbolmenue",
+         620,
+         {{621, "Linie"},
+          {623, "Polylinie"},
+          {622, "Rechteck"},
+          {626, "abgerundetes Rechteck"},
+          {624, "Kreis"},
+          {627, "Ellipse"},
+          {625, "Polygon"},
+          {628, "Welle"},
+          {630, "Spule"}}},
+        {"panelbildmenue", 660, {{661, "Bild laden"}, {662, "Bild einscannen"}}},
+        {"panelzoommenue",
+         670,
+         {{671, "Zoom +"}, {672, "Zoom -"}, {673, "Zoom gesamte Seite"}, {674, "Zoom 1:1"}}},
+    };
+    for (const auto &p : kPanels) {
+        auto *f = new QFrame(pFormMaskeneditor);
+        f->setObjectName(QString::fromLatin1(p.name));
+        f->setFrameShape(QFrame::Box);
+        f->setLineWidth(1);
+        f->setAutoFillBackground(true);
+        f->setProperty("Tag", 222000 + p.tag);
+        auto *l = new QVBoxLayout(f);
+        l->setContentsMargins(1, 1, 1, 1);
+        l->setSpacing(0);
+        for (const PanelZeile &z : p.zeilen) {
+            auto *b = new QToolButton(f);
+            b->setText(Sprachtext(QString::fromUtf8(z.text)));
+            b->setProperty("Tag", z.tag);
+            b->setAutoRaise(true);
+            b->setFixedHeight(25);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            connect(b, &QToolButton::clicked, this, [this, t = z.tag] { ToolBClick(t); });
+            l->addWidget(b);
+        }
+        f->adjustSize();
+        f->hide();
+        Werkzeugpanels.push_back(f);
+    }
+}
+
+void TMaskenEditorqd4::ShowPanel(int32_t tag)
+{
+    QWidget *knopf = nullptr;
+    if (tag != 0)
+        for (QToolButton *b : panellinks_->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                knopf = b;
+    for (QWidget *p : Werkzeugpanels) {
+        const bool an = tag != 0 && p->property("Tag").toInt() % 1000 == tag;
+        if (an && knopf) {
+            const QPoint o = knopf->mapTo(pFormMaskeneditor, QPoint(knopf->width(), 0));
+            const int32_t s = std::max(1, logicalDpiX());
+            p->move(o.x() + 4 * s / 96, o.y() + 5 * s / 96);
+            p->raise();
+        }
+        if (p->isHidden() == an)
+            p->setVisible(an);
+    }
+}
+
+void TMaskenEditorqd4::beendePolylinie()
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    auto *pl = dynamic_cast<TQvPolyLinie *>(blatt_->Aktelement());
+    if (pl && zeichnetPolylinie(st.NeuEingabe)) {
+        pl->DeleteLastPoint();
+        pl->_EnableEcken(true);
+        st.NeuEingabe = eNeuEingabeNichts;
+    }
+}
+
+void TMaskenEditorqd4::ToolBClick(int32_t tag)
+{
+    if (!Ctrl || !Ctrl->Ctrl)
+        return;
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    // A pending entry in a panel field is applied as the field loses the focus.
+    if (QWidget *f = Ctrl->MEGetAktiveControl())
+        f->clearFocus();
+    blatt_->BeendeDrehung();
+    st.LoescheMarkierung();
+    beendePolylinie();
+    // A text that was started and never typed goes.
+    if (auto *t = dynamic_cast<TQvLabel *>(blatt_->Aktelement());
+        t && (t->Getcaption().isEmpty() || t->Getcaption() == QLatin1String("|"))) {
+        if (st.GetObjekt() == t)
+            st.SetObjekt(nullptr);
+        blatt_->Entferne(t);
+    }
+    DemarkiereElemente(*blatt_);
+    st.NeuEingabe = eNeuEingabeNichts;
+    ShowPanel(0);
+    st.BlattCursor = 0;
+    SetzeBlattCursor(0);
+    blatt_->CursorHilfslinien(true);
+    switch (tag) {
+    case 605:
+        st.ResetAktElement(false, false, false, false, false, false);
+        st.SetAktElement();
+        break;
+    case 671:
+        st.Zoom(1);
+        break;
+    case 672:
+        st.Zoom(2);
+        break;
+    case 673:
+        st.Zoom(4);
+        break;
+    case 674:
+        st.Zoom(3);
+        break;
+    default:
+        if (const enumNeuEingabe e = werkzeugVonTag(tag); e != eNeuEingabeNichts)
+            st.NeuEingabeStart(e);
+        break;
+    }
+    st.AktElementInEigenschaften();
+    BlattAnsicht->update();
+}
+
+// ---- mouse
+
+void TMaskenEditorqd4::BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons,
+                                      Qt::KeyboardModifiers m)
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    const TQvPuli &u = blatt_->Blattuntergrund;
+    const int32_t ux = x - u.Left, uy = y - u.Top;
+    const bool ohneTaste = (m & ~Qt::KeypadModifier) == Qt::NoModifier;
+    TQvShape *akt = blatt_->Aktelement();
+    const bool werkzeug =
+        st.NeuEingabe != eNeuEingabeNichts && st.NeuEingabe != eNeuEingabeMarkierung;
+    if (buttons == Qt::LeftButton && ohneTaste && werkzeug && akt && !dynamic_cast<TQvImage *>(akt))
+        akt->MouseMoveBeiEingabe(ux, uy);
+    else if (buttons == Qt::NoButton && ohneTaste && zeichnetPolylinie(st.NeuEingabe) &&
+             dynamic_cast<TQvPolyLinie *>(akt))
+        akt->MouseMoveBeiEingabe(ux, uy);
+    ShowPanel(0);
+}
+
+void TMaskenEditorqd4::BlattMouseUp(int32_t x, int32_t y)
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    const TQvPuli &u = blatt_->Blattuntergrund;
+    TQvShape *akt = blatt_->Aktelement();
+    if (!akt)
+        return;
+    const enumNeuEingabe tool = st.NeuEingabe;
+    const bool polylinie = zeichnetPolylinie(tool) && dynamic_cast<TQvPolyLinie *>(akt);
+    const bool bild = dynamic_cast<TQvImage *>(akt) != nullptr;
+    if (!bild && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
+        if (tool == eNeuEingabeFormLinie && dynamic_cast<TQvLinie *>(akt)) {
+            // Nearly horizontal or vertical lines come out straight. Both points are taken
+            // in sheet pixels, so the snap holds when the view is scrolled.
+            const int32_t toleranz = rund(blatt_->aktzoomprozent * 7 / 100);
+            if (std::abs(x - akt->StartX) < toleranz)
+                x = akt->StartX;
+            if (std::abs(y - akt->StartY) < toleranz)
+                y = akt->StartY;
+        }
+        akt->MouseMoveBeiEingabe(x - u.Left, y - u.Top);
+        const bool tippt = dynamic_cast<TQvLabel *>(akt) &&
+                           (tool == eNeuEingabeTextLabel || tool == eNeuEingabeTextDialog);
+        if (!polylinie && !tippt)
+            akt->_EnableEcken(true);
+    }
+    if (polylinie)
+        return;
+    // An element that was only clicked, not dragged out, goes again.
+    const bool einPixel = !bild && akt->Width() == 1 && akt->Height() == 1;
+    const bool leer = akt->Width() == 0 || akt->Height() == 0 || einPixel ||
+                      akt->Rechts() - akt->Links() == 0.000001 ||
+                      akt->Unten() - akt->Oben() == 0.000001;
+    if (leer && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
+        if (st.GetObjekt() == akt)
+            st.SetObjekt(nullptr);
+        blatt_->Entferne(akt);
+        st.AktElementInEigenschaften();
+    }
+}
+
+bool TMaskenEditorqd4::ShapeMouseDownMitUmschalt(int32_t x, int32_t y)
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    TQvShape *el = blatt_->Elemente.FindeElement(x, y, false);
+    if (!el || !el->MarkierungErlaubt())
+        return false;
+    if (!blatt_->Markierung() || !blatt_->Markierung()->IstGruppe())
+        st.AddMarker();
+    if (!FindeClickElement(*blatt_, x, y, false))
+        el->SetMarkiert(true);
+    st.AddMarker();
+    return true;
+}
+
+// ---- keys
+
+bool TMaskenEditorqd4::FormKeyDown(int key, Qt::KeyboardModifiers m)
+{
+    if (!Ctrl || !Ctrl->Ctrl)
+        return false;
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    // Panel fields keep their keys.
+    if (qobject_cast<TqvEdit *>(Ctrl->MEGetAktiveControl()))
+        return false;
+    TQvShape *akt = blatt_->Aktelement();
+    TqvMark *mark = blatt_->Markierung();
+    if (!akt && !(mark && mark->IstGruppe()))
+        return false;
+    m &= ~Qt::KeypadModifier;
+    const bool pfeil = key >= Qt::Key_Left && key <= Qt::Key_Down;
+    int32_t schritt = 0;
+    if (m == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            beendePolylinie();
+            btnZuweisenClick();
+            return true;
+        case Qt::Key_Escape:
+            st.LoescheMarkierung();
+            blatt_->BeendeDrehung();
+            beendePolylinie();
+            BlattAnsicht->update();
+            return false;
+        case Qt::Key_Delete:
+            st.Loeschen();
+            return true;
+        default:
+            schritt = 2;
+            break;
+        }
+    } else if (m == Qt::ControlModifier) {
+        schritt = 1;
+    }
+    if (!pfeil)
+        return false;
+    const int32_t dx = key == Qt::Key_Left ? -schritt : key == Qt::Key_Right ? schritt : 0;
+    const int32_t dy = key == Qt::Key_Up ? -schritt : key == Qt::Key_Down ? schritt : 0;
+    if (dx != 0 || dy != 0)
+        st.VerschiebeAktElement(dx, dy);
+    return true;
+}
+
+bool TMaskenEditorqd4::FormKeyPress(QChar c)
+{
+    if (!Ctrl || !Ctrl->Ctrl || c.isNull())
+        return false;
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    if (qobject_cast<TqvEdit *>(Ctrl->MEGetAktiveControl()))
+        return false;
+    TQvShape *akt = blatt_->Aktelement();
+    const ushort code = c.unicode();
+    auto freigeben = [&](TQvShape *el) {
+        if (st.GetObjekt() == el)
+            st.SetObjekt(nullptr);
+        blatt_->Entferne(el);
+        st.AktElementInEigenschaften();
+        BlattAnsicht->update();
+    };
+    auto zeigeText = [&](const QString &caption) {
+        const bool alt = st.TextChangeGesperrt();
+        st.SetTextChangeGesperrt(true);
+        st.set_eText_(caption);
+        st.SetTextChangeGesperrt(alt);
+    };
+    auto ohneLetztes = [](QString s) {
+        if (s.isEmpty())
+            return s;
+        if (s.endsWith(QLatin1Char('|'))) {
+            if (s.size() >= 2)
+                s.remove(s.size() - 2, 1);
+        } else {
+            s.chop(1);
+        }
+        return s;
+    };
+    if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
+        QString s = r->Getcaption();
+        if (code == 8) {
+            s = ohneLetztes(s);
+            r->Setcaption(s);
+            if (leererText(s)) {
+                freigeben(r);
+                return true;
+            }
+        } else if (code == 13 || code == 27) {
+            r->SetMarkiert(false);
+            if (leererText(s))
+                freigeben(r);
+            BlattAnsicht->update();
+            return true;
+        } else {
+            r->Setcaption(s == QLatin1String("|") ? QString(c) : s + c);
+        }
+        zeigeText(r->Getcaption());
+        blatt_->SetGeaendertVermerk(true);
+        BlattAnsicht->update();
+        return true;
+    }
+    if (dynamic_cast<TqvTextfeld *>(akt)) {
+        if (etextfeld->hasFocus())
+            return false;
+        etextfeld->setPlainText(etextfeld->toPlainText() + c);
+        etextfeld->moveCursor(QTextCursor::End);
+        etextfeld->setFocus();
+        return true;
+    }
+    if (auto *t = dynamic_cast<TQvLabel *>(akt)) {
+        QString s = t->Getcaption();
+        const bool bleibt = t->DialogText || dynamic_cast<TQvPlatzhalter *>(t);
+        if (code == 8) {
+            s = ohneLetztes(s);
+            t->Setcaption(s);
+            if (leererText(s) && !bleibt) {
+                freigeben(t);
+                return true;
+            }
+        } else if (code == 13 || code == 27) {
+            t->SetMarkiert(false);
+            if (leererText(s))
+                freigeben(t);
+            BlattAnsicht->update();
+            return true;
+        } else if (s == QLatin1String("|")) {
+            t->Setcaption(QString(c));
+        } else {
+            if (s.endsWith(QLatin1Char('|')))
+                s.chop(1);
+            t->Setcaption(s + c + QLatin1Char('|'));
+        }
+        zeigeText(t->Getcaption());
+        t->AnpassungCaption();
+        blatt_->SetGeaendertVermerk(true);
+        BlattAnsicht->update();
+        return true;
+    }
+    return false;
+}
+
+bool TMaskenEditorqd4::editorTaste(QKeyEvent *e)
+{
+    // The key goes down first; its character follows even when the key was swallowed.
+    const bool unten = FormKeyDown(e->key(), e->modifiers());
+    const QString t = e->text();
+    const bool zeichen = t.size() == 1 && (t.at(0).isPrint() || t.at(0).unicode() == 8 ||
+                                           t.at(0).unicode() == 13 || t.at(0).unicode() == 27);
+    return (zeichen && FormKeyPress(t.at(0))) || unten;
+}
+
+// ---- zoom
+
+void TMaskenEditorqd4::ZoomProzent(double p, int32_t x, int32_t y)
+{
+    TQvEtik &o = blatt_->LabelBlatt;
+    TQvPuli &u = blatt_->Blattuntergrund;
+    const double z0 = blatt_->aktzoomprozent;
+    const int32_t cw = blatt_->ClientWidth, ch = blatt_->ClientHeight;
+    const int32_t altLeft = o.Left, altTop = o.Top;
+    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
+    const bool ganz = !(p > 0);
+    if (ganz) {
+        // The whole page: the outline fits, with room below for the text panel.
+        const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
+        p = o.Width > 0 ? (cw - rand) * z0 / o.Width : 100;
+        if (o.Height > 0) {
+            const double q = (ch - 2 * text - rand) * z0 / o.Height;
+            if (p > q)
+                p = q;
+        }
+    }
+    if (!std::isfinite(p))
+        return;
+    p = std::clamp(p, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax);
+    // The outline's place at 100 %, scaled.
+    blatt_->aktzoomprozent = 100;
+    const int32_t cx = rund((cw - GetWidthPix(*blatt_)) / 2.0);
+    const int32_t cy = rund((ch - GetHeightPix(*blatt_)) / 2.0);
+    const int32_t px = rund(cx * p / 100), py = rund(cy * p / 100);
+    blatt_->aktzoomprozent = p;
+    o.Width = GetWidthPix(*blatt_);
+    o.Height = GetHeightPix(*blatt_);
+    u.Left = 0;
+    u.Top = 0;
+    u.Width = std::max(cw, rund(cw * p / 100));
+    u.Height = std::max(ch, rund(ch * p / 100));
+    auto *horz = BlattAnsicht->findChild<QScrollBar *>(QStringLiteral("BHorzScrollBar"));
+    auto *vert = BlattAnsicht->findChild<QScrollBar *>(QStringLiteral("BVertScrollBar"));
+    bool horzAn = false, vertAn = false;
+    if (!ganz && x != 0 && y != 0) {
+        // The design point under (x, y) stays under the mouse.
+        const int32_t ox = rund((x - altLeft) / (z0 / 100));
+        const int32_t oy = rund((y - altTop) / (z0 / 100));
+        const int32_t dx = px + rund(ox * p / 100) - x;
+        const int32_t dy = py + rund(oy * p / 100) - y;
+        horzAn = cw < o.Width || px - dx < 0 || px - dx + o.Width > cw;
+        vertAn = ch < o.Height || py - dy < 0 || py - dy + o.Height > ch;
+        o.Left = px - dx;
+        o.Top = py - dy;
+        u.Left = -dx;
+        u.Top = -dy;
+        if (u.Left > 0) {
+            o.Left = (u.Width - o.Width) / 2;
+            u.Left = 0;
+        }
+        if (u.Top > 0) {
+            o.Top = (u.Height - o.Height) / 2;
+            u.Top = 0;
+        }
+    } else {
+        o.Top = GetTopPix(*blatt_);
+        o.Left = GetLeftPix(*blatt_);
+        if (ganz) {
+            if (o.Width < cw)
+                o.Left = (cw - o.Width) / 2;
+            if (o.Height < ch)
+                o.Top = (ch - o.Height) / 2;
+            SetLeftmm(*blatt_);
+            SetTopmm(*blatt_);
+        }
+        horzAn = cw < o.Width;
+        vertAn = ch < o.Height;
+    }
+    if (horz && vert) {
+        horz->setVisible(horzAn);
+        vert->setVisible(vertAn);
+        const QSignalBlocker sh(horz), sv(vert);
+        horz->setRange(std::min(0, -u.Left), std::max(rund(cw * p / 100), -u.Left));
+        vert->setRange(std::min(0, -u.Top), std::max(rund(ch * p / 100), -u.Top));
+        horz->setValue(-u.Left);
+        vert->setValue(-u.Top);
+    }
+    AnpassungBlattElementeNachZoom(*blatt_);
+    LinealOben->update();
+    LinealLinks->update();
+    eLabelzoom->setText(QString::number(std::nearbyint(p), 'f', 0));
+    BlattAnsicht->update();
+}
+
+} // namespace qdlabel

@@ -1,0 +1,1033 @@
+// The editor form's property panel: its controls, the copies between the panel and the state
+// owner's records, and the handlers of the panel fields.
+#include "base/Sprache.h"
+#include "label/designer/DesignerIntern.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/MaskenEditorRec.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvHilfsLinie.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvTextfeld.h"
+#include "shell/ProgrammFkt.h"
+#include "ui/LayoutTypen.h"
+#include "ui/qvEdit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cmath>
+
+namespace qdlabel {
+
+using designer::farbe;
+
+namespace {
+
+// Bits of the panel fields in the form's change set.
+enum PanelFeld : uint8_t {
+    pfSpezial1,
+    pfSpezial2,
+    pfSpezial3,
+    pfText,
+    pfTextfeld,
+    pfSGroesse,
+    pfDSNummer,
+    pfFormat,
+    pfLinks,
+    pfOben,
+    pfBreite,
+    pfHoehe,
+    pfBreiteProz,
+    pfHoeheProz,
+    pfWinkel,
+    pfLinie,
+    pfMPx,
+    pfMPy,
+    pfFarbeVoll,
+    pfFarbeUmriss,
+    pfTransparent,
+    pfStyle,
+    pfSchrift,
+    pfSchrifttyp,
+    pfCheckSpezial,
+    pfCheckSpezial2,
+    pfGradient,
+    pfFeldindex,
+    pfHoriz,
+    pfVertikal,
+};
+
+constexpr uint64_t bit(PanelFeld f)
+{
+    return uint64_t(1) << f;
+}
+
+TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
+                  int laenge)
+{
+    auto *e = new TqvEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDataType(typ);
+    if (maske)
+        e->setPictureMask(QString::fromLatin1(maske));
+    e->setMaxLength(laenge);
+    return e;
+}
+
+QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
+{
+    auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QWidget *farbFeld(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    w->setFixedSize(40, 18);
+    return w;
+}
+
+uint32_t farbeVon(const QWidget *w)
+{
+    const QColor c = w->palette().color(QPalette::Window);
+    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
+
+void setzeFarbe(QWidget *w, uint32_t c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, farbe(c));
+    w->setPalette(pal);
+}
+
+double wert(TqvEdit *e)
+{
+    double d = 0;
+    e->GetValueX(d);
+    return d;
+}
+
+// The control named like a state field (compared without case).
+QWidget *steuerelement(QWidget *wurzel, const QString &name)
+{
+    for (QWidget *w : wurzel->findChildren<QWidget *>())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+struct VisuFeldName
+{
+    const char *name;
+    bool TMaskenEditorVisuRec::*flag;
+    QString TMaskenEditorVisuRec::*text;
+};
+
+#define QD_VISU_FLAG_NAME(S, F) {#F, &TMaskenEditorVisuRec::F, nullptr},
+#define QD_VISU_TEXT_NAME(S, F) {#F, nullptr, &TMaskenEditorVisuRec::F},
+const VisuFeldName kVisuFeldNamen[] = {QD_VISU_FLAGS(QD_VISU_FLAG_NAME)
+                                           QD_VISU_TEXTE(QD_VISU_TEXT_NAME)};
+#undef QD_VISU_FLAG_NAME
+#undef QD_VISU_TEXT_NAME
+
+} // namespace
+
+void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seite3,
+                                 QWidget *textzeile)
+{
+    // Page "Position, Farbe, Schrift".
+    auto *s1 = new QHBoxLayout(seite1);
+    auto *pos = new QGroupBox(Sprachtext(QStringLiteral(" Position und Größe ")), seite1);
+    auto *pl = new QGridLayout(pos);
+    eLinks = zahlFeld(pos, "eLinks", dtExtended, "####.#", 7);
+    eOben = zahlFeld(pos, "eOben", dtExtended, "####.#", 7);
+    ebreite = zahlFeld(pos, "ebreite", dtExtended, "####.#", 7);
+    eHoehe = zahlFeld(pos, "eHoehe", dtExtended, "####.#", 7);
+    eBreiteProz = zahlFeld(pos, "eBreiteProz", dtExtended, "#####.#", 7);
+    eHoeheProz = zahlFeld(pos, "eHoeheProz", dtExtended, "#####.#", 7);
+    pl->addWidget(panelLabel(pos, "llinks", "links"), 0, 0);
+    pl->addWidget(eLinks, 0, 1);
+    pl->addWidget(panelLabel(pos, "loben", "oben"), 1, 0);
+    pl->addWidget(eOben, 1, 1);
+    pl->addWidget(panelLabel(pos, "imgbreite", "↔"), 0, 2);
+    pl->addWidget(panelLabel(pos, "lbreite", "Breite"), 0, 3);
+    pl->addWidget(ebreite, 0, 4);
+    pl->addWidget(panelLabel(pos, "imghoehe", "↕"), 1, 2);
+    pl->addWidget(panelLabel(pos, "lhoehe", "Höhe"), 1, 3);
+    pl->addWidget(eHoehe, 1, 4);
+    pl->addWidget(eBreiteProz, 0, 5);
+    pl->addWidget(panelLabel(pos, "lbreiteproz", "%"), 0, 6);
+    pl->addWidget(eHoeheProz, 1, 5);
+    pl->addWidget(panelLabel(pos, "lhoeheproz", "%"), 1, 6);
+    btnschlosszu = new QToolButton(pos);
+    btnschlosszu->setObjectName(QStringLiteral("btnschlosszu"));
+    btnschlosszu->setText(Sprachtext(QStringLiteral("zu")));
+    btnschlossauf = new QToolButton(pos);
+    btnschlossauf->setObjectName(QStringLiteral("btnschlossauf"));
+    btnschlossauf->setText(Sprachtext(QStringLiteral("auf")));
+    btnschlossauf->hide();
+    pl->addWidget(btnschlosszu, 0, 7, 2, 1);
+    pl->addWidget(btnschlossauf, 0, 8, 2, 1);
+    s1->addWidget(pos);
+
+    auto *mitte = new QGroupBox(Sprachtext(QStringLiteral(" Mittelpunkt und Winkel ")), seite1);
+    auto *ml = new QGridLayout(mitte);
+    eMPx = zahlFeld(mitte, "eMPx", dtExtended, "####.#", 6);
+    eMPy = zahlFeld(mitte, "eMPy", dtExtended, "####.#", 6);
+    ewinkel = zahlFeld(mitte, "ewinkel", dtExtended, "####.##", 6);
+    ml->addWidget(panelLabel(mitte, "lMPx1", "x"), 0, 0);
+    ml->addWidget(eMPx, 0, 1);
+    ml->addWidget(panelLabel(mitte, "lMPx2", "mm"), 0, 2);
+    ml->addWidget(panelLabel(mitte, "lMPy1", "y"), 1, 0);
+    ml->addWidget(eMPy, 1, 1);
+    ml->addWidget(panelLabel(mitte, "lMPy2", "mm"), 1, 2);
+    auto *btnWinkel = new QToolButton(mitte);
+    btnWinkel->setObjectName(QStringLiteral("btnWinkel"));
+    btnWinkel->setText(Sprachtext(QStringLiteral("Drehen")));
+    ml->addWidget(btnWinkel, 2, 0);
+    ml->addWidget(ewinkel, 2, 1);
+    s1->addWidget(mitte);
+
+    auto *farben = new QGroupBox(Sprachtext(QStringLiteral(" Linien und Farben ")), seite1);
+    farben->setObjectName(QStringLiteral("GroupBoxFarben"));
+    auto *fl = new QGridLayout(farben);
+    auto *btnFarbeUmriss = new QToolButton(farben);
+    btnFarbeUmriss->setObjectName(QStringLiteral("btnFarbeUmriss"));
+    btnFarbeUmriss->setText(Sprachtext(QStringLiteral("Stiftfarbe")));
+    auto *umrissRahmen = new QWidget(farben);
+    umrissRahmen->setObjectName(QStringLiteral("panelFarbeUmrissUntergrund"));
+    auto *ur = new QHBoxLayout(umrissRahmen);
+    ur->setContentsMargins(1, 1, 1, 1);
+    panelFarbeUmriss = farbFeld(umrissRahmen, "panelFarbeUmriss");
+    ur->addWidget(panelFarbeUmriss);
+    auto *btnFarbeVoll = new QToolButton(farben);
+    btnFarbeVoll->setObjectName(QStringLiteral("btnFarbeVoll"));
+    btnFarbeVoll->setText(Sprachtext(QStringLiteral("Farbe der Füllung")));
+    auto *vollRahmen = new QWidget(farben);
+    vollRahmen->setObjectName(QStringLiteral("panelFarbeVollUntergrund"));
+    auto *vr = new QHBoxLayout(vollRahmen);
+    vr->setContentsMargins(1, 1, 1, 1);
+    PanelFarbeVoll = farbFeld(vollRahmen, "PanelFarbeVoll");
+    gradient = farbFeld(PanelFarbeVoll, "gradient");
+    gradient->move(0, 0);
+    vr->addWidget(PanelFarbeVoll);
+    checkTransparent = new QCheckBox(Sprachtext(QStringLiteral("Transparent")), farben);
+    checkTransparent->setObjectName(QStringLiteral("checkTransparent"));
+    checkTransparent->setChecked(true);
+    eLinie = zahlFeld(farben, "eLinie", dtExtended, "###.#", 6);
+    eStyle = new QComboBox(farben);
+    eStyle->setObjectName(QStringLiteral("eStyle"));
+    for (const char *t :
+         {"durchgezogen", "Strichlinie", "Punktlinie", "Strich-Punkt", "Keine Linie"})
+        eStyle->addItem(Sprachtext(QString::fromUtf8(t)));
+    fl->addWidget(btnFarbeUmriss, 0, 0);
+    fl->addWidget(umrissRahmen, 0, 1);
+    fl->addWidget(panelLabel(farben, "lFarbeVoll", "Füllung"), 1, 0);
+    fl->addWidget(btnFarbeVoll, 1, 1);
+    fl->addWidget(vollRahmen, 1, 2);
+    fl->addWidget(checkTransparent, 1, 3);
+    fl->addWidget(panelLabel(farben, "ImgLinie", "—"), 2, 0);
+    fl->addWidget(eLinie, 2, 1);
+    fl->addWidget(panelLabel(farben, "llinie", "mm"), 2, 2);
+    fl->addWidget(eStyle, 2, 3);
+    s1->addWidget(farben);
+
+    auto *schrift = new QGroupBox(Sprachtext(QStringLiteral(" Schrift ")), seite1);
+    schrift->setObjectName(QStringLiteral("GroupboxSchrift"));
+    auto *sl = new QGridLayout(schrift);
+    eSchriftbox = new QComboBox(schrift);
+    eSchriftbox->setObjectName(QStringLiteral("eSchriftbox"));
+    // The installed families and the names the program maps onto them.
+    QStringList schriften = QFontDatabase::families();
+    for (const char *n :
+         {"Arial", "Tahoma", "MS Sans Serif", "Segoe UI", "Times New Roman", "Courier New"})
+        schriften << QString::fromLatin1(n);
+    schriften << QFont::substitutions();
+    schriften.removeDuplicates();
+    schriften.sort(Qt::CaseInsensitive);
+    eSchriftbox->addItems(schriften);
+    eSchrifttyp = new QComboBox(schrift);
+    eSchrifttyp->setObjectName(QStringLiteral("eSchrifttyp"));
+    for (const char *t : {"Standard", "Fett", "Kursiv", "Fett-Kursiv"})
+        eSchrifttyp->addItem(Sprachtext(QString::fromUtf8(t)));
+    eSGroesse = zahlFeld(schrift, "eSGroesse", dtExtended, "###.#", 5);
+    eSGroesse->hide();
+    sl->addWidget(eSchriftbox, 0, 0, 1, 3);
+    sl->addWidget(eSchrifttyp, 1, 0);
+    sl->addWidget(panelLabel(schrift, "lSGroesse", "Größe"), 1, 1);
+    sl->addWidget(eSGroesse, 1, 2);
+    sl->addWidget(panelLabel(schrift, "lsgroesse2", "mm"), 1, 3);
+    s1->addWidget(schrift);
+    auto *ausrichtung = new QWidget(seite1);
+    ausrichtung->setObjectName(QStringLiteral("paneleAusrichtung"));
+    auto *al = new QGridLayout(ausrichtung);
+    static const char *const kAusrichtung[] = {"links", "horizontal zentriert", "rechts",
+                                               "oben",  "vertikal zentriert",   "unten"};
+    for (int i = 0; i < 6; ++i) {
+        auto *b = new QToolButton(ausrichtung);
+        b->setObjectName(QStringLiteral("eausrichtung%1").arg(i + 1));
+        b->setToolTip(Sprachtext(QString::fromUtf8(kAusrichtung[i])));
+        b->setProperty("Tag", i + 1);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            if (Ctrl)
+                Ctrl->Ausrichtung(i + 1);
+        });
+        al->addWidget(b, i / 3, i % 3);
+    }
+    s1->addWidget(ausrichtung);
+    s1->addStretch();
+
+    // Page "erweiterte Eigenschaften".
+    auto *s2 = new QHBoxLayout(seite2);
+    auto *weitereRahmen = new QWidget(seite2);
+    weitereRahmen->setObjectName(QStringLiteral("panelGroupboxweitere"));
+    auto *wr = new QHBoxLayout(weitereRahmen);
+    auto *weitere = new QGroupBox(Sprachtext(QStringLiteral(" weitere ")), weitereRahmen);
+    wr->addWidget(weitere);
+    auto *wl = new QGridLayout(weitere);
+    checkSpezial = new QCheckBox(weitere);
+    checkSpezial->setObjectName(QStringLiteral("checkSpezial"));
+    CheckSpezial2 = new QCheckBox(weitere);
+    CheckSpezial2->setObjectName(QStringLiteral("CheckSpezial2"));
+    eSpezial1 = zahlFeld(weitere, "eSpezial1", dtExtended, "####.#", 6);
+    eSpezial2 = zahlFeld(weitere, "eSpezial2", dtExtended, "####.#", 8);
+    eSpezial3 = zahlFeld(weitere, "eSpezial3", dtExtended, "####.#", 8);
+    wl->addWidget(checkSpezial, 0, 0, 1, 2);
+    wl->addWidget(CheckSpezial2, 1, 0, 1, 2);
+    wl->addWidget(panelLabel(weitere, "lSpezial1", ""), 2, 0);
+    wl->addWidget(eSpezial1, 2, 1);
+    wl->addWidget(panelLabel(weitere, "lSpezial2", ""), 3, 0);
+    wl->addWidget(eSpezial2, 3, 1);
+    wl->addWidget(panelLabel(weitere, "lSpezial3", ""), 4, 0);
+    wl->addWidget(eSpezial3, 4, 1);
+    s2->addWidget(weitereRahmen);
+    auto *daten = new QGroupBox(Sprachtext(QStringLiteral(" Daten ")), seite2);
+    auto *dl = new QGridLayout(daten);
+    eDSNummer = zahlFeld(daten, "eDSNummer", dtInteger, "##", 1);
+    eFormat = new TqvEdit(daten);
+    eFormat->setObjectName(QStringLiteral("eFormat"));
+    lFeldindex_ = panelLabel(daten, "lFeldindex_", "");
+    dl->addWidget(panelLabel(daten, "lDSNummer", "Nr. der Datenzeile"), 0, 0);
+    dl->addWidget(eDSNummer, 0, 1);
+    dl->addWidget(panelLabel(daten, "lFormat", "Format"), 1, 0);
+    dl->addWidget(eFormat, 1, 1);
+    dl->addWidget(lFeldindex_, 2, 0, 1, 2);
+    s2->addWidget(daten);
+    auto *ausr = new QGroupBox(Sprachtext(QStringLiteral(" Ausrichtung ")), seite2);
+    auto *arl = new QHBoxLayout(ausr);
+    auto gruppe = [&](const char *name, std::initializer_list<const char *> texte, int an) {
+        auto *box = new QGroupBox(ausr);
+        box->setObjectName(QString::fromLatin1(name));
+        auto *bl = new QVBoxLayout(box);
+        auto *g = new QButtonGroup(box);
+        g->setObjectName(QString::fromLatin1(name) + QStringLiteral("gruppe"));
+        int i = 0;
+        for (const char *t : texte) {
+            auto *r = new QRadioButton(Sprachtext(QString::fromUtf8(t)), box);
+            g->addButton(r, i++);
+            bl->addWidget(r);
+        }
+        g->button(an)->setChecked(true);
+        arl->addWidget(box);
+        return g;
+    };
+    eHoriz_ = gruppe("eHoriz_", {"links", "zentriert", "rechts"}, 0);
+    eVertikal_ = gruppe("eVertikal_", {"oben", "zentriert", "unten"}, 1);
+    s2->addWidget(ausr);
+    s2->addStretch();
+
+    // Page "Optionen".
+    auto *s3 = new QGridLayout(seite3);
+    static const char *const kOptionen[][3] = {
+        {"loptionennur", "btnoptionennur1", "btnoptionennur2"},
+        {"loptionennicht", "btnoptionennicht1", "btnoptionennicht2"},
+        {"loptionenoptional", "btnoptionenoptional1", "btnoptionenoptional2"},
+    };
+    static const char *const kOptionTexte[] = {"nur drucken, wenn ...", "nicht drucken, wenn ...",
+                                               "optionaler Text"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b1 = new QToolButton(seite3);
+        b1->setObjectName(QString::fromLatin1(kOptionen[i][1]));
+        b1->setText(Sprachtext(QString::fromUtf8(kOptionTexte[i])));
+        auto *b2 = new QToolButton(seite3);
+        b2->setObjectName(QString::fromLatin1(kOptionen[i][2]));
+        b2->setText(QStringLiteral("..."));
+        s3->addWidget(b1, i, 0);
+        s3->addWidget(b2, i, 1);
+        s3->addWidget(panelLabel(seite3, kOptionen[i][0], ""), i, 2);
+    }
+    s3->setColumnStretch(2, 1);
+
+    // The text panels.
+    auto *tz = new QVBoxLayout(textzeile);
+    tz->setContentsMargins(0, 0, 0, 0);
+    PanelText = new QWidget(textzeile);
+    PanelText->setObjectName(QStringLiteral("PanelText"));
+    auto *ptl = new QHBoxLayout(PanelText);
+    ptl->setContentsMargins(4, 0, 4, 0);
+    eText = new TqvEdit(PanelText);
+    eText->setObjectName(QStringLiteral("eText"));
+    ptl->addWidget(eText);
+    paneltextfeld = new QWidget(textzeile);
+    paneltextfeld->setObjectName(QStringLiteral("paneltextfeld"));
+    auto *pfl = new QHBoxLayout(paneltextfeld);
+    pfl->setContentsMargins(4, 0, 4, 0);
+    etextfeld = new QPlainTextEdit(paneltextfeld);
+    etextfeld->setObjectName(QStringLiteral("etextfeld"));
+    etextfeld->setFixedHeight(60);
+    pfl->addWidget(etextfeld);
+    tz->addWidget(PanelText);
+    tz->addWidget(paneltextfeld);
+    PanelText->hide();
+    paneltextfeld->hide();
+    auto *platzhalter = new QWidget(textzeile);
+    platzhalter->setObjectName(QStringLiteral("panelPlatzhalterliste"));
+    platzhalter->hide();
+
+    // Which controls each field of the control-state record drives.
+    static const struct
+    {
+        const char *von;
+        const char *nach; // none: the field has no control here
+    } kAndere[] = {
+        {"platzhalter", "panelPlatzhalterliste"},
+        {"eAusrichtung", "paneleAusrichtung"},
+        {"lFeldindex", "lFeldindex_"},
+        {"eHoriz", "eHoriz_"},
+        {"eVertikal", "eVertikal_"},
+        {"GroupBoxWeitere", "panelGroupboxweitere"},
+        {"lText", nullptr},
+        {"lTextfeld", nullptr},
+        {"btnZuweisen", nullptr},
+        {"btnOptionen", nullptr},
+        {"SpulenUntergrund", nullptr},
+        {"SpulenBox", nullptr},
+        {"Lineal", nullptr},
+        {"StatusZeile", nullptr},
+    };
+    for (const VisuFeldName &f : kVisuFeldNamen) {
+        QString name = QString::fromLatin1(f.name);
+        VisuBindung b;
+        b.flag = f.flag;
+        b.text = f.text;
+        if (name.endsWith(QLatin1String("_Picturemask"))) {
+            b.art = 3;
+            name.chop(12);
+        } else if (name.endsWith(QLatin1String("_caption"), Qt::CaseInsensitive)) {
+            b.art = 2;
+            if (name.startsWith(QLatin1String("GroupBox")))
+                continue;
+            name.chop(8);
+        } else if (name.endsWith(QLatin1String("_vis"))) {
+            b.art = 1;
+            name.chop(4);
+        } else {
+            name.chop(3);
+        }
+        std::vector<QString> ziele{name};
+        for (const auto &a : kAndere)
+            if (name == QLatin1String(a.von)) {
+                ziele.clear();
+                if (a.nach)
+                    ziele.push_back(QString::fromLatin1(a.nach));
+            }
+        if (b.art == 1 && name == QLatin1String("eLinie"))
+            ziele = {name, QStringLiteral("ImgLinie"), QStringLiteral("llinie")};
+        if (b.art == 1 && name == QLatin1String("lSGroesse"))
+            ziele = {name, QStringLiteral("lsgroesse2")};
+        if (b.art == 1 && name == QLatin1String("lHoeheproz"))
+            ziele = {QStringLiteral("lhoeheproz")};
+        for (const QString &z : ziele)
+            if (QWidget *w = steuerelement(pFormMaskeneditor, z))
+                b.ziele.push_back(w);
+        if (!b.ziele.empty())
+            visu_.push_back(std::move(b));
+    }
+    verbindePanel();
+}
+
+void TMaskenEditorqd4::verbindePanel()
+{
+    // Every change that does not come from the state owner's values marks its field.
+    auto merke = [this](QObject *o, PanelFeld f) {
+        auto markiere = [this, f] {
+            if (!schreibt_)
+                geaendert_ |= bit(f);
+        };
+        if (auto *e = qobject_cast<QLineEdit *>(o))
+            connect(e, &QLineEdit::textChanged, this, markiere);
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(o))
+            connect(m, &QPlainTextEdit::textChanged, this, markiere);
+        else if (auto *c = qobject_cast<QComboBox *>(o))
+            connect(c, &QComboBox::currentIndexChanged, this, markiere);
+        else if (auto *k = qobject_cast<QCheckBox *>(o))
+            connect(k, &QCheckBox::toggled, this, markiere);
+        else if (auto *g = qobject_cast<QButtonGroup *>(o))
+            connect(g, &QButtonGroup::idToggled, this, markiere);
+    };
+    const std::pair<QObject *, PanelFeld> felder[] = {
+        {eSpezial1, pfSpezial1},
+        {eSpezial2, pfSpezial2},
+        {eSpezial3, pfSpezial3},
+        {eText, pfText},
+        {etextfeld, pfTextfeld},
+        {eSGroesse, pfSGroesse},
+        {eDSNummer, pfDSNummer},
+        {eFormat, pfFormat},
+        {eLinks, pfLinks},
+        {eOben, pfOben},
+        {ebreite, pfBreite},
+        {eHoehe, pfHoehe},
+        {eBreiteProz, pfBreiteProz},
+        {eHoeheProz, pfHoeheProz},
+        {ewinkel, pfWinkel},
+        {eLinie, pfLinie},
+        {eMPx, pfMPx},
+        {eMPy, pfMPy},
+        {checkTransparent, pfTransparent},
+        {eStyle, pfStyle},
+        {eSchriftbox, pfSchrift},
+        {eSchrifttyp, pfSchrifttyp},
+        {checkSpezial, pfCheckSpezial},
+        {CheckSpezial2, pfCheckSpezial2},
+        {eHoriz_, pfHoriz},
+        {eVertikal_, pfVertikal},
+    };
+    for (const auto &[o, f] : felder)
+        merke(o, f);
+
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st)
+        return;
+    // Linked fields follow each other; applying is left to leaving the field or Enter.
+    for (TqvEdit *e : {eLinks, eOben, ebreite, eHoehe, eMPx, eMPy})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { feldGeaendert(e); });
+    // The percentages follow only once they are left or confirmed.
+    for (TqvEdit *e : {eBreiteProz, eHoeheProz})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { feldGeaendert(e); });
+    for (TqvEdit *e :
+         {eOben, eLinks, eHoehe, ebreite, eBreiteProz, eHoeheProz, eLinie, eSGroesse, eMPx, eMPy,
+          ewinkel, eFormat, eDSNummer, eSpezial1, eSpezial2, eSpezial3, eText})
+        e->installEventFilter(this);
+    etextfeld->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(checkTransparent), static_cast<QWidget *>(eStyle)})
+        w->installEventFilter(this);
+    connect(eLinie, &QLineEdit::textEdited, this, [st] { st->SetLinieChanged(true); });
+    connect(eSGroesse, &QLineEdit::textEdited, this, [st] { st->SetSchriftGroesseChanged(true); });
+    for (TqvEdit *e : {eSpezial1, eSpezial2})
+        connect(e, &QLineEdit::textEdited, this, [st] { st->SetSchriftGroesseChanged(true); });
+    connect(eStyle, &QComboBox::activated, this, [this, st] {
+        if (st->ChangeGesperrt())
+            return;
+        st->SetLinieStyleChanged(true);
+        btnZuweisenClick();
+    });
+    connect(checkTransparent, &QCheckBox::clicked, this, [this, st] {
+        if (st->ChangeGesperrt())
+            return;
+        st->SetTransparentChanged(true);
+        btnZuweisenClick();
+    });
+    connect(eSchriftbox, &QComboBox::activated, this, [this, st] {
+        if (st->ChangeGesperrt())
+            return;
+        st->SetSchriftChanged(true);
+        btnZuweisenClick();
+    });
+    connect(eSchrifttyp, &QComboBox::activated, this, [this, st] {
+        if (st->ChangeGesperrt())
+            return;
+        st->SetSchrifttypChanged(true);
+        btnZuweisenClick();
+    });
+    connect(checkSpezial, &QCheckBox::clicked, this, [this] { checkSpezialClick(); });
+    connect(CheckSpezial2, &QCheckBox::clicked, this, [this] { CheckSpezial2Click(); });
+    for (QButtonGroup *g : {eHoriz_, eVertikal_})
+        connect(g, &QButtonGroup::idClicked, this, [this, st] {
+            if (st->ChangeGesperrt())
+                return;
+            if (auto *tf = dynamic_cast<TqvTextfeld *>(blatt_->Aktelement()))
+                tf->UpdateShape(true);
+            btnZuweisenClick();
+        });
+    connect(eText, &QLineEdit::textChanged, this, [this, st] {
+        if (st->TextChangeGesperrt() || schreibt_)
+            return;
+        // The state owner reads the field through the panel record.
+        st->eTextChange(*blatt_);
+    });
+    connect(etextfeld, &QPlainTextEdit::textChanged, this, [this, st] {
+        if (st->TextChangeGesperrt() || schreibt_)
+            return;
+        auto *tf = dynamic_cast<TqvTextfeld *>(blatt_->Aktelement());
+        if (!tf)
+            return;
+        const double rechts = tf->Rechts(), unten = tf->Unten();
+        tf->Setcaption(etextfeld->toPlainText());
+        tf->AnpassungCaption();
+        // The field grows with its text but never shrinks while it is typed.
+        if (tf->Rechts() < rechts)
+            tf->SetRechts(rechts);
+        if (tf->Unten() < unten)
+            tf->SetUnten(unten);
+        tf->UpdateEcken();
+        tf->UpdateShape(true);
+        blatt_->SetGeaendertVermerk(true);
+        BlattAnsicht->update();
+    });
+    connect(eSpezial3, &QLineEdit::textChanged, this, [this] { eSpezial3Change(); });
+    if (auto *w = findChild<QToolButton *>(QStringLiteral("btnWinkel")))
+        connect(w, &QToolButton::clicked, this, [this] { btnWinkelClick(); });
+    for (QToolButton *b : {btnschlosszu, btnschlossauf})
+        connect(b, &QToolButton::clicked, this, [this] { btnschlossaufClick(); });
+}
+
+// ---- copies between panel and record
+
+void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
+{
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenInform in"));
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    const bool sperre = st && st->ChangeGesperrt();
+    if (st)
+        st->SetChangeGesperrt(true);
+    const bool altSchreibt = std::exchange(schreibt_, true);
+    const uint64_t alt = geaendert_;
+    // Only the fields the user has not changed meanwhile when called for a refresh.
+    auto soll = [this, alt](PanelFeld f) { return !(alt & bit(f)) || !zeigeNurUngeaenderte_; };
+    if (soll(pfSpezial1))
+        eSpezial1->SetValue(r.eSpezial1);
+    if (soll(pfSpezial2))
+        eSpezial2->SetValue(r.eSpezial2);
+    if (soll(pfSpezial3))
+        eSpezial3->SetValue(r.eSpezial3);
+    if (soll(pfText) && eText->text() != r.eText)
+        eText->setText(r.eText);
+    if (soll(pfTextfeld) && etextfeld->toPlainText() != r.eTextfeld)
+        etextfeld->setPlainText(r.eTextfeld);
+    if (soll(pfSGroesse))
+        eSGroesse->SetValue(r.eSGroesse);
+    if (soll(pfDSNummer))
+        eDSNummer->SetValue(r.eDSNummer);
+    if (soll(pfFormat))
+        eFormat->setText(r.eFormat);
+    if (soll(pfHoehe))
+        eHoehe->SetValue(r.eHoehe);
+    if (soll(pfBreite))
+        ebreite->SetValue(r.eBreite);
+    if (soll(pfOben))
+        eOben->SetValue(r.eOben);
+    if (soll(pfLinks))
+        eLinks->SetValue(r.eLinks);
+    if (soll(pfHoeheProz))
+        eHoeheProz->SetValue(r.eHoeheProz);
+    if (soll(pfBreiteProz))
+        eBreiteProz->SetValue(r.eBreiteProz);
+    if (soll(pfWinkel))
+        ewinkel->SetValue(r.eWinkel);
+    if (soll(pfLinie))
+        eLinie->SetValue(r.eLinie);
+    if (soll(pfMPy))
+        eMPy->SetValue(r.eMPy);
+    if (soll(pfMPx))
+        eMPx->SetValue(r.eMPx);
+    if (soll(pfFarbeVoll))
+        setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
+    if (soll(pfGradient)) {
+        QPalette pal = gradient->palette();
+        QLinearGradient g(0, 0, std::max(1, r.gradientwidth), 0);
+        g.setColorAt(0, farbe(r.Gradientstartcolor));
+        g.setColorAt(1, farbe(r.Gradientendcolor));
+        pal.setBrush(QPalette::Window, QBrush(g));
+        gradient->setPalette(pal);
+        gradient->setProperty("start", r.Gradientstartcolor);
+        gradient->setProperty("ende", r.Gradientendcolor);
+        gradient->resize(std::max(0, r.gradientwidth), gradient->height());
+        gradient->setProperty("breite", r.gradientwidth);
+    }
+    if (soll(pfFarbeUmriss))
+        setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
+    if (soll(pfTransparent))
+        checkTransparent->setChecked(r.Transparent);
+    if (soll(pfStyle))
+        eStyle->setCurrentIndex(r.eStyle);
+    // What the font and style boxes cannot show reads back as they show it.
+    uint64_t abweichend = 0;
+    if (soll(pfSchrift)) {
+        // An unlisted font leaves the selection as it was.
+        const int i = eSchriftbox->findText(r.Schrift, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            eSchriftbox->setCurrentIndex(i);
+        else
+            abweichend |= bit(pfSchrift);
+    }
+    if (soll(pfSchrifttyp)) {
+        const bool fett = r.Schrifttyp & fsBold, kursiv = r.Schrifttyp & fsItalic;
+        eSchrifttyp->setCurrentIndex(fett && kursiv ? 3 : fett ? 1 : kursiv ? 2 : 0);
+        if (r.Schrifttyp & ~TFontStyles(fsBold | fsItalic))
+            abweichend |= bit(pfSchrifttyp);
+    }
+    if (soll(pfCheckSpezial))
+        checkSpezial->setChecked(r.Spezial);
+    if (soll(pfCheckSpezial2))
+        CheckSpezial2->setChecked(r.Spezial2);
+    if (soll(pfFeldindex))
+        lFeldindex_->setText(r.Feldindex);
+    if (soll(pfHoriz))
+        if (QAbstractButton *b = eHoriz_->button(r.eHoriz))
+            b->setChecked(true);
+    if (soll(pfVertikal))
+        if (QAbstractButton *b = eVertikal_->button(r.eVertikal))
+            b->setChecked(true);
+    geaendert_ = (zeigeNurUngeaenderte_ ? alt : 0) | abweichend;
+    schreibt_ = altSchreibt;
+    if (st)
+        st->SetChangeGesperrt(sperre);
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenInform out"));
+}
+
+void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
+{
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenAusform in"));
+    // Fields the user left alone keep the state owner's exact values (the masks show them
+    // rounded).
+    auto neu = [this](PanelFeld f) { return (geaendert_ & bit(f)) != 0; };
+    if (neu(pfSpezial1))
+        r.eSpezial1 = wert(eSpezial1);
+    if (neu(pfSpezial2))
+        r.eSpezial2 = wert(eSpezial2);
+    if (neu(pfSpezial3))
+        r.eSpezial3 = wert(eSpezial3);
+    if (neu(pfText))
+        r.eText = eText->text();
+    if (neu(pfTextfeld))
+        r.eTextfeld = etextfeld->toPlainText();
+    if (neu(pfSGroesse))
+        r.eSGroesse = wert(eSGroesse);
+    if (neu(pfDSNummer)) {
+        int32_t n = 0;
+        eDSNummer->GetValueX(n);
+        r.eDSNummer = n;
+    }
+    if (neu(pfFormat))
+        r.eFormat = eFormat->text();
+    if (neu(pfHoehe))
+        r.eHoehe = wert(eHoehe);
+    if (neu(pfBreite))
+        r.eBreite = wert(ebreite);
+    if (neu(pfOben))
+        r.eOben = wert(eOben);
+    if (neu(pfLinks))
+        r.eLinks = wert(eLinks);
+    if (neu(pfHoeheProz))
+        r.eHoeheProz = wert(eHoeheProz);
+    if (neu(pfBreiteProz))
+        r.eBreiteProz = wert(eBreiteProz);
+    if (neu(pfWinkel))
+        r.eWinkel = wert(ewinkel);
+    if (neu(pfLinie))
+        r.eLinie = wert(eLinie);
+    if (neu(pfMPy))
+        r.eMPy = wert(eMPy);
+    if (neu(pfMPx))
+        r.eMPx = wert(eMPx);
+    if (neu(pfFarbeVoll))
+        r.FarbeVoll = farbeVon(PanelFarbeVoll);
+    r.FarbeVollWidth = PanelFarbeVoll->width();
+    if (neu(pfFarbeUmriss))
+        r.FarbeUmriss = farbeVon(panelFarbeUmriss);
+    if (neu(pfGradient)) {
+        r.Gradientstartcolor = gradient->property("start").toUInt();
+        r.Gradientendcolor = gradient->property("ende").toUInt();
+        r.gradientwidth = gradient->property("breite").toInt();
+    }
+    if (neu(pfTransparent))
+        r.Transparent = checkTransparent->isChecked();
+    if (neu(pfStyle))
+        r.eStyle = eStyle->currentIndex();
+    if (neu(pfSchrift))
+        r.Schrift = eSchriftbox->currentText();
+    if (neu(pfSchrifttyp)) {
+        static const TFontStyles kTyp[] = {0, fsBold, fsItalic, TFontStyles(fsBold | fsItalic)};
+        const int i = eSchrifttyp->currentIndex();
+        if (i >= 0 && i < 4)
+            r.Schrifttyp = kTyp[i];
+    }
+    if (neu(pfCheckSpezial))
+        r.Spezial = checkSpezial->isChecked();
+    if (neu(pfCheckSpezial2))
+        r.Spezial2 = CheckSpezial2->isChecked();
+    if (neu(pfFeldindex))
+        r.Feldindex = lFeldindex_->text();
+    if (neu(pfHoriz))
+        r.eHoriz = eHoriz_->checkedId();
+    if (neu(pfVertikal))
+        r.eVertikal = eVertikal_->checkedId();
+    qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenAusform out"));
+}
+
+void TMaskenEditorqd4::ZeigeDaten()
+{
+    if (!Ctrl || !Ctrl->Ctrl)
+        return;
+    zeigeNurUngeaenderte_ = true;
+    DatenInForm(Ctrl->Ctrl->Panel.Daten);
+    zeigeNurUngeaenderte_ = false;
+}
+
+void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
+{
+    // A control is touched only when its state differs.
+    for (const VisuBindung &b : visu_)
+        for (QWidget *w : b.ziele) {
+            switch (b.art) {
+            case 0:
+                if (w->isEnabled() != rec.*b.flag)
+                    w->setEnabled(rec.*b.flag);
+                break;
+            case 1:
+                if (w->isHidden() == rec.*b.flag)
+                    w->setVisible(rec.*b.flag);
+                break;
+            case 2:
+                if (auto *l = qobject_cast<QLabel *>(w); l && l->text() != rec.*b.text)
+                    l->setText(rec.*b.text);
+                else if (auto *c = qobject_cast<QCheckBox *>(w); c && c->text() != rec.*b.text)
+                    c->setText(rec.*b.text);
+                break;
+            default:
+                if (auto *e = qobject_cast<TqvEdit *>(w);
+                    e && e->PictureMask() != (rec.*b.text).left(255))
+                    e->setPictureMask(rec.*b.text);
+                break;
+            }
+        }
+    ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
+}
+
+void TMaskenEditorqd4::GetVisu(TMaskenEditorVisuRec &rec)
+{
+    rec = TMaskenEditorVisuRec{};
+    for (const VisuBindung &b : visu_) {
+        QWidget *w = b.ziele.front();
+        switch (b.art) {
+        case 0:
+            rec.*b.flag = w->isEnabled();
+            break;
+        case 1:
+            rec.*b.flag = !w->isHidden();
+            break;
+        case 2:
+            if (auto *l = qobject_cast<QLabel *>(w))
+                rec.*b.text = l->text();
+            else if (auto *c = qobject_cast<QCheckBox *>(w))
+                rec.*b.text = c->text();
+            break;
+        default:
+            break;
+        }
+    }
+    rec.Lineal_vis = !LinealOben->isHidden();
+    rec.StatusZeile_vis = !Statuszeile->isHidden();
+    // The field's mask comes from the record, which carries none yet.
+    eSpezial3->setPictureMask(rec.eSpezial3_Picturemask);
+}
+
+// ---- handlers
+
+void TMaskenEditorqd4::btnZuweisenClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st || st->ChangeGesperrt())
+        return;
+    TQvShape *akt = blatt_->Aktelement();
+    const bool ohneFlaeche = dynamic_cast<TQvLinie *>(akt) || dynamic_cast<TQvPolyLinie *>(akt) ||
+                             dynamic_cast<TQvHilfsLinie *>(akt);
+    // An element that needs an area keeps it.
+    if (!ohneFlaeche && (wert(eHoehe) == 0 || wert(ebreite) == 0))
+        return;
+    st->EigenschaftenAnAktElementZuweisen();
+    st->SetGeaendertVermerk(true);
+    Ctrl->Saveundo();
+    geaendert_ = 0;
+    ZeigeDaten();
+}
+
+void TMaskenEditorqd4::eLinksEnter()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st)
+        return;
+    beendePolylinie();
+    st->NeuEingabe = eNeuEingabeNichts;
+    blatt_->BeendeDrehung();
+    ShowPanel(0);
+    st->BlattCursor = 0;
+    SetzeBlattCursor(0);
+    blatt_->CursorHilfslinien(true);
+}
+
+void TMaskenEditorqd4::btnWinkelClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    TQvShape *akt = blatt_->Aktelement();
+    if (!st || !akt || blatt_->Drehung())
+        return;
+    st->BlattCursor = 0;
+    SetzeBlattCursor(0);
+    blatt_->CursorHilfslinien(false);
+    beendePolylinie();
+    st->NeuEingabe = eNeuEingabeNichts;
+    blatt_->StarteDrehung(akt);
+    BlattAnsicht->update();
+}
+
+bool TMaskenEditorqd4::SchlossZu() const
+{
+    return !btnschlosszu->isHidden();
+}
+
+void TMaskenEditorqd4::btnschlossaufClick()
+{
+    const bool zu = SchlossZu();
+    btnschlosszu->setVisible(!zu);
+    btnschlossauf->setVisible(zu);
+    // The state owner's record keeps the lock, so that a refresh does not undo it.
+    if (Ctrl && Ctrl->Ctrl) {
+        TMaskenEditorVisuRec &v = Ctrl->Ctrl->VisuRec();
+        v.btnSchlossZu_vis = !zu;
+        v.btnSchlossAuf_vis = zu;
+    }
+}
+
+void TMaskenEditorqd4::feldGeaendert(TqvEdit *feld)
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st || st->ChangeGesperrt() || schreibt_)
+        return;
+    st->SetChangeGesperrt(true);
+    const double ob = st->get_OrigBreite_(), oh = st->get_OrigHoehe_();
+    auto *kreis = dynamic_cast<TqvCircle *>(blatt_->Aktelement());
+    const bool istkreis = kreis && kreis->istkreis;
+    // Width and height from the percentages, with the centre.
+    auto breiteAusProz = [&] {
+        const double w = ob * wert(eBreiteProz) / 100;
+        ebreite->SetValue(w);
+        if (istkreis) {
+            eHoehe->SetValue(w);
+            eHoeheProz->SetValue(wert(eBreiteProz));
+            eMPy->SetValue(wert(eOben) + w / 2);
+        }
+        eMPx->SetValue(wert(eLinks) + w / 2);
+    };
+    auto hoeheAusProz = [&] {
+        const double h = oh * wert(eHoeheProz) / 100;
+        eHoehe->SetValue(h);
+        if (istkreis) {
+            ebreite->SetValue(h);
+            eBreiteProz->SetValue(wert(eHoeheProz));
+            eMPx->SetValue(wert(eLinks) + h / 2);
+        }
+        eMPy->SetValue(wert(eOben) + h / 2);
+    };
+    if (feld == eLinks) {
+        eMPx->SetValue(wert(eLinks) + wert(ebreite) / 2);
+    } else if (feld == eOben) {
+        eMPy->SetValue(wert(eOben) + wert(eHoehe) / 2);
+    } else if (feld == eMPx) {
+        eLinks->SetValue(wert(eMPx) - wert(ebreite) / 2);
+    } else if (feld == eMPy) {
+        eOben->SetValue(wert(eMPy) - wert(eHoehe) / 2);
+    } else if (feld == ebreite && ob != 0) {
+        const double w = wert(ebreite);
+        eBreiteProz->SetValue(w * 100 / ob);
+        if (istkreis) {
+            eHoehe->SetValue(w);
+            eHoeheProz->SetValue(w * 100 / ob);
+            eMPy->SetValue(wert(eOben) + w / 2);
+        }
+        eMPx->SetValue(wert(eLinks) + w / 2);
+    } else if (feld == eHoehe && oh != 0) {
+        const double h = wert(eHoehe);
+        eHoeheProz->SetValue(h * 100 / oh);
+        if (istkreis) {
+            ebreite->SetValue(h);
+            eBreiteProz->SetValue(h * 100 / oh);
+            eMPx->SetValue(wert(eLinks) + h / 2);
+        }
+        eMPy->SetValue(wert(eOben) + h / 2);
+    } else if (feld == eBreiteProz) {
+        // With the lock closed the height keeps the proportion.
+        if (SchlossZu())
+            eHoeheProz->setText(eBreiteProz->text());
+        breiteAusProz();
+        if (SchlossZu())
+            hoeheAusProz();
+    } else if (feld == eHoeheProz) {
+        if (SchlossZu())
+            eBreiteProz->setText(eHoeheProz->text());
+        hoeheAusProz();
+        if (SchlossZu())
+            breiteAusProz();
+    }
+    st->SetChangeGesperrt(false);
+}
+
+void TMaskenEditorqd4::checkSpezialClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st || st->ChangeGesperrt())
+        return;
+    st->SetChangeGesperrt(true);
+    st->CheckSpezial(*blatt_, checkSpezial->isChecked());
+    st->SetChangeGesperrt(false);
+    btnZuweisenClick();
+}
+
+void TMaskenEditorqd4::CheckSpezial2Click()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st || st->ChangeGesperrt())
+        return;
+    if (CheckSpezial2->isChecked() && dynamic_cast<TqvCircle *>(blatt_->Aktelement())) {
+        st->SetChangeGesperrt(true);
+        ebreite->setText(eHoehe->text());
+        st->SetChangeGesperrt(false);
+    }
+    btnZuweisenClick();
+}
+
+void TMaskenEditorqd4::eSpezial3Change()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st || st->ChangeGesperrt())
+        return;
+    st->SetChangeGesperrt(true);
+    if (dynamic_cast<TQvPlatzhalter *>(blatt_->Aktelement())) {
+        const double v = wert(eSpezial3);
+        eFormat->setText(v > 0 ? QStringLiteral("-%1-").arg(int64_t(std::nearbyint(v)))
+                               : QString());
+    }
+    st->SetChangeGesperrt(false);
+}
+
+} // namespace qdlabel

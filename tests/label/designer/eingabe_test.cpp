@@ -1,0 +1,674 @@
+// The template editor's input: tools and mouse on the sheet, keys and typing, the zoom, and
+// the property panel with its linked fields.
+#include "label/formats/entwurf_fixture.h"
+
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
+#include "label/elements/MaskenEditorRec.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvMark.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvSpule.h"
+#include "label/elements/QvTextfeld.h"
+#include "label/formats/LabelFkt.h"
+#include "projects/dbProjectTabelle.h"
+#include "ui/LayoutTypen.h"
+#include "ui/qvEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace eingabe_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Eingabe : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("QSL 1"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(StandardKarteKey());
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+        ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+        blatt = ctrl->Blattcontainer();
+        ASSERT_NE(blatt, nullptr);
+        // A sheet of a known size with the outline at 100 %.
+        blatt->ClientWidth = 1000;
+        blatt->ClientHeight = 700;
+        form()->LabelblattZentrieren();
+    }
+    void TearDown() override
+    {
+        ctrl.reset();
+        EntwurfTest::TearDown();
+    }
+
+    TMaskenEditorqd4 *form() { return ctrl->QD4Ctrl->GetEditor(); }
+
+    void maus(QEvent::Type typ, int x, int y, Qt::MouseButtons knoepfe,
+              Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        const Qt::MouseButton knopf = typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(typ, QPointF(x, y), QPointF(x, y), knopf, knoepfe, m);
+        QApplication::sendEvent(form()->BlattAnsicht, &e);
+    }
+    // Press at (x, y), drag with the left button to (x2, y2) and release there.
+    void ziehe(int x, int y, int x2, int y2, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        maus(QEvent::MouseButtonPress, x, y, Qt::LeftButton, m);
+        if (x2 != x || y2 != y)
+            maus(QEvent::MouseMove, x2, y2, Qt::LeftButton, m);
+        maus(QEvent::MouseButtonRelease, x2, y2, Qt::NoButton, m);
+    }
+    // A key going down where the editor sees it (the panel that carries the editor).
+    bool taste(int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, m, text);
+        e.ignore();
+        QApplication::sendEvent(form()->pFormMaskeneditor, &e);
+        return e.isAccepted();
+    }
+    QToolButton *werkzeug(int tag)
+    {
+        for (QToolButton *b : form()->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                return b;
+        return nullptr;
+    }
+    template <class T> int anzahl() const
+    {
+        int n = 0;
+        for (int32_t i = 0; i < blatt->Elemente.Count(); ++i)
+            n += dynamic_cast<T *>(blatt->Elemente.At(i)) != nullptr;
+        return n;
+    }
+    // A marked element of the sheet, as the select tool leaves it.
+    template <class T> T *element(double l, double o, double r, double u)
+    {
+        T *e = neu<T>(*blatt, l, o, r, u);
+        e->SetTopHeightLeftWidth();
+        e->SetMarkiert(true);
+        ctrl->AktElementInEigenschaften();
+        return e;
+    }
+
+    std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
+    TQvBlatt *blatt = nullptr;
+};
+
+// ---------------------------------------------------------------- tools and mouse
+
+TEST_F(Eingabe, KlickOhneZiehenLaesstKeinRechteck)
+{
+    werkzeug(622)->click();
+    ASSERT_EQ(ctrl->NeuEingabe, eNeuEingabeFormRechteck);
+    ziehe(300, 300, 300, 300);
+    EXPECT_EQ(anzahl<TqvRect>(), 0);
+    ziehe(301, 301, 302, 302);
+    EXPECT_EQ(anzahl<TqvRect>(), 0) << "one pixel each way is still a click";
+    // Dragged out it stays, with the dragged size, and the tool stays chosen.
+    ziehe(300, 300, 380, 340);
+    ASSERT_EQ(anzahl<TqvRect>(), 1);
+    TQvShape *r = blatt->Elemente.At(blatt->Elemente.Count() - 1);
+    EXPECT_EQ(r->Width(), 80);
+    EXPECT_EQ(r->Height(), 40);
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeFormRechteck);
+}
+
+TEST_F(Eingabe, LinieRastetNahDerWaagerechtenEin)
+{
+    struct Fall
+    {
+        double zoom;
+        int dy; // the release lies this far below the start
+        bool gerade;
+    };
+    // Round(zoom x 7 / 100): 7 pixels at 100 %, 28 at 400 %.
+    const Fall faelle[] = {{100, 3, true},  {100, 6, true},   {100, 7, false},
+                           {400, 27, true}, {400, 28, false}, {400, -20, true}};
+    for (const Fall &f : faelle) {
+        ctrl->ZoomProzent(f.zoom, 0, 0);
+        werkzeug(621)->click();
+        const int vorher = anzahl<TQvLinie>();
+        ziehe(200, 300, 400, 300 + f.dy);
+        ASSERT_EQ(anzahl<TQvLinie>(), vorher + 1) << f.zoom << " " << f.dy;
+        auto *l = dynamic_cast<TQvLinie *>(blatt->Aktelement());
+        ASSERT_NE(l, nullptr);
+        // A straight line keeps the element's least extent of 0.000001 mm.
+        EXPECT_EQ(std::abs(l->Unten() - l->Oben()) < 1e-5, f.gerade) << f.zoom << " " << f.dy;
+        EXPECT_GT(l->Rechts() - l->Links(), 0);
+    }
+    // Nearly vertical the same way.
+    ctrl->ZoomProzent(100, 0, 0);
+    werkzeug(621)->click();
+    ziehe(500, 100, 505, 300);
+    auto *l = dynamic_cast<TQvLinie *>(blatt->Aktelement());
+    ASSERT_NE(l, nullptr);
+    EXPECT_NEAR(l->Links(), l->Rechts(), 1e-5);
+}
+
+TEST_F(Eingabe, PolylinieMitDreiKlicksDannWaehlen)
+{
+    werkzeug(623)->click();
+    ASSERT_EQ(ctrl->NeuEingabe, eNeuEingabeFormPolyLinie);
+    const QPoint punkte[] = {{200, 200}, {320, 220}, {260, 330}};
+    for (const QPoint &p : punkte) {
+        maus(QEvent::MouseMove, p.x(), p.y(), Qt::NoButton);
+        maus(QEvent::MouseButtonPress, p.x(), p.y(), Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, p.x(), p.y(), Qt::NoButton);
+    }
+    // Between clicks the last point follows the mouse; the release kept the polyline.
+    maus(QEvent::MouseMove, 400, 400, Qt::NoButton);
+    ASSERT_EQ(anzahl<TQvPolyLinie>(), 1);
+    werkzeug(605)->click();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    auto *pl = dynamic_cast<TQvPolyLinie *>(blatt->Elemente.At(blatt->Elemente.Count() - 1));
+    ASSERT_NE(pl, nullptr);
+    ASSERT_EQ(pl->PANeu.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pl->PANeu[i].x, blatt->ikonvPix2mm(punkte[i].x(), true, true, false), 0.01)
+            << i;
+        EXPECT_NEAR(pl->PANeu[i].y, blatt->ikonvPix2mm(punkte[i].y(), false, true, false), 0.01)
+            << i;
+    }
+}
+
+TEST_F(Eingabe, UmschaltKlickBildetMehrfachauswahl)
+{
+    const double x0 = blatt->ikonvPix2mm(0, true, true, false);
+    const double y0 = blatt->ikonvPix2mm(0, false, true, false);
+    auto *a = element<TqvRect>(x0 + 20, y0 + 20, x0 + 40, y0 + 40);
+    auto *b = element<TqvRect>(x0 + 60, y0 + 20, x0 + 80, y0 + 40);
+    a->Brush.Style = b->Brush.Style = bsSolid;
+    werkzeug(605)->click();
+    const QPoint pa(a->Left() + a->Width() / 2, a->Top() + a->Height() / 2);
+    const QPoint pb(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+    ziehe(pa.x(), pa.y(), pa.x(), pa.y());
+    EXPECT_TRUE(a->Markiert());
+    ziehe(pb.x(), pb.y(), pb.x(), pb.y(), Qt::ShiftModifier);
+    ASSERT_NE(blatt->Markierung(), nullptr);
+    const auto &gruppe = blatt->Markierung()->MarkerList;
+    EXPECT_EQ(gruppe.size(), 2u);
+    EXPECT_NE(std::find(gruppe.begin(), gruppe.end(), a), gruppe.end());
+    EXPECT_NE(std::find(gruppe.begin(), gruppe.end(), b), gruppe.end());
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeMarkierung);
+    // The next tool choice ends the multi-selection.
+    werkzeug(605)->click();
+    EXPECT_EQ(blatt->Markierung(), nullptr);
+}
+
+TEST_F(Eingabe, DropdownPanelNebenSeinemKnopf)
+{
+    QToolButton *text = form()->findChild<QToolButton *>(QStringLiteral("texttoolb"));
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("paneltextmenue"));
+    ASSERT_NE(panel, nullptr);
+    form()->ShowPanel(610);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_GT(panel->x(), text->mapTo(form()->pFormMaskeneditor, QPoint(0, 0)).x());
+    EXPECT_TRUE(form()->findChild<QWidget *>(QStringLiteral("panelzoommenue"))->isHidden());
+    // The button itself only ends the tool; a mouse move over the sheet hides the panel.
+    ctrl->NeuEingabeStart(eNeuEingabeFormRechteck);
+    text->click();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    form()->ShowPanel(610);
+    maus(QEvent::MouseMove, 10, 10, Qt::NoButton);
+    EXPECT_TRUE(panel->isHidden());
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(Eingabe, PfeiltastenVerschiebenUmIhreSchritte)
+{
+    struct Fall
+    {
+        int key;
+        Qt::KeyboardModifiers m;
+        int dx, dy;
+    };
+    const Fall faelle[] = {
+        {Qt::Key_Right, Qt::NoModifier, 2, 0},      {Qt::Key_Left, Qt::NoModifier, -2, 0},
+        {Qt::Key_Down, Qt::NoModifier, 0, 2},       {Qt::Key_Up, Qt::NoModifier, 0, -2},
+        {Qt::Key_Right, Qt::ControlModifier, 1, 0}, {Qt::Key_Up, Qt::ControlModifier, 0, -1},
+        {Qt::Key_Left, Qt::ShiftModifier, 0, 0},    {Qt::Key_Down, Qt::AltModifier, 0, 0},
+        {Qt::Key_Down, Qt::KeypadModifier, 0, 2},
+    };
+    TQvShape *r = element<TqvRect>(30, 30, 50, 45);
+    for (const Fall &f : faelle) {
+        const int32_t l = r->Left(), t = r->Top();
+        EXPECT_TRUE(taste(f.key, f.m)) << f.key << " swallowed";
+        EXPECT_EQ(r->Left() - l, f.dx) << f.key << " " << f.m;
+        EXPECT_EQ(r->Top() - t, f.dy) << f.key << " " << f.m;
+    }
+    // Nothing current: the keys go on.
+    r->SetMarkiert(false);
+    EXPECT_FALSE(taste(Qt::Key_Right));
+    EXPECT_FALSE(taste(Qt::Key_Delete));
+    EXPECT_EQ(anzahl<TqvRect>(), 1);
+    // Delete removes the current element.
+    r->SetMarkiert(true);
+    EXPECT_TRUE(taste(Qt::Key_Delete));
+    EXPECT_EQ(anzahl<TqvRect>(), 0);
+}
+
+TEST_F(Eingabe, PfeilGruppeBewegtAlle)
+{
+    TQvShape *a = element<TqvRect>(30, 30, 50, 45);
+    TQvShape *b = element<TqvRect>(60, 30, 80, 45);
+    b->SetMarkiert(false);
+    a->SetMarkiert(true);
+    ctrl->AddMarker();
+    b->SetMarkiert(true);
+    ctrl->AddMarker();
+    ASSERT_TRUE(blatt->Markierung() && blatt->Markierung()->IstGruppe());
+    const double la = a->Links(), lb = b->Links();
+    EXPECT_TRUE(taste(Qt::Key_Right));
+    EXPECT_GT(a->Links(), la);
+    EXPECT_NEAR(a->Links() - la, b->Links() - lb, 1e-9);
+}
+
+TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
+{
+    ctrl->NeuEingabeStart(eNeuEingabeTextLabel);
+    ziehe(300, 300, 300, 300);
+    auto *t = dynamic_cast<TQvLabel *>(blatt->Aktelement());
+    ASSERT_NE(t, nullptr) << "a clicked text stays for typing";
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("|"));
+    EXPECT_TRUE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    taste(Qt::Key_B, Qt::NoModifier, QStringLiteral("B"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB|"));
+    EXPECT_EQ(form()->eText->text(), QStringLiteral("AB|"));
+    taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A|"));
+    // Enter on a text that is only the mark deletes it.
+    taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(anzahl<TQvLabel>(), 0);
+}
+
+TEST_F(Eingabe, PlatzhalterBleibtLeer)
+{
+    auto *p = element<TQvPlatzhalter>(30, 30, 60, 40);
+    p->Setcaption(QStringLiteral("X|"));
+    taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    // Enter on any text whose caption is only the mark deletes it.
+    p->SetMarkiert(true);
+    taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 0);
+}
+
+TEST_F(Eingabe, TastenGehoerenDemPanelfeldMitFokus)
+{
+    form()->show();
+    QApplication::setActiveWindow(form());
+    TQvShape *r = element<TqvRect>(30, 30, 50, 45);
+    form()->eLinks->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form()->eLinks);
+    const int32_t l = r->Left();
+    EXPECT_FALSE(taste(Qt::Key_Right));
+    QKeyEvent rechts(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(form()->eLinks, &rechts);
+    EXPECT_EQ(r->Left(), l);
+    // Typed characters go into the field, not into a current text.
+    auto *t = element<TQvLabel>(60, 60, 80, 70);
+    t->Setcaption(QStringLiteral("|"));
+    form()->eLinks->setFocus();
+    EXPECT_FALSE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("|"));
+    // With the sheet focused they act again.
+    form()->BlattAnsicht->setFocus();
+    EXPECT_TRUE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+}
+
+TEST_F(Eingabe, TextfeldWaechstMitDemTextSchrumpftAberNicht)
+{
+    auto *t = element<TqvTextfeld>(20, 20, 40, 30);
+    t->Setcaption(QStringLiteral("a"));
+    // A typed character goes into the memo, which takes the focus and fills the field.
+    EXPECT_TRUE(taste(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QPlainTextEdit *memo = form()->etextfeld;
+    EXPECT_EQ(memo->toPlainText().right(1), QStringLiteral("x"));
+    EXPECT_EQ(t->Getcaption(), memo->toPlainText());
+    const double breit0 = t->Rechts() - t->Links(), hoch0 = t->Unten() - t->Oben();
+    // Long lines wrap at the field's width, so the field grows downwards.
+    memo->setPlainText(QStringLiteral("eine ziemlich lange Zeile im Textfeld\nund noch eine"));
+    const double breit = t->Rechts() - t->Links(), hoch = t->Unten() - t->Oben();
+    EXPECT_GE(breit, breit0);
+    EXPECT_GT(hoch, hoch0);
+    memo->setPlainText(QStringLiteral("kurz"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("kurz"));
+    EXPECT_NEAR(t->Rechts() - t->Links(), breit, 1e-9);
+    EXPECT_NEAR(t->Unten() - t->Oben(), hoch, 1e-9);
+}
+
+// ---------------------------------------------------------------- zoom
+
+TEST_F(Eingabe, ZoomSchritteBisZurGrenze)
+{
+    ctrl->Zoom(1);
+    for (const double z : {150.0, 200.0, 400.0, 800.0}) {
+        ctrl->BlattMouseDown(500, 350);
+        EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, z);
+    }
+    ctrl->Zoom(2);
+    for (const double z : {400.0, 200.0, 100.0, 50.0, 25.0, 12.5, 6.25, 3.125, 1.5625, 1.5625}) {
+        ctrl->BlattMouseDown(500, 350);
+        EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, z);
+    }
+    EXPECT_EQ(form()->eLabelzoom->text(), QStringLiteral("2"));
+}
+
+TEST_F(Eingabe, ZoomUmEinenPunktVerschiebtDenUntergrund)
+{
+    const TQvEtik &o = blatt->LabelBlatt;
+    auto *horz = form()->BlattAnsicht->findChild<QScrollBar *>(QStringLiteral("BHorzScrollBar"));
+    ASSERT_NE(horz, nullptr);
+    // Near the outline's right edge.
+    const int32_t x = o.Left + o.Width - 10, y = o.Top + o.Height / 2;
+    const double mx = blatt->ikonvPix2mm(x, true, true, false);
+    ctrl->ZoomProzent(400, x, y);
+    const TQvPuli &u = blatt->Blattuntergrund;
+    EXPECT_LT(u.Left, 0);
+    EXPECT_EQ(horz->value(), -u.Left);
+    EXPECT_FALSE(horz->isHidden());
+    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false), mx, 25.4 / 96 / 4 * 2);
+    // A point with x or y 0 is no point: the outline goes to its millimetre place.
+    ctrl->ZoomProzent(200, 0, 300);
+    EXPECT_EQ(u.Left, 0);
+    EXPECT_EQ(o.Left, GetLeftPix(*blatt));
+    EXPECT_EQ(horz->value(), 0);
+    // 1:1 again: the whole outline on the sheet, no scrolling.
+    ctrl->Zoom(3);
+    EXPECT_TRUE(horz->isHidden());
+    EXPECT_EQ(o.Left, (1000 - o.Width) / 2);
+}
+
+TEST_F(Eingabe, GanzeSeiteLaesstPlatzFuerDenText)
+{
+    form()->PanelText->setFixedHeight(30);
+    form()->PanelText->show();
+    const int32_t breite = blatt->LabelBlatt.Width, hoehe = blatt->LabelBlatt.Height;
+    ctrl->Zoom(4);
+    // 20 pixels to spare across, and down also twice the text panel: (700 - 2 x 30 - 20).
+    const double z = std::min(980.0 * 100 / breite, 620.0 * 100 / hoehe);
+    ASSERT_LT(620.0 * 100 / hoehe, 980.0 * 100 / breite) << "the height decides here";
+    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, z);
+    EXPECT_LE(blatt->LabelBlatt.Height, 620);
+    EXPECT_EQ(blatt->LabelBlatt.Top, (700 - blatt->LabelBlatt.Height) / 2);
+    EXPECT_EQ(blatt->LabelBlatt.Left, (1000 - blatt->LabelBlatt.Width) / 2);
+}
+
+// ---------------------------------------------------------------- property panel
+
+// Counts the changes of enabled and visible states of a form's widgets.
+class Zaehler : public QObject
+{
+public:
+    int n = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        n += e->type() == QEvent::EnabledChange || e->type() == QEvent::ShowToParent ||
+             e->type() == QEvent::HideToParent;
+        return false;
+    }
+};
+
+TEST_F(Eingabe, GleicherZustandZweimalAendertNichts)
+{
+    TMaskenEditorVisuRec v = ctrl->VisuRec();
+    v.eSpezial1_vis = !v.eSpezial1_vis;
+    v.eLinks_en = !v.eLinks_en;
+    v.PanelText_vis = !v.PanelText_vis;
+    v.lSpezial1_caption = QStringLiteral("Windungen");
+    v.GroupBoxSchrift_Caption = QStringLiteral("anders");
+    Zaehler z;
+    const auto kinder = form()->pFormMaskeneditor->findChildren<QWidget *>();
+    for (QWidget *w : kinder)
+        w->installEventFilter(&z);
+    form()->UpdateVisu(v);
+    EXPECT_GT(z.n, 0);
+    EXPECT_EQ(form()->findChild<QLabel *>(QStringLiteral("lSpezial1"))->text(),
+              QStringLiteral("Windungen"));
+    EXPECT_EQ(form()->findChild<QWidget *>(QStringLiteral("eSpezial1"))->isHidden(),
+              !v.eSpezial1_vis);
+    z.n = 0;
+    form()->UpdateVisu(v);
+    EXPECT_EQ(z.n, 0);
+    // What went in comes out; the group box captions are not shown.
+    TMaskenEditorVisuRec aus;
+    form()->GetVisu(aus);
+    EXPECT_EQ(aus.eSpezial1_vis, v.eSpezial1_vis);
+    EXPECT_EQ(aus.eLinks_en, v.eLinks_en);
+    EXPECT_EQ(aus.lSpezial1_caption, v.lSpezial1_caption);
+    EXPECT_TRUE(aus.GroupBoxSchrift_Caption.isEmpty());
+    for (QWidget *w : kinder)
+        w->removeEventFilter(&z);
+}
+
+TEST_F(Eingabe, SchriftUndStilDieDieBoxNichtKennt)
+{
+    TMaskenEditorDatenRec r;
+    ctrl->DatenAusForm(r);
+    r.Schrift = form()->eSchriftbox->itemText(0);
+    r.Schrifttyp = fsBold | fsItalic;
+    ctrl->DatenInForm(r);
+    EXPECT_EQ(form()->eSchrifttyp->currentIndex(), 3);
+    r.Schrift = QStringLiteral("Gibt es nicht 123");
+    r.Schrifttyp = fsUnderline;
+    ctrl->DatenInForm(r);
+    EXPECT_EQ(form()->eSchrifttyp->currentText(), QStringLiteral("Standard"));
+    TMaskenEditorDatenRec aus;
+    ctrl->DatenAusForm(aus);
+    EXPECT_EQ(aus.Schrift, form()->eSchriftbox->itemText(0));
+    EXPECT_EQ(aus.Schrifttyp, TFontStyles(0));
+    // The swatch's width, whatever the record held.
+    r.FarbeVollWidth = 999;
+    ctrl->DatenInForm(r);
+    ctrl->DatenAusForm(aus);
+    EXPECT_EQ(aus.FarbeVollWidth, form()->PanelFarbeVoll->width());
+}
+
+TEST_F(Eingabe, FormatDesPlatzhaltersAusSpezial3)
+{
+    TQvShape *r = element<TqvRect>(30, 30, 50, 45);
+    form()->eFormat->setText(QStringLiteral("bleibt"));
+    form()->eSpezial3->setText(QStringLiteral("12"));
+    EXPECT_EQ(form()->eFormat->text(), QStringLiteral("bleibt"));
+    r->SetMarkiert(false);
+    element<TQvPlatzhalter>(30, 60, 60, 70);
+    const std::pair<const char *, const char *> faelle[] = {
+        {"7", "-7-"}, {"2,5", "-2-"}, {"3,5", "-4-"}, {"0", ""}, {"12", "-12-"}, {"-4", ""}};
+    for (const auto &[ein, aus] : faelle) {
+        form()->eSpezial3->setText(QString::fromLatin1(ein));
+        EXPECT_EQ(form()->eFormat->text(), QString::fromLatin1(aus)) << ein;
+    }
+}
+
+TEST_F(Eingabe, ProzenteMitGeschlossenemSchloss)
+{
+    TQvShape *r = element<TqvRect>(10, 10, 50, 30);
+    ctrl->set_OrigBreite_(40);
+    ctrl->set_OrigHoehe_(20);
+    TMaskenEditorqd4 &f = *form();
+    // A shape starts with the lock open.
+    EXPECT_FALSE(f.SchlossZu());
+    f.btnschlossauf->click();
+    ASSERT_TRUE(f.SchlossZu());
+    f.eBreiteProz->setText(QStringLiteral("50"));
+    emit f.eBreiteProz->editingFinished();
+    double w = 0, h = 0, pb = 0, ph = 0;
+    f.ebreite->GetValueX(w);
+    f.eHoehe->GetValueX(h);
+    f.eBreiteProz->GetValueX(pb);
+    f.eHoeheProz->GetValueX(ph);
+    EXPECT_DOUBLE_EQ(w, 20);
+    EXPECT_DOUBLE_EQ(h, 10);
+    EXPECT_DOUBLE_EQ(pb, 50);
+    EXPECT_DOUBLE_EQ(ph, 50);
+    // Not applied until Enter.
+    EXPECT_NEAR(r->Rechts() - r->Links(), 40, 1e-9);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.eBreiteProz, &enter);
+    EXPECT_NEAR(r->Rechts() - r->Links(), 20, 1e-9);
+    EXPECT_NEAR(r->Unten() - r->Oben(), 10, 1e-9);
+    // Open lock: only the width follows.
+    f.btnschlosszu->click();
+    ASSERT_FALSE(f.SchlossZu());
+    ctrl->AktElementInEigenschaften();
+    ctrl->set_OrigBreite_(40);
+    ctrl->set_OrigHoehe_(20);
+    f.eBreiteProz->setText(QStringLiteral("100"));
+    emit f.eBreiteProz->editingFinished();
+    f.ebreite->GetValueX(w);
+    f.eHoehe->GetValueX(h);
+    EXPECT_DOUBLE_EQ(w, 40);
+    EXPECT_DOUBLE_EQ(h, 10);
+}
+
+TEST_F(Eingabe, MittelpunktUndKreisFolgenOhneZuweisen)
+{
+    TQvShape *r = element<TqvRect>(10, 10, 30, 20);
+    TMaskenEditorqd4 &f = *form();
+    f.eMPx->setText(QStringLiteral("30"));
+    double l = 0;
+    f.eLinks->GetValueX(l);
+    EXPECT_DOUBLE_EQ(l, 20);
+    EXPECT_NEAR(r->Links(), 10, 1e-9);
+    // Leaving the field applies.
+    f.btnZuweisenClick();
+    EXPECT_NEAR(r->Links(), 20, 1e-9);
+    // A true circle keeps width and height equal, with both centres and percentages.
+    r->SetMarkiert(false);
+    auto *k = element<TqvCircle>(40, 40, 60, 60);
+    k->istkreis = true;
+    ctrl->set_OrigBreite_(20);
+    ctrl->set_OrigHoehe_(20);
+    f.ebreite->setText(QStringLiteral("30"));
+    double h = 0, pb = 0, ph = 0, mx = 0, my = 0;
+    f.eHoehe->GetValueX(h);
+    f.eBreiteProz->GetValueX(pb);
+    f.eHoeheProz->GetValueX(ph);
+    f.eMPx->GetValueX(mx);
+    f.eMPy->GetValueX(my);
+    EXPECT_DOUBLE_EQ(h, 30);
+    EXPECT_DOUBLE_EQ(pb, 150);
+    EXPECT_DOUBLE_EQ(ph, 150);
+    EXPECT_DOUBLE_EQ(mx, 55);
+    EXPECT_DOUBLE_EQ(my, 55);
+}
+
+TEST_F(Eingabe, NullBreiteWirdNichtZugewiesen)
+{
+    TQvShape *r = element<TqvRect>(10, 10, 30, 20);
+    form()->ebreite->setText(QStringLiteral("0"));
+    form()->btnZuweisenClick();
+    EXPECT_NEAR(r->Rechts() - r->Links(), 20, 1e-9);
+    EXPECT_EQ(form()->ebreite->text(), QStringLiteral("0"));
+    // The panel shows the current element's values, exactly as the element has them.
+    r->SetMarkiert(false);
+    auto *s = element<TqvRect>(10.04, 10, 30, 20);
+    TMaskenEditorDatenRec d;
+    ctrl->DatenAusForm(d);
+    EXPECT_DOUBLE_EQ(d.eLinks, s->Links());
+}
+
+TEST_F(Eingabe, SpezialfelderDerSpuleUndDesKreises)
+{
+    TMaskenEditorqd4 &f = *form();
+    auto *s = element<TQvSpule>(20, 20, 50, 40);
+    // The boxes as the control-state record enables them.
+    ctrl->CheckSpezial_setEnabled(true);
+    struct Fall
+    {
+        const char *ein;
+        double aus;
+    };
+    for (const Fall &fall : {Fall{"90", 270}, Fall{"270", 90}}) {
+        f.eSpezial3->setText(QString::fromLatin1(fall.ein));
+        f.checkSpezial->click();
+        double w = 0;
+        f.eSpezial3->GetValueX(w);
+        EXPECT_DOUBLE_EQ(w, fall.aus) << fall.ein;
+    }
+    // Checking the second box of a circle makes the width its height.
+    s->SetMarkiert(false);
+    auto *k = element<TqvCircle>(60, 20, 90, 40);
+    ctrl->CheckSpezial2_setEnabled(true);
+    f.CheckSpezial2->setChecked(false);
+    f.CheckSpezial2->click();
+    EXPECT_NEAR(k->Rechts() - k->Links(), 20, 1e-9);
+}
+
+TEST_F(Eingabe, AusrichtenDerMehrfachauswahl)
+{
+    TQvShape *a = element<TqvRect>(30, 30, 50, 45);
+    TQvShape *b = element<TqvRect>(60, 50, 70, 60);
+    // Without a multi-selection the buttons do nothing.
+    auto *links = form()->findChild<QToolButton *>(QStringLiteral("eausrichtung1"));
+    ASSERT_NE(links, nullptr);
+    links->click();
+    EXPECT_NEAR(b->Links(), 60, 1e-9);
+    b->SetMarkiert(false);
+    a->SetMarkiert(true);
+    ctrl->AddMarker();
+    b->SetMarkiert(true);
+    ctrl->AddMarker();
+    ctrl->QD4Ctrl->undonr = 0;
+    links->click();
+    EXPECT_NEAR(b->Links(), a->Links(), 0.3);
+    EXPECT_EQ(ctrl->QD4Ctrl->undonr, 1);
+}
+
+TEST_F(Eingabe, DrehknopfUndZoomfeld)
+{
+    TMaskenEditorqd4 &f = *form();
+    auto *drehen = f.findChild<QToolButton *>(QStringLiteral("btnWinkel"));
+    drehen->click();
+    EXPECT_EQ(blatt->Drehung(), nullptr) << "nothing to turn";
+    TQvShape *r = element<TqvRect>(30, 30, 50, 45);
+    ctrl->NeuEingabe = eNeuEingabeFormRechteck;
+    drehen->click();
+    EXPECT_NE(blatt->Drehung(), nullptr);
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    // A tool choice ends the rotation.
+    werkzeug(605)->click();
+    EXPECT_EQ(blatt->Drehung(), nullptr);
+    // The zoom field zooms about the current element's corner.
+    r->SetMarkiert(true);
+    const int32_t l = r->Left(), t = r->Top();
+    f.eLabelzoom->setText(QStringLiteral("300"));
+    emit f.eLabelzoom->editingFinished();
+    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 300);
+    EXPECT_NEAR(r->Left(), l, 2);
+    EXPECT_NEAR(r->Top(), t, 2);
+    f.eLabelzoom->setText(QStringLiteral("0"));
+    emit f.eLabelzoom->editingFinished();
+    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 300);
+    EXPECT_EQ(f.eLabelzoom->text(), QStringLiteral("0"));
+}
+
+} // namespace eingabe_test
