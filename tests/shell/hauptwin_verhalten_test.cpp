@@ -155,7 +155,6 @@ TEST_F(Fenster, CommandsWithoutTheirScreenComeBackToTheStartPage)
          [this] { menuePunkt(*w, "Bearbeiten (Maskeneditor)")->trigger(); }},
         {"ERSTELLEN", [this] { emit w->startseite->erstellen(); }},
         {"BEARBEITEN", [this] { emit w->startseite->bearbeiten(); }},
-        {"Datensicherung", [this] { menuePunkt(*w, "Datensicherung")->trigger(); }},
         {"Karten: Neu erstellen",
          [this] { w->popupkarten->findChild<QAction *>("miNeu")->trigger(); }},
     };

@@ -1,0 +1,214 @@
+// The automatic copy of the label file and its restore.
+#include "backup/BackupAutoFkt.h"
+#include "backup/BackupIntern.h"
+#include "data/oSetups.h"
+#include "support/scratch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace backup_auto_test {
+
+using namespace qdbackup;
+
+QByteArray lies(const QString &datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList inhalt(const QString &ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+class Autobackup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vorher = oSetups;
+        setups = std::make_unique<ToSetups>();
+        oSetups = setups.get();
+        setups->Dirs.DirDaten = daten.path();
+        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
+        A = daten.path() + QStringLiteral("Backup/auto/");
+        f1 = std::make_unique<qdbase::Seam<void(const QString &)>::Scoped>(
+            dialoge().fehler.scoped([this](const QString &t) { fehler << t; }));
+        f2 = std::make_unique<qdbase::Seam<void(const QString &, const QString &)>::Scoped>(
+            dialoge().fertig.scoped([this](const QString &, const QString &t) { fertig << t; }));
+        f3 = std::make_unique<
+            qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>(
+            dialoge().frage.scoped([this](const QString &, const QString &, const QString &, bool) {
+                ++fragen;
+                return antwort;
+            }));
+    }
+    void TearDown() override { oSetups = vorher; }
+
+    QString label(int groesse, char c = 'L')
+    {
+        return daten.writeFile(QStringLiteral("userLabel.db"), QByteArray(groesse, c));
+    }
+    QString kopie(int groesse, char c = 'K')
+    {
+        return daten.writeFile(QStringLiteral("Backup/auto/userLabel.db.BUP"),
+                               QByteArray(groesse, c));
+    }
+
+    qdtest::ScratchDataFolder daten;
+    std::unique_ptr<ToSetups> setups;
+    ToSetups *vorher = nullptr;
+    std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> f1;
+    std::unique_ptr<qdbase::Seam<void(const QString &, const QString &)>::Scoped> f2;
+    std::unique_ptr<
+        qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>
+        f3;
+    QString A;
+    QStringList fehler, fertig;
+    int fragen = 0;
+    bool antwort = true;
+};
+
+TEST_F(Autobackup, SizeGuard)
+{
+    const struct
+    {
+        int alt; // 0: no copy yet
+        int neu;
+        bool erzwingen;
+        bool kopiert;
+    } faelle[] = {
+        {10000, 9000, false, false}, {8000, 5000, false, true}, {8023, 10, false, true},
+        {8024, 8023, false, false},  {8024, 8024, false, true}, {10000, 12000, false, true},
+        {10000, 9000, true, true},   {0, 100, false, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.alt << " -> " << f.neu);
+        QFile::remove(A + "userLabel.db.BUP");
+        if (f.alt)
+            kopie(f.alt);
+        label(f.neu);
+        const enumAutobackupErgebnis e = oBackupAutoFkt().Backup(true, f.erzwingen);
+        EXPECT_EQ(e, f.kopiert ? enumAutobackupErgebnis::Kopiert
+                               : enumAutobackupErgebnis::Groessenwaechter);
+        EXPECT_EQ(QFileInfo(A + "userLabel.db.BUP").size(), f.kopiert ? f.neu : f.alt);
+        EXPECT_FALSE(QFileInfo::exists(A + "userLabel.db.BU$"));
+    }
+    EXPECT_EQ(fragen, 0);
+    EXPECT_TRUE(fehler.isEmpty());
+}
+
+TEST_F(Autobackup, NothingWithoutLabelFileOrWhenDeclined)
+{
+    EXPECT_EQ(oBackupAutoFkt().Backup(true, false), enumAutobackupErgebnis::KeineQuelle);
+    EXPECT_FALSE(QFileInfo::exists(A));
+    label(100);
+    antwort = false;
+    EXPECT_EQ(oBackupAutoFkt().Backup(false, false), enumAutobackupErgebnis::Verneint);
+    EXPECT_EQ(fragen, 1);
+    EXPECT_FALSE(QFileInfo::exists(A + "userLabel.db.BUP"));
+    EXPECT_TRUE(fehler.isEmpty());
+}
+
+TEST_F(Autobackup, AbsoluteFolderIsUsedAsGiven)
+{
+    qdtest::ScratchDataFolder anderswo;
+    setups->Dirs.AutobackupPfad = anderswo.path() + QStringLiteral("auto");
+    label(500);
+    EXPECT_EQ(oBackupAutoFkt().Backup(true, false), enumAutobackupErgebnis::Kopiert);
+    EXPECT_EQ(lies(anderswo.path() + "auto/userLabel.db.BUP"), QByteArray(500, 'L'));
+}
+
+TEST_F(Autobackup, FailedCopyKeepsTheOldCopyAndSaysSo)
+{
+    kopie(9000);
+    label(20000 + 7);
+    int n = 0;
+    auto l = dateiIO().lesen.scoped(
+        [&](QIODevice &d, char *p, int64_t m) -> int64_t { return ++n == 1 ? d.read(p, m) : -1; });
+    EXPECT_EQ(oBackupAutoFkt().Backup(true, false), enumAutobackupErgebnis::Fehler);
+    EXPECT_EQ(fehler.size(), 1);
+    EXPECT_EQ(lies(A + "userLabel.db.BUP"), QByteArray(9000, 'K'));
+}
+
+TEST_F(Autobackup, RestoreReplacesTheLabelFile)
+{
+    label(40000, 'L');
+    kopie(65000, 'K');
+    daten.writeFile(QStringLiteral("userLabel.db-journal"), "alt");
+    bool freigegeben = false;
+    oBackupAutoFkt().LabelVerbindungFreigeben = [&] { freigegeben = true; };
+    QList<int> modi;
+    int64_t letzter = 0;
+    oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr, nullptr,
+                             [&](enumBackupRestoreFortschritt m, const QString &, int64_t a1,
+                                 int64_t, const QString &, int64_t, int64_t, bool &) {
+                                 modi << int(m);
+                                 letzter = a1;
+                             });
+    oBackupAutoFkt().LabelVerbindungFreigeben = {};
+    EXPECT_TRUE(freigegeben);
+    EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(65000, 'K'));
+    EXPECT_FALSE(QFileInfo::exists(daten.file("userLabel.db-journal")));
+    EXPECT_EQ(modi, QList<int>({7, 8, 8, 8}));
+    EXPECT_EQ(letzter, 65000);
+    EXPECT_EQ(fertig, QStringList({"Autorestore erfolgreich!"}));
+}
+
+TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
+{
+    label(4000, 'L');
+    const struct
+    {
+        const char *name;
+        int bup; // -1: none
+        bool umbenennenScheitert;
+        uint8_t code;
+    } faelle[] = {
+        {"leer", 0, false, eAutorestoreKopieLeer},
+        {"fehlt", -1, false, eAutorestoreKopieOeffnen},
+        {"umbenennen", 3000, true, eAutorestoreVerschieben},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        fehler.clear();
+        QFile::remove(A + "userLabel.db.BUP");
+        if (f.bup >= 0)
+            kopie(f.bup);
+        std::optional<qdbase::Seam<bool(const QString &, const QString &)>::Scoped> r;
+        if (f.umbenennenScheitert)
+            r.emplace(dateiIO().umbenennen.scoped(
+                [](const QString &, const QString &) { return false; }));
+        oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
+                                 nullptr, {});
+        EXPECT_EQ(oBackupAutoFkt().letzterCode(), f.code);
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht erfolgreich! [%1 userLabel.db %2]")
+                                 .arg(f.code)
+                                 .arg(daten.file("userLabel.db")));
+        EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
+        EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
+    }
+    // A copy of another file: nothing is restored, and the user is told so; the tables are
+    // closed and opened again all the same.
+    fehler.clear();
+    fertig.clear();
+    daten.writeFile(QStringLiteral("Backup/auto/alt.db.BUP"), "x");
+    QStringList tabellen;
+    oBackupRestoreFkt().TabellenSchliessen = [&] { tabellen << "zu"; };
+    oBackupRestoreFkt().TabellenOeffnen = [&](bool r) { tabellen << (r ? "auf 1" : "auf 0"); };
+    oBackupAutoFkt().Restore(A, QStringLiteral("alt.db"), nullptr, nullptr, nullptr, nullptr, {});
+    oBackupRestoreFkt().TabellenSchliessen = {};
+    oBackupRestoreFkt().TabellenOeffnen = {};
+    EXPECT_EQ(tabellen, QStringList({"zu", "auf 0"}));
+    EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreFalscheDatei);
+    EXPECT_TRUE(fertig.isEmpty());
+    EXPECT_EQ(fehler.size(), 1);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
+}
+
+} // namespace backup_auto_test
