@@ -5,6 +5,7 @@
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
 #include "import/LogEinlesenFkt.h"
+#include "import/LogLeser.h"
 #include "import/dbImport.h"
 #include "import/dbImporteinstellung.h"
 
@@ -21,6 +22,12 @@ TImportDienste &importDienste()
             return fileBaseSS().HoleDateinameDlg(QString(), QString(), QString(), QString(), ordner,
                                                  name);
         };
+        s.IstDBF = qdimport::IstDBF;
+        s.LeseDBFKopf = qdimport::LeseDBFKopf;
+        s.Einlesen_Logbuch_DBF = qdimport::Einlesen_Logbuch_DBF;
+        s.Einlesen_Logbuch_Text = qdimport::Einlesen_Logbuch_Text;
+        s.Einlesen_Logbuch_ADIF = qdimport::Einlesen_Logbuch_ADIF;
+        s.Einlesen_Logbuch_STF = qdimport::Einlesen_Logbuch_STF;
         return s;
     }();
     return d;
@@ -108,6 +115,65 @@ bool TImportFkt::DBFeldZuordnung(uint8_t import, const TdbProject *dbProjectFest
         oProtSS().Protokoll(QStringLiteral("Feldzuordnung: ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
+}
+
+namespace {
+
+// The parts of a parsed contact into the facade's parameters.
+struct KontestTeile
+{
+    QString *teil[14];
+    void setze(const qdimport::KontestQSO &q) const
+    {
+        const QString *w[14] = {&q.call,  &q.datum, &q.utc,   &q.band,  &q.freq,
+                                &q.mode,  &q.rsts1, &q.rsts2, &q.rsts3, &q.rsts4,
+                                &q.rstr1, &q.rstr2, &q.rstr3, &q.rstr4};
+        for (int i = 0; i < 14; ++i)
+            *teil[i] = *w[i];
+    }
+};
+
+} // namespace
+
+bool TImportFkt::ImportQSOCabrillo(const QString &zeile, QString &call, QString &datum,
+                                   QString &utc, QString &band, QString &freq, QString &mode,
+                                   QString &rsts1, QString &rsts2, QString &rsts3, QString &rsts4,
+                                   QString &rstr1, QString &rstr2, QString &rstr3, QString &rstr4,
+                                   bool &qsoda)
+{
+    qdimport::KontestQSO q;
+    const bool r = qdimport::ImportQSOCabrillo(zeile, q, qsoda);
+    KontestTeile{{&call, &datum, &utc, &band, &freq, &mode, &rsts1, &rsts2, &rsts3, &rsts4, &rstr1,
+                  &rstr2, &rstr3, &rstr4}}
+        .setze(q);
+    return r;
+}
+
+bool TImportFkt::ImportQSOSTF(const QString &zeile, QString &header, QString &call, QString &datum,
+                              QString &utc, QString &band, QString &freq, QString &mode,
+                              QString &rsts1, QString &rsts2, QString &rsts3, QString &rsts4,
+                              QString &rstr1, QString &rstr2, QString &rstr3, QString &rstr4,
+                              bool &qsoda)
+{
+    qdimport::KontestQSO q;
+    const bool r = qdimport::ImportQSOSTF(zeile, header, q, qsoda);
+    KontestTeile{{&call, &datum, &utc, &band, &freq, &mode, &rsts1, &rsts2, &rsts3, &rsts4, &rstr1,
+                  &rstr2, &rstr3, &rstr4}}
+        .setze(q);
+    return r;
+}
+
+bool TImportFkt::ImportQSOEdi(const QString &zeile, QString &call, QString &datum, QString &utc,
+                              QString &band, QString &freq, QString &mode, QString &rsts1,
+                              QString &rsts2, QString &rsts3, QString &rsts4, QString &rstr1,
+                              QString &rstr2, QString &rstr3, QString &rstr4, bool &qsoda)
+{
+    qdimport::KontestQSO q;
+    const bool r = qdimport::ImportQSOEdi(zeile, q, qsoda);
+    KontestTeile{{&call, &datum, &utc, &band, &freq, &mode, &rsts1, &rsts2, &rsts3, &rsts4, &rstr1,
+                  &rstr2, &rstr3, &rstr4}}
+        .setze(q);
+    return r;
 }
 
 namespace qdimport {

@@ -101,6 +101,20 @@ public:
     bool DBFeldZuordnung(uint8_t import, const TdbProject *dbProjectFest,
                          TdbImporteinstellung &dbImportEinstellung);
 
+    // Line parsers of the contest logs (Cabrillo, STF, EDI): true when the line is a contact.
+    bool ImportQSOCabrillo(const QString &zeile, QString &call, QString &datum, QString &utc,
+                           QString &band, QString &freq, QString &mode, QString &rsts1,
+                           QString &rsts2, QString &rsts3, QString &rsts4, QString &rstr1,
+                           QString &rstr2, QString &rstr3, QString &rstr4, bool &qsoda);
+    bool ImportQSOSTF(const QString &zeile, QString &header, QString &call, QString &datum,
+                      QString &utc, QString &band, QString &freq, QString &mode, QString &rsts1,
+                      QString &rsts2, QString &rsts3, QString &rsts4, QString &rstr1,
+                      QString &rstr2, QString &rstr3, QString &rstr4, bool &qsoda);
+    bool ImportQSOEdi(const QString &zeile, QString &call, QString &datum, QString &utc,
+                      QString &band, QString &freq, QString &mode, QString &rsts1, QString &rsts2,
+                      QString &rsts3, QString &rsts4, QString &rstr1, QString &rstr2,
+                      QString &rstr3, QString &rstr4, bool &qsoda);
+
     bool laeuft() const { return laeuft_; }
 
 private:

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -412,12 +413,44 @@ TEinlesenKlammer::~TEinlesenKlammer()
     Ende();
 }
 
+void TEinlesenKlammer::OhneIndexe()
+{
+    TdbTreiber *db = log_->getDB();
+    if (!offen_ || ohneIndexe_ || !db)
+        return;
+    if (log_->Zaehle(QString(), QStringLiteral("*")) != 0)
+        return;
+    db->trLoescheIndexe();
+    ohneIndexe_ = true;
+}
+
+bool TEinlesenKlammer::Speichere(const char *daten, int n, int32_t laenge, enumDBAddTyp art)
+{
+    TdbQSO &q = *log_;
+    q.Clear();
+    TLogbuchQd r = q.getRecVx3();
+    std::memcpy(r.LB, daten, size_t(std::clamp(n, 0, qdqso::kLBGroesse)));
+    r.LBLaenge = std::clamp(laenge, 0, qdqso::kLBGroesse);
+    // without its indexes the table takes the row id from the record's number: the rows of
+    // the emptied table are numbered from 1, as the table would number them itself
+    if (ohneIndexe_)
+        r.autore = ++nummer_;
+    q.setRec(r);
+    return q.Add(art, false);
+}
+
 bool TEinlesenKlammer::Ende()
 {
     if (!offen_)
         return true;
     offen_ = false;
     const bool a = log_->EndCache(true);
+    // the indexes are built once over the stored rows
+    if (ohneIndexe_) {
+        ohneIndexe_ = false;
+        if (TdbTreiber *db = log_->getDB())
+            db->trErstelleIndexe();
+    }
     const bool b = label_->EndCache(true);
     const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));
     return a && b && c;

@@ -2,6 +2,7 @@
 // One import run: chooses the source, finds its file type, writes the new log settings into
 // the label row and reads the log by type.
 #include "base/qvstring.h"
+#include "data/dbBase_type.h"
 #include "import/ImportFkt.h"
 #include "projects/FelderLogStatTypen.h"
 
@@ -93,6 +94,11 @@ public:
     TEinlesenKlammer &operator=(const TEinlesenKlammer &) = delete;
 
     TdbQSO &log() { return *log_; }
+    // Bulk insert into the emptied table: its indexes are dropped now and built again by Ende.
+    void OhneIndexe();
+    // Adds a row whose field block starts with the bytes (at most the block's size) and whose
+    // used length is laenge.
+    bool Speichere(const char *daten, int n, int32_t laenge, enumDBAddTyp art);
     // Ends the bracket now; true when both batches were stored.
     bool Ende();
 
@@ -100,4 +106,6 @@ private:
     TdbProject *label_;
     std::unique_ptr<TdbQSO> log_;
     bool offen_ = false;
+    bool ohneIndexe_ = false;
+    int32_t nummer_ = 0;
 };

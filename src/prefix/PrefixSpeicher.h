@@ -75,8 +75,9 @@ struct PrefixSpeicher
 
 template <class F> uint32_t PrefixSpeicher::ersteMit(std::string_view t, F &&f) const
 {
-    auto it = std::lower_bound(folgeText.begin(), folgeText.end(), t,
-                               [](const std::string &a, std::string_view b) { return a < b; });
+    auto it =
+        std::lower_bound(folgeText.begin(), folgeText.end(), t,
+                         [](const std::string &a, std::string_view b) { return a.compare(b) < 0; });
     for (; it != folgeText.end() && *it == t; ++it) {
         const uint32_t z = folge[size_t(it - folgeText.begin())];
         if (f(zeilen[z]))

@@ -140,6 +140,42 @@ QString qdqso::codeText(const QByteArray &b)
     return s;
 }
 
+QStringList qdqso::teileZeile(const QString &zeile, QChar trenn, QChar qualifier)
+{
+    if (qualifier.isNull())
+        return zeile.split(trenn, Qt::KeepEmptyParts);
+    QStringList felder;
+    QString feld;
+    const qsizetype n = zeile.size();
+    qsizetype i = 0;
+    while (true) {
+        feld.clear();
+        if (i < n && zeile.at(i) == qualifier) {
+            ++i;
+            while (i < n) {
+                if (zeile.at(i) == qualifier) {
+                    if (i + 1 < n && zeile.at(i + 1) == qualifier) {
+                        feld += qualifier;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                feld += zeile.at(i++);
+            }
+        }
+        // text after the closing qualifier, or a field without one, up to the separator
+        while (i < n && zeile.at(i) != trenn)
+            feld += zeile.at(i++);
+        felder << feld;
+        if (i >= n)
+            break;
+        ++i; // the separator
+    }
+    return felder;
+}
+
 namespace {
 
 struct Muster
@@ -616,7 +652,8 @@ QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool
             zeile = qvShortToString(QByteArray(r.LB + 1, uint8_t(r.LB[0])));
         else
             zeile = codeText(QByteArray(r.LB, std::clamp(r.LBLaenge, 0, kLBGroesse)));
-        const QStringList spalten = zeile.split(QChar(uint8_t(p.LL.Trennz)), Qt::KeepEmptyParts);
+        const QStringList spalten =
+            teileZeile(zeile, QChar(uint8_t(p.LL.Trennz)), QChar(uint8_t(p.LL.TextZeichen)));
         return spalten.value(index - 1);
     }
     case kDateiTypFest: {

@@ -8,6 +8,7 @@
 #include "projects/LBFeld.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,10 @@ namespace qdqso {
 QByteArray ansiBytes(const QString &s);
 QByteArray codeBytes(const QString &s);
 QString codeText(const QByteArray &b);
+// The fields of a delimited line: a field that begins with the qualifier runs to the closing
+// qualifier, separators inside stay in it and a doubled qualifier stands for one; qualifier 0
+// splits at every separator.
+QStringList teileZeile(const QString &zeile, QChar trenn, QChar qualifier);
 
 // The date picture that reads values written like a date sample; the Format itself when it
 // is no sample. The value is prepared (blanks inserted) to fit the picture.

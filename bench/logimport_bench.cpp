@@ -1,0 +1,241 @@
+// The log import of 100 000 QSOs from an ADIF file and from a delimited text file into a
+// label's log table, through the whole import run: reading, bulk inserts with the key columns
+// (the DXCC key resolves each QSO's entity number through the prefix data) and the rebuild of
+// the indexes. Reported as QSOs per second.
+#include "data/SQLiteDriverListe.h"
+#include "data/dbSetup.h"
+#include "data/dbbase.h"
+#include "data/oSetups.h"
+#include "import/ImportFkt.h"
+#include "import/dbImporteinstellung.h"
+#include "isam/IsamTabellen.h"
+#include "prefix/PrefixDaten.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/dbQSO.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kQSOs = 100000;
+
+struct Umgebung
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TdbProject> label;
+
+    Umgebung()
+    {
+        qddata::startSetups();
+        qddata::startDatSetup();
+        qdisam::registerEngineFactory();
+        qddata::startDBFkt();
+        ToSetupDirs &d = *oSetups->getDirs();
+        d.DirDaten = d.DirEinstellungen = dir.path() + "/";
+        d.DirLogbuch = dir.path() + "/logbuch/";
+        d.DirTemp = dir.path() + "/tmp/";
+        QDir().mkpath(d.DirLogbuch);
+        QDir().mkpath(d.DirTemp);
+        qdprojects::startDatProject();
+        qdqso::startDatQSO();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        qdimport::startImportFkt();
+        oDBFkt->Initialisiere_Datenbanken();
+        const QString cty = QFileInfo(QStringLiteral(__FILE__))
+                                .dir()
+                                .absoluteFilePath(QStringLiteral("../resources/prefix/cty.dat"));
+        QString fehler;
+        if (!qdprefix::erstellePrefixDaten(dir.path(), cty, fehler))
+            std::fprintf(stderr, "%s\n", qPrintable(fehler));
+        oPrefix->GlobPrefixMenue = false;
+        label = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        label->Clear();
+        label->setName(QStringLiteral("Bench"));
+        label->Add();
+    }
+    ~Umgebung()
+    {
+        label.reset();
+        qdimport::stopImportFkt();
+        qdprefix::stopPrefix();
+        qdqso::stopDatQSO();
+        qdprojects::stopDatProject();
+        sqliteDriverListe().SchliesseConnections(false);
+        qddata::stopDatSetup();
+        qddata::stopDBFkt();
+        qddata::stopSetups();
+    }
+
+    QString schreibe(const QString &name, const QByteArray &inhalt) const
+    {
+        const QString pfad = dir.path() + "/" + name;
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(inhalt);
+        return pfad;
+    }
+
+    // One whole import run of the file; the QSOs stored.
+    int importiere(const QString &datei, const QString &art)
+    {
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [art](TAssiRec_ &a, bool) { a.ImportFilterName = art; };
+        if (!oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false))
+            return 0;
+        TLLogbuch LL;
+        label->getLL_(LL);
+        return LL.LogbuchAnzahl;
+    }
+};
+
+struct QSO
+{
+    QByteArray call, datum, zeit, band, mode, freq, dxcc, loc, name;
+};
+
+QSO qso(int i)
+{
+    static const char *const praefixe[] = {"DL", "OK", "G", "K", "JA", "VK", "F", "I", "EA", "OH"};
+    static const char *const dxcc[] = {"230", "503", "223", "291", "339",
+                                       "150", "227", "248", "281", "224"};
+    static const char *const baender[][2] = {
+        {"20m", "14.074"}, {"40m", "7.074"}, {"80m", "3.573"}, {"15m", "21.074"}};
+    QSO q;
+    const int p = i % 10;
+    q.call = QByteArray(praefixe[p]) + QByteArray::number(i % 10) +
+             QByteArray(1, char('A' + i % 26)) + QByteArray(1, char('A' + i / 26 % 26)) +
+             QByteArray(1, char('A' + i / 676 % 26));
+    q.datum = QByteArray::number(20140101 + (i / 300) % 12 * 100 + i % 28);
+    q.zeit = QByteArray::number(1000 + i % 1400).rightJustified(4, '0');
+    q.band = baender[i % 4][0];
+    q.freq = baender[i % 4][1];
+    q.mode = i % 3 ? "FT8" : "CW";
+    q.dxcc = dxcc[p];
+    q.loc = "JO" + QByteArray::number(40 + i % 60);
+    q.name = "Name " + QByteArray::number(i);
+    return q;
+}
+
+QByteArray adif()
+{
+    QByteArray b = "Bench export\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>Bench <EOH>\n";
+    b.reserve(kQSOs * 200);
+    auto tag = [&b](const char *n, const QByteArray &w) {
+        b += '<';
+        b += n;
+        b += ':';
+        b += QByteArray::number(w.size());
+        b += '>';
+        b += w;
+        b += ' ';
+    };
+    for (int i = 0; i < kQSOs; ++i) {
+        const QSO q = qso(i);
+        tag("CALL", q.call);
+        tag("QSO_DATE", q.datum);
+        tag("TIME_ON", q.zeit);
+        tag("BAND", q.band);
+        tag("FREQ", q.freq);
+        tag("MODE", q.mode);
+        tag("RST_SENT", "599");
+        tag("RST_RCVD", "579");
+        tag("DXCC", q.dxcc);
+        tag("GRIDSQUARE", q.loc);
+        tag("NAME", q.name);
+        b += "<EOR>\n";
+    }
+    return b;
+}
+
+QByteArray csv()
+{
+    QByteArray b;
+    b.reserve(kQSOs * 80);
+    for (int i = 0; i < kQSOs; ++i) {
+        const QSO q = qso(i);
+        b += q.call + ';' + q.datum + ';' + q.zeit + ';' + q.band + ';' + q.freq + ';' + q.mode +
+             ";599;579;" + q.dxcc + ';' + q.loc + ";\"" + q.name + "\"\r\n";
+    }
+    return b;
+}
+
+// One set-up for the process: the engines are started once.
+Umgebung &umgebung()
+{
+    static Umgebung u;
+    return u;
+}
+
+void melde(benchmark::State &state, double ns, int n)
+{
+    state.counters["QSOs/s"] = double(state.iterations()) * kQSOs / (ns / 1e9);
+    state.counters["QSOs"] = n;
+    if (n != kQSOs)
+        state.SkipWithError("not every QSO was stored");
+}
+
+void BM_ImportADIF(benchmark::State &state)
+{
+    Umgebung &u = umgebung();
+    const QString datei = u.schreibe(QStringLiteral("bench.adi"), adif());
+    double ns = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        n = u.importiere(datei, QStringLiteral("ADIF"));
+        ns += double(t.nsecsElapsed());
+    }
+    melde(state, ns, n);
+}
+BENCHMARK(BM_ImportADIF)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ImportCSV(benchmark::State &state)
+{
+    Umgebung &u = umgebung();
+    const QString datei = u.schreibe(QStringLiteral("bench.csv"), csv());
+    importDienste().IstDBF = [](const QString &) { return false; };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                       const QByteArray &) {
+        static const char *const namen[] = {"CALL", "QSO_DATE",   "TIME_ON",  "BAND",
+                                            "FREQ", "MODE",       "RST_SENT", "RST_RCVD",
+                                            "DXCC", "GRIDSQUARE", "NAME"};
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDateiTyp = 2;
+        d.assiTrennz = ';';
+        d.assiTextzeichen = '"';
+        d.assiErsteZeile = 1;
+        for (int k = 0; k < 11; ++k)
+            d.assiDBBlock[k].s.setBytes(namen[k]);
+        d.assiDBBlock[1].typ = 'D';
+        d.assiDBBlock[1].Format.setBytes("yyyymmdd");
+        d.assiRufZNr = 1;
+        d.assiDatumNr = 2;
+        d.assiUTCNr = 3;
+        d.assiDXCCNr = 9;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    double ns = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        n = u.importiere(datei, QString());
+        ns += double(t.nsecsElapsed());
+    }
+    melde(state, ns, n);
+}
+BENCHMARK(BM_ImportCSV)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,456 @@
+#include "base/FileSS.h"
+#include "import/ImportIntern.h"
+#include "import/LogEinlesenFkt.h"
+#include "import/LogLeser.h"
+#include "import/NormiereSpalten.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/dbQSO.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr int kAdifSchritt = 100;
+constexpr int kAdifBreiteMax = 30;
+constexpr int kAdifWertMax = 255;
+constexpr int kAdifNameMax = 11;
+
+char gross(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
+
+// Position of the mark (upper case, beginning with '<') from pos on, any case; -1 when none.
+qsizetype findeMarke(const QByteArray &t, const char *marke, qsizetype pos, qsizetype bis)
+{
+    const qsizetype n = qsizetype(std::strlen(marke));
+    const char *d = t.constData();
+    while (pos + n <= bis) {
+        const void *p = std::memchr(d + pos, '<', size_t(bis - pos));
+        if (!p)
+            return -1;
+        const qsizetype i = static_cast<const char *>(p) - d;
+        if (i + n > bis)
+            return -1;
+        qsizetype k = 1;
+        while (k < n && gross(d[i + k]) == marke[k])
+            ++k;
+        if (k == n)
+            return i;
+        pos = i + 1;
+    }
+    return -1;
+}
+
+// One tag of a record and its value.
+struct AdifTag
+{
+    QByteArrayView name; // the text before the first ':', untrimmed
+    int laenge = -1;     // -1: the tag gives no length
+    qsizetype wertVon = 0, wertBis = 0;
+};
+
+// The length text of a tag: digits, also with a type letter right behind them ("8d").
+int tagLaenge(QByteArrayView t)
+{
+    qsizetype e = t.size();
+    if (e > 1 && std::isalpha(uint8_t(t.at(e - 1))))
+        --e;
+    if (e == 0 || e > 9)
+        return -1;
+    int n = 0;
+    for (qsizetype i = 0; i < e; ++i) {
+        if (t.at(i) < '0' || t.at(i) > '9')
+            return -1;
+        n = n * 10 + (t.at(i) - '0');
+    }
+    return n;
+}
+
+// The next tag from pos on inside [.., bis); false when none is left. pos moves past its value.
+bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag)
+{
+    const char *d = t.constData();
+    if (pos >= bis)
+        return false;
+    const void *lt = std::memchr(d + pos, '<', size_t(bis - pos));
+    if (!lt)
+        return false;
+    const qsizetype a = static_cast<const char *>(lt) - d + 1;
+    const void *gt = std::memchr(d + a, '>', size_t(bis - a));
+    if (!gt)
+        return false;
+    const qsizetype e = static_cast<const char *>(gt) - d;
+    const QByteArrayView inhalt(d + a, e - a);
+    const qsizetype k1 = inhalt.indexOf(':');
+    tag.name = k1 < 0 ? inhalt : inhalt.first(k1);
+    tag.laenge = -1;
+    if (k1 >= 0) {
+        const QByteArrayView rest = inhalt.sliced(k1 + 1);
+        const qsizetype k2 = rest.indexOf(':');
+        tag.laenge = tagLaenge(k2 < 0 ? rest : rest.first(k2));
+    }
+    tag.wertVon = e + 1;
+    if (tag.laenge >= 0) {
+        tag.wertBis = std::min<qsizetype>(tag.wertVon + tag.laenge, bis);
+    } else {
+        const void *n = std::memchr(d + tag.wertVon, '<', size_t(bis - tag.wertVon));
+        tag.wertBis = n ? static_cast<const char *>(n) - d : bis;
+    }
+    pos = tag.wertBis;
+    return true;
+}
+
+// A name whose column key would be empty: its first 11 characters are blanks.
+bool leererName(QByteArrayView n)
+{
+    for (char c : n.first(std::min<qsizetype>(n.size(), kAdifNameMax)))
+        if (!(c == ' ' || (c >= '\t' && c <= '\r')))
+            return false;
+    return true;
+}
+
+// The column key of a tag name: its first 11 characters, trimmed, upper-cased, ";" as ",",
+// characters other than blanks, digits, A to Z and "_" as "_".
+QByteArray spaltenSchluessel(QByteArrayView name)
+{
+    QByteArray s = name.first(std::min<qsizetype>(name.size(), kAdifNameMax))
+                       .toByteArray()
+                       .trimmed()
+                       .toUpper();
+    for (char &c : s)
+        if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_'))
+            c = '_';
+    if (s == "1")
+        s = "1_";
+    return s;
+}
+
+const char kUeberspringen[] =
+    ",AGE,A-INDEX,K-INDEX,ANT_AZ,ANT_EL,DISTANCE,EQSL-STATUS,MY_CITY,MY_CNTY,MY_COUNTRY,"
+    "MY_CQ_ZONE,MY_ITU_ZONE,MY_LAT,MY_LON,MY_NAME,MY_STREET,NUMMER,PFX,QSL_RCVD_VIA,QSL_SENT_VIA,"
+    "QSO-COMPLETE,QSO-RANDOM,";
+
+// Header fields that a file without "<EOH>" may carry in front of its first QSO.
+bool istKopfTag(const QByteArray &n)
+{
+    return n == "ADIF_VER" || n == "PROGRAMID" || n == "PROGRAMVERSION";
+}
+
+bool ueberspringen(QByteArrayView voll, const TLLogbuch &LL)
+{
+    const QByteArray n = voll.toByteArray().trimmed().toUpper().replace(';', ',');
+    const QByteArray kurz = n.left(kAdifNameMax).trimmed();
+    for (const QByteArray &x : {n, kurz})
+        if (std::strstr(kUeberspringen, (',' + x + ',').constData()))
+            return true;
+    return kurz == "CHECK" || (kurz == "DXCC_PREF" && LL.DXCCNr != 0) || istKopfTag(n);
+}
+
+using Setzer = void (*)(TLLogbuch &, int);
+
+struct Rolle
+{
+    const char *name;
+    Setzer setze;
+};
+
+#define QD_R(tag, feld)                                                                            \
+    {                                                                                              \
+        tag, [](TLLogbuch &LL, int k) { LL.feld = decltype(LL.feld)(k); }                          \
+    }
+const Rolle kRollen[] = {
+    QD_R("CALL", RufZNr),
+    QD_R("MODE", ModeNr),
+    QD_R("SUBMODE", SubModeNr),
+    QD_R("FREQ", FreqNr),
+    QD_R("FREQ_TX", FreqNr),
+    QD_R("BAND", BandNr),
+    QD_R("BAND_TX", BandNr),
+    QD_R("DXCC", DXCCNr),
+    QD_R("DOK", DOKNr),
+    QD_R("DARC_DOK", DOKNr),
+    QD_R("LDK", LDKNr),
+    QD_R("IOTA", IOTANr),
+    QD_R("GRIDSQUARE", LocatorNr),
+    QD_R("QSL_RCVD", QSLrNr),
+    QD_R("QSL_RVX", QSLrNr),
+    QD_R("QSL_SENT", QSLsNr),
+    QD_R("QSL_SVX", QSLsNr),
+    QD_R("CQZ", CQNr),
+    QD_R("CONT", KontinentNr),
+    QD_R("STATE", StateNr),
+    QD_R("CNTY", CountyNr),
+    QD_R("WAE", WAENr),
+    QD_R("ITUZ", ITUNr),
+    QD_R("NAME", NameNr),
+    QD_R("QTH", QTHNr),
+    QD_R("RST_SENT", RSTsNr),
+    QD_R("RST_RCVD", RSTrNr),
+    QD_R("SAT_NAME", SATNr),
+    QD_R("QSL_VIA", QSLviaNr),
+    QD_R("TIME_ON", UTCNr),
+    QD_R("TIME_OFF", UTCEndNr),
+    QD_R("AGCW", AGCWNr),
+    QD_R("DIG", DIGNr),
+    QD_R("CALLCOMMENT", CallRemNr),
+    QD_R("CALLNOTIZ", CallNotizNr),
+    QD_R("LOGNOTIZ", LogNotizNr),
+    QD_R("NOTES", LogNotizNr),
+    QD_R("QSLMSG", RemNr),
+    QD_R("TX_PWR", MyPWrNr),
+    QD_R("EXCALL", ExCallNr),
+    QD_R("RSTWKD", RSTWKDNr),
+    QD_R("RST_WKD", RSTWKDNr),
+    QD_R("WKD", WKDNr),
+    QD_R("QSO_WKD", WKDNr),
+    QD_R("OWN_GRIDSQU", EigLocNr),
+    QD_R("MY_GRIDSQUA", EigLocNr),
+    QD_R("OWN_TRX", MyTRXNr),
+    QD_R("MY_TRX", MyTRXNr),
+    QD_R("OWN_ANT", MyAntNr),
+    QD_R("MY_ANT", MyAntNr),
+    QD_R("SPECIAL", SpecialNr),
+    QD_R("MF_NO", MFNr),
+    QD_R("MF", MFNr),
+    QD_R("FREQ_RX", Freq2Nr),
+    QD_R("BAND_RX", Band2Nr),
+};
+#undef QD_R
+
+// A new column k for the tag; tl is the tag's length.
+void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
+{
+    DBFeld &f = LL.DBBlock[k - 1];
+    f = DBFeld{};
+    f.s.setBytes(name);
+    const bool zeit = name.contains("TIME");
+    const char typ = !zeit ? 0 : tl == 4 ? 't' : tl == 6 ? 'T' : 0;
+    f.typ = typ;
+    if (name == "QSO_DATE" || name == "DATE") {
+        f.typ = 'D';
+        f.Format.setBytes("yyyymmdd");
+        LL.DatumNr = k;
+    }
+    if (typ != 0 && name.contains("TIME_ON") && LL.UTCNr == 0) {
+        f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
+        LL.UTCNr = k;
+    }
+    if (typ != 0 && name.contains("TIME_OFF") && LL.UTCEndNr == 0) {
+        f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
+        LL.UTCEndNr = uint8_t(k);
+    }
+    for (const Rolle &r : kRollen)
+        if (name == r.name)
+            r.setze(LL, k);
+    f.anz = uint8_t(std::min<qsizetype>(name.size(), kAdifBreiteMax));
+}
+
+} // namespace
+
+qdimport::AdifLeser::AdifLeser(QByteArray text) : text_(std::move(text))
+{
+    const qsizetype n = text_.size();
+    const qsizetype eoh = findeMarke(text_, "<EOH>", 0, n);
+    qsizetype pos = eoh < 0 ? 0 : eoh + 5;
+    while (pos < n) {
+        const qsizetype eor = findeMarke(text_, "<EOR>", pos, n);
+        saetze_.append({pos, eor < 0 ? n : eor});
+        if (eor < 0)
+            break;
+        pos = eor + 5;
+    }
+}
+
+int qdimport::AdifLeser::gemerkt(QByteArrayView name) const
+{
+    for (const auto &n : namen_)
+        if (QByteArrayView(n.first) == name)
+            return n.second;
+    return -1;
+}
+
+void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
+{
+    spalteVonTag_.clear();
+    namen_.clear();
+    datensaetze_ = 0;
+    int belegt = 0;
+    while (belegt < kSpaltenMax && !LL.DBBlock[belegt].s.bytes().isEmpty())
+        ++belegt;
+    AdifTag tag;
+    for (const Bereich &b : saetze_) {
+        ++datensaetze_;
+        qsizetype pos = b.von;
+        for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag); ++n) {
+            if (leererName(tag.name))
+                break;
+            // a name met before is settled: a column, skipped, or none left
+            if (gemerkt(tag.name) >= 0)
+                continue;
+            int k = 0;
+            if (!ueberspringen(tag.name, LL)) {
+                const QByteArray name = spaltenSchluessel(tag.name);
+                k = spalteVonTag_.value(name, 0);
+                if (k == 0 && belegt < kSpaltenMax) {
+                    k = ++belegt;
+                    neueSpalte(LL, k, name, tag.laenge);
+                    spalteVonTag_.insert(name, k);
+                }
+            }
+            namen_.append({tag.name.toByteArray(), k});
+        }
+    }
+}
+
+int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
+                                const std::function<bool(const QByteArray &, int)> &f) const
+{
+    QByteArrayView werte[kSpaltenMax];
+    bool benannt[kSpaltenMax];
+    for (int k = 0; k < kSpaltenMax; ++k)
+        benannt[k] = !LL.DBBlock[k].s.bytes().isEmpty();
+    int zeilen = 0;
+    int nr = 0;
+    AdifTag tag;
+    QByteArray zeile;
+    for (const Bereich &b : saetze_) {
+        ++nr;
+        for (QByteArrayView &w : werte)
+            w = QByteArrayView();
+        bool gefuellt = false;
+        qsizetype pos = b.von;
+        while (naechsterTag(text_, pos, b.bis, tag)) {
+            if (leererName(tag.name))
+                break;
+            int k = gemerkt(tag.name);
+            if (k < 0) // only past the 52 tags of a record that pass 1 looks at
+                k = spalteVonTag_.value(spaltenSchluessel(tag.name), 0);
+            if (k <= 0 || !benannt[k - 1])
+                continue;
+            QByteArrayView w =
+                QByteArrayView(text_.constData() + tag.wertVon, tag.wertBis - tag.wertVon)
+                    .trimmed();
+            if (w.size() > kAdifWertMax)
+                w = w.first(kAdifWertMax);
+            gefuellt = gefuellt || !w.isEmpty();
+            werte[k - 1] = w;
+        }
+        if (!gefuellt)
+            continue;
+        zeile.clear();
+        bool erste = true;
+        for (int k = 0; k < kSpaltenMax; ++k) {
+            if (!benannt[k])
+                continue;
+            if (!erste)
+                zeile += ';';
+            erste = false;
+            const qsizetype start = zeile.size();
+            zeile += werte[k];
+            // a ";" in a value would split it
+            for (qsizetype i = start; i < zeile.size(); ++i)
+                if (zeile.at(i) == ';')
+                    zeile[i] = ',';
+            if (breiten)
+                breiten[k] = uint8_t(std::max<qsizetype>(
+                    breiten[k], std::min<qsizetype>(werte[k].size(), kAdifBreiteMax)));
+        }
+        zeile.truncate(kZeileMax);
+        ++zeilen;
+        if (!f(zeile, nr))
+            break;
+    }
+    return zeilen;
+}
+
+bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
+{
+    if (!run.itext)
+        return false;
+    TdbProject *label = run.dbProjectFest;
+    TLLogbuch LL;
+    label->getLL_(LL);
+    run.Fortschritt(eEinlesenLBFStart, 0, 1000, QStringLiteral("Öffne ADIF-Datei ..."));
+    QCoreApplication::processEvents();
+
+    QFile datei(run.itext->GetFileName());
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    AdifLeser adif(datei.readAll());
+    datei.close();
+
+    // Pass 1 builds the column table anew; re-reading keeps the widths found before.
+    uint8_t breiten[kSpaltenMax] = {};
+    TLLogbuch neu = LL;
+    for (DBFeld &f : neu.DBBlock)
+        f = DBFeld{};
+#define QD_X(ll, assi, kopf) neu.ll = 0;
+    QD_IMPORT_ROLLEN(QD_X)
+#undef QD_X
+    adif.Spalten(neu);
+    for (int k = 0; k < kSpaltenMax; ++k) {
+        breiten[k] = neu.DBBlock[k].anz;
+        neu.DBBlock[k].anz = 0;
+    }
+    if (!run.updateDatei) {
+        LL = neu;
+    } else {
+        // re-reading keeps the columns, roles and pictures; tags new to the file are added
+        for (int k = 0; k < kSpaltenMax; ++k)
+            if (LL.DBBlock[k].s.bytes().isEmpty() && !neu.DBBlock[k].s.bytes().isEmpty()) {
+                LL.DBBlock[k] = neu.DBBlock[k];
+                LL.DBBlock[k].anz = breiten[k];
+            }
+    }
+    const int gesamt = adif.Datensaetze();
+    if (gesamt > 0)
+        run.Fortschritt(eEinlesenLBFStart, 0, gesamt, QStringLiteral("Einlesen Logbuch ..."));
+
+    LL.Trennz = ';';
+    label->setLL(LL);
+    NormiereSpalten(LL, false);
+    label->setLL(LL);
+    {
+        TdbQSO alt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        alt.LeereTabelle(true);
+    }
+
+    int32_t gespeichert = 0;
+    bool ok = true;
+    {
+        TEinlesenKlammer klammer(label);
+        klammer.OhneIndexe();
+        adif.Zeilen(LL, run.updateDatei ? nullptr : breiten, [&](const QByteArray &zeile, int nr) {
+            if (!klammer.Speichere(zeile.constData(), int(zeile.size()), int32_t(zeile.size()),
+                                   eDBAddFastChecked)) {
+                ok = false;
+                return false;
+            }
+            ++gespeichert;
+            if (nr % kAdifSchritt < 10) {
+                run.Fortschritt(eEinlesenLBFProgress, nr, 0, QString());
+                QCoreApplication::processEvents();
+            }
+            return true;
+        });
+        ok = klammer.Ende() && ok;
+    }
+
+    label->getLL_(LL);
+    LL.LogbuchAnzahl = gespeichert;
+    const bool ohneBreiten = std::all_of(std::begin(LL.DBBlock), std::end(LL.DBBlock),
+                                         [](const DBFeld &f) { return f.anz == 0; });
+    if (!run.updateDatei || ohneBreiten)
+        for (int k = 0; k < kSpaltenMax; ++k)
+            LL.DBBlock[k].anz = std::max(LL.DBBlock[k].anz, breiten[k]);
+    if (!run.updateDatei)
+        NormiereSpalten(LL, false);
+    label->setLL(LL);
+    run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
+    return ok;
+}

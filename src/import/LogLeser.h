@@ -1,0 +1,120 @@
+#pragma once
+// The readers of the import run (dBase, delimited and fixed-width text, ADIF, Cabrillo, STF,
+// EDI) and the parts of them that work on the file's text alone.
+#include <QByteArray>
+#include <QHash>
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class TLogEinlesenFkt;
+struct TLLogbuch;
+struct DBFHeader;
+struct DBFeld;
+
+namespace qdimport {
+
+// ---- the readers; importDienste() holds them
+bool IstDBF(const QString &datei);
+bool LeseDBFKopf(TLogEinlesenFkt &run);
+bool Einlesen_Logbuch_DBF(TLogEinlesenFkt &run);
+bool Einlesen_Logbuch_Text(TLogEinlesenFkt &run);
+bool Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run);
+// art: 0 Cabrillo, 1 STF, 2 EDI.
+bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
+
+constexpr int kSpaltenMax = 52;
+constexpr int kZeileMax = 8000;
+
+// ---- dBase
+enum class DBFKopfArt : uint8_t { KeinDBF, DBF };
+// The dBase test over a file's head; zuVieleSpalten when more than 52 descriptors follow.
+DBFKopfArt pruefeDBFKopf(const DBFHeader &kopf, const QString &pfad, int64_t dateiGroesse,
+                         bool &zuVieleSpalten);
+// Number of descriptors that the head announces.
+int dbfDeskriptoren(const DBFHeader &kopf);
+// One 32-byte descriptor into column entry f.
+void dbfSpalte(const char *deskriptor, DBFeld &f);
+
+// ---- text
+// The line as the text reader stores it (a length byte and at most 255 bytes); for delimited
+// files (trenn not 0) runs of separators outside qualifiers become one when zusammen is set,
+// and with breiten the field widths are measured (52 entries).
+QByteArray textSatz(const QString &zeile, char trenn, char qualifier, bool zusammen,
+                    uint8_t *breiten);
+
+// ---- ADIF
+// An ADIF file's text: the header ends at the first <EOH> and every <EOR> ends a record (any
+// case); a tag's length is clipped at its record's end.
+class AdifLeser
+{
+public:
+    explicit AdifLeser(QByteArray text);
+
+    // Pass 1: the distinct tags become columns of LL (at most 52), with their roles and the
+    // type of date and time columns.
+    void Spalten(TLLogbuch &LL);
+    // Records met by pass 1.
+    int Datensaetze() const { return datensaetze_; }
+    // Pass 2: every record with at least one value as a line of its values separated by ";" in
+    // column order, over the columns named in LL; breiten (52) collects the value lengths, at
+    // most 30. f returns false to stop. The result is the number of lines given to f.
+    int Zeilen(const TLLogbuch &LL, uint8_t *breiten,
+               const std::function<bool(const QByteArray &zeile, int datensatz)> &f) const;
+
+private:
+    struct Bereich
+    {
+        qsizetype von, bis;
+    };
+    // Column of a tag name as written in the file: 0 none, -1 not met in pass 1.
+    int gemerkt(QByteArrayView name) const;
+
+    QByteArray text_;
+    QList<Bereich> saetze_;
+    // the tag name each column was made from, also after the recognition renamed the column
+    QHash<QByteArray, int> spalteVonTag_;
+    // the names as written in the file and their columns
+    QList<QPair<QByteArray, int>> namen_;
+    int datensaetze_ = 0;
+};
+
+// ---- Cabrillo, STF, EDI
+struct KontestQSO
+{
+    QString call, datum, utc, band, freq, mode;
+    QString rsts1, rsts2, rsts3, rsts4, rstr1, rstr2, rstr3, rstr4;
+};
+
+bool ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsoda);
+bool ImportQSOSTF(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda);
+bool ImportQSOEdi(const QString &zeile, KontestQSO &q, bool &qsoda);
+
+// A contest log's lines: pass 1 finds the optional columns, pass 2 gives the stored lines.
+class KontestLeser
+{
+public:
+    KontestLeser(QStringList zeilen, int art);
+
+    // Pass 1 and the fixed column table into LL.
+    void Spalten(TLLogbuch &LL);
+    // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
+    int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
+    int Zeilenzahl() const { return int(zeilen_.size()); }
+
+private:
+    bool parse(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda, QString &pband,
+               QString &pfreq) const;
+
+    QStringList zeilen_;
+    int art_;
+    QList<uint8_t> spalten_;
+    bool da_[8] = {};
+    QString pband_, pfreq_;
+};
+
+} // namespace qdimport

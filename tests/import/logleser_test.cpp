@@ -1,0 +1,630 @@
+// The log readers through a whole import run: dBase, delimited text, ADIF, Cabrillo, STF and
+// EDI fill the label's log table, and the QSO codec reads date and call back from every row.
+#include "import/LogEinlesenFkt.h"
+#include "import/LogLeser.h"
+#include "import/importfixture.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
+#include "support/modal_runner.h"
+
+#include <QDirIterator>
+#include <algorithm>
+#include <sqlite3.h>
+#include <cstring>
+
+namespace logleser_test {
+
+using namespace qdtest;
+
+// One stored row of the log table and what the codec reads from it.
+struct Zeile
+{
+    int32_t autore = 0;
+    QByteArray roh; // the used bytes of the field block
+    QString datum, call;
+};
+
+class LogLeser : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        neuesLabel();
+        importDienste().IstDBF = qdimport::IstDBF;
+        importDienste().FeldZuordnung = [this](uint8_t, const TdbProject *,
+                                               TdbImporteinstellung &def) {
+            TImporteinstellung d = def.getRecImporteinstellung();
+            d.assiDatumNr = datumSpalte;
+            d.assiRufZNr = callSpalte;
+            def.setRecImporteinstellung(d);
+            return true;
+        };
+    }
+
+    // Mode 11 on a file of that name; art is the name the log search gives it.
+    bool importiere(const QString &name, const QByteArray &inhalt, const QString &art)
+    {
+        const QString datei = schreibe(name, inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [art](TAssiRec_ &a, bool) { a.ImportFilterName = art; };
+        return oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(),
+                                           false);
+    }
+
+    // The wizard's answer for a text file.
+    void textDefinition(uint8_t typ, char trenn, char qualifier, bool zusammen,
+                        const QList<QByteArray> &namen)
+    {
+        importDienste().IstDBF = [](const QString &) { return false; };
+        importDienste().TextAssistent = [=](TdbProject *, TdbImporteinstellung &def,
+                                            const QByteArray &) {
+            TImporteinstellung d = def.getRecImporteinstellung();
+            d.assiDateiTyp = typ;
+            d.assiTrennz = trenn;
+            d.assiTextzeichen = qualifier;
+            d.assiTrennzZusammen = zusammen ? 255 : 0;
+            d.assiErsteZeile = 1;
+            for (int k = 0; k < namen.size(); ++k) {
+                d.assiDBBlock[k].s.setBytes(namen[k]);
+                d.assiDBBlock[k].anz = typ == 3 ? 8 : 0;
+            }
+            if (typ == 3) {
+                d.assiDBBlock[datumSpalte - 1].typ = 'd';
+                d.assiDBBlock[datumSpalte - 1].Format.setBytes("yyyymmdd");
+            }
+            d.assiRufZNr = uint8_t(callSpalte);
+            d.assiDatumNr = uint8_t(datumSpalte);
+            def.setRecImporteinstellung(d);
+            return true;
+        };
+    }
+
+    PFortschrittEinlesenLB fortschritt()
+    {
+        return [this](enumEinlesenLBFortschritt m, int32_t a, int32_t g, const QString &s, bool &) {
+            if (m == eEinlesenLBFStart)
+                starts << s;
+            else if (m == eEinlesenLBFProgress)
+                positionen << a;
+            (void)g;
+        };
+    }
+
+    // Every row of the label's log table in the order it was stored.
+    QList<Zeile> zeilen()
+    {
+        QList<Zeile> r;
+        TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+            const TLogbuchQd rec = q.getRecVx3();
+            Zeile z;
+            z.autore = q.getAutore();
+            z.roh = QByteArray(rec.LB, std::clamp(rec.LBLaenge, 0, qdqso::kLBGroesse));
+            z.datum = q.LbGet(1);
+            z.call = q.LbGet(2);
+            r << z;
+        }
+        std::sort(r.begin(), r.end(),
+                  [](const Zeile &a, const Zeile &b) { return a.autore < b.autore; });
+        return r;
+    }
+
+    QList<QByteArray> roh()
+    {
+        QList<QByteArray> r;
+        for (const Zeile &z : zeilen())
+            r << z.roh;
+        return r;
+    }
+
+    QStringList spalten() const
+    {
+        QStringList r;
+        const TLLogbuch LL = gespeichert();
+        for (const DBFeld &f : LL.DBBlock)
+            if (!f.s.bytes().isEmpty())
+                r << f.s.str();
+        return r;
+    }
+
+    // The codec's date and call of every row.
+    void erwarteDatumUndCall(const QStringList &datum, const QStringList &call)
+    {
+        const QList<Zeile> z = zeilen();
+        ASSERT_EQ(z.size(), datum.size());
+        for (int i = 0; i < z.size(); ++i) {
+            EXPECT_EQ(z[i].datum, datum[i]) << i;
+            EXPECT_EQ(z[i].call, call[i]) << i;
+        }
+        EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), z.size());
+    }
+
+    int32_t datumSpalte = 1;
+    int32_t callSpalte = 2;
+    QStringList starts;
+    QList<int32_t> positionen;
+};
+
+// ---------------------------------------------------------------- dBase
+
+struct DBFSpalte
+{
+    const char *name;
+    char typ;
+    uint8_t breite;
+};
+
+// A dBase file: head, descriptors (n copies of the given ones when more are asked), records.
+QByteArray dbfDatei(int32_t anzahl, const QList<DBFSpalte> &spalten,
+                    const QList<QList<QByteArray>> &saetze, int deskriptoren = -1)
+{
+    if (deskriptoren < 0)
+        deskriptoren = int(spalten.size());
+    uint16_t satz = 1;
+    for (int i = 0; i < deskriptoren; ++i)
+        satz += spalten[i % spalten.size()].breite;
+    QByteArray d(32, '\0');
+    d[0] = 3;
+    const uint16_t kopf = uint16_t(32 + 32 * deskriptoren + 1);
+    std::memcpy(d.data() + 4, &anzahl, 4);
+    std::memcpy(d.data() + 8, &kopf, 2);
+    std::memcpy(d.data() + 10, &satz, 2);
+    for (int i = 0; i < deskriptoren; ++i) {
+        const DBFSpalte &s = spalten[i % spalten.size()];
+        QByteArray f(32, '\0');
+        const QByteArray n = i < spalten.size() ? QByteArray(s.name) : "F" + QByteArray::number(i);
+        std::memcpy(f.data(), n.constData(), size_t(std::min<qsizetype>(n.size(), 10)));
+        f[11] = s.typ;
+        f[16] = char(s.breite);
+        d += f;
+    }
+    d += '\r';
+    for (const QList<QByteArray> &werte : saetze) {
+        QByteArray r(" ");
+        for (int i = 0; i < deskriptoren; ++i) {
+            const uint8_t b = spalten[i % spalten.size()].breite;
+            r += (i < werte.size() ? werte[i] : QByteArray()).leftJustified(b, ' ', true);
+        }
+        d += r;
+    }
+    return d + '\x1a';
+}
+
+QByteArray dbfSatz(const QByteArray &datei, int i)
+{
+    uint16_t kopf, satz;
+    std::memcpy(&kopf, datei.constData() + 8, 2);
+    std::memcpy(&satz, datei.constData() + 10, 2);
+    return datei.mid(kopf + i * satz, satz);
+}
+
+const QList<DBFSpalte> kDBFSpalten = {{"DATUM", 'D', 8}, {"CALL", 'C', 10}, {"NAME", 'C', 12}};
+const QList<QList<QByteArray>> kDBFSaetze = {
+    {"20240302", "DL1ABC", "Hans"}, {"20231231", "OK1XYZ", "Petr"}, {"20220115", "G4ABC", "John"}};
+
+TEST_F(LogLeser, DBaseRecordsAreStoredByteForByteAndTheHeadsCountIsHonoured)
+{
+    struct Fall
+    {
+        int32_t anzahl;
+        int erwartet;
+    };
+    // 0 announced: read to the end; fewer than stored: stop after them
+    for (const Fall &f : {Fall{0, 3}, Fall{2, 2}, Fall{3, 3}}) {
+        SCOPED_TRACE(f.anzahl);
+        const QByteArray datei = dbfDatei(f.anzahl, kDBFSpalten, kDBFSaetze);
+        ASSERT_TRUE(importiere(QStringLiteral("log%1.dbf").arg(f.anzahl), datei, QString()));
+        const QList<Zeile> z = zeilen();
+        ASSERT_EQ(z.size(), f.erwartet);
+        for (int i = 0; i < f.erwartet; ++i)
+            EXPECT_EQ(z[i].roh, dbfSatz(datei, i)) << i;
+        const TLLogbuch LL = gespeichert();
+        EXPECT_EQ(LL.DateiTyp, 1);
+        EXPECT_EQ(int32_t(LL.LogbuchAnzahl), f.erwartet);
+        EXPECT_EQ(LL.Satzlaenge, 31);
+        EXPECT_EQ(LL.DBBlock[1].s.str(), QStringLiteral("CALL"));
+        EXPECT_EQ(LL.DBBlock[1].anz, 10);
+        EXPECT_EQ(LL.DBBlock[0].typ, 'D');
+        erwarteDatumUndCall(
+            QStringList({"02.03.2024", "31.12.2023", "15.01.2022"}).mid(0, f.erwartet),
+            QStringList({"DL1ABC", "OK1XYZ", "G4ABC"}).mid(0, f.erwartet));
+    }
+}
+
+TEST_F(LogLeser, MoreThan52DBaseFieldsWarnAndKeepWholeRecords)
+{
+    for (int deskriptoren : {52, 53}) {
+        SCOPED_TRACE(deskriptoren);
+        const QByteArray datei = dbfDatei(0, kDBFSpalten, kDBFSaetze, deskriptoren);
+        ModalAnswer antwort(press(QStringLiteral("BitBtnWeiter")));
+        ASSERT_TRUE(importiere(QStringLiteral("gross%1.dbf").arg(deskriptoren), datei, QString()));
+        EXPECT_EQ(antwort.calls, deskriptoren > 52 ? 1 : 0);
+        EXPECT_EQ(spalten().size(), 52);
+        const QList<QByteArray> r = roh();
+        ASSERT_EQ(r.size(), 3);
+        EXPECT_EQ(r[2], dbfSatz(datei, 2)); // fields past the 52nd stay in the bytes
+    }
+}
+
+TEST_F(LogLeser, ATextFileWithADBaseHeadIsNoDBaseTableAndOversizedRecordsAreRefused)
+{
+    const QByteArray kopf = dbfDatei(0, kDBFSpalten, kDBFSaetze);
+    EXPECT_TRUE(qdimport::IstDBF(schreibe(QStringLiteral("LOG.DBF"), kopf)));
+    EXPECT_FALSE(qdimport::IstDBF(schreibe(QStringLiteral("LOG.TXT"), kopf)));
+    EXPECT_FALSE(qdimport::IstDBF(schreibe(QStringLiteral("kurz.dbf"), kopf.left(11))));
+    // a head larger than the file is no dBase table
+    EXPECT_FALSE(qdimport::IstDBF(schreibe(QStringLiteral("ab.dbf"), kopf.left(100))));
+
+    // 8001-byte records do not fit a QSO record: a message, nothing read
+    const QList<DBFSpalte> breit = {{"CALL", 'C', 250}};
+    const QByteArray gross = dbfDatei(1, breit, {{"DL1ABC"}}, 33);
+    ASSERT_GT(int(uint8_t(gross[10])) + 256 * uint8_t(gross[11]), 8000);
+    ModalAnswer antwort(press(QStringLiteral("BitBtnWeiter")));
+    EXPECT_FALSE(importiere(QStringLiteral("breit.dbf"), gross, QString()));
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_TRUE(zeilen().isEmpty());
+}
+
+// ---------------------------------------------------------------- text
+
+TEST_F(LogLeser, DelimitedLinesKeepQuotedSeparatorsSkipEmptyLinesAndMeasureWidths)
+{
+    datumSpalte = 2;
+    callSpalte = 1;
+    textDefinition(2, ';', '"', true, {"CALL", "DATUM", "NAME", "QTH"});
+    const QByteArray inhalt = "DL1ABC;02.03.2024;\"Hans; Peter\";Berlin\r\n"
+                              "\r\n"
+                              "OK1XYZ;;;31.12.2023;Petr;\"a;;b\"\n"
+                              "   \n"
+                              "G4ABC;15.01.2022\n";
+    ASSERT_TRUE(importiere(QStringLiteral("log.csv"), inhalt, QString()));
+    EXPECT_EQ(roh(),
+              QList<QByteArray>({QByteArray("\x26") + "DL1ABC;02.03.2024;\"Hans; Peter\";Berlin",
+                                 QByteArray("\x1d") + "OK1XYZ;31.12.2023;Petr;\"a;;b\"",
+                                 QByteArray("\x10") + "G4ABC;15.01.2022"}));
+    erwarteDatumUndCall({"02.03.2024", "31.12.2023", "15.01.2022"}, {"DL1ABC", "OK1XYZ", "G4ABC"});
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+    QStringList namen;
+    do
+        namen << q.Logbuch_GetQSOStr(3) + "|" + q.Logbuch_GetQSOStr(4);
+    while (q.Naechste(true, true));
+    namen.sort();
+    EXPECT_EQ(namen, QStringList({"Hans; Peter|Berlin", "Petr|a;;b", "|"}));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.DBBlock[2].anz, 11); // Hans; Peter
+    EXPECT_EQ(LL.DBBlock[3].anz, 6);
+}
+
+TEST_F(LogLeser, The52ndFieldIsMeasuredAndLongLinesAreCut)
+{
+    textDefinition(2, ',', 0, false, {"CALL", "DATUM"});
+    QByteArrayList felder;
+    for (int i = 1; i <= 53; ++i)
+        felder << QByteArray(i == 52 ? 7 : 1, 'x');
+    const QByteArray lang = "DL1ABC,20240302," + QByteArray(300, 'y');
+    ASSERT_TRUE(
+        importiere(QStringLiteral("breit.txt"), felder.join(',') + "\n" + lang + "\n", QString()));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.DBBlock[51].anz, 7);
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].size(), 256);
+    EXPECT_EQ(uint8_t(r[1][0]), 255);
+    EXPECT_EQ(LL.DBBlock[2].anz, 255); // measured on the whole line
+}
+
+TEST_F(LogLeser, FixedWidthLinesAreStoredAsTheyAre)
+{
+    textDefinition(3, 0, 0, false, {"DATUM", "CALL"});
+    ASSERT_TRUE(importiere(QStringLiteral("fest.txt"), "20240302DL1ABC  \n\n20231231OK1XYZ  \n",
+                           QString()));
+    EXPECT_EQ(roh(), QList<QByteArray>({QByteArray("\x10") + "20240302DL1ABC  ",
+                                        QByteArray("\x10") + "20231231OK1XYZ  "}));
+    erwarteDatumUndCall({"02.03.2024", "31.12.2023"}, {"DL1ABC", "OK1XYZ"});
+}
+
+// ---------------------------------------------------------------- ADIF
+
+struct AdifFall
+{
+    const char *was;
+    QByteArray datei;
+    QStringList spalten;
+    QList<QByteArray> zeilen;
+};
+
+TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
+{
+    const QList<AdifFall> faelle = {
+        {"no header",
+         "<CALL:6>DL1ABC<QSO_DATE:8>20240302<TIME_ON:4>1205<EOR>\n",
+         {"CALL", "QSO_DATE", "TIME_ON", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC;20240302;1205;;"}},
+        {"<EOH> alone on its line",
+         "Export vom 2.3.2024 <ADIF_VER:5>3.1.4\n<PROGRAMID:4>Test <USERDEF1:3:N>ABC\n<EOH>\n"
+         "<CALL:6>DL1ABC <QSO_DATE:8>20240302 <EOR>\n",
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC;20240302;;"}},
+        {"a QSO on the <EOH> line",
+         "header <eoh><CALL:6>DL1ABC<QSO_DATE:8>20240302<EOR>\n",
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC;20240302;;"}},
+        {"type indicators",
+         "<CALL:4>DL1A<QSO_DATE:8:D>20240302<EOR>\n<CALL:4>DL2B<QSO_DATE:8d>20240303<EOR>\n"
+         "<CALL:4>DL3C<QSO_DATE:8>20240304<EOR>\n",
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1A;20240302;;", "DL2B;20240303;;", "DL3C;20240304;;"}},
+        {"\";\" in values and names",
+         "<CALL:6>DL1ABC<QSO_DATE:8>20240302<COMMENT:9>a;b;c;d;e<X;Y:1>1<EOR>\n",
+         {"CALL", "QSO_DATE", "COMMENT", "X_Y", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC;20240302;a,b,c,d,e;1;;"}},
+        {"lengths that run past the record end are clipped",
+         "<CALL:30>DL1ABC<QSO_DATE:8>20240302<EOR><CALL:6>DL2XYZ<QSO_DATE:8>20240303<EOR>\n",
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC<QSO_DATE:8>20240302;;;", "DL2XYZ;20240303;;"}},
+        {"one-line file, lower case, trailing text",
+         "<call:4>DL1A<qso_date:8>20240302<eor><call:4>DL2B<qso_date:8>20240303<Eor>"
+         "<call:4>DL3C<qso_date:8>20240304<EOR>  trailing\n<EOR>\n",
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1A;20240302;;", "DL2B;20240303;;", "DL3C;20240304;;"}},
+        {"a name of blanks ends the record's tags",
+         "<CALL:4>DL1A<           X:1>1<QSO_DATE:8>20240302<EOR>",
+         {"CALL", "DXCC", "GRIDSQUARE"},
+         {"DL1A;;"}},
+        {"renamed columns keep their values",
+         "<CALLSIGN:6>DL1ABC<QSO_DATE:8>20240302<LOCATOR:6>JO62QM<EOR>\n",
+         {"CALL", "QSO_DATE", "GRIDSQUARE", "DXCC"},
+         {"DL1ABC;20240302;JO62QM;"}},
+    };
+    for (const AdifFall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        ASSERT_TRUE(importiere(QStringLiteral("log.adi"), f.datei, QStringLiteral("ADIF")));
+        EXPECT_EQ(spalten(), f.spalten);
+        EXPECT_EQ(roh(), f.zeilen);
+        EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), f.zeilen.size());
+        // the codec reads every stored date and call
+        for (const Zeile &z : zeilen()) {
+            const QList<QByteArray> felder = z.roh.split(';');
+            EXPECT_EQ(z.call, QString::fromLatin1(felder[0]));
+            if (felder[1].size() == 8)
+                EXPECT_EQ(z.datum,
+                          QString::fromLatin1(felder[1].mid(6, 2) + "." + felder[1].mid(4, 2) +
+                                              "." + felder[1].left(4)));
+        }
+    }
+}
+
+TEST_F(LogLeser, AdifTimesSetTheirPictureAndMoreTagsThanColumnsAreDropped)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("zeit4.adi"),
+                           "<CALL:4>DL1A<QSO_DATE:8>20240302<TIME_ON:4>1205<EOR>",
+                           QStringLiteral("ADIF")));
+    TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.UTCNr, 3);
+    ASSERT_TRUE(importiere(QStringLiteral("zeit6.adi"),
+                           "<CALL:4>DL1A<QSO_DATE:8>20240302<TIME_ON:6>120530<EOR>",
+                           QStringLiteral("ADIF")));
+    LL = gespeichert();
+    EXPECT_EQ(LL.UTCNr, 3);
+    EXPECT_EQ(roh(), QList<QByteArray>({"DL1A;20240302;120530;;"}));
+
+    QByteArray viele = "<CALL:4>DL1A<QSO_DATE:8>20240302";
+    for (int i = 1; i <= 60; ++i)
+        viele += "<APP_X_" + QByteArray::number(i) + ":1>" + QByteArray::number(i % 10);
+    ASSERT_TRUE(importiere(QStringLiteral("viele.adi"), viele + "<EOR>", QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    ASSERT_EQ(s.size(), 52);
+    EXPECT_EQ(s.last(), QStringLiteral("APP_X_50"));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].count(';'), 51);
+    EXPECT_TRUE(r[0].endsWith(";9;0")) << r[0].toStdString();
+}
+
+// Exports in the forms other logging programs write: header fields, APP_ fields, lower-case
+// tags, CR LF or one line, several QSOs per line.
+TEST_F(LogLeser, AdifExportsOfOtherProgramsImportCompletely)
+{
+    const QList<QByteArray> dateien = {
+        // header with created timestamp and program fields, one field per line
+        "ADIF export\r\n<adif_ver:5>3.1.4\r\n<created_timestamp:15>20240302 120000\r\n"
+        "<programid:7>Logger1\r\n<programversion:5>2.5.1\r\n<eoh>\r\n\r\n"
+        "<call:6>DL1ABC\r\n<gridsquare:4>JO62\r\n<mode:3>FT8\r\n<rst_sent:3>-10\r\n"
+        "<rst_rcvd:3>-08\r\n<qso_date:8>20240302\r\n<time_on:6>120015\r\n<qso_date_off:8>"
+        "20240302\r\n"
+        "<time_off:6>120115\r\n<band:3>20m\r\n<freq:9>14.075123\r\n<station_callsign:5>DK0XX\r\n"
+        "<my_gridsquare:6>JO40HB\r\n<tx_pwr:3>100\r\n<comment:12>tnx for QSO\r\n<eor>\r\n\r\n"
+        "<call:5>K1ABC\r\n<mode:2>CW\r\n<qso_date:8>20240303\r\n<time_on:4>0930\r\n<band:3>40m\r\n"
+        "<eor>\r\n",
+        // one QSO per line, APP_ fields with types, upper case
+        "Generated by LogProgram\n<ADIF_VER:5>3.0.9 <PROGRAMID:10>LogProgram <EOH>\n"
+        "<CALL:6>DL1ABC <QSO_DATE:8:D>20240302 <TIME_ON:4>1205 <BAND:3>20m <MODE:3>SSB "
+        "<APP_LOGPROGRAM_QSOID:5:N>12345 <APP_LOGPROGRAM_RIG:10>IC-7300 mk <EOR>\n"
+        "<CALL:5>K1ABC <QSO_DATE:8:D>20240303 <TIME_ON:4>0930 <BAND:3>40m <MODE:2>CW "
+        "<APP_LOGPROGRAM_QSOID:5:N>12346 <EOR>\n",
+        // everything in one line, no header
+        "<CALL:6>DL1ABC<QSO_DATE:8>20240302<TIME_ON:4>1205<EOR><CALL:5>K1ABC<QSO_DATE:8>20240303"
+        "<TIME_ON:4>0930<EOR>",
+    };
+    for (const QByteArray &d : dateien) {
+        SCOPED_TRACE(d.left(40).toStdString());
+        ASSERT_TRUE(importiere(QStringLiteral("export.adi"), d, QStringLiteral("ADIF")));
+        erwarteDatumUndCall({"02.03.2024", "03.03.2024"}, {"DL1ABC", "K1ABC"});
+    }
+}
+
+// ---------------------------------------------------------------- contest logs
+
+TEST_F(LogLeser, CabrilloLinesGiveTheContestColumns)
+{
+    const QByteArray datei = "START-OF-LOG: 3.0\n"
+                             "CALLSIGN: DK0XX\n"
+                             "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001/DL OK1XYZ 599 017\n"
+                             "QSO: 7010 CW 2024-03-02 1210 DK0XX 599 002 G4ABC 579\n"
+                             "QSO: 3510 CW 2024-03-03 0005 DK0XX 599 003 F5ABC\n"
+                             "END-OF-LOG:\n";
+    ASSERT_TRUE(importiere(QStringLiteral("contest.log"), datei, QStringLiteral("CABRILLO")));
+    EXPECT_EQ(spalten(), QStringList({"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE",
+                                      "RST_SENT", "SENTall", "RST_RCVD", "RCVD2", "RCVDall"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 3);
+    const QList<QByteArray> f0 = r[0].split(';');
+    ASSERT_EQ(f0.size(), 11);
+    EXPECT_EQ(f0[0], "OK1XYZ");
+    EXPECT_EQ(f0[1], "20240302");
+    EXPECT_EQ(f0[2], "1205");
+    EXPECT_EQ(f0[3], "20m");
+    EXPECT_EQ(f0.mid(6), QList<QByteArray>({"599", "599 001/DL", "599", "017", "599 017"}));
+    EXPECT_EQ(r[1].split(';').mid(6), QList<QByteArray>({"599", "599 002", "579", "", "579"}));
+    EXPECT_EQ(r[2].split(';').mid(6), QList<QByteArray>({"599", "599 003", "", "", ""}));
+    EXPECT_EQ(r[2].split(';')[0], "F5ABC");
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(int32_t(LL.RufZNr), 1);
+    EXPECT_EQ(int32_t(LL.DatumNr), 2);
+    EXPECT_EQ(int32_t(LL.UTCNr), 3);
+    EXPECT_EQ(LL.RSTrNr, 9);
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024", "03.03.2024"}, {"OK1XYZ", "G4ABC", "F5ABC"});
+}
+
+TEST_F(LogLeser, LongContestRowsKeepAllTheirFields)
+{
+    const QByteArray lang(200, 'X');
+    ASSERT_TRUE(
+        importiere(QStringLiteral("lang.log"),
+                   "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 " + lang + " OK1XYZ 599 " + lang + "\n",
+                   QStringLiteral("CABRILLO")));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_GT(r[0].size(), 600);
+    EXPECT_EQ(r[0].split(';').size(), spalten().size());
+    EXPECT_TRUE(r[0].endsWith(";599 " + lang));
+}
+
+TEST_F(LogLeser, CabrilloParserFollowsTheTokenRule)
+{
+    qdimport::KontestQSO q;
+    bool da = false;
+    EXPECT_FALSE(qdimport::ImportQSOCabrillo("CALLSIGN: DK0XX", q, da));
+    EXPECT_FALSE(da);
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo(
+        "qso: 14025 cw 2024-03-02 1205 dk0xx 599 001/dl/x ok1xyz 599 017/a/b extra", q, da));
+    EXPECT_TRUE(da);
+    EXPECT_EQ(q.datum, QStringLiteral("02.03.2024"));
+    EXPECT_EQ(q.utc, QStringLiteral("12:05"));
+    EXPECT_EQ(q.band, QStringLiteral("20m"));
+    EXPECT_EQ(q.call, QStringLiteral("OK1XYZ"));
+    EXPECT_EQ(QStringList({q.rsts1, q.rsts2, q.rsts3, q.rsts4}),
+              QStringList({"599", "001", "DL", "X"}));
+    EXPECT_EQ(QStringList({q.rstr1, q.rstr2, q.rstr3, q.rstr4}),
+              QStringList({"599", "017", "A", "B"}));
+    ASSERT_TRUE(
+        qdimport::ImportQSOCabrillo("QSO: 14025 CW 2024-03-02 1205 DK0XX 599 - OK1XYZ", q, da));
+    EXPECT_EQ(q.rsts2, QString());
+    EXPECT_EQ(q.call, QStringLiteral("OK1XYZ"));
+}
+
+TEST_F(LogLeser, StfColumnsAreFoundByName)
+{
+    const QByteArray datei = "STF1\n"
+                             "QSOORDER CALL DATE TIME BAND MODE RRST SRST SENT RCVD\n"
+                             "QSOLIST\n"
+                             "OK1XYZ 20240302 1205 20M CW 579 599 001 017/X\n"
+                             "G4ABC 20240303 0005 40M SSB 59 57 002 -\n"
+                             "ENDQSOLIST\n"
+                             "F5ABC 20240304 0005 40M SSB 59 57 002 003\n";
+    ASSERT_TRUE(importiere(QStringLiteral("log.stf"), datei, QStringLiteral("STF")));
+    EXPECT_EQ(spalten(),
+              QStringList({"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE", "RST_SENT",
+                           "SENTall", "RST_RCVD", "RCVD2", "RCVD3", "RCVDall"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    const QList<QByteArray> f0 = r[0].split(';');
+    EXPECT_EQ(f0.mid(0, 4), QList<QByteArray>({"OK1XYZ", "20240302", "1205", "20m"}));
+    EXPECT_EQ(f0[5], "CW");
+    EXPECT_EQ(f0.mid(6), QList<QByteArray>({"599", "599 001", "579", "017", "X", "579 017/X"}));
+    EXPECT_EQ(r[1].split(';').mid(6), QList<QByteArray>({"57", "57 002", "59", "", "", "59"}));
+    erwarteDatumUndCall({"02.03.2024", "03.03.2024"}, {"OK1XYZ", "G4ABC"});
+}
+
+TEST_F(LogLeser, EdiRecordsTakeTheBandOfTheHead)
+{
+    const QByteArray datei = "[REG1TEST;1]\n"
+                             "TName=Test\n"
+                             "PBand=144 MHz\n"
+                             "[QSORecords;2]\n"
+                             "240302;1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n"
+                             "240302;1210;G4ABC;0;599;002;579;018;;IO91AB;900;;;;\n"
+                             "[END;Test]\n";
+    ASSERT_TRUE(importiere(QStringLiteral("log.edi"), datei, QStringLiteral("EDI")));
+    EXPECT_EQ(spalten(),
+              QStringList({"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE", "RST_SENT",
+                           "SENTall", "RST_RCVD", "RCVD2", "GRIDSQUARE", "RCVDall"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    const QList<QByteArray> f1 = r[1].split(';');
+    EXPECT_EQ(f1.mid(0, 3), QList<QByteArray>({"G4ABC", "20240302", "1210"}));
+    EXPECT_EQ(f1[3], "2m");
+    EXPECT_FALSE(f1[4].isEmpty());
+    EXPECT_EQ(f1[5], ""); // mode code 0
+    EXPECT_EQ(r[0].split(';')[5], "SSB");
+    EXPECT_EQ(f1.mid(6), QList<QByteArray>({"599", "599 002", "579", "018", "IO91AB", "579 018"}));
+    EXPECT_EQ(int32_t(gespeichert().LocatorNr), 11);
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024"}, {"OK1XYZ", "G4ABC"});
+}
+
+// Index names of the log table in every database file of the test folder.
+QStringList logIndexe(const QString &ordner)
+{
+    QStringList r;
+    QDirIterator it(ordner, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "SELECT name FROM sqlite_master WHERE type='index' AND "
+                                   "tbl_name='VEMPLB' OR (type='table' AND name LIKE '%_old')",
+                                   -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    r << QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    return r;
+}
+
+TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("log.adi"),
+                           "<CALL:4>DL1A<QSO_DATE:8>20240302<LOCATOR:6>JO62QM<EOR>"
+                           "<CALL:4>DL2B<QSO_DATE:8>20240301<EOR>",
+                           QStringLiteral("ADIF")));
+    const QStringList indexe = logIndexe(dir.path());
+    EXPECT_GE(indexe.size(), 5) << indexe.join(' ').toStdString();
+    for (const QString &i : indexe)
+        EXPECT_FALSE(i.endsWith(QLatin1String("_old"))) << i.toStdString();
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    EXPECT_TRUE(q.SearchCall_(QStringLiteral("DL2B"), eDBLimitAll, eDBSearchAlle, QString()));
+    EXPECT_EQ(q.LbGet(2), QStringLiteral("DL2B"));
+
+    // re-reading keeps the column table and roles; the rows follow the file
+    const QStringList spaltenVorher = spalten();
+    const TLLogbuch alt = gespeichert();
+    schreibe(QStringLiteral("log.adi"), "<CALL:4>DL1A<QSO_DATE:8>20240302<LOCATOR:6>JO62QM<EOR>"
+                                        "<CALL:4>DL2B<QSO_DATE:8>20240301<EOR>"
+                                        "<CALL:4>DL3C<QSO_DATE:8>20240303<LOCATOR:6>JO40HB<EOR>");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(spalten(), spaltenVorher);
+    EXPECT_EQ(gespeichert().LocatorNr, alt.LocatorNr);
+    EXPECT_EQ(roh(), QList<QByteArray>(
+                         {"DL1A;20240302;JO62QM;", "DL2B;20240301;;", "DL3C;20240303;JO40HB;"}));
+    erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024"}, {"DL1A", "DL2B", "DL3C"});
+}
+
+} // namespace logleser_test
