@@ -122,14 +122,6 @@ QString strichNull(const QString &s)
     return oStrings().DoStrichNull(s);
 }
 
-bool landnameAn(TdbProject *p)
-{
-    if (!p || p->GetTyp() != eProjectProject)
-        return false;
-    TLogVorgabe LV;
-    return p->getLogVorgabe_(LV) && LV.dxcclandname != 0;
-}
-
 } // namespace
 
 namespace qdlists {
@@ -229,6 +221,14 @@ QString kopfBreite(const QString &caption, int g)
 } // namespace qdlists
 
 // ---------------------------------------------------------------------------------------------
+
+bool TDatenQSOBrowCtrl::LandnameAn(TdbProject *p)
+{
+    if (!p || p->GetTyp() != eProjectProject)
+        return false;
+    TLogVorgabe LV;
+    return p->getLogVorgabe_(LV) && LV.dxcclandname != 0;
+}
 
 TDatenQSOBrowCtrl::TDatenQSOBrowCtrl(int browid, TqvBrow *Brow, bool Uebernahme,
                                      TdbProject *dbProjectFest_, TdbBase *browdbfeld,
@@ -605,7 +605,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
     if (LL.ImportDatei.str().isEmpty())
         return k;
     k.gesetzt = true;
-    const bool landname = landnameAn(dbProjectFest);
+    const bool landname = LandnameAn(dbProjectFest);
     const bool pd = eShowLogWas == eShowPendrova;
     const bool ohneAktion = brow && brow->SortList2KeyOhneAction;
     const char *breiten = breitenTabelle(LL, eLbWas);

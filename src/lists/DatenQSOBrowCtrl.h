@@ -18,6 +18,8 @@ class TdbPrefix;
 class TdbProject;
 class TdbQSO;
 class TDatenFenster;
+class TqvBrowDBListeCtrl;
+struct TBrowDBListeFelderRec;
 
 // Keeps the worked and confirmed counters of a project in step with a changed QSO: the QSO is
 // taken out before the change and counted in after it, inside one write batch.
@@ -105,6 +107,22 @@ public:
     virtual void DoBrowTextausZelle(QObject *sender, int ACol, int ARow, const QString &Value,
                                     const QString &Header);
     void DoBrowEditorModusSave(QObject *sender, const QString &Header, const QString &Value);
+
+    // Painted list (newer layout only).
+    void BrowOnDrawDBListeUeberschrift() override;
+    void BrowOnDrawDBListeColors() override;
+    void BerechneListeFeldBreiten(int &abstand, bool mitcanvas);
+    // The width table, applied once while column 1 has no minimum yet.
+    static void SetzeListeFeldBreiten(std::array<TBrowDBListeFelderRec, 100> &felder, int browid);
+    // The cell texts of the row in q.
+    void FuelleListeWerte(std::array<TBrowDBListeFelderRec, 100> &felder, TdbQSO &q, TdbPrefix &p);
+    DBListeFarben ListeFarben(int browid) const;
+    void SetzeListeFarben(TqvBrowDBListeCtrl &liste, int browid) const;
+    // Moves the width of list column von (1-based) to nach in the list kind's width table and
+    // stores the project row; browse ids 39, 41 and 42 only. False when nothing moved.
+    bool SpalteVerschieben(int von, int nach);
+    // Whether the row's logbook shows the country name in column 3.
+    static bool LandnameAn(TdbProject *p);
 
     // Fields.
     std::unique_ptr<TdbQSO> dbQSOBuildrow;

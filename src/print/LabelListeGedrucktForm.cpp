@@ -5,6 +5,7 @@
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
 #include "print/LabelListeGedruckt.h"
+#include "print/PrintIntern.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 
@@ -19,34 +20,8 @@ namespace {
 
 constexpr int32_t kListeHilfeKontext = 310090002;
 
-bool familienProgrammName(const QString &p)
-{
-    return p == QLatin1String("OVADEX") || p == QLatin1String("OVADEX3") ||
-           p == QLatin1String("OVADEX4") || p == QLatin1String("OVADEX5") ||
-           p == QLatin1String("OVADEX6");
-}
-
-// A label that acts as a link.
-class ListeLink : public QLabel
-{
-public:
-    ListeLink(const QString &text, QWidget *parent, std::function<void()> klick)
-        : QLabel(text, parent), klick_(std::move(klick))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && klick_)
-            klick_();
-    }
-
-private:
-    std::function<void()> klick_;
-};
+using qdprint::intern::familienProgrammName;
+using ListeLink = qdprint::intern::KlickLabel;
 
 } // namespace
 

@@ -3,7 +3,10 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QString>
+#include <functional>
 
 namespace qdprint::intern {
 // Whether dialogs are kept loaded between uses.
@@ -21,4 +24,34 @@ inline void zeigeHilfe(int kontext)
                               .arg(kontext),
                           false);
 }
+
+// Whether a label's logbook program is one of the family's own.
+inline bool familienProgrammName(const QString &p)
+{
+    return p == QLatin1String("OVADEX") || p == QLatin1String("OVADEX3") ||
+           p == QLatin1String("OVADEX4") || p == QLatin1String("OVADEX5") ||
+           p == QLatin1String("OVADEX6");
+}
+
+// A label that acts as a link.
+class KlickLabel : public QLabel
+{
+public:
+    KlickLabel(const QString &text, QWidget *parent, std::function<void()> klick)
+        : QLabel(text, parent), klick_(std::move(klick))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && klick_)
+            klick_();
+    }
+
+private:
+    std::function<void()> klick_;
+};
 } // namespace qdprint::intern

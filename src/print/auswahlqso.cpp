@@ -14,6 +14,7 @@
 #include "platform/windowmessages.h"
 #include "print/AuswahlQSOListensetupCtrl.h"
 #include "print/AuswahlQSOOptionenCtrl.h"
+#include "print/LabelQSLVorschlagsliste.h"
 #include "print/LogFkt.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
@@ -413,7 +414,8 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
                  ok = dbSelect->Naechste(false, true))
                 refs.push_back(dbSelect->Ref());
             for (const int32_t ref : refs)
-                if (dbQSOL->reloadRef(ref))
+                if (dbQSOL->reloadRef(ref) &&
+                    !qdprint::UebernehmeMitVorschlag(*this, nullptr, ToSetups::VX7Schalter))
                     UebernehmeQSO(nullptr);
         } catch (const std::exception &) {
             // The marks go all the same; what was copied stays.
@@ -427,7 +429,8 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
         if (BrowLinks)
             BrowLinks->InvalidateBrowserScreen(true);
     } else {
-        UebernehmeQSO(sender);
+        if (!qdprint::UebernehmeMitVorschlag(*this, sender, ToSetups::VX7Schalter))
+            UebernehmeQSO(sender);
         if (!SperreBrowRechtsUpdate)
             RechtsNeuPositionieren();
     }

@@ -1,0 +1,210 @@
+// The painted QSO list of the newer layout: width table, cell texts, bold columns and row
+// colours.
+#include "browse/qvBrow.h"
+#include "browse/qvBrowDBListe.h"
+#include "lists/DatenQSOBrowCtrl.h"
+#include "lists/DatenQSOBrowListe.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "projects/FelderLogStatTypen.h"
+#include "qso/dbqso_fixture.h"
+#include "ui/Grafik.h"
+
+#include <cstring>
+#include <vector>
+
+namespace qsobrowliste_test {
+
+using namespace qdtest;
+
+namespace {
+
+class ListeTest : public QSOTabelleTest
+{
+protected:
+    void SetUp() override
+    {
+        QSOTabelleTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+    }
+    void TearDown() override
+    {
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        QSOTabelleTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST(QSOListeGemalt, WidthTableByColumnAndBrowseId)
+{
+    struct Fall
+    {
+        int g, id, d;
+        int mi, op;
+        bool rechts;
+        const char *kurz;
+    } faelle[] = {
+        {1, 33, 3, 8, 10, false, ""},   {2, 33, 3, 6, 14, false, ""},
+        {45, 20, 3, 6, 13, false, ""},  {2, 63, 3, 6, 12, false, ""},
+        {6, 33, 3, 4, 6, false, "Loc"}, {6, 63, 3, 4, 8, false, "Loc"},
+        {8, 33, 3, 2, 0, false, ""},    {13, 20, 3, 3, 7, false, ""},
+        {17, 33, 3, 4, 6, true, ""},    {18, 33, 3, 6, 9, true, ""},
+        {41, 63, 2, 5, 6, true, ""},    {19, 20, 3, 8, 10, false, ""},
+        {29, 63, 3, 10, 10, false, ""}, {32, 33, 3, 3, 5, true, ""},
+        {42, 20, 3, 4, 8, false, ""},   {53, 33, 3, 8, 14, true, ""},
+        {79, 33, 3, 8, 14, true, ""},   {59, 33, 3, 6, 0, true, "Nr."},
+        {62, 33, 3, 8, 14, false, ""},  {68, 33, 3, 5, 0, true, ""},
+        {14, 33, 3, 0, 0, false, ""},   {57, 33, 3, 0, 0, false, ""},
+    };
+    for (const Fall &f : faelle) {
+        const qdlists::ListeFeldBreite b = qdlists::listeFeldBreite(f.g, f.id, f.d);
+        EXPECT_EQ(b.minimum, f.mi) << f.g << "/" << f.id;
+        EXPECT_EQ(b.optimum, f.op) << f.g << "/" << f.id;
+        EXPECT_EQ(b.rechts, f.rechts) << f.g << "/" << f.id;
+        EXPECT_EQ(b.kurz, QString::fromLatin1(f.kurz)) << f.g << "/" << f.id;
+    }
+}
+
+TEST(QSOListeGemalt, BoldForTheChosenKeyAndForCallsWhenSet)
+{
+    struct Fall
+    {
+        const char *key;
+        int akt, g;
+        bool callfett, fett;
+    } faelle[] = {
+        {"6-36", 6, 1, false, true}, {"6-36", 36, 1, false, true}, {"6-36", 3, 1, false, false},
+        {"2", 2, 2, false, true},    {"12", 2, 1, false, false},   {"", 2, 1, false, false},
+        {"", 1, 2, true, true},      {"", 1, 45, true, true},      {"", 1, 3, true, false},
+        {"4", 1, 2, false, false},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(qdlists::listeFett(QString::fromLatin1(f.key), f.akt, f.g, f.callfett), f.fett)
+            << f.key << " " << f.akt << " " << f.g;
+}
+
+TEST_F(ListeTest, WidthsApplyOnceAndCellsGetTheComputedTexts)
+{
+    std::array<TBrowDBListeFelderRec, 100> felder{};
+    const struct
+    {
+        int g;
+        const char *name;
+    } spalten[] = {{2, "CALL"}, {6, "LOC"}, {19, "NAME"}, {59, "NR"}, {29, "REMARKS"}};
+    for (size_t i = 0; i < std::size(spalten); ++i) {
+        felder[i].globcindex = spalten[i].g;
+        felder[i].Feldname = QString::fromLatin1(spalten[i].name);
+        felder[i].OptAnzeigeName = felder[i].Feldname;
+        felder[i].optzeichen = 99;
+    }
+    TDatenQSOBrowCtrl::SetzeListeFeldBreiten(felder, 33);
+    EXPECT_EQ(felder[0].minZeichen, 6);
+    EXPECT_EQ(felder[0].optzeichen, 14);
+    EXPECT_EQ(felder[1].MinAnzeigeName, QStringLiteral("Loc"));
+    EXPECT_EQ(felder[3].OptAnzeigeName, QStringLiteral("Nr."));
+    EXPECT_TRUE(felder[3].rechtsbuendig_);
+    // No optimum in the table: the list's own stays.
+    EXPECT_EQ(felder[3].optzeichen, 99);
+    // Once set, a second pass changes nothing.
+    felder[0].optzeichen = 20;
+    TDatenQSOBrowCtrl::SetzeListeFeldBreiten(felder, 63);
+    EXPECT_EQ(felder[0].optzeichen, 20);
+
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    TdbPrefix pref(ePrefix, eTreiberSQLite);
+    q.Clear();
+    q.LbSet(2, QStringLiteral("DL0XYZ"));
+    q.LbSet(6, QStringLiteral("JO02AB"));
+    q.LbSet(19, QStringLiteral("Hans"));
+    q.LbSet(29, QStringLiteral("R0"));
+    felder[10].Feldname = QStringLiteral("NAME");
+    TDatenQSOBrowCtrl c(33, nullptr, false, projekt.get(), nullptr, nullptr);
+    c.EndeOhneAufraeumen = true;
+    c.FuelleListeWerte(felder, q, pref);
+    EXPECT_EQ(felder[0].Wert, QStringLiteral("DLØXYZ"));
+    EXPECT_EQ(felder[1].Wert, QStringLiteral("JOØ2AB"));
+    EXPECT_EQ(felder[2].Wert, QStringLiteral("Hans"));
+    EXPECT_EQ(felder[4].Wert, QStringLiteral("RØ"));
+    // A descriptor without a column gets no text.
+    EXPECT_EQ(felder[10].Wert, QString());
+}
+
+TEST_F(ListeTest, LogbookListColoursOnlyForBrowseId39)
+{
+    TLogVorgabe LV;
+    ASSERT_TRUE(projekt->getLogVorgabe_(LV));
+    LV.LogListeColor1 = 0x00CCEEFF;
+    LV.LogListeColor2 = 0x00CCEEFF;
+    LV.GridMuster = 1;
+    projekt->setLogVorgabe(LV);
+    ASSERT_TRUE(projekt->Change(eDBChangeStd));
+
+    TDatenQSOBrowCtrl c(33, nullptr, false, projekt.get(), nullptr, nullptr);
+    c.EndeOhneAufraeumen = true;
+    const DBListeFarben std = TDatenBrowCtrl::DBListeColors();
+    EXPECT_EQ(c.ListeFarben(33).farben, std.farben);
+    const DBListeFarben log = c.ListeFarben(39);
+    // Plain rows take the logbook's colour; current and marked rows keep the layout's.
+    EXPECT_NE(log.farben[0], std.farben[0]);
+    for (size_t i = 8; i < 16; ++i)
+        EXPECT_EQ(log.farben[i], std.farben[i]) << i;
+
+    TqvForm form;
+    auto *b = new TqvBrow(&form);
+    auto engine = NeueDBListeEngine(*b);
+    auto *liste = dynamic_cast<TqvBrowDBListeCtrl *>(engine.get());
+    ASSERT_NE(liste, nullptr);
+    c.SetzeListeFarben(*liste, 39);
+    EXPECT_EQ(liste->rectbrushcolorallg1, ToGrafik::ZuQColor(log.farben[0]));
+    EXPECT_EQ(liste->fontcolormark, ToGrafik::ZuQColor(log.farben[15]));
+}
+
+TEST_F(ListeTest, MovingAColumnMovesItsWidthAndStoresTheRow)
+{
+    TLLogbuch LL;
+    ASSERT_TRUE(projekt->getLL_(LL));
+    int16_t w[52];
+    for (int i = 0; i < 52; ++i)
+        w[i] = int16_t(10 + i);
+    std::memcpy(reinterpret_cast<char *>(LL.LBSpalten_), w, sizeof w);
+    projekt->setLL(LL);
+    ASSERT_TRUE(projekt->Change(eDBChangeStd));
+
+    const auto gespeichert = [&] {
+        TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
+        std::array<int16_t, 52> r{};
+        TLLogbuch L;
+        if (p.FindeNr(projekt->autore()) && p.getLL_(L))
+            std::memcpy(r.data(), reinterpret_cast<const char *>(L.LBSpalten_), sizeof w);
+        return r;
+    };
+    TqvForm form;
+    auto *b = new TqvBrow(&form);
+    for (int id : {33, 39}) {
+        b->BrowID = id;
+        TDatenQSOBrowCtrl c(id, b, false, projekt.get(), nullptr, &form);
+        c.EndeOhneAufraeumen = true;
+        if (id == 33) {
+            EXPECT_FALSE(c.SpalteVerschieben(1, 3));
+            continue;
+        }
+        // Forward: 10 goes to place 3, 11 and 12 close the gap.
+        EXPECT_TRUE(c.SpalteVerschieben(1, 3));
+        std::array<int16_t, 52> r = gespeichert();
+        EXPECT_EQ((std::vector<int16_t>(r.begin(), r.begin() + 4)),
+                  (std::vector<int16_t>{11, 12, 10, 13}));
+        // Back again.
+        EXPECT_TRUE(c.SpalteVerschieben(3, 1));
+        r = gespeichert();
+        EXPECT_EQ((std::vector<int16_t>(r.begin(), r.begin() + 4)),
+                  (std::vector<int16_t>{10, 11, 12, 13}));
+        // A caption that is no column.
+        EXPECT_FALSE(c.SpalteVerschieben(53, 2));
+        EXPECT_EQ(gespeichert()[51], 61);
+    }
+}
+
+} // namespace qsobrowliste_test
