@@ -445,7 +445,7 @@ bool TSqLiteDriver::InitTable(bool MitIndex)
             }
             stmt[stmt.size() - 1] = QLatin1Char(')');
             FDConnection->exec(stmt);
-            ok = !MitIndex || ErstelleIndexe();
+            ok = !MitIndex || indexeNachKopie || ErstelleIndexe();
         }))
         return false;
     if (!ok)
@@ -564,21 +564,33 @@ bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QStrin
 bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString &ausser2,
                                            const QString &ausser3)
 {
+    // One step: a failed copy (rows whose ids collide) leaves the table as it was, never its
+    // rows in the "_old" copy. The indexes are built once the rows are in.
+    bool ok = false;
     if (!gesichert([&] {
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
+            qdsql::Transaction t(*FDConnection);
             FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName +
                                QStringLiteral(" RENAME TO ") + TabelleName +
                                QStringLiteral("_old;"));
-            if (!InitTable(true))
+            indexeNachKopie = true;
+            const bool angelegt = InitTable(true);
+            indexeNachKopie = false;
+            if (!angelegt)
                 throw DbError(QStringLiteral("CREATE TABLE"));
             FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
-            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
             FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
                                QStringLiteral("_old;"));
+            ok = ErstelleIndexe();
+            if (!ok)
+                throw DbError(QStringLiteral("CREATE INDEX"));
+            t.commit();
+            FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
         })) {
+        indexeNachKopie = false;
         return false;
     }
-    return true;
+    return ok;
 }
 
 void TSqLiteDriver::FetchBlobs(bool janein)

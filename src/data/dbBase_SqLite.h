@@ -209,6 +209,7 @@ public:
     qint64 msadd1 = 0, mschange1 = 0, mschange2 = 0, mschange3 = 0, mschange4 = 0, mschange5 = 0;
 
 private:
+    bool indexeNachKopie = false; // InitTable leaves the indexes to the table's rebuild
     bool schritt(int index, bool vorwaerts);
     QString einfuegenAusAlt(const QString &ausser1, const QString &ausser2,
                             const QString &ausser3) const;

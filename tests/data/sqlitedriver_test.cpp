@@ -855,6 +855,31 @@ TEST_F(SqliteTest, ColumnListKeysAndTheRebuildWithoutIndexes)
     ASSERT_TRUE(d.Add(0, true));
     EXPECT_EQ(d.GetWorkRefNr(), 4);
 
+    // A rebuild whose rows collide on their ids fails as one step: every row stays in the table,
+    // no "_old" copy is left, and the table keeps working.
+    ASSERT_TRUE(d.LoescheIndexeVonTabelle());
+    d.StartCache(true);
+    for (int32_t r : {10, 11}) {
+        d.Clear();
+        std::memcpy(d.getPRec(false), &id, 4);
+        std::memcpy(d.getPRec(false) + 4, &r, 4);
+        ASSERT_TRUE(d.Add(0, true));
+    }
+    ASSERT_TRUE(d.EndCache());
+    meldungen.clear();
+    EXPECT_FALSE(d.ResetIndexeFuerTabelle());
+    EXPECT_FALSE(meldungen.isEmpty());
+    EXPECT_EQ(frage(db, "SELECT group_concat(Ref) FROM (SELECT Ref FROM T ORDER BY Ref)"),
+              "0,7,8,9,10,11");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T_old'"), "0");
+    ASSERT_TRUE(d.LoescheSQL("Ref>=10"));
+    ASSERT_TRUE(d.ResetIndexeFuerTabelle());
+    EXPECT_EQ(frage(db, "SELECT group_concat(Ref) FROM (SELECT Ref FROM T ORDER BY Ref)"),
+              "0,7,8,9");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE tbl_name='T' AND type='index' AND name LIKE 'T_index%'"),
+              "2");
+    meldungen.clear();
+
     ASSERT_TRUE(d.Leeretabelle(true));
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), "0");
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
