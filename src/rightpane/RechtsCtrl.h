@@ -25,6 +25,8 @@ qdbase::Seam<QPoint()> &MausPosition();
 qdbase::Seam<bool()> &LayoutErlaubt();
 // Sends the Infos tab's browser area to an address.
 qdbase::Seam<void(QWidget *, const QString &)> &InfosNavigieren();
+// The notice dialog (caption, heading, text) of the pane.
+qdbase::Seam<void(const QString &, const QString &, const QString &)> &Hinweis();
 } // namespace qdrechts
 
 class QLabel;
@@ -402,6 +404,57 @@ public:
     void VisibleElementByIDinArr(int32_t ID, bool v, bool vzusatz);
     void EnableElementByID(int32_t ID, bool v, bool aktualisieren);
 
+    // --- Navigation and element settings
+    TNotifyEvent HeaderOnZurueck;
+    QString aktgruppencaption;
+    bool inKapitelSchalterOnClick = false;
+    void GruppenSchalterOnClick(QObject *Sender);
+    void SetHeaderZurueck(bool zurueck, const QString &caption, const QString &ziel,
+                          const TNotifyEvent &handler);
+    void KapitelSchalterOnClick(QObject *Sender);
+    void VerknuepfungOnClick(QObject *Sender);
+    void AddGruppenSchalter(int32_t Element, int32_t GruppenID);
+    void SetLastAddVisible(bool v);
+    void SetLastAddEnabled(bool e);
+    void SetLastAddInfo(const QString &s);
+    void SetLastAddImage(const QString &aktiv, const QString &inaktiv);
+    void SchriftKleinerOnClick(QObject *Sender);
+    void SchriftGroesserOnClick(QObject *Sender);
+    void InternLinkOnMouseEnter(QObject *Sender);
+    void InternLinkOnMouseLeave(QObject *Sender);
+    void InfoSymbolOnMouseLeave(QObject *Sender);
+    void BtnZeigeStruktur(QObject *sender);
+    void ZeigeStruktur(QWidget *hauptcontrol);
+
+    // --- Opening by program, expert mode, size levels
+    void MinMaxClick(QObject *Sender);
+    void CheckboxExpertenClick(QObject *Sender);
+    bool EnthaeltControl(QWidget *f, QWidget *c) const;
+    int32_t GetElementTop(int32_t ID) const;
+    void ScrollElementTop(int32_t ID);
+    static int32_t WoNr(enumRechtsCtrlWo wo);
+
+    // --- Search and recent settings
+    // Owned by the pane, so a pending search never reaches a destroyed pane.
+    std::unique_ptr<QTimer> TimerSuche;
+    bool intimersuche = false;
+    static void AddEingestellt(QString &s, const QString &neu, bool komma);
+    static void EndEingestellt(QString &s);
+    QString EintragText(int32_t i, const QString &t) const;
+    void ZerlegeEintrag(TZuletztBesuchtRec &e, const QString &text) const;
+    void OeffneEintrag(int32_t nr, bool ausSuche);
+    void ZeigeLetzteEinstellungen(bool zeigen, bool umschalten);
+    void AddStdZuletztBesucht();
+    // Records element id as the most recent setting of this kind of pane.
+    void MerkeLetzteEinstellung(int32_t id, QObject *c);
+    void SucheOnChange(QObject *Sender);
+    void TimerSucheOnTimer(QObject *Sender);
+    void SucheOnEnter(QObject *Sender);
+    void LetzteEinstellungenZeigenOnClick(QObject *Sender);
+    void ZuletztBesuchtOnClick(QObject *Sender);
+    void SuchergebnisOnClick(QObject *Sender);
+    void ControlListBeforeDrawItem(int32_t n, int32_t k);
+
     // --- What the form base class asks of its pane
     void Aktualisieren(bool speichern, bool oeffnen, bool erzwingen) override;
     void Schliessen(bool mitspeichern) override;
@@ -470,6 +523,14 @@ private:
     bool sperreZeichnen(const QString &caller);
     void entsperreZeichnen(bool genommen, const QString &caller);
     void zeigeTabSeite(QWidget *seite);
+    // The handlers of navigation and search by name; false for other names.
+    bool rufeNavHandler(const QString &handler, QObject *o);
+    void zurueckNavigieren(QObject *Sender);
+    void zeigeNurGruppe(int32_t marker);
+    void schriftSchritt(QObject *Sender, int32_t schritt);
+    void baueZuletztListe();
+    void zeigeModal();
+    bool m_modalFaellig = false; // size level 2: the modal form waits for the build
     bool m_nachModal = false;    // closing right after the modal settings form
     QObject *m_filter = nullptr; // owned by the owner form
     std::shared_ptr<int> m_lebt = std::make_shared<int>(0);

@@ -411,8 +411,8 @@ TNotifyEvent TRechtsCtrlInterface::rufe(const QString &handler)
             ListItemOnMouseEnterNormal(o);
         else if (handler == QLatin1String("ListItemOnMouseLeaveNormal"))
             ListItemOnMouseLeaveNormal(o);
-        else
-            rufeListenHandler(handler, o);
+        else if (!rufeListenHandler(handler, o))
+            rufeNavHandler(handler, o);
     };
 }
 

@@ -825,8 +825,12 @@ void *TRechtsCtrlInterface::GetVarPointer(QObject *c)
                     o = o->parent();
                 passt = o == w;
             }
-            if (passt && r.varpointer)
-                return r.varpointer;
+            if (!passt)
+                continue;
+            void *var = r.varpointer; // the recording may refresh controls
+            MerkeLetzteEinstellung(id, c);
+            if (var)
+                return var;
         }
     }
     return nullptr;

@@ -1118,6 +1118,8 @@ void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
             };
     }
     cl->setObjectName(QStringLiteral("RechtsCtrlCtrlList") + r.Zusatz);
+    if (r.OnClick)
+        cl->OnItemClick = [cl, f = r.OnClick](int32_t) { f(cl); };
     HaengeEin(cl);
     cl->ItemHeight = 50;
     const bool n8 = nacht();

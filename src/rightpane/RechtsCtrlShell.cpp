@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -76,6 +77,10 @@ QVBoxLayout *spalte(QWidget *w, int rand = 0)
 
 TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner) : ownerform(owner)
 {
+    GruppenSchalterZurueckOnClick = [this, lebt = std::weak_ptr<int>(m_lebt)](QObject *o) {
+        if (!lebt.expired())
+            zurueckNavigieren(o);
+    };
     m_filter = new QObject(ownerform);
     const uint32_t knopf = farbe(kBtnFace, "Button", "Hintergrund");
     Form_PanelRechtsEinAus = neuesPanel(ownerform, "Form_PanelRechtsEinAus", knopf, true);
@@ -124,11 +129,25 @@ TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner) : ownerform(owner)
 
 TRechtsCtrlInterface::~TRechtsCtrlInterface()
 {
+    if (TimerSuche)
+        TimerSuche->stop();
     LeereElementliste(false);
     LeereElementliste(true);
     // The controls die with the owner form; the external window is ours.
     if (ExternForm && ExternForm->istModal())
         ExternForm->setModalResult(mrCancel);
+}
+
+void TRechtsCtrlInterface::zeigeModal()
+{
+    if (!ExternForm || !Form_SplitViewRechtsInner)
+        return;
+    const int32_t ergebnis = ExternForm->ShowTransparentModal();
+    Form_SplitViewRechtsInner->setMinimumWidth(0);
+    Form_SplitViewRechtsInner->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_nachModal = true;
+    const auto zurueck = qScopeGuard([this] { m_nachModal = false; });
+    Schliessen(ergebnis == mrOk);
 }
 
 int32_t TRechtsCtrlInterface::s(int32_t v, enumFontFaktor k) const
@@ -363,6 +382,10 @@ void TRechtsCtrlInterface::ErstelleTabSchalter(int32_t kind)
             schalter->setText(an ? QStringLiteral("Ja") : QStringLiteral("Nein"));
         });
         tcExpertenmodus = schalter;
+        schalter->setProperty("OnClick", QStringLiteral("CheckboxExpertenClick"));
+        QObject::connect(
+            schalter, &QCheckBox::clicked, schalter,
+            [schalter, f = rufe(QStringLiteral("CheckboxExpertenClick"))] { f(schalter); });
         tlExpertenmodus = new QLabel(QStringLiteral("Experten- Modus"), teil);
         tlExpertenmodus->setObjectName(QStringLiteral("tlExpertenmodus"));
         tlExpertenmodus->setWordWrap(true);
@@ -379,6 +402,9 @@ void TRechtsCtrlInterface::ErstelleTabSchalter(int32_t kind)
             m->setObjectName(QStringLiteral("tlMinMax%1").arg(i));
             m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tlMinMax[size_t(i)] = m;
+            m->setProperty("OnClick", QStringLiteral("MinMaxClick"));
+            m->installEventFilter(new EreignisFilter(m, QEvent::MouseButtonRelease,
+                                                     rufe(QStringLiteral("MinMaxClick"))));
             l->addWidget(m);
         }
         const uint8_t gespeichert = oSetups ? oSetups->getWeitere()->Rechts_MinMax : 0;
@@ -652,12 +678,10 @@ void TRechtsCtrlInterface::Show(bool mitaufbau, bool zeichnen)
         Form_SplitViewRechtsInner->show();
         Form_SplitViewRechtsTrennlinie->move(0, 0);
         if (istMinMax == 2) {
-            const int32_t ergebnis = ExternForm->ShowTransparentModal();
-            Form_SplitViewRechtsInner->setMinimumWidth(0);
-            Form_SplitViewRechtsInner->setMaximumWidth(QWIDGETSIZE_MAX);
-            m_nachModal = true;
-            const auto zurueck = qScopeGuard([this] { m_nachModal = false; });
-            Schliessen(ergebnis == mrOk);
+            if (inaufbau)
+                m_modalFaellig = true; // the refresh builds the controls first
+            else
+                zeigeModal();
         } else if (istMinMax == 3) {
             if (hauptwinDa && !TProgrammFkt::SichtbarInHauptwin(Form_SplitViewRechtsInner))
                 zeigeImHauptfenster();

@@ -74,6 +74,7 @@ void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzw
     };
     // Runs however the call ends; the normal end dismisses it after its own steps.
     auto abschluss = qScopeGuard([&] {
+        m_modalFaellig = false;
         entsperreZeichnen(gesperrtHier, QStringLiteral("RechtsCtrl.Aktualisieren") + kSplitInner);
         schlussSchritt();
     });
@@ -177,6 +178,9 @@ void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzw
     abschluss.dismiss();
     schlussSchritt();
     trace(QStringLiteral("RechtsCtrl.Aktualisieren out"));
+    // Size level 2 shows its modal form only once the controls are built.
+    if (std::exchange(m_modalFaellig, false))
+        zeigeModal();
 }
 
 void TRechtsCtrlInterface::Preload()
@@ -316,14 +320,4 @@ void TRechtsCtrlInterface::BtnRechtsInfosClick()
 bool TRechtsCtrlInterface::IstSichtbar() const
 {
     return Form_SplitViewRechtsInner && !Form_SplitViewRechtsInner->isHidden();
-}
-
-void TRechtsCtrlInterface::ManuellEinAus(bool)
-{
-    BtnRechtsEinAusClick();
-}
-
-void TRechtsCtrlInterface::OeffneGruppeManuell(int32_t)
-{
-    // Group pages exist only once the builder has made them.
 }

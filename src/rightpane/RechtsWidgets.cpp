@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgRenderer>
@@ -366,4 +367,15 @@ void TControlList::paintEvent(QPaintEvent *)
             OnBeforeDrawItem(i);
         m_vorlage->render(&p, QPoint(0, i * ItemHeight), QRegion(), QWidget::DrawChildren);
     }
+}
+
+void TControlList::mouseReleaseEvent(QMouseEvent *e)
+{
+    const int32_t i = ItemHeight > 0 ? int32_t(e->position().y()) / ItemHeight : -1;
+    if (e->button() == Qt::LeftButton && i >= 0 && i < ItemCount && OnItemClick) {
+        setProperty("ItemIndex", i);
+        OnItemClick(i);
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
 }

@@ -292,9 +292,12 @@ public:
     uint32_t HotColor = 0, FocusedColor = 0, SelectedColor = 0;
     // Fills the template for item index before it is drawn.
     std::function<void(int32_t index)> OnBeforeDrawItem;
+    // A click on item index; the list's "ItemIndex" holds it during the call.
+    std::function<void(int32_t index)> OnItemClick;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     QWidget *m_vorlage = nullptr;
