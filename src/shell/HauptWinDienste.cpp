@@ -1,5 +1,7 @@
 #include "shell/HauptWinDienste.h"
 
+#include "backup/BackupAutoFkt.h"
+#include "backup/BackupRestoreFkt.h"
 #include "backup/SQLMonitorForm.h"
 #include "backup/ToolsFkt.h"
 #include "base/BaseHooks.h"
@@ -17,6 +19,10 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
 #include "lists/DatenQSLM.h"
+#include "lists/EigDatenEing.h"
+#include "lists/EigDatenListe.h"
+#include "lists/EigDatenLogs.h"
+#include "lists/EingabeEditor.h"
 #include "lists/PrintedListe.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -36,6 +42,8 @@
 #include "web/UpdateCtrl.h"
 #include "web/WebSS.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -197,40 +205,25 @@ void THauptWinDienste::KorrekturLabel()
         oLabelFkt->KorrekturLabel();
 }
 
-bool THauptWinDienste::CheckBackupDatum(uint8_t)
+bool THauptWinDienste::CheckBackupDatum(uint8_t kind)
 {
-    // No backup schedule exists without the backup module.
-    return false;
+    return oBackupRestoreFkt().CheckBackupDatum(kind);
 }
 
-void THauptWinDienste::DoBackupRestore(THauptWin &, bool, bool, uint8_t) {}
-
-void THauptWinDienste::AutoBackup(bool ohneFrage, bool)
+void THauptWinDienste::DoBackupRestore(THauptWin &w, bool backup, bool autorestore, uint8_t kind)
 {
-    if (!ohneFrage &&
-        !oMessages().qvJaNeinFrage(Sprachtext(QStringLiteral("Autobackup")), QString(),
-                                   Sprachtext(QStringLiteral("Autobackup durchführen?")), true))
-        return;
-    const QString quelle =
-        qdbase::mitTrenner(sqliteDriverListe().GetDateiPfad(eTreiberTabUserLabel)) +
-        ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
-    if (!QFileInfo::exists(quelle))
-        return;
-    const QString ordner =
-        qdbase::mitTrenner(oSetups->DirDaten() + oSetups->getDirs()->AutobackupPfad);
-    QDir().mkpath(ordner);
-    const QString name = QFileInfo(quelle).fileName();
-    const QString temp = ordner + name + QStringLiteral(".BU$");
-    const QString kopie = ordner + name + QStringLiteral(".BUP");
-    QFile::remove(temp);
-    if (!QFile::copy(quelle, temp)) {
-        oMessages().qvFehler(
-            Sprachtext(QStringLiteral("Autobackup-Dateien können nicht angelegt werden")));
-        return;
-    }
-    // The copy only takes the name of the good one when it is complete.
-    QFile::remove(kopie);
-    QFile::rename(temp, kopie);
+    // A run closes the main window's tables and opens them again when it ends.
+    TBackupRestoreFkt &f = oBackupRestoreFkt();
+    f.TabellenSchliessen = [&w] { w.EntferneAlleDateien(); };
+    f.TabellenOeffnen = [&w](bool restore) { w.InitAlleDateien(false, restore, false); };
+    f.DoBackupRestore(&w, backup, autorestore, kind);
+    f.TabellenSchliessen = {};
+    f.TabellenOeffnen = {};
+}
+
+void THauptWinDienste::AutoBackup(bool ohneFrage, bool erzwingen)
+{
+    oBackupAutoFkt().Backup(ohneFrage, erzwingen);
 }
 
 bool THauptWinDienste::Datenschutz(bool zustimmung)
@@ -302,6 +295,10 @@ void THauptWinDienste::VorlageErstellen(THauptWin &) {}
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
     const QByteArray h = handler.toLatin1();
+    if (h == "MenueLabelExtrasDatensicherungClick") {
+        DoBackupRestore(w, true, false, 0);
+        return true;
+    }
     if (h == "MenueLabelExtrasUpdateverwaltungClick") {
         oVXModulUpdateFkt().ZeigeAufHaupttab(&w);
         return true;
@@ -332,6 +329,17 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
     }
     if (h == "MenueLabelDatenGedrucktClick") {
         oPrintedListeFkt().ZeigeGedruckt(!(oSetups && oSetups->VX7Erlaubt()));
+        return true;
+    }
+    if (h == "MenueLabelDatenEigeneClick") {
+        TEigDatenLogsCtrl c;
+        c.Init(&w, false);
+        c.Editor = [&w](bool neu, int32_t nr) { return qdlists::ZeigeEingabeEditor(&w, neu, nr); };
+        c.BearbeiteEigLog = [&w](int32_t nr) {
+            if (oProjecte && oProjecte->getAktEingabe()->FindeNr(nr))
+                w.BearbeiteEigLog();
+        };
+        c.Execute();
         return true;
     }
     if (h == "MenueLabelDatenQSLMClick" || h == "MenueLabelDatenQSLMONClick") {
@@ -453,9 +461,19 @@ void THauptWinDienste::LabelInfo(THauptWin &)
         nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Info")));
 }
 
-void THauptWinDienste::EigDatenServerEingabe(THauptWin &)
+void THauptWinDienste::EigDatenServerEingabe(THauptWin &w)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten erfassen")));
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    TEigDatenServer server;
+    if (w.panelDruck && w.panelDruck->eSortierung)
+        server.SortIndex = std::max(0, w.panelDruck->eSortierung->currentIndex());
+    server.hintereinander =
+        w.panelDruck && w.panelDruck->eHintereinander && w.panelDruck->eHintereinander->isChecked();
+    server.AnzahlQSO = [&w](int32_t n) { w.AnzahlQSO = n; };
+    TEigDatenEingCtrl c;
+    c.Init(&w, 0, nullptr, true, label, &server);
+    if (!c.Execute() && !c.letzterFehler.isEmpty())
+        Hinweis()(c.letzterFehler);
 }
 
 void THauptWinDienste::DruckseiteAktualisieren(THauptWin &w, bool mitDatenauswahl)
@@ -468,36 +486,45 @@ bool THauptWinDienste::DruckseiteSichtbar(THauptWin &w)
     return w.panelDruck && w.panelDruck->isVisible();
 }
 
-std::unique_ptr<TDatenBrowCtrl> THauptWinDienste::ErstelleEigDatenBrowCtrl(THauptWin &, TqvBrow *)
+std::unique_ptr<TDatenBrowCtrl> THauptWinDienste::ErstelleEigDatenBrowCtrl(THauptWin &w,
+                                                                           TqvBrow *brow)
 {
-    return nullptr;
+    return std::make_unique<TEigDatenBrowCtrl>(brow, false, nullptr, &w, ebrLayoutListe1);
 }
 
-void THauptWinDienste::OeffneEigDatenTabelle(THauptWin &w, TqvBrow *, TDatenBrowCtrl *)
+void THauptWinDienste::OeffneEigDatenTabelle(THauptWin &w, TqvBrow *, TDatenBrowCtrl *ctrl)
 {
     FreigebenEigDaten(w);
     SchliesseTabelle(enumHauptTabelle::QSOEingabe);
     InitEigDaten(w);
+    TdbProject *eingabe = oProjecte ? oProjecte->getAktEingabe() : nullptr;
+    if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(ctrl); c && eingabe)
+        c->ReInitBrow(eingabe->autore());
 }
 
-int THauptWinDienste::EigDatenSpaltenbreite(TDatenBrowCtrl &, int)
+int THauptWinDienste::EigDatenSpaltenbreite(TDatenBrowCtrl &ctrl, int spalte)
 {
-    return 1;
+    auto *c = dynamic_cast<TEigDatenBrowCtrl *>(&ctrl);
+    return c ? c->DoBrowColWidths(spalte) : 1;
 }
 
-void THauptWinDienste::EigDatenNeu(THauptWin &, TDatenBrowCtrl *)
+void THauptWinDienste::EigDatenNeu(THauptWin &w, TDatenBrowCtrl *ctrl)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten erfassen")));
+    if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(ctrl))
+        qdlists::eigDatenNeu(c->dateiNr(), &w, c);
 }
 
-void THauptWinDienste::EigDatenAendern(THauptWin &, TDatenBrowCtrl *)
+void THauptWinDienste::EigDatenAendern(THauptWin &w, TDatenBrowCtrl *ctrl)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten ändern")));
+    if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(ctrl))
+        qdlists::eigDatenAendern(c->dateiNr(), &w, c);
 }
 
-bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *)
+bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *ctrl)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Eigene Daten löschen")));
+    // the list removes the rows itself; the panel's own deletion never follows
+    if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(ctrl))
+        qdlists::eigDatenLoeschen(c->dateiNr(), c);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The label list page and the own-data page of the main window.
 #include "projects/projectfixture.h"
 #include "base/oMessages.h"
+#include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
 #include "projects/oProjecte.h"
 #include "shell/EigDatenSeite.h"
@@ -32,6 +33,11 @@ public:
         p << QStringLiteral("Druckseite %1").arg(m);
     }
     void EigDatenAendern(THauptWin &, TDatenBrowCtrl *) override { p << "Aendern"; }
+    // The page without a list controller: its grid events give their neutral answers.
+    std::unique_ptr<TDatenBrowCtrl> ErstelleEigDatenBrowCtrl(THauptWin &, TqvBrow *) override
+    {
+        return nullptr;
+    }
     void OeffneEigDatenTabelle(THauptWin &w, TqvBrow *, TDatenBrowCtrl *) override
     {
         p << "Oeffne " + oProjecte->getAktEingabe()->Name();
@@ -340,8 +346,9 @@ TEST_F(LabelListe, ServerModeRunsOnlyForOwnDataLabelsAndAlwaysEnds)
     ASSERT_TRUE(oProjecte->setAktLabel("Standard", "O"));
     w->qsoliste = {"1)x[1]"};
     seite->MenueLabelExtrasServerClick();
+    // No own data file of the bound name: the entry form does not open.
     ASSERT_EQ(hinweise.size(), 1);
-    EXPECT_TRUE(hinweise[0].contains("noch nicht verfügbar"));
+    EXPECT_TRUE(hinweise[0].contains("keine eigene Datendatei"));
     EXPECT_TRUE(w->qsoliste.isEmpty());
     EXPECT_EQ(w->ServerMode, 0);
     EXPECT_FALSE(w->IconTimer->isActive());

@@ -1,0 +1,426 @@
+#include "lists/EigDaten.h"
+
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "lists/dbEingabe.h"
+#include "projects/FelderLogStatTypen.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/dbQSO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace qdlists {
+
+namespace {
+
+constexpr int kEcke = 7; // grip size in pixels
+
+// Nearest integer, halves to the even neighbour.
+int32_t naechste(double v)
+{
+    return int32_t(std::nearbyint(v));
+}
+
+TLLogbuch leseLL(TdbProject &p)
+{
+    TLLogbuch ll;
+    p.getLL_(ll);
+    return ll;
+}
+
+void schreibeLL(TdbProject &p, const TLLogbuch &ll)
+{
+    p.setLL(ll);
+}
+
+qdsql::Connection &eingabeVerbindung(TdbEingabe &t)
+{
+    TdbTreiber *tr = t.getDB();
+    qdsql::Connection *c = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+    if (!c || !c->isOpen())
+        throw std::runtime_error("Die Tabelle QDINPUTS ist nicht geöffnet.");
+    return *c;
+}
+
+// Positions of the loaded input fields that are kept, in their new order.
+bool feldAusDerMitteEntfernt(const QList<TEingabeElement> &elemente, int altAnzahl)
+{
+    int erwartet = 1;
+    for (const TEingabeElement &e : elemente) {
+        if (e.Typ != 'F' || e.altPos <= 0)
+            continue;
+        if (e.altPos != erwartet)
+            return true;
+        ++erwartet;
+    }
+    // fields at the end may go: their values are simply no longer shown
+    return erwartet - 1 > altAnzahl;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- grips
+
+void eckePosition(int nr, const TEckeRect &r, int32_t &x, int32_t &y)
+{
+    const int32_t L = r.L, T = r.T, R = r.L + r.W, B = r.T + r.H;
+    const int32_t mx = L + (R - L + 1) / 2 - 3, my = T + (B - T + 1) / 2 - 3;
+    switch (nr) {
+    case 1:
+        x = L - 10, y = T - 10;
+        break;
+    case 2:
+        x = R + 3, y = T - 10;
+        break;
+    case 3:
+        x = R + 3, y = B + 3;
+        break;
+    case 4:
+        x = L - 10, y = B + 3;
+        break;
+    case 5:
+        x = mx, y = T - 10;
+        break;
+    case 6:
+        x = R + 3, y = my;
+        break;
+    case 7:
+        x = mx, y = B + 3;
+        break;
+    case 8:
+        x = L - 10, y = my;
+        break;
+    default:
+        x = L, y = T;
+        break;
+    }
+}
+
+TEckeRect eckeUpdateOwner(int nr, const TEckeRect &r, int32_t x, int32_t y)
+{
+    TEckeRect n = r;
+    const int32_t L = r.L, T = r.T, R = r.L + r.W, B = r.T + r.H, W = r.W, H = r.H;
+    switch (nr) {
+    case 5:
+        n.T = y;
+        return n;
+    case 6:
+        n.W = x - L;
+        return n;
+    case 7:
+        n.H = y - T;
+        return n;
+    case 8:
+        n.L = x;
+        return n;
+    default:
+        break;
+    }
+    if (nr < 1 || nr > 4 || W == 0 || H == 0)
+        return r;
+    const double w = W, h = H;
+    switch (nr) {
+    case 1:
+        if ((x > L && y < T) || (x < L && y > T))
+            return r;
+        if (std::abs(L - x) < std::abs(T - y))
+            y = T + naechste((x - L) * h / w);
+        else
+            x = L + naechste((y - T) * w / h);
+        n.T = y, n.L = x;
+        break;
+    case 2:
+        if ((x < R && y < T) || (x > R && y > T))
+            return r;
+        if (std::abs(R - x) < std::abs(T - y))
+            y = T + naechste((R - x) * h / w);
+        else
+            x = R - naechste((y - T) * w / h);
+        n.W = x - L, n.T = y;
+        break;
+    case 3:
+        if ((x < R && y > B) || (x > R && y < B))
+            return r;
+        if (std::abs(R - x) < std::abs(B - y))
+            y = B + naechste((x - R) * h / w);
+        else
+            x = R + naechste((y - B) * w / h);
+        n.H = y - T, n.W = x - L;
+        break;
+    case 4:
+        if ((x < L && y < B) || (x > L && y > B))
+            return r;
+        if (std::abs(L - x) < std::abs(B - y))
+            y = B + naechste((L - x) * h / w);
+        else
+            x = L - naechste((y - B) * w / h);
+        n.L = x, n.H = y - T;
+        break;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- files
+
+std::unique_ptr<TdbProject> eigDatei(int32_t projektNr)
+{
+    auto p = std::make_unique<TdbProject>(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+    if (projektNr <= 0 || !p->FindeNr(projektNr) || p->autore() != projektNr)
+        return nullptr;
+    return p;
+}
+
+int eigDatenAnzahl(int32_t projektNr)
+{
+    auto p = eigDatei(projektNr);
+    if (!p || p->ImportDatei().isEmpty())
+        return 0;
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    int n = 0;
+    for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+        ++n;
+    return n;
+}
+
+bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
+                      const QList<TEingabeElement> &elemente, QString &fehler)
+{
+    fehler.clear();
+    if (name.trimmed().isEmpty()) {
+        fehler = QStringLiteral("Kein Name angegeben!");
+        return false;
+    }
+    int felder = 0;
+    for (const TEingabeElement &e : elemente)
+        felder += e.Typ == 'F';
+    if (felder > kMaxEigFelder) {
+        fehler = QStringLiteral("Zu viele Eingabefelder: Ein Eintrag kann höchstens %1 Werte "
+                                "aufnehmen, die Maske hat %2.")
+                     .arg(kMaxEigFelder)
+                     .arg(felder);
+        return false;
+    }
+    std::unique_ptr<TdbProject> p;
+    if (neu) {
+        p = std::make_unique<TdbProject>(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        // input-file rows carry no auto number of the table: the next free one
+        int32_t hoechste = 0;
+        if (p->Erste(1, eDBLimitAll))
+            do
+                hoechste = std::max(hoechste, p->autore());
+            while (p->Naechste(false, true));
+        p->Clear();
+        p->neuRecEingabe.autore = hoechste + 1;
+    } else {
+        p = eigDatei(projektNr);
+        if (!p) {
+            fehler = QStringLiteral("Die Datendatei ist nicht mehr vorhanden.");
+            return false;
+        }
+        int altFelder = 0;
+        for (const TEingabeFeld &f : eingabeZeilen(projektNr))
+            altFelder += f.Typ == 'F';
+        if (feldAusDerMitteEntfernt(elemente, altFelder) && eigDatenAnzahl(projektNr) > 0) {
+            fehler = QStringLiteral("Die Datei enthält bereits Einträge: Eingabefelder können "
+                                    "nur am Ende entfernt und nicht umgestellt werden, sonst "
+                                    "stünden gespeicherte Werte unter einem anderen Feld.");
+            return false;
+        }
+    }
+    p->setName(name);
+    if (neu ? !p->Add(QStringLiteral("Eingabeeditor"))
+            : !p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor"))) {
+        fehler = QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden.").arg(name);
+        return false;
+    }
+    projektNr = p->autore();
+
+    TLLogbuch ll = leseLL(*p);
+    ll.LBIndexe = 1;
+    std::memset(ll._LBSchluessel, 0, sizeof ll._LBSchluessel);
+    try {
+        TdbEingabe t(eEingabeFeld, eTreiberSQLite);
+        qdsql::Transaction tx(eingabeVerbindung(t));
+        while (t.SearchProject_(projektNr) && t.getRec().Ref == projektNr)
+            if (!t.Loesche())
+                throw std::runtime_error("Die alte Eingabemaske lässt sich nicht löschen.");
+        int32_t k = 1;
+        for (const TEingabeElement &e : elemente) {
+            t.Clear();
+            TEingabeFeld f = t.getRec();
+            f.Ref = projektNr;
+            f.Left = e.Left, f.Top = e.Top, f.Width = e.Width, f.Height = e.Height;
+            f.Caption.setStr(e.Text.left(50));
+            if (e.Typ == 'F') {
+                f.Pos = k;
+                f.Typ = 'F';
+                ++ll.LBIndexe;
+                ll._LBSchluessel[k - 1] = uint8_t(k);
+                ++k;
+            } else {
+                f.Pos = 0;
+                f.Typ = 'T';
+            }
+            t.setRec(f);
+            if (!t.Add(eDBAddStd))
+                throw std::runtime_error(t.letzterFehler.toStdString());
+        }
+        tx.commit();
+    } catch (const std::exception &ex) {
+        fehler = QStringLiteral("Die Eingabemaske wurde nicht gespeichert: %1")
+                     .arg(QString::fromStdString(ex.what()));
+        return false;
+    }
+    if (neu) {
+        ll.ImportDatei.setStr(QStringLiteral("QD%1").arg(projektNr, 6, 10, QLatin1Char('0')));
+        ll.DateiTyp = 6;
+    }
+    schreibeLL(*p, ll);
+    if (!p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor"))) {
+        fehler =
+            QStringLiteral("Die Einstellungen der Datendatei konnten nicht gespeichert werden.");
+        return false;
+    }
+    return true;
+}
+
+bool LoescheEigDatei(int32_t projektNr, QString &fehler)
+{
+    fehler.clear();
+    auto p = eigDatei(projektNr);
+    if (!p) {
+        fehler = QStringLiteral("Die Datendatei ist nicht mehr vorhanden.");
+        return false;
+    }
+    if (!loescheEingabeZeilen(projektNr, &fehler))
+        return false;
+    if (!p->ImportDatei().isEmpty()) {
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        if (!q.LeereTabelle(false)) {
+            fehler = QStringLiteral("Die Einträge der Datendatei konnten nicht gelöscht werden.");
+            return false;
+        }
+    }
+    if (!p->Loesche()) {
+        fehler = QStringLiteral("Die Datendatei konnte nicht gelöscht werden.");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- records list
+
+TEigDatenKopf eigDatenKopf(int32_t projektNr)
+{
+    TEigDatenKopf k;
+    TdbEingabe t(eEingabeFeld, eTreiberSQLite);
+    for (int32_t pos = 1; pos <= kMaxEigSpalten && t.FindeProjectPos(projektNr, pos); ++pos) {
+        const QString c = t.getRec().Caption.str();
+        k.Ueberschrift += c + QLatin1Char(';');
+        k.Felder += c + QStringLiteral(":Fe") + QString::number(pos) + QLatin1Char(';');
+    }
+    k.Ueberschrift += QStringLiteral("Erstellungsnummer;");
+    k.Felder += QStringLiteral("Erstellungsnummer:hrowID;");
+    return k;
+}
+
+int16_t eigDatenSpaltenbreite(TdbProject &datei, int i)
+{
+    if (i < 1 || i > kMaxEigSpalten)
+        return 0;
+    return leseLL(datei).LBSpalten_[i - 1];
+}
+
+bool speichereEigDatenSpaltenbreiten(int32_t projektNr, const QList<int> &breiten)
+{
+    auto p = eigDatei(projektNr);
+    if (!p)
+        return false;
+    TLLogbuch ll = leseLL(*p);
+    for (int i = 0; i < breiten.size() && i < kMaxEigSpalten; ++i)
+        ll.LBSpalten_[i] = int16_t(breiten[i]);
+    schreibeLL(*p, ll);
+    return p->Change(eDBChangeStd, QStringLiteral("Spaltenbreiten"));
+}
+
+// ---------------------------------------------------------------- record entry
+
+QString eigenerWert(const TLogbuchQd &rec, int32_t pos)
+{
+    // the values lie one after the other, each as a length byte and its characters; the
+    // field reader trims them, so a blank saved for an empty field would show as empty
+    int p = 0;
+    for (int k = 1; p < int(sizeof rec.LB); ++k) {
+        const int n = uint8_t(rec.LB[p]);
+        if (p + 1 + n > int(sizeof rec.LB))
+            break;
+        if (k == pos)
+            return qdqso::codeText(QByteArray(rec.LB + p + 1, n));
+        p += n + 1;
+    }
+    return QString();
+}
+
+QList<TEingabeZeile> eingabeZeilenMitWerten(TdbProject &datei, TdbQSO *rec)
+{
+    QList<TEingabeZeile> r;
+    TLogbuchQd satz;
+    if (rec)
+        satz = rec->getRecVx3();
+    const TQSOProjekt projekt = QSOProjektAus(datei);
+    for (const TEingabeFeld &f : eingabeZeilen(datei.autore())) {
+        TEingabeZeile z;
+        z.Typ = f.Typ;
+        z.Left = f.Left, z.Top = f.Top, z.Width = f.Width, z.Height = f.Height;
+        z.Caption = f.Caption.str();
+        z.Pos = f.Pos;
+        if (f.Typ == 'F' && rec)
+            z.Wert = eigenerWert(satz, f.Pos).left(255);
+        r << z;
+    }
+    return r;
+}
+
+bool SpeicherFelder(TdbProject &datei, TdbQSO &tabelle, bool neu, const QStringList &werte)
+{
+    tabelle.Clear();
+    TLogbuchQd satz = tabelle.getRecVx3();
+    const TQSOProjekt projekt = QSOProjektAus(datei);
+    for (int k = 1; k <= werte.size() && k <= kMaxEigFelder; ++k) {
+        QString w = werte[k - 1].left(255);
+        if (w.isEmpty())
+            w = QStringLiteral(" ");
+        LbSetFeld(projekt, TQSOSatz{&satz, nullptr}, k, w);
+    }
+    tabelle.setRec(satz);
+    return neu ? tabelle.Add(eDBAddStd, true) : tabelle.Change(eDBChangeStd);
+}
+
+int32_t SpeicherAlsDruckQSO(TdbProject &label, TdbQSO &eigTabelle, QString &fehler)
+{
+    fehler.clear();
+    {
+        TdbQSO druck(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+        druck.Clear();
+        TLogbuchQd d = druck.getRecVx3();
+        const TLogbuchQd e = eigTabelle.getRecVx3();
+        std::memcpy(d.LB, e.LB, sizeof d.LB);
+        const void *null = std::memchr(d.LB, 0, sizeof d.LB);
+        d.LBLaenge =
+            null ? int32_t(static_cast<const char *>(null) - d.LB) + 1 : int32_t(sizeof d.LB);
+        druck.setRec(d);
+        if (!druck.Add(eDBAddStd, true))
+            fehler =
+                QStringLiteral("Der Eintrag konnte nicht in die Druckliste übernommen werden.");
+    }
+    return label.QSOAnzahl();
+}
+
+} // namespace qdlists

@@ -1,0 +1,357 @@
+#include "lists/EigDatenEing.h"
+
+#include "label/formats/LabelFkt.h"
+#include "lists/dbEingabe.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+#include "ui/qvPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <exception>
+
+// ---------------------------------------------------------------- controller
+
+TEigDatenEingCtrl::TEigDatenEingCtrl() = default;
+TEigDatenEingCtrl::~TEigDatenEingCtrl() = default;
+
+void TEigDatenEingCtrl::Init(QWidget *aowner_, int32_t dateiNr_, TdbQSO *db, bool neu,
+                             TdbProject *label, const TEigDatenServer *srv)
+{
+    aowner = aowner_;
+    dateiNr = dateiNr_;
+    dbQSOEigeneDaten = db;
+    EigDatenDa = db != nullptr;
+    NeuAendern = neu;
+    dbLabel = label;
+    serverModus = srv != nullptr;
+    if (srv)
+        server = *srv;
+}
+
+bool TEigDatenEingCtrl::ErstelleDatenRec(TEigDatenEingRec &eing)
+{
+    eing = TEigDatenEingRec();
+    eing.NeuAendern = NeuAendern;
+    const QString was =
+        NeuAendern ? QStringLiteral("Neuer Eintrag") : QStringLiteral("Eintrag ändern");
+    eing.lcaption2_caption = QStringLiteral("Servermode-Eingabe %1 (%2)")
+                                 .arg(dbLabel ? dbLabel->Name() : QString(), was);
+    if (serverModus) {
+        if (!EigDatenDa) {
+            dbQSOEigeneDaten = nullptr;
+            eigeneTabelle.reset();
+        }
+        // the label names its own data file; the first row of that name serves
+        const QString name = dbLabel ? dbLabel->LogbuchProgramm() : QString();
+        dateiNr = 0;
+        TdbProject such(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        if (!name.isEmpty() && such.FindeName(name))
+            dateiNr = such.autore();
+    }
+    datei = qdlists::eigDatei(dateiNr);
+    if (!datei || datei->ImportDatei().isEmpty()) {
+        letzterFehler = serverModus ? QStringLiteral("Dem Label ist keine eigene Datendatei "
+                                                     "zugeordnet.")
+                                    : QStringLiteral("Die Datendatei ist nicht mehr vorhanden.");
+        return false;
+    }
+    if (!dbQSOEigeneDaten) {
+        eigeneTabelle =
+            std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        if (!eigeneTabelle->mitOpenDB() && !eigeneTabelle->getDB())
+            return false;
+        eigeneTabelle->Erste(1, eDBLimit1);
+        dbQSOEigeneDaten = eigeneTabelle.get();
+    }
+    if (NeuAendern)
+        dbQSOEigeneDaten->Clear();
+    else
+        dbQSOEigeneDaten->reload_(true, true, false);
+    eing.TSFeldListe =
+        qdlists::eingabeZeilenMitWerten(*datei, NeuAendern ? nullptr : dbQSOEigeneDaten);
+    return true;
+}
+
+void TEigDatenEingCtrl::EntferneDatenRec(TEigDatenEingRec &eing)
+{
+    eing.TSFeldListe.clear();
+    if (!EigDatenDa) {
+        dbQSOEigeneDaten = nullptr;
+        eigeneTabelle.reset();
+    }
+}
+
+bool TEigDatenEingCtrl::Execute()
+{
+    Form = std::make_unique<TEigDatenEingForm>(aowner, this);
+    if (serverModus && aowner && aowner->window())
+        aowner->window()->showMinimized();
+    TEigDatenEingRec eing;
+    bool ok = false;
+    if (ErstelleDatenRec(eing)) {
+        Form->DatenInForm(eing);
+        ok = Form->ShowTransparentModal() == 1;
+    }
+    EntferneDatenRec(eing);
+    Form.reset();
+    return ok;
+}
+
+bool TEigDatenEingCtrl::SpeicherFelder(const QStringList &TS)
+{
+    letzterFehler.clear();
+    if (!datei || !dbQSOEigeneDaten)
+        return false;
+    if (!qdlists::SpeicherFelder(*datei, *dbQSOEigeneDaten, NeuAendern, TS)) {
+        letzterFehler = QStringLiteral("Der Eintrag konnte nicht gespeichert werden.");
+        return false;
+    }
+    return true;
+}
+
+int32_t TEigDatenEingCtrl::SpeicherAktuellesQSOalsDruckQSO()
+{
+    if (!dbLabel || !dbQSOEigeneDaten)
+        return 0;
+    QString fehler;
+    const int32_t n = qdlists::SpeicherAlsDruckQSO(*dbLabel, *dbQSOEigeneDaten, fehler);
+    if (!fehler.isEmpty())
+        letzterFehler = fehler;
+    if (server.AnzahlQSO)
+        server.AnzahlQSO(n);
+    return n;
+}
+
+void TEigDatenEingCtrl::Drucke(bool Vorschau, int32_t &Spalte, int32_t &Zeile, int32_t Kopien)
+{
+    if (!serverModus || !dbLabel || dbLabel->Name().isEmpty())
+        return;
+    TLabelDruckAuftrag a;
+    a.dbLabel = dbLabel;
+    a.Vorschau = Vorschau;
+    a.MaxKopien = Kopien;
+    a.SortIndex = std::max(0, server.SortIndex);
+    a.hintereinander = server.hintereinander;
+    a.DruckAlle = true;
+    uint8_t s = uint8_t(std::clamp(Spalte, 0, 255)), z = uint8_t(std::clamp(Zeile, 0, 255));
+    qdlabel::LabelDruckLauf()(a, s, z);
+    Spalte = s;
+    Zeile = z;
+}
+
+void TEigDatenEingCtrl::LoescheDruckAuswahl()
+{
+    if (oLabelFkt && dbLabel)
+        oLabelFkt->LoescheDruckAuswahl(dbLabel);
+}
+
+bool TEigDatenEingCtrl::AutoCheck()
+{
+    return datei && datei->AutoCheck();
+}
+
+void TEigDatenEingCtrl::SpeichereAutoCheck(bool b)
+{
+    if (!datei)
+        return;
+    datei->setAutoCheck(b);
+    datei->Change(eDBChangeStd, QStringLiteral("AutoCheck"));
+}
+
+QString TEigDatenEingCtrl::AutoVervollstaendigung(const QString &s, int32_t) const
+{
+    return s;
+}
+
+// ---------------------------------------------------------------- form
+
+TEigDatenEingForm::TEigDatenEingForm(QWidget *aowner, TEigDatenEingCtrl *c)
+    : TqvForm(aowner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint), Ctrl(c)
+{
+    setObjectName(QStringLiteral("EigDatenEingForm"));
+    setWindowTitle(QStringLiteral("Eingabe"));
+    blatt = new QWidget(this);
+    PanelUnten = new TqvPanel(this);
+    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    auto knopf = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, PanelUnten);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    auto label = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, PanelUnten);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto zahl = [this](const char *name, qveditdatatype t, const QString &bild, int n) {
+        auto *e = new TqvEdit(PanelUnten);
+        e->setObjectName(QLatin1String(name));
+        e->setDataType(t);
+        e->setPictureMask(bild);
+        e->setMaxLength(n);
+        e->setText(QStringLiteral("1"));
+        return e;
+    };
+    Label1 = label("Label1", QStringLiteral("Bisher gespeichert:"));
+    lgespeichert = label("lgespeichert", QString());
+    btnOK = knopf("btnOK", QStringLiteral("&Speichern"));
+    btnOK->setDefault(true);
+    btnAbbruch = knopf("btnAbbruch", QStringLiteral("Abbruch"));
+    btnHilfe = knopf("btnHilfe", QStringLiteral("&Hilfe"));
+    eautocheck =
+        new QCheckBox(QStringLiteral("&Eingaben automatisch vervollständigen"), PanelUnten);
+    eautocheck->setObjectName(QStringLiteral("eautocheck"));
+    lDruck = label("lDruck", QStringLiteral("Druck ab Spalte/Zeile:"));
+    eSpalte = zahl("eSpalte", dtByte, QStringLiteral("##"), 2);
+    eSpalte->setToolTip(QStringLiteral("erste Spalte des Ausdruckes bei Etikettenblättern"));
+    lstrich = label("lstrich", QStringLiteral("/"));
+    eZeile = zahl("eZeile", dtByte, QStringLiteral("##"), 2);
+    eZeile->setToolTip(QStringLiteral("erste Zeile des Ausdruckes bei Etikettenblättern"));
+    lAnzahl = label("lAnzahl", QStringLiteral("Anzahl der Ausdrucke:"));
+    eAnzahl = zahl("eAnzahl", dtInteger, QStringLiteral("####"), 4);
+    btnDruckV = knopf("btnDruckV", QStringLiteral("Druck&vorschau"));
+    btnDruck = knopf("btnDruck", QStringLiteral("&drucken"));
+
+    const bool server = Ctrl && Ctrl->istServer();
+    const int hoehe = server ? 140 : 50;
+    PanelUnten->setFixedHeight(hoehe);
+    for (QWidget *w : std::initializer_list<QWidget *>{btnDruck, btnDruckV, lDruck, lstrich,
+                                                       eSpalte, eZeile, lAnzahl, eAnzahl})
+        w->setVisible(server);
+    // fixed places of the bottom bar, right-aligned by resize
+    const int y0 = 10;
+    Label1->setGeometry(10, y0 + 30, 120, 20);
+    lgespeichert->setGeometry(140, y0 + 30, 60, 20);
+    eautocheck->setGeometry(10, y0, 300, 20);
+    lDruck->setGeometry(10, y0 + 60, 130, 20);
+    eSpalte->setGeometry(138, y0 + 60, 28, 21);
+    lstrich->setGeometry(170, y0 + 60, 10, 20);
+    eZeile->setGeometry(186, y0 + 60, 28, 21);
+    lAnzahl->setGeometry(10, y0 + 90, 130, 20);
+    eAnzahl->setGeometry(138, y0 + 90, 40, 21);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(2); });
+    connect(btnDruck, &QPushButton::clicked, this, [this] { btnDruckVClick(btnDruck); });
+    connect(btnDruckV, &QPushButton::clicked, this, [this] { btnDruckVClick(btnDruckV); });
+    connect(eautocheck, &QCheckBox::toggled, this, [this](bool b) {
+        if (!eingabegesperrt && Ctrl)
+            Ctrl->SpeichereAutoCheck(b);
+    });
+}
+
+TEigDatenEingForm::~TEigDatenEingForm() = default;
+
+QList<TQvEingFeld *> TEigDatenEingForm::felder() const
+{
+    QList<TQvEingFeld *> r;
+    for (QObject *o : blatt->children())
+        if (auto *f = dynamic_cast<TQvEingFeld *>(o))
+            r << f;
+    return r;
+}
+
+void TEigDatenEingForm::DatenInForm(const TEigDatenEingRec &eing)
+{
+    eingabegesperrt = true;
+    eautocheck->setChecked(Ctrl && Ctrl->AutoCheck());
+    int rechts = 0, unten = 0;
+    for (const qdlists::TEingabeZeile &z : eing.TSFeldListe) {
+        QWidget *w = nullptr;
+        if (z.Typ == 'T') {
+            auto *l = new QLabel(z.Caption.left(50), blatt);
+            l->move(z.Left, z.Top);
+            l->adjustSize();
+            w = l;
+        } else if (z.Typ == 'F') {
+            auto *f = new TQvEingFeld(blatt);
+            f->setObjectName(QStringLiteral("Feld%1").arg(z.Pos));
+            f->setGeometry(z.Left, z.Top, z.Width, z.Height);
+            f->Pos = z.Pos;
+            f->setText(z.Wert.left(255));
+            connect(f, &QLineEdit::textChanged, this, [this, f] { FeldChange(f); });
+            w = f;
+        } else {
+            continue;
+        }
+        w->show();
+        rechts = std::max(rechts, w->geometry().right() + 1);
+        unten = std::max(unten, w->geometry().bottom() + 1);
+    }
+    const int breite = std::max(rechts + 20, 526);
+    blatt->setGeometry(0, 0, breite, unten + 20);
+    PanelUnten->setGeometry(0, unten + 20, breite, PanelUnten->height());
+    const int x = breite - 10;
+    btnHilfe->setGeometry(x - 80, 10, 80, 25);
+    btnAbbruch->setGeometry(x - 80 - 20 - 80, 10, 80, 25);
+    btnOK->setGeometry(x - 80 - 20 - 80 - 10 - 90, 10, 90, 25);
+    btnDruck->setGeometry(x - 80, 60, 80, 25);
+    btnDruckV->setGeometry(x - 80 - 10 - 110, 60, 110, 25);
+    resize(breite, unten + 20 + PanelUnten->height());
+    setWindowTitle(eing.lcaption2_caption);
+    eingabegesperrt = false;
+}
+
+void TEigDatenEingForm::FeldChange(TQvEingFeld *f)
+{
+    if (eingabegesperrt || !eautocheck->isChecked() || keinautocheck || !Ctrl)
+        return;
+    eingabegesperrt = true;
+    const QString s = Ctrl->AutoVervollstaendigung(f->text(), f->Pos);
+    if (s != f->text())
+        f->setText(s);
+    eingabegesperrt = false;
+}
+
+void TEigDatenEingForm::btnOKClick()
+{
+    eingabegesperrt = true;
+    QStringList werte;
+    for (TQvEingFeld *f : felder()) {
+        QString t = f->text().left(255);
+        werte << (t.isEmpty() ? QStringLiteral(" ") : t);
+        f->clear();
+    }
+    eingabegesperrt = false;
+    if (!Ctrl)
+        return;
+    Ctrl->SpeicherFelder(werte);
+    if (Ctrl->istServer()) {
+        lgespeichert->setText(QString::number(Ctrl->SpeicherAktuellesQSOalsDruckQSO()));
+        lgespeichert->repaint();
+    } else {
+        setModalResult(1);
+    }
+}
+
+void TEigDatenEingForm::btnDruckVClick(QPushButton *sender)
+{
+    bool getippt = false;
+    for (TQvEingFeld *f : felder())
+        if (!f->text().trimmed().isEmpty()) {
+            getippt = true;
+            break;
+        }
+    if (getippt)
+        btnOKClick();
+    try {
+        uint8_t s = 1, z = 1;
+        int32_t n = 1;
+        eSpalte->GetValueX(s);
+        eZeile->GetValueX(z);
+        eAnzahl->GetValueX(n);
+        int32_t spalte = s, zeile = z;
+        if (Ctrl)
+            Ctrl->Drucke(sender == btnDruckV, spalte, zeile, n);
+        eSpalte->SetValue(uint8_t(spalte));
+        eZeile->SetValue(uint8_t(zeile));
+    } catch (const std::exception &) {
+        // the fields keep their values; the print run reported its own fault
+    }
+    if (sender == btnDruck && Ctrl)
+        Ctrl->LoescheDruckAuswahl();
+}

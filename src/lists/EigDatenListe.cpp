@@ -1,0 +1,211 @@
+#include "lists/EigDatenListe.h"
+
+#include "base/oMessages.h"
+#include "browse/qvBrow.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/ListenIntern.h"
+#include "lists/dbEingabe.h"
+#include "projects/FelderLogStatTypen.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "qso/LogbuchQd.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/dbQSO.h"
+
+// ---------------------------------------------------------------- browse controller
+
+TEigDatenBrowCtrl::TEigDatenBrowCtrl(TqvBrow *Brow, bool Uebernahme, TdbBase *dbFeld,
+                                     TqvForm *SkalForm_, enumbrLayoutInhalt ebrLayout)
+    : TDatenBrowCtrl(Brow, Uebernahme, dbFeld, SkalForm_, ebrLayout)
+{
+    if (brow)
+        brow->OhneDrag = true;
+}
+
+TEigDatenBrowCtrl::~TEigDatenBrowCtrl()
+{
+    SaveBrowSettings();
+}
+
+void TEigDatenBrowCtrl::ReInitBrow(int32_t nr)
+{
+    SaveBrowSettings();
+    dbQSO6_EigeneDatenBuildrow.reset();
+    DateiNr = nr;
+    datei = qdlists::eigDatei(nr);
+    if (!brow || !datei || datei->ImportDatei().isEmpty())
+        return;
+    TLLogbuch ll;
+    datei->getLL_(ll);
+    uint16_t start = 1;
+    if (ll.LBAktSchluessel != 0 && ll.LBIndexe >= ll.LBAktSchluessel)
+        start = ll.LBAktSchluessel;
+    auto neu = std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    brow->InitBrowser(0, neu.get(), start, nullptr, true, TBrowKeyStr(), TBrowKeyStr(), true,
+                      SkalForm, false, true, true, false);
+    panelTabelle = std::move(neu);
+}
+
+void TEigDatenBrowCtrl::DoBrowBuildRow(RowRec &RR)
+{
+    RR.Row.clear();
+    if (!datei)
+        return;
+    if (!dbQSO6_EigeneDatenBuildrow)
+        dbQSO6_EigeneDatenBuildrow =
+            std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    TdbQSO &q = *dbQSO6_EigeneDatenBuildrow;
+    if (!q.reloadRef(RR.Ref))
+        return;
+    TLLogbuch ll;
+    datei->getLL_(ll);
+    TLogbuchQd satz = q.getRecVx3();
+    const TQSOProjekt projekt = QSOProjektAus(*datei);
+    int zellen = 0;
+    for (int i = 1; i <= ll.LBIndexe; ++i, ++zellen)
+        RR.Row += LbGetFormat(projekt, TQSOSatz{&satz, nullptr}, i, false) + QLatin1Char(';');
+    const int spalten = brow ? brow->GridColCount() : 0;
+    for (; zellen < spalten; ++zellen)
+        RR.Row += QLatin1Char(';');
+}
+
+void TEigDatenBrowCtrl::DoBrowSetHeaderFooter()
+{
+    if (!brow)
+        return;
+    const qdlists::TEigDatenKopf k = qdlists::eigDatenKopf(DateiNr);
+    brow->SetHeaderFooter(k.Ueberschrift, QString(), TCol2key{}, TbrFormat{}, k.Felder);
+}
+
+QStringList TEigDatenBrowCtrl::sortListe(int32_t nr)
+{
+    return QStringList{QStringLiteral("Erstellungsnummer")} + qdlists::eingabeSpaltenNamen(nr);
+}
+
+void TEigDatenBrowCtrl::DoBrowInitSortList()
+{
+    if (!brow)
+        return;
+    brow->Sortlistitemsclear();
+    for (const QString &s : sortListe(DateiNr))
+        brow->SortlistItemsadd(s);
+}
+
+int TEigDatenBrowCtrl::DoBrowSortList2Key(int i, TBrowKeyStr &, TBrowKeyStr &)
+{
+    return i >= 0 ? i + 1 : 0;
+}
+
+void TEigDatenBrowCtrl::NachNeu(bool ok, int aref)
+{
+    if (!ok && brow)
+        aref = brow->GetCurrentDatRef();
+    TDatenBrowCtrl::NachNeu(true, aref);
+}
+
+void TEigDatenBrowCtrl::NachAendern(bool, int aref)
+{
+    TDatenBrowCtrl::NachAendern(true, aref);
+}
+
+void TEigDatenBrowCtrl::SaveBrowSettings()
+{
+    if (!brow || DateiNr <= 0 || !panelTabelle)
+        return;
+    QList<int> breiten;
+    const int n = brow->GridColCount();
+    for (int i = 1; i <= n; ++i)
+        breiten << brow->GridColWidths(i, false, false);
+    qdlists::speichereEigDatenSpaltenbreiten(DateiNr, breiten);
+}
+
+int16_t TEigDatenBrowCtrl::DoBrowColWidths(int i)
+{
+    return datei ? qdlists::eigDatenSpaltenbreite(*datei, i) : 0;
+}
+
+// ---------------------------------------------------------------- operations
+
+TEigDatenFkt &oEigDatenFkt()
+{
+    static TEigDatenFkt f;
+    return f;
+}
+
+bool TEigDatenFkt::Open()
+{
+    return qdlists::eigDatei(DateiNr) != nullptr;
+}
+
+void TEigDatenFkt::Close() {}
+
+bool TEigDatenFkt::Aendern(int32_t aref, QWidget *aowner)
+{
+    auto p = qdlists::eigDatei(DateiNr);
+    if (!p || p->ImportDatei().isEmpty())
+        return false;
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    if (!q.reloadRef(aref))
+        return false;
+    TEigDatenEingCtrl c;
+    c.Init(aowner, DateiNr, &q, false, oProjecte ? oProjecte->getAktLabel() : nullptr);
+    return c.Execute();
+}
+
+bool TEigDatenFkt::Neu(int32_t &aref, QWidget *aowner)
+{
+    auto p = qdlists::eigDatei(DateiNr);
+    if (!p || p->ImportDatei().isEmpty())
+        return false;
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    TEigDatenEingCtrl c;
+    c.Init(aowner, DateiNr, &q, true, oProjecte ? oProjecte->getAktLabel() : nullptr);
+    const bool ok = c.Execute();
+    if (ok)
+        aref = q.getWorkRefNr();
+    return ok;
+}
+
+bool TEigDatenFkt::Loeschen(const QStringList &TS)
+{
+    if (TS.isEmpty())
+        return false;
+    const QString frage = TS.size() > 1 ? QStringLiteral("alle selektierten Einträge löschen?")
+                                        : QStringLiteral("Eintrag löschen?");
+    if (!oMessages().qvJaNeinFrage(QString(), qdlistenintern::sicherheitsabfrage(), frage, true))
+        return false;
+    auto p = qdlists::eigDatei(DateiNr);
+    if (!p || p->ImportDatei().isEmpty())
+        return false;
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    for (const QString &s : TS)
+        if (q.reloadRef(s.toInt()))
+            q.Loesche();
+    return true;
+}
+
+namespace qdlists {
+
+bool eigDatenNeu(int32_t nr, QWidget *aowner, TDatenBrowCtrl *ctrl)
+{
+    qdlistenintern::BrowHooks h(ctrl);
+    oEigDatenFkt().DateiNr = nr;
+    return oEigDatenFkt().Neu(aowner, &h);
+}
+
+bool eigDatenAendern(int32_t nr, QWidget *aowner, TDatenBrowCtrl *ctrl)
+{
+    qdlistenintern::BrowHooks h(ctrl);
+    oEigDatenFkt().DateiNr = nr;
+    return oEigDatenFkt().Aendern(aowner, &h, -1);
+}
+
+bool eigDatenLoeschen(int32_t nr, TDatenBrowCtrl *ctrl)
+{
+    qdlistenintern::BrowHooks h(ctrl);
+    oEigDatenFkt().DateiNr = nr;
+    return oEigDatenFkt().Loeschen(&h, -1);
+}
+
+} // namespace qdlists

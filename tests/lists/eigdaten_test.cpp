@@ -1,0 +1,684 @@
+// Own data files: grip geometry, saving a layout, deleting a file, the records list's headings
+// and storing entered records.
+#include "data/tablelayer.h"
+#include "label/formats/LabelFkt.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/EigDatenListe.h"
+#include "lists/EigDatenLogs.h"
+#include "lists/EingabeEditor.h"
+#include "lists/dbEingabe.h"
+#include "projects/dbProject.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/dbQSO.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMouseEvent>
+
+namespace eigdaten_test {
+
+using namespace qdtest;
+using namespace qdlists;
+
+namespace {
+
+// ---------------------------------------------------------------- grips
+
+struct EckeFall
+{
+    int nr;
+    int32_t x, y;
+    TEckeRect erwartet;
+};
+
+TEST(EigDatenEcken, CornerAndEdgeGripsFollowTheRules)
+{
+    const TEckeRect r{100, 50, 100, 50}; // R = 200, B = 100
+    const EckeFall faelle[] = {
+        {1, 120, 56, {112, 56, 100, 50}}, // x follows the ratio, the owner moves
+        {3, 230, 110, {100, 50, 120, 60}},
+        {3, 220, 90, r},                   // across the diagonal: nothing
+        {3, 205, 130, {100, 50, 105, 52}}, // |R - x| smaller: y follows, 2.5 to 2
+        {1, 130, 40, r},
+        {2, 210, 40, {100, 40, 120, 50}}, // equal moves: x follows
+        {4, 90, 110, {80, 50, 100, 60}},
+        {5, 0, 30, {100, 30, 100, 50}},
+        {6, 250, 0, {100, 50, 150, 50}},
+        {7, 0, 120, {100, 50, 100, 70}},
+        {8, 60, 0, {60, 50, 100, 50}},
+    };
+    for (const EckeFall &f : faelle) {
+        const TEckeRect n = eckeUpdateOwner(f.nr, r, f.x, f.y);
+        EXPECT_EQ(n, f.erwartet) << "grip " << f.nr << " at " << f.x << "," << f.y << ": " << n.L
+                                 << "," << n.T << " " << n.W << "x" << n.H;
+    }
+    // No ratio without size: the owner stays.
+    const TEckeRect leer{10, 10, 0, 20};
+    EXPECT_EQ(eckeUpdateOwner(3, leer, 30, 40), leer);
+
+    int32_t x = 0, y = 0;
+    eckePosition(1, r, x, y);
+    EXPECT_EQ(QPoint(x, y), QPoint(90, 40));
+    eckePosition(3, r, x, y);
+    EXPECT_EQ(QPoint(x, y), QPoint(203, 103));
+    eckePosition(5, r, x, y);
+    EXPECT_EQ(QPoint(x, y), QPoint(147, 40));
+    eckePosition(8, r, x, y);
+    EXPECT_EQ(QPoint(x, y), QPoint(90, 72));
+}
+
+// ---------------------------------------------------------------- tables
+
+class EigDatenTest : public TableLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableLayerTest::SetUp();
+        ToSetupDirs &d = *oSetups->getDirs();
+        d.DirLogbuch = dir.path() + "logbuch/";
+        d.DirTemp = dir.path() + "tmp/";
+        QDir().mkpath(d.DirLogbuch);
+        QDir().mkpath(d.DirTemp);
+        qdprojects::startDatProject();
+        alteQuelle = qdprojects::setAktProjectQuelle(nullptr);
+        qdqso::startDatQSO();
+        startDatEingabe();
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+    }
+
+    void TearDown() override
+    {
+        QString offen;
+        oDBFkt->Schliesse_Datenbanken(offen);
+        stopDatEingabe();
+        qdqso::stopDatQSO();
+        qdprojects::setAktProjectQuelle(std::move(alteQuelle));
+        qdprojects::stopDatProject();
+        TableLayerTest::TearDown();
+    }
+
+    static TEingabeElement text(const QString &t, int32_t x = 10)
+    {
+        return TEingabeElement{'T', x, 10, 60, 15, t, 0};
+    }
+    static TEingabeElement feld(const QString &t, int32_t altPos = 0)
+    {
+        return TEingabeElement{'F', 80, 10 * altPos, 100, 21, t, altPos};
+    }
+
+    // A new own data file with the input fields named in felder and one heading label.
+    int32_t neueDatei(const QString &name, const QStringList &felder)
+    {
+        QList<TEingabeElement> el{text(QStringLiteral("Kopf"))};
+        for (const QString &f : felder)
+            el << feld(f);
+        int32_t nr = 0;
+        QString fehler;
+        EXPECT_TRUE(SpeichereEingabe(true, nr, name, el, fehler)) << fehler.toStdString();
+        return nr;
+    }
+
+    void eintrag(int32_t nr, const QStringList &werte)
+    {
+        auto p = eigDatei(nr);
+        ASSERT_TRUE(p);
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        ASSERT_TRUE(SpeicherFelder(*p, q, true, werte));
+    }
+
+    QStringList werteAllerEintraege(int32_t nr)
+    {
+        QStringList r;
+        auto p = eigDatei(nr);
+        if (!p)
+            return r;
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true)) {
+            TLogbuchQd s = q.getRecVx3();
+            QStringList z;
+            for (int k = 1; k <= 3; ++k)
+                z << eigenerWert(s, k);
+            r << z.join('|');
+        }
+        return r;
+    }
+
+    qdprojects::AktProjectQuelle alteQuelle;
+};
+
+TEST_F(EigDatenTest, SavingANewFileNumbersItsFieldsAndSetsItsImportFile)
+{
+    QList<TEingabeElement> el{feld("Name"), text("Titel"), feld("Ort"), text("Fuss"),
+                              feld("Datum")};
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(SpeichereEingabe(true, nr, "Kunden", el, fehler)) << fehler.toStdString();
+    ASSERT_GT(nr, 0);
+    QList<QPair<char, int>> art;
+    QStringList namen;
+    for (const TEingabeFeld &f : eingabeZeilen(nr)) {
+        art << qMakePair(f.Typ, int(f.Pos));
+        namen << f.Caption.str();
+    }
+    // key-2 order: the labels first, then the fields by position
+    EXPECT_EQ(namen, QStringList({"Titel", "Fuss", "Name", "Ort", "Datum"}));
+    EXPECT_EQ(art, (QList<QPair<char, int>>{{'T', 0}, {'T', 0}, {'F', 1}, {'F', 2}, {'F', 3}}));
+
+    auto p = eigDatei(nr);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Name(), QStringLiteral("Kunden"));
+    EXPECT_EQ(p->ImportDatei(), QStringLiteral("QD%1").arg(nr, 6, 10, QLatin1Char('0')));
+    TLLogbuch ll;
+    p->getLL_(ll);
+    EXPECT_EQ(ll.DateiTyp, 6);
+    EXPECT_EQ(ll.LBIndexe, 4);
+    EXPECT_EQ(ll._LBSchluessel[0], 1);
+    EXPECT_EQ(ll._LBSchluessel[2], 3);
+    EXPECT_EQ(ll._LBSchluessel[3], 0);
+}
+
+TEST_F(EigDatenTest, SavingIsRefusedWithoutNameOrWithMoreFieldsThanARecordHolds)
+{
+    int32_t nr = 0;
+    QString fehler;
+    EXPECT_FALSE(SpeichereEingabe(true, nr, "  ", {feld("A")}, fehler));
+    EXPECT_EQ(fehler, QStringLiteral("Kein Name angegeben!"));
+
+    QList<TEingabeElement> viele;
+    for (int i = 1; i <= kMaxEigFelder + 1; ++i)
+        viele << feld(QStringLiteral("F%1").arg(i));
+    EXPECT_FALSE(SpeichereEingabe(true, nr, "Zuviel", viele, fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("höchstens 50"))) << fehler.toStdString();
+    EXPECT_EQ(nr, 0);
+    viele.removeLast();
+    EXPECT_TRUE(SpeichereEingabe(true, nr, "Genau", viele, fehler)) << fehler.toStdString();
+    EXPECT_EQ(eingabeSpaltenNamen(nr).size(), kMaxEigFelder);
+}
+
+TEST_F(EigDatenTest, RemovingAMiddleFieldIsRefusedOnlyWhileTheFileHasRecords)
+{
+    const int32_t a = neueDatei("A", {"Name", "Ort", "Datum"});
+    // without records the middle field may go; the positions close up
+    QString fehler;
+    int32_t nr = a;
+    ASSERT_TRUE(SpeichereEingabe(false, nr, "A", {feld("Name", 1), feld("Datum", 3)}, fehler))
+        << fehler.toStdString();
+    EXPECT_EQ(nr, a);
+    EXPECT_EQ(eingabeSpaltenNamen(a), QStringList({"Name", "Datum"}));
+
+    const int32_t b = neueDatei("B", {"Name", "Ort", "Datum"});
+    eintrag(b, {"Meier", "Bonn", "1.1.2024"});
+    nr = b;
+    EXPECT_FALSE(SpeichereEingabe(false, nr, "B", {feld("Name", 1), feld("Datum", 3)}, fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("bereits Einträge"))) << fehler.toStdString();
+    EXPECT_EQ(eingabeSpaltenNamen(b), QStringList({"Name", "Ort", "Datum"}));
+    // swapping two fields would also move stored values under another heading
+    EXPECT_FALSE(SpeichereEingabe(false, nr, "B",
+                                  {feld("Ort", 2), feld("Name", 1), feld("Datum", 3)}, fehler));
+    // adding at the end, dropping the last field and renaming are fine
+    EXPECT_TRUE(
+        SpeichereEingabe(false, nr, "B2", {feld("Name", 1), feld("Stadt", 2), feld("Neu")}, fehler))
+        << fehler.toStdString();
+    EXPECT_EQ(eingabeSpaltenNamen(b), QStringList({"Name", "Stadt", "Neu"}));
+    EXPECT_EQ(eigDatei(b)->Name(), QStringLiteral("B2"));
+    EXPECT_EQ(werteAllerEintraege(b), QStringList({"Meier|Bonn|1.1.2024"}));
+}
+
+TEST_F(EigDatenTest, DeletingAFileRemovesItsLayoutRecordsAndRowOnly)
+{
+    const int32_t a = neueDatei("Gleich", {"Name"});
+    const int32_t b = neueDatei("Gleich", {"Name", "Ort"});
+    const int32_t c = neueDatei("Andere", {"Call"});
+    eintrag(a, {"eins"});
+    eintrag(b, {"zwei", "Ort"});
+    eintrag(b, {"drei", "Ort"});
+    eintrag(c, {"DL1ABC"});
+    ASSERT_EQ(eigDatenAnzahl(b), 2);
+
+    QString fehler;
+    ASSERT_TRUE(LoescheEigDatei(b, fehler)) << fehler.toStdString();
+    EXPECT_FALSE(eigDatei(b));
+    EXPECT_TRUE(eingabeZeilen(b).isEmpty());
+    // the file of the same name and the neighbour keep everything
+    ASSERT_TRUE(eigDatei(a));
+    EXPECT_EQ(eingabeZeilen(a).size(), 2);
+    EXPECT_EQ(werteAllerEintraege(a), QStringList({"eins||"}));
+    EXPECT_EQ(eingabeSpaltenNamen(c), QStringList({"Call"}));
+    EXPECT_EQ(eigDatenAnzahl(c), 1);
+    // a new file never sees the deleted file's records
+    const int32_t d = neueDatei("Neu", {"X"});
+    EXPECT_EQ(eigDatenAnzahl(d), 0);
+
+    EXPECT_FALSE(LoescheEigDatei(b, fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+}
+
+TEST_F(EigDatenTest, RecordsListHeadingsFieldListAndWidths)
+{
+    const int32_t nr = neueDatei("Liste", {"Name", "Ort", "Datum"});
+    const TEigDatenKopf k = eigDatenKopf(nr);
+    EXPECT_EQ(k.Ueberschrift, QStringLiteral("Name;Ort;Datum;Erstellungsnummer;"));
+    EXPECT_EQ(k.Felder, QStringLiteral("Name:Fe1;Ort:Fe2;Datum:Fe3;Erstellungsnummer:hrowID;"));
+    const int32_t leer = neueDatei("Leer", {});
+    EXPECT_EQ(eigDatenKopf(leer).Ueberschrift, QStringLiteral("Erstellungsnummer;"));
+
+    // 53 grid columns: only 52 widths are stored, the 53rd is neither written nor read
+    QList<int> breiten;
+    for (int i = 1; i <= kMaxEigSpalten + 1; ++i)
+        breiten << 10 + i;
+    ASSERT_TRUE(speichereEigDatenSpaltenbreiten(nr, breiten));
+    auto p = eigDatei(nr);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(eigDatenSpaltenbreite(*p, 1), 11);
+    EXPECT_EQ(eigDatenSpaltenbreite(*p, 52), 62);
+    EXPECT_EQ(eigDatenSpaltenbreite(*p, 53), 0);
+    EXPECT_EQ(eigDatenSpaltenbreite(*p, 0), 0);
+    EXPECT_EQ(p->ImportDatei(), QStringLiteral("QD%1").arg(nr, 6, 10, QLatin1Char('0')));
+}
+
+TEST_F(EigDatenTest, EntrySavesBlanksForEmptyFieldsAndShowsStoredValues)
+{
+    const int32_t nr = neueDatei("Eingabe", {"Name", "Ort", "Datum"});
+    eintrag(nr, {"", "Köln;Dom", ""});
+    EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Köln,Dom| "}));
+
+    auto p = eigDatei(nr);
+    ASSERT_TRUE(p);
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    ASSERT_TRUE(q.Erste(1, eDBLimit1));
+    const QList<TEingabeZeile> z = eingabeZeilenMitWerten(*p, &q);
+    ASSERT_EQ(z.size(), 4);
+    EXPECT_EQ(z[0].Typ, 'T');
+    EXPECT_TRUE(z[0].Wert.isEmpty());
+    EXPECT_EQ(z[1].Caption, QStringLiteral("Name"));
+    EXPECT_EQ(z[1].Wert, QStringLiteral(" "));
+    EXPECT_EQ(z[2].Wert, QStringLiteral("Köln,Dom"));
+    // a new record shows empty fields
+    for (const TEingabeZeile &n : eingabeZeilenMitWerten(*p, nullptr))
+        EXPECT_TRUE(n.Wert.isEmpty());
+
+    // changing the loaded record writes it back in place
+    ASSERT_TRUE(q.Erste(1, eDBLimit1));
+    ASSERT_TRUE(SpeicherFelder(*p, q, false, {"Meier", "Bonn", "heute"}));
+    EXPECT_EQ(werteAllerEintraege(nr), QStringList({"Meier|Bonn|heute"}));
+}
+
+TEST_F(EigDatenTest, ACaptionWithSemicolonDoesNotShiftTheLayout)
+{
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(SpeichereEingabe(true, nr, "Semi",
+                                 {text("Name; Vorname"), feld("Call;Op"), feld("QTH")}, fehler));
+    auto p = eigDatei(nr);
+    ASSERT_TRUE(p);
+    const QList<TEingabeZeile> z = eingabeZeilenMitWerten(*p, nullptr);
+    ASSERT_EQ(z.size(), 3);
+    EXPECT_EQ(z[0].Caption, QStringLiteral("Name; Vorname"));
+    EXPECT_EQ(z[1].Caption, QStringLiteral("Call;Op"));
+    EXPECT_EQ(z[1].Pos, 1);
+    EXPECT_EQ(z[1].Width, 100);
+    EXPECT_EQ(z[2].Pos, 2);
+}
+
+TEST_F(EigDatenTest, ServerModeSavesGoToTheLabelsPrintList)
+{
+    const int32_t nr = neueDatei("Server", {"Call", "Name"});
+    TdbProject label(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    label.Clear();
+    label.setName("Etikett");
+    TLLogbuch ll;
+    label.getLL_(ll);
+    ll.Logbuchprogramm.setStr("Server");
+    ll.DateiTyp = 6;
+    label.setLL(ll);
+    ASSERT_TRUE(label.Add(QString()));
+
+    auto p = eigDatei(nr);
+    ASSERT_TRUE(p);
+    TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    int32_t anzahl = 0;
+    for (const char *call : {"DL1A", "DL2B", "DL3C"}) {
+        ASSERT_TRUE(SpeicherFelder(*p, q, true, {QString::fromLatin1(call), ""}));
+        QString fehler;
+        anzahl = SpeicherAlsDruckQSO(label, q, fehler);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    }
+    EXPECT_EQ(anzahl, 3);
+    // every print-list row carries the field block of its own data record
+    QList<QByteArray> eigene, gedruckt;
+    for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+        eigene << QByteArray(q.getRecVx3().LB, sizeof(TLogbuchQd::LB));
+    TdbQSO druck(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+    for (bool ok = druck.Erste(1, eDBLimit1); ok; ok = druck.Naechste(true, true)) {
+        const TLogbuchQd d = druck.getRecVx3();
+        gedruckt << QByteArray(d.LB, sizeof d.LB);
+        const int null = gedruckt.last().indexOf('\0');
+        EXPECT_EQ(d.LBLaenge, null + 1);
+        EXPECT_EQ(null, 7); // "DLnX" and the blank of the empty name
+    }
+    EXPECT_EQ(gedruckt, eigene);
+}
+
+// Answers every modal form with the action given for it and restores the runner afterwards.
+class Modal
+{
+public:
+    explicit Modal(std::function<int32_t(TqvForm &)> f) : alt(TqvForm::setModalRunner(std::move(f)))
+    {
+    }
+    ~Modal() { TqvForm::setModalRunner(std::move(alt)); }
+
+private:
+    TqvForm::ModalRunner alt;
+};
+
+void maus(QWidget *w, QEvent::Type t, QPoint p)
+{
+    QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                  t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void klick(QWidget *w, QPoint p)
+{
+    maus(w, QEvent::MouseButtonPress, p);
+    maus(w, QEvent::MouseButtonRelease, p);
+}
+
+class EigDatenScreenTest : public EigDatenTest
+{
+protected:
+    // Rows of the label's print list.
+    static int anzahl(TdbProject &label)
+    {
+        TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+        int n = 0;
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            ++n;
+        return n;
+    }
+
+    // A label bound to the own data file name.
+    std::unique_ptr<TdbProject> etikett(const QString &datei)
+    {
+        auto l = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        l->Clear();
+        l->setName("Etikett");
+        TLLogbuch ll;
+        l->getLL_(ll);
+        ll.Logbuchprogramm.setStr(datei);
+        ll.DateiTyp = 6;
+        l->setLL(ll);
+        EXPECT_TRUE(l->Add(QString()));
+        return l;
+    }
+};
+
+TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
+{
+    neueDatei("Server", {"Call", "Name"});
+    auto label = etikett("Server");
+    TLabelFkt labelFkt;
+    TLabelFkt *altFkt = oLabelFkt;
+    oLabelFkt = &labelFkt;
+    struct Lauf
+    {
+        bool vorschau;
+        int spalte, zeile, kopien;
+    };
+    QList<Lauf> laeufe;
+    auto &seam = qdlabel::LabelDruckLauf();
+    std::remove_reference_t<decltype(seam)>::Scoped lauf(
+        seam, [&](const TLabelDruckAuftrag &a, uint8_t &spalte, uint8_t &zeile) {
+            laeufe << Lauf{a.Vorschau, spalte, zeile, a.MaxKopien};
+            spalte = 3;
+            zeile = 4;
+            return true;
+        });
+    QStringList gezeigt;
+    int32_t hauptAnzahl = 0;
+    int druckliste = -1, nachVorschau = -1;
+    Modal m([&](TqvForm &f) -> int32_t {
+        auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+        if (!form)
+            return 2;
+        gezeigt << form->windowTitle();
+        EXPECT_TRUE(form->btnDruck->isVisibleTo(form));
+        QList<TQvEingFeld *> felder = form->felder();
+        EXPECT_EQ(felder.size(), 2);
+        for (const char *call : {"DL1A", "DL2B", "DL3C"}) {
+            felder[0]->setText(QString::fromLatin1(call));
+            form->btnOK->click();
+            EXPECT_TRUE(felder[0]->text().isEmpty());
+        }
+        gezeigt << form->lgespeichert->text();
+        // data typed but not saved: the preview saves it first and keeps the selection
+        felder[1]->setText("Hans");
+        form->eAnzahl->setText("2");
+        form->btnDruckV->click();
+        druckliste = anzahl(*label);
+        gezeigt << form->eSpalte->text() + "/" + form->eZeile->text();
+        form->btnDruck->click();
+        nachVorschau = anzahl(*label);
+        form->btnAbbruch->click();
+        return f.ModalResult();
+    });
+    TEigDatenServer server;
+    server.AnzahlQSO = [&](int32_t n) { hauptAnzahl = n; };
+    TEigDatenEingCtrl c;
+    c.Init(nullptr, 0, nullptr, true, label.get(), &server);
+    EXPECT_FALSE(c.Execute());
+    oLabelFkt = altFkt;
+
+    EXPECT_EQ(gezeigt.value(0), QStringLiteral("Servermode-Eingabe Etikett (Neuer Eintrag)"));
+    EXPECT_EQ(gezeigt.value(1), QStringLiteral("3"));
+    EXPECT_EQ(gezeigt.value(2), QStringLiteral("3/4"));
+    EXPECT_EQ(hauptAnzahl, 4);
+    EXPECT_EQ(druckliste, 4);   // kept by the preview
+    EXPECT_EQ(nachVorschau, 0); // cleared after printing
+    ASSERT_EQ(laeufe.size(), 2);
+    EXPECT_TRUE(laeufe[0].vorschau);
+    EXPECT_EQ(laeufe[0].kopien, 2);
+    EXPECT_EQ(laeufe[0].spalte, 1);
+    EXPECT_FALSE(laeufe[1].vorschau);
+    EXPECT_EQ(laeufe[1].spalte, 3);
+    EXPECT_EQ(laeufe[1].zeile, 4);
+}
+
+TEST_F(EigDatenScreenTest, ServerModeWithoutABoundFileDoesNotOpen)
+{
+    auto label = etikett("Fehlt");
+    bool gezeigt = false;
+    Modal m([&](TqvForm &) -> int32_t {
+        gezeigt = true;
+        return 2;
+    });
+    TEigDatenServer server;
+    TEigDatenEingCtrl c;
+    c.Init(nullptr, 0, nullptr, true, label.get(), &server);
+    EXPECT_FALSE(c.Execute());
+    EXPECT_FALSE(gezeigt);
+    EXPECT_TRUE(c.letzterFehler.contains(QStringLiteral("keine eigene Datendatei")));
+}
+
+TEST_F(EigDatenScreenTest, RecordEntryFromTheListStoresANewRecord)
+{
+    const int32_t nr = neueDatei("Liste", {"Name", "Ort"});
+    Modal m([&](TqvForm &f) -> int32_t {
+        auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+        if (!form)
+            return 2;
+        EXPECT_FALSE(form->btnDruck->isVisibleTo(form));
+        form->felder()[1]->setText("Bonn");
+        form->btnOK->click();
+        return f.ModalResult();
+    });
+    oEigDatenFkt().DateiNr = nr;
+    int32_t ref = 0;
+    EXPECT_TRUE(oEigDatenFkt().Neu(ref, nullptr));
+    EXPECT_GT(ref, 0);
+    EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Bonn|"}));
+    EXPECT_EQ(TEigDatenBrowCtrl::sortListe(nr), QStringList({"Erstellungsnummer", "Name", "Ort"}));
+}
+
+TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)
+{
+    const int32_t a = neueDatei("Gleich", {"Eins"});
+    const int32_t b = neueDatei("Gleich", {"Zwei"});
+    eintrag(a, {"a"});
+    eintrag(b, {"b"});
+    int32_t bearbeitet = 0;
+    QStringList fragen;
+    Modal m([&](TqvForm &f) -> int32_t {
+        if (auto *form = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+            EXPECT_EQ(form->DatList->count(), 2);
+            EXPECT_FALSE(form->btnAuswahlVx4->isVisibleTo(form));
+            EXPECT_EQ(form->btnAbbruchVx4->text(), QStringLiteral("Beenden"));
+            // nothing selected: the commands do nothing
+            form->btnLoeschen->click();
+            EXPECT_EQ(form->DatList->count(), 2);
+            for (int i = 0; i < form->DatList->count(); ++i)
+                if (form->DatList->item(i)->data(Qt::UserRole).toInt() == b)
+                    form->DatList->setCurrentRow(i);
+            form->btnLoeschen->click();
+            EXPECT_EQ(form->DatList->count(), 1);
+            form->DatList->setCurrentRow(0);
+            form->DatListDblClick();
+            return f.ModalResult();
+        }
+        for (auto *l : f.findChildren<QLabel *>())
+            fragen << l->text();
+        auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"));
+        if (ja)
+            ja->click();
+        return f.ModalResult();
+    });
+    TEigDatenLogsCtrl c;
+    c.Init(nullptr, false);
+    c.BearbeiteEigLog = [&](int32_t nr) { bearbeitet = nr; };
+    EXPECT_FALSE(c.Execute());
+    EXPECT_TRUE(fragen.join('|').contains(QStringLiteral("Datei löschen: Gleich ?")))
+        << fragen.join('|').toStdString();
+    EXPECT_FALSE(eigDatei(b));
+    ASSERT_TRUE(eigDatei(a));
+    EXPECT_EQ(werteAllerEintraege(a), QStringList({"a||"}));
+    EXPECT_EQ(bearbeitet, a);
+}
+
+TEST_F(EigDatenScreenTest, FileListTakesAFileOverForTheBinding)
+{
+    const int32_t a = neueDatei("Bindung", {"Call"});
+    Modal m([&](TqvForm &f) -> int32_t {
+        auto *form = dynamic_cast<TEigDatenLogsForm *>(&f);
+        if (!form)
+            return 2;
+        EXPECT_TRUE(form->btnAuswahlVx4->isVisibleTo(form));
+        form->btnAuswahlVx4->click(); // nothing selected
+        EXPECT_EQ(f.ModalResult(), 0);
+        form->DatList->setCurrentRow(0);
+        form->DatListDblClick();
+        return f.ModalResult();
+    });
+    TEigDatenLogsCtrl c;
+    c.Init(nullptr, true);
+    ASSERT_TRUE(c.Execute());
+    EXPECT_EQ(c.DateiNr, a);
+    EXPECT_EQ(c.iName, QStringLiteral("Bindung"));
+    EXPECT_EQ(c.DateiName, QStringLiteral("QD%1").arg(a, 6, 10, QLatin1Char('0')));
+}
+
+TEST_F(EigDatenScreenTest, EditorPlacesTypesMovesAndSavesElements)
+{
+    TEingabeEditor ed(nullptr);
+    ed.NeuModus = true;
+    ed.Ladeeingabe(0);
+    ed.resize(542, 325);
+    ed.show();
+    auto taste = [&](int key, const QString &text = QString(),
+                     Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mod, text);
+        QApplication::sendEvent(&ed, &e);
+    };
+    // two clicks on "Text", one on the sheet: one label; the next click places nothing
+    ed.btnText->click();
+    ed.btnText->click();
+    EXPECT_EQ(ed.EingabeModus, 1);
+    klick(ed.blatt, QPoint(20, 30));
+    klick(ed.blatt, QPoint(20, 80));
+    ASSERT_EQ(ed.blatt->elemente().size(), 1);
+    QWidget *text = ed.blatt->elemente().first();
+    EXPECT_EQ(text->pos(), QPoint(20, 30));
+    // the label is unmarked by the click on the sheet; mark it again by clicking it
+    klick(text, QPoint(1, 1));
+    ASSERT_EQ(ed.blatt->Aktelement(), text);
+    for (int i = 0; i < 4; ++i)
+        taste(Qt::Key_Backspace);
+    taste(Qt::Key_K, "K");
+    taste(Qt::Key_Right);
+    taste(Qt::Key_Down, QString(), Qt::ShiftModifier); // moves nothing
+    EXPECT_EQ(text->pos(), QPoint(22, 30));
+
+    ed.btnFeld->click();
+    klick(ed.blatt, QPoint(100, 30));
+    ed.btnFeld->click();
+    klick(ed.blatt, QPoint(100, 60));
+    ASSERT_EQ(ed.blatt->elemente().size(), 3);
+    // the marked second field: typed text is appended; Delete removes it in a new file
+    taste(Qt::Key_X, "X");
+    EXPECT_EQ(ed.elemente().last().Text, QStringLiteral("EingabefeldX"));
+    taste(Qt::Key_Delete);
+    ASSERT_EQ(ed.blatt->elemente().size(), 2);
+
+    // saving without a name warns and keeps the editor open
+    QStringList meldungen;
+    Modal m([&](TqvForm &f) -> int32_t {
+        for (auto *l : f.findChildren<QLabel *>())
+            meldungen << l->text();
+        f.setModalResult(1);
+        return 1;
+    });
+    ed.btnOKClick();
+    EXPECT_TRUE(meldungen.join('|').contains(QStringLiteral("Kein Name angegeben!")));
+    EXPECT_EQ(ed.ModalResult(), 0);
+    ed.eName->setText("Neu");
+    ed.btnOKClick();
+    EXPECT_EQ(ed.ModalResult(), 1);
+    ASSERT_GT(ed.DateiNr, 0);
+    QStringList zeilen;
+    for (const TEingabeFeld &f : eingabeZeilen(ed.DateiNr))
+        zeilen << QStringLiteral("%1%2 %3 %4,%5")
+                      .arg(QChar::fromLatin1(f.Typ))
+                      .arg(f.Pos)
+                      .arg(f.Caption.str())
+                      .arg(f.Left)
+                      .arg(f.Top);
+    EXPECT_EQ(zeilen, QStringList({"T0 K 22,30", "F1 Eingabefeld 100,30"}));
+
+    // an existing file: Delete leaves an input field, Backspace on blanks removes it
+    TEingabeEditor ed2(nullptr);
+    ed2.NeuModus = false;
+    ed2.Ladeeingabe(ed.DateiNr);
+    ed2.show();
+    EXPECT_EQ(ed2.eName->text(), QStringLiteral("Neu"));
+    ASSERT_EQ(ed2.blatt->elemente().size(), 2);
+    QWidget *feld = ed2.blatt->elemente().last();
+    ed2.blatt->markiere(feld);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&ed2, &del);
+    EXPECT_EQ(ed2.blatt->elemente().size(), 2);
+    static_cast<TQvEingFeld *>(feld)->setText("  ");
+    QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&ed2, &bs);
+    EXPECT_EQ(ed2.blatt->elemente().size(), 1);
+}
+
+} // namespace
+
+} // namespace eigdaten_test
