@@ -1,5 +1,6 @@
 #include "backup/ToolsDruckerFont.h"
 
+#include "backup/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "print/PrintSS.h"
 #include "ui/Grafik.h"
@@ -217,18 +218,7 @@ TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidge
 
     auto *bar = new QHBoxLayout;
     bar->addStretch(1);
-    btnDrucken = new TqvBitBtn(this);
-    btnDrucken->setObjectName(QStringLiteral("btnDrucken"));
-    btnDrucken->setText(Sprachtext(QStringLiteral("&OK")));
-    btnDrucken->setDefault(true);
-    btnDrucken->setModalResult(1);
-    bar->addWidget(btnDrucken);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setText(Sprachtext(QStringLiteral("&Abbrechen")));
-    btnAbbrechen->setCancel(true);
-    btnAbbrechen->setModalResult(2);
-    bar->addWidget(btnAbbrechen);
+    qdbackup::okAbbrechen(this, bar, btnDrucken, "btnDrucken", btnAbbrechen);
     lay->addLayout(bar);
 
     eLinks->setFocus();

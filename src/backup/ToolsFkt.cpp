@@ -8,12 +8,15 @@
 #include "backup/ToolsMemo.h"
 #include "backup/ToolsZeileEing.h"
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "prefix/LocatorRechner.h"
 #include "print/PrintSS.h"
 #include "ui/LayoutBasis.h"
+#include "ui/qvBitBtn.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QSaveFile>
 #include <QStringList>
 #include <exception>
@@ -28,6 +31,23 @@ int32_t aktuelleSetupId()
 QString eigenesCall(bool dateiSicher)
 {
     return oSetups ? oSetups->GetGlobCall(false, dateiSicher) : QString();
+}
+
+void okAbbrechen(QWidget *form, QBoxLayout *bar, TqvBitBtn *&ok, const char *okName,
+                 TqvBitBtn *&abbrechen)
+{
+    ok = new TqvBitBtn(form);
+    ok->setObjectName(QString::fromLatin1(okName));
+    ok->setText(Sprachtext(QStringLiteral("&OK")));
+    ok->setDefault(true);
+    ok->setModalResult(1);
+    bar->addWidget(ok);
+    abbrechen = new TqvBitBtn(form);
+    abbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
+    abbrechen->setText(Sprachtext(QStringLiteral("&Abbrechen")));
+    abbrechen->setCancel(true);
+    abbrechen->setModalResult(2);
+    bar->addWidget(abbrechen);
 }
 
 bool schreibeZeilen(const QString &datei, const QStringList &zeilen)

@@ -3,7 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
+class QWidget;
+class TqvBitBtn;
+
 namespace qdbackup {
+
+// Adds the default button (result 1, objectName okName) and "Abbrechen" (result 2) to a
+// dialog's button row.
+void okAbbrechen(QWidget *form, QBoxLayout *bar, TqvBitBtn *&ok, const char *okName,
+                 TqvBitBtn *&abbrechen);
 
 // The general settings' stamp; 0 before the settings exist.
 int32_t aktuelleSetupId();

@@ -1,5 +1,6 @@
 #include "backup/ToolsZeileEing.h"
 
+#include "backup/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "ui/qvBitBtn.h"
@@ -117,18 +118,7 @@ TToolsZeileEingForm::TToolsZeileEingForm(TToolsZeileEingCtrl &ctrl, QWidget *own
     btnEMailDatei->hide();
     bar->addWidget(btnEMailDatei);
     bar->addStretch(1);
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setText(Sprachtext(QStringLiteral("&OK")));
-    btnOK->setDefault(true);
-    btnOK->setModalResult(1);
-    bar->addWidget(btnOK);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setText(Sprachtext(QStringLiteral("&Abbrechen")));
-    btnAbbrechen->setCancel(true);
-    btnAbbrechen->setModalResult(2);
-    bar->addWidget(btnAbbrechen);
+    qdbackup::okAbbrechen(this, bar, btnOK, "btnOK", btnAbbrechen);
     lay->addLayout(bar);
 
     connect(btnEMailDatei, &QPushButton::clicked, this, [this] { m_ctrl.EMailDatei(); });

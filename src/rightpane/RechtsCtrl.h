@@ -520,6 +520,8 @@ private:
     void fitteZeile(QWidget *zeile);
     // Walk of the areas in the order of the by-variable or by-id operations.
     QList<QWidget *> sichtbarkeitsControls(bool nachID) const;
+    // Shows or enables (sichtbar false) the element of an id and its control.
+    void setzeNachID(int32_t ID, bool v, bool aktualisieren, bool sichtbar);
     bool sperreZeichnen(const QString &caller);
     void entsperreZeichnen(bool genommen, const QString &caller);
     void zeigeTabSeite(QWidget *seite);

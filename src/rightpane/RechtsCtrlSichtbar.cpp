@@ -283,52 +283,36 @@ void TRechtsCtrlInterface::VisibleElement(void *varpointer, bool v)
     }
 }
 
-void TRechtsCtrlInterface::VisibleElementByID(int32_t ID, bool v, bool aktualisieren)
+void TRechtsCtrlInterface::setzeNachID(int32_t ID, bool v, bool aktualisieren, bool sichtbar)
 {
     if (ID < 1)
         return;
-    bool gefunden = false;
     for (QWidget *w : sichtbarkeitsControls(true)) {
-        if (tagVon(w) - 1 != ID || ID >= arr.size())
+        if (tagVon(w) - 1 != ID || ID >= arr.size() || !passtNachID(w, arr[ID]))
             continue;
-        const bool passt = passtNachID(w, arr[ID]);
-        if (!passt)
-            continue;
-        arr[ID].visible = v;
-        w->setVisible(v);
-        gefunden = true;
+        if (sichtbar)
+            w->setVisible(v);
+        else
+            w->setEnabled(v);
         break;
     }
-    if (!gefunden && ID < arr.size())
-        arr[ID].visible = v;
+    // The flag is set whether or not a control shows the element.
+    if (ID < arr.size())
+        (sichtbar ? arr[ID].visible : arr[ID].enabled) = v;
     if (aktualisieren) {
         DatenInForm();
         Layout(0, nullptr);
     }
 }
 
+void TRechtsCtrlInterface::VisibleElementByID(int32_t ID, bool v, bool aktualisieren)
+{
+    setzeNachID(ID, v, aktualisieren, true);
+}
+
 void TRechtsCtrlInterface::EnableElementByID(int32_t ID, bool v, bool aktualisieren)
 {
-    if (ID < 1)
-        return;
-    bool gefunden = false;
-    for (QWidget *w : sichtbarkeitsControls(true)) {
-        if (tagVon(w) - 1 != ID || ID >= arr.size())
-            continue;
-        const bool passt = passtNachID(w, arr[ID]);
-        if (!passt)
-            continue;
-        arr[ID].enabled = v;
-        w->setEnabled(v);
-        gefunden = true;
-        break;
-    }
-    if (!gefunden && ID < arr.size())
-        arr[ID].enabled = v;
-    if (aktualisieren) {
-        DatenInForm();
-        Layout(0, nullptr);
-    }
+    setzeNachID(ID, v, aktualisieren, false);
 }
 
 void TRechtsCtrlInterface::VisibleElementByIDinArr(int32_t ID, bool v, bool vzusatz)

@@ -1,5 +1,6 @@
 // The pane's build run: frames, lazy building of groups and chapters, field controls and the
 // compound controls, checked on the built widget tree.
+#include "rightpane/rechtstest.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsWidgets.h"
@@ -22,13 +23,7 @@
 
 namespace rechtsaufbau_test {
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 // Built controls of interest: those the builder makes; the inner parts of Qt's own composite
 // controls are left out.

@@ -1,5 +1,6 @@
 // Binding element values: variables into the built controls and back, the element behind a
 // control, captions and item lists changed after the build.
+#include "rightpane/rechtstest.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsWidgets.h"
@@ -19,13 +20,7 @@
 
 namespace rechtsbindung_test {
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 class Form : public TqvForm
 {
@@ -45,19 +40,11 @@ protected:
     TRechtsCtrlInterface pane{&form};
 
     void bauen() { pane.Aufbau(-1, nullptr, false); }
-    template <class T> T *mitTag(int tag) const
-    {
-        for (T *w : pane.Form_SplitViewRechtsInner->findChildren<T *>())
-            if (w->property("Tag").toInt() == tag)
-                return w;
-        return nullptr;
-    }
+    template <class T> T *mitTag(int tag) const { return qdrechtstest::mitTag<T>(pane, tag); }
     int32_t element(void *var, enumRechtsCtrlType typ, enumRechtsCtrlFeldTyp feld,
                     const QString &caption, const QString &zusatz = QString())
     {
-        pane.Add(eRechtsCtrlEinstellungenMitte, var, typ, 0, feld, caption, eRechtsCtrlStd,
-                 eRechtsCtrlLayoutStd, true, true, {}, {}, {}, zusatz);
-        return pane.GetLastID();
+        return qdrechtstest::element(pane, var, typ, feld, caption, zusatz);
     }
 };
 

@@ -1,4 +1,5 @@
 // The pane's element list, its colours and hover feedback, and its shell in the size levels.
+#include "rightpane/rechtstest.h"
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
@@ -19,13 +20,7 @@
 namespace rechtsctrl_test {
 
 // A settings object for the test's duration.
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 // A form that counts how often its pane's values were stored.
 class Form : public TqvForm

@@ -1,5 +1,6 @@
 // Layout heights, the refresh/preload/close cycle, the tabs, and showing, hiding and enabling
 // elements after the build.
+#include "rightpane/rechtstest.h"
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
@@ -20,13 +21,7 @@
 
 namespace rechtslayout_test {
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 // A form that declares its elements through a hook and counts its stores.
 class Form : public TqvForm
@@ -77,19 +72,11 @@ protected:
         return pane.dummyLabelZH ? pane.dummyLabelZH->height()
                                  : form.Wert2ScreenX(10, false, eFontFaktorUndef);
     }
-    template <class T> T *mitTag(int tag) const
-    {
-        for (T *w : pane.Form_SplitViewRechtsInner->findChildren<T *>())
-            if (w->property("Tag").toInt() == tag)
-                return w;
-        return nullptr;
-    }
+    template <class T> T *mitTag(int tag) const { return qdrechtstest::mitTag<T>(pane, tag); }
     int32_t element(void *var, enumRechtsCtrlType typ, enumRechtsCtrlFeldTyp feld,
                     const QString &caption, const QString &zusatz = QString())
     {
-        pane.Add(eRechtsCtrlEinstellungenMitte, var, typ, 0, feld, caption, eRechtsCtrlStd,
-                 eRechtsCtrlLayoutStd, true, true, {}, {}, {}, zusatz);
-        return pane.GetLastID();
+        return qdrechtstest::element(pane, var, typ, feld, caption, zusatz);
     }
 };
 

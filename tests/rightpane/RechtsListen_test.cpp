@@ -1,5 +1,6 @@
 // Built lists at work: the double list's take-over, row buttons and auto-scrolling, the edit
 // grid's selectable cells, the window-partition layout, popup items and the structure dump.
+#include "rightpane/rechtstest.h"
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
@@ -21,13 +22,7 @@
 
 namespace rechtslisten_test {
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 class Form : public TqvForm
 {

@@ -1,4 +1,5 @@
 // Group pages and the back arrow, group-only elements, chapters, and the expert switch.
+#include "rightpane/rechtstest.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsWidgets.h"
@@ -13,13 +14,7 @@
 
 namespace rechtsnavigation_test {
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 class Form : public TqvForm
 {

@@ -1,4 +1,5 @@
 // Entry texts and their parsing, the recent-settings list in the registry, and the search run.
+#include "rightpane/rechtstest.h"
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
 #include "platform/registry.h"
@@ -16,13 +17,7 @@ namespace rechtssuche_test {
 
 using qdplatform::Registry;
 
-struct MitSetups
-{
-    std::unique_ptr<ToSetups> setups = std::make_unique<ToSetups>();
-    ToSetups *vorher = oSetups;
-    MitSetups() { oSetups = setups.get(); }
-    ~MitSetups() { oSetups = vorher; }
-};
+using qdrechtstest::MitSetups;
 
 class Form : public TqvForm
 {
