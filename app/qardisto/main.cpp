@@ -1,12 +1,11 @@
 #include "shell/QardistoMain.h"
-#include "web/browser/Webbrow.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
-    // The embedded browser shares OpenGL contexts; this must precede the application object.
+    // The embedded browser, loaded on its first use, shares OpenGL contexts; this must precede
+    // the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebbrowEinrichten();
     return qardistoMain(argc, argv);
 }

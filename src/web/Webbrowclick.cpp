@@ -1,8 +1,97 @@
 #include "web/Webbrowclick.h"
 
-qdbase::Seam<TqvWebbrowSchnitt *(QWidget *owner)> &WebbrowFabrik()
+#include "base/ssMeldung.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The module's factory once it is loaded; empty while not loaded or after a failed load.
+struct TWebbrowModul
 {
-    static qdbase::Seam<TqvWebbrowSchnitt *(QWidget * owner)> s(
-        [](QWidget *) -> TqvWebbrowSchnitt * { return nullptr; });
+    bool versucht = false;
+    TWebbrowFabrik fabrik;
+};
+
+TWebbrowModul &webbrowModul()
+{
+    static TWebbrowModul m;
+    return m;
+}
+
+} // namespace
+
+QStringList WebbrowModulOrdner()
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    return {bin, QDir::cleanPath(bin + QStringLiteral("/../lib/qardisto"))};
+}
+
+bool WebbrowModulLaden(const QStringList &ordner, TWebbrowFabrik &fabrik, QString &fehler)
+{
+    const QString name = QString::fromLatin1(WebbrowModulDatei);
+    QString pfad;
+    for (const QString &o : ordner) {
+        const QFileInfo fi(QDir(o).filePath(name));
+        if (fi.isFile()) {
+            pfad = fi.absoluteFilePath();
+            break;
+        }
+    }
+    if (pfad.isEmpty()) {
+        fehler = QStringLiteral("%1 fehlt (gesucht in: %2).")
+                     .arg(name, ordner.join(QStringLiteral(", ")));
+        return false;
+    }
+    // Kept loaded for the rest of the run: Qt WebEngine cannot be unloaded. All symbols are
+    // resolved now, so that a missing one fails here and not at its first call.
+    auto lib = std::make_unique<QLibrary>(pfad);
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!lib->load()) {
+        fehler = QStringLiteral("%1 (%2)").arg(pfad, lib->errorString());
+        return false;
+    }
+    // Never destroyed: at exit Qt's library registry may be gone before this.
+    static auto *geladen = new std::vector<std::unique_ptr<QLibrary>>;
+    geladen->push_back(std::move(lib));
+    const auto einstieg =
+        reinterpret_cast<TWebbrowEinstieg>(geladen->back()->resolve(WebbrowEinstiegName));
+    if (!einstieg) {
+        fehler = QStringLiteral("%1 enthält die Funktion %2 nicht.")
+                     .arg(pfad, QString::fromLatin1(WebbrowEinstiegName));
+        return false;
+    }
+    einstieg(fabrik);
+    if (!fabrik) {
+        fehler = QStringLiteral("%1 hat keinen Browser eingerichtet.").arg(pfad);
+        return false;
+    }
+    return true;
+}
+
+TWebbrowFabrik &WebbrowFabrik()
+{
+    static TWebbrowFabrik s([](QWidget *owner) -> TqvWebbrowSchnitt * {
+        TWebbrowModul &m = webbrowModul();
+        if (!m.versucht) {
+            m.versucht = true;
+            QString fehler;
+            if (!WebbrowModulLaden(WebbrowModulOrdner(), m.fabrik, fehler)) {
+                m.fabrik = TWebbrowFabrik();
+                qdbase::zeigeMeldung(
+                    qdbase::MeldungArt::Fehler,
+                    QStringLiteral("Der eingebaute Browser konnte nicht geladen werden: ") +
+                        fehler);
+            }
+        }
+        return m.fabrik ? m.fabrik(owner) : nullptr;
+    });
     return s;
 }

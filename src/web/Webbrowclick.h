@@ -1,8 +1,10 @@
 #pragma once
 // What the program knows of the embedded browser panel without linking the browser engine:
-// the look-up steps, the small interface the screens call, and the factory that the program
-// installs at start. Without a factory (tests, a build without the browser) no panel exists.
+// the look-up steps, the small interface the screens call, and the factory that loads the
+// browser module on its first use. Without the module no panel exists.
 #include "base/Seam.h"
+
+#include <QtContainerFwd>
 
 #include <cstdint>
 
@@ -57,4 +59,21 @@ public:
 };
 
 // Creates a panel whose Qt parent is owner (which owns it); nullptr without a browser.
-qdbase::Seam<TqvWebbrowSchnitt *(QWidget *owner)> &WebbrowFabrik();
+using TWebbrowFabrik = qdbase::Seam<TqvWebbrowSchnitt *(QWidget *owner)>;
+
+// The program's factory. Its first call loads the browser module (the panel and Qt WebEngine,
+// kept out of the program's start) and takes its factory; when that fails it says so once and
+// every call answers nullptr. Tests replace it for a scope.
+TWebbrowFabrik &WebbrowFabrik();
+
+// The module's one entry function, named WebbrowEinstiegName: installs the panel in fabrik.
+using TWebbrowEinstieg = void (*)(TWebbrowFabrik &fabrik);
+inline constexpr char WebbrowEinstiegName[] = "qdWebbrowEinrichten";
+inline constexpr char WebbrowModulDatei[] = "libqdbrowser.so";
+
+// Where the module is looked for: beside the program, then in the installation's lib/qardisto.
+QStringList WebbrowModulOrdner();
+
+// Loads the module from the first of ordner that holds it and lets it install its panel in
+// fabrik; false with the reason (German) in fehler.
+bool WebbrowModulLaden(const QStringList &ordner, TWebbrowFabrik &fabrik, QString &fehler);

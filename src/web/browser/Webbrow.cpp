@@ -738,9 +738,14 @@ QD_ENABLE(Btnzurueck, sZurueck)
 QD_ENABLE(eWebbrowser, sEWebbrowser)
 #undef QD_ENABLE
 
-void WebbrowEinrichten()
+void qdWebbrowEinrichten(TWebbrowFabrik &fabrik)
 {
-    WebbrowFabrik().set([](QWidget *owner) -> TqvWebbrowSchnitt * {
+    fabrik.set([](QWidget *owner) -> TqvWebbrowSchnitt * {
         return new TqvWebbrow(owner); // owned by owner
     });
+}
+
+void WebbrowEinrichten()
+{
+    qdWebbrowEinrichten(WebbrowFabrik());
 }

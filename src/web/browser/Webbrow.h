@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 class QAction;
 class QComboBox;
@@ -255,5 +256,9 @@ private:
     QMenu *m_favoriten = nullptr;
 };
 
-// Installs the panel as the program's browser factory (WebbrowFabrik).
+// The module's entry function (WebbrowEinstiegName): installs the panel in fabrik.
+extern "C" Q_DECL_EXPORT void qdWebbrowEinrichten(TWebbrowFabrik &fabrik);
+static_assert(std::is_same_v<decltype(&qdWebbrowEinrichten), TWebbrowEinstieg>);
+
+// Installs the panel as the program's factory (WebbrowFabrik), for programs that link it.
 void WebbrowEinrichten();

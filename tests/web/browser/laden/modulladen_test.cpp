@@ -1,0 +1,107 @@
+// The browser module loaded as the program loads it: through WebbrowModulLaden, without
+// linking the panel or Qt WebEngine into this test program.
+#include "base/ssMeldung.h"
+#include "web/Webbrowclick.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace qdwebbrowladentest {
+
+// As in the program's main: Qt WebEngine loaded later needs shared OpenGL contexts, set before
+// the application object (which the shared test main makes).
+const bool glGeteilt = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+bool webEngineGemappt()
+{
+    QFile f(QStringLiteral("/proc/self/maps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
+{
+    EXPECT_FALSE(webEngineGemappt()) << "Qt WebEngine is mapped before the module is loaded";
+    TWebbrowFabrik fabrik;
+    QString fehler;
+    // The first folder lacks the module: the search goes on to the next one.
+    const QStringList ordner = {QStringLiteral("/gibt/es/nicht"),
+                                QStringLiteral(QD_BROWSER_MODUL_ORDNER)};
+    ASSERT_TRUE(WebbrowModulLaden(ordner, fabrik, fehler)) << fehler.toStdString();
+    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_TRUE(webEngineGemappt());
+
+    QWidget owner;
+    TqvWebbrowSchnitt *p = fabrik(&owner);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->Widget(), nullptr);
+    EXPECT_EQ(p->Widget()->parentWidget(), &owner);
+    EXPECT_STREQ(p->Widget()->metaObject()->className(), "TqvWebbrow");
+    // The panel works on the program's own settings and widgets (symbols from this program).
+    p->SetShowTitel(false);
+    p->SetShowButtons(true);
+    // A second load finds the module already loaded and installs again.
+    TWebbrowFabrik zweite;
+    ASSERT_TRUE(WebbrowModulLaden(ordner, zweite, fehler)) << fehler.toStdString();
+    EXPECT_NE(zweite(&owner), nullptr);
+}
+
+TEST(WebbrowModul, FailuresNameTheCause)
+{
+    QTemporaryDir leer;
+    QTemporaryDir kaputt;
+    ASSERT_TRUE(leer.isValid() && kaputt.isValid());
+    QFile f(QDir(kaputt.path()).filePath(QString::fromLatin1(WebbrowModulDatei)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein ELF");
+    f.close();
+
+    struct Fall
+    {
+        QStringList ordner;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {{}, QStringLiteral("libqdbrowser.so fehlt")},
+        {{leer.path()}, leer.path()},
+        {{leer.path(), kaputt.path()}, f.fileName()},
+    };
+    for (const Fall &c : faelle) {
+        TWebbrowFabrik fabrik;
+        QString fehler;
+        EXPECT_FALSE(WebbrowModulLaden(c.ordner, fabrik, fehler)) << c.erwartet.toStdString();
+        EXPECT_TRUE(fehler.contains(c.erwartet)) << fehler.toStdString();
+        EXPECT_FALSE(static_cast<bool>(fabrik));
+    }
+}
+
+TEST(WebbrowFabrik, MissingModuleIsReportedOnceAndGivesNoPanel)
+{
+    // Beside this test program there is no module, nor in ../lib/qardisto.
+    QStringList meldungen;
+    auto alt = qdbase::setzeMeldungAnzeige([&](qdbase::MeldungArt, const QString &t) {
+        meldungen << t;
+        return false;
+    });
+    QWidget owner;
+    EXPECT_EQ(WebbrowFabrik()(&owner), nullptr);
+    EXPECT_EQ(WebbrowFabrik()(&owner), nullptr);
+    qdbase::setzeMeldungAnzeige(alt);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral(
+        "Der eingebaute Browser konnte nicht geladen werden: libqdbrowser.so fehlt")))
+        << meldungen[0].toStdString();
+    EXPECT_TRUE(owner.children().isEmpty());
+}
+
+} // namespace qdwebbrowladentest
