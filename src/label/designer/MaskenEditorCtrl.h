@@ -7,6 +7,7 @@
 #include "shell/HauptWinDienste.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtCore/qnamespace.h>
 #include <memory>
 
@@ -108,10 +109,57 @@ public:
     void LoescheMarkierung();
     // Deletes the current element, else every element of the multi-selection.
     void Loeschen();
+    // True when no multi-selection marker exists.
+    bool MarkierungAus() const;
+    // A marker over the whole sheet collects every element; none is left for fewer than two.
+    void MarkiereAlles();
+    void DemarkiereElemente();
+    TQvShape *FindeClickElement(int32_t x, int32_t y, bool Ctrl);
+
+    // ---- clipboard (the controller's own, not the desktop's) and copies
+    void LoescheZwischenablage();
+    // The current element or the marker's elements into the clipboard; MitLoeschen cuts.
+    void CreateDupAktElement(bool MitLoeschen);
+    void Kopieren();
+    void Ausschneiden();
+    // Pastes the clipboard at its own position; the clipboard keeps its entry.
+    void Einfuegen();
+    void Duplizieren();
+    // was eNeuEingabeEinfuegenObjekt pastes the clipboard, anything else duplicates.
+    void EinfuegenObjekt(enumNeuEingabe was, int32_t x, int32_t y);
+
+    // ---- z-order, symbols, print conditions, guide lines
+    void Nachhinten();
+    void Nachvorne();
+    void EinsNachHinten();
+    void EinsNachVorne();
+    // The current symbol's members become free, unlocked elements of the sheet.
+    void SymbolAufloesen(TQvBlatt &blatt);
+    // The print-condition dialog of the current element; was is the tab (0 to 3).
+    void ZeigeOptionen(TQvBlatt &blatt, uint8_t was);
+    // Toggles the guide lines; returns the new state for the menu's check mark.
+    bool HilfslinienAnzeigen(TQvBlatt &blatt);
+    void ErstelleHilfslinieVertikal(TQvBlatt &blatt);
+    void ErstelleHilfslinieHorizontal(TQvBlatt &blatt);
+    // The grid and editor options dialog; on OK the sheet and the editor settings take its
+    // values.
+    void EingabeGitter();
+    void SperreAutos(bool b);
+    bool Mit_AutoDSNummer() const;
+
     // Moves the current element, else the multi-selection, by pixels.
     void VerschiebeAktElement(int32_t dx, int32_t dy);
     // A released key of the editor; Key becomes 0 when the release ended an arrow-key move.
     void AllKeyUp(TQvBlatt &blatt, int &Key, Qt::KeyboardModifiers Shift);
+
+    // ---- placeholders
+    // Opens or closes the placeholder list; an empty list is filled from the label's fields
+    // when it opens.
+    void PlatzhalterEingabe(QStringList &Platzhalterliste);
+    // A placeholder for the list entry at the index, at sheet pixel (x, y); none for an
+    // index below 0.
+    TQvShape *CreatePlatzhalter(int32_t x, int32_t y, const QStringList &Platzhalterliste,
+                                int32_t Platzhalterlisteitemindex);
 
     // ---- property panel: whole records
     void DatenAusForm(TMaskenEditorDatenRec &aRec);

@@ -443,7 +443,7 @@ void TMaskenEditorqd4::baue()
     mmAnzeigen = hilfs->addAction(Sprachtext(QStringLiteral("  Anzeigen")));
     mmAnzeigen->setCheckable(true);
     connect(mmAnzeigen, &QAction::triggered, this, [this](bool an) {
-        blatt_->Hilfslinien = an;
+        blatt_->Hilfslinien = !an; // SetHilfslinien toggles
         blatt_->SetHilfslinien();
         BlattAnsicht->update();
     });
@@ -504,7 +504,7 @@ void TMaskenEditorqd4::leseEinstellungen()
         if (lab.meFadenkreuz)
             mmFadenkreuzClick();
     }
-    blatt_->Hilfslinien = true;
+    blatt_->Hilfslinien = false; // toggled on
     blatt_->SetHilfslinien();
     mmAnzeigen->setChecked(true);
     if (lab.meGitter && lab.meGitterW > 0) {

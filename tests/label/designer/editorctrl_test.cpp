@@ -3,6 +3,8 @@
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/designer/BlattBearbeitung.h"
+#include "label/designer/LabelGitterOptionenEing.h"
+#include "label/designer/MaskenOptionen.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -13,11 +15,23 @@
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvMark.h"
 #include "label/elements/QvPLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvSymbol.h"
 #include "ui/qvEdit.h"
+#include "support/modal_runner.h"
+#include "data/oSetups.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -656,6 +670,283 @@ TEST_F(EditorCtrl, VerschiebenDesAktuellenElements)
     EXPECT_TRUE(VerschiebeAktElement(*blatt, 12, 7));
     EXPECT_EQ(r->Left(), l + 12);
     EXPECT_EQ(r->Top(), t + 7);
+}
+
+// ---------------------------------------------------------------- editing commands
+
+TEST_F(EditorCtrl, AllesMarkierenBrauchtZweiElemente)
+{
+    ctrl->MarkiereAlles();
+    EXPECT_TRUE(ctrl->MarkierungAus());
+
+    TQvShape *a = zeichne(eNeuEingabeFormRechteck, 60, 60);
+    ASSERT_NE(a, nullptr);
+    ctrl->SetAktElement();
+    ctrl->MarkiereAlles();
+    EXPECT_TRUE(ctrl->MarkierungAus());
+    EXPECT_EQ(blatt->Aktelement(), a);
+
+    TQvShape *b = zeichne(eNeuEingabeFormRechteck, 200, 60);
+    ASSERT_NE(b, nullptr);
+    ctrl->SetAktElement();
+    ctrl->MarkiereAlles();
+    ASSERT_FALSE(ctrl->MarkierungAus());
+    EXPECT_EQ(blatt->Markierung()->MarkerList.size(), 2u);
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeMarkierung);
+    EXPECT_EQ(blatt->Aktelement(), nullptr);
+}
+
+TEST_F(EditorCtrl, AusschneidenUndZweimalEinfuegen)
+{
+    ctrl->Einfuegen(); // empty clipboard: nothing
+    EXPECT_EQ(anzahl<TqvRect>(), 0);
+    ASSERT_NE(zeichne(eNeuEingabeFormRechteck, 60, 60), nullptr);
+    ctrl->SetAktElement();
+    ASSERT_EQ(anzahl<TqvRect>(), 1);
+    ctrl->Ausschneiden();
+    EXPECT_EQ(anzahl<TqvRect>(), 0);
+    ASSERT_NE(ctrl->Zwischenablage, nullptr);
+    ctrl->Einfuegen();
+    ctrl->Einfuegen();
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+    EXPECT_NE(ctrl->Zwischenablage, nullptr);
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+
+    // Copying leaves the sheet as it is; the copy pastes like the cut one.
+    ctrl->Kopieren();
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+    ASSERT_NE(ctrl->Zwischenablage, nullptr);
+    ctrl->Einfuegen();
+    EXPECT_EQ(anzahl<TqvRect>(), 3);
+}
+
+TEST_F(EditorCtrl, MarkierungDuplizieren)
+{
+    zeichne(eNeuEingabeFormRechteck, 60, 60);
+    zeichne(eNeuEingabeFormRechteck, 200, 60);
+    ctrl->SetAktElement();
+    ctrl->MarkiereAlles();
+    ASSERT_FALSE(ctrl->MarkierungAus());
+    const std::vector<TQvShape *> alt = blatt->Markierung()->MarkerList;
+    ctrl->Duplizieren();
+    EXPECT_EQ(anzahl<TqvRect>(), 4);
+    ASSERT_FALSE(ctrl->MarkierungAus());
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeMarkierung);
+    ASSERT_EQ(blatt->Markierung()->MarkerList.size(), 2u);
+    for (TQvShape *e : blatt->Markierung()->MarkerList)
+        EXPECT_EQ(std::count(alt.begin(), alt.end(), e), 0);
+
+    // Deleting the group takes both copies and ends the multi-selection.
+    ctrl->Loeschen();
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+    EXPECT_TRUE(ctrl->MarkierungAus());
+}
+
+TEST_F(EditorCtrl, SymbolLoeschenOderAufloesen)
+{
+    TQvSymbol *s = symbol();
+    s->SetMarkiert(true);
+    ctrl->Loeschen();
+    EXPECT_EQ(anzahl<TQvSymbol>(), 0);
+    EXPECT_EQ(anzahl<TqvRect>(), 0);
+
+    s = symbol();
+    s->SetMarkiert(true);
+    ctrl->SymbolAufloesen(*blatt);
+    EXPECT_EQ(anzahl<TQvSymbol>(), 0);
+    ASSERT_EQ(anzahl<TqvRect>(), 2);
+    for (int32_t i = 0; i < blatt->Elemente.Count(); ++i) {
+        EXPECT_FALSE(blatt->Elemente.At(i)->gesperrt);
+        EXPECT_EQ(blatt->Elemente.At(i)->parentsymbol, nullptr);
+    }
+    // Anything but a symbol stays.
+    blatt->Elemente.At(0)->SetMarkiert(true);
+    ctrl->SymbolAufloesen(*blatt);
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+}
+
+TEST_F(EditorCtrl, ReihenfolgeUndHilfslinien)
+{
+    TQvShape *a = zeichne(eNeuEingabeFormRechteck, 60, 60);
+    TQvShape *b = zeichne(eNeuEingabeFormRechteck, 200, 60);
+    ASSERT_EQ(blatt->Elemente.At(1), b);
+    ctrl->SetAktElement();
+    a->SetMarkiert(true);
+    ctrl->Nachvorne();
+    EXPECT_EQ(blatt->Elemente.At(1), a);
+    ctrl->EinsNachHinten();
+    EXPECT_EQ(blatt->Elemente.At(0), a);
+
+    blatt->Hilfslinien = false;
+    ctrl->ErstelleHilfslinieVertikal(*blatt);
+    EXPECT_TRUE(blatt->Hilfslinien);
+    ctrl->ErstelleHilfslinieHorizontal(*blatt);
+    ASSERT_EQ(anzahl<TQvHilfsLinie>(), 2);
+    auto *v = dynamic_cast<TQvHilfsLinie *>(blatt->Elemente.At(blatt->Elemente.Count() - 2));
+    auto *h = dynamic_cast<TQvHilfsLinie *>(blatt->Elemente.At(blatt->Elemente.Count() - 1));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NE(v->horiz, TQvHilfsLinie::kHorizontal);
+    EXPECT_EQ(h->horiz, TQvHilfsLinie::kHorizontal);
+    EXPECT_FALSE(ctrl->HilfslinienAnzeigen(*blatt));
+    EXPECT_FALSE(blatt->Hilfslinien);
+}
+
+// ---------------------------------------------------------------- placeholders
+
+TEST_F(EditorCtrl, PlatzhalterlisteDesStandardformats)
+{
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypStandard;
+    LL.IstNichtLogbuch = 0;
+    label->setLL(LL);
+    const auto name = [&](int32_t n) {
+        return label->GlobCNr2Feldname(n, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+    };
+    ASSERT_FALSE(name(1).isEmpty());
+    ASSERT_FALSE(name(23).isEmpty()); // a left-out column that has a name
+
+    QStringList liste;
+    if (ctrl->Platzhalter_getVisible())
+        ctrl->Platzhalter_setVisible(false);
+    ctrl->PlatzhalterEingabe(liste);
+    ASSERT_TRUE(ctrl->Platzhalter_getVisible());
+    ASSERT_GT(liste.size(), 30);
+    EXPECT_EQ(liste.first(), QStringLiteral("wichtig"));
+    const int bureau = int(liste.indexOf(QStringLiteral("__Bureau__")));
+    ASSERT_GT(bureau, 1);
+    EXPECT_EQ(liste[bureau + 1], QStringLiteral("weitere"));
+    EXPECT_EQ(liste.last(), QStringLiteral("__EigStation3__"));
+
+    // Important group: names of the important columns, in name order.
+    const QList<int32_t> wichtig = {3, 1, 28, 16, 18, 17, 30, 2, 36};
+    QStringList gruppe;
+    for (int i = 1; i < bureau; ++i) {
+        gruppe << liste[i].left(100).trimmed();
+        EXPECT_EQ(liste[i].size() > 100, true) << i;
+    }
+    for (const QString &g : gruppe) {
+        bool gefunden = false;
+        for (int32_t n : wichtig)
+            gefunden = gefunden || name(n) == g;
+        EXPECT_TRUE(gefunden) << g.toStdString();
+    }
+    QStringList sortiert = gruppe;
+    std::stable_sort(sortiert.begin(), sortiert.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(gruppe, sortiert);
+
+    // Date parts follow "weitere" with the date field's position; left-out columns are absent.
+    const QString jahr = liste[bureau + 4];
+    ASSERT_TRUE(jahr.startsWith(QStringLiteral("Datum (nur Jahr)")));
+    for (const QString &e : liste)
+        EXPECT_NE(e.left(100).trimmed(), name(23));
+
+    TQvShape *ph = ctrl->CreatePlatzhalter(50, 50, liste, bureau + 4);
+    auto *p = dynamic_cast<TQvPlatzhalter *>(ph);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("yyyy"));
+    EXPECT_EQ(p->phFeldIndex, 1);
+    EXPECT_EQ(p->Tag, 1001);
+    // A field after the left-out columns keeps its global column number.
+    int idx = -1;
+    for (int i = bureau + 5; i < liste.size(); ++i)
+        if (liste[i].left(100).trimmed() == name(59))
+            idx = i;
+    ASSERT_GE(idx, 0);
+    p = dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, 80, liste, idx));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFeldIndex, 59);
+    const int eig = int(liste.indexOf(QStringLiteral("__EigCALL__")));
+    p = dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, 110, liste, eig));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("__EigCALL__"));
+    EXPECT_EQ(ctrl->CreatePlatzhalter(50, 50, liste, -1), nullptr);
+
+    // A second column of an important field's name stays among the further ones.
+    ASSERT_EQ(name(44), name(28));
+    EXPECT_EQ(gruppe.count(name(28)), 1);
+    int weitereUtc = 0;
+    for (int i = bureau + 2; i < liste.size(); ++i)
+        weitereUtc += liste[i].left(100).trimmed() == name(44);
+    EXPECT_EQ(weitereUtc, 1);
+
+    // Opening while visible closes and leaves the list alone.
+    const QStringList vorher = liste;
+    ctrl->PlatzhalterEingabe(liste);
+    EXPECT_FALSE(ctrl->Platzhalter_getVisible());
+    EXPECT_EQ(liste, vorher);
+}
+
+TEST_F(EditorCtrl, GitterdialogUebernimmtWerte)
+{
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.MitAutoDSNummer = 0;
+    lab.RSTrErsetzung = 0;
+    lab.MEAbfrageBeiStart = 0;
+    oSetups->setLabels(lab);
+    blatt->LabelBlatt.Gitterabstand = 5;
+    blatt->LabelBlatt.FGitter = false;
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto &d = static_cast<TLabelGitterOptionenEingForm &>(f);
+            EXPECT_EQ(d.eAbstand->text(), QStringLiteral("5"));
+            d.eGitter->setChecked(true);
+            d.eGitterAus->setChecked(true);
+            d.eAbstand->setText(QStringLiteral("2,5"));
+            d.eAusrUnten->click();
+            d.eDSnummerauto->setChecked(true);
+            d.eRSTrErsetzung->setChecked(true);
+            d.radioMEAbfrageBeiStart->button(2)->click();
+            d.btnOK->click();
+        });
+        ctrl->EingabeGitter();
+    }
+    EXPECT_TRUE(blatt->LabelBlatt.FGitter);
+    EXPECT_TRUE(blatt->Gitterausrichtung);
+    EXPECT_DOUBLE_EQ(blatt->LabelBlatt.Gitterabstand, 2.5);
+    EXPECT_TRUE(blatt->AusrUnten);
+    EXPECT_FALSE(blatt->AusrOben);
+    EXPECT_EQ(oSetups->getLabels()->MitAutoDSNummer, 255);
+    EXPECT_EQ(oSetups->getLabels()->RSTrErsetzung, 255);
+    EXPECT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 2);
+    EXPECT_TRUE(ctrl->Mit_AutoDSNummer());
+
+    // Cancel changes nothing.
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto &d = static_cast<TLabelGitterOptionenEingForm &>(f);
+            d.eGitter->setChecked(false);
+            d.btnAbbrechen->click();
+        });
+        ctrl->EingabeGitter();
+    }
+    EXPECT_TRUE(blatt->LabelBlatt.FGitter);
+}
+
+TEST_F(EditorCtrl, DruckbedingungenDesAktuellenElements)
+{
+    TQvShape *r = zeichne(eNeuEingabeFormRechteck, 60, 60);
+    ASSERT_NE(r, nullptr);
+    ctrl->SetAktElement();
+    r->SetMarkiert(true);
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto &d = static_cast<TLabelMaskenOptionenFormVX4 &>(f);
+        EXPECT_EQ(d.pages->currentIndex(), 1);
+        auto &s = d.seiten[1];
+        s.btnNeu->click();
+        s.Feld->setCurrentIndex(s.Feld->count() - 1);
+        s.Op->setCurrentIndex(4);
+        s.btnUebernahme->click();
+        d.btnendevx4->click();
+    });
+    ctrl->ZeigeOptionen(*blatt, 2);
+    EXPECT_EQ(antwort.calls, 1);
+    ASSERT_EQ(r->NichtwennListe.size(), 1u);
+    EXPECT_EQ(r->NichtwennListe[0].Feld(), 99);
+    EXPECT_EQ(r->NichtwennListe[0].Operator(), 4);
 }
 
 } // namespace editorctrl_test

@@ -1,0 +1,272 @@
+// The editor's editing commands: multi-selection, clipboard, delete helpers, z-order,
+// dissolving symbols, print conditions and guide lines.
+#include "data/oSetups.h"
+#include "label/designer/BlattBearbeitung.h"
+#include "label/designer/LabelGitterOptionenEing.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/MaskenOptionen.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvHilfsLinie.h"
+#include "label/elements/QvMark.h"
+#include "label/elements/QvSymbol.h"
+
+namespace qdlabel {
+
+namespace {
+
+// The marker of select-all covers the whole sheet.
+constexpr int32_t kMarkerGanzesBlatt = 10000;
+
+} // namespace
+
+bool TLabelMaskenEditorCtrl::MarkierungAus() const
+{
+    TQvBlatt *blatt = Blattcontainer();
+    return !blatt || !blatt->Markierung();
+}
+
+void TLabelMaskenEditorCtrl::MarkiereAlles()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    LoescheMarkierung();
+    TqvMark *m = blatt->NeueMarkierung(0, 0);
+    m->_InitEcken();
+    m->SetMarkiert(true);
+    m->_EnableEcken(false);
+    m->SetCBounds(0, 0, kMarkerGanzesBlatt, kMarkerGanzesBlatt);
+    NeuEingabe = eNeuEingabeMarkierung;
+    switch (m->SetzeMarker()) {
+    case 0:
+        LoescheMarkierung();
+        break;
+    case 1:
+        m->_EnableEcken(true);
+        break;
+    default:
+        break;
+    }
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::DemarkiereElemente()
+{
+    if (TQvBlatt *blatt = Blattcontainer())
+        qdlabel::DemarkiereElemente(*blatt);
+}
+
+TQvShape *TLabelMaskenEditorCtrl::FindeClickElement(int32_t x, int32_t y, bool Ctrl)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    return blatt ? qdlabel::FindeClickElement(*blatt, x, y, Ctrl) : nullptr;
+}
+
+void TLabelMaskenEditorCtrl::LoescheZwischenablage()
+{
+    Zwischenablage.reset();
+}
+
+void TLabelMaskenEditorCtrl::CreateDupAktElement(bool MitLoeschen)
+{
+    LoescheZwischenablage();
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    if (MitLoeschen && blatt->Aktelement() && Panel.Objekt == blatt->Aktelement())
+        Panel.Objekt = nullptr;
+    Zwischenablage = CreateDupVonAktElement(*blatt, MitLoeschen);
+    if (MitLoeschen) {
+        Panel.Objekt = nullptr;
+        LoescheMarkierung();
+    }
+}
+
+void TLabelMaskenEditorCtrl::Kopieren()
+{
+    CreateDupAktElement(false);
+}
+
+void TLabelMaskenEditorCtrl::Ausschneiden()
+{
+    CreateDupAktElement(true);
+    SetGeaendertVermerk(true);
+    SaveUndo();
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::Einfuegen()
+{
+    if (!Zwischenablage)
+        return;
+    NeuEingabe = eNeuEingabeEinfuegenObjekt;
+    int32_t x = Zwischenablage->GruppeLeft, y = Zwischenablage->GruppeTop;
+    if (!Zwischenablage->IstGruppe() && Zwischenablage->Element) {
+        x = Zwischenablage->Element->Left();
+        y = Zwischenablage->Element->Top();
+    }
+    EinfuegenObjekt(eNeuEingabeEinfuegenObjekt, x, y);
+    SaveUndo();
+}
+
+void TLabelMaskenEditorCtrl::Duplizieren()
+{
+    EinfuegenObjekt(eNeuEingabeNichts, 0, 0);
+    SaveUndo();
+}
+
+void TLabelMaskenEditorCtrl::EinfuegenObjekt(enumNeuEingabe was, int32_t x, int32_t y)
+{
+    NeuEingabe = eNeuEingabeNichts;
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    const bool neu = was != eNeuEingabeEinfuegenObjekt;
+    qdlabel::EinfuegenObjekt(*blatt, neu, Zwischenablage.get(), x, y);
+    if (neu && !blatt->Aktelement() && blatt->Markierung())
+        NeuEingabe = eNeuEingabeMarkierung;
+    SetGeaendertVermerk(true);
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::Nachhinten()
+{
+    if (TQvBlatt *blatt = Blattcontainer()) {
+        blatt->NachHinten();
+        SaveUndo();
+        QD4Ctrl->NeuZeichnen();
+    }
+}
+
+void TLabelMaskenEditorCtrl::Nachvorne()
+{
+    if (TQvBlatt *blatt = Blattcontainer()) {
+        blatt->Nachvorne();
+        SaveUndo();
+        QD4Ctrl->NeuZeichnen();
+    }
+}
+
+void TLabelMaskenEditorCtrl::EinsNachHinten()
+{
+    if (TQvBlatt *blatt = Blattcontainer()) {
+        blatt->EinsNachHinten();
+        SaveUndo();
+        QD4Ctrl->NeuZeichnen();
+    }
+}
+
+void TLabelMaskenEditorCtrl::EinsNachVorne()
+{
+    if (TQvBlatt *blatt = Blattcontainer()) {
+        blatt->EinsNachvorne();
+        SaveUndo();
+        QD4Ctrl->NeuZeichnen();
+    }
+}
+
+void TLabelMaskenEditorCtrl::SymbolAufloesen(TQvBlatt &blatt)
+{
+    auto *sy = dynamic_cast<TQvSymbol *>(blatt.Aktelement());
+    if (!sy)
+        return;
+    if (Panel.Objekt == sy)
+        Panel.Objekt = nullptr;
+    blatt.SymbolAufloesen(sy);
+    SetGeaendertVermerk(true);
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::ZeigeOptionen(TQvBlatt &blatt, uint8_t was)
+{
+    TQvShape *akt = blatt.Aktelement();
+    if (!akt)
+        return;
+    TLabelMaskenOptionenCtrl c(aOwner, dbLabel, akt, was);
+    if (c.Execute())
+        SetGeaendertVermerk(true);
+    AktElementInEigenschaften();
+    SaveUndo();
+}
+
+bool TLabelMaskenEditorCtrl::HilfslinienAnzeigen(TQvBlatt &blatt)
+{
+    blatt.SetHilfslinien(); // toggles
+    QD4Ctrl->NeuZeichnen();
+    return blatt.Hilfslinien;
+}
+
+void TLabelMaskenEditorCtrl::ErstelleHilfslinieVertikal(TQvBlatt &blatt)
+{
+    if (!blatt.Hilfslinien)
+        HilfslinienAnzeigen(blatt);
+    blatt.Add(std::make_unique<TQvHilfsLinie>(&blatt, 20, 0, 0));
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::ErstelleHilfslinieHorizontal(TQvBlatt &blatt)
+{
+    if (!blatt.Hilfslinien)
+        HilfslinienAnzeigen(blatt);
+    blatt.Add(std::make_unique<TQvHilfsLinie>(&blatt, 0, 20, 1));
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::EingabeGitter()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt || !oSetups)
+        return;
+    const auto b = [](bool v) { return uint8_t(v ? 1 : 0); };
+    TLabelGitterOptionenEingCtrl c(aOwner);
+    TLabelGitterOptionenEingCtrlRec &r = c.ERec;
+    r.eGitter_b = b(blatt->LabelBlatt.FGitter);
+    r.eAbstand_e = blatt->LabelBlatt.Gitterabstand;
+    r.eLineal_b = b(Lineal_getVisible());
+    r.eFadenkreuz_b = b(blatt->LabelBlatt.FFadenkreuz);
+    r.eGitterAus_b = b(blatt->Gitterausrichtung);
+    r.eAusrLinks_b = b(blatt->AusrLinks);
+    r.eAusrHZentriert_b = b(blatt->AusrHZentriert);
+    r.eAusrRechts_b = b(blatt->AusrRechts);
+    r.eAusrOben_b = b(blatt->AusrOben);
+    r.eAusrVZentriert_b = b(blatt->AusrVZentriert);
+    r.eAusrUnten_b = b(blatt->AusrUnten);
+    ToSetupLabels lab = *oSetups->getLabels();
+    r.rMEAbfrageBeiStart = lab.MEAbfrageBeiStart;
+    r.eDSNummerauto_b = b(lab.MitAutoDSNummer != 0);
+    r.eRSTrErsetzung_b = b(lab.RSTrErsetzung != 0);
+    if (c.Execute()) {
+        blatt->LabelBlatt.Gitterabstand = r.eAbstand_e;
+        blatt->LabelBlatt.FGitter = r.eGitter_b != 0;
+        Lineal_setVisible(r.eLineal_b != 0);
+        blatt->LabelBlatt.FFadenkreuz = r.eFadenkreuz_b != 0;
+        blatt->Gitterausrichtung = r.eGitterAus_b != 0;
+        blatt->AusrLinks = r.eAusrLinks_b != 0;
+        blatt->AusrHZentriert = r.eAusrHZentriert_b != 0;
+        blatt->AusrRechts = r.eAusrRechts_b != 0;
+        blatt->AusrOben = r.eAusrOben_b != 0;
+        blatt->AusrVZentriert = r.eAusrVZentriert_b != 0;
+        blatt->AusrUnten = r.eAusrUnten_b != 0;
+        // The sheet colour stays: this build shows no colour in the dialog.
+        lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = r.rMEAbfrageBeiStart;
+        lab.MitAutoDSNummer = r.eDSNummerauto_b ? 255 : 0;
+        lab.RSTrErsetzung = r.eRSTrErsetzung_b ? 255 : 0;
+        oSetups->setLabels(lab);
+    }
+    QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::SperreAutos(bool b)
+{
+    if (TQvBlatt *blatt = Blattcontainer())
+        SperreBlattAutoFkt(*blatt, b);
+}
+
+bool TLabelMaskenEditorCtrl::Mit_AutoDSNummer() const
+{
+    return oSetups && oSetups->getLabels()->MitAutoDSNummer != 0;
+}
+
+} // namespace qdlabel

@@ -1,0 +1,190 @@
+// The editor's placeholder list and the placeholders dropped from it.
+#include "import/ImportFkt.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <algorithm>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr int kPhCaption = 100;
+// Global columns tested for the important group, in this order.
+constexpr int32_t kPhWichtig[] = {3, 1, 28, 16, 18, 17, 30, 2, 36};
+constexpr int32_t kPhDatum = 1;
+
+const QStringList &eigeneSchluessel()
+{
+    static const QStringList l = {
+        QStringLiteral("__DIDAridida__"),    QStringLiteral("__EigCALL__"),
+        QStringLiteral("__EigName__"),       QStringLiteral("__EigStrasse__"),
+        QStringLiteral("__EigOrt__"),        QStringLiteral("__EigLand__"),
+        QStringLiteral("__EigDOK__"),        QStringLiteral("__EigLocator__"),
+        QStringLiteral("__EigWAZ__"),        QStringLiteral("__EigITU__"),
+        QStringLiteral("__EigEMail__"),      QStringLiteral("__EigInternet__"),
+        QStringLiteral("__EigDIDAridida__"), QStringLiteral("__EigExCall1__"),
+        QStringLiteral("__EigExCall2__"),    QStringLiteral("__EigExCall3__"),
+        QStringLiteral("__EigExCall4__"),    QStringLiteral("__EigMitglied1__"),
+        QStringLiteral("__EigMitglied2__"),  QStringLiteral("__EigMitglied3__"),
+        QStringLiteral("__EigMitglied4__"),  QStringLiteral("__EigMitglied5__"),
+        QStringLiteral("__EigStation1__"),   QStringLiteral("__EigStation2__"),
+        QStringLiteral("__EigStation3__")};
+    return l;
+}
+
+bool phStandard(const TdbProject *dbLabel)
+{
+    return dbLabel && dbLabel->DateiTyp() == qdprojects::kDateiTypStandard;
+}
+
+// Columns of the standard format that the list leaves out.
+bool phAusgelassen(int32_t n)
+{
+    static constexpr int32_t aus[] = {14, 15, 22, 23, 24, 25, 26, 46, 49, 50, 51, 52,
+                                      53, 54, 55, 56, 57, 58, 66, 67, 79, 80, 81, 82};
+    return std::find(std::begin(aus), std::end(aus), n) != std::end(aus);
+}
+
+QString phName(TdbProject *dbLabel, int32_t n)
+{
+    return dbLabel->GlobCNr2Feldname(n, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+}
+
+// The columns the list offers, in column order.
+std::vector<int32_t> phSpalten(TdbProject *dbLabel)
+{
+    std::vector<int32_t> r;
+    if (!dbLabel)
+        return r;
+    const bool standard = phStandard(dbLabel);
+    const int32_t n = standard ? 100 : 52;
+    for (int32_t i = 1; i <= n; ++i)
+        if (!(standard && phAusgelassen(i)) && !phName(dbLabel, i).isEmpty())
+            r.push_back(i);
+    return r;
+}
+
+QString phEintrag(const QString &name, int32_t pos)
+{
+    return name.left(kPhCaption).leftJustified(kPhCaption, QLatin1Char(' ')) + QString::number(pos);
+}
+
+} // namespace
+
+void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
+{
+    ResetAktElement(false, false, false, false, false, true);
+    NeuEingabe = eNeuEingabeNichts;
+    if (!Platzhalter_getVisible()) {
+        QStringList L = Platzhalterliste;
+        bool neu = false;
+        if (L.isEmpty()) {
+            for (int32_t n : phSpalten(dbLabel))
+                L << phName(dbLabel, n);
+            if (L.isEmpty()) {
+                // No fields: the label needs a logbook first.
+                if (oImportFkt)
+                    oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel);
+                return;
+            }
+            neu = true;
+        }
+        if (neu) {
+            for (int i = 0; i < L.size(); ++i)
+                L[i] = phEintrag(L[i], i);
+            std::stable_sort(L.begin(), L.end(), [](const QString &a, const QString &b) {
+                return a.compare(b, Qt::CaseInsensitive) < 0;
+            });
+            QStringList R{QStringLiteral("wichtig")};
+            QString datumPos;
+            QStringList wichtig;
+            for (int32_t n : kPhWichtig)
+                wichtig << phName(dbLabel, n);
+            const QString datumName = phName(dbLabel, kPhDatum);
+            for (int i = 0; i < L.size();) {
+                const QString name = L[i].left(kPhCaption).trimmed();
+                if (!name.isEmpty() && wichtig.contains(name)) {
+                    const bool schon = std::any_of(R.begin(), R.end(), [&](const QString &e) {
+                        return e.left(kPhCaption).trimmed() == name;
+                    });
+                    if (name == datumName)
+                        datumPos = L[i].mid(kPhCaption);
+                    if (!schon) {
+                        R << L[i];
+                        L.removeAt(i);
+                        continue;
+                    }
+                }
+                ++i;
+            }
+            R << QStringLiteral("__Bureau__") << QStringLiteral("weitere");
+            if (!datumPos.isEmpty())
+                for (const char *teil :
+                     {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)"})
+                    R << QString::fromLatin1(teil).leftJustified(kPhCaption, QLatin1Char(' ')) +
+                             datumPos;
+            R << L;
+            Platzhalterliste = R;
+            TLLogbuch LL;
+            dbLabel->getLL_(LL);
+            if (!LL.IstNichtLogbuch)
+                Platzhalterliste << eigeneSchluessel();
+        } else {
+            Platzhalterliste = L;
+        }
+    }
+    Platzhalter_setVisible(!Platzhalter_getVisible());
+}
+
+TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
+                                                    const QStringList &Platzhalterliste,
+                                                    int32_t Platzhalterlisteitemindex)
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt || Platzhalterlisteitemindex < 0 ||
+        Platzhalterlisteitemindex >= Platzhalterliste.size())
+        return nullptr;
+    const QString eintrag = Platzhalterliste[Platzhalterlisteitemindex];
+    auto *ph =
+        static_cast<TQvPlatzhalter *>(blatt->Add(std::make_unique<TQvPlatzhalter>(blatt, x, y)));
+    ph->SetMarkiert(true);
+    ph->_EnableEcken(false);
+
+    int32_t p = Platzhalterlisteitemindex + 1;
+    if (eintrag.size() > kPhCaption) {
+        bool ok = false;
+        const int32_t pos = eintrag.mid(kPhCaption).toInt(&ok);
+        if (ok)
+            p = pos + 1;
+    }
+    int32_t f = p;
+    if (phStandard(dbLabel)) {
+        const std::vector<int32_t> spalten = phSpalten(dbLabel);
+        if (p >= 1 && size_t(p) <= spalten.size())
+            f = spalten[size_t(p) - 1];
+    }
+    ph->Tag = f + 1000;
+    ph->phFeldIndex = f;
+    const QString caption = eintrag.left(kPhCaption).trimmed();
+    if (caption == QLatin1String("Datum (nur Tag)"))
+        ph->phFormatstring = QStringLiteral("dd");
+    else if (caption == QLatin1String("Datum (nur Monat)"))
+        ph->phFormatstring = QStringLiteral("mm");
+    else if (caption == QLatin1String("Datum (nur Jahr)"))
+        ph->phFormatstring = QStringLiteral("yyyy");
+    else if (eigeneSchluessel().contains(caption) || caption == QLatin1String("__Bureau__"))
+        ph->phFormatstring = caption;
+    else
+        ph->phFormatstring = dbLabel ? dbLabel->getFormatString(f) : QString();
+    ph->Caption = caption;
+    ph->AnpassungCaption();
+    ph->InEigenschaften(Panel);
+    return ph;
+}
+
+} // namespace qdlabel
