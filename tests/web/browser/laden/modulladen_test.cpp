@@ -15,8 +15,11 @@
 namespace qdwebbrowladentest {
 
 // As in the program's main: Qt WebEngine loaded later needs shared OpenGL contexts, set before
-// the application object (which the shared test main makes).
+// the application object (which the shared test main makes). The engine runs here without its
+// sandbox (root on CI) and without a GPU.
 const bool glGeteilt = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
