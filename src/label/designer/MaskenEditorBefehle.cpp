@@ -1,15 +1,22 @@
 // The editor's editing commands: multi-selection, clipboard, delete helpers, z-order,
-// dissolving symbols, print conditions and guide lines.
+// dissolving symbols, print conditions, guide lines and the test print.
+#include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/LabelGitterOptionenEing.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/MaskenOptionen.h"
+#include "label/designer/QvEtik.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvMark.h"
 #include "label/elements/QvSymbol.h"
+#include "print/PrintSS.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <QScopeGuard>
 
 namespace qdlabel {
 
@@ -256,6 +263,36 @@ void TLabelMaskenEditorCtrl::EingabeGitter()
         oSetups->setLabels(lab);
     }
     QD4Ctrl->NeuZeichnen();
+}
+
+bool TLabelMaskenEditorCtrl::MaskDruck()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return false;
+    // The sheet converts for the printer with the page geometry the print margin takes; it is
+    // taken afresh because the printer may have been changed since the margin was switched on.
+    const bool randAn = blatt->LabelBlatt.FDruckrand;
+    SetDruckrand(*blatt, false, dbLabel);
+    SetDruckrand(*blatt, true, dbLabel);
+    // The stock's sheet size places the sheet on the paper; painting the margin sets it too.
+    if (dbLabel && !dbLabel->_Etikette().trimmed().isEmpty())
+        BlattGroesseAusFormat(blatt->LabelBlatt);
+    const auto zurueck = qScopeGuard([&] {
+        blatt->Druckcanvas = nullptr;
+        if (!randAn)
+            SetDruckrand(*blatt, false, dbLabel);
+    });
+    qdprint::TPrintSS &druck = qdprint::oPrintSS();
+    if (!druck.BegindocPrim(QString())) {
+        oMessages().qvFehler(Sprachtext(QStringLiteral(
+            "Der Probedruck konnte nicht begonnen werden. Bitte prüfen Sie den Drucker.")));
+        return false;
+    }
+    blatt->Druckcanvas = druck.getCanvas();
+    blatt->Elemente.Druck();
+    druck.Enddoc();
+    return true;
 }
 
 void TLabelMaskenEditorCtrl::SperreAutos(bool b)

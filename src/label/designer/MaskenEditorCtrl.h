@@ -144,6 +144,9 @@ public:
     // The grid and editor options dialog; on OK the sheet and the editor settings take its
     // values.
     void EingabeGitter();
+    // Prints the sheet's elements once on the current printer, with the page geometry of the
+    // print margin; the margin display is left as it was. False when no job could be begun.
+    bool MaskDruck();
     void SperreAutos(bool b);
     bool Mit_AutoDSNummer() const;
 
