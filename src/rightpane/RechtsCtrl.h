@@ -27,6 +27,11 @@ qdbase::Seam<bool()> &LayoutErlaubt();
 qdbase::Seam<void(QWidget *, const QString &)> &InfosNavigieren();
 // The notice dialog (caption, heading, text) of the pane.
 qdbase::Seam<void(const QString &, const QString &, const QString &)> &Hinweis();
+// The colour dialog of a colour field: offers farbe ($BBGGRR), true with the chosen one in it.
+qdbase::Seam<bool(uint32_t &farbe)> &FarbDialog();
+// The font dialog of a font field (name, design size, style bits, colour, scaling form,
+// colour offered); true when confirmed, with the choice in the arguments.
+qdbase::Seam<bool(QString &, int32_t &, uint8_t &, uint32_t &, TqvForm *, bool)> &SchriftDialog();
 } // namespace qdrechts
 
 class QLabel;
@@ -433,6 +438,16 @@ public:
     int32_t GetElementTop(int32_t ID) const;
     void ScrollElementTop(int32_t ID);
     static int32_t WoNr(enumRechtsCtrlWo wo);
+    // Usable width of the middle area; an estimate from the owner form before it is built.
+    int32_t getinnerwidth() const;
+    void FarbfeldOnClick(QObject *Sender);
+    void SchriftfeldOnClick(QObject *Sender);
+    // Scrolls the enclosing scroll box; the combo's selection never changes by the wheel.
+    void ComboOnMouseWheel(QObject *Sender, int32_t WheelDelta, bool &Handled);
+    void BereichOnMouseEnter(QObject *Sender);
+    void LinksMenueOnAuswahl(QObject *Sender);
+    void InfoGrossOnClick(QObject *Sender);
+    void SVGBildGroesse(QWidget *c);
 
     // --- Search and recent settings
     // Owned by the pane, so a pending search never reaches a destroyed pane.
@@ -530,6 +545,8 @@ private:
     void zurueckNavigieren(QObject *Sender);
     void zeigeNurGruppe(int32_t marker);
     void schriftSchritt(QObject *Sender, int32_t schritt);
+    // The first painted panel of kind t with caption text bound to var: its OnClick with it.
+    void klickeFeldPanel(void *var, enumRechtsCtrlFeldTyp t, const QString &text);
     void baueZuletztListe();
     void zeigeModal();
     bool m_modalFaellig = false; // size level 2: the modal form waits for the build

@@ -730,6 +730,7 @@ void TRechtsCtrlInterface::baueBild(int32_t i, const QString &name, QWidget *pan
         auto *svg = new TSVGImage(panel);
         svg->setObjectName(name);
         SetzeRaender(svg, 15, 0, 0, 0);
+        SVGBildGroesse(svg);
         bild = svg;
     } else {
         auto *v = new TVirtualImage(panel);

@@ -272,6 +272,11 @@ void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
         if (r.Feldtyp == eRechtsCtrlLabelComboedit)
             verbinde(c, "OnExit", r.OnExit);
         c->setProperty("OnMouseWheel", QStringLiteral("ComboOnMouseWheel"));
+        c->installEventFilter(new RadFilter(
+            c, [this, lebt = std::weak_ptr<int>(m_lebt)](QObject *o, int32_t d, bool &h) {
+                if (!lebt.expired())
+                    ComboOnMouseWheel(o, d, h);
+            }));
         feld = c;
         if (r.Feldtyp == eRechtsCtrlComboauswahl) {
             HaengeEin(c);
@@ -636,6 +641,7 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
         if (r.Imagename_inaktiv.contains(QLatin1String("svg"))) {
             auto *svg = new TSVGImage(zeile);
             svg->setFixedHeight(WertSkal(s(klein ? 16 : 26, eFontFaktorHeight)));
+            SVGBildGroesse(svg);
             bild = svg;
         } else {
             auto *v = new TVirtualImage(zeile);

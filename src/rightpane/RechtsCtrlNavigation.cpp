@@ -60,6 +60,11 @@ bool TRechtsCtrlInterface::rufeNavHandler(const QString &handler, QObject *o)
          &TRechtsCtrlInterface::LetzteEinstellungenZeigenOnClick},
         {"ZuletztBesuchtOnClick", &TRechtsCtrlInterface::ZuletztBesuchtOnClick},
         {"SuchergebnisOnClick", &TRechtsCtrlInterface::SuchergebnisOnClick},
+        {"FarbfeldOnClick", &TRechtsCtrlInterface::FarbfeldOnClick},
+        {"SchriftfeldOnClick", &TRechtsCtrlInterface::SchriftfeldOnClick},
+        {"BereichOnMouseEnter", &TRechtsCtrlInterface::BereichOnMouseEnter},
+        {"LinksMenueOnAuswahl", &TRechtsCtrlInterface::LinksMenueOnAuswahl},
+        {"InfoGrossOnClick", &TRechtsCtrlInterface::InfoGrossOnClick},
     };
     for (const auto &[name, fn] : tabelle)
         if (handler == QLatin1String(name)) {
@@ -398,6 +403,9 @@ void TRechtsCtrlInterface::KapitelSchalterOnClick(QObject *Sender)
         } else if (auto *vi = qobject_cast<TVirtualImage *>(o)) {
             if (!istAlRechts(vi))
                 vi->SetImageName(oeffnen ? kap.Imagename_aktiv : kap.Imagename_inaktiv);
+        } else if (auto *svg = qobject_cast<TSVGImage *>(o)) {
+            if (!istAlRechts(svg))
+                SVGBildGroesse(svg);
         }
     }
 

@@ -525,6 +525,7 @@ void TRechtsCtrlInterface::BaueRahmen(bool zeichnen)
                                                   Form_PanelRechtsInfosUnten);
     Form_ButtonRechtsInfosGross->setObjectName(QStringLiteral("Form_ButtonRechtsInfosGross"));
     Form_ButtonRechtsInfosGross->hide();
+    verdrahte(Form_ButtonRechtsInfosGross, "OnClick", QStringLiteral("InfoGrossOnClick"));
     auto *grossRand = static_cast<QVBoxLayout *>(Form_PanelRechtsInfosUnten->layout());
     grossRand->setContentsMargins(50, 20, 50, 20);
     grossRand->addWidget(Form_ButtonRechtsInfosGross);
@@ -750,7 +751,8 @@ void TRechtsCtrlInterface::zeigeImHauptfenster()
             const QString caption = id >= 0 && id < arr.size() ? arr[id].Caption : QString();
             LinksMenue->Add(n, true, caption, false, QStringLiteral("pendrova-komfortsuche"));
         }
-        LinksMenue->InitLayout(qdui::RechtsBild(), farbnr, false, false, {});
+        LinksMenue->InitLayout(qdui::RechtsBild(), farbnr, false, false,
+                               rufe(QStringLiteral("LinksMenueOnAuswahl")));
         LinksMenue->setAktuell_(-1);
         LinksMenue->show();
     } else if (LinksMenue) {

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWheelEvent>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -170,6 +171,29 @@ private:
 // "DragX"/"DragY" and the dragged object into "DragQuelle" of the control before the handler
 // runs; a drag-over is accepted when the handler sets "DragAkzeptiert". A drop is taken as a
 // copy, so that the toolkit removes nothing from the source.
+// Wheel events of a control go to fn (control, delta, handled); a handled one is eaten.
+class RadFilter : public QObject
+{
+public:
+    RadFilter(QObject *parent, std::function<void(QObject *, int32_t, bool &)> fn)
+        : QObject(parent), m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Wheel || !m_fn)
+            return false;
+        bool handled = false;
+        m_fn(o, static_cast<QWheelEvent *>(e)->angleDelta().y(), handled);
+        return handled;
+    }
+
+private:
+    std::function<void(QObject *, int32_t, bool &)> m_fn;
+};
+
 class ZiehFilter : public QObject
 {
 public:
