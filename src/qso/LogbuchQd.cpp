@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using namespace qdqso;
@@ -614,6 +615,49 @@ bool LbSetFeld(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, const Q
     }
 }
 
+namespace {
+
+// The columns of the last delimited row read. Computing one QSO's key columns and field texts
+// reads many fields of the same row; the row is decoded and split once. The cache is keyed by
+// the row's bytes and the packing, so a changed or different record splits anew.
+struct GeteilteZeile
+{
+    uint8_t typ = 0;
+    QChar trenn, qualifier;
+    QByteArray roh;
+    QStringList spalten;
+};
+
+const QStringList &geteilteZeile(const TQSOProjekt &p, const TLogbuchQd &r)
+{
+    thread_local GeteilteZeile cache;
+    const uint8_t typ = p.DateiTyp();
+    const QChar trenn(uint8_t(p.LL.Trennz));
+    const QChar qualifier(uint8_t(p.LL.TextZeichen));
+    const char *daten;
+    int n;
+    if (typ == kDateiTypTrenn) {
+        daten = r.LB + 1;
+        n = uint8_t(r.LB[0]);
+    } else {
+        daten = r.LB;
+        n = std::clamp(r.LBLaenge, 0, kLBGroesse);
+    }
+    if (cache.typ == typ && cache.trenn == trenn && cache.qualifier == qualifier &&
+        cache.roh.size() == n && std::memcmp(cache.roh.constData(), daten, size_t(n)) == 0)
+        return cache.spalten;
+    cache.typ = 0; // stays invalid should the split throw
+    cache.roh = QByteArray(daten, n);
+    const QString zeile = typ == kDateiTypTrenn ? qvShortToString(cache.roh) : codeText(cache.roh);
+    cache.spalten = teileZeile(zeile, trenn, qualifier);
+    cache.typ = typ;
+    cache.trenn = trenn;
+    cache.qualifier = qualifier;
+    return cache.spalten;
+}
+
+} // namespace
+
 QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool EGB)
 {
     if (index <= 0)
@@ -646,16 +690,8 @@ QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool
     case kDateiTypTrennLang:
     case kDateiTypTrennLang14:
     case kDateiTypTrennLang15:
-    case kDateiTypTrennLang16: {
-        QString zeile;
-        if (p.DateiTyp() == kDateiTypTrenn)
-            zeile = qvShortToString(QByteArray(r.LB + 1, uint8_t(r.LB[0])));
-        else
-            zeile = codeText(QByteArray(r.LB, std::clamp(r.LBLaenge, 0, kLBGroesse)));
-        const QStringList spalten =
-            teileZeile(zeile, QChar(uint8_t(p.LL.Trennz)), QChar(uint8_t(p.LL.TextZeichen)));
-        return spalten.value(index - 1);
-    }
+    case kDateiTypTrennLang16:
+        return geteilteZeile(p, r).value(index - 1);
     case kDateiTypFest: {
         const DBFeld *f = p.spalte(index);
         if (!f)
@@ -674,11 +710,13 @@ namespace {
 QString letzteSpalte(const TQSOProjekt &p, TQSOSatz satz, std::initializer_list<const char *> namen,
                      bool &gefunden)
 {
+    // The names are ASCII: comparing the stored bytes gives the same matches as their text.
     int treffer = 0;
     for (int k = 1; k <= 52; ++k) {
-        const QString s = p.LL.DBBlock[k - 1].s.str();
+        const auto &s = p.LL.DBBlock[k - 1].s;
+        const std::string_view name(s.s, std::min<size_t>(s.len, sizeof s.s));
         for (const char *n : namen)
-            if (s == QLatin1String(n))
+            if (name == n)
                 treffer = k;
     }
     gefunden = treffer > 0;

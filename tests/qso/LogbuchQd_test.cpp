@@ -354,6 +354,64 @@ TEST(LogbuchQd, TextLinePackingsSplitTheirColumns)
     EXPECT_EQ(feld(*fest, *r, 2), QStringLiteral("599"));
 }
 
+// Reading many columns of one row splits it once; every change of the row or of the project's
+// packing must still give the columns of what is stored now.
+TEST(LogbuchQd, DelimitedRowReadsFollowChangesOfRowAndPacking)
+{
+    auto p = fremdProjekt(kDateiTypTrennLang, {});
+    p->LL.Trennz = ';';
+    p->LL.TextZeichen = '"';
+    auto a = std::make_unique<TLogbuchQd>();
+    auto b = std::make_unique<TLogbuchQd>();
+    auto zeile = [](TLogbuchQd &r, const char *z) {
+        std::memset(r.LB, 0, sizeof r.LB);
+        r.LBLaenge = int32_t(std::strlen(z));
+        std::memcpy(r.LB, z, size_t(r.LBLaenge));
+    };
+    zeile(*a, "DL1AB;\"x;y\";599");
+    zeile(*b, "OK1XY;z;579");
+    struct Fall
+    {
+        TLogbuchQd *r;
+        int i;
+        const char *erwartet;
+    };
+    // alternating records and columns
+    for (const Fall &f : std::initializer_list<Fall>{{a.get(), 1, "DL1AB"},
+                                                     {a.get(), 2, "x;y"},
+                                                     {b.get(), 2, "z"},
+                                                     {a.get(), 3, "599"},
+                                                     {b.get(), 3, "579"},
+                                                     {b.get(), 4, ""}})
+        EXPECT_EQ(feld(*p, *f.r, f.i), QString::fromLatin1(f.erwartet)) << f.i;
+
+    // the same record changed in place, also to a row of the same length
+    EXPECT_EQ(feld(*p, *a, 1), QStringLiteral("DL1AB"));
+    zeile(*a, "DL1AC;\"x;y\";599");
+    EXPECT_EQ(feld(*p, *a, 1), QStringLiteral("DL1AC"));
+    a->LBLaenge = 5;
+    EXPECT_EQ(feld(*p, *a, 1), QStringLiteral("DL1AC"));
+    EXPECT_EQ(feld(*p, *a, 2), QString());
+    zeile(*a, "DL1AC;\"x;y\";599");
+
+    // the same bytes under another qualifier, separator or packing
+    p->LL.TextZeichen = 0;
+    EXPECT_EQ(feld(*p, *a, 2), QStringLiteral("\"x"));
+    EXPECT_EQ(feld(*p, *a, 3), QStringLiteral("y\""));
+    p->LL.Trennz = ',';
+    EXPECT_EQ(feld(*p, *a, 1), QStringLiteral("DL1AC;\"x;y\";599"));
+    auto kurz = fremdProjekt(kDateiTypTrenn, {});
+    kurz->LL.Trennz = ';';
+    std::memcpy(b->LB,
+                "\x05"
+                "K1A;1",
+                6);
+    EXPECT_EQ(feld(*kurz, *b, 1), QStringLiteral("K1A"));
+    EXPECT_EQ(feld(*kurz, *b, 2), QStringLiteral("1"));
+    p->LL.Trennz = ';';
+    EXPECT_EQ(feld(*p, *b, 2), QStringLiteral("1z")) << "the long packing reads its whole length";
+}
+
 TEST(LogbuchQd, Real48EncodesAndDecodesHandWorkedBytes)
 {
     struct
