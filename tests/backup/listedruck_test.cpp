@@ -1,4 +1,5 @@
 // List printing over a real browse panel, and the printer and font dialog.
+#include "support/pdftext.h"
 #include "backup/ToolsDruckerFont.h"
 #include "backup/ToolsFkt.h"
 #include "backup/ToolsListeDrucken.h"
@@ -346,17 +347,9 @@ protected:
     std::vector<std::pair<enumListendruckFortschritt, QString>> berichte;
 };
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(ListenDruck, ThousandRowsToPdfHeaderOnEveryPageRangeLineOnTheFirst)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext fehlt";
     Liste &l = baue(1000, 2, eInternSelectNone, eTreiberSQLite);
     ASSERT_EQ(l.brow->getBrowTyp(), eBrowTypDBGrid);

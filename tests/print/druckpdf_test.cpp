@@ -1,5 +1,6 @@
 // A print run of a real design into a PDF file: the text lands at its design position on the
 // chosen sheet position, calibration offset included.
+#include "support/pdftext.h"
 #include "print/LabelDruckLauf.h"
 #include "print/LabelListeGedrucktForm.h"
 
@@ -47,29 +48,13 @@ protected:
         EntwurfTest::TearDown();
     }
 
-    // xMin and yMin (mm) of the first word text in the PDF, or (-1, -1).
-    static QPointF wortPosition(const QString &pdf, const QString &text)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
-        const QRegularExpression re(
-            QStringLiteral(
-                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">%1</word>)re")
-                .arg(text));
-        const auto m = re.match(html);
-        if (!m.hasMatch())
-            return {-1, -1};
-        return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
-    }
 };
 
 } // namespace
 
 TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
     auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
     t->Setcaption(QStringLiteral("QARDISTO"));

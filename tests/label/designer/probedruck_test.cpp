@@ -1,5 +1,6 @@
 // The editor's test print: the sheet's elements go to the printer (here a PDF file) at their
 // design position, and the print-margin display is left as it was.
+#include "support/pdftext.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/designer/MaskenEditorCtrl.h"
@@ -87,27 +88,6 @@ protected:
         return static_cast<TQvLabel *>(blatt->Add(std::move(t)));
     }
 
-    // xMin and yMin (mm) of the word in the PDF, or (-1, -1).
-    static QPointF wortPosition(const QString &pdf, const QString &wort)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
-        const QRegularExpression re(
-            QStringLiteral(
-                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">%1</word>)re")
-                .arg(wort));
-        const auto m = re.match(html);
-        if (!m.hasMatch())
-            return {-1, -1};
-        return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
-    }
-
-    static bool ohnePdftotext()
-    {
-        return QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-    }
 
     std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
     TQvBlatt *blatt = nullptr;
