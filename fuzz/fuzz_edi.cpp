@@ -17,19 +17,4 @@ const char *const kSeeds[] = {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qdfuzz::startEnvironment(argc, argv);
-    const QString seeds = qdfuzz::seedFolder();
-    if (!seeds.isEmpty()) {
-        qdfuzz::writeContestSeeds(seeds, kSeeds, int(std::size(kSeeds)));
-        std::exit(0);
-    }
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    qdfuzz::fuzzContestLog(data, size, 2);
-    return 0;
-}
+QD_KONTEST_FUZZ_ZIEL(kSeeds, 2)

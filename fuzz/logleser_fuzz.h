@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace qdfuzz {
 
@@ -73,3 +74,22 @@ inline void writeContestSeeds(const QString &folder, const char *const *seeds, i
 }
 
 } // namespace qdfuzz
+
+// The two entry points of a contest-log target: seeds written on request, then each input
+// through fuzzContestLog with the reader kind art.
+#define QD_KONTEST_FUZZ_ZIEL(seeds, art)                                                          \
+    extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)                                  \
+    {                                                                                              \
+        qdfuzz::startEnvironment(argc, argv);                                                      \
+        const QString ordner = qdfuzz::seedFolder();                                               \
+        if (!ordner.isEmpty()) {                                                                   \
+            qdfuzz::writeContestSeeds(ordner, seeds, int(std::size(seeds)));                       \
+            std::exit(0);                                                                          \
+        }                                                                                          \
+        return 0;                                                                                  \
+    }                                                                                              \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)                       \
+    {                                                                                              \
+        qdfuzz::fuzzContestLog(data, size, art);                                                   \
+        return 0;                                                                                  \
+    }
