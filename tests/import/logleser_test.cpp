@@ -403,12 +403,12 @@ TEST_F(LogLeser, AdifTimesSetTheirPictureAndMoreTagsThanColumnsAreDropped)
                            "<CALL:4>DL1A<QSO_DATE:8>20240302<TIME_ON:4>1205<EOR>",
                            QStringLiteral("ADIF")));
     TLLogbuch LL = gespeichert();
-    EXPECT_EQ(LL.UTCNr, 3);
+    EXPECT_EQ(int32_t(LL.UTCNr), 3);
     ASSERT_TRUE(importiere(QStringLiteral("zeit6.adi"),
                            "<CALL:4>DL1A<QSO_DATE:8>20240302<TIME_ON:6>120530<EOR>",
                            QStringLiteral("ADIF")));
     LL = gespeichert();
-    EXPECT_EQ(LL.UTCNr, 3);
+    EXPECT_EQ(int32_t(LL.UTCNr), 3);
     EXPECT_EQ(roh(), QList<QByteArray>({"DL1A;20240302;120530;;"}));
 
     QByteArray viele = "<CALL:4>DL1A<QSO_DATE:8>20240302";
@@ -621,7 +621,7 @@ TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
                                         "<CALL:4>DL3C<QSO_DATE:8>20240303<LOCATOR:6>JO40HB<EOR>");
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
     EXPECT_EQ(spalten(), spaltenVorher);
-    EXPECT_EQ(gespeichert().LocatorNr, alt.LocatorNr);
+    EXPECT_EQ(int32_t(gespeichert().LocatorNr), int32_t(alt.LocatorNr));
     EXPECT_EQ(roh(), QList<QByteArray>(
                          {"DL1A;20240302;JO62QM;", "DL2B;20240301;;", "DL3C;20240303;JO40HB;"}));
     erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024"}, {"DL1A", "DL2B", "DL3C"});

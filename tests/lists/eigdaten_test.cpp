@@ -178,7 +178,7 @@ TEST_F(EigDatenTest, SavingANewFileNumbersItsFieldsAndSetsItsImportFile)
     TLLogbuch ll;
     p->getLL_(ll);
     EXPECT_EQ(ll.DateiTyp, 6);
-    EXPECT_EQ(ll.LBIndexe, 4);
+    EXPECT_EQ(int32_t(ll.LBIndexe), 4);
     EXPECT_EQ(ll._LBSchluessel[0], 1);
     EXPECT_EQ(ll._LBSchluessel[2], 3);
     EXPECT_EQ(ll._LBSchluessel[3], 0);
