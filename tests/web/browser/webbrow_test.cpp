@@ -29,6 +29,15 @@
 #include <functional>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt WebEngine's own teardown deletes through a base of another size (inside the library, not
+// here); the sanitizer run checks everything else of this program.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace qdwebbrowtest {
 
 // The engine's start conditions for this program only: no sandbox (root on CI), no GPU.
