@@ -566,7 +566,6 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
 {
     // One step: a failed copy (rows whose ids collide) leaves the table as it was, never its
     // rows in the "_old" copy. The indexes are built once the rows are in.
-    bool ok = false;
     if (!gesichert([&] {
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
             qdsql::Transaction t(*FDConnection);
@@ -581,8 +580,7 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
             FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
             FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
                                QStringLiteral("_old;"));
-            ok = ErstelleIndexe();
-            if (!ok)
+            if (!ErstelleIndexe())
                 throw DbError(QStringLiteral("CREATE INDEX"));
             t.commit();
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
@@ -590,7 +588,7 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
         indexeNachKopie = false;
         return false;
     }
-    return ok;
+    return true;
 }
 
 void TSqLiteDriver::FetchBlobs(bool janein)
