@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the template editor's sources.
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +12,20 @@ namespace qdlabel::designer {
 inline QColor farbe(uint32_t c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The colour a swatch panel shows, as a stored colour reference.
+inline uint32_t farbeVon(const QWidget *w)
+{
+    const QColor c = w->palette().color(QPalette::Window);
+    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
+
+inline void setzeFarbe(QWidget *w, uint32_t c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, farbe(c));
+    w->setPalette(pal);
 }
 
 // Pixels from a computed length: to the nearest, halves to the even neighbour.

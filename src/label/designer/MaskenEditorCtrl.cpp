@@ -66,9 +66,10 @@ void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
     LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt);
 }
 
-void TLabelMaskenEditorCtrl::ErstelleImage(const QString &, QPoint)
+void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPos)
 {
-    // Pictures are placed by the picture tools of the editor, which this build lacks.
+    if (TQvBlatt *blatt = Blattcontainer())
+        QD4Ctrl->ErstelleImage(*blatt, datei, screenPos.x(), screenPos.y());
 }
 
 void TLabelMaskenEditorCtrl::ShowVorlageHinweis()
@@ -358,24 +359,19 @@ void TLabelMaskenEditorCtrl::BlattMouseDown(int32_t x, int32_t y)
         CreateShape(NeuEingabe, x, y);
         break;
     case eNeuEingabeBild:
+        QD4Ctrl->CreateImage(x, y);
+        break;
     case eNeuEingabeSymbol:
-        // A chosen picture or symbol is placed by the tool that chose it.
+        QD4Ctrl->CreateSymbol(x, y);
         break;
     case eNeuEingabeZoomPlus:
     case eNeuEingabeZoomMinus:
         ZoomSchritt(x, y, NeuEingabe);
         break;
     case eNeuEingabeVerknuepfung:
-        // A click on the empty sheet: the element where linking started loses its link.
-        if (TQvShape *von = std::exchange(blatt->alVerknuepfung, nullptr)) {
-            von->TCVorgaenger = nullptr;
-            von->hatvorgaenger = false;
-            blatt->AnpassungNachfolger();
-            blatt->SetGeaendertVermerk(true);
-        }
-        NeuEingabe = eNeuEingabeNichts;
-        BlattCursor = 0;
-        QD4Ctrl->SetzeBlattCursor(0);
+        // The element clicked comes before the one linking started at; the empty sheet
+        // removes its link.
+        QD4Ctrl->Verknuepfe(blatt->Elemente.FindeElement(x, y, false), blatt->alVerknuepfung);
         break;
     default: {
         // A new rubber band.

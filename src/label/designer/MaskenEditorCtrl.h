@@ -137,6 +137,11 @@ public:
     void SymbolAufloesen(TQvBlatt &blatt);
     // The print-condition dialog of the current element; was is the tab (0 to 3).
     void ZeigeOptionen(TQvBlatt &blatt, uint8_t was);
+    // Writes the marked elements to an element file (one label record); false when nothing
+    // was written.
+    bool Auslagern(TQvBlatt &blatt);
+    // Adds the elements of an element file to the sheet; false when none were read.
+    bool Einlagern(TQvBlatt &blatt);
     // Toggles the guide lines; returns the new state for the menu's check mark.
     bool HilfslinienAnzeigen(TQvBlatt &blatt);
     void ErstelleHilfslinieVertikal(TQvBlatt &blatt);

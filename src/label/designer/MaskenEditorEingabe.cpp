@@ -222,6 +222,21 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
     case 674:
         st.Zoom(3);
         break;
+    case 641:
+        Ctrl->SymbolEingabe();
+        break;
+    case 661:
+        Ctrl->BildEingabe();
+        break;
+    case 662:
+        Ctrl->BildScan();
+        break;
+    case 694:
+        st.MaskDruck();
+        break;
+    case 726:
+        st.MarkiereAlles();
+        break;
     default:
         if (const enumNeuEingabe e = werkzeugVonTag(tag); e != eNeuEingabeNichts)
             st.NeuEingabeStart(e);

@@ -3,6 +3,7 @@
 #include "base/Cursors.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "label/designer/AutoVorschau.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -163,10 +164,25 @@ void TMaskenEditorqd4::baue()
     checkautovorschau = new QCheckBox(Sprachtext(QStringLiteral("Autovorschau")), rechts);
     checkautovorschau->setObjectName(QStringLiteral("checkautovorschau"));
     checkautovorschau->setToolTip(Sprachtext(QStringLiteral("Autovorschau ein- oder ausschalten")));
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{btngitter, btnlineal, btndruckrand, plus, minus, orig,
-                                          alles, btnundo, btnredo, checkautovorschau})
+    comboqso = new QComboBox(rechts);
+    comboqso->setObjectName(QStringLiteral("comboqso"));
+    comboqso->setToolTip(Sprachtext(QStringLiteral("QSO für AutoVorschau auswählen")));
+    comboqso->setFont(QFont(QStringLiteral("Courier New")));
+    comboqso->setMinimumContentsLength(30);
+    comboqso->addItem(Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
+    comboqso->hide();
+    btnqsoauswahl =
+        knopf(rechts, "btnqsoauswahl", "QSOs", "mehrere QSOs für die AutoVorschau auswählen");
+    btnqsoauswahl->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{btngitter, btnlineal, btndruckrand, plus,
+                                                       minus, orig, alles, btnundo, btnredo,
+                                                       checkautovorschau, comboqso, btnqsoauswahl})
         rl->addWidget(w);
+    connect(btnundo, &QToolButton::clicked, this, [this] { Ctrl->UndoRedo(true); });
+    connect(btnredo, &QToolButton::clicked, this, [this] { Ctrl->UndoRedo(false); });
+    connect(checkautovorschau, &QCheckBox::clicked, this, [this] { checkautovorschauClick(); });
+    connect(btnqsoauswahl, &QToolButton::clicked, this, [this] { btnqsoauswahlClick(); });
+    connect(comboqso, &QComboBox::activated, this, [this] { Ctrl->Autovorschau(); });
     rl->addStretch();
     oben->addWidget(rechts, 1);
     haupt->addWidget(paneloben);
@@ -298,6 +314,14 @@ void TMaskenEditorqd4::baue()
     vh->addWidget(vhb);
     panelVorlageHinweis->setFixedWidth(360);
     panelVorlageHinweis->hide();
+    LabelUntergrundAutovorschau = panel(BlattAnsicht, "LabelUntergrundAutovorschau");
+    LabelUntergrundAutovorschau->setAutoFillBackground(true);
+    LabelblattVorschau = new TAutoVorschau(LabelUntergrundAutovorschau);
+    LabelblattVorschau->setToolTip(Sprachtext(
+        QStringLiteral("Labelvorschau: Mausklick öffnet Maskeneditor zur Bearbeitung des Labels")));
+    lautovorschau = beschriftung(LabelUntergrundAutovorschau, "lautovorschau",
+                                 Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
+    LabelUntergrundAutovorschau->hide();
     mitte->addWidget(panelUntergrund, 1);
 
     blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
@@ -333,7 +357,9 @@ void TMaskenEditorqd4::baue()
     auto *lgl = new QVBoxLayout(log);
     lDatei = beschriftung(log, "lDatei");
     lgl->addWidget(lDatei);
-    lgl->addWidget(schalter(log, "btnqsoauswahl2", "QSOs für Autovorschau auswählen"));
+    btnqsoauswahl2 = schalter(log, "btnqsoauswahl2", "QSOs für Autovorschau auswählen");
+    lgl->addWidget(btnqsoauswahl2);
+    connect(btnqsoauswahl2, &QPushButton::clicked, this, [this] { btnqsoauswahlClick(); });
     lgl->addWidget(schalter(log, "btnLBZuordnung", "anderes Logbuch auswählen ..."));
     tb->addWidget(log);
     auto *fmt = new QGroupBox(Sprachtext(QStringLiteral(" Format ")), tabBlatt);
@@ -385,6 +411,8 @@ void TMaskenEditorqd4::baue()
 
     ul->addWidget(textzeile);
     bauePanel(seite1, seite2, seite3, textzeile);
+    imgscan_ = beschriftung(seite2, "imgscan_");
+    imgscan_->hide();
 
     Statuszeile = panel(PanelUnten, "Statuszeile");
     Statuszeile->setFixedHeight(25);
@@ -417,36 +445,8 @@ void TMaskenEditorqd4::baue()
     BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
     pFormMaskeneditor->installEventFilter(this);
 
-    // Menu: the view switches and the way out.
-    MainMenu1 = new QMenuBar;
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *datei = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Datei  ")));
-    mmStartseite = datei->addAction(Sprachtext(QStringLiteral("  Startseite")));
-    mmBeenden = datei->addAction(Sprachtext(QStringLiteral("Beenden und zur Startseite")));
-    connect(mmStartseite, &QAction::triggered, this, [this] { btnendeClick(); });
-    connect(mmBeenden, &QAction::triggered, this, [this] { btnendeClick(); });
-    QMenu *ansicht = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Ansicht  ")));
-    auto haken = [&](const char *text, void (TMaskenEditorqd4::*f)()) {
-        QAction *a = ansicht->addAction(Sprachtext(QString::fromUtf8(text)));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
-        return a;
-    };
-    mmEigenschaftsleiste =
-        haken("  Eigenschaftsleiste", &TMaskenEditorqd4::mmEigenschaftsleisteClick);
-    mmLineale = haken("  Lineale", &TMaskenEditorqd4::mmLinealeClick);
-    mmFadenkreuz = haken("  Fadenkreuz", &TMaskenEditorqd4::mmFadenkreuzClick);
-    mmGitter = haken("  Gitter", &TMaskenEditorqd4::mmGitterClick);
-    mmDruckrand = haken("  Druckrand", &TMaskenEditorqd4::mmDruckrandClick);
-    mmStatuszeile = haken("  Statuszeile", &TMaskenEditorqd4::mmStatuszeileClick);
-    QMenu *hilfs = ansicht->addMenu(Sprachtext(QStringLiteral("  Hilfslinien")));
-    mmAnzeigen = hilfs->addAction(Sprachtext(QStringLiteral("  Anzeigen")));
-    mmAnzeigen->setCheckable(true);
-    connect(mmAnzeigen, &QAction::triggered, this, [this](bool an) {
-        blatt_->Hilfslinien = !an; // SetHilfslinien toggles
-        blatt_->SetHilfslinien();
-        BlattAnsicht->update();
-    });
+    baueMenue();
+    bauePopups();
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)
@@ -666,7 +666,11 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     ZoomProzent(100, 0, 0);
     setWindowTitle(st->GetEditorCaption());
     st->LoadLabel();
+    // Another design: the steps of the previous one are no history of this one.
+    Ctrl->NeueUndoHistorie();
+    Ctrl->Saveundo();
     fuelleFormatGruppe();
+    PlatziereAutovorschau();
     BlattAnsicht->update();
     return true;
 }
@@ -709,6 +713,7 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         u.Height = blatt_->ClientHeight;
         ZentriereLabelBlatt(*blatt_);
         blatt_->AnpassungBlattElementeNachZoom();
+        PlatziereAutovorschau();
         return true;
     }
     const bool mitCtrl = Ctrl && Ctrl->Ctrl && !abbau_;
@@ -962,6 +967,11 @@ void TMaskenEditorqd4::btnendeClick()
 bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
 {
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    if (e.button() == Qt::RightButton && st.NeuEingabe == eNeuEingabeNichts) {
+        const QPoint p = e.position().toPoint();
+        ZeigePopup(p.x(), p.y());
+        return true;
+    }
     if (e.button() != Qt::LeftButton)
         return false;
     const QPoint p = e.position().toPoint();

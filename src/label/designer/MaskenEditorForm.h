@@ -19,6 +19,7 @@ class TqvEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTabWidget;
@@ -27,8 +28,11 @@ class QToolButton;
 namespace qdlabel {
 
 class TLabelMaskenEditorQD4Ctrl;
+class TAutoVorschau;
 class TQvBlatt;
+class TQvShape;
 struct TMaskenEditorDatenRec;
+struct TMaskenEditorMenuRec;
 struct TMaskenEditorVisuRec;
 class TQvLineal;
 
@@ -79,6 +83,39 @@ public:
     // "Startseite", "Schließen" and the menu's "Beenden und zur Startseite".
     void btnendeClick();
 
+    // ---- menu commands
+    void mmNeuClick();
+    void mmOeffnenClick();
+    void mmSpeichernClick();
+    void neuemNamen1Click();
+    // Asks, then puts the design back as last saved; undo history and zoom stay.
+    void mmZurcksetzenClick();
+    void mmDruckereinrichtungClick();
+    void Druckvorschau1Click();
+    void mmSymbolAufloesenClick();
+    void mmHorizontalspiegelnClick();
+    void mmVertikalspiegelnClick();
+    void mmPositionClick();
+    void mmGroesseClick();
+    void mmTextformatierenClick();
+    void mmanderesLogbuchClick();
+    void mmVorlageeinfuegenClick();
+    void mmHilfsLinienAnzeigenClick();
+    void mmHilfslinienHorizontalClick();
+    void mmHilfslinienVertikalClick();
+    // Opens the help at a context number.
+    void Hilfe(int32_t kontext);
+    // The 18 element commands follow the state owner's menu state.
+    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    // The pop-up menu for the element at sheet pixel (x, y), or the sheet's.
+    void ZeigePopup(int32_t x, int32_t y);
+
+    // ---- automatic preview
+    void checkautovorschauClick();
+    void btnqsoauswahlClick();
+    // The preview at the sheet's top right, a third of the sheet's size.
+    void PlatziereAutovorschau();
+
     // ---- tools and mouse
     // A tool button, drop-down row or menu item with this Tag was clicked.
     void ToolBClick(int32_t tag);
@@ -105,6 +142,9 @@ public:
     // The values the state owner holds, into every field the user has not changed since.
     void ZeigeDaten();
     void btnZuweisenClick();
+    // The fill colour: the gradient dialog for rectangles, circles and polylines, else the
+    // colour dialog; the panel is applied afterwards.
+    void btnFarbeVollClick();
     void eLinksEnter();
     void btnschlossaufClick();
     // Starts turning the current element with the rotation grip.
@@ -158,6 +198,15 @@ public:
     QLabel *Labelx = nullptr, *Labely = nullptr, *lGeandert = nullptr;
     QLineEdit *eLabelzoom = nullptr;
     QCheckBox *checkautovorschau = nullptr;
+    QWidget *LabelUntergrundAutovorschau = nullptr;
+    TAutoVorschau *LabelblattVorschau = nullptr;
+    QLabel *lautovorschau = nullptr;
+    QComboBox *comboqso = nullptr;
+    QToolButton *btnqsoauswahl = nullptr;
+    QPushButton *btnqsoauswahl2 = nullptr;
+    // Shows a scanned picture until it is saved.
+    QLabel *imgscan_ = nullptr;
+    QMenu *Objektpopup = nullptr, *PlatzhPopup = nullptr, *BlattPopup = nullptr;
     // The underlay's colour while the editor works (silver while it is a background).
     uint32_t UntergrundFarbe = 0;
 
@@ -169,6 +218,8 @@ protected:
 private:
     TMaskenEditorqd4(QWidget *owner, bool OeffneLeer, TLabelMaskenEditorQD4Ctrl *ctrl);
     void baue();
+    void baueMenue();
+    void bauePopups();
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();

@@ -2,6 +2,7 @@
 // owner's records, and the handlers of the panel fields.
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
+#include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -9,6 +10,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
 #include "label/elements/QvHilfsLinie.h"
+#include "label/elements/QvImage.h"
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvPlatzhalter.h"
@@ -35,6 +37,8 @@
 namespace qdlabel {
 
 using designer::farbe;
+using designer::farbeVon;
+using designer::setzeFarbe;
 
 namespace {
 
@@ -106,17 +110,19 @@ QWidget *farbFeld(QWidget *parent, const char *name)
     return w;
 }
 
-uint32_t farbeVon(const QWidget *w)
+// The gradient strip of the fill swatch from start to end colour, breite pixels wide.
+void zeigeVerlauf(QWidget *gradient, uint32_t start, uint32_t ende, int32_t breite)
 {
-    const QColor c = w->palette().color(QPalette::Window);
-    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
-
-void setzeFarbe(QWidget *w, uint32_t c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, farbe(c));
-    w->setPalette(pal);
+    QPalette pal = gradient->palette();
+    QLinearGradient g(0, 0, std::max(1, breite), 0);
+    g.setColorAt(0, farbe(start));
+    g.setColorAt(1, farbe(ende));
+    pal.setBrush(QPalette::Window, QBrush(g));
+    gradient->setPalette(pal);
+    gradient->setProperty("start", start);
+    gradient->setProperty("ende", ende);
+    gradient->resize(std::max(0, breite), gradient->height());
+    gradient->setProperty("breite", breite);
 }
 
 double wert(TqvEdit *e)
@@ -243,6 +249,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     fl->addWidget(umrissRahmen, 0, 1);
     fl->addWidget(panelLabel(farben, "lFarbeVoll", "Füllung"), 1, 0);
     fl->addWidget(btnFarbeVoll, 1, 1);
+    connect(btnFarbeVoll, &QToolButton::clicked, this, [this] { btnFarbeVollClick(); });
     fl->addWidget(vollRahmen, 1, 2);
     fl->addWidget(checkTransparent, 1, 3);
     fl->addWidget(panelLabel(farben, "ImgLinie", "—"), 2, 0);
@@ -652,18 +659,8 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
         eMPx->SetValue(r.eMPx);
     if (soll(pfFarbeVoll))
         setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
-    if (soll(pfGradient)) {
-        QPalette pal = gradient->palette();
-        QLinearGradient g(0, 0, std::max(1, r.gradientwidth), 0);
-        g.setColorAt(0, farbe(r.Gradientstartcolor));
-        g.setColorAt(1, farbe(r.Gradientendcolor));
-        pal.setBrush(QPalette::Window, QBrush(g));
-        gradient->setPalette(pal);
-        gradient->setProperty("start", r.Gradientstartcolor);
-        gradient->setProperty("ende", r.Gradientendcolor);
-        gradient->resize(std::max(0, r.gradientwidth), gradient->height());
-        gradient->setProperty("breite", r.gradientwidth);
-    }
+    if (soll(pfGradient))
+        zeigeVerlauf(gradient, r.Gradientstartcolor, r.Gradientendcolor, r.gradientwidth);
     if (soll(pfFarbeUmriss))
         setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
     if (soll(pfTransparent))
@@ -870,6 +867,44 @@ void TMaskenEditorqd4::btnZuweisenClick()
     Ctrl->Saveundo();
     geaendert_ = 0;
     ZeigeDaten();
+}
+
+void TMaskenEditorqd4::btnFarbeVollClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st)
+        return;
+    eLinksEnter();
+    TQvShape *akt = blatt_->Aktelement();
+    if (HatFarbverlaufDialog(akt)) {
+        TLabelFarbverlaufEingCtrl c(this, akt);
+        if (c.Execute()) {
+            checkTransparent->setChecked(false);
+            akt->SetBrushColor(c.farbevoll);
+            akt->Brushcolor2 = c.Farbe2;
+            akt->colorTrenner1 = c.Slider;
+            akt->Farbverlauf = c.Farbverlauf;
+            const uint32_t ende = c.Farbverlauf ? c.Farbe2 : c.farbevoll;
+            setzeFarbe(PanelFarbeVoll, ende);
+            zeigeVerlauf(gradient, c.Farbverlauf ? c.Farbe1 : c.farbevoll, ende, c.Gradientwidth);
+            geaendert_ |= bit(pfFarbeVoll) | bit(pfGradient) | bit(pfTransparent);
+        }
+        st->SetFuellungFarbeChanged(true);
+    } else {
+        uint32_t f = farbeVon(PanelFarbeVoll);
+        if (FarbDialog()(this, f)) {
+            checkTransparent->setChecked(false);
+            setzeFarbe(PanelFarbeVoll, f);
+            geaendert_ |= bit(pfFarbeVoll) | bit(pfTransparent);
+            st->SetFuellungFarbeChanged(true);
+            if (akt && !dynamic_cast<TQvImage *>(akt)) {
+                akt->Brushcolor2 = f;
+                akt->Farbverlauf = false;
+            }
+        }
+    }
+    btnZuweisenClick();
+    BlattAnsicht->update();
 }
 
 void TMaskenEditorqd4::eLinksEnter()

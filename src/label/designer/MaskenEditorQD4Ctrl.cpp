@@ -8,6 +8,7 @@
 #include "label/elements/QvMark.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/dbSymbol.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/HauptWin.h"
@@ -87,6 +88,8 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
         Editor->zeigeArbeitsansicht();
         Editor->panelschalterexit->show();
         Ctrl->LoadLabel();
+        NeueUndoHistorie();
+        Saveundo();
         Editor->fuelleFormatGruppe();
         Editor->LabelblattZentrieren();
         Editor->ShowTransparentModal();
@@ -297,8 +300,10 @@ void TLabelMaskenEditorQD4Ctrl::GetVisu(TMaskenEditorVisuRec &rec)
 
 void TLabelMaskenEditorQD4Ctrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    if (Editor)
-        Ctrl->Panel.Menu = rec;
+    if (!Editor)
+        return;
+    Ctrl->Panel.Menu = rec;
+    Editor->UpdateMenu(rec);
 }
 
 void TLabelMaskenEditorQD4Ctrl::GetMenu(TMaskenEditorMenuRec &rec)
@@ -325,6 +330,7 @@ void TLabelMaskenEditorQD4Ctrl::NeuZeichnen()
         return;
     // The elements fill the panel state directly; the controls follow it here.
     Editor->UpdateVisu(Ctrl->Panel.Visu);
+    Editor->UpdateMenu(Ctrl->Panel.Menu);
     Editor->ZeigeDaten();
     Editor->BlattAnsicht->update();
 }
@@ -348,15 +354,6 @@ void TLabelMaskenEditorQD4Ctrl::Ausrichtung(int32_t wie)
     Ctrl->SetGeaendertVermerk(true);
     Ctrl->SaveUndo();
     NeuZeichnen();
-}
-
-void TLabelMaskenEditorQD4Ctrl::Saveundo()
-{
-    ++undonr;
-    if (undonr > 9999)
-        return;
-    if (Editor && oSetups && oSetups->getLabels()->MitUndo)
-        LabelBlattFkt().SaveLabelTemp(Editor->Blatt(), uint8_t(undonr % 256), false);
 }
 
 } // namespace qdlabel

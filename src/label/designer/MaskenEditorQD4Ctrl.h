@@ -5,17 +5,23 @@
 #include "base/Seam.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
+class QImage;
 class QMenuBar;
 class QWidget;
+class TdbSymbol;
+
+class TdbProject;
 
 namespace qdlabel {
 
 class TLabelMaskenEditorCtrl;
 class TMaskenEditorqd4;
 class TQvBlatt;
+class TQvShape;
 struct TQvEtik;
 struct TMaskenEditorMenuRec;
 struct TMaskenEditorVisuRec;
@@ -30,6 +36,14 @@ QString StandardEtiketteKey();
 // chosen key, when the user confirmed. Until a picker installs itself it says that it is
 // not available and answers false.
 qdbase::Seam<bool(bool etikette, QString &key)> &KatalogWahl();
+
+// The symbol picker: true when the user chose a symbol, which is then the current record of
+// db. Until a picker installs itself a list of the library's symbols is offered.
+qdbase::Seam<bool(QWidget *parent, TdbSymbol &db, TdbProject *label)> &SymbolWahl();
+// The file chooser of the editor (pictures, scans, element files): open or save, with a
+// filter of description|pattern pairs; the chosen file, empty when cancelled.
+qdbase::Seam<QString(QWidget *parent, const QString &titel, const QString &filter, bool speichern)>
+    &DateiDialog();
 
 class TLabelMaskenEditorQD4Ctrl
 {
@@ -69,8 +83,44 @@ public:
     void NeuZeichnen();
     QWidget *MEGetAktiveControl() const;
     // One undo step: the whole design as temporary copy (step number modulo 256) while the
-    // labels setting asks for undo; at most 9999 steps.
+    // labels setting asks for undo. Past 9999 the numbering wraps within the ring.
     void Saveundo();
+    // Puts the current step back onto the sheet.
+    void LoadUndoLabel();
+    // Undo (zurueck) or redo: between the oldest step the ring still holds and the newest
+    // one; nothing while undo is switched off.
+    void UndoRedo(bool zurueck);
+    // Forgets every step: the next one starts the history of a freshly loaded design.
+    void NeueUndoHistorie();
+    // The preview panel with the chosen QSO of the print list: the current step, or the live
+    // sheet while undo is off.
+    void Autovorschau();
+    // The label's print list as lines "n)fields[key]" into liste.
+    void QSOAuswahl(QStringList &liste);
+    // Sizes the preview within the maximum, at the label format's proportions.
+    void ResizeUndZeichne_LabelblattUndUntergrund(int32_t maxWidth, int32_t maxHeight);
+
+    // ---- pictures, scanning, symbols and links
+    // Lets the user choose a picture file; true arms the picture tool.
+    bool BildEingabe();
+    // Places the picture of aBildName at sheet pixel (x, y).
+    void CreateImage(int32_t x, int32_t y);
+    // A dropped file at a point of the sheet's widget.
+    void ErstelleImage(TQvBlatt &blatt, const QString &fileName, int32_t x, int32_t y);
+    void BildScan();
+    // Opens a scanner source; without scanner support the user is told.
+    void ErstelleImageScan();
+    // One scanned picture: saved under a name the user chooses and placed at the design's
+    // origin. cancel is always set, so that one scan gives one picture.
+    void TwainTwainAcquire(const QImage &bitmap, bool &cancel);
+    // Lets the user pick a symbol; true arms the symbol tool.
+    bool SymbolEingabe();
+    // Places the picked symbol at sheet pixel (x, y).
+    void CreateSymbol(int32_t x, int32_t y);
+    // Starts link mode for the current element.
+    void Verknuepfen();
+    // Completes (or with no zu removes) the link of von.
+    void Verknuepfe(TQvShape *zu, TQvShape *von);
 
     // Aligns the members of the multi-selection: 1 left, 2 horizontal centre, 3 right, 4 top,
     // 5 vertical centre, 6 bottom. Nothing without a multi-selection.
@@ -92,6 +142,9 @@ public:
     TLabelMaskenEditorCtrl *Ctrl = nullptr;
     QString aBildName;
     int32_t undonr = 0;
+    // The oldest and the newest step the ring holds; 0 when it holds none.
+    int32_t undoAeltester = 0, undoNeuester = 0;
+    std::unique_ptr<TdbSymbol> dbSymbol;
     std::unique_ptr<TMaskenEditorqd4> Editor;
 
     // Whether the editor lies on the main window.

@@ -1,0 +1,540 @@
+// The editor's main menu and its three pop-up menus, and the commands behind them that the
+// form carries out itself.
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "label/designer/AutoVorschau.h"
+#include "label/designer/BlattBearbeitung.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvLineal.h"
+#include "label/elements/MaskenEditorRec.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "platform/windowmessages.h"
+#include "projects/dbProjectTabelle.h"
+#include "shell/HauptWin.h"
+#include "import/ImportFkt.h"
+#include "ui/qvEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace qdlabel {
+
+namespace {
+
+// Pages of the property panel.
+constexpr int kSeitePosition = 1;
+constexpr int kSeiteErweitert = 2;
+
+// Help contexts of the help menu.
+constexpr int32_t kHilfeMaskeneditor = 300010000;
+constexpr int32_t kHilfeEinfuehrung = 300000001;
+constexpr int32_t kHilfeHotline = 300000003;
+constexpr int32_t kHilfeInternet = 300000006;
+constexpr int32_t kHilfeEtiketten = 300000008;
+
+QAction *eintrag(QMenu *m, const char *name, const char *text)
+{
+    QAction *a = m->addAction(Sprachtext(QString::fromUtf8(text)));
+    if (name)
+        a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+// The label of a key of group (10) and name (20 characters) made current; false when none.
+bool findeLabel(TdbProject &db, const QString &key)
+{
+    return db.FindeGruppeName(key.left(10).trimmed(), key.mid(10).trimmed(), 0);
+}
+
+} // namespace
+
+void TMaskenEditorqd4::baueMenue()
+{
+    MainMenu1 = new QMenuBar;
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    const auto verbinde = [this](QAction *a, auto f) {
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    const auto werkzeug = [this, &verbinde](QMenu *m, const char *text, int32_t tag) {
+        verbinde(eintrag(m, nullptr, text), [this, tag] { ToolBClick(tag); });
+    };
+
+    mmStartseite = MainMenu1->addAction(Sprachtext(QStringLiteral("  Startseite")));
+    mmStartseite->setObjectName(QStringLiteral("mmStartseite"));
+    verbinde(mmStartseite, [this] { btnendeClick(); });
+
+    QMenu *label = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Label  ")));
+    verbinde(eintrag(label, "mmNeu", "  Neu"), [this] { mmNeuClick(); });
+    verbinde(eintrag(label, "mmOeffnen", "  Öffnen..."), [this] { mmOeffnenClick(); });
+    verbinde(eintrag(label, "mmSpeichern", "  Speichern"), [this] { mmSpeichernClick(); });
+    verbinde(eintrag(label, "neuemNamen1", "  Speichern unter ..."),
+             [this] { neuemNamen1Click(); });
+    verbinde(eintrag(label, "mmZurcksetzen", "  Zurücksetzen"), [this] { mmZurcksetzenClick(); });
+    QAction *alsSymbol = eintrag(label, "mmalsSymbolspeichern", "  als Symbol speichern");
+    alsSymbol->setVisible(false);
+    werkzeug(label, "  Drucken", 694);
+    verbinde(eintrag(label, "mmDruckereinrichtung", "  Druckereinrichtung"),
+             [this] { mmDruckereinrichtungClick(); });
+    verbinde(eintrag(label, "Druckvorschau1", "  Druckvorschau"),
+             [this] { Druckvorschau1Click(); });
+    mmBeenden = eintrag(label, "mmBeenden", "Beenden und zur Startseite");
+    verbinde(mmBeenden, [this] { btnendeClick(); });
+
+    QMenu *bearbeiten = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Bearbeiten  ")));
+    verbinde(eintrag(bearbeiten, "mmAusschneiden", "  Ausschneiden"), [st] { st->Ausschneiden(); });
+    verbinde(eintrag(bearbeiten, "mmKopieren", "  Kopieren"), [st] { st->Kopieren(); });
+    verbinde(eintrag(bearbeiten, "mmEinfgen", "  Einfügen"), [st] { st->Einfuegen(); });
+    verbinde(eintrag(bearbeiten, "mmLschen", "  Löschen"), [st] { st->Loeschen(); });
+    verbinde(eintrag(bearbeiten, "mmDuplizieren", "  Duplizieren"), [st] { st->Duplizieren(); });
+    verbinde(eintrag(bearbeiten, "Verknpfen1", "  Verknüpfen"), [this] { Ctrl->Verknuepfen(); });
+    werkzeug(bearbeiten, "  Alles auswählen", 726);
+    verbinde(eintrag(bearbeiten, "mmEigenschaften", "  Eigenschaften..."),
+             [this] { Pages->setCurrentIndex(kSeiteErweitert); });
+    verbinde(eintrag(bearbeiten, "mmOptionen", "  Optionen..."),
+             [this, st] { st->ZeigeOptionen(*blatt_, 0); });
+    verbinde(eintrag(bearbeiten, "mmAuslagern", "Auswahl als Datei speichern"),
+             [this, st] { st->Auslagern(*blatt_); });
+    verbinde(eintrag(bearbeiten, "mmEinlagern", "Auswahl aus Datei laden"),
+             [this, st] { st->Einlagern(*blatt_); });
+
+    QMenu *werkzeuge = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Werkzeuge  ")));
+    werkzeug(werkzeuge, "Wählen", 605);
+    QMenu *text = werkzeuge->addMenu(Sprachtext(QStringLiteral("Text")));
+    werkzeug(text, "  normaler Text", 611);
+    werkzeug(text, "  Text am Kreis", 613);
+    werkzeug(text, "  Eingabe beim Druck", 612);
+    werkzeug(text, "  mehrzeiliger Text", 614);
+    QMenu *formen = werkzeuge->addMenu(Sprachtext(QStringLiteral("Formen")));
+    werkzeug(formen, "  Linie", 621);
+    werkzeug(formen, "  Rechteck", 622);
+    werkzeug(formen, "  Kreis", 624);
+    werkzeug(formen, "  Spule", 630);
+    werkzeug(formen, "  Polylinie", 623);
+    werkzeug(formen, "  Polygon", 625);
+    werkzeug(werkzeuge, "Symbole", 641);
+    werkzeug(werkzeuge, "Bilder", 661);
+    werkzeug(werkzeuge, "Platzhalter", 681);
+
+    QMenu *ansicht = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Ansicht  ")));
+    auto haken = [&](const char *name, const char *t, void (TMaskenEditorqd4::*f)()) {
+        QAction *a = eintrag(ansicht, name, t);
+        a->setCheckable(true);
+        verbinde(a, [this, f] { (this->*f)(); });
+        return a;
+    };
+    mmEigenschaftsleiste = haken("mmEigenschaftsleiste", "  Eigenschaftsleiste",
+                                 &TMaskenEditorqd4::mmEigenschaftsleisteClick);
+    mmLineale = haken("mmLineale", "  Lineale", &TMaskenEditorqd4::mmLinealeClick);
+    mmFadenkreuz = haken("mmFadenkreuz", "  Fadenkreuz", &TMaskenEditorqd4::mmFadenkreuzClick);
+    mmGitter = haken("mmGitter", "  Gitter", &TMaskenEditorqd4::mmGitterClick);
+    mmDruckrand = haken("mmdruckrand", "  Druckrand", &TMaskenEditorqd4::mmDruckrandClick);
+    mmStatuszeile = haken("mmStatuszeile", "  Statuszeile", &TMaskenEditorqd4::mmStatuszeileClick);
+    QMenu *hilfs = ansicht->addMenu(Sprachtext(QStringLiteral("  Hilfslinien")));
+    mmAnzeigen = eintrag(hilfs, "mmHilfsLinienAnzeigen", "  Anzeigen");
+    mmAnzeigen->setCheckable(true);
+    verbinde(mmAnzeigen, [this] { mmHilfsLinienAnzeigenClick(); });
+    QMenu *erstellen = hilfs->addMenu(Sprachtext(QStringLiteral("  Erstellen")));
+    verbinde(eintrag(erstellen, "mmHilfslinienHorizontal", "  Horizontal"),
+             [this] { mmHilfslinienHorizontalClick(); });
+    verbinde(eintrag(erstellen, "mmHilfslinienVertikal", "  Vertikal"),
+             [this] { mmHilfslinienVertikalClick(); });
+    werkzeug(ansicht, "  Zoom +", 671);
+    werkzeug(ansicht, "  Zoom -", 672);
+    werkzeug(ansicht, "  Zoom gesamte Seite", 673);
+    werkzeug(ansicht, "  Zoom 1:1", 674);
+
+    QMenu *anordnen = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Anordnen  ")));
+    verbinde(eintrag(anordnen, "mmPosition", "  Position..."), [this] { mmPositionClick(); });
+    verbinde(eintrag(anordnen, "mmDrehen", "  Drehen"), [this] { btnWinkelClick(); });
+    verbinde(eintrag(anordnen, "mmHorizontalSpiegeln", "  Horizontal spiegeln"),
+             [this] { mmHorizontalspiegelnClick(); });
+    verbinde(eintrag(anordnen, "mmVertikalSpiegeln", "  Vertikal spiegeln"),
+             [this] { mmVertikalspiegelnClick(); });
+    verbinde(eintrag(anordnen, "mmGroesse", "  Größe..."), [this] { mmGroesseClick(); });
+    verbinde(eintrag(anordnen, "mmNachvorne", "  Nach vorne"), [st] { st->Nachvorne(); });
+    verbinde(eintrag(anordnen, "mmNachhinten", "  Nach hinten"), [st] { st->Nachhinten(); });
+    verbinde(eintrag(anordnen, "mmEinsNachvorne", "  Eins nach vorne"),
+             [st] { st->EinsNachVorne(); });
+    verbinde(eintrag(anordnen, "mmEinsNachhinten", "  Eins nach hinten"),
+             [st] { st->EinsNachHinten(); });
+
+    QMenu *textMenue = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Text  ")));
+    textMenue->menuAction()->setObjectName(QStringLiteral("mmText"));
+    verbinde(eintrag(textMenue, "mmtextFormatieren", "  Text formatieren..."),
+             [this] { mmTextformatierenClick(); });
+
+    QMenu *extras = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Extras  ")));
+    verbinde(eintrag(extras, "mmExOptionen", "  Optionen..."), [st] { st->EingabeGitter(); });
+    verbinde(eintrag(extras, "mmanderesLogbuch", "  anderes Logbuch zuordnen"),
+             [this] { mmanderesLogbuchClick(); });
+    verbinde(eintrag(extras, "mmSymbolAufloesen", "  Symbol auflösen"),
+             [this] { mmSymbolAufloesenClick(); });
+    verbinde(eintrag(extras, "mmVorlageeinfuegen", "  Vorlage einfügen"),
+             [this] { mmVorlageeinfuegenClick(); });
+    eintrag(extras, "mmalsVorlagespeichern", "  als Vorlage speichern")->setVisible(false);
+
+    QMenu *hilfe = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Hilfe")));
+    const struct
+    {
+        const char *name, *text;
+        int32_t kontext;
+    } kHilfe[] = {
+        {"Maskeneditor1", "  Maskeneditor", kHilfeMaskeneditor},
+        {"Inhalt1", "  Inhalt", 0},
+        {"Einfhrung1", "  Einführung", kHilfeEinfuehrung},
+        {"SoftwareService1", "  Hotline, Bestellungen ...", kHilfeHotline},
+        {"InternetService1", "  Internet- Service ...", kHilfeInternet},
+        {"EtikettenService1", "  Etiketten- Service ...", kHilfeEtiketten},
+    };
+    for (const auto &h : kHilfe)
+        verbinde(eintrag(hilfe, h.name, h.text), [this, k = h.kontext] { Hilfe(k); });
+
+    if (QPushButton *b = findChild<QPushButton *>(QStringLiteral("btnLBZuordnung")))
+        connect(b, &QPushButton::clicked, this, [this] { mmanderesLogbuchClick(); });
+    if (QPushButton *b = findChild<QPushButton *>(QStringLiteral("btnVorlageAendern")))
+        connect(b, &QPushButton::clicked, this, [this] { mmVorlageeinfuegenClick(); });
+}
+
+void TMaskenEditorqd4::bauePopups()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    const auto elementMenue = [this, st](const char *name, bool platzhalter) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        connect(eintrag(m, nullptr, "Eigenschaften..."), &QAction::triggered, this,
+                [this] { Pages->setCurrentIndex(kSeiteErweitert); });
+        connect(eintrag(m, nullptr, "Optionen..."), &QAction::triggered, this,
+                [this, st] { st->ZeigeOptionen(*blatt_, 0); });
+        m->addSeparator();
+        connect(eintrag(m, nullptr, "Ausschneiden"), &QAction::triggered, this,
+                [st] { st->Ausschneiden(); });
+        connect(eintrag(m, nullptr, "Kopieren"), &QAction::triggered, this,
+                [st] { st->Kopieren(); });
+        connect(eintrag(m, nullptr, "Einfügen"), &QAction::triggered, this,
+                [st] { st->Einfuegen(); });
+        QAction *loeschen = eintrag(m, nullptr, "Löschen");
+        QAction *duplizieren = eintrag(m, nullptr, "Duplizieren");
+        if (platzhalter) {
+            // The placeholder menu lists "Duplizieren" before "Löschen".
+            m->removeAction(loeschen);
+            m->addAction(loeschen);
+        }
+        connect(loeschen, &QAction::triggered, this, [st] { st->Loeschen(); });
+        connect(duplizieren, &QAction::triggered, this, [st] { st->Duplizieren(); });
+        m->addSeparator();
+        connect(eintrag(m, nullptr, "Verknüpfen"), &QAction::triggered, this,
+                [this] { Ctrl->Verknuepfen(); });
+        m->addSeparator();
+        connect(eintrag(m, nullptr, "nach hinten"), &QAction::triggered, this,
+                [st] { st->Nachhinten(); });
+        connect(eintrag(m, nullptr, "nach vorne"), &QAction::triggered, this,
+                [st] { st->Nachvorne(); });
+        connect(eintrag(m, nullptr, "eins nach hinten"), &QAction::triggered, this,
+                [st] { st->EinsNachHinten(); });
+        connect(eintrag(m, nullptr, "eins nach vorne"), &QAction::triggered, this,
+                [st] { st->EinsNachVorne(); });
+        return m;
+    };
+    Objektpopup = elementMenue("Objektpopup", false);
+    PlatzhPopup = elementMenue("PlatzhPopup", true);
+
+    BlattPopup = new QMenu(this);
+    BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
+    const auto werkzeug = [this](QMenu *m, const char *t, int32_t tag) {
+        connect(eintrag(m, nullptr, t), &QAction::triggered, this,
+                [this, tag] { ToolBClick(tag); });
+    };
+    connect(eintrag(BlattPopup, nullptr, "Einfügen"), &QAction::triggered, this,
+            [st] { st->Einfuegen(); });
+    QMenu *zoom = BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom")));
+    werkzeug(zoom, "Zoom +", 671);
+    werkzeug(zoom, "Zoom -", 672);
+    werkzeug(zoom, "1 : 1", 674);
+    werkzeug(zoom, "Bildschirm", 673);
+    connect(eintrag(BlattPopup, nullptr, "Eigenschaften"), &QAction::triggered, this,
+            [this] { Pages->setCurrentIndex(kSeiteErweitert); });
+    BlattPopup->addSeparator();
+    QMenu *text = BlattPopup->addMenu(Sprachtext(QStringLiteral("Text")));
+    werkzeug(text, "einfach", 611);
+    werkzeug(text, "am Kreis", 613);
+    QMenu *form = BlattPopup->addMenu(Sprachtext(QStringLiteral("Form erstellen")));
+    werkzeug(form, "Linie", 621);
+    werkzeug(form, "Rechteck", 622);
+    werkzeug(form, "Ellipse", 624);
+    werkzeug(form, "Polylinie", 623);
+    werkzeug(form, "Spule", 630);
+    werkzeug(BlattPopup, "Bild einfügen", 661);
+    werkzeug(BlattPopup, "Symbol einfügen", 641);
+}
+
+void TMaskenEditorqd4::ZeigePopup(int32_t x, int32_t y)
+{
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    QMenu *m = BlattPopup;
+    if (TQvShape *el = blatt_->Elemente.FindeElement(x, y, false); el && el->MarkierungErlaubt()) {
+        if (!el->Markiert()) {
+            st.LoescheMarkierung();
+            el->SetMarkiert(true);
+            st.AktElementInEigenschaften();
+        }
+        m = dynamic_cast<TQvPlatzhalter *>(el) ? PlatzhPopup : Objektpopup;
+    }
+    Ctrl->NeuZeichnen();
+    m->popup(BlattAnsicht->mapToGlobal(QPoint(x, y)));
+}
+
+void TMaskenEditorqd4::UpdateMenu(const TMaskenEditorMenuRec &rec)
+{
+    if (!MainMenu1)
+        return;
+    const auto setze = [this](const char *feld, bool an) {
+        QString name = QString::fromLatin1(feld);
+        name.chop(3); // "_en"
+        if (auto *a = MainMenu1->findChild<QAction *>(name))
+            a->setEnabled(an);
+    };
+#define QD_SETZE_MENU(S, F) setze(#F, rec.F);
+    QD_MENU_FLAGS(QD_SETZE_MENU)
+#undef QD_SETZE_MENU
+}
+
+// ---- label menu
+
+void TMaskenEditorqd4::mmNeuClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    st->Sichern(true);
+    QString key;
+    if (!st->dbLabel || !LabelListeDialog()(eLabelListeTypNeu, key, false))
+        return;
+    if (findeLabel(*st->dbLabel, key))
+        Ctrl->LabelNeuLaden();
+}
+
+void TMaskenEditorqd4::mmOeffnenClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (!st->dbLabel)
+        return;
+    st->Sichern(true);
+    const QString g = st->dbLabel->Gruppe(), n = st->dbLabel->Name();
+    QString key = g.leftJustified(10, QLatin1Char(' ')) + n.leftJustified(20, QLatin1Char(' '));
+    if (LabelListeDialog()(eLabelListeTypHolen, key, false) && findeLabel(*st->dbLabel, key)) {
+        Ctrl->LabelNeuLaden();
+        return;
+    }
+    // The previous design stays current.
+    st->dbLabel->FindeGruppeName(g, n, 0);
+}
+
+void TMaskenEditorqd4::mmSpeichernClick()
+{
+    btnZuweisenClick();
+    Ctrl->Ctrl->Sichern(false);
+}
+
+void TMaskenEditorqd4::neuemNamen1Click()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (!st->dbLabel)
+        return;
+    const QString g = st->dbLabel->Gruppe(), n = st->dbLabel->Name();
+    QString key = g.leftJustified(10, QLatin1Char(' ')) + n.leftJustified(20, QLatin1Char(' '));
+    if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) &&
+        findeLabel(*st->dbLabel, key)) {
+        LabelBlattFkt().SaveLabel(*blatt_, *st->dbLabel, blatt_.get());
+        Ctrl->LabelNeuLaden();
+        return;
+    }
+    st->dbLabel->FindeGruppeName(g, n, 0);
+}
+
+void TMaskenEditorqd4::mmZurcksetzenClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (!oMessages().qvJaNeinFrage(
+            Sprachtext(QStringLiteral("Maskeneditor")),
+            Sprachtext(QStringLiteral("Sicherheitsabfrage")),
+            Sprachtext(QStringLiteral("Zustand nach dem letzten Speichern wiederherstellen?")),
+            false))
+        return;
+    blatt_->BeendeDrehung();
+    st->LoescheMarkierung();
+    st->SetObjekt(nullptr);
+    blatt_->alVerknuepfung = nullptr;
+    blatt_->Elemente.Clear();
+    st->LoadLabel();
+    st->AktElementInEigenschaften();
+    Ctrl->NeuZeichnen();
+}
+
+void TMaskenEditorqd4::mmDruckereinrichtungClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (!oLabelFkt || !st->dbLabel)
+        return;
+    QString drucker;
+    bool hochquer = false;
+    int32_t kopien = 1;
+    oLabelFkt->GetDruckerSetup(st->dbLabel, drucker, hochquer, kopien);
+    // The print margin follows the printer just chosen.
+    if (blatt_->LabelBlatt.FDruckrand) {
+        SetDruckrand(*blatt_, false, st->dbLabel);
+        SetDruckrand(*blatt_, true, st->dbLabel);
+    }
+    BlattAnsicht->update();
+}
+
+void TMaskenEditorqd4::Druckvorschau1Click()
+{
+    Ctrl->Ctrl->Sichern(false);
+    HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
+}
+
+// ---- arrange, text, extras
+
+void TMaskenEditorqd4::mmSymbolAufloesenClick()
+{
+    Ctrl->Ctrl->SymbolAufloesen(*blatt_);
+    Ctrl->Saveundo();
+}
+
+void TMaskenEditorqd4::mmHorizontalspiegelnClick()
+{
+    if (!blatt_->Aktelement())
+        return;
+    AktElementHorizontalSpiegeln(*blatt_);
+    blatt_->SetGeaendertVermerk(true);
+    Ctrl->Saveundo();
+    Ctrl->NeuZeichnen();
+}
+
+void TMaskenEditorqd4::mmVertikalspiegelnClick()
+{
+    if (!blatt_->Aktelement())
+        return;
+    AktElementVertikalSpiegeln(*blatt_);
+    blatt_->SetGeaendertVermerk(true);
+    Ctrl->Saveundo();
+    Ctrl->NeuZeichnen();
+}
+
+void TMaskenEditorqd4::mmPositionClick()
+{
+    Pages->setCurrentIndex(kSeitePosition);
+    if (eLinks->isEnabled())
+        eLinks->setFocus();
+    else if (eOben->isEnabled())
+        eOben->setFocus();
+}
+
+void TMaskenEditorqd4::mmGroesseClick()
+{
+    Pages->setCurrentIndex(kSeitePosition);
+    ebreite->setFocus();
+}
+
+void TMaskenEditorqd4::mmTextformatierenClick()
+{
+    Pages->setCurrentIndex(kSeitePosition);
+    if (!Ctrl->eingebettet())
+        eSchriftbox->setFocus();
+}
+
+void TMaskenEditorqd4::mmanderesLogbuchClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
+    if (!oImportFkt || !st->dbLabel)
+        return;
+    oImportFkt->ZuordnungLogbuchLabel(this, st->dbLabel);
+    QString logbuch, name;
+    st->getAktLogbuchLabelName(logbuch, name);
+    lDatei->setText(logbuch);
+}
+
+void TMaskenEditorqd4::mmVorlageeinfuegenClick()
+{
+    LabelBlattFkt().GetVorlage(*blatt_, nullptr);
+    Ctrl->Saveundo();
+    Ctrl->NeuZeichnen();
+}
+
+void TMaskenEditorqd4::mmHilfsLinienAnzeigenClick()
+{
+    mmAnzeigen->setChecked(Ctrl->Ctrl->HilfslinienAnzeigen(*blatt_));
+    BlattAnsicht->update();
+}
+
+void TMaskenEditorqd4::mmHilfslinienHorizontalClick()
+{
+    Ctrl->Ctrl->ErstelleHilfslinieHorizontal(*blatt_);
+    mmAnzeigen->setChecked(blatt_->Hilfslinien);
+}
+
+void TMaskenEditorqd4::mmHilfslinienVertikalClick()
+{
+    Ctrl->Ctrl->ErstelleHilfslinieVertikal(*blatt_);
+    mmAnzeigen->setChecked(blatt_->Hilfslinien);
+}
+
+void TMaskenEditorqd4::Hilfe(int32_t kontext)
+{
+    if (auto *hw = qobject_cast<THauptWin *>(Ctrl->Ctrl->aOwner))
+        hw->dienste().Hilfe(*hw, kontext);
+    else
+        THauptWinDienste::nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+}
+
+// ---- automatic preview
+
+void TMaskenEditorqd4::checkautovorschauClick()
+{
+    const bool an = checkautovorschau->isChecked();
+    LabelUntergrundAutovorschau->setVisible(an);
+    comboqso->setVisible(an);
+    btnqsoauswahl->setVisible(an);
+    if (an) {
+        PlatziereAutovorschau();
+        Ctrl->Autovorschau();
+    }
+}
+
+void TMaskenEditorqd4::btnqsoauswahlClick()
+{
+    QStringList liste;
+    Ctrl->QSOAuswahl(liste);
+    comboqso->clear();
+    if (liste.isEmpty())
+        liste << Sprachtext(QStringLiteral("kein QSO in der Auswahlliste"));
+    comboqso->addItems(liste);
+    comboqso->setCurrentIndex(0);
+    Ctrl->Autovorschau();
+}
+
+void TMaskenEditorqd4::PlatziereAutovorschau()
+{
+    if (!LabelUntergrundAutovorschau || !Ctrl->Ctrl)
+        return;
+    Ctrl->ResizeUndZeichne_LabelblattUndUntergrund(BlattAnsicht->width() / 3,
+                                                   BlattAnsicht->height() / 3);
+    const int32_t b = LabelblattVorschau->width();
+    const int32_t h = LabelblattVorschau->height() + lautovorschau->sizeHint().height() + 1;
+    LabelUntergrundAutovorschau->setGeometry(BlattAnsicht->width() - b, 0, b, h);
+    lautovorschau->setGeometry(0, LabelblattVorschau->height() + 1, b,
+                               lautovorschau->sizeHint().height());
+    LabelUntergrundAutovorschau->raise();
+}
+
+} // namespace qdlabel

@@ -1,0 +1,774 @@
+// The editor's menus and commands, undo and redo of whole designs, the automatic preview,
+// pictures, scans, symbols, element links and the gradient dialog.
+#include "label/formats/entwurf_fixture.h"
+
+#include "data/oSetups.h"
+#include "label/designer/AutoVorschau.h"
+#include "label/designer/LabelFarbverlaufEing.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/Scanner.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvSymbol.h"
+#include "label/formats/dbSymbol.h"
+#include "label/formats/LabelPanel.h"
+#include "qso/LogbuchQd.h"
+#include "support/modal_runner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cstring>
+
+namespace qdlabel {
+QString VorschauSchluessel(const QString &zeile);
+}
+
+namespace editorbefehle_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Befehle : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        startDatSymbol();
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("QSL 1"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(StandardKarteKey());
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        mitUndo(true);
+        ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+        ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+        blatt = ctrl->Blattcontainer();
+        ASSERT_NE(blatt, nullptr);
+        QString fehler;
+        ASSERT_TRUE(form()->LabelNeuLaden(fehler));
+    }
+    void TearDown() override
+    {
+        ctrl.reset();
+        stopDatSymbol();
+        EntwurfTest::TearDown();
+    }
+
+    static void mitUndo(bool an)
+    {
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MitUndo = an;
+        oSetups->setLabels(lab);
+    }
+
+    TMaskenEditorqd4 *form() { return ctrl->QD4Ctrl->GetEditor(); }
+    TLabelMaskenEditorQD4Ctrl &qd4() { return *ctrl->QD4Ctrl; }
+
+    TqvRect *rechteck(double l, double o, double r, double u)
+    {
+        return neu<TqvRect>(*blatt, l, o, r, u);
+    }
+
+    template <class T> int anzahl() const
+    {
+        int n = 0;
+        for (int32_t i = 0; i < blatt->Elemente.Count(); ++i)
+            n += dynamic_cast<T *>(blatt->Elemente.At(i)) != nullptr;
+        return n;
+    }
+
+    QAction *menue(const char *name)
+    {
+        return form()->MainMenu1->findChild<QAction *>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
+    TQvBlatt *blatt = nullptr;
+};
+
+// ---------------------------------------------------------------- undo
+
+TEST_F(Befehle, UndoUndRedoBleibenInDerGehaltenenGeschichte)
+{
+    ModalAnswer hinweise({});
+    ASSERT_EQ(qd4().undonr, 1) << "a step right after loading";
+    rechteck(10, 10, 20, 20);
+    ctrl->SaveUndo();
+    rechteck(30, 10, 40, 20);
+    ctrl->SaveUndo();
+    ASSERT_EQ(blatt->Elemente.Count(), 2);
+
+    qd4().UndoRedo(true);
+    EXPECT_EQ(blatt->Elemente.Count(), 1);
+    qd4().UndoRedo(true);
+    EXPECT_EQ(blatt->Elemente.Count(), 0);
+    // The oldest step is the limit: no empty-label notice, the design stays.
+    qd4().UndoRedo(true);
+    EXPECT_EQ(qd4().undonr, 1);
+    EXPECT_EQ(blatt->Elemente.Count(), 0);
+    qd4().UndoRedo(false);
+    qd4().UndoRedo(false);
+    EXPECT_EQ(blatt->Elemente.Count(), 2);
+    // Nor past the newest.
+    qd4().UndoRedo(false);
+    EXPECT_EQ(qd4().undonr, 3);
+    EXPECT_EQ(blatt->Elemente.Count(), 2);
+    EXPECT_EQ(hinweise.calls, 0);
+
+    // A new step after an undo ends the redo history there.
+    qd4().UndoRedo(true);
+    rechteck(50, 10, 60, 20);
+    ctrl->SaveUndo();
+    qd4().UndoRedo(false);
+    EXPECT_EQ(qd4().undonr, 3);
+    EXPECT_EQ(blatt->Elemente.Count(), 2);
+
+    // With undo off both are inert, edits still count.
+    mitUndo(false);
+    ctrl->SaveUndo();
+    EXPECT_EQ(qd4().undonr, 4);
+    qd4().UndoRedo(true);
+    qd4().UndoRedo(false);
+    EXPECT_EQ(qd4().undonr, 4);
+    EXPECT_EQ(blatt->Elemente.Count(), 2);
+    // Switched on again, the unrecorded edits start a new history.
+    mitUndo(true);
+    ctrl->SaveUndo();
+    qd4().UndoRedo(true);
+    EXPECT_EQ(qd4().undonr, 5);
+    EXPECT_EQ(hinweise.calls, 0);
+}
+
+TEST_F(Befehle, DerRingHaeltDieLetzten256SchritteUndZaehltUeber9999Weiter)
+{
+    ModalAnswer hinweise({});
+    TqvRect *r = rechteck(0.1, 10, 20, 20);
+    // Step n puts the rectangle at n tenths of a millimetre.
+    for (int32_t n = 2; n <= 300; ++n) {
+        r->SetLinks(n / 10.0);
+        ctrl->SaveUndo();
+        ASSERT_EQ(qd4().undonr, n);
+    }
+    for (int i = 0; i < 300; ++i)
+        qd4().UndoRedo(true);
+    EXPECT_EQ(qd4().undonr, 45) << "step 44's table holds step 300";
+    ASSERT_EQ(blatt->Elemente.Count(), 1);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 4.5, 1e-4);
+
+    // Near the end of the numbering: the steps go on within the ring.
+    qd4().NeueUndoHistorie();
+    qd4().undonr = 9990;
+    r = static_cast<TqvRect *>(blatt->Elemente.At(0));
+    for (int32_t k = 1; k <= 20; ++k) {
+        r->SetLinks(k);
+        ctrl->SaveUndo();
+    }
+    EXPECT_LE(qd4().undonr, 9999);
+    EXPECT_EQ(qd4().undonr, qd4().undoNeuester);
+    for (int i = 0; i < 30; ++i)
+        qd4().UndoRedo(true);
+    ASSERT_EQ(blatt->Elemente.Count(), 1);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 1, 1e-4);
+    for (int i = 0; i < 30; ++i)
+        qd4().UndoRedo(false);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 20, 1e-4);
+    EXPECT_EQ(hinweise.calls, 0);
+}
+
+TEST_F(Befehle, EinAnderesLabelBeginntEineNeueGeschichte)
+{
+    ModalAnswer hinweise({});
+    rechteck(10, 10, 20, 20);
+    rechteck(30, 10, 40, 20);
+    ctrl->SaveUndo();
+    ctrl->Sichern(false);
+    auto zweites = neuesLabel(QStringLiteral("Test"), QStringLiteral("Zweites"));
+    zweites->set_Karte(StandardKarteKey());
+    ASSERT_TRUE(zweites->Change(eDBChangeStd));
+    ASSERT_TRUE(label->FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Zweites"), 0));
+    QString fehler;
+    ASSERT_TRUE(form()->LabelNeuLaden(fehler));
+    EXPECT_EQ(blatt->Elemente.Count(), 0);
+    qd4().UndoRedo(true);
+    EXPECT_EQ(blatt->Elemente.Count(), 0) << "the previous design's steps stay away";
+    EXPECT_EQ(hinweise.calls, 0);
+}
+
+// ---------------------------------------------------------------- preview
+
+TEST(VorschauSchluessel, ZwischenDerErstenKlammerUndDerNaechsten)
+{
+    const struct
+    {
+        const char *zeile, *key;
+    } faelle[] = {
+        {"1)DL1ABC 12.03.2024[K17]", "K17"},
+        {"2)a[b]c[d]", "b"},
+        {"kein QSO in der Auswahlliste", ""},
+        {"3)offen[K1", ""},
+        {"[]", ""},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(VorschauSchluessel(QString::fromLatin1(f.zeile)), QString::fromLatin1(f.key))
+            << f.zeile;
+}
+
+TEST_F(Befehle, AutovorschauZeigtDasQSOUndDenAktuellenSchritt)
+{
+    // One QSO in the label's print list.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypStandard;
+    LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+    LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(log.getDB());
+        log.StartCache(false);
+        log.Clear();
+        log.LbSet(2, QStringLiteral("DL1ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        log.LbSet(1, QStringLiteral("12.03.2024"));
+        log.LbSet(44, QStringLiteral("1200"));
+        ASSERT_TRUE(log.Add(eDBAddFast, false));
+        log.EndCache(true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(liste.getDB());
+        liste.VorbereitungCopyAddSQL(&log);
+        ASSERT_TRUE(log.Erste(1, eDBLimitAll));
+        ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
+        liste.NachbereitungCopyAddSQL(&log);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+    TMaskenEditorqd4 &f = *form();
+    f.checkautovorschau->click();
+    ASSERT_FALSE(f.LabelUntergrundAutovorschau->isHidden());
+    EXPECT_EQ(f.lautovorschau->text(), QStringLiteral("kein QSO in der Auswahlliste"));
+    f.findChild<QPushButton *>(QStringLiteral("btnqsoauswahl2"))->click();
+    ASSERT_EQ(f.comboqso->count(), 1);
+    const QString zeile = f.comboqso->itemText(0);
+    ASSERT_TRUE(zeile.contains(QLatin1Char('['))) << qPrintable(zeile);
+    ASSERT_GT(zeile.size(), 27);
+    EXPECT_EQ(f.lautovorschau->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(27));
+
+    // The preview shows the stored step.
+    rechteck(10, 10, 20, 20);
+    ctrl->SaveUndo();
+    EXPECT_EQ(f.LabelblattVorschau->Panel().Elemente.Count(), 1);
+    // Without undo it follows the sheet itself.
+    mitUndo(false);
+    rechteck(30, 10, 40, 20);
+    ctrl->SaveUndo();
+    EXPECT_EQ(f.LabelblattVorschau->Panel().Elemente.Count(), 2);
+
+    // A key no longer in the list leaves the preview and says so.
+    f.comboqso->clear();
+    f.comboqso->addItem(QStringLiteral("1)weg[XYZ]"));
+    qd4().Autovorschau();
+    EXPECT_EQ(f.lautovorschau->text(), QStringLiteral("kein QSO in der Auswahlliste"));
+    EXPECT_EQ(f.LabelblattVorschau->Panel().Elemente.Count(), 2);
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(Befehle, ZuruecksetzenLaedtDenLetztenStand)
+{
+    rechteck(10, 10, 20, 20);
+    ctrl->Sichern(false);
+    rechteck(30, 10, 40, 20);
+    const int32_t nr = qd4().undonr;
+    {
+        ModalAnswer nein(press(QStringLiteral("BitBtnNein")));
+        menue("mmZurcksetzen")->trigger();
+        EXPECT_EQ(nein.calls, 1);
+    }
+    EXPECT_EQ(blatt->Elemente.Count(), 2);
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        menue("mmZurcksetzen")->trigger();
+    }
+    EXPECT_EQ(blatt->Elemente.Count(), 1);
+    EXPECT_EQ(qd4().undonr, nr) << "the history is not touched";
+}
+
+TEST_F(Befehle, SymbolAufloesenLaesstDieGliederFrei)
+{
+    TLabelBlock lbb{};
+    int32_t pos = 1;
+    {
+        TqvRect a(blatt, kLadePos, kLadePos), b(blatt, kLadePos, kLadePos);
+        TqvCircle c(blatt, kLadePos, kLadePos);
+        a.SetLinks(10), a.SetOben(10), a.SetRechts(20), a.SetUnten(20);
+        b.SetLinks(20), b.SetOben(10), b.SetRechts(30), b.SetUnten(20);
+        c.SetLinks(30), c.SetOben(10), c.SetRechts(40), c.SetUnten(20);
+        a.Save(lbb, pos, false);
+        b.Save(lbb, pos, false);
+        c.Save(lbb, pos, false);
+    }
+    auto wahl = SymbolWahl().scoped([&](QWidget *, TdbSymbol &db, TdbProject *) {
+        TSymbol s = db.getRec();
+        s.Gruppe.setStr(QStringLiteral("Funk"));
+        s.Name.setStr(QStringLiteral("Drei"));
+        s.LBlockGroesse = pos - 1;
+        s.LBB = lbb;
+        db.setRec(s);
+        return true;
+    });
+    ASSERT_TRUE(qd4().SymbolEingabe());
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeSymbol);
+    // Placed left of its stored place and then right of it: the box keeps its size.
+    for (double ziel : {5.0, 60.0}) {
+        const int32_t x = blatt->ikonvmm2Pix(ziel, true, true, false);
+        const int32_t y = blatt->ikonvmm2Pix(ziel, false, true, false);
+        ctrl->NeuEingabe = eNeuEingabeSymbol;
+        ctrl->BlattMouseDown(x, y);
+        auto *sy = dynamic_cast<TQvSymbol *>(blatt->Aktelement());
+        ASSERT_NE(sy, nullptr);
+        EXPECT_EQ(sy->Anzahl(), 3);
+        EXPECT_NEAR(sy->Rechts() - sy->Links(), 30, 0.2);
+        EXPECT_NEAR(sy->Unten() - sy->Oben(), 10, 0.2);
+        EXPECT_NEAR(sy->Links(), ziel, 0.2);
+        EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+        if (ziel > 10)
+            break;
+        ctrl->SetObjekt(nullptr);
+        blatt->Entferne(sy);
+    }
+    EXPECT_TRUE(menue("mmSymbolAufloesen")->isEnabled());
+    menue("mmSymbolAufloesen")->trigger();
+    EXPECT_EQ(anzahl<TQvSymbol>(), 0);
+    ASSERT_EQ(blatt->Elemente.Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(blatt->Elemente.At(i)->gesperrt);
+        EXPECT_EQ(blatt->Elemente.At(i)->parentsymbol, nullptr);
+    }
+}
+
+TEST_F(Befehle, HilfslinieErstellenZeigtDieHilfslinienAn)
+{
+    TMaskenEditorqd4 &f = *form();
+    if (blatt->Hilfslinien)
+        menue("mmHilfsLinienAnzeigen")->trigger();
+    ASSERT_FALSE(blatt->Hilfslinien);
+    EXPECT_FALSE(f.mmAnzeigen->isChecked());
+    const int32_t vorher = blatt->Elemente.Count();
+    menue("mmHilfslinienHorizontal")->trigger();
+    EXPECT_TRUE(blatt->Hilfslinien);
+    EXPECT_TRUE(f.mmAnzeigen->isChecked());
+    EXPECT_EQ(blatt->Elemente.Count(), vorher + 1);
+}
+
+TEST_F(Befehle, MenuezustandFolgtDemElement)
+{
+    TMaskenEditorMenuRec rec;
+    rec.mmLschen_en = true;
+    rec.mmSymbolAufloesen_en = false;
+    rec.mmText_en = false;
+    qd4().UpdateMenu(rec);
+    EXPECT_TRUE(menue("mmLschen")->isEnabled());
+    EXPECT_FALSE(menue("mmSymbolAufloesen")->isEnabled());
+    EXPECT_FALSE(menue("mmText")->isEnabled());
+    EXPECT_FALSE(menue("mmKopieren")->isEnabled());
+}
+
+TEST_F(Befehle, AuswahlAlsDateiUndZurueck)
+{
+    QTemporaryDir dir;
+    QString datei = dir.filePath(QStringLiteral("teil"));
+    auto wahl = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+    TqvRect *a = rechteck(10, 10, 20, 20);
+    rechteck(30, 10, 40, 20);
+    auto *ph = neu<TQvPlatzhalter>(*blatt, 50, 10, 70, 15);
+    ph->Setcaption(QStringLiteral("DL1ABC"));
+    a->SetMarkiert(true);
+    ctrl->AddMarker();
+    ph->SetMarkiert(true);
+    ctrl->AddMarker();
+    ASSERT_TRUE(ctrl->Auslagern(*blatt));
+    datei += QStringLiteral(".qd"); // the extension is added
+    QFile f(datei);
+    ASSERT_TRUE(f.exists());
+    EXPECT_EQ(f.size(), 63317);
+
+    ctrl->LoescheMarkierung();
+    const int32_t nr = qd4().undonr;
+    ModalAnswer keinHinweis({});
+    menue("mmEinlagern")->trigger();
+    EXPECT_EQ(keinHinweis.calls, 0);
+    EXPECT_EQ(blatt->Elemente.Count(), 5);
+    EXPECT_EQ(anzahl<TqvRect>(), 3);
+    ASSERT_EQ(anzahl<TQvPlatzhalter>(), 2);
+    auto *kopie = dynamic_cast<TQvPlatzhalter *>(blatt->Elemente.At(4));
+    ASSERT_NE(kopie, nullptr);
+    EXPECT_EQ(kopie->Getcaption(), QStringLiteral("DL1ABC"));
+    EXPECT_NEAR(kopie->Links(), 50, 0.01);
+    EXPECT_EQ(qd4().undonr, nr + 1);
+
+    // Anything else is refused with a notice and adds nothing.
+    QFile fremd(dir.filePath(QStringLiteral("fremd.qd")));
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.write("kein Label");
+    fremd.close();
+    auto andere = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return fremd.fileName(); });
+    ModalAnswer hinweis({});
+    EXPECT_FALSE(ctrl->Einlagern(*blatt));
+    EXPECT_EQ(hinweis.calls, 1);
+    EXPECT_EQ(blatt->Elemente.Count(), 5);
+}
+
+// ---------------------------------------------------------------- links
+
+TEST_F(Befehle, VerknuepfteKettenLegenSichAus)
+{
+    ModalAnswer hinweise({});
+    TqvRect *a = rechteck(10, 10, 20, 20);
+    TqvRect *b = rechteck(50, 30, 55, 35);
+    TqvRect *c = rechteck(70, 50, 80, 60);
+    // c after b after a.
+    b->SetMarkiert(true);
+    qd4().Verknuepfen();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeVerknuepfung);
+    qd4().Verknuepfe(a, blatt->alVerknuepfung);
+    c->SetMarkiert(true);
+    qd4().Verknuepfen();
+    qd4().Verknuepfe(b, blatt->alVerknuepfung);
+    EXPECT_EQ(b->TCVorgaenger, a);
+    EXPECT_EQ(c->TCVorgaenger, b);
+    EXPECT_NEAR(b->Links() - a->Rechts(), 1, 0.3) << "a millimetre apart";
+    EXPECT_NEAR(b->Unten(), a->Unten(), 0.2);
+    EXPECT_NEAR(c->Links() - b->Rechts(), 1, 0.3);
+    EXPECT_NEAR(c->Unten(), a->Unten(), 0.2);
+    // The element itself or a free area removes the link.
+    c->SetMarkiert(true);
+    qd4().Verknuepfen();
+    qd4().Verknuepfe(c, blatt->alVerknuepfung);
+    EXPECT_EQ(c->TCVorgaenger, nullptr);
+    b->SetMarkiert(true);
+    qd4().Verknuepfen();
+    qd4().Verknuepfe(nullptr, blatt->alVerknuepfung);
+    EXPECT_EQ(b->TCVorgaenger, nullptr);
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    EXPECT_EQ(hinweise.calls, 4) << "one notice for each start";
+
+    // A placeholder without "mit Text ausfüllen" brings a notice, with it none.
+    auto *ph = neu<TQvPlatzhalter>(*blatt, 10, 40, 30, 45);
+    for (bool autosize : {false, true}) {
+        ph->phAutosize = autosize;
+        a->SetMarkiert(true);
+        qd4().Verknuepfen();
+        const int vorher = hinweise.calls;
+        qd4().Verknuepfe(ph, blatt->alVerknuepfung);
+        EXPECT_EQ(hinweise.calls - vorher, autosize ? 0 : 1);
+    }
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST_F(Befehle, BildAusDateiUndBeimZoom)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("bild.png"));
+    QImage bild(40, 20, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    ASSERT_TRUE(bild.save(datei));
+    auto wahl = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+    double breite100 = 0;
+    for (double zoom : {100.0, 200.0}) {
+        ctrl->ZoomProzent(zoom, 0, 0);
+        ASSERT_TRUE(qd4().BildEingabe());
+        EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeBild);
+        ctrl->BlattMouseDown(blatt->ikonvmm2Pix(10, true, true, false),
+                             blatt->ikonvmm2Pix(10, false, true, false));
+        auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->Bildname, datei);
+        EXPECT_NEAR(img->Links(), 10, 0.2);
+        const double b = img->Rechts() - img->Links();
+        if (zoom == 100)
+            breite100 = b;
+        else
+            EXPECT_NEAR(b, breite100 / 2, 0.05);
+        EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    }
+    // A metafile takes its own size in millimetres at any zoom.
+    QByteArray emf(40, '\0');
+    const qint32 kopf[] = {1, 0, 0, 0, 0, 0, 0, 0, 5000, 2500};
+    std::memcpy(emf.data(), kopf, sizeof(kopf));
+    QFile meta(dir.filePath(QStringLiteral("logo.emf")));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+    meta.write(emf);
+    meta.close();
+    for (double zoom : {100.0, 200.0}) {
+        ctrl->ZoomProzent(zoom, 0, 0);
+        qd4().aBildName = meta.fileName();
+        qd4().CreateImage(blatt->ikonvmm2Pix(10, true, true, false),
+                          blatt->ikonvmm2Pix(10, false, true, false));
+        auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
+        ASSERT_NE(img, nullptr);
+        EXPECT_NEAR(img->Rechts() - img->Links(), 50, 0.01) << zoom;
+        EXPECT_NEAR(img->Unten() - img->Oben(), 25, 0.01) << zoom;
+    }
+    // A file that is no picture leaves nothing behind and says so.
+    QFile kaputt(dir.filePath(QStringLiteral("kaputt.jpg")));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("kein Bild");
+    kaputt.close();
+    ModalAnswer hinweis({});
+    const int32_t n = blatt->Elemente.Count();
+    qd4().aBildName = kaputt.fileName();
+    qd4().CreateImage(50, 50);
+    EXPECT_EQ(blatt->Elemente.Count(), n);
+    EXPECT_EQ(hinweis.calls, 1);
+}
+
+TEST_F(Befehle, AbgelegteDateiErsetztDenUnfertigenText)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("bild.bmp"));
+    QImage bild(10, 10, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    ASSERT_TRUE(bild.save(datei));
+    ctrl->NeuEingabeStart(eNeuEingabeTextLabel);
+    ctrl->BlattMouseDown(100, 100);
+    ASSERT_NE(dynamic_cast<TQvLabel *>(blatt->Aktelement()), nullptr);
+    const QPoint p = form()->BlattAnsicht->mapToGlobal(QPoint(120, 90));
+    ctrl->ErstelleImage(datei, p);
+    EXPECT_EQ(anzahl<TQvLabel>(), 0);
+    ASSERT_EQ(anzahl<TQvImage>(), 1);
+    auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->Left(), 120);
+    EXPECT_EQ(img->Top(), 90);
+}
+
+TEST_F(Befehle, ScanWirdImFormatDerEndungGespeichert)
+{
+    QTemporaryDir dir;
+    QImage scan(30, 20, QImage::Format_RGB32);
+    scan.fill(Qt::green);
+    for (const char *name : {"scan.png", "scan.jpg", "scan"}) {
+        const QString ziel = dir.filePath(QString::fromLatin1(name));
+        auto wahl =
+            DateiDialog().scoped([&](QWidget *, const QString &, const QString &, bool speichern) {
+                EXPECT_TRUE(speichern);
+                return ziel;
+            });
+        ModalAnswer weiter({});
+        bool abbrechen = false;
+        qd4().TwainTwainAcquire(scan, abbrechen);
+        EXPECT_TRUE(abbrechen);
+        EXPECT_EQ(weiter.calls, 1);
+        EXPECT_TRUE(form()->imgscan_->isHidden());
+        const QString erwartet =
+            QFileInfo(ziel).suffix().isEmpty() ? ziel + QStringLiteral(".bmp") : ziel;
+        QFile f(erwartet);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray kopf = f.read(4);
+        if (erwartet.endsWith(QLatin1String(".png")))
+            EXPECT_TRUE(kopf.startsWith("\x89PNG"));
+        else if (erwartet.endsWith(QLatin1String(".jpg")))
+            EXPECT_TRUE(kopf.startsWith("\xFF\xD8"));
+        else
+            EXPECT_TRUE(kopf.startsWith("BM"));
+        auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
+        ASSERT_NE(img, nullptr) << name;
+        EXPECT_EQ(img->Bildname, erwartet);
+        EXPECT_NEAR(img->Links(), 0, 0.2);
+        EXPECT_NEAR(img->Oben(), 0, 0.2);
+    }
+    // A cancelled save dialog places nothing.
+    auto nichts = DateiDialog().scoped(
+        [](QWidget *, const QString &, const QString &, bool) { return QString(); });
+    ModalAnswer weiter({});
+    const int32_t n = blatt->Elemente.Count();
+    bool abbrechen = false;
+    qd4().TwainTwainAcquire(scan, abbrechen);
+    EXPECT_TRUE(abbrechen);
+    EXPECT_EQ(blatt->Elemente.Count(), n);
+}
+
+TEST_F(Befehle, ScanVomTestgeraet)
+{
+    if (!ScannerUnterstuetzt())
+        GTEST_SKIP() << "built without SANE";
+    QTemporaryDir konfig;
+    QFile dll(konfig.filePath(QStringLiteral("dll.conf")));
+    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+    dll.write("test\n");
+    dll.close();
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(konfig.path()));
+    const auto zurueck = qScopeGuard([] { qunsetenv("SANE_CONFIG_DIR"); });
+    QStringList angeboten;
+    auto quelle = ScanQuelleWahl().scoped([&](QWidget *, const QStringList &g) {
+        angeboten = g;
+        return g.isEmpty() ? -1 : 0;
+    });
+    QString fehler;
+    const QImage bild = ScanneBild(nullptr, fehler);
+    if (angeboten.isEmpty())
+        GTEST_SKIP() << "the SANE test backend is not installed";
+    EXPECT_TRUE(angeboten.first().contains(QLatin1String("test:")))
+        << qPrintable(angeboten.first());
+    ASSERT_FALSE(bild.isNull()) << qPrintable(fehler);
+    EXPECT_GT(bild.width(), 0);
+    EXPECT_GT(bild.height(), 0);
+
+    // A cancelled source choice: no picture and no message.
+    auto abbruch = ScanQuelleWahl().scoped([](QWidget *, const QStringList &) { return -1; });
+    EXPECT_TRUE(ScanneBild(nullptr, fehler).isNull());
+    EXPECT_TRUE(fehler.isEmpty());
+}
+
+// ---------------------------------------------------------------- gradient dialog
+
+class Farbverlauf : public Befehle
+{
+protected:
+    TqvRect *element(double breiteMm, double hoeheMm)
+    {
+        TqvRect *r = rechteck(10, 10, 10 + breiteMm, 10 + hoeheMm);
+        r->SetTopHeightLeftWidth();
+        return r;
+    }
+};
+
+TEST_F(Farbverlauf, WerteDesDialogs)
+{
+    TqvRect *r = element(20, 10);
+    r->Brush.Color = 0x0000FF;
+    r->Brushcolor2 = 0x00FF00;
+    r->colorTrenner1 = 0;
+    r->Farbverlauf = true;
+    {
+        TLabelFarbverlaufEingForm f(nullptr);
+        TLabelFarbverlaufEingCtrlRec rec;
+        rec.al = r;
+        f.DatenInForm(rec);
+        EXPECT_EQ(f.slider->value(), 100) << "a split point of 0 opens at 100";
+        EXPECT_TRUE(f.rfarbverlauf->isChecked());
+        // The solid colour and the first gradient colour are one.
+        auto farbe = FarbDialog().scoped([](QWidget *, uint32_t &c) {
+            c = 0x123456;
+            return true;
+        });
+        f.btnFarbeVoll->click();
+        EXPECT_TRUE(f.rvollfarbe->isChecked());
+        f.BtnFarbe1->click();
+        EXPECT_TRUE(f.rfarbverlauf->isChecked());
+        EXPECT_EQ(f.objekt->Brush.Color, 0x123456u);
+        f.slider->setValue(50);
+        EXPECT_EQ(f.objekt->colorTrenner1, 50);
+        EXPECT_EQ(r->colorTrenner1, 0) << "the element itself stays";
+        f.PanelFarbeVoll->setFixedWidth(87);
+        f.DatenAusForm(rec);
+        EXPECT_TRUE(rec.rFarbverlauf_checked);
+        EXPECT_EQ(rec.panelFarbe1_color, 0x123456u);
+        EXPECT_EQ(rec.panelfarbevoll_color, 0x123456u);
+        EXPECT_EQ(rec.panelFarbe2_color, 0x00FF00u);
+        EXPECT_EQ(rec.gradientwidth, 44) << "87 x 50 / 100 = 43.5, halves to even";
+        EXPECT_EQ(f.objekt, nullptr);
+    }
+    // Confirming with a solid fill: no gradient, both gradient colours 0.
+    TLabelFarbverlaufEingCtrl c(nullptr, r);
+    ModalAnswer ok([](TqvForm &f) {
+        f.findChild<QRadioButton *>(QStringLiteral("rvollfarbe"))->setChecked(true);
+        f.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    ASSERT_TRUE(c.Execute());
+    EXPECT_FALSE(c.Farbverlauf);
+    EXPECT_EQ(c.Farbe1, 0u);
+    EXPECT_EQ(c.Farbe2, 0u);
+    EXPECT_EQ(c.farbevoll, 0x0000FFu);
+    // Cancelled: false, the results stay.
+    TLabelFarbverlaufEingCtrl c2(nullptr, r);
+    ModalAnswer abbruch(press(QStringLiteral("btnAbbrechen")));
+    EXPECT_FALSE(c2.Execute());
+    EXPECT_EQ(c2.farbevoll, 0u);
+}
+
+TEST_F(Farbverlauf, FuellfarbeDesEditors)
+{
+    TqvRect *r = element(20, 10);
+    r->Brush.Color = 0x0000FF;
+    r->Brushcolor2 = 0x00FF00;
+    r->colorTrenner1 = 30;
+    r->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    auto *knopf = form()->findChild<QToolButton *>(QStringLiteral("btnFarbeVoll"));
+    ASSERT_NE(knopf, nullptr);
+    {
+        ModalAnswer ok([](TqvForm &f) {
+            f.findChild<QRadioButton *>(QStringLiteral("rfarbverlauf"))->setChecked(true);
+            f.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        knopf->click();
+        EXPECT_EQ(ok.calls, 1);
+    }
+    EXPECT_TRUE(r->Farbverlauf);
+    EXPECT_EQ(r->Brush.Color, 0x0000FFu);
+    EXPECT_EQ(r->Brushcolor2, 0x00FF00u);
+    EXPECT_EQ(r->colorTrenner1, 30);
+
+    // Any other element takes the plain colour dialog; its gradient goes off.
+    r->SetMarkiert(false);
+    auto *l = neu<TQvLinie>(*blatt, 10, 40, 30, 40);
+    l->Farbverlauf = true;
+    l->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    auto farbe = FarbDialog().scoped([](QWidget *, uint32_t &c) {
+        c = 0x445566;
+        return true;
+    });
+    ModalAnswer keiner({});
+    knopf->click();
+    EXPECT_EQ(keiner.calls, 0);
+    EXPECT_FALSE(l->Farbverlauf);
+    EXPECT_EQ(l->Brushcolor2, 0x445566u);
+}
+
+TEST_F(Farbverlauf, VorschauWirdNurVerkleinert)
+{
+    const struct
+    {
+        int32_t w, h, ew, eh;
+    } faelle[] = {{1000, 200, 500, 100}, {100, 100, 100, 100}, {200, 600, 100, 300}};
+    for (const auto &fall : faelle) {
+        // Element sizes in pixels at the sheet's scale.
+        const double mmProPixel = blatt->ikonvPix2mm(1000, true, true, true) / 1000;
+        TqvRect *r = element(fall.w * mmProPixel, fall.h * mmProPixel);
+        ASSERT_NEAR(r->Width(), fall.w, 1);
+        ASSERT_NEAR(r->Height(), fall.h, 1);
+        TLabelFarbverlaufEingForm f(nullptr);
+        TLabelFarbverlaufEingCtrlRec rec;
+        rec.al = r;
+        f.DatenInForm(rec);
+        ASSERT_NE(f.objekt, nullptr);
+        EXPECT_NEAR(f.objekt->Width(), fall.ew, 1) << fall.w << "x" << fall.h;
+        EXPECT_NEAR(f.objekt->Height(), fall.eh, 1) << fall.w << "x" << fall.h;
+        blatt->Entferne(r);
+    }
+}
+
+} // namespace editorbefehle_test
