@@ -4,11 +4,17 @@
 #include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
+#include "import/LogEinlesenAssi.h"
 #include "import/LogEinlesenFkt.h"
+#include "import/LogImportFeldzuordnungKomplett.h"
 #include "import/LogLeser.h"
+#include "import/LogbuchZuordnung.h"
+#include "import/OeffneLogbuch.h"
+#include "import/SucheLogbuch.h"
 #include "import/dbImport.h"
 #include "import/dbImporteinstellung.h"
 
+#include <QWidget>
 #include <exception>
 
 TImportFkt *oImportFkt = nullptr;
@@ -28,6 +34,35 @@ TImportDienste &importDienste()
         s.Einlesen_Logbuch_Text = qdimport::Einlesen_Logbuch_Text;
         s.Einlesen_Logbuch_ADIF = qdimport::Einlesen_Logbuch_ADIF;
         s.Einlesen_Logbuch_STF = qdimport::Einlesen_Logbuch_STF;
+        s.TextAssistent = qdimport::TextAssistent;
+        s.FeldZuordnung = qdimport::FeldZuordnungKomplett;
+        s.OeffneLogbuchDialog = qdimport::ZeigeOeffneLogbuch;
+        s.LogSucheDatei = SucheLogbuch;
+        s.EigeneDatenWahl = [](TAssiRec_ &assi, TLLogbuch &f) {
+            int32_t ruf = 0, mode = 0, freq = 0, band = 0;
+            uint8_t typ = 0;
+            if (!WaehleEigeneDatendatei(assi, ruf, mode, freq, band, typ))
+                return false;
+            f.RufZNr = ruf;
+            f.ModeNr = mode;
+            f.FreqNr = freq;
+            f.BandNr = band;
+            return true;
+        };
+        s.LogbuchZuordnung = [](QObject *aowner, TdbProject *label, QString *logbuch,
+                                QString *datei, uint8_t *typ) {
+            TLogbuchZuordnungCtrl c;
+            c.Init(qobject_cast<QWidget *>(aowner), label, false);
+            if (!c.Execute())
+                return false;
+            if (logbuch)
+                *logbuch = c.UebLogbuch;
+            if (datei)
+                *datei = c.UebDatei;
+            if (typ)
+                *typ = c.UebDateityp;
+            return true;
+        };
         return s;
     }();
     return d;

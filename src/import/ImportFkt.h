@@ -84,6 +84,9 @@ struct TImportDienste
     std::function<bool(QObject *aowner, TdbProject *label, QString *logbuch, QString *datei,
                        uint8_t *typ)>
         LogbuchZuordnung;
+    // The selection of records for printing of a label ("Logbuch öffnen"); the main window
+    // sets it.
+    std::function<void(TdbProject *label)> Datenauswahl;
 };
 
 TImportDienste &importDienste();

@@ -62,7 +62,8 @@ bool qdimport::IstDBF(const QString &datei)
     bool zuViele = false;
     const DBFKopfArt art = pruefeDBFKopf(kopf, datei, f.size(), zuViele);
     f.close();
-    if (zuViele)
+    // the warning belongs to dBase tables, not to text logs whose first bytes look like a head
+    if (zuViele && art == DBFKopfArt::DBF)
         oMessages().qvAchtung(dbfUeberschrift(),
                               QStringLiteral("In der Datei dürfen max. 52 Spalten enthalten "
                                              "sein. Die letzten Felder werden abgeschnitten."));

@@ -1,0 +1,260 @@
+#include "import/LogEinlesenAssi.h"
+
+#include "base/FileSS.h"
+#include "base/ProtSS.h"
+#include "import/ImportFkt.h"
+#include "import/LogEinlesenAssiForm.h"
+#include "import/LogImportFeldzuordnungKomplett.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+constexpr uint8_t kAssiGetrennt = 2;
+constexpr uint8_t kAssiFest = 3;
+
+QChar zeichen(char c)
+{
+    return QChar(uint8_t(c));
+}
+
+char alsByte(QChar c)
+{
+    return c.unicode() <= 0xFF ? char(uint8_t(c.unicode())) : char(0);
+}
+
+} // namespace
+
+TLogEinlesenAssiCtrl::TLogEinlesenAssiCtrl() = default;
+TLogEinlesenAssiCtrl::~TLogEinlesenAssiCtrl() = default;
+
+void TLogEinlesenAssiCtrl::Init(QWidget *owner, TdbProject *label, TdbImporteinstellung *def,
+                                const QByteArray &datei)
+{
+    aowner = owner;
+    dbProjectFest = label;
+    dbImportEinstellung = def;
+    Dateiname = datei;
+    Start = false;
+}
+
+TImporteinstellung TLogEinlesenAssiCtrl::lese() const
+{
+    return dbImportEinstellung->getRecImporteinstellung();
+}
+
+void TLogEinlesenAssiCtrl::schreibe(const TImporteinstellung &d)
+{
+    dbImportEinstellung->setRecImporteinstellung(d);
+}
+
+bool TLogEinlesenAssiCtrl::IstCSV() const
+{
+    return dbImportEinstellung &&
+           dbImportEinstellung->getRecImporteinstellung().assiDateiTyp == kAssiGetrennt;
+}
+
+bool TLogEinlesenAssiCtrl::ErkenneTrennzeichen(const QString &zeile1, const QString &zeile2,
+                                               char &trennz)
+{
+    for (const char c : {';', ',', '\t', ' '}) {
+        const qsizetype n1 = zeile1.count(QLatin1Char(c));
+        const qsizetype n2 = zeile2.count(QLatin1Char(c));
+        if (n2 == n1 && n2 >= 2 && n2 <= 52 && n2 < zeile2.size()) {
+            trennz = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TLogEinlesenAssiCtrl::ErkenneFormat()
+{
+    m_erkannterTyp = kAssiGetrennt;
+    m_erkanntesTrennz = ';';
+    TFileSS f(qvShortToString(Dateiname), eFileText, false, true);
+    QString z1, z2;
+    if (f.open() && f.GetLn(z1, -1, true) && f.GetLn(z2, -1, true)) {
+        char t = ';';
+        if (ErkenneTrennzeichen(z1, z2, t))
+            m_erkanntesTrennz = t;
+        else
+            m_erkannterTyp = kAssiFest;
+    }
+    f.close();
+    Start = true;
+}
+
+void TLogEinlesenAssiCtrl::WandleDBBlockAnz(TLogEinlesenAssiCtrlRec &r, bool fuerAssi)
+{
+    if (fuerAssi) {
+        for (int k = 0; k < 52; ++k)
+            r.DBBlock[k].anz = uint8_t(r.qvtrenner[size_t(k)] & 0xFF);
+        return;
+    }
+    int n = 0;
+    while (n < 52 && r.DBBlock[n].anz != 0)
+        ++n;
+    uint8_t breite[52] = {};
+    for (int k = 0; k < n; ++k)
+        breite[k] =
+            uint8_t(k == 0 ? r.DBBlock[0].anz - 1 : r.DBBlock[k].anz - r.DBBlock[k - 1].anz);
+    if (n < 52)
+        breite[n] = 255;
+    for (int k = 0; k < 52; ++k)
+        r.DBBlock[k].anz = breite[k];
+}
+
+void TLogEinlesenAssiCtrl::InitWerte1()
+{
+    if (!Start)
+        ErkenneFormat();
+    TImporteinstellung d = lese();
+    if (d.autore == 0 && d.assiDateiTyp == 0) {
+        d.assiDateiTyp = m_erkannterTyp;
+        d.assiTrennz = m_erkanntesTrennz;
+        schreibe(d);
+    }
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    r->ErsteZeile_i = d.assiErsteZeile;
+    r->getrennt_b = d.assiDateiTyp == kAssiGetrennt;
+    r->Trennz_c_ = zeichen(d.assiTrennz);
+    r->Dateiname_s = Dateiname;
+    Form->DatenInForm1(*r);
+}
+
+void TLogEinlesenAssiCtrl::SpeicherWerte1()
+{
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    Form->DatenAusForm1(*r);
+    TImporteinstellung d = lese();
+    d.assiErsteZeile = r->ErsteZeile_i;
+    d.assiDateiTyp = r->getrennt_b ? kAssiGetrennt : kAssiFest;
+    d.assiTrennz = alsByte(r->Trennz_c_);
+    schreibe(d);
+}
+
+void TLogEinlesenAssiCtrl::InitWerte2a()
+{
+    const TImporteinstellung d = lese();
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    r->Trennz_c_ = zeichen(d.assiTrennz);
+    r->TextZ_c_ = d.assiTextzeichen ? zeichen(d.assiTextzeichen) : QChar();
+    r->Zusammen_b = d.assiTrennzZusammen != 0;
+    r->Dateiname_s = Dateiname;
+    Form->DatenInForm2a(*r);
+}
+
+void TLogEinlesenAssiCtrl::SpeicherWerte2a()
+{
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    Form->DatenAusForm2a(*r);
+    TImporteinstellung d = lese();
+    d.assiTextzeichen = alsByte(r->TextZ_c_);
+    d.assiTrennz = alsByte(r->Trennz_c_);
+    d.assiTrennzZusammen = r->Zusammen_b ? 255 : 0;
+    schreibe(d);
+}
+
+void TLogEinlesenAssiCtrl::InitWerte2b()
+{
+    const TImporteinstellung d = lese();
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    std::copy(std::begin(d.assiqvTrenner), std::end(d.assiqvTrenner), r->qvtrenner.begin());
+    std::memcpy(static_cast<void *>(r->DBBlock), d.assiDBBlock, sizeof r->DBBlock);
+    WandleDBBlockAnz(*r, true);
+    r->Dateiname_s = Dateiname;
+    Form->DatenInForm2b(*r);
+}
+
+void TLogEinlesenAssiCtrl::SpeicherWerte2b()
+{
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    Form->DatenAusForm2b(*r);
+    TImporteinstellung d = lese();
+    std::copy(r->qvtrenner.begin(), r->qvtrenner.end(), std::begin(d.assiqvTrenner));
+    WandleDBBlockAnz(*r, false);
+    std::memcpy(static_cast<void *>(d.assiDBBlock), r->DBBlock, sizeof d.assiDBBlock);
+    schreibe(d);
+}
+
+void TLogEinlesenAssiCtrl::InitWerte3(bool namenBehalten)
+{
+    const TImporteinstellung d = lese();
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    std::memcpy(static_cast<void *>(r->DBBlock), d.assiDBBlock, sizeof r->DBBlock);
+    std::copy(std::begin(d.assiqvTrenner), std::end(d.assiqvTrenner), r->qvtrenner.begin());
+    r->getrennt_b = d.assiDateiTyp == kAssiGetrennt;
+    if (!r->getrennt_b)
+        WandleDBBlockAnz(*r, true);
+#define QD_X(rec, assi) r->rec = d.assi;
+    QD_ASSI_ROLLEN(QD_X)
+#undef QD_X
+    r->KeinLogbuch_b = d.assiKeinLogbuch != 0;
+    r->TextZ_c_ = d.assiTextzeichen ? zeichen(d.assiTextzeichen) : QChar();
+    r->Trennz_c_ = zeichen(d.assiTrennz);
+    r->Zusammen_b = d.assiTrennzZusammen != 0;
+    r->ErsteZeile_i = d.assiErsteZeile;
+    r->Dateiname_s = Dateiname;
+    Form->DatenInForm3(*r, namenBehalten);
+}
+
+void TLogEinlesenAssiCtrl::SpeicherWerte3()
+{
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    Form->DatenAusForm3(*r);
+    if (r->KeinLogbuch_b) {
+#define QD_X(rec, assi) r->rec = 0;
+        QD_ASSI_ROLLEN(QD_X)
+#undef QD_X
+    }
+    TImporteinstellung d = lese();
+    if (d.assiDateiTyp != kAssiGetrennt)
+        WandleDBBlockAnz(*r, false);
+    std::memcpy(static_cast<void *>(d.assiDBBlock), r->DBBlock, sizeof d.assiDBBlock);
+#define QD_X(rec, assi) d.assi = uint8_t(r->rec > 0 && r->rec <= 52 ? r->rec : 0);
+    QD_ASSI_ROLLEN(QD_X)
+#undef QD_X
+    d.assiKeinLogbuch = r->KeinLogbuch_b ? 255 : 0;
+    schreibe(d);
+}
+
+void TLogEinlesenAssiCtrl::FeldZuordnungHO()
+{
+    SpeicherWerte3();
+    const bool weiter =
+        oImportFkt ? oImportFkt->DBFeldZuordnung(2, dbProjectFest, *dbImportEinstellung)
+                   : qdimport::FeldZuordnungKomplett(2, dbProjectFest, *dbImportEinstellung);
+    // "gesamten Import abbrechen" in the mapping ends the wizard as cancelled
+    if (!weiter && Form) {
+        Form->setModalResult(2);
+        return;
+    }
+    InitWerte3(true);
+}
+
+bool TLogEinlesenAssiCtrl::Execute()
+{
+    try {
+        auto form = std::make_unique<TLogEinlesenAssiForm>(*this, aowner);
+        Form = form.get();
+        struct Ende
+        {
+            TLogEinlesenAssiForm *&f;
+            ~Ende() { f = nullptr; }
+        } ende{Form};
+        return form->ShowTransparentModal(nullptr) == 1;
+    } catch (const std::exception &e) {
+        oProtSS().Protokoll(QStringLiteral("Logbuchimport: ") + QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+bool qdimport::TextAssistent(TdbProject *label, TdbImporteinstellung &def, const QByteArray &datei)
+{
+    TLogEinlesenAssiCtrl c;
+    c.Init(nullptr, label, &def, datei);
+    return c.Execute();
+}

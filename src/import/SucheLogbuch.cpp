@@ -1,0 +1,216 @@
+#include "import/SucheLogbuch.h"
+
+#include "base/FileBaseSS.h"
+#include "base/ProtSS.h"
+#include "base/Sprache.h"
+#include "data/oSetups.h"
+#include "import/ImportFkt.h"
+#include "import/dbImport.h"
+#include "lists/EigDatenLogs.h"
+#include "lists/EingabeEditor.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <exception>
+
+namespace {
+
+bool vx7()
+{
+    return oSetups && oSetups->VX7Erlaubt();
+}
+
+QString endungVon(const QString &name)
+{
+    return TFileBaseSS::JustExtension(name).toUpper();
+}
+
+// The kind a file name alone gives; empty when none.
+QString artAusName(const QString &gross)
+{
+    const QString e = endungVon(gross);
+    const bool vemplb = gross.startsWith(QLatin1String("VEMPLB"));
+    if (vemplb && e == QLatin1String("DAT"))
+        return QStringLiteral("OVADEX3");
+    if (vemplb && e == QLatin1String("DB"))
+        return QStringLiteral("OVADEX6");
+    if (e == QLatin1String("ADI"))
+        return QStringLiteral("ADIF");
+    if (vx7()) {
+        if (e == QLatin1String("CBR"))
+            return QStringLiteral("CABRILLO");
+        if (e == QLatin1String("STF"))
+            return QStringLiteral("STF");
+        if (e == QLatin1String("EDI"))
+            return QStringLiteral("EDI");
+    }
+    return QString();
+}
+
+// Whether an entry of that name belongs to the format head kopf.
+bool passtZuKopf(const QString &gross, const QString &kopf)
+{
+    const QString e = endungVon(gross);
+    if (!qdimport::IstLogEndung(e))
+        return false;
+    return (e == QLatin1String("ADI") && kopf == QLatin1String("ADIF")) ||
+           (e == QLatin1String("CBR") && kopf == QLatin1String("CABRILLO")) ||
+           (e == QLatin1String("STF") && kopf == QLatin1String("STF")) ||
+           (e == QLatin1String("EDI") && kopf == QLatin1String("EDI")) ||
+           (gross.startsWith(QLatin1String("VEMPLB")) && e == QLatin1String("DAT") &&
+            kopf == QLatin1String("OVADEX3"));
+}
+
+// The file entries of a folder in name order.
+QStringList eintraege(const QString &ordner)
+{
+    QStringList r;
+    TSearchRec F;
+    if (fileBaseSS().FindFirst(ordner + QStringLiteral("*"), faAnyFile, F) == 0) {
+        do {
+            if (!(F.Attr & faDirectory))
+                r << F.Name;
+        } while (fileBaseSS().FindNext(F) == 0);
+    }
+    fileBaseSS().FindClose(F);
+    return r;
+}
+
+void melde(enumEinlesenLBFortschritt m, int32_t akt, int32_t ges, const QString &s)
+{
+    bool abbruch = false;
+    if (auto &z = importDienste().StatusZeile)
+        z(m, akt, ges, s, abbruch);
+}
+
+} // namespace
+
+namespace qdimport {
+
+bool IstLogEndung(const QString &endung)
+{
+    static const QStringList immer = {
+        QStringLiteral("DAT"), QStringLiteral("DBF"), QStringLiteral("LGF"), QStringLiteral("CSV"),
+        QStringLiteral("DA1"), QStringLiteral("ADI"), QStringLiteral("QDT")};
+    static const QStringList kontest = {QStringLiteral("CBR"), QStringLiteral("EDI"),
+                                        QStringLiteral("STF")};
+    const QString e = endung.toUpper();
+    return immer.contains(e) || (vx7() && kontest.contains(e));
+}
+
+} // namespace qdimport
+
+void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
+{
+    const QString ordner =
+        assi.ImpSuchePfad.isEmpty() ? QString() : TFileBaseSS::AddBackSlash(assi.ImpSuchePfad);
+    if (ordner.isEmpty() && assi.ImportDatei.isEmpty())
+        return;
+
+    // Single-file form: one candidate, its name without the folder.
+    QStringList kandidaten;
+    if (ordner.isEmpty()) {
+        TSearchRec F;
+        if (fileBaseSS().FindFirst(assi.ImportDatei, faAnyFile, F) == 0 && !(F.Attr & faDirectory))
+            kandidaten << F.Name.toUpper();
+        fileBaseSS().FindClose(F);
+        if (kandidaten.isEmpty()) {
+            assi.ImportFilterName.clear();
+            return;
+        }
+        const QString art = artAusName(kandidaten.first());
+        if (!art.isEmpty()) {
+            assi.ImportFilterName = art;
+            assi.ImpFilterErstellen = qdimport::kSucheGefunden;
+            return;
+        }
+    } else {
+        kandidaten = eintraege(ordner);
+    }
+
+    struct Ende
+    {
+        ~Ende() { melde(eEinlesenLBFEnd, 0, 0, QString()); }
+    } ende;
+
+    TdbImport kopf(eImport, eTreiberSQLite);
+    QStringList koepfe;
+    if (kopf.Erste(1, eDBLimitAll)) {
+        int32_t letzte = -1;
+        do {
+            // a repeated number ends the walk
+            if (kopf.autore() == letzte)
+                break;
+            letzte = kopf.autore();
+            koepfe << kopf.Name();
+        } while (kopf.Naechste(false, true));
+    }
+    if (kandidaten.isEmpty()) {
+        assi.ImportFilterName.clear();
+        return;
+    }
+    const int32_t gesamt = int32_t(koepfe.size() * kandidaten.size());
+    melde(eEinlesenLBFStart, 0, gesamt, Sprachtext(QStringLiteral("Suche Logbuch...")));
+
+    QString gefunden;
+    int32_t zaehler = 0;
+    for (const QString &k : koepfe) {
+        if (assi.ImpSucheStop)
+            break;
+        for (const QString &name : kandidaten) {
+            if (assi.ImpSucheStop)
+                break;
+            const QString gross = name.toUpper();
+            if (passtZuKopf(gross, k)) {
+                gefunden = k;
+                if (!ordner.isEmpty()) {
+                    assi.ImportDatei = ordner + name;
+                    if (assi.ImportFilterListe)
+                        *assi.ImportFilterListe << k + QLatin1Char(':') + assi.ImportDatei;
+                }
+            }
+            melde(eEinlesenLBFProgress, ++zaehler, gesamt, QString());
+            QCoreApplication::processEvents();
+        }
+        if (ordner.isEmpty() && !gefunden.isEmpty())
+            break;
+    }
+    if (!gefunden.isEmpty()) {
+        assi.ImpFilterErstellen = qdimport::kSucheGefunden;
+        // the kind of the file that ImportDatei names
+        assi.ImportFilterName = gefunden;
+    } else {
+        assi.ImpFilterErstellen = qdimport::kSucheNichtErkannt;
+        assi.ImportFilterName.clear();
+        if (!ordner.isEmpty())
+            assi.ImportDatei.clear();
+    }
+}
+
+bool WaehleEigeneDatendatei(TAssiRec_ &assi, int32_t &RufzNummer, int32_t &ModeNummer,
+                            int32_t &FreqNummer, int32_t &Bandnummer, uint8_t &DateiTyp)
+{
+    try {
+        TEigDatenLogsCtrl c;
+        QWidget *owner = QApplication::activeWindow();
+        c.Init(owner, true);
+        c.Editor = [owner](bool neu, int32_t nr) {
+            return qdlists::ZeigeEingabeEditor(owner, neu, nr);
+        };
+        if (!c.Execute())
+            return false;
+        assi.ImportDatei = c.DateiName;
+        assi.IstKeinLogbuch = c.IstKeinlogbuch;
+        assi.ImportFilterName = c.iName;
+        RufzNummer = c.RufzNummer;
+        ModeNummer = c.ModeNummer;
+        FreqNummer = c.FreqNummer;
+        Bandnummer = c.Bandnummer;
+        DateiTyp = 6;
+        return true;
+    } catch (const std::exception &e) {
+        oProtSS().Protokoll(QStringLiteral("WaehleEigeneDatendatei: ") +
+                            QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}

@@ -1,0 +1,210 @@
+// The log file search by name and in a folder, the "Logbuch öffnen" dialog and the search as
+// the import run's default.
+#include "import/OeffneLogbuch.h"
+#include "import/SucheLogbuch.h"
+#include "import/importfixture.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenLogs.h"
+#include "lists/dbEingabe.h"
+#include "support/modal_runner.h"
+
+#include <QListWidget>
+#include <QToolButton>
+
+namespace logbuchsuche_test {
+
+using namespace qdtest;
+
+class LogbuchSuche : public ImportTest
+{
+protected:
+    TAssiRec_ sucheDatei(const QString &name)
+    {
+        TAssiRec_ a;
+        a.ImportDatei = name.isEmpty() ? QString() : schreibe(name, "x");
+        SucheLogbuch(a, false);
+        return a;
+    }
+};
+
+TEST_F(LogbuchSuche, OneFileIsNamedByItsKind)
+{
+    struct Fall
+    {
+        const char *datei;
+        const char *art;
+        uint8_t ergebnis;
+    };
+    const Fall faelle[] = {
+        {"VEMPLB01.DAT", "OVADEX3", 1},
+        {"vemplb0001.db", "OVADEX6", 1},
+        {"Log.adi", "ADIF", 1},
+        {"LOG.ADI", "ADIF", 1},
+        // the contest kinds are switched off
+        {"contest.cbr", "", 3},
+        {"log.csv", "", 3},
+        {"log.dbf", "", 3},
+        // an accepted extension without a kind
+        {"log.QDT", "", 3},
+        // too short for the family's logbook names
+        {"VEMP.DAT", "", 3},
+        {"VEMPLB01.TXT", "", 3},
+    };
+    for (const Fall &f : faelle) {
+        const TAssiRec_ a = sucheDatei(QString::fromLatin1(f.datei));
+        EXPECT_EQ(a.ImportFilterName, QString::fromLatin1(f.art)) << f.datei;
+        EXPECT_EQ(a.ImpFilterErstellen, f.ergebnis) << f.datei;
+    }
+}
+
+TEST_F(LogbuchSuche, AMissingFileOrNoFileEndsWithoutAnOutcome)
+{
+    TAssiRec_ a;
+    a.ImportDatei = dir.file(QStringLiteral("fehlt.adi"));
+    a.ImportFilterName = QStringLiteral("ADIF");
+    SucheLogbuch(a, false);
+    EXPECT_TRUE(a.ImportFilterName.isEmpty());
+    EXPECT_EQ(a.ImpFilterErstellen, 0);
+
+    TAssiRec_ leer;
+    leer.ImportFilterName = QStringLiteral("X");
+    SucheLogbuch(leer, false);
+    EXPECT_EQ(leer.ImportFilterName, QStringLiteral("X"));
+    EXPECT_EQ(leer.ImpFilterErstellen, 0);
+}
+
+TEST_F(LogbuchSuche, AcceptedExtensions)
+{
+    for (const char *e : {"DAT", "dbf", "LGF", "csv", "DA1", "adi", "QDT"})
+        EXPECT_TRUE(qdimport::IstLogEndung(QString::fromLatin1(e))) << e;
+    for (const char *e : {"CBR", "EDI", "STF", "TXT", "DB", ""})
+        EXPECT_FALSE(qdimport::IstLogEndung(QString::fromLatin1(e))) << e;
+}
+
+TEST_F(LogbuchSuche, AFolderListsEveryLogAndKeepsTheLastOne)
+{
+    QDir().mkpath(dir.file(QStringLiteral("logs")));
+    const QString a1 = schreibe(QStringLiteral("logs/a.adi"), "x");
+    const QString b1 = schreibe(QStringLiteral("logs/b.ADI"), "x");
+    schreibe(QStringLiteral("logs/c.txt"), "x");
+    schreibe(QStringLiteral("logs/log.csv"), "x");
+    QStringList liste;
+    TAssiRec_ a;
+    a.ImpSuchePfad = dir.file(QStringLiteral("logs"));
+    a.ImportFilterListe = &liste;
+    SucheLogbuch(a, false);
+    EXPECT_EQ(liste, QStringList({"ADIF:" + a1, "ADIF:" + b1}));
+    EXPECT_EQ(a.ImportDatei, b1);
+    EXPECT_EQ(a.ImportFilterName, QStringLiteral("ADIF"));
+    EXPECT_EQ(a.ImpFilterErstellen, 1);
+
+    // a folder without logs clears what was named
+    QDir().mkpath(dir.file(QStringLiteral("ohne")));
+    schreibe(QStringLiteral("ohne/notiz.txt"), "x");
+    TAssiRec_ b;
+    b.ImpSuchePfad = dir.file(QStringLiteral("ohne"));
+    b.ImportDatei = QStringLiteral("alt.adi");
+    b.ImportFilterName = QStringLiteral("ADIF");
+    SucheLogbuch(b, false);
+    EXPECT_TRUE(b.ImportDatei.isEmpty());
+    EXPECT_TRUE(b.ImportFilterName.isEmpty());
+    EXPECT_EQ(b.ImpFilterErstellen, 3);
+}
+
+TEST_F(LogbuchSuche, TheImportRunNamesAChosenFileThroughTheSearch)
+{
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("Mein.ADI"), "<CALL:4>DL1A<EOR>\n");
+    importDienste().HoleDatei = [datei] { return datei; };
+    bool gelesen = false;
+    importDienste().Einlesen_Logbuch_ADIF = [&](TLogEinlesenFkt &) { return gelesen = true; };
+    EXPECT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_TRUE(gelesen);
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.DateiTyp, 7);
+    EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("ADIF"));
+}
+
+TEST_F(LogbuchSuche, OeffneLogbuchAnswersTheModeOfItsButtons)
+{
+    neuesLabel();
+    TdbProject *gesehen = nullptr;
+    importDienste().Datenauswahl = [&](TdbProject *l) { gesehen = l; };
+    {
+        ModalAnswer m(press(QStringLiteral("btnUpdate")));
+        EXPECT_EQ(qdimport::ZeigeOeffneLogbuch(label.get(), true), 14);
+    }
+    {
+        ModalAnswer m(press(QStringLiteral("btnAuswahl")));
+        EXPECT_EQ(qdimport::ZeigeOeffneLogbuch(label.get(), true), 2);
+        EXPECT_EQ(gesehen, label.get());
+    }
+    {
+        // without a current file only cancel and help remain
+        bool update = true, auswahl = true;
+        ModalAnswer m(press(QStringLiteral("btnAbbrechen"), [&](TqvForm &f) {
+            update = f.findChild<QToolButton *>(QStringLiteral("btnUpdate"))->isEnabled();
+            auswahl = f.findChild<QToolButton *>(QStringLiteral("btnAuswahl"))->isEnabled();
+        }));
+        EXPECT_EQ(qdimport::ZeigeOeffneLogbuch(label.get(), false), 2);
+        EXPECT_FALSE(update);
+        EXPECT_FALSE(auswahl);
+    }
+}
+
+TEST_F(LogbuchSuche, ModeZeroWithAMissingFileOffersNoReRead)
+{
+    neuesLabel([&](TLLogbuch &LL) {
+        LL.DateiTyp = 7;
+        LL.ImportDatei.setStr(dir.file(QStringLiteral("weg.adi")));
+    });
+    bool update = true;
+    QStringList formen;
+    ModalAnswer m(press(QStringLiteral("btnAbbrechen"), [&](TqvForm &f) {
+        formen << f.objectName();
+        update = f.findChild<QToolButton *>(QStringLiteral("btnUpdate"))->isEnabled();
+    }));
+    EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenFragen, false, label.get(), {}, false));
+    EXPECT_EQ(formen, QStringList({"OeffneLogbuch"}));
+    EXPECT_FALSE(update);
+    EXPECT_EQ(gespeichert().ImportDatei.str(), dir.file(QStringLiteral("weg.adi")));
+}
+
+TEST_F(LogbuchSuche, AnOwnDataFileTakenOverBecomesTheSource)
+{
+    qdlists::startDatEingabe();
+    neuesLabel();
+    QList<qdlists::TEingabeElement> el{
+        qdlists::TEingabeElement{'F', 80, 0, 100, 21, QStringLiteral("Call"), 0}};
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(qdlists::SpeichereEingabe(true, nr, QStringLiteral("Bindung"), el, fehler));
+    const auto datei = qdlists::eigDatei(nr);
+    ASSERT_TRUE(datei);
+    TLLogbuch E;
+    datei->getLL_(E);
+    {
+        ModalAnswer m([](TqvForm &f) {
+            auto *form = dynamic_cast<TEigDatenLogsForm *>(&f);
+            ASSERT_TRUE(form);
+            form->DatList->setCurrentRow(0);
+            form->btnAuswahlVx4->click();
+        });
+        EXPECT_TRUE(
+            oImportFkt->EinlesenLogbuch(kEinlesenEigeneDaten, false, label.get(), {}, false));
+    }
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.DateiTyp, 6);
+    EXPECT_EQ(LL.ImportDatei.str(), E.ImportDatei.str());
+    EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("Bindung"));
+    EXPECT_EQ(int32_t(LL.RufZNr), int32_t(E.RufZNr));
+    {
+        // nothing taken over: no source
+        ModalAnswer m(press(QStringLiteral("btnAbbruchVx4")));
+        EXPECT_FALSE(
+            oImportFkt->EinlesenLogbuch(kEinlesenEigeneDaten, false, label.get(), {}, false));
+    }
+    qdlists::stopDatEingabe();
+}
+
+} // namespace logbuchsuche_test

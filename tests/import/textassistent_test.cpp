@@ -1,0 +1,444 @@
+// The text import wizard: format detection, column breaks, the page flow, field naming and
+// finishing, driven offscreen through its controls.
+#include "import/LogEinlesenAssi.h"
+#include "import/LogEinlesenAssiForm.h"
+#include "import/QvTextFileViewer.h"
+#include "import/importfixture.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace textassistent_test {
+
+using namespace qdtest;
+
+struct TrennFall
+{
+    const char *name;
+    QString zeile1, zeile2;
+    bool getrennt;
+    char trennz;
+};
+
+TEST(TextAssistentErkennung, SeparatorOfTheFirstTwoLines)
+{
+    const QString n53 = QString(53, QLatin1Char(';'));
+    const TrennFall faelle[] = {
+        {"three semicolons in both lines", "a;b;c;d", "e;f;g;h", true, ';'},
+        {"commas agree, semicolons differ", "a,b;c,d,e", "f,g;h;i,j,k", true, ','},
+        {"tab", "a\tb\tc", "d\te\tf", true, '\t'},
+        {"semicolon wins over comma", "a;b;c,d,e", "f;g;h,i,j", true, ';'},
+        {"53 separators are too many", n53, n53 + QStringLiteral("x"), false, 0},
+        {"one separator is too few", "a;b", "c;d", false, 0},
+        {"blanks as many as line 2 is long", "a  b", "  ", false, 0},
+        {"blanks fewer than line 2 is long", "a b c", "dd e f", true, ' '},
+        {"counts differ", "a;b;c", "d;e;f;g", false, 0},
+    };
+    for (const TrennFall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        char t = 0;
+        EXPECT_EQ(TLogEinlesenAssiCtrl::ErkenneTrennzeichen(f.zeile1, f.zeile2, t), f.getrennt);
+        if (f.getrennt) {
+            EXPECT_EQ(t, f.trennz);
+        }
+    }
+}
+
+TEST(TextAssistentErkennung, BreakPositionsBecomeColumnWidths)
+{
+    struct Fall
+    {
+        std::vector<uint8_t> positionen;
+        std::vector<uint8_t> breiten;
+    };
+    const Fall faelle[] = {
+        {{9, 18}, {8, 9, 255, 0}},
+        {{9}, {8, 255, 0}},
+        {{}, {255, 0}},
+        {{1, 2}, {0, 1, 255, 0}},
+    };
+    for (const Fall &f : faelle) {
+        auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+        for (size_t k = 0; k < f.positionen.size(); ++k)
+            r->DBBlock[k].anz = f.positionen[k];
+        r->DBBlock[40].anz = 0;
+        TLogEinlesenAssiCtrl::WandleDBBlockAnz(*r, false);
+        for (size_t k = 0; k < f.breiten.size(); ++k)
+            EXPECT_EQ(r->DBBlock[k].anz, f.breiten[k]) << k;
+    }
+    // towards the pages the break list fills the anz bytes
+    auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
+    r->qvtrenner[0] = 9;
+    r->qvtrenner[1] = 18;
+    r->DBBlock[2].anz = 255;
+    TLogEinlesenAssiCtrl::WandleDBBlockAnz(*r, true);
+    EXPECT_EQ(r->DBBlock[0].anz, 9);
+    EXPECT_EQ(r->DBBlock[1].anz, 18);
+    EXPECT_EQ(r->DBBlock[2].anz, 0);
+}
+
+class TextAssistent : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        def = std::make_unique<TdbImporteinstellung>(eImporteinstellung, eTreiberSQLite);
+        def->Clear();
+    }
+    void TearDown() override
+    {
+        def.reset();
+        ImportTest::TearDown();
+    }
+
+    // Runs the wizard over the file; schritt drives the form, other forms are recorded.
+    bool lauf(const QString &datei, const std::function<void(TLogEinlesenAssiForm &)> &schritt)
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f))
+                schritt(*w);
+            else
+                andere << QString::fromLatin1(f.metaObject()->className());
+        });
+        TLogEinlesenAssiCtrl c;
+        c.Init(nullptr, label.get(), def.get(), qvStringToShort(datei));
+        return c.Execute();
+    }
+    TImporteinstellung d() const { return def->getRecImporteinstellung(); }
+
+    static QString seite(TLogEinlesenAssiForm &w) { return w.pages->currentWidget()->objectName(); }
+    // Which of back, next, cancel and finish can be used.
+    static QString knoepfe(TLogEinlesenAssiForm &w)
+    {
+        QString s;
+        s += w.btnzurueck->isEnabled() ? 'Z' : '-';
+        s += w.btnweiter->isEnabled() ? 'W' : '-';
+        s += !w.btnabbruch->isHidden() ? 'A' : '-';
+        s += !w.btnBeenden->isHidden() ? 'B' : '-';
+        return s;
+    }
+    static int zeileVon(QComboBox *c) { return c->currentIndex(); }
+
+    std::unique_ptr<TdbImporteinstellung> def;
+    QStringList andere;
+};
+
+const QByteArray kCsv = "CALL;QSO_DATE;TIME_ON;MODE\r\n"
+                        "DL1ABC;02.01.2021;1200;SSB\r\n"
+                        "F5XY;03.01.2021;1215;CW\r\n";
+
+TEST_F(TextAssistent, PageFlowOfADelimitedFileAndTheFixedWidthRouteBack)
+{
+    neuesLabel();
+    QStringList weg;
+    const bool r = lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        weg << seite(w) + ':' + knoepfe(w);
+        w.btnweiter->click();
+        weg << seite(w) + ':' + knoepfe(w);
+        EXPECT_TRUE(w.eGetrennt->isChecked());
+        EXPECT_EQ(w.eDatei1->zelle(0, 0), QStringLiteral("CALL;QSO_DATE;TIME_ON;MODE"));
+        w.btnweiter->click();
+        weg << seite(w) + ':' + knoepfe(w);
+        EXPECT_TRUE(w.eSemikolon->isChecked());
+        EXPECT_EQ(w.eDatei2a->zelle(1, 0), QStringLiteral("DL1ABC|02.01.2021|1200   |SSB"));
+        w.btnweiter->click();
+        weg << seite(w) + ':' + knoepfe(w);
+        EXPECT_EQ(w.eNummer->count(), 4);
+        w.btnzurueck->click();
+        weg << seite(w);
+        w.btnzurueck->click();
+        weg << seite(w);
+        // fixed width chosen now: next leads to 2b, and back from page 3 to 2b as well
+        w.eFest->setChecked(true);
+        w.btnweiter->click();
+        weg << seite(w);
+        w.btnweiter->click();
+        weg << seite(w);
+        w.btnzurueck->click();
+        weg << seite(w);
+        w.btnzurueck->click();
+        w.btnzurueck->click();
+        weg << seite(w) + ':' + knoepfe(w);
+        EXPECT_EQ(w.ModalResult(), mrNone);
+        w.btnabbruch->click();
+    });
+    EXPECT_FALSE(r);
+    EXPECT_EQ(weg, QStringList({"tabAnfang:-WA-", "tab1:ZWA-", "tab2a:ZWA-", "tab3:Z--B", "tab2a",
+                                "tab1", "tab2b", "tab3", "tab2b", "tabAnfang:-WA-"}));
+    EXPECT_EQ(d().assiDateiTyp, 3);
+}
+
+TEST_F(TextAssistent, FinishingIsRefusedWhileTheDateColumnHasNoFormat)
+{
+    neuesLabel();
+    int versuche = 0;
+    const bool r = lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        ASSERT_EQ(seite(w), QStringLiteral("tab3"));
+        QComboBox *datum = w.findChild<QComboBox *>(QStringLiteral("eDatum"));
+        QComboBox *call = w.findChild<QComboBox *>(QStringLiteral("eRufzeichen"));
+        datum->setCurrentIndex(1);
+        call->setCurrentIndex(0);
+        w.eNummer->setCurrentRow(3);
+        w.btnBeenden->click();
+        ++versuche;
+        EXPECT_EQ(w.ModalResult(), mrNone);
+        EXPECT_EQ(w.eNummer->currentRow(), 1); // the date column is selected for the format
+        // "01.02.2021" keeps its first eight characters and makes the column a date
+        emit w.eFormat->activated(4);
+        w.btnBeenden->click();
+        ++versuche;
+        EXPECT_EQ(w.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(r);
+    EXPECT_EQ(versuche, 2);
+    ASSERT_EQ(andere.size(), 1);
+    EXPECT_TRUE(andere[0].contains(QStringLiteral("Achtung"))) << qPrintable(andere[0]);
+    const TImporteinstellung e = d();
+    EXPECT_EQ(e.assiDateiTyp, 2);
+    EXPECT_EQ(e.assiTrennz, ';');
+    EXPECT_EQ(e.assiDatumNr, 2);
+    EXPECT_EQ(e.assiRufZNr, 1);
+    EXPECT_EQ(e.assiModeNr, 0);
+    EXPECT_EQ(e.assiDBBlock[1].Format.str(), QStringLiteral("01.02.20"));
+    EXPECT_EQ(e.assiDBBlock[1].typ, 'd');
+    EXPECT_EQ(e.assiDBBlock[0].s.str(), QStringLiteral("Feld01"));
+    EXPECT_EQ(e.assiDBBlock[3].s.str(), QStringLiteral("Feld04"));
+}
+
+TEST_F(TextAssistent, FormatsAndTypedNamesOfPageThree)
+{
+    neuesLabel();
+    lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        QComboBox *call = w.findChild<QComboBox *>(QStringLiteral("eRufzeichen"));
+        QComboBox *band = w.findChild<QComboBox *>(QStringLiteral("eBand"));
+        struct Fall
+        {
+            const char *name;
+            int callIndex; // what the Call list shows afterwards
+        };
+        w.eNummer->setCurrentRow(2);
+        for (const Fall f : {Fall{"call", -1}, Fall{"BAND", -1}, Fall{"CALL", 2}}) {
+            w.eName->setText(QString::fromLatin1(f.name));
+            EXPECT_EQ(zeileVon(call), f.callIndex) << f.name;
+            EXPECT_EQ(zeileVon(band), -1) << f.name;
+        }
+        EXPECT_EQ(w.spalten()[2].s.str(), QStringLiteral("CALL"));
+        EXPECT_EQ(call->itemText(2), QStringLiteral(" 3  CALL"));
+        // time format: stored, type unchanged; Standard empties it; selecting shows it again
+        emit w.eFormat->activated(21);
+        EXPECT_EQ(w.spalten()[2].Format.str(), QStringLiteral("1:23"));
+        EXPECT_EQ(w.spalten()[2].typ, 0);
+        w.eNummer->setCurrentRow(0);
+        EXPECT_EQ(w.eFormat->currentIndex(), 0);
+        w.eNummer->setCurrentRow(2);
+        EXPECT_EQ(w.eFormat->currentText(), QStringLiteral("1:23"));
+        emit w.eFormat->activated(0);
+        EXPECT_TRUE(w.spalten()[2].Format.str().isEmpty());
+        // a name from the list is copied and locks the edit
+        emit w.eNameList->activated(w.eNameList->findText(QStringLiteral("MODE")));
+        EXPECT_EQ(w.spalten()[2].s.str(), QStringLiteral("MODE"));
+        EXPECT_FALSE(w.eName->isEnabled());
+        emit w.eNameList->activated(0);
+        EXPECT_TRUE(w.eName->isEnabled());
+        // names from the first line
+        w.eErste->setChecked(true);
+        EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("CALL"));
+        EXPECT_EQ(w.spalten()[1].s.str(), QStringLiteral("QSO_DATE"));
+        EXPECT_EQ(w.spalten()[3].s.str(), QStringLiteral("MODE"));
+        EXPECT_EQ(w.eName->text(), QStringLiteral("TIME_ON"));
+        // not a logbook: the roles are off and saved as 0
+        w.Pendrova->setChecked(true);
+        EXPECT_FALSE(w.ZuordGroup->isEnabled());
+        w.btnBeenden->click();
+    });
+    const TImporteinstellung e = d();
+    EXPECT_EQ(e.assiKeinLogbuch, 255);
+    EXPECT_EQ(e.assiRufZNr, 0);
+    EXPECT_EQ(e.assiDBBlock[0].s.str(), QStringLiteral("CALL"));
+}
+
+TEST_F(TextAssistent, NamesTypedOnPageThreeSurviveTheCompleteMapping)
+{
+    neuesLabel();
+    QStringList namenImDialog;
+    importDienste().FeldZuordnung = [&](uint8_t import, const TdbProject *,
+                                        TdbImporteinstellung &dd) {
+        EXPECT_EQ(import, 2);
+        TImporteinstellung e = dd.getRecImporteinstellung();
+        for (int k = 0; k < 4; ++k)
+            namenImDialog << e.assiDBBlock[k].s.str();
+        e.assiSubModeNr = 4;
+        e.assiModeNr = 4;
+        dd.setRecImporteinstellung(e);
+        return true;
+    };
+    lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        w.eNummer->setCurrentRow(0);
+        w.eName->setText(QStringLiteral("CALL"));
+        w.Button1->click();
+        QComboBox *call = w.findChild<QComboBox *>(QStringLiteral("eRufzeichen"));
+        QComboBox *mode = w.findChild<QComboBox *>(QStringLiteral("eMode"));
+        EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("CALL"));
+        EXPECT_EQ(w.spalten()[1].s.str(), QStringLiteral("Feld02"));
+        EXPECT_EQ(zeileVon(call), 0);
+        EXPECT_EQ(call->itemText(0), QStringLiteral(" 1  CALL"));
+        EXPECT_EQ(zeileVon(mode), 3); // what the mapping chose comes back
+        EXPECT_EQ(w.eNummer->count(), 4);
+        // leaving the page and coming back starts the names afresh
+        w.btnzurueck->click();
+        w.btnweiter->click();
+        EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("Feld01"));
+        w.btnBeenden->click();
+    });
+    EXPECT_EQ(namenImDialog, QStringList({"CALL", "Feld02", "Feld03", "Feld04"}));
+    const TImporteinstellung e = d();
+    EXPECT_EQ(e.assiSubModeNr, 4); // a role the page does not show keeps its number
+    EXPECT_EQ(e.assiModeNr, 4);
+    EXPECT_EQ(e.assiRufZNr, 1);
+}
+
+TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)
+{
+    neuesLabel();
+    importDienste().FeldZuordnung = [](uint8_t, const TdbProject *, TdbImporteinstellung &) {
+        return false;
+    };
+    const bool r = lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        w.Button1->click();
+        EXPECT_EQ(w.ModalResult(), mrCancel);
+    });
+    EXPECT_FALSE(r);
+}
+
+TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
+{
+    neuesLabel();
+    const QByteArray fest = "DL1ABC  20210102 SSB\r\nF5XY    20210103 CW\r\n";
+    lauf(schreibe(QStringLiteral("fest.txt"), fest), [&](TLogEinlesenAssiForm &w) {
+        w.btnweiter->click();
+        EXPECT_TRUE(w.eFest->isChecked());
+        w.btnweiter->click();
+        ASSERT_EQ(seite(w), QStringLiteral("tab2b"));
+        w.eDateiMouseDown(18, true);
+        w.eDateiMouseDown(9, true);
+        w.eDateiMouseDown(300, true); // beyond what a break can hold
+        EXPECT_TRUE(w.eDatei2b->zelle(0, 9).startsWith(QLatin1Char('|')));
+        w.btnweiter->click();
+        EXPECT_EQ(w.eNummer->count(), 3);
+        w.btnzurueck->click();
+        ASSERT_EQ(seite(w), QStringLiteral("tab2b"));
+        EXPECT_TRUE(w.eDatei2b->zelle(0, 9).startsWith(QLatin1Char('|')));
+        EXPECT_TRUE(w.eDatei2b->zelle(0, 18).startsWith(QLatin1Char('|')));
+        w.btnweiter->click();
+        w.btnBeenden->click();
+    });
+    TImporteinstellung e = d();
+    EXPECT_EQ(e.assiDateiTyp, 3);
+    EXPECT_EQ(e.assiqvTrenner[0], 9);
+    EXPECT_EQ(e.assiqvTrenner[1], 18);
+    EXPECT_EQ(e.assiqvTrenner[2], 0);
+    EXPECT_EQ(e.assiDBBlock[0].anz, 8);
+    EXPECT_EQ(e.assiDBBlock[1].anz, 9);
+    EXPECT_EQ(e.assiDBBlock[2].anz, 255);
+    EXPECT_EQ(e.assiDBBlock[3].anz, 0);
+
+    // the definition now has a type: no new detection; removing 18 leaves 8 and 255
+    lauf(schreibe(QStringLiteral("fest.txt"), fest), [&](TLogEinlesenAssiForm &w) {
+        w.btnweiter->click();
+        w.btnweiter->click();
+        w.eDateiMouseDown(18, false);
+        w.btnweiter->click();
+        w.btnBeenden->click();
+    });
+    e = d();
+    EXPECT_EQ(e.assiDBBlock[0].anz, 8);
+    EXPECT_EQ(e.assiDBBlock[1].anz, 255);
+    EXPECT_EQ(e.assiqvTrenner[1], 0);
+}
+
+TEST_F(TextAssistent, TabIsStoredAsNineAndShownAgain)
+{
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
+    lauf(datei, [&](TLogEinlesenAssiForm &w) {
+        w.btnweiter->click();
+        w.btnweiter->click();
+        w.eTab->click();
+        w.eZusammen->click();
+        w.eTextZeichen->setCurrentIndex(0);
+        w.btnweiter->click();
+        w.btnzurueck->click();
+        EXPECT_TRUE(w.eTab->isChecked());
+        w.btnabbruch->click();
+    });
+    const TImporteinstellung e = d();
+    EXPECT_EQ(e.assiTrennz, '\t');
+    EXPECT_EQ(e.assiTrennzZusammen, 255);
+    EXPECT_EQ(e.assiTextzeichen, '"');
+}
+
+TEST_F(TextAssistent, ADefinitionWithAFileTypeIsNotDetectedAgain)
+{
+    neuesLabel();
+    TImporteinstellung e = d();
+    e.assiDateiTyp = 3;
+    e.assiTrennz = ',';
+    def->setRecImporteinstellung(e);
+    lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        w.btnweiter->click();
+        EXPECT_TRUE(w.eFest->isChecked());
+        w.btnabbruch->click();
+    });
+    EXPECT_EQ(d().assiDateiTyp, 3);
+    EXPECT_EQ(d().assiTrennz, ',');
+}
+
+// The file's first bytes read as a dBase head of 521 descriptors: no dBase warning comes up.
+TEST_F(TextAssistent, TheImportRunUsesTheWizardForAnUnknownTextFile)
+{
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    importDienste().Einlesen_Logbuch_Text = [](TLogEinlesenFkt &) { return true; };
+    int seiten = 0;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f);
+        if (!w) {
+            andere << QString::fromLatin1(f.metaObject()->className());
+            for (QLabel *l : f.findChildren<QLabel *>())
+                andere << l->text();
+            return;
+        }
+        for (int i = 0; i < 3; ++i, ++seiten)
+            w->btnweiter->click();
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
+        w->btnBeenden->click();
+    });
+    EXPECT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_EQ(seiten, 3);
+    EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join(' '));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.DateiTyp, 2);
+    EXPECT_EQ(LL.Trennz, ';');
+    EXPECT_EQ(LL.RufZNr, 1);
+}
+
+} // namespace textassistent_test
