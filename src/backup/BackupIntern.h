@@ -37,6 +37,9 @@ struct Dialoge
 };
 Dialoge &dialoge();
 
+// Writes the settings record; tests replace it.
+qdbase::Seam<void()> &setupsSpeichern();
+
 enum class Kopie : uint8_t {
     Ok,
     QuelleFehlt, // not opened, or empty

@@ -125,8 +125,8 @@ public:
                         const QString &autorestorename, const PZipFortschritt &onZIPProgressEvent,
                         const PFortschrittBackupRestore &OnBackupRestoreFortschritt);
 
-    // Opens the backup screen for a backup, a restore or a restore of automatic copies, over
-    // the calling window. True when a run ended complete.
+    // Runs the backup and restore wizard for a backup, a restore or a restore of automatic
+    // copies, with the calling window hidden meanwhile. True when it ended with "Beenden".
     bool DoBackupRestore(QWidget *vonForm, bool backup, bool autorestore,
                          uint8_t zeitsteuerungstyp);
 

@@ -1,6 +1,7 @@
 #include "shell/HauptWinDienste.h"
 
 #include "backup/BackupAutoFkt.h"
+#include "backup/AuswahlMitSchaltern.h"
 #include "backup/BackupRestoreFkt.h"
 #include "backup/SQLMonitorForm.h"
 #include "backup/ToolsFkt.h"
@@ -27,6 +28,7 @@
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
 #include "prefix/dbPrefix.h"
+#include "print/LabelDruckoptionenCtrl.h"
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
@@ -210,15 +212,33 @@ bool THauptWinDienste::CheckBackupDatum(uint8_t kind)
     return oBackupRestoreFkt().CheckBackupDatum(kind);
 }
 
+namespace {
+
+// While it lives, a backup or restore run closes the main window's tables and opens them
+// again when it ends.
+struct BackupTabellen
+{
+    explicit BackupTabellen(THauptWin &w)
+    {
+        TBackupRestoreFkt &f = oBackupRestoreFkt();
+        f.TabellenSchliessen = [&w] { w.EntferneAlleDateien(); };
+        f.TabellenOeffnen = [&w](bool restore) { w.InitAlleDateien(false, restore, false); };
+    }
+    ~BackupTabellen()
+    {
+        oBackupRestoreFkt().TabellenSchliessen = {};
+        oBackupRestoreFkt().TabellenOeffnen = {};
+    }
+    BackupTabellen(const BackupTabellen &) = delete;
+    BackupTabellen &operator=(const BackupTabellen &) = delete;
+};
+
+} // namespace
+
 void THauptWinDienste::DoBackupRestore(THauptWin &w, bool backup, bool autorestore, uint8_t kind)
 {
-    // A run closes the main window's tables and opens them again when it ends.
-    TBackupRestoreFkt &f = oBackupRestoreFkt();
-    f.TabellenSchliessen = [&w] { w.EntferneAlleDateien(); };
-    f.TabellenOeffnen = [&w](bool restore) { w.InitAlleDateien(false, restore, false); };
-    f.DoBackupRestore(&w, backup, autorestore, kind);
-    f.TabellenSchliessen = {};
-    f.TabellenOeffnen = {};
+    const BackupTabellen tabellen(w);
+    oBackupRestoreFkt().DoBackupRestore(&w, backup, autorestore, kind);
 }
 
 void THauptWinDienste::AutoBackup(bool ohneFrage, bool erzwingen)
@@ -296,7 +316,11 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
     const QByteArray h = handler.toLatin1();
     if (h == "MenueLabelExtrasDatensicherungClick") {
-        DoBackupRestore(w, true, false, 0);
+        // The choice opens the backup and restore wizard for its kind.
+        const BackupTabellen tabellen(w);
+        TBackrestWahlCtrl wahl;
+        wahl.Init(&w);
+        wahl.Execute();
         return true;
     }
     if (h == "MenueLabelExtrasUpdateverwaltungClick") {
@@ -566,15 +590,24 @@ void THauptWinDienste::DoDruck(THauptWin &, const TDruckAuftrag &a)
     oLabelFkt->DoDruck(lauf, a.anzahlQSO, a.ersteSpalte, a.ersteZeile);
 }
 
-void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *, int32_t &, int32_t &, bool &)
+void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *label, int32_t &von, int32_t &bis,
+                                        bool &alle)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Optionen")));
+    if (!label) {
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Optionen")));
+        return;
+    }
+    TLabelDruckoptionenCtrl c(label, false, von, bis, alle);
+    if (c.Execute()) {
+        von = c.druckDSVon;
+        bis = c.druckDSBis;
+        alle = c.druckalle;
+    }
 }
 
-bool THauptWinDienste::LogbuchZuordnung(THauptWin &, TdbProject *)
+bool THauptWinDienste::LogbuchZuordnung(THauptWin &w, TdbProject *label)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Logbuchdatei zuordnen")));
-    return false;
+    return oImportFkt && label && oImportFkt->ZuordnungLogbuchLabel(&w, label);
 }
 
 void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *label)

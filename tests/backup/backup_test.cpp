@@ -1,20 +1,10 @@
 // Backup kinds, file table, schedule, folder check, backup and restore runs.
 #include "backup/BackupIntern.h"
-#include "backup/BackupLaufForm.h"
 #include "backup/BackupRestoreFkt.h"
 #include "base/Programm.h"
 #include "base/oDates.h"
 #include "data/oSetups.h"
-#include "support/modal_runner.h"
 #include "support/scratch.h"
-#include "ui/qvBitBtn.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QTreeWidget>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -571,69 +561,6 @@ TEST_F(Sicherung, UnsafeArchiveEntriesAreRefused)
         EXPECT_FALSE(QFileInfo::exists("/tmp/qd-boese.db"));
         EXPECT_FALSE(QFileInfo(daten.file("userLabel.db")).isSymLink());
     }
-}
-
-// --- The screen
-
-TEST_F(Sicherung, ScreenRunsABackupAndReadsItBack)
-{
-    QDir().mkpath(B);
-    setups->Dirs.DirBackup = B;
-    setups->Backup.BackupPacken[0] = 1;
-    {
-        TBackupLaufForm f(nullptr, true, false, 1);
-        EXPECT_EQ(f.cbArt->count(), 4);
-        EXPECT_TRUE(f.cPacken->isChecked());
-        EXPECT_TRUE(f.cUnterverzeichnis->isChecked());
-        f.cPacken->setChecked(false);
-        f.btnStart->click();
-        EXPECT_TRUE(f.laufVollstaendig());
-        EXPECT_EQ(f.lStatus->text(), QStringLiteral("Sichern der Dateien beendet"));
-    }
-    EXPECT_EQ(inhalt(B + "20231031_1345_1").size(), 3);
-    EXPECT_EQ(setups->Backup.BackupPacken[0], 0); // the run's choice is kept
-    {
-        // A folder that is no backup folder is refused before anything runs.
-        TBackupLaufForm f(nullptr, true, false, 0);
-        f.eVerzeichnis->setText(daten.path());
-        f.btnStart->click();
-        EXPECT_FALSE(f.laufVollstaendig());
-        EXPECT_EQ(f.lStatus->text(), QStringLiteral("Verzeichnisname ungültig"));
-    }
-    sql(daten.file("userLabel.db"), "DELETE FROM t;");
-    const QByteArray gesichert = lies(B + "20231031_1345_1/USERLABEL.DB");
-    TBackupLaufForm r(nullptr, false, false, 0);
-    ASSERT_EQ(r.lvSicherungen->count(), 1);
-    r.lvSicherungen->setCurrentRow(0);
-    // Only the label and data files: the settings file is unticked.
-    const auto setupKnoten = r.tvDateien->findItems(QStringLiteral("Setup [USEREINSTELLUNGEN.DB]"),
-                                                    Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(setupKnoten.size(), 1);
-    setupKnoten[0]->setCheckState(0, Qt::Unchecked);
-    const QByteArray setup = lies(daten.file("usereinstellungen.db"));
-    antwort = false;
-    r.btnStart->click();
-    EXPECT_TRUE(r.laufVollstaendig()) << qPrintable(fehler.join('|'));
-    EXPECT_EQ(lies(daten.file("userLabel.db")), gesichert);
-    EXPECT_EQ(lies(daten.file("usereinstellungen.db")), setup);
-}
-
-TEST_F(Sicherung, ScreenLeadsFromBackupToRestore)
-{
-    int nr = 0;
-    QStringList ueberschriften;
-    qdtest::ModalAnswer a([&](TqvForm &f) {
-        auto &form = dynamic_cast<TBackupLaufForm &>(f);
-        ueberschriften << form.lUeberschrift->text();
-        if (++nr == 1)
-            form.btnZuruecksichern->click();
-        else
-            qdtest::sendKey(form, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0));
-    EXPECT_EQ(ueberschriften, QStringList({"Bereitstellen einer Datensicherung",
-                                           "Zurücksichern einer Datensicherung"}));
-    EXPECT_FALSE(a.leftOpen);
 }
 
 } // namespace backup_lauf_test

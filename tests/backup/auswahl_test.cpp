@@ -1,0 +1,181 @@
+// The choice dialog of picture buttons and the backup choice "Datensicherung".
+#include "backup/AuswahlMitSchaltern.h"
+#include "backup/BackupRestoreForm.h"
+#include "backup/KlickLabel.h"
+#include "data/oSetups.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "ui/qvBitBtn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace backup_auswahl_test {
+
+void klick(QWidget *w)
+{
+    const QPointF p(2, 2);
+    QMouseEvent druck(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w, &los);
+}
+
+class Wahl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vorher = oSetups;
+        setups = std::make_unique<ToSetups>();
+        oSetups = setups.get();
+        setups->Dirs.DirDaten = daten.path();
+        setups->Dirs.DirBackup = daten.path() + QStringLiteral("Backup/");
+        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
+        setups->Extern.Programme.QardistoPfadDaten = daten.path();
+        QDir().mkpath(daten.path() + QStringLiteral("Backup/auto"));
+    }
+    void TearDown() override { oSetups = vorher; }
+
+    qdtest::ScratchDataFolder daten;
+    ToSetups *vorher = nullptr;
+    std::unique_ptr<ToSetups> setups;
+};
+
+TEST_F(Wahl, TextOfARowOpensItsWizard)
+{
+    const struct
+    {
+        int32_t wahl;
+        bool perText;
+        const char *titel;
+        const char *ordnerNachStart; // the folder field after the start page
+    } faelle[] = {
+        {101, false, "Datensicherung bereitstellen (Backup)", nullptr},
+        {102, true, "Datensicherung zurücksichern (Restore)", "Backup/"},
+        {103, true, "Datensicherung zurücksichern (Restore)", "Backup/auto/"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.wahl);
+        QString titel, ordner;
+        int32_t hoehe = -1, erwartet = 0;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *w = qobject_cast<TAuswahlMitSchalternTemplateForm *>(&f)) {
+                EXPECT_EQ(w->lCaption1->text(), "Datensicherung");
+                EXPECT_EQ(w->lCaption2->text(), "Wählen Sie die Art der Datensicherung");
+                hoehe = w->height();
+                const auto s = [w](int v) { return w->Wert2ScreenX(v, false, eFontFaktorNo); };
+                erwartet = 3 * s(80) + s(10) + w->panelCaptions->height() + w->panelUnten->height();
+                if (fall.wahl == 101 && qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                    w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                                   QStringLiteral("/backup_wahl.png"));
+                const QString n = QString::number(fall.wahl);
+                if (fall.perText)
+                    klick(w->findChild<QWidget *>("lSchalter" + n));
+                else
+                    w->findChild<TqvBitBtn *>("btnSchalter" + n)->click();
+                return;
+            }
+            auto &w = dynamic_cast<TBackupRestoreForm &>(f);
+            titel = w.windowTitle();
+            w.btnweiter->click();
+            ordner = w.everzeichnis->text();
+            w.btnabbruch->click();
+        });
+        TBackrestWahlCtrl c;
+        c.Init(nullptr);
+        EXPECT_EQ(c.Execute(), fall.wahl);
+        EXPECT_EQ(a.calls, 2);
+        EXPECT_EQ(hoehe, erwartet);
+        EXPECT_EQ(titel, fall.titel);
+        if (fall.ordnerNachStart) {
+            EXPECT_EQ(ordner, daten.path() + fall.ordnerNachStart);
+        }
+        EXPECT_FALSE(a.leftOpen);
+    }
+}
+
+TEST_F(Wahl, CancelOpensNothing)
+{
+    for (const bool escape : {false, true}) {
+        qdtest::ModalAnswer a([escape](TqvForm &f) {
+            if (escape)
+                qdtest::sendKey(f, Qt::Key_Escape);
+            else
+                f.findChild<TqvBitBtn *>("btnAbbrechen")->click();
+        });
+        TBackrestWahlCtrl c;
+        c.Init(nullptr);
+        EXPECT_EQ(c.Execute(), -1);
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_EQ(a.classes, QStringList{"TAuswahlMitSchalternTemplateForm"});
+    }
+}
+
+// A choice with a link under its text, a paragraph and a stand-alone link.
+class MitLinks : public TAuswahlMitSchalternTemplateCtrl
+{
+public:
+    void AddButtons() override
+    {
+        Form->AddSchalter(1, TqvBitBtnKind::bkGBackup, "Eins", 0, "mehr", 7, true, {}, {});
+        Form->AddSchalter(2, TqvBitBtnKind::bkGRestore, "Zwei", 50, {}, 0, false, {}, {});
+        Form->AddText("Ein Absatz mit etwas Text, der umbricht, weil er lang genug ist, um "
+                      "mehr als eine Zeile zu füllen.");
+        Form->AddLink("Verweis", 8);
+    }
+};
+
+TEST_F(Wahl, LinksParagraphsAndHover)
+{
+    const struct
+    {
+        const char *label;
+        int32_t antwort;
+    } faelle[] = {{"lLink7", 7}, {"lLink8", 8}, {"lSchalter2", -2}, {"lText", -2}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.label);
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto &w = dynamic_cast<TAuswahlMitSchalternTemplateForm &>(f);
+            auto *absatz = w.findChild<qdbackup::KlickLabel *>("lText");
+            ASSERT_NE(absatz, nullptr);
+            EXPECT_EQ(absatz->tag, 10000);
+            const int breite = w.Wert2ScreenX(351, false, eFontFaktorNo) -
+                               2 * w.Wert2ScreenX(16, false, eFontFaktorNo);
+            QLabel probe(absatz->text());
+            probe.setWordWrap(true);
+            probe.setFont(absatz->font());
+            EXPECT_EQ(absatz->height(), int(std::lround(probe.heightForWidth(breite) * 1.15)));
+            EXPECT_EQ(absatz->parentWidget()->height(), absatz->height());
+            EXPECT_EQ(w.findChild<QFrame *>("panelZeile2")->height(),
+                      w.Wert2ScreenX(50, false, eFontFaktorNo));
+
+            // Hover: the text of the button under the pointer, then nothing.
+            auto *eins = w.findChild<QLabel *>("lSchalter1");
+            auto *mehr = w.findChild<QLabel *>("lLink7");
+            w.panelAllgemeinMouseMove(w.findChild<QWidget *>("btnSchalter1"));
+            EXPECT_TRUE(eins->font().bold() && eins->font().underline());
+            w.panelAllgemeinMouseMove(mehr);
+            EXPECT_FALSE(eins->font().bold());
+            EXPECT_TRUE(mehr->font().bold());
+            w.panelAllgemeinMouseMove(w.panelAllgemein);
+            EXPECT_FALSE(eins->font().bold());
+            EXPECT_FALSE(mehr->font().underline());
+
+            klick(w.findChild<QWidget *>(fall.label));
+            if (w.isVisible())
+                w.btnAbbrechen->click(); // the click did not end the dialog
+        });
+        MitLinks c;
+        c.Init(nullptr, "Eins", "Zwei", 0, 80);
+        EXPECT_EQ(c.Execute(), fall.antwort == -2 ? -1 : fall.antwort);
+    }
+}
+
+} // namespace backup_auswahl_test

@@ -1,0 +1,582 @@
+// The backup and restore wizard: pages, kinds, settings, schedule start and runs.
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreCtrl.h"
+#include "backup/BackupRestoreForm.h"
+#include "backup/KlickLabel.h"
+#include "base/Dateidialoge.h"
+#include "base/oDates.h"
+#include "data/oSetups.h"
+#include "platform/windowmessages.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace backup_wizard_test {
+
+using namespace qdbackup;
+
+class Assistent : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vorher = oSetups;
+        setups = std::make_unique<ToSetups>();
+        oSetups = setups.get();
+        setups->Dirs.DirDaten = daten.path();
+        setups->Dirs.DirTemp = daten.path() + QStringLiteral("temp/");
+        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
+        setups->Extern.Programme.QardistoPfadDaten = daten.path();
+        B = daten.path() + QStringLiteral("Backup/");
+        QDir().mkpath(B + QStringLiteral("auto"));
+        QDir().mkpath(setups->Dirs.DirTemp);
+        setups->Dirs.DirBackup = B;
+        for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+            daten.writeFile(QString::fromLatin1(n), QByteArray(4000, n[4]));
+        oDates().setClock([] { return QDateTime(QDate(2023, 10, 31), QTime(13, 45, 12)); });
+        fehlerSeam = std::make_unique<qdbase::Seam<void(const QString &)>::Scoped>(
+            dialoge().fehler.scoped([this](const QString &t) { fehler << t; }));
+        frageSeam = std::make_unique<
+            qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>(
+            dialoge().frage.scoped(
+                [this](const QString &, const QString &, const QString &, bool) { return false; }));
+        speichernSeam = std::make_unique<qdbase::Seam<void()>::Scoped>(
+            setupsSpeichern().scoped([this] { ++gespeichert; }));
+    }
+    void TearDown() override
+    {
+        oDates().setClock({});
+        oSetups = vorher;
+    }
+
+    TBackupRestoreForm &oeffne(bool backup, bool autorestore = false, uint8_t zeit = 0)
+    {
+        ctrl = std::make_unique<TBackupRestoreCtrl>();
+        ctrl->Init(nullptr, backup, autorestore, zeit);
+        return *ctrl->ErstelleForm();
+    }
+    static QString seite(const TBackupRestoreForm &f)
+    {
+        return f.pages->currentWidget()->objectName();
+    }
+    static void waehle(TBackupRestoreForm &f, const QString &anfang)
+    {
+        for (int i = 0; i < f.ListViewBackup->count(); ++i)
+            if (f.ListViewBackup->item(i)->text().startsWith(anfang)) {
+                f.ListViewBackup->setCurrentRow(i);
+                return;
+            }
+        ADD_FAILURE() << "no entry " << qPrintable(anfang);
+    }
+    static QTreeWidgetItem *knoten(TBackupRestoreForm &f, size_t i)
+    {
+        for (QTreeWidgetItemIterator it(f.TreeViewbackup); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toULongLong() == i)
+                return *it;
+        return nullptr;
+    }
+    static std::vector<int> zustaende(const TBackupRestoreForm &f)
+    {
+        std::vector<int> z;
+        for (const TBackupKnoten &k : f.baum)
+            z.push_back(k.zustand);
+        return z;
+    }
+    // A full backup set of 31 January 2024, 14:05, and an automatic copy beside it.
+    void legeSicherungAn()
+    {
+        QDir().mkpath(B + QStringLiteral("20240131_1405_1"));
+        for (const char *n : {"USEREINSTELLUNGEN.DB", "USERLABEL.DB", "USERDATEN.DB"})
+            daten.writeFile(QStringLiteral("Backup/20240131_1405_1/") + QString::fromLatin1(n),
+                            QByteArray(3000, 'S'));
+        daten.writeFile(QStringLiteral("Backup/userLabel.db.BUP"), QByteArray(3000, 'A'));
+    }
+
+    qdtest::ScratchDataFolder daten;
+    QString B;
+    ToSetups *vorher = nullptr;
+    std::unique_ptr<ToSetups> setups;
+    std::unique_ptr<TBackupRestoreCtrl> ctrl;
+    QStringList fehler;
+    int gespeichert = 0;
+    std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> fehlerSeam;
+    std::unique_ptr<
+        qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>
+        frageSeam;
+    std::unique_ptr<qdbase::Seam<void()>::Scoped> speichernSeam;
+};
+
+TEST_F(Assistent, BackupKindsWalkTheirPagesAndBack)
+{
+    const struct
+    {
+        int zeile;
+        QStringList vor;     // pages after each "Weiter", from the start page on
+        QStringList zurueck; // pages after each "Zurück" from the summary
+    } faelle[] = {
+        {0,
+         {"tabauswahl", "tabverzeichnis", "tabzf"},
+         {"tabverzeichnis", "tabauswahl", "tabanfang"}},
+        {1,
+         {"tabauswahl", "tabverzeichnis", "tabzf"},
+         {"tabverzeichnis", "tabauswahl", "tabanfang"}},
+        // Kind 3 chooses its files first; back from its folder page goes to the kind list.
+        {2,
+         {"tabauswahl", "tabeinzelsicherungneu", "tabverzeichnis", "tabzf"},
+         {"tabverzeichnis", "tabauswahl", "tabanfang"}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.zeile);
+        TBackupRestoreForm &f = oeffne(true);
+        EXPECT_EQ(seite(f), "tabanfang");
+        EXPECT_FALSE(f.btnzurueck->isEnabled());
+        EXPECT_EQ(f.aktuellerSchritt(), " Start ");
+        QStringList vor;
+        for (int i = 0; i < fall.vor.size(); ++i) {
+            if (i == 1) {
+                // The kind list: "Weiter" waits for a kind, "Eigenschaften" is offered.
+                EXPECT_FALSE(f.btnweiter->isEnabled());
+                EXPECT_FALSE(f.btnbearbeiten->isHidden());
+                f.ListViewBackup->setCurrentRow(fall.zeile);
+                EXPECT_TRUE(f.btnweiter->isEnabled());
+            }
+            f.btnweiter->click();
+            vor << seite(f);
+        }
+        EXPECT_EQ(vor, fall.vor);
+        EXPECT_EQ(f.btnweiter->text(), "Fertigstellen");
+        EXPECT_EQ(f.aktuellerSchritt(), " Übersicht ");
+        QStringList zurueck;
+        for (int i = 0; i < fall.zurueck.size(); ++i) {
+            f.btnzurueck->click();
+            zurueck << seite(f);
+        }
+        EXPECT_EQ(zurueck, fall.zurueck);
+        EXPECT_EQ(f.btnweiter->text(), "Weiter");
+    }
+}
+
+TEST_F(Assistent, AutobackupKindOffersItsSettingsAndEndsWithBeenden)
+{
+    setups->Backup.Autobackup = true;
+    setups->Backup.nAutobackupFrage = true;
+    TBackupRestoreForm &f = oeffne(true);
+    f.btnweiter->click();
+    f.ListViewBackup->setCurrentRow(3);
+    EXPECT_TRUE(f.btnweiter->isHidden());
+    EXPECT_FALSE(f.btnbeenden->isHidden());
+    EXPECT_FALSE(f.btnabbruch->isEnabled());
+    EXPECT_TRUE(f.btnbearbeiten->isEnabled());
+    EXPECT_EQ(f.lauswahlerklaerung->text(),
+              "Es wird das Autobackup für die Labeldatei durchgeführt.");
+    // The folder check never holds kind 4 back.
+    f.everzeichnis->setText(daten.path() + "fehlt");
+    ctrl->CheckVerzeichnis();
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    EXPECT_EQ(f.lverzeichnisfehler->text(), "Verzeichnisname ungültig");
+
+    f.btnbearbeiten->click();
+    ASSERT_EQ(seite(f), "tabbearbeitenautobackup");
+    EXPECT_TRUE(f.btnabbruch->isEnabled());
+    EXPECT_TRUE(f.eautobackup->isChecked());
+    EXPECT_FALSE(f.eAutoabfrage->isChecked()); // the inverse of "no question"
+    EXPECT_TRUE(f.Checkaktlog->isHidden());
+    EXPECT_TRUE(f.checkunterverzeichnis2->isHidden());
+    f.eautobackup->setChecked(false);
+    f.eAutoabfrage->setChecked(true);
+    f.eautoname->setText(QStringLiteral("Sicherung/auto/"));
+    f.btnbeenden->click();
+    EXPECT_EQ(f.ModalResult(), mrOk);
+    EXPECT_FALSE(setups->Backup.Autobackup);
+    EXPECT_FALSE(setups->Backup.nAutobackupFrage);
+    EXPECT_EQ(setups->Dirs.AutobackupPfad, "Sicherung/auto/");
+    EXPECT_EQ(f.everzeichnis->text(), "Sicherung/auto/");
+    EXPECT_EQ(gespeichert, 1);
+}
+
+TEST_F(Assistent, SettingsPageStoresTheKindsSettings)
+{
+    const struct
+    {
+        int32_t letzteVorher;
+        int32_t letzteNachher; // 0: today
+    } faelle[] = {{0, 0}, {-3, 0}, {150000, 150000}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.letzteVorher);
+        setups->Backup.BackupZeitsteuerung[0] = 4;
+        setups->Backup.BackupZeitsteuerungLDate[0] = fall.letzteVorher;
+        setups->Backup.BackupPacken[0] = 0;
+        setups->Backup.BackupUnterverzeichnis[0] = 0;
+        setups->Backup.BackupVerzeichnisseloeschen[0] = 0;
+        gespeichert = 0;
+        TBackupRestoreForm &f = oeffne(true);
+        f.btnweiter->click();
+        f.ListViewBackup->setCurrentRow(0);
+        f.btnbearbeiten->click();
+        ASSERT_EQ(seite(f), "tabbearbeitenallg");
+        EXPECT_EQ(f.lCaption2bearbeitenallg->text(),
+                  "Datensicherungsart: Vollsicherung (alle Dateien)");
+        EXPECT_TRUE(f.rZeit[3]->isChecked());
+        EXPECT_TRUE(f.checkunterverzeichnis1->isChecked());
+        EXPECT_TRUE(f.checkVerzeichnisseloeschen1->isChecked());
+        f.rZeit[0]->setChecked(true); // "keine"
+        f.checkpacken1->setChecked(true);
+        f.checkVerzeichnisseloeschen1->setChecked(false);
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), "tabzf");
+        const ToSetupBackup &b = setups->Backup;
+        EXPECT_EQ(b.BackupZeitsteuerung[0], 1); // "keine" is 1, not 0
+        EXPECT_EQ(b.BackupZeitsteuerungLDate[0],
+                  fall.letzteNachher ? fall.letzteNachher : oDates().Today());
+        EXPECT_EQ(b.BackupPacken[0], 255);
+        EXPECT_EQ(b.BackupUnterverzeichnis[0], 0);
+        EXPECT_EQ(b.BackupVerzeichnisseloeschen[0], 255); // stored inverted
+        EXPECT_EQ(gespeichert, 1);
+        // The folder page takes the settings page's pack box.
+        EXPECT_TRUE(f.cDatensicherung_packen->isChecked());
+        EXPECT_TRUE(f.memozf->toPlainText().contains("Zeitsteuerung: keine"));
+    }
+}
+
+TEST_F(Assistent, ScheduleAboveFiveKeepsTheTickedButtonAndHasNoScheduleLine)
+{
+    setups->Backup.BackupZeitsteuerung[1] = 9;
+    TBackupRestoreForm &f = oeffne(true);
+    f.btnweiter->click();
+    f.ListViewBackup->setCurrentRow(1);
+    f.rZeit[2]->setChecked(true);
+    f.btnbearbeiten->click();
+    EXPECT_TRUE(f.rZeit[2]->isChecked());
+    f.btnzurueck->click();
+    f.btnweiter->click();
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabzf");
+    EXPECT_FALSE(f.memozf->toPlainText().contains("Zeitsteuerung"));
+}
+
+TEST_F(Assistent, SummaryOfAFullBackupNamesItsSetFolder)
+{
+    setups->Backup.BackupZeitsteuerungLDate[0] = oDates().DMYtoDate(1, 3, 2024);
+    TBackupRestoreForm &f = oeffne(true);
+    f.btnweiter->click();
+    f.ListViewBackup->setCurrentRow(0);
+    f.btnweiter->click();
+    f.btnweiter->click();
+    const QStringList zeilen = f.memozf->toPlainText().split('\n');
+    EXPECT_EQ(zeilen.value(0), "Folgende Datensicherung wird bereitgestellt:");
+    EXPECT_TRUE(zeilen.contains("Sicherungsverzeichnis: " + B + "20231031_1345_1/"));
+    EXPECT_TRUE(zeilen.contains("Dateien packen: nein"));
+    EXPECT_TRUE(zeilen.contains("Datum der letzten Datensicherung: 01.03.2024"));
+    EXPECT_EQ(ctrl->unterverzeichnis, "20231031_1345_1/");
+}
+
+TEST_F(Assistent, FileTreeStatesFollowTheClicks)
+{
+    TBackupRestoreForm &f = oeffne(true);
+    f.btnweiter->click();
+    f.ListViewBackup->setCurrentRow(2);
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabeinzelsicherungneu");
+    // Nodes: 0 "Programmeinstellungen", 1 "Setup", 2 "Labeldruck", 3 to 6 its files.
+    ASSERT_EQ(zustaende(f), (std::vector<int>{2, 4, 2, 4, 4, 4, 4}));
+    const struct
+    {
+        size_t klick;
+        std::vector<int> danach;
+    } schritte[] = {
+        {2, {2, 4, 1, 3, 3, 3, 3}}, // a group left out takes all its files
+        {3, {2, 4, 1, 4, 3, 3, 3}}, // a file dropped: the group stays while others are taken
+        {4, {2, 4, 1, 4, 4, 3, 3}}, {5, {2, 4, 1, 4, 4, 4, 3}},
+        {6, {2, 4, 2, 4, 4, 4, 4}}, // the last taken file dropped: the group is left out
+        {5, {2, 4, 1, 4, 4, 3, 4}}, // a file taken back takes its group
+        {2, {2, 4, 2, 4, 4, 4, 4}}, // a group taken drops all its files
+        {1, {1, 3, 2, 4, 4, 4, 4}},
+    };
+    for (const auto &s : schritte) {
+        SCOPED_TRACE(s.klick);
+        QTreeWidgetItem *item = knoten(f, s.klick);
+        ASSERT_NE(item, nullptr);
+        emit f.TreeViewbackup->itemClicked(item, 0);
+        EXPECT_EQ(zustaende(f), s.danach);
+    }
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        f.show();
+        f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                      QStringLiteral("/backup_assistent.png"));
+    }
+    f.btnweiter->click();
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabzf");
+    const QString zf = f.memozf->toPlainText();
+    EXPECT_TRUE(zf.contains("Es werden folgende Dateien gesichert:\n"
+                            "Gruppe \"Programmeinstellungen\" mit:\n"
+                            "          Setup"));
+    EXPECT_FALSE(zf.contains("Labeldruck"));
+    EXPECT_TRUE(ctrl->unterverzeichnis.isEmpty()); // kind 3 never gets a set folder
+
+    // "alle auswählen" toggles on every click.
+    for (const bool alle : {true, false, true}) {
+        f.lalleauswaehlenClick();
+        EXPECT_EQ(f.lalleauswaehlen->text(), alle ? "Auswahl entfernen" : "alle auswählen");
+        const std::vector<int> erwartet =
+            alle ? std::vector<int>{1, 3, 1, 3, 3, 3, 3} : std::vector<int>{2, 4, 2, 4, 4, 4, 4};
+        EXPECT_EQ(zustaende(f), erwartet);
+    }
+}
+
+TEST_F(Assistent, RestoreCaptionGivesKindAndSetFolder)
+{
+    const struct
+    {
+        const char *caption;
+        int typ;
+        const char *satz;
+        const char *autoname;
+    } faelle[] = {
+        {"Vollsicherung (alle Dateien) 31.01.2024 14:05", 1, "20240131_1405_1", ""},
+        {"einzelne Dateien (nicht Diskette) 02.03.2023 09:07", 3, "20230302_0907_3", ""},
+        {"alle Label- Dateien 01.12.2022 23:59", 2, "20221201_2359_2", ""},
+        {"Autobackup gestaltete Label [userLabel.db.BUP]", 4, nullptr, "userLabel.db"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.caption);
+        TBackupRestoreForm &f = oeffne(false);
+        f.btnweiter->setEnabled(false);
+        ctrl->GetBackupTyp(0, QString::fromUtf8(fall.caption));
+        EXPECT_EQ(ctrl->backupTyp, fall.typ);
+        if (fall.satz) {
+            EXPECT_EQ(ctrl->unterverzeichnis, fall.satz);
+        }
+        EXPECT_FALSE(ctrl->unterverzeichnis.isEmpty());
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        EXPECT_EQ(ctrl->autorestorename, fall.autoname);
+        if (fall.typ == 4) {
+            EXPECT_EQ(ctrl->autorestorevollname, fall.caption);
+        }
+    }
+}
+
+TEST_F(Assistent, RestoreWalksFolderChoiceFilesAndKeepsMarksGoingBack)
+{
+    legeSicherungAn();
+    TBackupRestoreForm &f = oeffne(false);
+    EXPECT_EQ(f.everzeichnis->text(), B);
+    EXPECT_TRUE(f.panelpfad->isHidden());
+    f.btnweiter->click();
+    EXPECT_EQ(seite(f), "tabverzeichnis");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    EXPECT_EQ(f.aktuellerSchritt(), " Verzeichnis ");
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabauswahl");
+    ASSERT_EQ(f.ListViewBackup->count(), 2);
+    EXPECT_FALSE(f.btnweiter->isEnabled());
+    EXPECT_TRUE(f.btnbearbeiten->isHidden());
+    waehle(f, "Vollsicherung (alle Dateien) 31.01.2024 14:05");
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabeinzelsicherungneu");
+    EXPECT_EQ(f.aktuellerSchritt(), " Auswahl ");
+    size_t setup = f.baum.size();
+    for (size_t i = 0; i < f.baum.size(); ++i)
+        if (f.baum[i].caption == "Setup [USEREINSTELLUNGEN.DB]")
+            setup = i;
+    ASSERT_LT(setup, f.baum.size());
+    emit f.TreeViewbackup->itemClicked(knoten(f, setup), 0);
+    EXPECT_EQ(f.baum[setup].zustand, kDateiGewaehlt);
+    const std::vector<int> marken = zustaende(f);
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabzf");
+    EXPECT_TRUE(
+        f.memozf->toPlainText().contains("Sicherungsverzeichnis: " + B + "20240131_1405_1/"));
+    EXPECT_TRUE(f.memozf->toPlainText().contains("          Setup [USEREINSTELLUNGEN.DB]"));
+    f.btnzurueck->click();
+    EXPECT_EQ(seite(f), "tabeinzelsicherungneu");
+    EXPECT_EQ(zustaende(f), marken);
+    // Back to the list: the chosen backup stays chosen.
+    f.btnzurueck->click();
+    EXPECT_EQ(seite(f), "tabauswahl");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+
+    // An automatic copy skips the file page; back from its summary is the file page.
+    waehle(f, "Autobackup");
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabzf");
+    EXPECT_TRUE(f.memozf->toPlainText().contains("Autobackup gestaltete Label [userLabel.db.BUP]"));
+    f.btnzurueck->click();
+    EXPECT_EQ(seite(f), "tabeinzelsicherungneu");
+    f.btnzurueck->click();
+    f.btnzurueck->click();
+    EXPECT_EQ(seite(f), "tabverzeichnis");
+    f.btnzurueck->click();
+    EXPECT_EQ(seite(f), "tabanfang");
+}
+
+TEST_F(Assistent, AutorestoreStartsInTheAutobackupFolder)
+{
+    TBackupRestoreForm &f = oeffne(false, true);
+    f.btnweiter->click();
+    EXPECT_EQ(f.everzeichnis->text(), B + "auto/");
+    // The folder of the automatic copies does not become the backup folder.
+    EXPECT_EQ(setups->Dirs.DirBackup, B);
+}
+
+TEST_F(Assistent, FolderCheckDecidesWeiterAndStoresTheBackupFolder)
+{
+    TBackupRestoreForm &f = oeffne(true);
+    f.btnweiter->click();
+    f.ListViewBackup->setCurrentRow(0);
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabverzeichnis");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    f.everzeichnis->clear();
+    EXPECT_FALSE(f.btnweiter->isEnabled());
+    EXPECT_TRUE(f.lverzeichnisfehler->text().isEmpty());
+    // The data folder exists but is refused.
+    f.everzeichnis->setText(daten.path());
+    EXPECT_FALSE(f.btnweiter->isEnabled());
+    EXPECT_EQ(f.lverzeichnisfehler->text(), "Verzeichnisname ungültig");
+    EXPECT_EQ(setups->Dirs.DirBackup, B);
+    // A set folder stands for the folder above it; the field keeps the typed text.
+    QDir().mkpath(daten.path() + "Andere/20231031_1345_1");
+    f.everzeichnis->setText(daten.path() + "Andere/20231031_1345_1");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    EXPECT_EQ(setups->Dirs.DirBackup, daten.path() + "Andere/");
+    EXPECT_EQ(f.everzeichnis->text(), daten.path() + "Andere/20231031_1345_1");
+
+    // The folder button takes the chosen folder into the field.
+    QDir().mkpath(daten.path() + "Gewaehlt");
+    FileShellOperations::setFolderChooser([this](FolderChoice &c) {
+        EXPECT_EQ(c.caption, "Ordner wählen:");
+        c.directory = daten.path() + "Gewaehlt";
+        return true;
+    });
+    f.btnverzeichnisaendern->click();
+    FileShellOperations::setFolderChooser({});
+    EXPECT_EQ(f.everzeichnis->text(), daten.path() + "Gewaehlt");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    EXPECT_TRUE(f.btnabbruch->isEnabled());
+}
+
+TEST_F(Assistent, ScheduledStartStopsOnABadFolderOrWaitsOnTheSummary)
+{
+    setups->Dirs.DirBackup = daten.path() + "gibtsnicht/";
+    TBackupRestoreForm &f = oeffne(true, false, 1);
+    f.initzeitsteuerung(1);
+    EXPECT_EQ(seite(f), "tabverzeichnis");
+    EXPECT_EQ(fehler, QStringList{"Das Verzeichnis der Datensicherung ist nicht korrekt."});
+    EXPECT_FALSE(f.btnweiter->isEnabled());
+
+    // With a good folder the wizard opens on its summary.
+    setups->Dirs.DirBackup = B;
+    fehler.clear();
+    QString ueberschrift, seiteBeimZeigen;
+    qdtest::ModalAnswer a([&](TqvForm &form) {
+        auto &w = dynamic_cast<TBackupRestoreForm &>(form);
+        seiteBeimZeigen = seite(w);
+        ueberschrift = w.lCaption1->text();
+        w.btnabbruch->click();
+    });
+    EXPECT_FALSE(oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 1));
+    EXPECT_EQ(seiteBeimZeigen, "tabzf");
+    EXPECT_EQ(ueberschrift, "Datensicherung steht bereit");
+    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_FALSE(a.leftOpen);
+}
+
+TEST_F(Assistent, BackupAndRestoreRunOnTheLastPage)
+{
+    {
+        TBackupRestoreForm &f = oeffne(true);
+        f.btnweiter->click();
+        f.ListViewBackup->setCurrentRow(0);
+        f.btnweiter->click();
+        f.btnweiter->click();
+        f.btnweiter->click(); // "Fertigstellen"
+        EXPECT_EQ(seite(f), "tabbrausgabe");
+        EXPECT_EQ(f.lbrausgabe2->text(), "Sichern der Dateien beendet");
+        EXPECT_EQ(f.lCaption1->text(), "Datensicherung beendet");
+        EXPECT_TRUE(f.btnweiter->isHidden());
+        EXPECT_FALSE(f.btnbeenden->isHidden());
+        EXPECT_FALSE(f.btnabbruch->isEnabled());
+        EXPECT_FALSE(f.btnzurueck->isEnabled());
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(QDir(B + "20231031_1345_1").entryList(QDir::Files).size(), 3);
+        EXPECT_EQ(setups->Backup.BackupZeitsteuerungLDate[0], oDates().Today());
+    }
+    daten.writeFile("userLabel.db", QByteArray(10, 'x'));
+    TBackupRestoreForm &f = oeffne(false);
+    f.btnweiter->click();
+    f.btnweiter->click();
+    waehle(f, "Vollsicherung (alle Dateien) 31.10.2023 13:45");
+    f.btnweiter->click();
+    f.lalleauswaehlenClick();
+    f.btnweiter->click();
+    f.btnweiter->click();
+    EXPECT_EQ(f.lbrausgabe2->text(), "Einlesen der Dateien beendet")
+        << qPrintable(fehler.join('|'));
+    QFile l(daten.file("userLabel.db"));
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), QByteArray(4000, 'L'));
+}
+
+TEST_F(Assistent, RestoreStoppedAtItsWarningClosesTheWindow)
+{
+    legeSicherungAn();
+    auto frage = dialoge().frage.scoped(
+        [](const QString &, const QString &, const QString &, bool) { return true; });
+    TBackupRestoreForm &f = oeffne(false);
+    f.btnweiter->click();
+    f.btnweiter->click();
+    waehle(f, "Vollsicherung");
+    f.btnweiter->click();
+    f.btnweiter->click();
+    f.btnweiter->click();
+    EXPECT_EQ(f.ModalResult(), mrCancel);
+}
+
+TEST_F(Assistent, ProgressReportsMoveTheBarsWithinTheirLimits)
+{
+    TBackupRestoreForm &f = oeffne(true);
+    bool abbruch = false;
+    f.BackupRestoreFortschritt(eBackupRestoreFKopieStart, {}, 0, 500, {}, 0, 900, abbruch);
+    EXPECT_EQ(f.ProgressBarBackrest2->maximum(), 500); // from gesamt1, not gesamt2
+    f.BackupRestoreFortschritt(eBackupRestoreFPackeStart, "Labeldruck : x", 0, 3000000000LL, "q", 0,
+                               0, abbruch);
+    EXPECT_EQ(f.ProgressbarBackRest1->maximum(), 27); // too large: unchanged
+    EXPECT_EQ(f.lbrausgabe1->text(), "Labeldruck : x");
+    f.Abbruchsicherung = true;
+    f.BackupRestoreFortschritt(eBackupRestoreFKopieProgress, {}, 3, 27, {}, 10, 0, abbruch);
+    EXPECT_TRUE(abbruch);
+    EXPECT_EQ(f.ProgressbarBackRest1->value(), 3);
+    EXPECT_EQ(f.ProgressBarBackrest2->value(), 10);
+    f.Abbruchsicherung = false;
+    f.BackupRestoreFortschritt(eBackupRestoreFKopieProgress, {}, 4, 27, {}, 0, 0, abbruch);
+    EXPECT_TRUE(abbruch); // a request already made stays
+
+    // The program-wide progress message.
+    qdplatform::sendMessage(&f, qdplatform::qdmsg::Fortschritt, 3, 0);
+    EXPECT_TRUE(f.lbrausgabe1->isHidden());
+    EXPECT_TRUE(f.ProgressbarBackRest1->isHidden());
+    qdplatform::sendMessage(&f, qdplatform::qdmsg::Fortschritt, 2, 5000);
+    EXPECT_TRUE(f.ProgressbarBackRest1->isHidden());
+    const char text[] = "\x05Index";
+    qdplatform::sendMessage(&f, qdplatform::qdmsg::Fortschritt, 1, qintptr(text));
+    EXPECT_FALSE(f.ProgressbarBackRest1->isHidden());
+    EXPECT_EQ(f.lbrausgabe1->text(), "Index");
+    EXPECT_EQ(f.ProgressbarBackRest1->maximum(), 10000);
+}
+
+} // namespace backup_wizard_test
