@@ -17,6 +17,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "platform/codepage.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "qso/dbQSO.h"
@@ -87,8 +88,9 @@ QString datumFuerBuero(const QString &d)
 class DruckdienstAusgabe : public TDruckAusgabe
 {
 public:
-    DruckdienstAusgabe(TSeitenRenderer &r, bool email, QSize mailBild, double mailDpi)
-        : r_(r), email_(email), mailBild_(mailBild), mailDpi_(mailDpi)
+    DruckdienstAusgabe(TSeitenRenderer &r, TdbProject &dbLabel, bool email, QSize mailBild,
+                       double mailDpi)
+        : r_(r), dbLabel_(dbLabel), email_(email), mailBild_(mailBild), mailDpi_(mailDpi)
     {
     }
 
@@ -131,7 +133,7 @@ public:
                                     ? QString()
                                     : r_.KeyVon(karten[0]->QSOs[0]);
             auto &schritt = EMailSchritt();
-            if (!key.isEmpty() && schritt && schritt(key, bild))
+            if (!key.isEmpty() && schritt && schritt(dbLabel_, key, bild, r_.KartenWerte(seite)))
                 gemailt_.push_back(seite);
             return;
         }
@@ -154,6 +156,7 @@ public:
 
 private:
     TSeitenRenderer &r_;
+    TdbProject &dbLabel_;
     bool email_;
     QSize mailBild_;
     double mailDpi_;
@@ -249,10 +252,26 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi)
     return img;
 }
 
-qdbase::Seam<bool(const QString &, const QImage *)> &EMailSchritt()
+EMailSchrittSeam &EMailSchritt()
 {
-    static qdbase::Seam<bool(const QString &, const QImage *)> seam;
+    static EMailSchrittSeam seam;
     return seam;
+}
+
+TKartenWerte TSeitenRenderer::KartenWerte(int32_t n) const
+{
+    TKartenWerte w;
+    if (n < 1 || n > seitenAnzahl())
+        return w;
+    const qdlabel::TQvDEtik *zelle = box_->BlattList[size_t(n - 1)].Zelle;
+    for (int32_t r = 1; r <= zelle->HoechsterSatz(); ++r) {
+        QStringList felder;
+        for (int32_t f = 1; f <= qdlabel::kErsetzungFelder; ++f)
+            felder << qdplatform::ansiToUnicode(
+                zelle->Textersetzungen[size_t(qdlabel::TQvDEtik::ErsetzungIndex(f, r))]);
+        w.Saetze.push_back(felder);
+    }
+    return w;
 }
 
 TSeitenRenderer::TSeitenRenderer() : box_(std::make_unique<qdlabel::TqvDruckVorschau>()) {}
@@ -503,8 +522,9 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
     const bool email = o.EMailTyp != 0;
     const uint8_t bildgroesse = dbLabel.EMailBildgroesse();
     const double mailDpi = bildgroesse == 0 ? 72 : bildgroesse == 1 ? 150 : 300;
-    DruckdienstAusgabe ausgabe(
-        r, email, EMailBildGroesse(o.EMailTyp, dbLabel.EMailgroesse(), bildgroesse), mailDpi);
+    DruckdienstAusgabe ausgabe(r, dbLabel, email,
+                               EMailBildGroesse(o.EMailTyp, dbLabel.EMailgroesse(), bildgroesse),
+                               mailDpi);
     std::optional<qdbase::Seam<uint8_t(bool, const QString &)>::Scoped> frage;
     if (!FrageDruckwiederholung())
         frage.emplace(FrageDruckwiederholung().scoped(FrageDruckwiederholungDialog));

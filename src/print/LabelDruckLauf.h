@@ -24,6 +24,13 @@ class TqvDruckVorschau;
 
 namespace qdprint {
 
+// The values the placeholders of a card showed: Saetze[r - 1][f - 1] for record r (1..10)
+// and global column f (1..100).
+struct TKartenWerte
+{
+    std::vector<QStringList> Saetze;
+};
+
 // The pages of a run, built once; preview, printer, PDF and pictures paint through it.
 class TSeitenRenderer
 {
@@ -49,6 +56,8 @@ public:
     QSet<QString> AusgelegteKeys(const std::vector<int32_t> *seiten = nullptr) const;
     // Some picture element of some page is turned: the pages go out as pictures.
     bool HatGedrehtesBild() const;
+    // The placeholder values cached on page n (1-based) up to its highest record.
+    TKartenWerte KartenWerte(int32_t n) const;
     // Main key of QSO i of the print list.
     QString KeyVon(int32_t i) const
     {
@@ -83,10 +92,12 @@ std::vector<TBueroZeile> BueroReihenfolge(TdbQSO &q, bool umgedreht);
 // kept as not found, so that the layout skips and reports it.
 std::vector<TDruckQSO> QSOsNachBueroReihenfolge(TdbQSO &q, const std::vector<TBueroZeile> &z);
 
-// The e-mail step: the finished picture of one card (none for a text-only mail) with the
-// main key of its QSO; true when the mail was handed on. Unset, no mail goes out and the
-// cards stay in the print list.
-qdbase::Seam<bool(const QString &key, const QImage *bild)> &EMailSchritt();
+// The e-mail step: the label, the main key of the card's QSO, the finished picture of the
+// card (none for a text-only mail) and its placeholder values; true when the mail was handed
+// on. Unset, no mail goes out and the cards stay in the print list.
+using EMailSchrittSeam = qdbase::Seam<bool(TdbProject &dbLabel, const QString &key,
+                                           const QImage *bild, const TKartenWerte &werte)>;
+EMailSchrittSeam &EMailSchritt();
 
 // Shows the pages of a preview run, opening on the last page.
 qdbase::Seam<void(TSeitenRenderer &r)> &DruckVorschauZeigen();

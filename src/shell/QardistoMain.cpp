@@ -19,6 +19,7 @@
 #include "lists/dbQSLM.h"
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
+#include "print/EMailQSL.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
@@ -182,6 +183,7 @@ int qardistoMain(int argc, char **argv)
     qdlabel::startDatEtikKarte();
     qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
+    qdprint::installiereEMailQSL();
     qdimport::startImportFkt();
     const auto stopListe = [] {
         qdimport::stopImportFkt();

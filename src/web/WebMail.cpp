@@ -1,6 +1,7 @@
 #include "web/WebSS.h"
 
 #include "base/oMessages.h"
+#include "platform/MailStarter.h"
 #include "platform/shell.h"
 
 #include <QClipboard>
@@ -54,8 +55,9 @@ void dateienInZwischenablage(const QStringList &dateien)
 
 TWebSS::Starter &TWebSS::mailStarter()
 {
+    // The mail helper is found on PATH; it never runs through a shell.
     static Starter s([](const QString &programm, const QStringList &argumente) {
-        return qdplatform::shell::startDetached(programm, argumente);
+        return qdplatform::mail::starte(argumente, programm);
     });
     return s;
 }

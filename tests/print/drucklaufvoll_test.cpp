@@ -185,11 +185,12 @@ TEST_F(VollerLaufTest, EveryMailCardReachesTheMailStepAndUnmailedCardsStayUntick
     const QStringList keys = druckliste({"DL1AA", "DL2BB", "DL3CC"});
     QStringList gemailt;
     QList<QSize> groessen;
-    auto mail = qdprint::EMailSchritt().scoped([&](const QString &k, const QImage *bild) {
-        gemailt << k;
-        groessen << (bild ? bild->size() : QSize());
-        return k != keys[1]; // the second card produces no mail
-    });
+    auto mail = qdprint::EMailSchritt().scoped(
+        [&](TdbProject &, const QString &k, const QImage *bild, const qdprint::TKartenWerte &) {
+            gemailt << k;
+            groessen << (bild ? bild->size() : QSize());
+            return k != keys[1]; // the second card produces no mail
+        });
     auto frage =
         qdprint::FrageDruckwiederholung().scoped([](bool, const QString &) { return uint8_t(1); });
     auto ergebnis = bestaetigeWieVorgeschlagen();

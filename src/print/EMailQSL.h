@@ -1,0 +1,66 @@
+#pragma once
+// The e-mail QSL step of a print run: the partner's address (QSO field, address file or a
+// question), the card's pictures with their kept copies, the message text from the label's
+// note with its field macros and table block, and the hand-over to the mail program.
+#include "base/Seam.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QImage;
+class TdbProject;
+
+namespace qdprint {
+
+struct TKartenWerte;
+
+// The address file in the data folder.
+inline const QString kEMailAdressDatei = QStringLiteral("EMailQSLAdressen.txt");
+
+// Creates the address file with its four comment lines when it is missing; true when it
+// exists afterwards.
+bool ErzeugeEMailAdressDatei(const QString &pfad);
+// The address of the first line whose call part (upper-cased) is call; empty when none.
+QString EMailAdresseAusDatei(const QString &pfad, const QString &call);
+// Drops every line of call and appends "call;adresse"; comment lines stay.
+bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse);
+
+// Replaces every field macro <"name(nr)"> by feld(nr); a macro without a number of one or
+// two digits disappears.
+QString ErsetzeFeldMakros(const QString &text, const std::function<QString(int)> &feld);
+// The message text of a card: field macros from the QSO, and a block between
+// "<TABELLE_START>" and "<TABELLE_ENDE>" once per record of the card from its values.
+QString ErweitereEMailText(const QString &notiz, const std::function<QString(int)> &feld,
+                           const TKartenWerte &werte);
+
+// A part of a file name with every path separator, drive colon, reserved character and run
+// of dots made harmless.
+QString DateinameSicher(const QString &teil);
+// The kept copy of a picture file: folder + base name + "-" + call + "-" + yyyymmdd + hhmm +
+// "-" + band + "-" + mode + extension; date "dd.mm.yyyy", time "hh:mm".
+QString EMailKopieName(const QString &ordner, const QString &datei, const QString &call,
+                       const QString &datum, const QString &zeit, const QString &band,
+                       const QString &mode);
+
+// The picture with a grey frame of one pixel along its edge.
+QImage MitGrauemRahmen(const QImage &bild);
+// Front (left half) and back (right half) of a two-picture card, each framed.
+std::pair<QImage, QImage> TeileKarte(const QImage &bild);
+
+// Asks for a missing address (caption, prompt, the address file offered to pick from);
+// true when confirmed.
+qdbase::Seam<bool(const QString &call, QString &adresse, const QString &adressDatei)> &
+EMailAdresseAbfrage();
+
+// One card of an e-mail run; true when the mail program was started or nothing had to be
+// sent. A card whose QSO is not in the print list is skipped and reported.
+bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild,
+                     const TKartenWerte &werte);
+
+// Makes EMailQSLSchritt the e-mail step of print runs (at program start).
+void installiereEMailQSL();
+
+} // namespace qdprint

@@ -1,0 +1,497 @@
+// The print options of a label: the mapping of the stored values onto the dialog and back,
+// the form's rules, and the calibration test prints measured on picture pages and in a PDF.
+#include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelDruckoptionenQD4Form.h"
+
+#include "base/Runden.h"
+#include "label/formats/entwurf_fixture.h"
+#include "platform/shell.h"
+#include "print/PrintSS.h"
+#include "support/modal_runner.h"
+#include "support/pdftext.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace druckoptionen_test {
+
+using namespace qdtest;
+
+TEST(DruckoptionenAbbildung, EMailFieldEntriesAndColumns)
+{
+    const struct
+    {
+        uint8_t spalte;
+        int32_t eintrag;
+        const char *name;
+    } faelle[] = {{51, 0, "M1"},   {56, 5, "M6"},       {60, 6, "L1"},       {61, 7, "L2"},
+                  {65, 11, "L6"},  {29, 12, "Remarks"}, {38, 13, "Special"}, {79, 14, "M7"},
+                  {82, 17, "M10"}, {75, 18, "L7"},      {78, 21, "L10"}};
+    ASSERT_EQ(EMailFeldNamen().size(), 22);
+    for (const auto &f : faelle) {
+        EXPECT_EQ(EMailFeldEintrag(f.spalte), f.eintrag) << int(f.spalte);
+        EXPECT_EQ(EMailFeldSpalte(f.eintrag), f.spalte) << f.eintrag;
+        EXPECT_EQ(EMailFeldNamen()[f.eintrag], QLatin1String(f.name));
+        EXPECT_EQ(EMailFeldIstMFeld(f.eintrag), f.name[0] == 'M') << f.name;
+    }
+    for (uint8_t frei : {0, 1, 2, 50, 57, 66, 83, 255})
+        EXPECT_EQ(EMailFeldEintrag(frei), -1) << int(frei);
+    EXPECT_EQ(EMailFeldSpalte(-1), 0);
+    EXPECT_EQ(EMailFeldSpalte(22), 0);
+}
+
+TEST(DruckoptionenAbbildung, AlignmentByteNibbles)
+{
+    const struct
+    {
+        uint8_t byte, h, v, zurueck;
+    } faelle[] = {{0x00, 0, 0, 0x00}, {0x21, 1, 2, 0x21}, {0x02, 2, 0, 0x02},
+                  {0x12, 2, 1, 0x12}, {0x07, 0, 0, 0x00}, {0x30, 0, 0, 0x00}};
+    for (const auto &f : faelle) {
+        uint8_t h = 9, v = 9;
+        AusrichtungAusByte(f.byte, h, v);
+        EXPECT_EQ(h, f.h) << int(f.byte);
+        EXPECT_EQ(v, f.v) << int(f.byte);
+        EXPECT_EQ(AusrichtungAlsByte(h, v), f.zurueck) << int(f.byte);
+    }
+}
+
+namespace {
+
+class DruckoptionenTest : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("Hoch"));
+        t.SetBlattBreite(9);
+        t.SetBlattHoehe(14);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(EtikKarteSchluessel(QStringLiteral("QSL"), QStringLiteral("Hoch")));
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        oSetups->getDirs()->DirDaten = dir.path() + "daten/";
+        QDir().mkpath(oSetups->getDirs()->DirDaten);
+    }
+    void TearDown() override
+    {
+        qdprint::oPrintSS().drucker.setGeraet(nullptr);
+        qdprint::oPrintSS().resetPageParam(true);
+        EntwurfTest::TearDown();
+    }
+
+    // The label as read again from the table.
+    TdbProject &neuGelesen()
+    {
+        gelesen = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(gelesen->FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        return *gelesen;
+    }
+
+    std::unique_ptr<TdbProject> gelesen;
+    QStringList hinweise;
+    qdbase::Seam<void(const QString &, const QString &, const QString &)>::Scoped hinweis =
+        DruckoptionenHinweis().scoped([this](const QString &, const QString &u, const QString &t) {
+            hinweise << u + ':' + t;
+        });
+};
+
+} // namespace
+
+TEST_F(DruckoptionenTest, LabelValuesRoundTripThroughTheRecord)
+{
+    label->setausricht(0x21);
+    label->SetVersatzH(-5);
+    label->SetVersatzV(7);
+    label->setBestaetigungErster(true);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    TLabelDruckoptionenCtrl c(label.get(), true, 3, 9, false);
+    TLabelDruckoptionenCtrlRec R;
+    c.InitDatenRec(R);
+    EXPECT_EQ(R.AusrichtungHorizontal, 1);
+    EXPECT_EQ(R.AusrichtungVertikal, 2);
+    EXPECT_EQ(R.eVersatzh_i, -5);
+    EXPECT_EQ(R.eVon_i, 3);
+    EXPECT_EQ(R.eBis_i, 9);
+    EXPECT_FALSE(c.zeigeemail);
+    // The user paper size is taken from the card when the label has none.
+    EXPECT_DOUBLE_EQ(R.evbreite_d, 90);
+    EXPECT_DOUBLE_EQ(R.evhoehe_d, 140);
+    ASSERT_TRUE(c.SpeichereDatenRec(R));
+    EXPECT_EQ(neuGelesen().ausricht(), 0x21);
+    EXPECT_EQ(neuGelesen().VersatzH(), -5);
+    EXPECT_EQ(neuGelesen().VersatzV(), 7);
+    EXPECT_TRUE(neuGelesen().BestaetigungErster());
+    EXPECT_DOUBLE_EQ(neuGelesen().vbreite(), 90);
+
+    R.AusrichtungHorizontal = 2;
+    R.AusrichtungVertikal = 0;
+    ASSERT_TRUE(c.SpeichereDatenRec(R));
+    EXPECT_EQ(neuGelesen().ausricht(), 0x02);
+}
+
+TEST_F(DruckoptionenTest, OffsetsOutsideASignedByteAreRefusedNotCut)
+{
+    label->SetVersatzH(4);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    const struct
+    {
+        int32_t h, v;
+        bool ok;
+    } faelle[] = {
+        {127, -128, true}, {128, 0, false}, {0, -129, false}, {-300, 0, false}, {99999, 0, false}};
+    for (const auto &f : faelle) {
+        TLabelDruckoptionenCtrlRec R;
+        c.InitDatenRec(R);
+        R.eVersatzh_i = f.h;
+        R.eVersatzv_i = f.v;
+        EXPECT_EQ(c.SpeichereDatenRec(R), f.ok) << f.h << "/" << f.v;
+        EXPECT_EQ(neuGelesen().VersatzH(), f.ok ? f.h : 127) << f.h;
+    }
+}
+
+TEST_F(DruckoptionenTest, EMailLabelFieldSubjectAndChecks)
+{
+    label->setEMailTyp(2);
+    label->setEMailFeld(61);
+    label->setnEMailSpeichern(0);
+    label->setnEMailAbfrage(1);
+    label->setEMailOrdner(1);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    TLabelDruckoptionenCtrlRec R;
+    c.InitDatenRec(R);
+    EXPECT_TRUE(c.zeigeemail);
+    EXPECT_EQ(R.comboemail_i, 7);
+    EXPECT_EQ(R.comboemail_ts[R.comboemail_i], QStringLiteral("L2"));
+    EXPECT_TRUE(R.eemailbetreff_s.startsWith(QStringLiteral("QSL-Karte von ")))
+        << R.eemailbetreff_s.toStdString();
+    EXPECT_TRUE(R.cemailspeichern_b);
+    EXPECT_FALSE(R.cemailabfrage_b);
+    EXPECT_TRUE(R.cemailordner_b);
+    EXPECT_EQ(R.PHMaxNr, 52);
+    EXPECT_EQ(R.platzhalter_ts.size(), 52);
+
+    R.comboemail_i = -1;
+    R.cemailabfrage_b = true;
+    R.cemailordner_b = false;
+    ASSERT_TRUE(c.SpeichereDatenRec(R));
+    TdbProject &l = neuGelesen();
+    EXPECT_EQ(l.EMailFeld(), 0);
+    EXPECT_EQ(l.nEMailAbfrage(), 0);
+    EXPECT_EQ(l.EMailOrdner(), 0);
+    EXPECT_EQ(l.EMailBetreff(), R.eemailbetreff_s);
+}
+
+TEST_F(DruckoptionenTest, FormRulesForAlignmentUserFormatAndEMailField)
+{
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    TLabelDruckoptionenQD4Form form(nullptr, &c);
+    TLabelDruckoptionenCtrlRec R;
+    c.InitDatenRec(R);
+
+    // Without a card the six alignment buttons are off.
+    R._Karte_s.clear();
+    form.DatenInForm(R);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(form.rHoriz[i]->isEnabled());
+        EXPECT_FALSE(form.rVert[i]->isEnabled());
+    }
+    c.InitDatenRec(R);
+    R.ebenutzerformat_b = true;
+    form.DatenInForm(R);
+    EXPECT_TRUE(form.rHoriz[1]->isEnabled());
+    const struct
+    {
+        const char *b, *h;
+        size_t v;
+    } formate[] = {{"150", "100", 0}, {"100", "150", 2}};
+    for (const auto &f : formate) {
+        form.evbreite->setText(QLatin1String(f.b));
+        form.evhoehe->setText(QLatin1String(f.h));
+        emit form.evhoehe->textEdited(form.evhoehe->text());
+        EXPECT_TRUE(form.rHoriz[0]->isChecked()) << f.b;
+        EXPECT_TRUE(form.rVert[f.v]->isChecked()) << f.b;
+    }
+    TLabelDruckoptionenCtrlRec aus;
+    form.DatenAusForm(aus);
+    EXPECT_DOUBLE_EQ(aus.evbreite_d, 100);
+    EXPECT_EQ(aus.AusrichtungVertikal, 2);
+}
+
+TEST_F(DruckoptionenTest, EMailFormNoticeMenuAndTextFile)
+{
+    label->setEMailTyp(2);
+    label->setEMailFeld(0);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    TLabelDruckoptionenQD4Form form(nullptr, &c);
+    TLabelDruckoptionenCtrlRec R;
+    c.InitDatenRec(R);
+    R.platzhalter_ts = QStringList{QStringLiteral("Datum"), QString(), QStringLiteral("Call")};
+    form.DatenInForm(R);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Label - EMail-/Bild-Optionen"));
+    EXPECT_TRUE(form.cemailtextdatei->isChecked());
+    EXPECT_FALSE(form.comboEMail->isEnabled());
+    const auto menue = [&form] {
+        QStringList m;
+        for (QAction *a : form.PlatzhalterMenue->actions())
+            m << a->text() + QLatin1Char('=') + a->data().toString();
+        return m;
+    };
+    const QStringList erwartet{QStringLiteral("Datum=1"), QStringLiteral("Call=3"),
+                               QStringLiteral("<TABELLE_START>=53"),
+                               QStringLiteral("<TABELLE_ENDE>=54")};
+    EXPECT_EQ(menue(), erwartet);
+    // Shown again (after the printer set-up): the menu is not built twice.
+    form.DatenInForm(R);
+    EXPECT_EQ(menue(), erwartet);
+
+    form.cemailtextdatei->setChecked(false);
+    form.comboEMail->setCurrentIndex(7);
+    emit form.comboEMail->activated(7); // "L2": a notice, the choice stays
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].startsWith(QStringLiteral("EMail-Feld prüfen")));
+    emit form.comboEMail->activated(0); // "M1": no notice
+    EXPECT_EQ(hinweise.size(), 1);
+    TLabelDruckoptionenCtrlRec aus;
+    form.DatenAusForm(aus);
+    EXPECT_EQ(aus.comboemail_i, 7);
+
+    // A field macro goes in between blanks; a table marker on its own line.
+    form.Memo->clear();
+    form.PlatzhalterEinfuegen(QStringLiteral("Datum"), 1);
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral(" <\"Datum(1)\"> "));
+
+    // The address file is created with its four comment lines, and opened.
+    const QString datei = oSetups->getDirs()->DirDaten + QStringLiteral("EMailQSLAdressen.txt");
+    QStringList geoeffnet;
+    qdplatform::shell::setUrlOpener([&](const QUrl &u) {
+        geoeffnet << u.toLocalFile();
+        return true;
+    });
+    form.btnAdressdatei->click();
+    qdplatform::shell::setUrlOpener(nullptr);
+    ASSERT_TRUE(QFile::exists(datei));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n#"), 3);
+    EXPECT_EQ(geoeffnet, QStringList{QFileInfo(datei).absoluteFilePath()});
+}
+
+TEST_F(DruckoptionenTest, ExecuteStoresOnOkAndRefusesAnOffsetOutOfRange)
+{
+    label->SetVersatzH(2);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    {
+        // OK with 200 mm: a notice, the dialog stays open; it is then cancelled.
+        ModalAnswer antwort([this](TqvForm &f) {
+            auto &form = static_cast<TLabelDruckoptionenQD4Form &>(f);
+            form.eVersatzh->setText(QStringLiteral("200"));
+            form.btnOK->click();
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            EXPECT_EQ(hinweise.size(), 1);
+            form.btnAbbrechen->click();
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        EXPECT_FALSE(c.Execute());
+        EXPECT_EQ(neuGelesen().VersatzH(), 2);
+    }
+    {
+        ModalAnswer antwort([](TqvForm &f) {
+            auto &form = static_cast<TLabelDruckoptionenQD4Form &>(f);
+            form.eVersatzh->setText(QStringLiteral("-7"));
+            form.eAlle->setChecked(false);
+            form.eVon->setText(QStringLiteral("4"));
+            form.eBis->setText(QStringLiteral("8"));
+            form.btnOK->click();
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        EXPECT_TRUE(c.Execute());
+        EXPECT_EQ(neuGelesen().VersatzH(), -7);
+        EXPECT_EQ(c.druckDSVon, 4);
+        EXPECT_EQ(c.druckDSBis, 8);
+        EXPECT_FALSE(c.druckalle);
+    }
+}
+
+// ---- test prints
+
+namespace {
+
+// Every word of a PDF with its left edge and top in mm.
+struct PdfWort
+{
+    QString text;
+    double x, y;
+};
+
+std::vector<PdfWort> pdfWoerter(const QString &pdf)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    std::vector<PdfWort> v;
+    auto it = re.globalMatch(pdfText(pdf, QStringLiteral("-bbox")));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        v.push_back({m.captured(3), m.captured(1).toDouble() * 25.4 / 72,
+                     m.captured(2).toDouble() * 25.4 / 72});
+    }
+    return v;
+}
+
+} // namespace
+
+TEST_F(DruckoptionenTest, SecondTestPrintPlacesTheAlignmentDigitsOnA4)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QString pdf = dir.file(QStringLiteral("test2.pdf"));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdf);
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    drucker.setPageOrientation(QPageLayout::Portrait);
+    drucker.setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+    qdprint::QPrinterGeraet geraet(drucker);
+    qdprint::oPrintSS().drucker.setGeraet(&geraet);
+    qdprint::oPrintSS().setPageParam(20, 25, 20, 20, 1.2, 21, 29.7);
+
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    c.TestDruck2(false);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_DOUBLE_EQ(c.abreite, 90);
+    EXPECT_DOUBLE_EQ(c.aHoehe, 140);
+    // The test print leaves the service's margins at 0.
+    EXPECT_EQ(qdprint::oPrintSS().DruckLRandmm, 0);
+    EXPECT_EQ(qdprint::oPrintSS().DruckORandmm, 0);
+
+    // The leftmost and topmost copy of each digit is its top-left corner.
+    std::map<QString, QPointF> ecke;
+    std::map<QString, int> anzahl;
+    for (const PdfWort &w : pdfWoerter(pdf)) {
+        if (w.text.size() != 1 || !w.text[0].isDigit())
+            continue;
+        ++anzahl[w.text];
+        auto [it, neu] = ecke.try_emplace(w.text, w.x, w.y);
+        if (!neu)
+            it->second = QPointF(std::min(it->second.x(), w.x), std::min(it->second.y(), w.y));
+    }
+    for (int d = 1; d <= 9; ++d)
+        EXPECT_EQ(anzahl[QString::number(d)], 4) << d;
+    const QPointF e1 = ecke["1"], e2 = ecke["2"], e3 = ecke["3"];
+    EXPECT_NEAR(e1.x(), 4, 0.5); // the printable area's left edge
+    EXPECT_NEAR(e3.x() - e1.x(), 120, 0.3);
+    EXPECT_NEAR(e2.x() - e1.x(), 60, 0.3);
+    EXPECT_NEAR(e2.y(), e1.y(), 0.3);
+    // Digits 7 to 9 stand at the bottom of the paper: 297 - 140 = 157 mm lower.
+    EXPECT_NEAR(ecke["7"].y() - e1.y(), 157, 0.3);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Papierhöhe:297,0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Auflösung:1200#1200"))) << text.toStdString();
+}
+
+namespace {
+
+// A picture page of 600 dpi: A4 with 4 mm margins.
+std::unique_ptr<qdprint::BildGeraet> a4Bild(QSize seite = QSize(4772, 6820))
+{
+    return std::make_unique<qdprint::BildGeraet>(600, QSize(4961, 7016), QPoint(94, 94), seite);
+}
+
+// Pixels whose colour is clearly not grey (a coloured digit).
+int farbigePixel(const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); y += 2)
+        for (int x = 0; x < b.width(); x += 2) {
+            const QColor c = b.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) -
+                    std::min({c.red(), c.green(), c.blue()}) >
+                100)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(DruckoptionenTest, OffsetShiftsEveryDigitAndBlackAndWhitePrintsNoColour)
+{
+    auto geraet = a4Bild();
+    qdprint::oPrintSS().drucker.setGeraet(geraet.get());
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    c.abreite = 90;
+    c.aHoehe = 140;
+    // 210 - 90 = 120 mm to the right of the left margin, counted from the printable area.
+    const double rand = qdprint::oPrintSS().getLeftMarginmm();
+    // The paper of 4961 pixels is 210.02 mm wide: one pixel of leeway.
+    EXPECT_NEAR(c.LabelPosPix(2, 0, rand, true, false), 120 * 600 / 25.4, 1);
+    EXPECT_NEAR(c.LabelPosPix(1, 0, rand, true, false), 60 * 600 / 25.4, 1);
+    EXPECT_EQ(c.LabelPosPix(0, 0, rand, true, false), 0);
+    const int32_t rechts = c.LabelPosPix(2, 0, rand, true, false);
+    label->SetVersatzH(-3);
+    EXPECT_EQ(c.LabelPosPix(2, 0, rand, true, false), rechts - qdbase::rundeGerade(3 * 600 / 25.4));
+    EXPECT_EQ(c.LabelPosPix(2, 0, 4, true, true), qdbase::rundeGerade(4 * 600 / 25.4));
+    label->SetVersatzH(0);
+
+    c.TestDruck2(false);
+    ASSERT_EQ(geraet->seiten.size(), 1u);
+    EXPECT_GT(farbigePixel(geraet->seiten[0]), 50);
+    c.TestDruck2(true);
+    ASSERT_EQ(geraet->seiten.size(), 1u);
+    EXPECT_EQ(farbigePixel(geraet->seiten[0]), 0);
+
+    // An e-mail label prints nothing.
+    geraet->seiten.clear();
+    label->setEMailTyp(2);
+    c.TestDruck2(false);
+    EXPECT_TRUE(geraet->seiten.empty());
+}
+
+TEST_F(DruckoptionenTest, FirstTestPrintDrawsNineLinesAndOrientationTurns)
+{
+    auto geraet = a4Bild(QSize(200, 6600));
+    qdprint::oPrintSS().drucker.setGeraet(geraet.get());
+    qdprint::oPrintSS().setPageParam(0, 10, 0, 0, 1.2, 21, 29.7);
+    const int32_t oben = qdprint::oPrintSS().getORandPix();
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    c.TestDruck1();
+    ASSERT_EQ(geraet->seiten.size(), 1u);
+    const QImage &b = geraet->seiten[0];
+    std::vector<int> zeilen;
+    for (int y = 0; y < b.height(); ++y)
+        if (qGray(b.pixel(100, y)) < 128)
+            zeilen.push_back(y);
+    std::vector<int> erwartet;
+    for (int i = 1; i <= 9; ++i)
+        erwartet.push_back(660 * i + oben);
+    EXPECT_EQ(zeilen, erwartet);
+
+    // The orientation belongs to the printer (a PDF printer here).
+    qdprint::oPrintSS().drucker.setGeraet(nullptr);
+    qdprint::oPrintSS().drucker.setPdfDatei(dir.file(QStringLiteral("o.pdf")));
+    bool hoch = true;
+    const bool vorher = qdprint::oPrintSS().getAktPrinterHochQuer();
+    c.WechselOrientierung(hoch);
+    EXPECT_EQ(hoch, !vorher);
+    EXPECT_EQ(hinweise, QStringList{QStringLiteral(":Orientierung wurde gewechselt")});
+    c.WechselOrientierung(hoch);
+    EXPECT_EQ(hoch, vorher);
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
+}
+
+} // namespace druckoptionen_test
