@@ -176,10 +176,18 @@ Umgebung &umgebung()
     return u;
 }
 
-void melde(benchmark::State &state, double ns, int n)
+// The goal: 100 000 QSOs in at most 2 s with prefix resolution.
+constexpr double kZielSekunden = 2.0;
+
+void melde(benchmark::State &state, const char *art, double ns, int n)
 {
-    state.counters["QSOs/s"] = double(state.iterations()) * kQSOs / (ns / 1e9);
+    const double s = ns / 1e9 / double(state.iterations());
+    state.counters["QSOs/s"] = kQSOs / s;
+    state.counters["s"] = s;
+    state.counters["s/Ziel"] = s / kZielSekunden;
     state.counters["QSOs"] = n;
+    std::printf("Import %-4s %d QSOs: %6.3f s, %8.0f QSOs/s, Verhältnis zum Ziel (%.0f s) %4.2f\n",
+                art, kQSOs, s, kQSOs / s, kZielSekunden, s / kZielSekunden);
     if (n != kQSOs)
         state.SkipWithError("not every QSO was stored");
 }
@@ -196,7 +204,7 @@ void BM_ImportADIF(benchmark::State &state)
         n = u.importiere(datei, QStringLiteral("ADIF"));
         ns += double(t.nsecsElapsed());
     }
-    melde(state, ns, n);
+    melde(state, "ADIF", ns, n);
 }
 BENCHMARK(BM_ImportADIF)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -234,7 +242,7 @@ void BM_ImportCSV(benchmark::State &state)
         n = u.importiere(datei, QString());
         ns += double(t.nsecsElapsed());
     }
-    melde(state, ns, n);
+    melde(state, "CSV", ns, n);
 }
 BENCHMARK(BM_ImportCSV)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -6,6 +6,9 @@
 #include "data/dbBase_SqLiteText.h"
 #include "data/dbMeldung.h"
 
+#include <QHash>
+#include <optional>
+
 #include <sqlite3.h>
 
 using namespace qdsqlintern;
@@ -121,9 +124,20 @@ const TSqLiteFeld *TSqliteFelder::get(int index) const
 
 int TSqliteFelder::indexOf(const QString &Name) const
 {
+    // The record fillers ask for the same names on every row. A table's column names are
+    // unique, so a remembered position that still holds the name is its position.
+    thread_local QHash<QString, int> gemerkt;
+    const auto it = gemerkt.constFind(Name);
+    if (it != gemerkt.cend()) {
+        const int p = *it;
+        if (p >= 1 && p <= arr.size() && arr[p - 1].Name == Name)
+            return p;
+    }
     for (int i = 0; i < arr.size(); ++i)
-        if (arr[i].Name == Name)
+        if (arr[i].Name == Name) {
+            gemerkt.insert(Name, i + 1);
             return i + 1;
+        }
     return 0;
 }
 
@@ -454,21 +468,86 @@ bool TSqLiteDriver::InitTable(bool MitIndex)
     return true;
 }
 
+namespace {
+
+// Page cache (KiB) while the indexes of a table are built: the sorts of a big table stay in
+// memory instead of temporary files.
+constexpr int kIndexBauCacheKiB = 65536;
+
+// All indexes of a table in one transaction (one commit, not one per index) with a larger
+// page cache; the cache size is restored. Without a transaction (none could be started) the
+// indexes are built one by one as before.
+class IndexBau
+{
+public:
+    explicit IndexBau(qdsql::Connection &con) : con_(con)
+    {
+        try {
+            Query q(&con_);
+            q.setSql(QStringLiteral("PRAGMA cache_size;"));
+            q.open();
+            if (q.hasRow())
+                alterCache_ = q.value(0).toInt();
+            q.close();
+            con_.exec(QStringLiteral("PRAGMA cache_size=-") + QString::number(kIndexBauCacheKiB));
+            cacheGesetzt_ = true;
+            t_ = std::make_unique<qdsql::Transaction>(con_);
+        } catch (const DbError &) {
+            t_.reset();
+        }
+    }
+    ~IndexBau()
+    {
+        t_.reset(); // an open scope (not committed) rolls back
+        if (cacheGesetzt_) {
+            try {
+                con_.exec(QStringLiteral("PRAGMA cache_size=") + QString::number(alterCache_));
+            } catch (const DbError &) {
+                // the connection keeps the larger cache
+            }
+        }
+    }
+    // Keeps the indexes built so far; throws DbError when the commit failed.
+    void speichere()
+    {
+        if (t_)
+            t_->commit();
+    }
+
+private:
+    qdsql::Connection &con_;
+    std::unique_ptr<qdsql::Transaction> t_;
+    qint64 alterCache_ = -2000;
+    bool cacheGesetzt_ = false;
+};
+
+} // namespace
+
 bool TSqLiteDriver::ErstelleIndexe()
 {
     Felder.FeldIndexrowID = 1;
     const QString A = getAutoKey();
-    if (!gesichert([&] {
-            for (int i = 0; i < sortkeys.size(); ++i) {
-                if (sortkeys[i].isEmpty() || sortkeys[i] == A)
-                    continue;
-                FDConnection->exec(
-                    QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
-                    bezeichner(TabelleName + QStringLiteral("_index") + QString::number(i)) +
-                    QStringLiteral(" ON ") + bezeichner(TabelleName) + QStringLiteral(" (") +
-                    indexSpalten(sortkeys[i], false) + QLatin1Char(')'));
-            }
-        })) {
+    std::optional<IndexBau> bau;
+    if (verbindungOffen())
+        bau.emplace(*FDConnection);
+    auto speichere = [&] {
+        if (bau)
+            bau->speichere();
+    };
+    const bool alle = gesichert([&] {
+        for (int i = 0; i < sortkeys.size(); ++i) {
+            if (sortkeys[i].isEmpty() || sortkeys[i] == A)
+                continue;
+            FDConnection->exec(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+                bezeichner(TabelleName + QStringLiteral("_index") + QString::number(i)) +
+                QStringLiteral(" ON ") + bezeichner(TabelleName) + QStringLiteral(" (") +
+                indexSpalten(sortkeys[i], false) + QLatin1Char(')'));
+        }
+    });
+    if (!alle) {
+        // The indexes built before the fault stay, as they would one by one.
+        gesichert(speichere);
         return false;
     }
     // Keys without duplicates are enforced as the ISAM engine does; an empty part counts as
@@ -489,7 +568,7 @@ bool TSqLiteDriver::ErstelleIndexe()
             SQLProtokoll(QStringLiteral("unique index"), TabelleName + QLatin1Char(' ') + e.text());
         }
     }
-    return true;
+    return gesichert(speichere);
 }
 
 QString TSqLiteDriver::indexSpalten(const QString &key, bool eindeutig) const

@@ -81,7 +81,11 @@ void TSqLiteDriver::resetGroupBy()
 
 void TSqLiteDriver::nimmZeile()
 {
-    slot().aktid = int(q().value(kRowID).toInt());
+    // The row id's column from the columns already mapped for this field list, if they are.
+    const Query &qq = q();
+    const bool bekannt =
+        spaltenCache.stamp == qq.fieldsStamp() && spaltenCache.felder == Felder.getLen();
+    slot().aktid = int(qq.value(bekannt ? spaltenCache.rowID : qq.fieldIndex(kRowID)).toInt());
     WorkBufferGelesen = false;
 }
 

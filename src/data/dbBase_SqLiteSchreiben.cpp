@@ -1,6 +1,7 @@
 // SQLite driver: record writes and the row copy between tables.
 #include "data/dbBase_SqLite.h"
 
+#include "base/BaseHooks.h"
 #include "data/dbBase_SqLiteIntern.h"
 #include "data/dbBase_SqLiteText.h"
 
@@ -127,6 +128,9 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
         iusedrecs_i = -1;
         iusedrecs_s.clear();
     }
+    // The monitor's line only when a monitor takes it: bulk work adds row after row.
+    if (keinSQLMonitor || !qdbase::SQLMonitorAktiv())
+        return ok;
     if (Fast)
         SQLProtokoll(QStringLiteral("add fast (") + slotNr() + QLatin1Char(')'),
                      QString::number(q().rowsAffected()) + QStringLiteral(": ") + TabelleName +

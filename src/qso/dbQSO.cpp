@@ -336,8 +336,9 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
     const TQSOSatz satz{rec.get(), nullptr};
     auto feld = [&](int g) { return LbGetFeld(projekt, satz, uint8_t(g), false); };
     auto setze = [&Felder](const QString &name, const QString &w) {
-        if (!name.isEmpty() && Felder.indexOf(name) != 0)
-            Felder.SetWert(name, w);
+        if (!name.isEmpty())
+            if (const int i = Felder.indexOf(name))
+                Felder.SetWert(i, w);
     };
     auto istPunktDatum = [](const QString &d) {
         return d.size() == 10 && d.at(2) == QLatin1Char('.') && d.at(5) == QLatin1Char('.');

@@ -227,10 +227,14 @@ TLogbuchQd TdbQSOBase::getRecVx3()
 
 void TdbQSOBase::setRec(const TLogbuchQd &r)
 {
-    *AktRec() = r;
+    TLogbuchQd *akt = AktRec();
+    if (akt != &r)
+        *akt = r;
     AktRecZurueck();
-    *neuRecVx3 = r;
-    *iRecVx3 = r;
+    if (neuRecVx3.get() != akt && neuRecVx3.get() != &r)
+        *neuRecVx3 = r;
+    if (iRecVx3.get() != &r)
+        *iRecVx3 = r;
 }
 
 void TdbQSOBase::setRec(const TLogBuchZ2000 &r)
