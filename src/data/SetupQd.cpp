@@ -55,6 +55,8 @@ using Satz2 = std::vector<uint8_t>;
 
 // The printer that was current before the label printer was selected.
 int druckerVorStart = -1;
+// The label printer is still to be selected (on the first use of the printer choice).
+bool druckerBeiStartFaellig = false;
 
 template <class T> T lese(const Satz &s, int ofs)
 {
@@ -502,7 +504,8 @@ void Lesesetups()
     oSetups->setBackup(B);
     oSetups->setDirs(D);
 
-    SetDruckerBeiStart();
+    druckerBeiStartFaellig = true;
+    qdprint::setDruckerStartSchritt(DruckerBeiStartNachholen);
     qdbase::SQLMonitor(QStringLiteral("Lesesetups out"));
 }
 
@@ -516,9 +519,12 @@ void SchreibeSetups()
 
     setzeKurz(s, O::LabelName, 30, labelName());
 
-    qddata::DruckerAuswahl &drucker = qddata::druckerAuswahl();
-    drucker.setAktPrinterNr(druckerVorStart);
-    druckerVorStart = drucker.getAktPrinterNr();
+    // Nothing to put back while the label printer was never selected.
+    if (!druckerBeiStartFaellig) {
+        qddata::DruckerAuswahl &drucker = qddata::druckerAuswahl();
+        drucker.setAktPrinterNr(druckerVorStart);
+        druckerVorStart = drucker.getAktPrinterNr();
+    }
 
     s[O::listview] = qddata::labelListeGrosseSymbole() ? 0 : 1;
 
@@ -601,9 +607,16 @@ void SchreibeSetups()
     qdbase::SQLMonitor(QStringLiteral("SchreibeSetups out"));
 }
 
+void DruckerBeiStartNachholen()
+{
+    if (druckerBeiStartFaellig && oSetups)
+        SetDruckerBeiStart();
+}
+
 void SetDruckerBeiStart()
 {
     qdbase::SQLMonitor(QStringLiteral("Setup SetDruckerBeiStart in"));
+    druckerBeiStartFaellig = false;
     qddata::DruckerAuswahl &drucker = qddata::druckerAuswahl();
     druckerVorStart = drucker.getAktPrinterNr();
     drucker.setAktPrinterName(oSetups->getLabels()->druckername);

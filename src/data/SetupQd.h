@@ -122,6 +122,9 @@ void Lesesetups();
 void SchreibeSetups();
 // Remembers the current printer and selects the label printer of the settings.
 void SetDruckerBeiStart();
+// Reading the settings leaves that step to the first use of the printer choice; this runs it
+// now when it is still due.
+void DruckerBeiStartNachholen();
 
 namespace qddata {
 

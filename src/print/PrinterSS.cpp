@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qdprint {
 
@@ -264,6 +265,24 @@ QPaintDevice *QPrinterGeraet::messGeraet()
 }
 
 qdbase::Seam<QStringList()> druckerNamen([] { return QPrinterInfo::availablePrinterNames(); });
+
+namespace {
+void (*druckerStartSchritt)() = nullptr;
+
+// The printer list of the choice; a waiting start step runs first.
+QStringList druckerListe()
+{
+    if (void (*schritt)() = std::exchange(druckerStartSchritt, nullptr))
+        schritt();
+    return druckerNamen();
+}
+} // namespace
+
+void setDruckerStartSchritt(void (*schritt)())
+{
+    druckerStartSchritt = schritt;
+}
+
 qdbase::Seam<DruckerPapier(const QString &)> druckerPapier(papierDesDruckers);
 
 int findeDrucker(const QStringList &namen, const QString &name, int aktuell)
@@ -282,13 +301,13 @@ TPrinterSS::~TPrinterSS() = default;
 
 QString TPrinterSS::getName() const
 {
-    const int nr = gewaehlt_ ? nr_ : druckerNamen().indexOf(QPrinterInfo::defaultPrinterName());
-    return druckerNamen().value(nr);
+    const int nr = gewaehlt_ ? nr_ : druckerListe().indexOf(QPrinterInfo::defaultPrinterName());
+    return druckerListe().value(nr);
 }
 
 void TPrinterSS::setName(const QString &s)
 {
-    const QStringList namen = druckerNamen();
+    const QStringList namen = druckerListe();
     const int i = findeDrucker(namen, s, -2);
     if (i >= 0)
         setNr(i);
@@ -308,12 +327,12 @@ void TPrinterSS::setNr(int i)
 int TPrinterSS::getNr() const
 {
     // -1 stands for the system's default printer
-    return gewaehlt_ && nr_ >= 0 ? nr_ : druckerNamen().indexOf(QPrinterInfo::defaultPrinterName());
+    return gewaehlt_ && nr_ >= 0 ? nr_ : druckerListe().indexOf(QPrinterInfo::defaultPrinterName());
 }
 
 int TPrinterSS::getAnzPrinter() const
 {
-    return static_cast<int>(druckerNamen().size());
+    return static_cast<int>(druckerListe().size());
 }
 
 DruckGeraet *TPrinterSS::geraet()

@@ -159,6 +159,9 @@ private:
 
 // Names of the installed printers.
 extern qdbase::Seam<QStringList()> druckerNamen;
+// A step that waits for the first use of the printer choice (asking the print system is slow):
+// it runs once, before that use, and is then dropped.
+void setDruckerStartSchritt(void (*schritt)());
 // Paper sizes and trays of an installed printer, by name.
 extern qdbase::Seam<DruckerPapier(const QString &)> druckerPapier;
 

@@ -441,8 +441,16 @@ TEST_F(SetupQdTest, WriteThenReadRestoresTheMappedFieldsAndKeepsTheOtherBytes)
     EXPECT_FALSE(w.Rechts_Expertenmodus[15]);
     EXPECT_EQ(w.Rechts_MinMax, 3);
     EXPECT_EQ(hinweise(), 0);
-    // Reading selected the label printer again.
+    // Reading leaves the label printer to the first use of the printer choice.
+    EXPECT_EQ(drucker.nr, 0);
+    const QList<int> gesetztVorher = drucker.gesetzt;
+    SchreibeSetups();
+    EXPECT_EQ(drucker.gesetzt, gesetztVorher); // nothing to put back yet
+    DruckerBeiStartNachholen();
     EXPECT_EQ(drucker.nr, 1);
+    drucker.nr = 0;
+    DruckerBeiStartNachholen();
+    EXPECT_EQ(drucker.nr, 0);
 }
 
 TEST_F(SetupQdTest, MarksOfZeroKeepTheirSettings)

@@ -298,6 +298,27 @@ TEST(PrinterSS, NamesMatchExactlyThenByPrefix)
     EXPECT_EQ(p.getAnzPrinter(), 4);
 }
 
+int startSchritte = 0;
+
+TEST(PrinterSS, StartStepRunsOnceBeforeTheFirstUseOfTheChoice)
+{
+    QStringList gefragt;
+    auto liste = druckerNamen.scoped([&] {
+        gefragt << QStringLiteral("Liste");
+        return QStringList{QStringLiteral("A"), QStringLiteral("Etiketten")};
+    });
+    startSchritte = 0;
+    setDruckerStartSchritt([] { ++startSchritte; });
+    TPrinterSS p;
+    EXPECT_EQ(startSchritte, 0);
+    EXPECT_TRUE(gefragt.isEmpty());
+    p.setName(QStringLiteral("Etiketten"));
+    EXPECT_EQ(startSchritte, 1);
+    EXPECT_EQ(p.getNr(), 1);
+    EXPECT_EQ(p.getAnzPrinter(), 2);
+    EXPECT_EQ(startSchritte, 1);
+}
+
 TEST(PrinterSS, SettingsRestoreTheStartStateAndIdenticalOnesKeepThePrinter)
 {
     // No printer installed: the layer prints to PDF, whose settings it can read and write.
