@@ -286,11 +286,15 @@ bool TFileBaseSS::LoescheVerzeichnis(const QString &v, bool rekursiv) const
     for (const QString &g : geschuetzt)
         if (g == ziel || g.startsWith(ziel + Trenner))
             return false;
-    const QFileInfo info(ziel);
+    // A link to a folder goes itself, never what it points at; ziel is already resolved.
+    QString ohneTrenner = v;
+    while (ohneTrenner.size() > 1 && ohneTrenner.endsWith(Trenner))
+        ohneTrenner.chop(1);
+    const QFileInfo info(ohneTrenner);
     if (!info.isDir())
         return false;
     if (info.isSymLink())
-        return QFile::remove(v);
+        return QFile::remove(ohneTrenner);
     if (rekursiv)
         return QDir(ziel).removeRecursively();
     return QDir().rmdir(ziel);

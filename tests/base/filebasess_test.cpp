@@ -325,6 +325,16 @@ TEST(FileBaseSS, VerzeichnisLoeschenMitSchutz)
     EXPECT_TRUE(QFileInfo(QDir::homePath()).isDir());
 }
 
+TEST(FileBaseSS, VerzeichnisLoeschenNimmtNurDenLink)
+{
+    qdtest::ScratchDataFolder d;
+    d.writeFile(QStringLiteral("ziel/bleibt.txt"), "x");
+    ASSERT_TRUE(QFile::link(d.file(QStringLiteral("ziel")), d.file(QStringLiteral("link"))));
+    EXPECT_TRUE(fileBaseSS().LoescheVerzeichnis(d.file(QStringLiteral("link/")), true));
+    EXPECT_FALSE(QFileInfo(d.file(QStringLiteral("link"))).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(d.file(QStringLiteral("ziel/bleibt.txt"))));
+}
+
 TEST(FileBaseSS, OrdnerInhalt)
 {
     qdtest::ScratchDataFolder d;
