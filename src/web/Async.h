@@ -45,19 +45,23 @@ public:
     // asynchronously or synchronously by the setting asynchron); both owned by the caller.
     TAsync(QNetworkAccessManager *ClientHTTP, QNetworkAccessManager *ClientNet, bool MitNet,
            bool MitInet);
-    ~TAsync();
+    virtual ~TAsync();
     TAsync(const TAsync &) = delete;
     TAsync &operator=(const TAsync &) = delete;
 
-    bool Get(const QString &FileOnNet, Methode ReceiveData, Methode Enddownload, int32_t timeout);
+    // Get, Post, Download, FreigabeDatei and Async_Result_iscompleted are virtual so that tests
+    // can put a request object of their own in its place.
+    virtual bool Get(const QString &FileOnNet, Methode ReceiveData, Methode Enddownload,
+                     int32_t timeout);
     // tsData holds form lines "name=value" (encoded here); without lines Data is sent.
-    bool Post(const QString &FileOnNet, const TMultipartFormData &Data, const QStringList &tsData,
-              Methode ReceiveData, Methode Enddownload, bool mitresponsestream, int32_t timeout);
-    bool Download(const QString &FileOnNet, const QString &Localfilename, Methode ReceiveData,
-                  Methode Enddownload, int32_t timeout);
+    virtual bool Post(const QString &FileOnNet, const TMultipartFormData &Data,
+                      const QStringList &tsData, Methode ReceiveData, Methode Enddownload,
+                      bool mitresponsestream, int32_t timeout);
+    virtual bool Download(const QString &FileOnNet, const QString &Localfilename,
+                          Methode ReceiveData, Methode Enddownload, int32_t timeout);
     // Closes the target file of a download (kept only when the download succeeded).
-    void FreigabeDatei();
-    bool Async_Result_iscompleted() const;
+    virtual void FreigabeDatei();
+    virtual bool Async_Result_iscompleted() const;
 
     uint32_t GlobalStart = 0;
     uint32_t LTime = 0;

@@ -1,16 +1,20 @@
 #include "web/UpdateCtrl.h"
 
+#include "backup/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "web/UpdateForm.h"
+#include "web/UpdateFormVX7.h"
 #include "web/WebSS.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProcess>
 #include <QSplitter>
 
@@ -39,6 +43,12 @@ qdbase::Seam<bool(const QString &, const QStringList &)> &TUpdateCtrl::starter()
     return s;
 }
 
+qdbase::Seam<bool()> &TUpdateCtrl::neuesLayout()
+{
+    static qdbase::Seam<bool()> s([] { return oSetups && oSetups->VX7Erlaubt(); });
+    return s;
+}
+
 TUpdateCtrl::TUpdateCtrl(QWidget *owner, bool schnell) : aowner(owner), schnellschalter(schnell) {}
 
 TUpdateCtrl::~TUpdateCtrl() = default;
@@ -47,8 +57,15 @@ bool TUpdateCtrl::Execute()
 {
     try {
         TUpdateCtrlRec R;
-        Form = std::make_unique<TUpdateForm>(aowner, this);
         ErstelleUpdateRec(R);
+        if (neuesLayout()()) {
+            FormVX7 = std::make_unique<TUpdateFormVX7>(aowner, this);
+            FormVX7->DatenInForm(R);
+            if (schnellschalter)
+                FormVX7->Infoladen();
+            return true;
+        }
+        Form = std::make_unique<TUpdateForm>(aowner, this);
         Form->DatenInForm(R);
         return true;
     } catch (const std::exception &e) {
@@ -77,26 +94,83 @@ void TUpdateCtrl::SpeichereUpdateRec(const TUpdateCtrlRec &R)
     oSetups->setWeitere(w);
 }
 
-void TUpdateCtrl::InfoLaden(TUpdateCtrlRec &R, QLabel *lanzbyte, QProgressBar *progress)
+bool TUpdateCtrl::InfoLaden(TUpdateCtrlRec &R, QLabel *lanzbyte, QProgressBar *progress)
 {
     R = TUpdateCtrlRec();
     ErstelleUpdateRec(R);
-    oUpdateFkt().InfoLaden(R, DatenDir, lanzbyte, progress);
+    const bool ok = oUpdateFkt().InfoLaden(R, DatenDir, lanzbyte, progress);
     if (Form)
         Form->DatenInForm(R);
+    if (FormVX7)
+        FormVX7->DatenInForm(R);
+    return ok;
 }
 
 void TUpdateCtrl::LadeDateien(TUpdateCtrlRec &R, const PFortschrittUpdateForm &f, QLabel *lanzbyte,
-                              QProgressBar *progress)
+                              QProgressBar *progress, const PUpdateZipFortschritt &zipprogress)
 {
-    if (!Form)
+    if (Form)
+        Form->DatenAusForm(R);
+    else if (FormVX7)
+        FormVX7->DatenAusForm(R);
+    else
         return;
-    Form->DatenAusForm(R);
     UpdateFehler = false;
     R.exeneugroesse = 0;
+    const PUpdateZipFortschritt zip =
+        FormVX7 && zipprogress
+            ? zipprogress
+            : PUpdateZipFortschritt([this](const TUpdateZipFortschritt &d) { ZipFortschritt(d); });
     oUpdateFkt().LadeDateien(R, DatenDir, f, lanzbyte, progress, FNewCount, UpdateFehler,
-                             UpdateFehlerDir, UpdateZielDir, autostart, R.exeneugroesse);
+                             UpdateFehlerDir, UpdateZielDir, autostart, R.exeneugroesse, zip);
     SpeichereUpdateRec(R);
+}
+
+void TUpdateCtrl::ZipFortschritt(const TUpdateZipFortschritt &d)
+{
+    TZipMsgform *w = ZipMsgform();
+    if (!w)
+        return;
+    auto setze = [](QProgressBar *b, int v) {
+        if (b->value() == v)
+            return false;
+        b->setValue(v);
+        return true;
+    };
+    bool neu = true;
+    switch (d.art) {
+    case enumZipFortschritt::NewFile:
+        w->FileBeingZipped->setText(d.ItemName);
+        w->FileBeingZipped->show();
+        setze(w->ProgressBar1, 1);
+        break;
+    case enumZipFortschritt::ProgressUpdate: {
+        const bool a = setze(w->ProgressBar1, std::max(1, d.ItemPerCent()));
+        const bool b = setze(w->ProgressBar2, std::max(1, d.TotalPerCent()));
+        neu = a || b;
+        break;
+    }
+    case enumZipFortschritt::EndOfBatch:
+        w->FileBeingZipped->clear();
+        w->StatusPanel0->clear();
+        w->StatusPanel1->clear();
+        setze(w->ProgressBar1, 1);
+        setze(w->ProgressBar2, 1);
+        break;
+    case enumZipFortschritt::TotalFiles2Process:
+        w->StatusPanel1->setText(QString::number(d.TotalCount) + QStringLiteral(" files"));
+        break;
+    case enumZipFortschritt::TotalSize2Process:
+        w->StatusPanel0->setText(QStringLiteral("Total size: ") +
+                                 QString::number(d.TotalSize / 1024) + QStringLiteral(" Kb"));
+        for (QProgressBar *b : {w->ProgressBar1, w->ProgressBar2})
+            b->setRange(1, 100);
+        setze(w->ProgressBar2, 1);
+        break;
+    }
+    // The window repaints while the unpacking runs; clicks wait until it is done.
+    if (neu)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TUpdateCtrl::DoAutostart()
@@ -152,26 +226,33 @@ void TUpdateCtrl::InfoGross()
 
 bool TUpdateCtrl::BehandleKey(QKeyEvent *e)
 {
-    if (!Form)
+    if (Form)
+        Form->FormKeyDown(e);
+    else if (FormVX7)
+        FormVX7->FormKeyDown(e);
+    else
         return false;
-    Form->FormKeyDown(e);
     return true;
 }
 
 QWidget *TUpdateCtrl::GetPanel() const
 {
+    if (FormVX7)
+        return FormVX7->pFormUpdateverwaltung;
     return Form ? Form->pFormUpdateverwaltung : nullptr;
 }
 
 bool TUpdateCtrl::GetAktiv() const
 {
-    return Form && Form->aktiv;
+    return (Form && Form->aktiv) || (FormVX7 && FormVX7->aktiv);
 }
 
 void TUpdateCtrl::SetAktiv(bool b)
 {
     if (Form)
         Form->aktiv = b;
+    if (FormVX7)
+        FormVX7->SetAktiv(b);
 }
 
 // ---------------------------------------------------------------- the controller slot

@@ -12,6 +12,7 @@
 class QKeyEvent;
 class QWidget;
 class TUpdateForm;
+class TUpdateFormVX7;
 
 class TUpdateCtrl
 {
@@ -22,9 +23,14 @@ public:
     bool Execute();
     void ErstelleUpdateRec(TUpdateCtrlRec &R);
     void SpeichereUpdateRec(const TUpdateCtrlRec &R);
-    void InfoLaden(TUpdateCtrlRec &R, QLabel *lanzbyte, QProgressBar *progress);
+    // False when the information could not be loaded.
+    bool InfoLaden(TUpdateCtrlRec &R, QLabel *lanzbyte, QProgressBar *progress);
+    // zipprogress: the newer layout's own unpacking progress; else the zip window shows it.
     void LadeDateien(TUpdateCtrlRec &R, const PFortschrittUpdateForm &OnUpdateFortschritt,
-                     QLabel *lanzbyte, QProgressBar *progress);
+                     QLabel *lanzbyte, QProgressBar *progress,
+                     const PUpdateZipFortschritt &zipprogress = {});
+    // Fills the zip window while it exists.
+    void ZipFortschritt(const TUpdateZipFortschritt &d);
     // Hands a newly installed program over to the support centre; true when it started and the
     // main window was asked to close.
     bool DoAutostart();
@@ -39,10 +45,14 @@ public:
 
     // Starts a program with its arguments; false when it did not start.
     static qdbase::Seam<bool(const QString &programm, const QStringList &argumente)> &starter();
+    // The layout switch: the newer layout's page instead of the classic one (off in this
+    // program; tests turn it on).
+    static qdbase::Seam<bool()> &neuesLayout();
 
     QString DatenDir;
     QWidget *aowner = nullptr;
     std::unique_ptr<TUpdateForm> Form;
+    std::unique_ptr<TUpdateFormVX7> FormVX7;
     bool autostart = false;
     int32_t FNewCount = 0;
     bool UpdateFehler = false;

@@ -1,5 +1,6 @@
 #include "web/UpdateFkt.h"
 
+#include "backup/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -11,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/registry.h"
 #include "prefix/dbPrefix.h"
+#include "web/UpdateCtrl.h"
 #include "web/WebSS.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
@@ -541,7 +544,7 @@ bool TUpdateFkt::PruefeSignatur(const QString &datei, const QByteArray &sig)
 }
 
 enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &zielOrdner,
-                                         QString &fehlerText)
+                                         QString &fehlerText, const PUpdateZipFortschritt &f)
 {
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
@@ -554,6 +557,8 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
         zip_uint64_t index;
         QString ziel;
         bool ordner;
+        QString name;
+        int64_t groesse;
     };
     std::vector<Eintrag> eintraege;
     const QString basis = QDir::cleanPath(QDir(zielOrdner).absolutePath());
@@ -582,14 +587,43 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
                          name;
             return enumEntpacken::Unsicher;
         }
-        eintraege.push_back({zip_uint64_t(i), ziel, name.endsWith(QLatin1Char('/'))});
+        zip_stat_t st;
+        zip_stat_init(&st);
+        const int64_t groesse =
+            zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+                ? int64_t(st.size)
+                : 0;
+        eintraege.push_back(
+            {zip_uint64_t(i), ziel, name.endsWith(QLatin1Char('/')), name, groesse});
     }
+    TUpdateZipFortschritt d;
+    auto zipMelde = [&f, &d](enumZipFortschritt art) {
+        if (f) {
+            d.art = art;
+            f(d);
+        }
+    };
+    for (const Eintrag &e : eintraege) {
+        if (!e.ordner) {
+            ++d.TotalCount;
+            d.TotalSize += e.groesse;
+        }
+    }
+    zipMelde(enumZipFortschritt::TotalFiles2Process);
+    zipMelde(enumZipFortschritt::TotalSize2Process);
+    QString falsch;
     for (const Eintrag &e : eintraege) {
         if (e.ordner) {
-            if (!QDir().mkpath(e.ziel))
+            if (!QDir().mkpath(e.ziel)) {
+                falsch = e.ziel;
                 break;
+            }
             continue;
         }
+        d.ItemName = e.name;
+        d.ItemSize = e.groesse;
+        d.ItemPosition = 0;
+        zipMelde(enumZipFortschritt::NewFile);
         QDir().mkpath(QFileInfo(e.ziel).absolutePath());
         zip_file_t *zf = zip_fopen_index(z, e.index, 0);
         QSaveFile out(e.ziel);
@@ -597,23 +631,31 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
         char puffer[8192];
         while (ok) {
             const zip_int64_t r = zip_fread(zf, puffer, sizeof puffer);
-            if (r < 0)
+            if (r < 0) {
                 ok = false;
-            else if (r == 0)
+            } else if (r == 0) {
                 break;
-            else
+            } else {
                 ok = out.write(puffer, r) == r;
+                d.ItemPosition += r;
+                d.TotalPosition += r;
+                zipMelde(enumZipFortschritt::ProgressUpdate);
+            }
         }
         if (zf)
             zip_fclose(zf);
         if (!ok || !out.commit()) {
-            zip_close(z);
-            fehlerText =
-                Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + e.ziel;
-            return enumEntpacken::Fehler;
+            falsch = e.ziel;
+            break;
         }
     }
     zip_close(z);
+    // The batch ends also when a file could not be written.
+    zipMelde(enumZipFortschritt::EndOfBatch);
+    if (!falsch.isEmpty()) {
+        fehlerText = Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + falsch;
+        return enumEntpacken::Fehler;
+    }
     return enumEntpacken::OK;
 }
 
@@ -676,7 +718,7 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschritt
 }
 
 bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
-                               int32_t &FNewCount)
+                               int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress)
 {
     if (abbruch)
         return false;
@@ -687,7 +729,23 @@ bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, b
     melde(f, eUPdateFExpandStart, U.Localname, abbruch);
     FNewCount = 0;
     QString text;
-    const enumEntpacken r = EntpackeSicher(m_updateOrdner + U.Localname, basis, text);
+    enumEntpacken r = enumEntpacken::Fehler;
+    {
+        // The classic layout shows the unpacking in the zip window while it runs.
+        struct FensterZurueck
+        {
+            TZipMsgform *alt = ZipMsgform();
+            ~FensterZurueck() { ZipMsgform() = alt; }
+        } zurueck;
+        std::unique_ptr<TZipMsgform> zipFenster;
+        if (!TUpdateCtrl::neuesLayout()()) {
+            zipFenster = std::make_unique<TZipMsgform>();
+            ZipMsgform() = zipFenster.get();
+            zipFenster->Memo1->clear();
+            zipFenster->show();
+        }
+        r = EntpackeSicher(m_updateOrdner + U.Localname, basis, text, zipmasterprogress);
+    }
     if (r != enumEntpacken::OK) {
         melde(f, eUpdateFExpandNichtOK, U.Localname, abbruch);
         fehler()(Sprachtext(QStringLiteral("Das Update konnte nicht entpackt werden.")) +
@@ -761,7 +819,8 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                              const PFortschrittUpdateForm &f, QLabel *lAnzByte,
                              QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
                              QString &UpdateFehlerdir, QString &UpdateZielDir,
-                             bool &autostartnotwendig, int32_t &exeneugroesse)
+                             bool &autostartnotwendig, int32_t &exeneugroesse,
+                             const PUpdateZipFortschritt &zipmasterprogress)
 {
     bool abbruch = false;
     m_updateOrdner = UpdateOrdner(DatenDir);
@@ -780,7 +839,7 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         if (!LadeDatei(*u, 3000, f, abbruch, lAnzByte, progress))
             continue;
         QDir().mkpath(u->Zielordner);
-        const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount);
+        const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
         if (ok) {
             KopiereDateien(QStringLiteral("Daten/"), m_datenOrdner, u->Zielordner, UpdateFehler,
                            UpdateFehlerdir, UpdateZielDir);
@@ -806,7 +865,7 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
     auto daten = [&](TUpdateRec &u) {
         if (!u.checked || u.size <= 0 || !LadeDatei(u, 0, f, abbruch, lAnzByte, progress))
             return false;
-        if (!EntpackeDatei(u, f, abbruch, FNewCount))
+        if (!EntpackeDatei(u, f, abbruch, FNewCount, zipmasterprogress))
             return false;
         u.letztesDatum = oDates().Today();
         return true;

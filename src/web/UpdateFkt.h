@@ -68,6 +68,29 @@ enum enumUpdateFormFortschritt : uint8_t {
 using PFortschrittUpdateForm =
     std::function<void(enumUpdateFormFortschritt mode, const QString &s, bool &abbruchangefordert)>;
 
+// What the unpacking reports while it writes an archive's files.
+enum class enumZipFortschritt : uint8_t {
+    TotalFiles2Process,
+    TotalSize2Process,
+    NewFile,
+    ProgressUpdate,
+    EndOfBatch
+};
+struct TUpdateZipFortschritt
+{
+    enumZipFortschritt art = enumZipFortschritt::ProgressUpdate;
+    QString ItemName;
+    int64_t ItemPosition = 0;
+    int64_t ItemSize = 0;
+    // Bytes written of the whole archive and its unpacked size.
+    int64_t TotalPosition = 0;
+    int64_t TotalSize = 0;
+    int64_t TotalCount = 0;
+    int ItemPerCent() const { return ItemSize > 0 ? int(ItemPosition * 100 / ItemSize) : 100; }
+    int TotalPerCent() const { return TotalSize > 0 ? int(TotalPosition * 100 / TotalSize) : 100; }
+};
+using PUpdateZipFortschritt = std::function<void(const TUpdateZipFortschritt &d)>;
+
 // A split line of the update-information file.
 struct TUpdateZeile
 {
@@ -120,14 +143,14 @@ public:
                      const PFortschrittUpdateForm &OnUpdateFortschritt, QLabel *lAnzByte,
                      QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
                      QString &UpdateFehlerdir, QString &UpdateZielDir, bool &autostartnotwendig,
-                     int32_t &exeneugroesse);
+                     int32_t &exeneugroesse, const PUpdateZipFortschritt &zipmasterprogress = {});
 
     // True when sig is a valid signature of the file by the maker's key.
     static bool PruefeSignatur(const QString &datei, const QByteArray &sig);
     // Unpacks an archive below zielOrdner; refuses it whole when an entry would leave the folder
-    // or is a link.
+    // or is a link. The optional handler hears of the files and bytes as they are written.
     static enumEntpacken EntpackeSicher(const QString &archiv, const QString &zielOrdner,
-                                        QString &fehler);
+                                        QString &fehler, const PUpdateZipFortschritt &f = {});
     // Refills the prefix tables from the CSV files in the folder; false when a file was there
     // but its table was kept.
     bool ImportierePrefix(const QString &ordner);
@@ -149,7 +172,7 @@ private:
     bool LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschrittUpdateForm &f,
                    bool &abbruch, QLabel *lAnzByte, QProgressBar *progress);
     bool EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
-                       int32_t &FNewCount);
+                       int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
 

@@ -6,6 +6,7 @@
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "web/UpdateCtrl.h"
+#include "web/UpdateIntern.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,18 +23,6 @@ namespace {
 const QString kStart = QStringLiteral("&Download starten");
 const QString kAbbrechen = QStringLiteral("Download &abbrechen");
 const QString kInfoLaden = QStringLiteral("Inf&o laden");
-
-QString alsDatum(int32_t tag)
-{
-    return tag > 0 ? oDates().DateToDateString(tag, QStringLiteral("dd.mm.yyyy")) : QString();
-}
-
-int32_t ausZahl(const QString &s)
-{
-    bool ok = false;
-    const int32_t v = s.trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
 
 void farbe(QWidget *w, bool rot)
 {
@@ -232,7 +221,7 @@ void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
 {
     R = r;
     auto zeige = [](Zeile &z, const TUpdateRec &u) {
-        z.letzt->setText(alsDatum(u.letztesDatum));
+        z.letzt->setText(qdweb::updDatumText(u.letztesDatum));
         z.akt->setText(u.aktuellesDatum);
         z.size->setText(QString::number(u.size));
         z.box->setText(u.Status);
@@ -264,12 +253,10 @@ void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
 void TUpdateForm::DatenAusForm(TUpdateCtrlRec &r) const
 {
     auto lies = [](const Zeile &z, TUpdateRec &u) {
-        const QString d = z.letzt->text().trimmed();
-        u.letztesDatum =
-            d.isEmpty() ? 0 : oDates().DateStringToDate(d, QStringLiteral("dd.mm.yyyy"));
+        u.letztesDatum = qdweb::updDatumAusText(z.letzt->text());
         u.aktuellesDatum = z.akt->text();
         u.Status = z.box->text();
-        u.size = ausZahl(z.size->text());
+        u.size = qdweb::updZahl(z.size->text());
         u.checked = z.box->isChecked();
         u.enabled = z.box->isEnabled();
     };
@@ -328,30 +315,30 @@ void TUpdateForm::btnStartvx3Click()
 
 TUpdateForm::Zeile *TUpdateForm::zeileFuer(const QString &archiv)
 {
-    Zeile *z = nullptr;
-    const QString a = archiv.toLower();
-    if (a == oUpdateFkt().UpdateDateiname() + QStringLiteral(".zip"))
-        z = &zUpd;
-    if (a == oUpdateFkt().BetaDateiname() + QStringLiteral(".zip"))
-        z = &zBeta;
-    if (a == QLatin1String("vx6callupd-.zip"))
-        z = &zCall;
-    // The prefix archive is known under its download name as well.
-    if (a == QLatin1String("qd6prefix.zip") || a == QLatin1String("qd6prefix-.zip") ||
-        a == QLatin1String("vx6prefix-.zip"))
-        z = &zPrefix;
-    if (a == QLatin1String("vx6iotaupd-.zip"))
-        z = &zIOTA;
-    if (a == QLatin1String("vx6dokupd-.zip"))
-        z = &zDOK;
-    if (a == QLatin1String("vx6ldkupd-.zip"))
-        z = &zLDK;
-    if (a == QLatin1String("proghilfevx6.zip") || a == QLatin1String("proghilfeqd6.zip") ||
-        a == QLatin1String("proghilfeov6.zip"))
-        z = &zHilfe;
-    if (a == QLatin1String("vx6bc.zip") || a == QLatin1String("vx6b.zip"))
-        z = &zFotos;
-    return z;
+    using qdweb::enumUpdZeile;
+    switch (qdweb::updZeileFuer(archiv)) {
+    case enumUpdZeile::Programm:
+        return &zUpd;
+    case enumUpdZeile::Beta:
+        return &zBeta;
+    case enumUpdZeile::Call:
+        return &zCall;
+    case enumUpdZeile::Prefix:
+        return &zPrefix;
+    case enumUpdZeile::IOTA:
+        return &zIOTA;
+    case enumUpdZeile::DOK:
+        return &zDOK;
+    case enumUpdZeile::LDK:
+        return &zLDK;
+    case enumUpdZeile::Hilfe:
+        return &zHilfe;
+    case enumUpdZeile::Fotos:
+        return &zFotos;
+    case enumUpdZeile::Keine:
+        break;
+    }
+    return nullptr;
 }
 
 void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,

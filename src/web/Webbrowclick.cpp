@@ -5,8 +5,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QStringList>
+#if QT_CONFIG(opengl)
+#include <QOpenGLContext>
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
+#endif
 
 #include <memory>
 #include <vector>
@@ -24,6 +32,28 @@ TWebbrowModul &webbrowModul()
 {
     static TWebbrowModul m;
     return m;
+}
+
+// Qt WebEngine draws through contexts shared with Qt's global share context. Made at start
+// (Qt::AA_ShareOpenGLContexts before QApplication) it loads the OpenGL driver on every start;
+// made here, before the module is loaded, only a start that opens the browser pays for it.
+void teileOpenGLKontexte()
+{
+#if QT_CONFIG(opengl)
+    if (qt_gl_global_share_context() ||
+        !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    auto *kontext = new QOpenGLContext;
+    kontext->setFormat(QSurfaceFormat::defaultFormat());
+    // Without OpenGL the engine notices the invalid context and draws in software.
+    kontext->create();
+    qt_gl_set_global_share_context(kontext);
+    qAddPostRoutine([] {
+        QOpenGLContext *k = qt_gl_global_share_context();
+        qt_gl_set_global_share_context(nullptr);
+        delete k;
+    });
+#endif
 }
 
 } // namespace
@@ -52,6 +82,7 @@ bool WebbrowModulLaden(const QStringList &ordner, TWebbrowFabrik &fabrik, QStrin
     }
     // Kept loaded for the rest of the run: Qt WebEngine cannot be unloaded. All symbols are
     // resolved now, so that a missing one fails here and not at its first call.
+    teileOpenGLKontexte();
     auto lib = std::make_unique<QLibrary>(pfad);
     lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {

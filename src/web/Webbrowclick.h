@@ -10,6 +10,7 @@
 
 class QString;
 class QWidget;
+class TWebDBBrow;
 
 // The browser step of a running look-up.
 enum class enumWebbrowclick : uint8_t {
@@ -56,6 +57,8 @@ public:
     virtual void NavigateTo(const QString &pfad) = 0;
     virtual void SetShowButtons(bool b) = 0;
     virtual void SetShowTitel(bool b) = 0;
+    // The panel as the call-sign look-ups drive it; nullptr when it offers no page access.
+    virtual TWebDBBrow *LookupSeite() { return nullptr; }
 };
 
 // Creates a panel whose Qt parent is owner (which owns it); nullptr without a browser.

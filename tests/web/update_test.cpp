@@ -10,6 +10,7 @@
 #include "web/UpdateFkt.h"
 #include "web/UpdateForm.h"
 #include "web/WebSS.h"
+#include "backup/ZipMsgForm.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,7 @@ struct ServerFixture : ::testing::Test
         bool autostart = false;
         int32_t exe = 0;
         QStringList berichte;
+        QList<TUpdateZipFortschritt> zip;
     };
     void lade(TUpdateCtrlRec &r, Lauf &l, std::function<void(bool &)> abbruchBei = {})
     {
@@ -301,7 +303,7 @@ struct ServerFixture : ::testing::Test
                     abbruchBei(abbruch);
             },
             nullptr, nullptr, l.FNewCount, l.UpdateFehler, l.fehlerDir, l.zielDir, l.autostart,
-            l.exe);
+            l.exe, [&l](const TUpdateZipFortschritt &d) { l.zip << d; });
     }
 
     TestServer srv;
@@ -499,7 +501,98 @@ TEST_F(ServerFixture, UnsafeEntriesRefuseTheWholeArchive)
         EXPECT_EQ(r.U.UHilfe.letztesDatum, 0);
         EXPECT_TRUE(
             l.berichte.contains(QString("%1 proghilfeqd6.zip").arg(int(eUpdateFExpandNichtOK))));
+        EXPECT_TRUE(l.zip.isEmpty());
     }
+}
+
+TEST_F(ServerFixture, FolderThatCannotBeMadeFailsTheUnpacking)
+{
+    // A plain file stands where the archive wants a folder.
+    QFile hindernis(oUpdateFkt().StartDir + "unter");
+    ASSERT_TRUE(hindernis.open(QIODevice::WriteOnly));
+    hindernis.close();
+    const QByteArray z = baueZip(dir.file("o.zip"), {{"unter/", ""}, {"danach.txt", "d"}});
+    biete("/download/proghilfeqd6.zip", z);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UHilfe, z.size());
+    Lauf l;
+    lade(r, l);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains("nicht entpackt")) << qPrintable(fehler[0]);
+    EXPECT_EQ(r.U.UHilfe.letztesDatum, 0);
+    EXPECT_TRUE(
+        l.berichte.contains(QString("%1 proghilfeqd6.zip").arg(int(eUpdateFExpandNichtOK))));
+    ASSERT_FALSE(l.zip.isEmpty());
+    EXPECT_EQ(l.zip.last().art, enumZipFortschritt::EndOfBatch);
+}
+
+TEST_F(ServerFixture, UnpackingReportsEveryFileAndByteAndFillsTheZipWindow)
+{
+    QByteArray a(20000, 'a'), c(9000, 'c');
+    randombytes_buf(a.data(), 5000);
+    const QByteArray z = baueZip(
+        dir.file("h.zip"), {{"a.chm", a}, {"leer.txt", ""}, {"unter/", ""}, {"unter/c.txt", c}});
+    biete("/download/proghilfeqd6.zip", z);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UHilfe, z.size());
+    Lauf l;
+    // The classic layout's handler fills the zip window; snapshots show what it showed.
+    TUpdateCtrl ctrl(nullptr, false);
+    QStringList fenster;
+    bool immerFenster = true;
+    int gipfel = 0;
+    oUpdateFkt().LadeDateien(
+        r, dir.path(), {}, nullptr, nullptr, l.FNewCount, l.UpdateFehler, l.fehlerDir, l.zielDir,
+        l.autostart, l.exe, [&](const TUpdateZipFortschritt &d) {
+            l.zip << d;
+            TZipMsgform *w = ZipMsgform();
+            immerFenster = immerFenster && w && w->isVisible();
+            if (!w)
+                return;
+            ctrl.ZipFortschritt(d);
+            gipfel = std::max(gipfel, w->ProgressBar2->value());
+            if (d.art != enumZipFortschritt::ProgressUpdate)
+                fenster << QStringLiteral("%1|%2|%3|%4|%5")
+                               .arg(w->FileBeingZipped->text(), w->StatusPanel0->text(),
+                                    w->StatusPanel1->text())
+                               .arg(w->ProgressBar1->value())
+                               .arg(w->ProgressBar2->value());
+        });
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "unter/c.txt"), c);
+    EXPECT_TRUE(immerFenster);
+    EXPECT_EQ(ZipMsgform(), nullptr);
+
+    const int64_t gesamt = a.size() + c.size();
+    ASSERT_GE(l.zip.size(), 4);
+    EXPECT_EQ(l.zip[0].art, enumZipFortschritt::TotalFiles2Process);
+    EXPECT_EQ(l.zip[0].TotalCount, 3);
+    EXPECT_EQ(l.zip[1].art, enumZipFortschritt::TotalSize2Process);
+    EXPECT_EQ(l.zip[1].TotalSize, gesamt);
+    EXPECT_EQ(l.zip.last().art, enumZipFortschritt::EndOfBatch);
+    QStringList neu;
+    int64_t vorher = 0;
+    int stuecke = 0;
+    for (const TUpdateZipFortschritt &d : std::as_const(l.zip)) {
+        if (d.art == enumZipFortschritt::NewFile)
+            neu << d.ItemName;
+        if (d.art != enumZipFortschritt::ProgressUpdate)
+            continue;
+        ++stuecke;
+        EXPECT_GT(d.TotalPosition, vorher);
+        EXPECT_LE(d.ItemPosition, d.ItemSize);
+        EXPECT_EQ(d.TotalSize, gesamt);
+        vorher = d.TotalPosition;
+    }
+    EXPECT_EQ(neu, (QStringList{"a.chm", "leer.txt", "unter/c.txt"}));
+    EXPECT_GE(stuecke, 4);
+    EXPECT_EQ(vorher, gesamt);
+
+    const QString kb = QStringLiteral("Total size: %1 Kb").arg(gesamt / 1024);
+    ASSERT_EQ(fenster.size(), 6) << qPrintable(fenster.join('\n'));
+    EXPECT_TRUE(fenster[0].endsWith("|3 files|1|0")) << qPrintable(fenster[0]);
+    EXPECT_EQ(fenster.mid(2),
+              (QStringList{"a.chm|" + kb + "|3 files|1|1", "leer.txt|" + kb + "|3 files|1|68",
+                           "unter/c.txt|" + kb + "|3 files|1|68", "|||1|1"}));
+    EXPECT_EQ(gipfel, 100);
 }
 
 TEST_F(ServerFixture, CancelMarksTheRemainingItems)

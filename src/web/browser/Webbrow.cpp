@@ -6,6 +6,8 @@
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
+#include "web/dbwebBNetzA.h"
+#include "web/dbwebQRZcom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -430,7 +432,7 @@ void TqvWebbrow::NavigateTo(const QString &pfad)
 {
     navurl = pfad;
     const QString adresse = NavigationsAdresse(pfad);
-    istqrzcom = adresse.toLower().contains(Konfig().qrzDomain.toLower());
+    istqrzcom = adresse.toLower().contains(TdbwebQRZcom::Konfig().domain.toLower());
     if (QWebEngineView *b = getWebbrowser1I()) {
         try {
             b->setUrl(QUrl(adresse));
@@ -534,12 +536,11 @@ void TqvWebbrow::ShowFavoriten(QAction *sender)
     FreigabeWebbrowser(true);
     if (!sender)
         return;
-    const TKonfig &k = Konfig();
     QString url = sender->toolTip();
-    if (url == k.mufKarte)
+    if (url == Konfig().mufKarte)
         webbrowclick = enumWebbrowclick::WBC_MUFKARTE_LOGIN;
-    const QString q = k.qrzServer;
-    const QString reg = k.regServer;
+    const QString q = TdbwebQRZcom::Konfig().server;
+    const QString reg = TdbwebBNetzA::Konfig().server;
     const QString http = QStringLiteral("http://");
     const QString https = QStringLiteral("https://");
     url.replace(http + q + QStringLiteral("/callsign.htm?callsign="),

@@ -2,6 +2,7 @@
 // The embedded browser panel: two browsers on hidden pages (the second takes pages that open
 // a new window), an optional title bar and a button bar with the address box; and the page
 // operations that read and fill the document of browser 1.
+#include "web/WebDBBrow.h"
 #include "web/Webbrowclick.h"
 
 #include <QColor>
@@ -44,13 +45,10 @@ class TqvWebbrow : public QWidget, public TqvWebbrowSchnitt
 {
     Q_OBJECT
 public:
-    // Server names of the favourites and the QRZ domain tested by NavigateTo; the time a page
-    // operation waits for the page's answer.
+    // The MUF map of the favourites and the time a page operation waits for the page's
+    // answer. The QRZ and register server names are those of the look-up services.
     struct TKonfig
     {
-        QString qrzServer = QStringLiteral("www.qrz.com");
-        QString qrzDomain = QStringLiteral("qrz.com");
-        QString regServer = QStringLiteral("ans.bundesnetzagentur.de");
         QString mufKarte = QStringLiteral("https://www.qrz.com/hamcam/mufmap");
         int skriptZeitMs = 15000;
     };
@@ -64,6 +62,7 @@ public:
     void NavigateTo(const QString &pfad) override;
     void SetShowButtons(bool b) override;
     void SetShowTitel(bool b) override;
+    TWebDBBrow *LookupSeite() override { return &m_lookupSeite; }
 
     // The address NavigateTo loads for pfad: slashed zeros as "0", "http://" before "www.".
     static QString NavigationsAdresse(const QString &pfad);
@@ -254,6 +253,7 @@ private:
     QList<TqvBitBtn *> m_reihe; // left-aligned buttons of the lower row, from the left
     bool inButtonsresize = false;
     QMenu *m_favoriten = nullptr;
+    TWebDBBrowAdapter<TqvWebbrow> m_lookupSeite{*this};
 };
 
 // The module's entry function (WebbrowEinstiegName): installs the panel in fabrik.

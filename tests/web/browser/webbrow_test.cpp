@@ -4,7 +4,10 @@
 #include "data/oSetups.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
+#include "web/WebCallFkt.h"
 #include "web/browser/Webbrow.h"
+#include "web/dbwebBNetzA.h"
+#include "web/dbwebQRZcom.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -163,6 +167,12 @@ TEST_F(Webbrow, NavigateToKeepsNavurlAndTracksQrz)
 
     w->NavigateTo(QStringLiteral("https://www.example.org/"));
     EXPECT_FALSE(w->istqrzcom);
+    // The domain is the one the QRZ look-up uses.
+    const QString domain = TdbwebQRZcom::Konfig().domain;
+    TdbwebQRZcom::Konfig().domain = QStringLiteral("Example.org");
+    w->NavigateTo(QStringLiteral("https://www.example.org/"));
+    EXPECT_TRUE(w->istqrzcom);
+    TdbwebQRZcom::Konfig().domain = domain;
 
     // Enter in the address box navigates to its text and releases the page area.
     bool frei = false;
@@ -187,8 +197,8 @@ TEST_F(Webbrow, FavouritesRewriteWithAndWithoutHttpsAlle)
     QMenu menue;
     w->setPopupfavoriten(&menue);
     EXPECT_EQ(w->popupfavoriten(), &menue);
-    const QString q = TqvWebbrow::Konfig().qrzServer;
-    const QString reg = TqvWebbrow::Konfig().regServer;
+    const QString q = TdbwebQRZcom::Konfig().server;
+    const QString reg = TdbwebBNetzA::Konfig().server;
     const struct
     {
         QString hint;
@@ -531,6 +541,56 @@ TEST_F(Webbrow, SaveAsHtmlAndWebArchive)
     EXPECT_FALSE(w->SaveAsMHT2(schlecht, ziel2, true));
     EXPECT_EQ(meldungen.size(), 1);
     qdbase::setzeMeldungAnzeige(alt);
+}
+
+TEST_F(Webbrow, LookupSeiteCarriesTheQrzStepsOnARealPage)
+{
+    MitSetups setups;
+    QTemporaryDir temp;
+    oSetups->getDirs()->DirTemp = temp.path();
+    TWebDBBrow *s = static_cast<TqvWebbrowSchnitt *>(w)->LookupSeite();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, w->LookupSeite()) << "one view per panel";
+    EXPECT_TRUE(s->hatBrowser());
+
+    // Loaded through the view, whose state is the panel's.
+    const int vorher = fertig;
+    s->NavigateTo(fixture("login.html").toString());
+    ASSERT_TRUE(warteBis([&]() { return fertig > vorher; }, kLadeMs));
+    EXPECT_TRUE(s->aktuelleAdresse().endsWith(QStringLiteral("login.html")));
+    EXPECT_FALSE(s->istQRZcom());
+    s->setWebbrowclick(enumWebbrowclick::WBC_QRZ_LOGIN);
+    EXPECT_EQ(w->webbrowclick, enumWebbrowclick::WBC_QRZ_LOGIN);
+
+    // The page handed to the look-ups asks for a log-in: "cmdlogin" of form 1 is clicked, the
+    // step moves on and the caller's timer is armed.
+    TWebCallFkt fkt;
+    TWebTimer timer;
+    timer.setInterval(60000);
+    TWebDBBrowRec t;
+    t.webbrow = s;
+    t.timer = &timer;
+    t.WebbrowNr = 2;
+    fkt.CheckBrowclick(t);
+    EXPECT_EQ(w->webbrowclick, enumWebbrowclick::WBC_QRZ_LOGIN2);
+    EXPECT_EQ(titel(), QStringLiteral("klick:cmdlogin"));
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.Tag, 3);
+    timer.stop();
+    QFile seite(QDir(temp.path()).filePath(QStringLiteral("qrz2.txt")));
+    ASSERT_TRUE(seite.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(seite.readAll().contains("Please Login to Continue"));
+
+    // The e-mail address that the page reveals on a click.
+    w->ermittleemail = true;
+    QStringList adressen;
+    fkt.ErmittleEMailAdresseWebbrow(s, [&](TWebDBBrow *b, bool ok, const QString &a) {
+        EXPECT_EQ(b, s);
+        EXPECT_TRUE(ok);
+        adressen << a;
+    });
+    EXPECT_FALSE(w->ermittleemail);
+    EXPECT_EQ(adressen, QStringList{QStringLiteral("dl1abc@example.org")});
 }
 
 TEST(WebbrowFabrik, ProgramInstallsThePanel)

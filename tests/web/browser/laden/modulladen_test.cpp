@@ -1,6 +1,7 @@
 // The browser module loaded as the program loads it: through WebbrowModulLaden, without
 // linking the panel or Qt WebEngine into this test program.
 #include "base/ssMeldung.h"
+#include "web/WebDBBrow.h"
 #include "web/Webbrowclick.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,12 @@ TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
     // The panel works on the program's own settings and widgets (symbols from this program).
     p->SetShowTitel(false);
     p->SetShowButtons(true);
+    // It offers the look-up view across the module boundary.
+    TWebDBBrow *seite = p->LookupSeite();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_TRUE(seite->hatBrowser());
+    seite->setWebbrowclick(enumWebbrowclick::WBC_QRZ_LOGIN);
+    EXPECT_EQ(seite->getWebbrowclick(), enumWebbrowclick::WBC_QRZ_LOGIN);
     // A second load finds the module already loaded and installs again.
     TWebbrowFabrik zweite;
     ASSERT_TRUE(WebbrowModulLaden(ordner, zweite, fehler)) << fehler.toStdString();
