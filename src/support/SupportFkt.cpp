@@ -1,0 +1,374 @@
+#include "support/SupportFkt.h"
+
+#include "support/SupportIntern.h"
+#include "support/SupportStart.h"
+#include "web/UpdateFkt.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace qdsupport;
+using namespace qdsupport::intern;
+
+namespace {
+
+// A detached signature is exactly this long; one more byte is read to see a longer file.
+constexpr qint64 kSignaturLaenge = 64;
+
+QByteArray liesSignatur(const QString &datei)
+{
+    QFile f(datei + kSignaturEndung);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(kSignaturLaenge + 1);
+}
+
+// Copies the file and writes it through to the disk; false (no target left) on a fault.
+bool kopiereSicher(const QString &quelle, const QString &ziel)
+{
+    QFile q(quelle), z(ziel);
+    QFile::remove(ziel);
+    if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = true;
+    while (ok && !q.atEnd()) {
+        const QByteArray b = q.read(1 << 16);
+        ok = q.error() == QFileDevice::NoError && z.write(b) == b.size();
+    }
+    ok = ok && z.flush() && ::fsync(z.handle()) == 0;
+    z.close();
+    if (!ok)
+        QFile::remove(ziel);
+    return ok;
+}
+
+// rename(2): replaces an existing target in one step.
+bool ersetze(const QString &quelle, const QString &ziel)
+{
+    return std::rename(QFile::encodeName(quelle).constData(),
+                       QFile::encodeName(ziel).constData()) == 0;
+}
+
+// Moves a file over an existing one; across file systems by copy and removal.
+bool verschiebeDatei(const QString &quelle, const QString &ziel)
+{
+    if (ersetze(quelle, ziel))
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const QFile::Permissions rechte = QFileInfo(quelle).permissions();
+    const QString zwischen = ziel + QStringLiteral(".kopie");
+    if (!kopiereSicher(quelle, zwischen))
+        return false;
+    QFile::setPermissions(zwischen, rechte);
+    if (!ersetze(zwischen, ziel)) {
+        QFile::remove(zwischen);
+        return false;
+    }
+    QFile::remove(quelle);
+    return true;
+}
+
+// Moves the content of a folder into another, merging sub-folders; stops at the first fault.
+bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringList &ausser,
+                      QString &fehler)
+{
+    if (!QDir().mkpath(ziel)) {
+        fehler = QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ziel;
+        return false;
+    }
+    const QFileInfoList eintraege = QDir(quelle).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &fi : eintraege) {
+        if (ausser.contains(fi.fileName()))
+            continue;
+        const QString nach = ordnerText(ziel) + fi.fileName();
+        if (fi.isDir() && !fi.isSymLink()) {
+            if (!verschiebeInhalt(fi.filePath(), nach, {}, fehler))
+                return false;
+            QDir().rmdir(fi.filePath());
+            continue;
+        }
+        if (!verschiebeDatei(fi.filePath(), nach)) {
+            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
+                     QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) +
+                     QLatin1Char(')');
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the event loop for the given time, so that the window keeps painting.
+void warteMitEreignissen(int32_t ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QEventLoop().processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+// Read, write and run bits of a zip entry's Unix mode; none for other systems.
+QFile::Permissions rechteVonModus(uint32_t modus)
+{
+    QFile::Permissions r;
+    const std::pair<uint32_t, QFile::Permission> bits[] = {
+        {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IXUSR, QFile::ExeOwner},
+        {S_IRGRP, QFile::ReadGroup}, {S_IWGRP, QFile::WriteGroup}, {S_IXGRP, QFile::ExeGroup},
+        {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}, {S_IXOTH, QFile::ExeOther}};
+    for (const auto &[bit, recht] : bits)
+        if (modus & bit)
+            r |= recht;
+    if (r & QFile::ReadOwner)
+        r |= QFile::ReadUser;
+    if (r & QFile::WriteOwner)
+        r |= QFile::WriteUser;
+    if (r & QFile::ExeOwner)
+        r |= QFile::ExeUser;
+    return r;
+}
+
+} // namespace
+
+qdbase::Seam<bool(const QString &, const QStringList &)> &TSupportFkt::starter()
+{
+    static qdbase::Seam<bool(const QString &, const QStringList &)> s(
+        [](const QString &p, const QStringList &a) { return QProcess::startDetached(p, a); });
+    return s;
+}
+
+qdbase::Seam<void(int32_t)> &TSupportFkt::warte()
+{
+    static qdbase::Seam<void(int32_t)> s(&warteMitEreignissen);
+    return s;
+}
+
+bool TSupportFkt::StarteProgramm(const QString &programm, const QStringList &argumente)
+{
+    const QFileInfo fi(programm);
+    if (!fi.isAbsolute() || !fi.isFile() || !fi.isExecutable())
+        return false;
+    return starter()(fi.absoluteFilePath(), argumente);
+}
+
+enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
+                                       int32_t wartezeitMs)
+{
+    fehler.clear();
+    const QString neu = FindeNeuesProgramm(o);
+    if (neu.isEmpty()) {
+        fehler = QStringLiteral("Keine Updatedatei gefunden.");
+        return enumTausch::KeineDatei;
+    }
+    const QString prog = o.ProgDir + kProgramm;
+    const QString altOrdner = o.sdirupdate.isEmpty() ? o.sdirprogupdate : o.sdirupdate;
+    const QString alt = altOrdner + kProgrammAlt;
+    // The new program is copied beside the old one first (same file system, so the final
+    // rename is one step) and its signature is checked on that copy: what is checked is what
+    // runs.
+    const QString zwischen =
+        o.ProgDir + QStringLiteral(".") + kProgramm + QStringLiteral(".tausch");
+    auto ende = [&](enumTausch r, const QString &text) {
+        QFile::remove(zwischen);
+        fehler = text;
+        // No program must be left without its file: the kept copy comes back.
+        if (!QFileInfo::exists(prog) && QFileInfo::exists(alt) && kopiereSicher(alt, prog)) {
+            QFile::setPermissions(prog, QFileInfo(alt).permissions());
+            fehler += QStringLiteral("\nDas bisherige Programm wurde wiederhergestellt.");
+        }
+        return r;
+    };
+    const QByteArray sig = liesSignatur(neu);
+    if (!kopiereSicher(neu, zwischen))
+        return ende(enumTausch::Fehler,
+                    QStringLiteral("Das neue Programm kann nicht in den Programmordner kopiert "
+                                   "werden: ") +
+                        o.ProgDir);
+    if (!TUpdateFkt::PruefeSignatur(zwischen, sig))
+        return ende(enumTausch::SignaturUngueltig,
+                    sig.isEmpty()
+                        ? QStringLiteral("Das neue Programm ist nicht signiert und wird nicht "
+                                         "verwendet: ") +
+                              neu
+                        : QStringLiteral("Die Signatur des neuen Programms ist ungültig; es wird "
+                                         "nicht verwendet: ") +
+                              neu);
+    const QFileInfo altesProgramm(prog);
+    QFile::Permissions rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                QFile::ExeOther;
+    if (altesProgramm.isFile())
+        rechte = altesProgramm.permissions() | QFile::ExeOwner | QFile::ExeUser;
+    if (!QFile::setPermissions(zwischen, rechte))
+        return ende(enumTausch::Fehler,
+                    QStringLiteral("Das neue Programm kann nicht ausführbar gemacht werden."));
+    if (altesProgramm.isFile()) {
+        QDir().mkpath(altOrdner);
+        QFile::remove(alt);
+        if (!kopiereSicher(prog, alt))
+            return ende(enumTausch::Fehler,
+                        QStringLiteral("Das bisherige Programm kann nicht gesichert werden: ") +
+                            alt);
+        QFile::setPermissions(alt, altesProgramm.permissions());
+    }
+    bool ok = ersetze(zwischen, prog);
+    if (!ok) {
+        warte()(wartezeitMs);
+        ok = ersetze(zwischen, prog);
+    }
+    if (!ok)
+        return ende(enumTausch::Fehler,
+                    QStringLiteral("Das neue Programm kann nicht an seinen Platz gebracht "
+                                   "werden (") +
+                        QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("): ") +
+                        prog);
+    QFile::remove(neu);
+    QFile::remove(neu + kSignaturEndung);
+    return enumTausch::OK;
+}
+
+bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &ziel,
+                                          QString &fehler)
+{
+    fehler.clear();
+    const QString q = ordnerText(quelle), z = ordnerText(ziel);
+    if (!QFileInfo(z + kProgramm).isFile()) {
+        fehler = QStringLiteral("Im Zielordner liegt kein Qardisto-Programm: ") + z;
+        return false;
+    }
+    if (!QFileInfo(q).isDir()) {
+        fehler = QStringLiteral("Der Update-Ordner existiert nicht: ") + q;
+        return false;
+    }
+    bool alle = true;
+    for (const QFileInfo &fi :
+         QDir(q).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!verschiebeDatei(fi.filePath(), z + fi.fileName())) {
+            alle = false;
+            fehler += QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
+                      QLatin1Char('\n');
+        }
+    }
+    QDir().rmdir(q);
+    return alle;
+}
+
+QString TSupportFkt::DatumsOrdnerName()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+}
+
+bool TSupportFkt::EntpackeSicher(const QString &zip, const QString &ziel, bool &unsicher,
+                                 QString &fehler)
+{
+    unsicher = false;
+    const enumEntpacken r = TUpdateFkt::EntpackeSicher(zip, ziel, fehler);
+    if (r != enumEntpacken::OK) {
+        unsicher = r == enumEntpacken::Unsicher;
+        return false;
+    }
+    // Run bits of the entries (the unpacker writes plain files).
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return true;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_uint8_t os = 0;
+        zip_uint32_t attr = 0;
+        const char *name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name || zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &os, &attr) != 0 ||
+            os != ZIP_OPSYS_UNIX)
+            continue;
+        const uint32_t modus = attr >> 16;
+        if (!S_ISREG(modus) || !(modus & (S_IXUSR | S_IXGRP | S_IXOTH)))
+            continue;
+        QString rel = QString::fromUtf8(name);
+        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString datei = ordnerText(ziel) + rel;
+        QFile::setPermissions(datei, rechteVonModus(modus & 0777) | QFile::ReadOwner |
+                                         QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+    zip_close(z);
+    return true;
+}
+
+enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSupportOrdner &o,
+                                                const QString &datenZiel,
+                                                const QString &datiertName,
+                                                const Entpacker &entpacke, QString &fehler)
+{
+    fehler.clear();
+    if (!TUpdateFkt::PruefeSignatur(zip, liesSignatur(zip))) {
+        fehler = QStringLiteral("Die Update-Datei ist nicht oder falsch signiert und wird nicht "
+                                "entpackt. Laden Sie die Datei zusammen mit ihrer Signatur (") +
+                 QFileInfo(zip).fileName() + kSignaturEndung + QStringLiteral(") erneut herunter.");
+        return enumZipUpdate::SignaturUngueltig;
+    }
+    const QString basis = o.sdirupdate;
+    if (basis.isEmpty() || !QFileInfo(basis).isDir() || !QDir(basis).mkdir(datiertName)) {
+        fehler = QStringLiteral("Der Ordner für das Update kann nicht angelegt werden: ") +
+                 (basis.isEmpty() ? QStringLiteral("(kein Datenordner)") : basis + datiertName);
+        return enumZipUpdate::OrdnerFehler;
+    }
+    const QString datiert = basis + datiertName + QLatin1Char('/');
+    bool unsicher = false;
+    if (!entpacke(zip, datiert, unsicher, fehler)) {
+        QDir(datiert).removeRecursively();
+        return unsicher ? enumZipUpdate::Unsicher : enumZipUpdate::Fehler;
+    }
+    // The new support centre waits beside the program until this one closes.
+    const QString neuerSupport = datiert + kSupport;
+    if (QFileInfo(neuerSupport).isFile() &&
+        !verschiebeDatei(neuerSupport, o.ProgDir + kSupportNeu)) {
+        fehler = QStringLiteral("Das neue Supportcenter kann nicht in den Programmordner "
+                                "verschoben werden: ") +
+                 o.ProgDir;
+        return enumZipUpdate::Fehler;
+    }
+    const QString daten = datiert + QStringLiteral("Daten");
+    if (QFileInfo(daten).isDir()) {
+        if (datenZiel.isEmpty()) {
+            fehler = QStringLiteral("Das Update enthält Daten, aber es wurde kein Datenordner "
+                                    "gefunden.");
+            return enumZipUpdate::Fehler;
+        }
+        if (!verschiebeInhalt(daten, datenZiel, {}, fehler))
+            return enumZipUpdate::Fehler;
+        QDir().rmdir(daten);
+    }
+    if (!verschiebeInhalt(datiert, o.ProgDir, {QStringLiteral("Daten")}, fehler))
+        return enumZipUpdate::Fehler;
+    if (!QDir().rmdir(datiert)) {
+        fehler =
+            QStringLiteral("Der Ordner des Updates ist nicht leer und bleibt stehen: ") + datiert;
+        return enumZipUpdate::OrdnerFehler;
+    }
+    return enumZipUpdate::OK;
+}
+
+bool TSupportFkt::TauscheSupportprogramm(const QString &progDir)
+{
+    const QString dir = ordnerText(progDir);
+    const QString neu = dir + kSupportNeu;
+    if (!QFileInfo(neu).isFile())
+        return false;
+    QFile::setPermissions(neu, QFileInfo(neu).permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return ersetze(neu, dir + kSupport);
+}

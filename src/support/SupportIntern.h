@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the files of the support centre's folder.
+#include "ui/qvBitBtn.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+namespace qdsupport::intern {
+
+// A folder text ending in "/" ("\" of settings written on Windows becomes "/"); empty stays
+// empty.
+inline QString ordnerText(QString p)
+{
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+inline QLabel *neuesLabel(QWidget *eltern, const QString &name, const QString &text,
+                          bool fett = false)
+{
+    auto *l = new QLabel(text, eltern);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    if (fett) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+inline TqvBitBtn *neuerKnopf(QWidget *eltern, const QString &name, const QString &text)
+{
+    auto *b = new TqvBitBtn(eltern);
+    b->setObjectName(name);
+    b->setText(text);
+    return b;
+}
+
+} // namespace qdsupport::intern

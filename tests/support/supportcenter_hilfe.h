@@ -1,0 +1,93 @@
+#pragma once
+// Keys, signatures, program files and zip archives of the support centre's tests.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace supporttest {
+
+// A key pair of the tests; the program's public key is replaced by pk.
+struct Schluessel
+{
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    Schluessel()
+    {
+        if (sodium_init() < 0)
+            abort();
+        crypto_sign_keypair(pk, sk);
+    }
+    QByteArray oeffentlich() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk);
+    }
+    QByteArray signiere(const QByteArray &b) const
+    {
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(b.constData()),
+                             size_t(b.size()), sk);
+        return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig);
+    }
+};
+
+inline bool schreibe(const QString &pfad, const QByteArray &b, bool ausfuehrbar = false)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+        return false;
+    f.close();
+    if (ausfuehrbar)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+}
+
+inline QByteArray lies(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the file and its detached signature beside it.
+inline bool schreibeSigniert(const Schluessel &s, const QString &pfad, const QByteArray &b,
+                             bool ausfuehrbar = false)
+{
+    return schreibe(pfad, b, ausfuehrbar) && schreibe(pfad + ".sig", s.signiere(b));
+}
+
+struct ZipEintrag
+{
+    QByteArray name;
+    QByteArray daten;
+    uint32_t modus = 0; // Unix mode with its type bits; 0: none stored
+};
+
+// Writes a zip archive of the entries and answers its bytes.
+inline QByteArray baueZip(const QString &pfad, const QList<ZipEintrag> &eintraege)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        return QByteArray();
+    for (const ZipEintrag &e : eintraege) {
+        zip_int64_t i = -1;
+        if (e.name.endsWith('/')) {
+            i = zip_dir_add(z, e.name.constData(), 0);
+        } else {
+            zip_source_t *s =
+                zip_source_buffer(z, e.daten.constData(), zip_uint64_t(e.daten.size()), 0);
+            i = zip_file_add(z, e.name.constData(), s, ZIP_FL_OVERWRITE);
+        }
+        if (i >= 0 && e.modus)
+            zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(e.modus) << 16);
+    }
+    zip_close(z);
+    return lies(pfad);
+}
+
+} // namespace supporttest

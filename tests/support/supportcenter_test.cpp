@@ -1,0 +1,525 @@
+// The support centre: start modes, folders, program swap, the two-folder move, the packed
+// update and the window's start modes and timer.
+#include "base/Dateidialoge.h"
+#include "support/SupportFkt.h"
+#include "support/SupportHauptWin.h"
+#include "support/SupportStart.h"
+#include "support/supportcenter_hilfe.h"
+#include "web/UpdateFkt.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ui/qvBitBtn.h"
+
+namespace supportcentertest {
+
+using namespace supporttest;
+
+// ---------------------------------------------------------------- start modes
+
+TEST(SupportStart, CommandLinesGiveTheirModes)
+{
+    struct Fall
+    {
+        QStringList argumente;
+        enumSupportStart modus;
+        QString quelle, ziel;
+    };
+    const Fall faelle[] = {
+        {{}, enumSupportStart::Manuell, {}, {}},
+        {{""}, enumSupportStart::Manuell, {}, {}},
+        {{"auto"}, enumSupportStart::Auto, {}, {}},
+        {{"auto", "/x/"}, enumSupportStart::Auto, {}, {}},
+        {{"/d/Update/2601/", "/opt/qd/bin/"},
+         enumSupportStart::ZweiOrdner,
+         "/d/Update/2601/",
+         "/opt/qd/bin/"},
+        {{"/d/Update/2601", "/opt/qd/bin"},
+         enumSupportStart::ZweiOrdner,
+         "/d/Update/2601/",
+         "/opt/qd/bin/"},
+        // Another case of "auto" is a folder, and a relative one is refused, not resolved
+        // against the current folder.
+        {{"Auto"}, enumSupportStart::Ungueltig, "Auto/", ""},
+        {{"Auto", "/opt/qd/bin/"}, enumSupportStart::Ungueltig, "Auto/", "/opt/qd/bin/"},
+        {{"/d/Update/", "bin/"}, enumSupportStart::Ungueltig, "/d/Update/", "bin/"},
+        {{"/d/Update/"}, enumSupportStart::Ungueltig, "/d/Update/", ""},
+        {{"/opt/qd/bin", "/opt/qd/bin/"},
+         enumSupportStart::Ungueltig,
+         "/opt/qd/bin/",
+         "/opt/qd/bin/"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.argumente.join(QLatin1Char('|')).toStdString());
+        const TSupportStart s = BestimmeStartModus(f.argumente);
+        EXPECT_EQ(s.modus, f.modus);
+        EXPECT_EQ(s.UpdateFehlerDir, f.quelle);
+        EXPECT_EQ(s.UpdateZielDir, f.ziel);
+        EXPECT_EQ(s.fehler.isEmpty(), f.modus != enumSupportStart::Ungueltig);
+    }
+}
+
+TEST(SupportStart, FoldersComeFromTheProgramAndDataFolders)
+{
+    const TSupportOrdner o =
+        BildeSupportOrdner("/opt/qd/bin", "/home/u/Qardisto", "Update\\", "temp/");
+    EXPECT_EQ(o.ProgDir, "/opt/qd/bin/");
+    EXPECT_EQ(o.sdirupdate, "/home/u/Qardisto/Update/");
+    EXPECT_EQ(o.sdirprogupdate, "/opt/qd/bin/Update/");
+    EXPECT_EQ(o.sdirtemp, "/home/u/Qardisto/temp/");
+    const TSupportOrdner absolut = BildeSupportOrdner("/p/", "/d/", "/srv/upd", "/tmp/t");
+    EXPECT_EQ(absolut.sdirupdate, "/srv/upd/");
+    EXPECT_EQ(absolut.sdirprogupdate, "/srv/upd/");
+    // Without a data folder nothing lies below it.
+    const TSupportOrdner ohne = BildeSupportOrdner("/p/", "", "Update/", "temp/");
+    EXPECT_TRUE(ohne.sdirupdate.isEmpty());
+    EXPECT_EQ(ohne.sdirprogupdate, "/p/Update/");
+}
+
+// ---------------------------------------------------------------- a program folder
+
+class Installation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        prog = tmp.path() + "/bin/";
+        daten = tmp.path() + "/daten/";
+        ASSERT_TRUE(QDir().mkpath(prog) && QDir().mkpath(daten + "Update"));
+        ASSERT_TRUE(schreibe(prog + "qardisto", "ALT", true));
+        o = BildeSupportOrdner(prog, daten, "Update/", "temp/");
+    }
+    QTemporaryDir tmp;
+    QString prog, daten;
+    TSupportOrdner o;
+    Schluessel key;
+    decltype(TUpdateFkt::oeffentlicherSchluessel().scoped({})) schluessel =
+        TUpdateFkt::oeffentlicherSchluessel().scoped([this] { return key.oeffentlich(); });
+    int warten = 0;
+    decltype(TSupportFkt::warte().scoped({})) warteZaehler =
+        TSupportFkt::warte().scoped([this](int32_t) { ++warten; });
+};
+
+TEST_F(Installation, TheNewProgramIsFoundByOneRule)
+{
+    EXPECT_TRUE(FindeNeuesProgramm(o).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(o.sdirprogupdate));
+    schreibe(o.sdirprogupdate + "qardisto.neu", "P");
+    EXPECT_EQ(FindeNeuesProgramm(o), o.sdirprogupdate + "qardisto.neu");
+    schreibe(o.sdirupdate + "qardisto.neu", "D");
+    EXPECT_EQ(FindeNeuesProgramm(o), o.sdirupdate + "qardisto.neu");
+}
+
+TEST_F(Installation, SignedProgramIsSwappedInAndTheOldOneKept)
+{
+    // Only below the program folder's update folder.
+    ASSERT_TRUE(QDir().mkpath(o.sdirprogupdate));
+    ASSERT_TRUE(schreibeSigniert(key, o.sdirprogupdate + "qardisto.neu", "NEU1"));
+    QString fehler;
+    ASSERT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::OK) << fehler.toStdString();
+    EXPECT_EQ(lies(prog + "qardisto"), "NEU1");
+    EXPECT_TRUE(QFileInfo(prog + "qardisto").isExecutable());
+    EXPECT_EQ(lies(o.sdirupdate + "qardisto.alt"), "ALT");
+    EXPECT_FALSE(QFile::exists(o.sdirprogupdate + "qardisto.neu"));
+    EXPECT_FALSE(QFile::exists(o.sdirprogupdate + "qardisto.neu.sig"));
+    EXPECT_TRUE(QDir(prog).entryList(QDir::Hidden | QDir::Files).contains("qardisto"));
+    EXPECT_EQ(QDir(prog).entryList(QDir::Hidden | QDir::Files).size(), 1); // no work file left
+
+    // A second swap replaces the kept copy.
+    ASSERT_TRUE(schreibeSigniert(key, o.sdirupdate + "qardisto.neu", "NEU2"));
+    ASSERT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::OK);
+    EXPECT_EQ(lies(prog + "qardisto"), "NEU2");
+    EXPECT_EQ(lies(o.sdirupdate + "qardisto.alt"), "NEU1");
+    EXPECT_EQ(warten, 0);
+}
+
+TEST_F(Installation, TamperedOrUnsignedProgramIsRefusedAndNothingChanges)
+{
+    struct Fall
+    {
+        const char *name;
+        bool signieren;
+        QByteArray nachher; // written after signing: a changed file
+    };
+    const Fall faelle[] = {{"manipuliert", true, "NEU-BOESE"}, {"unsigniert", false, ""}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(o.sdirupdate + "qardisto.neu.sig");
+        if (f.signieren) {
+            ASSERT_TRUE(schreibeSigniert(key, o.sdirupdate + "qardisto.neu", "NEU"));
+        }
+        if (!f.nachher.isEmpty() || !f.signieren) {
+            ASSERT_TRUE(schreibe(o.sdirupdate + "qardisto.neu", f.signieren ? f.nachher : "NEU"));
+        }
+        QString fehler;
+        EXPECT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::SignaturUngueltig);
+        EXPECT_TRUE(fehler.contains(f.signieren ? "Signatur" : "nicht signiert"))
+            << fehler.toStdString();
+        EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+        EXPECT_FALSE(QFile::exists(o.sdirupdate + "qardisto.alt"));
+        EXPECT_TRUE(QFile::exists(o.sdirupdate + "qardisto.neu"));
+        EXPECT_EQ(QDir(prog).entryList(QDir::Hidden | QDir::Files), QStringList{"qardisto"});
+    }
+}
+
+TEST_F(Installation, MissingUpdateAndAFailedRenameAreReported)
+{
+    QString fehler;
+    EXPECT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::KeineDatei);
+    EXPECT_EQ(fehler, "Keine Updatedatei gefunden.");
+    EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+
+    // The program's place is taken by a folder that a rename cannot replace: one retry, then
+    // the failure is reported and the folder stays as it was.
+    ASSERT_TRUE(QFile::remove(prog + "qardisto"));
+    ASSERT_TRUE(QDir().mkpath(prog + "qardisto/inhalt"));
+    ASSERT_TRUE(schreibeSigniert(key, o.sdirupdate + "qardisto.neu", "NEU"));
+    EXPECT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::Fehler);
+    EXPECT_EQ(warten, 1);
+    EXPECT_TRUE(fehler.contains("kann nicht an seinen Platz gebracht werden"))
+        << fehler.toStdString();
+    EXPECT_TRUE(QFileInfo(prog + "qardisto/inhalt").isDir());
+    EXPECT_TRUE(QFile::exists(o.sdirupdate + "qardisto.neu"));
+    EXPECT_EQ(QDir(prog).entryList(QDir::Hidden | QDir::Files), QStringList{});
+}
+
+TEST_F(Installation, ALostProgramComesBackFromItsKeptCopy)
+{
+    ASSERT_TRUE(QFile::remove(prog + "qardisto"));
+    ASSERT_TRUE(schreibe(o.sdirupdate + "qardisto.alt", "GESICHERT", true));
+    ASSERT_TRUE(schreibe(o.sdirupdate + "qardisto.neu", "UNSIGNIERT"));
+    QString fehler;
+    EXPECT_EQ(TSupportFkt::ProgrammTausch(o, fehler, 0), enumTausch::SignaturUngueltig);
+    EXPECT_EQ(lies(prog + "qardisto"), "GESICHERT");
+    EXPECT_TRUE(QFileInfo(prog + "qardisto").isExecutable());
+    EXPECT_TRUE(fehler.contains("wiederhergestellt"));
+}
+
+// ---------------------------------------------------------------- two-folder move
+
+TEST_F(Installation, TwoFolderMoveTakesFilesButLeavesSubFolders)
+{
+    const QString quelle = o.sdirupdate + "260101120000/";
+    ASSERT_TRUE(QDir().mkpath(quelle + "unter"));
+    schreibe(quelle + "qardisto", "NEU", true);
+    schreibe(quelle + "neu.txt", "n");
+    schreibe(quelle + "unter/bleibt.txt", "b");
+    QString fehler;
+    EXPECT_TRUE(TSupportFkt::VerschiebeUpdateDateien(quelle, prog, fehler)) << fehler.toStdString();
+    EXPECT_EQ(lies(prog + "qardisto"), "NEU");
+    EXPECT_TRUE(QFileInfo(prog + "qardisto").isExecutable());
+    EXPECT_EQ(lies(prog + "neu.txt"), "n");
+    EXPECT_FALSE(QFile::exists(prog + "unter"));
+    EXPECT_EQ(lies(quelle + "unter/bleibt.txt"), "b");
+    EXPECT_TRUE(QFileInfo(quelle).isDir());
+
+    // Without sub-folders the emptied source goes.
+    ASSERT_TRUE(QDir(quelle + "unter").removeRecursively());
+    schreibe(quelle + "zwei.txt", "2");
+    EXPECT_TRUE(TSupportFkt::VerschiebeUpdateDateien(quelle, prog, fehler));
+    EXPECT_FALSE(QFileInfo::exists(quelle));
+
+    // A target that holds no main program is refused and nothing moves.
+    QDir().mkpath(quelle);
+    schreibe(quelle + "x.txt", "x");
+    EXPECT_FALSE(TSupportFkt::VerschiebeUpdateDateien(quelle, daten, fehler));
+    EXPECT_TRUE(fehler.contains("kein Qardisto-Programm"));
+    EXPECT_TRUE(QFile::exists(quelle + "x.txt"));
+}
+
+// ---------------------------------------------------------------- packed update
+
+class ZipUpdate : public Installation
+{
+protected:
+    enumZipUpdate installiere(const QString &zip, QString &fehler,
+                              const QString &name = "260315142233")
+    {
+        return TSupportFkt::InstalliereZipUpdate(zip, o, daten, name, &TSupportFkt::EntpackeSicher,
+                                                 fehler);
+    }
+    QString zipMitSignatur(const QList<ZipEintrag> &eintraege)
+    {
+        const QString zip = tmp.path() + "/qd6proupdexe.zip";
+        schreibe(zip + ".sig", key.signiere(baueZip(zip, eintraege)));
+        return zip;
+    }
+};
+
+TEST_F(ZipUpdate, PackedUpdateWithFoldersIsPutInPlace)
+{
+    const QString zip = zipMitSignatur({{"qdsupport", "SUPPORTNEU", S_IFREG | 0755},
+                                        {"liesmich.txt", "neu"},
+                                        {"plugins/", ""},
+                                        {"plugins/bild/png.so", "PNG", S_IFREG | 0644},
+                                        {"Daten/vorlage.qdv", "V"}});
+    schreibe(prog + "liesmich.txt", "alt");
+    QString fehler;
+    ASSERT_EQ(installiere(zip, fehler), enumZipUpdate::OK) << fehler.toStdString();
+    EXPECT_EQ(lies(prog + "qdsupport.neu"), "SUPPORTNEU");
+    EXPECT_TRUE(QFileInfo(prog + "qdsupport.neu").isExecutable());
+    EXPECT_EQ(lies(prog + "liesmich.txt"), "neu");
+    EXPECT_EQ(lies(prog + "plugins/bild/png.so"), "PNG");
+    EXPECT_EQ(lies(daten + "vorlage.qdv"), "V");
+    EXPECT_FALSE(QFile::exists(prog + "Daten"));
+    EXPECT_FALSE(QFile::exists(o.sdirupdate + "260315142233"));
+    EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+
+    // At the window's close the waiting support centre takes the place of the old one.
+    schreibe(prog + "qdsupport", "SUPPORTALT", true);
+    EXPECT_TRUE(TSupportFkt::TauscheSupportprogramm(prog));
+    EXPECT_EQ(lies(prog + "qdsupport"), "SUPPORTNEU");
+    EXPECT_FALSE(QFile::exists(prog + "qdsupport.neu"));
+    EXPECT_FALSE(TSupportFkt::TauscheSupportprogramm(prog));
+}
+
+TEST_F(ZipUpdate, HostileEntriesAreRefusedAndNothingIsMoved)
+{
+    const std::pair<const char *, ZipEintrag> faelle[] = {
+        {"Eltern", {"../boese.txt", "x"}},
+        {"tief", {"unter/../../boese.txt", "x"}},
+        {"absolut", {"/tmp/boese.txt", "x"}},
+        {"Laufwerk", {"C:/boese.txt", "x"}},
+        {"Link", {"verweis", "/etc/passwd", S_IFLNK | 0777}},
+    };
+    for (const auto &[name, boese] : faelle) {
+        SCOPED_TRACE(name);
+        const QString zip = zipMitSignatur({{"gut.txt", "g"}, boese});
+        QString fehler;
+        EXPECT_EQ(installiere(zip, fehler), enumZipUpdate::Unsicher);
+        EXPECT_TRUE(fehler.contains("unzulässigen Eintrag")) << fehler.toStdString();
+        EXPECT_FALSE(QFile::exists(prog + "gut.txt"));
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/boese.txt"));
+        EXPECT_FALSE(QFile::exists(daten + "boese.txt"));
+        EXPECT_EQ(QDir(o.sdirupdate).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
+}
+
+TEST_F(ZipUpdate, UnsignedArchiveOrMissingUpdateFolderStopsBeforeUnpacking)
+{
+    const QString zip = zipMitSignatur({{"gut.txt", "g"}});
+    schreibe(zip, lies(zip) + "x"); // changed after signing
+    QString fehler;
+    EXPECT_EQ(installiere(zip, fehler), enumZipUpdate::SignaturUngueltig);
+    EXPECT_TRUE(fehler.contains("signiert"));
+    QFile::remove(zip + ".sig");
+    EXPECT_EQ(installiere(zip, fehler), enumZipUpdate::SignaturUngueltig);
+
+    const QString gut = zipMitSignatur({{"gut.txt", "g"}});
+    ASSERT_TRUE(QDir(o.sdirupdate).removeRecursively());
+    EXPECT_EQ(installiere(gut, fehler), enumZipUpdate::OrdnerFehler);
+    EXPECT_TRUE(fehler.contains("kann nicht angelegt werden"));
+    EXPECT_FALSE(QFile::exists(prog + "gut.txt"));
+    EXPECT_FALSE(QFile::exists(o.sdirupdate));
+}
+
+// ---------------------------------------------------------------- the window
+
+class Fenster : public Installation
+{
+protected:
+    QStringList gestartet;
+    QStringList meldungen;
+    decltype(TSupportFkt::starter().scoped({})) starter =
+        TSupportFkt::starter().scoped([this](const QString &p, const QStringList &a) {
+            gestartet << (QStringList{p} + a).join(QLatin1Char('|'));
+            return true;
+        });
+    decltype(Tschauptwin::meldung().scoped({})) meldung = Tschauptwin::meldung().scoped(
+        [this](const QString &titel, const QString &text) { meldungen << titel + "|" + text; });
+    decltype(Tschauptwin::datenOrdnerSuche().scoped({})) suche =
+        Tschauptwin::datenOrdnerSuche().scoped([this](const QString &, bool) { return daten; });
+};
+
+TEST_F(Fenster, ManualStartOffersTheSwapOnlyWhenANewProgramWaits)
+{
+    {
+        Tschauptwin w;
+        w.FormCreate({}, prog);
+        EXPECT_EQ(w.pages->currentWidget(), w.tabstart);
+        EXPECT_FALSE(w.pages->tabBar()->isVisibleTo(&w));
+        EXPECT_EQ(w.lgefunden2->text(), "Keine Updatedatei gefunden.");
+        EXPECT_FALSE(w.btnupdatestart->isVisibleTo(w.tabupdate));
+        EXPECT_TRUE(w.btnupdate2->isVisibleTo(w.tabupdate));
+        EXPECT_FALSE(w.btnupdate2->isEnabled());
+        EXPECT_FALSE(w.timerupdate->isActive());
+        EXPECT_EQ(w.sdirupdate, daten + "Update/");
+        EXPECT_EQ(w.sdirprogupdate, prog + "Update/");
+    }
+    // Only below the program folder's update folder: still offered.
+    QDir().mkpath(o.sdirprogupdate);
+    ASSERT_TRUE(schreibeSigniert(key, o.sdirprogupdate + "qardisto.neu", "NEU"));
+    Tschauptwin w;
+    w.FormCreate({}, prog);
+    EXPECT_TRUE(w.btnupdatestart->isVisibleTo(w.tabupdate));
+    EXPECT_TRUE(w.btnupdatestart->isEnabled());
+    EXPECT_FALSE(w.Label32->isVisibleTo(w.tabupdate));
+    w.pages->setCurrentWidget(w.tabupdate);
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/supportcenter.png");
+    w.btnupdatestart->click();
+    EXPECT_EQ(w.lgefunden->text(), "Update beendet");
+    EXPECT_FALSE(w.btnupdatestart->isEnabled());
+    EXPECT_EQ(lies(prog + "qardisto"), "NEU");
+    EXPECT_TRUE(meldungen.isEmpty());
+    EXPECT_TRUE(gestartet.isEmpty()); // the manual swap starts nothing itself
+
+    // The menu switches pages by their tags.
+    w.panelMenueAllgemeinClick(w.findChild<QWidget *>("panelMenueAllgemein4"));
+    EXPECT_EQ(w.pages->currentWidget(), w.tabreparatur);
+    w.btnendevx->click();
+    EXPECT_EQ(gestartet, QStringList{prog + "qardisto"});
+}
+
+TEST_F(Fenster, ScreenReaderMarkerShowsTabsInsteadOfTheMenu)
+{
+    schreibe(prog + "vxscreenreader.dat", "");
+    Tschauptwin w;
+    w.FormCreate({}, prog);
+    EXPECT_TRUE(w.pages->tabBar()->isVisibleTo(&w));
+    EXPECT_FALSE(w.panelMenueGruppeAllgemein->isVisibleTo(&w));
+    int sichtbar = 0;
+    for (int i = 0; i < w.pages->count(); ++i)
+        sichtbar += w.pages->tabBar()->isTabVisible(i) ? 1 : 0;
+    EXPECT_EQ(sichtbar, 6);
+    EXPECT_FALSE(w.pages->tabBar()->isTabVisible(w.pages->indexOf(w.tabdatanzeige)));
+}
+
+TEST_F(Fenster, AutoModeCountsTenTicksThenSwapsAndStartsTheProgram)
+{
+    ASSERT_TRUE(schreibeSigniert(key, o.sdirupdate + "qardisto.neu", "NEU", true));
+    Tschauptwin w;
+    w.FormCreate({"auto"}, prog);
+    EXPECT_EQ(w.pages->currentWidget(), w.tabupdate);
+    EXPECT_TRUE(w.timerupdate->isActive());
+    EXPECT_EQ(w.timerupdate->interval(), 500);
+    EXPECT_EQ(w.lgefunden2->text(), "Update wird ausgeführt ...");
+    for (int i = 1; i <= 10; ++i) {
+        w.timerupdateTimer();
+        EXPECT_EQ(w.progress->maximum(), 10);
+        EXPECT_EQ(w.progress->value(), i);
+    }
+    EXPECT_EQ(lies(prog + "qardisto"), "ALT"); // nothing moved before the eleventh tick
+    w.timerupdateTimer();
+    EXPECT_FALSE(w.timerupdate->isActive());
+    EXPECT_EQ(lies(prog + "qardisto"), "NEU");
+    EXPECT_EQ(gestartet, QStringList{prog + "qardisto"});
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Fenster, FailedAutoSwapIsReportedAndTheOldProgramStarted)
+{
+    struct Fall
+    {
+        const char *name;
+        bool datei;
+        QString titel;
+    };
+    const Fall faelle[] = {{"manipuliert", true, "Das Update ist fehlgeschlagen."},
+                           {"fehlt", false, "Keine Updatedatei gefunden."}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gestartet.clear();
+        meldungen.clear();
+        if (f.datei) {
+            ASSERT_TRUE(schreibeSigniert(key, o.sdirupdate + "qardisto.neu", "NEU"));
+            schreibe(o.sdirupdate + "qardisto.neu", "ANDERS");
+        } else {
+            QFile::remove(o.sdirupdate + "qardisto.neu");
+        }
+        Tschauptwin w;
+        w.FormCreate({"auto"}, prog);
+        for (int i = 0; i <= Tschauptwin::kTimerTicks; ++i)
+            w.timerupdateTimer();
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].startsWith(f.titel)) << meldungen[0].toStdString();
+        EXPECT_NE(w.lgefunden->text(), "Update beendet");
+        EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+        EXPECT_EQ(gestartet, QStringList{prog + "qardisto"});
+    }
+}
+
+TEST_F(Fenster, TwoFolderModeMovesThenStartsTheTargetsSupportCentre)
+{
+    const QString quelle = o.sdirupdate + "260101120000/";
+    QDir().mkpath(quelle);
+    schreibe(quelle + "qdsupport", "S", true);
+    Tschauptwin w;
+    w.FormCreate({quelle, prog}, quelle);
+    EXPECT_TRUE(w.UpdateFehler);
+    EXPECT_EQ(w.UpdateZielDir, prog);
+    for (int i = 0; i <= Tschauptwin::kTimerTicks; ++i)
+        w.timerupdateTimer();
+    EXPECT_EQ(lies(prog + "qdsupport"), "S");
+    EXPECT_FALSE(QFileInfo::exists(quelle));
+    EXPECT_EQ(gestartet, QStringList{prog + "qdsupport|auto"});
+    EXPECT_TRUE(meldungen.isEmpty());
+
+    // A relative folder is refused: reported, nothing started.
+    gestartet.clear();
+    Tschauptwin r;
+    r.FormCreate({"Auto", prog}, prog);
+    for (int i = 0; i <= Tschauptwin::kTimerTicks; ++i)
+        r.timerupdateTimer();
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains("nicht absolut"));
+    EXPECT_TRUE(gestartet.isEmpty());
+}
+
+TEST_F(Fenster, PackedUpdateIsChosenAndInstalledFromTheUpdatePage)
+{
+    struct Fall
+    {
+        const char *name;
+        QList<ZipEintrag> eintraege;
+        bool updateOrdner;
+        QString ergebnis;
+        bool knopfDanach;
+    };
+    const Fall faelle[] = {
+        {"gut", {{"plugins/neu.so", "N"}}, true, "Update beendet", false},
+        {"feindlich", {{"../boese.so", "B"}}, true, "Das Update ist fehlgeschlagen.", false},
+        // A missing update folder may be mended: the same file can be tried again.
+        {"ohne Ordner", {{"x.so", "X"}}, false, "Das Update ist fehlgeschlagen.", true},
+    };
+    const QString zip = tmp.path() + "/qd6proupdexe.zip";
+    FileShellOperations::setFileChooser([&](FileChoice &c) {
+        c.fileName = zip;
+        return true;
+    });
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        meldungen.clear();
+        if (!f.updateOrdner) {
+            ASSERT_TRUE(QDir(o.sdirupdate).removeRecursively());
+        }
+        schreibe(zip + ".sig", key.signiere(baueZip(zip, f.eintraege)));
+        Tschauptwin w;
+        w.FormCreate({}, prog);
+        EXPECT_FALSE(w.btnupdate2->isEnabled());
+        w.qvBitBtn14->click();
+        EXPECT_EQ(w.lupdatedatei->text(), zip);
+        ASSERT_TRUE(w.btnupdate2->isEnabled());
+        w.btnupdate2->click();
+        EXPECT_EQ(w.lupdatebeendet->text(), f.ergebnis);
+        EXPECT_EQ(w.btnupdate2->isEnabled(), f.knopfDanach);
+        EXPECT_EQ(meldungen.size(), f.ergebnis == "Update beendet" ? 0 : 1);
+    }
+    FileShellOperations::setFileChooser({});
+    EXPECT_EQ(lies(prog + "plugins/neu.so"), "N");
+    EXPECT_FALSE(QFile::exists(prog + "x.so"));
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/boese.so"));
+}
+
+} // namespace supportcentertest

@@ -1,0 +1,541 @@
+// The support centre's tools: database check and sweep, list switches, the clean-up's file
+// tree and deletion, and the hotline mail.
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "support/SupportAufraeumen.h"
+#include "support/SupportFkt.h"
+#include "support/SupportHauptWin.h"
+#include "support/SupportPruefung.h"
+#include "web/WebSS.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+
+#include "ui/qvBitBtn.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace supportwerkzeugetest {
+
+bool schreibe(const QString &pfad, const QByteArray &b)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+QByteArray lies(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A database with a table of rows; with geloescht the rows are deleted again, which leaves
+// free pages that a sweep gives back.
+void baueDatenbank(const QString &pfad, int zeilen, bool geloescht)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(pfad).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, b BLOB);"
+                           "CREATE INDEX t_name ON t(name);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                           "LIMIT 400) INSERT INTO t SELECT i, 'Zeile ' || i, zeroblob(900) "
+                           "FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    if (zeilen < 400)
+        sqlite3_exec(db, QByteArray("DELETE FROM t WHERE id > " + QByteArray::number(zeilen)),
+                     nullptr, nullptr, nullptr);
+    if (geloescht)
+        sqlite3_exec(db, "DELETE FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class Werkzeuge : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        prog = tmp.path() + "/bin/";
+        daten = tmp.path() + "/daten/";
+        ASSERT_TRUE(QDir().mkpath(prog) && QDir().mkpath(daten));
+        ASSERT_TRUE(schreibe(prog + "qardisto", "#!/bin/sh\n"));
+        QFile::setPermissions(prog + "qardisto", QFile::ReadOwner | QFile::ExeOwner);
+    }
+    void baueFenster()
+    {
+        w = std::make_unique<Tschauptwin>();
+        w->FormCreate({}, prog);
+    }
+    // With QD_SCREENSHOT_DIR set the window is kept there as a picture.
+    void bild(const QString &name) const
+    {
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/" + name + ".png");
+    }
+    QStringList memoZeilen() const
+    {
+        return w->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir tmp;
+    QString prog, daten;
+    std::unique_ptr<Tschauptwin> w;
+    QStringList gestartet;
+    QStringList meldungen;
+    decltype(TSupportFkt::starter().scoped({})) starter =
+        TSupportFkt::starter().scoped([this](const QString &p, const QStringList &a) {
+            gestartet << (QStringList{p} + a).join(QLatin1Char('|'));
+            return true;
+        });
+    decltype(Tschauptwin::meldung().scoped({})) meldung = Tschauptwin::meldung().scoped(
+        [this](const QString &titel, const QString &text) { meldungen << titel + "|" + text; });
+    decltype(Tschauptwin::datenOrdnerSuche().scoped({})) suche =
+        Tschauptwin::datenOrdnerSuche().scoped([this](const QString &, bool) { return daten; });
+};
+
+// ---------------------------------------------------------------- database check
+
+TEST_F(Werkzeuge, SoundDatabasesAreSweptDamagedOnesLeftAsTheyAre)
+{
+    // Sound, with free pages: shrinks.
+    baueDatenbank(daten + "userlogbuch.db", 400, true);
+    // Damaged: a page in the middle overwritten.
+    baueDatenbank(daten + "daten.db", 400, false);
+    {
+        QFile f(daten + "daten.db");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 20 * 4096);
+        f.seek(10 * 4096 + 8);
+        f.write(QByteArray(600, '\xA5'));
+    }
+    // userdaten.db is missing; the rest are sound.
+    for (const char *n : {"usereinstellungen.db", "label.db", "userLabel.db"})
+        baueDatenbank(daten + n, 5, false);
+    // A decoy beside the program: the data folder's file is checked, not this one.
+    baueDatenbank(prog + "userdaten.db", 5, false);
+    const qint64 vorher = QFileInfo(daten + "userlogbuch.db").size();
+    const QByteArray defekt = lies(daten + "daten.db");
+
+    baueFenster();
+    w->btnloescheindexalle->click();
+
+    const QStringList z = memoZeilen();
+    EXPECT_TRUE(z.contains("Überprüfung userlogbuch.db ok")) << z.join('\n').toStdString();
+    EXPECT_TRUE(z.contains("Überprüfung daten.db nicht ok"));
+    EXPECT_TRUE(z.contains("Überprüfung userdaten.db nicht gefunden (" + daten + "userdaten.db)"));
+    for (const char *n : {"usereinstellungen.db", "label.db", "userLabel.db"})
+        EXPECT_TRUE(z.contains(QStringLiteral("Überprüfung ") + n + " ok")) << n;
+    // The slots in their order; the fault lines of the damaged one come before its verdict.
+    QStringList urteile;
+    for (const QString &s : z)
+        if (s.startsWith("Überprüfung "))
+            urteile << s.section(' ', 1, 1);
+    EXPECT_EQ(urteile, QStringList({"userlogbuch.db", "daten.db", "userdaten.db",
+                                    "usereinstellungen.db", "label.db", "userLabel.db"}));
+    EXPECT_GT(z.indexOf("Überprüfung daten.db nicht ok"),
+              z.indexOf("Überprüfung userlogbuch.db ok") + 1);
+    EXPECT_EQ(w->lgefundenloescheindexdaten->text(), "beendet");
+    w->pages->setCurrentWidget(w->tabreparatur);
+    bild("supportcenter_pruefung");
+
+    EXPECT_LT(QFileInfo(daten + "userlogbuch.db").size(), vorher / 4);
+    EXPECT_EQ(lies(daten + "daten.db"), defekt);
+    EXPECT_FALSE(QFileInfo::exists(daten + "userdaten.db"));
+}
+
+TEST_F(Werkzeuge, ANonDatabaseOrAMissingFileIsNeitherSweptNorCreated)
+{
+    using namespace qdsupport;
+    TDBPruefung p;
+    QStringList m;
+    p.fortschritt = [&m](const QString &s) { m << s; };
+    const QString text = daten + "kein.db";
+    ASSERT_TRUE(schreibe(text, QByteArray(8192, 'x')));
+    EXPECT_EQ(p.CheckOnly(text), enumDBPruefung::NichtOk);
+    EXPECT_FALSE(m.isEmpty());
+    EXPECT_EQ(lies(text), QByteArray(8192, 'x'));
+    EXPECT_EQ(p.CheckOnly(daten + "fehlt.db"), enumDBPruefung::Fehlt);
+    EXPECT_FALSE(p.Sweep(daten + "fehlt.db"));
+    EXPECT_FALSE(QFileInfo::exists(daten + "fehlt.db"));
+    // Without a data folder nothing is looked for in the current folder.
+    EXPECT_TRUE(PruefDateiPfad(eTreiberTabDaten, QString(), ToSetupDirs{}).isEmpty());
+}
+
+// ---------------------------------------------------------------- list switches
+
+TEST_F(Werkzeuge, ListSwitchesAreWrittenOnlyByTheTwoExitButtons)
+{
+    const QString key = qdplatform::Registry::QardistoKey;
+    auto setze = [&](const char *name, const QString &wert) {
+        oStrings().SchreibeRegistryString(key, QString::fromLatin1(name), wert, 0);
+    };
+    auto wert = [&](const char *name) {
+        QString v;
+        oStrings().LeseRegistryString(key, QString::fromLatin1(name), v);
+        return v;
+    };
+    setze("ldwLog", "1");
+    setze("ldwQSLM", "");
+    setze("ldwEigLogs", "0");
+    setze("ldwGedruckt", "");
+    baueFenster();
+    // Ticked unless the value is "1".
+    const Qt::CheckState erwartet[] = {Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Checked};
+    ASSERT_EQ(w->checklistldw->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->checklistldw->item(i)->checkState(), erwartet[i]) << i;
+    EXPECT_EQ(w->checklistldw->item(1)->text(), "DIDAridida");
+    w->pages->setCurrentWidget(w->tabifd);
+    bild("supportcenter_spezial");
+
+    auto umschalten = [&] {
+        w->checklistldw->item(0)->setCheckState(Qt::Checked);
+        w->checklistldw->item(3)->setCheckState(Qt::Unchecked);
+    };
+    // The close box leaves them as they were.
+    umschalten();
+    w->close();
+    EXPECT_EQ(wert("ldwLog"), "1");
+    EXPECT_EQ(wert("ldwGedruckt"), "");
+
+    struct Fall
+    {
+        const char *knopf;
+        QStringList start;
+    };
+    const Fall faelle[] = {{"btnende", {}}, {"btnendevx", {prog + "qardisto"}}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.knopf);
+        setze("ldwLog", "1");
+        setze("ldwGedruckt", "");
+        gestartet.clear();
+        baueFenster();
+        umschalten();
+        w->findChild<TqvBitBtn *>(f.knopf)->click();
+        EXPECT_EQ(wert("ldwLog"), "");
+        EXPECT_EQ(wert("ldwQSLM"), "");
+        EXPECT_EQ(wert("ldwEigLogs"), "0"); // ticked and not "1": left alone
+        EXPECT_EQ(wert("ldwGedruckt"), "1");
+        EXPECT_EQ(gestartet, f.start);
+    }
+    // In the user's settings file, under the key the browse grids read.
+    const QString ini = QString::fromUtf8(
+        lies(qdplatform::Registry::storeFile(qdplatform::RegistryRoot::CurrentUser)));
+    EXPECT_TRUE(ini.contains("ldwGedruckt=1")) << ini.toStdString();
+}
+
+// ---------------------------------------------------------------- clean-up
+
+class Aufraeumen : public Werkzeuge
+{
+protected:
+    void SetUp() override
+    {
+        Werkzeuge::SetUp();
+        backup = daten + "Backup/";
+        temp = daten + "temp/";
+        update = daten + "Update/";
+        for (const QString &d : {backup, temp, update})
+            ASSERT_TRUE(QDir().mkpath(d));
+    }
+    // The texts of the tree: folders, and their children indented by two blanks, each with
+    // its state.
+    QStringList baum() const
+    {
+        QStringList r;
+        for (int i = 0; i < w->TreeViewbackup->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *o = w->TreeViewbackup->topLevelItem(i);
+            r << QString::number(Tschauptwin::Zustand(o)) + " " + o->text(0);
+            for (int j = 0; j < o->childCount(); ++j)
+                r << "  " + QString::number(Tschauptwin::Zustand(o->child(j))) + " " +
+                         o->child(j)->text(0);
+        }
+        return r;
+    }
+    QString zustaende() const
+    {
+        QString r;
+        for (const QString &z : baum())
+            r += z.trimmed().left(1);
+        return r;
+    }
+    void klicke(int ordner, int kind)
+    {
+        QTreeWidgetItem *o = w->TreeViewbackup->topLevelItem(ordner);
+        w->TreeViewbackup->setCurrentItem(kind < 0 ? o : o->child(kind));
+        w->TreeViewbackupClick();
+    }
+    void auswahl(const char *zeile)
+    {
+        w->findChild<TqvBitBtn *>(QString("btnauswahl") + zeile)->click();
+    }
+    void loesche(const char *zeile)
+    {
+        w->findChild<TqvBitBtn *>(QString("btnloesche") + zeile)->click();
+    }
+
+    QString backup, temp, update;
+};
+
+TEST_F(Aufraeumen, ListingShowsFoldersAsOneEntryAndLeavesReadOnlyFilesOut)
+{
+    schreibe(backup + "a.zip", QByteArray(1048576 * 3 / 2, 'a'));
+    schreibe(backup + "260101/x.db", QByteArray(1048576, 'x'));
+    schreibe(backup + "260101/tief/y.db", QByteArray(524288, 'y'));
+    schreibe(backup + ".versteckt", "v");
+    schreibe(backup + "nurlesen.txt", "r");
+    QFile::setPermissions(backup + "nurlesen.txt", QFile::ReadOwner | QFile::ReadGroup);
+    schreibe(temp + "t.tmp", "t");
+    schreibe(daten + "userlogbuch.db", "im Datenordner");
+    baueFenster();
+
+    auswahl("alle");
+    EXPECT_EQ(w->pages->currentWidget(), w->tabdatanzeige);
+    // The import folder is the data folder by default and is never listed; the empty update
+    // folder gets no node.
+    EXPECT_EQ(baum(),
+              QStringList({"1 " + backup, "  3 .versteckt (0,00 MB)", "  3 Ordner 260101 (1,50 MB)",
+                           "  3 a.zip (1,50 MB)", "1 " + temp, "  3 t.tmp (0,00 MB)"}))
+        << baum().join('\n').toStdString();
+}
+
+TEST_F(Aufraeumen, ClicksInTheTreeChangeStatesAsTheTableSays)
+{
+    for (const char *n : {"a", "b"})
+        schreibe(backup + n, "x");
+    schreibe(temp + "c", "x");
+    baueFenster();
+    auswahl("alle");
+    ASSERT_EQ(zustaende(), "13313");
+    struct Schritt
+    {
+        int ordner, kind; // kind -1: the folder node
+        const char *danach;
+    };
+    const Schritt schritte[] = {
+        {0, 0, "14313"},  // a file: its folder stays selected while another child is
+        {0, 1, "24413"},  // the last selected file: folder not selected
+        {0, 0, "13413"},  // an unselected file selects its folder again
+        {0, -1, "24413"}, // a selected folder: all its children off
+        {0, -1, "13313"}, // an unselected folder: all its children on
+        {1, -1, "13324"}, // the other folder alone
+    };
+    for (const Schritt &s : schritte) {
+        klicke(s.ordner, s.kind);
+        EXPECT_EQ(zustaende(), s.danach) << s.ordner << "/" << s.kind;
+    }
+    // The link toggles everything and its caption.
+    EXPECT_EQ(w->lalleauswaehlen->text(), "Auswahl entfernen");
+    w->lalleauswaehlenClick();
+    EXPECT_EQ(zustaende(), "24424");
+    EXPECT_EQ(w->lalleauswaehlen->text(), "alle auswählen");
+    w->lalleauswaehlenClick();
+    EXPECT_EQ(zustaende(), "13313");
+    // A new listing starts all selected, and the link says so.
+    w->lalleauswaehlenClick();
+    auswahl("temp");
+    EXPECT_EQ(zustaende(), "13");
+    EXPECT_EQ(w->lalleauswaehlen->text(), "Auswahl entfernen");
+}
+
+TEST_F(Aufraeumen, CountsAreSixtyFourBit)
+{
+    // A sparse file of 5 GiB: its size, not a 32-bit remainder.
+    {
+        QFile f(update + "gross.bin");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(5) << 30));
+    }
+    schreibe(backup + "a", QByteArray(1048576, 'a'));
+    schreibe(backup + "b", QByteArray(524288, 'b'));
+    schreibe(temp + "t", QByteArray(1024, 't'));
+    baueFenster();
+    EXPECT_TRUE(w->lanzalle->text().isEmpty());
+    auswahl("alle");
+    EXPECT_TRUE(baum().contains("  3 gross.bin (5120,00 MB)")) << baum().join('\n').toStdString();
+    klicke(0, 1); // b off
+    bild("supportcenter_dateiauswahl");
+    w->btndateiauswahlzurueck->click();
+    bild("supportcenter_aufraeumen");
+    EXPECT_EQ(w->pages->currentWidget(), w->tabaufraeumen);
+    EXPECT_EQ(w->lanzbackup->text(), "1 Dateien / 1,00 MB ausgewählt");
+    EXPECT_EQ(w->lanztemp->text(), "1 Dateien / 0,00 MB ausgewählt");
+    EXPECT_EQ(w->lanzupdate->text(), "1 Dateien / 5120,00 MB ausgewählt");
+    EXPECT_EQ(w->lanzalle->text(), "3 Dateien / 5121,00 MB ausgewählt");
+}
+
+TEST_F(Aufraeumen, EachRowDeletesItsOwnFolderAndAllDeletesEverything)
+{
+    schreibe(backup + "b1", "1");
+    schreibe(backup + "260101/x.db", "x");
+    schreibe(temp + "t1", "1");
+    schreibe(update + "u1", "1");
+    schreibe(update + "u2", "2");
+    baueFenster();
+    auswahl("alle");
+    klicke(2, 1); // u2 stays
+    loesche("temp");
+    EXPECT_FALSE(QFileInfo::exists(temp + "t1"));
+    EXPECT_TRUE(QFileInfo::exists(backup + "b1"));
+    EXPECT_TRUE(QFileInfo::exists(update + "u1"));
+    EXPECT_EQ(w->pages->currentWidget(), w->tabaufraeumen);
+    EXPECT_EQ(zustaende(), "133"
+                           "24"
+                           "134"); // deleted entries stay listed, unselected
+    EXPECT_EQ(w->lanztemp->text(), "0 Dateien / 0,00 MB ausgewählt");
+
+    loesche("alle");
+    EXPECT_FALSE(QFileInfo::exists(backup + "b1"));
+    EXPECT_FALSE(QFileInfo::exists(backup + "260101"));
+    EXPECT_FALSE(QFileInfo::exists(update + "u1"));
+    EXPECT_TRUE(QFileInfo::exists(update + "u2"));
+    EXPECT_TRUE(QFileInfo::exists(backup) && QFileInfo::exists(temp));
+    EXPECT_EQ(w->lanzalle->text(), "0 Dateien / 0,00 MB ausgewählt");
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Aufraeumen, LinksAreRemovedNeverFollowed)
+{
+    const QString aussen = tmp.path() + "/aussen/";
+    schreibe(aussen + "wichtig.txt", "bleibt");
+    schreibe(backup + "260101/x.db", "x");
+    ASSERT_TRUE(QFile::link(aussen, backup + "260101/verweis"));
+    ASSERT_TRUE(QFile::link(aussen, backup + "zeiger"));
+    ASSERT_TRUE(QFile::link(aussen + "wichtig.txt", temp + "datei"));
+    baueFenster();
+    auswahl("alle");
+    // A link is an entry of its own, not a folder.
+    EXPECT_TRUE(baum().contains("  3 zeiger (0,00 MB)")) << baum().join('\n').toStdString();
+    loesche("alle");
+    EXPECT_FALSE(QFileInfo(backup + "260101").exists());
+    EXPECT_FALSE(QFileInfo(backup + "zeiger").isSymLink());
+    EXPECT_FALSE(QFileInfo(temp + "datei").isSymLink());
+    EXPECT_EQ(lies(aussen + "wichtig.txt"), "bleibt");
+}
+
+TEST_F(Aufraeumen, WhatCannotBeDeletedStaysSelectedAndIsReported)
+{
+    schreibe(backup + "a", "a");
+    schreibe(backup + "b", "b");
+    baueFenster();
+    auswahl("backup");
+    // Listed as a file, a folder with content by the time it is deleted.
+    QFile::remove(backup + "b");
+    schreibe(backup + "b/inhalt", "i");
+    loesche("backup");
+    EXPECT_FALSE(QFileInfo::exists(backup + "a"));
+    EXPECT_TRUE(QFileInfo::exists(backup + "b/inhalt"));
+    EXPECT_EQ(zustaende(), "143");
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup + "b");
+    EXPECT_EQ(w->lanzbackup->text(), "1 Dateien / 0,00 MB ausgewählt");
+}
+
+// ---------------------------------------------------------------- hotline mail
+
+class Mail : public Werkzeuge
+{
+protected:
+    void SetUp() override
+    {
+        Werkzeuge::SetUp();
+        altPath = qgetenv("PATH");
+        bin = tmp.path() + "/pfad/";
+        QDir().mkpath(bin);
+        qputenv("PATH", QFile::encodeName(bin) + ":" + altPath);
+    }
+    void TearDown() override { qputenv("PATH", altPath); }
+    void fuelle()
+    {
+        baueFenster();
+        w->eRufzeichen->setText("DL1ABC");
+        w->eBetreff->setText("a&b?c#d");
+        w->mText->setPlainText("Zeile 1\nZeile 2 = 100%");
+    }
+
+    QByteArray altPath;
+    QString bin;
+    decltype(TWebSS::mailAbfrage().scoped({})) abfrage = TWebSS::mailAbfrage().scoped(
+        [](const QString &, const QStringList &) { return QString(); });
+};
+
+TEST_F(Mail, TheMailProgramGetsSubjectAndTextAsArgumentsOfTheirOwn)
+{
+    const QString protokoll = tmp.path() + "/argv";
+    ASSERT_TRUE(schreibe(bin + "xdg-email", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" +
+                                                QFile::encodeName(protokoll) + ".teil\"\nmv \"" +
+                                                QFile::encodeName(protokoll) + ".teil\" \"" +
+                                                QFile::encodeName(protokoll) + "\"\n"));
+    QFile::setPermissions(bin + "xdg-email",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fuelle();
+    w->pages->setCurrentWidget(w->tabemail);
+    bild("supportcenter_email");
+    w->btnemailsenden->click();
+    QDeadlineTimer frist(10000);
+    while (!QFileInfo::exists(protokoll) && !frist.hasExpired())
+        QThread::msleep(20);
+    const QList<QByteArray> argv = lies(protokoll).split('\0');
+    QStringList a;
+    for (const QByteArray &b : argv)
+        a << QString::fromUtf8(b);
+    ASSERT_FALSE(a.isEmpty());
+    a.removeLast(); // after the last NUL
+    const int s = int(a.indexOf("--subject"));
+    const int b = int(a.indexOf("--body"));
+    ASSERT_GE(s, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(a.value(s + 1), "QD-Support: a&b?c#d");
+    EXPECT_EQ(a.value(b + 1), "Zeile 1\r\nZeile 2 = 100%");
+    EXPECT_EQ(a.last(), "mailto:hotline@qardisto.de");
+    EXPECT_FALSE(a.join(' ').contains("DL1ABC")); // the call sign is not part of the mail
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Mail, WithoutAMailProgramTheLinkIsEncoded)
+{
+    // PATH holds no xdg-email: the desktop opens the link.
+    qputenv("PATH", QFile::encodeName(bin));
+    QList<QUrl> geoeffnet;
+    qdplatform::shell::setUrlOpener([&](const QUrl &u) {
+        geoeffnet << u;
+        return true;
+    });
+    fuelle();
+    w->btnemailsenden->click();
+    qdplatform::shell::setUrlOpener({});
+    ASSERT_EQ(geoeffnet.size(), 1);
+    const QString link = geoeffnet[0].toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(link.startsWith("mailto:hotline@qardisto.de?")) << link.toStdString();
+    EXPECT_TRUE(link.contains("a%26b%3Fc%23d")) << link.toStdString();
+    EXPECT_TRUE(link.contains("Zeile%201%0D%0AZeile%202%20%3D%20100%25")) << link.toStdString();
+    EXPECT_EQ(QUrl(link).fragment(), QString());
+
+    // Neither way out: the user is told where to write.
+    qdplatform::shell::setUrlOpener([](const QUrl &) { return false; });
+    w->btnemailsenden->click();
+    qdplatform::shell::setUrlOpener({});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains("hotline@qardisto.de"));
+}
+
+} // namespace supportwerkzeugetest
