@@ -3,14 +3,20 @@
 # QMainWindow program in the same run, under Xvfb with a window manager (openbox when present).
 # Each program gets a new home folder; "Erststart" is a first start (the data folder is made),
 # "Folgestart" starts on a home folder that a first start has prepared.
-#   bench/kaltstart.sh [BUILD FOLDER] [RUNS]
+# With a second build folder, its program starts in turn with the first one (each run starts
+# all of them once), so that a before/after comparison sees the same load of the machine.
+#   bench/kaltstart.sh [BUILD FOLDER] [RUNS] [BUILD FOLDER TO COMPARE]
 # The build folder needs the benchmarks (cmake -DQD_BUILD_BENCH=ON) for the empty program.
 set -u
 build="$(cd "${1:-build}" && pwd)"
 laeufe="${2:-9}"
 qd="$build/app/qardisto/qardisto"
 leer="$build/bench/kaltstart_leeresfenster"
-for f in "$qd" "$leer"; do
+vqd=""
+if [ -n "${3:-}" ]; then
+  vqd="$(cd "$3" && pwd)/app/qardisto/qardisto"
+fi
+for f in "$qd" "$leer" ${vqd:+"$vqd"}; do
   [ -x "$f" ] || { echo "fehlt: $f (cmake -DQD_BUILD_BENCH=ON, dann qardisto und kaltstart_leeresfenster bauen)"; exit 2; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb fehlt (Paket xvfb)"; exit 2; }
@@ -38,17 +44,28 @@ median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]
 # One start to warm the caches and to prepare the home folder of the later starts.
 starte vorlauf "$qd" "$tmp/folge" 0 >/dev/null
 starte vorlauf "$leer" "$tmp/leer0" 0 >/dev/null
-: >"$tmp/leer" ; : >"$tmp/erst" ; : >"$tmp/folge.t"
+[ -n "$vqd" ] && starte vorlauf "$vqd" "$tmp/vfolge" 0 >/dev/null
+: >"$tmp/leer" ; : >"$tmp/erst" ; : >"$tmp/folge.t" ; : >"$tmp/verst" ; : >"$tmp/vfolge.t"
 for i in $(seq 1 "$laeufe"); do
   starte leer "$leer" "$tmp/leer$i" "$i" >>"$tmp/leer"
   starte erst "$qd" "$tmp/erst$i" "$i" >>"$tmp/erst"
   starte folge "$qd" "$tmp/folge" "$i" >>"$tmp/folge.t"
+  if [ -n "$vqd" ]; then
+    starte verst "$vqd" "$tmp/verst$i" "$i" >>"$tmp/verst"
+    starte vfolge "$vqd" "$tmp/vfolge" "$i" >>"$tmp/vfolge.t"
+  fi
 done
 ml=$(median <"$tmp/leer"); me=$(median <"$tmp/erst"); mf=$(median <"$tmp/folge.t")
 echo "Start bis zum ersten gemappten Hauptfenster, Median aus $laeufe Läufen (ms):"
 printf "  leeres QMainWindow  %8.1f\n" "$ml"
 printf "  qardisto Erststart  %8.1f   (%.2f x)\n" "$me" "$(echo "$me / $ml" | bc -l)"
 printf "  qardisto Folgestart %8.1f   (%.2f x)\n" "$mf" "$(echo "$mf / $ml" | bc -l)"
+if [ -n "$vqd" ]; then
+  mve=$(median <"$tmp/verst"); mvf=$(median <"$tmp/vfolge.t")
+  echo "Vergleich: $vqd"
+  printf "  qardisto Erststart  %8.1f   (%.2f x)\n" "$mve" "$(echo "$mve / $ml" | bc -l)"
+  printf "  qardisto Folgestart %8.1f   (%.2f x)\n" "$mvf" "$(echo "$mvf / $ml" | bc -l)"
+fi
 echo "Schritte des letzten Folgestarts (ms seit dem Aufruf):"
 sed 's/^/  /' "$tmp/folge.$laeufe"
 echo "Schritte des letzten leeren Fensters (ms seit dem Aufruf):"

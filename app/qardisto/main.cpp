@@ -1,11 +1,8 @@
 #include "shell/QardistoMain.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char **argv)
 {
-    // The embedded browser, loaded on its first use, shares OpenGL contexts; this must precede
-    // the application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The embedded browser's shared OpenGL contexts are set up when its module is loaded
+    // (WebbrowModulLaden), not here: a start without the browser never loads the OpenGL driver.
     return qardistoMain(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -22,15 +23,15 @@ extern "C" const char *__asan_default_options()
 }
 #endif
 
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+
 namespace qdwebbrowladentest {
 
-// As in the program's main: Qt WebEngine loaded later needs shared OpenGL contexts, set before
-// the application object (which the shared test main makes). The engine runs here without its
-// sandbox (root on CI) and without a GPU.
-const bool glGeteilt = [] {
+// As in the program: no shared OpenGL contexts asked for at start; loading the module sets
+// them up. The engine runs here without its sandbox (root on CI) and without a GPU.
+const bool ohneSandbox = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
@@ -45,6 +46,7 @@ bool webEngineGemappt()
 TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
 {
     EXPECT_FALSE(webEngineGemappt()) << "Qt WebEngine is mapped before the module is loaded";
+    EXPECT_EQ(qt_gl_global_share_context(), nullptr);
     TWebbrowFabrik fabrik;
     QString fehler;
     // The first folder lacks the module: the search goes on to the next one.
@@ -53,6 +55,7 @@ TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
     ASSERT_TRUE(WebbrowModulLaden(ordner, fabrik, fehler)) << fehler.toStdString();
     EXPECT_TRUE(fehler.isEmpty());
     EXPECT_TRUE(webEngineGemappt());
+    EXPECT_NE(qt_gl_global_share_context(), nullptr);
 
     QWidget owner;
     TqvWebbrowSchnitt *p = fabrik(&owner);
