@@ -315,30 +315,8 @@ void TUpdateForm::btnStartvx3Click()
 
 TUpdateForm::Zeile *TUpdateForm::zeileFuer(const QString &archiv)
 {
-    using qdweb::enumUpdZeile;
-    switch (qdweb::updZeileFuer(archiv)) {
-    case enumUpdZeile::Programm:
-        return &zUpd;
-    case enumUpdZeile::Beta:
-        return &zBeta;
-    case enumUpdZeile::Call:
-        return &zCall;
-    case enumUpdZeile::Prefix:
-        return &zPrefix;
-    case enumUpdZeile::IOTA:
-        return &zIOTA;
-    case enumUpdZeile::DOK:
-        return &zDOK;
-    case enumUpdZeile::LDK:
-        return &zLDK;
-    case enumUpdZeile::Hilfe:
-        return &zHilfe;
-    case enumUpdZeile::Fotos:
-        return &zFotos;
-    case enumUpdZeile::Keine:
-        break;
-    }
-    return nullptr;
+    return qdweb::zeileFuerArchiv<Zeile>(
+        archiv, {&zUpd, &zBeta, &zCall, &zPrefix, &zIOTA, &zDOK, &zLDK, &zHilfe, &zFotos});
 }
 
 void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,

@@ -5,6 +5,7 @@
 #include "web/UpdateFkt.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace qdweb {
@@ -71,6 +72,15 @@ inline enumUpdZeile updZeileFuer(const QString &archiv)
     if (a == QLatin1String("vx6bc.zip") || a == QLatin1String("vx6b.zip"))
         z = enumUpdZeile::Fotos;
     return z;
+}
+
+// The row of a window that an archive name reports on, from that window's rows in the order
+// Programm ... Fotos; none for an archive without a row.
+template <class Zeile>
+Zeile *zeileFuerArchiv(const QString &archiv, const std::array<Zeile *, 9> &zeilen)
+{
+    const auto z = static_cast<uint8_t>(updZeileFuer(archiv));
+    return z == 0 ? nullptr : zeilen[z - 1];
 }
 
 } // namespace qdweb

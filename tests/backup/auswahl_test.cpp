@@ -2,6 +2,7 @@
 #include "backup/AuswahlMitSchaltern.h"
 #include "backup/BackupRestoreForm.h"
 #include "backup/KlickLabel.h"
+#include "backup/backupsetups.h"
 #include "data/oSetups.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -27,25 +28,16 @@ void klick(QWidget *w)
     QApplication::sendEvent(w, &los);
 }
 
-class Wahl : public ::testing::Test
+class Wahl : public qdtest::BackupSetups
 {
 protected:
     void SetUp() override
     {
-        vorher = oSetups;
-        setups = std::make_unique<ToSetups>();
-        oSetups = setups.get();
-        setups->Dirs.DirDaten = daten.path();
+        BackupSetups::SetUp();
         setups->Dirs.DirBackup = daten.path() + QStringLiteral("Backup/");
-        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
         setups->Extern.Programme.QardistoPfadDaten = daten.path();
         QDir().mkpath(daten.path() + QStringLiteral("Backup/auto"));
     }
-    void TearDown() override { oSetups = vorher; }
-
-    qdtest::ScratchDataFolder daten;
-    ToSetups *vorher = nullptr;
-    std::unique_ptr<ToSetups> setups;
 };
 
 TEST_F(Wahl, TextOfARowOpensItsWizard)

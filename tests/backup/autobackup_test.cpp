@@ -1,6 +1,7 @@
 // The automatic copy of the label file and its restore.
 #include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
+#include "backup/backupsetups.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
 
@@ -24,16 +25,12 @@ QStringList inhalt(const QString &ordner)
     return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-class Autobackup : public ::testing::Test
+class Autobackup : public qdtest::BackupSetups
 {
 protected:
     void SetUp() override
     {
-        vorher = oSetups;
-        setups = std::make_unique<ToSetups>();
-        oSetups = setups.get();
-        setups->Dirs.DirDaten = daten.path();
-        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
+        BackupSetups::SetUp();
         A = daten.path() + QStringLiteral("Backup/auto/");
         f1 = std::make_unique<qdbase::Seam<void(const QString &)>::Scoped>(
             dialoge().fehler.scoped([this](const QString &t) { fehler << t; }));
@@ -46,7 +43,6 @@ protected:
                 return antwort;
             }));
     }
-    void TearDown() override { oSetups = vorher; }
 
     QString label(int groesse, char c = 'L')
     {
@@ -58,9 +54,6 @@ protected:
                                QByteArray(groesse, c));
     }
 
-    qdtest::ScratchDataFolder daten;
-    std::unique_ptr<ToSetups> setups;
-    ToSetups *vorher = nullptr;
     std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> f1;
     std::unique_ptr<qdbase::Seam<void(const QString &, const QString &)>::Scoped> f2;
     std::unique_ptr<

@@ -3,6 +3,7 @@
 #include "backup/BackupRestoreFkt.h"
 #include "base/Programm.h"
 #include "base/oDates.h"
+#include "backup/backupsetups.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
 
@@ -54,17 +55,13 @@ QStringList inhalt(const QString &ordner)
                                   QDir::Name);
 }
 
-class Sicherung : public ::testing::Test
+class Sicherung : public qdtest::BackupSetups
 {
 protected:
     void SetUp() override
     {
-        vorher = oSetups;
-        setups = std::make_unique<ToSetups>();
-        oSetups = setups.get();
-        setups->Dirs.DirDaten = daten.path();
+        BackupSetups::SetUp();
         setups->Dirs.DirTemp = daten.path() + QStringLiteral("temp/");
-        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
         setups->Extern.Programme.QardistoPfadDaten = daten.path();
         QDir().mkpath(setups->Dirs.DirTemp);
         oDates().setClock([] { return QDateTime(QDate(2023, 10, 31), QTime(13, 45, 12)); });
@@ -88,7 +85,7 @@ protected:
     void TearDown() override
     {
         oDates().setClock({});
-        oSetups = vorher;
+        BackupSetups::TearDown();
     }
 
     TBackupBaum baum()
@@ -135,9 +132,6 @@ protected:
         };
     }
 
-    qdtest::ScratchDataFolder daten;
-    std::unique_ptr<ToSetups> setups;
-    ToSetups *vorher = nullptr;
     std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> meldungen;
     std::unique_ptr<
         qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>

@@ -5,6 +5,7 @@
 #include "backup/KlickLabel.h"
 #include "base/Dateidialoge.h"
 #include "base/oDates.h"
+#include "backup/backupsetups.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "support/modal_runner.h"
@@ -29,17 +30,13 @@ namespace backup_wizard_test {
 
 using namespace qdbackup;
 
-class Assistent : public ::testing::Test
+class Assistent : public qdtest::BackupSetups
 {
 protected:
     void SetUp() override
     {
-        vorher = oSetups;
-        setups = std::make_unique<ToSetups>();
-        oSetups = setups.get();
-        setups->Dirs.DirDaten = daten.path();
+        BackupSetups::SetUp();
         setups->Dirs.DirTemp = daten.path() + QStringLiteral("temp/");
-        setups->Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
         setups->Extern.Programme.QardistoPfadDaten = daten.path();
         B = daten.path() + QStringLiteral("Backup/");
         QDir().mkpath(B + QStringLiteral("auto"));
@@ -60,7 +57,7 @@ protected:
     void TearDown() override
     {
         oDates().setClock({});
-        oSetups = vorher;
+        BackupSetups::TearDown();
     }
 
     TBackupRestoreForm &oeffne(bool backup, bool autorestore = false, uint8_t zeit = 0)
@@ -106,10 +103,7 @@ protected:
         daten.writeFile(QStringLiteral("Backup/userLabel.db.BUP"), QByteArray(3000, 'A'));
     }
 
-    qdtest::ScratchDataFolder daten;
     QString B;
-    ToSetups *vorher = nullptr;
-    std::unique_ptr<ToSetups> setups;
     std::unique_ptr<TBackupRestoreCtrl> ctrl;
     QStringList fehler;
     int gespeichert = 0;
