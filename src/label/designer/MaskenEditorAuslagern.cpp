@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -24,7 +25,7 @@ namespace qdlabel {
 
 namespace {
 
-const char *const kElementDateiFilter = "Maskenelemente (*.qd)|*.qd";
+const char *const kElementDateiFilter = "QD-Auslagerungsdateien (*.qd)|*.qd;";
 
 void elementDateiHinweis(const QString &text)
 {
@@ -41,8 +42,14 @@ bool TLabelMaskenEditorCtrl::Auslagern(TQvBlatt &blatt)
         wahl.assign(m->MarkerList.begin(), m->MarkerList.end());
     else if (TQvShape *a = blatt.Aktelement())
         wahl.push_back(a);
-    if (wahl.empty())
+    if (wahl.empty()) {
+        oMessages().qvHinweis(QStringLiteral("Qardisto"), Sprachtext(QStringLiteral("Auslagern")),
+                              Sprachtext(QStringLiteral("Es sind keine Elemente markiert.")),
+                              false);
         return false;
+    }
+    // The multi-selection ends whatever the outcome.
+    const auto ende = qScopeGuard([this] { LoescheMarkierung(); });
     auto block = std::make_unique<TLabelBlock>();
     int32_t c = 1;
     for (TQvShape *el : wahl)
@@ -52,9 +59,10 @@ bool TLabelMaskenEditorCtrl::Auslagern(TQvBlatt &blatt)
             Sprachtext(QStringLiteral("Die Auswahl ist zu groß für eine Elementdatei.")));
         return false;
     }
-    QString datei = DateiDialog()(QD4Ctrl->GetEditor(),
-                                  Sprachtext(QStringLiteral("Auswahl als Datei speichern")),
-                                  QString::fromUtf8(kElementDateiFilter), true);
+    QString datei =
+        DateiDialog()(QD4Ctrl->GetEditor(),
+                      Sprachtext(QStringLiteral("Wo soll die Auslagerungsdatei abgelegt werden ?")),
+                      QString::fromUtf8(kElementDateiFilter), true);
     if (datei.isEmpty())
         return false;
     if (!datei.endsWith(QLatin1String(".qd"), Qt::CaseInsensitive))
@@ -81,11 +89,14 @@ bool TLabelMaskenEditorCtrl::Auslagern(TQvBlatt &blatt)
 
 bool TLabelMaskenEditorCtrl::Einlagern(TQvBlatt &blatt)
 {
-    const QString datei =
-        DateiDialog()(QD4Ctrl->GetEditor(), Sprachtext(QStringLiteral("Auswahl aus Datei laden")),
-                      QString::fromUtf8(kElementDateiFilter), false);
-    if (datei.isEmpty())
+    const QString datei = DateiDialog()(
+        QD4Ctrl->GetEditor(),
+        Sprachtext(QStringLiteral("Wo befindet sich die Qardisto - Auslagerungsdatei ?")),
+        QString::fromUtf8(kElementDateiFilter), false);
+    if (datei.isEmpty()) {
+        SaveUndo();
         return false;
+    }
     QFile f(datei);
     auto rec = std::make_unique<TRecLabel>();
     if (!f.open(QIODevice::ReadOnly) || f.size() != qint64(sizeof(TRecLabel)) ||

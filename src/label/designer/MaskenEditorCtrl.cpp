@@ -61,8 +61,11 @@ void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
     TQvBlatt *blatt = QD4Ctrl->Blattcontainer();
     if (!LabelGeladen || !dbLabel || !blatt)
         return;
-    if (mitFrage && !LabelFrage()(Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
-        return;
+    if (mitFrage) {
+        if (!LabelFrage()(Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
+            return;
+        EigenschaftenAnAktElementZuweisen();
+    }
     LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt);
 }
 
@@ -84,13 +87,11 @@ bool TLabelMaskenEditorCtrl::setWerteAndPaintLabelBlatt(TQvBlatt &blatt)
     const uint8_t r = oLabelFkt && dbLabel
                           ? oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0)
                           : uint8_t(kEtikKarteKeinFormat);
-    if (r == kEtikKarteFehlt)
-        return false;
     if (r != kEtikKarteGefunden) {
         o.Widthmm = 140;
         o.Heightmm = 90;
         o.Rund = false;
-        return true;
+        return r != kEtikKarteFehlt;
     }
     o.Widthmm = info.Breite * 10;
     o.Heightmm = info.Hoehe * 10;

@@ -50,6 +50,9 @@ enum enumNeuEingabe : uint8_t {
     eNeuEingabeEinfuegenObjekt,
 };
 
+// The label of a key of group (10) and name (20 characters) made current; false when none.
+bool findeLabel(TdbProject &db, const QString &key);
+
 // The zoom one step in or out from z percent: below 200 % in steps of 50, above by doubling,
 // never beyond the sheet's largest zoom; out by halving down to 2 %. z itself when no step
 // is left.
@@ -82,6 +85,31 @@ public:
     QString GetEditorCaption() const;
     // Loads the design onto the editor's sheet.
     void LoadLabel();
+    // Removes every design element from the sheet; the sheet's own parts stay.
+    void LeereBlatt();
+
+    // ---- label commands
+    // The save command of the menu: saves with a short progress display.
+    void SpeicherLabel(TQvBlatt &blatt);
+    // Asks to save, lets the user pick another label and reloads the sheet from it.
+    void LabelOeffnen(TQvBlatt &blatt);
+    // Asks to save and creates a new label; the row goes back to the old one on cancel.
+    void NeuesLabel();
+    // Saves the design under another name; the label keeps its logbook settings.
+    void SpeichernUnter(TQvBlatt &blatt);
+    // Saves and asks the main window for the print preview.
+    void DruckVorschau(TQvBlatt &blatt);
+    void InitialisiereDrucker();
+    // Lets the user choose a template and adds it to the sheet.
+    void VorlageEinfuegen();
+    // A template when the sheet holds no shape and no picture (only while the form exists).
+    void FuegeVorlageEinWennLeer();
+    // Saving as template or symbol is not offered: both do nothing.
+    void VorlageSpeichern(TQvBlatt &) {}
+    void SymbolSpeichern(TQvBlatt &) {}
+    // Shrinks the direct children of c (and of its panels and group boxes) for a small
+    // screen; for the editor form the factor follows from the screen width.
+    void setzeumaufklein(QWidget *c, double faktor, int32_t panelrechtsbegrenzungleft);
     void SetGeaendertVermerk(bool b);
     void FormKeyUp(QKeyEvent *e) override;
 
@@ -137,10 +165,11 @@ public:
     void SymbolAufloesen(TQvBlatt &blatt);
     // The print-condition dialog of the current element; was is the tab (0 to 3).
     void ZeigeOptionen(TQvBlatt &blatt, uint8_t was);
-    // Writes the marked elements to an element file (one label record); false when nothing
-    // was written.
+    // Writes the marked elements (else the current one) to an element file (one label
+    // record) and ends the multi-selection; false when nothing was written.
     bool Auslagern(TQvBlatt &blatt);
-    // Adds the elements of an element file to the sheet; false when none were read.
+    // Adds copies of the elements of an element file to the sheet and stores an undo step;
+    // false when none were read.
     bool Einlagern(TQvBlatt &blatt);
     // Toggles the guide lines; returns the new state for the menu's check mark.
     bool HilfslinienAnzeigen(TQvBlatt &blatt);

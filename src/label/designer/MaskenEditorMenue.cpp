@@ -16,7 +16,6 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/HauptWin.h"
-#include "import/ImportFkt.h"
 #include "ui/qvEdit.h"
 
 #include <QCheckBox>
@@ -48,12 +47,6 @@ QAction *eintrag(QMenu *m, const char *name, const char *text)
     if (name)
         a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-// The label of a key of group (10) and name (20 characters) made current; false when none.
-bool findeLabel(TdbProject &db, const QString &key)
-{
-    return db.FindeGruppeName(key.left(10).trimmed(), key.mid(10).trimmed(), 0);
 }
 
 } // namespace
@@ -314,51 +307,23 @@ void TMaskenEditorqd4::UpdateMenu(const TMaskenEditorMenuRec &rec)
 
 void TMaskenEditorqd4::mmNeuClick()
 {
-    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    st->Sichern(true);
-    QString key;
-    if (!st->dbLabel || !LabelListeDialog()(eLabelListeTypNeu, key, false))
-        return;
-    if (findeLabel(*st->dbLabel, key))
-        Ctrl->LabelNeuLaden();
+    Ctrl->Ctrl->NeuesLabel();
 }
 
 void TMaskenEditorqd4::mmOeffnenClick()
 {
-    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    if (!st->dbLabel)
-        return;
-    st->Sichern(true);
-    const QString g = st->dbLabel->Gruppe(), n = st->dbLabel->Name();
-    QString key = g.leftJustified(10, QLatin1Char(' ')) + n.leftJustified(20, QLatin1Char(' '));
-    if (LabelListeDialog()(eLabelListeTypHolen, key, false) && findeLabel(*st->dbLabel, key)) {
-        Ctrl->LabelNeuLaden();
-        return;
-    }
-    // The previous design stays current.
-    st->dbLabel->FindeGruppeName(g, n, 0);
+    Ctrl->Ctrl->LabelOeffnen(*blatt_);
 }
 
 void TMaskenEditorqd4::mmSpeichernClick()
 {
     btnZuweisenClick();
-    Ctrl->Ctrl->Sichern(false);
+    Ctrl->Ctrl->SpeicherLabel(*blatt_);
 }
 
 void TMaskenEditorqd4::neuemNamen1Click()
 {
-    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    if (!st->dbLabel)
-        return;
-    const QString g = st->dbLabel->Gruppe(), n = st->dbLabel->Name();
-    QString key = g.leftJustified(10, QLatin1Char(' ')) + n.leftJustified(20, QLatin1Char(' '));
-    if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) &&
-        findeLabel(*st->dbLabel, key)) {
-        LabelBlattFkt().SaveLabel(*blatt_, *st->dbLabel, blatt_.get());
-        Ctrl->LabelNeuLaden();
-        return;
-    }
-    st->dbLabel->FindeGruppeName(g, n, 0);
+    Ctrl->Ctrl->SpeichernUnter(*blatt_);
 }
 
 void TMaskenEditorqd4::mmZurcksetzenClick()
@@ -370,11 +335,7 @@ void TMaskenEditorqd4::mmZurcksetzenClick()
             Sprachtext(QStringLiteral("Zustand nach dem letzten Speichern wiederherstellen?")),
             false))
         return;
-    blatt_->BeendeDrehung();
-    st->LoescheMarkierung();
-    st->SetObjekt(nullptr);
-    blatt_->alVerknuepfung = nullptr;
-    blatt_->Elemente.Clear();
+    st->LeereBlatt();
     st->LoadLabel();
     st->AktElementInEigenschaften();
     Ctrl->NeuZeichnen();
@@ -399,8 +360,7 @@ void TMaskenEditorqd4::mmDruckereinrichtungClick()
 
 void TMaskenEditorqd4::Druckvorschau1Click()
 {
-    Ctrl->Ctrl->Sichern(false);
-    HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
+    Ctrl->Ctrl->DruckVorschau(*blatt_);
 }
 
 // ---- arrange, text, extras
@@ -456,9 +416,19 @@ void TMaskenEditorqd4::mmTextformatierenClick()
 void TMaskenEditorqd4::mmanderesLogbuchClick()
 {
     TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    if (!oImportFkt || !st->dbLabel)
+    if (!oLabelFkt || !st->dbLabel)
         return;
-    oImportFkt->ZuordnungLogbuchLabel(this, st->dbLabel);
+    // The placeholders follow the fields of the new logbook; some may go, so nothing stays
+    // marked.
+    st->LoescheMarkierung();
+    blatt_->DemarkiereAlle();
+    st->SetObjekt(nullptr);
+    blatt_->alVerknuepfung = nullptr;
+    if (oLabelFkt->LogbuchZuordnung(st->dbLabel, *blatt_)) {
+        st->AktElementInEigenschaften();
+        Ctrl->Saveundo();
+        Ctrl->NeuZeichnen();
+    }
     QString logbuch, name;
     st->getAktLogbuchLabelName(logbuch, name);
     lDatei->setText(logbuch);
@@ -466,7 +436,7 @@ void TMaskenEditorqd4::mmanderesLogbuchClick()
 
 void TMaskenEditorqd4::mmVorlageeinfuegenClick()
 {
-    LabelBlattFkt().GetVorlage(*blatt_, nullptr);
+    Ctrl->Ctrl->VorlageEinfuegen();
     Ctrl->Saveundo();
     Ctrl->NeuZeichnen();
 }

@@ -88,6 +88,8 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
         Editor->zeigeArbeitsansicht();
         Editor->panelschalterexit->show();
         Ctrl->LoadLabel();
+        // An empty design starts from a template.
+        Ctrl->FuegeVorlageEinWennLeer();
         NeueUndoHistorie();
         Saveundo();
         Editor->fuelleFormatGruppe();

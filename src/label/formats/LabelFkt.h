@@ -14,8 +14,10 @@ class TdbProject;
 class TdbProjectBase;
 
 namespace qdlabel {
+class TLabelMaskenEditorCtrl;
+class TQvContainer;
 class TQvShape;
-}
+} // namespace qdlabel
 namespace qdprint {
 struct Geraetemodus;
 }
@@ -190,6 +192,28 @@ public:
     QString GetEMailTextTabelle(uint8_t Typ) const;
     // Appends the 52 field names usable as e-mail placeholders (empty: not usable).
     void ErstelleListeEMailPlatzhalter(QStringList &ts, TdbProject *dblabel) const;
+
+    // ---- templates into labels and logbook re-mapping
+    // Fills the editor Ctrl and the label ueblabel (a label key) with the design of the
+    // template VorlageGruppe/VorlageName; false, and nothing changed, without that template.
+    bool VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
+                          const QString &VorlageGruppe, const QString &VorlageName,
+                          qdlabel::TLabelMaskenEditorCtrl *Ctrl);
+    // Adapts the template loaded on Labelblatt to dbLabel (placeholders re-numbered for its
+    // logbook, elements scaled to its format, with MitFrageAnpassung after asking) and stores
+    // it as a temporary template row of dbVorlage's table; that row's key, empty on failure.
+    QString ErstelleTempVorlage(TdbProject *dbLabel, TdbProject &dbVorlage,
+                                qdlabel::TQvContainer &Labelblatt, bool MitFrageAnpassung);
+    // Scales the elements on Labelblatt from the template's size to the given format; nothing
+    // when the format's geometry cannot be read or a size is 0.
+    void AnpassungVorlageGroesse(qdlabel::TQvContainer &Labelblatt, TdbProject &dbLabel,
+                                 const QString &etikette, const QString &karte, uint8_t email);
+    bool FrageVorlageGroesse();
+    // Binds the label to another logbook and re-maps the placeholders on LabelBlatt; true when
+    // the label has placeholders and they were found still valid or re-mapped and saved.
+    bool LogbuchZuordnung(TdbProject *dbLabel, qdlabel::TQvContainer &LabelBlatt);
+    // The re-mapping dialog; on OK alt takes the result list.
+    bool Platzhalterzuordnung(QStringList &alt, const QStringList &neu);
 
     // Printer state saved by InitialisiereDrucker.
     int32_t orig_Printerindex = -1;

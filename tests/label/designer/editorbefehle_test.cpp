@@ -14,6 +14,7 @@
 #include "label/elements/QvSymbol.h"
 #include "label/formats/dbSymbol.h"
 #include "label/formats/LabelPanel.h"
+#include "projects/ProjectRecords.h"
 #include "qso/LogbuchQd.h"
 #include "support/modal_runner.h"
 
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -30,6 +32,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstddef>
 #include <cstring>
 
 namespace qdlabel {
@@ -435,6 +438,167 @@ TEST_F(Befehle, AuswahlAlsDateiUndZurueck)
     EXPECT_FALSE(ctrl->Einlagern(*blatt));
     EXPECT_EQ(hinweis.calls, 1);
     EXPECT_EQ(blatt->Elemente.Count(), 5);
+}
+
+TEST_F(Befehle, AuslagernOhneAuswahlUndMitAktuellemElement)
+{
+    QTemporaryDir dir;
+    int dialoge = 0;
+    const QString datei = dir.filePath(QStringLiteral("eins.qd"));
+    auto wahl = DateiDialog().scoped([&](QWidget *, const QString &, const QString &, bool) {
+        ++dialoge;
+        return datei;
+    });
+    // Nothing marked: a notice, no file dialog, no file.
+    TqvRect *r = rechteck(10, 10, 20, 20);
+    {
+        ModalAnswer hinweis({});
+        EXPECT_FALSE(ctrl->Auslagern(*blatt));
+        EXPECT_EQ(hinweis.calls, 1);
+    }
+    EXPECT_EQ(dialoge, 0);
+    // The current element alone is exported.
+    r->SetMarkiert(true);
+    ASSERT_TRUE(ctrl->Auslagern(*blatt));
+    EXPECT_EQ(QFileInfo(datei).size(), 63317);
+    EXPECT_TRUE(ctrl->MarkierungAus());
+    ModalAnswer keinHinweis({});
+    ASSERT_TRUE(ctrl->Einlagern(*blatt));
+    EXPECT_EQ(keinHinweis.calls, 0);
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+
+    // An oversized file is refused like a short one.
+    QFile gross(dir.filePath(QStringLiteral("gross.qd")));
+    ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+    gross.write(QByteArray(63318, '\0'));
+    gross.close();
+    auto andere = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return gross.fileName(); });
+    ModalAnswer hinweis({});
+    EXPECT_FALSE(ctrl->Einlagern(*blatt));
+    EXPECT_EQ(hinweis.calls, 1);
+    EXPECT_EQ(anzahl<TqvRect>(), 2);
+}
+
+TEST_F(Befehle, BeschaedigteElementdateiWirdHoechstensTeilweiseGelesen)
+{
+    // A file of the right size with damaged records, block sizes and length bytes: the
+    // elements before the damage are read, the rest is refused with a notice.
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("kaputt.qd"));
+    auto wahl = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+    rechteck(10, 10, 20, 20)->SetMarkiert(true);
+    ASSERT_TRUE(ctrl->Auslagern(*blatt));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const int kBlock = int(offsetof(TRecLabel, Block));
+    uint32_t zufall = 12345;
+    for (int runde = 0; runde < 40; ++runde) {
+        QByteArray b = gut;
+        // A block size beyond the record in every fourth round.
+        if (runde % 4 == 0) {
+            const int32_t riesig = 70000 + runde;
+            std::memcpy(b.data() + offsetof(TRecLabel, LBlockGroesse), &riesig, sizeof riesig);
+        }
+        for (int k = 0; k < 200; ++k) {
+            zufall = zufall * 1103515245u + 12345u;
+            const int pos = kBlock + int((zufall >> 8) % uint32_t(runde < 20 ? 120 : 60000));
+            b[pos] = char(zufall >> 24);
+        }
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        f.close();
+        const int32_t vorher = blatt->Elemente.Count();
+        ModalAnswer hinweise({});
+        ctrl->Einlagern(*blatt);
+        // Whatever the file holds, what was on the sheet stays.
+        EXPECT_GE(blatt->Elemente.Count(), vorher) << runde;
+    }
+}
+
+TEST_F(Befehle, FormattexteUndUmrissJeFormat)
+{
+    TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+    t.Clear();
+    t.SetGruppe(QStringLiteral("Zweckform"));
+    t.SetName(QStringLiteral("Z 3490"));
+    t.SetBreite(9.91);
+    t.SetHoehe(3.81);
+    ASSERT_TRUE(t.Add());
+    // A card and a label stock: the stock wins.
+    label->set_Etikette(LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Z 3490")));
+    QString name, groesse;
+    bool karte = false, etikette = false;
+    ctrl->getKarteEtikCaption(name, groesse, karte, etikette);
+    EXPECT_EQ(name, label->_Etikette());
+    EXPECT_EQ(groesse, QStringLiteral("Format BxH in mm: 99,1 x 38,1"));
+    EXPECT_TRUE(karte);
+    EXPECT_TRUE(etikette);
+    TQvEtik &o = blatt->LabelBlatt;
+    EXPECT_TRUE(ctrl->setWerteAndPaintLabelBlatt(*blatt));
+    EXPECT_NEAR(o.Widthmm, 99.1, 1e-9);
+    EXPECT_NEAR(o.Heightmm, 38.1, 1e-9);
+    EXPECT_TRUE(o.Rund);
+
+    // A stock that is in no table: 140 x 90 mm, square corners, false.
+    label->set_Etikette(LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Fehlt")));
+    EXPECT_FALSE(ctrl->setWerteAndPaintLabelBlatt(*blatt));
+    EXPECT_DOUBLE_EQ(o.Widthmm, 140);
+    EXPECT_DOUBLE_EQ(o.Heightmm, 90);
+    EXPECT_FALSE(o.Rund);
+
+    label->set_Etikette(QString());
+    label->setEMailTyp(kEMailRueckseite);
+    ctrl->getKarteEtikCaption(name, groesse, karte, etikette);
+    EXPECT_EQ(name, QStringLiteral("Label für Email"));
+}
+
+TEST_F(Befehle, SpeichernUnterBehaeltDasLogbuch)
+{
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.ImportDatei.setStr(QStringLiteral("Log1"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const QString logbuch = label->ImportDatei();
+    rechteck(10, 10, 20, 20);
+    // The wizard makes the new label and stands on it.
+    auto dialog = LabelListeDialog().scoped([&](enumLabelListeTyp typ, QString &key, bool) {
+        EXPECT_EQ(typ, eLabelListeTypSpeichernUnter);
+        neuesLabel(QStringLiteral("Test"), QStringLiteral("Kopie"));
+        key = LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie"));
+        return true;
+    });
+    ctrl->SpeichernUnter(*blatt);
+    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Kopie"));
+    EXPECT_EQ(label->ImportDatei(), logbuch);
+    TQvLabelPanel p;
+    p.dpix = 10;
+    LabelBlattFkt().LoadLabel(p, nullptr, *label, false);
+    EXPECT_EQ(p.Elemente.Count(), 1);
+
+    // A cancelled wizard leaves the row on the label it stood on.
+    auto abbruch =
+        LabelListeDialog().scoped([](enumLabelListeTyp, QString &, bool) { return false; });
+    ctrl->NeuesLabel();
+    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Kopie"));
+}
+
+TEST_F(Befehle, VorlageNurAufsLeereBlatt)
+{
+    int gefragt = 0;
+    auto wahl = VorlagenWahl().scoped([&](TQvContainer &, TdbQSO *, TdbProject &) {
+        ++gefragt;
+        return false;
+    });
+    ctrl->FuegeVorlageEinWennLeer();
+    EXPECT_EQ(gefragt, 1);
+    rechteck(10, 10, 20, 20);
+    ctrl->FuegeVorlageEinWennLeer();
+    EXPECT_EQ(gefragt, 1);
 }
 
 // ---------------------------------------------------------------- links

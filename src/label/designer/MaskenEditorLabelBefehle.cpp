@@ -1,0 +1,219 @@
+// The editor's commands on the label as a whole: emptying the sheet, saving, opening another
+// label, new label, save under another name, print preview, templates and the shrinking of a
+// window for small screens.
+#include "base/FortschrittWin.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "platform/windowmessages.h"
+#include "projects/FelderLogStatTypen.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QThread>
+#include <QToolButton>
+#include <memory>
+
+namespace qdlabel {
+
+namespace {
+
+// How a child is shrunk: geometry (or only its position), font capped, children too.
+struct Verkleinerung
+{
+    bool nurPosition = false;
+    bool schrift = false;
+    bool kinder = false;
+};
+
+bool verkleinerungVon(QWidget *w, Verkleinerung &v)
+{
+    if (qobject_cast<QGroupBox *>(w) ||
+        (qobject_cast<QFrame *>(w) && !qobject_cast<QLabel *>(w) && !qobject_cast<QTextEdit *>(w) &&
+         !qobject_cast<QPlainTextEdit *>(w))) {
+        v = {false, true, true};
+        return true;
+    }
+    if (qobject_cast<QToolButton *>(w)) {
+        v = {false, false, false};
+        return true;
+    }
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        // A label that shows a picture is the image control.
+        v = l->pixmap().isNull() ? Verkleinerung{true, true, false}
+                                 : Verkleinerung{false, false, false};
+        return true;
+    }
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) ||
+        qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+        qobject_cast<QAbstractButton *>(w)) {
+        v = {false, true, false};
+        return true;
+    }
+    return false;
+}
+
+void verkleinere(QWidget *c, double faktor)
+{
+    for (QObject *o : c->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        Verkleinerung v;
+        if (!w || w->isWindow() || !verkleinerungVon(w, v))
+            continue;
+        const QRect g = w->geometry();
+        if (v.nurPosition)
+            w->move(int(g.left() * faktor), int(g.top() * faktor));
+        else
+            w->setGeometry(int(g.left() * faktor), int(g.top() * faktor), int(g.width() * faktor),
+                           int(g.height() * faktor));
+        if (v.schrift && w->font().pointSizeF() > 8) {
+            QFont f = w->font();
+            f.setPointSizeF(8);
+            w->setFont(f);
+        }
+        if (v.kinder)
+            verkleinere(w, faktor);
+    }
+}
+
+} // namespace
+
+bool findeLabel(TdbProject &db, const QString &key)
+{
+    return db.FindeGruppeName(key.left(10).trimmed(), key.mid(10).trimmed(), 0);
+}
+
+void TLabelMaskenEditorCtrl::LeereBlatt()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    // Underlay, outline, guide lines and grips are the sheet's own; the list holds the design.
+    blatt->BeendeDrehung();
+    LoescheMarkierung();
+    SetObjekt(nullptr);
+    blatt->alVerknuepfung = nullptr;
+    blatt->Elemente.Clear();
+}
+
+void TLabelMaskenEditorCtrl::SpeicherLabel(TQvBlatt &)
+{
+    auto fw =
+        TFortschrittWinCtrl::Init(qApp ? qApp->activeWindow() : nullptr, QString(),
+                                  QStringLiteral("Sichere Label..."), 30, false, false, false);
+    if (fw)
+        fw->Execute();
+    Sichern(false);
+    bool abbruch = false;
+    for (int32_t i = 10; fw && i <= 30; ++i) {
+        fw->UpdateAnzeige(QString(), i, abbruch, 0);
+        QThread::msleep(1);
+    }
+}
+
+void TLabelMaskenEditorCtrl::LabelOeffnen(TQvBlatt &)
+{
+    if (!dbLabel)
+        return;
+    Sichern(true);
+    const QString g = dbLabel->Gruppe(), n = dbLabel->Name();
+    QString key = LabelKey(g, n);
+    if (LabelListeDialog()(eLabelListeTypHolen, key, false) && findeLabel(*dbLabel, key)) {
+        QD4Ctrl->LabelNeuLaden();
+        return;
+    }
+    dbLabel->FindeGruppeName(g, n, 0);
+}
+
+void TLabelMaskenEditorCtrl::NeuesLabel()
+{
+    if (!dbLabel)
+        return;
+    Sichern(true);
+    const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
+    QString key = LabelKey(g, n);
+    if (LabelListeDialog()(eLabelListeTypNeu, key, false) && findeLabel(*dbLabel, key)) {
+        QD4Ctrl->LabelNeuLaden();
+        return;
+    }
+    dbLabel->FindeGruppeName(g, n, 0);
+}
+
+void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
+{
+    if (!dbLabel)
+        return;
+    const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
+    auto ll = std::make_unique<TLLogbuch>();
+    const bool mitLL = dbLabel->getLL_(*ll);
+    QString key = LabelKey(g, n);
+    if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) && findeLabel(*dbLabel, key)) {
+        // The new label keeps the logbook of the design it was saved from.
+        if (mitLL)
+            dbLabel->setLL(*ll);
+        Sichern(false);
+        if (mitLL)
+            dbLabel->setLL(*ll);
+        dbLabel->Change(eDBChangeStd, QStringLiteral("SpeichernUnter"));
+        QD4Ctrl->LabelNeuLaden();
+        return;
+    }
+    dbLabel->FindeGruppeName(g, n, 0);
+}
+
+void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
+{
+    Sichern(false);
+    HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
+}
+
+void TLabelMaskenEditorCtrl::InitialisiereDrucker()
+{
+    if (oLabelFkt)
+        oLabelFkt->InitialisiereDrucker(false, dbLabel);
+}
+
+void TLabelMaskenEditorCtrl::VorlageEinfuegen()
+{
+    if (TQvBlatt *blatt = Blattcontainer())
+        LabelBlattFkt().GetVorlage(*blatt, nullptr);
+}
+
+void TLabelMaskenEditorCtrl::FuegeVorlageEinWennLeer()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!ME_aktiv() || !blatt)
+        return;
+    // Every element of the sheet is a shape or a picture: any element counts.
+    if (blatt->Elemente.Count() == 0)
+        VorlageEinfuegen();
+}
+
+void TLabelMaskenEditorCtrl::setzeumaufklein(QWidget *c, double faktor,
+                                             int32_t panelrechtsbegrenzungleft)
+{
+    if (!c)
+        return;
+    if (c == static_cast<QWidget *>(QD4Ctrl->GetEditor()) && panelrechtsbegrenzungleft > 0) {
+        const QScreen *s = c->screen();
+        const int32_t breite = s ? s->geometry().width() : c->width();
+        faktor = double(breite - 57) / panelrechtsbegrenzungleft;
+    }
+    if (faktor <= 0)
+        return;
+    verkleinere(c, faktor);
+}
+
+} // namespace qdlabel

@@ -1,0 +1,224 @@
+#include "label/formats/LabelPlatzhalterZuordnung.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qdlabel {
+
+namespace {
+
+// The "neu" list takes drops from the "bisher" list only.
+class NeuListe : public QListWidget
+{
+public:
+    NeuListe(QWidget *parent, TLabelPlatzhalterZuordnungForm *form)
+        : QListWidget(parent), form_(form)
+    {
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DropOnly);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *e) override { annehmen(e); }
+    void dragMoveEvent(QDragMoveEvent *e) override { annehmen(e); }
+    void dropEvent(QDropEvent *e) override
+    {
+        if (e->source() != form_->Listalt) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        form_->ListneuDragDrop(e->position().toPoint());
+    }
+
+private:
+    void annehmen(QDropEvent *e)
+    {
+        if (e->source() == form_->Listalt) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+    }
+    TLabelPlatzhalterZuordnungForm *form_;
+};
+
+bool zuordnungsFrage(const QString &frage, bool vorgabe)
+{
+    return oMessages().qvJaNeinFrage(Sprachtext(QStringLiteral("Platzhalterzuordnung")), QString(),
+                                     Sprachtext(frage), vorgabe);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- controller
+
+TLabelPlatzhalterZuordnungCtrl::TLabelPlatzhalterZuordnungCtrl(QWidget *aowner_,
+                                                               const QStringList &alt,
+                                                               const QStringList &neu)
+    : aowner(aowner_), altliste(alt), neuliste(neu), Ergebnis(alt)
+{
+}
+
+TLabelPlatzhalterZuordnungCtrl::~TLabelPlatzhalterZuordnungCtrl() = default;
+
+bool TLabelPlatzhalterZuordnungCtrl::Execute()
+{
+    TLabelPlatzhalterZuordnungForm form(aowner, this);
+    for (;;) {
+        // Every showing starts from the lists as given.
+        TLabelPlatzhalterZuordnungRec R{altliste, neuliste};
+        form.DatenInForm(R);
+        form.setModalResult(0);
+        const int32_t mr = form.ShowTransparentModal(nullptr);
+        if (mr == 1) {
+            form.DatenAusForm(R);
+            Ergebnis = R.neuliste;
+            return true;
+        }
+        if (mr == 2 && zuordnungsFrage(
+                           QStringLiteral("Bei Abbruch erfolgt keine Platzhalterzuordnung und es "
+                                          "werden alle Platzhalter gelöscht.\nAbbruch fortsetzen?"),
+                           false))
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------- form
+
+TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
+                                                               TLabelPlatzhalterZuordnungCtrl *c)
+    : TqvForm(aowner, Qt::Dialog), Ctrl(c)
+{
+    setObjectName(QStringLiteral("LabelPlatzhalterZuordnungForm"));
+    setWindowTitle(Sprachtext(QStringLiteral("Platzhalterzuordnung")));
+    auto *haupt = new QVBoxLayout(this);
+    auto *erklaerung = new QLabel(
+        Sprachtext(QStringLiteral(
+            "Durch die Änderung der Datendatei müssen die Platzhalter neu zugeordnet werden. "
+            "Klicken Sie nacheinander auf einen Platzhalter der 'bisher'-Liste und ziehen Sie "
+            "ihn bei gedrückter linker Maustaste auf den entsprechenden Platzhalter in der "
+            "'neu'-Liste. Platzhalter aus der 'bisher'-Liste, die nicht zugeordnet werden, werden "
+            "anschließend aus dem Label gelöscht.")),
+        this);
+    erklaerung->setObjectName(QStringLiteral("lErklaerung"));
+    erklaerung->setWordWrap(true);
+    haupt->addWidget(erklaerung);
+
+    auto *listen = new QGridLayout;
+    const auto ueberschrift = [this](const char *name, const char *text) {
+        auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), this);
+        l->setObjectName(QString::fromLatin1(name));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    listen->addWidget(ueberschrift("lBisher", "bisher"), 0, 0);
+    listen->addWidget(ueberschrift("lNeu", "neu"), 0, 1);
+    Listalt = new QListWidget(this);
+    Listalt->setObjectName(QStringLiteral("Listalt"));
+    Listalt->setSelectionMode(QAbstractItemView::SingleSelection);
+    Listalt->setDragEnabled(true);
+    Listalt->setDragDropMode(QAbstractItemView::DragOnly);
+    Listalt->setDefaultDropAction(Qt::CopyAction);
+    Listneu = new NeuListe(this, this);
+    Listneu->setObjectName(QStringLiteral("Listneu"));
+    listen->addWidget(Listalt, 1, 0);
+    listen->addWidget(Listneu, 1, 1);
+    haupt->addLayout(listen, 1);
+
+    auto *knoepfe = new QHBoxLayout;
+    const auto knopf = [this, knoepfe](const char *name, const char *text) {
+        auto *b = new QPushButton(Sprachtext(QString::fromUtf8(text)), this);
+        b->setObjectName(QString::fromLatin1(name));
+        knoepfe->addWidget(b);
+        return b;
+    };
+    btnZurueck = knopf("btnZurueck", "Änderungen rückgängig");
+    knoepfe->addStretch(1);
+    btnendevx4 = knopf("btnendevx4", "&OK");
+    btnabbruchvx4 = knopf("btnabbruchvx4", "&Abbrechen");
+    haupt->addLayout(knoepfe);
+    connect(btnZurueck, &QPushButton::clicked, this, [this] { setModalResult(kZuordnungNochmal); });
+    connect(btnendevx4, &QPushButton::clicked, this, [this] { btnendevx3Click(); });
+    connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx3Click(); });
+    resize(560, 420);
+    setFixedSize(size());
+}
+
+void TLabelPlatzhalterZuordnungForm::DatenInForm(const TLabelPlatzhalterZuordnungRec &R)
+{
+    Listalt->clear();
+    Listalt->addItems(R.altliste);
+    Listneu->clear();
+    Listneu->addItems(R.neuliste);
+}
+
+void TLabelPlatzhalterZuordnungForm::DatenAusForm(TLabelPlatzhalterZuordnungRec &R) const
+{
+    R.altliste.clear();
+    for (int i = 0; i < Listalt->count(); ++i)
+        R.altliste << Listalt->item(i)->text();
+    R.neuliste.clear();
+    for (int i = 0; i < Listneu->count(); ++i)
+        R.neuliste << Listneu->item(i)->text();
+}
+
+void TLabelPlatzhalterZuordnungForm::ListneuDragDrop(QPoint pos)
+{
+    QListWidgetItem *ziel = Listneu->itemAt(pos);
+    QListWidgetItem *quelle = Listalt->currentItem();
+    if (!ziel || !quelle)
+        return;
+    ziel->setText(ziel->text() + QLatin1Char('(') + quelle->text() + QLatin1Char(')'));
+    delete Listalt->takeItem(Listalt->row(quelle));
+}
+
+void TLabelPlatzhalterZuordnungForm::btnendevx3Click()
+{
+    if (Listalt->count() > 0 &&
+        zuordnungsFrage(QStringLiteral("Es wurden nicht alle Platzhalter zugeordnet. Zuordnung "
+                                       "fortsetzen?"),
+                        true))
+        return;
+    setModalResult(1);
+}
+
+void TLabelPlatzhalterZuordnungForm::btnabbruchvx3Click()
+{
+    if (Listalt->count() > 0 &&
+        zuordnungsFrage(QStringLiteral("Bei Abbruch werden alle Platzhalter gelöscht. Zuordnung "
+                                       "fortsetzen?"),
+                        true))
+        return;
+    setModalResult(2);
+}
+
+qdbase::Seam<bool(QStringList &, const QStringList &)> &PlatzhalterzuordnungDialog()
+{
+    static qdbase::Seam<bool(QStringList &, const QStringList &)> s(
+        [](QStringList &alt, const QStringList &neu) {
+            TLabelPlatzhalterZuordnungCtrl c(nullptr, alt, neu);
+            if (!c.Execute())
+                return false;
+            alt = c.Ergebnis;
+            return true;
+        });
+    return s;
+}
+
+} // namespace qdlabel

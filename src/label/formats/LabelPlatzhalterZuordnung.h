@@ -1,0 +1,63 @@
+#pragma once
+// The dialog "Platzhalterzuordnung": the user pairs the old placeholder fields with the fields
+// of the label's new data file by dragging them from the "bisher" list onto the "neu" list.
+#include "base/Seam.h"
+#include "base/qvForm.h"
+
+#include <QStringList>
+#include <memory>
+
+class QListWidget;
+class QPushButton;
+
+namespace qdlabel {
+
+// The modal result of "Änderungen rückgängig": the dialog is shown again.
+inline constexpr int32_t kZuordnungNochmal = 4;
+
+struct TLabelPlatzhalterZuordnungRec
+{
+    QStringList altliste;
+    QStringList neuliste;
+};
+
+class TLabelPlatzhalterZuordnungForm;
+
+class TLabelPlatzhalterZuordnungCtrl
+{
+public:
+    TLabelPlatzhalterZuordnungCtrl(QWidget *aowner, const QStringList &altliste,
+                                   const QStringList &neuliste);
+    ~TLabelPlatzhalterZuordnungCtrl();
+    // True when the user ended with OK; Ergebnis then holds the new list with the drops.
+    bool Execute();
+
+    QWidget *aowner = nullptr;
+    QStringList altliste;
+    QStringList neuliste;
+    QStringList Ergebnis;
+};
+
+class TLabelPlatzhalterZuordnungForm : public TqvForm
+{
+public:
+    TLabelPlatzhalterZuordnungForm(QWidget *aowner, TLabelPlatzhalterZuordnungCtrl *Ctrl);
+    void DatenInForm(const TLabelPlatzhalterZuordnungRec &R);
+    void DatenAusForm(TLabelPlatzhalterZuordnungRec &R) const;
+
+    // The selected old entry dropped at a point of Listneu; nothing beside the entries.
+    void ListneuDragDrop(QPoint pos);
+    void btnendevx3Click();
+    void btnabbruchvx3Click();
+
+    QListWidget *Listalt = nullptr;
+    QListWidget *Listneu = nullptr;
+    QPushButton *btnendevx4 = nullptr, *btnabbruchvx4 = nullptr, *btnZurueck = nullptr;
+    TLabelPlatzhalterZuordnungCtrl *Ctrl = nullptr;
+};
+
+// The facade's re-mapping: shows the dialog for alt and neu; on OK alt takes the result list.
+// Replaceable for tests.
+qdbase::Seam<bool(QStringList &alt, const QStringList &neu)> &PlatzhalterzuordnungDialog();
+
+} // namespace qdlabel

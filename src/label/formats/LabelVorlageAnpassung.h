@@ -1,0 +1,54 @@
+#pragma once
+// A template made fit for a label: its placeholders re-numbered for the label's logbook, its
+// elements scaled to the label's format, stored as a temporary template; and the re-mapping
+// of placeholders when a label is bound to another logbook.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TdbProject;
+
+namespace qdlabel {
+
+class TQvElementListe;
+
+// The group of the temporary templates; their names count up from "0000000000".
+inline constexpr char kTempVorlageGruppe[] = "TEMP";
+// How many temporary names are tried before the store gives up.
+inline constexpr int32_t kTempVorlageVersuche = 10000;
+
+// The logbook number of a template's standard placeholder number for a label whose logbook
+// is the family's standard logbook (kind 9) or another program's file (kind 5); 0 when the
+// number is not listed or the kind has no table.
+int32_t VorlagenFeldnummer(uint8_t dateiTyp, int32_t standard);
+// The ADIF names of the standard numbers 1 to 19.
+QStringList VorlagenAdifFelder();
+
+// Re-numbers the placeholders by the table of kind 9 or 5 (each placeholder at most once);
+// with kind 5 a placeholder no row matched is removed unless its format begins with "__".
+void NummeriereNachTabelle(TQvElementListe &liste, uint8_t dateiTyp);
+
+// The re-mapping list of the placeholders in use: for each field position i (from 1) whose
+// number a placeholder not marked "__" uses, the i-th field name (blanks trimmed) with "[i]".
+QStringList PlatzhalterListe(const TQvElementListe &liste, const QStringList &felder);
+// The position k (from 1) of the first result entry that names old number alt between "["
+// and "]" (in any of its bracket pairs); 0 when none does.
+int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt);
+// Every placeholder takes its position in the result; with no result (a cancelled dialog) or
+// none for it, a placeholder not marked "__" is removed.
+void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis);
+
+// Scales positions by zielBreite / vbreite and zielHoehe / vhoehe (millimetres) and text sizes
+// by the smaller ratio. False, and nothing changed, when a size is 0.
+bool SkaliereElemente(TQvElementListe &liste, double vbreite, double vhoehe, double zielBreite,
+                      double zielHoehe);
+
+// Stores the elements as a temporary template in vorlagen's table: the row buffer keeps the
+// template's other fields; a head row "TEMP"/number and continuation rows when the design is
+// larger than one block. The key of the head row (group of 10, name of 20 characters), the
+// row current; empty, and nothing left behind, when no free name was found among the first
+// versuche or a write failed.
+QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
+                             int32_t versuche = kTempVorlageVersuche);
+
+} // namespace qdlabel
