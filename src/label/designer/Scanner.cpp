@@ -3,8 +3,10 @@
 #include "base/Sprache.h"
 
 #include <QInputDialog>
+#include <QLibrary>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #ifdef QD_MIT_SANE
@@ -28,9 +30,52 @@ qdbase::Seam<int(QWidget *, const QStringList &)> &ScanQuelleWahl()
 
 #ifdef QD_MIT_SANE
 
+namespace {
+
+// libsane is loaded on the first scan, not with the program: its backends pull in USB, udev
+// and XML libraries that a start without scanning should not pay for.
+struct SaneApi
+{
+    decltype(&::sane_init) init = nullptr;
+    decltype(&::sane_exit) exit = nullptr;
+    decltype(&::sane_cancel) cancel = nullptr;
+    decltype(&::sane_close) close = nullptr;
+    decltype(&::sane_strstatus) strstatus = nullptr;
+    decltype(&::sane_start) start = nullptr;
+    decltype(&::sane_get_parameters) get_parameters = nullptr;
+    decltype(&::sane_read) read = nullptr;
+    decltype(&::sane_get_devices) get_devices = nullptr;
+    decltype(&::sane_open) open = nullptr;
+    bool ok = false;
+
+    SaneApi()
+    {
+        QLibrary lib(QStringLiteral("sane"), 1);
+        if (!lib.load())
+            return;
+        auto hole = [&lib](auto &f, const char *name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(lib.resolve(name));
+            return f != nullptr;
+        };
+        ok = hole(init, "sane_init") && hole(exit, "sane_exit") && hole(cancel, "sane_cancel") &&
+             hole(close, "sane_close") && hole(strstatus, "sane_strstatus") &&
+             hole(start, "sane_start") && hole(get_parameters, "sane_get_parameters") &&
+             hole(read, "sane_read") && hole(get_devices, "sane_get_devices") &&
+             hole(open, "sane_open");
+    }
+};
+
+const SaneApi &sane()
+{
+    static const SaneApi api;
+    return api;
+}
+
+} // namespace
+
 bool ScannerUnterstuetzt()
 {
-    return true;
+    return sane().ok;
 }
 
 namespace {
@@ -42,12 +87,12 @@ struct SaneSitzung
     SaneSitzung()
     {
         SANE_Int version = 0;
-        ok = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+        ok = sane().ok && sane().init(&version, nullptr) == SANE_STATUS_GOOD;
     }
     ~SaneSitzung()
     {
         if (ok)
-            sane_exit();
+            sane().exit();
     }
 };
 
@@ -57,15 +102,15 @@ struct SaneGeraet
     ~SaneGeraet()
     {
         if (h) {
-            sane_cancel(h);
-            sane_close(h);
+            sane().cancel(h);
+            sane().close(h);
         }
     }
 };
 
 QString saneFehler(SANE_Status s)
 {
-    return QString::fromLocal8Bit(sane_strstatus(s));
+    return QString::fromLocal8Bit(sane().strstatus(s));
 }
 
 // The frames of one scan into a picture: grey, RGB in one frame or as three frames.
@@ -75,13 +120,13 @@ QImage leseBild(SANE_Handle h, QString &fehler)
     int breite = 0, zeilen = 0, tiefe = 8;
     bool farbe = false;
     for (;;) {
-        SANE_Status st = sane_start(h);
+        SANE_Status st = sane().start(h);
         if (st != SANE_STATUS_GOOD) {
             fehler = saneFehler(st);
             return QImage();
         }
         SANE_Parameters p{};
-        st = sane_get_parameters(h, &p);
+        st = sane().get_parameters(h, &p);
         if (st != SANE_STATUS_GOOD || p.pixels_per_line <= 0 ||
             (p.depth != 1 && p.depth != 8 && p.depth != 16)) {
             fehler = st != SANE_STATUS_GOOD ? saneFehler(st)
@@ -92,7 +137,7 @@ QImage leseBild(SANE_Handle h, QString &fehler)
         std::vector<SANE_Byte> puffer(64 * 1024);
         for (;;) {
             SANE_Int n = 0;
-            st = sane_read(h, puffer.data(), SANE_Int(puffer.size()), &n);
+            st = sane().read(h, puffer.data(), SANE_Int(puffer.size()), &n);
             if (st == SANE_STATUS_EOF)
                 break;
             if (st != SANE_STATUS_GOOD) {
@@ -178,7 +223,7 @@ QImage ScanneBild(QWidget *parent, QString &fehler)
     if (!sitzung.ok)
         return QImage();
     const SANE_Device **liste = nullptr;
-    if (sane_get_devices(&liste, SANE_FALSE) != SANE_STATUS_GOOD || !liste || !liste[0])
+    if (sane().get_devices(&liste, SANE_FALSE) != SANE_STATUS_GOOD || !liste || !liste[0])
         return QImage();
     QStringList namen, anzeige;
     for (int i = 0; liste[i]; ++i) {
@@ -192,7 +237,7 @@ QImage ScanneBild(QWidget *parent, QString &fehler)
     if (i < 0 || i >= namen.size())
         return QImage();
     SaneGeraet g;
-    const SANE_Status st = sane_open(namen.at(i).toLocal8Bit().constData(), &g.h);
+    const SANE_Status st = sane().open(namen.at(i).toLocal8Bit().constData(), &g.h);
     if (st != SANE_STATUS_GOOD) {
         g.h = nullptr;
         fehler = saneFehler(st);
