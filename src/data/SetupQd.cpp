@@ -365,7 +365,22 @@ void qddata::uebernehmeFamilienZusatz(const TSetupVxZus &r, ToSetupLayout &L, To
     cb[2].PW = text(Z::qrzcom_pw1, 20) + text(Z::qrzcom_pw2, 10);
 }
 
-void Lesesetups()
+bool EigeneAngabenFehlen()
+{
+    const ToSetupEigDaten &E = *oSetups->getEigDaten();
+    return E.VRufzeichen.trimmed().isEmpty() && E.VName.trimmed().isEmpty();
+}
+
+void HinweisEigeneAngaben()
+{
+    oMessages().qvHinweis(
+        QString(), QString(),
+        QStringLiteral("Tragen Sie unter <Extras - Einstellungen> Ihre persönlichen Angaben "
+                       "ein, damit das Programm automatisch Label-Vorlagen erstellen kann."),
+        false);
+}
+
+void Lesesetups(bool mitHinweis)
 {
     qdbase::SQLMonitor(QStringLiteral("Lesesetups in"));
     ToSetupWeitere W = *oSetups->getWeitere();
@@ -480,12 +495,8 @@ void Lesesetups()
         W.Rechts_Expertenmodus[size_t(nr)] = flag(s, ofs);
     W.Rechts_MinMax = s[O::Rechts_MinMax];
 
-    if (E.VRufzeichen.trimmed().isEmpty() && E.VName.trimmed().isEmpty())
-        oMessages().qvHinweis(
-            QString(), QString(),
-            QStringLiteral("Tragen Sie unter <Extras - Einstellungen> Ihre persönlichen Angaben "
-                           "ein, damit das Programm automatisch Label-Vorlagen erstellen kann."),
-            false);
+    if (mitHinweis && E.VRufzeichen.trimmed().isEmpty() && E.VName.trimmed().isEmpty())
+        HinweisEigeneAngaben();
 
     const bool weiss = L.HGColorEingFenster_gc == 0xFFFFFF;
     const float prozent = oSetups->VX7Erlaubt() ? (weiss ? -15.0f : 5.0f) : 30.0f;

@@ -118,7 +118,12 @@ constexpr int Update_Exeneugroesse = 2013;
 constexpr int reserviert3 = 2017; // 279 bytes
 } // namespace SetupQdOffset
 
-void Lesesetups();
+// Reads the settings; mitHinweis: a notice asks for the own data when they are empty.
+void Lesesetups(bool mitHinweis = true);
+// Whether the own call sign and name are both empty.
+bool EigeneAngabenFehlen();
+// The notice that asks for the own data (shown whenever called).
+void HinweisEigeneAngaben();
 void SchreibeSetups();
 // Remembers the current printer and selects the label printer of the settings.
 void SetDruckerBeiStart();

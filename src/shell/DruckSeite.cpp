@@ -465,10 +465,39 @@ void TDruckSeite::AnpassungDatenauswahl()
 
 // ---------------------------------------------------------------- refresh
 
+namespace {
+
+// Without a current label the first one becomes current, if there is one.
+void ersteLabelWennKeins(TdbProject *label)
+{
+    if (label && label->Name().isEmpty() && !label->Erste(1, eDBLimit1, QString()))
+        label->Clear();
+}
+
+} // namespace
+
+TDruckSeite *THauptWin::panelDruck()
+{
+    if (!m_panelDruck) {
+        // The start does not need the page: it is built when it is first opened or asked.
+        m_panelDruck = new TDruckSeite(*this, tabbilder);
+        if (forminitok)
+            oLayoutBasis().styleweg(m_panelDruck);
+        m_panelDruck->UpdateHauptwin(true);
+    }
+    return m_panelDruck;
+}
+
 void THauptWin::UpdateHauptwin(bool mitDatenauswahl)
 {
-    if (panelDruck)
-        panelDruck->UpdateHauptwin(mitDatenauswahl);
+    if (m_panelDruck) {
+        m_panelDruck->UpdateHauptwin(mitDatenauswahl);
+        return;
+    }
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    ersteLabelWennKeins(label);
+    if (startseite)
+        startseite->setMitLabel(label && m_dienste->HatAktLabel());
 }
 
 void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
@@ -484,9 +513,7 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     w.AnpassungLabelvorschau(true);
     if (mitDatenauswahl)
         AnpassungDatenauswahl();
-    // Without a current label the first one becomes current, if there is one.
-    if (label && label->Name().isEmpty() && !label->Erste(1, eDBLimit1, QString()))
-        label->Clear();
+    ersteLabelWennKeins(label);
     const bool mitLabel = label && w.dienste().HatAktLabel();
     btnDruck->setEnabled(mitLabel);
     btnemail->setEnabled(mitLabel);

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -194,7 +195,6 @@ void THauptWin::baueFenster()
     baueTimer();
     bauePopupZusatz();
     bauePopupKategorien();
-    panelDruck = new TDruckSeite(*this, tabbilder);
 }
 
 // ---------------------------------------------------------------- creation
@@ -356,6 +356,9 @@ bool THauptWin::InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bo
     if (MitLeseSetup) {
         m_dienste->LeseSetups();
         m_setupsGelesen = true;
+        // At the start the notices wait for the window to be on the screen.
+        if (formshowok)
+            m_dienste->HinweiseNachStart();
         setWindowOpacity(1.0);
         if (Programmstart)
             KeinFlackern(false, true);
@@ -479,6 +482,9 @@ void THauptWin::FormShow()
     showpositiontop = 0;
     if (startseiteda)
         return;
+    // The notices of the start come once the window is on the screen (eventFilter).
+    if (QWindow *fw = windowHandle())
+        fw->installEventFilter(this);
     // The start screen stays above the window until its timer closes it.
     if (oStartWinCtrl && oStartWinCtrl->VXOwner == this)
         oStartWinCtrl->UeberHauptfenster();
@@ -848,16 +854,12 @@ void THauptWin::InitLayout()
     oSetups->setLayout(l);
 
     // The tool-bar pictures take half the width of the large label-list pictures.
+    // They are painted once, below.
     const int32_t n = rundeGerade(imgLabelliste.width() * 1.5 / 3);
-    if (forminitok) {
-        if (n == ImageListHaupt.Height())
-            ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
-    } else if (n != ImageListHaupt.Height()) {
+    if (!forminitok && n != ImageListHaupt.Height())
         for (TToolbarBilder *b :
              {&ImageListHaupt, &ImageListHauptHot, &ImageListHauptLV, &ImageListHauptHotLV})
             b->setGroesse(n, n);
-        ErstelleToolbar(ToolBarHaupt_, ImageListHaupt, ImageListHauptHot);
-    }
 
     // The label list's tool bar row is as high as its pictures are wide.
     if (ToolBarListview)

@@ -196,8 +196,12 @@ public:
     // The record range of the print options, kept for every print run.
     int32_t DruckDSVon = 0;
     int32_t DruckDSBis = 0;
-    // The print page (refreshed for the current label, with its print list when asked).
-    TDruckSeite *panelDruck = nullptr;
+    // The print page, built and filled on its first use.
+    TDruckSeite *panelDruck();
+    // The print page when it has been built, else nullptr.
+    TDruckSeite *panelDruckGebaut() const { return m_panelDruck; }
+    // Refreshes the print page for the current label (with its print list when asked); before
+    // the page is built only the first label is made current and the start page follows.
     void UpdateHauptwin(bool mitDatenauswahl);
     int32_t showpositionleft = 0;
     int32_t showpositiontop = 0;
@@ -296,6 +300,7 @@ private:
     void zeigeFortschritt(qintptr wParam, qintptr lParam);
 
     std::unique_ptr<THauptWinDienste> m_dienste;
+    TDruckSeite *m_panelDruck = nullptr;
     bool m_geschlossen = false;
     bool m_setupsGelesen = false;
     bool m_gedimmt = false;

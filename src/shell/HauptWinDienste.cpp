@@ -35,7 +35,6 @@
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
-#include "shell/DruckSeite.h"
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/ImportAlt.h"
@@ -54,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -180,7 +180,14 @@ void THauptWinDienste::SchliesseTabelle(enumHauptTabelle t)
 
 void THauptWinDienste::LeseSetups()
 {
-    Lesesetups();
+    Lesesetups(false);
+    m_hinweisEigeneAngaben = EigeneAngabenFehlen();
+}
+
+void THauptWinDienste::HinweiseNachStart()
+{
+    if (std::exchange(m_hinweisEigeneAngaben, false))
+        HinweisEigeneAngaben();
 }
 
 void THauptWinDienste::SchreibeSetups()
@@ -296,8 +303,7 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
 
 void THauptWinDienste::OeffneDruckseite(THauptWin &w)
 {
-    if (w.panelDruck)
-        w.panelDruck->Oeffnen(nullptr);
+    w.panelDruck()->Oeffnen(nullptr);
 }
 
 void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool)
@@ -489,10 +495,10 @@ void THauptWinDienste::EigDatenServerEingabe(THauptWin &w)
 {
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     TEigDatenServer server;
-    if (w.panelDruck && w.panelDruck->eSortierung)
-        server.SortIndex = std::max(0, w.panelDruck->eSortierung->currentIndex());
-    server.hintereinander =
-        w.panelDruck && w.panelDruck->eHintereinander && w.panelDruck->eHintereinander->isChecked();
+    // The order and the copies as the print page sets them for the label.
+    TDruckSeite *seite = w.panelDruck();
+    server.SortIndex = std::max(0, seite->eSortierung->currentIndex());
+    server.hintereinander = seite->eHintereinander->isChecked();
     server.AnzahlQSO = [&w](int32_t n) { w.AnzahlQSO = n; };
     TEigDatenEingCtrl c;
     c.Init(&w, 0, nullptr, true, label, &server);
@@ -507,7 +513,7 @@ void THauptWinDienste::DruckseiteAktualisieren(THauptWin &w, bool mitDatenauswah
 
 bool THauptWinDienste::DruckseiteSichtbar(THauptWin &w)
 {
-    return w.panelDruck && w.panelDruck->isVisible();
+    return w.panelDruckGebaut() && w.panelDruckGebaut()->isVisible();
 }
 
 std::unique_ptr<TDatenBrowCtrl> THauptWinDienste::ErstelleEigDatenBrowCtrl(THauptWin &w,

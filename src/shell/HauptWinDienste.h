@@ -66,8 +66,11 @@ public:
     virtual void ErstelleBildressourcen(THauptWin &w);
     virtual bool OeffneTabelle(enumHauptTabelle t);
     virtual void SchliesseTabelle(enumHauptTabelle t);
+    // Reads the settings; the notice that asks for the own data waits for HinweiseNachStart.
     virtual void LeseSetups();
     virtual void SchreibeSetups();
+    // The notices of reading the settings, once the window is on the screen.
+    virtual void HinweiseNachStart();
     // Own-data grid over the current input file.
     virtual void InitEigDaten(THauptWin &w);
     virtual void FreigebenEigDaten(THauptWin &w);
@@ -168,4 +171,7 @@ public:
     // The QSO selection to embed in the main window: its page, or none when it did not start.
     virtual QWidget *ErstelleQSOAuswahl(THauptWin &w, TdbProject *label);
     virtual void Hilfe(THauptWin &w, int32_t kontext);
+
+private:
+    bool m_hinweisEigeneAngaben = false;
 };

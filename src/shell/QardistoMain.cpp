@@ -51,12 +51,19 @@ public:
     explicit TStartMessung(qint64 t0) : t0(t0)
     {
         qdbase::setSQLMonitorSink([this](const QString &s) {
-            static const char *const schritte[] = {
-                "THauptWin.FormCreate in",       "THauptWin.InitAlleDateien in",
-                "THauptWin.DoStartfenster in 0", "THauptWin.DoStartfenster in 2",
-                "THauptWin.HideAll in",          "THauptWin.UpdateAll in",
-                "THauptWin.InitLayout in",       "THauptWin.InitHauptmenue in",
-                "THauptWin.Formcreate out",      "THauptWin.FormShow in"};
+            static const char *const schritte[] = {"THauptWin.FormCreate in",
+                                                   "THauptWin.InitAlleDateien in",
+                                                   "Lesesetups in",
+                                                   "Lesesetups out",
+                                                   "THauptWin.InitAlleDateien out",
+                                                   "THauptWin.DoStartfenster in 0",
+                                                   "THauptWin.DoStartfenster in 2",
+                                                   "THauptWin.HideAll in",
+                                                   "THauptWin.UpdateAll in",
+                                                   "THauptWin.InitLayout in",
+                                                   "THauptWin.InitHauptmenue in",
+                                                   "THauptWin.Formcreate out",
+                                                   "THauptWin.FormShow in"};
             for (const char *n : schritte)
                 if (s.startsWith(QLatin1String(n)) && !gesehen.contains(s)) {
                     gesehen << s;

@@ -172,7 +172,7 @@ protected:
         rek->w = w.get();
         HauptWin = w.get();
         hinweis.emplace(THauptWinDienste::Hinweis(), [this](const QString &t) { hinweise << t; });
-        seite = w->panelDruck;
+        seite = w->panelDruck();
         ASSERT_TRUE(seite);
     }
     void TearDown() override

@@ -188,18 +188,15 @@ TEST_F(HauptWinAblauf, CreationRunsItsStepsInOrder)
         "THauptWin.FormResize in",
         "THauptWin.AktualisiereToolbarHaupt in",
         "THauptWin.DoStartfenster in 5",
+        // The print page is not built at the start: nothing refreshes it.
         "THauptWin.UpdateAll in (mitDatenauswahl:ja)",
-        // Without a label list yet the print page is refreshed directly.
-        "THauptWin.UpdateHauptwin in (mitDatenauswahl:ja)",
         "THauptWin.InitLayout in",
-        // The tool bar for the new picture size, then once more with the colours.
-        "THauptWin.ErstelleToolbar in",
+        // The tool bar is painted once, at the new picture size.
         "THauptWin.ErstelleToolbar in",
         "THauptWin.InitHauptmenue in",
         "CheckBackupDatum 1",
         "DoBackupRestore 1 0 1",
         "THauptWin.UpdateAll in (mitDatenauswahl:ja)",
-        "THauptWin.UpdateHauptwin in (mitDatenauswahl:ja)",
         "THauptWin.DoStartfenster in 5",
         "KorrekturLabel",
     };

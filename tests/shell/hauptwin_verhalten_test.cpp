@@ -1,6 +1,7 @@
 // What a new user meets on a fresh install: every command comes back to a page, the print page
-// is filled before its first show, the category pop-ups, the window's frame after
-// un-maximising, a browser that cannot be opened, and the start screen during the start.
+// is built and filled on its first use, the category pop-ups, the window's frame after
+// un-maximising, a browser that cannot be opened, the start screen during the start and the
+// start's notices over the shown window.
 #include "projects/projectfixture.h"
 
 #include "data/oSetups.h"
@@ -322,6 +323,41 @@ TEST(StartBildschirm, ItIsOnTheScreenWhileTheTablesOpenAndStaysAboveTheWindow)
     qddata::stopSetups();
 }
 
+// The notices of reading the settings say where they come.
+class TStartHinweise : public TLangsameTabellen
+{
+public:
+    void HinweiseNachStart() override
+    {
+        QWindow *f = HauptWin ? HauptWin->windowHandle() : nullptr;
+        sichtbar << (f && f->isExposed() ? QStringLiteral("Hinweise über dem Fenster")
+                                         : QStringLiteral("Hinweise vor dem Fenster"));
+    }
+};
+
+TEST(StartBildschirm, TheStartBuildsNoPrintPageAndItsNoticesComeOverTheShownWindow)
+{
+    qddata::startSetups();
+    {
+        auto d = std::make_unique<TStartHinweise>();
+        TStartHinweise *dienste = d.get();
+        THauptWin w(std::move(d));
+        HauptWin = &w;
+        ASSERT_TRUE(w.FormCreate());
+        EXPECT_EQ(w.panelDruckGebaut(), nullptr);
+        EXPECT_EQ(w.findChild<TDruckSeite *>(), nullptr);
+        EXPECT_TRUE(dienste->sichtbar.filter(QStringLiteral("Hinweise")).isEmpty());
+        w.show();
+        warte(100);
+        EXPECT_EQ(dienste->sichtbar.filter(QStringLiteral("Hinweise")),
+                  QStringList{QStringLiteral("Hinweise über dem Fenster")});
+        w.DisableTimer(&w);
+        HauptWin = nullptr;
+    }
+    freeStartWinCtrl();
+    qddata::stopSetups();
+}
+
 // ---------------------------------------------------------------- with the label table
 
 class MitLabeln : public ProjectTableTest
@@ -377,7 +413,7 @@ TEST_F(MitLabeln, ThePrintPageIsFilledBeforeItsFirstShowOnAFreshInstall)
 {
     // What the window's creation does before it is first shown.
     w->UpdateAll(true);
-    TDruckSeite *s = w->panelDruck;
+    TDruckSeite *s = w->panelDruck();
     auto pruefe = [&] {
         EXPECT_FALSE(s->btnDruck->isEnabled());
         EXPECT_FALSE(s->btnemail->isEnabled());
@@ -405,6 +441,61 @@ TEST_F(MitLabeln, ThePrintPageIsFilledBeforeItsFirstShowOnAFreshInstall)
         pruefe();
     }
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+TEST_F(MitLabeln, ThePrintPageIsBuiltOnFirstUseWithWhatTheRefreshesBeforeSet)
+{
+    label("Karte", "Standard: 14 x 9", "", 0);
+    label("Mail", "", "", 2);
+    // Refreshes and questions before the first use do not build the page.
+    w->UpdateAll(true);
+    EXPECT_FALSE(w->dienste().DruckseiteSichtbar(*w));
+    EXPECT_EQ(w->panelDruckGebaut(), nullptr);
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Mail")));
+    w->UpdateAll(true);
+    EXPECT_EQ(w->findChild<TDruckSeite *>(), nullptr);
+
+    // Its first use builds it, filled for the current label.
+    TDruckSeite *s = w->panelDruck();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(w->panelDruckGebaut(), s);
+    EXPECT_EQ(w->panelDruck(), s);
+    EXPECT_EQ(w->findChildren<TDruckSeite *>().size(), 1);
+    EXPECT_FALSE(s->btnemail->isHidden());
+    EXPECT_TRUE(s->btnemail->isEnabled());
+    EXPECT_TRUE(s->btnDruck->isHidden());
+    EXPECT_TRUE(s->lAktLabel->text().contains(QStringLiteral("Mail")));
+    EXPECT_TRUE(s->eHintereinander->isChecked());
+
+    // Later refreshes reach it.
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+    w->UpdateAll(true);
+    EXPECT_TRUE(s->btnemail->isHidden());
+    EXPECT_FALSE(s->btnDruck->isHidden());
+    EXPECT_TRUE(s->btnDruck->isEnabled());
+    EXPECT_TRUE(s->lAktLabel->text().contains(QStringLiteral("Karte")));
+}
+
+TEST_F(MitLabeln, TheNoticeForTheOwnDataWaitsUntilTheStartAsksForIt)
+{
+    auto zahl = [this] {
+        return dialoge.filter(QStringLiteral("Ihre persönlichen Angaben")).size();
+    };
+    THauptWinDienste &d = w->dienste();
+    d.LeseSetups();
+    EXPECT_EQ(zahl(), 0);
+    d.HinweiseNachStart();
+    EXPECT_EQ(zahl(), 1);
+    // Once per reading.
+    d.HinweiseNachStart();
+    EXPECT_EQ(zahl(), 1);
+    // With the own call sign stored there is nothing to ask.
+    oSetups->getEigDaten()->VRufzeichen = QStringLiteral("DL1ABC");
+    d.SchreibeSetups();
+    d.LeseSetups();
+    d.HinweiseNachStart();
+    EXPECT_EQ(zahl(), 1);
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen.trimmed(), QStringLiteral("DL1ABC"));
 }
 
 TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
@@ -436,7 +527,7 @@ TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
     // "Drucken" of the cards opens the print page with a card current.
     w->popupkarten->findChild<QAction *>("miDrucken")->trigger();
     w->timertoolbar->stop();
-    EXPECT_TRUE(w->isVisibleP(w->panelDruck));
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck()));
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Karte"));
     TLabelListeSeite *liste = labelListeSeite(*w);
     EXPECT_TRUE(liste->ListViewnurKarten);
@@ -445,10 +536,10 @@ TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
     // "Email senden" goes back to the e-mail label.
     w->popupemail->findChild<QAction *>("miDrucken")->trigger();
     w->timertoolbar->stop();
-    EXPECT_TRUE(w->isVisibleP(w->panelDruck));
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck()));
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Mail"));
     EXPECT_TRUE(liste->ListViewnurEmail);
-    EXPECT_FALSE(w->panelDruck->btnemail->isHidden());
+    EXPECT_FALSE(w->panelDruck()->btnemail->isHidden());
 
     // No label stock at all: the filter changes, no label-stock label turns up.
     w->popupetiketten->findChild<QAction *>("miDrucken")->trigger();

@@ -74,12 +74,19 @@ TEST_F(SeitenAussehen, AllThreeFilterButtonsFitTheLabelListsToolBar)
 TEST_F(SeitenAussehen, PageButtonsAreFramedPicturesThatKeepThePagesHandlers)
 {
     TEigDatenSeite *eig = eigDatenSeite(*w);
-    QList<TqvBitBtn *> knoepfe = {w->panelDruck->btnDruckEndevx4, w->panelDruck->btnEinrichtungvx4,
-                                  w->panelDruck->btnDruck,        w->panelDruck->btnemail,
-                                  w->panelDruck->btnDruckV,       w->panelDruck->btnhilfevx4,
-                                  w->panelDruck->btnhinzufuegen,  eig->btnEigDatenNeuvx4,
-                                  eig->btnEigDatenAendernvx4,     eig->btnEigDatenLoeschenvx4,
-                                  eig->btnEigDatenHilfevx4,       eig->btnEigDatenEndevx4};
+    TDruckSeite *d = w->panelDruck();
+    QList<TqvBitBtn *> knoepfe = {d->btnDruckEndevx4,
+                                  d->btnEinrichtungvx4,
+                                  d->btnDruck,
+                                  d->btnemail,
+                                  d->btnDruckV,
+                                  d->btnhilfevx4,
+                                  d->btnhinzufuegen,
+                                  eig->btnEigDatenNeuvx4,
+                                  eig->btnEigDatenAendernvx4,
+                                  eig->btnEigDatenLoeschenvx4,
+                                  eig->btnEigDatenHilfevx4,
+                                  eig->btnEigDatenEndevx4};
     for (TqvBitBtn *b : knoepfe) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_FALSE(b->ImageNormal().isNull());
@@ -90,12 +97,12 @@ TEST_F(SeitenAussehen, PageButtonsAreFramedPicturesThatKeepThePagesHandlers)
                   b->fontMetrics().horizontalAdvance(b->text()) + b->ImageNormal().width());
     }
     // Both pages' titles in one face and size.
-    EXPECT_EQ(eig->lPanelEigDatenOben->font(), w->panelDruck->lPanelDruckOben->font());
+    EXPECT_EQ(eig->lPanelEigDatenOben->font(), d->lPanelDruckOben->font());
 }
 
 TEST_F(SeitenAussehen, ThePrintPagesSettingsBoxHoldsItsControlsWithoutALabel)
 {
-    TDruckSeite *d = w->panelDruck;
+    TDruckSeite *d = w->panelDruck();
     w->show();
     w->resize(800, 700);
     w->setVisibleP(d, true);
