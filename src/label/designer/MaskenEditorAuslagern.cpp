@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvImage.h"

@@ -5,6 +5,7 @@
 #include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/elements/QvBlatt.h"
@@ -26,39 +27,48 @@
 
 namespace qdlabel {
 
+qdbase::Seam<bool()> &NeueresEditorLayout()
+{
+    static qdbase::Seam<bool()> s([] { return true; });
+    return s;
+}
+
 TLabelMaskenEditorCtrl::TLabelMaskenEditorCtrl(QWidget *owner, TdbProject *label, bool leer,
                                                bool vonListe)
     : aOwner(owner), dbLabel(label), oeffneLeer(leer), VonLabelListe(vonListe),
       QD4Ctrl(std::make_unique<TLabelMaskenEditorQD4Ctrl>(this))
 {
+    if (!NeueresEditorLayout()())
+        QD3Ctrl = std::make_unique<TLabelMaskenEditorQD3Ctrl>(this);
 }
 
 TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl()
 {
     // The form and its sheet go first: the clipboard copies use the sheet's converters
     // only while they are copied.
+    QD3Ctrl.reset();
     QD4Ctrl.reset();
     Zwischenablage.reset();
 }
 
 QWidget *TLabelMaskenEditorCtrl::Hauptpanel()
 {
-    return QD4Ctrl->Hauptpanel();
+    return QD3Ctrl ? QD3Ctrl->Hauptpanel() : QD4Ctrl->Hauptpanel();
 }
 
 bool TLabelMaskenEditorCtrl::ME_aktiv() const
 {
-    return QD4Ctrl->ME_aktiv();
+    return QD3Ctrl ? QD3Ctrl->ME_aktiv() : QD4Ctrl->ME_aktiv();
 }
 
 QMenuBar *TLabelMaskenEditorCtrl::Hauptmenue()
 {
-    return QD4Ctrl->Hauptmenue();
+    return QD3Ctrl ? QD3Ctrl->Hauptmenue() : QD4Ctrl->Hauptmenue();
 }
 
 void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
 {
-    TQvBlatt *blatt = QD4Ctrl->Blattcontainer();
+    TQvBlatt *blatt = Blattcontainer();
     if (!LabelGeladen || !dbLabel || !blatt)
         return;
     if (mitFrage) {
@@ -77,7 +87,10 @@ void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPo
 
 void TLabelMaskenEditorCtrl::ShowVorlageHinweis()
 {
-    QD4Ctrl->ShowVorlageHinweis();
+    if (QD3Ctrl)
+        QD3Ctrl->ShowVorlageHinweis();
+    else
+        QD4Ctrl->ShowVorlageHinweis();
 }
 
 bool TLabelMaskenEditorCtrl::setWerteAndPaintLabelBlatt(TQvBlatt &blatt)
@@ -160,7 +173,7 @@ QString TLabelMaskenEditorCtrl::GetEditorCaption() const
 
 void TLabelMaskenEditorCtrl::LoadLabel()
 {
-    TQvBlatt *blatt = QD4Ctrl->Blattcontainer();
+    TQvBlatt *blatt = Blattcontainer();
     if (!dbLabel || !blatt)
         return;
     LabelBlattFkt().LoadLabel(*blatt, nullptr, *dbLabel, false, blatt);
@@ -169,28 +182,37 @@ void TLabelMaskenEditorCtrl::LoadLabel()
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)
 {
-    QD4Ctrl->SetGeaendertVermerk(b);
+    if (QD3Ctrl)
+        QD3Ctrl->SetGeaendertVermerk(b);
+    else
+        QD4Ctrl->SetGeaendertVermerk(b);
 }
 
 // ---- forwarders
 
 TQvBlatt *TLabelMaskenEditorCtrl::Blattcontainer() const
 {
-    return QD4Ctrl->Blattcontainer();
+    return QD3Ctrl ? QD3Ctrl->Blattcontainer() : QD4Ctrl->Blattcontainer();
 }
 
 void TLabelMaskenEditorCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
-    QD4Ctrl->ZoomProzent(prozent, x, y);
+    if (QD3Ctrl)
+        QD3Ctrl->ZoomProzent(prozent, x, y);
+    else
+        QD4Ctrl->ZoomProzent(prozent, x, y);
 }
 
 QWidget *TLabelMaskenEditorCtrl::MEGetAktiveControl() const
 {
-    return QD4Ctrl->MEGetAktiveControl();
+    return QD3Ctrl ? QD3Ctrl->MEGetAktiveControl() : QD4Ctrl->MEGetAktiveControl();
 }
 
 void TLabelMaskenEditorCtrl::SaveUndo()
 {
+    // The classic layout keeps no undo steps.
+    if (QD3Ctrl)
+        return;
     QD4Ctrl->Saveundo();
 }
 
@@ -595,6 +617,11 @@ void TLabelMaskenEditorCtrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
 {
     if (!ME_aktiv())
         return;
+    if (QD3Ctrl) {
+        QD3Ctrl->DatenAusForm(Panel.Daten);
+        aRec = Panel.Daten;
+        return;
+    }
     // The fields the user changed come from the form, the rest are the record's own.
     if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
         f->DatenAusform(Panel.Daten);
@@ -606,14 +633,19 @@ void TLabelMaskenEditorCtrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
     if (!ME_aktiv())
         return;
     Panel.Daten = aRec;
-    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
+    if (QD3Ctrl)
+        QD3Ctrl->DatenInForm(aRec);
+    else if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
         f->DatenInForm(aRec);
 }
 
 void TLabelMaskenEditorCtrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
     rec = TMaskenEditorVisuRec{};
-    QD4Ctrl->GetVisu(rec);
+    if (QD3Ctrl)
+        QD3Ctrl->GetVisu(rec);
+    else
+        QD4Ctrl->GetVisu(rec);
 }
 
 void TLabelMaskenEditorCtrl::UpdateVisu()
@@ -621,7 +653,10 @@ void TLabelMaskenEditorCtrl::UpdateVisu()
     // The lock holds back refreshes only in the modern layout generation.
     if (UpdateVisuGesperrt && qdui::VX7Erlaubt)
         return;
-    QD4Ctrl->UpdateVisu(Panel.Visu);
+    if (QD3Ctrl)
+        QD3Ctrl->UpdateVisu(Panel.Visu);
+    else
+        QD4Ctrl->UpdateVisu(Panel.Visu);
 }
 
 void TLabelMaskenEditorCtrl::InitVisu()
@@ -632,12 +667,18 @@ void TLabelMaskenEditorCtrl::InitVisu()
 void TLabelMaskenEditorCtrl::GetMenu(TMaskenEditorMenuRec &rec)
 {
     rec = TMaskenEditorMenuRec{};
-    QD4Ctrl->GetMenu(rec);
+    if (QD3Ctrl)
+        QD3Ctrl->GetMenu(rec);
+    else
+        QD4Ctrl->GetMenu(rec);
 }
 
 void TLabelMaskenEditorCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    QD4Ctrl->UpdateMenu(rec);
+    if (QD3Ctrl)
+        QD3Ctrl->UpdateMenu(rec);
+    else
+        QD4Ctrl->UpdateMenu(rec);
 }
 
 // ---- property panel: single values
@@ -797,7 +838,9 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
     }
     SperreUpdateVisu(alt);
     // The panel shows the new values in full; edits meant for the previous one are gone.
-    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
+    if (QD3Ctrl)
+        QD3Ctrl->DatenInForm(Panel.Daten);
+    else if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
         f->DatenInForm(Panel.Daten);
     QD4Ctrl->NeuZeichnen();
 }

@@ -2,6 +2,7 @@
 // The template editor's state owner: the label being edited, its loading and saving, the
 // drawing tools and zoom, the property panel's state, and the bridge between the main window
 // and the editor's controller.
+#include "base/Seam.h"
 #include "label/designer/MaskenEditorListen.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "shell/HauptWinDienste.h"
@@ -18,6 +19,7 @@ class TdbProject;
 
 namespace qdlabel {
 
+class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEditorQD4Ctrl;
 class TQvBlatt;
 class TQvShape;
@@ -49,6 +51,10 @@ enum enumNeuEingabe : uint8_t {
     eNeuEingabeVerknuepfung,
     eNeuEingabeEinfuegenObjekt,
 };
+
+// The editor layout: true (this program) the newer layout, false the classic window with its
+// properties dialog. Read when a controller is created.
+qdbase::Seam<bool()> &NeueresEditorLayout();
 
 // The label of a key of group (10) and name (20 characters) made current; false when none.
 bool findeLabel(TdbProject &db, const QString &key);
@@ -333,6 +339,8 @@ public:
     bool VonLabelListe = false;
     bool LabelGeladen = false;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
+    // The classic layout's adaptor; only while the newer layout is switched off.
+    std::unique_ptr<TLabelMaskenEditorQD3Ctrl> QD3Ctrl;
 
     // The panel as the elements and the sheet fill it: values, control state, menu state,
     // change flags and the element it shows. The form takes the view switches from it.

@@ -1,0 +1,184 @@
+#pragma once
+// The editor's classic layout: a modal window with a tool bar, fly-out tool panels, the sheet,
+// a one-line property bar and a status line, and the adaptor through which the editor's
+// state owner talks to it. Values beyond the bar go through the properties dialog, which
+// takes the panel traffic while it is open.
+#include "base/qvForm.h"
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+class TqvEdit;
+
+namespace qdlabel {
+
+class TLabelMaskenEditorCtrl;
+class TLabelMaskenEditorQD3Ctrl;
+class TLabelMaskenEigenschaftenCtrl;
+class TQvBlatt;
+struct TQvEtik;
+struct TMaskenEditorDatenRec;
+struct TMaskenEditorMenuRec;
+struct TMaskenEditorVisuRec;
+
+class TMaskenEditor : public TqvForm
+{
+public:
+    // Builds the window; Maskeditorinitok stays unset, with the error text in fehler, when
+    // the design's stock or card is not in the database.
+    TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *Ctrl, QString &fehler);
+    ~TMaskenEditor() override;
+
+    TQvBlatt &Blatt() { return *blatt_; }
+
+    void DatenInForm(const TMaskenEditorDatenRec &rec);
+    void DatenAusform(TMaskenEditorDatenRec &rec);
+    void UpdateVisu(const TMaskenEditorVisuRec &rec);
+    void GetVisu(TMaskenEditorVisuRec &rec);
+    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    void GetMenu(TMaskenEditorMenuRec &rec);
+    void SetGeaendertVermerk(bool b);
+    void ShowVorlageHinweis();
+    void NachEingabeGitter();
+    void DeaktiviereActiveControl();
+    // Another label into the open window; false (with the error shown) when its format is
+    // not in the database.
+    bool LabelNeuLaden();
+    // Shows the fly-out of a tool button's tag (610, 620, 670); 0 hides them all.
+    void ShowPanel(int32_t was);
+    void ZoomProzent(double prozent, int32_t x, int32_t y);
+
+    // ---- commands
+    void ToolBClick(int32_t tag);
+    void btnZuweisenClick();
+    void btnFarbeClick(bool voll);
+    void CheckUebernahme();
+    // "Alle Objekte löschen?": on yes the sheet goes back to the stored design.
+    void mmZuruecksetzenClick();
+    // Starts turning the current element with the rotation grip.
+    void btnWinkelClick();
+    // The bar's right end by the window width (font controls from 700, checkSpezial from 800).
+    void FormResize();
+    // A key going down while no control has the focus; true when it was consumed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers m);
+    // A typed character (backspace 8, Enter 13, Esc 27) for the current text on the sheet;
+    // true when it was consumed.
+    bool FormKeyPress(QChar c);
+
+    bool Maskeditorinitok = false;
+    TLabelMaskenEditorQD3Ctrl *Ctrl = nullptr;
+
+    // Values the bar has no control for.
+    int32_t internDSNummer = 0;
+    QString internFormat;
+    int32_t internHoriz = 0, internVertikal = 0;
+    long double internSpezial1 = 0, internSpezial2 = 0, internSpezial3 = 0;
+
+    QMenuBar *MainMenu1 = nullptr;
+    QWidget *ToolsUntergrund = nullptr, *MaskenTools = nullptr, *TextPanel = nullptr,
+            *FormPanel = nullptr, *ZoomPanel = nullptr, *panelUntergrund = nullptr,
+            *BlattAnsicht = nullptr, *panelVorlageHinweis = nullptr, *PanelText = nullptr,
+            *paneltextfeld = nullptr, *PanelUnten = nullptr, *Eigenschaftsleiste = nullptr,
+            *Statuszeile = nullptr;
+    QListWidget *PlatzhalterListe = nullptr;
+    TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
+            *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,
+            *eLinie = nullptr, *eSGroesse = nullptr;
+    class QPlainTextEdit *etextfeld = nullptr;
+    QLabel *lSGroesse = nullptr, *LabelZoom = nullptr, *Labelx = nullptr, *Labely = nullptr,
+           *lGeandert = nullptr;
+    QWidget *panelFarbeUmriss = nullptr, *PanelFarbeVoll = nullptr;
+    QPushButton *btnFarbeUmriss = nullptr, *btnFarbeVoll = nullptr, *btnWinkel = nullptr,
+                *btnZuweisen = nullptr, *btnWeitere = nullptr, *btnOptionen = nullptr;
+    QComboBox *eStyle = nullptr, *eSchriftbox = nullptr, *eSchrifttyp = nullptr;
+    QCheckBox *checkTransparent = nullptr, *checkSpezial = nullptr;
+    QAction *mmEigenschaftsleiste = nullptr, *mmLineale = nullptr, *mmFadenkreuz = nullptr,
+            *mmGitter = nullptr, *mmStatuszeile = nullptr, *mmAnzeigen = nullptr;
+    QMenu *Objektpopup = nullptr, *PlatzhPopup = nullptr, *BlattPopup = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void baue();
+    void baueLeiste(QWidget *leiste);
+    void baueMenue();
+    void bauePopups();
+    bool FormCreate(QString &fehler);
+    void leseEinstellungen();
+    void schreibeEinstellungen();
+    void setzeHaken();
+    void zentriere();
+    void beendePolylinie();
+    TLabelMaskenEditorCtrl *st() const;
+
+    std::unique_ptr<TQvBlatt> blatt_;
+    bool geschlossen_ = false;
+};
+
+class TLabelMaskenEditorQD3Ctrl
+{
+public:
+    explicit TLabelMaskenEditorQD3Ctrl(TLabelMaskenEditorCtrl *Ctrl);
+    ~TLabelMaskenEditorQD3Ctrl();
+    TLabelMaskenEditorQD3Ctrl(const TLabelMaskenEditorQD3Ctrl &) = delete;
+    TLabelMaskenEditorQD3Ctrl &operator=(const TLabelMaskenEditorQD3Ctrl &) = delete;
+
+    // Creates the window (once), loads the design and shows it modally; false when the
+    // window could not be initialised.
+    bool Execute();
+
+    QMenuBar *Hauptmenue() const;
+    QWidget *Hauptpanel() const;
+    TQvBlatt *Blattcontainer() const;
+    TQvEtik *GetLabelblatt() const;
+    TMaskenEditor *GetEditor() const { return Editor.get(); }
+    bool ME_aktiv() const { return Editor != nullptr; }
+
+    // Panel traffic: to the properties dialog while it is open, else to the window.
+    void DatenInForm(const TMaskenEditorDatenRec &aRec);
+    void DatenAusForm(TMaskenEditorDatenRec &aRec);
+    void UpdateVisu(const TMaskenEditorVisuRec &aRec);
+    void GetVisu(TMaskenEditorVisuRec &aRec);
+    void UpdateMenu(const TMaskenEditorMenuRec &aRec);
+    void GetMenu(TMaskenEditorMenuRec &aRec);
+
+    void SetGeaendertVermerk(bool b);
+    void ShowVorlageHinweis();
+    void LabelNeuLaden();
+    void DeaktiviereActiveControl();
+    void NachEingabeGitter();
+    void ResetToolPanel();
+    QWidget *MEGetAktiveControl() const;
+    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    bool HilfslinienAnzeigen();
+    // Opens the properties dialog on page tabnr (2 "&Erweitert"); the bar shows the current
+    // element again afterwards.
+    void StartEigenschaften(uint8_t tabnr);
+    void EditorBeenden() {}
+    void Druckereinrichtung();
+    // Moves the current element, else the marked group.
+    void VerschiebeAktElement(int32_t dx, int32_t dy);
+
+    QWidget *aowner = nullptr;
+    TLabelMaskenEigenschaftenCtrl *LabelMaskenEigenschaftenCtrl = nullptr;
+    TLabelMaskenEditorCtrl *Ctrl = nullptr;
+    std::unique_ptr<TMaskenEditor> Editor;
+    QWidget *vonForm = nullptr;
+};
+
+} // namespace qdlabel

@@ -1,0 +1,454 @@
+// The classic editor layout and its element properties dialog, on the same state owner as
+// the newer layout: the switch, the routing of the panel records, the linked fields of the
+// dialog and the coil preview.
+#include "label/formats/entwurf_fixture.h"
+
+#include "label/designer/LabelMaskenEigenschaften.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvSpule.h"
+#include "projects/ProjectRecords.h"
+#include "projects/dbProjectTabelle.h"
+#include "support/modal_runner.h"
+#include "ui/qvEdit.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <cstring>
+
+namespace klassisch_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Klassisch : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("QSL 1"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(StandardKarteKey());
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+
+    // The stored design: block size and element bytes of the label's main row.
+    QByteArray entwurf()
+    {
+        EXPECT_TRUE(label->FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte"), 0));
+        auto rec = std::make_unique<TRecLabel>();
+        label->getRecLabel(*rec);
+        QByteArray b(reinterpret_cast<const char *>(&rec->LBlockGroesse), sizeof(int32_t));
+        b += QByteArray(reinterpret_cast<const char *>(rec->Block),
+                        std::clamp<int32_t>(rec->LBlockGroesse, 0, int32_t(sizeof(rec->Block))));
+        return b;
+    }
+
+    // Stores a design of one rectangle 10..50 × 10..30 mm through the newer layout.
+    void speichereRechteck()
+    {
+        TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+        ASSERT_TRUE(c.QD4Ctrl->Execute(false));
+        c.LeereBlatt();
+        TQvBlatt *b = c.Blattcontainer();
+        neu<TqvRect>(*b, 10, 10, 50, 30);
+        c.LabelGeladen = true;
+        c.Sichern(false);
+    }
+
+    // The one rectangle on the sheet, marked and shown in the panel.
+    static TqvRect *markiereRechteck(TLabelMaskenEditorCtrl &c)
+    {
+        TQvBlatt *b = c.Blattcontainer();
+        TqvRect *r = nullptr;
+        for (int32_t i = 0; i < b->Elemente.Count(); ++i)
+            if (auto *x = dynamic_cast<TqvRect *>(b->Elemente.At(i)))
+                r = x;
+        if (r) {
+            r->SetMarkiert(true);
+            c.AktElementInEigenschaften();
+        }
+        return r;
+    }
+
+    // A classic controller with its window built and the label loaded, without showing it.
+    std::unique_ptr<TLabelMaskenEditorCtrl> klassisch()
+    {
+        auto c = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+        EXPECT_TRUE(c->QD3Ctrl);
+        ModalAnswer zu([](TqvForm &) {});
+        EXPECT_TRUE(c->QD3Ctrl->Execute());
+        return c;
+    }
+
+    static double wert(TqvEdit *e)
+    {
+        double d = 0;
+        e->GetValueX(d);
+        return d;
+    }
+
+    qdbase::Seam<bool()>::Scoped aus{NeueresEditorLayout(), [] { return false; }};
+};
+
+// ---------------------------------------------------------------- the switch and the edit
+
+TEST_F(Klassisch, SchalterWaehltDasLayout)
+{
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    EXPECT_TRUE(c.QD3Ctrl);
+    EXPECT_FALSE(c.ME_aktiv());
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        TLabelMaskenEditorCtrl n(nullptr, label.get(), false, false);
+        EXPECT_FALSE(n.QD3Ctrl);
+    }
+}
+
+TEST_F(Klassisch, EigenschaftenDialogGibtDasselbeWieDasNeuereLayout)
+{
+    // The newer layout: width 30 through the panel, then saved.
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+        TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+        ASSERT_TRUE(c.QD4Ctrl->Execute(false));
+        c.LeereBlatt();
+        c.LoadLabel();
+        ASSERT_TRUE(markiereRechteck(c));
+        c.set_eBreite_(30);
+        c.EigenschaftenAnAktElementZuweisen();
+        c.Sichern(false);
+    }
+    const QByteArray neuer = entwurf();
+
+    // The classic layout: the same design, the same width typed into the dialog.
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    const QByteArray vorher = entwurf();
+    ASSERT_NE(vorher, neuer);
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ASSERT_TRUE(c.QD3Ctrl);
+    qdbase::Seam<bool(const QString &, bool)>::Scoped nein(
+        LabelFrage(), [](const QString &, bool) { return false; });
+    bool dialogGesehen = false, leisteUnberuehrt = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *d = dynamic_cast<TLabelMaskenEigenschaftenForm *>(&f)) {
+            dialogGesehen = true;
+            EXPECT_DOUBLE_EQ(wert(d->ebreite), 40);
+            EXPECT_DOUBLE_EQ(wert(d->eLinks), 10);
+            // While the dialog is open, the panel traffic goes to it, not to the bar.
+            TMaskenEditor *ed = c.QD3Ctrl->GetEditor();
+            d->ebreite->setText(QStringLiteral("30"));
+            leisteUnberuehrt = wert(ed->ebreite) == 40;
+            EXPECT_DOUBLE_EQ(c.get_eBreite_(), 30);
+            d->btnOK->click();
+            return;
+        }
+        auto *ed = dynamic_cast<TMaskenEditor *>(&f);
+        if (!ed)
+            return;
+        ASSERT_TRUE(markiereRechteck(c));
+        EXPECT_DOUBLE_EQ(wert(ed->ebreite), 40);
+        ed->findChild<QPushButton *>(QStringLiteral("btnWeitere"))->click();
+        // Afterwards the bar shows the element again.
+        EXPECT_DOUBLE_EQ(wert(ed->ebreite), 30);
+        ed->findChild<QToolButton *>(QStringLiteral("TBSpeichern"))->click();
+        ed->close();
+    });
+    ASSERT_TRUE(c.QD3Ctrl->Execute());
+    EXPECT_TRUE(dialogGesehen);
+    EXPECT_TRUE(leisteUnberuehrt);
+    EXPECT_EQ(entwurf(), neuer);
+}
+
+TEST_F(Klassisch, LeisteWirktErstMitZuweisen)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    ASSERT_TRUE(ed);
+    TqvRect *r = markiereRechteck(*c);
+    ASSERT_TRUE(r);
+    c->set_OrigHoehe_(20);
+    ed->eHoehe->setText(QStringLiteral("0"));
+    EXPECT_FALSE(ed->btnZuweisen->isEnabled()) << "a zero size is not taken";
+    ed->eHoehe->setText(QStringLiteral("5"));
+    // The percentage follows the height; the element not yet.
+    EXPECT_DOUBLE_EQ(wert(ed->eHoeheProz), 25);
+    EXPECT_NEAR(r->Unten() - r->Oben(), 20, 1e-9);
+    ASSERT_TRUE(ed->btnZuweisen->isEnabled());
+    ed->btnZuweisen->click();
+    EXPECT_NEAR(r->Unten() - r->Oben(), 5, 1e-9);
+    EXPECT_FALSE(ed->btnZuweisen->isEnabled());
+    EXPECT_EQ(ed->lGeandert->text(), QStringLiteral("Geändert"));
+}
+
+TEST_F(Klassisch, PfeiltastenVerschiebenUmZweiPunkte)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    TqvRect *r = markiereRechteck(*c);
+    ASSERT_TRUE(r);
+    const int32_t x0 = r->Left();
+    EXPECT_TRUE(ed->FormKeyDown(Qt::Key_Right, Qt::NoModifier));
+    EXPECT_EQ(r->Left(), x0 + 2);
+    // With a modifier the arrow is consumed but moves nothing.
+    EXPECT_TRUE(ed->FormKeyDown(Qt::Key_Left, Qt::ShiftModifier));
+    EXPECT_EQ(r->Left(), x0 + 2);
+}
+
+TEST_F(Klassisch, TextAufDemBlattTippen)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    TQvBlatt *b = c->Blattcontainer();
+    const int32_t vorher = b->Elemente.Count();
+    auto neuerText = [&] {
+        c->NeuEingabeStart(eNeuEingabeTextLabel);
+        c->BlattMouseDown(100, 100);
+        return dynamic_cast<TQvLabel *>(b->Aktelement());
+    };
+    TQvLabel *t = neuerText();
+    ASSERT_TRUE(t);
+    t->Setcaption(QStringLiteral("|"));
+    EXPECT_TRUE(ed->FormKeyPress(QLatin1Char('A')));
+    EXPECT_TRUE(ed->FormKeyPress(QLatin1Char('B')));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB"));
+    EXPECT_EQ(ed->eText->text(), QStringLiteral("AB"));
+    EXPECT_TRUE(ed->FormKeyPress(QChar(8)));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    // Deleting the last character removes the text.
+    EXPECT_TRUE(ed->FormKeyPress(QChar(8)));
+    EXPECT_EQ(b->Elemente.Count(), vorher);
+
+    // A text that never got a character goes when another tool is chosen.
+    t = neuerText();
+    ASSERT_TRUE(t);
+    t->Setcaption(QStringLiteral("|"));
+    ed->ToolBClick(622);
+    EXPECT_EQ(b->Elemente.Count(), vorher);
+
+    // A text asked at print time survives losing its last character.
+    t = neuerText();
+    ASSERT_TRUE(t);
+    t->DialogText = true;
+    t->Setcaption(QStringLiteral("X"));
+    EXPECT_TRUE(ed->FormKeyPress(QChar(8)));
+    EXPECT_EQ(b->Elemente.Count(), vorher + 1);
+}
+
+TEST_F(Klassisch, FehlendesFormatOeffnetKeinFenster)
+{
+    label->set_Karte(QStringLiteral("QSL       gibt es nicht"));
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ModalAnswer antwort([](TqvForm &f) { f.close(); });
+    EXPECT_FALSE(c.QD3Ctrl->Execute());
+    EXPECT_FALSE(c.ME_aktiv());
+}
+
+// ---------------------------------------------------------------- the properties dialog
+
+class EigenschaftenDialog : public Klassisch
+{
+protected:
+    void SetUp() override
+    {
+        Klassisch::SetUp();
+        c = klassisch();
+        ASSERT_TRUE(c);
+        blatt = c->Blattcontainer();
+        ASSERT_TRUE(blatt);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        c.reset();
+        Klassisch::TearDown();
+    }
+
+    // The dialog for the current element, filled as Execute fills it, without the modal run.
+    TLabelMaskenEigenschaftenForm &oeffne()
+    {
+        dlg = std::make_unique<TLabelMaskenEigenschaftenCtrl>(nullptr, c.get(), 2);
+        dlg->LabelMaskenEigenschaftenForm =
+            std::make_unique<TLabelMaskenEigenschaftenForm>(nullptr, dlg.get(), 2);
+        c->QD3Ctrl->LabelMaskenEigenschaftenCtrl = dlg.get();
+        c->InitVisu();
+        c->AktElementInEigenschaften();
+        return *dlg->LabelMaskenEigenschaftenForm;
+    }
+    template <class T> T *element(double l, double o, double r, double u)
+    {
+        T *e = neu<T>(*blatt, l, o, r, u);
+        e->SetMarkiert(true);
+        return e;
+    }
+
+    std::unique_ptr<TLabelMaskenEditorCtrl> c;
+    std::unique_ptr<TLabelMaskenEigenschaftenCtrl> dlg;
+    TQvBlatt *blatt = nullptr;
+};
+
+TEST_F(EigenschaftenDialog, GroesseUndLageHaengenZusammen)
+{
+    element<TqvRect>(10, 10, 50, 30);
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    c->set_OrigBreite_(40);
+    c->set_OrigHoehe_(20);
+    f.eBreiteProz->setText(QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(wert(f.ebreite), 20);
+    EXPECT_DOUBLE_EQ(wert(f.eMPx), wert(f.eLinks) + 10);
+    f.eMPx->setText(QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(wert(f.eLinks), 30);
+    EXPECT_DOUBLE_EQ(wert(f.ebreite), 20);
+    f.eHoehe->setText(QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(wert(f.eHoeheProz), 150);
+    EXPECT_DOUBLE_EQ(wert(f.eMPy), wert(f.eOben) + 15);
+    // A percentage of 0 stands for the reference size.
+    f.eHoeheProz->setText(QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(wert(f.eHoeheProz), 100);
+    EXPECT_DOUBLE_EQ(wert(f.eHoehe), 20);
+}
+
+TEST_F(EigenschaftenDialog, NullGroesseSperrtNurFlaechen)
+{
+    element<TqvRect>(10, 10, 50, 30);
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    f.eHoehe->setText(QStringLiteral("0"));
+    EXPECT_FALSE(f.btnZuweisen->isEnabled());
+    EXPECT_FALSE(f.btnOK->isEnabled());
+    f.eHoehe->setText(QStringLiteral("4"));
+    EXPECT_TRUE(f.btnOK->isEnabled());
+
+    blatt->Elemente.Clear();
+    element<TQvLinie>(10, 10, 50, 10);
+    TLabelMaskenEigenschaftenForm &g = oeffne();
+    g.eHoehe->setText(QStringLiteral("0"));
+    EXPECT_TRUE(g.btnZuweisen->isEnabled());
+}
+
+TEST_F(EigenschaftenDialog, SpezialKnopfJeNachElement)
+{
+    element<TQvSpule>(10, 10, 30, 50);
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    ASSERT_TRUE(dynamic_cast<TQvSpule *>(c->GetObjekt()));
+    // The elements decide whether the box is offered; the dialog's handler is tested here.
+    f.checkSpezial->setEnabled(true);
+    f.eSpezial3->SetValue(30.0);
+    f.checkSpezial->click();
+    EXPECT_DOUBLE_EQ(wert(f.eSpezial3), 210);
+    f.checkSpezial->click();
+    EXPECT_DOUBLE_EQ(wert(f.eSpezial3), 30);
+
+    blatt->Elemente.Clear();
+    element<TQvPlatzhalter>(10, 10, 50, 20);
+    TLabelMaskenEigenschaftenForm &g = oeffne();
+    ASSERT_TRUE(dynamic_cast<TQvPlatzhalter *>(c->GetObjekt()));
+    g.checkSpezial->setEnabled(true);
+    g.checkSpezial->setChecked(false);
+    g.checkSpezial->click();
+    EXPECT_FALSE(g.eHoriz->isEnabled());
+    EXPECT_FALSE(g.eVertikal->isEnabled());
+    g.checkSpezial->click();
+    EXPECT_TRUE(g.eHoriz->isEnabled());
+    EXPECT_TRUE(g.eVertikal->isEnabled());
+}
+
+TEST_F(EigenschaftenDialog, LesenLeertVerlaufUndSchrifttyp)
+{
+    element<TqvRect>(10, 10, 50, 30);
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    c->set_Gradient_(1, 2, 3);
+    TMaskenEditorDatenRec r;
+    r.Gradientstartcolor = 7;
+    dlg->DatenAusform(r);
+    EXPECT_EQ(r.Gradientstartcolor, 0u);
+    EXPECT_EQ(r.Gradientendcolor, 0u);
+    EXPECT_EQ(r.gradientwidth, 0);
+    const struct
+    {
+        TFontStyles rein;
+        int index;
+    } faelle[] = {
+        {0, 0}, {fsBold, 1}, {fsItalic, 2}, {TFontStyles(fsBold | fsItalic), 3}, {fsUnderline, 0}};
+    for (const auto &fall : faelle) {
+        f.setSchrifttyp(fall.rein);
+        EXPECT_EQ(f.eSchrifttyp->currentIndex(), fall.index) << int(fall.rein);
+    }
+    TFontStyles t = fsUnderline;
+    f.eSchrifttyp->setCurrentIndex(-1);
+    f.getSchrifttyp(t);
+    EXPECT_EQ(t, fsUnderline) << "nothing selected leaves the field";
+}
+
+// ---------------------------------------------------------------- coil preview
+
+TEST(Spulenvorschau, ZeichnetNurMitPositiverGroesseUndWindungen)
+{
+    const struct
+    {
+        double hoehe, breite, windungen;
+        bool malt;
+    } faelle[] = {{20, 10, 5, true},   {0, 10, 5, false},   {20, 0, 5, false},
+                  {-20, 10, 5, false}, {20, -10, 5, false}, {20, 10, 0, false},
+                  {20, 10, -3, false}, {1e-9, 10, 5, false}};
+    for (const auto &f : faelle) {
+        QImage img(100, 100, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        const int32_t n = ZeichneSpulenVorschau(p, 100, 100, f.hoehe, f.breite, f.windungen, 0, 0);
+        p.end();
+        int schwarz = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                schwarz += img.pixelColor(x, y) == Qt::black;
+        EXPECT_EQ(n > 0, f.malt) << f.hoehe << " " << f.breite << " " << f.windungen;
+        EXPECT_EQ(schwarz > 0, f.malt) << f.hoehe << " " << f.breite << " " << f.windungen;
+    }
+}
+
+TEST_F(EigenschaftenDialog, SpulenvorschauOhneReferenzgroesseBleibtLeer)
+{
+    element<TQvSpule>(10, 10, 30, 50);
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    f.Spulenbox->resize(80, 80);
+    f.eSpezial1->SetValue(5.0);
+    c->set_OrigBreite_(20);
+    c->set_OrigHoehe_(40);
+    f.Spulenbox->grab();
+    EXPECT_GT(f.SpulenPixel, 0);
+    c->set_OrigBreite_(0);
+    f.Spulenbox->grab();
+    EXPECT_EQ(f.SpulenPixel, 0);
+    c->set_OrigBreite_(20);
+    f.eSpezial1->SetValue(0.0);
+    f.Spulenbox->grab();
+    EXPECT_EQ(f.SpulenPixel, 0);
+}
+
+} // namespace klassisch_test
