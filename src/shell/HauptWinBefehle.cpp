@@ -355,6 +355,9 @@ void THauptWin::bauePopupKategorien()
         connect(drucken, &QAction::triggered, this,
                 [this, drucken] { imgdruckenlogoClick(drucken); });
         qvOwnerDraw(m, TqvMenueStil::Art::Popup, this);
+        // The category items are 1.7 times as high as the layout measures them.
+        if (auto *stil = qobject_cast<TqvMenueStil *>(m->style()))
+            stil->HoehenFaktor = 1.7;
         *k.menue = m;
         // Opens on the mouse-up, at the button's left edge and the mouse's height.
         QToolButton *b = k.knopf;

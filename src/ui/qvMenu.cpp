@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <cmath>
 #include <QSet>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
@@ -79,6 +80,8 @@ QSize TqvMenueStil::sizeFromContents(ContentsType ct, const QStyleOption *opt, c
         l.GlobHauptmenueMeasureItemw(e, breite, hoehe, m_form);
         break;
     }
+    if (ct == CT_MenuItem && HoehenFaktor != 1.0)
+        hoehe = int32_t(std::nearbyint(hoehe * HoehenFaktor));
     return QSize(breite, hoehe);
 }
 

@@ -27,6 +27,8 @@ public:
     Art art() const { return m_art; }
     // A browse panel's date marks in its general menus.
     bool DatumZeichen = false;
+    // Items are made this many times as high as measured (rounded).
+    double HoehenFaktor = 1.0;
 
     QSize sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
                            const QWidget *w) const override;

@@ -15,6 +15,7 @@
 #include "support/scratch.h"
 #include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
+#include <cmath>
 #include <optional>
 
 namespace hauptwin_verhalten_test {
@@ -518,6 +521,20 @@ TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
               (QStringList{"Neu erstellen", "Ändern / Bearbeiten", "Drucken"}));
     EXPECT_EQ(texte(w->popupemail),
               (QStringList{"Neu erstellen", "Ändern / Bearbeiten", "Email senden"}));
+    // Their items are 1.7 times as high as the layout measures them.
+    {
+        auto *stil = qobject_cast<TqvMenueStil *>(w->popupkarten->style());
+        ASSERT_TRUE(stil);
+        TqvMenueStil normal(TqvMenueStil::Art::Popup, w.get());
+        QStyleOptionMenuItem o;
+        o.menuItemType = QStyleOptionMenuItem::Normal;
+        o.text = QStringLiteral("Neu erstellen");
+        const int h =
+            normal.sizeFromContents(QStyle::CT_MenuItem, &o, QSize(), w->popupkarten).height();
+        ASSERT_GT(h, 0);
+        EXPECT_EQ(stil->sizeFromContents(QStyle::CT_MenuItem, &o, QSize(), w->popupkarten).height(),
+                  int(std::nearbyint(h * 1.7)));
+    }
 
     // The button opens its pop-up and says nothing else.
     QTimer::singleShot(0, [this] { w->popupkarten->hide(); });

@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+class QColor;
+class QImage;
+class QListWidget;
+class QSize;
+class QTreeWidget;
 class TdbProject;
 class TdbProjectBase;
 
@@ -142,6 +147,28 @@ public:
                                    const QString &importDatei);
     // Positions dbLabel on the label a caption names ("Name [Gruppe:G] ..." or "Name [G] ...").
     static bool FindeLabelAusListviewCaption(const QString &caption, TdbProject *dbLabel);
+
+    // ---- label list view and label tree
+    // Refills the list with the captions and thumbnails of the designs (filters as in
+    // LabelListeEintraege); true when Aktgruppe/Aktname was found and selected. A hidden list
+    // is left alone. The list is hidden and disabled while it fills.
+    static bool UpdateListViewLabel(const QString &Aktgruppe, const QString &Aktname,
+                                    QListWidget *listviewlabel, bool ListViewnurKarten,
+                                    bool ListViewnurEtiketten, bool ListViewnurEmail);
+    // A design picture fitted into a thumbnail of the list's icon size: scaled by the larger
+    // ratio, centred horizontally (and vertically in the icon view, else at the top), framed.
+    static QImage Vorschaubild(const QImage &bild, const QSize &groesse, bool symbolAnsicht,
+                               const QColor &hintergrund);
+    // The tree of designs grouped by label group; labelupdate is false while it fills.
+    static void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail);
+    // A tree node's text: name in 21 characters, logbook program in 15, a blank, the file.
+    static QString LabelKnotenText(const QString &name, const QString &programm,
+                                   const QString &datei);
+    // Selects the node of g/n and expands its group.
+    static void SetMarkePrim(const QString &g, const QString &n, QTreeWidget *labels);
+    // Positions dbLabel on g/n (cleared when missing) and selects its node.
+    static void SetMarke(const QString &g, const QString &n, QTreeWidget *labels,
+                         TdbProject *dbLabel);
 
     // Requests to the main window (posted): new label, wizard, start page, label list, change
     // label, template editor; the last three make the label current first (the editor after

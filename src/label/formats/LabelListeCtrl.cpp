@@ -1,0 +1,366 @@
+#include "label/formats/LabelListeCtrl.h"
+
+#include "base/oStrings.h"
+#include "data/oSetups.h"
+#include "label/formats/LabelListeFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "projects/dbProject.h"
+
+namespace {
+
+const QString kKarteGruppe = QStringLiteral("QSL");
+const QString kKarteName = QStringLiteral("QSL 1");
+const QString kEtikGruppe = QStringLiteral("Zweckform");
+const QString kEtikName = QStringLiteral("Zweckform 3490");
+
+// Centimetres as millimetres with one decimal and a decimal comma.
+QString formatMm(double cm)
+{
+    return QString::number(cm * 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+TLabelListeCtrl::TLabelListeCtrl(enumLabelListeTyp typ, const QString &ueblabel, bool ikarte,
+                                 bool ietikette, bool iemail)
+    : listetyp(typ), initkarte(ikarte), initetikette(ietikette), initemail(iemail),
+      UebLabel(ueblabel)
+{
+    if (oLabelFkt && oLabelFkt->Init_Dateien(false)) {
+        dblabel = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        oLabelListeFkt().BearbeiteLeere(dblabel.get());
+    }
+}
+
+TLabelListeCtrl::~TLabelListeCtrl()
+{
+    dblabel.reset();
+    if (oLabelFkt)
+        oLabelFkt->Entferne_Dateien();
+}
+
+void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,
+                                   const QString &Gruppe, const QString &Name)
+{
+    R = TLabelListeRec();
+    R.PHMaxNr = 52;
+    if (!dblabel)
+        return;
+    if (Mode == eLabelListeResetNeu) {
+        VorlageName.clear();
+        VorlageGruppe.clear();
+        dblabel->Clear();
+        if (initkarte)
+            dblabel->set_Karte(qdlabel::LabelKey(kKarteGruppe, kKarteName));
+        else if (initetikette)
+            dblabel->set_Etikette(qdlabel::LabelKey(kEtikGruppe, kEtikName));
+        else if (initemail)
+            dblabel->setEMailTyp(kEMailZweiBilder);
+        dblabel->setGruppe(oSetups ? oSetups->GetGlobCall().trimmed() : QString());
+        dblabel->setnqd3kompatibel(true);
+    } else if (Mode == eLabelListeResetAendern || Mode == eLabellisteResetKopie ||
+               Mode == eLabelListeAnzeigen) {
+        if (!dblabel->FindeGruppeName(Gruppe, Name, 0))
+            dblabel->Clear();
+        if (listetyp == eLabelListeTypAendern) {
+            VorlageGruppe = QStringLiteral("-");
+            VorlageName.clear();
+        }
+    }
+    TLLogbuch LL;
+    dblabel->getLL_(LL);
+    R.eGruppe_text = dblabel->Gruppe().trimmed();
+    R.eName_text = dblabel->Name().trimmed();
+    R.llogbuch_text = LL.Logbuchprogramm.str();
+    R.lDatei_text = LL.ImportDatei.str();
+    R.Dateityp_b = LL.DateiTyp;
+    R.lKarte_text_ = dblabel->_Karte();
+    R.letikette_text_ = dblabel->_Etikette();
+    R.emailtyp_b = dblabel->EMailTyp();
+    R.eNichtanzeigen_checked = dblabel->nichtanzeigen();
+    R.lVorlage_text_ = qdlabel::LabelKey(VorlageGruppe, VorlageName).trimmed();
+    SetFormatText(R);
+}
+
+bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mode)
+{
+    if (!dblabel)
+        return false;
+    const QString altG = dblabel->Gruppe().trimmed();
+    const QString altN = dblabel->Name().trimmed();
+    const QString g = R.eGruppe_text.trimmed();
+    QString n = R.eName_text.trimmed();
+
+    if (Mode == eLabelListeSpeichereKopie) {
+        // A copy takes every row of the design and a note of its own, under a free name.
+        n = CheckName(g, n, true);
+        if (n.isEmpty() || !TLabelListeFkt::KopiereZeilen(*dblabel, altG, altN, g, n, false)) {
+            qdlabel::LabelListeMeldung()(
+                QStringLiteral("Das Label %1 konnte nicht kopiert werden.").arg(altN));
+            dblabel->FindeGruppeName(altG, altN, 0);
+            return false;
+        }
+        R.eName_text = n;
+    } else if (Mode != eLabelListeSpeichereNeu && (g != altG || n != altN)) {
+        if (dblabel->FindeGruppeName(g, n, 0)) {
+            qdlabel::LabelListeMeldung()(
+                QStringLiteral("Ein Label %1 gibt es in der Gruppe %2 schon.").arg(n, g));
+            dblabel->FindeGruppeName(altG, altN, 0);
+            return false;
+        }
+        // Rows of an earlier design under the new key would join this one.
+        TLabelListeFkt::LoescheZeilen(*dblabel, g, n);
+        dblabel->FindeGruppeName(altG, altN, 0);
+    }
+
+    dblabel->setGruppe(g);
+    dblabel->setName(n);
+    dblabel->set_Karte(R.lKarte_text_);
+    dblabel->set_Etikette(R.letikette_text_);
+    dblabel->setEMailTyp(R.emailtyp_b);
+    dblabel->setnichtanzeigen(R.eNichtanzeigen_checked);
+    TLLogbuch LL;
+    dblabel->getLL_(LL);
+    LL.DateiTyp = R.Dateityp_b;
+    LL.Logbuchprogramm.setStr(R.llogbuch_text.left(20));
+    LL.ImportDatei.setStr(R.lDatei_text.left(255));
+    dblabel->setLL(LL);
+
+    bool ok = false;
+    if (Mode == eLabelListeSpeichereNeu) {
+        n = CheckName(g, n, true);
+        dblabel->setName(n);
+        R.eName_text = n;
+        // A new label never shares the note row of the label it was filled from: it gets a
+        // row of its own with a copy of the text.
+        const bool hatNotiz = dblabel->RefNotiz() > 0;
+        const QString notiz = hatNotiz ? dblabel->getNotiz() : QString();
+        dblabel->setRefNotiz(0);
+        if (dblabel->EMailTyp() != kEMailKein && oLabelFkt)
+            dblabel->setNotiz(oLabelFkt->GetEMailTextEinfach(dblabel->EMailTyp()), false);
+        else if (hatNotiz)
+            dblabel->setNotiz(notiz, false);
+        ok = !n.isEmpty() && dblabel->Add();
+    } else {
+        ok = dblabel->Change(eDBChangeStd);
+        // Continuation rows follow a renamed main row.
+        if (ok && Mode != eLabelListeSpeichereKopie && (g != altG || n != altN)) {
+            for (int k = 1; ok && dblabel->FindeGruppeName(altG, altN, k); ++k) {
+                dblabel->setGruppe(g);
+                dblabel->setName(n);
+                ok = dblabel->Change(eDBChangeStd);
+            }
+        }
+    }
+    if (!ok)
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Das Label %1 konnte nicht gespeichert werden.").arg(n));
+    dblabel->FindeGruppeName(g, R.eName_text.trimmed(), 0);
+    return ok;
+}
+
+bool TLabelListeCtrl::TestVollstaendig(const TLabelListeRec &R)
+{
+    return !R.eName_text.trimmed().isEmpty() && !R.eGruppe_text.trimmed().isEmpty() &&
+           (!R.letikette_text_.trimmed().isEmpty() || !R.lKarte_text_.trimmed().isEmpty() ||
+            R.emailtyp_b != 0);
+}
+
+QString TLabelListeCtrl::CheckName(const QString &g, const QString &p0, bool neu)
+{
+    if (dblabel && !neu && dblabel->Name().trimmed() == p0.trimmed() &&
+        dblabel->Gruppe().trimmed() == g.trimmed())
+        return QString();
+    QString p = p0.trimmed();
+    if (p.isEmpty())
+        return QString();
+    const int u = p.indexOf(QLatin1Char('_'));
+    if (u >= 0) {
+        const QString rest = p.mid(u + 1);
+        if (!rest.isEmpty() && oStrings().IstZahl(rest, false))
+            p = p.left(u);
+    }
+    TdbProject test(eProjectLabel, 0, eTreiberSQLite);
+    QString kandidat = p;
+    for (int i = 1; i <= 99; ++i) {
+        if (!test.FindeGruppeName(g, kandidat, 0))
+            return kandidat;
+        kandidat = p + QLatin1Char('_') + QString::number(i);
+    }
+    return kandidat;
+}
+
+void TLabelListeCtrl::SetFormatText(TLabelListeRec &R)
+{
+    R.lFormatGroesse_text.clear();
+    if (!oLabelFkt)
+        return;
+    TEtikKarteInfo Info{};
+    if (oLabelFkt->GetEtikKarteInfo(nullptr, Info, R.letikette_text_, R.lKarte_text_,
+                                    R.emailtyp_b) != kEtikKarteGefunden)
+        return;
+    const bool etikette =
+        Info.Herkunft == kHerkunftEtikette || Info.Herkunft == kHerkunftEtiketteEig;
+    const double b = etikette ? Info.Breite : Info.BlattBreite;
+    const double h = etikette ? Info.Hoehe : Info.BlattHoehe;
+    R.lFormatGroesse_text =
+        QStringLiteral("Format BxH in mm: ") + formatMm(b) + QStringLiteral(" x ") + formatMm(h);
+}
+
+void TLabelListeCtrl::PostHoleEtikette(TLabelListeRec &R, const QString &UebEtikette)
+{
+    R.letikette_text_ = UebEtikette;
+    SetFormatText(R);
+}
+
+void TLabelListeCtrl::PostHoleKarte(TLabelListeRec &R, const QString &UebKarte)
+{
+    R.lKarte_text_ = UebKarte;
+    SetFormatText(R);
+}
+
+void TLabelListeCtrl::Post_EtikKarteFormat(const QString &t, TLabelListeRec &R)
+{
+    R.emailtyp_b = kEMailKein;
+    R.lKarte_text_.clear();
+    R.letikette_text_.clear();
+    if (t == QStringLiteral("QSL-Karte 9 x 14 cm") || t == QStringLiteral("andere Kartenformate"))
+        R.lKarte_text_ = qdlabel::LabelKey(kKarteGruppe, kKarteName);
+    else if (t == QStringLiteral("Etiketten"))
+        R.letikette_text_ = qdlabel::LabelKey(kEtikGruppe, kEtikName);
+    else if (t == QStringLiteral("Email (nur Text)"))
+        R.emailtyp_b = kEMailNurText;
+    else if (t == QStringLiteral("Email (nur Rückseite)"))
+        R.emailtyp_b = kEMailRueckseite;
+    else if (t == QStringLiteral("Email (zwei Bilder [Vorder-/Rückseite])"))
+        R.emailtyp_b = kEMailZweiBilder;
+}
+
+QString TLabelListeCtrl::EtikettenNummerFuerBreite(double w)
+{
+    if (w > 97 && w <= 105)
+        return QStringLiteral("3653");
+    if (w > 70 && w <= 97)
+        return QStringLiteral("4776");
+    if (w <= 70)
+        return w > 36 ? QStringLiteral("3652") : QStringLiteral("3490");
+    return QString();
+}
+
+void TLabelListeCtrl::PostHoleVorlage(TLabelListeRec &R, const QString &key)
+{
+    VorlageGruppe = key.left(10).trimmed();
+    VorlageName = key.mid(10).trimmed();
+    if (VorlageGruppe == QStringLiteral("Karte")) {
+        R.letikette_text_.clear();
+        R.emailtyp_b = kEMailKein;
+        if (R.lKarte_text_.trimmed().isEmpty())
+            R.lKarte_text_ = qdlabel::LabelKey(kKarteGruppe, kKarteName);
+    } else if (VorlageGruppe == QStringLiteral("Etikette")) {
+        if (R.letikette_text_.trimmed().isEmpty()) {
+            R.letikette_text_ = qdlabel::LabelKey(kEtikGruppe, kEtikName);
+            TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
+            if (v.FindeGruppeName(key.left(10), key.mid(10), 0)) {
+                const QString nr = EtikettenNummerFuerBreite(v.vbreite());
+                TdbEtikKarte e(eLabelEtiketten, eTreiberSQLite);
+                if (!nr.isEmpty() &&
+                    e.FindeGruppeName(kEtikGruppe, QStringLiteral("Zweckform ") + nr))
+                    R.letikette_text_ =
+                        qdlabel::LabelKey(kEtikGruppe, QStringLiteral("Zweckform ") + nr);
+            }
+        }
+        R.emailtyp_b = kEMailKein;
+        R.lKarte_text_.clear();
+    }
+    R.lVorlage_text_ = key;
+    SetFormatText(R);
+}
+
+uint8_t TLabelListeCtrl::GetLinksGruppe() const
+{
+    if (!dblabel)
+        return 0;
+    if (!dblabel->_Etikette().trimmed().isEmpty())
+        return 0;
+    if (!dblabel->_Karte().trimmed().isEmpty())
+        return 1;
+    if (dblabel->EMailTyp() != kEMailKein)
+        return 2;
+    return 0;
+}
+
+void TLabelListeCtrl::UpdateLabels(QTreeWidget *labels, bool &labelupdate)
+{
+    TLabelFkt::UpdateLabels(labels, labelupdate, false);
+}
+
+void TLabelListeCtrl::SetMarke(const QString &g, const QString &n, QTreeWidget *labels)
+{
+    TLabelFkt::SetMarkePrim(g, n, labels);
+}
+
+bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
+{
+    if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
+        return false;
+    bool geloescht = false;
+    if (qdlabel::LabelFrage()(QStringLiteral("Ausgewähltes Label unwiederbringlich löschen?"),
+                              false)) {
+        if (TLabelListeFkt::LoescheZeilen(*dblabel, G, N)) {
+            geloescht = true;
+            G.clear();
+            N.clear();
+            TdbProject erste(eProjectLabel, 0, eTreiberSQLite);
+            if (erste.Erste(1, eDBLimitAll)) {
+                G = erste.Gruppe().trimmed();
+                N = erste.Name().trimmed();
+            }
+        } else {
+            qdlabel::LabelListeMeldung()(
+                QStringLiteral("Das Label %1 konnte nicht gelöscht werden.").arg(N));
+        }
+    }
+    TLabelFkt::SetMarke(G, N, labels, dblabel.get());
+    return geloescht;
+}
+
+bool TLabelListeCtrl::GetNotizen(const QString &G, const QString &N, QString &s)
+{
+    if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
+        return false;
+    s = dblabel->getNotiz();
+    return true;
+}
+
+bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const QString &s)
+{
+    if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
+        return false;
+    dblabel->setNotiz(s, true);
+    return true;
+}
+
+void TLabelListeCtrl::Bearbeiten(const QString &G, const QString &N, bool vonLabelliste)
+{
+    oLabelListeFkt().Bearbeiten(dblabel.get(), G, N, vonLabelliste);
+}
+
+void TLabelListeCtrl::Aendern(const QString &G, const QString &N)
+{
+    oLabelListeFkt().Aendern(dblabel.get(), G, N);
+}
+
+bool TLabelListeCtrl::Exportieren(const QString &G, const QString &N)
+{
+    return oLabelListeFkt().Exportieren(dblabel.get(), G, N);
+}
+
+bool TLabelListeCtrl::Importieren(QString &G, QString &N)
+{
+    return oLabelListeFkt().Importieren(dblabel.get(), G, N) == enumLabelImport::Importiert;
+}
+
+bool TLabelListeCtrl::KonvertErlaubt()
+{
+    return oLabelListeFkt().KonvertErlaubt(dblabel.get());
+}

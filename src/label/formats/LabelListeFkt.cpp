@@ -1,0 +1,376 @@
+#include "label/formats/LabelListeFkt.h"
+
+#include "base/Dateidialoge.h"
+#include "base/FileBaseSS.h"
+#include "base/oMessages.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "print/LabelDruckoptionenCtrl.h"
+#include "projects/ProjectRecords.h"
+#include "projects/dbProject.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kLeer = QStringLiteral("Leer");
+const QString kFilter = QStringLiteral("Qardisto Austauschdatei (*.qd3)|*.qd3");
+
+// Offsets inside the label record that the exchange file repairs.
+constexpr int kOffGruppe = offsetof(TRecLabel, Gruppe);
+constexpr int kOffName = offsetof(TRecLabel, Name);
+constexpr int kOffBlockGroesse = offsetof(TRecLabel, LBlockGroesse);
+constexpr int kOffLfdNummer = offsetof(TRecLabel, lfdNummer);
+constexpr int kOffRefNotiz = 3210; // the note link inside the label settings
+static_assert(TLabelListeFkt::kAustauschGroesse == sizeof(TRecLabel));
+constexpr int32_t kBlockMax = 60000;
+// Short strings of the record: offset of the length byte and the field's width.
+constexpr std::pair<int, uint8_t> kKurzTexte[] = {
+    {kOffGruppe, 10}, {kOffName, 20}, {40, 30}, {71, 30}}; // group, name, stock, card
+
+int32_t leseInt(const QByteArray &b, int off)
+{
+    int32_t v = 0;
+    std::memcpy(&v, b.constData() + off, sizeof v);
+    return v;
+}
+
+void schreibeInt(QByteArray &b, int off, int32_t v)
+{
+    std::memcpy(b.data() + off, &v, sizeof v);
+}
+
+// The design's record as bytes, and back.
+QByteArray alsBytes(const TRecLabel &r)
+{
+    return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+void ausBytes(const QByteArray &b, TRecLabel &r)
+{
+    std::memcpy(&r, b.constData(), sizeof r);
+}
+
+} // namespace
+
+TLabelListeFkt &oLabelListeFkt()
+{
+    static TLabelListeFkt f;
+    return f;
+}
+
+namespace qdlabel {
+
+qdbase::Seam<QString(bool, const QString &)> &LabelAustauschDatei()
+{
+    static qdbase::Seam<QString(bool, const QString &)> s([](bool speichern, const QString &frage) {
+        if (speichern)
+            return fileBaseSS().SaveDateinameDlg(frage, QString(), QString(), kFilter,
+                                                 QStringLiteral("qd3"));
+        QString dir, name;
+        return fileBaseSS().HoleDateinameDlg(frage, QString(), kFilter, QStringLiteral(".qd3"), dir,
+                                             name);
+    });
+    return s;
+}
+
+qdbase::Seam<void(const QString &)> &LabelListeMeldung()
+{
+    static qdbase::Seam<void(const QString &)> s(
+        [](const QString &text) { oMessages().qvFehler(text); });
+    return s;
+}
+
+} // namespace qdlabel
+
+int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
+{
+    if (!dbLabel)
+        return 0;
+    // Rows without a group come first in key order; they are collected once, so a row that
+    // cannot be written is skipped instead of being tried again and again.
+    std::vector<std::pair<QString, int32_t>> leere;
+    {
+        TdbProject scan(dbLabel->GetTyp(), 0, eTreiberSQLite);
+        for (bool ok = scan.Erste(1, eDBLimitAll); ok; ok = scan.Naechste(false, true)) {
+            if (!scan.Gruppe().trimmed().isEmpty())
+                break;
+            leere.emplace_back(scan.Name(), scan.lfdNummer());
+        }
+    }
+    int fehler = 0;
+    for (const auto &[name, lfd] : leere) {
+        if (!dbLabel->FindeGruppeName(QString(), name, lfd)) {
+            ++fehler;
+            continue;
+        }
+        dbLabel->setGruppe(kLeer);
+        if (dbLabel->Name().trimmed().isEmpty())
+            dbLabel->setName(kLeer);
+        bool ok = dbLabel->Change(eDBChangeStd);
+        for (int i = 2; !ok && i <= 101; ++i) {
+            dbLabel->setName(kLeer + QString::number(i));
+            ok = dbLabel->Change(eDBChangeStd);
+        }
+        if (!ok)
+            ++fehler;
+    }
+    if (fehler > 0)
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden.").arg(fehler));
+    return fehler;
+}
+
+void TLabelListeFkt::Bearbeiten(TdbProject *dbLabel, const QString &G, const QString &N,
+                                bool vonLabelliste)
+{
+    if (!dbLabel || !oLabelFkt || !dbLabel->FindeGruppeName(G, N, 0))
+        return;
+    if (dbLabel->EMailTyp() == kEMailNurText) {
+        // A text-only e-mail label has no design: its print options instead.
+        try {
+            TLabelDruckoptionenCtrl c(dbLabel, true, 0, 0, false);
+            c.Execute();
+        } catch (const std::exception &e) {
+            qdlabel::LabelListeMeldung()(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    oLabelFkt->AufrufMaskeneditor2(dbLabel, false, vonLabelliste);
+}
+
+void TLabelListeFkt::Aendern(TdbProject *dbLabel, const QString &G, const QString &N)
+{
+    if (dbLabel && oLabelFkt && dbLabel->FindeGruppeName(G, N, 0))
+        oLabelFkt->AufrufAendern(dbLabel);
+}
+
+void TLabelListeFkt::Neu(bool VonLabelListe)
+{
+    if (oLabelFkt)
+        oLabelFkt->AufrufNeu(VonLabelListe);
+}
+
+void TLabelListeFkt::Assi()
+{
+    if (oLabelFkt)
+        oLabelFkt->AufrufAssi();
+}
+
+void TLabelListeFkt::Startseite()
+{
+    if (oLabelFkt)
+        oLabelFkt->AufrufStartseite();
+}
+
+void TLabelListeFkt::LabelListe(TdbProject *dbLabel)
+{
+    if (oLabelFkt)
+        oLabelFkt->AufrufLabelListe(dbLabel);
+}
+
+void TLabelListeFkt::Maskeneditor(TdbProject *dbLabel, bool nachneu, bool vonLabelliste)
+{
+    if (oLabelFkt)
+        oLabelFkt->AufrufMaskeneditor2(dbLabel, nachneu, vonLabelliste);
+}
+
+bool TLabelListeFkt::Exportieren(TdbProject *dbLabel, const QString &G, const QString &N)
+{
+    if (!dbLabel || !dbLabel->FindeGruppeName(G, N, 0))
+        return false;
+    if (AnzahlZeilen(*dbLabel, G, N) > 1 &&
+        !qdlabel::LabelFrage()(
+            QStringLiteral("Das Label ist zu groß für die Austauschdatei: sie enthält nur den "
+                           "ersten Teil des Entwurfs, der Rest fehlt nach dem Import.\n\n"
+                           "Trotzdem exportieren?"),
+            false))
+        return false;
+    const QString pfad = qdlabel::LabelAustauschDatei()(
+        true, QStringLiteral("Wo soll die Exportdatei abgelegt werden ?"));
+    if (pfad.isEmpty())
+        return false;
+    if (!ExportiereDatei(dbLabel, G, N, pfad)) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Exportdatei %1 konnte nicht geschrieben werden.").arg(pfad));
+        return false;
+    }
+    return true;
+}
+
+bool TLabelListeFkt::ExportiereDatei(TdbProject *dbLabel, const QString &G, const QString &N,
+                                     const QString &pfad)
+{
+    if (!dbLabel || !dbLabel->FindeGruppeName(G, N, 0))
+        return false;
+    auto rec = std::make_unique<TRecLabel>();
+    dbLabel->getRecLabel(*rec);
+    const QByteArray b = alsBytes(*rec);
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = f.write(b) == b.size();
+    f.close();
+    if (!ok)
+        f.remove();
+    return ok;
+}
+
+enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QString &N)
+{
+    if (!dbLabel)
+        return enumLabelImport::Abgebrochen;
+    dbLabel->Clear();
+    const QString pfad =
+        qdlabel::LabelAustauschDatei()(false, QStringLiteral("Wo befindet sich die Importdatei ?"));
+    if (pfad.isEmpty())
+        return enumLabelImport::Abgebrochen;
+    const enumLabelImport e = ImportiereDatei(dbLabel, pfad, G, N);
+    switch (e) {
+    case enumLabelImport::Lesefehler:
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Importdatei %1 konnte nicht gelesen werden.").arg(pfad));
+        break;
+    case enumLabelImport::FalscheGroesse:
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Datei %1 ist keine Qardisto Austauschdatei.").arg(pfad));
+        break;
+    case enumLabelImport::KeinFreierName:
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Für das Label wurde kein freier Name gefunden. Es wurde nicht "
+                           "importiert."));
+        break;
+    case enumLabelImport::NichtGespeichert:
+        qdlabel::LabelListeMeldung()(QStringLiteral("Das Label konnte nicht gespeichert werden."));
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QString &pfad,
+                                                QString &G, QString &N)
+{
+    if (!dbLabel)
+        return enumLabelImport::NichtGespeichert;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return enumLabelImport::Lesefehler;
+    if (f.size() != kAustauschGroesse)
+        return enumLabelImport::FalscheGroesse;
+    QByteArray b = f.readAll();
+    if (b.size() != kAustauschGroesse)
+        return enumLabelImport::Lesefehler;
+
+    // Only the main row travels; its lengths are clamped and it owns no note row here.
+    for (const auto &[off, max] : kKurzTexte)
+        b[off] = char(std::min<uint8_t>(uint8_t(b[off]), max));
+    schreibeInt(b, kOffBlockGroesse, std::clamp(leseInt(b, kOffBlockGroesse), 0, kBlockMax));
+    schreibeInt(b, kOffLfdNummer, 0);
+    schreibeInt(b, kOffRefNotiz, 0);
+    schreibeInt(b, 0, 0); // dele
+    schreibeInt(b, 4, 0); // autore, given by the table
+
+    auto rec = std::make_unique<TRecLabel>();
+    ausBytes(b, *rec);
+    QString gruppe = rec->Gruppe.str().trimmed();
+    QString name = rec->Name.str().trimmed();
+    if (gruppe.isEmpty())
+        gruppe = kLeer;
+    if (name.isEmpty())
+        name = kLeer;
+
+    TdbProject test(eProjectLabel, 0, eTreiberSQLite);
+    QString kandidat = name;
+    int i = 0;
+    while (test.FindeGruppeName(gruppe, kandidat, 0)) {
+        if (++i > kMaxImportNr)
+            return enumLabelImport::KeinFreierName;
+        kandidat = (kandidat.left(13) + QStringLiteral("_Neu") +
+                    QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')))
+                       .left(20);
+    }
+    rec->Gruppe.setStr(gruppe);
+    rec->Name.setStr(kandidat);
+
+    dbLabel->Clear();
+    dbLabel->setRecLabel(*rec);
+    if (!dbLabel->Add())
+        return enumLabelImport::NichtGespeichert;
+    G = gruppe;
+    N = kandidat;
+    dbLabel->FindeGruppeName(G, N, 0);
+    return enumLabelImport::Importiert;
+}
+
+bool TLabelListeFkt::KonvertErlaubt(TdbProject *dbLabel)
+{
+    if (!dbLabel || dbLabel->UsedRecs() == 0)
+        return false;
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    return LL.Logbuchprogramm.bytes() != QByteArrayLiteral("OVADEX6");
+}
+
+int TLabelListeFkt::AnzahlZeilen(TdbProject &db, const QString &G, const QString &N)
+{
+    int k = 0;
+    while (db.FindeGruppeName(G, N, k))
+        ++k;
+    return k;
+}
+
+bool TLabelListeFkt::KopiereZeilen(TdbProject &db, const QString &G, const QString &N,
+                                   const QString &nG, const QString &nN, bool verschieben)
+{
+    const int anzahl = AnzahlZeilen(db, G, N);
+    if (anzahl == 0 || db.FindeGruppeName(nG, nN, 0))
+        return false;
+    // Continuation rows left over from an earlier design under the new key.
+    LoescheZeilen(db, nG, nN);
+    auto rec = std::make_unique<TRecLabel>();
+    int k = 0;
+    for (; k < anzahl; ++k) {
+        if (!db.FindeGruppeName(G, N, k))
+            break;
+        QString notiz;
+        const bool mitNotiz = k == 0 && db.RefNotiz() > 0;
+        if (mitNotiz)
+            notiz = db.getNotiz();
+        db.getRecLabel(*rec);
+        db.Clear();
+        db.setRecLabel(*rec);
+        db.setGruppe(nG);
+        db.setName(nN);
+        db.setlfdNummer(k);
+        if (k == 0) {
+            // The copy gets a note row of its own; a shared one would follow both labels.
+            db.setRefNotiz(0);
+            if (mitNotiz)
+                db.setNotiz(notiz, false);
+        }
+        if (!db.Add())
+            break;
+    }
+    if (k < anzahl) {
+        LoescheZeilen(db, nG, nN);
+        db.FindeGruppeName(G, N, 0);
+        return false;
+    }
+    if (verschieben)
+        LoescheZeilen(db, G, N);
+    return db.FindeGruppeName(nG, nN, 0);
+}
+
+bool TLabelListeFkt::LoescheZeilen(TdbProject &db, const QString &G, const QString &N)
+{
+    return LabelBlattFkt().LoescheLabel(db, G, N);
+}

@@ -1,0 +1,494 @@
+// The label list controller and the label operations: the name check, the stock for a
+// template width, whole-design rename, copy and delete, notes of new labels, the repair of
+// group-less rows and the exchange file.
+#include "entwurf_fixture.h"
+
+#include "label/formats/LabelListeCtrl.h"
+#include "label/formats/LabelListeFkt.h"
+#include "platform/windowmessages.h"
+#include "projects/ProjectRecords.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace labelliste_test {
+
+using namespace qdlabel;
+
+namespace {
+
+class LabelListeTest : public qdtest::EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        ctrl = std::make_unique<TLabelListeCtrl>(eLabelListeTypBearbeiten, QString(), false, false,
+                                                 false);
+        ASSERT_TRUE(ctrl->dbLabel());
+    }
+    void TearDown() override
+    {
+        ctrl.reset();
+        EntwurfTest::TearDown();
+    }
+
+    // A design of main row and continuation rows 1 .. anzahl-1, each row marked by its
+    // element block size.
+    void design(const QString &g, const QString &n, int anzahl)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        for (int k = 0; k < anzahl; ++k) {
+            l.Clear();
+            l.setGruppe(g);
+            l.setName(n);
+            l.setlfdNummer(k);
+            l.setLBlockgroesse(100 + k);
+            ASSERT_TRUE(l.Add()) << k;
+        }
+    }
+
+    std::vector<int32_t> bloecke(const QString &g, const QString &n)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        std::vector<int32_t> v;
+        for (int k = 0; l.FindeGruppeName(g, n, k); ++k)
+            v.push_back(l.LBlockgroesse());
+        return v;
+    }
+
+    QString pfad(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    std::unique_ptr<TLabelListeCtrl> ctrl;
+    QStringList hinweise;
+    qdbase::Seam<void(const QString &)>::Scoped hinweisSeam{
+        LabelListeMeldung(), [this](const QString &t) { hinweise << t; }};
+    QStringList fragen;
+    bool antwort = true;
+    qdbase::Seam<bool(const QString &, bool)>::Scoped frageSeam{LabelFrage(),
+                                                                [this](const QString &t, bool) {
+                                                                    fragen << t;
+                                                                    return antwort;
+                                                                }};
+};
+
+TEST(LabelListeStock, TemplateWidthGivesCatalogueStock)
+{
+    const struct
+    {
+        double breite;
+        const char *nr;
+    } faelle[] = {{105, "3653"}, {105.01, ""},    {97.01, "3653"}, {97, "4776"}, {70.01, "4776"},
+                  {70, "3652"},  {36.01, "3652"}, {36, "3490"},    {10, "3490"}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(TLabelListeCtrl::EtikettenNummerFuerBreite(f.breite), QLatin1String(f.nr))
+            << f.breite;
+}
+
+TEST_F(LabelListeTest, TemplateForLabelsPicksTheStockOfItsWidthWhenInTheCatalogue)
+{
+    {
+        TdbEtikKarte e(eLabelEtiketten, eTreiberSQLite);
+        e.Clear();
+        e.SetGruppe(QStringLiteral("Zweckform"));
+        e.SetName(QStringLiteral("Zweckform 4776"));
+        ASSERT_TRUE(e.Add());
+    }
+    auto vorlage =
+        neuesLabel(QStringLiteral("Etikette"), QStringLiteral("Breit"), eProjectLabelVorlage);
+    vorlage->setvbreite(90);
+    ASSERT_TRUE(vorlage->Change(eDBChangeStd));
+    auto schmal =
+        neuesLabel(QStringLiteral("Etikette"), QStringLiteral("Schmal"), eProjectLabelVorlage);
+    schmal->setvbreite(60); // 3652 is not in the catalogue
+
+    TLabelListeRec R;
+    R.lKarte_text_ = LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+    R.emailtyp_b = 2;
+    ctrl->PostHoleVorlage(R, LabelKey(QStringLiteral("Etikette"), QStringLiteral("Breit")));
+    EXPECT_EQ(R.letikette_text_,
+              LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 4776")));
+    EXPECT_TRUE(R.lKarte_text_.isEmpty());
+    EXPECT_EQ(R.emailtyp_b, 0);
+    EXPECT_EQ(ctrl->VorlageName, QStringLiteral("Breit"));
+
+    TLabelListeRec S;
+    ctrl->PostHoleVorlage(S, LabelKey(QStringLiteral("Etikette"), QStringLiteral("Schmal")));
+    EXPECT_EQ(S.letikette_text_,
+              LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+}
+
+TEST_F(LabelListeTest, CheckNameFindsAFreeName)
+{
+    const QString g = QStringLiteral("DL1ABC");
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test_5"), true), QStringLiteral("Test"));
+    neuesLabel(g, QStringLiteral("Test"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test_5"), true), QStringLiteral("Test_1"));
+    neuesLabel(g, QStringLiteral("Test_1"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test"), true), QStringLiteral("Test_2"));
+    EXPECT_EQ(ctrl->CheckName(QStringLiteral("Andere"), QStringLiteral("Test"), true),
+              QStringLiteral("Test"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test_A"), true), QStringLiteral("Test_A"));
+    neuesLabel(g, QStringLiteral("Test_A"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test_A"), true), QStringLiteral("Test_A_1"));
+    EXPECT_EQ(ctrl->CheckName(g, QString(), true), QString());
+
+    // The current label keeps its own name unless a new one is asked for.
+    ASSERT_TRUE(ctrl->dbLabel()->FindeGruppeName(g, QStringLiteral("Test"), 0));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test"), false), QString());
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test"), true), QStringLiteral("Test_2"));
+}
+
+TEST_F(LabelListeTest, CompletenessNeedsGroupNameAndOneKind)
+{
+    TLabelListeRec R;
+    R.eGruppe_text = QStringLiteral("G");
+    R.eName_text = QStringLiteral(" N ");
+    EXPECT_FALSE(TLabelListeCtrl::TestVollstaendig(R));
+    R.emailtyp_b = 1;
+    EXPECT_TRUE(TLabelListeCtrl::TestVollstaendig(R));
+    R.eGruppe_text = QStringLiteral("  ");
+    EXPECT_FALSE(TLabelListeCtrl::TestVollstaendig(R));
+
+    ctrl->Post_EtikKarteFormat(QStringLiteral("Etiketten"), R);
+    EXPECT_EQ(R.letikette_text_,
+              LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+    EXPECT_EQ(R.emailtyp_b, 0);
+    ctrl->Post_EtikKarteFormat(QStringLiteral("Email (zwei Bilder [Vorder-/Rückseite])"), R);
+    EXPECT_TRUE(R.letikette_text_.isEmpty());
+    EXPECT_EQ(R.emailtyp_b, 3);
+}
+
+TEST_F(LabelListeTest, FormatLineShowsTheLabelOrTheCardSize)
+{
+    {
+        TdbEtikKarte k(eLabelKarten, eTreiberSQLite);
+        k.Clear();
+        k.SetGruppe(QStringLiteral("QSL"));
+        k.SetName(QStringLiteral("QSL 1"));
+        k.SetBlattBreite(14);
+        k.SetBlattHoehe(9);
+        ASSERT_TRUE(k.Add());
+        TdbEtikKarte e(eLabelEtiketten, eTreiberSQLite);
+        e.Clear();
+        e.SetGruppe(QStringLiteral("Zweckform"));
+        e.SetName(QStringLiteral("Zweckform 3490"));
+        e.SetBreite(7);
+        e.SetHoehe(3.6);
+        e.SetAnzHoriz(3);
+        e.SetAnzVert(8);
+        ASSERT_TRUE(e.Add());
+    }
+    TLabelListeRec R;
+    ctrl->Post_EtikKarteFormat(QStringLiteral("QSL-Karte 9 x 14 cm"), R);
+    ctrl->SetFormatText(R);
+    EXPECT_EQ(R.lFormatGroesse_text, QStringLiteral("Format BxH in mm: 140,0 x 90,0"));
+    ctrl->PostHoleEtikette(R,
+                           LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+    // The stock key wins over the card key left in the record.
+    EXPECT_EQ(R.lFormatGroesse_text, QStringLiteral("Format BxH in mm: 70,0 x 36,0"));
+    ctrl->PostHoleKarte(R, LabelKey(QStringLiteral("Fehlt"), QStringLiteral("Fehlt")));
+    R.letikette_text_.clear();
+    ctrl->SetFormatText(R);
+    EXPECT_TRUE(R.lFormatGroesse_text.isEmpty());
+}
+
+TEST_F(LabelListeTest, RenameCopyAndDeleteCarryTheWholeDesign)
+{
+    design(QStringLiteral("G"), QStringLiteral("Lang"), 3);
+    const std::vector<int32_t> alle{100, 101, 102};
+
+    TLabelListeRec R;
+    ctrl->InitDatenRec(R, eLabelListeResetAendern, QStringLiteral("G"), QStringLiteral("Lang"));
+    ASSERT_EQ(R.eName_text, QStringLiteral("Lang"));
+    R.eName_text = QStringLiteral("Neu");
+    ASSERT_TRUE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereAendern));
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("Neu")), alle);
+    EXPECT_TRUE(bloecke(QStringLiteral("G"), QStringLiteral("Lang")).empty());
+    for (int k = 1; k < 3; ++k)
+        EXPECT_FALSE(
+            ctrl->dbLabel()->FindeGruppeName(QStringLiteral("G"), QStringLiteral("Lang"), k));
+
+    // A copy under a taken name gets a free one and all rows.
+    ctrl->InitDatenRec(R, eLabellisteResetKopie, QStringLiteral("G"), QStringLiteral("Neu"));
+    ASSERT_TRUE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereKopie));
+    EXPECT_EQ(R.eName_text, QStringLiteral("Neu_1"));
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("Neu_1")), alle);
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("Neu")), alle);
+
+    QString G = QStringLiteral("G"), N = QStringLiteral("Neu");
+    antwort = false;
+    EXPECT_FALSE(ctrl->LoescheLabel(G, N));
+    EXPECT_EQ(N, QStringLiteral("Neu"));
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("Neu")), alle);
+    antwort = true;
+    ASSERT_TRUE(ctrl->LoescheLabel(G, N));
+    EXPECT_EQ(fragen.size(), 2);
+    EXPECT_TRUE(bloecke(QStringLiteral("G"), QStringLiteral("Neu")).empty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(
+            ctrl->dbLabel()->FindeGruppeName(QStringLiteral("G"), QStringLiteral("Neu"), k));
+    // G and N now name the first label in key order.
+    EXPECT_EQ(G, QStringLiteral("G"));
+    EXPECT_EQ(N, QStringLiteral("Neu_1"));
+    EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+}
+
+TEST_F(LabelListeTest, RenameOntoAnExistingLabelIsRefused)
+{
+    design(QStringLiteral("G"), QStringLiteral("A"), 2);
+    design(QStringLiteral("G"), QStringLiteral("B"), 1);
+    TLabelListeRec R;
+    ctrl->InitDatenRec(R, eLabelListeResetAendern, QStringLiteral("G"), QStringLiteral("A"));
+    R.eName_text = QStringLiteral("B");
+    EXPECT_FALSE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereAendern));
+    EXPECT_EQ(hinweise.size(), 1);
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("A")), (std::vector<int32_t>{100, 101}));
+    EXPECT_EQ(bloecke(QStringLiteral("G"), QStringLiteral("B")), (std::vector<int32_t>{100}));
+}
+
+TEST_F(LabelListeTest, NewLabelsAndCopiesGetANoteRowOfTheirOwn)
+{
+    ASSERT_TRUE(ctrl->SpeicherNotizen(QStringLiteral("Test"), QStringLiteral("Karte"),
+                                      QStringLiteral("Gruß")));
+    ASSERT_TRUE(
+        ctrl->dbLabel()->FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte"), 0));
+    const int32_t quelle = ctrl->dbLabel()->RefNotiz();
+    ASSERT_GT(quelle, 0);
+
+    // Filled from a picked label, saved as a new one.
+    TLabelListeRec R;
+    ctrl->InitDatenRec(R, eLabelListeResetAendern, QStringLiteral("Test"), QStringLiteral("Karte"));
+    R.eName_text = QStringLiteral("Neu");
+    R.emailtyp_b = 0;
+    ASSERT_TRUE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereNeu));
+    // And a copy.
+    ctrl->InitDatenRec(R, eLabellisteResetKopie, QStringLiteral("Test"), QStringLiteral("Karte"));
+    R.eName_text = QStringLiteral("Kopie");
+    ASSERT_TRUE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereKopie));
+
+    std::vector<int32_t> refs{quelle};
+    for (const char *n : {"Neu", "Kopie"}) {
+        QString s;
+        ASSERT_TRUE(ctrl->GetNotizen(QStringLiteral("Test"), QLatin1String(n), s)) << n;
+        EXPECT_EQ(s, QStringLiteral("Gruß")) << n;
+        const int32_t ref = ctrl->dbLabel()->RefNotiz();
+        EXPECT_EQ(std::count(refs.begin(), refs.end(), ref), 0) << n;
+        refs.push_back(ref);
+    }
+    // Changing the copy's note leaves the original's alone.
+    ASSERT_TRUE(ctrl->SpeicherNotizen(QStringLiteral("Test"), QStringLiteral("Kopie"),
+                                      QStringLiteral("Anders")));
+    QString s;
+    ASSERT_TRUE(ctrl->GetNotizen(QStringLiteral("Test"), QStringLiteral("Karte"), s));
+    EXPECT_EQ(s, QStringLiteral("Gruß"));
+}
+
+TEST_F(LabelListeTest, FailedSavesAreReported)
+{
+    TLabelListeRec R;
+    ctrl->InitDatenRec(R, eLabelListeResetNeu, QString(), QString());
+    R.eGruppe_text = QStringLiteral("G");
+    R.eName_text = QStringLiteral("  ");
+    EXPECT_FALSE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereNeu));
+    ASSERT_EQ(hinweise.size(), 1);
+
+    // A copy of a label that is gone.
+    ctrl->InitDatenRec(R, eLabellisteResetKopie, QStringLiteral("G"), QStringLiteral("Fehlt"));
+    R.eGruppe_text = QStringLiteral("G");
+    R.eName_text = QStringLiteral("Kopie");
+    EXPECT_FALSE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereKopie));
+    EXPECT_EQ(hinweise.size(), 2);
+    EXPECT_FALSE(ctrl->dbLabel()->FindeGruppeName(QStringLiteral("G"), QStringLiteral("Kopie"), 0));
+}
+
+TEST_F(LabelListeTest, NewLabelStartsWithTheChosenKind)
+{
+    const struct
+    {
+        bool karte, etikette, email;
+        bool hatKarte, hatEtikette;
+        uint8_t emailTyp;
+    } faelle[] = {{true, true, true, true, false, 0},
+                  {false, true, true, false, true, 0},
+                  {false, false, true, false, false, 3},
+                  {false, false, false, false, false, 0}};
+    for (const auto &f : faelle) {
+        TLabelListeCtrl c(eLabelListeTypNeu, QString(), f.karte, f.etikette, f.email);
+        TLabelListeRec R;
+        c.InitDatenRec(R, eLabelListeResetNeu, QString(), QString());
+        EXPECT_EQ(!R.lKarte_text_.isEmpty(), f.hatKarte);
+        EXPECT_EQ(!R.letikette_text_.isEmpty(), f.hatEtikette);
+        EXPECT_EQ(R.emailtyp_b, f.emailTyp);
+        EXPECT_EQ(R.PHMaxNr, 52);
+    }
+}
+
+TEST_F(LabelListeTest, GroupLessRowsAreRepaired)
+{
+    design(QString(), QStringLiteral("Eins"), 1);
+    design(QString(), QString(), 1);
+    EXPECT_EQ(oLabelListeFkt().BearbeiteLeere(ctrl->dbLabel()), 0);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Leer"), QStringLiteral("Eins"), 0));
+    EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Leer"), QStringLiteral("Leer"), 0));
+    ASSERT_TRUE(l.Erste(1, eDBLimitAll));
+    EXPECT_FALSE(l.Gruppe().trimmed().isEmpty());
+}
+
+TEST_F(LabelListeTest, OpeningAndChangingGoThroughTheMainWindowOnlyForExistingLabels)
+{
+    std::vector<std::pair<int, long long>> gesendet;
+    qdbase::Seam<void(int, long long)>::Scoped post{
+        HauptWinMeldung(), [&](int m, long long l) { gesendet.emplace_back(m, l); }};
+    ctrl->Bearbeiten(QStringLiteral("Test"), QStringLiteral("Karte"), true);
+    ctrl->Aendern(QStringLiteral("Test"), QStringLiteral("Karte"));
+    ctrl->Bearbeiten(QStringLiteral("Test"), QStringLiteral("Fehlt"), true);
+    ctrl->Aendern(QStringLiteral("Fehlt"), QStringLiteral("Karte"));
+    EXPECT_EQ(gesendet,
+              (std::vector<std::pair<int, long long>>{{qdplatform::qdmsg::Maskeneditor, 1},
+                                                      {qdplatform::qdmsg::LabelAendern, 0}}));
+}
+
+// ---------------------------------------------------------------- exchange file
+
+TEST_F(LabelListeTest, ExportWritesOneRecordAndImportRenamesOnAClash)
+{
+    auto &f = oLabelListeFkt();
+    TdbProject *db = ctrl->dbLabel();
+    const QString datei = pfad(QStringLiteral("karte.qd3"));
+    ASSERT_TRUE(f.ExportiereDatei(db, QStringLiteral("Test"), QStringLiteral("Karte"), datei));
+    EXPECT_EQ(QFile(datei).size(), 63317);
+
+    QString G, N;
+    ASSERT_EQ(f.ImportiereDatei(db, datei, G, N), enumLabelImport::Importiert);
+    EXPECT_EQ(G, QStringLiteral("Test"));
+    EXPECT_EQ(N, QStringLiteral("Karte_Neu001"));
+    ASSERT_EQ(f.ImportiereDatei(db, datei, G, N), enumLabelImport::Importiert);
+    EXPECT_EQ(N, QStringLiteral("Karte_Neu001_Neu002"));
+
+    // A long name is cut to 13 characters before the number.
+    auto lang = neuesLabel(QStringLiteral("Test"), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    const QString langDatei = pfad(QStringLiteral("lang.qd3"));
+    ASSERT_TRUE(f.ExportiereDatei(db, QStringLiteral("Test"),
+                                  QStringLiteral("ABCDEFGHIJKLMNOPQRST"), langDatei));
+    ASSERT_EQ(f.ImportiereDatei(db, langDatei, G, N), enumLabelImport::Importiert);
+    EXPECT_EQ(N, QStringLiteral("ABCDEFGHIJKLM_Neu001"));
+
+    // A free key is kept.
+    ASSERT_TRUE(
+        TLabelListeFkt::LoescheZeilen(*db, QStringLiteral("Test"), QStringLiteral("Karte")));
+    ASSERT_EQ(f.ImportiereDatei(db, datei, G, N), enumLabelImport::Importiert);
+    EXPECT_EQ(N, QStringLiteral("Karte"));
+}
+
+TEST_F(LabelListeTest, ImportTakesOnlyAnExactRecordAndRepairsIt)
+{
+    auto &f = oLabelListeFkt();
+    TdbProject *db = ctrl->dbLabel();
+    QString G = QStringLiteral("x"), N = QStringLiteral("y");
+    for (const int groesse : {0, 63316, 63318}) {
+        const QString p = pfad(QStringLiteral("falsch%1.qd3").arg(groesse));
+        QFile d(p);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(QByteArray(groesse, 'A'));
+        d.close();
+        EXPECT_EQ(f.ImportiereDatei(db, p, G, N), enumLabelImport::FalscheGroesse) << groesse;
+    }
+    EXPECT_EQ(f.ImportiereDatei(db, pfad(QStringLiteral("fehlt.qd3")), G, N),
+              enumLabelImport::Lesefehler);
+    EXPECT_EQ(N, QStringLiteral("y"));
+
+    // Overlong lengths, a continuation number and a foreign note link.
+    QByteArray b(63317, '\0');
+    b[8] = char(200);
+    b.replace(9, 10, "GRUPPEXXXX");
+    b[19] = char(250);
+    b[40] = char(255); // stock key
+    b.replace(20, 25, "NAMENAMENAMENAMENAMENAMEN");
+    const int32_t gross = 99999, lfd = 4, notiz = 77;
+    std::memcpy(b.data() + 3175, &gross, 4);
+    std::memcpy(b.data() + 3183, &lfd, 4);
+    std::memcpy(b.data() + 3210, &notiz, 4);
+    const QString p = pfad(QStringLiteral("boese.qd3"));
+    QFile d(p);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(b);
+    d.close();
+    ASSERT_EQ(f.ImportiereDatei(db, p, G, N), enumLabelImport::Importiert);
+    EXPECT_EQ(G, QStringLiteral("GRUPPEXXXX"));
+    EXPECT_EQ(N, QStringLiteral("NAMENAMENAMENAMENAME"));
+    ASSERT_TRUE(db->FindeGruppeName(G, N, 0));
+    EXPECT_EQ(db->lfdNummer(), 0);
+    EXPECT_EQ(db->RefNotiz(), 0);
+    {
+        auto rec = std::make_unique<TRecLabel>();
+        db->getRecLabel(*rec);
+        QByteArray roh(int(sizeof(TRecLabel)), '\0');
+        std::memcpy(roh.data(), rec.get(), sizeof(TRecLabel));
+        EXPECT_EQ(uint8_t(roh[8]), 10);
+        EXPECT_EQ(uint8_t(roh[19]), 20);
+        EXPECT_EQ(uint8_t(roh[40]), 30);
+    }
+    EXPECT_LE(db->LBlockgroesse(), 60000);
+    EXPECT_GE(db->LBlockgroesse(), 0);
+}
+
+TEST_F(LabelListeTest, ImportEndsWhenNoClashNameIsFree)
+{
+    const QString g = QStringLiteral("Voll"), n = QStringLiteral("ABCDEFGHIJKLMNOP");
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        for (int i = 0; i <= TLabelListeFkt::kMaxImportNr; ++i) {
+            l.Clear();
+            l.setGruppe(g);
+            l.setName(
+                i == 0 ? n : QStringLiteral("ABCDEFGHIJKLM_Neu%1").arg(i, 3, 10, QLatin1Char('0')));
+            ASSERT_TRUE(l.Add()) << i;
+        }
+    }
+    auto &f = oLabelListeFkt();
+    const QString datei = pfad(QStringLiteral("voll.qd3"));
+    ASSERT_TRUE(f.ExportiereDatei(ctrl->dbLabel(), g, n, datei));
+    const int vorher = ctrl->dbLabel()->UsedRecs();
+    QString G, N;
+    EXPECT_EQ(f.ImportiereDatei(ctrl->dbLabel(), datei, G, N), enumLabelImport::KeinFreierName);
+    EXPECT_EQ(ctrl->dbLabel()->UsedRecs(), vorher);
+    EXPECT_TRUE(N.isEmpty());
+}
+
+TEST_F(LabelListeTest, ExportOfALongDesignAsksFirstAndImportGoesThroughTheChooser)
+{
+    design(QStringLiteral("G"), QStringLiteral("Lang"), 2);
+    QStringList gefragt;
+    const QString datei = pfad(QStringLiteral("lang.qd3"));
+    qdbase::Seam<QString(bool, const QString &)>::Scoped wahl{LabelAustauschDatei(),
+                                                              [&](bool, const QString &frage) {
+                                                                  gefragt << frage;
+                                                                  return datei;
+                                                              }};
+    antwort = false;
+    EXPECT_FALSE(ctrl->Exportieren(QStringLiteral("G"), QStringLiteral("Lang")));
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("nur den ersten Teil")));
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_TRUE(gefragt.isEmpty());
+
+    antwort = true;
+    ASSERT_TRUE(ctrl->Exportieren(QStringLiteral("G"), QStringLiteral("Lang")));
+    EXPECT_EQ(QFile(datei).size(), 63317);
+    EXPECT_EQ(gefragt.value(0), QStringLiteral("Wo soll die Exportdatei abgelegt werden ?"));
+
+    // A one-row design is exported without asking.
+    fragen.clear();
+    ASSERT_TRUE(ctrl->Exportieren(QStringLiteral("Test"), QStringLiteral("Karte")));
+    EXPECT_TRUE(fragen.isEmpty());
+
+    QString G, N;
+    ASSERT_TRUE(ctrl->Importieren(G, N));
+    EXPECT_EQ(gefragt.last(), QStringLiteral("Wo befindet sich die Importdatei ?"));
+    EXPECT_EQ(N, QStringLiteral("Karte_Neu001"));
+}
+
+} // namespace
+} // namespace labelliste_test
