@@ -158,11 +158,14 @@ void TLogEinlesenAssiCtrl::SpeicherWerte2a()
     schreibe(d);
 }
 
+static_assert(sizeof(TLogEinlesenAssiCtrlRec::qvtrenner) ==
+              sizeof(TImporteinstellung::assiqvTrenner));
+
 void TLogEinlesenAssiCtrl::InitWerte2b()
 {
     const TImporteinstellung d = lese();
     auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
-    std::copy(std::begin(d.assiqvTrenner), std::end(d.assiqvTrenner), r->qvtrenner.begin());
+    std::memcpy(r->qvtrenner.data(), d.assiqvTrenner, sizeof r->qvtrenner);
     std::memcpy(static_cast<void *>(r->DBBlock), d.assiDBBlock, sizeof r->DBBlock);
     WandleDBBlockAnz(*r, true);
     r->Dateiname_s = Dateiname;
@@ -174,7 +177,7 @@ void TLogEinlesenAssiCtrl::SpeicherWerte2b()
     auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
     Form->DatenAusForm2b(*r);
     TImporteinstellung d = lese();
-    std::copy(r->qvtrenner.begin(), r->qvtrenner.end(), std::begin(d.assiqvTrenner));
+    std::memcpy(static_cast<void *>(d.assiqvTrenner), r->qvtrenner.data(), sizeof d.assiqvTrenner);
     WandleDBBlockAnz(*r, false);
     std::memcpy(static_cast<void *>(d.assiDBBlock), r->DBBlock, sizeof d.assiDBBlock);
     schreibe(d);
@@ -185,7 +188,7 @@ void TLogEinlesenAssiCtrl::InitWerte3(bool namenBehalten)
     const TImporteinstellung d = lese();
     auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();
     std::memcpy(static_cast<void *>(r->DBBlock), d.assiDBBlock, sizeof r->DBBlock);
-    std::copy(std::begin(d.assiqvTrenner), std::end(d.assiqvTrenner), r->qvtrenner.begin());
+    std::memcpy(r->qvtrenner.data(), d.assiqvTrenner, sizeof r->qvtrenner);
     r->getrennt_b = d.assiDateiTyp == kAssiGetrennt;
     if (!r->getrennt_b)
         WandleDBBlockAnz(*r, true);

@@ -172,8 +172,8 @@ TEST_F(Feldzuordnung, ADropMapsTheFirstColumnOfThatNameAndOnlyFromTheList)
         f.btnOK->click();
     });
     const TImporteinstellung e = def->getRecImporteinstellung();
-    EXPECT_EQ(e.assiModeNr, 2);
-    EXPECT_EQ(e.assiNameNr, 3);
+    EXPECT_EQ(+e.assiModeNr, 2);
+    EXPECT_EQ(+e.assiNameNr, 3);
 }
 
 TEST_F(Feldzuordnung, OkWritesTheDefinitionAndSubmodeSurvives)
@@ -193,11 +193,11 @@ TEST_F(Feldzuordnung, OkWritesTheDefinitionAndSubmodeSurvives)
         f.btnOK->click();
     }));
     const TImporteinstellung e = def->getRecImporteinstellung();
-    EXPECT_EQ(e.assiSubModeNr, 3);
-    EXPECT_EQ(e.assiDOKNr, 0);
-    EXPECT_EQ(e.assiRufZNr, 1);
-    EXPECT_EQ(e.assim10Nr, 5);
-    EXPECT_EQ(e.assiTrennz, ';');
+    EXPECT_EQ(+e.assiSubModeNr, 3);
+    EXPECT_EQ(+e.assiDOKNr, 0);
+    EXPECT_EQ(+e.assiRufZNr, 1);
+    EXPECT_EQ(+e.assim10Nr, 5);
+    EXPECT_EQ(+e.assiTrennz, ';');
 }
 
 TEST_F(Feldzuordnung, CancelKeepsEverythingAndOnlyTheWholeImportStopReportsFalse)
@@ -236,8 +236,8 @@ TEST_F(Feldzuordnung, KindZeroReadsTheLabelAndStoresNothing)
         f.btnOK->click();
     }));
     const TLLogbuch nachher = gespeichert();
-    EXPECT_EQ(nachher.BandNr, vorher.BandNr);
-    EXPECT_EQ(nachher.RufZNr, 1);
+    EXPECT_EQ(+nachher.BandNr, +vorher.BandNr);
+    EXPECT_EQ(+nachher.RufZNr, 1);
 }
 
 TEST_F(Feldzuordnung, KindOneStoresTheMappingInTheLabel)
@@ -254,9 +254,9 @@ TEST_F(Feldzuordnung, KindOneStoresTheMappingInTheLabel)
         f.btnOK->click();
     }));
     const TLLogbuch LL = gespeichert();
-    EXPECT_EQ(LL.BandNr, 2);
-    EXPECT_EQ(LL.RufZNr, 1);
-    EXPECT_EQ(LL.SubModeNr, 2);
+    EXPECT_EQ(+LL.BandNr, 2);
+    EXPECT_EQ(+LL.RufZNr, 1);
+    EXPECT_EQ(+LL.SubModeNr, 2);
 }
 
 } // namespace feldzuordnung_test

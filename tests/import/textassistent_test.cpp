@@ -205,13 +205,13 @@ TEST_F(TextAssistent, FinishingIsRefusedWhileTheDateColumnHasNoFormat)
     ASSERT_EQ(andere.size(), 1);
     EXPECT_TRUE(andere[0].contains(QStringLiteral("Achtung"))) << qPrintable(andere[0]);
     const TImporteinstellung e = d();
-    EXPECT_EQ(e.assiDateiTyp, 2);
-    EXPECT_EQ(e.assiTrennz, ';');
-    EXPECT_EQ(e.assiDatumNr, 2);
-    EXPECT_EQ(e.assiRufZNr, 1);
-    EXPECT_EQ(e.assiModeNr, 0);
+    EXPECT_EQ(+e.assiDateiTyp, 2);
+    EXPECT_EQ(+e.assiTrennz, ';');
+    EXPECT_EQ(+e.assiDatumNr, 2);
+    EXPECT_EQ(+e.assiRufZNr, 1);
+    EXPECT_EQ(+e.assiModeNr, 0);
     EXPECT_EQ(e.assiDBBlock[1].Format.str(), QStringLiteral("01.02.20"));
-    EXPECT_EQ(e.assiDBBlock[1].typ, 'd');
+    EXPECT_EQ(+e.assiDBBlock[1].typ, 'd');
     EXPECT_EQ(e.assiDBBlock[0].s.str(), QStringLiteral("Feld01"));
     EXPECT_EQ(e.assiDBBlock[3].s.str(), QStringLiteral("Feld04"));
 }
@@ -265,8 +265,8 @@ TEST_F(TextAssistent, FormatsAndTypedNamesOfPageThree)
         w.btnBeenden->click();
     });
     const TImporteinstellung e = d();
-    EXPECT_EQ(e.assiKeinLogbuch, 255);
-    EXPECT_EQ(e.assiRufZNr, 0);
+    EXPECT_EQ(+e.assiKeinLogbuch, 255);
+    EXPECT_EQ(+e.assiRufZNr, 0);
     EXPECT_EQ(e.assiDBBlock[0].s.str(), QStringLiteral("CALL"));
 }
 
@@ -307,9 +307,9 @@ TEST_F(TextAssistent, NamesTypedOnPageThreeSurviveTheCompleteMapping)
     });
     EXPECT_EQ(namenImDialog, QStringList({"CALL", "Feld02", "Feld03", "Feld04"}));
     const TImporteinstellung e = d();
-    EXPECT_EQ(e.assiSubModeNr, 4); // a role the page does not show keeps its number
-    EXPECT_EQ(e.assiModeNr, 4);
-    EXPECT_EQ(e.assiRufZNr, 1);
+    EXPECT_EQ(+e.assiSubModeNr, 4); // a role the page does not show keeps its number
+    EXPECT_EQ(+e.assiModeNr, 4);
+    EXPECT_EQ(+e.assiRufZNr, 1);
 }
 
 TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)
@@ -350,14 +350,14 @@ TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
         w.btnBeenden->click();
     });
     TImporteinstellung e = d();
-    EXPECT_EQ(e.assiDateiTyp, 3);
-    EXPECT_EQ(e.assiqvTrenner[0], 9);
-    EXPECT_EQ(e.assiqvTrenner[1], 18);
-    EXPECT_EQ(e.assiqvTrenner[2], 0);
-    EXPECT_EQ(e.assiDBBlock[0].anz, 8);
-    EXPECT_EQ(e.assiDBBlock[1].anz, 9);
-    EXPECT_EQ(e.assiDBBlock[2].anz, 255);
-    EXPECT_EQ(e.assiDBBlock[3].anz, 0);
+    EXPECT_EQ(+e.assiDateiTyp, 3);
+    EXPECT_EQ(+e.assiqvTrenner[0], 9);
+    EXPECT_EQ(+e.assiqvTrenner[1], 18);
+    EXPECT_EQ(+e.assiqvTrenner[2], 0);
+    EXPECT_EQ(+e.assiDBBlock[0].anz, 8);
+    EXPECT_EQ(+e.assiDBBlock[1].anz, 9);
+    EXPECT_EQ(+e.assiDBBlock[2].anz, 255);
+    EXPECT_EQ(+e.assiDBBlock[3].anz, 0);
 
     // the definition now has a type: no new detection; removing 18 leaves 8 and 255
     lauf(schreibe(QStringLiteral("fest.txt"), fest), [&](TLogEinlesenAssiForm &w) {
@@ -368,9 +368,9 @@ TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
         w.btnBeenden->click();
     });
     e = d();
-    EXPECT_EQ(e.assiDBBlock[0].anz, 8);
-    EXPECT_EQ(e.assiDBBlock[1].anz, 255);
-    EXPECT_EQ(e.assiqvTrenner[1], 0);
+    EXPECT_EQ(+e.assiDBBlock[0].anz, 8);
+    EXPECT_EQ(+e.assiDBBlock[1].anz, 255);
+    EXPECT_EQ(+e.assiqvTrenner[1], 0);
 }
 
 TEST_F(TextAssistent, TabIsStoredAsNineAndShownAgain)
@@ -389,9 +389,9 @@ TEST_F(TextAssistent, TabIsStoredAsNineAndShownAgain)
         w.btnabbruch->click();
     });
     const TImporteinstellung e = d();
-    EXPECT_EQ(e.assiTrennz, '\t');
-    EXPECT_EQ(e.assiTrennzZusammen, 255);
-    EXPECT_EQ(e.assiTextzeichen, '"');
+    EXPECT_EQ(+e.assiTrennz, '\t');
+    EXPECT_EQ(+e.assiTrennzZusammen, 255);
+    EXPECT_EQ(+e.assiTextzeichen, '"');
 }
 
 TEST_F(TextAssistent, ADefinitionWithAFileTypeIsNotDetectedAgain)
@@ -436,9 +436,9 @@ TEST_F(TextAssistent, TheImportRunUsesTheWizardForAnUnknownTextFile)
     EXPECT_EQ(seiten, 3);
     EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join(' '));
     const TLLogbuch LL = gespeichert();
-    EXPECT_EQ(LL.DateiTyp, 2);
-    EXPECT_EQ(LL.Trennz, ';');
-    EXPECT_EQ(LL.RufZNr, 1);
+    EXPECT_EQ(+LL.DateiTyp, 2);
+    EXPECT_EQ(+LL.Trennz, ';');
+    EXPECT_EQ(+LL.RufZNr, 1);
 }
 
 } // namespace textassistent_test

@@ -351,7 +351,10 @@ TEST(StartBildschirm, TheStartBuildsNoPrintPageAndItsNoticesComeOverTheShownWind
         EXPECT_EQ(w.findChild<TDruckSeite *>(), nullptr);
         EXPECT_TRUE(dienste->sichtbar.filter(QStringLiteral("Hinweise")).isEmpty());
         w.show();
-        warte(100);
+        QElapsedTimer t;
+        t.start();
+        while (dienste->sichtbar.filter(QStringLiteral("Hinweise")).isEmpty() && t.elapsed() < 5000)
+            warte(20);
         EXPECT_EQ(dienste->sichtbar.filter(QStringLiteral("Hinweise")),
                   QStringList{QStringLiteral("Hinweise über dem Fenster")});
         w.DisableTimer(&w);

@@ -109,7 +109,7 @@ bool TLabelMaskenEditorCtrl::Einlagern(TQvBlatt &blatt)
     }
     auto b = std::make_unique<TLabelBlock>();
     std::memcpy(b->data(), rec->Block, b->size());
-    const int32_t laenge = std::clamp(rec->LBlockGroesse, 0, kLBBGroesse);
+    const int32_t laenge = std::clamp(int32_t(rec->LBlockGroesse), 0, kLBBGroesse);
     int32_t neu = 0;
     bool fehler = false;
     for (int32_t j = 1; j + 1 < laenge && !fehler;) {
