@@ -34,6 +34,37 @@ inline int32_t rund(double v)
     return int32_t(std::nearbyint(v));
 }
 
+// A flag byte of the editor settings: 0xFF for on.
+inline uint8_t flagge(bool b)
+{
+    return b ? 0xFF : 0;
+}
+
+// The sheet's grid and alignment snapping, read from and kept in the editor settings (both
+// editor layouts).
+template <class Blatt, class Labels> void ausrichtungAusSetups(Blatt &b, const Labels &lab)
+{
+    b.Gitterausrichtung = lab.meGitterA;
+    b.AusrLinks = lab.meAusrLinks;
+    b.AusrHZentriert = lab.meAusrHZentriert;
+    b.AusrRechts = lab.meAusrRechts;
+    b.AusrOben = lab.meAusrOben;
+    b.AusrVZentriert = lab.meAusrVZentriert;
+    b.AusrUnten = lab.meAusrUnten;
+}
+
+template <class Labels, class Blatt> void ausrichtungInSetups(Labels &lab, const Blatt &b)
+{
+    lab.meGitterW = b.LabelBlatt.Gitterabstand;
+    lab.meGitterA = flagge(b.Gitterausrichtung);
+    lab.meAusrLinks = flagge(b.AusrLinks);
+    lab.meAusrHZentriert = flagge(b.AusrHZentriert);
+    lab.meAusrRechts = flagge(b.AusrRechts);
+    lab.meAusrOben = flagge(b.AusrOben);
+    lab.meAusrVZentriert = flagge(b.AusrVZentriert);
+    lab.meAusrUnten = flagge(b.AusrUnten);
+}
+
 // The sheet's colour when the settings hold none.
 constexpr uint32_t kBlattFarbe = 0x02D0F0FF;
 

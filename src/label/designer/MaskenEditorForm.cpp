@@ -51,11 +51,6 @@ namespace {
 constexpr uint32_t kSilber = 0xC0C0C0;
 constexpr uint32_t kWeiss = 0xFFFFFF;
 
-uint8_t flag(bool b)
-{
-    return b ? 0xFF : 0;
-}
-
 QWidget *panel(QWidget *parent, const char *name)
 {
     auto *w = new QWidget(parent);
@@ -517,13 +512,7 @@ void TMaskenEditorqd4::leseEinstellungen()
         Statuszeile->hide();
     if (!lab.meEFenster && lab.meHeight > 0 && PanelUnten->isHidden())
         PanelUnten->show();
-    blatt_->Gitterausrichtung = lab.meGitterA;
-    blatt_->AusrLinks = lab.meAusrLinks;
-    blatt_->AusrHZentriert = lab.meAusrHZentriert;
-    blatt_->AusrRechts = lab.meAusrRechts;
-    blatt_->AusrOben = lab.meAusrOben;
-    blatt_->AusrVZentriert = lab.meAusrVZentriert;
-    blatt_->AusrUnten = lab.meAusrUnten;
+    designer::ausrichtungAusSetups(*blatt_, lab);
     setzeBlattFarbe(lab.meHGFarbe_gc ? uint32_t(lab.meHGFarbe_gc) : kBlattFarbe);
 }
 
@@ -532,26 +521,19 @@ void TMaskenEditorqd4::schreibeEinstellungen()
     if (!oSetups)
         return;
     ToSetupLabels lab = *oSetups->getLabels();
-    lab.meMaximized = flag(isMaximized());
+    lab.meMaximized = designer::flagge(isMaximized());
     const QRect g = geometry();
     lab.meHeight = int16_t(g.height());
     lab.meLeft = int16_t(g.left());
     lab.meTop = int16_t(g.top());
     lab.meWidth = int16_t(g.width());
-    lab.meLineal = flag(mmLineale->isChecked());
-    lab.meFadenkreuz = flag(mmFadenkreuz->isChecked());
-    lab.meGitter = flag(mmGitter->isChecked());
-    lab.meSZeile = flag(mmStatuszeile->isChecked());
-    lab.meEFenster = flag(mmEigenschaftsleiste->isChecked());
-    lab.meDruckrand = flag(mmDruckrand->isChecked());
-    lab.meGitterW = blatt_->LabelBlatt.Gitterabstand;
-    lab.meGitterA = flag(blatt_->Gitterausrichtung);
-    lab.meAusrLinks = flag(blatt_->AusrLinks);
-    lab.meAusrHZentriert = flag(blatt_->AusrHZentriert);
-    lab.meAusrRechts = flag(blatt_->AusrRechts);
-    lab.meAusrOben = flag(blatt_->AusrOben);
-    lab.meAusrVZentriert = flag(blatt_->AusrVZentriert);
-    lab.meAusrUnten = flag(blatt_->AusrUnten);
+    lab.meLineal = designer::flagge(mmLineale->isChecked());
+    lab.meFadenkreuz = designer::flagge(mmFadenkreuz->isChecked());
+    lab.meGitter = designer::flagge(mmGitter->isChecked());
+    lab.meSZeile = designer::flagge(mmStatuszeile->isChecked());
+    lab.meEFenster = designer::flagge(mmEigenschaftsleiste->isChecked());
+    lab.meDruckrand = designer::flagge(mmDruckrand->isChecked());
+    designer::ausrichtungInSetups(lab, *blatt_);
     lab.meHGFarbe_gc = blattFarbe_;
     oSetups->setLabels(lab);
 }

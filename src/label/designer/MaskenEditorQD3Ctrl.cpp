@@ -54,11 +54,6 @@ using designer::setzeFarbe;
 
 namespace klassisch {
 
-uint8_t flagge(bool b)
-{
-    return b ? 0xFF : 0;
-}
-
 QWidget *flaeche(QWidget *parent, const char *name)
 {
     auto *w = new QWidget(parent);
@@ -805,13 +800,7 @@ void TMaskenEditor::leseEinstellungen()
         Statuszeile->hide();
     if (!lab.meEFenster && lab.meHeight > 0)
         PanelUnten->hide();
-    blatt_->Gitterausrichtung = lab.meGitterA;
-    blatt_->AusrLinks = lab.meAusrLinks;
-    blatt_->AusrHZentriert = lab.meAusrHZentriert;
-    blatt_->AusrRechts = lab.meAusrRechts;
-    blatt_->AusrOben = lab.meAusrOben;
-    blatt_->AusrVZentriert = lab.meAusrVZentriert;
-    blatt_->AusrUnten = lab.meAusrUnten;
+    designer::ausrichtungAusSetups(*blatt_, lab);
 }
 
 void TMaskenEditor::schreibeEinstellungen()
@@ -819,25 +808,18 @@ void TMaskenEditor::schreibeEinstellungen()
     if (!oSetups)
         return;
     ToSetupLabels lab = *oSetups->getLabels();
-    lab.meMaximized = flagge(isMaximized());
+    lab.meMaximized = designer::flagge(isMaximized());
     const QRect g = geometry();
     lab.meLeft = int16_t(g.left());
     lab.meTop = int16_t(g.top());
     lab.meHeight = int16_t(g.height());
     lab.meWidth = int16_t(g.width());
-    lab.meLineal = flagge(mmLineale->isChecked());
-    lab.meFadenkreuz = flagge(mmFadenkreuz->isChecked());
-    lab.meGitter = flagge(mmGitter->isChecked());
-    lab.meSZeile = flagge(mmStatuszeile->isChecked());
-    lab.meEFenster = flagge(mmEigenschaftsleiste->isChecked());
-    lab.meGitterW = blatt_->LabelBlatt.Gitterabstand;
-    lab.meGitterA = flagge(blatt_->Gitterausrichtung);
-    lab.meAusrLinks = flagge(blatt_->AusrLinks);
-    lab.meAusrHZentriert = flagge(blatt_->AusrHZentriert);
-    lab.meAusrRechts = flagge(blatt_->AusrRechts);
-    lab.meAusrOben = flagge(blatt_->AusrOben);
-    lab.meAusrVZentriert = flagge(blatt_->AusrVZentriert);
-    lab.meAusrUnten = flagge(blatt_->AusrUnten);
+    lab.meLineal = designer::flagge(mmLineale->isChecked());
+    lab.meFadenkreuz = designer::flagge(mmFadenkreuz->isChecked());
+    lab.meGitter = designer::flagge(mmGitter->isChecked());
+    lab.meSZeile = designer::flagge(mmStatuszeile->isChecked());
+    lab.meEFenster = designer::flagge(mmEigenschaftsleiste->isChecked());
+    designer::ausrichtungInSetups(lab, *blatt_);
     oSetups->setLabels(lab);
 }
 
