@@ -54,7 +54,7 @@ protected:
         label->getRecLabel(*rec);
         QByteArray b(reinterpret_cast<const char *>(&rec->LBlockGroesse), sizeof(int32_t));
         b += QByteArray(reinterpret_cast<const char *>(rec->Block),
-                        std::clamp<int32_t>(rec->LBlockGroesse, 0, int32_t(sizeof(rec->Block))));
+                        std::clamp(int32_t(rec->LBlockGroesse), 0, int32_t(sizeof(rec->Block))));
         return b;
     }
 
