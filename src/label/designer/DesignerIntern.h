@@ -6,7 +6,24 @@
 #include <cmath>
 #include <cstdint>
 
+class QLabel;
+class TqvEdit;
+enum qveditdatatype : uint8_t;
+namespace qdlabel {
+enum enumNeuEingabe : uint8_t;
+}
+
 namespace qdlabel::designer {
+
+// A number field of the editor's panels and dialogs: data type, picture mask, maximum length.
+TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
+                  int laenge);
+
+// The drawing tool a tool button, drop-down row or menu item with this tag starts.
+enumNeuEingabe werkzeugVonTag(int32_t tag);
+
+// A caption of the editor's panels and dialogs (named when a name is given).
+QLabel *panelLabel(QWidget *parent, const char *name, const char *text);
 
 // A stored colour reference (red in the low byte; the palette flag byte is ignored).
 inline QColor farbe(uint32_t c)

@@ -40,24 +40,8 @@ namespace eigenschaften {
 constexpr int32_t kModalOK = 1;
 constexpr int32_t kModalAbbruch = 2;
 
-TqvEdit *zahl(QWidget *parent, const char *name, qveditdatatype typ, const char *maske, int laenge)
-{
-    auto *e = new TqvEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDataType(typ);
-    if (maske)
-        e->setPictureMask(QString::fromLatin1(maske));
-    e->setMaxLength(laenge);
-    return e;
-}
-
-QLabel *text(QWidget *parent, const char *name, const char *t)
-{
-    auto *l = new QLabel(Sprachtext(QString::fromUtf8(t)), parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
+constexpr auto &zahl = designer::zahlFeld;
+constexpr auto &text = designer::panelLabel;
 
 double wert(TqvEdit *e)
 {

@@ -30,11 +30,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdlabel {
-
-using designer::rund;
-
-namespace {
+namespace qdlabel::designer {
 
 // The tool a drop-down row or menu item with this Tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag)
@@ -66,10 +62,23 @@ enumNeuEingabe werkzeugVonTag(int32_t tag)
         return eNeuEingabeFormWelle;
     case 630:
         return eNeuEingabeFormSpule;
+    case 631:
+        return eNeuEingabeFormKKreuz;
     default:
         return eNeuEingabeNichts;
     }
 }
+
+} // namespace qdlabel::designer
+
+namespace qdlabel {
+
+using designer::werkzeugVonTag;
+
+using designer::rund;
+
+namespace {
+
 
 bool zeichnetPolylinie(enumNeuEingabe e)
 {

@@ -35,7 +35,34 @@
 #include <QToolButton>
 #include <cmath>
 
+namespace qdlabel::designer {
+
+TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
+                  int laenge)
+{
+    auto *e = new TqvEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDataType(typ);
+    if (maske)
+        e->setPictureMask(QString::fromLatin1(maske));
+    e->setMaxLength(laenge);
+    return e;
+}
+
+QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
+{
+    auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace qdlabel::designer
+
 namespace qdlabel {
+
+using designer::panelLabel;
+using designer::zahlFeld;
 
 using designer::farbe;
 using designer::farbeVon;
@@ -82,25 +109,6 @@ constexpr uint64_t bit(PanelFeld f)
     return uint64_t(1) << f;
 }
 
-TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
-                  int laenge)
-{
-    auto *e = new TqvEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDataType(typ);
-    if (maske)
-        e->setPictureMask(QString::fromLatin1(maske));
-    e->setMaxLength(laenge);
-    return e;
-}
-
-QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
-{
-    auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QWidget *farbFeld(QWidget *parent, const char *name)
 {

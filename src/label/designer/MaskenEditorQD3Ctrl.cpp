@@ -105,42 +105,6 @@ QAction *punkt(QMenu *m, const char *name, const char *text)
     return a;
 }
 
-// Tool tag → the controller's drawing tool.
-enumNeuEingabe tagWerkzeug(int32_t tag)
-{
-    switch (tag) {
-    case 611:
-        return eNeuEingabeTextLabel;
-    case 612:
-        return eNeuEingabeTextDialog;
-    case 613:
-        return eNeuEingabeTextRund;
-    case 614:
-        return eNeuEingabeTextFeld;
-    case 621:
-        return eNeuEingabeFormLinie;
-    case 622:
-        return eNeuEingabeFormRechteck;
-    case 623:
-        return eNeuEingabeFormPolyLinie;
-    case 624:
-        return eNeuEingabeFormKreis;
-    case 625:
-        return eNeuEingabeFormPolygon;
-    case 626:
-        return eNeuEingabeFormRundRechteck;
-    case 627:
-        return eNeuEingabeFormEllipse;
-    case 628:
-        return eNeuEingabeFormWelle;
-    case 630:
-        return eNeuEingabeFormSpule;
-    case 631:
-        return eNeuEingabeFormKKreuz;
-    default:
-        return eNeuEingabeNichts;
-    }
-}
 
 // A caption that holds no character yet: empty, or only the new-text mark "|".
 bool ohneZeichen(const QString &c)
@@ -897,7 +861,7 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     s->DemarkiereElemente();
     s->NeuEingabe = eNeuEingabeNichts;
     ShowPanel(0);
-    const enumNeuEingabe w = tagWerkzeug(tag);
+    const enumNeuEingabe w = designer::werkzeugVonTag(tag);
     if (w != eNeuEingabeNichts) {
         s->NeuEingabeStart(w);
         return;
