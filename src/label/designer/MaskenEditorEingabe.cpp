@@ -79,7 +79,6 @@ using designer::rund;
 
 namespace {
 
-
 bool zeichnetPolylinie(enumNeuEingabe e)
 {
     return e == eNeuEingabeFormPolyLinie || e == eNeuEingabeFormPolygon;

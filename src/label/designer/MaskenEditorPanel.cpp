@@ -109,7 +109,6 @@ constexpr uint64_t bit(PanelFeld f)
     return uint64_t(1) << f;
 }
 
-
 QWidget *farbFeld(QWidget *parent, const char *name)
 {
     auto *w = new QWidget(parent);

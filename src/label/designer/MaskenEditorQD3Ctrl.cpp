@@ -105,7 +105,6 @@ QAction *punkt(QMenu *m, const char *name, const char *text)
     return a;
 }
 
-
 // A caption that holds no character yet: empty, or only the new-text mark "|".
 bool ohneZeichen(const QString &c)
 {
