@@ -191,6 +191,7 @@ int qardistoMain(int argc, char **argv)
     qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
     qdprint::installiereEMailQSL();
+    qdlabel::installiereLabelDialoge();
     qdimport::startImportFkt();
     const auto stopListe = [] {
         qdimport::stopImportFkt();

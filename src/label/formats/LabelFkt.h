@@ -15,8 +15,11 @@ class QImage;
 class QListWidget;
 class QSize;
 class QTreeWidget;
+class QWidget;
 class TdbProject;
 class TdbProjectBase;
+class TdbQSO;
+class TdbSymbol;
 
 namespace qdlabel {
 class TLabelMaskenEditorCtrl;
@@ -182,6 +185,37 @@ public:
     // The label information box: name, logbook, format and size.
     void LabelInfo(TdbProject *dbLabel);
 
+    // Screens of label management, run modally (the embedded forms exist only with the modern
+    // layout). Each picker answers true, with the chosen key or row, when the user took one.
+    // The label list: mode 1, or export, import or copy (the last one given wins).
+    void ZeigeLabelListe(TdbProject *dbLabel, bool gross, bool nurexport, bool nurimport,
+                         bool nurKopie);
+    // The new-label form (or, with assi, the wizard); with MitFolgeFunktionen and an editor
+    // controller the new design is made from the chosen template.
+    bool ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,
+                           bool Etikette, bool Email, bool gross, bool assi,
+                           qdlabel::TLabelMaskenEditorCtrl *Ctrl, bool aendern,
+                           bool vonlabelListe);
+    // The wizard: full (0), short (1) or save-under (2).
+    bool LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten);
+    bool LabelNeu(TdbProject *dbLabel) { return LabelAssistent(dbLabel, 0); }
+    bool HoleLabellisteGruppeName(QString &UebLabel, bool nurEMail);
+    void ZeigeVorlagen(TdbProject *dbLabel, bool gross, QWidget *AufP, const QString &Gruppe);
+    void ZeigeSymbole(TdbProject *dbLabel, bool gross);
+    void ZeigeEditEtiketten(bool gross, QWidget *AufP, const QString &Gruppe,
+                            const QString &Vorgabe);
+    void ZeigeEditKarten(bool gross, QWidget *AufP, const QString &Gruppe,
+                         const QString &Vorgabe);
+    // dbVorlage ends on a temporary copy of the chosen template.
+    bool HoleVorlageTemp(QWidget *aowner, TdbQSO *dbQSO, TdbProject &dbVorlage,
+                         TdbProject *dbLabel);
+    bool HoleVorlageGruppeName(QWidget *aowner, QString &UebVorlage, TdbProject *dbLabel,
+                               bool initKarte, bool initEtiketten, bool initEmail);
+    // dbSymbol ends on the chosen symbol.
+    bool HoleSymbol(QWidget *aowner, TdbSymbol &dbSymbol, TdbProject *dbLabel);
+    bool HoleEtiketteGruppeName(QString &UebEtikette);
+    bool HoleKarteGruppeName(QString &UebKarte);
+
     // Whether the label is fit to work with: the labels setting MEAbfrageBeiStart 1 answers
     // true and 2 false without asking; otherwise the label check runs.
     bool LabelOKFrage(TdbProject *dbLabel);
@@ -285,4 +319,7 @@ void startLabelFkt();
 void stopLabelFkt();
 // Whether the group of a stock or card key is the own group "Eigene".
 bool istEigeneGruppe(const QString &key);
+// Lets the editor, the label check and the pickers of the program open the label screens
+// (installed at program start; until then they are inert).
+void installiereLabelDialoge();
 } // namespace qdlabel

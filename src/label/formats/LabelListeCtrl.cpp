@@ -4,6 +4,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelListeFkt.h"
 #include "label/formats/dbEtikKarte.h"
+#include "label/manage/LabelDialoge.h"
 #include "projects/dbProject.h"
 
 namespace {
@@ -37,6 +38,47 @@ TLabelListeCtrl::~TLabelListeCtrl()
     dblabel.reset();
     if (oLabelFkt)
         oLabelFkt->Entferne_Dateien();
+}
+
+bool TLabelListeCtrl::Execute()
+{
+    const QString g = UebLabel.left(10).trimmed();
+    const QString n = UebLabel.mid(10, 20).trimmed();
+    switch (listetyp) {
+    case eLabelListeTypOKFrage:
+        InitDatenRec(R, eLabelListeAnzeigen, g, n);
+        return qdlabel::ZeigeLabelOKFrage(*this);
+    case eLabelListeTypAssi:
+    case eLabelListeTypAssiKurz:
+    case eLabelListeTypSpeichernUnter:
+        if (!qdlabel::ZeigeLabelAssistent(*this, g, n))
+            return false;
+        if (dblabel)
+            dblabel->FindeGruppeName(UebLabel.left(10).trimmed(), UebLabel.mid(10, 20).trimmed(),
+                                     0);
+        return true;
+    case eLabelListeTypNeu: {
+        const int ergebnis = qdlabel::ZeigeLabelNeuDialog(*this);
+        if (ergebnis == 1) {
+            UebLabel = fUebLabel;
+            return true;
+        }
+        if (ergebnis == 6) {
+            listetyp = eLabelListeTypAssi;
+            return Execute();
+        }
+        return false;
+    }
+    case eLabelListeTypAendern:
+        return false; // only the embedded form of the modern layout changes a label
+    default:
+        break;
+    }
+    const bool edit = listetyp == eLabelListeTypBearbeiten || listetyp == eLabelListeTypExport ||
+                      listetyp == eLabelListeTypImport || listetyp == eLabelListeTypKopie;
+    R = TLabelListeRec();
+    InitDatenRec(R, eLabelListeAnzeigen, g, n);
+    return qdlabel::ZeigeLabelListeDialog(*this, edit);
 }
 
 void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,

@@ -50,6 +50,10 @@ public:
     TLabelListeCtrl(const TLabelListeCtrl &) = delete;
     TLabelListeCtrl &operator=(const TLabelListeCtrl &) = delete;
 
+    // Runs the dialog of the mode modally; true when the user confirmed. A picker's key comes
+    // back in UebLabel.
+    bool Execute();
+
     void InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode, const QString &Gruppe,
                       const QString &Name);
     // Stores R; false (with a notice) when the row could not be written.
