@@ -11,7 +11,9 @@ class TqvEdit;
 enum qveditdatatype : uint8_t;
 namespace qdlabel {
 enum enumNeuEingabe : uint8_t;
-}
+class TLabelMaskenEditorCtrl;
+class TQvBlatt;
+} // namespace qdlabel
 
 namespace qdlabel::designer {
 
@@ -21,6 +23,26 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
 
 // The drawing tool a tool button, drop-down row or menu item with this tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag);
+
+// ---- the sheet's mouse and zoom, shared by both layouts (sheet pixels)
+bool zeichnetPolylinie(enumNeuEingabe e);
+// Ends a polyline or polygon being drawn (its floating point goes) and the tool with it.
+void beendePolylinie(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt);
+// A creation tool's element follows the pointer (left button held, or a polyline's floating
+// point with no button).
+void blattMausBewegung(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_t y,
+                       Qt::MouseButtons buttons, Qt::KeyboardModifiers m);
+// The left button's release ends the creation of the current element; an element only clicked,
+// not dragged out, goes again (false then, and when there is no current element).
+bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_t y);
+// Shift or Ctrl with a press on an element under the select tool: the element joins the
+// multi-selection; false when no markable element is there.
+bool mitUmschaltMarkieren(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_t y);
+// Zooms the sheet to p percent (0 or less: the whole page, leaving rand pixels and room for a
+// text panel of text pixels); with a point (x, y) the design point under it stays there. The
+// view's scroll bars follow. p takes the zoom applied; false when none could be computed.
+bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t y, int32_t rand,
+                int32_t text);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

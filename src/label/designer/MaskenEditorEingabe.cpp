@@ -79,11 +79,6 @@ using designer::rund;
 
 namespace {
 
-bool zeichnetPolylinie(enumNeuEingabe e)
-{
-    return e == eNeuEingabeFormPolyLinie || e == eNeuEingabeFormPolygon;
-}
-
 // A fresh or emptied text: only the typing mark, or nothing.
 bool leererText(const QString &c)
 {
@@ -180,13 +175,7 @@ void TMaskenEditorqd4::ShowPanel(int32_t tag)
 
 void TMaskenEditorqd4::beendePolylinie()
 {
-    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    auto *pl = dynamic_cast<TQvPolyLinie *>(blatt_->Aktelement());
-    if (pl && zeichnetPolylinie(st.NeuEingabe)) {
-        pl->DeleteLastPoint();
-        pl->_EnableEcken(true);
-        st.NeuEingabe = eNeuEingabeNichts;
-    }
+    designer::beendePolylinie(*Ctrl->Ctrl, *blatt_);
 }
 
 void TMaskenEditorqd4::ToolBClick(int32_t tag)
@@ -259,74 +248,18 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
 void TMaskenEditorqd4::BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons,
                                       Qt::KeyboardModifiers m)
 {
-    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    const TQvPuli &u = blatt_->Blattuntergrund;
-    const int32_t ux = x - u.Left, uy = y - u.Top;
-    const bool ohneTaste = (m & ~Qt::KeypadModifier) == Qt::NoModifier;
-    TQvShape *akt = blatt_->Aktelement();
-    const bool werkzeug =
-        st.NeuEingabe != eNeuEingabeNichts && st.NeuEingabe != eNeuEingabeMarkierung;
-    if (buttons == Qt::LeftButton && ohneTaste && werkzeug && akt && !dynamic_cast<TQvImage *>(akt))
-        akt->MouseMoveBeiEingabe(ux, uy);
-    else if (buttons == Qt::NoButton && ohneTaste && zeichnetPolylinie(st.NeuEingabe) &&
-             dynamic_cast<TQvPolyLinie *>(akt))
-        akt->MouseMoveBeiEingabe(ux, uy);
+    designer::blattMausBewegung(*Ctrl->Ctrl, *blatt_, x, y, buttons, m);
     ShowPanel(0);
 }
 
 void TMaskenEditorqd4::BlattMouseUp(int32_t x, int32_t y)
 {
-    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    const TQvPuli &u = blatt_->Blattuntergrund;
-    TQvShape *akt = blatt_->Aktelement();
-    if (!akt)
-        return;
-    const enumNeuEingabe tool = st.NeuEingabe;
-    const bool polylinie = zeichnetPolylinie(tool) && dynamic_cast<TQvPolyLinie *>(akt);
-    const bool bild = dynamic_cast<TQvImage *>(akt) != nullptr;
-    if (!bild && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
-        if (tool == eNeuEingabeFormLinie && dynamic_cast<TQvLinie *>(akt)) {
-            // Nearly horizontal or vertical lines come out straight. Both points are taken
-            // in sheet pixels, so the snap holds when the view is scrolled.
-            const int32_t toleranz = rund(blatt_->aktzoomprozent * 7 / 100);
-            if (std::abs(x - akt->StartX) < toleranz)
-                x = akt->StartX;
-            if (std::abs(y - akt->StartY) < toleranz)
-                y = akt->StartY;
-        }
-        akt->MouseMoveBeiEingabe(x - u.Left, y - u.Top);
-        const bool tippt = dynamic_cast<TQvLabel *>(akt) &&
-                           (tool == eNeuEingabeTextLabel || tool == eNeuEingabeTextDialog);
-        if (!polylinie && !tippt)
-            akt->_EnableEcken(true);
-    }
-    if (polylinie)
-        return;
-    // An element that was only clicked, not dragged out, goes again.
-    const bool einPixel = !bild && akt->Width() == 1 && akt->Height() == 1;
-    const bool leer = akt->Width() == 0 || akt->Height() == 0 || einPixel ||
-                      akt->Rechts() - akt->Links() == 0.000001 ||
-                      akt->Unten() - akt->Oben() == 0.000001;
-    if (leer && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
-        if (st.GetObjekt() == akt)
-            st.SetObjekt(nullptr);
-        blatt_->Entferne(akt);
-        st.AktElementInEigenschaften();
-    }
+    designer::blattMausLos(*Ctrl->Ctrl, *blatt_, x, y);
 }
 
 bool TMaskenEditorqd4::ShapeMouseDownMitUmschalt(int32_t x, int32_t y)
 {
-    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    TQvShape *el = blatt_->Elemente.FindeElement(x, y, false);
-    if (!el || !el->MarkierungErlaubt())
-        return false;
-    if (!blatt_->Markierung() || !blatt_->Markierung()->IstGruppe())
-        st.AddMarker();
-    if (!FindeClickElement(*blatt_, x, y, false))
-        el->SetMarkiert(true);
-    st.AddMarker();
-    return true;
+    return designer::mitUmschaltMarkieren(*Ctrl->Ctrl, *blatt_, x, y);
 }
 
 // ---- keys
@@ -488,85 +421,10 @@ bool TMaskenEditorqd4::editorTaste(QKeyEvent *e)
 
 void TMaskenEditorqd4::ZoomProzent(double p, int32_t x, int32_t y)
 {
-    TQvEtik &o = blatt_->LabelBlatt;
-    TQvPuli &u = blatt_->Blattuntergrund;
-    const double z0 = blatt_->aktzoomprozent;
-    const int32_t cw = blatt_->ClientWidth, ch = blatt_->ClientHeight;
-    const int32_t altLeft = o.Left, altTop = o.Top;
     const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
-    const bool ganz = !(p > 0);
-    if (ganz) {
-        // The whole page: the outline fits, with room below for the text panel.
-        const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
-        p = o.Width > 0 ? (cw - rand) * z0 / o.Width : 100;
-        if (o.Height > 0) {
-            const double q = (ch - 2 * text - rand) * z0 / o.Height;
-            if (p > q)
-                p = q;
-        }
-    }
-    if (!std::isfinite(p))
+    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
+    if (!designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text))
         return;
-    p = std::clamp(p, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax);
-    // The outline's place at 100 %, scaled.
-    blatt_->aktzoomprozent = 100;
-    const int32_t cx = rund((cw - GetWidthPix(*blatt_)) / 2.0);
-    const int32_t cy = rund((ch - GetHeightPix(*blatt_)) / 2.0);
-    const int32_t px = rund(cx * p / 100), py = rund(cy * p / 100);
-    blatt_->aktzoomprozent = p;
-    o.Width = GetWidthPix(*blatt_);
-    o.Height = GetHeightPix(*blatt_);
-    u.Left = 0;
-    u.Top = 0;
-    u.Width = std::max(cw, rund(cw * p / 100));
-    u.Height = std::max(ch, rund(ch * p / 100));
-    auto *horz = BlattAnsicht->findChild<QScrollBar *>(QStringLiteral("BHorzScrollBar"));
-    auto *vert = BlattAnsicht->findChild<QScrollBar *>(QStringLiteral("BVertScrollBar"));
-    bool horzAn = false, vertAn = false;
-    if (!ganz && x != 0 && y != 0) {
-        // The design point under (x, y) stays under the mouse.
-        const int32_t ox = rund((x - altLeft) / (z0 / 100));
-        const int32_t oy = rund((y - altTop) / (z0 / 100));
-        const int32_t dx = px + rund(ox * p / 100) - x;
-        const int32_t dy = py + rund(oy * p / 100) - y;
-        horzAn = cw < o.Width || px - dx < 0 || px - dx + o.Width > cw;
-        vertAn = ch < o.Height || py - dy < 0 || py - dy + o.Height > ch;
-        o.Left = px - dx;
-        o.Top = py - dy;
-        u.Left = -dx;
-        u.Top = -dy;
-        if (u.Left > 0) {
-            o.Left = (u.Width - o.Width) / 2;
-            u.Left = 0;
-        }
-        if (u.Top > 0) {
-            o.Top = (u.Height - o.Height) / 2;
-            u.Top = 0;
-        }
-    } else {
-        o.Top = GetTopPix(*blatt_);
-        o.Left = GetLeftPix(*blatt_);
-        if (ganz) {
-            if (o.Width < cw)
-                o.Left = (cw - o.Width) / 2;
-            if (o.Height < ch)
-                o.Top = (ch - o.Height) / 2;
-            SetLeftmm(*blatt_);
-            SetTopmm(*blatt_);
-        }
-        horzAn = cw < o.Width;
-        vertAn = ch < o.Height;
-    }
-    if (horz && vert) {
-        horz->setVisible(horzAn);
-        vert->setVisible(vertAn);
-        const QSignalBlocker sh(horz), sv(vert);
-        horz->setRange(std::min(0, -u.Left), std::max(rund(cw * p / 100), -u.Left));
-        vert->setRange(std::min(0, -u.Top), std::max(rund(ch * p / 100), -u.Top));
-        horz->setValue(-u.Left);
-        vert->setValue(-u.Top);
-    }
-    AnpassungBlattElementeNachZoom(*blatt_);
     LinealOben->update();
     LinealLinks->update();
     eLabelzoom->setText(QString::number(std::nearbyint(p), 'f', 0));

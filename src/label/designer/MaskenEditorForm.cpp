@@ -13,6 +13,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvBlattAnsicht.h"
 #include "label/elements/QvMark.h"
+#include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"

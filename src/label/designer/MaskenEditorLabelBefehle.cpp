@@ -4,6 +4,7 @@
 #include "base/FortschrittWin.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -206,7 +207,10 @@ void TLabelMaskenEditorCtrl::setzeumaufklein(QWidget *c, double faktor,
 {
     if (!c)
         return;
-    if (c == static_cast<QWidget *>(QD4Ctrl->GetEditor()) && panelrechtsbegrenzungleft > 0) {
+    QWidget *editor = QD4Ctrl   ? static_cast<QWidget *>(QD4Ctrl->GetEditor())
+                      : QD3Ctrl ? static_cast<QWidget *>(QD3Ctrl->GetEditor())
+                                : nullptr;
+    if (c == editor && panelrechtsbegrenzungleft > 0) {
         const QScreen *s = c->screen();
         const int32_t breite = s ? s->geometry().width() : c->width();
         faktor = double(breite - 57) / panelrechtsbegrenzungleft;

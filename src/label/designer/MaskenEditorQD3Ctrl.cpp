@@ -9,6 +9,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/QvEtik.h"
+#include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvBlattAnsicht.h"
 #include "label/elements/QvHilfsLinie.h"
@@ -20,6 +21,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRotLab.h"
 #include "label/formats/LabelBlattFkt.h"
+#include "platform/windowmessages.h"
 #include "print/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/HauptWin.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,10 +40,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,6 +56,30 @@ namespace qdlabel {
 using designer::farbe;
 using designer::farbeVon;
 using designer::setzeFarbe;
+
+namespace {
+
+// A placeholder list entry on its way to the sheet: its row.
+const QString kPlatzhalterFormat = QStringLiteral("application/x-qardisto-platzhalter");
+
+class PlatzhalterListeWidget : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
+    {
+        if (items.isEmpty())
+            return nullptr;
+        auto *d = new QMimeData;
+        d->setData(kPlatzhalterFormat, QByteArray::number(row(items.first())));
+        d->setText(items.first()->text());
+        return d;
+    }
+};
+
+} // namespace
 
 namespace klassisch {
 
@@ -229,7 +258,31 @@ void TMaskenEditor::baue()
     BlattAnsicht = ErzeugeBlattAnsicht(*blatt_, panelUntergrund).release();
     BlattAnsicht->setObjectName(QStringLiteral("Blatt"));
     BlattAnsicht->installEventFilter(this);
-    ul->addWidget(BlattAnsicht, 1);
+    BlattAnsicht->setAcceptDrops(true);
+    // The rulers above and left of the sheet, hidden until switched on.
+    LinealOben = new TQvLineal(panelUntergrund, false);
+    LinealOben->setObjectName(QStringLiteral("LinealOben"));
+    LinealOben->setFixedHeight(20);
+    LinealLinks = new TQvLineal(panelUntergrund, true);
+    LinealLinks->setObjectName(QStringLiteral("LinealLinks"));
+    LinealLinks->setFixedWidth(20);
+    {
+        QFont klein = LinealLinks->font();
+        klein.setPointSize(7);
+        for (TQvLineal *l : {LinealOben, LinealLinks}) {
+            l->setFont(klein);
+            l->Blatt = blatt_.get();
+            l->BlattWidget = BlattAnsicht;
+            l->hide();
+        }
+    }
+    auto *gitter = new QGridLayout;
+    gitter->setContentsMargins(0, 0, 0, 0);
+    gitter->setSpacing(0);
+    gitter->addWidget(LinealOben, 0, 1);
+    gitter->addWidget(LinealLinks, 1, 0);
+    gitter->addWidget(BlattAnsicht, 1, 1);
+    ul->addLayout(gitter, 1);
     panelVorlageHinweis = flaeche(panelUntergrund, "panelVorlageHinweis");
     {
         auto *hl = new QVBoxLayout(panelVorlageHinweis);
@@ -251,8 +304,10 @@ void TMaskenEditor::baue()
         hl->addWidget(b);
         panelVorlageHinweis->hide();
     }
-    PlatzhalterListe = new QListWidget(panelUntergrund);
+    PlatzhalterListe = new PlatzhalterListeWidget(panelUntergrund);
     PlatzhalterListe->setObjectName(QStringLiteral("PlatzhalterListe"));
+    PlatzhalterListe->setDragEnabled(true);
+    PlatzhalterListe->setDragDropMode(QAbstractItemView::DragOnly);
     PlatzhalterListe->hide();
     PanelText = flaeche(panelUntergrund, "PanelText");
     {
@@ -529,6 +584,8 @@ void TMaskenEditor::baueMenue()
     });
     mmFadenkreuz = haken("mmFadenkreuz", "&Fadenkreuz", [this](bool b) {
         blatt_->LabelBlatt.FFadenkreuz = b;
+        for (TQvLineal *l : {LinealOben, LinealLinks})
+            l->SetVis(!l->isHidden(), b);
         BlattAnsicht->update();
     });
     mmGitter = haken("mmGitter", "&Gitter", [this](bool b) {
@@ -698,13 +755,14 @@ bool TMaskenEditor::FormCreate(QString &fehler)
     TLabelMaskenEditorCtrl *s = st();
     blatt_->dbLabel = s ? s->dbLabel : nullptr;
     blatt_->PaintLabelBlatt = [this](QPainter &p) {
-        TQvPuli &u = blatt_->Blattuntergrund;
-        if (u.Width != blatt_->ClientWidth || u.Height != blatt_->ClientHeight)
-            zentriere();
         ZeichneLabelBlatt(p, *blatt_, blatt_->dbLabel, farbe(designer::kBlattFarbe),
                           QColor(Qt::white), 1);
     };
     blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
+        LinealOben->UpdateFaden(x, y);
+        LinealLinks->UpdateFaden(x, y);
+    };
     TQvEtik &o = blatt_->LabelBlatt;
     o.Gitterabstand = 10;
     o.FGitter = false;
@@ -750,10 +808,12 @@ void TMaskenEditor::leseEinstellungen()
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (lab.meHeight > 0)
         setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
-    if (lab.meLineal && st())
-        st()->Lineal_setVisible(true);
+    // The window is not yet its controller's: the rulers are switched here, not through it.
     if (lab.meLineal && lab.meFadenkreuz)
         blatt_->LabelBlatt.FFadenkreuz = true;
+    if (lab.meLineal)
+        for (TQvLineal *l : {LinealOben, LinealLinks})
+            l->SetVis(true, blatt_->LabelBlatt.FFadenkreuz);
     Ctrl->HilfslinienAnzeigen();
     if (lab.meGitter && lab.meGitterW > 0) {
         blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
@@ -790,7 +850,7 @@ void TMaskenEditor::setzeHaken()
 {
     mmEigenschaftsleiste->setChecked(!PanelUnten->isHidden());
     mmStatuszeile->setChecked(!Statuszeile->isHidden());
-    mmLineale->setChecked(st() && st()->Lineal_getVisible());
+    mmLineale->setChecked(!LinealOben->isHidden());
     mmFadenkreuz->setChecked(blatt_->LabelBlatt.FFadenkreuz);
     mmGitter->setChecked(blatt_->LabelBlatt.FGitter);
     mmAnzeigen->setChecked(blatt_->Hilfslinien);
@@ -831,15 +891,8 @@ void TMaskenEditor::ShowPanel(int32_t was)
 
 void TMaskenEditor::beendePolylinie()
 {
-    TLabelMaskenEditorCtrl *s = st();
-    if (!s ||
-        (s->NeuEingabe != eNeuEingabeFormPolyLinie && s->NeuEingabe != eNeuEingabeFormPolygon))
-        return;
-    s->NeuEingabe = eNeuEingabeNichts;
-    if (auto *pl = dynamic_cast<TQvPolyLinie *>(blatt_->Aktelement())) {
-        pl->DeleteLastPoint();
-        pl->_EnableEcken(true);
-    }
+    if (TLabelMaskenEditorCtrl *s = st())
+        designer::beendePolylinie(*s, *blatt_);
 }
 
 void TMaskenEditor::ToolBClick(int32_t tag)
@@ -1111,12 +1164,38 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
     if (o != BlattAnsicht || !s)
         return TqvForm::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::MouseMove:
+    case QEvent::Resize:
+        // The view sizes its client area first; the outline then stays centred.
         static_cast<QObject *>(BlattAnsicht)->event(e);
+        zentriere();
+        return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *d = static_cast<QDropEvent *>(e);
+        if (d->mimeData()->hasFormat(kPlatzhalterFormat))
+            d->acceptProposedAction();
+        else
+            d->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *d = static_cast<QDropEvent *>(e);
+        const QPoint p = d->position().toPoint();
+        if (platzhalterAbgelegt(d->mimeData(), p.x(), p.y()))
+            d->acceptProposedAction();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        static_cast<QObject *>(BlattAnsicht)->event(e);
+        auto *m = static_cast<QMouseEvent *>(e);
+        const QPoint p = m->position().toPoint();
+        designer::blattMausBewegung(*s, *blatt_, p.x(), p.y(), m->buttons(), m->modifiers());
         Labelx->setText(blatt_->Labelx.trimmed());
         Labely->setText(blatt_->Labely.trimmed());
         ShowPanel(0);
+        BlattAnsicht->update();
         return true;
+    }
     case QEvent::MouseButtonDblClick: {
         static_cast<QObject *>(BlattAnsicht)->event(e);
         if (blatt_->Aktelement())
@@ -1138,19 +1217,95 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         }
         if (!auswahl && m->button() == Qt::LeftButton)
             s->BlattMouseDown(p.x(), p.y());
+        else if (auswahl && m->button() == Qt::LeftButton &&
+                 (m->modifiers() & Qt::ShiftModifier) &&
+                 designer::mitUmschaltMarkieren(*s, *blatt_, p.x(), p.y()))
+            ; // the element joined the multi-selection
         else
             static_cast<QObject *>(BlattAnsicht)->event(e);
         BlattAnsicht->update();
         return true;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         static_cast<QObject *>(BlattAnsicht)->event(e);
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::LeftButton) {
+            const QPoint p = m->position().toPoint();
+            const enumNeuEingabe tool = s->NeuEingabe;
+            if (designer::blattMausLos(*s, *blatt_, p.x(), p.y()) &&
+                tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung)
+                blatt_->SetGeaendertVermerk(true);
+            // Shapes drawn by dragging end their tool; texts, polylines, symbols and
+            // pictures keep theirs.
+            switch (tool) {
+            case eNeuEingabeFormLinie:
+            case eNeuEingabeFormRechteck:
+            case eNeuEingabeFormKreis:
+            case eNeuEingabeFormRundRechteck:
+            case eNeuEingabeFormEllipse:
+            case eNeuEingabeFormWelle:
+            case eNeuEingabeFormSpule:
+            case eNeuEingabeFormKKreuz:
+                s->NeuEingabe = eNeuEingabeNichts;
+                break;
+            default:
+                break;
+            }
+            if (s->NeuEingabe == eNeuEingabeNichts || s->NeuEingabe == eNeuEingabeMarkierung) {
+                TqvMark *mk = blatt_->Markierung();
+                s->NeuEingabe =
+                    mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
+            }
+        }
         s->AktElementInEigenschaften();
         BlattAnsicht->update();
         return true;
+    }
     default:
         return TqvForm::eventFilter(o, e);
     }
+}
+
+bool TMaskenEditor::event(QEvent *e)
+{
+    if (e->type() == qdplatform::WindowMessageEvent::eventType() &&
+        static_cast<qdplatform::WindowMessageEvent *>(e)->msg ==
+            qdplatform::qdmsg::AktElementInEigenschaften) {
+        if (TLabelMaskenEditorCtrl *s = st())
+            s->AktElementInEigenschaften();
+        return true;
+    }
+    return TqvForm::event(e);
+}
+
+void TMaskenEditor::showEvent(QShowEvent *e)
+{
+    TqvForm::showEvent(e);
+    if (x() < 0)
+        move(0, y());
+    // Small screens: the controller moves the bar's right part below.
+    const QScreen *bildschirm = screen();
+    const int32_t rechts = btnWeitere ? btnWeitere->mapTo(this, QPoint(0, 0)).x() : 0;
+    if (bildschirm && bildschirm->geometry().width() < 1000 &&
+        bildschirm->geometry().width() < rechts + 70)
+        if (TLabelMaskenEditorCtrl *s = st())
+            s->setzeumaufklein(this, 0, rechts);
+}
+
+bool TMaskenEditor::platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y)
+{
+    TLabelMaskenEditorCtrl *s = st();
+    if (!s || !daten || !daten->hasFormat(kPlatzhalterFormat))
+        return false;
+    bool ok = false;
+    const int32_t index = QString::fromLatin1(daten->data(kPlatzhalterFormat)).toInt(&ok);
+    QStringList liste;
+    for (int i = 0; i < PlatzhalterListe->count(); ++i)
+        liste << PlatzhalterListe->item(i)->text();
+    if (!ok || !s->CreatePlatzhalter(x, y, liste, index))
+        return false;
+    BlattAnsicht->update();
+    return true;
 }
 
 void TMaskenEditor::SetGeaendertVermerk(bool b)
@@ -1189,22 +1344,15 @@ bool TMaskenEditor::LabelNeuLaden()
 
 void TMaskenEditor::ZoomProzent(double p, int32_t x, int32_t y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    TQvEtik &o = blatt_->LabelBlatt;
-    const double z0 = blatt_->aktzoomprozent;
-    if (!(p > 0)) {
-        const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
-        const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
-        p = o.Width > 0 ? (blatt_->ClientWidth - rand) * z0 / o.Width : 100;
-        if (o.Height > 0)
-            p = std::min(p, (blatt_->ClientHeight - 2 * text - rand) * z0 / o.Height);
-    }
-    if (!std::isfinite(p))
+    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
+    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
+    if (!designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text))
         return;
-    blatt_->aktzoomprozent = std::clamp(p, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax);
-    zentriere();
-    LabelZoom->setText(QLocale(QLocale::German).toString(blatt_->aktzoomprozent, 'f', 0));
+    for (TQvLineal *l : {LinealOben, LinealLinks}) {
+        l->Reset();
+        l->update();
+    }
+    LabelZoom->setText(QLocale(QLocale::German).toString(p, 'f', 0));
     BlattAnsicht->update();
 }
 
@@ -1366,6 +1514,9 @@ void TMaskenEditor::UpdateVisu(const TMaskenEditorVisuRec &r)
     }
     if (PlatzhalterListe->isHidden() == r.platzhalter_vis)
         PlatzhalterListe->setVisible(r.platzhalter_vis);
+    if (LinealOben->isHidden() == r.Lineal_vis)
+        for (TQvLineal *l : {LinealOben, LinealLinks})
+            l->SetVis(r.Lineal_vis, blatt_->LabelBlatt.FFadenkreuz);
     if (checkSpezial->text() != r.CheckSpezial_caption)
         checkSpezial->setText(r.CheckSpezial_caption);
 }
@@ -1376,6 +1527,7 @@ void TMaskenEditor::GetVisu(TMaskenEditorVisuRec &r)
     for (const LeistenBindung &b : leistenBindungen(*this))
         r.*b.flag = b.sichtbar ? !b.ziel->isHidden() : b.ziel->isEnabled();
     r.platzhalter_vis = !PlatzhalterListe->isHidden();
+    r.Lineal_vis = !LinealOben->isHidden();
     r.CheckSpezial_caption = checkSpezial->text();
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QMimeData;
 class QPushButton;
 class QToolButton;
 class TqvEdit;
@@ -27,6 +28,7 @@ class TLabelMaskenEditorCtrl;
 class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEigenschaftenCtrl;
 class TQvBlatt;
+class TQvLineal;
 struct TQvEtik;
 struct TMaskenEditorDatenRec;
 struct TMaskenEditorMenuRec;
@@ -92,6 +94,7 @@ public:
             *paneltextfeld = nullptr, *PanelUnten = nullptr, *Eigenschaftsleiste = nullptr,
             *Statuszeile = nullptr;
     QListWidget *PlatzhalterListe = nullptr;
+    TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
             *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,
             *eLinie = nullptr, *eSGroesse = nullptr;
@@ -109,6 +112,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -124,6 +129,8 @@ private:
     void setzeHaken();
     void zentriere();
     void beendePolylinie();
+    // A placeholder list entry dropped at sheet pixel (x, y).
+    bool platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y);
     TLabelMaskenEditorCtrl *st() const;
 
     std::unique_ptr<TQvBlatt> blatt_;

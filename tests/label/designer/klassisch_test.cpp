@@ -3,6 +3,7 @@
 // dialog and the coil preview.
 #include "label/formats/entwurf_fixture.h"
 
+#include "data/oSetups.h"
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
@@ -12,12 +13,20 @@
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSpule.h"
+#include "label/designer/QvLineal.h"
+#include "label/designer/BlattBearbeitung.h"
+#include "label/elements/QvMark.h"
+#include "platform/windowmessages.h"
 #include "projects/ProjectRecords.h"
 #include "projects/dbProjectTabelle.h"
 #include "support/modal_runner.h"
 #include "ui/qvEdit.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -269,6 +278,184 @@ TEST_F(Klassisch, FehlendesFormatOeffnetKeinFenster)
     ModalAnswer antwort([](TqvForm &f) { f.close(); });
     EXPECT_FALSE(c.QD3Ctrl->Execute());
     EXPECT_FALSE(c.ME_aktiv());
+}
+
+// ---------------------------------------------------------------- mouse, rulers and zoom
+
+// The window shown at a fixed size, so that the sheet has a client area.
+static TMaskenEditor *gezeigt(TLabelMaskenEditorCtrl &c)
+{
+    TMaskenEditor *ed = c.QD3Ctrl->GetEditor();
+    ed->resize(1000, 700);
+    ed->show();
+    QCoreApplication::processEvents();
+    return ed;
+}
+
+static void maus(QWidget *w, QEvent::Type typ, QPoint p, Qt::MouseButton knopf,
+                 Qt::MouseButtons gehalten, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), knopf, gehalten, m);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(Klassisch, RechteckWirdAufgezogenUndDasWerkzeugEndet)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    const int32_t vorher = b->Elemente.Count();
+    const QPoint start = b->LabelBlatt.Left > 0 ? QPoint(b->LabelBlatt.Left + 20, b->LabelBlatt.Top + 20)
+                                                : QPoint(40, 40);
+
+    // A click without dragging leaves nothing behind and keeps the tool.
+    c->NeuEingabeStart(eNeuEingabeFormRechteck);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(b->Elemente.Count(), vorher);
+
+    c->NeuEingabeStart(eNeuEingabeFormRechteck);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    maus(ed->BlattAnsicht, QEvent::MouseMove, start + QPoint(60, 30), Qt::NoButton,
+         Qt::LeftButton);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, start + QPoint(80, 40), Qt::LeftButton,
+         Qt::NoButton);
+    ASSERT_EQ(b->Elemente.Count(), vorher + 1);
+    auto *r = dynamic_cast<TqvRect *>(b->Aktelement());
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->Width(), 80, 2);
+    EXPECT_NEAR(r->Height(), 40, 2);
+    EXPECT_EQ(c->NeuEingabe, eNeuEingabeNichts);
+    EXPECT_EQ(ed->lGeandert->text(), QStringLiteral("Geändert"));
+}
+
+TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    TqvRect *a = neu<TqvRect>(*b, 10, 10, 30, 20);
+    TqvRect *z = neu<TqvRect>(*b, 60, 40, 80, 60);
+    a->Brush.Style = z->Brush.Style = bsSolid;
+    AnpassungBlattElementeNachZoom(*b);
+    const auto mitte = [&](TqvRect *r) {
+        return QPoint(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
+    };
+    for (TqvRect *r : {a, z}) {
+        maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte(r), Qt::LeftButton,
+             Qt::LeftButton, Qt::ShiftModifier);
+        maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, mitte(r), Qt::LeftButton,
+             Qt::NoButton, Qt::ShiftModifier);
+    }
+    ASSERT_TRUE(b->Markierung());
+    const auto &gruppe = b->Markierung()->MarkerList;
+    EXPECT_EQ(gruppe.size(), 2u);
+    EXPECT_NE(std::find(gruppe.begin(), gruppe.end(), a), gruppe.end());
+    EXPECT_NE(std::find(gruppe.begin(), gruppe.end(), z), gruppe.end());
+    EXPECT_EQ(c->NeuEingabe, eNeuEingabeMarkierung);
+}
+
+TEST_F(Klassisch, LinealeUndFadenkreuzFolgenDemAnsichtsmenue)
+{
+    // Switched on in the settings, both are there when the window opens.
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.meLineal = 0xFF;
+    lab.meFadenkreuz = 0xFF;
+    oSetups->setLabels(lab);
+    {
+        auto c = klassisch();
+        TMaskenEditor *ed = gezeigt(*c);
+        EXPECT_FALSE(ed->LinealOben->isHidden());
+        ASSERT_TRUE(ed->LinealOben->Faden);
+        EXPECT_FALSE(ed->LinealOben->Faden->isHidden());
+        EXPECT_TRUE(ed->mmLineale->isChecked());
+    }
+    lab.meLineal = 0;
+    lab.meFadenkreuz = 0;
+    oSetups->setLabels(lab);
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    EXPECT_TRUE(ed->LinealOben->isHidden());
+    ed->mmLineale->trigger();
+    EXPECT_FALSE(ed->LinealOben->isHidden());
+    EXPECT_FALSE(ed->LinealLinks->isHidden());
+    EXPECT_TRUE(c->Lineal_getVisible());
+    EXPECT_TRUE(ed->mmLineale->isChecked());
+    ed->mmFadenkreuz->trigger();
+    ASSERT_TRUE(ed->LinealOben->Faden);
+    EXPECT_FALSE(ed->LinealOben->Faden->isHidden());
+    ed->mmLineale->trigger();
+    EXPECT_TRUE(ed->LinealOben->isHidden());
+    EXPECT_TRUE(ed->LinealLinks->isHidden());
+}
+
+TEST_F(Klassisch, ZoomHaeltDenPunktUnterDerMaus)
+{
+    auto c = klassisch();
+    gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    const TQvEtik &o = b->LabelBlatt;
+    ASSERT_GT(o.Width, 40);
+    // A point inside the outline, in design millimetres before and after.
+    const QPoint p(o.Left + o.Width / 3, o.Top + o.Height / 4);
+    const auto mm = [&](QPoint q) {
+        return QPointF((q.x() - o.Left) / (b->aktzoomprozent / 100),
+                       (q.y() - o.Top) / (b->aktzoomprozent / 100));
+    };
+    const QPointF vorher = mm(p);
+    c->ZoomProzent(200, p.x(), p.y());
+    EXPECT_DOUBLE_EQ(b->aktzoomprozent, 200);
+    const QPointF nachher = mm(p);
+    EXPECT_NEAR(nachher.x(), vorher.x(), 1.0);
+    EXPECT_NEAR(nachher.y(), vorher.y(), 1.0);
+    // Without a point the outline is centred again.
+    c->ZoomProzent(100, 0, 0);
+    EXPECT_NEAR(o.Left, (b->ClientWidth - o.Width) / 2.0, 1.0);
+}
+
+TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    ed->PlatzhalterListe->addItems({QStringLiteral("Call"), QStringLiteral("Datum")});
+    QAbstractItemModel *m = ed->PlatzhalterListe->model();
+    std::unique_ptr<QMimeData> daten(m->mimeData({m->index(1, 0)}));
+    ASSERT_TRUE(daten);
+    const int32_t vorher = b->Elemente.Count();
+    // A drop reaches the widget that took the drag on entering.
+    const auto ablegen = [&](const QMimeData *d, QPoint p) {
+        QDragEnterEvent rein(p, Qt::CopyAction, d, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed->BlattAnsicht, &rein);
+        QDropEvent drop(QPointF(p), Qt::CopyAction, d, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed->BlattAnsicht, &drop);
+        return rein.isAccepted();
+    };
+    EXPECT_TRUE(ablegen(daten.get(), QPoint(120, 90)));
+    ASSERT_EQ(b->Elemente.Count(), vorher + 1);
+    auto *ph = dynamic_cast<TQvPlatzhalter *>(b->Aktelement());
+    ASSERT_TRUE(ph);
+    EXPECT_EQ(ph->Caption, QStringLiteral("Datum"));
+    // Anything else dropped on the sheet is refused.
+    QMimeData fremd;
+    fremd.setText(QStringLiteral("Call"));
+    EXPECT_FALSE(ablegen(&fremd, QPoint(60, 60)));
+    EXPECT_EQ(b->Elemente.Count(), vorher + 1);
+}
+
+TEST_F(Klassisch, MeldungZeigtDasAktuelleElementInDerLeiste)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    TqvRect *r = markiereRechteck(*c);
+    ASSERT_TRUE(r);
+    ed->ebreite->SetValue(1.0);
+    qdplatform::sendMessage(ed, qdplatform::qdmsg::AktElementInEigenschaften);
+    EXPECT_NEAR(wert(ed->ebreite), 40, 1e-6);
 }
 
 // ---------------------------------------------------------------- the properties dialog
