@@ -1,16 +1,24 @@
 #include "label/formats/LabelEtikettenEingFkt.h"
 
 #include "base/Dienst.h"
+#include "base/Runden.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
+#include "data/oSetups.h"
 #include "platform/codepage.h"
 #include "projects/dbProjectTabelle.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
 
 TLabelEtikettenEingFkt *oLabelEtikettenEingFkt = nullptr;
 
@@ -356,4 +364,305 @@ void TLabelEtikettenEingFkt::ErstelleListeVorlagen(QStringList &liste, bool NurG
                      QString::number(t.vbreite(), 'f', 1).rightJustified(5, QLatin1Char(' ')) +
                      QStringLiteral(" x ") + QString::number(t.vhoehe(), 'f', 1);
     }
+}
+
+// ---------------------------------------------------------------- previews
+
+namespace {
+namespace etikvorschau {
+
+int nah(double v)
+{
+    return qdbase::rundeGerade(v);
+}
+
+// Arrowheads: two short strokes beside the end of a line, the tip at the end itself.
+void pfeilLinks(QPainter &p, int x, int y)
+{
+    p.drawLine(x + 1, y - 1, x + 1, y + 1);
+    p.drawLine(x + 2, y - 2, x + 2, y + 2);
+}
+
+void pfeilRechts(QPainter &p, int x, int y)
+{
+    p.drawLine(x - 2, y - 1, x - 2, y + 1);
+    p.drawLine(x - 3, y - 2, x - 3, y + 2);
+}
+
+void pfeilOben(QPainter &p, int x, int y)
+{
+    p.drawLine(x - 1, y + 1, x + 1, y + 1);
+    p.drawLine(x - 2, y + 2, x + 2, y + 2);
+}
+
+void pfeilUnten(QPainter &p, int x, int y)
+{
+    p.drawLine(x - 1, y - 2, x + 1, y - 2);
+    p.drawLine(x - 2, y - 3, x + 2, y - 3);
+}
+
+// A caption with its top-left corner at (x, y) on the current brush.
+void beschrifte(QPainter &p, int x, int y, const QString &s)
+{
+    const QFontMetrics fm(p.font());
+    const QRect r(x, y, fm.horizontalAdvance(s), fm.height());
+    p.fillRect(r, p.brush().color());
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+}
+
+// A shape between (x1, y1) and (x2, y2), the right and bottom edge excluded.
+QRect zwischen(int x1, int y1, int x2, int y2)
+{
+    return QRect(x1, y1, std::max(0, x2 - x1 - 1), std::max(0, y2 - y1 - 1));
+}
+
+// A CD label: its outline by the sheet index with the hole of diameter idm, in pixels.
+void zeichneCD(QPainter &p, int index, const QRect &r, int idm, const QColor &loch, int ecke)
+{
+    switch (index) {
+    case 0:
+    case 1:
+        p.drawEllipse(r);
+        break;
+    case 2:
+        p.drawRoundedRect(r, ecke / 2.0, ecke / 2.0, Qt::AbsoluteSize);
+        break;
+    default: {
+        // Half-round card: a rectangle whose short sides are chords of the disc.
+        const int rand = r.width() / 6;
+        QPainterPath pfad;
+        pfad.addEllipse(QRectF(r));
+        QPainterPath streifen;
+        streifen.addRect(QRectF(r.adjusted(rand, 0, -rand, 0)));
+        p.drawPath(pfad.intersected(streifen));
+        break;
+    }
+    }
+    const QBrush alt = p.brush();
+    p.setBrush(loch);
+    const QPoint m = r.center();
+    p.drawEllipse(QRect(m.x() - idm / 2, m.y() - idm / 2, idm, idm));
+    p.setBrush(alt);
+}
+
+// The feed-hole rows of continuous paper: one circle at links and one ending at rechts every
+// step from start down to the bottom of an area of the given height.
+void vorschubLoecher(QPainter &p, double s, int links, int rechts, int oben, int hoehe)
+{
+    const int d = nah(s * 0.4);
+    const int schritt = nah(s * 1.25);
+    if (d <= 0 || schritt <= 0)
+        return;
+    for (int o = nah(s * 0.85); o <= hoehe; o += schritt) {
+        p.drawEllipse(zwischen(links, oben + o, links + d, oben + o + d));
+        p.drawEllipse(zwischen(rechts - d, oben + o, rechts, oben + o + d));
+    }
+}
+
+} // namespace etikvorschau
+} // namespace
+
+QColor TLabelEtikettenEingFkt::EtikettenFarbe()
+{
+    if (oSetups && oSetups->getLayout()->FarbschemaIntern == eFarbschemaNachtVX7)
+        return QColor(221, 221, 221);
+    return QColor(Qt::white);
+}
+
+void TLabelEtikettenEingFkt::EtikBoxPaint(TLabelEtikettenMasseRec R, int eWidth, int eHeight,
+                                          QPainter &canvas, const QColor &Blattcolor,
+                                          bool istcd) const
+{
+    double BW = 0, BH = 0;
+    BerechneBlattBreiteHoehe(R, BW, BH);
+    const double B = R.eBreite_d, H = R.eHoeheADM_d;
+    if (H == 0 || B == 0 || eWidth <= 0 || eHeight <= 0)
+        return;
+    // Sizes whose sum with their margin is not positive have no scale.
+    const double nennerH = (H + R.eObererRand_d) * 100, nennerB = (B + R.eLinkerRand_d) * 100;
+    if (!(nennerH > 0) || !(nennerB > 0) || H < 0 || B < 0)
+        return;
+    const double s = std::min(eHeight * 50 / nennerH, eWidth * 50 / nennerB);
+    if (!(s > 0) || !std::isfinite(s))
+        return;
+    QPainter &p = canvas;
+    p.save();
+    p.setClipRect(0, 0, eWidth, eHeight);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 0));
+
+    const int cx = eWidth * 50 / 100, cy = eHeight * 60 / 100;
+    const int L = cx - etikvorschau::nah(s * B / 2), T = cy - etikvorschau::nah(s * H / 2);
+    const int Rt = cx + etikvorschau::nah(s * B / 2), U = cy + etikvorschau::nah(s * H / 2);
+    const int SL = L - etikvorschau::nah(s * R.eLinkerRand_d),
+              ST = T - etikvorschau::nah(s * R.eObererRand_d);
+    const int SR = SL + etikvorschau::nah(s * BW), SB = ST + etikvorschau::nah(s * BH);
+    const bool endlos = R.eFormatBlatt_itemindex == kBlattEndlos;
+    p.fillRect(QRect(SL, ST, SR - SL, SB - ST), Blattcolor);
+    p.drawLine(SL, SB, SL, ST);
+    p.drawLine(SL, ST, SR, ST);
+    if (endlos)
+        p.drawLine(SR, ST, SR, SB);
+
+    const int pv =
+        R.eVertAbstand_d > H ? etikvorschau::nah(s * R.eVertAbstand_d) : etikvorschau::nah(s * H);
+    const int ph =
+        R.eHorizAbstand_d > B ? etikvorschau::nah(s * R.eHorizAbstand_d) : etikvorschau::nah(s * B);
+    const int zeilen = endlos ? 100 : R.eAnzSpalte_b;
+    const QColor etikett = EtikettenFarbe();
+    p.setBrush(etikett);
+    const int eb = etikvorschau::nah(s * B), eh = etikvorschau::nah(s * H);
+    const QRect flaeche(0, 0, eWidth, eHeight);
+    for (int c = 0; c < R.eAnzZeile_b; ++c) {
+        const int x = L + c * ph;
+        if (x > eWidth)
+            break;
+        for (int r = 0; r < zeilen; ++r) {
+            const int y = T + r * pv;
+            if (y > eHeight)
+                break;
+            const QRect e = etikvorschau::zwischen(x, y, x + eb, y + eh);
+            if (!e.intersects(flaeche))
+                continue;
+            if (istcd)
+                etikvorschau::zeichneCD(p, R.eFormatBlatt_itemindex, e,
+                                        etikvorschau::nah(s * R.eIDM_d), Blattcolor, 10);
+            else
+                p.drawRoundedRect(e, 5, 5, Qt::AbsoluteSize);
+        }
+        if (ph <= 0)
+            break;
+    }
+    if (endlos) {
+        p.setBrush(QColor(240, 240, 240));
+        etikvorschau::vorschubLoecher(p, s, SL + etikvorschau::nah(s * 0.5),
+                                      SL + etikvorschau::nah(s * BW) - etikvorschau::nah(s * 0.5),
+                                      T, eHeight);
+        p.setBrush(etikett);
+    }
+
+    // Width and height captions.
+    const QString tB =
+        Sprachwahl(QLatin1Char(' ') + Sprachtext(QStringLiteral("Breite")) + QLatin1Char(' '),
+                   QStringLiteral(" width "));
+    const QString tH = Sprachwahl(Sprachtext(QStringLiteral("Höhe")) + QLatin1Char(' '),
+                                  QStringLiteral("height "));
+    const QFontMetrics fm(p.font());
+    const int wB = fm.horizontalAdvance(tB), hB = fm.height();
+    const int wH = fm.horizontalAdvance(tH), hH = fm.height();
+    const int W = Rt - L + 1, Hh = U - T + 1;
+    const int e5 = eHeight * 5 / 100;
+    const bool breitPasst = W >= wB + 20, hochPasst = Hh >= hB + 2;
+    if (breitPasst) {
+        const int y = hochPasst ? cy : U + e5 + hB / 2;
+        if (!hochPasst) {
+            p.drawLine(L, cy, L, U + e5 + hB / 2 + 5);
+            p.drawLine(Rt, cy, Rt, U + e5 + hB / 2 + 5);
+        }
+        etikvorschau::beschrifte(p, cx - wB / 2, hochPasst ? cy - hB / 2 : U + e5, tB);
+        p.drawLine(L + 1, y, cx - wB / 2 - 10, y);
+        etikvorschau::pfeilLinks(p, L + 1, y);
+        p.drawLine(cx + wB / 2 + 10, y, Rt - 1, y);
+        etikvorschau::pfeilRechts(p, Rt - 1, y);
+    } else {
+        const int y = hochPasst ? cy : U + e5;
+        if (!hochPasst) {
+            p.drawLine(L, cy, L, U + e5 + 5);
+            p.drawLine(Rt, cy, Rt, U + e5 + 5);
+        }
+        etikvorschau::beschrifte(p, Rt, y, tB);
+        p.drawLine(L, y, Rt, y);
+        etikvorschau::pfeilLinks(p, L, y);
+        etikvorschau::pfeilRechts(p, Rt, y);
+    }
+    const int xh = Rt - 10;
+    if (breitPasst && hochPasst && W >= wH + 1 && Hh >= 2 * hH + hB) {
+        etikvorschau::beschrifte(p, Rt - wH - 1, cy + hB / 2, tH);
+        p.drawLine(xh, T + 1, xh, cy + hB / 2);
+        etikvorschau::pfeilOben(p, xh, T + 1);
+        p.drawLine(xh, cy + hB / 2 + hH, xh, U - 1);
+        etikvorschau::pfeilUnten(p, xh, U - 1);
+    } else if (!breitPasst && W >= wH + 20 && Hh >= hH + 20) {
+        etikvorschau::beschrifte(p, Rt - wH - 20, cy + hB / 2, tH);
+        p.drawLine(xh, T, xh, cy + hB / 2 - 10);
+        etikvorschau::pfeilOben(p, xh, T);
+        p.drawLine(xh, cy + hB / 2 + hH + 10, xh, U);
+        etikvorschau::pfeilUnten(p, xh, U);
+    } else {
+        etikvorschau::beschrifte(p, Rt, cy - hH, tH);
+        p.drawLine(xh, T, xh, U);
+        etikvorschau::pfeilOben(p, xh, T);
+        etikvorschau::pfeilUnten(p, xh, U);
+        p.drawLine(cx, T, Rt - 15, T);
+        p.drawLine(cx, U, Rt - 15, U);
+    }
+
+    // Top margin, left of the sheet.
+    const QString tO =
+        Sprachwahl(QLatin1Char(' ') + Sprachtext(QStringLiteral("Oberer Rand")) + QLatin1Char(' '),
+                   QStringLiteral(" top margin "));
+    p.drawLine(L, ST, L - 15, ST);
+    p.drawLine(L, T, L - 15, T);
+    const int ym = ST + (T - ST) / 2;
+    etikvorschau::beschrifte(p, L - fm.horizontalAdvance(tO) - 20, ym - fm.height() / 2, tO);
+    p.drawLine(L - 20, ym, L - 10, ym);
+    etikvorschau::pfeilRechts(p, L - 10, ym);
+
+    // Left margin, above the sheet.
+    const QString tL =
+        Sprachwahl(QLatin1Char(' ') + Sprachtext(QStringLiteral("Linker Rand")) + QLatin1Char(' '),
+                   QStringLiteral(" left margin "));
+    p.drawLine(SL, T, SL, ST - 15);
+    p.drawLine(L, T, L, ST - 15);
+    const int xm = SL + (L - SL) / 2;
+    p.drawLine(xm, ST - 20, xm, T - 10);
+    etikvorschau::pfeilUnten(p, xm, T - 10);
+    etikvorschau::beschrifte(p, SL, ST - fm.height() - 20, tL);
+    p.restore();
+}
+
+void TLabelEtikettenEingFkt::BlattBoxPaint(TLabelEtikettenMasseRec R, int eWidth, int eHeight,
+                                           QPainter &canvas, const QColor &Blattcolor,
+                                           const QColor &BlattUntergrundcolor, bool istcd) const
+{
+    if (R.eFormatBlatt_itemindex < 0 || eWidth <= 0 || eHeight <= 0)
+        return;
+    double BW = 0, BH = 0;
+    BerechneBlattBreiteHoehe(R, BW, BH);
+    if (R.eVertAbstand_d == 0)
+        R.eVertAbstand_d = R.eHoeheADM_d;
+    const double B = R.eBreite_d, H = R.eHoeheADM_d;
+    if (!(H > 0) || !(B > 0) || !(BW > 0))
+        return;
+    const double s = eWidth / BW;
+    QPainter &p = canvas;
+    p.save();
+    p.setClipRect(0, 0, eWidth, eHeight);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(128, 128, 128), 0));
+    p.setBrush(Qt::white);
+    for (int c = 1; c <= R.eAnzZeile_b; ++c) {
+        const double x = R.eLinkerRand_d + (c - 1) * R.eHorizAbstand_d;
+        if (s * x > eWidth)
+            break;
+        for (int r = 1; r <= R.eAnzSpalte_b; ++r) {
+            const double y = R.eObererRand_d + (r - 1) * R.eVertAbstand_d;
+            if (s * y > eHeight)
+                break;
+            const QRect e = etikvorschau::zwischen(
+                etikvorschau::nah(s * x), etikvorschau::nah(s * y), etikvorschau::nah(s * (x + B)),
+                etikvorschau::nah(s * (y + H)));
+            if (istcd)
+                etikvorschau::zeichneCD(p, R.eFormatBlatt_itemindex, e,
+                                        etikvorschau::nah(s * R.eIDM_d), Blattcolor, 3);
+            else
+                p.drawRoundedRect(e, 1.5, 1.5, Qt::AbsoluteSize);
+        }
+    }
+    if (R.eFormatBlatt_itemindex == kBlattEndlos) {
+        p.setBrush(BlattUntergrundcolor);
+        etikvorschau::vorschubLoecher(p, s, etikvorschau::nah(s * 0.5),
+                                      eWidth - etikvorschau::nah(s * 0.5), 0, eHeight);
+    }
+    p.restore();
 }

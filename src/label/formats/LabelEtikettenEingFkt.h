@@ -1,10 +1,13 @@
 #pragma once
 // The operations of the label-stock catalogue: sheet formats and their sizes, the plausibility
-// correction of a stock's measurements, the catalogue import from "Etiketten_neu.csv" and the
-// stock, card and template lists.
+// correction of a stock's measurements, the catalogue import from "Etiketten_neu.csv", the
+// stock, card and template lists and the two previews of a stock.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+class QColor;
+class QPainter;
 
 // Sheet-format indexes (TEtiketten::FormatBlatt).
 enum : uint8_t {
@@ -67,6 +70,21 @@ public:
     void ErstelleListeEtiketten(QStringList &liste, uint8_t AktSchluessel, bool NurGruppen) const;
     void ErstelleListeKarten(QStringList &liste, bool NurGruppen) const;
     void ErstelleListeVorlagen(QStringList &liste, bool NurGruppen) const;
+
+    // The detail view of a stock in a paint area of eWidth x eHeight pixels: the first labels
+    // in the top-left corner of the sheet (Blattcolor) with dimension lines and captions for
+    // width, height, top and left margin, drawn with the painter's font. Nothing for a label
+    // without width or height.
+    void EtikBoxPaint(TLabelEtikettenMasseRec R, int eWidth, int eHeight, QPainter &canvas,
+                      const QColor &Blattcolor, bool istcd) const;
+    // The thumbnail of the whole sheet with every label on it; the paint area has the sheet's
+    // proportions. The caller fills the area; feed holes of continuous paper show
+    // BlattUntergrundcolor. Nothing without a sheet format or a label size.
+    void BlattBoxPaint(TLabelEtikettenMasseRec R, int eWidth, int eHeight, QPainter &canvas,
+                       const QColor &Blattcolor, const QColor &BlattUntergrundcolor,
+                       bool istcd) const;
+    // The brush of the labels in the detail view: white, light grey in the night scheme.
+    static QColor EtikettenFarbe();
 };
 
 // The catalogue operations; nullptr before startLabelEtikettenEingFkt and after

@@ -1,0 +1,103 @@
+#pragma once
+// The form of the label-stock screen: the tree of stocks by brand, the sheet thumbnail, the
+// detail view and the fields of the selected stock.
+#include "base/qvForm.h"
+#include "label/manage/LabelEtikettenEingCtrl.h"
+
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPainter;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TqvBitBtn;
+class TqvEdit;
+
+class TLabelEtikettenEingFormVx4 : public TqvForm
+{
+    Q_OBJECT
+public:
+    // init: the form of the controller on the stock reference uebetikette.
+    TLabelEtikettenEingFormVx4(QWidget *aowner, TLabelEtikettenEingCtrl *Ctrl, bool edit,
+                               bool gross, bool neben, const QString &uebetikette,
+                               const QString &nurgruppe);
+    ~TLabelEtikettenEingFormVx4() override;
+
+    static constexpr int32_t kHilfeKontext = 300030001;
+
+    void DatenAusForm(TLabelEtikettenEingRec &R);
+    void DatenInForm(const TLabelEtikettenEingRec &R);
+    void UpdateMarken();
+    void LoescheMarken();
+    void SetzeModus(enumLabelEtikettenEingMode mode);
+    void SetzeEingabeStatus();
+    void SetMarke(const QString &gruppe, const QString &name);
+    TqvForm *GetSkalForm() override;
+
+    // Event handlers.
+    void AfterExitAll(QObject *Sender);
+    void eFormatBlattChange();
+    void eMarkenChange(QTreeWidgetItem *node);
+    void eMarkenClick();
+    void btnNeuClick();
+    void btnAendernClick();
+    void btnSpeichernClick();
+    void btnLoeschenClick();
+    void btnUebernehmenClick();
+    void btnAbbruchClick();
+    void btnHilfeClick();
+
+    enumLabelEtikettenEingMode aktMode() const { return AktMode; }
+    QString aktGruppe() const { return AktGruppe; }
+    QString aktName() const { return AktName; }
+    // The stock reference taken with "Übernehmen".
+    QString uebEtikette;
+
+    QLabel *lCaption1 = nullptr, *lCaption2 = nullptr, *lMarken = nullptr, *Label1 = nullptr,
+           *Label2 = nullptr, *Label3 = nullptr;
+    QTreeWidget *eMarken = nullptr;
+    QRadioButton *eSortName = nullptr, *eSortGroesse = nullptr, *eSortFormat = nullptr;
+    QWidget *BlattUntergrund = nullptr;
+    QFrame *Blatt = nullptr;
+    QWidget *BlattBox = nullptr;
+    QWidget *EtiketteUntergrund = nullptr;
+    QWidget *EtikBox = nullptr;
+    QWidget *panelunten = nullptr;
+    QWidget *panelwerte = nullptr;
+    TqvEdit *eName = nullptr, *eObererRand = nullptr, *eLinkerRand = nullptr, *eHoeheADM = nullptr,
+            *eBreite = nullptr, *eVertAbstand = nullptr, *eHorizAbstand = nullptr,
+            *eAnzSpalte = nullptr, *eAnzZeile = nullptr, *eIDM = nullptr;
+    QLabel *lIDM = nullptr;
+    QComboBox *eFormatBlatt = nullptr;
+    TqvBitBtn *btnLoeschenvx4 = nullptr, *btnNeuvx4 = nullptr, *btnAendernVx4 = nullptr,
+              *btnSpeichernvx4 = nullptr, *btnhilfevx4 = nullptr, *btnUebernehmenvx4 = nullptr,
+              *btnabbruchvx4 = nullptr;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    // Closing the window asks about a pending change, as the cancel button does.
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void baueForm();
+    // Saves a pending change; true when nothing is pending any more.
+    bool speichereOffeneAenderung();
+    // Paints the two previews (the paint boxes' handlers).
+    void malEtikBox(QPainter &p);
+    void malBlattBox(QPainter &p);
+
+    TLabelEtikettenEingCtrl *Ctrl = nullptr;
+    QString AktGruppe;
+    QString AktName;
+    bool EtikettenUpdate = false;
+    bool stopchange = false;
+    enumLabelEtikettenEingMode AktMode = eLabelEtikettenAnzeigen;
+    bool gross = false;
+    bool neben = false;
+    int32_t aktschalter = 0;
+    QString nurgruppe;
+};

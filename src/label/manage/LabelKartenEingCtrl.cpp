@@ -1,0 +1,245 @@
+#include "label/manage/LabelKartenEingCtrl.h"
+
+#include "base/Sprache.h"
+#include "base/oStrings.h"
+#include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/manage/LabelKartenEingForm.h"
+#include "shell/ProgrammFkt.h"
+
+#include <QStringList>
+#include <exception>
+
+namespace karteneing {
+namespace {
+
+QString eigeneGruppe()
+{
+    return Sprachtext(QStringLiteral("Eigene"));
+}
+
+QString uebersetze(const QString &s)
+{
+    return oLabelFkt ? oLabelFkt->UebersetzeKarten(s) : s;
+}
+
+// Keys compare as the table compares them: without case, the name by its first 20 characters.
+bool gleicherSchluessel(const QString &g1, const QString &n1, const QString &g2, const QString &n2)
+{
+    return EtikKarteSchluessel(g1.trimmed(), n1.trimmed())
+               .compare(EtikKarteSchluessel(g2.trimmed(), n2.trimmed()), Qt::CaseInsensitive) == 0;
+}
+
+void schreibe(TdbEtikKarte &t, const TLabelKartenEingRec &R)
+{
+    t.SetGruppe(eigeneGruppe());
+    t.SetName(R.eName_text.trimmed());
+    t.SetBlattHoehe(R.eHoehe_d);
+    t.SetBlattBreite(R.eBreite_d);
+}
+
+} // namespace
+} // namespace karteneing
+
+TLabelKartenEingCtrl::TLabelKartenEingCtrl(QWidget *aowner_, bool edit_, const QString &UebKarte_,
+                                           const QString &NurGruppe_)
+    : edit(edit_), dbKartenEig(std::make_unique<TdbEtikKarte>(eLabelKartenEig, eTreiberSQLite)),
+      dbKarten(std::make_unique<TdbEtikKarte>(eLabelKarten, eTreiberSQLite)), aowner(aowner_),
+      NurGruppe(NurGruppe_), UebKarte(UebKarte_)
+{
+}
+
+TLabelKartenEingCtrl::~TLabelKartenEingCtrl()
+{
+    // The form may still reach the tables while it goes.
+    DestroyForm();
+}
+
+bool TLabelKartenEingCtrl::Execute()
+{
+    bool ok = false;
+    try {
+        ErstelleForm(false, false);
+        if (LabelKartenEingForm->ShowTransparentModal(nullptr) == 1) {
+            LabelKartenEingForm->DatenAusForm(R);
+            UebKarte = LabelKartenEingForm->uebKarte;
+            ok = true;
+        }
+    } catch (const std::exception &e) {
+        TProgrammFkt::SQLMonitor(QStringLiteral("TLabelKartenEingCtrl.Execute Abbruch: ") +
+                                 QString::fromLocal8Bit(e.what()));
+        ok = false;
+    }
+    aktiv = false;
+    DestroyForm();
+    return ok;
+}
+
+void TLabelKartenEingCtrl::ErstelleForm(bool gross, bool neben)
+{
+    if (LabelKartenEingForm)
+        LabelKartenEingForm->InitMitDaten(UebKarte, NurGruppe);
+    else
+        LabelKartenEingForm = std::make_unique<TLabelKartenEingFormVX4>(aowner, this, edit, gross,
+                                                                        neben, UebKarte, NurGruppe);
+    R = TLabelKartenEingRec{};
+    if (!UebKarte.isEmpty() || !gross) {
+        InitDatenRec(R, eLabelKartenAnzeigen, UebKarte.left(kEtikKarteGruppeLaenge).trimmed(),
+                     UebKarte.mid(kEtikKarteGruppeLaenge, kEtikKarteNameKeyLaenge).trimmed());
+        LabelKartenEingForm->DatenInForm(R);
+    }
+    aktiv = true;
+}
+
+void TLabelKartenEingCtrl::DestroyForm()
+{
+    LabelKartenEingForm.reset();
+}
+
+bool TLabelKartenEingCtrl::InitDatenRec(TLabelKartenEingRec &R_, enumLabelKartenEingMode Mode,
+                                        const QString &Gruppe, const QString &Name)
+{
+    R_ = TLabelKartenEingRec{};
+    bool gefunden = false;
+    TdbEtikKarte *quelle = dbKartenEig.get();
+    switch (Mode) {
+    case eLabelKartenResetNeu:
+        dbKartenEig->Clear();
+        break;
+    case eLabelKartenResetAendern:
+        gefunden = !Name.isEmpty() && dbKartenEig->FindeGruppeName(Gruppe, Name);
+        if (gefunden) {
+            m_aenderGruppe = dbKartenEig->Gruppe();
+            m_aenderName = dbKartenEig->Name();
+        } else {
+            dbKartenEig->Clear();
+            m_aenderGruppe.clear();
+            m_aenderName.clear();
+        }
+        break;
+    case eLabelKartenAnzeigen:
+        if (!Name.isEmpty() && dbKarten->FindeGruppeName(Gruppe, Name)) {
+            quelle = dbKarten.get();
+            gefunden = true;
+        } else {
+            gefunden = !Name.isEmpty() && dbKartenEig->FindeGruppeName(Gruppe, Name);
+            if (!gefunden)
+                dbKartenEig->Clear();
+        }
+        break;
+    default:
+        return false;
+    }
+    R_.eName_text =
+        quelle == dbKarten.get() ? karteneing::uebersetze(quelle->Name()) : quelle->Name();
+    R_.eHoehe_d = quelle->BlattHoehe();
+    R_.eBreite_d = quelle->BlattBreite();
+    return gefunden;
+}
+
+bool TLabelKartenEingCtrl::UeberschreibtEigeneKarte(const QString &Name,
+                                                    enumLabelKartenEingMode Mode)
+{
+    const QString n = Name.trimmed();
+    if (n.isEmpty() || !dbKartenEig->FindeGruppeName(karteneing::eigeneGruppe(), n))
+        return false;
+    if (Mode == eLabelKartenSpeichereAendern &&
+        karteneing::gleicherSchluessel(karteneing::eigeneGruppe(), n, m_aenderGruppe, m_aenderName))
+        return false; // the card being changed itself
+    return true;
+}
+
+bool TLabelKartenEingCtrl::SpeichereDatenRec(const TLabelKartenEingRec &R_,
+                                             enumLabelKartenEingMode Mode)
+{
+    const QString name = R_.eName_text.trimmed();
+    if (name.isEmpty())
+        return false;
+    TdbEtikKarte &t = *dbKartenEig;
+    const bool ueberschreiben = UeberschreibtEigeneKarte(name, Mode);
+    if (Mode == eLabelKartenSpeichereNeu) {
+        if (ueberschreiben) {
+            // Positioned on the card of that name by the check.
+            karteneing::schreibe(t, R_);
+            return t.Change();
+        }
+        t.Clear();
+        karteneing::schreibe(t, R_);
+        return t.Add();
+    }
+    if (m_aenderName.isEmpty())
+        return false;
+    if (ueberschreiben) {
+        // A rename onto another own card: that card takes the values, then the renamed one
+        // goes, so that a failure leaves both cards readable.
+        karteneing::schreibe(t, R_);
+        if (!t.Change())
+            return false;
+        if (t.FindeGruppeName(m_aenderGruppe, m_aenderName))
+            t.Loesche();
+    } else {
+        if (!t.FindeGruppeName(m_aenderGruppe, m_aenderName))
+            return false;
+        karteneing::schreibe(t, R_);
+        if (!t.Change())
+            return false;
+    }
+    m_aenderGruppe = t.Gruppe();
+    m_aenderName = t.Name();
+    return true;
+}
+
+bool TLabelKartenEingCtrl::KarteVorhanden(const QString &Gruppe, const QString &Name)
+{
+    const QString g = Gruppe.trimmed(), n = Name.trimmed();
+    if (g.isEmpty() || n.isEmpty())
+        return false;
+    TdbEtikKarte katalog(eLabelKarten, eTreiberSQLite);
+    if (katalog.FindeGruppeName(g, n))
+        return true;
+    TdbEtikKarte eigene(eLabelKartenEig, eTreiberSQLite);
+    return eigene.FindeGruppeName(g, n);
+}
+
+void TLabelKartenEingCtrl::ErstelleListe(QStringList &TS) const
+{
+    if (oLabelEtikettenEingFkt) {
+        oLabelEtikettenEingFkt->ErstelleListeKarten(TS, false);
+        return;
+    }
+    TLabelEtikettenEingFkt().ErstelleListeKarten(TS, false);
+}
+
+bool TLabelKartenEingCtrl::LoescheKarte(QString &G, QString &N)
+{
+    TdbEtikKarte &t = *dbKartenEig;
+    if (N.trimmed().isEmpty() || !t.FindeGruppeName(G, N) || !t.Loesche())
+        return false;
+    if (t.Erste(1, eDBLimit1) && !t.Name().isEmpty()) {
+        G = t.Gruppe();
+        N = t.Name();
+    } else {
+        G = karteneing::eigeneGruppe();
+        N.clear();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the facade's operations
+
+bool TLabelFkt::HoleKarteGruppeName(QString &UebKarte)
+{
+    TLabelKartenEingCtrl ctrl(nullptr, false, UebKarte, QString());
+    if (!ctrl.Execute())
+        return false;
+    UebKarte = ctrl.UebKarte;
+    return true;
+}
+
+void TLabelFkt::ZeigeEditKarten(bool, QWidget *, const QString &, const QString &)
+{
+    // The embedded layout exists only with the modern layout: the screen runs modally.
+    TLabelKartenEingCtrl ctrl(nullptr, true, QString(), QString());
+    ctrl.Execute();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The form of the card format screen: the tree of formats, the scaled outline of the chosen
+// card and its name, height and width.
+#include "base/qvForm.h"
+#include "label/manage/LabelKartenEingCtrl.h"
+
+#include <QString>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TqvBitBtn;
+class TqvEdit;
+class TqvPanel;
+
+class TLabelKartenEingFormVX4 : public TqvForm
+{
+    Q_OBJECT
+public:
+    // Help context of the screen.
+    static constexpr int32_t kHilfeKontext = 300040001;
+
+    TLabelKartenEingFormVX4(QWidget *aowner, TLabelKartenEingCtrl *Ctrl, bool edit, bool gross,
+                            bool neben, const QString &uebKarte, const QString &nurgruppe);
+    ~TLabelKartenEingFormVX4() override;
+
+    // Takes a new start key.
+    void InitMitDaten(const QString &uebKarte, const QString &nurgruppe);
+    void DatenAusForm(TLabelKartenEingRec &R) const;
+    void DatenInForm(const TLabelKartenEingRec &R);
+    TqvForm *GetSkalForm() override;
+
+    void UpdateMarken();
+    void SetzeModus(enumLabelKartenEingMode Mode);
+    void SetMarke(const QString &Gruppe, const QString &Name);
+    void ZeichneBlatt();
+
+    // Event handlers.
+    void eMarkenChange(QTreeWidgetItem *node);
+    void eMarkenClick();
+    void eNameChange();
+    void btnNeuClick();
+    void btnAendernClick();
+    void btnSpeichernClick();
+    void btnLoeschenClick();
+    void btnUebernehmenVx4Click();
+    void btnabbruchvx4Click();
+
+    bool Kartenupdate = false;
+    TLabelKartenEingCtrl *Ctrl = nullptr;
+    QString AktGruppe;
+    QString AktName;
+    enumLabelKartenEingMode AktMode = eLabelKartenAnzeigen;
+    bool stopchange = false;
+    bool gross = false;
+    bool neben = false;
+    QString NurGruppe;
+    QString uebKarte; // the chosen key, 30 characters
+
+    QLabel *lCaption1 = nullptr;
+    QLabel *lCaption2 = nullptr;
+    QLabel *lMarken = nullptr;
+    QTreeWidget *eMarken = nullptr;
+    QLabel *lNurEigene = nullptr;
+    QLabel *Label3 = nullptr;
+    TqvPanel *BlattUntergrund = nullptr;
+    TqvPanel *Blatt = nullptr;
+    QWidget *panelwerte = nullptr;
+    TqvEdit *eName = nullptr;
+    TqvEdit *eHoehe = nullptr;
+    TqvEdit *eBreite = nullptr;
+    TqvBitBtn *btnAendernVx4 = nullptr;
+    TqvBitBtn *btnLoeschenvx4 = nullptr;
+    TqvBitBtn *btnNeuvx4 = nullptr;
+    TqvBitBtn *btnSpeichernvx4 = nullptr;
+    QLabel *lEigenesFormat = nullptr;
+    TqvBitBtn *btnhilfevx4 = nullptr;
+    TqvBitBtn *btnUebernehmenvx4 = nullptr;
+    TqvBitBtn *btnabbruchvx4 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void FormCreate();
+    void SetzeEingabeStatus();
+    // Enables "Speichern" for the values in the fields.
+    void SetzeSpeichernStatus();
+    // In a changed mode: asks "Änderungen speichern?" and saves on yes. False when the form
+    // has to stay open (the user wanted to save and the save did not happen).
+    bool FrageUndSpeichere();
+    // Runs a save mode; true when the card was stored.
+    bool Speichere(enumLabelKartenEingMode Mode);
+    int32_t s(int32_t x) { return Wert2ScreenX(x, false, eFontFaktorUndef); }
+
+    // The card shown in the display mode exists.
+    bool m_karteDa = false;
+    bool m_schliesst = false;
+    bool m_edit = false;
+};

@@ -1,0 +1,528 @@
+// The card format screen: picking, creating, changing and deleting card formats, driven
+// through its controls while it runs modally.
+#include "label/manage/LabelKartenEingForm.h"
+
+#include "../formats/etikkarte_fixture.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+#include "ui/qvPanel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
+
+namespace karten_test {
+
+using namespace qdtest;
+
+namespace {
+
+using Form = TLabelKartenEingFormVX4;
+using Skript = std::function<void(Form &)>;
+
+const QString kQsl1 = EtikKarteSchluessel(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+const QString kMeine = EtikKarteSchluessel(QStringLiteral("Eigene"), QStringLiteral("Meine"));
+
+class KartenTest : public EtikKarteTest
+{
+protected:
+    void SetUp() override
+    {
+        EtikKarteTest::SetUp();
+        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("QSL 1"), 14, 9);
+        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Postkarte"), 14.8, 10.5);
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+    }
+
+    // Runs the screen; skript drives the card form, every other form (questions, notes) is
+    // answered from antworten (yes/no) and its texts go into fragen.
+    bool lauf(bool edit, QString &key, const Skript &skript)
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *k = qobject_cast<Form *>(&f)) {
+                skript(*k);
+                return;
+            }
+            QStringList texte;
+            for (auto *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    texte << l->text();
+            fragen << texte.join(QLatin1Char('|'));
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                const bool j = !antworten.empty() && antworten.front();
+                if (!antworten.empty())
+                    antworten.erase(antworten.begin());
+                (j ? ja : f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))->click();
+                return;
+            }
+            for (auto *b : f.findChildren<QAbstractButton *>())
+                if (b->isVisibleTo(&f)) {
+                    b->click();
+                    return;
+                }
+        });
+        TLabelKartenEingCtrl ctrl(nullptr, edit, key, QString());
+        const bool ok = ctrl.Execute();
+        if (ok)
+            key = ctrl.UebKarte;
+        return ok;
+    }
+
+    // Own cards by name: height x width.
+    static std::map<QString, std::pair<double, double>> eigene()
+    {
+        std::map<QString, std::pair<double, double>> m;
+        TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true)) {
+            EXPECT_EQ(t.Gruppe(), QStringLiteral("Eigene"));
+            EXPECT_EQ(m.count(t.Name()), 0u) << "two rows " << qPrintable(t.Name());
+            m[t.Name()] = {t.BlattHoehe(), t.BlattBreite()};
+        }
+        return m;
+    }
+
+    QStringList fragen;
+    std::vector<bool> antworten;
+};
+
+QTreeWidgetItem *knoten(Form &f, const QString &gruppe, const QString &name = {})
+{
+    for (int i = 0; i < f.eMarken->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *g = f.eMarken->topLevelItem(i);
+        if (g->text(0) != gruppe)
+            continue;
+        if (name.isEmpty())
+            return g;
+        for (int k = 0; k < g->childCount(); ++k)
+            if (g->child(k)->text(0) == name)
+                return g->child(k);
+    }
+    ADD_FAILURE() << "no node " << qPrintable(gruppe) << "/" << qPrintable(name);
+    return nullptr;
+}
+
+void waehle(Form &f, const QString &gruppe, const QString &name = {})
+{
+    f.eMarken->setCurrentItem(knoten(f, gruppe, name));
+}
+
+// Types a value as the user would; the name field acts when it is left.
+void tippe(Form &f, TqvEdit *e, const QString &text)
+{
+    e->setText(text);
+    if (e == f.eName) {
+        QFocusEvent raus(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &raus);
+    }
+}
+
+void neu(Form &f, const QString &name, const QString &hoehe, const QString &breite)
+{
+    f.btnNeuvx4->click();
+    tippe(f, f.eName, name);
+    tippe(f, f.eHoehe, hoehe);
+    tippe(f, f.eBreite, breite);
+}
+
+QString aktKnoten(Form &f)
+{
+    QTreeWidgetItem *n = f.eMarken->currentItem();
+    if (!n)
+        return QString();
+    return (n->parent() ? n->parent()->text(0) + QLatin1Char('/') : QString()) + n->text(0);
+}
+
+} // namespace
+
+TEST_F(KartenTest, PickerOpensOnItsKeyAndShowsTheCardReadOnly)
+{
+    struct Fall
+    {
+        QString key;
+        QString knoten; // selected node, empty: none
+        QString name, hoehe, breite;
+        bool aendern; // "Ändern" and "Löschen"
+        bool uebernehmen;
+    } faelle[] = {
+        {kQsl1, "QSL/QSL 1", "QSL 1", "9,00", "14,00", false, true},
+        {kMeine, "Eigene/Meine", "Meine", "10,00", "15,00", true, true},
+        // A key whose card is gone: nothing to show, nothing to take.
+        {EtikKarteSchluessel("Eigene", "Weg"), "", "", "", "", false, false},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(qPrintable(fall.key));
+        QString key = fall.key;
+        const bool ok = lauf(false, key, [&](Form &f) {
+            EXPECT_EQ(aktKnoten(f), fall.knoten);
+            EXPECT_EQ(f.AktMode, eLabelKartenAnzeigen);
+            EXPECT_EQ(f.eName->text(), fall.name);
+            EXPECT_EQ(f.eHoehe->text(), fall.hoehe);
+            EXPECT_EQ(f.eBreite->text(), fall.breite);
+            for (QWidget *w : {static_cast<QWidget *>(f.eName), static_cast<QWidget *>(f.eHoehe),
+                               static_cast<QWidget *>(f.eBreite)})
+                EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+            EXPECT_EQ(f.btnAendernVx4->isEnabled(), fall.aendern);
+            EXPECT_EQ(f.btnLoeschenvx4->isEnabled(), fall.aendern);
+            EXPECT_EQ(f.btnUebernehmenvx4->isEnabled(), fall.uebernehmen);
+            EXPECT_TRUE(f.btnUebernehmenvx4->isVisible());
+            f.btnUebernehmenvx4->click();
+            if (f.ModalResult() == 0)
+                f.btnabbruchvx4->click();
+        });
+        EXPECT_EQ(ok, fall.uebernehmen);
+        EXPECT_EQ(key, fall.key);
+    }
+    EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
+}
+
+TEST_F(KartenTest, PickerTakesAnotherCardByDoubleClickAndTheFacadeHandsItBack)
+{
+    ModalAnswer antwort([](TqvForm &tf) {
+        auto &f = static_cast<Form &>(tf);
+        QTreeWidgetItem *n = knoten(f, "QSL", "Postkarte");
+        f.eMarken->setCurrentItem(n);
+        emit f.eMarken->itemDoubleClicked(n, 0);
+    });
+    QString key = kMeine;
+    ASSERT_TRUE(oLabelFkt->HoleKarteGruppeName(key));
+    EXPECT_EQ(key, EtikKarteSchluessel("QSL", "Postkarte"));
+    EXPECT_EQ(key.size(), 30);
+
+    // Cancel keeps the caller's key.
+    ModalAnswer abbruch(press(QStringLiteral("btnabbruchvx4")));
+    key = kMeine;
+    EXPECT_FALSE(oLabelFkt->HoleKarteGruppeName(key));
+    EXPECT_EQ(key, kMeine);
+}
+
+TEST_F(KartenTest, GroupNodeHidesValuesAndDisablesTakingAndChanging)
+{
+    QString key = kMeine;
+    lauf(false, key, [&](Form &f) {
+        ASSERT_TRUE(f.panelwerte->isVisible());
+        waehle(f, "Eigene");
+        EXPECT_EQ(f.AktGruppe, QStringLiteral("Eigene"));
+        EXPECT_TRUE(f.AktName.isEmpty());
+        EXPECT_FALSE(f.panelwerte->isVisible());
+        EXPECT_FALSE(f.BlattUntergrund->isVisible());
+        EXPECT_FALSE(f.btnUebernehmenvx4->isEnabled());
+        EXPECT_FALSE(f.btnAendernVx4->isEnabled());
+        EXPECT_FALSE(f.btnLoeschenvx4->isEnabled());
+        f.btnabbruchvx4->click();
+    });
+}
+
+TEST_F(KartenTest, NewCardGoesIntoEigeneAndIsSelected)
+{
+    QString key;
+    lauf(true, key, [&](Form &f) {
+        // The editor starts with nothing chosen and no "Übernehmen".
+        EXPECT_EQ(aktKnoten(f), QString());
+        EXPECT_FALSE(f.btnUebernehmenvx4->isVisible());
+        EXPECT_EQ(f.btnabbruchvx4->text(), QStringLiteral("&Schließen"));
+        // "Neu" with nothing chosen still offers the fields.
+        f.btnNeuvx4->click();
+        EXPECT_EQ(f.AktMode, eLabelKartenResetNeu);
+        EXPECT_TRUE(f.panelwerte->isVisible());
+        EXPECT_TRUE(f.eName->isEnabled());
+        f.btnabbruchvx4->click();
+    });
+    lauf(true, key, [&](Form &f) {
+        waehle(f, "QSL", "QSL 1");
+        f.btnNeuvx4->click();
+        EXPECT_EQ(f.eName->text(), QString());
+        EXPECT_EQ(f.eHoehe->text(), QString());
+        EXPECT_EQ(f.eBreite->text(), QString());
+        tippe(f, f.eName, QStringLiteral("Test"));
+        tippe(f, f.eHoehe, QStringLiteral("9"));
+        EXPECT_EQ(f.AktMode, eLabelKartenResetNeu); // no width yet
+        EXPECT_FALSE(f.btnSpeichernvx4->isEnabled());
+        tippe(f, f.eBreite, QStringLiteral("14,5"));
+        EXPECT_EQ(f.AktMode, eLabelKartenChangedNeu);
+        EXPECT_EQ(f.AktGruppe, QStringLiteral("Eigene"));
+        ASSERT_TRUE(f.btnSpeichernvx4->isEnabled());
+        f.btnSpeichernvx4->click();
+        EXPECT_EQ(f.AktMode, eLabelKartenAnzeigen);
+        EXPECT_EQ(aktKnoten(f), QStringLiteral("Eigene/Test"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Test"));
+        EXPECT_FALSE(f.eName->isEnabled());
+        EXPECT_TRUE(f.btnAendernVx4->isEnabled());
+        f.btnabbruchvx4->click();
+    });
+    const auto m = eigene();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_DOUBLE_EQ(m.at("Test").first, 9);
+    EXPECT_DOUBLE_EQ(m.at("Test").second, 14.5);
+    EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
+}
+
+TEST_F(KartenTest, ZeroOrNegativeSizesNeverEnableSaving)
+{
+    const std::pair<const char *, const char *> faelle[] = {
+        {"0", "14"}, {"9", "0"}, {"-5", "14"}, {"9", "-0,5"}, {"", "14"}, {"abc", "14"},
+    };
+    for (const auto &[hoehe, breite] : faelle) {
+        SCOPED_TRACE(std::string(hoehe) + " x " + breite);
+        QString key;
+        lauf(true, key, [&](Form &f) {
+            // Valid first, then spoilt: the button goes off again.
+            neu(f, QStringLiteral("Falsch"), QStringLiteral("9"), QStringLiteral("14"));
+            ASSERT_TRUE(f.btnSpeichernvx4->isEnabled());
+            tippe(f, f.eHoehe, QString::fromLatin1(hoehe));
+            tippe(f, f.eBreite, QString::fromLatin1(breite));
+            EXPECT_FALSE(f.btnSpeichernvx4->isEnabled());
+            EXPECT_FALSE(f.Blatt->isVisible());
+            f.btnSpeichernClick(); // as a stray press would
+            EXPECT_EQ(f.AktMode, eLabelKartenChangedNeu);
+            // Invalid from the start: the mode never turns to changed.
+            neu(f, QStringLiteral("Falsch"), QString::fromLatin1(hoehe),
+                QString::fromLatin1(breite));
+            EXPECT_EQ(f.AktMode, eLabelKartenResetNeu);
+            EXPECT_FALSE(f.btnSpeichernvx4->isEnabled());
+            antworten = {false};
+            f.btnabbruchvx4->click();
+        });
+    }
+    EXPECT_EQ(eigene().size(), 1u);
+}
+
+TEST_F(KartenTest, SavingOntoAnExistingOwnCardAsksBeforeOverwriting)
+{
+    karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "yes" : "no");
+        fragen.clear();
+        antworten = {ja};
+        QString key;
+        lauf(true, key, [&](Form &f) {
+            // Case does not make another card.
+            neu(f, QStringLiteral("meine"), QStringLiteral("11"), QStringLiteral("16"));
+            f.btnSpeichernvx4->click();
+            EXPECT_EQ(f.AktMode, ja ? eLabelKartenAnzeigen : eLabelKartenChangedNeu);
+            f.btnabbruchvx4->click();
+        });
+        ASSERT_EQ(fragen.size(), ja ? 1 : 2); // no: "Änderungen speichern?" on closing too
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("überschrieben"))) << qPrintable(fragen[0]);
+        const auto m = eigene();
+        ASSERT_EQ(m.size(), 2u);
+        const QString name = ja ? QStringLiteral("meine") : QStringLiteral("Meine");
+        ASSERT_EQ(m.count(name), 1u);
+        EXPECT_DOUBLE_EQ(m.at(name).first, ja ? 11 : 10);
+    }
+}
+
+TEST_F(KartenTest, ChangingACardKeepsItsRowAndARenameOntoAnotherAsks)
+{
+    karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+    struct Fall
+    {
+        const char *name;
+        std::vector<bool> antworten;
+        int fragen;
+        std::map<QString, double> hoehen; // own cards afterwards: height
+    } faelle[] = {
+        {"Andere", {}, 0, {{"Andere", 7}, {"Meine", 10}}},
+        {"Neuer Name", {}, 0, {{"Neuer Name", 7}, {"Meine", 10}}},
+        {"Meine", {false}, 1, {{"Andere", 12}, {"Meine", 10}}},
+        {"Meine", {true}, 1, {{"Meine", 7}}},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        // Each case from the same two cards.
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                ASSERT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+        fragen.clear();
+        antworten = fall.antworten;
+        QString key = EtikKarteSchluessel("Eigene", "Andere");
+        lauf(true, key, [&](Form &f) {
+            ASSERT_TRUE(f.btnAendernVx4->isEnabled());
+            f.btnAendernVx4->click();
+            EXPECT_EQ(f.AktMode, eLabelKartenResetAendern);
+            EXPECT_EQ(f.eName->text(), QStringLiteral("Andere"));
+            EXPECT_FALSE(f.btnSpeichernvx4->isEnabled());
+            tippe(f, f.eHoehe, QStringLiteral("7"));
+            tippe(f, f.eName, QString::fromLatin1(fall.name));
+            EXPECT_EQ(f.AktMode, eLabelKartenChangedAendern);
+            f.btnSpeichernvx4->click();
+            if (f.AktMode == eLabelKartenAnzeigen) {
+                EXPECT_EQ(aktKnoten(f), QStringLiteral("Eigene/") + fall.name);
+            }
+            antworten = {false};
+            f.btnabbruchvx4->click();
+        });
+        EXPECT_EQ(fragen.size(), fall.fragen + (fall.antworten == std::vector<bool>{false}));
+        const auto m = eigene();
+        std::map<QString, double> hoehen;
+        for (const auto &[n, hb] : m)
+            hoehen[n] = hb.first;
+        EXPECT_EQ(hoehen, fall.hoehen);
+    }
+}
+
+TEST_F(KartenTest, DeletingAnOwnCardShowsAndMarksTheFirstOwnCardLeft)
+{
+    karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+    QString key = kMeine;
+    lauf(true, key, [&](Form &f) {
+        waehle(f, "Eigene", "Meine");
+        ASSERT_TRUE(f.btnLoeschenvx4->isEnabled());
+        f.btnLoeschenvx4->click();
+        EXPECT_EQ(f.AktName, QStringLiteral("Andere"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Andere"));
+        EXPECT_EQ(aktKnoten(f), QStringLiteral("Eigene/Andere"));
+        EXPECT_EQ(knoten(f, "Eigene")->childCount(), 1);
+        // The last one: nothing left to show or delete.
+        f.btnLoeschenvx4->click();
+        EXPECT_TRUE(f.AktName.isEmpty());
+        EXPECT_FALSE(f.panelwerte->isVisible());
+        EXPECT_FALSE(f.btnLoeschenvx4->isEnabled());
+        // A catalogue card cannot be deleted, even by a stray call.
+        waehle(f, "QSL", "QSL 1");
+        EXPECT_FALSE(f.btnLoeschenvx4->isEnabled());
+        f.btnLoeschenClick();
+        EXPECT_EQ(knoten(f, "QSL")->childCount(), 2);
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_TRUE(eigene().empty());
+    EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
+}
+
+TEST_F(KartenTest, LeavingWithUnsavedInputAsksAndNeverHandsBackAMissingKey)
+{
+    struct Fall
+    {
+        const char *knopf;
+        bool edit;
+        bool ja;
+        bool ok;        // Execute's answer
+        bool neueKarte; // "Neu1" saved
+    } faelle[] = {
+        {"btnabbruchvx4", false, false, false, false},
+        {"btnabbruchvx4", false, true, false, true},
+        {"btnabbruchvx4", true, false, false, false}, // the editor's close button
+        {"btnabbruchvx4", true, true, false, true},
+        {"btnUebernehmenvx4", false, true, true, true},
+        // No: "Eigene/QSL 1" does not exist, so the screen stays open with a note.
+        {"btnUebernehmenvx4", false, false, false, false},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.knopf) + (fall.edit ? " edit" : "") +
+                     (fall.ja ? " yes" : " no"));
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            if (t.FindeGruppeName("Eigene", "Neu1"))
+                t.Loesche();
+        }
+        fragen.clear();
+        antworten = {fall.ja};
+        QString key = kQsl1;
+        bool offen = false;
+        const bool ok = lauf(fall.edit, key, [&](Form &f) {
+            neu(f, QStringLiteral("Neu1"), QStringLiteral("9"), QStringLiteral("14"));
+            ASSERT_EQ(f.AktMode, eLabelKartenChangedNeu);
+            f.findChild<QAbstractButton *>(QString::fromLatin1(fall.knopf))->click();
+            offen = f.ModalResult() == 0;
+            if (offen) {
+                EXPECT_TRUE(f.isVisible());
+                f.btnabbruchvx4->click();
+            }
+        });
+        EXPECT_EQ(ok, fall.ok);
+        ASSERT_GE(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")))
+            << qPrintable(fragen[0]);
+        EXPECT_EQ(eigene().count(QStringLiteral("Neu1")), fall.neueKarte ? 1u : 0u);
+        EXPECT_EQ(key, ok ? EtikKarteSchluessel("Eigene", "Neu1") : kQsl1);
+        const bool notiz = std::string(fall.knopf) == "btnUebernehmenvx4" && !fall.ja;
+        EXPECT_EQ(offen, notiz);
+        if (notiz) {
+            ASSERT_GE(fragen.size(), 2);
+            EXPECT_TRUE(fragen[1].contains(QStringLiteral("nicht gespeichert")))
+                << qPrintable(fragen[1]);
+        }
+    }
+}
+
+TEST_F(KartenTest, OutlineKeepsTheCardsProportionsInsideItsBackground)
+{
+    QString key;
+    lauf(true, key, [&](Form &f) {
+        f.resize(900, 600);
+        QApplication::processEvents();
+        struct Fall
+        {
+            const char *hoehe, *breite;
+        } faelle[] = {{"9", "14"}, {"29,7", "10,5"}, {"1", "100"}};
+        for (const Fall &fall : faelle) {
+            SCOPED_TRACE(std::string(fall.hoehe) + " x " + fall.breite);
+            neu(f, QStringLiteral("Umriss"), QString::fromLatin1(fall.hoehe),
+                QString::fromLatin1(fall.breite));
+            ASSERT_TRUE(f.Blatt->isVisible());
+            const double h = TqvEdit::LeseDezimal(QString::fromLatin1(fall.hoehe));
+            const double b = TqvEdit::LeseDezimal(QString::fromLatin1(fall.breite));
+            const QRect u = f.BlattUntergrund->rect();
+            const QRect r = f.Blatt->geometry();
+            EXPECT_NEAR(r.height(), r.width() * h / b, 1.0);
+            EXPECT_LE(r.width(), u.width() * 0.9 + 1);
+            EXPECT_LE(r.height(), u.height() * 0.9 + 1);
+            // One side takes the 90 %.
+            EXPECT_TRUE(r.width() >= u.width() * 0.9 - 1 || r.height() >= u.height() * 0.9 - 1);
+            EXPECT_NEAR(r.center().x(), u.center().x(), 1);
+            EXPECT_EQ(r.top(), qRound(u.height() * 0.05));
+        }
+        // The outline follows the background's size.
+        const int alt = f.Blatt->width();
+        f.resize(1200, 800);
+        QApplication::processEvents();
+        EXPECT_GT(f.Blatt->width(), alt);
+        tippe(f, f.eHoehe, QStringLiteral("0"));
+        EXPECT_FALSE(f.Blatt->isVisible());
+        antworten = {false};
+        f.btnabbruchvx4->click();
+    });
+}
+
+TEST_F(KartenTest, Screenshot)
+{
+    karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Ansichtskarte"), 10.5, 14.8);
+    karte(eLabelKarten, QStringLiteral("Postkarten"), QStringLiteral("DIN A6"), 14.8, 10.5);
+    karte(eLabelKarten, QStringLiteral("Postkarten"), QStringLiteral("DIN lang"), 21, 10);
+    bool gesehen = false;
+    ModalAnswer antwort([&](TqvForm &tf) {
+        auto *k = qobject_cast<Form *>(&tf);
+        if (!k) { // "Änderungen speichern?"
+            tf.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"))->click();
+            return;
+        }
+        Form &f = *k;
+        gesehen = true;
+        waehle(f, "Eigene", "Meine");
+        QApplication::processEvents();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                                      QStringLiteral("/kartenformate.png")));
+            // A new card being entered.
+            neu(f, QStringLiteral("Klappkarte"), QStringLiteral("21"), QStringLiteral("14,8"));
+            QApplication::processEvents();
+            EXPECT_TRUE(f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                                      QStringLiteral("/kartenformate_neu.png")));
+        }
+        f.btnabbruchvx4->click();
+    });
+    // The main menu's "Karten-Formate" runs the editor.
+    oLabelFkt->ZeigeEditKarten(false, nullptr, QString(), QString());
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(antwort.classes.first(), QStringLiteral("TLabelKartenEingFormVX4"));
+    EXPECT_FALSE(antwort.leftOpen);
+}
+
+} // namespace karten_test
