@@ -8,6 +8,7 @@
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "projects/dbProjectTabelle.h"
+#include "shell/ProgrammFkt.h"
 
 #include <iterator>
 #include <memory>
@@ -16,21 +17,27 @@ namespace qdlabel {
 
 namespace {
 
-// Columns of the standard logbook the placeholders print.
-constexpr int32_t kVFeldDatum = 1;
-constexpr int32_t kVFeldCall = 2;
-constexpr int32_t kVFeldQSL = 13;
-constexpr int32_t kVFeldMode = 16;
-constexpr int32_t kVFeldBand = 17;
-constexpr int32_t kVFeldZeit = 28;
-constexpr int32_t kVFeldRSTs = 30;
+// The templates' standard fields (re-numbered for a label's logbook when a template is used).
+constexpr int32_t kVFeldCall = 1;
+constexpr int32_t kVFeldDatum = 2;
+constexpr int32_t kVFeldZeit = 3;
+constexpr int32_t kVFeldRSTs = 5;
+constexpr int32_t kVFeldFreq = 9;
+constexpr int32_t kVFeldMode = 11;
 
-void text(TQvContainer &c, const QString &t, double l, double o, double hoehe, bool fett = false)
+// Colours as stored (red in the low byte).
+constexpr uint32_t kFarbeBand = 0x7A4A1E;
+constexpr uint32_t kFarbeWeiss = 0xFFFFFF;
+
+void text(TQvContainer &c, const QString &t, double l, double o, double hoehe, bool fett = false,
+          uint32_t farbe = 0)
 {
     auto el = std::make_unique<TQvLabel>(&c, kLadePos, kLadePos);
     el->Fontname = QStringLiteral("Arial");
     el->Fontheight = hoehe;
     el->Fontstyle = fett ? fsBold : TFontStyles(0);
+    el->FontColor = farbe;
+    el->Brush.Style = bsClear; // the text lies on the frame or the coloured band
     el->Setcaption(t);
     el->SetLinks(l);
     el->SetOben(o);
@@ -58,10 +65,13 @@ void platzhalter(TQvContainer &c, int32_t feld, const QString &beschriftung, dou
         liste->Add(std::move(el));
 }
 
-void rechteck(TQvContainer &c, double l, double o, double r, double u, double linie)
+void rechteck(TQvContainer &c, double l, double o, double r, double u, double linie,
+              uint32_t fuellung = kFarbeWeiss)
 {
     auto el = std::make_unique<TqvRect>(&c, kLadePos, kLadePos);
     el->Linienstaerke = linie;
+    el->Brush.Color = fuellung;
+    el->Pen.Color = fuellung == kFarbeWeiss ? 0 : fuellung;
     el->SetLinks(l);
     el->SetOben(o);
     el->SetRechts(r);
@@ -106,21 +116,44 @@ void qsoZeile(TQvContainer &c, const Spalte *spalten, int n, double l, double o,
     }
 }
 
-bool speichere(TdbProject &vorlagen, const QString &name, void (*baue)(TQvContainer &))
+struct Startvorlage
 {
-    const QString g = QString::fromLatin1(kStartvorlagenGruppe);
+    const char *gruppe;
+    const char *name;
+    double breite, hoehe; // mm
+    void (*baue)(TQvContainer &);
+};
+
+bool speichere(TdbProject &vorlagen, const Startvorlage &v)
+{
+    const QString g = QString::fromLatin1(v.gruppe), name = QString::fromLatin1(v.name);
     if (vorlagen.FindeGruppeName(g, name, 0))
         return true;
     vorlagen.Clear();
     vorlagen.setGruppe(g);
     vorlagen.setName(name);
     vorlagen.setlfdNummer(0);
+    vorlagen.setvbreite(v.breite);
+    vorlagen.setvhoehe(v.hoehe);
     if (!vorlagen.Add(QStringLiteral("Startvorlage")) || !vorlagen.FindeGruppeName(g, name, 0))
         return false;
     TQvLabelPanel panel;
     panel.dpix = 10;
-    baue(panel);
+    v.baue(panel);
     return LabelBlattFkt().SaveLabel(panel, vorlagen);
+}
+
+// The QSO line of a card or an e-mail picture, 5 mm high.
+void qsoZeileGross(TQvContainer &c, double l, double o)
+{
+    static const Spalte spalten[] = {
+        {"Datum", kVFeldDatum, "TT.MM.JJJJ", "dd.mm.yyyy", 30},
+        {"UTC", kVFeldZeit, "hh:mm", "hh:mm", 18},
+        {"MHz", kVFeldFreq, "Frequenz", "9999.999", 26},
+        {"Mode", kVFeldMode, "Mode", "", 20},
+        {"RST", kVFeldRSTs, "RST", "", 16},
+    };
+    qsoZeile(c, spalten, int(std::size(spalten)), l, o, 5);
 }
 
 } // namespace
@@ -130,48 +163,77 @@ void BaueQSLKarte(TQvContainer &c)
     rechteck(c, 3, 3, 137, 87, 0.5);
     text(c, QStringLiteral("QSL"), 8, 7, 12, true);
     text(c, QStringLiteral("To Radio"), 8, 30, 5);
-    platzhalter(c, kVFeldCall, QStringLiteral("Call"), 40, 27, 9);
+    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
     linie(c, 8, 42, 132, 42);
-    static const Spalte spalten[] = {
-        {"Datum", kVFeldDatum, "Datum", "", 24}, {"UTC", kVFeldZeit, "Zeit", "", 16},
-        {"Band", kVFeldBand, "Band", "", 18},    {"Mode", kVFeldMode, "Mode", "", 18},
-        {"RST", kVFeldRSTs, "RST", "", 16},      {"QSL", kVFeldQSL, "QSL", "", 14},
-    };
-    qsoZeile(c, spalten, int(std::size(spalten)), 10, 48, 5);
+    qsoZeileGross(c, 10, 48);
     text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
 }
 
 void BaueEtikett3x8(TQvContainer &c)
 {
-    platzhalter(c, kVFeldCall, QStringLiteral("Call"), 3, 2, 6);
+    text(c, QStringLiteral("To Radio"), 3, 4, 3);
+    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 20, 2, 6);
     static const Spalte spalten[] = {
-        {"Datum", kVFeldDatum, "Datum", "", 14}, {"UTC", kVFeldZeit, "Zeit", "", 10},
-        {"Band", kVFeldBand, "Band", "", 11},    {"Mode", kVFeldMode, "Mode", "", 11},
-        {"RST", kVFeldRSTs, "RST", "", 9},       {"QSL", kVFeldQSL, "QSL", "", 8},
+        {"Datum", kVFeldDatum, "TT.MM.JJJJ", "dd.mm.yyyy", 17},
+        {"UTC", kVFeldZeit, "hh:mm", "hh:mm", 10},
+        {"MHz", kVFeldFreq, "Frequenz", "9999.999", 15},
+        {"Mode", kVFeldMode, "Mode", "", 11},
+        {"RST", kVFeldRSTs, "RST", "", 9},
     };
     qsoZeile(c, spalten, int(std::size(spalten)), 3, 14, 3.5);
+    text(c, QStringLiteral("Tnx fer QSO · 73"), 3, 28, 3);
 }
+
+void BaueEMailQSL(TQvContainer &c)
+{
+    rechteck(c, 2, 2, 138, 88, 0.5);
+    rechteck(c, 2, 2, 138, 20, 0.5, kFarbeBand);
+    text(c, QStringLiteral("E-Mail-QSL"), 8, 6, 9, true, kFarbeWeiss);
+    text(c, QStringLiteral("To Radio"), 8, 30, 5);
+    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
+    linie(c, 8, 42, 132, 42);
+    qsoZeileGross(c, 10, 48);
+    text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
+}
+
+namespace {
+
+const Startvorlage kStartvorlagen[] = {
+    {kVorlagenGruppeKarte, kVorlageQSLKarte, 140, 90, BaueQSLKarte},
+    {kVorlagenGruppeEtikette, kVorlageEtikett3x8, 70, 37, BaueEtikett3x8},
+    {kVorlagenGruppeEMail, kVorlageEMailQSL, 140, 90, BaueEMailQSL},
+};
+
+} // namespace
 
 int32_t ErstelleStartvorlagen(TdbProject &vorlagen)
 {
-    struct Eintrag
-    {
-        const char *name;
-        void (*baue)(TQvContainer &);
-    };
-    static const Eintrag eintraege[] = {{kVorlageQSLKarte, BaueQSLKarte},
-                                        {kVorlageEtikett3x8, BaueEtikett3x8}};
     int32_t neu = 0;
-    const QString g = QString::fromLatin1(kStartvorlagenGruppe);
-    for (const Eintrag &e : eintraege) {
-        const QString name = QString::fromLatin1(e.name);
-        const bool da = vorlagen.FindeGruppeName(g, name, 0);
-        if (!speichere(vorlagen, name, e.baue))
+    for (const Startvorlage &v : kStartvorlagen) {
+        const bool da =
+            vorlagen.FindeGruppeName(QString::fromLatin1(v.gruppe), QString::fromLatin1(v.name), 0);
+        if (!speichere(vorlagen, v))
             return -1;
         if (!da)
             ++neu;
     }
     return neu;
+}
+
+int32_t ErstelleStartvorlagenWennLeer(TdbProject &vorlagen)
+{
+    if (vorlagen.Erste(1, eDBLimit1))
+        return 0;
+    return ErstelleStartvorlagen(vorlagen);
+}
+
+int32_t SchreibeStartvorlagen()
+{
+    TdbProject vorlagen(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+    const int32_t n = ErstelleStartvorlagenWennLeer(vorlagen);
+    if (n < 0)
+        qdprogramm::trace(QStringLiteral("Startvorlagen konnten nicht geschrieben werden"));
+    return n;
 }
 
 } // namespace qdlabel

@@ -148,17 +148,19 @@ TEST_F(LabelVorlagenTest, ChosenTemplateIsAddedAndItsTemporaryCopyRemovedWithAll
 TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)
 {
     TdbProject vorlagen(eProjectLabelVorlage, 0, eTreiberSQLite);
-    EXPECT_EQ(ErstelleStartvorlagen(vorlagen), 2);
+    EXPECT_EQ(ErstelleStartvorlagen(vorlagen), 3);
     EXPECT_EQ(ErstelleStartvorlagen(vorlagen), 0);
 
     struct Fall
     {
-        const char *name;
+        const char *gruppe, *name;
         double breite, hoehe;
-    } faelle[] = {{kVorlageQSLKarte, 140, 90}, {kVorlageEtikett3x8, 70, 37}};
+    } faelle[] = {{kVorlagenGruppeKarte, kVorlageQSLKarte, 140, 90},
+                  {kVorlagenGruppeEtikette, kVorlageEtikett3x8, 70, 37},
+                  {kVorlagenGruppeEMail, kVorlageEMailQSL, 140, 90}};
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
-        ASSERT_TRUE(vorlagen.FindeGruppeName(QString::fromLatin1(kStartvorlagenGruppe),
+        ASSERT_TRUE(vorlagen.FindeGruppeName(QString::fromLatin1(f.gruppe),
                                              QString::fromLatin1(f.name), 0));
         TQvLabelPanel ziel;
         ziel.dpix = 10;
@@ -176,8 +178,8 @@ TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)
                 EXPECT_TRUE(p->ohneRahmen);
             }
         }
-        // Date, call, QSL, mode, band, time and report of the standard logbook.
-        EXPECT_EQ(felder, (std::set<int32_t>{1, 2, 13, 16, 17, 28, 30}));
+        // Call, date, time, report, frequency and mode of the templates' standard fields.
+        EXPECT_EQ(felder, (std::set<int32_t>{1, 2, 3, 5, 9, 11}));
     }
 }
 

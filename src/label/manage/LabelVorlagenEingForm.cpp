@@ -1,0 +1,509 @@
+#include "label/manage/LabelVorlagenEingForm.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "label/formats/LabelPanel.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qdlabel {
+
+namespace {
+
+constexpr int32_t kVorlagenHilfeKontext = 300020002;
+constexpr int kVorlagenNamenBreite = 20;
+
+QString vorlagenZahl(double v)
+{
+    return QLocale().toString(v, 'f', 1);
+}
+
+double vorlagenWert(const QLineEdit *e)
+{
+    bool ok = false;
+    const double v = QLocale().toDouble(e->text().trimmed(), &ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- preview panel
+
+TVorlagenVorschauPanel::TVorlagenVorschauPanel(QWidget *parent)
+    : QWidget(parent), panel_(std::make_unique<TQvLabelPanel>())
+{
+    setObjectName(QStringLiteral("LabelBlatt"));
+    setToolTip(Sprachtext(QStringLiteral("Vorschau des Labels")));
+}
+
+TVorlagenVorschauPanel::~TVorlagenVorschauPanel() = default;
+
+void TVorlagenVorschauPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    panel_->Width = width();
+    panel_->Height = height();
+    if (panel_->dpix > 0)
+        panel_->Elemente.Paint(p);
+}
+
+// ---------------------------------------------------------------- form
+
+TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorlagenEingCtrl *Ctrl_,
+                                                     bool edit_, bool gross_, bool neben_,
+                                                     const QString &nurgruppe_)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      edit(edit_), Ctrl(Ctrl_), gross(gross_), neben(neben_), nurgruppe(nurgruppe_)
+{
+    setObjectName(QStringLiteral("LabelVorlagenEingFormVX4"));
+    setWindowTitle(Sprachtext(QStringLiteral("Vorlagen")));
+    setProperty("HelpContext", kVorlagenHilfeKontext);
+    TqvBitBtn::FormLaden laden;
+
+    auto *haupt = new QVBoxLayout(this);
+
+    // Title panel; hidden in the dialog.
+    auto *kopf = new QWidget(this);
+    kopf->setObjectName(QStringLiteral("panelCaptions"));
+    auto *kl = new QVBoxLayout(kopf);
+    auto *titel = new QLabel(Sprachtext(QStringLiteral("Vorlagen")), kopf);
+    titel->setObjectName(QStringLiteral("lCaption1"));
+    QFont ft = titel->font();
+    ft.setBold(true);
+    ft.setPointSizeF(ft.pointSizeF() * 1.4);
+    titel->setFont(ft);
+    auto *untertitel = new QLabel(Sprachtext(QStringLiteral("Vorlage auswählen")), kopf);
+    untertitel->setObjectName(QStringLiteral("lCaption2"));
+    kl->addWidget(titel);
+    kl->addWidget(untertitel);
+    haupt->addWidget(kopf);
+
+    auto *arbeit = new QHBoxLayout;
+    panelliste = new QWidget(this);
+    panelliste->setObjectName(QStringLiteral("panelliste"));
+    auto *ll = new QVBoxLayout(panelliste);
+    ll->setContentsMargins(0, 0, 0, 0);
+    eMarken = new QTreeWidget(panelliste);
+    eMarken->setObjectName(QStringLiteral("eMarken"));
+    eMarken->setHeaderHidden(true);
+    eMarken->setColumnCount(1);
+    eMarken->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    eMarken->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    eMarken->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    eMarken->header()->setStretchLastSection(false);
+    ll->addWidget(eMarken);
+    // Room for a whole node: name, blanks and size.
+    panelliste->setMinimumWidth(
+        eMarken->fontMetrics().horizontalAdvance(QString(46, QLatin1Char('M'))) +
+        eMarken->indentation() + 30);
+    arbeit->addWidget(panelliste);
+
+    auto *rechts = new QVBoxLayout;
+    lHinweis = new QLabel(
+        Sprachtext(QStringLiteral("Vorlagen erleichtern die Arbeit, da hier Platzhalter und "
+                                  "Verknüpfungen sowie spezielle Platzhalteroptionen schon "
+                                  "vorhanden sind.")) +
+            QStringLiteral("\n\n") +
+            Sprachtext(QStringLiteral("Wählen Sie aus der nebenstehenden Liste eine Vorlage aus, "
+                                      "indem Sie auf die Vorlage doppelklicken oder sie "
+                                      "anklicken und anschließend den Übernahme- Schalter "
+                                      "betätigen.")),
+        this);
+    lHinweis->setObjectName(QStringLiteral("lHinweis"));
+    lHinweis->setWordWrap(true);
+    rechts->addWidget(lHinweis);
+
+    LabelUntergrund = new QWidget(this);
+    LabelUntergrund->setObjectName(QStringLiteral("LabelUntergrund"));
+    LabelUntergrund->setMinimumSize(200, 150);
+    LabelUntergrund->installEventFilter(this);
+    LabelBlatt = new TVorlagenVorschauPanel(LabelUntergrund);
+    LabelBlatt->hide();
+    rechts->addWidget(LabelUntergrund, 1);
+
+    auto *vorschauZeile = new QHBoxLayout;
+    lVorschau = new QLabel(Sprachtext(QStringLiteral("Vorschau")), this);
+    lVorschau->setObjectName(QStringLiteral("lVorschau"));
+    btnBsp = new TqvBitBtn(this);
+    btnBsp->setObjectName(QStringLiteral("btnBsp"));
+    btnBsp->setText(Sprachtext(QStringLiteral("Beispiel")));
+    btnV = new TqvBitBtn(this);
+    btnV->setObjectName(QStringLiteral("btnV"));
+    btnV->setText(Sprachtext(QStringLiteral("Vergrößern")));
+    btnV->setImageName(QStringLiteral("zoom-plus_farbig"));
+    vorschauZeile->addWidget(lVorschau);
+    vorschauZeile->addStretch(1);
+    vorschauZeile->addWidget(btnBsp);
+    vorschauZeile->addWidget(btnV);
+    rechts->addLayout(vorschauZeile);
+
+    // The editing panel: built for its record, never shown.
+    paneleingabe = new QWidget(this);
+    paneleingabe->setObjectName(QStringLiteral("paneleingabe"));
+    auto *el = new QVBoxLayout(paneleingabe);
+    const auto zeile = [this, el](const char *caption, const char *name) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(new QLabel(Sprachtext(QString::fromUtf8(caption)), paneleingabe));
+        auto *l = new QLabel(paneleingabe);
+        l->setObjectName(QString::fromLatin1(name));
+        h->addWidget(l, 1);
+        el->addLayout(h);
+        return l;
+    };
+    lGruppe = zeile("Gruppe:", "lGruppe");
+    lName = zeile("Name:", "lName");
+    el->addWidget(new QLabel(Sprachtext(QStringLiteral("Notiz")), paneleingabe));
+    eNotiz = new QPlainTextEdit(paneleingabe);
+    eNotiz->setObjectName(QStringLiteral("eNotiz"));
+    eNotiz->setReadOnly(true);
+    el->addWidget(eNotiz);
+    const auto feld = [this, el](const char *name) {
+        auto *e = new QLineEdit(paneleingabe);
+        e->setObjectName(QString::fromLatin1(name));
+        e->hide();
+        el->addWidget(e);
+        return e;
+    };
+    eGruppe = feld("eGruppe");
+    eName = feld("eName");
+    ebreite = feld("ebreite");
+    ehoehe = feld("ehoehe");
+    const auto knopf = [this, el](const char *name, const char *caption) {
+        auto *b = new TqvBitBtn(paneleingabe);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(Sprachtext(QString::fromUtf8(caption)));
+        b->hide();
+        el->addWidget(b);
+        return b;
+    };
+    btnSpeichernVx4 = knopf("btnSpeichernVx4", "Speichern");
+    btnAendernVx4 = knopf("btnAendernVx4", "Ändern");
+    btnLoeschenVx4 = knopf("btnLoeschenVx4", "Löschen");
+    paneleingabe->hide();
+    rechts->addWidget(paneleingabe);
+
+    arbeit->addLayout(rechts, 1);
+    haupt->addLayout(arbeit, 1);
+
+    auto *knoepfe = new QHBoxLayout;
+    btnHilfe = new TqvBitBtn(this);
+    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
+    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe->setText(Sprachtext(QStringLiteral("Hilfe")));
+    btnUebernehmenvx4 = new TqvBitBtn(this);
+    btnUebernehmenvx4->setObjectName(QStringLiteral("btnUebernehmenvx4"));
+    btnUebernehmenvx4->setQvKind(TqvBitBtnKind::bkUebernahme);
+    btnUebernehmenvx4->setText(Sprachtext(QStringLiteral("Übernehmen")));
+    // Only a chosen template closes the form.
+    btnUebernehmenvx4->setModalResult(mrNone);
+    btnabbruchvx4 = new TqvBitBtn(this);
+    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
+    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
+    btnabbruchvx4->setText(Sprachtext(QStringLiteral("Abbrechen")));
+    btnabbruchvx4->setModalResult(mrNone);
+    btnabbruchvx4->setCancel(true);
+    for (TqvBitBtn *b : {btnHilfe, btnUebernehmenvx4, btnabbruchvx4}) {
+        b->setMinimumWidth(120);
+        b->setMinimumHeight(32);
+    }
+    knoepfe->addWidget(btnHilfe);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(btnUebernehmenvx4);
+    knoepfe->addWidget(btnabbruchvx4);
+    haupt->addLayout(knoepfe);
+
+    connect(eMarken, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item, QTreeWidgetItem *) { eMarkenChange(item); });
+    connect(eMarken, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item, int) { eMarkenDblClick(item); });
+    connect(btnUebernehmenvx4, &QPushButton::clicked, this, [this] { btnendevx3Click(); });
+    connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx3Click(); });
+    connect(btnBsp, &QPushButton::clicked, this, [this] { btnBspClick(); });
+    connect(btnV, &QPushButton::clicked, this, [this] { btnVClick(); });
+    connect(btnSpeichernVx4, &QPushButton::clicked, this, [this] { btnSpeichernVx4Click(); });
+    connect(btnAendernVx4, &QPushButton::clicked, this, [this] { btnSpeichernVx4Click(); });
+    connect(btnLoeschenVx4, &QPushButton::clicked, this, [this] { btnLoeschenVx4Click(); });
+
+    // Construction
+    resize(819, 564);
+    Scaled = oWinskal().Skal10(this, false);
+    oLayout().FormLayout(this, false);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    lHinweis->setVisible(!edit);
+    eMarken->show();
+    UpdateMarken();
+    SetzeModus(eLabelVorlagenAnzeigen);
+
+    // init
+    kopf->hide();
+    if (edit) {
+        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
+        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
+        btnabbruchvx4->setModalResult(mrNone);
+        btnUebernehmenvx4->hide();
+    } else {
+        AktGruppe.clear();
+        AktName.clear();
+        eMarken->setFocus();
+    }
+}
+
+TLabelVorlagenEingFormVX4::~TLabelVorlagenEingFormVX4() = default;
+
+void TLabelVorlagenEingFormVX4::InitMitDaten(const QString &nurgruppe_)
+{
+    nurgruppe = nurgruppe_;
+}
+
+void TLabelVorlagenEingFormVX4::DatenAusForm(TLabelVorlagenEingRec &R) const
+{
+    R.eName_text = eName->text();
+    R.eGruppe_text = eGruppe->text();
+    R.eHoehe_d = vorlagenWert(ehoehe);
+    R.eBreite_d = vorlagenWert(ebreite);
+}
+
+void TLabelVorlagenEingFormVX4::DatenInForm(const TLabelVorlagenEingRec &R)
+{
+    stopchange = true;
+    eName->setText(R.eName_text);
+    lName->setText(R.eName_text);
+    eGruppe->setText(R.eGruppe_text);
+    lGruppe->setText(R.eGruppe_text);
+    ehoehe->setText(vorlagenZahl(R.eHoehe_d));
+    ebreite->setText(vorlagenZahl(R.eBreite_d));
+    stopchange = false;
+}
+
+void TLabelVorlagenEingFormVX4::UpdateMarken()
+{
+    labelupdate = false;
+    eMarken->clear();
+    QStringList ts;
+    QString expandgruppe;
+    Ctrl->ErstelleListe(ts, expandgruppe);
+    QTreeWidgetItem *gruppe = nullptr;
+    QTreeWidgetItem *offen = nullptr;
+    for (const QString &z : ts) {
+        const QString text = z.mid(2);
+        if (z.startsWith(QLatin1String("G;"))) {
+            gruppe = new QTreeWidgetItem(eMarken, QStringList(text));
+            if (!offen && !expandgruppe.isEmpty() && text == expandgruppe)
+                offen = gruppe;
+        } else if (gruppe) {
+            new QTreeWidgetItem(gruppe, QStringList(text));
+        }
+    }
+    if (offen) {
+        offen->setExpanded(true);
+        eMarken->setCurrentItem(offen);
+    }
+    labelupdate = true;
+}
+
+void TLabelVorlagenEingFormVX4::eMarkenChange(QTreeWidgetItem *item)
+{
+    if (!labelupdate || !item)
+        return;
+    if (item->parent()) {
+        AktGruppe = VorlagenUebersetzt(item->parent()->text(0));
+        AktName = VorlagenUebersetzt(item->text(0).left(kVorlagenNamenBreite));
+    } else {
+        AktGruppe = VorlagenUebersetzt(item->text(0));
+        AktName.clear();
+    }
+    SetzeModus(eLabelVorlagenAnzeigen);
+}
+
+void TLabelVorlagenEingFormVX4::eMarkenDblClick(QTreeWidgetItem *item)
+{
+    if (edit || !item || !item->parent())
+        return;
+    btnendevx3Click();
+}
+
+void TLabelVorlagenEingFormVX4::SetzeModus(enumLabelVorlagenEingMode Mode)
+{
+    TLabelVorlagenEingRec R;
+    switch (Mode) {
+    case eLabelVorlagenAnzeigen:
+        AktMode = Mode;
+        Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
+        DatenInForm(R);
+        break;
+    case eLabelVorlagenResetNeu:
+    case eLabelVorlagenResetAendern:
+        Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
+        DatenInForm(R);
+        SetMarke(AktGruppe, AktName);
+        AktMode = Mode;
+        eName->setEnabled(true);
+        eName->setFocus();
+        break;
+    case eLabelVorlagenSpeichereNeu:
+    case eLabelVorlagenSpeichereAendern: {
+        const auto vorher = Mode == eLabelVorlagenSpeichereNeu ? eLabelVorlagenChangedNeu
+                                                               : eLabelVorlagenChangedAendern;
+        if (AktMode != vorher)
+            return;
+        DatenAusForm(R);
+        if (R.eName_text.isEmpty() || R.eHoehe_d == 0 || R.eBreite_d == 0)
+            return;
+        AktMode = Mode;
+        Ctrl->SpeichereDatenRec(R, Mode);
+        UpdateMarken();
+        SetMarke(AktGruppe, R.eName_text);
+        AktName = R.eName_text;
+        SetzeModus(eLabelVorlagenAnzeigen);
+        return;
+    }
+    case eLabelVorlagenChangedNeu:
+    case eLabelVorlagenChangedAendern:
+        DatenAusForm(R);
+        AktMode = Mode;
+        break;
+    }
+    const bool gewaehlt = !AktGruppe.isEmpty() && !AktName.isEmpty();
+    const bool geaendert =
+        AktMode == eLabelVorlagenChangedNeu || AktMode == eLabelVorlagenChangedAendern;
+    btnAendernVx4->setEnabled(AktMode == eLabelVorlagenAnzeigen && !AktName.isEmpty());
+    btnLoeschenVx4->setEnabled(AktMode == eLabelVorlagenAnzeigen && !AktName.isEmpty());
+    btnSpeichernVx4->setEnabled(geaendert && !AktGruppe.isEmpty() && !R.eName_text.isEmpty());
+    btnUebernehmenvx4->setEnabled(gewaehlt);
+    btnV->setEnabled(gewaehlt);
+    const bool bsp = gewaehlt && Ctrl->BeispielErlaubt();
+    btnBsp->setEnabled(bsp);
+    btnBsp->setVisible(bsp);
+    for (QWidget *w :
+         {LabelUntergrund, static_cast<QWidget *>(lVorschau), static_cast<QWidget *>(btnV)})
+        w->setVisible(gewaehlt);
+    for (QLineEdit *e : {eGruppe, eName, ebreite, ehoehe}) {
+        e->setEnabled(AktMode != eLabelVorlagenAnzeigen);
+        e->setFrame(AktMode != eLabelVorlagenAnzeigen);
+    }
+    // The underlay takes its place before the preview is drawn into it.
+    if (QLayout *l = layout())
+        l->activate();
+    ZeichneVorschau();
+}
+
+void TLabelVorlagenEingFormVX4::SetMarke(const QString &gruppe, const QString &name)
+{
+    if (gruppe.isEmpty())
+        return;
+    const QString n = VorlageOhneEndBlanks(name);
+    for (int i = 0; i < eMarken->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *g = eMarken->topLevelItem(i);
+        if (g->text(0) != gruppe)
+            continue;
+        for (int k = 0; k < g->childCount(); ++k) {
+            QTreeWidgetItem *c = g->child(k);
+            if (VorlageOhneEndBlanks(VorlagenUebersetzt(c->text(0).left(kVorlagenNamenBreite))) ==
+                n) {
+                eMarken->setCurrentItem(c);
+                return;
+            }
+        }
+    }
+}
+
+void TLabelVorlagenEingFormVX4::ZeichneVorschau()
+{
+    TLabelVorlagenEingRec R;
+    DatenAusForm(R);
+    Ctrl->LabelFormatChange(*LabelBlatt, *LabelUntergrund, R.eHoehe_d, R.eBreite_d, this);
+}
+
+void TLabelVorlagenEingFormVX4::btnendevx3Click()
+{
+    if (AktMode == eLabelVorlagenChangedNeu || AktMode == eLabelVorlagenChangedAendern) {
+        if (oMessages().qvJaNeinFrage(QString(), QString(),
+                                      Sprachtext(QStringLiteral("Änderungen speichern?")), true))
+            btnSpeichernVx4Click();
+    }
+    if (!AktGruppe.isEmpty() && !AktName.isEmpty()) {
+        uebVorlage = VorlageKey(AktGruppe, AktName);
+        setModalResult(mrOk);
+    } else {
+        setModalResult(mrNone);
+    }
+}
+
+void TLabelVorlagenEingFormVX4::btnabbruchvx3Click()
+{
+    setModalResult(mrCancel);
+}
+
+void TLabelVorlagenEingFormVX4::btnBspClick()
+{
+    ZeichneVorschau();
+    Ctrl->Beispiel(*LabelBlatt, AktGruppe, AktName);
+}
+
+void TLabelVorlagenEingFormVX4::btnVClick()
+{
+    MaxMode = !MaxMode;
+    panelliste->setVisible(!MaxMode);
+    if (MaxMode) {
+        btnV->setText(Sprachtext(QStringLiteral("Verkleinern")));
+        btnV->setImageName(QStringLiteral("zoom-minus_farbig"));
+        lHinweis->hide();
+    } else {
+        btnV->setText(Sprachtext(QStringLiteral("Vergrößern")));
+        btnV->setImageName(QStringLiteral("zoom-plus_farbig"));
+        lHinweis->setVisible(!edit);
+    }
+    if (QLayout *l = layout())
+        l->activate();
+    ZeichneVorschau();
+}
+
+void TLabelVorlagenEingFormVX4::btnSpeichernVx4Click()
+{
+    if (AktMode == eLabelVorlagenChangedNeu)
+        SetzeModus(eLabelVorlagenSpeichereNeu);
+    else if (AktMode == eLabelVorlagenChangedAendern)
+        SetzeModus(eLabelVorlagenSpeichereAendern);
+}
+
+void TLabelVorlagenEingFormVX4::btnLoeschenVx4Click()
+{
+    if (AktMode != eLabelVorlagenAnzeigen)
+        return;
+    QString g = AktGruppe, n = AktName;
+    if (Ctrl->LoescheVorlage(g, n)) {
+        AktGruppe = g;
+        AktName = n;
+    }
+    UpdateMarken();
+    SetzeModus(eLabelVorlagenAnzeigen);
+}
+
+bool TLabelVorlagenEingFormVX4::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == LabelUntergrund && e->type() == QEvent::Resize && labelupdate)
+        ZeichneVorschau();
+    return TqvForm::eventFilter(o, e);
+}
+
+} // namespace qdlabel
