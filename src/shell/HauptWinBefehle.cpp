@@ -334,10 +334,12 @@ void THauptWin::bauePopupKategorien()
         QToolButton *knopf;
         const char *name;
         const char *drucken;
+        enumLabelErstellen art; // what "Neu erstellen" starts the label with
     } kategorien[] = {
-        {&popupkarten, btnHauptKarten_, "popupkarten", "Drucken"},
-        {&popupetiketten, btnHauptEtiketten_, "popupetiketten", "Drucken"},
-        {&popupemail, btnHauptEmail_, "popupemail", "Email senden"},
+        {&popupkarten, btnHauptKarten_, "popupkarten", "Drucken", enumLabelErstellen::NeuKarte},
+        {&popupetiketten, btnHauptEtiketten_, "popupetiketten", "Drucken",
+         enumLabelErstellen::NeuEtikette},
+        {&popupemail, btnHauptEmail_, "popupemail", "Email senden", enumLabelErstellen::NeuEmail},
     };
     for (const TKategorie &k : kategorien) {
         auto *m = new QMenu(this);
@@ -349,7 +351,7 @@ void THauptWin::bauePopupKategorien()
         QAction *drucken = m->addAction(Sprachtext(k.drucken));
         drucken->setObjectName(QStringLiteral("miDrucken"));
         connect(neu, &QAction::triggered, this,
-                [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
+                [this, art = k.art] { LabelErstellen(art, false); });
         connect(aendern, &QAction::triggered, this,
                 [this, aendern] { imgbearbeitenlogo_pngClick(true, false, aendern); });
         connect(drucken, &QAction::triggered, this,

@@ -19,6 +19,8 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelVorlagen.h"
+#include "label/manage/Startsymbole.h"
 #include "lists/DatenQSLM.h"
 #include "lists/EigDatenEing.h"
 #include "lists/EigDatenListe.h"
@@ -118,7 +120,13 @@ bool THauptWinDienste::OeffneTabelle(enumHauptTabelle t)
         return oDatProject &&
                oDatProject->Open(projectBit(eProjectLabel), dummy(), 0, eTreiberSQLite);
     case enumHauptTabelle::LabelModul:
-        return oLabelFkt && oLabelFkt->Init_Dateien(false);
+        if (!oLabelFkt || !oLabelFkt->Init_Dateien(false))
+            return false;
+        // A symbol table without any symbol gets the program's starter set.
+        qdlabel::SchreibeStartsymbole();
+        // Likewise an empty template table gets the starter templates.
+        qdlabel::SchreibeStartvorlagen();
+        return true;
     case enumHauptTabelle::QSLM:
         return oDatQSLM && oDatQSLM->Open(3, dummy(), eTreiberSQLite);
     case enumHauptTabelle::Prefix:
@@ -306,17 +314,46 @@ void THauptWinDienste::OeffneDruckseite(THauptWin &w)
     w.panelDruck()->Oeffnen(nullptr);
 }
 
-void THauptWinDienste::LabelErstellen(THauptWin &, enumLabelErstellen, bool)
+void THauptWinDienste::LabelErstellen(THauptWin &w, enumLabelErstellen art, bool vonListe)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Label erstellen")));
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!oLabelFkt || !label) {
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Label erstellen")));
+        return;
+    }
+    // The new label's design is made from its template through an editor controller without
+    // a window (straight into the label row); the editor then opens on the new label.
+    bool neu = false;
+    {
+        qdlabel::TLabelMaskenEditorCtrl vorlage(&w, label, true, vonListe);
+        neu = oLabelFkt->ZeigeLabelNeuForm(
+            label, true, art == enumLabelErstellen::NeuKarte,
+            art == enumLabelErstellen::NeuEtikette, art == enumLabelErstellen::NeuEmail, false,
+            art == enumLabelErstellen::Assistent, &vorlage, art == enumLabelErstellen::Aendern,
+            false);
+    }
+    if (!neu)
+        return;
+    OeffneMaskeneditor(w, false, vonListe);
+    if (w.LabelMaskeneditorCtrl)
+        w.LabelMaskeneditorCtrl->ShowVorlageHinweis();
 }
 
 void THauptWinDienste::ZeigeLabelListe(THauptWin &)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Liste")));
+    if (!oLabelFkt) {
+        nichtVerfuegbar(Sprachtext(QStringLiteral("Label-Liste")));
+        return;
+    }
+    oLabelFkt->ZeigeLabelListe(oProjecte ? oProjecte->getAktLabel() : nullptr, true, false, false,
+                               false);
 }
 
-void THauptWinDienste::VorlageErstellen(THauptWin &) {}
+void THauptWinDienste::VorlageErstellen(THauptWin &)
+{
+    // The modal new-label run keeps no controller behind: it has made the design from its
+    // template already (LabelErstellen).
+}
 
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
@@ -331,6 +368,15 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
     }
     if (h == "MenueLabelExtrasUpdateverwaltungClick") {
         oVXModulUpdateFkt().ZeigeAufHaupttab(&w);
+        return true;
+    }
+    if ((h == "miZusatzExportClick" || h == "miZusatzImportClick" ||
+         h == "miZusatzKopierenClick") &&
+        oLabelFkt) {
+        // The label list reduced to one operation on the current label.
+        oLabelFkt->ZeigeLabelListe(oProjecte ? oProjecte->getAktLabel() : nullptr, false,
+                                   h == "miZusatzExportClick", h == "miZusatzImportClick",
+                                   h == "miZusatzKopierenClick");
         return true;
     }
     if (h == "MenueHilfeInfoClick") {
@@ -355,6 +401,25 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
     }
     if (h == "MenueLabelExtrasImportVXClick") {
         StarteImportOvadex(w);
+        return true;
+    }
+    if (h == "MenueLabelDatenKartenClick" && oLabelFkt) {
+        oLabelFkt->ZeigeEditKarten(false, nullptr, QString(), QString());
+        return true;
+    }
+    if (h == "MenueLabelDatenVorlagenClick") {
+        if (oLabelFkt)
+            oLabelFkt->ZeigeVorlagen(oProjecte ? oProjecte->getAktLabel() : nullptr, false, nullptr,
+                                     QString());
+        return true;
+    }
+    if (h == "MenueLabelDatenSymboleClick") {
+        if (oLabelFkt)
+            oLabelFkt->ZeigeSymbole(oProjecte ? oProjecte->getAktLabel() : nullptr, false);
+        return true;
+    }
+    if (h == "MenueLabelDatenEtikettenClick" && oLabelFkt) {
+        oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
         return true;
     }
     if (h == "MenueLabelDatenGedrucktClick") {

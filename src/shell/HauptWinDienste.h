@@ -31,8 +31,16 @@ enum class enumHauptTabelle : uint8_t {
 };
 QString tabellenName(enumHauptTabelle t);
 
-// How a label is to be made (new, by the assistant, or changed).
-enum class enumLabelErstellen : uint8_t { Neu, Assistent, Aendern };
+// How a label is to be made (new, by the assistant, or changed); the category pop-ups start
+// a new label as a card, on the default label stock or as an e-mail.
+enum class enumLabelErstellen : uint8_t {
+    Neu,
+    Assistent,
+    Aendern,
+    NeuKarte,
+    NeuEtikette,
+    NeuEmail
+};
 
 // The template editor while it is embedded in the main window.
 class TMaskenEditorSchnittstelle

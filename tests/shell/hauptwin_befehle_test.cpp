@@ -517,7 +517,7 @@ TEST_F(HauptWinBefehle, CommandsWithoutTheirSubsystemSaySo)
     hinweise.clear();
     standard.OeffneMaskeneditor(*w, true, false);
     EXPECT_EQ(standard.ErstelleQSOAuswahl(*w, nullptr), nullptr);
-    EXPECT_FALSE(standard.Befehl(*w, QStringLiteral("MenueLabelDatenVorlagenClick")));
+    EXPECT_FALSE(standard.Befehl(*w, QStringLiteral("MenueUnbekanntClick")));
     ASSERT_EQ(hinweise.size(), 2);
     EXPECT_TRUE(hinweise[0].contains(QLatin1String("Maskeneditor")));
     EXPECT_TRUE(hinweise[1].contains(QLatin1String("Label"))) << hinweise[1].toStdString();

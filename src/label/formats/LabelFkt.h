@@ -190,6 +190,9 @@ public:
     // The label list: mode 1, or export, import or copy (the last one given wins).
     void ZeigeLabelListe(TdbProject *dbLabel, bool gross, bool nurexport, bool nurimport,
                          bool nurKopie);
+    // Takes the embedded label list, new and change forms out of the main window; the answer of
+    // the last one, false when none exists.
+    bool HideLabelListe();
     // The new-label form (or, with assi, the wizard); with MitFolgeFunktionen and an editor
     // controller the new design is made from the chosen template.
     bool ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,

@@ -2,10 +2,24 @@
 
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "import/ImportFkt.h"
+#include "import/LogbuchZuordnung.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelListeFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelNeuFormVX7.h"
+#include "print/LabelDruckoptionenCtrl.h"
 #include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/ProgrammFkt.h"
+#include "projects/dbProjectTabelle.h"
+
+#include <QLayout>
+#include <exception>
 
 namespace {
 
@@ -35,6 +49,7 @@ TLabelListeCtrl::TLabelListeCtrl(enumLabelListeTyp typ, const QString &ueblabel,
 
 TLabelListeCtrl::~TLabelListeCtrl()
 {
+    DestroyForm();
     dblabel.reset();
     if (oLabelFkt)
         oLabelFkt->Entferne_Dateien();
@@ -382,6 +397,79 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
     return true;
 }
 
+bool TLabelListeCtrl::HoleEtikette(TLabelListeRec &R)
+{
+    QString key = R.letikette_text_;
+    if (oLabelFkt && oLabelFkt->HoleEtiketteGruppeName(key)) {
+        PostHoleEtikette(R, key);
+        return true;
+    }
+    SetFormatText(R);
+    return false;
+}
+
+bool TLabelListeCtrl::HoleKarte(TLabelListeRec &R)
+{
+    QString key = R.lKarte_text_;
+    if (oLabelFkt && oLabelFkt->HoleKarteGruppeName(key)) {
+        PostHoleKarte(R, key);
+        return true;
+    }
+    SetFormatText(R);
+    return false;
+}
+
+void TLabelListeCtrl::Notizen(const QString &G, const QString &N)
+{
+    if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
+        return;
+    try {
+        TLabelDruckoptionenCtrl c(dblabel.get(), true, 0, 0, false);
+        c.Execute();
+    } catch (const std::exception &e) {
+        qdlabel::LabelListeMeldung()(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TLabelListeCtrl::LogbuchZuordnung(const QString &G, const QString &N,
+                                       qdlabel::TQvContainer &LabelBlatt)
+{
+    if (!dblabel || !oLabelFkt || !dblabel->FindeGruppeName(G, N, 0))
+        return false;
+    return oLabelFkt->LogbuchZuordnung(dblabel.get(), LabelBlatt);
+}
+
+void TLabelListeCtrl::Neu(bool vonLabelListe)
+{
+    oLabelListeFkt().Neu(vonLabelListe);
+}
+
+bool TLabelListeCtrl::HoleVorlage(TLabelListeRec &R)
+{
+    QString key = R.lVorlage_text_.trimmed() == QStringLiteral("-") ? QString() : R.lVorlage_text_;
+    if (oLabelFkt && oLabelFkt->HoleVorlageGruppeName(nullptr, key, dblabel.get(), initkarte,
+                                                      initetikette, initemail)) {
+        PostHoleVorlage(R, key);
+        return true;
+    }
+    return false;
+}
+
+bool TLabelListeCtrl::LogbuchZuordnungName(TLabelListeRec &R)
+{
+    return oImportFkt && oImportFkt->ZuordnungLogbuchName(nullptr, R.llogbuch_text, R.lDatei_text,
+                                                          R.Dateityp_b, dblabel.get());
+}
+
+bool TLabelListeCtrl::TestLogbuch()
+{
+    if (!dblabel)
+        return false;
+    QStringList felder;
+    dblabel->getMatchItems(felder, false, feldOptionBit(eProjectFeldKlein), false, false);
+    return !felder.isEmpty();
+}
+
 void TLabelListeCtrl::Bearbeiten(const QString &G, const QString &N, bool vonLabelliste)
 {
     oLabelListeFkt().Bearbeiten(dblabel.get(), G, N, vonLabelliste);
@@ -405,4 +493,321 @@ bool TLabelListeCtrl::Importieren(QString &G, QString &N)
 bool TLabelListeCtrl::KonvertErlaubt()
 {
     return oLabelListeFkt().KonvertErlaubt(dblabel.get());
+}
+
+// ---------------------------------------------------------------- newer layout
+
+namespace qdlabel {
+
+qdbase::Seam<bool()> &LabelLayoutVX7()
+{
+    static qdbase::Seam<bool()> s([] { return oSetups && oSetups->VX7Erlaubt(); });
+    return s;
+}
+
+} // namespace qdlabel
+
+namespace {
+
+// The main panel of a newer form, which the main window takes in.
+QWidget *hauptPanelVx7(TqvForm *f)
+{
+    return f ? f->findChild<QWidget *>(QStringLiteral("pForm")) : nullptr;
+}
+
+// Format part of a list line: stock or card key with its size in millimetres.
+QString listeFormatVx7(const QString &key, bool etikette)
+{
+    QString s = key.trimmed() + QStringLiteral(" (");
+    TEtikKarteInfo Info{};
+    if (oLabelFkt &&
+        oLabelFkt->GetEtikKarteInfo(nullptr, Info, etikette ? key : QString(),
+                                    etikette ? QString() : key, 0) == kEtikKarteGefunden) {
+        const bool einzeln =
+            Info.Herkunft == kHerkunftEtikette || Info.Herkunft == kHerkunftEtiketteEig;
+        s += formatMm(einzeln ? Info.Breite : Info.BlattBreite) + QStringLiteral(" x ") +
+             formatMm(einzeln ? Info.Hoehe : Info.BlattHoehe);
+    }
+    s += QLatin1Char(')');
+    s.replace(QStringLiteral("Zweckform Zweckform"), QStringLiteral("Zweckform"));
+    s.replace(QStringLiteral("Eigene  "),
+              etikette ? QStringLiteral("Eigene Etikette") : QStringLiteral("Eigene Karte"));
+    return s;
+}
+
+} // namespace
+
+TqvForm *TLabelListeCtrl::AktForm() const
+{
+    if (listetyp == eLabelListeTypNeu)
+        return LabelNeuForm.get();
+    if (listetyp == eLabelListeTypAendern)
+        return LabelAendernForm.get();
+    return LabelListeForm.get();
+}
+
+void TLabelListeCtrl::ErstelleForm(bool gross)
+{
+    // Without the newer layout the modal dialogs build their own forms.
+    if (!gross || !qdlabel::LabelLayoutVX7()())
+        return;
+    QWidget *owner = TProgrammFkt::GetHauptSkalForm();
+    TLabelListeFormVx7 *liste = nullptr;
+    switch (listetyp) {
+    case eLabelListeTypNeu:
+        if (auto *f = dynamic_cast<TLabelNeuFormVX7 *>(LabelNeuForm.get()))
+            f->initMitDaten(QString(), QString());
+        else
+            LabelNeuForm =
+                std::make_unique<TLabelNeuFormVX7>(owner, this, true, false, QString(), QString());
+        break;
+    case eLabelListeTypAendern: {
+        QString g, n;
+        if (oProjecte && oProjecte->hatAktLabel()) {
+            g = oProjecte->getAktLabel()->Gruppe().trimmed();
+            n = oProjecte->getAktLabel()->Name().trimmed();
+        } else {
+            g = UebLabel.left(10).trimmed();
+            n = UebLabel.mid(10, 20).trimmed();
+        }
+        if (auto *f = dynamic_cast<TLabelNeuFormVX7 *>(LabelAendernForm.get()))
+            f->initMitDaten(g, n);
+        else
+            LabelAendernForm = std::make_unique<TLabelNeuFormVX7>(owner, this, true, true, g, n);
+        break;
+    }
+    default: {
+        R = TLabelListeRec();
+        if (oProjecte && oProjecte->hatAktLabel())
+            UebLabel = qdlabel::LabelKey(oProjecte->getAktLabel()->Gruppe(),
+                                         oProjecte->getAktLabel()->Name());
+        const bool edit = listetyp == eLabelListeTypBearbeiten ||
+                          listetyp == eLabelListeTypExport || listetyp == eLabelListeTypImport ||
+                          listetyp == eLabelListeTypKopie;
+        liste = dynamic_cast<TLabelListeFormVx7 *>(LabelListeForm.get());
+        if (liste) {
+            liste->initMitDaten(UebLabel);
+        } else {
+            LabelListeForm =
+                std::make_unique<TLabelListeFormVx7>(owner, this, edit, true, UebLabel);
+            liste = static_cast<TLabelListeFormVx7 *>(LabelListeForm.get());
+        }
+        liste->InitSchalter(listetyp == eLabelListeTypExport, listetyp == eLabelListeTypImport,
+                            listetyp == eLabelListeTypKopie);
+        break;
+    }
+    }
+    aktiv = true;
+}
+
+void TLabelListeCtrl::showform()
+{
+    TqvForm *f = AktForm();
+    if (!f)
+        return;
+    QWidget *p = hauptPanelVx7(f);
+    if (p && TProgrammFkt::GetHauptSkalForm())
+        TProgrammFkt::SetSichtbarInHauptwin(p, true);
+    else
+        f->show();
+    aktiv = true;
+    if (auto *n = dynamic_cast<TLabelNeuFormVX7 *>(f))
+        n->FokusErstesFeld();
+}
+
+bool TLabelListeCtrl::hideform()
+{
+    if (!aktiv)
+        return false;
+    aktiv = false;
+    TqvForm *f = AktForm();
+    if (!f)
+        return true;
+    QWidget *p = hauptPanelVx7(f);
+    if (p && p->parentWidget() != f) {
+        // Back into its own form, which frees it with itself.
+        p->hide();
+        p->setParent(f);
+        if (f->layout())
+            f->layout()->addWidget(p);
+        p->show();
+    }
+    f->hide();
+    return true;
+}
+
+void TLabelListeCtrl::DestroyForm()
+{
+    hideform();
+    LabelListeForm.reset();
+    LabelNeuForm.reset();
+    LabelAendernForm.reset();
+    aktiv = false;
+}
+
+void TLabelListeCtrl::ErstelleListeLabel(QStringList &TS)
+{
+    TS.clear();
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    for (int art = 0; art < 3; ++art) {
+        TS << (art == 0   ? QStringLiteral("G;Etiketten;")
+               : art == 1 ? QStringLiteral("G;Karten;")
+                          : QStringLiteral("G;EMail;"));
+        for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(false, true)) {
+            if (l.lfdNummer() != 0)
+                continue;
+            QString format;
+            if (art == 0 && !l._Etikette().trimmed().isEmpty())
+                format = listeFormatVx7(l._Etikette(), true);
+            else if (art == 1 && !l._Karte().trimmed().isEmpty())
+                format = listeFormatVx7(l._Karte(), false);
+            else if (art == 2 && l.EMailTyp() != kEMailKein)
+                format = l.EMailTyp() == kEMailNurText      ? QStringLiteral("Text-EMail")
+                         : l.EMailTyp() == kEMailRueckseite ? QStringLiteral("ein Bild mit Text")
+                                                            : QStringLiteral("zwei Bilder (Vorder- "
+                                                                             "und Rückseite)");
+            else
+                continue;
+            TLLogbuch LL;
+            l.getLL_(LL);
+            const QString programm = LL.Logbuchprogramm.str().trimmed();
+            const QString datei = LL.ImportDatei.str().trimmed();
+            QString log;
+            if (programm != QStringLiteral("OVADEX6")) {
+                log = programm + QLatin1Char(' ') + datei;
+            } else {
+                log = oProjecte ? oProjecte->GetVXLogName(datei) : QString();
+                if (log.isEmpty())
+                    log = datei;
+            }
+            TS << QStringLiteral("N;") + l.Name().trimmed() + QLatin1Char('[') +
+                      l.Gruppe().trimmed() + QStringLiteral("];") + format + QLatin1Char(';') + log;
+        }
+    }
+}
+
+void TLabelListeCtrl::GetEtikettenGruppen(QStringList &TS)
+{
+    TS.clear();
+    if (oLabelEtikettenEingFkt)
+        oLabelEtikettenEingFkt->ErstelleListeEtiketten(TS, 1, true);
+}
+
+void TLabelListeCtrl::GetKartenGruppen(QStringList &TS)
+{
+    TS.clear();
+    if (oLabelEtikettenEingFkt)
+        oLabelEtikettenEingFkt->ErstelleListeKarten(TS, true);
+}
+
+void TLabelListeCtrl::GetVorlagenGruppen(QStringList &TS)
+{
+    TS.clear();
+    if (oLabelEtikettenEingFkt)
+        oLabelEtikettenEingFkt->ErstelleListeVorlagen(TS, true);
+}
+
+void TLabelListeCtrl::GetLogbuecher(QStringList &TS, bool MitMeldung)
+{
+    TS.clear();
+    oLogbuchZuordnungFkt().AuswahlVXLog(nullptr, &TS, MitMeldung);
+    ToProjecte::verkuerzeListeLogs(TS);
+}
+
+void TLabelListeCtrl::LogbuchZuordnungVXName(TLabelListeRec &R, const QString &vxLogname)
+{
+    if (!dblabel)
+        return;
+    const int auf = vxLogname.indexOf(QLatin1Char('('));
+    const int zu = vxLogname.indexOf(QLatin1Char(')'), auf + 1);
+    QString name = auf >= 0 && zu > auf ? vxLogname.mid(auf + 1, zu - auf - 1) : QString();
+    if (name.length() == 4)
+        name = QStringLiteral("LB60") + name + QStringLiteral(".DAT");
+    oLogbuchZuordnungFkt().ChangeLabel(dblabel.get(), name);
+    TLLogbuch LL;
+    dblabel->getLL_(LL);
+    R.llogbuch_text = LL.Logbuchprogramm.str();
+    R.lDatei_text = LL.ImportDatei.str();
+    R.Dateityp_b = LL.DateiTyp;
+}
+
+void TLabelListeCtrl::ErstelleListeEMailPlatzhalter(QStringList &ts)
+{
+    if (oLabelFkt)
+        oLabelFkt->ErstelleListeEMailPlatzhalter(ts, dblabel.get());
+}
+
+QString TLabelListeCtrl::GetEMailTextEinfach()
+{
+    return oLabelFkt && dblabel ? oLabelFkt->GetEMailTextEinfach(dblabel->EMailTyp()) : QString();
+}
+
+QString TLabelListeCtrl::GetEMailTextTabelle()
+{
+    return oLabelFkt && dblabel ? oLabelFkt->GetEMailTextTabelle(dblabel->EMailTyp()) : QString();
+}
+
+void TLabelListeCtrl::LadeVorlageNachuebernahme(const QString &Vorlage,
+                                                qdlabel::TQvContainer &labelblatt,
+                                                const QString &Etikette, const QString &Karte,
+                                                uint8_t EMailTyp)
+{
+    if (!dblabel || !oLabelFkt)
+        return;
+    TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
+    if (!v.FindeGruppeName(Vorlage.left(10).trimmed(), Vorlage.mid(10).trimmed(), 0))
+        return;
+    qdlabel::TQvElementListe *liste = qdlabel::elementListe(labelblatt);
+    if (!liste)
+        return;
+    liste->Clear();
+    dblabel->set_Etikette(Etikette);
+    dblabel->set_Karte(Karte);
+    dblabel->setEMailTyp(EMailTyp);
+    TLLogbuch LL;
+    dblabel->getLL_(LL);
+    if (LL.DateiTyp == 0) {
+        LL.DateiTyp = 9;
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+        dblabel->setLL(LL);
+    }
+    qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
+    const QString temp = oLabelFkt->ErstelleTempVorlage(dblabel.get(), v, labelblatt, false);
+    if (temp.isEmpty())
+        return;
+    // The template table stands on the temporary copy fitted to the label's format.
+    const QString g = v.Gruppe(), n = v.Name();
+    liste->Clear();
+    qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
+    qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+}
+
+void TLabelListeCtrl::SpeichereVorlageInLabel(qdlabel::TQvContainer &Blatt, const TLabelListeRec &R)
+{
+    const QString key = R.lVorlage_text_;
+    if (!dblabel || key.trimmed().isEmpty() || key.trimmed() == QStringLiteral("-"))
+        return;
+    TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
+    if (v.FindeGruppeName(key.left(10).trimmed(), key.mid(10).trimmed(), 0))
+        qdlabel::LabelBlattFkt().SaveLabel(Blatt, *dblabel);
+}
+
+void TLabelListeCtrl::WechsleZuAssi()
+{
+    oLabelListeFkt().Assi();
+}
+
+void TLabelListeCtrl::WechsleZuStartseite()
+{
+    oLabelListeFkt().Startseite();
+}
+
+void TLabelListeCtrl::WechsleZuLabelListe()
+{
+    oLabelListeFkt().LabelListe(dblabel.get());
+}
+
+void TLabelListeCtrl::WechsleZuMaskeneditor(bool nachNeu)
+{
+    oLabelListeFkt().Maskeneditor(dblabel.get(), nachNeu, VonLabelListe);
 }

@@ -5,10 +5,12 @@
 #include "label/formats/LabelFkt.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
 class QTreeWidget;
+class TqvForm;
 class TdbProject;
 
 enum enumLabelListeMode : uint8_t {
@@ -23,6 +25,11 @@ enum enumLabelListeMode : uint8_t {
     eLabelListeSpeichereAendern = 8,
     eLabelListeSpeichereKopie = 9
 };
+
+namespace qdlabel {
+// The newer layout's switch as the label screens see it: off in this program; tests turn it on.
+qdbase::Seam<bool()> &LabelLayoutVX7();
+} // namespace qdlabel
 
 struct TLabelListeRec
 {
@@ -80,6 +87,61 @@ public:
     bool LoescheLabel(QString &G, QString &N, QTreeWidget *labels = nullptr);
     bool GetNotizen(const QString &G, const QString &N, QString &s);
     bool SpeicherNotizen(const QString &G, const QString &N, const QString &s);
+
+    // The stock or card picker for R; a choice goes through PostHoleEtikette / PostHoleKarte,
+    // a cancel only renews the format line. True on a choice.
+    bool HoleEtikette(TLabelListeRec &R);
+    bool HoleKarte(TLabelListeRec &R);
+    // The print options dialog of the label (its notes and e-mail texts).
+    void Notizen(const QString &G, const QString &N);
+    // Binds the label to another logbook; LabelBlatt takes its design for the re-mapping.
+    bool LogbuchZuordnung(const QString &G, const QString &N, qdlabel::TQvContainer &LabelBlatt);
+    void Neu(bool vonLabelListe);
+    // The template picker for a new label; a choice goes through PostHoleVorlage. True on a
+    // choice.
+    bool HoleVorlage(TLabelListeRec &R);
+    // The logbook binding dialog for the current label; on a choice it writes llogbuch_text,
+    // lDatei_text and Dateityp_b of R.
+    bool LogbuchZuordnungName(TLabelListeRec &R);
+    // Whether the current label's logbook yields at least one field.
+    bool TestLogbuch();
+
+    // ---- the newer layout (forms embedded in the main window, only while the switch is on)
+    // Builds or re-initialises the form of the mode; gross asks for the embedded newer form.
+    void ErstelleForm(bool gross);
+    // Embeds the current newer form in the main window (shown on its own without one).
+    void showform();
+    // Takes the form out again; false when none was shown.
+    bool hideform();
+    void DestroyForm();
+    // The current newer form (list, new or change form), or none.
+    TqvForm *AktForm() const;
+    // The labels as lines: "G;" kind ";" before each kind, then "N;" name "[" group "];"
+    // format ";" logbook for every label of it.
+    void ErstelleListeLabel(QStringList &TS);
+    void GetEtikettenGruppen(QStringList &TS);
+    void GetKartenGruppen(QStringList &TS);
+    void GetVorlagenGruppen(QStringList &TS);
+    // The family program's logbooks, entries shortened.
+    void GetLogbuecher(QStringList &TS, bool MitMeldung);
+    // Binds the current label to the family logbook named between "(" and ")" of vxLogname.
+    void LogbuchZuordnungVXName(TLabelListeRec &R, const QString &vxLogname);
+    void ErstelleListeEMailPlatzhalter(QStringList &ts);
+    QString GetEMailTextEinfach();
+    QString GetEMailTextTabelle();
+    // Shows template Vorlage (a key) on labelblatt fitted to the given format, with sample
+    // data; nothing when there is no such template.
+    void LadeVorlageNachuebernahme(const QString &Vorlage, qdlabel::TQvContainer &labelblatt,
+                                   const QString &Etikette, const QString &Karte, uint8_t EMailTyp);
+    // Saves the design on Blatt into the current label when R names a stored template.
+    void SpeichereVorlageInLabel(qdlabel::TQvContainer &Blatt, const TLabelListeRec &R);
+    void WechsleZuAssi();
+    void WechsleZuStartseite();
+    void WechsleZuLabelListe();
+    void WechsleZuMaskeneditor(bool nachNeu);
+
+    std::unique_ptr<TqvForm> LabelListeForm, LabelNeuForm, LabelAendernForm;
+    bool aktiv = false;
 
     void Bearbeiten(const QString &G, const QString &N, bool vonLabelliste);
     void Aendern(const QString &G, const QString &N);

@@ -1,12 +1,15 @@
 // The label module's label-list operations: each runs one label list controller modally.
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeFormVx7.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/ProgrammFkt.h"
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -27,9 +30,67 @@ bool ausfuehren(TLabelListeCtrl &ctrl)
     }
 }
 
+// The label list, new and change controllers of the main window, kept once made (newer
+// layout only).
+struct EingebetteteLabelListen
+{
+    std::unique_ptr<TLabelListeCtrl> liste, neu, aendern;
+};
+
+EingebetteteLabelListen &eingebetteteListen()
+{
+    static EingebetteteLabelListen e;
+    return e;
+}
+
+void zeigeEingebettet(std::unique_ptr<TLabelListeCtrl> &slot, enumLabelListeTyp typ,
+                      const QString &key, bool karte, bool etikette, bool email, bool vonListe)
+{
+    if (!slot) {
+        slot = std::make_unique<TLabelListeCtrl>(typ, key, karte, etikette, email);
+    } else {
+        slot->listetyp = typ;
+        slot->UebLabel = key;
+    }
+    slot->VonLabelListe = vonListe;
+    slot->ErstelleForm(true);
+    slot->showform();
+}
+
 } // namespace
 
-void TLabelFkt::ZeigeLabelListe(TdbProject *dbLabel, bool, bool nurexport, bool nurimport,
+bool TLabelFkt::HideLabelListe()
+{
+    bool antwort = false;
+    EingebetteteLabelListen &e = eingebetteteListen();
+    for (TLabelListeCtrl *c : {e.liste.get(), e.neu.get(), e.aendern.get()})
+        antwort = c ? c->hideform() : false;
+    return antwort;
+}
+
+namespace qdlabel {
+
+void EntferneEingebetteteLabelListen()
+{
+    EingebetteteLabelListen &e = eingebetteteListen();
+    e.liste.reset();
+    e.neu.reset();
+    e.aendern.reset();
+}
+
+TLabelListeCtrl *EingebetteteLabelListe(enumLabelListeTyp typ)
+{
+    EingebetteteLabelListen &e = eingebetteteListen();
+    if (typ == eLabelListeTypNeu)
+        return e.neu.get();
+    if (typ == eLabelListeTypAendern)
+        return e.aendern.get();
+    return e.liste.get();
+}
+
+} // namespace qdlabel
+
+void TLabelFkt::ZeigeLabelListe(TdbProject *dbLabel, bool gross, bool nurexport, bool nurimport,
                                 bool nurKopie)
 {
     enumLabelListeTyp typ = eLabelListeTypBearbeiten;
@@ -39,15 +100,29 @@ void TLabelFkt::ZeigeLabelListe(TdbProject *dbLabel, bool, bool nurexport, bool 
         typ = eLabelListeTypImport;
     if (nurKopie)
         typ = eLabelListeTypKopie;
+    if (gross && qdlabel::LabelLayoutVX7()()) {
+        HideLabelListe();
+        zeigeEingebettet(eingebetteteListen().liste, typ, schluessel(dbLabel), false, false, false,
+                         false);
+        return;
+    }
     TLabelListeCtrl ctrl(typ, schluessel(dbLabel), false, false, false);
     ausfuehren(ctrl);
 }
 
 bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,
-                                  bool Etikette, bool Email, bool, bool assi,
-                                  qdlabel::TLabelMaskenEditorCtrl *Ctrl, bool,
+                                  bool Etikette, bool Email, bool gross, bool assi,
+                                  qdlabel::TLabelMaskenEditorCtrl *Ctrl, bool aendern,
                                   bool vonlabelListe)
 {
+    if (gross && qdlabel::LabelLayoutVX7()()) {
+        HideLabelListe();
+        EingebetteteLabelListen &e = eingebetteteListen();
+        zeigeEingebettet(aendern ? e.aendern : e.neu,
+                         aendern ? eLabelListeTypAendern : eLabelListeTypNeu, schluessel(dbLabel),
+                         Karte, Etikette, Email, vonlabelListe);
+        return true;
+    }
     TLabelListeCtrl ctrl(assi ? eLabelListeTypAssi : eLabelListeTypNeu, schluessel(dbLabel),
                          Karte, Etikette, Email);
     ctrl.VonLabelListe = vonlabelListe;
@@ -99,8 +174,11 @@ void installiereLabelDialoge()
     SymbolWahl().set([](QWidget *parent, TdbSymbol &db, TdbProject *label) {
         return oLabelFkt && oLabelFkt->HoleSymbol(parent, db, label);
     });
-    VorlagenWahl().set([](TQvContainer &, TdbQSO *dbQSO, TdbProject &vorlagen) {
-        return oLabelFkt && oLabelFkt->HoleVorlageTemp(nullptr, dbQSO, vorlagen, nullptr);
+    VorlagenWahl().set([](TQvContainer &owner, TdbQSO *dbQSO, TdbProject &vorlagen) {
+        // The copy is adapted to the label of the editor's sheet.
+        auto *blatt = dynamic_cast<TQvBlatt *>(&owner);
+        return oLabelFkt && oLabelFkt->HoleVorlageTemp(nullptr, dbQSO, vorlagen,
+                                                       blatt ? blatt->dbLabel : nullptr);
     });
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// The new-label wizard "Labelassistent": start, group and name, card, label stock or e-mail,
+// logbook and the template editor, page by page; short (ends on the logbook page) and
+// save-under (only the name page, saves a copy). All reads and writes go through the label
+// list controller.
+#include "base/qvForm.h"
+#include "label/formats/LabelListeCtrl.h"
+
+#include <QString>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeWidget;
+class TqvBitBtn;
+
+namespace labelassi {
+class FormatVorschau;
+}
+
+class TLabelAssistentForm : public TqvForm
+{
+    Q_OBJECT
+public:
+    // In the save-under mode LGruppe/LName name the label to copy.
+    TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *Ctrl, enumLabelListeTyp typ,
+                        const QString &LGruppe, const QString &LName);
+    ~TLabelAssistentForm() override;
+
+    void DatenAusForm(TLabelListeRec &R);
+    void DatenInForm(const TLabelListeRec &R);
+
+    // Handlers.
+    void btnweiterClick();
+    void btnzurueckClick();
+    void btnabbruchClick();
+    void pagesChange();
+    void LabelsClick();
+    void RadioClick(QRadioButton *b);
+    void btnEtiketteClick();
+    void btnKarteClick();
+    void btnLBZuordnungClick();
+    void btnBearbeitenClick();
+
+    bool labelupdate = false;
+    QString aktgruppe;
+    QString aktname;
+    enumLabelListeMode AktMode = eLabelListeResetNeu;
+    TLabelListeCtrl *Ctrl = nullptr;
+    bool stopchange = false;
+    enumLabelListeTyp typ;
+    uint8_t dateityp = 0;
+    QString UebLabel;
+
+    QStackedWidget *pages = nullptr;
+    QWidget *tabstart = nullptr, *tabname = nullptr, *tabauswahl = nullptr,
+            *tabauswahllog = nullptr, *tabbearbeiten = nullptr;
+    QWidget *panelCaptions = nullptr, *panelpfad = nullptr, *panellinks = nullptr;
+    QLabel *lCaption1 = nullptr;
+    QLabel *lpfad[5] = {};
+    QLineEdit *eGruppe = nullptr, *eName = nullptr;
+    QTreeWidget *Labels = nullptr;
+    QRadioButton *btnRadioEtikette = nullptr, *btnRadioKarte = nullptr, *btnRadioEMail = nullptr;
+    QRadioButton *remailtext = nullptr, *remaileinbild = nullptr, *remailzweibilder = nullptr;
+    QLabel *lwahletikkarte = nullptr, *lwahlemail = nullptr, *lEtikette_ = nullptr,
+           *lKarte_ = nullptr;
+    QPushButton *btnEtikette = nullptr, *btnKarte = nullptr;
+    QWidget *panelemail = nullptr, *BlattUntergrund = nullptr, *Karteuntergrund = nullptr;
+    labelassi::FormatVorschau *Blatt = nullptr, *Karte = nullptr;
+    QLabel *lLogbuch = nullptr, *lDatei = nullptr, *lunvollstaendig = nullptr;
+    QPushButton *btnLBZuordnung = nullptr, *btnBearbeiten = nullptr;
+    TqvBitBtn *btnzurueck = nullptr, *btnabbruch = nullptr, *btnweiter = nullptr,
+              *btnhilfe = nullptr;
+
+private:
+    void bauen();
+    void FaerbePanels();
+    void SetMode(enumLabelListeMode Mode);
+    void DatenGeaendert();
+    void SpeichereNachMode();
+    void UpdateLabels();
+    void SetMarke(const QString &g, const QString &n);
+    void zeigeSeite(QWidget *seite);
+    // Whether the forward step of the logbook page is possible: a stored label, or data
+    // complete enough to store one.
+    bool logbuchSeiteBereit(const TLabelListeRec &R) const;
+};

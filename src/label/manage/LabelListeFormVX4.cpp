@@ -1,0 +1,923 @@
+#include "label/manage/LabelListeFormVX4.h"
+
+#include "label/formats/LabelFkt.h"
+#include "label/formats/LabelListeFkt.h"
+#include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelListeVorschau.h"
+#include "projects/dbProjectTabelle.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A label that reacts to a click.
+class TListeKlickLabel : public QLabel
+{
+public:
+    TListeKlickLabel(const QString &text, QWidget *parent, std::function<void()> klick)
+        : QLabel(text, parent), m_klick(std::move(klick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->pos()) && m_klick)
+            m_klick();
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    std::function<void()> m_klick;
+};
+
+const QString kListeVorschauText = QStringLiteral("auf Vorschau umschalten");
+const QString kListeBaumText = QStringLiteral("auf Baumansicht umschalten");
+
+bool listeGeaendert(enumLabelListeMode m)
+{
+    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
+           m == eLabelListeChangedKopie;
+}
+
+} // namespace
+
+TLabelListeFormVx4::TLabelListeFormVx4(QWidget *aowner, TLabelListeCtrl *Ctrl_, bool edit,
+                                       bool gross_, const QString &UebLabel)
+    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
+      Ctrl(Ctrl_), gross(gross_)
+{
+    setObjectName(QStringLiteral("LabelListeFormVx4"));
+    setWindowTitle(QStringLiteral("Label"));
+    setProperty("HelpContext", kHilfeKontext);
+    {
+        TqvBitBtn::FormLaden laden;
+        baueAuf();
+    }
+    Scaled = oWinskal().Skal10(this, false);
+    Form_HatScrollbox = true;
+    labelupdate = true;
+    UpdateLabels();
+    enichtanzeigen->show();
+    lumschaltung->show();
+    SetzeModus(eLabelListeAnzeigen);
+    oLayout().FormLayout(this, false);
+    panellabelbuttonsvx4->hide();
+    resize(std::max(width(), 960), std::max(height(), 660));
+
+    // init
+    panelPendrovaTitel->hide();
+    if (edit) {
+        btnabbruchvx4->setText(QStringLiteral("&Schließen"));
+        btnabbruchvx4->setMinimumWidth(
+            btnabbruchvx4->fontMetrics().horizontalAdvance(btnabbruchvx4->text()) + 64);
+        btnUebernehmenVx4->hide();
+    } else {
+        uebLabel = UebLabel;
+    }
+    aktgruppe = UebLabel.left(10).trimmed();
+    aktname = UebLabel.mid(10, 20).trimmed();
+    // A key that names no label leaves nothing chosen.
+    TdbProject *db = Ctrl ? Ctrl->dbLabel() : nullptr;
+    if (!db || aktgruppe.isEmpty() || aktname.isEmpty() ||
+        !db->FindeGruppeName(aktgruppe, aktname, 0)) {
+        aktgruppe.clear();
+        aktname.clear();
+    }
+    waehle(aktgruppe, aktname);
+    SetzeModus(eLabelListeAnzeigen);
+    Labels->setFocus();
+}
+
+void TLabelListeFormVx4::baueAuf()
+{
+    resize(940, 640);
+    auto *aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(0);
+
+    panelCaptions = new QWidget(this);
+    panelCaptions->setObjectName(QStringLiteral("panelCaptions"));
+    auto *cl = new QVBoxLayout(panelCaptions);
+    cl->setContentsMargins(12, 8, 12, 6);
+    cl->setSpacing(0);
+    auto *c1 = new QLabel(QStringLiteral("Label-Liste"), panelCaptions);
+    c1->setObjectName(QStringLiteral("lCaption1"));
+    QFont fc = c1->font();
+    fc.setBold(true);
+    fc.setPointSizeF(fc.pointSizeF() * 1.4);
+    c1->setFont(fc);
+    auto *c2 = new QLabel(QStringLiteral("alle Labelangaben auf einen Blick"), panelCaptions);
+    c2->setObjectName(QStringLiteral("lCaption2"));
+    cl->addWidget(c1);
+    cl->addWidget(c2);
+    aussen->addWidget(panelCaptions);
+    panelPendrovaTitel = new QWidget(this);
+    panelPendrovaTitel->setObjectName(QStringLiteral("panelPendrovaTitel"));
+    aussen->addWidget(panelPendrovaTitel);
+
+    auto *mitte = new QWidget(this);
+    auto *ml = new QHBoxLayout(mitte);
+    ml->setContentsMargins(10, 6, 10, 6);
+    aussen->addWidget(mitte, 1);
+
+    // Left: tree or list view, the switch, the preview.
+    auto *links = new QWidget(mitte);
+    links->setObjectName(QStringLiteral("panellinks"));
+    auto *ll = new QVBoxLayout(links);
+    ll->setContentsMargins(0, 0, 0, 0);
+    Labels = new QTreeWidget(links);
+    Labels->setObjectName(QStringLiteral("Labels"));
+    Labels->setHeaderHidden(true);
+    Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont fm(QStringLiteral("Courier New"));
+    fm.setStyleHint(QFont::Monospace);
+    Labels->setFont(fm);
+    Labels->setTextElideMode(Qt::ElideNone);
+    Labels->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Labels->header()->setStretchLastSection(false);
+    ListViewLabel = new QListWidget(links);
+    ListViewLabel->setObjectName(QStringLiteral("ListViewLabel"));
+    ListViewLabel->setViewMode(QListView::ListMode);
+    ListViewLabel->setIconSize(QSize(48, 36));
+    ListViewLabel->hide();
+    lumschaltung = new TListeKlickLabel(kListeVorschauText, links, [this] { lumschaltungClick(); });
+    lumschaltung->setObjectName(QStringLiteral("lumschaltung"));
+    lumschaltung->hide();
+    LabelUntergrund = new qdlabel::TLabelListeVorschau(links);
+    LabelUntergrund->setMinimumHeight(200);
+    ll->addWidget(Labels, 1);
+    ll->addWidget(ListViewLabel, 1);
+    ll->addWidget(lumschaltung);
+    ll->addWidget(LabelUntergrund, 1);
+    ml->addWidget(links, 1);
+
+    // Right: the label's data.
+    auto *rechts = new QWidget(mitte);
+    rechts->setObjectName(QStringLiteral("panelAllgemeinRechts"));
+    auto *rl = new QGridLayout(rechts);
+    rl->setContentsMargins(10, 0, 0, 0);
+    int r = 0;
+    const auto text = [rechts](const QString &t) { return new QLabel(t, rechts); };
+    const auto knopf = [](QWidget *p, const char *name, const QString &t) {
+        auto *b = new TqvBitBtn(p);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(t);
+        return b;
+    };
+    eGruppe = new QLineEdit(rechts);
+    eGruppe->setObjectName(QStringLiteral("eGruppe"));
+    eGruppe->setMaxLength(10);
+    eName = new QLineEdit(rechts);
+    eName->setObjectName(QStringLiteral("eName"));
+    eName->setMaxLength(20);
+    rl->addWidget(text(QStringLiteral("Gruppe:")), r, 0);
+    rl->addWidget(eGruppe, r++, 1, 1, 2);
+    rl->addWidget(text(QStringLiteral("Name:")), r, 0);
+    rl->addWidget(eName, r++, 1, 1, 2);
+
+    auto *arten = new QWidget(rechts);
+    auto *al = new QHBoxLayout(arten);
+    al->setContentsMargins(0, 6, 0, 6);
+    btnRadioEtikette = new QRadioButton(QStringLiteral("Etikettenblatt"), arten);
+    btnRadioEtikette->setObjectName(QStringLiteral("btnRadioEtikette"));
+    btnRadioKarte = new QRadioButton(QStringLiteral("QSL-Karte"), arten);
+    btnRadioKarte->setObjectName(QStringLiteral("btnRadioKarte"));
+    btnradioemail = new QRadioButton(QStringLiteral("EMail"), arten);
+    btnradioemail->setObjectName(QStringLiteral("btnradioemail"));
+    // One parent: the three are exclusive by themselves.
+    for (QRadioButton *b : {btnRadioEtikette, btnRadioKarte, btnradioemail})
+        al->addWidget(b);
+    al->addStretch(1);
+    rl->addWidget(arten, r++, 0, 1, 3);
+
+    btnEtikette = knopf(rechts, "btnEtikette", QStringLiteral("auswählen ..."));
+    lEtikette_ = new QLabel(rechts);
+    lEtikette_->setObjectName(QStringLiteral("lEtikette_"));
+    rl->addWidget(lEtikette_, r, 0, 1, 2);
+    rl->addWidget(btnEtikette, r++, 2);
+    BlattUntergrund = new QWidget(rechts);
+    BlattUntergrund->setObjectName(QStringLiteral("BlattUntergrund"));
+    auto *bl = new QHBoxLayout(BlattUntergrund);
+    bl->setContentsMargins(0, 0, 0, 0);
+    Blatt = new qdlabel::TLabelListeSkizze(BlattUntergrund, true);
+    Blatt->setObjectName(QStringLiteral("Blatt"));
+    Blatt->setMinimumSize(120, 150);
+    bl->addWidget(Blatt);
+    rl->addWidget(BlattUntergrund, r++, 0, 1, 3);
+
+    btnKarte = knopf(rechts, "btnKarte", QStringLiteral("auswählen ..."));
+    lKarte_ = new QLabel(rechts);
+    lKarte_->setObjectName(QStringLiteral("lKarte_"));
+    rl->addWidget(lKarte_, r, 0, 1, 2);
+    rl->addWidget(btnKarte, r++, 2);
+    Karteuntergrund = new QWidget(rechts);
+    Karteuntergrund->setObjectName(QStringLiteral("Karteuntergrund"));
+    auto *kl = new QHBoxLayout(Karteuntergrund);
+    kl->setContentsMargins(0, 0, 0, 0);
+    Karte = new qdlabel::TLabelListeSkizze(Karteuntergrund, false);
+    Karte->setObjectName(QStringLiteral("Karte"));
+    Karte->setMinimumSize(150, 100);
+    kl->addWidget(Karte);
+    rl->addWidget(Karteuntergrund, r++, 0, 1, 3);
+
+    panelemail = new QWidget(rechts);
+    panelemail->setObjectName(QStringLiteral("panelemail"));
+    auto *el = new QVBoxLayout(panelemail);
+    el->setContentsMargins(0, 0, 0, 0);
+    el->addWidget(new QLabel(QStringLiteral("Email-Formate:"), panelemail));
+    remailtext = new QRadioButton(QStringLiteral("nur Text "), panelemail);
+    remailtext->setObjectName(QStringLiteral("remailtext"));
+    remaileinbild = new QRadioButton(QStringLiteral("ein Bild"), panelemail);
+    remaileinbild->setObjectName(QStringLiteral("remaileinbild"));
+    remailzweibilder =
+        new QRadioButton(QStringLiteral("zwei Bilder \n(Vorder-/Rückseite)"), panelemail);
+    remailzweibilder->setObjectName(QStringLiteral("remailzweibilder"));
+    for (QRadioButton *b : {remailtext, remaileinbild, remailzweibilder})
+        el->addWidget(b);
+    rl->addWidget(panelemail, r++, 0, 1, 3);
+
+    lLogbuchCaption = text(QStringLiteral("Logbuch:"));
+    lLogbuch = new QLabel(rechts);
+    lLogbuch->setObjectName(QStringLiteral("lLogbuch"));
+    lDatei = new QLabel(rechts);
+    lDatei->setObjectName(QStringLiteral("lDatei"));
+    btnLBZuordnung = knopf(rechts, "btnLBZuordnung", QStringLiteral("auswählen ..."));
+    rl->addWidget(lLogbuchCaption, r, 0);
+    rl->addWidget(lLogbuch, r, 1);
+    rl->addWidget(btnLBZuordnung, r++, 2);
+    rl->addWidget(lDatei, r++, 1, 1, 2);
+    btnKonvert = knopf(rechts, "btnKonvert", QStringLiteral("für aktuelles Ovadex umwandeln"));
+    btnKonvert->hide();
+    rl->addWidget(btnKonvert, r++, 1, 1, 2);
+    enichtanzeigen = new QCheckBox(
+        QStringLiteral("Dieses Label nicht in der Labelleiste des Hauptfensters anzeigen"), rechts);
+    enichtanzeigen->setObjectName(QStringLiteral("enichtanzeigen"));
+    enichtanzeigen->hide();
+    rl->addWidget(enichtanzeigen, r++, 0, 1, 3);
+    rl->setRowStretch(r++, 1);
+
+    // The label buttons and their picture twins.
+    panellabelbuttonsModal = new QWidget(rechts);
+    panellabelbuttonsModal->setObjectName(QStringLiteral("panellabelbuttonsModal"));
+    auto *pm = new QGridLayout(panellabelbuttonsModal);
+    pm->setContentsMargins(0, 6, 0, 0);
+    panellabelbuttonsvx4 = new QWidget(rechts);
+    panellabelbuttonsvx4->setObjectName(QStringLiteral("panellabelbuttonsvx4"));
+    auto *pv = new QHBoxLayout(panellabelbuttonsvx4);
+    pv->setContentsMargins(0, 0, 0, 0);
+    struct Knopf
+    {
+        TqvBitBtn **btn;
+        const char *name, *vx4;
+        const char16_t *caption;
+        void (TLabelListeFormVx4::*klick)();
+    };
+    const Knopf knoepfe[] = {
+        {&btnNeuModal, "btnNeuModal", "btnNeuVX4", u"Neu", &TLabelListeFormVx4::btnNeuClick},
+        {&btnAendernModal, "btnAendernModal", "btnAendernVX4", u"Ändern",
+         &TLabelListeFormVx4::btnAendernClick},
+        {&btnKopierenModal, "btnKopierenModal", "btnKopierenVX4", u"Kopieren",
+         &TLabelListeFormVx4::btnKopierenClick},
+        {&btnLoeschenModal, "btnLoeschenModal", "btnLoeschenVX4", u"Löschen",
+         &TLabelListeFormVx4::btnLoeschenClick},
+        {&btnSpeichernModal, "btnSpeichernModal", "btnSpeichernVX4", u"Speichern",
+         &TLabelListeFormVx4::btnSpeichernClick},
+        {&btnBearbeitenModal, "btnBearbeitenModal", "btnBearbeitenVX4", u"Bearbeiten",
+         &TLabelListeFormVx4::btnBearbeitenClick},
+        {&btnNotizenModal, "btnNotizenModal", "btnNotizenVX4", u"Notizen",
+         &TLabelListeFormVx4::btnNotizenClick},
+        {&btnExportierenModal, "btnExportierenModal", "btnExportierenVX4", u"Exportieren",
+         &TLabelListeFormVx4::btnExportierenClick},
+        {&btnImportierenModal, "btnImportierenModal", "btnImportierenVX4", u"Importieren",
+         &TLabelListeFormVx4::btnImportierenClick},
+    };
+    int i = 0;
+    for (const Knopf &k : knoepfe) {
+        const QString caption = QString::fromUtf16(k.caption);
+        auto *b = knopf(panellabelbuttonsModal, k.name, caption);
+        *k.btn = b;
+        pm->addWidget(b, i / 5, i % 5);
+        auto *z = knopf(panellabelbuttonsvx4, k.vx4, caption);
+        pv->addWidget(z);
+        m_zwillinge.emplace_back(b, z);
+        const auto klick = k.klick;
+        connect(b, &QPushButton::clicked, this, [this, klick] { (this->*klick)(); });
+        connect(z, &QPushButton::clicked, this, [this, klick] { (this->*klick)(); });
+        ++i;
+    }
+    rl->addWidget(panellabelbuttonsModal, r++, 0, 1, 3);
+    rl->addWidget(panellabelbuttonsvx4, r++, 0, 1, 3);
+    llabelbuttonsModal = new QLabel(
+        QStringLiteral("Ändern und Erstellen von Vorlagen nur in OVADEX Standard möglich"), rechts);
+    llabelbuttonsModal->setObjectName(QStringLiteral("llabelbuttonsModal"));
+    llabelbuttonsModal->hide();
+    rl->addWidget(llabelbuttonsModal, r++, 0, 1, 3);
+    rl->setColumnStretch(1, 1);
+    ml->addWidget(rechts, 1);
+
+    // Bottom: help, close and take over.
+    auto *unten = new QWidget(this);
+    unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
+    auto *ul = new QHBoxLayout(unten);
+    ul->setContentsMargins(10, 6, 10, 8);
+    btnhilfevx4 = new TqvBitBtn(unten);
+    btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
+    btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
+    btnhilfevx4->setText(QStringLiteral("Hilfe"));
+    btnabbruchvx4 = new TqvBitBtn(unten);
+    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
+    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
+    btnabbruchvx4->setText(QStringLiteral("&Abbrechen"));
+    // The close is checked for unsaved edits first.
+    btnabbruchvx4->setModalResult(mrNone);
+    btnabbruchvx4->setCancel(true);
+    btnUebernehmenVx4 = new TqvBitBtn(unten);
+    btnUebernehmenVx4->setObjectName(QStringLiteral("btnUebernehmenVx4"));
+    btnUebernehmenVx4->setQvKind(TqvBitBtnKind::bkUebernahme);
+    btnUebernehmenVx4->setText(QStringLiteral("Übernehmen"));
+    btnUebernehmenVx4->setModalResult(mrNone);
+    // Room for the glyph beside the caption.
+    for (TqvBitBtn *k : {btnhilfevx4, btnabbruchvx4, btnUebernehmenVx4})
+        k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->text()) + 64);
+    ul->addWidget(btnhilfevx4);
+    ul->addStretch(1);
+    ul->addWidget(btnabbruchvx4);
+    ul->addWidget(btnUebernehmenVx4);
+    aussen->addWidget(unten);
+
+    connect(Labels, &QTreeWidget::currentItemChanged, this, [this] {
+        if (labelupdate && !m_programmWahl)
+            baumGewaehlt();
+    });
+    connect(Labels, &QTreeWidget::itemClicked, this, [this] {
+        if (labelupdate)
+            baumGewaehlt();
+    });
+    connect(ListViewLabel, &QListWidget::currentItemChanged, this, [this] {
+        if (labelupdate && !m_programmWahl && ListViewLabel->isEnabled())
+            listeGewaehlt();
+    });
+    connect(eGruppe, &QLineEdit::textChanged, this, [this] { DatenGeaendert(); });
+    connect(eName, &QLineEdit::textChanged, this, [this] { DatenGeaendert(); });
+    connect(enichtanzeigen, &QCheckBox::clicked, this, [this] { DatenGeaendert(); });
+    connect(btnRadioEtikette, &QRadioButton::clicked, this, [this] { btnRadioEtiketteClick(); });
+    connect(btnRadioKarte, &QRadioButton::clicked, this, [this] { btnRadioKarteClick(); });
+    connect(btnradioemail, &QRadioButton::clicked, this, [this] { btnradioemailClick(); });
+    for (QRadioButton *b : {remailtext, remaileinbild, remailzweibilder})
+        connect(b, &QRadioButton::clicked, this, [this] { remailClick(); });
+    connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
+    connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
+    connect(btnLBZuordnung, &QPushButton::clicked, this, [this] { btnLBZuordnungClick(); });
+    connect(btnKonvert, &QPushButton::clicked, this, [this] { btnLBZuordnungClick(); });
+    connect(btnUebernehmenVx4, &QPushButton::clicked, this, [this] { btnUebernehmenClick(); });
+    connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchClick(); });
+}
+
+TqvForm *TLabelListeFormVx4::GetSkalForm()
+{
+    QObject *o = parent();
+    if (auto *f = qobject_cast<TqvForm *>(o))
+        return f->GetSkalForm();
+    if (o)
+        if (auto *f = qobject_cast<TqvForm *>(o->parent()))
+            return f->GetSkalForm();
+    return this;
+}
+
+// ---- tree and list view
+
+void TLabelListeFormVx4::UpdateLabels()
+{
+    if (!Ctrl)
+        return;
+    m_programmWahl = true;
+    Ctrl->UpdateLabels(Labels, labelupdate);
+    if (ListViewLabel->isVisible()) {
+        TLabelFkt::UpdateListViewLabel(aktgruppe, aktname, ListViewLabel, false, false, false);
+        if (QListWidgetItem *it = ListViewLabel->currentItem())
+            ListViewLabel->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    }
+    m_programmWahl = false;
+}
+
+void TLabelListeFormVx4::waehle(const QString &g, const QString &n)
+{
+    m_programmWahl = true;
+    if (Ctrl)
+        Ctrl->SetMarke(g, n, Labels);
+    if (ListViewLabel->isVisible())
+        for (int i = 0; i < ListViewLabel->count(); ++i) {
+            const QString c = ListViewLabel->item(i)->text();
+            const int a = c.indexOf(QLatin1Char('['));
+            if (a > 0 && c.left(a).trimmed() == n.trimmed()) {
+                ListViewLabel->setCurrentRow(i);
+                break;
+            }
+        }
+    m_programmWahl = false;
+    if (Labels->isVisible() && Labels->isEnabled())
+        Labels->setFocus();
+}
+
+void TLabelListeFormVx4::baumGewaehlt()
+{
+    QTreeWidgetItem *k = Labels->currentItem();
+    if (!k)
+        return;
+    if (QTreeWidgetItem *eltern = k->parent()) {
+        aktgruppe = eltern->text(0).trimmed();
+        aktname = k->text(0).left(20).trimmed();
+    } else {
+        aktgruppe = k->text(0).trimmed();
+        aktname.clear();
+    }
+    SetzeModus(eLabelListeAnzeigen);
+}
+
+void TLabelListeFormVx4::listeGewaehlt()
+{
+    QListWidgetItem *it = ListViewLabel->currentItem();
+    if (!it)
+        return;
+    const QString c = it->text();
+    const int a = c.indexOf(QLatin1Char('['));
+    const int e = c.indexOf(QLatin1Char(']'), a + 1);
+    aktname = (a >= 0 ? c.left(a) : c).trimmed();
+    QString g = a >= 0 && e > a ? c.mid(a + 1, e - a - 1).trimmed() : QString();
+    const QString marke = QStringLiteral("Gruppe:");
+    if (g.startsWith(marke))
+        g = g.mid(marke.size()).trimmed();
+    aktgruppe = g;
+    SetzeModus(eLabelListeAnzeigen);
+}
+
+void TLabelListeFormVx4::lumschaltungClick()
+{
+    if (!ListViewLabel->isVisible()) {
+        Labels->hide();
+        ListViewLabel->show();
+        lumschaltung->setText(kListeBaumText);
+        UpdateLabels();
+        waehle(aktgruppe, aktname);
+    } else {
+        ListViewLabel->hide();
+        Labels->show();
+        lumschaltung->setText(kListeVorschauText);
+    }
+}
+
+// ---- record transfer
+
+void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
+{
+    stopchange = true;
+    btnRadioEtikette->setChecked(!R.letikette_text_.isEmpty());
+    btnRadioKarte->setChecked(!R.lKarte_text_.isEmpty());
+    btnradioemail->setVisible(true);
+    btnradioemail->setChecked(R.emailtyp_b != 0);
+    if (R.letikette_text_.isEmpty() && R.lKarte_text_.isEmpty() && R.emailtyp_b == 0) {
+        // No kind: no radio button stays checked.
+        for (QRadioButton *b : {btnRadioEtikette, btnRadioKarte, btnradioemail}) {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+    }
+    eGruppe->setText(R.eGruppe_text);
+    eName->setText(R.eName_text);
+    enichtanzeigen->setChecked(R.eNichtanzeigen_checked);
+    lEtikette_->setToolTip(R.letikette_text_);
+    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(R.letikette_text_)
+                                  : R.letikette_text_);
+    lEtikette_->setProperty("schluessel", R.letikette_text_);
+    lKarte_->setToolTip(R.lKarte_text_);
+    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(R.lKarte_text_) : R.lKarte_text_);
+    lKarte_->setProperty("schluessel", R.lKarte_text_);
+    lLogbuch->setText(R.llogbuch_text);
+    lDatei->setText(R.lDatei_text);
+    dateityp = R.Dateityp_b;
+    if (R.emailtyp_b == kEMailNurText)
+        remailtext->setChecked(true);
+    else if (R.emailtyp_b == kEMailRueckseite)
+        remaileinbild->setChecked(true);
+    else if (R.emailtyp_b == kEMailZweiBilder)
+        remailzweibilder->setChecked(true);
+    stopchange = false;
+}
+
+void TLabelListeFormVx4::DatenAusForm(TLabelListeRec &R) const
+{
+    R.eGruppe_text = eGruppe->text();
+    R.eName_text = eName->text();
+    R.eNichtanzeigen_checked = enichtanzeigen->isChecked();
+    R.letikette_text_ = lEtikette_->property("schluessel").toString();
+    R.lKarte_text_ = lKarte_->property("schluessel").toString();
+    R.llogbuch_text = lLogbuch->text();
+    R.lDatei_text = lDatei->text();
+    R.Dateityp_b = dateityp;
+    R.emailtyp_b = kEMailKein;
+    if (btnradioemail->isChecked())
+        R.emailtyp_b = remaileinbild->isChecked()      ? kEMailRueckseite
+                       : remailzweibilder->isChecked() ? kEMailZweiBilder
+                                                       : kEMailNurText;
+}
+
+// ---- the mode switch
+
+void TLabelListeFormVx4::SetzeModus(enumLabelListeMode mode)
+{
+    if (!Ctrl)
+        return;
+    TLabelListeRec R;
+    switch (mode) {
+    case eLabelListeAnzeigen:
+        AktMode = eLabelListeAnzeigen;
+        Ctrl->InitDatenRec(R, eLabelListeAnzeigen, aktgruppe, aktname);
+        DatenInForm(R);
+        break;
+    case eLabelListeResetNeu:
+    case eLabelListeResetAendern:
+    case eLabellisteResetKopie:
+        AktMode = mode;
+        Ctrl->InitDatenRec(R, mode, aktgruppe, aktname);
+        DatenInForm(R);
+        waehle(aktgruppe, aktname);
+        eName->setEnabled(true);
+        eName->setFocus();
+        break;
+    case eLabelListeSpeichereNeu:
+    case eLabelListeSpeichereAendern:
+    case eLabelListeSpeichereKopie: {
+        const enumLabelListeMode geaendert = mode == eLabelListeSpeichereNeu ? eLabelListeChangedNeu
+                                             : mode == eLabelListeSpeichereAendern
+                                                 ? eLabelListeChangedAendern
+                                                 : eLabelListeChangedKopie;
+        if (mode == eLabelListeSpeichereNeu && AktMode != geaendert)
+            return;
+        DatenAusForm(R);
+        if (AktMode == geaendert) {
+            if (!TLabelListeCtrl::TestVollstaendig(R))
+                return;
+            AktMode = mode;
+            const bool ok = Ctrl->SpeichereDatenRec(R, mode);
+            UpdateLabels();
+            if (!ok) {
+                // Nothing was stored: the edits stay in the form.
+                AktMode = geaendert;
+                waehle(aktgruppe, aktname);
+                break;
+            }
+            aktgruppe = R.eGruppe_text.trimmed();
+            waehle(aktgruppe, R.eName_text.trimmed());
+        }
+        aktname = R.eName_text.trimmed();
+        SetzeModus(eLabelListeAnzeigen);
+        return;
+    }
+    case eLabelListeChangedNeu:
+    case eLabelListeChangedAendern:
+    case eLabelListeChangedKopie:
+        DatenAusForm(R);
+        AktMode = mode;
+        break;
+    }
+    steuerelemente(R);
+}
+
+void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
+{
+    const bool editierbar = AktMode == eLabelListeResetNeu || AktMode == eLabelListeResetAendern ||
+                            AktMode == eLabellisteResetKopie || listeGeaendert(AktMode);
+    const bool gewaehlt =
+        AktMode == eLabelListeAnzeigen && !aktgruppe.isEmpty() && !aktname.isEmpty();
+    const bool etikette = !R.letikette_text_.isEmpty();
+    const bool karte = !R.lKarte_text_.isEmpty();
+    for (QWidget *w : {static_cast<QWidget *>(lEtikette_), static_cast<QWidget *>(Blatt),
+                       BlattUntergrund, static_cast<QWidget *>(btnEtikette)})
+        w->setVisible(etikette);
+    btnEtikette->setEnabled(btnRadioEtikette->isChecked() && editierbar);
+    for (QWidget *w : {static_cast<QWidget *>(lKarte_), static_cast<QWidget *>(Karte),
+                       Karteuntergrund, static_cast<QWidget *>(btnKarte)})
+        w->setVisible(karte);
+    btnKarte->setEnabled(btnRadioKarte->isChecked() && editierbar);
+    panelemail->setVisible(R.emailtyp_b != 0);
+    for (QRadioButton *b : {remailtext, remaileinbild, remailzweibilder})
+        b->setEnabled(editierbar);
+    LabelUntergrund->LabelBlatt()->setVisible(etikette || karte);
+    lLogbuch->setVisible(etikette || karte || R.emailtyp_b != 0);
+    for (QWidget *w :
+         {static_cast<QWidget *>(btnRadioEtikette), static_cast<QWidget *>(btnRadioKarte),
+          static_cast<QWidget *>(btnradioemail), static_cast<QWidget *>(btnLBZuordnung)})
+        w->setEnabled(editierbar);
+    btnNeuModal->setEnabled(true);
+    for (TqvBitBtn *b : {btnBearbeitenModal, btnLoeschenModal, btnAendernModal, btnExportierenModal,
+                         btnNotizenModal, btnKopierenModal})
+        b->setEnabled(gewaehlt);
+    btnImportierenModal->setEnabled(AktMode == eLabelListeAnzeigen);
+    btnSpeichernModal->setEnabled(listeGeaendert(AktMode) && TLabelListeCtrl::TestVollstaendig(R));
+    btnUebernehmenVx4->setEnabled(!aktgruppe.isEmpty() && !aktname.isEmpty());
+    for (const auto &[b, z] : m_zwillinge)
+        z->setEnabled(b->isEnabled());
+
+    Blatt->setFormat(R.letikette_text_, QString(), R.emailtyp_b);
+    Karte->setFormat(QString(), R.lKarte_text_, 0);
+    const bool neu = AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu;
+    LabelUntergrund->LabelFormatChange(Ctrl->dbLabel(), R.letikette_text_, R.lKarte_text_,
+                                       R.emailtyp_b, !neu, false);
+    if (!(etikette || karte))
+        LabelUntergrund->LabelBlatt()->hide();
+}
+
+void TLabelListeFormVx4::DatenGeaendert()
+{
+    if (AktMode == eLabelListeAnzeigen)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    if (AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu)
+        SetzeModus(eLabelListeChangedNeu);
+    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
+        SetzeModus(eLabelListeChangedAendern);
+    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
+        SetzeModus(eLabelListeChangedKopie);
+}
+
+// ---- buttons
+
+void TLabelListeFormVx4::InitSchalter(bool nurExport, bool nurImport, bool nurKopie)
+{
+    btnKopierenModal->setVisible(true);
+    if (nurExport || nurImport || nurKopie) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(btnBearbeitenModal), static_cast<QWidget *>(btnLoeschenModal),
+              static_cast<QWidget *>(btnNeuModal), static_cast<QWidget *>(btnAendernModal),
+              static_cast<QWidget *>(btnNotizenModal), static_cast<QWidget *>(enichtanzeigen)})
+            w->setVisible(false);
+        eGruppe->setEnabled(nurKopie);
+        eName->setEnabled(nurKopie);
+        btnKopierenModal->setVisible(nurKopie);
+        btnSpeichernModal->setVisible(nurKopie);
+        btnExportierenModal->setVisible(nurExport);
+        btnImportierenModal->setVisible(nurImport);
+        auto *pm = static_cast<QGridLayout *>(panellabelbuttonsModal->layout());
+        TqvBitBtn *rest = nurKopie    ? btnKopierenModal
+                          : nurExport ? btnExportierenModal
+                                      : btnImportierenModal;
+        const int breite = rest->sizeHint().width();
+        // The remaining button moves to the first place, widened.
+        pm->removeWidget(rest);
+        pm->addWidget(rest, 0, 0, 1, nurKopie ? 2 : 3);
+        rest->setMinimumWidth(breite * (nurKopie ? 2 : 3));
+        rest->setDefault(true);
+        if (nurKopie) {
+            pm->removeWidget(btnSpeichernModal);
+            pm->addWidget(btnSpeichernModal, 0, 2);
+        }
+    }
+    for (const auto &[b, z] : m_zwillinge)
+        z->setVisible(!b->isHidden());
+}
+
+void TLabelListeFormVx4::btnNeuClick()
+{
+    SetzeModus(eLabelListeResetNeu);
+}
+
+void TLabelListeFormVx4::btnAendernClick()
+{
+    SetzeModus(eLabelListeResetAendern);
+}
+
+void TLabelListeFormVx4::btnKopierenClick()
+{
+    SetzeModus(eLabellisteResetKopie);
+}
+
+void TLabelListeFormVx4::speichernAktion()
+{
+    switch (AktMode) {
+    case eLabelListeChangedNeu:
+        SetzeModus(eLabelListeSpeichereNeu);
+        break;
+    case eLabelListeResetAendern:
+    case eLabelListeChangedAendern:
+        SetzeModus(eLabelListeSpeichereAendern);
+        break;
+    case eLabellisteResetKopie:
+    case eLabelListeChangedKopie:
+        SetzeModus(eLabelListeSpeichereKopie);
+        break;
+    default:
+        break;
+    }
+}
+
+void TLabelListeFormVx4::btnSpeichernClick()
+{
+    speichernAktion();
+}
+
+void TLabelListeFormVx4::btnBearbeitenClick()
+{
+    if (Ctrl)
+        Ctrl->Bearbeiten(aktgruppe, aktname, false);
+    SetzeModus(eLabelListeAnzeigen);
+}
+
+void TLabelListeFormVx4::btnLoeschenClick()
+{
+    if (!Ctrl)
+        return;
+    if (AktMode == eLabelListeAnzeigen) {
+        m_programmWahl = true;
+        Ctrl->LoescheLabel(aktgruppe, aktname, Labels);
+        m_programmWahl = false;
+    }
+    UpdateLabels();
+    waehle(aktgruppe, aktname);
+    SetzeModus(eLabelListeAnzeigen);
+}
+
+void TLabelListeFormVx4::btnNotizenClick()
+{
+    if (Ctrl)
+        Ctrl->Notizen(aktgruppe, aktname);
+}
+
+void TLabelListeFormVx4::btnExportierenClick()
+{
+    if (Ctrl)
+        Ctrl->Exportieren(aktgruppe, aktname);
+}
+
+void TLabelListeFormVx4::btnImportierenClick()
+{
+    if (!Ctrl)
+        return;
+    Ctrl->Importieren(aktgruppe, aktname);
+    UpdateLabels();
+    SetzeModus(eLabelListeAnzeigen);
+    waehle(aktgruppe, aktname);
+    Labels->setFocus();
+}
+
+void TLabelListeFormVx4::btnLBZuordnungClick()
+{
+    speichernAktion();
+    if (AktMode != eLabelListeAnzeigen || !Ctrl)
+        return;
+    Ctrl->LogbuchZuordnung(aktgruppe, aktname, LabelUntergrund->Blatt());
+    raise();
+    activateWindow();
+    UpdateLabels();
+    waehle(aktgruppe, aktname);
+    SetzeModus(eLabelListeResetAendern);
+}
+
+void TLabelListeFormVx4::btnEtiketteClick()
+{
+    if (!Ctrl)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    Ctrl->HoleEtikette(R);
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelListeFormVx4::btnKarteClick()
+{
+    if (!Ctrl)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    Ctrl->HoleKarte(R);
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelListeFormVx4::btnRadioEtiketteClick()
+{
+    if (stopchange)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    // One blank: the stock is still to be chosen.
+    R.letikette_text_ = QStringLiteral(" ");
+    R.lKarte_text_.clear();
+    R.emailtyp_b = kEMailKein;
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelListeFormVx4::btnRadioKarteClick()
+{
+    if (stopchange)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    R.lKarte_text_ = QStringLiteral(" ");
+    R.letikette_text_.clear();
+    R.emailtyp_b = kEMailKein;
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelListeFormVx4::btnradioemailClick()
+{
+    if (stopchange)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    R.lKarte_text_.clear();
+    R.letikette_text_.clear();
+    R.emailtyp_b = kEMailNurText;
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelListeFormVx4::remailClick()
+{
+    if (stopchange)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    R.emailtyp_b = remaileinbild->isChecked()      ? kEMailRueckseite
+                   : remailzweibilder->isChecked() ? kEMailZweiBilder
+                                                   : kEMailNurText;
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+bool TLabelListeFormVx4::aenderungenKlaeren()
+{
+    if (!listeGeaendert(AktMode))
+        return true;
+    if (!qdlabel::LabelFrage()(QStringLiteral("Änderungen speichern?"), true))
+        return true;
+    speichernAktion();
+    if (!listeGeaendert(AktMode))
+        return true;
+    qdlabel::LabelListeMeldung()(
+        QStringLiteral("Das Label wurde nicht gespeichert: es braucht eine Gruppe, einen Namen "
+                       "und ein Etikettenblatt, eine QSL-Karte oder ein EMail-Format."));
+    return false;
+}
+
+void TLabelListeFormVx4::btnUebernehmenClick()
+{
+    if (!aenderungenKlaeren())
+        return;
+    if (aktgruppe.isEmpty() || aktname.isEmpty())
+        return;
+    uebLabel = qdlabel::LabelKey(aktgruppe, aktname);
+    setModalResult(mrOk);
+}
+
+void TLabelListeFormVx4::btnabbruchClick()
+{
+    if (!aenderungenKlaeren())
+        return;
+    setModalResult(mrCancel);
+}
+
+void TLabelListeFormVx4::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == mrNone && !aenderungenKlaeren()) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
+}
+
+bool qdlabel::ZeigeLabelListeDialog(TLabelListeCtrl &ctrl, bool edit)
+{
+    TLabelListeFormVx4 form(nullptr, &ctrl, edit, false, ctrl.UebLabel);
+    form.DatenInForm(ctrl.R);
+    form.InitSchalter(ctrl.listetyp == eLabelListeTypExport, ctrl.listetyp == eLabelListeTypImport,
+                      ctrl.listetyp == eLabelListeTypKopie);
+    if (form.ShowTransparentModal(nullptr) != mrOk)
+        return false;
+    form.DatenAusForm(ctrl.R);
+    ctrl.UebLabel = form.uebLabel;
+    return true;
+}

@@ -1,0 +1,633 @@
+#include "label/manage/LabelNeuForm.h"
+
+#include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/oSetups.h"
+#include "label/formats/LabelFkt.h"
+#include "label/manage/LabelDialoge.h"
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace labelneu {
+
+namespace {
+
+constexpr int32_t kHilfeDialog = 310020004;
+constexpr int32_t kHilfeName = 100030004;
+constexpr int32_t kHilfeWahl = 100030006;
+
+const char *const kFormate[] = {"auswählen",
+                                "QSL-Karte 9 x 14 cm",
+                                "andere Kartenformate",
+                                "Etiketten",
+                                "Email (nur Text)",
+                                "Email (nur Rückseite)",
+                                "Email (zwei Bilder [Vorder-/Rückseite])"};
+enum { kAuswaehlen, kStandardkarte, kAndereKarten, kEtiketten, kEMail1, kEMail2, kEMail3 };
+
+QString format(int i)
+{
+    return QString::fromUtf8(kFormate[i]);
+}
+
+QString standardKarte()
+{
+    return qdlabel::LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+}
+
+bool istChanged(enumLabelListeMode m)
+{
+    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
+           m == eLabelListeChangedKopie;
+}
+
+QLabel *textLabel(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel *bemerkung(QWidget *parent, const char *name, const char *text)
+{
+    QLabel *l = textLabel(parent, name, Sprachtext(QString::fromUtf8(text)));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setItalic(true);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton *wahlKnopf(QWidget *parent, const char *name, const char *text)
+{
+    auto *b = new QPushButton(Sprachtext(QString::fromUtf8(text)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setProperty("HelpContext", kHilfeWahl);
+    return b;
+}
+
+// The link "ändern" beside a value.
+QPushButton *linkKnopf(QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(Sprachtext(QStringLiteral("ändern")), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #0645ad; text-decoration: underline; "
+                                    "border: none; padding: 0 4px; }"));
+    b->setProperty("HelpContext", kHilfeWahl);
+    return b;
+}
+
+} // namespace
+
+} // namespace labelneu
+
+using namespace labelneu;
+
+TLabelNeuForm::TLabelNeuForm(QWidget *aowner, TLabelListeCtrl *aCtrl, bool agross)
+    : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Ctrl(aCtrl), gross(agross)
+{
+    setObjectName(QStringLiteral("LabelNeuForm"));
+    setWindowTitle(Sprachtext(QStringLiteral("Label")));
+    setProperty("HelpContext", kHilfeDialog);
+    Scaled = oWinskal().Skal10(this, false);
+    Form_HatScrollbox = true;
+    bauen();
+    SetMode(eLabelListeResetNeu);
+}
+
+TLabelNeuForm::~TLabelNeuForm() = default;
+
+void TLabelNeuForm::bauen()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    resize(s(620), s(470));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+
+    // Heading panel.
+    auto *kopf = new QFrame(this);
+    kopf->setObjectName(QStringLiteral("panelCaptions"));
+    kopf->setAutoFillBackground(true);
+    QPalette kp = kopf->palette();
+    kp.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));
+    kp.setColor(QPalette::WindowText, Qt::white);
+    kopf->setPalette(kp);
+    auto *kl = new QVBoxLayout(kopf);
+    kl->setContentsMargins(s(14), s(8), s(14), s(8));
+    QLabel *k1 = textLabel(kopf, "lCaption1", Sprachtext(QStringLiteral("Label")));
+    QFont kf = k1->font();
+    kf.setBold(true);
+    kf.setPointSizeF(kf.pointSizeF() * 1.5);
+    k1->setFont(kf);
+    QLabel *k2 = textLabel(kopf, "lCaption2", Sprachtext(QStringLiteral("neues Label erstellen")));
+    kl->addWidget(k1);
+    kl->addWidget(k2);
+    haupt->addWidget(kopf);
+
+    auto *mitte = new QWidget(this);
+    mitte->setObjectName(QStringLiteral("pForm"));
+    auto *g = new QGridLayout(mitte);
+    g->setContentsMargins(s(14), s(12), s(14), s(8));
+    g->setHorizontalSpacing(s(10));
+    g->setVerticalSpacing(s(4));
+    g->setColumnStretch(1, 1);
+    const auto titel = [&](const char *name, const char *text) {
+        QLabel *l = textLabel(mitte, name, Sprachtext(QString::fromUtf8(text)));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    };
+    int zeile = 0;
+
+    // Name.
+    g->addWidget(titel("lName", "Name:"), zeile, 0);
+    eName = new QLineEdit(mitte);
+    eName->setObjectName(QStringLiteral("eName"));
+    eName->setMaxLength(20);
+    eName->setProperty("HelpContext", kHilfeName);
+    g->addWidget(eName, zeile++, 1);
+    lbemerkungname =
+        bemerkung(mitte, "lbemerkungname", "Vergeben Sie dem Label einen eindeutigen Namen.");
+    g->addWidget(lbemerkungname, zeile++, 1);
+    g->setRowMinimumHeight(zeile++, s(8));
+
+    // Template.
+    g->addWidget(titel("lVorlage", "Vorlage:"), zeile, 0);
+    {
+        auto *h = new QHBoxLayout;
+        lVorlage_ = textLabel(mitte, "lVorlage_");
+        btnVorlage = wahlKnopf(mitte, "btnVorlage", "auswählen ...");
+        lbtnVorlage = linkKnopf(mitte, "lbtnVorlage");
+        h->addWidget(lVorlage_);
+        h->addWidget(lbtnVorlage);
+        h->addWidget(btnVorlage);
+        h->addStretch(1);
+        g->addLayout(h, zeile++, 1);
+    }
+    lbemerkungvorlage = bemerkung(mitte, "lbemerkungvorlage",
+                                  "Vorlagen erleichtern die Labelerstellung. Es muß aber keine "
+                                  "Vorlage ausgewählt werden.");
+    g->addWidget(lbemerkungvorlage, zeile++, 1);
+    g->setRowMinimumHeight(zeile++, s(8));
+
+    // Card, label stock or e-mail kind.
+    g->addWidget(titel("lFormatTitel", "Format:"), zeile, 0);
+    cFormat = new QComboBox(mitte);
+    cFormat->setObjectName(QStringLiteral("cFormat"));
+    for (const char *f : kFormate)
+        cFormat->addItem(Sprachtext(QString::fromUtf8(f)));
+    g->addWidget(cFormat, zeile++, 1);
+    {
+        auto *h = new QHBoxLayout;
+        lKarte_ = textLabel(mitte, "lKarte_");
+        lbtnKarte = linkKnopf(mitte, "lbtnKarte");
+        btnKarte = wahlKnopf(mitte, "btnKarte", "Kartentyp auswählen ...");
+        lEtikette_ = textLabel(mitte, "lEtikette_");
+        lbtnEtikette = linkKnopf(mitte, "lbtnEtikette");
+        btnEtikette = wahlKnopf(mitte, "btnEtikette", "Etikettentyp auswählen ...");
+        for (QWidget *w :
+             {static_cast<QWidget *>(lKarte_), static_cast<QWidget *>(lbtnKarte),
+              static_cast<QWidget *>(btnKarte), static_cast<QWidget *>(lEtikette_),
+              static_cast<QWidget *>(lbtnEtikette), static_cast<QWidget *>(btnEtikette)})
+            h->addWidget(w);
+        h->addStretch(1);
+        g->addLayout(h, zeile++, 1);
+    }
+    lFormat = textLabel(mitte, "lFormat");
+    g->addWidget(lFormat, zeile++, 1);
+    lbemerkungformat = bemerkung(mitte, "lbemerkungformat",
+                                 "Hier kann angegeben werden, ob das Label auf eine Karte oder "
+                                 "Etikette gedruckt werden soll.");
+    g->addWidget(lbemerkungformat, zeile++, 1);
+    g->setRowMinimumHeight(zeile++, s(8));
+
+    // Logbook.
+    g->addWidget(titel("lLogbuchTitel", "Logbuch:"), zeile, 0);
+    {
+        auto *h = new QHBoxLayout;
+        llogbuch = textLabel(mitte, "llogbuch");
+        lDatei = textLabel(mitte, "lDatei");
+        lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        btnLBZuordnung = wahlKnopf(mitte, "btnLBZuordnung", "Logbuch auswählen ...");
+        lbtnLBZuordnung = linkKnopf(mitte, "lbtnLBZuordnung");
+        h->addWidget(llogbuch);
+        h->addWidget(lbtnLBZuordnung);
+        h->addWidget(btnLBZuordnung);
+        h->addStretch(1);
+        g->addLayout(h, zeile++, 1);
+        g->addWidget(lDatei, zeile++, 1);
+    }
+    lbemerkunglogbuch = bemerkung(mitte, "lbemerkunglogbuch",
+                                  "Für welche Logbuchdatei sollen Label ausgedruckt werden?");
+    g->addWidget(lbemerkunglogbuch, zeile++, 1);
+    g->setRowStretch(zeile, 1);
+    haupt->addWidget(mitte, 1);
+
+    // Button row: the handlers decide when the dialog closes.
+    auto *linie = new QFrame(this);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    haupt->addWidget(linie);
+    auto *unten = new QWidget(this);
+    unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
+    auto *ul = new QHBoxLayout(unten);
+    ul->setContentsMargins(s(10), s(6), s(10), s(8));
+    const auto knopf = [&](const char *name, TqvBitBtnKind kind, const char *text) {
+        auto *b = new TqvBitBtn(unten);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setQvKind(kind);
+        if (text)
+            b->setText(Sprachtext(QString::fromUtf8(text)));
+        if (kind != TqvBitBtnKind::bkHelp)
+            b->setModalResult(mrNone);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + s(56));
+        return b;
+    };
+    btnHilfeVX4 = knopf("btnHilfeVX4", TqvBitBtnKind::bkHelp, nullptr);
+    btnAssistent = knopf("btnAssistent", TqvBitBtnKind::bkCustom, "Assistent");
+    btnspeichern = knopf("btnspeichern", TqvBitBtnKind::bkOK, "Fertigstellen");
+    btnabbruchvx4 = knopf("btnabbruchvx4", TqvBitBtnKind::bkCancel, nullptr);
+    btnabbruchvx4->setCancel(true);
+    btnspeichern->setDefault(true);
+    ul->addWidget(btnHilfeVX4);
+    ul->addWidget(btnAssistent);
+    ul->addStretch(1);
+    ul->addWidget(btnspeichern);
+    ul->addWidget(btnabbruchvx4);
+    haupt->addWidget(unten);
+
+    connect(eName, &QLineEdit::textChanged, this, [this] { eNameChange(); });
+    connect(cFormat, &QComboBox::currentIndexChanged, this, [this] { cFormatChange(); });
+    for (QPushButton *b : {btnEtikette, lbtnEtikette})
+        connect(b, &QPushButton::clicked, this, [this] { EtiketteClick(); });
+    for (QPushButton *b : {btnKarte, lbtnKarte})
+        connect(b, &QPushButton::clicked, this, [this] { KarteClick(); });
+    for (QPushButton *b : {btnVorlage, lbtnVorlage})
+        connect(b, &QPushButton::clicked, this, [this] { VorlageClick(); });
+    for (QPushButton *b : {btnLBZuordnung, lbtnLBZuordnung})
+        connect(b, &QPushButton::clicked, this, [this] { LBZuordnungClick(); });
+    connect(btnspeichern, &QPushButton::clicked, this, [this] { btnspeichernClick(); });
+    connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx4Click(); });
+    connect(btnAssistent, &QPushButton::clicked, this, [this] { btnAssistentClick(); });
+}
+
+TqvForm *TLabelNeuForm::GetSkalForm()
+{
+    if (gross)
+        if (auto *owner = qobject_cast<TqvForm *>(parentWidget()))
+            return owner->GetSkalForm();
+    return this;
+}
+
+void TLabelNeuForm::initMitDaten()
+{
+    SetMode(eLabelListeResetNeu);
+}
+
+void TLabelNeuForm::SetMode(enumLabelListeMode Mode)
+{
+    TLabelListeRec R;
+    switch (Mode) {
+    case eLabelListeAnzeigen:
+        AktMode = Mode;
+        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
+        DatenInForm(R);
+        break;
+    case eLabelListeResetNeu:
+    case eLabelListeResetAendern:
+    case eLabellisteResetKopie:
+        AktMode = Mode;
+        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
+        DatenInForm(R);
+        eName->setEnabled(true);
+        if (eName->focusPolicy() != Qt::NoFocus)
+            eName->setFocus();
+        break;
+    case eLabelListeSpeichereNeu:
+        if (AktMode != eLabelListeChangedNeu)
+            return;
+        DatenAusForm(R);
+        if (!TLabelListeCtrl::TestVollstaendig(R))
+            return;
+        // A failed write keeps the entries and the mode (the controller told the user).
+        if (!Ctrl->SpeichereDatenRec(R, Mode))
+            return;
+        AktMode = Mode;
+        aktname = R.eName_text.trimmed();
+        Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
+        SetMode(eLabelListeAnzeigen);
+        return;
+    case eLabelListeSpeichereAendern:
+    case eLabelListeSpeichereKopie: {
+        DatenAusForm(R);
+        const enumLabelListeMode changed = Mode == eLabelListeSpeichereAendern
+                                               ? eLabelListeChangedAendern
+                                               : eLabelListeChangedKopie;
+        if (AktMode == changed) {
+            if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
+                return;
+            AktMode = Mode;
+        }
+        aktname = R.eName_text.trimmed();
+        SetMode(eLabelListeAnzeigen);
+        return;
+    }
+    case eLabelListeChangedNeu:
+    case eLabelListeChangedAendern:
+    case eLabelListeChangedKopie:
+        DatenAusForm(R);
+        AktMode = Mode;
+        break;
+    }
+
+    const bool karte = !R.lKarte_text_.trimmed().isEmpty();
+    const bool etikette = !R.letikette_text_.trimmed().isEmpty();
+    lKarte_->setVisible(karte);
+    lbtnKarte->setVisible(karte);
+    lEtikette_->setVisible(etikette);
+    lbtnEtikette->setVisible(etikette);
+    btnKarte->setVisible(!karte && cFormat->currentText() == format(kAndereKarten));
+    btnEtikette->setVisible(false);
+    const bool vorlage = !R.lVorlage_text_.trimmed().isEmpty();
+    btnVorlage->setVisible(!vorlage);
+    lbtnVorlage->setVisible(vorlage);
+    const bool logbuch = !R.llogbuch_text.isEmpty();
+    btnLBZuordnung->setVisible(!logbuch);
+    lbtnLBZuordnung->setVisible(logbuch);
+    // A logbook is bound to a stored label only: a new label must be complete first.
+    const bool neu = AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu;
+    const bool lbMoeglich = !neu || TLabelListeCtrl::TestVollstaendig(R);
+    btnLBZuordnung->setEnabled(lbMoeglich);
+    lbtnLBZuordnung->setEnabled(lbMoeglich);
+    btnspeichern->setEnabled(istChanged(AktMode) && TLabelListeCtrl::TestVollstaendig(R));
+}
+
+void TLabelNeuForm::DatenGeaendert()
+{
+    if (AktMode == eLabelListeAnzeigen)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    switch (AktMode) {
+    case eLabelListeResetNeu:
+    case eLabelListeChangedNeu:
+        SetMode(eLabelListeChangedNeu);
+        break;
+    case eLabelListeResetAendern:
+    case eLabelListeChangedAendern:
+        SetMode(eLabelListeChangedAendern);
+        break;
+    case eLabellisteResetKopie:
+    case eLabelListeChangedKopie:
+        SetMode(eLabelListeChangedKopie);
+        break;
+    default:
+        break;
+    }
+}
+
+void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
+{
+    aktgruppe = oSetups ? oSetups->GetGlobCall(false, true).trimmed() : QString();
+    R.eGruppe_text = aktgruppe;
+    R.eName_text = eName->text();
+    R.eNichtanzeigen_checked = false;
+    R.letikette_text_ = lEtikette_->toolTip();
+    R.lKarte_text_ = lKarte_->toolTip();
+    R.llogbuch_text = llogbuch->text();
+    R.lDatei_text = lDatei->text();
+    R.lVorlage_text_ = lVorlage_->toolTip();
+    R.Dateityp_b = Dateityp;
+    const QString f = cFormat->currentText();
+    if (f == format(kStandardkarte))
+        R.lKarte_text_ = standardKarte();
+    else if (f == format(kEMail1))
+        R.emailtyp_b = kEMailNurText;
+    else if (f == format(kEMail2))
+        R.emailtyp_b = kEMailRueckseite;
+    else if (f == format(kEMail3))
+        R.emailtyp_b = kEMailZweiBilder;
+}
+
+void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
+{
+    stopchange = true;
+    lbemerkungformat->setVisible(false);
+    int wahl = kAuswaehlen;
+    if (R.lKarte_text_ == standardKarte())
+        wahl = kStandardkarte;
+    else if (!R.lKarte_text_.trimmed().isEmpty())
+        wahl = kAndereKarten;
+    else if (!R.letikette_text_.trimmed().isEmpty())
+        wahl = kEtiketten;
+    else if (R.emailtyp_b >= kEMailNurText && R.emailtyp_b <= kEMailZweiBilder)
+        wahl = kEMail1 + R.emailtyp_b - kEMailNurText;
+    const int i = cFormat->findText(format(wahl));
+    if (i >= 0)
+        cFormat->setCurrentIndex(i);
+    if (wahl == kAuswaehlen)
+        lbemerkungformat->setVisible(true);
+
+    eName->setText(R.eName_text);
+    lbemerkungname->setVisible(R.eName_text.isEmpty());
+    lEtikette_->setToolTip(R.letikette_text_);
+    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(R.letikette_text_.simplified())
+                                  : R.letikette_text_.simplified());
+    lKarte_->setToolTip(R.lKarte_text_);
+    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(R.lKarte_text_.simplified())
+                               : R.lKarte_text_.simplified());
+    llogbuch->setText(R.llogbuch_text);
+    lbemerkunglogbuch->setVisible(R.llogbuch_text.isEmpty());
+    lDatei->setText(R.lDatei_text);
+    lFormat->setText(R.lFormatGroesse_text);
+    lVorlage_->setToolTip(R.lVorlage_text_);
+    const QString vorlage = R.lVorlage_text_.trimmed() == QStringLiteral("-")
+                                ? Sprachtext(QStringLiteral("keine Vorlage"))
+                                : R.lVorlage_text_.simplified();
+    lVorlage_->setText(oLabelFkt ? oLabelFkt->UebersetzeVorlagen(vorlage) : vorlage);
+    lbemerkungvorlage->setVisible(R.lVorlage_text_.isEmpty());
+    Dateityp = R.Dateityp_b;
+    stopchange = false;
+}
+
+void TLabelNeuForm::eNameChange()
+{
+    // The fill of DatenInForm is no edit of the user.
+    if (!stopchange)
+        DatenGeaendert();
+    lbemerkungname->setVisible(eName->text().isEmpty());
+}
+
+void TLabelNeuForm::cFormatChange()
+{
+    if (stopchange)
+        return;
+    TLabelListeRec R;
+    DatenAusForm(R);
+    Ctrl->Post_EtikKarteFormat(cFormat->currentText(), R);
+    Ctrl->SetFormatText(R);
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+template <class F> void TLabelNeuForm::mitPicker(F picker)
+{
+    QWidget *akt = focusWidget();
+    oLayout().AusForm(this);
+    struct Zurueck
+    {
+        TLabelNeuForm *f;
+        QWidget *akt;
+        ~Zurueck() { oLayout().InForm(f, akt); }
+    } zurueck{this, akt};
+    TLabelListeRec R;
+    DatenAusForm(R);
+    picker(R);
+    DatenInForm(R);
+    DatenGeaendert();
+}
+
+void TLabelNeuForm::EtiketteClick()
+{
+    mitPicker([this](TLabelListeRec &R) { Ctrl->HoleEtikette(R); });
+}
+
+void TLabelNeuForm::KarteClick()
+{
+    mitPicker([this](TLabelListeRec &R) { Ctrl->HoleKarte(R); });
+}
+
+void TLabelNeuForm::VorlageClick()
+{
+    mitPicker([this](TLabelListeRec &R) { Ctrl->HoleVorlage(R); });
+}
+
+void TLabelNeuForm::LBZuordnungClick()
+{
+    // Only a stored label takes a logbook: a complete new label is saved first.
+    SetMode(eLabelListeSpeichereNeu);
+    if (aktname.isEmpty())
+        return;
+    QWidget *akt = focusWidget();
+    oLayout().AusForm(this);
+    struct Zurueck
+    {
+        TLabelNeuForm *f;
+        QWidget *akt;
+        ~Zurueck() { oLayout().InForm(f, akt); }
+    } zurueck{this, akt};
+    TLabelListeRec R;
+    DatenAusForm(R);
+    Ctrl->LogbuchZuordnungName(R);
+    DatenInForm(R);
+    SetMode(eLabelListeResetAendern);
+    DatenGeaendert();
+}
+
+bool TLabelNeuForm::btnspeichernClick()
+{
+    const QString caption = Sprachtext(QStringLiteral("Labelerstellung"));
+    const QString trotzdem =
+        QStringLiteral("\n") + Sprachtext(QStringLiteral("Trotzdem speichern?"));
+    if (llogbuch->text().isEmpty()) {
+        if (!oMessages().qvJaNeinFrage(
+                caption, Sprachtext(QStringLiteral("Kein Logbuch zugewiesen")),
+                Sprachtext(QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In "
+                                          "diesem Falle können keine QSL-Karten oder -Etiketten "
+                                          "gedruckt werden.")) +
+                    trotzdem,
+                false)) {
+            setModalResult(mrNone);
+            return false;
+        }
+    } else if (!Ctrl->TestLogbuch()) {
+        if (!oMessages().qvJaNeinFrage(
+                caption, Sprachtext(QStringLiteral("Keine Felder im Logbuch gefunden")),
+                Sprachtext(QStringLiteral(
+                    "Es gab Probleme beim Lesen des zugeordneten Logbuchs. In diesem Falle können "
+                    "keine QSL-Karten oder -Etiketten gedruckt werden. Wiederholen Sie die "
+                    "Logbuchzuordnung.")) +
+                    trotzdem,
+                false)) {
+            setModalResult(mrNone);
+            return false;
+        }
+    }
+    switch (AktMode) {
+    case eLabelListeChangedNeu:
+        SetMode(eLabelListeSpeichereNeu);
+        break;
+    case eLabelListeResetAendern:
+    case eLabelListeChangedAendern:
+        SetMode(eLabelListeSpeichereAendern);
+        break;
+    case eLabellisteResetKopie:
+    case eLabelListeChangedKopie:
+        SetMode(eLabelListeSpeichereKopie);
+        break;
+    default:
+        break;
+    }
+    // Only a stored label ends the dialog as done; otherwise every entry stays.
+    if (AktMode != eLabelListeAnzeigen || aktname.isEmpty()) {
+        TLabelListeRec R;
+        DatenAusForm(R);
+        if (!TLabelListeCtrl::TestVollstaendig(R))
+            oMessages().qvHinweis(
+                caption, Sprachtext(QStringLiteral("Label unvollständig")),
+                Sprachtext(QStringLiteral("Vergeben Sie dem Label einen Namen und wählen Sie "
+                                          "eine Karte, eine Etikette oder eine Email-Art aus.")),
+                false);
+        setModalResult(mrNone);
+        return false;
+    }
+    Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
+    setModalResult(mrOk);
+    return true;
+}
+
+void TLabelNeuForm::btnabbruchvx4Click()
+{
+    if (istChanged(AktMode) &&
+        oMessages().qvJaNeinFrage(QString(), QString(),
+                                  Sprachtext(QStringLiteral("Änderungen speichern?")), true)) {
+        // Saved this way the label is done: the caller goes on with it.
+        btnspeichernClick();
+        return;
+    }
+    setModalResult(mrCancel);
+}
+
+void TLabelNeuForm::btnAssistentClick()
+{
+    setModalResult(mrYes);
+}
+
+int qdlabel::ZeigeLabelNeuDialog(TLabelListeCtrl &ctrl)
+{
+    TLabelNeuForm form(nullptr, &ctrl, false);
+    const int ergebnis = form.ShowTransparentModal(nullptr);
+    if (ergebnis == mrOk)
+        form.DatenAusForm(ctrl.R);
+    return ergebnis;
+}

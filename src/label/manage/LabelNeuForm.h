@@ -1,0 +1,71 @@
+#pragma once
+// The classic dialog "Label" that sets up a new label: name, template, card, label stock or
+// e-mail kind, and logbook. It stores nothing itself: every read and write of the label row
+// goes through the label list controller.
+#include "base/qvForm.h"
+#include "label/formats/LabelListeCtrl.h"
+
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TqvBitBtn;
+
+class TLabelNeuForm : public TqvForm
+{
+    Q_OBJECT
+public:
+    // Ctrl is not owned; gross (embedded in the main window) is always false here.
+    TLabelNeuForm(QWidget *aowner, TLabelListeCtrl *Ctrl, bool gross);
+    ~TLabelNeuForm() override;
+
+    // Prepares a kept instance for the next new label.
+    void initMitDaten();
+    void DatenInForm(const TLabelListeRec &R);
+    void DatenAusForm(TLabelListeRec &R);
+    TqvForm *GetSkalForm() override;
+
+    // Handlers.
+    void cFormatChange();
+    void eNameChange();
+    void EtiketteClick();
+    void KarteClick();
+    void VorlageClick();
+    void LBZuordnungClick();
+    // Saves by mode and closes with 1; false, and the dialog stays open, when the user keeps
+    // it open or the label could not be stored.
+    bool btnspeichernClick();
+    void btnabbruchvx4Click();
+    void btnAssistentClick();
+
+    QString aktgruppe;
+    QString aktname;
+    enumLabelListeMode AktMode = eLabelListeResetNeu;
+    TLabelListeCtrl *Ctrl = nullptr;
+    bool stopchange = false;
+    uint8_t Dateityp = 0;
+    bool gross = false;
+
+    QLineEdit *eName = nullptr;
+    QComboBox *cFormat = nullptr;
+    QLabel *lKarte_ = nullptr, *lEtikette_ = nullptr, *lVorlage_ = nullptr, *lFormat = nullptr;
+    QLabel *llogbuch = nullptr, *lDatei = nullptr;
+    QPushButton *btnVorlage = nullptr, *btnKarte = nullptr, *btnEtikette = nullptr,
+                *btnLBZuordnung = nullptr;
+    QPushButton *lbtnVorlage = nullptr, *lbtnKarte = nullptr, *lbtnEtikette = nullptr,
+                *lbtnLBZuordnung = nullptr;
+    QLabel *lbemerkungname = nullptr, *lbemerkungvorlage = nullptr, *lbemerkungformat = nullptr,
+           *lbemerkunglogbuch = nullptr;
+    TqvBitBtn *btnspeichern = nullptr, *btnabbruchvx4 = nullptr, *btnAssistent = nullptr,
+              *btnHilfeVX4 = nullptr;
+
+private:
+    void bauen();
+    void SetMode(enumLabelListeMode Mode);
+    void DatenGeaendert();
+    // Runs a picker of the controller with the dialog's buttons greyed.
+    template <class F> void mitPicker(F picker);
+};

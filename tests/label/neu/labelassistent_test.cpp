@@ -1,0 +1,258 @@
+// The new-label wizard: its pages and buttons in the full, short and save-under modes, the
+// type choices, the label tree and when the label is stored.
+#include "neu_fixture.h"
+
+#include "label/manage/LabelAssistentForm.h"
+#include "platform/windowmessages.h"
+#include "ui/qvBitBtn.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace labelassistent_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Assistent : public NeuTest
+{
+protected:
+    bool lauf(enumLabelListeTyp typ, std::function<void(TLabelAssistentForm &)> aktion,
+              const QString &key = QString())
+    {
+        ctrl = std::make_unique<TLabelListeCtrl>(typ, key, false, false, false);
+        int dialoge = 0;
+        ModalAnswer m([&](TqvForm &f) {
+            if (auto *a = qobject_cast<TLabelAssistentForm *>(&f)) {
+                ++dialoge;
+                aktion(*a);
+                if (a->ModalResult() == mrNone)
+                    a->setModalResult(mrCancel);
+                return;
+            }
+            f.setModalResult(mrCancel);
+        });
+        const bool ok = ctrl->Execute();
+        EXPECT_EQ(dialoge, 1) << "the wizard was not shown once";
+        return ok;
+    }
+    static QString seite(TLabelAssistentForm &f) { return f.pages->currentWidget()->objectName(); }
+    static int anzahlLabel()
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        int n = 0;
+        for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
+            ++n;
+        return n;
+    }
+
+    std::unique_ptr<TLabelListeCtrl> ctrl;
+};
+
+TEST_F(Assistent, FullModeWalksEveryPageAndStoresTheLabelOnce)
+{
+    const int vorher = anzahlLabel();
+    const bool ok = lauf(eLabelListeTypAssi, [&](TLabelAssistentForm &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Labelassistent"));
+        EXPECT_EQ(seite(f), QStringLiteral("tabstart"));
+        EXPECT_FALSE(f.btnzurueck->isEnabled());
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        f.btnweiter->click();
+
+        // Name page: forward only with group and name.
+        EXPECT_EQ(seite(f), QStringLiteral("tabname"));
+        EXPECT_EQ(f.lCaption1->text(), QStringLiteral("Name des Labels"));
+        EXPECT_EQ(f.eGruppe->text(), QStringLiteral("DL1ABC"));
+        EXPECT_FALSE(f.btnweiter->isEnabled());
+        f.eName->setText(QStringLiteral("Karte1"));
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        f.eGruppe->clear();
+        EXPECT_FALSE(f.btnweiter->isEnabled());
+        f.eGruppe->setText(QStringLiteral("Meine"));
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        EXPECT_EQ(f.AktMode, eLabelListeChangedNeu);
+        f.btnweiter->click();
+
+        // Type page: a choice enables forward; a stock still has to be picked.
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahl"));
+        EXPECT_FALSE(f.btnweiter->isEnabled());
+        EXPECT_FALSE(f.btnEtikette->isEnabled());
+        f.btnRadioEtikette->click();
+        EXPECT_TRUE(f.btnRadioEtikette->isChecked());
+        EXPECT_TRUE(f.btnEtikette->isEnabled());
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        TLabelListeRec R;
+        f.DatenAusForm(R);
+        EXPECT_FALSE(TLabelListeCtrl::TestVollstaendig(R));
+        // Not complete: the logbook page neither binds nor goes on.
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
+        EXPECT_FALSE(f.btnweiter->isEnabled());
+        EXPECT_FALSE(f.btnLBZuordnung->isEnabled());
+        f.btnzurueck->click();
+
+        // E-mail: the panel with "nur Text " checked, then two pictures.
+        f.btnRadioEMail->click();
+        EXPECT_TRUE(f.panelemail->isVisibleTo(&f));
+        EXPECT_TRUE(f.remailtext->isChecked());
+        EXPECT_FALSE(f.btnRadioEtikette->isChecked());
+        f.DatenAusForm(R);
+        EXPECT_EQ(R.emailtyp_b, 1);
+        EXPECT_TRUE(R.letikette_text_.isEmpty());
+        f.remailzweibilder->click();
+        f.DatenAusForm(R);
+        EXPECT_EQ(R.emailtyp_b, 3);
+        f.btnweiter->click();
+
+        // Logbook page: forward stores the label and shows the last page.
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
+        EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Weiter"));
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabbearbeiten"));
+        EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_TRUE(f.btnBearbeiten->isEnabled());
+        EXPECT_EQ(anzahlLabel(), vorher + 1);
+        // The editor for the new label is asked of the main window.
+        QList<std::pair<int, long long>> gesendet;
+        {
+            qdbase::Seam<void(int, long long)>::Scoped s(HauptWinMeldung(),
+                                                         [&](int m, long long l) {
+                                                             gesendet.append({m, l});
+                                                         });
+            f.btnBearbeiten->click();
+        }
+        ASSERT_EQ(gesendet.size(), 1);
+        EXPECT_EQ(gesendet[0].first, qdplatform::qdmsg::Maskeneditor);
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        // Back and forward again stores nothing a second time.
+        f.btnzurueck->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabbearbeiten"));
+        EXPECT_EQ(anzahlLabel(), vorher + 1);
+        f.btnweiter->click();
+        EXPECT_EQ(f.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("Meine"), QStringLiteral("Karte1")));
+    auto l = gespeichert(QStringLiteral("Meine"), QStringLiteral("Karte1"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->EMailTyp(), 3);
+    EXPECT_EQ(ctrl->dbLabel()->Name().trimmed(), QStringLiteral("Karte1"));
+}
+
+TEST_F(Assistent, BackGoesOnePageBackAndCancelEndsAnywhere)
+{
+    const bool ok = lauf(eLabelListeTypAssi, [](TLabelAssistentForm &f) {
+        f.eName->setText(QStringLiteral("Zurueck"));
+        f.btnRadioKarte->click();
+        const char *const vor[] = {"tabstart", "tabname", "tabauswahl", "tabauswahllog"};
+        for (const char *s : vor) {
+            EXPECT_EQ(seite(f), QLatin1String(s));
+            f.btnweiter->click();
+        }
+        // The card is still to be picked: the logbook page holds.
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
+        const char *const zurueck[] = {"tabauswahl", "tabname", "tabstart", "tabstart"};
+        for (const char *s : zurueck) {
+            f.btnzurueck->click();
+            EXPECT_EQ(seite(f), QLatin1String(s));
+        }
+        EXPECT_FALSE(f.btnzurueck->isEnabled());
+        f.btnabbruch->click();
+        EXPECT_EQ(f.ModalResult(), mrCancel);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Zurueck")), nullptr);
+}
+
+TEST_F(Assistent, ShortModeEndsOnTheLogbookPage)
+{
+    const bool ok = lauf(eLabelListeTypAssiKurz, [this](TLabelAssistentForm &f) {
+        f.btnweiter->click();
+        f.eName->setText(QStringLiteral("Kurz"));
+        f.btnweiter->click();
+        f.btnRadioEMail->click();
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
+        EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
+        // The binding stores the label first and edits it afterwards.
+        f.btnLBZuordnung->click();
+        EXPECT_EQ(bindungen, 1);
+        EXPECT_EQ(f.AktMode, eLabelListeResetAendern);
+        EXPECT_EQ(f.lLogbuch->text(), QStringLiteral("OVADEX6"));
+        EXPECT_EQ(f.btnLBZuordnung->text(), QStringLiteral("anderes Logbuch zuordnen"));
+        f.btnweiter->click();
+        EXPECT_EQ(f.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("DL1ABC"), QStringLiteral("Kurz")));
+    auto l = gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Kurz"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->LogbuchProgramm().trimmed(), QStringLiteral("OVADEX6"));
+    EXPECT_EQ(l->EMailTyp(), 1);
+}
+
+TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)
+{
+    label->setEMailTyp(2);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const bool ok = lauf(
+        eLabelListeTypSpeichernUnter,
+        [](TLabelAssistentForm &f) {
+            EXPECT_EQ(seite(f), QStringLiteral("tabname"));
+            EXPECT_EQ(f.lCaption1->text(), QStringLiteral("Label speichern unter..."));
+            EXPECT_EQ(f.eGruppe->text(), QStringLiteral("Test"));
+            EXPECT_EQ(f.eName->text(), QStringLiteral("Karte"));
+            EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
+            f.eName->setText(QStringLiteral("Kopie"));
+            EXPECT_EQ(f.AktMode, eLabelListeChangedKopie);
+            f.btnweiter->click();
+            EXPECT_EQ(f.ModalResult(), mrOk);
+        },
+        LabelKey(QStringLiteral("Test"), QStringLiteral("Karte")));
+    EXPECT_TRUE(ok);
+    auto kopie = gespeichert(QStringLiteral("Test"), QStringLiteral("Kopie"));
+    ASSERT_NE(kopie, nullptr);
+    EXPECT_EQ(kopie->EMailTyp(), 2);
+    EXPECT_NE(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), nullptr);
+    // The caller goes on with the copy.
+    EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie")));
+}
+
+TEST_F(Assistent, APickedLabelFillsTheFieldsAndIsStoredUnderAFreeName)
+{
+    label->set_Karte(LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const bool ok = lauf(eLabelListeTypAssi, [](TLabelAssistentForm &f) {
+        f.btnweiter->click();
+        QTreeWidgetItem *gruppe = nullptr;
+        for (int i = 0; i < f.Labels->topLevelItemCount(); ++i)
+            if (f.Labels->topLevelItem(i)->text(0).trimmed() == QStringLiteral("Test"))
+                gruppe = f.Labels->topLevelItem(i);
+        ASSERT_NE(gruppe, nullptr);
+        ASSERT_GT(gruppe->childCount(), 0);
+        f.Labels->setCurrentItem(gruppe->child(0));
+        EXPECT_EQ(f.eGruppe->text(), QStringLiteral("Test"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Karte"));
+        EXPECT_TRUE(f.btnRadioKarte->isChecked());
+        EXPECT_EQ(f.AktMode, eLabelListeChangedNeu);
+        f.btnweiter->click();
+        f.btnweiter->click();
+        f.btnweiter->click();
+        EXPECT_EQ(seite(f), QStringLiteral("tabbearbeiten"));
+        f.btnweiter->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("Test"), QStringLiteral("Karte_1")));
+    auto l = gespeichert(QStringLiteral("Test"), QStringLiteral("Karte_1"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->_Karte(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
+}
+
+} // namespace labelassistent_test

@@ -1,0 +1,171 @@
+// A new label from end to end through the main window: the new-label dialog with the standard
+// card, a template and a logbook, then the editor on the new label with the template's design.
+#include "neu_fixture.h"
+
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvLabel.h"
+#include "label/manage/LabelAssistentForm.h"
+#include "label/manage/LabelNeuForm.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/HauptWinDienste.h"
+#include "ui/qvBitBtn.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace labelerstellen_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Erstellen : public NeuTest
+{
+protected:
+    void SetUp() override
+    {
+        NeuTest::SetUp();
+        qdprojects::startProjecte();
+        oProjecte->setAktLabel(label->Gruppe(), label->Name());
+        // A card template: a frame, a line and a text.
+        auto vorlage =
+            neuesLabel(QStringLiteral("Karte"), QStringLiteral("Standard"), eProjectLabelVorlage);
+        vorlage->setvbreite(140);
+        vorlage->setvhoehe(90);
+        neu<TqvRect>(panel, 5, 5, 135, 85);
+        neu<TqvRect>(panel, 10, 60, 130, 80);
+        auto *t = neu<TQvLabel>(panel, 15, 15, 90, 35);
+        t->Setcaption(QStringLiteral("DL1ABC"));
+        t->AnpassungCaption();
+        ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *vorlage));
+        panel.Elemente.Clear();
+        w = std::make_unique<THauptWin>();
+        w->resize(1200, 800);
+        w->InitHauptMenue();
+        sender = std::make_unique<qdbase::Seam<void(int, long long)>::Scoped>(
+            HauptWinMeldung(), [](int, long long) {});
+    }
+    void TearDown() override
+    {
+        w.reset();
+        sender.reset();
+        qdprojects::stopProjecte();
+        NeuTest::TearDown();
+    }
+    static QString bildOrdner() { return qEnvironmentVariable("QD_SCREENSHOT_DIR"); }
+    static void foto(QWidget &w, const char *name)
+    {
+        if (bildOrdner().isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(bildOrdner() + QLatin1Char('/') + QLatin1String(name)));
+    }
+
+    std::unique_ptr<THauptWin> w;
+    std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender;
+};
+
+TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
+{
+    int dialoge = 0;
+    ModalAnswer m([&](TqvForm &f) {
+        auto *n = qobject_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        ++dialoge;
+        // The template picker's choice, as the picker hands it over.
+        TLabelListeRec R;
+        n->DatenAusForm(R);
+        n->Ctrl->PostHoleVorlage(R, LabelKey(QStringLiteral("Karte"), QStringLiteral("Standard")));
+        n->DatenInForm(R);
+        const int i = n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm"));
+        n->cFormat->setCurrentIndex(i);
+        n->eName->setText(QStringLiteral("Meine Karte"));
+        EXPECT_EQ(n->lVorlage_->text(), QStringLiteral("Karte Standard"));
+        n->btnLBZuordnung->click();
+        EXPECT_EQ(n->llogbuch->text(), QStringLiteral("OVADEX6"));
+        n->resize(640, 480);
+        foto(*n, "labelneu.png");
+        n->btnspeichern->click();
+        EXPECT_EQ(n->ModalResult(), mrOk);
+    });
+    THauptWinDienste().LabelErstellen(*w, enumLabelErstellen::Neu, false);
+    EXPECT_EQ(dialoge, 1);
+
+    // The new label is stored with its card, logbook and the template's design...
+    auto l = gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Meine Karte"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->_Karte(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
+    EXPECT_EQ(l->LogbuchProgramm().trimmed(), QStringLiteral("OVADEX6"));
+    TQvLabelPanel gespeichertesBlatt;
+    gespeichertesBlatt.dpix = 10;
+    LabelBlattFkt().LoadLabel(gespeichertesBlatt, nullptr, *l, false);
+    EXPECT_EQ(gespeichertesBlatt.Elemente.Count(), 3);
+    // ... is the current label, and the editor shows it.
+    EXPECT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Meine Karte"));
+    auto *ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr);
+    EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
+    TQvBlatt *blatt = ed->Blattcontainer();
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(blatt->Elemente.Count(), 3);
+    EXPECT_DOUBLE_EQ(ed->QD4Ctrl->GetLabelblatt()->Widthmm, 140);
+    w->show();
+    foto(*w, "labelneu_editor.png");
+}
+
+TEST_F(Erstellen, CancelledNewLabelLeavesNoEditorAndTheCategoryItemPresetsTheKind)
+{
+    bool emailVoreingestellt = false;
+    ModalAnswer m([&](TqvForm &f) {
+        if (auto *n = qobject_cast<TLabelNeuForm *>(&f)) {
+            TLabelListeRec R;
+            n->DatenAusForm(R);
+            emailVoreingestellt = R.emailtyp_b == 3;
+        }
+        f.setModalResult(mrCancel);
+    });
+    THauptWinDienste().LabelErstellen(*w, enumLabelErstellen::NeuEmail, false);
+    EXPECT_TRUE(emailVoreingestellt);
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    EXPECT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Karte"));
+}
+
+TEST_F(Erstellen, TheWizardPagesAsTheUserSeesThem)
+{
+    if (bildOrdner().isEmpty())
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    TLabelListeCtrl ctrl(eLabelListeTypAssi, QString(), false, false, false);
+    ModalAnswer m([&](TqvForm &f) {
+        auto *a = qobject_cast<TLabelAssistentForm *>(&f);
+        if (!a) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        a->resize(760, 540);
+        a->btnweiter->click();
+        a->eName->setText(QStringLiteral("Etiketten"));
+        foto(*a, "labelassistent_name.png");
+        a->btnweiter->click();
+        a->btnRadioKarte->click();
+        TLabelListeRec R;
+        a->DatenAusForm(R);
+        a->Ctrl->PostHoleKarte(R, LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
+        a->DatenInForm(R);
+        // A second click on the chosen kind keeps the card and shows its preview.
+        a->btnRadioKarte->click();
+        EXPECT_TRUE(a->findChild<QWidget *>(QStringLiteral("Karte"))->isVisibleTo(a));
+        foto(*a, "labelassistent_typ.png");
+        a->setModalResult(mrCancel);
+    });
+    EXPECT_FALSE(ctrl.Execute());
+}
+
+} // namespace labelerstellen_test
