@@ -290,6 +290,7 @@ void startLabelFkt()
 
 void stopLabelFkt()
 {
+    EntferneEingebetteteLabelListen();
     MaskenOptionAnzeige().set(nullptr);
     HauptWinMeldung().set([](int, long long) {});
     stopLabelBlattFkt();

@@ -325,4 +325,7 @@ bool istEigeneGruppe(const QString &key);
 // Lets the editor, the label check and the pickers of the program open the label screens
 // (installed at program start; until then they are inert).
 void installiereLabelDialoge();
+// Frees the label list, new and change controllers that the main window keeps embedded (modern
+// layout only).
+void EntferneEingebetteteLabelListen();
 } // namespace qdlabel

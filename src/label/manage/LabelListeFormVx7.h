@@ -17,8 +17,6 @@ class QPushButton;
 class TqvLinksMenue;
 
 namespace qdlabel {
-// Frees the label list, new and change controllers that the main window keeps embedded.
-void EntferneEingebetteteLabelListen();
 // The kept controller of the list (any list mode), new (eLabelListeTypNeu) or change
 // (eLabelListeTypAendern) form; none before the first embedded showing.
 TLabelListeCtrl *EingebetteteLabelListe(enumLabelListeTyp typ);
