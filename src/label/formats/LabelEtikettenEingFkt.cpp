@@ -288,7 +288,7 @@ void TLabelEtikettenEingFkt::ErstelleListeEtiketten(QStringList &liste, uint8_t 
         for (bool ok = t.Erste(AktSchluessel, eDBLimitAll); ok && !t.Gruppe().isEmpty();
              ok = t.Naechste(false, true)) {
             const QString g = t.Gruppe();
-            if (erste || g != alt) {
+            if (erste || g.compare(alt, Qt::CaseInsensitive) != 0) {
                 const QString s = oLabelFkt ? oLabelFkt->UebersetzeEtiketten(g) : g;
                 liste << (NurGruppen ? s : QStringLiteral("G;") + s);
             }
@@ -319,7 +319,7 @@ void TLabelEtikettenEingFkt::ErstelleListeKarten(QStringList &liste, bool NurGru
         for (bool ok = t.Erste(1, eDBLimitAll); ok && !t.Gruppe().isEmpty();
              ok = t.Naechste(false, true)) {
             const QString g = t.Gruppe();
-            if (erste || g != alt) {
+            if (erste || g.compare(alt, Qt::CaseInsensitive) != 0) {
                 const QString s = oLabelFkt ? oLabelFkt->UebersetzeKarten(g) : g;
                 liste << (NurGruppen ? s : QStringLiteral("G;") + s);
             }
@@ -350,7 +350,7 @@ void TLabelEtikettenEingFkt::ErstelleListeVorlagen(QStringList &liste, bool NurG
         if (t.lfdNummer() != 0)
             continue;
         const QString g = t.Gruppe();
-        if (erste || g != alt) {
+        if (erste || g.compare(alt, Qt::CaseInsensitive) != 0) {
             const QString s = oLabelFkt ? oLabelFkt->UebersetzeVorlagen(g) : g;
             liste << (NurGruppen ? s : QStringLiteral("G;") + s);
         }

@@ -114,8 +114,13 @@ TEST_F(KatalogTest, ImportReadsTheFileOfTheWorkingFolderOnly)
 
 TEST_F(KatalogTest, StockAndCardListsGroupTheirEntries)
 {
+    // One maker spelt two ways: the table orders and finds groups without regard to case, so
+    // the list keeps them in one group.
     importiere("Avery;Avery L7163;9.91;3.81;7;2;0.465;1.515;10.16;3.81;2\n"
                "Avery;Avery L7160;6.35;3.81;7;3;0.72;1.515;6.6;3.81;2\n"
+               "APLI;APLI 01293;7;3.33;8;3;0;1.53;7;3.33;2\n"
+               "Apli;Apli 1271;7;3;9;3;0;1.35;7;3;2\n"
+               "APLI;APLI 1999;7;3;9;3;0;1.35;7;3;2\n"
                "Herma;Herma 4200;10.5;4.8;6;2;0;0;10.5;4.8;2\n");
     stock(eLabelEtikettenEig, "Eigene", "Mein Bogen", 5, 5);
     karte(eLabelKarten, "QSL", "QSL 1", 14, 9);
@@ -124,11 +129,12 @@ TEST_F(KatalogTest, StockAndCardListsGroupTheirEntries)
     oLabelEtikettenEingFkt = nullptr;
     TLabelEtikettenEingFkt f;
     f.ErstelleListeEtiketten(l, 1, false);
-    EXPECT_EQ(l, (QStringList{"G;Avery", "N;Avery L7160", "N;Avery L7163", "G;Herma",
-                              "N;Herma 4200", "G;Eigene", "N;Mein Bogen"}));
+    EXPECT_EQ(l, (QStringList{"G;APLI", "N;APLI 01293", "N;Apli 1271", "N;APLI 1999", "G;Avery",
+                              "N;Avery L7160", "N;Avery L7163", "G;Herma", "N;Herma 4200",
+                              "G;Eigene", "N;Mein Bogen"}));
     l.clear();
     f.ErstelleListeEtiketten(l, 1, true);
-    EXPECT_EQ(l, (QStringList{"Avery", "Herma", "Eigene"}));
+    EXPECT_EQ(l, (QStringList{"APLI", "Avery", "Herma", "Eigene"}));
     l.clear();
     f.ErstelleListeKarten(l, false);
     EXPECT_EQ(l, (QStringList{"G;QSL", "N;QSL 1", "G;Eigene"}));
