@@ -10,6 +10,7 @@
 #include "label/elements/QvMark.h"
 #include "label/elements/QvPLinie.h"
 
+#include <QLayout>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,17 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
     }
     AnpassungBlattElementeNachZoom(blatt);
     return true;
+}
+
+void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y)
+{
+    panel->move(x, y);
+    panel->show();
+    // A wrapped text knows its height only for a width.
+    const int32_t breite = std::max(panel->width(), panel->minimumWidth());
+    const int32_t hoehe = panel->layout() ? panel->layout()->totalHeightForWidth(breite) : -1;
+    panel->resize(breite, std::max(hoehe, panel->sizeHint().height()));
+    panel->raise();
 }
 
 } // namespace qdlabel::designer

@@ -44,6 +44,9 @@ bool mitUmschaltMarkieren(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x
 bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t y, int32_t rand,
                 int32_t text);
 
+// Shows the template notice at (x, y) of its parent, as high as its wrapped text needs.
+void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
+
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);
 

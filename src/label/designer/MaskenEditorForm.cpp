@@ -822,11 +822,8 @@ void TMaskenEditorqd4::SetGeaendertVermerk(bool b)
 
 void TMaskenEditorqd4::ShowVorlageHinweis()
 {
-    panelVorlageHinweis->move(Wert2ScreenX(10, false, eFontFaktorUndef),
-                              Wert2ScreenX(10, false, eFontFaktorUndef));
-    panelVorlageHinweis->adjustSize();
-    panelVorlageHinweis->show();
-    panelVorlageHinweis->raise();
+    designer::zeigeVorlageHinweis(panelVorlageHinweis, Wert2ScreenX(10, false, eFontFaktorUndef),
+                                  Wert2ScreenX(10, false, eFontFaktorUndef));
 }
 
 // ---- view switches

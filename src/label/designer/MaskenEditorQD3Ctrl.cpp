@@ -1317,9 +1317,8 @@ void TMaskenEditor::SetGeaendertVermerk(bool b)
 
 void TMaskenEditor::ShowVorlageHinweis()
 {
-    panelVorlageHinweis->move(10, 10);
-    panelVorlageHinweis->show();
-    panelVorlageHinweis->raise();
+    panelVorlageHinweis->setFixedWidth(360 * std::max(1, logicalDpiX()) / 96);
+    designer::zeigeVorlageHinweis(panelVorlageHinweis, 10, 10);
 }
 
 bool TMaskenEditor::LabelNeuLaden()

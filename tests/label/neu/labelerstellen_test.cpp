@@ -3,9 +3,11 @@
 #include "neu_fixture.h"
 
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelAssistentForm.h"
 #include "label/manage/LabelNeuForm.h"
 #include "projects/oProjecte.h"
@@ -14,6 +16,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,17 +35,14 @@ protected:
         NeuTest::SetUp();
         qdprojects::startProjecte();
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
-        // A card template: a frame, a line and a text.
-        auto vorlage =
-            neuesLabel(QStringLiteral("Karte"), QStringLiteral("Standard"), eProjectLabelVorlage);
-        vorlage->setvbreite(140);
-        vorlage->setvhoehe(90);
-        neu<TqvRect>(panel, 5, 5, 135, 85);
-        neu<TqvRect>(panel, 10, 60, 130, 80);
-        auto *t = neu<TQvLabel>(panel, 15, 15, 90, 35);
-        t->Setcaption(QStringLiteral("DL1ABC"));
-        t->AnpassungCaption();
-        ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *vorlage));
+        // The templates shipped with the program, as a fresh install has them.
+        {
+            TdbProject vorlagen(eProjectLabelVorlage, 0, eTreiberSQLite);
+            ASSERT_EQ(ErstelleStartvorlagenWennLeer(vorlagen), 3);
+        }
+        BaueQSLKarte(panel);
+        kartenElemente = panel.Elemente.Count();
+        ASSERT_GT(kartenElemente, 3);
         panel.Elemente.Clear();
         w = std::make_unique<THauptWin>();
         w->resize(1200, 800);
@@ -68,6 +68,7 @@ protected:
 
     std::unique_ptr<THauptWin> w;
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender;
+    int32_t kartenElemente = 0;
 };
 
 TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
@@ -83,12 +84,13 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
         // The template picker's choice, as the picker hands it over.
         TLabelListeRec R;
         n->DatenAusForm(R);
-        n->Ctrl->PostHoleVorlage(R, LabelKey(QStringLiteral("Karte"), QStringLiteral("Standard")));
+        n->Ctrl->PostHoleVorlage(R, LabelKey(QString::fromLatin1(kVorlagenGruppeKarte),
+                                             QString::fromLatin1(kVorlageQSLKarte)));
         n->DatenInForm(R);
         const int i = n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm"));
         n->cFormat->setCurrentIndex(i);
         n->eName->setText(QStringLiteral("Meine Karte"));
-        EXPECT_EQ(n->lVorlage_->text(), QStringLiteral("Karte Standard"));
+        EXPECT_EQ(n->lVorlage_->text(), QStringLiteral("Karte QSL-Karte 140x90"));
         n->btnLBZuordnung->click();
         EXPECT_EQ(n->llogbuch->text(), QStringLiteral("OVADEX6"));
         n->resize(640, 480);
@@ -107,7 +109,7 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
     TQvLabelPanel gespeichertesBlatt;
     gespeichertesBlatt.dpix = 10;
     LabelBlattFkt().LoadLabel(gespeichertesBlatt, nullptr, *l, false);
-    EXPECT_EQ(gespeichertesBlatt.Elemente.Count(), 3);
+    EXPECT_EQ(gespeichertesBlatt.Elemente.Count(), kartenElemente);
     // ... is the current label, and the editor shows it.
     EXPECT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Meine Karte"));
     auto *ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
@@ -115,9 +117,17 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
     EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
     TQvBlatt *blatt = ed->Blattcontainer();
     ASSERT_NE(blatt, nullptr);
-    EXPECT_EQ(blatt->Elemente.Count(), 3);
+    EXPECT_EQ(blatt->Elemente.Count(), kartenElemente);
     EXPECT_DOUBLE_EQ(ed->QD4Ctrl->GetLabelblatt()->Widthmm, 140);
     w->show();
+    // The notice about the inserted template shows its whole text.
+    QWidget *hinweis = ed->QD4Ctrl->GetEditor()->panelVorlageHinweis;
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_TRUE(hinweis->isVisible());
+    auto *text = hinweis->findChild<QLabel *>();
+    ASSERT_NE(text, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     foto(*w, "labelneu_editor.png");
 }
 
