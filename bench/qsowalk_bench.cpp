@@ -1,7 +1,10 @@
 // The QSO logbook on SQLite at 10 000, 100 000 and 1 000 000 QSOs: a whole walk through the
 // record API (Erste/Naechste in the order of key 1) reading 10 fields of every QSO, beside a
-// plain SELECT of the same 10 columns in the same order (before and after the walk, so that it
-// meets the same load of the machine); and one write batch of QSOs added
+// plain SELECT of the same 10 columns in the same order, each value turned into a QString
+// (before and after the walk, so that it meets the same load of the machine), and beside a
+// plain SELECT * that fetches every column and the record blob as the record API must, the 10
+// columns turned into QStrings (the floor of a walk over whole rows); and one write batch of
+// QSOs added
 // with Add(eDBAddFast) beside the same records added through the driver with Fast=true, each
 // in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
 // QD_BENCH_QSOS (e.g. "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
@@ -27,7 +30,7 @@ void laufe(int n, int fd)
     std::unique_ptr<QApplication> a;
     if (!QCoreApplication::instance())
         a = std::make_unique<QApplication>(argc, argv);
-    double werte[2] = {-1, -1};
+    double werte[3] = {-1, -1, -1};
     {
         qsobench::Umgebung u;
         qsobench::Tabelle t;
@@ -58,11 +61,68 @@ void laufe(int n, int fd)
             benchmark::DoNotOptimize(laenge);
             return z;
         };
+        // Whole rows: every column fetched in its stored kind (texts and the blob copied), the 10
+        // columns as text.
+        const QByteArray alle = QByteArray("SELECT * FROM ") + t.name.toUtf8() + " ORDER BY hrowID";
+        auto ganz = [&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, alle.constData(), -1, &st, nullptr);
+            int spalten[10];
+            for (int i = 0; i < 10; ++i) {
+                spalten[i] = -1;
+                const QByteArray n = QByteArray(kSpalten).split(',').at(i);
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    if (n == sqlite3_column_name(st, c))
+                        spalten[i] = c;
+            }
+            QByteArray puffer(8192, 0);
+            int z = 0;
+            qint64 laenge = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    // Each value in its stored kind, as the driver fetches it.
+                    const void *b = nullptr;
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        laenge += sqlite3_column_int64(st, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        laenge += qint64(sqlite3_column_double(st, c));
+                        break;
+                    case SQLITE_TEXT:
+                        b = sqlite3_column_text(st, c);
+                        break;
+                    case SQLITE_BLOB:
+                        b = sqlite3_column_blob(st, c);
+                        break;
+                    default:
+                        break;
+                    }
+                    const int n = b ? qMin(sqlite3_column_bytes(st, c), int(puffer.size())) : 0;
+                    if (n > 0)
+                        std::memcpy(puffer.data(), b, size_t(n));
+                    laenge += n;
+                }
+                for (int i : spalten)
+                    if (i >= 0)
+                        laenge += QString::fromUtf8(
+                                      reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i))
+                                      .size();
+                ++z;
+            }
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(laenge);
+            return z;
+        };
         plain();
         QElapsedTimer uhr;
         uhr.start();
         const int p = plain();
         const double selectVor = double(uhr.nsecsElapsed()) / 1e9;
+        uhr.restart();
+        const int g = ganz();
+        const double ganzVor = double(uhr.nsecsElapsed()) / 1e9;
 
         TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
         int z = 0;
@@ -79,12 +139,17 @@ void laufe(int n, int fd)
         uhr.restart();
         plain();
         const double select = (selectVor + double(uhr.nsecsElapsed()) / 1e9) / 2;
+        uhr.restart();
+        ganz();
+        const double selectAlle = (ganzVor + double(uhr.nsecsElapsed()) / 1e9) / 2;
         sqlite3_close(db);
-        if (p != n || z != n)
-            std::fprintf(stderr, "gelesen: SELECT %d, Erste/Naechste %d von %d\n", p, z, n);
-        if (p == n && z == n) {
+        if (p != n || z != n || g != n)
+            std::fprintf(stderr, "gelesen: SELECT %d, SELECT * %d, Erste/Naechste %d von %d\n", p,
+                         g, z, n);
+        if (p == n && z == n && g == n) {
             werte[0] = lauf;
             werte[1] = select;
+            werte[2] = selectAlle;
         }
     }
     if (write(fd, werte, sizeof werte) != sizeof werte)
@@ -115,17 +180,20 @@ void BM_Lauf(benchmark::State &state)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        double werte[2] = {-1, -1};
-        if (!imKind([n](int fd) { laufe(n, fd); }, werte, 2) || werte[0] < 0) {
+        double werte[3] = {-1, -1, -1};
+        if (!imKind([n](int fd) { laufe(n, fd); }, werte, 3) || werte[0] < 0) {
             state.SkipWithError("Lauf gescheitert");
             return;
         }
-        const double lauf = werte[0], select = werte[1];
+        const double lauf = werte[0], select = werte[1], alle = werte[2];
         state.counters["Lauf_s"] = lauf;
         state.counters["SELECT_s"] = select;
+        state.counters["SELECT*_s"] = alle;
         state.counters["Lauf/SELECT"] = lauf / select;
-        std::printf("Lauf %8d QSOs: Erste/Naechste %8.3f s, SELECT %7.3f s, Verhältnis %5.1f\n", n,
-                    lauf, select, lauf / select);
+        state.counters["Lauf/SELECT*"] = lauf / alle;
+        std::printf("Lauf %8d QSOs: Erste/Naechste %8.3f s, SELECT %7.3f s, Verhältnis %5.1f; "
+                    "SELECT * %7.3f s, Verhältnis %5.1f\n",
+                    n, lauf, select, lauf / select, alle, lauf / alle);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/oDates.h"
 #include "base/oStrings.h"
+#include "platform/codepage.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "prefix/oPrefix.h"
@@ -669,7 +670,7 @@ QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool
         int pos, n;
         if (taggedSuche(r, index, false, pos, n) != Lauf::Gefunden)
             return QString();
-        return qvShortToString(QByteArray(r.LB + pos + 2, n - 2));
+        return qdplatform::ansiToUnicode(r.LB + pos + 2, n - 2);
     }
     case kDateiTypEigene: {
         if (index > kEigeneStringsMax)
@@ -729,9 +730,13 @@ QString letzteSpalte(const TQSOProjekt &p, TQSOSatz satz, std::initializer_list<
 
 QString feldText(const TQSOProjekt &p, TQSOSatz satz, int32_t index, bool EGB)
 {
-    bool d;
-    int32_t w;
-    return QSOFeldFormat(p, satz, index, QString(), EGB, d, w);
+    return QSOFeldText(p, satz, index, EGB);
+}
+
+// Whether a text is empty once trimmed, without building the trimmed text.
+bool nurLeerraum(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // hh:mm from two foreign columns; empty when the log has neither.
@@ -780,7 +785,7 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
             r = dxcc;
     }
 
-    if (r.trimmed().isEmpty()) {
+    if (nurLeerraum(r)) {
         const TQSODienste &s = qsoDienste();
         switch (g) {
         case 9:

@@ -43,7 +43,7 @@ QString zeitLesen(const QString &v, const QString &bild, const QString &F)
 
 // Date and time normalisation of an extracted value.
 QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString F, bool &IstDatum,
-                     int32_t &IstDatumWert)
+                     int32_t &IstDatumWert, bool mitDatumWert)
 {
     const bool standard = p.DateiTyp() == kDateiTypStandard;
     char T = 0;
@@ -67,13 +67,17 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     if (standard) {
         if (i == 1) {
             IstDatum = true;
-            IstDatumWert = oDates().DateStringToDate(w, kDatumBild);
+            if (mitDatumWert)
+                IstDatumWert = oDates().DateStringToDate(w, kDatumBild);
         } else if (i == 44 && F.isEmpty() && w.size() == 4 && !w.contains(QLatin1Char(':'))) {
             w = w.left(2) + QLatin1Char(':') + w.right(2);
         }
     }
 
     QString r = FormatAnwenden(w, F);
+    // Neither a type nor a picture nor a format: the value as it is.
+    if (T == 0 && F.isEmpty() && P.isEmpty())
+        return r;
     const QString vt = oStrings().trim(w);
 
     if (T == 'D') {
@@ -152,7 +156,7 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
 }
 
 QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QString &F, bool EGB,
-                   bool &IstDatum, int32_t &IstDatumWert)
+                   bool &IstDatum, int32_t &IstDatumWert, bool mitDatumWert)
 {
     const TQSODienste &s = qsoDienste();
     if (index == kKopieNrFeld)
@@ -180,7 +184,7 @@ QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QSt
     if (!satz.rec)
         return QString();
     const QString v = LbRohFeld(p, *satz.rec, index, EGB);
-    QString r = normalisiere(p, index, v, F, IstDatum, IstDatumWert);
+    QString r = normalisiere(p, index, v, F, IstDatum, IstDatumWert, mitDatumWert);
     if (p.DateiTyp() == kDateiTypDBase)
         r = oStrings().Konv2MW(r);
     return r;
@@ -313,7 +317,18 @@ QString QSOFeldFormat(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index,
 {
     IstDatum = false;
     try {
-        return feldFormat(projekt, satz, index, format, EGB, IstDatum, IstDatumWert);
+        return feldFormat(projekt, satz, index, format, EGB, IstDatum, IstDatumWert, true);
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString QSOFeldText(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, bool EGB)
+{
+    bool d = false;
+    int32_t w = 0;
+    try {
+        return feldFormat(projekt, satz, index, QString(), EGB, d, w, false);
     } catch (...) {
         return QString();
     }

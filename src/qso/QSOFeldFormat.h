@@ -12,6 +12,9 @@
 QString QSOFeldFormat(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index,
                       const QString &format, bool EGB, bool &IstDatum, int32_t &IstDatumWert);
 
+// QSOFeldFormat without a format string, for callers that need no date value.
+QString QSOFeldText(const TQSOProjekt &projekt, TQSOSatz satz, int32_t index, bool EGB);
+
 // QSOFeldFormat of the column of a global column number, without a format string.
 QString LbGetFormat(const TQSOProjekt &projekt, TQSOSatz satz, int32_t GlobCNr, bool EGB);
 

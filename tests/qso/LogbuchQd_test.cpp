@@ -531,6 +531,47 @@ TEST(LogbuchQd, DerivedFieldsOfTheStandardLogbook)
     EXPECT_EQ(lies(*p, *r, 37), QStringLiteral("00:00"));
 }
 
+TEST(LogbuchQd, PlainFieldTextMatchesTheUnformattedFieldInEachPacking)
+{
+    auto std_ = standardProjekt();
+    auto eig = fremdProjekt(kDateiTypEigene, {{"DATUM", 'D', 8, ""},
+                                              {"TAG", 'C', 8, "01.02.99"},
+                                              {"BETRAG", 'N', 6, "999.99"},
+                                              {"ZEIT", 'T', 5, "hh:mm"},
+                                              {"NAME", 'C', 10, ""}});
+    auto r = std::make_unique<TLogbuchQd>();
+    const TQSOSatz s{r.get(), nullptr};
+    const struct
+    {
+        int index;
+        const char *wert;
+    } standardFelder[] = {
+        {1, "05.03.2024"}, {1, "31.02.2024"}, {2, " DL1ABC "}, {19, "M\xfcller"},
+        {29, "   "},       {44, "1234"},      {44, "7:05:00"}, {18, "14.074"},
+    };
+    for (const auto &f : standardFelder) {
+        ASSERT_TRUE(setze(*std_, *r, f.index, QString::fromLatin1(f.wert))) << f.wert;
+        EXPECT_EQ(QSOFeldText(*std_, s, f.index, false), feld(*std_, *r, f.index)) << f.wert;
+    }
+    EXPECT_EQ(QSOFeldText(*std_, s, 77, false), feld(*std_, *r, 77));
+
+    ASSERT_TRUE(setze(*eig, *r, 1, QStringLiteral("05.03.2024")));
+    ASSERT_TRUE(setze(*eig, *r, 2, QStringLiteral("05.03.2024")));
+    ASSERT_TRUE(setze(*eig, *r, 3, QStringLiteral("12.5")));
+    ASSERT_TRUE(setze(*eig, *r, 4, QStringLiteral("07:05")));
+    ASSERT_TRUE(setze(*eig, *r, 5, QStringLiteral(" ")));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(QSOFeldText(*eig, s, i, false), feld(*eig, *r, i)) << i;
+
+    // The formatted read still hands out the day number of a standard date.
+    ASSERT_TRUE(setze(*std_, *r, 1, QStringLiteral("05.03.2024")));
+    bool istDatum = false;
+    int32_t tag = 0;
+    QSOFeldFormat(*std_, s, 1, QString(), false, istDatum, tag);
+    EXPECT_TRUE(istDatum);
+    EXPECT_EQ(tag, oDates().DMYtoDate(5, 3, 2024));
+}
+
 TEST(LogbuchQd, CountyCodeAndNameDeriveFromEachOther)
 {
     TQSODienste &d = qsoDienste();
