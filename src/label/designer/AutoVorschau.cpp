@@ -6,8 +6,9 @@
 
 namespace qdlabel {
 
-TAutoVorschau::TAutoVorschau(QWidget *parent)
-    : QWidget(parent), panel_(std::make_unique<TQvLabelPanel>(TQvContainerArt::VorschauPanel))
+TAutoVorschau::TAutoVorschau(QWidget *parent, bool nurAnzeige)
+    : QWidget(parent), panel_(std::make_unique<TQvLabelPanel>(
+                           nurAnzeige ? TQvContainerArt::Anzeige : TQvContainerArt::VorschauPanel))
 {
     setObjectName(QStringLiteral("LabelblattVorschau"));
 }

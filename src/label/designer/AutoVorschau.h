@@ -1,6 +1,6 @@
 #pragma once
 // The editor's automatic preview: the design with one QSO of the print list, painted from a
-// preview panel at the label format's proportions.
+// preview panel at the label format's proportions. Other screens show a design the same way.
 #include <QWidget>
 #include <memory>
 
@@ -11,7 +11,8 @@ class TQvLabelPanel;
 class TAutoVorschau : public QWidget
 {
 public:
-    explicit TAutoVorschau(QWidget *parent);
+    // nurAnzeige: a panel that only shows (no preview-panel behaviour of the editor's).
+    explicit TAutoVorschau(QWidget *parent, bool nurAnzeige = false);
     ~TAutoVorschau() override;
     TQvLabelPanel &Panel() { return *panel_; }
 

@@ -45,25 +45,10 @@ double vorlagenWert(const QLineEdit *e)
 
 // ---------------------------------------------------------------- preview panel
 
-TVorlagenVorschauPanel::TVorlagenVorschauPanel(QWidget *parent)
-    : QWidget(parent), panel_(std::make_unique<TQvLabelPanel>())
+TVorlagenVorschauPanel::TVorlagenVorschauPanel(QWidget *parent) : TAutoVorschau(parent, true)
 {
     setObjectName(QStringLiteral("LabelBlatt"));
     setToolTip(Sprachtext(QStringLiteral("Vorschau des Labels")));
-}
-
-TVorlagenVorschauPanel::~TVorlagenVorschauPanel() = default;
-
-void TVorlagenVorschauPanel::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::gray);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    panel_->Width = width();
-    panel_->Height = height();
-    if (panel_->dpix > 0)
-        panel_->Elemente.Paint(p);
 }
 
 // ---------------------------------------------------------------- form

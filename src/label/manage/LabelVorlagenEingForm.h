@@ -2,6 +2,7 @@
 // The form of the template picker: the template tree, the instruction text, the preview of
 // the selected template and the buttons.
 #include "base/qvForm.h"
+#include "label/designer/AutoVorschau.h"
 #include "label/manage/LabelVorlagenEingCtrl.h"
 
 #include <QString>
@@ -20,18 +21,10 @@ namespace qdlabel {
 class TQvLabelPanel;
 
 // The preview panel "LabelBlatt": shows the elements of its container.
-class TVorlagenVorschauPanel : public QWidget
+class TVorlagenVorschauPanel : public TAutoVorschau
 {
 public:
     explicit TVorlagenVorschauPanel(QWidget *parent);
-    ~TVorlagenVorschauPanel() override;
-    TQvLabelPanel &Panel() { return *panel_; }
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-
-private:
-    std::unique_ptr<TQvLabelPanel> panel_;
 };
 
 class TLabelVorlagenEingFormVX4 : public TqvForm
