@@ -5,7 +5,10 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <dlfcn.h>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace qdplatform {
 
@@ -14,6 +17,23 @@ QPointer<QTranslator> &qtKatalog()
 {
     static QPointer<QTranslator> t;
     return t;
+}
+
+// Joined at the latest when the program ends, whichever way it ends.
+struct FontConfigThread
+{
+    std::thread t;
+    ~FontConfigThread()
+    {
+        if (t.joinable())
+            t.join();
+    }
+};
+
+std::thread &fontConfigThread()
+{
+    static FontConfigThread f;
+    return f.t;
 }
 } // namespace
 
@@ -56,6 +76,31 @@ bool prepareQtApplication()
 {
     installFontSubstitutes();
     return installQtTranslations();
+}
+
+void startFontConfigPreload()
+{
+    std::thread &t = fontConfigThread();
+    if (t.joinable())
+        return;
+    // Taken from the libraries already loaded (Qt Gui brings fontconfig): no link of our own.
+    // Loading the configuration is safe beside other threads, and once loaded it is shared.
+    using FcInitFn = int (*)();
+    auto fcInit = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!fcInit)
+        return;
+    try {
+        t = std::thread([fcInit] { fcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: Qt reads the configuration itself on the first text.
+    }
+}
+
+void finishFontConfigPreload()
+{
+    std::thread &t = fontConfigThread();
+    if (t.joinable())
+        t.join();
 }
 
 } // namespace qdplatform

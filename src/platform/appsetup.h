@@ -15,4 +15,11 @@ void installFontSubstitutes();
 // Both of the above; false when the catalogue is missing.
 bool prepareQtApplication();
 
+// Reads the desktop's font configuration (fontconfig, when the program's Qt uses it) on a
+// thread of its own, begun before the application object is built; the first text of the
+// start then finds it read. finishFontConfigPreload waits for that thread; it is called before
+// the first text is laid out and at the latest when the program ends.
+void startFontConfigPreload();
+void finishFontConfigPreload();
+
 } // namespace qdplatform

@@ -32,6 +32,7 @@
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
 #include "ui/Muster.h"
+#include "ui/ProgrammStil.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -130,13 +131,16 @@ bool bereiteAnwendungVor()
     QApplication::setApplicationName(QStringLiteral("Qardisto"));
     // Ties the windows to the desktop entry (name and icon in the desktop's task list).
     QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
-    if (!qdplatform::prepareQtApplication())
-        std::fprintf(stderr, "Qardisto: Qts deutsche Texte (qtbase_de) fehlen, "
-                             "Standarddialoge erscheinen englisch.\n");
+    qdui::installProgramStyle();
+    const bool texteOk = qdplatform::prepareQtApplication();
     AnwendungHilfeDatei = QStringLiteral("Qd.chm");
-    const bool cursorsOk = qdbase::CursorTabelle::instance().ladeAlle();
     StartVerzeichnis = aktuellesVerzeichnisMitTrenner();
-    return cursorsOk;
+    return texteOk;
+}
+
+bool ladeMauszeiger()
+{
+    return qdbase::CursorTabelle::instance().ladeAlle();
 }
 
 int qardistoMain(int argc, char **argv)
@@ -146,6 +150,7 @@ int qardistoMain(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(hinweis));
         return 1;
     }
+    qdplatform::startFontConfigPreload();
     QApplication app(argc, argv);
     std::unique_ptr<TStartMessung> messung;
     {
@@ -156,16 +161,19 @@ int qardistoMain(int argc, char **argv)
     }
     if (messung)
         messung->marke(QStringLiteral("QApplication"));
-    if (!EinzelInstanzPruefung())
+    if (!EinzelInstanzPruefung()) {
+        qdplatform::finishFontConfigPreload();
         return 0;
+    }
     if (messung)
         messung->marke(QStringLiteral("Einzelinstanz geprüft"));
     oPaintFkt(); // links the pattern painter in, which installs itself for the painted controls
     if (!bereiteAnwendungVor())
-        std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
+        std::fprintf(stderr, "Qardisto: Qts deutsche Texte (qtbase_de) fehlen, "
+                             "Standarddialoge erscheinen englisch.\n");
 
     if (messung)
-        messung->marke(QStringLiteral("Übersetzungen, Schriften, Mauszeiger"));
+        messung->marke(QStringLiteral("Übersetzungen, Schriften"));
     // Program-wide service objects, freed in reverse order at the end.
     qddata::startSetups();
     qddata::startVerzeichnisse();
@@ -222,6 +230,7 @@ int qardistoMain(int argc, char **argv)
     if (messung)
         messung->marke(QStringLiteral("Dienstobjekte"));
     // The start screen is shown before the main window is built; the window adopts it.
+    qdplatform::finishFontConfigPreload();
     oStartWinCtrl = new TStartWinCtrl;
     oStartWinCtrl->Init(qApp, nullptr);
     oStartWinCtrl->Execute();
@@ -239,6 +248,11 @@ int qardistoMain(int argc, char **argv)
         if (messung)
             messung->beobachte(hauptWin.get());
         hauptWin->show();
+        // The window system maps the window meanwhile: the cursors (first needed in the
+        // designer) are loaded in that time, the map request sent first.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!ladeMauszeiger())
+            std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
         rc = app.exec();
         // Ended without the closing steps (a halt): the connections still close.
         if (!hauptWin->closeverlangt && hauptWin->IsamInitialisiert)

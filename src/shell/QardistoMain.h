@@ -8,7 +8,11 @@ int qardistoMain(int argc, char **argv);
 // a German notice for the terminal.
 bool anzeigeVorhanden(QString *hinweis = nullptr);
 
-// Steps of the body that need the application object: title, Qt's German texts and the
-// font substitutes, help file, cursors, start folder. Returns false when a cursor could not be
-// loaded (the start goes on).
+// Steps of the body that need the application object: title, style, Qt's German texts and
+// the font substitutes, help file, start folder. Returns false when Qt's German texts are
+// missing (the start goes on).
 bool bereiteAnwendungVor();
+
+// The program's own cursors; false when one could not be loaded (the program goes on with
+// the arrow for it). Run once the main window is shown: nothing of the start needs them.
+bool ladeMauszeiger();

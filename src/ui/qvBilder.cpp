@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <cmath>
 #include <numbers>
 
@@ -316,7 +317,22 @@ QIcon eigenesBild(const QString &name)
 QIcon programmIcon()
 {
     initProgrammRessourcen();
-    return QIcon(QStringLiteral(":/programm/qardisto.svg"));
+    const QString datei = QStringLiteral(":/programm/qardisto.svg");
+    // Drawn here at the sizes that window frames take from a scalable icon: as a file icon
+    // the SVG would load the icon engine plugin during the start.
+    QSvgRenderer svg(datei);
+    if (!svg.isValid())
+        return QIcon(datei);
+    QIcon icon;
+    for (const int g : {16, 32, 64, 128}) {
+        QPixmap pm(g, g);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p, QRectF(0, 0, g, g));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 void setzeProgrammIcon()

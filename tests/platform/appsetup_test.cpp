@@ -59,4 +59,17 @@ TEST(Programmstart, QtsOwnDialogsSpeakGerman)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
+TEST(Programmstart, FontConfigPreloadLeavesFontsAsTheyWere)
+{
+    // Started twice and waited for twice (the program's paths may do both): one thread, no
+    // hang, and faces are found as before.
+    qdplatform::startFontConfigPreload();
+    qdplatform::startFontConfigPreload();
+    qdplatform::finishFontConfigPreload();
+    qdplatform::finishFontConfigPreload();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+}
+
 } // namespace appsetup_test

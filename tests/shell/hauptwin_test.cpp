@@ -22,6 +22,8 @@ TEST(Programmstart, PreparesApplicationAndMainWindow)
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Qardisto"));
     EXPECT_EQ(AnwendungHilfeDatei, QStringLiteral("Qd.chm"));
     EXPECT_TRUE(StartVerzeichnis.endsWith(QLatin1Char('/')));
+    // The cursors come in a step of their own, once the main window is shown.
+    EXPECT_TRUE(ladeMauszeiger());
     EXPECT_TRUE(qdbase::CursorTabelle::instance().isLoaded(15));
 
     {

@@ -1,0 +1,22 @@
+#pragma once
+// The program's application style: the desktop's own style, with the tool bars' extension
+// pictures read without asking every image plugin first.
+#include <QProxyStyle>
+
+namespace qdui {
+
+class ProgramStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Without a base style the desktop's style is taken, as the application would.
+    explicit ProgramStyle(QStyle *basis = nullptr);
+
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption *opt = nullptr,
+                       const QWidget *w = nullptr) const override;
+};
+
+// Puts ProgramStyle over the style Qt chose for the application; before the first widget.
+void installProgramStyle();
+
+} // namespace qdui
