@@ -182,6 +182,10 @@ public:
     void AufrufLabelListe(TdbProject *dbLabel);
     void AufrufAendern(TdbProject *dbLabel);
     void AufrufMaskeneditor2(TdbProject *dbLabel, bool nachneu, bool VonLabelliste);
+    // The design editor for the label in a window of its own, modally (aform: the calling
+    // window, whose place the editor takes); with the modern layout the main window opens it.
+    void AufrufMaskeneditor(QWidget *aowner, TdbProject *dbLabel, QWidget *aform,
+                            bool vonLabelliste);
     // The label information box: name, logbook, format and size.
     void LabelInfo(TdbProject *dbLabel);
 

@@ -143,7 +143,7 @@ void TLabelListeFkt::Bearbeiten(TdbProject *dbLabel, const QString &G, const QSt
         }
         return;
     }
-    oLabelFkt->AufrufMaskeneditor2(dbLabel, false, vonLabelliste);
+    oLabelFkt->AufrufMaskeneditor(nullptr, dbLabel, nullptr, vonLabelliste);
 }
 
 void TLabelListeFkt::Aendern(TdbProject *dbLabel, const QString &G, const QString &N)

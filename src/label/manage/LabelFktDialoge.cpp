@@ -1,4 +1,6 @@
 // The label module's label-list operations: each runs one label list controller modally.
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -139,6 +141,23 @@ bool TLabelFkt::LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten)
                                                         : eLabelListeTypAssi;
     TLabelListeCtrl ctrl(typ, schluessel(dbLabel), false, false, false);
     return ausfuehren(ctrl);
+}
+
+void TLabelFkt::AufrufMaskeneditor(QWidget *aowner, TdbProject *dbLabel, QWidget *aform,
+                                   bool vonLabelliste)
+{
+    if (!dbLabel)
+        return;
+    if (qdlabel::LabelLayoutVX7()()) {
+        AufrufMaskeneditor2(dbLabel, false, vonLabelliste);
+        return;
+    }
+    qdlabel::TLabelMaskenEditorCtrl ctrl(aowner, dbLabel, false, vonLabelliste);
+    ctrl.vonForm = aform;
+    if (ctrl.QD3Ctrl)
+        ctrl.QD3Ctrl->Execute();
+    else if (ctrl.QD4Ctrl)
+        ctrl.QD4Ctrl->Execute(true);
 }
 
 bool TLabelFkt::HoleLabellisteGruppeName(QString &UebLabel, bool nurEMail)

@@ -3,10 +3,13 @@
 // group-less rows and the exchange file.
 #include "entwurf_fixture.h"
 
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelListeCtrl.h"
 #include "label/formats/LabelListeFkt.h"
 #include "platform/windowmessages.h"
 #include "projects/ProjectRecords.h"
+#include "support/modal_runner.h"
 
 #include <QFile>
 #include <cstring>
@@ -336,8 +339,36 @@ TEST_F(LabelListeTest, GroupLessRowsAreRepaired)
     EXPECT_FALSE(l.Gruppe().trimmed().isEmpty());
 }
 
+TEST_F(LabelListeTest, OpeningOpensTheEditorInAWindowOfItsOwn)
+{
+    TdbEtikKarte karte(eLabelKarten, eTreiberSQLite);
+    karte.Clear();
+    karte.SetGruppe(QStringLiteral("QSL"));
+    karte.SetName(QStringLiteral("QSL 1"));
+    karte.SetBlattBreite(14);
+    karte.SetBlattHoehe(9);
+    ASSERT_TRUE(karte.Add());
+    label->set_Karte(StandardKarteKey());
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    std::vector<std::pair<int, long long>> gesendet;
+    qdbase::Seam<void(int, long long)>::Scoped post{
+        HauptWinMeldung(), [&](int m, long long l) { gesendet.emplace_back(m, l); }};
+    QStringList fenster;
+    qdtest::ModalAnswer zu([&](TqvForm &f) {
+        if (dynamic_cast<TMaskenEditorqd4 *>(&f))
+            fenster << f.windowTitle();
+        f.close();
+    });
+    ctrl->Bearbeiten(QStringLiteral("Test"), QStringLiteral("Karte"), true);
+    ASSERT_EQ(fenster.size(), 1);
+    EXPECT_TRUE(fenster[0].contains(QLatin1String("Karte"))) << fenster[0].toStdString();
+    EXPECT_TRUE(gesendet.empty());
+}
+
 TEST_F(LabelListeTest, OpeningAndChangingGoThroughTheMainWindowOnlyForExistingLabels)
 {
+    // With the modern layout the main window shows the editor.
+    qdbase::Seam<bool()>::Scoped modern{LabelLayoutVX7(), [] { return true; }};
     std::vector<std::pair<int, long long>> gesendet;
     qdbase::Seam<void(int, long long)>::Scoped post{
         HauptWinMeldung(), [&](int m, long long l) { gesendet.emplace_back(m, l); }};

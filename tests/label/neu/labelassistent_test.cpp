@@ -2,8 +2,8 @@
 // type choices, the label tree and when the label is stored.
 #include "neu_fixture.h"
 
+#include "label/designer/MaskenEditorForm.h"
 #include "label/manage/LabelAssistentForm.h"
-#include "platform/windowmessages.h"
 #include "ui/qvBitBtn.h"
 
 #include <QLineEdit>
@@ -117,17 +117,16 @@ TEST_F(Assistent, FullModeWalksEveryPageAndStoresTheLabelOnce)
         EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
         EXPECT_TRUE(f.btnBearbeiten->isEnabled());
         EXPECT_EQ(anzahlLabel(), vorher + 1);
-        // The editor for the new label is asked of the main window.
-        QList<std::pair<int, long long>> gesendet;
+        // The template editor for the new label opens in a window of its own.
+        int editoren = 0;
         {
-            qdbase::Seam<void(int, long long)>::Scoped s(HauptWinMeldung(),
-                                                         [&](int m, long long l) {
-                                                             gesendet.append({m, l});
-                                                         });
+            ModalAnswer editor([&](TqvForm &e) {
+                editoren += dynamic_cast<TMaskenEditorqd4 *>(&e) != nullptr;
+                e.close();
+            });
             f.btnBearbeiten->click();
         }
-        ASSERT_EQ(gesendet.size(), 1);
-        EXPECT_EQ(gesendet[0].first, qdplatform::qdmsg::Maskeneditor);
+        EXPECT_EQ(editoren, 1);
         EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
         // Back and forward again stores nothing a second time.
         f.btnzurueck->click();
