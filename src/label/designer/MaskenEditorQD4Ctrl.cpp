@@ -19,20 +19,6 @@
 
 namespace qdlabel {
 
-const char *const kFormatAuswahl[6] = {
-    "QSL-Karte 9 x 14 cm", "andere Kartenformate",  "Etiketten",
-    "Email (nur Text)",    "Email (nur Rückseite)", "Email (zwei Bilder [Vorder-/Rückseite])"};
-
-QString StandardKarteKey()
-{
-    return LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
-}
-
-QString StandardEtiketteKey()
-{
-    return LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490"));
-}
-
 qdbase::Seam<bool(bool, QString &)> &KatalogWahl()
 {
     static qdbase::Seam<bool(bool, QString &)> s([](bool etikette, QString &) {

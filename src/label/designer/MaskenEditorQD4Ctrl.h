@@ -26,12 +26,6 @@ struct TQvEtik;
 struct TMaskenEditorMenuRec;
 struct TMaskenEditorVisuRec;
 
-// The entries of the format list, in their order.
-extern const char *const kFormatAuswahl[6];
-// The standard card and the default label stock (group of 10 and name of 20 characters).
-QString StandardKarteKey();
-QString StandardEtiketteKey();
-
 // The catalogue picker of card formats (etikette false) or label stocks: true, and the
 // chosen key, when the user confirmed. Until a picker installs itself it says that it is
 // not available and answers false.

@@ -280,7 +280,7 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
 void TLabelEtikettenEingFkt::ErstelleListeEtiketten(QStringList &liste, uint8_t AktSchluessel,
                                                     bool NurGruppen) const
 {
-    const QString eigene = Sprachtext(QStringLiteral("Eigene"));
+    const QString eigene = qdlabel::EigeneGruppe();
     {
         TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
         QString alt;
@@ -311,7 +311,7 @@ void TLabelEtikettenEingFkt::ErstelleListeEtiketten(QStringList &liste, uint8_t 
 
 void TLabelEtikettenEingFkt::ErstelleListeKarten(QStringList &liste, bool NurGruppen) const
 {
-    const QString eigene = Sprachtext(QStringLiteral("Eigene"));
+    const QString eigene = qdlabel::EigeneGruppe();
     {
         TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
         QString alt;

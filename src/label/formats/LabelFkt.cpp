@@ -270,12 +270,30 @@ QString LabelKey(const QString &gruppe, const QString &name)
            oStrings().PadCut(name, 20, true);
 }
 
+const char *const kFormatAuswahl[6] = {
+    "QSL-Karte 9 x 14 cm", "andere Kartenformate",  "Etiketten",
+    "Email (nur Text)",    "Email (nur Rückseite)", "Email (zwei Bilder [Vorder-/Rückseite])"};
+
+QString StandardKarteKey()
+{
+    return LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+}
+
+QString StandardEtiketteKey()
+{
+    return LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490"));
+}
+
+QString EigeneGruppe()
+{
+    return Sprachtext(QStringLiteral("Eigene"));
+}
+
 bool istEigeneGruppe(const QString &key)
 {
     const QString g = key.left(kEtikKarteGruppeLaenge);
-    const QString eigen = QStringLiteral("Eigene");
-    return g == oStrings().PadCut(Sprachtext(eigen), kEtikKarteGruppeLaenge, true) ||
-           g == oStrings().PadCut(eigen, kEtikKarteGruppeLaenge, true);
+    return g == oStrings().PadCut(EigeneGruppe(), kEtikKarteGruppeLaenge, true) ||
+           g == oStrings().PadCut(QStringLiteral("Eigene"), kEtikKarteGruppeLaenge, true);
 }
 
 void startLabelFkt()

@@ -326,6 +326,13 @@ void startLabelFkt();
 void stopLabelFkt();
 // Whether the group of a stock or card key is the own group "Eigene".
 bool istEigeneGruppe(const QString &key);
+// The entries of the format list of new and changed labels, in their order.
+extern const char *const kFormatAuswahl[6];
+// The standard card and the default label stock (group of 10 and name of 20 characters).
+QString StandardKarteKey();
+QString StandardEtiketteKey();
+// The group of the user's own stocks and cards, as shown.
+QString EigeneGruppe();
 // Lets the editor, the label check and the pickers of the program open the label screens
 // (installed at program start; until then they are inert).
 void installiereLabelDialoge();

@@ -23,10 +23,7 @@
 
 namespace {
 
-const QString kKarteGruppe = QStringLiteral("QSL");
-const QString kKarteName = QStringLiteral("QSL 1");
 const QString kEtikGruppe = QStringLiteral("Zweckform");
-const QString kEtikName = QStringLiteral("Zweckform 3490");
 
 // Centimetres as millimetres with one decimal and a decimal comma.
 QString formatMm(double cm)
@@ -108,9 +105,9 @@ void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,
         VorlageGruppe.clear();
         dblabel->Clear();
         if (initkarte)
-            dblabel->set_Karte(qdlabel::LabelKey(kKarteGruppe, kKarteName));
+            dblabel->set_Karte(qdlabel::StandardKarteKey());
         else if (initetikette)
-            dblabel->set_Etikette(qdlabel::LabelKey(kEtikGruppe, kEtikName));
+            dblabel->set_Etikette(qdlabel::StandardEtiketteKey());
         else if (initemail)
             dblabel->setEMailTyp(kEMailZweiBilder);
         dblabel->setGruppe(oSetups ? oSetups->GetGlobCall().trimmed() : QString());
@@ -281,15 +278,16 @@ void TLabelListeCtrl::Post_EtikKarteFormat(const QString &t, TLabelListeRec &R)
     R.emailtyp_b = kEMailKein;
     R.lKarte_text_.clear();
     R.letikette_text_.clear();
-    if (t == QStringLiteral("QSL-Karte 9 x 14 cm") || t == QStringLiteral("andere Kartenformate"))
-        R.lKarte_text_ = qdlabel::LabelKey(kKarteGruppe, kKarteName);
-    else if (t == QStringLiteral("Etiketten"))
-        R.letikette_text_ = qdlabel::LabelKey(kEtikGruppe, kEtikName);
-    else if (t == QStringLiteral("Email (nur Text)"))
+    const auto ist = [&t](int i) { return t == QString::fromUtf8(qdlabel::kFormatAuswahl[i]); };
+    if (ist(0) || ist(1))
+        R.lKarte_text_ = qdlabel::StandardKarteKey();
+    else if (ist(2))
+        R.letikette_text_ = qdlabel::StandardEtiketteKey();
+    else if (ist(3))
         R.emailtyp_b = kEMailNurText;
-    else if (t == QStringLiteral("Email (nur Rückseite)"))
+    else if (ist(4))
         R.emailtyp_b = kEMailRueckseite;
-    else if (t == QStringLiteral("Email (zwei Bilder [Vorder-/Rückseite])"))
+    else if (ist(5))
         R.emailtyp_b = kEMailZweiBilder;
 }
 
@@ -312,10 +310,10 @@ void TLabelListeCtrl::PostHoleVorlage(TLabelListeRec &R, const QString &key)
         R.letikette_text_.clear();
         R.emailtyp_b = kEMailKein;
         if (R.lKarte_text_.trimmed().isEmpty())
-            R.lKarte_text_ = qdlabel::LabelKey(kKarteGruppe, kKarteName);
+            R.lKarte_text_ = qdlabel::StandardKarteKey();
     } else if (VorlageGruppe == QStringLiteral("Etikette")) {
         if (R.letikette_text_.trimmed().isEmpty()) {
-            R.letikette_text_ = qdlabel::LabelKey(kEtikGruppe, kEtikName);
+            R.letikette_text_ = qdlabel::StandardEtiketteKey();
             TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
             if (v.FindeGruppeName(key.left(10), key.mid(10), 0)) {
                 const QString nr = EtikettenNummerFuerBreite(v.vbreite());

@@ -48,6 +48,13 @@ QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name)
            oStrings().PadCut(Name, kEtikKarteNameKeyLaenge, true);
 }
 
+bool GleicherEtikKarteSchluessel(const QString &g1, const QString &n1, const QString &g2,
+                                 const QString &n2)
+{
+    return EtikKarteSchluessel(g1.trimmed(), n1.trimmed())
+               .compare(EtikKarteSchluessel(g2.trimmed(), n2.trimmed()), Qt::CaseInsensitive) == 0;
+}
+
 // ---------------------------------------------------------------- ToDatEtikKarte
 
 const QStringList &ToDatEtikKarte::felderEtiketten()

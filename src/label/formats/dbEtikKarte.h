@@ -80,6 +80,10 @@ constexpr int kEtikKarteNameKeyLaenge = 20;
 
 // The 30-character reference of a stock or card: group padded or cut to 10, name to 20.
 QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name);
+// Whether two group/name pairs name the same row, as the table compares keys: without case,
+// the name by its first 20 characters.
+bool GleicherEtikKarteSchluessel(const QString &g1, const QString &n1, const QString &g2,
+                                 const QString &n2);
 
 class ToDatEtikKarte : public ToDatBase
 {

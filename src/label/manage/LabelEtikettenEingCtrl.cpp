@@ -14,11 +14,6 @@
 namespace {
 namespace etikctrl {
 
-QString eigeneGruppe()
-{
-    return Sprachtext(QStringLiteral("Eigene"));
-}
-
 // The measurements of the row in the edit buffer of t.
 void fuelleAusZeile(TLabelEtikettenEingRec &R, const TdbEtikKarte &t, const QString &name)
 {
@@ -39,7 +34,7 @@ void fuelleAusZeile(TLabelEtikettenEingRec &R, const TdbEtikKarte &t, const QStr
 void schreibeInZeile(TdbEtikKarte &t, const TLabelEtikettenEingRec &R, const QString &name)
 {
     const TLabelEtikettenMasseRec &m = R.Masse;
-    t.SetGruppe(eigeneGruppe());
+    t.SetGruppe(qdlabel::EigeneGruppe());
     t.SetName(name);
     t.SetHoehe(m.eHoeheADM_d);
     t.SetBreite(m.eBreite_d);
@@ -51,13 +46,6 @@ void schreibeInZeile(TdbEtikKarte &t, const TLabelEtikettenEingRec &R, const QSt
     t.SetvAbstand(m.eVertAbstand_d);
     t.SethAbstand(m.eHorizAbstand_d);
     t.SetFormatBlatt(uint8_t(std::clamp(m.eFormatBlatt_itemindex, 0, 255)));
-}
-
-// Whether two group/name pairs name the same row (the key compares without case).
-bool gleicherSchluessel(const QString &g1, const QString &n1, const QString &g2, const QString &n2)
-{
-    return EtikKarteSchluessel(g1, n1).compare(EtikKarteSchluessel(g2, n2), Qt::CaseInsensitive) ==
-           0;
 }
 
 // A length in cm as millimetres, without a needless ",0".
@@ -192,12 +180,12 @@ void TLabelEtikettenEingCtrl::InitDatenRec(TLabelEtikettenEingRec &R_,
 bool TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelEtikettenEingRec &R_,
                                                 enumLabelEtikettenEingMode mode)
 {
-    const QString eigene = etikctrl::eigeneGruppe();
+    const QString eigene = qdlabel::EigeneGruppe();
     const QString name = R_.eName_text.trimmed();
     TdbEtikKarte &t = *dbEtikettenEig;
     const bool neu = mode == eLabelEtikettenSpeichereNeu || m_geladenName.isEmpty();
     const bool umbenannt =
-        !neu && !etikctrl::gleicherSchluessel(eigene, name, m_geladenGruppe, m_geladenName);
+        !neu && !GleicherEtikKarteSchluessel(eigene, name, m_geladenGruppe, m_geladenName);
 
     // Another own stock of that key is replaced only when the user agrees.
     bool ueberschreiben = false;
@@ -287,7 +275,7 @@ QHash<QString, QString> TLabelEtikettenEingCtrl::GroessenTexte() const
                 n = oLabelFkt->UebersetzeEtiketten(n);
             }
             if (!uebersetzen)
-                g = etikctrl::eigeneGruppe();
+                g = qdlabel::EigeneGruppe();
             const int f = t.FormatBlatt();
             texte.insert(SizeKey(g, n),
                          QStringLiteral("%1 x %2 mm, %3 x %4 %5")

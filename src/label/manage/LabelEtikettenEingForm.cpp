@@ -52,11 +52,6 @@ private:
     std::function<void(QPainter &)> m_maler;
 };
 
-QString eigene()
-{
-    return Sprachtext(QStringLiteral("Eigene"));
-}
-
 void setzeFarbe(QWidget *w, const QColor &c)
 {
     QPalette pal = w->palette();
@@ -604,13 +599,13 @@ void TLabelEtikettenEingFormVx4::SetzeModus(enumLabelEtikettenEingMode mode)
     case eLabelEtikettenChangedAendern:
         DatenAusForm(R);
         AktMode = mode;
-        AktGruppe = etikform::eigene();
+        AktGruppe = qdlabel::EigeneGruppe();
         break;
     }
 
     eFormatBlattChange();
     btnNeuvx4->setEnabled(true);
-    const bool eigen = AktGruppe.trimmed() == etikform::eigene();
+    const bool eigen = AktGruppe.trimmed() == qdlabel::EigeneGruppe();
     const bool gewaehlt = !AktGruppe.isEmpty() && !AktName.isEmpty();
     btnAendernVx4->setEnabled(AktMode == eLabelEtikettenAnzeigen && !AktName.isEmpty() && eigen);
     btnLoeschenvx4->setEnabled(btnAendernVx4->isEnabled());
@@ -703,7 +698,7 @@ void TLabelEtikettenEingFormVx4::btnSpeichernClick()
 
 void TLabelEtikettenEingFormVx4::btnLoeschenClick()
 {
-    if (AktMode == eLabelEtikettenAnzeigen && AktGruppe.trimmed() == etikform::eigene())
+    if (AktMode == eLabelEtikettenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe())
         Ctrl->LoescheEtikette(AktGruppe, AktName);
     UpdateMarken();
     SetzeModus(eLabelEtikettenAnzeigen);

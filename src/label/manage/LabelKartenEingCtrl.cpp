@@ -14,26 +14,14 @@
 namespace karteneing {
 namespace {
 
-QString eigeneGruppe()
-{
-    return Sprachtext(QStringLiteral("Eigene"));
-}
-
 QString uebersetze(const QString &s)
 {
     return oLabelFkt ? oLabelFkt->UebersetzeKarten(s) : s;
 }
 
-// Keys compare as the table compares them: without case, the name by its first 20 characters.
-bool gleicherSchluessel(const QString &g1, const QString &n1, const QString &g2, const QString &n2)
-{
-    return EtikKarteSchluessel(g1.trimmed(), n1.trimmed())
-               .compare(EtikKarteSchluessel(g2.trimmed(), n2.trimmed()), Qt::CaseInsensitive) == 0;
-}
-
 void schreibe(TdbEtikKarte &t, const TLabelKartenEingRec &R)
 {
-    t.SetGruppe(eigeneGruppe());
+    t.SetGruppe(qdlabel::EigeneGruppe());
     t.SetName(R.eName_text.trimmed());
     t.SetBlattHoehe(R.eHoehe_d);
     t.SetBlattBreite(R.eBreite_d);
@@ -142,10 +130,10 @@ bool TLabelKartenEingCtrl::UeberschreibtEigeneKarte(const QString &Name,
                                                     enumLabelKartenEingMode Mode)
 {
     const QString n = Name.trimmed();
-    if (n.isEmpty() || !dbKartenEig->FindeGruppeName(karteneing::eigeneGruppe(), n))
+    if (n.isEmpty() || !dbKartenEig->FindeGruppeName(qdlabel::EigeneGruppe(), n))
         return false;
     if (Mode == eLabelKartenSpeichereAendern &&
-        karteneing::gleicherSchluessel(karteneing::eigeneGruppe(), n, m_aenderGruppe, m_aenderName))
+        GleicherEtikKarteSchluessel(qdlabel::EigeneGruppe(), n, m_aenderGruppe, m_aenderName))
         return false; // the card being changed itself
     return true;
 }
@@ -220,7 +208,7 @@ bool TLabelKartenEingCtrl::LoescheKarte(QString &G, QString &N)
         G = t.Gruppe();
         N = t.Name();
     } else {
-        G = karteneing::eigeneGruppe();
+        G = qdlabel::EigeneGruppe();
         N.clear();
     }
     return true;

@@ -28,11 +28,6 @@
 namespace kartenform {
 namespace {
 
-QString eigene()
-{
-    return Sprachtext(QStringLiteral("Eigene"));
-}
-
 QString uebersetzt(const QString &s)
 {
     return oLabelFkt ? oLabelFkt->UebersetzeKarten(s) : s;
@@ -151,7 +146,7 @@ void TLabelKartenEingFormVX4::FormCreate()
     lNurEigene =
         kartenform::text(this, "lNurEigene",
                          Sprachtext(QStringLiteral("Es können nur Karten aus der Gruppe ")) +
-                             QStringLiteral("\"") + kartenform::eigene() + QStringLiteral("\"") +
+                             QStringLiteral("\"") + qdlabel::EigeneGruppe() + QStringLiteral("\"") +
                              Sprachtext(QStringLiteral("  geändert werden.")));
     lNurEigene->setWordWrap(true);
     lNurEigene->setFixedWidth(s(300));
@@ -406,14 +401,14 @@ void TLabelKartenEingFormVX4::SetzeModus(enumLabelKartenEingMode Mode)
     case eLabelKartenChangedAendern:
         DatenAusForm(R);
         AktMode = Mode;
-        AktGruppe = kartenform::eigene();
+        AktGruppe = qdlabel::EigeneGruppe();
         break;
     }
 
     const bool beide = !AktGruppe.isEmpty() && !AktName.isEmpty();
     btnNeuvx4->setEnabled(true);
     const bool eigeneKarte = AktMode == eLabelKartenAnzeigen && !AktName.isEmpty() &&
-                             AktGruppe.trimmed() == kartenform::eigene() && m_karteDa;
+                             AktGruppe.trimmed() == qdlabel::EigeneGruppe() && m_karteDa;
     btnAendernVx4->setEnabled(eigeneKarte);
     btnLoeschenvx4->setEnabled(eigeneKarte);
     SetzeSpeichernStatus();
@@ -459,7 +454,7 @@ bool TLabelKartenEingFormVX4::Speichere(enumLabelKartenEingMode Mode)
             QString(), QString(),
             Sprachtext(QStringLiteral("Das Kartenformat „%1“ gibt es in der Gruppe „%2“ "
                                       "bereits.\nSoll es überschrieben werden?"))
-                .arg(R.eName_text, kartenform::eigene()),
+                .arg(R.eName_text, qdlabel::EigeneGruppe()),
             false))
         return false;
     AktMode = Mode;
@@ -538,7 +533,7 @@ void TLabelKartenEingFormVX4::btnSpeichernClick()
 
 void TLabelKartenEingFormVX4::btnLoeschenClick()
 {
-    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == kartenform::eigene() && Ctrl) {
+    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl) {
         QString g = AktGruppe, n = AktName;
         if (Ctrl->LoescheKarte(g, n)) {
             AktGruppe = g;

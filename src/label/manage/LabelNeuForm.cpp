@@ -26,23 +26,13 @@ constexpr int32_t kHilfeDialog = 310020004;
 constexpr int32_t kHilfeName = 100030004;
 constexpr int32_t kHilfeWahl = 100030006;
 
-const char *const kFormate[] = {"auswählen",
-                                "QSL-Karte 9 x 14 cm",
-                                "andere Kartenformate",
-                                "Etiketten",
-                                "Email (nur Text)",
-                                "Email (nur Rückseite)",
-                                "Email (zwei Bilder [Vorder-/Rückseite])"};
 enum { kAuswaehlen, kStandardkarte, kAndereKarten, kEtiketten, kEMail1, kEMail2, kEMail3 };
 
+// The format list's entry i: "auswählen", then the shared entries.
 QString format(int i)
 {
-    return QString::fromUtf8(kFormate[i]);
-}
-
-QString standardKarte()
-{
-    return qdlabel::LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+    return i == kAuswaehlen ? QStringLiteral("auswählen")
+                            : QString::fromUtf8(qdlabel::kFormatAuswahl[i - 1]);
 }
 
 bool istChanged(enumLabelListeMode m)
@@ -194,8 +184,8 @@ void TLabelNeuForm::bauen()
     g->addWidget(titel("lFormatTitel", "Format:"), zeile, 0);
     cFormat = new QComboBox(mitte);
     cFormat->setObjectName(QStringLiteral("cFormat"));
-    for (const char *f : kFormate)
-        cFormat->addItem(Sprachtext(QString::fromUtf8(f)));
+    for (int i = kAuswaehlen; i <= kEMail3; ++i)
+        cFormat->addItem(Sprachtext(format(i)));
     g->addWidget(cFormat, zeile++, 1);
     {
         auto *h = new QHBoxLayout;
@@ -420,7 +410,7 @@ void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
     R.Dateityp_b = Dateityp;
     const QString f = cFormat->currentText();
     if (f == format(kStandardkarte))
-        R.lKarte_text_ = standardKarte();
+        R.lKarte_text_ = qdlabel::StandardKarteKey();
     else if (f == format(kEMail1))
         R.emailtyp_b = kEMailNurText;
     else if (f == format(kEMail2))
@@ -434,7 +424,7 @@ void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
     stopchange = true;
     lbemerkungformat->setVisible(false);
     int wahl = kAuswaehlen;
-    if (R.lKarte_text_ == standardKarte())
+    if (R.lKarte_text_ == qdlabel::StandardKarteKey())
         wahl = kStandardkarte;
     else if (!R.lKarte_text_.trimmed().isEmpty())
         wahl = kAndereKarten;

@@ -23,12 +23,12 @@
 namespace {
 
 const QString kNeuVx7Auswaehlen = QStringLiteral("auswählen");
-const QString kNeuVx7QslKarte = QStringLiteral("QSL-Karte 9 x 14 cm");
-const QString kNeuVx7AndereKarten = QStringLiteral("andere Kartenformate");
-const QString kNeuVx7Etiketten = QStringLiteral("Etiketten");
-const QString kNeuVx7Mail1 = QStringLiteral("Email (nur Text)");
-const QString kNeuVx7Mail2 = QStringLiteral("Email (nur Rückseite)");
-const QString kNeuVx7Mail3 = QStringLiteral("Email (zwei Bilder [Vorder-/Rückseite])");
+const QString kNeuVx7QslKarte = QString::fromUtf8(qdlabel::kFormatAuswahl[0]);
+const QString kNeuVx7AndereKarten = QString::fromUtf8(qdlabel::kFormatAuswahl[1]);
+const QString kNeuVx7Etiketten = QString::fromUtf8(qdlabel::kFormatAuswahl[2]);
+const QString kNeuVx7Mail1 = QString::fromUtf8(qdlabel::kFormatAuswahl[3]);
+const QString kNeuVx7Mail2 = QString::fromUtf8(qdlabel::kFormatAuswahl[4]);
+const QString kNeuVx7Mail3 = QString::fromUtf8(qdlabel::kFormatAuswahl[5]);
 const QString kNeuVx7Eigene = QStringLiteral("Eigene");
 const QString kNeuVx7EigeneAnzeige = QStringLiteral("eigene Formate");
 const QString kNeuVx7NameGeaendert =

@@ -1,5 +1,6 @@
 // The template editor: rulers, label outline, the editor form and its controller, the format
 // choice and the way the main window opens it.
+#include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "data/oSetups.h"

@@ -1,5 +1,6 @@
 // The editor's menus and commands, undo and redo of whole designs, the automatic preview,
 // pictures, scans, symbols, element links and the gradient dialog.
+#include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "data/oSetups.h"

@@ -1,5 +1,6 @@
 // The template editor's state owner: drawing tools, zoom, the property panel protocol and the
 // editing operations on the sheet (copy, paste, duplicate, hit test).
+#include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/designer/BlattBearbeitung.h"

@@ -1,6 +1,7 @@
 // The classic editor layout and its element properties dialog, on the same state owner as
 // the newer layout: the switch, the routing of the panel records, the linked fields of the
 // dialog and the coil preview.
+#include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "data/oSetups.h"

@@ -1,6 +1,7 @@
 // The editor's test print: the sheet's elements go to the printer (here a PDF file) at their
 // design position, and the print-margin display is left as it was.
 #include "support/pdftext.h"
+#include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/designer/MaskenEditorCtrl.h"

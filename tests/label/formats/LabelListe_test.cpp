@@ -5,6 +5,7 @@
 
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/formats/LabelFkt.h"
 #include "label/formats/LabelListeCtrl.h"
 #include "label/formats/LabelListeFkt.h"
 #include "platform/windowmessages.h"
