@@ -292,9 +292,9 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
 {
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     if (!label || !HatAktLabel()) {
-        Hinweis()(Sprachtext(
-            QStringLiteral("Bitte wählen Sie zuerst das Label aus, das im Maskeneditor "
-                           "bearbeitet werden soll.")));
+        Hinweis()(
+            Sprachtext(QStringLiteral("Bitte wählen Sie zuerst das Label aus, das im Maskeneditor "
+                                      "bearbeitet werden soll.")));
         return;
     }
     auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
@@ -326,11 +326,11 @@ void THauptWinDienste::LabelErstellen(THauptWin &w, enumLabelErstellen art, bool
     bool neu = false;
     {
         qdlabel::TLabelMaskenEditorCtrl vorlage(&w, label, true, vonListe);
-        neu = oLabelFkt->ZeigeLabelNeuForm(
-            label, true, art == enumLabelErstellen::NeuKarte,
-            art == enumLabelErstellen::NeuEtikette, art == enumLabelErstellen::NeuEmail, false,
-            art == enumLabelErstellen::Assistent, &vorlage, art == enumLabelErstellen::Aendern,
-            false);
+        neu = oLabelFkt->ZeigeLabelNeuForm(label, true, art == enumLabelErstellen::NeuKarte,
+                                           art == enumLabelErstellen::NeuEtikette,
+                                           art == enumLabelErstellen::NeuEmail, false,
+                                           art == enumLabelErstellen::Assistent, &vorlage,
+                                           art == enumLabelErstellen::Aendern, false);
     }
     if (!neu)
         return;
@@ -626,8 +626,7 @@ bool THauptWinDienste::EigDatenLoeschen(THauptWin &, TDatenBrowCtrl *ctrl)
 // ---------------------------------------------------------------- print page
 
 void THauptWinDienste::GetDatenauswahl(TdbProject *label, QStringList &liste, QStringList &zeilen,
-                                       QStringList &sortNamen, int32_t &sortIndex,
-                                       bool umgekehrt)
+                                       QStringList &sortNamen, int32_t &sortIndex, bool umgekehrt)
 {
     liste.clear();
     zeilen.clear();

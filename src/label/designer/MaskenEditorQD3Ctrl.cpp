@@ -1217,8 +1217,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         }
         if (!auswahl && m->button() == Qt::LeftButton)
             s->BlattMouseDown(p.x(), p.y());
-        else if (auswahl && m->button() == Qt::LeftButton &&
-                 (m->modifiers() & Qt::ShiftModifier) &&
+        else if (auswahl && m->button() == Qt::LeftButton && (m->modifiers() & Qt::ShiftModifier) &&
                  designer::mitUmschaltMarkieren(*s, *blatt_, p.x(), p.y()))
             ; // the element joined the multi-selection
         else
@@ -1232,8 +1231,8 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         if (m->button() == Qt::LeftButton) {
             const QPoint p = m->position().toPoint();
             const enumNeuEingabe tool = s->NeuEingabe;
-            if (designer::blattMausLos(*s, *blatt_, p.x(), p.y()) &&
-                tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung)
+            if (designer::blattMausLos(*s, *blatt_, p.x(), p.y()) && tool != eNeuEingabeNichts &&
+                tool != eNeuEingabeMarkierung)
                 blatt_->SetGeaendertVermerk(true);
             // Shapes drawn by dragging end their tool; texts, polylines, symbols and
             // pictures keep theirs.
@@ -1253,8 +1252,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
             }
             if (s->NeuEingabe == eNeuEingabeNichts || s->NeuEingabe == eNeuEingabeMarkierung) {
                 TqvMark *mk = blatt_->Markierung();
-                s->NeuEingabe =
-                    mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
+                s->NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
             }
         }
         s->AktElementInEigenschaften();

@@ -199,10 +199,9 @@ public:
     bool HideLabelListe();
     // The new-label form (or, with assi, the wizard); with MitFolgeFunktionen and an editor
     // controller the new design is made from the chosen template.
-    bool ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,
-                           bool Etikette, bool Email, bool gross, bool assi,
-                           qdlabel::TLabelMaskenEditorCtrl *Ctrl, bool aendern,
-                           bool vonlabelListe);
+    bool ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte, bool Etikette,
+                           bool Email, bool gross, bool assi, qdlabel::TLabelMaskenEditorCtrl *Ctrl,
+                           bool aendern, bool vonlabelListe);
     // The wizard: full (0), short (1) or save-under (2).
     bool LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten);
     bool LabelNeu(TdbProject *dbLabel) { return LabelAssistent(dbLabel, 0); }
@@ -211,8 +210,7 @@ public:
     void ZeigeSymbole(TdbProject *dbLabel, bool gross);
     void ZeigeEditEtiketten(bool gross, QWidget *AufP, const QString &Gruppe,
                             const QString &Vorgabe);
-    void ZeigeEditKarten(bool gross, QWidget *AufP, const QString &Gruppe,
-                         const QString &Vorgabe);
+    void ZeigeEditKarten(bool gross, QWidget *AufP, const QString &Gruppe, const QString &Vorgabe);
     // dbVorlage ends on a temporary copy of the chosen template.
     bool HoleVorlageTemp(QWidget *aowner, TdbQSO *dbQSO, TdbProject &dbVorlage,
                          TdbProject *dbLabel);

@@ -125,8 +125,8 @@ bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, 
                          Karte, Etikette, Email, vonlabelListe);
         return true;
     }
-    TLabelListeCtrl ctrl(assi ? eLabelListeTypAssi : eLabelListeTypNeu, schluessel(dbLabel),
-                         Karte, Etikette, Email);
+    TLabelListeCtrl ctrl(assi ? eLabelListeTypAssi : eLabelListeTypNeu, schluessel(dbLabel), Karte,
+                         Etikette, Email);
     ctrl.VonLabelListe = vonlabelListe;
     const bool ok = ausfuehren(ctrl);
     if (ok && MitFolgeFunktionen && Ctrl)

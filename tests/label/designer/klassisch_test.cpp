@@ -306,8 +306,9 @@ TEST_F(Klassisch, RechteckWirdAufgezogenUndDasWerkzeugEndet)
     TMaskenEditor *ed = gezeigt(*c);
     TQvBlatt *b = c->Blattcontainer();
     const int32_t vorher = b->Elemente.Count();
-    const QPoint start = b->LabelBlatt.Left > 0 ? QPoint(b->LabelBlatt.Left + 20, b->LabelBlatt.Top + 20)
-                                                : QPoint(40, 40);
+    const QPoint start = b->LabelBlatt.Left > 0
+                             ? QPoint(b->LabelBlatt.Left + 20, b->LabelBlatt.Top + 20)
+                             : QPoint(40, 40);
 
     // A click without dragging leaves nothing behind and keeps the tool.
     c->NeuEingabeStart(eNeuEingabeFormRechteck);
@@ -317,8 +318,7 @@ TEST_F(Klassisch, RechteckWirdAufgezogenUndDasWerkzeugEndet)
 
     c->NeuEingabeStart(eNeuEingabeFormRechteck);
     maus(ed->BlattAnsicht, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    maus(ed->BlattAnsicht, QEvent::MouseMove, start + QPoint(60, 30), Qt::NoButton,
-         Qt::LeftButton);
+    maus(ed->BlattAnsicht, QEvent::MouseMove, start + QPoint(60, 30), Qt::NoButton, Qt::LeftButton);
     maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, start + QPoint(80, 40), Qt::LeftButton,
          Qt::NoButton);
     ASSERT_EQ(b->Elemente.Count(), vorher + 1);
@@ -343,10 +343,10 @@ TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
         return QPoint(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
     };
     for (TqvRect *r : {a, z}) {
-        maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte(r), Qt::LeftButton,
-             Qt::LeftButton, Qt::ShiftModifier);
-        maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, mitte(r), Qt::LeftButton,
-             Qt::NoButton, Qt::ShiftModifier);
+        maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte(r), Qt::LeftButton, Qt::LeftButton,
+             Qt::ShiftModifier);
+        maus(ed->BlattAnsicht, QEvent::MouseButtonRelease, mitte(r), Qt::LeftButton, Qt::NoButton,
+             Qt::ShiftModifier);
     }
     ASSERT_TRUE(b->Markierung());
     const auto &gruppe = b->Markierung()->MarkerList;

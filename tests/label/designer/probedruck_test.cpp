@@ -89,7 +89,6 @@ protected:
         return static_cast<TQvLabel *>(blatt->Add(std::move(t)));
     }
 
-
     std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
     TQvBlatt *blatt = nullptr;
 };
