@@ -442,6 +442,13 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
     fremd.setText(QStringLiteral("Call"));
     EXPECT_FALSE(ablegen(&fremd, QPoint(60, 60)));
     EXPECT_EQ(b->Elemente.Count(), vorher + 1);
+    // An entry number the list does not have, or no number at all, places nothing.
+    for (const char *nr : {"7", "-1", "x"}) {
+        QMimeData falsch;
+        falsch.setData(QStringLiteral("application/x-qardisto-platzhalter"), nr);
+        ablegen(&falsch, QPoint(60, 60));
+        EXPECT_EQ(b->Elemente.Count(), vorher + 1) << nr;
+    }
 }
 
 TEST_F(Klassisch, MeldungZeigtDasAktuelleElementInDerLeiste)
