@@ -670,6 +670,42 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
     return true;
 }
 
+bool TSqLiteDriver::LoescheNebenIndexe()
+{
+    if (!verbunden())
+        return false;
+    return gesichert([&] {
+        qdsql::Transaction t(*FDConnection);
+        for (int i = 0; i < sortkeys.size(); ++i)
+            for (const char *art : {"_index", "_unique"})
+                FDConnection->exec(
+                    QStringLiteral("DROP INDEX IF EXISTS ") +
+                    bezeichner(TabelleName + QLatin1String(art) + QString::number(i)));
+        // An emptied table numbers its rows from 1 again, as a table built anew would.
+        Query leer(FDConnection);
+        leer.setSql(QStringLiteral("SELECT 1 FROM ") + bezeichner(TabelleName) +
+                    QStringLiteral(" LIMIT 1;"));
+        leer.open();
+        const bool ohneZeilen = leer.rowCount() == 0;
+        leer.close();
+        if (ohneZeilen) {
+            Query folge(FDConnection);
+            folge.setSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
+                                        "name='sqlite_sequence';"));
+            folge.open();
+            const bool da = folge.rowCount() > 0;
+            folge.close();
+            if (da) {
+                Query weg(FDConnection);
+                weg.setSql(QStringLiteral("DELETE FROM sqlite_sequence WHERE name=?;"));
+                weg.setParam(1, Value::fromText(TabelleName));
+                weg.execute();
+            }
+        }
+        t.commit();
+    });
+}
+
 void TSqLiteDriver::FetchBlobs(bool janein)
 {
     abfragen[0].q->fetchBlobs = janein;

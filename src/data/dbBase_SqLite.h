@@ -116,6 +116,10 @@ public:
                                  const QString &ausser3 = {});
     bool ResetIndexeFuerTabelle(const QString &ausser1 = {}, const QString &ausser2 = {},
                                 const QString &ausser3 = {});
+    // Bulk inserts: drops only the indexes ErstelleIndexe builds; the table keeps its primary
+    // key, so new rows are numbered as by any Add (from 1 again in an empty table).
+    // ErstelleIndexe builds them again.
+    bool LoescheNebenIndexe();
     void FetchBlobs(bool janein);
     void SQLProtokoll(const QString &what, const QString &text) const;
 

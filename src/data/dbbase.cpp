@@ -462,6 +462,16 @@ void TdbTreiber::trLoescheIndexe()
         SqLiteTreiber->LoescheIndexeVonTabelle();
 }
 
+bool TdbTreiber::trLoescheNebenIndexe()
+{
+    return SqLiteTreiber && SqLiteTreiber->LoescheNebenIndexe();
+}
+
+bool TdbTreiber::trErstelleNebenIndexe()
+{
+    return SqLiteTreiber && SqLiteTreiber->ErstelleIndexe();
+}
+
 // ---------------------------------------------------------------- ToDatBase
 
 bool ToDatBase::DBIstInitialisiert(enumTreiberTyp TreiberTyp)

@@ -91,6 +91,9 @@ public:
     void trResetDatenbank();
     void trErstelleIndexe();
     void trLoescheIndexe();
+    // Bulk inserts into a table that keeps its primary key: drop and build the other indexes.
+    bool trLoescheNebenIndexe();
+    bool trErstelleNebenIndexe();
 
     // Key texts of the ISAM engine are 8-bit texts in the system's code page.
     static QByteArray isamKey(const QString &s, int maxLen);

@@ -420,8 +420,8 @@ void TEinlesenKlammer::OhneIndexe()
         return;
     if (log_->Zaehle(QString(), QStringLiteral("*")) != 0)
         return;
-    db->trLoescheIndexe();
-    ohneIndexe_ = true;
+    // the table keeps its primary key: no copy of the rows when the indexes come back
+    ohneIndexe_ = db->trLoescheNebenIndexe();
 }
 
 bool TEinlesenKlammer::Speichere(const char *daten, int n, int32_t laenge, enumDBAddTyp art)
@@ -431,10 +431,6 @@ bool TEinlesenKlammer::Speichere(const char *daten, int n, int32_t laenge, enumD
     TLogbuchQd r = q.getRecVx3();
     std::memcpy(r.LB, daten, size_t(std::clamp(n, 0, qdqso::kLBGroesse)));
     r.LBLaenge = std::clamp(laenge, 0, qdqso::kLBGroesse);
-    // without its indexes the table takes the row id from the record's number: the rows of
-    // the emptied table are numbered from 1, as the table would number them itself
-    if (ohneIndexe_)
-        r.autore = ++nummer_;
     q.setRec(r);
     return q.Add(art, false);
 }
@@ -449,7 +445,7 @@ bool TEinlesenKlammer::Ende()
     if (ohneIndexe_) {
         ohneIndexe_ = false;
         if (TdbTreiber *db = log_->getDB())
-            db->trErstelleIndexe();
+            db->trErstelleNebenIndexe();
     }
     const bool b = label_->EndCache(true);
     const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));

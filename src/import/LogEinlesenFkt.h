@@ -107,5 +107,4 @@ private:
     std::unique_ptr<TdbQSO> log_;
     bool offen_ = false;
     bool ohneIndexe_ = false;
-    int32_t nummer_ = 0;
 };

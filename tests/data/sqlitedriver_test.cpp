@@ -885,6 +885,58 @@ TEST_F(SqliteTest, ColumnListKeysAndTheRebuildWithoutIndexes)
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 
+TEST_F(SqliteTest, BulkIndexDropKeepsThePrimaryKeyAndRestartsTheNumberingOfAnEmptyTable)
+{
+    auto n = tabelleT();
+    n.Keys = {"autore AUTOKEY", "Ref", "Ref,autore"};
+    TSqLiteDriver &d = oeffne(n);
+    TSqliteFelder &F = d.getFelder();
+    const QString db = dir.file("userdaten.db");
+    const char *indexe =
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE tbl_name='T' "
+        "AND type='index' AND name LIKE 'T_%' ORDER BY name)";
+    const char *zeilen =
+        "SELECT group_concat(hrowID || ':' || Ref) FROM (SELECT * FROM T ORDER BY hrowID)";
+    const QString vorher = frage(db, indexe);
+    ASSERT_EQ(vorher, "T_index0,T_index1,T_index2");
+    const QString spalten = d.GetAlleFelder();
+
+    fuelle(d, {7, 8, 9});
+    ASSERT_TRUE(d.LoescheNebenIndexe());
+    EXPECT_EQ(frage(db, indexe), "");
+    EXPECT_EQ(F.FeldIndexrowID, 1);
+    EXPECT_EQ(d.GetAlleFelder(), spalten);
+    // a table with rows numbers on
+    d.Clear();
+    ASSERT_TRUE(d.Add(0, true));
+    EXPECT_EQ(d.GetWorkRefNr(), 4);
+    ASSERT_TRUE(d.ErstelleIndexe());
+    EXPECT_EQ(frage(db, indexe), vorher);
+    EXPECT_EQ(frage(db, zeilen), "1:7,2:8,3:9,4:0");
+
+    // an emptied table starts again at 1, inside a write batch as well
+    ASSERT_TRUE(d.LoescheSQL("hrowID>0"));
+    d.StartCache(true);
+    ASSERT_TRUE(d.LoescheNebenIndexe());
+    for (int32_t r : {5, 6}) {
+        d.Clear();
+        std::memcpy(d.getPRec(false) + 4, &r, 4);
+        ASSERT_TRUE(d.Add(0, true));
+    }
+    ASSERT_TRUE(d.EndCache());
+    ASSERT_TRUE(d.ErstelleIndexe());
+    EXPECT_EQ(frage(db, zeilen), "1:5,2:6");
+    EXPECT_EQ(frage(db, indexe), vorher);
+
+    // a batch that is thrown away brings the dropped indexes back with its rows
+    d.StartCache(true);
+    ASSERT_TRUE(d.LoescheNebenIndexe());
+    d.EndCache(false);
+    EXPECT_EQ(frage(db, indexe), vorher);
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T"), "2");
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
 TEST_F(SqliteTest, LinkedDatasetAndColumnLimitedReadings)
 {
     TSqLiteDriver &d = oeffne(tabelleT());
