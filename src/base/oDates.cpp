@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -81,22 +82,24 @@ void mergeNumber(QString &pic, char lower, int value)
     int start, len;
     if (!formatRun(pic, lower, start, len))
         return;
-    const QString field = QString::number(value).rightJustified(DateStringLen, QLatin1Char(' '));
-    int f = int(field.size()) - 1;
+    // the digits right-aligned in the run; what is left over is blank (or 0 under a lower-case
+    // letter)
+    char field[16];
+    int f = int(std::to_chars(field, field + sizeof field, value).ptr - field) - 1;
     for (int i = start + len - 1; i >= start; --i, --f) {
-        QChar c = f >= 0 ? field.at(f) : QLatin1Char(' ');
+        QChar c = f >= 0 ? QLatin1Char(field[f]) : QLatin1Char(' ');
         if (c == QLatin1Char(' ') && pic.at(i).isLower())
             c = QLatin1Char('0');
         pic[i] = c;
     }
 }
 
-void mergeName(QString &pic, char lower, const QString &name)
+void mergeName(QString &pic, char lower, const char *name)
 {
     int start, len;
     if (!formatRun(pic, lower, start, len))
         return;
-    const QString n = name.left(len).leftJustified(len, QLatin1Char(' '));
+    const QString n = QString::fromLatin1(name).left(len).leftJustified(len, QLatin1Char(' '));
     for (int i = 0; i < len; ++i) {
         QChar c = n.at(i);
         if (pic.at(start + i).isUpper())
@@ -131,6 +134,22 @@ int readField(const QString &pic, const QString &s, char lower, int defaultValue
     int start, len;
     if (!readRun(pic, lower, start, len) || s.size() != pic.size())
         return defaultValue;
+    if (lower != 'n') {
+        // the usual field: digits, perhaps among blanks
+        int v = 0, ziffern = 0;
+        bool nurZiffern = true;
+        for (int i = start; i < start + len && nurZiffern; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c >= u'0' && c <= u'9') {
+                v = v * 10 + (c - u'0');
+                ++ziffern;
+            } else {
+                nurZiffern = c == u' ';
+            }
+        }
+        if (nurZiffern && ziffern > 0 && ziffern <= 9)
+            return v;
+    }
     QString f = s.mid(start, len);
     f.remove(QLatin1Char(' '));
     if (f.isEmpty())
@@ -519,10 +538,13 @@ DateString ToDates::DMYtoDateString(const QString &Picture, int Day, int Month, 
     mergeNumber(pic, 'd', Day);
     mergeNumber(pic, 'y', Year);
     if (Month >= 1 && Month <= 12)
-        mergeName(pic, 'n', QString::fromLatin1(MonthNames[Month - 1]));
-    const DayType w = DayOfWeekDMY(Day, Month, Year);
-    if (w < 7)
-        mergeName(pic, 'w', QString::fromLatin1(DayNames[w]));
+        mergeName(pic, 'n', MonthNames[Month - 1]);
+    int start, len;
+    if (formatRun(pic, 'w', start, len)) {
+        const DayType w = DayOfWeekDMY(Day, Month, Year);
+        if (w < 7)
+            mergeName(pic, 'w', DayNames[w]);
+    }
     return pic;
 }
 

@@ -210,6 +210,10 @@ TEST(Datum, Reading)
         {"xx.03.2024", "dd.mm.yyyy", -1},
         {"31.02.2024", "dd.mm.yyyy", -1},
         {"03/2024", "mm/yyyy", dmy(1, 3, 2024)},
+        {"5 .03.2024", "dd.mm.yyyy", dmy(5, 3, 2024)},
+        {"+5.03.2024", "dd.mm.yyyy", dmy(5, 3, 2024)},
+        {"-5.03.2024", "dd.mm.yyyy", -1},
+        {"0000000005.03.2024", "dddddddddd.mm.yyyy", dmy(5, 3, 2024)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(dt.DateStringToDate(QString::fromLatin1(c.s), QString::fromLatin1(c.pic)),
@@ -234,11 +238,12 @@ TEST(Zeit, FormattingAndReading)
         int32_t t;
         const char *pic, *want;
     } fmt[] = {
-        {t0905, "hh:mm", "09:05"},      {t0905, "hh:mm:ss", "09:05:30"},
-        {t0905, "hh:mm te", "09:05 am"}, {t2105, "hh:mm te", "09:05 pm"},
+        {t0905, "hh:mm", "09:05"},         {t0905, "hh:mm:ss", "09:05:30"},
+        {t0905, "hh:mm te", "09:05 am"},   {t2105, "hh:mm te", "09:05 pm"},
         {30 * 60, "hh:mm te", "12:30 am"}, {12 * 3600, "hh:mm t", "12:00 p"},
-        {t0905, "HH:MM", " 9: 5"},      {-1, "hh:mm:ss", "  :  :  "},
-        {t0905, "hhmmss", "090530"},    {0, "hh:mm", "00:00"},
+        {t0905, "HH:MM", " 9: 5"},         {-1, "hh:mm:ss", "  :  :  "},
+        {t0905, "hhmmss", "090530"},       {0, "hh:mm", "00:00"},
+        {t0905, "hhhh:m", "0009:5"},       {t2105, "h:m", "1:5"},
     };
     for (const auto &c : fmt)
         EXPECT_EQ(dt.TimeToTimeString(c.t, QString::fromLatin1(c.pic)), QString::fromLatin1(c.want))
