@@ -383,12 +383,13 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
     case kDateiTypTrennLang16:
         for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g) {
             const QString &name = kontext.namen[size_t(g)];
-            if (name.isEmpty() || Felder.indexOf(name) == 0)
+            const int i = name.isEmpty() ? 0 : Felder.indexOf(name);
+            if (i == 0)
                 continue;
             QString w = feld(g);
             if (g == 1 && istPunktDatum(w))
                 w = w.mid(6, 4) + QLatin1Char('.') + w.mid(3, 2) + QLatin1Char('.') + w.left(2);
-            setze(name, w);
+            Felder.SetWert(i, w);
         }
         break;
     case kDateiTypEigene: {
