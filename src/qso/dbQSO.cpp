@@ -380,11 +380,20 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
     case kDateiTypTrennLang:
     case kDateiTypTrennLang14:
     case kDateiTypTrennLang15:
-    case kDateiTypTrennLang16:
+    case kDateiTypTrennLang16: {
+        // Several global columns may name the same stored column (mode and mode code): the
+        // last of them gives its value, so only that one is formatted.
+        std::array<std::pair<int, int>, qdprojects::kDBBlockSpalten> spalten; // g, position
+        int n = 0;
         for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g) {
             const QString &name = kontext.namen[size_t(g)];
-            const int i = name.isEmpty() ? 0 : Felder.indexOf(name);
-            if (i == 0)
+            if (const int i = name.isEmpty() ? 0 : Felder.indexOf(name))
+                spalten[size_t(n++)] = {g, i};
+        }
+        for (int k = 0; k < n; ++k) {
+            const auto [g, i] = spalten[size_t(k)];
+            if (std::any_of(spalten.begin() + k + 1, spalten.begin() + n,
+                            [i = i](const std::pair<int, int> &s) { return s.second == i; }))
                 continue;
             QString w = feld(g);
             if (g == 1 && istPunktDatum(w))
@@ -392,6 +401,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             Felder.SetWert(i, w);
         }
         break;
+    }
     case kDateiTypEigene: {
         int summe = 0;
         for (int i = 1; i <= projekt.LL.LBIndexe && i <= kEigeneStringsMax; ++i) {

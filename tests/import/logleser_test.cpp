@@ -700,4 +700,49 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
                         {"DL1A", "DL2B", "DL3C", "DL4D"});
 }
 
+// The key columns of the log table in row order, joined by "|" per row.
+QStringList logSpalten(const QString &ordner, const char *spalten)
+{
+    QStringList r;
+    QDirIterator it(ordner, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = QByteArray("SELECT ") + spalten + " FROM VEMPLB ORDER BY hrowID";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    QStringList z;
+                    for (int i = 0; i < sqlite3_column_count(st); ++i)
+                        z << QString::fromUtf8(
+                            reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+                    r << z.join('|');
+                }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    return r;
+}
+
+TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("log.adi"),
+                           "<CALL:6>DL0AAA<QSO_DATE:8>20140101<TIME_ON:4>1000<BAND:3>20m"
+                           "<FREQ:6>14.074<MODE:2>CW<RST_SENT:3>599<DXCC:3>230"
+                           "<GRIDSQUARE:4>JO40<NAME:6>Name 0<EOR>\n"
+                           "<CALL:6>OK1BAA<QSO_DATE:8>20140102<TIME_ON:6>093005<BAND:3>40M"
+                           "<MODE:3>FT8<DXCC:3>503<EOR>\n"
+                           "<CALL:4>G4AB<QSO_DATE:8>20141231<FREQ:5>7.074<EOR>\n",
+                           QStringLiteral("ADIF")));
+    EXPECT_EQ(logSpalten(dir.path(), "QSO_DATE,CALL,DXCC,GRIDSQUARE,MODE,BAND,FREQ,NAME,TIME_ON,"
+                                     "RST_SENT")
+                  .join('\n')
+                  .toStdString(),
+              "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"
+              "2014.01.02|OK1BAA|503||FT8|40M|7||09:30|\n"
+              "2014.12.31|G4AB||||40 m|7.074|||");
+}
+
 } // namespace logleser_test
