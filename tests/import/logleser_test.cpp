@@ -627,80 +627,7 @@ TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
     erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024"}, {"DL1A", "DL2B", "DL3C"});
 }
 
-// The row ids of the log table in id order, from the database file that holds it.
-QList<int> logIds(const QString &ordner)
-{
-    QList<int> r;
-    QDirIterator it(ordner, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT hrowID FROM VEMPLB ORDER BY hrowID", -1, &st,
-                                   nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    r << sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-    }
-    return r;
-}
-
-TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes)
-{
-    const QByteArray drei = "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>"
-                            "<CALL:4>DL2B<QSO_DATE:8>20240301<EOR>"
-                            "<CALL:4>DL3C<QSO_DATE:8>20240303<EOR>";
-    ASSERT_TRUE(importiere(QStringLiteral("log.adi"), drei, QStringLiteral("ADIF")));
-    const QStringList indexe = logIndexe(dir.path());
-    ASSERT_GE(indexe.size(), 5);
-    EXPECT_EQ(logIds(dir.path()), QList<int>({1, 2, 3}));
-    auto autores = [this] {
-        QList<int> r;
-        for (const Zeile &z : zeilen())
-            r << z.autore;
-        return r;
-    };
-    EXPECT_EQ(autores(), QList<int>({1, 2, 3}));
-
-    // a new import into the emptied table numbers from 1 again
-    schreibe(QStringLiteral("log.adi"), drei + "<CALL:4>DL4D<QSO_DATE:8>20240304<EOR>");
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    EXPECT_EQ(logIds(dir.path()), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(autores(), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(logIndexe(dir.path()), indexe);
-
-    // a run broken off half way by an exception still ends with every index
-    struct Abbruch : std::runtime_error
-    {
-        Abbruch() : std::runtime_error("Abbruch") {}
-    };
-    int zeilenGelesen = 0;
-    const PFortschrittEinlesenLB werfend = [&](enumEinlesenLBFortschritt m, int32_t, int32_t,
-                                               const QString &, bool &) {
-        if (m == eEinlesenLBFProgress && ++zeilenGelesen == 2)
-            throw Abbruch();
-    };
-    EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), werfend, false));
-    EXPECT_EQ(zeilenGelesen, 2);
-    EXPECT_EQ(logIndexe(dir.path()), indexe);
-    const QList<int> ids = logIds(dir.path());
-    ASSERT_FALSE(ids.isEmpty());
-    EXPECT_LT(ids.size(), 4);
-    for (int i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(ids[i], i + 1);
-
-    // and the next run works on the table as before
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    EXPECT_EQ(logIds(dir.path()), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(logIndexe(dir.path()), indexe);
-    erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024", "04.03.2024"},
-                        {"DL1A", "DL2B", "DL3C", "DL4D"});
-}
-
-// The key columns of the log table in row order, joined by "|" per row.
+// Columns of the log table in row-id order, joined by "|" per row.
 QStringList logSpalten(const QString &ordner, const char *spalten)
 {
     QStringList r;
@@ -724,6 +651,58 @@ QStringList logSpalten(const QString &ordner, const char *spalten)
         sqlite3_close(db);
     }
     return r;
+}
+
+TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes)
+{
+    const QByteArray drei = "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>"
+                            "<CALL:4>DL2B<QSO_DATE:8>20240301<EOR>"
+                            "<CALL:4>DL3C<QSO_DATE:8>20240303<EOR>";
+    ASSERT_TRUE(importiere(QStringLiteral("log.adi"), drei, QStringLiteral("ADIF")));
+    const QStringList indexe = logIndexe(dir.path());
+    ASSERT_GE(indexe.size(), 5);
+    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3"}));
+    auto autores = [this] {
+        QList<int> r;
+        for (const Zeile &z : zeilen())
+            r << z.autore;
+        return r;
+    };
+    EXPECT_EQ(autores(), QList<int>({1, 2, 3}));
+
+    // a new import into the emptied table numbers from 1 again
+    schreibe(QStringLiteral("log.adi"), drei + "<CALL:4>DL4D<QSO_DATE:8>20240304<EOR>");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(autores(), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(logIndexe(dir.path()), indexe);
+
+    // a run broken off half way by an exception still ends with every index
+    struct Abbruch : std::runtime_error
+    {
+        Abbruch() : std::runtime_error("Abbruch") {}
+    };
+    int zeilenGelesen = 0;
+    const PFortschrittEinlesenLB werfend = [&](enumEinlesenLBFortschritt m, int32_t, int32_t,
+                                               const QString &, bool &) {
+        if (m == eEinlesenLBFProgress && ++zeilenGelesen == 2)
+            throw Abbruch();
+    };
+    EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), werfend, false));
+    EXPECT_EQ(zeilenGelesen, 2);
+    EXPECT_EQ(logIndexe(dir.path()), indexe);
+    const QStringList ids = logSpalten(dir.path(), "hrowID");
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_LT(ids.size(), 4);
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], QString::number(i + 1));
+
+    // and the next run works on the table as before
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(logIndexe(dir.path()), indexe);
+    erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024", "04.03.2024"},
+                        {"DL1A", "DL2B", "DL3C", "DL4D"});
 }
 
 TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
