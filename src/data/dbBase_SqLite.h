@@ -183,10 +183,18 @@ public:
     void ResetDatenbank();
     bool FeldVorhanden(const qdsql::Query *DataSet, const QString &s) const;
     void FelderSetInaktiv(const QString &aktNamen) { Felder.SetInaktiv(aktNamen); }
+    // Readings fetch only the row id, the record, its length, these columns (those the
+    // mapping into the record reads) and the columns of the reading's key; the other columns
+    // of a record are read by its row id before anything uses them. Empty: whole rows.
+    void setSchlankLesen(const QStringList &zuordnenSpalten);
+    // Reads the columns a lean reading left out for the record read last; false on an error
+    // (shown).
+    bool ergaenzeFelder();
 
     // State readable by the table layer and tests
     const QString &getTabelleName() const { return TabelleName; }
-    TSqliteFelder &getFelder() { return Felder; }
+    // The column values of the record read last, completed first where it was read lean.
+    TSqliteFelder &getFelder();
     qdsql::Connection *getConnection() const { return FDConnection; }
     // Whether the table's connection still exists and is open; without it every write and
     // reading answers false (verbunden shows a message).
@@ -249,6 +257,7 @@ private:
         int felder = -1;
         QVector<int> spalte; // per field (0-based): its column, the row id for the auto key
         int rec = -1, recSize = -1, rowID = -1;
+        QVector<int> fehlend; // fields (0-based) with a value the query does not hold
     };
 
     Slot &slot() { return abfragen[aktFDQuery]; }
@@ -301,6 +310,12 @@ private:
     // The columns of a key for CREATE INDEX; eindeutig: empty and NULL parts compare equal.
     QString indexSpalten(const QString &key, bool eindeutig) const;
     bool istKeySpalteAuto(const QString &key) const;
+    // The select list of a reading of key index: "*" or the lean columns.
+    QString leseSpalten(int index) const;
+    // Whether the query holds a lean reading.
+    bool schlank(const qdsql::Query &qq) const;
+    // The whole row of the id on the query z; false when there is none.
+    bool holeVolleZeile(qdsql::Query &z, qint64 id) const;
     qdsql::Value feldWert(const TSqLiteFeld &f, int L) const;
 
     std::array<Slot, AnzQuery> abfragen;
@@ -315,6 +330,9 @@ private:
     bool varrec;
     qdsql::Query *FDTableLink = nullptr;
     QStringList sortkeys;
+    QStringList schlankeSpalten;
+    qint64 offeneZeile = -1; // row whose left-out column values are still to be read
+    QVector<int> offeneFelder;
     QVector<bool> eindeutigeKeys; // per sort key: enforced by a unique index
     qdsql::Connection *FDConnection;
     std::weak_ptr<qdsql::Connection *> verbindungLebt;

@@ -79,6 +79,22 @@ void TSqLiteDriver::resetGroupBy()
 
 // ---------------------------------------------------------------- reading
 
+QString TSqLiteDriver::leseSpalten(int index) const
+{
+    QVector<qdsqltext::FensterSpalte> key;
+    if (schlankeSpalten.isEmpty() || istgroupby ||
+        !qdsqltext::fensterSpalten(keySpalten(index), key))
+        return QStringLiteral("*");
+    // The key's columns as the key names them: the anchors of following windows find them so.
+    QStringList namen = schlankeSpalten;
+    for (const auto &c : key)
+        if (!namen.contains(c.name))
+            namen << c.name;
+    for (QString &n : namen)
+        n = bezeichner(n);
+    return namen.join(QLatin1Char(','));
+}
+
 void TSqLiteDriver::nimmZeile()
 {
     // The row id's column from the columns already mapped for this field list, if they are.
@@ -92,7 +108,7 @@ void TSqLiteDriver::nimmZeile()
 QString TSqLiteDriver::fensterSql(int index, bool absteigend, int start, int anzahl) const
 {
     const QString g = absteigend ? QStringLiteral("<") : QString();
-    return QStringLiteral("SELECT * FROM ") + TabelleName +
+    return QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName +
            (istgroupby ? QString() : AufbauOrder(index, g, true, false)) + aktwhere +
            AufbauOrder(index, g, true, true) + QStringLiteral(" LIMIT ") + QString::number(start) +
            QLatin1Char(',') + QString::number(anzahl) + QLatin1Char(';');
@@ -208,6 +224,7 @@ bool TSqLiteDriver::schluesselFensterBauen(int index, bool absteigend, const QVe
             werte.append({qdsqltext::fensterParameter(i), v});
     }
     f.tabelle = TabelleName;
+    f.auswahl = leseSpalten(index);
     f.indexedBy = AufbauOrder(index, QString(), true, false);
     f.gleich = s.gleichSpalten;
     f.bedingung = bed;
@@ -299,7 +316,8 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
         sql = QStringLiteral("SELECT ") + nurspalten + QStringLiteral(" FROM ") + TabelleName;
         feldanzahleingeschraenkt = true;
     } else {
-        sql = QStringLiteral("SELECT * FROM ") + TabelleName;
+        sql =
+            QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName;
     }
     const QString O = AufbauOrder(index, QString(), true, true);
     QString G;
@@ -364,7 +382,8 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
     AnzGefunden = 0;
     s.altsqltext.clear();
     s.arrwhere.clear();
-    QString sql = QStringLiteral("SELECT * FROM ") + TabelleName;
+    QString sql =
+        QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName;
     const bool absteigend = nurLetzte || MitCacheLimit;
     if (nurLetzte)
         sql += AufbauOrder(index, QStringLiteral("<"), true, true) + QStringLiteral(" LIMIT 1");
@@ -423,7 +442,8 @@ bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bo
         else
             W = QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
     }
-    QString sql = QStringLiteral("SELECT * FROM ") + TabelleName + I + W + O;
+    QString sql = QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
+                  TabelleName + I + W + O;
     if (NurErste)
         sql += QStringLiteral(" LIMIT 1");
     else if (!alle)
@@ -492,8 +512,8 @@ bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
         return false;
     Slot &s = slot();
     const QString W = AufbauWhere(index, was, true, gg, false);
-    const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
-                        AufbauOrder(index, gg, true, false) + W +
+    const QString sql = QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
+                        TabelleName + AufbauOrder(index, gg, true, false) + W +
                         AufbauOrder(index, gg, true, true) + QStringLiteral(" LIMIT 1;");
     bool ok = false;
     if (!gesichert([&] {
@@ -580,9 +600,8 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
     if (!keinSQLMonitor && qdbase::SQLMonitorAktiv())
         SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
                          slotNr() + QLatin1Char(')'),
-                     QString::number(s.aktqref) + QLatin1Char('/') +
-                         QString::number(t.elapsed()) + QStringLiteral(": ") + sql +
-                         QLatin1Char(' ') + TabelleName);
+                     QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +
+                         QStringLiteral(": ") + sql + QLatin1Char(' ') + TabelleName);
     return ok;
 }
 
@@ -660,7 +679,7 @@ bool TSqLiteDriver::NaechsteSQL()
 
 int TSqLiteDriver::DoExecuteSQL(const QString &sqlzusatz)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return 0;
     Slot &s = slot();
     const QString sql = sqlzusatz + QLatin1Char(';');
@@ -705,5 +724,21 @@ QString TSqLiteDriver::BuildKeyWithNumberExtern(int keynr, const Query *DataSet)
 
 QString TSqLiteDriver::BuildKeyWithNumber(int keynr) const
 {
+    // A lean row holds the columns of its reading's key; another key's are read by the row id.
+    if (schlank(q()) && q().hasRow()) {
+        bool fehlt = false;
+        for (const QString &c : keySpalten(keynr).split(QLatin1Char(',')))
+            if (Felder.indexOf(c) != 0 && q().fieldIndex(c) < 0)
+                fehlt = true;
+        if (fehlt) {
+            QString r;
+            gesichert([&] {
+                Query z(FDConnection);
+                if (holeVolleZeile(z, q().value(kRowID).toInt()))
+                    r = BuildKeyWithNumberExtern(keynr, &z);
+            });
+            return r;
+        }
+    }
     return BuildKeyWithNumberExtern(keynr, &q());
 }

@@ -38,7 +38,8 @@ Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
 
 bool TSqLiteDriver::Add(int worklen, bool Fast)
 {
-    if (!verbunden())
+    // A write needs the whole record read last, also where it was read lean.
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     QElapsedTimer t;
     t.start();
@@ -69,7 +70,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
                 }
             } else {
                 s.altsqltext.clear();
-                if (zuWenigFelder(q())) {
+                if (zuWenigFelder(q()) && !schlank(q())) {
                     q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
                                QStringLiteral(" WHERE 1=0 LIMIT 1;"));
                     q().open();
@@ -144,7 +145,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
 
 bool TSqLiteDriver::Change(int worklen, bool Fast)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     QElapsedTimer t;
     t.start();
@@ -191,7 +192,9 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                 ok = q().execute() > 0;
             } else {
                 s.altsqltext.clear();
-                if (Felder.BlobVorhanden && zuWenigFelder(q())) {
+                // A lean row is written from the fields: its reading stays open.
+                const bool lean = schlank(q());
+                if (Felder.BlobVorhanden && zuWenigFelder(q()) && !lean) {
                     const QString id = Felder.getWert(kRowID);
                     if (id.isEmpty()) {
                         ohneId = true;
@@ -211,7 +214,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                     if (f.Feldtyp == kAutoKey || f.Name == kRowID)
                         continue;
                     const int fi = q().fieldIndex(f.Name);
-                    if (fi < 0)
+                    if (fi < 0 && !lean)
                         continue;
                     liste << bezeichner(f.Name) + QStringLiteral("=?");
                     werte.append({fi, feldWert(f, L)});
@@ -234,7 +237,8 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                 ok = ds.execute() > 0;
                 if (ok)
                     for (const auto &w : werte)
-                        q().setValue(w.first, w.second);
+                        if (w.first >= 0)
+                            q().setValue(w.first, w.second);
             }
             fertig = true;
         },
@@ -257,7 +261,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
 
 bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &setsql)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     QElapsedTimer t;
     t.start();
@@ -309,7 +313,7 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
 
 bool TSqLiteDriver::LoescheSQL(const QString &where)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") +
                         where + QLatin1Char(';');
@@ -326,7 +330,7 @@ bool TSqLiteDriver::LoescheSQL(const QString &where)
 
 bool TSqLiteDriver::Loesche(bool naechste, int index)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     Slot &s = slot();
     QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID;
@@ -376,7 +380,7 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
 
 bool TSqLiteDriver::Leeretabelle(bool loeschen)
 {
-    if (!verbunden())
+    if (!verbunden() || !ergaenzeFelder())
         return false;
     bool ok = true;
     if (!gesichert([&] {
@@ -430,7 +434,13 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                                QStringLiteral(" WHERE 1=0 LIMIT 1;"));
                     q().open();
                 }
-                Query &src = *T2->abfragen[0].q;
+                // A lean source row is copied from its whole row.
+                Query voll(T2->FDConnection);
+                Query *quellQuery = T2->abfragen[0].q.get();
+                if (T2->schlank(*quellQuery) && quellQuery->hasRow() &&
+                    T2->holeVolleZeile(voll, quellQuery->value(kRowID).toInt()))
+                    quellQuery = &voll;
+                Query &src = *quellQuery;
                 if (T2->zuWenigFelder(src)) {
                     T2->abfragen[0].altsqltext.clear();
                     src.setSql(QStringLiteral("SELECT * FROM ") + T2->TabelleName +

@@ -262,10 +262,11 @@ QString schluesselFensterSql(const SchluesselFenster &f)
                             : QStringLiteral(" AND (") + f.bedingung.trimmed() + QLatin1Char(')');
     QStringList selects;
     for (const QString &a : arme)
-        selects << QStringLiteral("SELECT * FROM ") + f.tabelle + f.indexedBy +
-                       QStringLiteral(" WHERE (") + a + QLatin1Char(')') + und;
+        selects << QStringLiteral("SELECT ") + f.auswahl + QStringLiteral(" FROM ") + f.tabelle +
+                       f.indexedBy + QStringLiteral(" WHERE (") + a + QLatin1Char(')') + und;
     if (selects.isEmpty()) // nothing can follow the anchor
-        selects << QStringLiteral("SELECT * FROM ") + f.tabelle + QStringLiteral(" WHERE 0");
+        selects << QStringLiteral("SELECT ") + f.auswahl + QStringLiteral(" FROM ") + f.tabelle +
+                       QStringLiteral(" WHERE 0");
     QString sql = selects.join(QStringLiteral(" UNION ALL ")) + order(holAbsteigend) +
                   QStringLiteral(" LIMIT ") + QString::number(f.limit);
     if (f.rueckwaerts)

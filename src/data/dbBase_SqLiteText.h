@@ -53,7 +53,8 @@ bool bedingungFortsetzbar(const QString &bedingung);
 struct SchluesselFenster
 {
     QString tabelle;
-    QString indexedBy; // " INDEXED BY ..." or empty
+    QString auswahl = QStringLiteral("*"); // the select list
+    QString indexedBy;                     // " INDEXED BY ..." or empty
     QVector<FensterSpalte> spalten;
     QVector<bool> ankerNull; // per column: the anchor's value is NULL
     QStringList gleich;      // columns the reading's condition holds equal

@@ -95,7 +95,7 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
     auto lesen = [&]() -> bool {
         if (Locatestattselect) {
             Locatestattselect = false;
-            if (zuWenigFelder(q())) {
+            if (zuWenigFelder(q()) && !schlank(q())) {
                 s.altsqltext.clear();
                 q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
                            QStringLiteral(" WHERE hrowID=") + qdsql::quoted(QString::number(i)) +
@@ -289,7 +289,7 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
             if (!FDTableLink) {
                 if (slot().aktid == -1)
                     return;
-                if (zuWenigFelder(q()) && !feldanzahleingeschraenkt)
+                if (zuWenigFelder(q()) && !feldanzahleingeschraenkt && !schlank(q()))
                     return;
             } else if (zuWenigFelder(*FDTableLink) && !feldanzahleingeschraenkt) {
                 FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
@@ -343,6 +343,12 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                 if (fi >= 0 && fi < zeile.size() && !textSchonGleich(f.Wert, zeile[fi]))
                     f.Wert = zeile[fi].toString();
             }
+            // A lean row leaves columns out: they are read when something needs them.
+            offeneZeile = -1;
+            if (!FDTableLink && schlank(*src) && !sp.fehlend.isEmpty()) {
+                offeneZeile = src->value(sp.rowID).toInt();
+                offeneFelder = sp.fehlend;
+            }
             if (FelderZuordnen)
                 FelderZuordnen(buf, Felder, true, this);
             WorkBufferGelesen = true;
@@ -363,14 +369,82 @@ const TSqLiteDriver::FeldSpalten &TSqLiteDriver::feldSpalten(const Query &src)
     c.rec = src.fieldIndex(QStringLiteral("Rec"));
     c.recSize = src.fieldIndex(QStringLiteral("RecSize"));
     c.spalte.fill(-1, Felder.getLen());
+    c.fehlend.clear();
     for (int i = 0; i < Felder.arr.size(); ++i) {
         const TSqLiteFeld &f = Felder.arr[i];
         if (f.Feldtyp == kAutoKey)
             c.spalte[i] = c.rowID;
         else if (f.Feldtyp != kBlob)
             c.spalte[i] = src.fieldIndex(f.Name);
+        if (c.spalte[i] < 0 && f.Feldtyp != kBlob)
+            c.fehlend.append(i);
     }
     return c;
+}
+
+// ---------------------------------------------------------------- lean readings
+
+void TSqLiteDriver::setSchlankLesen(const QStringList &zuordnenSpalten)
+{
+    schlankeSpalten.clear();
+    if (zuordnenSpalten.isEmpty() || Felder.FeldIndexrowID < 1 || !Felder.BlobVorhanden)
+        return;
+    schlankeSpalten << kRowID << QStringLiteral("Rec");
+    if (varrec)
+        schlankeSpalten << QStringLiteral("RecSize");
+    // The auto key's value is the row id's.
+    for (const QString &c : zuordnenSpalten)
+        if (const TSqLiteFeld *f = Felder.get(Felder.indexOf(c)))
+            if (f->Feldtyp != kAutoKey && f->Feldtyp != kBlob && !schlankeSpalten.contains(c))
+                schlankeSpalten << c;
+}
+
+bool TSqLiteDriver::schlank(const Query &qq) const
+{
+    const int n = int(schlankeSpalten.size());
+    if (n == 0 || !zuWenigFelder(qq) || qq.fieldCount() < n)
+        return false;
+    const QStringList &namen = qq.fieldNames();
+    for (int i = 0; i < n; ++i)
+        if (namen[i] != schlankeSpalten[i])
+            return false;
+    return true;
+}
+
+bool TSqLiteDriver::holeVolleZeile(Query &z, qint64 id) const
+{
+    z.setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID +
+             QStringLiteral("=? LIMIT 1;"));
+    z.setParam(1, Value::fromInt(id));
+    z.open();
+    z.first();
+    return z.hasRow();
+}
+
+bool TSqLiteDriver::ergaenzeFelder()
+{
+    if (offeneZeile < 0)
+        return true;
+    if (!verbindungOffen())
+        return false;
+    const bool ok = gesichert([&] {
+        Query z(FDConnection);
+        if (holeVolleZeile(z, offeneZeile))
+            for (int i : offeneFelder) {
+                TSqLiteFeld &f = Felder.arr[i];
+                const int fi = f.inaktiv ? -1 : z.fieldIndex(f.Name);
+                if (fi >= 0)
+                    f.Wert = z.value(fi).toString();
+            }
+        offeneZeile = -1;
+    });
+    return ok;
+}
+
+TSqliteFelder &TSqLiteDriver::getFelder()
+{
+    ergaenzeFelder();
+    return Felder;
 }
 
 void TSqLiteDriver::finalizePRec()

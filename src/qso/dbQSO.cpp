@@ -692,6 +692,9 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
                     zuordnen, TreiberLocal, &projekt, &keys, logbuch ? &keysIsam : nullptr);
     if (r == 2)
         return false;
+    // The record needs only its autore from the columns: readings fetch no more.
+    if (TreiberTyp == eTreiberSQLite && TreiberLocal && TreiberLocal->SqLiteTreiber)
+        TreiberLocal->SqLiteTreiber->setSchlankLesen({QStringLiteral("autore")});
     if (r == 0 && TreiberTyp == eTreiberIsam) {
         TdbTreiber *t = item.Treiber.get();
         uint8_t *p = t->trGetPRec(false);
