@@ -257,7 +257,8 @@ private:
         int felder = -1;
         QVector<int> spalte; // per field (0-based): its column, the row id for the auto key
         int rec = -1, recSize = -1, rowID = -1;
-        QVector<int> fehlend; // fields (0-based) with a value the query does not hold
+        QVector<int> vorhanden; // fields (0-based) with a value the query holds
+        QVector<int> fehlend;   // fields (0-based) with a value the query does not hold
     };
 
     Slot &slot() { return abfragen[aktFDQuery]; }

@@ -335,7 +335,7 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                 }
             }
             const QVector<Value> &zeile = src->row();
-            for (int i = 0; i < Felder.arr.size(); ++i) {
+            for (const int i : sp.vorhanden) {
                 TSqLiteFeld &f = Felder.arr[i];
                 if (!FDTableLink && f.inaktiv)
                     continue;
@@ -369,6 +369,7 @@ const TSqLiteDriver::FeldSpalten &TSqLiteDriver::feldSpalten(const Query &src)
     c.rec = src.fieldIndex(QStringLiteral("Rec"));
     c.recSize = src.fieldIndex(QStringLiteral("RecSize"));
     c.spalte.fill(-1, Felder.getLen());
+    c.vorhanden.clear();
     c.fehlend.clear();
     for (int i = 0; i < Felder.arr.size(); ++i) {
         const TSqLiteFeld &f = Felder.arr[i];
@@ -376,7 +377,9 @@ const TSqLiteDriver::FeldSpalten &TSqLiteDriver::feldSpalten(const Query &src)
             c.spalte[i] = c.rowID;
         else if (f.Feldtyp != kBlob)
             c.spalte[i] = src.fieldIndex(f.Name);
-        if (c.spalte[i] < 0 && f.Feldtyp != kBlob)
+        if (c.spalte[i] >= 0)
+            c.vorhanden.append(i);
+        else if (f.Feldtyp != kBlob)
             c.fehlend.append(i);
     }
     return c;
