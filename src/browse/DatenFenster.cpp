@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 using qdsql::DbError;
@@ -444,6 +445,25 @@ void TDatenFenster::verschiebe(int d)
         anzahl_ = std::max(anzahl_, cacheEnde());
 }
 
+// Two counts ask the same of the same state of the table.
+bool TDatenFenster::gleicheZaehlung(const Nachzaehlung &a, const Nachzaehlung &b)
+{
+    const auto gleich = [](const qdsql::Value &x, const qdsql::Value &y) {
+        return x.kind == y.kind && x.i == y.i && x.bytes == y.bytes &&
+               (x.d == y.d || (std::isnan(x.d) && std::isnan(y.d)));
+    };
+    if (a.datei != b.datei || a.anzahlSql != b.anzahlSql || a.quelle != b.quelle ||
+        a.rangSql != b.rangSql || a.rangEpoche != b.rangEpoche || a.rangBasis != b.rangBasis ||
+        a.aenderungen != b.aenderungen || a.version != b.version ||
+        a.rangPar.size() != b.rangPar.size())
+        return false;
+    for (qsizetype i = 0; i < a.rangPar.size(); ++i)
+        if (a.rangPar[i].first != b.rangPar[i].first ||
+            !gleich(a.rangPar[i].second, b.rangPar[i].second))
+            return false;
+    return true;
+}
+
 bool TDatenFenster::ZaehleNachher(std::function<void()> fertig)
 {
     if (!aktiv_ || (!anzahlOffen_ && !(rangOffen_ && !cache_.isEmpty())))
@@ -468,10 +488,16 @@ bool TDatenFenster::ZaehleNachher(std::function<void()> fertig)
         n->rangBasis = cacheStart_;
     }
     leseStand(n->aenderungen, n->version);
+    // The same count still under way is kept: only who hears of its answer changes.
+    if (nachzaehlung_ && gleicheZaehlung(*nachzaehlung_, *n)) {
+        nachzaehlung_->fertig = std::move(fertig);
+        return true;
+    }
     n->fertig = std::move(fertig);
     if (nachzaehlung_)
         nachzaehlung_->brichAb();
     nachzaehlung_ = n;
+    ++zaehler.gestartet;
     std::weak_ptr<TDatenFenster *> fenster = lebt_;
     QThreadPool::globalInstance()->start([n, fenster] {
         try {

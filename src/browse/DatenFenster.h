@@ -54,6 +54,7 @@ public:
         int zaehlungen = 0; // counts of the window's rows (all, or those before a row)
         int spruenge = 0;   // skips over rows by key, without fetching them
         int nachher = 0;    // counts taken later, off this thread (ZaehleNachher)
+        int gestartet = 0;  // counts started off this thread
     };
 
     explicit TDatenFenster(qdsql::Connection *connection = nullptr);
@@ -207,6 +208,7 @@ private:
     void merkeAnzahl(int n, int64_t aenderungen, int64_t version);
     struct Nachzaehlung;
     void uebernimm(const std::shared_ptr<Nachzaehlung> &n);
+    static bool gleicheZaehlung(const Nachzaehlung &a, const Nachzaehlung &b);
     int anzahl();
     void loeseRang();
     void verschiebe(int d);

@@ -347,6 +347,46 @@ TEST(Fenster, CountsTakenLaterMatchAndStaleOnesAreDropped)
     EXPECT_EQ(fertig, 2);
 }
 
+// Asked again for the same count while it is under way, the window keeps it and tells only
+// the last asker; a change of the table in between starts a new one.
+TEST(Fenster, TheSameCountAskedAgainRunsOnce)
+{
+    FensterTabelle t;
+    ASSERT_TRUE(t.treiber);
+    t.fuelle(20000, 6000);
+    TDatenFenster f;
+    f.SetBufferCount(25);
+    oeffne(f, t, QStringLiteral("QSOS_index1"));
+    ASSERT_FALSE(f.AnzahlBekannt());
+    int erster = 0, zweiter = 0, dritter = 0;
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++erster; }));
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++zweiter; }));
+    EXPECT_EQ(f.zaehler.gestartet, 1);
+    warteAufZaehlung(f);
+    EXPECT_EQ(erster, 0);
+    EXPECT_EQ(zweiter, 1);
+    EXPECT_EQ(f.RecordCount(), 20000);
+    EXPECT_EQ(f.zaehler.zaehlungen, 0);
+
+    // Known now: nothing to count. After a change, a count asked for twice around the change
+    // is started twice and the newer one is heard.
+    EXPECT_FALSE(f.ZaehleNachher([&] { ++dritter; }));
+    const QString zeile = QStringLiteral("INSERT INTO QSOS(CALL,BAND,NAME) VALUES ('A',1,'x');");
+    t.con()->exec(zeile);
+    f.Close();
+    f.Open();
+    ASSERT_FALSE(f.AnzahlBekannt());
+    f.zaehler = {};
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++erster; }));
+    t.con()->exec(zeile);
+    ASSERT_TRUE(f.ZaehleNachher([&] { ++dritter; }));
+    EXPECT_EQ(f.zaehler.gestartet, 2);
+    warteAufZaehlung(f);
+    EXPECT_EQ(erster, 0);
+    EXPECT_EQ(dritter, 1);
+    EXPECT_EQ(f.RecordCount(), 20002);
+}
+
 // Moves out of the rows held while the rank is still open land on the right rows, near both
 // ends of the order as well.
 TEST(Fenster, MovesBeforeTheRankIsTakenFollowTheOrder)
