@@ -170,8 +170,10 @@ protected:
         if (!w || !g_)
             return false;
         if (ev->type() == QEvent::Resize && w == g_->viewport()) {
-            if (e_.GetDataSet())
-                e_.GetDataSet()->SetBufferCount(sichtbareZeilen());
+            // Only a change in the number of rows that fit asks the window for other rows.
+            TDatenFenster *f = e_.GetDataSet();
+            if (f && f->BufferCount() != sichtbareZeilen())
+                f->SetBufferCount(sichtbareZeilen());
             return false;
         }
         if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseMove &&
@@ -1019,6 +1021,26 @@ void TqvBrowDBGridCtrl::SetHeaderFooterPrim2(int Start, const QString &NewKeyStr
                                              enumBrowRefMode RefMode, bool updateerzwingen,
                                              bool aktualisierebrowser)
 {
+    // Columns, query and rows change together here: the grid takes them once, at the end.
+    struct Sammeln
+    {
+        int &sperre;
+        explicit Sammeln(int &s) : sperre(s) { ++sperre; }
+        ~Sammeln() { --sperre; }
+        Sammeln(const Sammeln &) = delete;
+        Sammeln &operator=(const Sammeln &) = delete;
+    };
+    {
+        const Sammeln sammeln(modellSperre_);
+        setzeKopfUndDaten(Start, NewKeyStr, NewRef, RefMode, updateerzwingen, aktualisierebrowser);
+    }
+    modellNeu();
+}
+
+void TqvBrowDBGridCtrl::setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef,
+                                          enumBrowRefMode RefMode, bool updateerzwingen,
+                                          bool aktualisierebrowser)
+{
     if (DBControl)
         DBControl->nAnpassungDefaultrowheight = true;
     bool gesperrt = false;
@@ -1056,7 +1078,6 @@ void TqvBrowDBGridCtrl::SetHeaderFooterPrim2(int Start, const QString &NewKeyStr
         DBControl->nAnpassungDefaultrowheight = false;
     if ((!fenster || !fenster->ControlsDisabled()) && owner.GridSetFontSettingsX)
         owner.GridSetFontSettingsX(QStringLiteral("-"), -1, 0);
-    modellNeu();
 }
 
 void TqvBrowDBGridCtrl::SetAndUpdateBrowserEx(const QString &NewKeyStr, int NewRef,
@@ -1114,7 +1135,7 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
 
 void TqvBrowDBGridCtrl::modellNeu()
 {
-    if (!modell || statechangenichtbeachten)
+    if (!modell || statechangenichtbeachten || modellSperre_ > 0)
         return;
     static_cast<TDBGridModell *>(modell.get())->neu();
     if (!DBControl)

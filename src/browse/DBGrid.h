@@ -277,6 +277,8 @@ private:
     void nachBewegung();
     void setzeSpaltenbreite(int i, int w);
     void modellNeu();
+    void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
+                           bool updateerzwingen, bool aktualisierebrowser);
     bool fokus(const std::function<bool()> &f) const { return f && f(); }
 
     TDBGridPanel &owner;
@@ -286,6 +288,7 @@ private:
     std::unique_ptr<QObject> mausFilter;
     std::unique_ptr<QObject> thumbNachtrag_; // context of the deferred thumb
     int letzterThumb_ = -1;                  // the thumb last set by the record's number
+    int modellSperre_ = 0; // while set, the grid takes the window's rows in one go at the end
     QVector<Spalte> spalten;
     int leftCol_ = 1;
     bool aktuellerKeyGelesen_ = false;

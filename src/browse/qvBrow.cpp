@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -57,7 +58,7 @@ QColor alsFarbe(uint32_t c)
 }
 
 // Small pictures of the panel's buttons, drawn in place of the program's bitmaps.
-QIcon browBild(const QString &name, QSize g)
+QPixmap zeichneBrowBild(const QString &name, QSize g)
 {
     QPixmap pm(g);
     pm.fill(Qt::transparent);
@@ -147,6 +148,20 @@ QIcon browBild(const QString &name, QSize g)
     } else if (name == QLatin1String("brow_max")) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(W * 0.2, H * 0.2, W * 0.6, H * 0.6));
+    }
+    p.end();
+    return pm;
+}
+
+// The pictures are the same for every panel: drawn once and kept in Qt's pixmap cache.
+QIcon browBild(const QString &name, QSize g)
+{
+    const QString schluessel =
+        QStringLiteral("qvBrow:%1:%2x%3").arg(name).arg(g.width()).arg(g.height());
+    QPixmap pm;
+    if (!QPixmapCache::find(schluessel, &pm)) {
+        pm = zeichneBrowBild(name, g);
+        QPixmapCache::insert(schluessel, pm);
     }
     return QIcon(pm);
 }

@@ -160,6 +160,45 @@ TEST(DBGridEngine, PanelListsTheTableThroughTheDBGrid)
     EXPECT_EQ(b.GetCurrentDatRef(), call[0]);
 }
 
+// Right after the opening, before any event has run, the grid shows the rows that fit on the
+// record's row with the list's column widths; the count is started once, and the scroll bar
+// takes it when it comes.
+TEST(DBGridEngine, OpeningShowsTheFirstPageAndCountsOnce)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    TqvMouseDBGrid &g = l.grid();
+    const QAbstractItemModel *m = g.model();
+    const int h = g.DefaultRowHeight();
+    ASSERT_GT(h, 0);
+    const int passen = g.viewport()->height() / h;
+    ASSERT_GT(passen, 5);
+    EXPECT_EQ(m->rowCount(), passen);
+    EXPECT_EQ(l.f().ShownRows(), passen);
+    const QVector<int64_t> call = l.ordnung("CALL,BAND,hrowID");
+    for (int r = 0; r < m->rowCount(); ++r)
+        EXPECT_EQ(l.f().WertAnzeige(r, QStringLiteral("hrowID")).toLongLong(), call[r]) << r;
+    EXPECT_EQ(g.currentIndex().row(), l.f().ActiveRecord());
+    EXPECT_EQ(l.f().ActiveRecord(), 0);
+    EXPECT_EQ(l.brow->GetCurrentDatRef(), call[0]);
+    // Titles of four characters give columns of one width; the last one takes the rest.
+    ASSERT_EQ(g.horizontalHeader()->count(), 4);
+    EXPECT_GT(g.columnWidth(0), 0);
+    EXPECT_NE(g.columnWidth(0), g.horizontalHeader()->defaultSectionSize());
+    EXPECT_EQ(g.columnWidth(1), g.columnWidth(0));
+    EXPECT_EQ(g.columnWidth(2), g.columnWidth(0));
+    EXPECT_GT(g.columnWidth(3), 3 * g.columnWidth(0));
+    EXPECT_EQ(l.f().zaehler.zaehlungen, 0);
+    EXPECT_EQ(l.f().zaehler.gestartet, 1);
+
+    EXPECT_EQ(l.thumb(), 0);
+    EXPECT_EQ(l.engine().Ctrl().FilterCount, 200);
+    EXPECT_EQ(l.f().zaehler.gestartet, 1);
+    EXPECT_EQ(l.f().zaehler.zaehlungen, 0);
+    l.brow->LastPage();
+    EXPECT_EQ(l.thumb(), l.brow->VertScrollBar->maximum());
+}
+
 TEST(DBGridEngine, TitleClickSortsByTheColumnsKeyAndKeepsTheRecord)
 {
     Liste l;
