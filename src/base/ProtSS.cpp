@@ -25,7 +25,8 @@ QString TProtSS::zeile(const QString &text, const QDateTime &wann) const
 
 void TProtSS::Protokoll(const QString &text)
 {
-    if (!oSetups)
+    // Once found off, the folder is not looked up again for every line.
+    if (!oSetups || zustand_ == Zustand::Inaktiv)
         return;
     const QString o = ordner();
     if (zustand_ == Zustand::Unentschieden) {
