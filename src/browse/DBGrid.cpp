@@ -1304,12 +1304,28 @@ void TqvBrowDBGridCtrl::BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect,
     } catch (const std::exception &) {
         return;
     }
-    p.save();
-    p.setFont(DBControl->font());
+    // The grid paints with a painter that does not clip: font, pen and clip are put back by
+    // hand, which costs less per cell than saving the whole state.
+    const bool sichern = p.hasClipping();
+    if (sichern)
+        p.save();
+    const QFont altSchrift = p.font();
+    const QPen altStift = p.pen();
+    const QFont &schriftart = DBControl->font();
+    const bool andereSchrift = !(altSchrift == schriftart);
+    if (andereSchrift)
+        p.setFont(schriftart);
     p.setPen(ToGrafik::ZuQColor(schrift));
     p.setClipRect(Rect.adjusted(0, 0, -2, 0));
     p.drawText(Rect.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    p.restore();
+    if (sichern) {
+        p.restore();
+        return;
+    }
+    p.setClipRect(QRect(), Qt::NoClip);
+    p.setPen(altStift);
+    if (andereSchrift)
+        p.setFont(altSchrift);
 }
 
 // ---------------------------------------------------------------- mouse

@@ -177,7 +177,10 @@ ToLayoutBasis::ZeichneDBGridRow(QPainter &p, const QRect &Rect, bool current, bo
                                                   LEGridmuster, LEColor, LEColor2, LEGridColor);
     const uint32_t pinsel = z.rectbrushcolor;
     const QRect &r = Rect;
-    p.save();
+    // Only pen and brush change here; they are put back without saving the whole state, which
+    // would cost more than the cell itself.
+    const QPen altStift = p.pen();
+    const QBrush altPinsel = p.brush();
     if (!normal) {
         const uint32_t rand =
             schema == eFarbschemaNachtVX5   ? ToGrafik::GetColorProzent_gc(pinsel, 60)
@@ -205,7 +208,8 @@ ToLayoutBasis::ZeichneDBGridRow(QPainter &p, const QRect &Rect, bool current, bo
         overlay(p, r);
         p.restore();
     }
-    p.restore();
+    p.setPen(altStift);
+    p.setBrush(altPinsel);
     return z.fontcolor;
 }
 

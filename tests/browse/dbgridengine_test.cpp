@@ -409,6 +409,51 @@ TEST(DBGridEngine, ListScreenDrawsTheCellsThroughItsHandler)
 }
 
 // The panel drawn offscreen; with QD_RENDER_DIR set the picture is kept there.
+// A cell painted on a painter leaves its pen, brush, font and clip as they were, with and
+// without a clip of the painter's own, and paints the cell's text in the row colours.
+TEST(DBGridEngine, CellPaintingLeavesThePainterAsItFoundIt)
+{
+    Liste l;
+    ASSERT_TRUE(l.init());
+    QImage bild(300, 60, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    const QPen stift(Qt::green, 3);
+    const QBrush pinsel(Qt::yellow);
+    const QFont schrift(QStringLiteral("Liberation Serif"), 17);
+    p.setPen(stift);
+    p.setBrush(pinsel);
+    p.setFont(schrift);
+    for (const bool clip : {false, true}) {
+        if (clip)
+            p.setClipRect(QRect(0, 0, 250, 50));
+        const QRegion vorher = p.clipRegion();
+        for (const int zeile : {0, 1}) {
+            const QRect zelle(10, 5 + 25 * zeile, 120, 20);
+            l.engine().Ctrl().BrowGridOnDrawColumnCell(p, zelle, 0, zeile,
+                                                       zeile == 0 ? gdSelected : 0);
+            EXPECT_EQ(p.pen(), stift) << clip << zeile;
+            EXPECT_EQ(p.brush(), pinsel) << clip << zeile;
+            EXPECT_EQ(p.font(), schrift) << clip << zeile;
+            EXPECT_EQ(p.hasClipping(), clip) << zeile;
+            EXPECT_EQ(p.clipRegion(), vorher) << zeile;
+        }
+    }
+    p.end();
+    // The current row and the other row differ in colour; each holds text in another colour.
+    const QColor aktuell = bild.pixelColor(60, 6), andere = bild.pixelColor(60, 31);
+    EXPECT_NE(aktuell, andere);
+    auto hatText = [&bild](int oben, const QColor &grund) {
+        for (int y = oben + 2; y < oben + 19; ++y)
+            for (int x = 12; x < 128; ++x)
+                if (bild.pixelColor(x, y) != grund)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hatText(5, aktuell));
+    EXPECT_TRUE(hatText(30, andere));
+}
+
 TEST(DBGridEngine, RendersThePanel)
 {
     Liste l;
