@@ -59,15 +59,18 @@ QImage startBild(enumStartBild b, const QSize &groesse, bool grau)
         p.setRenderHint(QPainter::Antialiasing);
         svg.render(&p, QRectF(QPointF(0, 0), QSizeF(groesse)));
     }
-    if (grau) {
-        // Light grey: the lightness of each pixel moved halfway to white, alpha kept.
-        img = img.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < img.height(); ++y) {
-            auto *z = reinterpret_cast<QRgb *>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const int g = (qGray(z[x]) + 255) / 2;
-                z[x] = qRgba(g, g, g, qAlpha(z[x]));
-            }
+    return grau ? startBildGrau(img) : img;
+}
+
+QImage startBildGrau(const QImage &farbig)
+{
+    // Light grey: the lightness of each pixel moved halfway to white, alpha kept.
+    QImage img = farbig.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *z = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = (qGray(z[x]) + 255) / 2;
+            z[x] = qRgba(g, g, g, qAlpha(z[x]));
         }
     }
     return img;
@@ -178,14 +181,23 @@ void TStartSeite::AnpassungStartBildschirm()
     m_layout = berechneStartLayout(width(), height(), mass);
     for (int i = 0; i < kStartCaptions; ++i)
         m_captions[i]->setGeometry(m_layout.caption[i]);
-    for (int i = 0; i < kStartBilder; ++i) {
-        const QSize s = m_layout.bild[i].size();
-        if (m_bilder[i].size() != s) {
-            m_bilder[i] = startBild(enumStartBild(i), s, false);
-            m_bilderGrau[i] = startBild(enumStartBild(i), s, true);
-        }
-    }
+    // The pictures are drawn when the page is painted: a window that is resized several
+    // times before it shows draws them once, at its final size.
     update();
+}
+
+const QImage &TStartSeite::kachelBild(int i)
+{
+    const QSize s = m_layout.bild[i].size();
+    if (m_bilder[i].size() != s) {
+        m_bilder[i] = startBild(enumStartBild(i), s, false);
+        m_bilderGrau[i] = QImage();
+    }
+    if (!m_grau)
+        return m_bilder[i];
+    if (m_bilderGrau[i].size() != s)
+        m_bilderGrau[i] = startBildGrau(m_bilder[i]);
+    return m_bilderGrau[i];
 }
 
 void TStartSeite::setMitLabel(bool b)
@@ -275,7 +287,7 @@ void TStartSeite::paintEvent(QPaintEvent *)
     }
     p.fillRect(rect(), hg);
     for (int i = 0; i < kStartBilder; ++i)
-        p.drawImage(m_layout.bild[i].topLeft(), m_grau ? m_bilderGrau[i] : m_bilder[i]);
+        p.drawImage(m_layout.bild[i].topLeft(), kachelBild(i));
 
     // The product logo and, upright along the right edge, the maker's logo.
     const QRect pl = m_layout.produktLogo;

@@ -49,6 +49,8 @@ void initStartseiteRessourcen();
 // A tile picture of the program's resources at a size; the grey variant is its light grey
 // image. The picture keeps its lower part free for the captions written over it.
 QImage startBild(enumStartBild b, const QSize &groesse, bool grau);
+// The light grey variant of a tile picture.
+QImage startBildGrau(const QImage &farbig);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int rundeGerade(double x);
@@ -86,11 +88,13 @@ protected:
 
 private:
     void faerbeCaptions();
+    // Tile picture i at the current layout, coloured or grey as the page is; made on first use.
+    const QImage &kachelBild(int i);
     std::array<QLabel *, kStartCaptions> m_captions{};
     TStartSeitenLayout m_layout;
     bool m_mitLabel = false;
     bool m_grau = false;
-    // Pictures at the size of the last layout, coloured and grey.
+    // Pictures at the size of the last paint, coloured and (when dimmed) grey.
     std::array<QImage, kStartBilder> m_bilder;
     std::array<QImage, kStartBilder> m_bilderGrau;
 };

@@ -69,7 +69,12 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
     Zeile1->setFont(f);
-    Zeile1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // White on the picture; a palette, not a style sheet: the style sheet style would read
+    // its pictures through every image plugin before the screen shows.
+    QPalette zp = Zeile1->palette();
+    zp.setColor(QPalette::WindowText, Qt::white);
+    Zeile1->setPalette(zp);
+    Zeile1->setAutoFillBackground(false);
 
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("progress"));

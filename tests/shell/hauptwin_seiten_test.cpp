@@ -98,6 +98,40 @@ TEST(StartBilder, CaptionsStayClearOfThePicturesAtSmallAndLargeWindows)
     }
 }
 
+// The page draws its pictures when it paints, at the size of its last layout; a resize in
+// between leaves no picture of the old size behind, and the dimmed page shows the grey one.
+TEST(StartBilder, PicturesArePaintedAtTheLastSizeInColourAndGrey)
+{
+    TStartSeite s;
+    s.resize(700, 500);
+    (void)s.grab();
+    const QSize vorher = s.layoutDaten().bild[int(enumStartBild::Drucken)].size();
+    s.resize(1300, 900);
+    (void)s.grab();
+    const QRect bild = s.layoutDaten().bild[int(enumStartBild::Drucken)];
+    ASSERT_GT(bild.width(), vorher.width());
+    const QImage farbig = startBild(enumStartBild::Drucken, bild.size(), false);
+    const QImage grau = startBild(enumStartBild::Drucken, bild.size(), true);
+    EXPECT_EQ(startBildGrau(farbig), grau);
+    int verglichen = 0;
+    for (bool gedimmt : {false, true}) {
+        SCOPED_TRACE(gedimmt);
+        s.setGrau(gedimmt);
+        const QImage seite = s.grab().toImage();
+        const QImage &soll = gedimmt ? grau : farbig;
+        for (int y = 0; y < soll.height(); y += 7)
+            for (int x = 0; x < soll.width(); x += 7) {
+                const QRgb c = soll.pixel(x, y);
+                if (qAlpha(c) != 255)
+                    continue;
+                ++verglichen;
+                EXPECT_EQ(QColor(seite.pixel(bild.topLeft() + QPoint(x, y))), QColor(c))
+                    << x << "," << y;
+            }
+    }
+    EXPECT_GT(verglichen, 100);
+}
+
 TEST(StartBilder, CaptionColoursFollowTheMouseAndTheCurrentLabel)
 {
     using C = enumStartCaption;
