@@ -33,6 +33,7 @@
 #include "stats/dbStatistik.h"
 #include "ui/Muster.h"
 #include "ui/ProgrammStil.h"
+#include "ui/qvBilder.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -231,6 +232,8 @@ int qardistoMain(int argc, char **argv)
         messung->marke(QStringLiteral("Dienstobjekte"));
     // The start screen is shown before the main window is built; the window adopts it.
     qdplatform::finishFontConfigPreload();
+    // The window icon is drawn beside the start work; the main window sets it.
+    qdui::bereiteProgrammIconVor();
     oStartWinCtrl = new TStartWinCtrl;
     oStartWinCtrl->Init(qApp, nullptr);
     oStartWinCtrl->Execute();

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <future>
+#include <system_error>
 
 using namespace qdshellintern;
 
@@ -40,6 +42,13 @@ void freeStartWinCtrl()
 
 // ---------------------------------------------------------------- form
 
+// The title picture being drawn: its text is the start's first, and fonts and glyphs take
+// longer than the rest of the screen, so it is drawn beside the start work.
+struct TStartWinForm::TitelArbeit
+{
+    std::future<QImage> bild;
+};
+
 TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint), Ctrl(ctrl), vxowner(owner)
 {
@@ -56,7 +65,15 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     ImageQD6de->setObjectName(QStringLiteral("ImageQD6de"));
     ImageQD6de->setGeometry(0, 0, kBreite, kHoehe);
     ImageQD6de->setScaledContents(true);
-    ImageQD6de->setPixmap(QPixmap::fromImage(titelBild(QSize(kBreite, kHoehe))));
+    m_titel = std::make_unique<TitelArbeit>();
+    try {
+        m_titel->bild =
+            std::async(std::launch::async, [] { return titelBild(QSize(kBreite, kHoehe)); });
+    } catch (const std::system_error &) {
+        // No thread to be had: drawn here.
+        m_titel.reset();
+        ImageQD6de->setPixmap(QPixmap::fromImage(titelBild(QSize(kBreite, kHoehe))));
+    }
 
     TitleBarPanel1 = new QWidget(this);
     TitleBarPanel1->setObjectName(QStringLiteral("TitleBarPanel1"));
@@ -115,6 +132,16 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
 }
 
 TStartWinForm::~TStartWinForm() = default;
+
+void TStartWinForm::setzeTitelBild()
+{
+    if (!m_titel)
+        return;
+    // The thread is ended with the result taken.
+    const QImage bild = m_titel->bild.get();
+    m_titel.reset();
+    ImageQD6de->setPixmap(QPixmap::fromImage(bild));
+}
 
 QImage TStartWinForm::titelBild(const QSize &groesse)
 {
@@ -213,6 +240,9 @@ void TStartWinForm::FormShow()
 
 bool TStartWinForm::event(QEvent *e)
 {
+    // The window is painted before its picture: the picture is put in first.
+    if (e->type() == QEvent::Paint)
+        setzeTitelBild();
     if (e->type() == qdplatform::WindowMessageEvent::eventType()) {
         auto *m = static_cast<qdplatform::WindowMessageEvent *>(e);
         if (m->msg == qdplatform::qdmsg::Fortschritt)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -43,8 +44,12 @@ public:
     QTimer *AnimationTimer = nullptr;
     int32_t AnimationTag = 0;
 
-    // The German title picture of the screen (499 x 300).
+    // The German title picture of the screen (499 x 300). Safe on any thread.
     static QImage titelBild(const QSize &groesse);
+    // Puts the title picture, drawn on a thread of its own since the creation, into
+    // ImageQD6de; waits for the drawing when it is not done yet. At the latest on the first
+    // paint.
+    void setzeTitelBild();
 
 protected:
     void FormShow() override;
@@ -52,6 +57,8 @@ protected:
 
 private:
     void WMRebuild(qintptr wParam, qintptr lParam);
+    struct TitelArbeit;
+    std::unique_ptr<TitelArbeit> m_titel;
 };
 
 class TStartWinCtrl

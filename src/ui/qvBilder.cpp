@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <system_error>
 
 // Outside any namespace: the resource's init function is a global one.
 static void initProgrammRessourcen()
@@ -314,24 +316,58 @@ QIcon eigenesBild(const QString &name)
     return icon;
 }
 
+namespace {
+
+// Drawn at the sizes that window frames take from a scalable icon: as a file icon the SVG
+// would load the icon engine plugin during the start. Images, so that any thread may draw.
+QList<QImage> programmIconBilder()
+{
+    QSvgRenderer svg(QStringLiteral(":/programm/qardisto.svg"));
+    if (!svg.isValid())
+        return {};
+    QList<QImage> bilder;
+    for (const int g : {16, 32, 64, 128}) {
+        QImage img(g, g, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        svg.render(&p, QRectF(0, 0, g, g));
+        p.end();
+        bilder << img;
+    }
+    return bilder;
+}
+
+std::future<QList<QImage>> &programmIconArbeit()
+{
+    static std::future<QList<QImage>> arbeit;
+    return arbeit;
+}
+
+} // namespace
+
+void bereiteProgrammIconVor()
+{
+    std::future<QList<QImage>> &arbeit = programmIconArbeit();
+    if (arbeit.valid())
+        return;
+    initProgrammRessourcen();
+    try {
+        arbeit = std::async(std::launch::async, programmIconBilder);
+    } catch (const std::system_error &) {
+        // No thread to be had: programmIcon draws them itself.
+    }
+}
+
 QIcon programmIcon()
 {
     initProgrammRessourcen();
-    const QString datei = QStringLiteral(":/programm/qardisto.svg");
-    // Drawn here at the sizes that window frames take from a scalable icon: as a file icon
-    // the SVG would load the icon engine plugin during the start.
-    QSvgRenderer svg(datei);
-    if (!svg.isValid())
-        return QIcon(datei);
+    std::future<QList<QImage>> &arbeit = programmIconArbeit();
+    const QList<QImage> bilder = arbeit.valid() ? arbeit.get() : programmIconBilder();
+    if (bilder.isEmpty())
+        return QIcon(QStringLiteral(":/programm/qardisto.svg"));
     QIcon icon;
-    for (const int g : {16, 32, 64, 128}) {
-        QPixmap pm(g, g);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        svg.render(&p, QRectF(0, 0, g, g));
-        p.end();
-        icon.addPixmap(pm);
-    }
+    for (const QImage &b : bilder)
+        icon.addPixmap(QPixmap::fromImage(b));
     return icon;
 }
 

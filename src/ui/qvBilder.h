@@ -27,6 +27,9 @@ QIcon eigenesBild(const QString &name);
 
 // The program's icon, the one installed with its desktop entry.
 QIcon programmIcon();
+// Begins drawing the icon's pictures on a thread of its own, so that programmIcon finds them
+// drawn; programmIcon waits for that thread. Call on the GUI thread, after the application.
+void bereiteProgrammIconVor();
 // Makes it the application's window icon unless the program set one already.
 void setzeProgrammIcon();
 

@@ -152,6 +152,30 @@ TEST(StartWin, DisplayUpdatesAndCallsAfterTheEnd)
     EXPECT_TRUE(weg.isNull());
 }
 
+// The title picture is drawn beside the start; the screen's first paint already shows it,
+// and a screen that never painted ends its drawing cleanly.
+TEST(StartWin, TheTitlePictureIsInPlaceAtTheFirstPaint)
+{
+    const QImage soll = TStartWinForm::titelBild(QSize(499, 300));
+    {
+        TStartWinCtrl ctrl;
+        ctrl.Init(nullptr, nullptr);
+        ASSERT_TRUE(ctrl.Execute());
+        TStartWinForm *f = ctrl.StartWinForm;
+        ASSERT_TRUE(f);
+        const QImage bild = f->grab().toImage();
+        ASSERT_FALSE(f->ImageQD6de->pixmap().isNull());
+        EXPECT_EQ(f->ImageQD6de->pixmap().toImage().convertToFormat(soll.format()), soll);
+        // The painted window shows the picture.
+        EXPECT_EQ(QColor(bild.pixel(0, 0)), QColor(soll.pixel(0, 0)));
+    }
+    {
+        TStartWinCtrl ohneBild;
+        ohneBild.Init(nullptr, nullptr);
+        ohneBild.Execute();
+    }
+}
+
 TEST(StartWin, TheMainWindowTimerFreesTheControllerAndTellsAllForms)
 {
     qddata::startSetups();
