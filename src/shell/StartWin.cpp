@@ -50,7 +50,10 @@ struct TStartWinForm::TitelArbeit
 };
 
 TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
-    : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint), Ctrl(ctrl), vxowner(owner)
+    // Above the main window from the start: setting the flag later would make the window
+    // system build the screen anew while the main window is being mapped.
+    : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      Ctrl(ctrl), vxowner(owner)
 {
     setObjectName(QStringLiteral("StartWinForm"));
     setWindowTitle(QStringLiteral("Qardisto"));
@@ -363,6 +366,10 @@ void TStartWinCtrl::UeberHauptfenster()
         return;
     trace(QStringLiteral("TStartWinCtrl.UeberHauptfenster"));
     QPointer<TStartWinForm> f = StartWinForm;
+    if (f->windowFlags() & Qt::WindowStaysOnTopHint) {
+        f->raise();
+        return;
+    }
     // Changing the flag hides the window; shown again it is mapped after the main window.
     f->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QTimer::singleShot(0, f, [f] {
