@@ -39,7 +39,35 @@
 
 namespace qdlabel {
 
+// A design as read from its rows; held by a sheet function object between loads, so it
+// lives outside the file's anonymous namespace.
+namespace blattentwurf {
+
+// One stored row of a design.
+struct EntwurfZeile
+{
+    int32_t lfd = 0;
+    int32_t laenge = 0;
+    std::unique_ptr<TLabelBlock> block;
+};
+
+struct Entwurf
+{
+    std::vector<EntwurfZeile> zeilen;
+    QString schaden; // empty for a sound design
+    void meldeSchaden(const QString &s)
+    {
+        if (schaden.isEmpty())
+            schaden = s;
+    }
+};
+
+} // namespace blattentwurf
+
 namespace {
+
+using blattentwurf::Entwurf;
+using blattentwurf::EntwurfZeile;
 
 // The frame the print preview lays into each cell; no element of the design.
 constexpr int32_t kRahmenTag = 555;
@@ -64,24 +92,6 @@ void leereOwner(TQvContainer &c)
     }
 }
 
-// One stored row of a design.
-struct EntwurfZeile
-{
-    int32_t lfd = 0;
-    int32_t laenge = 0;
-    std::unique_ptr<TLabelBlock> block;
-};
-
-struct Entwurf
-{
-    std::vector<EntwurfZeile> zeilen;
-    QString schaden; // empty for a sound design
-    void meldeSchaden(const QString &s)
-    {
-        if (schaden.isEmpty())
-            schaden = s;
-    }
-};
 
 EntwurfZeile leseZeile(TdbProject &db, Entwurf &e)
 {
@@ -770,7 +780,7 @@ struct TLabelBlattFkt::GehaltenerEntwurf
 {
     const TdbProject *label = nullptr;
     QString gruppe, name;
-    Entwurf entwurf;
+    blattentwurf::Entwurf entwurf;
 };
 
 void TLabelBlattFkt::HalteEntwurf(TdbProject &dbLabel)

@@ -781,7 +781,7 @@ void TLabelAssistentForm::SetMode(enumLabelListeMode Mode)
                                            : QStringLiteral("Logbuch zuordnen")));
     btnBearbeiten->setEnabled(AktMode == eLabelListeAnzeigen && !aktgruppe.isEmpty() &&
                               !aktname.isEmpty());
-    Blatt->setFormat(R.letikette_text_, QString(), email ? R.emailtyp_b : kEMailKein);
+    Blatt->setFormat(R.letikette_text_, QString(), email ? R.emailtyp_b : uint8_t(kEMailKein));
     Karte->setFormat(QString(), R.lKarte_text_, kEMailKein);
     if (pages->currentWidget())
         pagesChange();
