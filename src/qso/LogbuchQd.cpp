@@ -147,29 +147,36 @@ QStringList qdqso::teileZeile(const QString &zeile, QChar trenn, QChar qualifier
     if (qualifier.isNull())
         return zeile.split(trenn, Qt::KeepEmptyParts);
     QStringList felder;
-    QString feld;
-    const qsizetype n = zeile.size();
+    const QStringView z(zeile);
+    const qsizetype n = z.size();
     qsizetype i = 0;
     while (true) {
-        feld.clear();
-        if (i < n && zeile.at(i) == qualifier) {
+        QString feld;
+        if (i < n && z.at(i) == qualifier) {
             ++i;
             while (i < n) {
-                if (zeile.at(i) == qualifier) {
-                    if (i + 1 < n && zeile.at(i + 1) == qualifier) {
-                        feld += qualifier;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
+                const qsizetype q = z.indexOf(qualifier, i);
+                if (q < 0) {
+                    feld += z.mid(i);
+                    i = n;
                     break;
                 }
-                feld += zeile.at(i++);
+                feld += z.mid(i, q - i);
+                i = q;
+                if (i + 1 < n && z.at(i + 1) == qualifier) {
+                    feld += qualifier;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
             }
         }
         // text after the closing qualifier, or a field without one, up to the separator
-        while (i < n && zeile.at(i) != trenn)
-            feld += zeile.at(i++);
+        const qsizetype t = z.indexOf(trenn, i);
+        const qsizetype ende = t < 0 ? n : t;
+        feld += z.mid(i, ende - i);
+        i = ende;
         felder << feld;
         if (i >= n)
             break;

@@ -715,4 +715,36 @@ TEST_F(LogbuchQdCountyTabelle, CountyCodeAndNameFromTheCountyTable)
     EXPECT_EQ(z->amCountyKZ.str(), QStringLiteral("NY0047"));
 }
 
+TEST(TeileZeile, QualifiedFieldsKeepTheirSeparators)
+{
+    struct
+    {
+        const char *zeile;
+        char qualifier;
+        QStringList felder;
+    } faelle[] = {
+        {"a;b;;c", '"', {"a", "b", "", "c"}},
+        {"", '"', {""}},
+        {";", '"', {"", ""}},
+        {"a;", '"', {"a", ""}},
+        {"\"x;y\";z", '"', {"x;y", "z"}},
+        {"\"x\"\"y\";z", '"', {"x\"y", "z"}},
+        {"\"abc\"def;g", '"', {"abcdef", "g"}},
+        {"\"offen;x", '"', {"offen;x"}},
+        {"a\"b;c", '"', {"a\"b", "c"}},
+        {"\"\";\"\"\"\"", '"', {"", "\""}},
+        {"x;\"y", '"', {"x", "y"}},
+        {"\"a\"", '"', {"a"}},
+        {"\"a;\"\"b\"\";c\";\"\";d", '"', {"a;\"b\";c", "", "d"}},
+        {"a;\"b;c\"", 0, {"a", "\"b", "c\""}},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(teileZeile(QString::fromLatin1(f.zeile), QLatin1Char(';'),
+                             f.qualifier ? QChar(QLatin1Char(f.qualifier)) : QChar())
+                      .join('|')
+                      .toStdString(),
+                  f.felder.join('|').toStdString())
+            << f.zeile;
+}
+
 } // namespace LogbuchQd_test
