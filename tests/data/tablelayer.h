@@ -68,6 +68,8 @@ protected:
         qddata::startDBFkt();
         oSetups->getDirs()->DirDaten = dir.path();
         oSetups->getDirs()->DirEinstellungen = dir.path();
+        // award tables too: an empty folder would put them into the working folder
+        oSetups->getDirs()->DirDiplom = dir.path();
         alterHook = qddata::setDbMeldungHook(
             [this](qddata::DbMeldungArt, const QString &t) { meldungen << t; });
         alterRunner = TqvForm::setModalRunner([this](TqvForm &f) {
