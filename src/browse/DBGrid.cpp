@@ -1304,8 +1304,8 @@ void TqvBrowDBGridCtrl::BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect,
     } catch (const std::exception &) {
         return;
     }
-    // The grid paints with a painter that does not clip: font, pen and clip are put back by
-    // hand, which costs less per cell than saving the whole state.
+    // A painter without a clip of its own (the grid's) gets font, pen and clip back by hand,
+    // which costs less per cell than saving its whole state.
     const bool sichern = p.hasClipping();
     if (sichern)
         p.save();
