@@ -100,6 +100,8 @@ protected:
             for (const QString &z : std::as_const(zeilen))
                 std::fprintf(stderr, "%s\n", qPrintable(z));
             std::fflush(stderr);
+            // As a closing program does: the next start finds no lock left behind.
+            EinzelInstanzFreigeben();
             std::_Exit(0);
         }
         return false;
