@@ -295,4 +295,47 @@ TEST_F(SchlankTest, ForeignColumnsSurviveChangesAfterALeanReading)
                     << it.key() << spalten[c].toStdString();
 }
 
+TEST_F(SchlankTest, RowCopiesFromALeanWalkCarryEveryColumn)
+{
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    fuelle(log);
+    TdbQSO liste(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+    ASSERT_TRUE(liste.mitOpenDB() || liste.getDB());
+    TSqLiteDriver *quelle = treiber(log), *ziel = treiber(liste);
+    ASSERT_TRUE(quelle && ziel);
+    liste.VorbereitungCopyAddSQL(&log);
+    int n = 0;
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++n) {
+        ASSERT_LT(quelle->query()->fieldCount(), quelle->getFelder().getLen() - 1);
+        ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false)) << n;
+    }
+    liste.NachbereitungCopyAddSQL(&log);
+    EXPECT_EQ(n, kAnzahl);
+
+    // Rows by their QSO number: every column the list shares with the log holds the log's value.
+    QStringList sLog, sListe;
+    const auto a = alleZeilen(quelle->getConnection()->database(), quelle->getTabelleName(), &sLog);
+    const auto b = alleZeilen(ziel->getConnection()->database(), ziel->getTabelleName(), &sListe);
+    ASSERT_EQ(b.size(), kAnzahl);
+    const int nrLog = int(sLog.indexOf("autore")), nrListe = int(sListe.indexOf("autore"));
+    ASSERT_GE(nrListe, 0);
+    QMap<QString, QStringList> nachNummer;
+    for (const QStringList &z : b)
+        nachNummer.insert(z[nrListe], z);
+    int verglichen = 0;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const QString nr = nrLog >= 0 ? it.value()[nrLog] : QString::number(it.key());
+        ASSERT_TRUE(nachNummer.contains(nr)) << nr.toStdString();
+        const QStringList &z = nachNummer.value(nr);
+        for (int c = 0; c < sLog.size(); ++c) {
+            const int k = int(sListe.indexOf(sLog[c]));
+            if (k < 0 || sLog[c] == QLatin1String("hrowID"))
+                continue;
+            EXPECT_EQ(z[k], it.value()[c]) << nr.toStdString() << ' ' << sLog[c].toStdString();
+            ++verglichen;
+        }
+    }
+    EXPECT_GT(verglichen, kAnzahl * 5);
+}
+
 } // namespace dbQSOSchlank_test
