@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace {
 
 constexpr int BasisAnzahl = 21;
@@ -204,6 +206,25 @@ void ToSQLiteDriverListe::InitConnection(enumTreiberTabelleGruppe TreiberTab,
         // The slot keeps its connection, which is not open.
         qddata::zeigeDbMeldung(qddata::DbMeldungArt::Einfach, ordner + N + QLatin1Char(' ') + e.text());
     }
+}
+
+bool ToSQLiteDriverListe::TabelleHatZeilen(enumTreiberTabelleGruppe TreiberTab,
+                                           const QString &DateiPfad, const QString &Tabelle)
+{
+    qdsql::Connection *con = nullptr;
+    InitConnection(TreiberTab, DateiPfad, con);
+    if (!con || !con->isOpen() || Tabelle.isEmpty() || Tabelle.contains(QChar(0)))
+        return false;
+    QString name = Tabelle;
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    const QByteArray sql = QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(name).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    bool zeile = false;
+    if (sqlite3_prepare_v2(con->handle(), sql.constData(), int(sql.size()), &stmt, nullptr) ==
+        SQLITE_OK)
+        zeile = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return zeile;
 }
 
 void ToSQLiteDriverListe::SchliesseConnections(bool nichtmem)

@@ -31,6 +31,10 @@ public:
     // nullptr when the database cannot be opened. The first caller fixes the folder.
     void InitConnection(enumTreiberTabelleGruppe TreiberTab, const QString &DateiPfad,
                         qdsql::Connection *&aconnection);
+    // Whether the table holds a row, asked on the slot's connection (opened as by
+    // InitConnection); false when the table is missing or cannot be read.
+    bool TabelleHatZeilen(enumTreiberTabelleGruppe TreiberTab, const QString &DateiPfad,
+                          const QString &Tabelle);
     // Frees every open connection; with nichtmem the three "UserTempMem" slots stay open.
     void SchliesseConnections(bool nichtmem);
 

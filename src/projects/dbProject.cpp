@@ -4,6 +4,7 @@
 #include "base/oStrings.h"
 #include "base/qvstring.h"
 #include "data/dbSetup.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "projects/ProjectIntern.h"
 
@@ -423,6 +424,13 @@ std::unique_ptr<TdbTreiber> *ToDatProject::geteilt(enumProject Typ)
 }
 
 // ---------------------------------------------------------------- open and close
+
+bool ToDatProject::HatZeilen(enumProject was, uint8_t Nr)
+{
+    const QString name = qdprojects::TabellenName(was, Nr, projectTabelle());
+    return sqliteDriverListe().TabelleHatZeilen(slotVon(was), ordnerVon(was, eTreiberSQLite) + name,
+                                                name);
+}
 
 bool ToDatProject::oeffneEins(enumProject Typ, std::unique_ptr<TdbTreiber> &TreiberLocal,
                               uint8_t Nr, enumTreiberTyp TreiberTyp)

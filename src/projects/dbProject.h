@@ -35,6 +35,9 @@ public:
     TdbTreiber *GetDB(enumProject was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                       bool TestTreiber);
     static QString GetDatName(enumProject was);
+    // Whether the SQLite table of kind was holds a row, asked without opening the table;
+    // false when it is missing or cannot be read.
+    static bool HatZeilen(enumProject was, uint8_t Nr);
     void Korrektur(enumDBKorrektur eK, enumsetProject was, enumTreiberTyp TreiberTyp,
                    std::unique_ptr<TdbTreiber> &TreiberLocal);
 

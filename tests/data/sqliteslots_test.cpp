@@ -109,6 +109,31 @@ TEST_F(SqliteTest, ReusedSlotKeepsItsFirstFolderAndExternSlotsAreSeparate)
     EXPECT_TRUE(protokoll.contains("IC 2 " + zweiter.path() + "userdiplom.db"));
 }
 
+TEST_F(SqliteTest, RowCheckOnTheSlotConnectionSeesOnlyFilledTables)
+{
+    qdsql::Connection *c = nullptr;
+    liste->InitConnection(eTreiberTabDaten, dir.path() + "X", c);
+    ASSERT_TRUE(c && c->isOpen());
+    c->exec("CREATE TABLE LEER(a); CREATE TABLE VOLL(a); INSERT INTO VOLL VALUES (1);"
+            "CREATE TABLE \"A\"\"B\"(a); INSERT INTO \"A\"\"B\" VALUES (2);");
+    const struct
+    {
+        const char *tabelle;
+        bool zeilen;
+    } faelle[] = {{"VOLL", true}, {"voll", true},       {"LEER", false}, {"FEHLT", false},
+                  {"A\"B", true}, {"VOLL\" --", false}, {"", false}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(liste->TabelleHatZeilen(eTreiberTabDaten, dir.path() + "X",
+                                          QString::fromUtf8(f.tabelle)),
+                  f.zeilen)
+            << f.tabelle;
+    c->exec("DELETE FROM VOLL;");
+    EXPECT_FALSE(liste->TabelleHatZeilen(eTreiberTabDaten, dir.path() + "X", "VOLL"));
+    // A slot that was closed opens as a table would open it.
+    EXPECT_FALSE(liste->TabelleHatZeilen(eTreiberTabUserDiplom, dir.path() + "DIP", "VOLL"));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("userdiplom.db")));
+}
+
 TEST_F(SqliteTest, InMemorySlotCreatesNoFileAndSurvivesAPartialClose)
 {
     qdsql::Connection *m = nullptr;

@@ -7,6 +7,7 @@
 #include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelPanel.h"
+#include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/ProgrammFkt.h"
 
@@ -229,6 +230,9 @@ int32_t ErstelleStartvorlagenWennLeer(TdbProject &vorlagen)
 
 int32_t SchreibeStartvorlagen()
 {
+    // Asked on the open connection: a filled table needs no table object.
+    if (ToDatProject::HatZeilen(eProjectLabelVorlage, 0))
+        return 0;
     TdbProject vorlagen(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
     const int32_t n = ErstelleStartvorlagenWennLeer(vorlagen);
     if (n < 0)

@@ -1,7 +1,9 @@
 #include "label/manage/Startsymbole.h"
 
 #include "base/BaseHooks.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
+#include "data/oSetups.h"
 #include "data/sqlitedb.h"
 #include "label/elements/GetSBox.h"
 #include "label/elements/QvCircle.h"
@@ -222,6 +224,11 @@ enumStartsymbole SchreibeStartsymbole()
 {
     if (!oDatSymbol)
         return enumStartsymbole::Fehler;
+    // Asked on the open connection: a filled table needs no table object.
+    const QString name = ToDatSymbol::GetDatName(eSymbol);
+    if (sqliteDriverListe().TabelleHatZeilen(
+            eTreiberTabDaten, (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name, name))
+        return enumStartsymbole::SchonVorhanden;
     TdbSymbol t(eSymbol, eTreiberSQLite);
     TdbTreiber *treiber = t.getDB();
     qdsql::Connection *con =

@@ -194,6 +194,19 @@ TEST_F(SymbolBibliothek, StarterSetLeavesATableWithUserSymbolsAlone)
     EXPECT_FALSE(t.FindeGruppeName("Rahmen", "Rahmen einfach"));
 }
 
+TEST_F(SymbolBibliothek, EmptiedTableGetsTheStarterSetAgain)
+{
+    ASSERT_EQ(SchreibeStartsymbole(), enumStartsymbole::Geschrieben);
+    {
+        TdbSymbol t(eSymbol, eTreiberSQLite);
+        while (t.Erste(1, eDBLimit1))
+            ASSERT_TRUE(t.Loesche());
+    }
+    ASSERT_EQ(anzahlSymbole(), 0);
+    EXPECT_EQ(SchreibeStartsymbole(), enumStartsymbole::Geschrieben);
+    EXPECT_EQ(anzahlSymbole(), int(Startsymbole().size()));
+}
+
 TEST_F(SymbolBibliothek, StarterSetWithoutSymbolTableReportsAFault)
 {
     stopDatSymbol();

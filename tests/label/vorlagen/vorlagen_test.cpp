@@ -97,6 +97,15 @@ protected:
     std::unique_ptr<TdbProject> vorlagen;
 };
 
+TEST_F(VorlagenTest, ProgramStartWritesTheStarterTemplatesOnlyIntoAnEmptyTable)
+{
+    ASSERT_EQ(SchreibeStartvorlagen(), 3);
+    EXPECT_EQ(SchreibeStartvorlagen(), 0);
+    while (vorlagen->Erste(1, eDBLimit1))
+        ASSERT_TRUE(vorlagen->Loesche());
+    EXPECT_EQ(SchreibeStartvorlagen(), 3);
+}
+
 TEST_F(VorlagenTest, StarterTemplatesGoOnlyIntoAnEmptyTableAndLoadTheirElements)
 {
     ASSERT_EQ(ErstelleStartvorlagenWennLeer(*vorlagen), 3);
