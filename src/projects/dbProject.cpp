@@ -427,6 +427,9 @@ std::unique_ptr<TdbTreiber> *ToDatProject::geteilt(enumProject Typ)
 
 bool ToDatProject::HatZeilen(enumProject was, uint8_t Nr)
 {
+    // Without the folder settings no folder is known to ask in.
+    if (!oSetups)
+        return false;
     const QString name = qdprojects::TabellenName(was, Nr, projectTabelle());
     return sqliteDriverListe().TabelleHatZeilen(slotVon(was), ordnerVon(was, eTreiberSQLite) + name,
                                                 name);

@@ -231,7 +231,7 @@ int32_t ErstelleStartvorlagenWennLeer(TdbProject &vorlagen)
 int32_t SchreibeStartvorlagen()
 {
     // Asked on the open connection: a filled table needs no table object.
-    if (ToDatProject::HatZeilen(eProjectLabelVorlage, 0))
+    if (oDatProject && ToDatProject::HatZeilen(eProjectLabelVorlage, 0))
         return 0;
     TdbProject vorlagen(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
     const int32_t n = ErstelleStartvorlagenWennLeer(vorlagen);

@@ -226,8 +226,8 @@ enumStartsymbole SchreibeStartsymbole()
         return enumStartsymbole::Fehler;
     // Asked on the open connection: a filled table needs no table object.
     const QString name = ToDatSymbol::GetDatName(eSymbol);
-    if (sqliteDriverListe().TabelleHatZeilen(
-            eTreiberTabDaten, (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name, name))
+    if (oSetups && sqliteDriverListe().TabelleHatZeilen(eTreiberTabDaten,
+                                                        oSetups->getDirs()->DirDaten + name, name))
         return enumStartsymbole::SchonVorhanden;
     TdbSymbol t(eSymbol, eTreiberSQLite);
     TdbTreiber *treiber = t.getDB();
