@@ -170,6 +170,10 @@ public:
     bool getrecbyrefnr(int i);
     bool FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD);
     uint8_t *getPRec(bool erzwingen);
+    // The record for a caller that only reads it; blobLaenge gets the bytes taken from the
+    // blob when this call read the row (all bytes past them and past the field mapper's
+    // head are zero), else -1.
+    const uint8_t *leseRec(bool erzwingen, int &blobLaenge);
     void finalizePRec();
 
     // Transactions, links, connection
@@ -210,6 +214,8 @@ public:
     bool Locatestattselect = false;
     bool inTransaction = false;
     bool WorkBufferGelesen = false;
+    // Bytes of the record head the field mapper writes into the buffer; -1: unknown (any).
+    int FelderZuordnenKopf = -1;
     bool feldanzahleingeschraenkt = false;
     bool SearchDESC = false;
     int BlobError = 0;
@@ -325,6 +331,9 @@ private:
     int cacheLimit = 50;
     int cacheLimitab = 0;
     QByteArray WorkBuffer;
+    // The buffer is zero from this byte on; what a caller may write through getPRec counts
+    // up to the end.
+    int WorkBufferHoch = 0;
     int SizeRec;
     TSqliteFelder Felder;
     FelderZuordnenProc FelderZuordnen;

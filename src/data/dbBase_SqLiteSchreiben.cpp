@@ -412,6 +412,7 @@ void TSqLiteDriver::Clear()
     iusedrecs_s.clear();
     AnzGefunden = 0;
     WorkBuffer.fill('\0');
+    WorkBufferHoch = 0;
 }
 
 // ---------------------------------------------------------------- row copy

@@ -277,12 +277,23 @@ bool textSchonGleich(const QString &w, const Value &v)
 
 uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
 {
+    int gelesen;
+    uint8_t *buf = const_cast<uint8_t *>(leseRec(erzwingen, gelesen));
+    // The caller may write anywhere in the buffer.
+    WorkBufferHoch = SizeRec;
+    return buf;
+}
+
+const uint8_t *TSqLiteDriver::leseRec(bool erzwingen, int &blobLaenge)
+{
+    blobLaenge = -1;
     uint8_t *buf = reinterpret_cast<uint8_t *>(WorkBuffer.data());
     if (WorkBufferGelesen && !erzwingen)
         return buf;
     if (!verbindungOffen())
         return buf;
     BlobError = 0;
+    int blob0 = -1;
     gesichert(
         [&] {
             Query *src = FDTableLink ? FDTableLink : &q();
@@ -324,12 +335,14 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                         blob = ds.value(0);
                         ds.close();
                     }
-                    const int n = qMin(L, int(blob.bytes.size()));
+                    const int n = qMax(0, qMin(L, int(blob.bytes.size())));
                     if (n > 0)
                         std::memcpy(buf, blob.bytes.constData(), size_t(n));
                     // No byte of an earlier row stays behind the bytes read.
-                    if (n < SizeRec)
-                        std::memset(buf + n, 0, size_t(SizeRec - n));
+                    if (n < WorkBufferHoch)
+                        std::memset(buf + n, 0, size_t(WorkBufferHoch - n));
+                    WorkBufferHoch = n;
+                    blob0 = n;
                     if (blob.bytes.size() < L)
                         BlobError = FDTableLink ? 1 : int(idv.toInt());
                 }
@@ -349,8 +362,14 @@ uint8_t *TSqLiteDriver::getPRec(bool erzwingen)
                 offeneZeile = src->value(sp.rowID).toInt();
                 offeneFelder = sp.fehlend;
             }
-            if (FelderZuordnen)
+            if (FelderZuordnen) {
                 FelderZuordnen(buf, Felder, true, this);
+                WorkBufferHoch = FelderZuordnenKopf < 0
+                                     ? SizeRec
+                                     : qMax(WorkBufferHoch, qMin(FelderZuordnenKopf, SizeRec));
+            }
+            if (blob0 >= 0 && WorkBufferHoch <= qMax(blob0, FelderZuordnenKopf))
+                blobLaenge = blob0;
             WorkBufferGelesen = true;
         },
         true);

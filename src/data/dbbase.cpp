@@ -254,6 +254,14 @@ uint8_t *TdbTreiber::trGetPRec(bool erzwingen)
     return r;
 }
 
+const uint8_t *TdbTreiber::trLeseRec(bool erzwingen, int &laenge)
+{
+    laenge = -1;
+    if (SqLiteTreiber)
+        return SqLiteTreiber->leseRec(erzwingen, laenge);
+    return IsamTreiber ? IsamRec : nullptr;
+}
+
 bool TdbTreiber::trLeereTabelle(bool loeschen)
 {
     bool r = false;

@@ -68,6 +68,9 @@ public:
     void trClear();
     bool trLoesche(bool naechste, int index, const QString &SQLZusatz);
     uint8_t *trGetPRec(bool erzwingen);
+    // The record for reading only; laenge gets the bytes past which it is zero when known
+    // (SQLite: the bytes the read took from the blob, at least the mapper's head), else -1.
+    const uint8_t *trLeseRec(bool erzwingen, int &laenge);
     bool trLeereTabelle(bool loeschen);
     int trZaehle(int KeyNr, const QString &sqlzusatz, const QString &distinct);
     int trUsedRecs();

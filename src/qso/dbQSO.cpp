@@ -693,8 +693,11 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
     if (r == 2)
         return false;
     // The record needs only its autore from the columns: readings fetch no more.
-    if (TreiberTyp == eTreiberSQLite && TreiberLocal && TreiberLocal->SqLiteTreiber)
+    if (TreiberTyp == eTreiberSQLite && TreiberLocal && TreiberLocal->SqLiteTreiber) {
         TreiberLocal->SqLiteTreiber->setSchlankLesen({QStringLiteral("autore")});
+        // The mapper writes only the autore of the head into the record.
+        TreiberLocal->SqLiteTreiber->FelderZuordnenKopf = kQSOKopf;
+    }
     if (r == 0 && TreiberTyp == eTreiberIsam) {
         TdbTreiber *t = item.Treiber.get();
         uint8_t *p = t->trGetPRec(false);

@@ -183,6 +183,8 @@ protected:
     // The record field reads and writes use: neuRecVx3, or while bound a copy of the driver's
     // record that AktRecZurueck writes back.
     TLogbuchQd *AktRec();
+    // The same record for reading only.
+    const TLogbuchQd *AktRecLesen();
     void AktRecZurueck();
     // The codec's view of the project, taken once per object.
     const TQSOProjekt &projektKontext();
@@ -195,10 +197,15 @@ protected:
 private:
     // The record read and written directly: neuRecVx3 on SQLite, the bound record on ISAM.
     TLogbuchQd *DirektRec();
+    const TLogbuchQd *DirektRecLesen();
 
     enumQSO Typ;
     std::unique_ptr<TLogbuchQd> iRecVx3 = std::make_unique<TLogbuchQd>();
     std::unique_ptr<TLogbuchQd> neuRecVx3 = std::make_unique<TLogbuchQd>();
+    // iRecVx3 and neuRecVx3 are zero from these bytes on; a pointer handed out for writing
+    // sets them to the end.
+    int iRecHoch = 0;
+    int neuRecHoch = 0;
     TLogBuchZ2000 iRecZ2000{};
     TLogBuchZ2000 neuRecZ2000{};
     bool mitopendb = false;
@@ -251,8 +258,9 @@ private:
     void speichereProject(enumDBChangeTyp Fast);
     template <class F> bool mitFlush(F f);
     void setzeEntfernung(const QString &eigLoc, const QString &loc);
-    // The current QSO for the codec; z receives the older-program record.
-    TQSOSatz satz(TLogBuchZ2000 &z);
+    // The current QSO for the codec; z receives the older-program record. nurLesen: the
+    // codec does not write through the record.
+    TQSOSatz satz(TLogBuchZ2000 &z, bool nurLesen);
 
     enumDBFlushMode flush = eDBFlushJa;
 

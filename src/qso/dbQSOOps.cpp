@@ -50,6 +50,15 @@ const TQSOProjekt &TdbQSOBase::projektKontext()
 
 TLogbuchQd *TdbQSOBase::DirektRec()
 {
+    if (TreiberTyp == eTreiberSQLite) {
+        neuRecHoch = kLogbuchQdGroesse;
+        return neuRecVx3.get();
+    }
+    return const_cast<TLogbuchQd *>(DirektRecLesen());
+}
+
+const TLogbuchQd *TdbQSOBase::DirektRecLesen()
+{
     if (TreiberTyp == eTreiberSQLite)
         return neuRecVx3.get();
     const uint8_t *p = LockedRec ? LockedRec->trGetPRec(false) : nullptr;
@@ -62,6 +71,15 @@ TLogbuchQd *TdbQSOBase::DirektRec()
 TLogbuchQd *TdbQSOBase::AktRec()
 {
     TLogbuchQd *r = DirektRec();
+    if (r)
+        return r;
+    neuRecHoch = kLogbuchQdGroesse;
+    return neuRecVx3.get();
+}
+
+const TLogbuchQd *TdbQSOBase::AktRecLesen()
+{
+    const TLogbuchQd *r = DirektRecLesen();
     return r ? r : neuRecVx3.get();
 }
 
@@ -90,7 +108,7 @@ void TdbQSOBase::LockDB(bool lock)
 
 bool TdbQSOBase::GetDBRec(TLogbuchQd &r)
 {
-    if (const TLogbuchQd *d = DirektRec()) {
+    if (const TLogbuchQd *d = DirektRecLesen()) {
         r = *d;
         return true;
     }
@@ -115,18 +133,37 @@ int32_t arbeitsLaenge(TdbTreiber *rec)
 
 } // namespace
 
+namespace {
+
+// Copies the first n bytes of a record read and clears what an earlier, longer record left
+// behind them (hoch: the target is zero from there on).
+void kopiereBelegt(TLogbuchQd &ziel, int &hoch, const uint8_t *p, int n)
+{
+    auto *z = reinterpret_cast<uint8_t *>(&ziel);
+    std::memcpy(z, p, size_t(n));
+    if (hoch > n)
+        std::memset(z + n, 0, size_t(hoch - n));
+    hoch = n;
+}
+
+} // namespace
+
 void TdbQSOBase::reload_(bool updateNeuRec, bool updateIRec, bool erzwingen)
 {
     if (!updateNeuRec && !updateIRec)
         return;
-    const uint8_t *p = getPRec(erzwingen);
+    TdbTreiber *db = getDB();
+    int laenge = -1;
+    const uint8_t *p = db ? db->trLeseRec(erzwingen, laenge) : nullptr;
     if (!p)
         return;
     if (vollesFormat()) {
+        // Past the bytes read the record is zero: only they are copied.
+        const int n = laenge < 0 ? kLogbuchQdGroesse : qBound(kQSOKopf, laenge, kLogbuchQdGroesse);
         if (updateIRec)
-            std::memcpy(iRecVx3.get(), p, sizeof(TLogbuchQd));
+            kopiereBelegt(*iRecVx3, iRecHoch, p, n);
         if (updateNeuRec)
-            std::memcpy(neuRecVx3.get(), p, sizeof(TLogbuchQd));
+            kopiereBelegt(*neuRecVx3, neuRecHoch, p, n);
     } else if (Typ == eQSOLA2000) {
         if (updateIRec)
             std::memcpy(&iRecZ2000, p, sizeof iRecZ2000);
@@ -171,6 +208,7 @@ bool TdbQSOBase::Change(enumDBChangeTyp Fast)
     if (!ChangePrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
         return false;
     *iRecVx3 = *neuRecVx3;
+    iRecHoch = neuRecHoch;
     return true;
 }
 
@@ -201,6 +239,7 @@ bool TdbQSOBase::Add(enumDBAddTyp Fast)
     else
         std::memcpy(&neuRecVx3->autore, p + 4, 4);
     *iRecVx3 = *neuRecVx3;
+    iRecHoch = neuRecHoch;
     return true;
 }
 
@@ -214,6 +253,8 @@ void TdbQSOBase::Clear()
     if (vollesFormat()) {
         *iRecVx3 = TLogbuchQd{};
         *neuRecVx3 = TLogbuchQd{};
+        iRecHoch = 0;
+        neuRecHoch = 0;
     } else if (Typ == eQSOLA2000) {
         iRecZ2000 = TLogBuchZ2000{};
         neuRecZ2000 = TLogBuchZ2000{};
@@ -222,7 +263,7 @@ void TdbQSOBase::Clear()
 
 TLogbuchQd TdbQSOBase::getRecVx3()
 {
-    return *AktRec();
+    return *AktRecLesen();
 }
 
 void TdbQSOBase::setRec(const TLogbuchQd &r)
@@ -235,6 +276,8 @@ void TdbQSOBase::setRec(const TLogbuchQd &r)
         *neuRecVx3 = r;
     if (iRecVx3.get() != &r)
         *iRecVx3 = r;
+    neuRecHoch = kLogbuchQdGroesse;
+    iRecHoch = kLogbuchQdGroesse;
 }
 
 void TdbQSOBase::setRec(const TLogBuchZ2000 &r)
@@ -245,7 +288,7 @@ void TdbQSOBase::setRec(const TLogBuchZ2000 &r)
 
 int32_t TdbQSOBase::getAutore()
 {
-    return AktRec()->autore;
+    return AktRecLesen()->autore;
 }
 
 char TdbQSOBase::Abgleich() const
@@ -427,12 +470,14 @@ int TdbQSO::Zaehle(const QString &sqlzusatz, const QString &distinct)
     return n;
 }
 
-TQSOSatz TdbQSO::satz(TLogBuchZ2000 &z)
+TQSOSatz TdbQSO::satz(TLogBuchZ2000 &z, bool nurLesen)
 {
     const bool alt = GetTyp() == eQSOLA2000;
     if (alt)
         z = getRecZ2000();
-    return TQSOSatz{AktRec(), alt ? &z : nullptr};
+    // The codec only reads the record through a reading's pointer.
+    TLogbuchQd *rec = nurLesen ? const_cast<TLogbuchQd *>(AktRecLesen()) : AktRec();
+    return TQSOSatz{rec, alt ? &z : nullptr};
 }
 
 QString TdbQSO::LbGet(uint8_t Wert)
@@ -440,7 +485,7 @@ QString TdbQSO::LbGet(uint8_t Wert)
     if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return QString();
     TLogBuchZ2000 z;
-    return LbGetFeld(projektKontext(), satz(z), Wert, mitAwardFeldern(eLbWas));
+    return LbGetFeld(projektKontext(), satz(z, true), Wert, mitAwardFeldern(eLbWas));
 }
 
 QString TdbQSO::Logbuch_GetQSOStr(int index)
@@ -457,7 +502,7 @@ QString TdbQSO::Logbuch_GetQSOStr(int index, const QString &FormatString, bool &
     if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return QString();
     TLogBuchZ2000 z;
-    return QSOFeldFormat(projektKontext(), satz(z), index, FormatString, mitAwardFeldern(eLbWas),
+    return QSOFeldFormat(projektKontext(), satz(z, true), index, FormatString, mitAwardFeldern(eLbWas),
                          IstDatum, IstDatumWert);
 }
 
@@ -466,7 +511,7 @@ bool TdbQSO::Logbuch_SetQSOStr(int index, const QString &qsostr)
     if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return false;
     TLogBuchZ2000 z;
-    const TQSOSatz s = satz(z);
+    const TQSOSatz s = satz(z, false);
     const bool r = LbSetFeld(projektKontext(), s, index, qsostr);
     if (s.z2000)
         setRec(z);
