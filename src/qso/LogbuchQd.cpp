@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -344,6 +345,52 @@ Lauf taggedSuche(const TLogbuchQd &r, int col, bool schreiben, int &pos, int &n)
     return Lauf::Fehlt;
 }
 
+// Where each tag of a tagged record starts, as a read finds it: the first entry of the tag
+// before the walk stops. Built once per record and kept while its bytes stay the same.
+struct TagIndex
+{
+    int len = -1;
+    uint16_t start[256]; // offset of the entry + 1; 0: not found
+    char roh[kLBGroesse];
+};
+
+const TagIndex &tagIndex(const TLogbuchQd &r)
+{
+    thread_local const std::unique_ptr<TagIndex> c = std::make_unique<TagIndex>();
+    const int len = std::clamp(r.LBLaenge, 0, kLBGroesse);
+    if (c->len == len && std::memcmp(c->roh, r.LB, size_t(len)) == 0)
+        return *c;
+    std::memcpy(c->roh, r.LB, size_t(len));
+    std::memset(c->start, 0, sizeof c->start);
+    int pos = 0;
+    while (pos < len) {
+        const int n = uint8_t(r.LB[pos]);
+        // The end of the entries or damage: the walk of a read stops there as well.
+        if (n < 2 || pos + n > len)
+            break;
+        uint16_t &s = c->start[uint8_t(r.LB[pos + 1])];
+        if (s == 0)
+            s = uint16_t(pos + 1);
+        pos += n;
+    }
+    c->len = len;
+    return *c;
+}
+
+// The bytes of a tagged field's value, false when the record has none.
+bool taggedWert(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool EGB,
+                const char *&daten, int &n)
+{
+    if (index <= 0 || index > 255 || r.LBLaenge == 0 || !p.kenntFeld(index, EGB))
+        return false;
+    const int s = tagIndex(r).start[index];
+    if (s == 0)
+        return false;
+    daten = r.LB + s - 1 + 2;
+    n = uint8_t(r.LB[s - 1]) - 2;
+    return true;
+}
+
 bool setTagged(const TQSOProjekt &p, TLogbuchQd &r, int32_t index, const QString &value)
 {
     if (index <= 0 || index > 255 || p.GlobCNr2Internindex(index) == 0)
@@ -672,12 +719,11 @@ QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool
         return QString();
     switch (p.DateiTyp()) {
     case kDateiTypStandard: {
-        if (index > 255 || r.LBLaenge == 0 || !p.kenntFeld(index, EGB))
+        const char *daten;
+        int n;
+        if (!taggedWert(p, r, index, EGB, daten, n))
             return QString();
-        int pos, n;
-        if (taggedSuche(r, index, false, pos, n) != Lauf::Gefunden)
-            return QString();
-        return qdplatform::ansiToUnicode(r.LB + pos + 2, n - 2);
+        return qdplatform::ansiToUnicode(daten, n);
     }
     case kDateiTypEigene: {
         if (index > kEigeneStringsMax)
@@ -767,12 +813,66 @@ QString bandAusFrequenz(const QString &f)
                                  : oBaender().Freq2BandName(f, eBandnameMitFrageZeichen);
 }
 
+// Fields of a standard log whose text is their stored value trimmed (as the general path
+// below gives it), apart from the ones that fill in a blank value.
+bool getrimmterWert(int g)
+{
+    switch (g) {
+    case 14:
+    case 15:
+    case 22:
+    case 28:
+    case 44:
+    case 59:
+    case 68:
+    case kKopieNrFeld:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool fuelltLeeresFeld(int g)
+{
+    switch (g) {
+    case 9:
+    case 17:
+    case 18:
+    case 37:
+    case 40:
+    case 50:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
 {
     const uint8_t typ = p.DateiTyp();
     const bool standard = typ == kDateiTypStandard;
     const bool alt = typ == kDateiTypOvadexAlt;
     const TLogbuchQd *rec = satz.rec;
+
+    // Most fields of a standard log: the value cut from the record and trimmed, in one go.
+    if (standard && rec && getrimmterWert(g)) {
+        const char *daten;
+        int n;
+        if (!taggedWert(p, *rec, g, EGB, daten, n)) {
+            if (!fuelltLeeresFeld(g))
+                return QString();
+        } else {
+            // Bytes up to the blank are the characters up to the blank in the code page.
+            int a = 0;
+            while (a < n && uint8_t(daten[a]) <= 32)
+                ++a;
+            while (n > a && uint8_t(daten[n - 1]) <= 32)
+                --n;
+            QString r = qdplatform::ansiToUnicode(daten + a, n - a);
+            if (!fuelltLeeresFeld(g) || !nurLeerraum(r))
+                return r;
+        }
+    }
 
     int32_t index;
     if (standard)
