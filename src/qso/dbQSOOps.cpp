@@ -484,6 +484,11 @@ QString TdbQSO::LbGet(uint8_t Wert)
 {
     if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return QString();
+    if (GetTyp() != eQSOLA2000) {
+        // Without the older program's record to fill.
+        const TQSOSatz s{const_cast<TLogbuchQd *>(AktRecLesen()), nullptr};
+        return LbGetFeld(projektKontext(), s, Wert, mitAwardFeldern(eLbWas));
+    }
     TLogBuchZ2000 z;
     return LbGetFeld(projektKontext(), satz(z, true), Wert, mitAwardFeldern(eLbWas));
 }
