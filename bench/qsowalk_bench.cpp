@@ -3,10 +3,9 @@
 // plain SELECT of the same 10 columns in the same order, each value turned into a QString
 // (before and after the walk, so that it meets the same load of the machine), and beside a
 // plain SELECT * that fetches every column and the record blob as the record API must, the 10
-// columns turned into QStrings (the floor of a walk over whole rows); and one write batch of
-// QSOs added
-// with Add(eDBAddFast) beside the same records added through the driver with Fast=true, each
-// in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
+// columns turned into QStrings (the floor of a walk over whole rows), the walk and the first
+// peer each run once untimed first; and one write batch of QSOs added with Add(eDBAddFast)
+// beside the same records added through the driver with Fast=true, each in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
 // QD_BENCH_QSOS (e.g. "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
 #include "qsologbuch.h"
 
@@ -125,14 +124,20 @@ void laufe(int n, int fd)
         const double ganzVor = double(uhr.nsecsElapsed()) / 1e9;
 
         TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        int z = 0;
         qint64 laenge = 0;
+        auto walk = [&] {
+            int z = 0;
+            for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+                for (uint8_t f : kFelder)
+                    laenge += q.LbGet(f).size();
+                ++z;
+            }
+            return z;
+        };
+        // Warmed once as the peer is: both read from their connection's page cache.
+        walk();
         uhr.restart();
-        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
-            for (uint8_t f : kFelder)
-                laenge += q.LbGet(f).size();
-            ++z;
-        }
+        const int z = walk();
         const double lauf = double(uhr.nsecsElapsed()) / 1e9;
         benchmark::DoNotOptimize(laenge);
         // The peer once more after the walk: the mean of both stands beside the walk.
