@@ -255,10 +255,8 @@ TqvBrowDBGridCtrl::~TqvBrowDBGridCtrl()
     if (fenster)
         fenster->OnDataChange = nullptr;
     statechangenichtbeachten = true;
-    if (DBControl) {
-        DBControl->setModel(nullptr);
-        delete DBControl.data();
-    }
+    // The grid goes before its model and filter, so it needs no empty model first.
+    delete DBControl.data();
 }
 
 void TqvBrowDBGridCtrl::InitBrow()
