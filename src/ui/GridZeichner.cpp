@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 using namespace qdui::intern;
@@ -37,6 +38,24 @@ bool nurZahl(const QString &s)
 bool kurzOderIcons(enumbrLayoutInhalt l)
 {
     return l == ebrLayoutKurz || l == ebrLayoutIcons;
+}
+
+// A one-pixel line along a row or a column of pixels in the colour c. On an unturned, unscaled
+// painter without smoothing this fills the same pixels as the pen's line, without the line
+// drawer's set-up for every cell; otherwise the pen draws it. The pen is left as it was.
+void pixelLinie(QPainter &p, const QPoint &a, const QPoint &b, const QColor &c)
+{
+    if (p.transform().type() > QTransform::TxTranslate ||
+        p.testRenderHint(QPainter::Antialiasing) || (a.x() != b.x() && a.y() != b.y())) {
+        const QPen alt = p.pen();
+        p.setPen(c);
+        p.drawLine(a, b);
+        p.setPen(alt);
+        return;
+    }
+    p.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+               c);
 }
 
 } // namespace
@@ -196,13 +215,11 @@ ToLayoutBasis::ZeichneDBGridRow(QPainter &p, const QRect &Rect, bool current, bo
                            : schema == eFarbschemaNachtVX7
                                ? ToGrafik::GetColorProzent_gc(pinsel, 60)
                                : H;
-    p.setPen(q(links));
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    if (normal) {
-        p.setPen(q(istNacht(schema) ? ToGrafik::GetColorProzent_gc(pinsel, 10)
-                                    : ToGrafik::GetColorProzent_gc(H, 40)));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-    }
+    pixelLinie(p, r.topLeft(), r.bottomLeft(), q(links));
+    if (normal)
+        pixelLinie(p, r.bottomLeft(), r.bottomRight(),
+                   q(istNacht(schema) ? ToGrafik::GetColorProzent_gc(pinsel, 10)
+                                      : ToGrafik::GetColorProzent_gc(H, 40)));
     if (overlay) {
         p.save();
         overlay(p, r);

@@ -314,4 +314,74 @@ TEST(GridZeichner, DBGridCellsInTheirRowColours)
     }
 }
 
+// The left and bottom lines of a DB grid cell are exactly the pen's one-pixel lines, end pixels
+// included, on a shifted painter and under a clip: drawing the pen lines over them changes
+// nothing, and nothing outside the cell (whose fill reaches one row below it) or the clip is
+// touched.
+TEST(GridZeichner, DBGridCellLinesAreThePensLines)
+{
+    struct Fall
+    {
+        QPoint verschiebung;
+        QRect zelle, clip; // clip empty: none
+        bool current;
+    };
+    const Fall faelle[] = {
+        {{0, 0}, {5, 4, 40, 17}, {}, false},
+        {{7, 3}, {5, 4, 40, 17}, {}, false},
+        {{7, 3}, {5, 4, 40, 17}, {6, 6, 20, 30}, false},
+        {{-2, 1}, {5, 4, 1, 1}, {}, false},
+        {{0, 0}, {5, 4, 40, 17}, {}, true},
+    };
+    for (const Fall &f : faelle) {
+        QImage img(80, 40, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        {
+            QPainter p(&img);
+            p.translate(f.verschiebung);
+            if (!f.clip.isEmpty())
+                p.setClipRect(f.clip);
+            p.setPen(Qt::green);
+            oLayoutBasis().ZeichneDBGridRow(p, f.zelle, f.current, false, false, 2, false, false, 0,
+                                            0, 0, {});
+            EXPECT_EQ(p.pen().color(), QColor(Qt::green)) << "pen put back";
+        }
+        const QRect z = f.zelle.translated(f.verschiebung);
+        const QRect c = f.clip.isEmpty() ? z : f.clip.translated(f.verschiebung) & z;
+        const QRect erlaubt = f.clip.isEmpty()
+                                  ? z.adjusted(0, 0, 0, 1)
+                                  : f.clip.translated(f.verschiebung) & z.adjusted(0, 0, 0, 1);
+        QImage ueber = img.copy();
+        {
+            // The pen's lines in the colours found on them.
+            QPainter p(&ueber);
+            p.translate(f.verschiebung);
+            if (!f.clip.isEmpty())
+                p.setClipRect(f.clip);
+            const QRect r = f.zelle;
+            p.setPen(img.pixelColor(c.left(), c.bottom() - 1 > c.top() ? c.top() + 1 : c.top()));
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            if (!f.current && r.width() > 1) {
+                p.setPen(img.pixelColor(c.left() + 1, c.bottom()));
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+        }
+        const QString fall = QStringLiteral("Zelle %1,%2 verschoben %3,%4")
+                                 .arg(f.zelle.x())
+                                 .arg(f.zelle.width())
+                                 .arg(f.verschiebung.x())
+                                 .arg(f.verschiebung.y());
+        EXPECT_EQ(ueber, img) << qPrintable(fall);
+        int aussen = 0, innen = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool magenta = img.pixelColor(x, y) == QColor(Qt::magenta);
+                aussen += !erlaubt.contains(x, y) && !magenta;
+                innen += c.contains(x, y) && magenta;
+            }
+        EXPECT_EQ(aussen, 0) << qPrintable(fall);
+        EXPECT_EQ(innen, 0) << qPrintable(fall);
+    }
+}
+
 } // namespace gridzeichner_test
