@@ -58,8 +58,8 @@ protected:
                         const QList<QByteArray> &namen)
     {
         importDienste().IstDBF = [](const QString &) { return false; };
-        importDienste().TextAssistent = [=](TdbProject *, TdbImporteinstellung &def,
-                                            const QByteArray &) {
+        importDienste().TextAssistent = [=, this](TdbProject *, TdbImporteinstellung &def,
+                                                  const QByteArray &) {
             TImporteinstellung d = def.getRecImporteinstellung();
             d.assiDateiTyp = typ;
             d.assiTrennz = trenn;
@@ -575,8 +575,8 @@ TEST_F(LogLeser, EdiRecordsTakeTheBandOfTheHead)
     erwarteDatumUndCall({"02.03.2024", "02.03.2024"}, {"OK1XYZ", "G4ABC"});
 }
 
-// Index names of the log table in every database file of the test folder.
-QStringList logIndexe(const QString &ordner)
+// The rows a query gives in every database file of the test folder, columns joined by "|".
+QStringList inAllenDateien(const QString &ordner, const QByteArray &sql)
 {
     QStringList r;
     QDirIterator it(ordner, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
@@ -585,18 +585,26 @@ QStringList logIndexe(const QString &ordner)
         if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READONLY,
                             nullptr) == SQLITE_OK) {
             sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db,
-                                   "SELECT name FROM sqlite_master WHERE type='index' AND "
-                                   "tbl_name='VEMPLB' OR (type='table' AND name LIKE '%_old')",
-                                   -1, &st, nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    r << QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    QStringList z;
+                    for (int i = 0; i < sqlite3_column_count(st); ++i)
+                        z << QString::fromUtf8(
+                            reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+                    r << z.join('|');
+                }
             sqlite3_finalize(st);
         }
         sqlite3_close(db);
     }
     return r;
+}
+
+// Index names of the log table (and any "_old" copy) in every database file of the folder.
+QStringList logIndexe(const QString &ordner)
+{
+    return inAllenDateien(ordner, "SELECT name FROM sqlite_master WHERE type='index' AND "
+                                  "tbl_name='VEMPLB' OR (type='table' AND name LIKE '%_old')");
 }
 
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
@@ -630,27 +638,7 @@ TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
 // Columns of the log table in row-id order, joined by "|" per row.
 QStringList logSpalten(const QString &ordner, const char *spalten)
 {
-    QStringList r;
-    QDirIterator it(ordner, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt *st = nullptr;
-            const QByteArray sql = QByteArray("SELECT ") + spalten + " FROM VEMPLB ORDER BY hrowID";
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                    QStringList z;
-                    for (int i = 0; i < sqlite3_column_count(st); ++i)
-                        z << QString::fromUtf8(
-                            reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
-                    r << z.join('|');
-                }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-    }
-    return r;
+    return inAllenDateien(ordner, QByteArray("SELECT ") + spalten + " FROM VEMPLB ORDER BY hrowID");
 }
 
 TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes)

@@ -4,6 +4,7 @@
 #include "projects/ProjectFelder.h"
 #include "qso/Baender.h"
 #include "qso/LogbuchQd.h"
+#include "qso/standardprojekt.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
 #include "data/oSetups.h"
@@ -23,17 +24,7 @@ using namespace qdqso;
 
 namespace {
 
-// A project of the standard logbook whose field set holds the global columns 1 to 100.
-std::unique_ptr<TQSOProjekt> standardProjekt()
-{
-    auto p = std::make_unique<TQSOProjekt>();
-    p->LL.DateiTyp = kDateiTypStandard;
-    for (int n = 0; n < 100; ++n) {
-        p->LBFelder.f[n].Wert = uint8_t(n + 1);
-        p->LBFelderEGB.f[n].Wert = uint8_t(n + 1);
-    }
-    return p;
-}
+using qdtest::standardProjekt;
 
 struct Spalte
 {

@@ -37,12 +37,6 @@ protected:
         }
     }
 
-    static TSqLiteDriver *treiber(TdbQSO &q)
-    {
-        TdbTreiber *t = q.getDB();
-        return t ? t->SqLiteTreiber : nullptr;
-    }
-
     // The record the stored blob of row id gives, zero past its length; autore (which the
     // reading takes from its column) as given.
     static QByteArray erwartet(const QString &datei, const QString &tabelle, int id, int32_t autore)

@@ -64,11 +64,6 @@ protected:
         }
     }
 
-    static TSqLiteDriver *treiber(TdbQSO &q)
-    {
-        TdbTreiber *t = q.getDB();
-        return t ? t->SqLiteTreiber : nullptr;
-    }
 };
 
 TEST_F(SchlankTest, ChangesDuringALeanWalkKeepEveryOtherColumn)
@@ -127,8 +122,9 @@ TEST_F(SchlankTest, ChangesDuringALeanWalkKeepEveryOtherColumn)
                 continue;
             EXPECT_EQ(a[c], b[c]) << "row " << it.key() << " column " << name.toStdString();
         }
-        if (geaendert.contains(it.key()))
+        if (geaendert.contains(it.key())) {
             EXPECT_EQ(b[bem], geaendert.value(it.key()));
+        }
     }
 }
 
@@ -167,8 +163,9 @@ TEST_F(SchlankTest, ColumnsLeftOutAreReadBeforeAWriteUsesThem)
     const QStringList &quelle = vorher.value(zehnte);
     for (int c = 0; c < spalten.size(); ++c)
         if (spalten[c] != QLatin1String("hrowID") && spalten[c] != QLatin1String("autore") &&
-            spalten[c] != QLatin1String("Rec") && spalten[c] != QLatin1String("Nummer"))
+            spalten[c] != QLatin1String("Rec") && spalten[c] != QLatin1String("Nummer")) {
             EXPECT_EQ(kopie[c], quelle[c]) << spalten[c].toStdString();
+        }
 }
 
 TEST_F(SchlankTest, LeanReadingsPositionAndBuildKeysAsWholeRowsDo)
@@ -260,7 +257,7 @@ TEST_F(SchlankTest, ForeignColumnsSurviveChangesAfterALeanReading)
     for (int i = 0; i < 60; ++i) {
         const QByteArray zeile =
             QStringLiteral("dl%1abc;2024%2;SSB;20m").arg(i).arg(1000 + i).toLatin1();
-        std::memset(r.get(), 0, sizeof(TLogbuchQd));
+        std::memset(static_cast<void *>(r.get()), 0, sizeof(TLogbuchQd));
         std::memcpy(r->LB, zeile.constData(), size_t(zeile.size()));
         r->LBLaenge = int32_t(zeile.size());
         q.setRec(*r);
@@ -283,16 +280,18 @@ TEST_F(SchlankTest, ForeignColumnsSurviveChangesAfterALeanReading)
     int n = 0;
     for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true), ++n) {
         ASSERT_LT(d->query()->fieldCount(), spalten.size());
-        if (n % 3 == 0)
+        if (n % 3 == 0) {
             ASSERT_TRUE(q.Change(eDBChangeStd)) << n;
+        }
     }
     EXPECT_EQ(n, 60);
     const auto nachher = alleZeilen(datei, tabelle);
     for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
         for (int c = 0; c < spalten.size(); ++c)
-            if (!QStringList{"Rec", "RecSize", "Nummer"}.contains(spalten[c]))
+            if (!QStringList{"Rec", "RecSize", "Nummer"}.contains(spalten[c])) {
                 EXPECT_EQ(nachher.value(it.key())[c], it.value()[c])
                     << it.key() << spalten[c].toStdString();
+            }
 }
 
 TEST_F(SchlankTest, RowCopiesFromALeanWalkCarryEveryColumn)

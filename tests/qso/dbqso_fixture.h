@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the QSO table tests: a scratch data folder with logbook and temporary folders,
 // the project and QSO table descriptors, and a stored project of the standard format.
+#include "data/dbbase.h"
 #include "data/tablelayer.h"
 #include "isam/IsamTabellen.h"
 #include "projects/dbProject.h"
@@ -56,6 +57,13 @@ protected:
         qdprojects::setAktProjectQuelle(std::move(alteQuelle));
         qdprojects::stopDatProject();
         TableLayerTest::TearDown();
+    }
+
+    // The SQLite driver behind a QSO table; null on another engine.
+    static TSqLiteDriver *treiber(TdbQSO &q)
+    {
+        TdbTreiber *t = q.getDB();
+        return t ? t->SqLiteTreiber : nullptr;
     }
 
     // A stored logbook project of the family's standard format.

@@ -1,5 +1,6 @@
 // Writing into a tagged block whose used length covers a zero length byte.
 #include "qso/LogbuchQd.h"
+#include "qso/standardprojekt.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@ using namespace qdqso;
 
 namespace {
 
-std::unique_ptr<TQSOProjekt> standardProjekt()
-{
-    auto p = std::make_unique<TQSOProjekt>();
-    p->LL.DateiTyp = kDateiTypStandard;
-    for (int n = 0; n < 100; ++n) {
-        p->LBFelder.f[n].Wert = uint8_t(n + 1);
-        p->LBFelderEGB.f[n].Wert = uint8_t(n + 1);
-    }
-    return p;
-}
+using qdtest::standardProjekt;
 
 QByteArray bild(const TLogbuchQd &r)
 {

@@ -1,6 +1,7 @@
 // Field reads of tagged records: odd, damaged and repeated entries, blanks at the ends of a
 // value, and the same bytes read at another address or changed in place.
 #include "qso/LogbuchQd.h"
+#include "qso/standardprojekt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@ using namespace qdqso;
 
 namespace {
 
-std::unique_ptr<TQSOProjekt> standardProjekt()
-{
-    auto p = std::make_unique<TQSOProjekt>();
-    p->LL.DateiTyp = kDateiTypStandard;
-    for (int n = 0; n < 100; ++n) {
-        p->LBFelder.f[n].Wert = uint8_t(n + 1);
-        p->LBFelderEGB.f[n].Wert = uint8_t(n + 1);
-    }
-    return p;
-}
+using qdtest::standardProjekt;
 
 // A record of raw entry bytes; laenge -1: the used length is the bytes given.
 std::unique_ptr<TLogbuchQd> roh(const QByteArray &b, int laenge = -1)
