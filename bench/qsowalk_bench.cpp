@@ -5,8 +5,9 @@
 // plain SELECT * that fetches every column and the record blob as the record API must, the 10
 // columns turned into QStrings (the floor of a walk over whole rows), the walk and the first
 // peer each run once untimed first; and one write batch of QSOs added with Add(eDBAddFast)
-// beside the same records added through the driver with Fast=true, each in a child process of its own so that the peak memory (VmHWM) belongs to that batch alone.
-// QD_BENCH_QSOS (e.g. "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
+// beside the same records added through the driver with Fast=true, each in a child process of its
+// own so that the peak memory (VmHWM) belongs to that batch alone. QD_BENCH_QSOS (e.g.
+// "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
 #include "qsologbuch.h"
 
 #include <QApplication>

@@ -507,8 +507,8 @@ QString TdbQSO::Logbuch_GetQSOStr(int index, const QString &FormatString, bool &
     if (!dbProjectFest || GetTyp() == eQSOImportZ98)
         return QString();
     TLogBuchZ2000 z;
-    return QSOFeldFormat(projektKontext(), satz(z, true), index, FormatString, mitAwardFeldern(eLbWas),
-                         IstDatum, IstDatumWert);
+    return QSOFeldFormat(projektKontext(), satz(z, true), index, FormatString,
+                         mitAwardFeldern(eLbWas), IstDatum, IstDatumWert);
 }
 
 bool TdbQSO::Logbuch_SetQSOStr(int index, const QString &qsostr)

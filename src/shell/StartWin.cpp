@@ -52,8 +52,8 @@ struct TStartWinForm::TitelArbeit
 TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     // Above the main window from the start: setting the flag later would make the window
     // system build the screen anew while the main window is being mapped.
-    : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Ctrl(ctrl), vxowner(owner)
+    : TqvForm(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Ctrl(ctrl),
+      vxowner(owner)
 {
     setObjectName(QStringLiteral("StartWinForm"));
     setWindowTitle(QStringLiteral("Qardisto"));

@@ -63,7 +63,6 @@ protected:
             ASSERT_TRUE(q.Add(eDBAddStd, false)) << i;
         }
     }
-
 };
 
 TEST_F(SchlankTest, ChangesDuringALeanWalkKeepEveryOtherColumn)

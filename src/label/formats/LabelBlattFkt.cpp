@@ -92,7 +92,6 @@ void leereOwner(TQvContainer &c)
     }
 }
 
-
 EntwurfZeile leseZeile(TdbProject &db, Entwurf &e)
 {
     EntwurfZeile z;
