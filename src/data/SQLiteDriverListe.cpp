@@ -3,12 +3,11 @@
 #include "base/ProtSS.h"
 
 #include "base/Programm.h"
+#include "data/dbBase_SqLiteIntern.h"
 #include "data/dbMeldung.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -213,18 +212,7 @@ bool ToSQLiteDriverListe::TabelleHatZeilen(enumTreiberTabelleGruppe TreiberTab,
 {
     qdsql::Connection *con = nullptr;
     InitConnection(TreiberTab, DateiPfad, con);
-    if (!con || !con->isOpen() || Tabelle.isEmpty() || Tabelle.contains(QChar(0)))
-        return false;
-    QString name = Tabelle;
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    const QByteArray sql = QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(name).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    bool zeile = false;
-    if (sqlite3_prepare_v2(con->handle(), sql.constData(), int(sql.size()), &stmt, nullptr) ==
-        SQLITE_OK)
-        zeile = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return zeile;
+    return con && qdsqlintern::hatZeilen(*con, Tabelle);
 }
 
 void ToSQLiteDriverListe::SchliesseConnections(bool nichtmem)

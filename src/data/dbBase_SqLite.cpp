@@ -62,6 +62,22 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+bool hatZeilen(qdsql::Connection &con, const QString &tabelle)
+{
+    if (!con.isOpen() || tabelle.isEmpty() || tabelle.contains(QChar(0)))
+        return false;
+    const QByteArray sql =
+        (QStringLiteral("SELECT 1 FROM ") + bezeichner(tabelle) + QStringLiteral(" LIMIT 1"))
+            .toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    bool zeile = false;
+    if (sqlite3_prepare_v2(con.handle(), sql.constData(), int(sql.size()), &stmt, nullptr) ==
+        SQLITE_OK)
+        zeile = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return zeile;
+}
+
 } // namespace qdsqlintern
 
 QString sqliteTypVonDeklaration(const QString &typ)
@@ -682,13 +698,7 @@ bool TSqLiteDriver::LoescheNebenIndexe()
                     QStringLiteral("DROP INDEX IF EXISTS ") +
                     bezeichner(TabelleName + QLatin1String(art) + QString::number(i)));
         // An emptied table numbers its rows from 1 again, as a table built anew would.
-        Query leer(FDConnection);
-        leer.setSql(QStringLiteral("SELECT 1 FROM ") + bezeichner(TabelleName) +
-                    QStringLiteral(" LIMIT 1;"));
-        leer.open();
-        const bool ohneZeilen = leer.rowCount() == 0;
-        leer.close();
-        if (ohneZeilen) {
+        if (!hatZeilen(*FDConnection, TabelleName)) {
             Query folge(FDConnection);
             folge.setSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
                                         "name='sqlite_sequence';"));

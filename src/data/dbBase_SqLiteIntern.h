@@ -2,6 +2,10 @@
 // Names shared by the source files of the SQLite driver.
 #include <QString>
 
+namespace qdsql {
+class Connection;
+}
+
 namespace qdsqlintern {
 
 inline const QString kRowID = QStringLiteral("hrowID");
@@ -18,6 +22,9 @@ inline constexpr int kFensterOhneVersatz = 1 << 30;
 QString bezeichner(const QString &name);
 // Whether a name can stand in SQL text (and as a parameter name) without quotes.
 bool schlichterName(const QString &name);
+// Whether the table holds a row; false when it is missing, cannot be read or the connection
+// is closed.
+bool hatZeilen(qdsql::Connection &con, const QString &tabelle);
 
 // Tables whose search values go into the SQL text instead of parameters.
 inline bool ohneParameter(const QString &table)
