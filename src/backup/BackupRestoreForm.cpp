@@ -9,6 +9,7 @@
 #include "platform/windowmessages.h"
 #include "ui/Grafik.h"
 #include "ui/qvBitBtn.h"
+#include "ui/TextLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,15 +91,7 @@ QIcon zustandBild(uint8_t zustand)
 
 QLabel *textLabel(QWidget *parent, const char *name, const QString &text, bool fett = false)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    if (fett) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
+    return qvTextLabel(parent, QString::fromLatin1(name), text, fett);
 }
 
 QCheckBox *box(QWidget *parent, const char *name, const char *text)

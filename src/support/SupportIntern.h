@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the files of the support centre's folder.
 #include "ui/qvBitBtn.h"
+#include "ui/TextLabel.h"
 
 #include <QFont>
 #include <QLabel>
@@ -21,15 +22,7 @@ inline QString ordnerText(QString p)
 inline QLabel *neuesLabel(QWidget *eltern, const QString &name, const QString &text,
                           bool fett = false)
 {
-    auto *l = new QLabel(text, eltern);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (fett) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
+    return qvTextLabel(eltern, name, text, fett);
 }
 
 inline TqvBitBtn *neuerKnopf(QWidget *eltern, const QString &name, const QString &text)

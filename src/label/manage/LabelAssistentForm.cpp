@@ -13,6 +13,7 @@
 #include "ui/TitelBand.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
+#include "ui/TextLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -128,15 +129,7 @@ protected:
 
 QLabel *assiText(QWidget *parent, const char *name, const QString &text, bool fett = false)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    if (fett) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
+    return qvTextLabel(parent, QString::fromLatin1(name), text, fett);
 }
 
 QRadioButton *assiRadio(QWidget *parent, const char *name, const char *text)

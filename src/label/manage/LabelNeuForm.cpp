@@ -8,6 +8,7 @@
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
+#include "ui/TextLabel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -43,10 +44,7 @@ bool istChanged(enumLabelListeMode m)
 
 QLabel *textLabel(QWidget *parent, const char *name, const QString &text = QString())
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    return l;
+    return qvTextLabel(parent, QString::fromLatin1(name), text);
 }
 
 QLabel *bemerkung(QWidget *parent, const char *name, const char *text)
