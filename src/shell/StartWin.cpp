@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <future>
-#include <system_error>
 
 using namespace qdshellintern;
 
@@ -68,15 +67,10 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     ImageQD6de->setObjectName(QStringLiteral("ImageQD6de"));
     ImageQD6de->setGeometry(0, 0, kBreite, kHoehe);
     ImageQD6de->setScaledContents(true);
+    // Without a thread to be had the picture is drawn when it is first taken.
     m_titel = std::make_unique<TitelArbeit>();
-    try {
-        m_titel->bild =
-            std::async(std::launch::async, [] { return titelBild(QSize(kBreite, kHoehe)); });
-    } catch (const std::system_error &) {
-        // No thread to be had: drawn here.
-        m_titel.reset();
-        ImageQD6de->setPixmap(QPixmap::fromImage(titelBild(QSize(kBreite, kHoehe))));
-    }
+    m_titel->bild = std::async(std::launch::async | std::launch::deferred,
+                               [] { return titelBild(QSize(kBreite, kHoehe)); });
 
     TitleBarPanel1 = new QWidget(this);
     TitleBarPanel1->setObjectName(QStringLiteral("TitleBarPanel1"));

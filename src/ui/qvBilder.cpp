@@ -11,7 +11,6 @@
 #include <cmath>
 #include <future>
 #include <numbers>
-#include <system_error>
 
 // Outside any namespace: the resource's init function is a global one.
 static void initProgrammRessourcen()
@@ -351,11 +350,8 @@ void bereiteProgrammIconVor()
     if (arbeit.valid())
         return;
     initProgrammRessourcen();
-    try {
-        arbeit = std::async(std::launch::async, programmIconBilder);
-    } catch (const std::system_error &) {
-        // No thread to be had: programmIcon draws them itself.
-    }
+    // Without a thread to be had the pictures are drawn when programmIcon takes them.
+    arbeit = std::async(std::launch::async | std::launch::deferred, programmIconBilder);
 }
 
 QIcon programmIcon()
