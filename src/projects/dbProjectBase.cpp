@@ -4,7 +4,10 @@
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 using namespace qdprojects;
 
@@ -82,8 +85,40 @@ TdbProjectBase *aktProjectAusQuelle()
 
 // ---------------------------------------------------------------- frame
 
+struct TdbProjectBase::Saetze
+{
+    TLBFelderVX3_100 LBFelderIntern;
+    TRecProject iRecProject, neuRecProject;
+    TAuswertung iRecAuswertung, neuRecAuswertung;
+    TRecLabel iRecLabel, neuRecLabel;
+    TRecLabelNotiz iRecNotiz, neuRecNotiz;
+    TEingabe iRecEingabe, neuRecEingabe;
+};
+void TdbProjectBase::SaetzeFrei::operator()(Saetze *s) const
+{
+    std::free(s);
+}
+
+TdbProjectBase::Saetze *TdbProjectBase::neueSaetze()
+{
+    // Every member starts as all zero bytes, so memory from calloc holds the records as they
+    // start; large blocks come as fresh pages from the system, which calloc does not clear.
+    static_assert(std::is_aggregate_v<Saetze> && std::is_trivially_copyable_v<Saetze> &&
+                  std::is_trivially_destructible_v<Saetze>);
+    void *p = std::calloc(1, sizeof(Saetze));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<Saetze *>(p);
+}
+
 TdbProjectBase::TdbProjectBase(enumProject Typ_, uint8_t Nr, enumTreiberTyp TreiberTyp_)
-    : TdbBase(istProject(Typ_) ? TestVXTreiber() : TreiberTyp_), Typ(Typ_)
+    : TdbBase(istProject(Typ_) ? TestVXTreiber() : TreiberTyp_), Typ(Typ_),
+      m_saetze(neueSaetze()), LBFelderIntern(m_saetze->LBFelderIntern),
+      iRecProject(m_saetze->iRecProject), neuRecProject(m_saetze->neuRecProject),
+      iRecAuswertung(m_saetze->iRecAuswertung), neuRecAuswertung(m_saetze->neuRecAuswertung),
+      iRecLabel(m_saetze->iRecLabel), neuRecLabel(m_saetze->neuRecLabel),
+      iRecNotiz(m_saetze->iRecNotiz), neuRecNotiz(m_saetze->neuRecNotiz),
+      iRecEingabe(m_saetze->iRecEingabe), neuRecEingabe(m_saetze->neuRecEingabe)
 {
     if (!getDB() && oDatProject)
         mitopendb = oDatProject->Open(bitVon(Typ), TreiberLocal, Nr, TreiberTyp);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TdbProjectBase : public TdbBase, public TProjectFelder
 {
@@ -64,12 +65,25 @@ public:
 
     enumProject Typ;
     bool mitopendb = false;
-    TLBFelderVX3_100 LBFelderIntern{};
-    TRecProject iRecProject, neuRecProject;
-    TAuswertung iRecAuswertung, neuRecAuswertung;
-    TRecLabel iRecLabel, neuRecLabel;
-    TRecLabelNotiz iRecNotiz, neuRecNotiz;
-    TEingabe iRecEingabe, neuRecEingabe;
+
+private:
+    // The records of every row kind (about 400 KB, of which one kind uses a pair) lie in
+    // zero-filled memory that is touched only where a record is used.
+    struct Saetze;
+    struct SaetzeFrei
+    {
+        void operator()(Saetze *s) const;
+    };
+    static Saetze *neueSaetze();
+    std::unique_ptr<Saetze, SaetzeFrei> m_saetze;
+
+public:
+    TLBFelderVX3_100 &LBFelderIntern;
+    TRecProject &iRecProject, &neuRecProject;
+    TAuswertung &iRecAuswertung, &neuRecAuswertung;
+    TRecLabel &iRecLabel, &neuRecLabel;
+    TRecLabelNotiz &iRecNotiz, &neuRecNotiz;
+    TEingabe &iRecEingabe, &neuRecEingabe;
 
 protected:
     enumProject feldTyp() const override { return Typ; }

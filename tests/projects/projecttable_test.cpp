@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <memory>
 #include <random>
 
 namespace projecttable_test {
@@ -926,6 +928,33 @@ TEST_F(ProjectTest, AFieldTakenFromTheStandardSetIsStoredWithTheRow)
     ASSERT_TRUE(p.FindWithHauptKeyStr(key));
     EXPECT_EQ(bytes(p.neuRecProject.LBFelder_50.f[6]), bytes(StandardLBFelder().f[6]));
     EXPECT_EQ(bytes(p.neuRecProject.LBFelder_50.f[5]), QByteArray(120, '\0'));
+}
+
+// Every record of a new row object starts as zero bytes, also where the memory of an object
+// whose records were filled is given out again.
+TEST_F(ProjectTest, EveryRecordOfANewRowObjectStartsEmpty)
+{
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        auto p = std::make_unique<TdbProjectBase>(eProjectLabel, 0, eTreiberSQLite);
+        const std::pair<void *, size_t> saetze[] = {
+            {&p->LBFelderIntern, sizeof(p->LBFelderIntern)},
+            {&p->iRecProject, sizeof(p->iRecProject)},
+            {&p->neuRecProject, sizeof(p->neuRecProject)},
+            {&p->iRecAuswertung, sizeof(p->iRecAuswertung)},
+            {&p->neuRecAuswertung, sizeof(p->neuRecAuswertung)},
+            {&p->iRecLabel, sizeof(p->iRecLabel)},
+            {&p->neuRecLabel, sizeof(p->neuRecLabel)},
+            {&p->iRecNotiz, sizeof(p->iRecNotiz)},
+            {&p->neuRecNotiz, sizeof(p->neuRecNotiz)},
+            {&p->iRecEingabe, sizeof(p->iRecEingabe)},
+            {&p->neuRecEingabe, sizeof(p->neuRecEingabe)}};
+        for (const auto &[adresse, laenge] : saetze) {
+            const QByteArray b(static_cast<const char *>(adresse), qsizetype(laenge));
+            EXPECT_EQ(b.count('\0'), b.size()) << laenge;
+            std::memset(adresse, 0x5A, laenge);
+        }
+    }
 }
 
 } // namespace
