@@ -14,6 +14,9 @@ namespace {
 
 struct PagePool
 {
+    // Buffers asked for and not made yet: they are made when the pool is first used, as most
+    // sessions open no index file at all.
+    int ausstehend = 0;
     std::vector<std::unique_ptr<PageBuffer>> buffers;
     PageBuffer *head = nullptr; // least recently used
     int64_t reads = 0;
@@ -22,9 +25,40 @@ struct PagePool
     int bucketShift = 64;
 };
 
-PagePool &pool()
+PagePool &poolOhneBau()
 {
     static PagePool p;
+    return p;
+}
+
+void bauePool(PagePool &p)
+{
+    const int n = p.ausstehend;
+    p.ausstehend = 0;
+    for (int i = 0; i < n; ++i) {
+        PageBuffer *b = new (std::nothrow) PageBuffer;
+        if (!b)
+            break;
+        p.buffers.emplace_back(b);
+    }
+    const size_t count = p.buffers.size();
+    for (size_t i = 0; i < count; ++i) {
+        p.buffers[i]->next = p.buffers[(i + 1) % count].get();
+        p.buffers[i]->prev = p.buffers[(i + count - 1) % count].get();
+    }
+    p.head = count ? p.buffers[0].get() : nullptr;
+    int bits = 3;
+    while ((size_t(1) << bits) < 2 * count)
+        ++bits;
+    p.buckets.assign(size_t(1) << bits, nullptr);
+    p.bucketShift = 64 - bits;
+}
+
+PagePool &pool()
+{
+    PagePool &p = poolOhneBau();
+    if (p.ausstehend > 0)
+        bauePool(p);
     return p;
 }
 
@@ -231,31 +265,15 @@ bool journalFailed()
 
 int isamCreatePool(int n)
 {
-    PagePool &p = pool();
     isamFreePool();
-    for (int i = 0; i < n; ++i) {
-        PageBuffer *b = new (std::nothrow) PageBuffer;
-        if (!b)
-            break;
-        p.buffers.emplace_back(b);
-    }
-    const size_t count = p.buffers.size();
-    for (size_t i = 0; i < count; ++i) {
-        p.buffers[i]->next = p.buffers[(i + 1) % count].get();
-        p.buffers[i]->prev = p.buffers[(i + count - 1) % count].get();
-    }
-    p.head = count ? p.buffers[0].get() : nullptr;
-    int bits = 3;
-    while ((size_t(1) << bits) < 2 * count)
-        ++bits;
-    p.buckets.assign(size_t(1) << bits, nullptr);
-    p.bucketShift = 64 - bits;
-    return int(count);
+    poolOhneBau().ausstehend = std::max(n, 0);
+    return std::max(n, 0);
 }
 
 void isamFreePool()
 {
-    PagePool &p = pool();
+    PagePool &p = poolOhneBau();
+    p.ausstehend = 0;
     p.buffers.clear();
     p.head = nullptr;
     p.buckets.clear();

@@ -7,7 +7,8 @@ namespace qdisam {
 
 // ---- Page pool -------------------------------------------------------------------------------
 
-// Allocates up to n buffers (stopping when memory runs out); answers how many it got.
+// Sets up a pool of n buffers, made on its first use (stopping there when memory runs out);
+// answers n.
 int isamCreatePool(int n);
 void isamFreePool();
 int isamPoolSize();
