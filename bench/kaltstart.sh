@@ -7,6 +7,8 @@
 # all of them once), so that a before/after comparison sees the same load of the machine.
 #   bench/kaltstart.sh [BUILD FOLDER] [RUNS] [BUILD FOLDER TO COMPARE]
 # The build folder needs the benchmarks (cmake -DQD_BUILD_BENCH=ON) for the empty program.
+# The steps show the time since the launch and the main thread's processor time; with
+# QD_KALTSTART_ALLE=1 every traced step of the start is listed.
 set -u
 build="$(cd "${1:-build}" && pwd)"
 laeufe="${2:-9}"
@@ -17,7 +19,7 @@ if [ -n "${3:-}" ]; then
   vqd="$(cd "$3" && pwd)/app/qardisto/qardisto"
 fi
 for f in "$qd" "$leer" ${vqd:+"$vqd"}; do
-  [ -x "$f" ] || { echo "fehlt: $f (cmake -DQD_BUILD_BENCH=ON, dann qardisto und kaltstart_leeresfenster bauen)"; exit 2; }
+  [ -x "$f" ] || { echo "fehlt: $f (cmake -DQD_BUILD_BENCH=ON, dann qardisto, qd_daten und kaltstart_leeresfenster bauen)"; exit 2; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb fehlt (Paket xvfb)"; exit 2; }
 

@@ -63,11 +63,13 @@ bool CursorTabelle::isLoaded(int slot) const
     return slot >= 1 && slot <= CursorSlotCount && loaded_[slot];
 }
 
-QCursor CursorTabelle::cursor(int slot) const
+QCursor CursorTabelle::cursor(int slot)
 {
-    if (!isLoaded(slot))
+    if (slot < 1 || slot > CursorSlotCount)
         return QCursor(Qt::ArrowCursor);
-    return slots_[slot];
+    if (!loaded_[slot])
+        loaded_[slot] = lade(QLatin1String(kCursors[slot - 1].name), slots_[slot]);
+    return loaded_[slot] ? slots_[slot] : QCursor(Qt::ArrowCursor);
 }
 
 } // namespace qdbase

@@ -28,8 +28,9 @@ public:
     // Loads one cursor by resource name (empty cursor when unknown).
     static bool lade(const QString &resourceName, QCursor &out);
     bool isLoaded(int slot) const;
-    // The cursor of a slot; the arrow cursor for an empty or unknown slot.
-    QCursor cursor(int slot) const;
+    // The cursor of a slot, loaded now when ladeAlle has not run yet; the arrow cursor for
+    // an unknown slot or one that cannot be loaded.
+    QCursor cursor(int slot);
 
 private:
     QCursor slots_[CursorSlotCount + 1];

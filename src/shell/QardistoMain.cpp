@@ -36,21 +36,26 @@
 #include "ui/qvBilder.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 // The start measurement of bench/kaltstart.sh: with QD_KALTSTART_T0 (the launch time in
 // nanoseconds since the epoch) the program writes to stderr when the steps of its start began
-// and when the main window was first mapped, and ends there. Dialogs of the start are closed
+// (with the main thread's processor time; QD_KALTSTART_ALLE: every traced step) and when the
+// main window was first mapped, and ends there. Dialogs of the start are closed
 // at once, so that no waiting for a person is counted.
 class TStartMessung : public QObject
 {
 public:
-    explicit TStartMessung(qint64 t0) : t0(t0)
+    explicit TStartMessung(qint64 t0)
+        : t0(t0), alleSchritte(qEnvironmentVariableIsSet("QD_KALTSTART_ALLE"))
     {
         qdbase::setSQLMonitorSink([this](const QString &s) {
             static const char *const schritte[] = {"THauptWin.FormCreate in",
@@ -66,6 +71,10 @@ public:
                                                    "THauptWin.InitHauptmenue in",
                                                    "THauptWin.Formcreate out",
                                                    "THauptWin.FormShow in"};
+            if (alleSchritte) {
+                marke(s);
+                return;
+            }
             for (const char *n : schritte)
                 if (s.startsWith(QLatin1String(n)) && !gesehen.contains(s)) {
                     gesehen << s;
@@ -83,7 +92,13 @@ public:
         const qint64 jetzt = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-        zeilen << QStringLiteral("%1 ms  %2").arg((jetzt - t0) / 1e6, 8, 'f', 1).arg(text);
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const double cpuMs = cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+        zeilen << QStringLiteral("%1 ms  (CPU %2)  %3")
+                      .arg((jetzt - t0) / 1e6, 8, 'f', 1)
+                      .arg(cpuMs, 6, 'f', 1)
+                      .arg(text);
     }
     void beobachte(QWidget *fenster)
     {
@@ -109,8 +124,40 @@ protected:
 
 private:
     qint64 t0;
+    bool alleSchritte;
     QStringList zeilen;
     QStringList gesehen;
+};
+
+// Runs the work from the event loop once the window has first been on the screen (after its
+// first paint), then lets go of the window.
+class NachErsterAnzeige : public QObject
+{
+public:
+    NachErsterAnzeige(QWidget *fenster, std::function<void()> arbeit)
+        : QObject(fenster), arbeit(std::move(arbeit))
+    {
+        fenster->winId();
+        fenster->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWindow *>(o);
+        if (e->type() == QEvent::Expose && w && w->isExposed() && arbeit) {
+            w->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const auto a = std::move(arbeit);
+                deleteLater();
+                a();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> arbeit;
 };
 
 } // namespace
@@ -253,11 +300,11 @@ int qardistoMain(int argc, char **argv)
         if (messung)
             messung->beobachte(hauptWin.get());
         hauptWin->show();
-        // The window system maps the window meanwhile: the cursors (first needed in the
-        // designer) are loaded in that time, the map request sent first.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!ladeMauszeiger())
-            std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
+        // The cursors are first needed in the designer: loaded once the window shows.
+        new NachErsterAnzeige(hauptWin.get(), [] {
+            if (!ladeMauszeiger())
+                std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
+        });
         rc = app.exec();
         // Ended without the closing steps (a halt): the connections still close.
         if (!hauptWin->closeverlangt && hauptWin->IsamInitialisiert)

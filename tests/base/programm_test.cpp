@@ -38,6 +38,19 @@ TEST(Cursors, AllFifteenSlotsLoadWithTheirHotSpots)
     EXPECT_FALSE(CursorTabelle::lade(QStringLiteral("GIBTESNICHT"), unknown));
 }
 
+// The program loads the table after its window shows; a cursor asked for before that is
+// loaded on the spot.
+TEST(Cursors, ASlotAskedBeforeTheTableIsLoadedLoadsThen)
+{
+    CursorTabelle t;
+    ASSERT_FALSE(t.isLoaded(8));
+    const QCursor c = t.cursor(8);
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.hotSpot(), cursorResources()[7].hotSpot);
+    EXPECT_TRUE(t.isLoaded(8));
+    EXPECT_FALSE(t.isLoaded(9));
+}
+
 TEST(StartVerzeichnis, EndsInExactlyOneSlash)
 {
     const QString old = QDir::currentPath();
