@@ -2,17 +2,21 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <functional>
 
 namespace qdui {
 namespace {
 
 // A PNG of Qt's own resources, read by the built-in reader. Read by name, QIcon would load
-// every image plugin to ask whether it reads "png" (tens of milliseconds at start).
+// every image plugin to ask whether it reads "png".
 QPixmap qtPng(const QString &datei)
 {
     QImageReader r(datei, QByteArrayLiteral("png"));
@@ -46,6 +50,57 @@ QIcon erweiterungsBild(bool vertikal, bool rtl)
     return icon;
 }
 
+// The extension picture, read when it is first drawn or measured: a tool bar builds its
+// extension button at once, but shows it only when its buttons do not fit. Any reading of an
+// image, even one of a given format, lists the image plugins first.
+class ErweiterungsBildEngine : public QIconEngine
+{
+public:
+    ErweiterungsBildEngine(bool vertikal, bool rtl, std::function<QIcon()> ersatz)
+        : vertikal(vertikal), rtl(rtl), ersatz(std::move(ersatz))
+    {
+    }
+
+    void paint(QPainter *p, const QRect &r, QIcon::Mode m, QIcon::State s) override
+    {
+        bild().paint(p, r, Qt::AlignCenter, m, s);
+    }
+    QPixmap pixmap(const QSize &g, QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().pixmap(g, m, s);
+    }
+    QSize actualSize(const QSize &g, QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().actualSize(g, m, s);
+    }
+    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().availableSizes(m, s);
+    }
+    // Qt's own pictures are always there: asked before drawing, the answer reads nothing.
+    bool isNull() override { return gelesen && icon.isNull(); }
+    QString key() const override { return QStringLiteral("qdui.erweiterung"); }
+    QIconEngine *clone() const override { return new ErweiterungsBildEngine(*this); }
+
+private:
+    const QIcon &bild()
+    {
+        if (!gelesen) {
+            gelesen = true;
+            icon = erweiterungsBild(vertikal, rtl);
+            if (icon.isNull() && ersatz)
+                icon = ersatz();
+        }
+        return icon;
+    }
+
+    bool vertikal;
+    bool rtl;
+    std::function<QIcon()> ersatz;
+    bool gelesen = false;
+    QIcon icon;
+};
+
 } // namespace
 
 ProgramStyle::ProgramStyle(QStyle *basis) : QProxyStyle(basis) {}
@@ -58,10 +113,12 @@ QIcon ProgramStyle::standardIcon(StandardPixmap sp, const QStyleOption *opt, con
         if (name == QLatin1String("fusion") || name == QLatin1String("windows")) {
             const Qt::LayoutDirection richtung =
                 opt ? opt->direction : QGuiApplication::layoutDirection();
-            const QIcon icon = erweiterungsBild(sp == SP_ToolBarVerticalExtensionButton,
-                                                richtung == Qt::RightToLeft);
-            if (!icon.isNull())
-                return icon;
+            // A missing file falls back on the style's own way.
+            QPointer<QStyle> basis = baseStyle();
+            QStyleOption o = opt ? *opt : QStyleOption();
+            return QIcon(new ErweiterungsBildEngine(
+                sp == SP_ToolBarVerticalExtensionButton, richtung == Qt::RightToLeft,
+                [basis, sp, o] { return basis ? basis->standardIcon(sp, &o) : QIcon(); }));
         }
     }
     return QProxyStyle::standardIcon(sp, opt, w);

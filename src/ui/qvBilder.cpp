@@ -358,12 +358,12 @@ QIcon programmIcon()
 {
     initProgrammRessourcen();
     std::future<QList<QImage>> &arbeit = programmIconArbeit();
-    const QList<QImage> bilder = arbeit.valid() ? arbeit.get() : programmIconBilder();
+    QList<QImage> bilder = arbeit.valid() ? arbeit.get() : programmIconBilder();
     if (bilder.isEmpty())
         return QIcon(QStringLiteral(":/programm/qardisto.svg"));
     QIcon icon;
-    for (const QImage &b : bilder)
-        icon.addPixmap(QPixmap::fromImage(b));
+    for (QImage &b : bilder)
+        icon.addPixmap(QPixmap::fromImage(std::move(b)));
     return icon;
 }
 
