@@ -168,7 +168,8 @@ TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
         m_captions[i] = l;
     }
     faerbeCaptions();
-    AnpassungStartBildschirm();
+    // Laid out by the resize event the page receives before it is first shown, at its size
+    // then: fonts of a size never shown are not loaded.
 }
 
 void TStartSeite::AnpassungStartBildschirm()

@@ -135,9 +135,12 @@ void TStartWinForm::setzeTitelBild()
     if (!m_titel)
         return;
     // The thread is ended with the result taken.
-    const QImage bild = m_titel->bild.get();
+    QImage bild = m_titel->bild.get();
     m_titel.reset();
-    ImageQD6de->setPixmap(QPixmap::fromImage(bild));
+    // Drawn at the label's size: shown as it is, without a scaled copy; its memory becomes
+    // the pixmap's.
+    ImageQD6de->setScaledContents(bild.size() != ImageQD6de->size());
+    ImageQD6de->setPixmap(QPixmap::fromImage(std::move(bild)));
 }
 
 QImage TStartWinForm::titelBild(const QSize &groesse)
@@ -200,8 +203,11 @@ void TStartWinForm::DatenInForm(const TStartWinRec &R)
 
 void TStartWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos, int32_t Progressmax)
 {
-    if (!zeile.isEmpty()) {
-        Zeile1->setText(QString::fromUtf8(zeile));
+    // Painted at once, as the start goes on without the event loop; a text shown already is
+    // not painted again.
+    const QString text = QString::fromUtf8(zeile);
+    if (!text.isEmpty() && text != Zeile1->text()) {
+        Zeile1->setText(text);
         Zeile1->repaint();
     }
     if (Progressmax > 0) {
