@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -172,8 +173,25 @@ TStartSeite::TStartSeite(QWidget *parent) : QWidget(parent)
     // then: fonts of a size never shown are not loaded.
 }
 
+bool TStartSeite::wartetAufAnzeige()
+{
+    QWidget *f = window();
+    QWindow *w = f->windowHandle();
+    if (!w || w->isExposed() || !f->isVisible() || !f->isMaximized())
+        return false;
+    if (m_wartetAuf != w) {
+        if (m_wartetAuf)
+            m_wartetAuf->removeEventFilter(this);
+        m_wartetAuf = w;
+        w->installEventFilter(this);
+    }
+    return true;
+}
+
 void TStartSeite::AnpassungStartBildschirm()
 {
+    if (wartetAufAnzeige())
+        return;
     auto mass = [this](enumStartCaption c, int hoehe) {
         const QFont f = captionSchrift(hoehe, c != enumStartCaption::Zusatz3);
         m_captions[int(c)]->setFont(f);
@@ -236,6 +254,13 @@ void TStartSeite::resizeEvent(QResizeEvent *)
 
 bool TStartSeite::eventFilter(QObject *o, QEvent *e)
 {
+    // The window's first showing, before it paints: the layout at its final size.
+    if (o == m_wartetAuf && e->type() == QEvent::Expose && m_wartetAuf->isExposed()) {
+        m_wartetAuf->removeEventFilter(this);
+        m_wartetAuf = nullptr;
+        AnpassungStartBildschirm();
+        return false;
+    }
     using C = enumStartCaption;
     auto *l = qobject_cast<QLabel *>(o);
     const int i = l ? int(std::find(m_captions.begin(), m_captions.end(), l) - m_captions.begin())

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -58,6 +59,8 @@ int rundeGerade(double x);
 // The start page for a background panel of w x h pixels.
 TStartSeitenLayout berechneStartLayout(int w, int h, const StartCaptionMass &mass);
 
+class QWindow;
+
 class TStartSeite : public QWidget
 {
     Q_OBJECT
@@ -65,7 +68,8 @@ public:
     explicit TStartSeite(QWidget *parent = nullptr);
 
     QLabel *caption(enumStartCaption c) const { return m_captions[int(c)]; }
-    // Lays the page out for its current size.
+    // Lays the page out for its current size; in a maximised window that the window system
+    // has not shown yet, when the window first shows (it is sized once more before that).
     void AnpassungStartBildschirm();
     const TStartSeitenLayout &layoutDaten() const { return m_layout; }
     // With a current label the edit and print tiles darken on hover.
@@ -88,12 +92,14 @@ protected:
 
 private:
     void faerbeCaptions();
+    bool wartetAufAnzeige();
     // Tile picture i at the current layout, coloured or grey as the page is; made on first use.
     const QImage &kachelBild(int i);
     std::array<QLabel *, kStartCaptions> m_captions{};
     TStartSeitenLayout m_layout;
     bool m_mitLabel = false;
     bool m_grau = false;
+    QPointer<QWindow> m_wartetAuf;
     // Pictures at the size of the last paint, coloured and (when dimmed) grey.
     std::array<QImage, kStartBilder> m_bilder;
     std::array<QImage, kStartBilder> m_bilderGrau;
