@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -77,8 +76,7 @@ QByteArray TMultipartFormData::MimeTypeHeader() const
     return "multipart/form-data; boundary=" + m_grenze;
 }
 
-TAsync::TAsync(QNetworkAccessManager *ClientHTTP_, QNetworkAccessManager *ClientNet_, bool MitNet,
-               bool MitInet)
+TAsync::TAsync(qdnetz::Client *ClientHTTP_, qdnetz::Client *ClientNet_, bool MitNet, bool MitInet)
     : mitnet_(MitNet), mitinet_(MitInet), ClientHTTP(ClientHTTP_), ClientNet(ClientNet_)
 {
     if (oSetups)
@@ -132,10 +130,10 @@ void TAsync::FreigabeDatei()
     ResponseStreamFile.reset();
 }
 
-bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const QNetworkRequest &req,
-                    const QByteArray &verb, const QByteArray &body, bool inDatei)
+bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const qdnetz::Anfrage &req,
+                    bool inDatei)
 {
-    QNetworkAccessManager *nam = weg == Weg::Plain ? ClientHTTP : ClientNet;
+    qdnetz::Client *nam = weg == Weg::Plain ? ClientHTTP : ClientNet;
     QIODevice *ziel = nullptr;
     if (inDatei) {
         ziel = ResponseStreamFile.get();
@@ -159,8 +157,7 @@ bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const QNetwo
     EnddownloadNetAufgerufen = false;
     ohneEndeBeiFehler_ = ohneEndeBeiFehler;
     letzterOk_ = false;
-    const int32_t timeout = req.transferTimeout();
-    if (!t->start(req, verb, body, ziel, timeout)) {
+    if (!t->start(req, ziel)) {
         transfer_.reset();
         puffer_.reset();
         ResponseStreamMem.reset();
@@ -233,11 +230,12 @@ bool TAsync::Get(const QString &FileOnNet, Methode ReceiveData_, Methode Enddown
     ReceiveData = std::move(ReceiveData_);
     Enddownload = std::move(Enddownload_);
     ResponseStreamMem = std::make_unique<QByteArray>();
-    QNetworkRequest req{QUrl(FileOnNet)};
-    req.setTransferTimeout(timeout);
+    qdnetz::Anfrage req;
+    req.url = QUrl(FileOnNet);
+    req.timeoutMs = timeout;
     const Weg weg = waehleWeg();
     const bool synchron = weg == Weg::Net && !asynchron;
-    const bool ok = weg != Weg::Keiner && starte(weg, synchron, false, req, "GET", {}, false);
+    const bool ok = weg != Weg::Keiner && starte(weg, synchron, false, req, false);
     if (!ok)
         async_frei = true;
     asyncSpur(QStringLiteral("Get out ") + qdweb::spurAdresse(FileOnNet));
@@ -256,13 +254,14 @@ bool TAsync::Download(const QString &FileOnNet, const QString &Localfilename, Me
     const Weg weg = waehleWeg();
     ResponseStreamFile = std::make_unique<QSaveFile>(Localfilename);
     if (weg != Weg::Keiner && ResponseStreamFile->open(QIODevice::WriteOnly)) {
-        QNetworkRequest req{QUrl(FileOnNet)};
-        req.setTransferTimeout(timeout);
+        qdnetz::Anfrage req;
+        req.url = QUrl(FileOnNet);
+        req.timeoutMs = timeout;
         // The direct road without the asynchronous setting loads synchronously and runs the
         // completion only on success.
         const bool direkt = weg == Weg::Inet && !asynchron;
         const bool synchron = (weg == Weg::Net && !asynchron) || direkt;
-        ok = starte(weg, synchron, direkt, req, "GET", {}, true);
+        ok = starte(weg, synchron, direkt, req, true);
     }
     if (!ok) {
         ResponseStreamFile.reset();
@@ -287,31 +286,36 @@ bool TAsync::Post(const QString &FileOnNet, const TMultipartFormData &Data,
     else
         ResponseStreamMem->clear();
 
-    QNetworkRequest req(url);
-    req.setTransferTimeout(timeout);
+    qdnetz::Anfrage req;
+    req.url = url;
+    req.timeoutMs = timeout;
     const Weg weg = waehleWeg();
     const bool mitZeilen = !tsData.isEmpty();
     bool ok = false;
     if (weg != Weg::Keiner && !qdweb::zugangsdatenUeberHttp(url, tsData)) {
+        req.verb = "POST";
         if (weg == Weg::Plain) {
-            req.setRawHeader("Content-Type", Data.MimeTypeHeader());
-            ok = starte(weg, false, false, req, "POST", Data.Stream(), false);
+            req.kopf.emplace_back("Content-Type", Data.MimeTypeHeader());
+            req.body = Data.Stream();
+            ok = starte(weg, false, false, req, false);
         } else if (weg == Weg::Net || (asynchron && mitZeilen)) {
             const bool synchron = !(asynchron && mitZeilen);
             if (mitZeilen) {
-                req.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-                ok = starte(weg, synchron, false, req, "POST", qdweb::formKodiert(tsData), false);
+                req.kopf.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+                req.body = qdweb::formKodiert(tsData);
             } else {
-                req.setRawHeader("Content-Type", Data.MimeTypeHeader());
-                ok = starte(weg, synchron, false, req, "POST", Data.Stream(), false);
+                req.kopf.emplace_back("Content-Type", Data.MimeTypeHeader());
+                req.body = Data.Stream();
             }
+            ok = starte(weg, synchron, false, req, false);
         } else {
             // The direct road: the form lines with the fixed header block, synchronously.
-            req.setRawHeader("User-Agent", "OVADEX");
-            req.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-            req.setRawHeader("Accept", "*/*");
-            const QByteArray text = qdweb::formKodiert(tsData);
-            ok = starte(weg, true, true, req, text.isEmpty() ? "GET" : "POST", text, false);
+            req.kopf = {{"User-Agent", "OVADEX"},
+                        {"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"},
+                        {"Accept", "*/*"}};
+            req.body = qdweb::formKodiert(tsData);
+            req.verb = req.body.isEmpty() ? "GET" : "POST";
+            ok = starte(weg, true, true, req, false);
         }
     }
     if (!ok)

@@ -11,10 +11,11 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QSaveFile;
-class QUrl;
-class QNetworkRequest;
+namespace qdnetz {
+class Client;
+struct Anfrage;
+} // namespace qdnetz
 
 // A multipart/form-data body.
 class TMultipartFormData
@@ -43,8 +44,7 @@ public:
 
     // ClientHTTP: the plain client; ClientNet: the request client (its requests run
     // asynchronously or synchronously by the setting asynchron); both owned by the caller.
-    TAsync(QNetworkAccessManager *ClientHTTP, QNetworkAccessManager *ClientNet, bool MitNet,
-           bool MitInet);
+    TAsync(qdnetz::Client *ClientHTTP, qdnetz::Client *ClientNet, bool MitNet, bool MitInet);
     virtual ~TAsync();
     TAsync(const TAsync &) = delete;
     TAsync &operator=(const TAsync &) = delete;
@@ -86,13 +86,13 @@ private:
     Weg waehleWeg() const;
     void Reinit(const QString &methode, const QString &adresse);
     // ohneEndeBeiFehler: a synchronous request whose failure answers false and runs nothing.
-    bool starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const QNetworkRequest &req,
-                const QByteArray &verb, const QByteArray &body, bool inDatei);
+    bool starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const qdnetz::Anfrage &req,
+                bool inDatei);
     void EndDownloadEvent(bool ok, const QString &fehler, bool inDatei);
     void ReceiveDataEvent(qint64 gelesen, qint64 gesamt);
 
-    QNetworkAccessManager *ClientHTTP = nullptr;
-    QNetworkAccessManager *ClientNet = nullptr;
+    qdnetz::Client *ClientHTTP = nullptr;
+    qdnetz::Client *ClientNet = nullptr;
     Methode Enddownload;
     Methode ReceiveData;
     std::unique_ptr<QSaveFile> ResponseStreamFile;

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -35,8 +34,8 @@ bool TInetSS::lade(const QString &fileURL, QIODevice &ziel, int32_t mittimeout,
         Fortschritt->setValue(0);
     }
 
-    QNetworkAccessManager nam;
-    qdweb::Transfer t(nam);
+    const std::unique_ptr<qdnetz::Client> client = qdweb::neuerClient();
+    qdweb::Transfer t(*client);
     t.blockGroesse = 1024;
     int64_t gesamt = 0;
     t.laengeBekannt = [&](qint64 laenge) {
@@ -57,10 +56,12 @@ bool TInetSS::lade(const QString &fileURL, QIODevice &ziel, int32_t mittimeout,
             lFortschritt->setText(QStringLiteral("%1 von %2 Byte").arg(gesamt).arg(erwartet));
     };
 
-    QNetworkRequest req{QUrl(fileURL)};
-    req.setHeader(QNetworkRequest::UserAgentHeader, qdweb::agentName());
+    qdnetz::Anfrage anfrage;
+    anfrage.url = QUrl(fileURL);
+    anfrage.kopf.emplace_back("User-Agent", qdweb::agentName().toUtf8());
+    anfrage.timeoutMs = DownloadTimeout(fileURL, mittimeout);
     bool ok = false;
-    if (t.start(req, "GET", {}, &ziel, DownloadTimeout(fileURL, mittimeout))) {
+    if (t.start(anfrage, &ziel)) {
         t.warte();
         ok = t.ok();
     }
@@ -125,18 +126,21 @@ QString TInetSS::InetPost(const QString &Fileonnet, const QString &localfile,
     if (!AData.isEmpty() && qdweb::zugangsdatenUeberHttp(url, felder))
         return QString();
 
-    QNetworkRequest req(url);
-    req.setRawHeader("User-Agent", "OVADEX");
-    req.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-    req.setRawHeader("Accept", "*/*");
+    qdnetz::Anfrage anfrage;
+    anfrage.url = url;
+    anfrage.verb = AData.isEmpty() ? QByteArray("GET") : QByteArray("POST");
+    anfrage.body = AData;
+    anfrage.kopf = {{"User-Agent", "OVADEX"},
+                    {"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"},
+                    {"Accept", "*/*"}};
+    anfrage.timeoutMs = PostTimeout(Mittimeout);
 
-    QNetworkAccessManager nam;
-    qdweb::Transfer t(nam);
+    const std::unique_ptr<qdnetz::Client> client = qdweb::neuerClient();
+    qdweb::Transfer t(*client);
     QByteArray antwort;
     QBuffer puffer(&antwort);
     puffer.open(QIODevice::WriteOnly);
-    if (!t.start(req, AData.isEmpty() ? QByteArray("GET") : QByteArray("POST"), AData, &puffer,
-                 PostTimeout(Mittimeout)))
+    if (!t.start(anfrage, &puffer))
         return QString();
     t.warte();
     if (!t.ok())

@@ -1,12 +1,14 @@
 #include "web/WebIntern.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QLibrary>
 #include <QUrlQuery>
+
+#include <vector>
 
 namespace qdweb {
 
@@ -81,6 +83,49 @@ QString agentName()
     return n.isEmpty() ? QStringLiteral("Qardisto") : n;
 }
 
+QStringList modulOrdner()
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    return {bin, QDir::cleanPath(bin + QStringLiteral("/../lib/qardisto"))};
+}
+
+QFunctionPointer ladeModul(const QStringList &ordner, const char *datei, const char *einstieg,
+                           const std::function<void()> &vorLaden, QString &pfad, QString &fehler)
+{
+    const QString name = QString::fromLatin1(datei);
+    pfad.clear();
+    for (const QString &o : ordner) {
+        const QFileInfo fi(QDir(o).filePath(name));
+        if (fi.isFile()) {
+            pfad = fi.absoluteFilePath();
+            break;
+        }
+    }
+    if (pfad.isEmpty()) {
+        fehler = QStringLiteral("%1 fehlt (gesucht in: %2).")
+                     .arg(name, ordner.join(QStringLiteral(", ")));
+        return nullptr;
+    }
+    if (vorLaden)
+        vorLaden();
+    // Kept loaded for the rest of the run: what the module made may outlive any owner here.
+    // All symbols are resolved now, so that a missing one fails here and not at its first call.
+    auto lib = std::make_unique<QLibrary>(pfad);
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!lib->load()) {
+        fehler = QStringLiteral("%1 (%2)").arg(pfad, lib->errorString());
+        return nullptr;
+    }
+    // Never destroyed: at exit Qt's library registry may be gone before this.
+    static auto *geladen = new std::vector<std::unique_ptr<QLibrary>>;
+    geladen->push_back(std::move(lib));
+    const QFunctionPointer f = geladen->back()->resolve(einstieg);
+    if (!f)
+        fehler = QStringLiteral("%1 enthält die Funktion %2 nicht.")
+                     .arg(pfad, QString::fromLatin1(einstieg));
+    return f;
+}
+
 void TransferLoescher::operator()(Transfer *t) const
 {
     if (!t)
@@ -91,23 +136,22 @@ void TransferLoescher::operator()(Transfer *t) const
     t->deleteLater();
 }
 
-Transfer::Transfer(QNetworkAccessManager &nam, QObject *parent) : QObject(parent), m_nam(nam) {}
+Transfer::Transfer(qdnetz::Client &client, QObject *parent) : QObject(parent), m_client(client) {}
 
 Transfer::~Transfer()
 {
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        m_reply->abbrechen();
         m_reply->deleteLater();
     }
 }
 
-bool Transfer::start(QNetworkRequest req, const QByteArray &verb, const QByteArray &body,
-                     QIODevice *sink, int32_t timeoutMs)
+bool Transfer::start(const qdnetz::Anfrage &anfrage, QIODevice *sink)
 {
     if (m_reply || !sink)
         return false;
-    const QUrl url = req.url();
+    const QUrl &url = anfrage.url;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -122,40 +166,27 @@ bool Transfer::start(QNetworkRequest req, const QByteArray &verb, const QByteArr
     m_fehler.clear();
     m_contentType.clear();
 
-    if (timeoutMs > 0)
-        req.setTransferTimeout(timeoutMs);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // Redirects are followed, never from https down to http; certificates are always checked.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::NoLessSafeRedirectPolicy);
-
-    if (verb == "GET")
-        m_reply = m_nam.get(req);
-    else if (verb == "POST")
-        m_reply = m_nam.post(req, body);
-    else
-        m_reply = m_nam.sendCustomRequest(req, verb, body);
+    m_reply = m_client.sende(anfrage);
     if (!m_reply)
         return false;
 
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+    connect(m_reply, &qdnetz::Antwort::kopfDa, this, [this] {
         if (!m_reply)
             return;
-        const QVariant l = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        m_gesamt = l.isValid() ? l.toLongLong() : 0;
+        m_gesamt = m_reply->laenge();
         if (m_gesamt > 0 && laengeBekannt)
             laengeBekannt(m_gesamt);
     });
-    connect(m_reply, &QNetworkReply::readyRead, this, &Transfer::lies);
-    connect(m_reply, &QNetworkReply::finished, this, &Transfer::beende);
+    connect(m_reply, &qdnetz::Antwort::datenDa, this, &Transfer::lies);
+    connect(m_reply, &qdnetz::Antwort::fertig, this, &Transfer::beende);
     return true;
 }
 
 void Transfer::lies()
 {
     const int32_t block = blockGroesse > 0 ? blockGroesse : 16384;
-    while (m_reply && !m_abgebrochen && m_reply->bytesAvailable() > 0) {
-        const QByteArray daten = m_reply->read(block);
+    while (m_reply && !m_abgebrochen && m_reply->verfuegbar() > 0) {
+        const QByteArray daten = m_reply->lies(block);
         if (daten.isEmpty())
             break;
         if (m_sink->write(daten) != daten.size()) {
@@ -181,24 +212,26 @@ void Transfer::abbrechen()
     m_abgebrochen = true;
     if (m_fehler.isEmpty())
         m_fehler = QStringLiteral("Übertragung abgebrochen");
-    m_reply->abort();
+    m_reply->abbrechen();
 }
 
 void Transfer::beende()
 {
     if (m_gemeldet || !m_reply)
         return;
-    QNetworkReply *reply = m_reply;
+    qdnetz::Antwort *reply = m_reply;
     if (!m_abgebrochen)
         lies();
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const QByteArray kodierung = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    m_status = reply->statusCode();
+    m_contentType = reply->inhaltsTyp();
+    const QByteArray kodierung = reply->kopfZeile("Content-Encoding").trimmed().toLower();
     const bool laengeGilt = kodierung.isEmpty() || kodierung == "identity";
 
     if (m_abgebrochen) {
         // the text was set when breaking off
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+    } else if (reply->fehlerArt() == qdnetz::FehlerArt::OhneModul) {
+        m_fehler = reply->fehlerText();
+    } else if (reply->fehlerArt() == qdnetz::FehlerArt::Abgebrochen) {
         m_fehler = QStringLiteral("Zeitüberschreitung: der Server antwortet nicht");
     } else if (m_status >= 200 && m_status <= 299 && laengeGilt && m_gesamt > 0 &&
                m_gelesen != m_gesamt) {
@@ -207,12 +240,11 @@ void Transfer::beende()
                        .arg(m_gesamt);
     } else if (m_status != 0 && (m_status < 200 || m_status > 299)) {
         m_fehler = QStringLiteral("Der Server antwortet mit dem Status %1").arg(m_status);
-        const QString grund =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QString grund = reply->statusText();
         if (!grund.isEmpty())
             m_fehler += QStringLiteral(" (%1)").arg(grund);
-    } else if (reply->error() != QNetworkReply::NoError) {
-        m_fehler = QStringLiteral("Netzwerkfehler: %1").arg(reply->errorString());
+    } else if (reply->fehlerArt() != qdnetz::FehlerArt::Keiner) {
+        m_fehler = QStringLiteral("Netzwerkfehler: %1").arg(reply->fehlerText());
     } else if (m_status == 0) {
         m_fehler = QStringLiteral("Keine gültige HTTP-Antwort");
     } else {

@@ -1,22 +1,38 @@
 #pragma once
-// Folder-internal helpers of the web layer: one HTTP transfer over QNetworkAccessManager that
-// all operations share, and the small texts around it.
+// Folder-internal helpers of the web layer: one HTTP transfer over the network module's client
+// that all operations share, the loading of the program's modules, and the small texts around
+// them.
+#include "web/Netz.h"
 #include "web/TransferPtr.h"
 
 #include <QByteArray>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QIODevice;
-class QNetworkAccessManager;
 
 namespace qdweb {
+
+// Where the program's modules are looked for: beside the program, then in the installation's
+// lib/qardisto.
+QStringList modulOrdner();
+// Loads the module datei from the first of ordner that holds it (pfad: its path; kept loaded
+// for the rest of the run) and answers its function einstieg; nullptr with the reason
+// (German) in fehler. vorLaden runs once the file is found, before it is loaded.
+QFunctionPointer ladeModul(const QStringList &ordner, const char *datei, const char *einstieg,
+                           const std::function<void()> &vorLaden, QString &pfad, QString &fehler);
+
+// A client of the network module; without the module one whose every request fails with
+// the reason. Qt parent parent, or owned by the caller.
+qdnetz::Client *neuerClient(QObject *parent);
+std::unique_ptr<qdnetz::Client> neuerClient();
+// The network module's online check; false without the module.
+bool istOnline();
 
 // The address as a trace line may show it: no user information, no credential values.
 QString spurAdresse(const QString &adresse);
@@ -36,13 +52,12 @@ class Transfer : public QObject
 {
     Q_OBJECT
 public:
-    explicit Transfer(QNetworkAccessManager &nam, QObject *parent = nullptr);
+    explicit Transfer(qdnetz::Client &client, QObject *parent = nullptr);
     ~Transfer() override;
 
     // Only http and https are started; sink must stay open until fertig(). False when the
     // request is refused (nothing is signalled then).
-    bool start(QNetworkRequest req, const QByteArray &verb, const QByteArray &body, QIODevice *sink,
-               int32_t timeoutMs);
+    bool start(const qdnetz::Anfrage &anfrage, QIODevice *sink);
     // Breaks the transfer off; it then ends as a failure.
     void abbrechen();
     // Waits in a local event loop until the transfer has ended.
@@ -74,8 +89,8 @@ private:
     void lies();
     void beende();
 
-    QNetworkAccessManager &m_nam;
-    QPointer<QNetworkReply> m_reply;
+    qdnetz::Client &m_client;
+    QPointer<qdnetz::Antwort> m_reply;
     QIODevice *m_sink = nullptr;
     bool m_ok = false;
     bool m_abgebrochen = false;

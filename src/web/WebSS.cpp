@@ -10,9 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QSaveFile>
 #include <QVariant>
@@ -48,10 +45,10 @@ bool ausCache(const QString &url, const QString &FileName, const QString &lastUr
 TWebSS::TWebSS() = default;
 TWebSS::~TWebSS() = default;
 
-QNetworkAccessManager &TWebSS::client()
+qdnetz::Client &TWebSS::client()
 {
     if (!FAsync_Client)
-        FAsync_Client = new QNetworkAccessManager(QCoreApplication::instance());
+        FAsync_Client = qdweb::neuerClient(QCoreApplication::instance());
     return *FAsync_Client;
 }
 
@@ -103,18 +100,20 @@ int32_t TWebSS::UrlDownloadFile(const QString &URL, const QString &Dateiname)
     return oInetSS()._GetInetFile(URL, Dateiname, true, 0, nullptr, nullptr, 0) ? 0 : 1;
 }
 
-bool TWebSS::LadeDateiSynchron(std::unique_ptr<QNetworkAccessManager> &httpclient,
+bool TWebSS::LadeDateiSynchron(std::unique_ptr<qdnetz::Client> &httpclient,
                                const QString &FileOnNet, const QString &LocalFilename)
 {
     spur(QStringLiteral("TWebss.LadeDateiSynchron in ") + qdweb::spurAdresse(FileOnNet));
     if (!httpclient)
-        httpclient = std::make_unique<QNetworkAccessManager>();
+        httpclient = qdweb::neuerClient();
     QByteArray daten;
     QBuffer puffer(&daten);
     puffer.open(QIODevice::WriteOnly);
     qdweb::Transfer t(*httpclient);
     bool ok = false;
-    if (t.start(QNetworkRequest(QUrl(FileOnNet)), "GET", {}, &puffer, 0)) {
+    qdnetz::Anfrage anfrage;
+    anfrage.url = QUrl(FileOnNet);
+    if (t.start(anfrage, &puffer)) {
         t.warte();
         ok = t.ok();
         // The answer is kept also when it is an error page; a broken transfer is not.
@@ -179,8 +178,10 @@ bool TWebSS::Async_DownloadFile(const QString &FileOnNet, const QString &LocalFi
         if (ende)
             ende();
     });
-    QNetworkRequest req{QUrl(FileOnNet)};
-    if (!t->start(req, "GET", {}, FAsync_DownloadStream.get(), timeout)) {
+    qdnetz::Anfrage anfrage;
+    anfrage.url = QUrl(FileOnNet);
+    anfrage.timeoutMs = timeout;
+    if (!t->start(anfrage, FAsync_DownloadStream.get())) {
         FAsync_Transfer.reset();
         FAsync_DownloadStream->cancelWriting();
         FAsync_DownloadStream.reset();
@@ -191,18 +192,7 @@ bool TWebSS::Async_DownloadFile(const QString &FileOnNet, const QString &LocalFi
 
 bool TWebSS::IsOnline() const
 {
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance() &&
-        QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability))
-        return QNetworkInformation::instance()->reachability() ==
-               QNetworkInformation::Reachability::Online;
-    const auto schnittstellen = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &n : schnittstellen) {
-        const auto f = n.flags();
-        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) &&
-            !f.testFlag(QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
+    return qdweb::istOnline();
 }
 
 bool TWebSS::Go2Internet(const QString &s)

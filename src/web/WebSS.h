@@ -13,10 +13,12 @@
 #include <memory>
 
 class QLabel;
-class QNetworkAccessManager;
 class QProgressBar;
 class QSaveFile;
 class QVariant;
+namespace qdnetz {
+class Client;
+} // namespace qdnetz
 
 class TWebSS : public Tssobject
 {
@@ -45,8 +47,8 @@ public:
     int32_t UrlDownloadFile(const QString &URL, const QString &Dateiname);
     // Downloads into LocalFilename with httpclient (created and handed back when missing).
     // True for a 2xx answer; the answer is saved whatever its status.
-    bool LadeDateiSynchron(std::unique_ptr<QNetworkAccessManager> &httpclient,
-                           const QString &FileOnNet, const QString &LocalFilename);
+    bool LadeDateiSynchron(std::unique_ptr<qdnetz::Client> &httpclient, const QString &FileOnNet,
+                           const QString &LocalFilename);
     // Starts an asynchronous download; Enddownload runs once on the UI thread when it ends,
     // with FAsync_Fehler telling a failure (the file then stays as it was). False when the
     // request cannot be started; nothing runs then.
@@ -101,9 +103,9 @@ public:
     QString FAsync_Fehlers;
 
 private:
-    QNetworkAccessManager &client();
+    qdnetz::Client &client();
 
-    QPointer<QNetworkAccessManager> FAsync_Client;
+    QPointer<qdnetz::Client> FAsync_Client;
     std::unique_ptr<QSaveFile> FAsync_DownloadStream;
     qdweb::TransferPtr FAsync_Transfer;
     Methode FAsync_Enddownload;

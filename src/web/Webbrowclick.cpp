@@ -1,12 +1,10 @@
 #include "web/Webbrowclick.h"
 
 #include "base/ssMeldung.h"
+#include "web/WebIntern.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QStringList>
 #if QT_CONFIG(opengl)
 #include <QOpenGLContext>
@@ -15,9 +13,6 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 QT_END_NAMESPACE
 #endif
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -60,45 +55,17 @@ void teileOpenGLKontexte()
 
 QStringList WebbrowModulOrdner()
 {
-    const QString bin = QCoreApplication::applicationDirPath();
-    return {bin, QDir::cleanPath(bin + QStringLiteral("/../lib/qardisto"))};
+    return qdweb::modulOrdner();
 }
 
 bool WebbrowModulLaden(const QStringList &ordner, TWebbrowFabrik &fabrik, QString &fehler)
 {
-    const QString name = QString::fromLatin1(WebbrowModulDatei);
+    // Qt WebEngine cannot be unloaded: the module stays loaded for the rest of the run.
     QString pfad;
-    for (const QString &o : ordner) {
-        const QFileInfo fi(QDir(o).filePath(name));
-        if (fi.isFile()) {
-            pfad = fi.absoluteFilePath();
-            break;
-        }
-    }
-    if (pfad.isEmpty()) {
-        fehler = QStringLiteral("%1 fehlt (gesucht in: %2).")
-                     .arg(name, ordner.join(QStringLiteral(", ")));
+    const auto einstieg = reinterpret_cast<TWebbrowEinstieg>(qdweb::ladeModul(
+        ordner, WebbrowModulDatei, WebbrowEinstiegName, teileOpenGLKontexte, pfad, fehler));
+    if (!einstieg)
         return false;
-    }
-    // Kept loaded for the rest of the run: Qt WebEngine cannot be unloaded. All symbols are
-    // resolved now, so that a missing one fails here and not at its first call.
-    teileOpenGLKontexte();
-    auto lib = std::make_unique<QLibrary>(pfad);
-    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!lib->load()) {
-        fehler = QStringLiteral("%1 (%2)").arg(pfad, lib->errorString());
-        return false;
-    }
-    // Never destroyed: at exit Qt's library registry may be gone before this.
-    static auto *geladen = new std::vector<std::unique_ptr<QLibrary>>;
-    geladen->push_back(std::move(lib));
-    const auto einstieg =
-        reinterpret_cast<TWebbrowEinstieg>(geladen->back()->resolve(WebbrowEinstiegName));
-    if (!einstieg) {
-        fehler = QStringLiteral("%1 enthält die Funktion %2 nicht.")
-                     .arg(pfad, QString::fromLatin1(WebbrowEinstiegName));
-        return false;
-    }
     einstieg(fabrik);
     if (!fabrik) {
         fehler = QStringLiteral("%1 hat keinen Browser eingerichtet.").arg(pfad);

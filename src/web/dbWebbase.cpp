@@ -12,9 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -50,9 +47,9 @@ QString TdbWebbase::TempDatei(const QString &name)
 std::unique_ptr<TAsync> TdbWebbase::NeuesAsync(bool mitInet)
 {
     if (!NetClient)
-        NetClient = std::make_unique<QNetworkAccessManager>();
+        NetClient = qdweb::neuerClient();
     if (!HTTPClient_)
-        HTTPClient_ = std::make_unique<QNetworkAccessManager>();
+        HTTPClient_ = qdweb::neuerClient();
     return std::make_unique<TAsync>(HTTPClient_.get(), NetClient.get(), UseNetClient, mitInet);
 }
 
@@ -394,7 +391,7 @@ bool TdbWebbase::GetDateiDirekt(const QString &FileOnNet, const QString &LocalFi
 void TdbWebbase::InitHTTPClient()
 {
     if (!HTTPClient_)
-        HTTPClient_ = std::make_unique<QNetworkAccessManager>();
+        HTTPClient_ = qdweb::neuerClient();
 }
 
 bool TdbWebbase::httpAnfrage(const QByteArray &verb, const QString &url, const QByteArray &body,
@@ -409,25 +406,27 @@ bool TdbWebbase::httpAnfrage(const QByteArray &verb, const QString &url, const Q
         qdweb::zugangsdatenUeberHttp(u, {}))
         return false;
     InitHTTPClient();
-    QNetworkRequest req(u);
-    req.setTransferTimeout(timeout > 0 ? timeout : 120000);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::NoLessSafeRedirectPolicy);
+    qdnetz::Anfrage anfrage;
+    anfrage.url = u;
+    anfrage.verb = verb == "POST" ? QByteArray("POST") : QByteArray("GET");
+    if (verb == "POST")
+        anfrage.body = body;
+    anfrage.timeoutMs = timeout > 0 ? timeout : 120000;
     if (!contentType.isEmpty())
-        req.setRawHeader("Content-Type", contentType);
-    std::unique_ptr<QNetworkReply> reply(verb == "POST" ? HTTPClient_->post(req, body)
-                                                        : HTTPClient_->get(req));
+        anfrage.kopf.emplace_back("Content-Type", contentType);
+    std::unique_ptr<qdnetz::Antwort> reply(HTTPClient_->sende(anfrage));
     if (!reply)
         return false;
     QEventLoop schleife;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &schleife, &QEventLoop::quit);
-    if (!reply->isFinished())
+    QObject::connect(reply.get(), &qdnetz::Antwort::fertig, &schleife, &QEventLoop::quit);
+    if (!reply->istFertig())
         schleife.exec();
-    antwort = reply->readAll();
-    status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    const bool ok = reply->error() == QNetworkReply::NoError ||
-                    reply->error() > QNetworkReply::UnknownProxyError;
+    antwort = reply->lies(-1);
+    status = reply->statusCode();
+    statusText = reply->statusText().toUtf8();
+    // An answer of the server counts, whatever its status; the caller judges that.
+    const qdnetz::FehlerArt art = reply->fehlerArt();
+    const bool ok = art == qdnetz::FehlerArt::Keiner || art == qdnetz::FehlerArt::Http;
     return ok && status != 0;
 }
 

@@ -12,11 +12,13 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class TAsync;
 class TMultipartFormData;
 class TWebDBBrow;
 class TdbProject;
+namespace qdnetz {
+class Client;
+} // namespace qdnetz
 
 // The look-up services; the value is the index of the service's call-book settings entry.
 enum enumWebCallextern : uint8_t {
@@ -177,8 +179,8 @@ public:
     // Answer of the last request of a look-up chain.
     QByteArray responseAbfrageCall;
     QByteArray responseGetDateiStd;
-    std::unique_ptr<QNetworkAccessManager> HTTPClient_;
-    std::unique_ptr<QNetworkAccessManager> NetClient;
+    std::unique_ptr<qdnetz::Client> HTTPClient_;
+    std::unique_ptr<qdnetz::Client> NetClient;
     std::unique_ptr<TAsync> Async_AbfrageCall;
     std::array<std::unique_ptr<TAsync>, AnzPool> Async_GetDateiStd;
     QString AbfrageCall_call;

@@ -1,12 +1,12 @@
 #include "support/scratch.h"
 #include "testserver.h"
 #include "web/Async.h"
+#include "web/WebIntern.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace async_test {
@@ -42,7 +42,8 @@ struct AsyncFixture : ::testing::Test
     }
 
     TestServer srv;
-    QNetworkAccessManager nam;
+    std::unique_ptr<qdnetz::Client> client = qdweb::neuerClient();
+    qdnetz::Client &nam = *client;
     int enden = 0;
     bool aufUiThread = false;
 };

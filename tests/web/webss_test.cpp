@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace webss_test {
@@ -137,7 +136,7 @@ TEST(LadeDateiSynchron, StatusDecidesAndTheAnswerIsSaved)
     srv.setze("/verboten", Antwort{403, "Forbidden", "nein"});
     qdtest::ScratchDataFolder dir;
     TWebSS web;
-    std::unique_ptr<QNetworkAccessManager> client;
+    std::unique_ptr<qdnetz::Client> client;
     EXPECT_TRUE(web.LadeDateiSynchron(client, srv.url(QStringLiteral("/ok")),
                                       dir.file(QStringLiteral("ok.txt"))));
     ASSERT_TRUE(client);
