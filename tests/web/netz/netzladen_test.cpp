@@ -5,6 +5,7 @@
 #include "web/Netz.h"
 #include "web/WebIntern.h"
 #include "web/WebSS.h"
+#include "web/dbWebbase.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,9 @@ TEST(NetzDienst, MissingModuleFailsEveryRequestWithTheReason)
     // The synchronous calls answer false; nothing reached the server.
     QByteArray mem;
     EXPECT_FALSE(oInetSS().GetInetMem(srv.url("/b"), mem, true, 5000, nullptr, nullptr, 0));
+    EXPECT_TRUE(mem.isEmpty());
+    TdbWebbase base;
+    EXPECT_FALSE(base.HTTPClientGet(srv.url("/c"), mem, 5000));
     EXPECT_TRUE(mem.isEmpty());
     EXPECT_FALSE(web.IsOnline());
     EXPECT_EQ(srv.anzahl(), 0);
