@@ -36,8 +36,8 @@ struct TSchritt
     QString name;
     // Phase 1: the first click; phase 2 (optional): the item in the menu that opened.
     std::function<QPoint()> erster;
-    std::function<QMenu *()> menue;
-    QString eintrag;
+    std::function<QMenu *()> menue = {};
+    QString eintrag = {};
     // A further check after the step: the fault, or empty.
     std::function<QString()> pruefung = {};
 };
