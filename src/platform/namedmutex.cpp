@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace qdplatform {
@@ -13,9 +12,18 @@ QString NamedMutex::lockFilePathFor(const QString &name)
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    QString file = name;
-    static const QRegularExpression bad(QStringLiteral("[^A-Za-z0-9._-]"));
-    file.replace(bad, QStringLiteral("_"));
+    // Letters, digits, '.', '_' and '-' stay; every other character becomes '_'.
+    QString file;
+    file.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name.at(i).unicode();
+        const bool gut = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                         (u >= u'0' && u <= u'9') || u == u'.' || u == u'_' || u == u'-';
+        file += gut ? QChar(u) : QLatin1Char('_');
+        // A character outside the basic plane is one character.
+        if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+    }
     return dir + QLatin1Char('/') + file + QStringLiteral(".lock");
 }
 

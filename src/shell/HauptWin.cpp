@@ -291,7 +291,7 @@ bool THauptWin::FormCreate()
     oLayoutBasis().styleweg(this);
 
     // The help file from the current folder, else from the data folder.
-    if (QDir::current().entryList({QStringLiteral("qd.chm")}, QDir::Files).isEmpty())
+    if (!QFileInfo(QDir::current().filePath(QStringLiteral("qd.chm"))).isFile())
         AnwendungHilfeDatei = oSetups->DirDaten() + QStringLiteral("qd.chm");
 
     forminitok = true;

@@ -41,4 +41,23 @@ TEST(NamedMutex, LockOfDeadProcessIsRecovered)
     EXPECT_TRUE(again.tryLock());
 }
 
+// The lock file's name keeps letters, digits, '.', '_' and '-'; any other character becomes one
+// '_'.
+TEST(NamedMutex, LockFileNameReplacesEveryOtherCharacter)
+{
+    const struct
+    {
+        QString name;
+        QString datei;
+    } faelle[] = {{QStringLiteral("Qd-6.64_a.B9"), QStringLiteral("Qd-6.64_a.B9.lock")},
+                  {QStringLiteral("a b/c:d"), QStringLiteral("a_b_c_d.lock")},
+                  {QStringLiteral("Ölé€x"), QStringLiteral("_l__x.lock")},
+                  {QString::fromUtf8("\xF0\x9F\x93\xBB" "x"), QStringLiteral("_x.lock")},
+                  {QStringLiteral(".."), QStringLiteral("...lock")}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name.toStdString());
+        EXPECT_EQ(QFileInfo(NamedMutex::lockFilePathFor(f.name)).fileName(), f.datei);
+    }
+}
+
 } // namespace namedmutex_test
