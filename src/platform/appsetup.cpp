@@ -1,9 +1,11 @@
 #include "platform/appsetup.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QThread>
 #include <QTranslator>
 #include <dlfcn.h>
 #include <memory>
@@ -20,10 +22,10 @@ QPointer<QTranslator> &qtKatalog()
 }
 
 // Joined at the latest when the program ends, whichever way it ends.
-struct FontConfigThread
+struct VorabThread
 {
     std::thread t;
-    ~FontConfigThread()
+    ~VorabThread()
     {
         if (t.joinable())
             t.join();
@@ -32,8 +34,14 @@ struct FontConfigThread
 
 std::thread &fontConfigThread()
 {
-    static FontConfigThread f;
+    static VorabThread f;
     return f.t;
+}
+
+std::thread &sessionBusThread()
+{
+    static VorabThread b;
+    return b.t;
 }
 } // namespace
 
@@ -99,6 +107,28 @@ void startFontConfigPreload()
 void finishFontConfigPreload()
 {
     std::thread &t = fontConfigThread();
+    if (t.joinable())
+        t.join();
+}
+
+void startSessionBusPreconnect()
+{
+    std::thread &t = sessionBusThread();
+    if (t.joinable())
+        return;
+    // This thread is Qt's main thread before another one touches Qt.
+    (void)QThread::currentThread();
+    try {
+        // The connection is kept by Qt: the first window's request finds it made (or failed).
+        t = std::thread([] { (void)QDBusConnection::sessionBus(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the first window connects itself.
+    }
+}
+
+void finishSessionBusPreconnect()
+{
+    std::thread &t = sessionBusThread();
     if (t.joinable())
         t.join();
 }

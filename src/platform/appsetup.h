@@ -22,4 +22,12 @@ bool prepareQtApplication();
 void startFontConfigPreload();
 void finishFontConfigPreload();
 
+// Connects to the desktop's session bus on a thread of its own, begun before the application
+// object is built: the first window shown asks for it (accessibility), and the connection,
+// which may mean starting a bus first, is then made. finishSessionBusPreconnect waits for that
+// thread; it is called before the first window is shown and at the latest when the program
+// ends.
+void startSessionBusPreconnect();
+void finishSessionBusPreconnect();
+
 } // namespace qdplatform

@@ -201,6 +201,7 @@ int qardistoMain(int argc, char **argv)
         return 1;
     }
     qdplatform::startFontConfigPreload();
+    qdplatform::startSessionBusPreconnect();
     QApplication app(argc, argv);
     std::unique_ptr<TStartMessung> messung;
     {
@@ -213,6 +214,7 @@ int qardistoMain(int argc, char **argv)
         messung->marke(QStringLiteral("QApplication"));
     if (!EinzelInstanzPruefung()) {
         qdplatform::finishFontConfigPreload();
+        qdplatform::finishSessionBusPreconnect();
         return 0;
     }
     if (messung)
@@ -281,6 +283,7 @@ int qardistoMain(int argc, char **argv)
         messung->marke(QStringLiteral("Dienstobjekte"));
     // The start screen is shown before the main window is built; the window adopts it.
     qdplatform::finishFontConfigPreload();
+    qdplatform::finishSessionBusPreconnect();
     // The window icon is drawn beside the start work; the main window sets it.
     qdui::bereiteProgrammIconVor();
     oStartWinCtrl = new TStartWinCtrl;

@@ -27,7 +27,13 @@ rm -f "$bilder"/klickrunde-*.png
 export QD_KLICKRUNDE_BILDER="$bilder"
 cd "$tmp/start"
 echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"
-timeout 100 "$helper"
+timeout 100 "$helper" 2>"$tmp/fehlerausgabe"
 rc=$?
+cat "$tmp/fehlerausgabe" >&2
 [ $rc -eq 124 ] && echo "Klickrunde: Zeit abgelaufen"
+# The threads begun before the application object must leave Qt's main thread to the program.
+if grep -q "not created in the main() thread" "$tmp/fehlerausgabe"; then
+  echo "Klickrunde: Qt hält einen anderen Thread für den Hauptthread"
+  [ $rc -eq 0 ] && rc=1
+fi
 exit $rc
