@@ -303,8 +303,11 @@ int qardistoMain(int argc, char **argv)
         if (messung)
             messung->beobachte(hauptWin.get());
         hauptWin->show();
-        // The cursors are first needed in the designer: loaded once the window shows.
+        // Once the window shows: the frames get the program's icon, as the desktop entry has
+        // it (each window built before would get it twice); the cursors, first needed in the
+        // designer, are loaded.
         new NachErsterAnzeige(hauptWin.get(), [] {
+            qdui::setzeProgrammIcon();
             if (!ladeMauszeiger())
                 std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
         });

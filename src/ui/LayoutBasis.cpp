@@ -12,7 +12,6 @@
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/BtnBilder.h"
-#include "ui/qvBilder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -273,8 +272,6 @@ void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool kom
     Q_UNUSED(komplett); // only the newer layout sets the size apart
     if (!hwin)
         return;
-    // The frame shows the program's icon, as the desktop entry does.
-    qdui::setzeProgrammIcon();
     if (!oSetups)
         return;
     const ToSetupLayout &l = oSetups->Layout;

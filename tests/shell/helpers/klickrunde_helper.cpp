@@ -3,6 +3,7 @@
 // the main window shows a page. Dialogs that come up are answered: the privacy consent with
 // "Ja", questions with "Nein", notices with their button, anything else with Esc. Ends with
 // "Beenden" and prints one line per step and "N passed, M failed".
+#include "base/Cursors.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartSeite.h"
@@ -202,7 +203,18 @@ private:
         THauptWin *h = w();
         TStartSeite *s = h->startseite;
         auto tile = [s](enumStartCaption c) { return [s, c] { return mitte(s->caption(c)); }; };
-        schritte << TSchritt{QStringLiteral("Kachel ERSTELLEN"), tile(enumStartCaption::Erstellen2)}
+        // What the program does once its window shows: the frames carry its icon, the
+        // designer's cursors are loaded.
+        TSchritt erster{QStringLiteral("Kachel ERSTELLEN"), tile(enumStartCaption::Erstellen2)};
+        erster.pruefung = [h]() -> QString {
+            if (QApplication::windowIcon().isNull() ||
+                h->windowIcon().cacheKey() != QApplication::windowIcon().cacheKey())
+                return QStringLiteral("das Fenster trägt nicht das Programmsymbol");
+            if (!qdbase::CursorTabelle::instance().isLoaded(qdbase::CursorSlotCount))
+                return QStringLiteral("die Mauszeiger des Maskeneditors sind nicht geladen");
+            return QString();
+        };
+        schritte << erster
                  << TSchritt{QStringLiteral("Kachel BEARBEITEN"),
                              tile(enumStartCaption::Bearbeiten2)}
                  << TSchritt{QStringLiteral("Kachel DRUCKEN / EMAIL"),
