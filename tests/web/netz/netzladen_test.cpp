@@ -7,6 +7,8 @@
 #include "web/WebSS.h"
 #include "web/dbWebbase.h"
 
+#include "web/modulladen.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -164,31 +166,9 @@ TEST(NetzModul, LoadsFromTheBuildFolderAndTransfers)
 
 TEST(NetzModul, FailuresNameTheCause)
 {
-    QTemporaryDir leer;
-    QTemporaryDir kaputt;
-    ASSERT_TRUE(leer.isValid() && kaputt.isValid());
-    QFile f(QDir(kaputt.path()).filePath(QString::fromLatin1(NetzModulDatei)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("kein ELF");
-    f.close();
-
-    struct Fall
-    {
-        QStringList ordner;
-        QString erwartet;
-    };
-    const Fall faelle[] = {
-        {{}, QStringLiteral("libqdnetz.so fehlt")},
-        {{leer.path()}, leer.path()},
-        {{leer.path(), kaputt.path()}, f.fileName()},
-    };
-    for (const Fall &c : faelle) {
-        TNetzDienst dienst;
-        QString fehler;
-        EXPECT_FALSE(NetzModulLaden(c.ordner, dienst, fehler)) << c.erwartet.toStdString();
-        EXPECT_TRUE(fehler.contains(c.erwartet)) << fehler.toStdString();
-        EXPECT_FALSE(static_cast<bool>(dienst));
-    }
+    qdtest::pruefeLadefehler<TNetzDienst>(NetzModulDatei, [](const QStringList &o, TNetzDienst &f, QString &e) {
+        return NetzModulLaden(o, f, e);
+    });
 }
 
 TEST(NetzDienst, MissingModuleFailsEveryRequestWithTheReason)

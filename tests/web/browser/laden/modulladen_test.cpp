@@ -4,6 +4,8 @@
 #include "web/WebDBBrow.h"
 #include "web/Webbrowclick.h"
 
+#include "web/modulladen.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -80,31 +82,9 @@ TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
 
 TEST(WebbrowModul, FailuresNameTheCause)
 {
-    QTemporaryDir leer;
-    QTemporaryDir kaputt;
-    ASSERT_TRUE(leer.isValid() && kaputt.isValid());
-    QFile f(QDir(kaputt.path()).filePath(QString::fromLatin1(WebbrowModulDatei)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("kein ELF");
-    f.close();
-
-    struct Fall
-    {
-        QStringList ordner;
-        QString erwartet;
-    };
-    const Fall faelle[] = {
-        {{}, QStringLiteral("libqdbrowser.so fehlt")},
-        {{leer.path()}, leer.path()},
-        {{leer.path(), kaputt.path()}, f.fileName()},
-    };
-    for (const Fall &c : faelle) {
-        TWebbrowFabrik fabrik;
-        QString fehler;
-        EXPECT_FALSE(WebbrowModulLaden(c.ordner, fabrik, fehler)) << c.erwartet.toStdString();
-        EXPECT_TRUE(fehler.contains(c.erwartet)) << fehler.toStdString();
-        EXPECT_FALSE(static_cast<bool>(fabrik));
-    }
+    qdtest::pruefeLadefehler<TWebbrowFabrik>(WebbrowModulDatei, [](const QStringList &o, TWebbrowFabrik &f, QString &e) {
+        return WebbrowModulLaden(o, f, e);
+    });
 }
 
 TEST(WebbrowFabrik, MissingModuleIsReportedOnceAndGivesNoPanel)
