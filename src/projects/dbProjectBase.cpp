@@ -85,14 +85,20 @@ TdbProjectBase *aktProjectAusQuelle()
 
 // ---------------------------------------------------------------- frame
 
+// Each record begins on an 8-byte boundary, so its leading numbers are aligned.
 struct TdbProjectBase::Saetze
 {
-    TLBFelderVX3_100 LBFelderIntern;
-    TRecProject iRecProject, neuRecProject;
-    TAuswertung iRecAuswertung, neuRecAuswertung;
-    TRecLabel iRecLabel, neuRecLabel;
-    TRecLabelNotiz iRecNotiz, neuRecNotiz;
-    TEingabe iRecEingabe, neuRecEingabe;
+    alignas(8) TLBFelderVX3_100 LBFelderIntern;
+    alignas(8) TRecProject iRecProject;
+    alignas(8) TRecProject neuRecProject;
+    alignas(8) TAuswertung iRecAuswertung;
+    alignas(8) TAuswertung neuRecAuswertung;
+    alignas(8) TRecLabel iRecLabel;
+    alignas(8) TRecLabel neuRecLabel;
+    alignas(8) TRecLabelNotiz iRecNotiz;
+    alignas(8) TRecLabelNotiz neuRecNotiz;
+    alignas(8) TEingabe iRecEingabe;
+    alignas(8) TEingabe neuRecEingabe;
 };
 void TdbProjectBase::SaetzeFrei::operator()(Saetze *s) const
 {

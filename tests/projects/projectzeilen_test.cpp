@@ -117,7 +117,7 @@ TEST_F(ProjectZeilenTest, FindersServeTheirKindsOnly)
 
     TdbProject l2(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
     EXPECT_TRUE(l2.FindeGruppeName("Standard", "Karte", 2));
-    EXPECT_EQ(l2.neuRecLabel.lfdNummer, 2);
+    EXPECT_EQ(int(l2.neuRecLabel.lfdNummer), 2); // a packed field: compared as a value
     EXPECT_EQ(l2.getHauptKeyStr(), "Standard||Karte||2");
     EXPECT_FALSE(l2.FindeGruppeName("Standard", "Karte", 3));
     EXPECT_FALSE(l2.FindeNr(1));
