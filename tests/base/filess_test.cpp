@@ -86,8 +86,9 @@ TEST(FileSS, ModusMatrix)
                 const bool ok = m.anhaengen ? f.open_append() : f.open();
                 EXPECT_EQ(ok, m.oeffnet[z]);
                 EXPECT_EQ(f.isOpen(), ok);
-                if (ok && z == int(Zustand::Gefuellt))
+                if (ok && z == int(Zustand::Gefuellt)) {
                     EXPECT_EQ(ersterLesevorgang(f, m.typ), m.gelesen);
+                }
                 f.close();
                 EXPECT_FALSE(f.isOpen());
             }

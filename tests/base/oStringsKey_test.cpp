@@ -79,8 +79,9 @@ TEST(Schluessel, LinkKeysSortLikeTheirValues)
         const size_t j = (i * 7919 + 13) % values.size();
         EXPECT_EQ(bytewiseLess(keys[i], keys[j]), values[i] < values[j])
             << values[i] << " " << values[j];
-        if (i + 1 < values.size())
+        if (i + 1 < values.size()) {
             EXPECT_EQ(bytewiseLess(keys[i], keys[i + 1]), values[i] < values[i + 1]);
+        }
     }
 }
 
@@ -105,8 +106,9 @@ TEST(Schluessel, DateAndTimeKeysSortLikeTheirNumbers)
     for (int32_t d = 0; d <= 876581; ++d) {
         const QByteArray k = keyBytes(dt.DateToSortString(d, true));
         ASSERT_EQ(k.size(), 4);
-        if (d > 0)
+        if (d > 0) {
             ASSERT_TRUE(bytewiseLess(prev, k)) << d;
+        }
         prev = k;
     }
     EXPECT_TRUE(bytewiseLess(prev, emptyDate));
@@ -114,8 +116,9 @@ TEST(Schluessel, DateAndTimeKeysSortLikeTheirNumbers)
     const QByteArray emptyTime = keyBytes(dt.TimeToSortString(-1, true));
     for (int32_t t = 0; t <= 86399; ++t) {
         const QByteArray k = keyBytes(dt.TimeToSortString(t, true));
-        if (t > 0)
+        if (t > 0) {
             ASSERT_TRUE(bytewiseLess(prev, k)) << t;
+        }
         prev = k;
     }
     EXPECT_TRUE(bytewiseLess(prev, emptyTime));

@@ -111,8 +111,9 @@ TEST_F(LockTest, UnlimitedRetriesGoOnWithoutAsking)
         if (ms == 64)
             return; // the file layer's own tries
         seen.push_back(ms);
-        if (++waits == 10)
+        if (++waits == 10) {
             EXPECT_EQ(other("unlock"), "ok");
+        }
     };
     EXPECT_EQ(v->biLockFileBlock(), 0);
     EXPECT_TRUE(asked.empty());

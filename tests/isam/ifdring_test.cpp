@@ -177,8 +177,9 @@ void fillAndClose(DriverVar &v)
 {
     ASSERT_EQ(v->biCreateFileBlock(), 0);
     ASSERT_TRUE(v->OpenIFD(false));
-    if (v->Net)
+    if (v->Net) {
         ASSERT_EQ(v->biLockFileBlock(), 0);
+    }
     for (char c : {'a', 'b', 'c'}) {
         QByteArray r(30, c);
         std::memset(r.data(), 0, 4);
@@ -187,8 +188,9 @@ void fillAndClose(DriverVar &v)
         ASSERT_EQ(v->hbiAddKey(1), 0);
         ASSERT_EQ(v->hbiAddKey(2), 0);
     }
-    if (v->Net)
+    if (v->Net) {
         ASSERT_EQ(v->biUnLockFileBlock(), 0);
+    }
     ASSERT_TRUE(v->CloseFilePrim(nullptr));
 }
 

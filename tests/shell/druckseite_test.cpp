@@ -482,8 +482,9 @@ TEST_F(DruckSeite, LogbookIsOfferedForReadingExceptForFileTypesFiveSixAndNine)
         seite->btnhinzufuegen->click();
         EXPECT_EQ(rek->p.contains("Einlesen"), fragt);
         EXPECT_EQ(meldungen.size(), fragt ? 1 : 0);
-        if (fragt)
+        if (fragt) {
             EXPECT_TRUE(meldungen[0].contains("Logbuchdaten aktualisieren?"));
+        }
         // The selection did not start: the page is back.
         EXPECT_TRUE(rek->p.contains("Auswahl"));
         EXPECT_TRUE(w->isVisibleP(seite));
@@ -516,8 +517,9 @@ TEST_F(DruckSeite, ALogbookOfTheOtherFamilyGenerationIsOfferedForRebinding)
         EXPECT_EQ(rek->p, f.erwartet);
         const bool fragt = f.erwartet.contains("Zuordnung");
         ASSERT_EQ(meldungen.size(), fragt ? 1 : 0);
-        if (fragt)
+        if (fragt) {
             EXPECT_TRUE(meldungen[0].contains("Logbuchdatei neu zuordnen?"));
+        }
         EXPECT_TRUE(w->isVisibleP(seite));
     }
 }

@@ -477,8 +477,9 @@ TEST_F(HauptWinBefehle, CommandsReachTheirSubsystemsBetweenDimAndRestore)
         EXPECT_EQ(p, erwartet);
         EXPECT_FALSE(w->hauptformGedimmt());
         // Online-Update opens a page: the start-page item comes on.
-        if (QByteArray(caption) == "Online-Update")
+        if (QByteArray(caption) == "Online-Update") {
             EXPECT_TRUE(w->hauptmenuitemstartseiteenabled());
+        }
         // Every command ends on a page.
         EXPECT_NE(w->getVisibleP(), nullptr);
     }
