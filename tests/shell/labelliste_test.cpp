@@ -177,8 +177,9 @@ TEST(LabelCaption, RoundTripsNameAndGroup)
             continue;
         EXPECT_EQ(n, f.name);
         EXPECT_EQ(g, f.gruppe);
-        if (!f.caption.contains("Gruppe:"))
+        if (!f.caption.contains("Gruppe:")) {
             EXPECT_EQ(TLabelListeSeite::LabelCaption(n, g), f.caption);
+        }
     }
 }
 
