@@ -525,16 +525,7 @@ TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
 
 TEST_F(QSOTabelleTest, ForeignLogKeysFollowItsSortListAndColumnsAnswerByName)
 {
-    auto p = neuesProjekt(QStringLiteral("Fremd"), [](TLLogbuch &LL) {
-        LL.DateiTyp = kDateiTypTrennLang;
-        LL.Trennz = ';';
-        LL.RufZNr = 1;
-        const char *namen[] = {"CALL", "QSO_DATE", "MODE", "BAND"};
-        for (int i = 0; i < 4; ++i) {
-            LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
-            LL.DBBlock[i].anz = uint8_t(i == 3 ? 40 : 10);
-        }
-    });
+    auto p = fremdesProjekt(QStringLiteral("Fremd"), kDateiTypTrennLang);
     TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
     ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
     TLLogbuch LL;

@@ -91,6 +91,22 @@ protected:
         return p;
     }
 
+    // A stored foreign log of the given file kind whose record does not give its columns:
+    // CALL, QSO_DATE, MODE and BAND separated by ';', the call in the first.
+    std::unique_ptr<TdbProject> fremdesProjekt(const QString &name, uint8_t dateiTyp)
+    {
+        return neuesProjekt(name, [dateiTyp](TLLogbuch &LL) {
+            LL.DateiTyp = dateiTyp;
+            LL.Trennz = ';';
+            LL.RufZNr = 1;
+            const char *namen[] = {"CALL", "QSO_DATE", "MODE", "BAND"};
+            for (int i = 0; i < 4; ++i) {
+                LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
+                LL.DBBlock[i].anz = uint8_t(i == 3 ? 40 : 10);
+            }
+        });
+    }
+
     QString logbuchDb() const { return dir.path() + "logbuch/userlogbuch.db"; }
 
     std::unique_ptr<TdbProject> projekt;
