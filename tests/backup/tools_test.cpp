@@ -213,8 +213,9 @@ TEST_F(EingabeZeile, ChoiceListFileIsCreatedAndReadAgain)
         EXPECT_TRUE(oToolsFkt().EingabeZeile(QString(), QString(), text, QString(), false, 0, 0,
                                              QStringLiteral("EMailQSL")));
         EXPECT_EQ(text, eintrag);
-        if (eintrag.startsWith(QLatin1Char('c')))
+        if (eintrag.startsWith(QLatin1Char('c'))) {
             EXPECT_TRUE(angeboten.contains(QStringLiteral("a@b.de")));
+        }
     }
     const QStringList l = leseZeilen(datei);
     EXPECT_TRUE(l.contains(QStringLiteral("a@b.de")));

@@ -689,8 +689,9 @@ TEST(TqvBrowSortierung, ChoiceStateFollowsTheNumberOfChoices)
         b.InitSortList();
         EXPECT_EQ(b.SortlistVisible(), n > 1);
         EXPECT_EQ(b.SortlistEnabled(), n > 1);
-        if (n < 2)
+        if (n < 2) {
             EXPECT_EQ(b.comboboxSortList->currentIndex(), n - 1); // the single choice, or none
+        }
     }
 
     // A menu with nothing ticked answers 0 whatever the combo shows; a view choice the combo

@@ -226,8 +226,9 @@ TEST(TqvBrowStringGridCtrl, KeysMoveTheCursorAndRecordTheCommand)
     b.comboboxSortList->show();
     b.comboboxSortList->setFocus();
     QApplication::processEvents();
-    if (b.comboboxSortList->hasFocus())
+    if (b.comboboxSortList->hasFocus()) {
         EXPECT_FALSE(b.iProcessPostCommand(Qt::NoModifier, 40, false));
+    }
 }
 
 TEST(TqvBrowStringGridCtrl, LineDownAtTheEndOfTheScreenScrollsOneRow)

@@ -234,8 +234,9 @@ TEST_F(DbBaseTest, FailedConversionRollsBackAndKeepsTheOldFiles)
             }
             ASSERT_FALSE(meldungen.isEmpty());
             EXPECT_TRUE(meldungen.last().contains("VEMPSETP")) << meldungen.last().toStdString();
-            if (eng)
+            if (eng) {
                 EXPECT_TRUE(eng->drivers.empty());
+            }
         }
         // The old files are still there for the next try.
         if (eng) {
@@ -276,9 +277,10 @@ TEST_F(DbBaseTest, ConversionTypesDecideAboutATableWithRows)
         EXPECT_EQ(local->wurdekonvertiert, f.konvertiert);
         const auto z = zeilen(dir.file("userdaten.db"), "VXTEST");
         ASSERT_EQ(z.size(), f.zeilen);
-        if (f.typ == eTreiberKonvertImmer)
+        if (f.typ == eTreiberKonvertImmer) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(z[i].rec, musterSatz(i + 1, kSize));
+        }
         EXPECT_EQ(inOrdner("VXTEST.DAT"), f.konvertiert == 0);
         t.desc.closeTreiber(eTreiberSQLite, t.tr, true, local);
     }

@@ -389,10 +389,11 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
         for (const Zeile &z : zeilen()) {
             const QList<QByteArray> felder = z.roh.split(';');
             EXPECT_EQ(z.call, QString::fromLatin1(felder[0]));
-            if (felder[1].size() == 8)
+            if (felder[1].size() == 8) {
                 EXPECT_EQ(z.datum,
                           QString::fromLatin1(felder[1].mid(6, 2) + "." + felder[1].mid(4, 2) +
                                               "." + felder[1].left(4)));
+            }
         }
     }
 }

@@ -121,8 +121,9 @@ TEST(QSOListeJahr, YearTextsOfTheSearchField)
         int j = 0;
         bool ab = false;
         EXPECT_EQ(qdlists::istSuchJahr(QString::fromLatin1(f.text), j, ab), f.jahr) << f.text;
-        if (f.jahr)
+        if (f.jahr) {
             EXPECT_EQ(ab, f.absteigend) << f.text;
+        }
     }
 }
 

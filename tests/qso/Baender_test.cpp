@@ -56,10 +56,12 @@ TEST(Baender, EveryBandRoundTripsAndItsDefaultFrequencyFindsIt)
                 EXPECT_EQ(o.BandName2Code(a.toLower()), b.cCode) << qPrintable(a);
                 EXPECT_DOUBLE_EQ(o.BandName2Freq(a, QString()), b.dFreqWert) << qPrintable(a);
             }
-        if (b.dWertAlt1 > 0)
+        if (b.dWertAlt1 > 0) {
             EXPECT_DOUBLE_EQ(o.Band2Freq(b.dWertAlt1, QString()), b.dFreqWert) << i;
-        if (b.dWertAlt2 > 0)
+        }
+        if (b.dWertAlt2 > 0) {
             EXPECT_DOUBLE_EQ(o.Band2Freq(b.dWertAlt2, QString()), b.dFreqWert) << i;
+        }
     }
     EXPECT_EQ(o.Index2BandCode(25), B);
     EXPECT_EQ(o.Index2BandCode(-1), B);

@@ -264,8 +264,9 @@ TEST_F(QSOSucheTest, MinuteWindowAcrossMidnightAndMissingTimes)
                                                      eDBLimit1, f.fenster),
                   f.gefunden)
             << f.call << " " << f.datum << " " << f.zeit << " window " << f.fenster;
-        if (f.gefunden)
+        if (f.gefunden) {
             EXPECT_EQ(q.LbGet(2), QString::fromLatin1(f.call));
+        }
     }
     ASSERT_TRUE(q.SearchCallDatumUTCminuteModeBand("DL1ABC", "01.03.2024", "00:02", "CW", "20m",
                                                    eDBLimit1, 5));

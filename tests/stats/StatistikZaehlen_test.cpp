@@ -341,8 +341,9 @@ TEST_F(Zaehlen, IsamNummernWerdenNeuAufgebaut)
         QStringList reihe;
         for (bool ok = st.Erste(1, eDBLimitAll); ok; ok = st.Naechste(false, true))
             reihe << st.SName() + QString::number(st.iRecStatistik.autore);
-        if (f.neu)
+        if (f.neu) {
             EXPECT_EQ(reihe.join(','), "A1,B2,C3");
+        }
         EXPECT_EQ(reihe.size(), int(f.nummern.size()));
     }
 }

@@ -251,8 +251,9 @@ TEST(Muster, SelectedListItemTakesItsColourNumber)
         a.SetListItemAktivFarbe(f.nr, f.keinSchalter);
         const QImage b = male(&a, f.m);
         EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(30, 15)), f.fuellung) << "Fall " << i;
-        if (f.rahmen != f.fuellung)
+        if (f.rahmen != f.fuellung) {
             EXPECT_EQ(rahmenZeilen(b, f.rahmen), f.breite) << "Fall " << i;
+        }
         ++i;
     }
 }

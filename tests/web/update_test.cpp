@@ -401,8 +401,9 @@ TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
                                         "sichere Webseite https://"));
         EXPECT_EQ(oSetups->getExtern()->Web.https_alle, f.httpsDanach);
         EXPECT_EQ(!fehler.isEmpty(), f.fehlermeldung);
-        if (f.fehlermeldung)
+        if (f.fehlermeldung) {
             EXPECT_EQ(fehler.value(0), "Die Datei konnte nicht geladen werden. (updinfoqd6-.txt)");
+        }
         EXPECT_EQ(r.U.UPrefix.enabled, f.zweitesLadenOk && f.erstesJa);
     }
     // Without https nothing is asked.
@@ -832,11 +833,21 @@ TEST_F(FormFixture, StartsDisabledAndFollowsTheRecord)
     EXPECT_TRUE(c<QCheckBox>("cUPDBeta")->isHidden());
 
     TUpdateCtrlRec r;
-    r.U.UProgramm = {5000, 0, "Rel. 6.70.0", 0, 0, true, true, "laden"};
-    r.U.UPrefix = {
-        0, oDates().DateStringToDate("03.04.2025", "dd.mm.yyyy"), "01.01.2026", 0, 0, false, false,
-        ""};
-    r.U.UBeta = {10, 0, "Rel. 6.71.0", 0, 0, false, true, ""};
+    auto satz = [](int32_t size, int32_t letztes, const QString &aktuell, bool checked,
+                   bool enabled, const QString &status) {
+        TUpdateRec u;
+        u.size = size;
+        u.letztesDatum = letztes;
+        u.aktuellesDatum = aktuell;
+        u.checked = checked;
+        u.enabled = enabled;
+        u.Status = status;
+        return u;
+    };
+    r.U.UProgramm = satz(5000, 0, "Rel. 6.70.0", true, true, "laden");
+    r.U.UPrefix = satz(0, oDates().DateStringToDate("03.04.2025", "dd.mm.yyyy"), "01.01.2026",
+                       false, false, "");
+    r.U.UBeta = satz(10, 0, "Rel. 6.71.0", false, true, "");
     form.DatenInForm(r);
     EXPECT_EQ(c<QLabel>("laktUpd_")->text(), "Rel. 6.70.0");
     EXPECT_EQ(c<QLabel>("lsizeUpd_")->text(), "5000");

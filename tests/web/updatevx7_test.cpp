@@ -360,8 +360,9 @@ TEST_F(CheckFixture, OutcomeOfTheCheckPicksThePage)
         EXPECT_EQ(form.Pages->currentWidget() == form.tabupdate, f.panel == nullptr);
         for (const char *p :
              {"panelInfoladen", "panelIstAktuell1", "panelIstAktuell2", "panelFehler"})
-            if (f.panel)
+            if (f.panel) {
                 EXPECT_EQ(sichtbar(form, p), qstrcmp(p, f.panel) == 0) << p;
+            }
         EXPECT_FALSE(sichtbar(form, "panelFehler"));
         EXPECT_EQ(form.lVersionverfuegbar->text(), QString::fromUtf8(f.banner));
         EXPECT_EQ(form.btnInfoladen->text(), "JETZT PRÜFEN");
@@ -475,8 +476,9 @@ TEST_F(CheckFixture, DownloadShowsTheArchiveProgressThrottled)
         EXPECT_GT(schritt, 100000) << i;
         EXPECT_LE(schritt, 100000 + 8192) << i;
         // The byte line is written right after the bar.
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(zeilen[i], QString::number(werte[i - 1]) + '/' + QString::number(gesamt));
+        }
     }
 }
 

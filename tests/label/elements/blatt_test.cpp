@@ -149,8 +149,9 @@ TEST_F(BlattTest, ScrollingMovesUnderlayOutlineAndElementsTogether)
         blatt.VertScrollOnScroll(s.code, pos);
         EXPECT_EQ(blatt.Blattuntergrund.Top, s.untergrundTop);
         EXPECT_EQ(blatt.LabelBlatt.Top, kOY + s.untergrundTop);
-        if (s.code != TScrollCode::scEndScroll)
+        if (s.code != TScrollCode::scEndScroll) {
             EXPECT_EQ(pos, -blatt.Blattuntergrund.Top);
+        }
         EXPECT_EQ(r->Top(), top0 + s.untergrundTop);
     }
     EXPECT_DOUBLE_EQ(r->Oben(), 10);

@@ -356,8 +356,9 @@ TEST_F(LabelBlattFktTest, DamagedDesignsLoadWhatTheyCanAndSaySo)
         ziel.dpix = 10;
         EXPECT_EQ(fkt.LoadLabel(ziel, nullptr, *label, false), TLadeErgebnis::Beschaedigt);
         EXPECT_GT(ziel.Elemente.Count(), 0);
-        if (f.verliert)
+        if (f.verliert) {
             EXPECT_LT(ziel.Elemente.Count(), alle);
+        }
         ASSERT_EQ(meldungen.size(), 1);
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("„Test/Karte“")));
         EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(meldungen[0]);

@@ -261,8 +261,9 @@ TEST_F(LabelRechts, FamilyProgramFolderHidesTheQrzAccount)
     pane->LeereElementliste(false);
     zweiter.EinstellungenRechts();
     for (const TRechtsCtrlRec &r : pane->arr) {
-        if (r.varpointer == &zweiter.RechtsRec.qrzuser_s)
+        if (r.varpointer == &zweiter.RechtsRec.qrzuser_s) {
             EXPECT_FALSE(r.visible);
+        }
     }
     zweiter.OrdnerAendern();
     EXPECT_EQ(hinweise.size(), 1);
