@@ -7,7 +7,8 @@
 # all of them once), so that a before/after comparison sees the same load of the machine.
 #   bench/kaltstart.sh [BUILD FOLDER] [RUNS] [BUILD FOLDER TO COMPARE]
 # The build folder needs the benchmarks (cmake -DQD_BUILD_BENCH=ON) for the empty program.
-# The steps show the time since the launch and the main thread's processor time; with
+# The steps show the median time since the launch and the main thread's processor time ("main"
+# is the entry to main: loading and static initialisation lie before it); with
 # QD_KALTSTART_ALLE=1 every traced step of the start is listed.
 set -u
 build="$(cd "${1:-build}" && pwd)"
@@ -43,6 +44,34 @@ starte() {
 
 median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
+# schritte FILES...: each step of the starts (in the order first seen, first time in each start)
+# with the median of its time and of the main thread's processor time over the starts.
+schritte() {
+  awk '
+    function med(s,    a, n, i, j, x) {
+      n = split(s, a, " ")
+      for (i = 2; i <= n; i++) { x = a[i] + 0; for (j = i - 1; j >= 1 && a[j] + 0 > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    {
+      name = $0; sub(/^ *[0-9.]+ ms +(\(CPU +[0-9.]+\) +)?/, "", name)
+      if ((FILENAME SUBSEP name) in gesehen) next
+      gesehen[FILENAME SUBSEP name] = 1
+      if (!(name in zeit)) reihe[++n] = name
+      zeit[name] = zeit[name] " " $1
+      if (match($0, /\(CPU +[0-9.]+\)/)) cpu[name] = cpu[name] " " substr($0, RSTART + 4, RLENGTH - 5)
+      anzahl[name]++
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        s = reihe[i]
+        if (s in cpu) printf "  %8.1f ms  (CPU %6.1f)  %s", med(zeit[s]), med(cpu[s]), s
+        else printf "  %8.1f ms                %s", med(zeit[s]), s
+        printf (anzahl[s] < ARGC - 1 ? "  (in %d Läufen)\n" : "\n"), anzahl[s]
+      }
+    }' "$@"
+}
+
 # One start to warm the caches and to prepare the home folder of the later starts.
 starte vorlauf "$qd" "$tmp/folge" 0 >/dev/null
 starte vorlauf "$leer" "$tmp/leer0" 0 >/dev/null
@@ -68,7 +97,7 @@ if [ -n "$vqd" ]; then
   printf "  qardisto Erststart  %8.1f   (%.2f x)\n" "$mve" "$(echo "$mve / $ml" | bc -l)"
   printf "  qardisto Folgestart %8.1f   (%.2f x)\n" "$mvf" "$(echo "$mvf / $ml" | bc -l)"
 fi
-echo "Schritte des letzten Folgestarts (ms seit dem Aufruf):"
-sed 's/^/  /' "$tmp/folge.$laeufe"
-echo "Schritte des letzten leeren Fensters (ms seit dem Aufruf):"
-sed 's/^/  /' "$tmp/leer.$laeufe"
+echo "Schritte der Folgestarts, Median (ms seit dem Aufruf):"
+schritte $(seq -f "$tmp/folge.%g" 1 "$laeufe")
+echo "Schritte des leeren Fensters, Median (ms seit dem Aufruf):"
+schritte $(seq -f "$tmp/leer.%g" 1 "$laeufe")

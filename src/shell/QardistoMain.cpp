@@ -87,17 +87,26 @@ public:
             return f.ModalResult();
         });
     }
-    void marke(const QString &text)
+    // A point of the start: the wall time since the launch and the main thread's processor time.
+    struct Zeitpunkt
     {
-        const qint64 jetzt = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        const double cpuMs = cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+        qint64 ns = 0;
+        double cpuMs = 0;
+        static Zeitpunkt jetzt()
+        {
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            return {std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count(),
+                    cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
+        }
+    };
+    void marke(const QString &text, const Zeitpunkt z = Zeitpunkt::jetzt())
+    {
         zeilen << QStringLiteral("%1 ms  (CPU %2)  %3")
-                      .arg((jetzt - t0) / 1e6, 8, 'f', 1)
-                      .arg(cpuMs, 6, 'f', 1)
+                      .arg((z.ns - t0) / 1e6, 8, 'f', 1)
+                      .arg(z.cpuMs, 6, 'f', 1)
                       .arg(text);
     }
     void beobachte(QWidget *fenster)
@@ -195,6 +204,7 @@ bool ladeMauszeiger()
 
 int qardistoMain(int argc, char **argv)
 {
+    const auto imMain = TStartMessung::Zeitpunkt::jetzt();
     QString hinweis;
     if (!anzeigeVorhanden(&hinweis)) {
         std::fprintf(stderr, "%s\n", qPrintable(hinweis));
@@ -210,8 +220,10 @@ int qardistoMain(int argc, char **argv)
         if (ok && t0 > 0)
             messung = std::make_unique<TStartMessung>(t0);
     }
-    if (messung)
+    if (messung) {
+        messung->marke(QStringLiteral("main"), imMain);
         messung->marke(QStringLiteral("QApplication"));
+    }
     if (!EinzelInstanzPruefung()) {
         qdplatform::finishFontConfigPreload();
         qdplatform::finishSessionBusPreconnect();
