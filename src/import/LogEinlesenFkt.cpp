@@ -441,13 +441,14 @@ bool TEinlesenKlammer::Ende()
         return true;
     offen_ = false;
     const bool a = log_->EndCache(true);
-    // the indexes are built once over the stored rows
+    // the indexes are built once over the stored rows; without them the import has failed
+    bool indexe = true;
     if (ohneIndexe_) {
         ohneIndexe_ = false;
-        if (TdbTreiber *db = log_->getDB())
-            db->trErstelleNebenIndexe();
+        TdbTreiber *db = log_->getDB();
+        indexe = db && db->trErstelleNebenIndexe();
     }
     const bool b = label_->EndCache(true);
     const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));
-    return a && b && c;
+    return a && indexe && b && c;
 }

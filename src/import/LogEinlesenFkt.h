@@ -99,7 +99,8 @@ public:
     // Adds a row whose field block starts with the bytes (at most the block's size) and whose
     // used length is laenge.
     bool Speichere(const char *daten, int n, int32_t laenge, enumDBAddTyp art);
-    // Ends the bracket now; true when both batches were stored.
+    // Ends the bracket now; true when both batches were stored and the dropped indexes were
+    // built again.
     bool Ende();
 
 private:

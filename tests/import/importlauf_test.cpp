@@ -4,6 +4,9 @@
 #include "import/importfixture.h"
 #include "base/FileSS.h"
 #include "projects/dbProjectTabelle.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "qso/dbQSO.h"
 
 #include <stdexcept>
 
@@ -211,6 +214,22 @@ TEST_F(ImportLauf, AReaderFaultStillStoresTheBatchAndSavesTheLabelRow)
     label->setLogbuchAnzahl(43);
     ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
     EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 43);
+}
+
+TEST_F(ImportLauf, ABracketWhoseIndexesCannotBeBuiltAgainEndsAsFailed)
+{
+    neuesLabel();
+    TEinlesenKlammer k(label.get());
+    k.OhneIndexe();
+    ASSERT_TRUE(k.Speichere("DL1A", 4, 4, eDBAddStd));
+    TSqLiteDriver *d = k.log().getDB()->SqLiteTreiber;
+    ASSERT_NE(d, nullptr);
+    // a table holding the name of one of the dropped indexes makes its build fail
+    d->getConnection()->exec(
+        QStringLiteral("CREATE TABLE \"%1_index1\" (x)").arg(d->getTabelleName()));
+    EXPECT_FALSE(k.Ende());
+    // the rows read are kept
+    EXPECT_EQ(k.log().Zaehle(QString(), QStringLiteral("*")), 1);
 }
 
 TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
