@@ -14,7 +14,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QCloseEvent;
@@ -34,11 +36,12 @@ class TDruckSeite;
 class TStartSeite;
 
 // The pictures of one tool bar: all of one size, hot and normal kept in two lists.
+// A list of tool-bar pictures of one size. Its pictures can be left to a drawing function
+// (zeichneSpaeter), which runs when they are first asked for.
 struct TToolbarBilder
 {
     int32_t breite = 0;
     int32_t hoehe = 0;
-    QList<QImage> bilder;
     int32_t Width() const { return breite; }
     int32_t Height() const { return hoehe; }
     void setGroesse(int32_t w, int32_t h)
@@ -46,7 +49,45 @@ struct TToolbarBilder
         breite = w;
         hoehe = h;
     }
-    void Clear() { bilder.clear(); }
+    void Clear()
+    {
+        m_bilder.clear();
+        m_ausstehend = nullptr;
+    }
+    // The pictures, drawn first when they are still to be drawn.
+    const QList<QImage> &bilder() const
+    {
+        if (m_ausstehend)
+            std::exchange(m_ausstehend, nullptr)();
+        return m_bilder;
+    }
+    void fuegeHinzu(const QImage &b)
+    {
+        (void)bilder();
+        m_bilder << b;
+    }
+    void ersetze(qsizetype index, const QImage &b)
+    {
+        (void)bilder();
+        if (index >= 0 && index < m_bilder.size())
+            m_bilder[index] = b;
+    }
+    void setzeBilder(QList<QImage> b)
+    {
+        m_bilder = std::move(b);
+        m_ausstehend = nullptr;
+    }
+    // The list is empty until its pictures are first asked for; then zeichne fills it.
+    void zeichneSpaeter(std::function<void()> zeichne)
+    {
+        m_bilder.clear();
+        m_ausstehend = std::move(zeichne);
+    }
+    bool gezeichnet() const { return !m_ausstehend; }
+
+private:
+    mutable QList<QImage> m_bilder;
+    mutable std::function<void()> m_ausstehend;
 };
 
 class THauptWin : public TqvForm

@@ -26,6 +26,7 @@
 #include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QIconEngine>
 #include <QProgressBar>
 #include <QUrl>
 #include <functional>
@@ -419,7 +420,6 @@ namespace {
 
 QImage werkzeugIcon(const char *name, int kante)
 {
-    initStartseiteRessourcen();
     QSvgRenderer svg(QStringLiteral(":/startseite/%1.svg").arg(QLatin1String(name)));
     QImage img(kante, kante, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -431,45 +431,58 @@ QImage werkzeugIcon(const char *name, int kante)
     return img;
 }
 
-} // namespace
+// Colour and icon of a kind of tool-bar button; the icon's name is empty for other captions.
+struct ToolbarArt
+{
+    uint32_t farbe = 0;
+    const char *icon = nullptr;
+    int32_t art = 0;
+};
 
-void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage &icon, int32_t &art,
-                                bool grau, bool selektiert)
+ToolbarArt toolbarArt(const QString &caption)
 {
     const ToSetups *s = oSetups;
-    // The 40-unit icon on the large pictures, else the 36-unit one.
-    const int kante = Wert2ScreenX(ImageListHaupt.Height() >= 70 ? 40 : 36, false, eFontFaktorNo);
-    if (caption == Sprachtext("Etiketten")) {
-        farbe = s ? s->colorListViewEtiketten_gc : 0;
-        icon = werkzeugIcon("etiketten", kante);
-        art = 1;
-    } else if (caption == Sprachtext("E-Mail")) {
-        farbe = s ? s->colorListViewEmail_gc : 0;
-        icon = werkzeugIcon("email", kante);
-        art = 2;
-    } else if (caption == Sprachtext("Karten")) {
-        farbe = s ? s->colorListviewKarten_gc : 0;
-        icon = werkzeugIcon("karten", kante);
-        art = 0;
-    }
-    if (grau && !selektiert)
-        farbe = kSilber;
+    if (caption == Sprachtext("Etiketten"))
+        return {s ? s->colorListViewEtiketten_gc : 0, "etiketten", 1};
+    if (caption == Sprachtext("E-Mail"))
+        return {s ? s->colorListViewEmail_gc : 0, "email", 2};
+    if (caption == Sprachtext("Karten"))
+        return {s ? s->colorListviewKarten_gc : 0, "karten", 0};
+    return {};
 }
 
-void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot,
-                                   const QString &caption, uint32_t farbe, const QImage &icon,
-                                   bool dropdown, bool add, int32_t index, bool ohneVerlauf,
-                                   bool aktiv)
+// The window's measures a button picture is drawn with.
+struct ToolbarMasse
 {
-    auto W = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
-    int breite = liste.Width();
-    int hoehe = liste.Height();
-    if (ziel) {
-        breite = ziel->width();
-        hoehe = liste.Height() + W(10);
-    }
-    if (breite <= 0 || hoehe <= 0)
-        return;
+    int w7 = 0, w8 = 0, w10 = 0, w60 = 0, w70 = 0;
+    // Captions on this colour are black.
+    QColor knopf;
+};
+
+constexpr int kArten = 3;
+
+// What the main tool bar's pictures are drawn from, taken when the tool bar is built.
+struct ToolbarEingaben
+{
+    QSize normal, hot;
+    int kante = 0;
+    ToolbarMasse masse;
+    QString captions[kArten];
+    uint32_t farben[kArten] = {};
+    const char *icons[kArten] = {};
+};
+
+// The main tool bar's pictures: normal and hot, one of each kind.
+struct ToolbarBilder
+{
+    QList<QImage> normal, hot;
+};
+
+// One button picture of breite x hoehe; listeHoehe is the height of its picture list.
+QImage zeichneBild(const ToolbarMasse &m, int breite, int hoehe, int listeHoehe, bool hot,
+                   bool gross, const QString &caption, uint32_t farbe, const QImage &icon,
+                   bool dropdown, bool ohneVerlauf, bool aktiv)
+{
     QImage bmp(breite, hoehe, QImage::Format_ARGB32_Premultiplied);
     const bool voll = hot && aktiv;
     bmp.fill(ToGrafik::ZuQColor(voll ? farbe : ToGrafik::GetColorProzent_gc(farbe, 50)));
@@ -485,15 +498,15 @@ void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot
     }
 
     QFont f(QStringLiteral("Arial"));
-    f.setPointSize(std::max(1, W(8)));
-    if (liste.Height() < W(70))
-        f.setPixelSize(std::max(1, W(10)));
-    if (liste.Height() <= W(60))
-        f.setPointSize(std::max(1, W(7)));
-    if (ziel)
-        f.setPointSize(std::max(1, W(10)));
+    f.setPointSize(std::max(1, m.w8));
+    if (listeHoehe < m.w70)
+        f.setPixelSize(std::max(1, m.w10));
+    if (listeHoehe <= m.w60)
+        f.setPointSize(std::max(1, m.w7));
+    if (gross)
+        f.setPointSize(std::max(1, m.w10));
     if (hot) {
-        const int mehr = liste.Height() < W(70) ? 1 : 2;
+        const int mehr = listeHoehe < m.w70 ? 1 : 2;
         if (f.pixelSize() > 0)
             f.setPixelSize(f.pixelSize() + mehr);
         else
@@ -502,9 +515,7 @@ void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot
     p.setFont(f);
     const QFontMetrics fm(f);
     const int texthoehe = fm.height();
-    const bool schwarz =
-        ToGrafik::ZuQColor(farbe) == QApplication::palette().color(QPalette::Button);
-    p.setPen(schwarz ? Qt::black : Qt::white);
+    p.setPen(ToGrafik::ZuQColor(farbe) == m.knopf ? Qt::black : Qt::white);
 
     // The icon centred with the caption below it.
     p.drawImage((breite - icon.width()) / 2, (hoehe - icon.height() - texthoehe) / 2, icon);
@@ -515,14 +526,144 @@ void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot
     if (dropdown)
         p.drawText(QRect(0, y, breite - 8, texthoehe), Qt::AlignRight | Qt::AlignTop,
                    QStringLiteral("..."));
-    p.end();
+    return bmp;
+}
 
+ToolbarBilder zeichneToolbar(const ToolbarEingaben &e)
+{
+    ToolbarBilder b;
+    for (int i = 0; i < kArten; ++i) {
+        const QImage icon = e.icons[i] ? werkzeugIcon(e.icons[i], e.kante) : QImage();
+        if (!e.normal.isEmpty())
+            b.normal << zeichneBild(e.masse, e.normal.width(), e.normal.height(), e.normal.height(),
+                                    false, false, e.captions[i], e.farben[i], icon, false, false,
+                                    true);
+        if (!e.hot.isEmpty())
+            b.hot << zeichneBild(e.masse, e.hot.width(), e.hot.height(), e.hot.height(), true,
+                                 false, e.captions[i], e.farben[i], icon, false, false, true);
+    }
+    return b;
+}
+
+ToolbarMasse toolbarMasse(THauptWin &w)
+{
+    const auto W = [&w](int v) { return w.Wert2ScreenX(v, false, eFontFaktorNo); };
+    return {W(7), W(8), W(10), W(60), W(70), QApplication::palette().color(QPalette::Button)};
+}
+
+ToolbarEingaben toolbarEingaben(THauptWin &w, QSize normal, QSize hot)
+{
+    ToolbarEingaben e;
+    e.normal = normal;
+    e.hot = hot;
+    // The 40-unit icon on the large pictures, else the 36-unit one.
+    e.kante = w.Wert2ScreenX(normal.height() >= 70 ? 40 : 36, false, eFontFaktorNo);
+    e.masse = toolbarMasse(w);
+    const QString kinds[kArten] = {Sprachtext("Karten"), Sprachtext("Etiketten"),
+                                   Sprachtext("E-Mail")};
+    for (int i = 0; i < kArten; ++i) {
+        const ToolbarArt a = toolbarArt(kinds[i]);
+        e.captions[i] = kinds[i];
+        e.farben[i] = a.farbe;
+        e.icons[i] = a.icon;
+    }
+    return e;
+}
+
+// A button's picture from the tool-bar lists, which draw their pictures when first asked.
+class ToolbarBildEngine : public QIconEngine
+{
+public:
+    ToolbarBildEngine(QWidget *besitzer, const TToolbarBilder *normal, const TToolbarBilder *hot,
+                      int index)
+        : besitzer(besitzer), normal(normal), hot(hot), index(index)
+    {
+    }
+
+    void paint(QPainter *p, const QRect &r, QIcon::Mode m, QIcon::State s) override
+    {
+        bild().paint(p, r, Qt::AlignCenter, m, s);
+    }
+    QPixmap pixmap(const QSize &g, QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().pixmap(g, m, s);
+    }
+    QSize actualSize(const QSize &g, QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().actualSize(g, m, s);
+    }
+    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override
+    {
+        return bild().availableSizes(m, s);
+    }
+    // Set only when the lists have a size: asked before drawing, the answer draws nothing.
+    bool isNull() override { return gemacht && icon.isNull(); }
+    QString key() const override { return QStringLiteral("qdshell.toolbarbild"); }
+    QIconEngine *clone() const override { return new ToolbarBildEngine(*this); }
+
+private:
+    const QIcon &bild()
+    {
+        if (!gemacht && besitzer) {
+            gemacht = true;
+            const QList<QImage> &n = normal->bilder();
+            const QList<QImage> &h = hot->bilder();
+            if (index < n.size())
+                icon.addPixmap(QPixmap::fromImage(n[index]), QIcon::Normal);
+            if (index < h.size())
+                icon.addPixmap(QPixmap::fromImage(h[index]), QIcon::Active);
+        }
+        return icon;
+    }
+
+    // The lists belong to the window.
+    QPointer<QWidget> besitzer;
+    const TToolbarBilder *normal;
+    const TToolbarBilder *hot;
+    int index;
+    bool gemacht = false;
+    QIcon icon;
+};
+
+} // namespace
+
+void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage &icon, int32_t &art,
+                                bool grau, bool selektiert)
+{
+    const ToolbarArt a = toolbarArt(caption);
+    if (a.icon) {
+        farbe = a.farbe;
+        initStartseiteRessourcen();
+        icon = werkzeugIcon(
+            a.icon, Wert2ScreenX(ImageListHaupt.Height() >= 70 ? 40 : 36, false, eFontFaktorNo));
+        art = a.art;
+    }
+    if (grau && !selektiert)
+        farbe = kSilber;
+}
+
+void THauptWin::ZeichneToolbarBild(QImage *ziel, TToolbarBilder &liste, bool hot,
+                                   const QString &caption, uint32_t farbe, const QImage &icon,
+                                   bool dropdown, bool add, int32_t index, bool ohneVerlauf,
+                                   bool aktiv)
+{
+    const ToolbarMasse m = toolbarMasse(*this);
+    int breite = liste.Width();
+    int hoehe = liste.Height();
+    if (ziel) {
+        breite = ziel->width();
+        hoehe = liste.Height() + m.w10;
+    }
+    if (breite <= 0 || hoehe <= 0)
+        return;
+    QImage bmp = zeichneBild(m, breite, hoehe, liste.Height(), hot, ziel != nullptr, caption, farbe,
+                             icon, dropdown, ohneVerlauf, aktiv);
     if (ziel)
         *ziel = bmp;
     else if (add)
-        liste.bilder << bmp;
-    else if (index >= 0 && index < liste.bilder.size())
-        liste.bilder[index] = bmp;
+        liste.fuegeHinzu(bmp);
+    else
+        liste.ersetze(index, bmp);
 }
 
 void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBilder &listeHot)
@@ -534,24 +675,22 @@ void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBi
     bar->setEnabled(false);
     bar->setIconSize(QSize(liste.Width(), liste.Height()));
     bar->setContentsMargins(0, 0, 0, 0);
-    liste.Clear();
-    listeHot.Clear();
-    const QString kinds[3] = {Sprachtext("Karten"), Sprachtext("Etiketten"), Sprachtext("E-Mail")};
-    for (const QString &k : kinds) {
-        uint32_t farbe = 0;
-        QImage icon;
-        int32_t art = 0;
-        ToolbarArtDaten(k, farbe, icon, art, false, false);
-        ZeichneToolbarBild(nullptr, liste, false, k, farbe, icon, false, true, -1, false, true);
-        ZeichneToolbarBild(nullptr, listeHot, true, k, farbe, icon, false, true, -1, false, true);
-    }
-    QToolButton *knoepfe[3] = {btnHauptKarten_, btnHauptEtiketten_, btnHauptEmail_};
-    if (bar == ToolBarHaupt_)
-        for (int i = 0; i < 3 && i < liste.bilder.size(); ++i) {
-            QIcon ic;
-            ic.addPixmap(QPixmap::fromImage(liste.bilder[i]), QIcon::Normal);
-            ic.addPixmap(QPixmap::fromImage(listeHot.bilder[i]), QIcon::Active);
-            knoepfe[i]->setIcon(ic);
+    // The pictures are drawn as they are now when first asked for: the strip starts closed.
+    const ToolbarEingaben e = toolbarEingaben(*this, QSize(liste.Width(), liste.Height()),
+                                              QSize(listeHot.Width(), listeHot.Height()));
+    const auto zeichne = [e, normal = &liste, hot = &listeHot] {
+        TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.ZeichneToolbar"));
+        initStartseiteRessourcen();
+        ToolbarBilder b = zeichneToolbar(e);
+        normal->setzeBilder(std::move(b.normal));
+        hot->setzeBilder(std::move(b.hot));
+    };
+    liste.zeichneSpaeter(zeichne);
+    listeHot.zeichneSpaeter(zeichne);
+    QToolButton *knoepfe[kArten] = {btnHauptKarten_, btnHauptEtiketten_, btnHauptEmail_};
+    if (bar == ToolBarHaupt_ && !e.normal.isEmpty() && !e.hot.isEmpty())
+        for (int i = 0; i < kArten; ++i) {
+            knoepfe[i]->setIcon(QIcon(new ToolbarBildEngine(this, &liste, &listeHot, i)));
             knoepfe[i]->setIconSize(QSize(liste.Width(), liste.Height()));
         }
     QPalette pal = paneltoolbarhauptuntergrund_->palette();

@@ -344,11 +344,11 @@ void TLabelListeSeite::ErstelleToolbarBilder()
     const QSize groesse(w.ImageListHauptLV.Width(), w.ImageListHauptLV.Height());
     QToolButton *const knoepfe[] = {tbListviewKarten, tbListviewEtiketten, tbListviewEmail};
     for (int i = 0; i < 3; ++i) {
-        if (i >= w.ImageListHauptLV.bilder.size() || i >= w.ImageListHauptHotLV.bilder.size())
+        if (i >= w.ImageListHauptLV.bilder().size() || i >= w.ImageListHauptHotLV.bilder().size())
             break;
         // The chosen category and the one under the mouse show the full colour.
-        const QPixmap normal = QPixmap::fromImage(w.ImageListHauptLV.bilder[i]);
-        const QPixmap hot = QPixmap::fromImage(w.ImageListHauptHotLV.bilder[i]);
+        const QPixmap normal = QPixmap::fromImage(w.ImageListHauptLV.bilder()[i]);
+        const QPixmap hot = QPixmap::fromImage(w.ImageListHauptHotLV.bilder()[i]);
         QIcon ic;
         ic.addPixmap(normal, QIcon::Normal, QIcon::Off);
         ic.addPixmap(hot, QIcon::Normal, QIcon::On);

@@ -432,7 +432,7 @@ TEST_F(HauptWinSeiten, InitLayoutKeepsTheWindowHeightOnTheScreen)
     w->InitLayout();
     EXPECT_EQ(w->ImageListHaupt.Height(), 70);
     EXPECT_EQ(w->ImageListHauptLV.Width(), 70);
-    EXPECT_EQ(w->ImageListHaupt.bilder.size(), 3);
+    EXPECT_EQ(w->ImageListHaupt.bilder().size(), 3);
 }
 
 // ---------------------------------------------------------------- menu paths
@@ -562,19 +562,19 @@ TEST_F(HauptWinSeiten, ButtonPicturesFillSizeAndPlace)
     // Hot and active: the colour itself; otherwise the colour lightened.
     w->ZeichneToolbarBild(nullptr, liste, true, "Karten", rot, icon, false, true, -1, true, true);
     w->ZeichneToolbarBild(nullptr, liste, false, "Karten", rot, icon, false, true, -1, true, true);
-    ASSERT_EQ(liste.bilder.size(), 2);
-    EXPECT_EQ(liste.bilder[0].size(), QSize(70, 70));
-    EXPECT_EQ(QColor(liste.bilder[0].pixel(2, 2)), ToGrafik::ZuQColor(rot));
-    EXPECT_EQ(QColor(liste.bilder[1].pixel(2, 2)),
+    ASSERT_EQ(liste.bilder().size(), 2);
+    EXPECT_EQ(liste.bilder()[0].size(), QSize(70, 70));
+    EXPECT_EQ(QColor(liste.bilder()[0].pixel(2, 2)), ToGrafik::ZuQColor(rot));
+    EXPECT_EQ(QColor(liste.bilder()[1].pixel(2, 2)),
               ToGrafik::ZuQColor(ToGrafik::GetColorProzent_gc(rot, 50)));
     // Replacing an entry keeps the count; a target takes the list height plus 10 units.
     w->ZeichneToolbarBild(nullptr, liste, true, "Karten", rot, icon, false, false, 1, true, true);
-    ASSERT_EQ(liste.bilder.size(), 2);
-    EXPECT_EQ(liste.bilder[1].pixel(2, 2), liste.bilder[0].pixel(2, 2));
+    ASSERT_EQ(liste.bilder().size(), 2);
+    EXPECT_EQ(liste.bilder()[1].pixel(2, 2), liste.bilder()[0].pixel(2, 2));
     QImage ziel(120, 1, QImage::Format_ARGB32);
     w->ZeichneToolbarBild(&ziel, liste, false, "Karten", rot, icon, true, false, -1, false, true);
     EXPECT_EQ(ziel.size(), QSize(120, 70 + w->Wert2ScreenX(10, false, eFontFaktorNo)));
-    EXPECT_EQ(liste.bilder.size(), 2);
+    EXPECT_EQ(liste.bilder().size(), 2);
 }
 
 TEST_F(HauptWinSeiten, MainToolBarIsBuiltAndRebuiltOnlyWhenChanged)
@@ -582,8 +582,8 @@ TEST_F(HauptWinSeiten, MainToolBarIsBuiltAndRebuiltOnlyWhenChanged)
     w->ImageListHaupt.setGroesse(70, 70);
     w->ImageListHauptHot.setGroesse(70, 70);
     w->ErstelleToolbar(w->ToolBarHaupt_, w->ImageListHaupt, w->ImageListHauptHot);
-    EXPECT_EQ(w->ImageListHaupt.bilder.size(), 3);
-    EXPECT_EQ(w->ImageListHauptHot.bilder.size(), 3);
+    EXPECT_EQ(w->ImageListHaupt.bilder().size(), 3);
+    EXPECT_EQ(w->ImageListHauptHot.bilder().size(), 3);
     EXPECT_FALSE(w->btnHauptKarten_->icon().isNull());
     EXPECT_EQ(w->ToolBarHaupt_->width(), w->Wert2ScreenX(5, false, eFontFaktorNo) + 70);
     EXPECT_TRUE(w->ToolBarHaupt_->isEnabled());
@@ -604,6 +604,33 @@ TEST_F(HauptWinSeiten, MainToolBarIsBuiltAndRebuiltOnlyWhenChanged)
     qdbase::setSQLMonitorSink({});
 }
 
+TEST_F(HauptWinSeiten, MainToolBarPicturesAreDrawnWhenFirstShownAsTheyWereWhenBuilt)
+{
+    oSetups->colorListviewKarten_gc = 0x0000C0;
+    w->ImageListHaupt.setGroesse(70, 70);
+    w->ImageListHauptHot.setGroesse(70, 70);
+    QStringList spur;
+    qdbase::setSQLMonitorSink([&](const QString &s) { spur << s; });
+    w->ErstelleToolbar(w->ToolBarHaupt_, w->ImageListHaupt, w->ImageListHauptHot);
+    // Built, not drawn: the strip starts closed.
+    EXPECT_FALSE(w->ImageListHaupt.gezeichnet());
+    EXPECT_FALSE(w->ImageListHauptHot.gezeichnet());
+    EXPECT_FALSE(w->btnHauptKarten_->icon().isNull());
+    EXPECT_FALSE(spur.contains("THauptWin.ZeichneToolbar"));
+    // A colour changed later does not reach pictures built before it.
+    oSetups->colorListviewKarten_gc = 0x00C000;
+    const QImage normal = w->btnHauptKarten_->icon().pixmap(QSize(70, 70), QIcon::Normal).toImage();
+    const QImage hot = w->btnHauptKarten_->icon().pixmap(QSize(70, 70), QIcon::Active).toImage();
+    EXPECT_EQ(spur.count("THauptWin.ZeichneToolbar"), 1);
+    ASSERT_EQ(w->ImageListHaupt.bilder().size(), 3);
+    ASSERT_EQ(w->ImageListHauptHot.bilder().size(), 3);
+    EXPECT_EQ(spur.count("THauptWin.ZeichneToolbar"), 1);
+    EXPECT_EQ(normal.convertToFormat(QImage::Format_ARGB32),
+              w->ImageListHaupt.bilder()[0].convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(QColor(hot.pixel(2, 2)), ToGrafik::ZuQColor(0x0000C0));
+    qdbase::setSQLMonitorSink({});
+}
+
 TEST_F(HauptWinSeiten, LabelListToolBarIsGreyWhileInactive)
 {
     oSetups->colorListviewKarten_gc = 0x0000C0;
@@ -614,17 +641,17 @@ TEST_F(HauptWinSeiten, LabelListToolBarIsGreyWhileInactive)
     w->ImageListHauptHotLV.setGroesse(60, 60);
     const int W5 = w->Wert2ScreenX(5, false, eFontFaktorNo);
     w->ErstelleToolbarListview(&bar, w->ImageListHauptLV, w->ImageListHauptHotLV, false);
-    ASSERT_EQ(w->ImageListHauptLV.bilder.size(), 3);
-    ASSERT_EQ(w->ImageListHauptHotLV.bilder.size(), 3);
+    ASSERT_EQ(w->ImageListHauptLV.bilder().size(), 3);
+    ASSERT_EQ(w->ImageListHauptHotLV.bilder().size(), 3);
     // Inactive: grey, lightened, for every kind.
     const QColor grau = ToGrafik::ZuQColor(ToGrafik::GetColorProzent_gc(8421504, 50));
-    for (const QImage &b : w->ImageListHauptLV.bilder)
+    for (const QImage &b : w->ImageListHauptLV.bilder())
         EXPECT_EQ(QColor(b.pixel(2, 2)), grau);
     EXPECT_EQ(bar.width(), W5 + 3 * 60);
     EXPECT_EQ(seite.width(), 3 * 60 + w->Wert2ScreenX(25, false, eFontFaktorNo) + 15);
     // Active: the kind's own colour on the hot picture.
     w->ErstelleToolbarListview(&bar, w->ImageListHauptLV, w->ImageListHauptHotLV, true);
-    EXPECT_EQ(QColor(w->ImageListHauptHotLV.bilder[0].pixel(2, 2)), ToGrafik::ZuQColor(0x0000C0));
+    EXPECT_EQ(QColor(w->ImageListHauptHotLV.bilder()[0].pixel(2, 2)), ToGrafik::ZuQColor(0x0000C0));
     w->panellistview = nullptr;
 }
 
