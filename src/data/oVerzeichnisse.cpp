@@ -116,6 +116,36 @@ bool istAbsolut(const QString &wert)
            wert.startsWith(QLatin1Char('/'));
 }
 
+// A folder looked in for files: a name is found regardless of case; the folder is listed at
+// most once, for the first name not found as it is written.
+class Ordner
+{
+public:
+    explicit Ordner(QString pfad) : pfad(std::move(pfad)) {}
+    // The file's path with the name as the folder spells it; empty when there is none.
+    QString datei(const QString &name)
+    {
+        const QString direkt = pfad + name;
+        if (QFileInfo(direkt).isFile())
+            return direkt;
+        if (!gelesen) {
+            gelesen = true;
+            if (!pfad.isEmpty() && QFileInfo(pfad).isDir())
+                namen = QDir(pfad).entryList(QDir::Files | QDir::Hidden);
+        }
+        for (const QString &e : std::as_const(namen))
+            if (e.compare(name, Qt::CaseInsensitive) == 0)
+                return mitTrenner(pfad) + e;
+        return QString();
+    }
+    bool hat(const QString &name) { return !datei(name).isEmpty(); }
+
+private:
+    QString pfad;
+    bool gelesen = false;
+    QStringList namen;
+};
+
 bool hatDatei(const QString &ordner, const QString &name)
 {
     return !qddata::dateiImOrdner(ordner, name).isEmpty();
@@ -155,17 +185,7 @@ namespace qddata {
 
 QString dateiImOrdner(const QString &ordner, const QString &name)
 {
-    const QString direkt = ordner + name;
-    if (QFileInfo(direkt).isFile())
-        return direkt;
-    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
-        return QString();
-    const QDir d(ordner);
-    for (const QString &e : d.entryList(QDir::Files | QDir::Hidden)) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return mitTrenner(ordner) + e;
-    }
-    return QString();
+    return Ordner(ordner).datei(name);
 }
 
 namespace {
@@ -224,9 +244,11 @@ QString ToVerzeichnisse::GetQardistoPfadDaten(const QString &aprogdir, const QSt
 QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version, bool mitDialog)
 {
     const QString dir = aprogdir.isEmpty() ? aprogdir : mitTrenner(aprogdir);
-    if (hatDatei(dir, QStringLiteral("qardisto4.exe")))
+    // The start folder is often the home folder: it is listed once for all its names.
+    Ordner start(dir);
+    if (start.hat(QStringLiteral("qardisto4.exe")))
         version = QStringLiteral("4");
-    if (hatDatei(dir, QStringLiteral("qardisto5.exe")))
+    if (start.hat(QStringLiteral("qardisto5.exe")))
         version = QStringLiteral("5");
     const bool ohneVersion = version.isEmpty();
 
@@ -242,7 +264,7 @@ QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version,
     QString antwort;
 
     prot(QStringLiteral("GQ1"), dir, marke);
-    if (hatDatei(dir, marke))
+    if (start.hat(marke))
         antwort = dir;
 
     for (const char *v : {"6", "5", "4"}) {

@@ -99,6 +99,14 @@ TEST_F(FolderSearchTest, SearchFollowsItsOrder)
     EXPECT_EQ(oVerzeichnisse->GetQardistoPfadDaten(start, {}), "/gespeichert/");
 }
 
+TEST_F(FolderSearchTest, TheStartFolderFindsItsMarkerInAnyCase)
+{
+    const QString start = mitMarke("prog", "Daten.DB");
+    mitMarke("prog", "QARDISTO.TXT");
+    mitMarke("Dokumente/Ovadex VQ/Qardisto");
+    EXPECT_EQ(oVerzeichnisse->GetQardistoPfadDaten(start, {}), start);
+}
+
 TEST_F(FolderSearchTest, OlderProgramInTheStartFolderSearchesItsOwnData)
 {
     const QString start = mitMarke("prog", "qardisto5.exe");
