@@ -8,7 +8,7 @@
 #include "ui/Winskal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -181,17 +181,43 @@ QImage TStartWinForm::titelBild(const QSize &groesse)
     return bild;
 }
 
+namespace {
+
+// Ends an event loop once its window is on the screen.
+class AnzeigeWaechter : public QObject
+{
+public:
+    explicit AnzeigeWaechter(QEventLoop &schleife) : schleife(schleife) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWindow *>(o);
+        if (e->type() == QEvent::Expose && w && w->isExposed())
+            schleife.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &schleife;
+};
+
+} // namespace
+
 void TStartWinForm::warteAufAnzeige()
 {
     // The window system maps the window a moment later; until then nothing of it is seen,
-    // so the start waits for that (a little at most), without taking user input.
-    QElapsedTimer uhr;
-    uhr.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (windowHandle() && windowHandle()->isExposed())
-            break;
-    } while (uhr.elapsed() < kAnzeigeWarten);
+    // so the start waits for that (a little at most), without taking user input. The wait
+    // sleeps: the window system and its window manager need the processor meanwhile.
+    QWindow *fenster = windowHandle();
+    if (fenster && !fenster->isExposed()) {
+        QEventLoop schleife;
+        AnzeigeWaechter waechter(schleife);
+        fenster->installEventFilter(&waechter);
+        QTimer::singleShot(kAnzeigeWarten, &schleife, &QEventLoop::quit);
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+        fenster->removeEventFilter(&waechter);
+    }
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
