@@ -10,6 +10,7 @@
 #include "ui/Layout.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvMenu.h"
+#include "ui/ProgrammStil.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,7 +27,6 @@
 #include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QIconEngine>
 #include <QProgressBar>
 #include <QUrl>
 #include <functional>
@@ -570,61 +570,6 @@ ToolbarEingaben toolbarEingaben(THauptWin &w, QSize normal, QSize hot)
     return e;
 }
 
-// A button's picture from the tool-bar lists, which draw their pictures when first asked.
-class ToolbarBildEngine : public QIconEngine
-{
-public:
-    ToolbarBildEngine(QWidget *besitzer, const TToolbarBilder *normal, const TToolbarBilder *hot,
-                      int index)
-        : besitzer(besitzer), normal(normal), hot(hot), index(index)
-    {
-    }
-
-    void paint(QPainter *p, const QRect &r, QIcon::Mode m, QIcon::State s) override
-    {
-        bild().paint(p, r, Qt::AlignCenter, m, s);
-    }
-    QPixmap pixmap(const QSize &g, QIcon::Mode m, QIcon::State s) override
-    {
-        return bild().pixmap(g, m, s);
-    }
-    QSize actualSize(const QSize &g, QIcon::Mode m, QIcon::State s) override
-    {
-        return bild().actualSize(g, m, s);
-    }
-    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override
-    {
-        return bild().availableSizes(m, s);
-    }
-    // Set only when the lists have a size: asked before drawing, the answer draws nothing.
-    bool isNull() override { return gemacht && icon.isNull(); }
-    QString key() const override { return QStringLiteral("qdshell.toolbarbild"); }
-    QIconEngine *clone() const override { return new ToolbarBildEngine(*this); }
-
-private:
-    const QIcon &bild()
-    {
-        if (!gemacht && besitzer) {
-            gemacht = true;
-            const QList<QImage> &n = normal->bilder();
-            const QList<QImage> &h = hot->bilder();
-            if (index < n.size())
-                icon.addPixmap(QPixmap::fromImage(n[index]), QIcon::Normal);
-            if (index < h.size())
-                icon.addPixmap(QPixmap::fromImage(h[index]), QIcon::Active);
-        }
-        return icon;
-    }
-
-    // The lists belong to the window.
-    QPointer<QWidget> besitzer;
-    const TToolbarBilder *normal;
-    const TToolbarBilder *hot;
-    int index;
-    bool gemacht = false;
-    QIcon icon;
-};
-
 } // namespace
 
 void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage &icon, int32_t &art,
@@ -690,7 +635,17 @@ void THauptWin::ErstelleToolbar(QToolBar *bar, TToolbarBilder &liste, TToolbarBi
     QToolButton *knoepfe[kArten] = {btnHauptKarten_, btnHauptEtiketten_, btnHauptEmail_};
     if (bar == ToolBarHaupt_ && !e.normal.isEmpty() && !e.hot.isEmpty())
         for (int i = 0; i < kArten; ++i) {
-            knoepfe[i]->setIcon(QIcon(new ToolbarBildEngine(this, &liste, &listeHot, i)));
+            knoepfe[i]->setIcon(qdui::spaetesIcon(
+                QStringLiteral("qdshell.toolbarbild"),
+                [besitzer = QPointer<QWidget>(this), normal = &liste, hot = &listeHot, i] {
+                    // The lists belong to the window.
+                    QIcon icon;
+                    if (!besitzer)
+                        return icon;
+                    icon.addPixmap(QPixmap::fromImage(normal->bilder().value(i)), QIcon::Normal);
+                    icon.addPixmap(QPixmap::fromImage(hot->bilder().value(i)), QIcon::Active);
+                    return icon;
+                }));
             knoepfe[i]->setIconSize(QSize(liste.Width(), liste.Height()));
         }
     QPalette pal = paneltoolbarhauptuntergrund_->palette();

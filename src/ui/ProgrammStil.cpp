@@ -50,14 +50,12 @@ QIcon erweiterungsBild(bool vertikal, bool rtl)
     return icon;
 }
 
-// The extension picture, read when it is first drawn or measured: a tool bar builds its
-// extension button at once, but shows it only when its buttons do not fit. Any reading of an
-// image, even one of a given format, lists the image plugins first.
-class ErweiterungsBildEngine : public QIconEngine
+// The icon made when it is first drawn or measured.
+class SpaetesIconEngine : public QIconEngine
 {
 public:
-    ErweiterungsBildEngine(bool vertikal, bool rtl, std::function<QIcon()> ersatz)
-        : vertikal(vertikal), rtl(rtl), ersatz(std::move(ersatz))
+    SpaetesIconEngine(QString schluessel, std::function<QIcon()> mache)
+        : schluessel(std::move(schluessel)), mache(std::move(mache))
     {
     }
 
@@ -77,27 +75,25 @@ public:
     {
         return bild().availableSizes(m, s);
     }
-    // Qt's own pictures are always there: asked before drawing, the answer reads nothing.
-    bool isNull() override { return gelesen && icon.isNull(); }
-    QString key() const override { return QStringLiteral("qdui.erweiterung"); }
-    QIconEngine *clone() const override { return new ErweiterungsBildEngine(*this); }
+    // Asked before it is made, the answer makes nothing.
+    bool isNull() override { return gemacht && icon.isNull(); }
+    QString key() const override { return schluessel; }
+    QIconEngine *clone() const override { return new SpaetesIconEngine(*this); }
 
 private:
     const QIcon &bild()
     {
-        if (!gelesen) {
-            gelesen = true;
-            icon = erweiterungsBild(vertikal, rtl);
-            if (icon.isNull() && ersatz)
-                icon = ersatz();
+        if (!gemacht) {
+            gemacht = true;
+            if (mache)
+                icon = mache();
         }
         return icon;
     }
 
-    bool vertikal;
-    bool rtl;
-    std::function<QIcon()> ersatz;
-    bool gelesen = false;
+    QString schluessel;
+    std::function<QIcon()> mache;
+    bool gemacht = false;
     QIcon icon;
 };
 
@@ -116,12 +112,25 @@ QIcon ProgramStyle::standardIcon(StandardPixmap sp, const QStyleOption *opt, con
             // A missing file falls back on the style's own way.
             QPointer<QStyle> basis = baseStyle();
             QStyleOption o = opt ? *opt : QStyleOption();
-            return QIcon(new ErweiterungsBildEngine(
-                sp == SP_ToolBarVerticalExtensionButton, richtung == Qt::RightToLeft,
-                [basis, sp, o] { return basis ? basis->standardIcon(sp, &o) : QIcon(); }));
+            // A tool bar builds its extension button at once, but shows it only when its
+            // buttons do not fit: the picture is read when first drawn or measured (any
+            // reading of an image, even one of a given format, lists the image plugins first).
+            const bool vertikal = sp == SP_ToolBarVerticalExtensionButton;
+            const bool rtl = richtung == Qt::RightToLeft;
+            return spaetesIcon(QStringLiteral("qdui.erweiterung"), [vertikal, rtl, basis, sp, o] {
+                const QIcon bild = erweiterungsBild(vertikal, rtl);
+                if (!bild.isNull())
+                    return bild;
+                return basis ? basis->standardIcon(sp, &o) : QIcon();
+            });
         }
     }
     return QProxyStyle::standardIcon(sp, opt, w);
+}
+
+QIcon spaetesIcon(const QString &schluessel, std::function<QIcon()> mache)
+{
+    return QIcon(new SpaetesIconEngine(schluessel, std::move(mache)));
 }
 
 void installProgramStyle()

@@ -1,7 +1,9 @@
 #pragma once
 // The program's application style: the desktop's own style, with the tool bars' extension
 // pictures read without asking every image plugin first.
+#include <QIcon>
 #include <QProxyStyle>
+#include <functional>
 
 namespace qdui {
 
@@ -15,6 +17,10 @@ public:
     QIcon standardIcon(StandardPixmap sp, const QStyleOption *opt = nullptr,
                        const QWidget *w = nullptr) const override;
 };
+
+// An icon that mache makes when it is first drawn or measured; asked whether it is null before
+// that, it answers no.
+QIcon spaetesIcon(const QString &schluessel, std::function<QIcon()> mache);
 
 // Puts ProgramStyle over the style Qt chose for the application; before the first widget.
 void installProgramStyle();
