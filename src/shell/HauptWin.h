@@ -40,6 +40,11 @@ class TStartSeite;
 // (zeichneSpaeter), which runs when they are first asked for.
 struct TToolbarBilder
 {
+    TToolbarBilder() = default;
+    // A drawing left to do fills the lists it was made for: no copies.
+    TToolbarBilder(const TToolbarBilder &) = delete;
+    TToolbarBilder &operator=(const TToolbarBilder &) = delete;
+
     int32_t breite = 0;
     int32_t hoehe = 0;
     int32_t Width() const { return breite; }
