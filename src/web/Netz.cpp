@@ -30,12 +30,7 @@ class TOhneNetzAntwort : public qdnetz::Antwort
 public:
     TOhneNetzAntwort(const QString &grund, QObject *parent) : Antwort(parent), m_grund(grund)
     {
-        QTimer::singleShot(0, this, [this] {
-            if (m_fertig)
-                return;
-            m_fertig = true;
-            emit fertig();
-        });
+        QTimer::singleShot(0, this, [this] { abbrechen(); });
     }
     qint64 verfuegbar() const override { return 0; }
     QByteArray lies(qint64) override { return {}; }
@@ -97,10 +92,9 @@ TNetzDienst &NetzDienst()
         TNetzModul &m = netzModul();
         if (!m.versucht) {
             m.versucht = true;
-            if (!NetzModulLaden(qdweb::modulOrdner(), m.dienst, m.fehler)) {
-                m.dienst = TNetzDienst();
+            // A failed load leaves the service empty.
+            if (!NetzModulLaden(qdweb::modulOrdner(), m.dienst, m.fehler))
                 qWarning("%s", qPrintable(m.fehler));
-            }
         }
         return m.dienst ? m.dienst() : nullptr;
     });

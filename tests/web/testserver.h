@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for the web tests: fixed answers per path, every
 // request recorded. Each connection serves one request and is closed after the answer.
+#include "warten.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,15 +141,5 @@ private:
     QMap<QByteArray, Antwort> routen_;
     QHash<QTcpSocket *, QByteArray> puffer_;
 };
-
-// Runs the event loop until pred holds or ms have passed; answers pred().
-template <class P> bool warteBis(P pred, int ms = 5000)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!pred() && uhr.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
 
 } // namespace qdwebtest

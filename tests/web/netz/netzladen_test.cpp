@@ -8,13 +8,13 @@
 #include "web/dbWebbase.h"
 
 #include "web/modulladen.h"
+#include "web/warten.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,15 +37,6 @@ bool netzGemappt()
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.readAll().contains("libQt6Network");
-}
-
-bool warteBis(const std::function<bool()> &bedingung, int ms = 5000)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung() && uhr.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return bedingung();
 }
 
 // A one-answer HTTP server on 127.0.0.1 in a thread of its own (plain sockets: this program
@@ -191,8 +182,8 @@ TEST(NetzDienst, MissingModuleFailsEveryRequestWithTheReason)
         int enden = 0;
         ASSERT_TRUE(job.Get(
             srv.url("/a"), {}, [&] { ++enden; }, 5000));
-        ASSERT_TRUE(warteBis([&] { return enden > 0; }));
-        warteBis([] { return false; }, 50);
+        ASSERT_TRUE(qdwebtest::warteBis([&] { return enden > 0; }));
+        qdwebtest::warteBis([] { return false; }, 50);
         EXPECT_EQ(enden, 1);
         EXPECT_TRUE(job.async_Fehler);
         EXPECT_TRUE(job.async_Fehlers.startsWith(grund)) << job.async_Fehlers.toStdString();
@@ -211,7 +202,7 @@ TEST(NetzDienst, MissingModuleFailsEveryRequestWithTheReason)
     int enden = 0;
     ASSERT_TRUE(web.Async_DownloadFile(
         srv.url("/d"), ziel, {}, [&] { ++enden; }, 5000));
-    ASSERT_TRUE(warteBis([&] { return enden > 0; }));
+    ASSERT_TRUE(qdwebtest::warteBis([&] { return enden > 0; }));
     EXPECT_TRUE(web.FAsync_Fehler);
     EXPECT_TRUE(web.FAsync_Fehlers.startsWith(grund)) << web.FAsync_Fehlers.toStdString();
     QFile f(ziel);
