@@ -1,9 +1,14 @@
 #include "platform/namedmutex.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
 
 namespace qdplatform {
 
@@ -32,32 +37,48 @@ NamedMutex::NamedMutex(const QString &name)
 {
 }
 
-NamedMutex::~NamedMutex() = default;
+NamedMutex::~NamedMutex()
+{
+    unlock();
+}
 
 bool NamedMutex::tryLock()
 {
-    if (lock_ && lock_->isLocked())
+    if (fd_ >= 0)
         return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    lock_ = std::make_unique<QLockFile>(path_);
-    // Stale only when the holding process is gone, never by age.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
-        return true;
-    lock_.reset();
-    return false;
+    const QByteArray pfad = QFile::encodeName(path_);
+    int fd = -1;
+    do
+        fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    // Another open file of this or another process holding the lock makes this one fail.
+    // Nothing is written: no disk flush at start.
+    int rc = -1;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
 }
 
 void NamedMutex::unlock()
 {
-    if (lock_)
-        lock_->unlock();
-    lock_.reset();
+    // The file stays: removing it would let a start that opened it just before lock a file
+    // that no longer has a name while the next one locks a new file.
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
 }
 
 bool NamedMutex::isLocked() const
 {
-    return lock_ && lock_->isLocked();
+    return fd_ >= 0;
 }
 
 } // namespace qdplatform

@@ -1,10 +1,7 @@
 #pragma once
-// A named single-instance lock: a lock file in the runtime folder.
-// A lock left behind by a process that has died is recovered.
+// A named single-instance lock: a lock on a file in the runtime folder, held by the kernel.
+// The lock ends with the process that holds it, however it ends; the file stays.
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace qdplatform {
 
@@ -26,7 +23,7 @@ public:
 
 private:
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 } // namespace qdplatform

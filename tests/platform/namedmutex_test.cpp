@@ -41,6 +41,36 @@ TEST(NamedMutex, LockOfDeadProcessIsRecovered)
     EXPECT_TRUE(again.tryLock());
 }
 
+TEST(NamedMutex, LockOfLivingProcessHoldsUntilItEnds)
+{
+    const QString name = QStringLiteral("Qardisto living holder");
+    int bereit[2], ende[2];
+    ASSERT_EQ(pipe(bereit), 0);
+    ASSERT_EQ(pipe(ende), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        NamedMutex m(name);
+        const char ok = m.tryLock() ? '1' : '0';
+        (void)!write(bereit[1], &ok, 1);
+        char c = 0;
+        (void)!read(ende[0], &c, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(bereit[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    NamedMutex hier(name);
+    EXPECT_FALSE(hier.tryLock());
+    const char c = 'x';
+    ASSERT_EQ(write(ende[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(hier.tryLock());
+    for (int fd : {bereit[0], bereit[1], ende[0], ende[1]})
+        close(fd);
+}
+
 // The lock file's name keeps letters, digits, '.', '_' and '-'; any other character becomes one
 // '_'.
 TEST(NamedMutex, LockFileNameReplacesEveryOtherCharacter)

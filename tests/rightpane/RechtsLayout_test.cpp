@@ -271,18 +271,21 @@ TEST_F(RechtsZyklus, UnchangedRefreshKeepsControlsForcedOneRebuilds)
     EXPECT_EQ(e->text(), QStringLiteral("DK2XY")) << "filled again";
     EXPECT_EQ(zurueck, 1) << "settings tab back at its top page";
 
+    // Marked, not compared by address: a new control can take a freed one's memory.
+    e->setProperty("alt", true);
     pane.Aktualisieren(false, false, true);
     ASSERT_NE(edit(), nullptr);
-    EXPECT_NE(edit(), e) << "a forced refresh builds again";
+    EXPECT_FALSE(edit()->property("alt").isValid()) << "a forced refresh builds again";
 
     // A changed list builds again too.
     form.init = [this] {
         pane.AddStdEdit(QStringLiteral("Name"), &rufzeichen, {}, false, false,
                         eRechtsCtrlEinstellungenMitte);
     };
-    QLineEdit *alt = edit();
+    edit()->setProperty("alt", true);
     pane.Aktualisieren(false, false, false);
-    EXPECT_NE(edit(), alt);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_FALSE(edit()->property("alt").isValid());
     EXPECT_EQ(form.gespeichert, 0);
 }
 
