@@ -35,7 +35,6 @@ class TdbQSO;
 class TDruckSeite;
 class TStartSeite;
 
-// The pictures of one tool bar: all of one size, hot and normal kept in two lists.
 // A list of tool-bar pictures of one size. Its pictures can be left to a drawing function
 // (zeichneSpaeter), which runs when they are first asked for.
 struct TToolbarBilder

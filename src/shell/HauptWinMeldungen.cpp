@@ -545,6 +545,12 @@ ToolbarBilder zeichneToolbar(const ToolbarEingaben &e)
     return b;
 }
 
+// The edge of a kind's icon on pictures of the given height: 40 units on the large ones, else 36.
+int iconKante(THauptWin &w, int hoehe)
+{
+    return w.Wert2ScreenX(hoehe >= 70 ? 40 : 36, false, eFontFaktorNo);
+}
+
 ToolbarMasse toolbarMasse(THauptWin &w)
 {
     const auto W = [&w](int v) { return w.Wert2ScreenX(v, false, eFontFaktorNo); };
@@ -556,8 +562,7 @@ ToolbarEingaben toolbarEingaben(THauptWin &w, QSize normal, QSize hot)
     ToolbarEingaben e;
     e.normal = normal;
     e.hot = hot;
-    // The 40-unit icon on the large pictures, else the 36-unit one.
-    e.kante = w.Wert2ScreenX(normal.height() >= 70 ? 40 : 36, false, eFontFaktorNo);
+    e.kante = iconKante(w, normal.height());
     e.masse = toolbarMasse(w);
     const QString kinds[kArten] = {Sprachtext("Karten"), Sprachtext("Etiketten"),
                                    Sprachtext("E-Mail")};
@@ -579,8 +584,7 @@ void THauptWin::ToolbarArtDaten(const QString &caption, uint32_t &farbe, QImage 
     if (a.icon) {
         farbe = a.farbe;
         initStartseiteRessourcen();
-        icon = werkzeugIcon(
-            a.icon, Wert2ScreenX(ImageListHaupt.Height() >= 70 ? 40 : 36, false, eFontFaktorNo));
+        icon = werkzeugIcon(a.icon, iconKante(*this, ImageListHaupt.Height()));
         art = a.art;
     }
     if (grau && !selektiert)

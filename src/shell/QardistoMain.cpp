@@ -28,6 +28,7 @@
 #include "qso/USStates.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
+#include "shell/ShellIntern.h"
 #include "shell/StartWin.h"
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
@@ -41,7 +42,6 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -109,64 +109,30 @@ public:
                       .arg(z.cpuMs, 6, 'f', 1)
                       .arg(text);
     }
+    // Ends the measurement when the window is first on the screen.
     void beobachte(QWidget *fenster)
     {
         fenster->winId();
-        fenster->windowHandle()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *w = qobject_cast<QWindow *>(o);
-        if (e->type() == QEvent::Expose && w && w->isExposed()) {
-            marke(QStringLiteral("gemappt"));
-            for (const QString &z : std::as_const(zeilen))
-                std::fprintf(stderr, "%s\n", qPrintable(z));
-            std::fflush(stderr);
-            // As a closing program does: the next start finds no lock left behind.
-            EinzelInstanzFreigeben();
-            std::_Exit(0);
-        }
-        return false;
+        new qdshellintern::TErsteAnzeige(
+            fenster->windowHandle(), [this] { ende(); }, this);
     }
 
 private:
+    [[noreturn]] void ende()
+    {
+        marke(QStringLiteral("gemappt"));
+        for (const QString &z : std::as_const(zeilen))
+            std::fprintf(stderr, "%s\n", qPrintable(z));
+        std::fflush(stderr);
+        // As a closing program does: the next start finds no lock left behind.
+        EinzelInstanzFreigeben();
+        std::_Exit(0);
+    }
+
     qint64 t0;
     bool alleSchritte;
     QStringList zeilen;
     QStringList gesehen;
-};
-
-// Runs the work from the event loop once the window has first been on the screen (after its
-// first paint), then lets go of the window.
-class NachErsterAnzeige : public QObject
-{
-public:
-    NachErsterAnzeige(QWidget *fenster, std::function<void()> arbeit)
-        : QObject(fenster), arbeit(std::move(arbeit))
-    {
-        fenster->winId();
-        fenster->windowHandle()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *w = qobject_cast<QWindow *>(o);
-        if (e->type() == QEvent::Expose && w && w->isExposed() && arbeit) {
-            w->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                const auto a = std::move(arbeit);
-                deleteLater();
-                a();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> arbeit;
 };
 
 } // namespace
@@ -317,12 +283,19 @@ int qardistoMain(int argc, char **argv)
         hauptWin->show();
         // Once the window shows: the frames get the program's icon, as the desktop entry has
         // it (each window built before would get it twice); the cursors, first needed in the
-        // designer, are loaded.
-        new NachErsterAnzeige(hauptWin.get(), [] {
-            qdui::setzeProgrammIcon();
-            if (!ladeMauszeiger())
-                std::fprintf(stderr, "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
-        });
+        // designer, are loaded; both from the event loop, after the first paint.
+        QWidget *const fenster = hauptWin.get();
+        new qdshellintern::TErsteAnzeige(
+            fenster->windowHandle(),
+            [fenster] {
+                QTimer::singleShot(0, fenster, [] {
+                    qdui::setzeProgrammIcon();
+                    if (!ladeMauszeiger())
+                        std::fprintf(stderr,
+                                     "Qardisto: nicht alle Mauszeiger konnten geladen werden.\n");
+                });
+            },
+            fenster);
         rc = app.exec();
         // Ended without the closing steps (a halt): the connections still close.
         if (!hauptWin->closeverlangt && hauptWin->IsamInitialisiert)

@@ -2,7 +2,11 @@
 // Helpers shared by the source files of the main window and its pages.
 #include "shell/ProgrammFkt.h"
 
+#include <QObject>
 #include <QString>
+#include <functional>
+
+class QWindow;
 
 namespace qdshellintern {
 
@@ -10,5 +14,19 @@ namespace qdshellintern {
 inline const QString kRelease = QStringLiteral("Rel. 64.0");
 
 using qdprogramm::trace;
+
+// Calls tat once, when the window is first on the screen (its first exposure), and stops
+// watching the window then.
+class TErsteAnzeige : public QObject
+{
+public:
+    TErsteAnzeige(QWindow *fenster, std::function<void()> tat, QObject *eltern = nullptr);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    std::function<void()> tat;
+};
 
 } // namespace qdshellintern

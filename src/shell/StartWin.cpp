@@ -181,28 +181,22 @@ QImage TStartWinForm::titelBild(const QSize &groesse)
     return bild;
 }
 
-namespace {
-
-// Ends an event loop once its window is on the screen.
-class AnzeigeWaechter : public QObject
+TErsteAnzeige::TErsteAnzeige(QWindow *fenster, std::function<void()> tat, QObject *eltern)
+    : QObject(eltern), tat(std::move(tat))
 {
-public:
-    explicit AnzeigeWaechter(QEventLoop &schleife) : schleife(schleife) {}
+    if (fenster)
+        fenster->installEventFilter(this);
+}
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *w = qobject_cast<QWindow *>(o);
-        if (e->type() == QEvent::Expose && w && w->isExposed())
-            schleife.quit();
-        return false;
+bool TErsteAnzeige::eventFilter(QObject *o, QEvent *e)
+{
+    auto *w = qobject_cast<QWindow *>(o);
+    if (e->type() == QEvent::Expose && w && w->isExposed() && tat) {
+        w->removeEventFilter(this);
+        std::exchange(tat, nullptr)();
     }
-
-private:
-    QEventLoop &schleife;
-};
-
-} // namespace
+    return false;
+}
 
 void TStartWinForm::warteAufAnzeige()
 {
@@ -212,11 +206,9 @@ void TStartWinForm::warteAufAnzeige()
     QWindow *fenster = windowHandle();
     if (fenster && !fenster->isExposed()) {
         QEventLoop schleife;
-        AnzeigeWaechter waechter(schleife);
-        fenster->installEventFilter(&waechter);
+        const TErsteAnzeige waechter(fenster, [&schleife] { schleife.quit(); });
         QTimer::singleShot(kAnzeigeWarten, &schleife, &QEventLoop::quit);
         schleife.exec(QEventLoop::ExcludeUserInputEvents);
-        fenster->removeEventFilter(&waechter);
     }
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
