@@ -627,8 +627,8 @@ void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
         const QString ziel = wohin ? wohin(x) : QString();
         if (!ziel.isEmpty()) {
             QFile::remove(ziel);
-            if (!dateiIO().umbenennen(x.alt, ziel) && QFile::copy(x.alt, ziel))
-                QFile::remove(x.alt);
+            if (!dateiIO().umbenennen(x.alt, ziel))
+                QFile::copy(x.alt, ziel); // another file system
         }
         QFile::remove(x.alt);
     }

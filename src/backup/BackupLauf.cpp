@@ -236,8 +236,9 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         dateien.push_back(d);
     }
     melde(l, eBackupRestoreFKopieStart, {}, 0, (l.packen ? 2 * gesamt : gesamt) / 10, {}, 0, 0);
-
     const QString journal = restoreJournal(datenordner);
+    if (dateien.empty() || journal.isEmpty())
+        return;
     qdbackup::schliesseTauschAb(journal);
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)

@@ -111,8 +111,9 @@ QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
         return {};
     const QString daten = qdbackup::absolut(oSetups->DirDaten(), QDir::currentPath());
     const ToSetupDirs &d = *oSetups->getDirs();
+    // A relative folder setting is opened relative to the working folder, as the tables do.
     const auto ordner = [&](const QString &s) {
-        return s.trimmed().isEmpty() ? QString() : qdbackup::absolut(s, daten);
+        return s.trimmed().isEmpty() ? QString() : qdbackup::absolut(s, QDir::currentPath());
     };
     int slot = -1;
     for (const enumTreiberTabelleGruppe s : kSlots)
