@@ -370,6 +370,16 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
                            "unverändert.")));
         return;
     }
+    // The index of an older data file is built anew from the restored file.
+    for (const qdbackup::Tausch &t : tausch) {
+        const QFileInfo fi(t.ziel);
+        const int p = int(fi.fileName().toUpper().indexOf(QLatin1String(".DAT")));
+        if (p > 0) {
+            const QString ix = fi.fileName().left(p) + QStringLiteral(".IX");
+            QFile::remove(qdbase::mitTrenner(fi.absolutePath()) +
+                          qdbackup::echterName(fi.absolutePath(), ix));
+        }
+    }
     // The old file of a plain copy is kept in the temporary folder, its last letter "~".
     qdbackup::beendeTausch(journal, tausch, [&](const qdbackup::Tausch &t) {
         if (tempOrdner.isEmpty() || !kopiert.contains(t.ziel))

@@ -367,6 +367,35 @@ TEST_F(Rueck, AnEntryLargerThanTheFreeSpaceIsNotWritten)
     EXPECT_EQ(frei, 0);
 }
 
+TEST_F(Rueck, AnOlderDataFileLosesItsIndexAndKeepsTheOldCopyAside)
+{
+    QDir().mkpath(B + satz);
+    schreibe(B + satz + "/LOG.DAT", "neue Daten");
+    schreibe(daten.file("LOG.DAT"), "alte Daten");
+    schreibe(daten.file("LOG.IX"), "Index");
+    TBackupBaum t;
+    t.push_back({QStringLiteral("Logbuch [LOG.DAT]"),
+                 kDateiGewaehlt,
+                 1,
+                 {{QStringLiteral("Logbuch"),
+                   {},
+                   {},
+                   5,
+                   QStringLiteral("Logbuch"),
+                   QStringLiteral("LOG.DAT"),
+                   0,
+                   0,
+                   0,
+                   0,
+                   0}}});
+    oBackupRestoreFkt().SichereDateien(false, B, satz, 3, t, false, false, false, false, {}, {},
+                                       handler());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(daten.file("LOG.DAT")), "neue Daten");
+    EXPECT_FALSE(QFileInfo::exists(daten.file("LOG.IX")));
+    EXPECT_EQ(lies(daten.path() + "temp/LOG.DA~"), "alte Daten");
+}
+
 // --- A restore killed at any point leaves the old set or the new one
 
 class Abgeschossen : public Rueck, public ::testing::WithParamInterface<bool>
