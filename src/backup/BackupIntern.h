@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 struct sqlite3;
@@ -95,18 +96,59 @@ enum class Zip : uint8_t {
     Archivfehler,
     Unsicher, // an entry outside the target folder or a link
     Abbruch,
+    Fehlt,     // the archive holds no entry of that name
+    Leer,      // the entry, or the archive, holds no bytes
+    Zugross,   // the entry unpacks to more than 100 times its packed size
+    KeinPlatz, // the entry does not fit into the free space
 };
+
+// How many times its packed size an entry may unpack to.
+constexpr int64_t kHoechstesVerhaeltnis = 100;
+
+// Unpacks the one entry named eintrag (letter case ignored; other entries are left alone)
+// into datei, written beside it and renamed into place when complete. Every entry name of the
+// archive is checked first; the entry's size, its ratio to the packed size and frei (the bytes
+// still free, lessened by the entry) are checked before a byte is written, its CRC and length
+// while it is read.
+Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString &datei,
+                    int64_t &frei, const std::function<void(int64_t, int64_t)> &fortschritt);
+
+// Bytes free for a file in the folder; a large number when it cannot be told.
+int64_t freierPlatz(const QString &ordner);
+// Whether the file begins as an SQLite database does.
+bool istSqliteDatei(const QString &datei);
+
+// One file of a restore: the checked copy beside the live file, swapped in as a whole.
+struct Tausch
+{
+    QString ziel; // the live file
+    QString neu;  // the checked copy, in ziel's folder
+    QString alt;  // a second name of the live file while the swap runs; empty when none was
+};
+
+// Swaps every checked copy over its live file: the old files keep a second name, a journal in
+// journal's place says what is going on, then each copy is renamed over its live file. True
+// when all were swapped and the journal says so; on false every live file is as before and no
+// copy is left. The caller ends the run with beendeTausch.
+bool tausche(const QString &journal, std::vector<Tausch> &t);
+// After a swap that succeeded: the old files' second names (moved on by wohin when it gives a
+// name) and the journal go.
+void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
+                  const std::function<QString(const Tausch &)> &wohin);
+
+enum class Tauschstand : uint8_t {
+    Keiner,
+    Zurueckgenommen, // the old files are back
+    Abgeschlossen,   // the new files stay
+};
+// Finishes a swap whose journal says it was complete, else puts the old files back.
+Tauschstand schliesseTauschAb(const QString &journal);
+// Removes checked copies and second names of an earlier run left in ordner.
+void entferneReste(const QString &ordner);
 
 // Packs quelle as the one entry eintrag into archiv (replacing an older entry of that
 // name); the archive is written beside and renamed into place when complete.
 Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &archiv,
                const std::function<void(int64_t, int64_t)> &fortschritt);
-// Unpacks every entry below zielordner. Entries whose top-level name matches a file there
-// without regard to case take that file's name; every file is written to a temporary file
-// and renamed into place, its old journal files removed. Absolute names, ".." and links are
-// refused before anything is written.
-Zip entpackeArchiv(const QString &archiv, const QString &zielordner,
-                   const std::function<QString(const QString &)> &zielname,
-                   const std::function<void(int64_t, int64_t)> &fortschritt);
 
 } // namespace qdbackup

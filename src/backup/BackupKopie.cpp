@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -367,108 +370,309 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
     return ergebnis;
 }
 
-Zip entpackeArchiv(const QString &archiv, const QString &zielordner,
-                   const std::function<QString(const QString &)> &zielname,
-                   const std::function<void(int64_t, int64_t)> &fortschritt)
+Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString &datei,
+                    int64_t &frei, const std::function<void(int64_t, int64_t)> &fortschritt)
 {
+    if (QFileInfo(archiv).size() <= 0)
+        return Zip::Leer;
     int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!z)
         return Zip::Archivfehler;
-    struct Eintrag
-    {
-        zip_uint64_t index;
-        QString ziel;
-        bool ordner;
-        int64_t groesse;
+    const auto ende = [&](Zip e) {
+        zip_discard(z);
+        return e;
     };
-    std::vector<Eintrag> eintraege;
-    int64_t gesamt = 0;
-    const QString basis = QDir::cleanPath(zielordner);
     const zip_int64_t n = zip_get_num_entries(z, 0);
+    zip_int64_t index = -1;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char *roh = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        QString rel = roh ? sichererPfad(QString::fromUtf8(roh)) : QString();
-        if (rel.isEmpty() || istLink(z, zip_uint64_t(i))) {
-            zip_discard(z);
-            return Zip::Unsicher;
-        }
-        const bool ordner = rel.endsWith(QLatin1Char('/'));
-        if (!ordner && !rel.contains(QLatin1Char('/')) && zielname)
-            rel = zielname(rel);
-        const QString ziel = QDir::cleanPath(basis + QLatin1Char('/') + rel);
-        if (!ziel.startsWith(basis + QLatin1Char('/'))) {
-            zip_discard(z);
-            return Zip::Unsicher;
-        }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_stat_index(z, zip_uint64_t(i), 0, &st);
-        const int64_t g = (st.valid & ZIP_STAT_SIZE) ? int64_t(st.size) : 0;
-        gesamt += g;
-        eintraege.push_back({zip_uint64_t(i), ziel, ordner, g});
+        const QString rel = roh ? sichererPfad(QString::fromUtf8(roh)) : QString();
+        if (rel.isEmpty() || istLink(z, zip_uint64_t(i)))
+            return ende(Zip::Unsicher);
+        if (index < 0 && rel.compare(eintrag, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
+    if (index < 0)
+        return ende(Zip::Fehlt);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_SIZE))
+        return ende(Zip::Archivfehler);
+    const int64_t groesse =
+        int64_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<int64_t>::max())));
+    const int64_t gepackt = int64_t(std::min<zip_uint64_t>(
+        st.comp_size, zip_uint64_t(std::numeric_limits<int64_t>::max() / kHoechstesVerhaeltnis)));
+    if (groesse <= 0)
+        return ende(Zip::Leer);
+    if (groesse > kHoechstesVerhaeltnis * std::max<int64_t>(gepackt, 1))
+        return ende(Zip::Zugross);
+    if (groesse > frei)
+        return ende(Zip::KeinPlatz);
+
+    zip_file_t *zf = zip_fopen_index(z, zip_uint64_t(index), 0);
+    if (!zf)
+        return ende(Zip::Archivfehler);
+    const QString temp = datei + kTempEndung;
+    QFile t(temp);
+    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(zf);
+        return ende(Zip::Archivfehler);
     }
     std::vector<char> puffer(static_cast<size_t>(kBlock));
-    int64_t erledigt = 0;
+    int64_t gelesen = 0;
     Zip ergebnis = Zip::Ok;
-    for (const Eintrag &e : eintraege) {
-        if (e.ordner) {
-            if (!QDir().mkpath(e.ziel)) {
-                ergebnis = Zip::Archivfehler;
-                break;
-            }
-            continue;
+    for (;;) {
+        // libzip checks the CRC when the entry's last byte has been read.
+        const zip_int64_t r = zip_fread(zf, puffer.data(), zip_uint64_t(kBlock));
+        if (r < 0) {
+            ergebnis = Zip::Lesefehler;
+            break;
         }
-        if (!QDir().mkpath(QFileInfo(e.ziel).absolutePath())) {
+        if (r == 0)
+            break;
+        gelesen += r;
+        if (gelesen > groesse) {
+            ergebnis = Zip::Lesefehler;
+            break;
+        }
+        if (!schreibeAlles(t, puffer.data(), r)) {
             ergebnis = Zip::Archivfehler;
             break;
         }
-        zip_file_t *zf = zip_fopen_index(z, e.index, 0);
-        const QString temp = e.ziel + kTempEndung;
-        QFile t(temp);
-        if (!zf || !t.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (zf)
-                zip_fclose(zf);
-            ergebnis = Zip::Archivfehler;
+        if (fortschritt)
+            fortschritt(gelesen, groesse);
+    }
+    zip_fclose(zf);
+    if (ergebnis == Zip::Ok && gelesen != groesse)
+        ergebnis = Zip::Lesefehler;
+    if (ergebnis == Zip::Ok && !flushUndSync(t))
+        ergebnis = Zip::Archivfehler;
+    t.close();
+    if (ergebnis == Zip::Ok && !dateiIO().umbenennen(temp, datei))
+        ergebnis = Zip::Archivfehler;
+    if (ergebnis != Zip::Ok)
+        QFile::remove(temp);
+    else
+        frei -= groesse;
+    return ende(ergebnis);
+}
+
+int64_t freierPlatz(const QString &ordner)
+{
+    const QStorageInfo s(ordner);
+    if (!s.isValid() || s.bytesAvailable() < 0)
+        return std::numeric_limits<int64_t>::max() / 2;
+    return s.bytesAvailable();
+}
+
+bool istSqliteDatei(const QString &datei)
+{
+    return istSqlite(datei);
+}
+
+// --- Swapping a restore in
+
+namespace {
+
+const QString kNeuEndung = QStringLiteral(".qdneu");
+const QString kAltEndung = QStringLiteral(".qdalt");
+const QByteArray kJournalKopf = "QDRESTORE";
+const QByteArray kJournalFertig = "QDRESTORE FERTIG";
+
+void syncOrdner(const QString &ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void syncOrdnerVon(const std::vector<Tausch> &t, const QString &journal)
+{
+    QStringList ordner = {QFileInfo(journal).absolutePath()};
+    for (const Tausch &x : t)
+        ordner << QFileInfo(x.ziel).absolutePath();
+    ordner.removeDuplicates();
+    for (const QString &o : ordner)
+        syncOrdner(o);
+}
+
+// Writes the journal whole under a temporary name and renames it into place.
+bool schreibeJournal(const QString &journal, bool fertig, const std::vector<Tausch> &t)
+{
+    QByteArray text = (fertig ? kJournalFertig : kJournalKopf) + '\n';
+    for (const Tausch &x : t)
+        text += x.ziel.toUtf8() + '\t' + x.neu.toUtf8() + '\t' + x.alt.toUtf8() + '\n';
+    text += "ENDE\n";
+    const QString temp = journal + kTempEndung;
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool gut = schreibeAlles(f, text.constData(), text.size()) && flushUndSync(f);
+    f.close();
+    if (!gut || !dateiIO().umbenennen(temp, journal)) {
+        QFile::remove(temp);
+        return false;
+    }
+    syncOrdner(QFileInfo(journal).absolutePath());
+    return true;
+}
+
+// The journal's files; false when it is no complete journal.
+bool leseJournal(const QString &journal, bool &fertig, std::vector<Tausch> &t)
+{
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> zeilen = f.readAll().split('\n');
+    if (zeilen.size() < 2 || (zeilen.first() != kJournalKopf && zeilen.first() != kJournalFertig))
+        return false;
+    fertig = zeilen.first() == kJournalFertig;
+    bool ende = false;
+    for (int i = 1; i < zeilen.size() && !ende; ++i) {
+        if (zeilen[i] == "ENDE") {
+            ende = true;
             break;
         }
-        bool gut = true;
-        for (;;) {
-            const zip_int64_t r = zip_fread(zf, puffer.data(), zip_uint64_t(kBlock));
-            if (r < 0) {
-                gut = false;
-                ergebnis = Zip::Lesefehler;
-                break;
+        const QList<QByteArray> teile = zeilen[i].split('\t');
+        if (teile.size() != 3)
+            return false;
+        t.push_back({QString::fromUtf8(teile[0]), QString::fromUtf8(teile[1]),
+                     QString::fromUtf8(teile[2])});
+    }
+    return ende;
+}
+
+// Puts every old file back and removes the new ones; safe to run again after a stop.
+void nimmZurueck(const std::vector<Tausch> &t)
+{
+    for (const Tausch &x : t) {
+        if (!x.alt.isEmpty()) {
+            if (QFileInfo::exists(x.alt)) {
+                entferneNebendateien(x.ziel);
+                dateiIO().umbenennen(x.alt, x.ziel);
+                // Not swapped yet: both names still name the old file, which rename leaves.
+                struct stat a, z;
+                if (::stat(QFile::encodeName(x.alt).constData(), &a) == 0 &&
+                    ::stat(QFile::encodeName(x.ziel).constData(), &z) == 0 &&
+                    a.st_dev == z.st_dev && a.st_ino == z.st_ino)
+                    QFile::remove(x.alt);
             }
-            if (r == 0)
-                break;
-            if (!schreibeAlles(t, puffer.data(), r)) {
-                gut = false;
-                ergebnis = Zip::Archivfehler;
-                break;
-            }
-            erledigt += r;
-            if (fortschritt)
-                fortschritt(erledigt, gesamt);
-        }
-        zip_fclose(zf);
-        gut = gut && flushUndSync(t);
-        t.close();
-        if (gut) {
-            entferneNebendateien(e.ziel);
-            gut = dateiIO().umbenennen(temp, e.ziel);
-            if (!gut)
-                ergebnis = Zip::Archivfehler;
-        } else if (ergebnis == Zip::Ok) {
-            ergebnis = Zip::Archivfehler;
-        }
-        if (!gut) {
-            QFile::remove(temp);
-            break;
+            QFile::remove(x.neu);
+        } else if (QFileInfo::exists(x.neu)) {
+            // Not swapped yet: the live file never existed.
+            QFile::remove(x.neu);
+        } else if (QFileInfo::exists(x.ziel)) {
+            entferneNebendateien(x.ziel);
+            QFile::remove(x.ziel);
         }
     }
-    zip_discard(z);
-    return ergebnis;
+}
+
+} // namespace
+
+bool tausche(const QString &journal, std::vector<Tausch> &t)
+{
+    const auto verwerfen = [&] {
+        for (const Tausch &x : t) {
+            QFile::remove(x.neu);
+            if (!x.alt.isEmpty())
+                QFile::remove(x.alt);
+        }
+        return false;
+    };
+    // A second name keeps each old file while the new one takes its name.
+    for (Tausch &x : t) {
+        x.alt.clear();
+        if (!QFileInfo::exists(x.ziel))
+            continue;
+        x.alt = x.ziel + kAltEndung;
+        QFile::remove(x.alt);
+        if (::link(QFile::encodeName(x.ziel).constData(), QFile::encodeName(x.alt).constData()) !=
+                0 &&
+            kopiereDatei(x.ziel, x.alt, {}) != Kopie::Ok)
+            return verwerfen();
+    }
+    syncOrdnerVon(t, journal);
+    if (!schreibeJournal(journal, false, t))
+        return verwerfen();
+    for (const Tausch &x : t) {
+        entferneNebendateien(x.ziel);
+        if (!dateiIO().umbenennen(x.neu, x.ziel)) {
+            nimmZurueck(t);
+            syncOrdnerVon(t, journal);
+            QFile::remove(journal);
+            return verwerfen();
+        }
+    }
+    syncOrdnerVon(t, journal);
+    if (!schreibeJournal(journal, true, t)) {
+        nimmZurueck(t);
+        syncOrdnerVon(t, journal);
+        QFile::remove(journal);
+        return verwerfen();
+    }
+    return true;
+}
+
+void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
+                  const std::function<QString(const Tausch &)> &wohin)
+{
+    for (const Tausch &x : t) {
+        if (x.alt.isEmpty())
+            continue;
+        const QString ziel = wohin ? wohin(x) : QString();
+        if (!ziel.isEmpty()) {
+            QFile::remove(ziel);
+            if (!dateiIO().umbenennen(x.alt, ziel))
+                QFile::copy(x.alt, ziel); // another file system
+        }
+        QFile::remove(x.alt);
+    }
+    QFile::remove(journal);
+}
+
+Tauschstand schliesseTauschAb(const QString &journal)
+{
+    // A journal not yet renamed into place was never in force.
+    QFile::remove(journal + kTempEndung);
+    if (!QFileInfo::exists(journal))
+        return Tauschstand::Keiner;
+    bool fertig = false;
+    std::vector<Tausch> t;
+    if (!leseJournal(journal, fertig, t)) {
+        // A journal is only ever renamed into place whole; an unreadable one names nothing.
+        QFile::remove(journal);
+        return Tauschstand::Keiner;
+    }
+    if (fertig) {
+        for (const Tausch &x : t) {
+            QFile::remove(x.neu);
+            if (!x.alt.isEmpty())
+                QFile::remove(x.alt);
+        }
+        QFile::remove(journal);
+        return Tauschstand::Abgeschlossen;
+    }
+    nimmZurueck(t);
+    syncOrdnerVon(t, journal);
+    QFile::remove(journal);
+    return Tauschstand::Zurueckgenommen;
+}
+
+void entferneReste(const QString &ordner)
+{
+    if (ordner.isEmpty())
+        return;
+    const QDir d(ordner);
+    for (const QString &n : d.entryList({QStringLiteral("*") + kNeuEndung,
+                                         QStringLiteral("*") + kNeuEndung + kTempEndung,
+                                         QStringLiteral("*") + kAltEndung},
+                                        QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(d.filePath(n));
 }
 
 } // namespace qdbackup

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 struct TBackupRestoreFkt::Lauf
 {
@@ -54,6 +55,43 @@ QString mitTrennerOderLeer(const QString &s)
     return s.isEmpty() ? QString() : qdbase::mitTrenner(s);
 }
 
+QString oeffnenText(const QString &name)
+{
+    return Sprachwahl(QStringLiteral("Fehler beim Öffnen von "), QStringLiteral(" Readerror ")) +
+           QLatin1Char('\r') + name;
+}
+
+QString kopierText(const QString &name)
+{
+    return Sprachwahl(QStringLiteral("Fehler beim Kopieren von "), QStringLiteral(" Copyerror ")) +
+           QLatin1Char('\r') + name;
+}
+
+int64_t blockSchritt(int64_t kopiert, int64_t groesse)
+{
+    return groesse > 0 ? std::min<int64_t>(27, kopiert * 27 / groesse) : 0;
+}
+
+// The name the program opens for a file of the set: the table's spelling, else that of a file
+// in the folder that differs only in letter case, else the set's.
+QString zielName(const QString &ordner, const QString &name)
+{
+    for (const TSaveArray &t : Dateiliste)
+        if (!t.dateiname.isEmpty() && t.dateiname.compare(name, Qt::CaseInsensitive) == 0)
+            return t.dateiname;
+    return qdbackup::echterName(ordner, name);
+}
+
+QString restoreJournal(const QString &datenordner)
+{
+    return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.lst");
+}
+
+QString ohneDatei(const QString &name)
+{
+    return Sprachtext(QStringLiteral("Die Datei ")) + name;
+}
+
 } // namespace
 
 void TBackupRestoreFkt::melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1,
@@ -92,45 +130,27 @@ void TBackupRestoreFkt::loescheAlteSaetze(const QString &basis, uint8_t typ)
 
 bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QString &name)
 {
+    // Backup only; a restore goes through zuruecksichern.
     const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
-    QString quelle, ziel;
-    if (l.backup) {
-        quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
-        const QString ordner = l.satz + e.verzeichnisOrig;
-        QDir().mkpath(ordner);
-        ziel = ordner + name;
-    } else {
-        const QString ordner = l.satz + e.verzeichnisOrig;
-        quelle = ordner + qdbackup::echterName(ordner, name);
-        ziel = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
-    }
+    const QString quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
+    const QString ordner = l.satz + e.verzeichnisOrig;
+    QDir().mkpath(ordner);
+    const QString ziel = ordner + name;
     const auto oeffnenFehler = [&] {
-        qdbackup::dialoge().fehler(
-            Sprachwahl(QStringLiteral("Fehler beim Öffnen von "), QStringLiteral(" Readerror ")) +
-            QLatin1Char('\r') + name);
-        ++l.fehler;
-        return false;
-    };
-    const auto kopierFehler = [&] {
-        qdbackup::dialoge().fehler(
-            Sprachwahl(QStringLiteral("Fehler beim Kopieren von "), QStringLiteral(" Copyerror ")) +
-            QLatin1Char('\r') + name);
+        qdbackup::dialoge().fehler(oeffnenText(name));
         ++l.fehler;
         return false;
     };
     const int64_t groesse = QFileInfo(quelle).size();
     if (!QFileInfo(quelle).isFile() || groesse <= 0)
         return oeffnenFehler();
-    std::unique_ptr<qdbackup::LeseSperre> sperre;
-    if (l.backup) {
-        sperre = std::make_unique<qdbackup::LeseSperre>(quelle);
-        if (!sperre->ok())
-            return oeffnenFehler();
-    }
+    qdbackup::LeseSperre sperre(quelle);
+    if (!sperre.ok())
+        return oeffnenFehler();
     melde(l, eBackupRestoreFKopieInit, gruppeText, 0, 0, e.verzeichnis + name, 0, 0);
     QCoreApplication::processEvents();
 
-    if (l.backup && QFileInfo::exists(ziel) && double(QFileInfo(ziel).size()) * 0.7 > groesse) {
+    if (QFileInfo::exists(ziel) && double(QFileInfo(ziel).size()) * 0.7 > groesse) {
         const QString frage = QStringLiteral("Die Datei ") + quelle + QStringLiteral("\r\n") +
                               QStringLiteral("ist wesentlich kleiner als die Datei ") + ziel +
                               QStringLiteral(" !") + QStringLiteral("\r\n") +
@@ -140,63 +160,18 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
                                        Sprachtext(frage), false))
             return true;
     }
-
-    QString beiseite;
-    if (!l.backup) {
-        if (ziel.toUpper().contains(QLatin1String(".DAT"))) {
-            const QString stamm = ziel.left(int(ziel.toUpper().indexOf(QLatin1String(".DAT"))));
-            QFile::remove(e.verzeichnis +
-                          qdbackup::echterName(e.verzeichnis, QFileInfo(stamm).fileName() +
-                                                                  QStringLiteral(".IX")));
-        }
-    }
-    const qdbackup::BlockFortschritt blockMeldung = [&](int64_t block, int64_t kopiert) {
-        const int64_t schritt = std::min<int64_t>(27, kopiert * 27 / groesse);
-        melde(l, eBackupRestoreFKopieProgress, {}, schritt, 27, {}, block / 10, 0);
-        return false;
-    };
-    if (l.backup) {
-        const qdbackup::Kopie k = qdbackup::kopiereDatei(sperre->lesedatei(), ziel, blockMeldung);
-        if (k == qdbackup::Kopie::QuelleFehlt)
-            return oeffnenFehler();
-        if (k != qdbackup::Kopie::Ok)
-            return kopierFehler();
-        return true;
-    }
-
-    // Restore: the complete copy waits beside the current file, which is put aside into the
-    // temporary folder; only then the copy takes the file's name.
-    const QString temp = ziel + QStringLiteral(".qdneu");
-    const qdbackup::Kopie k = qdbackup::kopiereDatei(quelle, temp, blockMeldung);
+    const qdbackup::Kopie k =
+        qdbackup::kopiereDatei(sperre.lesedatei(), ziel, [&](int64_t block, int64_t kopiert) {
+            melde(l, eBackupRestoreFKopieProgress, {}, blockSchritt(kopiert, groesse), 27, {},
+                  block / 10, 0);
+            return false;
+        });
     if (k == qdbackup::Kopie::QuelleFehlt)
         return oeffnenFehler();
-    if (k != qdbackup::Kopie::Ok)
-        return kopierFehler();
-    if (QFileInfo::exists(ziel)) {
-        const QString tempOrdner =
-            oSetups ? qdbackup::absolut(oSetups->getDirs()->DirTemp, oSetups->DirDaten())
-                    : QString();
-        const QString zielName = QFileInfo(ziel).fileName();
-        beiseite = tempOrdner + zielName.left(zielName.size() - 1) + QLatin1Char('~');
-        QDir().mkpath(tempOrdner);
-        QFile::remove(beiseite);
-        bool weg = !tempOrdner.isEmpty() && qdbackup::dateiIO().umbenennen(ziel, beiseite);
-        if (!weg && !tempOrdner.isEmpty()) {
-            // Another file system: the current file stays where it is until the copy replaces it.
-            weg = QFile::copy(ziel, beiseite);
-        }
-        if (!weg) {
-            QFile::remove(temp);
-            return kopierFehler();
-        }
-    }
-    qdbackup::entferneNebendateien(ziel);
-    if (!qdbackup::dateiIO().umbenennen(temp, ziel)) {
-        QFile::remove(temp);
-        if (!beiseite.isEmpty() && !QFileInfo::exists(ziel) &&
-            !qdbackup::dateiIO().umbenennen(beiseite, ziel))
-            QFile::copy(beiseite, ziel);
-        return kopierFehler();
+    if (k != qdbackup::Kopie::Ok) {
+        qdbackup::dialoge().fehler(kopierText(name));
+        ++l.fehler;
+        return false;
     }
     return true;
 }
@@ -225,41 +200,214 @@ bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString
     return false;
 }
 
-bool TBackupRestoreFkt::entpackeEinzeln(Lauf &l, const TSaveArray &e, const QString &archiv)
+void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const QString &datenordner)
 {
-    const QString ordner = l.satz + e.verzeichnisOrig;
-    const QString pfad = ordner + qdbackup::echterName(ordner, archiv);
-    if (archiv.toUpper().endsWith(QLatin1String(".DAT.ZIP"))) {
-        const QString ix = archiv.left(archiv.size() - 8) + QStringLiteral(".IX");
-        QFile::remove(e.verzeichnis + qdbackup::echterName(e.verzeichnis, ix));
-    }
-    melde(l, eBackupRestoreFEntpackeStart, e.gruppe + QStringLiteral(" : ") + e.name, 0,
-          QFileInfo(pfad).size(), e.verzeichnis + archiv, 0, 0);
-    // The entry takes the name of the current file, or the table's spelling, whatever the
-    // letter case inside the archive.
-    const auto zielname = [&](const QString &n) {
-        const QString echt = qdbackup::echterName(e.verzeichnis, n);
-        if (echt != n || QFileInfo::exists(e.verzeichnis + n))
-            return echt;
-        for (const TSaveArray &t : Dateiliste)
-            if (t.dateiname.compare(n, Qt::CaseInsensitive) == 0)
-                return t.dateiname;
-        return n;
+    // Every chosen file is checked into a copy beside its live file first; only when all are
+    // good are they swapped in, so a fault anywhere leaves every live file as it was.
+    struct Datei
+    {
+        const TBackupKnoten *knoten;
+        QString name; // as in the set
+        QString quelle;
+        QString inhalt; // the file the entry holds (the archive's name without ".zip")
+        bool zip;
+        QString ziel;
     };
-    const qdbackup::Zip z =
-        qdbackup::entpackeArchiv(pfad, e.verzeichnis, zielname, [&](int64_t a, int64_t g) {
-            if (l.zip)
-                l.zip(a, g);
-        });
-    if (z == qdbackup::Zip::Ok)
-        return true;
-    qdbackup::dialoge().fehler(
-        (z == qdbackup::Zip::Unsicher
-             ? Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: "))
-             : Sprachtext(QStringLiteral("Fehler beim Entpacken von "))) +
-        QLatin1Char('\r') + archiv);
-    ++l.fehler;
-    return false;
+    std::vector<Datei> dateien;
+    QStringList ziele;
+    int64_t gesamt = 0;
+    for (const TBackupKnoten &k : baum) {
+        if (k.zustand != kDateiGewaehlt)
+            continue;
+        const TSaveArray &e = k.obj.data;
+        const QString n = klammerName(k.caption);
+        if (n.isEmpty() || e.verzeichnis.isEmpty())
+            continue;
+        const QString ordner = l.satz + e.verzeichnisOrig;
+        const bool zip = n.toUpper().endsWith(QLatin1String(".ZIP"));
+        const QString inhalt = zip ? n.left(n.size() - 4) : n;
+        const QString ziel = e.verzeichnis + zielName(e.verzeichnis, inhalt);
+        // Entries that name the same file restore it once.
+        if (ziele.contains(ziel))
+            continue;
+        ziele << ziel;
+        Datei d{&k, n, ordner + qdbackup::echterName(ordner, n), inhalt, zip, ziel};
+        gesamt += QFileInfo(d.quelle).size();
+        dateien.push_back(d);
+    }
+    melde(l, eBackupRestoreFKopieStart, {}, 0, (l.packen ? 2 * gesamt : gesamt) / 10, {}, 0, 0);
+    const QString journal = restoreJournal(datenordner);
+    if (dateien.empty() || journal.isEmpty())
+        return;
+    qdbackup::schliesseTauschAb(journal);
+    const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
+                                   ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
+                                   : QString();
+    const auto scheitern = [&](const QString &text) {
+        qdbackup::dialoge().fehler(text);
+        ++l.fehler;
+    };
+    bool gut = true;
+    if (!tempOrdner.isEmpty() && !QDir().mkpath(tempOrdner)) {
+        scheitern(Sprachtext(QStringLiteral("Der Ordner für temporäre Dateien kann nicht angelegt "
+                                            "werden: ")) +
+                  tempOrdner);
+        gut = false;
+    }
+    std::map<QString, int64_t> frei;
+    std::vector<qdbackup::Tausch> tausch;
+    QStringList kopiert; // plainly copied files: their old file goes to the temporary folder
+    for (const Datei &d : dateien) {
+        if (!gut)
+            break;
+        const TSaveArray &e = d.knoten->obj.data;
+        const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
+        const QString neu = d.ziel + QStringLiteral(".qdneu");
+        const int64_t groesse = QFileInfo(d.quelle).size();
+        if (!QFileInfo(d.quelle).isFile() || groesse <= 0) {
+            scheitern(ohneDatei(d.name) +
+                      Sprachtext(QStringLiteral(" ist leer oder fehlt und wurde nicht "
+                                                "zurückgesichert.")));
+            gut = false;
+            break;
+        }
+        if (!frei.count(e.verzeichnis))
+            frei[e.verzeichnis] = qdbackup::freierPlatz(e.verzeichnis);
+        int64_t &platz = frei[e.verzeichnis];
+        bool ok = false;
+        if (d.zip) {
+            melde(l, eBackupRestoreFEntpackeStart, gruppeText, 0, groesse, e.verzeichnis + d.name,
+                  0, 0);
+            const qdbackup::Zip z = qdbackup::entpackeEintrag(d.quelle, d.inhalt, neu, platz,
+                                                              [&](int64_t a, int64_t g) {
+                                                                  if (l.zip)
+                                                                      l.zip(a, g);
+                                                              });
+            ok = z == qdbackup::Zip::Ok;
+            switch (z) {
+            case qdbackup::Zip::Ok:
+                break;
+            case qdbackup::Zip::Unsicher:
+                scheitern(
+                    Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: ")) +
+                    QLatin1Char('\r') + d.name);
+                break;
+            case qdbackup::Zip::Leer:
+                scheitern(ohneDatei(d.name) +
+                          Sprachtext(QStringLiteral(" ist leer und wurde nicht zurückgesichert.")));
+                break;
+            case qdbackup::Zip::Fehlt:
+                scheitern(Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+                          Sprachtext(QStringLiteral(" enthält die Datei ")) + d.inhalt +
+                          Sprachtext(QStringLiteral(" nicht; sie wurde nicht zurückgesichert.")));
+                break;
+            case qdbackup::Zip::Zugross:
+                scheitern(ohneDatei(d.inhalt) +
+                          Sprachtext(QStringLiteral(" würde entpackt mehr als das Hundertfache "
+                                                    "ihrer gepackten Größe belegen und wurde "
+                                                    "nicht zurückgesichert.")));
+                break;
+            case qdbackup::Zip::KeinPlatz:
+                scheitern(Sprachtext(QStringLiteral("Für die Datei ")) + d.inhalt +
+                          Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie "
+                                                    "wurde nicht zurückgesichert.")));
+                break;
+            default:
+                scheitern(Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) +
+                          QLatin1Char('\r') + d.name);
+                break;
+            }
+        } else {
+            melde(l, eBackupRestoreFKopieInit, gruppeText, 0, 0, e.verzeichnis + d.name, 0, 0);
+            QCoreApplication::processEvents();
+            if (groesse > platz) {
+                scheitern(Sprachtext(QStringLiteral("Für die Datei ")) + d.name +
+                          Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie "
+                                                    "wurde nicht zurückgesichert.")));
+            } else {
+                const qdbackup::Kopie k =
+                    qdbackup::kopiereDatei(d.quelle, neu, [&](int64_t block, int64_t bisher) {
+                        melde(l, eBackupRestoreFKopieProgress, {}, blockSchritt(bisher, groesse),
+                              27, {}, block / 10, 0);
+                        return false;
+                    });
+                ok = k == qdbackup::Kopie::Ok;
+                if (k == qdbackup::Kopie::QuelleFehlt)
+                    scheitern(oeffnenText(d.name));
+                else if (!ok)
+                    scheitern(kopierText(d.name));
+                if (ok) {
+                    platz -= groesse;
+                    kopiert << d.ziel;
+                }
+            }
+        }
+        // A database must be one, or the program could not open it afterwards.
+        if (ok && d.inhalt.toUpper().endsWith(QLatin1String(".DB")) &&
+            !qdbackup::istSqliteDatei(neu)) {
+            scheitern(ohneDatei(d.inhalt) +
+                      Sprachtext(QStringLiteral(" ist keine gültige Datenbank und wurde nicht "
+                                                "zurückgesichert.")));
+            ok = false;
+        }
+        if (!ok) {
+            QFile::remove(neu);
+            gut = false;
+            break;
+        }
+        tausch.push_back({d.ziel, neu, {}});
+    }
+    if (gut && !qdbackup::tausche(journal, tausch)) {
+        scheitern(Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
+                                            "ihren Platz gebracht werden.")));
+        gut = false;
+    }
+    if (!gut) {
+        for (const qdbackup::Tausch &t : tausch)
+            QFile::remove(t.neu);
+        qdbackup::dialoge().fehler(Sprachtext(
+            QStringLiteral("Es wurde keine Datei zurückgesichert; die vorhandenen Daten sind "
+                           "unverändert.")));
+        return;
+    }
+    // The index of an older data file is built anew from the restored file.
+    for (const qdbackup::Tausch &t : tausch) {
+        const QFileInfo fi(t.ziel);
+        const int p = int(fi.fileName().toUpper().indexOf(QLatin1String(".DAT")));
+        if (p > 0) {
+            const QString ix = fi.fileName().left(p) + QStringLiteral(".IX");
+            QFile::remove(qdbase::mitTrenner(fi.absolutePath()) +
+                          qdbackup::echterName(fi.absolutePath(), ix));
+        }
+    }
+    // The old file of a plain copy is kept in the temporary folder, its last letter "~".
+    qdbackup::beendeTausch(journal, tausch, [&](const qdbackup::Tausch &t) {
+        if (tempOrdner.isEmpty() || !kopiert.contains(t.ziel))
+            return QString();
+        const QString n = QFileInfo(t.ziel).fileName();
+        return tempOrdner + n.left(n.size() - 1) + QLatin1Char('~');
+    });
+}
+
+bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenordner)
+{
+    if (datenordner.trimmed().isEmpty())
+        return false;
+    const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
+    const qdbackup::Tauschstand stand = qdbackup::schliesseTauschAb(restoreJournal(daten));
+    oBackupRestoreFkt().AufbauDateiliste();
+    QStringList ordner = {daten};
+    for (const TSaveArray &e : Dateiliste)
+        ordner << EintragsOrdner(e);
+    ordner.removeDuplicates();
+    for (const QString &o : ordner)
+        qdbackup::entferneReste(o);
+    if (stand != qdbackup::Tauschstand::Zurueckgenommen)
+        return false;
+    qdbackup::dialoge().fehler(Sprachtext(
+        QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen; es gelten die "
+                       "Daten wie vor der Rücksicherung.")));
+    return true;
 }
 
 bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
@@ -323,15 +471,14 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
     if (!gestoppt) {
         // The restore of an automatic copy closes and opens the tables itself.
         const bool schliessen = !bautorestore && (backup || BackupTyp != 4);
-        if (schliessen && TabellenSchliessen)
-            TabellenSchliessen();
+        // Each file's folder is the one its table is open from, asked before they close.
         AufbauDateiliste();
         for (TSaveArray &e : Dateiliste)
-            if (e.iV == 5)
-                e.verzeichnis = qdbase::mitTrenner(daten);
+            e.verzeichnis = EintragsOrdner(e);
         for (TBackupKnoten &k : TreeViewbackupItems)
-            if (k.obj.data.iV == 5)
-                k.obj.data.verzeichnis = qdbase::mitTrenner(daten);
+            k.obj.data.verzeichnis = EintragsOrdner(k.obj.data);
+        if (schliessen && TabellenSchliessen)
+            TabellenSchliessen();
 
         if (!backup && BackupTyp == 4) {
             if (!autorestorename.isEmpty()) {
@@ -382,29 +529,9 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
             }
         } else {
             // Restore: once started it runs to its end.
-            const auto imSatz = [&](const TBackupKnoten &k) {
-                const QString ordner = l.satz + k.obj.data.verzeichnisOrig;
-                const QString n = klammerName(k.caption);
-                return n.isEmpty() ? QString() : ordner + qdbackup::echterName(ordner, n);
-            };
-            int64_t gesamt = 0;
-            for (const TBackupKnoten &k : TreeViewbackupItems)
-                if (k.zustand == kDateiGewaehlt)
-                    gesamt += QFileInfo(imSatz(k)).size();
-            melde(l, eBackupRestoreFKopieStart, {}, 0, (l.packen ? 2 * gesamt : gesamt) / 10, {}, 0,
-                  0);
-            for (const TBackupKnoten &k : TreeViewbackupItems) {
-                if (k.zustand != kDateiGewaehlt)
-                    continue;
-                const QString n = klammerName(k.caption);
-                const QString pfad = imSatz(k);
-                if (n.isEmpty() || !QFileInfo(pfad).isFile() || QFileInfo(pfad).size() <= 0)
-                    continue;
-                if (n.toUpper().endsWith(QLatin1String(".ZIP")))
-                    entpackeEinzeln(l, k.obj.data, n);
-                else
-                    kopiereEinzeln(l, k.obj.data, n);
-            }
+            zuruecksichern(l, TreeViewbackupItems,
+                           daten.isEmpty() ? QString()
+                                           : qdbackup::absolut(daten, QDir::currentPath()));
             l.abbruch = false;
         }
         if (schliessen && TabellenOeffnen)

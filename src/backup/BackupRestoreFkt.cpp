@@ -18,6 +18,10 @@ std::array<TSaveArray, kDateilisteAnzahl> Dateiliste = {{
     {{}, {}, {}, 5, {}, {}, 0, 0, 0, 0, 0},
     {{}, {}, {}, 5, {}, {}, 0, 0, 0, 0, 0},
     {{}, {}, {}, 5, {}, {}, 0, 0, 0, 0, 0},
+    {{}, {}, {}, 5, {}, {}, 0, 0, 0, 0, 0},
+    {{}, {}, {}, 6, {}, {}, 0, 0, 0, 0, 0},
+    {{}, {}, {}, 7, {}, {}, 0, 0, 0, 0, 0},
+    {{}, {}, {}, 8, {}, {}, 0, 0, 0, 0, 0},
 }};
 
 namespace qdbackup {
@@ -63,6 +67,10 @@ void TBackupRestoreFkt::AufbauDateiliste()
     const QString setup = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserEinstellungen);
     const QString label = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
     const QString daten = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserDaten);
+    const QString logbuch = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLogbuch);
+    const QString calls = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserCalls);
+    const QString statistik = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserStatistik);
+    const QString diplom = ToSQLiteDriverListe::GetDateiName(eTreiberTabUserDiplom2);
     const struct
     {
         const char *gruppe;
@@ -74,12 +82,79 @@ void TBackupRestoreFkt::AufbauDateiliste()
         {"Labeldruck", "gedruckte Datensätze", daten},
         {"Labeldruck", "eigene Listen", label},
         {"Labeldruck", "eigene Listen - Datensätze", daten},
+        {"Logbuch", "Logbuchdateien", logbuch},
+        {"Logbuch", "Call-Liste", calls},
+        {"Auswertungen", "erweiterte Statistiklisten", statistik},
+        {"Auswertungen", "Diplomauswertungen", diplom},
     };
     for (int i = 0; i < kDateilisteAnzahl; ++i) {
         Dateiliste[size_t(i)].gruppe = Sprachtext(QString::fromUtf8(texte[i].gruppe));
         Dateiliste[size_t(i)].name = Sprachtext(QString::fromUtf8(texte[i].name));
         Dateiliste[size_t(i)].dateiname = texte[i].datei;
     }
+}
+
+namespace {
+
+// The database slots of the file table's files.
+const enumTreiberTabelleGruppe kSlots[] = {
+    eTreiberTabUserEinstellungen, eTreiberTabUserLabel, eTreiberTabUserDaten,
+    eTreiberTabUserLogbuch,       eTreiberTabUserCalls, eTreiberTabUserStatistik,
+    eTreiberTabUserDiplom2,
+};
+
+} // namespace
+
+QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
+{
+    if (!oSetups || oSetups->DirDaten().trimmed().isEmpty())
+        return {};
+    const QString daten = qdbackup::absolut(oSetups->DirDaten(), QDir::currentPath());
+    const ToSetupDirs &d = *oSetups->getDirs();
+    // A relative folder setting is opened relative to the working folder, as the tables do.
+    const auto ordner = [&](const QString &s) {
+        return s.trimmed().isEmpty() ? QString() : qdbackup::absolut(s, QDir::currentPath());
+    };
+    int slot = -1;
+    for (const enumTreiberTabelleGruppe s : kSlots)
+        if (ToSQLiteDriverListe::GetDateiName(s).compare(e.dateiname, Qt::CaseInsensitive) == 0)
+            slot = s;
+    if (slot >= 0) {
+        // The file the program has open now is the one that counts.
+        const qdsql::Connection *con =
+            sqliteDriverListe().connection(enumTreiberTabelleGruppe(slot));
+        if (con && con->isOpen() && QFileInfo(con->database()).isFile() &&
+            QFileInfo(con->database()).fileName().compare(e.dateiname, Qt::CaseInsensitive) == 0)
+            return qdbase::mitTrenner(QFileInfo(con->database()).absolutePath());
+    }
+    // Where the program opens the file when none is open, in the order it would look.
+    QStringList kandidaten;
+    switch (e.iV) {
+    case 5:
+        kandidaten << daten;
+        if (slot == eTreiberTabUserEinstellungen)
+            kandidaten << ordner(d.DirEinstellungen);
+        if (slot == eTreiberTabUserLogbuch)
+            kandidaten << ordner(d.DirLogbuch);
+        break;
+    case 6:
+        kandidaten << ordner(d.DirLogbuch);
+        break;
+    case 7:
+        kandidaten << ordner(d.DirStatistik);
+        break;
+    case 8:
+        kandidaten << ordner(d.DirDiplom);
+        break;
+    default:
+        break;
+    }
+    kandidaten << daten;
+    kandidaten.removeAll(QString());
+    for (const QString &k : kandidaten)
+        if (QFileInfo(k + qdbackup::echterName(k, e.dateiname)).isFile())
+            return k;
+    return kandidaten.first();
 }
 
 QString TBackupRestoreFkt::getPfadProgrammDaten()
@@ -195,10 +270,8 @@ void TBackupRestoreFkt::AufbauAuswahlundDatensicherungsart(bool backup, TBackupB
                                                            TBackupListe *list)
 {
     AufbauDateiliste();
-    const QString daten = oSetups ? qdbase::mitTrenner(oSetups->DirDaten()) : QString();
     for (TSaveArray &e : Dateiliste)
-        if (e.iV == 5)
-            e.verzeichnis = daten;
+        e.verzeichnis = EintragsOrdner(e);
     if (!backup)
         return;
     if (list) {

@@ -40,7 +40,7 @@ struct TSaveArray
     QString gruppe;
     QString verzeichnis;     // folder of the entry's files, filled at run time from iV
     QString verzeichnisOrig; // subfolder inside a backup set, with "/" when not empty
-    uint8_t iV = 0;          // 5: the data folder
+    uint8_t iV = 0;          // 5 data, 6 logbook, 7 statistics, 8 award folder
     QString name;
     QString dateiname; // file name, name prefix (start), extension (endung) or "*.*"
     uint8_t allelogs = 0;
@@ -79,7 +79,7 @@ struct TBackupListEintrag
 };
 using TBackupListe = std::vector<TBackupListEintrag>;
 
-constexpr int kDateilisteAnzahl = 5;
+constexpr int kDateilisteAnzahl = 9;
 // The file table; captions and file names are written by AufbauDateiliste.
 extern std::array<TSaveArray, kDateilisteAnzahl> Dateiliste;
 
@@ -109,6 +109,15 @@ public:
     static bool Zugelassen(const TSaveArray &e, uint8_t typ, bool keineFotos, bool knotenGewaehlt);
     // The search pattern of an entry (file name part only) and whether it names one file.
     static QString Suchmuster(const TSaveArray &e, bool &einzeln);
+    // The folder the entry's file is opened from: that of the slot's open connection, else
+    // the first folder setting of the entry that holds the file, else the one the program
+    // would create it in. With "/" at its end; empty without settings.
+    static QString EintragsOrdner(const TSaveArray &e);
+
+    // Finishes or takes back a restore that was interrupted while it swapped its files in,
+    // and removes the staged copies a run left behind. Run at start before any table opens.
+    // True when something had to be taken back.
+    static bool UnterbrochenenRestoreAbschliessen(const QString &datenordner);
 
     bool CheckBackupDatum(uint8_t backuptyp) const;
     void AufbauAuswahlundDatensicherungsart(bool backup, TBackupBaum *tree, TBackupListe *list);
@@ -146,7 +155,7 @@ private:
     QString gruppeDerKopie(const QString &kopie) const;
     bool kopiereEinzeln(Lauf &l, const TSaveArray &e, const QString &name);
     bool packeEinzeln(Lauf &l, const TSaveArray &e, const QString &name);
-    bool entpackeEinzeln(Lauf &l, const TSaveArray &e, const QString &archiv);
+    void zuruecksichern(Lauf &l, const TBackupBaum &baum, const QString &datenordner);
     void melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1, int64_t a1,
                int64_t g1, const QString &s2, int64_t a2, int64_t g2);
 

@@ -1,5 +1,6 @@
 #include "shell/HauptWin.h"
 
+#include "backup/BackupRestoreFkt.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -231,6 +232,8 @@ bool THauptWin::FormCreate()
         for (const QString &d : {dirs.DirTemp, dirs.DirEMailQSL, dirs.DirBackup, dirs.DirUpdate})
             QDir().mkpath(d);
     qddata::applyFolderSettings();
+    // A restore cut off while it swapped its files is finished or taken back first.
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(dirs.DirDaten);
 
     if (!m_dienste->InitialisiereDatenbanken())
         return false;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -13,9 +14,12 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -109,6 +113,119 @@ bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringL
             return false;
         }
     }
+    return true;
+}
+
+// A database the user writes (the program names them "user…"); an update never replaces one.
+bool istNutzerdatenbank(const QString &name)
+{
+    const QString n = name.toLower();
+    return n.startsWith(QLatin1String("user")) && n.endsWith(QLatin1String(".db"));
+}
+
+// Whether the file opens as an SQLite database and passes its check.
+bool datenbankGesund(const QString &datei)
+{
+    sqlite3 *db = nullptr;
+    bool gut = false;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            gut = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == "ok" &&
+                  sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return gut;
+}
+
+// Takes the update's data files into the data folder. A file the folder lacks moves in; a user
+// database there is never touched (the update's copy is dropped); a reference database there is
+// replaced whole, by one rename of a copy beside it that passed the check; other files are
+// replaced. Every database is staged and checked before anything is replaced, so a bad one
+// changes nothing.
+bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler)
+{
+    struct Schritt
+    {
+        QString von, nach, bereit;
+    };
+    std::vector<Schritt> schritte;
+    QStringList weg; // update copies of user databases the folder has
+    const std::function<bool(const QString &, const QString &)> sammle = [&](const QString &q,
+                                                                             const QString &z) {
+        const QFileInfoList eintraege = QDir(q).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo &fi : eintraege) {
+            const QString nach = ordnerText(z) + fi.fileName();
+            if (fi.isDir() && !fi.isSymLink()) {
+                if (!sammle(fi.filePath(), nach))
+                    return false;
+                continue;
+            }
+            if (QFileInfo::exists(nach) && istNutzerdatenbank(fi.fileName())) {
+                weg << fi.filePath();
+                continue;
+            }
+            schritte.push_back({fi.filePath(), nach, {}});
+        }
+        return true;
+    };
+    sammle(quelle, ziel);
+    const auto verwerfen = [&] {
+        for (const Schritt &s : schritte)
+            if (!s.bereit.isEmpty())
+                QFile::remove(s.bereit);
+        return false;
+    };
+    // Databases first go beside their target and are checked there.
+    for (Schritt &s : schritte) {
+        if (!s.von.toLower().endsWith(QLatin1String(".db")))
+            continue;
+        if (!QDir().mkpath(QFileInfo(s.nach).absolutePath())) {
+            fehler = QStringLiteral("Der Ordner kann nicht angelegt werden: ") +
+                     QFileInfo(s.nach).absolutePath();
+            return verwerfen();
+        }
+        const QString bereit = s.nach + QStringLiteral(".neu");
+        if (!verschiebeDatei(s.von, bereit)) {
+            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von;
+            return verwerfen();
+        }
+        s.bereit = bereit;
+        if (!datenbankGesund(bereit)) {
+            fehler = QStringLiteral("Die Datenbank ") + QFileInfo(s.nach).fileName() +
+                     QStringLiteral(" des Updates ist beschädigt und wird nicht übernommen; "
+                                    "die vorhandenen Daten bleiben unverändert.");
+            // The update's copy goes back, so that the update folder shows what came.
+            verschiebeDatei(bereit, s.von);
+            s.bereit.clear();
+            return verwerfen();
+        }
+    }
+    for (const Schritt &s : schritte) {
+        const bool ok = s.bereit.isEmpty() ? QDir().mkpath(QFileInfo(s.nach).absolutePath()) &&
+                                                 verschiebeDatei(s.von, s.nach)
+                                           : ersetze(s.bereit, s.nach);
+        if (!ok) {
+            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von +
+                     QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) +
+                     QLatin1Char(')');
+            return verwerfen();
+        }
+    }
+    for (const QString &w : weg)
+        QFile::remove(w);
+    // Emptied sub-folders go, deepest first.
+    QStringList ordner;
+    QDirIterator it(quelle, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ordner << it.next();
+    std::sort(ordner.begin(), ordner.end(), std::greater<>());
+    for (const QString &o : ordner)
+        QDir().rmdir(o);
     return true;
 }
 
@@ -349,7 +466,7 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
                                     "gefunden.");
             return enumZipUpdate::Fehler;
         }
-        if (!verschiebeInhalt(daten, datenZiel, {}, fehler))
+        if (!uebernehmeDaten(daten, datenZiel, fehler))
             return enumZipUpdate::Fehler;
         QDir().rmdir(daten);
     }

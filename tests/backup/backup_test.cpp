@@ -147,17 +147,23 @@ protected:
 
 // --- Kinds, table, matching
 
-TEST_F(Sicherung, TreeOfABackupHasTwoGroupsAndFiveFiles)
+TEST_F(Sicherung, TreeOfABackupHoldsEveryDatabase)
 {
     const TBackupBaum t = baum();
-    ASSERT_EQ(t.size(), 7u);
+    ASSERT_EQ(t.size(), 13u);
     const QStringList captions = {"Programmeinstellungen",
                                   "Setup",
                                   "Labeldruck",
                                   "gestaltete Label",
                                   "gedruckte Datensätze",
                                   "eigene Listen",
-                                  "eigene Listen - Datensätze"};
+                                  "eigene Listen - Datensätze",
+                                  "Logbuch",
+                                  "Logbuchdateien",
+                                  "Call-Liste",
+                                  "Auswertungen",
+                                  "erweiterte Statistiklisten",
+                                  "Diplomauswertungen"};
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i].caption, captions[int(i)]);
         EXPECT_EQ(t[i].zustand, t[i].ebene == 0 ? kGruppeNichtGewaehlt : kDateiNichtGewaehlt);
@@ -165,6 +171,8 @@ TEST_F(Sicherung, TreeOfABackupHasTwoGroupsAndFiveFiles)
     }
     EXPECT_EQ(t[0].obj.data.dateiname, QStringLiteral("usereinstellungen.db"));
     EXPECT_EQ(t[2].obj.data.dateiname, QStringLiteral("userLabel.db"));
+    EXPECT_EQ(t[8].obj.data.dateiname, QStringLiteral("userlogbuch.db"));
+    EXPECT_EQ(t[9].obj.data.dateiname, QStringLiteral("usercalls.db"));
     TBackupListe l;
     oBackupRestoreFkt().AufbauAuswahlundDatensicherungsart(true, nullptr, &l);
     ASSERT_EQ(l.size(), 4u);
@@ -548,8 +556,9 @@ TEST_F(Sicherung, UnsafeArchiveEntriesAreRefused)
         bauArchiv(B + "20231031_1345_2/USERLABEL.DB.zip", f.eintrag, f.link);
         fehler.clear();
         zuruecksichern(QStringLiteral("20231031_1345_2"));
-        ASSERT_EQ(fehler.size(), 2); // once per node that names the archive
+        ASSERT_EQ(fehler.size(), 2); // the archive, then that nothing was restored
         EXPECT_TRUE(fehler[0].startsWith("Das Archiv enthält unzulässige Dateinamen"));
+        EXPECT_TRUE(fehler[1].startsWith("Es wurde keine Datei zurückgesichert"));
         EXPECT_EQ(lies(daten.file("userLabel.db")), label);
         EXPECT_FALSE(QFileInfo::exists(B + "x.db"));
         EXPECT_FALSE(QFileInfo::exists("/tmp/qd-boese.db"));

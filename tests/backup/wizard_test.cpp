@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <sqlite3.h>
 
 namespace backup_wizard_test {
 
@@ -42,8 +43,15 @@ protected:
         QDir().mkpath(B + QStringLiteral("auto"));
         QDir().mkpath(setups->Dirs.DirTemp);
         setups->Dirs.DirBackup = B;
-        for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
-            daten.writeFile(QString::fromLatin1(n), QByteArray(4000, n[4]));
+        // Real databases: a restore takes only files that are ones.
+        for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"}) {
+            daten.createSqliteFile(QString::fromLatin1(n));
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(daten.file(QString::fromLatin1(n))).constData(), &db);
+            sqlite3_exec(db, "CREATE TABLE t(b TEXT); INSERT INTO t VALUES (hex(zeroblob(1500)));",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
         oDates().setClock([] { return QDateTime(QDate(2023, 10, 31), QTime(13, 45, 12)); });
         fehlerSeam = std::make_unique<qdbase::Seam<void(const QString &)>::Scoped>(
             dialoge().fehler.scoped([this](const QString &t) { fehler << t; }));
@@ -285,20 +293,24 @@ TEST_F(Assistent, FileTreeStatesFollowTheClicks)
     f.ListViewBackup->setCurrentRow(2);
     f.btnweiter->click();
     ASSERT_EQ(seite(f), "tabeinzelsicherungneu");
-    // Nodes: 0 "Programmeinstellungen", 1 "Setup", 2 "Labeldruck", 3 to 6 its files.
-    ASSERT_EQ(zustaende(f), (std::vector<int>{2, 4, 2, 4, 4, 4, 4}));
+    // Nodes: 0 "Programmeinstellungen", 1 "Setup", 2 "Labeldruck", 3 to 6 its files,
+    // then "Logbuch" and "Auswertungen" with two files each.
+    ASSERT_EQ(zustaende(f), (std::vector<int>{2, 4, 2, 4, 4, 4, 4, 2, 4, 4, 2, 4, 4}));
     const struct
     {
         size_t klick;
         std::vector<int> danach;
     } schritte[] = {
-        {2, {2, 4, 1, 3, 3, 3, 3}}, // a group left out takes all its files
-        {3, {2, 4, 1, 4, 3, 3, 3}}, // a file dropped: the group stays while others are taken
-        {4, {2, 4, 1, 4, 4, 3, 3}}, {5, {2, 4, 1, 4, 4, 4, 3}},
-        {6, {2, 4, 2, 4, 4, 4, 4}}, // the last taken file dropped: the group is left out
-        {5, {2, 4, 1, 4, 4, 3, 4}}, // a file taken back takes its group
-        {2, {2, 4, 2, 4, 4, 4, 4}}, // a group taken drops all its files
-        {1, {1, 3, 2, 4, 4, 4, 4}},
+        {2, {2, 4, 1, 3, 3, 3, 3, 2, 4, 4, 2, 4, 4}}, // a group left out takes all its files
+        {3, {2, 4, 1, 4, 3, 3, 3, 2, 4, 4, 2, 4, 4}}, // a file dropped: the group stays while
+                                                      // others are taken
+        {4, {2, 4, 1, 4, 4, 3, 3, 2, 4, 4, 2, 4, 4}},
+        {5, {2, 4, 1, 4, 4, 4, 3, 2, 4, 4, 2, 4, 4}},
+        {6, {2, 4, 2, 4, 4, 4, 4, 2, 4, 4, 2, 4, 4}}, // the last taken file dropped: the group is
+                                                      // left out
+        {5, {2, 4, 1, 4, 4, 3, 4, 2, 4, 4, 2, 4, 4}}, // a file taken back takes its group
+        {2, {2, 4, 2, 4, 4, 4, 4, 2, 4, 4, 2, 4, 4}}, // a group taken drops all its files
+        {1, {1, 3, 2, 4, 4, 4, 4, 2, 4, 4, 2, 4, 4}},
     };
     for (const auto &s : schritte) {
         SCOPED_TRACE(s.klick);
@@ -327,7 +339,8 @@ TEST_F(Assistent, FileTreeStatesFollowTheClicks)
         f.lalleauswaehlenClick();
         EXPECT_EQ(f.lalleauswaehlen->text(), alle ? "Auswahl entfernen" : "alle auswählen");
         const std::vector<int> erwartet =
-            alle ? std::vector<int>{1, 3, 1, 3, 3, 3, 3} : std::vector<int>{2, 4, 2, 4, 4, 4, 4};
+            alle ? std::vector<int>{1, 3, 1, 3, 3, 3, 3, 1, 3, 3, 1, 3, 3}
+                 : std::vector<int>{2, 4, 2, 4, 4, 4, 4, 2, 4, 4, 2, 4, 4};
         EXPECT_EQ(zustaende(f), erwartet);
     }
 }
@@ -510,6 +523,9 @@ TEST_F(Assistent, BackupAndRestoreRunOnTheLastPage)
         EXPECT_EQ(QDir(B + "20231031_1345_1").entryList(QDir::Files).size(), 3);
         EXPECT_EQ(setups->Backup.BackupZeitsteuerungLDate[0], oDates().Today());
     }
+    QFile gesichert(daten.file("userLabel.db"));
+    ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
+    const QByteArray label = gesichert.readAll();
     daten.writeFile("userLabel.db", QByteArray(10, 'x'));
     TBackupRestoreForm &f = oeffne(false);
     f.btnweiter->click();
@@ -523,7 +539,7 @@ TEST_F(Assistent, BackupAndRestoreRunOnTheLastPage)
         << qPrintable(fehler.join('|'));
     QFile l(daten.file("userLabel.db"));
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
-    EXPECT_EQ(l.readAll(), QByteArray(4000, 'L'));
+    EXPECT_EQ(l.readAll(), label);
 }
 
 TEST_F(Assistent, RestoreStoppedAtItsWarningClosesTheWindow)

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sqlite3.h>
 
 #include "ui/qvBitBtn.h"
 
@@ -281,6 +282,54 @@ TEST_F(ZipUpdate, PackedUpdateWithFoldersIsPutInPlace)
     EXPECT_EQ(lies(prog + "qdsupport"), "SUPPORTNEU");
     EXPECT_FALSE(QFile::exists(prog + "qdsupport.neu"));
     EXPECT_FALSE(TSupportFkt::TauscheSupportprogramm(prog));
+}
+
+// The bytes of a small database whose one row holds wert.
+QByteArray datenbank(const QString &ordner, const QByteArray &wert)
+{
+    const QString pfad = ordner + "/db-" + QString::fromLatin1(wert.toHex()) + ".sqlite";
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(pfad).constData(), &db);
+    const QByteArray sql = "CREATE TABLE t(w TEXT); INSERT INTO t VALUES ('" + wert + "');";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return lies(pfad);
+}
+
+TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSound)
+{
+    const QByteArray nutzer = datenbank(tmp.path(), "eigene Label");
+    const QByteArray referenzAlt = datenbank(tmp.path(), "Referenz alt");
+    const QByteArray referenzNeu = datenbank(tmp.path(), "Referenz neu");
+    schreibe(daten + "userLabel.db", nutzer);
+    schreibe(daten + "daten.db", referenzAlt);
+
+    // A sound new reference database replaces the old one; the user's stays.
+    QString fehler;
+    ASSERT_EQ(installiere(zipMitSignatur({{"Daten/userLabel.db", datenbank(tmp.path(), "leer")},
+                                          {"Daten/daten.db", referenzNeu},
+                                          {"Daten/vorlage.qdv", "V"}}),
+                          fehler),
+              enumZipUpdate::OK)
+        << fehler.toStdString();
+    EXPECT_EQ(lies(daten + "userLabel.db"), nutzer);
+    EXPECT_EQ(lies(daten + "daten.db"), referenzNeu);
+    EXPECT_EQ(lies(daten + "vorlage.qdv"), "V");
+    EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
+              QStringList({"daten.db", "userLabel.db", "vorlage.qdv"}));
+
+    // A damaged one (cut short) changes nothing in the data folder.
+    QByteArray kaputt = referenzAlt;
+    kaputt.truncate(kaputt.size() / 2 + 100);
+    kaputt[100] = char(kaputt[100] ^ 0x7f);
+    EXPECT_EQ(installiere(zipMitSignatur({{"Daten/daten.db", kaputt}, {"Daten/neu.qdv", "N"}}),
+                          fehler, "260315142300"),
+              enumZipUpdate::Fehler);
+    EXPECT_TRUE(fehler.contains("daten.db des Updates ist beschädigt")) << fehler.toStdString();
+    EXPECT_EQ(lies(daten + "daten.db"), referenzNeu);
+    EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
+              QStringList({"daten.db", "userLabel.db", "vorlage.qdv"}));
+    EXPECT_EQ(lies(prog + "qardisto"), "ALT");
 }
 
 TEST_F(ZipUpdate, HostileEntriesAreRefusedAndNothingIsMoved)

@@ -1,0 +1,492 @@
+// Restores are all or nothing; a full backup holds every database where the program opens it.
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreFkt.h"
+#include "backup/backupsetups.h"
+#include "base/oDates.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/oSetups.h"
+#include "support/scratch.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace restore_test {
+
+using namespace qdbackup;
+
+QByteArray lies(const QString &datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString &datei, const QByteArray &b)
+{
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+void sql(const QString &datei, const char *text)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << text;
+    sqlite3_close(db);
+}
+
+void fuelle(const QString &datei, int zeilen)
+{
+    const QByteArray text =
+        "CREATE TABLE IF NOT EXISTS t(a INTEGER PRIMARY KEY, b TEXT);"
+        "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+        QByteArray::number(zeilen) + ") INSERT INTO t(b) SELECT hex(randomblob(40)) FROM z;";
+    sql(datei, text.constData());
+}
+
+// A logbook whose rows are not in call or date order, with one call on several dates.
+void legeLogbuchAn(const QString &datei)
+{
+    sql(datei, "CREATE TABLE VEMPLB(nr INTEGER PRIMARY KEY, CALL TEXT, DATUM TEXT);"
+               "INSERT INTO VEMPLB(CALL, DATUM) VALUES ('OK1XYZ','20230105'),"
+               "('DL1ABC','20230302'),('OK1XYZ','20220611'),('G4XYZ','20230101'),"
+               "('OK1XYZ','20231120');");
+}
+
+// Every file below ordner (except the backup folder) with its bytes' hash.
+QMap<QString, QByteArray> stand(const QString &ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(ordner).relativeFilePath(p);
+        if (rel.startsWith(QLatin1String("Backup/")))
+            continue;
+        m[rel] = QCryptographicHash::hash(lies(p), QCryptographicHash::Sha256);
+    }
+    QDirIterator d(ordner, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (d.hasNext()) {
+        const QString rel = QDir(ordner).relativeFilePath(d.next());
+        if (!rel.startsWith(QLatin1String("Backup")))
+            m[rel + QLatin1Char('/')] = QByteArray();
+    }
+    return m;
+}
+
+void bauArchiv(const QString &archiv, const QList<QPair<QByteArray, QByteArray>> &eintraege)
+{
+    QFile::remove(archiv);
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(z);
+    for (const auto &[name, inhalt] : eintraege) {
+        zip_source_t *s = zip_source_buffer(z, inhalt.constData(), zip_uint64_t(inhalt.size()), 0);
+        ASSERT_GE(zip_file_add(z, name.constData(), s, 0), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class Rueck : public qdtest::BackupSetups
+{
+protected:
+    void SetUp() override
+    {
+        BackupSetups::SetUp();
+        setups->Dirs.DirTemp = daten.path() + QStringLiteral("temp/");
+        setups->Extern.Programme.QardistoPfadDaten = daten.path();
+        QDir().mkpath(setups->Dirs.DirTemp);
+        sqliteDriverListe().SchliesseConnections(false);
+        oDates().setClock([] { return QDateTime(QDate(2023, 10, 31), QTime(13, 45, 12)); });
+        for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+            fuelle(daten.file(QString::fromLatin1(n)), 300);
+        legeLogbuchAn(daten.file("userlogbuch.db"));
+        meldungen = std::make_unique<qdbase::Seam<void(const QString &)>::Scoped>(
+            dialoge().fehler.scoped([this](const QString &t) { fehler << t; }));
+        fragen = std::make_unique<
+            qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>(
+            dialoge().frage.scoped(
+                [](const QString &, const QString &, const QString &, bool) { return false; }));
+        B = daten.path() + QStringLiteral("Backup/");
+    }
+    void TearDown() override
+    {
+        sqliteDriverListe().SchliesseConnections(false);
+        oDates().setClock({});
+        BackupSetups::TearDown();
+    }
+
+    bool sichere(bool packen)
+    {
+        TBackupBaum b;
+        oBackupRestoreFkt().AufbauAuswahlundDatensicherungsart(true, &b, nullptr);
+        return oBackupRestoreFkt().SichereDateien(true, B, TBackupRestoreFkt::Satzordner(1), 1, b,
+                                                  false, false, false, packen, {}, {}, handler());
+    }
+
+    // Restores the file nodes of the set whose caption contains nur (all when empty).
+    void zuruecksichern(const QString &satz, const QString &nur = {})
+    {
+        TBackupBaum t;
+        oBackupRestoreFkt().AufbauTreeviewEinzelsicherung(t, B, satz);
+        for (TBackupKnoten &k : t)
+            if (k.ebene == 1 && (nur.isEmpty() || k.caption.contains(nur)))
+                k.zustand = kDateiGewaehlt;
+        oBackupRestoreFkt().SichereDateien(false, B, satz, 1, t, false, false, false, false, {}, {},
+                                           handler());
+    }
+
+    PFortschrittBackupRestore handler()
+    {
+        return [this](enumBackupRestoreFortschritt m, const QString &, int64_t, int64_t,
+                      const QString &s2, int64_t, int64_t, bool &) {
+            if (m == eBackupRestoreFEnde || m == eBackupRestoreFAbbruch)
+                endtext = s2;
+        };
+    }
+
+    std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> meldungen;
+    std::unique_ptr<
+        qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>
+        fragen;
+    QString B;
+    QStringList fehler;
+    QString endtext;
+    const QString satz = QStringLiteral("20231031_1345_1");
+};
+
+class VollUndLeer : public Rueck, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VollUndLeer, FullBackupBringsEveryDatabaseBackUnderItsOwnName)
+{
+    const bool packen = GetParam();
+    // The call list lives in a logbook folder apart from the data folder.
+    qdtest::ScratchDataFolder anderer;
+    setups->Dirs.DirLogbuch = anderer.path() + QStringLiteral("Logbuch/");
+    QDir().mkpath(setups->Dirs.DirLogbuch);
+    fuelle(setups->Dirs.DirLogbuch + "usercalls.db", 50);
+    const QStringList dateien = {daten.file("usereinstellungen.db"), daten.file("userLabel.db"),
+                                 daten.file("userdaten.db"), daten.file("userlogbuch.db"),
+                                 setups->Dirs.DirLogbuch + "usercalls.db"};
+    QMap<QString, QByteArray> vorher;
+    for (const QString &d : dateien)
+        vorher[d] = lies(d);
+
+    ASSERT_TRUE(sichere(packen));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    for (const QString &d : dateien)
+        ASSERT_TRUE(QFile::remove(d));
+
+    zuruecksichern(satz);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(endtext, QStringLiteral("Einlesen der Dateien beendet"));
+    for (const QString &d : dateien)
+        EXPECT_TRUE(lies(d) == vorher[d]) << qPrintable(d);
+    // Under the names the program opens, nothing beside them.
+    EXPECT_EQ(QDir(daten.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Backup", "temp", "userLabel.db", "userdaten.db", "usereinstellungen.db",
+                           "userlogbuch.db"}));
+    EXPECT_EQ(QDir(setups->Dirs.DirLogbuch).entryList(QDir::Files), QStringList({"usercalls.db"}));
+    // The program's logbook slot opens the restored logbook with its QSOs.
+    EXPECT_TRUE(sqliteDriverListe().TabelleHatZeilen(
+        eTreiberTabUserLogbuch, daten.file("userlogbuch.db"), QStringLiteral("VEMPLB")));
+}
+INSTANTIATE_TEST_SUITE_P(PlainAndPacked, VollUndLeer, ::testing::Bool());
+
+TEST_F(Rueck, FilesComeFromAndGoBackToTheFolderTheyAreOpenedFrom)
+{
+    qdtest::ScratchDataFolder anderer;
+    const QString einst = anderer.path() + QStringLiteral("Einstellungen/");
+    const QString log = anderer.path() + QStringLiteral("Logbuch/");
+    QDir().mkpath(einst);
+    QDir().mkpath(log);
+    setups->Dirs.DirEinstellungen = einst;
+    setups->Dirs.DirLogbuch = log;
+    // The settings live only in the settings folder.
+    ASSERT_TRUE(QFile::rename(daten.file("usereinstellungen.db"), einst + "usereinstellungen.db"));
+    // Two logbooks: the one the program has open counts.
+    legeLogbuchAn(log + "userlogbuch.db");
+    sql(log + "userlogbuch.db", "INSERT INTO VEMPLB(CALL, DATUM) VALUES ('SP9AA','20230704');");
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(eTreiberTabUserLogbuch, log + "userlogbuch.db", con);
+    ASSERT_TRUE(con && con->isOpen());
+
+    ASSERT_TRUE(sichere(false));
+    sqliteDriverListe().SchliesseConnections(false);
+    EXPECT_EQ(lies(B + satz + "/USERLOGBUCH.DB"), lies(log + "userlogbuch.db"));
+    EXPECT_EQ(lies(B + satz + "/USEREINSTELLUNGEN.DB"), lies(einst + "usereinstellungen.db"));
+
+    const QByteArray einstVorher = lies(einst + "usereinstellungen.db");
+    const QByteArray logVorher = lies(log + "userlogbuch.db");
+    const QByteArray datenLog = lies(daten.file("userlogbuch.db"));
+    sql(einst + "usereinstellungen.db", "DELETE FROM t;");
+    sql(log + "userlogbuch.db", "DELETE FROM VEMPLB;");
+    // At the restore the logbook is open from its folder again.
+    sqliteDriverListe().InitConnection(eTreiberTabUserLogbuch, log + "userlogbuch.db", con);
+    zuruecksichern(satz);
+    sqliteDriverListe().SchliesseConnections(false);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(einst + "usereinstellungen.db"), einstVorher);
+    EXPECT_EQ(lies(log + "userlogbuch.db"), logVorher);
+    EXPECT_FALSE(QFileInfo::exists(daten.file("usereinstellungen.db")));
+    EXPECT_EQ(lies(daten.file("userlogbuch.db")), datenLog);
+}
+
+// --- Refused sets leave the data folder as it was
+
+struct Verdorben
+{
+    const char *name;
+    bool packen;
+    const char *meldung; // a part of the message that names the fault
+    std::function<void(const QString &satzordner)> verderbe;
+};
+
+class Abgelehnt : public Rueck, public ::testing::WithParamInterface<Verdorben>
+{
+};
+
+TEST_P(Abgelehnt, RestoreChangesNothing)
+{
+    const Verdorben v = GetParam();
+    ASSERT_TRUE(sichere(v.packen));
+    // The live files differ from the set, so that any write would show.
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+        fuelle(daten.file(QString::fromLatin1(n)), 5);
+    v.verderbe(B + satz + "/");
+    const auto vorher = stand(daten.path());
+    zuruecksichern(satz);
+    EXPECT_EQ(stand(daten.path()), vorher);
+    EXPECT_EQ(endtext, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
+    ASSERT_GE(fehler.size(), 2);
+    EXPECT_TRUE(fehler.first().contains(QString::fromUtf8(v.meldung)))
+        << qPrintable(fehler.join('|'));
+    EXPECT_EQ(fehler.last(), QStringLiteral("Es wurde keine Datei zurückgesichert; die "
+                                            "vorhandenen Daten sind unverändert."));
+}
+
+// Flips a byte inside the packed data of the archive's first entry.
+void kippeByte(const QString &archiv)
+{
+    QByteArray b = lies(archiv);
+    ASSERT_GT(b.size(), 64);
+    const int name = uint8_t(b[26]) | uint8_t(b[27]) << 8;
+    const int extra = uint8_t(b[28]) | uint8_t(b[29]) << 8;
+    const int p = 30 + name + extra + 40;
+    b[p] = char(b[p] ^ 0x55);
+    schreibe(archiv, b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Abgelehnt,
+    ::testing::Values(
+        // The archives before it in the set are good.
+        Verdorben{"KaputtePruefsumme", true, "Fehler beim Entpacken von \rUSERLABEL.DB.zip",
+                  [](const QString &s) { kippeByte(s + "USERLABEL.DB.zip"); }},
+        Verdorben{"TextStattDatenbank", true, "USERLABEL.DB ist keine gültige Datenbank",
+                  [](const QString &s) {
+                      QByteArray text;
+                      for (int i = 0; text.size() < 2600; ++i)
+                          text += "Zeile " + QByteArray::number(i * 7919 % 10007) + '\n';
+                      bauArchiv(s + "USERLABEL.DB.zip", {{"USERLABEL.DB", text}});
+                  }},
+        Verdorben{"LeeresArchiv", true, "USERLABEL.DB.zip ist leer",
+                  [](const QString &s) { schreibe(s + "USERLABEL.DB.zip", {}); }},
+        Verdorben{"LeereKopie", false, "USERLABEL.DB ist leer",
+                  [](const QString &s) { schreibe(s + "USERLABEL.DB", {}); }},
+        Verdorben{
+            "FremderEintrag", true, "enthält die Datei USERLABEL.DB nicht",
+            [](const QString &s) {
+                bauArchiv(s + "USERLABEL.DB.zip", {{"anders.db", lies(s + "../../userLabel.db")}});
+            }},
+        // 3 MB of zeros packed into a few kilobytes.
+        Verdorben{"Packbombe", true, "mehr als das Hundertfache",
+                  [](const QString &s) {
+                      QByteArray b(3 * 1024 * 1024, '\0');
+                      b.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+                      bauArchiv(s + "USERLABEL.DB.zip", {{"USERLABEL.DB", b}});
+                  }}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Rueck, OnlyTheChosenEntryOfAnArchiveIsWritten)
+{
+    ASSERT_TRUE(sichere(true));
+    const QString s = B + satz + "/";
+    // The good database of the set, and entries nobody chose.
+    QByteArray gut;
+    {
+        int err = 0;
+        zip_t *z = zip_open(QFile::encodeName(s + "USERLABEL.DB.zip").constData(), 0, &err);
+        ASSERT_TRUE(z);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+        gut.resize(int(st.size));
+        zip_file_t *f = zip_fopen_index(z, 0, 0);
+        ASSERT_EQ(zip_fread(f, gut.data(), st.size), zip_int64_t(st.size));
+        zip_fclose(f);
+        zip_discard(z);
+    }
+    bauArchiv(s + "USERLABEL.DB.zip", {{"neu/userLabel.db", gut},
+                                       {"usereinstellungen.db", QByteArray(3000, 'e')},
+                                       {"Update/qardisto.neu", QByteArray(3000, 'u')},
+                                       {"userLabel.db", gut}});
+    fuelle(daten.file("userLabel.db"), 5);
+    const QByteArray einst = lies(daten.file("usereinstellungen.db"));
+    zuruecksichern(satz, QStringLiteral("USERLABEL.DB.zip"));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(daten.file("userLabel.db")), gut);
+    EXPECT_EQ(lies(daten.file("usereinstellungen.db")), einst);
+    EXPECT_FALSE(QFileInfo::exists(daten.file("neu")));
+    EXPECT_FALSE(QFileInfo::exists(daten.file("Update")));
+}
+
+TEST_F(Rueck, AnEntryLargerThanTheFreeSpaceIsNotWritten)
+{
+    const QString archiv = daten.file("x.zip");
+    bauArchiv(archiv, {{"userLabel.db", lies(daten.file("userLabel.db"))}});
+    const int64_t groesse = QFileInfo(daten.file("userLabel.db")).size();
+    const QString ziel = daten.file("ziel.db");
+    int64_t frei = groesse - 1;
+    EXPECT_EQ(entpackeEintrag(archiv, "USERLABEL.DB", ziel, frei, {}), Zip::KeinPlatz);
+    EXPECT_FALSE(QFileInfo::exists(ziel));
+    EXPECT_EQ(frei, groesse - 1);
+    frei = groesse;
+    EXPECT_EQ(entpackeEintrag(archiv, "USERLABEL.DB", ziel, frei, {}), Zip::Ok);
+    EXPECT_EQ(lies(ziel), lies(daten.file("userLabel.db")));
+    EXPECT_EQ(frei, 0);
+}
+
+TEST_F(Rueck, AnOlderDataFileLosesItsIndexAndKeepsTheOldCopyAside)
+{
+    QDir().mkpath(B + satz);
+    schreibe(B + satz + "/LOG.DAT", "neue Daten");
+    schreibe(daten.file("LOG.DAT"), "alte Daten");
+    schreibe(daten.file("LOG.IX"), "Index");
+    TBackupBaum t;
+    t.push_back({QStringLiteral("Logbuch [LOG.DAT]"),
+                 kDateiGewaehlt,
+                 1,
+                 {{QStringLiteral("Logbuch"),
+                   {},
+                   {},
+                   5,
+                   QStringLiteral("Logbuch"),
+                   QStringLiteral("LOG.DAT"),
+                   0,
+                   0,
+                   0,
+                   0,
+                   0}}});
+    oBackupRestoreFkt().SichereDateien(false, B, satz, 3, t, false, false, false, false, {}, {},
+                                       handler());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(daten.file("LOG.DAT")), "neue Daten");
+    EXPECT_FALSE(QFileInfo::exists(daten.file("LOG.IX")));
+    EXPECT_EQ(lies(daten.path() + "temp/LOG.DA~"), "alte Daten");
+}
+
+// --- A restore killed at any point leaves the old set or the new one
+
+class Abgeschossen : public Rueck, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Abgeschossen, OldOrNewSetNeverAMix)
+{
+    const bool packen = GetParam();
+    ASSERT_TRUE(sichere(packen));
+    const QStringList namen = {"usereinstellungen.db", "userLabel.db", "userdaten.db",
+                               "userlogbuch.db"};
+    QMap<QString, QByteArray> neu;
+    for (const QString &n : namen)
+        neu[n] = lies(daten.file(n));
+    // The live set differs from the backup in every file; the logbook is absent.
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+        fuelle(daten.file(QString::fromLatin1(n)), 7);
+    ASSERT_TRUE(QFile::remove(daten.file("userlogbuch.db")));
+    QMap<QString, QByteArray> alt;
+    for (const QString &n : namen)
+        alt[n] = lies(daten.file(n));
+    // Restores the old live set between the runs.
+    const auto setzeAlt = [&] {
+        for (const QString &n : namen) {
+            QFile::remove(daten.file(n));
+            if (!alt[n].isEmpty())
+                schreibe(daten.file(n), alt[n]);
+        }
+    };
+
+    int alteGesehen = 0, neueGesehen = 0;
+    bool durchgelaufen = false;
+    // Kills at the n-th rename, then at the n-th write of a block.
+    for (const bool beiUmbenennen : {true, false}) {
+        for (int n = 1; n <= 60 && !durchgelaufen; ++n) {
+            SCOPED_TRACE(testing::Message() << (beiUmbenennen ? "rename " : "write ") << n);
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                int zaehler = 0;
+                auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+                    if (beiUmbenennen && ++zaehler == n)
+                        ::raise(SIGKILL);
+                    return std::rename(QFile::encodeName(von).constData(),
+                                       QFile::encodeName(nach).constData()) == 0;
+                });
+                auto w = dateiIO().schreiben.scoped([&](QIODevice &d, const char *p, int64_t m) {
+                    if (!beiUmbenennen && ++zaehler == n)
+                        ::raise(SIGKILL);
+                    return int64_t(d.write(p, std::min<int64_t>(m, 4096)));
+                });
+                fehler.clear();
+                zuruecksichern(satz);
+                ::_exit(fehler.isEmpty() ? 0 : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            const bool getoetet = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            if (!getoetet) {
+                ASSERT_TRUE(WIFEXITED(status));
+                ASSERT_EQ(WEXITSTATUS(status), 0);
+                durchgelaufen = true;
+            }
+            // What the next start does.
+            fehler.clear();
+            TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+            QMap<QString, QByteArray> jetzt;
+            for (const QString &name : namen)
+                jetzt[name] = lies(daten.file(name));
+            const bool istAlt = jetzt == alt, istNeu = jetzt == neu;
+            EXPECT_TRUE(istAlt || istNeu);
+            alteGesehen += istAlt;
+            neueGesehen += istNeu;
+            // Nothing of the run is left behind.
+            const QStringList rest = QDir(daten.path()).entryList(QDir::Files);
+            for (const QString &r : rest)
+                EXPECT_TRUE(namen.contains(r)) << qPrintable(r);
+            if (!durchgelaufen)
+                setzeAlt();
+        }
+        if (beiUmbenennen) {
+            ASSERT_TRUE(durchgelaufen);
+            durchgelaufen = false;
+            setzeAlt();
+        }
+    }
+    EXPECT_TRUE(durchgelaufen);
+    EXPECT_GT(alteGesehen, 2);
+    EXPECT_GE(neueGesehen, 2);
+}
+INSTANTIATE_TEST_SUITE_P(PlainAndPacked, Abgeschossen, ::testing::Bool());
+
+} // namespace restore_test
