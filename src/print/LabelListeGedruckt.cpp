@@ -2,6 +2,7 @@
 
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProjectSpalten.h"
@@ -9,6 +10,8 @@
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 
+#include <QList>
+#include <QPair>
 #include <algorithm>
 #include <memory>
 
@@ -35,6 +38,35 @@ enumSchluessel gespeicherteSortierung(int s, uint8_t dateiTyp)
         return eKAll;
     }
 }
+
+// Holds back the table layer's messages during a run: its failure is told in one message.
+class MeldungenSammeln
+{
+public:
+    MeldungenSammeln()
+        : alt_(qddata::setDbMeldungHook([this](qddata::DbMeldungArt art, const QString &t) {
+              texte_.push_back({art, t});
+          }))
+    {
+    }
+    ~MeldungenSammeln() { qddata::setDbMeldungHook(alt_); }
+    MeldungenSammeln(const MeldungenSammeln &) = delete;
+    MeldungenSammeln &operator=(const MeldungenSammeln &) = delete;
+
+    QString erste() const { return texte_.isEmpty() ? QString() : texte_.first().second; }
+    // Shows what was held back, after the run went through.
+    void weitergeben()
+    {
+        qddata::setDbMeldungHook(alt_);
+        for (const auto &[art, t] : texte_)
+            qddata::zeigeDbMeldung(art, t);
+        texte_.clear();
+    }
+
+private:
+    QList<QPair<qddata::DbMeldungArt, QString>> texte_;
+    qddata::DbMeldungHook alt_;
+};
 
 } // namespace
 
@@ -148,6 +180,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         gedruckt = std::make_unique<TdbGedruckt>(eGedruckt, eTreiberSQLite);
 
     // The whole run is one batch per database: every ticked QSO or none.
+    MeldungenSammeln sammler;
     log.StartCache(true);
     if (gedruckt)
         gedruckt->StartCache(true);
@@ -166,7 +199,12 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     auto scheitern = [&](const QString &grund) {
         beende(false);
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        e.Fehler = QStringList{grund + QLatin1Char(' ') + abbruch};
+        const QString ursache = sammler.erste();
+        e.Fehler = QStringList{grund +
+                               (ursache.isEmpty() || grund.contains(ursache)
+                                    ? QString()
+                                    : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
+                               QLatin1Char(' ') + abbruch};
         return e;
     };
 
@@ -176,6 +214,13 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         const QString key = KeyAusZeile(zeile);
         if (key.isEmpty() || !liste.FindWithHauptKeyStr(key) || liste.getHauptKeyStr() != key)
             continue;
+        if (liste.LogbuchNr() == 0 && liste.GetTyp() != eQSOLA2000) {
+            fehlend << Sprachtext(QStringLiteral("%1: die Druckliste nennt das QSO des Logbuchs "
+                                                 "nicht; bitte das QSO neu zum Druck auswählen. "
+                                                 "Es bleibt in der Druckliste."))
+                           .arg(liste.LbGet(2));
+            continue;
+        }
         if (!log.FindeLogbuchQSO(liste)) {
             fehlend << Sprachtext(QStringLiteral("%1: nicht mehr im Logbuch, bleibt in der "
                                                  "Druckliste."))
@@ -210,11 +255,15 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     }
     if (!beende(true)) {
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        e.Fehler = QStringList{Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
-                                                         "gespeichert werden.")) +
-                               QLatin1Char(' ') + abbruch};
+        const QString ursache = sammler.erste();
+        e.Fehler = QStringList{
+            Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                      "gespeichert werden.")) +
+            (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
+            QLatin1Char(' ') + abbruch};
         return e;
     }
+    sammler.weitergeben();
     e.Fehler = fehlend;
     return e;
 }

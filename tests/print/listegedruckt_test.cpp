@@ -316,10 +316,14 @@ TEST_F(ListeGedrucktTest, FailedWriteStoresNothingOfTheRunAndSaysSoOnce)
     EXPECT_EQ(e.Entfernt, 0);
     ASSERT_EQ(e.Fehler.size(), 1);
     EXPECT_TRUE(e.Fehler[0].startsWith(QStringLiteral("DL2AB"))) << e.Fehler[0].toStdString();
+    EXPECT_TRUE(e.Fehler[0].contains(QStringLiteral("disk full"))) << e.Fehler[0].toStdString();
     EXPECT_TRUE(e.Fehler[0].contains(QStringLiteral("Druckliste bleibt")))
         << e.Fehler[0].toStdString();
     EXPECT_EQ(gedrucktZeilen(), 0);
     EXPECT_EQ(drucklisteCalls().size(), 5);
+    // No message of its own per write: the run's one line says it all.
+    EXPECT_TRUE(meldungen.isEmpty() && dialoge.isEmpty())
+        << (meldungen + dialoge).join('\n').toStdString();
     TdbQSO log(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
     for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
         EXPECT_EQ(log.LbGet(13), QStringLiteral("J")) << log.LbGet(2).toStdString();
