@@ -1195,8 +1195,11 @@ void TDatenFenster::SetzeWert(const QString &fieldName, const QString &wert)
 
 int64_t TDatenFenster::RowID() const
 {
-    const int i = cacheIndex(recNo_);
     const int s = int(spaltenNamen_.indexOf(kRowID));
+    // While a row's calculated fields are computed, that row is the one meant.
+    if (rechenZeile_)
+        return s >= 0 && s < rechenZeile_->werte.size() ? rechenZeile_->werte[s].toInt() : 0;
+    const int i = cacheIndex(recNo_);
     if (!aktiv_ || anzahl_ == 0 || i < 0 || i >= cache_.size() || s < 0)
         return 0;
     return cache_[i].werte[s].toInt();

@@ -473,6 +473,19 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
 
     const QString titel =
         Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
+    // A label bound to a log prints only selected QSOs: an empty print list starts no job.
+    if (!a.Vorschau && !dbLabel.ImportDatei().isEmpty()) {
+        TdbQSO liste(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        if (!liste.getDB() || liste.Zaehle(QString(), QStringLiteral("*")) <= 0) {
+            qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("Die Druckliste des Labels "
+                                                                     "„%1“ ist leer: es sind "
+                                                                     "keine QSOs zum Druck "
+                                                                     "ausgewählt. Es wurde "
+                                                                     "nichts gedruckt."))
+                                               .arg(dbLabel.Name()));
+            return false;
+        }
+    }
     // Printer data are read once for the whole job.
     auto &quelle = qdlabel::DruckerDaten();
     const qdlabel::TDruckerDaten daten = quelle ? quelle() : qdlabel::TDruckerDaten{};

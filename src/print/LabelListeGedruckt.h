@@ -2,6 +2,7 @@
 // The list "Ergebnis des Drucks" after a print or e-mail run: its lines, and for the QSOs the
 // user left ticked the QSL-sent mark, the printed-log record and the removal from the print
 // list.
+#include "base/Seam.h"
 #include "qso/QSOSchluessel.h"
 
 #include <QSet>
@@ -16,6 +17,7 @@ struct TLabelListeGedrucktErgebnis
     int32_t Protokolliert = 0; // printed-log records written
     int32_t Entfernt = 0;      // QSOs removed from the print list
     QStringList Fehler;        // one German line per QSO that stayed in the print list
+    bool NurLogdatei = false;  // the logbook is a log file: no QSL-sent mark was set
 };
 
 class TLabelListeGedrucktFkt
@@ -29,15 +31,24 @@ public:
                        const QStringList *tsauswahl, bool MitMarkierung,
                        const QSet<QString> *ausgelegt = nullptr);
 
-    // Applies the chosen lines (without their mark): the logbook QSO gets its QSL-sent mark
-    // and, unless printed before, a printed-log record; only then the QSO leaves the print
-    // list (with VonPD it gets the mark there instead). Stores the two characters as the
-    // next proposal.
+    // Applies the chosen lines (without their mark): the logbook QSO the print-list row was
+    // copied from gets its QSL-sent mark (not on a log file) and, unless printed before, a
+    // printed-log record; then the QSO leaves the print list (with VonPD it gets the mark
+    // there instead). All of it is stored together or not at all. Stores the two characters
+    // as the next proposal.
     TLabelListeGedrucktErgebnis SetQSLs(const QStringList &gewaehlt, TdbProject *dbLabel,
                                         bool VonPD, QChar ZeichenSetzen, const QString &loeschen);
+
+    // True when the label's logbook is a log file whose QSOs the program cannot change.
+    static bool NurLogdatei(TdbProject *dbLabel);
 
     // The main key between the first "[" and the following "]".
     static QString KeyAusZeile(const QString &zeile);
 };
 
 TLabelListeGedrucktFkt &oLabelListeGedrucktFkt();
+
+namespace qdprint {
+// Called after the n-th QSO of a result-list run is written, before the run is stored.
+qdbase::Seam<void(int32_t n)> &NachErgebnisQSO();
+} // namespace qdprint

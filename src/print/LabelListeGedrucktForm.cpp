@@ -49,6 +49,7 @@ bool TLabelListeGedrucktCtrl::Execute()
                                                                         : QLatin1Char('J')) +
                         QStringLiteral(",A");
     R.nichtvx = !dbLabel || !familienProgrammName(dbLabel->LogbuchProgramm());
+    R.nurLogdatei = TLabelListeGedrucktFkt::NurLogdatei(dbLabel);
     TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
     fkt.ErstelleListe(dbLabel, R.liste_ts, eschluessel, tsauswahl, mitMarkierung, ausgelegt);
     try {
@@ -95,8 +96,19 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
     lalleabwaehlen->setObjectName(QStringLiteral("lalleabwaehlen"));
     lalleabwaehlen->setGeometry(136, 342, 120, 18);
 
-    auto *kopf2 = new QLabel(QStringLiteral("QSL sent setzen"), this);
-    kopf2->setGeometry(8, 368, 200, 18);
+    kopfQSL = new QLabel(QStringLiteral("QSL sent setzen"), this);
+    kopfQSL->setObjectName(QStringLiteral("kopfQSL"));
+    kopfQSL->setGeometry(8, 368, 200, 18);
+    lNurLogdatei = new QLabel(QStringLiteral("Die QSOs dieses Logbuchs bleiben so, wie die "
+                                             "Logdatei sie enthält: es wird kein QSL-sent-Vermerk "
+                                             "gesetzt. Die angehakten QSOs werden in die Liste "
+                                             "der gedruckten QSOs eingetragen und aus der "
+                                             "Druckliste entfernt."),
+                              this);
+    lNurLogdatei->setObjectName(QStringLiteral("lNurLogdatei"));
+    lNurLogdatei->setWordWrap(true);
+    lNurLogdatei->setGeometry(8, 368, 540, 48);
+    lNurLogdatei->hide();
     Label1 = new QLabel(QStringLiteral("QSL sent setzen auf "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 392, 140, 18);
@@ -158,7 +170,11 @@ void TLabelListeGedrucktForm::DatenInForm(const TLabelListeGedrucktCtrlRec &R)
     esetzen->setText(R.esetzen_c.isNull() ? QString() : QString(R.esetzen_c));
     eloeschen->setText(R.eloeschen_s);
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, esetzen, eloeschen})
-        w->setVisible(!R.nichtvx);
+        w->setVisible(!R.nichtvx && !R.nurLogdatei);
+    kopfQSL->setVisible(!R.nurLogdatei);
+    lNurLogdatei->setVisible(R.nurLogdatei);
+    btnabbruchvx4->setText(R.nurLogdatei ? QStringLiteral("&Abbrechen")
+                                         : QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
     zeilen_ = R.liste_ts;
     liste->clear();
     for (const QString &z : R.liste_ts) {

@@ -23,6 +23,7 @@ struct TLabelListeGedrucktCtrlRec
     QStringList liste_ts;          // "+"/"-", number, ")", fields, "[", key, "]"
     QStringList liste_ts_ergebnis; // the ticked lines without their mark
     bool nichtvx = false;          // not a family logbook: no character fields
+    bool nurLogdatei = false;      // a log file: no QSL-sent mark, a note says so
 };
 
 class TLabelListeGedrucktCtrl
@@ -64,6 +65,8 @@ public:
     QListWidget *liste = nullptr;
     QLabel *lalleauswaehlen = nullptr;
     QLabel *lalleabwaehlen = nullptr;
+    QLabel *kopfQSL = nullptr;
+    QLabel *lNurLogdatei = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *esetzen = nullptr;
     QLabel *Label2 = nullptr;

@@ -49,7 +49,9 @@ struct TLogbuchQd
     uint8_t reserviert1 = 0;
     char reserviert2 = 0;
     char abgleich = 0;
-    uint8_t reserviert3[8] = {};
+    // In a print list: the number of the logbook QSO the row was copied from (0 unknown).
+    int32_t LogNr = 0;
+    uint8_t reserviert3[4] = {};
     char LB[qdqso::kLBGroesse] = {};
 };
 
@@ -58,6 +60,7 @@ struct TLogbuchQd
 static_assert(sizeof(TLogbuchQd) == qdqso::kLogbuchQdGroesse);
 static_assert(offsetof(TLogbuchQd, LBLaenge) == 8);
 static_assert(offsetof(TLogbuchQd, abgleich) == 14);
+static_assert(offsetof(TLogbuchQd, LogNr) == 15);
 static_assert(offsetof(TLogbuchQd, LB) == 23);
 
 // What the codec needs of a logbook project: its log settings, name and field sets, and the

@@ -111,8 +111,16 @@ bool TdbQSO::CopyFrom(TdbBase *d, enumDBcopyWie wie, bool schnell, const QString
     if (!dbProjectFest || !d)
         return false;
     auto *dq = dynamic_cast<TdbQSO *>(d);
+    auto *quelle = dynamic_cast<TdbQSOBase *>(d);
+    const bool inListe = GetTyp() == eQSOQVX3 || GetTyp() == eQSOQVx3_2;
+    const bool ausLogbuch = quelle && (quelle->GetTyp() == eQSOLVX3 || quelle->GetTyp() == eQSOLB6);
+    // The row copy keeps the logbook's number only where the print list keys by it.
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    const uint8_t T = LL.DateiTyp;
+    const bool nrBleibt = !(inListe && ausLogbuch) || T == kDateiTypStandard;
     if (wie == eDBcopyAdd && schnell && TreiberTyp == eTreiberSQLite &&
-        d->getTreiberTyp() == eTreiberSQLite && dq) {
+        d->getTreiberTyp() == eTreiberSQLite && dq && nrBleibt) {
         const bool r = CopyAddSQL(dq, Zusatz);
         if (r && HatZaehler() && zaehlerArt() != 0) {
             setzeZaehler(zaehler() + 1);
@@ -121,12 +129,8 @@ bool TdbQSO::CopyFrom(TdbBase *d, enumDBcopyWie wie, bool schnell, const QString
         }
         return r;
     }
-    auto *quelle = dynamic_cast<TdbQSOBase *>(d);
     if (!quelle)
         return false;
-    TLLogbuch LL;
-    dbProjectFest->getLL_(LL);
-    const uint8_t T = LL.DateiTyp;
     // The record of an older ISAM table goes through the same modes as any other: a change
     // overwrites the current row, an add adds a row and counts it.
     auto r = std::make_unique<TLogbuchQd>(quelle->getRecVx3());
@@ -135,6 +139,11 @@ bool TdbQSO::CopyFrom(TdbBase *d, enumDBcopyWie wie, bool schnell, const QString
         Clear();
     if (!(T == kDateiTypStandard && (GetTyp() == eQSOQVX3 || GetTyp() == eQSOQVx3_2)))
         r->autore = a;
+    // A print-list row remembers its logbook QSO; a logbook row names none.
+    if (inListe && ausLogbuch)
+        r->LogNr = quelle->getAutore();
+    else if (!inListe)
+        r->LogNr = 0;
     if (T == kDateiTypDBase)
         r->LBLaenge = LL.Satzlaenge;
     else if (T == kDateiTypTrenn || T == kDateiTypFest)

@@ -276,6 +276,11 @@ public:
     bool Search2_(enumSchluessel eSchluessel, const QString &Wert, enumDBLimitTyp dbLimit,
                   enumDBSearch gleich, const QString &sqlzusatz);
     bool FindeNr(int32_t i);
+    // On a print list: the number of the logbook QSO the current row was copied from; 0 when
+    // the row does not name it.
+    int32_t LogbuchNr();
+    // On a logbook: finds the QSO the current row of the print list liste was copied from.
+    bool FindeLogbuchQSO(TdbQSO &liste);
     bool SearchAbNr(int32_t nr, enumDBLimitTyp dbLimit);
     bool SearchCall_(const QString &s, enumDBLimitTyp dbLimit, enumDBSearch gleich,
                      const QString &sqlzusatz);

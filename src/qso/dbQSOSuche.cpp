@@ -159,6 +159,32 @@ bool TdbQSO::FindeNr(int32_t i)
                  QString());
 }
 
+int32_t TdbQSO::LogbuchNr()
+{
+    const TLogbuchQd *r = AktRecLesen();
+    if (!r || !vollesFormat())
+        return 0;
+    if (r->LogNr > 0)
+        return r->LogNr;
+    // The print lists of a family logbook key by the logbook's own number.
+    TLLogbuch LL;
+    if (GetTyp() != eQSOLVX3 && dbProjectFest && dbProjectFest->getLL_(LL) &&
+        LL.DateiTyp == kDateiTypStandard)
+        return r->autore;
+    return 0;
+}
+
+bool TdbQSO::FindeLogbuchQSO(TdbQSO &liste)
+{
+    // The older program's QSOs are known by call, date and time in both tables.
+    if (GetTyp() == eQSOLA2000 || liste.GetTyp() == eQSOLA2000) {
+        const QString key = liste.getHauptKeyStr();
+        return !key.isEmpty() && FindWithHauptKeyStr(key) && getHauptKeyStr() == key;
+    }
+    const int32_t nr = liste.LogbuchNr();
+    return nr > 0 && FindeNr(nr) && getAutore() == nr;
+}
+
 bool TdbQSO::SearchAbNr(int32_t nr, enumDBLimitTyp dbLimit)
 {
     return TdbBase::Erste(1, dbLimit,

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QWidget>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace dbgrid_test {
@@ -495,6 +496,33 @@ TEST(DBGrid, TheRowUnderTheMouseIsDrawnHovered)
     };
     EXPECT_NE(farbe(2), farbe(4));
     EXPECT_EQ(farbe(4), farbe(6));
+}
+
+// Calculated fields read the row id of the row they are computed for, not the current row's.
+TEST(DBGrid, CalculatedFieldsSeeTheRowIdOfTheirOwnRow)
+{
+    GridUmgebung u(300);
+    QStringList falsch;
+    int berechnet = 0;
+    u.panel.OnCalcFields = [&](TDatenFenster &ds) {
+        if (u.panel.sperrecalcfields)
+            return;
+        ++berechnet;
+        const QString eigene = ds.Wert(QStringLiteral("hrowID"));
+        if (QString::number(ds.RowID()) != eigene)
+            falsch << QString::number(ds.RowID()) + QStringLiteral(" statt ") + eigene;
+        ds.SetzeWert(QStringLiteral("Info"), QString::number(ds.RowID()));
+    };
+    u.spalten("Call;Info", QStringLiteral("Call:CALL"));
+    u.engine.SetDataQuery(false, QString(), 0, eBrowRefErste);
+    u.engine.Grid()->grab();
+    EXPECT_GT(berechnet, 2);
+    EXPECT_TRUE(falsch.isEmpty()) << falsch.join(QStringLiteral(", ")).toStdString();
+    QAbstractItemModel *m = u.engine.Grid()->model();
+    QSet<QString> infos;
+    for (int r = 0; r < m->rowCount(); ++r)
+        infos << m->index(r, 1).data().toString();
+    EXPECT_EQ(infos.size(), m->rowCount());
 }
 
 // The grid drawn offscreen; with QD_RENDER_DIR set the picture is kept there.

@@ -254,6 +254,22 @@ TEST_F(VollerLaufTest, UnwritablePdfReportsAndMarksNothing)
     EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
 }
 
+TEST_F(VollerLaufTest, EmptyPrintListStartsNoJobAndOpensNoResultList)
+{
+    bool gefragt = false;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &) {
+        gefragt = true;
+        return true;
+    });
+    EXPECT_FALSE(lauf());
+    EXPECT_FALSE(gefragt);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Druckliste"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("nichts gedruckt")))
+        << meldungen[0].toStdString();
+}
+
 TEST_F(VollerLaufTest, BureauOrderSortsByBaseCallAndDateAndSkipsVanishedQsos)
 {
     const QStringList keys = druckliste({"OK1AB", "DL2BB", "DL1AA", "OK1AB"});

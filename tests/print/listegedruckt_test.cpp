@@ -3,10 +3,19 @@
 #include "print/LabelListeGedruckt.h"
 #include "print/dbGedruckt.h"
 
+#include "print/LabelListeGedrucktForm.h"
+
+#include "base/oDates.h"
+#include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
+#include "data/sqlitedb.h"
 #include "qso/dbqso_fixture.h"
 
+#include <QLabel>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace listegedruckt_test {
 
@@ -82,6 +91,67 @@ protected:
     {
         TdbGedruckt t(eGedruckt, eTreiberSQLite);
         return t.Zaehle(QString(), QStringLiteral("*"));
+    }
+
+    // The printed-log rows as "call date", sorted.
+    static QStringList gedrucktCallDatum()
+    {
+        QStringList r;
+        TdbGedruckt t(eGedruckt, eTreiberSQLite);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.Call() + QLatin1Char(' ') + QString::number(t.QSODatum());
+        r.sort();
+        return r;
+    }
+
+    // A label on a log file of delimited lines "CALL;QSO_DATE;MODE;BAND", written in this
+    // order, and a print list that the selection filled in the order of auswahl (0-based
+    // logbook positions).
+    std::unique_ptr<TdbProject> logdateiMitDruckliste(const QStringList &zeilen,
+                                                      const QList<int> &auswahl)
+    {
+        auto p = fremdesProjekt(QStringLiteral("Logdatei"), qdqso::kDateiTypTrennLang);
+        TLLogbuch LL;
+        p->getLL_(LL);
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX5"));
+        LL.ImportDatei.setStr(dir.path() + QStringLiteral("log.txt"));
+        LL.DatumNr = 2;
+        LL.ModeNr = 3;
+        LL.BandNr = 4;
+        p->setLL(LL);
+        EXPECT_TRUE(p->Change(eDBChangeStd));
+        TdbQSO log(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (const QString &z : zeilen) {
+            const QByteArray b = z.toLatin1();
+            auto r = std::make_unique<TLogbuchQd>();
+            std::memcpy(r->LB, b.constData(), size_t(b.size()));
+            r->LBLaenge = int32_t(b.size());
+            log.Clear();
+            log.setRec(*r);
+            EXPECT_TRUE(log.Add(eDBAddStd, false));
+        }
+        QList<int32_t> nummern;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            nummern << log.getAutore();
+        TdbQSO liste(p.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        for (int i : auswahl) {
+            EXPECT_TRUE(log.FindeNr(nummern[i]));
+            EXPECT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+        }
+        return p;
+    }
+
+    // "call date" of the logbook QSO with this call and QSO_DATE, as the printed log keeps it.
+    static QString logCallDatum(TdbProject *p, const QString &call, const QString &datum)
+    {
+        TdbQSO log(p, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            if (log.getADIFPrim(QStringLiteral("CALL")) == call &&
+                log.getADIFPrim(QStringLiteral("QSO_DATE")) == datum)
+                return log.LbGet(2) + QLatin1Char(' ') +
+                       QString::number(
+                           oDates().DateStringToDate(log.LbGet(1), QStringLiteral("dd.mm.yyyy")));
+        return QStringLiteral("<fehlt>");
     }
 
     TLabelListeGedrucktFkt fkt;
@@ -163,6 +233,168 @@ TEST_F(ListeGedrucktTest, OnlyLaidOutQsosStartTickedAndStoppedRunTicksNone)
     for (const QString &z : ts)
         marken += z[0];
     EXPECT_EQ(marken, QStringLiteral("----"));
+}
+
+TEST_F(ListeGedrucktTest, LogFileRunRecordsTheQsosThatWerePrintedAndSetsNoMark)
+{
+    // The logbook in file order; the print list in another order, one call on three dates.
+    const QStringList zeilen = {
+        QStringLiteral("DL1ABC;01.03.2024;CW;20m"), QStringLiteral("OK1XYZ;02.03.2024;SSB;40m"),
+        QStringLiteral("DL1ABC;03.03.2024;CW;15m"), QStringLiteral("CT1ABC;04.03.2024;FT8;10m"),
+        QStringLiteral("DL1ABC;05.03.2024;SSB;80m")};
+    auto p = logdateiMitDruckliste(zeilen, {3, 1, 4, 2});
+    EXPECT_TRUE(TLabelListeGedrucktFkt::NurLogdatei(p.get()));
+    QStringList ts;
+    fkt.ErstelleListe(p.get(), ts, eKAll, nullptr, true);
+    ASSERT_EQ(ts.size(), 4);
+    ASSERT_TRUE(ts[0].contains(QStringLiteral("CT1ABC"))) << ts[0].toStdString();
+    ASSERT_TRUE(ts[2].contains(QStringLiteral("DL1ABC"))) << ts[2].toStdString();
+
+    const TLabelListeGedrucktErgebnis e = fkt.SetQSLs(ohneMarke(ts, {0, 1, 2}), p.get(), false,
+                                                      QLatin1Char('S'), QStringLiteral("J"));
+    EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.join('\n').toStdString();
+    EXPECT_TRUE(e.NurLogdatei);
+    EXPECT_EQ(e.Markiert, 0); // a log file keeps its QSOs as they are
+    EXPECT_EQ(e.Protokolliert, 3);
+    EXPECT_EQ(e.Entfernt, 3);
+    QStringList erwartet{logCallDatum(p.get(), "CT1ABC", "04.03.2024"),
+                         logCallDatum(p.get(), "OK1XYZ", "02.03.2024"),
+                         logCallDatum(p.get(), "DL1ABC", "05.03.2024")};
+    erwartet.sort();
+    ASSERT_EQ(erwartet.removeDuplicates(), 0);
+    EXPECT_FALSE(erwartet.contains(logCallDatum(p.get(), "DL1ABC", "03.03.2024")));
+    EXPECT_EQ(gedrucktCallDatum(), erwartet);
+    // The unticked QSO stays in the print list: the one of 3 March.
+    TdbQSO liste(p.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(liste.Erste(1, eDBLimitAll));
+    EXPECT_EQ(liste.getADIFPrim(QStringLiteral("QSO_DATE")), QStringLiteral("03.03.2024"));
+    EXPECT_FALSE(liste.Naechste(false, true));
+}
+
+TEST_F(ListeGedrucktTest, PrintListRowFindsTheLogbookQsoItWasCopiedFrom)
+{
+    const QStringList zeilen = {QStringLiteral("DL1ABC;01.03.2024;CW;20m"),
+                                QStringLiteral("DL1ABC;03.03.2024;CW;15m"),
+                                QStringLiteral("OK1XYZ;02.03.2024;SSB;40m")};
+    auto p = logdateiMitDruckliste(zeilen, {2, 1});
+    TdbQSO liste(p.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    TdbQSO log(p.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    QStringList gefunden;
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+        ASSERT_TRUE(log.FindeLogbuchQSO(liste));
+        gefunden << log.getADIFPrim(QStringLiteral("CALL")) + QLatin1Char(' ') +
+                        log.getADIFPrim(QStringLiteral("QSO_DATE"));
+    }
+    EXPECT_EQ(gefunden, (QStringList{QStringLiteral("OK1XYZ 02.03.2024"),
+                                     QStringLiteral("DL1ABC 03.03.2024")}));
+}
+
+TEST_F(ListeGedrucktTest, FailedWriteStoresNothingOfTheRunAndSaysSoOnce)
+{
+    druckliste(5);
+    // The printed log refuses the second QSO of the run.
+    QString datei;
+    {
+        TdbGedruckt t(eGedruckt, eTreiberSQLite);
+        ASSERT_TRUE(t.getDB() && t.getDB()->SqLiteTreiber);
+        datei = t.getDB()->SqLiteTreiber->getConnection()->database();
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER voll BEFORE INSERT ON PRINTED WHEN NEW.Call='DL2AB' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    QStringList ts;
+    fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
+    const TLabelListeGedrucktErgebnis e = fkt.SetQSLs(ohneMarke(ts, {0, 1, 2}), projekt.get(),
+                                                      false, QLatin1Char('S'), QStringLiteral("J"));
+    EXPECT_EQ(e.Markiert, 0);
+    EXPECT_EQ(e.Entfernt, 0);
+    ASSERT_EQ(e.Fehler.size(), 1);
+    EXPECT_TRUE(e.Fehler[0].startsWith(QStringLiteral("DL2AB"))) << e.Fehler[0].toStdString();
+    EXPECT_TRUE(e.Fehler[0].contains(QStringLiteral("disk full"))) << e.Fehler[0].toStdString();
+    EXPECT_TRUE(e.Fehler[0].contains(QStringLiteral("Druckliste bleibt")))
+        << e.Fehler[0].toStdString();
+    EXPECT_EQ(gedrucktZeilen(), 0);
+    EXPECT_EQ(drucklisteCalls().size(), 5);
+    // No message of its own per write: the run's one line says it all.
+    EXPECT_TRUE(meldungen.isEmpty() && dialoge.isEmpty())
+        << (meldungen + dialoge).join('\n').toStdString();
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+        EXPECT_EQ(log.LbGet(13), QStringLiteral("J")) << log.LbGet(2).toStdString();
+}
+
+// A run killed while it writes leaves nothing of it; killed after it returned, all of it.
+TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
+{
+    druckliste(5);
+    QStringList ts;
+    fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
+    const QStringList gewaehlt = ohneMarke(ts, {0, 1, 2});
+    for (const bool mittendrin : {true, false}) {
+        QString offen;
+        oDBFkt->Schliesse_Datenbanken(offen);
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            if (!oDBFkt->Initialisiere_Datenbanken())
+                _exit(2);
+            auto nach = qdprint::NachErgebnisQSO().scoped([mittendrin](int32_t n) {
+                if (mittendrin && n == 2)
+                    std::raise(SIGKILL);
+            });
+            fkt.SetQSLs(gewaehlt, projekt.get(), false, QLatin1Char('S'), QStringLiteral("J"));
+            std::raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+        TdbQSO log(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        int markiert = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            markiert += log.LbGet(13) == QStringLiteral("S");
+        if (mittendrin) {
+            EXPECT_EQ(markiert, 0);
+            EXPECT_EQ(gedrucktZeilen(), 0);
+            EXPECT_EQ(drucklisteCalls().size(), 5);
+        } else {
+            EXPECT_EQ(markiert, 3);
+            EXPECT_EQ(gedrucktZeilen(), 3);
+            EXPECT_EQ(drucklisteCalls(),
+                      (QStringList{QStringLiteral("DL4AB"), QStringLiteral("DL5AB")}));
+        }
+    }
+}
+
+TEST_F(ListeGedrucktTest, ResultWindowOnALogFileSaysNoMarkIsSet)
+{
+    auto p = logdateiMitDruckliste({QStringLiteral("DL1ABC;01.03.2024;CW;20m")}, {0});
+    bool nurLogdatei = false;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &R) {
+        nurLogdatei = R.nurLogdatei;
+        TLabelListeGedrucktForm f(nullptr);
+        f.DatenInForm(R);
+        EXPECT_EQ(f.lNurLogdatei->isHidden(), !R.nurLogdatei);
+        EXPECT_EQ(f.kopfQSL->isHidden(), R.nurLogdatei);
+        EXPECT_EQ(f.esetzen->isHidden(), R.nurLogdatei);
+        EXPECT_TRUE(f.lNurLogdatei->text().contains(QStringLiteral("Logdatei")));
+        return false;
+    });
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, p.get(), nullptr, eKAll, true);
+    EXPECT_FALSE(ctrl.Execute());
+    EXPECT_TRUE(nurLogdatei);
+    // A family logbook keeps its QSL-sent fields.
+    ctrl.init(nullptr, projekt.get(), nullptr, eKAll, true);
+    ctrl.Execute();
+    EXPECT_FALSE(nurLogdatei);
 }
 
 } // namespace listegedruckt_test
