@@ -64,6 +64,7 @@ public:
     QListWidget *liste = nullptr;
     QLabel *lalleauswaehlen = nullptr;
     QLabel *lalleabwaehlen = nullptr;
+    QLabel *kopfQSL = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *esetzen = nullptr;
     QLabel *Label2 = nullptr;
