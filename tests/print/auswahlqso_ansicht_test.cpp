@@ -1,6 +1,8 @@
 // The QSO selection screen over a label bound to an ADIF log: what the two grids show, where the
 // lists, headings and buttons sit, which move buttons are enabled, and that texts fit.
 #include "print/AuswahlQSOOptionenFkt.h"
+#include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QSet>
 #include <QSplitter>
 #include <algorithm>
@@ -335,6 +338,73 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
     EXPECT_EQ(s.anzahlDruckliste(), 0);
     EXPECT_FALSE(s.btnRechtsEntfernen->isEnabled());
     EXPECT_TRUE(s.btnLinksRechts->isEnabled());
+}
+
+// The result list of a print run over this log: the lines, the QSL-sent part and its texts.
+TEST_F(AuswahlAnsicht, ResultListShowsWholeLinesAndTheQslPartOnlyWithItsFields)
+{
+    {
+        Tauswahlqso &s = oeffne({1600, 1000});
+        for (int i : {7, 2, 11, 0})
+            nimm(s, i);
+        screen.reset();
+    }
+    TLabelListeGedrucktCtrlRec R;
+    R.esetzen_c = QLatin1Char('S');
+    R.eloeschen_s = QStringLiteral("J,A");
+    oLabelListeGedrucktFkt().ErstelleListe(label.get(), R.liste_ts, eKAll, nullptr, true, nullptr);
+    ASSERT_EQ(R.liste_ts.size(), 4);
+    // Each line holds its QSO's call, whole date and time.
+    QStringList erwartet;
+    for (int i : {7, 2, 11, 0}) {
+        const LogQSO &q = qsos[i];
+        erwartet << QString::fromLatin1(q.call + ' ' + q.datum.mid(6, 2) + '.' + q.datum.mid(4, 2) +
+                                        '.' + q.datum.left(4) + ' ') +
+                        zeitText(q.zeit);
+    }
+    QStringList gefunden;
+    for (const QString &z : R.liste_ts)
+        for (const QString &e : erwartet)
+            if (z.simplified().contains(e))
+                gefunden << e;
+    gefunden.sort();
+    erwartet.sort();
+    EXPECT_EQ(gefunden.join('|').toStdString(), erwartet.join('|').toStdString())
+        << R.liste_ts.join('|').toStdString();
+
+    for (const bool nichtvx : {true, false}) {
+        SCOPED_TRACE(nichtvx);
+        R.nichtvx = nichtvx;
+        TLabelListeGedrucktForm f(nullptr);
+        f.DatenInForm(R);
+        f.show();
+        QApplication::processEvents();
+        // Heading, fields and hint show and hide together.
+        for (QWidget *w : std::initializer_list<QWidget *>{f.kopfQSL, f.Label1, f.esetzen, f.Label3,
+                                                           f.eloeschen, f.lmehrere})
+            EXPECT_EQ(w->isVisible(), !nichtvx) << w->objectName().toStdString();
+        EXPECT_EQ(abgeschnitten(&f), QStringList());
+        // No widget covers another.
+        QList<QWidget *> sichtbar;
+        for (QWidget *w : f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                sichtbar << w;
+        for (int i = 0; i < sichtbar.size(); ++i)
+            for (int j = i + 1; j < sichtbar.size(); ++j)
+                EXPECT_FALSE(sichtbar[i]->geometry().intersects(sichtbar[j]->geometry()))
+                    << sichtbar[i]->objectName().toStdString() << " / "
+                    << sichtbar[j]->objectName().toStdString();
+        // Every line is shown whole.
+        const QFontMetrics fm(f.liste->font());
+        for (int i = 0; i < f.liste->count(); ++i)
+            EXPECT_LE(fm.horizontalAdvance(f.liste->item(i)->text()),
+                      f.liste->viewport()->width() - 24)
+                << f.liste->item(i)->text().toStdString();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f.grab().save(
+                qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                QStringLiteral("/ergebnisliste_%1.png").arg(nichtvx ? "adif" : "familie"));
+    }
 }
 
 } // namespace
