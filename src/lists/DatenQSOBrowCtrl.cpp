@@ -643,8 +643,13 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         caption = ersetzeCaption(caption, landname);
         k.captions[size_t(i)] = caption;
         QString shown = caption;
+        // The default widths belong to the global columns; a foreign file's column numbers
+        // name its own fields, whose captions are padded but never cut.
+        const bool globaleSpalte = LL.DateiTyp == qdprojects::kDateiTypStandard ||
+                                   LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch;
         if (breiten && breiteAus(breiten, i - 1) == 0)
-            shown = qdlists::kopfBreite(caption, g);
+            shown = globaleSpalte ? qdlists::kopfBreite(caption, g)
+                                  : caption.leftJustified(qdlists::kopfBreite(caption, g).size());
         if (caption.isEmpty())
             continue;
         k.header += shown + QLatin1Char(';');

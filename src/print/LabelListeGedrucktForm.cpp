@@ -9,10 +9,13 @@
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
@@ -71,10 +74,20 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
     setObjectName(QStringLiteral("LabelListeGedrucktForm"));
     setWindowTitle(QStringLiteral("Ergebnis des Drucks"));
     setProperty("HelpContext", kListeHilfeKontext);
-    resize(560, 520);
 
-    auto *kopf = new QLabel(QStringLiteral("Liste der gedruckten Datensätze"), this);
-    kopf->setGeometry(8, 8, 540, 18);
+    auto fett = [](QLabel *l) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(12, 10, 12, 10);
+    haupt->setSpacing(6);
+
+    auto *kopf = fett(new QLabel(QStringLiteral("Liste der gedruckten Datensätze"), this));
+    kopf->setObjectName(QStringLiteral("lKopf"));
+    haupt->addWidget(kopf);
     Label4 = new QLabel(
         QStringLiteral("Die Einträge, bei denen in der folgenden Liste der Haken entfernt wird, "
                        "werden anschließend vom Programm erneut zum Druck vorgeschlagen. Warten "
@@ -83,22 +96,42 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
         this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setWordWrap(true);
-    Label4->setGeometry(8, 28, 540, 48);
+    haupt->addWidget(Label4);
     liste = new QListWidget(this);
     liste->setObjectName(QStringLiteral("liste"));
-    liste->setGeometry(8, 84, 536, 250);
+    liste->setMinimumHeight(200);
+    haupt->addWidget(liste, 1);
+
+    auto *links = new QHBoxLayout;
     lalleauswaehlen =
         new ListeLink(QStringLiteral("alle auswählen"), this, [this] { lalleauswaehlenClick(); });
     lalleauswaehlen->setObjectName(QStringLiteral("lalleauswaehlen"));
-    lalleauswaehlen->setGeometry(8, 342, 120, 18);
     lalleabwaehlen =
         new ListeLink(QStringLiteral("alle abwählen"), this, [this] { lalleabwaehlenClick(); });
     lalleabwaehlen->setObjectName(QStringLiteral("lalleabwaehlen"));
-    lalleabwaehlen->setGeometry(136, 342, 120, 18);
+    links->addWidget(lalleauswaehlen);
+    links->addSpacing(16);
+    links->addWidget(lalleabwaehlen);
+    links->addStretch();
+    auto *Label5 = new QLabel(QStringLiteral("Suche:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    esuche = new QLineEdit(this);
+    esuche->setObjectName(QStringLiteral("esuche"));
+    esuche->setMinimumWidth(140);
+    btnsuche = new TqvBitBtn(this);
+    btnsuche->setObjectName(QStringLiteral("btnsuche"));
+    btnsuche->setText(QStringLiteral("suchen"));
+    connect(btnsuche, &QPushButton::clicked, this, [this] { btnsucheClick(); });
+    links->addWidget(Label5);
+    links->addWidget(esuche);
+    links->addWidget(btnsuche);
+    haupt->addLayout(links);
 
-    kopfQSL = new QLabel(QStringLiteral("QSL sent setzen"), this);
+    // The QSL-sent characters: heading and fields show and hide together.
+    haupt->addSpacing(6);
+    kopfQSL = fett(new QLabel(QStringLiteral("QSL sent setzen"), this));
     kopfQSL->setObjectName(QStringLiteral("kopfQSL"));
-    kopfQSL->setGeometry(8, 368, 200, 18);
+    haupt->addWidget(kopfQSL);
     lNurLogdatei = new QLabel(QStringLiteral("Die QSOs dieses Logbuchs bleiben so, wie die "
                                              "Logdatei sie enthält: es wird kein QSL-sent-Vermerk "
                                              "gesetzt. Die angehakten QSOs werden in die Liste "
@@ -107,71 +140,83 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
                               this);
     lNurLogdatei->setObjectName(QStringLiteral("lNurLogdatei"));
     lNurLogdatei->setWordWrap(true);
-    lNurLogdatei->setGeometry(8, 368, 540, 48);
     lNurLogdatei->hide();
+    haupt->addWidget(lNurLogdatei);
+    auto *zeichen = new QGridLayout;
+    zeichen->setHorizontalSpacing(6);
     Label1 = new QLabel(QStringLiteral("QSL sent setzen auf "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 392, 140, 18);
     esetzen = new QLineEdit(this);
     esetzen->setObjectName(QStringLiteral("esetzen"));
     esetzen->setMaxLength(1);
-    esetzen->setGeometry(150, 390, 30, 22);
+    esetzen->setFixedWidth(esetzen->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16);
     connect(esetzen, &QLineEdit::textEdited, this,
             [this](const QString &t) { esetzen->setText(t.toUpper()); });
     Label2 = new QLabel(QStringLiteral("?"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(184, 392, 12, 18);
     Label3 = new QLabel(QStringLiteral("Dabei folgendes Zeichen im Feld QSLsent löschen:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(8, 418, 300, 18);
     eloeschen = new QLineEdit(this);
     eloeschen->setObjectName(QStringLiteral("eloeschen"));
-    eloeschen->setGeometry(310, 416, 60, 22);
+    eloeschen->setFixedWidth(eloeschen->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")) +
+                             16);
     connect(eloeschen, &QLineEdit::textEdited, this,
             [this](const QString &t) { eloeschen->setText(t.toUpper()); });
     lmehrere = new QLabel(QStringLiteral("mehrere Zeichen mit Komma trennen"), this);
     lmehrere->setObjectName(QStringLiteral("lmehrere"));
-    lmehrere->setGeometry(376, 418, 180, 18);
+    auto *setzenZeile = new QHBoxLayout;
+    setzenZeile->addWidget(esetzen);
+    setzenZeile->addWidget(Label2);
+    setzenZeile->addStretch();
+    auto *loeschenZeile = new QHBoxLayout;
+    loeschenZeile->addWidget(eloeschen);
+    loeschenZeile->addWidget(lmehrere);
+    loeschenZeile->addStretch();
+    zeichen->addWidget(Label1, 0, 0);
+    zeichen->addLayout(setzenZeile, 0, 1);
+    zeichen->addWidget(Label3, 1, 0);
+    zeichen->addLayout(loeschenZeile, 1, 1);
+    zeichen->setColumnStretch(1, 1);
+    haupt->addLayout(zeichen);
 
-    auto *Label5 = new QLabel(QStringLiteral("Suche:"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(8, 446, 50, 18);
-    esuche = new QLineEdit(this);
-    esuche->setObjectName(QStringLiteral("esuche"));
-    esuche->setGeometry(60, 444, 160, 22);
-    btnsuche = new TqvBitBtn(this);
-    btnsuche->setObjectName(QStringLiteral("btnsuche"));
-    btnsuche->setText(QStringLiteral("suchen"));
-    btnsuche->setGeometry(226, 442, 80, 26);
-    connect(btnsuche, &QPushButton::clicked, this, [this] { btnsucheClick(); });
-
+    haupt->addSpacing(6);
+    auto *knoepfe = new QHBoxLayout;
     btnhilfevx4 = new TqvBitBtn(this);
     btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
     btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
-    btnhilfevx4->setGeometry(8, 478, 90, 34);
     btnEndeVx4 = new TqvBitBtn(this);
     btnEndeVx4->setObjectName(QStringLiteral("btnEndeVx4"));
     btnEndeVx4->setQvKind(TqvBitBtnKind::bkOK);
     btnEndeVx4->setText(QStringLiteral("&OK"));
     // The click handler decides whether the window closes.
     btnEndeVx4->setModalResult(0);
-    btnEndeVx4->setGeometry(230, 478, 90, 34);
     connect(btnEndeVx4, &QPushButton::clicked, this, [this] { btnEndeVx3Click(); });
     btnabbruchvx4 = new TqvBitBtn(this);
     btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
     btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
     btnabbruchvx4->setText(QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
     btnabbruchvx4->setModalResult(2);
-    btnabbruchvx4->setGeometry(326, 478, 226, 34);
+    knoepfe->addWidget(btnhilfevx4);
+    knoepfe->addStretch();
+    knoepfe->addWidget(btnEndeVx4);
+    knoepfe->addWidget(btnabbruchvx4);
+    haupt->addLayout(knoepfe);
+    // Buttons as wide as their captions and the glyph.
+    for (TqvBitBtn *b : {btnsuche, btnhilfevx4, btnEndeVx4, btnabbruchvx4}) {
+        QString t = b->text();
+        t.remove(QLatin1Char('&'));
+        b->setMinimumSize(b->fontMetrics().horizontalAdvance(t) + 48, 32);
+    }
+    resize(760, 560);
 }
 
 void TLabelListeGedrucktForm::DatenInForm(const TLabelListeGedrucktCtrlRec &R)
 {
     esetzen->setText(R.esetzen_c.isNull() ? QString() : QString(R.esetzen_c));
     eloeschen->setText(R.eloeschen_s);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, esetzen, eloeschen})
+    for (QWidget *w : std::initializer_list<QWidget *>{kopfQSL, Label1, Label2, Label3, esetzen,
+                                                       eloeschen, lmehrere})
         w->setVisible(!R.nichtvx && !R.nurLogdatei);
-    kopfQSL->setVisible(!R.nurLogdatei);
     lNurLogdatei->setVisible(R.nurLogdatei);
     btnabbruchvx4->setText(R.nurLogdatei ? QStringLiteral("&Abbrechen")
                                          : QStringLiteral("&Abbrechen und QSLsent nicht setzen"));

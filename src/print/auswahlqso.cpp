@@ -26,6 +26,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,17 +125,24 @@ void Tauswahlqso::baueFormular()
     inhalt->addWidget(panelauswahlobenabstand);
     paneloben = new QWidget(PForm);
     paneloben->setObjectName(QStringLiteral("paneloben"));
+    paneloben->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     inhalt->addWidget(paneloben);
 
-    auto *mitte = new QHBoxLayout;
     Teiler = new QSplitter(Qt::Horizontal, PForm);
     Teiler->setObjectName(QStringLiteral("Teiler"));
+    Teiler->setChildrenCollapsible(false);
+    // A heading directly over its list; the list takes the height.
     auto bauePanel = [this](const QString &name, QLabel *&kopf, const QString &text) {
         auto *p = new QWidget(Teiler);
         p->setObjectName(name);
         auto *l = new QVBoxLayout(p);
         l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
         kopf = new QLabel(text, p);
+        kopf->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QFont f = kopf->font();
+        f.setBold(true);
+        kopf->setFont(f);
         l->addWidget(kopf);
         return p;
     };
@@ -145,9 +154,16 @@ void Tauswahlqso::baueFormular()
     PanelRechts = bauePanel(QStringLiteral("PanelRechts"), lRechts,
                             QStringLiteral("auszudruckende Einträge"));
     lRechts->setObjectName(QStringLiteral("lRechts"));
-    mitte->addWidget(Teiler, 1);
 
-    auto *knopfSpalte = new QVBoxLayout;
+    // The move buttons stand between the two lists.
+    knopfPanel = new QWidget;
+    knopfPanel->setObjectName(QStringLiteral("knopfPanel"));
+    Teiler->insertWidget(1, knopfPanel);
+    Teiler->setStretchFactor(0, 1);
+    Teiler->setStretchFactor(1, 0);
+    Teiler->setStretchFactor(2, 1);
+    auto *knopfSpalte = new QBoxLayout(QBoxLayout::TopToBottom, knopfPanel);
+    knopfSpalte->setContentsMargins(4, 0, 4, 0);
     auto knopf = [this](QWidget *eltern, const QString &name, const QString &text) {
         auto *b = new TqvBitBtn(eltern);
         b->setObjectName(name);
@@ -155,21 +171,22 @@ void Tauswahlqso::baueFormular()
         b->setAutoDefault(false);
         return b;
     };
-    btnLinksRechts = knopf(PForm, QStringLiteral("btnLinksRechts"), QStringLiteral(">"));
+    btnLinksRechts = knopf(knopfPanel, QStringLiteral("btnLinksRechts"), QStringLiteral(">"));
     btnLinksRechts->setToolTip(QStringLiteral("aktuellen Eintrag in rechte Liste kopieren"));
-    btnWechseln = knopf(PForm, QStringLiteral("btnWechseln"), QStringLiteral("<>"));
+    btnWechseln = knopf(knopfPanel, QStringLiteral("btnWechseln"), QStringLiteral("<>"));
     btnWechseln->setToolTip(QStringLiteral("Position der Listen wechseln"));
-    btnRechtsEntfernen = knopf(PForm, QStringLiteral("btnRechtsEntfernen"), QStringLiteral("<"));
+    btnRechtsEntfernen =
+        knopf(knopfPanel, QStringLiteral("btnRechtsEntfernen"), QStringLiteral("<"));
     btnRechtsEntfernen->setToolTip(QStringLiteral("Eintrag aus rechter Liste löschen"));
     btnLinksRechts->setEnabled(false);
     btnRechtsEntfernen->setEnabled(false);
     knopfSpalte->addStretch();
-    knopfSpalte->addWidget(btnLinksRechts);
-    knopfSpalte->addWidget(btnWechseln);
-    knopfSpalte->addWidget(btnRechtsEntfernen);
+    for (TqvBitBtn *b : {btnLinksRechts, btnWechseln, btnRechtsEntfernen}) {
+        b->setFixedSize(36, 30);
+        knopfSpalte->addWidget(b, 0, Qt::AlignCenter);
+    }
     knopfSpalte->addStretch();
-    mitte->addLayout(knopfSpalte);
-    inhalt->addLayout(mitte, 1);
+    inhalt->addWidget(Teiler, 1);
 
     panelunten = new QWidget(PForm);
     panelunten->setObjectName(QStringLiteral("panelunten"));
@@ -209,6 +226,8 @@ void Tauswahlqso::baueFormular()
     for (QWidget *b : {static_cast<QWidget *>(btnHilfe), static_cast<QWidget *>(btnSpalten),
                        static_cast<QWidget *>(btnRechtsLeeren), static_cast<QWidget *>(btnOK)})
         leiste->addWidget(b);
+    for (TqvBitBtn *b : panelunten->findChildren<TqvBitBtn *>())
+        passeKnopfAn(b);
     inhalt->addWidget(panelunten);
 
     connect(btnLinksRechts, &QAbstractButton::clicked, this,
@@ -252,7 +271,7 @@ void Tauswahlqso::baueListen()
 
     BrowLinks = new TqvBrow(PanelLinks);
     BrowLinks->setObjectName(QStringLiteral("BrowLinks"));
-    PanelLinks->layout()->addWidget(BrowLinks);
+    static_cast<QVBoxLayout *>(PanelLinks->layout())->addWidget(BrowLinks, 1);
     BrowLinks->internselect = eInternSelectdbSelect;
     dbQSOL = std::make_unique<TdbQSO>(dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
     BrowCtrlLinks = std::make_unique<TDatenQSOBrowCtrl>(kBrowIdLinks, BrowLinks, false, dbLabel,
@@ -260,23 +279,12 @@ void Tauswahlqso::baueListen()
 
     BrowRechts = new TqvBrow(PanelRechts);
     BrowRechts->setObjectName(QStringLiteral("BrowRechts"));
-    PanelRechts->layout()->addWidget(BrowRechts);
+    static_cast<QVBoxLayout *>(PanelRechts->layout())->addWidget(BrowRechts, 1);
     dbQSOR = std::make_unique<TdbQSO>(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     BrowCtrlRechts = std::make_unique<TDatenQSOBrowCtrl>(kBrowIdRechts, BrowRechts, false, dbLabel,
                                                          nullptr, GetSkalForm());
     verbindeListe(BrowLinks, BrowCtrlLinks.get(), true);
     verbindeListe(BrowRechts, BrowCtrlRechts.get(), false);
-    // Entering a list enables the button that acts on it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *neu) {
-        if (!neu || !BrowLinks || !BrowRechts)
-            return;
-        const bool links = BrowLinks->isAncestorOf(neu);
-        const bool rechts = BrowRechts->isAncestorOf(neu);
-        if (links || rechts) {
-            btnLinksRechts->setEnabled(links);
-            btnRechtsEntfernen->setEnabled(rechts);
-        }
-    });
 
     // Counters of the label row.
     if (dbLabel) {
@@ -296,8 +304,10 @@ void Tauswahlqso::baueListen()
 
     const TLLogbuch LL = logEinstellungen(dbLabel);
     Anordnen(LL.waagerecht != 0);
-    if (!LL.waagerecht && LL.LinksWidth > 0 && LL.RechtsWidth > 0)
-        Teiler->setSizes({LL.LinksWidth, LL.RechtsWidth});
+    if (!LL.waagerecht && LL.LinksWidth > 0 && LL.RechtsWidth > 0) {
+        Teiler->setSizes({LL.LinksWidth, knopfPanel->sizeHint().width(), LL.RechtsWidth});
+        teilerHalbieren = false;
+    }
     if (!eingebettet) {
         if (LL.maximized)
             setWindowState(Qt::WindowMaximized);
@@ -384,6 +394,14 @@ void Tauswahlqso::ZeigeZaehler()
     lAnzahlLinks->setText(QString::number(anzahlLogbuch()));
     lMarkiert->setText(QString::number(anzahlMarkiert()));
     lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
+    setzeKnopfZustand();
+}
+
+void Tauswahlqso::setzeKnopfZustand()
+{
+    // Each button is usable whenever its list has something to act on, wherever the focus is.
+    btnLinksRechts->setEnabled(dbQSOL && dbQSOR && anzahlLogbuch() > 0);
+    btnRechtsEntfernen->setEnabled(dbQSOR && anzahlDruckliste() > 0);
 }
 
 void Tauswahlqso::RechtsNeuPositionieren()
@@ -467,8 +485,10 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
         ++FehlgeschlageneKopien;
         return UebernahmeErgebnis::Fehler;
     }
-    if (!SperreBrowRechtsUpdate)
+    if (!SperreBrowRechtsUpdate) {
         lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
+        setzeKnopfZustand();
+    }
     if (sender && sender == btnLinksRechts && BrowLinks)
         BrowLinks->lwLineDown();
     return UebernahmeErgebnis::Uebernommen;
@@ -558,6 +578,22 @@ void Tauswahlqso::setzeWalkKnoepfe(bool laeuft)
 {
     btnAuswahl->setText(laeuft ? QStringLiteral("Stop") : QStringLiteral("QSO-|Auswahl"));
     btnAlleAuswaehlen->setText(laeuft ? QStringLiteral("Stop") : QStringLiteral("alle|auswählen"));
+    passeKnopfAn(btnAuswahl);
+    passeKnopfAn(btnAlleAuswaehlen);
+}
+
+void Tauswahlqso::passeKnopfAn(TqvBitBtn *b)
+{
+    // A "|" breaks the caption into two lines; every line keeps its whole width.
+    const QFontMetrics fm(b->font());
+    QString t = b->text();
+    t.remove(QLatin1Char('&'));
+    int breite = 0;
+    const QStringList zeilen = t.split(QLatin1Char('|'));
+    for (const QString &z : zeilen)
+        breite = std::max(breite, fm.horizontalAdvance(z));
+    const int hoehe = int(zeilen.size()) * fm.lineSpacing();
+    b->setMinimumSize(std::max(b->minimumWidth(), breite + 24), std::max(30, hoehe + 12));
 }
 
 void Tauswahlqso::MarkiereAlle()
@@ -771,6 +807,14 @@ void Tauswahlqso::Spalten()
 void Tauswahlqso::Anordnen(bool waagerecht)
 {
     Teiler->setOrientation(waagerecht ? Qt::Vertical : Qt::Horizontal);
+    // Side by side the buttons stand in a column, stacked in a row.
+    if (auto *l = qobject_cast<QBoxLayout *>(knopfPanel->layout())) {
+        l->setDirection(waagerecht ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        l->setContentsMargins(waagerecht ? 0 : 4, waagerecht ? 2 : 0, waagerecht ? 0 : 4,
+                              waagerecht ? 2 : 0);
+    }
+    teilerHalbieren = true;
+    pFormResize();
     const QString wort = waagerecht ? QStringLiteral("untere") : QStringLiteral("rechte");
     btnLinksRechts->setToolTip(QStringLiteral("aktuellen Eintrag in ") + wort +
                                QStringLiteral(" Liste kopieren"));
@@ -813,12 +857,45 @@ void Tauswahlqso::SpeichereEinstellungen()
         LL.MTop_alt = int16_t(y());
         LL.MLeft_alt = int16_t(x());
     }
-    if (!LL.waagerecht && Teiler && Teiler->sizes().size() == 2) {
+    if (!LL.waagerecht && Teiler && Teiler->sizes().size() == 3) {
         LL.LinksWidth = int16_t(Teiler->sizes()[0]);
-        LL.RechtsWidth = int16_t(Teiler->sizes()[1]);
+        LL.RechtsWidth = int16_t(Teiler->sizes()[2]);
     }
     dbLabel->setLL(LL);
     dbLabel->Change(eDBChangeStd);
+}
+
+void Tauswahlqso::resizeEvent(QResizeEvent *e)
+{
+    TqvForm::resizeEvent(e);
+    pFormResize();
+}
+
+void Tauswahlqso::showEvent(QShowEvent *e)
+{
+    TqvForm::showEvent(e);
+    pFormResize();
+}
+
+void Tauswahlqso::pFormResize()
+{
+    // Only a shown splitter has its real size.
+    if (!Teiler || !knopfPanel || !Teiler->isVisible())
+        return;
+    if (auto *l = PForm ? PForm->layout() : nullptr)
+        l->activate();
+    // The lists share what the buttons leave: half each unless they fill it exactly.
+    const bool waagerecht = Teiler->orientation() == Qt::Vertical;
+    const int gesamt =
+        (waagerecht ? Teiler->height() : Teiler->width()) - 2 * Teiler->handleWidth();
+    const QSize k = knopfPanel->sizeHint();
+    const int knopf = waagerecht ? k.height() : k.width();
+    const QList<int> g = Teiler->sizes();
+    if (gesamt <= knopf || g.size() != 3 || (!teilerHalbieren && g[0] + g[1] + g[2] == gesamt))
+        return;
+    teilerHalbieren = false;
+    const int halb = (gesamt - knopf) / 2;
+    Teiler->setSizes({halb, knopf, gesamt - knopf - halb});
 }
 
 void Tauswahlqso::closeEvent(QCloseEvent *e)
@@ -829,6 +906,7 @@ void Tauswahlqso::closeEvent(QCloseEvent *e)
 
 void Tauswahlqso::DoOnFormshow()
 {
+    pFormResize();
     if (BrowLinks)
         BrowLinks->SetAndUpdateBrowser(0, eBrowRefLetzte, true);
     if (BrowRechts)

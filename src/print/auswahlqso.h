@@ -62,6 +62,8 @@ public:
     void SpeichereEinstellungen();
     void PreFormDestroy();
     void DoOnFormshow();
+    // Lays the content out for the current size.
+    void pFormResize();
 
     int BrowLinksSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey);
     int BrowRechtsSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey);
@@ -99,6 +101,7 @@ public:
     QWidget *paneloben = nullptr;
     QWidget *panelunten = nullptr;
     QSplitter *Teiler = nullptr;
+    QWidget *knopfPanel = nullptr;
     QWidget *PanelLinks = nullptr;
     QWidget *PanelRechts = nullptr;
     QLabel *lLinks = nullptr;
@@ -123,6 +126,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void baueFormular();
@@ -138,5 +143,9 @@ private:
     void Anordnen(bool waagerecht);
     void MeldeFehlgeschlagene();
     void setzeWalkKnoepfe(bool laeuft);
+    void passeKnopfAn(TqvBitBtn *b);
+    void setzeKnopfZustand();
     bool logbuchVerfuegbar();
+    // The next layout gives both lists half the room.
+    bool teilerHalbieren = true;
 };

@@ -254,6 +254,11 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
     auto rec = std::make_unique<TLogbuchQd>(dbQSO.getRecVx3());
     const TQSOSatz satz{rec.get(), nullptr};
     const int nachkomma = oSetups ? oSetups->getWeitere()->AnzNachkomma : 0;
+    // The call's column: global column 2, or the file's own column of the call.
+    const uint8_t typ = p->DateiTyp();
+    const int callSpalte = typ == kDateiTypStandard || typ == qdprojects::kDateiTypFremdLogbuch
+                               ? 2
+                               : p->GlobCNr2Feldindex(2);
     for (int i = 1; i <= 52; ++i) {
         const int n = p->SpaltenNr2GlobCNr(i, eLbWas);
         if (n == 0)
@@ -272,7 +277,7 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
                 w = oStrings().Str(oStrings().Str2Double(w), 6, nachkomma, QLatin1Char(','));
         }
         if (p->GetTyp() == eProjectLabel && (eLbWas == eLbQSO || eLbWas == eLbQSO2) && !Semikolon &&
-            n == 2)
+            n == callSpalte)
             w = oStrings().PadCut(w, 8, true);
         r += w + sep;
     }

@@ -4,6 +4,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "print/PrintSS.h"
+#include "print/auswahlqso.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/oProjecte.h"
@@ -810,6 +811,20 @@ void TDruckSeite::btnhilfevx4Click()
 }
 
 // ---------------------------------------------------------------- QSO selection
+
+bool TDruckSeite::SchliesseAuswahl()
+{
+    if (!fauswahlqso)
+        return false;
+    QWidget *form = fauswahlqso;
+    fauswahlqso = nullptr;
+    // Its tables close now; the widget goes once the event that led here is done.
+    if (auto *a = qobject_cast<Tauswahlqso *>(form))
+        a->PreFormDestroy();
+    form->hide();
+    form->deleteLater();
+    return true;
+}
 
 void TDruckSeite::btnhinzufuegenClick()
 {

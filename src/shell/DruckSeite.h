@@ -54,6 +54,8 @@ public:
     void btnDruckEndevx4Click();
     void btnhilfevx4Click();
     void btnhinzufuegenClick();
+    // Frees the embedded QSO selection; true when one was open.
+    bool SchliesseAuswahl();
     void eAnzahlChange();
     void eSortierungChange();
     void panelDruckResize();

@@ -682,6 +682,9 @@ bool THauptWin::hideall(bool mitstartseite)
         }
         hauptmenuemerge(nullptr, false);
         mergedmenue = nullptr;
+        // The pages show the print list as the selection left it.
+        if (m_panelDruck && m_panelDruck->SchliesseAuswahl())
+            UpdateAll(true);
         if (m_dienste->SchliesseSeiten(*this)) {
             // The update page was open.
             PruefeNeueVersion();

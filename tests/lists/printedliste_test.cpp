@@ -13,11 +13,13 @@
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTableView>
 
 namespace printedliste_test {
 
@@ -231,6 +233,47 @@ TEST_F(PrintedListeTest, RowTextHeaderAndCalculatedColumns)
               QStringList({"Call", "QSO-Datum", "Gedruckt", "Bemerkung", "QSL-Manager"}));
     EXPECT_EQ(werte, QStringList({"05.06.2021", "DL1ABC", "01.02.2020", "USB", bandF, "DK9MGR"}));
     EXPECT_EQ(schluessel, QList<int>({1, 2, 3, 4, 5}));
+}
+
+// The date columns show whole dates: every cell text fits its column.
+TEST_F(PrintedListeTest, DateColumnsAreWideEnoughForWholeDates)
+{
+    neu(QStringLiteral("OK1XYZ"), "04.03.2020", QStringLiteral("SSB"));
+    neu(QStringLiteral("CT1ABC"), "28.11.2021", QStringLiteral("FT8"));
+    ListenDialoge d;
+    QStringList zuSchmal;
+    int gepruefteDaten = 0;
+    TPrintedListeCtrl c;
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+        auto &l = static_cast<TDatenListeForm &>(f);
+        l.resize(1000, 600);
+        l.show();
+        QApplication::processEvents();
+        for (QAbstractItemView *v : l.Brow->findChildren<QAbstractItemView *>()) {
+            auto *t = qobject_cast<QTableView *>(v);
+            if (!t || !t->isVisible() || !t->model())
+                continue;
+            QAbstractItemModel *m = t->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QString text = m->data(m->index(r, col)).toString().trimmed();
+                    if (text.isEmpty())
+                        continue;
+                    if (QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid())
+                        ++gepruefteDaten;
+                    if (t->fontMetrics().horizontalAdvance(text) + 4 > t->columnWidth(col))
+                        zuSchmal << text;
+                }
+        }
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            l.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/gedruckte_datensaetze.png"));
+        l.setModalResult(TDatenListeForm::mrCancel);
+    };
+    c.Init(nullptr, false);
+    c.Execute();
+    EXPECT_GE(gepruefteDaten, 4);
+    EXPECT_EQ(zuSchmal, QStringList());
 }
 
 // Fills the entry form, presses OK and notes what the form showed.

@@ -6,6 +6,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "print/PrinterSS.h"
 #include "projects/oProjecte.h"
+#include "platform/windowmessages.h"
 #include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/StartWin.h"
@@ -142,10 +143,17 @@ public:
         p << "Zuordnung";
         return zuordnungOk;
     }
+    // With mitForm a stand-in for the selection form, noted in formen.
+    bool mitForm = false;
+    QList<QPointer<QWidget>> formen;
     QWidget *ErstelleQSOAuswahl(THauptWin &, TdbProject *) override
     {
         p << "Auswahl";
-        return nullptr;
+        if (!mitForm)
+            return nullptr;
+        auto *f = new QWidget;
+        formen << f;
+        return f;
     }
 };
 
@@ -522,6 +530,49 @@ TEST_F(DruckSeite, ALogbookOfTheOtherFamilyGenerationIsOfferedForRebinding)
         }
         EXPECT_TRUE(w->isVisibleP(seite));
     }
+}
+
+// "zum Druck" and every return to the page show the print list as the selection left it; a
+// selection opened again reads the tables anew.
+TEST_F(DruckSeite, ThePageAndTheSelectionShowThePrintListAsItIsAfterEachReturn)
+{
+    auto antwort = dialoge();
+    label({.name = "E1", .etikette = "Avery L7160"});
+    zeigeSeite();
+    EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 0");
+    rek->mitForm = true;
+    seite->btnhinzufuegen->click();
+    ASSERT_EQ(rek->formen.size(), 1);
+    EXPECT_TRUE(w->isVisibleP(rek->formen[0]));
+    EXPECT_FALSE(w->isVisibleP(seite));
+
+    // The selection fills the print list, then "zum Druck" posts its message.
+    rek->liste = {"1)OK1XYZ[7]", "2)CT1ABC[3]", "3)DL1ABC[12]"};
+    rek->zeilen = {"OK1XYZ;04.03.2020", "CT1ABC;05.03.2020", "DL1ABC;01.02.2020"};
+    rek->sortNamen = {"Datum"};
+    w->timertoolbar->stop();
+    w->WndMessage(qdplatform::qdmsg::DruckeSeite, 0, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->isVisibleP(seite));
+    EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 3");
+    EXPECT_EQ(w->qsoliste, rek->liste);
+    EXPECT_TRUE(seite->panelNichtsausgewaehlt->isHidden());
+    EXPECT_EQ(seite->qsogrid->rowCount(), 3);
+    // The selection form is gone with its tables.
+    EXPECT_TRUE(seite->fauswahlqso.isNull());
+    EXPECT_TRUE(rek->formen[0].isNull());
+
+    // A print run removed two QSOs: the page says so, and the selection is built anew.
+    rek->liste = {"1)DL1ABC[12]"};
+    rek->zeilen = {"DL1ABC;01.02.2020"};
+    seite->btnDruck->click();
+    EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 1");
+    seite->btnhinzufuegen->click();
+    EXPECT_EQ(rek->formen.size(), 2);
+    EXPECT_EQ(rek->p.count("Auswahl"), 2);
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rek->formen[1].isNull());
 }
 
 TEST_F(DruckSeite, Screenshot)

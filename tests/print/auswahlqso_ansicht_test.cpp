@@ -1,0 +1,412 @@
+// The QSO selection screen over a label bound to an ADIF log: what the two grids show, where the
+// lists, headings and buttons sit, which move buttons are enabled, and that texts fit.
+#include "print/AuswahlQSOOptionenFkt.h"
+#include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/auswahlqso.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+
+#include "browse/qvBrow.h"
+#include "data/dbSelect.h"
+#include "import/importfixture.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "qso/QSOListen.h"
+#include "qso/dbQSO.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QSet>
+#include <QSplitter>
+#include <algorithm>
+
+namespace auswahlqso_ansicht_test {
+
+using namespace qdtest;
+
+namespace {
+
+struct LogQSO
+{
+    QByteArray call, datum, zeit, band, mode;
+};
+
+// 30 QSOs in neither call, date nor time order; DL1ABC and G4XYZ on several dates.
+QByteArray adifLog(QList<LogQSO> &qsos)
+{
+    static const char *calls[] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ",  "F5AAA", "DL1ABC",
+                                  "SM5QQ",  "G4XYZ",  "EA3ZZ",  "DL1ABC", "ON4BB", "PA0CC"};
+    static const char *baender[] = {"20M", "40M", "80M", "15M"};
+    static const char *modi[] = {"SSB", "CW", "FT8"};
+    QByteArray r = "Test log <ADIF_VER:5>3.1.4 <EOH>\n";
+    for (int i = 0; i < 30; ++i) {
+        const int j = (i * 7) % 30;
+        const LogQSO q{calls[i % 12],
+                       "2020" + QByteArray::number(1 + j % 9).rightJustified(2, '0') +
+                           QByteArray::number(1 + (j * 5) % 28).rightJustified(2, '0'),
+                       QByteArray::number((j * 13) % 24).rightJustified(2, '0') +
+                           QByteArray::number((j * 17) % 60).rightJustified(2, '0'),
+                       baender[i % 4], modi[i % 3]};
+        qsos << q;
+        auto feld = [&](const char *tag, const QByteArray &v) {
+            r += '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v;
+        };
+        feld("CALL", q.call);
+        feld("QSO_DATE", q.datum);
+        feld("TIME_ON", q.zeit);
+        feld("BAND", q.band);
+        feld("MODE", q.mode);
+        feld("RST_SENT", "59");
+        r += "<EOR>\n";
+    }
+    return r;
+}
+
+// The texts of a grid: the header and every filled row.
+struct GridInhalt
+{
+    QStringList kopf;
+    QList<QStringList> zeilen;
+};
+
+QAbstractItemView *gridVon(TqvBrow *b)
+{
+    for (QAbstractItemView *v : b->findChildren<QAbstractItemView *>())
+        if (v->isVisible() && v->model() && v->model()->columnCount() > 1)
+            return v;
+    return nullptr;
+}
+
+GridInhalt inhalt(TqvBrow *b)
+{
+    GridInhalt g;
+    QAbstractItemView *v = gridVon(b);
+    if (!v)
+        return g;
+    QAbstractItemModel *m = v->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        g.kopf << m->headerData(c, Qt::Horizontal).toString().trimmed();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList z;
+        bool leer = true;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            z << m->data(m->index(r, c)).toString().trimmed();
+            leer = leer && z.last().isEmpty();
+        }
+        if (!leer)
+            g.zeilen << z;
+    }
+    return g;
+}
+
+class AuswahlAnsicht : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        ImportTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+        neuesLabel();
+        const QString datei = schreibe(QStringLiteral("log.adi"), adifLog(qsos));
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
+            a.ImportFilterName = QStringLiteral("ADIF");
+        };
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        ImportTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+
+    Tauswahlqso &oeffne(QSize groesse)
+    {
+        screen = std::make_unique<Tauswahlqso>(nullptr, label.get(), false, nullptr);
+        screen->resize(groesse);
+        screen->show();
+        screen->DoOnFormshow();
+        QApplication::processEvents();
+        return *screen;
+    }
+
+    // Moves logbook QSO i of the file (counted from 0) into the print list.
+    void nimm(Tauswahlqso &s, int i)
+    {
+        TdbQSO t(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        int n = 0;
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true), ++n)
+            if (n == i) {
+                ASSERT_TRUE(s.dbQSOL->reloadRef(t.getWorkRefNr()));
+                s.btnLinksRechtsClick(nullptr);
+                return;
+            }
+        FAIL() << "no QSO " << i;
+    }
+
+    QList<LogQSO> qsos;
+    std::unique_ptr<Tauswahlqso> screen;
+};
+
+// The column of a grid headed by the name; -1 when none is.
+int spalteVon(const GridInhalt &g, const QString &name)
+{
+    return int(g.kopf.indexOf(name));
+}
+
+// Every pair of call and shown time of a grid, sorted.
+QStringList rufUndZeit(const GridInhalt &g)
+{
+    QStringList r;
+    const int c = spalteVon(g, QStringLiteral("CALL"));
+    const int t = spalteVon(g, QStringLiteral("TIME_ON"));
+    if (c < 0 || t < 0)
+        return r;
+    for (const QStringList &z : g.zeilen)
+        r << z[c] + QLatin1Char(' ') + z[t];
+    r.sort();
+    return r;
+}
+
+QString zeitText(const QByteArray &hhmm)
+{
+    return QString::fromLatin1(hhmm.left(2) + ':' + hhmm.mid(2, 2));
+}
+
+// Texts that do not fit their widget, as "name: text".
+QStringList abgeschnitten(QWidget *wurzel)
+{
+    QStringList r;
+    for (TqvBitBtn *b : wurzel->findChildren<TqvBitBtn *>()) {
+        if (!b->isVisible() || b->text().isEmpty())
+            continue;
+        QString t = b->text();
+        t.remove(QLatin1Char('&'));
+        const QStringList zeilen = t.split(QLatin1Char('|'));
+        int breite = 0;
+        for (const QString &z : zeilen)
+            breite = std::max(breite, b->fontMetrics().horizontalAdvance(z));
+        if (breite + 8 > b->width() ||
+            int(zeilen.size()) * b->fontMetrics().lineSpacing() + 4 > b->height())
+            r << b->objectName() + QStringLiteral(": ") + b->text();
+    }
+    for (QLabel *l : wurzel->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap())
+            continue;
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            r << l->objectName() + QStringLiteral(": ") + l->text();
+    }
+    return r;
+}
+
+// The rectangle of w in the coordinates of the window.
+QRect imFenster(QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+TEST_F(AuswahlAnsicht, BothGridsShowTheLoggedTimeUnderTheWholeColumnName)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    // Print list in another order than the log: the fourth QSO first, then the first.
+    nimm(s, 3);
+    nimm(s, 0);
+    QApplication::processEvents();
+
+    QStringList erwartetLinks;
+    for (const LogQSO &q : qsos)
+        erwartetLinks << QString::fromLatin1(q.call) + QLatin1Char(' ') + zeitText(q.zeit);
+    erwartetLinks.sort();
+    QStringList erwartetRechts;
+    for (int i : {3, 0})
+        erwartetRechts << QString::fromLatin1(qsos[i].call) + QLatin1Char(' ') +
+                              zeitText(qsos[i].zeit);
+    erwartetRechts.sort();
+    // Times such as 00:48 and 09:57 are in the log: the check sees more than midnight.
+    ASSERT_GT(QSet<QString>(erwartetLinks.begin(), erwartetLinks.end()).size(), 20);
+
+    const GridInhalt links = inhalt(s.BrowLinks);
+    const GridInhalt rechts = inhalt(s.BrowRechts);
+    EXPECT_GE(spalteVon(links, QStringLiteral("TIME_ON")), 0) << links.kopf.join('|').toStdString();
+    EXPECT_GE(spalteVon(rechts, QStringLiteral("RST_SENT")), 0)
+        << rechts.kopf.join('|').toStdString();
+    EXPECT_EQ(rufUndZeit(links), erwartetLinks);
+    EXPECT_EQ(rufUndZeit(rechts), erwartetRechts);
+}
+
+TEST_F(AuswahlAnsicht, ListsSitUnderTheirHeadingsWithTheMoveButtonsBetweenThem)
+{
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 768)}) {
+        SCOPED_TRACE(groesse.width());
+        Tauswahlqso &s = oeffne(groesse);
+        nimm(s, 5);
+        QApplication::processEvents();
+        const QRect kopfL = imFenster(s.lLinks), kopfR = imFenster(s.lRechts);
+        const QRect links = imFenster(s.BrowLinks), rechts = imFenster(s.BrowRechts);
+        // The headings stand right on top of their lists, and the lists start near the top.
+        EXPECT_LE(links.top() - kopfL.bottom(), 8);
+        EXPECT_LE(rechts.top() - kopfR.bottom(), 8);
+        EXPECT_LT(links.top(), groesse.height() / 10);
+        EXPECT_GT(links.height(), groesse.height() * 2 / 3);
+        // Without stored widths both lists get half the room.
+        EXPECT_LE(std::abs(imFenster(s.PanelLinks).width() - imFenster(s.PanelRechts).width()), 4);
+        // Side by side: the three buttons between the lists, one above the other.
+        for (QWidget *b :
+             {static_cast<QWidget *>(s.btnLinksRechts), static_cast<QWidget *>(s.btnWechseln),
+              static_cast<QWidget *>(s.btnRechtsEntfernen)}) {
+            const QRect r = imFenster(b);
+            EXPECT_GE(r.left(), links.right()) << b->objectName().toStdString();
+            EXPECT_LE(r.right(), rechts.left()) << b->objectName().toStdString();
+        }
+        EXPECT_LT(imFenster(s.btnLinksRechts).top(), imFenster(s.btnRechtsEntfernen).top());
+        EXPECT_EQ(abgeschnitten(&s), QStringList());
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            s.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/auswahlqso_%1.png").arg(groesse.width()));
+
+        // Stacked: the buttons in a row between the upper and the lower list.
+        s.btnWechseln->click();
+        QApplication::processEvents();
+        const QRect oben = imFenster(s.BrowLinks), unten = imFenster(s.BrowRechts);
+        for (QWidget *b : {static_cast<QWidget *>(s.btnLinksRechts),
+                           static_cast<QWidget *>(s.btnRechtsEntfernen)}) {
+            const QRect r = imFenster(b);
+            EXPECT_GE(r.top(), oben.bottom()) << b->objectName().toStdString();
+            EXPECT_LE(r.bottom(), imFenster(s.lRechts).top()) << b->objectName().toStdString();
+        }
+        EXPECT_LT(oben.bottom(), unten.top());
+        EXPECT_EQ(imFenster(s.btnLinksRechts).top(), imFenster(s.btnRechtsEntfernen).top());
+        s.btnWechseln->click();
+        screen.reset();
+    }
+}
+
+TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    s.btnOK->setFocus();
+    QApplication::processEvents();
+    // A logbook to take from, nothing to remove yet.
+    EXPECT_TRUE(s.btnLinksRechts->isEnabled());
+    EXPECT_FALSE(s.btnRechtsEntfernen->isEnabled());
+    s.btnLinksRechts->click();
+    EXPECT_EQ(s.anzahlDruckliste(), 1);
+    EXPECT_TRUE(s.btnRechtsEntfernen->isEnabled());
+
+    // A criteria run without conditions takes the whole log.
+    const int vorher = s.anzahlDruckliste();
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        s.DatenauswahlAusfuehren();
+        EXPECT_EQ(ok.calls, 1);
+    }
+    const int nachher = s.anzahlDruckliste();
+    ASSERT_EQ(nachher, vorher + int(qsos.size()));
+    ASSERT_EQ(s.lAnzahlRechts->text(), QString::number(nachher));
+
+    // The first "<" after the run removes one entry, and so does the next.
+    ASSERT_TRUE(s.btnRechtsEntfernen->isEnabled());
+    s.btnRechtsEntfernen->click();
+    EXPECT_EQ(s.anzahlDruckliste(), nachher - 1);
+    s.btnRechtsEntfernen->click();
+    EXPECT_EQ(s.anzahlDruckliste(), nachher - 2);
+    EXPECT_EQ(s.lAnzahlRechts->text(), QString::number(nachher - 2));
+
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        s.btnRechtsLeeren->click();
+    }
+    EXPECT_EQ(s.anzahlDruckliste(), 0);
+    EXPECT_FALSE(s.btnRechtsEntfernen->isEnabled());
+    EXPECT_TRUE(s.btnLinksRechts->isEnabled());
+}
+
+// The result list of a print run over this log: the lines, the QSL-sent part and its texts.
+TEST_F(AuswahlAnsicht, ResultListShowsWholeLinesAndTheQslPartOnlyWithItsFields)
+{
+    {
+        Tauswahlqso &s = oeffne({1600, 1000});
+        for (int i : {7, 2, 11, 0})
+            nimm(s, i);
+        screen.reset();
+    }
+    TLabelListeGedrucktCtrlRec R;
+    R.esetzen_c = QLatin1Char('S');
+    R.eloeschen_s = QStringLiteral("J,A");
+    oLabelListeGedrucktFkt().ErstelleListe(label.get(), R.liste_ts, eKAll, nullptr, true, nullptr);
+    ASSERT_EQ(R.liste_ts.size(), 4);
+    // Each line holds its QSO's call, whole date and time.
+    QStringList erwartet;
+    for (int i : {7, 2, 11, 0}) {
+        const LogQSO &q = qsos[i];
+        erwartet << QString::fromLatin1(q.call + ' ' + q.datum.mid(6, 2) + '.' + q.datum.mid(4, 2) +
+                                        '.' + q.datum.left(4) + ' ') +
+                        zeitText(q.zeit);
+    }
+    QStringList gefunden;
+    for (const QString &z : R.liste_ts)
+        for (const QString &e : erwartet)
+            if (z.simplified().contains(e))
+                gefunden << e;
+    gefunden.sort();
+    erwartet.sort();
+    EXPECT_EQ(gefunden.join('|').toStdString(), erwartet.join('|').toStdString())
+        << R.liste_ts.join('|').toStdString();
+
+    for (const bool nichtvx : {true, false}) {
+        SCOPED_TRACE(nichtvx);
+        R.nichtvx = nichtvx;
+        TLabelListeGedrucktForm f(nullptr);
+        f.DatenInForm(R);
+        f.show();
+        QApplication::processEvents();
+        // Heading, fields and hint show and hide together.
+        for (QWidget *w : std::initializer_list<QWidget *>{f.kopfQSL, f.Label1, f.esetzen, f.Label3,
+                                                           f.eloeschen, f.lmehrere})
+            EXPECT_EQ(w->isVisible(), !nichtvx) << w->objectName().toStdString();
+        EXPECT_EQ(abgeschnitten(&f), QStringList());
+        // No widget covers another.
+        QList<QWidget *> sichtbar;
+        for (QWidget *w : f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                sichtbar << w;
+        for (int i = 0; i < sichtbar.size(); ++i)
+            for (int j = i + 1; j < sichtbar.size(); ++j)
+                EXPECT_FALSE(sichtbar[i]->geometry().intersects(sichtbar[j]->geometry()))
+                    << sichtbar[i]->objectName().toStdString() << " / "
+                    << sichtbar[j]->objectName().toStdString();
+        // Every line is shown whole.
+        const QFontMetrics fm(f.liste->font());
+        for (int i = 0; i < f.liste->count(); ++i)
+            EXPECT_LE(fm.horizontalAdvance(f.liste->item(i)->text()),
+                      f.liste->viewport()->width() - 24)
+                << f.liste->item(i)->text().toStdString();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f.grab().save(
+                qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                QStringLiteral("/ergebnisliste_%1.png").arg(nichtvx ? "adif" : "familie"));
+    }
+}
+
+} // namespace
+
+} // namespace auswahlqso_ansicht_test
