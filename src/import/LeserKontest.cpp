@@ -477,10 +477,6 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     if (leser.Zeilenzahl() > 0)
         run.Fortschritt(eEinlesenLBFStart, 0, leser.Zeilenzahl(),
                         QStringLiteral("Einlesen Logbuch ..."));
-    {
-        TdbQSO alt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        alt.LeereTabelle(true);
-    }
     int32_t gespeichert = 0;
     bool ok = true;
     {

@@ -361,10 +361,10 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
          "<CALL:6>DL1ABC<QSO_DATE:8>20240302<COMMENT:9>a;b;c;d;e<X;Y:1>1<EOR>\n",
          {"CALL", "QSO_DATE", "COMMENT", "X_Y", "DXCC", "GRIDSQUARE"},
          {"DL1ABC;20240302;a,b,c,d,e;1;;"}},
-        {"lengths that run past the record end are clipped",
+        {"lengths that run past the record end stop at the next tag",
          "<CALL:30>DL1ABC<QSO_DATE:8>20240302<EOR><CALL:6>DL2XYZ<QSO_DATE:8>20240303<EOR>\n",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
-         {"DL1ABC<QSO_DATE:8>20240302;;;", "DL2XYZ;20240303;;"}},
+         {"DL1ABC;20240302;;", "DL2XYZ;20240303;;"}},
         {"one-line file, lower case, trailing text",
          "<call:4>DL1A<qso_date:8>20240302<eor><call:4>DL2B<qso_date:8>20240303<Eor>"
          "<call:4>DL3C<qso_date:8>20240304<EOR>  trailing\n<EOR>\n",
