@@ -472,6 +472,19 @@ void TLogEinlesenFkt::SchliesseDateien()
 
 namespace {
 
+// The numbers of the log tables the stored label rows name.
+QSet<uint32_t> benannteLogTabellen()
+{
+    QSet<uint32_t> r;
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        r.insert(LL.LBTabelle);
+    }
+    return r;
+}
+
 // A number for a new log table, above every log table there is; tables that no label names
 // (left by an interrupted run) are dropped.
 uint32_t neueLogTabelle(TdbProject *label)
@@ -484,15 +497,8 @@ uint32_t neueLogTabelle(TdbProject *label)
     uint32_t hoechste = eigen.LBTabelle;
     if (!con)
         return hoechste + 1;
-    QSet<uint32_t> benannt{eigen.LBTabelle};
-    {
-        TdbProject p(eProjectLabel, 0, eTreiberSQLite);
-        TLLogbuch LL;
-        for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
-            p.getLL_(LL);
-            benannt.insert(LL.LBTabelle);
-        }
-    }
+    QSet<uint32_t> benannt = benannteLogTabellen();
+    benannt.insert(eigen.LBTabelle);
     QList<uint32_t> vorhanden;
     try {
         qdsql::Query q(con);
@@ -606,7 +612,8 @@ void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
         return;
     TLLogbuch LL;
     label->getLL_(LL);
-    if (LL.LBTabelle == generation)
+    // a copied label may still name the table
+    if (LL.LBTabelle == generation || benannteLogTabellen().contains(generation))
         return;
     TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
     TdbTreiber *t = log.getDB();

@@ -110,6 +110,8 @@ public:
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }
+    // Lines (1-based) of contact lines of pass 2 that ended before the call.
+    const QList<int> &Beschaedigt() const { return beschaedigt_; }
 
 private:
     bool parse(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda, QString &pband,
@@ -120,6 +122,7 @@ private:
     QList<uint8_t> spalten_;
     bool da_[8] = {};
     QString pband_, pfreq_;
+    mutable QList<int> beschaedigt_;
 };
 
 } // namespace qdimport

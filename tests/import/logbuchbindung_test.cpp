@@ -131,6 +131,14 @@ TEST_F(LogbuchBindung, EveryLabelKeepsItsOwnLogbook)
     EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 7);
     // the replaced table is gone, the first label's is still there
     EXPECT_EQ(tabellen(QStringLiteral("VEMPLB\\_%")).size(), 2);
+
+    // a copy of the first label names the same table: a new binding of the first one keeps it
+    TLLogbuch kopie = gespeichertVon(label.get());
+    auto drittes = neuesProjekt(
+        QStringLiteral("Label3"), [&](TLLogbuch &LL) { LL = kopie; }, eProjectLabel);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("c.adi"), c));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(c)));
+    EXPECT_EQ(sortiert(calls(drittes.get())), sortiert(callsVon(a)));
 }
 
 TEST_F(LogbuchBindung, ALogbookOfOlderDataInTheSharedTableIsStillRead)
@@ -195,6 +203,22 @@ TEST_F(LogbuchBindung, ADamagedAdifRecordIsCutNamedAndTheNextOneReadWhole)
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("2 Datensätze sind beschädigt (Zeilen 3, 5)")))
         << meldungen[0].toStdString();
+}
+
+TEST_F(LogbuchBindung, ACabrilloContactLineWithoutTheCallIsNamed)
+{
+    const QByteArray datei = "START-OF-LOG: 3.0\n"
+                             "QSO: 14025 CW 2024-03-02 1205 DL1ABC 599 001 OK1XYZ 599 017\n"
+                             "QSO: 14025 CW 2024-03-02 1206 DL1ABC 599 002\n"
+                             "QSO: 7010 CW 2024-03-03 0805 DL1ABC 599 003 OK1XYZ 599 020\n"
+                             "END-OF-LOG:\n";
+    const QString pfad = schreibe(QStringLiteral("log.cbr"), datei);
+    importDienste().HoleDatei = [pfad] { return pfad; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "CABRILLO"; };
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_EQ(calls(label.get()), QStringList({"OK1XYZ", "OK1XYZ"}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(Zeile 3)"))) << meldungen[0].toStdString();
 }
 
 TEST_F(LogbuchBindung, AnUnclosedQuoteOfATextLogIsNamed)
