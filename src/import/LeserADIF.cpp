@@ -57,8 +57,8 @@ struct AdifTag
 
 bool nameZeichen(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 // Whether a tag begins at i: "<", a name, ":" and up to ">" no blank or "<".

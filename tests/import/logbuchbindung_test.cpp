@@ -115,7 +115,8 @@ protected:
 
 TEST_F(LogbuchBindung, EveryLabelKeepsItsOwnLogbook)
 {
-    auto zweites = neuesProjekt(QStringLiteral("Label2"), [](TLLogbuch &) {}, eProjectLabel);
+    auto zweites = neuesProjekt(
+        QStringLiteral("Label2"), [](TLLogbuch &) {}, eProjectLabel);
     const QByteArray a = adif("OK1", 7), b = adif("G4", 5, true);
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
     ASSERT_TRUE(importiere(zweites.get(), QStringLiteral("b.adi"), b));
@@ -313,11 +314,16 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
     const QStringList altCalls = sortiert(callsVon(alt)), neuCalls = sortiert(callsVon(neu));
 
     const Haltepunkt punkte[] = {
-        {"nach der Spaltenliste", "UPDATE", 1}, {"nach dem Leeren", "DROP", 1},
-        {"nach dem Leeren", "DELETE", 1},       {"in den Zeilen", "INSERT", 60},
-        {"in den Indexen", "CREATE INDEX", 6},  {"in den Indexen", "CREATE INDEX", 9},
-        {"am Commit", "COMMIT", 1},             {"am Commit", "COMMIT", 2},
-        {"am Commit", "COMMIT", 3},             {"am Commit", "COMMIT", 4},
+        {"nach der Spaltenliste", "UPDATE", 1},
+        {"nach dem Leeren", "DROP", 1},
+        {"nach dem Leeren", "DELETE", 1},
+        {"in den Zeilen", "INSERT", 60},
+        {"in den Indexen", "CREATE INDEX", 6},
+        {"in den Indexen", "CREATE INDEX", 9},
+        {"am Commit", "COMMIT", 1},
+        {"am Commit", "COMMIT", 2},
+        {"am Commit", "COMMIT", 3},
+        {"am Commit", "COMMIT", 4},
         {"am Commit", "COMMIT", 5},
     };
     int getoetet = 0;
@@ -334,9 +340,7 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
                     if (c->handle())
                         spurAn(c->handle(), nullptr, nullptr);
             importDienste().HoleDatei = [neuDatei] { return neuDatei; };
-            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
-                a.ImportFilterName = "ADIF";
-            };
+            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
             const bool ok =
                 oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
             _exit(ok ? 0 : 1);

@@ -691,8 +691,7 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
     EXPECT_EQ(zeilenGelesen, 2);
     EXPECT_EQ(logIndexe(dir.path()), indexe);
     // the label keeps the log it had
-    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"),
-              QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 4);
 
     // and the next run works on the table as before
@@ -713,8 +712,9 @@ TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
                            "<MODE:3>FT8<DXCC:3>503<EOR>\n"
                            "<CALL:4>G4AB<QSO_DATE:8>20141231<FREQ:5>7.074<EOR>\n",
                            QStringLiteral("ADIF")));
-    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "QSO_DATE,CALL,DXCC,GRIDSQUARE,MODE,BAND,FREQ,NAME,TIME_ON,"
-                                     "RST_SENT")
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(),
+                         "QSO_DATE,CALL,DXCC,GRIDSQUARE,MODE,BAND,FREQ,NAME,TIME_ON,"
+                         "RST_SENT")
                   .join('\n')
                   .toStdString(),
               "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"
