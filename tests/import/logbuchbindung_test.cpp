@@ -368,8 +368,9 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
         }
         // back to the old logbook for the next point
         label = std::move(frisch);
-        if (int32_t(LL.LogbuchAnzahl) != 40)
+        if (int32_t(LL.LogbuchAnzahl) != 40) {
             ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
+        }
     }
     // most points were reached before the run ended
     EXPECT_GE(getoetet, 6);
