@@ -325,8 +325,14 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
         {"am Commit", "COMMIT", 3},
         {"am Commit", "COMMIT", 4},
         {"am Commit", "COMMIT", 5},
+        {"am Commit", "COMMIT", 6},
+        {"am Commit", "COMMIT", 7},
+        {"am Commit", "COMMIT", 8},
+        {"am Commit", "COMMIT", 10},
+        {"am Commit", "COMMIT", 12},
+        {"nach dem Ende", "COMMIT", 1000},
     };
-    int getoetet = 0;
+    int getoetet = 0, alteGefunden = 0, neueGefunden = 0;
     for (const Haltepunkt &p : punkte) {
         SCOPED_TRACE(std::string(p.was) + " " + p.anfang + " " + std::to_string(p.n));
         const pid_t kind = fork();
@@ -359,9 +365,11 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
         const QStringList jetzt = sortiert(calls(frisch.get()));
         const bool qth = LL.QTHNr != 0;
         if (int32_t(LL.LogbuchAnzahl) == 40) {
+            ++alteGefunden;
             EXPECT_EQ(jetzt, altCalls);
             EXPECT_FALSE(qth);
         } else {
+            ++neueGefunden;
             EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 160);
             EXPECT_EQ(jetzt, neuCalls);
             EXPECT_TRUE(qth);
@@ -372,8 +380,10 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
             ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
         }
     }
-    // most points were reached before the run ended
+    // most points were reached before the run ended, on both sides of the last commit
     EXPECT_GE(getoetet, 6);
+    EXPECT_GE(alteGefunden, 5);
+    EXPECT_GE(neueGefunden, 1);
 }
 
 } // namespace logbuchbindung_test
