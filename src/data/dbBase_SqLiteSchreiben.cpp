@@ -388,8 +388,12 @@ bool TSqLiteDriver::Leeretabelle(bool loeschen)
             run(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ=0 WHERE (NAME=") +
                 qdsql::quoted(TabelleName) + QStringLiteral(");"));
             if (loeschen) {
+                // dropped and built again from the columns this table object was opened with;
+                // every user of the table finds it afterwards
                 q().setSql(QString());
                 FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QLatin1Char(';'));
+                if (!InitTable(true))
+                    throw DbError(QStringLiteral("CREATE TABLE"));
             }
         })) {
         ok = false;

@@ -176,6 +176,8 @@ public:
     // Ends the write batch: stores it, or without MitSpeichern discards it; false when the
     // batch was not stored.
     virtual bool EndCache(bool MitSpeichern);
+    // Whether a write batch started by StartCache is open.
+    bool istImCache() const { return cached; }
     virtual bool LeereTabelle(bool loeschen);
 
     enumTreiberTyp getTreiberTyp() const { return TreiberTyp; }

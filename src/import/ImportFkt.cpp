@@ -4,6 +4,7 @@
 #include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
+#include "base/oMessages.h"
 #include "import/LogEinlesenAssi.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogImportFeldzuordnungKomplett.h"
@@ -37,6 +38,9 @@ TImportDienste &importDienste()
         s.TextAssistent = qdimport::TextAssistent;
         s.FeldZuordnung = qdimport::FeldZuordnungKomplett;
         s.OeffneLogbuchDialog = qdimport::ZeigeOeffneLogbuch;
+        s.Meldung = [](const QString &ueberschrift, const QString &text) {
+            oMessages().qvHinweis(QStringLiteral("Logbuch einlesen"), ueberschrift, text, false);
+        };
         s.LogSucheDatei = SucheLogbuch;
         s.EigeneDatenWahl = [](TAssiRec_ &assi, TLLogbuch &f) {
             int32_t ruf = 0, mode = 0, freq = 0, band = 0;

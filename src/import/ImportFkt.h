@@ -80,6 +80,8 @@ struct TImportDienste
     std::function<bool(TLogEinlesenFkt &run, int art)> Einlesen_Logbuch_STF;
     // The main window's status line when no callback is given.
     PFortschrittEinlesenLB StatusZeile;
+    // The notice at the end of a run: a failed read, damaged records.
+    std::function<void(const QString &ueberschrift, const QString &text)> Meldung;
     // Binding dialog of a label; with the names, the new program, file and type come back.
     std::function<bool(QObject *aowner, TdbProject *label, QString *logbuch, QString *datei,
                        uint8_t *typ)>

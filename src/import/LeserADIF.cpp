@@ -52,7 +52,35 @@ struct AdifTag
     QByteArrayView name; // the text before the first ':', untrimmed
     int laenge = -1;     // -1: the tag gives no length
     qsizetype wertVon = 0, wertBis = 0;
+    bool beschaedigt = false; // the value was cut where it ran past its end
 };
+
+bool nameZeichen(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+// Whether a tag begins at i: "<", a name, ":" and up to ">" no blank or "<".
+bool tagBeginnt(const char *d, qsizetype i, qsizetype bis)
+{
+    if (i >= bis || d[i] != '<')
+        return false;
+    qsizetype k = i + 1;
+    if (k >= bis || !((d[k] >= 'A' && d[k] <= 'Z') || (d[k] >= 'a' && d[k] <= 'z')))
+        return false;
+    while (k < bis && nameZeichen(d[k]))
+        ++k;
+    if (k >= bis || d[k] != ':')
+        return false;
+    for (++k; k < bis; ++k) {
+        if (d[k] == '>')
+            return true;
+        if (d[k] == '<' || d[k] == ' ' || d[k] == '\r' || d[k] == '\n' || d[k] == '\t')
+            return false;
+    }
+    return false;
+}
 
 // The length text of a tag: digits, also with a type letter right behind them ("8d").
 int tagLaenge(QByteArrayView t)
@@ -95,8 +123,19 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
         tag.laenge = tagLaenge(k2 < 0 ? rest : rest.first(k2));
     }
     tag.wertVon = e + 1;
+    // a length that is no number
+    tag.beschaedigt = k1 >= 0 && tag.laenge < 0;
     if (tag.laenge >= 0) {
-        tag.wertBis = std::min<qsizetype>(tag.wertVon + tag.laenge, bis);
+        const qsizetype ende = tag.wertVon + tag.laenge;
+        tag.wertBis = std::min<qsizetype>(ende, bis);
+        tag.beschaedigt = ende > bis;
+        // a value may hold "<", but not the start of the next tag
+        for (qsizetype i = tag.wertVon; i < tag.wertBis; ++i)
+            if (d[i] == '<' && tagBeginnt(d, i, bis)) {
+                tag.wertBis = i;
+                tag.beschaedigt = true;
+                break;
+            }
     } else {
         const void *n = std::memchr(d + tag.wertVon, '<', size_t(bis - tag.wertVon));
         tag.wertBis = n ? static_cast<const char *>(n) - d : bis;
@@ -252,14 +291,48 @@ void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
 
 } // namespace
 
+namespace {
+
+// Past the lines in front of the first record of a file without "<EOH>": comment lines ("#"),
+// lines without a tag and the header lines beginning with "<ADIF_VER", "<PROGRAMID" or
+// "<PROGRAMVERSION", each with whatever else the line holds.
+qsizetype ohneKopfzeilen(const QByteArray &t)
+{
+    qsizetype pos = 0;
+    const qsizetype n = t.size();
+    while (pos < n) {
+        qsizetype ende = t.indexOf('\n', pos);
+        if (ende < 0)
+            ende = n;
+        const QByteArray zeile = t.mid(pos, ende - pos).trimmed().toUpper();
+        const bool kopf = zeile.startsWith('#') || !zeile.contains('<') ||
+                          zeile.startsWith("<ADIF_VER") || zeile.startsWith("<PROGRAMID") ||
+                          zeile.startsWith("<PROGRAMVERSION");
+        if (!kopf)
+            return pos;
+        pos = ende + 1;
+    }
+    return n;
+}
+
+} // namespace
+
 qdimport::AdifLeser::AdifLeser(QByteArray text) : text_(std::move(text))
 {
     const qsizetype n = text_.size();
     const qsizetype eoh = findeMarke(text_, "<EOH>", 0, n);
-    qsizetype pos = eoh < 0 ? 0 : eoh + 5;
+    qsizetype pos = eoh < 0 ? ohneKopfzeilen(text_) : eoh + 5;
+    // line numbers are counted on as the records follow one another
+    int zeile = 1 + int(std::count(text_.constBegin(), text_.constBegin() + pos, '\n'));
+    qsizetype gezaehlt = pos;
     while (pos < n) {
         const qsizetype eor = findeMarke(text_, "<EOR>", pos, n);
-        saetze_.append({pos, eor < 0 ? n : eor});
+        const qsizetype bis = eor < 0 ? n : eor;
+        const void *lt = std::memchr(text_.constData() + pos, '<', size_t(bis - pos));
+        const qsizetype erster = lt ? static_cast<const char *>(lt) - text_.constData() : bis;
+        zeile += int(std::count(text_.constBegin() + gezaehlt, text_.constBegin() + erster, '\n'));
+        gezaehlt = erster;
+        saetze_.append({pos, bis, zeile});
         if (eor < 0)
             break;
         pos = eor + 5;
@@ -318,15 +391,18 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
     int nr = 0;
     AdifTag tag;
     QByteArray zeile;
+    beschaedigt_.clear();
     for (const Bereich &b : saetze_) {
         ++nr;
         for (QByteArrayView &w : werte)
             w = QByteArrayView();
         bool gefuellt = false;
+        bool schaden = false;
         qsizetype pos = b.von;
         while (naechsterTag(text_, pos, b.bis, tag)) {
             if (leererName(tag.name))
                 break;
+            schaden = schaden || tag.beschaedigt;
             int k = gemerkt(tag.name);
             if (k < 0) // only past the 52 tags of a record that pass 1 looks at
                 k = spalteVonTag_.value(spaltenSchluessel(tag.name), 0);
@@ -340,6 +416,8 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
             gefuellt = gefuellt || !w.isEmpty();
             werte[k - 1] = w;
         }
+        if (schaden)
+            beschaedigt_.append(b.zeile);
         if (!gefuellt)
             continue;
         zeile.clear();
@@ -415,10 +493,6 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     label->setLL(LL);
     NormiereSpalten(LL, false);
     label->setLL(LL);
-    {
-        TdbQSO alt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        alt.LeereTabelle(true);
-    }
 
     int32_t gespeichert = 0;
     bool ok = true;
@@ -440,6 +514,7 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         });
         ok = klammer.Ende() && ok;
     }
+    run.beschaedigteZeilen = adif.Beschaedigt();
 
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;

@@ -109,15 +109,16 @@ bool qdimport::LeseDBFKopf(TLogEinlesenFkt &run)
 bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
 {
     TdbProject *label = run.dbProjectFest;
+    TEinlesenKlammer klammer(label);
     TLLogbuch LL;
     label->getLL_(LL);
-    TEinlesenKlammer klammer(label);
     klammer.log().LeereTabelle(false);
     if (!run.ifile)
         return false;
     klammer.OhneIndexe();
     const DBFHeader kopf = run.iDBFHeader;
     int32_t gespeichert = 0;
+    bool abgebrochen = false;
     if (run.ifile->seek(kopf.KopfLaenge)) {
         std::vector<char> puffer(kopf.SatzLaenge);
         run.Fortschritt(eEinlesenLBFStart, 0, kopf.Anzahl,
@@ -134,8 +135,11 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
             if (zaehler == kopf.Anzahl)
                 break;
             ++zaehler;
-            if (run.Fortschritt(eEinlesenLBFProgress, zaehler, 0, QString()))
+            // a stop leaves the label's log as it was
+            if (run.Fortschritt(eEinlesenLBFProgress, zaehler, 0, QString())) {
+                abgebrochen = true;
                 break;
+            }
             if (zaehler % 100 == 0)
                 QCoreApplication::processEvents();
         }
@@ -144,5 +148,5 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     const bool ok = klammer.Ende();
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);
-    return ok;
+    return ok && !abgebrochen;
 }

@@ -382,8 +382,14 @@ int qdimport::KontestLeser::Zeilen(const std::function<bool(const QByteArray &, 
     QString header, pband = pband_, pfreq = pfreq_;
     KontestQSO q;
     int n = 0;
+    int nr = 0;
+    beschaedigt_.clear();
     for (const QString &z : zeilen_) {
-        parse(z, header, q, qsoda, pband, pfreq);
+        ++nr;
+        const bool kontakt = parse(z, header, q, qsoda, pband, pfreq);
+        // a contact line too short to hold the call
+        if (kontakt && qsoda && q.call.isEmpty() && !z.trimmed().isEmpty())
+            beschaedigt_.append(nr);
         if (!qsoda || q.call.isEmpty())
             continue;
         if (art_ == kEDI) {
@@ -477,10 +483,6 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     if (leser.Zeilenzahl() > 0)
         run.Fortschritt(eEinlesenLBFStart, 0, leser.Zeilenzahl(),
                         QStringLiteral("Einlesen Logbuch ..."));
-    {
-        TdbQSO alt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        alt.LeereTabelle(true);
-    }
     int32_t gespeichert = 0;
     bool ok = true;
     {
@@ -501,6 +503,7 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
         });
         ok = klammer.Ende() && ok;
     }
+    run.beschaedigteZeilen = leser.Beschaedigt();
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);

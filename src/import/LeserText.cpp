@@ -58,10 +58,10 @@ QByteArray qdimport::textSatz(const QString &zeile, char trenn, char qualifier, 
 bool qdimport::Einlesen_Logbuch_Text(TLogEinlesenFkt &run)
 {
     TdbProject *label = run.dbProjectFest;
-    TLLogbuch LL;
-    label->getLL_(LL);
     uint8_t breiten[kSpaltenMax] = {};
     TEinlesenKlammer klammer(label);
+    TLLogbuch LL;
+    label->getLL_(LL);
     klammer.log().LeereTabelle(false);
     if (!run.itext)
         return false;
@@ -74,14 +74,20 @@ bool qdimport::Einlesen_Logbuch_Text(TLogEinlesenFkt &run)
     TFileSS &f = *run.itext;
     f.reset();
     QString zeile;
-    for (int32_t i = 1; i < LL.ErsteZeile && f.GetLn(zeile, -1, true); ++i) {
-    }
+    int32_t nr = 0;
+    for (int32_t i = 1; i < LL.ErsteZeile && f.GetLn(zeile, -1, true); ++i)
+        ++nr;
     int32_t gespeichert = 0;
     bool ok = true;
+    const QChar qualifier{uint8_t(LL.TextZeichen)};
     while (!f.Ende() && f.GetLn(zeile, -1, true)) {
+        ++nr;
         // an empty line does not end the log
         if (zeile.trimmed().isEmpty())
             continue;
+        // a qualified value still open at the line's end ran past its record
+        if (trennt && LL.TextZeichen != 0 && zeile.count(qualifier) % 2 != 0)
+            run.beschaedigteZeilen.append(nr);
         const QByteArray satz = textSatz(zeile, trennt ? LL.Trennz : char(0), LL.TextZeichen,
                                          LL.TrennzZusammen != 0, messen ? breiten : nullptr);
         if (!klammer.Speichere(satz.constData(), int(satz.size()), int32_t(satz.size()),

@@ -7,10 +7,13 @@
 #include "import/dbImporteinstellung.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -73,17 +76,18 @@ bool TLogEinlesenFkt::Execute()
 {
     if (!dbProjectFest)
         return false;
-    {
-        TLLogbuch LL;
-        dbProjectFest->getLL_(LL);
-        alterDateiName = LL.ImportDatei.bytes();
-        altesLogProgramm = LL.Logbuchprogramm.bytes();
-        alterDateiTyp = LL.DateiTyp;
-    }
+    TLLogbuch alt;
+    dbProjectFest->getLL_(alt);
+    alterDateiName = alt.ImportDatei.bytes();
+    altesLogProgramm = alt.Logbuchprogramm.bytes();
+    alterDateiTyp = alt.DateiTyp;
     if (!WaehleQuelle())
         return false;
 
     bool r = false;
+    // A copying read is one batch on the label row: its new settings, its count and the new
+    // generation of its log table are stored together at the end, or not at all.
+    bool kopie = false;
     auto ende = [this] {
         Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
         SchliesseDateien();
@@ -91,6 +95,9 @@ bool TLogEinlesenFkt::Execute()
     try {
         if (OeffneQuelle()) {
             r = true;
+            kopie = istKopierTyp(updateDatei ? alterDateiTyp : neuerDateiTyp);
+            if (kopie)
+                dbProjectFest->StartCache(false);
             if (KeinLogbuch)
                 einlAssi.IstKeinLogbuch = true;
             if (!updateDatei) {
@@ -101,21 +108,78 @@ bool TLogEinlesenFkt::Execute()
                     r = FeldZuordnungDBF();
             }
             if (r) {
-                if (!updateDatei && istKopierTyp(neuerDateiTyp))
-                    LeereDruckliste();
                 if (LeseLogbuch())
                     dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Execute2"));
                 else
                     r = false;
             }
+            if (kopie) {
+                r = r && Uebernehme(alt);
+                if (!r)
+                    Verwerfe(alt);
+                MeldeEnde(r);
+            }
         }
     } catch (...) {
-        // a fault of a reader or a table: the run ends as on failure
+        // a fault of a reader or a table: the label keeps its log
+        if (kopie) {
+            Verwerfe(alt);
+            MeldeEnde(false);
+        }
         ende();
         throw;
     }
     ende();
     return r;
+}
+
+// Stores the label row with its new log table in one commit; the old table is dropped after.
+bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
+{
+    if (!updateDatei)
+        dbProjectFest->setQSOAnzahl(0);
+    if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")))
+        return false;
+    if (!dbProjectFest->EndCache(true))
+        return false;
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    if (LL.LBTabelle != alt.LBTabelle)
+        qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle);
+    if (!updateDatei)
+        LeereDruckliste();
+    return true;
+}
+
+// The label row as it was stored before the run; a log table built meanwhile is dropped.
+void TLogEinlesenFkt::Verwerfe(const TLLogbuch &alt)
+{
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    if (dbProjectFest->istImCache())
+        dbProjectFest->EndCache(false);
+    dbProjectFest->setLL(alt);
+    if (LL.LBTabelle != alt.LBTabelle)
+        qdimport::LoescheLogTabelle(dbProjectFest, LL.LBTabelle);
+}
+
+void TLogEinlesenFkt::MeldeEnde(bool ok)
+{
+    auto &meldung = importDienste().Meldung;
+    if (!meldung)
+        return;
+    if (!ok) {
+        meldung(QStringLiteral("Logbuch nicht eingelesen"),
+                QStringLiteral("Das Logbuch konnte nicht eingelesen werden (abgebrochen, "
+                               "Datenträger voll oder Schreibfehler). Das bisherige Logbuch des "
+                               "Labels mit seinen Spalten und seiner Anzahl ist unverändert "
+                               "erhalten."));
+        return;
+    }
+    const QString b = qdimport::BeschaedigtText(beschaedigteZeilen);
+    if (!b.isEmpty())
+        meldung(QStringLiteral("Logbuch eingelesen"),
+                QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl()) + b);
 }
 
 bool TLogEinlesenFkt::WaehleQuelle()
@@ -291,6 +355,12 @@ void TLogEinlesenFkt::SetzeLogEinstellung()
 {
     TLLogbuch LL;
     std::memset(static_cast<void *>(&LL), 0, sizeof LL);
+    {
+        // the label's log table stays the one in use until a read replaces it
+        TLLogbuch bisher;
+        dbProjectFest->getLL_(bisher);
+        LL.LBTabelle = bisher.LBTabelle;
+    }
     LL.DateiTyp = neuerDateiTyp;
     LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));
     LL.LBIndexe = 1;
@@ -400,11 +470,80 @@ void TLogEinlesenFkt::SchliesseDateien()
 
 // ---------------------------------------------------------------- TEinlesenKlammer
 
+namespace {
+
+// The numbers of the log tables the stored label rows name.
+QSet<uint32_t> benannteLogTabellen()
+{
+    QSet<uint32_t> r;
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        r.insert(LL.LBTabelle);
+    }
+    return r;
+}
+
+// A number for a new log table, above every log table there is; tables that no label names
+// (left by an interrupted run) are dropped.
+uint32_t neueLogTabelle(TdbProject *label)
+{
+    TdbQSO jetzt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TdbTreiber *t = jetzt.getDB();
+    qdsql::Connection *con = t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
+    TLLogbuch eigen;
+    label->getLL_(eigen);
+    uint32_t hoechste = eigen.LBTabelle;
+    if (!con)
+        return hoechste + 1;
+    QSet<uint32_t> benannt = benannteLogTabellen();
+    benannt.insert(eigen.LBTabelle);
+    QList<uint32_t> vorhanden;
+    try {
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                "name LIKE 'VEMPLB\\_%' ESCAPE '\\';"));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            bool ok = false;
+            const uint32_t n = QString::fromUtf8(q.value(0).bytes).mid(7).toUInt(&ok);
+            if (ok && n > 0 && QString::fromUtf8(q.value(0).bytes) == ToDatQSO::LogTabellenName(n))
+                vorhanden << n;
+        }
+    } catch (const qdsql::DbError &) {
+    }
+    for (uint32_t n : vorhanden) {
+        hoechste = std::max(hoechste, n);
+        if (!benannt.contains(n)) {
+            try {
+                con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")
+                              .arg(ToDatQSO::LogTabellenName(n)));
+            } catch (const qdsql::DbError &) {
+            }
+        }
+    }
+    return hoechste + 1 == 0 ? 1 : hoechste + 1;
+}
+
+} // namespace
+
 TEinlesenKlammer::TEinlesenKlammer(TdbProject *label) : label_(label)
 {
+    // the label row's writes wait for the end; an outer batch of the run keeps them longer
+    labelCache_ = !label_->istImCache();
+    if (labelCache_)
+        label_->StartCache(false);
+    TLLogbuch LL;
+    label_->getLL_(LL);
+    alteGeneration_ = LL.LBTabelle;
+    LL.LBTabelle = neueLogTabelle(label_);
+    label_->setLL(LL);
     log_ = std::make_unique<TdbQSO>(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    // a table left by an interrupted run starts anew with the new columns
+    log_->LeereTabelle(true);
     log_->StartCache(false);
-    label_->StartCache(false);
     offen_ = true;
 }
 
@@ -448,7 +587,66 @@ bool TEinlesenKlammer::Ende()
         TdbTreiber *db = log_->getDB();
         indexe = db && db->trErstelleNebenIndexe();
     }
-    const bool b = label_->EndCache(true);
+    if (!labelCache_)
+        return a && indexe;
+    labelCache_ = false;
+    if (!a || !indexe) {
+        // the label keeps its table
+        TLLogbuch LL;
+        label_->getLL_(LL);
+        const uint32_t neu = LL.LBTabelle;
+        label_->EndCache(false);
+        LL.LBTabelle = alteGeneration_;
+        label_->setLL(LL);
+        qdimport::LoescheLogTabelle(label_, neu);
+        return false;
+    }
     const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));
-    return a && indexe && b && c;
+    const bool b = label_->EndCache(true);
+    return b && c;
+}
+
+void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
+{
+    if (!label || generation == 0)
+        return;
+    TLLogbuch LL;
+    label->getLL_(LL);
+    // a copied label may still name the table
+    if (LL.LBTabelle == generation || benannteLogTabellen().contains(generation))
+        return;
+    TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TdbTreiber *t = log.getDB();
+    TSqLiteDriver *d = t ? t->SqLiteTreiber : nullptr;
+    if (!d || !d->getConnection())
+        return;
+    // the name is made of a number
+    const QString name = ToDatQSO::LogTabellenName(generation);
+    try {
+        d->getConnection()->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + name +
+                                 QStringLiteral("\";"));
+    } catch (const qdsql::DbError &) {
+        // the table stays; the next run of the label drops it
+    }
+}
+
+QString qdimport::BeschaedigtText(const QList<int> &zeilen)
+{
+    if (zeilen.isEmpty())
+        return QString();
+    QStringList z;
+    for (int i = 0; i < zeilen.size() && i < 20; ++i)
+        z << QString::number(zeilen[i]);
+    if (zeilen.size() > 20)
+        z << QStringLiteral("…");
+    if (zeilen.size() == 1)
+        return QStringLiteral("1 Datensatz ist beschädigt (Zeile %1): ein Feld reicht über das "
+                              "Ende des Datensatzes oder in das nächste Feld hinein. Es wurde "
+                              "dort abgeschnitten; bitte den Datensatz prüfen.")
+            .arg(z.first());
+    return QStringLiteral("%1 Datensätze sind beschädigt (Zeilen %2): ein Feld reicht über das "
+                          "Ende des Datensatzes oder in das nächste Feld hinein. Es wurde dort "
+                          "abgeschnitten; bitte die Datensätze prüfen.")
+        .arg(zeilen.size())
+        .arg(z.join(QStringLiteral(", ")));
 }

@@ -7,6 +7,7 @@
 #include "projects/FelderLogStatTypen.h"
 
 #include <QByteArray>
+#include <QList>
 #include <cstdint>
 #include <memory>
 
@@ -64,6 +65,8 @@ public:
     TAssiRec_ einlAssi;
     DBFeld einlDBBlock[52];
     bool hintergrund = false;
+    // Lines (1-based) of records a reader found damaged; they are named at the end.
+    QList<int> beschaedigteZeilen;
 
 private:
     bool WaehleQuelle();
@@ -79,12 +82,17 @@ private:
     bool FeldZuordnungDBF();
     void LeereDruckliste();
     bool LeseLogbuch();
+    bool Uebernehme(const TLLogbuch &alt);
+    void Verwerfe(const TLLogbuch &alt);
+    void MeldeEnde(bool ok);
     void SchliesseDateien();
     QString importDatei() const;
 };
 
-// The write bracket of a reader: the label's log table and the label row cache their writes;
-// the end stores both batches and saves the label row, also when the reader fails or throws.
+// The write bracket of a reader: the rows go into a new log table of the label (the next
+// generation), built beside the one in use; the label row and the new table cache their
+// writes. The end stores the rows and the indexes; the label row points at the new table
+// only when its batch is stored, which the run does once everything else is in.
 class TEinlesenKlammer
 {
 public:
@@ -108,4 +116,13 @@ private:
     std::unique_ptr<TdbQSO> log_;
     bool offen_ = false;
     bool ohneIndexe_ = false;
+    bool labelCache_ = false;
+    uint32_t alteGeneration_ = 0;
 };
+
+namespace qdimport {
+// Drops a label's log table of the given generation (not the shared one of generation 0).
+void LoescheLogTabelle(TdbProject *label, uint32_t generation);
+// German text of the records found damaged, empty when none.
+QString BeschaedigtText(const QList<int> &zeilen);
+} // namespace qdimport

@@ -65,11 +65,15 @@ public:
     // most 30. f returns false to stop. The result is the number of lines given to f.
     int Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                const std::function<bool(const QByteArray &zeile, int datensatz)> &f) const;
+    // Lines (1-based) of the records whose value ran past the record's end or into the next
+    // tag, or whose length was no number; such a value is cut where the damage begins.
+    const QList<int> &Beschaedigt() const { return beschaedigt_; }
 
 private:
     struct Bereich
     {
         qsizetype von, bis;
+        int zeile; // line of the record's first tag
     };
     // Column of a tag name as written in the file: 0 none, -1 not met in pass 1.
     int gemerkt(QByteArrayView name) const;
@@ -81,6 +85,7 @@ private:
     // the names as written in the file and their columns
     QList<QPair<QByteArray, int>> namen_;
     int datensaetze_ = 0;
+    mutable QList<int> beschaedigt_;
 };
 
 // ---- Cabrillo, STF, EDI
@@ -105,6 +110,8 @@ public:
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }
+    // Lines (1-based) of contact lines of pass 2 that ended before the call.
+    const QList<int> &Beschaedigt() const { return beschaedigt_; }
 
 private:
     bool parse(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda, QString &pband,
@@ -115,6 +122,7 @@ private:
     QList<uint8_t> spalten_;
     bool da_[8] = {};
     QString pband_, pfreq_;
+    mutable QList<int> beschaedigt_;
 };
 
 } // namespace qdimport

@@ -155,7 +155,9 @@ struct TLLogbuch
     uint8_t M9Nr = 0;
     uint8_t M10Nr = 0;
     uint8_t SubModeNr = 0;
-    uint8_t dummy[65] = {};
+    // Number of the label's own log table; 0 is the table that older data shares.
+    uint32_t LBTabelle = 0;
+    uint8_t dummy[61] = {};
 };
 
 // QSO record of the family's older logbook format; the defaults of a new QSO.
@@ -501,7 +503,8 @@ static_assert(offsetof(TLLogbuch, LogNotizNr) == 2995);
 static_assert(offsetof(TLLogbuch, L7Nr) == 2999);
 static_assert(offsetof(TLLogbuch, M7Nr) == 3003);
 static_assert(offsetof(TLLogbuch, SubModeNr) == 3007);
-static_assert(offsetof(TLLogbuch, dummy) == 3008);
+static_assert(offsetof(TLLogbuch, LBTabelle) == 3008);
+static_assert(offsetof(TLLogbuch, dummy) == 3012);
 
 static_assert(sizeof(TLogBuchZ2000) == 293);
 static_assert(offsetof(TLogBuchZ2000, amCall) == 4);

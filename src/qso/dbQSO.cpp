@@ -464,6 +464,13 @@ QString ToDatQSO::GetDatName(enumQSO was)
     }
 }
 
+QString ToDatQSO::LogTabellenName(uint32_t nummer)
+{
+    if (nummer == 0)
+        return GetDatName(eQSOLVX3);
+    return QStringLiteral("VEMPLB_%1").arg(nummer);
+}
+
 arrLogDriverItem *ToDatQSO::slotFeld(enumQSO kind)
 {
     switch (kind) {
@@ -592,7 +599,9 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
             name = import.isEmpty() ? QStringLiteral("dummy") : import;
             datei = (dirs ? dirs->DirDaten : QString()) + name;
         } else {
-            name = GetDatName(eQSOLVX3);
+            name = TreiberTyp == eTreiberSQLite && istLabelZeile(projekt)
+                       ? LogTabellenName(LL.LBTabelle)
+                       : GetDatName(eQSOLVX3);
             datei = (dirs ? dirs->DirDaten : QString()) + name;
         }
     } else {

@@ -119,6 +119,9 @@ public:
     TdbTreiber *getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp TreiberTyp,
                       TdbTreiber *TreiberLocal, bool TestTreiber);
     static QString GetDatName(enumQSO was);
+    // The log table of a label row by the number in its log settings; 0 is the table that
+    // older data shares.
+    static QString LogTabellenName(uint32_t nummer);
     // A copy of the current raw record of the project's table for the purpose; false (with a
     // notice) when no table is open.
     bool getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,

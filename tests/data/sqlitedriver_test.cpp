@@ -880,8 +880,10 @@ TEST_F(SqliteTest, ColumnListKeysAndTheRebuildWithoutIndexes)
               "2");
     meldungen.clear();
 
+    // emptied with drop, the table is built again at once: every user still finds it
     ASSERT_TRUE(d.Leeretabelle(true));
-    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), "0");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), "1");
+    EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T"), "0");
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 

@@ -18,6 +18,10 @@ protected:
         QSOTabelleTest::SetUp();
         qdimport::startImportFkt();
         alteDienste = importDienste();
+        // the notices of a run are collected, never shown
+        importDienste().Meldung = [this](const QString &u, const QString &t) {
+            meldungen << u + QStringLiteral(": ") + t;
+        };
     }
 
     void TearDown() override
@@ -55,6 +59,7 @@ protected:
 
     std::unique_ptr<TdbProject> label;
     TImportDienste alteDienste;
+    QStringList meldungen;
 };
 
 } // namespace qdtest

@@ -195,21 +195,24 @@ TEST_F(ImportLauf, ReReadingAFamilyLogbookOrAnUnknownModeAnswersFalse)
     EXPECT_EQ(endAufrufe, 1); // only the re-read reached the source
 }
 
-TEST_F(ImportLauf, AReaderFaultStillStoresTheBatchAndSavesTheLabelRow)
+TEST_F(ImportLauf, AReaderFaultLeavesTheLabelRowAsItWasAndSaysSo)
 {
-    neuesLabel();
+    neuesLabel([](TLLogbuch &LL) { LL.LogbuchAnzahl = 5; });
+    const QByteArray vorher = bytesVon(gespeichert());
     waehle(schreibe(QStringLiteral("log.adi"), "<EOH>\n"), QStringLiteral("ADIF"));
     importDienste().Einlesen_Logbuch_ADIF = [](TLogEinlesenFkt &run) -> bool {
         TEinlesenKlammer k(run.dbProjectFest);
         run.dbProjectFest->setLogbuchAnzahl(42);
         throw std::runtime_error("kaputt");
     };
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &u, const QString &) { meldungen << u; };
     EXPECT_FALSE(lauf(kEinlesenDatei));
     EXPECT_EQ(endAufrufe, 1);
     EXPECT_FALSE(oImportFkt->laeuft());
-    const TLLogbuch LL = gespeichert();
-    EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 42);
-    EXPECT_EQ(LL.DateiTyp, 7);
+    EXPECT_EQ(bytesVon(gespeichert()), vorher);
+    EXPECT_EQ(int32_t(label->LogbuchAnzahl()), 5);
+    EXPECT_EQ(meldungen, QStringList({"Logbuch nicht eingelesen"}));
     // no batch is left open: a later write of the row goes straight through
     label->setLogbuchAnzahl(43);
     ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
@@ -270,7 +273,8 @@ TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
     EXPECT_EQ(int32_t(LL.RufZNr), 2);
     EXPECT_EQ(int32_t(LL.DatumNr), 1);
 
-    // a mapping that fails or is cancelled: the new settings stay, nothing is read
+    // a mapping that fails or is cancelled: the label keeps its settings, nothing is read
+    const QByteArray vorher = bytesVon(gespeichert());
     for (bool wirft : {true, false}) {
         gelesen = false;
         importDienste().FeldZuordnung = [wirft](uint8_t, const TdbProject *,
@@ -281,9 +285,10 @@ TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
         };
         EXPECT_FALSE(lauf(kEinlesenDatei)) << wirft;
         EXPECT_FALSE(gelesen);
+        EXPECT_EQ(bytesVon(gespeichert()), vorher);
         LL = gespeichert();
         EXPECT_EQ(LL.DateiTyp, 1);
-        EXPECT_EQ(int32_t(LL.RufZNr), 0);
+        EXPECT_EQ(int32_t(LL.RufZNr), 2);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/modal_runner.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
 #include <cstring>
@@ -361,10 +362,10 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
          "<CALL:6>DL1ABC<QSO_DATE:8>20240302<COMMENT:9>a;b;c;d;e<X;Y:1>1<EOR>\n",
          {"CALL", "QSO_DATE", "COMMENT", "X_Y", "DXCC", "GRIDSQUARE"},
          {"DL1ABC;20240302;a,b,c,d,e;1;;"}},
-        {"lengths that run past the record end are clipped",
+        {"lengths that run past the record end stop at the next tag",
          "<CALL:30>DL1ABC<QSO_DATE:8>20240302<EOR><CALL:6>DL2XYZ<QSO_DATE:8>20240303<EOR>\n",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
-         {"DL1ABC<QSO_DATE:8>20240302;;;", "DL2XYZ;20240303;;"}},
+         {"DL1ABC;20240302;;", "DL2XYZ;20240303;;"}},
         {"one-line file, lower case, trailing text",
          "<call:4>DL1A<qso_date:8>20240302<eor><call:4>DL2B<qso_date:8>20240303<Eor>"
          "<call:4>DL3C<qso_date:8>20240304<EOR>  trailing\n<EOR>\n",
@@ -602,10 +603,17 @@ QStringList inAllenDateien(const QString &ordner, const QByteArray &sql)
 }
 
 // Index names of the log table (and any "_old" copy) in every database file of the folder.
+// The indexes of the label's log tables (named as if the table were "VEMPLB") and any "_old"
+// table.
 QStringList logIndexe(const QString &ordner)
 {
-    return inAllenDateien(ordner, "SELECT name FROM sqlite_master WHERE type='index' AND "
-                                  "tbl_name='VEMPLB' OR (type='table' AND name LIKE '%_old')");
+    QStringList r = inAllenDateien(
+        ordner, "SELECT name FROM sqlite_master WHERE (type='index' AND tbl_name LIKE 'VEMPLB%') "
+                "OR (type='table' AND name LIKE '%_old')");
+    r.replaceInStrings(QRegularExpression(QStringLiteral("VEMPLB_[0-9]+_")),
+                       QStringLiteral("VEMPLB_"));
+    r.sort();
+    return r;
 }
 
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
@@ -636,10 +644,12 @@ TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
     erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024"}, {"DL1A", "DL2B", "DL3C"});
 }
 
-// Columns of the log table in row-id order, joined by "|" per row.
-QStringList logSpalten(const QString &ordner, const char *spalten)
+// Columns of the label's log table in row-id order, joined by "|" per row.
+QStringList logSpalten(const QString &ordner, const TLLogbuch &LL, const char *spalten)
 {
-    return inAllenDateien(ordner, QByteArray("SELECT ") + spalten + " FROM VEMPLB ORDER BY hrowID");
+    return inAllenDateien(ordner, QByteArray("SELECT ") + spalten + " FROM \"" +
+                                      ToDatQSO::LogTabellenName(LL.LBTabelle).toLatin1() +
+                                      "\" ORDER BY hrowID");
 }
 
 TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes)
@@ -650,7 +660,7 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
     ASSERT_TRUE(importiere(QStringLiteral("log.adi"), drei, QStringLiteral("ADIF")));
     const QStringList indexe = logIndexe(dir.path());
     ASSERT_GE(indexe.size(), 5);
-    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"), QStringList({"1", "2", "3"}));
     auto autores = [this] {
         QList<int> r;
         for (const Zeile &z : zeilen())
@@ -662,11 +672,11 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
     // a new import into the emptied table numbers from 1 again
     schreibe(QStringLiteral("log.adi"), drei + "<CALL:4>DL4D<QSO_DATE:8>20240304<EOR>");
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(autores(), QList<int>({1, 2, 3, 4}));
     EXPECT_EQ(logIndexe(dir.path()), indexe);
 
-    // a run broken off half way by an exception still ends with every index
+    // a run broken off half way by an exception leaves every index
     struct Abbruch : std::runtime_error
     {
         Abbruch() : std::runtime_error("Abbruch") {}
@@ -680,15 +690,13 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
     EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), werfend, false));
     EXPECT_EQ(zeilenGelesen, 2);
     EXPECT_EQ(logIndexe(dir.path()), indexe);
-    const QStringList ids = logSpalten(dir.path(), "hrowID");
-    ASSERT_FALSE(ids.isEmpty());
-    EXPECT_LT(ids.size(), 4);
-    for (int i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(ids[i], QString::number(i + 1));
+    // the label keeps the log it had
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 4);
 
     // and the next run works on the table as before
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    EXPECT_EQ(logSpalten(dir.path(), "hrowID"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(), "hrowID"), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(logIndexe(dir.path()), indexe);
     erwarteDatumUndCall({"02.03.2024", "01.03.2024", "03.03.2024", "04.03.2024"},
                         {"DL1A", "DL2B", "DL3C", "DL4D"});
@@ -704,8 +712,9 @@ TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
                            "<MODE:3>FT8<DXCC:3>503<EOR>\n"
                            "<CALL:4>G4AB<QSO_DATE:8>20141231<FREQ:5>7.074<EOR>\n",
                            QStringLiteral("ADIF")));
-    EXPECT_EQ(logSpalten(dir.path(), "QSO_DATE,CALL,DXCC,GRIDSQUARE,MODE,BAND,FREQ,NAME,TIME_ON,"
-                                     "RST_SENT")
+    EXPECT_EQ(logSpalten(dir.path(), gespeichert(),
+                         "QSO_DATE,CALL,DXCC,GRIDSQUARE,MODE,BAND,FREQ,NAME,TIME_ON,"
+                         "RST_SENT")
                   .join('\n')
                   .toStdString(),
               "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"

@@ -1,0 +1,389 @@
+// A label's logbook through imports: every label keeps its own log table, a binding keeps the
+// print list usable, damaged ADIF records are named, and a run that fails or is killed leaves
+// the old logbook with its columns and count.
+#include "data/SQLiteDriverListe.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "import/LogEinlesenFkt.h"
+#include "import/importfixture.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
+
+#include <csignal>
+#include <cstring>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace logbuchbindung_test {
+
+using namespace qdtest;
+
+// An ADIF file of n QSOs, not in call or date order; the call DL1AAA appears on several dates.
+QByteArray adif(const QByteArray &vorsilbe, int n, bool mitQth = false)
+{
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.0\n<EOH>\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray call = i % 3 == 0 ? "DL1AAA" : vorsilbe + QByteArray::number(n - i);
+        const QByteArray datum = "202403" + QByteArray::number(10 + (i * 7) % 19);
+        r += "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:8>" + datum +
+             " <TIME_ON:4>1" + QByteArray::number(100 + i % 900).right(3) + " <MODE:2>CW";
+        if (mitQth)
+            r += " <QTH:4>Ort" + QByteArray::number(i % 10);
+        r += " <EOR>\n";
+    }
+    return r;
+}
+
+// The calls of an ADIF file in file order.
+QStringList callsVon(const QByteArray &datei)
+{
+    QStringList r;
+    qsizetype p = 0;
+    while ((p = datei.indexOf("<CALL:", p)) >= 0) {
+        const qsizetype z = datei.indexOf('>', p);
+        const int n = datei.mid(p + 6, z - p - 6).toInt();
+        r << QString::fromLatin1(datei.mid(z + 1, n));
+        p = z;
+    }
+    return r;
+}
+
+class LogbuchBindung : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        neuesLabel();
+    }
+
+    bool importiere(TdbProject *l, const QString &name, const QByteArray &inhalt)
+    {
+        const QString datei = schreibe(name, inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
+        return oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l, {}, false);
+    }
+
+    // The calls of the label's log table in the order stored.
+    static QStringList calls(TdbProject *l)
+    {
+        QStringList r;
+        TdbQSO q(l, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+            r << q.LbGet(2);
+        return r;
+    }
+
+    static QStringList sortiert(QStringList l)
+    {
+        l.sort();
+        return l;
+    }
+
+    static TLLogbuch gespeichertVon(TdbProject *l)
+    {
+        TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(p.FindWithHauptKeyStr(l->getHauptKeyStr()));
+        TLLogbuch LL;
+        p.getLL_(LL);
+        return LL;
+    }
+
+    static qdsql::Connection *logbuchDb()
+    {
+        return sqliteDriverListe().connection(eTreiberTabUserLogbuch);
+    }
+
+    static QStringList tabellen(const QString &muster)
+    {
+        QStringList r;
+        qdsql::Query q(logbuchDb());
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name "
+                                "LIKE ? ESCAPE '\\' ORDER BY name;"));
+        q.setParam(1, qdsql::Value::fromText(muster));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            r << QString::fromUtf8(q.value(0).bytes);
+        }
+        return r;
+    }
+};
+
+TEST_F(LogbuchBindung, EveryLabelKeepsItsOwnLogbook)
+{
+    auto zweites = neuesProjekt(
+        QStringLiteral("Label2"), [](TLLogbuch &) {}, eProjectLabel);
+    const QByteArray a = adif("OK1", 7), b = adif("G4", 5, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    ASSERT_TRUE(importiere(zweites.get(), QStringLiteral("b.adi"), b));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+    EXPECT_EQ(sortiert(calls(zweites.get())), sortiert(callsVon(b)));
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 7);
+
+    // binding the second label anew never touches the first one's log
+    const QByteArray c = adif("CT1", 4);
+    ASSERT_TRUE(importiere(zweites.get(), QStringLiteral("c.adi"), c));
+    EXPECT_EQ(sortiert(calls(zweites.get())), sortiert(callsVon(c)));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 7);
+    // the replaced table is gone, the first label's is still there
+    EXPECT_EQ(tabellen(QStringLiteral("VEMPLB\\_%")).size(), 2);
+
+    // a copy of the first label names the same table: a new binding of the first one keeps it
+    TLLogbuch kopie = gespeichertVon(label.get());
+    auto drittes = neuesProjekt(
+        QStringLiteral("Label3"), [&](TLLogbuch &LL) { LL = kopie; }, eProjectLabel);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("c.adi"), c));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(c)));
+    EXPECT_EQ(sortiert(calls(drittes.get())), sortiert(callsVon(a)));
+}
+
+TEST_F(LogbuchBindung, ALogbookOfOlderDataInTheSharedTableIsStillRead)
+{
+    const QByteArray a = adif("OK1", 6);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    // the label as older data has it: generation 0 and its rows in "VEMPLB"
+    TLLogbuch LL = gespeichertVon(label.get());
+    const QString eigen = ToDatQSO::LogTabellenName(LL.LBTabelle);
+    ASSERT_NE(eigen, QStringLiteral("VEMPLB"));
+    logbuchDb()->exec(QStringLiteral("DROP TABLE IF EXISTS VEMPLB;"));
+    logbuchDb()->exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO VEMPLB;").arg(eigen));
+    LL.LBTabelle = 0;
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+
+    // a new binding moves the label to a table of its own
+    const QByteArray b = adif("G4", 3);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
+    EXPECT_GT(gespeichertVon(label.get()).LBTabelle, 0u);
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(b)));
+}
+
+TEST_F(LogbuchBindung, ABindingKeepsThePrintListUsable)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 4)));
+    // the selection screen holds the print list open across the binding
+    TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), adif("G4", 3)));
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).QSOAnzahl), 0);
+    TSqLiteDriver *d = liste.getDB() ? liste.getDB()->SqLiteTreiber : nullptr;
+    ASSERT_NE(d, nullptr);
+    qdsql::Query q(d->getConnection());
+    q.setSql(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?;"));
+    q.setParam(1, qdsql::Value::fromText(d->getTabelleName()));
+    q.open();
+    ASSERT_TRUE(q.hasRow());
+    EXPECT_EQ(q.value(0).i, 1) << d->getTabelleName().toStdString();
+    q.close();
+    liste.Clear();
+    EXPECT_TRUE(liste.Add(eDBAddStd, false));
+    EXPECT_EQ(liste.Zaehle(QString(), QStringLiteral("*")), 1);
+}
+
+TEST_F(LogbuchBindung, ADamagedAdifRecordIsCutNamedAndTheNextOneReadWhole)
+{
+    const QByteArray datei = "<ADIF_VER:5>3.1.0 <CREATED_TIMESTAMP:15>20240101 120000\n"
+                             "<CALL:4>DL1A <QSO_DATE:8>20240301 <TIME_ON:4>1200 <EOR>\n"
+                             "<CALL:99>XX <QSO_DATE:abc>20240302 <TIME_ON:4>1300 <EOR>\n"
+                             "<CALL:4>G4XY <QSO_DATE:8>20240303 <TIME_ON:6>140000 <EOR>\n"
+                             "<CALL:6>DL1A <QSO_DATE:8>20240304 <TIME_ON:4>1500 <EOR>\n"
+                             "<CALL:5>OK1Z <QSO_DATE:8>20240305 <TIME_ON:4>1600 <EOR>\n";
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), datei));
+    EXPECT_EQ(calls(label.get()), QStringList({"DL1A", "XX", "G4XY", "DL1A", "OK1Z"}));
+    QStringList namen;
+    for (const DBFeld &f : gespeichertVon(label.get()).DBBlock)
+        if (!f.s.bytes().isEmpty())
+            namen << f.s.str();
+    EXPECT_FALSE(namen.contains(QStringLiteral("CREATED_TIM"))) << namen.join(' ').toStdString();
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 5);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("2 Datensätze sind beschädigt (Zeilen 3, 5)")))
+        << meldungen[0].toStdString();
+}
+
+TEST_F(LogbuchBindung, ACabrilloContactLineWithoutTheCallIsNamed)
+{
+    const QByteArray datei = "START-OF-LOG: 3.0\n"
+                             "QSO: 14025 CW 2024-03-02 1205 DL1ABC 599 001 OK1XYZ 599 017\n"
+                             "QSO: 14025 CW 2024-03-02 1206 DL1ABC 599 002\n"
+                             "QSO: 7010 CW 2024-03-03 0805 DL1ABC 599 003 OK1XYZ 599 020\n"
+                             "END-OF-LOG:\n";
+    const QString pfad = schreibe(QStringLiteral("log.cbr"), datei);
+    importDienste().HoleDatei = [pfad] { return pfad; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "CABRILLO"; };
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_EQ(calls(label.get()), QStringList({"OK1XYZ", "OK1XYZ"}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(Zeile 3)"))) << meldungen[0].toStdString();
+}
+
+TEST_F(LogbuchBindung, AnUnclosedQuoteOfATextLogIsNamed)
+{
+    importDienste().IstDBF = [](const QString &) { return false; };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                       const QByteArray &) {
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDateiTyp = 2;
+        d.assiTrennz = ';';
+        d.assiTextzeichen = '"';
+        d.assiErsteZeile = 2;
+        d.assiDBBlock[0].s.setBytes("CALL");
+        d.assiDBBlock[1].s.setBytes("NAME");
+        d.assiRufZNr = 1;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    const QString datei =
+        schreibe(QStringLiteral("log.txt"), "Call;Name\nDL1A;\"Hans\"\nG4XY;\"Bob\nOK1Z;\"Jan\"\n");
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 3);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(Zeile 3)"))) << meldungen[0].toStdString();
+}
+
+TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 9, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    const TLLogbuch vorher = gespeichertVon(label.get());
+    meldungen.clear();
+    // a table holding the name of an index of the next generation makes its build fail
+    const QString naechste = ToDatQSO::LogTabellenName(vorher.LBTabelle + 1);
+    logbuchDb()->exec(QStringLiteral("CREATE TABLE \"%1_index2\" (x);").arg(naechste));
+    EXPECT_FALSE(importiere(label.get(), QStringLiteral("b.adi"), b));
+    const TLLogbuch nachher = gespeichertVon(label.get());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&nachher), sizeof nachher),
+              QByteArray(reinterpret_cast<const char *>(&vorher), sizeof vorher));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+    EXPECT_TRUE(tabellen(naechste).isEmpty());
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("Logbuch nicht eingelesen")));
+
+    logbuchDb()->exec(QStringLiteral("DROP TABLE \"%1_index2\";").arg(naechste));
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(b)));
+    EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 9);
+}
+
+// ---------------------------------------------------------------- killed runs
+
+// Where the child kills itself: before the statement that follows the n-th statement that
+// begins with the text.
+struct Haltepunkt
+{
+    const char *was;
+    const char *anfang;
+    int n;
+};
+
+Haltepunkt haltepunkt;
+int gesehen = 0;
+bool toeten = false;
+
+int spur(unsigned, void *, void *, void *x)
+{
+    const char *sql = static_cast<const char *>(x);
+    if (!sql || sql[0] == '-')
+        return 0;
+    if (toeten)
+        raise(SIGKILL);
+    if (sqlite3_strnicmp(sql, haltepunkt.anfang, int(std::strlen(haltepunkt.anfang))) == 0 &&
+        ++gesehen == haltepunkt.n)
+        toeten = true;
+    return 0;
+}
+
+int spurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, spur, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed)
+{
+    const QByteArray alt = adif("OK1", 40), neu = adif("G4", 160, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
+    const QString neuDatei = schreibe(QStringLiteral("neu.adi"), neu);
+    const QStringList altCalls = sortiert(callsVon(alt)), neuCalls = sortiert(callsVon(neu));
+
+    const Haltepunkt punkte[] = {
+        {"nach der Spaltenliste", "UPDATE", 1},
+        {"nach dem Leeren", "DROP", 1},
+        {"nach dem Leeren", "DELETE", 1},
+        {"in den Zeilen", "INSERT", 60},
+        {"in den Indexen", "CREATE INDEX", 6},
+        {"in den Indexen", "CREATE INDEX", 9},
+        {"am Commit", "COMMIT", 1},
+        {"am Commit", "COMMIT", 2},
+        {"am Commit", "COMMIT", 3},
+        {"am Commit", "COMMIT", 4},
+        {"am Commit", "COMMIT", 5},
+        {"am Commit", "COMMIT", 6},
+        {"am Commit", "COMMIT", 7},
+        {"am Commit", "COMMIT", 8},
+        {"am Commit", "COMMIT", 10},
+        {"am Commit", "COMMIT", 12},
+        {"nach dem Ende", "COMMIT", 1000},
+    };
+    int getoetet = 0, alteGefunden = 0, neueGefunden = 0;
+    for (const Haltepunkt &p : punkte) {
+        SCOPED_TRACE(std::string(p.was) + " " + p.anfang + " " + std::to_string(p.n));
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            haltepunkt = p;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(spurAn));
+            for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+                if (qdsql::Connection *c =
+                        sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+                    if (c->handle())
+                        spurAn(c->handle(), nullptr, nullptr);
+            importDienste().HoleDatei = [neuDatei] { return neuDatei; };
+            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
+            const bool ok =
+                oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        getoetet += tot ? 1 : 0;
+
+        // what the next start finds
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        TLLogbuch LL;
+        frisch->getLL_(LL);
+        const QStringList jetzt = sortiert(calls(frisch.get()));
+        const bool qth = LL.QTHNr != 0;
+        if (int32_t(LL.LogbuchAnzahl) == 40) {
+            ++alteGefunden;
+            EXPECT_EQ(jetzt, altCalls);
+            EXPECT_FALSE(qth);
+        } else {
+            ++neueGefunden;
+            EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 160);
+            EXPECT_EQ(jetzt, neuCalls);
+            EXPECT_TRUE(qth);
+        }
+        // back to the old logbook for the next point
+        label = std::move(frisch);
+        if (int32_t(LL.LogbuchAnzahl) != 40) {
+            ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
+        }
+    }
+    // most points were reached before the run ended, on both sides of the last commit
+    EXPECT_GE(getoetet, 6);
+    EXPECT_GE(alteGefunden, 5);
+    EXPECT_GE(neueGefunden, 1);
+}
+
+} // namespace logbuchbindung_test
