@@ -414,9 +414,6 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     tz->addWidget(paneltextfeld);
     PanelText->hide();
     paneltextfeld->hide();
-    auto *platzhalter = new QWidget(textzeile);
-    platzhalter->setObjectName(QStringLiteral("panelPlatzhalterliste"));
-    platzhalter->hide();
 
     // Which controls each field of the control-state record drives.
     static const struct
