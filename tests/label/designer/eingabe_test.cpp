@@ -917,3 +917,31 @@ TEST_F(Eingabe, DrehknopfUndZoomfeld)
 }
 
 } // namespace eingabe_test
+
+namespace eingabe_test {
+
+TEST_F(Platzhalter, Bildschirmfoto)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    TMaskenEditorqd4 *f = form();
+    f->resize(1400, 850);
+    f->zeigeArbeitsansicht();
+    f->show();
+    QCoreApplication::processEvents();
+    f->ZoomProzent(100, 0, 0);
+    werkzeug(681)->click();
+    const int32_t x = blatt->LabelBlatt.Left + 40, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_TRUE(lasseFallen(zeile(feld(2)), x, y));
+    QCoreApplication::processEvents();
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    EXPECT_TRUE(f->grab().save(ordner + "/maskeneditor_platzhalter.png"));
+    f->Pages->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->PanelUnten->grab().save(ordner + "/maskeneditor_erweitert_platzhalter.png"));
+    werkzeug(605)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->PanelUnten->grab().save(ordner + "/maskeneditor_erweitert_leer.png"));
+}
+
+} // namespace eingabe_test
