@@ -258,6 +258,8 @@ private:
         std::vector<QWidget *> ziele;
     };
     std::vector<VisuBindung> visu_;
+    // Group boxes of the panel shown only while one of their controls is.
+    std::vector<QWidget *> inhaltsGruppen_;
     // Panel fields the user changed since the state owner's values were shown.
     uint64_t geaendert_ = 0;
     bool schreibt_ = false;

@@ -64,7 +64,7 @@ void TPlatzhalterListe::setzeEintraege(const QStringList &eintraege)
 
 QMimeData *TPlatzhalterListe::mimeData(const QList<QListWidgetItem *> &items) const
 {
-    if (items.isEmpty())
+    if (items.isEmpty() || !items.first())
         return nullptr;
     auto *d = new QMimeData;
     d->setData(kPlatzhalterFormat, QByteArray::number(row(items.first())));

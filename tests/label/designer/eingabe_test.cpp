@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QButtonGroup>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -483,6 +485,54 @@ TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
 }
 
+TEST_F(Platzhalter, ErweiterteEigenschaftenZeigenNurWasDasElementHat)
+{
+    QWidget *seite = form()->findChild<QWidget *>(QStringLiteral("taberweitert"));
+    ASSERT_NE(seite, nullptr);
+    // No box stands empty: every shown box shows a control.
+    const auto leereKaesten = [&] {
+        QStringList leer;
+        for (QGroupBox *g : seite->findChildren<QGroupBox *>()) {
+            if (!g->isVisibleTo(seite))
+                continue;
+            bool inhalt = false;
+            for (QWidget *w : g->findChildren<QWidget *>())
+                inhalt = inhalt || w->isVisibleTo(seite);
+            if (!inhalt)
+                leer << g->title();
+        }
+        return leer;
+    };
+    werkzeug(605)->click();
+    EXPECT_EQ(leereKaesten(), QStringList());
+
+    // A placeholder shows its format, record number, field and alignment.
+    werkzeug(681)->click();
+    const int32_t x = blatt->LabelBlatt.Left + 50, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_TRUE(lasseFallen(zeile(QStringLiteral("Datum (nur Jahr)")), x, y));
+    auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(leereKaesten(), QStringList());
+    for (const char *name : {"eFormat", "eDSNummer", "lFeldindex_", "eHoriz_", "eVertikal_"})
+        EXPECT_TRUE(form()->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(seite))
+            << name;
+    EXPECT_EQ(form()->eFormat->text(), QStringLiteral("yyyy"));
+    EXPECT_EQ(form()->lFeldindex_->text(), QStringLiteral("Feldindex 1"));
+    // What is typed there reaches the placeholder.
+    form()->eFormat->setText(QStringLiteral("yy"));
+    form()->eVertikal_->button(2)->click();
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("yy"));
+    EXPECT_EQ(p->phFormat & kPhVertMaske, kPhUnten);
+
+    // A rectangle has no such fields.
+    werkzeug(622)->click();
+    ziehe(x + 100, y + 100, x + 200, y + 150);
+    ASSERT_NE(dynamic_cast<TqvRect *>(blatt->Aktelement()), nullptr);
+    EXPECT_FALSE(form()->eFormat->isVisibleTo(seite));
+    EXPECT_FALSE(form()->findChild<QWidget *>(QStringLiteral("eHoriz_"))->isVisibleTo(seite));
+    EXPECT_EQ(leereKaesten(), QStringList());
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(Eingabe, PfeiltastenVerschiebenUmIhreSchritte)
@@ -927,11 +977,13 @@ TEST_F(Platzhalter, Bildschirmfoto)
     TMaskenEditorqd4 *f = form();
     f->resize(1400, 850);
     f->zeigeArbeitsansicht();
+    f->fuelleFormatGruppe();
     f->show();
     QCoreApplication::processEvents();
     f->ZoomProzent(100, 0, 0);
     werkzeug(681)->click();
     const int32_t x = blatt->LabelBlatt.Left + 40, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_GE(zeile(feld(2)), 0);
     ASSERT_TRUE(lasseFallen(zeile(feld(2)), x, y));
     QCoreApplication::processEvents();
     const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
