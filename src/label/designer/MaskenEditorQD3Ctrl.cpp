@@ -108,6 +108,9 @@ TqvEdit *zahlfeld(QWidget *parent, const char *name, const char *hint, const cha
     e->setPictureMask(QString::fromLatin1(maske));
     e->setMaxLength(laenge);
     e->setToolTip(Sprachtext(QString::fromUtf8(hint)));
+    // Wide enough for the whole picture, so that no digit is cut off at the front.
+    const int ziffern = std::max<int>(laenge, int(qstrlen(maske)));
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(ziffern, QLatin1Char('8'))) + 10);
     return e;
 }
 
@@ -327,6 +330,9 @@ void TMaskenEditor::baue()
     }
     ul->addWidget(PanelText);
     ul->addWidget(paneltextfeld);
+    // Only a text or text field shows its panel.
+    PanelText->hide();
+    paneltextfeld->hide();
     mitte->addWidget(panelUntergrund, 1);
     mitte->addWidget(PlatzhalterListe);
     aussen->addLayout(mitte, 1);
@@ -366,7 +372,8 @@ void TMaskenEditor::baue()
 
 void TMaskenEditor::baueLeiste(QWidget *leiste)
 {
-    auto *l = new QHBoxLayout(leiste);
+    auto *l = new QVBoxLayout(leiste);
+    l->setSpacing(2);
     eLinks = zahlfeld(leiste, "eLinks", "linke obere Objektecke", "###.###", 7);
     eOben = zahlfeld(leiste, "eOben", "linke obere Objektecke", "###.###", 7);
     ebreite = zahlfeld(leiste, "ebreite", "Objektbreite", "###.###", 7);
@@ -399,6 +406,9 @@ void TMaskenEditor::baueLeiste(QWidget *leiste)
     checkTransparent->setChecked(true);
     eSchriftbox = new QComboBox(leiste);
     eSchriftbox->setObjectName(QStringLiteral("eSchriftbox"));
+    // The font names may be long: the number fields keep their room first.
+    eSchriftbox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    eSchriftbox->setMinimumContentsLength(10);
     eSchrifttyp = new QComboBox(leiste);
     eSchrifttyp->setObjectName(QStringLiteral("eSchrifttyp"));
     for (const char *s : {"Standard", "Fett", "Kursiv", "Fett-Kursiv"})
@@ -410,13 +420,21 @@ void TMaskenEditor::baueLeiste(QWidget *leiste)
     btnZuweisen->setDefault(true);
     btnWeitere = taste(leiste, "btnWeitere", "weitere...", "weitere Objektwerte ändern");
     btnOptionen = taste(leiste, "btnOptionen", "Optionen", "weitere Objektwerte ändern");
+    // Two rows: the numbers with their full pictures do not fit one row of a usual window.
+    auto *zeile1 = new QHBoxLayout;
+    auto *zeile2 = new QHBoxLayout;
+    l->addLayout(zeile1);
+    l->addLayout(zeile2);
+    for (QWidget *w : std::initializer_list<QWidget *>{eLinks, eOben, ebreite, eHoehe, eBreiteProz,
+                                                       eHoeheProz, ewinkel, btnWinkel, eLinie,
+                                                       lSGroesse, eSGroesse, checkSpezial})
+        zeile1->addWidget(w);
+    zeile1->addStretch();
     for (QWidget *w : std::initializer_list<QWidget *>{
-             eLinks,         eOben,          ebreite,      eHoehe,    eBreiteProz,
-             eHoeheProz,     ewinkel,        btnWinkel,    eLinie,    panelFarbeUmriss,
-             btnFarbeUmriss, PanelFarbeVoll, btnFarbeVoll, eStyle,    checkTransparent,
-             eSchriftbox,    eSchrifttyp,    lSGroesse,    eSGroesse, checkSpezial,
-             btnZuweisen,    btnWeitere,     btnOptionen})
-        l->addWidget(w);
+             panelFarbeUmriss, btnFarbeUmriss, PanelFarbeVoll, btnFarbeVoll, eStyle,
+             checkTransparent, eSchriftbox, eSchrifttyp, btnZuweisen, btnWeitere, btnOptionen})
+        zeile2->addWidget(w);
+    zeile2->addStretch();
 
     connect(btnZuweisen, &QPushButton::clicked, this, [this] { btnZuweisenClick(); });
     connect(btnFarbeUmriss, &QPushButton::clicked, this, [this] { btnFarbeClick(false); });
@@ -879,11 +897,15 @@ void TMaskenEditor::ShowPanel(int32_t was)
         const bool an = was != 0 && t / 1000 == 222 && was == t % 1000;
         p->setVisible(an);
         if (an) {
-            int32_t top = 0;
+            // Beside its button, right of the tool strip, as large as its buttons need.
+            QPoint ort(0, 0);
             for (auto *b : MaskenTools->findChildren<QToolButton *>())
                 if (b->property("Tag").toInt() == was)
-                    top = b->y() + MaskenTools->y();
-            p->move(0, top + 5);
+                    ort = b->mapTo(this, QPoint(0, 0));
+            const int32_t rechts = MaskenTools->mapTo(this, QPoint(MaskenTools->width(), 0)).x();
+            p->adjustSize();
+            p->resize(p->sizeHint());
+            p->move(rechts + 4, ort.y());
             p->raise();
         }
     }

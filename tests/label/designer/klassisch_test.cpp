@@ -646,4 +646,53 @@ TEST_F(EigenschaftenDialog, SpulenvorschauOhneReferenzgroesseBleibtLeer)
     EXPECT_EQ(f.SpulenPixel, 0);
 }
 
+TEST_F(Klassisch, LeisteZeigtGanzeZahlenUndDasFormenpanelSeineKnoepfe)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    // Nothing chosen: neither text panel stands there.
+    EXPECT_FALSE(ed->PanelText->isVisible());
+    EXPECT_FALSE(ed->paneltextfeld->isVisible());
+    // Every number of the bar fits its field.
+    ed->eLinks->SetValue(31.75);
+    ed->eBreiteProz->SetValue(100.0);
+    for (TqvEdit *e : {ed->eLinks, ed->eOben, ed->ebreite, ed->eHoehe, ed->eBreiteProz,
+                       ed->eHoeheProz, ed->ewinkel, ed->eLinie}) {
+        const QString breitester(std::max<int>(e->maxLength(), int(e->PictureMask().size())),
+                                 QLatin1Char('8'));
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(breitester) + 4)
+            << e->objectName().toStdString();
+    }
+    EXPECT_EQ(ed->eLinks->text(), QStringLiteral("31.750"));
+    EXPECT_EQ(ed->eBreiteProz->text(), QStringLiteral("100.00"));
+    EXPECT_LE(ed->width(), 1000) << "the bar fits the window";
+    // The shapes fly-out: beside the tool strip, its buttons at their own size.
+    ed->ShowPanel(620);
+    QWidget *formen = ed->findChild<QWidget *>(QStringLiteral("FormPanel"));
+    ASSERT_NE(formen, nullptr);
+    ASSERT_TRUE(formen->isVisible());
+    QWidget *werkzeuge = ed->findChild<QWidget *>(QStringLiteral("MaskenTools"));
+    EXPECT_GE(formen->x(), werkzeuge->mapTo(ed, QPoint(werkzeuge->width(), 0)).x());
+    for (QToolButton *b : formen->findChildren<QToolButton *>()) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_TRUE(formen->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+}
+
+TEST_F(Klassisch, Bildschirmfoto)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    markiereRechteck(*c);
+    ed->ShowPanel(620);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ed->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/klassisch.png"));
+}
+
 } // namespace klassisch_test
