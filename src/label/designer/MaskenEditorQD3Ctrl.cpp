@@ -9,6 +9,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/QvEtik.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvBlattAnsicht.h"
@@ -58,26 +59,6 @@ using designer::farbeVon;
 using designer::setzeFarbe;
 
 namespace {
-
-// A placeholder list entry on its way to the sheet: its row.
-const QString kPlatzhalterFormat = QStringLiteral("application/x-qardisto-platzhalter");
-
-class PlatzhalterListeWidget : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
-    {
-        if (items.isEmpty())
-            return nullptr;
-        auto *d = new QMimeData;
-        d->setData(kPlatzhalterFormat, QByteArray::number(row(items.first())));
-        d->setText(items.first()->text());
-        return d;
-    }
-};
 
 } // namespace
 
@@ -307,10 +288,7 @@ void TMaskenEditor::baue()
         hl->addWidget(b);
         panelVorlageHinweis->hide();
     }
-    PlatzhalterListe = new PlatzhalterListeWidget(panelUntergrund);
-    PlatzhalterListe->setObjectName(QStringLiteral("PlatzhalterListe"));
-    PlatzhalterListe->setDragEnabled(true);
-    PlatzhalterListe->setDragDropMode(QAbstractItemView::DragOnly);
+    PlatzhalterListe = new TPlatzhalterListe(panelUntergrund);
     PlatzhalterListe->hide();
     PanelText = flaeche(panelUntergrund, "PanelText");
     {
@@ -966,8 +944,7 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     case 681: {
         QStringList l;
         s->PlatzhalterEingabe(l);
-        PlatzhalterListe->clear();
-        PlatzhalterListe->addItems(l);
+        PlatzhalterListe->setzeEintraege(l);
         break;
     }
     case 693:
@@ -1194,7 +1171,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *d = static_cast<QDropEvent *>(e);
-        if (d->mimeData()->hasFormat(kPlatzhalterFormat))
+        if (TPlatzhalterListe::abgelegteZeile(d->mimeData()) >= 0)
             d->acceptProposedAction();
         else
             d->ignore();
@@ -1315,13 +1292,11 @@ void TMaskenEditor::showEvent(QShowEvent *e)
 bool TMaskenEditor::platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y)
 {
     TLabelMaskenEditorCtrl *s = st();
-    if (!s || !daten || !daten->hasFormat(kPlatzhalterFormat))
+    const int32_t index = TPlatzhalterListe::abgelegteZeile(daten);
+    if (!s || index < 0)
         return false;
-    bool ok = false;
-    const int32_t index = QString::fromLatin1(daten->data(kPlatzhalterFormat)).toInt(&ok);
-    QStringList liste;
-    for (int i = 0; i < PlatzhalterListe->count(); ++i)
-        liste << PlatzhalterListe->item(i)->text();
+    const QStringList liste = PlatzhalterListe->eintraege();
+    const bool ok = index < liste.size() && !TPlatzhalterListe::istUeberschrift(liste[index]);
     if (!ok || !s->CreatePlatzhalter(x, y, liste, index))
         return false;
     BlattAnsicht->update();
@@ -1348,7 +1323,7 @@ bool TMaskenEditor::LabelNeuLaden()
         return false;
     s->LoescheMarkierung();
     s->LeereBlatt();
-    PlatzhalterListe->clear();
+    PlatzhalterListe->setzeEintraege({});
     PlatzhalterListe->hide();
     if (!s->setWerteAndPaintLabelBlatt(*blatt_)) {
         oMessages().qvFehler(Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));

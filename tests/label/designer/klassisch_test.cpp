@@ -8,6 +8,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
@@ -419,7 +420,7 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
     auto c = klassisch();
     TMaskenEditor *ed = gezeigt(*c);
     TQvBlatt *b = c->Blattcontainer();
-    ed->PlatzhalterListe->addItems({QStringLiteral("Call"), QStringLiteral("Datum")});
+    ed->PlatzhalterListe->setzeEintraege({QStringLiteral("Call"), QStringLiteral("Datum")});
     QAbstractItemModel *m = ed->PlatzhalterListe->model();
     std::unique_ptr<QMimeData> daten(m->mimeData({m->index(1, 0)}));
     ASSERT_TRUE(daten);
