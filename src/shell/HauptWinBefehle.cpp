@@ -458,10 +458,19 @@ void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
 {
     const bool startseiteAn = hauptmenuitemstartseiteenabled();
     if (hauptmenue_) {
-        // The classic menu: the screen's menus join the window's and leave it again.
+        // The classic menu: the screen's menus take the place of the window's (all of one
+        // group) and give it back when they leave.
+        static const char *const kVerdeckt = "verdecktDurchMerge";
         if (merge) {
             if (!menue)
                 return;
+            QVariantList verdeckt = hauptmenue_->property(kVerdeckt).toList();
+            for (QAction *a : hauptmenue_->actions())
+                if (!m_gemergt.contains(a)) {
+                    hauptmenue_->removeAction(a);
+                    verdeckt << QVariant::fromValue<QObject *>(a);
+                }
+            hauptmenue_->setProperty(kVerdeckt, verdeckt);
             for (QAction *a : menue->actions()) {
                 if (m_gemergt.contains(a))
                     continue;
@@ -472,6 +481,11 @@ void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
             for (QAction *a : std::as_const(m_gemergt))
                 hauptmenue_->removeAction(a);
             m_gemergt.clear();
+            const QVariantList verdeckt = hauptmenue_->property(kVerdeckt).toList();
+            hauptmenue_->setProperty(kVerdeckt, QVariant());
+            for (const QVariant &v : verdeckt)
+                if (auto *a = qobject_cast<QAction *>(v.value<QObject *>()))
+                    hauptmenue_->addAction(a);
         }
         EnableHauptmenueItemStartseite(startseiteAn);
         return;

@@ -373,22 +373,22 @@ TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
     oSetups->Layout.FarbschemaIntern = alt;
     w->InitHauptMenue();
 
-    // A screen's menu merges in after the main menus and comes out again.
+    // A screen's menu takes the place of the main menus and gives it back again: a menu
+    // named like one of the window's shows once.
     QMenuBar screen;
     QMenu *datei = screen.addMenu(QStringLiteral("Datei"));
     datei->addAction(QStringLiteral("Speichern"));
+    screen.addMenu(kMenue[1])->addAction(QStringLiteral("Eigenes"));
     w->EnableHauptmenueItemStartseite(true);
     w->hauptmenuemerge(&screen, true);
-    QStringList gemergt = kMenue;
-    gemergt[0] = "Startseite";
-    gemergt << "Datei"
-            << "  Speichern";
+    const QStringList gemergt = {"Datei", "  Speichern", kMenue[1], "  Eigenes"};
     EXPECT_EQ(menueBild(), gemergt);
     w->hauptmenuemerge(&screen, true); // twice merges once
     EXPECT_EQ(menueBild(), gemergt);
     w->hauptmenuemerge(&screen, false);
-    gemergt.resize(kMenue.size());
-    EXPECT_EQ(menueBild(), gemergt);
+    QStringList zurueck = kMenue;
+    zurueck[0] = "Startseite";
+    EXPECT_EQ(menueBild(), zurueck);
 
     // hideall takes a merged menu out as well.
     w->hauptmenuemerge(&screen, true);

@@ -86,6 +86,28 @@ bool leererText(const QString &c)
     return t.isEmpty() || t == QLatin1String("|");
 }
 
+// The tools whose press on the sheet starts a shape that the release finishes.
+bool erzeugtForm(enumNeuEingabe e)
+{
+    switch (e) {
+    case eNeuEingabeTextLabel:
+    case eNeuEingabeTextDialog:
+    case eNeuEingabeTextRund:
+    case eNeuEingabeTextFeld:
+    case eNeuEingabeFormLinie:
+    case eNeuEingabeFormRechteck:
+    case eNeuEingabeFormKreis:
+    case eNeuEingabeFormRundRechteck:
+    case eNeuEingabeFormEllipse:
+    case eNeuEingabeFormWelle:
+    case eNeuEingabeFormSpule:
+    case eNeuEingabeFormKKreuz:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct PanelZeile
 {
     int32_t tag;
@@ -175,7 +197,13 @@ void TMaskenEditorqd4::ShowPanel(int32_t tag)
 
 void TMaskenEditorqd4::beendePolylinie()
 {
-    designer::beendePolylinie(*Ctrl->Ctrl, *blatt_);
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    const bool zeichnet = designer::zeichnetPolylinie(st.NeuEingabe) &&
+                          dynamic_cast<TQvPolyLinie *>(blatt_->Aktelement());
+    designer::beendePolylinie(st, *blatt_);
+    // The finished polyline is a step of its own.
+    if (zeichnet && dynamic_cast<TQvPolyLinie *>(blatt_->Aktelement()))
+        Ctrl->Saveundo();
 }
 
 void TMaskenEditorqd4::ToolBClick(int32_t tag)
@@ -202,7 +230,22 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
     st.BlattCursor = 0;
     SetzeBlattCursor(0);
     blatt_->CursorHilfslinien(true);
+    PlatzhalterWahlEnde();
     switch (tag) {
+    case 610:
+    case 620:
+    case 660:
+    case 670:
+        // The buttons of a group open their drop-down panel when clicked, too.
+        ShowPanel(tag);
+        break;
+    case 681: {
+        // Opens or closes the placeholder list; opening fills it with the logbook's fields.
+        QStringList eintraege;
+        st.PlatzhalterEingabe(eintraege);
+        SetPlatzhalterliste_items(eintraege);
+        break;
+    }
     case 605:
         st.ResetAktElement(false, false, false, false, false, false);
         st.SetAktElement();
@@ -254,7 +297,22 @@ void TMaskenEditorqd4::BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons but
 
 void TMaskenEditorqd4::BlattMouseUp(int32_t x, int32_t y)
 {
-    designer::blattMausLos(*Ctrl->Ctrl, *blatt_, x, y);
+    TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    const enumNeuEingabe tool = st.NeuEingabe;
+    TQvShape *vorher = blatt_->Aktelement();
+    if (!designer::blattMausLos(st, *blatt_, x, y))
+        return;
+    // A shape dragged out by a drawing tool: the panel shows its size, and drawing it is a
+    // step of its own. A polyline is a step once it is finished, a text once it is typed.
+    TQvShape *akt = blatt_->Aktelement();
+    if (!akt || akt != vorher || !erzeugtForm(tool))
+        return;
+    st.AktElementInEigenschaften();
+    if (auto *t = dynamic_cast<TQvLabel *>(akt); t && leererText(t->Getcaption()))
+        return;
+    if (auto *r = dynamic_cast<TQvRotLab *>(akt); r && leererText(r->Getcaption()))
+        return;
+    Ctrl->Saveundo();
 }
 
 bool TMaskenEditorqd4::ShapeMouseDownMitUmschalt(int32_t x, int32_t y)
@@ -283,7 +341,8 @@ bool TMaskenEditorqd4::FormKeyDown(int key, Qt::KeyboardModifiers m)
         switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            beendePolylinie();
+            // Applying the panel stores the step.
+            designer::beendePolylinie(st, *blatt_);
             btnZuweisenClick();
             return true;
         case Qt::Key_Escape:
@@ -357,6 +416,8 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
             r->SetMarkiert(false);
             if (leererText(s))
                 freigeben(r);
+            else if (code == 27)
+                Ctrl->Saveundo(); // Enter applied the panel, which stored the step
             BlattAnsicht->update();
             return true;
         } else {
@@ -389,6 +450,8 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
             t->SetMarkiert(false);
             if (leererText(s))
                 freigeben(t);
+            else if (code == 27)
+                Ctrl->Saveundo(); // Enter applied the panel, which stored the step
             BlattAnsicht->update();
             return true;
         } else if (s == QLatin1String("|")) {

@@ -8,6 +8,7 @@
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
@@ -22,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -287,6 +290,44 @@ void TMaskenEditorqd4::baue()
     gl->addWidget(panelLinealOben, 0, 0, 1, 2);
     gl->addWidget(LinealLinks, 1, 0);
     gl->addWidget(BlattAnsicht, 1, 1);
+    BlattAnsicht->setAcceptDrops(true);
+    // The placeholder list at the right, shown by the placeholder tool.
+    panelPlatzhalterliste = panel(panelUntergrund, "panelPlatzhalterliste");
+    panelPlatzhalterliste->setAutoFillBackground(true);
+    {
+        QPalette pal = panelPlatzhalterliste->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        panelPlatzhalterliste->setPalette(pal);
+    }
+    panelPlatzhalterliste->setFixedWidth(160 * std::max(1, logicalDpiX()) / 96);
+    auto *pll = new QVBoxLayout(panelPlatzhalterliste);
+    pll->setContentsMargins(2, 2, 2, 2);
+    auto *plo = panel(panelPlatzhalterliste, "panelplatzhalteroben");
+    auto *plol = new QVBoxLayout(plo);
+    plol->setContentsMargins(2, 2, 2, 2);
+    auto *plTitel = beschriftung(plo, nullptr, Sprachtext(QStringLiteral("Platzhalter")));
+    QFont fett = plTitel->font();
+    fett.setBold(true);
+    plTitel->setFont(fett);
+    plol->addWidget(plTitel);
+    auto *plText =
+        beschriftung(plo, nullptr,
+                     Sprachtext(QStringLiteral(
+                         "Ziehen Sie den gewünschten Platzhalter auf die Arbeitsfläche.")));
+    plText->setWordWrap(true);
+    plol->addWidget(plText);
+    pll->addWidget(plo);
+    PlatzhalterListe = new TPlatzhalterListe(panelPlatzhalterliste);
+    pll->addWidget(PlatzhalterListe, 1);
+    connect(PlatzhalterListe, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
+        // A picked entry goes where the sheet is clicked next.
+        platzhalterZeile_ =
+            (item->flags() & Qt::ItemIsSelectable) ? PlatzhalterListe->row(item) : -1;
+        if (platzhalterZeile_ >= 0)
+            BlattAnsicht->setCursor(Qt::CrossCursor);
+    });
+    panelPlatzhalterliste->hide();
+    gl->addWidget(panelPlatzhalterliste, 0, 2, 2, 1);
     panelLinealOben->hide();
     LinealOben->hide();
     LinealLinks->hide();
@@ -641,6 +682,10 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
     blatt_->LoescheMarkierung();
     blatt_->Elemente.Clear();
+    // Another design may have another logbook: its fields come with the next opening.
+    SetPlatzhalterliste_items({});
+    if (!panelPlatzhalterliste->isHidden())
+        st->Platzhalter_setVisible(false);
     if (!st->setWerteAndPaintLabelBlatt(*blatt_)) {
         fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
         return false;
@@ -655,6 +700,44 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     fuelleFormatGruppe();
     PlatziereAutovorschau();
     BlattAnsicht->update();
+    return true;
+}
+
+void TMaskenEditorqd4::SetPlatzhalterliste_items(const QStringList &eintraege)
+{
+    PlatzhalterListe->setzeEintraege(eintraege);
+    PlatzhalterWahlEnde();
+}
+
+void TMaskenEditorqd4::PlatzhalterWahlEnde()
+{
+    if (platzhalterZeile_ < 0)
+        return;
+    platzhalterZeile_ = -1;
+    PlatzhalterListe->clearSelection();
+    if (Ctrl && Ctrl->Ctrl)
+        SetzeBlattCursor(Ctrl->Ctrl->BlattCursor);
+}
+
+bool TMaskenEditorqd4::PlatzhalterAblegen(int32_t zeile, int32_t x, int32_t y)
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    const QStringList eintraege = PlatzhalterListe->eintraege();
+    PlatzhalterWahlEnde();
+    if (!st || zeile < 0 || zeile >= eintraege.size() ||
+        TPlatzhalterListe::istUeberschrift(eintraege[zeile]))
+        return false;
+    // A drop ends whatever was being drawn, as a tool choice does.
+    beendePolylinie();
+    st->NeuEingabe = eNeuEingabeNichts;
+    st->LoescheMarkierung();
+    DemarkiereElemente(*blatt_);
+    if (!st->CreatePlatzhalter(x, y, eintraege, zeile))
+        return false;
+    blatt_->SetGeaendertVermerk(true);
+    st->AktElementInEigenschaften();
+    Ctrl->Saveundo();
+    Ctrl->NeuZeichnen();
     return true;
 }
 
@@ -700,6 +783,25 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         return true;
     }
     const bool mitCtrl = Ctrl && Ctrl->Ctrl && !abbau_;
+    if (o == BlattAnsicht && mitCtrl &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove)) {
+        auto *d = static_cast<QDropEvent *>(e);
+        if (TPlatzhalterListe::abgelegteZeile(d->mimeData()) >= 0)
+            d->acceptProposedAction();
+        else
+            static_cast<QObject *>(BlattAnsicht)->event(e);
+        return true;
+    }
+    if (o == BlattAnsicht && mitCtrl && e->type() == QEvent::Drop) {
+        auto *d = static_cast<QDropEvent *>(e);
+        const int32_t zeile = TPlatzhalterListe::abgelegteZeile(d->mimeData());
+        if (zeile < 0)
+            return TqvForm::eventFilter(o, e);
+        const QPoint p = d->position().toPoint();
+        if (PlatzhalterAblegen(zeile, p.x(), p.y()))
+            d->acceptProposedAction();
+        return true;
+    }
     if (o == BlattAnsicht && e->type() == QEvent::MouseMove) {
         // The sheet keeps the pointer position; the status line shows it.
         static_cast<QObject *>(BlattAnsicht)->event(e);
@@ -958,6 +1060,11 @@ bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
     if (QWidget *f = Ctrl->MEGetAktiveControl())
         f->clearFocus();
     BlattAnsicht->setFocus(Qt::MouseFocusReason);
+    if (platzhalterZeile_ >= 0 && st.NeuEingabe == eNeuEingabeNichts) {
+        // The entry picked in the placeholder list goes here.
+        PlatzhalterAblegen(platzhalterZeile_, p.x(), p.y());
+        return true;
+    }
     switch (st.NeuEingabe) {
     case eNeuEingabeNichts:
     case eNeuEingabeGruppe:

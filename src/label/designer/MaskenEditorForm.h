@@ -35,6 +35,7 @@ struct TMaskenEditorDatenRec;
 struct TMaskenEditorMenuRec;
 struct TMaskenEditorVisuRec;
 class TQvLineal;
+class TPlatzhalterListe;
 
 class TMaskenEditorqd4 : public TqvForm
 {
@@ -109,6 +110,15 @@ public:
     void UpdateMenu(const TMaskenEditorMenuRec &rec);
     // The pop-up menu for the element at sheet pixel (x, y), or the sheet's.
     void ZeigePopup(int32_t x, int32_t y);
+
+    // ---- placeholder list
+    // The list box takes these entries (the state owner's placeholder lines).
+    void SetPlatzhalterliste_items(const QStringList &eintraege);
+    // A placeholder of the list row at sheet pixel (x, y), with an undo step; false for a
+    // heading or a row that is not there.
+    bool PlatzhalterAblegen(int32_t zeile, int32_t x, int32_t y);
+    // Forgets an entry picked for a click onto the sheet.
+    void PlatzhalterWahlEnde();
 
     // ---- automatic preview
     void checkautovorschauClick();
@@ -187,6 +197,8 @@ public:
     TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
     QWidget *BlattAnsicht = nullptr;
     QWidget *panelVorlageHinweis = nullptr;
+    QWidget *panelPlatzhalterliste = nullptr;
+    TPlatzhalterListe *PlatzhalterListe = nullptr;
     QWidget *panelZuListview = nullptr;
     QPushButton *btnZuListview = nullptr;
     QWidget *PanelUnten = nullptr, *Statuszeile = nullptr, *panelschalterexit = nullptr;
@@ -246,11 +258,15 @@ private:
         std::vector<QWidget *> ziele;
     };
     std::vector<VisuBindung> visu_;
+    // Group boxes of the panel shown only while one of their controls is.
+    std::vector<QWidget *> inhaltsGruppen_;
     // Panel fields the user changed since the state owner's values were shown.
     uint64_t geaendert_ = 0;
     bool schreibt_ = false;
     bool zeigeNurUngeaenderte_ = false;
     bool abbau_ = false;
+    // The placeholder list row picked for the next click on the sheet, or -1.
+    int32_t platzhalterZeile_ = -1;
 
     std::unique_ptr<TQvBlatt> blatt_;
     uint32_t blattFarbe_ = 0;

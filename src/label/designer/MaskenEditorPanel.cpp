@@ -203,7 +203,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     pl->addWidget(btnschlossauf, 0, 8, 2, 1);
     s1->addWidget(pos);
 
-    auto *mitte = new QGroupBox(Sprachtext(QStringLiteral(" Mittelpunkt und Winkel ")), seite1);
+    auto *mitte = new QGroupBox(Sprachtext(QStringLiteral(" Mittelpunkt und Winkel ")), seite2);
     auto *ml = new QGridLayout(mitte);
     eMPx = zahlFeld(mitte, "eMPx", dtExtended, "####.#", 6);
     eMPy = zahlFeld(mitte, "eMPy", dtExtended, "####.#", 6);
@@ -219,7 +219,6 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     btnWinkel->setText(Sprachtext(QStringLiteral("Drehen")));
     ml->addWidget(btnWinkel, 2, 0);
     ml->addWidget(ewinkel, 2, 1);
-    s1->addWidget(mitte);
 
     auto *farben = new QGroupBox(Sprachtext(QStringLiteral(" Linien und Farben ")), seite1);
     farben->setObjectName(QStringLiteral("GroupBoxFarben"));
@@ -292,7 +291,10 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     sl->addWidget(eSGroesse, 1, 2);
     sl->addWidget(panelLabel(schrift, "lsgroesse2", "mm"), 1, 3);
     s1->addWidget(schrift);
-    auto *ausrichtung = new QWidget(seite1);
+    auto *ausrichten = new QGroupBox(Sprachtext(QStringLiteral(" Ausrichten ")), seite2);
+    auto *ausrichtenLayout = new QVBoxLayout(ausrichten);
+    auto *ausrichtung = new QWidget(ausrichten);
+    ausrichtenLayout->addWidget(ausrichtung);
     ausrichtung->setObjectName(QStringLiteral("paneleAusrichtung"));
     auto *al = new QGridLayout(ausrichtung);
     static const char *const kAusrichtung[] = {"links", "horizontal zentriert", "rechts",
@@ -308,14 +310,15 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         });
         al->addWidget(b, i / 3, i % 3);
     }
-    s1->addWidget(ausrichtung);
     s1->addStretch();
 
     // Page "erweiterte Eigenschaften".
     auto *s2 = new QHBoxLayout(seite2);
+    s2->addWidget(mitte);
     auto *weitereRahmen = new QWidget(seite2);
     weitereRahmen->setObjectName(QStringLiteral("panelGroupboxweitere"));
     auto *wr = new QHBoxLayout(weitereRahmen);
+    wr->setContentsMargins(0, 0, 0, 0);
     auto *weitere = new QGroupBox(Sprachtext(QStringLiteral(" weitere ")), weitereRahmen);
     wr->addWidget(weitere);
     auto *wl = new QGridLayout(weitere);
@@ -326,31 +329,30 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     eSpezial1 = zahlFeld(weitere, "eSpezial1", dtExtended, "####.#", 6);
     eSpezial2 = zahlFeld(weitere, "eSpezial2", dtExtended, "####.#", 8);
     eSpezial3 = zahlFeld(weitere, "eSpezial3", dtExtended, "####.#", 8);
+    eDSNummer = zahlFeld(weitere, "eDSNummer", dtInteger, "##", 1);
+    eFormat = new TqvEdit(weitere);
+    eFormat->setObjectName(QStringLiteral("eFormat"));
+    lFeldindex_ = panelLabel(weitere, "lFeldindex_", "");
+    // Three rows, so that the box fits the panel's height.
+    wl->setVerticalSpacing(2);
     wl->addWidget(checkSpezial, 0, 0, 1, 2);
     wl->addWidget(CheckSpezial2, 1, 0, 1, 2);
-    wl->addWidget(panelLabel(weitere, "lSpezial1", ""), 2, 0);
-    wl->addWidget(eSpezial1, 2, 1);
-    wl->addWidget(panelLabel(weitere, "lSpezial2", ""), 3, 0);
-    wl->addWidget(eSpezial2, 3, 1);
-    wl->addWidget(panelLabel(weitere, "lSpezial3", ""), 4, 0);
-    wl->addWidget(eSpezial3, 4, 1);
+    wl->addWidget(lFeldindex_, 2, 0, 1, 2);
+    wl->addWidget(panelLabel(weitere, "lFormat", "Format"), 0, 2);
+    wl->addWidget(eFormat, 0, 3);
+    wl->addWidget(panelLabel(weitere, "lDSNummer", "Nr. der Datenzeile"), 1, 2);
+    wl->addWidget(eDSNummer, 1, 3);
+    wl->addWidget(panelLabel(weitere, "lSpezial1", ""), 0, 4);
+    wl->addWidget(eSpezial1, 0, 5);
+    wl->addWidget(panelLabel(weitere, "lSpezial2", ""), 1, 4);
+    wl->addWidget(eSpezial2, 1, 5);
+    wl->addWidget(panelLabel(weitere, "lSpezial3", ""), 2, 4);
+    wl->addWidget(eSpezial3, 2, 5);
     s2->addWidget(weitereRahmen);
-    auto *daten = new QGroupBox(Sprachtext(QStringLiteral(" Daten ")), seite2);
-    auto *dl = new QGridLayout(daten);
-    eDSNummer = zahlFeld(daten, "eDSNummer", dtInteger, "##", 1);
-    eFormat = new TqvEdit(daten);
-    eFormat->setObjectName(QStringLiteral("eFormat"));
-    lFeldindex_ = panelLabel(daten, "lFeldindex_", "");
-    dl->addWidget(panelLabel(daten, "lDSNummer", "Nr. der Datenzeile"), 0, 0);
-    dl->addWidget(eDSNummer, 0, 1);
-    dl->addWidget(panelLabel(daten, "lFormat", "Format"), 1, 0);
-    dl->addWidget(eFormat, 1, 1);
-    dl->addWidget(lFeldindex_, 2, 0, 1, 2);
-    s2->addWidget(daten);
-    auto *ausr = new QGroupBox(Sprachtext(QStringLiteral(" Ausrichtung ")), seite2);
-    auto *arl = new QHBoxLayout(ausr);
-    auto gruppe = [&](const char *name, std::initializer_list<const char *> texte, int an) {
-        auto *box = new QGroupBox(ausr);
+    s2->addWidget(ausrichten);
+    auto gruppe = [&](const char *name, const char *titel,
+                      std::initializer_list<const char *> texte, int an) {
+        auto *box = new QGroupBox(Sprachtext(QString::fromUtf8(titel)), seite2);
         box->setObjectName(QString::fromLatin1(name));
         auto *bl = new QVBoxLayout(box);
         auto *g = new QButtonGroup(box);
@@ -362,13 +364,14 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
             bl->addWidget(r);
         }
         g->button(an)->setChecked(true);
-        arl->addWidget(box);
+        s2->addWidget(box);
         return g;
     };
-    eHoriz_ = gruppe("eHoriz_", {"links", "zentriert", "rechts"}, 0);
-    eVertikal_ = gruppe("eVertikal_", {"oben", "zentriert", "unten"}, 1);
-    s2->addWidget(ausr);
+    eHoriz_ = gruppe("eHoriz_", " horizontale Ausrichtung ", {"links", "zentriert", "rechts"}, 0);
+    eVertikal_ = gruppe("eVertikal_", " vertikale Ausrichtung ", {"oben", "zentriert", "unten"}, 1);
     s2->addStretch();
+    // Boxes whose every control is hidden for the current element go with them.
+    inhaltsGruppen_ = {mitte, weitere, ausrichten};
 
     // Page "Optionen".
     auto *s3 = new QGridLayout(seite3);
@@ -414,9 +417,6 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     tz->addWidget(paneltextfeld);
     PanelText->hide();
     paneltextfeld->hide();
-    auto *platzhalter = new QWidget(textzeile);
-    platzhalter->setObjectName(QStringLiteral("panelPlatzhalterliste"));
-    platzhalter->hide();
 
     // Which controls each field of the control-state record drives.
     static const struct
@@ -827,6 +827,13 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
             }
         }
     ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
+    for (QWidget *g : inhaltsGruppen_) {
+        bool inhalt = false;
+        for (QWidget *w : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            inhalt = inhalt || !w->isHidden();
+        if (g->isHidden() == inhalt)
+            g->setVisible(inhalt);
+    }
 }
 
 void TMaskenEditorqd4::GetVisu(TMaskenEditorVisuRec &rec)

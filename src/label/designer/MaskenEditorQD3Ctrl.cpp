@@ -9,6 +9,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/QvEtik.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvBlattAnsicht.h"
@@ -59,26 +60,6 @@ using designer::setzeFarbe;
 
 namespace {
 
-// A placeholder list entry on its way to the sheet: its row.
-const QString kPlatzhalterFormat = QStringLiteral("application/x-qardisto-platzhalter");
-
-class PlatzhalterListeWidget : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
-    {
-        if (items.isEmpty())
-            return nullptr;
-        auto *d = new QMimeData;
-        d->setData(kPlatzhalterFormat, QByteArray::number(row(items.first())));
-        d->setText(items.first()->text());
-        return d;
-    }
-};
-
 } // namespace
 
 namespace klassisch {
@@ -108,6 +89,9 @@ TqvEdit *zahlfeld(QWidget *parent, const char *name, const char *hint, const cha
     e->setPictureMask(QString::fromLatin1(maske));
     e->setMaxLength(laenge);
     e->setToolTip(Sprachtext(QString::fromUtf8(hint)));
+    // Wide enough for the whole picture, so that no digit is cut off at the front.
+    const int ziffern = std::max<int>(laenge, int(qstrlen(maske)));
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(ziffern, QLatin1Char('8'))) + 10);
     return e;
 }
 
@@ -304,10 +288,7 @@ void TMaskenEditor::baue()
         hl->addWidget(b);
         panelVorlageHinweis->hide();
     }
-    PlatzhalterListe = new PlatzhalterListeWidget(panelUntergrund);
-    PlatzhalterListe->setObjectName(QStringLiteral("PlatzhalterListe"));
-    PlatzhalterListe->setDragEnabled(true);
-    PlatzhalterListe->setDragDropMode(QAbstractItemView::DragOnly);
+    PlatzhalterListe = new TPlatzhalterListe(panelUntergrund);
     PlatzhalterListe->hide();
     PanelText = flaeche(panelUntergrund, "PanelText");
     {
@@ -327,6 +308,9 @@ void TMaskenEditor::baue()
     }
     ul->addWidget(PanelText);
     ul->addWidget(paneltextfeld);
+    // Only a text or text field shows its panel.
+    PanelText->hide();
+    paneltextfeld->hide();
     mitte->addWidget(panelUntergrund, 1);
     mitte->addWidget(PlatzhalterListe);
     aussen->addLayout(mitte, 1);
@@ -366,7 +350,8 @@ void TMaskenEditor::baue()
 
 void TMaskenEditor::baueLeiste(QWidget *leiste)
 {
-    auto *l = new QHBoxLayout(leiste);
+    auto *l = new QVBoxLayout(leiste);
+    l->setSpacing(2);
     eLinks = zahlfeld(leiste, "eLinks", "linke obere Objektecke", "###.###", 7);
     eOben = zahlfeld(leiste, "eOben", "linke obere Objektecke", "###.###", 7);
     ebreite = zahlfeld(leiste, "ebreite", "Objektbreite", "###.###", 7);
@@ -399,6 +384,9 @@ void TMaskenEditor::baueLeiste(QWidget *leiste)
     checkTransparent->setChecked(true);
     eSchriftbox = new QComboBox(leiste);
     eSchriftbox->setObjectName(QStringLiteral("eSchriftbox"));
+    // The font names may be long: the number fields keep their room first.
+    eSchriftbox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    eSchriftbox->setMinimumContentsLength(10);
     eSchrifttyp = new QComboBox(leiste);
     eSchrifttyp->setObjectName(QStringLiteral("eSchrifttyp"));
     for (const char *s : {"Standard", "Fett", "Kursiv", "Fett-Kursiv"})
@@ -410,13 +398,21 @@ void TMaskenEditor::baueLeiste(QWidget *leiste)
     btnZuweisen->setDefault(true);
     btnWeitere = taste(leiste, "btnWeitere", "weitere...", "weitere Objektwerte ändern");
     btnOptionen = taste(leiste, "btnOptionen", "Optionen", "weitere Objektwerte ändern");
+    // Two rows: the numbers with their full pictures do not fit one row of a usual window.
+    auto *zeile1 = new QHBoxLayout;
+    auto *zeile2 = new QHBoxLayout;
+    l->addLayout(zeile1);
+    l->addLayout(zeile2);
+    for (QWidget *w : std::initializer_list<QWidget *>{eLinks, eOben, ebreite, eHoehe, eBreiteProz,
+                                                       eHoeheProz, ewinkel, btnWinkel, eLinie,
+                                                       lSGroesse, eSGroesse, checkSpezial})
+        zeile1->addWidget(w);
+    zeile1->addStretch();
     for (QWidget *w : std::initializer_list<QWidget *>{
-             eLinks,         eOben,          ebreite,      eHoehe,    eBreiteProz,
-             eHoeheProz,     ewinkel,        btnWinkel,    eLinie,    panelFarbeUmriss,
-             btnFarbeUmriss, PanelFarbeVoll, btnFarbeVoll, eStyle,    checkTransparent,
-             eSchriftbox,    eSchrifttyp,    lSGroesse,    eSGroesse, checkSpezial,
-             btnZuweisen,    btnWeitere,     btnOptionen})
-        l->addWidget(w);
+             panelFarbeUmriss, btnFarbeUmriss, PanelFarbeVoll, btnFarbeVoll, eStyle,
+             checkTransparent, eSchriftbox, eSchrifttyp, btnZuweisen, btnWeitere, btnOptionen})
+        zeile2->addWidget(w);
+    zeile2->addStretch();
 
     connect(btnZuweisen, &QPushButton::clicked, this, [this] { btnZuweisenClick(); });
     connect(btnFarbeUmriss, &QPushButton::clicked, this, [this] { btnFarbeClick(false); });
@@ -879,11 +875,15 @@ void TMaskenEditor::ShowPanel(int32_t was)
         const bool an = was != 0 && t / 1000 == 222 && was == t % 1000;
         p->setVisible(an);
         if (an) {
-            int32_t top = 0;
+            // Beside its button, right of the tool strip, as large as its buttons need.
+            QPoint ort(0, 0);
             for (auto *b : MaskenTools->findChildren<QToolButton *>())
                 if (b->property("Tag").toInt() == was)
-                    top = b->y() + MaskenTools->y();
-            p->move(0, top + 5);
+                    ort = b->mapTo(this, QPoint(0, 0));
+            const int32_t rechts = MaskenTools->mapTo(this, QPoint(MaskenTools->width(), 0)).x();
+            p->adjustSize();
+            p->resize(p->sizeHint());
+            p->move(rechts + 4, ort.y());
             p->raise();
         }
     }
@@ -944,8 +944,7 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     case 681: {
         QStringList l;
         s->PlatzhalterEingabe(l);
-        PlatzhalterListe->clear();
-        PlatzhalterListe->addItems(l);
+        PlatzhalterListe->setzeEintraege(l);
         break;
     }
     case 693:
@@ -1172,7 +1171,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *d = static_cast<QDropEvent *>(e);
-        if (d->mimeData()->hasFormat(kPlatzhalterFormat))
+        if (TPlatzhalterListe::abgelegteZeile(d->mimeData()) >= 0)
             d->acceptProposedAction();
         else
             d->ignore();
@@ -1293,13 +1292,11 @@ void TMaskenEditor::showEvent(QShowEvent *e)
 bool TMaskenEditor::platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y)
 {
     TLabelMaskenEditorCtrl *s = st();
-    if (!s || !daten || !daten->hasFormat(kPlatzhalterFormat))
+    const int32_t index = TPlatzhalterListe::abgelegteZeile(daten);
+    if (!s || index < 0)
         return false;
-    bool ok = false;
-    const int32_t index = QString::fromLatin1(daten->data(kPlatzhalterFormat)).toInt(&ok);
-    QStringList liste;
-    for (int i = 0; i < PlatzhalterListe->count(); ++i)
-        liste << PlatzhalterListe->item(i)->text();
+    const QStringList liste = PlatzhalterListe->eintraege();
+    const bool ok = index < liste.size() && !TPlatzhalterListe::istUeberschrift(liste[index]);
     if (!ok || !s->CreatePlatzhalter(x, y, liste, index))
         return false;
     BlattAnsicht->update();
@@ -1326,7 +1323,7 @@ bool TMaskenEditor::LabelNeuLaden()
         return false;
     s->LoescheMarkierung();
     s->LeereBlatt();
-    PlatzhalterListe->clear();
+    PlatzhalterListe->setzeEintraege({});
     PlatzhalterListe->hide();
     if (!s->setWerteAndPaintLabelBlatt(*blatt_)) {
         oMessages().qvFehler(Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));

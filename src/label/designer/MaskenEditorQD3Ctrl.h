@@ -29,6 +29,7 @@ class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEigenschaftenCtrl;
 class TQvBlatt;
 class TQvLineal;
+class TPlatzhalterListe;
 struct TQvEtik;
 struct TMaskenEditorDatenRec;
 struct TMaskenEditorMenuRec;
@@ -93,7 +94,7 @@ public:
             *BlattAnsicht = nullptr, *panelVorlageHinweis = nullptr, *PanelText = nullptr,
             *paneltextfeld = nullptr, *PanelUnten = nullptr, *Eigenschaftsleiste = nullptr,
             *Statuszeile = nullptr;
-    QListWidget *PlatzhalterListe = nullptr;
+    TPlatzhalterListe *PlatzhalterListe = nullptr;
     TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
             *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,

@@ -1,6 +1,8 @@
 #include "label/elements/QvLabel.h"
 
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/Length.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
@@ -745,6 +747,54 @@ void TQvLabel::_InitEcken()
     UpdateEcken();
     _EnableEcken(true);
     qdbase::SQLMonitor(QStringLiteral("TQvLabel._InitEcken out"));
+}
+
+} // namespace qdlabel
+
+namespace qdlabel {
+
+void TQvLabel::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    // A text takes its size from its font: no width, height or percentages of its own.
+    v.eBreite_en = v.eHoehe_en = v.eBreiteProz_en = v.eHoeheproz_en = false;
+    v.eLinie_en = v.eStyle_en = false;
+    v.PanelText_en = v.PanelText_vis = true;
+    v.CheckSpezial_en = v.CheckSpezial_vis = true;
+    v.CheckSpezial_caption = Sprachtext(QStringLiteral("Null durchstreichen"));
+    v.eDSNummer_en = v.eDSNummer_vis = v.lDSNummer_vis = true;
+    v.lSpezial2_caption = Sprachtext(QStringLiteral("Zeichenabstand (mm)"));
+    v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = true;
+    v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = v.lOptionenOptional_vis = true;
+    v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
+    v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
+    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = false;
+    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = false;
+    v.eStyle_vis = false;
+    TMaskenEditorMenuRec &m = panel.Menu;
+    m.mmGroesse_en = m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;
+}
+
+void TQvLabel::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvLabel");
+    if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
+        Owner()->ContainerArt() != TQvContainerArt::Blatt)
+        return;
+    panel.Daten.Spezial = NullDurchStreichen;
+    panel.Daten.eSpezial2 = Zeichenabstand;
+}
+
+void TQvLabel::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    Zeichenabstand = panel.Daten.eSpezial2;
+    NullDurchStreichen = panel.Daten.Spezial;
+    TQvShape::EigenschaftenZuweisen(panel);
 }
 
 } // namespace qdlabel

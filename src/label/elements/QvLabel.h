@@ -96,6 +96,11 @@ public:
 
     virtual void DreheEckpunkte();
     // Fits the box to the text.
+    // The panel controls of a text (the shape's first).
+    void EnableEingabe(EditorPanelState &panel) override;
+    // The shape's values with the crossed zero and the letter spacing.
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     virtual void AnpassungCaption();
     // Derives the font size from the box.
     virtual void BerechneFontSize();

@@ -480,3 +480,92 @@ void TQvPlatzhalter::_InitEcken()
 }
 
 } // namespace qdlabel
+
+namespace qdlabel {
+
+namespace {
+
+// The letter number of a format "-n-" or "-nn-" (digits 1 to 9), else 0.
+int32_t buchstabeNr(const QString &f)
+{
+    const auto ziffer = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    if (f.size() == 3 && f[0] == QLatin1Char('-') && ziffer(f[1]) && f[2] == QLatin1Char('-'))
+        return f[1].digitValue();
+    if (f.size() == 4 && f[0] == QLatin1Char('-') && ziffer(f[1]) && ziffer(f[2]) &&
+        f[3] == QLatin1Char('-'))
+        return f[1].digitValue() * 10 + f[2].digitValue();
+    return 0;
+}
+
+} // namespace
+
+void TQvPlatzhalter::EnableEingabe(EditorPanelState &panel)
+{
+    TQvLabel::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eBreite_en = v.eHoehe_en = v.eBreiteProz_en = v.eHoeheproz_en = !gesperrt;
+    v.eFormat_en = !IstSpezialFormat(phFormatstring);
+    v.eFormat_vis = v.lFormat_vis = true;
+    // The alignment within the box means nothing while the text fills the box.
+    v.eHoriz_en = v.eVertikal_en = !phAutosize;
+    v.eHoriz_vis = v.eVertikal_vis = true;
+    v.CheckSpezial2_en = v.CheckSpezial2_vis = true;
+    v.CheckSpezial2_caption = Sprachtext(QStringLiteral("mit Text ausfüllen"));
+    v.CheckSpezial_en = v.CheckSpezial_vis = true;
+    v.CheckSpezial_caption = Sprachtext(QStringLiteral("Null durchstreichen"));
+    v.eDSNummer_en = v.eDSNummer_vis = v.lDSNummer_vis = true;
+    v.lFeldindex_vis = true;
+    v.lSpezial3_caption = Sprachtext(QStringLiteral("nur Buchstabe Nr."));
+    v.lSpezial3_vis = v.eSpezial3_vis = v.eSpezial3_en = true;
+    v.eSpezial3_Picturemask = QStringLiteral("##");
+    v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
+    v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
+    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
+    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+}
+
+void TQvPlatzhalter::InEigenschaften(EditorPanelState &panel)
+{
+    TQvLabel::InEigenschaften(panel);
+    if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
+        Owner()->ContainerArt() != TQvContainerArt::Blatt)
+        return;
+    TMaskenEditorDatenRec &d = panel.Daten;
+    QString c = Getcaption();
+    if (c.endsWith(QLatin1Char('|')))
+        c.chop(1);
+    d.eText = c;
+    d.eDSNummer = phDSNummer;
+    d.eFormat = phFormatstring;
+    d.eHoriz = phFormat & kPhHorizMaske;
+    d.eVertikal = (phFormat & kPhVertMaske) >> 4;
+    d.Spezial2 = phAutosize;
+    d.Feldindex =
+        Sprachtext(QStringLiteral("Feldindex")) + QLatin1Char(' ') + QString::number(phFeldIndex);
+    d.eSpezial3 = buchstabeNr(phFormatstring);
+}
+
+void TQvPlatzhalter::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    phFormatstring = d.eFormat.left(255);
+    const bool warAuto = phAutosize;
+    phAutosize = d.Spezial2;
+    if (!phAutosize) {
+        if (d.eHoriz >= 0 && d.eHoriz <= 2)
+            phFormat = (phFormat & ~kPhHorizMaske) | d.eHoriz;
+        if (d.eVertikal >= 0 && d.eVertikal <= 2)
+            phFormat = (phFormat & ~kPhVertMaske) | (d.eVertikal << 4);
+    }
+    phDSNummer = d.eDSNummer;
+    TQvLabel::EigenschaftenZuweisen(panel);
+    if (phAutosize && !warAuto)
+        BerechneFontSize();
+    UpdateEcken();
+}
+
+} // namespace qdlabel

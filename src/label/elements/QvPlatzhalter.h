@@ -61,6 +61,10 @@ public:
               TdbQSO *dbQSO) override;
     using TQvLabel::Load;
     void AnpassungCaption() override;
+    // The placeholder's format, record number, alignment and field in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     // The eight text-size grips, then the text's handles.
     void _InitEcken() override;
     void BerechneFontSize() override;

@@ -213,3 +213,23 @@ bool TqvTextfeld::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxInd
 }
 
 } // namespace qdlabel
+
+namespace qdlabel {
+
+void TqvTextfeld::EnableEingabe(EditorPanelState &panel)
+{
+    TQvLabel::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.PanelText_en = v.PanelText_vis = false;
+    v.PanelTextfeld_en = v.PanelTextfeld_vis = true;
+    // The letter spacing of a one-line text is not the field's.
+    v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = false;
+    v.eHoriz_en = v.eHoriz_vis = true;
+    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
+    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.eBreite_en = v.eHoehe_en = !gesperrt;
+}
+
+} // namespace qdlabel

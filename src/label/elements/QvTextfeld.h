@@ -23,6 +23,8 @@ QStringList BrichZeilen(const QString &absatz, int32_t limit,
 class TqvTextfeld : public TQvLabel
 {
 public:
+    // The text field panel instead of the one-line text, with its box size.
+    void EnableEingabe(EditorPanelState &panel) override;
     using TQvLabel::TQvLabel;
     static std::unique_ptr<TqvTextfeld> CreateDup(const TqvTextfeld &sh, bool MitPos, int32_t x,
                                                   int32_t y, TQvContainer *NeuOwner);

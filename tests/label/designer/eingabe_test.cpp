@@ -5,6 +5,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvEtik.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvBlatt.h"
@@ -21,11 +22,16 @@
 #include "projects/dbProjectTabelle.h"
 #include "ui/LayoutTypen.h"
 #include "ui/qvEdit.h"
+#include "data/oSetups.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QButtonGroup>
+#include <QDropEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -236,6 +242,295 @@ TEST_F(Eingabe, DropdownPanelNebenSeinemKnopf)
     form()->ShowPanel(610);
     maus(QEvent::MouseMove, 10, 10, Qt::NoButton);
     EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(Eingabe, TextKnopfOeffnetSeinPanel)
+{
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("paneltextmenue"));
+    ASSERT_NE(panel, nullptr);
+    ctrl->NeuEingabeStart(eNeuEingabeFormRechteck);
+    werkzeug(610)->click();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    EXPECT_FALSE(panel->isHidden()) << "a click opens the drop-down, as hovering does";
+    // Its first row starts the text tool and closes the panel.
+    QToolButton *normal = nullptr;
+    for (QToolButton *b : panel->findChildren<QToolButton *>())
+        if (b->property("Tag").toInt() == 611)
+            normal = b;
+    ASSERT_NE(normal, nullptr);
+    normal->click();
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeTextLabel);
+    EXPECT_TRUE(panel->isHidden());
+    // The other group buttons likewise.
+    for (const auto &[tag, name] :
+         {std::pair{620, "panelsymbolmenue"}, std::pair{660, "panelbildmenue"},
+          std::pair{670, "panelzoommenue"}}) {
+        werkzeug(tag)->click();
+        EXPECT_FALSE(form()->findChild<QWidget *>(QString::fromLatin1(name))->isHidden()) << tag;
+        EXPECT_TRUE(panel->isHidden()) << tag;
+    }
+}
+
+TEST_F(Eingabe, GezeichnetesRechteckZeigtSeineGroesse)
+{
+    werkzeug(622)->click();
+    // 40 x 20 mm from a point inside the outline.
+    const int32_t x = blatt->LabelBlatt.Left + 20, y = blatt->LabelBlatt.Top + 20;
+    const double lmm = blatt->ikonvPix2mm(x, true, true, false);
+    const double omm = blatt->ikonvPix2mm(y, false, true, false);
+    const int32_t x2 = blatt->ikonvmm2Pix(lmm + 40, true, true, false);
+    const int32_t y2 = blatt->ikonvmm2Pix(omm + 20, false, true, false);
+    ziehe(x, y, x2, y2);
+    ASSERT_EQ(anzahl<TqvRect>(), 1);
+    TQvShape *r = blatt->Aktelement();
+    ASSERT_NE(r, nullptr);
+    double breite = 0, hoehe = 0;
+    form()->ebreite->GetValueX(breite);
+    form()->eHoehe->GetValueX(hoehe);
+    EXPECT_NEAR(breite, 40, 0.5);
+    EXPECT_NEAR(hoehe, 20, 0.5);
+    EXPECT_NEAR(breite, r->Rechts() - r->Links(), 0.05);
+    EXPECT_NEAR(hoehe, r->Unten() - r->Oben(), 0.05);
+}
+
+TEST_F(Eingabe, ZeichnenIstEinEigenerUndoSchritt)
+{
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.MitUndo = 1;
+    oSetups->setLabels(lab);
+    // Room for the moves.
+    form()->BlattAnsicht->resize(1100, 800);
+    form()->LabelblattZentrieren();
+    TQvShape *a = element<TqvRect>(20, 20, 40, 40);
+    a->Brush.Style = bsSolid;
+    ctrl->SaveUndo();
+    const int32_t links = a->Left();
+    // Move the rectangle, then draw a second one.
+    werkzeug(605)->click();
+    const QPoint mitte(a->Left() + a->Width() / 2, a->Top() + a->Height() / 2);
+    maus(QEvent::MouseButtonPress, mitte.x(), mitte.y(), Qt::LeftButton);
+    for (int dx : {10, 30, 60})
+        maus(QEvent::MouseMove, mitte.x() + dx, mitte.y(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, mitte.x() + 60, mitte.y(), Qt::NoButton);
+    ASSERT_EQ(blatt->Elemente.At(0)->Left(), links + 60);
+    werkzeug(622)->click();
+    ziehe(600, 400, 680, 450);
+    ASSERT_EQ(anzahl<TqvRect>(), 2);
+
+    TLabelMaskenEditorQD4Ctrl &qd4 = *ctrl->QD4Ctrl;
+    qd4.UndoRedo(true);
+    ASSERT_EQ(anzahl<TqvRect>(), 1) << "only the drawing is undone";
+    EXPECT_EQ(blatt->Elemente.At(0)->Left(), links + 60);
+    qd4.UndoRedo(true);
+    ASSERT_EQ(anzahl<TqvRect>(), 1);
+    EXPECT_EQ(blatt->Elemente.At(0)->Left(), links);
+    qd4.UndoRedo(false);
+    EXPECT_EQ(blatt->Elemente.At(0)->Left(), links + 60);
+    qd4.UndoRedo(false);
+    EXPECT_EQ(anzahl<TqvRect>(), 2) << "redo brings the drawn rectangle back";
+
+    // A text is a step once it is typed, not while it is the bare typing mark.
+    const int32_t schritt = qd4.undonr;
+    werkzeug(611)->click();
+    ziehe(300, 500, 300, 500);
+    ASSERT_EQ(anzahl<TQvLabel>(), 1);
+    EXPECT_EQ(qd4.undonr, schritt);
+    taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    taste(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_EQ(qd4.undonr, schritt + 1);
+    qd4.UndoRedo(true);
+    EXPECT_EQ(anzahl<TQvLabel>(), 0);
+    qd4.UndoRedo(false);
+    EXPECT_EQ(anzahl<TQvLabel>(), 1);
+}
+
+// ---------------------------------------------------------------- placeholders
+
+class Platzhalter : public Eingabe
+{
+protected:
+    void SetUp() override
+    {
+        Eingabe::SetUp();
+        TLLogbuch LL;
+        label->getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypStandard;
+        LL.IstNichtLogbuch = 0;
+        label->setLL(LL);
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MitUndo = 1;
+        oSetups->setLabels(lab);
+        // The step of the loaded design.
+        ctrl->SaveUndo();
+    }
+    QString feld(int32_t n)
+    {
+        return label->GlobCNr2Feldname(n, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+    }
+    TPlatzhalterListe *liste() { return form()->PlatzhalterListe; }
+    int zeile(const QString &text)
+    {
+        for (int i = 0; i < liste()->count(); ++i)
+            if (liste()->item(i)->text().trimmed() == TPlatzhalterListe::anzeige(text))
+                return i;
+        return -1;
+    }
+    // A press on a list row, as the mouse gives it.
+    void drueckeZeile(int i)
+    {
+        QWidget *vp = liste()->viewport();
+        const QPoint p = liste()->visualItemRect(liste()->item(i)).center();
+        QMouseEvent d(QEvent::MouseButtonPress, p, vp->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &d);
+        QMouseEvent l(QEvent::MouseButtonRelease, p, vp->mapToGlobal(p), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &l);
+    }
+    // A list row dropped on the sheet at (x, y).
+    bool lasseFallen(int i, int x, int y)
+    {
+        std::unique_ptr<QMimeData> d(liste()->model()->mimeData({liste()->model()->index(i, 0)}));
+        QDragEnterEvent rein(QPoint(x, y), Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form()->BlattAnsicht, &rein);
+        if (!rein.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(x, y), Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form()->BlattAnsicht, &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(Platzhalter, WerkzeugZeigtDieFelderDesLogbuchs)
+{
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("panelPlatzhalterliste"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isHidden());
+    werkzeug(681)->click();
+    ASSERT_FALSE(panel->isHidden());
+    // The state owner's entries, shown by their captions.
+    QStringList erwartet;
+    ctrl->Platzhalter_setVisible(false);
+    ctrl->PlatzhalterEingabe(erwartet);
+    ASSERT_GT(erwartet.size(), 30);
+    const QStringList eintraege = liste()->eintraege();
+    EXPECT_EQ(eintraege, erwartet);
+    ASSERT_EQ(liste()->count(), erwartet.size());
+    for (int i = 0; i < liste()->count(); ++i)
+        EXPECT_EQ(liste()->item(i)->text().trimmed(), TPlatzhalterListe::anzeige(erwartet[i])) << i;
+    // The logbook's call, date and a further field are there; headings cannot be picked.
+    for (int32_t n : {1, 2, 59}) {
+        ASSERT_FALSE(feld(n).isEmpty());
+        EXPECT_GE(zeile(feld(n)), 0) << feld(n).toStdString();
+    }
+    const int wichtig = zeile(QStringLiteral("wichtig"));
+    ASSERT_EQ(wichtig, 0);
+    EXPECT_FALSE(liste()->item(wichtig)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(liste()->item(zeile(feld(2)))->flags() & Qt::ItemIsDragEnabled);
+    // A second click closes the list.
+    werkzeug(681)->click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(liste()->count(), 0);
+}
+
+TEST_F(Platzhalter, GezogenesFeldWirdPlatzhalterMitUndoSchritt)
+{
+    werkzeug(681)->click();
+    const int rufzeichen = zeile(feld(2));
+    ASSERT_GE(rufzeichen, 0);
+    const int32_t schritt = ctrl->QD4Ctrl->undonr;
+    const int32_t x = blatt->LabelBlatt.Left + 50, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_TRUE(lasseFallen(rufzeichen, x, y));
+    ASSERT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFeldIndex, 2);
+    EXPECT_EQ(p->Caption, feld(2));
+    EXPECT_NEAR(p->Links(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
+    EXPECT_NEAR(p->Oben(), blatt->ikonvPix2mm(y, false, true, false), 0.3);
+    EXPECT_EQ(ctrl->QD4Ctrl->undonr, schritt + 1);
+    ctrl->QD4Ctrl->UndoRedo(true);
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 0);
+    ctrl->QD4Ctrl->UndoRedo(false);
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    // A heading is no field.
+    EXPECT_FALSE(lasseFallen(zeile(QStringLiteral("weitere")), x, y + 100));
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+}
+
+TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
+{
+    werkzeug(681)->click();
+    const int jahr = zeile(QStringLiteral("Datum (nur Jahr)"));
+    ASSERT_GE(jahr, 0);
+    drueckeZeile(jahr);
+    const int32_t x = blatt->LabelBlatt.Left + 80, y = blatt->LabelBlatt.Top + 60;
+    ziehe(x, y, x, y);
+    ASSERT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("yyyy"));
+    EXPECT_EQ(p->phFeldIndex, 1);
+    EXPECT_NEAR(p->Links(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
+    // One click, one placeholder: the next click on free sheet selects again.
+    ziehe(x + 200, y + 100, x + 200, y + 100);
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    // A heading arms nothing; another tool forgets a picked entry.
+    drueckeZeile(zeile(QStringLiteral("weitere")));
+    ziehe(x, y + 150, x, y + 150);
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+    drueckeZeile(zeile(feld(2)));
+    werkzeug(605)->click();
+    ziehe(x, y + 150, x, y + 150);
+    EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+}
+
+TEST_F(Platzhalter, ErweiterteEigenschaftenZeigenNurWasDasElementHat)
+{
+    QWidget *seite = form()->findChild<QWidget *>(QStringLiteral("taberweitert"));
+    ASSERT_NE(seite, nullptr);
+    // No box stands empty: every shown box shows a control.
+    const auto leereKaesten = [&] {
+        QStringList leer;
+        for (QGroupBox *g : seite->findChildren<QGroupBox *>()) {
+            if (!g->isVisibleTo(seite))
+                continue;
+            bool inhalt = false;
+            for (QWidget *w : g->findChildren<QWidget *>())
+                inhalt = inhalt || w->isVisibleTo(seite);
+            if (!inhalt)
+                leer << g->title();
+        }
+        return leer;
+    };
+    werkzeug(605)->click();
+    EXPECT_EQ(leereKaesten(), QStringList());
+
+    // A placeholder shows its format, record number, field and alignment.
+    werkzeug(681)->click();
+    const int32_t x = blatt->LabelBlatt.Left + 50, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_TRUE(lasseFallen(zeile(QStringLiteral("Datum (nur Jahr)")), x, y));
+    auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(leereKaesten(), QStringList());
+    for (const char *name : {"eFormat", "eDSNummer", "lFeldindex_", "eHoriz_", "eVertikal_"})
+        EXPECT_TRUE(form()->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(seite))
+            << name;
+    EXPECT_EQ(form()->eFormat->text(), QStringLiteral("yyyy"));
+    EXPECT_EQ(form()->lFeldindex_->text(), QStringLiteral("Feldindex 1"));
+    // What is typed there reaches the placeholder.
+    form()->eFormat->setText(QStringLiteral("yy"));
+    form()->eVertikal_->button(2)->click();
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("yy"));
+    EXPECT_EQ(p->phFormat & kPhVertMaske, kPhUnten);
+
+    // A rectangle has no such fields.
+    werkzeug(622)->click();
+    ziehe(x + 100, y + 100, x + 200, y + 150);
+    ASSERT_NE(dynamic_cast<TqvRect *>(blatt->Aktelement()), nullptr);
+    EXPECT_FALSE(form()->eFormat->isVisibleTo(seite));
+    EXPECT_FALSE(form()->findChild<QWidget *>(QStringLiteral("eHoriz_"))->isVisibleTo(seite));
+    EXPECT_EQ(leereKaesten(), QStringList());
 }
 
 // ---------------------------------------------------------------- keys
@@ -669,6 +964,36 @@ TEST_F(Eingabe, DrehknopfUndZoomfeld)
     emit f.eLabelzoom->editingFinished();
     EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 300);
     EXPECT_EQ(f.eLabelzoom->text(), QStringLiteral("0"));
+}
+
+} // namespace eingabe_test
+
+namespace eingabe_test {
+
+TEST_F(Platzhalter, Bildschirmfoto)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    TMaskenEditorqd4 *f = form();
+    f->resize(1400, 850);
+    f->zeigeArbeitsansicht();
+    f->fuelleFormatGruppe();
+    f->show();
+    QCoreApplication::processEvents();
+    f->ZoomProzent(100, 0, 0);
+    werkzeug(681)->click();
+    const int32_t x = blatt->LabelBlatt.Left + 40, y = blatt->LabelBlatt.Top + 40;
+    ASSERT_GE(zeile(feld(2)), 0);
+    ASSERT_TRUE(lasseFallen(zeile(feld(2)), x, y));
+    QCoreApplication::processEvents();
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    EXPECT_TRUE(f->grab().save(ordner + "/maskeneditor_platzhalter.png"));
+    f->Pages->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->PanelUnten->grab().save(ordner + "/maskeneditor_erweitert_platzhalter.png"));
+    werkzeug(605)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->PanelUnten->grab().save(ordner + "/maskeneditor_erweitert_leer.png"));
 }
 
 } // namespace eingabe_test

@@ -8,6 +8,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
@@ -419,7 +420,7 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
     auto c = klassisch();
     TMaskenEditor *ed = gezeigt(*c);
     TQvBlatt *b = c->Blattcontainer();
-    ed->PlatzhalterListe->addItems({QStringLiteral("Call"), QStringLiteral("Datum")});
+    ed->PlatzhalterListe->setzeEintraege({QStringLiteral("Call"), QStringLiteral("Datum")});
     QAbstractItemModel *m = ed->PlatzhalterListe->model();
     std::unique_ptr<QMimeData> daten(m->mimeData({m->index(1, 0)}));
     ASSERT_TRUE(daten);
@@ -644,6 +645,55 @@ TEST_F(EigenschaftenDialog, SpulenvorschauOhneReferenzgroesseBleibtLeer)
     f.eSpezial1->SetValue(0.0);
     f.Spulenbox->grab();
     EXPECT_EQ(f.SpulenPixel, 0);
+}
+
+TEST_F(Klassisch, LeisteZeigtGanzeZahlenUndDasFormenpanelSeineKnoepfe)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    // Nothing chosen: neither text panel stands there.
+    EXPECT_FALSE(ed->PanelText->isVisible());
+    EXPECT_FALSE(ed->paneltextfeld->isVisible());
+    // Every number of the bar fits its field.
+    ed->eLinks->SetValue(31.75);
+    ed->eBreiteProz->SetValue(100.0);
+    for (TqvEdit *e : {ed->eLinks, ed->eOben, ed->ebreite, ed->eHoehe, ed->eBreiteProz,
+                       ed->eHoeheProz, ed->ewinkel, ed->eLinie}) {
+        const QString breitester(std::max<int>(e->maxLength(), int(e->PictureMask().size())),
+                                 QLatin1Char('8'));
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(breitester) + 4)
+            << e->objectName().toStdString();
+    }
+    EXPECT_EQ(ed->eLinks->text(), QStringLiteral("31.750"));
+    EXPECT_EQ(ed->eBreiteProz->text(), QStringLiteral("100.00"));
+    EXPECT_LE(ed->width(), 1000) << "the bar fits the window";
+    // The shapes fly-out: beside the tool strip, its buttons at their own size.
+    ed->ShowPanel(620);
+    QWidget *formen = ed->findChild<QWidget *>(QStringLiteral("FormPanel"));
+    ASSERT_NE(formen, nullptr);
+    ASSERT_TRUE(formen->isVisible());
+    QWidget *werkzeuge = ed->findChild<QWidget *>(QStringLiteral("MaskenTools"));
+    EXPECT_GE(formen->x(), werkzeuge->mapTo(ed, QPoint(werkzeuge->width(), 0)).x());
+    for (QToolButton *b : formen->findChildren<QToolButton *>()) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_TRUE(formen->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+}
+
+TEST_F(Klassisch, Bildschirmfoto)
+{
+    if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    markiereRechteck(*c);
+    ed->ShowPanel(620);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ed->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/klassisch.png"));
 }
 
 } // namespace klassisch_test
