@@ -233,7 +233,7 @@ TEST(DruckLauf, MailPictureSizes)
     EXPECT_EQ(EMailBildGroesse(2, 0, 7), QSize());
 }
 
-TEST(DruckLauf, PreviewOpensOnLastPageAndZoomsByForm)
+TEST(DruckLauf, PreviewNavigationPagesAndZoomsByForm)
 {
     TVorschauNavigation n{3, 3};
     EXPECT_TRUE(n.VorigeAktiv());
