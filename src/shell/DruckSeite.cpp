@@ -385,6 +385,9 @@ void TDruckSeite::Oeffnen(QObject *)
             if (w.panellistview) {
                 panellistviewuntergrund->layout()->addWidget(w.panellistview);
                 w.panellistview->show();
+                // The list is filled on entry, not only after a category is chosen.
+                if (auto *liste = qobject_cast<TLabelListeSeite *>(w.panellistview))
+                    liste->UpdateListView(false);
             }
             w.setVisibleP(this, true);
             update();
@@ -702,7 +705,11 @@ void TDruckSeite::panelDruckResize()
     }
     LabelUntergrund->setGeometry(labelimagerect);
     labelrahmen->setGeometry(labelimagerect.adjusted(-1, -1, 1, 1));
+    const QSize bildAlt = labelimage->size();
     labelimage->setGeometry(labelimagerect);
+    // The design follows the box's size.
+    if (labelimage->size() != bildAlt)
+        w.AnpassungLabelvorschau(false);
     labelueberschriftResize();
     PanelDatensaetzeResize();
 }
