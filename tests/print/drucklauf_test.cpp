@@ -229,6 +229,7 @@ TEST(DruckLauf, PrinterCopiesOnlyForPrintedDesigns)
 TEST(DruckLauf, MailPictureSizes)
 {
     EXPECT_EQ(EMailBildGroesse(3, 0, 1), QSize(1654, 531));
+    EXPECT_EQ(EMailBildGroesse(2, 0, 1), QSize(827, 531));
     EXPECT_EQ(EMailBildGroesse(2, 1, 0), QSize(386, 289));
     EXPECT_EQ(EMailBildGroesse(2, 0, 7), QSize());
 }
