@@ -60,6 +60,7 @@ TDruckerWahlForm::TDruckerWahlForm(QWidget *aowner)
     g->addWidget(lPdfDatei, 1, 0);
     ePdfDatei = new QLineEdit(this);
     ePdfDatei->setObjectName(QStringLiteral("ePdfDatei"));
+    ePdfDatei->setMinimumWidth(ePdfDatei->fontMetrics().averageCharWidth() * 48);
     g->addWidget(ePdfDatei, 1, 1);
     btnPdfDatei = new QPushButton(tx("Durchsuchen …"), this);
     btnPdfDatei->setObjectName(QStringLiteral("btnPdfDatei"));
@@ -89,8 +90,11 @@ TDruckerWahlForm::TDruckerWahlForm(QWidget *aowner)
     btnAbbruch->setText(tx("Abbrechen"));
     btnAbbruch->setCancel(true);
     btnAbbruch->setModalResult(mrCancel);
-    leiste->addWidget(btnOK);
-    leiste->addWidget(btnAbbruch);
+    // Room for the picture and the whole caption.
+    for (TqvBitBtn *b : {btnOK, btnAbbruch}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 56);
+        leiste->addWidget(b);
+    }
     lay->addStretch();
     lay->addLayout(leiste);
 
