@@ -526,10 +526,10 @@ void THauptWinDienste::ZeichneLabelvorschau(THauptWin &w, bool)
         return;
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     const QSize groesse = seite->labelimage->size();
-    const QImage bild = label && !label->Name().isEmpty()
-                            ? TLabelFkt::Entwurfsbild(label->Gruppe(), label->Name(), groesse,
-                                                      QColor(Qt::white))
-                            : QImage();
+    const QImage bild =
+        label && !label->Name().isEmpty()
+            ? TLabelFkt::Entwurfsbild(label->Gruppe(), label->Name(), groesse, QColor(Qt::white))
+            : QImage();
     if (bild.isNull())
         seite->labelimage->clear();
     else

@@ -254,9 +254,9 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
             const QImage entwurf =
                 TLabelFkt::Entwurfsbild(e.Gruppe, e.Name, QSize(kante, kante * 3 / 4),
                                         ListViewLabel->palette().color(QPalette::Base));
-            auto *item = new QListWidgetItem(
-                entwurf.isNull() ? vorschau(k, kante) : QIcon(QPixmap::fromImage(entwurf)),
-                LabelCaption(e.Name, e.Gruppe), ListViewLabel);
+            auto *item = new QListWidgetItem(entwurf.isNull() ? vorschau(k, kante)
+                                                              : QIcon(QPixmap::fromImage(entwurf)),
+                                             LabelCaption(e.Name, e.Gruppe), ListViewLabel);
             if (item->text() == aktCaption && !gewaehlt)
                 gewaehlt = item;
         }

@@ -123,10 +123,9 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
     for (const char *p : {"thunderbird", "icedove", "seamonkey", "evolution", "kmail"})
         haengtAn = haengtAn || programm.contains(QLatin1String(p));
     const auto einfuegeHinweis = [&] {
-        oMessages().qvWeiter(txtCaption, txtUeberschrift,
-                             Ordneroffen ? txtEinfuegen + QStringLiteral("\r\n") + txtOrdner
-                                         : txtEinfuegen,
-                             false);
+        oMessages().qvWeiter(
+            txtCaption, txtUeberschrift,
+            Ordneroffen ? txtEinfuegen + QStringLiteral("\r\n") + txtOrdner : txtEinfuegen, false);
     };
     if (!anhaenge.isEmpty()) {
         if (!haengtAn)

@@ -373,8 +373,8 @@ TEST_F(VollerLaufTest, PreviewOpensOnFirstPageWholeAndPagesByClick)
     EXPECT_DOUBLE_EQ(zoomEins, 100);
     EXPECT_FALSE(einpassenSichtbar);
     EXPECT_EQ(staende[3].seite, QStringLiteral("1 / 3"));
-    EXPECT_LE((nachher - vorher).manhattanLength(), 2) << vorher.x() << "," << vorher.y() << " "
-                                                       << nachher.x() << "," << nachher.y();
+    EXPECT_LE((nachher - vorher).manhattanLength(), 2)
+        << vorher.x() << "," << vorher.y() << " " << nachher.x() << "," << nachher.y();
     EXPECT_FALSE(nachEscOffen);
     EXPECT_FALSE(antwort.leftOpen);
 }
@@ -492,7 +492,8 @@ TEST_F(DruckerWahlLaufTest, PreselectsTheLabelsPrinterFromTheListReadNow)
         QStringList installiert;
         QString erwartet; // empty: the PDF file
     } faelle[] = {
-        {QStringLiteral("Tinte"), {QStringLiteral("Laser"), QStringLiteral("Tinte")},
+        {QStringLiteral("Tinte"),
+         {QStringLiteral("Laser"), QStringLiteral("Tinte")},
          QStringLiteral("Tinte")},
         {QStringLiteral("Tinte"), {}, QString()},
         {QStringLiteral("Tinte"), {QStringLiteral("Tinte")}, QStringLiteral("Tinte")},

@@ -527,7 +527,8 @@ TEST(PrinterSS, SetupDialogReadsThePrinterListEachTimeAndKeepsTheChoice)
     ASSERT_EQ(gesehen.size(), 3u);
     EXPECT_EQ(gesehen[0].eintraege, QStringList{pdf});
     EXPECT_EQ(gesehen[0].vorwahl, pdf);
-    EXPECT_EQ(gesehen[1].eintraege, (QStringList{QStringLiteral("Laser"), QStringLiteral("Tinte"), pdf}));
+    EXPECT_EQ(gesehen[1].eintraege,
+              (QStringList{QStringLiteral("Laser"), QStringLiteral("Tinte"), pdf}));
     EXPECT_EQ(gesehen[2].vorwahl, QStringLiteral("Tinte"));
     // The set-up chooses the device only; the file is asked when printing.
     EXPECT_FALSE(gesehen[0].dateiSichtbar);
