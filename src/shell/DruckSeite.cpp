@@ -544,6 +544,9 @@ void TDruckSeite::zeigeDruckername()
     QString drucker = m_labelDrucker;
     if (drucker.isEmpty())
         drucker = qdprint::oPrintSS().getAktPrinterName();
+    // Without any printer "Drucken" writes a PDF file.
+    if (drucker.isEmpty())
+        drucker = Sprachtext("in PDF-Datei drucken");
     lDruckername_->setText(Sprachtext("Drucker:") + QLatin1Char(' ') + drucker);
     lDruckername_->adjustSize();
 }
