@@ -71,7 +71,7 @@ QSize EMailBildGroesse(uint8_t emailTyp, uint8_t groesse, uint8_t bildgroesse);
 struct TVorschauNavigation
 {
     int32_t Seiten = 0;
-    int32_t AktSeite = 0; // opens on the last page
+    int32_t AktSeite = 0;
     double Zoom = 100;
 
     bool VorigeAktiv() const { return AktSeite > 1; }

@@ -364,9 +364,10 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
     if (gestartet && inTemp)
         oMessages().qvWeiter(Sprachtext(QStringLiteral("QSL-Druck")),
                              Sprachtext(QStringLiteral("EMail gestartet")),
-                             Sprachtext(QStringLiteral("Wenn das QSL-Bild mit Ctrl+V in die "
-                                                       "EMail eingefügt wurde, klicken Sie auf "
-                                                       "\"Weiter\".")),
+                             Sprachtext(QStringLiteral("Das QSL-Bild ist der E-Mail angehängt. "
+                                                       "Klicken Sie auf \"Weiter\", wenn die "
+                                                       "E-Mail versandt ist: die nächste Karte "
+                                                       "überschreibt die Bilddatei.")),
                              false);
     return gestartet;
 }

@@ -8,6 +8,7 @@
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "print/DruckLauf.h"
+#include "print/DruckerWahlForm.h"
 #include "print/LabelFrageDruckwiederholung.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
@@ -33,7 +34,10 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -247,8 +251,30 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi)
     d.PaperWidthmm = d.PrintableWidthmm = geo_.BlattBreite;
     d.PaperHeightmm = d.PrintableHeightmm = geo_.BlattHoehe;
     auto guard = qdlabel::DruckerDaten().scoped([d] { return d; });
-    QPainter p(&img);
-    druckeSeite(p, n);
+    // The picture is the whole sheet: no printer margins to take off, as on a borderless page.
+    if (n >= 1 && n <= seitenAnzahl()) {
+        qdlabel::TQvDEtik *z = box_->BlattList[size_t(n - 1)].Zelle;
+        const auto raender = [](qdlabel::TQvDEtik &nach, const qdlabel::TQvDEtik &von) {
+            nach.PaperWidth = von.PaperWidth;
+            nach.PaperHeight = von.PaperHeight;
+            nach.PrintableWidth = von.PrintableWidth;
+            nach.PrintableHeight = von.PrintableHeight;
+            nach.LeftMargin = von.LeftMargin;
+            nach.TopMargin = von.TopMargin;
+            nach.RightMargin = von.RightMargin;
+            nach.BottomMargin = von.BottomMargin;
+        };
+        qdlabel::TQvDEtik gemerkt(nullptr, nullptr);
+        raender(gemerkt, *z);
+        z->PaperWidth = z->PrintableWidth = geo_.BlattBreite;
+        z->PaperHeight = z->PrintableHeight = geo_.BlattHoehe;
+        z->LeftMargin = z->TopMargin = z->RightMargin = z->BottomMargin = 0;
+        {
+            QPainter p(&img);
+            druckeSeite(p, n);
+        }
+        raender(*z, gemerkt);
+    }
     return img;
 }
 
@@ -486,6 +512,24 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
             return false;
         }
     }
+    // A printed design asks for the printer or PDF file, unless the caller set the output.
+    TPrinterSS &ps = oPrintSS().drucker;
+    bool dateiGewaehlt = false;
+    if (!a.Vorschau && dbLabel.EMailTyp() == 0 && !ps.ausgabeFestgelegt()) {
+        if (!DruckerFuerDruckWaehlen(dbLabel))
+            return false;
+        dateiGewaehlt = !ps.pdfDatei().isEmpty();
+    }
+    const struct DateiZurueck
+    {
+        TPrinterSS &ps;
+        bool aktiv;
+        ~DateiZurueck()
+        {
+            if (aktiv)
+                ps.setPdfDatei(QString());
+        }
+    } dateiZurueck{ps, dateiGewaehlt};
     // Printer data are read once for the whole job.
     auto &quelle = qdlabel::DruckerDaten();
     const qdlabel::TDruckerDaten daten = quelle ? quelle() : qdlabel::TDruckerDaten{};
@@ -573,10 +617,18 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
     return true;
 }
 
+namespace {
+// Largest zoom the page picture is drawn at, in per cent.
+constexpr double kMaxZoom = 400;
+constexpr double kMinZoom = 10;
+// Space around the page inside the window, in pixels.
+constexpr int kRand = 8;
+} // namespace
+
 TLabelDruckvorschauFormVx4::TLabelDruckvorschauFormVx4(QWidget *aowner, TSeitenRenderer &r)
     : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      r_(r), nav_{r.seitenAnzahl(), r.seitenAnzahl()}
+      r_(r), nav_{r.seitenAnzahl(), r.seitenAnzahl() > 0 ? 1 : 0}
 {
     setObjectName(QStringLiteral("LabelDruckvorschauFormVx4"));
     setWindowTitle(QStringLiteral("Druckvorschau"));
@@ -617,13 +669,51 @@ TLabelDruckvorschauFormVx4::TLabelDruckvorschauFormVx4(QWidget *aowner, TSeitenR
     leiste->addWidget(laktseite);
     leiste->addStretch();
     lay->addLayout(leiste);
+
+    auto *mitte = new QHBoxLayout;
+    lbSeiten = new QListWidget(this);
+    lbSeiten->setObjectName(QStringLiteral("lbSeiten"));
+    lbSeiten->setToolTip(QStringLiteral("Klicken Sie auf eine Seite, um sie anzuzeigen"));
+    for (int32_t n = 1; n <= nav_.Seiten; ++n)
+        lbSeiten->addItem(QStringLiteral("Seite %1").arg(n));
+    lbSeiten->setFixedWidth(lbSeiten->fontMetrics().horizontalAdvance(
+                                QStringLiteral("Seite %1").arg(std::max(nav_.Seiten, 10))) +
+                            40);
+    lbSeiten->setVisible(nav_.Seiten > 1);
+    connect(lbSeiten, &QListWidget::currentRowChanged, this,
+            [this](int zeile) { SetSeite(zeile + 1); });
+    mitte->addWidget(lbSeiten);
+
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("Blatt"));
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
     bild_ = new QLabel;
+    bild_->setObjectName(QStringLiteral("Blattbild"));
+    bild_->setToolTip(QStringLiteral("Klick: vergrößern, rechter Klick: verkleinern"));
+    bild_->installEventFilter(this);
     scroll_->setWidget(bild_);
-    lay->addWidget(scroll_);
+    mitte->addWidget(scroll_, 1);
+    lay->addLayout(mitte, 1);
     resize(900, 700);
     zeige();
+}
+
+QSize TLabelDruckvorschauFormVx4::seitePix100() const
+{
+    const TBlattGeometrie &g = r_.Geometrie();
+    return {int(std::lround(g.BlattBreite / 25.4 * 96)),
+            int(std::lround(g.BlattHoehe / 25.4 * 96))};
+}
+
+void TLabelDruckvorschauFormVx4::showEvent(QShowEvent *e)
+{
+    TqvForm::showEvent(e);
+    if (eingepasst_)
+        return;
+    // The whole page is seen first.
+    eingepasst_ = true;
+    ToolButton4Click();
 }
 
 void TLabelDruckvorschauFormVx4::zeige()
@@ -631,9 +721,25 @@ void TLabelDruckvorschauFormVx4::zeige()
     btnVSeite->setEnabled(nav_.VorigeAktiv());
     btnNSeite->setEnabled(nav_.NaechsteAktiv());
     laktseite->setText(nav_.Anzeige());
-    if (nav_.AktSeite >= 1)
+    if (nav_.AktSeite >= 1) {
+        const QSignalBlocker sperre(lbSeiten);
+        lbSeiten->setCurrentRow(nav_.AktSeite - 1);
         bild_->setPixmap(QPixmap::fromImage(r_.SeitenBild(nav_.AktSeite, 96 * nav_.Zoom / 100)));
+    }
     bild_->adjustSize();
+}
+
+QImage TLabelDruckvorschauFormVx4::SeitenBild() const
+{
+    return bild_->pixmap().toImage();
+}
+
+void TLabelDruckvorschauFormVx4::SetSeite(int32_t n)
+{
+    if (n < 1 || n > nav_.Seiten)
+        return;
+    nav_.AktSeite = n;
+    zeige();
 }
 
 void TLabelDruckvorschauFormVx4::btnVSeiteClick()
@@ -650,16 +756,38 @@ void TLabelDruckvorschauFormVx4::btnNSeiteClick()
     zeige();
 }
 
+void TLabelDruckvorschauFormVx4::zoomeAuf(double zoom, QPointF p)
+{
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const double alt = nav_.Zoom;
+    if (alt <= 0)
+        return;
+    // Where p lies in the window before the change.
+    const QPoint imFenster = bild_->mapTo(scroll_->viewport(), p.toPoint());
+    nav_.Zoom = zoom;
+    zeige();
+    const QPointF neu = p * (zoom / alt);
+    scroll_->horizontalScrollBar()->setValue(int(std::lround(neu.x() - imFenster.x())));
+    scroll_->verticalScrollBar()->setValue(int(std::lround(neu.y() - imFenster.y())));
+}
+
+void TLabelDruckvorschauFormVx4::ZoomAnPunkt(int was, QPoint p)
+{
+    TVorschauNavigation n = nav_;
+    n.ZoomSchritt(was);
+    zoomeAuf(n.Zoom, p);
+}
+
 void TLabelDruckvorschauFormVx4::btnZoomPlusClick()
 {
-    nav_.ZoomPlus();
-    zeige();
+    const QPoint mitte = scroll_->viewport()->rect().center();
+    zoomeAuf(nav_.Zoom * 1.25, bild_->mapFrom(scroll_->viewport(), mitte));
 }
 
 void TLabelDruckvorschauFormVx4::btnZoomMinusClick()
 {
-    nav_.ZoomMinus();
-    zeige();
+    const QPoint mitte = scroll_->viewport()->rect().center();
+    zoomeAuf(nav_.Zoom / 1.25, bild_->mapFrom(scroll_->viewport(), mitte));
 }
 
 void TLabelDruckvorschauFormVx4::ToolButton3Click()
@@ -670,9 +798,34 @@ void TLabelDruckvorschauFormVx4::ToolButton3Click()
 
 void TLabelDruckvorschauFormVx4::ToolButton4Click()
 {
-    const QSize zelle = bild_->pixmap().size();
-    nav_.Einpassen(scroll_->viewport()->size(), zelle);
+    const QSize platz = scroll_->viewport()->size() - QSize(2 * kRand, 2 * kRand);
+    TVorschauNavigation n = nav_;
+    n.Zoom = 100;
+    n.Einpassen(platz, seitePix100());
+    nav_.Zoom = std::clamp(n.Zoom, kMinZoom, kMaxZoom);
     zeige();
+}
+
+bool TLabelDruckvorschauFormVx4::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == bild_ && e->type() == QEvent::MouseButtonPress) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::LeftButton || m->button() == Qt::RightButton) {
+            ZoomAnPunkt(m->button() == Qt::LeftButton ? 3 : 4, m->position().toPoint());
+            return true;
+        }
+    }
+    return TqvForm::eventFilter(o, e);
+}
+
+void TLabelDruckvorschauFormVx4::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        close();
+        return;
+    }
+    TqvForm::keyPressEvent(e);
 }
 
 } // namespace qdprint

@@ -4,7 +4,9 @@
 #include "print/DruckLauf.h"
 
 class QLabel;
+class QListWidget;
 class QPushButton;
+class QScrollArea;
 
 namespace qdprint {
 
@@ -14,7 +16,7 @@ class TLabelDruckvorschauFormVx4 : public TqvForm
 {
     Q_OBJECT
 public:
-    // Opens on the last page of r.
+    // Opens on the first page of r, the whole page fitted into the window.
     TLabelDruckvorschauFormVx4(QWidget *aowner, TSeitenRenderer &r);
 
     void btnVSeiteClick();
@@ -23,8 +25,16 @@ public:
     void btnZoomMinusClick();
     void ToolButton3Click();
     void ToolButton4Click();
+    // Shows page n (1-based).
+    void SetSeite(int32_t n);
+    // Zooms one step in (was 3) or out (was 4), the point p of the page picture staying where
+    // it is in the window.
+    void ZoomAnPunkt(int was, QPoint p);
 
     const TVorschauNavigation &Navigation() const { return nav_; }
+    // The page picture as shown.
+    QImage SeitenBild() const;
+    QScrollArea *Blatt() const { return scroll_; }
 
     QPushButton *btnZoomPlus = nullptr;
     QPushButton *btnZoomMinus = nullptr;
@@ -33,14 +43,25 @@ public:
     QPushButton *btnVSeite = nullptr;
     QPushButton *btnNSeite = nullptr;
     QLabel *laktseite = nullptr;
+    // One entry per page; a click shows that page.
+    QListWidget *lbSeiten = nullptr;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void zeige();
+    // Sets the zoom, keeping the point p of the picture at the same place in the window.
+    void zoomeAuf(double zoom, QPointF p);
+    QSize seitePix100() const;
 
     TSeitenRenderer &r_;
     TVorschauNavigation nav_;
     QLabel *bild_ = nullptr;
-    class QScrollArea *scroll_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    bool eingepasst_ = false;
 };
 
 } // namespace qdprint

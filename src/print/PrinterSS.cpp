@@ -278,6 +278,11 @@ QStringList druckerListe()
 }
 } // namespace
 
+QStringList installierteDrucker()
+{
+    return druckerListe();
+}
+
 void setDruckerStartSchritt(void (*schritt)())
 {
     druckerStartSchritt = schritt;

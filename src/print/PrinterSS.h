@@ -159,6 +159,8 @@ private:
 
 // Names of the installed printers.
 extern qdbase::Seam<QStringList()> druckerNamen;
+// The installed printers as the print system names them now.
+QStringList installierteDrucker();
 // A step that waits for the first use of the printer choice (asking the print system is slow):
 // it runs once, before that use, and is then dropped.
 void setDruckerStartSchritt(void (*schritt)());
@@ -215,6 +217,9 @@ public:
 
     // Prints into this PDF file instead of the printer; empty goes back to the printer.
     void setPdfDatei(const QString &datei);
+    QString pdfDatei() const { return pdf_; }
+    // The output is set by the caller already: a replacing device or a PDF file.
+    bool ausgabeFestgelegt() const { return fremd_ || !pdf_.isEmpty(); }
 
     int getLogpixelsX();
     int getLogpixelsY();

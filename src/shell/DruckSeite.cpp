@@ -386,6 +386,9 @@ void TDruckSeite::Oeffnen(QObject *)
             if (w.panellistview) {
                 panellistviewuntergrund->layout()->addWidget(w.panellistview);
                 w.panellistview->show();
+                // The list is filled on entry, not only after a category is chosen.
+                if (auto *liste = qobject_cast<TLabelListeSeite *>(w.panellistview))
+                    liste->UpdateListView(false);
             }
             w.setVisibleP(this, true);
             update();
@@ -542,6 +545,9 @@ void TDruckSeite::zeigeDruckername()
     QString drucker = m_labelDrucker;
     if (drucker.isEmpty())
         drucker = qdprint::oPrintSS().getAktPrinterName();
+    // Without any printer "Drucken" writes a PDF file.
+    if (drucker.isEmpty())
+        drucker = Sprachtext("in PDF-Datei drucken");
     lDruckername_->setText(Sprachtext("Drucker:") + QLatin1Char(' ') + drucker);
     lDruckername_->adjustSize();
 }
@@ -703,7 +709,11 @@ void TDruckSeite::panelDruckResize()
     }
     LabelUntergrund->setGeometry(labelimagerect);
     labelrahmen->setGeometry(labelimagerect.adjusted(-1, -1, 1, 1));
+    const QSize bildAlt = labelimage->size();
     labelimage->setGeometry(labelimagerect);
+    // The design follows the box's size.
+    if (labelimage->size() != bildAlt)
+        w.AnpassungLabelvorschau(false);
     labelueberschriftResize();
     PanelDatensaetzeResize();
 }

@@ -519,7 +519,22 @@ void THauptWinDienste::UpdateListView(THauptWin &w, bool mitDatenauswahl)
         DruckseiteAktualisieren(w, mitDatenauswahl);
 }
 
-void THauptWinDienste::ZeichneLabelvorschau(THauptWin &, bool) {}
+void THauptWinDienste::ZeichneLabelvorschau(THauptWin &w, bool)
+{
+    TDruckSeite *seite = w.panelDruckGebaut();
+    if (!seite || !seite->labelimage)
+        return;
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    const QSize groesse = seite->labelimage->size();
+    const QImage bild =
+        label && !label->Name().isEmpty()
+            ? TLabelFkt::Entwurfsbild(label->Gruppe(), label->Name(), groesse, QColor(Qt::white))
+            : QImage();
+    if (bild.isNull())
+        seite->labelimage->clear();
+    else
+        seite->labelimage->setPixmap(QPixmap::fromImage(bild));
+}
 
 bool THauptWinDienste::SchliesseSeiten(THauptWin &)
 {

@@ -249,7 +249,13 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
                                          : !e.Karte.isEmpty()  ? enumLabelKategorie::Karte
                                          : e.EMailTyp != 0     ? enumLabelKategorie::EMail
                                                                : enumLabelKategorie::Keine;
-            auto *item = new QListWidgetItem(vorschau(k, ListViewLabel->iconSize().width()),
+            // The design itself; the category's block when it cannot be drawn.
+            const int kante = ListViewLabel->iconSize().width();
+            const QImage entwurf =
+                TLabelFkt::Entwurfsbild(e.Gruppe, e.Name, QSize(kante, kante * 3 / 4),
+                                        ListViewLabel->palette().color(QPalette::Base));
+            auto *item = new QListWidgetItem(entwurf.isNull() ? vorschau(k, kante)
+                                                              : QIcon(QPixmap::fromImage(entwurf)),
                                              LabelCaption(e.Name, e.Gruppe), ListViewLabel);
             if (item->text() == aktCaption && !gewaehlt)
                 gewaehlt = item;

@@ -116,14 +116,20 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
         anhaenge << a;
     }
 
-    const bool thunderbird =
-        GetDefaultMailApplication().toLower().contains(QLatin1String("thunderbird"));
+    // Mail programs that take the attachments from xdg-email; for the others the files wait
+    // on the clipboard and the user pastes them.
+    const QString programm = GetDefaultMailApplication().toLower();
+    bool haengtAn = false;
+    for (const char *p : {"thunderbird", "icedove", "seamonkey", "evolution", "kmail"})
+        haengtAn = haengtAn || programm.contains(QLatin1String(p));
+    const auto einfuegeHinweis = [&] {
+        oMessages().qvWeiter(
+            txtCaption, txtUeberschrift,
+            Ordneroffen ? txtEinfuegen + QStringLiteral("\r\n") + txtOrdner : txtEinfuegen, false);
+    };
     if (!anhaenge.isEmpty()) {
-        if (!thunderbird)
-            oMessages().qvWeiter(txtCaption, txtUeberschrift,
-                                 Ordneroffen ? txtEinfuegen + QStringLiteral("\r\n") + txtOrdner
-                                             : txtEinfuegen,
-                                 false);
+        if (!haengtAn)
+            einfuegeHinweis();
         dateienInZwischenablage(anhaenge);
     }
 
@@ -140,6 +146,9 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
         args << QStringLiteral("mailto:") + mailAdresseKodiert(ToAdress);
     if (mailStarter()(QStringLiteral("xdg-email"), args))
         return true;
-    // Without xdg-email the desktop opens the link; the attachments are on the clipboard.
+    // Without xdg-email the desktop opens the link, which carries no attachments: they are on
+    // the clipboard.
+    if (!anhaenge.isEmpty() && haengtAn)
+        einfuegeHinweis();
     return qdplatform::shell::openUrl(QUrl(MailtoAdresse(ToAdress, Subject, Mailtext)));
 }

@@ -229,11 +229,12 @@ TEST(DruckLauf, PrinterCopiesOnlyForPrintedDesigns)
 TEST(DruckLauf, MailPictureSizes)
 {
     EXPECT_EQ(EMailBildGroesse(3, 0, 1), QSize(1654, 531));
+    EXPECT_EQ(EMailBildGroesse(2, 0, 1), QSize(827, 531));
     EXPECT_EQ(EMailBildGroesse(2, 1, 0), QSize(386, 289));
     EXPECT_EQ(EMailBildGroesse(2, 0, 7), QSize());
 }
 
-TEST(DruckLauf, PreviewOpensOnLastPageAndZoomsByForm)
+TEST(DruckLauf, PreviewNavigationPagesAndZoomsByForm)
 {
     TVorschauNavigation n{3, 3};
     EXPECT_TRUE(n.VorigeAktiv());

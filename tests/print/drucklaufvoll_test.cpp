@@ -9,11 +9,20 @@
 
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "print/LabelDruckvorschauForm.h"
+#include "print/DruckerWahlForm.h"
+#include "print/PrinterSS.h"
+#include "support/pdftext.h"
+#include "label/elements/QvDEtik.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "label/formats/entwurf_fixture.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,7 +319,7 @@ TEST_F(VollerLaufTest, BureauRunLaysOutInBureauOrder)
     EXPECT_EQ(reihenfolge, (QStringList{keys[2], keys[1], keys[0]}));
 }
 
-TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
+TEST_F(VollerLaufTest, PreviewOpensOnFirstPageWholeAndPagesByClick)
 {
     druckliste(QStringList(26, QStringLiteral("DL1AA")));
     struct Stand
@@ -319,8 +328,9 @@ TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
         bool vorige, naechste;
     };
     std::vector<Stand> staende;
-    double zoomPlus = 0, zoomEins = 0;
-    bool einpassenSichtbar = true;
+    double zoomStart = 0, zoomPlus = 0, zoomEins = 0;
+    bool einpassenSichtbar = true, ganzeSeite = false, nachEscOffen = true;
+    QPoint vorher, nachher;
     ModalAnswer antwort([&](TqvForm &f) {
         auto *form = qobject_cast<qdprint::TLabelDruckvorschauFormVx4 *>(&f);
         ASSERT_NE(form, nullptr);
@@ -328,6 +338,13 @@ TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
             staende.push_back({form->laktseite->text(), form->btnVSeite->isEnabled(),
                                form->btnNSeite->isEnabled()});
         };
+        merke();
+        const QSize platz = form->Blatt()->viewport()->size();
+        const QSize bild = form->SeitenBild().size();
+        ganzeSeite = bild.width() <= platz.width() && bild.height() <= platz.height() &&
+                     bild.height() > platz.height() / 2;
+        zoomStart = form->Navigation().Zoom;
+        form->lbSeiten->setCurrentRow(2);
         merke();
         form->btnVSeite->click();
         form->btnVSeite->click();
@@ -337,7 +354,19 @@ TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
         form->ToolButton3->click();
         zoomEins = form->Navigation().Zoom;
         einpassenSichtbar = !form->ToolButton4->isHidden();
-        f.close();
+        // A click zooms in at the clicked point, which stays under the mouse.
+        auto *blatt = form->findChild<QLabel *>(QStringLiteral("Blattbild"));
+        ASSERT_NE(blatt, nullptr);
+        const QPoint punkt(500, 700);
+        vorher = blatt->mapTo(form->Blatt()->viewport(), punkt);
+        QMouseEvent klick(QEvent::MouseButtonPress, QPointF(punkt), blatt->mapToGlobal(punkt),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(blatt, &klick);
+        merke();
+        nachher = blatt->mapTo(form->Blatt()->viewport(), punkt * 1.5);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &esc);
+        nachEscOffen = form->isVisible();
     });
     TLabelDruckAuftrag a;
     a.dbLabel = label.get();
@@ -346,16 +375,164 @@ TEST_F(VollerLaufTest, PreviewOpensOnLastPageWithOnlyPreviousEnabled)
     uint8_t spalte = 3, zeile = 8;
     ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile));
     ASSERT_EQ(antwort.calls, 1);
-    ASSERT_EQ(staende.size(), 2u);
-    EXPECT_EQ(staende[0].seite, QStringLiteral("3 / 3"));
-    EXPECT_TRUE(staende[0].vorige);
-    EXPECT_FALSE(staende[0].naechste);
-    EXPECT_EQ(staende[1].seite, QStringLiteral("1 / 3"));
-    EXPECT_FALSE(staende[1].vorige);
-    EXPECT_TRUE(staende[1].naechste);
-    EXPECT_DOUBLE_EQ(zoomPlus, 125);
+    ASSERT_EQ(staende.size(), 4u);
+    EXPECT_EQ(staende[0].seite, QStringLiteral("1 / 3"));
+    EXPECT_FALSE(staende[0].vorige);
+    EXPECT_TRUE(staende[0].naechste);
+    EXPECT_EQ(staende[1].seite, QStringLiteral("3 / 3"));
+    EXPECT_TRUE(staende[1].vorige);
+    EXPECT_FALSE(staende[1].naechste);
+    EXPECT_EQ(staende[2].seite, QStringLiteral("1 / 3"));
+    EXPECT_TRUE(ganzeSeite);
+    EXPECT_LT(zoomStart, 100);
+    EXPECT_DOUBLE_EQ(zoomPlus, zoomStart * 1.25);
     EXPECT_DOUBLE_EQ(zoomEins, 100);
     EXPECT_FALSE(einpassenSichtbar);
+    EXPECT_EQ(staende[3].seite, QStringLiteral("1 / 3"));
+    EXPECT_LE((nachher - vorher).manhattanLength(), 2)
+        << vorher.x() << "," << vorher.y() << " " << nachher.x() << "," << nachher.y();
+    EXPECT_FALSE(nachEscOffen);
+    EXPECT_FALSE(antwort.leftOpen);
+}
+
+TEST_F(VollerLaufTest, PreviewShowsFrameAtThreeMillimetresWhateverTheMarginsOfThePrinter)
+{
+    neu<qdlabel::TqvRect>(panel, 3, 3, 67, 34);
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    druckliste({QStringLiteral("DL1AA")});
+    // A printer whose printable area begins 5 mm from the paper's edges.
+    qdlabel::TDruckerDaten d;
+    d.LogpixelsX = d.LogpixelsY = 600;
+    d.LeftMarginmm = d.TopMarginmm = 5;
+    d.LeftMarginpix = d.TopMarginpix = 118;
+    d.PaperWidthmm = 210;
+    d.PaperHeightmm = 297;
+    d.PrintableWidthmm = 200;
+    d.PrintableHeightmm = 287;
+    d.PageWidthPix = 4724;
+    d.PageHeightPix = 6780;
+    auto drucker = qdlabel::DruckerDaten().scoped([d] { return d; });
+    for (const bool qd3 : {false, true}) {
+        label->setnqd3kompatibel(qd3);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        qdprint::TSeitenRenderer r;
+        qdprint::TLayoutParameter p;
+        ASSERT_TRUE(r.Baue(*label, p, 0));
+        // 10 pixels per millimetre: the frame's left edge at x = 30, its top at y = 30.
+        const QImage bild = r.SeitenBild(1, 254);
+        // Some dark pixel within 3 pixels of (x, y) along the given step.
+        const auto dunkel = [&bild](int x, int y, QPoint schritt) {
+            for (int i = -3; i <= 3; ++i) {
+                const QPoint q = QPoint(x, y) + i * schritt;
+                if (bild.valid(q) && qGray(bild.pixel(q)) < 128)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(dunkel(30, 200, QPoint(1, 0))) << "left edge, qd3 " << qd3;
+        EXPECT_TRUE(dunkel(300, 30, QPoint(0, 1))) << "top edge, qd3 " << qd3;
+    }
+}
+
+// The print run asks for the output as the print page starts it: no file set beforehand.
+class DruckerWahlLaufTest : public VollerLaufTest
+{
+protected:
+    void SetUp() override
+    {
+        VollerLaufTest::SetUp();
+        qdprint::oPrintSS().drucker.setPdfDatei(QString());
+        auto *ph = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 15);
+        ph->phFeldIndex = 2;
+        ph->Setcaption(QStringLiteral("Call"));
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    }
+    QStringList namen;
+    qdbase::Seam<QStringList()>::Scoped liste{qdprint::druckerNamen, [this] { return namen; }};
+};
+
+TEST_F(DruckerWahlLaufTest, WithoutAnyPrinterPrintsIntoThePdfFileChosenInTheDialog)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QStringList keys =
+        druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB"), QStringLiteral("OK1AB")});
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    const QString datei = dir.file(QStringLiteral("gewaehlt.pdf"));
+    QString vorwahl, vorschlag;
+    QStringList eintraege;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<qdprint::TDruckerWahlForm *>(&f);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < w->cbDrucker->count(); ++i)
+            eintraege << w->cbDrucker->itemText(i);
+        vorwahl = w->cbDrucker->currentText();
+        vorschlag = w->ePdfDatei->text();
+        w->ePdfDatei->setText(datei);
+        w->btnOK->click();
+    });
+    ASSERT_TRUE(lauf()) << meldungen.join('\n').toStdString();
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_EQ(eintraege, QStringList{qdprint::TDruckerWahlForm::PdfEintrag()});
+    EXPECT_EQ(vorwahl, qdprint::TDruckerWahlForm::PdfEintrag());
+    EXPECT_TRUE(vorschlag.endsWith(QStringLiteral("/Karte.pdf"))) << vorschlag.toStdString();
+    ASSERT_TRUE(QFile::exists(datei)) << meldungen.join('\n').toStdString();
+    const QString text = pdfText(datei);
+    EXPECT_EQ(text.count(QStringLiteral("OK1AB")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("DL2BB")), 1) << text.toStdString();
+    // Printed and confirmed: the print list is empty, the next run asks again.
+    EXPECT_TRUE(listeKeys().isEmpty());
+    EXPECT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());
+}
+
+TEST_F(DruckerWahlLaufTest, CancelledChoicePrintsNothing)
+{
+    const QStringList keys = druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB")});
+    bool ergebnisGezeigt = false;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &) {
+        ergebnisGezeigt = true;
+        return false;
+    });
+    ModalAnswer antwort(press(QStringLiteral("btnAbbruch")));
+    EXPECT_FALSE(lauf());
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_FALSE(ergebnisGezeigt);
+    EXPECT_EQ(listeKeys(), keys);
+}
+
+TEST_F(DruckerWahlLaufTest, PreselectsTheLabelsPrinterFromTheListReadNow)
+{
+    const struct
+    {
+        QString labelDrucker;
+        QStringList installiert;
+        QString erwartet; // empty: the PDF file
+    } faelle[] = {
+        {QStringLiteral("Tinte"),
+         {QStringLiteral("Laser"), QStringLiteral("Tinte")},
+         QStringLiteral("Tinte")},
+        {QStringLiteral("Tinte"), {}, QString()},
+        {QStringLiteral("Tinte"), {QStringLiteral("Tinte")}, QStringLiteral("Tinte")},
+        {QString(), {QStringLiteral("Laser")}, QStringLiteral("Laser")},
+    };
+    druckliste({QStringLiteral("OK1AB")});
+    for (const auto &f : faelle) {
+        label->setdrucker(f.labelDrucker);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        namen = f.installiert;
+        QString vorwahl;
+        bool dateiSichtbar = false;
+        ModalAnswer antwort([&](TqvForm &form) {
+            auto *w = qobject_cast<qdprint::TDruckerWahlForm *>(&form);
+            ASSERT_NE(w, nullptr);
+            vorwahl = w->cbDrucker->currentData().toString();
+            dateiSichtbar = !w->ePdfDatei->isHidden();
+            w->btnAbbruch->click();
+        });
+        EXPECT_FALSE(lauf());
+        EXPECT_EQ(vorwahl, f.erwartet) << f.installiert.join(',').toStdString();
+        EXPECT_EQ(dateiSichtbar, f.erwartet.isEmpty()) << f.installiert.join(',').toStdString();
+    }
 }
 
 TEST_F(VollerLaufTest, ResultWindowUntickingTwoOfFiveMarksThree)

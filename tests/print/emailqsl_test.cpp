@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -419,6 +420,38 @@ TEST_F(EMailSchrittTest, OnlyKeepingPicturesAsksNothingAndStartsNoMail)
     EXPECT_EQ(QImage(kopie).size(), QSize(1654, 531));
     QThread::msleep(200);
     EXPECT_FALSE(mail.gestartet());
+}
+
+TEST_F(EMailSchrittTest, AttachedPictureLeftInTheTemporaryFolderIsNotToBePasted)
+{
+    label->setEMailTyp(2);
+    label->setEMailBildtyp(1);
+    label->setnEMailSpeichern(1); // no kept copy: the mail attaches the temporary file
+    label->setnEMailAbfrage(1);
+    QFile f(adressDatei());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("OK1AB/P;ok1ab@example.org\r\n");
+    f.close();
+    QStringList argumente;
+    auto starter = TWebSS::mailStarter().scoped([&](const QString &, const QStringList &args) {
+        argumente = args;
+        return true;
+    });
+    auto abfrage = TWebSS::mailAbfrage().scoped(
+        [](const QString &, const QStringList &) { return QStringLiteral("thunderbird.desktop"); });
+    QStringList texte;
+    ModalAnswer antwort([&](TqvForm &form) {
+        for (QLabel *l : form.findChildren<QLabel *>())
+            texte << l->text();
+        form.setModalResult(mrOk);
+    });
+    ASSERT_TRUE(schritt(key));
+    const QString temp = oSetups->getDirs()->DirTemp + QStringLiteral("qsl.bmp");
+    EXPECT_TRUE(argumente.contains(QFileInfo(temp).absoluteFilePath()))
+        << argumente.join(' ').toStdString();
+    const QString alles = texte.join('\n');
+    EXPECT_TRUE(alles.contains(QStringLiteral("angehängt"))) << alles.toStdString();
+    EXPECT_FALSE(alles.contains(QStringLiteral("+V"))) << alles.toStdString();
 }
 
 TEST_F(EMailSchrittTest, AddressFromTheQsoFieldOrFileAndNoneWithoutAsking)

@@ -4,6 +4,11 @@
 #include "base/ProtSS.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
+#include "support/modal_runner.h"
+#include "print/DruckerWahlForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QColor>
 #include <QApplication>
@@ -474,10 +479,59 @@ TEST(PrinterSS, DialogsAnswerWhetherTheUserConfirmed)
     p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
     schliesseDialog(false);
     EXPECT_FALSE(p.DoPrintDialog());
-    schliesseDialog(true);
-    EXPECT_TRUE(p.DoPrintSetupDialog());
-    schliesseDialog(false);
-    EXPECT_FALSE(p.DoPrintSetupDialog());
+    {
+        qdtest::ModalAnswer ok(qdtest::press(QStringLiteral("btnOK")));
+        EXPECT_TRUE(p.DoPrintSetupDialog());
+    }
+    {
+        qdtest::ModalAnswer abbruch(qdtest::press(QStringLiteral("btnAbbruch")));
+        EXPECT_FALSE(p.DoPrintSetupDialog());
+    }
+}
+
+TEST(PrinterSS, SetupDialogReadsThePrinterListEachTimeAndKeepsTheChoice)
+{
+    QStringList namen;
+    auto liste = druckerNamen.scoped([&namen] { return namen; });
+    TPrinterSS p;
+    struct Gesehen
+    {
+        QStringList eintraege;
+        QString vorwahl;
+        bool dateiSichtbar;
+    };
+    std::vector<Gesehen> gesehen;
+    QString waehle;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<TDruckerWahlForm *>(&f);
+        ASSERT_NE(w, nullptr);
+        Gesehen g;
+        for (int i = 0; i < w->cbDrucker->count(); ++i)
+            g.eintraege << w->cbDrucker->itemText(i);
+        g.vorwahl = w->cbDrucker->currentText();
+        g.dateiSichtbar = !w->ePdfDatei->isHidden();
+        gesehen.push_back(g);
+        if (!waehle.isEmpty())
+            w->cbDrucker->setCurrentIndex(w->cbDrucker->findText(waehle));
+        w->btnOK->click();
+    });
+    const QString pdf = TDruckerWahlForm::PdfEintrag();
+    ASSERT_TRUE(p.DoPrintSetupDialog());
+    // A printer installed while the program runs is offered the next time.
+    namen = {QStringLiteral("Laser"), QStringLiteral("Tinte")};
+    waehle = QStringLiteral("Tinte");
+    ASSERT_TRUE(p.DoPrintSetupDialog());
+    EXPECT_EQ(p.getName(), QStringLiteral("Tinte"));
+    waehle.clear();
+    ASSERT_TRUE(p.DoPrintSetupDialog());
+    ASSERT_EQ(gesehen.size(), 3u);
+    EXPECT_EQ(gesehen[0].eintraege, QStringList{pdf});
+    EXPECT_EQ(gesehen[0].vorwahl, pdf);
+    EXPECT_EQ(gesehen[1].eintraege,
+              (QStringList{QStringLiteral("Laser"), QStringLiteral("Tinte"), pdf}));
+    EXPECT_EQ(gesehen[2].vorwahl, QStringLiteral("Tinte"));
+    // The set-up chooses the device only; the file is asked when printing.
+    EXPECT_FALSE(gesehen[0].dateiSichtbar);
 }
 
 TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)

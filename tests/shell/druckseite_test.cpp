@@ -279,6 +279,16 @@ TEST_F(DruckSeite, ThePrinterIsAskedForOnlyWhenThePageIsShown)
     EXPECT_TRUE(seite->lDruckername_->text().startsWith(QStringLiteral("Drucker:")));
 }
 
+TEST_F(DruckSeite, WithoutAnyPrinterThePageNamesThePdfFile)
+{
+    qdbase::Seam<QStringList()>::Scoped drucker(qdprint::druckerNamen,
+                                                [] { return QStringList(); });
+    label({.name = "Etikett", .etikette = "Avery 3475"});
+    w->UpdateAll(true);
+    zeigeSeite();
+    EXPECT_EQ(seite->lDruckername_->text(), QStringLiteral("Drucker: in PDF-Datei drucken"));
+}
+
 TEST_F(DruckSeite, SettingsBoxShowsWhatTheLabelKindNeeds)
 {
     struct Fall

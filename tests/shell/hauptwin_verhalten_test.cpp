@@ -5,6 +5,12 @@
 #include "projects/projectfixture.h"
 
 #include "data/oSetups.h"
+#include "label/elements/QvIntern.h"
+#include "label/elements/QvRect.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/LabelPanel.h"
+#include "label/formats/dbEtikKarte.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "shell/DruckSeite.h"
@@ -23,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -480,6 +487,74 @@ TEST_F(MitLabeln, ThePrintPageIsBuiltOnFirstUseWithWhatTheRefreshesBeforeSet)
     EXPECT_FALSE(s->btnDruck->isHidden());
     EXPECT_TRUE(s->btnDruck->isEnabled());
     EXPECT_TRUE(s->lAktLabel->text().contains(QStringLiteral("Karte")));
+}
+
+TEST_F(MitLabeln, ThePrintPageShowsTheCurrentDesignAndTheListIsFilledOnEntry)
+{
+    qdlabel::startDatEtikKarte();
+    qdlabel::startLabelFkt();
+    struct Ende
+    {
+        ~Ende()
+        {
+            qdlabel::stopLabelFkt();
+            qdlabel::stopDatEtikKarte();
+        }
+    } ende;
+    {
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("Karte 14x9"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+    }
+    const QString karte = EtikKarteSchluessel(QStringLiteral("QSL"), QStringLiteral("Karte 14x9"));
+    label("Leer", karte.toUtf8().constData(), "", 0);
+    label("Karte", karte.toUtf8().constData(), "", 0);
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+    {
+        // A frame 3 mm inside the card.
+        qdlabel::TQvLabelPanel panel;
+        panel.dpix = 10;
+        auto e = std::make_unique<qdlabel::TqvRect>(&panel, qdlabel::kLadePos, qdlabel::kLadePos);
+        e->SetLinks(3);
+        e->SetOben(3);
+        e->SetRechts(137);
+        e->SetUnten(87);
+        e->beimladen = false;
+        const_cast<qdlabel::TQvElementListe *>(panel.ElementListe())->Add(std::move(e));
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *oProjecte->getAktLabel()));
+    }
+    const auto dunklePixel = [](const QImage &b) {
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                n += qGray(b.pixel(x, y)) < 100;
+        return n;
+    };
+    w->show();
+    w->imgdruckenlogoClick();
+    w->timertoolbar->stop();
+    QCoreApplication::processEvents();
+    TDruckSeite *s = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(s));
+    const QImage mitRahmen = s->labelimage->pixmap().toImage();
+    ASSERT_FALSE(mitRahmen.isNull());
+    EXPECT_EQ(mitRahmen.size(), s->labelimage->size());
+    // The design's frame and the thumbnail's edge: more than the edge alone.
+    const int rahmen = dunklePixel(mitRahmen);
+    auto *liste = qobject_cast<TLabelListeSeite *>(w->panellistview);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->ListViewLabel->count(), 2);
+
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Leer")));
+    w->UpdateAll(true);
+    QCoreApplication::processEvents();
+    const QImage leer = s->labelimage->pixmap().toImage();
+    ASSERT_FALSE(leer.isNull());
+    EXPECT_GT(rahmen, dunklePixel(leer) + 100);
 }
 
 TEST_F(MitLabeln, TheNoticeForTheOwnDataWaitsUntilTheStartAsksForIt)

@@ -85,9 +85,40 @@ TEST_F(MailFixture, ThunderbirdGetsEverythingAsSeparateArgumentsWithoutNotice)
     EXPECT_TRUE(mime->hasFormat(QStringLiteral("text/uri-list")));
 }
 
+TEST_F(MailFixture, ProgramsThatTakeAttachmentsGetNoPasteNotice)
+{
+    const QString a = dir.writeFile(QStringLiteral("karte.jpg"), "x");
+    for (const char *p : {"org.gnome.Evolution.desktop", "org.kde.kmail2.desktop"}) {
+        standard = QString::fromLatin1(p);
+        ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+        argumente.clear();
+        EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(),
+                                 QStringLiteral("a@b.de"), a, QString(), QString(), QString(),
+                                 false, false));
+        EXPECT_EQ(antwort.calls, 0) << p;
+        ASSERT_EQ(argumente.size(), 1);
+        EXPECT_TRUE(argumente[0].contains(QStringLiteral("--attach"))) << p;
+    }
+}
+
+TEST_F(MailFixture, WithoutXdgEmailTheAttachmentsAreToBePastedEvenForThunderbird)
+{
+    startet = false;
+    const QString a = dir.writeFile(QStringLiteral("karte.jpg"), "x");
+    QString text;
+    ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
+                                      [&](TqvForm &f) { text = texteDesFormulars(f); }));
+    EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(),
+                             QStringLiteral("a@b.de"), a, QString(), QString(), QString(), false,
+                             false));
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Strg+V\""))) << qPrintable(text);
+    EXPECT_EQ(geoeffnet.size(), 1);
+}
+
 TEST_F(MailFixture, OtherProgramsShowThePasteNotice)
 {
-    standard = QStringLiteral("org.gnome.Evolution.desktop");
+    standard = QStringLiteral("org.gnome.Geary.desktop");
     const QString a = dir.writeFile(QStringLiteral("karte.jpg"), "x");
     for (const bool ordner : {false, true}) {
         QString text;

@@ -162,6 +162,10 @@ public:
     // ratio, centred horizontally (and vertically in the icon view, else at the top), framed.
     static QImage Vorschaubild(const QImage &bild, const QSize &groesse, bool symbolAnsicht,
                                const QColor &hintergrund);
+    // The design of the label (gruppe, name) drawn into a thumbnail of that size through the
+    // element paint; a null image when the label or its format is not found.
+    static QImage Entwurfsbild(const QString &gruppe, const QString &name, const QSize &groesse,
+                               const QColor &hintergrund);
     // The tree of designs grouped by label group; labelupdate is false while it fills.
     static void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail);
     // A tree node's text: name in 21 characters, logbook program in 15, a blank, the file.

@@ -44,6 +44,23 @@ QImage TLabelFkt::Vorschaubild(const QImage &bild, const QSize &groesse, bool sy
     return ziel;
 }
 
+QImage TLabelFkt::Entwurfsbild(const QString &gruppe, const QString &name, const QSize &groesse,
+                               const QColor &hintergrund)
+{
+    if (groesse.width() <= 0 || groesse.height() <= 0)
+        return {};
+    // An own row object: the caller's current label stays where it is.
+    TdbProject zeile(eProjectLabel, 0, eTreiberSQLite);
+    if (!zeile.FindeGruppeName(gruppe.trimmed(), name.trimmed(), 0))
+        return {};
+    qdlabel::TQvLabelPanel panel;
+    QImage bild;
+    QRect ort;
+    if (!qdlabel::LabelBlattFkt().DrawLabel(panel, groesse, bild, ort, QRect(), nullptr, zeile, 96))
+        return {};
+    return Vorschaubild(bild, groesse, true, hintergrund);
+}
+
 bool TLabelFkt::UpdateListViewLabel(const QString &Aktgruppe, const QString &Aktname,
                                     QListWidget *listviewlabel, bool ListViewnurKarten,
                                     bool ListViewnurEtiketten, bool ListViewnurEmail)

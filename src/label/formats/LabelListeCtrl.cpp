@@ -112,6 +112,8 @@ void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,
             dblabel->setEMailTyp(kEMailZweiBilder);
         dblabel->setGruppe(oSetups ? oSetups->GetGlobCall().trimmed() : QString());
         dblabel->setnqd3kompatibel(true);
+        // E-mail pictures sharp enough to read at full width on today's screens.
+        dblabel->setEMailBildgroesse(1);
     } else if (Mode == eLabelListeResetAendern || Mode == eLabellisteResetKopie ||
                Mode == eLabelListeAnzeigen) {
         if (!dblabel->FindeGruppeName(Gruppe, Name, 0))

@@ -325,6 +325,8 @@ TEST_F(LabelListeTest, NewLabelStartsWithTheChosenKind)
         EXPECT_EQ(!R.letikette_text_.isEmpty(), f.hatEtikette);
         EXPECT_EQ(R.emailtyp_b, f.emailTyp);
         EXPECT_EQ(R.PHMaxNr, 52);
+        // 150 dpi: a 14 x 9 cm card becomes a picture of 827 x 531 pixels.
+        EXPECT_EQ(c.dbLabel()->EMailBildgroesse(), 1);
     }
 }
 
