@@ -214,13 +214,6 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         const QString key = KeyAusZeile(zeile);
         if (key.isEmpty() || !liste.FindWithHauptKeyStr(key) || liste.getHauptKeyStr() != key)
             continue;
-        if (liste.LogbuchNr() == 0 && liste.GetTyp() != eQSOLA2000) {
-            fehlend << Sprachtext(QStringLiteral("%1: die Druckliste nennt das QSO des Logbuchs "
-                                                 "nicht; bitte das QSO neu zum Druck auswählen. "
-                                                 "Es bleibt in der Druckliste."))
-                           .arg(liste.LbGet(2));
-            continue;
-        }
         if (!log.FindeLogbuchQSO(liste)) {
             fehlend << Sprachtext(QStringLiteral("%1: nicht mehr im Logbuch, bleibt in der "
                                                  "Druckliste."))

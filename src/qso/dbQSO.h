@@ -279,9 +279,6 @@ public:
     bool Search2_(enumSchluessel eSchluessel, const QString &Wert, enumDBLimitTyp dbLimit,
                   enumDBSearch gleich, const QString &sqlzusatz);
     bool FindeNr(int32_t i);
-    // On a print list: the number of the logbook QSO the current row was copied from; 0 when
-    // the row does not name it.
-    int32_t LogbuchNr();
     // On a logbook: finds the QSO the current row of the print list liste was copied from.
     bool FindeLogbuchQSO(TdbQSO &liste);
     bool SearchAbNr(int32_t nr, enumDBLimitTyp dbLimit);
@@ -345,8 +342,8 @@ bool mitAwardFeldern(enumLbWas was);
 // log file keeps its QSOs as the file has them.
 bool felderSchreibbar(uint8_t DateiTyp);
 // Makes log (a table object on the project's logbook) current on the logbook QSO that the
-// print-list QSO druckSatz was copied from, as druckSatz was before any change. The family's
-// logbook carries the logbook QSO's number into the print list; other logbooks are matched by
-// the whole field block. False when no such QSO is there.
+// print-list QSO druckSatz was copied from, as druckSatz was before any change: by the logbook
+// QSO's number that the copy carries, else (the family's logbook) by its own number, else (rows
+// copied before the number was carried) by the whole field block. False when there is none.
 bool findeLogbuchQSO(TdbQSO &log, const TLogbuchQd &druckSatz);
 } // namespace qdqso

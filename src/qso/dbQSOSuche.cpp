@@ -165,21 +165,6 @@ bool TdbQSO::FindeNr(int32_t i)
                  QString());
 }
 
-int32_t TdbQSO::LogbuchNr()
-{
-    const TLogbuchQd *r = AktRecLesen();
-    if (!r || !vollesFormat())
-        return 0;
-    if (r->LogNr > 0)
-        return r->LogNr;
-    // The print lists of a family logbook key by the logbook's own number.
-    TLLogbuch LL;
-    if (GetTyp() != eQSOLVX3 && dbProjectFest && dbProjectFest->getLL_(LL) &&
-        LL.DateiTyp == kDateiTypStandard)
-        return r->autore;
-    return 0;
-}
-
 bool TdbQSO::FindeLogbuchQSO(TdbQSO &liste)
 {
     // The older program's QSOs are known by call, date and time in both tables.
@@ -187,8 +172,8 @@ bool TdbQSO::FindeLogbuchQSO(TdbQSO &liste)
         const QString key = liste.getHauptKeyStr();
         return !key.isEmpty() && FindWithHauptKeyStr(key) && getHauptKeyStr() == key;
     }
-    const int32_t nr = liste.LogbuchNr();
-    return nr > 0 && FindeNr(nr) && getAutore() == nr;
+    const TLogbuchQd *r = liste.AktRecLesen();
+    return r && liste.vollesFormat() && qdqso::findeLogbuchQSO(*this, *r);
 }
 
 bool TdbQSO::SearchAbNr(int32_t nr, enumDBLimitTyp dbLimit)
@@ -493,6 +478,9 @@ bool qdqso::felderSchreibbar(uint8_t DateiTyp)
 
 bool qdqso::findeLogbuchQSO(TdbQSO &log, const TLogbuchQd &druckSatz)
 {
+    // A copy made into a print list carries the number of its logbook QSO.
+    if (druckSatz.LogNr > 0)
+        return log.FindeNr(druckSatz.LogNr) && log.getAutore() == druckSatz.LogNr;
     TdbProject *projekt = log.getdbProjectFest();
     if (!projekt)
         return false;
