@@ -170,6 +170,48 @@ TEST_F(NeuForm, TheFormatChoiceSetsOneKindAndANameCompletesTheLabel)
     });
 }
 
+TEST_F(NeuForm, DisabledFinishSaysWhatIsMissing)
+{
+    const struct
+    {
+        const char *call;
+        const char *name;
+        const char *format;
+        const char *grund; // part of the reason; none: "Fertigstellen" is enabled
+    } faelle[] = {
+        {"", "Karte", "QSL-Karte 9 x 14 cm", "Programm-Optionen"},
+        {"DL1ABC", "", "QSL-Karte 9 x 14 cm", "Namen"},
+        {"DL1ABC", "Karte", "auswählen", "Format"},
+        {"DL1ABC", "Karte", "Etiketten", nullptr},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.call);
+        SCOPED_TRACE(fall.name);
+        SCOPED_TRACE(fall.format);
+        ToSetupEigDaten eig = *oSetups->getEigDaten();
+        eig.VRufzeichen = QString::fromLatin1(fall.call);
+        oSetups->setEigDaten(eig);
+        lauf([&](TLabelNeuForm &f) {
+            // Nothing entered yet: the missing name is named.
+            EXPECT_FALSE(f.btnspeichern->isEnabled());
+            EXPECT_TRUE(sichtbar(f, f.lGrundFertig));
+            waehle(f, fall.format);
+            f.eName->setText(QString::fromUtf8(fall.name));
+            if (!fall.grund) {
+                EXPECT_TRUE(f.btnspeichern->isEnabled());
+                EXPECT_FALSE(sichtbar(f, f.lGrundFertig));
+                EXPECT_TRUE(f.btnspeichern->toolTip().isEmpty());
+                return;
+            }
+            EXPECT_FALSE(f.btnspeichern->isEnabled());
+            EXPECT_TRUE(sichtbar(f, f.lGrundFertig));
+            EXPECT_TRUE(f.lGrundFertig->text().contains(QString::fromUtf8(fall.grund)))
+                << f.lGrundFertig->text().toStdString();
+            EXPECT_EQ(f.btnspeichern->toolTip(), f.lGrundFertig->text());
+        });
+    }
+}
+
 TEST_F(NeuForm, FinishingWithoutALogbookAsksAndNoKeepsEveryEntry)
 {
     antworten = {false, true};
