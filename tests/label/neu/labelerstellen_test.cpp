@@ -131,6 +131,32 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
     foto(*w, "labelneu_editor.png");
 }
 
+TEST_F(Erstellen, WithoutATemplateTheEditorOpensWithoutTheTemplateNotice)
+{
+    ModalAnswer m([&](TqvForm &f) {
+        auto *n = qobject_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        n->cFormat->setCurrentIndex(n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm")));
+        n->eName->setText(QStringLiteral("Leere Karte"));
+        n->btnLBZuordnung->click();
+        n->btnspeichern->click();
+    });
+    THauptWinDienste().LabelErstellen(*w, enumLabelErstellen::Neu, false);
+    ASSERT_NE(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Leere Karte")), nullptr);
+    auto *ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
+    EXPECT_EQ(ed->Blattcontainer()->Elemente.Count(), 0);
+    QWidget *hinweis = ed->QD4Ctrl->GetEditor()->panelVorlageHinweis;
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_FALSE(hinweis->isVisible());
+}
+
 TEST_F(Erstellen, CancelledNewLabelLeavesNoEditorAndTheCategoryItemPresetsTheKind)
 {
     bool emailVoreingestellt = false;
