@@ -210,7 +210,7 @@ void TLabelPlatzhalterZuordnungForm::VorbelegeGleicheNamen()
         for (int k = 0; k < Listneu->count() && !ziel && !name.isEmpty(); ++k) {
             QListWidgetItem *e = Listneu->item(k);
             if (e->data(kZugeordnet).toStringList().isEmpty() &&
-                e->data(kFeldText).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                e->data(kFeldText).toString().trimmed() == name)
                 ziel = e;
         }
         if (ziel)

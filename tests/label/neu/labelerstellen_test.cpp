@@ -7,6 +7,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/formats/LabelPlatzhalterZuordnung.h"
 #include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelAssistentForm.h"
 #include "label/manage/LabelNeuForm.h"
@@ -155,6 +156,46 @@ TEST_F(Erstellen, WithoutATemplateTheEditorOpensWithoutTheTemplateNotice)
     QWidget *hinweis = ed->QD4Ctrl->GetEditor()->panelVorlageHinweis;
     ASSERT_NE(hinweis, nullptr);
     EXPECT_FALSE(hinweis->isVisible());
+}
+
+TEST_F(Erstellen, BindingALogbookFromThePrintPageReMapsTheDesignsPlaceholders)
+{
+    // The label's design holds a call placeholder bound to an ADIF file.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypTrenn;
+    LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+    LL.ImportDatei.setStr(QStringLiteral("alt.adi"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    auto *ph = neu<TQvPlatzhalter>(panel, 10, 10, 40, 15);
+    ph->Setcaption(QStringLiteral("DL2XYZ"));
+    ph->phFeldIndex = 1;
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *label));
+    {
+        TQvLabelPanel p;
+        p.dpix = 10;
+        ASSERT_EQ(LabelBlattFkt().LoadLabel(p, nullptr, *label, false), TLadeErgebnis::Geladen);
+        ASSERT_EQ(p.Elemente.Count(), 1); // the design is stored with its placeholder
+    }
+
+    int zuordnungen = 0;
+    qdbase::Seam<bool(QStringList &, const QStringList &)>::Scoped dialog(
+        PlatzhalterzuordnungDialog(), [&](QStringList &, const QStringList &) {
+            ++zuordnungen;
+            return false; // cancelled: the placeholder cannot stay
+        });
+    EXPECT_TRUE(THauptWinDienste().LogbuchZuordnung(*w, label.get()));
+    EXPECT_EQ(bindungen, 1);
+    EXPECT_EQ(zuordnungen, 1);
+    TQvLabelPanel gespeichertesBlatt;
+    gespeichertesBlatt.dpix = 10;
+    LabelBlattFkt().LoadLabel(gespeichertesBlatt, nullptr, *label, false);
+    EXPECT_EQ(gespeichertesBlatt.Elemente.Count(), 0);
+
+    // A binding the user cancels is reported as not done.
+    binden = false;
+    EXPECT_FALSE(THauptWinDienste().LogbuchZuordnung(*w, label.get()));
 }
 
 TEST_F(Erstellen, CancelledNewLabelLeavesNoEditorAndTheCategoryItemPresetsTheKind)
