@@ -4,6 +4,7 @@
 
 #include "label/manage/LabelAssistentForm.h"
 #include "label/manage/LabelNeuForm.h"
+#include "support/knopftexte.h"
 #include "ui/qvBitBtn.h"
 
 #include <QComboBox>
@@ -210,6 +211,17 @@ TEST_F(NeuForm, DisabledFinishSaysWhatIsMissing)
             EXPECT_EQ(f.btnspeichern->toolTip(), f.lGrundFertig->text());
         });
     }
+}
+
+TEST_F(NeuForm, NoCaptionIsCut)
+{
+    lauf([](TLabelNeuForm &f) {
+        f.show();
+        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        waehle(f, "Etiketten");
+        f.eName->setText(QStringLiteral("Etiketten"));
+        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+    });
 }
 
 TEST_F(NeuForm, FinishingWithoutALogbookAsksAndNoKeepsEveryEntry)
