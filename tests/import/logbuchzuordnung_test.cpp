@@ -238,7 +238,7 @@ TEST_F(LogbuchZuordnung, TheDialogIsTitledShowsItsHeadingAndNoCaptionIsCut)
         ASSERT_NE(titel, nullptr);
         EXPECT_TRUE(titel->isVisibleTo(&f));
         EXPECT_EQ(titel->text(), QStringLiteral("Logbuch zuordnen"));
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
         f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))->click();
         // Every choice shows a picture.
         for (const char *n : {"btnNameVerz", "btnVerz", "btnProgramm", "btnQDLog"}) {
@@ -246,7 +246,7 @@ TEST_F(LogbuchZuordnung, TheDialogIsTitledShowsItsHeadingAndNoCaptionIsCut)
             ASSERT_NE(b, nullptr) << n;
             EXPECT_FALSE(b->icon().isNull()) << n;
         }
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
         f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
     });
     EXPECT_FALSE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()));

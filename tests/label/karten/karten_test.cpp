@@ -496,14 +496,14 @@ TEST_F(KartenTest, NoCaptionIsCutInTheEditorOrThePicker)
 {
     for (const bool edit : {true, false}) {
         SCOPED_TRACE(edit);
-        QString key = LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+        QString key = qdlabel::LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
         QStringList abgeschnitten{QStringLiteral("nicht gezeigt")};
         lauf(edit, key, [&](Form &f) {
             f.show();
             abgeschnitten = abgeschnitteneKnoepfe(f);
             f.btnabbruchvx4->click();
         });
-        EXPECT_EQ(abgeschnitten, QStringList());
+        EXPECT_EQ(abgeschnitten.join(QStringLiteral(", ")).toStdString(), "");
     }
 }
 

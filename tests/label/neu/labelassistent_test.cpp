@@ -202,7 +202,7 @@ TEST_F(Assistent, NoCaptionIsCutOnAnyPage)
 {
     lauf(eLabelListeTypAssiKurz, [](TLabelAssistentForm &f) {
         f.show();
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
         f.btnweiter->click();
         f.eName->setText(QStringLiteral("Kurz"));
         f.btnweiter->click();
@@ -210,7 +210,7 @@ TEST_F(Assistent, NoCaptionIsCutOnAnyPage)
         f.btnweiter->click();
         f.btnLBZuordnung->click();
         ASSERT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
     });
 }
 

@@ -217,10 +217,10 @@ TEST_F(NeuForm, NoCaptionIsCut)
 {
     lauf([](TLabelNeuForm &f) {
         f.show();
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
         waehle(f, "Etiketten");
         f.eName->setText(QStringLiteral("Etiketten"));
-        EXPECT_EQ(abgeschnitteneKnoepfe(f), QStringList());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
     });
 }
 
