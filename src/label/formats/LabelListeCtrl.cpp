@@ -450,10 +450,9 @@ bool TLabelListeCtrl::HoleVorlage(TLabelListeRec &R)
     const bool etikette = !R.letikette_text_.trimmed().isEmpty();
     const bool email = R.emailtyp_b != 0;
     const bool gewaehlt = karte || etikette || email;
-    if (oLabelFkt && oLabelFkt->HoleVorlageGruppeName(nullptr, key, dblabel.get(),
-                                                      gewaehlt ? karte : initkarte,
-                                                      gewaehlt ? etikette : initetikette,
-                                                      gewaehlt ? email : initemail)) {
+    if (oLabelFkt && oLabelFkt->HoleVorlageGruppeName(
+                         nullptr, key, dblabel.get(), gewaehlt ? karte : initkarte,
+                         gewaehlt ? etikette : initetikette, gewaehlt ? email : initemail)) {
         PostHoleVorlage(R, key);
         return true;
     }

@@ -492,8 +492,8 @@ TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
                                QStringLiteral("CALL(CALL[1])"), QStringLiteral("TIME_ON")}));
         // The user takes CALL back and drops it on TIME_ON instead.
         d.ZuordnungAufheben(d.Listneu->item(1));
-        EXPECT_EQ(texte(d.Listalt), (QStringList{QStringLiteral("NAME[7]"),
-                                                 QStringLiteral("CALL[1]")}));
+        EXPECT_EQ(texte(d.Listalt),
+                  (QStringList{QStringLiteral("NAME[7]"), QStringLiteral("CALL[1]")}));
         EXPECT_EQ(d.Listneu->item(1)->text(), QStringLiteral("CALL"));
         ziehe(d, 1, 2);
         d.btnendevx4->click();
