@@ -45,9 +45,10 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     Scaled = oWinskal().Skal10(this, false);
     auto *haupt = new QVBoxLayout(this);
 
-    // The heading band shows title and sub-title, white on blue.
+    // The heading band shows title and sub-title, white on blue (its own colours: the layout
+    // engine leaves a "panelKopf" alone).
     auto *kopf = new QWidget(this);
-    kopf->setObjectName(QStringLiteral("panelCaptions"));
+    kopf->setObjectName(QStringLiteral("panelKopf"));
     kopf->setAutoFillBackground(true);
     QPalette kp = kopf->palette();
     kp.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));

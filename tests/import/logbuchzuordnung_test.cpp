@@ -238,6 +238,12 @@ TEST_F(LogbuchZuordnung, TheDialogIsTitledShowsItsHeadingAndNoCaptionIsCut)
         ASSERT_NE(titel, nullptr);
         EXPECT_TRUE(titel->isVisibleTo(&f));
         EXPECT_EQ(titel->text(), QStringLiteral("Logbuch zuordnen"));
+        // Readable: the title's colour is not the band's.
+        QWidget *band = titel->parentWidget();
+        ASSERT_NE(band, nullptr);
+        EXPECT_TRUE(band->autoFillBackground());
+        EXPECT_NE(band->palette().color(QPalette::Window).rgb(),
+                  titel->palette().color(QPalette::WindowText).rgb());
         EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
         f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))->click();
         // Every choice shows a picture.

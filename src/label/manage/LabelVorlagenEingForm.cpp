@@ -312,7 +312,8 @@ void TLabelVorlagenEingFormVX4::eMarkenChange(QTreeWidgetItem *item)
         return;
     if (item->parent()) {
         AktGruppe = VorlagenUebersetzt(item->parent()->text(0));
-        AktName = VorlagenUebersetzt(item->text(0).left(kVorlagenNamenBreite));
+        AktName = VorlagenUebersetzt(
+            item->text(0).leftJustified(kVorlagenNamenBreite, QLatin1Char(' '), true));
     } else {
         AktGruppe = VorlagenUebersetzt(item->text(0));
         AktName.clear();
