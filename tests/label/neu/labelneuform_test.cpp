@@ -3,11 +3,15 @@
 #include "neu_fixture.h"
 
 #include "label/manage/LabelAssistentForm.h"
+#include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelNeuForm.h"
+#include "label/manage/LabelVorlagenEingForm.h"
 #include "support/knopftexte.h"
 #include "ui/qvBitBtn.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -222,6 +226,40 @@ TEST_F(NeuForm, NoCaptionIsCut)
         f.eName->setText(QStringLiteral("Etiketten"));
         EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
     });
+}
+
+TEST_F(NeuForm, TheTemplatePickerOpensTheGroupOfTheChosenFormat)
+{
+    {
+        TdbProject vorlagen(eProjectLabelVorlage, 0, eTreiberSQLite);
+        ASSERT_EQ(ErstelleStartvorlagenWennLeer(vorlagen), 3);
+    }
+    const struct
+    {
+        const char *format;
+        const char *gruppe;
+    } faelle[] = {{"Etiketten", kVorlagenGruppeEtikette},
+                  {"QSL-Karte 9 x 14 cm", kVorlagenGruppeKarte}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.format);
+        QString offen = QStringLiteral("nicht gezeigt");
+        bool festeBreite = true;
+        lauf([&](TLabelNeuForm &f) {
+            waehle(f, fall.format);
+            ModalAnswer picker([&](TqvForm &p) {
+                if (auto *v = qobject_cast<TLabelVorlagenEingFormVX4 *>(&p)) {
+                    QTreeWidgetItem *i = v->eMarken->currentItem();
+                    offen = i && i->isExpanded() ? i->text(0) : QString();
+                    festeBreite = QFontInfo(v->eMarken->font()).fixedPitch();
+                }
+                p.setModalResult(mrCancel);
+            });
+            f.btnVorlage->click();
+        });
+        EXPECT_EQ(offen, QString::fromLatin1(fall.gruppe));
+        // Names and sizes stand in two columns in the dialog's own font.
+        EXPECT_FALSE(festeBreite);
+    }
 }
 
 TEST_F(NeuForm, FinishingWithoutALogbookAsksAndNoKeepsEveryEntry)
