@@ -375,7 +375,7 @@ void HinweisEigeneAngaben()
 {
     oMessages().qvHinweis(
         QString(), QString(),
-        QStringLiteral("Tragen Sie unter <Extras - Einstellungen> Ihre persönlichen Angaben "
+        QStringLiteral("Tragen Sie unter <Extras - Programm-Optionen> Ihre persönlichen Angaben "
                        "ein, damit das Programm automatisch Label-Vorlagen erstellen kann."),
         false);
 }

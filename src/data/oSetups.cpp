@@ -189,6 +189,41 @@ QString ToSetups::GetGlobCall(bool, bool unterstrich, TdbProject *) const
     return unterstrich ? oStrings().Konvert2Filename(s) : s;
 }
 
+void ToSetups::SetGlobCallFamilie(const QString &call)
+{
+    GlobCall_ = call.trimmed();
+    m_globCallVonFamilie = !GlobCall_.isEmpty();
+}
+
+void ToSetups::setEigDaten(const ToSetupEigDaten &r)
+{
+    EigDaten = r;
+    if (!m_globCallVonFamilie)
+        GlobCall_ = r.VRufzeichen.trimmed();
+}
+
+bool ToSetups::RufzeichenGueltig(const QString &call)
+{
+    const QString s = call.trimmed();
+    if (s.size() < 3 || s.size() > 14)
+        return false;
+    bool buchstabe = false, ziffer = false;
+    for (const QString &teil : s.split(QLatin1Char('/'))) {
+        if (teil.isEmpty())
+            return false;
+        for (const QChar c : teil) {
+            const char16_t u = c.unicode();
+            if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+                buchstabe = true;
+            else if (u >= '0' && u <= '9')
+                ziffer = true;
+            else
+                return false;
+        }
+    }
+    return buchstabe && ziffer;
+}
+
 QString ToSetups::FuncGrossKlein(const QString &s) const
 {
     return FuncGrossKleinPrim(s, Weitere.GrossKlein);

@@ -290,7 +290,8 @@ public:
     void setDirs(const ToSetupDirs &r) { Dirs = r; }
     void setQSL(const ToSetupQSL &r) { QSL = r; }
     void setWeitere(const ToSetupWeitere &r) { Weitere = r; }
-    void setEigDaten(const ToSetupEigDaten &r) { EigDaten = r; }
+    // Without a call sign of the family program the typed one is the own call sign.
+    void setEigDaten(const ToSetupEigDaten &r);
     void setBackup(const ToSetupBackup &r) { Backup = r; }
 
     void ResetLayout();
@@ -309,6 +310,12 @@ public:
     // The own call sign without surrounding blanks; with unterstrich "/", "\" and ":" become "_".
     QString GetGlobCall(bool lang = false, bool unterstrich = false,
                         TdbProject *dbProject = nullptr) const;
+    // The own call sign from the family program's settings; it cannot be changed here then.
+    void SetGlobCallFamilie(const QString &call);
+    bool GlobCallVonFamilie() const { return m_globCallVonFamilie; }
+    // A call sign as typed for the own call: letters and digits, parts joined by "/", at least
+    // one letter and one digit, 3 to 14 characters; blanks around it do not count.
+    static bool RufzeichenGueltig(const QString &call);
 
     QString FuncGrossKlein(const QString &s) const;
     QString FuncGrossKleinPrim(const QString &s, uint8_t wie) const;
@@ -353,6 +360,9 @@ public:
     ColorRef colorListViewEtiketten_gc = 0;
     ColorRef colorListViewEmail_gc = 0;
     ColorRef globBrowColorvx5_gc = 0;
+
+private:
+    bool m_globCallVonFamilie = false;
 };
 
 // The program's settings object; nullptr before the settings module starts and after it stops.

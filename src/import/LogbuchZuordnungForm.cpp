@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,10 +45,22 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     Scaled = oWinskal().Skal10(this, false);
     auto *haupt = new QVBoxLayout(this);
 
+    // The heading band shows title and sub-title, white on blue (its own colours: the layout
+    // engine leaves a "panelKopf" alone).
     auto *kopf = new QWidget(this);
-    kopf->setObjectName(QStringLiteral("panelCaption"));
+    kopf->setObjectName(QStringLiteral("panelKopf"));
+    kopf->setAutoFillBackground(true);
+    QPalette kp = kopf->palette();
+    kp.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));
+    kp.setColor(QPalette::WindowText, Qt::white);
+    kopf->setPalette(kp);
     auto *kl = new QVBoxLayout(kopf);
-    kl->addWidget(text(kopf, "lTitel", Sprachtext(QStringLiteral("Logbuch zuordnen"))));
+    QLabel *titel = text(kopf, "lTitel", Sprachtext(QStringLiteral("Logbuch zuordnen")));
+    QFont tf = titel->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    titel->setFont(tf);
+    kl->addWidget(titel);
     kl->addWidget(text(kopf, "lUntertitel", Sprachtext(QStringLiteral("Zuordnung"))));
     haupt->addWidget(kopf);
     haupt->addWidget(text(
@@ -120,6 +133,11 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     auto *qd = new QGridLayout;
     btnQDLog = zeile(qd, panelalle, 0, "btnQDLog",
                      Sprachtext(QStringLiteral("Qardisto- Datendatei erstellen oder auswählen")));
+    // Each choice button shows what it opens.
+    btnNameVerz->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    btnVerz->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    btnProgramm->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    btnQDLog->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     pa->addLayout(qd);
     auto *paKnoepfe = new QHBoxLayout;
     paKnoepfe->addWidget(btnOvadex2 = knopf(panelalle, "btnOvadex2", ovadex));
@@ -159,8 +177,7 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     connect(btnUmschaltung, &QPushButton::clicked, this, [this] { btnUmschaltungClick(); });
 
     oLayout().FormLayout(this, true);
-    // the caption panel shows the title
-    setWindowTitle(QString());
+    setWindowTitle(Sprachtext(QStringLiteral("Logbuch zuordnen")));
     btnOvadexVerdeckt->hide();
     btnOvadex2Verdeckt->hide();
     if (Ctrl->GetAltLog().isEmpty()) {

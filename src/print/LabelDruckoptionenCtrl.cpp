@@ -307,7 +307,9 @@ QColor TLabelDruckoptionenCtrl::GetHGColor_gc() const
 {
     if (!oSetups)
         return QColor(Qt::white);
-    return ausColorRef(oSetups->getLayout()->UeberschriftColorKlassisch_gc);
+    // The background of input windows, as the other dialogs have it (the classic heading
+    // colour is a bright yellow meant for headings only).
+    return ausColorRef(oSetups->getLayout()->HGColorEingFenster_gc);
 }
 
 bool TLabelDruckoptionenCtrl::ZeigeEMailAdressen()

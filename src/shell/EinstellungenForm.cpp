@@ -444,7 +444,9 @@ void TFormEinstellung::FormCreate()
     eig.VRufzeichen = oSetups->GetGlobCall().left(kRufzeichenBreite);
     oSetups->setEigDaten(eig);
     erufzeichen->setText(eig.VRufzeichen);
-    erufzeichen->setEnabled(false);
+    // The call sign of the family program is kept; without it the user types the own call.
+    erufzeichen->setMaxLength(kRufzeichenBreite);
+    erufzeichen->setEnabled(!oSetups->GlobCallVonFamilie());
     // 5.
     for (const TPersFeld &f : kPersFelder)
         if (auto *e = findChild<QLineEdit *>(QLatin1String(f.name)))
@@ -616,6 +618,18 @@ void TFormEinstellung::btnhilfevx3Click()
 
 void TFormEinstellung::btnendevx3Click()
 {
+    const QString call = erufzeichen->text().trimmed().toUpper();
+    if (erufzeichen->isEnabled() && !call.isEmpty() && !ToSetups::RufzeichenGueltig(call)) {
+        panelMenueAllgemeinClick(2);
+        oLayout().AusForm(this);
+        oMessages().qvAchtung(Sprachtext("Ungültige Daten!"),
+                              Sprachtext("„%1“ ist kein gültiges Rufzeichen. Erlaubt sind "
+                                         "Buchstaben und Ziffern, Teile getrennt durch „/“.")
+                                  .arg(call));
+        oLayout().InForm(this, erufzeichen);
+        erufzeichen->setFocus();
+        return;
+    }
     // 1.
     ToSetupLayout layout = *oSetups->getLayout();
     ToSetupEigDaten eig = *oSetups->getEigDaten();
@@ -629,7 +643,8 @@ void TFormEinstellung::btnendevx3Click()
     for (const TPersFeld &f : kPersFelder)
         if (auto *e = findChild<QLineEdit *>(QLatin1String(f.name)))
             eig.*f.feld = e->text().left(f.breite);
-    eig.VRufzeichen = erufzeichen->text().left(kRufzeichenBreite);
+    if (erufzeichen->isEnabled())
+        eig.VRufzeichen = call.left(kRufzeichenBreite);
     // 4.
     lab.VersatzH_alt = eVersatzh->text().toInt();
     lab.VersatzV_alt = eVersatzv->text().toInt();

@@ -359,8 +359,8 @@ bool THauptWin::InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bo
     if (MitLeseSetup) {
         m_dienste->LeseSetups();
         m_setupsGelesen = true;
-        // At the start the notices wait for the window to be on the screen.
-        if (formshowok)
+        // At the start the notices wait for the start work, after the consent.
+        if (formshowok && !StartTimer->isActive())
             m_dienste->HinweiseNachStart();
         setWindowOpacity(1.0);
         if (Programmstart)
@@ -485,9 +485,6 @@ void THauptWin::FormShow()
     showpositiontop = 0;
     if (startseiteda)
         return;
-    // The notices of the start come once the window is on the screen (eventFilter).
-    if (QWindow *fw = windowHandle())
-        fw->installEventFilter(this);
     // The start screen stays above the window until its timer closes it.
     if (oStartWinCtrl && oStartWinCtrl->VXOwner == this)
         oStartWinCtrl->UeberHauptfenster();
@@ -507,6 +504,8 @@ void THauptWin::StartTimerTimer()
         ProgrammHalt()(1);
         return;
     }
+    // One window at a time: the notices of the start follow the consent.
+    m_dienste->HinweiseNachStart();
     PruefeNeueVersion();
     ToSetupWeitere w = *oSetups->getWeitere();
     const int64_t erwartet = w.Upd.UpdExeNeuGroesse;

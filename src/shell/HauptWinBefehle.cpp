@@ -775,11 +775,6 @@ QString programmVersionAusUpdateInfo(const QByteArray &inhalt)
 
 bool THauptWin::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { m_dienste->HinweiseNachStart(); });
-        return false;
-    }
     if (o == lsqlmonitor && e->type() == QEvent::MouseButtonRelease) {
         m_dienste->Befehl(*this, QStringLiteral("lsqlmonitorClick"));
         return true;

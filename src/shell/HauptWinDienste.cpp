@@ -19,6 +19,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelListeCtrl.h"
 #include "label/formats/LabelVorlagen.h"
 #include "label/manage/Startsymbole.h"
 #include "lists/DatenQSLM.h"
@@ -321,21 +322,32 @@ void THauptWinDienste::LabelErstellen(THauptWin &w, enumLabelErstellen art, bool
         nichtVerfuegbar(Sprachtext(QStringLiteral("Label erstellen")));
         return;
     }
+    const bool karte = art == enumLabelErstellen::NeuKarte;
+    const bool etikette = art == enumLabelErstellen::NeuEtikette;
+    const bool email = art == enumLabelErstellen::NeuEmail;
+    const bool assi = art == enumLabelErstellen::Assistent;
+    const bool aendern = art == enumLabelErstellen::Aendern;
+    // From the newer label list the form is embedded in the window: it finishes through the
+    // main window's message and goes back to the list when cancelled.
+    if (vonListe && !assi && qdlabel::LabelLayoutVX7()()) {
+        oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, true, false, nullptr,
+                                     aendern, true);
+        return;
+    }
     // The new label's design is made from its template through an editor controller without
     // a window (straight into the label row); the editor then opens on the new label.
     bool neu = false;
+    bool vorlageEingefuegt = false;
     {
         qdlabel::TLabelMaskenEditorCtrl vorlage(&w, label, true, vonListe);
-        neu = oLabelFkt->ZeigeLabelNeuForm(label, true, art == enumLabelErstellen::NeuKarte,
-                                           art == enumLabelErstellen::NeuEtikette,
-                                           art == enumLabelErstellen::NeuEmail, false,
-                                           art == enumLabelErstellen::Assistent, &vorlage,
-                                           art == enumLabelErstellen::Aendern, false);
+        neu = oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, false, assi,
+                                           &vorlage, aendern, vonListe, &vorlageEingefuegt);
     }
     if (!neu)
         return;
     OeffneMaskeneditor(w, false, vonListe);
-    if (w.LabelMaskeneditorCtrl)
+    // The notice about the inserted template only when one was inserted.
+    if (vorlageEingefuegt && w.LabelMaskeneditorCtrl)
         w.LabelMaskeneditorCtrl->ShowVorlageHinweis();
 }
 
@@ -690,9 +702,29 @@ void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *label, int32_t 
     }
 }
 
+void installiereDatenauswahl()
+{
+    importDienste().Datenauswahl = [](TdbProject *label) {
+        if (!label)
+            return;
+        try {
+            Tauswahlqso form(nullptr, label, false, HauptWin);
+            if (form.BrowInitOK)
+                form.ShowTransparentModal();
+        } catch (const std::exception &e) {
+            qdprogramm::trace(QStringLiteral("Datenauswahl: ") + QString::fromUtf8(e.what()));
+        }
+    };
+}
+
 bool THauptWinDienste::LogbuchZuordnung(THauptWin &w, TdbProject *label)
 {
-    return oImportFkt && label && oImportFkt->ZuordnungLogbuchLabel(&w, label);
+    if (!label)
+        return false;
+    // The placeholders of the design follow the new logbook's fields.
+    if (oLabelFkt)
+        return oLabelFkt->LogbuchZuordnungEntwurf(label);
+    return oImportFkt && oImportFkt->ZuordnungLogbuchLabel(&w, label);
 }
 
 void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *label)

@@ -183,3 +183,7 @@ public:
 private:
     bool m_hinweisEigeneAngaben = false;
 };
+
+// "auszudruckende Datensätze auswählen" of "Logbuch öffnen": the modal QSO selection of the
+// label (the import reaches it through its services); installed at start.
+void installiereDatenauswahl();

@@ -231,6 +231,7 @@ int qardistoMain(int argc, char **argv)
     qdprint::installiereEMailQSL();
     qdlabel::installiereLabelDialoge();
     qdimport::startImportFkt();
+    installiereDatenauswahl();
     const auto stopListe = [] {
         qdimport::stopImportFkt();
         qdlabel::stopLabelFkt();

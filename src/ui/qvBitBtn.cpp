@@ -694,6 +694,7 @@ void TqvBitBtn::paintEvent(QPaintEvent *)
                                     zeigehauptuntergrund_startseiten, this);
 
     rahmenSchritt(p, r, gedrueckt);
+    m_textRect = text;
     qvTextWidth = text.width() + (mitMenue ? 12 : 0);
 
     if (hasFocus() && alsStandard) {
@@ -706,6 +707,51 @@ void TqvBitBtn::paintEvent(QPaintEvent *)
         p.drawRect(fokus.adjusted(0, 0, -1, -1));
         p.restore();
     }
+}
+
+int32_t TqvBitBtn::noetigeBreite() const
+{
+    QString caption = text();
+    if (caption.isEmpty() || qvVirtSchrift)
+        return 0;
+    caption.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    caption.remove(QLatin1Char('\r'));
+    QFont f = font();
+    f.setBold(isDefault());
+    const int32_t textBreite =
+        QFontMetrics(f)
+            .boundingRect(QRect(0, 0, 100000, 0), Qt::TextShowMnemonic | Qt::AlignLeft, caption)
+            .width();
+    int32_t glyph = 0;
+    if (TBildListe *bilder = FGlyph->Images(); bilder && FGlyph->FImageIndex != -1)
+        glyph = bilder->Groesse().width();
+    else if (!FGlyph->Glyph().isNull())
+        glyph = FGlyph->cellSize().width();
+    else if (!fImageNormal.isNull())
+        glyph = fImageNormal.width();
+    // Rand: the margin on both sides, or a small one where the glyph layout centres.
+    const int32_t rand = FMargin >= 0 ? FMargin : 6;
+    const bool waagrecht =
+        FLayout == TButtonLayout::blGlyphLeft || FLayout == TButtonLayout::blGlyphRight;
+    int32_t w = waagrecht ? 2 * rand + glyph + (glyph > 0 ? std::max(FSpacing, 0) : 0) + textBreite
+                          : 2 * rand + std::max(glyph, textBreite);
+    if (FqvMenue && !OhnePfeil)
+        w += 17;
+    return w + 4; // frame and focus frame
+}
+
+QSize TqvBitBtn::sizeHint() const
+{
+    QSize s = QPushButton::sizeHint();
+    s.setWidth(std::max(s.width(), noetigeBreite()));
+    return s;
+}
+
+QSize TqvBitBtn::minimumSizeHint() const
+{
+    QSize s = QPushButton::minimumSizeHint();
+    s.setWidth(std::max(s.width(), noetigeBreite()));
+    return s;
 }
 
 void TqvBitBtn::showEvent(QShowEvent *e)

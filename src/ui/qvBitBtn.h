@@ -174,6 +174,13 @@ public:
     bool IsMouseOver() const { return fMouseOverControl; }
     // The image painting would choose now.
     const QImage &aktuellesBild(bool gedrueckt) const;
+    // Layouts never make a button narrower than its glyph and caption side by side.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The width that glyph, spacing, caption and margins need; 0 without a caption.
+    int32_t noetigeBreite() const;
+    // The caption's rectangle of the last painting.
+    QRect letzterTextRect() const { return m_textRect; }
 
     // Public fields other parts write.
     uint32_t zakcolor = 0xAADFFF;
@@ -240,6 +247,7 @@ private:
     bool FqvnFlat = false;
     bool FqvFlatround = false;
     QImage FImageDown, fImageNormal, fImageDisabled, fImageOver;
+    QRect m_textRect;
     bool fMouseOverControl = false;
     bool inclick = false;
     int32_t m_modalResult = 0;

@@ -453,6 +453,39 @@ TEST_F(SetupQdTest, WriteThenReadRestoresTheMappedFieldsAndKeepsTheOtherBytes)
     EXPECT_EQ(drucker.nr, 0);
 }
 
+TEST_F(SetupQdTest, TheTypedCallSignIsStoredWithThePersonalDataAndIsTheOwnCallAfterReading)
+{
+    ToSetupEigDaten eig = *oSetups->getEigDaten();
+    eig.VRufzeichen = QStringLiteral("DK9XY/P");
+    oSetups->setEigDaten(eig);
+    EXPECT_EQ(oSetups->GetGlobCall(), QStringLiteral("DK9XY/P"));
+    SchreibeSetups();
+
+    // Forgotten in memory, the call comes back from the stored record.
+    oSetups->ResetAllgEigDaten();
+    oSetups->GlobCall_.clear();
+    Lesesetups();
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen.trimmed(), QStringLiteral("DK9XY/P"));
+    EXPECT_EQ(oSetups->GetGlobCall(), QStringLiteral("DK9XY/P"));
+    EXPECT_EQ(oSetups->GetGlobCall(false, true), QStringLiteral("DK9XY_P"));
+    EXPECT_EQ(hinweise(), 0);
+
+    // The call of the family program wins over the typed one and stays.
+    oSetups->SetGlobCallFamilie(QStringLiteral(" DL1ABC "));
+    EXPECT_TRUE(oSetups->GlobCallVonFamilie());
+    Lesesetups();
+    EXPECT_EQ(oSetups->GetGlobCall(), QStringLiteral("DL1ABC"));
+}
+
+TEST(Setups, OwnCallSignsAreCheckedAsCallSigns)
+{
+    for (const char *gut : {"DL1ABC", "dk9xy", "DL1ABC/P", "EA8/DL1ABC/QRP", "4X1AA", " G4ABC "})
+        EXPECT_TRUE(ToSetups::RufzeichenGueltig(QString::fromLatin1(gut))) << gut;
+    for (const char *schlecht : {"", "DL", "DLABC", "12345", "DL1 ABC", "DL1ABC/", "/DL1ABC",
+                                 "DL1//ABC", "DL-1ABC", "DL1ABCDEFGHIJKL", "DÜ1ABC"})
+        EXPECT_FALSE(ToSetups::RufzeichenGueltig(QString::fromUtf8(schlecht))) << schlecht;
+}
+
 TEST_F(SetupQdTest, MarksOfZeroKeepTheirSettings)
 {
     oSetups->getQSL()->LastQSLsentDruck = QChar();

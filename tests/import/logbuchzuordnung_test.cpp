@@ -6,6 +6,7 @@
 #include "import/importfixture.h"
 #include "platform/registry.h"
 #include "projects/oProjecte.h"
+#include "support/knopftexte.h"
 #include "support/modal_runner.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,39 @@ TEST_F(LogbuchZuordnung, ALabelWithoutALogShowsNoCurrentLog)
     });
     EXPECT_FALSE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()));
     EXPECT_EQ(sichtbar, QStringList({"btnNameVerz"}));
+}
+
+TEST_F(LogbuchZuordnung, TheDialogIsTitledShowsItsHeadingAndNoCaptionIsCut)
+{
+    neuesLabel();
+    int gezeigt = 0;
+    ModalAnswer m([&](TqvForm &f) {
+        ++gezeigt;
+        f.show();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Logbuch zuordnen"));
+        auto *titel = f.findChild<QLabel *>(QStringLiteral("lTitel"));
+        ASSERT_NE(titel, nullptr);
+        EXPECT_TRUE(titel->isVisibleTo(&f));
+        EXPECT_EQ(titel->text(), QStringLiteral("Logbuch zuordnen"));
+        // Readable: the title's colour is not the band's.
+        QWidget *band = titel->parentWidget();
+        ASSERT_NE(band, nullptr);
+        EXPECT_TRUE(band->autoFillBackground());
+        EXPECT_NE(band->palette().color(QPalette::Window).rgb(),
+                  titel->palette().color(QPalette::WindowText).rgb());
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+        f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))->click();
+        // Every choice shows a picture.
+        for (const char *n : {"btnNameVerz", "btnVerz", "btnProgramm", "btnQDLog"}) {
+            auto *b = f.findChild<QAbstractButton *>(QLatin1String(n));
+            ASSERT_NE(b, nullptr) << n;
+            EXPECT_FALSE(b->icon().isNull()) << n;
+        }
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+        f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+    });
+    EXPECT_FALSE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()));
+    EXPECT_EQ(gezeigt, 1);
 }
 
 TEST_F(LogbuchZuordnung, TheFolderAndProgramChoicesLeaveTheDialogOpen)

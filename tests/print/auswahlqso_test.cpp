@@ -11,12 +11,15 @@
 #include "browse/qvBrow.h"
 #include "data/dbSelect.h"
 #include "data/sqlitedb.h"
+#include "import/ImportFkt.h"
+#include "import/OeffneLogbuch.h"
 #include "lists/DatenQSOBrowCtrl.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/QSOListen.h"
 #include "qso/dbqso_fixture.h"
+#include "shell/HauptWinDienste.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
@@ -166,6 +169,29 @@ QString labelText(TqvForm &f, const char *name)
 }
 
 } // namespace
+
+TEST_F(AuswahlQSOTest, TheRecordChoiceOfLogbuchOeffnenOpensTheLabelsSelection)
+{
+    neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    const auto vorher = importDienste().Datenauswahl;
+    installiereDatenauswahl();
+    ASSERT_TRUE(importDienste().Datenauswahl);
+    int auswahlZeilen = -1;
+    ModalAnswer m([&](TqvForm &f) {
+        if (auto *o = dynamic_cast<TOeffneLogbuch *>(&f)) {
+            o->btnAuswahl->click();
+            return;
+        }
+        if (auto *a = qobject_cast<Tauswahlqso *>(&f))
+            auswahlZeilen = a->BrowInitOK ? 1 : 0;
+        f.setModalResult(mrCancel);
+    });
+    EXPECT_EQ(qdimport::ZeigeOeffneLogbuch(projekt.get(), true), int32_t(mrCancel));
+    importDienste().Datenauswahl = vorher;
+    EXPECT_EQ(m.classes.size(), 2);
+    EXPECT_EQ(m.classes.value(1), QStringLiteral("Tauswahlqso"));
+    EXPECT_EQ(auswahlZeilen, 1);
+}
 
 TEST_F(AuswahlQSOTest, AlreadyPrintedAsksNoSkipsAndTheStopAnswerEndsAllLaterQuestions)
 {

@@ -196,6 +196,15 @@ TEST_F(DruckoptionenTest, EMailLabelFieldSubjectAndChecks)
     EXPECT_EQ(l.EMailBetreff(), R.eemailbetreff_s);
 }
 
+TEST_F(DruckoptionenTest, TheFormHasTheBackgroundOfInputWindowsNotTheHeadingYellow)
+{
+    oSetups->getLayout()->UeberschriftColorKlassisch_gc = 0x00FFFF; // yellow, the default
+    oSetups->getLayout()->HGColorEingFenster_gc = 0xF0E0D0;
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    TLabelDruckoptionenQD4Form form(nullptr, &c);
+    EXPECT_EQ(form.palette().color(QPalette::Window).rgb(), QColor(0xD0, 0xE0, 0xF0).rgb());
+}
+
 TEST_F(DruckoptionenTest, FormRulesForAlignmentUserFormatAndEMailField)
 {
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);

@@ -113,9 +113,9 @@ TEST_F(Einstellungen, NinetyDegreesForcesRightAndLocksTheAlignment)
 
 TEST_F(Einstellungen, OverlongTextsAreCutToTheirFieldsOnSaving)
 {
-    oSetups->GlobCall_ = QStringLiteral("DL/ABCDEFGHIJKLMNOP/P");
+    oSetups->SetGlobCallFamilie(QStringLiteral("DL/ABCDEFGHIJKLMNOP/P"));
     auto f = neu();
-    // The own call sign is cut and stored at once.
+    // The family program's call sign is cut and stored at once, and cannot be changed.
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, "DL/ABCDEFGHIJK");
     EXPECT_EQ(f->erufzeichen->text(), "DL/ABCDEFGHIJK");
     EXPECT_FALSE(f->erufzeichen->isEnabled());
@@ -136,6 +136,46 @@ TEST_F(Einstellungen, OverlongTextsAreCutToTheirFieldsOnSaving)
     for (auto [feld, breite] : breiten)
         EXPECT_EQ(*feld, lang.left(breite));
     EXPECT_EQ(geschrieben, 1);
+}
+
+TEST_F(Einstellungen, WithoutTheFamilyProgramTheOwnCallIsTypedCheckedAndStored)
+{
+    QStringList warnungen;
+    qdtest::ModalAnswer antwort([&](TqvForm &m) {
+        for (QLabel *l : m.findChildren<QLabel *>())
+            warnungen << l->text();
+        m.close();
+    });
+    auto f = neu();
+    EXPECT_TRUE(f->erufzeichen->isEnabled());
+    EXPECT_TRUE(f->erufzeichen->text().isEmpty());
+
+    // Not a call sign: a warning, the form stays on the personal data, nothing is stored.
+    f->panelMenueAllgemeinClick(0);
+    f->erufzeichen->setText(QStringLiteral("DL-1ABC"));
+    f->btnendevx4->click();
+    EXPECT_EQ(geschrieben, 0);
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    EXPECT_EQ(f->pages->currentIndex(), 2);
+    EXPECT_TRUE(warnungen.join('\n').contains(QStringLiteral("kein gültiges Rufzeichen")))
+        << warnungen.join('\n').toStdString();
+    EXPECT_TRUE(oSetups->GetGlobCall().isEmpty());
+
+    // A call sign is stored in capitals and is the own call from now on.
+    f->erufzeichen->setText(QStringLiteral(" dl2xyz/p "));
+    f->btnendevx4->click();
+    EXPECT_EQ(geschrieben, 1);
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ/P"));
+    EXPECT_EQ(oSetups->GetGlobCall(), QStringLiteral("DL2XYZ/P"));
+
+    // The next opening shows it, still editable; an emptied field clears it.
+    f = neu();
+    EXPECT_EQ(f->erufzeichen->text(), QStringLiteral("DL2XYZ/P"));
+    EXPECT_TRUE(f->erufzeichen->isEnabled());
+    f->erufzeichen->clear();
+    f->btnendevx4->click();
+    EXPECT_EQ(geschrieben, 2);
+    EXPECT_TRUE(oSetups->GetGlobCall().isEmpty());
 }
 
 TEST_F(Einstellungen, ProtocolBoxCreatesAndDeletesTheMarker)

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -343,6 +344,11 @@ public:
         sichtbar << (f && f->isExposed() ? QStringLiteral("Hinweise über dem Fenster")
                                          : QStringLiteral("Hinweise vor dem Fenster"));
     }
+    bool Datenschutz(bool) override
+    {
+        sichtbar << QStringLiteral("Datenschutz");
+        return true;
+    }
 };
 
 TEST(StartBildschirm, TheStartBuildsNoPrintPageAndItsNoticesComeOverTheShownWindow)
@@ -364,6 +370,10 @@ TEST(StartBildschirm, TheStartBuildsNoPrintPageAndItsNoticesComeOverTheShownWind
             warte(20);
         EXPECT_EQ(dienste->sichtbar.filter(QStringLiteral("Hinweise")),
                   QStringList{QStringLiteral("Hinweise über dem Fenster")});
+        // One window at a time: the consent comes first, the notices after it.
+        EXPECT_EQ(dienste->sichtbar.filter(QRegularExpression(QStringLiteral("^(Hinweise|Daten)"))),
+                  (QStringList{QStringLiteral("Datenschutz"),
+                               QStringLiteral("Hinweise über dem Fenster")}));
         w.DisableTimer(&w);
         HauptWin = nullptr;
     }
@@ -567,6 +577,8 @@ TEST_F(MitLabeln, TheNoticeForTheOwnDataWaitsUntilTheStartAsksForIt)
     EXPECT_EQ(zahl(), 0);
     d.HinweiseNachStart();
     EXPECT_EQ(zahl(), 1);
+    // It names the menu entry that exists.
+    EXPECT_EQ(dialoge.filter(QStringLiteral("<Extras - Programm-Optionen>")).size(), 1);
     // Once per reading.
     d.HinweiseNachStart();
     EXPECT_EQ(zahl(), 1);

@@ -202,10 +202,11 @@ public:
     // the last one, false when none exists.
     bool HideLabelListe();
     // The new-label form (or, with assi, the wizard); with MitFolgeFunktionen and an editor
-    // controller the new design is made from the chosen template.
+    // controller the new design is made from the chosen template, and vorlageEingefuegt tells
+    // whether a template went into it.
     bool ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte, bool Etikette,
                            bool Email, bool gross, bool assi, qdlabel::TLabelMaskenEditorCtrl *Ctrl,
-                           bool aendern, bool vonlabelListe);
+                           bool aendern, bool vonlabelListe, bool *vorlageEingefuegt = nullptr);
     // The wizard: full (0), short (1) or save-under (2).
     bool LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten);
     bool LabelNeu(TdbProject *dbLabel) { return LabelAssistent(dbLabel, 0); }
@@ -281,7 +282,13 @@ public:
     bool FrageVorlageGroesse();
     // Binds the label to another logbook and re-maps the placeholders on LabelBlatt; true when
     // the label has placeholders and they were found still valid or re-mapped and saved.
-    bool LogbuchZuordnung(TdbProject *dbLabel, qdlabel::TQvContainer &LabelBlatt);
+    // zugeordnet tells whether the logbook was bound (false when the user cancelled).
+    bool LogbuchZuordnung(TdbProject *dbLabel, qdlabel::TQvContainer &LabelBlatt,
+                          bool *zugeordnet = nullptr);
+    // The same for the stored design of dbLabel's current row, loaded on a sheet without a
+    // window; a damaged design is not re-mapped (it is never written back). True when the
+    // logbook was bound.
+    bool LogbuchZuordnungEntwurf(TdbProject *dbLabel);
     // The re-mapping dialog; on OK alt takes the result list.
     bool Platzhalterzuordnung(QStringList &alt, const QStringList &neu);
 

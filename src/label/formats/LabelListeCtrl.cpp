@@ -447,8 +447,14 @@ void TLabelListeCtrl::Neu(bool vonLabelListe)
 bool TLabelListeCtrl::HoleVorlage(TLabelListeRec &R)
 {
     QString key = R.lVorlage_text_.trimmed() == QStringLiteral("-") ? QString() : R.lVorlage_text_;
-    if (oLabelFkt && oLabelFkt->HoleVorlageGruppeName(nullptr, key, dblabel.get(), initkarte,
-                                                      initetikette, initemail)) {
+    // The picker opens the group of what the label is printed on, once that is chosen.
+    const bool karte = !R.lKarte_text_.trimmed().isEmpty();
+    const bool etikette = !R.letikette_text_.trimmed().isEmpty();
+    const bool email = R.emailtyp_b != 0;
+    const bool gewaehlt = karte || etikette || email;
+    if (oLabelFkt && oLabelFkt->HoleVorlageGruppeName(
+                         nullptr, key, dblabel.get(), gewaehlt ? karte : initkarte,
+                         gewaehlt ? etikette : initetikette, gewaehlt ? email : initemail)) {
         PostHoleVorlage(R, key);
         return true;
     }

@@ -82,6 +82,7 @@ bool TLabelPlatzhalterZuordnungCtrl::Execute()
         // Every showing starts from the lists as given.
         TLabelPlatzhalterZuordnungRec R{altliste, neuliste};
         form.DatenInForm(R);
+        form.VorbelegeGleicheNamen();
         form.setModalResult(0);
         const int32_t mr = form.ShowTransparentModal(nullptr);
         if (mr == 1) {
@@ -117,6 +118,14 @@ TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
     erklaerung->setObjectName(QStringLiteral("lErklaerung"));
     erklaerung->setWordWrap(true);
     haupt->addWidget(erklaerung);
+    auto *vorbelegt = new QLabel(
+        Sprachtext(QStringLiteral("Felder gleichen Namens sind bereits zugeordnet. Ein "
+                                  "Doppelklick auf einen Eintrag der 'neu'-Liste hebt seine "
+                                  "Zuordnung wieder auf.")),
+        this);
+    vorbelegt->setObjectName(QStringLiteral("lVorbelegt"));
+    vorbelegt->setWordWrap(true);
+    haupt->addWidget(vorbelegt);
 
     auto *listen = new QGridLayout;
     const auto ueberschrift = [this](const char *name, const char *text) {
@@ -153,6 +162,8 @@ TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
     btnendevx4 = knopf("btnendevx4", "&OK");
     btnabbruchvx4 = knopf("btnabbruchvx4", "&Abbrechen");
     haupt->addLayout(knoepfe);
+    connect(Listneu, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *e) { ZuordnungAufheben(e); });
     connect(btnZurueck, &QPushButton::clicked, this, [this] { setModalResult(kZuordnungNochmal); });
     connect(btnendevx4, &QPushButton::clicked, this, [this] { btnendevx3Click(); });
     connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx3Click(); });
@@ -165,7 +176,59 @@ void TLabelPlatzhalterZuordnungForm::DatenInForm(const TLabelPlatzhalterZuordnun
     Listalt->clear();
     Listalt->addItems(R.altliste);
     Listneu->clear();
-    Listneu->addItems(R.neuliste);
+    for (const QString &t : R.neuliste) {
+        auto *e = new QListWidgetItem(t, Listneu);
+        e->setData(kFeldText, t);
+    }
+}
+
+void TLabelPlatzhalterZuordnungForm::Zuordnen(QListWidgetItem *ziel, QListWidgetItem *quelle)
+{
+    ziel->setText(ziel->text() + QLatin1Char('(') + quelle->text() + QLatin1Char(')'));
+    ziel->setData(kZugeordnet, ziel->data(kZugeordnet).toStringList() << quelle->text());
+    delete Listalt->takeItem(Listalt->row(quelle));
+}
+
+void TLabelPlatzhalterZuordnungForm::ZuordnungAufheben(QListWidgetItem *ziel)
+{
+    const QStringList zurueck = ziel->data(kZugeordnet).toStringList();
+    if (zurueck.isEmpty())
+        return;
+    Listalt->addItems(zurueck);
+    ziel->setText(ziel->data(kFeldText).toString());
+    ziel->setData(kZugeordnet, QVariant());
+}
+
+void TLabelPlatzhalterZuordnungForm::VorbelegeGleicheNamen()
+{
+    for (int i = 0; i < Listalt->count();) {
+        QListWidgetItem *quelle = Listalt->item(i);
+        const QString text = quelle->text();
+        const qsizetype klammer = text.lastIndexOf(QLatin1Char('['));
+        const QString name = (klammer < 0 ? text : text.left(klammer)).trimmed();
+        QListWidgetItem *ziel = nullptr;
+        for (int k = 0; k < Listneu->count() && !ziel && !name.isEmpty(); ++k) {
+            QListWidgetItem *e = Listneu->item(k);
+            if (e->data(kZugeordnet).toStringList().isEmpty() &&
+                e->data(kFeldText).toString().trimmed() == name)
+                ziel = e;
+        }
+        if (ziel)
+            Zuordnen(ziel, quelle);
+        else
+            ++i;
+    }
+}
+
+QStringList TLabelPlatzhalterZuordnungForm::NichtZugeordnet() const
+{
+    QStringList namen;
+    for (int i = 0; i < Listalt->count(); ++i) {
+        const QString t = Listalt->item(i)->text();
+        const qsizetype klammer = t.lastIndexOf(QLatin1Char('['));
+        namen << (klammer < 0 ? t : t.left(klammer)).trimmed();
+    }
+    return namen;
 }
 
 void TLabelPlatzhalterZuordnungForm::DatenAusForm(TLabelPlatzhalterZuordnungRec &R) const
@@ -184,16 +247,22 @@ void TLabelPlatzhalterZuordnungForm::ListneuDragDrop(QPoint pos)
     QListWidgetItem *quelle = Listalt->currentItem();
     if (!ziel || !quelle)
         return;
-    ziel->setText(ziel->text() + QLatin1Char('(') + quelle->text() + QLatin1Char(')'));
-    delete Listalt->takeItem(Listalt->row(quelle));
+    Zuordnen(ziel, quelle);
 }
 
 void TLabelPlatzhalterZuordnungForm::btnendevx3Click()
 {
+    // Unassigned placeholders are deleted from the label: the question names them.
     if (Listalt->count() > 0 &&
-        zuordnungsFrage(QStringLiteral("Es wurden nicht alle Platzhalter zugeordnet. Zuordnung "
-                                       "fortsetzen?"),
-                        true))
+        oMessages().qvJaNeinFrage(
+            Sprachtext(QStringLiteral("Platzhalterzuordnung")), QString(),
+            Sprachtext(QStringLiteral("Es wurden nicht alle Platzhalter zugeordnet.")) +
+                QLatin1Char('\n') +
+                Sprachtext(QStringLiteral("Ohne Zuordnung werden diese Platzhalter aus dem Label "
+                                          "gelöscht: %1"))
+                    .arg(NichtZugeordnet().join(QStringLiteral(", "))) +
+                QLatin1Char('\n') + Sprachtext(QStringLiteral("Zuordnung fortsetzen?")),
+            true))
         return;
     setModalResult(1);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace qdlabel {
@@ -47,6 +48,13 @@ public:
 
     // The selected old entry dropped at a point of Listneu; nothing beside the entries.
     void ListneuDragDrop(QPoint pos);
+    // Assigns every old entry whose field name (before "[") equals a new field that has no
+    // assignment yet, as if it had been dropped there.
+    void VorbelegeGleicheNamen();
+    // Gives the old entries assigned to a new entry back to Listalt (double click).
+    void ZuordnungAufheben(QListWidgetItem *ziel);
+    // Field names of the old entries still unassigned.
+    QStringList NichtZugeordnet() const;
     void btnendevx3Click();
     void btnabbruchvx3Click();
 
@@ -54,6 +62,12 @@ public:
     QListWidget *Listneu = nullptr;
     QPushButton *btnendevx4 = nullptr, *btnabbruchvx4 = nullptr, *btnZurueck = nullptr;
     TLabelPlatzhalterZuordnungCtrl *Ctrl = nullptr;
+
+private:
+    // Item data of Listneu: the field's own text and the old entries dropped on it.
+    static constexpr int kFeldText = Qt::UserRole;
+    static constexpr int kZugeordnet = Qt::UserRole + 1;
+    void Zuordnen(QListWidgetItem *ziel, QListWidgetItem *quelle);
 };
 
 // The facade's re-mapping: shows the dialog for alt and neu; on OK alt takes the result list.

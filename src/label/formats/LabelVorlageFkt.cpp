@@ -140,8 +140,23 @@ bool TLabelFkt::VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
     return fertig;
 }
 
-bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt)
+bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
 {
+    if (!dbLabel)
+        return false;
+    TQvLabelPanel entwurf;
+    entwurf.dpix = 10;
+    if (LabelBlattFkt().LoadLabel(entwurf, nullptr, *dbLabel, false) != TLadeErgebnis::Geladen)
+        return oImportFkt && oImportFkt->ZuordnungLogbuchLabel(qApp, dbLabel);
+    bool zugeordnet = false;
+    LogbuchZuordnung(dbLabel, entwurf, &zugeordnet);
+    return zugeordnet;
+}
+
+bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, bool *zugeordnet)
+{
+    if (zugeordnet)
+        *zugeordnet = false;
     TQvElementListe *liste = elementListe(LabelBlatt);
     if (!dbLabel || !liste)
         return false;
@@ -153,6 +168,8 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt)
         altListe = PlatzhalterListe(*liste, feldListe(*dbLabel));
     if (!oImportFkt || !oImportFkt->ZuordnungLogbuchLabel(qApp, dbLabel))
         return false;
+    if (zugeordnet)
+        *zugeordnet = true;
     const QStringList neuFelder = feldListe(*dbLabel);
     if (!hat)
         return false;

@@ -115,8 +115,10 @@ void TLabelFkt::ZeigeLabelListe(TdbProject *dbLabel, bool gross, bool nurexport,
 bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,
                                   bool Etikette, bool Email, bool gross, bool assi,
                                   qdlabel::TLabelMaskenEditorCtrl *Ctrl, bool aendern,
-                                  bool vonlabelListe)
+                                  bool vonlabelListe, bool *vorlageEingefuegt)
 {
+    if (vorlageEingefuegt)
+        *vorlageEingefuegt = false;
     if (gross && qdlabel::LabelLayoutVX7()()) {
         HideLabelListe();
         EingebetteteLabelListen &e = eingebetteteListen();
@@ -129,8 +131,12 @@ bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, 
                          Etikette, Email);
     ctrl.VonLabelListe = vonlabelListe;
     const bool ok = ausfuehren(ctrl);
-    if (ok && MitFolgeFunktionen && Ctrl)
-        VorlageErstellen(dbLabel, ctrl.UebLabel, ctrl.VorlageGruppe, ctrl.VorlageName, Ctrl);
+    if (ok && MitFolgeFunktionen && Ctrl) {
+        const bool eingefuegt =
+            VorlageErstellen(dbLabel, ctrl.UebLabel, ctrl.VorlageGruppe, ctrl.VorlageName, Ctrl);
+        if (vorlageEingefuegt)
+            *vorlageEingefuegt = eingefuegt;
+    }
     return ok;
 }
 

@@ -682,12 +682,13 @@ void TLabelListeFormVx4::InitSchalter(bool nurExport, bool nurImport, bool nurKo
         TqvBitBtn *rest = nurKopie    ? btnKopierenModal
                           : nurExport ? btnExportierenModal
                                       : btnImportierenModal;
+        // The remaining button moves to the first place, widened (measured as the default
+        // button, whose caption is bold).
+        rest->setDefault(true);
         const int breite = rest->sizeHint().width();
-        // The remaining button moves to the first place, widened.
         pm->removeWidget(rest);
         pm->addWidget(rest, 0, 0, 1, nurKopie ? 2 : 3);
         rest->setMinimumWidth(breite * (nurKopie ? 2 : 3));
-        rest->setDefault(true);
         if (nurKopie) {
             pm->removeWidget(btnSpeichernModal);
             pm->addWidget(btnSpeichernModal, 0, 2);

@@ -228,7 +228,16 @@ void TLabelNeuForm::bauen()
     lbemerkunglogbuch = bemerkung(mitte, "lbemerkunglogbuch",
                                   "Für welche Logbuchdatei sollen Label ausgedruckt werden?");
     g->addWidget(lbemerkunglogbuch, zeile++, 1);
-    g->setRowStretch(zeile, 1);
+    g->setRowStretch(zeile++, 1);
+    // Why "Fertigstellen" cannot be pressed yet.
+    lGrundFertig = textLabel(mitte, "lGrundFertig");
+    lGrundFertig->setWordWrap(true);
+    {
+        QPalette p = lGrundFertig->palette();
+        p.setColor(QPalette::WindowText, QColor(0xa0, 0x20, 0x20));
+        lGrundFertig->setPalette(p);
+    }
+    g->addWidget(lGrundFertig, zeile++, 0, 1, 2);
     haupt->addWidget(mitte, 1);
 
     // Button row: the handlers decide when the dialog closes.
@@ -367,7 +376,29 @@ void TLabelNeuForm::SetMode(enumLabelListeMode Mode)
     const bool lbMoeglich = !neu || TLabelListeCtrl::TestVollstaendig(R);
     btnLBZuordnung->setEnabled(lbMoeglich);
     lbtnLBZuordnung->setEnabled(lbMoeglich);
-    btnspeichern->setEnabled(istChanged(AktMode) && TLabelListeCtrl::TestVollstaendig(R));
+    const bool fertig = istChanged(AktMode) && TLabelListeCtrl::TestVollstaendig(R);
+    btnspeichern->setEnabled(fertig);
+    const QString grund = fertig ? QString() : GrundFertigGesperrt(R);
+    lGrundFertig->setText(grund);
+    lGrundFertig->setVisible(!grund.isEmpty());
+    btnspeichern->setToolTip(grund);
+}
+
+QString TLabelNeuForm::GrundFertigGesperrt(const TLabelListeRec &R) const
+{
+    if (R.eGruppe_text.trimmed().isEmpty())
+        return Sprachtext(QStringLiteral(
+            "„Fertigstellen“ ist gesperrt: Das eigene Rufzeichen fehlt. Tragen Sie es unter "
+            "<Extras - Programm-Optionen>, „Persönliche Daten“, ein."));
+    if (R.eName_text.trimmed().isEmpty())
+        return Sprachtext(
+            QStringLiteral("„Fertigstellen“ ist gesperrt: Vergeben Sie dem Label einen Namen."));
+    if (R.letikette_text_.trimmed().isEmpty() && R.lKarte_text_.trimmed().isEmpty() &&
+        R.emailtyp_b == 0)
+        return Sprachtext(QStringLiteral(
+            "„Fertigstellen“ ist gesperrt: Wählen Sie unter „Format“ eine Karte, Etiketten "
+            "oder eine E-Mail-Art."));
+    return QString();
 }
 
 void TLabelNeuForm::DatenGeaendert()

@@ -57,6 +57,7 @@ public:
                 *btnLBZuordnung = nullptr;
     QPushButton *lbtnVorlage = nullptr, *lbtnKarte = nullptr, *lbtnEtikette = nullptr,
                 *lbtnLBZuordnung = nullptr;
+    QLabel *lGrundFertig = nullptr; // why "Fertigstellen" is disabled; hidden when it is not
     QLabel *lbemerkungname = nullptr, *lbemerkungvorlage = nullptr, *lbemerkungformat = nullptr,
            *lbemerkunglogbuch = nullptr;
     TqvBitBtn *btnspeichern = nullptr, *btnabbruchvx4 = nullptr, *btnAssistent = nullptr,
@@ -66,6 +67,8 @@ private:
     void bauen();
     void SetMode(enumLabelListeMode Mode);
     void DatenGeaendert();
+    // The first missing entry that keeps a record from being saved; empty when complete.
+    QString GrundFertigGesperrt(const TLabelListeRec &R) const;
     // Runs a picker of the controller with the dialog's buttons greyed.
     template <class F> void mitPicker(F picker);
 };

@@ -8,7 +8,6 @@
 #include "ui/qvBitBtn.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,15 +89,15 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     eMarken = new QTreeWidget(panelliste);
     eMarken->setObjectName(QStringLiteral("eMarken"));
     eMarken->setHeaderHidden(true);
-    eMarken->setColumnCount(1);
+    // Name and size in two columns, in the dialog's own font.
+    eMarken->setColumnCount(2);
     eMarken->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    eMarken->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     eMarken->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     eMarken->header()->setStretchLastSection(false);
     ll->addWidget(eMarken);
     // Room for a whole node: name, blanks and size.
     panelliste->setMinimumWidth(
-        eMarken->fontMetrics().horizontalAdvance(QString(46, QLatin1Char('M'))) +
+        eMarken->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('M'))) +
         eMarken->indentation() + 30);
     arbeit->addWidget(panelliste);
 
@@ -296,7 +295,8 @@ void TLabelVorlagenEingFormVX4::UpdateMarken()
             if (!offen && !expandgruppe.isEmpty() && text == expandgruppe)
                 offen = gruppe;
         } else if (gruppe) {
-            new QTreeWidgetItem(gruppe, QStringList(text));
+            new QTreeWidgetItem(gruppe, {text.left(kVorlagenNamenBreite + 1).trimmed(),
+                                         text.mid(kVorlagenNamenBreite + 1).trimmed()});
         }
     }
     if (offen) {
@@ -312,7 +312,8 @@ void TLabelVorlagenEingFormVX4::eMarkenChange(QTreeWidgetItem *item)
         return;
     if (item->parent()) {
         AktGruppe = VorlagenUebersetzt(item->parent()->text(0));
-        AktName = VorlagenUebersetzt(item->text(0).left(kVorlagenNamenBreite));
+        AktName = VorlagenUebersetzt(
+            item->text(0).leftJustified(kVorlagenNamenBreite, QLatin1Char(' '), true));
     } else {
         AktGruppe = VorlagenUebersetzt(item->text(0));
         AktName.clear();

@@ -347,6 +347,36 @@ TEST_F(Logbuchwechsel, VorlageFuerAndereDateiUeberDenDialog)
     EXPECT_EQ(tempZeilen(), 1);
 }
 
+TEST_F(Logbuchwechsel, TheStoredDesignIsReMappedAndSavedWhenTheLabelIsBoundElsewhere)
+{
+    platzhalter(panel, 2);
+    platzhalter(panel, 19, QString(), 20);
+    platzhalter(panel, 30, QStringLiteral("__EIG"), 30);
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *label));
+    bindeAn(qdqso::kDateiTypStandard, "ANDERES", QStringLiteral("anders.db"));
+    // The user keeps the old field 19 only, on the first field of the new file.
+    nutzer = [](QStringList &a, const QStringList &n) {
+        const QString zweiter = a.value(1);
+        a = n;
+        a[0] += QLatin1Char('(') + zweiter + QLatin1Char(')');
+        return true;
+    };
+    EXPECT_TRUE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(label->LogbuchProgramm().trimmed(), QStringLiteral("ANDERES"));
+    TQvLabelPanel gespeichert;
+    gespeichert.dpix = 10;
+    ASSERT_EQ(LabelBlattFkt().LoadLabel(gespeichert, nullptr, *label, false),
+              TLadeErgebnis::Geladen);
+    EXPECT_EQ(nummern(gespeichert.Elemente), (std::vector<int32_t>{1, 30}));
+
+    // A cancelled binding answers false and leaves the design alone.
+    importDienste().LogbuchZuordnung = [](QObject *, TdbProject *, QString *, QString *,
+                                          uint8_t *) { return false; };
+    EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
+    EXPECT_EQ(dialoge, 1);
+}
+
 // ---------------------------------------------------------------- the dialog
 
 class Dialog : public ::testing::Test
@@ -440,6 +470,60 @@ TEST_F(Dialog, RueckgaengigUndAbbruchZeigenDieListenNeu)
     ASSERT_GE(gezeigt.size(), 3);
     for (const QStringList &g : gezeigt)
         EXPECT_EQ(g, alt + neu);
+}
+
+TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
+{
+    const QStringList altListe{QStringLiteral("CALL[1]"), QStringLiteral("QSO_DATE[2]"),
+                               QStringLiteral("NAME[7]")};
+    const QStringList neuListe{QStringLiteral("QSO_DATE"), QStringLiteral("CALL"),
+                               QStringLiteral("TIME_ON")};
+    TLabelPlatzhalterZuordnungCtrl c(nullptr, altListe, neuListe);
+    QStringList fragen;
+    ModalAnswer a([&](TqvForm &f) {
+        if (istFrage(f)) {
+            fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            return antworte(f, false);
+        }
+        auto &d = form(f);
+        EXPECT_EQ(texte(d.Listalt), QStringList{QStringLiteral("NAME[7]")});
+        EXPECT_EQ(texte(d.Listneu),
+                  (QStringList{QStringLiteral("QSO_DATE(QSO_DATE[2])"),
+                               QStringLiteral("CALL(CALL[1])"), QStringLiteral("TIME_ON")}));
+        // The user takes CALL back and drops it on TIME_ON instead.
+        d.ZuordnungAufheben(d.Listneu->item(1));
+        EXPECT_EQ(texte(d.Listalt),
+                  (QStringList{QStringLiteral("NAME[7]"), QStringLiteral("CALL[1]")}));
+        EXPECT_EQ(d.Listneu->item(1)->text(), QStringLiteral("CALL"));
+        ziehe(d, 1, 2);
+        d.btnendevx4->click();
+    });
+    ASSERT_TRUE(c.Execute());
+    // OK with NAME left asks first, and names what will be deleted.
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("gelöscht: NAME"))) << fragen[0].toStdString();
+    EXPECT_EQ(c.Ergebnis,
+              (QStringList{QStringLiteral("QSO_DATE(QSO_DATE[2])"), QStringLiteral("CALL"),
+                           QStringLiteral("TIME_ON(CALL[1])")}));
+}
+
+TEST_F(Dialog, OkWhenEveryNameAgreesKeepsEveryPlaceholderWithoutAQuestion)
+{
+    const QStringList altListe{QStringLiteral("CALL[1]"), QStringLiteral("QSO_DATE[2]")};
+    const QStringList neuListe{QStringLiteral("QSO_DATE"), QStringLiteral("CALL")};
+    TLabelPlatzhalterZuordnungCtrl c(nullptr, altListe, neuListe);
+    int fragen = 0;
+    ModalAnswer a([&](TqvForm &f) {
+        if (istFrage(f)) {
+            ++fragen;
+            return antworte(f, false);
+        }
+        form(f).btnendevx4->click();
+    });
+    ASSERT_TRUE(c.Execute());
+    EXPECT_EQ(fragen, 0);
+    EXPECT_EQ(c.Ergebnis, (QStringList{QStringLiteral("QSO_DATE(QSO_DATE[2])"),
+                                       QStringLiteral("CALL(CALL[1])")}));
 }
 
 } // namespace vorlagenzuordnung_test

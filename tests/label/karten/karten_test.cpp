@@ -3,6 +3,7 @@
 #include "label/manage/LabelKartenEingForm.h"
 
 #include "../formats/etikkarte_fixture.h"
+#include "support/knopftexte.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -489,6 +490,21 @@ TEST_F(KartenTest, OutlineKeepsTheCardsProportionsInsideItsBackground)
         antworten = {false};
         f.btnabbruchvx4->click();
     });
+}
+
+TEST_F(KartenTest, NoCaptionIsCutInTheEditorOrThePicker)
+{
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit);
+        QString key = qdlabel::LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1"));
+        QStringList abgeschnitten{QStringLiteral("nicht gezeigt")};
+        lauf(edit, key, [&](Form &f) {
+            f.show();
+            abgeschnitten = abgeschnitteneKnoepfe(f);
+            f.btnabbruchvx4->click();
+        });
+        EXPECT_EQ(abgeschnitten.join(QStringLiteral(", ")).toStdString(), "");
+    }
 }
 
 TEST_F(KartenTest, Screenshot)

@@ -4,6 +4,7 @@
 
 #include "label/designer/MaskenEditorForm.h"
 #include "label/manage/LabelAssistentForm.h"
+#include "support/knopftexte.h"
 #include "ui/qvBitBtn.h"
 
 #include <QLineEdit>
@@ -195,6 +196,22 @@ TEST_F(Assistent, ShortModeEndsOnTheLogbookPage)
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->LogbuchProgramm().trimmed(), QStringLiteral("OVADEX6"));
     EXPECT_EQ(l->EMailTyp(), 1);
+}
+
+TEST_F(Assistent, NoCaptionIsCutOnAnyPage)
+{
+    lauf(eLabelListeTypAssiKurz, [](TLabelAssistentForm &f) {
+        f.show();
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+        f.btnweiter->click();
+        f.eName->setText(QStringLiteral("Kurz"));
+        f.btnweiter->click();
+        f.btnRadioEMail->click();
+        f.btnweiter->click();
+        f.btnLBZuordnung->click();
+        ASSERT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+    });
 }
 
 TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)

@@ -7,6 +7,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/formats/LabelPlatzhalterZuordnung.h"
 #include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelAssistentForm.h"
 #include "label/manage/LabelNeuForm.h"
@@ -129,6 +130,72 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
     QCoreApplication::processEvents();
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     foto(*w, "labelneu_editor.png");
+}
+
+TEST_F(Erstellen, WithoutATemplateTheEditorOpensWithoutTheTemplateNotice)
+{
+    ModalAnswer m([&](TqvForm &f) {
+        auto *n = qobject_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        n->cFormat->setCurrentIndex(n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm")));
+        n->eName->setText(QStringLiteral("Leere Karte"));
+        n->btnLBZuordnung->click();
+        n->btnspeichern->click();
+    });
+    THauptWinDienste().LabelErstellen(*w, enumLabelErstellen::Neu, false);
+    ASSERT_NE(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Leere Karte")), nullptr);
+    auto *ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
+    EXPECT_EQ(ed->Blattcontainer()->Elemente.Count(), 0);
+    QWidget *hinweis = ed->QD4Ctrl->GetEditor()->panelVorlageHinweis;
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_FALSE(hinweis->isVisible());
+}
+
+TEST_F(Erstellen, BindingALogbookFromThePrintPageReMapsTheDesignsPlaceholders)
+{
+    // The label's design holds a call placeholder bound to an ADIF file.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypTrenn;
+    LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+    LL.ImportDatei.setStr(QStringLiteral("alt.adi"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    auto *ph = neu<TQvPlatzhalter>(panel, 10, 10, 40, 15);
+    ph->Setcaption(QStringLiteral("DL2XYZ"));
+    ph->phFeldIndex = 1;
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *label));
+    {
+        TQvLabelPanel p;
+        p.dpix = 10;
+        ASSERT_EQ(LabelBlattFkt().LoadLabel(p, nullptr, *label, false), TLadeErgebnis::Geladen);
+        ASSERT_EQ(p.Elemente.Count(), 1); // the design is stored with its placeholder
+    }
+
+    int zuordnungen = 0;
+    qdbase::Seam<bool(QStringList &, const QStringList &)>::Scoped dialog(
+        PlatzhalterzuordnungDialog(), [&](QStringList &, const QStringList &) {
+            ++zuordnungen;
+            return false; // cancelled: the placeholder cannot stay
+        });
+    EXPECT_TRUE(THauptWinDienste().LogbuchZuordnung(*w, label.get()));
+    EXPECT_EQ(bindungen, 1);
+    EXPECT_EQ(zuordnungen, 1);
+    TQvLabelPanel gespeichertesBlatt;
+    gespeichertesBlatt.dpix = 10;
+    LabelBlattFkt().LoadLabel(gespeichertesBlatt, nullptr, *label, false);
+    EXPECT_EQ(gespeichertesBlatt.Elemente.Count(), 0);
+
+    // A binding the user cancels is reported as not done.
+    binden = false;
+    EXPECT_FALSE(THauptWinDienste().LogbuchZuordnung(*w, label.get()));
 }
 
 TEST_F(Erstellen, CancelledNewLabelLeavesNoEditorAndTheCategoryItemPresetsTheKind)

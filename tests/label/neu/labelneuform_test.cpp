@@ -3,10 +3,15 @@
 #include "neu_fixture.h"
 
 #include "label/manage/LabelAssistentForm.h"
+#include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelNeuForm.h"
+#include "label/manage/LabelVorlagenEingForm.h"
+#include "support/knopftexte.h"
 #include "ui/qvBitBtn.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -168,6 +173,93 @@ TEST_F(NeuForm, TheFormatChoiceSetsOneKindAndANameCompletesTheLabel)
         EXPECT_FALSE(f.btnspeichern->isEnabled());
         EXPECT_TRUE(sichtbar(f, f.lbemerkungname));
     });
+}
+
+TEST_F(NeuForm, DisabledFinishSaysWhatIsMissing)
+{
+    const struct
+    {
+        const char *call;
+        const char *name;
+        const char *format;
+        const char *grund; // part of the reason; none: "Fertigstellen" is enabled
+    } faelle[] = {
+        {"", "Karte", "QSL-Karte 9 x 14 cm", "Programm-Optionen"},
+        {"DL1ABC", "", "QSL-Karte 9 x 14 cm", "Namen"},
+        {"DL1ABC", "Karte", "auswählen", "Format"},
+        {"DL1ABC", "Karte", "Etiketten", nullptr},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.call);
+        SCOPED_TRACE(fall.name);
+        SCOPED_TRACE(fall.format);
+        ToSetupEigDaten eig = *oSetups->getEigDaten();
+        eig.VRufzeichen = QString::fromLatin1(fall.call);
+        oSetups->setEigDaten(eig);
+        lauf([&](TLabelNeuForm &f) {
+            // Nothing entered yet: the missing name is named.
+            EXPECT_FALSE(f.btnspeichern->isEnabled());
+            EXPECT_TRUE(sichtbar(f, f.lGrundFertig));
+            waehle(f, fall.format);
+            f.eName->setText(QString::fromUtf8(fall.name));
+            if (!fall.grund) {
+                EXPECT_TRUE(f.btnspeichern->isEnabled());
+                EXPECT_FALSE(sichtbar(f, f.lGrundFertig));
+                EXPECT_TRUE(f.btnspeichern->toolTip().isEmpty());
+                return;
+            }
+            EXPECT_FALSE(f.btnspeichern->isEnabled());
+            EXPECT_TRUE(sichtbar(f, f.lGrundFertig));
+            EXPECT_TRUE(f.lGrundFertig->text().contains(QString::fromUtf8(fall.grund)))
+                << f.lGrundFertig->text().toStdString();
+            EXPECT_EQ(f.btnspeichern->toolTip(), f.lGrundFertig->text());
+        });
+    }
+}
+
+TEST_F(NeuForm, NoCaptionIsCut)
+{
+    lauf([](TLabelNeuForm &f) {
+        f.show();
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+        waehle(f, "Etiketten");
+        f.eName->setText(QStringLiteral("Etiketten"));
+        EXPECT_EQ(abgeschnitteneKnoepfe(f).join(QStringLiteral(", ")).toStdString(), "");
+    });
+}
+
+TEST_F(NeuForm, TheTemplatePickerOpensTheGroupOfTheChosenFormat)
+{
+    {
+        TdbProject vorlagen(eProjectLabelVorlage, 0, eTreiberSQLite);
+        ASSERT_EQ(ErstelleStartvorlagenWennLeer(vorlagen), 3);
+    }
+    const struct
+    {
+        const char *format;
+        const char *gruppe;
+    } faelle[] = {{"Etiketten", kVorlagenGruppeEtikette},
+                  {"QSL-Karte 9 x 14 cm", kVorlagenGruppeKarte}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.format);
+        QString offen = QStringLiteral("nicht gezeigt");
+        bool festeBreite = true;
+        lauf([&](TLabelNeuForm &f) {
+            waehle(f, fall.format);
+            ModalAnswer picker([&](TqvForm &p) {
+                if (auto *v = qobject_cast<TLabelVorlagenEingFormVX4 *>(&p)) {
+                    QTreeWidgetItem *i = v->eMarken->currentItem();
+                    offen = i && i->isExpanded() ? i->text(0) : QString();
+                    festeBreite = QFontInfo(v->eMarken->font()).fixedPitch();
+                }
+                p.setModalResult(mrCancel);
+            });
+            f.btnVorlage->click();
+        });
+        EXPECT_EQ(offen, QString::fromLatin1(fall.gruppe));
+        // Names and sizes stand in two columns in the dialog's own font.
+        EXPECT_FALSE(festeBreite);
+    }
 }
 
 TEST_F(NeuForm, FinishingWithoutALogbookAsksAndNoKeepsEveryEntry)

@@ -6,6 +6,9 @@
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "label/manage/LabelNeuFormVX7.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/HauptWinDienste.h"
 #include "support/modal_runner.h"
 
 #include <QLineEdit>
@@ -184,6 +187,31 @@ TEST_F(ListeVx7, FacadeEmbedsAndHidesTheKeptForms)
     qdlabel::EntferneEingebetteteLabelListen();
     EXPECT_EQ(anzahl<TLabelListeFormVx7>(), 0);
     EXPECT_EQ(anzahl<TLabelNeuFormVX7>(), 0);
+}
+
+TEST_F(ListeVx7, NewFromTheListEmbedsTheNewFormThatGoesBackToTheList)
+{
+    qdprojects::startProjecte();
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("DL1ABC"), QStringLiteral("Karte")));
+    qdbase::Seam<void(int, long long)>::Scoped sender(qdlabel::HauptWinMeldung(),
+                                                      [](int, long long) {});
+    {
+        THauptWin w;
+        qdtest::ModalAnswer m([](TqvForm &f) { f.close(); });
+        THauptWinDienste().LabelErstellen(w, enumLabelErstellen::Neu, true);
+        // No modal dialog over an empty page: the newer form is embedded and knows its list.
+        EXPECT_EQ(m.classes, QStringList());
+        TLabelListeCtrl *n = qdlabel::EingebetteteLabelListe(eLabelListeTypNeu);
+        ASSERT_NE(n, nullptr);
+        EXPECT_TRUE(n->VonLabelListe);
+        EXPECT_EQ(anzahl<TLabelNeuFormVX7>(), 1);
+        auto *f = dynamic_cast<TLabelNeuFormVX7 *>(n->AktForm());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->btnabbruch->text(), QStringLiteral("Abbrechen und zurück zur Label-Liste"));
+        EXPECT_EQ(w.LabelMaskeneditorCtrl, nullptr);
+        qdlabel::EntferneEingebetteteLabelListen();
+    }
+    qdprojects::stopProjecte();
 }
 
 TEST_F(ListeVx7, WithTheSwitchOffNoNewerFormIsBuilt)
