@@ -41,7 +41,6 @@ const unsigned char kUpdateSchluessel[crypto_sign_PUBLICKEYBYTES] = {
 };
 
 const QString kReleaseText = QStringLiteral("Rel. 64.0");
-const QString kStandardDownload = QStringLiteral("http://www.qardisto.de/download/");
 const QString kNichtGeladen = QStringLiteral("Die Datei konnte nicht geladen werden.");
 const QString kNeueExe = QStringLiteral("qardisto.neu");
 // Settings of the maker's addresses (user, then system-wide).
@@ -296,8 +295,10 @@ QString TUpdateFkt::DownloadOrdner() const
     const QString a =
         qdplatform::Registry::readString(updateSchluesselPfad(), QStringLiteral("Downloadordner"))
             .trimmed();
+    // The maker's folder over https, unless the user chose plain connections.
     if (a.isEmpty())
-        return kStandardDownload;
+        return (oSetups ? oSetups->DomainHTTPS(true) : QStringLiteral("https://www.qardisto.de")) +
+               QStringLiteral("/download/");
     return a.endsWith(QLatin1Char('/')) ? a : a + QLatin1Char('/');
 }
 

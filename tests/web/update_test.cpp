@@ -151,6 +151,21 @@ TEST_F(RecFixture, ItemTableKeysAndNames)
     EXPECT_EQ(u.UBeta.Infoname, "qd6proupdbeta-64");
 }
 
+TEST_F(RecFixture, TheMakersAddressesUseHttpsUnlessTheUserChosePlainConnections)
+{
+    for (const bool https : {true, false}) {
+        SCOPED_TRACE(https);
+        oSetups->getExtern()->Web.https_alle = https;
+        const QString schema = https ? QStringLiteral("https://") : QStringLiteral("http://");
+        const TUpdateRecs u = neu();
+        EXPECT_TRUE(fkt.UpdinfoDateiname(true).startsWith(schema))
+            << qPrintable(fkt.UpdinfoDateiname(true));
+        EXPECT_TRUE(fkt.InfoDatei().startsWith(schema));
+        for (const TUpdateRec *r : {&u.UPrefix, &u.UProgramm, &u.UBeta, &u.UHilfe, &u.UVorlagen})
+            EXPECT_TRUE(r->Webname.startsWith(schema)) << qPrintable(r->Webname);
+    }
+}
+
 TEST_F(RecFixture, ProgramRuleByRelease)
 {
     struct Fall
