@@ -2,10 +2,16 @@
 
 #include "base/DateiSuche.h"
 #include "base/FileBaseSS.h"
-#include "base/FileSS.h"
 #include "data/oSetups.h"
+#include "platform/codepage.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TProtSS::TProtSS(const QString &releaseText, const QString &markerName, const QString &dateiName)
     : releaseText_(releaseText), markerName_(markerName), dateiName_(dateiName)
@@ -40,10 +46,35 @@ void TProtSS::Protokoll(const QString &text)
     }
     if (zustand_ != Zustand::Aktiv)
         return;
-    TFileSS datei(o + dateiName_, eFileText, false, false, 1);
-    if (datei.open_append())
-        datei.SetLn(zeile(text, QDateTime::currentDateTime()));
-    datei.close();
+    haengeAn(o + dateiName_, zeile(text, QDateTime::currentDateTime()));
+}
+
+bool TProtSS::haengeAn(const QString &pfad, const QString &zeile)
+{
+    // A link is never followed, and only the user's own plain file is written.
+    const int fd = ::open(QFile::encodeName(pfad).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok) {
+        const QByteArray b = qdplatform::unicodeToAnsi(zeile) + "\r\n";
+        qsizetype geschrieben = 0;
+        while (ok && geschrieben < b.size()) {
+            const ssize_t n =
+                ::write(fd, b.constData() + geschrieben, size_t(b.size() - geschrieben));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                geschrieben += n;
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 void TProtSS::ssProt(const QString &s, bool)

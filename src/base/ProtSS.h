@@ -29,6 +29,9 @@ public:
     static QString ordner();
     QString dateiName() const { return dateiName_; }
     QString markerName() const { return markerName_; }
+    // Appends the line (ANSI, CR LF) to the file; false without writing when the name is a
+    // link or a file that is not the user's own plain file.
+    static bool haengeAn(const QString &pfad, const QString &zeile);
 
 private:
     QString releaseText_;

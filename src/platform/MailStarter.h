@@ -13,4 +13,10 @@ QString programmPfad(const QString &name);
 // false when it is not found or does not start.
 bool starte(const QStringList &argumente, const QString &programm = QStringLiteral("xdg-email"));
 
+// True for one plain address local@domain: a dot-atom local part of letters, digits and the
+// symbols of an atom without quotes or '%', and a domain of labels of letters, digits and '-'.
+// No spaces, commas, quotes or control characters, so that no mail program reads more than
+// the recipient from it.
+bool istEinfacheAdresse(const QString &adresse);
+
 } // namespace qdplatform::mail

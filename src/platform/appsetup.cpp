@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -78,6 +79,11 @@ void installFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Times New Roman"),
                               QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+void setzePrivateDateirechte()
+{
+    ::umask(S_IRWXG | S_IRWXO);
 }
 
 bool prepareQtApplication()

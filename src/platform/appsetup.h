@@ -15,6 +15,10 @@ void installFontSubstitutes();
 // Both of the above; false when the catalogue is missing.
 bool prepareQtApplication();
 
+// Files and folders the program makes from now on are the user's alone (umask 077): the data
+// folder 0700, databases and other files 0600. Existing ones keep what the user set.
+void setzePrivateDateirechte();
+
 // Reads the desktop's font configuration (fontconfig, when the program's Qt uses it) on a
 // thread of its own, begun before the application object is built; the first text of the
 // start then finds it read. finishFontConfigPreload waits for that thread; it is called before

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -14,9 +15,20 @@ namespace qdplatform {
 
 QString NamedMutex::lockFilePathFor(const QString &name)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    // The user's runtime folder; without one a private folder in the user's cache, never a
+    // shared folder (Qt's stand-in below the temporary folder included) where another user
+    // could make the file or its folder first.
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString dir = xdg.isEmpty() ? QString()
+                                : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || QFileInfo(dir).canonicalFilePath() != QFileInfo(xdg).canonicalFilePath()) {
+        QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty())
+            cache = QDir::homePath() + QStringLiteral("/.cache");
+        dir = cache + QStringLiteral("/qardisto-sperren");
+        QDir().mkpath(cache);
+        ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    }
     // Letters, digits, '.', '_' and '-' stay; every other character becomes '_'.
     QString file;
     file.reserve(name.size());

@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "platform/MailStarter.h"
 #include "platform/codepage.h"
 #include "print/LabelDruckLauf.h"
 #include "projects/dbProjectTabelle.h"
@@ -129,6 +130,10 @@ QString EMailAdresseAusDatei(const QString &pfad, const QString &call)
 
 bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse)
 {
+    // One line per call: no line break nor anything but a plain address goes in.
+    if (!qdplatform::mail::istEinfacheAdresse(adresse.trimmed()) ||
+        call.contains(QLatin1Char('\n')) || call.contains(QLatin1Char('\r')))
+        return false;
     const QString gesucht = call.trimmed().toUpper();
     QStringList zeilen;
     for (const QString &z : leseZeilen(pfad))
@@ -299,6 +304,15 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
     }
     if (adresse.isEmpty() && !keineMail)
         return false;
+    if (!adresse.isEmpty() && !qdplatform::mail::istEinfacheAdresse(adresse)) {
+        qdlabel::LabelMeldung()(
+            titel, Sprachtext(QStringLiteral("Die E-Mail-Adresse des QSOs ist ungültig; für "
+                                             "dieses QSO wird keine E-Mail erstellt.")) +
+                       QStringLiteral("\n") + call + QLatin1Char(' ') + q.LbGet(kSpalteDatum) +
+                       QLatin1Char(' ') + q.LbGet(kSpalteZeit) + QStringLiteral(": \"") + adresse +
+                       QLatin1Char('"'));
+        return false;
+    }
 
     // 7. to 9.
     const QString text = ErweitereEMailText(dbLabel.getNotiz(), feld, werte);

@@ -10,6 +10,7 @@
 #include "qso/dbQSO.h"
 
 #include <cmath>
+#include <limits>
 #include <cstddef>
 #include <cstring>
 
@@ -209,8 +210,12 @@ QString zahlText(double v, const QString &F)
     bild.replace(QLatin1Char('9'), QLatin1Char('#'));
     const QByteArray b = bild.toLatin1();
     const bool komma = F.contains(QLatin1Char(',')) || F.contains(QLatin1Char('.'));
-    const QByteArray r =
-        komma ? oStrings().__Form(b, v) : oStrings().__LongIntForm(b, int32_t(std::nearbyint(v)));
+    // A whole number beyond int32 goes through the real-number picture, which shows every
+    // digit or the picture's overflow text.
+    const double gerundet = std::nearbyint(v);
+    const bool passt = gerundet <= double(std::numeric_limits<int32_t>::max());
+    const QByteArray r = komma || !passt ? oStrings().__Form(b, komma ? v : gerundet)
+                                         : oStrings().__LongIntForm(b, int32_t(gerundet));
     return oStrings().trim(QString::fromLatin1(r));
 }
 

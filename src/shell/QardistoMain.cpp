@@ -170,6 +170,7 @@ bool ladeMauszeiger()
 
 int qardistoMain(int argc, char **argv)
 {
+    qdplatform::setzePrivateDateirechte();
     const auto imMain = TStartMessung::Zeitpunkt::jetzt();
     QString hinweis;
     if (!anzeigeVorhanden(&hinweis)) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 using namespace qdsupport;
 using namespace qdsupport::intern;
@@ -240,26 +240,6 @@ void warteMitEreignissen(int32_t ms)
     }
 }
 
-// Read, write and run bits of a zip entry's Unix mode; none for other systems.
-QFile::Permissions rechteVonModus(uint32_t modus)
-{
-    QFile::Permissions r;
-    const std::pair<uint32_t, QFile::Permission> bits[] = {
-        {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IXUSR, QFile::ExeOwner},
-        {S_IRGRP, QFile::ReadGroup}, {S_IWGRP, QFile::WriteGroup}, {S_IXGRP, QFile::ExeGroup},
-        {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}, {S_IXOTH, QFile::ExeOther}};
-    for (const auto &[bit, recht] : bits)
-        if (modus & bit)
-            r |= recht;
-    if (r & QFile::ReadOwner)
-        r |= QFile::ReadUser;
-    if (r & QFile::WriteOwner)
-        r |= QFile::WriteUser;
-    if (r & QFile::ExeOwner)
-        r |= QFile::ExeUser;
-    return r;
-}
-
 } // namespace
 
 qdbase::Seam<bool(const QString &, const QStringList &)> &TSupportFkt::starter()
@@ -394,36 +374,10 @@ QString TSupportFkt::DatumsOrdnerName()
 bool TSupportFkt::EntpackeSicher(const QString &zip, const QString &ziel, bool &unsicher,
                                  QString &fehler)
 {
-    unsicher = false;
-    const enumEntpacken r = TUpdateFkt::EntpackeSicher(zip, ziel, fehler);
-    if (r != enumEntpacken::OK) {
-        unsicher = r == enumEntpacken::Unsicher;
-        return false;
-    }
-    // Run bits of the entries (the unpacker writes plain files).
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return true;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_uint8_t os = 0;
-        zip_uint32_t attr = 0;
-        const char *name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!name || zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &os, &attr) != 0 ||
-            os != ZIP_OPSYS_UNIX)
-            continue;
-        const uint32_t modus = attr >> 16;
-        if (!S_ISREG(modus) || !(modus & (S_IXUSR | S_IXGRP | S_IXOTH)))
-            continue;
-        QString rel = QString::fromUtf8(name);
-        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString datei = ordnerText(ziel) + rel;
-        QFile::setPermissions(datei, rechteVonModus(modus & 0777) | QFile::ReadOwner |
-                                         QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    }
-    zip_close(z);
-    return true;
+    // One reading of the archive writes the files and their run bits.
+    const enumEntpacken r = TUpdateFkt::EntpackeSicher(zip, ziel, fehler, {}, true);
+    unsicher = r == enumEntpacken::Unsicher;
+    return r == enumEntpacken::OK;
 }
 
 enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSupportOrdner &o,
@@ -432,7 +386,16 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
                                                 const Entpacker &entpacke, QString &fehler)
 {
     fehler.clear();
-    if (!TUpdateFkt::PruefeSignatur(zip, liesSignatur(zip))) {
+    // The archive is copied into a private folder first; the signature is checked on that
+    // copy and that copy is unpacked, so a file swapped in meanwhile is never installed.
+    QTemporaryDir privat;
+    const QString kopie = privat.filePath(QStringLiteral("update.zip"));
+    const QByteArray sig = liesSignatur(zip);
+    if (!privat.isValid() || !kopiereSicher(zip, kopie)) {
+        fehler = QStringLiteral("Die Update-Datei kann nicht gelesen werden: ") + zip;
+        return enumZipUpdate::Fehler;
+    }
+    if (!TUpdateFkt::PruefeSignatur(kopie, sig)) {
         fehler = QStringLiteral("Die Update-Datei ist nicht oder falsch signiert und wird nicht "
                                 "entpackt. Laden Sie die Datei zusammen mit ihrer Signatur (") +
                  QFileInfo(zip).fileName() + kSignaturEndung + QStringLiteral(") erneut herunter.");
@@ -446,7 +409,7 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
     }
     const QString datiert = basis + datiertName + QLatin1Char('/');
     bool unsicher = false;
-    if (!entpacke(zip, datiert, unsicher, fehler)) {
+    if (!entpacke(kopie, datiert, unsicher, fehler)) {
         QDir(datiert).removeRecursively();
         return unsicher ? enumZipUpdate::Unsicher : enumZipUpdate::Fehler;
     }

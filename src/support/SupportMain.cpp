@@ -11,6 +11,7 @@
 
 int qdsupportMain(int argc, char **argv)
 {
+    qdplatform::setzePrivateDateirechte();
     QString hinweis;
     if (!anzeigeVorhanden(&hinweis)) {
         std::fprintf(stderr, "%s\n", qPrintable(hinweis));

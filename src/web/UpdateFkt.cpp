@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -40,7 +41,6 @@ const unsigned char kUpdateSchluessel[crypto_sign_PUBLICKEYBYTES] = {
 };
 
 const QString kReleaseText = QStringLiteral("Rel. 64.0");
-const QString kStandardDownload = QStringLiteral("http://www.qardisto.de/download/");
 const QString kNichtGeladen = QStringLiteral("Die Datei konnte nicht geladen werden.");
 const QString kNeueExe = QStringLiteral("qardisto.neu");
 // Settings of the maker's addresses (user, then system-wide).
@@ -171,6 +171,26 @@ void melde(const PFortschrittUpdateForm &f, enumUpdateFormFortschritt m, const Q
         f(m, s, abbruch);
 }
 
+// Read, write and run bits of a zip entry's Unix mode.
+QFile::Permissions rechteVonModus(uint32_t modus)
+{
+    QFile::Permissions r;
+    const std::pair<uint32_t, QFile::Permission> bits[] = {
+        {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IXUSR, QFile::ExeOwner},
+        {S_IRGRP, QFile::ReadGroup}, {S_IWGRP, QFile::WriteGroup}, {S_IXGRP, QFile::ExeGroup},
+        {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}, {S_IXOTH, QFile::ExeOther}};
+    for (const auto &[bit, recht] : bits)
+        if (modus & bit)
+            r |= recht;
+    if (r & QFile::ReadOwner)
+        r |= QFile::ReadUser;
+    if (r & QFile::WriteOwner)
+        r |= QFile::WriteUser;
+    if (r & QFile::ExeOwner)
+        r |= QFile::ExeUser;
+    return r;
+}
+
 // The signature's address: the archive name in the address followed by ".sig".
 QString signaturAdresse(const TUpdateRec &U)
 {
@@ -275,8 +295,10 @@ QString TUpdateFkt::DownloadOrdner() const
     const QString a =
         qdplatform::Registry::readString(updateSchluesselPfad(), QStringLiteral("Downloadordner"))
             .trimmed();
+    // The maker's folder over https, unless the user chose plain connections.
     if (a.isEmpty())
-        return kStandardDownload;
+        return (oSetups ? oSetups->DomainHTTPS(true) : QStringLiteral("https://www.qardisto.de")) +
+               QStringLiteral("/download/");
     return a.endsWith(QLatin1Char('/')) ? a : a + QLatin1Char('/');
 }
 
@@ -544,7 +566,8 @@ bool TUpdateFkt::PruefeSignatur(const QString &datei, const QByteArray &sig)
 }
 
 enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &zielOrdner,
-                                         QString &fehlerText, const PUpdateZipFortschritt &f)
+                                         QString &fehlerText, const PUpdateZipFortschritt &f,
+                                         bool laufbits)
 {
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
@@ -559,6 +582,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
         bool ordner;
         QString name;
         int64_t groesse;
+        uint32_t modus; // Unix mode of the entry, 0 for other systems
     };
     std::vector<Eintrag> eintraege;
     const QString basis = QDir::cleanPath(QDir(zielOrdner).absolutePath());
@@ -574,8 +598,11 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
                 sicher = false;
         zip_uint8_t os = 0;
         zip_uint32_t attr = 0;
+        uint32_t modus = 0;
         if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &os, &attr) == 0 &&
-            os == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK)
+            os == ZIP_OPSYS_UNIX)
+            modus = attr >> 16;
+        if ((modus & S_IFMT) == S_IFLNK)
             sicher = false;
         const QString ziel = QDir::cleanPath(basis + QLatin1Char('/') + name);
         if (!ziel.startsWith(basis + QLatin1Char('/')))
@@ -594,7 +621,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
                 ? int64_t(st.size)
                 : 0;
         eintraege.push_back(
-            {zip_uint64_t(i), ziel, name.endsWith(QLatin1Char('/')), name, groesse});
+            {zip_uint64_t(i), ziel, name.endsWith(QLatin1Char('/')), name, groesse, modus});
     }
     TUpdateZipFortschritt d;
     auto zipMelde = [&f, &d](enumZipFortschritt art) {
@@ -648,6 +675,11 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
             falsch = e.ziel;
             break;
         }
+        // Run bits are taken from the entry just written, never from a second reading.
+        if (laufbits && S_ISREG(e.modus) && (e.modus & (S_IXUSR | S_IXGRP | S_IXOTH)))
+            QFile::setPermissions(e.ziel, rechteVonModus(e.modus & 0777) | QFile::ReadOwner |
+                                              QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser);
     }
     zip_close(z);
     // The batch ends also when a file could not be written.
@@ -703,7 +735,16 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschritt
             sig = s.read(crypto_sign_BYTES + 1);
     }
     QFile::remove(sigDatei);
-    if (!PruefeSignatur(ziel, sig)) {
+    // The check and the unpacking use one private copy: a file put in the update folder's
+    // place meanwhile is never unpacked.
+    m_geprueft.remove(U.Localname);
+    if (!m_privat)
+        m_privat = std::make_unique<QTemporaryDir>();
+    const QString kopie = m_privat->filePath(U.Localname);
+    QFile::remove(kopie);
+    const bool kopiert = m_privat->isValid() && QFile::copy(ziel, kopie);
+    if (!kopiert || !PruefeSignatur(kopie, sig)) {
+        QFile::remove(kopie);
         QFile::remove(ziel);
         melde(f, eUpdateFLadeNichtOK, U.Localname, abbruch);
         fehler()(nichtGeladen +
@@ -714,6 +755,7 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschritt
                                                   "wird nicht verwendet."))));
         return false;
     }
+    m_geprueft.insert(U.Localname, kopie);
     return true;
 }
 
@@ -744,7 +786,13 @@ bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, b
             zipFenster->Memo1->clear();
             zipFenster->show();
         }
-        r = EntpackeSicher(m_updateOrdner + U.Localname, basis, text, zipmasterprogress);
+        // Only the copy whose signature was checked is unpacked.
+        const QString gepruefte = m_geprueft.take(U.Localname);
+        if (gepruefte.isEmpty())
+            text = Sprachtext(QStringLiteral("Das Archiv wurde nicht geprüft."));
+        else
+            r = EntpackeSicher(gepruefte, basis, text, zipmasterprogress);
+        QFile::remove(gepruefte);
     }
     if (r != enumEntpacken::OK) {
         melde(f, eUpdateFExpandNichtOK, U.Localname, abbruch);
@@ -823,6 +871,16 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                              const PUpdateZipFortschritt &zipmasterprogress)
 {
     bool abbruch = false;
+    // The checked copies live only as long as this run.
+    struct Aufraeumen
+    {
+        TUpdateFkt &f;
+        ~Aufraeumen()
+        {
+            f.m_geprueft.clear();
+            f.m_privat.reset();
+        }
+    } aufraeumen{*this};
     m_updateOrdner = UpdateOrdner(DatenDir);
     m_tempOrdner = ordnerVon(oSetups ? oSetups->getDirs()->DirTemp : QString(), DatenDir);
     m_datenOrdner = ordnerVon(oSetups ? oSetups->getDirs()->DirDaten : QString(), DatenDir);

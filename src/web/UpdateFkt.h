@@ -4,14 +4,17 @@
 #include "base/Seam.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
+class QTemporaryDir;
 class TUpdateCtrl;
 
 // One downloadable item.
@@ -149,8 +152,10 @@ public:
     static bool PruefeSignatur(const QString &datei, const QByteArray &sig);
     // Unpacks an archive below zielOrdner; refuses it whole when an entry would leave the folder
     // or is a link. The optional handler hears of the files and bytes as they are written.
+    // With laufbits, entries with a Unix run bit get their mode's bits.
     static enumEntpacken EntpackeSicher(const QString &archiv, const QString &zielOrdner,
-                                        QString &fehler, const PUpdateZipFortschritt &f = {});
+                                        QString &fehler, const PUpdateZipFortschritt &f = {},
+                                        bool laufbits = false);
     // Refills the prefix tables from the CSV files in the folder; false when a file was there
     // but its table was kept.
     bool ImportierePrefix(const QString &ordner);
@@ -176,6 +181,9 @@ private:
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
 
+    // Private copies of the downloaded archives whose signature was checked, by local name.
+    std::unique_ptr<QTemporaryDir> m_privat;
+    QHash<QString, QString> m_geprueft;
     QString m_updateOrdner;
     QString m_tempOrdner;
     QString m_datenOrdner;

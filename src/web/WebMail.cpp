@@ -15,6 +15,8 @@ namespace {
 
 const QString txtDateiFehlt = QStringLiteral("Datei nicht gefunden");
 const QString txtCaption = QStringLiteral("EMail");
+const QString txtAdresseUngueltig =
+    QStringLiteral("Die E-Mail-Adresse ist ungültig und wird nicht verwendet:");
 const QString txtUeberschrift = QStringLiteral("Datei versenden");
 const QString txtEinfuegen =
     QStringLiteral("Im sich jetzt öffnenden EMail-Fenster fügen Sie die Datei mit den Tasten "
@@ -29,7 +31,7 @@ constexpr int abfrageMs = 5000;
 // Encodes an address list of a mailto link; the separators of the list stay.
 QString mailAdresseKodiert(const QString &s)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(s, "@!$'()*+,;"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(s, "@!$()*+,;"));
 }
 
 QString feldKodiert(const QString &s)
@@ -103,6 +105,14 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
                       const QString &AttachedFileName2, const QString &DisplayFileName2,
                       bool ShowDialog, bool Ordneroffen)
 {
+    // A recipient that is more than one plain address could carry options of the mail program
+    // (attachments among them): refused.
+    if (!ToAdress.isEmpty() && !qdplatform::mail::istEinfacheAdresse(ToAdress.trimmed())) {
+        oMessages().qvHinweis(
+            QString(), QString(),
+            txtAdresseUngueltig + QStringLiteral(" \"") + ToAdress + QLatin1Char('"'), false);
+        return false;
+    }
     QStringList anhaenge;
     for (const QString &a : {AttachedFileName, AttachedFileName2}) {
         if (a.isEmpty())
@@ -143,7 +153,7 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
     for (const QString &a : anhaenge)
         args << QStringLiteral("--attach") << QFileInfo(a).absoluteFilePath();
     if (!ToAdress.isEmpty())
-        args << QStringLiteral("mailto:") + mailAdresseKodiert(ToAdress);
+        args << QStringLiteral("mailto:") + mailAdresseKodiert(ToAdress.trimmed());
     if (mailStarter()(QStringLiteral("xdg-email"), args))
         return true;
     // Without xdg-email the desktop opens the link, which carries no attachments: they are on

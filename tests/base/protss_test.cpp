@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace protss_test {
 
 namespace {
@@ -150,6 +152,29 @@ TEST(ProtSS, NichtBeschreibbarerOrdnerWeichtInsDatenverzeichnisAus)
     QDir::setCurrent(o.d.path());
     QFile::setPermissions(gesperrt,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(ProtSS, EinVerweisOderEineFremdeDateiWirdNichtBeschrieben)
+{
+    ImOrdner o(true);
+    const QString ziel = o.d.writeFile(QStringLiteral("bashrc"), "alias ls='ls'\n");
+    ASSERT_TRUE(QFile::link(ziel, o.d.file(QStringLiteral("qdprotokoll.txt"))));
+    o.d.writeFile(QStringLiteral("qdprotokoll.dat"), "");
+    TProtSS p;
+    p.Protokoll(QStringLiteral("Ordner /home/u"));
+    EXPECT_EQ(p.zustand(), TProtSS::Zustand::Aktiv);
+    EXPECT_EQ(inhalt(ziel), "alias ls='ls'\n");
+
+    // A plain file of another user (only root can make one) is left alone as well.
+    const QString fremd = o.d.writeFile(QStringLiteral("fremd.txt"), "x");
+    if (::chown(QFile::encodeName(fremd).constData(), ::geteuid() + 4711, uid_t(-1)) == 0) {
+        EXPECT_FALSE(TProtSS::haengeAn(fremd, QStringLiteral("SC")));
+        EXPECT_EQ(inhalt(fremd), "x");
+    }
+    // The user's own file takes the line, and a new one is private.
+    EXPECT_TRUE(TProtSS::haengeAn(o.d.file(QStringLiteral("neu.txt")), QStringLiteral("SC")));
+    EXPECT_EQ(inhalt(o.d.file(QStringLiteral("neu.txt"))), "SC\r\n");
+    EXPECT_EQ(QFileInfo(o.d.file(QStringLiteral("neu.txt"))).permissions() & 0x0077, 0);
 }
 
 TEST(ProtSS, BereichSchreibtNichts)

@@ -6,7 +6,14 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace appsetup_test {
 
@@ -57,6 +64,34 @@ TEST(Programmstart, QtsOwnDialogsSpeakGerman)
     EXPECT_TRUE(qdplatform::installQtTranslations());
     EXPECT_TRUE(qdplatform::installQtTranslations()); // once, however often asked
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+TEST(Programmstart, NewFilesAndFoldersAreTheUsersAlone)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // In a child, so that the test program's own mask stays.
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::umask(022); // the usual mask of a desktop session
+        qdplatform::setzePrivateDateirechte();
+        const QString daten = tmp.path() + QStringLiteral("/Qardisto/Daten");
+        QFile db(daten + QStringLiteral("/userdaten.db"));
+        const bool ok = QDir().mkpath(daten) && db.open(QIODevice::WriteOnly) &&
+                        db.write("x") == 1 && (db.close(), true);
+        struct stat ordner
+        {
+        }, datei{};
+        if (!ok || ::stat(QFile::encodeName(daten).constData(), &ordner) != 0 ||
+            ::stat(QFile::encodeName(db.fileName()).constData(), &datei) != 0)
+            _exit(2);
+        _exit((ordner.st_mode & 0777) == 0700 && (datei.st_mode & 0777) == 0600 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Programmstart, FontConfigPreloadLeavesFontsAsTheyWere)

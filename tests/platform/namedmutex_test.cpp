@@ -1,6 +1,10 @@
 #include "platform/namedmutex.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +77,46 @@ TEST(NamedMutex, LockOfLivingProcessHoldsUntilItEnds)
 
 // The lock file's name keeps letters, digits, '.', '_' and '-'; any other character becomes one
 // '_'.
+// The lock file's path with XDG_RUNTIME_DIR set to wert (unset when empty).
+QString pfadMitLaufzeitordner(const QByteArray &wert)
+{
+    const QByteArray alt = qgetenv("XDG_RUNTIME_DIR");
+    if (wert.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", wert);
+    const QString pfad = NamedMutex::lockFilePathFor(QStringLiteral("Qardisto 6"));
+    qputenv("XDG_RUNTIME_DIR", alt);
+    return pfad;
+}
+
+TEST(NamedMutex, WithoutARuntimeFolderTheLockLiesInAPrivateFolderOfTheUser)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    std::vector<std::pair<const char *, QByteArray>> faelle{{"unset", QByteArray()}};
+    // A runtime folder of another user is not taken (only root can make one here).
+    const QString fremd = tmp.path() + QStringLiteral("/laufzeit");
+    ASSERT_TRUE(QDir().mkdir(fremd));
+    if (::chown(QFile::encodeName(fremd).constData(), ::geteuid() + 4711, gid_t(-1)) == 0)
+        faelle.emplace_back("another user's", QFile::encodeName(fremd));
+    for (const auto &[name, wert] : faelle) {
+        SCOPED_TRACE(name);
+        const QString pfad = pfadMitLaufzeitordner(wert);
+        EXPECT_TRUE(pfad.startsWith(QDir::homePath() + QLatin1Char('/'))) << qPrintable(pfad);
+        EXPECT_FALSE(pfad.startsWith(QDir::tempPath() + QLatin1Char('/'))) << qPrintable(pfad);
+        const QFileInfo ordner(QFileInfo(pfad).absolutePath());
+        EXPECT_TRUE(ordner.isDir());
+        EXPECT_EQ(ordner.ownerId(), ::geteuid());
+        EXPECT_EQ(ordner.permissions() & 0x0077, 0);
+    }
+    // The user's own runtime folder is the one used.
+    EXPECT_EQ(QFileInfo(pfadMitLaufzeitordner(qgetenv("XDG_RUNTIME_DIR"))).absolutePath(),
+              QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath());
+    NamedMutex m(QStringLiteral("Qardisto 6"));
+    EXPECT_TRUE(m.tryLock());
+}
+
 TEST(NamedMutex, LockFileNameReplacesEveryOtherCharacter)
 {
     const struct

@@ -485,6 +485,37 @@ TEST_F(EMailSchrittTest, AddressFromTheQsoFieldOrFileAndNoneWithoutAsking)
                                       QStringLiteral("mailto:feld@example.org")}));
 }
 
+TEST_F(EMailSchrittTest, AnAddressThatIsMoreThanOneRecipientIsRefusedNamingTheQso)
+{
+    label->setEMailTyp(1);
+    QStringList gestartet;
+    auto starter = TWebSS::mailStarter().scoped([&](const QString &, const QStringList &args) {
+        gestartet << args.join(QLatin1Char('|'));
+        return true;
+    });
+    {
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(liste.FindWithHauptKeyStr(key));
+        liste.LbSet(29, QStringLiteral("dx@example.org',attachment='file:///home/u/.ssh/"
+                                       "id_ed25519',x='"));
+        ASSERT_TRUE(liste.Change(eDBChangeStd));
+    }
+    label->setEMailFeld(29);
+    EXPECT_FALSE(schritt(key));
+    EXPECT_TRUE(gestartet.isEmpty()) << qPrintable(gestartet.join('\n'));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("ungültig"))) << qPrintable(meldungen[0]);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("OK1AB/P 01.03.2024")))
+        << qPrintable(meldungen[0]);
+
+    // An address typed in with a line break does not add a line to the address file.
+    ASSERT_TRUE(qdprint::ErzeugeEMailAdressDatei(adressDatei()));
+    EXPECT_FALSE(qdprint::SetzeEMailAdresse(adressDatei(), QStringLiteral("OK1AB"),
+                                            QStringLiteral("a@b.de\nDL1ABC;boese@example.org")));
+    EXPECT_EQ(dateiZeilen(adressDatei()).size(), 4);
+    EXPECT_TRUE(qdprint::EMailAdresseAusDatei(adressDatei(), QStringLiteral("DL1ABC")).isEmpty());
+}
+
 TEST_F(EMailSchrittTest, LauncherFindsTheProgramOnPathAndPassesEveryArgumentAsIs)
 {
     FakeMailProgramm mail(dir.path() + "bin");

@@ -32,6 +32,8 @@ TEST(QSOA2000, ColumnTextsByKindAndFormat)
     const TLogBuchZ2000 z = altSatz();
     TLogBuchZ2000 ohneFreq = z;
     ohneFreq.setFreq1(0);
+    TLogBuchZ2000 riesig = z; // a damaged older log: 2^40
+    riesig.setFreq1(1099511627776.0);
     const struct
     {
         const TLogBuchZ2000 *rec;
@@ -45,6 +47,8 @@ TEST(QSOA2000, ColumnTextsByKindAndFormat)
         {&z, 4, "", QStringLiteral("   14,074")},
         {&z, 4, "99999", QStringLiteral("14")},
         {&z, 4, "999,999", QStringLiteral("14,074")},
+        {&riesig, 4, "9999999999999", QStringLiteral("1099511627776")},
+        {&riesig, 4, "99999", QStringLiteral("*****")},
         {&z, 1, "-3", QStringLiteral("ABCD")},
         {&z, 1, "", QStringLiteral("W1ABCD")},
         {&z, 8, "AAAAA", QStringLiteral("Johan")},

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <sqlite3.h>
 
 #include "ui/qvBitBtn.h"
@@ -330,6 +331,34 @@ TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSoun
     EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
               QStringList({"daten.db", "userLabel.db", "vorlage.qdv"}));
     EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+}
+
+TEST_F(ZipUpdate, AnArchiveSwappedAfterTheCheckIsNotWhatGetsInstalled)
+{
+    const QString zip =
+        zipMitSignatur({{"qdsupport", "SIGNIERT", S_IFREG | 0755}, {"liesmich.txt", "signiert"}});
+    // Another process renames an unsigned archive onto the checked one before unpacking.
+    const QString boese = tmp.path() + "/boese.zip";
+    baueZip(boese, {{"qdsupport", "UNSIGNIERT", S_IFREG | 0755},
+                    {"liesmich.txt", "unsigniert"},
+                    {"extra.txt", "x"}});
+    const auto tausche = [&](const QString &archiv, const QString &ziel, bool &unsicher,
+                             QString &f) {
+        EXPECT_EQ(
+            std::rename(QFile::encodeName(boese).constData(), QFile::encodeName(zip).constData()),
+            0);
+        return TSupportFkt::EntpackeSicher(archiv, ziel, unsicher, f);
+    };
+    QString fehler;
+    ASSERT_EQ(TSupportFkt::InstalliereZipUpdate(zip, o, daten, "260315142233", tausche, fehler),
+              enumZipUpdate::OK)
+        << fehler.toStdString();
+    EXPECT_EQ(lies(prog + "qdsupport.neu"), "SIGNIERT");
+    EXPECT_TRUE(QFileInfo(prog + "qdsupport.neu").isExecutable());
+    EXPECT_EQ(lies(prog + "liesmich.txt"), "signiert");
+    EXPECT_FALSE(QFile::exists(prog + "extra.txt"));
+    // The private copy is gone with the install.
+    EXPECT_EQ(QDir(o.sdirupdate).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(ZipUpdate, HostileEntriesAreRefusedAndNothingIsMoved)

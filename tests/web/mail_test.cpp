@@ -163,6 +163,49 @@ TEST_F(MailFixture, WithoutXdgEmailTheEncodedMailtoLinkOpens)
                                            "&Body=a%3Db%3F%0D%0A73"));
 }
 
+TEST_F(MailFixture, OnlyOnePlainAddressIsHandedToTheMailProgram)
+{
+    const QString schadhaft[] = {
+        QStringLiteral("dx@example.org',attachment='file:///home/u/.ssh/id_ed25519',x='"),
+        QStringLiteral("a@b.de,c@d.de"),
+        QStringLiteral("a b@c.de"),
+        QStringLiteral("\"a\"@b.de"),
+        QStringLiteral("a@b.de\nattach=/etc/passwd"),
+        QStringLiteral("a%27@b.de"),
+        QStringLiteral("a@b.de?attach=x"),
+        QStringLiteral("a..b@c.de"),
+        QStringLiteral("@b.de"),
+        QStringLiteral("a@"),
+        QStringLiteral("a@-b.de"),
+    };
+    for (const QString &an : schadhaft) {
+        SCOPED_TRACE(an.toStdString());
+        QString text;
+        ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
+                                          [&](TqvForm &f) { text = texteDesFormulars(f); }));
+        EXPECT_FALSE(web.SendMail(QStringLiteral("s"), QString(), QString(), QString(), QString(),
+                                  an, QString(), QString(), QString(), QString(), false, false));
+        EXPECT_EQ(antwort.calls, 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("E-Mail-Adresse ist ungültig")))
+            << qPrintable(text);
+    }
+    EXPECT_TRUE(programme.isEmpty());
+    EXPECT_TRUE(geoeffnet.isEmpty());
+
+    const QString gut[] = {QStringLiteral("dl1abc@darc.de"), QStringLiteral("x_y-z@b.de"),
+                           QStringLiteral("first.last+qsl@sub.example-1.org"),
+                           QStringLiteral("jörg@müller.de")};
+    for (const QString &an : gut) {
+        SCOPED_TRACE(an.toStdString());
+        argumente.clear();
+        EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(), an,
+                                 QString(), QString(), QString(), QString(), false, false));
+        ASSERT_EQ(argumente.size(), 1);
+        EXPECT_EQ(QUrl::fromPercentEncoding(argumente[0].last().toUtf8()),
+                  QStringLiteral("mailto:") + an);
+    }
+}
+
 TEST(MailtoAdresse, ShapesOfTheLink)
 {
     struct Fall

@@ -151,6 +151,21 @@ TEST_F(RecFixture, ItemTableKeysAndNames)
     EXPECT_EQ(u.UBeta.Infoname, "qd6proupdbeta-64");
 }
 
+TEST_F(RecFixture, TheMakersAddressesUseHttpsUnlessTheUserChosePlainConnections)
+{
+    for (const bool https : {true, false}) {
+        SCOPED_TRACE(https);
+        oSetups->getExtern()->Web.https_alle = https;
+        const QString schema = https ? QStringLiteral("https://") : QStringLiteral("http://");
+        const TUpdateRecs u = neu();
+        EXPECT_TRUE(fkt.UpdinfoDateiname(true).startsWith(schema))
+            << qPrintable(fkt.UpdinfoDateiname(true));
+        EXPECT_TRUE(fkt.InfoDatei().startsWith(schema));
+        for (const TUpdateRec *r : {&u.UPrefix, &u.UProgramm, &u.UBeta, &u.UHilfe, &u.UVorlagen})
+            EXPECT_TRUE(r->Webname.startsWith(schema)) << qPrintable(r->Webname);
+    }
+}
+
 TEST_F(RecFixture, ProgramRuleByRelease)
 {
     struct Fall
@@ -477,6 +492,26 @@ TEST_F(ServerFixture, TamperedAndUnsignedArchivesChangeNothing)
     EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
     EXPECT_EQ(lies(oUpdateFkt().StartDir + "vorlage.qdv"), "echt");
     EXPECT_EQ(r.U.UVorlagen.letztesDatum, oDates().Today());
+}
+
+TEST_F(ServerFixture, AnArchiveSwappedAfterTheCheckIsNotWhatGetsUnpacked)
+{
+    const QByteArray echt = baueZip(dir.file("v.zip"), {{"vorlage.qdv", "echt"}});
+    const QByteArray fremd =
+        baueZip(dir.file("f.zip"), {{"vorlage.qdv", "fremd"}, {"extra.qdv", "x"}});
+    biete("/download/vx6vorlagen.zip", echt);
+    TUpdateCtrlRec r = rec(&TUpdateRecs::UVorlagen, echt.size());
+    Lauf l;
+    // Another process renames an unsigned archive onto the downloaded one once it is checked.
+    lade(r, l, [&](bool &) {
+        if (l.berichte.last() == QString("%1 vx6vorlagen.zip").arg(int(eUPdateFExpandStart)))
+            EXPECT_TRUE(QFile::remove(upd() + "vx6vorlagen.zip") &&
+                        QFile::rename(dir.file("f.zip"), upd() + "vx6vorlagen.zip"));
+    });
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "vorlage.qdv"), "echt");
+    EXPECT_FALSE(QFile::exists(oUpdateFkt().StartDir + "extra.qdv"));
+    EXPECT_EQ(lies(upd() + "vx6vorlagen.zip"), fremd);
 }
 
 TEST_F(ServerFixture, UnsafeEntriesRefuseTheWholeArchive)

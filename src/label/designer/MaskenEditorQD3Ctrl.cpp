@@ -213,7 +213,7 @@ void TMaskenEditor::baue()
         for (const auto &[n, hint, t] : k) {
             QToolButton *b = werkzeug(p, n, hint, t);
             b->setToolTip(Sprachtext(QString::fromUtf8(hint)));
-            connect(b, &QToolButton::clicked, this, [this, t] { ToolBClick(t); });
+            connect(b, &QToolButton::clicked, this, [this, t = t] { ToolBClick(t); });
             l->addWidget(b);
         }
         p->hide();

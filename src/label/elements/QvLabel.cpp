@@ -671,7 +671,8 @@ bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         return false;
     if (version > 6 && !LoadInteger(lblDSNummer, LBB, AktIndex, MaxIndex))
         return false;
-    if (version > 9 && !LoadDouble(Zeichenabstand, LBB, AktIndex, MaxIndex))
+    if (version > 9 &&
+        (!LoadDouble(Zeichenabstand, LBB, AktIndex, MaxIndex) || !laengeMoeglich(Zeichenabstand)))
         return false;
     if (version > 17) {
         uint16_t w = 0;

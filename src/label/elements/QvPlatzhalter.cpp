@@ -59,7 +59,8 @@ QString NaechsteZeile(const QString &rest, int32_t limit, double abstandPix,
 {
     static const QString trenner = QStringLiteral(" ,-.;");
     const auto passt = [&](const QString &z) {
-        return limit >= breite(z) + roundHalfEven(double(z.size() - 1) * abstandPix);
+        return int64_t(limit) >=
+               int64_t(breite(z)) + roundHalfEven(double(z.size() - 1) * abstandPix);
     };
     if (passt(rest))
         return rest;
@@ -141,8 +142,11 @@ void TQvPlatzhalter::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, in
         SetzeCanvas(canvas);
         const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
         const double abstandPix = Konvmm2Pix(Zeichenabstand, true, forpaint, true);
+        // The spacing of all gaps, bounded before it becomes an integer.
+        const double luecken = std::clamp(double(text.size() - 1) * abstandPix,
+                                          -double(kPixGrenze) * 4, double(kPixGrenze) * 4);
         const int32_t w =
-            canvas.TextWidth(ohneRand(text)) + int32_t((text.size() - 1) * abstandPix);
+            begrenzePix(int64_t(canvas.TextWidth(ohneRand(text))) + int64_t(luecken), true);
         const int32_t h = canvas.TextHeight(text);
         const int32_t x1 = e.x[0], x2 = e.x[1], x4 = e.x[3];
         const int32_t y1 = e.y[0], y2 = e.y[1], y4 = e.y[3];

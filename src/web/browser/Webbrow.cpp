@@ -1,5 +1,6 @@
 #include "web/browser/Webbrow.h"
 
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "ui/LayoutBasis.h"
@@ -181,8 +182,8 @@ void TqvWebbrow::baueSeiten()
             neuesFenster();
             return WebBrowser2I_->page();
         });
-    // Pages may open windows; they open in browser 2.
-    seite1->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // Links may open windows (in browser 2); scripts may not open them on their own.
+    seite1->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     WebBrowser1I_->setPage(seite1);
     pages->addWidget(WebBrowser1I_);
     pages->addWidget(WebBrowser2I_);
@@ -626,11 +627,30 @@ bool TqvWebbrow::DownloadErlaubt() const
            !altstatustext.contains(QLatin1String("QRZ"));
 }
 
+qdbase::Seam<bool(const QString &, const QString &)> &TqvWebbrow::downloadFrage()
+{
+    static qdbase::Seam<bool(const QString &, const QString &)> s(
+        [](const QString &datei, const QString &ordner) {
+            return oMessages().qvJaNeinFrage(
+                QStringLiteral("Download"), QStringLiteral("Datei herunterladen"),
+                QStringLiteral("Die Webseite möchte die Datei \"") + datei +
+                    QStringLiteral("\" in den Ordner \"") + ordner +
+                    QStringLiteral("\" herunterladen. Soll die Datei geladen werden?"),
+                false);
+        });
+    return s;
+}
+
+bool TqvWebbrow::DownloadBestaetigt(const QString &datei, const QString &ordner) const
+{
+    return DownloadErlaubt() && downloadFrage()(datei, ordner);
+}
+
 void TqvWebbrow::download(QWebEngineDownloadRequest *d)
 {
     if (!d || d->isSavePageDownload())
         return;
-    if (DownloadErlaubt())
+    if (DownloadBestaetigt(d->downloadFileName(), d->downloadDirectory()))
         d->accept();
     else
         d->cancel();

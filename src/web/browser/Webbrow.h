@@ -2,6 +2,7 @@
 // The embedded browser panel: two browsers on hidden pages (the second takes pages that open
 // a new window), an optional title bar and a button bar with the address box; and the page
 // operations that read and fill the document of browser 1.
+#include "base/Seam.h"
 #include "web/WebDBBrow.h"
 #include "web/Webbrowclick.h"
 
@@ -87,6 +88,10 @@ public:
     void SchalterAnwenden();
     // True when a download may start: refused while the last status text names QRZ.
     bool DownloadErlaubt() const;
+    // A download starts only when allowed and the user agrees to the file and folder named.
+    bool DownloadBestaetigt(const QString &datei, const QString &ordner) const;
+    // The question before a download; tests answer it.
+    static qdbase::Seam<bool(const QString &datei, const QString &ordner)> &downloadFrage();
     bool ZweitesFensterAktiv() const;
 
     // Published properties.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -124,11 +125,16 @@ bool TqvWebbrow::skript(const QString &js, QVariant &ergebnis)
         return false;
     QPointer<QWebEnginePage> seite(b->page());
     QVariant v;
+    // The program's own scripts may open a window (a click on a link to a new window); the
+    // page's scripts may not.
+    seite->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     const bool ok = warte(
         [&](std::function<void(const QVariant &)> fertig) {
             seite->runJavaScript(js, QWebEngineScript::ApplicationWorld, fertig);
         },
         Konfig().skriptZeitMs, v);
+    if (seite)
+        seite->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     if (!ok)
         return false;
     if (v.typeId() == QMetaType::QVariantMap && v.toMap().contains(QStringLiteral("qdFehler")))

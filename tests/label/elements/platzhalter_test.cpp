@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <deque>
 #include <memory>
 
@@ -281,6 +283,31 @@ TEST_F(PlatzhalterTest, CutRecordFailsTheLoad)
     }
 }
 
+TEST_F(PlatzhalterTest, AbsurdCharacterSpacingFailsTheLoad)
+{
+    qdtest::TestContainer blatt;
+    const double faelle[] = {1e8, -1e8, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()};
+    for (const double abstand : faelle) {
+        SCOPED_TRACE(abstand);
+        TQvPlatzhalter p(&blatt, 0, 0);
+        p.Caption = QStringLiteral("Call");
+        p.Zeichenabstand = abstand;
+        auto LBB = std::make_unique<TLabelBlock>();
+        LBB->fill(0);
+        int32_t i = 1;
+        p.Save(*LBB, i, false);
+        TQvPlatzhalter q(&blatt, -1000, -1000);
+        int32_t j = 2;
+        EXPECT_FALSE(q.Load(*LBB, j, i - 1, projekt.get(), nullptr));
+    }
+    // A spacing a card can hold is kept.
+    TQvPlatzhalter p(&blatt, 0, 0);
+    p.Caption = QStringLiteral("Call");
+    p.Zeichenabstand = 2.5;
+    EXPECT_DOUBLE_EQ(durchStrom(p, &blatt, projekt.get(), nullptr)->Zeichenabstand, 2.5);
+}
+
 TEST_F(PlatzhalterTest, LoadedIntoACellResolvesRecordOneAtOnce)
 {
     neuesQSO({"DL1ABC/P", "40m", "14074,5", "", "12:34"});
@@ -463,6 +490,7 @@ TEST(PlatzhalterZeilen, LinesBreakAtSeparatorsThatFit)
         {"x.y;z", 40, 0, "x.y;"},
         {"ab cd", 50, 2, "ab "}, // the spacing counts: 50 + 8 is too wide
         {"ab cd", 58, 2, "ab cd"},
+        {"ab cd", 50, 1e12, "ab "}, // a spacing beyond every width fits nothing
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(NaechsteZeile(QString::fromLatin1(f.rest), f.limit, f.abstand, breite),

@@ -254,6 +254,29 @@ TEST(WebbrowDownload, RefusedWhileStatusTextNamesQrz)
     }
 }
 
+TEST(WebbrowDownload, AskedWithFileAndFolderAndOnlyAStartWhenTheUserAgrees)
+{
+    QWidget owner;
+    TqvWebbrow w(&owner);
+    QStringList gefragt;
+    bool antwort = false;
+    auto frage = TqvWebbrow::downloadFrage().scoped([&](const QString &d, const QString &o) {
+        gefragt << d + QLatin1Char('|') + o;
+        return antwort;
+    });
+    w.altstatustext = QStringLiteral("https://www.example.org/");
+    EXPECT_FALSE(
+        w.DownloadBestaetigt(QStringLiteral("log.adi"), QStringLiteral("/home/u/Downloads")));
+    antwort = true;
+    EXPECT_TRUE(
+        w.DownloadBestaetigt(QStringLiteral("log.adi"), QStringLiteral("/home/u/Downloads")));
+    EXPECT_EQ(gefragt, QStringList(2, QStringLiteral("log.adi|/home/u/Downloads")));
+    // On a QRZ page nothing is asked and nothing loads.
+    w.altstatustext = QStringLiteral("https://www.qrz.com/db/x");
+    EXPECT_FALSE(w.DownloadBestaetigt(QStringLiteral("x.exe"), QStringLiteral("/tmp")));
+    EXPECT_EQ(gefragt.size(), 2);
+}
+
 TEST_F(Webbrow, ButtonOrderAfterSchalterAnwenden)
 {
     w->SetShowBtnSchliessenUnten(true);
@@ -508,6 +531,13 @@ TEST_F(Webbrow, NewWindowOpensInBrowser2AndBackReturns)
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(fertig, vorher) << "browser 1 is not reloaded";
+}
+
+TEST_F(Webbrow, APagesOwnScriptOpensNoWindow)
+{
+    ASSERT_TRUE(lade(fixture("fenster.html")));
+    EXPECT_FALSE(warteBis([&]() { return w->ZweitesFensterAktiv(); }, 1500));
+    EXPECT_TRUE(w->getActiveURL().endsWith(QStringLiteral("fenster.html")));
 }
 
 TEST_F(Webbrow, SaveAsHtmlAndWebArchive)
