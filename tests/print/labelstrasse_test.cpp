@@ -175,14 +175,6 @@ protected:
         t.SetFormatBlatt(kBlattA4);
         ASSERT_TRUE(t.Add());
 
-        // The design: the QSO's call and the own call.
-        auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
-        call->phFeldIndex = 2;
-        call->Setcaption(QStringLiteral("Call"));
-        auto *eigen = neu<qdlabel::TQvPlatzhalter>(panel, 5, 20, 60, 27);
-        eigen->phFeldIndex = 2;
-        eigen->phFormatstring = QStringLiteral("__EigCALL__");
-        eigen->Setcaption(QStringLiteral("Eigenes Call"));
         pdf = dir.file(QStringLiteral("strasse.pdf"));
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
     }
@@ -213,8 +205,32 @@ protected:
             l->setLL(LL);
         }
         EXPECT_TRUE(l->Change(eDBChangeStd));
-        EXPECT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
         return l;
+    }
+
+    // The design of a label with its log: the QSO's call in the column the designer offers
+    // under that name, and the own call.
+    void entwirf(TdbProject *l)
+    {
+        int32_t feld = 0;
+        for (int32_t n = 1; n <= 100 && feld == 0; ++n) {
+            QString name =
+                l->GlobCNr2Feldname(n, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+            while (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
+            if (name.compare(QStringLiteral("CALL"), Qt::CaseInsensitive) == 0)
+                feld = n;
+        }
+        ASSERT_GT(feld, 0);
+        panel.Elemente.Clear();
+        auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
+        call->phFeldIndex = feld;
+        call->Setcaption(QStringLiteral("Call"));
+        auto *eigen = neu<qdlabel::TQvPlatzhalter>(panel, 5, 20, 60, 27);
+        eigen->phFeldIndex = feld;
+        eigen->phFormatstring = QStringLiteral("__EigCALL__");
+        eigen->Setcaption(QStringLiteral("Eigenes Call"));
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
     }
 
     // Binds an ADIF file to the label as the wizard's import does.
@@ -296,6 +312,7 @@ protected:
                 f.close();
                 return;
             }
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Ergebnis des Drucks"));
             zeilen = form->liste->count();
             for (const QString &call : unticken)
                 for (int i = 0; i < form->liste->count(); ++i) {
@@ -442,14 +459,17 @@ TEST_F(LabelStrasse, AdifLogFromSelectionToResultListRecordsWhatWasPrinted)
     EXPECT_EQ(l->Gruppe(), kEigenesCall);
     // The damaged record is named; the QSOs around it are read whole.
     ASSERT_EQ(importMeldungen.size(), 1) << importMeldungen.join('\n').toStdString();
-    EXPECT_TRUE(importMeldungen[0].contains(QStringLiteral("beschädigt")))
+    EXPECT_TRUE(importMeldungen[0].contains(QStringLiteral("beschädigt (Zeile 14)")))
         << importMeldungen[0].toStdString();
     const QStringList gelesen = tabelle(l.get(), eLbLog);
     EXPECT_EQ(gelesen.size(), 31);
     for (const LogQSO &q : log)
         EXPECT_TRUE(gelesen.contains(q.text())) << q.text().toStdString();
 
+    entwirf(l.get());
     fahre(l.get(), log, alle);
+    // A log file keeps its QSOs as the file has them.
+    EXPECT_EQ(tabelle(l.get(), eLbLog), gelesen);
 
     // The second label still has its own 30 QSOs.
     QStringList zweiteTexte;
@@ -484,6 +504,7 @@ TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTicked
     }
     ASSERT_EQ(tabelle(l.get(), eLbLog).size(), 30);
 
+    entwirf(l.get());
     fahre(l.get(), log, log);
 
     // The QSL-sent mark is set on exactly the ticked QSOs.
