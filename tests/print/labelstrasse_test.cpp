@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -378,7 +379,7 @@ protected:
                QLatin1Char(' ') + q.mode;
     }
 
-    // The road from the selection on; answers the QSOs left in the print list.
+    // The way from the selection on: CALL begins with DL or G, two QSOs unticked.
     void fahre(TdbProject *l, const QList<LogQSO> &log, const QList<LogQSO> &alle)
     {
         // CALL begins with DL or G: DL1ABC and G4XYZ on several dates among them.
@@ -413,6 +414,19 @@ protected:
         ASSERT_EQ(rest.size(), 2) << rest.join('|').toStdString();
         EXPECT_TRUE(rest[0].startsWith(QStringLiteral("DL1ABC "))) << rest[0].toStdString();
         EXPECT_TRUE(rest[1].startsWith(QStringLiteral("G4XYZ "))) << rest[1].toStdString();
+        // They are the ones unticked: the lines show their call, date and time.
+        for (const QString &r : rest) {
+            const QStringList t = r.split(QLatin1Char(' '));
+            const QString datum = QDate::fromString(t[1], QStringLiteral("yyyyMMdd"))
+                                      .toString(QStringLiteral("dd.MM.yyyy"));
+            const QString zeit = t[2].left(2) + QLatin1Char(':') + t[2].mid(2);
+            EXPECT_TRUE(std::any_of(abgehakt.begin(), abgehakt.end(),
+                                    [&](const QString &z) {
+                                        return z.contains(t[0]) && z.contains(datum) &&
+                                               z.contains(zeit);
+                                    }))
+                << r.toStdString() << " | " << abgehakt.join('|').toStdString();
+        }
 
         // The printed log holds exactly the ticked QSOs.
         QStringList angehakt;
