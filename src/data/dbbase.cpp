@@ -9,6 +9,9 @@
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "isam/IsamError.h"
+#include "isam/IsamFile.h"
+#include "isam/IsamStatus.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "shell/ProgrammFkt.h"
@@ -48,15 +51,20 @@ bool isamOk()
 
 // An engine error raised inside the table layer becomes its message and a false answer; true
 // when the call left the status word at 0.
-template <class F> bool isamSicher(F &&f)
+template <class F> bool isamSicher(const TdbTreiber *t, F &&f)
 {
     try {
         f();
-        return isamOk();
     } catch (const std::exception &e) {
         zeigeDbMeldung(DbMeldungArt::Fehler, QString::fromUtf8(e.what()));
         return false;
     }
+    // A file that cannot be read as it is fails without a retry: the user learns why.
+    const int32_t status = isamStatus();
+    if (status != 0 && qdisam::IsamDateiBeschaedigt(status))
+        zeigeDbMeldung(DbMeldungArt::Fehler,
+                       qdisam::IsamFehlerMeldung(status, 0, t ? t->IsamName : QByteArray()));
+    return status == 0;
 }
 
 bool isLimit1(enumDBLimitTyp l)
@@ -125,7 +133,7 @@ bool TdbTreiber::trErste(int index, enumDBLimitTyp dbLimit, const QString &SQLZu
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDFirstRec(index); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDFirstRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Erste(index, isLimit1(dbLimit), dbLimit == eDBLimitCache, SQLZusatz);
     return r;
@@ -135,7 +143,7 @@ bool TdbTreiber::trLetzte(int index, enumDBLimitTyp dbLimit)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDLastRec(index); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDLastRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Letzte(index, isLimit1(dbLimit), dbLimit == eDBLimitCache);
     return r;
@@ -146,7 +154,7 @@ bool TdbTreiber::trFinde(int index, const QString &was, enumDBLimitTyp dbLimit,
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDFindRec(index, isamKey(was, 255)); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDFindRec(index, isamKey(was, 255)); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll, SQLZusatz);
     return r;
@@ -157,7 +165,7 @@ bool TdbTreiber::trSearch(int index, const QString &was, enumDBLimitTyp dbLimit,
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDSearchRec(index, isamKey(was, 255)); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDSearchRec(index, isamKey(was, 255)); });
     if (SqLiteTreiber) {
         if (gleich == eDBSearchCheckedGleich)
             r = SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll,
@@ -181,7 +189,7 @@ bool TdbTreiber::trNaechste(int index)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDNextRec(index); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDNextRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Naechste(index);
     return r;
@@ -191,7 +199,7 @@ bool TdbTreiber::trVorige(int index)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDPrevRec(index); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDPrevRec(index); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Vorige(index);
     return r;
@@ -201,7 +209,7 @@ bool TdbTreiber::trChange(enumDBChangeTyp Fast, int worklen)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] {
+        r = isamSicher(this, [&] {
             if (worklen > 0)
                 IsamTreiber->IFDSetWriteWorkLen(worklen);
             IsamTreiber->IFDChangeRec();
@@ -215,7 +223,7 @@ bool TdbTreiber::trAdd(enumDBAddTyp Fast, int worklen)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] {
+        r = isamSicher(this, [&] {
             if (worklen > 0)
                 IsamTreiber->IFDSetWriteWorkLen(worklen);
             IsamTreiber->IFDAddRec();
@@ -228,7 +236,7 @@ bool TdbTreiber::trAdd(enumDBAddTyp Fast, int worklen)
 void TdbTreiber::trClear()
 {
     if (IsamTreiber)
-        isamSicher([&] { IsamTreiber->IFDClearWorkBuffer(); });
+        isamSicher(this, [&] { IsamTreiber->IFDClearWorkBuffer(); });
     if (SqLiteTreiber)
         SqLiteTreiber->Clear();
 }
@@ -237,7 +245,7 @@ bool TdbTreiber::trLoesche(bool naechste, int index, const QString &SQLZusatz)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone); });
     if (SqLiteTreiber)
         r = SQLZusatz.isEmpty() ? SqLiteTreiber->Loesche(naechste, index)
                                 : SqLiteTreiber->LoescheSQL(SQLZusatz);
@@ -266,7 +274,7 @@ bool TdbTreiber::trLeereTabelle(bool loeschen)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDDeleteFile(); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDDeleteFile(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->Leeretabelle(loeschen);
     return r;
@@ -276,7 +284,7 @@ int TdbTreiber::trZaehle(int KeyNr, const QString &sqlzusatz, const QString &dis
 {
     int r = 0;
     if (IsamTreiber)
-        isamSicher([&] {
+        isamSicher(this, [&] {
             IsamTreiber->IFDFirstRec(KeyNr);
             while (isamOk()) {
                 ++r;
@@ -292,7 +300,7 @@ int TdbTreiber::trUsedRecs()
 {
     int r = 0;
     if (IsamTreiber)
-        isamSicher([&] { r = IsamTreiber->IFDUsedRecs(); });
+        isamSicher(this, [&] { r = IsamTreiber->IFDUsedRecs(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->zaehle(QString(), QStringLiteral("*"));
     return r;
@@ -302,7 +310,7 @@ int TdbTreiber::trRecordCount()
 {
     int r = 0;
     if (IsamTreiber)
-        isamSicher([&] { r = IsamTreiber->IFDUsedRecs(); });
+        isamSicher(this, [&] { r = IsamTreiber->IFDUsedRecs(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->RecordCount();
     return r;
@@ -312,7 +320,7 @@ bool TdbTreiber::trFindByRef(int Ref)
 {
     bool r = false;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDGetRecByRefNr(Ref); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDGetRecByRefNr(Ref); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->getrecbyrefnr(Ref);
     return r;
@@ -336,7 +344,7 @@ bool TdbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        r = isamSicher([&] { IsamTreiber->IFDNextKey(Keynr, ref, k); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDNextKey(Keynr, ref, k); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -351,7 +359,7 @@ bool TdbTreiber::trPrevKey(int Keynr, int &Ref, QString &KS)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        r = isamSicher([&] { IsamTreiber->IFDPrevKey(Keynr, ref, k); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDPrevKey(Keynr, ref, k); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -366,7 +374,7 @@ bool TdbTreiber::trFindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
     if (IsamTreiber) {
         int32_t ref = Ref;
         QByteArray k = isamKey(KS, 50);
-        r = isamSicher([&] { IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD); });
         Ref = ref;
         KS = vonIsamKey(k);
     }
@@ -379,7 +387,7 @@ int TdbTreiber::trGetWorkRefNr()
 {
     int r = 0;
     if (IsamTreiber)
-        isamSicher([&] { r = IsamTreiber->IFDGetWorkRefNr(); });
+        isamSicher(this, [&] { r = IsamTreiber->IFDGetWorkRefNr(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->GetWorkRefNr();
     return r;
@@ -389,7 +397,7 @@ int TdbTreiber::trUsedKeys(int keynr)
 {
     int r = 0;
     if (IsamTreiber)
-        isamSicher([&] { r = IsamTreiber->IFDUsedKeys(keynr); });
+        isamSicher(this, [&] { r = IsamTreiber->IFDUsedKeys(keynr); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->UsedKeys(keynr);
     return r;
@@ -399,7 +407,7 @@ QString TdbTreiber::trBuildkeywithnumber(int KeyNr)
 {
     QString r;
     if (IsamTreiber)
-        isamSicher([&] { r = vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr)); });
+        isamSicher(this, [&] { r = vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr)); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->BuildKeyWithNumber(KeyNr);
     return r;
@@ -408,7 +416,7 @@ QString TdbTreiber::trBuildkeywithnumber(int KeyNr)
 void TdbTreiber::trStartCache(bool schluesselsicher)
 {
     if (IsamTreiber)
-        isamSicher([&] { IsamTreiber->IFDReadLockFileBlock(); });
+        isamSicher(this, [&] { IsamTreiber->IFDReadLockFileBlock(); });
     if (SqLiteTreiber)
         SqLiteTreiber->StartCache(schluesselsicher);
 }
@@ -417,7 +425,7 @@ bool TdbTreiber::trEndcache(bool mitSpeichern)
 {
     bool r = true;
     if (IsamTreiber)
-        r = isamSicher([&] { IsamTreiber->IFDUnLockFileBlock(); });
+        r = isamSicher(this, [&] { IsamTreiber->IFDUnLockFileBlock(); });
     if (SqLiteTreiber)
         r = SqLiteTreiber->EndCache(mitSpeichern);
     return r;
@@ -531,6 +539,7 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
     const ToKeys *keys = arrKeyIsam ? arrKeyIsam : arrKey;
     const int anz = keys ? std::min<int>(AnzKey, keys->getLen()) : 0;
     bool fertig = false;
+    QString grund; // why the engine failed, when it said so
     QTemporaryDir kopie;
     const QString quelle = kopie.path() + QLatin1Char('/');
     if (!leereDatenDatei(ordner, name) && kopie.isValid() &&
@@ -543,9 +552,15 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
             if (rIsam != 2)
                 fertig = Konvertiere(Tr.get(), TrLocal.get(), SizeRec, Konverttyp);
             konvertiereVarRec = false;
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             fertig = false;
+            grund = QString::fromUtf8(e.what());
         }
+        // The engine works on a copy in a folder of our own: a file operation that fails
+        // there fails on the copy's content.
+        if (const int32_t st = isamStatus(); grund.isEmpty() && st != 0)
+            grund = qdisam::IsamFehlerMeldung(
+                st, st == qdisam::ErrFileAccess ? qdisam::WinInvalidData : 0, name.toLatin1());
         if (rIsam != 2) {
             try {
                 schliesseIsamEinmal(Tr.get());
@@ -558,8 +573,9 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
     if (!fertig) {
         zeigeDbMeldung(DbMeldungArt::Fehler,
                        QStringLiteral("Die alte Tabelle ") + name +
-                           QStringLiteral(" konnte nicht übernommen werden. Die alten Dateien "
-                                          "bleiben unverändert in ") +
+                           QStringLiteral(" konnte nicht übernommen werden. ") +
+                           (grund.isEmpty() ? QString() : grund + QLatin1Char(' ')) +
+                           QStringLiteral("Die alten Dateien bleiben unverändert in ") +
                            QDir::toNativeSeparators(ordner) + QLatin1Char('.'));
         return result;
     }
@@ -591,6 +607,7 @@ uint8_t ToDatBase::initTreiberIsam(std::unique_ptr<TdbTreiber> &Tr, int SizeRec,
     if (!Tr)
         Tr = std::make_unique<TdbTreiber>();
     const QByteArray dname = DatName.left(40).toLatin1();
+    Tr->IsamName = dname;
     if (IsamDriverInterface *d = e->IFDGetDriverByName(dname)) {
         ++d->useCount;
         Tr->IsamTreiber = d;

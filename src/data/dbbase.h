@@ -54,6 +54,7 @@ public:
     std::unique_ptr<TSqLiteDriver> SqLiteDrv;
     uint8_t wurdekonvertiert = 0;
     QByteArray IsamPuffer; // the record buffer this pair allocated
+    QByteArray IsamName;   // the ISAM table's driver name
 
     bool trErste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz);
     bool trLetzte(int index, enumDBLimitTyp dbLimit);

@@ -182,15 +182,17 @@ void IFDriver::ExitFunction(bool LinkReq)
     };
     if (IFDErrorClass > 2 && IFDStopOnError) {
         int32_t code = 0;
+        uint16_t dos = 0;
         if (s && s->NrOfErrorsPending() > 0) {
             ErrorEntry e;
             s->GetErrorEntry(s->GetMaxErrorIndex(), e);
             code = e.Error;
+            dos = e.DOSError;
         }
         const int32_t cls = IFDErrorClass;
         const QByteArray name = DriverName;
         leave();
-        throw EDBError(cls, QString::number(DumpCode(code)), name);
+        throw EDBError(cls, QString::number(DumpCode(code)), name, dos);
     }
     if (IFDErrorClass == 0 && LinkReq && IFDAutoLink && RelationListPtr)
         GetRelationData();

@@ -263,6 +263,10 @@ bool IFDriverLow::IsLockError()
         retryBeginn = jetzt;
     letzterZaehler = LockRetryCount;
     IFDUserMsgType q = IUNone;
+    // A file that cannot be read or written as it is stays so: no retry and no question.
+    if (IsamDateiBeschaedigt(IsamErrorNr) || IsamErrorNr == ErrReadOnlyBlock ||
+        IsamDateioperationOhneSperre(IsamErrorNr, uint16_t(IsamDosError)))
+        return false;
     if (ErrorClassOf(IsamErrorNr) == 2) {
         switch (IsamErrorNr) {
         case ErrDriveNotReady:

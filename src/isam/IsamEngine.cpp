@@ -414,8 +414,11 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
     b.saveMode = saveMode;
 
     bool diaExisted = false, diaCreated = false;
+    // Only a lock or sharing conflict is a timeout of the open byte; a file whose content
+    // cannot be read stays a failed file operation, which no retry mends.
     auto netError = [net]() {
-        if (net && IsamErrorNr == ErrFileAccess)
+        if (net && IsamErrorNr == ErrFileAccess &&
+            (IsamDosError == WinLockViolation || IsamDosError == WinSharingViolation))
             IsamErrorNr = ErrOpenByteTimeout;
         return false;
     };

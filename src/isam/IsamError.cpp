@@ -426,12 +426,92 @@ void SpecialDebugStack::ErrorDump(bool, bool FileOut)
 
 // ---- EDBError --------------------------------------------------------------------------------
 
-EDBError::EDBError(int32_t cls, const QString &Err, const QByteArray &name)
-    : std::runtime_error((QStringLiteral("Datenbankfehler ") + QString::number(cls) + "(" + Err +
-                          ") " + QString::fromLatin1(name))
+namespace {
+
+// The full code of a shown code: a driver code shows only its low 12 bits.
+int32_t vollerCode(int32_t cls, const QString &Err)
+{
+    const int32_t n = Err.toInt();
+    if (n >= 4096 || cls < 1 || cls > 5)
+        return n;
+    return (cls + 2) * 4096 + n;
+}
+
+} // namespace
+
+EDBError::EDBError(int32_t cls, const QString &Err, const QByteArray &name, uint16_t DOSError)
+    : std::runtime_error((IsamFehlerMeldung(vollerCode(cls, Err), DOSError, name) +
+                          QStringLiteral(" (Datenbankfehler ") + QString::number(cls) + "(" + Err +
+                          ") " + QString::fromLatin1(name) + QLatin1Char(')'))
                              .toStdString()),
       ErrorClass(cls), DBName(name)
 {
+}
+
+bool IsamDateioperationOhneSperre(int32_t code, uint16_t DOSError)
+{
+    return (code == ErrFileAccess || code == ErrNetIoError || code == ErrRefreshOrMoveFailed) &&
+           DOSError != WinLockViolation && DOSError != WinSharingViolation;
+}
+
+bool IsamDateiBeschaedigt(int32_t code)
+{
+    switch (code) {
+    case ErrShortRead:
+    case ErrIndexUnusable:
+    case ErrHeaderTooManyKeys:
+    case ErrPageSizeMismatch:
+    case ErrKeyLengthOutOfRange:
+    case ErrTooManyPageItems:
+    case ErrRecordNumberOutOfRange:
+    case ErrFreeChainDamaged:
+    case ErrJournalReplay:
+    case ErrDataHeaderInconsistent:
+    case ErrVarRecChainDamaged:
+    case ErrSlotLengthMismatch:
+    case ErrKeysMismatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString IsamFehlerMeldung(int32_t code, uint16_t DOSError, const QByteArray &name)
+{
+    const QString t = QString::fromLatin1(name).trimmed();
+    const QString bleibt =
+        QStringLiteral(" Der Vorgang wurde abgebrochen; was zuvor gespeichert war, bleibt "
+                       "erhalten.");
+    if (DOSError == WinDiskFull || code == ErrShortWrite)
+        return QStringLiteral("Die Tabelle %1 konnte nicht geschrieben werden: der Datenträger "
+                              "ist voll.")
+                   .arg(t) +
+               bleibt +
+               QStringLiteral(" Bitte schaffen Sie Platz und wiederholen Sie den Vorgang.");
+    const bool inhaltFalsch = IsamDateioperationOhneSperre(code, DOSError) &&
+                              (DOSError == WinInvalidData || DOSError == WinHandleEof);
+    if (IsamDateiBeschaedigt(code) || inhaltFalsch)
+        return QStringLiteral("Die Datei der Tabelle %1 ist beschädigt: ein Satz oder ihr Index "
+                              "lässt sich nicht lesen. Die Datei wurde nicht verändert; stellen "
+                              "Sie sie aus einer Sicherung wieder her.")
+            .arg(t);
+    if (code == ErrFileAccess || code == ErrFileAccessAlias)
+        return QStringLiteral("Auf die Datei der Tabelle %1 konnte nicht zugegriffen werden "
+                              "(Schreibschutz, fehlende Rechte oder ein Lese- oder "
+                              "Schreibfehler).")
+                   .arg(t) +
+               bleibt;
+    if (code >= ErrAddRecRolledBack && code <= 10009)
+        return QStringLiteral("Eine Änderung an der Tabelle %1 konnte nicht geschrieben werden "
+                              "und wurde zurückgenommen.")
+                   .arg(t) +
+               bleibt;
+    if (code == ErrRecordTooLong)
+        return QStringLiteral("Ein Satz ist für die Tabelle %1 zu lang.").arg(t) + bleibt;
+    if (ErrorClassOf(code) == 2)
+        return QStringLiteral("Die Tabelle %1 ist gesperrt oder nicht erreichbar.").arg(t) + bleibt;
+    return QStringLiteral("Beim Zugriff auf die Tabelle %1 ist ein Fehler aufgetreten.").arg(t) +
+           bleibt;
 }
 
 // ---- Texts -----------------------------------------------------------------------------------

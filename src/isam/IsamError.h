@@ -129,10 +129,13 @@ public:
 };
 
 // Raised by an engine call that ends with a fatal class.
+// The text is the German message of IsamFehlerMeldung followed by the shown class and code in
+// brackets ("Datenbankfehler 4(10070) LOG").
 class EDBError : public std::runtime_error
 {
 public:
-    EDBError(int32_t ErrorClass, const QString &Err, const QByteArray &DBName);
+    EDBError(int32_t ErrorClass, const QString &Err, const QByteArray &DBName,
+             uint16_t DOSError = 0);
     QString message() const { return QString::fromUtf8(what()); }
 
     int32_t ErrorClass;
@@ -162,6 +165,17 @@ int32_t DumpCode(int32_t code);
 
 uint16_t InitSubFunction(uint16_t SF);
 void ExitSubFunction(uint16_t previous);
+
+// What a failed engine call on table name means to the user, in German: what failed (a full
+// disk, a damaged file, a lock, ...) and what was kept. code is the full code (a driver code
+// with its class), DOSError the system error of the failure (112: disk full).
+QString IsamFehlerMeldung(int32_t code, uint16_t DOSError, const QByteArray &name);
+// True for the codes of a table file that cannot be read or written as it is: retrying does
+// not help.
+bool IsamDateiBeschaedigt(int32_t code);
+// True for a failed file operation (also on a shared or read-only block) that no lock or
+// sharing conflict caused: retrying does not help either.
+bool IsamDateioperationOhneSperre(int32_t code, uint16_t DOSError);
 
 // The six lines of the fatal message for a shown code, joined by carriage returns, in the
 // language SprachFlag picks.

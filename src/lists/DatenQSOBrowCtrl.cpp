@@ -1,5 +1,6 @@
 #include "lists/DatenQSOBrowCtrl.h"
 
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
 #include "base/oMessages.h"
@@ -11,6 +12,7 @@
 #include "browse/qvBrow.h"
 #include "browse/qvSuchPanel.h"
 #include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
 #include "data/oSetups.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
@@ -135,18 +137,65 @@ class ProjektStatistik : public TQSOStatistik
 public:
     explicit ProjektStatistik(TdbProject *p) : st_(eStatistikVX, p, eDBFlushNein, eTreiberSQLite)
     {
+        st_.mitMeldung = false;
     }
-    void StartCache() override { st_.StartCache(true); }
-    void SubStatistik(TdbQSO &q) override { st_.SubStatistik(&q); }
-    void AddStatistik2(TdbQSO &q) override { st_.AddStatistik2(&q); }
-    void EndCache() override
+    ~ProjektStatistik() override
     {
-        st_.LoescheLeereZeilen();
-        st_.EndCache(true);
+        if (offen_)
+            Verwerfen();
+    }
+    bool StartCache() override
+    {
+        offen_ = true;
+        st_.StartCache(true);
+        // A savepoint inside the batch: every way out but its commit takes the edit's
+        // counting back.
+        return sicher([&] {
+            if (qdsql::Connection *con = st_.verbindung())
+                edit_ = std::make_unique<qdsql::Transaction>(con);
+            return edit_ != nullptr;
+        });
+    }
+    bool SubStatistik(TdbQSO &q) override
+    {
+        return sicher([&] { return st_.SubStatistik(&q); });
+    }
+    bool AddStatistik2(TdbQSO &q) override
+    {
+        return sicher([&] { return st_.AddStatistik2(&q); });
+    }
+    bool EndCache() override
+    {
+        bool ok = edit_ && sicher([&] {
+                      if (!st_.LoescheLeereZeilen())
+                          return false;
+                      edit_->commit();
+                      return true;
+                  });
+        edit_.reset();
+        offen_ = false;
+        return st_.beendeBatch(true) && ok;
+    }
+    void Verwerfen() override
+    {
+        edit_.reset();
+        offen_ = false;
+        st_.beendeBatch(true);
     }
 
 private:
+    template <class F> static bool sicher(F f)
+    {
+        try {
+            return f();
+        } catch (const std::exception &e) {
+            qdbase::SQLMonitor(QStringLiteral("Statistik: ") + QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     TdbStatistik st_;
+    std::unique_ptr<qdsql::Transaction> edit_;
+    bool offen_ = false;
 };
 
 } // namespace
@@ -1081,37 +1130,95 @@ void TDatenQSOBrowCtrl::DoBrowEditorModusSave(QObject *, const QString &Header,
     TdbQSO q(dbProjectFest, eLbWas, eDBFlushNein, eTreiberSQLite, true);
     if (!q.reloadRef(brow->GetCurrentDatRef()))
         return;
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
     const TQSOKopf k = BaueKopf();
-    bool geaendert = false;
+    bool versucht = false;
     for (int i : passendeSpalten(Header)) {
         int g = k.globc[size_t(i)];
         if (g == 44)
             g = 28;
         if (Value.trimmed() == q.LbGet(uint8_t(g)))
             continue;
-        std::unique_ptr<TQSOStatistik> stat = qdlists::qsoStatistikFabrik()(dbProjectFest);
-        stat->StartCache();
-        stat->SubStatistik(q);
-        const QString haupt = q.getHauptKeyStr();
-        q.LbSet(uint8_t(g), Value);
-        q.Change(eDBChangeStd);
+        versucht = true;
+        if (!qdqso::felderSchreibbar(LL.DateiTyp)) {
+            oMessages().qvAchtung(
+                QStringLiteral("Direkteingabe"),
+                QStringLiteral("Die QSOs dieses Logbuchs werden so behalten, wie die Logdatei "
+                               "sie enthält. Die Änderung wurde nicht gespeichert."));
+            break;
+        }
+        if (!aendereZelle(q, uint8_t(g), Value))
+            break;
+    }
+    // The rows show what is stored, also after a refused or failed edit.
+    if (versucht)
+        brow->UpdateBrowserScreen();
+}
+
+bool TDatenQSOBrowCtrl::aendereZelle(TdbQSO &q, uint8_t g, const QString &Value)
+{
+    enum class Fehler { Keiner, Statistik, QSO, Logbuch };
+    Fehler f = Fehler::Keiner;
+    const TLogbuchQd vorher = q.getRecVx3();
+    bool geschrieben = false;
+    std::unique_ptr<TQSOStatistik> stat = qdlists::qsoStatistikFabrik()(dbProjectFest);
+    // The logbook QSO of a print-list QSO, while its table is open, and its record before.
+    std::unique_ptr<TdbQSO> log;
+    std::unique_ptr<TLogbuchQd> logVorher;
+    bool logOffen = false;
+    if (!stat->StartCache() || !stat->SubStatistik(q)) {
+        f = Fehler::Statistik;
+    } else if (!q.LbSet(g, Value) || !q.Change(eDBChangeStd)) {
+        f = Fehler::QSO;
+    } else {
+        geschrieben = true;
         if (eLbWas == eLbQSO &&
             oDatQSO->Open(dbProjectFest, eLbLog, oDBFkt->DummyTreiber, eTreiberSQLite, true)) {
-            {
-                TdbQSO log(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-                if (!log.FindWithHauptKeyStr(haupt))
-                    oMessages().qvFehler(QStringLiteral("Originaleintrag nicht gefunden"));
-                else if (!log.CopyFrom(&q, eDBcopyChange, false, QString(), false))
-                    oMessages().qvFehler(
-                        QStringLiteral("Änderung im Originallogbuch nicht erfolgt"));
+            logOffen = true;
+            log =
+                std::make_unique<TdbQSO>(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            // The print list numbers its own rows: the logbook QSO is found by its own identity.
+            if (!qdqso::findeLogbuchQSO(*log, vorher)) {
+                oMessages().qvFehler(QStringLiteral("Originaleintrag nicht gefunden"));
+            } else {
+                logVorher = std::make_unique<TLogbuchQd>(log->getRecVx3());
+                if (!log->CopyFrom(&q, eDBcopyChange, false, QString(), false))
+                    f = Fehler::Logbuch;
             }
-            oDatQSO->Close(dbProjectFest, qsoBit(ToDatQSO::getEnumQSO(*dbProjectFest, eLbLog)),
-                           false, oDBFkt->DummyTreiber, eTreiberSQLite, true);
         }
-        stat->AddStatistik2(q);
-        stat->EndCache();
-        geaendert = true;
+        if (f == Fehler::Keiner && (!stat->AddStatistik2(q) || !stat->EndCache()))
+            f = Fehler::Statistik;
     }
-    if (geaendert)
-        brow->UpdateBrowserScreen();
+    if (f != Fehler::Keiner) {
+        stat->Verwerfen();
+        // Back to the QSOs as they were.
+        if (logVorher) {
+            log->setRec(*logVorher);
+            log->Change(eDBChangeStd);
+        }
+        q.setRec(vorher);
+        if (geschrieben)
+            q.Change(eDBChangeStd);
+    }
+    log.reset();
+    if (logOffen)
+        oDatQSO->Close(dbProjectFest, qsoBit(ToDatQSO::getEnumQSO(*dbProjectFest, eLbLog)), false,
+                       oDBFkt->DummyTreiber, eTreiberSQLite, true);
+    switch (f) {
+    case Fehler::Keiner:
+        return true;
+    case Fehler::Statistik:
+        oMessages().qvFehler(QStringLiteral("Statistik konnte nicht aktualisiert werden! Die "
+                                            "Änderung wurde nicht gespeichert."));
+        break;
+    case Fehler::QSO:
+        oMessages().qvFehler(QStringLiteral("Die Änderung wurde nicht gespeichert."));
+        break;
+    case Fehler::Logbuch:
+        oMessages().qvFehler(QStringLiteral("Änderung im Originallogbuch nicht erfolgt. Die "
+                                            "Änderung wurde nicht gespeichert."));
+        break;
+    }
+    return false;
 }

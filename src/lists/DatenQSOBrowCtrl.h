@@ -22,15 +22,17 @@ class TqvBrowDBListeCtrl;
 struct TBrowDBListeFelderRec;
 
 // Keeps the worked and confirmed counters of a project in step with a changed QSO: the QSO is
-// taken out before the change and counted in after it, inside one write batch.
+// taken out before the change and counted in after it, inside one write batch. Each step
+// answers false when the counters could not be kept; Verwerfen takes back all the batch did.
 class TQSOStatistik
 {
 public:
     virtual ~TQSOStatistik() = default;
-    virtual void StartCache() {}
-    virtual void SubStatistik(TdbQSO &) {}
-    virtual void AddStatistik2(TdbQSO &) {}
-    virtual void EndCache() {}
+    virtual bool StartCache() { return true; }
+    virtual bool SubStatistik(TdbQSO &) { return true; }
+    virtual bool AddStatistik2(TdbQSO &) { return true; }
+    virtual bool EndCache() { return true; }
+    virtual void Verwerfen() {}
 };
 
 namespace qdlists {
@@ -154,5 +156,8 @@ private:
     bool letzte100(bool absteigend, TBrowKeyStr &lo, TBrowKeyStr &hi);
     bool sucheCall(const QString &ss);
     void setzeBereich(const TBrowKeyStr &lo, const TBrowKeyStr &hi);
+    // Writes field g of the QSO q with the statistics and, for a print list, the logbook QSO it
+    // came from; on any failure all stays as it was and the user is told. True when stored.
+    bool aendereZelle(TdbQSO &q, uint8_t g, const QString &Value);
     TQSOKopf kopf; // the last header built
 };

@@ -41,6 +41,31 @@ QString zeitLesen(const QString &v, const QString &bild, const QString &F)
     return oDates().TimeToTimeString(t, F.isEmpty() ? kZeitBild : F);
 }
 
+// A column's Format holds at most 8 characters, so a longer date picture arrives cut
+// ("dd.mm.yyyy" as "dd.mm.yy", "yyyy-mm-dd" as "yyyy-mm-"). A value two characters longer than
+// such a picture is read with it completed: the two-digit year widened to four digits, or the
+// one missing field added at its end.
+int32_t leseDatum(const QString &wert, const QString &bild)
+{
+    const int32_t d = oDates().DateStringToDate(wert, bild);
+    if (d != qddates::BadDate || wert.size() != bild.size() + 2)
+        return d;
+    QString voll = bild;
+    const int y = int(bild.indexOf(QLatin1String("yy"), 0, Qt::CaseInsensitive));
+    if (y >= 0 && bild.count(QLatin1Char('y'), Qt::CaseInsensitive) == 2) {
+        voll.insert(y, bild.mid(y, 2));
+    } else {
+        QString fehlt;
+        for (char c : {'d', 'm', 'y'})
+            if (!bild.contains(QLatin1Char(c), Qt::CaseInsensitive))
+                fehlt += QLatin1Char(c);
+        if (fehlt.size() != 1)
+            return d;
+        voll += QString(2, fehlt.at(0));
+    }
+    return oDates().DateStringToDate(wert, voll);
+}
+
 // Date and time normalisation of an extracted value.
 QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString F, bool &IstDatum,
                      int32_t &IstDatumWert, bool mitDatumWert)
@@ -95,7 +120,7 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
         IstDatum = true;
         QString wert = vt;
         const QString bild = leseBildAusMuster(P, wert);
-        const int32_t d = oDates().DateStringToDate(wert, bild);
+        const int32_t d = leseDatum(wert, bild);
         IstDatumWert = d;
         // An empty field stays empty rather than showing the blank picture.
         return vt.isEmpty() ? QString()
@@ -150,7 +175,7 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     if (!hatDatumsBuchstaben(bild))
         return r;
     IstDatum = true;
-    const int32_t d = oDates().DateStringToDate(wert, bild);
+    const int32_t d = leseDatum(wert, bild);
     IstDatumWert = d;
     return vt.isEmpty() ? QString() : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
 }

@@ -341,4 +341,12 @@ void stopDatQSO();
 enumQSO layoutVonZweck(enumLbWas was, const QString &logbuchProgramm);
 // True for the award purposes, whose fields come from the award field set.
 bool mitAwardFeldern(enumLbWas was);
+// True when fields of the project's QSOs can be written (LbSet); a delimited or fixed-width
+// log file keeps its QSOs as the file has them.
+bool felderSchreibbar(uint8_t DateiTyp);
+// Makes log (a table object on the project's logbook) current on the logbook QSO that the
+// print-list QSO druckSatz was copied from, as druckSatz was before any change. The family's
+// logbook carries the logbook QSO's number into the print list; other logbooks are matched by
+// the whole field block. False when no such QSO is there.
+bool findeLogbuchQSO(TdbQSO &log, const TLogbuchQd &druckSatz);
 } // namespace qdqso

@@ -1,3 +1,4 @@
+#include "base/BaseHooks.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "projects/dbProjectTabelle.h"
@@ -5,6 +6,11 @@
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 #include "qso/oMatchQSO.h"
+
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+
+#include <cstring>
 
 using namespace qdqso;
 using namespace qdqso::intern;
@@ -475,6 +481,55 @@ bool TdbQSO::SearchCallDatumUTCminuteModeBand_alt(const QString &call, const QSt
             return true;
         if (basisCall(c) != base || dt != datum || zt != utc.left(5))
             return false;
+    }
+    return false;
+}
+
+bool qdqso::felderSchreibbar(uint8_t DateiTyp)
+{
+    return DateiTyp == kDateiTypDBase || DateiTyp == kDateiTypOvadexAlt ||
+           DateiTyp == kDateiTypEigene || DateiTyp == kDateiTypStandard;
+}
+
+bool qdqso::findeLogbuchQSO(TdbQSO &log, const TLogbuchQd &druckSatz)
+{
+    TdbProject *projekt = log.getdbProjectFest();
+    if (!projekt)
+        return false;
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    if (LL.DateiTyp == kDateiTypStandard)
+        return druckSatz.autore > 0 &&
+               log.FindWithHauptKeyStr(oStrings().link2KeyStr(druckSatz.autore, false));
+    TdbTreiber *t = log.getDB();
+    TSqLiteDriver *d = t ? t->SqLiteTreiber : nullptr;
+    if (!d || !d->getConnection())
+        return false;
+    // The copy keeps the used part of the field block byte for byte.
+    int n = kLBGroesse;
+    while (n > 1 && druckSatz.LB[n - 1] == 0)
+        --n;
+    QVector<int64_t> kandidaten;
+    try {
+        qdsql::Query q(d->getConnection());
+        q.setSql(QStringLiteral("SELECT hRowID FROM ") + d->getTabelleName() +
+                 QStringLiteral(" WHERE substr(Rec, ?, ?) = ? ORDER BY hRowID LIMIT 50;"));
+        q.setParam(1, qdsql::Value::fromInt(kQSOKopf + 1));
+        q.setParam(2, qdsql::Value::fromInt(n));
+        q.setParam(3, qdsql::Value::fromBlob(QByteArray(druckSatz.LB, n)));
+        q.open();
+        for (q.first(); q.hasRow(); q.setPosition(q.position() + 1))
+            kandidaten << q.value(0).toInt();
+    } catch (const qdsql::DbError &e) {
+        qdbase::SQLMonitor(QStringLiteral("findeLogbuchQSO: ") + e.text());
+        return false;
+    }
+    for (int64_t ref : kandidaten) {
+        if (!log.FindByRef(int(ref)))
+            continue;
+        const TLogbuchQd r = log.getRecVx3();
+        if (std::memcmp(r.LB, druckSatz.LB, size_t(n)) == 0)
+            return true;
     }
     return false;
 }

@@ -337,9 +337,16 @@ TEST_F(HardeningTest, EngineErrorsBecomeAMessageAndFalse)
     ASSERT_TRUE(tab.Erste(1, eDBLimit1));
     EXPECT_FALSE(t.tr->trChange(eDBChangeFast, 0));
     ASSERT_EQ(meldungen.size(), 2) << meldungen.join('\n').toStdString();
-    EXPECT_TRUE(meldungen[0].startsWith("Datenbankfehler 3(9101) VXTEST"))
+    // What failed and what was kept in German, the engine's code behind it.
+    for (const QString &m : meldungen) {
+        EXPECT_TRUE(m.startsWith("Beim Zugriff auf die Tabelle VXTEST ist ein Fehler "
+                                 "aufgetreten."))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains("was zuvor gespeichert war, bleibt erhalten")) << m.toStdString();
+    }
+    EXPECT_TRUE(meldungen[0].endsWith("(Datenbankfehler 3(9101) VXTEST)"))
         << meldungen[0].toStdString();
-    EXPECT_TRUE(meldungen[1].startsWith("Datenbankfehler 3(9102) VXTEST"));
+    EXPECT_TRUE(meldungen[1].endsWith("(Datenbankfehler 3(9102) VXTEST)"));
     t.desc.closeTreiber(eTreiberIsam, t.tr, true, t.tr);
 }
 
@@ -541,6 +548,57 @@ TEST_F(AlteTabelleTest, DamagedTableEndsWithoutAnAnswer)
         EXPECT_EQ(dateiInhalt(dir.file(name + ".DAT")), dat);
         EXPECT_EQ(dateiInhalt(dir.file(name + ".IX")), ix);
         EXPECT_TRUE(zeilen(dir.file("userdaten.db"), name).empty());
+        t.desc.closeTreiber(eTreiberSQLite, t.tr, true, local);
+    }
+}
+
+// With someone to answer "Ja", a damaged old table is still reported as damaged: it is never
+// put as a lock to the user and never retried.
+TEST_F(AlteTabelleTest, DamagedTableIsReportedAsDamagedAndNotRetried)
+{
+    for (const bool kurz : {false, true}) {
+        const QString name = kurz ? QStringLiteral("VXKURZ") : QStringLiteral("VXKOPF");
+        {
+            TestTabelle t;
+            std::unique_ptr<TdbTreiber> local;
+            ASSERT_EQ(t.oeffne(eTreiberIsam, dir.path(), local, eTreiberKonvertNo, name), 0);
+            t.desc.SetAutoKey_(t.tr.get(), 1, t.tr->IsamRec + 4, eTreiberIsam);
+            TdbTest isam(eTreiberIsam, t.tr.get());
+            for (int i = 1; i <= 5; ++i)
+                ASSERT_TRUE(isam.add(i, true));
+            t.desc.closeTreiber(eTreiberIsam, t.tr, true, local);
+        }
+        QByteArray dat = dateiInhalt(dir.file(name + ".DAT"));
+        if (kurz)
+            dat.truncate(dat.size() / 2 + 3);
+        else
+            for (int i = 0; i < 21; ++i)
+                dat[i] = char(0xA5 ^ (i * 37));
+        {
+            QFile f(dir.file(name + ".DAT"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(dat);
+        }
+        meldungen.clear();
+        dialoge.clear();
+        uhr = 0;
+        antwortJa = true;
+        // The answer is "Ja" for the first questions, then "Nein" so that a retry loop ends.
+        TqvForm::ModalRunner fixture = TqvForm::setModalRunner({});
+        TqvForm::setModalRunner([&](TqvForm &f) {
+            antwortJa = dialoge.size() < 3;
+            return fixture(f);
+        });
+        TestTabelle t;
+        std::unique_ptr<TdbTreiber> local;
+        t.oeffne(eTreiberSQLite, dir.path(), local, eTreiberKonvertStd, name);
+        TqvForm::setModalRunner(std::move(fixture));
+
+        EXPECT_TRUE(dialoge.filter("gelockt").isEmpty()) << dialoge.join('\n').toStdString();
+        EXPECT_LT(uhr, 10000) << "ms waited";
+        EXPECT_EQ(dateiInhalt(dir.file(name + ".DAT")), dat);
+        EXPECT_FALSE((meldungen + dialoge).filter("beschädigt").isEmpty())
+            << (meldungen + dialoge).join('\n').toStdString();
         t.desc.closeTreiber(eTreiberSQLite, t.tr, true, local);
     }
 }

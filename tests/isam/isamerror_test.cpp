@@ -2,6 +2,7 @@
 #include "drivertest.h"
 
 #include "base/ssMeldung.h"
+#include "isam/IsamFile.h"
 #include "isam/IsamStatus.h"
 
 #include <QProcess>
@@ -313,11 +314,51 @@ TEST_F(ErrorTest, InitialDriverTraceAndUtilities)
 TEST_F(ErrorTest, ExceptionText)
 {
     const EDBError e(4, QString::number(DumpCode(ErrShortRead)), "LOG");
-    EXPECT_EQ(e.message(), "Datenbankfehler 4(10070) LOG");
+    EXPECT_TRUE(e.message().endsWith(" (Datenbankfehler 4(10070) LOG)")) << e.what();
     EXPECT_EQ(e.ErrorClass, 4);
     EXPECT_EQ(e.DBName, "LOG");
-    EXPECT_EQ(EDBError(4, QString::number(DumpCode(ErrInvalidDriver)), "QSO").message(),
-              "Datenbankfehler 4(31) QSO");
+    EXPECT_TRUE(EDBError(4, QString::number(DumpCode(ErrInvalidDriver)), "QSO")
+                    .message()
+                    .endsWith(" (Datenbankfehler 4(31) QSO)"));
+}
+
+// The message says in German what failed and what was kept; the system error of a full disk
+// names the disk whatever engine code followed it.
+TEST_F(ErrorTest, ExceptionSaysWhatFailedAndWhatWasKept)
+{
+    struct
+    {
+        int32_t cls, code;
+        uint16_t dos;
+        const char *beginn;
+    } faelle[] = {
+        {5, ErrAddImageNotLive, WinDiskFull,
+         "Die Tabelle QDLABELS konnte nicht geschrieben werden: der Datenträger ist voll."},
+        {4, ErrShortWrite, 0,
+         "Die Tabelle QDLABELS konnte nicht geschrieben werden: der Datenträger ist voll."},
+        {4, ErrShortRead, 0, "Die Datei der Tabelle QDLABELS ist beschädigt"},
+        {4, ErrVarRecChainDamaged, 0, "Die Datei der Tabelle QDLABELS ist beschädigt"},
+        {4, ErrSlotLengthMismatch, 0, "Die Datei der Tabelle QDLABELS ist beschädigt"},
+        {3, ErrAddRecRolledBack, 0,
+         "Eine Änderung an der Tabelle QDLABELS konnte nicht geschrieben werden und wurde "
+         "zurückgenommen."},
+        {4, ErrFileAccess, 0, "Auf die Datei der Tabelle QDLABELS konnte nicht zugegriffen werden"},
+        {5, ErrAddImageNotLive, 0,
+         "Beim Zugriff auf die Tabelle QDLABELS ist ein Fehler aufgetreten."},
+    };
+    for (const auto &f : faelle) {
+        const EDBError e(f.cls, QString::number(DumpCode(f.code)), "QDLABELS", f.dos);
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(f.beginn))) << e.what();
+        EXPECT_FALSE(e.message().contains("gelockt")) << e.what();
+        EXPECT_TRUE(e.message().endsWith(
+            QStringLiteral("(Datenbankfehler %1(%2) QDLABELS)").arg(f.cls).arg(DumpCode(f.code))))
+            << e.what();
+        if (IsamDateiBeschaedigt(f.code))
+            EXPECT_TRUE(e.message().contains("nicht verändert")) << e.what();
+        else
+            EXPECT_TRUE(e.message().contains("was zuvor gespeichert war, bleibt erhalten"))
+                << e.what();
+    }
 }
 
 TEST_F(ErrorTest, FatalTexts)

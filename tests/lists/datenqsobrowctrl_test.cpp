@@ -8,6 +8,8 @@
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "qso/dbqso_fixture.h"
+#include "stats/Statistiken.h"
+#include "stats/dbStatistik.h"
 
 #include <QComboBox>
 
@@ -23,13 +25,21 @@ protected:
     void SetUp() override
     {
         QSOTabelleTest::SetUp();
+        // The project's statistics table lives in its own folder.
+        oSetups->getDirs()->DirStatistik = dir.path() + "stat/";
+        QDir().mkpath(oSetups->getDirs()->DirStatistik);
+        qddata::applyFolderSettings();
         qdprefix::startDatPrefix();
         qdprefix::startPrefix();
+        qdstats::startStatistiken();
+        qdstats::startDatStatistik();
     }
     void TearDown() override
     {
         gelesen.reset();
         oDates().setClock({});
+        qdstats::stopDatStatistik();
+        qdstats::stopStatistiken();
         qdprefix::stopPrefix();
         qdprefix::stopDatPrefix();
         QSOTabelleTest::TearDown();
@@ -56,6 +66,14 @@ protected:
         q.LbSet(16, QStringLiteral("CW"));
         q.LbSet(18, QStringLiteral("14.025"));
         q.LbSet(19, name);
+        TLLogbuch LL;
+        p->getLL_(LL);
+        if (LL.DateiTyp == qdqso::kDateiTypDBase) {
+            // A dBase record has the fixed length of the file's records.
+            TLogbuchQd r = q.getRecVx3();
+            r.LBLaenge = LL.Satzlaenge;
+            q.setRec(r);
+        }
         ASSERT_TRUE(q.Add(eDBAddStd, true));
     }
 };
@@ -64,11 +82,21 @@ protected:
 struct ZaehlStatistik : TQSOStatistik
 {
     QStringList *log;
-    explicit ZaehlStatistik(QStringList *l) : log(l) {}
-    void StartCache() override { *log << QStringLiteral("Start"); }
-    void SubStatistik(TdbQSO &q) override { *log << QStringLiteral("Sub ") + q.LbGet(19); }
-    void AddStatistik2(TdbQSO &q) override { *log << QStringLiteral("Add ") + q.LbGet(19); }
-    void EndCache() override { *log << QStringLiteral("Ende"); }
+    QString scheitertBei; // the step that answers false
+    explicit ZaehlStatistik(QStringList *l, const QString &scheitert = QString())
+        : log(l), scheitertBei(scheitert)
+    {
+    }
+    bool schritt(const QString &s)
+    {
+        *log << s;
+        return !s.startsWith(scheitertBei) || scheitertBei.isEmpty();
+    }
+    bool StartCache() override { return schritt(QStringLiteral("Start")); }
+    bool SubStatistik(TdbQSO &q) override { return schritt(QStringLiteral("Sub ") + q.LbGet(19)); }
+    bool AddStatistik2(TdbQSO &q) override { return schritt(QStringLiteral("Add ") + q.LbGet(19)); }
+    bool EndCache() override { return schritt(QStringLiteral("Ende")); }
+    void Verwerfen() override { *log << QStringLiteral("Verwerfen"); }
 };
 
 // A browse panel over a QSO table of the project, wired to the controller as the selection
@@ -446,6 +474,179 @@ TEST_F(QSOListeTest, PrintListEditIsWrittenBackToTheLogbook)
     TdbQSO druck(projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     ASSERT_TRUE(druck.reloadRef(l.b->GetCurrentDatRef()));
     EXPECT_EQ(druck.LbGet(19), QStringLiteral("Otto"));
+}
+
+// The logbook's names in its own order.
+QStringList namenImLogbuch(TdbProject *p, int g)
+{
+    QStringList r;
+    TdbQSO log(p, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+        r << log.LbGet(uint8_t(g)).trimmed();
+    return r;
+}
+
+struct DruckFall
+{
+    const char *art;
+    const char *kopf; // the name column's header
+};
+
+class DruckListenEdit : public QSOListeTest
+{
+protected:
+    std::unique_ptr<TdbProject> logbuch(const QString &art)
+    {
+        if (art == QLatin1String("Standard"))
+            return neuesProjekt(QStringLiteral("Std"));
+        return neuesProjekt(QStringLiteral("DBF"), [](TLLogbuch &LL) {
+            LL.DateiTyp = qdqso::kDateiTypDBase;
+            LL.ImportDatei.setStr(QStringLiteral("/tmp/log.dbf"));
+            // The list names its columns by their place in the file: the name is put at the
+            // place of its global column.
+            struct
+            {
+                int nr;
+                const char *name;
+                char typ;
+                uint8_t anz;
+            } spalten[] = {{1, "QSO_DATE", 'D', 8}, {2, "CALL", 'C', 10}, {19, "NAME", 'C', 20}};
+            int ofs = 0;
+            for (int i = 0; i < 3; ++i) {
+                DBFeld &f = LL.DBBlock[spalten[i].nr - 1];
+                f.s.setStr(QString::fromLatin1(spalten[i].name));
+                f.typ = spalten[i].typ;
+                f.anz = spalten[i].anz;
+                LL.LBSpaltenIndexe[i] = uint8_t(spalten[i].nr);
+                LL.QSOSpaltenIndexe[i] = uint8_t(spalten[i].nr);
+                ofs += spalten[i].anz;
+            }
+            LL.Satzlaenge = uint16_t(ofs + 1);
+            LL.DatumNr = 1;
+            LL.RufZNr = 2;
+            LL.NameNr = 19;
+        });
+    }
+
+    // Logbook DL1ABC Hans, G4XYZ Otto, DL1ABC Karl (later), OK1XYZ Eva; the print list holds
+    // Eva, Karl and Hans in that order, copied as the selection copies them.
+    void fuelle(TdbProject *p)
+    {
+        neuesQSO(p, eLbLog, QStringLiteral("DL1ABC"), QStringLiteral("01.03.2023"),
+                 QStringLiteral("Hans"));
+        neuesQSO(p, eLbLog, QStringLiteral("G4XYZ"), QStringLiteral("02.03.2023"),
+                 QStringLiteral("Otto"));
+        neuesQSO(p, eLbLog, QStringLiteral("DL1ABC"), QStringLiteral("05.04.2023"),
+                 QStringLiteral("Karl"));
+        neuesQSO(p, eLbLog, QStringLiteral("OK1XYZ"), QStringLiteral("06.04.2023"),
+                 QStringLiteral("Eva"));
+        ASSERT_EQ(namenImLogbuch(p, 19), (QStringList{"Hans", "Otto", "Karl", "Eva"}));
+        TdbQSO druck(p, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        for (const char *name : {"Eva", "Karl", "Hans"}) {
+            TdbQSO log(p, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            bool ok = log.Erste(1, eDBLimitAll);
+            while (ok && log.LbGet(19).trimmed() != QLatin1String(name))
+                ok = log.Naechste(false, true);
+            ASSERT_TRUE(ok) << name;
+            ASSERT_TRUE(druck.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+        }
+    }
+
+    // The print list's row of the QSO with that name.
+    int druckRef(TdbProject *p, const QString &name)
+    {
+        TdbQSO druck(p, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = druck.Erste(1, eDBLimitAll); ok; ok = druck.Naechste(false, true))
+            if (druck.LbGet(19).trimmed() == name)
+                return druck.getWorkRefNr();
+        return 0;
+    }
+};
+
+TEST_F(DruckListenEdit, AnEditReachesTheLogbookQsoThePrintListRowCameFrom)
+{
+    for (const DruckFall f : {DruckFall{"Standard", "Name"}, DruckFall{"dBase", "NAME"}}) {
+        auto p = logbuch(QString::fromLatin1(f.art));
+        fuelle(p.get());
+        Liste l(p.get(), eLbQSO);
+        const int ref = druckRef(p.get(), QStringLiteral("Karl"));
+        ASSERT_GT(ref, 0) << f.art;
+        l.b->SetAndUpdateBrowser(ref, eBrowRefExakt, true);
+        ASSERT_EQ(l.b->GetCurrentDatRef(), ref) << f.art;
+        l.c->DoBrowEditorModusSave(nullptr, QString::fromLatin1(f.kopf), QStringLiteral("Fritz"));
+        EXPECT_EQ(namenImLogbuch(p.get(), 19), (QStringList{"Hans", "Otto", "Fritz", "Eva"}))
+            << f.art << qPrintable(dialoge.join('\n'));
+        EXPECT_EQ(druckRef(p.get(), QStringLiteral("Fritz")), ref) << f.art;
+        EXPECT_TRUE(dialoge.isEmpty()) << f.art << qPrintable(dialoge.join('\n'));
+        dialoge.clear();
+    }
+}
+
+// A failed statistics step leaves the QSO, its logbook QSO and the statistics as they were.
+TEST_F(DruckListenEdit, AFailedStatisticsStepTakesTheWholeEditBack)
+{
+    fuelle(projekt.get());
+    Liste l(projekt.get(), eLbQSO);
+    const int ref = druckRef(projekt.get(), QStringLiteral("Karl"));
+    l.b->SetAndUpdateBrowser(ref, eBrowRefExakt, true);
+    ASSERT_EQ(l.b->GetCurrentDatRef(), ref);
+    for (const char *schritt : {"Start", "Sub", "Add", "Ende"}) {
+        QStringList log;
+        auto s = qdlists::qsoStatistikFabrik().scoped([&](TdbProject *) {
+            return std::make_unique<ZaehlStatistik>(&log, QString::fromLatin1(schritt));
+        });
+        dialoge.clear();
+        l.c->DoBrowEditorModusSave(nullptr, QStringLiteral("Name"), QStringLiteral("Fritz"));
+        EXPECT_EQ(log.last(), QStringLiteral("Verwerfen")) << schritt;
+        EXPECT_EQ(namenImLogbuch(projekt.get(), 19), (QStringList{"Hans", "Otto", "Karl", "Eva"}))
+            << schritt;
+        EXPECT_EQ(druckRef(projekt.get(), QStringLiteral("Karl")), ref) << schritt;
+        ASSERT_EQ(dialoge.size(), 1) << schritt;
+        EXPECT_TRUE(
+            dialoge.first().contains(QStringLiteral("Statistik konnte nicht aktualisiert werden!")))
+            << schritt << qPrintable(dialoge.first());
+    }
+}
+
+// A log file of delimited text keeps its QSOs as the file has them: nothing seems stored.
+TEST_F(QSOListeTest, DirectEditOfALogFileSaysItsQsosAreKept)
+{
+    auto fremd = neuesProjekt(QStringLiteral("Fremd"), [&](TLLogbuch &LL) {
+        LL.DateiTyp = qdqso::kDateiTypTrennLang;
+        LL.Trennz = ';';
+        LL.ImportDatei.setStr(QStringLiteral("/tmp/fremd.csv"));
+        const char *namen[] = {"CALL", "NAME"};
+        for (int i = 0; i < 2; ++i) {
+            LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
+            LL.DBBlock[i].anz = 20;
+            LL.LBSpaltenIndexe[i] = uint8_t(i + 1);
+        }
+        LL.RufZNr = 1;
+        LL.NameNr = 2;
+    });
+    {
+        TdbQSO q(fremd.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        q.Clear();
+        auto r = std::make_unique<TLogbuchQd>();
+        const QByteArray zeile("DL1ABC;Hans");
+        std::memcpy(r->LB, zeile.constData(), size_t(zeile.size()));
+        r->LBLaenge = int32_t(zeile.size());
+        q.setRec(*r);
+        ASSERT_TRUE(q.Add(eDBAddStd, false));
+    }
+    Liste l(fremd.get(), eLbLog);
+    ASSERT_GT(l.b->GetCurrentDatRef(), 0);
+    QStringList log;
+    auto s = qdlists::qsoStatistikFabrik().scoped(
+        [&](TdbProject *) { return std::make_unique<ZaehlStatistik>(&log); });
+    l.c->DoBrowEditorModusSave(nullptr, QStringLiteral("NAME"), QStringLiteral("Fritz"));
+    EXPECT_TRUE(log.isEmpty()) << qPrintable(log.join(' '));
+    ASSERT_EQ(dialoge.size(), 1) << qPrintable(dialoge.join('\n'));
+    EXPECT_TRUE(dialoge.first().contains(QStringLiteral("wie die Logdatei sie enthält")))
+        << qPrintable(dialoge.first());
+    TdbQSO gelesen(fremd.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(gelesen.Erste(1, eDBLimitAll));
+    EXPECT_EQ(QByteArray(gelesen.getRecVx3().LB), QByteArray("DL1ABC;Hans"));
 }
 
 TEST_F(QSOListeTest, CaptionsAndStartKey)

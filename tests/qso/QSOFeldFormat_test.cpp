@@ -157,6 +157,38 @@ TEST(QSOFeldFormat, DateSamplesReadTheirValues)
     EXPECT_EQ(format(*p, *r, 1, QString()).text, QString());
 }
 
+// A Format outside the samples is itself the reading picture, for a date column and for any
+// other column whose Format is a date picture. The Format keeps 8 characters: a longer picture
+// arrives cut and still reads the values written in it.
+TEST(QSOFeldFormat, DatePicturesOutsideTheSamplesReadTheirValues)
+{
+    struct
+    {
+        char typ;
+        const char *bild, *wert;
+    } faelle[] = {
+        {'d', "dd-mm-yyyy", "15-03-2023"},   {'N', "dd.mm.yyyy", "15.03.2023"},
+        {'d', "yyyy.mm.dd", "2023.03.15"},   {'C', "mm/dd/yyyy", "03/15/2023"},
+        {'d', "dd.mm.yyyy", " 15.03.2023 "},
+    };
+    for (const auto &f : faelle) {
+        const QString bild = QString::fromLatin1(f.bild);
+        const int32_t erwartet =
+            oDates().DateStringToDate(QString::fromLatin1(f.wert).trimmed(), bild);
+        ASSERT_NE(erwartet, qddates::BadDate) << f.bild;
+        auto p = eineSpalte(f.typ, bild);
+        auto r = std::make_unique<TLogbuchQd>();
+        roh(*r, f.wert);
+        const Ergebnis e = format(*p, *r, 1, QString());
+        EXPECT_TRUE(e.istDatum) << f.typ << " " << f.bild;
+        EXPECT_EQ(e.wert, erwartet) << f.typ << " " << f.bild;
+        EXPECT_EQ(e.text, QStringLiteral("15.03.2023")) << f.typ << " " << f.bild;
+        EXPECT_EQ(format(*p, *r, 1, QStringLiteral("yyyy-mm-dd")).text,
+                  QStringLiteral("2023-03-15"))
+            << f.typ << " " << f.bild;
+    }
+}
+
 TEST(QSOFeldFormat, TimeFormsOfForeignColumns)
 {
     struct

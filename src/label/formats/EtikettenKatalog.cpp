@@ -23,8 +23,11 @@ bool erstelleEtikettenKatalog(const QString &etikettenCsv, QString &fehler)
     }
     TLabelEtikettenEingFkt fkt;
     const TEtikettenImport r = fkt.einlesenetikettenDatei(etikettenCsv);
-    if (!r.fehler.isEmpty()) {
-        fehler = r.fehler.join(QLatin1Char('\n'));
+    if (!r.fehler.isEmpty() || !r.dateiFehler.isEmpty()) {
+        QStringList alle = r.fehler;
+        if (!r.dateiFehler.isEmpty())
+            alle << r.dateiFehler;
+        fehler = alle.join(QLatin1Char('\n'));
         return false;
     }
     TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);

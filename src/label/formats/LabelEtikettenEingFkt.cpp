@@ -188,7 +188,7 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
         if (f.exists())
-            r.fehler << QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(datei);
+            r.dateiFehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(datei);
         return r;
     }
     r.dateiGefunden = true;
@@ -266,11 +266,12 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
         }
     }
     if (!t.EndCache(true)) {
-        // The transaction was not stored: nothing of the file arrived.
+        // The transaction was not stored: nothing of the file arrived. That is no line of it.
         r.neu = 0;
         r.geaendert = 0;
-        r.fehler << QStringLiteral("Die Etiketten der Datei %1 konnten nicht gespeichert werden.")
-                        .arg(datei);
+        r.dateiFehler = QStringLiteral("Die Etiketten der Datei %1 konnten nicht gespeichert "
+                                       "werden; der Etikettenkatalog bleibt, wie er war.")
+                            .arg(datei);
     }
     return r;
 }

@@ -52,6 +52,7 @@ struct TEtikettenImport
     int neu = 0;        // rows added
     int geaendert = 0;  // existing rows updated
     QStringList fehler; // one German line per line left out or refused
+    QString dateiFehler; // the whole file failed (unreadable, or its rows not stored); no line
 };
 
 class TLabelEtikettenEingFkt

@@ -75,6 +75,8 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     const TEtikettenImport r = f.einlesenetiketten();
     for (const QString &z : r.fehler)
         TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + z);
+    if (!r.dateiFehler.isEmpty())
+        TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + r.dateiFehler);
 }
 
 TLabelEtikettenEingCtrl::~TLabelEtikettenEingCtrl()

@@ -1,9 +1,12 @@
 #include "etikkarte_fixture.h"
 
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
 #include "label/formats/EtikettenKatalog.h"
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 namespace Katalog_test {
@@ -99,6 +102,33 @@ TEST_F(KatalogTest, MissingTrailingFieldsAreEmptyAndShortLinesAreListed)
     EXPECT_EQ(t.BlattHoehe(), 0);
     EXPECT_EQ(t.IDM(), 0);
     EXPECT_EQ(t.ADM(), 0);
+}
+
+// On a full disk the file's rows are not stored: the failed commit is reported once for the
+// file and counted as no line, and the catalogue keeps what it held.
+TEST_F(KatalogTest, AFullDiskReportsTheFileNotAnExtraLine)
+{
+    ASSERT_EQ(importiere("Marke;Alt;7;3;8;3;0.5;1;7;3.6;2\n").neu, 1);
+    QByteArray inhalt;
+    const int zahl = 2000;
+    for (int i = 0; i < zahl; ++i)
+        inhalt +=
+            "Marke;Typ " + QByteArray::number(i) + QByteArray(60, 'x') + ";7;3;8;3;0.5;1;7;3.6;2\n";
+    {
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        qdsql::Connection *con = t.getDB()->SqLiteTreiber->getConnection();
+        const int seiten = int(QFileInfo(datenDb()).size() / 4096) + 4;
+        con->exec(QStringLiteral("PRAGMA max_page_count=%1").arg(seiten));
+        const auto r = importiere(inhalt);
+        con->exec(QStringLiteral("PRAGMA max_page_count=1073741823"));
+        EXPECT_EQ(r.neu, 0);
+        EXPECT_LE(r.fehler.size(), zahl);
+        for (const QString &z : r.fehler)
+            EXPECT_TRUE(z.startsWith(QStringLiteral("Zeile "))) << qPrintable(z);
+        EXPECT_TRUE(r.dateiFehler.contains(QStringLiteral("bleibt, wie er war")))
+            << qPrintable(r.dateiFehler);
+    }
+    EXPECT_EQ(anzahl(), 1);
 }
 
 TEST_F(KatalogTest, ImportReadsTheFileOfTheWorkingFolderOnly)
