@@ -482,6 +482,8 @@ TEST_F(LabelStrasse, AdifLogFromSelectionToResultListRecordsWhatWasPrinted)
 
     entwirf(l.get());
     fahre(l.get(), log, alle);
+    if (HasFatalFailure())
+        return;
     // A log file keeps its QSOs as the file has them.
     EXPECT_EQ(tabelle(l.get(), eLbLog), gelesen);
 
@@ -520,6 +522,8 @@ TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTicked
 
     entwirf(l.get());
     fahre(l.get(), log, log);
+    if (HasFatalFailure())
+        return;
 
     // The QSL-sent mark is set on exactly the ticked QSOs.
     QStringList markiert, soll = angehaktQSOs;
