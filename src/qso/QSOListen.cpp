@@ -81,6 +81,65 @@ int spalteVon(TdbProject &p, const PHListE &e, bool Matchliste, enumLbWas was)
     return n;
 }
 
+// Logs read from ADIF, contest and text files: the field list names the file's columns in
+// the file's order, and the table holds the values as the file has them.
+bool istImportLog(TdbProject &p)
+{
+    const uint8_t typ = p.DateiTyp();
+    return typ != kDateiTypStandard && typ != qdprojects::kDateiTypFremdLogbuch &&
+           typ != qdprojects::kDateiTypEigeneDaten;
+}
+
+// One condition field of an imported log: its file column and how its values compare.
+struct ImportFeld
+{
+    int spalte = 0;    // file column from 1; 0 when the log has no such field
+    int art = 0;       // the matcher's column kind; 0 compares as text
+    QString sqlSpalte; // the column expression for SQL; empty when SQL cannot test it
+};
+
+ImportFeld importFeld(TdbProject &p, uint8_t FeldNr)
+{
+    ImportFeld r;
+    TLLogbuch LL;
+    if (!p.getLL_(LL))
+        return r;
+    // The field list counts the named columns only.
+    int n = 0;
+    for (int c = 1; c <= qdprojects::kDBBlockSpalten; ++c) {
+        if (LL.DBBlock[c - 1].s.str().isEmpty())
+            continue;
+        if (n++ == FeldNr) {
+            r.spalte = c;
+            break;
+        }
+    }
+    if (r.spalte == 0)
+        return r;
+    const DBFeld &f = LL.DBBlock[r.spalte - 1];
+    const QString bild = f.Format.str();
+    const bool zeit =
+        f.typ == 'T' || f.typ == 't' || bild.contains(QLatin1Char('h'), Qt::CaseInsensitive);
+    // The kind of the standard column the file column stands for.
+    static const int arten[] = {1, 28, 37, 44, 18, 41, 68, 32, 15, 17, 40};
+    for (int g : arten) {
+        if (p.GlobCNr2Feldindex(g) != r.spalte)
+            continue;
+        const bool istZeit = g == 28 || g == 37 || g == 44;
+        // Dates are told by the value itself; times need a time column.
+        if (g != 1 && (!istZeit || zeit))
+            r.art = g;
+        break;
+    }
+    // Plain text columns only: SQL sees the value as stored, the test as the file gives it.
+    if (r.art == 0 && f.typ == 0 && bild.isEmpty()) {
+        QString q = f.s.str();
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        r.sqlSpalte = QStringLiteral("trim(ifnull(\"") + q + QStringLiteral("\",''))");
+    }
+    return r;
+}
+
 // The value of a record: the condition, or for the file codes the file's list when it has one.
 QString wertVon(const PHListE &e)
 {
@@ -189,9 +248,26 @@ bool NurNichtWennErfuellt(TdbProject *dbProject, TdbQSO &dbQSO, TdbCall *dbCall,
         if (notiz && dbCallNotiz && !dbCallNotiz->FindeCall(basis, true))
             dbCallNotiz->Clear();
     }
+    const bool importLog = istImportLog(*p);
     for (const PHListE *e : Liste) {
         if (!istAktiv(e))
             continue;
+        if (importLog) {
+            const ImportFeld f = importFeld(*p, e->FeldNr);
+            QString roh;
+            int art = f.art;
+            if (f.spalte != 0) {
+                bool istDatum = false;
+                int32_t datum = 0;
+                roh = dbQSO.Logbuch_GetQSOStr(f.spalte, QString(), istDatum, datum);
+                if (istDatum)
+                    art = 1;
+            }
+            const QString feld = oStrings().AnsiUpperCase(roh.trimmed());
+            if (!oMatchQSO().ExecuteVergleich(feld, wertVon(*e), art, opNr2Operator(e->opNr)))
+                return false;
+            continue;
+        }
         const int n = spalteVon(*p, *e, Matchliste, was);
         const QString roh = standard ? dbQSO.LbGet(uint8_t(n)) : dbQSO.Logbuch_GetQSOStr(n);
         const QString feld = oStrings().AnsiUpperCase(roh.trimmed());
@@ -207,16 +283,24 @@ QString BedingungenZuSQL(TdbProject *dbProject, const TPHListe &Liste)
     QString r;
     if (!p)
         return r;
+    const bool importLog = istImportLog(*p);
     for (const PHListE *e : Liste) {
         if (!istAktiv(e))
             continue;
-        const int n = p->Matchliste2GlobCNr(e->FeldNr + 1, true, false);
-        if (n != 17 && !p->IstSQLFeld(n))
-            continue;
-        if ((n == 15 || n == 17 || n == 40) && e->opNr != 1 && e->opNr != 2)
-            continue;
-        const QString teil =
-            oMatchQSO().ErstelleSQL(n, opNr2Operator(e->opNr), wertVon(*e), p, true);
+        QString teil;
+        if (importLog) {
+            // Columns that are not plain text are left to the test of each QSO.
+            const ImportFeld f = importFeld(*p, e->FeldNr);
+            teil = oMatchQSO().ErstelleSQLSpalte(0, opNr2Operator(e->opNr), wertVon(*e),
+                                                 f.sqlSpalte, false, true);
+        } else {
+            const int n = p->Matchliste2GlobCNr(e->FeldNr + 1, true, false);
+            if (n != 17 && !p->IstSQLFeld(n))
+                continue;
+            if ((n == 15 || n == 17 || n == 40) && e->opNr != 1 && e->opNr != 2)
+                continue;
+            teil = oMatchQSO().ErstelleSQL(n, opNr2Operator(e->opNr), wertVon(*e), p, true);
+        }
         if (teil.isEmpty())
             continue;
         if (!r.isEmpty())

@@ -443,7 +443,14 @@ QString ToMatchQSO::ErstelleSQL(int FeldNr, enumMatchOperator Op, const QString 
     int n = FeldNr;
     if (n == 17 && standard)
         n = 15;
-    const QString spalte = qdqso::matchSpalte(*dbProjectFest, n);
+    return ErstelleSQLSpalte(n, Op, Bedingungen, qdqso::matchSpalte(*dbProjectFest, n), standard,
+                             querytable);
+}
+
+QString ToMatchQSO::ErstelleSQLSpalte(int FeldNr, enumMatchOperator Op, const QString &Bedingungen,
+                                      const QString &spalte, bool standard, bool querytable) const
+{
+    const int n = FeldNr;
     if (spalte.isEmpty())
         return QString();
     QString liste = NormiereBedingungen(Bedingungen, n);

@@ -36,6 +36,10 @@ public:
     // name or no value gives a piece.
     QString ErstelleSQL(int FeldNr, enumMatchOperator Op, const QString &Bedingungen,
                         TdbProject *dbProjectFest, bool querytable) const;
+    // The same for a column expression given by the caller; standard tells whether the table
+    // stores as the family's standard logbook does (dates, times and bands in its own form).
+    QString ErstelleSQLSpalte(int FeldNr, enumMatchOperator Op, const QString &Bedingungen,
+                              const QString &Spalte, bool standard, bool querytable) const;
 
     static bool IstAehnlich(const QString &Muster, const QString &Text);
     static bool Aehnlichkeit(const QString &Muster, const QString &Text, uint8_t &Punkte,

@@ -180,7 +180,8 @@ public:
     void LabelErstellen(enumLabelErstellen art, bool vonListe);
     // Sender: the pop-up item that led here (its category is chosen afterwards), or none.
     void imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *Sender = nullptr);
-    void imgdruckenlogoClick(QObject *Sender = nullptr);
+    // ausMeldung: asked for by a screen's message (its "zum Druck"), not by a tool-bar click.
+    void imgdruckenlogoClick(QObject *Sender = nullptr, bool ausMeldung = false);
     // After a command of a category pop-up: a label of that category becomes current.
     void WaehleKategorieLabel(QObject *Sender);
     // A command that ended with nothing on the page layer brings the start page back.
@@ -353,8 +354,10 @@ private:
     QList<QAction *> m_gemergt;
     // Runs a screen of another subsystem between AusHauptform and InHauptform.
     void modal(const QString &handler, const QString &caption);
-    // Starts the click lock; false when it already runs.
-    bool klickSperre();
+    // Starts the click lock; false when it already runs for the same source (a double click).
+    // The tool-bar and menu commands share one source; a screen's request has its own.
+    bool klickSperre(bool ausMeldung = false);
+    bool m_klickAusMeldung = false;
     void bauePopupZusatz();
     void bauePopupKategorien();
     // Un-maximising: the window comes back onto the desktop with its frame.

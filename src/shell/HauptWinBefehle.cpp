@@ -114,10 +114,11 @@ QString zeileDekodieren(const QByteArray &z)
 
 // ---------------------------------------------------------------- commands
 
-bool THauptWin::klickSperre()
+bool THauptWin::klickSperre(bool ausMeldung)
 {
-    if (timertoolbar->isActive())
+    if (timertoolbar->isActive() && m_klickAusMeldung == ausMeldung)
         return false;
+    m_klickAusMeldung = ausMeldung;
     timertoolbar->start();
     return true;
 }
@@ -235,9 +236,9 @@ void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *S
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick out"));
 }
 
-void THauptWin::imgdruckenlogoClick(QObject *Sender)
+void THauptWin::imgdruckenlogoClick(QObject *Sender, bool ausMeldung)
 {
-    if (!klickSperre())
+    if (!klickSperre(ausMeldung))
         return;
     trace(QStringLiteral("THauptWin.imgdruckenlogoClick in"));
     m_dienste->OeffneDruckseite(*this);

@@ -65,7 +65,7 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
             AktualisiereRechtsCtrl();
         break;
     case qm::DruckeSeite:
-        imgdruckenlogoClick();
+        imgdruckenlogoClick(nullptr, true);
         break;
     case qm::SchliesseHauptfenster:
         hideall(false);

@@ -1,5 +1,6 @@
 #include "base/BaseHooks.h"
 #include "data/oSetups.h"
+#include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
@@ -450,6 +451,36 @@ TEST_F(HauptWinBefehle, TwoQuickClicksRunACommandOnce)
         EXPECT_EQ(p.size(), 2);
         w->timertoolbar->stop();
     }
+}
+
+TEST_F(HauptWinBefehle, APrintRequestOfTheSelectionScreenRightAfterAClickIsKept)
+{
+    // Any tool-bar command, then at once "zum Druck" of the selection screen: the page opens.
+    const std::pair<const char *, std::function<void()>> klicks[] = {
+        {"ERSTELLEN", [this] { emit w->findChild<TStartSeite *>()->erstellen(); }},
+        {"DRUCKEN", [this] { emit w->findChild<TStartSeite *>()->drucken(); }},
+    };
+    for (const auto &[name, klick] : klicks) {
+        SCOPED_TRACE(name);
+        w->timertoolbar->stop();
+        p.clear();
+        klick();
+        ASSERT_EQ(p.size(), 1);
+        ASSERT_TRUE(w->timertoolbar->isActive());
+        w->WndMessage(qdplatform::qdmsg::DruckeSeite, 0, 0);
+        EXPECT_EQ(p.size(), 2);
+        EXPECT_EQ(p.last(), QStringLiteral("Druckseite"));
+        // A double click on "zum Druck" still opens the page once, and so does a second
+        // tool-bar click.
+        w->WndMessage(qdplatform::qdmsg::DruckeSeite, 0, 0);
+        EXPECT_EQ(p.size(), 2);
+    }
+    w->timertoolbar->stop();
+    p.clear();
+    emit w->findChild<TStartSeite *>()->drucken();
+    emit w->findChild<TStartSeite *>()->drucken();
+    EXPECT_EQ(p, QStringList{QStringLiteral("Druckseite")});
+    w->timertoolbar->stop();
 }
 
 TEST_F(HauptWinBefehle, CommandsReachTheirSubsystemsBetweenDimAndRestore)

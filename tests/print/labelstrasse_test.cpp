@@ -1,0 +1,542 @@
+// The whole way of a label through the real classes: a label of the own call, a log file bound
+// to it, QSOs chosen by a criterion in the selection screen, a print run into a PDF file and
+// the result list with two QSOs unticked. What was printed must be what is recorded.
+#include "support/pdftext.h"
+
+#include "print/AuswahlQSOOptionenFkt.h"
+#include "print/LabelDruckLauf.h"
+#include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/PrintSS.h"
+#include "print/auswahlqso.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+
+#include "base/oDates.h"
+#include "data/dbSelect.h"
+#include "import/ImportFkt.h"
+#include "import/dbImport.h"
+#include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/entwurf_fixture.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace labelstrasse_test {
+
+using namespace qdtest;
+
+namespace {
+
+const QString kEigenesCall = QStringLiteral("DL9QDX");
+
+struct LogQSO
+{
+    QString call;
+    QDate datum;
+    QString zeit; // hhmm
+    QString band, mode;
+
+    QString text() const
+    {
+        return call + QLatin1Char(' ') + datum.toString(QStringLiteral("yyyyMMdd")) +
+               QLatin1Char(' ') + zeit;
+    }
+};
+
+// 30 QSOs in neither call, date nor time order; DL1ABC and G4XYZ on several dates. Every
+// QSO has a date of its own, and no two QSOs of a call share mode and band: the printed log
+// keeps one row per call, mode and band.
+QList<LogQSO> logQSOs(const char *const (&calls)[12], int jahr)
+{
+    static const char *baender[] = {"20M", "40M", "80M", "15M"};
+    static const char *modi[] = {"SSB", "CW", "FT8"};
+    QList<LogQSO> r;
+    for (int i = 0; i < 30; ++i) {
+        const int j = (i * 7) % 30;
+        r << LogQSO{QString::fromLatin1(calls[i % 12]), QDate(jahr, 1 + j % 9, 1 + (j * 5) % 28),
+                    QStringLiteral("%1%2")
+                        .arg((j * 13) % 24, 2, 10, QLatin1Char('0'))
+                        .arg((j * 17) % 60, 2, 10, QLatin1Char('0')),
+                    QString::fromLatin1(baender[(i / 12) % 4]), QString::fromLatin1(modi[i % 3])};
+    }
+    return r;
+}
+
+// The QSOs as an ADIF file; with damaged, a record whose call claims 99 characters follows
+// the eleventh QSO.
+QByteArray adifDatei(const QList<LogQSO> &qsos, bool beschaedigt)
+{
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.4 <CREATED_TIMESTAMP:15>20240101 120000\n<EOH>\n";
+    auto feld = [&r](const char *tag, const QString &v) {
+        const QByteArray b = v.toLatin1();
+        r += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
+    };
+    for (int i = 0; i < qsos.size(); ++i) {
+        const LogQSO &q = qsos[i];
+        feld("CALL", q.call);
+        feld("QSO_DATE", q.datum.toString(QStringLiteral("yyyyMMdd")));
+        feld("TIME_ON", q.zeit);
+        feld("BAND", q.band);
+        feld("MODE", q.mode);
+        feld("RST_SENT", QStringLiteral("599"));
+        r += "<EOR>\n";
+        if (beschaedigt && i == 10)
+            r += "<CALL:99>XX9BAD <QSO_DATE:8>20200707 <TIME_ON:4>0707 <EOR>\n";
+    }
+    return r;
+}
+
+QString frequenz(const QString &band)
+{
+    if (band == QLatin1String("40M"))
+        return QStringLiteral("7.010");
+    if (band == QLatin1String("80M"))
+        return QStringLiteral("3.550");
+    if (band == QLatin1String("15M"))
+        return QStringLiteral("21.025");
+    return QStringLiteral("14.025");
+}
+
+// A date as the logbook shows it, in any of the orders it may come in.
+QDate datumAus(const QString &s)
+{
+    for (const char *f : {"dd.MM.yyyy", "yyyy.MM.dd", "yyyyMMdd", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(s.trimmed(), QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+// "call yyyyMMdd hhmm" of the current QSO of a QSO table.
+QString qsoText(TdbQSO &q)
+{
+    QString zeit = q.LbGet(44);
+    zeit.remove(QLatin1Char(':'));
+    return q.LbGet(2).trimmed() + QLatin1Char(' ') +
+           datumAus(q.LbGet(1)).toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') +
+           zeit.left(4);
+}
+
+QStringList sortiert(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+class LabelStrasse : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        EntwurfTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        qdimport::startImportFkt();
+        alteImportDienste = importDienste();
+        importDienste().Meldung = [this](const QString &u, const QString &t) {
+            importMeldungen << u + QStringLiteral(": ") + t;
+        };
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+        oSetups->GlobCall_ = kEigenesCall;
+        oSetups->getEigDaten()->VRufzeichen = kEigenesCall;
+
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("Marke"));
+        t.SetName(QStringLiteral("A4 3x8"));
+        t.SetBreite(7);
+        t.SetHoehe(3.7);
+        t.SetAnzHoriz(3);
+        t.SetAnzVert(8);
+        t.SethAbstand(7);
+        t.SetvAbstand(3.7);
+        t.SetFormatBlatt(kBlattA4);
+        ASSERT_TRUE(t.Add());
+
+        pdf = dir.file(QStringLiteral("strasse.pdf"));
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        qdprint::oPrintSS().drucker.setPdfDatei(QString());
+        importDienste() = alteImportDienste;
+        qdimport::stopImportFkt();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        EntwurfTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+
+    // A label of the own call with the design on the label sheet.
+    std::unique_ptr<TdbProject> eigenesLabel(const QString &name,
+                                             const std::function<void(TLLogbuch &)> &setze = {})
+    {
+        auto l = neuesLabel(oSetups->GetGlobCall(), name);
+        l->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+        if (setze) {
+            TLLogbuch LL;
+            l->getLL_(LL);
+            setze(LL);
+            l->setLL(LL);
+        }
+        EXPECT_TRUE(l->Change(eDBChangeStd));
+        return l;
+    }
+
+    // The design of a label with its log: the QSO's call in the column the designer offers
+    // under that name, and the own call.
+    void entwirf(TdbProject *l)
+    {
+        int32_t feld = 0;
+        for (int32_t n = 1; n <= 100 && feld == 0; ++n) {
+            QString name =
+                l->GlobCNr2Feldname(n, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+            while (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
+            if (name.compare(QStringLiteral("CALL"), Qt::CaseInsensitive) == 0)
+                feld = n;
+        }
+        ASSERT_GT(feld, 0);
+        panel.Elemente.Clear();
+        auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
+        call->phFeldIndex = feld;
+        call->Setcaption(QStringLiteral("Call"));
+        auto *eigen = neu<qdlabel::TQvPlatzhalter>(panel, 5, 20, 60, 27);
+        eigen->phFeldIndex = feld;
+        eigen->phFormatstring = QStringLiteral("__EigCALL__");
+        eigen->Setcaption(QStringLiteral("Eigenes Call"));
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
+    }
+
+    // Binds an ADIF file to the label as the wizard's import does.
+    bool binde(TdbProject *l, const QString &name, const QByteArray &inhalt)
+    {
+        const QString datei = dir.file(name);
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+            return false;
+        f.close();
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
+            a.ImportFilterName = QStringLiteral("ADIF");
+        };
+        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l, {}, false);
+        return ok && l->reloadRef(l->getWorkRefNr());
+    }
+
+    static QStringList tabelle(TdbProject *l, enumLbWas was)
+    {
+        QStringList r;
+        TdbQSO q(l, was, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true))
+            r << qsoText(q);
+        return r;
+    }
+
+    // The selection screen with one criterion entered in its dialog: the field named feld
+    // begins with one of the values.
+    void waehleAus(TdbProject *l, const QString &feld, const QString &werte)
+    {
+        screen = std::make_unique<Tauswahlqso>(nullptr, l, false, nullptr);
+        screen->resize(1000, 600);
+        screen->show();
+        QStringList andere;
+        bool eingegeben = false;
+        {
+            ModalAnswer antwort([&](TqvForm &f) {
+                auto *cbFeld = f.findChild<QComboBox *>(QStringLiteral("cbFeldNur1"));
+                auto *cbOp = f.findChild<QComboBox *>(QStringLiteral("cbOpNur1"));
+                auto *wert = f.findChild<QLineEdit *>(QStringLiteral("eWertNur1"));
+                auto *ok = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+                if (!cbFeld || !cbOp || !wert || !ok) {
+                    andere << QString::fromLatin1(f.metaObject()->className());
+                    f.close();
+                    return;
+                }
+                int i = 0;
+                while (i < cbFeld->count() &&
+                       cbFeld->itemText(i).trimmed().compare(feld, Qt::CaseInsensitive) != 0)
+                    ++i;
+                QStringList namen;
+                for (int k = 0; k < cbFeld->count(); ++k)
+                    namen << cbFeld->itemText(k);
+                ASSERT_LT(i, cbFeld->count()) << namen.join('|').toStdString();
+                cbFeld->setCurrentIndex(i);
+                cbOp->setCurrentIndex(cbOp->findText(QStringLiteral("beginnt mit")));
+                wert->setText(werte);
+                eingegeben = true;
+                ok->click();
+            });
+            screen->DatenauswahlAusfuehren();
+        }
+        EXPECT_TRUE(eingegeben);
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        screen.reset();
+    }
+
+    // The print run of the whole print list; in the result list the first line of each call
+    // of unticken is unticked. Answers the unticked lines.
+    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken)
+    {
+        QStringList abgehakt, andere;
+        int zeilen = -1;
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto *form = qobject_cast<TLabelListeGedrucktForm *>(&f);
+            if (!form) {
+                andere << QString::fromLatin1(f.metaObject()->className());
+                f.close();
+                return;
+            }
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Ergebnis des Drucks"));
+            zeilen = form->liste->count();
+            for (const QString &call : unticken)
+                for (int i = 0; i < form->liste->count(); ++i) {
+                    QListWidgetItem *it = form->liste->item(i);
+                    if (it->text().contains(call) && it->checkState() == Qt::Checked) {
+                        it->setCheckState(Qt::Unchecked);
+                        abgehakt << it->text();
+                        break;
+                    }
+                }
+            form->btnEndeVx4->click();
+        });
+        TLabelDruckAuftrag a;
+        a.dbLabel = l;
+        a.Vorschau = false;
+        a.DruckAlle = true;
+        uint8_t spalte = 1, zeile = 1;
+        EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile))
+            << meldungen.join('\n').toStdString();
+        EXPECT_EQ(antwort.calls, 1) << antwort.classes.join(',').toStdString();
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        EXPECT_GT(zeilen, 0);
+        return abgehakt;
+    }
+
+    // The calls of the PDF that are calls of the given QSOs, and how often the own call
+    // stands in it.
+    QStringList pdfCalls(const QList<LogQSO> &alle, int &eigene) const
+    {
+        QSet<QString> bekannt;
+        for (const LogQSO &q : alle)
+            bekannt.insert(q.call);
+        QStringList r;
+        eigene = 0;
+        const QStringList woerter =
+            pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &w : woerter) {
+            if (bekannt.contains(w))
+                r << w;
+            eigene += w == kEigenesCall;
+        }
+        r.sort();
+        return r;
+    }
+
+    // The printed log as "call day mode", sorted.
+    static QStringList gedruckt()
+    {
+        QStringList r;
+        TdbGedruckt t(eGedruckt, eTreiberSQLite);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.Call().trimmed() + QLatin1Char(' ') + QString::number(t.QSODatum()) +
+                     QLatin1Char(' ') + t.ModeS().trimmed();
+        r.sort();
+        return r;
+    }
+
+    static QString gedrucktText(const LogQSO &q)
+    {
+        return q.call + QLatin1Char(' ') +
+               QString::number(oDates().DateStringToDate(
+                   q.datum.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("dd.mm.yyyy"))) +
+               QLatin1Char(' ') + q.mode;
+    }
+
+    // The way from the selection on: CALL begins with DL or G, two QSOs unticked.
+    void fahre(TdbProject *l, const QList<LogQSO> &log, const QList<LogQSO> &alle)
+    {
+        // CALL begins with DL or G: DL1ABC and G4XYZ on several dates among them.
+        QList<LogQSO> soll;
+        for (const LogQSO &q : log)
+            if (q.call.startsWith(QLatin1String("DL")) || q.call.startsWith(QLatin1String("G")))
+                soll << q;
+        ASSERT_GE(soll.size(), 10);
+        QStringList sollTexte;
+        for (const LogQSO &q : soll)
+            sollTexte << q.text();
+        sollTexte.sort();
+
+        waehleAus(l, QStringLiteral("CALL"), QStringLiteral("DL,G"));
+        ASSERT_EQ(sortiert(tabelle(l, eLbQSO)), sollTexte);
+
+        const QStringList abgehakt =
+            druckeUndHakeAb(l, {QStringLiteral("DL1ABC"), QStringLiteral("G4XYZ")});
+        ASSERT_EQ(abgehakt.size(), 2);
+
+        // The PDF holds the call of every selected QSO once, each label the own call.
+        ASSERT_TRUE(QFile::exists(pdf));
+        int eigene = 0;
+        QStringList sollCalls;
+        for (const LogQSO &q : soll)
+            sollCalls << q.call;
+        EXPECT_EQ(pdfCalls(alle, eigene), sortiert(sollCalls));
+        EXPECT_EQ(eigene, soll.size());
+
+        // The two unticked QSOs stay in the print list, one DL1ABC and one G4XYZ.
+        const QStringList rest = sortiert(tabelle(l, eLbQSO));
+        ASSERT_EQ(rest.size(), 2) << rest.join('|').toStdString();
+        EXPECT_TRUE(rest[0].startsWith(QStringLiteral("DL1ABC "))) << rest[0].toStdString();
+        EXPECT_TRUE(rest[1].startsWith(QStringLiteral("G4XYZ "))) << rest[1].toStdString();
+        // They are the ones unticked: the lines show their call, date and time.
+        for (const QString &r : rest) {
+            const QStringList t = r.split(QLatin1Char(' '));
+            const QString datum = QDate::fromString(t[1], QStringLiteral("yyyyMMdd"))
+                                      .toString(QStringLiteral("dd.MM.yyyy"));
+            const QString zeit = t[2].left(2) + QLatin1Char(':') + t[2].mid(2);
+            EXPECT_TRUE(std::any_of(abgehakt.begin(), abgehakt.end(),
+                                    [&](const QString &z) {
+                                        return z.contains(t[0]) && z.contains(datum) &&
+                                               z.contains(zeit);
+                                    }))
+                << r.toStdString() << " | " << abgehakt.join('|').toStdString();
+        }
+
+        // The printed log holds exactly the ticked QSOs.
+        QStringList angehakt;
+        angehaktQSOs.clear();
+        for (const LogQSO &q : soll)
+            if (!rest.contains(q.text())) {
+                angehakt << gedrucktText(q);
+                angehaktQSOs << q.text();
+            }
+        angehakt.sort();
+        EXPECT_EQ(angehakt.size(), soll.size() - 2);
+        EXPECT_EQ(gedruckt(), angehakt);
+    }
+
+    QString pdf;
+    QStringList importMeldungen;
+    QStringList angehaktQSOs; // "call yyyyMMdd hhmm" of the QSOs left ticked
+    TImportDienste alteImportDienste;
+    std::unique_ptr<Tauswahlqso> screen;
+};
+
+const char *const kCalls[12] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ",  "F5AAA", "DL1ABC",
+                                "SM5QQ",  "G4XYZ",  "EA3ZZ",  "DL1ABC", "ON4BB", "PA0CC"};
+const char *const kZweiteCalls[12] = {"SP3AB", "DL2ZZ", "HB9XY", "G0ABC", "OE1AA", "SP3AB",
+                                      "I2ZZZ", "DL2ZZ", "LA9QQ", "OZ1CC", "YO3DD", "S51EE"};
+
+} // namespace
+
+TEST_F(LabelStrasse, AdifLogFromSelectionToResultListRecordsWhatWasPrinted)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QList<LogQSO> log = logQSOs(kCalls, 2020), zweites = logQSOs(kZweiteCalls, 2021);
+    QList<LogQSO> alle = log + zweites;
+    alle << LogQSO{QStringLiteral("XX9BAD"), {}, {}, {}, {}};
+
+    // A second label with a log of its own, bound first.
+    auto label2 = eigenesLabel(QStringLiteral("Zweites Log"));
+    ASSERT_TRUE(binde(label2.get(), QStringLiteral("zweites.adi"), adifDatei(zweites, false)));
+    importMeldungen.clear();
+
+    auto l = eigenesLabel(QStringLiteral("ADIF"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("log.adi"), adifDatei(log, true)));
+    EXPECT_EQ(l->Gruppe(), kEigenesCall);
+    // The damaged record is named; the QSOs around it are read whole.
+    ASSERT_EQ(importMeldungen.size(), 1) << importMeldungen.join('\n').toStdString();
+    EXPECT_TRUE(importMeldungen[0].contains(QStringLiteral("beschädigt (Zeile 14)")))
+        << importMeldungen[0].toStdString();
+    const QStringList gelesen = tabelle(l.get(), eLbLog);
+    EXPECT_EQ(gelesen.size(), 31);
+    for (const LogQSO &q : log)
+        EXPECT_TRUE(gelesen.contains(q.text())) << q.text().toStdString();
+
+    entwirf(l.get());
+    fahre(l.get(), log, alle);
+    if (HasFatalFailure())
+        return;
+    // A log file keeps its QSOs as the file has them.
+    EXPECT_EQ(tabelle(l.get(), eLbLog), gelesen);
+
+    // The second label still has its own 30 QSOs.
+    QStringList zweiteTexte;
+    for (const LogQSO &q : zweites)
+        zweiteTexte << q.text();
+    EXPECT_EQ(sortiert(tabelle(label2.get(), eLbLog)), sortiert(zweiteTexte));
+}
+
+TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTickedQsos)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QList<LogQSO> log = logQSOs(kCalls, 2020);
+    auto l = eigenesLabel(QStringLiteral("Logbuch"), [this](TLLogbuch &LL) {
+        LL.DateiTyp = qdprojects::kDateiTypStandard;
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Strasse"));
+    });
+    {
+        TdbQSO q(l.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (const LogQSO &s : log) {
+            q.Clear();
+            q.LbSet(1, s.datum.toString(QStringLiteral("dd.MM.yyyy")));
+            q.LbSet(44, s.zeit.left(2) + QLatin1Char(':') + s.zeit.mid(2) + QStringLiteral(":00"));
+            q.LbSet(2, s.call);
+            q.LbSet(16, s.mode);
+            q.LbSet(18, frequenz(s.band));
+            q.LbSet(30, QStringLiteral("599"));
+            q.LbSet(13, QStringLiteral("J"));
+            ASSERT_TRUE(q.Add(eDBAddStd, false)) << s.text().toStdString();
+        }
+    }
+    ASSERT_EQ(tabelle(l.get(), eLbLog).size(), 30);
+
+    entwirf(l.get());
+    fahre(l.get(), log, log);
+    if (HasFatalFailure())
+        return;
+
+    // The QSL-sent mark is set on exactly the ticked QSOs.
+    QStringList markiert, soll = angehaktQSOs;
+    TdbQSO q(l.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true)) {
+        const QString m = q.LbGet(13).trimmed();
+        if (m == QLatin1String("S"))
+            markiert << qsoText(q);
+        else
+            EXPECT_EQ(m, QStringLiteral("J")) << qsoText(q).toStdString();
+    }
+    EXPECT_FALSE(soll.isEmpty());
+    EXPECT_EQ(sortiert(markiert), sortiert(soll));
+}
+
+} // namespace labelstrasse_test
