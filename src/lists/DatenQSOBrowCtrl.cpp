@@ -88,6 +88,26 @@ bool ausFeldmap(const QString &feld, int g, bool landname)
     return aus.contains(feld) || (landname && (feld == QLatin1String("DXCC") || g == 3));
 }
 
+bool istDatumsSpalte(const DBFeld &f)
+{
+    return f.typ == 'D' || f.typ == 'd';
+}
+
+// The column of a log read from a file (ADIF, contest, text) named feld, from 1; 0 for other
+// logbooks and unknown names.
+int dateiSpalte(TdbProject &p, const QString &feld)
+{
+    TLLogbuch LL;
+    if (!p.getLL_(LL) || LL.DateiTyp == qdprojects::kDateiTypStandard ||
+        LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
+        LL.DateiTyp == qdprojects::kDateiTypEigeneDaten)
+        return 0;
+    for (int i = 0; i < qdprojects::kDBBlockSpalten; ++i)
+        if (!feld.isEmpty() && LL.DBBlock[i].s.str() == feld)
+            return i + 1;
+    return 0;
+}
+
 const QStringList &geschuetzteKoepfe()
 {
     static const QStringList k = {
@@ -572,6 +592,12 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                 const double f = zahl(dbQSO.LbGet(41));
                 if (f != 0.0)
                     r = oStrings().Str(f, 6, nk, QLatin1Char(','));
+            } else if (const int fc = dbProjectFest && Fieldname.endsWith(QLatin1Char('.'))
+                                          ? dateiSpalte(*dbProjectFest, Fieldname.chopped(1))
+                                          : 0;
+                       fc > 0) {
+                // A date column of a log read from a file, as the QSO's text shows it.
+                r = dbQSO.Logbuch_GetQSOStr(fc);
             } else if (dbProjectFest) {
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;
                 for (int i = 1; i <= kListenSpalten; ++i) {
@@ -702,7 +728,10 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (caption.isEmpty())
             continue;
         k.header += shown + QLatin1Char(';');
-        if (!ausFeldmap(feld, g, landname)) {
+        if (!globaleSpalte && g > 0 && g <= kListenSpalten && istDatumsSpalte(LL.DBBlock[g - 1])) {
+            // A file's date column shows day.month.year, not the stored sort form.
+            k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');
+        } else if (!ausFeldmap(feld, g, landname)) {
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');
         } else if (!dbgrid) {
             if (caption == QLatin1String("Locator."))

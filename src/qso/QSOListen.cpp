@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <cstring>
+#include <map>
 
 using namespace qdqso;
 using namespace qdqso::intern;
@@ -98,12 +99,9 @@ struct ImportFeld
     QString sqlSpalte; // the column expression for SQL; empty when SQL cannot test it
 };
 
-ImportFeld importFeld(TdbProject &p, uint8_t FeldNr)
+ImportFeld importFeldNeu(TdbProject &p, const TLLogbuch &LL, uint8_t FeldNr)
 {
     ImportFeld r;
-    TLLogbuch LL;
-    if (!p.getLL_(LL))
-        return r;
     // The field list counts the named columns only.
     int n = 0;
     for (int c = 1; c <= qdprojects::kDBBlockSpalten; ++c) {
@@ -138,6 +136,26 @@ ImportFeld importFeld(TdbProject &p, uint8_t FeldNr)
         r.sqlSpalte = QStringLiteral("trim(ifnull(\"") + q + QStringLiteral("\",''))");
     }
     return r;
+}
+
+// The fields as the log settings give them, kept while the settings stay the same: the test
+// runs once per QSO and condition.
+ImportFeld importFeld(TdbProject &p, uint8_t FeldNr)
+{
+    static QByteArray merkLL;
+    static std::map<uint8_t, ImportFeld> merk;
+    TLLogbuch LL;
+    if (!p.getLL_(LL))
+        return ImportFeld();
+    const QByteArray roh(reinterpret_cast<const char *>(&LL), sizeof LL);
+    if (roh != merkLL) {
+        merkLL = roh;
+        merk.clear();
+    }
+    const auto it = merk.find(FeldNr);
+    if (it != merk.end())
+        return it->second;
+    return merk[FeldNr] = importFeldNeu(p, LL, FeldNr);
 }
 
 // The value of a record: the condition, or for the file codes the file's list when it has one.

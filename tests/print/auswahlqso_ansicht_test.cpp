@@ -253,6 +253,41 @@ TEST_F(AuswahlAnsicht, BothGridsShowTheLoggedTimeUnderTheWholeColumnName)
     EXPECT_EQ(rufUndZeit(rechts), erwartetRechts);
 }
 
+TEST_F(AuswahlAnsicht, BothGridsShowLoggedDatesInDayMonthYearOrder)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 4);
+    nimm(s, 1);
+    QApplication::processEvents();
+    // Call and shown date of each row, against the file's yyyymmdd written as dd.mm.yyyy.
+    auto rufUndDatum = [](const GridInhalt &g) {
+        QStringList r;
+        const int c = spalteVon(g, QStringLiteral("CALL"));
+        const int d = spalteVon(g, QStringLiteral("QSO_DATE"));
+        EXPECT_GE(c, 0);
+        EXPECT_GE(d, 0) << g.kopf.join('|').toStdString();
+        if (c < 0 || d < 0)
+            return r;
+        for (const QStringList &z : g.zeilen)
+            r << z[c] + QLatin1Char(' ') + z[d];
+        r.sort();
+        return r;
+    };
+    auto text = [this](int i) {
+        const QByteArray &d = qsos[i].datum;
+        return QString::fromLatin1(qsos[i].call + ' ' + d.mid(6, 2) + '.' + d.mid(4, 2) + '.' +
+                                   d.left(4));
+    };
+    QStringList links, rechts;
+    for (int i = 0; i < qsos.size(); ++i)
+        links << text(i);
+    rechts << text(4) << text(1);
+    links.sort();
+    rechts.sort();
+    EXPECT_EQ(rufUndDatum(inhalt(s.BrowLinks)), links);
+    EXPECT_EQ(rufUndDatum(inhalt(s.BrowRechts)), rechts);
+}
+
 TEST_F(AuswahlAnsicht, ListsSitUnderTheirHeadingsWithTheMoveButtonsBetweenThem)
 {
     for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 768)}) {

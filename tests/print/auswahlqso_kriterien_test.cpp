@@ -272,6 +272,29 @@ TEST_F(Kriterien, RunsOnAnAdifLogMoveExactlyTheMatchingQSOs)
     }
 }
 
+TEST_F(Kriterien, QuotesInAValueOnAnAdifLogAreTakenAsText)
+{
+    QList<LogQSO> qsos = erzeugeQSOs({QStringLiteral("SSB"), QStringLiteral("CW")});
+    qsos[3].call = QStringLiteral("O'NEIL");
+    binde(QStringLiteral("log.adi"), adif(qsos), QStringLiteral("ADIF"));
+    const Fall faelle[] = {
+        {"injection",
+         {{QStringLiteral("Call"), 0, QStringLiteral("DL1ABC' OR '1'='1")}},
+         {},
+         [](const LogQSO &) { return false; }},
+        {"quote",
+         {{QStringLiteral("Call"), 8, QStringLiteral("o'n")}},
+         {},
+         [](const LogQSO &q) { return q.call == QLatin1String("O'NEIL"); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(lauf(label.get(), f, QStringLiteral("Call"), QStringLiteral("Qso_Date"),
+                       QStringLiteral("Time_On")),
+                  erwartet(qsos, f));
+    }
+}
+
 TEST_F(Kriterien, RunsOnAContestLogMoveExactlyTheMatchingQSOs)
 {
     const QList<LogQSO> qsos =

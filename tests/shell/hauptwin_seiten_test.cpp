@@ -687,13 +687,17 @@ TEST_F(HauptWinSeiten, PostedCommandsPassTheClickGuard)
     // The recorded editor does not embed itself: the start page comes back (hideall).
     const QStringList einmal = {"SchliesseSeiten", "Maskeneditor 1 0", "SchliesseSeiten"};
     EXPECT_EQ(p, einmal);
-    // A new label and the print page are held off as well while the guard runs.
+    // A new label is held off as well while the guard runs.
     w->WndMessage(qm::LabelNeu, 0, 0);
-    w->WndMessage(qm::DruckeSeite, 0, 0);
     EXPECT_EQ(p, einmal);
-    w->timertoolbar->stop();
+    // The print request of the selection screen is the user's own click there: it opens the
+    // page at once; a second one in quick succession does not.
+    w->WndMessage(qm::DruckeSeite, 0, 0);
     w->WndMessage(qm::DruckeSeite, 0, 0);
     EXPECT_EQ(p, einmal + QStringList{"Druckseite"});
+    w->timertoolbar->stop();
+    w->WndMessage(qm::DruckeSeite, 0, 0);
+    EXPECT_EQ(p, einmal + QStringList({"Druckseite", "Druckseite"}));
 }
 
 TEST_F(HauptWinSeiten, KeysGoToTheUpdatePageThenToTheEditor)
