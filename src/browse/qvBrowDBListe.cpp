@@ -236,9 +236,7 @@ void TqvBrowDBListeCtrl::InitDataSource(bool)
     fenster->LiveWindowParanoic = true;
     fenster->RowsetSize = 50;
     fenster->StrsTrim = false;
-    grid->DatenLeer = [this] {
-        return oeffneDaten() && fenster->IsEmpty();
-    };
+    grid->DatenLeer = [this] { return oeffneDaten() && fenster->IsEmpty(); };
     offenStand.clear();
 }
 
@@ -298,8 +296,8 @@ void TqvBrowDBListeCtrl::RefreshBrow(bool datenLesen)
         grid->update();
 }
 
-void TqvBrowDBListeCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &, int32_t, enumBrowRefMode RefMode,
-                                               bool)
+void TqvBrowDBListeCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &, int32_t,
+                                               enumBrowRefMode RefMode, bool)
 {
     refMode = RefMode;
     offenStand.clear();

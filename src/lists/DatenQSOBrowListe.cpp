@@ -342,12 +342,14 @@ TDatenQSOBrowCtrl::TSuchFilter TDatenQSOBrowCtrl::SuchFilter(const QString &text
         bool zahl = false;
         key.toLongLong(&zahl);
         if (!key.isEmpty()) {
-            const TBrowKeyStr hoch = sql->KeyIstNr(k) && zahl ? key : key + QStringLiteral("zzzzzz");
+            const TBrowKeyStr hoch =
+                sql->KeyIstNr(k) && zahl ? key : key + QStringLiteral("zzzzzz");
             const QString bereich = sql->AufbauWhereParameter(k, key, hoch, r.parameter);
             if (!bereich.trimmed().isEmpty())
-                r.filter = r.filter.isEmpty() ? QLatin1Char('(') + bereich.trimmed() + QLatin1Char(')')
-                                              : r.filter + QStringLiteral(" OR (") +
-                                                    bereich.trimmed() + QLatin1Char(')');
+                r.filter =
+                    r.filter.isEmpty()
+                        ? QLatin1Char('(') + bereich.trimmed() + QLatin1Char(')')
+                        : r.filter + QStringLiteral(" OR (") + bereich.trimmed() + QLatin1Char(')');
         }
     }
     return r;
@@ -390,8 +392,8 @@ void TDatenQSOBrowCtrl::DoSuchPanelSuche(const QString &text, bool nurSortierung
     const TSuchFilter f = SuchFilter(t);
     QString filter = f.filter;
     if (!filter.isEmpty() && !AllFDFilter.isEmpty())
-        filter = QLatin1Char('(') + filter + QStringLiteral(") and (") + AllFDFilter +
-                 QLatin1Char(')');
+        filter =
+            QLatin1Char('(') + filter + QStringLiteral(") and (") + AllFDFilter + QLatin1Char(')');
     else if (filter.isEmpty())
         filter = AllFDFilter;
     brow->SetFDFilter(filter, brow->FilterNoCase, f.parameter);

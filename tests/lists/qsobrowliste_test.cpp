@@ -51,9 +51,9 @@ protected:
         {
             const char *call, *datum, *mode, *band;
         } qsos[] = {
-            {"OE3XYZ", "01.03.2021", "CW", "20m"},   {"DL1ABC", "05.06.2022", "SSB", "40m"},
-            {"DK2XY", "01.03.2021", "CW", "20m"},    {"DL1ABC", "01.03.2021", "CW", "20m"},
-            {"EA7/OK", "12.12.2020", "FM", "2m"},   {"DL1ABC", "07.07.2023", "FT8", "20m"},
+            {"OE3XYZ", "01.03.2021", "CW", "20m"}, {"DL1ABC", "05.06.2022", "SSB", "40m"},
+            {"DK2XY", "01.03.2021", "CW", "20m"},  {"DL1ABC", "01.03.2021", "CW", "20m"},
+            {"EA7/OK", "12.12.2020", "FM", "2m"},  {"DL1ABC", "07.07.2023", "FT8", "20m"},
         };
         for (const auto &x : qsos) {
             TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
@@ -117,15 +117,18 @@ TEST_F(SucheTest, SearchWordsAreBoundNeverSplicedIntoTheFilter)
 {
     const TDatenQSOBrowCtrl::TSuchFilter f = c->SuchFilter(QStringLiteral("O'Brien DL1ABC"));
     ASSERT_FALSE(f.filter.isEmpty());
-    EXPECT_FALSE(f.filter.contains(QStringLiteral("BRIEN"), Qt::CaseInsensitive)) << f.filter.toStdString();
+    EXPECT_FALSE(f.filter.contains(QStringLiteral("BRIEN"), Qt::CaseInsensitive))
+        << f.filter.toStdString();
     EXPECT_FALSE(f.filter.contains(QStringLiteral("DL1ABC"))) << f.filter.toStdString();
     QStringList werte;
     for (const auto &p : f.parameter) {
         EXPECT_TRUE(f.filter.contains(QLatin1Char(':') + p.first)) << p.first.toStdString();
         werte << p.second;
     }
-    EXPECT_TRUE(werte.contains(QStringLiteral("O'BRIEN"))) << werte.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(werte.contains(QStringLiteral("DL1ABC"))) << werte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(werte.contains(QStringLiteral("O'BRIEN")))
+        << werte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(werte.contains(QStringLiteral("DL1ABC")))
+        << werte.join(QLatin1Char('|')).toStdString();
     // Words of one character count for nothing; "PHONE" brings its sister modes.
     EXPECT_EQ(TDatenQSOBrowCtrl::SuchWorte(QStringLiteral("a PHONE")),
               (QStringList{"PHONE", "SSB", "USB", "VOICE"}));

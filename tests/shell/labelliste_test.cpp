@@ -7,6 +7,7 @@
 #include "shell/EigDatenSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
+#include "ui/qvMenu.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -429,5 +430,14 @@ TEST_F(LabelListe, PagesRenderedForALook)
 }
 
 } // namespace
+
+TEST_F(LabelListe, ListPopupIsDrawnAsTheWindowsPopupMenus)
+{
+    fenster({{"K1", "K", "a", 9}});
+    ASSERT_NE(seite->popuplistview, nullptr);
+    auto *stil = qobject_cast<TqvMenueStil *>(seite->popuplistview->style());
+    ASSERT_NE(stil, nullptr);
+    EXPECT_EQ(stil->art(), TqvMenueStil::Art::Popup);
+}
 
 } // namespace labelliste_test

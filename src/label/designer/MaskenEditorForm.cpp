@@ -20,6 +20,7 @@
 #include "shell/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
+#include "ui/qvMenu.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -443,6 +444,8 @@ void TMaskenEditorqd4::baue()
 
     baueMenue();
     bauePopups();
+    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)
