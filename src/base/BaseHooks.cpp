@@ -29,6 +29,12 @@ void SQLMonitor(const QString &s)
         monitorSink()(s);
 }
 
+Seam<bool(bool)> &SQLMonitorAnzeige()
+{
+    static Seam<bool(bool)> s([](bool) { return false; });
+    return s;
+}
+
 bool SQLMonitorAktiv()
 {
     return bool(monitorSink());

@@ -1,6 +1,8 @@
 #pragma once
 // Services of other parts of the program that the form base, the dialogs and the progress
 // window use. Each is one small function so that it can be served by its owner.
+#include "base/Seam.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,6 +12,9 @@ namespace qdbase {
 void SQLMonitor(const QString &s);
 // Whether a monitor takes the lines (callers spare building them otherwise).
 bool SQLMonitorAktiv();
+// Switches the SQL-monitor window's display on or off and answers its state before; the
+// program installs the window's switch, without it the answer is false.
+Seam<bool(bool)> &SQLMonitorAnzeige();
 using TextSink = std::function<void(const QString &)>;
 // The SQL-monitor window installs its sink while it is open (an empty sink: closed).
 void setSQLMonitorSink(TextSink sink);

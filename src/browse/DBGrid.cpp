@@ -548,17 +548,22 @@ void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstanda
     owner.sperreafterscroll = true;
     bool opened = false, ready = false;
     try {
-        if (sorder + swhere != altsqltext || fdheader != altFDHeader) {
+        // The filter's values are part of it: other words read other rows.
+        QString sqltext = sorder + swhere;
+        for (const auto &p : owner.FDFilterParameter)
+            sqltext += QLatin1Char('\n') + p.first + QLatin1Char('=') + p.second;
+        if (sqltext != altsqltext || fdheader != altFDHeader) {
             protokoll(QStringLiteral("dataquery 5 "));
             t.Close();
             owner.sperrecalcfields = true;
             opened = true;
-            altsqltext = sorder + swhere;
+            altsqltext = sqltext;
             t.IndexName = sorder;
             t.Filtered = false;
             // Set at every opening: a list without the option compares with case again.
             t.FilterCaseInsensitive = owner.FilterNoCase;
             t.Filter = swhere;
+            t.FilterParameter = owner.FDFilterParameter;
             t.Filtered = !swhere.isEmpty();
             trace(QStringLiteral("dataquery open"), detail);
             protokoll(QStringLiteral("dataquery open ") + detail);

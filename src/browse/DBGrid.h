@@ -56,6 +56,7 @@ struct TDBGridPanel
 
     bool Datenzugriff_gesperrt = false;
     QString FDFilter;
+    QVector<QPair<QString, QString>> FDFilterParameter;
     bool FilterNoCase = false;
     QString FDHeader, FDFelder;
     bool keineAktualisierung_bei_wechslesortierung = false;

@@ -47,6 +47,7 @@ struct TDatenFenster::Nachzaehlung
 {
     QString datei;
     QString anzahlSql, quelle; // empty: the count is known
+    QVector<QPair<QString, QString>> filter;
     QString rangSql;           // empty: the rank is known
     Parameter rangPar;
     int rangEpoche = 0, rangBasis = 0; // the provisional number of the anchor row
@@ -174,6 +175,13 @@ void TDatenFenster::ermittleSpalten()
         order_.append({c.name, c.absteigend});
 }
 
+void TDatenFenster::bindeFilter(Query &q, const QVector<QPair<QString, QString>> &filter)
+{
+    for (const auto &p : filter)
+        if (q.sql().contains(QLatin1Char(':') + p.first))
+            q.setParam(p.first, Value::fromText(p.second));
+}
+
 QString TDatenFenster::indexedBy() const
 {
     return IndexName.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + IndexName;
@@ -266,6 +274,7 @@ QVector<TDatenFenster::Zeile> TDatenFenster::hole(const QString &sql, const Para
     q.setSql(sql);
     for (const auto &p : par)
         q.setParam(p.first, p.second);
+    bindeFilter(q, FilterParameter);
     q.open();
     if (spaltenNamen_.isEmpty())
         spaltenNamen_ = q.fieldNames();
@@ -305,6 +314,7 @@ int TDatenFenster::zaehle(const QString &sql, const Parameter &par, bool zaehlun
     q.setSql(sql);
     for (const auto &p : par)
         q.setParam(p.first, p.second);
+    bindeFilter(q, FilterParameter);
     q.open();
     if (zaehlung)
         ++zaehler.zaehlungen;
@@ -360,6 +370,7 @@ bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QV
         for (const auto &p : par)
             if (arm.contains(QLatin1Char(':') + p.first))
                 q.setParam(p.first, p.second);
+        bindeFilter(q, FilterParameter);
         q.open();
         q.first();
         if (q.hasRow()) {
@@ -396,7 +407,12 @@ void TDatenFenster::merkeStand()
 
 QString TDatenFenster::zaehlQuelle() const
 {
-    return TableName + QLatin1Char('\n') + wo(QString());
+    // The filter's values belong to it: the same text with other words counts other rows.
+    QString r = TableName + QLatin1Char('\n') + wo(QString());
+    if (Filtered)
+        for (const auto &p : FilterParameter)
+            r += QLatin1Char('\n') + p.first + QLatin1Char('=') + p.second;
+    return r;
 }
 
 void TDatenFenster::zaehleAlle()
@@ -478,6 +494,7 @@ bool TDatenFenster::ZaehleNachher(std::function<void()> fertig)
         return false;
     auto n = std::make_shared<Nachzaehlung>();
     n->datei = datei;
+    n->filter = FilterParameter;
     if (anzahlOffen_) {
         n->anzahlSql = zaehlAlleSql();
         n->quelle = zaehlQuelle();
@@ -519,11 +536,12 @@ bool TDatenFenster::ZaehleNachher(std::function<void()> fertig)
                     throw qdsql::DbError(QString());
                 n->db = c.handle();
             }
-            auto zahl = [&c](const QString &sql, const Parameter &par) {
+            auto zahl = [&c, &n](const QString &sql, const Parameter &par) {
                 Query q(&c);
                 q.setSql(sql);
                 for (const auto &p : par)
                     q.setParam(p.first, p.second);
+                bindeFilter(q, n->filter);
                 q.open();
                 q.first();
                 return q.hasRow() ? int(q.value(0).toInt()) : -1;
@@ -905,6 +923,7 @@ bool TDatenFenster::Locate(const QString &field, int64_t value)
              TableName + wo(field + QStringLiteral(" = :v")) + QStringLiteral(" ORDER BY ") +
              orderSpalten() + QStringLiteral(" LIMIT 1;"));
     q.setParam(QStringLiteral("v"), Value::fromInt(value));
+    bindeFilter(q, FilterParameter);
     q.open();
     ++zaehler.spruenge;
     q.first();
@@ -1011,6 +1030,7 @@ void TDatenFenster::Refresh()
                  QStringLiteral(" FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
                  QLatin1Char(';'));
         q.setParam(QStringLiteral("r"), Value::fromInt(rowid));
+        bindeFilter(q, FilterParameter);
         q.open();
         q.first();
         if (q.hasRow())
@@ -1069,6 +1089,7 @@ bool TDatenFenster::BookmarkValid(const Lesezeichen &b)
     q.setSql(QStringLiteral("SELECT 1 FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
              QLatin1Char(';'));
     q.setParam(QStringLiteral("r"), Value::fromInt(b.rowid));
+    bindeFilter(q, FilterParameter);
     q.open();
     q.first();
     return q.hasRow();

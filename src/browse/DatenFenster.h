@@ -69,6 +69,9 @@ public:
     QString TableName;
     QString IndexName;
     QString Filter;
+    // Text values of the named parameters (":name") that Filter uses; no name may be the start
+    // of another one.
+    QVector<QPair<QString, QString>> FilterParameter;
     bool Filtered = false;
     bool FilterCaseInsensitive = false;
     TFensterCursor Cursor = TFensterCursor::ckAutomatic;
@@ -186,6 +189,8 @@ private:
     using Parameter = QVector<QPair<QString, qdsql::Value>>;
 
     void pruefeOffen() const;
+    // Binds the values of the filter's parameters that q's statement names.
+    static void bindeFilter(qdsql::Query &q, const QVector<QPair<QString, QString>> &filter);
     void ermittleSpalten();
     QString indexedBy() const;
     QString wo(const QString &bedingung) const;

@@ -1094,8 +1094,15 @@ void TqvBrow::iLoeschen_Datensatz()
 
 void TqvBrow::SetFDFilter(const QString &Filter, bool NoCase)
 {
+    SetFDFilter(Filter, NoCase, {});
+}
+
+void TqvBrow::SetFDFilter(const QString &Filter, bool NoCase,
+                          const QVector<QPair<QString, QString>> &Parameter)
+{
     FDFilter = Filter;
     FilterNoCase = NoCase;
+    FDFilterParameter = Parameter;
 }
 
 // --- Current row

@@ -12,7 +12,9 @@
 #include "ui/qvPaintPanel.h"
 
 #include <QPointer>
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <memory>
 
 class QAction;
@@ -132,6 +134,9 @@ public:
     uint16_t GetLastCommand() const { return brLastComm; }
     void SetLastCommand(uint16_t NeuBef) { brLastComm = NeuBef; }
     void SetFDFilter(const QString &Filter, bool NoCase);
+    // A filter whose words are bound as the text values of its named parameters.
+    void SetFDFilter(const QString &Filter, bool NoCase,
+                     const QVector<QPair<QString, QString>> &Parameter);
     QString GetFDFilter() const { return FDFilter; }
     QString GetFooter() const { return lwFooter; }
     // Deletes the current record (the Delete key of the grids).
@@ -350,6 +355,8 @@ public:
     TNotifyEvent OnResize;
     // The DB engines' calculated fields of one row.
     TBrowDataSetProc OnCalcFields;
+    // The painted list: paints row panel Index of its control grid.
+    std::function<void(QWidget *DBCtrlGrid, int Index)> OnDrawDBListePanel;
 
     // --- Fields.
     bool lwFInitDone = false;
@@ -366,6 +373,7 @@ public:
     QPointer<TqvForm> SkalForm;
     int FAnsichtItemindex = 0;
     QString FDFilter;
+    QVector<QPair<QString, QString>> FDFilterParameter;
     bool inanpassungpanel = false;
     bool MitMax = false;
     bool MitHochrunter = false;

@@ -170,6 +170,7 @@ void TqvBrowDBGridEngine::vomPanel()
     panel.brRowMenue = owner.brRowMenue;
     panel.Datenzugriff_gesperrt = owner.Datenzugriff_gesperrt;
     panel.FDFilter = owner.FDFilter;
+    panel.FDFilterParameter = owner.FDFilterParameter;
     panel.FilterNoCase = owner.FilterNoCase;
     panel.FDHeader = owner.FDHeader;
     panel.FDFelder = owner.FDFelder;

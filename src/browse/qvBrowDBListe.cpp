@@ -66,6 +66,12 @@ void TqvPaintDBCtrlGrid::SetMuster(enumPaintPanelMuster m)
     update();
 }
 
+QRect TqvPaintDBCtrlGrid::PanelRect(int Index) const
+{
+    return QRect((Index % ColCount) * PanelWidth, (Index / ColCount) * PanelHeight, PanelWidth,
+                 PanelHeight);
+}
+
 int TqvPaintDBCtrlGrid::PanelBei(QPoint p) const
 {
     if (PanelWidth <= 0 || PanelHeight <= 0)
@@ -111,6 +117,15 @@ void TqvPaintDBCtrlGrid::paintEvent(QPaintEvent *)
         const int l = (width() - fm.horizontalAdvance(text)) / 2;
         const int t = (height() - fm.height()) / 2;
         p.drawText(QRect(l, t, 500, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    } else if (OnPaintPanel && PanelWidth > 0 && PanelHeight > 0) {
+        for (int i = 0; i < PanelCount(); ++i) {
+            const QRect r = PanelRect(i);
+            p.save();
+            p.setClipRect(r);
+            p.translate(r.topLeft());
+            OnPaintPanel(p, i);
+            p.restore();
+        }
     }
     const int i = PanelBei(mapFromGlobal(QCursor::pos()));
     if (i >= 0 && underMouse()) {
@@ -192,6 +207,14 @@ void TqvBrowDBListeCtrl::InitBrow()
                                                        : static_cast<QWidget *>(&owner));
     grid->hide();
     grid->OnDrawueberschrift = [this] { AnpassungUeberschriften(); };
+    grid->OnPaintPanel = [this](QPainter &p, int i) {
+        if (!owner.OnDrawDBListePanel)
+            return;
+        Canvas = &p;
+        p.setFont(grid->font());
+        owner.OnDrawDBListePanel(grid, i);
+        Canvas = nullptr;
+    };
     DBControl = grid;
     QWidget *kopf = owner.DBListeHeaderPanel ? static_cast<QWidget *>(owner.DBListeHeaderPanel)
                                              : static_cast<QWidget *>(&owner);
@@ -213,7 +236,129 @@ void TqvBrowDBListeCtrl::InitDataSource(bool)
     fenster->LiveWindowParanoic = true;
     fenster->RowsetSize = 50;
     fenster->StrsTrim = false;
-    grid->DatenLeer = [] { return false; };
+    grid->DatenLeer = [this] { return oeffneDaten() && fenster->IsEmpty(); };
+    offenStand.clear();
+}
+
+QString TqvBrowDBListeCtrl::datenStand() const
+{
+    QString s = QString::number(owner.GetCurrentKeyNr()) + QLatin1Char('\n') + owner.FDFilter +
+                QLatin1Char('\n') + (owner.FilterNoCase ? QLatin1Char('1') : QLatin1Char('0'));
+    for (const auto &p : owner.FDFilterParameter)
+        s += QLatin1Char('\n') + p.first + QLatin1Char('=') + p.second;
+    if (owner.PBrowser)
+        s += QLatin1Char('\n') + owner.PBrowser->LowKey_ + QLatin1Char('\n') +
+             owner.PBrowser->HighKey_;
+    return s;
+}
+
+bool TqvBrowDBListeCtrl::oeffneDaten()
+{
+    if (!fenster || !fenster->Connection || !fenster->Treiber || owner.Datenzugriff_gesperrt)
+        return false;
+    const QString stand = datenStand();
+    if (fenster->Active() && stand == offenStand)
+        return true;
+    const int k = std::max(1, owner.GetCurrentKeyNr());
+    TSqLiteDriver &t = *fenster->Treiber;
+    const QString bereich =
+        owner.PBrowser ? t.AufbauWhere(k, owner.PBrowser->LowKey_, owner.PBrowser->HighKey_, false)
+                       : QString();
+    QString filter = owner.FDFilter;
+    if (!bereich.trimmed().isEmpty())
+        filter = filter.isEmpty() ? bereich
+                                  : QLatin1Char('(') + bereich + QStringLiteral(") and (") +
+                                        filter + QLatin1Char(')');
+    try {
+        fenster->Close();
+        fenster->IndexName = t.AufbauOrder(k, QString(), false, false);
+        fenster->Filter = filter;
+        fenster->FilterParameter = owner.FDFilterParameter;
+        fenster->FilterCaseInsensitive = owner.FilterNoCase;
+        fenster->Filtered = !filter.trimmed().isEmpty();
+        fenster->Open();
+        fenster->First();
+        fenster->SetBufferCount(std::max(1, grid->PanelCount()));
+    } catch (const std::exception &e) {
+        trace(QStringLiteral("TqvBrowDBListeCtrl.oeffneDaten: ") + QString::fromUtf8(e.what()));
+        offenStand.clear();
+        return false;
+    }
+    offenStand = stand;
+    return true;
+}
+
+void TqvBrowDBListeCtrl::RefreshBrow(bool datenLesen)
+{
+    if (datenLesen)
+        offenStand.clear();
+    if (grid)
+        grid->update();
+}
+
+void TqvBrowDBListeCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &, int32_t,
+                                               enumBrowRefMode RefMode, bool)
+{
+    refMode = RefMode;
+    offenStand.clear();
+    if (grid)
+        grid->update();
+}
+
+bool TqvBrowDBListeCtrl::VorbereitungPaintPanel(int Index)
+{
+    if (!grid || Index < 0 || Index >= grid->PanelCount() || !oeffneDaten())
+        return false;
+    if (fenster->BufferCount() != grid->PanelCount())
+        fenster->SetBufferCount(std::max(1, grid->PanelCount()));
+    return Index < fenster->ShownRows();
+}
+
+int64_t TqvBrowDBListeCtrl::PanelRowID(int Index)
+{
+    if (!fenster || !fenster->Active() || Index < 0 || Index >= fenster->ShownRows())
+        return 0;
+    return fenster->WertAnzeige(Index, QStringLiteral("hrowID")).toLongLong();
+}
+
+bool TqvBrowDBListeCtrl::PaintPanelVorTextout(int Index)
+{
+    if (!Canvas || !VorbereitungPaintPanel(Index))
+        return false;
+    const int64_t id = PanelRowID(Index);
+    const bool aktuell = fenster->ActiveRecord() == Index;
+    const bool mark = owner.Browinternselect && owner.internselect_istmarkiert_FindRef(int(id));
+    const bool gerade = (fenster->FirstShownRecNo() + Index) % 2 == 0;
+    QColor brush = gerade ? rectbrushcolorallg2 : rectbrushcolorallg1;
+    QColor pen = gerade ? rectpencolorallg2 : rectpencolorallg1;
+    QColor schrift = gerade ? fontcolorallg2 : fontcolorallg1;
+    if (mark) {
+        brush = rectbrushcolormark;
+        pen = rectpencolormark;
+        schrift = fontcolormark;
+    } else if (aktuell) {
+        brush = rectbrushcolorcurrent;
+        pen = rectpencolorcurrent;
+        schrift = fontcolorcurrent;
+    }
+    if (!colorsuebergeben) {
+        brush = grid->palette().color(aktuell ? QPalette::Highlight : QPalette::Base);
+        schrift = grid->palette().color(aktuell ? QPalette::HighlightedText : QPalette::Text);
+        pen = brush;
+    }
+    QPainter &c = *Canvas;
+    const QRect r(0, 0, grid->PanelWidth, grid->PanelHeight);
+    c.setBrush(brush);
+    c.setPen(pen.isValid() ? pen : brush);
+    c.drawRect(r.adjusted(0, 0, -1, -1));
+    c.setPen(schrift);
+    return true;
+}
+
+void TqvBrowDBListeCtrl::SetPaintedWidth(int breite)
+{
+    Alltextwidth = breite;
+    SetLinksRechtsVisible();
 }
 
 void TqvBrowDBListeCtrl::LeereFelder()

@@ -6,6 +6,7 @@
 #include "ui/LayoutTypen.h"
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -67,6 +68,11 @@ public:
     std::function<void()> OnDrawueberschrift;
     // Whether the grid's data set exists and holds no record (empty: no data set).
     std::function<bool()> DatenLeer;
+    // Paints the row panel Index; the painter stands at the panel's top left corner and is
+    // clipped to it.
+    std::function<void(QPainter &, int Index)> OnPaintPanel;
+    // The rectangle of panel Index in the grid.
+    QRect PanelRect(int Index) const;
     int ColCount = 1, RowCount = 1;
     int PanelWidth = 0, PanelHeight = 0;
     int PanelCount() const { return ColCount * RowCount; }
@@ -116,6 +122,22 @@ public:
     // Whether the caption's key selects the sort key k (equal, "k-..." or "...-k").
     static bool SchluesselPasst(const QString &schluessel, int k);
 
+    // --- Rows. The data window is opened at the first paint over the panel's table in the
+    // order of its current key, with its filter, and read again after every change of them.
+    void RefreshBrow(bool datenLesen) override;
+    void SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, int32_t NewRef,
+                               enumBrowRefMode RefMode, bool updateerzwingen) override;
+    void SetRefMode(enumBrowRefMode mode) override { refMode = mode; }
+    // Whether panel Index shows a row (the first row of the window is in panel 0).
+    bool VorbereitungPaintPanel(int Index);
+    // The row id of the row in panel Index; 0 when the panel shows none.
+    int64_t PanelRowID(int Index);
+    // Fills the panel's background (odd, even, marked or current row) on Canvas, sets the pen to
+    // the row's font colour and draws its frame; false when the panel shows no row.
+    bool PaintPanelVorTextout(int Index);
+    // The list's sideways offset and the width the row painting took, for the scroll buttons.
+    void SetPaintedWidth(int breite);
+
     // --- Drawing primitives of the list screen's row painting; they draw with Canvas.
     // The left start of the first cell after a fixed part.
     int GetTextLinks(int prozent, int maxwidth);
@@ -162,6 +184,9 @@ public:
     QPainter *Canvas = nullptr;
 
 private:
+    // Opens (or reopens after a change) the data window; false when there is no table.
+    bool oeffneDaten();
+    QString datenStand() const;
     int S(int v) const;
     int Skal(int v, int faktor) const;
     int zeichenHoehe() const;
@@ -175,6 +200,8 @@ private:
     TqvPaintDBCtrlGrid *grid = nullptr;
     std::unique_ptr<TDatenFenster> fenster;
     std::unique_ptr<KopfKlick> kopfKlick;
+    QString offenStand; // what the open window was opened for; empty: to be opened
+    enumBrowRefMode refMode = eBrowRefExakt;
 };
 
 namespace qddbliste {

@@ -5,6 +5,7 @@
 #include "data/dbBase_type.h"
 #include "data/sqlitedb.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -144,6 +145,10 @@ public:
     QString AufbauWhere(int index, const QString &was, bool MitWhere, const QString &gg,
                         bool Param);
     QString AufbauWhere(int index, const QString &LowKey, const QString &HighKey, bool MitWhere);
+    // The same key range without "WHERE", each value a named parameter (":kb1_", ":kb2_"...)
+    // whose name and text are appended to Parameter.
+    QString AufbauWhereParameter(int index, const QString &LowKey, const QString &HighKey,
+                                 QVector<QPair<QString, QString>> &Parameter) const;
     QString AufbauOrder(int index, const QString &gg, bool MitOrderBy, bool OrderIndexed) const;
     QString AufbauGroupBy(int index) const;
     void setGroupBy(const QString &zusatz);

@@ -54,6 +54,25 @@ QString TSqLiteDriver::AufbauWhere(int index, const QString &LowKey, const QStri
                                          });
 }
 
+QString TSqLiteDriver::AufbauWhereParameter(int index, const QString &LowKey,
+                                            const QString &HighKey,
+                                            QVector<QPair<QString, QString>> &Parameter) const
+{
+    const auto teil = [&](const QString &was, const QString &gg) {
+        QVector<qdsqltext::WherePart> teile;
+        qdsqltext::aufbauWhere(keySpalten(index), getAutoKey(), was, false, gg, true, teile);
+        QStringList texte;
+        for (const qdsqltext::WherePart &p : teile) {
+            const QString name = QStringLiteral("kb%1_").arg(Parameter.size() + 1);
+            Parameter.append({name, p.roh});
+            texte << QLatin1Char('(') + qdsqlintern::bezeichner(p.spalte) + QLatin1Char(' ') +
+                         p.op + QStringLiteral(" :") + name + QLatin1Char(')');
+        }
+        return texte.isEmpty() ? QString() : QLatin1Char(' ') + texte.join(QStringLiteral(" AND "));
+    };
+    return qdsqltext::aufbauWhereBereich(LowKey, HighKey, false, teil);
+}
+
 void TSqLiteDriver::SetzeWhereParameter()
 {
     paramstr.clear();

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <memory>
 
@@ -112,10 +113,28 @@ public:
 
     // Painted list (newer layout only).
     void BrowOnDrawDBListeUeberschrift() override;
+    // Paints row Index of the painted list's control grid.
+    void BrowOnDrawDBListePanel(QWidget *DBCtrlGrid, int Index) override;
+    // The search panel's search: its text becomes the panel's filter.
+    void DoBrowSuchPanelSuche(QObject *sender) override;
+    void DoSuchPanelSuche(const QString &text, bool nurSortierung);
+    // The filter of the search words (each word a bound parameter, never part of the SQL
+    // text) without AllFDFilter; empty when no word gives a condition.
+    struct TSuchFilter
+    {
+        QString filter;
+        QVector<QPair<QString, QString>> parameter;
+    };
+    TSuchFilter SuchFilter(const QString &text);
+    // The words of a search text: two characters or more, modes and "DIGITAL" expanded.
+    static QStringList SuchWorte(const QString &text);
     void BrowOnDrawDBListeColors() override;
     void BerechneListeFeldBreiten(int &abstand, bool mitcanvas);
     // The width table, applied once while column 1 has no minimum yet.
     static void SetzeListeFeldBreiten(std::array<TBrowDBListeFelderRec, 100> &felder, int browid);
+    // The descriptors of the list columns that have a caption, in column order: global column,
+    // field name, caption and sort key text ("6" as "6-36").
+    void FuelleListeFelder(std::array<TBrowDBListeFelderRec, 100> &felder);
     // The cell texts of the row in q.
     void FuelleListeWerte(std::array<TBrowDBListeFelderRec, 100> &felder, TdbQSO &q, TdbPrefix &p);
     DBListeFarben ListeFarben(int browid) const;

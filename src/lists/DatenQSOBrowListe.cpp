@@ -1,16 +1,27 @@
 #include "lists/DatenQSOBrowListe.h"
 
+#include "base/BaseHooks.h"
+#include "base/oDates.h"
+#include "base/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowDBListe.h"
+#include "browse/qvSuchPanel.h"
+#include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
 #include "lists/DatenQSOBrowCtrl.h"
 #include "prefix/dbPrefix.h"
 #include "projects/FelderLogStatTypen.h"
+#include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/Baender.h"
+#include "qso/Modi.h"
 #include "qso/dbQSO.h"
+#include "qso/oMatchQSO.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <cstring>
 
 static_assert(DBListeMaxFelder == 100);
@@ -142,6 +153,253 @@ void TDatenQSOBrowCtrl::BrowOnDrawDBListeUeberschrift()
     BerechneListeFeldBreiten(abstand, false);
 }
 
+void TDatenQSOBrowCtrl::FuelleListeFelder(TarrBrowDBListeFelder &felder)
+{
+    felder = TarrBrowDBListeFelder{};
+    const TQSOKopf k = BaueKopf();
+    if (!k.gesetzt || !dbProjectFest)
+        return;
+    const bool standard = dbProjectFest->DateiTyp() == qdprojects::kDateiTypStandard;
+    size_t n = 0;
+    for (int i = 1; i < int(k.globc.size()) && n < felder.size(); ++i) {
+        const int g = k.globc[size_t(i)];
+        if (g <= 0 || k.captions[size_t(i)].isEmpty())
+            continue;
+        TBrowDBListeFelderRec &f = felder[n++];
+        f.globcindex = g;
+        f.Feldname = standard ? dbProjectFest->GlobCNr2Feldname(
+                                    g, false, feldOptionBit(eProjectFeldSQL), false, true)
+                              : k.rohcaptions[size_t(i)];
+        f.OptAnzeigeName = k.captions[size_t(i)];
+        const int key = k.col2key[i];
+        if (key > 0)
+            f.key = key == 6 ? QStringLiteral("6-36") : QString::number(key);
+    }
+}
+
+void TDatenQSOBrowCtrl::BrowOnDrawDBListePanel(QWidget *, int Index)
+{
+    TqvBrowDBListeCtrl *liste = dbListe(brow);
+    if (!liste || !liste->VorbereitungPaintPanel(Index))
+        return;
+    const QString zeile = QString::number(Index);
+    qdbase::SQLMonitor(QStringLiteral("TDatenQSOBrowCtrl.BrowOnDrawDBListePanel ") + zeile +
+                       QStringLiteral(" in"));
+    if (brow->brLayout == ebrLayoutListe1) {
+        sichereBuildrow();
+        sicherePrefix();
+        TarrBrowDBListeFelder &felder = liste->DBListeFelder;
+        if (felder[0].globcindex <= 0)
+            FuelleListeFelder(felder);
+        if (dbQSOBuildrow && dbQSOBuildrow->reloadRef(int(liste->PanelRowID(Index)))) {
+            FuelleListeWerte(felder, *dbQSOBuildrow, *dbPrefixBuildrow);
+            int abstand = 0;
+            BerechneListeFeldBreiten(abstand, true);
+            if (liste->PaintPanelVorTextout(Index)) {
+                const int versatz = std::min(0, liste->linksstart);
+                const int fest = brow->logicalDpiX() > 0 ? 20 * brow->logicalDpiX() / 96 : 20;
+                int x = fest + versatz;
+                const int akt = brow->GetCurrentKeyNr();
+                const bool callfett = oSetups && oSetups->getWeitere()->callfett;
+                for (const TBrowDBListeFelderRec &f : felder) {
+                    if (f.globcindex <= 0)
+                        continue;
+                    liste->DoText(f.Wert, x, 100, f.aktwidth,
+                                  qdlists::listeFett(f.key, akt, f.globcindex, callfett), false,
+                                  false, abstand, f.rechtsbuendig_, false);
+                    x += abstand;
+                }
+                liste->SetPaintedWidth(x - versatz);
+            }
+        }
+    }
+    qdbase::SQLMonitor(QStringLiteral("TDatenQSOBrowCtrl.BrowOnDrawDBListePanel ") + zeile +
+                       QStringLiteral(" out"));
+}
+
+// --- The search panel
+
+namespace {
+
+// Whether w names a mode: the unknown names fall to the digital code, so that code counts
+// only for its own display name.
+bool istModus(const QString &w, QChar &code)
+{
+    const ToModi &m = oModi();
+    code = m.GetModeCode(w);
+    if (code.isNull() || code == QLatin1Char(' '))
+        return false;
+    const QChar unbekannt = m.GetModeCode(QStringLiteral("?"));
+    return code != unbekannt ||
+           m.GetModeCode2string(code, QString()).compare(w, Qt::CaseInsensitive) == 0;
+}
+
+// A date word (digits and points) as "dd.mm.yyyy", or a year; false for any other word.
+bool istDatum(const QString &w, QString &datum, int &jahr)
+{
+    static const QRegularExpression nurZiffern(QStringLiteral("^[0-9.]+$"));
+    if (!nurZiffern.match(w).hasMatch())
+        return false;
+    jahr = 0;
+    if (!w.contains(QLatin1Char('.'))) {
+        if (w.size() != 4)
+            return false;
+        jahr = w.toInt();
+        return true;
+    }
+    const QStringList t = w.split(QLatin1Char('.'));
+    const int tag = t.value(0).toInt();
+    const int monat = t.value(1).toInt();
+    int j = t.value(2).isEmpty() ? oDates().Now().date().year() : t.value(2).toInt();
+    if (t.value(2).size() == 2)
+        j += j < 50 ? 2000 : 1900;
+    const QDate d(j, monat, tag);
+    if (!d.isValid())
+        return false;
+    datum = d.toString(QStringLiteral("dd.MM.yyyy"));
+    return true;
+}
+
+} // namespace
+
+QStringList TDatenQSOBrowCtrl::SuchWorte(const QString &text)
+{
+    QStringList worte;
+    const auto dazu = [&worte](const QString &w) {
+        if (!worte.contains(w, Qt::CaseInsensitive))
+            worte << w;
+    };
+    for (const QString &w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (w.size() < 2)
+            continue;
+        dazu(w);
+        const QString g = w.toUpper();
+        if (g == QLatin1String("PHONE") || g == QLatin1String("SSB")) {
+            for (const char *x : {"PHONE", "SSB", "USB", "VOICE"})
+                dazu(QString::fromLatin1(x));
+        } else if (g == QLatin1String("DIGITAL")) {
+            for (QChar c : oModi().alleModiDigital())
+                dazu(oModi().GetModeCode2string(c, QString()));
+        }
+    }
+    return worte;
+}
+
+TDatenQSOBrowCtrl::TSuchFilter TDatenQSOBrowCtrl::SuchFilter(const QString &text)
+{
+    TSuchFilter r;
+    if (!dbProjectFest)
+        return r;
+    const QStringList worte = SuchWorte(text);
+    if (worte.isEmpty())
+        return r;
+    const ToMatchQSO &m = oMatchQSO();
+    QStringList daten, calls, modi, baender;
+    const auto bedingung = [&](QStringList &gruppe, int g, enumMatchOperator op,
+                               const QString &wert) {
+        const QString s = m.ErstelleSQLParameter(g, op, wert, dbProjectFest, r.parameter);
+        if (!s.isEmpty())
+            gruppe << s;
+    };
+    for (const QString &w : worte) {
+        QChar code;
+        QString datum;
+        int jahr = 0;
+        if (istModus(w, code)) {
+            bedingung(modi, 14, eMatchGleich, QString(code));
+        } else if (oBaender().BandName2Code(w) != QLatin1Char(' ')) {
+            bedingung(baender, 15, eMatchGleich, w);
+        } else if (istDatum(w, datum, jahr)) {
+            if (jahr > 0) {
+                const QString j = QString::number(jahr);
+                QStringList beide;
+                bedingung(beide, 1, eMatchGroesserGleich, QStringLiteral("01.01.") + j);
+                bedingung(beide, 1, eMatchKleinerGleich, QStringLiteral("31.12.") + j);
+                if (beide.size() == 2)
+                    daten << QLatin1Char('(') + beide.join(QStringLiteral(" AND ")) +
+                                 QLatin1Char(')');
+            } else {
+                bedingung(daten, 1, eMatchGleich, datum);
+            }
+        } else {
+            bedingung(calls, 2, eMatchBeginntMit, w);
+            if (!brow || brow->BrowID != 63)
+                for (int g : {3, 7, 69})
+                    bedingung(calls, g, eMatchGleich, w);
+        }
+    }
+    QStringList gruppen;
+    for (const QStringList *g : {&daten, &calls, &modi, &baender})
+        if (!g->isEmpty())
+            gruppen << QLatin1Char('(') + g->join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    r.filter = gruppen.join(QStringLiteral(" AND "));
+    // The first word also as a range of the current sort key.
+    TdbTreiber *tr = brow ? brow->TabellenTreiber() : nullptr;
+    if (TSqLiteDriver *sql = tr ? tr->SqLiteTreiber : nullptr) {
+        const int k = brow->GetCurrentKeyNr();
+        TBrowKeyStr key;
+        SuchText2KeyStr(key, worte.first());
+        bool zahl = false;
+        key.toLongLong(&zahl);
+        if (!key.isEmpty()) {
+            const TBrowKeyStr hoch =
+                sql->KeyIstNr(k) && zahl ? key : key + QStringLiteral("zzzzzz");
+            const QString bereich = sql->AufbauWhereParameter(k, key, hoch, r.parameter);
+            if (!bereich.trimmed().isEmpty())
+                r.filter =
+                    r.filter.isEmpty()
+                        ? QLatin1Char('(') + bereich.trimmed() + QLatin1Char(')')
+                        : r.filter + QStringLiteral(" OR (") + bereich.trimmed() + QLatin1Char(')');
+        }
+    }
+    return r;
+}
+
+void TDatenQSOBrowCtrl::DoBrowSuchPanelSuche(QObject *)
+{
+    if (panelsuchetop)
+        DoSuchPanelSuche(panelsuchetop->GetEingabe(), panelsuchetop->Checkboxnur_checked());
+}
+
+void TDatenQSOBrowCtrl::DoSuchPanelSuche(const QString &text, bool nurSortierung)
+{
+    if (!brow)
+        return;
+    const QString t = text.trimmed();
+    if (t.size() == 1)
+        return;
+    if (t.isEmpty()) {
+        brow->SetFDFilter(AllFDFilter, brow->FilterNoCase);
+        brow->SetAndUpdateBrowser(0, eBrowRefNone, true);
+        return;
+    }
+    if (nurSortierung) {
+        const QStringList worte = SuchWorte(t);
+        if (worte.isEmpty())
+            return;
+        TBrowKeyStr key;
+        SuchText2KeyStr(key, worte.first());
+        TdbTreiber *tr = brow->TabellenTreiber();
+        TSqLiteDriver *sql = tr ? tr->SqLiteTreiber : nullptr;
+        bool zahl = false;
+        key.toLongLong(&zahl);
+        const bool nr = sql && sql->KeyIstNr(brow->GetCurrentKeyNr()) && zahl;
+        brow->SetLowHighKey(key, nr ? key : key + QStringLiteral("zzzzzzz"));
+        brow->SetFDFilter(AllFDFilter, brow->FilterNoCase);
+        brow->SetAndUpdateBrowser(0, eBrowRefErste, true);
+        return;
+    }
+    const TSuchFilter f = SuchFilter(t);
+    QString filter = f.filter;
+    if (!filter.isEmpty() && !AllFDFilter.isEmpty())
+        filter =
+            QLatin1Char('(') + filter + QStringLiteral(") and (") + AllFDFilter + QLatin1Char(')');
+    else if (filter.isEmpty())
+        filter = AllFDFilter;
+    brow->SetFDFilter(filter, brow->FilterNoCase, f.parameter);
+    brow->SetAndUpdateBrowser(0, eBrowRefNone, true);
+}
+
 void TDatenQSOBrowCtrl::SetzeListeFeldBreiten(TarrBrowDBListeFelder &felder, int browid)
 {
     if (felder[0].minZeichen != 0)
@@ -187,6 +445,10 @@ void TDatenQSOBrowCtrl::FuelleListeWerte(TarrBrowDBListeFelder &felder, TdbQSO &
 DBListeFarben TDatenQSOBrowCtrl::ListeFarben(int browid) const
 {
     DBListeFarben r = DBListeColors();
+    // Scheme 5 takes one colour from the settings without naming it: the nearest colour of the
+    // scheme is its night background, which the plain rows take.
+    if (oSetups && oLayoutBasis().Farbschema() == eFarbschemaNachtVX7)
+        r.farben[0] = r.farben[4] = oSetups->HintergrundColorModern_gc(eFarbschemaNachtVX7);
     TLogVorgabe LV;
     if (browid != 39 || !dbProjectFest || !dbProjectFest->getLogVorgabe_(LV))
         return r;

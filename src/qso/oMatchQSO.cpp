@@ -152,8 +152,17 @@ bool istVergleich(enumMatchOperator op)
     return op <= eMatchNichtLeer || op == eMatchInDatei || op == eMatchNichtInDatei;
 }
 
+// While set, every text value becomes a named parameter collected here instead of a literal.
+thread_local QVector<QPair<QString, QString>> *parameterSammler = nullptr;
+
 QString quoted(const QString &s)
 {
+    if (parameterSammler) {
+        // "_" ends the name, so that no name is the start of another.
+        const QString name = QStringLiteral("sw%1_").arg(parameterSammler->size() + 1);
+        parameterSammler->append({name, s});
+        return QLatin1Char(':') + name;
+    }
     return oStrings().QuotedStr(s);
 }
 
@@ -701,6 +710,22 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
         return QString();
     }
     return QLatin1Char('(') + piece + QLatin1Char(')');
+}
+
+QString ToMatchQSO::ErstelleSQLParameter(int FeldNr, enumMatchOperator Op,
+                                         const QString &Bedingungen, TdbProject *dbProjectFest,
+                                         QVector<QPair<QString, QString>> &Parameter) const
+{
+    struct Sammeln
+    {
+        QVector<QPair<QString, QString>> *alt;
+        explicit Sammeln(QVector<QPair<QString, QString>> &p) : alt(parameterSammler)
+        {
+            parameterSammler = &p;
+        }
+        ~Sammeln() { parameterSammler = alt; }
+    } sammeln(Parameter);
+    return ErstelleSQL(FeldNr, Op, Bedingungen, dbProjectFest, false);
 }
 
 ToMatchQSO &oMatchQSO()

@@ -1,7 +1,9 @@
 #pragma once
 // The QSO matcher: tests one field value of a QSO against a condition in memory and writes the
 // same condition as a piece of an SQL WHERE clause; the similarity measure beside it.
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <cstdint>
 
 class TdbProject;
@@ -40,6 +42,12 @@ public:
     // stores as the family's standard logbook does (dates, times and bands in its own form).
     QString ErstelleSQLSpalte(int FeldNr, enumMatchOperator Op, const QString &Bedingungen,
                               const QString &Spalte, bool standard, bool querytable) const;
+
+    // As ErstelleSQL, but every text value is a named parameter (":sw1_", ":sw2_"...) whose
+    // name and value are appended to Parameter; numbering goes on after its last entry.
+    QString ErstelleSQLParameter(int FeldNr, enumMatchOperator Op, const QString &Bedingungen,
+                                 TdbProject *dbProjectFest,
+                                 QVector<QPair<QString, QString>> &Parameter) const;
 
     static bool IstAehnlich(const QString &Muster, const QString &Text);
     static bool Aehnlichkeit(const QString &Muster, const QString &Text, uint8_t &Punkte,

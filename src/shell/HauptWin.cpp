@@ -1,6 +1,7 @@
 #include "shell/HauptWin.h"
 
 #include "backup/BackupRestoreFkt.h"
+#include "base/BaseHooks.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -10,6 +11,7 @@
 #include "platform/windowmessages.h"
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
+#include "projects/dbProjectTabelle.h"
 #include "shell/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
@@ -57,6 +59,27 @@ qdbase::Seam<void(int)> &THauptWin::ProgrammHalt()
     static qdbase::Seam<void(int)> halt([](int code) { QCoreApplication::exit(code); });
     return halt;
 }
+
+namespace {
+
+// Log file name and name of every project row, in the table's order.
+std::vector<std::pair<QString, QString>> logProjekte()
+{
+    std::vector<std::pair<QString, QString>> r;
+    try {
+        TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(false, true)) {
+            TLLogbuch LL;
+            if (p.getLL_(LL) && !LL.ImportDatei.str().trimmed().isEmpty())
+                r.emplace_back(LL.ImportDatei.str().trimmed(), p.Name().trimmed());
+        }
+    } catch (const std::exception &e) {
+        trace(QStringLiteral("THauptWin.logProjekte: ") + QString::fromLocal8Bit(e.what()));
+    }
+    return r;
+}
+
+} // namespace
 
 THauptWin::THauptWin(std::unique_ptr<THauptWinDienste> dienste, QWidget *parent)
     : TqvForm(parent),
@@ -196,6 +219,9 @@ void THauptWin::baueFenster()
     baueTimer();
     bauePopupZusatz();
     bauePopupKategorien();
+    // The backup names a logbook file by the project that holds it.
+    oBackupRestoreFkt().LogProjekte = logProjekte;
+    qdbase::SQLMonitorAnzeige().set(TProgrammFkt::SQLMonitorGetSetAnzeige);
 }
 
 // ---------------------------------------------------------------- creation

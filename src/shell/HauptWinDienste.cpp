@@ -361,10 +361,15 @@ void THauptWinDienste::ZeigeLabelListe(THauptWin &)
                                false);
 }
 
-void THauptWinDienste::VorlageErstellen(THauptWin &)
+void THauptWinDienste::VorlageErstellen(THauptWin &w)
 {
-    // The modal new-label run keeps no controller behind: it has made the design from its
-    // template already (LabelErstellen).
+    // The modal new-label run has made its design already (LabelErstellen); the embedded form
+    // of the newer layout leaves its choice with the label module. The editor open now gets
+    // the design, else it goes into the label and the editor opened next loads it.
+    if (oLabelFkt)
+        oLabelFkt->VorlageErstellenNachNeu(
+            oProjecte ? oProjecte->getAktLabel() : nullptr,
+            dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w.LabelMaskeneditorCtrl.get()));
 }
 
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)

@@ -12,6 +12,7 @@
 #include "shell/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 
+#include "ui/qvMenu.h"
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,7 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     popuplistview->addAction(Sprachtext("Drucken"), this, [this] { menueLabeldruckenClick(); });
     popuplistview->addSeparator();
     popuplistview->addAction(Sprachtext("Löschen"), this, [this] { menueLabelLoeschenClick(); });
+    qvOwnerDraw(popuplistview, TqvMenueStil::Art::Popup, &w);
     connect(ListViewLabel, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         if (ListViewLabel->itemAt(pos))
             popuplistview->popup(ListViewLabel->viewport()->mapToGlobal(pos));

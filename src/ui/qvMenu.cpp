@@ -2,7 +2,9 @@
 
 #include "base/qvForm.h"
 
+#include "ui/BtnGlyph.h"
 #include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
 
 #include <QAction>
 #include <QMenu>
@@ -152,6 +154,24 @@ void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form)
     for (QAction *a : menu->actions())
         if (a->menu())
             qvOwnerDraw(a->menu(), art, form);
+}
+
+void qvOwnerDrawEditor(QMenuBar *bar, TqvMenueStil::Art dropdowns,
+                       std::initializer_list<QMenu *> popups)
+{
+    if (qdui::Blinde() || oLayoutBasis().UseThemes())
+        return;
+    auto *form = qobject_cast<TqvForm *>(HauptSkalForm());
+    for (QMenu *m : popups)
+        qvOwnerDraw(m, TqvMenueStil::Art::PopupAllg, form);
+    if (!bar)
+        return;
+    auto *stil = new TqvMenueStil(TqvMenueStil::Art::Hauptmenuew, form);
+    stil->setParent(bar);
+    bar->setStyle(stil);
+    for (QAction *a : bar->actions())
+        if (a->menu())
+            qvOwnerDraw(a->menu(), dropdowns, form);
 }
 
 void qvAutoHotkeys(QMenuBar *bar)

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QProxyStyle>
+#include <initializer_list>
 
 class QMenu;
 class QMenuBar;
@@ -48,6 +49,12 @@ private:
 // its automatic hot keys.
 void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form);
 void qvOwnerDraw(QMenuBar *bar, TqvForm *form);
+// The menus of a design editor, drawn with the main window as scaling form: its pop-up menus
+// as general menus, its own menu bar's items as the main menu's top level and its drop-downs
+// of kind dropdowns. Hot keys stay manual. Nothing while a style of its own draws the menus
+// (screen reader or themes).
+void qvOwnerDrawEditor(QMenuBar *bar, TqvMenueStil::Art dropdowns,
+                       std::initializer_list<QMenu *> popups);
 // Automatic hot keys of a menu bar: every item without "&" gets the first letter or digit of
 // its caption that no other item uses; Alt with it opens the item's menu (or runs the item)
 // and the drawing underlines it. The captions stay as written.

@@ -6,6 +6,7 @@
 #include "rightpane/RechtsCtrl.h"
 #include "shell/HauptWin.h"
 #include "shell/ProgrammFkt.h"
+#include "ui/BtnBilder.h"
 #include "web/UpdateCtrl.h"
 #include "web/UpdateIntern.h"
 #include "web/Webbrowclick.h"
@@ -15,6 +16,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,6 +34,35 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+
+QString qdweb::UpdateStatusIcon(const QString &bild)
+{
+    static const QHash<QString, const char *> icons = {
+        {QStringLiteral("update-info"), "dialog-information"},
+        {QStringLiteral("update-infoladen"), "system-software-update"},
+        {QStringLiteral("Update-Lade"), "download"},
+        {QStringLiteral("Update-Entpacke"), "archive-extract"},
+        {QStringLiteral("Update-Update"), "system-software-update"},
+        {QStringLiteral("Update-Fertig"), "dialog-ok-apply"},
+        {QStringLiteral("Update-NichtOK"), "dialog-error"},
+        {QStringLiteral("Update-Fehler"), "dialog-error"},
+        // A cancelled item gets a picture of its own.
+        {QStringLiteral("Update-Abbruch"), "process-stop"},
+        {QStringLiteral("Update-istaktuell"), "security-high"},
+        {QStringLiteral("Update_istaktuell2"), "update-none"},
+    };
+    const auto it = icons.constFind(bild);
+    return it == icons.constEnd() ? QString() : QString::fromLatin1(*it);
+}
+
+QPixmap qdweb::UpdateStatusBild(const QString &bild, int groesse)
+{
+    const QString icon = UpdateStatusIcon(bild);
+    ensureButtonIconTheme();
+    if (icon.isEmpty() || groesse <= 0 || !QIcon::hasThemeIcon(icon))
+        return QPixmap();
+    return QIcon::fromTheme(icon).pixmap(QSize(groesse, groesse));
+}
 
 namespace {
 
@@ -287,6 +319,11 @@ void TUpdateFormVX7::baueSeiten()
         p->setProperty("bild", QString::fromLatin1(bild));
         auto *l = new QVBoxLayout(p);
         l->setAlignment(Qt::AlignHCenter);
+        QLabel *b = neuesLabel(p, nullptr);
+        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Bild"));
+        b->setAlignment(Qt::AlignHCenter);
+        b->setPixmap(qdweb::UpdateStatusBild(QString::fromLatin1(bild), 64));
+        l->addWidget(b, 0, Qt::AlignHCenter);
         auto *h = new QHBoxLayout;
         h->addStretch();
         h->addWidget(p);
@@ -1065,7 +1102,10 @@ void TUpdateFormVX7::UpdateFortschritt(enumUpdateFormFortschritt mode, const QSt
     Zeile *z = zeileFuer(s);
     if (!z)
         return;
-    auto bild = [z](const char *name) { z->bild->setProperty("bild", QString::fromLatin1(name)); };
+    auto bild = [z](const char *name) {
+        z->bild->setProperty("bild", QString::fromLatin1(name));
+        z->bild->setPixmap(qdweb::UpdateStatusBild(QString::fromLatin1(name), 16));
+    };
     switch (mode) {
     case eUpdateFLadeStart:
         bild("Update-Lade");

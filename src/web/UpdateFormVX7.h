@@ -18,6 +18,15 @@ class TRechtsCtrlInterface;
 class TqvWebbrowSchnitt;
 class TUpdateCtrl;
 class TUpdateFormVX7;
+class QPixmap;
+
+namespace qdweb {
+// The icon of the program's icon theme for a status picture of the update window ("Update-Lade",
+// "Update-Fertig"...); empty for a name it does not know.
+QString UpdateStatusIcon(const QString &bild);
+// That picture at groesse × groesse pixels; empty when the theme lacks it.
+QPixmap UpdateStatusBild(const QString &bild, int groesse);
+} // namespace qdweb
 
 // The settings of the pane, bound to its elements.
 struct TUpdateRechtsRec

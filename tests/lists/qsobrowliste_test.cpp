@@ -10,6 +10,9 @@
 #include "qso/dbqso_fixture.h"
 #include "ui/Grafik.h"
 
+#include "browse/DatenFenster.h"
+
+#include <QImage>
 #include <cstring>
 #include <vector>
 
@@ -36,7 +39,185 @@ protected:
     }
 };
 
+// A logbook whose stored order differs from the call order, with one call on several dates,
+// under a browse panel wired to the controller as the list screen does.
+class SucheTest : public ListeTest
+{
+protected:
+    void SetUp() override
+    {
+        ListeTest::SetUp();
+        const struct
+        {
+            const char *call, *datum, *mode, *band;
+        } qsos[] = {
+            {"OE3XYZ", "01.03.2021", "CW", "20m"}, {"DL1ABC", "05.06.2022", "SSB", "40m"},
+            {"DK2XY", "01.03.2021", "CW", "20m"},  {"DL1ABC", "01.03.2021", "CW", "20m"},
+            {"EA7/OK", "12.12.2020", "FM", "2m"},  {"DL1ABC", "07.07.2023", "FT8", "20m"},
+        };
+        for (const auto &x : qsos) {
+            TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+            q.Clear();
+            q.LbSet(1, QString::fromLatin1(x.datum));
+            q.LbSet(44, QStringLiteral("12:34:00"));
+            q.LbSet(2, QString::fromLatin1(x.call));
+            q.LbSet(16, QString::fromLatin1(x.mode));
+            q.LbSet(17, QString::fromLatin1(x.band));
+            q.LbSet(19, QStringLiteral("Hans"));
+            ASSERT_TRUE(q.Add(eDBAddStd, true));
+        }
+        form.resize(900, 600);
+        b = new TqvBrow(&form);
+        b->setGeometry(0, 0, 900, 600);
+        tab = std::make_unique<TdbQSO>(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        c = std::make_unique<TDatenQSOBrowCtrl>(33, b, false, projekt.get(), nullptr, &form);
+        TDatenQSOBrowCtrl *cc = c.get();
+        b->OnBuildRow = [cc](RowRec &r) { cc->DoBrowBuildRow(r); };
+        b->OnSetHeaderFooter = [cc] { cc->DoBrowSetHeaderFooter(); };
+        b->OnInitSortList = [cc] { cc->DoBrowInitSortList(); };
+        b->OnSortList2Key = [cc](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+            return cc->DoBrowSortList2Key(i, l, h);
+        };
+        b->OnSuchFeld2KeyStr = [cc] { return cc->DoBrowSuchFeld2KeyStr(); };
+        b->OnCalcFields = [cc](TDatenFenster &d) { cc->DoBrowCalcFields(d); };
+        b->OnDrawDBListePanel = [cc](QWidget *g, int i) { cc->BrowOnDrawDBListePanel(g, i); };
+        form.show();
+        QString cap, anz;
+        c->reinit(33, cap, anz, eLbLog, eShowLog2, false, false, projekt.get(), tab.get(), true, 0,
+                  QString(), QString());
+    }
+    void TearDown() override
+    {
+        c.reset();
+        tab.reset();
+        ListeTest::TearDown();
+    }
+
+    // The calls of the rows the data window holds, in its order.
+    QStringList calls(TDatenFenster &f)
+    {
+        QStringList r;
+        for (bool ok = (f.First(), !f.Eof()); ok; ok = (f.Next(), !f.Eof())) {
+            TdbQSO q(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            if (q.reloadRef(int(f.RowID())))
+                r << q.LbGet(2);
+        }
+        return r;
+    }
+
+    TqvForm form;
+    TqvBrow *b = nullptr;
+    std::unique_ptr<TdbQSO> tab;
+    std::unique_ptr<TDatenQSOBrowCtrl> c;
+};
+
 } // namespace
+
+TEST_F(SucheTest, SearchWordsAreBoundNeverSplicedIntoTheFilter)
+{
+    const TDatenQSOBrowCtrl::TSuchFilter f = c->SuchFilter(QStringLiteral("O'Brien DL1ABC"));
+    ASSERT_FALSE(f.filter.isEmpty());
+    EXPECT_FALSE(f.filter.contains(QStringLiteral("BRIEN"), Qt::CaseInsensitive))
+        << f.filter.toStdString();
+    EXPECT_FALSE(f.filter.contains(QStringLiteral("DL1ABC"))) << f.filter.toStdString();
+    QStringList werte;
+    for (const auto &p : f.parameter) {
+        EXPECT_TRUE(f.filter.contains(QLatin1Char(':') + p.first)) << p.first.toStdString();
+        werte << p.second;
+    }
+    EXPECT_TRUE(werte.contains(QStringLiteral("O'BRIEN")))
+        << werte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(werte.contains(QStringLiteral("DL1ABC")))
+        << werte.join(QLatin1Char('|')).toStdString();
+    // Words of one character count for nothing; "PHONE" brings its sister modes.
+    EXPECT_EQ(TDatenQSOBrowCtrl::SuchWorte(QStringLiteral("a PHONE")),
+              (QStringList{"PHONE", "SSB", "USB", "VOICE"}));
+}
+
+TEST_F(SucheTest, SearchPanelTextFiltersTheListByCallDateModeAndBand)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<const char *> calls; // sorted by call
+    } faelle[] = {
+        {"DL1ABC", {"DL1ABC", "DL1ABC", "DL1ABC"}},
+        {"DL1ABC 2021", {"DL1ABC"}},
+        {"dl1abc 05.06.2022", {"DL1ABC"}},
+        {"CW 2021", {"DK2XY", "DL1ABC", "OE3XYZ"}},
+        {"DL1ABC SSB", {"DL1ABC"}},
+        {"EA7", {"EA7/OK"}},
+        {"O'Brien", {}},
+        {"", {"DK2XY", "DL1ABC", "DL1ABC", "DL1ABC", "EA7/OK", "OE3XYZ"}},
+    };
+    // The list's own key (date) orders otherwise than the logbook stores.
+    ASSERT_GT(b->GetCurrentKeyNr(), 0);
+    for (const auto &f : faelle) {
+        c->DoSuchPanelSuche(QString::fromLatin1(f.text), false);
+        TDatenFenster *d = b->GetDataSet();
+        ASSERT_NE(d, nullptr);
+        QStringList soll;
+        for (const char *x : f.calls)
+            soll << QString::fromLatin1(x);
+        QStringList ist = calls(*d);
+        ist.sort();
+        EXPECT_EQ(ist, soll) << f.text << " / " << b->GetFDFilter().toStdString();
+    }
+}
+
+TEST_F(SucheTest, PaintedListPaintsOneRowPerPanelWithItsCells)
+{
+    b->SetbrLayout(ebrLayoutListe1);
+    auto *liste = dynamic_cast<TqvBrowDBListeCtrl *>(b->BrowDBListeCtrl.get());
+    ASSERT_NE(liste, nullptr);
+    if (!liste->GetDataSet())
+        liste->InitDataSource(true);
+    TqvPaintDBCtrlGrid *grid = liste->Grid();
+    ASSERT_NE(grid, nullptr);
+    grid->setGeometry(0, 0, 880, 300);
+    grid->show();
+    liste->AktListeItemHeight = 30;
+    liste->ResizeBrow();
+    c->DoSuchPanelSuche(QStringLiteral("DL1ABC"), false);
+    ASSERT_GE(grid->PanelCount(), 4);
+
+    // Three rows of the search, each its own QSO; the fourth panel stays empty.
+    QList<int64_t> ids;
+    for (int i = 0; i < 4; ++i)
+        if (liste->VorbereitungPaintPanel(i))
+            ids << liste->PanelRowID(i);
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(QSet<int64_t>(ids.begin(), ids.end()).size(), 3);
+
+    const QImage bild = grid->grab().toImage();
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        bild.save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + QStringLiteral("/qsoliste.png"));
+    // The cells came from the row: the call column holds the searched call.
+    const auto &felder = liste->DBListeFelder;
+    bool callDa = false;
+    for (const TBrowDBListeFelderRec &f : felder)
+        if (f.globcindex == 2)
+            callDa = f.Wert == QStringLiteral("DL1ABC");
+    EXPECT_TRUE(callDa);
+    // A painted row has a background of its own and text on it; the empty panel has neither.
+    const auto schrift = [&bild](const QRect &r) {
+        const QRgb grund = bild.pixel(r.left() + 2, r.top() + 2);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (bild.pixel(x, y) != grund)
+                    ++n;
+        return n;
+    };
+    const QRect r0 = grid->PanelRect(0).intersected(bild.rect());
+    const QRect r1 = grid->PanelRect(1).intersected(bild.rect());
+    const QRect r3 = grid->PanelRect(3).intersected(bild.rect());
+    EXPECT_GT(schrift(r0), 100);
+    EXPECT_GT(schrift(r1), 100);
+    EXPECT_EQ(schrift(r3), 0);
+    EXPECT_EQ(bild.pixel(r3.topLeft() + QPoint(2, 2)),
+              grid->palette().color(QPalette::Window).rgb());
+}
 
 TEST(QSOListeGemalt, WidthTableByColumnAndBrowseId)
 {
@@ -151,6 +332,18 @@ TEST_F(ListeTest, LogbookListColoursOnlyForBrowseId39)
     EXPECT_NE(log.farben[0], std.farben[0]);
     for (size_t i = 8; i < 16; ++i)
         EXPECT_EQ(log.farben[i], std.farben[i]) << i;
+
+    // Colour scheme 5: the plain rows take the scheme's night background from the settings.
+    {
+        const enumFarbschema alt = oSetups->Layout.FarbschemaIntern;
+        oSetups->Layout.FarbschemaIntern = eFarbschemaNachtVX7;
+        oSetups->Layout.HintergrundNacht_gc = 0x00332211;
+        const DBListeFarben nacht = c.ListeFarben(33);
+        oSetups->Layout.FarbschemaIntern = alt;
+        EXPECT_EQ(nacht.farben[0], 0x00332211u);
+        EXPECT_EQ(nacht.farben[4], 0x00332211u);
+        EXPECT_NE(std.farben[0], 0x00332211u);
+    }
 
     TqvForm form;
     auto *b = new TqvBrow(&form);

@@ -7,6 +7,9 @@
 #include "shell/EigDatenSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
+#include "ui/qvMenu.h"
+#include "backup/BackupRestoreFkt.h"
+#include "projects/dbProjectTabelle.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -429,5 +432,31 @@ TEST_F(LabelListe, PagesRenderedForALook)
 }
 
 } // namespace
+
+TEST_F(LabelListe, ListPopupIsDrawnAsTheWindowsPopupMenus)
+{
+    fenster({{"K1", "K", "a", 9}});
+    ASSERT_NE(seite->popuplistview, nullptr);
+    auto *stil = qobject_cast<TqvMenueStil *>(seite->popuplistview->style());
+    ASSERT_NE(stil, nullptr);
+    EXPECT_EQ(stil->art(), TqvMenueStil::Art::Popup);
+}
+
+TEST_F(LabelListe, BackupNamesALogbookFileByItsProject)
+{
+    fenster({{"K1", "K", "a", 9}});
+    TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
+    p.Clear();
+    p.setName(QStringLiteral("Urlaub 2023"));
+    TLLogbuch LL;
+    p.getLL_(LL);
+    LL.ImportDatei.setStr(QStringLiteral("lb60urla.dat"));
+    p.setLL(LL);
+    ASSERT_TRUE(p.Add());
+    EXPECT_EQ(oBackupRestoreFkt().GetLogName(QStringLiteral("LB60URLA.DAT")),
+              QStringLiteral("Log: Urlaub 2023"));
+    EXPECT_EQ(oBackupRestoreFkt().GetLogName(QStringLiteral("ANDERS.DB")),
+              QStringLiteral("alle Logbücher"));
+}
 
 } // namespace labelliste_test

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -177,6 +178,36 @@ TEST_F(Vx7Fixture, ArchiveProgressRedrawsLargeArchivesOnlyAfterBigMoves)
     EXPECT_EQ(bar->maximum(), 900000);
     form->ArchivFortschritt(11, 900000);
     EXPECT_EQ(zeile->text(), "11/900000");
+}
+
+TEST_F(Vx7Fixture, StatusPicturesComeFromTheIconTheme)
+{
+    // Every picture of the window has an icon of the theme, drawn at the asked size.
+    for (const char *n : {"update-info", "update-infoladen", "Update-Entpacke", "Update-Fertig",
+                          "Update-Lade", "Update-NichtOK", "Update-Update", "Update-istaktuell",
+                          "Update-Fehler", "Update_istaktuell2", "Update-Abbruch"}) {
+        const QPixmap p = qdweb::UpdateStatusBild(QString::fromLatin1(n), 16);
+        EXPECT_FALSE(p.isNull()) << n;
+        EXPECT_EQ(p.size(), QSize(16, 16)) << n;
+    }
+    EXPECT_TRUE(qdweb::UpdateStatusBild(QStringLiteral("unbekannt"), 16).isNull());
+    // Finished and failed items look different.
+    EXPECT_NE(qdweb::UpdateStatusBild(QStringLiteral("Update-Fertig"), 16).toImage(),
+              qdweb::UpdateStatusBild(QStringLiteral("Update-NichtOK"), 16).toImage());
+
+    // The check page's panel shows its picture; a row shows its state's picture.
+    const QLabel *info = c<QLabel>("panelInfoladenBild");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->pixmap().isNull());
+    bool abbruch = false;
+    EXPECT_TRUE(c<QLabel>("imghilfe")->pixmap().isNull());
+    form->UpdateFortschritt(eUpdateFLadeStart, "proghilfeqd6.zip", abbruch);
+    const QImage lade = c<QLabel>("imghilfe")->pixmap().toImage();
+    EXPECT_FALSE(lade.isNull());
+    form->UpdateFortschritt(eUpdateFExpandEnde, "proghilfeqd6.zip", abbruch);
+    EXPECT_EQ(c<QLabel>("imghilfe")->pixmap().toImage(),
+              qdweb::UpdateStatusBild(QStringLiteral("Update-Fertig"), 16).toImage());
+    EXPECT_NE(c<QLabel>("imghilfe")->pixmap().toImage(), lade);
 }
 
 TEST_F(Vx7Fixture, ProgressReportsMarkTheirRow)

@@ -21,6 +21,7 @@
 #include "shell/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
+#include "ui/qvMenu.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -484,6 +485,8 @@ void TMaskenEditorqd4::baue()
 
     baueMenue();
     bauePopups();
+    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)

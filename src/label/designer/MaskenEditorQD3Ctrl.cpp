@@ -30,6 +30,7 @@
 #include "shell/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
+#include "ui/qvMenu.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -346,6 +347,8 @@ void TMaskenEditor::baue()
     aussen->addWidget(PanelUnten);
     baueMenue();
     bauePopups();
+    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue2,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
 }
 
 void TMaskenEditor::baueLeiste(QWidget *leiste)

@@ -270,6 +270,10 @@ public:
     bool VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
                           const QString &VorlageGruppe, const QString &VorlageName,
                           qdlabel::TLabelMaskenEditorCtrl *Ctrl);
+    // After the embedded new-label form (newer layout) saved a label: builds its design from the
+    // template chosen there (VorlageErstellen with that form's label, template group and name);
+    // false when no such form or no template was chosen.
+    bool VorlageErstellenNachNeu(TdbProject *dblabel, qdlabel::TLabelMaskenEditorCtrl *Ctrl);
     // Adapts the template loaded on Labelblatt to dbLabel (placeholders re-numbered for its
     // logbook, elements scaled to its format, with MitFrageAnpassung after asking) and stores
     // it as a temporary template row of dbVorlage's table; that row's key, empty on failure.

@@ -78,8 +78,11 @@ bool TLabelFkt::UpdateListViewLabel(const QString &Aktgruppe, const QString &Akt
     const QColor farbe = listviewlabel->palette().color(QPalette::Base);
     QListWidgetItem *gewaehlt = nullptr;
     qdlabel::TQvLabelPanel panel;
-    for (const TLabelListeEintrag &e :
-         LabelListeEintraege(ListViewnurKarten, ListViewnurEtiketten, ListViewnurEmail)) {
+    const std::vector<TLabelListeEintrag> eintraege =
+        LabelListeEintraege(ListViewnurKarten, ListViewnurEtiketten, ListViewnurEmail);
+    // Many items and thumbnails: no trace output while they are made.
+    const bool anzeige = qdbase::SQLMonitorAnzeige()(false);
+    for (const TLabelListeEintrag &e : eintraege) {
         auto *item = new QListWidgetItem(e.Caption, listviewlabel);
         // A design that cannot be drawn keeps its item without a thumbnail.
         TdbProject zweit(eProjectLabel, 0, eTreiberSQLite);
@@ -94,6 +97,7 @@ bool TLabelFkt::UpdateListViewLabel(const QString &Aktgruppe, const QString &Akt
         if (!gewaehlt && e.Name == Aktname.trimmed() && e.Gruppe == Aktgruppe.trimmed())
             gewaehlt = item;
     }
+    qdbase::SQLMonitorAnzeige()(anzeige);
     listviewlabel->setVisible(true);
     listviewlabel->setEnabled(true);
     if (!gewaehlt)

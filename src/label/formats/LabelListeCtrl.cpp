@@ -781,10 +781,16 @@ void TLabelListeCtrl::LadeVorlageNachuebernahme(const QString &Vorlage,
     const QString temp = oLabelFkt->ErstelleTempVorlage(dblabel.get(), v, labelblatt, false);
     if (temp.isEmpty())
         return;
-    // The template table stands on the temporary copy fitted to the label's format.
+    // The template table stands on the temporary copy fitted to the label's format; the copy
+    // goes again also when loading it fails.
     const QString g = v.Gruppe(), n = v.Name();
-    liste->Clear();
-    qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
+    try {
+        liste->Clear();
+        qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
+    } catch (...) {
+        qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+        throw;
+    }
     qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
 }
 

@@ -140,6 +140,15 @@ bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, 
     return ok;
 }
 
+bool TLabelFkt::VorlageErstellenNachNeu(TdbProject *dblabel, qdlabel::TLabelMaskenEditorCtrl *Ctrl)
+{
+    const TLabelListeCtrl *neu = eingebetteteListen().neu.get();
+    if (!dblabel || !neu || neu->UebLabel.trimmed().isEmpty() ||
+        neu->VorlageName.trimmed().isEmpty() || neu->VorlageGruppe.trimmed() == QStringLiteral("-"))
+        return false;
+    return VorlageErstellen(dblabel, neu->UebLabel, neu->VorlageGruppe, neu->VorlageName, Ctrl);
+}
+
 bool TLabelFkt::LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten)
 {
     const enumLabelListeTyp typ = ohnebearbeiten == 1   ? eLabelListeTypAssiKurz

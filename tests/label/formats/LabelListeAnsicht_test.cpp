@@ -1,6 +1,8 @@
 // The label list view with thumbnails and the label tree.
 #include "entwurf_fixture.h"
 
+#include "base/BaseHooks.h"
+
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -93,6 +95,30 @@ TEST_F(LabelAnsichtTest, ListViewListsFiltersAndSelects)
                                      "Mail [Gruppe:Std] Log:MeinLog.adi"}));
     EXPECT_FALSE(TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, true, false));
     EXPECT_EQ(w.count(), 0);
+}
+
+TEST_F(LabelAnsichtTest, ListViewSwitchesTheMonitorsDisplayOffWhileItFills)
+{
+    labelMit(QStringLiteral("Std"), QStringLiteral("QSL"), LabelKey("QSL", "QSL 1"), 0);
+    labelMit(QStringLiteral("Std"), QStringLiteral("Mail"), QString(), 3);
+    QStringList ablauf;
+    bool anzeige = true;
+    const auto schalter = qdbase::SQLMonitorAnzeige().scoped([&](bool an) {
+        ablauf << (an ? QStringLiteral("an") : QStringLiteral("aus"));
+        return std::exchange(anzeige, an);
+    });
+    QListWidget w;
+    w.show();
+    TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
+    EXPECT_EQ(ablauf, (QStringList{"aus", "an"}));
+    EXPECT_TRUE(anzeige) << "the state before comes back";
+    EXPECT_EQ(w.count(), 3);
+    // A display that was off stays off.
+    ablauf.clear();
+    anzeige = false;
+    TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
+    EXPECT_EQ(ablauf, (QStringList{"aus", "aus"}));
+    EXPECT_FALSE(anzeige);
 }
 
 TEST_F(LabelAnsichtTest, TreeGroupsDesignsAndSelectsByName)

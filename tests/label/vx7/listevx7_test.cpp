@@ -239,4 +239,36 @@ TEST_F(ListeVx7, WithTheSwitchOffNoNewerFormIsBuilt)
     EXPECT_FALSE(oLabelFkt->HideLabelListe());
 }
 
+TEST_F(ListeVx7, AfterTheEmbeddedNewFormTheLabelTakesTheChosenTemplatesDesign)
+{
+    ASSERT_TRUE(oLabelFkt);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("DL1ABC"), QStringLiteral("Bogen"), 0));
+    // Without an embedded new-label form there is no choice to build from.
+    EXPECT_FALSE(oLabelFkt->VorlageErstellenNachNeu(&l, nullptr));
+
+    auto vorlage = neuesLabel(QStringLiteral("Std"), QStringLiteral("Zwei"), eProjectLabelVorlage);
+    vorlage->setvbreite(140);
+    vorlage->setvhoehe(90);
+    neu<qdlabel::TqvRect>(panel, 20, 20, 40, 40);
+    neu<qdlabel::TqvRect>(panel, 50, 20, 70, 40);
+    ASSERT_TRUE(qdlabel::LabelBlattFkt().SaveLabel(panel, *vorlage));
+    panel.Elemente.Clear();
+
+    oLabelFkt->ZeigeLabelNeuForm(&l, false, false, false, false, true, false, nullptr, false, true);
+    TLabelListeCtrl *n = qdlabel::EingebetteteLabelListe(eLabelListeTypNeu);
+    ASSERT_NE(n, nullptr);
+    n->UebLabel = LabelKey(QStringLiteral("DL1ABC"), QStringLiteral("Bogen"));
+    n->VorlageGruppe = QStringLiteral("-");
+    EXPECT_FALSE(oLabelFkt->VorlageErstellenNachNeu(&l, nullptr)) << "no template chosen";
+    n->VorlageGruppe = QStringLiteral("Std");
+    n->VorlageName = QStringLiteral("Zwei");
+    ASSERT_TRUE(oLabelFkt->VorlageErstellenNachNeu(&l, nullptr));
+    TdbProject gelesen(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(gelesen.FindeGruppeName(QStringLiteral("DL1ABC"), QStringLiteral("Bogen"), 0));
+    qdlabel::LabelBlattFkt().LoadLabel(panel, nullptr, gelesen, false);
+    EXPECT_EQ(panel.Elemente.Count(), 2);
+    panel.Elemente.Clear();
+}
+
 } // namespace listevx7_test

@@ -1,0 +1,141 @@
+// The design editors draw their menus themselves: the pop-up menus as general menus, their own
+// menu bar as the main menu, with the main window's scaling.
+#include "label/formats/entwurf_fixture.h"
+
+#include "data/oSetups.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/formats/dbEtikKarte.h"
+#include "support/modal_runner.h"
+#include "ui/qvMenu.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+namespace menuestil_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+namespace {
+
+class MenueStil : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("QSL 1"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(StandardKarteKey());
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+
+    // The kind a menu is drawn with; empty when the platform style draws it.
+    static QString art(QWidget *m)
+    {
+        auto *s = m ? qobject_cast<TqvMenueStil *>(m->style()) : nullptr;
+        if (!s)
+            return QStringLiteral("Qt");
+        switch (s->art()) {
+        case TqvMenueStil::Art::Popup:
+            return QStringLiteral("Popup");
+        case TqvMenueStil::Art::PopupAllg:
+            return QStringLiteral("PopupAllg");
+        case TqvMenueStil::Art::Hauptmenue:
+            return QStringLiteral("Hauptmenue");
+        case TqvMenueStil::Art::Hauptmenue2:
+            return QStringLiteral("Hauptmenue2");
+        case TqvMenueStil::Art::Hauptmenuew:
+            return QStringLiteral("Hauptmenuew");
+        }
+        return QString();
+    }
+
+    // Every menu below m (its submenus) is drawn with the kind k.
+    static void alleUnter(QMenu *m, const QString &k)
+    {
+        for (QAction *a : m->actions())
+            if (a->menu()) {
+                EXPECT_EQ(art(a->menu()), k) << a->text().toStdString();
+                alleUnter(a->menu(), k);
+            }
+    }
+
+    template <class Editor> static void pruefe(Editor *e, const QString &dropdowns)
+    {
+        ASSERT_NE(e, nullptr);
+        for (QMenu *m : {e->Objektpopup, e->PlatzhPopup, e->BlattPopup}) {
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(art(m), QStringLiteral("PopupAllg")) << m->objectName().toStdString();
+            alleUnter(m, QStringLiteral("PopupAllg"));
+        }
+        ASSERT_NE(e->MainMenu1, nullptr);
+        EXPECT_EQ(art(e->MainMenu1), QStringLiteral("Hauptmenuew"));
+        int dropdown = 0;
+        for (QAction *a : e->MainMenu1->actions())
+            if (a->menu()) {
+                ++dropdown;
+                EXPECT_EQ(art(a->menu()), dropdowns) << a->text().toStdString();
+            }
+        EXPECT_GT(dropdown, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(MenueStil, NewerEditorDrawsItsPopupsAsGeneralMenusAndItsBarAsTheMainMenu)
+{
+    qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ASSERT_TRUE(c.QD4Ctrl);
+    ASSERT_TRUE(c.QD4Ctrl->Execute(false));
+    pruefe(c.QD4Ctrl->GetEditor(), QStringLiteral("Hauptmenue"));
+
+    // The layout's general painter measures the item, not the platform style.
+    QMenu *m = c.QD4Ctrl->GetEditor()->BlattPopup;
+    QStyleOptionMenuItem opt;
+    opt.initFrom(m);
+    opt.text = QStringLiteral("Einfügen");
+    opt.menuItemType = QStyleOptionMenuItem::Normal;
+    int32_t breite = 0, hoehe = 0;
+    oLayout().GlobPopupMeasureItemallg(TqvMenueStil::EintragAus(&opt), breite, hoehe, nullptr);
+    EXPECT_EQ(m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt, QSize(), m),
+              QSize(breite, hoehe));
+}
+
+TEST_F(MenueStil, ClassicEditorDrawsItsDropDownsWithTheEditorsSecondPainter)
+{
+    qdbase::Seam<bool()>::Scoped aus(NeueresEditorLayout(), [] { return false; });
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ASSERT_TRUE(c.QD3Ctrl);
+    ModalAnswer zu([](TqvForm &) {});
+    ASSERT_TRUE(c.QD3Ctrl->Execute());
+    pruefe(c.QD3Ctrl->GetEditor(), QStringLiteral("Hauptmenue2"));
+}
+
+TEST_F(MenueStil, ScreenReaderKeepsThePlatformMenus)
+{
+    const bool alt = oSetups->Layout.Blinde;
+    oSetups->Layout.Blinde = true;
+    qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    const bool ok = c.QD4Ctrl && c.QD4Ctrl->Execute(false);
+    oSetups->Layout.Blinde = alt;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(art(c.QD4Ctrl->GetEditor()->Objektpopup), QStringLiteral("Qt"));
+    EXPECT_EQ(art(c.QD4Ctrl->GetEditor()->MainMenu1), QStringLiteral("Qt"));
+}
+
+} // namespace menuestil_test
