@@ -504,9 +504,10 @@ TEST_F(ServerFixture, AnArchiveSwappedAfterTheCheckIsNotWhatGetsUnpacked)
     Lauf l;
     // Another process renames an unsigned archive onto the downloaded one once it is checked.
     lade(r, l, [&](bool &) {
-        if (l.berichte.last() == QString("%1 vx6vorlagen.zip").arg(int(eUPdateFExpandStart)))
+        if (l.berichte.last() == QString("%1 vx6vorlagen.zip").arg(int(eUPdateFExpandStart))) {
             EXPECT_TRUE(QFile::remove(upd() + "vx6vorlagen.zip") &&
                         QFile::rename(dir.file("f.zip"), upd() + "vx6vorlagen.zip"));
+        }
     });
     EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
     EXPECT_EQ(lies(oUpdateFkt().StartDir + "vorlage.qdv"), "echt");
