@@ -7,6 +7,7 @@
 #include "data/dbMeldung.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <optional>
 
 #include <sqlite3.h>
@@ -423,7 +424,9 @@ bool TSqLiteDriver::InitTable(bool MitIndex)
             static const QStringList gepruefte = {QStringLiteral("VEMPLB"),
                                                   QStringLiteral("VEMPQSO"), QStringLiteral("ZQLB"),
                                                   QStringLiteral("ZQQSO")};
-            if (gepruefte.contains(TabelleName)) {
+            // a label's own print list is checked as the shared one
+            static const QRegularExpression eigeneDruckliste(QStringLiteral("^VEMPQSO_[0-9]+$"));
+            if (gepruefte.contains(TabelleName) || eigeneDruckliste.match(TabelleName).hasMatch()) {
                 Query probe(FDConnection);
                 probe.setSql(QStringLiteral(
                     "SELECT name FROM sqlite_master WHERE type='table' AND name=?;"));

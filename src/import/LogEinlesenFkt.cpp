@@ -7,12 +7,15 @@
 #include "import/dbImporteinstellung.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
+#include "data/oSetups.h"
 #include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -356,10 +359,12 @@ void TLogEinlesenFkt::SetzeLogEinstellung()
     TLLogbuch LL;
     std::memset(static_cast<void *>(&LL), 0, sizeof LL);
     {
-        // the label's log table stays the one in use until a read replaces it
+        // the label's log table stays the one in use until a read replaces it; its print
+        // list stays its own
         TLLogbuch bisher;
         dbProjectFest->getLL_(bisher);
         LL.LBTabelle = bisher.LBTabelle;
+        LL.QSOTabelle = bisher.QSOTabelle;
     }
     LL.DateiTyp = neuerDateiTyp;
     LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));
@@ -407,8 +412,73 @@ bool TLogEinlesenFkt::FeldZuordnungDBF()
     return dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Feldzuordnung"));
 }
 
+namespace {
+
+// How many stored label rows name each print list number.
+QHash<uint32_t, int> benannteDrucklisten()
+{
+    QHash<uint32_t, int> r;
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        ++r[LL.QSOTabelle];
+    }
+    return r;
+}
+
+// A number for a new print list, above every print list a label names or the folder holds.
+uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
+{
+    uint32_t hoechste = 0;
+    for (auto it = benannt.begin(); it != benannt.end(); ++it)
+        hoechste = std::max(hoechste, it.key());
+    // asked on the connection itself: opening the label's present print list would check
+    // (and could drop) a table other labels share
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(
+        eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
+        con);
+    if (con && con->isOpen()) {
+        try {
+            qdsql::Query q(con);
+            q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                    "name LIKE 'VEMPQSO\\_%' ESCAPE '\\';"));
+            q.open();
+            for (int i = 0; i < q.rowCount(); ++i) {
+                q.setPosition(i);
+                bool ok = false;
+                const uint32_t n = QString::fromUtf8(q.value(0).bytes).mid(8).toUInt(&ok);
+                if (ok)
+                    hoechste = std::max(hoechste, n);
+            }
+        } catch (const qdsql::DbError &) {
+        }
+    }
+    return hoechste + 1 == 0 ? 1 : hoechste + 1;
+}
+
+} // namespace
+
+// Empties the label's own print list. A label on the shared print list of older data, or on
+// one a copied label names too, gets a print list of its own first: the others keep theirs.
 void TLogEinlesenFkt::LeereDruckliste()
 {
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    const QHash<uint32_t, int> benannt = benannteDrucklisten();
+    if (LL.QSOTabelle == 0 || benannt.value(LL.QSOTabelle) > 1) {
+        const uint32_t bisher = LL.QSOTabelle;
+        LL.QSOTabelle = neueDruckliste(benannt);
+        dbProjectFest->setLL(LL);
+        if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Druckliste"))) {
+            // the label stays on the print list it had; that one is not emptied
+            LL.QSOTabelle = bisher;
+            dbProjectFest->setLL(LL);
+            return;
+        }
+    }
     TdbQSO liste(dbProjectFest, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     liste.LeereTabelle(true);
 }

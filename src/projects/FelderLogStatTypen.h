@@ -157,7 +157,9 @@ struct TLLogbuch
     uint8_t SubModeNr = 0;
     // Number of the label's own log table; 0 is the table that older data shares.
     uint32_t LBTabelle = 0;
-    uint8_t dummy[61] = {};
+    // Number of the label's own print list; 0 is the print list that older data shares.
+    uint32_t QSOTabelle = 0;
+    uint8_t dummy[57] = {};
 };
 
 // QSO record of the family's older logbook format; the defaults of a new QSO.
@@ -504,7 +506,8 @@ static_assert(offsetof(TLLogbuch, L7Nr) == 2999);
 static_assert(offsetof(TLLogbuch, M7Nr) == 3003);
 static_assert(offsetof(TLLogbuch, SubModeNr) == 3007);
 static_assert(offsetof(TLLogbuch, LBTabelle) == 3008);
-static_assert(offsetof(TLLogbuch, dummy) == 3012);
+static_assert(offsetof(TLLogbuch, QSOTabelle) == 3012);
+static_assert(offsetof(TLLogbuch, dummy) == 3016);
 
 static_assert(sizeof(TLogBuchZ2000) == 293);
 static_assert(offsetof(TLogBuchZ2000, amCall) == 4);

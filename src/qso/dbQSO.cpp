@@ -471,6 +471,13 @@ QString ToDatQSO::LogTabellenName(uint32_t nummer)
     return QStringLiteral("VEMPLB_%1").arg(nummer);
 }
 
+QString ToDatQSO::DrucklistenName(uint32_t nummer)
+{
+    if (nummer == 0)
+        return GetDatName(eQSOQVX3);
+    return QStringLiteral("VEMPQSO_%1").arg(nummer);
+}
+
 arrLogDriverItem *ToDatQSO::slotFeld(enumQSO kind)
 {
     switch (kind) {
@@ -605,7 +612,9 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
             datei = (dirs ? dirs->DirDaten : QString()) + name;
         }
     } else {
-        name = GetDatName(kind);
+        name = kind == eQSOQVX3 && TreiberTyp == eTreiberSQLite && istLabelZeile(projekt)
+                   ? DrucklistenName(LL.QSOTabelle)
+                   : GetDatName(kind);
         const QString temp = dirs ? dirs->DirTemp : QString();
         if (!temp.isEmpty())
             QDir().mkpath(temp);

@@ -122,6 +122,8 @@ public:
     // The log table of a label row by the number in its log settings; 0 is the table that
     // older data shares.
     static QString LogTabellenName(uint32_t nummer);
+    // Table of a label's print list by its number; 0 is the shared "VEMPQSO".
+    static QString DrucklistenName(uint32_t nummer);
     // A copy of the current raw record of the project's table for the purpose; false (with a
     // notice) when no table is open.
     bool getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,

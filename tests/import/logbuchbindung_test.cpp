@@ -97,6 +97,21 @@ protected:
         return sqliteDriverListe().connection(eTreiberTabUserLogbuch);
     }
 
+    static qdsql::Connection *tempDb()
+    {
+        return sqliteDriverListe().connection(eTreiberTabUserTemp);
+    }
+
+    // The calls of the label's print list in the order stored.
+    static QStringList druckliste(TdbProject *l)
+    {
+        QStringList r;
+        TdbQSO q(l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+            r << q.LbGet(2);
+        return r;
+    }
+
     static QStringList tabellen(const QString &muster)
     {
         QStringList r;
@@ -162,6 +177,47 @@ TEST_F(LogbuchBindung, ALogbookOfOlderDataInTheSharedTableIsStillRead)
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
     EXPECT_GT(gespeichertVon(label.get()).LBTabelle, 0u);
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(b)));
+}
+
+TEST_F(LogbuchBindung, APrintListOfOlderDataInTheSharedTableIsStillFound)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 6)));
+    TLLogbuch LL = gespeichertVon(label.get());
+    const QString eigen = ToDatQSO::DrucklistenName(LL.QSOTabelle);
+    ASSERT_NE(eigen, QStringLiteral("VEMPQSO"));
+    {
+        // the second and fourth QSO of the log chosen for printing
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        int i = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i)
+            if (i == 1 || i == 3)
+                ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+    }
+    const QStringList gewaehlt = druckliste(label.get());
+    ASSERT_EQ(gewaehlt.size(), 2);
+
+    // the label as older data has it: number 0 and its print list in "VEMPQSO"
+    tempDb()->exec(QStringLiteral("DROP TABLE IF EXISTS VEMPQSO;"));
+    tempDb()->exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO VEMPQSO;").arg(eigen));
+    LL.QSOTabelle = 0;
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
+    EXPECT_EQ(druckliste(label.get()), gewaehlt);
+
+    // binding another label gives that one a print list of its own
+    auto zweites = neuesProjekt(
+        QStringLiteral("Label2"), [](TLLogbuch &) {}, eProjectLabel);
+    ASSERT_TRUE(importiere(zweites.get(), QStringLiteral("b.adi"), adif("G4", 3)));
+    EXPECT_GT(gespeichertVon(zweites.get()).QSOTabelle, 0u);
+    EXPECT_EQ(druckliste(label.get()), gewaehlt);
+
+    // a new binding of the first label moves it to an empty print list of its own
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("c.adi"), adif("CT1", 3)));
+    const uint32_t neu = gespeichertVon(label.get()).QSOTabelle;
+    EXPECT_GT(neu, 0u);
+    EXPECT_NE(neu, gespeichertVon(zweites.get()).QSOTabelle);
+    EXPECT_TRUE(druckliste(label.get()).isEmpty());
 }
 
 TEST_F(LogbuchBindung, ABindingKeepsThePrintListUsable)

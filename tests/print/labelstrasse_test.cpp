@@ -539,4 +539,67 @@ TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTicked
     EXPECT_EQ(sortiert(markiert), sortiert(soll));
 }
 
+TEST_F(LabelStrasse, EveryLabelKeepsItsOwnPrintListThroughBindingOpeningAndPrinting)
+{
+    const QList<LogQSO> log = logQSOs(kCalls, 2020), zweites = logQSOs(kZweiteCalls, 2021);
+    // The QSOs a criterion "CALL begins with" chooses from a log, as the print list shows them.
+    const auto soll = [](const QList<LogQSO> &l, const QStringList &anfaenge) {
+        QStringList r;
+        for (const LogQSO &q : l)
+            for (const QString &a : anfaenge)
+                if (q.call.startsWith(a)) {
+                    r << q.text();
+                    break;
+                }
+        return sortiert(r);
+    };
+    const QStringList sollA = soll(log, {QStringLiteral("DL"), QStringLiteral("G")});
+    const QStringList sollB = soll(zweites, {QStringLiteral("SP"), QStringLiteral("OE")});
+    ASSERT_GE(sollA.size(), 10);
+    ASSERT_GE(sollB.size(), 4);
+
+    auto a = eigenesLabel(QStringLiteral("Erstes Log"));
+    ASSERT_TRUE(binde(a.get(), QStringLiteral("erstes.adi"), adifDatei(log, false)));
+    // the second log has a column more: its print list has another layout
+    QByteArray b2 = adifDatei(zweites, false);
+    b2.replace("<EOR>", "<QTH:3>Ort <EOR>");
+    auto b = eigenesLabel(QStringLiteral("Zweites Log"));
+    ASSERT_TRUE(binde(b.get(), QStringLiteral("zweites.adi"), b2));
+    entwirf(a.get());
+
+    waehleAus(a.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    ASSERT_EQ(sortiert(tabelle(a.get(), eLbQSO)), sollA);
+    waehleAus(b.get(), QStringLiteral("CALL"), QStringLiteral("SP,OE"));
+    EXPECT_EQ(sortiert(tabelle(b.get(), eLbQSO)), sollB);
+    EXPECT_EQ(sortiert(tabelle(a.get(), eLbQSO)), sollA);
+
+    // binding the second label again empties its own print list only
+    ASSERT_TRUE(binde(b.get(), QStringLiteral("zweites.adi"), b2));
+    EXPECT_TRUE(tabelle(b.get(), eLbQSO).isEmpty());
+    EXPECT_EQ(sortiert(tabelle(a.get(), eLbQSO)), sollA);
+    waehleAus(b.get(), QStringLiteral("CALL"), QStringLiteral("SP,OE"));
+    EXPECT_EQ(sortiert(tabelle(b.get(), eLbQSO)), sollB);
+
+    // opening one label's selection screen leaves the other's print list
+    screen = std::make_unique<Tauswahlqso>(nullptr, a.get(), false, nullptr);
+    screen->show();
+    screen.reset();
+    screen = std::make_unique<Tauswahlqso>(nullptr, b.get(), false, nullptr);
+    screen->show();
+    screen.reset();
+    EXPECT_EQ(sortiert(tabelle(a.get(), eLbQSO)), sollA);
+    EXPECT_EQ(sortiert(tabelle(b.get(), eLbQSO)), sollB);
+
+    // the result list of the first label's run removes the ticked QSOs from its list only
+    const QStringList abgehakt =
+        druckeUndHakeAb(a.get(), {QStringLiteral("DL1ABC"), QStringLiteral("G4XYZ")});
+    ASSERT_EQ(abgehakt.size(), 2);
+    const QStringList restA = sortiert(tabelle(a.get(), eLbQSO));
+    ASSERT_EQ(restA.size(), 2) << restA.join('|').toStdString();
+    EXPECT_TRUE(restA[0].startsWith(QStringLiteral("DL1ABC "))) << restA[0].toStdString();
+    EXPECT_TRUE(restA[1].startsWith(QStringLiteral("G4XYZ "))) << restA[1].toStdString();
+    EXPECT_TRUE(sollA.contains(restA[0]) && sollA.contains(restA[1]));
+    EXPECT_EQ(sortiert(tabelle(b.get(), eLbQSO)), sollB);
+}
+
 } // namespace labelstrasse_test
