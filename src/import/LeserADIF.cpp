@@ -221,8 +221,7 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
             // next tag
             const qsizetype zEnde = zeichenEnde(d, tag.wertVon, tag.laenge, bis);
             const bool mitten = ende < bis && (uint8_t(d[ende]) & 0xC0) == 0x80;
-            if (zEnde != ende &&
-                (mitten || (!tagFolgt(d, ende, bis) && tagFolgt(d, zEnde, bis))))
+            if (zEnde != ende && (mitten || (!tagFolgt(d, ende, bis) && tagFolgt(d, zEnde, bis))))
                 ende = zEnde;
         }
         tag.wertBis = std::min<qsizetype>(ende, bis);

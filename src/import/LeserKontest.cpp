@@ -203,9 +203,7 @@ bool qdimport::ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsod
     const qsizetype n = t.size();
     const qsizetype mx = (n - 2) / 2;
     if (n >= 4 && mx != 2 && istRufzeichen(t.at(1 + mx))) {
-        const auto teil = [](const QString &s) {
-            return s == QLatin1String("-") ? QString() : s;
-        };
+        const auto teil = [](const QString &s) { return s == QLatin1String("-") ? QString() : s; };
         QString *sent[] = {&q.rsts1, &q.rsts2, &q.rsts3, &q.rsts4};
         QString *rcvd[] = {&q.rstr1, &q.rstr2, &q.rstr3, &q.rstr4};
         for (qsizetype i = 0; i < mx; ++i) {

@@ -3,10 +3,13 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
+#include "platform/codepage.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/Baender.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 #include "support/modal_runner.h"
+#include "support/scratch.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -720,6 +723,141 @@ TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
               "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"
               "2014.01.02|OK1BAA|503||FT8|40M|7||09:30|\n"
               "2014.12.31|G4AB||||40 m|7.074|||");
+}
+
+// ---------------------------------------------------------------- modern log files
+
+namespace {
+
+QByteArray fixtureDatei(const QString &name)
+{
+    QFile f(fixture(QStringLiteral("import/") + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The values of one column in row order.
+QList<QByteArray> spalte(const QList<QByteArray> &zeilen, int k)
+{
+    QList<QByteArray> r;
+    for (const QByteArray &z : zeilen)
+        r << z.split(';').value(k);
+    return r;
+}
+
+} // namespace
+
+TEST_F(LogLeser, Utf8AdifValuesAreStoredInTheCodePageAndLostCharactersAreCounted)
+{
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("utf8.adi"), fixtureDatei("utf8_werte.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 4);
+    const auto ansi = [](const char *utf8) {
+        return qdplatform::unicodeToAnsi(QString::fromUtf8(utf8));
+    };
+    EXPECT_EQ(spalte(r, int(s.indexOf("QTH"))),
+              QList<QByteArray>({ansi("41900 Petäjävesi"), "??????", ansi("Košice"), "Espoo"}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("NAME"))),
+              QList<QByteArray>({"Ilkka", "???????", ansi("?ubomír"), "Ilkka"}));
+    erwarteDatumUndCall({"02.03.2024", "03.03.2024", "04.03.2024", "01.01.2023"},
+                        {"OH2XX", "UA3XX", "OM3XX", "OH2XX"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("4 QSOs eingelesen. 3 Werte enthielten")))
+        << meldungen[0].toStdString();
+
+    // the same text in the code page is no UTF-8 and reads byte for byte, without a note
+    meldungen.clear();
+    const QByteArray alt =
+        "<CALL:5>OH2XX<QSO_DATE:8>20240302<QTH:16>" + ansi("41900 Petäjävesi") + "<EOR>\n";
+    ASSERT_TRUE(importiere(QStringLiteral("alt.adi"), alt, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalte(roh(), int(spalten().indexOf("QTH"))),
+              QList<QByteArray>({ansi("41900 Petäjävesi")}));
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(LogLeser, Utf8AdifLengthsMayCountCharacters)
+{
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("laengen.adi"), fixtureDatei("utf8_laengen.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    const QList<QByteArray> r = roh();
+    const auto ansi = [](const char *utf8) {
+        return qdplatform::unicodeToAnsi(QString::fromUtf8(utf8));
+    };
+    // "Związek" has no "ą" in the code page
+    EXPECT_EQ(spalte(r, int(s.indexOf("NAME"))),
+              QList<QByteArray>({ansi("Polski Zwi?zek Krótkofalowców Polish Amateur Radio Union"),
+                                 ansi("Íèêîëàé"), ansi("Jürgen")}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("QTH"))), QList<QByteArray>({"Warszawa", "Kyiv", "Cottbus"}));
+    // no record was found damaged; one value lost a character
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("beschädigt"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 Wert enthielt")))
+        << meldungen[0].toStdString();
+}
+
+TEST_F(LogLeser, AnAdifFileWithoutAnyEndOfRecordIsRefusedAndTheLogStays)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("vorher.adi"),
+                           "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>\n<CALL:4>DL2B<QSO_DATE:8>"
+                           "20240303<EOR>\n",
+                           QStringLiteral("ADIF")));
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    EXPECT_FALSE(importiere(QStringLiteral("ohne.adi"), fixtureDatei("ohne_eor.adi"),
+                            QStringLiteral("ADIF")));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("kein Datensatz gefunden")))
+        << meldungen[0].toStdString();
+    EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 2);
+    erwarteDatumUndCall({"02.03.2024", "03.03.2024"}, {"DL1A", "DL2B"});
+}
+
+TEST_F(LogLeser, CabrilloExchangesOfAnyLengthGiveTheCallAndTheFilesFrequency)
+{
+    qdimport::KontestQSO q;
+    bool da = false;
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo(
+        "QSO: 14025 CW 2024-11-02 2100 W1AW 1 A 38 CT K8MM 12 Q 92 MI", q, da));
+    EXPECT_EQ(q.call, QStringLiteral("K8MM"));
+    EXPECT_EQ(QStringList({q.rsts1, q.rsts2, q.rsts3, q.rsts4}),
+              QStringList({"1", "A", "38", "CT"}));
+    EXPECT_EQ(QStringList({q.rstr1, q.rstr2, q.rstr3, q.rstr4}),
+              QStringList({"12", "Q", "92", "MI"}));
+    EXPECT_EQ(q.freq, QStringLiteral("14.025"));
+    // one-token exchanges and a transmitter number
+    ASSERT_TRUE(
+        qdimport::ImportQSOCabrillo("QSO: 7005 CW 2024-11-02 2100 W1AW 5NN K8MM 5NN 1", q, da));
+    EXPECT_EQ(q.call, QStringLiteral("K8MM"));
+    EXPECT_EQ(q.rsts1, QStringLiteral("5NN"));
+    EXPECT_EQ(q.rstr1, QStringLiteral("5NN"));
+    EXPECT_EQ(q.freq, QStringLiteral("7.005"));
+    EXPECT_EQ(q.band, QStringLiteral("40m"));
+    // a band token instead of a frequency gives the band's frequency
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo("QSO: 50 CW 2024-11-02 2110 W1AW 599 K9YY 599", q, da));
+    EXPECT_FALSE(q.band.isEmpty());
+    EXPECT_EQ(q.freq, oBaender().BandName2FreqS(q.band, QString()));
+    EXPECT_NE(q.freq, QStringLiteral("0.05"));
+
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("ss.log"), fixtureDatei("kontest_austausch.log"),
+                           QStringLiteral("CABRILLO")));
+    const QList<QByteArray> r = roh();
+    const QStringList s = spalten();
+    EXPECT_EQ(spalte(r, 0), QList<QByteArray>({"K8MM", "N5XX", "K9YY"}));
+    const QList<QByteArray> freq = spalte(r, int(s.indexOf("FREQ")));
+    ASSERT_EQ(freq.size(), 3);
+    EXPECT_EQ(freq[0], "14.025");
+    EXPECT_EQ(freq[1], "7.005");
+    // the line whose call has no place is refused and named
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Zeile 7"))) << meldungen[0].toStdString();
 }
 
 } // namespace logleser_test
