@@ -12,6 +12,7 @@
 #include "support/scratch.h"
 
 #include <QDirIterator>
+#include <iostream>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
@@ -858,6 +859,67 @@ TEST_F(LogLeser, CabrilloExchangesOfAnyLengthGiveTheCallAndTheFilesFrequency)
     // the line whose call has no place is refused and named
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Zeile 7"))) << meldungen[0].toStdString();
+}
+
+// A generated UTF-8 file of 5000 QSOs: names in several scripts, lengths counted in bytes and
+// in characters by turns, one call on several dates.
+TEST_F(LogLeser, AGeneratedUtf8FileOf5000QsosKeepsItsNames)
+{
+    const QStringList namen = {
+        QStringLiteral("Jürgen Müller"),    QStringLiteral("Ilkka Petäjä"),
+        QStringLiteral("François Lefèvre"), QStringLiteral("Łukasz Żółć"),
+        QStringLiteral("Николай Петров"),   QStringLiteral("Γιώργος Παπαδόπουλος"),
+        QStringLiteral("山田 太郎"),        QStringLiteral("José Núñez"),
+        QStringLiteral("Søren Ærø"),        QStringLiteral("Ľubomír Šťastný"),
+        QStringLiteral("Ömer Çelik"),       QStringLiteral("John Smith"),
+    };
+    const int anzahl = 5000;
+    QByteArray datei = "Generated <ADIF_VER:5>3.1.4 <EOH>\n";
+    QList<QByteArray> erwartet;
+    QStringList calls;
+    int verloren = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const QString name = namen.at(i % namen.size()) + QStringLiteral(" ") + QString::number(i);
+        const QByteArray utf8 = name.toUtf8();
+        const qsizetype laenge = i % 2 ? utf8.size() : name.size();
+        const QByteArray call = "DL" + QByteArray::number(i % 7) + "XYZ";
+        const QByteArray datum = QByteArray::number(20240101 + (i * 37) % 28);
+        datei += "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:8>" + datum +
+                 " <NAME:" + QByteArray::number(laenge) + ">" + utf8 + " <EOR>\n";
+        bool alle = true;
+        for (QChar c : name) {
+            bool ok = true;
+            qdplatform::charToAnsiByte(c, &ok);
+            alle = alle && ok;
+        }
+        verloren += alle ? 0 : 1;
+        erwartet << qdplatform::unicodeToAnsi(name);
+        calls << QString::fromLatin1(call);
+    }
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("gross.adi"), datei, QStringLiteral("ADIF")));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), anzahl);
+    const QList<QByteArray> gelesen = spalte(r, int(spalten().indexOf("NAME")));
+    int gleich = 0, gleichOhneVerlust = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        EXPECT_EQ(gelesen[i], erwartet[i]) << i;
+        gleich += gelesen[i] == erwartet[i] ? 1 : 0;
+        gleichOhneVerlust += !erwartet[i].contains('?') && gelesen[i] == erwartet[i] ? 1 : 0;
+    }
+    const QList<Zeile> z = zeilen();
+    for (int i = 0; i < anzahl; ++i)
+        EXPECT_EQ(z[i].call, calls[i]) << i;
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("%1 QSOs eingelesen. %2 Werte enthielten Zeichen, die der Zeichensatz "
+                             "des Programms nicht kennt; sie wurden durch \"?\" ersetzt.")
+                  .arg(anzahl)
+                  .arg(verloren));
+    std::cout << "[ figures  ] " << anzahl << " QSOs, " << gleich << " names equal, "
+              << gleichOhneVerlust << " of them with every character in the code page, " << verloren
+              << " with lost characters; end message: " << meldungen[0].toStdString() << std::endl;
 }
 
 } // namespace logleser_test
