@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -252,9 +253,10 @@ bool leererName(QByteArrayView n)
 
 // The column key of a tag name: its first 11 characters, trimmed, upper-cased, ";" as ",",
 // characters other than blanks, digits, A to Z and "_" as "_".
-QByteArray spaltenSchluessel(QByteArrayView name)
+// With voll the whole name, the key that tells tags apart.
+QByteArray spaltenSchluessel(QByteArrayView name, bool voll = false)
 {
-    QByteArray s = name.first(std::min<qsizetype>(name.size(), kAdifNameMax))
+    QByteArray s = name.first(voll ? name.size() : std::min<qsizetype>(name.size(), kAdifNameMax))
                        .toByteArray()
                        .trimmed()
                        .toUpper();
@@ -454,8 +456,9 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
     namen_.clear();
     datensaetze_ = 0;
     int belegt = 0;
+    QSet<QByteArray> vergeben;
     while (belegt < kSpaltenMax && !LL.DBBlock[belegt].s.bytes().isEmpty())
-        ++belegt;
+        vergeben.insert(LL.DBBlock[belegt++].s.bytes());
     AdifTag tag;
     for (const Bereich &b : saetze_) {
         ++datensaetze_;
@@ -468,12 +471,19 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
                 continue;
             int k = 0;
             if (!ueberspringen(tag.name, LL)) {
-                const QByteArray name = spaltenSchluessel(tag.name);
-                k = spalteVonTag_.value(name, 0);
+                const QByteArray voll = spaltenSchluessel(tag.name, true);
+                k = spalteVonTag_.value(voll, 0);
                 if (k == 0 && belegt < kSpaltenMax) {
+                    // two tags whose names begin alike get columns of their own
+                    QByteArray name = spaltenSchluessel(tag.name);
+                    const QByteArray stamm = name.left(kAdifNameMax - 2).trimmed();
+                    for (int i = 2; vergeben.contains(name); ++i)
+                        name = stamm.left(kAdifNameMax - 1 - QByteArray::number(i).size()) + '_' +
+                               QByteArray::number(i);
+                    vergeben.insert(name);
                     k = ++belegt;
                     neueSpalte(LL, k, name, tag.laenge);
-                    spalteVonTag_.insert(name, k);
+                    spalteVonTag_.insert(voll, k);
                 }
             }
             namen_.append({tag.name.toByteArray(), k});
@@ -510,7 +520,7 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
             schaden = schaden || tag.beschaedigt;
             int k = gemerkt(tag.name);
             if (k < 0) // only past the 52 tags of a record that pass 1 looks at
-                k = spalteVonTag_.value(spaltenSchluessel(tag.name), 0);
+                k = spalteVonTag_.value(spaltenSchluessel(tag.name, true), 0);
             if (k <= 0 || !benannt[k - 1])
                 continue;
             QByteArrayView w =

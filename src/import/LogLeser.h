@@ -86,7 +86,8 @@ private:
 
     QByteArray text_;
     QList<Bereich> saetze_;
-    // the tag name each column was made from, also after the recognition renamed the column
+    // the whole tag name (as a key) each column was made from, also after the recognition
+    // renamed the column
     QHash<QByteArray, int> spalteVonTag_;
     // the names as written in the file and their columns
     QList<QPair<QByteArray, int>> namen_;

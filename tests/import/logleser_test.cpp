@@ -922,4 +922,19 @@ TEST_F(LogLeser, AGeneratedUtf8FileOf5000QsosKeepsItsNames)
               << " with lost characters; end message: " << meldungen[0].toStdString() << std::endl;
 }
 
+TEST_F(LogLeser, TagsWhoseNamesBeginAlikeKeepColumnsOfTheirOwn)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("qrz.adi"), fixtureDatei("lange_namen.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    EXPECT_EQ(s.mid(0, 7), QStringList({"CALL", "QSO_DATE", "MY_GRIDSQUA", "MY_GRIDSQ_2",
+                                        "APP_QRZLOG_", "APP_QRZLO_2", "APP_QRZLO_3"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].split(';').mid(2, 5),
+              QList<QByteArray>({"FN42", "AB", "123456", "20240310", "C"}));
+    EXPECT_EQ(r[1].split(';').mid(2, 5), QList<QByteArray>({"FN31", "", "654321", "", "N"}));
+    EXPECT_EQ(int32_t(gespeichert().EigLocNr), 3);
+}
+
 } // namespace logleser_test
