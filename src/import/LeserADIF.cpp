@@ -454,41 +454,71 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
 {
     spalteVonTag_.clear();
     namen_.clear();
-    datensaetze_ = 0;
+    verworfen_.clear();
+    datensaetze_ = int(saetze_.size());
     int belegt = 0;
     QSet<QByteArray> vergeben;
     while (belegt < kSpaltenMax && !LL.DBBlock[belegt].s.bytes().isEmpty())
         vergeben.insert(LL.DBBlock[belegt++].s.bytes());
-    AdifTag tag;
-    for (const Bereich &b : saetze_) {
-        ++datensaetze_;
-        qsizetype pos = b.von;
-        for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag, utf8_); ++n) {
-            if (leererName(tag.name))
-                break;
-            // a name met before is settled: a column, skipped, or none left
-            if (gemerkt(tag.name) >= 0)
-                continue;
-            int k = 0;
-            if (!ueberspringen(tag.name, LL)) {
-                const QByteArray voll = spaltenSchluessel(tag.name, true);
-                k = spalteVonTag_.value(voll, 0);
-                if (k == 0 && belegt < kSpaltenMax) {
-                    // two tags whose names begin alike get columns of their own
-                    QByteArray name = spaltenSchluessel(tag.name);
-                    const QByteArray stamm = name.left(kAdifNameMax - 2).trimmed();
-                    for (int i = 2; vergeben.contains(name); ++i)
-                        name = stamm.left(kAdifNameMax - 1 - QByteArray::number(i).size()) + '_' +
-                               QByteArray::number(i);
-                    vergeben.insert(name);
-                    k = ++belegt;
-                    neueSpalte(LL, k, name, tag.laenge);
-                    spalteVonTag_.insert(voll, k);
+    const TLLogbuch vorher = LL;
+    const int belegtVorher = belegt;
+    const QSet<QByteArray> vergebenVorher = vergeben;
+    // art 0: every tag; 1: all but the application tags ("APP_"); 2: only those
+    const auto lauf = [&](int art) {
+        AdifTag tag;
+        for (const Bereich &b : saetze_) {
+            qsizetype pos = b.von;
+            for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag, utf8_); ++n) {
+                if (leererName(tag.name))
+                    break;
+                const bool app = spaltenSchluessel(tag.name, true).startsWith("APP_");
+                if ((art == 1 && app) || (art == 2 && !app))
+                    continue;
+                // a name met before is settled: a column, skipped, or none left
+                if (gemerkt(tag.name) >= 0)
+                    continue;
+                int k = 0;
+                if (!ueberspringen(tag.name, LL)) {
+                    const QByteArray voll = spaltenSchluessel(tag.name, true);
+                    k = spalteVonTag_.value(voll, 0);
+                    if (k == 0 && belegt < kSpaltenMax) {
+                        // two tags whose names begin alike get columns of their own
+                        QByteArray name = spaltenSchluessel(tag.name);
+                        const QByteArray stamm = name.left(kAdifNameMax - 2).trimmed();
+                        for (int i = 2; vergeben.contains(name); ++i)
+                            name = stamm.left(kAdifNameMax - 1 - QByteArray::number(i).size()) +
+                                   '_' + QByteArray::number(i);
+                        vergeben.insert(name);
+                        k = ++belegt;
+                        neueSpalte(LL, k, name, tag.laenge);
+                        spalteVonTag_.insert(voll, k);
+                    }
                 }
+                namen_.append({tag.name.toByteArray(), k});
             }
-            namen_.append({tag.name.toByteArray(), k});
         }
-    }
+    };
+    const auto ohneSpalte = [&] {
+        QStringList r;
+        for (const auto &n : namen_) {
+            const QString voll = QString::fromLatin1(spaltenSchluessel(n.first, true));
+            if (n.second == 0 && !ueberspringen(n.first, LL) && !r.contains(voll))
+                r << voll;
+        }
+        return r;
+    };
+    lauf(0);
+    if (ohneSpalte().isEmpty())
+        return;
+    // too many fields: the known ones first, the application tags after them
+    LL = vorher;
+    belegt = belegtVorher;
+    vergeben = vergebenVorher;
+    spalteVonTag_.clear();
+    namen_.clear();
+    lauf(1);
+    lauf(2);
+    verworfen_ = ohneSpalte();
 }
 
 int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
@@ -644,6 +674,10 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         ok = klammer.Ende() && ok;
     }
     run.beschaedigteZeilen = adif.Beschaedigt();
+    if (!adif.Verworfen().isEmpty())
+        run.hinweise << QStringLiteral("Nicht eingelesen (mehr als %1 Felder): %2.")
+                            .arg(kSpaltenMax)
+                            .arg(adif.Verworfen().join(QStringLiteral(", ")));
     if (adif.Verlust() == 1)
         run.hinweise << QStringLiteral("1 Wert enthielt Zeichen, die der Zeichensatz des Programms "
                                        "nicht kennt; sie wurden durch \"?\" ersetzt.");

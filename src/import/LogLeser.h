@@ -74,6 +74,8 @@ public:
     bool IstUtf8() const { return utf8_; }
     // Values of pass 2 that lost characters the code page does not have.
     int Verlust() const { return verlust_; }
+    // The tags of pass 1 that found no column left, as whole names.
+    const QStringList &Verworfen() const { return verworfen_; }
 
 private:
     struct Bereich
@@ -93,6 +95,7 @@ private:
     QList<QPair<QByteArray, int>> namen_;
     int datensaetze_ = 0;
     bool utf8_ = false;
+    QStringList verworfen_;
     mutable QList<int> beschaedigt_;
     mutable int verlust_ = 0;
 };

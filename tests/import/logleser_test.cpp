@@ -937,4 +937,30 @@ TEST_F(LogLeser, TagsWhoseNamesBeginAlikeKeepColumnsOfTheirOwn)
     EXPECT_EQ(int32_t(gespeichert().EigLocNr), 3);
 }
 
+TEST_F(LogLeser, WhenColumnsRunOutKnownFieldsComeFirstAndTheRestIsNamed)
+{
+    // the application tags come first in the file, the known fields in a later QSO
+    QByteArray datei = "<CALL:4>DL1A <QSO_DATE:8>20240302";
+    for (int i = 1; i <= 48; ++i)
+        datei += " <APP_X_" + QByteArray::number(i) + ":1>" + QByteArray::number(i % 10);
+    datei += " <EOR>\n<CALL:4>DL1A <QSO_DATE:8>20230405 <NAME:3>Udo <QTH:4>Gera <SRX:2>17 "
+             "<STX:2>22 <MY_RIG:3>FT1 <RIG:3>TS2 <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("viele.adi"), datei, QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    ASSERT_EQ(s.size(), 52);
+    for (const char *n : {"NAME", "QTH", "SRX", "STX", "MY_RIG", "RIG"})
+        EXPECT_TRUE(s.contains(QLatin1String(n))) << n;
+    EXPECT_EQ(s.last(), QStringLiteral("APP_X_44"));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(spalte(r, int(s.indexOf("SRX"))), QList<QByteArray>({"", "17"}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("APP_X_44"))), QList<QByteArray>({"4", ""}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral(
+        "Nicht eingelesen (mehr als 52 Felder): APP_X_45, APP_X_46, APP_X_47, APP_X_48.")))
+        << meldungen[0].toStdString();
+}
+
 } // namespace logleser_test
