@@ -1,4 +1,5 @@
 #include "base/FileSS.h"
+#include "platform/codepage.h"
 #include "import/ImportIntern.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -99,8 +101,96 @@ int tagLaenge(QByteArrayView t)
     return n;
 }
 
+// Whether the bytes are valid UTF-8 holding at least one multi-byte sequence.
+bool istUtf8MitMehrbyte(const QByteArray &t)
+{
+    const auto *d = reinterpret_cast<const uint8_t *>(t.constData());
+    const qsizetype n = t.size();
+    bool mehr = false;
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t c = d[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int folge = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            folge = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            folge = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            folge = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + folge >= n)
+            return false;
+        for (int k = 1; k <= folge; ++k) {
+            if ((d[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d[i + k] & 0x3F);
+        }
+        // overlong forms, surrogates and code points past U+10FFFF
+        if ((folge == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (folge == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        mehr = true;
+        i += folge + 1;
+    }
+    return mehr;
+}
+
+// The end of n UTF-8 characters from von on, at most bis.
+qsizetype zeichenEnde(const char *d, qsizetype von, int n, qsizetype bis)
+{
+    qsizetype i = von;
+    for (int z = 0; z < n && i < bis; ++z) {
+        ++i;
+        while (i < bis && (uint8_t(d[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+// A UTF-8 value in the code page; verloren tells whether a character had no equivalent.
+QByteArray ansiVonUtf8(QByteArrayView w, bool &verloren)
+{
+    const QString s = QString::fromUtf8(w);
+    QByteArray r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        bool ok = true;
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            ++i;
+            r += '?';
+            verloren = true;
+            continue;
+        }
+        r += char(qdplatform::charToAnsiByte(c, &ok));
+        verloren = verloren || !ok;
+    }
+    return r;
+}
+
+// Whether, past blanks from p on, the next tag or the record's end follows.
+bool tagFolgt(const char *d, qsizetype p, qsizetype bis)
+{
+    if (p > bis)
+        return false;
+    while (p < bis && (d[p] == ' ' || (d[p] >= '\t' && d[p] <= '\r')))
+        ++p;
+    return p == bis || tagBeginnt(d, p, bis);
+}
+
 // The next tag from pos on inside [.., bis); false when none is left. pos moves past its value.
-bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag)
+// In a UTF-8 file a length may count characters instead of bytes.
+bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag,
+                  bool utf8 = false)
 {
     const char *d = t.constData();
     if (pos >= bis)
@@ -126,7 +216,15 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
     // a length that is no number
     tag.beschaedigt = k1 >= 0 && tag.laenge < 0;
     if (tag.laenge >= 0) {
-        const qsizetype ende = tag.wertVon + tag.laenge;
+        qsizetype ende = tag.wertVon + tag.laenge;
+        if (utf8) {
+            // the byte count ends inside a character, or only the character count meets the
+            // next tag
+            const qsizetype zEnde = zeichenEnde(d, tag.wertVon, tag.laenge, bis);
+            const bool mitten = ende < bis && (uint8_t(d[ende]) & 0xC0) == 0x80;
+            if (zEnde != ende && (mitten || (!tagFolgt(d, ende, bis) && tagFolgt(d, zEnde, bis))))
+                ende = zEnde;
+        }
         tag.wertBis = std::min<qsizetype>(ende, bis);
         tag.beschaedigt = ende > bis;
         // a value may hold "<", but not the start of the next tag
@@ -155,9 +253,10 @@ bool leererName(QByteArrayView n)
 
 // The column key of a tag name: its first 11 characters, trimmed, upper-cased, ";" as ",",
 // characters other than blanks, digits, A to Z and "_" as "_".
-QByteArray spaltenSchluessel(QByteArrayView name)
+// With voll the whole name, the key that tells tags apart.
+QByteArray spaltenSchluessel(QByteArrayView name, bool voll = false)
 {
-    QByteArray s = name.first(std::min<qsizetype>(name.size(), kAdifNameMax))
+    QByteArray s = name.first(voll ? name.size() : std::min<qsizetype>(name.size(), kAdifNameMax))
                        .toByteArray()
                        .trimmed()
                        .toUpper();
@@ -320,11 +419,15 @@ qsizetype ohneKopfzeilen(const QByteArray &t)
 qdimport::AdifLeser::AdifLeser(QByteArray text) : text_(std::move(text))
 {
     const qsizetype n = text_.size();
+    utf8_ = istUtf8MitMehrbyte(text_);
     const qsizetype eoh = findeMarke(text_, "<EOH>", 0, n);
     qsizetype pos = eoh < 0 ? ohneKopfzeilen(text_) : eoh + 5;
     // line numbers are counted on as the records follow one another
     int zeile = 1 + int(std::count(text_.constBegin(), text_.constBegin() + pos, '\n'));
     qsizetype gezaehlt = pos;
+    // without any "<EOR>" the file holds no record
+    if (findeMarke(text_, "<EOR>", pos, n) < 0)
+        return;
     while (pos < n) {
         const qsizetype eor = findeMarke(text_, "<EOR>", pos, n);
         const qsizetype bis = eor < 0 ? n : eor;
@@ -351,39 +454,79 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
 {
     spalteVonTag_.clear();
     namen_.clear();
-    datensaetze_ = 0;
+    verworfen_.clear();
+    datensaetze_ = int(saetze_.size());
     int belegt = 0;
+    QSet<QByteArray> vergeben;
     while (belegt < kSpaltenMax && !LL.DBBlock[belegt].s.bytes().isEmpty())
-        ++belegt;
-    AdifTag tag;
-    for (const Bereich &b : saetze_) {
-        ++datensaetze_;
-        qsizetype pos = b.von;
-        for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag); ++n) {
-            if (leererName(tag.name))
-                break;
-            // a name met before is settled: a column, skipped, or none left
-            if (gemerkt(tag.name) >= 0)
-                continue;
-            int k = 0;
-            if (!ueberspringen(tag.name, LL)) {
-                const QByteArray name = spaltenSchluessel(tag.name);
-                k = spalteVonTag_.value(name, 0);
-                if (k == 0 && belegt < kSpaltenMax) {
-                    k = ++belegt;
-                    neueSpalte(LL, k, name, tag.laenge);
-                    spalteVonTag_.insert(name, k);
+        vergeben.insert(LL.DBBlock[belegt++].s.bytes());
+    const TLLogbuch vorher = LL;
+    const int belegtVorher = belegt;
+    const QSet<QByteArray> vergebenVorher = vergeben;
+    // art 0: every tag; 1: all but the application tags ("APP_"); 2: only those
+    const auto lauf = [&](int art) {
+        AdifTag tag;
+        for (const Bereich &b : saetze_) {
+            qsizetype pos = b.von;
+            for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag, utf8_); ++n) {
+                if (leererName(tag.name))
+                    break;
+                const bool app = spaltenSchluessel(tag.name, true).startsWith("APP_");
+                if ((art == 1 && app) || (art == 2 && !app))
+                    continue;
+                // a name met before is settled: a column, skipped, or none left
+                if (gemerkt(tag.name) >= 0)
+                    continue;
+                int k = 0;
+                if (!ueberspringen(tag.name, LL)) {
+                    const QByteArray voll = spaltenSchluessel(tag.name, true);
+                    k = spalteVonTag_.value(voll, 0);
+                    if (k == 0 && belegt < kSpaltenMax) {
+                        // two tags whose names begin alike get columns of their own
+                        QByteArray name = spaltenSchluessel(tag.name);
+                        const QByteArray stamm = name.left(kAdifNameMax - 2).trimmed();
+                        for (int i = 2; vergeben.contains(name); ++i)
+                            name = stamm.left(kAdifNameMax - 1 - QByteArray::number(i).size()) +
+                                   '_' + QByteArray::number(i);
+                        vergeben.insert(name);
+                        k = ++belegt;
+                        neueSpalte(LL, k, name, tag.laenge);
+                        spalteVonTag_.insert(voll, k);
+                    }
                 }
+                namen_.append({tag.name.toByteArray(), k});
             }
-            namen_.append({tag.name.toByteArray(), k});
         }
-    }
+    };
+    const auto ohneSpalte = [&] {
+        QStringList r;
+        for (const auto &n : namen_) {
+            const QString voll = QString::fromLatin1(spaltenSchluessel(n.first, true));
+            if (n.second == 0 && !ueberspringen(n.first, LL) && !r.contains(voll))
+                r << voll;
+        }
+        return r;
+    };
+    lauf(0);
+    if (ohneSpalte().isEmpty())
+        return;
+    // too many fields: the known ones first, the application tags after them
+    LL = vorher;
+    belegt = belegtVorher;
+    vergeben = vergebenVorher;
+    spalteVonTag_.clear();
+    namen_.clear();
+    lauf(1);
+    lauf(2);
+    verworfen_ = ohneSpalte();
 }
 
 int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                                 const std::function<bool(const QByteArray &, int)> &f) const
 {
     QByteArrayView werte[kSpaltenMax];
+    QByteArray eigen[kSpaltenMax];
+    bool verlust[kSpaltenMax];
     bool benannt[kSpaltenMax];
     for (int k = 0; k < kSpaltenMax; ++k)
         benannt[k] = !LL.DBBlock[k].s.bytes().isEmpty();
@@ -392,25 +535,34 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
     AdifTag tag;
     QByteArray zeile;
     beschaedigt_.clear();
+    verlust_ = 0;
     for (const Bereich &b : saetze_) {
         ++nr;
         for (QByteArrayView &w : werte)
             w = QByteArrayView();
+        std::fill(std::begin(verlust), std::end(verlust), false);
         bool gefuellt = false;
         bool schaden = false;
         qsizetype pos = b.von;
-        while (naechsterTag(text_, pos, b.bis, tag)) {
+        while (naechsterTag(text_, pos, b.bis, tag, utf8_)) {
             if (leererName(tag.name))
                 break;
             schaden = schaden || tag.beschaedigt;
             int k = gemerkt(tag.name);
             if (k < 0) // only past the 52 tags of a record that pass 1 looks at
-                k = spalteVonTag_.value(spaltenSchluessel(tag.name), 0);
+                k = spalteVonTag_.value(spaltenSchluessel(tag.name, true), 0);
             if (k <= 0 || !benannt[k - 1])
                 continue;
             QByteArrayView w =
                 QByteArrayView(text_.constData() + tag.wertVon, tag.wertBis - tag.wertVon)
                     .trimmed();
+            if (utf8_) {
+                bool verloren = false;
+                eigen[k - 1] = ansiVonUtf8(w, verloren);
+                w = eigen[k - 1];
+                // a value repeated in the record is counted once
+                verlust[k - 1] = verloren;
+            }
             if (w.size() > kAdifWertMax)
                 w = w.first(kAdifWertMax);
             gefuellt = gefuellt || !w.isEmpty();
@@ -420,6 +572,7 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
             beschaedigt_.append(b.zeile);
         if (!gefuellt)
             continue;
+        verlust_ += int(std::count(std::begin(verlust), std::end(verlust), true));
         zeile.clear();
         bool erste = true;
         for (int k = 0; k < kSpaltenMax; ++k) {
@@ -461,6 +614,12 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         return false;
     AdifLeser adif(datei.readAll());
     datei.close();
+    if (adif.OhneDatensatz()) {
+        run.fehlerText = QStringLiteral("In der ADIF-Datei wurde kein Datensatz gefunden (keine "
+                                        "Endemarke <EOR>).");
+        run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
+        return false;
+    }
 
     // Pass 1 builds the column table anew; re-reading keeps the widths found before.
     uint8_t breiten[kSpaltenMax] = {};
@@ -515,6 +674,17 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         ok = klammer.Ende() && ok;
     }
     run.beschaedigteZeilen = adif.Beschaedigt();
+    if (!adif.Verworfen().isEmpty())
+        run.hinweise << QStringLiteral("Nicht eingelesen (mehr als %1 Felder): %2.")
+                            .arg(kSpaltenMax)
+                            .arg(adif.Verworfen().join(QStringLiteral(", ")));
+    if (adif.Verlust() == 1)
+        run.hinweise << QStringLiteral("1 Wert enthielt Zeichen, die der Zeichensatz des Programms "
+                                       "nicht kennt; sie wurden durch \"?\" ersetzt.");
+    else if (adif.Verlust() > 1)
+        run.hinweise << QStringLiteral("%1 Werte enthielten Zeichen, die der Zeichensatz des "
+                                       "Programms nicht kennt; sie wurden durch \"?\" ersetzt.")
+                            .arg(adif.Verlust());
 
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;

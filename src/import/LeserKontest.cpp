@@ -75,6 +75,30 @@ QString bandAusFrequenz(const QString &s, double mhzJeEinheit)
     return oBaender().Freq2BandName(v * faktor, eBandnameADIF);
 }
 
+// The MHz text of a frequency in kHz ("7005" as "7.005"); empty when it is no number.
+QString mhzAusKhz(const QString &s)
+{
+    bool ok = false;
+    const double v = s.trimmed().toDouble(&ok);
+    if (!ok || !(v > 0))
+        return QString();
+    QString r = QString::number(v / 1000.0, 'f', 6);
+    while (r.endsWith(QLatin1Char('0')) && r.indexOf(QLatin1Char('.')) < r.size() - 4)
+        r.chop(1);
+    return r;
+}
+
+// Whether a token can be a call: letters and digits, at least one of each.
+bool istRufzeichen(const QString &s)
+{
+    bool buchstabe = false, ziffer = false;
+    for (QChar c : s) {
+        buchstabe = buchstabe || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        ziffer = ziffer || c.isDigit();
+    }
+    return buchstabe && ziffer;
+}
+
 // The STF field of that name: the header's names and the line's tokens in step.
 QString stfFeld(const QString &header, const QString &zeile, const QString &name)
 {
@@ -159,6 +183,10 @@ bool qdimport::ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsod
             q.band = b;
     }
     q.freq = oBaender().BandName2FreqS(q.band, QString());
+    // a frequency in kHz inside the band is kept as it is, in MHz
+    const QString mhz = mhzAusKhz(frequenz);
+    if (!mhz.isEmpty() && !q.band.isEmpty() && bandAusFrequenz(frequenz, 0.001) == q.band)
+        q.freq = mhz;
     q.mode = token(rest, blank);
     ToModi &m = oModi();
     for (int i = m.MinIndex(); i <= m.MaxIndex(); ++i) {
@@ -170,6 +198,28 @@ bool qdimport::ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsod
     }
     q.datum = datumText(token(rest, blank), QStringLiteral("yyyy-mm-dd"));
     q.utc = zeitText(token(rest, blank));
+    // own call, sent exchange, call, received exchange of the same length, transmitter number
+    const QStringList t = rest.split(blank, Qt::SkipEmptyParts);
+    const qsizetype n = t.size();
+    const qsizetype mx = (n - 2) / 2;
+    if (n >= 4 && mx != 2 && istRufzeichen(t.at(1 + mx))) {
+        const auto teil = [](const QString &s) { return s == QLatin1String("-") ? QString() : s; };
+        QString *sent[] = {&q.rsts1, &q.rsts2, &q.rsts3, &q.rsts4};
+        QString *rcvd[] = {&q.rstr1, &q.rstr2, &q.rstr3, &q.rstr4};
+        for (qsizetype i = 0; i < mx; ++i) {
+            const int j = int(std::min<qsizetype>(i, 3));
+            QString &s = *sent[j], &r = *rcvd[j];
+            const QString &a = t.at(1 + i), &b = t.at(2 + mx + i);
+            s = i > 3 ? s + QLatin1Char(' ') + teil(a) : teil(a);
+            r = i > 3 ? r + QLatin1Char(' ') + teil(b) : teil(b);
+        }
+        q.call = teil(t.at(1 + mx));
+        return true;
+    }
+    if (n > 6 && !(n >= 4 && istRufzeichen(t.at(3)))) {
+        // no split puts a call in its place: the line is refused
+        return true;
+    }
     token(rest, blank); // own call
     q.rsts1 = token(rest, blank);
     q.rsts2 = token(rest, blank);

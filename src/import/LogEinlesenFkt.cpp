@@ -171,6 +171,12 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
     auto &meldung = importDienste().Meldung;
     if (!meldung)
         return;
+    if (!ok && !fehlerText.isEmpty()) {
+        meldung(QStringLiteral("Logbuch nicht eingelesen"),
+                fehlerText + QStringLiteral(" Das bisherige Logbuch des Labels ist unverändert "
+                                            "erhalten."));
+        return;
+    }
     if (!ok) {
         meldung(QStringLiteral("Logbuch nicht eingelesen"),
                 QStringLiteral("Das Logbuch konnte nicht eingelesen werden (abgebrochen, "
@@ -179,10 +185,15 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
                                "erhalten."));
         return;
     }
+    QStringList teile;
     const QString b = qdimport::BeschaedigtText(beschaedigteZeilen);
     if (!b.isEmpty())
+        teile << b;
+    teile << hinweise;
+    if (!teile.isEmpty())
         meldung(QStringLiteral("Logbuch eingelesen"),
-                QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl()) + b);
+                QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl()) +
+                    teile.join(QLatin1Char(' ')));
 }
 
 bool TLogEinlesenFkt::WaehleQuelle()

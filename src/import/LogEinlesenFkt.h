@@ -67,6 +67,10 @@ public:
     bool hintergrund = false;
     // Lines (1-based) of records a reader found damaged; they are named at the end.
     QList<int> beschaedigteZeilen;
+    // Notes of a reader for the end message (values changed or fields left out).
+    QStringList hinweise;
+    // Why a reader found nothing to read; shown instead of the general failure text.
+    QString fehlerText;
 
 private:
     bool WaehleQuelle();

@@ -60,6 +60,8 @@ public:
     void Spalten(TLLogbuch &LL);
     // Records met by pass 1.
     int Datensaetze() const { return datensaetze_; }
+    // Whether the file holds no record: no "<EOR>" at all.
+    bool OhneDatensatz() const { return saetze_.isEmpty(); }
     // Pass 2: every record with at least one value as a line of its values separated by ";" in
     // column order, over the columns named in LL; breiten (52) collects the value lengths, at
     // most 30. f returns false to stop. The result is the number of lines given to f.
@@ -68,6 +70,12 @@ public:
     // Lines (1-based) of the records whose value ran past the record's end or into the next
     // tag, or whose length was no number; such a value is cut where the damage begins.
     const QList<int> &Beschaedigt() const { return beschaedigt_; }
+    // Whether the file is UTF-8 text; its values are stored in the code page.
+    bool IstUtf8() const { return utf8_; }
+    // Values of pass 2 that lost characters the code page does not have.
+    int Verlust() const { return verlust_; }
+    // The tags of pass 1 that found no column left, as whole names.
+    const QStringList &Verworfen() const { return verworfen_; }
 
 private:
     struct Bereich
@@ -80,12 +88,16 @@ private:
 
     QByteArray text_;
     QList<Bereich> saetze_;
-    // the tag name each column was made from, also after the recognition renamed the column
+    // the whole tag name (as a key) each column was made from, also after the recognition
+    // renamed the column
     QHash<QByteArray, int> spalteVonTag_;
     // the names as written in the file and their columns
     QList<QPair<QByteArray, int>> namen_;
     int datensaetze_ = 0;
+    bool utf8_ = false;
+    QStringList verworfen_;
     mutable QList<int> beschaedigt_;
+    mutable int verlust_ = 0;
 };
 
 // ---- Cabrillo, STF, EDI

@@ -3,12 +3,16 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
+#include "platform/codepage.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/Baender.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 #include "support/modal_runner.h"
+#include "support/scratch.h"
 
 #include <QDirIterator>
+#include <iostream>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
@@ -720,6 +724,243 @@ TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
               "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"
               "2014.01.02|OK1BAA|503||FT8|40M|7||09:30|\n"
               "2014.12.31|G4AB||||40 m|7.074|||");
+}
+
+// ---------------------------------------------------------------- modern log files
+
+namespace {
+
+QByteArray fixtureDatei(const QString &name)
+{
+    QFile f(fixture(QStringLiteral("import/") + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The values of one column in row order.
+QList<QByteArray> spalte(const QList<QByteArray> &zeilen, int k)
+{
+    QList<QByteArray> r;
+    for (const QByteArray &z : zeilen)
+        r << z.split(';').value(k);
+    return r;
+}
+
+} // namespace
+
+TEST_F(LogLeser, Utf8AdifValuesAreStoredInTheCodePageAndLostCharactersAreCounted)
+{
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("utf8.adi"), fixtureDatei("utf8_werte.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 4);
+    const auto ansi = [](const char *utf8) {
+        return qdplatform::unicodeToAnsi(QString::fromUtf8(utf8));
+    };
+    EXPECT_EQ(spalte(r, int(s.indexOf("QTH"))),
+              QList<QByteArray>({ansi("41900 Petäjävesi"), "??????", ansi("Košice"), "Espoo"}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("NAME"))),
+              QList<QByteArray>({"Ilkka", "???????", ansi("?ubomír"), "Ilkka"}));
+    erwarteDatumUndCall({"02.03.2024", "03.03.2024", "04.03.2024", "01.01.2023"},
+                        {"OH2XX", "UA3XX", "OM3XX", "OH2XX"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("4 QSOs eingelesen. 3 Werte enthielten")))
+        << meldungen[0].toStdString();
+
+    // the same text in the code page is no UTF-8 and reads byte for byte, without a note
+    meldungen.clear();
+    const QByteArray alt =
+        "<CALL:5>OH2XX<QSO_DATE:8>20240302<QTH:16>" + ansi("41900 Petäjävesi") + "<EOR>\n";
+    ASSERT_TRUE(importiere(QStringLiteral("alt.adi"), alt, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalte(roh(), int(spalten().indexOf("QTH"))),
+              QList<QByteArray>({ansi("41900 Petäjävesi")}));
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(LogLeser, Utf8AdifLengthsMayCountCharacters)
+{
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("laengen.adi"), fixtureDatei("utf8_laengen.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    const QList<QByteArray> r = roh();
+    const auto ansi = [](const char *utf8) {
+        return qdplatform::unicodeToAnsi(QString::fromUtf8(utf8));
+    };
+    // "Związek" has no "ą" in the code page
+    EXPECT_EQ(spalte(r, int(s.indexOf("NAME"))),
+              QList<QByteArray>({ansi("Polski Zwi?zek Krótkofalowców Polish Amateur Radio Union"),
+                                 ansi("Íèêîëàé"), ansi("Jürgen")}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("QTH"))), QList<QByteArray>({"Warszawa", "Kyiv", "Cottbus"}));
+    // no record was found damaged; one value lost a character
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("beschädigt"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 Wert enthielt")))
+        << meldungen[0].toStdString();
+}
+
+TEST_F(LogLeser, AnAdifFileWithoutAnyEndOfRecordIsRefusedAndTheLogStays)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("vorher.adi"),
+                           "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>\n<CALL:4>DL2B<QSO_DATE:8>"
+                           "20240303<EOR>\n",
+                           QStringLiteral("ADIF")));
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    EXPECT_FALSE(importiere(QStringLiteral("ohne.adi"), fixtureDatei("ohne_eor.adi"),
+                            QStringLiteral("ADIF")));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("kein Datensatz gefunden")))
+        << meldungen[0].toStdString();
+    EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 2);
+    erwarteDatumUndCall({"02.03.2024", "03.03.2024"}, {"DL1A", "DL2B"});
+}
+
+TEST_F(LogLeser, CabrilloExchangesOfAnyLengthGiveTheCallAndTheFilesFrequency)
+{
+    qdimport::KontestQSO q;
+    bool da = false;
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo(
+        "QSO: 14025 CW 2024-11-02 2100 W1AW 1 A 38 CT K8MM 12 Q 92 MI", q, da));
+    EXPECT_EQ(q.call, QStringLiteral("K8MM"));
+    EXPECT_EQ(QStringList({q.rsts1, q.rsts2, q.rsts3, q.rsts4}),
+              QStringList({"1", "A", "38", "CT"}));
+    EXPECT_EQ(QStringList({q.rstr1, q.rstr2, q.rstr3, q.rstr4}),
+              QStringList({"12", "Q", "92", "MI"}));
+    EXPECT_EQ(q.freq, QStringLiteral("14.025"));
+    // one-token exchanges and a transmitter number
+    ASSERT_TRUE(
+        qdimport::ImportQSOCabrillo("QSO: 7005 CW 2024-11-02 2100 W1AW 5NN K8MM 5NN 1", q, da));
+    EXPECT_EQ(q.call, QStringLiteral("K8MM"));
+    EXPECT_EQ(q.rsts1, QStringLiteral("5NN"));
+    EXPECT_EQ(q.rstr1, QStringLiteral("5NN"));
+    EXPECT_EQ(q.freq, QStringLiteral("7.005"));
+    EXPECT_EQ(q.band, QStringLiteral("40m"));
+    // a band token instead of a frequency gives the band's frequency
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo("QSO: 50 CW 2024-11-02 2110 W1AW 599 K9YY 599", q, da));
+    EXPECT_FALSE(q.band.isEmpty());
+    EXPECT_EQ(q.freq, oBaender().BandName2FreqS(q.band, QString()));
+    EXPECT_NE(q.freq, QStringLiteral("0.05"));
+
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("ss.log"), fixtureDatei("kontest_austausch.log"),
+                           QStringLiteral("CABRILLO")));
+    const QList<QByteArray> r = roh();
+    const QStringList s = spalten();
+    EXPECT_EQ(spalte(r, 0), QList<QByteArray>({"K8MM", "N5XX", "K9YY"}));
+    const QList<QByteArray> freq = spalte(r, int(s.indexOf("FREQ")));
+    ASSERT_EQ(freq.size(), 3);
+    EXPECT_EQ(freq[0], "14.025");
+    EXPECT_EQ(freq[1], "7.005");
+    // the line whose call has no place is refused and named
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Zeile 7"))) << meldungen[0].toStdString();
+}
+
+// A generated UTF-8 file of 5000 QSOs: names in several scripts, lengths counted in bytes and
+// in characters by turns, one call on several dates.
+TEST_F(LogLeser, AGeneratedUtf8FileOf5000QsosKeepsItsNames)
+{
+    const QStringList namen = {
+        QStringLiteral("Jürgen Müller"),    QStringLiteral("Ilkka Petäjä"),
+        QStringLiteral("François Lefèvre"), QStringLiteral("Łukasz Żółć"),
+        QStringLiteral("Николай Петров"),   QStringLiteral("Γιώργος Παπαδόπουλος"),
+        QStringLiteral("山田 太郎"),        QStringLiteral("José Núñez"),
+        QStringLiteral("Søren Ærø"),        QStringLiteral("Ľubomír Šťastný"),
+        QStringLiteral("Ömer Çelik"),       QStringLiteral("John Smith"),
+    };
+    const int anzahl = 5000;
+    QByteArray datei = "Generated <ADIF_VER:5>3.1.4 <EOH>\n";
+    QList<QByteArray> erwartet;
+    QStringList calls;
+    int verloren = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const QString name = namen.at(i % namen.size()) + QStringLiteral(" ") + QString::number(i);
+        const QByteArray utf8 = name.toUtf8();
+        const qsizetype laenge = i % 2 ? utf8.size() : name.size();
+        const QByteArray call = "DL" + QByteArray::number(i % 7) + "XYZ";
+        const QByteArray datum = QByteArray::number(20240101 + (i * 37) % 28);
+        datei += "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:8>" + datum +
+                 " <NAME:" + QByteArray::number(laenge) + ">" + utf8 + " <EOR>\n";
+        bool alle = true;
+        for (QChar c : name) {
+            bool ok = true;
+            qdplatform::charToAnsiByte(c, &ok);
+            alle = alle && ok;
+        }
+        verloren += alle ? 0 : 1;
+        erwartet << qdplatform::unicodeToAnsi(name);
+        calls << QString::fromLatin1(call);
+    }
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("gross.adi"), datei, QStringLiteral("ADIF")));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), anzahl);
+    const QList<QByteArray> gelesen = spalte(r, int(spalten().indexOf("NAME")));
+    int gleich = 0, gleichOhneVerlust = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        EXPECT_EQ(gelesen[i], erwartet[i]) << i;
+        gleich += gelesen[i] == erwartet[i] ? 1 : 0;
+        gleichOhneVerlust += !erwartet[i].contains('?') && gelesen[i] == erwartet[i] ? 1 : 0;
+    }
+    const QList<Zeile> z = zeilen();
+    for (int i = 0; i < anzahl; ++i)
+        EXPECT_EQ(z[i].call, calls[i]) << i;
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("%1 QSOs eingelesen. %2 Werte enthielten Zeichen, die der Zeichensatz "
+                             "des Programms nicht kennt; sie wurden durch \"?\" ersetzt.")
+                  .arg(anzahl)
+                  .arg(verloren));
+    std::cout << "[ figures  ] " << anzahl << " QSOs, " << gleich << " names equal, "
+              << gleichOhneVerlust << " of them with every character in the code page, " << verloren
+              << " with lost characters; end message: " << meldungen[0].toStdString() << std::endl;
+}
+
+TEST_F(LogLeser, TagsWhoseNamesBeginAlikeKeepColumnsOfTheirOwn)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("qrz.adi"), fixtureDatei("lange_namen.adi"),
+                           QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    EXPECT_EQ(s.mid(0, 7), QStringList({"CALL", "QSO_DATE", "MY_GRIDSQUA", "MY_GRIDSQ_2",
+                                        "APP_QRZLOG_", "APP_QRZLO_2", "APP_QRZLO_3"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].split(';').mid(2, 5),
+              QList<QByteArray>({"FN42", "AB", "123456", "20240310", "C"}));
+    EXPECT_EQ(r[1].split(';').mid(2, 5), QList<QByteArray>({"FN31", "", "654321", "", "N"}));
+    EXPECT_EQ(int32_t(gespeichert().EigLocNr), 3);
+}
+
+TEST_F(LogLeser, WhenColumnsRunOutKnownFieldsComeFirstAndTheRestIsNamed)
+{
+    // the application tags come first in the file, the known fields in a later QSO
+    QByteArray datei = "<CALL:4>DL1A <QSO_DATE:8>20240302";
+    for (int i = 1; i <= 48; ++i)
+        datei += " <APP_X_" + QByteArray::number(i) + ":1>" + QByteArray::number(i % 10);
+    datei += " <EOR>\n<CALL:4>DL1A <QSO_DATE:8>20230405 <NAME:3>Udo <QTH:4>Gera <SRX:2>17 "
+             "<STX:2>22 <MY_RIG:3>FT1 <RIG:3>TS2 <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("viele.adi"), datei, QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    ASSERT_EQ(s.size(), 52);
+    for (const char *n : {"NAME", "QTH", "SRX", "STX", "MY_RIG", "RIG"})
+        EXPECT_TRUE(s.contains(QLatin1String(n))) << n;
+    EXPECT_EQ(s.last(), QStringLiteral("APP_X_44"));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(spalte(r, int(s.indexOf("SRX"))), QList<QByteArray>({"", "17"}));
+    EXPECT_EQ(spalte(r, int(s.indexOf("APP_X_44"))), QList<QByteArray>({"4", ""}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral(
+        "Nicht eingelesen (mehr als 52 Felder): APP_X_45, APP_X_46, APP_X_47, APP_X_48.")))
+        << meldungen[0].toStdString();
 }
 
 } // namespace logleser_test
