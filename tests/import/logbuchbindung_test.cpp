@@ -190,9 +190,11 @@ TEST_F(LogbuchBindung, APrintListOfOlderDataInTheSharedTableIsStillFound)
         TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
         TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
         int i = 0;
-        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i)
-            if (i == 1 || i == 3)
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i) {
+            if (i == 1 || i == 3) {
                 ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+            }
+        }
     }
     const QStringList gewaehlt = druckliste(label.get());
     ASSERT_EQ(gewaehlt.size(), 2);
