@@ -459,10 +459,19 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
     return false;
 }
 
-bool THauptWinDienste::ServerDruck(THauptWin &, const QStringList &)
+bool THauptWinDienste::ServerDruck(THauptWin &w, const QStringList &)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
-    return false;
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!label || label->Name().isEmpty()) {
+        Hinweis()(Sprachtext(QStringLiteral("Der Druckauftrag „vempserv.000“ wurde nicht "
+                                            "gedruckt, weil kein Label gewählt ist. Die Datei "
+                                            "bleibt erhalten.")));
+        return false;
+    }
+    // The print page's preview run over the request; it has ended when the call returns.
+    w.panelDruck()->btnDruckVClick(nullptr);
+    w.ServerDruckFertig();
+    return true;
 }
 
 bool THauptWinDienste::StarteProgramm(const QString &pfad)

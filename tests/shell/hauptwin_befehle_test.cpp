@@ -713,7 +713,6 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
     } faelle[] = {
         {"Link", [&] { ASSERT_TRUE(QFile::link(ziel, datei())); }},
         {"Pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(datei()).constData(), 0600), 0); }},
-        {"zu groß", [&] { schreibe(QByteArray(kServerDateiMax + 1, 'x')); }},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -732,6 +731,39 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
     w->IconTimerTimer();
     EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
     EXPECT_FALSE(w->ServerDruck);
+}
+
+TEST_F(ServerModus, ADamagedOrRefusedRequestIsReportedOnceAndKept)
+{
+    w->SetServerMode(true);
+    // Too large to be a request: reported once, kept, not read again.
+    schreibe(QByteArray(kServerDateiMax + 1, 'x'));
+    w->IconTimerTimer();
+    w->IconTimerTimer();
+    EXPECT_TRUE(p.isEmpty());
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("beschädigt"))) << hinweise[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    EXPECT_EQ(QFileInfo(datei()).size(), kServerDateiMax + 1);
+
+    // Replaced by a sound request it prints; a refused print keeps the file too.
+    ASSERT_TRUE(QFile::remove(datei()));
+    rek->druckLaeuft = false;
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    w->IconTimerTimer();
+    EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    EXPECT_FALSE(w->ServerDruck);
+
+    // A new request after it is printed and deleted.
+    ASSERT_TRUE(QFile::remove(datei()));
+    rek->druckLaeuft = true;
+    schreibe("C\nD\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    w->SetServerMode(false);
 }
 
 } // namespace
