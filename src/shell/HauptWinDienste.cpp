@@ -1,4 +1,5 @@
 #include "shell/HauptWinDienste.h"
+#include "ui/qvBitBtn.h"
 
 #include "backup/BackupAutoFkt.h"
 #include "backup/AuswahlMitSchaltern.h"
@@ -370,6 +371,10 @@ void THauptWinDienste::VorlageErstellen(THauptWin &)
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
     const QByteArray h = handler.toLatin1();
+    if (h.startsWith("MenueHilfe") && h != "MenueHilfeInfoClick") {
+        Hilfe(w, 0);
+        return true;
+    }
     if (h == "MenueLabelExtrasDatensicherungClick") {
         // The choice opens the backup and restore wizard for its kind.
         const BackupTabellen tabellen(w);
@@ -756,7 +761,7 @@ QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
     }
 }
 
-void THauptWinDienste::Hilfe(THauptWin &, int32_t)
+void THauptWinDienste::Hilfe(THauptWin &, int32_t kontext)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+    TqvBitBtn::HilfeOeffnen(kontext);
 }
