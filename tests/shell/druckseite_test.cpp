@@ -371,7 +371,7 @@ TEST_F(DruckSeite, QsoBoxListsThePrintListAndItsSortOrders)
     rek->sortRueck = 1;
     w->UpdateHauptwin(true);
     EXPECT_EQ(w->qsoliste, rek->liste);
-    EXPECT_EQ(rek->laeufe[0].anzahlQSO, 3);
+    EXPECT_EQ(w->AnzahlQSO, 3);
     EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 3");
     EXPECT_EQ(seite->lAktLogbuchvx4->text(), "Datendatei: LOG1");
     EXPECT_EQ(zeileInhalt(*seite->qsogrid, 0), (QStringList{"1", "DL1ABC", "14.05.2024", "20m"}));
