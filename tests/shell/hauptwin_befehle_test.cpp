@@ -238,9 +238,12 @@ public:
             throw std::runtime_error("Fehler im Fenster");
         return gebaut;
     }
+    std::function<void()> waehrendDruck;
     bool ServerDruck(THauptWin &, const QStringList &e) override
     {
         p << "ServerDruck " + e.join('|');
+        if (waehrendDruck)
+            waehrendDruck();
         return druckLaeuft;
     }
     bool StarteProgramm(const QString &pfad) override
@@ -762,6 +765,22 @@ TEST_F(ServerModus, ADamagedOrRefusedRequestIsReportedOnceAndKept)
     schreibe("C\nD\n");
     w->IconTimerTimer();
     EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+
+    // A request written while one prints is not deleted with it.
+    w->ServerDruckFertig();
+    schreibe("E\nF\n");
+    rek->waehrendDruck = [&] {
+        ASSERT_TRUE(QFile::remove(datei()));
+        schreibe("G\nH\nI\nJ\n");
+    };
+    w->IconTimerTimer();
+    rek->waehrendDruck = nullptr;
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck E;F"));
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck G;H|I;J"));
     EXPECT_FALSE(QFileInfo::exists(datei()));
     w->SetServerMode(false);
 }
