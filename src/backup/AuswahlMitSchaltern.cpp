@@ -338,8 +338,10 @@ void TAuswahlMitSchalternTemplateForm::groesseSetzen()
 void TAuswahlMitSchalternTemplateForm::btnHilfeClick()
 {
     // The help button opens the window's topic itself; this is its fallback.
-    if (helpcontext_ != 0 && property("HelpContext").toInt() == 0)
-        TqvBitBtn::HilfeOeffnen(helpcontext_);
+    for (QWidget *w = btnHilfe; w; w = w->parentWidget())
+        if (w->property("HelpContext").toInt() != 0)
+            return;
+    TqvBitBtn::HilfeOeffnen(helpcontext_);
 }
 
 void TAuswahlMitSchalternTemplateForm::panelAllgemeinMouseMove(QWidget *unter)

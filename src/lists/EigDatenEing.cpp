@@ -1,4 +1,5 @@
 #include "lists/EigDatenEing.h"
+#include "ui/qvBitBtn.h"
 
 #include "label/formats/LabelFkt.h"
 #include "lists/dbEingabe.h"
@@ -202,6 +203,7 @@ TEigDatenEingForm::TEigDatenEingForm(QWidget *aowner, TEigDatenEingCtrl *c)
     btnOK->setDefault(true);
     btnAbbruch = knopf("btnAbbruch", QStringLiteral("Abbruch"));
     btnHilfe = knopf("btnHilfe", QStringLiteral("&Hilfe"));
+    connect(btnHilfe, &QPushButton::clicked, this, [] { TqvBitBtn::HilfeOeffnen(0); });
     eautocheck =
         new QCheckBox(QStringLiteral("&Eingaben automatisch vervollständigen"), PanelUnten);
     eautocheck->setObjectName(QStringLiteral("eautocheck"));

@@ -1,4 +1,5 @@
 #include "lists/EigDatenLogs.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/oMessages.h"
 #include "base/oStrings.h"
@@ -173,6 +174,7 @@ TEigDatenLogsForm::TEigDatenLogsForm(QWidget *aowner, TEigDatenLogsCtrl *c, bool
     lay->addLayout(befehle);
     auto *unten = new QHBoxLayout;
     btnHilfeVx4 = knopf("btnHilfeVx4", QStringLiteral("&Hilfe"));
+    connect(btnHilfeVx4, &QPushButton::clicked, this, [] { TqvBitBtn::HilfeOeffnen(0); });
     btnAuswahlVx4 = knopf("btnAuswahlVx4", QStringLiteral("&Übernehmen"));
     btnAbbruchVx4 = knopf("btnAbbruchVx4", QStringLiteral("&Schließen"));
     unten->addWidget(btnHilfeVx4);

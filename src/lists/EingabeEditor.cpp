@@ -1,4 +1,5 @@
 #include "lists/EingabeEditor.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/oMessages.h"
 #include "lists/EigDatenEing.h"
@@ -251,6 +252,7 @@ TEingabeEditor::TEingabeEditor(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     btnOK = knopf("btnOK", QStringLiteral("OK"));
     btnAbbruch = knopf("btnAbbruch", QStringLiteral("Abbrechen"));
     btnHilfe = knopf("btnHilfe", QStringLiteral("Hilfe"));
+    connect(btnHilfe, &QPushButton::clicked, this, [] { TqvBitBtn::HilfeOeffnen(0); });
     for (QWidget *w : std::initializer_list<QWidget *>{btnText, btnFeld, l, eName})
         p->addWidget(w);
     p->addStretch(1);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the files of this folder.
 #include "base/oMessages.h"
+#include "ui/qvBitBtn.h"
 #include "data/oSetups.h"
 
 #include <QLabel>
@@ -18,11 +19,7 @@ inline bool mitPreloads()
 // The help of a dialog: no help files are installed with this program, so it says so.
 inline void zeigeHilfe(int kontext)
 {
-    oMessages().qvHinweis(QStringLiteral("Hilfe"), QString(),
-                          QStringLiteral("Zu diesem Fenster ist keine Hilfe installiert "
-                                         "(Hilfethema %1).")
-                              .arg(kontext),
-                          false);
+    TqvBitBtn::HilfeOeffnen(kontext);
 }
 
 // Whether a label's logbook program is one of the family's own.

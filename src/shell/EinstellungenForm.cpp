@@ -613,7 +613,7 @@ void TFormEinstellung::btnOvadexClick()
 
 void TFormEinstellung::btnhilfevx3Click()
 {
-    THauptWinDienste::nichtVerfuegbar(Sprachtext("Hilfe"));
+    TqvBitBtn::HilfeOeffnen(0);
 }
 
 void TFormEinstellung::btnendevx3Click()

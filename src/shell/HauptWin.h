@@ -197,16 +197,22 @@ public:
     // --- Server mode
     void SetServerMode(bool an);
     void IconTimerTimer();
-    void LeseServerDatei();
+    // Reads the request file; false when a file is there but cannot be read.
+    bool LeseServerDatei();
     void StarteServerDruck();
     // The print of a request ended.
     void ServerDruckFertig();
+    // Tells the user why the request file stays and does not read it again until it changes.
+    void serverAnfrageAbweisen(const QString &text);
     uint8_t ServerMode = 0;
     bool ServerDruck = false;
     bool Serverico = false;
     int32_t AnzahlQSO = 0;
     QStringList qsoliste;
     QIcon Hauptico;
+    // Identity of the request file read last, and of one that was refused.
+    QString ServerDateiGelesen;
+    QString ServerDateiAbgewiesen;
 
     // Posts the message to every form (without a text).
     void MeldunganAlle(int msg, qintptr wParam, qintptr lParam);

@@ -624,6 +624,26 @@ void THauptWin::keyReleaseEvent(QKeyEvent *e)
 
 // ---------------------------------------------------------------- server mode
 
+namespace {
+
+// Device, inode, size and time of change: tells one request file from the next.
+QString serverDateiKennung(const QString &datei)
+{
+    struct stat sb
+    {
+    };
+    if (::lstat(QFile::encodeName(datei).constData(), &sb) != 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(qulonglong(sb.st_dev))
+        .arg(qulonglong(sb.st_ino))
+        .arg(qlonglong(sb.st_size))
+        .arg(qlonglong(sb.st_mtim.tv_sec))
+        .arg(qlonglong(sb.st_mtim.tv_nsec));
+}
+
+} // namespace
+
 TServerAnfrage leseServerZeilen(const QByteArray &inhalt)
 {
     QList<QByteArray> zeilen = inhalt.split('\n');
@@ -666,9 +686,15 @@ void THauptWin::IconTimerTimer()
     QFileInfo fi(datei);
     if (fi.exists() || fi.isSymLink() || ServerDruck) {
         QApplication::setWindowIcon(serverIcon(Serverico ? 4 : 3));
-        if (!ServerDruck) {
-            LeseServerDatei();
-            StarteServerDruck();
+        // A refused request waits until it is replaced or removed.
+        if (!ServerDruck && serverDateiKennung(datei) != ServerDateiAbgewiesen) {
+            if (LeseServerDatei())
+                StarteServerDruck();
+            else
+                serverAnfrageAbweisen(
+                    Sprachtext("Der Druckauftrag „%1“ ist beschädigt und kann nicht gelesen "
+                               "werden. Die Datei bleibt erhalten.")
+                        .arg(datei));
         }
     } else {
         QApplication::setWindowIcon(serverIcon(Serverico ? 2 : 1));
@@ -676,7 +702,7 @@ void THauptWin::IconTimerTimer()
     Serverico = !Serverico;
 }
 
-void THauptWin::LeseServerDatei()
+bool THauptWin::LeseServerDatei()
 {
     const QString datei = QDir::current().filePath(kServerDatei);
     const QByteArray pfad = QFile::encodeName(datei);
@@ -705,13 +731,21 @@ void THauptWin::LeseServerDatei()
         }
         ::close(fd);
     }
-    // The entry itself goes, never what a link points to.
-    ::unlink(pfad.constData());
-    if (!ok)
-        return;
+    QFileInfo fi(datei);
+    fi.setCaching(false);
+    if (!ok && fi.isFile() && !fi.isSymLink())
+        return false; // kept for the user
+    ServerDateiGelesen = serverDateiKennung(datei);
+    if (!ok) {
+        // No regular file: the entry itself goes, never what a link points to.
+        ::unlink(pfad.constData());
+        ServerDateiGelesen.clear();
+        return true;
+    }
     const TServerAnfrage a = leseServerZeilen(inhalt);
     AnzahlQSO = a.anzahl;
     qsoliste = a.eintraege;
+    return true;
 }
 
 void THauptWin::StarteServerDruck()
@@ -719,8 +753,23 @@ void THauptWin::StarteServerDruck()
     if (ServerDruck)
         return;
     ServerDruck = true;
-    if (!m_dienste->ServerDruck(*this, qsoliste))
+    const QString datei = QDir::current().filePath(kServerDatei);
+    const QString gelesen = std::exchange(ServerDateiGelesen, QString());
+    if (!m_dienste->ServerDruck(*this, qsoliste)) {
         ServerDruck = false;
+        if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
+            ServerDateiAbgewiesen = gelesen;
+        return;
+    }
+    // Only the request that was printed goes; one written meanwhile stays.
+    if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
+        ::unlink(QFile::encodeName(datei).constData());
+}
+
+void THauptWin::serverAnfrageAbweisen(const QString &text)
+{
+    ServerDateiAbgewiesen = serverDateiKennung(QDir::current().filePath(kServerDatei));
+    THauptWinDienste::Hinweis()(text);
 }
 
 void THauptWin::ServerDruckFertig()

@@ -1,4 +1,5 @@
 #include "shell/HauptWinDienste.h"
+#include "ui/qvBitBtn.h"
 
 #include "backup/BackupAutoFkt.h"
 #include "backup/AuswahlMitSchaltern.h"
@@ -375,6 +376,10 @@ void THauptWinDienste::VorlageErstellen(THauptWin &w)
 bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
 {
     const QByteArray h = handler.toLatin1();
+    if (h.startsWith("MenueHilfe") && h != "MenueHilfeInfoClick") {
+        Hilfe(w, 0);
+        return true;
+    }
     if (h == "MenueLabelExtrasDatensicherungClick") {
         // The choice opens the backup and restore wizard for its kind.
         const BackupTabellen tabellen(w);
@@ -464,10 +469,19 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
     return false;
 }
 
-bool THauptWinDienste::ServerDruck(THauptWin &, const QStringList &)
+bool THauptWinDienste::ServerDruck(THauptWin &w, const QStringList &)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Drucken")));
-    return false;
+    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!label || label->Name().isEmpty()) {
+        Hinweis()(Sprachtext(QStringLiteral("Der Druckauftrag „vempserv.000“ wurde nicht "
+                                            "gedruckt, weil kein Label gewählt ist. Die Datei "
+                                            "bleibt erhalten.")));
+        return false;
+    }
+    // The print page's preview run over the request; it has ended when the call returns.
+    w.panelDruck()->btnDruckVClick(nullptr);
+    w.ServerDruckFertig();
+    return true;
 }
 
 bool THauptWinDienste::StarteProgramm(const QString &pfad)
@@ -752,7 +766,7 @@ QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
     }
 }
 
-void THauptWinDienste::Hilfe(THauptWin &, int32_t)
+void THauptWinDienste::Hilfe(THauptWin &, int32_t kontext)
 {
-    nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+    TqvBitBtn::HilfeOeffnen(kontext);
 }

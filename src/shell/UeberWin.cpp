@@ -271,9 +271,7 @@ void TFirmaWin::DatenInForm(const TFirmaWinRec &r)
 
 void TFirmaWin::BitBtn2Click()
 {
-    // Help topic kHilfeService; this build has no help files.
-    (void)kHilfeService;
-    THauptWinDienste::nichtVerfuegbar(Sprachtext("Hilfe"));
+    TqvBitBtn::HilfeOeffnen(kHilfeService);
 }
 
 // ---------------------------------------------------------------- controllers

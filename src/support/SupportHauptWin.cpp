@@ -579,11 +579,7 @@ void Tschauptwin::btnupdate2Click()
 
 void Tschauptwin::btnhilfeClick()
 {
-    oMessages().qvHinweis(QStringLiteral("Hilfe"), QString(),
-                          QStringLiteral("Zu diesem Fenster ist keine Hilfe installiert "
-                                         "(Hilfethema %1).")
-                              .arg(kHilfeKontext),
-                          false);
+    TqvBitBtn::HilfeOeffnen(kHilfeKontext);
 }
 
 void Tschauptwin::btnendeClick()

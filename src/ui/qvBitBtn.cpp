@@ -1,5 +1,7 @@
 #include "ui/qvBitBtn.h"
 
+#include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "base/qvForm.h"
 #include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
@@ -255,7 +257,12 @@ int &TqvBitBtn::FormLaden::tiefe()
     return t;
 }
 
-qdbase::Seam<void(int32_t)> TqvBitBtn::HilfeOeffnen([](int32_t) {});
+// No help files come with the program: every help request gets the same notice.
+qdbase::Seam<void(int32_t)> TqvBitBtn::HilfeOeffnen([](int32_t) {
+    oMessages().qvHinweis(Sprachtext(QStringLiteral("Hilfe")), QString(),
+                          Sprachtext(QStringLiteral("Für Qardisto ist keine Hilfe installiert.")),
+                          false);
+});
 
 TqvBitBtn::TqvBitBtn(QWidget *parent)
     : QPushButton(parent), FGlyph(std::make_unique<TButtonGlyph>())
@@ -868,6 +875,10 @@ void TqvBitBtn::Click()
                 HilfeOeffnen(kontext);
                 return;
             }
+        }
+        if (!hatOnClick()) {
+            HilfeOeffnen(0);
+            return;
         }
     } else if (kind == TqvBitBtnKind::bkClose) {
         if (auto *form = qobject_cast<TqvForm *>(window())) {

@@ -1,4 +1,5 @@
 #include "web/UpdateForm.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -149,6 +150,7 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     lkeinneustart->setObjectName(QStringLiteral("lkeinneustart"));
     btnHilfeVx4 = new QPushButton(Sprachtext(QStringLiteral("Hilfe")), pFormUpdateverwaltung);
     btnHilfeVx4->setObjectName(QStringLiteral("btnHilfeVx4"));
+    QObject::connect(btnHilfeVx4, &QPushButton::clicked, [] { TqvBitBtn::HilfeOeffnen(0); });
     btnEndevx4 = new QPushButton(Sprachtext(QStringLiteral("Schließen")), pFormUpdateverwaltung);
     btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
     unten->addWidget(csprache);

@@ -1,4 +1,5 @@
 #include "web/UpdateFormVX7.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/Sprache.h"
 #include "data/oSetups.h"
@@ -1012,10 +1013,7 @@ void TUpdateFormVX7::lbeendenundstartseiteClick()
 
 void TUpdateFormVX7::btnHilfeVx3Click()
 {
-    TUpdateFkt::hinweis()(Sprachtext(QStringLiteral("Hilfe")),
-                          Sprachtext(QStringLiteral("Zu diesem Fenster ist keine Hilfe installiert "
-                                                    "(Hilfethema %1)."))
-                              .arg(kVx7Hilfethema));
+    TqvBitBtn::HilfeOeffnen(kVx7Hilfethema);
 }
 
 void TUpdateFormVX7::btnInfo2vx3Click()

@@ -93,6 +93,37 @@ TEST_F(Wahl, TextOfARowOpensItsWizard)
     }
 }
 
+TEST_F(Wahl, HelpOfTheChoiceAndOfTheWizardGivesTheHelpNotice)
+{
+    int hinweise = 0;
+    int nachWahl = -1, nachAssistent = -1;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        if (auto *w = qobject_cast<TAuswahlMitSchalternTemplateForm *>(&f)) {
+            w->btnHilfe->click();
+            nachWahl = hinweise;
+            w->findChild<TqvBitBtn *>("btnSchalter101")->click();
+            return;
+        }
+        if (auto *w = dynamic_cast<TBackupRestoreForm *>(&f)) {
+            w->btnhilfe->click();
+            nachAssistent = hinweise;
+            w->btnabbruch->click();
+            return;
+        }
+        // The notice
+        for (QLabel *l : f.findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("Für Qardisto ist keine Hilfe installiert."))
+                ++hinweise;
+        f.close();
+    });
+    TBackrestWahlCtrl c;
+    c.Init(nullptr);
+    c.Execute();
+    EXPECT_EQ(a.calls, 4);
+    EXPECT_EQ(nachWahl, 1);
+    EXPECT_EQ(nachAssistent, 2);
+}
+
 TEST_F(Wahl, CancelOpensNothing)
 {
     for (const bool escape : {false, true}) {

@@ -16,6 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSpinBox>
@@ -583,6 +586,53 @@ TEST_F(DruckSeite, ThePageAndTheSelectionShowThePrintListAsItIsAfterEachReturn)
     seite->btnDruckEndevx4->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(rek->formen[1].isNull());
+}
+
+// A request file of the server mode runs the print page's preview over the current label.
+TEST_F(DruckSeite, AServerRequestRunsThePreviewOfTheCurrentLabelAndIsThenDeleted)
+{
+    QTemporaryDir ordner;
+    const QString alt = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ordner.path()));
+    const QString datei = ordner.filePath(QStringLiteral("vempserv.000"));
+    auto schreibe = [&](const QByteArray &b) {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    };
+
+    // No label chosen: the user is told once and the request stays.
+    schreibe("DL1ABC\nMax\nOE3XYZ\nEva\n");
+    w->SetServerMode(true);
+    w->IconTimerTimer();
+    w->IconTimerTimer();
+    EXPECT_TRUE(rek->laeufe.isEmpty());
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("kein Label"))) << hinweise[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(datei));
+    EXPECT_FALSE(w->ServerDruck);
+
+    // With a label the rewritten request prints as a preview and goes.
+    label({.name = "E1", .etikette = "Avery L7160"});
+    hinweise.clear();
+    schreibe("DL1ABC\nMax\nOE3XYZ\nEva\nHB9Q\nUrs\n");
+    w->IconTimerTimer();
+    ASSERT_EQ(rek->laeufe.size(), 1);
+    EXPECT_TRUE(rek->laeufe[0].vorschau);
+    EXPECT_EQ(rek->laeufe[0].label, oProjecte->getAktLabel());
+    EXPECT_EQ(rek->laeufe[0].anzahlQSO, 3);
+    EXPECT_FALSE(QFileInfo::exists(datei));
+    EXPECT_FALSE(w->ServerDruck);
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+
+    // The next request prints again.
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(rek->laeufe.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(datei));
+
+    w->SetServerMode(false);
+    QDir::setCurrent(alt);
 }
 
 TEST_F(DruckSeite, Screenshot)

@@ -238,9 +238,12 @@ public:
             throw std::runtime_error("Fehler im Fenster");
         return gebaut;
     }
+    std::function<void()> waehrendDruck;
     bool ServerDruck(THauptWin &, const QStringList &e) override
     {
         p << "ServerDruck " + e.join('|');
+        if (waehrendDruck)
+            waehrendDruck();
         return druckLaeuft;
     }
     bool StarteProgramm(const QString &pfad) override
@@ -713,7 +716,6 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
     } faelle[] = {
         {"Link", [&] { ASSERT_TRUE(QFile::link(ziel, datei())); }},
         {"Pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(datei()).constData(), 0600), 0); }},
-        {"zu groß", [&] { schreibe(QByteArray(kServerDateiMax + 1, 'x')); }},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -732,6 +734,55 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
     w->IconTimerTimer();
     EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
     EXPECT_FALSE(w->ServerDruck);
+}
+
+TEST_F(ServerModus, ADamagedOrRefusedRequestIsReportedOnceAndKept)
+{
+    w->SetServerMode(true);
+    // Too large to be a request: reported once, kept, not read again.
+    schreibe(QByteArray(kServerDateiMax + 1, 'x'));
+    w->IconTimerTimer();
+    w->IconTimerTimer();
+    EXPECT_TRUE(p.isEmpty());
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("beschädigt"))) << hinweise[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    EXPECT_EQ(QFileInfo(datei()).size(), kServerDateiMax + 1);
+
+    // Replaced by a sound request it prints; a refused print keeps the file too.
+    ASSERT_TRUE(QFile::remove(datei()));
+    rek->druckLaeuft = false;
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    w->IconTimerTimer();
+    EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    EXPECT_FALSE(w->ServerDruck);
+
+    // A new request after it is printed and deleted.
+    ASSERT_TRUE(QFile::remove(datei()));
+    rek->druckLaeuft = true;
+    schreibe("C\nD\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+
+    // A request written while one prints is not deleted with it.
+    w->ServerDruckFertig();
+    schreibe("E\nF\n");
+    rek->waehrendDruck = [&] {
+        ASSERT_TRUE(QFile::remove(datei()));
+        schreibe("G\nH\nI\nJ\n");
+    };
+    w->IconTimerTimer();
+    rek->waehrendDruck = nullptr;
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck E;F"));
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck G;H|I;J"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    w->SetServerMode(false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
 #include "projects/oProjecte.h"
+#include "ui/qvBitBtn.h"
 #include "shell/EigDatenSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
@@ -399,8 +400,12 @@ TEST_F(LabelListe, OwnDataPageBindsToTheCurrentFileAndForwardsGridEvents)
     s->btnEigDatenAendernvx4->click();
     EXPECT_EQ(p, (QStringList{"Aendern", "Aendern", "Aendern"}));
 
-    s->btnEigDatenHilfevx4->click();
-    EXPECT_EQ(hinweise.size(), 1);
+    {
+        int hilfen = 0;
+        auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t) { ++hilfen; });
+        s->btnEigDatenHilfevx4->click();
+        EXPECT_EQ(hilfen, 1);
+    }
     s->btnEigDatenEndevx4->click();
     EXPECT_FALSE(w->isVisibleP(s));
     EXPECT_TRUE(w->startbildschirmsichtbar);

@@ -3,10 +3,12 @@
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvKleinControls.h"
+#include "support/modal_runner.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -534,6 +536,37 @@ TEST(TqvBitBtn, HelpAndCloseKindsActOnTheirForm)
     ok->setQvKind(TqvBitBtnKind::bkOK);
     ok->click();
     EXPECT_EQ(form.ModalResult(), mrOk);
+}
+
+// Without help files every help request answers with the same notice.
+TEST(TqvBitBtn, AHelpButtonWithoutTopicShowsTheHelpNotice)
+{
+    QStringList texte;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        for (QLabel *l : f.findChildren<QLabel *>())
+            texte << l->text();
+        f.close();
+    });
+    TqvForm form;
+    auto *h = new TqvBitBtn(&form);
+    h->setQvKind(TqvBitBtnKind::bkHelp);
+    h->click();
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Für Qardisto ist keine Hilfe installiert.")))
+        << texte.join('|').toStdString();
+
+    // A help button with its own handler leaves the help to that handler.
+    QList<int32_t> kontexte;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t k) { kontexte << k; });
+    auto *eigen = new TqvBitBtn(&form);
+    eigen->setQvKind(TqvBitBtnKind::bkHelp);
+    int eigeneKlicks = 0;
+    QObject::connect(eigen, &QAbstractButton::clicked, [&] { ++eigeneKlicks; });
+    eigen->click();
+    EXPECT_EQ(eigeneKlicks, 1);
+    EXPECT_TRUE(kontexte.isEmpty());
+    h->click();
+    EXPECT_EQ(kontexte, QList<int32_t>{0});
 }
 
 } // namespace qvbitbtn_test

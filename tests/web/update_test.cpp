@@ -1,3 +1,4 @@
+#include "ui/qvBitBtn.h"
 #include "support/scratch.h"
 #include "testserver.h"
 #include "data/SQLiteDriverListe.h"
@@ -803,6 +804,18 @@ TEST_F(ServerFixture, HandOverStartsTheSupportCentreOrSaysItIsMissing)
     EXPECT_TRUE(c.DoAutostart());
     EXPECT_EQ(gestartet,
               QStringList{datiert + "qdsupport|" + datiert + "|" + oUpdateFkt().StartDir});
+}
+
+TEST_F(ServerFixture, TheWindowsHelpButtonGivesTheHelpNotice)
+{
+    QList<int32_t> kontexte;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t k) { kontexte << k; });
+    ASSERT_TRUE(StartUpdate(nullptr, false));
+    TUpdateCtrl *c = aktuellerUpdateCtrl();
+    ASSERT_TRUE(c && c->Form);
+    c->Form->findChild<QPushButton *>("btnHilfeVx4")->click();
+    EXPECT_EQ(kontexte.size(), 1);
+    EXPECT_TRUE(EntferneWennVohanden());
 }
 
 TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)

@@ -1,4 +1,5 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
@@ -298,8 +299,10 @@ void TLabelMaskenEigenschaftenForm::verbinde()
     connect(btnZuweisen, &QPushButton::clicked, this, [this] { btnZuweisenClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(kModalAbbruch); });
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [] { qdprogramm::trace(QStringLiteral("TLabelMaskenEigenschaftenForm.Hilfe")); });
+    connect(BitBtn1, &QPushButton::clicked, this, [] {
+        qdprogramm::trace(QStringLiteral("TLabelMaskenEigenschaftenForm.Hilfe"));
+        TqvBitBtn::HilfeOeffnen(0);
+    });
     connect(btnFarbeUmriss, &QPushButton::clicked, this, [this] { btnFarbeClick(false); });
     connect(btnFarbeVoll, &QPushButton::clicked, this, [this] { btnFarbeClick(true); });
     for (TqvEdit *e : {eBreiteProz, eHoeheProz, ebreite, eHoehe, eLinks, eOben, eMPx, eMPy})

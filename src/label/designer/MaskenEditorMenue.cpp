@@ -1,6 +1,7 @@
 // The editor's main menu and its three pop-up menus, and the commands behind them that the
 // form carries out itself.
 #include "base/Sprache.h"
+#include "ui/qvBitBtn.h"
 #include "base/oMessages.h"
 #include "label/designer/AutoVorschau.h"
 #include "label/designer/BlattBearbeitung.h"
@@ -464,7 +465,7 @@ void TMaskenEditorqd4::Hilfe(int32_t kontext)
     if (auto *hw = qobject_cast<THauptWin *>(Ctrl->Ctrl->aOwner))
         hw->dienste().Hilfe(*hw, kontext);
     else
-        THauptWinDienste::nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+        TqvBitBtn::HilfeOeffnen(kontext);
 }
 
 // ---- automatic preview

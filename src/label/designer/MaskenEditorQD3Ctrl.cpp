@@ -1,4 +1,5 @@
 #include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "ui/qvBitBtn.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -654,7 +655,7 @@ void TMaskenEditor::baueMenue()
             if (auto *hw = qobject_cast<THauptWin *>(st() ? st()->aOwner : nullptr))
                 hw->dienste().Hilfe(*hw, k);
             else
-                THauptWinDienste::nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+                TqvBitBtn::HilfeOeffnen(k);
         });
 }
 

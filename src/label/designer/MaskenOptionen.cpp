@@ -1,4 +1,5 @@
 #include "label/designer/MaskenOptionen.h"
+#include "ui/qvBitBtn.h"
 
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvShape.h"
@@ -218,6 +219,7 @@ TLabelMaskenOptionenFormVX4::TLabelMaskenOptionenFormVX4(QWidget *aowner,
     btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
     btnhilfevx4 = new QPushButton(QStringLiteral("Hilfe"), this);
     btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
+    connect(btnhilfevx4, &QPushButton::clicked, this, [] { TqvBitBtn::HilfeOeffnen(0); });
     for (QPushButton *b : {btnendevx4, btnabbruchvx4, btnhilfevx4})
         knoepfe->addWidget(b);
     haupt->addLayout(knoepfe);

@@ -734,7 +734,7 @@ void TLabelEtikettenEingFormVx4::btnHilfeClick()
     if (auto *hw = qobject_cast<THauptWin *>(TProgrammFkt::GetHauptSkalForm()))
         hw->dienste().Hilfe(*hw, kHilfeKontext);
     else
-        THauptWinDienste::nichtVerfuegbar(Sprachtext(QStringLiteral("Hilfe")));
+        TqvBitBtn::HilfeOeffnen(kHilfeKontext);
 }
 
 // ---------------------------------------------------------------- previews

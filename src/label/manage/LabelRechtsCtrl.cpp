@@ -268,13 +268,8 @@ void TLabelControlRechtsCtrl::EinstellungenRechts()
     p->AddStdBedeutend(QStringLiteral("weitere Hilfe"), eRechtsCtrlHilfeUnten);
     p->AddStdSchalter(
         QStringLiteral("Programmhilfe zum Thema"),
-        [](QObject *) {
-            qdrechts::Hinweis()(QStringLiteral("Hilfe"), QString(),
-                                QStringLiteral("Zu diesem Fenster ist keine Hilfe installiert "
-                                               "(Hilfethema %1).")
-                                    .arg(kRechtsHilfethema));
-        },
-        false, eRechtsCtrlHilfeUnten);
+        [](QObject *) { TqvBitBtn::HilfeOeffnen(kRechtsHilfethema); }, false,
+        eRechtsCtrlHilfeUnten);
     // The pane builds its controls after this description.
     if (RechtsOwner)
         QTimer::singleShot(0, RechtsOwner, [this, lebt = std::weak_ptr<int>(lebt_)] {
