@@ -46,15 +46,7 @@ protected:
     void SetUp() override
     {
         EntwurfTest::SetUp();
-        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
-        t.Clear();
-        t.SetGruppe(QStringLiteral("QSL"));
-        t.SetName(QStringLiteral("QSL 1"));
-        t.SetBlattBreite(14);
-        t.SetBlattHoehe(9);
-        ASSERT_TRUE(t.Add());
-        label->set_Karte(StandardKarteKey());
-        ASSERT_TRUE(label->Change(eDBChangeStd));
+        ASSERT_NO_FATAL_FAILURE(aufQslKarte());
     }
 
     // The stored design: block size and element bytes of the label's main row.

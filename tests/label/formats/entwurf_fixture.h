@@ -51,6 +51,20 @@ protected:
         return l;
     }
 
+    // A 14 x 9 cm card "QSL 1" in group "QSL" as the label's card.
+    void aufQslKarte()
+    {
+        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("QSL"));
+        t.SetName(QStringLiteral("QSL 1"));
+        t.SetBlattBreite(14);
+        t.SetBlattHoehe(9);
+        ASSERT_TRUE(t.Add());
+        label->set_Karte(qdlabel::StandardKarteKey());
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+
     // The sequence numbers of the stored rows of (g, n), in key order.
     std::vector<int32_t> zeilen(TdbProject &db, const QString &g, const QString &n)
     {
