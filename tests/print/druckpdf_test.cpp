@@ -27,19 +27,7 @@ protected:
     void SetUp() override
     {
         EntwurfTest::SetUp();
-        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
-        t.Clear();
-        t.SetGruppe(QStringLiteral("Marke"));
-        t.SetName(QStringLiteral("A4 3x8"));
-        t.SetBreite(7);
-        t.SetHoehe(3.7);
-        t.SetAnzHoriz(3);
-        t.SetAnzVert(8);
-        t.SethAbstand(7);
-        t.SetvAbstand(3.7);
-        t.SetFormatBlatt(kBlattA4);
-        t.SetoRand(0.5);
-        ASSERT_TRUE(t.Add());
+        ASSERT_NO_FATAL_FAILURE(etikettA4Drei8(0.5));
         label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
     }
     void TearDown() override

@@ -163,18 +163,7 @@ protected:
         oSetups->GlobCall_ = kEigenesCall;
         oSetups->getEigDaten()->VRufzeichen = kEigenesCall;
 
-        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
-        t.Clear();
-        t.SetGruppe(QStringLiteral("Marke"));
-        t.SetName(QStringLiteral("A4 3x8"));
-        t.SetBreite(7);
-        t.SetHoehe(3.7);
-        t.SetAnzHoriz(3);
-        t.SetAnzVert(8);
-        t.SethAbstand(7);
-        t.SetvAbstand(3.7);
-        t.SetFormatBlatt(kBlattA4);
-        ASSERT_TRUE(t.Add());
+        ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
 
         pdf = dir.file(QStringLiteral("strasse.pdf"));
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);

@@ -7,6 +7,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRect.h"
 #include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
@@ -16,6 +17,26 @@
 #include <memory>
 
 namespace qdtest {
+
+// The label stock "A4 3x8" of group "Marke": 3 x 8 labels of 7 x 3.7 cm on A4, stored; its
+// top margin when given.
+inline void etikettA4Drei8(double oRand = -1)
+{
+    TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+    t.Clear();
+    t.SetGruppe(QStringLiteral("Marke"));
+    t.SetName(QStringLiteral("A4 3x8"));
+    t.SetBreite(7);
+    t.SetHoehe(3.7);
+    t.SetAnzHoriz(3);
+    t.SetAnzVert(8);
+    t.SethAbstand(7);
+    t.SetvAbstand(3.7);
+    t.SetFormatBlatt(kBlattA4);
+    if (oRand >= 0)
+        t.SetoRand(oRand);
+    ASSERT_TRUE(t.Add());
+}
 
 class EntwurfTest : public QSOLogTest
 {
