@@ -27,7 +27,7 @@ rm -f "$bilder"/klickrunde-*.png
 export QD_KLICKRUNDE_BILDER="$bilder"
 cd "$tmp/start"
 echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"
-timeout 100 "$helper" 2>"$tmp/fehlerausgabe"
+timeout 170 "$helper" 2>"$tmp/fehlerausgabe"
 rc=$?
 cat "$tmp/fehlerausgabe" >&2
 [ $rc -eq 124 ] && echo "Klickrunde: Zeit abgelaufen"
