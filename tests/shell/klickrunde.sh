@@ -23,7 +23,7 @@ mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$tmp/start"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$bilder"
-rm -f "$bilder"/klickrunde-*.png
+rm -f "$bilder"/klickrunde-*.png "$bilder"/labelweg-*.png
 export QD_KLICKRUNDE_BILDER="$bilder"
 cd "$tmp/start"
 echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"

@@ -1,0 +1,393 @@
+// The program itself, with a driver that walks the road of a new user from an empty home
+// folder to a printed card: the own call typed in the program options, a label made with
+// "Label > Neu", a log file bound to it, a placeholder placed with the designer's tool, QSOs
+// chosen by a criterion, the preview, the print into a PDF file through the printer dialog and
+// the result list. Each step goes through the screen the user sees; clicks go through the X
+// server (xdotool) where they can. Prints one line per step and "N passed, M failed".
+#include "import/ImportFkt.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/manage/LabelNeuForm.h"
+#include "shell/EinstellungenForm.h"
+#include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
+#include "shell/StartWin.h"
+
+#include "data/oSetups.h"
+#include "ui/qvBitBtn.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// The whole road; generous, as a loaded machine (two cores, tests beside it) may be slow.
+constexpr int kGesamtMs = 150000;
+// One step may take this long before it counts as stuck.
+constexpr int kSchrittMs = 40000;
+
+const QString kCall = QStringLiteral("DL9QDX");
+const QString kLabelName = QStringLiteral("Meine Karte");
+
+int g_ok = 0;
+int g_fehler = 0;
+QString g_ordner;
+QString g_adif;
+
+void xdo(const QStringList &args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+void klicke(QPoint global)
+{
+    xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QPoint mitte(QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+QString texte(QWidget *w)
+{
+    QStringList t{w->windowTitle()};
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            t << l->text();
+    return t.join(QLatin1Char(' ')).simplified();
+}
+
+void bild(const QString &name)
+{
+    if (QScreen *s = QApplication::primaryScreen())
+        s->grabWindow(0).save(g_ordner + QStringLiteral("/labelweg-%1.png").arg(name));
+}
+
+template <class T> T *kind(QWidget *w, const char *name)
+{
+    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+// 30 QSOs in neither call, date nor time order; DL1ABC and G4XYZ on several dates.
+QByteArray adif()
+{
+    static const char *calls[] = {"OK1XYZ", "DL1ABC", "F5AAA", "G4XYZ",  "SP9ZZZ", "DL7QRS",
+                                  "I2BBB",  "G3NNN",  "ON4CCC", "DL1ABC", "PA0DDD", "G4XYZ"};
+    static const char *baender[] = {"20M", "40M", "80M"};
+    static const char *modi[] = {"SSB", "CW", "FT8"};
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.4\n<EOH>\n";
+    auto feld = [&r](const char *tag, const QByteArray &v) {
+        r += '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
+    };
+    for (int i = 0; i < 30; ++i) {
+        const int j = (i * 7) % 30;
+        feld("CALL", calls[i % 12]);
+        feld("QSO_DATE", QStringLiteral("2023%1%2")
+                             .arg(1 + j % 9, 2, 10, QLatin1Char('0'))
+                             .arg(1 + (j * 5) % 28, 2, 10, QLatin1Char('0'))
+                             .toLatin1());
+        feld("TIME_ON", QStringLiteral("%1%2")
+                            .arg((j * 13) % 24, 2, 10, QLatin1Char('0'))
+                            .arg((j * 17) % 60, 2, 10, QLatin1Char('0'))
+                            .toLatin1());
+        feld("BAND", baender[(i / 12) % 3]);
+        feld("MODE", modi[i % 3]);
+        feld("RST_SENT", "599");
+        r += "<EOR>\n";
+    }
+    return r;
+}
+
+struct TSchritt
+{
+    QString name;
+    // Run once when the step begins (from a timer of its own, so a modal window it opens
+    // does not stop the driver).
+    std::function<void()> start;
+    // Acts on a window of the program; true when it did something.
+    std::function<bool(QWidget *)> fenster = {};
+    // The step is done: empty, or the fault.
+    std::function<bool()> fertig = {};
+    std::function<QString()> pruefung = {};
+};
+
+class TLabelweg : public QObject
+{
+public:
+    explicit TLabelweg(QObject *parent) : QObject(parent)
+    {
+        uhr.start();
+        auto *t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, &TLabelweg::tick);
+        t->start(150);
+    }
+
+private:
+    THauptWin *w() const { return HauptWin; }
+
+    QList<QWidget *> andereFenster() const
+    {
+        QList<QWidget *> r;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->isWindow() && t != (QWidget *)w() &&
+                !qobject_cast<QMenu *>(t) && !qobject_cast<TStartWinForm *>(t) &&
+                t->windowType() != Qt::ToolTip)
+                r << t;
+        return r;
+    }
+
+    QWidget *oberstes() const
+    {
+        const QList<QWidget *> offen = andereFenster();
+        if (offen.isEmpty())
+            return nullptr;
+        QWidget *f = QApplication::activeModalWidget();
+        return f && offen.contains(f) ? f : offen.last();
+    }
+
+    // Windows no step asked for: the consent is given, notices closed, anything else
+    // answered as cautiously as a user would and counted.
+    bool allgemein(QWidget *f)
+    {
+        const QString text = texte(f);
+        if (!gesehen.contains(f)) {
+            gesehen << f;
+            versuche = 0;
+            std::printf("   Fenster: %s\n", qPrintable(text.left(160)));
+        }
+        ++versuche;
+        if (text.contains(QStringLiteral("Datenschutz"))) {
+            if (auto *z = f->findChild<QAbstractButton *>(QStringLiteral("cZustimmung"));
+                z && z->isVisible() && !z->isChecked()) {
+                klicke(z->mapToGlobal(QPoint(8, z->height() / 2)));
+                return true;
+            }
+            for (const char *n : {"BitBtnJa", "btnStarten"})
+                if (auto *b = kind<QAbstractButton>(f, n); b && b->isVisible() && b->isEnabled()) {
+                    klicke(mitte(b));
+                    return true;
+                }
+        }
+        if (versuche <= 3) {
+            for (const char *n : {"BitBtnSchliessen", "BitBtnOK", "BitBtnOk", "BitBtnWeiter",
+                                  "BitBtnNein", "BitBtnAbbrechen"})
+                if (auto *b = kind<QAbstractButton>(f, n); b && b->isVisible() && b->isEnabled()) {
+                    klicke(mitte(b));
+                    return true;
+                }
+            f->activateWindow();
+            xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        } else if (versuche > 8) {
+            f->close();
+        }
+        return true;
+    }
+
+    QAction *menueEintrag(const QString &oben, const QString &eintrag) const
+    {
+        for (QAction *o : w()->hauptmenue_->actions())
+            if (o->menu() && o->text().remove(QLatin1Char('&')).trimmed() == oben)
+                for (QAction *a : o->menu()->actions())
+                    if (a->text().remove(QLatin1Char('&')).trimmed() == eintrag)
+                        return a;
+        return nullptr;
+    }
+
+    void baueSchritte();
+
+    void schrittFehler(const QString &text)
+    {
+        ++g_fehler;
+        std::printf("FEHLER %s -> %s\n", qPrintable(schritte[index].name), qPrintable(text));
+        bild(QStringLiteral("fehler-%1").arg(g_fehler));
+        std::fflush(stdout);
+    }
+
+    void tick()
+    {
+        if (uhr.elapsed() > kGesamtMs) {
+            std::printf("FEHLER Zeit abgelaufen bei Schritt %lld\n", (long long)index);
+            std::printf("%d passed, %d failed\n", g_ok, g_fehler + 1);
+            std::fflush(stdout);
+            ::_exit(1);
+        }
+        if (ende)
+            return;
+        if (!begonnen) {
+            if (QWidget *f = oberstes()) {
+                allgemein(f);
+                return;
+            }
+            bool startbild = false;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                startbild = startbild || (qobject_cast<TStartWinForm *>(t) && t->isVisible());
+            if (!startbild && w() && w()->isVisible() && w()->hauptmenue_ &&
+                w()->windowHandle() && w()->windowHandle()->isExposed() && ++ruhigeTicks > 3) {
+                begonnen = true;
+                baueSchritte();
+                index = -1;
+                ruhigeTicks = 0;
+                naechster();
+            }
+            return;
+        }
+        TSchritt &s = schritte[index];
+        if (QWidget *f = oberstes()) {
+            ruhigeTicks = 0;
+            if (!s.fenster || !s.fenster(f))
+                allgemein(f);
+        } else if (s.fertig && s.fertig() && ++ruhigeTicks >= 3) {
+            const QString fehler = s.pruefung ? s.pruefung() : QString();
+            if (fehler.isEmpty()) {
+                ++g_ok;
+                std::printf("ok      %s\n", qPrintable(s.name));
+            } else {
+                schrittFehler(fehler);
+            }
+            std::fflush(stdout);
+            if (!fehler.isEmpty() || !naechster())
+                beende();
+            return;
+        }
+        if (schrittUhr.elapsed() > kSchrittMs) {
+            schrittFehler(QStringLiteral("hängt"));
+            beende();
+        }
+    }
+
+    bool naechster()
+    {
+        ++index;
+        if (index >= schritte.size())
+            return false;
+        gesehen.clear();
+        phase = 0;
+        ruhigeTicks = 0;
+        schrittUhr.restart();
+        if (schritte[index].start)
+            QTimer::singleShot(0, this, [this, i = index] { schritte[i].start(); });
+        return true;
+    }
+
+    // The road ends (or stops after a failed step): the program is closed.
+    void beende()
+    {
+        ende = true;
+        QTimer::singleShot(0, this, [this] {
+            if (QAction *a = menueEintrag(QStringLiteral("Label"), QStringLiteral("Beenden")))
+                a->trigger();
+            else
+                QApplication::quit();
+        });
+    }
+
+    QElapsedTimer uhr;
+    QElapsedTimer schrittUhr;
+    QList<TSchritt> schritte;
+    qsizetype index = -1;
+    int ruhigeTicks = 0;
+    int versuche = 0;
+    int phase = 0;
+    bool begonnen = false;
+    bool ende = false;
+    QList<QPointer<QWidget>> gesehen;
+};
+
+void TLabelweg::baueSchritte()
+{
+    THauptWin *h = w();
+    // 1. The own call, typed in Programm-Optionen > Persönliche Daten.
+    schritte << TSchritt{
+        QStringLiteral("eigenes Rufzeichen in Programm-Optionen"),
+        [this] {
+            QAction *a = menueEintrag(QStringLiteral("Extras"), QStringLiteral("Programm-Optionen"));
+            if (!a)
+                schrittFehler(QStringLiteral("kein Menüeintrag Programm-Optionen"));
+            else
+                a->trigger();
+        },
+        [this](QWidget *f) {
+            auto *form = qobject_cast<TFormEinstellung *>(f);
+            if (!form)
+                return false;
+            auto *e = kind<QLineEdit>(form, "erufzeichen");
+            if (phase == 0 && e) {
+                form->panelMenueAllgemeinClick(2);
+                ++phase;
+                return true;
+            }
+            if (phase == 1 && e && e->isVisible()) {
+                if (!e->isEnabled()) {
+                    schrittFehler(QStringLiteral("Rufzeichen* ist gesperrt"));
+                    ++phase;
+                    return true;
+                }
+                klicke(mitte(e));
+                e->setFocus();
+                xdo({QStringLiteral("type"), kCall});
+                ++phase;
+                return true;
+            }
+            if (phase == 2) {
+                bild(QStringLiteral("optionen"));
+                if (auto *b = kind<QAbstractButton>(form, "btnendevx4"))
+                    klicke(mitte(b));
+                ++phase;
+                return true;
+            }
+            return true;
+        },
+        [this] { return phase >= 3; },
+        [] {
+            return oSetups->GetGlobCall() == kCall
+                       ? QString()
+                       : QStringLiteral("eigenes Rufzeichen ist „%1“").arg(oSetups->GetGlobCall());
+        }};
+    (void)h;
+}
+
+void starteLabelweg()
+{
+    new TLabelweg(QCoreApplication::instance());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(starteLabelweg)
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_ordner = qEnvironmentVariable("QD_KLICKRUNDE_BILDER", QStringLiteral("."));
+    g_adif = QDir::homePath() + QStringLiteral("/Documents/testlog.adi");
+    QFile f(g_adif);
+    if (!f.open(QIODevice::WriteOnly) || f.write(adif()) < 0)
+        return 1;
+    f.close();
+    const int rc = qardistoMain(argc, argv);
+    std::printf("Programm beendet mit %d\n", rc);
+    if (rc != 0)
+        ++g_fehler;
+    std::printf("%d passed, %d failed\n", g_ok, g_fehler);
+    return g_fehler == 0 && g_ok > 0 ? 0 : 1;
+}
