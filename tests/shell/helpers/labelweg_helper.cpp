@@ -5,9 +5,15 @@
 // the result list. Each step goes through the screen the user sees; clicks go through the X
 // server (xdotool) where they can. Prints one line per step and "N passed, M failed".
 #include "import/ImportFkt.h"
+#include "import/LogbuchZuordnungForm.h"
 #include "label/designer/MaskenEditorForm.h"
+#include "label/designer/PlatzhalterListe.h"
+#include "shell/StartSeite.h"
+#include <QPushButton>
 #include "label/manage/LabelNeuForm.h"
 #include "shell/EinstellungenForm.h"
+#include "projects/oProjecte.h"
+#include "projects/dbProject.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
@@ -215,6 +221,21 @@ private:
 
     void baueSchritte();
 
+    static qdlabel::TMaskenEditorqd4 *editor()
+    {
+        for (QWidget *x : QApplication::allWidgets())
+            if (auto *e = dynamic_cast<qdlabel::TMaskenEditorqd4 *>(x))
+                return e;
+        return nullptr;
+    }
+    template <class T> static T *sichtbar(const std::function<bool(T *)> &passt)
+    {
+        for (QWidget *x : QApplication::allWidgets())
+            if (auto *t = dynamic_cast<T *>(x); t && t->isVisible() && passt(t))
+                return t;
+        return nullptr;
+    }
+
     void schrittFehler(const QString &text)
     {
         ++g_fehler;
@@ -327,7 +348,7 @@ void TLabelweg::baueSchritte()
                 a->trigger();
         },
         [this](QWidget *f) {
-            auto *form = qobject_cast<TFormEinstellung *>(f);
+            auto *form = dynamic_cast<TFormEinstellung *>(f);
             if (!form)
                 return false;
             auto *e = kind<QLineEdit>(form, "erufzeichen");
@@ -362,6 +383,121 @@ void TLabelweg::baueSchritte()
             return oSetups->GetGlobCall() == kCall
                        ? QString()
                        : QStringLiteral("eigenes Rufzeichen ist „%1“").arg(oSetups->GetGlobCall());
+        }};
+    // 2. Label > Neu: the dialog, a card of the own call, the log file bound to it.
+    schritte << TSchritt{
+        QStringLiteral("Label > Neu mit Logbuch"),
+        [this] {
+            // The file dialog of the import is answered with the log file.
+            importDienste().HoleDatei = [] { return g_adif; };
+            QAction *a = menueEintrag(QStringLiteral("Label"), QStringLiteral("Neu (Assistent)"));
+            if (!a)
+                schrittFehler(QStringLiteral("kein Menüeintrag Label > Neu"));
+            else
+                a->trigger();
+        },
+        [this](QWidget *f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(f)) {
+                if (!gesehen.contains(f)) {
+                    gesehen << f;
+                    bild(QStringLiteral("logbuch-zuordnen"));
+                }
+                if (z->panelalle->isHidden())
+                    klicke(mitte(z->btnUmschaltung));
+                else if (z->btnNameVerz->isEnabled())
+                    klicke(mitte(z->btnNameVerz));
+                return true;
+            }
+            auto *n = dynamic_cast<TLabelNeuForm *>(f);
+            if (!n)
+                return false;
+            if (phase == 0) {
+                const int i = n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm"));
+                if (i < 0) {
+                    schrittFehler(QStringLiteral("kein Format QSL-Karte 9 x 14 cm"));
+                    n->btnabbruchvx4->click();
+                    return true;
+                }
+                n->cFormat->setCurrentIndex(i);
+                klicke(mitte(n->eName));
+                n->eName->setFocus();
+                xdo({QStringLiteral("type"), kLabelName});
+                ++phase;
+            } else if (phase == 1 && n->eName->text() == kLabelName) {
+                bild(QStringLiteral("label-neu"));
+                if (!n->btnLBZuordnung->isEnabled())
+                    schrittFehler(QStringLiteral("Logbuch zuordnen gesperrt"));
+                klicke(mitte(n->btnLBZuordnung));
+                ++phase;
+            } else if (phase == 2 && !n->btnLBZuordnung->isVisible()) {
+                bild(QStringLiteral("label-neu-mit-logbuch"));
+                klicke(mitte(n->btnspeichern));
+                ++phase;
+            }
+            return true;
+        },
+        [this] {
+            auto *e = editor();
+            return phase >= 3 && e && e->BlattAnsicht && e->BlattAnsicht->isVisible();
+        },
+        [] {
+            TdbProject *l = oProjecte ? oProjecte->getAktLabel() : nullptr;
+            if (!l || l->Name().trimmed() != kLabelName)
+                return QStringLiteral("das neue Label ist nicht das aktuelle");
+            return QString();
+        }};
+    // 3. A placeholder of the QSO's call, placed with the designer's tool: the tool, the
+    // field in the placeholder list, a click on the card; then saved.
+    schritte << TSchritt{
+        QStringLiteral("Platzhalter mit dem Werkzeug"),
+        {},
+        {},
+        [this] {
+            qdlabel::TMaskenEditorqd4 *e = editor();
+            if (!e || !e->BlattAnsicht)
+                return false;
+            auto *liste = sichtbar<qdlabel::TPlatzhalterListe>([](auto *) { return true; });
+            if (phase == 0) {
+                if (auto *b = sichtbar<QToolButton>(
+                        [](QToolButton *t) { return t->property("Tag").toInt() == 681; })) {
+                    klicke(mitte(b));
+                    ++phase;
+                }
+            } else if (phase == 1 && liste && liste->count() > 0) {
+                int zeile = -1;
+                for (int i = 0; i < liste->count() && zeile < 0; ++i)
+                    if (liste->item(i)->text().trimmed().compare(QStringLiteral("CALL"),
+                                                                 Qt::CaseInsensitive) == 0)
+                        zeile = i;
+                if (zeile < 0) {
+                    QStringList t;
+                    for (int i = 0; i < liste->count(); ++i)
+                        t << liste->item(i)->text().trimmed();
+                    schrittFehler(QStringLiteral("kein Feld CALL in der Platzhalterliste: ") +
+                                  t.join(QLatin1Char('|')).left(300));
+                    phase = 9;
+                    return false;
+                }
+                liste->scrollToItem(liste->item(zeile));
+                klicke(liste->viewport()->mapToGlobal(
+                    liste->visualItemRect(liste->item(zeile)).center()));
+                ++phase;
+            } else if (phase == 2) {
+                bild(QStringLiteral("designer-platzhalterliste"));
+                QWidget *b = e->BlattAnsicht;
+                klicke(b->mapToGlobal(b->rect().center() - QPoint(b->width() / 8, b->height() / 8)));
+                ++phase;
+            } else if (phase == 3) {
+                bild(QStringLiteral("designer-platzhalter"));
+                if (auto *b = sichtbar<QPushButton>([](QPushButton *t) {
+                        return t->objectName() == QLatin1String("btnfertigzustartseite");
+                    }))
+                    klicke(mitte(b));
+                ++phase;
+            } else if (phase == 4) {
+                return !e->BlattAnsicht->isVisible();
+            }
+            return false;
         }};
     (void)h;
 }
