@@ -9,6 +9,8 @@
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/PlatzhalterListe.h"
 #include "shell/StartSeite.h"
+#include "shell/DruckSeite.h"
+#include "print/auswahlqso.h"
 #include <QPushButton>
 #include "label/manage/LabelNeuForm.h"
 #include "shell/EinstellungenForm.h"
@@ -94,11 +96,23 @@ template <class T> T *kind(QWidget *w, const char *name)
     return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
+const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "F5AAA", "G4XYZ",  "SP9ZZZ", "DL7QRS",
+                              "I2BBB",  "G3NNN",  "ON4CCC", "DL1ABC", "PA0DDD", "G4XYZ"};
+
+// The calls of the log's QSOs that the criterion chooses (CALL begins with DL or G).
+QStringList gewaehlt()
+{
+    QStringList r;
+    for (int i = 0; i < 30; ++i)
+        if (const QString c = QString::fromLatin1(kCalls[i % 12]);
+            c.startsWith(QLatin1String("DL")) || c.startsWith(QLatin1Char('G')))
+            r << c;
+    return r;
+}
+
 // 30 QSOs in neither call, date nor time order; DL1ABC and G4XYZ on several dates.
 QByteArray adif()
 {
-    static const char *calls[] = {"OK1XYZ", "DL1ABC", "F5AAA", "G4XYZ",  "SP9ZZZ", "DL7QRS",
-                                  "I2BBB",  "G3NNN",  "ON4CCC", "DL1ABC", "PA0DDD", "G4XYZ"};
     static const char *baender[] = {"20M", "40M", "80M"};
     static const char *modi[] = {"SSB", "CW", "FT8"};
     QByteArray r = "Testlog <ADIF_VER:5>3.1.4\n<EOH>\n";
@@ -107,7 +121,7 @@ QByteArray adif()
     };
     for (int i = 0; i < 30; ++i) {
         const int j = (i * 7) % 30;
-        feld("CALL", calls[i % 12]);
+        feld("CALL", kCalls[i % 12]);
         feld("QSO_DATE", QStringLiteral("2023%1%2")
                              .arg(1 + j % 9, 2, 10, QLatin1Char('0'))
                              .arg(1 + (j * 5) % 28, 2, 10, QLatin1Char('0'))
@@ -221,6 +235,22 @@ private:
 
     void baueSchritte();
 
+    // Types the text into the edit; true once it holds it. A window that came up in between
+    // may have taken the keys: then it is typed again.
+    bool tippe(QLineEdit *e, const QString &text)
+    {
+        if (e->text() == text)
+            return true;
+        if (e->text().isEmpty() || !text.startsWith(e->text()) || ++tippVersuche % 8 == 0) {
+            e->clear();
+            e->window()->activateWindow();
+            klicke(mitte(e));
+            e->setFocus();
+            xdo({QStringLiteral("type"), text});
+        }
+        return false;
+    }
+
     static qdlabel::TMaskenEditorqd4 *editor()
     {
         for (QWidget *x : QApplication::allWidgets())
@@ -329,6 +359,7 @@ private:
     int ruhigeTicks = 0;
     int versuche = 0;
     int phase = 0;
+    int tippVersuche = 0;
     bool begonnen = false;
     bool ende = false;
     QList<QPointer<QWidget>> gesehen;
@@ -363,10 +394,8 @@ void TLabelweg::baueSchritte()
                     ++phase;
                     return true;
                 }
-                klicke(mitte(e));
-                e->setFocus();
-                xdo({QStringLiteral("type"), kCall});
-                ++phase;
+                if (tippe(e, kCall))
+                    ++phase;
                 return true;
             }
             if (phase == 2) {
@@ -419,10 +448,8 @@ void TLabelweg::baueSchritte()
                     return true;
                 }
                 n->cFormat->setCurrentIndex(i);
-                klicke(mitte(n->eName));
-                n->eName->setFocus();
-                xdo({QStringLiteral("type"), kLabelName});
-                ++phase;
+                if (tippe(n->eName, kLabelName))
+                    ++phase;
             } else if (phase == 1 && n->eName->text() == kLabelName) {
                 bild(QStringLiteral("label-neu"));
                 if (!n->btnLBZuordnung->isEnabled())
@@ -454,6 +481,9 @@ void TLabelweg::baueSchritte()
         {},
         [this] {
             qdlabel::TMaskenEditorqd4 *e = editor();
+            // Saved: the editor is gone or hidden.
+            if (phase == 4)
+                return !e || !e->BlattAnsicht || !e->BlattAnsicht->isVisible();
             if (!e || !e->BlattAnsicht)
                 return false;
             auto *liste = sichtbar<qdlabel::TPlatzhalterListe>([](auto *) { return true; });
@@ -494,10 +524,71 @@ void TLabelweg::baueSchritte()
                     }))
                     klicke(mitte(b));
                 ++phase;
-            } else if (phase == 4) {
-                return !e->BlattAnsicht->isVisible();
             }
             return false;
+        }};
+    // 4. The print page, the selection screen, a criterion: CALL begins with DL or G.
+    schritte << TSchritt{
+        QStringLiteral("QSOs nach Kriterium auswählen"),
+        [this] {
+            if (QAction *a = menueEintrag(QStringLiteral("Label"), QStringLiteral("Drucken")))
+                a->trigger();
+        },
+        [this](QWidget *f) {
+            auto *feld = kind<QComboBox>(f, "cbFeldNur1");
+            auto *op = kind<QComboBox>(f, "cbOpNur1");
+            auto *wert = kind<QLineEdit>(f, "eWertNur1");
+            auto *ok = kind<QAbstractButton>(f, "btnOK");
+            if (!feld || !op || !wert || !ok)
+                return false;
+            if (phase == 2) {
+                int i = 0;
+                while (i < feld->count() && feld->itemText(i).trimmed().compare(
+                                                QStringLiteral("CALL"), Qt::CaseInsensitive) != 0)
+                    ++i;
+                if (i == feld->count()) {
+                    schrittFehler(QStringLiteral("kein Feld CALL im Kriterium"));
+                    phase = 9;
+                    return false;
+                }
+                feld->setCurrentIndex(i);
+                op->setCurrentIndex(op->findText(QStringLiteral("beginnt mit")));
+                if (tippe(wert, QStringLiteral("DL,G"))) {
+                    bild(QStringLiteral("kriterium"));
+                    klicke(mitte(ok));
+                    ++phase;
+                }
+            }
+            return true;
+        },
+        [this] {
+            auto *seite = w()->panelDruck();
+            if (phase == 0 && seite && seite->isVisible() && seite->btnhinzufuegen->isVisible()) {
+                klicke(mitte(seite->btnhinzufuegen));
+                ++phase;
+            } else if (phase == 1) {
+                if (auto *a = sichtbar<Tauswahlqso>([](auto *) { return true; })) {
+                    klicke(mitte(a->btnAuswahl));
+                    ++phase;
+                }
+            } else if (phase == 3) {
+                if (auto *a = sichtbar<Tauswahlqso>([](auto *) { return true; })) {
+                    bild(QStringLiteral("auswahl"));
+                    klicke(mitte(a->btnOK));
+                    ++phase;
+                }
+            } else if (phase == 4) {
+                return seite && seite->isVisible();
+            }
+            return false;
+        },
+        [this] {
+            const qsizetype soll = gewaehlt().size();
+            return w()->qsoliste.size() == soll
+                       ? QString()
+                       : QStringLiteral("%1 QSOs in der Druckliste statt %2")
+                             .arg(w()->qsoliste.size())
+                             .arg(soll);
         }};
     (void)h;
 }
