@@ -11,6 +11,9 @@
 #include "shell/StartSeite.h"
 #include "shell/DruckSeite.h"
 #include "print/auswahlqso.h"
+#include "print/DruckerWahlForm.h"
+#include "print/LabelDruckvorschauForm.h"
+#include "print/LabelListeGedrucktForm.h"
 #include <QPushButton>
 #include "label/manage/LabelNeuForm.h"
 #include "shell/EinstellungenForm.h"
@@ -59,6 +62,7 @@ int g_ok = 0;
 int g_fehler = 0;
 QString g_ordner;
 QString g_adif;
+QString g_pdf;
 
 void xdo(const QStringList &args)
 {
@@ -96,7 +100,7 @@ template <class T> T *kind(QWidget *w, const char *name)
     return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "F5AAA", "G4XYZ",  "SP9ZZZ", "DL7QRS",
+const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "F5AAA",  "G4XYZ",  "SP9ZZZ", "DL7QRS",
                               "I2BBB",  "G3NNN",  "ON4CCC", "DL1ABC", "PA0DDD", "G4XYZ"};
 
 // The calls of the log's QSOs that the criterion chooses (CALL begins with DL or G).
@@ -197,6 +201,7 @@ private:
         }
         ++versuche;
         if (text.contains(QStringLiteral("Datenschutz"))) {
+            zustimmungGesehen = true;
             if (auto *z = f->findChild<QAbstractButton *>(QStringLiteral("cZustimmung"));
                 z && z->isVisible() && !z->isChecked()) {
                 klicke(z->mapToGlobal(QPoint(8, z->height() / 2)));
@@ -287,13 +292,17 @@ private:
         if (!begonnen) {
             if (QWidget *f = oberstes()) {
                 allgemein(f);
+                ruhigeTicks = 0;
                 return;
             }
+            // The questions of the first start (the consent, then the notice) come first.
+            if (!zustimmungGesehen && uhr.elapsed() < 20000)
+                return;
             bool startbild = false;
             for (QWidget *t : QApplication::topLevelWidgets())
                 startbild = startbild || (qobject_cast<TStartWinForm *>(t) && t->isVisible());
-            if (!startbild && w() && w()->isVisible() && w()->hauptmenue_ &&
-                w()->windowHandle() && w()->windowHandle()->isExposed() && ++ruhigeTicks > 3) {
+            if (!startbild && w() && w()->isVisible() && w()->hauptmenue_ && w()->windowHandle() &&
+                w()->windowHandle()->isExposed() && ++ruhigeTicks > 10) {
                 begonnen = true;
                 baueSchritte();
                 index = -1;
@@ -360,8 +369,13 @@ private:
     int versuche = 0;
     int phase = 0;
     int tippVersuche = 0;
+    int klickVersuche = 0;
+    int vorschauSeite = 0;
+    int vorschauSeiten = 0;
+    int ergebnisZeilen = -1;
     bool begonnen = false;
     bool ende = false;
+    bool zustimmungGesehen = false;
     QList<QPointer<QWidget>> gesehen;
 };
 
@@ -372,7 +386,8 @@ void TLabelweg::baueSchritte()
     schritte << TSchritt{
         QStringLiteral("eigenes Rufzeichen in Programm-Optionen"),
         [this] {
-            QAction *a = menueEintrag(QStringLiteral("Extras"), QStringLiteral("Programm-Optionen"));
+            QAction *a =
+                menueEintrag(QStringLiteral("Extras"), QStringLiteral("Programm-Optionen"));
             if (!a)
                 schrittFehler(QStringLiteral("kein Menüeintrag Programm-Optionen"));
             else
@@ -476,10 +491,7 @@ void TLabelweg::baueSchritte()
     // 3. A placeholder of the QSO's call, placed with the designer's tool: the tool, the
     // field in the placeholder list, a click on the card; then saved.
     schritte << TSchritt{
-        QStringLiteral("Platzhalter mit dem Werkzeug"),
-        {},
-        {},
-        [this] {
+        QStringLiteral("Platzhalter mit dem Werkzeug"), {}, {}, [this] {
             qdlabel::TMaskenEditorqd4 *e = editor();
             // Saved: the editor is gone or hidden.
             if (phase == 4)
@@ -515,7 +527,8 @@ void TLabelweg::baueSchritte()
             } else if (phase == 2) {
                 bild(QStringLiteral("designer-platzhalterliste"));
                 QWidget *b = e->BlattAnsicht;
-                klicke(b->mapToGlobal(b->rect().center() - QPoint(b->width() / 8, b->height() / 8)));
+                klicke(
+                    b->mapToGlobal(b->rect().center() - QPoint(b->width() / 8, b->height() / 8)));
                 ++phase;
             } else if (phase == 3) {
                 bild(QStringLiteral("designer-platzhalter"));
@@ -590,6 +603,90 @@ void TLabelweg::baueSchritte()
                              .arg(w()->qsoliste.size())
                              .arg(soll);
         }};
+    // 5. The preview: page 1 shown, closed with Esc.
+    schritte << TSchritt{QStringLiteral("Druckvorschau"),
+                         [this] { klicke(mitte(w()->panelDruck()->btnDruckV)); },
+                         [this](QWidget *f) {
+                             auto *v = dynamic_cast<qdprint::TLabelDruckvorschauFormVx4 *>(f);
+                             if (!v)
+                                 return false;
+                             if (phase == 0 && v->isVisible() && v->lbSeiten->count() > 0) {
+                                 vorschauSeite = v->lbSeiten->currentRow() + 1;
+                                 vorschauSeiten = v->lbSeiten->count();
+                                 bild(QStringLiteral("vorschau"));
+                                 v->activateWindow();
+                                 xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+                                 ++phase;
+                             }
+                             return true;
+                         },
+                         [this] { return phase >= 1 && w()->panelDruck()->isVisible(); },
+                         [this] {
+                             return vorschauSeite == 1
+                                        ? QString()
+                                        : QStringLiteral("die Vorschau zeigte Seite %1 von %2")
+                                              .arg(vorschauSeite)
+                                              .arg(vorschauSeiten);
+                         }};
+    // 6. Printed into a PDF file through the printer dialog; the result list taken with OK.
+    schritte << TSchritt{
+        QStringLiteral("Drucken in PDF-Datei und Ergebnisliste"),
+        [this] { klicke(mitte(w()->panelDruck()->btnDruck)); },
+        [this](QWidget *f) {
+            if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(f)) {
+                if (phase == 0) {
+                    if (d->cbDrucker->currentText() != qdprint::TDruckerWahlForm::PdfEintrag())
+                        schrittFehler(QStringLiteral("ohne Drucker ist „%1“ gewählt")
+                                          .arg(d->cbDrucker->currentText()));
+                    if (tippe(d->ePdfDatei, g_pdf)) {
+                        bild(QStringLiteral("druckerwahl"));
+                        klicke(mitte(d->btnOK));
+                        ++phase;
+                    }
+                } else if (++klickVersuche % 8 == 0) {
+                    d->activateWindow();
+                    klicke(mitte(d->btnOK));
+                }
+                return true;
+            }
+            if (auto *e = dynamic_cast<TLabelListeGedrucktForm *>(f)) {
+                if (phase == 1) {
+                    ergebnisZeilen = e->liste->count();
+                    bild(QStringLiteral("ergebnisliste"));
+                    klicke(mitte(e->btnEndeVx4));
+                    ++phase;
+                } else if (++klickVersuche % 8 == 0) {
+                    // The window was not yet on the screen for the first click.
+                    e->activateWindow();
+                    klicke(mitte(e->btnEndeVx4));
+                }
+                return true;
+            }
+            return false;
+        },
+        [this] { return phase >= 2 && w()->panelDruck()->isVisible(); },
+        [this] {
+            if (!QFile::exists(g_pdf))
+                return QStringLiteral("keine PDF-Datei %1").arg(g_pdf);
+            if (ergebnisZeilen <= 0)
+                return QStringLiteral("die Ergebnisliste war leer");
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), g_pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            QStringList fehlt, zuviel;
+            for (const QString &c : gewaehlt())
+                if (!text.contains(c) && !fehlt.contains(c))
+                    fehlt << c;
+            for (const char *c : kCalls)
+                if (!gewaehlt().contains(QLatin1String(c)) && text.contains(QLatin1String(c)))
+                    zuviel << QLatin1String(c);
+            if (!fehlt.isEmpty() || !zuviel.isEmpty())
+                return QStringLiteral("im PDF fehlen %1, zu viel: %2")
+                    .arg(fehlt.join(QLatin1Char(',')), zuviel.join(QLatin1Char(',')));
+            return QString();
+        }};
     (void)h;
 }
 
@@ -607,6 +704,7 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     g_ordner = qEnvironmentVariable("QD_KLICKRUNDE_BILDER", QStringLiteral("."));
     g_adif = QDir::homePath() + QStringLiteral("/Documents/testlog.adi");
+    g_pdf = QDir::homePath() + QStringLiteral("/Documents/karten.pdf");
     QFile f(g_adif);
     if (!f.open(QIODevice::WriteOnly) || f.write(adif()) < 0)
         return 1;
