@@ -613,7 +613,7 @@ void TLabelweg::baueSchritte()
                              if (phase == 0 && v->isVisible() && v->lbSeiten->count() > 0) {
                                  vorschauSeite = v->lbSeiten->currentRow() + 1;
                                  vorschauSeiten = v->lbSeiten->count();
-                                 bild(QStringLiteral("vorschau"));
+                                 v->grab().save(g_ordner + QStringLiteral("/labelweg-vorschau.png"));
                                  v->activateWindow();
                                  xdo({QStringLiteral("key"), QStringLiteral("Escape")});
                                  ++phase;
