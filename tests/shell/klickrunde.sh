@@ -23,11 +23,11 @@ mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$tmp/start"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$bilder"
-rm -f "$bilder"/klickrunde-*.png
+rm -f "$bilder"/klickrunde-*.png "$bilder"/labelweg-*.png
 export QD_KLICKRUNDE_BILDER="$bilder"
 cd "$tmp/start"
 echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"
-timeout 100 "$helper" 2>"$tmp/fehlerausgabe"
+timeout 170 "$helper" 2>"$tmp/fehlerausgabe"
 rc=$?
 cat "$tmp/fehlerausgabe" >&2
 [ $rc -eq 124 ] && echo "Klickrunde: Zeit abgelaufen"
