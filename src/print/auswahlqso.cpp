@@ -190,7 +190,12 @@ void Tauswahlqso::baueFormular()
 
     panelunten = new QWidget(PForm);
     panelunten->setObjectName(QStringLiteral("panelunten"));
-    auto *leiste = new QHBoxLayout(panelunten);
+    // Buttons on the first line, the counters on their own line below them.
+    auto *unten = new QVBoxLayout(panelunten);
+    auto *leiste = new QHBoxLayout;
+    auto *zaehlerZeile = new QHBoxLayout;
+    unten->addLayout(leiste);
+    unten->addLayout(zaehlerZeile);
     btnAuswahl = knopf(panelunten, QStringLiteral("btnAuswahl"), QStringLiteral("QSO-|Auswahl"));
     btnSuche = knopf(panelunten, QStringLiteral("btnSuche"), QStringLiteral("Suche"));
     btnAlleAuswaehlen =
@@ -207,11 +212,13 @@ void Tauswahlqso::baueFormular()
          {static_cast<QWidget *>(btnAuswahl), static_cast<QWidget *>(btnSuche),
           static_cast<QWidget *>(btnAlleAuswaehlen), static_cast<QWidget *>(btnAuswahlAufheben)})
         leiste->addWidget(b);
+    leiste->addStretch();
     auto zaehler = [&](const QString &text, const QString &name) {
-        leiste->addWidget(new QLabel(text, panelunten));
+        zaehlerZeile->addWidget(new QLabel(text, panelunten));
         auto *l = new QLabel(QStringLiteral("0"), panelunten);
         l->setObjectName(name);
-        leiste->addWidget(l);
+        zaehlerZeile->addWidget(l);
+        zaehlerZeile->addSpacing(12);
         return l;
     };
     lAnzahlLinks = zaehler(QStringLiteral("Anzahl QSO:"), QStringLiteral("lAnzahlLinks"));
@@ -221,8 +228,8 @@ void Tauswahlqso::baueFormular()
     Fortschritt = new QProgressBar(panelunten);
     Fortschritt->setObjectName(QStringLiteral("Fortschritt"));
     Fortschritt->hide();
-    leiste->addWidget(Fortschritt);
-    leiste->addStretch();
+    zaehlerZeile->addWidget(Fortschritt);
+    zaehlerZeile->addStretch();
     for (QWidget *b : {static_cast<QWidget *>(btnHilfe), static_cast<QWidget *>(btnSpalten),
                        static_cast<QWidget *>(btnRechtsLeeren), static_cast<QWidget *>(btnOK)})
         leiste->addWidget(b);

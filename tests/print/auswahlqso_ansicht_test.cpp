@@ -218,6 +218,25 @@ QStringList abgeschnitten(QWidget *wurzel)
     return r;
 }
 
+// Pairs of visible children of bar that overlap, and children reaching out of bar.
+QStringList ueberlappend(QWidget *leiste)
+{
+    QList<QWidget *> kinder;
+    for (QWidget *w : leiste->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            kinder << w;
+    QStringList r;
+    for (qsizetype i = 0; i < kinder.size(); ++i) {
+        const QRect a = kinder[i]->geometry();
+        if (!leiste->rect().contains(a))
+            r << kinder[i]->objectName() + QStringLiteral(" outside");
+        for (qsizetype j = i + 1; j < kinder.size(); ++j)
+            if (a.intersects(kinder[j]->geometry()))
+                r << kinder[i]->objectName() + QStringLiteral("/") + kinder[j]->objectName();
+    }
+    return r;
+}
+
 // The rectangle of w in the coordinates of the window.
 QRect imFenster(QWidget *w)
 {
@@ -314,6 +333,10 @@ TEST_F(AuswahlAnsicht, ListsSitUnderTheirHeadingsWithTheMoveButtonsBetweenThem)
         }
         EXPECT_LT(imFenster(s.btnLinksRechts).top(), imFenster(s.btnRechtsEntfernen).top());
         EXPECT_EQ(abgeschnitten(&s), QStringList());
+        // The window keeps the screen's size, and the widgets of the bottom bar neither
+        // overlap nor stick out of it.
+        EXPECT_LE(s.width(), groesse.width());
+        EXPECT_EQ(ueberlappend(s.panelunten), QStringList());
         if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
             s.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                           QStringLiteral("/auswahlqso_%1.png").arg(groesse.width()));

@@ -118,7 +118,9 @@ void TLabelFkt::GetDatenauswahl(TdbProject *dbLabel, QStringList &qsoliste,
         }
     }
 
-    if (sortindex >= 0) {
+    // With a data file the sort names always come back: an empty choice box hands in -1
+    // and could otherwise never be filled.
+    {
         for (int i = 1; i <= 4; ++i) {
             QString s = dbLabel->getSortStringmin(i);
             if (s.isEmpty())

@@ -174,6 +174,35 @@ TEST_F(LabelFktTest, PrintListOfAThousandQSOsIsNumberedInKeyOrderAndReversible)
     EXPECT_EQ(q2.size(), kAnzahl);
 }
 
+TEST_F(LabelFktTest, AnImportedLogbookOffersItsSortOrdersBeforeAnyWasChosen)
+{
+    // An empty choice box hands in -1; the names must come back so that it can be filled.
+    logbuch(qdqso::kDateiTypTrenn, QStringLiteral("Fremd"));
+    {
+        TLLogbuch LL;
+        label->getLL_(LL);
+        LL.DBBlock[0].s.setStr(QStringLiteral("QSO_DATE"));
+        LL.DBBlock[1].s.setStr(QStringLiteral("CALL"));
+        label->setLL(LL);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+    druckliste(3);
+    QStringList qso, anzeige, sort;
+    int32_t index = -1;
+    oLabelFkt->GetDatenauswahl(label.get(), qso, anzeige, sort, index, false);
+    EXPECT_EQ(qso.size(), 3);
+    EXPECT_EQ(sort, QStringList({QStringLiteral("QSO_DATE"), QStringLiteral("CALL")}));
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, sort.size());
+
+    // Asked again with the index it answered, it answers the same.
+    QStringList qso2, anzeige2, sort2;
+    int32_t index2 = index;
+    oLabelFkt->GetDatenauswahl(label.get(), qso2, anzeige2, sort2, index2, false);
+    EXPECT_EQ(sort2, sort);
+    EXPECT_EQ(index2, index);
+}
+
 TEST_F(LabelFktTest, PrintListWithoutLogbookFileTouchesNoListAndAnswersMinusOne)
 {
     logbuch(qdqso::kDateiTypStandard, QStringLiteral("OVADEX6"), QString());
