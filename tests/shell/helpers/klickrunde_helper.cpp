@@ -9,6 +9,8 @@
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
 
+#include "xklick.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,31 +49,7 @@ int g_ok = 0;
 int g_fehler = 0;
 QString g_ordner;
 
-void xdo(const QStringList &args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void klicke(QPoint global)
-{
-    // No --sync: it waits for a movement that never comes when the pointer is there already.
-    xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QPoint mitte(QWidget *w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
-
-QString texte(QWidget *w)
-{
-    QStringList t{w->windowTitle()};
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty())
-            t << l->text();
-    return t.join(QLatin1Char(' ')).simplified();
-}
+using namespace qdtest::xklick;
 
 class TKlickrunde : public QObject
 {

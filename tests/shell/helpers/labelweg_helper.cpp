@@ -14,6 +14,8 @@
 #include "print/DruckerWahlForm.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/LabelListeGedrucktForm.h"
+#include "xklick.h"
+
 #include <QPushButton>
 #include "label/manage/LabelNeuForm.h"
 #include "shell/EinstellungenForm.h"
@@ -64,30 +66,7 @@ QString g_ordner;
 QString g_adif;
 QString g_pdf;
 
-void xdo(const QStringList &args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void klicke(QPoint global)
-{
-    xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QPoint mitte(QWidget *w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
-
-QString texte(QWidget *w)
-{
-    QStringList t{w->windowTitle()};
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty())
-            t << l->text();
-    return t.join(QLatin1Char(' ')).simplified();
-}
+using namespace qdtest::xklick;
 
 void bild(const QString &name)
 {
