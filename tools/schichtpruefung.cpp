@@ -128,12 +128,12 @@ int main(int argc, char **argv)
             if (nachRang != rang.end() && nachRang->second < vonRang->second)
                 continue;
             const std::string schluessel = "src/" + rel + " -> " + ziel;
-            if (ausnahmen.count(schluessel)) {
-                benutzt.insert(schluessel);
-                continue;
-            }
             if (liste) {
                 std::cout << schluessel << '\n';
+                continue;
+            }
+            if (ausnahmen.count(schluessel)) {
+                benutzt.insert(schluessel);
                 continue;
             }
             std::cout << "src/" << rel << ':' << (i + 1) << ": bindet " << ziel << " ein ("

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the source files of the browse panels and their data windows.
 #include "data/dbBase_SqLiteIntern.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 namespace qdbrowseintern {
 

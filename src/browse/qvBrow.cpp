@@ -9,7 +9,7 @@
 #include "browse/qvBrowStringGrid.h"
 #include "data/oSetups.h"
 #include "data/dbbase.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"

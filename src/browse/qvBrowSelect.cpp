@@ -6,7 +6,7 @@
 #include "browse/qvBrowStringGrid.h"
 #include "data/dbSelect.h"
 #include "data/dbbase.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 
 #include <QAbstractScrollArea>

@@ -14,7 +14,7 @@
 #include "isam/IsamStatus.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 ToProjecte *oProjecte = nullptr;
 

@@ -3,7 +3,7 @@
 // the shell.
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvPaintPanel.h"

@@ -10,7 +10,7 @@
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
 #include "ui/BtnBilder.h"

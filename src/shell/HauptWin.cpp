@@ -12,7 +12,7 @@
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
@@ -221,7 +221,7 @@ void THauptWin::baueFenster()
     bauePopupKategorien();
     // The backup names a logbook file by the project that holds it.
     oBackupRestoreFkt().LogProjekte = logProjekte;
-    qdbase::SQLMonitorAnzeige().set(TProgrammFkt::SQLMonitorGetSetAnzeige);
+    installiereProgrammDienste();
 }
 
 // ---------------------------------------------------------------- creation

@@ -118,6 +118,8 @@ public:
     void DoStartfenster(int32_t schritt);
     // Switches off every running timer owned by c or by its children.
     static void DisableTimer(QObject *c);
+    // Serves base's program facade (TProgrammFkt) from the window in HauptWin.
+    static void installiereProgrammDienste();
     void InitFensterGroesse(bool komplett);
     void ResetFensterGroesse();
     // A normal window whose frame reaches off the desktop is put back onto it, frame included.

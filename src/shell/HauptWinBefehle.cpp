@@ -7,7 +7,7 @@
 #include "platform/codepage.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "platform/windowmessages.h"
 #include "shell/StartSeite.h"

@@ -3,7 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/StartSeite.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"

@@ -9,7 +9,7 @@
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 
 #include "ui/qvMenu.h"

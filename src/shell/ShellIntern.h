@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the source files of the main window and its pages.
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"

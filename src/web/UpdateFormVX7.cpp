@@ -6,7 +6,7 @@
 #include "platform/windowmessages.h"
 #include "rightpane/RechtsCtrl.h"
 #include "shell/HauptWin.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/BtnBilder.h"
 #include "web/UpdateCtrl.h"
 #include "web/UpdateIntern.h"

@@ -2,7 +2,7 @@
 #include "backup/SQLMonitorForm.h"
 #include "backup/ZipMsgForm.h"
 #include "base/BaseHooks.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QCheckBox>
 #include <QFile>

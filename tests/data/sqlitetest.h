@@ -5,7 +5,7 @@
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
 #include "base/BaseHooks.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>

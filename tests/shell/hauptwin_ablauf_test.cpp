@@ -4,7 +4,7 @@
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"

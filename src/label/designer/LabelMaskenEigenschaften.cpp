@@ -11,7 +11,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSpule.h"
 #include "print/PrintSS.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
 #include <QButtonGroup>

@@ -18,7 +18,7 @@
 #include "label/formats/LabelFkt.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
 #include "ui/qvMenu.h"

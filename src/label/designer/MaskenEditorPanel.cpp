@@ -16,7 +16,7 @@
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvTextfeld.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/LayoutTypen.h"
 #include "ui/qvEdit.h"
 

@@ -28,7 +28,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "shell/HauptWin.h"
 #include "shell/HauptWinDienste.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
 #include "ui/qvMenu.h"

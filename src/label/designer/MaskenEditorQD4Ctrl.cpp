@@ -12,7 +12,7 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/HauptWin.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QApplication>
 #include <QMenuBar>

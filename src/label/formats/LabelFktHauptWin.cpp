@@ -1,6 +1,6 @@
 // The label module's requests reach the main window through the program facade.
 #include "label/formats/LabelFkt.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 namespace qdlabel {
 

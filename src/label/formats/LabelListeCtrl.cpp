@@ -15,7 +15,7 @@
 #include "print/LabelDruckoptionenCtrl.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <QLayout>

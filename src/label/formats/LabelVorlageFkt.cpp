@@ -14,7 +14,7 @@
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "label/formats/LabelPanel.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <iterator>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelEtikettenEingForm.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QLocale>
 #include <algorithm>

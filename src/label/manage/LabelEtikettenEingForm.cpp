@@ -8,7 +8,7 @@
 #include "label/formats/dbEtikKarte.h"
 #include "shell/HauptWin.h"
 #include "shell/HauptWinDienste.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"

@@ -8,7 +8,7 @@
 #include "label/formats/LabelListeCtrl.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <exception>
 #include <memory>

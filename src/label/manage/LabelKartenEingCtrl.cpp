@@ -6,7 +6,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelKartenEingForm.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QStringList>
 #include <exception>

@@ -4,7 +4,7 @@
 #include "label/manage/LabelListeVorschau.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/LayoutBasis.h"
 #include "ui/LinksMenue.h"
 

@@ -5,7 +5,7 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "base/qvForm.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 

@@ -11,7 +11,7 @@
 #include "label/formats/LabelVorschau.h"
 #include "label/manage/LabelVorlagenEingForm.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
 #include <exception>
 

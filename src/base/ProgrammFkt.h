@@ -1,5 +1,6 @@
 #pragma once
-// The program facade through which other subsystems reach the main window, and the broadcast
+// The program facade through which other subsystems reach the main window (served by the
+// shell through qdbase::hauptfenster(), see base/HauptfensterDienste.h), and the broadcast
 // of the progress of an index rebuild to every form.
 #include <QByteArray>
 #include <QRect>

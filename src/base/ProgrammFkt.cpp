@@ -1,9 +1,8 @@
-#include "shell/ProgrammFkt.h"
+#include "base/ProgrammFkt.h"
 
-#include "backup/SQLMonitorForm.h"
 #include "base/BaseHooks.h"
+#include "base/HauptfensterDienste.h"
 #include "platform/windowmessages.h"
-#include "shell/HauptWin.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -19,6 +18,12 @@ QByteArray &fortschrittPuffer()
 
 } // namespace
 
+qdbase::THauptfensterDienste &qdbase::hauptfenster()
+{
+    static THauptfensterDienste dienste;
+    return dienste;
+}
+
 void TProgrammFkt::SQLMonitor(const QString &s, bool)
 {
     qdbase::SQLMonitor(s);
@@ -26,24 +31,26 @@ void TProgrammFkt::SQLMonitor(const QString &s, bool)
 
 bool TProgrammFkt::SQLMonitorGetSetAnzeige(bool anzeige)
 {
-    TFormSQLMonitor *m = sqlMonitor();
-    return m ? m->setAnzeigen(anzeige) : false;
+    auto &seam = qdbase::SQLMonitorAnzeige();
+    return seam ? seam(anzeige) : false;
 }
 
 TqvForm *TProgrammFkt::GetHauptSkalForm()
 {
-    return HauptWin;
+    const auto &d = qdbase::hauptfenster();
+    return d.skalForm ? d.skalForm() : nullptr;
 }
 
 void TProgrammFkt::HauptwinPostMessage(int msg, qintptr wParam, qintptr lParam)
 {
-    if (HauptWin)
-        qdplatform::postMessage(HauptWin, msg, wParam, lParam);
+    if (const auto &d = qdbase::hauptfenster(); d.postMessage)
+        d.postMessage(msg, wParam, lParam);
 }
 
 qintptr TProgrammFkt::HauptwinSendMessage(int msg, qintptr wParam, qintptr lParam)
 {
-    return HauptWin ? qdplatform::sendMessage(HauptWin, msg, wParam, lParam) : 0;
+    const auto &d = qdbase::hauptfenster();
+    return d.sendMessage ? d.sendMessage(msg, wParam, lParam) : 0;
 }
 
 void TProgrammFkt::MeldunganAlle(int msg, qintptr wParam, qintptr lParam, const QString &text)
@@ -58,38 +65,32 @@ void TProgrammFkt::MeldunganAlle(int msg, qintptr wParam, qintptr lParam, const 
 
 void TProgrammFkt::hauptmenuemerge(QMenuBar *menue, bool merge)
 {
-    if (!HauptWin)
-        return;
-    if (merge) {
-        HauptWin->hauptmenuemerge(menue, true);
-        return;
-    }
-    HauptWin->InitHauptMenue();
-    HauptWin->EnableHauptmenueItemStartseite(true);
+    if (const auto &d = qdbase::hauptfenster(); d.menueMerge)
+        d.menueMerge(menue, merge);
 }
 
 bool TProgrammFkt::SichtbarInHauptwin(QWidget *c)
 {
-    return HauptWin->isVisibleP(c);
+    const auto &d = qdbase::hauptfenster();
+    return d.sichtbar ? d.sichtbar(c) : false;
 }
 
 void TProgrammFkt::SetSichtbarInHauptwin(QWidget *c, bool sichtbar)
 {
-    if (!HauptWin || !sichtbar)
-        return;
-    HauptWin->setVisibleP(c, true);
-    HauptWin->update();
+    if (const auto &d = qdbase::hauptfenster(); d.setSichtbar)
+        d.setSichtbar(c, sichtbar);
 }
 
 QWidget *TProgrammFkt::GetSichtbarInHauptwin()
 {
-    return HauptWin->getVisibleP();
+    const auto &d = qdbase::hauptfenster();
+    return d.getSichtbar ? d.getSichtbar() : nullptr;
 }
 
 void TProgrammFkt::SchliesseRechtsCtrl()
 {
-    if (HauptWin)
-        HauptWin->SchliesseRechtsCtrl();
+    if (const auto &d = qdbase::hauptfenster(); d.schliesseRechtsCtrl)
+        d.schliesseRechtsCtrl();
 }
 
 QRect TProgrammFkt::GetHauptmenueBounds()
