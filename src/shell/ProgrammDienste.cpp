@@ -5,6 +5,7 @@
 #include "base/HauptfensterDienste.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
+#include "stats/Statistiken.h"
 
 void THauptWin::installiereProgrammDienste()
 {
@@ -39,6 +40,7 @@ void THauptWin::installiereProgrammDienste()
         if (HauptWin)
             HauptWin->SchliesseRechtsCtrl();
     });
+    qdstats::schliessenVerlangt().set([] { return HauptWin && HauptWin->closeverlangt; });
     qdbase::SQLMonitorAnzeige().set([](bool anzeige) {
         TFormSQLMonitor *m = sqlMonitor();
         return m ? m->setAnzeigen(anzeige) : false;

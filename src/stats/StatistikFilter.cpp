@@ -10,7 +10,6 @@
 #include "qso/Modi.h"
 #include "qso/dbQSO.h"
 #include "qso/oMatchQSO.h"
-#include "shell/HauptWin.h"
 #include "stats/StatistikIntern.h"
 #include "stats/Statistiken.h"
 #include "ui/qvCheckListBox.h"
@@ -507,7 +506,8 @@ namespace qdstats {
 
 qdbase::Seam<bool()> &schliessenVerlangt()
 {
-    static qdbase::Seam<bool()> s([] { return HauptWin && HauptWin->closeverlangt; });
+    // The shell installs the main window's close request.
+    static qdbase::Seam<bool()> s([] { return false; });
     return s;
 }
 

@@ -3,7 +3,7 @@
 #include "base/Runden.h"
 
 #include "base/qvForm.h"
-#include "shell/HauptWin.h"
+#include "base/ProgrammFkt.h"
 #include "ui/Winskal.h"
 #include "ui/qvKleinControls.h"
 
@@ -80,7 +80,9 @@ using qdbase::rundeGerade;
 
 } // namespace
 
-qdbase::Seam<QWidget *()> HauptSkalForm([]() -> QWidget * { return HauptWin; });
+qdbase::Seam<QWidget *()> HauptSkalForm([]() -> QWidget * {
+    return TProgrammFkt::GetHauptSkalForm();
+});
 
 TGlyphCache *SharedGlyphCache()
 {
