@@ -286,7 +286,12 @@ bool TLabelListeGedrucktFkt::Nachholen(QString *fehler)
     f.close();
     TdbProject label(enumProject(j.value(QLatin1String("typ")).toInt()), 0, eTreiberSQLite);
     const int32_t nr = j.value(QLatin1String("label")).toInt();
-    if (j.isEmpty() || nr == 0 || !label.FindeNr(nr) || label.autore() != nr) {
+    // A label is found by group and name (its rows share them), other rows by their number.
+    const bool gefunden =
+        (label.FindeNr(nr) && label.autore() == nr) ||
+        label.FindeGruppeName(j.value(QLatin1String("gruppe")).toString(),
+                              j.value(QLatin1String("name")).toString(), 0);
+    if (j.isEmpty() || !gefunden) {
         // Nothing of it can be finished any more: the label is gone or the file is no journal.
         entferneJournal();
         return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks konnte nicht "
@@ -444,6 +449,8 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     if (mitJournal) {
         const QJsonObject journal{{QStringLiteral("typ"), int(dbLabel->GetTyp())},
                                   {QStringLiteral("label"), int(dbLabel->autore())},
+                                  {QStringLiteral("gruppe"), dbLabel->Gruppe()},
+                                  {QStringLiteral("name"), dbLabel->Name()},
                                   {QStringLiteral("log"), logSchritte},
                                   {QStringLiteral("gedruckt"), gedrucktSchritte},
                                   {QStringLiteral("liste"), listeSchritte}};

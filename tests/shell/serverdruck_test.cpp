@@ -2,6 +2,8 @@
 // PDF file through the print page, the label module and the print service.
 #include "label/formats/entwurf_fixture.h"
 
+#include "data/dbMeldung.h"
+#include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/PrintSS.h"
 #include "print/PrinterSS.h"
@@ -15,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace serverdruck_test {
 
@@ -157,6 +162,47 @@ TEST_F(ServerDruckPdf, ARequestPrintsIntoThePdfFileAndGoesADamagedOneStaysWithAM
     EXPECT_EQ(ergebnisZeilen.size(), 2);
     EXPECT_EQ(drucklisteAnzahl(), 0);
     w->SetServerMode(false);
+}
+
+// A result run stopped between storing its databases is finished by the next start.
+TEST_F(ServerDruckPdf, TheStartFinishesAResultRunStoppedBetweenItsDatabases)
+{
+    druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB")});
+    QStringList ts;
+    oLabelListeGedrucktFkt().ErstelleListe(label.get(), ts, eKDatum, nullptr, true);
+    for (QString &z : ts)
+        z.remove(0, 1);
+    QString offen;
+    oDBFkt->Schliesse_Datenbanken(offen);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (!oDBFkt->Initialisiere_Datenbanken())
+            _exit(2);
+        auto nach = qdprint::NachErgebnisGespeichert().scoped([](int32_t n) {
+            if (n == 1)
+                std::raise(SIGKILL);
+        });
+        oLabelListeGedrucktFkt().SetQSLs(ts, label.get(), false, QLatin1Char('S'),
+                                         QStringLiteral("J"));
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
+
+    QStringList dbMeldungen;
+    const auto alt = qddata::setDbMeldungHook(
+        [&](qddata::DbMeldungArt, const QString &t) { dbMeldungen << t; });
+    THauptWinDienste dienste;
+    ASSERT_TRUE(dienste.InitialisiereDatenbanken());
+    qddata::setDbMeldungHook(alt);
+    EXPECT_TRUE(dbMeldungen.isEmpty()) << dbMeldungen.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
+    EXPECT_EQ(drucklisteAnzahl(), 0);
+    TdbGedruckt gedruckt(eGedruckt, eTreiberSQLite);
+    EXPECT_EQ(gedruckt.Zaehle(QString(), QStringLiteral("*")), 2);
 }
 
 } // namespace serverdruck_test
