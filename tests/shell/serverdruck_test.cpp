@@ -28,7 +28,7 @@ using namespace qdtest;
 
 namespace {
 
-class ServerDruckPdf : public EntwurfTest
+class DruckEndeZuEnde : public EntwurfTest
 {
 protected:
     void SetUp() override
@@ -129,7 +129,7 @@ protected:
 
 } // namespace
 
-TEST_F(ServerDruckPdf, ARequestPrintsIntoThePdfFileAndGoesADamagedOneStaysWithAMessage)
+TEST_F(DruckEndeZuEnde, ARequestPrintsIntoThePdfFileAndGoesADamagedOneStaysWithAMessage)
 {
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
@@ -165,7 +165,7 @@ TEST_F(ServerDruckPdf, ARequestPrintsIntoThePdfFileAndGoesADamagedOneStaysWithAM
 }
 
 // A result run stopped between storing its databases is finished by the next start.
-TEST_F(ServerDruckPdf, TheStartFinishesAResultRunStoppedBetweenItsDatabases)
+TEST_F(DruckEndeZuEnde, TheStartFinishesAResultRunStoppedBetweenItsDatabases)
 {
     druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB")});
     QStringList ts;
