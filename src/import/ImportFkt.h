@@ -37,6 +37,7 @@ struct TAssiRec_
     char ImpSucheDrive = 0;
     bool ImpSucheStop = false;
     bool IstKeinLogbuch = false;
+    int32_t EigeneDatenNr = 0; // row number of the own data file chosen, 0 for none
 };
 
 // Modes of EinlesenLogbuch.

@@ -5,6 +5,7 @@
 #include "import/NormiereSpalten.h"
 #include "import/dbImport.h"
 #include "import/dbImporteinstellung.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "data/SQLiteDriverListe.h"
@@ -376,6 +377,14 @@ void TLogEinlesenFkt::SetzeLogEinstellung()
         dbProjectFest->getLL_(bisher);
         LL.LBTabelle = bisher.LBTabelle;
         LL.QSOTabelle = bisher.QSOTabelle;
+        // an own data file is bound by its row number; a re-read keeps the binding
+        if (neuerDateiTyp == kTypEigeneDaten)
+            qdprojects::setEigeneDatenNr(
+                LL, einlAssi.EigeneDatenNr != 0 ? einlAssi.EigeneDatenNr
+                    : bisher.DateiTyp == kTypEigeneDaten &&
+                            bisher.Logbuchprogramm.str() == einlAssi.ImportFilterName.left(20)
+                        ? qdprojects::eigeneDatenNr(bisher)
+                        : 0);
     }
     LL.DateiTyp = neuerDateiTyp;
     LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));

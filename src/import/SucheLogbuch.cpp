@@ -202,6 +202,7 @@ bool WaehleEigeneDatendatei(TAssiRec_ &assi, int32_t &RufzNummer, int32_t &ModeN
         assi.ImportDatei = c.DateiName;
         assi.IstKeinLogbuch = c.IstKeinlogbuch;
         assi.ImportFilterName = c.iName;
+        assi.EigeneDatenNr = c.DateiNr;
         RufzNummer = c.RufzNummer;
         ModeNummer = c.ModeNummer;
         FreqNummer = c.FreqNummer;

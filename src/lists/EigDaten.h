@@ -47,6 +47,9 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
 
 // The project row of an own data file by its row number; nullptr when there is none.
 std::unique_ptr<TdbProject> eigDatei(int32_t projektNr);
+// Row number of the own data file a label is bound to: the stored binding, or for labels
+// bound before it was stored the first file of the label's file name; 0 when there is none.
+int32_t eigDateiNrDesLabels(TdbProject *label);
 // Number of records of an own data file.
 int eigDatenAnzahl(int32_t projektNr);
 // Deletes layout rows, records and the project row of one own data file.

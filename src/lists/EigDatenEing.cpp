@@ -46,12 +46,7 @@ bool TEigDatenEingCtrl::ErstelleDatenRec(TEigDatenEingRec &eing)
             dbQSOEigeneDaten = nullptr;
             eigeneTabelle.reset();
         }
-        // the label names its own data file; the first row of that name serves
-        const QString name = dbLabel ? dbLabel->LogbuchProgramm() : QString();
-        dateiNr = 0;
-        TdbProject such(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
-        if (!name.isEmpty() && such.FindeName(name))
-            dateiNr = such.autore();
+        dateiNr = qdlists::eigDateiNrDesLabels(dbLabel);
     }
     datei = qdlists::eigDatei(dateiNr);
     if (!datei || datei->ImportDatei().isEmpty()) {

@@ -10,10 +10,19 @@
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QSaveFile>
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -68,9 +77,128 @@ private:
     qddata::DbMeldungHook alt_;
 };
 
+// ---- the journal of a run being stored: what each database holds once the run is stored.
+// It is on disk before the first database is stored and goes once the last one is; a run
+// stopped in between is finished from it. Every step gives the final value, so running a
+// step twice does no harm.
+
+bool ordnerSichern(const QString &datei)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool schreibeJournal(const QJsonObject &j, QString &grund)
+{
+    const QString datei = TLabelListeGedrucktFkt::JournalDatei();
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QSaveFile f(datei);
+    // The file appears under its name, synced, only when it is complete.
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(QJsonDocument(j).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
+        grund = f.errorString();
+        return false;
+    }
+    if (!ordnerSichern(datei)) {
+        grund = QStringLiteral("Ordner nicht gesichert");
+        QFile::remove(datei);
+        return false;
+    }
+    return true;
+}
+
+void entferneJournal()
+{
+    const QString datei = TLabelListeGedrucktFkt::JournalDatei();
+    if (QFile::remove(datei))
+        ordnerSichern(datei);
+}
+
+bool findeQSO(TdbQSO &t, const QString &key)
+{
+    return !key.isEmpty() && t.FindWithHauptKeyStr(key) && t.getHauptKeyStr() == key;
+}
+
+// Sets the QSL-sent field of the QSO with this key to wert; a QSO gone since is passed over.
+bool setzeQSLsent(TdbQSO &t, const QString &key, const QString &wert)
+{
+    if (!findeQSO(t, key) || t.LbGet(13) == wert)
+        return true;
+    t.LbSet(13, wert);
+    return t.Change(eDBChangeStd);
+}
+
+// Runs the journal's steps on the label's tables; fehler names the first that failed.
+bool fuehreJournalAus(const QJsonObject &j, TdbProject *dbLabel, QString &fehler)
+{
+    TdbQSO log(dbLabel, eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    TdbQSO liste(dbLabel, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+    const QJsonArray logSchritte = j.value(QLatin1String("log")).toArray();
+    const QJsonArray gedrucktSchritte = j.value(QLatin1String("gedruckt")).toArray();
+    const QJsonArray listeSchritte = j.value(QLatin1String("liste")).toArray();
+    if ((!logSchritte.isEmpty() && !log.getDB()) || (!listeSchritte.isEmpty() && !liste.getDB()) ||
+        (!gedrucktSchritte.isEmpty() && !oPrintedFkt)) {
+        fehler = Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet werden."));
+        return false;
+    }
+    std::unique_ptr<TdbGedruckt> gedruckt;
+    if (!gedrucktSchritte.isEmpty())
+        gedruckt = std::make_unique<TdbGedruckt>(eGedruckt, eTreiberSQLite);
+    log.StartCache(true);
+    if (gedruckt)
+        gedruckt->StartCache(true);
+    liste.StartCache(true);
+    bool ok = true;
+    for (const QJsonValue &v : logSchritte) {
+        const QJsonObject o = v.toObject();
+        ok = ok && setzeQSLsent(log, o.value(QLatin1String("key")).toString(),
+                                o.value(QLatin1String("qslsent")).toString());
+    }
+    for (const QJsonValue &v : gedrucktSchritte) {
+        if (!ok)
+            break;
+        const QJsonObject o = v.toObject();
+        const QString call = o.value(QLatin1String("call")).toString();
+        const char modeC = char(o.value(QLatin1String("modec")).toInt());
+        const char bandC = char(o.value(QLatin1String("bandc")).toInt());
+        if (!oPrintedFkt->Bereitsgedruckt(call, modeC, bandC))
+            ok = oPrintedFkt->AddGedruckt(call, o.value(QLatin1String("mode")).toString(), modeC,
+                                          bandC, o.value(QLatin1String("datum")).toString(),
+                                          &fehler);
+    }
+    for (const QJsonValue &v : listeSchritte) {
+        if (!ok)
+            break;
+        const QJsonObject o = v.toObject();
+        const QString key = o.value(QLatin1String("key")).toString();
+        if (o.value(QLatin1String("loeschen")).toBool())
+            ok = !findeQSO(liste, key) || liste.Loesche();
+        else
+            ok = setzeQSLsent(liste, key, o.value(QLatin1String("qslsent")).toString());
+    }
+    ok = log.EndCache(ok) && ok;
+    if (gedruckt)
+        ok = gedruckt->EndCache(ok) && ok;
+    ok = liste.EndCache(ok) && ok;
+    if (!ok && fehler.isEmpty())
+        fehler = Sprachtext(QStringLiteral("Schreibfehler"));
+    return ok;
+}
+
 } // namespace
 
 qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisQSO()
+{
+    static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
+    return seam;
+}
+
+qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisGespeichert()
 {
     static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
     return seam;
@@ -131,6 +259,54 @@ void TLabelListeGedrucktFkt::ErstelleListe(TdbProject *dbLabel, QStringList &ts,
     }
 }
 
+QString TLabelListeGedrucktFkt::JournalDatei()
+{
+    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
+    return (ordner.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : ordner) +
+           QStringLiteral("ergebnisdruck.journal");
+}
+
+bool TLabelListeGedrucktFkt::Nachholen(QString *fehler)
+{
+    const QString datei = JournalDatei();
+    QFile f(datei);
+    if (!f.exists())
+        return true;
+    QString grund;
+    const auto melde = [&](const QString &text) {
+        if (fehler)
+            *fehler = text;
+        return false;
+    };
+    if (!f.open(QIODevice::ReadOnly))
+        return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks kann nicht "
+                                               "nachgetragen werden: %1 ist nicht lesbar."))
+                         .arg(QDir::toNativeSeparators(datei)));
+    const QJsonObject j = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    TdbProject label(enumProject(j.value(QLatin1String("typ")).toInt()), 0, eTreiberSQLite);
+    const int32_t nr = j.value(QLatin1String("label")).toInt();
+    // A label is found by group and name (its rows share them), other rows by their number.
+    const bool gefunden =
+        (label.FindeNr(nr) && label.autore() == nr) ||
+        label.FindeGruppeName(j.value(QLatin1String("gruppe")).toString(),
+                              j.value(QLatin1String("name")).toString(), 0);
+    if (j.isEmpty() || !gefunden) {
+        // Nothing of it can be finished any more: the label is gone or the file is no journal.
+        entferneJournal();
+        return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks konnte nicht "
+                                               "nachgetragen werden: das Label gibt es nicht "
+                                               "mehr.")));
+    }
+    if (!fuehreJournalAus(j, &label, grund))
+        return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks konnte nicht "
+                                               "vollständig nachgetragen werden (%1); es wird "
+                                               "beim nächsten Start erneut versucht."))
+                         .arg(grund));
+    entferneJournal();
+    return true;
+}
+
 bool TLabelListeGedrucktFkt::NurLogdatei(TdbProject *dbLabel)
 {
     TLLogbuch LL{};
@@ -163,6 +339,11 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     }
     if (!dbLabel)
         return e;
+    // A run stopped while it was being stored is finished first.
+    if (QString offen; !Nachholen(&offen)) {
+        e.Fehler << offen;
+        return e;
+    }
     TLLogbuch LL{};
     const bool keinLogbuch = dbLabel->getLL_(LL) && LL.IstNichtLogbuch;
     const bool nurLogdatei = NurLogdatei(dbLabel);
@@ -185,19 +366,17 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     if (gedruckt)
         gedruckt->StartCache(true);
     liste.StartCache(true);
-    auto beende = [&](bool speichern) {
-        // The print list last: a QSO never leaves it before its mark and record are stored.
-        bool ok = log.EndCache(speichern);
+    auto verwerfe = [&] {
+        log.EndCache(false);
         if (gedruckt)
-            ok = gedruckt->EndCache(speichern && ok) && ok;
-        ok = liste.EndCache(speichern && ok) && ok;
-        return ok;
+            gedruckt->EndCache(false);
+        liste.EndCache(false);
     };
     const QString abbruch = Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt "
                                                       "vermerkt; die Druckliste bleibt, wie "
                                                       "sie war."));
     auto scheitern = [&](const QString &grund) {
-        beende(false);
+        verwerfe();
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
         const QString ursache = sammler.erste();
         e.Fehler = QStringList{grund +
@@ -208,6 +387,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         return e;
     };
 
+    QJsonArray logSchritte, gedrucktSchritte, listeSchritte;
     QStringList fehlend;
     int32_t n = 0;
     for (const QString &zeile : gewaehlt) {
@@ -226,15 +406,24 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                 return scheitern(
                     Sprachtext(QStringLiteral("%1: QSL-Vermerk konnte nicht gesetzt werden."))
                         .arg(call));
+            logSchritte.append(QJsonObject{{QStringLiteral("key"), log.getHauptKeyStr()},
+                                           {QStringLiteral("qslsent"), log.LbGet(13)}});
             ++e.Markiert;
         }
         if (mitProtokoll && !oPrintedFkt->Bereitsgedruckt(dbLabel, &log)) {
             QString fehler;
-            if (!oPrintedFkt->AddGedruckt(call, log.LbGet(16), bandModeCode(log.LbGet(14)),
-                                          bandModeCode(log.LbGet(15)), log.LbGet(1), &fehler))
+            const char modeC = bandModeCode(log.LbGet(14));
+            const char bandC = bandModeCode(log.LbGet(15));
+            if (!oPrintedFkt->AddGedruckt(call, log.LbGet(16), modeC, bandC, log.LbGet(1),
+                                          &fehler))
                 return scheitern(Sprachtext(QStringLiteral("%1: Eintrag in die Liste der "
                                                            "gedruckten QSOs fehlgeschlagen (%2)."))
                                      .arg(call, fehler));
+            gedrucktSchritte.append(QJsonObject{{QStringLiteral("call"), call},
+                                                {QStringLiteral("mode"), log.LbGet(16)},
+                                                {QStringLiteral("modec"), int(modeC)},
+                                                {QStringLiteral("bandc"), int(bandC)},
+                                                {QStringLiteral("datum"), log.LbGet(1)}});
             ++e.Protokolliert;
         }
         const bool ok = VonPD ? (nurLogdatei || liste.Label_LBSet_QSLw()) : liste.Loesche();
@@ -242,11 +431,38 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             return scheitern(Sprachtext(QStringLiteral("%1: konnte nicht aus der Druckliste "
                                                        "entfernt werden."))
                                  .arg(call));
-        if (!VonPD)
+        if (VonPD) {
+            if (!nurLogdatei)
+                listeSchritte.append(QJsonObject{{QStringLiteral("key"), key},
+                                                 {QStringLiteral("qslsent"), liste.LbGet(13)}});
+        } else {
+            listeSchritte.append(
+                QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("loeschen"), true}});
             ++e.Entfernt;
+        }
         qdprint::NachErgebnisQSO()(++n);
     }
-    if (!beende(true)) {
+
+    // The databases are stored one after the other: the journal written before the first
+    // finishes the run at the next start when the program stops in between.
+    const bool mitJournal = n > 0;
+    if (mitJournal) {
+        const QJsonObject journal{{QStringLiteral("typ"), int(dbLabel->GetTyp())},
+                                  {QStringLiteral("label"), int(dbLabel->autore())},
+                                  {QStringLiteral("gruppe"), dbLabel->Gruppe()},
+                                  {QStringLiteral("name"), dbLabel->Name()},
+                                  {QStringLiteral("log"), logSchritte},
+                                  {QStringLiteral("gedruckt"), gedrucktSchritte},
+                                  {QStringLiteral("liste"), listeSchritte}};
+        if (QString grund; !schreibeJournal(journal, grund))
+            return scheitern(Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                                       "vorgemerkt werden (%1)."))
+                                 .arg(grund));
+    }
+    if (!log.EndCache(true)) {
+        // Nothing is stored yet: the others are rolled back and the journal goes.
+        verwerfe();
+        entferneJournal();
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
         const QString ursache = sammler.erste();
         e.Fehler = QStringList{
@@ -256,7 +472,24 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             QLatin1Char(' ') + abbruch};
         return e;
     }
-    sammler.weitergeben();
-    e.Fehler = fehlend;
+    qdprint::NachErgebnisGespeichert()(1);
+    bool rest = !gedruckt || gedruckt->EndCache(true);
+    qdprint::NachErgebnisGespeichert()(2);
+    rest = liste.EndCache(true) && rest;
+    qdprint::NachErgebnisGespeichert()(3);
+    QString offen;
+    if (rest && mitJournal)
+        entferneJournal();
+    if (rest || Nachholen(&offen)) {
+        sammler.weitergeben();
+        e.Fehler = fehlend;
+        return e;
+    }
+    // Stored in part: the journal stays and finishes the run at the next start.
+    const QString ursache = sammler.erste();
+    e.Fehler = QStringList{
+        Sprachtext(QStringLiteral("Das Ergebnis des Drucks ist erst zum Teil gespeichert.")) +
+        (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
+        QLatin1Char(' ') + offen};
     return e;
 }

@@ -39,6 +39,13 @@ public:
     TLabelListeGedrucktErgebnis SetQSLs(const QStringList &gewaehlt, TdbProject *dbLabel,
                                         bool VonPD, QChar ZeichenSetzen, const QString &loeschen);
 
+    // Finishes a run that was stopped while its databases were being stored: its steps are
+    // written again from the run's journal (each one only where it is missing). True when no
+    // run is left open; otherwise fehler tells why.
+    static bool Nachholen(QString *fehler = nullptr);
+    // The journal of a run being stored.
+    static QString JournalDatei();
+
     // True when the label's logbook is a log file whose QSOs the program cannot change.
     static bool NurLogdatei(TdbProject *dbLabel);
 
@@ -51,4 +58,6 @@ TLabelListeGedrucktFkt &oLabelListeGedrucktFkt();
 namespace qdprint {
 // Called after the n-th QSO of a result-list run is written, before the run is stored.
 qdbase::Seam<void(int32_t n)> &NachErgebnisQSO();
+// Called after the n-th of the run's databases (logbook, printed log, print list) is stored.
+qdbase::Seam<void(int32_t n)> &NachErgebnisGespeichert();
 } // namespace qdprint

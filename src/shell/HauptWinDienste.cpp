@@ -32,7 +32,9 @@
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
 #include "prefix/dbPrefix.h"
+#include "data/dbMeldung.h"
 #include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelListeGedruckt.h"
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
@@ -101,7 +103,12 @@ void THauptWinDienste::FindeDatenordner(const QString &startVerzeichnis)
 
 bool THauptWinDienste::InitialisiereDatenbanken()
 {
-    return oDBFkt->Initialisiere_Datenbanken();
+    if (!oDBFkt->Initialisiere_Datenbanken())
+        return false;
+    // A print result stopped while it was being stored is finished now.
+    if (QString fehler; !TLabelListeGedrucktFkt::Nachholen(&fehler))
+        qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
+    return true;
 }
 
 void THauptWinDienste::SchliesseDatenbanken()
@@ -478,8 +485,10 @@ bool THauptWinDienste::ServerDruck(THauptWin &w, const QStringList &)
                                             "bleibt erhalten.")));
         return false;
     }
-    // The print page's preview run over the request; it has ended when the call returns.
-    w.panelDruck()->btnDruckVClick(nullptr);
+    // The print page's print run over the request, into the printer or PDF file chosen for
+    // it: a preview would wait for someone at the server. It has ended when the call returns.
+    TDruckSeite *seite = w.panelDruck();
+    seite->btnDruckVClick(seite->btnDruck);
     w.ServerDruckFertig();
     return true;
 }

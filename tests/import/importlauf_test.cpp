@@ -3,6 +3,7 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
 #include "base/FileSS.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "data/dbBase_SqLite.h"
 #include "data/sqlitedb.h"
@@ -299,12 +300,15 @@ TEST_F(ImportLauf, AnOwnDataFileIsBoundWithoutCopying)
         a.ImportDatei = QStringLiteral("Kunden");
         a.ImportFilterName = QStringLiteral("Kunden");
         a.IstKeinLogbuch = true;
+        a.EigeneDatenNr = 7;
         nr.RufZNr = 2;
         return true;
     };
     EXPECT_TRUE(lauf(kEinlesenEigeneDaten));
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.DateiTyp, 6);
+    // Bound by the file's row number, not only by its name.
+    EXPECT_EQ(qdprojects::eigeneDatenNr(LL), 7);
     EXPECT_EQ(int32_t(LL.RufZNr), 2);
     EXPECT_NE(LL.IstNichtLogbuch, 0);
     EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("Kunden"));

@@ -8,6 +8,7 @@
 #include "lists/EigDatenLogs.h"
 #include "lists/EingabeEditor.h"
 #include "lists/dbEingabe.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
@@ -15,6 +16,7 @@
 #include "qso/dbQSO.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -364,6 +366,47 @@ TEST_F(EigDatenTest, ServerModeSavesGoToTheLabelsPrintList)
         EXPECT_EQ(null, 7); // "DLnX" and the blank of the empty name
     }
     EXPECT_EQ(gedruckt, eigene);
+}
+
+// Two files of one name: the server mode takes the one the label is bound to; a label stored
+// before the binding (or bound to a file since deleted) takes the first of its name.
+TEST_F(EigDatenTest, ServerModeUsesTheFileTheLabelIsBoundTo)
+{
+    const int32_t a = neueDatei("Server", {"Call"});
+    const int32_t b = neueDatei("Server", {"Call", "Name"});
+    ASSERT_NE(a, b);
+    TdbProject label(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    label.Clear();
+    label.setName("Etikett");
+    TLLogbuch ll;
+    label.getLL_(ll);
+    ll.Logbuchprogramm.setStr("Server");
+    ll.DateiTyp = 6;
+    label.setLL(ll);
+    ASSERT_TRUE(label.Add(QString()));
+    struct Fall
+    {
+        int32_t gebunden, erwartet;
+        int felder; // input fields the server entry shows
+    };
+    const Fall faelle[] = {{b, b, 2}, {a, a, 1}, {0, a, 1}, {b + 100, a, 1}};
+    for (const Fall &f : faelle) {
+        label.getLL_(ll);
+        qdprojects::setEigeneDatenNr(ll, f.gebunden);
+        label.setLL(ll);
+        ASSERT_TRUE(label.Change(eDBChangeStd));
+        EXPECT_EQ(eigDateiNrDesLabels(&label), f.erwartet) << f.gebunden;
+        TEigDatenServer server;
+        TEigDatenEingCtrl c;
+        c.Init(nullptr, 0, nullptr, true, &label, &server);
+        TEigDatenEingRec eing;
+        ASSERT_TRUE(c.ErstelleDatenRec(eing)) << c.letzterFehler.toStdString();
+        EXPECT_EQ(std::count_if(eing.TSFeldListe.cbegin(), eing.TSFeldListe.cend(),
+                                [](const TEingabeZeile &z) { return z.Typ == 'F'; }),
+                  f.felder)
+            << f.gebunden;
+        c.EntferneDatenRec(eing);
+    }
 }
 
 // Answers every modal form with the action given for it and restores the runner afterwards.

@@ -329,14 +329,30 @@ TEST_F(ListeGedrucktTest, FailedWriteStoresNothingOfTheRunAndSaysSoOnce)
         EXPECT_EQ(log.LbGet(13), QStringLiteral("J")) << log.LbGet(2).toStdString();
 }
 
-// A run killed while it writes leaves nothing of it; killed after it returned, all of it.
+// A run killed while it writes leaves nothing of it; killed between storing its databases
+// or after it returned, all of it once the next start has finished it.
 TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
 {
-    druckliste(5);
+    druckliste(6);
     QStringList ts;
     fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
-    const QStringList gewaehlt = ohneMarke(ts, {0, 1, 2});
-    for (const bool mittendrin : {true, false}) {
+    struct Fall
+    {
+        int qso;         // killed after this QSO of the run was written (0: not)
+        int gespeichert; // killed after this many of the three databases were stored (0: not)
+        QList<int> auswahl;
+        bool gilt;       // the run counts
+    };
+    const Fall faelle[] = {
+        {2, 0, {0, 1, 2}, false},
+        {0, 1, {0, 1}, true},
+        {0, 2, {2, 3}, true},
+        {0, 0, {4}, true},
+    };
+    QStringList erledigt; // calls of the runs that count, so far
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(testing::Message() << "QSO " << f.qso << ", gespeichert " << f.gespeichert);
+        const QStringList gewaehlt = ohneMarke(ts, f.auswahl);
         QString offen;
         oDBFkt->Schliesse_Datenbanken(offen);
         const pid_t kind = fork();
@@ -344,8 +360,12 @@ TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
         if (kind == 0) {
             if (!oDBFkt->Initialisiere_Datenbanken())
                 _exit(2);
-            auto nach = qdprint::NachErgebnisQSO().scoped([mittendrin](int32_t n) {
-                if (mittendrin && n == 2)
+            auto nachQSO = qdprint::NachErgebnisQSO().scoped([&f](int32_t n) {
+                if (n == f.qso)
+                    std::raise(SIGKILL);
+            });
+            auto nachDb = qdprint::NachErgebnisGespeichert().scoped([&f](int32_t n) {
+                if (n == f.gespeichert)
                     std::raise(SIGKILL);
             });
             fkt.SetQSLs(gewaehlt, projekt.get(), false, QLatin1Char('S'), QStringLiteral("J"));
@@ -355,21 +375,33 @@ TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
         int status = 0;
         ASSERT_EQ(waitpid(kind, &status, 0), kind);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        // The journal is left exactly when the run was stopped between its databases.
+        EXPECT_EQ(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()), f.gespeichert > 0);
+        // The next start.
         ASSERT_TRUE(oDBFkt->Initialisiere_Datenbanken());
+        QString fehler;
+        EXPECT_TRUE(TLabelListeGedrucktFkt::Nachholen(&fehler)) << fehler.toStdString();
+        EXPECT_FALSE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
+        if (f.gilt)
+            for (int i : f.auswahl)
+                erledigt << QStringLiteral("DL%1AB").arg(i + 1);
+        erledigt.sort();
+
+        QStringList markiert;
         TdbQSO log(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        int markiert = 0;
         for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
-            markiert += log.LbGet(13) == QStringLiteral("S");
-        if (mittendrin) {
-            EXPECT_EQ(markiert, 0);
-            EXPECT_EQ(gedrucktZeilen(), 0);
-            EXPECT_EQ(drucklisteCalls().size(), 5);
-        } else {
-            EXPECT_EQ(markiert, 3);
-            EXPECT_EQ(gedrucktZeilen(), 3);
-            EXPECT_EQ(drucklisteCalls(),
-                      (QStringList{QStringLiteral("DL4AB"), QStringLiteral("DL5AB")}));
-        }
+            if (log.LbGet(13) == QStringLiteral("S"))
+                markiert << log.LbGet(2);
+        markiert.sort();
+        EXPECT_EQ(markiert, erledigt);
+        QStringList gedruckt;
+        for (const QString &z : gedrucktCallDatum())
+            gedruckt << z.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(gedruckt, erledigt); // one row each, also where a step ran twice
+        QStringList inListe = drucklisteCalls();
+        for (const QString &c : std::as_const(inListe))
+            EXPECT_FALSE(erledigt.contains(c)) << c.toStdString();
+        EXPECT_EQ(inListe.size() + erledigt.size(), 6);
     }
 }
 

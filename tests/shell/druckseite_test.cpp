@@ -588,8 +588,8 @@ TEST_F(DruckSeite, ThePageAndTheSelectionShowThePrintListAsItIsAfterEachReturn)
     EXPECT_TRUE(rek->formen[1].isNull());
 }
 
-// A request file of the server mode runs the print page's preview over the current label.
-TEST_F(DruckSeite, AServerRequestRunsThePreviewOfTheCurrentLabelAndIsThenDeleted)
+// A request file of the server mode runs the print page's print over the current label.
+TEST_F(DruckSeite, AServerRequestRunsThePrintOfTheCurrentLabelAndIsThenDeleted)
 {
     QTemporaryDir ordner;
     const QString alt = QDir::currentPath();
@@ -612,13 +612,13 @@ TEST_F(DruckSeite, AServerRequestRunsThePreviewOfTheCurrentLabelAndIsThenDeleted
     EXPECT_TRUE(QFileInfo::exists(datei));
     EXPECT_FALSE(w->ServerDruck);
 
-    // With a label the rewritten request prints as a preview and goes.
+    // With a label the rewritten request prints and goes.
     label({.name = "E1", .etikette = "Avery L7160"});
     hinweise.clear();
     schreibe("DL1ABC\nMax\nOE3XYZ\nEva\nHB9Q\nUrs\n");
     w->IconTimerTimer();
     ASSERT_EQ(rek->laeufe.size(), 1);
-    EXPECT_TRUE(rek->laeufe[0].vorschau);
+    EXPECT_FALSE(rek->laeufe[0].vorschau);
     EXPECT_EQ(rek->laeufe[0].label, oProjecte->getAktLabel());
     EXPECT_EQ(rek->laeufe[0].anzahlQSO, 3);
     EXPECT_FALSE(QFileInfo::exists(datei));
