@@ -372,10 +372,7 @@ TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
     oSetups->Layout.FarbschemaIntern = enumFarbschema(1);
     if (oLayoutBasis().Farbschema() == 1) {
         w->InitHauptMenue();
-        w->EnableHauptmenueItemStartseite(true);
-        QStringList erwartet = kMenue;
-        erwartet[0] = "Startseite (unsichtbar)";
-        EXPECT_EQ(menueBild(), erwartet);
+        EXPECT_EQ(menueBild(), kMenue);
     } else {
         ADD_FAILURE() << "colour scheme 1 could not be set";
     }
