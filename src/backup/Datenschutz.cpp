@@ -343,8 +343,9 @@ void TDatenschutzForm::btnStartenClick()
 
 void TDatenschutzForm::btnAlleStartenClick()
 {
+    // "All" includes the consent: the button is the user's agreement.
     for (QCheckBox *c : findChildren<QCheckBox *>())
-        if (c != cZustimmung)
-            c->setChecked(true);
+        c->setChecked(true);
+    setzeRahmen();
     btnStartenClick();
 }

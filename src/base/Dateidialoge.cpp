@@ -6,6 +6,7 @@
 #include "base/Sprache.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -124,6 +126,54 @@ QString FileShellOperations::filterToQt(const QString &filter)
     return filter2.join(QStringLiteral(";;"));
 }
 
+QString FileShellOperations::mitAllenDateien(const QString &qtFilter)
+{
+    static const QRegularExpression muster(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    QStringList ergebnis;
+    for (const QString &eintrag : qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = muster.match(eintrag);
+        bool alles = m.hasMatch();
+        if (alles)
+            for (const QString &p : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                alles = alles && (p == QLatin1String("*") || p == QLatin1String("*.*"));
+        if (!alles)
+            ergebnis << eintrag;
+    }
+    ergebnis << Sprachtext(QStringLiteral("Alle Dateien")) + QStringLiteral(" (*)");
+    return ergebnis.join(QStringLiteral(";;"));
+}
+
+namespace {
+const QString kLetzterOrdner = QStringLiteral("LetzterDateiOrdner");
+}
+
+QString FileShellOperations::LetzterOrdner()
+{
+    return qdplatform::Registry::readString(qdplatform::Registry::QardistoKey, kLetzterOrdner);
+}
+
+void FileShellOperations::merkeLetztenOrdner(const QString &datei)
+{
+    const QFileInfo fi(datei);
+    const QString ordner = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+    if (!datei.isEmpty() && QFileInfo(ordner).isDir())
+        qdplatform::Registry::writeTo(qdplatform::RegistryRoot::CurrentUser,
+                                      qdplatform::Registry::QardistoKey, kLetzterOrdner, ordner);
+}
+
+QString FileShellOperations::StartOrdner(const QString &initialDir)
+{
+    if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+        return initialDir;
+    const QString letzter = LetzterOrdner();
+    if (!letzter.isEmpty() && QFileInfo(letzter).isDir())
+        return letzter;
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir())
+        return dokumente;
+    return QDir::homePath();
+}
+
 bool FileShellOperations::RenameDirXP(const QString &DirFrom, const QString &DirTo)
 {
     if (unbrauchbar(DirFrom) || unbrauchbar(DirTo) || !QFileInfo(DirFrom).isDir() ||
@@ -222,13 +272,15 @@ bool FileShellOperations::OpenSaveFileDialog(QWidget *ParentHandle, const QStrin
     c.parent = ParentHandle;
     c.fileName = FileName.left(260);
     c.title = Title;
-    c.initialDir = InitialDir;
+    // Never the working folder: the given one, the last one used or the documents.
+    c.initialDir = StartOrdner(InitialDir);
     c.defaultSuffix = DefExt;
-    c.nameFilters = filterToQt(Filter);
+    c.nameFilters = mitAllenDateien(filterToQt(Filter));
     const bool ok = dateiwahl() ? dateiwahl()(c) : standardDateiwahl(c);
     if (!ok)
         return false;
     FileName = c.fileName;
+    merkeLetztenOrdner(FileName);
     return true;
 }
 

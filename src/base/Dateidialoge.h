@@ -49,6 +49,14 @@ public:
 
     // "Text (*.txt)|*.txt;*.asc|Alle|*.*" -> "Text (*.txt *.asc);;Alle (*.*)".
     static QString filterToQt(const QString &filter);
+    // Qt name filters with any catch-all entry replaced by one "Alle Dateien (*)" at the end.
+    static QString mitAllenDateien(const QString &qtFilter);
+    // The folder an open or save dialog starts in: the given one when it exists, else the
+    // folder of the last file chosen, else the documents folder (else home).
+    static QString StartOrdner(const QString &initialDir);
+    // The folder of the last file chosen in a dialog; kept in the user's settings.
+    static QString LetzterOrdner();
+    static void merkeLetztenOrdner(const QString &datei);
 
     // Folder operations. Copy and move take the content of fromDir into toDir (created when
     // missing): with komplett the subfolders too, otherwise the files only. overwrite 0
@@ -85,6 +93,16 @@ private:
     bool kopiereInhalt(const QString &von, const QString &nach, bool komplett, uint8_t overwrite,
                        bool verschieben);
 };
+
+// Filters of the file kinds the program reads, in the dialog component form.
+namespace qddateifilter {
+inline const QString ADIF = QStringLiteral("ADIF-Dateien (*.adi *.adif)|*.adi;*.adif");
+inline const QString Text = QStringLiteral("Textdateien (*.csv *.txt)|*.csv;*.txt");
+inline const QString DBase = QStringLiteral("dBase-Dateien (*.dbf)|*.dbf");
+inline const QString Cabrillo = QStringLiteral("Cabrillo-Dateien (*.log *.cbr)|*.log;*.cbr");
+inline const QString EDI = QStringLiteral("EDI-Dateien (*.edi)|*.edi");
+inline const QString PDF = QStringLiteral("PDF-Dateien (*.pdf)|*.pdf");
+} // namespace qddateifilter
 
 // The shell operations of the one file service (fileBaseSS()).
 FileShellOperations &oFileShell();

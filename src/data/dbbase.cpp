@@ -1455,7 +1455,7 @@ bool ToDBFkt::IsamBenutzerAnfrage(const QByteArray &name, IFDUserMsgType kind)
     if (!jemandAntwortet())
         return false;
     const QString text = QString::fromLatin1(name.left(40)) + QStringLiteral(": ") + frage;
-    return oMessages().qvJaNeinFrage(QStringLiteral("Qardisto"), QString(), text, true);
+    return oMessages().qvJaNeinFrage(QString(), QString(), text, true);
 }
 
 namespace qddata {

@@ -4,6 +4,7 @@
 #include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
+#include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "import/LogEinlesenAssi.h"
 #include "import/LogEinlesenFkt.h"
@@ -20,14 +21,22 @@
 
 TImportFkt *oImportFkt = nullptr;
 
+QString LogbuchFilter()
+{
+    using namespace qddateifilter;
+    return Sprachtext(QStringLiteral("Alle Logbücher")) +
+           QStringLiteral("|*.adi;*.adif;*.csv;*.txt;*.dbf;*.log;*.cbr;*.edi|") +
+           QStringList{ADIF, Text, DBase, Cabrillo, EDI}.join(QLatin1Char('|'));
+}
+
 TImportDienste &importDienste()
 {
     static TImportDienste d = [] {
         TImportDienste s;
         s.HoleDatei = [] {
             QString ordner, name;
-            return fileBaseSS().HoleDateinameDlg(QString(), QString(), QString(), QString(), ordner,
-                                                 name);
+            return fileBaseSS().HoleDateinameDlg(QString(), QString(), LogbuchFilter(), QString(),
+                                                 ordner, name);
         };
         s.IstDBF = qdimport::IstDBF;
         s.LeseDBFKopf = qdimport::LeseDBFKopf;

@@ -92,6 +92,8 @@ struct TImportDienste
     std::function<void(TdbProject *label)> Datenauswahl;
 };
 
+// The open dialog's filter of the log files the import reads, every kind first.
+QString LogbuchFilter();
 TImportDienste &importDienste();
 
 class TImportFkt

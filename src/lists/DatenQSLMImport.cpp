@@ -184,8 +184,10 @@ bool TDatenQSLMFkt::importMitDialogen(const QString &hinweisVorher, bool frageZu
     if (!frageZuerst && !oMessages().qvJaNeinFrage(QString(), QString(), frage, true))
         return false;
     QString ordner, name;
-    const QString datei =
-        oFileShell().HoleDateinameDlg(QString(), QString(), QString(), QString(), ordner, name);
+    // The first list reads a dBase table, the second a text list.
+    const QString datei = oFileShell().HoleDateinameDlg(
+        QString(), QString(), Typ == eQSLMListe1 ? qddateifilter::DBase : qddateifilter::Text,
+        QString(), ordner, name);
     if (datei.isEmpty())
         return true;
     if (!QFile::exists(datei) || !QFile(datei).open(QIODevice::ReadOnly)) {

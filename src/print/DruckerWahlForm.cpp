@@ -1,5 +1,7 @@
 #include "print/DruckerWahlForm.h"
 
+#include "base/Dateidialoge.h"
+
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -9,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,9 +147,12 @@ void TDruckerWahlForm::druckerGewechselt()
 
 void TDruckerWahlForm::waehleDatei()
 {
-    const QString d = QFileDialog::getSaveFileName(this, tx("PDF-Datei"), ePdfDatei->text(),
-                                                   tx("PDF-Dateien (*.pdf)"));
-    if (!d.isEmpty())
+    QString d = ePdfDatei->text();
+    const QFileInfo fi(d);
+    if (oFileShell().OpenSaveFileDialog(this, QStringLiteral("pdf"), qddateifilter::PDF,
+                                        fi.isAbsolute() ? fi.absolutePath() : QString(),
+                                        tx("PDF-Datei"), d, false) &&
+        !d.isEmpty())
         ePdfDatei->setText(mitPdfEndung(d));
 }
 

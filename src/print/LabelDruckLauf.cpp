@@ -537,7 +537,7 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
 
     TSeitenRenderer r;
     if (!r.Baue(dbLabel, p, a.SortIndex)) {
-        qdlabel::LabelMeldung()(titel, r.Fehler);
+        qdlabel::LabelFehler()(titel, r.Fehler);
         return false;
     }
     if (!r.Modell().Fehlend.isEmpty())
@@ -556,7 +556,7 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
         TdbQSO log(&dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
         mitLogbuch = log.getDB() != nullptr;
         if (!dbLabel.ImportDatei().isEmpty() && !mitLogbuch) {
-            qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("Das Logbuch des Labels "
+            qdlabel::LabelFehler()(titel, Sprachtext(QStringLiteral("Das Logbuch des Labels "
                                                                      "„%1“ ist nicht "
                                                                      "verfügbar. Es wurde "
                                                                      "nichts gedruckt."))
@@ -587,7 +587,7 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a, uint8_t &spalte, uint
         frage.emplace(FrageDruckwiederholung().scoped(FrageDruckwiederholungDialog));
     const TDruckLaufErgebnis e = DruckeSeiten(o, ausgabe);
     if (!e.Fehler.isEmpty()) {
-        qdlabel::LabelMeldung()(titel, e.Fehler);
+        qdlabel::LabelFehler()(titel, e.Fehler);
         if (e.Fertig.empty())
             return false;
     }

@@ -7,6 +7,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/SetupQd.h"
+#include "label/designer/MaskenEditorForm.h"
 #include "shell/HauptWinDienste.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
@@ -476,7 +477,7 @@ void TFormEinstellung::FormCreate()
     if (lab.Grad90)
         e90gradClick();
     // 8.
-    PmeHGFarbe->setFarbe(lab.meHGFarbe_gc);
+    PmeHGFarbe->setFarbe(qdlabel::MaskenEditorHGFarbe(lab.meHGFarbe_gc));
     btnFHG->hide();
     FHGPanel->hide();
     pages->setCurrentIndex(0);
@@ -583,7 +584,7 @@ void TFormEinstellung::btnstandardClick()
 {
     oSetups->ResetLayout();
     zeigeLayoutFarben();
-    PmeHGFarbe->setFarbe(oSetups->getLabels()->meHGFarbe_gc);
+    PmeHGFarbe->setFarbe(qdlabel::MaskenEditorHGFarbe(oSetups->getLabels()->meHGFarbe_gc));
 }
 
 void TFormEinstellung::btnOvadexClick()

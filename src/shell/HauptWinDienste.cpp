@@ -590,7 +590,8 @@ bool THauptWinDienste::UpdateSeiteTaste(THauptWin &, QKeyEvent *e, bool runter)
 qdbase::Seam<void(const QString &)> &THauptWinDienste::Hinweis()
 {
     static qdbase::Seam<void(const QString &)> h([](const QString &text) {
-        oMessages().qvHinweis(QStringLiteral("Qardisto"), QString(), text, false);
+        // The notice's own title and heading ("Hinweis").
+        oMessages().qvHinweis(QString(), QString(), text, false);
     });
     return h;
 }

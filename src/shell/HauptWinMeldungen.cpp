@@ -219,6 +219,63 @@ const TArrMenue kMenueTabelle[] = {
     {1, "Info", "MenueHilfeInfoClick", true},
 };
 
+// Hot keys and shortcuts of the drop-down items, by handler: the letter is marked where it
+// first occurs in the caption, unique within its menu.
+struct TMenueTaste
+{
+    const char *onclick;
+    char buchstabe;
+    QKeyCombination taste;
+};
+
+const TMenueTaste kMenueTasten[] = {
+    {"MenueLabelLabelNeuClick", 'N', Qt::CTRL | Qt::Key_N},
+    {"MenueLabelLabelBearbeitenClick", 'B', {}},
+    {"MenueDatenauswahlClick", 'D', Qt::CTRL | Qt::Key_P},
+    {"MenueLabelLabelListeClick", 'L', {}},
+    {"MenueBeendenClick", 'E', Qt::CTRL | Qt::Key_Q},
+    {"MenueLabelDatenVorlagenClick", 'V', {}},
+    {"MenueLabelDatenEtikettenClick", 'E', {}},
+    {"MenueLabelDatenKartenClick", 'K', {}},
+    {"MenueLabelDatenQSLMClick", 'Q', {}},
+    {"MenueLabelDatenQSLMONClick", '2', {}},
+    {"MenueLabelDatenEigeneClick", 'I', {}},
+    {"MenueLabelDatenGedrucktClick", 'G', {}},
+    {"MenueLabelDatenSymboleClick", 'S', {}},
+    {"MenueLabelExtrasEinstellungenClick", 'P', {}},
+    {"MenueLabelExtrasDatensicherungClick", 'D', {}},
+    {"MenueLabelExtrasUpdateverwaltungClick", 'O', {}},
+    {"MenueLabelExtrasImportClick", 'I', {}},
+    {"MenueLabelExtrasImportVXClick", 'V', {}},
+    {"menueExtrasSupportcenterClick", 'S', {}},
+    {"MenueExtrasDatenschutzClick", 'A', {}},
+    {"MenueExtrasLocatorRechnerClick", 'L', {}},
+    {"MenueExtrasEtikettenBestellenClick", 'T', {}},
+    {"MenueHilfeInhaltClick", 'I', Qt::Key_F1},
+    {"MenueHilfeEinfuehrungClick", 'E', {}},
+    {"MenueHilfeSchritteClick", 'S', {}},
+    {"MenueHilfeBestellungenClick", 'H', {}},
+    {"MenueHilfeInfoClick", 'N', {}},
+};
+
+// Marks the item's hot key in its caption and sets its shortcut.
+void setzeTasten(QAction *a, const QString &handler)
+{
+    for (const TMenueTaste &t : kMenueTasten) {
+        if (handler != QLatin1String(t.onclick))
+            continue;
+        QString text = a->text();
+        const qsizetype i = text.indexOf(QLatin1Char(t.buchstabe), 0, Qt::CaseInsensitive);
+        if (i >= 0 && !text.contains(QLatin1Char('&'))) {
+            text.insert(i, QLatin1Char('&'));
+            a->setText(text);
+        }
+        if (t.taste != QKeyCombination())
+            a->setShortcut(QKeySequence(t.taste));
+        return;
+    }
+}
+
 // The handler name an item of the structure carries.
 QString handlerVon(const QAction *a)
 {
@@ -241,7 +298,8 @@ void THauptWin::InitHauptMenue()
 
     QAction *start = struktur->addAction(Sprachtext("Startseite"));
     start->setData(QStringLiteral("btnhauptzurueckvx5_Click"));
-    start->setVisible(oLayoutBasis().Farbschema() != 1);
+    // Disabled, and so hidden, until a screen covers the start page.
+    start->setVisible(false);
     start->setEnabled(false);
     // The overflow item of the newer layout is never added here.
 
@@ -353,8 +411,10 @@ void THauptWin::baueMenueLeiste(QMenuBar *bar, QMenu *struktur, bool startseiteA
         a->setEnabled(quelle->isEnabled());
         a->setVisible(quelle->isVisible());
         a->setSeparator(quelle->isSeparator());
-        if (!handler.isEmpty())
+        if (!handler.isEmpty()) {
             connect(a, &QAction::triggered, this, [this, handler] { Befehl(handler); });
+            setzeTasten(a, handler);
+        }
         else if (!quelle->isSeparator() && !quelle->menu())
             connect(a, &QAction::triggered, quelle, &QAction::trigger);
         return a;
@@ -395,16 +455,20 @@ void THauptWin::baueMenueLeiste(QMenuBar *bar, QMenu *struktur, bool startseiteA
         if (bar == hauptmenuebar && a->text().trimmed() == QLatin1String("Startseite")) {
             hauptMenuItemBarStartseite = a;
             a->setEnabled(startseiteAn);
+            a->setVisible(startseiteAn && oLayoutBasis().Farbschema() != 1);
         }
     }
 }
 
 void THauptWin::EnableHauptmenueItemStartseite(bool b)
 {
-    if (hauptmenuitemstartseite_)
-        hauptmenuitemstartseite_->setEnabled(b);
-    if (hauptMenuItemBarStartseite)
-        hauptMenuItemBarStartseite->setEnabled(b);
+    // A disabled item would only leave an empty gap in the bar: it is hidden too.
+    const bool sichtbar = b && oLayoutBasis().Farbschema() != 1;
+    for (QAction *a : {hauptmenuitemstartseite_, hauptMenuItemBarStartseite})
+        if (a) {
+            a->setEnabled(b);
+            a->setVisible(sichtbar);
+        }
 }
 
 bool THauptWin::hauptmenuitemstartseiteenabled() const

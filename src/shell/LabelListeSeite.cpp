@@ -295,7 +295,7 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
         if (akt->DateiTyp() == altTyp) {
             if (!w.qsoliste.isEmpty() &&
                 oMessages().qvJaNeinFrage(
-                    QStringLiteral("Qardisto"), QString(),
+                    QString(), QString(),
                     Sprachtext(
                         "Das neu ausgewählte Label ist mit einem anderen Logbuch verbunden. Die "
                         "zum Druck ausgewählten Datensätze stammen nicht aus diesem Logbuch.") +

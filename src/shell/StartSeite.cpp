@@ -301,6 +301,46 @@ bool TStartSeite::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
+int TStartSeite::bildBei(QPoint p) const
+{
+    for (int i = 0; i < kStartBilder; ++i)
+        if (m_layout.bild[i].contains(p))
+            return i;
+    return -1;
+}
+
+void TStartSeite::mousePressEvent(QMouseEvent *e)
+{
+    const int i = bildBei(e->position().toPoint());
+    if (i == int(enumStartBild::Zusatz) && e->button() == Qt::LeftButton) {
+        emit zusatz(e->globalPosition().toPoint() + QPoint(5, -20));
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void TStartSeite::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    switch (bildBei(e->position().toPoint())) {
+    case int(enumStartBild::Erstellen):
+        emit erstellen();
+        break;
+    case int(enumStartBild::Bearbeiten):
+        emit bearbeiten();
+        break;
+    case int(enumStartBild::Drucken):
+        emit drucken();
+        break;
+    default:
+        QWidget::mouseReleaseEvent(e);
+        break;
+    }
+}
+
 void TStartSeite::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -89,9 +89,14 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // A tile's picture acts like its captions.
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     void faerbeCaptions();
+    // The tile whose picture lies under p, or -1.
+    int bildBei(QPoint p) const;
     bool wartetAufAnzeige();
     // Tile picture i at the current layout, coloured or grey as the page is; made on first use.
     const QImage &kachelBild(int i);

@@ -10,6 +10,8 @@
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -301,7 +303,10 @@ TInfoWinRec TInfoWinCtrl::infoRec()
     r.ldatenverzeichnis_caption =
         Sprachtext("Daten:") + QLatin1Char(' ') +
         (oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString());
-    r.lprogrammverzeichnis_caption = Sprachtext("Programm:") + QLatin1Char(' ') + StartVerzeichnis;
+    // The folder of the program file, not the working folder it was started in.
+    r.lprogrammverzeichnis_caption =
+        Sprachtext("Programm:") + QLatin1Char(' ') +
+        qdbase::mitTrenner(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     r.l64bit_caption = QStringLiteral("(64-Bit) ");
     return r;
 }

@@ -19,6 +19,7 @@ class TqvForm;
 struct MenueEintrag
 {
     QString Caption; // as set on the item, "&" and markers included; "-" for a separator
+    QString Kurztaste; // the item's shortcut as text, empty without one
     bool Enabled = true;
     bool Checked = false; // ticked
 };

@@ -119,6 +119,33 @@ void schreibe(QPainter &p, const QRect &bereich, int32_t x, int32_t y, const QSt
     p.restore();
 }
 
+// The caption without its hot-key marks: a single "&" marks the hot key (its position comes
+// back in hotkey, -1 without one), "&&" stands for "&".
+QString ohneHotkey(const QString &caption, qsizetype &hotkey)
+{
+    QString text = caption;
+    hotkey = -1;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) {
+            text.remove(i, 1);
+            if (text[i] != QLatin1Char('&') && hotkey < 0)
+                hotkey = i;
+        }
+    return text;
+}
+
+// Underlines the hot key of a text written at (x, y).
+void unterstreiche(QPainter &p, const QFont &font, int32_t x, int32_t y, const QString &text,
+                   qsizetype hotkey, uint32_t farbe)
+{
+    if (hotkey < 0 || hotkey >= text.size())
+        return;
+    const QFontMetrics fm(font, p.device());
+    const int32_t x1 = x + fm.horizontalAdvance(text.left(hotkey));
+    const int32_t x2 = x + fm.horizontalAdvance(text.left(hotkey + 1));
+    linie(p, x1, y + fm.ascent() + fm.underlinePos(), x2, farbe);
+}
+
 void maleBild(QPainter &p, const QString &name, const QRect &ziel, bool grau)
 {
     const QIcon icon = qdui::bild(name);
@@ -320,9 +347,14 @@ void ToLayout::GlobHauptmenueMeasureItem(const MenueEintrag &sender, int32_t &Wi
                                          int32_t &Height, TqvForm *f) const
 {
     const QFont font = menueSchrift(f);
-    Width =
-        qMax(QFontMetrics(font).horizontalAdvance(sender.Caption) + menueW(f, 20), menueW(f, 120)) +
-        menueW(f, 30);
+    qsizetype hotkey = -1;
+    const QFontMetrics fm(font);
+    Width = qMax(fm.horizontalAdvance(ohneHotkey(sender.Caption, hotkey)) + menueW(f, 20),
+                 menueW(f, 120)) +
+            menueW(f, 30);
+    // A shortcut stands right of the caption.
+    if (!sender.Kurztaste.isEmpty())
+        Width += fm.horizontalAdvance(sender.Kurztaste) + menueW(f, 30);
     Height = sender.Caption.trimmed() == QLatin1String("-") ? menueW(f, 5) : zeilenHoehe(font);
 }
 
@@ -503,7 +535,9 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
 {
     const MenueFarben fb = farben();
     const uint32_t C = fb.C;
-    const QString text = sender.Caption.trimmed();
+    qsizetype hotkey = -1;
+    const QString roh = sender.Caption.trimmed();
+    const QString text = ohneHotkey(roh, hotkey);
     const int32_t k = menueW(f, 5);
     const QFont font = menueSchrift(f);
 
@@ -547,10 +581,18 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
     const QRect bereich = ecken(
         arect.left() + menueW(f, 15) + menueW(f, 2) + k, arect.top() + menueW(f, 1),
         arect.left() + arect.width() - menueW(f, 1), arect.top() + arect.height() - menueW(f, 1));
-    if (text != QLatin1String("-"))
+    if (text != QLatin1String("-")) {
         schreibe(acanvas, bereich, bereich.left() + menueW(f, 10), bereich.top(), text, schrift,
                  font);
-    else
+        unterstreiche(acanvas, font, bereich.left() + menueW(f, 10), bereich.top(), text, hotkey,
+                      schrift);
+        if (!sender.Kurztaste.isEmpty()) {
+            const int32_t breite =
+                QFontMetrics(font, acanvas.device()).horizontalAdvance(sender.Kurztaste);
+            schreibe(acanvas, bereich, bereich.right() - menueW(f, 10) - breite, bereich.top(),
+                     sender.Kurztaste, schrift, font);
+        }
+    } else
         linie(acanvas, arect.left(), arect.top() + menueW(f, 3), arect.left() + arect.width(),
               ToGrafik::RGB(192, 192, 192));
     if (sender.Checked) {
@@ -620,14 +662,8 @@ void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &aca
 {
     const uint32_t C = farben().C;
     // A single "&" marks the hot key, which is underlined; "&&" stands for "&".
-    QString text = sender.Caption;
     qsizetype hotkey = -1;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == QLatin1Char('&')) {
-            text.remove(i, 1);
-            if (text[i] != QLatin1Char('&') && hotkey < 0)
-                hotkey = i;
-        }
+    QString text = ohneHotkey(sender.Caption, hotkey);
     const QFont font = menueSchrift(f);
     uint32_t grund = HauptmenueGrundFarbe();
     uint32_t schrift = stil(*this, clBlack, "ItemNormalText");
@@ -661,12 +697,7 @@ void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &aca
         const int32_t x = links + menueW(f, 3);
         const int32_t y = arect.top() + menueW(f, 3);
         schreibe(acanvas, arect, x, y, text, schrift, font);
-        if (hotkey >= 0 && hotkey < text.size()) {
-            const QFontMetrics fm(font, acanvas.device());
-            const int32_t x1 = x + fm.horizontalAdvance(text.left(hotkey));
-            const int32_t x2 = x + fm.horizontalAdvance(text.left(hotkey + 1));
-            linie(acanvas, x1, y + fm.ascent() + fm.underlinePos(), x2, schrift);
-        }
+        unterstreiche(acanvas, font, x, y, text, hotkey, schrift);
     } else
         linie(acanvas, links, arect.top() + menueW(f, 3), arect.left() + arect.width(),
               ToGrafik::RGB(192, 192, 192));

@@ -51,8 +51,10 @@ MenueEintrag TqvMenueStil::EintragAus(const QStyleOption *opt)
         e.Caption = mi->text;
         // A shortcut follows the caption after a tab.
         const qsizetype tab = e.Caption.indexOf(QLatin1Char('\t'));
-        if (tab >= 0)
+        if (tab >= 0) {
+            e.Kurztaste = e.Caption.mid(tab + 1);
             e.Caption.truncate(tab);
+        }
     }
     e.Enabled = mi->state & QStyle::State_Enabled;
     e.Checked = mi->checkType != QStyleOptionMenuItem::NotCheckable && mi->checked;
@@ -139,9 +141,25 @@ int TqvMenueStil::pixelMetric(PixelMetric m, const QStyleOption *opt, const QWid
     case PM_MenuBarHMargin:
     case PM_MenuBarVMargin:
         return 0;
+    case PM_MenuPanelWidth:
+        return 1;
     default:
         return QProxyStyle::pixelMetric(m, opt, w);
     }
+}
+
+void TqvMenueStil::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                                 const QWidget *w) const
+{
+    if (pe != PE_FrameMenu) {
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        return;
+    }
+    p->save();
+    p->setPen(QPen(RahmenFarbe(), 0));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+    p->restore();
 }
 
 void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form)

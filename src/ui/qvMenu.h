@@ -3,6 +3,7 @@
 // through the layout object's menu painters.
 #include "ui/Layout.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QProxyStyle>
 #include <initializer_list>
@@ -36,6 +37,10 @@ public:
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
                      const QWidget *w) const override;
     int pixelMetric(PixelMetric m, const QStyleOption *opt, const QWidget *w) const override;
+    // A pop-up gets a one-pixel frame of this colour around its items.
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                       const QWidget *w) const override;
+    static QColor RahmenFarbe() { return QColor(0xA0, 0xA0, 0xA0); }
 
     // The item as the painters see it.
     static MenueEintrag EintragAus(const QStyleOption *opt);

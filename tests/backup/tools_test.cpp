@@ -86,10 +86,8 @@ TEST_F(Datenschutz, StartWithoutConsentStaysOpenAndStoresNothing)
             }
             EXPECT_TRUE(d->pStartBtns->isVisibleTo(d));
             EXPECT_FALSE(d->pOKBtn->isVisibleTo(d));
-            d->btnAlleStarten->click();
+            d->btnStarten->click();
             erklaerungGezeigt = d->pages->currentWidget() == d->tsErklaerung;
-            EXPECT_TRUE(d->cSSL->isChecked());
-            EXPECT_TRUE(d->cupdatebereitinfo->isChecked());
             EXPECT_FALSE(d->cZustimmung->isChecked());
         });
         EXPECT_FALSE(oToolsFkt().Datenschutz(true)) << nr;
@@ -99,6 +97,27 @@ TEST_F(Datenschutz, StartWithoutConsentStaysOpenAndStoresNothing)
         EXPECT_EQ(setups->Weitere.DatenschutzNr, nr);
         EXPECT_FALSE(setups->Extern.Web.https_alle);
     }
+}
+
+TEST_F(Datenschutz, SelectAllTicksConsentAndStarts)
+{
+    setups->Weitere.DatenschutzNr = 0;
+    setups->Extern.Web.https_alle = false;
+    setups->Weitere.UpdatebereitInfo = false;
+    bool rahmenWeg = false;
+    ModalAnswer a([&](TqvForm &f) {
+        auto &d = dynamic_cast<TDatenschutzForm &>(f);
+        d.btnAlleStarten->click();
+        EXPECT_TRUE(d.cZustimmung->isChecked());
+        rahmenWeg = d.pZustimmung->styleSheet().isEmpty();
+    });
+    EXPECT_TRUE(oToolsFkt().Datenschutz(true));
+    EXPECT_EQ(a.calls, 1) << "no notice";
+    EXPECT_FALSE(a.leftOpen);
+    EXPECT_TRUE(rahmenWeg);
+    EXPECT_EQ(setups->Weitere.DatenschutzNr, kDatenschutzZugestimmt);
+    EXPECT_TRUE(setups->Extern.Web.https_alle);
+    EXPECT_TRUE(setups->Weitere.UpdatebereitInfo);
 }
 
 TEST_F(Datenschutz, ConsentAtStartStoresBoxesAndMarker)

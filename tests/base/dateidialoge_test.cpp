@@ -1,10 +1,12 @@
 #include "base/Dateidialoge.h"
 #include "support/modal_runner.h"
+#include "platform/registry.h"
 #include "support/scratch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace dateidialoge_test {
@@ -83,13 +85,13 @@ TEST(SaveDateinameDlg, ProposesFolderAndNameToTheChooser)
     EXPECT_EQ(wahl.gefragt.initialDir, ordner.path());
     EXPECT_EQ(wahl.gefragt.fileName, ordner.path() + QStringLiteral("karte.qdl"));
     EXPECT_EQ(wahl.gefragt.defaultSuffix, QStringLiteral("qdl"));
-    EXPECT_EQ(wahl.gefragt.nameFilters, QStringLiteral("Labels (*.qdl);;Alle Dateien (*.*)"));
+    EXPECT_EQ(wahl.gefragt.nameFilters, QStringLiteral("Labels (*.qdl);;Alle Dateien (*)"));
 
-    // A start folder that does not exist is not used.
+    // A start folder that does not exist is not used: the folder of the last choice is.
     const QString fehlt = ordner.path() + QStringLiteral("gibtsnicht");
     oFileShell().SaveDateinameDlg(QString(), fehlt, QStringLiteral("a.txt"), QString(),
                                   QStringLiteral("txt"));
-    EXPECT_TRUE(wahl.gefragt.initialDir.isEmpty());
+    EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(ordner.path()));
     EXPECT_EQ(wahl.gefragt.fileName, fehlt + QStringLiteral("/a.txt"));
 }
 
@@ -132,13 +134,13 @@ TEST(DialogKomponente, TakesOverridesAndKeepsTheNameWhenCancelled)
 {
     TestDateiwahl wahl;
     FileDialogComponent dlg{QStringLiteral("/alt/name.txt"), QStringLiteral("txt"),
-                            QStringLiteral("Öffnen"), QStringLiteral("/alt"), QStringLiteral("T|*.txt")};
+                            QStringLiteral("Öffnen"), QDir::tempPath(), QStringLiteral("T|*.txt")};
     wahl.bestaetigen = false;
     EXPECT_FALSE(oFileShell().OpenFileOrOpenDialog(nullptr, dlg, QString(), QString()));
     EXPECT_EQ(dlg.FileName, QStringLiteral("/alt/name.txt"));
     EXPECT_EQ(wahl.gefragt.title, QStringLiteral("Öffnen"));
     EXPECT_EQ(wahl.gefragt.defaultSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(wahl.gefragt.initialDir, QStringLiteral("/alt"));
+    EXPECT_EQ(wahl.gefragt.initialDir, QDir::tempPath());
 
     wahl.bestaetigen = true;
     wahl.antwort = QStringLiteral("/neu/datei.csv");
@@ -153,6 +155,67 @@ TEST(DialogKomponente, TakesOverridesAndKeepsTheNameWhenCancelled)
     QString lang = QStringLiteral("/") + QString(300, QLatin1Char('a'));
     oFileShell().OpenSaveFileDialog(nullptr, QString(), QString(), QString(), QString(), lang, true);
     EXPECT_EQ(wahl.gefragt.fileName.size(), 260);
+}
+
+TEST(DialogKomponente, StartsInTheGivenThenTheLastThenTheDocumentsFolder)
+{
+    qdtest::ScratchDataFolder ordner;
+    qdplatform::Registry::setStoreFiles(ordner.file(QStringLiteral("reg.ini")),
+                                        ordner.file(QStringLiteral("sys.ini")));
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(dokumente));
+    QDir(ordner.path()).mkpath(QStringLiteral("a"));
+    QDir(ordner.path()).mkpath(QStringLiteral("b"));
+    const QString a = ordner.path() + QStringLiteral("a");
+    const QString b = ordner.path() + QStringLiteral("b");
+    const QString arbeit = QDir::currentPath();
+    QDir::setCurrent(b); // the working folder is never the proposal
+    TestDateiwahl wahl;
+    auto frage = [&](const QString &start) {
+        QString name;
+        return oFileShell().OpenSaveFileDialog(nullptr, QString(), QString(), start, QString(),
+                                               name, true);
+    };
+
+    wahl.bestaetigen = false;
+    frage(QString());
+    EXPECT_EQ(wahl.gefragt.initialDir, dokumente) << "nothing chosen yet";
+    wahl.bestaetigen = true;
+    wahl.antwort = a + QStringLiteral("/log.adi");
+    frage(QString());
+    frage(QString());
+    EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(a)) << "the last folder used";
+    frage(b);
+    EXPECT_EQ(wahl.gefragt.initialDir, b) << "a given folder comes first";
+    wahl.bestaetigen = false; // a cancel keeps the last folder
+    frage(QString());
+    EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(a));
+
+    QDir::setCurrent(arbeit);
+    qdplatform::Registry::setStoreFiles(QString(), QString());
+}
+
+TEST(DialogKomponente, EveryFilterEndsWithAllFiles)
+{
+    struct Fall
+    {
+        const char *qt;
+        const char *erwartet;
+    } faelle[] = {
+        {"ADIF (*.adi *.adif)", "ADIF (*.adi *.adif);;Alle Dateien (*)"},
+        {"Text (*.txt);;Alle (*.*)", "Text (*.txt);;Alle Dateien (*)"},
+        {"Alle Dateien (*);;Bilder (*.png *.jpg)", "Bilder (*.png *.jpg);;Alle Dateien (*)"},
+        {"", "Alle Dateien (*)"},
+    };
+    for (const auto &fall : faelle)
+        EXPECT_EQ(FileShellOperations::mitAllenDateien(QString::fromUtf8(fall.qt)),
+                  QString::fromUtf8(fall.erwartet));
+    TestDateiwahl wahl;
+    QString name;
+    oFileShell().OpenSaveFileDialog(nullptr, QString(), qddateifilter::ADIF, QString(), QString(),
+                                    name, true);
+    EXPECT_EQ(wahl.gefragt.nameFilters,
+              QStringLiteral("ADIF-Dateien (*.adi *.adif);;Alle Dateien (*)"));
 }
 
 TEST(DialogKomponente, FilterTextsBecomeQtNameFilters)

@@ -2,7 +2,9 @@
 // re-reading, the dBase field mapping, failures and the guard against a second run.
 #include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
+#include "base/Dateidialoge.h"
 #include "base/FileSS.h"
+#include "import/ImportFkt.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "data/dbBase_SqLite.h"
@@ -43,6 +45,19 @@ protected:
     }
     int endAufrufe = 0;
 };
+
+// The open dialog offers the kinds the import reads before anything else.
+TEST(ImportDateiwahl, FilterOffersEveryLogKindBeforeAllFiles)
+{
+    const QStringList f =
+        FileShellOperations::mitAllenDateien(FileShellOperations::filterToQt(LogbuchFilter()))
+            .split(QStringLiteral(";;"));
+    ASSERT_EQ(f.size(), 7);
+    for (const char *muster : {"*.adi", "*.adif", "*.csv", "*.txt", "*.dbf", "*.log", "*.cbr", "*.edi"})
+        EXPECT_TRUE(f[0].contains(QLatin1String(muster))) << muster;
+    EXPECT_TRUE(f[1].startsWith(QLatin1String("ADIF")));
+    EXPECT_EQ(f.last(), QStringLiteral("Alle Dateien (*)"));
+}
 
 TEST_F(ImportLauf, AnAdifFileIsReadWithoutTheWizardAndTheFileStaysAsItWas)
 {

@@ -247,7 +247,7 @@ TEST_F(VollerLaufTest, UnwritablePdfReportsAndMarksNothing)
     });
     EXPECT_FALSE(lauf());
     EXPECT_FALSE(gefragt);
-    EXPECT_FALSE(meldungen.isEmpty());
+    ASSERT_FALSE(fehler.isEmpty()) << "a failed job is an error, not a notice";
     EXPECT_EQ(listeKeys(), keys);
     EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
 }
@@ -263,6 +263,7 @@ TEST_F(VollerLaufTest, EmptyPrintListStartsNoJobAndOpensNoResultList)
     EXPECT_FALSE(gefragt);
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(fehler.isEmpty()) << "nothing to print is a notice";
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Druckliste"))) << meldungen[0].toStdString();
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("nichts gedruckt")))
         << meldungen[0].toStdString();

@@ -254,6 +254,22 @@ TEST_F(Einstellungen, SavingTakesEveryControlCancelAndEscNoStoreNothing)
     EXPECT_TRUE(oSetups->getQSL()->QSLVorschlag);
 }
 
+TEST_F(Einstellungen, EditorBackgroundSwatchShowsTheColourTheEditorUses)
+{
+    // Nothing stored: the editor's cream, not black.
+    const struct
+    {
+        ColorRef gespeichert;
+        QColor gezeigt;
+    } faelle[] = {{0, QColor(0xFF, 0xF0, 0xD0)}, {0x0000FF, QColor(0xFF, 0, 0)}};
+    for (const auto &fall : faelle) {
+        oSetups->getLabels()->meHGFarbe_gc = fall.gespeichert;
+        auto f = neu();
+        EXPECT_EQ(f->PmeHGFarbe->palette().color(QPalette::Window), fall.gezeigt)
+            << fall.gespeichert;
+    }
+}
+
 TEST_F(Einstellungen, FamilyFolderIsShownChosenAtOnceAndSaved)
 {
     // No folder: an empty label, and saving keeps it empty.

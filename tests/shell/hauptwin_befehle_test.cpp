@@ -1,7 +1,9 @@
 #include "base/BaseHooks.h"
+#include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
+#include "shell/HauptWinDienste.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -291,7 +294,7 @@ protected:
         for (QAction *oben : w->hauptmenue_->actions())
             if (oben->menu())
                 for (QAction *a : oben->menu()->actions())
-                    if (a->text() == caption)
+                    if (QString(a->text()).remove(QLatin1Char('&')) == caption)
                         return a;
         return nullptr;
     }
@@ -323,40 +326,41 @@ protected:
     std::unique_ptr<THauptWin> w;
 };
 
+// Captions with their hot-key marks.
 const QStringList kMenue = {
-    "Startseite (aus)",
+    "Startseite (aus) (unsichtbar)",
     "    Label",
-    "  Neu (Assistent)",
-    "  Bearbeiten (Maskeneditor)",
-    "  Drucken",
-    "  Label-Liste",
+    "  &Neu (Assistent)",
+    "  &Bearbeiten (Maskeneditor)",
+    "  &Drucken",
+    "  &Label-Liste",
     "  -",
-    "  Beenden",
+    "  B&eenden",
     "    Daten",
-    "  Vorlagen",
-    "  Etiketten-Formate",
-    "  Karten-Formate",
-    "  QSL-Manager (Liste 1)",
-    "  QSL-Manager (Liste 2)",
-    "  Eigene Datendateien",
-    "  Gedruckte Datensätze",
-    "  Symbolbibliotheken",
+    "  &Vorlagen",
+    "  &Etiketten-Formate",
+    "  &Karten-Formate",
+    "  &QSL-Manager (Liste 1)",
+    "  QSL-Manager (Liste &2)",
+    "  E&igene Datendateien",
+    "  &Gedruckte Datensätze",
+    "  &Symbolbibliotheken",
     "    Extras",
-    "  Programm-Optionen",
-    "  Datensicherung",
-    "  Online-Update",
-    "  Import aus älteren Versionen",
-    "  Import aus OVADEX",
-    "  Supportcenter",
-    "  Datenschutz",
-    "  Locator-Rechner",
-    "  Etiketten bestellen",
+    "  &Programm-Optionen",
+    "  &Datensicherung",
+    "  &Online-Update",
+    "  &Import aus älteren Versionen",
+    "  Import aus O&VADEX",
+    "  &Supportcenter",
+    "  D&atenschutz",
+    "  &Locator-Rechner",
+    "  E&tiketten bestellen",
     "    Hilfe",
-    "  Inhalt",
-    "  Einführung",
-    "  Erste Schritte",
-    "  Hotline",
-    "  Info",
+    "  &Inhalt",
+    "  &Einführung",
+    "  Er&ste Schritte",
+    "  &Hotline",
+    "  I&nfo",
 };
 
 TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
@@ -368,9 +372,7 @@ TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
     oSetups->Layout.FarbschemaIntern = enumFarbschema(1);
     if (oLayoutBasis().Farbschema() == 1) {
         w->InitHauptMenue();
-        QStringList erwartet = kMenue;
-        erwartet[0] = "Startseite (aus) (unsichtbar)";
-        EXPECT_EQ(menueBild(), erwartet);
+        EXPECT_EQ(menueBild(), kMenue);
     } else {
         ADD_FAILURE() << "colour scheme 1 could not be set";
     }
@@ -398,6 +400,66 @@ TEST_F(HauptWinBefehle, MenuSnapshotMergeAndUnmerge)
     w->hauptmenuemerge(&screen, true);
     w->hideall(true);
     EXPECT_EQ(menueBild(), kMenue);
+}
+
+// Boxes without a title of their own show the box's kind, not just the program's name.
+TEST(Meldungstitel, NoticesAndQuestionsCarryTheirKindsTitle)
+{
+    qddata::startSetups();
+    const struct
+    {
+        const char *was;
+        std::function<void()> zeige;
+        const char *titel;
+    } faelle[] = {
+        {"Hinweis", [] { THauptWinDienste::Hinweis()(QStringLiteral("Text")); }, "Hinweis"},
+        {"ISAM-Frage",
+         [] { ToDBFkt::IsamBenutzerAnfrage("QSO", qddata::IULockRec); },
+         "Abfrage"},
+    };
+    for (const auto &fall : faelle) {
+        QString titel;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            titel = f.windowTitle();
+            f.close();
+        });
+        fall.zeige();
+        EXPECT_EQ(a.calls, 1) << fall.was;
+        EXPECT_EQ(titel, QString::fromUtf8(fall.titel)) << fall.was;
+    }
+    qddata::stopSetups();
+}
+
+TEST_F(HauptWinBefehle, MenuItemsHaveUniqueHotKeysAndTheUsualShortcuts)
+{
+    for (QAction *oben : w->hauptmenue_->actions()) {
+        if (!oben->menu())
+            continue;
+        QSet<QChar> belegt;
+        for (QAction *a : oben->menu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence m = QKeySequence::mnemonic(a->text());
+            ASSERT_FALSE(m.isEmpty()) << a->text().toStdString();
+            const QChar c = QChar(m[0].key()).toUpper();
+            EXPECT_FALSE(belegt.contains(c)) << a->text().toStdString();
+            belegt.insert(c);
+        }
+    }
+    const struct
+    {
+        const char *caption;
+        QKeySequence taste;
+    } faelle[] = {{"Neu (Assistent)", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                  {"Drucken", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                  {"Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                  {"Inhalt", QKeySequence(Qt::Key_F1)},
+                  {"Info", QKeySequence()}};
+    for (const auto &fall : faelle) {
+        QAction *a = menuePunkt(QString::fromUtf8(fall.caption));
+        ASSERT_TRUE(a) << fall.caption;
+        EXPECT_EQ(a->shortcut(), fall.taste) << fall.caption;
+    }
 }
 
 TEST_F(HauptWinBefehle, HideallWithoutTheStartPageLeavesTheLayerEmpty)

@@ -132,6 +132,46 @@ TEST(StartBilder, PicturesArePaintedAtTheLastSizeInColourAndGrey)
     EXPECT_GT(verglichen, 100);
 }
 
+// A click on a tile's picture does what a click on its captions does.
+TEST(StartBilder, PictureClicksActLikeTheirCaptions)
+{
+    TStartSeite s;
+    s.resize(1000, 700);
+    (void)s.grab();
+    QStringList signale;
+    QObject::connect(&s, &TStartSeite::erstellen, [&] { signale << "erstellen"; });
+    QObject::connect(&s, &TStartSeite::bearbeiten, [&] { signale << "bearbeiten"; });
+    QObject::connect(&s, &TStartSeite::drucken, [&] { signale << "drucken"; });
+    QObject::connect(&s, &TStartSeite::zusatz, [&](QPoint) { signale << "zusatz"; });
+    const struct
+    {
+        enumStartBild bild;
+        const char *signal;
+    } faelle[] = {{enumStartBild::Erstellen, "erstellen"},
+                  {enumStartBild::Bearbeiten, "bearbeiten"},
+                  {enumStartBild::Drucken, "drucken"},
+                  {enumStartBild::Zusatz, "zusatz"}};
+    auto klick = [&](QPoint p) {
+        QMouseEvent runter(QEvent::MouseButtonPress, QPointF(p), QPointF(s.mapToGlobal(p)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&s, &runter);
+        QMouseEvent hoch(QEvent::MouseButtonRelease, QPointF(p), QPointF(s.mapToGlobal(p)),
+                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&s, &hoch);
+    };
+    for (const auto &fall : faelle) {
+        signale.clear();
+        const QRect r = s.layoutDaten().bild[int(fall.bild)];
+        ASSERT_FALSE(r.isEmpty());
+        klick(r.center());
+        EXPECT_EQ(signale, QStringList{QString::fromLatin1(fall.signal)});
+    }
+    // Beside the pictures nothing happens.
+    signale.clear();
+    klick(QPoint(1, 1));
+    EXPECT_TRUE(signale.isEmpty());
+}
+
 TEST(StartBilder, CaptionColoursFollowTheMouseAndTheCurrentLabel)
 {
     using C = enumStartCaption;

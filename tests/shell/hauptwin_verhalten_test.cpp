@@ -63,7 +63,7 @@ QAction *menuePunkt(THauptWin &w, const QString &caption)
     for (QAction *oben : w.hauptmenue_->actions())
         if (oben->menu())
             for (QAction *a : oben->menu()->actions())
-                if (a->text() == caption)
+                if (QString(a->text()).remove(QLatin1Char('&')) == caption)
                     return a;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ TEST_F(UeberWin, AboutWindowShowsReleaseAndFolders)
         const char *daten;
         const char *zeile;
     } faelle[] = {{"", "Daten: "}, {"/home/dl1abc/Qardisto/", "Daten: /home/dl1abc/Qardisto/"}};
+    // The program line names the program's folder, whatever folder it was started in.
+    const QString startAlt = StartVerzeichnis;
+    StartVerzeichnis = QStringLiteral("/tmp/arbeitsordner/");
     for (const auto &fall : faelle) {
         oSetups->getExtern()->Programme.QardistoPfadDaten = QString::fromUtf8(fall.daten);
         TInfoWinCtrl ctrl;
@@ -43,12 +47,14 @@ TEST_F(UeberWin, AboutWindowShowsReleaseAndFolders)
         TInfowinForm form(nullptr, &ctrl);
         form.DatenInForm(TInfoWinCtrl::infoRec());
         EXPECT_EQ(form.ldatenverzeichnis->text(), fall.zeile);
-        EXPECT_EQ(form.lprogrammverzeichnis->text(), "Programm: " + StartVerzeichnis);
+        EXPECT_EQ(form.lprogrammverzeichnis->text(),
+                  "Programm: " + QCoreApplication::applicationDirPath() + "/");
         EXPECT_EQ(form.lRelease->text(), "Rel. 64.0");
         EXPECT_EQ(form.l64bit->text(), "(64-Bit) ");
         EXPECT_EQ(form.windowTitle(), "Info");
         EXPECT_FALSE(form.Image2->isVisibleTo(&form));
     }
+    StartVerzeichnis = startAlt;
 }
 
 TEST_F(UeberWin, ButtonsOpenNoticesAndServiceAndReturnToTheAboutWindow)

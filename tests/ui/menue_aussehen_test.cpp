@@ -94,6 +94,40 @@ TEST(HauptmenueAussehen, AltWithAnItemsHotKeyOpensItsMenu)
     EXPECT_EQ(gestartet, 1);
 }
 
+TEST(HauptmenueAussehen, DropDownsHaveAFrame)
+{
+    Leiste l;
+    l.fenster.show();
+    QMenu *m = l.menues[0];
+    m->addAction(QStringLiteral("Beenden"));
+    const QImage bild = m->grab().toImage();
+    ASSERT_GT(bild.height(), 4);
+    const QColor rahmen = TqvMenueStil::RahmenFarbe();
+    const int mitte = bild.height() / 2;
+    EXPECT_EQ(bild.pixelColor(0, mitte), rahmen) << "left";
+    EXPECT_EQ(bild.pixelColor(bild.width() - 1, mitte), rahmen) << "right";
+    EXPECT_EQ(bild.pixelColor(bild.width() / 2, 0), rahmen) << "top";
+    EXPECT_EQ(bild.pixelColor(bild.width() / 2, bild.height() - 1), rahmen) << "bottom";
+}
+
+TEST(HauptmenueAussehen, HotKeyMarksAreNotMeasuredAndShortcutsAre)
+{
+    const ToLayout &lay = oLayout();
+    auto breite = [&](const char *caption, const char *taste) {
+        MenueEintrag e;
+        e.Caption = QString::fromUtf8(caption);
+        e.Kurztaste = QString::fromUtf8(taste);
+        int32_t w = 0, h = 0;
+        lay.GlobHauptmenueMeasureItem(e, w, h, nullptr);
+        return w;
+    };
+    // Long captions, so that the minimum width does not hide the difference.
+    const char *lang = "Import aus älteren Versionen und mehr";
+    const char *langHot = "&Import aus älteren Versionen und mehr";
+    EXPECT_EQ(breite(langHot, ""), breite(lang, ""));
+    EXPECT_GT(breite(langHot, "Strg+Q"), breite(lang, ""));
+}
+
 TEST(HauptmenueAussehen, TheOptionsItemHasAPictureOfItsOwn)
 {
     const QString name = ToLayout::HauptmenueBildName(

@@ -2,6 +2,7 @@
 // links that lay one element out right after another.
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "base/Dateidialoge.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -17,7 +18,6 @@
 #include "projects/dbProjectTabelle.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -129,16 +129,12 @@ qdbase::Seam<QString(QWidget *, const QString &, const QString &, bool)> &DateiD
 {
     static qdbase::Seam<QString(QWidget *, const QString &, const QString &, bool)> s(
         [](QWidget *parent, const QString &titel, const QString &filter, bool speichern) {
-            // Windows-style filters: description|pattern|description|pattern.
-            const QStringList teile = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-            QStringList qt;
-            for (int i = 0; i + 1 < teile.size(); i += 2)
-                qt << teile[i] + QStringLiteral(" (") +
-                          QString(teile[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                          QLatin1Char(')');
-            const QString f = qt.join(QStringLiteral(";;"));
-            return speichern ? QFileDialog::getSaveFileName(parent, titel, QString(), f)
-                             : QFileDialog::getOpenFileName(parent, titel, QString(), f);
+            // The program's file dialog: its start folder and its filters.
+            QString name;
+            if (!oFileShell().OpenSaveFileDialog(parent, QString(), filter, QString(), titel, name,
+                                                 !speichern))
+                return QString();
+            return name;
         });
     return s;
 }

@@ -558,7 +558,12 @@ void TMaskenEditorqd4::leseEinstellungen()
     if (!lab.meEFenster && lab.meHeight > 0 && PanelUnten->isHidden())
         PanelUnten->show();
     designer::ausrichtungAusSetups(*blatt_, lab);
-    setzeBlattFarbe(lab.meHGFarbe_gc ? uint32_t(lab.meHGFarbe_gc) : kBlattFarbe);
+    setzeBlattFarbe(MaskenEditorHGFarbe(lab.meHGFarbe_gc));
+}
+
+uint32_t MaskenEditorHGFarbe(uint32_t gespeichert)
+{
+    return gespeichert ? gespeichert : kBlattFarbe;
 }
 
 void TMaskenEditorqd4::schreibeEinstellungen()

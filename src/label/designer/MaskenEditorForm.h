@@ -37,6 +37,9 @@ struct TMaskenEditorVisuRec;
 class TQvLineal;
 class TPlatzhalterListe;
 
+// The sheet colour the editor shows for a stored setting (0: none stored, the cream standard).
+uint32_t MaskenEditorHGFarbe(uint32_t gespeichert);
+
 class TMaskenEditorqd4 : public TqvForm
 {
 public:

@@ -566,6 +566,16 @@ qdbase::Seam<void(const QString &, const QString &)> &LabelMeldung()
     return seam;
 }
 
+qdbase::Seam<void(const QString &, const QString &)> &LabelFehler()
+{
+    static qdbase::Seam<void(const QString &, const QString &)> seam(
+        [](const QString &ueberschrift, const QString &text) {
+            oMessages().qvFehler(ueberschrift.isEmpty() ? text
+                                                        : ueberschrift + QStringLiteral(": ") + text);
+        });
+    return seam;
+}
+
 qdbase::Seam<bool(TQvContainer &, TdbQSO *, TdbProject &)> &VorlagenWahl()
 {
     static qdbase::Seam<bool(TQvContainer &, TdbQSO *, TdbProject &)> seam;

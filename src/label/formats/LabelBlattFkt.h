@@ -33,6 +33,8 @@ enum class TLadeErgebnis : uint8_t {
 
 // Shows a notice to the user (heading, text); the program's message window unless replaced.
 qdbase::Seam<void(const QString &ueberschrift, const QString &text)> &LabelMeldung();
+// Shows a failure to the user (heading, text) with the error symbol.
+qdbase::Seam<void(const QString &ueberschrift, const QString &text)> &LabelFehler();
 
 // Lets the user choose a template; leaves a temporary copy of it as the current row of
 // vorlagen and answers true, false when nothing was chosen. Nothing is chosen until the

@@ -115,6 +115,13 @@ protected:
     qdbase::Seam<void(const QString &, const QString &)>::Scoped meldungSeam{
         qdlabel::LabelMeldung(),
         [this](const QString &u, const QString &t) { meldungen << u + QLatin1Char(':') + t; }};
+    // Failures land in both lists.
+    QStringList fehler;
+    qdbase::Seam<void(const QString &, const QString &)>::Scoped fehlerSeam{
+        qdlabel::LabelFehler(), [this](const QString &u, const QString &t) {
+            meldungen << u + QLatin1Char(':') + t;
+            fehler << u + QLatin1Char(':') + t;
+        }};
 };
 
 } // namespace qdtest

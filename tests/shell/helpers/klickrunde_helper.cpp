@@ -211,7 +211,7 @@ private:
             if (!oben->menu() || !oben->isVisible())
                 continue;
             for (QAction *a : oben->menu()->actions()) {
-                if (a->isSeparator() || a->text() == QStringLiteral("Beenden"))
+                if (a->isSeparator() || QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Beenden"))
                     continue;
                 schritte << menueSchritt(oben, a->text());
             }
@@ -242,7 +242,7 @@ private:
         for (QAction *oben : h->hauptmenue_->actions())
             if (oben->menu())
                 for (QAction *a : oben->menu()->actions())
-                    if (a->text() == QStringLiteral("Beenden"))
+                    if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Beenden"))
                         schritte << menueSchritt(oben, a->text());
     }
 
@@ -312,6 +312,14 @@ private:
             TSchritt &s = schritte[index];
             QMenu *m = s.menue();
             if (m && m->isVisible()) {
+                // The first sight of each drop-down, to look at.
+                QString menueName = m->title().trimmed().toLower();
+                if (!bilder.contains(QStringLiteral("menue:") + menueName) &&
+                    QApplication::primaryScreen()) {
+                    bilder << QStringLiteral("menue:") + menueName;
+                    QApplication::primaryScreen()->grabWindow(0).save(
+                        g_ordner + QStringLiteral("/klickrunde-menue-%1.png").arg(menueName));
+                }
                 for (QAction *a : m->actions())
                     if (a->text() == s.eintrag) {
                         klicke(m->mapToGlobal(m->actionGeometry(a).center()));
