@@ -1,6 +1,8 @@
 // The QSO logbook on SQLite at 10 000, 100 000 and 1 000 000 QSOs: a whole walk through the
-// record API (Erste/Naechste in the order of key 1) reading 10 fields of every QSO, beside a
-// plain SELECT of the same 10 columns in the same order, each value turned into a QString
+// record API (Erste/Naechste in the order of key 1) reading the fields of a user's list of every
+// QSO (date, call, DXCC, both QSL marks, band, mode, frequency, name, time, and the distance,
+// which has no column), beside a plain SELECT of the 10 columns in the same order, each value
+// turned into a QString
 // (before and after the walk, so that it meets the same load of the machine), and beside a
 // plain SELECT * that fetches every column and the record blob as the record API must, the 10
 // columns turned into QStrings (the floor of a walk over whole rows), the walk and the first
@@ -18,8 +20,8 @@
 
 namespace {
 
-const uint8_t kFelder[10] = {1, 2, 3, 12, 13, 16, 18, 19, 29, 44};
-const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,MODE,FREQ,NAME,COMMENT,TIME_ON";
+const uint8_t kFelder[11] = {1, 2, 3, 12, 13, 15, 16, 18, 19, 44, 68};
+const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,BC,MODE,FREQ,NAME,TIME_ON";
 
 // The walk and its peer on n QSOs in a child process; writes the seconds of both (-1: failed).
 void laufe(int n, int fd)

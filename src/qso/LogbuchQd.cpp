@@ -907,8 +907,15 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
         case 15:
         case 17: {
             const int32_t fi = standard ? 18 : alt ? 4 : p.LL.FreqNr;
-            if (fi > 0)
-                r = bandAusFrequenz(feldText(p, satz, fi, EGB));
+            if (fi > 0) {
+                const QString f = feldText(p, satz, fi, EGB);
+                // The band code straight from the frequency, as from its band name below.
+                if (g == 15)
+                    return f.trimmed().isEmpty()
+                               ? QString()
+                               : QString(oBaender().Freq2BandNameCode(oStrings().Str2Double(f)));
+                r = bandAusFrequenz(f);
+            }
             break;
         }
         case 18:
