@@ -381,10 +381,11 @@ const TagIndex &tagIndex(const TLogbuchQd &r)
 bool taggedWert(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool EGB,
                 const char *&daten, int &n)
 {
-    if (index <= 0 || index > 255 || r.LBLaenge == 0 || !p.kenntFeld(index, EGB))
+    if (index <= 0 || index > 255 || r.LBLaenge == 0)
         return false;
+    // The record's own index first: the field set is walked only for a tag the record holds.
     const int s = tagIndex(r).start[index];
-    if (s == 0)
+    if (s == 0 || !p.kenntFeld(index, EGB))
         return false;
     daten = r.LB + s - 1 + 2;
     n = uint8_t(r.LB[s - 1]) - 2;
