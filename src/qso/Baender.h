@@ -98,7 +98,7 @@ public:
     QString Code2CabName(QChar c, bool Freq) const;
 
     void SetBandgrenzenIARU(uint8_t region);
-    // Builds the alias look-up again; call after changing sNameAlt in arrBaender.
+    // Builds the alias look-up again; call after changing sName or sNameAlt in arrBaender.
     void AliaseNeuAufbauen();
 
     bool TestFT8Freq(double KHz) const;
