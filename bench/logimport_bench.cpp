@@ -1,7 +1,9 @@
 // The log import of 100 000 QSOs from an ADIF file and from a delimited text file into a
 // label's log table, through the whole import run: reading, bulk inserts with the key columns
 // (the DXCC key resolves each QSO's entity number through the prefix data) and the rebuild of
-// the indexes. Reported as QSOs per second.
+// the indexes. Reported as QSOs per second; the ADIF import beside its plain reference
+// (bench/logimport_referenz.py: parse and executemany in one transaction, the same fields) in
+// alternating rounds of the same run (QD_BENCH_RUNDEN, default 5), medians of both.
 #include "data/SQLiteDriverListe.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
@@ -20,9 +22,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -192,21 +198,86 @@ void melde(benchmark::State &state, const char *art, double ns, int n)
         state.SkipWithError("not every QSO was stored");
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? -1 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double cpuSekunden()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds of one run of the plain reference on the file (-1: not run) and its CPU seconds.
+double referenz(const QString &datei, const QString &ordner, double &cpu)
+{
+    const QString skript = QFileInfo(QStringLiteral(__FILE__))
+                               .dir()
+                               .absoluteFilePath(QStringLiteral("logimport_referenz.py"));
+    const QString db = ordner + QStringLiteral("/referenz.db");
+    QFile::remove(db);
+    QProcess p;
+    p.start(QStringLiteral("python3"), {skript, datei, db});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "Referenz gescheitert: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    const QList<QByteArray> aus = p.readAllStandardOutput().trimmed().split(' ');
+    QFile::remove(db);
+    if (aus.size() != 3 || aus[1].toInt() != kQSOs)
+        return -1;
+    cpu = aus[2].toDouble();
+    return aus[0].toDouble();
+}
+
 void BM_ImportADIF(benchmark::State &state)
 {
     Umgebung &u = umgebung();
     const QString datei = u.schreibe(QStringLiteral("bench.adi"), adif());
+    const int runden = qMax(1, qEnvironmentVariableIntValue("QD_BENCH_RUNDEN"));
+    const int anzahl = qEnvironmentVariableIsSet("QD_BENCH_RUNDEN") ? runden : 5;
+    std::vector<double> wir, peer, wirCpu, peerCpu;
     double ns = 0;
     int n = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        n = u.importiere(datei, QStringLiteral("ADIF"));
-        ns += double(t.nsecsElapsed());
+        for (int r = 0; r < anzahl; ++r) {
+            double pc = 0;
+            const double p = referenz(datei, u.dir.path(), pc);
+            if (p > 0) {
+                peer.push_back(p);
+                peerCpu.push_back(pc);
+            }
+            QElapsedTimer t;
+            const double c0 = cpuSekunden();
+            t.start();
+            n = u.importiere(datei, QStringLiteral("ADIF"));
+            const double e = double(t.nsecsElapsed());
+            wirCpu.push_back(cpuSekunden() - c0);
+            wir.push_back(e / 1e9);
+            ns += e;
+        }
     }
-    melde(state, "ADIF", ns, n);
+    melde(state, "ADIF", ns / anzahl, n);
+    const double a = median(wir), b = median(peer);
+    state.counters["Median_s"] = a;
+    state.counters["Referenz_s"] = b;
+    if (b > 0) {
+        state.counters["Median/Referenz"] = a / b;
+        const double ac = median(wirCpu), bc = median(peerCpu);
+        state.counters["CPU/Referenz"] = ac / bc;
+        std::printf("Import ADIF %d QSOs, Median aus %d Runden: %6.3f s, Referenz (Python, "
+                    "executemany) %6.3f s, Verhältnis %4.2f (Ziel 1.3); CPU %6.3f s gegen "
+                    "%6.3f s, Verhältnis %4.2f\n",
+                    kQSOs, anzahl, a, b, a / b, ac, bc, ac / bc);
+    } else {
+        std::printf("Import ADIF: Referenz nicht gelaufen (python3 fehlt?)\n");
+    }
 }
-BENCHMARK(BM_ImportADIF)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportADIF)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportCSV(benchmark::State &state)
 {

@@ -1,6 +1,8 @@
 // The QSO logbook on SQLite at 10 000, 100 000 and 1 000 000 QSOs: a whole walk through the
-// record API (Erste/Naechste in the order of key 1) reading 10 fields of every QSO, beside a
-// plain SELECT of the same 10 columns in the same order, each value turned into a QString
+// record API (Erste/Naechste in the order of key 1) reading the fields of a user's list of every
+// QSO (date, call, DXCC, both QSL marks, band, mode, frequency, name, time, and the distance,
+// which has no column), beside a plain SELECT of the 10 columns in the same order, each value
+// turned into a QString
 // (before and after the walk, so that it meets the same load of the machine), and beside a
 // plain SELECT * that fetches every column and the record blob as the record API must, the 10
 // columns turned into QStrings (the floor of a walk over whole rows), the walk and the first
@@ -13,13 +15,22 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-const uint8_t kFelder[10] = {1, 2, 3, 12, 13, 16, 18, 19, 29, 44};
-const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,MODE,FREQ,NAME,COMMENT,TIME_ON";
+const uint8_t kFelder[11] = {1, 2, 3, 12, 13, 15, 16, 18, 19, 44, 68};
+const char *kSpalten = "QSO_DATE,CALL,DXCC_PFX,QSL_RCVD,QSL_SENT,BC,MODE,FREQ,NAME,TIME_ON";
+
+// CPU seconds of this thread: on a loaded machine they stand beside the wall-clock seconds.
+double cpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The walk and its peer on n QSOs in a child process; writes the seconds of both (-1: failed).
 void laufe(int n, int fd)
@@ -30,7 +41,7 @@ void laufe(int n, int fd)
     std::unique_ptr<QApplication> a;
     if (!QCoreApplication::instance())
         a = std::make_unique<QApplication>(argc, argv);
-    double werte[3] = {-1, -1, -1};
+    double werte[5] = {-1, -1, -1, -1, -1};
     {
         qsobench::Umgebung u;
         qsobench::Tabelle t;
@@ -117,9 +128,11 @@ void laufe(int n, int fd)
         };
         plain();
         QElapsedTimer uhr;
+        double c = cpu();
         uhr.start();
         const int p = plain();
         const double selectVor = double(uhr.nsecsElapsed()) / 1e9;
+        const double selectVorCpu = cpu() - c;
         uhr.restart();
         const int g = ganz();
         const double ganzVor = double(uhr.nsecsElapsed()) / 1e9;
@@ -137,14 +150,18 @@ void laufe(int n, int fd)
         };
         // Warmed once as the peer is: both read from their connection's page cache.
         walk();
+        c = cpu();
         uhr.restart();
         const int z = walk();
         const double lauf = double(uhr.nsecsElapsed()) / 1e9;
+        const double laufCpu = cpu() - c;
         benchmark::DoNotOptimize(laenge);
         // The peer once more after the walk: the mean of both stands beside the walk.
+        c = cpu();
         uhr.restart();
         plain();
         const double select = (selectVor + double(uhr.nsecsElapsed()) / 1e9) / 2;
+        const double selectCpu = (selectVorCpu + cpu() - c) / 2;
         uhr.restart();
         ganz();
         const double selectAlle = (ganzVor + double(uhr.nsecsElapsed()) / 1e9) / 2;
@@ -156,6 +173,8 @@ void laufe(int n, int fd)
             werte[0] = lauf;
             werte[1] = select;
             werte[2] = selectAlle;
+            werte[3] = laufCpu;
+            werte[4] = selectCpu;
         }
     }
     if (write(fd, werte, sizeof werte) != sizeof werte)
@@ -186,8 +205,8 @@ void BM_Lauf(benchmark::State &state)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        double werte[3] = {-1, -1, -1};
-        if (!imKind([n](int fd) { laufe(n, fd); }, werte, 3) || werte[0] < 0) {
+        double werte[5] = {-1, -1, -1, -1, -1};
+        if (!imKind([n](int fd) { laufe(n, fd); }, werte, 5) || werte[0] < 0) {
             state.SkipWithError("Lauf gescheitert");
             return;
         }
@@ -197,9 +216,12 @@ void BM_Lauf(benchmark::State &state)
         state.counters["SELECT*_s"] = alle;
         state.counters["Lauf/SELECT"] = lauf / select;
         state.counters["Lauf/SELECT*"] = lauf / alle;
+        state.counters["CPU Lauf/SELECT"] = werte[3] / werte[4];
         std::printf("Lauf %8d QSOs: Erste/Naechste %8.3f s, SELECT %7.3f s, Verhältnis %5.1f; "
-                    "SELECT * %7.3f s, Verhältnis %5.1f\n",
-                    n, lauf, select, lauf / select, alle, lauf / alle);
+                    "SELECT * %7.3f s, Verhältnis %5.1f; CPU %7.3f s gegen %7.3f s, "
+                    "Verhältnis %5.2f (Ziel 2)\n",
+                    n, lauf, select, lauf / select, alle, lauf / alle, werte[3], werte[4],
+                    werte[3] / werte[4]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <atomic>
 #include <optional>
 
 #include <sqlite3.h>
@@ -123,10 +124,17 @@ void TSqliteFelder::add(const QString &Name, const QString &FeldTyp, const QStri
         BlobVorhanden = true;
     }
     arr.append(f);
+    schemaNr = neuesSchema();
     if (FeldTyp == kAutoKey)
         FeldIndexAutoKey = int(arr.size());
     if (Name == kRowID)
         FeldIndexrowID = int(arr.size());
+}
+
+quint64 TSqliteFelder::neuesSchema()
+{
+    static std::atomic<quint64> zaehler{0};
+    return ++zaehler;
 }
 
 TSqLiteFeld *TSqliteFelder::get(int index)

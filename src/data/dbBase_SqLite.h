@@ -45,6 +45,10 @@ public:
     QString AlleWerte() const;
     // Position (1-based) of the column of that exact name, 0 when none.
     int indexOf(const QString &Name) const;
+    // Names the column layout: a new number whenever a column is added, unique in the process
+    // (a copy keeps it, holding the same layout). Positions resolved by name stay valid while
+    // it and getLen() are unchanged.
+    quint64 schema() const { return schemaNr; }
 
     QVector<TSqLiteFeld> arr;
     bool BlobVorhanden = false;
@@ -56,6 +60,8 @@ private:
     QString sAlleFelder;
     QString sAlleParams;
     int gebautFuerRowID = -2;
+    quint64 schemaNr = neuesSchema();
+    static quint64 neuesSchema();
 };
 
 // Copies between the record buffer and the column values (InBuffer: columns -> buffer).

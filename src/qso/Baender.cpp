@@ -594,6 +594,7 @@ ToBaender::ToBaender()
             b.sNameAlt[j++] = QString::fromLatin1(a);
     }
     SetBandgrenzenIARU(1);
+    AliaseNeuAufbauen();
     for (size_t i = 0; i < std::size(kFT8); ++i)
         FT8Freqs[i] = kFT8[i];
     for (size_t i = 0; i < std::size(kFT4); ++i)
@@ -685,18 +686,36 @@ void ToBaender::getListeFreqnamen(QStringList &ts) const
             ts << arrBaender[i].sFreqName;
 }
 
+void ToBaender::AliaseNeuAufbauen()
+{
+    aliasBand.clear();
+    for (int i = 0; i < 25; ++i)
+        for (const QString &alt : arrBaender[i].sNameAlt) {
+            // An argument is trimmed and upper-cased before the comparison: an alias that
+            // differs from that form can never match.
+            if (alt.isEmpty() || alt != upperAscii(oStrings().trim(alt)))
+                continue;
+            if (!aliasBand.contains(alt))
+                aliasBand.insert(alt, i);
+        }
+    for (int i = 0; i < 25; ++i)
+        namensCode[size_t(i)] = BandName2Code(arrBaender[i].sName);
+    unbekanntCode = BandName2Code(QStringLiteral("???"));
+}
+
 int ToBaender::aliasIndex(const QString &s) const
 {
     if (s.isEmpty())
         return -1;
-    const QString a = upperAscii(oStrings().trim(s));
-    if (a.isEmpty())
-        return -1;
-    for (int i = 0; i < 25; ++i)
-        for (const QString &alt : arrBaender[i].sNameAlt)
-            if (!alt.isEmpty() && alt == a)
-                return i;
-    return -1;
+    // Most callers pass a clean upper-case name: look it up as it stands.
+    bool sauber = s.front().unicode() > 32 && s.back().unicode() > 32;
+    for (qsizetype k = 0; sauber && k < s.size(); ++k) {
+        const char16_t c = s.at(k).unicode();
+        sauber = c < u'a' || c > u'z';
+    }
+    const auto it =
+        sauber ? aliasBand.constFind(s) : aliasBand.constFind(upperAscii(oStrings().trim(s)));
+    return it == aliasBand.cend() ? -1 : *it;
 }
 
 QString ToBaender::BandName2Gruppe(const QString &s) const
@@ -953,16 +972,26 @@ QChar ToBaender::FreqS2Code(const QString &s) const
     return Freq2Code(oStrings().Str2Double(s));
 }
 
+int ToBaender::freqBandIndex(double d) const
+{
+    for (int i = 0; i < 25; ++i)
+        if (arrBaender[i].dFreqMin < d && d <= arrBaender[i].dFreqMax)
+            return i;
+    if (5.25 <= d && d <= 5.45)
+        return BandCode2Index(QLatin1Char('v'));
+    return -1;
+}
+
+QChar ToBaender::Freq2BandNameCode(double d) const
+{
+    const int i = freqBandIndex(d);
+    return i < 0 ? unbekanntCode : namensCode[size_t(i)];
+}
+
 QString ToBaender::Freq2BandName(double d, enumBandname Mode) const
 {
-    const TVx5Band *found = nullptr;
-    for (const TVx5Band &b : arrBaender)
-        if (b.dFreqMin < d && d <= b.dFreqMax) {
-            found = &b;
-            break;
-        }
-    if (!found && 5.25 <= d && d <= 5.45)
-        found = &arrBaender[BandCode2Index(QLatin1Char('v'))];
+    const int i = freqBandIndex(d);
+    const TVx5Band *found = i < 0 ? nullptr : &arrBaender[size_t(i)];
     if (!found) {
         switch (Mode) {
         case eBandname5Zeichen:

@@ -2,6 +2,7 @@
 // The band catalogue: 25 amateur bands with their codes, names, limits and aliases, and the
 // conversions between frequencies, band names and codes.
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -90,11 +91,15 @@ public:
     QString Freq2BandName(const QString &s, enumBandname Mode) const;
 
     QChar BandName2Code(const QString &s) const;
+    // BandName2Code of Freq2BandName(d, eBandnameMitFrageZeichen), without the texts.
+    QChar Freq2BandNameCode(double d) const;
     QChar Band2Code(double b) const;
     QChar CabName2Code(const QString &s) const;
     QString Code2CabName(QChar c, bool Freq) const;
 
     void SetBandgrenzenIARU(uint8_t region);
+    // Builds the alias look-up again; call after changing sName or sNameAlt in arrBaender.
+    void AliaseNeuAufbauen();
 
     bool TestFT8Freq(double KHz) const;
     bool TestFT4Freq(double KHz) const;
@@ -104,6 +109,12 @@ public:
 private:
     int aliasIndex(const QString &s) const;
     int freqNameIndex(const QString &s) const;
+    int freqBandIndex(double d) const;
+    // Upper-case alias -> band index; the first band holding an alias owns it.
+    QHash<QString, int> aliasBand;
+    // BandName2Code of each band's trimmed name, and of "???".
+    std::array<QChar, 25> namensCode;
+    QChar unbekanntCode;
 };
 
 // The one band catalogue of the process.

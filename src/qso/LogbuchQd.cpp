@@ -381,10 +381,11 @@ const TagIndex &tagIndex(const TLogbuchQd &r)
 bool taggedWert(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool EGB,
                 const char *&daten, int &n)
 {
-    if (index <= 0 || index > 255 || r.LBLaenge == 0 || !p.kenntFeld(index, EGB))
+    if (index <= 0 || index > 255 || r.LBLaenge == 0)
         return false;
+    // The record's own index first: the field set is walked only for a tag the record holds.
     const int s = tagIndex(r).start[index];
-    if (s == 0)
+    if (s == 0 || !p.kenntFeld(index, EGB))
         return false;
     daten = r.LB + s - 1 + 2;
     n = uint8_t(r.LB[s - 1]) - 2;
@@ -907,8 +908,15 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
         case 15:
         case 17: {
             const int32_t fi = standard ? 18 : alt ? 4 : p.LL.FreqNr;
-            if (fi > 0)
-                r = bandAusFrequenz(feldText(p, satz, fi, EGB));
+            if (fi > 0) {
+                const QString f = feldText(p, satz, fi, EGB);
+                // The band code straight from the frequency, as from its band name below.
+                if (g == 15)
+                    return f.trimmed().isEmpty()
+                               ? QString()
+                               : QString(oBaender().Freq2BandNameCode(oStrings().Str2Double(f)));
+                r = bandAusFrequenz(f);
+            }
             break;
         }
         case 18:

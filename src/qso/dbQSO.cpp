@@ -318,11 +318,34 @@ QByteArray BuildKeyQSO(const TQSOTabellenKontext &kontext, const TLogbuchQd &rec
     return QByteArray();
 }
 
+const TQSOTabellenKontext::Positionen &
+TQSOTabellenKontext::positionen(const TSqliteFelder &Felder) const
+{
+    Positionen &p = gemerkt;
+    if (p.schema == Felder.schema() && p.laenge == Felder.getLen())
+        return p;
+    auto pos = [&Felder](const QString &name) { return name.isEmpty() ? 0 : Felder.indexOf(name); };
+    p.schema = Felder.schema();
+    p.laenge = Felder.getLen();
+    p.autore = pos(QStringLiteral("autore"));
+    p.recSize = pos(QStringLiteral("RecSize"));
+    for (size_t g = 0; g < namen.size(); ++g)
+        p.g[g] = pos(namen[g]);
+    p.sort.clear();
+    for (const auto &s : sortSpalten)
+        p.sort.push_back(pos(s.first));
+    p.fe[0] = 0;
+    for (int i = 1; i <= kEigeneStringsMax; ++i)
+        p.fe[size_t(i)] = pos(QStringLiteral("Fe%1").arg(i));
+    return p;
+}
+
 void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqliteFelder &Felder,
                  bool InBuffer)
 {
+    const TQSOTabellenKontext::Positionen &pos = kontext.positionen(Felder);
     if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
+        const int32_t a = Felder.getWert(pos.autore).toInt();
         std::memcpy(WorkBuffer + 4, &a, 4);
         return;
     }
@@ -335,10 +358,9 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
     std::memcpy(rec.get(), WorkBuffer, sizeof(TLogbuchQd));
     const TQSOSatz satz{rec.get(), nullptr};
     auto feld = [&](int g) { return LbGetFeld(projekt, satz, uint8_t(g), false); };
-    auto setze = [&Felder](const QString &name, const QString &w) {
-        if (!name.isEmpty())
-            if (const int i = Felder.indexOf(name))
-                Felder.SetWert(i, w);
+    auto setze = [&Felder](int i, const QString &w) {
+        if (i)
+            Felder.SetWert(i, w);
     };
     auto istPunktDatum = [](const QString &d) {
         return d.size() == 10 && d.at(2) == QLatin1Char('.') && d.at(5) == QLatin1Char('.');
@@ -346,7 +368,8 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
 
     switch (projekt.DateiTyp()) {
     case kDateiTypStandard: {
-        for (const auto &[name, g] : kontext.sortSpalten) {
+        for (size_t k = 0; k < kontext.sortSpalten.size(); ++k) {
+            const int g = kontext.sortSpalten[k].second;
             QString w = feld(g);
             if (g == 1)
                 w = istPunktDatum(w) ? oDates().DMY2YMD(w) : QString();
@@ -354,16 +377,15 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
                 w = prefixBasisCall(w);
             else if (g == 28 || g == 44)
                 w.remove(QLatin1Char(':'));
-            setze(name, w);
+            setze(pos.sort[k], w);
         }
         QString zeit = feld(28).remove(QLatin1Char(':'));
         if (zeit == QLatin1String("00"))
             zeit.clear();
-        setze(kontext.namen[28], zeit);
+        setze(pos.g[28], zeit);
         for (int g : {12, 19, 18, 16, 13, 29, 15, 14, 47})
-            setze(kontext.namen[size_t(g)], feld(g));
-        const QString &n83 = kontext.namen[83];
-        if (!n83.isEmpty() && Felder.indexOf(n83) != 0) {
+            setze(pos.g[size_t(g)], feld(g));
+        if (pos.g[83] != 0) {
             QString z = feld(28);
             if (z == QLatin1String("::00"))
                 z.clear();
@@ -373,7 +395,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             } catch (const std::exception &) {
                 esc.clear();
             }
-            setze(n83, esc);
+            setze(pos.g[83], esc);
         }
         break;
     }
@@ -385,11 +407,9 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
         // last of them gives its value, so only that one is formatted.
         std::array<std::pair<int, int>, qdprojects::kDBBlockSpalten> spalten; // g, position
         int n = 0;
-        for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g) {
-            const QString &name = kontext.namen[size_t(g)];
-            if (const int i = name.isEmpty() ? 0 : Felder.indexOf(name))
+        for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g)
+            if (const int i = pos.g[size_t(g)])
                 spalten[size_t(n++)] = {g, i};
-        }
         for (int k = 0; k < n; ++k) {
             const auto [g, i] = spalten[size_t(k)];
             if (std::any_of(spalten.begin() + k + 1, spalten.begin() + n,
@@ -408,7 +428,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             QString w = LbGetFormat(projekt, satz, i, false);
             if (istPunktDatum(w))
                 w = oDates().DMY2YMD(w);
-            setze(QStringLiteral("Fe%1").arg(i), w);
+            setze(pos.fe[size_t(i)], w);
             summe += int(w.size()) + 1;
         }
         if (laenge == 0)
@@ -418,8 +438,8 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
     default:
         break;
     }
-    Felder.SetWert(QStringLiteral("RecSize"), QString::number(benutzt + kQSOKopf));
-    Felder.SetWert(QStringLiteral("autore"), QString::number(autore));
+    setze(pos.recSize, QString::number(benutzt + kQSOKopf));
+    setze(pos.autore, QString::number(autore));
 }
 
 // ---------------------------------------------------------------- ToDatQSO

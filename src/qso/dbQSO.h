@@ -72,6 +72,22 @@ struct TQSOTabellenKontext
     std::array<QString, qdqso::kGlobCNrMax + 1> namen;
     // Global column number of key k of an own-data file (TdbProject::KeyNr2GlobCNr).
     std::array<int32_t, qdqso::kFremdIndexeMax + 1> keyGlobCNr{};
+
+    // Positions (1-based, 0: none) of the named columns in one column layout.
+    struct Positionen
+    {
+        quint64 schema = 0;
+        int laenge = -1;
+        int autore = 0, recSize = 0;
+        std::array<int, qdqso::kGlobCNrMax + 1> g{}; // of namen
+        std::vector<int> sort;                       // of sortSpalten
+        std::array<int, qdqso::kEigeneStringsMax + 1> fe{}; // of "Fe1".. "Fe50"
+    };
+    // The positions in Felder, resolved by name once per layout of the column list.
+    const Positionen &positionen(const TSqliteFelder &Felder) const;
+
+private:
+    mutable Positionen gemerkt;
 };
 TQSOTabellenKontext QSOTabellenKontext(TdbProject &projekt, int art);
 

@@ -1,6 +1,7 @@
 #include "qso/Baender.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Baender_test {
 
@@ -251,6 +252,89 @@ TEST(Baender, IaruRegions)
     EXPECT_EQ(o.Freq2Code(3.95), C('b'));
     o.SetBandgrenzenIARU(0);
     EXPECT_EQ(o.Freq2Code(3.95), B);
+}
+
+} // namespace Baender_test
+
+namespace Baender_test {
+
+namespace {
+// The alias rule written out: trimmed, ASCII upper case, bands in index order, slots in order.
+QChar codeNachRegel(const ToBaender &o, const QString &s)
+{
+    QString a = s;
+    while (!a.isEmpty() && a.front().unicode() <= 32)
+        a.remove(0, 1);
+    while (!a.isEmpty() && a.back().unicode() <= 32)
+        a.chop(1);
+    for (QChar &c : a)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(char16_t(c.unicode() - 32));
+    if (a.isEmpty())
+        return B;
+    for (const TVx5Band &b : o.arrBaender)
+        for (const QString &alt : b.sNameAlt)
+            if (!alt.isEmpty() && alt == a)
+                return b.cCode;
+    return B;
+}
+} // namespace
+
+TEST(Baender, AliasLookUpAnswersAsTheRuleForEveryAliasAndJunk)
+{
+    ToBaender &o = oBaender();
+    QStringList proben = {QString(),     "",      " ",    "   ",     "\t\n",   "160m",
+                          "1.25m",       "20 m ", "2O M", "20MM",    "x",      "ß",
+                          "160M\u00a0",  "70 CM", "70cm", " 70 cm ", "13cmx",  "0"};
+    for (const TVx5Band &b : o.arrBaender)
+        for (const QString &a : b.sNameAlt)
+            if (!a.isEmpty()) {
+                EXPECT_NE(o.BandName2Code(a), B) << qPrintable(a);
+                proben << a << a.toLower() << QLatin1Char(' ') + a + QLatin1Char('\t')
+                       << a.left(a.size() - 1) << a + QLatin1Char('0');
+            }
+    for (const QString &p : proben)
+        EXPECT_EQ(o.BandName2Code(p), codeNachRegel(o, p)) << qPrintable(p);
+    EXPECT_EQ(o.BandName2Code(QStringLiteral("  160 m ")), C('a'));
+    EXPECT_EQ(o.BandName2Gruppe(QStringLiteral("3cm")), QStringLiteral("SHF"));
+    EXPECT_EQ(o.BandName2Gruppe(QStringLiteral("junk")), QString());
+}
+
+TEST(Baender, ChangedAliasesAreFoundAfterTheRebuild)
+{
+    ToBaender o;
+    TVx5Band &b20 = o.arrBaender[size_t(o.BandCode2Index(C('e')))];
+    const QString alt = b20.sNameAlt[0];
+    ASSERT_EQ(o.BandName2Code(alt), C('e'));
+    b20.sNameAlt[0] = QStringLiteral("ZWANZIG");
+    // an alias already held by an earlier band stays with that band
+    b20.sNameAlt[1] = o.arrBaender[0].sNameAlt[0];
+    // lower case aliases can never match a trimmed, upper-cased argument
+    b20.sNameAlt[2] = QStringLiteral("zw");
+    o.AliaseNeuAufbauen();
+    EXPECT_EQ(o.BandName2Code(QStringLiteral(" zwanzig")), C('e'));
+    EXPECT_EQ(o.BandName2Code(alt), codeNachRegel(o, alt));
+    EXPECT_EQ(o.BandName2Code(o.arrBaender[0].sNameAlt[0]), o.arrBaender[0].cCode);
+    EXPECT_EQ(o.BandName2Code(QStringLiteral("zw")), B);
+    EXPECT_EQ(o.BandName2Code(QStringLiteral("ZW")), B);
+}
+
+TEST(Baender, BandCodeOfAFrequencyIsTheCodeOfItsBandName)
+{
+    ToBaender o;
+    std::vector<double> frequenzen = {0, -1, 3.4999, 3.5, 5.3, 5.25, 5.45, 5.5, 1e9};
+    for (const TVx5Band &b : o.arrBaender)
+        for (double f : {b.dFreqWert, b.dFreqMin, b.dFreqMax, b.dFreqMax + 0.0001})
+            frequenzen.push_back(f);
+    for (uint8_t region : {1, 2, 3}) {
+        o.SetBandgrenzenIARU(region);
+        for (double f : frequenzen)
+            EXPECT_EQ(o.Freq2BandNameCode(f),
+                      o.BandName2Code(o.Freq2BandName(f, eBandnameMitFrageZeichen)))
+                << f << " region " << int(region);
+    }
+    EXPECT_EQ(o.Freq2BandNameCode(14.074), C('e'));
+    EXPECT_EQ(o.Freq2BandNameCode(0), B);
 }
 
 } // namespace Baender_test

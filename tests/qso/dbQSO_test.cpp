@@ -620,4 +620,71 @@ TEST(QSORow, OwnDataRowTakesDatesSortableAndCountsItsStrings)
     EXPECT_EQ(f.getWert("RecSize"), QString::number(9 + 4 + kQSOKopf));
 }
 
+TEST(QSORow, ColumnsAreFoundByNameWhateverTheLayoutOfTheColumnList)
+{
+    TQSOTabellenKontext k;
+    TQSOProjekt &p = k.projekt;
+    p.LL.DateiTyp = kDateiTypStandard;
+    p.LBFelder = qdprojects::StandardLBFelder();
+    p.LBFelderEGB = p.LBFelder;
+    k.sortSpalten = {{"CALL", 2}, {"QSO_DATE", 1}};
+    k.namen[19] = "NAME";
+    k.namen[16] = "MODE";
+    k.namen[15] = "BC";
+    auto r = std::make_unique<TLogbuchQd>();
+    const TQSOSatz s{r.get(), nullptr};
+    ASSERT_TRUE(LbSetFeld(p, s, 2, QStringLiteral("DL1ABC")));
+    ASSERT_TRUE(LbSetFeld(p, s, 1, QStringLiteral("05.03.2024")));
+    ASSERT_TRUE(LbSetFeld(p, s, 19, QStringLiteral("Hans")));
+    ASSERT_TRUE(LbSetFeld(p, s, 16, QStringLiteral("CW")));
+    ASSERT_TRUE(LbSetFeld(p, s, 18, QStringLiteral("14.074")));
+    r->autore = 42;
+    QByteArray buf(sizeof(TLogbuchQd), '\0');
+    std::memcpy(buf.data(), r.get(), sizeof(TLogbuchQd));
+    auto zeile = [&](TSqliteFelder &f) {
+        ZuordnenQSO(k, reinterpret_cast<uint8_t *>(buf.data()), f, false);
+    };
+    const QStringList soll = {"CALL=DL1ABC", "QSO_DATE=20240305", "NAME=Hans", "MODE=CW",
+                              "BC=e",        "autore=42"};
+    auto pruefe = [&](const TSqliteFelder &f, const char *layout) {
+        for (const QString &paar : soll) {
+            const QString name = paar.section('=', 0, 0);
+            if (f.indexOf(name))
+                EXPECT_EQ(f.getWert(name), paar.section('=', 1)) << layout << " " << qPrintable(name);
+        }
+        EXPECT_EQ(f.getWert("EXTRA"), QString()) << layout;
+    };
+    struct
+    {
+        const char *layout;
+        QStringList spalten;
+    } faelle[] = {
+        {"as created", {"CALL", "QSO_DATE", "NAME", "MODE", "BC", "autore", "RecSize"}},
+        {"reordered with extra columns",
+         {"EXTRA", "MODE", "autore", "RecSize", "NAME", "QSO_DATE", "XY", "CALL", "BC"}},
+        {"without the band", {"autore", "CALL", "EXTRA", "QSO_DATE", "NAME", "MODE", "RecSize"}},
+    };
+    // One variable for all layouts: a table opened again in the same place with another schema.
+    TSqliteFelder f;
+    for (const auto &fall : faelle) {
+        f = TSqliteFelder();
+        for (const QString &c : fall.spalten)
+            f.add(c, "TEXT", "");
+        zeile(f);
+        pruefe(f, fall.layout);
+        // Reading back: autore from wherever the layout holds it.
+        f.SetWert(f.indexOf("autore"), QStringLiteral("77"));
+        QByteArray zurueck(sizeof(TLogbuchQd), '\0');
+        ZuordnenQSO(k, reinterpret_cast<uint8_t *>(zurueck.data()), f, true);
+        int32_t a = 0;
+        std::memcpy(&a, zurueck.constData() + 4, 4);
+        EXPECT_EQ(a, 77) << fall.layout;
+    }
+    // A column added to a list already used counts from then on.
+    f.add("BC", "TEXT", "");
+    zeile(f);
+    EXPECT_EQ(f.getWert("BC"), QStringLiteral("e"));
+    pruefe(f, "with the band added");
+}
+
 } // namespace dbQSO_test
