@@ -229,10 +229,7 @@ int main(int argc, char **argv)
             groesse = leseGroesse(argv[i] + 10);
         else if (std::strncmp(argv[i], "--runden=", 9) == 0)
             runden = std::atoi(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--benchmark", 11) != 0) {
-            std::fprintf(stderr, "bench_backup [--groesse=256M] [--runden=3]\n");
-            return 1;
-        }
+        // other arguments are meant for the other benchmarks that ./qd bench runs
     }
     if (groesse < (int64_t(1) << 20) || runden < 1) {
         std::fprintf(stderr, "--groesse: at least 1M; --runden: at least 1\n");
