@@ -1,30 +1,29 @@
-// Backing up one large file plainly and packed, beside cp and zip on the same machine.
-// bench_backup [--groesse=1G] [benchmark flags]; the file lies in a temporary folder that is
-// removed at the end.
+// Backing up a data folder plainly and packed, beside "cp -r" + sync and "zip -r" on the same
+// machine in the same run. bench_backup [--groesse=256M] [--runden=3]: the folder (log and
+// label databases, log files, card scans and small settings files) lies in a temporary folder
+// that is removed at the end; each round runs ours and the tool one after the other, and the
+// medians are compared.
 #include "backup/BackupIntern.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-int64_t g_groesse = int64_t(1) << 30;
-std::unique_ptr<QTemporaryDir> g_ordner;
-
-QString quelle()
-{
-    return g_ordner->filePath(QStringLiteral("gross.db"));
-}
 
 int64_t leseGroesse(const char *text)
 {
@@ -40,133 +39,248 @@ int64_t leseGroesse(const char *text)
     return int64_t(v * double(faktor));
 }
 
-// Half random bytes, half repeated records: deflate has work of both kinds.
-bool erzeugeQuelle()
+bool sql(const QString &datei, const std::string &text)
 {
-    QFile f(quelle());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    std::vector<char> block(1 << 20);
+    sqlite3 *db = nullptr;
+    bool gut = sqlite3_open(QFile::encodeName(datei).constData(), &db) == SQLITE_OK;
+    char *fehler = nullptr;
+    gut = gut && sqlite3_exec(db, text.c_str(), nullptr, nullptr, &fehler) == SQLITE_OK;
+    if (fehler) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(datei), fehler);
+        sqlite3_free(fehler);
+    }
+    sqlite3_close(db);
+    return gut;
+}
+
+bool schreibe(const QString &datei, const QByteArray &inhalt)
+{
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QFile f(datei);
+    return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
+}
+
+QByteArray zufall(int64_t n, QRandomGenerator &rng)
+{
+    QByteArray b(qsizetype(n & ~int64_t(3)), Qt::Uninitialized);
+    rng.fillRange(reinterpret_cast<quint32 *>(b.data()), b.size() / 4);
+    return b;
+}
+
+// A data folder of about groesse bytes: 40 % log database, 10 % label database with pictures,
+// 20 % ADIF log files, 30 % card scans (which do not pack), and small settings files.
+bool erzeugeDatenordner(const QString &ordner, int64_t groesse)
+{
     QRandomGenerator rng(4711);
-    int64_t geschrieben = 0;
-    for (int64_t nr = 0; geschrieben < g_groesse; ++nr) {
-        if (nr % 2 == 0) {
-            rng.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
-        } else {
-            const std::string satz = "DL1ABC;20231031;1345;14.074;FT8;-12;JO31;QSL via Buero;";
-            for (size_t i = 0; i < block.size(); ++i)
-                block[i] = satz[(i + size_t(nr)) % satz.size()];
+    const int64_t qsos = std::max<int64_t>(1000, groesse * 4 / 10 / 190);
+    if (!sql(ordner + "/userdaten.db",
+             "PRAGMA journal_mode=DELETE; CREATE TABLE QSO(NR INTEGER PRIMARY KEY, CALL TEXT, "
+             "QSO_DATE TEXT, TIME_ON TEXT, BAND TEXT, MODE TEXT, FREQ REAL, RST_SENT TEXT, "
+             "RST_RCVD TEXT, NAME TEXT, QTH TEXT, GRIDSQUARE TEXT, QSL_RCVD TEXT, COMMENT TEXT);"
+             "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+                 std::to_string(qsos) +
+                 ") INSERT INTO QSO SELECT i, printf('DL%dABC', i % 9973), "
+                 "printf('2023%02d%02d', i % 12 + 1, i % 28 + 1), printf('%04d', i % 2400), "
+                 "'20M', CASE i % 3 WHEN 0 THEN 'FT8' WHEN 1 THEN 'CW' ELSE 'SSB' END, "
+                 "14.074 + (i % 50) / 1000.0, '599', '579', printf('Name %d', i % 511), "
+                 "printf('QTH %d', i % 1777), printf('JO%02dAB', i % 90), 'Y', "
+                 "hex(randomblob(24)) FROM z;"))
+        return false;
+    const int64_t bilder = std::max<int64_t>(1, groesse / 10 / 200000);
+    if (!sql(ordner + "/userLabel.db",
+             "CREATE TABLE LABEL(NR INTEGER PRIMARY KEY, NAME TEXT, BILD BLOB);"
+             "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+                 std::to_string(bilder) +
+                 ") INSERT INTO LABEL SELECT i, printf('Karte %d', i), "
+                 "randomblob(100000) || zeroblob(100000) FROM z;"))
+        return false;
+    if (!sql(ordner + "/usereinstellungen.db",
+             "CREATE TABLE SETUP(NR INTEGER PRIMARY KEY, WERT TEXT);"
+             "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000) "
+             "INSERT INTO SETUP SELECT i, printf('Einstellung %d = %d', i, i * 7) FROM z;"))
+        return false;
+    // Log files as other programs write them.
+    for (int d = 0; d < 4; ++d) {
+        QByteArray adif;
+        adif.reserve(qsizetype(groesse / 20));
+        for (int i = 0; adif.size() < groesse / 20; ++i) {
+            const QByteArray call = "DL" + QByteArray::number(i % 9973) + "ABC";
+            adif += "<CALL:" + QByteArray::number(call.size()) + ">" + call +
+                    " <QSO_DATE:8>2023" + QByteArray::number(1010 + i % 18) +
+                    " <TIME_ON:4>1345 <BAND:3>20M <MODE:3>FT8 <FREQ:6>14.074 <RST_SENT:3>-12 "
+                    "<GRIDSQUARE:4>JO31 <QSL_RCVD:1>N <EOR>\n";
         }
-        const int64_t n = std::min<int64_t>(int64_t(block.size()), g_groesse - geschrieben);
-        if (f.write(block.data(), n) != n)
+        if (!schreibe(ordner + QStringLiteral("/Logbuch/log%1.adi").arg(d), adif))
             return false;
-        geschrieben += n;
+    }
+    // Card scans: compressed pictures do not pack any further.
+    for (int64_t rest = groesse * 3 / 10, i = 0; rest > 0; ++i) {
+        const int64_t n = std::min<int64_t>(rest, 2500000 + int64_t(rng.bounded(1000000)));
+        if (!schreibe(ordner + QStringLiteral("/Bilder/karte%1.jpg").arg(i), zufall(n, rng)))
+            return false;
+        rest -= n;
+    }
+    for (int i = 0; i < 20; ++i)
+        if (!schreibe(ordner + QStringLiteral("/Einstellungen/liste%1.ini").arg(i),
+                      QByteArray("[Liste]\nSpalten=CALL;BAND;MODE\n").repeated(40)))
+            return false;
+    return true;
+}
+
+// The files below ordner, relative to it.
+QStringList dateien(const QString &ordner)
+{
+    QStringList r;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << QDir(ordner).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+int64_t ordnerGroesse(const QString &ordner)
+{
+    int64_t s = 0;
+    for (const QString &d : dateien(ordner))
+        s += QFileInfo(ordner + QLatin1Char('/') + d).size();
+    return s;
+}
+
+// Our backup of every file of the folder, as a backup run does it: each database held still
+// while it is read, each file copied plainly or packed into an archive of its own.
+bool unsereSicherung(const QString &quelle, const QString &ziel, bool packen)
+{
+    for (const QString &d : dateien(quelle)) {
+        const QString q = quelle + QLatin1Char('/') + d;
+        const QString z = ziel + QLatin1Char('/') + d;
+        QDir().mkpath(QFileInfo(z).absolutePath());
+        qdbackup::LeseSperre sperre(q);
+        if (!sperre.ok())
+            return false;
+        if (packen) {
+            if (qdbackup::packeDatei(sperre.lesedatei(), QFileInfo(q).fileName(),
+                                     z + QStringLiteral(".zip"), {}) != qdbackup::Zip::Ok)
+                return false;
+        } else if (qdbackup::kopiereDatei(sperre.lesedatei(), z, [](int64_t, int64_t) {
+                       return false;
+                   }) != qdbackup::Kopie::Ok) {
+            return false;
+        }
     }
     return true;
 }
 
-void fertig(benchmark::State &state, const QString &ziel)
+bool starte(const QString &programm, const QStringList &args, const QString &ordner = {})
 {
-    state.SetBytesProcessed(int64_t(state.iterations()) * g_groesse);
-    QFile::remove(ziel);
-}
-
-void BM_BackupPlain(benchmark::State &state)
-{
-    const QString ziel = g_ordner->filePath(QStringLiteral("GROSS.DB"));
-    for (auto _ : state)
-        if (qdbackup::kopiereDatei(quelle(), ziel, {}) != qdbackup::Kopie::Ok)
-            state.SkipWithError("copy failed");
-    fertig(state, ziel);
-}
-
-void BM_BackupGepackt(benchmark::State &state)
-{
-    const QString ziel = g_ordner->filePath(QStringLiteral("GROSS.DB.zip"));
-    for (auto _ : state) {
-        QFile::remove(ziel); // an unchanged file would not be packed again
-        if (qdbackup::packeDatei(quelle(), QStringLiteral("gross.db"), ziel, {}) !=
-            qdbackup::Zip::Ok)
-            state.SkipWithError("packing failed");
+    QProcess p;
+    if (!ordner.isEmpty())
+        p.setWorkingDirectory(ordner);
+    p.start(programm, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(programm),
+                     p.readAllStandardError().constData());
+        return false;
     }
-    state.counters["Archiv_MB"] = double(QFile(ziel).size()) / double(1 << 20);
-    fertig(state, ziel);
+    return true;
 }
 
-// Runs the tool; with sync the copy is also written through to the disk, as ours is.
-void fremd(benchmark::State &state, const QString &programm, const QStringList &args,
-           const QString &ziel, bool sync = false)
+// "cp -r" and then every copied file written through to the disk, as ours is.
+bool cpUndSync(const QString &quelle, const QString &ziel)
 {
-    for (auto _ : state) {
-        QFile::remove(ziel);
-        QProcess p;
-        p.start(programm, args);
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            state.SkipWithError("tool failed");
-        if (sync) {
-            p.start(QStringLiteral("sync"), {ziel});
-            if (!p.waitForFinished(-1) || p.exitCode() != 0)
-                state.SkipWithError("sync failed");
-        }
-    }
-    if (ziel.endsWith(QLatin1String(".zip")))
-        state.counters["Archiv_MB"] = double(QFile(ziel).size()) / double(1 << 20);
-    fertig(state, ziel);
+    if (!starte(QStringLiteral("cp"), {QStringLiteral("-r"), quelle, ziel}))
+        return false;
+    QStringList args;
+    for (const QString &d : dateien(ziel))
+        args << ziel + QLatin1Char('/') + d;
+    return starte(QStringLiteral("sync"), args);
 }
 
-void BM_cp(benchmark::State &state)
+double median(std::vector<double> v)
 {
-    const QString ziel = g_ordner->filePath(QStringLiteral("cp.db"));
-    fremd(state, QStringLiteral("cp"), {quelle(), ziel}, ziel);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_cpSync(benchmark::State &state)
+struct Messung
 {
-    const QString ziel = g_ordner->filePath(QStringLiteral("cp.db"));
-    fremd(state, QStringLiteral("cp"), {quelle(), ziel}, ziel, true);
-}
+    std::vector<double> unsere, fremd;
+    int64_t unsereBytes = 0, fremdBytes = 0;
+};
 
-void BM_zip(benchmark::State &state)
+void zeige(const char *was, const char *fremd, const Messung &m, bool groessen)
 {
-    const QString ziel = g_ordner->filePath(QStringLiteral("gross.zip"));
-    fremd(state, QStringLiteral("zip"),
-          {QStringLiteral("-q"), QStringLiteral("-j"), ziel, quelle()}, ziel);
+    const double u = median(m.unsere), f = median(m.fremd);
+    std::printf("%-8s ours %7.2f s   %-14s %7.2f s   ratio %.2f", was, u, fremd, f,
+                f > 0 ? u / f : 0.0);
+    if (groessen)
+        std::printf("   archives %.1f MB / %.1f MB", double(m.unsereBytes) / (1 << 20),
+                    double(m.fremdBytes) / (1 << 20));
+    std::printf("\n");
 }
-
-BENCHMARK(BM_BackupPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_cpSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BackupGepackt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_zip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
+    int64_t groesse = int64_t(256) << 20;
+    int runden = 3;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--groesse=", 10) == 0)
-            g_groesse = leseGroesse(argv[i] + 10);
-        else
-            rest.push_back(argv[i]);
+            groesse = leseGroesse(argv[i] + 10);
+        else if (std::strncmp(argv[i], "--runden=", 9) == 0)
+            runden = std::atoi(argv[i] + 9);
+        // other arguments are meant for the other benchmarks that ./qd bench runs
     }
-    int n = int(rest.size());
-    QCoreApplication app(n, rest.data());
-    benchmark::Initialize(&n, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(n, rest.data()))
-        return 1;
-    if (g_groesse <= 0) {
-        std::fprintf(stderr, "--groesse: a size such as 1G, 200M or 64K\n");
+    if (groesse < (int64_t(1) << 20) || runden < 1) {
+        std::fprintf(stderr, "--groesse: at least 1M; --runden: at least 1\n");
         return 1;
     }
-    g_ordner = std::make_unique<QTemporaryDir>();
-    if (!g_ordner->isValid() || !erzeugeQuelle()) {
-        std::fprintf(stderr, "cannot write the test file\n");
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString daten = tmp.path() + QStringLiteral("/Daten");
+    if (!tmp.isValid() || !QDir().mkpath(daten) || !erzeugeDatenordner(daten, groesse)) {
+        std::fprintf(stderr, "cannot write the data folder\n");
         return 1;
     }
-    benchmark::AddCustomContext("groesse_bytes", std::to_string(g_groesse));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_ordner.reset(); // removes the file
+    std::printf("data folder: %.1f MB in %lld files; medians of %d rounds\n",
+                double(ordnerGroesse(daten)) / (1 << 20), (long long)dateien(daten).size(),
+                runden);
+
+    Messung gepackt, einfach;
+    QElapsedTimer t;
+    for (int r = 0; r < runden; ++r) {
+        const QString a = tmp.path() + QStringLiteral("/unsere"),
+                      b = tmp.path() + QStringLiteral("/fremd");
+        const QString zip = tmp.path() + QStringLiteral("/daten.zip");
+        QDir(a).removeRecursively();
+        QFile::remove(zip);
+        t.start();
+        if (!unsereSicherung(daten, a, true))
+            return std::fprintf(stderr, "our packed backup failed\n"), 1;
+        gepackt.unsere.push_back(double(t.nsecsElapsed()) / 1e9);
+        gepackt.unsereBytes = ordnerGroesse(a);
+        t.start();
+        if (!starte(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), zip,
+                                            QStringLiteral("Daten")},
+                    tmp.path()))
+            return 1;
+        gepackt.fremd.push_back(double(t.nsecsElapsed()) / 1e9);
+        gepackt.fremdBytes = QFileInfo(zip).size();
+        QDir(a).removeRecursively();
+        QFile::remove(zip);
+
+        t.start();
+        if (!unsereSicherung(daten, a, false))
+            return std::fprintf(stderr, "our plain backup failed\n"), 1;
+        einfach.unsere.push_back(double(t.nsecsElapsed()) / 1e9);
+        t.start();
+        if (!cpUndSync(daten, b))
+            return 1;
+        einfach.fremd.push_back(double(t.nsecsElapsed()) / 1e9);
+        QDir(a).removeRecursively();
+        QDir(b).removeRecursively();
+    }
+    zeige("packed", "zip -r", gepackt, true);
+    zeige("plain", "cp -r + sync", einfach, false);
     return 0;
 }

@@ -15,9 +15,17 @@ namespace qdbackup {
 
 constexpr int64_t kBlock = 30000;
 
+// Answers of a copy step inside the kernel besides the bytes copied (0 at the source's end).
+constexpr int64_t kKernLesefehler = -1;
+constexpr int64_t kKernNichtMoeglich = -2; // not between these files: read and write instead
+constexpr int64_t kKernSchreibfehler = -3;
+
 // The reads, writes and renames of the copy loops; tests inject faults here.
 struct DateiIO
 {
+    // Copies up to n bytes at offset ab from descriptor von to the same offset of nach inside
+    // the kernel; the descriptors' own offsets stay where they are.
+    qdbase::Seam<int64_t(int von, int nach, int64_t ab, int64_t n)> imKern;
     // Answers the bytes read, 0 at the end, -1 on a read error.
     qdbase::Seam<int64_t(QIODevice &, char *, int64_t)> lesen;
     // Answers the bytes written.
@@ -54,7 +62,8 @@ enum class Kopie : uint8_t {
 // Block progress: the bytes of the block and the count so far; true asks for a stop.
 using BlockFortschritt = std::function<bool(int64_t block, int64_t kopiert)>;
 
-// Copies quelle into ziel: written under a temporary name in ziel's folder, synced, and
+// Copies quelle into ziel in steps of at most kBlock bytes, each inside the kernel where it can
+// (else read and written): written under a temporary name in ziel's folder, synced, and
 // renamed over ziel only when complete; on failure ziel is untouched and no file is left.
 Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortschritt &f);
 
@@ -145,6 +154,9 @@ enum class Tauschstand : uint8_t {
 Tauschstand schliesseTauschAb(const QString &journal);
 // Removes checked copies and second names of an earlier run left in ordner.
 void entferneReste(const QString &ordner);
+
+// The deflate level of packed backups: the standard level of the common zip tools.
+constexpr int kPackStufe = 6;
 
 // Packs quelle as the one entry eintrag into archiv (replacing an older entry of that
 // name); the archive is written beside and renamed into place when complete.

@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
@@ -57,11 +58,40 @@ bool istSqlite(const QString &datei)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+int64_t imKernPosix(int von, int nach, int64_t ab, int64_t n)
+{
+    loff_t a = ab, b = ab;
+    for (;;) {
+        const ssize_t r = ::copy_file_range(von, &a, nach, &b, size_t(n), 0);
+        if (r >= 0)
+            return r;
+        switch (errno) {
+        case EINTR:
+            continue;
+        case EXDEV:
+        case EINVAL:
+        case ENOSYS:
+        case EOPNOTSUPP:
+        case EBADF:
+        case ETXTBSY:
+        case EPERM:
+            return kKernNichtMoeglich;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kKernSchreibfehler;
+        default:
+            return kKernLesefehler;
+        }
+    }
+}
+
 } // namespace
 
 DateiIO &dateiIO()
 {
     static DateiIO io{
+        qdbase::Seam<int64_t(int, int, int64_t, int64_t)>(&imKernPosix),
         qdbase::Seam<int64_t(QIODevice &, char *, int64_t)>(
             [](QIODevice &d, char *p, int64_t n) { return int64_t(d.read(p, n)); }),
         qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>(
@@ -79,21 +109,45 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
     QFile t(temp);
     if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Kopie::Zielfehler;
-    std::vector<char> puffer(static_cast<size_t>(kBlock));
+    std::vector<char> puffer;
+    bool imKern = true;
     int64_t kopiert = 0;
     Kopie ergebnis = Kopie::Ok;
     for (;;) {
-        const int64_t n = dateiIO().lesen(q, puffer.data(), kBlock);
-        if (n < 0) {
-            ergebnis = Kopie::Lesefehler;
-            break;
+        int64_t n = kKernNichtMoeglich;
+        if (imKern) {
+            n = dateiIO().imKern(q.handle(), t.handle(), kopiert, kBlock);
+            if (n == kKernLesefehler) {
+                ergebnis = Kopie::Lesefehler;
+                break;
+            }
+            if (n < 0 && n != kKernNichtMoeglich) {
+                ergebnis = Kopie::Schreibfehler;
+                break;
+            }
+            if (n == kKernNichtMoeglich) {
+                // The rest goes through the buffer, from where the kernel stopped.
+                imKern = false;
+                puffer.resize(static_cast<size_t>(kBlock));
+                if (!q.seek(kopiert) || !t.seek(kopiert)) {
+                    ergebnis = Kopie::Schreibfehler;
+                    break;
+                }
+            }
+        }
+        if (!imKern) {
+            n = dateiIO().lesen(q, puffer.data(), kBlock);
+            if (n < 0) {
+                ergebnis = Kopie::Lesefehler;
+                break;
+            }
+            if (n > 0 && !schreibeAlles(t, puffer.data(), n)) {
+                ergebnis = Kopie::Schreibfehler;
+                break;
+            }
         }
         if (n == 0)
             break;
-        if (!schreibeAlles(t, puffer.data(), n)) {
-            ergebnis = Kopie::Schreibfehler;
-            break;
-        }
         kopiert += n;
         if (f && f(n, kopiert)) {
             ergebnis = Kopie::Abbruch;
@@ -346,8 +400,11 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
     q.fortschritt = &fortschritt;
     zip_error_init(&q.fehler);
     zip_source_t *src = zip_source_function(z, &zipQuelleCb, &q);
-    if (!src || zip_file_add(z, eintrag.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
-        if (src)
+    const zip_int64_t index =
+        src ? zip_file_add(z, eintrag.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 ||
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, kPackStufe) != 0) {
+        if (src && index < 0)
             zip_source_free(src);
         zip_discard(z);
         zip_error_fini(&q.fehler);

@@ -450,6 +450,15 @@ int qdimport::AdifLeser::gemerkt(QByteArrayView name) const
     return -1;
 }
 
+QStringList qdimport::AdifLeser::VolleNamen() const
+{
+    QStringList r(kSpaltenMax);
+    for (auto it = spalteVonTag_.cbegin(); it != spalteVonTag_.cend(); ++it)
+        if (it.value() >= 1 && it.value() <= kSpaltenMax)
+            r[it.value() - 1] = QString::fromLatin1(it.key());
+    return r;
+}
+
 void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
 {
     spalteVonTag_.clear();
@@ -648,6 +657,14 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     if (gesamt > 0)
         run.Fortschritt(eEinlesenLBFStart, 0, gesamt, QStringLiteral("Einlesen Logbuch ..."));
 
+    // The whole tag names of the columns; a re-read keeps those of the columns it keeps.
+    QStringList volleNamen = adif.VolleNamen();
+    if (run.updateDatei) {
+        const QStringList alt = qdimport::VolleNamen(label, LL.LBTabelle);
+        for (int k = 0; k < kSpaltenMax; ++k)
+            if (LL.DBBlock[k].s.bytes() != neu.DBBlock[k].s.bytes())
+                volleNamen[k] = alt.value(k);
+    }
     LL.Trennz = ';';
     label->setLL(LL);
     NormiereSpalten(LL, false);
@@ -672,6 +689,11 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
             return true;
         });
         ok = klammer.Ende() && ok;
+    }
+    if (ok) {
+        TLLogbuch jetzt;
+        label->getLL_(jetzt);
+        qdimport::SpeichereVolleNamen(label, jetzt.LBTabelle, volleNamen);
     }
     run.beschaedigteZeilen = adif.Beschaedigt();
     if (!adif.Verworfen().isEmpty())

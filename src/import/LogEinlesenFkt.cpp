@@ -562,6 +562,29 @@ void TLogEinlesenFkt::SchliesseDateien()
 
 namespace {
 
+// The whole tag names of every log table's columns.
+const QString kVolleNamen = QStringLiteral("QDSPALTENNAMEN");
+
+qdsql::Connection *logVerbindung(TdbQSO &log)
+{
+    TdbTreiber *t = log.getDB();
+    return t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
+}
+
+void loescheVolleNamen(qdsql::Connection *con, uint32_t tabelle)
+{
+    if (!con)
+        return;
+    try {
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("DELETE FROM ") + kVolleNamen + QStringLiteral(" WHERE TABELLE=?"));
+        q.setParam(1, qdsql::Value::fromInt(tabelle));
+        q.execute();
+    } catch (const qdsql::DbError &) {
+        // no names kept yet
+    }
+}
+
 // The numbers of the log tables the stored label rows name.
 QSet<uint32_t> benannteLogTabellen()
 {
@@ -612,6 +635,7 @@ uint32_t neueLogTabelle(TdbProject *label)
                               .arg(ToDatQSO::LogTabellenName(n)));
             } catch (const qdsql::DbError &) {
             }
+            loescheVolleNamen(con, n);
         }
     }
     return hoechste + 1 == 0 ? 1 : hoechste + 1;
@@ -717,7 +741,67 @@ void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
                                  QStringLiteral("\";"));
     } catch (const qdsql::DbError &) {
         // the table stays; the next run of the label drops it
+        return;
     }
+    loescheVolleNamen(d->getConnection(), generation);
+}
+
+void qdimport::SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QStringList &namen)
+{
+    if (!label)
+        return;
+    TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    qdsql::Connection *con = logVerbindung(log);
+    if (!con)
+        return;
+    try {
+        con->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kVolleNamen +
+                  QStringLiteral("(TABELLE INTEGER NOT NULL, SPALTE INTEGER NOT NULL, NAME TEXT "
+                                 "NOT NULL, PRIMARY KEY(TABELLE, SPALTE));"));
+        qdsql::Transaction t(con);
+        loescheVolleNamen(con, tabelle);
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("INSERT INTO ") + kVolleNamen +
+                 QStringLiteral("(TABELLE, SPALTE, NAME) VALUES (?, ?, ?)"));
+        for (int k = 0; k < namen.size() && k < 52; ++k) {
+            if (namen[k].isEmpty())
+                continue;
+            q.setParam(1, qdsql::Value::fromInt(tabelle));
+            q.setParam(2, qdsql::Value::fromInt(k + 1));
+            q.setParam(3, qdsql::Value::fromText(namen[k]));
+            q.execute();
+        }
+        t.commit();
+    } catch (const qdsql::DbError &) {
+        // the mapping shows the columns' own names then
+    }
+}
+
+QStringList qdimport::VolleNamen(TdbProject *label, uint32_t tabelle)
+{
+    QStringList r(52);
+    if (!label)
+        return r;
+    TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    qdsql::Connection *con = logVerbindung(log);
+    if (!con)
+        return r;
+    try {
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("SELECT SPALTE, NAME FROM ") + kVolleNamen +
+                 QStringLiteral(" WHERE TABELLE=?"));
+        q.setParam(1, qdsql::Value::fromInt(tabelle));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            const int64_t k = q.value(0).toInt();
+            if (k >= 1 && k <= 52)
+                r[int(k) - 1] = q.value(1).toString();
+        }
+    } catch (const qdsql::DbError &) {
+        // older data: no names kept
+    }
+    return r;
 }
 
 QString qdimport::BeschaedigtText(const QList<int> &zeilen)

@@ -127,6 +127,11 @@ private:
 namespace qdimport {
 // Drops a label's log table of the given generation (not the shared one of generation 0).
 void LoescheLogTabelle(TdbProject *label, uint32_t generation);
+// The whole tag names of a log table's columns, kept beside the table: entry k - 1 for
+// column k (52 entries), empty where the column's own name is all there is. A table without
+// them (written before they were kept, or by another reader) answers empty entries.
+void SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QStringList &namen);
+QStringList VolleNamen(TdbProject *label, uint32_t tabelle);
 // German text of the records found damaged, empty when none.
 QString BeschaedigtText(const QList<int> &zeilen);
 } // namespace qdimport

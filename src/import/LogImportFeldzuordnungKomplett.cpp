@@ -2,6 +2,7 @@
 
 #include "base/ProtSS.h"
 #include "data/oSetups.h"
+#include "import/LogEinlesenFkt.h"
 #include "import/LogImportFeldzuordnungKomplettForm.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -12,14 +13,15 @@
 namespace {
 
 // Names the unmapped list never shows; a column name holds at most 11 characters, so the
-// longer one is compared by its first 11.
+// longer one is compared by its first 11 as well as whole (a column shown by its tag name).
 const QStringList &immerVerborgen()
 {
     static const QStringList l = {
         QStringLiteral("LOTW_QSL_SE"), QStringLiteral("EQSL_QSL_SE"),
         QStringLiteral("LOTW_QSL_RC"), QStringLiteral("EQSL_QSL_RC"),
         QStringLiteral("SUBMODE"),     QStringLiteral("CN"),
-        QStringLiteral("DXCC_PFX"),    QStringLiteral("APP_QRZLOG_STATUS").left(11)};
+        QStringLiteral("DXCC_PFX"),    QStringLiteral("APP_QRZLOG_STATUS").left(11),
+        QStringLiteral("APP_QRZLOG_STATUS")};
     return l;
 }
 
@@ -43,6 +45,7 @@ void TLogImportFeldzuordnungKomplettCtrl::Init(QWidget *owner, uint8_t aimport, 
     dbProjectFest = label;
     dbImportEinstellung = def;
     showFenster = zeigen;
+    m_volleNamen.reset();
 }
 
 void TLogImportFeldzuordnungKomplettCtrl::getFeldListe(QStringList &liste) const
@@ -55,6 +58,9 @@ void TLogImportFeldzuordnungKomplettCtrl::getFeldListe(QStringList &liste) const
         block = d->assiDBBlock;
     } else if (dbProjectFest && dbProjectFest->getLL_(LL)) {
         block = LL.DBBlock;
+        // A column cut from a longer tag name shows the whole name.
+        if (!m_volleNamen)
+            m_volleNamen = qdimport::VolleNamen(dbProjectFest, LL.LBTabelle);
     }
     if (!block)
         return;
@@ -62,7 +68,8 @@ void TLogImportFeldzuordnungKomplettCtrl::getFeldListe(QStringList &liste) const
         const QString s = block[k].s.str();
         if (s.isEmpty())
             break;
-        liste << s;
+        const QString voll = block == LL.DBBlock && m_volleNamen ? m_volleNamen->value(k) : QString();
+        liste << (voll.isEmpty() ? s : voll);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TdbProject;
@@ -128,6 +129,10 @@ public:
     TdbImporteinstellung *dbImportEinstellung = nullptr;
     // The form while Execute runs.
     TLogImportFeldzuordnungKomplettForm *Form = nullptr;
+
+private:
+    // The whole tag names of the label's columns, read once.
+    mutable std::optional<QStringList> m_volleNamen;
 };
 
 namespace qdimport {

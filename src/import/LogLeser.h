@@ -76,6 +76,9 @@ public:
     int Verlust() const { return verlust_; }
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
+    // The whole tag name of each column pass 1 made (entry k - 1 for column k, 52 entries,
+    // empty where pass 1 made none).
+    QStringList VolleNamen() const;
 
 private:
     struct Bereich

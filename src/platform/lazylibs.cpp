@@ -123,6 +123,12 @@ zip_int64_t zip_file_add(zip_t *za, const char *name, zip_source_t *source, zip_
     return fn ? fn(za, name, source, flags) : -1;
 }
 
+int zip_set_file_compression(zip_t *za, zip_uint64_t idx, zip_int32_t method, zip_uint32_t flags)
+{
+    QD_ZIP_FN(zip_set_file_compression);
+    return fn ? fn(za, idx, method, flags) : -1;
+}
+
 int zip_file_get_external_attributes(zip_t *za, zip_uint64_t idx, zip_flags_t flags,
                                      zip_uint8_t *opsys, zip_uint32_t *attributes)
 {

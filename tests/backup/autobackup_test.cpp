@@ -119,6 +119,7 @@ TEST_F(Autobackup, FailedCopyKeepsTheOldCopyAndSaysSo)
 {
     kopie(9000);
     label(20000 + 7);
+    auto k = qdtest::ohneKernKopie();
     int n = 0;
     auto l = dateiIO().lesen.scoped(
         [&](QIODevice &d, char *p, int64_t m) -> int64_t { return ++n == 1 ? d.read(p, m) : -1; });

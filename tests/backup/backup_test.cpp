@@ -435,6 +435,7 @@ class Fehler : public Sicherung, public ::testing::WithParamInterface<Stoerung>
 TEST_P(Fehler, BackupReportsAndStampsNothing)
 {
     const Stoerung s = GetParam();
+    auto k = qdtest::ohneKernKopie();
     int aufrufe = 0;
     auto l = dateiIO().lesen.scoped([&](QIODevice &d, char *p, int64_t n) -> int64_t {
         if (s.lesen && ++aufrufe == 2)
@@ -480,6 +481,7 @@ TEST_F(Sicherung, RestoreFaultsKeepTheCurrentFile)
     setups->Backup.BackupZeitsteuerungLDate[0] = 7;
     {
         // A read error in the middle of the backup copy.
+        auto k = qdtest::ohneKernKopie();
         int aufrufe = 0;
         auto l = dateiIO().lesen.scoped([&](QIODevice &d, char *p, int64_t n) -> int64_t {
             return ++aufrufe >= 2 ? -1 : d.read(p, n);

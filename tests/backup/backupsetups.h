@@ -2,6 +2,7 @@
 // folder below it, put in place of the program's settings for the time of a test.
 #pragma once
 
+#include "backup/BackupIntern.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
 
@@ -10,6 +11,13 @@
 #include <memory>
 
 namespace qdtest {
+
+// Copies go through the read and write seams instead of the kernel while it lives.
+[[nodiscard]] inline auto ohneKernKopie()
+{
+    return qdbackup::dateiIO().imKern.scoped(
+        [](int, int, int64_t, int64_t) { return qdbackup::kKernNichtMoeglich; });
+}
 
 class BackupSetups : public ::testing::Test
 {

@@ -436,6 +436,7 @@ TEST_P(Abgeschossen, OldOrNewSetNeverAMix)
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
+                auto k = qdtest::ohneKernKopie();
                 int zaehler = 0;
                 auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
                     if (beiUmbenennen && ++zaehler == n)

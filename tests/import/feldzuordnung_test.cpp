@@ -1,5 +1,6 @@
 // The complete field mapping: the list of unmapped columns, dragging a column onto a box,
 // clearing a box and what OK, cancel and "gesamten Import abbrechen" leave behind.
+#include "import/LogEinlesenFkt.h"
 #include "import/LogImportFeldzuordnungKomplett.h"
 #include "import/LogImportFeldzuordnungKomplettForm.h"
 #include "import/importfixture.h"
@@ -257,6 +258,46 @@ TEST_F(Feldzuordnung, KindOneStoresTheMappingInTheLabel)
     EXPECT_EQ(+LL.BandNr, 2);
     EXPECT_EQ(+LL.RufZNr, 1);
     EXPECT_EQ(+LL.SubModeNr, 2);
+}
+
+// Columns cut from longer tag names are shown and dragged by their whole names; the label keeps
+// its column names. A table without kept names (older data) shows the column names.
+TEST_F(Feldzuordnung, ColumnsCutFromLongTagsShowTheirWholeNames)
+{
+    neuesLabel([](TLLogbuch &LL) {
+        LL.DBBlock[0].s.setStr(QStringLiteral("CALL"));
+        LL.DBBlock[1].s.setStr(QStringLiteral("APP_QRZLOG_"));
+        LL.DBBlock[2].s.setStr(QStringLiteral("APP_QRZLO_2"));
+        LL.DBBlock[3].s.setStr(QStringLiteral("APP_QRZLO_3"));
+        LL.RufZNr = 1;
+        LL.LBTabelle = 7;
+    });
+    qdimport::SpeichereVolleNamen(label.get(), 7,
+                                  {QString(), QStringLiteral("APP_QRZLOG_LOGID"),
+                                   QStringLiteral("APP_QRZLOG_QSLDATE"),
+                                   QStringLiteral("APP_QRZLOG_STATUS")});
+    init(TLogImportFeldzuordnungKomplettCtrl::kImportLogbuch);
+    EXPECT_TRUE(lauf([&](TLogImportFeldzuordnungKomplettForm &f) {
+        EXPECT_EQ(liste(f), QStringList({"APP_QRZLOG_LOGID", "APP_QRZLOG_QSLDATE"}));
+        ziehe(f, *f.listefelder, QStringLiteral("APP_QRZLOG_QSLDATE"), f.box(QStringLiteral("eL1")));
+        EXPECT_EQ(f.box(QStringLiteral("eL1"))->text(), QStringLiteral("APP_QRZLOG_QSLDATE"));
+        EXPECT_EQ(liste(f), QStringList({"APP_QRZLOG_LOGID"}));
+        f.btnOK->click();
+    }));
+    TLLogbuch LL = gespeichert();
+    EXPECT_EQ(+LL.L1Nr, 3);
+    EXPECT_EQ(LL.DBBlock[2].s.str(), QStringLiteral("APP_QRZLO_2"));
+
+    // Another log table of the label: no names kept for it.
+    LL.LBTabelle = 8;
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd, QString()));
+    init(TLogImportFeldzuordnungKomplettCtrl::kImportLauf);
+    EXPECT_TRUE(lauf([&](TLogImportFeldzuordnungKomplettForm &f) {
+        EXPECT_EQ(f.box(QStringLiteral("eL1"))->text(), QStringLiteral("APP_QRZLO_2"));
+        EXPECT_EQ(liste(f), QStringList({"APP_QRZLO_3"}));
+        f.btnOK->click();
+    }));
 }
 
 } // namespace feldzuordnung_test

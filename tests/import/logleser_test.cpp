@@ -935,6 +935,18 @@ TEST_F(LogLeser, TagsWhoseNamesBeginAlikeKeepColumnsOfTheirOwn)
               QList<QByteArray>({"FN42", "AB", "123456", "20240310", "C"}));
     EXPECT_EQ(r[1].split(';').mid(2, 5), QList<QByteArray>({"FN31", "", "654321", "", "N"}));
     EXPECT_EQ(int32_t(gespeichert().EigLocNr), 3);
+    // The whole tag names stay beside the log table, for the field mapping.
+    const uint32_t tabelle = gespeichert().LBTabelle;
+    EXPECT_EQ(qdimport::VolleNamen(label.get(), tabelle).mid(0, 8),
+              QStringList({"CALL", "QSO_DATE", "MY_GRIDSQUARE", "MY_GRIDSQUARE_EXT",
+                           "APP_QRZLOG_LOGID", "APP_QRZLOG_QSLDATE", "APP_QRZLOG_STATUS", ""}));
+    // A new import of the label drops the old table and the names kept for it.
+    ASSERT_TRUE(importiere(QStringLiteral("qrz.adi"), fixtureDatei("lange_namen.adi"),
+                           QStringLiteral("ADIF")));
+    EXPECT_NE(gespeichert().LBTabelle, tabelle);
+    EXPECT_EQ(qdimport::VolleNamen(label.get(), tabelle), QStringList(52));
+    EXPECT_EQ(qdimport::VolleNamen(label.get(), gespeichert().LBTabelle).at(5),
+              QStringLiteral("APP_QRZLOG_QSLDATE"));
 }
 
 TEST_F(LogLeser, WhenColumnsRunOutKnownFieldsComeFirstAndTheRestIsNamed)
