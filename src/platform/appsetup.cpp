@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QThread>
+#include <QLocale>
 #include <QTranslator>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -86,8 +87,14 @@ void setzePrivateDateirechte()
     ::umask(S_IRWXG | S_IRWXO);
 }
 
+void useGermanFormats()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
 bool prepareQtApplication()
 {
+    useGermanFormats();
     installFontSubstitutes();
     return installQtTranslations();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Start steps that need the application object and that the tests share: Qt's own dialogs
-// in German, and substitute faces for the Windows fonts the forms ask for.
+// in German, German number formats, and substitute faces for the Windows fonts the forms ask for.
 
 namespace qdplatform {
 
@@ -12,7 +12,10 @@ void removeQtTranslations();
 // "Segoe UI", "Tahoma", "MS Sans Serif", "Arial" → Liberation Sans; "Times New Roman" →
 // Liberation Serif; "Courier New" → Liberation Mono.
 void installFontSubstitutes();
-// Both of the above; false when the catalogue is missing.
+// Numbers and dates in the German form (decimal comma, day.month.year) whatever the user's
+// locale is: the program speaks German.
+void useGermanFormats();
+// All of the above; false when the catalogue is missing.
 bool prepareQtApplication();
 
 // Files and folders the program makes from now on are the user's alone (umask 077): the data

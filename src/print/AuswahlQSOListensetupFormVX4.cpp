@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,8 @@ public:
         : QListWidget(parent), form_(form)
     {
         setAcceptDrops(true);
+        // Drops arrive at the viewport; it must take them for dropEvent to see them.
+        viewport()->setAcceptDrops(true);
         setDragEnabled(true);
         setDragDropMode(QAbstractItemView::DragDrop);
         setDefaultDropAction(Qt::MoveAction);
@@ -43,14 +46,8 @@ protected:
     {
         e->setDropAction(Qt::IgnoreAction);
         e->accept();
-        if (form_->gewaehlt() < 0)
-            return;
-        if (e->source() == this) {
-            QListWidgetItem *ziel = itemAt(e->position().toPoint());
-            form_->Verschieben(currentRow(), ziel ? row(ziel) : -1);
-        } else {
-            form_->Uebernehmen();
-        }
+        QListWidgetItem *ziel = itemAt(e->position().toPoint());
+        form_->Ablegen(e->source() == this, ziel ? row(ziel) : -1);
     }
 
 private:
@@ -81,8 +78,9 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     cbListe->setObjectName(QStringLiteral("cbListe"));
     cbListe->addItems(
         {QStringLiteral("Logbuch bzw. Daten-Datei"), QStringLiteral("auszudruckende Einträge")});
+    cbListe->setPlaceholderText(QStringLiteral("(bitte wählen)"));
     cbListe->setCurrentIndex(-1);
-    wahl->addWidget(cbListe);
+    wahl->addWidget(cbListe, 1);
     haupt->addLayout(wahl);
 
     auto *g = new QGridLayout;
@@ -99,11 +97,19 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     ListeRechtsLB->setObjectName(QStringLiteral("ListeRechtsLB"));
     ListeRechtsQSO = new TRechteListe(this, this);
     ListeRechtsQSO->setObjectName(QStringLiteral("ListeRechtsQSO"));
+    // Stands in for the target list until a list is chosen: the place stays visible.
+    ListeRechtsLeer = new QListWidget(this);
+    ListeRechtsLeer->setObjectName(QStringLiteral("ListeRechtsLeer"));
+    ListeRechtsLeer->setEnabled(false);
     g->addWidget(ListeRechtsLB, 1, 2);
     g->addWidget(ListeRechtsQSO, 1, 2);
+    g->addWidget(ListeRechtsLeer, 1, 2);
     ListeRechtsLB->hide();
     ListeRechtsQSO->hide();
-    haupt->addLayout(g);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(1, 1);
+    haupt->addLayout(g, 1);
 
     auto knopf = [this](const QString &name, const QString &text) {
         auto *b = new QPushButton(text, this);
@@ -175,6 +181,16 @@ void TAuswahlQSOListensetupFormVx4::listeGewaehlt(int i)
 {
     ListeRechtsLB->setVisible(i == 0);
     ListeRechtsQSO->setVisible(i == 1);
+    ListeRechtsLeer->setVisible(i < 0);
+}
+
+void TAuswahlQSOListensetupFormVx4::FormKeyDown(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        setModalResult(mrCancel);
+        return;
+    }
+    TqvForm::FormKeyDown(e);
 }
 
 void TAuswahlQSOListensetupFormVx4::Uebernehmen()
@@ -183,6 +199,16 @@ void TAuswahlQSOListensetupFormVx4::Uebernehmen()
     if (!it || !it->text().contains(QLatin1Char('(')))
         return;
     sichtbareRechts()->addItem(it->text());
+}
+
+void TAuswahlQSOListensetupFormVx4::Ablegen(bool ausRechterListe, int zeile)
+{
+    if (gewaehlt() < 0)
+        return;
+    if (ausRechterListe)
+        Verschieben(sichtbareRechts()->currentRow(), zeile);
+    else
+        Uebernehmen();
 }
 
 void TAuswahlQSOListensetupFormVx4::Loeschen()

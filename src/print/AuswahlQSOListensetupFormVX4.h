@@ -19,6 +19,9 @@ public:
     // Appends the selected entry of the left list to the visible right list (the print list's
     // when none is chosen), when it is a field entry.
     void Uebernehmen();
+    // A drop on the visible right list, taken only when a list is chosen: from that list its
+    // current entry moves to row zeile (-1: to the end), from the left list Uebernehmen.
+    void Ablegen(bool ausRechterListe, int zeile);
     void Loeschen();
     void AlleLoeschen();
     // Moves entry von of the visible right list to position nach (-1: to the end).
@@ -30,12 +33,17 @@ public:
     QListWidget *ListeLinks = nullptr;
     QListWidget *ListeRechtsLB = nullptr;
     QListWidget *ListeRechtsQSO = nullptr;
+    QListWidget *ListeRechtsLeer = nullptr;
     QPushButton *btnPfeil = nullptr;
     QPushButton *btnLoeschen = nullptr;
     QPushButton *btnAlleLoeschen = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnAbbrechen = nullptr;
     QPushButton *btnHilfe = nullptr;
+
+protected:
+    // Escape cancels.
+    void FormKeyDown(QKeyEvent *e) override;
 
 private:
     void listeGewaehlt(int i);

@@ -286,10 +286,10 @@ void TqvEdit::schreibeTyp(long double wert)
     const ToStrings &st = oStrings();
     // A value too wide for the mask would show as stars and read back as 0: it is written
     // with as many more places in front as it needs.
-    auto passend = [&](auto form) {
-        QByteArray m = maske;
+    auto passend = [&](auto form, const QByteArray &basis) {
+        QByteArray m = basis;
         QByteArray r = form(m);
-        if (!maske.contains('*'))
+        if (!basis.contains('*'))
             while (r.contains('*') && m.size() < 64) {
                 m.prepend('#');
                 r = form(m);
@@ -297,10 +297,14 @@ void TqvEdit::schreibeTyp(long double wert)
         return qdplatform::ansiToUnicode(r).trimmed();
     };
     auto ganz = [&](int32_t v) {
-        return passend([&](const QByteArray &m) { return st.__LongIntForm(m, v); });
+        return passend([&](const QByteArray &m) { return st.__LongIntForm(m, v); }, maske);
     };
+    // The mask's decimal point is shown as the German decimal comma; reading takes both.
+    QByteArray kommaMaske = maske;
+    if (!kommaMaske.contains(','))
+        kommaMaske.replace('.', ',');
     auto dezimal = [&](double v) {
-        return passend([&](const QByteArray &m) { return st.__Form(m, v); });
+        return passend([&](const QByteArray &m) { return st.__Form(m, v); }, kommaMaske);
     };
     // Whole-number types take the value as their own type would hold it.
     auto alsGanz = [&](long double v) -> int64_t {

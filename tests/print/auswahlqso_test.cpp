@@ -1,6 +1,7 @@
 // The QSO selection screen: moving QSOs against the printed log, duplicates, the criteria run
 // over a generated logbook, stop and attach/detach, the column setup and the QSO search.
 #include "print/AuswahlQSOListensetupFkt.h"
+#include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/AuswahlQSOOptionenFkt.h"
 #include "print/SuchenQSOFkt.h"
 #include "print/auswahlqso.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
 namespace auswahlqso_test {
 
@@ -586,6 +588,128 @@ TEST_F(AuswahlQSOTest, ColumnSetupKeepsTheFirst52EntriesAndAnEmptyListResets)
     QStringList standard;
     f.GetListeQSO(projekt.get(), standard);
     EXPECT_FALSE(standard.isEmpty());
+}
+
+// The row of the list whose entry is the field with that global column number.
+static int zeileVonFeld(const QListWidget *l, int nr)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (TAuswahlQSOListensetupFkt::SpaltenNr(l->item(i)->text()) == nr)
+            return i;
+    return -1;
+}
+
+static QList<int> spaltenNummern(const QListWidget *l)
+{
+    QList<int> r;
+    for (int i = 0; i < l->count(); ++i)
+        r << TAuswahlQSOListensetupFkt::SpaltenNr(l->item(i)->text());
+    return r;
+}
+
+TEST_F(AuswahlQSOTest, ColumnSetupBuildsTheChosenListByArrowDropAndOrder)
+{
+    Tauswahlqso &s = oeffne();
+    const auto bearbeiten = [](TqvForm &d) {
+        auto *f = qobject_cast<TAuswahlQSOListensetupFormVx4 *>(&d);
+        ASSERT_NE(f, nullptr);
+        // Before a choice the place of the target list is shown, both lists are not.
+        EXPECT_TRUE(f->ListeRechtsLeer->isVisibleTo(f));
+        EXPECT_FALSE(f->ListeRechtsLB->isVisibleTo(f));
+        EXPECT_FALSE(f->ListeRechtsQSO->isVisibleTo(f));
+        EXPECT_FALSE(f->cbListe->placeholderText().isEmpty());
+        ASSERT_GT(f->ListeLinks->count(), 3);
+        const QList<int> druckVorher = spaltenNummern(f->ListeRechtsQSO);
+        // A drop with no list chosen is not taken.
+        f->ListeLinks->setCurrentRow(zeileVonFeld(f->ListeLinks, 2));
+        f->Ablegen(false, -1);
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsQSO), druckVorher);
+
+        f->cbListe->setCurrentIndex(0);
+        EXPECT_TRUE(f->ListeRechtsLB->isVisibleTo(f));
+        EXPECT_FALSE(f->ListeRechtsLeer->isVisibleTo(f));
+        // Shown as on the screen: drops reach only visible lists.
+        f->show();
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+            f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                           QStringLiteral("/listensetup.png"));
+        }
+        f->btnAlleLoeschen->click();
+        EXPECT_EQ(f->ListeRechtsLB->count(), 0);
+
+        // Arrow: call, then mode; a drop from the left list appends the date.
+        f->ListeLinks->setCurrentRow(zeileVonFeld(f->ListeLinks, 2));
+        f->btnPfeil->click();
+        f->ListeLinks->setCurrentRow(zeileVonFeld(f->ListeLinks, 16));
+        f->btnPfeil->click();
+        f->ListeLinks->setCurrentRow(zeileVonFeld(f->ListeLinks, 1));
+        f->Ablegen(false, 0);
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsLB), (QList<int>{2, 16, 1}));
+
+        // Reordering by drops within the list: date onto the first entry, call below the last.
+        f->ListeRechtsLB->setCurrentRow(2);
+        f->Ablegen(true, 0);
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsLB), (QList<int>{1, 2, 16}));
+        f->ListeRechtsLB->setCurrentRow(1);
+        f->Ablegen(true, -1);
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsLB), (QList<int>{1, 16, 2}));
+
+        // "Löschen" takes the selected entry; its follower (or the new last) is selected.
+        f->ListeRechtsLB->setCurrentRow(1);
+        f->btnLoeschen->click();
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsLB), (QList<int>{1, 2}));
+        EXPECT_EQ(f->ListeRechtsLB->currentRow(), 1);
+        f->btnLoeschen->click();
+        EXPECT_EQ(f->ListeRechtsLB->currentRow(), 0);
+        f->ListeLinks->setCurrentRow(zeileVonFeld(f->ListeLinks, 2));
+        f->btnPfeil->click();
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsLB), (QList<int>{1, 2}));
+        // The print list was not touched.
+        EXPECT_EQ(spaltenNummern(f->ListeRechtsQSO), druckVorher);
+    };
+    QStringList druckVorher;
+    oAuswahlQSOListensetupFkt().GetListeQSO(projekt.get(), druckVorher);
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK"), bearbeiten));
+        s.Spalten();
+        EXPECT_EQ(ok.calls, 1);
+        EXPECT_FALSE(ok.leftOpen);
+    }
+    TLLogbuch LL;
+    projekt->getLL_(LL);
+    EXPECT_EQ(LL.LBSpaltenIndexe[0], 1);
+    EXPECT_EQ(LL.LBSpaltenIndexe[1], 2);
+    EXPECT_EQ(LL.LBSpaltenIndexe[2], 0);
+    QStringList druckNachher;
+    oAuswahlQSOListensetupFkt().GetListeQSO(projekt.get(), druckNachher);
+    EXPECT_EQ(druckNachher, druckVorher);
+    // The selection's logbook list reads its columns in that order.
+    EXPECT_EQ(projekt->SpaltenNr2GlobCNr(1, eLbLog), 1);
+    EXPECT_EQ(projekt->SpaltenNr2GlobCNr(2, eLbLog), 2);
+    QStringList gelesen;
+    oAuswahlQSOListensetupFkt().GetListeLogbuch(projekt.get(), gelesen);
+    ASSERT_EQ(gelesen.size(), 2);
+    EXPECT_EQ(TAuswahlQSOListensetupFkt::SpaltenNr(gelesen[0]), 1);
+
+    // Escape after changes leaves both lists as they were and asks nothing.
+    {
+        ModalAnswer esc(key(Qt::Key_Escape, [](TqvForm &d) {
+            auto *f = qobject_cast<TAuswahlQSOListensetupFormVx4 *>(&d);
+            f->cbListe->setCurrentIndex(0);
+            f->btnAlleLoeschen->click();
+            f->cbListe->setCurrentIndex(1);
+            f->btnAlleLoeschen->click();
+        }));
+        s.Spalten();
+        EXPECT_EQ(esc.calls, 1);
+        EXPECT_FALSE(esc.leftOpen);
+    }
+    TLLogbuch danach;
+    projekt->getLL_(danach);
+    EXPECT_EQ(0, std::memcmp(danach.LBSpaltenIndexe, LL.LBSpaltenIndexe, 52));
+    EXPECT_EQ(0, std::memcmp(danach.QSOSpaltenIndexe, LL.QSOSpaltenIndexe, 52));
+    EXPECT_EQ(0, std::memcmp(danach.QSOSpalten_, LL.QSOSpalten_, sizeof LL.QSOSpalten_));
 }
 
 TEST_F(AuswahlQSOTest, CriteriaDialogRowsAndEnabling)

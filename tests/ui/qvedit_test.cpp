@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -74,10 +75,10 @@ TEST(TqvEdit, TypedValuesAreWrittenWithTheirPictureMask)
         {dtInteger, QString(), 123456789, QStringLiteral("123456789"), QStringLiteral("########")},
         {dtInteger, QString(), -17, QStringLiteral("-17"), QStringLiteral("########")},
         {dtByte, QString(), 7, QStringLiteral("7"), QStringLiteral("###")},
-        {dtDouble, QString(), 1234.5, QStringLiteral("1234.50"), QStringLiteral("########.##")},
-        {dtDouble, QString(), -5, QStringLiteral("-5.00"), QStringLiteral("########.##")},
-        {dtSingle, QStringLiteral("999.9"), 12.25, QStringLiteral("12.3"), QStringLiteral("###.#")},
-        {dtExtended, QString(), 0.5, QStringLiteral("0.50"), QStringLiteral("########.##")},
+        {dtDouble, QString(), 1234.5, QStringLiteral("1234,50"), QStringLiteral("########.##")},
+        {dtDouble, QString(), -5, QStringLiteral("-5,00"), QStringLiteral("########.##")},
+        {dtSingle, QStringLiteral("999.9"), 12.25, QStringLiteral("12,3"), QStringLiteral("###.#")},
+        {dtExtended, QString(), 0.5, QStringLiteral("0,50"), QStringLiteral("########.##")},
     };
     for (const Fall &f : faelle) {
         TqvEdit e;
@@ -102,6 +103,10 @@ TEST(TqvEdit, TypedValuesAreWrittenWithTheirPictureMask)
         }
         EXPECT_EQ(e.text(), f.text) << f.wert;
         EXPECT_EQ(e.PictureMask(), f.maskeDanach) << f.wert;
+        // What is shown reads back as the shown number.
+        EXPECT_DOUBLE_EQ(double(TqvEdit::LeseDezimal(e.text())),
+                         QLocale::c().toDouble(QString(f.text).replace(u',', u'.')))
+            << f.wert;
     }
 }
 
@@ -123,12 +128,12 @@ TEST(TqvEdit, SameDoubleTwiceKeepsTheUsersWriting)
     TqvEdit d;
     d.setDataType(dtDouble);
     d.SetValue(1.5);
-    EXPECT_EQ(d.text(), QStringLiteral("1.50"));
+    EXPECT_EQ(d.text(), QStringLiteral("1,50"));
     d.setText(QStringLiteral("1,50"));
     d.SetValue(1.5);
     EXPECT_EQ(d.text(), QStringLiteral("1,50"));
     d.SetValue(2.0);
-    EXPECT_EQ(d.text(), QStringLiteral("2.00"));
+    EXPECT_EQ(d.text(), QStringLiteral("2,00"));
 
     TqvEdit x;
     x.setDataType(dtExtended);

@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
+#include "base/oStrings.h"
 #include "label/elements/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvEcke.h"
@@ -290,7 +291,7 @@ void TQvBlatt::UpdateFadenkreuz(int32_t x, int32_t y)
     auto text = [this](int32_t d, int32_t ppi) {
         const double n = double(ppi) * aktzoomprozent;
         const double v = n > 0 ? d * 2540.0 / n : 0;
-        return QString::number(v, 'f', 2).rightJustified(7, QLatin1Char(' '));
+        return oStrings().Str(v, 0, 2, QLatin1Char(',')).rightJustified(7, QLatin1Char(' '));
     };
     const QString tx = text(px - LabelBlatt.Left, PixelsPerInchx());
     const QString ty = text(py - LabelBlatt.Top, PixelsPerInchy());

@@ -362,8 +362,10 @@ void TLabelEtikettenEingFkt::ErstelleListeVorlagen(QStringList &liste, bool NurG
         const QString name = oLabelFkt ? oLabelFkt->UebersetzeVorlagen(t.Name()) : t.Name();
         liste << QStringLiteral("N;") + oStrings().PadCut(name, 21, true) +
                      Sprachtext(QStringLiteral("BxH (mm):")) + QLatin1Char(' ') +
-                     QString::number(t.vbreite(), 'f', 1).rightJustified(5, QLatin1Char(' ')) +
-                     QStringLiteral(" x ") + QString::number(t.vhoehe(), 'f', 1);
+                     oStrings()
+                         .Str(t.vbreite(), 0, 1, QLatin1Char(','))
+                         .rightJustified(5, QLatin1Char(' ')) +
+                     QStringLiteral(" x ") + oStrings().Str(t.vhoehe(), 0, 1, QLatin1Char(','));
     }
 }
 

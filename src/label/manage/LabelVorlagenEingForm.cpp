@@ -35,8 +35,12 @@ QString vorlagenZahl(double v)
 
 double vorlagenWert(const QLineEdit *e)
 {
+    // The decimal comma, or a point as typed before.
+    const QString t = e->text().trimmed();
     bool ok = false;
-    const double v = QLocale().toDouble(e->text().trimmed(), &ok);
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
     return ok ? v : 0;
 }
 

@@ -656,8 +656,8 @@ TEST_F(Klassisch, LeisteZeigtGanzeZahlenUndDasFormenpanelSeineKnoepfe)
         EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(breitester) + 4)
             << e->objectName().toStdString();
     }
-    EXPECT_EQ(ed->eLinks->text(), QStringLiteral("31.750"));
-    EXPECT_EQ(ed->eBreiteProz->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(ed->eLinks->text(), QStringLiteral("31,750"));
+    EXPECT_EQ(ed->eBreiteProz->text(), QStringLiteral("100,00"));
     EXPECT_LE(ed->width(), 1000) << "the bar fits the window";
     // The shapes fly-out: beside the tool strip, its buttons at their own size.
     ed->ShowPanel(620);

@@ -115,17 +115,17 @@ TEST_F(BlattTest, CrossHairShowsMillimetresInSevenCharacters)
     blatt.OnFadenkreuz = [&rufe](int32_t, int32_t) { ++rufe; };
     blatt.Blattuntergrund.Left = -20;
     blatt.UpdateFadenkreuz(125 + kOX + 20, kOY);
-    EXPECT_EQ(blatt.Labelx, QStringLiteral("  12.50"));
-    EXPECT_EQ(blatt.Labely, QStringLiteral("   0.00"));
+    EXPECT_EQ(blatt.Labelx, QStringLiteral("  12,50"));
+    EXPECT_EQ(blatt.Labely, QStringLiteral("   0,00"));
     EXPECT_EQ(rufe, 0);
     blatt.LabelBlatt.FFadenkreuz = true;
     blatt.UpdateFadenkreuz(kOX + 20 - 35, kOY + 1234);
-    EXPECT_EQ(blatt.Labelx, QStringLiteral("  -3.50"));
-    EXPECT_EQ(blatt.Labely, QStringLiteral(" 123.40"));
+    EXPECT_EQ(blatt.Labelx, QStringLiteral("  -3,50"));
+    EXPECT_EQ(blatt.Labely, QStringLiteral(" 123,40"));
     EXPECT_EQ(rufe, 1);
     blatt.StatusZeileSichtbar = [] { return false; };
     blatt.UpdateFadenkreuz(0, 0);
-    EXPECT_EQ(blatt.Labelx, QStringLiteral("  -3.50"));
+    EXPECT_EQ(blatt.Labelx, QStringLiteral("  -3,50"));
 }
 
 TEST_F(BlattTest, ScrollingMovesUnderlayOutlineAndElementsTogether)

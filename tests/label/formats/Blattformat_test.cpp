@@ -126,9 +126,9 @@ TEST_F(VorlagenListeTest, TemplatesAreListedOncePerDesignWithTheirSize)
     TLabelEtikettenEingFkt f;
     QStringList l;
     f.ErstelleListeVorlagen(l, false);
-    EXPECT_EQ(l, (QStringList{"G;Etikette", "N;Adresse              BxH (mm):  70.0 x 36.0",
-                              "G;Karte", "N;Standard             BxH (mm):  90.0 x 140.0",
-                              "N;Zweite               BxH (mm): 148.0 x 105.5"}));
+    EXPECT_EQ(l, (QStringList{"G;Etikette", "N;Adresse              BxH (mm):  70,0 x 36,0",
+                              "G;Karte", "N;Standard             BxH (mm):  90,0 x 140,0",
+                              "N;Zweite               BxH (mm): 148,0 x 105,5"}));
     l.clear();
     f.ErstelleListeVorlagen(l, true);
     EXPECT_EQ(l, (QStringList{"Etikette", "Karte"}));

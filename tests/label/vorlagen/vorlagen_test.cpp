@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <functional>
 #include <set>
@@ -157,7 +158,7 @@ TEST_F(VorlagenTest, StarterTemplatesGoOnlyIntoAnEmptyTableAndLoadTheirElements)
     EXPECT_TRUE(ts.contains(QStringLiteral("G;Karte")));
     EXPECT_TRUE(ts.contains(QStringLiteral("G;Etikette")));
     EXPECT_TRUE(ts.contains(QStringLiteral("G;EMail")));
-    EXPECT_TRUE(ts.contains(QStringLiteral("N;QSL-Karte 140x90     BxH (mm): 140.0 x 90.0")));
+    EXPECT_TRUE(ts.contains(QStringLiteral("N;QSL-Karte 140x90     BxH (mm): 140,0 x 90,0")));
 }
 
 TEST_F(VorlagenTest, UserTemplatesAreNeverJoinedByStarterTemplates)
@@ -283,6 +284,34 @@ TEST_F(VorlagenTest, BrowsingOffersNoChoiceAndNoSampleView)
     oLabelFkt->ZeigeVorlagen(label.get(), true, nullptr, QString());
     EXPECT_TRUE(geprueft);
     EXPECT_FALSE(a.leftOpen);
+}
+
+TEST_F(VorlagenTest, SizesShowADecimalCommaAndReadCommaOrPoint)
+{
+    ASSERT_EQ(ErstelleStartvorlagen(*vorlagen), 3);
+    bool geprueft = false;
+    qdtest::ModalAnswer a(antwort([&](TLabelVorlagenEingFormVX4 &f) {
+        TLabelVorlagenEingRec R;
+        R.eBreite_d = 140;
+        R.eHoehe_d = 90.5;
+        f.DatenInForm(R);
+        EXPECT_EQ(f.ebreite->text(), QStringLiteral("140,0"));
+        EXPECT_EQ(f.ehoehe->text(), QStringLiteral("90,5"));
+        const struct
+        {
+            const char *text;
+            double wert;
+        } faelle[] = {{"62,5", 62.5}, {"62.5", 62.5}, {" 99 ", 99}, {"abc", 0}};
+        for (const auto &fall : faelle) {
+            f.ebreite->setText(QString::fromLatin1(fall.text));
+            f.DatenAusForm(R);
+            EXPECT_DOUBLE_EQ(R.eBreite_d, fall.wert) << fall.text;
+        }
+        geprueft = true;
+        f.btnabbruchvx4->click();
+    }));
+    oLabelFkt->ZeigeVorlagen(label.get(), true, nullptr, QString());
+    EXPECT_TRUE(geprueft);
 }
 
 TEST_F(VorlagenTest, EnlargingHidesTheListAndReducingRedrawsSmaller)
