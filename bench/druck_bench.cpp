@@ -346,6 +346,11 @@ void BM_Druck1000NachPdf(benchmark::State &state)
                 peer += s;
         }
     }
+    // QD_BENCH_PDF names a file that keeps the PDF of the last run to be looked at.
+    if (const QString ziel = qEnvironmentVariable("QD_BENCH_PDF"); !ziel.isEmpty()) {
+        QFile::remove(ziel);
+        QFile::copy(u.pdf, ziel);
+    }
     state.counters["s/run"] = unser / double(n);
     state.counters["pdf_kB"] = double(QFileInfo(u.pdf).size()) / 1024.0;
     if (mitPeer) {

@@ -489,8 +489,9 @@ TQvCanvas::Messung &TQvCanvas::messung() const
 {
     if (messung_ && messung_->passt(Font))
         return *messung_;
-    // Per thread: the font engine's caches belong to the thread that measures.
-    thread_local std::vector<std::unique_ptr<Messung>> bekannt;
+    // Per thread: the font engine's caches belong to the thread that measures. Never freed:
+    // its fonts must not outlive the application object at the program's end.
+    thread_local auto &bekannt = *new std::vector<std::unique_ptr<Messung>>;
     for (const auto &m : bekannt)
         if (m->passt(Font)) {
             messung_ = m.get();
