@@ -4,6 +4,7 @@
 #include "data/sqlitedb.h"
 #include "prefix/PrefixIntern.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <numeric>
@@ -40,13 +41,25 @@ bool istMusterZeichen(char c)
     return c == '?' || c == '#' || c == '~';
 }
 
-// Size and modification time of a database file; -1 for none (an in-memory database).
+// Size, modification time and SQLite's change counter (bytes 24 to 27 of the header, counted
+// up by every writing transaction) of a database file; -1 for none (an in-memory database).
 void dateiStempel(const QString &datei, int64_t &groesse, int64_t &zeit)
 {
     const QFileInfo fi(datei);
     const bool da = !datei.isEmpty() && fi.exists();
     groesse = da ? fi.size() : -1;
     zeit = da ? fi.lastModified().toMSecsSinceEpoch() : -1;
+    if (!da)
+        return;
+    QFile f(datei);
+    if (f.open(QIODevice::ReadOnly) && f.seek(24)) {
+        const QByteArray z = f.read(4);
+        if (z.size() == 4)
+            groesse = int64_t(uint64_t(groesse) << 32 ^ (uint64_t(uint8_t(z[0])) << 24 |
+                                                          uint64_t(uint8_t(z[1])) << 16 |
+                                                          uint64_t(uint8_t(z[2])) << 8 |
+                                                          uint64_t(uint8_t(z[3]))));
+    }
 }
 
 std::shared_ptr<PrefixSpeicher> liesSpeicher(TdbPrefix &db, const qdsql::Connection *con)

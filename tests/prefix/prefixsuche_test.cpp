@@ -361,8 +361,10 @@ TEST_F(PrefixSucheTest, FileChangedElsewhereIsSeenWithinASecond)
     const char *const andere[] = {"DL1ABC", "F5XYZ", "JA7ABC", "OR4TN", "Y21ABC", "QQ1ABC"};
     auto antworten = [&](TdbPrefix &o) {
         QStringList r;
-        for (const char *c : andere)
-            r << QString::number(o.FindePrefix(QString::fromLatin1(c), t)) + o.Country();
+        for (const char *c : andere) {
+            const int a = o.FindePrefix(QString::fromLatin1(c), t);
+            r << QString::number(a) + o.Country();
+        }
         return r;
     };
     TdbPrefix p(ePrefix, eTreiberSQLite);
@@ -374,8 +376,7 @@ TEST_F(PrefixSucheTest, FileChangedElsewhereIsSeenWithinASecond)
     ASSERT_EQ(sqlite3_open(QFile::encodeName(datenDb()).constData(), &fremd), SQLITE_OK);
     sqlite3_busy_timeout(fremd, 5000);
     const int rc = sqlite3_exec(
-        fremd, "UPDATE QDPREFIX SET Country = 'Islas Canarias' WHERE Prefix = 'EA8'", nullptr,
-        nullptr, nullptr);
+        fremd, "DELETE FROM QDPREFIX WHERE Prefix = 'EA8'", nullptr, nullptr, nullptr);
     const int geaendert = sqlite3_changes(fremd);
     sqlite3_close(fremd);
     ASSERT_EQ(rc, SQLITE_OK);
@@ -385,18 +386,19 @@ TEST_F(PrefixSucheTest, FileChangedElsewhereIsSeenWithinASecond)
     uhr.start();
     QString land;
     // Another call each time, so that no answer comes from the last-call memory.
-    for (int i = 0; land != QLatin1String("Islas Canarias") && uhr.elapsed() < 5000; ++i) {
+    // Without its row, EA8 falls back to EA.
+    for (int i = 0; land != QLatin1String("Spain") && uhr.elapsed() < 5000; ++i) {
         p.FindePrefix(QStringLiteral("EA8A%1").arg(i), t);
         land = p.Country();
-        if (land != QLatin1String("Islas Canarias"))
+        if (land != QLatin1String("Spain"))
             QThread::msleep(5);
     }
-    EXPECT_EQ(land, QStringLiteral("Islas Canarias"));
+    EXPECT_EQ(land, QStringLiteral("Spain"));
     EXPECT_LT(uhr.elapsed(), qdprefix::kDateiPruefAbstand.count() + 500);
 
     TdbPrefix neu(ePrefix, eTreiberSQLite);
     ASSERT_EQ(neu.FindePrefix(QStringLiteral("EA8ZZ"), t), 0);
-    EXPECT_EQ(neu.Country(), QStringLiteral("Islas Canarias"));
+    EXPECT_EQ(neu.Country(), QStringLiteral("Spain"));
     EXPECT_EQ(antworten(p), vorher);
     EXPECT_EQ(antworten(neu), vorher);
 }
