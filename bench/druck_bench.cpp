@@ -1,7 +1,9 @@
 // The print run as the user starts it: 1 000 QSOs of a print list on 3 x 8 A4 sheets
-// (70 x 37 mm), a design of 20 elements (16 placeholders, 2 rectangles, a line, an ellipse),
-// laid out, loaded and printed into a PDF file through the label module's print path.
-// Reports the time per run and the size of the PDF.
+// (70 x 37 mm), a design of 20 elements (16 placeholders, every one filled, 2 rectangles, a
+// line, an ellipse), laid out, loaded and printed into a PDF file through the label module's
+// print path. Reports the time per run and the size of the PDF, beside the glabels batch tool
+// printing an equivalent design (the same sheet, objects and 1 000 rows of 16 fields from a
+// CSV file) in the same run.
 #include "data/SQLiteDriverListe.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
@@ -28,13 +30,66 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
 
 namespace {
 
 constexpr int kQSOs = 1000;
+
+// The fields of the 16 placeholders and the text of each for QSO i.
+constexpr std::array<int, 16> kFelder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 18, 19, 44};
+
+QString feldText(int feld, int i)
+{
+    static const char *const dxcc[] = {"DL", "F", "G", "I", "OE", "HB9", "SP", "OK"};
+    static const char *const kont[] = {"EU", "NA", "SA", "AF", "AS", "OC"};
+    switch (feld) {
+    case 1:
+        return QStringLiteral("%1.03.2024").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    case 2:
+        return QStringLiteral("DL%1XY").arg(i, 4, 10, QLatin1Char('0'));
+    case 3:
+        return QLatin1String(dxcc[i % 8]);
+    case 4:
+        return QString::number(1 + i % 40);
+    case 5:
+        return QLatin1String(kont[i % 6]);
+    case 6:
+        return QStringLiteral("JO%1%2").arg(30 + i % 20).arg(QChar(char16_t('A' + i % 24)));
+    case 7:
+        return QStringLiteral("%1%2").arg(QChar(char16_t('A' + i % 26))).arg(i % 50, 2, 10,
+                                                                          QLatin1Char('0'));
+    case 8:
+        return QStringLiteral("NY");
+    case 9:
+        return QStringLiteral("Kings %1").arg(i % 90);
+    case 10:
+        return QStringLiteral("EU-%1").arg(1 + i % 190, 3, 10, QLatin1Char('0'));
+    case 11:
+        return QStringLiteral("IT9");
+    case 12:
+        return QStringLiteral("Y");
+    case 16:
+        return i % 3 ? QStringLiteral("CW") : QStringLiteral("SSB");
+    case 18:
+        return QStringLiteral("14.0%1").arg(10 + i % 80);
+    case 19:
+        return QStringLiteral("Name %1").arg(i % 300);
+    case 44:
+        return QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10,
+                                                                               QLatin1Char('0'));
+    }
+    return {};
+}
 
 struct Umgebung
 {
@@ -125,13 +180,13 @@ struct Umgebung
             e->beimladen = false;
             return panel.Elemente.Add(std::move(e));
         };
-        const int felder[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 18, 19, 44};
-        for (int i = 0; i < 16; ++i) {
+        const std::array<int, 16> &felder = kFelder;
+        for (size_t i = 0; i < felder.size(); ++i) {
             auto ph = std::make_unique<qdlabel::TQvPlatzhalter>(&panel, qdlabel::kLadePos,
                                                                 qdlabel::kLadePos);
             ph->phFeldIndex = felder[i];
             ph->Setcaption(QStringLiteral("Feld"));
-            const double x = 2 + (i % 4) * 16, y = 3 + (i / 4) * 7;
+            const double x = 2 + double(i % 4) * 16, y = 3 + double(i / 4) * 7;
             add(std::move(ph), x, y, x + 15, y + 4);
         }
         add(std::make_unique<qdlabel::TqvRect>(&panel, qdlabel::kLadePos, qdlabel::kLadePos), 1, 1,
@@ -152,12 +207,8 @@ struct Umgebung
         log.StartCache(false);
         for (int i = 0; i < kQSOs; ++i) {
             log.Clear();
-            log.LbSet(2, QStringLiteral("DL%1XY").arg(i, 4, 10, QLatin1Char('0')));
-            log.LbSet(1, QStringLiteral("%1.03.2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-            log.LbSet(44, QStringLiteral("1200"));
-            log.LbSet(16, QStringLiteral("CW"));
-            log.LbSet(18, QStringLiteral("14.025"));
-            log.LbSet(19, QStringLiteral("Hans"));
+            for (int f : kFelder)
+                log.LbSet(uint8_t(f), feldText(f, i));
             log.Add(eDBAddFast, false);
         }
         log.EndCache(true);
@@ -179,6 +230,86 @@ void anwendung()
     static QApplication app(argc, argv);
 }
 
+// The peer: the same sheet and objects as a glabels design, with a text object per field that
+// takes its text from a CSV file of the same 1 000 rows.
+QString glabelsEntwurf(const QString &ordner)
+{
+    QFile csv(ordner + QStringLiteral("/felder.csv"));
+    if (!csv.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray zeilen;
+    for (size_t k = 0; k < kFelder.size(); ++k)
+        zeilen += (k ? "," : "") + QByteArray("f") + QByteArray::number(kFelder[k]);
+    zeilen += '\n';
+    for (int i = 0; i < kQSOs; ++i) {
+        for (size_t k = 0; k < kFelder.size(); ++k)
+            zeilen += (k ? "," : "") + feldText(kFelder[k], i).toUtf8();
+        zeilen += '\n';
+    }
+    csv.write(zeilen);
+    csv.close();
+
+    const char *const gerade = R"(a0="1" a1="0" a2="0" a3="1" a4="0" a5="0")";
+    QByteArray x = R"(<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Bench" part="A4-3x8" size="A4" description="A4 3 x 8">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="70mm" height="37mm" round="0mm" x_waste="0mm" y_waste="0mm">
+      <Markup-margin size="0mm"/>
+      <Layout nx="3" ny="8" x0="0mm" y0="0.5mm" dx="70mm" dy="37mm"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+)";
+    for (size_t k = 0; k < kFelder.size(); ++k) {
+        const double l = 2 + double(k % 4) * 16, o = 3 + double(k / 4) * 7;
+        x += QStringLiteral(R"(    <Object-text x="%1mm" y="%2mm" w="15mm" h="4mm" justify="Left" valign="Top" auto_shrink="False" %3>
+      <Span font_family="Liberation Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="f%4"/></Span>
+    </Object-text>
+)")
+                 .arg(l)
+                 .arg(o)
+                 .arg(QLatin1String(gerade))
+                 .arg(kFelder[k])
+                 .toUtf8();
+    }
+    const char *const linie = R"(line_width="0.25mm" line_color="0x000000ff")";
+    x += QStringLiteral(R"(    <Object-box x="1mm" y="1mm" w="68mm" h="35mm" %1 fill_color="0x00000000" %2/>
+    <Object-box x="2mm" y="30mm" w="28mm" h="5mm" %1 fill_color="0x00000000" %2/>
+    <Object-line x="4mm" y="31mm" dx="62mm" dy="0mm" %1 %2/>
+    <Object-ellipse x="50mm" y="29mm" w="16mm" h="6mm" %1 fill_color="0x00000000" %2/>
+  </Objects>
+  <Merge type="Text/Comma/Line1Keys" src="%3"/>
+</Glabels-document>
+)")
+             .arg(QLatin1String(linie), QLatin1String(gerade),
+                  (ordner + QStringLiteral("/felder.csv")).toHtmlEscaped())
+             .toUtf8();
+    QFile d(ordner + QStringLiteral("/entwurf.glabels"));
+    if (!d.open(QIODevice::WriteOnly))
+        return {};
+    d.write(x);
+    return d.fileName();
+}
+
+// Seconds of one glabels run into pdf; below 0 when the tool is missing or failed.
+double glabelsLauf(const QString &programm, const QString &entwurf, const QString &pdf)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(programm, {QStringLiteral("-o"), pdf, entwurf});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
+        !QFileInfo(pdf).exists()) {
+        std::fprintf(stderr, "glabels-3-batch: %s\n", p.readAll().constData());
+        return -1;
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Ours and the glabels batch tool in the same run: seconds of each, their ratio and the size
+// of each PDF.
 void BM_Druck1000NachPdf(benchmark::State &state)
 {
     anwendung();
@@ -187,7 +318,15 @@ void BM_Druck1000NachPdf(benchmark::State &state)
         qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
     auto meldung = qdlabel::LabelMeldung().scoped(
         [](const QString &, const QString &t) { fprintf(stderr, "%s\n", qPrintable(t)); });
+    const QString glabels = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+    const QString entwurf = glabels.isEmpty() ? QString() : glabelsEntwurf(u.dir.path());
+    const QString peerPdf = u.dir.path() + QStringLiteral("/glabels.pdf");
+    double unser = 0, peer = 0;
+    bool mitPeer = !entwurf.isEmpty();
+    int64_t n = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         TLabelDruckAuftrag a;
         a.dbLabel = u.label.get();
         a.Vorschau = false;
@@ -195,8 +334,32 @@ void BM_Druck1000NachPdf(benchmark::State &state)
         a.SortIndex = 0;
         // The label module's print entry, as the print page's "Drucken" calls it.
         oLabelFkt->DoDruck(a, kQSOs, 1, 1);
+        unser += double(t.nsecsElapsed()) / 1e9;
+        ++n;
+        if (mitPeer) {
+            state.PauseTiming();
+            const double s = glabelsLauf(glabels, entwurf, peerPdf);
+            state.ResumeTiming();
+            if (s < 0)
+                mitPeer = false;
+            else
+                peer += s;
+        }
     }
+    // QD_BENCH_PDF names a file that keeps the PDF of the last run to be looked at.
+    if (const QString ziel = qEnvironmentVariable("QD_BENCH_PDF"); !ziel.isEmpty()) {
+        QFile::remove(ziel);
+        QFile::copy(u.pdf, ziel);
+    }
+    state.counters["s/run"] = unser / double(n);
     state.counters["pdf_kB"] = double(QFileInfo(u.pdf).size()) / 1024.0;
+    if (mitPeer) {
+        state.counters["glabels s/run"] = peer / double(n);
+        state.counters["ratio"] = unser / peer;
+        state.counters["glabels pdf_kB"] = double(QFileInfo(peerPdf).size()) / 1024.0;
+    } else {
+        std::fprintf(stderr, "glabels-3-batch fehlt oder schlug fehl: kein Vergleich\n");
+    }
 }
 BENCHMARK(BM_Druck1000NachPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,8 +1,9 @@
 // (call, day) look-ups on the full prefix data made from the country file: 100 000 mixed calls
 // (home calls on the file's prefixes, whole calls, prefix/call, call/suffix, lower case; never
 // the same call twice in a row, so every look-up searches), compared with a plain hash-map peer
-// over the same entries in the same run; a repeated call (answered from the last-call memory);
-// and the size of the in-memory form.
+// over the same entries in the same run, for one shared object and for a new object per
+// look-up; a repeated call (answered from the last-call memory); and the size of the in-memory
+// form.
 #include "base/BaseHooks.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
@@ -218,21 +219,40 @@ void BM_FindePrefix_laeufe(benchmark::State &state)
 }
 BENCHMARK(BM_FindePrefix_laeufe)->MinTime(3.0);
 
-// A new object per look-up, as a placeholder makes one per QSO.
-void BM_FindePrefix_neuesObjekt(benchmark::State &state)
+// A new object per look-up, as a placeholder makes one per QSO, beside the peer in the same
+// run.
+void BM_FindePrefix_neuesObjekt_gegen_Peer(benchmark::State &state)
 {
     Tabelle &t = tabelle();
-    size_t i = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
+    {
         TdbPrefix p(ePrefix, eTreiberSQLite);
-        benchmark::DoNotOptimize(p.FindePrefix(t.calls[i], t.tag));
-        i = (i + 1) % t.calls.size();
-        ++n;
+        p.FindePrefix(QStringLiteral("DL1ABC"), t.tag);
     }
-    state.counters["lookups/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsRate);
+    using Uhr = std::chrono::steady_clock;
+    constexpr size_t kRunde = 10000;
+    double unser = 0, peer = 0;
+    int64_t n = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        const size_t von = i;
+        const auto a = Uhr::now();
+        for (size_t k = 0; k < kRunde; ++k, i = (i + 1) % t.calls.size()) {
+            TdbPrefix p(ePrefix, eTreiberSQLite);
+            benchmark::DoNotOptimize(p.FindePrefix(t.calls[i], t.tag));
+        }
+        const auto b = Uhr::now();
+        for (size_t k = 0, j = von; k < kRunde; ++k, j = (j + 1) % t.calls.size())
+            benchmark::DoNotOptimize(t.peer.suche(t.calls[j]));
+        const auto e = Uhr::now();
+        unser += std::chrono::duration<double>(b - a).count();
+        peer += std::chrono::duration<double>(e - b).count();
+        n += int64_t(kRunde);
+    }
+    state.counters["lookups/s"] = double(n) / unser;
+    state.counters["peer lookups/s"] = double(n) / peer;
+    state.counters["ratio"] = unser / peer;
 }
-BENCHMARK(BM_FindePrefix_neuesObjekt)->MinTime(2.0);
+BENCHMARK(BM_FindePrefix_neuesObjekt_gegen_Peer)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // Reading the tables into the in-memory form, as after every change.
 void BM_Speicher_aufbauen(benchmark::State &state)

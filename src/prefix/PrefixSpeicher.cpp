@@ -4,7 +4,9 @@
 #include "data/sqlitedb.h"
 #include "prefix/PrefixIntern.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <numeric>
 
 using namespace qdprefix::intern;
@@ -25,18 +27,39 @@ uint64_t &speicherZaehler()
     return n;
 }
 
+using Uhr = std::chrono::steady_clock;
+
+// When the file of the current form was last compared with the disk.
+Uhr::time_point &letztePruefung()
+{
+    static Uhr::time_point t;
+    return t;
+}
+
 bool istMusterZeichen(char c)
 {
     return c == '?' || c == '#' || c == '~';
 }
 
-// Size, modification time and path of the database file; an in-memory database has none.
-void dateiStempel(const qdsql::Connection *con, QString &datei, int64_t &groesse, int64_t &zeit)
+// Size, modification time and SQLite's change counter (bytes 24 to 27 of the header, counted
+// up by every writing transaction) of a database file; -1 for none (an in-memory database).
+void dateiStempel(const QString &datei, int64_t &groesse, int64_t &zeit)
 {
-    datei = con ? con->database() : QString();
     const QFileInfo fi(datei);
-    groesse = fi.exists() ? fi.size() : -1;
-    zeit = fi.exists() ? fi.lastModified().toMSecsSinceEpoch() : -1;
+    const bool da = !datei.isEmpty() && fi.exists();
+    groesse = da ? fi.size() : -1;
+    zeit = da ? fi.lastModified().toMSecsSinceEpoch() : -1;
+    if (!da)
+        return;
+    QFile f(datei);
+    if (f.open(QIODevice::ReadOnly) && f.seek(24)) {
+        const QByteArray z = f.read(4);
+        if (z.size() == 4)
+            groesse = int64_t(uint64_t(groesse) << 32 ^ (uint64_t(uint8_t(z[0])) << 24 |
+                                                          uint64_t(uint8_t(z[1])) << 16 |
+                                                          uint64_t(uint8_t(z[2])) << 8 |
+                                                          uint64_t(uint8_t(z[3]))));
+    }
 }
 
 std::shared_ptr<PrefixSpeicher> liesSpeicher(TdbPrefix &db, const qdsql::Connection *con)
@@ -97,8 +120,10 @@ std::shared_ptr<PrefixSpeicher> liesSpeicher(TdbPrefix &db, const qdsql::Connect
         s->sonderCalls.emplace(nocaseText(r.Prefix1.str() + r.PrefixZus.str()), i);
     }
     s->verbindung = con;
+    s->quelle = db.tabellenDatei();
     s->generation = con ? con->generation() : 0;
-    dateiStempel(con, s->datei, s->dateiGroesse, s->dateiZeit);
+    s->datei = con ? con->database() : QString();
+    dateiStempel(s->datei, s->dateiGroesse, s->dateiZeit);
     return s;
 }
 
@@ -177,27 +202,38 @@ std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db)
 {
     if (db.GetTyp() != ePrefix || db.TreiberTyp != eTreiberSQLite)
         return nullptr;
+    // A database file that was replaced (a restore) or changed elsewhere drops the form.
+    prefixSpeicherStand();
+    std::shared_ptr<const PrefixSpeicher> &s = aktuellerSpeicher();
+    // An object that has not opened its table takes the form read from the same file.
+    if (s && db.nochZu() && s->quelle == db.tabellenDatei())
+        return s;
     TdbTreiber *tr = db.getDB();
     if (!tr || !tr->SqLiteTreiber)
         return nullptr;
     const qdsql::Connection *con = tr->SqLiteTreiber->getConnection();
-    std::shared_ptr<const PrefixSpeicher> &s = aktuellerSpeicher();
-    if (s && s->verbindung == con && con && s->generation == con->generation()) {
-        QString datei;
-        int64_t groesse = 0, zeit = 0;
-        dateiStempel(con, datei, groesse, zeit);
-        // A database file that was replaced (a restore) is read again.
-        if (datei == s->datei && groesse == s->dateiGroesse && zeit == s->dateiZeit)
-            return s;
-    }
+    if (s && s->verbindung == con && con && s->generation == con->generation())
+        return s;
     s.reset();
     ++speicherZaehler();
     s = liesSpeicher(db, con);
+    letztePruefung() = Uhr::now();
     return s;
 }
 
 uint64_t prefixSpeicherStand()
 {
+    const std::shared_ptr<const PrefixSpeicher> &s = aktuellerSpeicher();
+    if (s && s->verbindung) {
+        const Uhr::time_point jetzt = Uhr::now();
+        if (jetzt - letztePruefung() >= kDateiPruefAbstand) {
+            letztePruefung() = jetzt;
+            int64_t groesse = 0, zeit = 0;
+            dateiStempel(s->datei, groesse, zeit);
+            if (groesse != s->dateiGroesse || zeit != s->dateiZeit)
+                verwerfePrefixSpeicher();
+        }
+    }
     return speicherZaehler();
 }
 

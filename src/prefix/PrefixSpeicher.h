@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,8 +60,9 @@ struct PrefixSpeicher
     // text under NOCASE only when the texts are the same.
     bool ohneKleinbuchstaben = true;
 
-    // The database the form was read from.
+    // The database the form was read from, and the table file an object names for it.
     const qdsql::Connection *verbindung = nullptr;
+    QString quelle;
     int generation = 0;
     QString datei;
     int64_t dateiGroesse = -1, dateiZeit = -1;
@@ -90,7 +92,10 @@ template <class F> uint32_t PrefixSpeicher::ersteMit(std::string_view t, F &&f) 
 // drivers, and when the table cannot be read. Built on first use for that database.
 std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db);
 // Counts the drops: a holder of a form compares it to see whether its form is still current.
+// Compares the form's database file with the disk at most once per kDateiPruefAbstand and
+// drops the form when the file was replaced or changed outside the table classes.
 uint64_t prefixSpeicherStand();
+inline constexpr std::chrono::milliseconds kDateiPruefAbstand{1000};
 // Drops the form; the next look-up reads the tables again.
 void verwerfePrefixSpeicher();
 

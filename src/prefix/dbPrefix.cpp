@@ -383,8 +383,19 @@ TdbTreiber *ToDatPrefix::GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTre
 TdbPrefixBase::TdbPrefixBase(enumPrefix Typ_, enumTreiberTyp TreiberTyp_)
     : TdbBase(TreiberTyp_), Typ(Typ_)
 {
+    // A look-up object of QDPREFIX is made per QSO: it opens its table only when a step needs
+    // more than the shared in-memory form.
+    if (Typ == ePrefix && TreiberTyp == eTreiberSQLite && oDatPrefix) {
+        spaetOeffnen_ = true;
+        return;
+    }
     if (!getDB() && oDatPrefix)
         mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
+}
+
+QString TdbPrefixBase::tabellenDatei() const
+{
+    return (oSetups ? oSetups->getDirs()->DirDaten : QString()) + ToDatPrefix::GetDatName(Typ);
 }
 
 TdbPrefixBase::~TdbPrefixBase()
@@ -397,6 +408,11 @@ TdbTreiber *TdbPrefixBase::getDB()
 {
     if (!oDatPrefix || !hatTabelle())
         return nullptr;
+    if (spaetOeffnen_) {
+        spaetOeffnen_ = false;
+        if (!oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get()))
+            mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
+    }
     return oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get());
 }
 

@@ -275,6 +275,12 @@ public:
     uint8_t Farbe() const;
     void SetFarbe(uint8_t b);
 
+    // The file the object's table lies in.
+    QString tabellenDatei() const;
+    // Whether the object has not yet opened its table: QDPREFIX on SQLite opens on first use,
+    // since most objects answer from the shared in-memory form alone.
+    bool nochZu() const { return spaetOeffnen_; }
+
     enumPrefix Typ;
     bool mitopendb = false;
     TPrefix iRecPrefix{}, neuRecPrefix{};
@@ -297,6 +303,9 @@ protected:
     TPrefix alsPrefix() const;
     // Runs f on that view and stores it back; nothing for the other kinds.
     template <class F> void aendere(F &&f);
+
+private:
+    bool spaetOeffnen_ = false;
 };
 
 class TdbPrefix : public TdbPrefixBase

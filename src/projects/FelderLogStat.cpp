@@ -299,6 +299,14 @@ bool TProjectFelder::getLL_(TLLogbuch &LL) const
     return true;
 }
 
+const TLLogbuch &TProjectFelder::LLBlock() const
+{
+    static const TLLogbuch leer{};
+    // The block is a packed byte image inside the record.
+    const uint8_t *p = getLLP();
+    return p ? *reinterpret_cast<const TLLogbuch *>(p) : leer;
+}
+
 void TProjectFelder::setLL(const TLLogbuch &LL)
 {
     if (uint8_t *p = getLLP())

@@ -313,8 +313,7 @@ int32_t spalteMitNamen(const TLLogbuch &LL, const QString &s)
 
 int32_t TdbProject::GlobCNr2Feldindex(int32_t GlobCNr) const
 {
-    TLLogbuch LL;
-    getLL_(LL);
+    const TLLogbuch &LL = LLBlock();
     switch (LL.DateiTyp) {
     case kDateiTypEigeneDaten:
     case kDateiTypStandard:
@@ -334,8 +333,7 @@ int32_t TdbProject::GlobCNr2Feldindex(int32_t GlobCNr) const
 
 int32_t TdbProject::SpaltenNr2GlobCNr(int32_t index, enumLbWas eLbWas) const
 {
-    TLLogbuch LL;
-    getLL_(LL);
+    const TLLogbuch &LL = LLBlock();
     const uint8_t *liste = nullptr;
     int32_t eintrag = index;
     int laenge = kDBBlockSpalten;

@@ -205,8 +205,7 @@ QString TdbProject::GlobCNr2Feldname(int32_t GlobCNr, bool pendrova, enumsetProj
 {
     if (GlobCNr == kGlobCNrKopie)
         return QStringLiteral("QD_Kopie");
-    TLLogbuch LL;
-    getLL_(LL);
+    const TLLogbuch &LL = LLBlock();
     switch (LL.DateiTyp) {
     case kDateiTypEigeneDaten:
         return eingabeCaption(autore(), GlobCNr);
@@ -285,8 +284,7 @@ QString TdbProject::GlobCNr2Feldrang(int32_t GlobCNr, bool pendrova) const
 {
     if (GlobCNr == kGlobCNrKopie || (GlobCNr == 46 && !pendrova))
         return QString();
-    TLLogbuch LL;
-    if (!getLL_(LL) || LL.DateiTyp != kDateiTypStandard)
+    if (!getLLP() || LLBlock().DateiTyp != kDateiTypStandard)
         return QString();
     const TStandardSpalte *s = standardSpalte(GlobCNr);
     return s ? utf8(s->rang) : QString();
@@ -294,8 +292,7 @@ QString TdbProject::GlobCNr2Feldrang(int32_t GlobCNr, bool pendrova) const
 
 QString TdbProject::getFormatString(int32_t index) const
 {
-    TLLogbuch LL;
-    getLL_(LL);
+    const TLLogbuch &LL = LLBlock();
     if (index == kGlobCNrKopie || LL.DateiTyp == kDateiTypEigeneDaten)
         return QString();
     if (LL.DateiTyp == kDateiTypFremdLogbuch || LL.DateiTyp == kDateiTypStandard) {

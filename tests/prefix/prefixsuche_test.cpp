@@ -1,5 +1,10 @@
 #include "prefixfixtur.h"
 
+#include "prefix/PrefixSpeicher.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <cstdio>
 #include <functional>
 
@@ -345,6 +350,57 @@ TEST_F(PrefixSucheTest, ChangesThroughTheTableClassesReachTheLookUp)
     ASSERT_TRUE(qdprefix::fuellePrefixTabelle({r}));
     ASSERT_EQ(p.FindePrefix(QStringLiteral("DL2XYZ"), t), 0);
     EXPECT_EQ(p.Country(), QStringLiteral("Deutschland"));
+}
+
+// A change of the database file outside the table classes (another program, a restore)
+// reaches a long-lived object and new objects within the check interval of the in-memory form;
+// the calls it does not touch keep their answers.
+TEST_F(PrefixSucheTest, FileChangedElsewhereIsSeenWithinASecond)
+{
+    const int32_t t = tag("15.06.2024");
+    const char *const andere[] = {"DL1ABC", "F5XYZ", "JA7ABC", "OR4TN", "Y21ABC", "QQ1ABC"};
+    auto antworten = [&](TdbPrefix &o) {
+        QStringList r;
+        for (const char *c : andere) {
+            const int a = o.FindePrefix(QString::fromLatin1(c), t);
+            r << QString::number(a) + o.Country();
+        }
+        return r;
+    };
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    ASSERT_EQ(p.FindePrefix(QStringLiteral("EA8AB"), t), 0);
+    ASSERT_EQ(p.Country(), QStringLiteral("Canary Islands"));
+    const QStringList vorher = antworten(p);
+
+    sqlite3 *fremd = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datenDb()).constData(), &fremd), SQLITE_OK);
+    sqlite3_busy_timeout(fremd, 5000);
+    const int rc = sqlite3_exec(
+        fremd, "DELETE FROM QDPREFIX WHERE Prefix = 'EA8'", nullptr, nullptr, nullptr);
+    const int geaendert = sqlite3_changes(fremd);
+    sqlite3_close(fremd);
+    ASSERT_EQ(rc, SQLITE_OK);
+    ASSERT_EQ(geaendert, 1);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    QString land;
+    // Another call each time, so that no answer comes from the last-call memory.
+    // Without its row, EA8 falls back to EA.
+    for (int i = 0; land != QLatin1String("Spain") && uhr.elapsed() < 5000; ++i) {
+        p.FindePrefix(QStringLiteral("EA8A%1").arg(i), t);
+        land = p.Country();
+        if (land != QLatin1String("Spain"))
+            QThread::msleep(5);
+    }
+    EXPECT_EQ(land, QStringLiteral("Spain"));
+    EXPECT_LT(uhr.elapsed(), qdprefix::kDateiPruefAbstand.count() + 500);
+
+    TdbPrefix neu(ePrefix, eTreiberSQLite);
+    ASSERT_EQ(neu.FindePrefix(QStringLiteral("EA8ZZ"), t), 0);
+    EXPECT_EQ(neu.Country(), QStringLiteral("Spain"));
+    EXPECT_EQ(antworten(p), vorher);
+    EXPECT_EQ(antworten(neu), vorher);
 }
 
 // A whole call of the special prefixes decides before the shortening search, with its own

@@ -58,6 +58,7 @@ TEST_F(PrefixTabelleTest, FullRecordComesBackByteForByte)
     TPrefix geschrieben;
     {
         TdbPrefix p(ePrefix, eTreiberSQLite);
+        ASSERT_TRUE(p.getDB());
         ASSERT_TRUE(p.mitopendb);
         p.Clear();
         fuelleVoll(p);

@@ -3,6 +3,7 @@
 #include "ui/Grafik.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintDevice>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace qdlabel {
@@ -440,13 +442,32 @@ int canvasZellPixel(const TQvFont &font, QFont &f)
 
 } // namespace
 
-QFont TQvCanvas::qFont() const
+// Measurements of one font: its cell and the widths of the texts measured with it. A print
+// run measures each placeholder's text while loading the card, while placing it and while
+// drawing it; the font engine then shapes each text once.
+struct TQvCanvas::Messung
 {
-    // The same canvas measures and draws a text several times with one font.
-    if (schriftGueltig_ && schriftVon_.Height == Font.Height && schriftVon_.Bold == Font.Bold &&
-        schriftVon_.Italic == Font.Italic && schriftVon_.Underline == Font.Underline &&
-        schriftVon_.StrikeOut == Font.StrikeOut && schriftVon_.Name == Font.Name)
-        return schrift_;
+    QString name;
+    int32_t hoehe = 0;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    QFont schrift;
+    double ascent = 0, zelle = 0;
+    QHash<QString, double> breiten;
+
+    bool passt(const TQvFont &f) const
+    {
+        return hoehe == f.Height && bold == f.Bold && italic == f.Italic &&
+               underline == f.Underline && strikeOut == f.StrikeOut && name == f.Name;
+    }
+};
+
+namespace {
+
+constexpr qsizetype kMaxSchriften = 32;
+constexpr qsizetype kMaxBreiten = 8192;
+
+QFont baueSchrift(const TQvFont &Font)
+{
     QFont f(Font.Name);
     f.setBold(Font.Bold);
     f.setItalic(Font.Italic);
@@ -459,50 +480,99 @@ QFont TQvCanvas::qFont() const
         // Cell height: scale a reference size so that ascent + descent give the height.
         f.setPixelSize(canvasZellPixel(Font, f));
     }
-    schrift_ = f;
-    schriftVon_ = Font;
-    schriftGueltig_ = true;
     return f;
+}
+
+} // namespace
+
+TQvCanvas::Messung &TQvCanvas::messung() const
+{
+    if (messung_ && messung_->passt(Font))
+        return *messung_;
+    // Per thread: the font engine's caches belong to the thread that measures. Never freed:
+    // its fonts must not outlive the application object at the program's end.
+    thread_local auto &bekannt = *new std::vector<std::unique_ptr<Messung>>;
+    for (const auto &m : bekannt)
+        if (m->passt(Font)) {
+            messung_ = m.get();
+            return *messung_;
+        }
+    // Entries live as long as the thread, so a canvas's pointer stays valid; when all are in
+    // use the oldest is overwritten, and each canvas compares before it uses its pointer.
+    thread_local qsizetype naechste = 0;
+    Messung *m = nullptr;
+    if (qsizetype(bekannt.size()) < kMaxSchriften) {
+        bekannt.push_back(std::make_unique<Messung>());
+        m = bekannt.back().get();
+    } else {
+        m = bekannt[size_t(naechste)].get();
+        naechste = (naechste + 1) % kMaxSchriften;
+        m->breiten.clear();
+    }
+    m->name = Font.Name;
+    m->hoehe = Font.Height;
+    m->bold = Font.Bold;
+    m->italic = Font.Italic;
+    m->underline = Font.Underline;
+    m->strikeOut = Font.StrikeOut;
+    m->schrift = baueSchrift(Font);
+    const QFontMetricsF fm(m->schrift);
+    m->ascent = fm.ascent();
+    m->zelle = fm.ascent() + fm.descent();
+    messung_ = m;
+    return *m;
+}
+
+double TQvCanvas::breite(const QString &s) const
+{
+    Messung &m = messung();
+    if (const auto it = m.breiten.constFind(s); it != m.breiten.cend())
+        return *it;
+    if (m.breiten.size() >= kMaxBreiten)
+        m.breiten.clear();
+    const double w = QFontMetricsF(m.schrift).horizontalAdvance(s);
+    m.breiten.insert(s, w);
+    return w;
+}
+
+QFont TQvCanvas::qFont() const
+{
+    return messung().schrift;
 }
 
 void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
 {
     waehleModus();
-    const QFont f = qFont();
-    const QFontMetricsF fm(f);
+    const Messung &m = messung();
     if (Font.Escapement == 0) {
         // Unturned text needs no change of the painter's matrix (on a PDF page every change
         // writes a new graphics state).
         if (Brush.Style == bsSolid)
-            p_.fillRect(QRectF(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
-                        ToGrafik::ZuQColor(Brush.Color));
-        p_.setFont(f);
+            p_.fillRect(QRectF(x, y, breite(s), m.zelle), ToGrafik::ZuQColor(Brush.Color));
+        p_.setFont(m.schrift);
         p_.setPen(ToGrafik::ZuQColor(Font.Color));
-        p_.drawText(QPointF(x, y + fm.ascent()), s);
+        p_.drawText(QPointF(x, y + m.ascent), s);
         return;
     }
     p_.save();
     p_.translate(x, y);
-    if (Font.Escapement != 0)
-        p_.rotate(-Font.Escapement / 10.0);
+    p_.rotate(-Font.Escapement / 10.0);
     if (Brush.Style == bsSolid)
-        p_.fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
-                    ToGrafik::ZuQColor(Brush.Color));
-    p_.setFont(f);
+        p_.fillRect(QRectF(0, 0, breite(s), m.zelle), ToGrafik::ZuQColor(Brush.Color));
+    p_.setFont(m.schrift);
     p_.setPen(ToGrafik::ZuQColor(Font.Color));
-    p_.drawText(QPointF(0, fm.ascent()), s);
+    p_.drawText(QPointF(0, m.ascent), s);
     p_.restore();
 }
 
 int32_t TQvCanvas::TextWidth(const QString &s) const
 {
-    return int32_t(std::lround(QFontMetricsF(qFont()).horizontalAdvance(s)));
+    return int32_t(std::lround(breite(s)));
 }
 
 int32_t TQvCanvas::TextHeight(const QString &) const
 {
-    const QFontMetricsF fm(qFont());
-    return int32_t(std::lround(fm.ascent() + fm.descent()));
+    return int32_t(std::lround(messung().zelle));
 }
 
 } // namespace qdlabel

@@ -120,10 +120,12 @@ private:
     QPainter &p_;
     int32_t x_ = 0;
     int32_t y_ = 0;
-    // The font last made by qFont and what it was made from.
-    mutable QFont schrift_;
-    mutable TQvFont schriftVon_;
-    mutable bool schriftGueltig_ = false;
+    struct Messung;
+    // The measurements of the current font, shared by every canvas of the thread.
+    Messung &messung() const;
+    // The advance of s in the current font, measured once per text and font.
+    double breite(const QString &s) const;
+    mutable Messung *messung_ = nullptr;
 };
 
 } // namespace qdlabel

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace canvas_test {
@@ -114,6 +116,78 @@ TEST(Canvas, FontHeightIsCellOrCharacterHeight)
     const QFontMetricsF fm(c.qFont());
     EXPECT_NEAR(fm.ascent() + fm.descent(), 40, 1.5);
     EXPECT_LT(c.qFont().pixelSize(), 40);
+}
+
+// Widths and heights come from a cache per text and font: they equal a direct measurement in
+// the canvas's font for every font, style and turn, also when one canvas switches fonts, when
+// two canvases share the cache, and after more fonts than the cache keeps.
+TEST(Canvas, MeasuredWidthsEqualDirectMeasurement)
+{
+    struct Schrift
+    {
+        const char *name;
+        int32_t hoehe;
+        bool bold, italic;
+        int32_t drehung;
+    };
+    const Schrift schriften[] = {
+        {"Liberation Sans", -13, false, false, 0},   {"Liberation Sans", -13, true, false, 0},
+        {"Liberation Sans", -13, false, true, 900},  {"Liberation Sans", 40, false, false, 0},
+        {"Liberation Serif", 40, false, false, 450}, {"DejaVu Sans", -30, true, true, 2700},
+        {"Liberation Mono", -8, false, false, 0},    {"Liberation Sans", 41, false, false, 0},
+    };
+    const QString texte[] = {QStringLiteral("DL1ABC"), QStringLiteral("Wij iii"),
+                             QStringLiteral("Grüße, 73!"), QString(), QStringLiteral("W")};
+    // The font as measured directly, built from the canvas font's parts.
+    auto direkt = [](const TQvFont &f) {
+        QFont q(f.Name);
+        q.setBold(f.Bold);
+        q.setItalic(f.Italic);
+        q.setStyleStrategy(QFont::NoAntialias);
+        if (f.Height < 0) {
+            q.setPixelSize(-f.Height);
+        } else {
+            q.setPixelSize(100);
+            const QFontMetricsF fm(q);
+            q.setPixelSize(std::max(1, int(std::lround(100.0 * f.Height /
+                                                       (fm.ascent() + fm.descent())))));
+        }
+        return q;
+    };
+    QImage b = weiss(10, 10);
+    QPainter p(&b);
+    TQvCanvas c(p), zweite(p);
+    for (int runde = 0; runde < 2; ++runde)
+        for (const Schrift &s : schriften) {
+            c.Font.Name = QString::fromLatin1(s.name);
+            c.Font.Height = s.hoehe;
+            c.Font.Bold = s.bold;
+            c.Font.Italic = s.italic;
+            c.Font.Escapement = s.drehung;
+            zweite.Font = c.Font;
+            const QFontMetricsF fm(direkt(c.Font));
+            for (const QString &t : texte) {
+                const auto w = int32_t(std::lround(fm.horizontalAdvance(t)));
+                EXPECT_EQ(c.TextWidth(t), w) << s.name << " " << s.hoehe << " " << t.toStdString();
+                EXPECT_EQ(zweite.TextWidth(t), w) << s.name << " " << t.toStdString();
+            }
+            EXPECT_EQ(c.TextHeight(QString()), int32_t(std::lround(fm.ascent() + fm.descent())))
+                << s.name << " " << s.hoehe;
+        }
+
+    // More fonts than the cache keeps: the first canvas's font is overwritten while the canvas
+    // still points at it.
+    const TQvFont erste = c.Font;
+    for (int h = 5; h < 45; ++h) {
+        zweite.Font.Height = -h;
+        EXPECT_EQ(zweite.TextWidth(QStringLiteral("DL1ABC")),
+                  int32_t(std::lround(QFontMetricsF(direkt(zweite.Font))
+                                          .horizontalAdvance(QStringLiteral("DL1ABC")))))
+            << h;
+    }
+    EXPECT_EQ(c.TextWidth(QStringLiteral("Wij iii")),
+              int32_t(std::lround(
+                  QFontMetricsF(direkt(erste)).horizontalAdvance(QStringLiteral("Wij iii")))));
 }
 
 } // namespace canvas_test
