@@ -176,16 +176,18 @@ void writeSeeds(const QString &folder)
     const QString label = QStringLiteral("USERLABEL.DB.zip");
     const QByteArray gut = w.archivBytes.value(label);
     const uint8_t index = uint8_t(std::max<qsizetype>(0, w.archive.indexOf(label)));
-    const QByteArray kopf = QByteArray(1, '\7') + char(index);
+    // Every file chosen, or the designed labels' archive alone (the fourth file of the tree).
+    const QByteArray alle = QByteArray(1, char(0xff)) + char(index);
+    const QByteArray label1 = QByteArray(1, char(0x08)) + char(index);
     QByteArray gekippt = gut;
     if (gekippt.size() > 80)
         gekippt[70] = char(gekippt[70] ^ 0x55);
-    qdfuzz::writeSeed(folder, QStringLiteral("alle_gut"), QByteArray(1, '\7') + char(0xff));
-    qdfuzz::writeSeed(folder, QStringLiteral("eine_gut"), QByteArray(1, '\1') + char(0xff));
-    qdfuzz::writeSeed(folder, QStringLiteral("label_echt"), kopf + gut);
-    qdfuzz::writeSeed(folder, QStringLiteral("label_gekippt"), kopf + gekippt);
-    qdfuzz::writeSeed(folder, QStringLiteral("label_halb"), kopf + gut.left(gut.size() / 2));
-    qdfuzz::writeSeed(folder, QStringLiteral("label_leer"), kopf);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_gut"), QByteArray(1, char(0xff)) + char(0xff));
+    qdfuzz::writeSeed(folder, QStringLiteral("label_echt"), label1 + gut);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_echt"), alle + gut);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_gekippt"), alle + gekippt);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_halb"), alle + gut.left(gut.size() / 2));
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_leer"), alle);
 }
 
 } // namespace
