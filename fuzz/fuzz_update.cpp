@@ -4,8 +4,12 @@
 // archive's file may be swapped for another one (as another process could); a file of the
 // swapped archive must never arrive.
 //
+// The signed manifest must name the archive as the packed update, and an older version goes in
+// only when the user says so.
+//
 // Input: a flag byte (bit 0: the archive is signed by the maker's key, bit 1: the file is
-// swapped after the check), then the archive bytes.
+// swapped after the check, bit 2: the manifest names the main program instead, bit 3: it
+// names an older version, bit 4: the user wants the older version), then the archive bytes.
 //
 // With QD_FUZZ_SEEDS=<folder> the target writes seed inputs and ends.
 #include "fuzzsupport.h"
@@ -13,6 +17,7 @@
 #include "support/SupportFkt.h"
 #include "support/SupportStart.h"
 #include "web/UpdateFkt.h"
+#include "web/UpdateSignatur.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,13 +39,18 @@ namespace {
 unsigned char pk[crypto_sign_PUBLICKEYBYTES];
 unsigned char sk[crypto_sign_SECRETKEYBYTES];
 
-QByteArray signiere(const QByteArray &b)
+// The signed manifest naming the bytes.
+QByteArray manifest(const QString &rolle, const QString &version, const QByteArray &b)
 {
+    const QByteArray z = qdupdate::ManifestZeile(rolle, version, b);
     unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(b.constData()),
-                         size_t(b.size()), sk);
-    return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig);
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(z.constData()),
+                         size_t(z.size()), sk);
+    return qdupdate::SignierterManifest(
+        z, QByteArray(reinterpret_cast<const char *>(sig), sizeof sig));
 }
+
+bool antwort = false;
 
 // The contents of the archive's files; empty when it does not open.
 QSet<QByteArray> inhalte(const QByteArray &archiv)
@@ -112,6 +122,9 @@ void writeSeeds(const QString &folder)
     qdfuzz::writeSeed(folder, QStringLiteral("getauscht"), QByteArray(1, '\3') + b);
     qdfuzz::writeSeed(folder, QStringLiteral("unsigniert"), QByteArray(1, '\0') + a);
     qdfuzz::writeSeed(folder, QStringLiteral("unsicher"), QByteArray(1, '\1') + c);
+    qdfuzz::writeSeed(folder, QStringLiteral("als_programm"), QByteArray(1, '\5') + a);
+    qdfuzz::writeSeed(folder, QStringLiteral("aelter_nein"), QByteArray(1, '\x09') + a);
+    qdfuzz::writeSeed(folder, QStringLiteral("aelter_ja"), QByteArray(1, '\x19') + a);
 }
 
 [[noreturn]] void fehlschlag(const char *was)
@@ -130,6 +143,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     crypto_sign_keypair(pk, sk);
     static auto schluessel = TUpdateFkt::oeffentlicherSchluessel().scoped(
         [] { return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk); });
+    static auto frage = TUpdateFkt::frage().scoped(
+        [](const QString &, const QString &, const QString &) { return antwort; });
     const QString seeds = qdfuzz::seedFolder();
     if (!seeds.isEmpty()) {
         writeSeeds(seeds);
@@ -142,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Reader in(data, size);
     const uint8_t flags = in.u8();
-    const bool signiert = flags & 1, tauschen = flags & 2;
+    const bool signiert = flags & 1, tauschen = flags & 2, alsProgramm = flags & 4,
+               aelter = flags & 8;
+    antwort = flags & 16;
     const QByteArray archiv = in.rest();
 
     const QString basis = qdfuzz::scratch() + QStringLiteral("lauf/");
@@ -157,8 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString zip = basis + QStringLiteral("qd6proupdexe.zip");
     qdfuzz::writeFile(zip, archiv);
-    qdfuzz::writeFile(zip + QStringLiteral(".sig"),
-                      signiert ? signiere(archiv) : QByteArray(crypto_sign_BYTES, '\0'));
+    const QString version = aelter ? QStringLiteral("6.0") : TUpdateFkt::EigeneVersion();
+    qdfuzz::writeFile(
+        zip + QStringLiteral(".sig"),
+        signiert
+            ? manifest(alsProgramm ? qdsupport::kProgramm : qdsupport::kZipUpdate, version, archiv)
+            : QByteArray(crypto_sign_BYTES, '\0'));
     // The swapped archive: the same entries with other contents, unsigned.
     const QByteArray fremdeDatei = QByteArray("FREMD-") + QByteArray::number(size);
     const QByteArray fremd = baueZip({{"qdsupport", fremdeDatei}, {"liesmich.txt", fremdeDatei}});
@@ -179,6 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (r == enumZipUpdate::OK && !signiert)
         fehlschlag("an unsigned archive was installed");
+    if (r == enumZipUpdate::OK && alsProgramm)
+        fehlschlag("an archive signed as another file was installed");
+    if (r == enumZipUpdate::OK && aelter && !antwort)
+        fehlschlag("an older version was installed unasked");
     if (r == enumZipUpdate::SignaturUngueltig || r == enumZipUpdate::Unsicher) {
         // Refused before anything moved: both folders as they were (the dated folder gone).
         if (nachher != vorher)

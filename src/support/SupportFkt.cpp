@@ -29,17 +29,6 @@ using namespace qdsupport::intern;
 
 namespace {
 
-// A detached signature is exactly this long; one more byte is read to see a longer file.
-constexpr qint64 kSignaturLaenge = 64;
-
-QByteArray liesSignatur(const QString &datei)
-{
-    QFile f(datei + kSignaturEndung);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.read(kSignaturLaenge + 1);
-}
-
 // Copies the file and writes it through to the disk; false (no target left) on a fault.
 bool kopiereSicher(const QString &quelle, const QString &ziel)
 {
@@ -290,21 +279,27 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         }
         return r;
     };
-    const QByteArray sig = liesSignatur(neu);
+    const QByteArray sig = TUpdateFkt::LiesManifest(neu);
     if (!kopiereSicher(neu, zwischen))
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht in den Programmordner kopiert "
                                    "werden: ") +
                         o.ProgDir);
-    if (!TUpdateFkt::PruefeSignatur(zwischen, sig))
+    // The manifest must name the file as the program, with its bytes and a version that does
+    // not go back unasked.
+    const qdupdate::TSignaturPruefung p = TUpdateFkt::PruefeSignatur(zwischen, sig, kProgramm, true);
+    if (!p.ok())
         return ende(enumTausch::SignaturUngueltig,
                     sig.isEmpty()
                         ? QStringLiteral("Das neue Programm ist nicht signiert und wird nicht "
                                          "verwendet: ") +
                               neu
-                        : QStringLiteral("Die Signatur des neuen Programms ist ungültig; es wird "
+                    : p.r == qdupdate::enumSignatur::Ungueltig
+                        ? QStringLiteral("Die Signatur des neuen Programms ist ungültig; es wird "
                                          "nicht verwendet: ") +
-                              neu);
+                              neu
+                        : qdupdate::SignaturGrund(p, QFileInfo(neu).fileName()) +
+                              QStringLiteral(" (") + neu + QLatin1Char(')'));
     const QFileInfo altesProgramm(prog);
     QFile::Permissions rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                 QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
@@ -390,15 +385,20 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
     // copy and that copy is unpacked, so a file swapped in meanwhile is never installed.
     QTemporaryDir privat;
     const QString kopie = privat.filePath(QStringLiteral("update.zip"));
-    const QByteArray sig = liesSignatur(zip);
+    const QByteArray sig = TUpdateFkt::LiesManifest(zip);
     if (!privat.isValid() || !kopiereSicher(zip, kopie)) {
         fehler = QStringLiteral("Die Update-Datei kann nicht gelesen werden: ") + zip;
         return enumZipUpdate::Fehler;
     }
-    if (!TUpdateFkt::PruefeSignatur(kopie, sig)) {
-        fehler = QStringLiteral("Die Update-Datei ist nicht oder falsch signiert und wird nicht "
-                                "entpackt. Laden Sie die Datei zusammen mit ihrer Signatur (") +
-                 QFileInfo(zip).fileName() + kSignaturEndung + QStringLiteral(") erneut herunter.");
+    const qdupdate::TSignaturPruefung p = TUpdateFkt::PruefeSignatur(kopie, sig, kZipUpdate, true);
+    if (!p.ok()) {
+        fehler = p.r == qdupdate::enumSignatur::Fehlt || p.r == qdupdate::enumSignatur::Ungueltig
+                     ? QStringLiteral("Die Update-Datei ist nicht oder falsch signiert und wird "
+                                      "nicht entpackt. Laden Sie die Datei zusammen mit ihrer "
+                                      "Signatur (") +
+                           QFileInfo(zip).fileName() + kSignaturEndung +
+                           QStringLiteral(") erneut herunter.")
+                     : qdupdate::SignaturGrund(p, QFileInfo(zip).fileName());
         return enumZipUpdate::SignaturUngueltig;
     }
     const QString basis = o.sdirupdate;

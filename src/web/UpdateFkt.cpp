@@ -116,19 +116,31 @@ QString dekodiere(const QByteArray &b, bool bomErlaubt)
     return qdplatform::ansiToUnicode(b);
 }
 
-bool liesZeilen(const QString &datei, bool bomErlaubt, QStringList &zeilen)
+QStringList zeilenVon(const QByteArray &b, bool bomErlaubt)
+{
+    QString s = dekodiere(b, bomErlaubt);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList zeilen = s.split(QLatin1Char('\n'));
+    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    return zeilen;
+}
+
+bool liesDatei(const QString &datei, QByteArray &b)
 {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray b = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    b = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool liesZeilen(const QString &datei, bool bomErlaubt, QStringList &zeilen)
+{
+    QByteArray b;
+    if (!liesDatei(datei, b))
         return false;
-    QString s = dekodiere(b, bomErlaubt);
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    zeilen = s.split(QLatin1Char('\n'));
-    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
-        zeilen.removeLast();
+    zeilen = zeilenVon(b, bomErlaubt);
     return true;
 }
 
@@ -208,6 +220,10 @@ QString signaturAdresse(const TUpdateRec &U)
 qdbase::Seam<QByteArray()> &TUpdateFkt::oeffentlicherSchluessel()
 {
     static qdbase::Seam<QByteArray()> s([] {
+        const QByteArray eingestellt = qdupdate::SchluesselAusHex(qdplatform::Registry::readString(
+            updateSchluesselPfad(), QStringLiteral("Signaturschluessel")));
+        if (!eingestellt.isEmpty())
+            return eingestellt;
         return QByteArray(reinterpret_cast<const char *>(kUpdateSchluessel),
                           sizeof kUpdateSchluessel);
     });
@@ -517,8 +533,32 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
     }
     if (lanzbyte)
         lanzbyte->clear();
-    QStringList zeilen;
-    if (!liesZeilen(datei, true, zeilen) || zeilen.isEmpty()) {
+    // What is offered comes only from an information file the maker signed; the bytes
+    // checked are the bytes read.
+    QByteArray inhalt, manifest;
+    if (!liesDatei(datei, inhalt)) {
+        fehler()(meldung);
+        return false;
+    }
+    const QString sigDatei = datei + QStringLiteral(".sig");
+    QFile::remove(sigDatei);
+    if (oWebSS().ReadFile(adresse + QStringLiteral(".sig"), sigDatei, false, QString(), 0,
+                          nullptr, nullptr, 0, true))
+        manifest = LiesManifest(datei);
+    QFile::remove(sigDatei);
+    const qdupdate::TSignaturPruefung p = qdupdate::PruefeManifest(
+        manifest, oeffentlicherSchluessel()(), UpdinfoDateiname(false), inhalt);
+    if (!p.ok()) {
+        QFile::remove(datei);
+        fehler()(meldung + QLatin1Char('\n') +
+                 (p.r == qdupdate::enumSignatur::Fehlt
+                      ? Sprachtext(QStringLiteral("Die Updateinfo ist nicht signiert; es wird "
+                                                  "nichts angeboten."))
+                      : qdupdate::SignaturGrund(p, UpdinfoDateiname(false))));
+        return false;
+    }
+    const QStringList zeilen = zeilenVon(inhalt, true);
+    if (zeilen.isEmpty()) {
         fehler()(meldung);
         return false;
     }
@@ -546,23 +586,39 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
 
 // ---------------------------------------------------------------- download and installation
 
-bool TUpdateFkt::PruefeSignatur(const QString &datei, const QByteArray &sig)
+qdupdate::TSignaturPruefung TUpdateFkt::PruefeSignatur(const QString &datei,
+                                                       const QByteArray &manifest,
+                                                       const QString &rolle, bool programm)
 {
-    if (sodium_init() < 0)
-        return false;
-    const QByteArray schluessel = oeffentlicherSchluessel()();
-    if (schluessel.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES)
-        return false;
+    qdupdate::TSignaturPruefung p;
+    if (!manifest.isEmpty())
+        p.r = qdupdate::enumSignatur::Abweichend;
     QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (manifest.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return p;
     const QByteArray alles = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return false;
-    return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char *>(sig.constData()),
-               reinterpret_cast<const unsigned char *>(alles.constData()), size_t(alles.size()),
-               reinterpret_cast<const unsigned char *>(schluessel.constData())) == 0;
+        return p;
+    p = qdupdate::PruefeManifest(manifest, oeffentlicherSchluessel()(), rolle, alles);
+    if (p.ok() && programm && VergleicheVersion(p.eintrag.version, EigeneVersion()) < 0 &&
+        !frage()(Sprachtext(QStringLiteral("Update")),
+                 Sprachtext(QStringLiteral("Ältere Version")),
+                 Sprachtext(QStringLiteral("Die Datei enthält die Version")) + QLatin1Char(' ') +
+                     p.eintrag.version + QLatin1Char(' ') +
+                     Sprachtext(QStringLiteral("und ist damit älter als die laufende Version")) +
+                     QLatin1Char(' ') + EigeneVersion() + QStringLiteral(".\n") +
+                     Sprachtext(QStringLiteral("Ältere Version installieren?"))))
+        p.r = qdupdate::enumSignatur::Aelter;
+    return p;
+}
+
+QByteArray TUpdateFkt::LiesManifest(const QString &datei)
+{
+    QFile f(datei + QStringLiteral(".sig"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // One byte more than a manifest may have, so that a longer file is refused.
+    return f.read(64 * 1024 + 1);
 }
 
 enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &zielOrdner,
@@ -691,7 +747,8 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
     return enumEntpacken::OK;
 }
 
-bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschrittUpdateForm &f,
+bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, bool programm,
+                           const PFortschrittUpdateForm &f,
                            bool &abbruch, QLabel *lAnzByte, QProgressBar *progress)
 {
     qdbase::ssProt(QStringLiteral("Upd LP"), false);
@@ -726,14 +783,11 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschritt
                  Sprachtext(QStringLiteral("Nehmen Sie mit der Hotline Kontakt auf.")));
         return false;
     }
-    // Every archive must carry the maker's signature.
+    // Every archive must carry the maker's signed manifest naming it.
     QByteArray sig;
     if (oWebSS().ReadFile(signaturAdresse(U), sigDatei, false, QString(), 0, nullptr, nullptr, 0,
-                          true)) {
-        QFile s(sigDatei);
-        if (s.open(QIODevice::ReadOnly))
-            sig = s.read(crypto_sign_BYTES + 1);
-    }
+                          true))
+        sig = LiesManifest(ziel);
     QFile::remove(sigDatei);
     // The check and the unpacking use one private copy: a file put in the update folder's
     // place meanwhile is never unpacked.
@@ -743,16 +797,24 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschritt
     const QString kopie = m_privat->filePath(U.Localname);
     QFile::remove(kopie);
     const bool kopiert = m_privat->isValid() && QFile::copy(ziel, kopie);
-    if (!kopiert || !PruefeSignatur(kopie, sig)) {
+    const qdupdate::TSignaturPruefung p =
+        kopiert ? PruefeSignatur(kopie, sig, U.Localname, programm) : qdupdate::TSignaturPruefung();
+    if (!p.ok()) {
         QFile::remove(kopie);
         QFile::remove(ziel);
         melde(f, eUpdateFLadeNichtOK, U.Localname, abbruch);
-        fehler()(nichtGeladen +
-                 (sig.isEmpty()
-                      ? Sprachtext(QStringLiteral("Die Datei ist nicht signiert und wird nicht "
-                                                  "verwendet."))
-                      : Sprachtext(QStringLiteral("Die Signatur der Datei ist ungültig; die Datei "
-                                                  "wird nicht verwendet."))));
+        QString grund;
+        if (!kopiert)
+            grund = Sprachtext(QStringLiteral("Die Datei kann nicht zur Prüfung kopiert werden."));
+        else if (sig.isEmpty())
+            grund = Sprachtext(QStringLiteral("Die Datei ist nicht signiert und wird nicht "
+                                              "verwendet."));
+        else if (p.r == qdupdate::enumSignatur::Ungueltig)
+            grund = Sprachtext(QStringLiteral("Die Signatur der Datei ist ungültig; die Datei "
+                                              "wird nicht verwendet."));
+        else
+            grund = qdupdate::SignaturGrund(p, U.Localname);
+        fehler()(nichtGeladen + grund);
         return false;
     }
     m_geprueft.insert(U.Localname, kopie);
@@ -894,7 +956,7 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         if (!ProgrammOrdnerBeschreibbar())
             continue;
         melde(f, eUpdateFUpdateStart, u->Localname, abbruch);
-        if (!LadeDatei(*u, 3000, f, abbruch, lAnzByte, progress))
+        if (!LadeDatei(*u, 3000, true, f, abbruch, lAnzByte, progress))
             continue;
         QDir().mkpath(u->Zielordner);
         const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
@@ -921,7 +983,7 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
     }
 
     auto daten = [&](TUpdateRec &u) {
-        if (!u.checked || u.size <= 0 || !LadeDatei(u, 0, f, abbruch, lAnzByte, progress))
+        if (!u.checked || u.size <= 0 || !LadeDatei(u, 0, false, f, abbruch, lAnzByte, progress))
             return false;
         if (!EntpackeDatei(u, f, abbruch, FNewCount, zipmasterprogress))
             return false;

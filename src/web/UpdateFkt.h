@@ -2,6 +2,7 @@
 // The update manager's items, the update-information file, and downloading, checking,
 // unpacking and installing the chosen items.
 #include "base/Seam.h"
+#include "web/UpdateSignatur.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -148,8 +149,14 @@ public:
                      QString &UpdateFehlerdir, QString &UpdateZielDir, bool &autostartnotwendig,
                      int32_t &exeneugroesse, const PUpdateZipFortschritt &zipmasterprogress = {});
 
-    // True when sig is a valid signature of the file by the maker's key.
-    static bool PruefeSignatur(const QString &datei, const QByteArray &sig);
+    // Checks the file's bytes against the signed manifest by the maker's key: the manifest's
+    // entry for rolle must hold the file's size and hash. With programm, a version older than
+    // the running one is taken only when the user agrees.
+    static qdupdate::TSignaturPruefung PruefeSignatur(const QString &datei,
+                                                      const QByteArray &manifest,
+                                                      const QString &rolle, bool programm);
+    // Reads the signed manifest beside a file ("<datei>.sig"); empty when there is none.
+    static QByteArray LiesManifest(const QString &datei);
     // Unpacks an archive below zielOrdner; refuses it whole when an entry would leave the folder
     // or is a link. The optional handler hears of the files and bytes as they are written.
     // With laufbits, entries with a Unix run bit get their mode's bits.
@@ -160,7 +167,8 @@ public:
     // but its table was kept.
     bool ImportierePrefix(const QString &ordner);
 
-    // The maker's public key (32 bytes); tests install their own.
+    // The maker's public key (32 bytes): the setting "Signaturschluessel" (64 hex digits) of
+    // the update key, else the built-in one; tests install their own.
     static qdbase::Seam<QByteArray()> &oeffentlicherSchluessel();
     // Questions and messages of the update; tests answer them.
     static qdbase::Seam<bool(const QString &caption, const QString &ueberschrift,
@@ -174,8 +182,10 @@ public:
     static qdbase::Seam<void()> &setupsSpeichern();
 
 private:
-    bool LadeDatei(TUpdateRec &U, int32_t minGroesse, const PFortschrittUpdateForm &f,
-                   bool &abbruch, QLabel *lAnzByte, QProgressBar *progress);
+    // programm: a program archive, whose version must not go back unasked.
+    bool LadeDatei(TUpdateRec &U, int32_t minGroesse, bool programm,
+                   const PFortschrittUpdateForm &f, bool &abbruch, QLabel *lAnzByte,
+                   QProgressBar *progress);
     bool EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
                        int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,

@@ -1,5 +1,8 @@
 #pragma once
 // Keys, signatures, program files and zip archives of the support centre's tests.
+#include "web/UpdateFkt.h"
+#include "web/UpdateSignatur.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -33,6 +36,13 @@ struct Schluessel
                              size_t(b.size()), sk);
         return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig);
     }
+    // The signed manifest naming the bytes as rolle of the version (the running one by default).
+    QByteArray manifest(const QString &rolle, const QByteArray &b,
+                        const QString &version = TUpdateFkt::EigeneVersion()) const
+    {
+        const QByteArray z = qdupdate::ManifestZeile(rolle, version, b);
+        return qdupdate::SignierterManifest(z, signiere(z));
+    }
 };
 
 inline bool schreibe(const QString &pfad, const QByteArray &b, bool ausfuehrbar = false)
@@ -52,11 +62,13 @@ inline QByteArray lies(const QString &pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Writes the file and its detached signature beside it.
+// Writes the file and its signed manifest beside it, naming it the main program.
 inline bool schreibeSigniert(const Schluessel &s, const QString &pfad, const QByteArray &b,
-                             bool ausfuehrbar = false)
+                             bool ausfuehrbar = false,
+                             const QString &version = TUpdateFkt::EigeneVersion())
 {
-    return schreibe(pfad, b, ausfuehrbar) && schreibe(pfad + ".sig", s.signiere(b));
+    return schreibe(pfad, b, ausfuehrbar) &&
+           schreibe(pfad + ".sig", s.manifest(QStringLiteral("qardisto"), b, version));
 }
 
 struct ZipEintrag

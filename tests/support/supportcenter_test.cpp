@@ -174,6 +174,74 @@ TEST_F(Installation, TamperedOrUnsignedProgramIsRefusedAndNothingChanges)
     }
 }
 
+// The manifest must name the file as the program, hold its bytes, and not go back a version
+// unless the user says so.
+TEST_F(Installation, TheManifestDecidesRoleBytesAndVersion)
+{
+    const QString neu = o.sdirupdate + "qardisto.neu";
+    const QString aelter = "6.1.0";
+    Schluessel fremd;
+    // Version digits changed after signing.
+    QByteArray verbogen = key.manifest("qardisto", "NEU");
+    verbogen.replace(' ' + TUpdateFkt::EigeneVersion().toLatin1() + ' ', " 99.0.0 ");
+    struct Fall
+    {
+        const char *name;
+        QByteArray manifest;
+        bool antwort;     // to the question about an older version
+        int fragen;       // questions asked
+        const char *text; // a part of the message; empty: swapped
+    } faelle[] = {
+        {"Archiv als Programm", key.manifest("qd6proupdexe.zip", "NEU"), true, 0,
+         "gilt für eine andere Datei (qd6proupdexe.zip)"},
+        {"andere Bytes", key.manifest("qardisto", "NEU!"), true, 0, "Größe oder Prüfsumme"},
+        {"gleiche Größe, anderer Inhalt", key.manifest("qardisto", "NEX"), true, 0,
+         "Größe oder Prüfsumme"},
+        {"Manifest verändert", verbogen, true, 0, "Signatur des neuen Programms ist ungültig"},
+        {"fremder Schlüssel", fremd.manifest("qardisto", "NEU"), true, 0,
+         "Signatur des neuen Programms ist ungültig"},
+        {"Signatur abgeschnitten", key.manifest("qardisto", "NEU").chopped(6) + "\n", true, 0,
+         "Signatur des neuen Programms ist ungültig"},
+        {"älter, abgelehnt", key.manifest("qardisto", "NEU", aelter), false, 1,
+         "enthält die Version 6.1.0, die älter ist"},
+        {"älter, gewünscht", key.manifest("qardisto", "NEU", aelter), true, 1, ""},
+        {"gleiche Version", key.manifest("qardisto", "NEU"), false, 0, ""},
+        {"neuer", key.manifest("qardisto", "NEU", "7.0"), false, 0, ""},
+        {"mehrere Zeilen",
+         [&] {
+             const QByteArray z = qdupdate::ManifestZeile("qdsupport", "7.0", "S") +
+                                  qdupdate::ManifestZeile("qardisto", "7.0", "NEU");
+             return qdupdate::SignierterManifest(z, key.signiere(z));
+         }(),
+         false, 0, ""},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(schreibe(prog + "qardisto", "ALT", true));
+        QFile::remove(o.sdirupdate + "qardisto.alt");
+        ASSERT_TRUE(schreibe(neu, "NEU") && schreibe(neu + ".sig", f.manifest));
+        int fragen = 0;
+        auto frage =
+            TUpdateFkt::frage().scoped([&](const QString &, const QString &, const QString &t) {
+                ++fragen;
+                EXPECT_TRUE(t.contains("Ältere Version installieren?")) << t.toStdString();
+                return f.antwort;
+            });
+        QString fehler;
+        const enumTausch r = TSupportFkt::ProgrammTausch(o, fehler, 0);
+        EXPECT_EQ(fragen, f.fragen);
+        if (*f.text) {
+            EXPECT_EQ(r, enumTausch::SignaturUngueltig);
+            EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.text))) << fehler.toStdString();
+            EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+            EXPECT_TRUE(QFile::exists(neu));
+        } else {
+            EXPECT_EQ(r, enumTausch::OK) << fehler.toStdString();
+            EXPECT_EQ(lies(prog + "qardisto"), "NEU");
+        }
+    }
+}
+
 TEST_F(Installation, MissingUpdateAndAFailedRenameAreReported)
 {
     QString fehler;
@@ -253,7 +321,7 @@ protected:
     QString zipMitSignatur(const QList<ZipEintrag> &eintraege)
     {
         const QString zip = tmp.path() + "/qd6proupdexe.zip";
-        schreibe(zip + ".sig", key.signiere(baueZip(zip, eintraege)));
+        schreibe(zip + ".sig", key.manifest("qd6proupdexe.zip", baueZip(zip, eintraege)));
         return zip;
     }
 };
@@ -390,9 +458,10 @@ TEST_F(ZipUpdate, UnsignedArchiveOrMissingUpdateFolderStopsBeforeUnpacking)
     schreibe(zip, lies(zip) + "x"); // changed after signing
     QString fehler;
     EXPECT_EQ(installiere(zip, fehler), enumZipUpdate::SignaturUngueltig);
-    EXPECT_TRUE(fehler.contains("signiert"));
+    EXPECT_TRUE(fehler.contains("stimmen nicht mit der Signatur überein")) << fehler.toStdString();
     QFile::remove(zip + ".sig");
     EXPECT_EQ(installiere(zip, fehler), enumZipUpdate::SignaturUngueltig);
+    EXPECT_TRUE(fehler.contains("nicht oder falsch signiert")) << fehler.toStdString();
 
     const QString gut = zipMitSignatur({{"gut.txt", "g"}});
     ASSERT_TRUE(QDir(o.sdirupdate).removeRecursively());
@@ -400,6 +469,39 @@ TEST_F(ZipUpdate, UnsignedArchiveOrMissingUpdateFolderStopsBeforeUnpacking)
     EXPECT_TRUE(fehler.contains("kann nicht angelegt werden"));
     EXPECT_FALSE(QFile::exists(prog + "gut.txt"));
     EXPECT_FALSE(QFile::exists(o.sdirupdate));
+}
+
+// A packed update is taken only under its own name and not as an older version unasked.
+TEST_F(ZipUpdate, TheManifestMustNameThePackedUpdateAndItsVersion)
+{
+    const QString zip = tmp.path() + "/qd6proupdexe.zip";
+    const QByteArray archiv = baueZip(zip, {{"liesmich.txt", "neu"}});
+    struct Fall
+    {
+        const char *name;
+        QByteArray manifest;
+        bool antwort;
+        enumZipUpdate erwartet;
+        const char *text;
+    } faelle[] = {
+        {"als Programm signiert", key.manifest("qardisto", archiv), true,
+         enumZipUpdate::SignaturUngueltig, "gilt für eine andere Datei (qardisto)"},
+        {"älter, abgelehnt", key.manifest("qd6proupdexe.zip", archiv, "6.0"), false,
+         enumZipUpdate::SignaturUngueltig, "die älter ist"},
+        {"älter, gewünscht", key.manifest("qd6proupdexe.zip", archiv, "6.0"), true,
+         enumZipUpdate::OK, ""},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(prog + "liesmich.txt");
+        ASSERT_TRUE(schreibe(zip + ".sig", f.manifest));
+        auto frage = TUpdateFkt::frage().scoped(
+            [&](const QString &, const QString &, const QString &) { return f.antwort; });
+        QString fehler;
+        EXPECT_EQ(installiere(zip, fehler), f.erwartet) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.text))) << fehler.toStdString();
+        EXPECT_EQ(QFile::exists(prog + "liesmich.txt"), f.erwartet == enumZipUpdate::OK);
+    }
 }
 
 // ---------------------------------------------------------------- the window
@@ -582,7 +684,7 @@ TEST_F(Fenster, PackedUpdateIsChosenAndInstalledFromTheUpdatePage)
         if (!f.updateOrdner) {
             ASSERT_TRUE(QDir(o.sdirupdate).removeRecursively());
         }
-        schreibe(zip + ".sig", key.signiere(baueZip(zip, f.eintraege)));
+        schreibe(zip + ".sig", key.manifest("qd6proupdexe.zip", baueZip(zip, f.eintraege)));
         Tschauptwin w;
         w.FormCreate({}, prog);
         EXPECT_FALSE(w.btnupdate2->isEnabled());

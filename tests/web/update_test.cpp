@@ -1,5 +1,6 @@
 #include "ui/qvBitBtn.h"
 #include "support/scratch.h"
+#include "support/supportcenter_hilfe.h"
 #include "testserver.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
@@ -261,8 +262,6 @@ struct ServerFixture : ::testing::Test
         oUpdateFkt().sprachumschaltung = false;
         QDir().mkpath(oUpdateFkt().StartDir);
         oWebSS().resetLastURL();
-        EXPECT_EQ(sodium_init() >= 0, true);
-        crypto_sign_keypair(pk, sk);
     }
     ~ServerFixture() override
     {
@@ -274,19 +273,30 @@ struct ServerFixture : ::testing::Test
         qddata::stopDBFkt();
         qddata::stopSetups();
     }
-    QByteArray signiere(const QByteArray &b) const
+    // The signed manifest naming the bytes as rolle, of the running version.
+    QByteArray signiere(const QByteArray &b, const QString &rolle,
+                        const QString &version = TUpdateFkt::EigeneVersion()) const
     {
-        unsigned char sig[crypto_sign_BYTES];
-        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(b.constData()),
-                             size_t(b.size()), sk);
-        return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig);
+        return key.manifest(rolle, b, version);
     }
-    // Serves an archive and its signature under the path.
-    void biete(const QByteArray &pfad, const QByteArray &archiv, bool signiert = true)
+    // Serves an archive and its signed manifest under the path; the program's address ends in
+    // "/getdownload.htm/".
+    void biete(const QByteArray &pfad, const QByteArray &archiv, bool signiert = true,
+               const QString &version = TUpdateFkt::EigeneVersion())
     {
         srv.setze(pfad, Antwort{200, "OK", archiv});
+        const QString rolle = pfad.endsWith("/getdownload.htm/")
+                                  ? QStringLiteral("qd6proupd2-64.zip")
+                                  : QString::fromLatin1(pfad.mid(pfad.lastIndexOf('/') + 1));
         if (signiert)
-            srv.setze(pfad + ".sig", Antwort{200, "OK", signiere(archiv)});
+            srv.setze(pfad + ".sig", Antwort{200, "OK", signiere(archiv, rolle, version)});
+    }
+    // Serves the update information with its signed manifest.
+    void info(const QByteArray &text)
+    {
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", text});
+        srv.setze("/download/updinfoqd6-.txt.sig",
+                  Antwort{200, "OK", signiere(text, QStringLiteral("updinfoqd6-.txt"))});
     }
     QString upd() const { return dir.path() + QStringLiteral("Update/"); }
     // A record with only the given item chosen.
@@ -324,8 +334,7 @@ struct ServerFixture : ::testing::Test
 
     TestServer srv;
     qdtest::ScratchDataFolder dir;
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    supporttest::Schluessel key;
     QString alterStart;
     QStringList fehler, fragen, hinweise;
     qdbase::Seam<void(const QString &)>::Scoped fehlerSeam =
@@ -333,8 +342,7 @@ struct ServerFixture : ::testing::Test
     qdbase::Seam<void(const QString &, const QString &)>::Scoped hinweisSeam =
         TUpdateFkt::hinweis().scoped([this](const QString &, const QString &t) { hinweise << t; });
     qdbase::Seam<QByteArray()>::Scoped schluesselSeam =
-        TUpdateFkt::oeffentlicherSchluessel().scoped(
-            [this] { return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk); });
+        TUpdateFkt::oeffentlicherSchluessel().scoped([this] { return key.oeffentlich(); });
     qdbase::Seam<bool(const QString &, const QStringList &)>::Scoped starterSeam =
         TUpdateCtrl::starter().scoped([this](const QString &p, const QStringList &a) {
             gestartet << p + QLatin1Char('|') + a.join(QLatin1Char('|'));
@@ -351,10 +359,8 @@ struct ServerFixture : ::testing::Test
 
 TEST_F(ServerFixture, InfoFileFillsTheItems)
 {
-    srv.setze("/download/updinfoqd6-.txt",
-              Antwort{200, "OK",
-                      "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nQDNEUINFO;01.01.2026;Kurz\r\n"
-                      "VX6PREFIX-;01.01.2026;321\r\nPROGHILFEQD6;01.01.2026;0\r\n"});
+    info("QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nQDNEUINFO;01.01.2026;Kurz\r\n"
+         "VX6PREFIX-;01.01.2026;321\r\nPROGHILFEQD6;01.01.2026;0\r\n");
     TUpdateCtrlRec r;
     oUpdateFkt().ErstelleUpdateRec(r, dir.path());
     ASSERT_TRUE(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr));
@@ -366,6 +372,43 @@ TEST_F(ServerFixture, InfoFileFillsTheItems)
     EXPECT_FALSE(r.U.UHilfe.enabled);
     EXPECT_FALSE(r.U.UBeta.enabled);
     EXPECT_TRUE(QFile::exists(upd() + "updinfoqd6-.txt"));
+}
+
+// What is offered comes only from an information file the maker signed.
+TEST_F(ServerFixture, UnsignedOrTamperedInfoFileOffersNothing)
+{
+    const QByteArray text = "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nVX6PREFIX-;01.01.2026;321\r\n";
+    struct Fall
+    {
+        const char *name;
+        QByteArray geliefert;
+        QByteArray manifest; // empty: none on the server
+        const char *text;
+    } faelle[] = {
+        {"unsigniert", text, {}, "Die Updateinfo ist nicht signiert"},
+        {"verändert", QByteArray(text).replace("6.70.0", "9.70.0"),
+         signiere(text, "updinfoqd6-.txt"), "Größe oder Prüfsumme"},
+        {"fremde Rolle", text, signiere(text, "vx6prefix-.zip"), "gilt für eine andere Datei"},
+        {"kaputtes Manifest", text, "signatur AAAA\n", "ist ungültig"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        fehler.clear();
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", f.geliefert});
+        srv.setze("/download/updinfoqd6-.txt.sig", f.manifest.isEmpty()
+                                                       ? Antwort{404, "Not Found", ""}
+                                                       : Antwort{200, "OK", f.manifest});
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        EXPECT_FALSE(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr));
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(
+            fehler[0].startsWith("Die Datei konnte nicht geladen werden. (updinfoqd6-.txt)"));
+        EXPECT_TRUE(fehler[0].contains(QString::fromUtf8(f.text))) << qPrintable(fehler[0]);
+        EXPECT_FALSE(r.U.UProgramm.enabled || r.U.UProgramm.checked);
+        EXPECT_FALSE(r.U.UPrefix.enabled || r.U.UPrefix.checked);
+        EXPECT_FALSE(QFile::exists(upd() + "updinfoqd6-.txt"));
+    }
 }
 
 TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
@@ -400,8 +443,7 @@ TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
                 if (n == 1) {
                     EXPECT_TRUE(oSetups->getExtern()->Web.https_alle);
                     if (f.zweitesLadenOk)
-                        srv.setze("/download/updinfoqd6-.txt",
-                                  Antwort{200, "OK", "VX6PREFIX-;01.01.2026;5\r\n"});
+                        info("VX6PREFIX-;01.01.2026;5\r\n");
                     return f.erstesJa;
                 }
                 EXPECT_FALSE(oSetups->getExtern()->Web.https_alle);
@@ -466,7 +508,7 @@ TEST_F(ServerFixture, TamperedAndUnsignedArchivesChangeNothing)
         bool signiert;
         const char *meldung;
     } faelle[] = {
-        {falsch, true, "Die Signatur der Datei ist ungültig"},
+        {falsch, true, "stimmen nicht mit der Signatur überein"},
         {echt, false, "Die Datei ist nicht signiert"},
     };
     for (const Fall &f : faelle) {
@@ -474,7 +516,8 @@ TEST_F(ServerFixture, TamperedAndUnsignedArchivesChangeNothing)
         srv.setze("/download/vx6vorlagen.zip.sig", Antwort{404, "Not Found", ""});
         srv.setze("/download/vx6vorlagen.zip", Antwort{200, "OK", f.geliefert});
         if (f.signiert)
-            srv.setze("/download/vx6vorlagen.zip.sig", Antwort{200, "OK", signiere(echt)});
+            srv.setze("/download/vx6vorlagen.zip.sig",
+                      Antwort{200, "OK", signiere(echt, QStringLiteral("vx6vorlagen.zip"))});
         TUpdateCtrlRec r = rec(&TUpdateRecs::UVorlagen, f.geliefert.size());
         Lauf l;
         lade(r, l);
@@ -691,6 +734,60 @@ TEST_F(ServerFixture, ProgramArchiveInstalls)
     EXPECT_EQ(l.berichte.last(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateEnde)));
 }
 
+// A program archive carries the program archive's name and no older version unless the user
+// asks for it.
+TEST_F(ServerFixture, ProgramArchiveNeedsItsRoleAndNoOlderVersionUnasked)
+{
+    QByteArray gross(4000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QByteArray z =
+        baueZip(dir.file("p.zip"), {{"Update/qardisto.neu", "NEUEXE"}, {"zufall.bin", gross}});
+    struct Fall
+    {
+        const char *name;
+        QString rolle;
+        QString version;
+        bool antwort;
+        int fragen;
+        const char *text; // empty: installed
+    } faelle[] = {
+        {"Hilfe als Programm", "proghilfeqd6.zip", TUpdateFkt::EigeneVersion(), true, 0,
+         "gilt für eine andere Datei (proghilfeqd6.zip)"},
+        {"älter, abgelehnt", "qd6proupd2-64.zip", "6.10.0", false, 1, "die älter ist"},
+        {"älter, gewünscht", "qd6proupd2-64.zip", "6.10.0", true, 1, ""},
+        {"neuer", "qd6proupd2-64.zip", "6.99.1", false, 0, ""},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        fehler.clear();
+        QFile::remove(upd() + "qardisto.neu");
+        srv.setze("/download/qd6proupd2-64.zip", Antwort{200, "OK", z});
+        srv.setze("/download/qd6proupd2-64.zip.sig",
+                  Antwort{200, "OK", signiere(z, f.rolle, f.version)});
+        int fragen = 0;
+        auto frage =
+            TUpdateFkt::frage().scoped([&](const QString &, const QString &, const QString &t) {
+                ++fragen;
+                EXPECT_TRUE(t.contains(f.version)) << qPrintable(t);
+                return f.antwort;
+            });
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, z.size());
+        r.U.UProgramm.Webname = srv.url("/download/qd6proupd2-64.zip");
+        Lauf l;
+        lade(r, l);
+        EXPECT_EQ(fragen, f.fragen);
+        if (*f.text) {
+            ASSERT_EQ(fehler.size(), 1);
+            EXPECT_TRUE(fehler[0].contains(QString::fromUtf8(f.text))) << qPrintable(fehler[0]);
+            EXPECT_FALSE(QFile::exists(upd() + "qardisto.neu"));
+            EXPECT_FALSE(l.autostart);
+        } else {
+            EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+            EXPECT_EQ(lies(upd() + "qardisto.neu"), "NEUEXE");
+        }
+    }
+}
+
 TEST_F(ServerFixture, PrefixCsvRefillsTheTables)
 {
     QByteArray csv = "DL;DL;;14;28;EU;Bundesrepublik Deutschland;DARC;JO40;12;34;100;200;300;"
@@ -821,17 +918,16 @@ TEST_F(ServerFixture, TheWindowsHelpButtonGivesTheHelpNotice)
 TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)
 {
     const QByteArray z = baueZip(dir.file("w.zip"), {{"w.txt", "w"}});
-    srv.setze("/download/updinfoqd6-.txt",
-              Antwort{200, "OK",
-                      "PROGHILFEQD6;01.01.2026;" + QByteArray::number(z.size()) +
-                          "\r\nVX6PREFIX-;01.01.2026;" + QByteArray::number(z.size()) + "\r\n"});
+    info("PROGHILFEQD6;01.01.2026;" + QByteArray::number(z.size()) + "\r\nVX6PREFIX-;01.01.2026;" +
+         QByteArray::number(z.size()) + "\r\n");
     // The prefix archive (loaded before the help) arrives slowly, so that the user can cancel
     // while it loads.
     Antwort langsam{200, "OK", z};
     langsam.stueck = 64;
     langsam.pauseMs = 40;
     srv.setze("/download/vx6prefix-.zip", langsam);
-    srv.setze("/download/vx6prefix-.zip.sig", Antwort{200, "OK", signiere(z)});
+    srv.setze("/download/vx6prefix-.zip.sig",
+              Antwort{200, "OK", signiere(z, QStringLiteral("vx6prefix-.zip"))});
     biete("/download/proghilfeqd6.zip", z);
 
     ASSERT_TRUE(StartUpdate(nullptr, false));

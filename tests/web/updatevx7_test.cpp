@@ -1,6 +1,7 @@
 // The update page of the newer layout: start-button state, twin boxes, sizes, the archive
 // progress line, the check's outcome pages and the settings pane.
 #include "support/scratch.h"
+#include "support/supportcenter_hilfe.h"
 #include "testserver.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -350,7 +351,17 @@ struct CheckFixture : ::testing::Test
     {
         return !f.findChild<QWidget *>(QLatin1String(n))->isHidden();
     }
+    // Serves the update information with its signed manifest.
+    void info(const QByteArray &text)
+    {
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", text});
+        srv.setze("/download/updinfoqd6-.txt.sig",
+                  Antwort{200, "OK", key.manifest(QStringLiteral("updinfoqd6-.txt"), text)});
+    }
 
+    supporttest::Schluessel key;
+    qdbase::Seam<QByteArray()>::Scoped schluesselSeam =
+        TUpdateFkt::oeffentlicherSchluessel().scoped([this] { return key.oeffentlich(); });
     TestServer srv;
     qdtest::ScratchDataFolder dir;
     QStringList fehler;
@@ -383,7 +394,7 @@ TEST_F(CheckFixture, OutcomeOfTheCheckPicksThePage)
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
         oWebSS().resetLastURL();
-        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", f.info});
+        info(f.info);
         oSetups->getWeitere()->Upd.GleichUebersicht = f.gleichUebersicht;
         TUpdateFormVX7 &form = starte();
         EXPECT_TRUE(sichtbar(form, "panelInfoladen"));
@@ -419,8 +430,7 @@ TEST_F(CheckFixture, FailedInformationLoadShowsTheErrorPanel)
 
 TEST_F(CheckFixture, QuickStartChecksRightAfterOpening)
 {
-    srv.setze("/download/updinfoqd6-.txt",
-              Antwort{200, "OK", "QD6PROUPD2-64;01.01.2026;5000;6.60.0\r\n"});
+    info("QD6PROUPD2-64;01.01.2026;5000;6.60.0\r\n");
     ASSERT_TRUE(StartUpdate(nullptr, true));
     TUpdateFormVX7 &form = *aktuellerUpdateCtrl()->FormVX7;
     EXPECT_EQ(form.Label3->text(), "QARDISTO PRÜFT AUF NEUE VERSION");
@@ -446,11 +456,6 @@ QByteArray baueZip(const QString &pfad, const QList<QPair<QByteArray, QByteArray
 
 TEST_F(CheckFixture, DownloadShowsTheArchiveProgressThrottled)
 {
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
-    ASSERT_GE(sodium_init(), 0);
-    crypto_sign_keypair(pk, sk);
-    qdbase::Seam<QByteArray()>::Scoped schluessel = TUpdateFkt::oeffentlicherSchluessel().scoped(
-        [&pk] { return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk); });
     QStringList fertig;
     qdbase::Seam<void(const QString &)>::Scoped fertigSeam =
         TUpdateFkt::fertig().scoped([&fertig](const QString &t) { fertig << t; });
@@ -468,16 +473,11 @@ TEST_F(CheckFixture, DownloadShowsTheArchiveProgressThrottled)
                                                           {"unter/c.chm", QByteArray(300001, 'c')}};
     const int gesamt = 1400001;
     const QByteArray z = baueZip(dir.file("h.zip"), dateien);
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(z.constData()),
-                         size_t(z.size()), sk);
     srv.setze("/download/proghilfeqd6.zip", Antwort{200, "OK", z});
     srv.setze("/download/proghilfeqd6.zip.sig",
-              Antwort{200, "OK", QByteArray(reinterpret_cast<const char *>(sig), sizeof sig)});
-    srv.setze("/download/updinfoqd6-.txt",
-              Antwort{200, "OK",
-                      "QD6PROUPD2-64;01.01.2026;5000;6.60.0\r\nPROGHILFEQD6;01.01.2026;" +
-                          QByteArray::number(z.size()) + "\r\n"});
+              Antwort{200, "OK", key.manifest(QStringLiteral("proghilfeqd6.zip"), z)});
+    info("QD6PROUPD2-64;01.01.2026;5000;6.60.0\r\nPROGHILFEQD6;01.01.2026;" +
+         QByteArray::number(z.size()) + "\r\n");
 
     TUpdateFormVX7 &form = starte();
     form.btnInfoladen->click();

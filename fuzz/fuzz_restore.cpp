@@ -1,0 +1,281 @@
+// Fuzz target of the restore: one archive of a packed backup set is replaced by the input's
+// bytes and the chosen files of the set are restored into a scratch data folder. Property: a
+// refused restore leaves the data folder exactly as it was; an accepted one changes only the
+// chosen files, each to the bytes its archive holds.
+//
+// Input: a byte whose bits choose the set's files, a byte naming the archive that is
+// replaced (beyond the last one: none), then the archive bytes.
+//
+// With QD_FUZZ_SEEDS=<folder> the target writes seed inputs and ends.
+#include "fuzzsupport.h"
+
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreFkt.h"
+#include "base/oDates.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/oSetups.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <zip.h>
+
+using qdfuzz::Reader;
+
+namespace {
+
+const QStringList kDateien = {QStringLiteral("userLabel.db"), QStringLiteral("userdaten.db"),
+                              QStringLiteral("usereinstellungen.db")};
+
+struct Welt
+{
+    ToSetups setups;
+    QString daten, backup, satz;
+    QMap<QString, QByteArray> live;      // the live files before each run, by name
+    QMap<QString, QByteArray> gesichert; // the files as the set holds them, by upper-case name
+    QStringList archive;                 // the set's archives, by name
+    QMap<QString, QByteArray> archivBytes;
+};
+
+Welt &welt()
+{
+    static Welt w;
+    return w;
+}
+
+[[noreturn]] void fehlschlag(const char *was)
+{
+    std::fprintf(stderr, "fuzz_restore: %s\n", was);
+    std::abort();
+}
+
+void fuelle(const QString &datei, int zeilen)
+{
+    QFile::remove(datei);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(datei).constData(), &db) != SQLITE_OK)
+        fehlschlag("no database");
+    const QByteArray text =
+        "CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT);"
+        "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+        QByteArray::number(zeilen) + ") INSERT INTO t(b) SELECT printf('zeile %d', i) FROM z;";
+    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fehlschlag("no table");
+    sqlite3_close(db);
+}
+
+// Every file of the data folder outside the backup and temporary folders, by lower-case
+// relative name; folders appear with an empty value.
+QMap<QString, QByteArray> stand(const QString &ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner,
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(ordner).relativeFilePath(p);
+        if (rel.startsWith(QLatin1String("Backup")) || rel.startsWith(QLatin1String("temp")))
+            continue;
+        m.insert(rel.toLower() + (it.fileInfo().isDir() ? QStringLiteral("/") : QString()),
+                 it.fileInfo().isDir() ? QByteArray() : qdfuzz::readFile(p));
+    }
+    return m;
+}
+
+// The bytes of the archive's entry of that name (letter case ignored); null when none reads.
+QByteArray eintrag(const QByteArray &archiv, const QString &name)
+{
+    QByteArray r;
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t *q =
+        zip_source_buffer_create(archiv.constData(), zip_uint64_t(archiv.size()), 0, &fehler);
+    zip_t *z = q ? zip_open_from_source(q, ZIP_RDONLY, &fehler) : nullptr;
+    if (!z) {
+        if (q)
+            zip_source_free(q);
+        zip_error_fini(&fehler);
+        return r;
+    }
+    const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (zip_file_t *f = i >= 0 ? zip_fopen_index(z, zip_uint64_t(i), 0) : nullptr) {
+        QByteArray b("");
+        char puffer[8192];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
+            b.append(puffer, qsizetype(n));
+        if (n == 0)
+            r = b;
+        zip_fclose(f);
+    }
+    zip_close(z);
+    zip_error_fini(&fehler);
+    return r;
+}
+
+PFortschrittBackupRestore endeNach(QString &ende)
+{
+    return [&ende](enumBackupRestoreFortschritt m, const QString &, int64_t, int64_t,
+                   const QString &s2, int64_t, int64_t, bool &) {
+        if (m == eBackupRestoreFEnde || m == eBackupRestoreFAbbruch)
+            ende = s2;
+    };
+}
+
+void baueWelt()
+{
+    Welt &w = welt();
+    w.daten = qdfuzz::scratch() + QStringLiteral("daten/");
+    QDir().mkpath(w.daten + QStringLiteral("temp"));
+    oSetups = &w.setups;
+    w.setups.Dirs.DirDaten = w.daten;
+    w.setups.Dirs.DirTemp = w.daten + QStringLiteral("temp/");
+    w.setups.Dirs.AutobackupPfad = QStringLiteral("Backup/auto/");
+    w.setups.Extern.Programme.QardistoPfadDaten = w.daten;
+    oDates().setClock([] { return QDateTime(QDate(2023, 10, 31), QTime(13, 45, 12)); });
+    static auto frage = qdbackup::dialoge().frage.scoped(
+        [](const QString &, const QString &, const QString &, bool) { return false; });
+    static auto fehler = qdbackup::dialoge().fehler.scoped([](const QString &) {});
+    static auto fertig = qdbackup::dialoge().fertig.scoped([](const QString &, const QString &) {});
+    int zeilen = 40;
+    for (const QString &n : kDateien)
+        fuelle(w.daten + n, zeilen += 7);
+    for (const QString &n : kDateien)
+        w.gesichert.insert(n.toUpper(), qdfuzz::readFile(w.daten + n));
+
+    w.backup = w.daten + QStringLiteral("Backup/");
+    TBackupBaum b;
+    oBackupRestoreFkt().AufbauAuswahlundDatensicherungsart(true, &b, nullptr);
+    QString ende;
+    oBackupRestoreFkt().SichereDateien(true, w.backup, TBackupRestoreFkt::Satzordner(1), 1, b,
+                                       false, false, false, true, {}, {}, endeNach(ende));
+    sqliteDriverListe().SchliesseConnections(false);
+    w.satz = QStringLiteral("20231031_1345_1");
+    const QString s = w.backup + w.satz + QLatin1Char('/');
+    w.archive = QDir(s).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    if (w.archive.isEmpty())
+        fehlschlag("the backup wrote no archive");
+    for (const QString &a : std::as_const(w.archive))
+        w.archivBytes.insert(a, qdfuzz::readFile(s + a));
+    // The live files differ from the set, so that every write shows.
+    for (const QString &n : kDateien)
+        fuelle(w.daten + n, zeilen += 11);
+    for (const QString &n : kDateien)
+        w.live.insert(n, qdfuzz::readFile(w.daten + n));
+}
+
+void writeSeeds(const QString &folder)
+{
+    const Welt &w = welt();
+    const QString label = QStringLiteral("USERLABEL.DB.zip");
+    const QByteArray gut = w.archivBytes.value(label);
+    const uint8_t index = uint8_t(std::max<qsizetype>(0, w.archive.indexOf(label)));
+    // Every file chosen, or the designed labels' archive alone (the fourth file of the tree).
+    const QByteArray alle = QByteArray(1, char(0xff)) + char(index);
+    const QByteArray label1 = QByteArray(1, char(0x08)) + char(index);
+    QByteArray gekippt = gut;
+    if (gekippt.size() > 80)
+        gekippt[70] = char(gekippt[70] ^ 0x55);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_gut"), QByteArray(1, char(0xff)) + char(0xff));
+    qdfuzz::writeSeed(folder, QStringLiteral("label_echt"), label1 + gut);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_echt"), alle + gut);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_gekippt"), alle + gekippt);
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_halb"), alle + gut.left(gut.size() / 2));
+    qdfuzz::writeSeed(folder, QStringLiteral("alle_label_leer"), alle);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qdfuzz::startEnvironment(argc, argv);
+    baueWelt();
+    const QString seeds = qdfuzz::seedFolder();
+    if (!seeds.isEmpty()) {
+        writeSeeds(seeds);
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Welt &w = welt();
+    Reader in(data, size);
+    const uint8_t wahl = in.u8();
+    const uint8_t ersetzt = in.u8();
+    const QByteArray archiv = in.rest();
+
+    // The live files and the set as they were made.
+    for (const QString &e :
+         QDir(w.daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (e == QLatin1String("Backup") || e == QLatin1String("temp"))
+            continue;
+        if (!QFile::remove(w.daten + e))
+            QDir(w.daten + e).removeRecursively();
+    }
+    for (auto it = w.live.cbegin(); it != w.live.cend(); ++it)
+        qdfuzz::writeFile(w.daten + it.key(), it.value());
+    const QString s = w.backup + w.satz + QLatin1Char('/');
+    QString ersetzteDatei;
+    for (qsizetype i = 0; i < w.archive.size(); ++i) {
+        const bool dieses = i == ersetzt;
+        qdfuzz::writeFile(s + w.archive[i], dieses ? archiv : w.archivBytes.value(w.archive[i]));
+        if (dieses)
+            ersetzteDatei = w.archive[i];
+    }
+
+    TBackupBaum t;
+    oBackupRestoreFkt().AufbauTreeviewEinzelsicherung(t, w.backup, w.satz);
+    // The chosen files' names in the data folder, from the captions "… [NAME.zip]".
+    QMap<QString, QString> gewaehlt; // lower-case name → archive
+    int bit = 0;
+    for (TBackupKnoten &k : t) {
+        if (k.ebene != 1)
+            continue;
+        if (wahl & (1u << (bit++ % 8))) {
+            k.zustand = kDateiGewaehlt;
+            const qsizetype a = k.caption.lastIndexOf(QLatin1Char('['));
+            const QString datei = k.caption.mid(a + 1).chopped(1);
+            QString name = datei.toLower();
+            if (name.endsWith(QLatin1String(".zip")))
+                name.chop(4);
+            gewaehlt.insert(name, datei);
+        }
+    }
+    const QMap<QString, QByteArray> vorher = stand(w.daten);
+    QString ende;
+    oBackupRestoreFkt().SichereDateien(false, w.backup, w.satz, 1, t, false, false, false, false,
+                                       {}, {}, endeNach(ende));
+    sqliteDriverListe().SchliesseConnections(false);
+    const QMap<QString, QByteArray> nachher = stand(w.daten);
+
+    if (ende != QLatin1String("Einlesen der Dateien beendet")) {
+        if (nachher != vorher)
+            fehlschlag("a refused restore changed the data folder");
+        return 0;
+    }
+    // Accepted: nothing but the chosen files changed, and each holds what its archive holds.
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
+        if (vorher.contains(it.key()) && vorher.value(it.key()) == it.value())
+            continue;
+        if (!gewaehlt.contains(it.key()))
+            fehlschlag("a file nobody chose was written");
+    }
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+        if (!nachher.contains(it.key()))
+            fehlschlag("a file of the data folder went missing");
+    for (auto it = gewaehlt.cbegin(); it != gewaehlt.cend(); ++it) {
+        const QByteArray soll = it.value() == ersetzteDatei ? eintrag(archiv, it.key())
+                                                            : w.gesichert.value(it.key().toUpper());
+        if (soll.isNull() || nachher.value(it.key()) != soll)
+            fehlschlag("a chosen file does not hold its archive's bytes");
+    }
+    return 0;
+}
