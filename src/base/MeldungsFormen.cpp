@@ -244,6 +244,9 @@ TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
 {
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
     BitBtnNein = neuerKnopf(QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo, 81);
+    BitBtnAbbrechen =
+        neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 81);
+    BitBtnAbbrechen->hide();
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
@@ -261,6 +264,10 @@ void TJaNeinFrageFormBase::DatenInForm(const TJaNeinFrageWinRec &rec)
             setzeUeberschrift(rec.ueberschrift_text);
     }
     setzeMeldung(rec.frage_text);
+    BitBtnAbbrechen->setVisible(rec.mitAbbrechen);
+    BitBtnAbbrechen->setCancel(rec.mitAbbrechen);
+    BitBtnNein->setCancel(!rec.mitAbbrechen);
+    ordneKnoepfe();
     BitBtnJa->setDefault(rec.vorgabe);
     BitBtnNein->setDefault(!rec.vorgabe);
     if (!rec.vorgabe)
@@ -275,6 +282,14 @@ void TJaNeinFrageFormBase::ordneKnoepfe()
 {
     MessageDialogForm::ordneKnoepfe();
     const int32_t mitte = Panel2->width() / 2;
+    if (BitBtnAbbrechen && !BitBtnAbbrechen->isHidden()) {
+        // Three buttons: "Nein" in the middle.
+        BitBtnNein->move(mitte - BitBtnNein->width() / 2, BitBtnNein->y());
+        BitBtnJa->move(BitBtnNein->x() - BitBtnJa->width() - u(11), BitBtnJa->y());
+        BitBtnAbbrechen->move(BitBtnNein->x() + BitBtnNein->width() + u(11),
+                              BitBtnAbbrechen->y());
+        return;
+    }
     BitBtnJa->move(mitte - BitBtnJa->width() - u(5), BitBtnJa->y());
     BitBtnNein->move(mitte + u(6), BitBtnNein->y());
 }
@@ -293,7 +308,7 @@ void TJaNeinFrageForm::FormShow()
 void TJaNeinFrageForm::FormKeyDown(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape)
-        setModalResult(7);
+        setModalResult(BitBtnAbbrechen->isHidden() ? 7 : 2);
     else
         e->ignore();
 }
