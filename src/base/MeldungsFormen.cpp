@@ -213,6 +213,12 @@ void MessageDialogForm::schritt2bis5(bool mitUeberschrift, bool ueberschriftSich
     if (ueberschriftSichern)
         breite = std::max(breite, Label1->width() + Label1->x() + u(20));
     breite = std::max(breite, zeilenMindestbreite());
+    // Room for the buttons side by side.
+    int32_t knoepfe = u(16);
+    for (TqvBitBtn *b : Panel2->findChildren<TqvBitBtn *>())
+        if (!b->isHidden())
+            knoepfe += b->width() + u(11);
+    breite = std::max(breite, knoepfe + u(5));
 
     const int32_t p2 = Panel2->height();
     const int32_t hoehe =
@@ -245,7 +251,7 @@ TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
     BitBtnNein = neuerKnopf(QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo, 81);
     BitBtnAbbrechen =
-        neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 81);
+        neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 105);
     BitBtnAbbrechen->hide();
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
@@ -283,10 +289,14 @@ void TJaNeinFrageFormBase::ordneKnoepfe()
     MessageDialogForm::ordneKnoepfe();
     const int32_t mitte = Panel2->width() / 2;
     if (BitBtnAbbrechen && !BitBtnAbbrechen->isHidden()) {
-        // Three buttons: "Nein" in the middle.
-        BitBtnNein->move(mitte - BitBtnNein->width() / 2, BitBtnNein->y());
-        BitBtnJa->move(BitBtnNein->x() - BitBtnJa->width() - u(11), BitBtnJa->y());
-        BitBtnAbbrechen->move(BitBtnNein->x() + BitBtnNein->width() + u(11),
+        // Three buttons, centred as a group.
+        const int32_t abstand = u(11);
+        const int32_t gesamt =
+            BitBtnJa->width() + BitBtnNein->width() + BitBtnAbbrechen->width() + 2 * abstand;
+        const int32_t x = std::max(0, (Panel2->width() - gesamt) / 2);
+        BitBtnJa->move(x, BitBtnJa->y());
+        BitBtnNein->move(x + BitBtnJa->width() + abstand, BitBtnNein->y());
+        BitBtnAbbrechen->move(BitBtnNein->x() + BitBtnNein->width() + abstand,
                               BitBtnAbbrechen->y());
         return;
     }

@@ -5,10 +5,31 @@
 #include "base/EingabenMerker.h"
 #include "base/oMessages.h"
 #include "data/SQLiteDriverListe.h"
+#include "data/dbSelect.h"
+#include "import/ImportFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/formats/dbSymbol.h"
+#include "lists/DatenQSOFkt.h"
+#include "lists/dbEingabe.h"
+#include "lists/dbQSLM.h"
+#include "prefix/oPrefix.h"
+#include "print/EMailQSL.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "qso/Callbuch.h"
+#include "qso/USStates.h"
+#include "qso/dbQSO.h"
+#include "shell/ShellIntern.h"
+#include "stats/Statistiken.h"
+#include "stats/dbStatistik.h"
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamEngine.h"
+#include "isam/IsamTabellen.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -38,6 +59,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
@@ -251,11 +273,34 @@ protected:
         ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
         FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
         altSchrift = QApplication::font();
+        // The program's service objects, as the program body starts them.
         qddata::startSetups();
         qddata::startVerzeichnisse();
         qdisam::registerEngineFactory();
         qddata::startDBFkt();
         qddata::startDatSetup();
+        qddata::startDatSelect();
+        qdprojects::startDatProject();
+        qdprojects::startProjecte();
+        qdqso::startDatUSStateCounty();
+        qdqso::startDatCall();
+        qdqso::startDatQSO();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        qdstats::startStatistiken();
+        qdstats::startDatStatistik();
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qdlists::startDatQSLM();
+        qdlists::startDatEingabe();
+        qdlists::startDatenQSOFkt();
+        qdlabel::startDatEtikKarte();
+        qdlabel::startDatSymbol();
+        qdlabel::startLabelFkt();
+        qdprint::installiereEMailQSL();
+        qdlabel::installiereLabelDialoge();
+        qdimport::startImportFkt();
+        installiereDatenauswahl();
         qdui::installProgramFont();
         w = std::make_unique<THauptWin>();
         qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
@@ -268,6 +313,25 @@ protected:
             QString offen;
             oDBFkt->Schliesse_Datenbanken(offen);
         }
+        qdimport::stopImportFkt();
+        qdlabel::stopLabelFkt();
+        qdlabel::stopDatSymbol();
+        qdlabel::stopDatEtikKarte();
+        qdlists::stopDatenQSOFkt();
+        qdlists::stopDatEingabe();
+        qdlists::stopDatQSLM();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+        qdstats::stopDatStatistik();
+        qdstats::stopStatistiken();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        qdqso::stopDatQSO();
+        qdqso::stopDatCall();
+        qdqso::stopDatUSStateCounty();
+        qdprojects::stopProjecte();
+        qdprojects::stopDatProject();
+        qddata::stopDatSelect();
         qddata::stopDatSetup();
         qddata::stopDBFkt();
         qddata::stopVerzeichnisse();
@@ -392,10 +456,10 @@ const Formular kFormulare[] = {
     {"Label neu", befehl("MenueLabelLabelNeuClick")},
     {"Import", befehl("MenueLabelExtrasImportClick")},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
-    {"Farbverlauf", direkt<TLabelFarbverlaufEingForm>(nullptr)},
+    {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
     {"Hersteller", direkt<TFirmaWin>(nullptr)},
-    {"Druckerwahl", direkt<TDruckerWahlForm>(nullptr)},
+    {"Druckerwahl", direkt<qdprint::TDruckerWahlForm>(nullptr)},
     {"Listensetup", direkt<TAuswahlQSOListensetupFormVx4>(nullptr)},
     {"Gedruckte Liste", direkt<TLabelListeGedrucktForm>(nullptr)},
     {"QSL-Vorschläge", direkt<TLabelQSLVorschlagslisteForm>(nullptr, true)},
