@@ -10,7 +10,8 @@ namespace qdbase {
 // Notes the values of form's inputs (edits, boxes, lists of choices, spin boxes, sliders).
 // A form is noted when it is shown.
 void merkeEingaben(QWidget &form);
-// True when an input noted before holds another value now; inputs made later do not count.
+// True when an input noted before holds another value now (inputs made later do not count),
+// and for a form never noted.
 bool eingabenGeaendert(const QWidget &form);
 
 // Escape on a form keeps it open when this property is true: main windows and editors that

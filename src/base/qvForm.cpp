@@ -467,8 +467,9 @@ void qdbase::merkeEingaben(QWidget &form)
 bool qdbase::eingabenGeaendert(const QWidget &form)
 {
     const EingabenSchnappschuss *s = schnappschuss(form);
+    // Never noted: nothing is known, so the form counts as changed and asks.
     if (!s)
-        return false;
+        return true;
     // Inputs made after the note are not compared: rows a form adds while it loads.
     for (const auto &[w, alt] : s->werte) {
         QString wert;
