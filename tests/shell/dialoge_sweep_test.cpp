@@ -437,8 +437,9 @@ std::function<void(THauptWin &)> befehl(const char *handler)
 
 // Not in the table: the main window and the support centre's window (Escape keeps them open),
 // the template editor (Escape clears its selection), the online update (a page of the main
-// window; Escape asks "Updateverwaltung verlassen?" as designed) and the progress window
-// (Escape cancels the running work through its own button).
+// window; Escape asks "Updateverwaltung verlassen?" as designed), the progress window
+// (Escape cancels the running work through its own button) and the question of a QSO that is
+// already in the target logbook (one of its seven answers must be chosen; no close box).
 const Formular kFormulare[] = {
     {"Info", befehl("MenueHilfeInfoClick")},
     {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
