@@ -1,5 +1,6 @@
 #include "backup/ToolsFrageEinfuegen.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "ui/qvBitBtn.h"
 
@@ -27,6 +28,8 @@ TToolsFrageEinfuegenForm::TToolsFrageEinfuegenForm(QWidget *owner)
     : TqvForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ToolsFrageEinfuegenForm"));
+    // One of the seven answers must be chosen: no close box and no cancel by Escape.
+    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(Sprachtext(QStringLiteral("Einfügen von QSOs")));
     auto *lay = new QVBoxLayout(this);
     lUeberschrift =

@@ -213,6 +213,12 @@ void MessageDialogForm::schritt2bis5(bool mitUeberschrift, bool ueberschriftSich
     if (ueberschriftSichern)
         breite = std::max(breite, Label1->width() + Label1->x() + u(20));
     breite = std::max(breite, zeilenMindestbreite());
+    // Room for the buttons side by side.
+    int32_t knoepfe = u(16);
+    for (TqvBitBtn *b : Panel2->findChildren<TqvBitBtn *>())
+        if (!b->isHidden())
+            knoepfe += b->width() + u(11);
+    breite = std::max(breite, knoepfe + u(5));
 
     const int32_t p2 = Panel2->height();
     const int32_t hoehe =
@@ -244,6 +250,9 @@ TJaNeinFrageFormBase::TJaNeinFrageFormBase(bool blinde)
 {
     BitBtnJa = neuerKnopf(QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes, 81);
     BitBtnNein = neuerKnopf(QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo, 81);
+    BitBtnAbbrechen =
+        neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 105);
+    BitBtnAbbrechen->hide();
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
@@ -261,6 +270,10 @@ void TJaNeinFrageFormBase::DatenInForm(const TJaNeinFrageWinRec &rec)
             setzeUeberschrift(rec.ueberschrift_text);
     }
     setzeMeldung(rec.frage_text);
+    BitBtnAbbrechen->setVisible(rec.mitAbbrechen);
+    BitBtnAbbrechen->setCancel(rec.mitAbbrechen);
+    BitBtnNein->setCancel(!rec.mitAbbrechen);
+    ordneKnoepfe();
     BitBtnJa->setDefault(rec.vorgabe);
     BitBtnNein->setDefault(!rec.vorgabe);
     if (!rec.vorgabe)
@@ -275,6 +288,18 @@ void TJaNeinFrageFormBase::ordneKnoepfe()
 {
     MessageDialogForm::ordneKnoepfe();
     const int32_t mitte = Panel2->width() / 2;
+    if (BitBtnAbbrechen && !BitBtnAbbrechen->isHidden()) {
+        // Three buttons, centred as a group.
+        const int32_t abstand = u(11);
+        const int32_t gesamt =
+            BitBtnJa->width() + BitBtnNein->width() + BitBtnAbbrechen->width() + 2 * abstand;
+        const int32_t x = std::max(0, (Panel2->width() - gesamt) / 2);
+        BitBtnJa->move(x, BitBtnJa->y());
+        BitBtnNein->move(x + BitBtnJa->width() + abstand, BitBtnNein->y());
+        BitBtnAbbrechen->move(BitBtnNein->x() + BitBtnNein->width() + abstand,
+                              BitBtnAbbrechen->y());
+        return;
+    }
     BitBtnJa->move(mitte - BitBtnJa->width() - u(5), BitBtnJa->y());
     BitBtnNein->move(mitte + u(6), BitBtnNein->y());
 }
@@ -293,7 +318,7 @@ void TJaNeinFrageForm::FormShow()
 void TJaNeinFrageForm::FormKeyDown(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape)
-        setModalResult(7);
+        setModalResult(BitBtnAbbrechen->isHidden() ? 7 : 2);
     else
         e->ignore();
 }

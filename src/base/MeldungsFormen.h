@@ -23,7 +23,8 @@ struct TJaNeinFrageWinRec
     QString caption_text;
     QString ueberschrift_text;
     QString frage_text;
-    bool vorgabe = false; // the default answer is yes
+    bool vorgabe = false;      // the default answer is yes
+    bool mitAbbrechen = false; // a third button "Abbrechen" leads back to the asking form
 };
 
 struct THinweisWinRec
@@ -137,6 +138,7 @@ public:
     TJaNeinFrageWinCtrl *Ctrl = nullptr;
     TqvBitBtn *BitBtnJa = nullptr;
     TqvBitBtn *BitBtnNein = nullptr;
+    TqvBitBtn *BitBtnAbbrechen = nullptr;
     void DatenInForm(const TJaNeinFrageWinRec &rec);
 
 protected:

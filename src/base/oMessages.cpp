@@ -1,5 +1,7 @@
 #include "base/oMessages.h"
 
+#include "base/EingabenMerker.h"
+
 #include "base/MeldungsFormen.h"
 #include "ui/LayoutBasis.h"
 
@@ -206,6 +208,29 @@ bool ToMessages::qvJaNeinFrage(const QString &caption, const QString &ueberschri
                                const QString &frage, bool vorgabe)
 {
     return TJaNeinFrageWinCtrl::InitDirekt(caption, ueberschrift, frage, vorgabe)->Execute();
+}
+
+SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage)
+{
+    std::unique_ptr<TJaNeinFrageFormBase> form;
+    if (qdui::Blinde())
+        form = std::make_unique<TJaNeinFrageFormBlinde>();
+    else
+        form = std::make_unique<TJaNeinFrageForm>();
+    TJaNeinFrageWinRec rec;
+    rec.caption_text = caption;
+    rec.frage_text = frage;
+    rec.vorgabe = false;
+    rec.mitAbbrechen = true;
+    form->DatenInForm(rec);
+    switch (form->ShowTransparentModal(nullptr)) {
+    case 6:
+        return SpeichernAntwort::Speichern;
+    case 7:
+        return SpeichernAntwort::Verwerfen;
+    default:
+        return SpeichernAntwort::Zurueck;
+    }
 }
 
 bool ToMessages::qvJaNeinFragePos(const QString &S, int32_t x, int32_t y)

@@ -1,6 +1,7 @@
 #include "base/qvForm.h"
 
 #include "base/BaseHooks.h"
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 
 #include <QApplication>
@@ -9,10 +10,22 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "data/oSetups.h"
 #include "ui/LayoutBasis.h"
@@ -358,7 +371,7 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
             }
         }
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        for (TqvBitBtn *b : findChildren<TqvBitBtn *>()) {
+        for (QPushButton *b : findChildren<QPushButton *>()) {
             if (b->isDefault() && b->isVisibleTo(this) && b->isEnabled()) {
                 b->click();
                 e->accept();
@@ -368,8 +381,102 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
     }
     e->accept();
     FormKeyDown(e);
-    if (!e->isAccepted())
-        QWidget::keyPressEvent(e);
+    if (e->isAccepted())
+        return;
+    // A form without a cancel button of its own closes like a desktop dialog; its close
+    // handler asks where something changed.
+    if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow() &&
+        !property(qdbase::kEscapeBleibt).toBool()) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+// The value of an input as text; false for a widget that is no input.
+bool eingabeWert(const QWidget *w, QString &wert)
+{
+    if (auto *le = qobject_cast<const QLineEdit *>(w)) {
+        // An edit inside a spin or combo box is read through its owner.
+        if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+            qobject_cast<QComboBox *>(w->parentWidget()))
+            return false;
+        wert = le->text();
+    } else if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (!b->isCheckable())
+            return false;
+        wert = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (auto *c = qobject_cast<const QComboBox *>(w)) {
+        wert = QString::number(c->currentIndex()) + QLatin1Char(':') + c->currentText();
+    } else if (auto *sb = qobject_cast<const QAbstractSpinBox *>(w)) {
+        wert = sb->text();
+    } else if (auto *pt = qobject_cast<const QPlainTextEdit *>(w)) {
+        wert = pt->toPlainText();
+    } else if (auto *te = qobject_cast<const QTextEdit *>(w)) {
+        if (te->isReadOnly())
+            return false;
+        wert = te->toPlainText();
+    } else if (auto *sl = qobject_cast<const QAbstractSlider *>(w)) {
+        if (qobject_cast<const QScrollBar *>(w))
+            return false;
+        wert = QString::number(sl->value());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The noted values, kept as a hidden child of the form.
+class EingabenSchnappschuss : public QObject
+{
+public:
+    explicit EingabenSchnappschuss(QObject *form) : QObject(form)
+    {
+        setObjectName(QStringLiteral("qdEingabenSchnappschuss"));
+    }
+    std::vector<std::pair<QPointer<QWidget>, QString>> werte;
+};
+
+EingabenSchnappschuss *schnappschuss(const QWidget &form)
+{
+    for (QObject *k : form.children())
+        if (auto *s = dynamic_cast<EingabenSchnappschuss *>(k))
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+void qdbase::merkeEingaben(QWidget &form)
+{
+    EingabenSchnappschuss *s = schnappschuss(form);
+    if (!s)
+        s = new EingabenSchnappschuss(&form);
+    s->werte.clear();
+    const auto kinder = form.findChildren<QWidget *>();
+    for (QWidget *w : kinder) {
+        QString wert;
+        if (eingabeWert(w, wert))
+            s->werte.emplace_back(w, wert);
+    }
+}
+
+bool qdbase::eingabenGeaendert(const QWidget &form)
+{
+    const EingabenSchnappschuss *s = schnappschuss(form);
+    // Never noted: nothing is known, so the form counts as changed and asks.
+    if (!s)
+        return true;
+    // Inputs made after the note are not compared: rows a form adds while it loads.
+    for (const auto &[w, alt] : s->werte) {
+        QString wert;
+        if (w && eingabeWert(w, wert) && wert != alt)
+            return true;
+    }
+    return false;
 }
 
 void TqvForm::verbindeDpiEreignisse()
@@ -396,6 +503,7 @@ void TqvForm::showEvent(QShowEvent *e)
     verbindeDpiEreignisse();
     if (!e->spontaneous()) {
         FormShow();
+        qdbase::merkeEingaben(*this);
         if (qdui::VX7Erlaubt && (windowFlags() & Qt::Dialog) == Qt::Dialog)
             RescaleZweiterMonitor();
     }

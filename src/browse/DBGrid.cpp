@@ -13,6 +13,7 @@
 #include "ui/LayoutBasis.h"
 #include "ui/qvKleinControls.h"
 
+#include <QFontMetrics>
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QCursor>
@@ -1108,6 +1109,7 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
     QString prot = QStringLiteral("GRC ") + QString::number(owner.BrowID) + QLatin1Char(':');
     const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
     const int gridBreite = DBControl ? DBControl->width() : 0;
+    QVector<int> nachStandard; // columns that took the width of their caption
     for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
         const QString &kopf = koepfe[i];
         const int standard = (int(kopf.size()) + 1) * w;
@@ -1127,11 +1129,28 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
             if (gemerkt > 0 && gemerkt < gridBreite)
                 b = nearest(owner.FScale * gemerkt);
         }
+        if (b == standard)
+            nachStandard << i;
         spalten[i].Width = b;
         total += b + 1;
         prot += QString::number(b) + QLatin1Char(';');
     }
     modellNeu();
+    // A column at its caption's width grows to the values it shows ("145.50" under "FREQ").
+    if (DBControl && modell) {
+        const QFontMetrics fm(DBControl->font());
+        for (int i : std::as_const(nachStandard)) {
+            int breit = spalten[i].Width;
+            for (int r = 0; r < modell->rowCount(); ++r)
+                breit = std::max(
+                    breit,
+                    fm.horizontalAdvance(modell->index(r, i).data().toString()) + 2 * w);
+            if (breit > spalten[i].Width) {
+                total += breit - spalten[i].Width;
+                setzeSpaltenbreite(i, breit);
+            }
+        }
+    }
     protokoll(prot);
     return total;
 }

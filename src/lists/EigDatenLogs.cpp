@@ -212,6 +212,9 @@ void TEigDatenLogsForm::DatenInForm(const TEigDatenLogsRec &r)
         auto *it = new QListWidgetItem(e.Text, DatList);
         it->setData(Qt::UserRole, e.Nr);
     }
+    // "Bearbeiten" is the default only over a file to open.
+    if (!btnAuswahlVx4->isEnabled())
+        btnBearbeiten->setDefault(DatList->count() > 0);
 }
 
 void TEigDatenLogsForm::DatenAusForm(TEigDatenLogsRec &r) const

@@ -1,5 +1,6 @@
 #include "print/LabelDruckoptionenQD4Form.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "label/formats/LabelFkt.h"
 #include "print/LabelDruckoptionenCtrl.h"
@@ -640,7 +641,9 @@ void TLabelDruckoptionenQD4Form::okGeklickt()
 void TLabelDruckoptionenQD4Form::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (qdlabel::LabelFrage() && qdlabel::LabelFrage()(tx("Setup speichern?"), true))
+        // Asked only when an input changed, and never saved by default.
+        if (qdbase::eingabenGeaendert(*this) && qdlabel::LabelFrage() &&
+            qdlabel::LabelFrage()(tx("Setup speichern?"), false))
             okGeklickt();
         else
             setModalResult(mrCancel);

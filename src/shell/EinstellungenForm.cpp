@@ -1,5 +1,6 @@
 #include "shell/EinstellungenForm.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
 #include "base/Programm.h"
@@ -675,10 +676,14 @@ void TFormEinstellung::FormKeyDown(QKeyEvent *e)
 {
     const int key = e->key();
     if (key == Qt::Key_Escape) {
-        if (oMessages().qvJaNeinFrage(Sprachtext("Optionen"), QString(),
-                                      Sprachtext("Setup speichern?"), false))
+        // Asked only when an input changed; "Abbrechen" goes back to the options.
+        const SpeichernAntwort a =
+            qdbase::eingabenGeaendert(*this)
+                ? qvSpeichernFrage(Sprachtext("Optionen"), Sprachtext("Setup speichern?"))
+                : SpeichernAntwort::Verwerfen;
+        if (a == SpeichernAntwort::Speichern) {
             btnendevx3Click();
-        else {
+        } else if (a == SpeichernAntwort::Verwerfen) {
             setModalResult(mrCancel);
             if (!istModal())
                 hide();

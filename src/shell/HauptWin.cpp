@@ -1,5 +1,6 @@
 #include "shell/HauptWin.h"
 
+#include "base/EingabenMerker.h"
 #include "backup/BackupRestoreFkt.h"
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
@@ -18,6 +19,7 @@
 #include "shell/StartWin.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/ProgrammStil.h"
 #include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
 
@@ -86,6 +88,8 @@ THauptWin::THauptWin(std::unique_ptr<THauptWinDienste> dienste, QWidget *parent)
       m_dienste(dienste ? std::move(dienste) : std::make_unique<THauptWinDienste>())
 {
     setObjectName(QStringLiteral("HauptWin"));
+    // The program's main window stays open on Escape.
+    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(QStringLiteral("Qardisto"));
     setMinimumSize(640, 460);
     QFont f(QStringLiteral("Arial"));
@@ -875,6 +879,8 @@ void THauptWin::AnpassungLabelvorschau(bool DruckFensterKomplett)
 void THauptWin::InitLayout()
 {
     trace(QStringLiteral("THauptWin.InitLayout in"));
+    // The layout's face and size as read from the settings.
+    qdui::installProgramFont();
     if (!forminitok)
         ToolBarHaupt_->move(ToolBarHaupt_->x(), 0);
 

@@ -158,6 +158,7 @@ bool bereiteAnwendungVor()
     QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
     qdui::installProgramStyle();
     const bool texteOk = qdplatform::prepareQtApplication();
+    qdui::installProgramFont();
     AnwendungHilfeDatei = QStringLiteral("Qd.chm");
     StartVerzeichnis = aktuellesVerzeichnisMitTrenner();
     return texteOk;

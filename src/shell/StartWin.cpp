@@ -1,5 +1,6 @@
 #include "shell/StartWin.h"
 
+#include "base/EingabenMerker.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "base/ProgrammFkt.h"
@@ -55,6 +56,8 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
       vxowner(owner)
 {
     setObjectName(QStringLiteral("StartWinForm"));
+    // The start screen stays until the program is ready.
+    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(QStringLiteral("Qardisto"));
     setFixedSize(kBreite, kHoehe);
     Scaled = oWinskal().Skal10(this, false);

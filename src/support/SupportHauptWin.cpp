@@ -1,5 +1,6 @@
 #include "support/SupportHauptWin.h"
 
+#include "base/EingabenMerker.h"
 #include "backup/ZipMsgForm.h"
 #include "base/Dateidialoge.h"
 #include "base/Programm.h"
@@ -78,6 +79,8 @@ qdbase::Seam<void(const QString &, const QString &)> &Tschauptwin::meldung()
 Tschauptwin::Tschauptwin(QWidget *parent) : TqvForm(parent)
 {
     setObjectName(QStringLiteral("schauptwin"));
+    // The support centre's window stays open on Escape.
+    setProperty(qdbase::kEscapeBleibt, true);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(9);
     setFont(f);

@@ -2,6 +2,7 @@
 
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
+#include "ui/ProgrammStil.h"
 #include "platform/appsetup.h"
 #include "shell/QardistoMain.h"
 #include "support/SupportHauptWin.h"
@@ -23,6 +24,7 @@ int qdsupportMain(int argc, char **argv)
     if (!qdplatform::prepareQtApplication())
         std::fprintf(stderr, "Qardisto Supportcenter: Qts deutsche Texte (qtbase_de) fehlen.\n");
     qddata::startSetups();
+    qdui::installProgramFont();
     qddata::startVerzeichnisse();
     int rc = 0;
     {

@@ -198,7 +198,6 @@ void Tschauptwin::baueDatAnzeigeSeite()
     auto *zeile = new QHBoxLayout;
     btndateiauswahlzurueck = neuerKnopf(tabdatanzeige, QStringLiteral("btndateiauswahlzurueck"),
                                         QStringLiteral("zurück"));
-    btndateiauswahlzurueck->setFlat(true);
     zeile->addWidget(btndateiauswahlzurueck);
     zeile->addStretch(1);
     lalleauswaehlen =

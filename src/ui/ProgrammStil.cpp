@@ -1,6 +1,9 @@
 #include "ui/ProgrammStil.h"
 
+#include "ui/LayoutBasis.h"
+
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
@@ -131,6 +134,14 @@ QIcon ProgramStyle::standardIcon(StandardPixmap sp, const QStyleOption *opt, con
 QIcon spaetesIcon(const QString &schluessel, std::function<QIcon()> mache)
 {
     return QIcon(new SpaetesIconEngine(schluessel, std::move(mache)));
+}
+
+void installProgramFont()
+{
+    QFont f(FontName());
+    if (FontSize() > 0)
+        f.setPointSize(FontSize());
+    QApplication::setFont(f);
 }
 
 void installProgramStyle()

@@ -22,6 +22,10 @@ public:
 // that, it answers no.
 QIcon spaetesIcon(const QString &schluessel, std::function<QIcon()> mache);
 
+// The application's font: the layout's face and size (through the font substitutes), so that
+// menus, dialogs, trees and lists that set no font of their own share one face.
+void installProgramFont();
+
 // Puts ProgramStyle over the style Qt chose for the application; before the first widget.
 void installProgramStyle();
 

@@ -626,6 +626,15 @@ void TqvBitBtn::rahmenSchritt(QPainter &p, const QRect &r, bool gedrueckt)
             qvwardown = true;
         return;
     }
+    // At rest a button with a caption keeps a thin frame, so that it reads as a button.
+    if (!text().isEmpty() && !qvVirtSchrift && zeigehauptuntergrund_startseiten == 0 &&
+        !FqvFlatround && !qvFlatBeiMouseover) {
+        p.save();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(palette().color(isEnabled() ? QPalette::Dark : QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.restore();
+    }
     if (mitPfeil)
         PaintArrow(p, r, false, split);
 }

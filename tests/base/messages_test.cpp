@@ -1,3 +1,4 @@
+#include "base/EingabenMerker.h"
 #include "base/MeldungsFormen.h"
 #include "base/oMessages.h"
 #include "platform/shell.h"
@@ -71,6 +72,46 @@ TEST(qvJaNeinFrage, AnswersByButtonKeyAndDefault)
         EXPECT_EQ(antwort.classes, QStringList{QStringLiteral("TJaNeinFrageForm")});
         EXPECT_FALSE(antwort.leftOpen);
     }
+}
+
+TEST(qvSpeichernFrage, NoIsTheDefaultAndEscapeOrAbbrechenLeadBack)
+{
+    struct Fall
+    {
+        const char *aktion; // button name, or "ESC" / "ENTER"
+        SpeichernAntwort erwartet;
+    } faelle[] = {
+        {"BitBtnJa", SpeichernAntwort::Speichern},
+        {"BitBtnNein", SpeichernAntwort::Verwerfen},
+        {"BitBtnAbbrechen", SpeichernAntwort::Zurueck},
+        {"ESC", SpeichernAntwort::Zurueck},
+        {"ENTER", SpeichernAntwort::Verwerfen},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.aktion);
+        const QString aktion = QString::fromLatin1(fall.aktion);
+        bool jaDefault = true, abbrechenSichtbar = false;
+        auto pruefe = [&](TqvForm &f) {
+            jaDefault = f.findChild<QPushButton *>(QStringLiteral("BitBtnJa"))->isDefault();
+            abbrechenSichtbar =
+                f.findChild<QPushButton *>(QStringLiteral("BitBtnAbbrechen"))->isVisibleTo(&f);
+        };
+        ModalAnswer antwort(aktion == QLatin1String("ESC")     ? qdtest::key(Qt::Key_Escape, pruefe)
+                            : aktion == QLatin1String("ENTER") ? qdtest::key(Qt::Key_Return, pruefe)
+                                                               : qdtest::press(aktion, pruefe));
+        EXPECT_EQ(qvSpeichernFrage(QStringLiteral("Optionen"), QStringLiteral("Setup speichern?")),
+                  fall.erwartet);
+        EXPECT_FALSE(jaDefault);
+        EXPECT_TRUE(abbrechenSichtbar);
+        EXPECT_FALSE(antwort.leftOpen);
+    }
+    // The plain yes/no question keeps its two buttons.
+    bool abbrechen = true;
+    ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnNein"), [&](TqvForm &f) {
+        abbrechen = f.findChild<QPushButton *>(QStringLiteral("BitBtnAbbrechen"))->isVisibleTo(&f);
+    }));
+    oMessages().qvJaNeinFrage(QString(), QString(), QStringLiteral("Weiter?"), false);
+    EXPECT_FALSE(abbrechen);
 }
 
 TEST(qvJaNeinFrage, DesignTextsFillEmptyCaptionAndHeading)

@@ -1,8 +1,13 @@
 #include "base/BaseHooks.h"
+#include "base/EingabenMerker.h"
 #include "base/qvForm.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -102,6 +107,78 @@ TEST(TqvForm, ShowTransparentModalReturnsTheModalResultAndReportsToTheProtocol)
     EXPECT_EQ(prot.zeilen, (QStringList{"showmodal in nein", "showmodal out 6",
                                         "showmodal in nein", "showmodal out 7",
                                         "showmodal in nein", "showmodal out 2"}));
+}
+
+// A form with inputs and no cancel button, as most dialogs are.
+struct FormMitEingaben : TqvForm
+{
+    FormMitEingaben()
+    {
+        name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("eName"));
+        haken = new QCheckBox(QStringLiteral("immer"), this);
+        auswahl = new QComboBox(this);
+        auswahl->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        zahl = new QSpinBox(this);
+    }
+    QLineEdit *name;
+    QCheckBox *haken;
+    QComboBox *auswahl;
+    QSpinBox *zahl;
+};
+
+TEST(TqvForm, EscapeClosesAFormWithoutCancelButtonUnlessItKeepsTheKey)
+{
+    for (const bool bleibt : {false, true}) {
+        SCOPED_TRACE(bleibt);
+        FormMitEingaben f;
+        f.setProperty(qdbase::kEscapeBleibt, bleibt);
+        bool offen = false;
+        qdtest::ModalAnswer antwort([&](TqvForm &form) {
+            qdtest::sendKey(form, Qt::Key_Escape);
+            offen = form.isVisible();
+            form.setModalResult(mrCancel);
+        });
+        EXPECT_EQ(f.ShowTransparentModal(), mrCancel);
+        EXPECT_EQ(offen, bleibt);
+        EXPECT_EQ(antwort.calls, 1) << "no question on the way";
+    }
+    // A window of its own, not shown modally, closes as well; an embedded form does not.
+    FormMitEingaben fenster;
+    fenster.show();
+    qdtest::sendKey(fenster, Qt::Key_Escape);
+    EXPECT_FALSE(fenster.isVisible());
+    QWidget eltern;
+    auto *eingebettet = new FormMitEingaben;
+    eingebettet->setParent(&eltern, Qt::Widget);
+    eltern.show();
+    qdtest::sendKey(*eingebettet, Qt::Key_Escape);
+    EXPECT_TRUE(eingebettet->isVisible());
+}
+
+TEST(TqvForm, InputsNotedWhenShownTellWhetherSomethingChanged)
+{
+    using Aenderung = std::function<void(FormMitEingaben &)>;
+    const std::pair<const char *, Aenderung> faelle[] = {
+        {"edit", [](FormMitEingaben &f) { f.name->setText(QStringLiteral("DL1ABC")); }},
+        {"check box", [](FormMitEingaben &f) { f.haken->setChecked(true); }},
+        {"combo box", [](FormMitEingaben &f) { f.auswahl->setCurrentIndex(1); }},
+        {"spin box", [](FormMitEingaben &f) { f.zahl->setValue(5); }},
+    };
+    for (const auto &[was, aendere] : faelle) {
+        SCOPED_TRACE(was);
+        FormMitEingaben f;
+        f.show();
+        EXPECT_FALSE(qdbase::eingabenGeaendert(f));
+        // An input added after the note does not count.
+        auto *spaeter = new QLineEdit(&f);
+        spaeter->setText(QStringLiteral("neu"));
+        EXPECT_FALSE(qdbase::eingabenGeaendert(f));
+        aendere(f);
+        EXPECT_TRUE(qdbase::eingabenGeaendert(f));
+        qdbase::merkeEingaben(f);
+        EXPECT_FALSE(qdbase::eingabenGeaendert(f));
+    }
 }
 
 TEST(TqvForm, KeysReachDefaultAndCancelButtons)

@@ -584,6 +584,7 @@ TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)
             EXPECT_EQ(form->DatList->count(), 2);
             EXPECT_FALSE(form->btnAuswahlVx4->isVisibleTo(form));
             EXPECT_EQ(form->btnAbbruchVx4->text(), QStringLiteral("Beenden"));
+            EXPECT_TRUE(form->btnBearbeiten->isDefault());
             // nothing selected: the commands do nothing
             form->btnLoeschen->click();
             EXPECT_EQ(form->DatList->count(), 2);
@@ -613,6 +614,27 @@ TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)
     ASSERT_TRUE(eigDatei(a));
     EXPECT_EQ(werteAllerEintraege(a), QStringList({"a||"}));
     EXPECT_EQ(bearbeitet, a);
+}
+
+TEST_F(EigDatenScreenTest, AnEmptyFileListHasNoDefaultAndClosesOnEscape)
+{
+    bool gezeigt = false;
+    Modal m([&](TqvForm &f) -> int32_t {
+        auto *form = dynamic_cast<TEigDatenLogsForm *>(&f);
+        if (!form)
+            return 2;
+        gezeigt = true;
+        EXPECT_EQ(form->DatList->count(), 0);
+        EXPECT_FALSE(form->btnBearbeiten->isDefault());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form->DatList, &esc);
+        EXPECT_FALSE(form->isVisible());
+        return f.ModalResult();
+    });
+    TEigDatenLogsCtrl c;
+    c.Init(nullptr, false);
+    EXPECT_FALSE(c.Execute());
+    EXPECT_TRUE(gezeigt);
 }
 
 TEST_F(EigDatenScreenTest, FileListTakesAFileOverForTheBinding)

@@ -1,5 +1,6 @@
 #include "label/designer/MaskenEditorForm.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Cursors.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
@@ -96,6 +97,8 @@ TMaskenEditorqd4::TMaskenEditorqd4(QWidget *owner, bool leer, TLabelMaskenEditor
     : TqvForm(owner), Ctrl(ctrl), OeffneLeer(leer), blatt_(std::make_unique<TQvBlatt>())
 {
     setObjectName(QStringLiteral("MaskenEditorqd4"));
+    // In the editor Escape clears the selection; it never closes the design.
+    setProperty(qdbase::kEscapeBleibt, true);
     resize(1448, 839);
     baue();
 }

@@ -1,6 +1,7 @@
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "ui/qvBitBtn.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -137,6 +138,8 @@ TMaskenEditor::TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *ctrl, Q
     : TqvForm(aowner), Ctrl(ctrl), blatt_(std::make_unique<TQvBlatt>())
 {
     setObjectName(QStringLiteral("MaskenEditor"));
+    // In the editor Escape clears the selection; it never closes the design.
+    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(QStringLiteral("MaskenEditor"));
     resize(900, 640);
     baue();

@@ -15,6 +15,9 @@
 #include "ui/qvBitBtn.h"
 #include "ui/TextLabel.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -336,9 +339,6 @@ void TLabelAssistentForm::bauen()
         Labels->setHeaderHidden(true);
         Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
         Labels->setProperty("HelpContext", 100130001);
-        QFont mono = Labels->font();
-        mono.setFamily(QStringLiteral("Courier New"));
-        Labels->setFont(mono);
         l->addWidget(Labels, 1);
         connect(eGruppe, &QLineEdit::textChanged, this, [this] {
             if (!stopchange)
@@ -603,6 +603,31 @@ void TLabelAssistentForm::pagesChange()
     lCaption1->setText(p->property("ueberschrift").toString());
 }
 
+namespace {
+
+// After a page change: the page's first input takes the focus, else "Weiter"; never
+// "Abbrechen", so that Enter goes on.
+void fokusAufSeite(QWidget *seite, QWidget *form, QPushButton *weiter)
+{
+    const auto kinder = seite->findChildren<QWidget *>();
+    for (QWidget *w : kinder) {
+        const bool eingabe = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QAbstractItemView *>(w) ||
+                             qobject_cast<QAbstractSpinBox *>(w) ||
+                             (qobject_cast<QAbstractButton *>(w) &&
+                              static_cast<QAbstractButton *>(w)->isCheckable());
+        if (eingabe && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(form)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (weiter->isEnabled())
+        weiter->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
 void TLabelAssistentForm::btnweiterClick()
 {
     setModalResult(mrNone);
@@ -639,6 +664,7 @@ void TLabelAssistentForm::btnweiterClick()
         return;
     }
     pagesChange();
+    fokusAufSeite(pages->currentWidget(), this, btnweiter);
 }
 
 void TLabelAssistentForm::btnzurueckClick()
@@ -654,6 +680,7 @@ void TLabelAssistentForm::btnzurueckClick()
     else if (p == tabbearbeiten)
         pages->setCurrentWidget(tabauswahllog);
     pagesChange();
+    fokusAufSeite(pages->currentWidget(), this, btnweiter);
 }
 
 void TLabelAssistentForm::btnabbruchClick()

@@ -148,9 +148,6 @@ void TLabelListeFormVx4::baueAuf()
     Labels->setObjectName(QStringLiteral("Labels"));
     Labels->setHeaderHidden(true);
     Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont fm(QStringLiteral("Courier New"));
-    fm.setStyleHint(QFont::Monospace);
-    Labels->setFont(fm);
     Labels->setTextElideMode(Qt::ElideNone);
     Labels->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Labels->header()->setStretchLastSection(false);

@@ -1,5 +1,6 @@
 #include "label/manage/LabelNeuForm.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -627,12 +628,18 @@ bool TLabelNeuForm::btnspeichernClick()
 
 void TLabelNeuForm::btnabbruchvx4Click()
 {
-    if (istChanged(AktMode) &&
-        oMessages().qvJaNeinFrage(QString(), QString(),
-                                  Sprachtext(QStringLiteral("Änderungen speichern?")), true)) {
-        // Saved this way the label is done: the caller goes on with it.
-        btnspeichernClick();
-        return;
+    if (istChanged(AktMode)) {
+        switch (qvSpeichernFrage(QString(),
+                                             Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+        case SpeichernAntwort::Speichern:
+            // Saved this way the label is done: the caller goes on with it.
+            btnspeichernClick();
+            return;
+        case SpeichernAntwort::Zurueck:
+            return;
+        case SpeichernAntwort::Verwerfen:
+            break;
+        }
     }
     setModalResult(mrCancel);
 }

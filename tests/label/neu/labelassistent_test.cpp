@@ -214,6 +214,24 @@ TEST_F(Assistent, NoCaptionIsCutOnAnyPage)
     });
 }
 
+TEST_F(Assistent, AfterAPageChangeTheFocusIsOnThePageSoEnterGoesOn)
+{
+    lauf(eLabelListeTypAssi, [&](TLabelAssistentForm &f) {
+        f.btnweiter->setFocus();
+        f.btnweiter->click();
+        ASSERT_EQ(seite(f), QStringLiteral("tabname"));
+        // "Weiter" is off until a name is given: the name page's first input has the focus.
+        EXPECT_EQ(f.focusWidget(), f.eGruppe);
+        f.eName->setText(QStringLiteral("Karte1"));
+        sendKey(f, Qt::Key_Return);
+        EXPECT_EQ(seite(f), QStringLiteral("tabauswahl"));
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_NE(f.focusWidget(), f.btnabbruch);
+        f.btnzurueck->click();
+        EXPECT_EQ(f.focusWidget(), f.eGruppe);
+    });
+}
+
 TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)
 {
     label->setEMailTyp(2);

@@ -1,0 +1,27 @@
+#pragma once
+// What a form's inputs held when it was shown, so that leaving it asks "speichern?" only
+// after a change; and the question itself with a way back.
+#include <QString>
+
+class QWidget;
+
+namespace qdbase {
+
+// Notes the values of form's inputs (edits, boxes, lists of choices, spin boxes, sliders).
+// A form is noted when it is shown.
+void merkeEingaben(QWidget &form);
+// True when an input noted before holds another value now (inputs made later do not count),
+// and for a form never noted.
+bool eingabenGeaendert(const QWidget &form);
+
+// Escape on a form keeps it open when this property is true: main windows and editors that
+// use the key themselves.
+inline constexpr const char *kEscapeBleibt = "qdEscapeBleibt";
+
+} // namespace qdbase
+
+// The answer to "save the changes?" when leaving a form.
+enum class SpeichernAntwort { Speichern, Verwerfen, Zurueck };
+
+// "Ja", "Nein" and "Abbrechen" with "Nein" as the default; Escape leads back to the form.
+SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage);

@@ -1,0 +1,497 @@
+// Every form of the program as a desktop user meets it, at two screen sizes: no caption cut,
+// nothing outside the form, framed push buttons, one font face, Escape closes a form without a
+// question while nothing changed, and the default button where the form has one.
+#include "base/Dateidialoge.h"
+#include "base/EingabenMerker.h"
+#include "base/oMessages.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/dbSelect.h"
+#include "import/ImportFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/formats/dbSymbol.h"
+#include "lists/DatenQSOFkt.h"
+#include "lists/dbEingabe.h"
+#include "lists/dbQSLM.h"
+#include "prefix/oPrefix.h"
+#include "print/EMailQSL.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "qso/Callbuch.h"
+#include "qso/USStates.h"
+#include "qso/dbQSO.h"
+#include "shell/ShellIntern.h"
+#include "stats/Statistiken.h"
+#include "stats/dbStatistik.h"
+#include "data/dbSetup.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "isam/IsamEngine.h"
+#include "isam/IsamTabellen.h"
+#include "label/designer/LabelFarbverlaufEing.h"
+#include "platform/registry.h"
+#include "print/AuswahlQSOListensetupFormVX4.h"
+#include "print/DruckerWahlForm.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/LabelQSLVorschlagslisteForm.h"
+#include "shell/HauptWin.h"
+#include "shell/UeberWin.h"
+#include "support/knopftexte.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "ui/ProgrammStil.h"
+#include "ui/SchriftDialog.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace dialoge_sweep_test {
+
+using qdplatform::Registry;
+
+namespace {
+
+const QSize kSchirme[] = {{1024, 768}, {1600, 1000}};
+
+// How a form is reached, and what it must show.
+struct Formular
+{
+    const char *name;
+    // Opens the form modally (a menu command or the form's own display call).
+    std::function<void(THauptWin &)> oeffne;
+    // objectName of the default button, where the form names one.
+    const char *standardKnopf = nullptr;
+};
+
+// Widgets that legitimately differ, by "form/objectName", with the reason.
+struct Ausnahme
+{
+    const char *wo;
+    const char *warum;
+};
+const Ausnahme kAndereSchrift[] = {
+    {"*/qt_calendar_*", "the date picker's own calendar"},
+};
+const Ausnahme kOhneRahmen[] = {
+    {"TFormEinstellung/panelMenue*", "the options' page list: entries of a navigation list"},
+    {"TLabelNeuForm/btn*Aendern*", "\"ändern\" beside a value is a link"},
+};
+
+bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
+{
+    const QString klasse = QString::fromLatin1(form.metaObject()->className());
+    for (size_t i = 0; i < n; ++i) {
+        const QString muster = QString::fromLatin1(liste[i].wo);
+        const QString f = muster.section(QLatin1Char('/'), 0, 0);
+        const QString o = muster.section(QLatin1Char('/'), 1);
+        if ((f == QLatin1String("*") || f == klasse) &&
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(o))
+                .match(w.objectName())
+                .hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool inRollbereich(const QWidget &form, const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != &form; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+    return false;
+}
+
+QString name(const QWidget &w)
+{
+    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
+                                    : w.objectName();
+}
+
+int zeilenBreite(const QFont &f, const QString &text)
+{
+    return QFontMetrics(f)
+        .boundingRect(QRect(0, 0, 100000, 0), Qt::TextShowMnemonic | Qt::AlignLeft, text)
+        .width();
+}
+
+// Labels, check boxes, radio buttons and column captions whose text does not fit.
+QStringList abgeschnitten(QWidget &form)
+{
+    QStringList schlecht = qdtest::abgeschnitteneKnoepfe(form);
+    for (QLabel *l : form.findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(&form) || l->wordWrap() || l->text().isEmpty() ||
+            l->textFormat() == Qt::RichText ||
+            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())) ||
+            inRollbereich(form, l))
+            continue;
+        const int noetig = zeilenBreite(l->font(), l->text()) + 2 * std::max(l->margin(), 0);
+        if (noetig > l->contentsRect().width())
+            schlecht << name(*l) + QStringLiteral(": ") + l->text();
+    }
+    for (QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
+            continue;
+        if (!b->isVisibleTo(&form) || b->text().isEmpty() || inRollbereich(form, b))
+            continue;
+        if (b->sizeHint().width() > b->width())
+            schlecht << name(*b) + QStringLiteral(": ") + b->text();
+    }
+    for (QHeaderView *h : form.findChildren<QHeaderView *>()) {
+        if (!h->isVisibleTo(&form) || h->orientation() != Qt::Horizontal || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const QString t = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (t.isEmpty())
+                continue;
+            // The style's margins on both sides of the caption.
+            if (h->fontMetrics().horizontalAdvance(t) + 8 > h->sectionSize(i))
+                schlecht << name(*h) + QStringLiteral(" column: ") + t;
+        }
+    }
+    return schlecht;
+}
+
+// Visible widgets that lie (partly) outside the form; what scrolls is not counted.
+QStringList draussen(QWidget &form)
+{
+    QStringList schlecht;
+    const QRect innen = form.rect();
+    for (QWidget *w : form.findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(&form) || inRollbereich(form, w))
+            continue;
+        const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+        if (!r.isEmpty() && !innen.contains(r))
+            schlecht << name(*w);
+    }
+    return schlecht;
+}
+
+bool deutlichAnders(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) >
+           40;
+}
+
+// A push button shows a frame at rest: its outer ring stands off the colour behind it.
+bool hatRahmen(QPushButton &b)
+{
+    QWidget *eltern = b.parentWidget();
+    if (!eltern || b.width() < 8 || b.height() < 8)
+        return true;
+    const QImage bild = b.grab().toImage();
+    const QImage hinten = eltern->grab(QRect(b.pos() - QPoint(2, 2), QSize(1, 1))).toImage();
+    const QColor hg = hinten.isNull() ? eltern->palette().color(eltern->backgroundRole())
+                                      : hinten.pixelColor(0, 0);
+    int anders = 0, alle = 0;
+    const int y = bild.height() - 1;
+    for (int x = bild.width() / 4; x < bild.width() * 3 / 4; ++x, ++alle)
+        if (deutlichAnders(bild.pixelColor(x, y), hg))
+            ++anders;
+    const int x = bild.width() - 1;
+    for (int yy = bild.height() / 4; yy < bild.height() * 3 / 4; ++yy, ++alle)
+        if (deutlichAnders(bild.pixelColor(x, yy), hg))
+            ++anders;
+    return alle > 0 && anders * 2 >= alle;
+}
+
+QStringList ohneRahmen(QWidget &form)
+{
+    QStringList schlecht;
+    for (QPushButton *b : form.findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(&form) || b->text().isEmpty() || inRollbereich(form, b) ||
+            passt(kOhneRahmen, std::size(kOhneRahmen), form, *b))
+            continue;
+        if (!hatRahmen(*b))
+            schlecht << name(*b) + QStringLiteral(": ") + b->text();
+    }
+    return schlecht;
+}
+
+// Text widgets whose face is not the program's.
+QStringList andereSchrift(QWidget &form)
+{
+    const QString programm = QFontInfo(QApplication::font()).family();
+    QStringList schlecht;
+    for (QWidget *w : form.findChildren<QWidget *>()) {
+        const bool text = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                          qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                          qobject_cast<QAbstractItemView *>(w) || qobject_cast<QHeaderView *>(w) ||
+                          qobject_cast<QGroupBox *>(w) || qobject_cast<QTabBar *>(w);
+        if (!text || !w->isVisibleTo(&form) || passt(kAndereSchrift, std::size(kAndereSchrift), form, *w))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->text().isEmpty())
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w); l && l->text().isEmpty())
+            continue;
+        const QString f = QFontInfo(w->font()).family();
+        if (f != programm)
+            schlecht << name(*w) + QStringLiteral(": ") + f;
+    }
+    return schlecht;
+}
+
+QString dateiName(const char *name)
+{
+    QString n = QString::fromUtf8(name);
+    n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return n;
+}
+
+// A clean machine with the shipped data, and the main window started on it.
+class DialogeSweep : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        altSchrift = QApplication::font();
+        // The program's service objects, as the program body starts them.
+        qddata::startSetups();
+        qddata::startVerzeichnisse();
+        qdisam::registerEngineFactory();
+        qddata::startDBFkt();
+        qddata::startDatSetup();
+        qddata::startDatSelect();
+        qdprojects::startDatProject();
+        qdprojects::startProjecte();
+        qdqso::startDatUSStateCounty();
+        qdqso::startDatCall();
+        qdqso::startDatQSO();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        qdstats::startStatistiken();
+        qdstats::startDatStatistik();
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qdlists::startDatQSLM();
+        qdlists::startDatEingabe();
+        qdlists::startDatenQSOFkt();
+        qdlabel::startDatEtikKarte();
+        qdlabel::startDatSymbol();
+        qdlabel::startLabelFkt();
+        qdprint::installiereEMailQSL();
+        qdlabel::installiereLabelDialoge();
+        qdimport::startImportFkt();
+        installiereDatenauswahl();
+        qdui::installProgramFont();
+        w = std::make_unique<THauptWin>();
+        qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+        ASSERT_TRUE(w->FormCreate());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        qdimport::stopImportFkt();
+        qdlabel::stopLabelFkt();
+        qdlabel::stopDatSymbol();
+        qdlabel::stopDatEtikKarte();
+        qdlists::stopDatenQSOFkt();
+        qdlists::stopDatEingabe();
+        qdlists::stopDatQSLM();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+        qdstats::stopDatStatistik();
+        qdstats::stopStatistiken();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        qdqso::stopDatQSO();
+        qdqso::stopDatCall();
+        qdqso::stopDatUSStateCounty();
+        qdprojects::stopProjecte();
+        qdprojects::stopDatProject();
+        qddata::stopDatSelect();
+        qddata::stopDatSetup();
+        qddata::stopDBFkt();
+        qddata::stopVerzeichnisse();
+        qddata::stopSetups();
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        Registry::setStoreFiles({}, {});
+        QApplication::setFont(altSchrift);
+    }
+
+    // Opens the form, checks it at both screen sizes, presses Escape; the findings by kind.
+    QStringList pruefe(const Formular &fall)
+    {
+        QStringList befund;
+        int tiefe = 0;
+        bool geprueft = false;
+        qdtest::ModalAnswer antwort([&](TqvForm &f) {
+            if (tiefe > 0 || geprueft) {
+                // A question or notice shown on the way: answered "Abbrechen" or "Nein".
+                befund << QStringLiteral("Escape zeigt ") +
+                              QString::fromLatin1(f.metaObject()->className());
+                for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
+                    if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
+                        b && b->isVisibleTo(&f)) {
+                        b->click();
+                        return;
+                    }
+                f.setModalResult(mrCancel);
+                return;
+            }
+            ++tiefe;
+            geprueft = true;
+            befund << pruefeForm(f, fall);
+            qdtest::sendKey(f, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            if (f.isVisible()) {
+                befund << QStringLiteral("Escape schließt nicht");
+                f.setModalResult(mrCancel);
+                f.hide();
+            }
+            --tiefe;
+        });
+        fall.oeffne(*w);
+        if (!geprueft)
+            befund << QStringLiteral("kein Formular gezeigt");
+        return befund;
+    }
+
+    QStringList pruefeForm(TqvForm &f, const Formular &fall)
+    {
+        QStringList befund;
+        const QString klasse = QString::fromLatin1(f.metaObject()->className());
+        if (klasse != QLatin1String("TqvForm"))
+            gesehen << klasse;
+        const QSize entwurf = f.size();
+        for (const QSize &schirm : kSchirme) {
+            const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
+            // The window manager keeps a window on the screen, below a 40-pixel panel.
+            const QSize frei(schirm.width(), schirm.height() - 40);
+            if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
+                befund << wo + QStringLiteral("größer als der Bildschirm");
+            f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
+            QCoreApplication::processEvents();
+            const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+            if (!bilder.isEmpty() && schirm.width() == 1024)
+                f.grab().save(bilder + QStringLiteral("/sweep_") + dateiName(fall.name) +
+                              QStringLiteral(".png"));
+            for (const QString &s : abgeschnitten(f))
+                befund << wo + QStringLiteral("abgeschnitten ") + s;
+            for (const QString &s : draussen(f))
+                befund << wo + QStringLiteral("außerhalb ") + s;
+        }
+        for (const QString &s : ohneRahmen(f))
+            befund << QStringLiteral("ohne Rahmen ") + s;
+        for (const QString &s : andereSchrift(f))
+            befund << QStringLiteral("Schrift ") + s;
+        if (fall.standardKnopf) {
+            auto *b = f.findChild<QPushButton *>(QLatin1String(fall.standardKnopf));
+            if (!b || !b->isDefault())
+                befund << QStringLiteral("kein Standardknopf ") + fall.standardKnopf;
+        }
+        return befund;
+    }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<THauptWin> w;
+    QFont altSchrift;
+    QStringList gesehen;
+};
+
+template <class F, class... A> std::function<void(THauptWin &)> direkt(A... a)
+{
+    return [a...](THauptWin &) {
+        F f(a...);
+        f.ShowTransparentModal(nullptr);
+    };
+}
+
+std::function<void(THauptWin &)> befehl(const char *handler)
+{
+    return [handler](THauptWin &w) { w.Befehl(QString::fromLatin1(handler)); };
+}
+
+// Not in the table: the main window and the support centre's window (Escape keeps them open),
+// the template editor (Escape clears its selection), the online update (a page of the main
+// window; Escape asks "Updateverwaltung verlassen?" as designed), the progress window
+// (Escape cancels the running work through its own button) and the question of a QSO that is
+// already in the target logbook (one of its seven answers must be chosen; no close box).
+const Formular kFormulare[] = {
+    {"Info", befehl("MenueHilfeInfoClick")},
+    {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
+    {"Datensicherung", befehl("MenueLabelExtrasDatensicherungClick")},
+    {"Locator-Rechner", befehl("MenueExtrasLocatorRechnerClick")},
+    {"Datenschutz", befehl("MenueExtrasDatenschutzClick")},
+    {"Vorlagen", befehl("MenueLabelDatenVorlagenClick")},
+    {"Etiketten-Formate", befehl("MenueLabelDatenEtikettenClick")},
+    {"Karten-Formate", befehl("MenueLabelDatenKartenClick")},
+    {"QSL-Manager", befehl("MenueLabelDatenQSLMClick")},
+    {"QSL-Manager 2", befehl("MenueLabelDatenQSLMONClick")},
+    {"Eigene Logs", befehl("MenueLabelDatenEigeneClick")},
+    {"Gedruckte Datensätze", befehl("MenueLabelDatenGedrucktClick")},
+    {"Symbolbibliotheken", befehl("MenueLabelDatenSymboleClick")},
+    {"Label neu", befehl("MenueLabelLabelNeuClick")},
+    {"Import", befehl("MenueLabelExtrasImportClick")},
+    {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
+    {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
+    {"Copyright", direkt<TCopyrightWin>(nullptr)},
+    {"Hersteller", direkt<TFirmaWin>(nullptr)},
+    {"Druckerwahl", direkt<qdprint::TDruckerWahlForm>(nullptr)},
+    {"Listensetup", direkt<TAuswahlQSOListensetupFormVx4>(nullptr)},
+    {"Gedruckte Liste", direkt<TLabelListeGedrucktForm>(nullptr)},
+    {"QSL-Vorschläge", direkt<TLabelQSLVorschlagslisteForm>(nullptr, true)},
+    {"Frage", [](THauptWin &) {
+         oMessages().qvJaNeinFrage(QString(), QString(), QStringLiteral("Weiter?"), false);
+     }, "BitBtnNein"},
+    {"Speichern-Frage", [](THauptWin &) {
+         qvSpeichernFrage(QString(), QStringLiteral("Änderungen speichern?"));
+     }, "BitBtnNein"},
+    {"Hinweis", [](THauptWin &) {
+         oMessages().qvHinweis(QString(), QString(), QStringLiteral("Fertig."), false);
+     }},
+    {"Fehler", [](THauptWin &) { oMessages().qvFehler(QStringLiteral("Datei fehlt.")); }},
+};
+
+class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
+{
+};
+
+TEST_P(FormularSweep, LooksAndClosesLikeADesktopDialog)
+{
+    const QStringList befund = pruefe(GetParam());
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FormularSweep, ::testing::ValuesIn(kFormulare),
+                         [](const ::testing::TestParamInfo<Formular> &i) {
+                             return dateiName(i.param.name).toStdString();
+                         });
+
+} // namespace
+
+} // namespace dialoge_sweep_test
