@@ -42,6 +42,10 @@ TFormSQLMonitor *zeigeSQLMonitor()
             if (TFormSQLMonitor *m = sqlMonitor())
                 m->prot(s);
         });
+        qdbase::SQLMonitorAnzeige().set([](bool anzeige) {
+            TFormSQLMonitor *m = sqlMonitor();
+            return m ? m->setAnzeigen(anzeige) : false;
+        });
     }
     monitor()->show();
     monitor()->raise();

@@ -1,7 +1,5 @@
 // The main window's services for the lower folders (base/HauptfensterDienste.h). They read
 // the global HauptWin at each call, so a window made later (or by a test) is served too.
-#include "backup/SQLMonitorForm.h"
-#include "base/BaseHooks.h"
 #include "base/HauptfensterDienste.h"
 #include "platform/windowmessages.h"
 #include "shell/HauptWin.h"
@@ -41,8 +39,4 @@ void THauptWin::installiereProgrammDienste()
             HauptWin->SchliesseRechtsCtrl();
     });
     qdstats::schliessenVerlangt().set([] { return HauptWin && HauptWin->closeverlangt; });
-    qdbase::SQLMonitorAnzeige().set([](bool anzeige) {
-        TFormSQLMonitor *m = sqlMonitor();
-        return m ? m->setAnzeigen(anzeige) : false;
-    });
 }
