@@ -169,6 +169,65 @@ bool ladeMauszeiger()
     return qdbase::CursorTabelle::instance().ladeAlle();
 }
 
+// Program-wide service objects, freed in reverse order at the end.
+void starteDienstobjekte()
+{
+    qddata::startSetups();
+    qddata::startVerzeichnisse();
+    qdisam::registerEngineFactory();
+    qddata::startDBFkt();
+    qddata::startDatSetup();
+    qddata::startDatSelect();
+    qdprojects::startDatProject();
+    qdprojects::startProjecte();
+    qdqso::startDatUSStateCounty();
+    qdqso::startDatCall();
+    qdqso::startDatQSO();
+    qdprefix::startDatPrefix();
+    qdprefix::startPrefix();
+    qdstats::startStatistiken();
+    qdstats::startDatStatistik();
+    qdprint::startDatGedruckt();
+    qdprint::startDatAuswahlWerte();
+    qdlists::startDatQSLM();
+    qdlists::startDatEingabe();
+    qdlists::startDatenQSOFkt();
+    qdlabel::startDatEtikKarte();
+    qdlabel::startDatSymbol();
+    qdlabel::startLabelFkt();
+    qdprint::installiereEMailQSL();
+    qdlabel::installiereLabelDialoge();
+    qdimport::startImportFkt();
+    installiereDatenauswahl();
+}
+
+void stoppeDienstobjekte()
+{
+    qdimport::stopImportFkt();
+    qdlabel::stopLabelFkt();
+    qdlabel::stopDatSymbol();
+    qdlabel::stopDatEtikKarte();
+    qdlists::stopDatenQSOFkt();
+    qdlists::stopDatEingabe();
+    qdlists::stopDatQSLM();
+    qdprint::stopDatAuswahlWerte();
+    qdprint::stopDatGedruckt();
+    qdstats::stopDatStatistik();
+    qdstats::stopStatistiken();
+    qdprefix::stopPrefix();
+    qdprefix::stopDatPrefix();
+    qdqso::stopDatQSO();
+    qdqso::stopDatCall();
+    qdqso::stopDatUSStateCounty();
+    qdprojects::stopProjecte();
+    qdprojects::stopDatProject();
+    qddata::stopDatSelect();
+    qddata::stopDatSetup();
+    qddata::stopDBFkt();
+    qddata::stopVerzeichnisse();
+    qddata::stopSetups();
+}
+
 int qardistoMain(int argc, char **argv)
 {
     qdplatform::setzePrivateDateirechte();
@@ -206,59 +265,7 @@ int qardistoMain(int argc, char **argv)
 
     if (messung)
         messung->marke(QStringLiteral("Übersetzungen, Schriften"));
-    // Program-wide service objects, freed in reverse order at the end.
-    qddata::startSetups();
-    qddata::startVerzeichnisse();
-    qdisam::registerEngineFactory();
-    qddata::startDBFkt();
-    qddata::startDatSetup();
-    qddata::startDatSelect();
-    qdprojects::startDatProject();
-    qdprojects::startProjecte();
-    qdqso::startDatUSStateCounty();
-    qdqso::startDatCall();
-    qdqso::startDatQSO();
-    qdprefix::startDatPrefix();
-    qdprefix::startPrefix();
-    qdstats::startStatistiken();
-    qdstats::startDatStatistik();
-    qdprint::startDatGedruckt();
-    qdprint::startDatAuswahlWerte();
-    qdlists::startDatQSLM();
-    qdlists::startDatEingabe();
-    qdlists::startDatenQSOFkt();
-    qdlabel::startDatEtikKarte();
-    qdlabel::startDatSymbol();
-    qdlabel::startLabelFkt();
-    qdprint::installiereEMailQSL();
-    qdlabel::installiereLabelDialoge();
-    qdimport::startImportFkt();
-    installiereDatenauswahl();
-    const auto stopListe = [] {
-        qdimport::stopImportFkt();
-        qdlabel::stopLabelFkt();
-        qdlabel::stopDatSymbol();
-        qdlabel::stopDatEtikKarte();
-        qdlists::stopDatenQSOFkt();
-        qdlists::stopDatEingabe();
-        qdlists::stopDatQSLM();
-        qdprint::stopDatAuswahlWerte();
-        qdprint::stopDatGedruckt();
-        qdstats::stopDatStatistik();
-        qdstats::stopStatistiken();
-        qdprefix::stopPrefix();
-        qdprefix::stopDatPrefix();
-        qdqso::stopDatQSO();
-        qdqso::stopDatCall();
-        qdqso::stopDatUSStateCounty();
-        qdprojects::stopProjecte();
-        qdprojects::stopDatProject();
-        qddata::stopDatSelect();
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopVerzeichnisse();
-        qddata::stopSetups();
-    };
+    starteDienstobjekte();
 
     if (messung)
         messung->marke(QStringLiteral("Dienstobjekte"));
@@ -306,7 +313,7 @@ int qardistoMain(int argc, char **argv)
     }
     freeStartWinCtrl();
     hauptWin.reset();
-    stopListe();
+    stoppeDienstobjekte();
     EinzelInstanzFreigeben();
     return rc;
 }

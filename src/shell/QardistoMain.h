@@ -8,6 +8,11 @@ int qardistoMain(int argc, char **argv);
 // a German notice for the terminal.
 bool anzeigeVorhanden(QString *hinweis = nullptr);
 
+// The program-wide service objects in their order (data, projects, QSOs, prefixes, statistics,
+// print, lists, labels, import), and their end in reverse order.
+void starteDienstobjekte();
+void stoppeDienstobjekte();
+
 // Steps of the body that need the application object: title, style, Qt's German texts and
 // the font substitutes, help file, start folder. Returns false when Qt's German texts are
 // missing (the start goes on).

@@ -37,6 +37,7 @@
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
@@ -273,34 +274,7 @@ protected:
         ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
         FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
         altSchrift = QApplication::font();
-        // The program's service objects, as the program body starts them.
-        qddata::startSetups();
-        qddata::startVerzeichnisse();
-        qdisam::registerEngineFactory();
-        qddata::startDBFkt();
-        qddata::startDatSetup();
-        qddata::startDatSelect();
-        qdprojects::startDatProject();
-        qdprojects::startProjecte();
-        qdqso::startDatUSStateCounty();
-        qdqso::startDatCall();
-        qdqso::startDatQSO();
-        qdprefix::startDatPrefix();
-        qdprefix::startPrefix();
-        qdstats::startStatistiken();
-        qdstats::startDatStatistik();
-        qdprint::startDatGedruckt();
-        qdprint::startDatAuswahlWerte();
-        qdlists::startDatQSLM();
-        qdlists::startDatEingabe();
-        qdlists::startDatenQSOFkt();
-        qdlabel::startDatEtikKarte();
-        qdlabel::startDatSymbol();
-        qdlabel::startLabelFkt();
-        qdprint::installiereEMailQSL();
-        qdlabel::installiereLabelDialoge();
-        qdimport::startImportFkt();
-        installiereDatenauswahl();
+        starteDienstobjekte();
         qdui::installProgramFont();
         w = std::make_unique<THauptWin>();
         qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
@@ -313,29 +287,7 @@ protected:
             QString offen;
             oDBFkt->Schliesse_Datenbanken(offen);
         }
-        qdimport::stopImportFkt();
-        qdlabel::stopLabelFkt();
-        qdlabel::stopDatSymbol();
-        qdlabel::stopDatEtikKarte();
-        qdlists::stopDatenQSOFkt();
-        qdlists::stopDatEingabe();
-        qdlists::stopDatQSLM();
-        qdprint::stopDatAuswahlWerte();
-        qdprint::stopDatGedruckt();
-        qdstats::stopDatStatistik();
-        qdstats::stopStatistiken();
-        qdprefix::stopPrefix();
-        qdprefix::stopDatPrefix();
-        qdqso::stopDatQSO();
-        qdqso::stopDatCall();
-        qdqso::stopDatUSStateCounty();
-        qdprojects::stopProjecte();
-        qdprojects::stopDatProject();
-        qddata::stopDatSelect();
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopVerzeichnisse();
-        qddata::stopSetups();
+        stoppeDienstobjekte();
         ToVerzeichnisse::setShippedDataFolder({});
         FileShellOperations::setFolderChooser({});
         Registry::setStoreFiles({}, {});
