@@ -5,7 +5,6 @@
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "rightpane/RechtsCtrl.h"
-#include "shell/HauptWin.h"
 #include "base/ProgrammFkt.h"
 #include "ui/BtnBilder.h"
 #include "web/UpdateCtrl.h"
@@ -1041,9 +1040,7 @@ void TUpdateFormVX7::btnStartvx3Click()
     }
     doabbruch = false;
     btnStartvx4->setText(Sprachtext(kVx7Abbrechen));
-    auto *haupt = qobject_cast<THauptWin *>(aowner);
-    if (haupt)
-        haupt->EntferneAlleDateien();
+    TProgrammFkt::HauptwinEntferneAlleDateien(aowner);
     panelfortschrittunten->show();
     Progress->show();
     alttotalposition = 0;
