@@ -36,6 +36,8 @@ struct THauptfensterDienste
     Seam<void(QWidget *w, QWidget *c)> zeigeSeite;
     // Releases the files the main window holds open.
     Seam<void(QWidget *w)> entferneAlleDateien;
+    // Opens them again, without adjusting the window or reading the settings.
+    Seam<void(QWidget *w)> oeffneAlleDateien;
     // Closes the main window without its closing question and without the automatic backup.
     Seam<void(QWidget *w)> schliesseOhneFrage;
 };

@@ -131,6 +131,12 @@ void TProgrammFkt::HauptwinEntferneAlleDateien(QWidget *w)
         d.entferneAlleDateien(w);
 }
 
+void TProgrammFkt::HauptwinOeffneAlleDateien(QWidget *w)
+{
+    if (const auto &d = qdbase::hauptfenster(); d.oeffneAlleDateien)
+        d.oeffneAlleDateien(w);
+}
+
 void TProgrammFkt::HauptwinSchliesseOhneFrage(QWidget *w)
 {
     if (const auto &d = qdbase::hauptfenster(); d.schliesseOhneFrage)

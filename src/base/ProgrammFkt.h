@@ -46,6 +46,7 @@ public:
     static bool HauptwinSeiteFreimachen(QWidget *w);
     static void HauptwinZeigeSeite(QWidget *w, QWidget *c);
     static void HauptwinEntferneAlleDateien(QWidget *w);
+    static void HauptwinOeffneAlleDateien(QWidget *w);
     static void HauptwinSchliesseOhneFrage(QWidget *w);
     // The notice for a function that is not in this build; tests record the text.
     static qdbase::Seam<void(const QString &)> &Hinweis();

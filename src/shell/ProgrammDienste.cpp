@@ -76,6 +76,10 @@ void THauptWin::installiereProgrammDienste()
         if (auto *hw = qobject_cast<THauptWin *>(w))
             hw->EntferneAlleDateien();
     });
+    d.oeffneAlleDateien.set([](QWidget *w) {
+        if (auto *hw = qobject_cast<THauptWin *>(w))
+            hw->InitAlleDateien(false, false, false);
+    });
     d.schliesseOhneFrage.set([](QWidget *w) {
         auto *hw = qobject_cast<THauptWin *>(w);
         if (!hw)

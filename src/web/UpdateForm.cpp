@@ -302,8 +302,7 @@ void TUpdateForm::btnStartvx3Click()
     } catch (const std::exception &e) {
         qWarning("update download ended by an exception: %s", e.what());
     }
-    if (haupt)
-        haupt->InitAlleDateien(false, false, false);
+    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
     btnStartvx4->setText(Sprachtext(kStart));
     TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
                          QStringLiteral("\r\n\r\n") +

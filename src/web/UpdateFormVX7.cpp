@@ -1060,8 +1060,7 @@ void TUpdateFormVX7::btnStartvx3Click()
     } catch (const std::exception &e) {
         qWarning("update download ended by an exception: %s", e.what());
     }
-    if (haupt)
-        haupt->InitAlleDateien(false, false, false);
+    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
     btnStartvx4->setText(Sprachtext(kVx7Starten));
     lProgressFunktion->setText(Sprachtext(QStringLiteral("Lade...")));
     lProgressDatName->setText(Sprachtext(QStringLiteral("Update-Info")));

@@ -14,6 +14,7 @@
 #include "base/ProgrammFkt.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QMenuBar>
 
 namespace qdlabel {
