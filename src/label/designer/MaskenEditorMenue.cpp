@@ -9,6 +9,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvBlatt.h"
