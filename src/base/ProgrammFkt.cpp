@@ -2,6 +2,8 @@
 
 #include "base/BaseHooks.h"
 #include "base/HauptfensterDienste.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "platform/windowmessages.h"
 
 #include <QApplication>
@@ -91,6 +93,69 @@ void TProgrammFkt::SchliesseRechtsCtrl()
 {
     if (const auto &d = qdbase::hauptfenster(); d.schliesseRechtsCtrl)
         d.schliesseRechtsCtrl();
+}
+
+bool TProgrammFkt::HauptwinHilfe(QWidget *w, int kontext)
+{
+    const auto &d = qdbase::hauptfenster();
+    return d.hilfe ? d.hilfe(w, kontext) : false;
+}
+
+QWidget *TProgrammFkt::HauptwinUntergrund(QWidget *w)
+{
+    const auto &d = qdbase::hauptfenster();
+    return d.untergrund ? d.untergrund(w) : nullptr;
+}
+
+bool TProgrammFkt::HauptwinZeigt(QWidget *w, QWidget *c)
+{
+    const auto &d = qdbase::hauptfenster();
+    return d.zeigt ? d.zeigt(w, c) : false;
+}
+
+bool TProgrammFkt::HauptwinSeiteFreimachen(QWidget *w)
+{
+    const auto &d = qdbase::hauptfenster();
+    return d.seiteFreimachen ? d.seiteFreimachen(w) : true;
+}
+
+void TProgrammFkt::HauptwinZeigeSeite(QWidget *w, QWidget *c)
+{
+    if (const auto &d = qdbase::hauptfenster(); d.zeigeSeite)
+        d.zeigeSeite(w, c);
+}
+
+void TProgrammFkt::HauptwinEntferneAlleDateien(QWidget *w)
+{
+    if (const auto &d = qdbase::hauptfenster(); d.entferneAlleDateien)
+        d.entferneAlleDateien(w);
+}
+
+void TProgrammFkt::HauptwinOeffneAlleDateien(QWidget *w)
+{
+    if (const auto &d = qdbase::hauptfenster(); d.oeffneAlleDateien)
+        d.oeffneAlleDateien(w);
+}
+
+void TProgrammFkt::HauptwinSchliesseOhneFrage(QWidget *w)
+{
+    if (const auto &d = qdbase::hauptfenster(); d.schliesseOhneFrage)
+        d.schliesseOhneFrage(w);
+}
+
+qdbase::Seam<void(const QString &)> &TProgrammFkt::Hinweis()
+{
+    static qdbase::Seam<void(const QString &)> h([](const QString &text) {
+        // The notice's own title and heading ("Hinweis").
+        oMessages().qvHinweis(QString(), QString(), text, false);
+    });
+    return h;
+}
+
+void TProgrammFkt::nichtVerfuegbar(const QString &funktion)
+{
+    Hinweis()(Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht verfügbar."))
+                  .arg(funktion));
 }
 
 QRect TProgrammFkt::GetHauptmenueBounds()

@@ -2,6 +2,8 @@
 // The program facade through which other subsystems reach the main window (served by the
 // shell through qdbase::hauptfenster(), see base/HauptfensterDienste.h), and the broadcast
 // of the progress of an index rebuild to every form.
+#include "base/Seam.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QString>
@@ -35,6 +37,20 @@ public:
     static void SetSichtbarInHauptwin(QWidget *c, bool sichtbar);
     static QWidget *GetSichtbarInHauptwin();
     static void SchliesseRechtsCtrl();
+    // The calls below act only when w is the main window (see THauptfensterDienste).
+    // False when w is not the main window (the caller then opens the help itself).
+    static bool HauptwinHilfe(QWidget *w, int kontext);
+    static QWidget *HauptwinUntergrund(QWidget *w);
+    static bool HauptwinZeigt(QWidget *w, QWidget *c);
+    // True when w is not the main window.
+    static bool HauptwinSeiteFreimachen(QWidget *w);
+    static void HauptwinZeigeSeite(QWidget *w, QWidget *c);
+    static void HauptwinEntferneAlleDateien(QWidget *w);
+    static void HauptwinOeffneAlleDateien(QWidget *w);
+    static void HauptwinSchliesseOhneFrage(QWidget *w);
+    // The notice for a function that is not in this build; tests record the text.
+    static qdbase::Seam<void(const QString &)> &Hinweis();
+    static void nichtVerfuegbar(const QString &funktion);
     // All zero: the window has no action menu bar and no title-bar panel.
     static QRect GetHauptmenueBounds();
     static QRect GetHauptTitleBarBounds();

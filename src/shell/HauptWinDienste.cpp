@@ -8,6 +8,7 @@
 #include "backup/ToolsFkt.h"
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
+#include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "browse/DatenBrowCtrl.h"
@@ -589,17 +590,12 @@ bool THauptWinDienste::UpdateSeiteTaste(THauptWin &, QKeyEvent *e, bool runter)
 
 qdbase::Seam<void(const QString &)> &THauptWinDienste::Hinweis()
 {
-    static qdbase::Seam<void(const QString &)> h([](const QString &text) {
-        // The notice's own title and heading ("Hinweis").
-        oMessages().qvHinweis(QString(), QString(), text, false);
-    });
-    return h;
+    return TProgrammFkt::Hinweis();
 }
 
 void THauptWinDienste::nichtVerfuegbar(const QString &funktion)
 {
-    Hinweis()(Sprachtext(QStringLiteral("„%1“ ist in dieser Version noch nicht verfügbar."))
-                  .arg(funktion));
+    TProgrammFkt::nichtVerfuegbar(funktion);
 }
 
 // --- Label list page and own-data page

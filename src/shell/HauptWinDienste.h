@@ -2,6 +2,7 @@
 // What the main window asks of the other subsystems while it starts, runs and closes. The
 // standard implementation serves each call through the subsystem that exists; calls into
 // subsystems that do not exist yet do the least their callers rely on.
+#include "base/MaskenEditorSchnittstelle.h"
 #include "base/Seam.h"
 
 #include <QPoint>
@@ -40,23 +41,6 @@ enum class enumLabelErstellen : uint8_t {
     NeuKarte,
     NeuEtikette,
     NeuEmail
-};
-
-// The template editor while it is embedded in the main window.
-class TMaskenEditorSchnittstelle
-{
-public:
-    virtual ~TMaskenEditorSchnittstelle() = default;
-    virtual QWidget *Hauptpanel() = 0;
-    virtual bool ME_aktiv() const = 0;
-    virtual void Sichern(bool mitFrage) = 0;
-    // Places a picture element from a file at a screen position.
-    virtual void ErstelleImage(const QString &datei, QPoint screenPos) = 0;
-    virtual void ShowVorlageHinweis() = 0;
-    // Keys handed on by the main window while the editor is embedded.
-    virtual void FormKeyDown(QKeyEvent *) {}
-    virtual void FormKeyUp(QKeyEvent *) {}
-    virtual void FormKeyPress(QKeyEvent *) {}
 };
 
 class THauptWinDienste

@@ -38,5 +38,55 @@ void THauptWin::installiereProgrammDienste()
         if (HauptWin)
             HauptWin->SchliesseRechtsCtrl();
     });
+    // These act on the window they are given, which need not be the global one.
+    d.hilfe.set([](QWidget *w, int kontext) {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        if (!hw)
+            return false;
+        hw->dienste().Hilfe(*hw, kontext);
+        return true;
+    });
+    d.untergrund.set([](QWidget *w) -> QWidget * {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        return hw ? hw->pUntergrund : nullptr;
+    });
+    d.zeigt.set([](QWidget *w, QWidget *c) {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        return hw && hw->isVisibleP(c);
+    });
+    d.seiteFreimachen.set([](QWidget *w) {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        if (!hw)
+            return true;
+        if (!hw->hideall(false))
+            return false;
+        hw->hideStartbildschirm();
+        return true;
+    });
+    d.zeigeSeite.set([](QWidget *w, QWidget *c) {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        if (!hw)
+            return;
+        hw->setVisibleP(c, true);
+        // The left pane goes; its splitter also holds the page itself.
+        if (hw->panelhauptlinks_)
+            hw->panelhauptlinks_->hide();
+    });
+    d.entferneAlleDateien.set([](QWidget *w) {
+        if (auto *hw = qobject_cast<THauptWin *>(w))
+            hw->EntferneAlleDateien();
+    });
+    d.oeffneAlleDateien.set([](QWidget *w) {
+        if (auto *hw = qobject_cast<THauptWin *>(w))
+            hw->InitAlleDateien(false, false, false);
+    });
+    d.schliesseOhneFrage.set([](QWidget *w) {
+        auto *hw = qobject_cast<THauptWin *>(w);
+        if (!hw)
+            return;
+        hw->keineCloseFrage = true;
+        hw->keinAutoBackup = true;
+        qdplatform::postMessage(hw, qdplatform::qdmsg::SchliesseHauptfenster);
+    });
     qdstats::schliessenVerlangt().set([] { return HauptWin && HauptWin->closeverlangt; });
 }

@@ -2,10 +2,10 @@
 
 #include "backup/ZipMsgForm.h"
 #include "base/BaseHooks.h"
+#include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
-#include "shell/HauptWin.h"
 #include "web/UpdateForm.h"
 #include "web/UpdateFormVX7.h"
 #include "web/WebSS.h"
@@ -206,11 +206,7 @@ bool TUpdateCtrl::DoAutostart()
                                       "Kontakt auf.")));
         return false;
     }
-    if (auto *haupt = qobject_cast<THauptWin *>(aowner)) {
-        haupt->keineCloseFrage = true;
-        haupt->keinAutoBackup = true;
-        qdplatform::postMessage(haupt, qdplatform::qdmsg::SchliesseHauptfenster);
-    }
+    TProgrammFkt::HauptwinSchliesseOhneFrage(aowner);
     return true;
 }
 
@@ -290,19 +286,11 @@ TVXModulUpdateFkt &oVXModulUpdateFkt()
 void TVXModulUpdateFkt::ZeigeAufHaupttab(QWidget *w)
 {
     qdbase::SQLMonitor(QStringLiteral("TVXModulUpdateFkt.ZeigeAufHaupttab in"));
-    auto *haupt = qobject_cast<THauptWin *>(w);
     try {
-        if (haupt && !haupt->hideall(false))
+        if (!TProgrammFkt::HauptwinSeiteFreimachen(w))
             return;
-        if (haupt)
-            haupt->hideStartbildschirm();
         if (StartUpdate(w, false)) {
-            if (haupt) {
-                haupt->setVisibleP(aktuellerUpdateCtrl()->GetPanel(), true);
-                // The left pane goes; its splitter also holds the page itself.
-                if (haupt->panelhauptlinks_)
-                    haupt->panelhauptlinks_->hide();
-            }
+            TProgrammFkt::HauptwinZeigeSeite(w, aktuellerUpdateCtrl()->GetPanel());
             aktuellerUpdateCtrl()->SetAktiv(true);
         }
     } catch (const std::exception &e) {

@@ -1,11 +1,11 @@
 #include "web/UpdateForm.h"
 #include "ui/qvBitBtn.h"
 
+#include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
-#include "shell/HauptWin.h"
 #include "web/UpdateCtrl.h"
 #include "web/UpdateIntern.h"
 
@@ -290,9 +290,7 @@ void TUpdateForm::btnStartvx3Click()
     }
     doabbruch = false;
     btnStartvx4->setText(Sprachtext(kAbbrechen));
-    auto *haupt = qobject_cast<THauptWin *>(aowner);
-    if (haupt)
-        haupt->EntferneAlleDateien();
+    TProgrammFkt::HauptwinEntferneAlleDateien(aowner);
     try {
         if (Ctrl)
             Ctrl->LadeDateien(
@@ -304,8 +302,7 @@ void TUpdateForm::btnStartvx3Click()
     } catch (const std::exception &e) {
         qWarning("update download ended by an exception: %s", e.what());
     }
-    if (haupt)
-        haupt->InitAlleDateien(false, false, false);
+    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
     btnStartvx4->setText(Sprachtext(kStart));
     TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
                          QStringLiteral("\r\n\r\n") +
@@ -384,9 +381,8 @@ void TUpdateForm::FormKeyDown(QKeyEvent *e)
 
 void TUpdateForm::btnProjectEndeClick()
 {
-    auto *haupt = qobject_cast<THauptWin *>(aowner);
-    if (haupt && haupt->isVisibleP(pFormUpdateverwaltung))
-        qdplatform::postMessage(haupt, qdplatform::qdmsg::Startseite);
+    if (TProgrammFkt::HauptwinZeigt(aowner, pFormUpdateverwaltung))
+        qdplatform::postMessage(aowner, qdplatform::qdmsg::Startseite);
     else
         close();
 }

@@ -5,7 +5,6 @@
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "rightpane/RechtsCtrl.h"
-#include "shell/HauptWin.h"
 #include "base/ProgrammFkt.h"
 #include "ui/BtnBilder.h"
 #include "web/UpdateCtrl.h"
@@ -1041,9 +1040,7 @@ void TUpdateFormVX7::btnStartvx3Click()
     }
     doabbruch = false;
     btnStartvx4->setText(Sprachtext(kVx7Abbrechen));
-    auto *haupt = qobject_cast<THauptWin *>(aowner);
-    if (haupt)
-        haupt->EntferneAlleDateien();
+    TProgrammFkt::HauptwinEntferneAlleDateien(aowner);
     panelfortschrittunten->show();
     Progress->show();
     alttotalposition = 0;
@@ -1063,8 +1060,7 @@ void TUpdateFormVX7::btnStartvx3Click()
     } catch (const std::exception &e) {
         qWarning("update download ended by an exception: %s", e.what());
     }
-    if (haupt)
-        haupt->InitAlleDateien(false, false, false);
+    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
     btnStartvx4->setText(Sprachtext(kVx7Starten));
     lProgressFunktion->setText(Sprachtext(QStringLiteral("Lade...")));
     lProgressDatName->setText(Sprachtext(QStringLiteral("Update-Info")));

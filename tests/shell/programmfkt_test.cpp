@@ -215,6 +215,59 @@ TEST(ProgrammFkt, WithoutMainWindowTheFacadeDoesNothing)
     EXPECT_EQ(TProgrammFkt::GetHauptTitleBarBounds(), QRect(0, 0, 0, 0));
 }
 
+// The owner-bound services act only on the main window they are given; any other owner
+// gets the answer of a screen without main window.
+TEST(ProgrammFkt, OwnerBoundServicesActOnlyOnTheMainWindow)
+{
+    struct HilfeMerker : THauptWinDienste
+    {
+        QList<int32_t> *kontexte = nullptr;
+        void Hilfe(THauptWin &, int32_t kontext) override { kontexte->append(kontext); }
+    };
+    qddata::startSetups();
+    {
+        QList<int32_t> kontexte;
+        auto dienste = std::make_unique<HilfeMerker>();
+        dienste->kontexte = &kontexte;
+        THauptWin w(std::move(dienste));
+        QWidget anderes;
+        QWidget seite;
+
+        EXPECT_TRUE(TProgrammFkt::HauptwinHilfe(&w, 300010000));
+        EXPECT_FALSE(TProgrammFkt::HauptwinHilfe(&anderes, 1));
+        EXPECT_FALSE(TProgrammFkt::HauptwinHilfe(nullptr, 2));
+        EXPECT_EQ(kontexte, (QList<int32_t>{300010000}));
+
+        ASSERT_NE(w.pUntergrund, nullptr);
+        EXPECT_EQ(TProgrammFkt::HauptwinUntergrund(&w), w.pUntergrund);
+        EXPECT_EQ(TProgrammFkt::HauptwinUntergrund(&anderes), nullptr);
+
+        EXPECT_FALSE(TProgrammFkt::HauptwinZeigt(&w, &seite));
+        EXPECT_FALSE(TProgrammFkt::HauptwinZeigt(&anderes, &seite));
+        EXPECT_TRUE(TProgrammFkt::HauptwinSeiteFreimachen(&anderes));
+
+        // Closing without question is asked of another widget: the main window keeps both.
+        TProgrammFkt::HauptwinSchliesseOhneFrage(&anderes);
+        EXPECT_FALSE(w.keineCloseFrage);
+        EXPECT_FALSE(w.keinAutoBackup);
+        TProgrammFkt::HauptwinSchliesseOhneFrage(&w);
+        EXPECT_TRUE(w.keineCloseFrage);
+        EXPECT_TRUE(w.keinAutoBackup);
+        QCoreApplication::removePostedEvents(&w);
+    }
+    qddata::stopSetups();
+}
+
+// The notice of a missing function is recorded through the base seam the shell forwards.
+TEST(ProgrammFkt, MissingFunctionNoticeNamesTheFunction)
+{
+    QStringList texte;
+    auto s = TProgrammFkt::Hinweis().scoped([&](const QString &t) { texte << t; });
+    THauptWinDienste::nichtVerfuegbar(QStringLiteral("Kartentyp auswählen"));
+    EXPECT_EQ(texte, QStringList{QStringLiteral(
+                         "„Kartentyp auswählen“ ist in dieser Version noch nicht verfügbar.")});
+}
+
 TEST(ProgrammFkt, MessagesWithATextReachEveryForm)
 {
     Empfaenger a, b;

@@ -5,7 +5,7 @@
 #include "base/Seam.h"
 #include "label/designer/MaskenEditorListen.h"
 #include "label/elements/MaskenEditorRec.h"
-#include "shell/HauptWinDienste.h"
+#include "base/MaskenEditorSchnittstelle.h"
 
 #include <QString>
 #include <QStringList>

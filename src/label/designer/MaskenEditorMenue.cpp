@@ -1,5 +1,6 @@
 // The editor's main menu and its three pop-up menus, and the commands behind them that the
 // form carries out itself.
+#include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "ui/qvBitBtn.h"
 #include "base/oMessages.h"
@@ -8,6 +9,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvBlatt.h"
@@ -16,7 +18,6 @@
 #include "label/formats/LabelFkt.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/HauptWin.h"
 #include "ui/qvEdit.h"
 
 #include <QCheckBox>
@@ -462,9 +463,7 @@ void TMaskenEditorqd4::mmHilfslinienVertikalClick()
 
 void TMaskenEditorqd4::Hilfe(int32_t kontext)
 {
-    if (auto *hw = qobject_cast<THauptWin *>(Ctrl->Ctrl->aOwner))
-        hw->dienste().Hilfe(*hw, kontext);
-    else
+    if (!TProgrammFkt::HauptwinHilfe(Ctrl->Ctrl->aOwner, kontext))
         TqvBitBtn::HilfeOeffnen(kontext);
 }
 

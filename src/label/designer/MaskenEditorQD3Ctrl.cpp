@@ -27,8 +27,6 @@
 #include "platform/windowmessages.h"
 #include "print/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/HauptWin.h"
-#include "shell/HauptWinDienste.h"
 #include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 
@@ -655,9 +653,7 @@ void TMaskenEditor::baueMenue()
                   {"mmHilfeEtiketten", "Etiketten- Service ...", 300000008}};
     for (const auto &h : kHilfe)
         connect(punkt(hilfe, h.name, h.text), &QAction::triggered, this, [this, k = h.kontext] {
-            if (auto *hw = qobject_cast<THauptWin *>(st() ? st()->aOwner : nullptr))
-                hw->dienste().Hilfe(*hw, k);
-            else
+            if (!TProgrammFkt::HauptwinHilfe(st() ? st()->aOwner : nullptr, k))
                 TqvBitBtn::HilfeOeffnen(k);
         });
 }

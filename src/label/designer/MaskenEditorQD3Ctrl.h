@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QMimeData;
 class QPushButton;
 class QToolButton;
@@ -99,7 +100,7 @@ public:
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
             *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,
             *eLinie = nullptr, *eSGroesse = nullptr;
-    class QPlainTextEdit *etextfeld = nullptr;
+    QPlainTextEdit *etextfeld = nullptr;
     QLabel *lSGroesse = nullptr, *LabelZoom = nullptr, *Labelx = nullptr, *Labely = nullptr,
            *lGeandert = nullptr;
     QWidget *panelFarbeUmriss = nullptr, *PanelFarbeVoll = nullptr;

@@ -11,10 +11,10 @@
 #include "label/formats/dbSymbol.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
-#include "shell/HauptWin.h"
 #include "base/ProgrammFkt.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QMenuBar>
 
 namespace qdlabel {
@@ -22,7 +22,7 @@ namespace qdlabel {
 qdbase::Seam<bool(bool, QString &)> &KatalogWahl()
 {
     static qdbase::Seam<bool(bool, QString &)> s([](bool etikette, QString &) {
-        THauptWinDienste::nichtVerfuegbar(Sprachtext(etikette
+        TProgrammFkt::nichtVerfuegbar(Sprachtext(etikette
                                                          ? QStringLiteral("Etikettentyp auswählen")
                                                          : QStringLiteral("Kartentyp auswählen")));
         return false;
@@ -62,9 +62,9 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
     Ctrl->InitVisu();
     if (!separat) {
         int32_t h = Editor->height(), w = Editor->width();
-        if (auto *hw = qobject_cast<THauptWin *>(Ctrl->aOwner); hw && hw->pUntergrund) {
-            h = hw->pUntergrund->height();
-            w = hw->pUntergrund->width();
+        if (QWidget *u = TProgrammFkt::HauptwinUntergrund(Ctrl->aOwner)) {
+            h = u->height();
+            w = u->width();
         }
         keinblattresize = true;
         InitStartLayoutQD5(h, w);
@@ -161,8 +161,7 @@ void TLabelMaskenEditorQD4Ctrl::SetGroesseEditor(int32_t left, int32_t top, int3
 bool TLabelMaskenEditorQD4Ctrl::eingebettet() const
 {
     QWidget *p = Hauptpanel();
-    auto *hw = p ? qobject_cast<THauptWin *>(p->window()) : nullptr;
-    return hw && hw->isVisibleP(p);
+    return p && TProgrammFkt::HauptwinZeigt(p->window(), p);
 }
 
 void TLabelMaskenEditorQD4Ctrl::schliesse()

@@ -6,8 +6,6 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
-#include "shell/HauptWin.h"
-#include "shell/HauptWinDienste.h"
 #include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
@@ -731,9 +729,7 @@ void TLabelEtikettenEingFormVx4::btnAbbruchClick()
 
 void TLabelEtikettenEingFormVx4::btnHilfeClick()
 {
-    if (auto *hw = qobject_cast<THauptWin *>(TProgrammFkt::GetHauptSkalForm()))
-        hw->dienste().Hilfe(*hw, kHilfeKontext);
-    else
+    if (!TProgrammFkt::HauptwinHilfe(TProgrammFkt::GetHauptSkalForm(), kHilfeKontext))
         TqvBitBtn::HilfeOeffnen(kHilfeKontext);
 }
 
