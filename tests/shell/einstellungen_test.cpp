@@ -284,8 +284,9 @@ TEST_F(Einstellungen, EscAsksWhenOnlyASwatchChanged)
         qdtest::sendKey(*f, Qt::Key_Escape);
         EXPECT_EQ(frage.calls, fall.fragen);
         EXPECT_EQ(f->isVisible(), fall.offen);
-        if (!fall.offen)
+        if (!fall.offen) {
             EXPECT_EQ(f->ModalResult(), mrCancel);
+        }
         // Neither leaving nor going back stores anything.
         EXPECT_EQ(geschrieben, 0);
         EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x111111u);
