@@ -485,6 +485,22 @@ void TFormEinstellung::FormCreate()
     pagesChange();
 }
 
+QList<ColorRef> TFormEinstellung::farben() const
+{
+    return {FListenPanel->farbe(), FSListenPanel->farbe(), PmeHGFarbe->farbe(),
+            FHGPanel->farbe()};
+}
+
+void TFormEinstellung::FormShow()
+{
+    m_gezeigteFarben = farben();
+}
+
+bool TFormEinstellung::geaendert() const
+{
+    return qdbase::eingabenGeaendert(*this) || farben() != m_gezeigteFarben;
+}
+
 void TFormEinstellung::zeigeLayoutFarben()
 {
     const ToSetupLayout &L = *oSetups->getLayout();
@@ -678,7 +694,7 @@ void TFormEinstellung::FormKeyDown(QKeyEvent *e)
     if (key == Qt::Key_Escape) {
         // Asked only when an input changed; "Abbrechen" goes back to the options.
         const SpeichernAntwort a =
-            qdbase::eingabenGeaendert(*this)
+            geaendert()
                 ? qvSpeichernFrage(Sprachtext("Optionen"), Sprachtext("Setup speichern?"))
                 : SpeichernAntwort::Verwerfen;
         if (a == SpeichernAntwort::Speichern) {

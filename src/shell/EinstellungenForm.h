@@ -104,6 +104,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *e) override;
+    void FormShow() override;
 
 private:
     void FormCreate();
@@ -112,6 +113,11 @@ private:
     void bauePersoenlich(QWidget *seite);
     void waehleFarbe(TFarbPanel *panel);
     void zeigeLayoutFarben();
+    // The swatches' colours; the input notes on showing do not see them.
+    QList<ColorRef> farben() const;
+    // True when an input or a swatch differs from what the form showed first.
+    bool geaendert() const;
+    QList<ColorRef> m_gezeigteFarben;
     // The protocol marker file beside the program.
     static QString protokollMarker();
 };

@@ -254,6 +254,50 @@ TEST_F(Einstellungen, SavingTakesEveryControlCancelAndEscNoStoreNothing)
     EXPECT_TRUE(oSetups->getQSL()->QSLVorschlag);
 }
 
+TEST_F(Einstellungen, EscAsksWhenOnlyASwatchChanged)
+{
+    oSetups->getLayout()->ListenColor1_gc = 0x111111;
+    oSetups->getLabels()->meHGFarbe_gc = 0x222222;
+    qdbase::Seam<bool(ColorRef &)>::Scoped farbe(TFormEinstellung::FarbDialog(), [](ColorRef &c) {
+        c = 0x0000FF;
+        return true;
+    });
+    struct Fall
+    {
+        const char *knopf; // swatch button clicked before Esc, or none
+        const char *antwort;
+        int fragen;
+        bool offen;
+    } faelle[] = {
+        {nullptr, "BitBtnJa", 0, false},
+        {"btnFListen", "BitBtnNein", 1, false},
+        {"btnFSListen", "BitBtnNein", 1, false},
+        {"btnmeHGFarbe", "BitBtnAbbrechen", 1, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.knopf ? fall.knopf : "nichts");
+        auto f = neu();
+        f->show();
+        if (fall.knopf)
+            f->findChild<QAbstractButton *>(QLatin1String(fall.knopf))->click();
+        qdtest::ModalAnswer frage(qdtest::press(QString::fromLatin1(fall.antwort)));
+        qdtest::sendKey(*f, Qt::Key_Escape);
+        EXPECT_EQ(frage.calls, fall.fragen);
+        EXPECT_EQ(f->isVisible(), fall.offen);
+        if (!fall.offen) {
+            EXPECT_EQ(f->ModalResult(), mrCancel);
+        }
+        // Neither leaving nor going back stores anything.
+        EXPECT_EQ(geschrieben, 0);
+        EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x111111u);
+        EXPECT_EQ(oSetups->getLabels()->meHGFarbe_gc, 0x222222u);
+        if (fall.offen) {
+            // Back on the form the changed swatch is still there.
+            EXPECT_EQ(f->PmeHGFarbe->farbe(), 0x0000FFu);
+        }
+    }
+}
+
 TEST_F(Einstellungen, EditorBackgroundSwatchShowsTheColourTheEditorUses)
 {
     // Nothing stored: the editor's cream, not black.

@@ -6,6 +6,7 @@
 #include "label/manage/LabelListeVorschau.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -255,7 +256,8 @@ void TLabelListeFormVx4::baueAuf()
     lLogbuchCaption = text(QStringLiteral("Logbuch:"));
     lLogbuch = new QLabel(rechts);
     lLogbuch->setObjectName(QStringLiteral("lLogbuch"));
-    lDatei = new QLabel(rechts);
+    // A long log path is shortened in the middle, not pushed behind a scroll bar.
+    lDatei = new TqvPfadLabel(rechts);
     lDatei->setObjectName(QStringLiteral("lDatei"));
     btnLBZuordnung = knopf(rechts, "btnLBZuordnung", QStringLiteral("auswählen ..."));
     rl->addWidget(lLogbuchCaption, r, 0);

@@ -10,6 +10,7 @@
 #include "label/manage/LabelListeVorschau.h"
 #include "label/manage/LabelOKFrageForm.h"
 #include "projects/ProjectRecords.h"
+#include "ui/PfadLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QCheckBox>
@@ -387,12 +388,59 @@ TEST_F(LabelListeForm, FacadeOpensTheListModallyInTheLastModeGiven)
     }
 }
 
+TEST_F(LabelListeForm, LongLogPathStaysReadableAndIsReadBackWhole)
+{
+    const QString pfad = QStringLiteral(
+        "/home/funker/Dokumente/Logbuecher/Contest-Archiv/2026/Fieldday-Juni/Station-Nord/"
+        "DL0ABC_Fieldday_Juni_2026_alle_Baender_und_Betriebsarten_endgueltig.adi");
+    for (const QString &datei : {pfad, QStringLiteral("/log/kurz.adi")}) {
+        SCOPED_TRACE(datei.toStdString());
+        laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+            TLabelListeRec R;
+            f.DatenAusForm(R);
+            R.llogbuch_text = QStringLiteral("Fieldday");
+            R.lDatei_text = datei;
+            f.DatenInForm(R);
+            // The form on a 1024 x 768 screen.
+            f.resize(std::min(f.width(), 1024), std::min(f.height(), 768));
+            EXPECT_LE(f.minimumSizeHint().width(), 1024);
+            f.grab();
+            QLabel *l = f.lDatei;
+            ASSERT_TRUE(l->isVisible());
+            // Wholly in view, not behind a scroll bar or the form's edge.
+            EXPECT_EQ(l->visibleRegion().boundingRect(), l->rect());
+            auto *p = dynamic_cast<TqvPfadLabel *>(l);
+            const QString gezeigt = p ? p->angezeigterText() : l->text();
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(gezeigt), l->contentsRect().width());
+            if (gezeigt != datei) {
+                EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << gezeigt.toStdString();
+                EXPECT_TRUE(gezeigt.endsWith(QStringLiteral(".adi"))) << gezeigt.toStdString();
+                EXPECT_EQ(l->toolTip(), datei);
+            } else {
+                EXPECT_TRUE(l->toolTip().isEmpty());
+            }
+            TLabelListeRec zurueck;
+            f.DatenAusForm(zurueck);
+            EXPECT_EQ(zurueck.lDatei_text, datei);
+            f.btnabbruchvx4->click();
+        });
+    }
+}
+
 TEST_F(LabelListeForm, ScreensForALook)
 {
     if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
         GTEST_SKIP() << "QD_SCREENSHOT_DIR not set";
     const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR") + QLatin1Char('/');
     laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+        // A bound log with a long path.
+        TLabelListeRec R;
+        f.DatenAusForm(R);
+        R.llogbuch_text = QStringLiteral("Fieldday");
+        R.lDatei_text = QStringLiteral("/home/funker/Dokumente/Logbuecher/Contest-Archiv/2026/"
+                                       "Fieldday-Juni/DL0ABC_Fieldday_Juni_2026_endgueltig.adi");
+        f.DatenInForm(R);
+        f.resize(std::min(f.width(), 1024), std::min(f.height(), 768));
         QCoreApplication::processEvents();
         EXPECT_TRUE(f.grab().save(ordner + "labelliste_modal.png"));
         f.btnabbruchvx4->click();

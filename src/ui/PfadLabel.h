@@ -1,0 +1,19 @@
+#pragma once
+// A label for a file path: text() keeps the whole path; where the room is too small the path is
+// shown shortened in the middle and the whole path is the tool tip.
+#include <QLabel>
+
+class TqvPfadLabel : public QLabel
+{
+public:
+    explicit TqvPfadLabel(QWidget *parent = nullptr);
+
+    // The text as painted at the current width.
+    QString angezeigterText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+};
