@@ -75,22 +75,7 @@ protected:
     // The calls in the label's logbook, all of them in its print list.
     void druckliste(const QStringList &calls)
     {
-        TdbQSO log(label.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
-        for (int i = 0; i < calls.size(); ++i) {
-            log.Clear();
-            log.LbSet(2, calls[i]);
-            log.LbSet(1, QStringLiteral("%1.03.2024").arg(i + 1, 2, 10, QLatin1Char('0')));
-            log.LbSet(44, QStringLiteral("1200"));
-            log.LbSet(14, QStringLiteral("c"));
-            log.LbSet(15, QStringLiteral("f"));
-            log.LbSet(16, QStringLiteral("CW"));
-            EXPECT_TRUE(log.Add(eDBAddStd, false));
-        }
-        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
-        liste.VorbereitungCopyAddSQL(&log);
-        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
-            EXPECT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
-        liste.NachbereitungCopyAddSQL(&log);
+        logbuchUndDruckliste(calls);
     }
 
     int drucklisteAnzahl()
