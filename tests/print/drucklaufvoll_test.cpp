@@ -43,15 +43,7 @@ protected:
     {
         qdprint::startDatGedruckt();
         EntwurfTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
-        label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
-        TLLogbuch LL;
-        label->getLL_(LL);
-        LL.DateiTyp = qdprojects::kDateiTypStandard;
-        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
-        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Druck"));
-        label->setLL(LL);
-        ASSERT_TRUE(label->Change(eDBChangeStd));
+        ASSERT_NO_FATAL_FAILURE(etikettUndEigenesLogbuch());
         pdf = dir.file(QStringLiteral("lauf.pdf"));
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
     }

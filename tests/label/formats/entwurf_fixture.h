@@ -11,6 +11,8 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
+#include "data/oSetups.h"
+#include "projects/dbProjectSpalten.h"
 #include "qso/QSOLogFixture.h"
 
 #include <QStringList>
@@ -49,6 +51,20 @@ protected:
         label = neuesLabel(QStringLiteral("Test"), QStringLiteral("Karte"));
         panel.dpix = 10;
     }
+    // The label on the stock "A4 3x8", bound to a logbook the program writes itself.
+    void etikettUndEigenesLogbuch()
+    {
+        ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
+        label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+        TLLogbuch LL;
+        label->getLL_(LL);
+        LL.DateiTyp = qdprojects::kDateiTypStandard;
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+        LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Druck"));
+        label->setLL(LL);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+    }
+
     // The calls in the label's logbook (one day each from 01.03.2024, 12:00, CW), all of them
     // copied into its print list; with qslw their QSL-sent mark is set.
     void logbuchUndDruckliste(const QStringList &calls, bool qslw = false)
