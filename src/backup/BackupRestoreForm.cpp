@@ -260,273 +260,14 @@ void TBackupRestoreForm::bauen()
     pages->setObjectName(QStringLiteral("pages"));
     rechts->addWidget(pages, 1);
 
-    // 1 start page
-    tabanfang = neueSeite("tabanfang");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabanfang->layout());
-        lanfang1 = textLabel(tabanfang, "lanfang1", QString());
-        lanfang2 = textLabel(tabanfang, "lanfang2",
-                             Sprachtext(QStringLiteral("Klicken Sie auf die Schaltfläche "
-                                                       "\"Weiter\", um auf die nächste Seite zu "
-                                                       "gelangen.")));
-        lwarnung = textLabel(tabanfang, "lwarnung", QString(), true);
-        lwarnung->hide();
-        l->addWidget(lanfang1);
-        l->addWidget(lanfang2);
-        l->addWidget(lwarnung);
-        l->addStretch(1);
-    }
-    // 2 choice page
-    tabauswahl = neueSeite("tabauswahl");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabauswahl->layout());
-        lauswahl1 = textLabel(tabauswahl, "lauswahl1", QString());
-        lauswahl2 = textLabel(tabauswahl, "lauswahl2", QString());
-        panelListe = new QFrame(tabauswahl);
-        panelListe->setObjectName(QStringLiteral("panelListe"));
-        auto *ll = new QVBoxLayout(panelListe);
-        ll->setContentsMargins(0, 0, 0, 0);
-        ListViewBackup = new QListWidget(panelListe);
-        ListViewBackup->setObjectName(QStringLiteral("ListViewBackup"));
-        ListViewBackup->setViewMode(QListView::IconMode);
-        ListViewBackup->setIconSize(QSize(32, 32));
-        ListViewBackup->setResizeMode(QListView::Adjust);
-        ListViewBackup->setMovement(QListView::Static);
-        ListViewBackup->setWordWrap(true);
-        ListViewBackup->setGridSize(QSize(s(130), s(80)));
-        ListViewBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        ListViewBackup->setSelectionMode(QAbstractItemView::SingleSelection);
-        ListViewBackup->setMouseTracking(true);
-        ListViewBackup->viewport()->setCursor(Qt::PointingHandCursor);
-        ll->addWidget(ListViewBackup);
-        panelerklaerung = new QFrame(tabauswahl);
-        panelerklaerung->setObjectName(QStringLiteral("panelerklaerung"));
-        auto *el = new QVBoxLayout(panelerklaerung);
-        lauswahlerklaerung = textLabel(panelerklaerung, "lauswahlerklaerung", QString());
-        el->addWidget(lauswahlerklaerung);
-        l->addWidget(lauswahl1);
-        l->addWidget(lauswahl2);
-        l->addWidget(panelListe, 1);
-        l->addWidget(panelerklaerung);
-        connect(ListViewBackup, &QListWidget::itemSelectionChanged, this,
-                [this] { ListViewBackupSelectItem(); });
-    }
-    // 3 folder page
-    tabverzeichnis = neueSeite("tabverzeichnis");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabverzeichnis->layout());
-        lautobackupordner = textLabel(
-            tabverzeichnis, "lautobackupordner",
-            Sprachtext(QStringLiteral("Wählen Sie einen der fogenden Sicherungsordner oder ändern "
-                                      "weiter unten das Sicherungsverzeichnis.")));
-        lautobackupordner->hide();
-        ControlListAutobackupOrdner = new QListWidget(tabverzeichnis);
-        ControlListAutobackupOrdner->setObjectName(QStringLiteral("ControlListAutobackupOrdner"));
-        ControlListAutobackupOrdner->hide();
-        connect(ControlListAutobackupOrdner, &QListWidget::currentRowChanged, this,
-                [this](int r) { ControlListAutobackupOrdnerItemClick(r); });
-        auto *zeile = new QHBoxLayout;
-        everzeichnis = new QLineEdit(tabverzeichnis);
-        everzeichnis->setObjectName(QStringLiteral("everzeichnis"));
-        btnverzeichnisaendern = new TqvBitBtn(tabverzeichnis);
-        btnverzeichnisaendern->setObjectName(QStringLiteral("btnverzeichnisaendern"));
-        btnverzeichnisaendern->setQvKind(TqvBitBtnKind::bkOrdnerSuchen);
-        btnverzeichnisaendern->setModalResult(mrNone);
-        btnverzeichnisaendern->setFixedHeight(s(40));
-        zeile->addWidget(everzeichnis, 1);
-        zeile->addWidget(btnverzeichnisaendern);
-        lverzeichnisfehler = textLabel(tabverzeichnis, "lverzeichnisfehler", QString());
-        QPalette rot = lverzeichnisfehler->palette();
-        rot.setColor(QPalette::WindowText, Qt::red);
-        lverzeichnisfehler->setPalette(rot);
-        panelpfad = new QFrame(tabverzeichnis);
-        panelpfad->setObjectName(QStringLiteral("panelpfad"));
-        auto *pl = new QVBoxLayout(panelpfad);
-        cDatensicherung_packen = box(panelpfad, "cDatensicherung_packen", "Datensicherung packen");
-        cUnterverzeichnis = box(panelpfad, "cUnterverzeichnis", "neues Unterverzeichnis anlegen");
-        cUnterverzeichnis->setEnabled(false);
-        cVerzeichnisseloeschen =
-            box(panelpfad, "cVerzeichnisseloeschen",
-                "bis auf letzte 3 Sicherungen alle älteren Datensicherungen löschen");
-        ckeineFotos = box(panelpfad, "ckeineFotos", "keine OP- und EQSL-Fotos");
-        for (QCheckBox *c :
-             {cDatensicherung_packen, cUnterverzeichnis, cVerzeichnisseloeschen, ckeineFotos})
-            pl->addWidget(c);
-        l->addWidget(lautobackupordner);
-        l->addWidget(ControlListAutobackupOrdner);
-        l->addLayout(zeile);
-        l->addWidget(lverzeichnisfehler);
-        l->addWidget(panelpfad);
-        l->addStretch(1);
-        connect(everzeichnis, &QLineEdit::textChanged, this, [this] { everzeichnisChange(); });
-        connect(btnverzeichnisaendern, &QAbstractButton::clicked, this,
-                [this] { btnverzeichnisaendernClick(); });
-    }
-    // 4 summary
-    tabzf = neueSeite("tabzf");
-    {
-        memozf = new QTextEdit(tabzf);
-        memozf->setObjectName(QStringLiteral("memozf"));
-        memozf->setReadOnly(true);
-        memozf->setLineWrapMode(QTextEdit::NoWrap);
-        memozf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memozf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QPalette pal = memozf->palette();
-        pal.setColor(QPalette::Base, ToGrafik::ZuQColor(12582911));
-        memozf->setPalette(pal);
-        tabzf->layout()->addWidget(memozf);
-    }
-    setzeUeberschrift(tabzf, Sprachtext(QStringLiteral("Zusammenfassung")));
-    // 5 general settings page
-    tabbearbeitenallg = neueSeite("tabbearbeitenallg");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabbearbeitenallg->layout());
-        lCaption2bearbeitenallg = textLabel(tabbearbeitenallg, "lCaption2bearbeitenallg",
-                                            Sprachtext(QStringLiteral("Datensicherungsart")), true);
-        lbearbeitenallgemein = textLabel(tabbearbeitenallg, "lbearbeitenallgemein", QString());
-        auto *zeile = new QHBoxLayout;
-        eName = new QLineEdit(tabbearbeitenallg);
-        eName->setObjectName(QStringLiteral("eName"));
-        btnVerzeichnisallg = new TqvBitBtn(tabbearbeitenallg);
-        btnVerzeichnisallg->setObjectName(QStringLiteral("btnVerzeichnisallg"));
-        btnVerzeichnisallg->setText(Sprachtext(QStringLiteral("Durchsuchen...")));
-        zeile->addWidget(eName, 1);
-        zeile->addWidget(btnVerzeichnisallg);
-        checkpacken1 = box(tabbearbeitenallg, "checkpacken1", "Datensicherung packen");
-        checkkeineFotos = box(tabbearbeitenallg, "checkkeineFotos", "keine OP- und EQSL-Fotos");
-        checkunterverzeichnis1 =
-            box(tabbearbeitenallg, "checkunterverzeichnis1", "neues Unterverzeichnis anlegen");
-        checkunterverzeichnis1->setEnabled(false);
-        checkVerzeichnisseloeschen1 =
-            box(tabbearbeitenallg, "checkVerzeichnisseloeschen1",
-                "bis auf letzte 3 Sicherungen alle älteren Datensicherungen löschen");
-        l->addWidget(lCaption2bearbeitenallg);
-        l->addWidget(lbearbeitenallgemein);
-        l->addWidget(textLabel(tabbearbeitenallg, "lausgabeallg",
-                               Sprachtext(QStringLiteral("Ausgabeverzeichnis:"))));
-        l->addLayout(zeile);
-        for (QCheckBox *c :
-             {checkpacken1, checkkeineFotos, checkunterverzeichnis1, checkVerzeichnisseloeschen1})
-            l->addWidget(c);
-        l->addWidget(textLabel(tabbearbeitenallg, "lzeitsteuerung",
-                               Sprachtext(QStringLiteral("Zeitsteuerung:"))));
-        static const char *zeiten[5] = {"keine", "jeden Tag beim Programmaufruf vorschlagen",
-                                        "immer beim ersten Programmaufruf der Woche vorschlagen",
-                                        "immer beim ersten Programmaufruf im Monat vorschlagen",
-                                        "vierteljährlich vorschlagen"};
-        auto *gruppe = new QButtonGroup(tabbearbeitenallg);
-        for (int i = 0; i < 5; ++i) {
-            rZeit[i] =
-                new QRadioButton(Sprachtext(QString::fromUtf8(zeiten[i])), tabbearbeitenallg);
-            rZeit[i]->setObjectName(QStringLiteral("rZeit%1").arg(i + 1));
-            gruppe->addButton(rZeit[i]);
-            l->addWidget(rZeit[i]);
-        }
-        rZeit[3]->setChecked(true);
-        l->addStretch(1);
-        connect(btnVerzeichnisallg, &QAbstractButton::clicked, this,
-                [this] { btnVerzeichnisallgClick(); });
-        connect(checkkeineFotos, &QAbstractButton::clicked, this,
-                [this] { checkkeineFotosClick(); });
-    }
-    setzeUeberschrift(tabbearbeitenallg,
-                      Sprachtext(QStringLiteral("Datensicherungseinstellungen")));
-    // 6 autobackup settings page
-    tabbearbeitenautobackup = neueSeite("tabbearbeitenautobackup");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabbearbeitenautobackup->layout());
-        l->addWidget(textLabel(tabbearbeitenautobackup, "lCaption2bearbeitenauto",
-                               Sprachtext(QStringLiteral("Datensicherungsart: Autobackup")), true));
-        l->addWidget(
-            textLabel(tabbearbeitenautobackup, "lbearbeitenauto",
-                      Sprachtext(QStringLiteral("Beim Autobackup werden die wichtigsten QSO-Daten "
-                                                "gespeichert."))));
-        l->addWidget(textLabel(tabbearbeitenautobackup, "lausgabeauto",
-                               Sprachtext(QStringLiteral("Ausgabeverzeichnis:"))));
-        auto *zeile = new QHBoxLayout;
-        eautoname = new QLineEdit(tabbearbeitenautobackup);
-        eautoname->setObjectName(QStringLiteral("eautoname"));
-        btnVerzeichnisauto = new TqvBitBtn(tabbearbeitenautobackup);
-        btnVerzeichnisauto->setObjectName(QStringLiteral("btnVerzeichnisauto"));
-        btnVerzeichnisauto->setText(Sprachtext(QStringLiteral("Durchsuchen...")));
-        zeile->addWidget(eautoname, 1);
-        zeile->addWidget(btnVerzeichnisauto);
-        l->addLayout(zeile);
-        eautobackup = box(tabbearbeitenautobackup, "eautobackup", "Autobackup-Funktion aktivieren");
-        eAutoabfrage = box(tabbearbeitenautobackup, "eAutoabfrage", "Abfrage beim Programmende");
-        checkpacken2 = box(tabbearbeitenautobackup, "checkpacken2", "Datensicherung packen");
-        checkpacken2->setEnabled(false);
-        checkunterverzeichnis2 = box(tabbearbeitenautobackup, "checkunterverzeichnis2",
-                                     "für jeden Wochentag  ein Unterverzeichnis anlegen");
-        Checkaktlog = box(tabbearbeitenautobackup, "Checkaktlog",
-                          "nur für das zuletzt geöffnete Log durchführen");
-        for (QCheckBox *c :
-             {eautobackup, eAutoabfrage, checkpacken2, checkunterverzeichnis2, Checkaktlog})
-            l->addWidget(c);
-        l->addStretch(1);
-        connect(btnVerzeichnisauto, &QAbstractButton::clicked, this,
-                [this] { btnVerzeichnisautoClick(); });
-    }
-    setzeUeberschrift(tabbearbeitenautobackup,
-                      Sprachtext(QStringLiteral("Datensicherungseinstellungen")));
-    // 7 file page
-    tabeinzelsicherungneu = neueSeite("tabeinzelsicherungneu");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabeinzelsicherungneu->layout());
-        leinzel1 = textLabel(tabeinzelsicherungneu, "leinzel1", QString());
-        leinzel2 = textLabel(tabeinzelsicherungneu, "leinzel2", QString());
-        lalleauswaehlen = new qdbackup::KlickLabel(Sprachtext(QStringLiteral("alle auswählen")),
-                                                   tabeinzelsicherungneu);
-        lalleauswaehlen->setObjectName(QStringLiteral("lalleauswaehlen"));
-        lalleauswaehlen->setAlignment(Qt::AlignRight);
-        lalleauswaehlen->setCursor(Qt::PointingHandCursor);
-        QPalette blau = lalleauswaehlen->palette();
-        blau.setColor(QPalette::WindowText, Qt::blue);
-        lalleauswaehlen->setPalette(blau);
-        lalleauswaehlen->onClick = [this] { lalleauswaehlenClick(); };
-        TreeViewbackup = new QTreeWidget(tabeinzelsicherungneu);
-        TreeViewbackup->setObjectName(QStringLiteral("TreeViewbackup"));
-        TreeViewbackup->setHeaderHidden(true);
-        TreeViewbackup->setRootIsDecorated(false);
-        TreeViewbackup->setItemsExpandable(false);
-        TreeViewbackup->setIconSize(QSize(14, 14));
-        TreeViewbackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        l->addWidget(leinzel1);
-        l->addWidget(leinzel2);
-        l->addSpacing(s(10));
-        l->addWidget(lalleauswaehlen);
-        l->addWidget(TreeViewbackup, 1);
-        connect(TreeViewbackup, &QTreeWidget::itemClicked, this,
-                [this](QTreeWidgetItem *item) { TreeViewbackupClick(item); });
-    }
-    // 8 run page
-    tabbrausgabe = neueSeite("tabbrausgabe");
-    {
-        auto *l = static_cast<QVBoxLayout *>(tabbrausgabe->layout());
-        lbrausgabe1 = textLabel(tabbrausgabe, "lbrausgabe1", QString());
-        ProgressbarBackRest1 = new QProgressBar(tabbrausgabe);
-        ProgressbarBackRest1->setObjectName(QStringLiteral("ProgressbarBackRest1"));
-        lbrausgabe2 = textLabel(tabbrausgabe, "lbrausgabe2", QString());
-        auto *linie = new QFrame(tabbrausgabe);
-        linie->setFrameShape(QFrame::HLine);
-        lgesamt = textLabel(tabbrausgabe, "lgesamt", Sprachtext(QStringLiteral("Gesamt")));
-        ProgressBarBackrest2 = new QProgressBar(tabbrausgabe);
-        ProgressBarBackrest2->setObjectName(QStringLiteral("ProgressBarBackrest2"));
-        for (QProgressBar *p : {ProgressbarBackRest1, ProgressBarBackrest2}) {
-            p->setRange(0, 27);
-            p->setValue(0);
-            p->setTextVisible(false);
-        }
-        animation = textLabel(tabbrausgabe, "animation", QString());
-        l->addWidget(lbrausgabe1);
-        l->addWidget(ProgressbarBackRest1);
-        l->addWidget(lbrausgabe2);
-        l->addWidget(linie);
-        l->addWidget(lgesamt);
-        l->addWidget(ProgressBarBackrest2);
-        l->addWidget(animation);
-        l->addStretch(1);
-    }
+    baueStartseite();
+    baueAuswahlseite();
+    baueVerzeichnisseite();
+    baueZusammenfassung();
+    baueEinstellungsseite();
+    baueAutobackupseite();
+    baueDateiseite();
+    baueLaufseite();
 
     // Button row.
     auto *unten = new QFrame(this);
@@ -568,6 +309,282 @@ void TBackupRestoreForm::bauen()
     connect(btnbeenden, &QAbstractButton::clicked, this, [this] { btnBeendenClick(); });
     connect(btnabbruch, &QAbstractButton::clicked, this, [this] { btnabbruchClick(); });
     btnweiter->setFocus();
+}
+
+void TBackupRestoreForm::baueStartseite()
+{
+    tabanfang = neueSeite("tabanfang");
+    auto *l = static_cast<QVBoxLayout *>(tabanfang->layout());
+    lanfang1 = textLabel(tabanfang, "lanfang1", QString());
+    lanfang2 = textLabel(tabanfang, "lanfang2",
+                         Sprachtext(QStringLiteral("Klicken Sie auf die Schaltfläche "
+                                                   "\"Weiter\", um auf die nächste Seite zu "
+                                                   "gelangen.")));
+    lwarnung = textLabel(tabanfang, "lwarnung", QString(), true);
+    lwarnung->hide();
+    l->addWidget(lanfang1);
+    l->addWidget(lanfang2);
+    l->addWidget(lwarnung);
+    l->addStretch(1);
+}
+
+void TBackupRestoreForm::baueAuswahlseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    tabauswahl = neueSeite("tabauswahl");
+    auto *l = static_cast<QVBoxLayout *>(tabauswahl->layout());
+    lauswahl1 = textLabel(tabauswahl, "lauswahl1", QString());
+    lauswahl2 = textLabel(tabauswahl, "lauswahl2", QString());
+    panelListe = new QFrame(tabauswahl);
+    panelListe->setObjectName(QStringLiteral("panelListe"));
+    auto *ll = new QVBoxLayout(panelListe);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ListViewBackup = new QListWidget(panelListe);
+    ListViewBackup->setObjectName(QStringLiteral("ListViewBackup"));
+    ListViewBackup->setViewMode(QListView::IconMode);
+    ListViewBackup->setIconSize(QSize(32, 32));
+    ListViewBackup->setResizeMode(QListView::Adjust);
+    ListViewBackup->setMovement(QListView::Static);
+    ListViewBackup->setWordWrap(true);
+    ListViewBackup->setGridSize(QSize(s(130), s(80)));
+    ListViewBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewBackup->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListViewBackup->setMouseTracking(true);
+    ListViewBackup->viewport()->setCursor(Qt::PointingHandCursor);
+    ll->addWidget(ListViewBackup);
+    panelerklaerung = new QFrame(tabauswahl);
+    panelerklaerung->setObjectName(QStringLiteral("panelerklaerung"));
+    auto *el = new QVBoxLayout(panelerklaerung);
+    lauswahlerklaerung = textLabel(panelerklaerung, "lauswahlerklaerung", QString());
+    el->addWidget(lauswahlerklaerung);
+    l->addWidget(lauswahl1);
+    l->addWidget(lauswahl2);
+    l->addWidget(panelListe, 1);
+    l->addWidget(panelerklaerung);
+    connect(ListViewBackup, &QListWidget::itemSelectionChanged, this,
+            [this] { ListViewBackupSelectItem(); });
+}
+
+void TBackupRestoreForm::baueVerzeichnisseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    tabverzeichnis = neueSeite("tabverzeichnis");
+    auto *l = static_cast<QVBoxLayout *>(tabverzeichnis->layout());
+    lautobackupordner = textLabel(
+        tabverzeichnis, "lautobackupordner",
+        Sprachtext(QStringLiteral("Wählen Sie einen der fogenden Sicherungsordner oder ändern "
+                                  "weiter unten das Sicherungsverzeichnis.")));
+    lautobackupordner->hide();
+    ControlListAutobackupOrdner = new QListWidget(tabverzeichnis);
+    ControlListAutobackupOrdner->setObjectName(QStringLiteral("ControlListAutobackupOrdner"));
+    ControlListAutobackupOrdner->hide();
+    connect(ControlListAutobackupOrdner, &QListWidget::currentRowChanged, this,
+            [this](int r) { ControlListAutobackupOrdnerItemClick(r); });
+    auto *zeile = new QHBoxLayout;
+    everzeichnis = new QLineEdit(tabverzeichnis);
+    everzeichnis->setObjectName(QStringLiteral("everzeichnis"));
+    btnverzeichnisaendern = new TqvBitBtn(tabverzeichnis);
+    btnverzeichnisaendern->setObjectName(QStringLiteral("btnverzeichnisaendern"));
+    btnverzeichnisaendern->setQvKind(TqvBitBtnKind::bkOrdnerSuchen);
+    btnverzeichnisaendern->setModalResult(mrNone);
+    btnverzeichnisaendern->setFixedHeight(s(40));
+    zeile->addWidget(everzeichnis, 1);
+    zeile->addWidget(btnverzeichnisaendern);
+    lverzeichnisfehler = textLabel(tabverzeichnis, "lverzeichnisfehler", QString());
+    QPalette rot = lverzeichnisfehler->palette();
+    rot.setColor(QPalette::WindowText, Qt::red);
+    lverzeichnisfehler->setPalette(rot);
+    panelpfad = new QFrame(tabverzeichnis);
+    panelpfad->setObjectName(QStringLiteral("panelpfad"));
+    auto *pl = new QVBoxLayout(panelpfad);
+    cDatensicherung_packen = box(panelpfad, "cDatensicherung_packen", "Datensicherung packen");
+    cUnterverzeichnis = box(panelpfad, "cUnterverzeichnis", "neues Unterverzeichnis anlegen");
+    cUnterverzeichnis->setEnabled(false);
+    cVerzeichnisseloeschen =
+        box(panelpfad, "cVerzeichnisseloeschen",
+            "bis auf letzte 3 Sicherungen alle älteren Datensicherungen löschen");
+    ckeineFotos = box(panelpfad, "ckeineFotos", "keine OP- und EQSL-Fotos");
+    for (QCheckBox *c :
+         {cDatensicherung_packen, cUnterverzeichnis, cVerzeichnisseloeschen, ckeineFotos})
+        pl->addWidget(c);
+    l->addWidget(lautobackupordner);
+    l->addWidget(ControlListAutobackupOrdner);
+    l->addLayout(zeile);
+    l->addWidget(lverzeichnisfehler);
+    l->addWidget(panelpfad);
+    l->addStretch(1);
+    connect(everzeichnis, &QLineEdit::textChanged, this, [this] { everzeichnisChange(); });
+    connect(btnverzeichnisaendern, &QAbstractButton::clicked, this,
+            [this] { btnverzeichnisaendernClick(); });
+}
+
+void TBackupRestoreForm::baueZusammenfassung()
+{
+    tabzf = neueSeite("tabzf");
+    memozf = new QTextEdit(tabzf);
+    memozf->setObjectName(QStringLiteral("memozf"));
+    memozf->setReadOnly(true);
+    memozf->setLineWrapMode(QTextEdit::NoWrap);
+    memozf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memozf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = memozf->palette();
+    pal.setColor(QPalette::Base, ToGrafik::ZuQColor(12582911));
+    memozf->setPalette(pal);
+    tabzf->layout()->addWidget(memozf);
+    setzeUeberschrift(tabzf, Sprachtext(QStringLiteral("Zusammenfassung")));
+}
+
+void TBackupRestoreForm::baueEinstellungsseite()
+{
+    tabbearbeitenallg = neueSeite("tabbearbeitenallg");
+    auto *l = static_cast<QVBoxLayout *>(tabbearbeitenallg->layout());
+    lCaption2bearbeitenallg = textLabel(tabbearbeitenallg, "lCaption2bearbeitenallg",
+                                        Sprachtext(QStringLiteral("Datensicherungsart")), true);
+    lbearbeitenallgemein = textLabel(tabbearbeitenallg, "lbearbeitenallgemein", QString());
+    auto *zeile = new QHBoxLayout;
+    eName = new QLineEdit(tabbearbeitenallg);
+    eName->setObjectName(QStringLiteral("eName"));
+    btnVerzeichnisallg = new TqvBitBtn(tabbearbeitenallg);
+    btnVerzeichnisallg->setObjectName(QStringLiteral("btnVerzeichnisallg"));
+    btnVerzeichnisallg->setText(Sprachtext(QStringLiteral("Durchsuchen...")));
+    zeile->addWidget(eName, 1);
+    zeile->addWidget(btnVerzeichnisallg);
+    checkpacken1 = box(tabbearbeitenallg, "checkpacken1", "Datensicherung packen");
+    checkkeineFotos = box(tabbearbeitenallg, "checkkeineFotos", "keine OP- und EQSL-Fotos");
+    checkunterverzeichnis1 =
+        box(tabbearbeitenallg, "checkunterverzeichnis1", "neues Unterverzeichnis anlegen");
+    checkunterverzeichnis1->setEnabled(false);
+    checkVerzeichnisseloeschen1 =
+        box(tabbearbeitenallg, "checkVerzeichnisseloeschen1",
+            "bis auf letzte 3 Sicherungen alle älteren Datensicherungen löschen");
+    l->addWidget(lCaption2bearbeitenallg);
+    l->addWidget(lbearbeitenallgemein);
+    l->addWidget(textLabel(tabbearbeitenallg, "lausgabeallg",
+                           Sprachtext(QStringLiteral("Ausgabeverzeichnis:"))));
+    l->addLayout(zeile);
+    for (QCheckBox *c :
+         {checkpacken1, checkkeineFotos, checkunterverzeichnis1, checkVerzeichnisseloeschen1})
+        l->addWidget(c);
+    l->addWidget(textLabel(tabbearbeitenallg, "lzeitsteuerung",
+                           Sprachtext(QStringLiteral("Zeitsteuerung:"))));
+    static const char *zeiten[5] = {"keine", "jeden Tag beim Programmaufruf vorschlagen",
+                                    "immer beim ersten Programmaufruf der Woche vorschlagen",
+                                    "immer beim ersten Programmaufruf im Monat vorschlagen",
+                                    "vierteljährlich vorschlagen"};
+    auto *gruppe = new QButtonGroup(tabbearbeitenallg);
+    for (int i = 0; i < 5; ++i) {
+        rZeit[i] = new QRadioButton(Sprachtext(QString::fromUtf8(zeiten[i])), tabbearbeitenallg);
+        rZeit[i]->setObjectName(QStringLiteral("rZeit%1").arg(i + 1));
+        gruppe->addButton(rZeit[i]);
+        l->addWidget(rZeit[i]);
+    }
+    rZeit[3]->setChecked(true);
+    l->addStretch(1);
+    connect(btnVerzeichnisallg, &QAbstractButton::clicked, this,
+            [this] { btnVerzeichnisallgClick(); });
+    connect(checkkeineFotos, &QAbstractButton::clicked, this, [this] { checkkeineFotosClick(); });
+    setzeUeberschrift(tabbearbeitenallg,
+                      Sprachtext(QStringLiteral("Datensicherungseinstellungen")));
+}
+
+void TBackupRestoreForm::baueAutobackupseite()
+{
+    tabbearbeitenautobackup = neueSeite("tabbearbeitenautobackup");
+    auto *l = static_cast<QVBoxLayout *>(tabbearbeitenautobackup->layout());
+    l->addWidget(textLabel(tabbearbeitenautobackup, "lCaption2bearbeitenauto",
+                           Sprachtext(QStringLiteral("Datensicherungsart: Autobackup")), true));
+    l->addWidget(
+        textLabel(tabbearbeitenautobackup, "lbearbeitenauto",
+                  Sprachtext(QStringLiteral("Beim Autobackup werden die wichtigsten QSO-Daten "
+                                            "gespeichert."))));
+    l->addWidget(textLabel(tabbearbeitenautobackup, "lausgabeauto",
+                           Sprachtext(QStringLiteral("Ausgabeverzeichnis:"))));
+    auto *zeile = new QHBoxLayout;
+    eautoname = new QLineEdit(tabbearbeitenautobackup);
+    eautoname->setObjectName(QStringLiteral("eautoname"));
+    btnVerzeichnisauto = new TqvBitBtn(tabbearbeitenautobackup);
+    btnVerzeichnisauto->setObjectName(QStringLiteral("btnVerzeichnisauto"));
+    btnVerzeichnisauto->setText(Sprachtext(QStringLiteral("Durchsuchen...")));
+    zeile->addWidget(eautoname, 1);
+    zeile->addWidget(btnVerzeichnisauto);
+    l->addLayout(zeile);
+    eautobackup = box(tabbearbeitenautobackup, "eautobackup", "Autobackup-Funktion aktivieren");
+    eAutoabfrage = box(tabbearbeitenautobackup, "eAutoabfrage", "Abfrage beim Programmende");
+    checkpacken2 = box(tabbearbeitenautobackup, "checkpacken2", "Datensicherung packen");
+    checkpacken2->setEnabled(false);
+    checkunterverzeichnis2 = box(tabbearbeitenautobackup, "checkunterverzeichnis2",
+                                 "für jeden Wochentag  ein Unterverzeichnis anlegen");
+    Checkaktlog = box(tabbearbeitenautobackup, "Checkaktlog",
+                      "nur für das zuletzt geöffnete Log durchführen");
+    for (QCheckBox *c :
+         {eautobackup, eAutoabfrage, checkpacken2, checkunterverzeichnis2, Checkaktlog})
+        l->addWidget(c);
+    l->addStretch(1);
+    connect(btnVerzeichnisauto, &QAbstractButton::clicked, this,
+            [this] { btnVerzeichnisautoClick(); });
+    setzeUeberschrift(tabbearbeitenautobackup,
+                      Sprachtext(QStringLiteral("Datensicherungseinstellungen")));
+}
+
+void TBackupRestoreForm::baueDateiseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    tabeinzelsicherungneu = neueSeite("tabeinzelsicherungneu");
+    auto *l = static_cast<QVBoxLayout *>(tabeinzelsicherungneu->layout());
+    leinzel1 = textLabel(tabeinzelsicherungneu, "leinzel1", QString());
+    leinzel2 = textLabel(tabeinzelsicherungneu, "leinzel2", QString());
+    lalleauswaehlen = new qdbackup::KlickLabel(Sprachtext(QStringLiteral("alle auswählen")),
+                                               tabeinzelsicherungneu);
+    lalleauswaehlen->setObjectName(QStringLiteral("lalleauswaehlen"));
+    lalleauswaehlen->setAlignment(Qt::AlignRight);
+    lalleauswaehlen->setCursor(Qt::PointingHandCursor);
+    QPalette blau = lalleauswaehlen->palette();
+    blau.setColor(QPalette::WindowText, Qt::blue);
+    lalleauswaehlen->setPalette(blau);
+    lalleauswaehlen->onClick = [this] { lalleauswaehlenClick(); };
+    TreeViewbackup = new QTreeWidget(tabeinzelsicherungneu);
+    TreeViewbackup->setObjectName(QStringLiteral("TreeViewbackup"));
+    TreeViewbackup->setHeaderHidden(true);
+    TreeViewbackup->setRootIsDecorated(false);
+    TreeViewbackup->setItemsExpandable(false);
+    TreeViewbackup->setIconSize(QSize(14, 14));
+    TreeViewbackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->addWidget(leinzel1);
+    l->addWidget(leinzel2);
+    l->addSpacing(s(10));
+    l->addWidget(lalleauswaehlen);
+    l->addWidget(TreeViewbackup, 1);
+    connect(TreeViewbackup, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { TreeViewbackupClick(item); });
+}
+
+void TBackupRestoreForm::baueLaufseite()
+{
+    tabbrausgabe = neueSeite("tabbrausgabe");
+    auto *l = static_cast<QVBoxLayout *>(tabbrausgabe->layout());
+    lbrausgabe1 = textLabel(tabbrausgabe, "lbrausgabe1", QString());
+    ProgressbarBackRest1 = new QProgressBar(tabbrausgabe);
+    ProgressbarBackRest1->setObjectName(QStringLiteral("ProgressbarBackRest1"));
+    lbrausgabe2 = textLabel(tabbrausgabe, "lbrausgabe2", QString());
+    auto *linie = new QFrame(tabbrausgabe);
+    linie->setFrameShape(QFrame::HLine);
+    lgesamt = textLabel(tabbrausgabe, "lgesamt", Sprachtext(QStringLiteral("Gesamt")));
+    ProgressBarBackrest2 = new QProgressBar(tabbrausgabe);
+    ProgressBarBackrest2->setObjectName(QStringLiteral("ProgressBarBackrest2"));
+    for (QProgressBar *p : {ProgressbarBackRest1, ProgressBarBackrest2}) {
+        p->setRange(0, 27);
+        p->setValue(0);
+        p->setTextVisible(false);
+    }
+    animation = textLabel(tabbrausgabe, "animation", QString());
+    l->addWidget(lbrausgabe1);
+    l->addWidget(ProgressbarBackRest1);
+    l->addWidget(lbrausgabe2);
+    l->addWidget(linie);
+    l->addWidget(lgesamt);
+    l->addWidget(ProgressBarBackrest2);
+    l->addWidget(animation);
+    l->addStretch(1);
 }
 
 // --- Pages

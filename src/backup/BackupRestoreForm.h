@@ -152,6 +152,15 @@ protected:
 
 private:
     void bauen();
+    // The wizard pages, in their order on the stack.
+    void baueStartseite();
+    void baueAuswahlseite();
+    void baueVerzeichnisseite();
+    void baueZusammenfassung();
+    void baueEinstellungsseite();
+    void baueAutobackupseite();
+    void baueDateiseite();
+    void baueLaufseite();
     QWidget *neueSeite(const char *name);
     void zeigeSeite(QWidget *page);
     void setzeZustand(size_t i, uint8_t zustand);

@@ -161,6 +161,15 @@ TQvTextFileViewer *vorschau(QWidget *seite, QVBoxLayout *lay, const QString &nam
 
 } // namespace
 
+// A page on the tab stack (its tabs are hidden); its layout.
+QVBoxLayout *TLogEinlesenAssiForm::neueSeite(QWidget *&seite, const char *name)
+{
+    seite = new QWidget(pages);
+    seite->setObjectName(QString::fromLatin1(name));
+    pages->addTab(seite, QString::fromLatin1(name));
+    return new QVBoxLayout(seite);
+}
+
 TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *owner)
     : TqvForm(owner, Qt::Dialog), Ctrl(ctrl)
 {
@@ -174,12 +183,6 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
     pages->tabBar()->hide();
     pages->setDocumentMode(true);
     haupt->addWidget(pages, 1);
-    auto neueSeite = [this](QWidget *&seite, const char *name) {
-        seite = new QWidget(pages);
-        seite->setObjectName(QString::fromLatin1(name));
-        pages->addTab(seite, QString::fromLatin1(name));
-        return new QVBoxLayout(seite);
-    };
 
     // Start page
     {
@@ -199,189 +202,10 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
         l->addWidget(t2);
         l->addStretch(1);
     }
-    // Page 1: file type
-    {
-        QVBoxLayout *l = neueSeite(tab1, "tab1");
-        ueberschrift(tab1, l, QStringLiteral("Wahl des Dateiformats"));
-        auto *beispiele = new QHBoxLayout;
-        auto beispiel = [&](const QString &titel, const QString &art, const QString &zeilen) {
-            auto *g = new QGroupBox(titel, tab1);
-            auto *gl = new QVBoxLayout(g);
-            gl->addWidget(new QLabel(art, g));
-            auto *z = new QLabel(zeilen, g);
-            QFont f(QStringLiteral("Courier New"));
-            f.setStyleHint(QFont::Monospace);
-            z->setFont(f);
-            gl->addWidget(z);
-            beispiele->addWidget(g);
-        };
-        beispiel(QStringLiteral("Beispiel 1:"), QStringLiteral("Datei mit Trennzeichen"),
-                 QStringLiteral("DL1ABC;20210102;1200;SSB\nF5XY;20210102;1215;CW\n"
-                                "OE3ZZZ;20210103;0930;FT8"));
-        beispiel(QStringLiteral("Beispiel 2:"), QStringLiteral("Datei mit fester Breite"),
-                 QStringLiteral("DL1ABC 20210102 1200 SSB\nF5XY   20210102 1215 CW\n"
-                                "OE3ZZZ 20210103 0930 FT8"));
-        l->addLayout(beispiele);
-        auto *g = new QGroupBox(QStringLiteral(" Wählen Sie den passenden Dateityp "), tab1);
-        auto *gl = new QHBoxLayout(g);
-        eGetrennt = new QRadioButton(QStringLiteral("getrennt "), g);
-        eGetrennt->setObjectName(QStringLiteral("eGetrennt"));
-        eGetrennt->setChecked(true);
-        eFest = new QRadioButton(QStringLiteral("feste Breite"), g);
-        eFest->setObjectName(QStringLiteral("eFest"));
-        gl->addWidget(eGetrennt);
-        gl->addWidget(eFest);
-        gl->addStretch(1);
-        gl->addWidget(new QLabel(QStringLiteral("Import beginnen in Zeile:"), g));
-        eErsteZeile = new QSpinBox(g);
-        eErsteZeile->setObjectName(QStringLiteral("eErsteZeile"));
-        eErsteZeile->setRange(0, 99);
-        gl->addWidget(eErsteZeile);
-        l->addWidget(g);
-        eDatei1 = vorschau(tab1, l, QStringLiteral("eDatei1"), eDateiName1,
-                           QStringLiteral("eDateiName1"));
-    }
-    // Page 2a: delimited
-    {
-        QVBoxLayout *l = neueSeite(tab2a, "tab2a");
-        ueberschrift(tab2a, l, QStringLiteral("Bestimmung der Spalten"));
-        auto *g = new QGroupBox(QStringLiteral("Trennzeichen"), tab2a);
-        auto *gl = new QHBoxLayout(g);
-        auto radio = [g, gl](const char *name, const QString &text) {
-            auto *r = new QRadioButton(text, g);
-            r->setObjectName(QString::fromLatin1(name));
-            gl->addWidget(r);
-            return r;
-        };
-        eSemikolon = radio("eSemikolon", QStringLiteral("Semikolon"));
-        eKomma = radio("eKomma", QStringLiteral("Komma"));
-        eTab = radio("eTab", QStringLiteral("Tab"));
-        eLeerzeichen = radio("eLeerzeichen", QStringLiteral("Leerzeichen"));
-        eAnderes = radio("eAnderes", QStringLiteral("anderes Zeichen:"));
-        eAnderesZeichen = new QLineEdit(g);
-        eAnderesZeichen->setObjectName(QStringLiteral("eAnderesZeichen"));
-        eAnderesZeichen->setMaxLength(1);
-        eAnderesZeichen->setMaximumWidth(30);
-        eAnderesZeichen->setEnabled(false);
-        gl->addWidget(eAnderesZeichen);
-        gl->addStretch(1);
-        l->addWidget(g);
-        auto *zeile = new QHBoxLayout;
-        eZusammen = new QCheckBox(
-            QStringLiteral("aufeinanderfolgende Trennzeichen als ein Zeichen behandeln"), tab2a);
-        eZusammen->setObjectName(QStringLiteral("eZusammen"));
-        zeile->addWidget(eZusammen);
-        zeile->addStretch(1);
-        zeile->addWidget(new QLabel(QStringLiteral("Texterkennungszeichen:"), tab2a));
-        eTextZeichen = new QComboBox(tab2a);
-        eTextZeichen->setObjectName(QStringLiteral("eTextZeichen"));
-        for (uint16_t c : kTextZeichen)
-            eTextZeichen->addItem(QString(QChar(c)));
-        eTextZeichen->addItem(QStringLiteral("[Kein]"));
-        zeile->addWidget(eTextZeichen);
-        l->addLayout(zeile);
-        eDatei2a = vorschau(tab2a, l, QStringLiteral("eDatei2a"), eDateiname2a,
-                            QStringLiteral("eDateiname2a"));
-        for (QRadioButton *r : {eSemikolon, eKomma, eTab, eLeerzeichen})
-            connect(r, &QRadioButton::clicked, this, [this] {
-                eAnderesClick();
-                PostClick();
-            });
-        connect(eAnderes, &QRadioButton::clicked, this, [this] { eAnderesClick(); });
-        connect(eZusammen, &QCheckBox::clicked, this, [this] { PostClick(); });
-        connect(eTextZeichen, &QComboBox::activated, this, [this] { PostClick(); });
-    }
-    // Page 2b: fixed width
-    {
-        QVBoxLayout *l = neueSeite(tab2b, "tab2b");
-        ueberschrift(tab2b, l, QStringLiteral("Bestimmung der Spalten"));
-        l->addWidget(new QLabel(
-            QStringLiteral("Bestimmen Sie hier, welche Breite die einzelnen Felder besitzen "
-                           "sollen. "),
-            tab2b));
-        auto *g = new QGroupBox(QStringLiteral(" Spaltenumbruch "), tab2b);
-        auto *gl = new QVBoxLayout(g);
-        gl->addWidget(new QLabel(QStringLiteral("Spaltenumbruch setzen: mit der linken Maustaste "
-                                                "auf die Stelle klicken, an der die neue Spalte "
-                                                "beginnt."),
-                                 g));
-        gl->addWidget(new QLabel(QStringLiteral("Spaltenumbruch löschen: mit der rechten "
-                                                "Maustaste auf den Umbruch klicken."),
-                                 g));
-        l->addWidget(g);
-        eDatei2b = vorschau(tab2b, l, QStringLiteral("eDatei2b"), eDateiname2b,
-                            QStringLiteral("eDateiname2b"));
-        eDatei2b->viewport()->installEventFilter(this);
-    }
-    // Page 3: field assignment
-    {
-        QVBoxLayout *l = neueSeite(tab3, "tab3");
-        ueberschrift(tab3, l, QStringLiteral("Feldzuordnung"));
-        auto *t = new QLabel(
-            QStringLiteral("Für Textfelder und für Datumsangaben, deren Ziffern ohne Trennzeichen "
-                           "aufeinander folgen (z.B. 20170101), genügt das Format \"Standard\". "
-                           "Datumsangaben wie 01.01.99 und Uhrzeiten benötigen ein Format."),
-            tab3);
-        t->setWordWrap(true);
-        l->addWidget(t);
-        auto *mitte = new QHBoxLayout;
-        auto *links = new QGridLayout;
-        links->addWidget(new QLabel(QStringLiteral("Feld- nummer"), tab3), 0, 0);
-        eNummer = new QListWidget(tab3);
-        eNummer->setObjectName(QStringLiteral("eNummer"));
-        eNummer->setMaximumWidth(60);
-        links->addWidget(eNummer, 1, 0, 6, 1);
-        links->addWidget(new QLabel(QStringLiteral("Format:"), tab3), 1, 1);
-        eFormat = new QComboBox(tab3);
-        eFormat->setObjectName(QStringLiteral("eFormat"));
-        eFormat->addItems(formate());
-        links->addWidget(eFormat, 1, 2);
-        links->addWidget(new QLabel(QStringLiteral("Feldname:"), tab3), 2, 1);
-        eName = new QLineEdit(tab3);
-        eName->setObjectName(QStringLiteral("eName"));
-        eName->setMaxLength(15);
-        links->addWidget(eName, 2, 2);
-        eNameList = new QComboBox(tab3);
-        eNameList->setObjectName(QStringLiteral("eNameList"));
-        eNameList->addItems(feldnamen());
-        links->addWidget(eNameList, 3, 2);
-        eErste = new QCheckBox(QStringLiteral("Namen aus erster Zeile nehmen"), tab3);
-        eErste->setObjectName(QStringLiteral("eErste"));
-        links->addWidget(eErste, 4, 1, 1, 2);
-        Pendrova = new QCheckBox(QStringLiteral("keine Logbuch-Datei"), tab3);
-        Pendrova->setObjectName(QStringLiteral("Pendrova"));
-        links->addWidget(Pendrova, 5, 1, 1, 2);
-        mitte->addLayout(links);
-        ZuordGroup = new QGroupBox(QStringLiteral("Welches Feld enthält... ?"), tab3);
-        ZuordGroup->setObjectName(QStringLiteral("ZuordGroup"));
-        auto *zg = new QGridLayout(ZuordGroup);
-        const QList<RollenZeile> &rz = rollenZeilen();
-        for (int i = 0; i < rz.size(); ++i) {
-            auto *c = new QComboBox(ZuordGroup);
-            c->setObjectName(QString::fromLatin1(rz[i].name));
-            c->setMinimumWidth(110);
-            const int zeile = i % 8, spalte = (i / 8) * 2;
-            zg->addWidget(new QLabel(QString::fromLatin1(rz[i].caption), ZuordGroup), zeile,
-                          spalte);
-            zg->addWidget(c, zeile, spalte + 1);
-            Rollen << c;
-        }
-        Button1 = new TqvBitBtn(ZuordGroup);
-        Button1->setObjectName(QStringLiteral("Button1"));
-        Button1->setText(QStringLiteral("mehr  >>"));
-        zg->addWidget(Button1, 8, 5);
-        mitte->addWidget(ZuordGroup, 1);
-        l->addLayout(mitte);
-        eDatei3 = vorschau(tab3, l, QStringLiteral("eDatei3"), eDateiName3,
-                           QStringLiteral("eDateiName3"));
-        connect(eNummer, &QListWidget::currentRowChanged, this, [this] { eNummerClick(); });
-        connect(eFormat, &QComboBox::activated, this, [this](int i) { eFormatChange(i); });
-        connect(eName, &QLineEdit::textChanged, this, [this](const QString &s) { eNameChange(s); });
-        connect(eNameList, &QComboBox::activated, this, [this](int i) { eNameListChange(i); });
-        connect(eErste, &QCheckBox::toggled, this, [this] { eErsteClick(); });
-        connect(Pendrova, &QCheckBox::toggled, this, [this] { PendrovaClick(); });
-        connect(Button1, &QPushButton::clicked, this, [this] { Ctrl.FeldZuordnungHO(); });
-    }
+    baueDateiartseite();
+    baueTrennzeichenseite();
+    baueFesteBreitenseite();
+    baueZuordnungsseite();
 
     // Buttons
     auto *unten = new QHBoxLayout;
@@ -416,6 +240,196 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
     seitenRegeln();
     oLayout().FormLayoutPages(this, false, true, false);
     FormInitOK = true;
+}
+
+// Page 1: the file type.
+void TLogEinlesenAssiForm::baueDateiartseite()
+{
+    QVBoxLayout *l = neueSeite(tab1, "tab1");
+    ueberschrift(tab1, l, QStringLiteral("Wahl des Dateiformats"));
+    auto *beispiele = new QHBoxLayout;
+    auto beispiel = [&](const QString &titel, const QString &art, const QString &zeilen) {
+        auto *g = new QGroupBox(titel, tab1);
+        auto *gl = new QVBoxLayout(g);
+        gl->addWidget(new QLabel(art, g));
+        auto *z = new QLabel(zeilen, g);
+        QFont f(QStringLiteral("Courier New"));
+        f.setStyleHint(QFont::Monospace);
+        z->setFont(f);
+        gl->addWidget(z);
+        beispiele->addWidget(g);
+    };
+    beispiel(QStringLiteral("Beispiel 1:"), QStringLiteral("Datei mit Trennzeichen"),
+             QStringLiteral("DL1ABC;20210102;1200;SSB\nF5XY;20210102;1215;CW\n"
+                            "OE3ZZZ;20210103;0930;FT8"));
+    beispiel(QStringLiteral("Beispiel 2:"), QStringLiteral("Datei mit fester Breite"),
+             QStringLiteral("DL1ABC 20210102 1200 SSB\nF5XY   20210102 1215 CW\n"
+                            "OE3ZZZ 20210103 0930 FT8"));
+    l->addLayout(beispiele);
+    auto *g = new QGroupBox(QStringLiteral(" Wählen Sie den passenden Dateityp "), tab1);
+    auto *gl = new QHBoxLayout(g);
+    eGetrennt = new QRadioButton(QStringLiteral("getrennt "), g);
+    eGetrennt->setObjectName(QStringLiteral("eGetrennt"));
+    eGetrennt->setChecked(true);
+    eFest = new QRadioButton(QStringLiteral("feste Breite"), g);
+    eFest->setObjectName(QStringLiteral("eFest"));
+    gl->addWidget(eGetrennt);
+    gl->addWidget(eFest);
+    gl->addStretch(1);
+    gl->addWidget(new QLabel(QStringLiteral("Import beginnen in Zeile:"), g));
+    eErsteZeile = new QSpinBox(g);
+    eErsteZeile->setObjectName(QStringLiteral("eErsteZeile"));
+    eErsteZeile->setRange(0, 99);
+    gl->addWidget(eErsteZeile);
+    l->addWidget(g);
+    eDatei1 =
+        vorschau(tab1, l, QStringLiteral("eDatei1"), eDateiName1, QStringLiteral("eDateiName1"));
+}
+
+// Page 2a: fields parted by a delimiter.
+void TLogEinlesenAssiForm::baueTrennzeichenseite()
+{
+    QVBoxLayout *l = neueSeite(tab2a, "tab2a");
+    ueberschrift(tab2a, l, QStringLiteral("Bestimmung der Spalten"));
+    auto *g = new QGroupBox(QStringLiteral("Trennzeichen"), tab2a);
+    auto *gl = new QHBoxLayout(g);
+    auto radio = [g, gl](const char *name, const QString &text) {
+        auto *r = new QRadioButton(text, g);
+        r->setObjectName(QString::fromLatin1(name));
+        gl->addWidget(r);
+        return r;
+    };
+    eSemikolon = radio("eSemikolon", QStringLiteral("Semikolon"));
+    eKomma = radio("eKomma", QStringLiteral("Komma"));
+    eTab = radio("eTab", QStringLiteral("Tab"));
+    eLeerzeichen = radio("eLeerzeichen", QStringLiteral("Leerzeichen"));
+    eAnderes = radio("eAnderes", QStringLiteral("anderes Zeichen:"));
+    eAnderesZeichen = new QLineEdit(g);
+    eAnderesZeichen->setObjectName(QStringLiteral("eAnderesZeichen"));
+    eAnderesZeichen->setMaxLength(1);
+    eAnderesZeichen->setMaximumWidth(30);
+    eAnderesZeichen->setEnabled(false);
+    gl->addWidget(eAnderesZeichen);
+    gl->addStretch(1);
+    l->addWidget(g);
+    auto *zeile = new QHBoxLayout;
+    eZusammen = new QCheckBox(
+        QStringLiteral("aufeinanderfolgende Trennzeichen als ein Zeichen behandeln"), tab2a);
+    eZusammen->setObjectName(QStringLiteral("eZusammen"));
+    zeile->addWidget(eZusammen);
+    zeile->addStretch(1);
+    zeile->addWidget(new QLabel(QStringLiteral("Texterkennungszeichen:"), tab2a));
+    eTextZeichen = new QComboBox(tab2a);
+    eTextZeichen->setObjectName(QStringLiteral("eTextZeichen"));
+    for (uint16_t c : kTextZeichen)
+        eTextZeichen->addItem(QString(QChar(c)));
+    eTextZeichen->addItem(QStringLiteral("[Kein]"));
+    zeile->addWidget(eTextZeichen);
+    l->addLayout(zeile);
+    eDatei2a = vorschau(tab2a, l, QStringLiteral("eDatei2a"), eDateiname2a,
+                        QStringLiteral("eDateiname2a"));
+    for (QRadioButton *r : {eSemikolon, eKomma, eTab, eLeerzeichen})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            eAnderesClick();
+            PostClick();
+        });
+    connect(eAnderes, &QRadioButton::clicked, this, [this] { eAnderesClick(); });
+    connect(eZusammen, &QCheckBox::clicked, this, [this] { PostClick(); });
+    connect(eTextZeichen, &QComboBox::activated, this, [this] { PostClick(); });
+}
+
+// Page 2b: fields of a fixed width.
+void TLogEinlesenAssiForm::baueFesteBreitenseite()
+{
+    QVBoxLayout *l = neueSeite(tab2b, "tab2b");
+    ueberschrift(tab2b, l, QStringLiteral("Bestimmung der Spalten"));
+    l->addWidget(
+        new QLabel(QStringLiteral("Bestimmen Sie hier, welche Breite die einzelnen Felder besitzen "
+                                  "sollen. "),
+                   tab2b));
+    auto *g = new QGroupBox(QStringLiteral(" Spaltenumbruch "), tab2b);
+    auto *gl = new QVBoxLayout(g);
+    gl->addWidget(new QLabel(QStringLiteral("Spaltenumbruch setzen: mit der linken Maustaste "
+                                            "auf die Stelle klicken, an der die neue Spalte "
+                                            "beginnt."),
+                             g));
+    gl->addWidget(new QLabel(QStringLiteral("Spaltenumbruch löschen: mit der rechten "
+                                            "Maustaste auf den Umbruch klicken."),
+                             g));
+    l->addWidget(g);
+    eDatei2b = vorschau(tab2b, l, QStringLiteral("eDatei2b"), eDateiname2b,
+                        QStringLiteral("eDateiname2b"));
+    eDatei2b->viewport()->installEventFilter(this);
+}
+
+// Page 3: the field assignment.
+void TLogEinlesenAssiForm::baueZuordnungsseite()
+{
+    QVBoxLayout *l = neueSeite(tab3, "tab3");
+    ueberschrift(tab3, l, QStringLiteral("Feldzuordnung"));
+    auto *t = new QLabel(
+        QStringLiteral("Für Textfelder und für Datumsangaben, deren Ziffern ohne Trennzeichen "
+                       "aufeinander folgen (z.B. 20170101), genügt das Format \"Standard\". "
+                       "Datumsangaben wie 01.01.99 und Uhrzeiten benötigen ein Format."),
+        tab3);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    auto *mitte = new QHBoxLayout;
+    auto *links = new QGridLayout;
+    links->addWidget(new QLabel(QStringLiteral("Feld- nummer"), tab3), 0, 0);
+    eNummer = new QListWidget(tab3);
+    eNummer->setObjectName(QStringLiteral("eNummer"));
+    eNummer->setMaximumWidth(60);
+    links->addWidget(eNummer, 1, 0, 6, 1);
+    links->addWidget(new QLabel(QStringLiteral("Format:"), tab3), 1, 1);
+    eFormat = new QComboBox(tab3);
+    eFormat->setObjectName(QStringLiteral("eFormat"));
+    eFormat->addItems(formate());
+    links->addWidget(eFormat, 1, 2);
+    links->addWidget(new QLabel(QStringLiteral("Feldname:"), tab3), 2, 1);
+    eName = new QLineEdit(tab3);
+    eName->setObjectName(QStringLiteral("eName"));
+    eName->setMaxLength(15);
+    links->addWidget(eName, 2, 2);
+    eNameList = new QComboBox(tab3);
+    eNameList->setObjectName(QStringLiteral("eNameList"));
+    eNameList->addItems(feldnamen());
+    links->addWidget(eNameList, 3, 2);
+    eErste = new QCheckBox(QStringLiteral("Namen aus erster Zeile nehmen"), tab3);
+    eErste->setObjectName(QStringLiteral("eErste"));
+    links->addWidget(eErste, 4, 1, 1, 2);
+    Pendrova = new QCheckBox(QStringLiteral("keine Logbuch-Datei"), tab3);
+    Pendrova->setObjectName(QStringLiteral("Pendrova"));
+    links->addWidget(Pendrova, 5, 1, 1, 2);
+    mitte->addLayout(links);
+    ZuordGroup = new QGroupBox(QStringLiteral("Welches Feld enthält... ?"), tab3);
+    ZuordGroup->setObjectName(QStringLiteral("ZuordGroup"));
+    auto *zg = new QGridLayout(ZuordGroup);
+    const QList<RollenZeile> &rz = rollenZeilen();
+    for (int i = 0; i < rz.size(); ++i) {
+        auto *c = new QComboBox(ZuordGroup);
+        c->setObjectName(QString::fromLatin1(rz[i].name));
+        c->setMinimumWidth(110);
+        const int zeile = i % 8, spalte = (i / 8) * 2;
+        zg->addWidget(new QLabel(QString::fromLatin1(rz[i].caption), ZuordGroup), zeile, spalte);
+        zg->addWidget(c, zeile, spalte + 1);
+        Rollen << c;
+    }
+    Button1 = new TqvBitBtn(ZuordGroup);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("mehr  >>"));
+    zg->addWidget(Button1, 8, 5);
+    mitte->addWidget(ZuordGroup, 1);
+    l->addLayout(mitte);
+    eDatei3 =
+        vorschau(tab3, l, QStringLiteral("eDatei3"), eDateiName3, QStringLiteral("eDateiName3"));
+    connect(eNummer, &QListWidget::currentRowChanged, this, [this] { eNummerClick(); });
+    connect(eFormat, &QComboBox::activated, this, [this](int i) { eFormatChange(i); });
+    connect(eName, &QLineEdit::textChanged, this, [this](const QString &s) { eNameChange(s); });
+    connect(eNameList, &QComboBox::activated, this, [this](int i) { eNameListChange(i); });
+    connect(eErste, &QCheckBox::toggled, this, [this] { eErsteClick(); });
+    connect(Pendrova, &QCheckBox::toggled, this, [this] { PendrovaClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Ctrl.FeldZuordnungHO(); });
 }
 
 // --- Page flow

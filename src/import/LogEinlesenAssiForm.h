@@ -16,6 +16,7 @@ class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class TQvTextFileViewer;
 class TqvBitBtn;
 
@@ -84,6 +85,11 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    QVBoxLayout *neueSeite(QWidget *&seite, const char *name);
+    void baueDateiartseite();
+    void baueTrennzeichenseite();
+    void baueFesteBreitenseite();
+    void baueZuordnungsseite();
     void zeigeSeite(QWidget *seite);
     void seitenRegeln();
     void pagesChange();

@@ -103,6 +103,87 @@ double leseDezimal(TqvEdit *e)
     return v;
 }
 
+// Coordinates of a locator: one group per notation.
+void baueKoordinatenGruppen(TToolsKalklocForm &f, QVBoxLayout *haupt)
+{
+    QGroupBox **kGruppen[kNotationen] = {&f.Koordinaten1, &f.Koordinaten2, &f.Koordinaten3};
+    TqvEdit **kLocs[kNotationen] = {&f.eKLoc1, &f.eKLoc2, &f.eKLoc3};
+    TqvBitBtn **kKnoepfe[kNotationen] = {&f.btnKoordinaten1, &f.btnKoordinaten2,
+                                         &f.btnKoordinaten3};
+    for (int n = 0; n < kNotationen; ++n) {
+        const QString nr = QString::number(n + 1);
+        auto *g = new QGroupBox(QStringLiteral("Suche Koordinaten"), &f);
+        g->setObjectName(QStringLiteral("Koordinaten") + nr);
+        *kGruppen[n] = g;
+        auto *gg = new QGridLayout(g);
+        *kLocs[n] = locatorEdit(g, QStringLiteral("eKLoc") + nr);
+        *kKnoepfe[n] = berechnenKnopf(g, QStringLiteral("btnKoordinaten") + nr);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Locator")), 0, 0);
+        gg->addWidget(*kLocs[n], 0, 1);
+        gg->addWidget(*kKnoepfe[n], 0, 2, 1, 2);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Breite")), 1, 0);
+        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Länge")), 2, 0);
+        QList<QLabel *> breite, laenge;
+        switch (n) {
+        case 0:
+            breite = {f.lKBgrad1 = ergebnisLabel(g, QStringLiteral("lKBgrad1")),
+                      f.lKBmin1 = ergebnisLabel(g, QStringLiteral("lKBmin1")),
+                      f.lKBsec1 = ergebnisLabel(g, QStringLiteral("lKBsec1")),
+                      f.lbricht1 = neuesLabel(g, QStringLiteral("lbricht1"))};
+            laenge = {f.lKLgrad1 = ergebnisLabel(g, QStringLiteral("lKLgrad1")),
+                      f.lKLmin1 = ergebnisLabel(g, QStringLiteral("lKLmin1")),
+                      f.lKLsec1 = ergebnisLabel(g, QStringLiteral("lKLsec1")),
+                      f.llricht1 = neuesLabel(g, QStringLiteral("llricht1"))};
+            break;
+        case 1:
+            breite = {f.lKBgrad2 = ergebnisLabel(g, QStringLiteral("lKBgrad2")),
+                      f.lKBmin2 = ergebnisLabel(g, QStringLiteral("lKBmin2")),
+                      f.lbricht2 = neuesLabel(g, QStringLiteral("lbricht2"))};
+            laenge = {f.lKLgrad2 = ergebnisLabel(g, QStringLiteral("lKLgrad2")),
+                      f.lKLmin2 = ergebnisLabel(g, QStringLiteral("lKLmin2")),
+                      f.llricht2 = neuesLabel(g, QStringLiteral("llricht2"))};
+            break;
+        default:
+            breite = {f.lKBgrad3 = ergebnisLabel(g, QStringLiteral("lKBgrad3")),
+                      f.lbricht3 = neuesLabel(g, QStringLiteral("lbricht3"))};
+            laenge = {f.lKLgrad3 = ergebnisLabel(g, QStringLiteral("lKLgrad3")),
+                      f.llricht3 = neuesLabel(g, QStringLiteral("llricht3"))};
+            break;
+        }
+        for (int i = 0; i < breite.size(); ++i) {
+            gg->addWidget(breite[i], 1, i + 1);
+            gg->addWidget(laenge[i], 2, i + 1);
+        }
+        gg->setColumnStretch(5, 1);
+        haupt->addWidget(g);
+    }
+}
+
+// The bottom buttons.
+void baueKnoepfe(TToolsKalklocForm &f, QVBoxLayout *haupt)
+{
+    auto *unten = new QHBoxLayout;
+    unten->addStretch();
+    f.btnuebernahme = new TqvBitBtn(&f);
+    f.btnuebernahme->setObjectName(QStringLiteral("btnuebernahme"));
+    f.btnuebernahme->setQvKind(TqvBitBtnKind::bkUebernahme);
+    f.btnuebernahme->setText(QStringLiteral("&Übernehmen"));
+    f.btnuebernahme->setModalResult(TToolsKalklocCtrl::mrUebernahme);
+    f.btnuebernahme->setDefault(true);
+    f.btnuebernahme->setEnabled(false);
+    f.btnuebernahme->setVisible(false);
+    f.btnEndevx4 = new TqvBitBtn(&f);
+    f.btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
+    f.btnEndevx4->setQvKind(TqvBitBtnKind::bkCancel);
+    f.btnEndevx4->setText(QStringLiteral("Abbrechen"));
+    f.btnEndevx4->setModalResult(TToolsKalklocCtrl::mrAbbrechen);
+    for (TqvBitBtn *b : {f.btnuebernahme, f.btnEndevx4}) {
+        b->setMinimumWidth(110);
+        unten->addWidget(b);
+    }
+    haupt->addLayout(unten);
+}
+
 } // namespace
 
 TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
@@ -154,57 +235,7 @@ TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
     auswahl->addStretch();
     haupt->addLayout(auswahl);
 
-    // Coordinates of a locator: one group per notation.
-    QGroupBox **kGruppen[kNotationen] = {&Koordinaten1, &Koordinaten2, &Koordinaten3};
-    TqvEdit **kLocs[kNotationen] = {&eKLoc1, &eKLoc2, &eKLoc3};
-    TqvBitBtn **kKnoepfe[kNotationen] = {&btnKoordinaten1, &btnKoordinaten2, &btnKoordinaten3};
-    for (int n = 0; n < kNotationen; ++n) {
-        const QString nr = QString::number(n + 1);
-        auto *g = new QGroupBox(QStringLiteral("Suche Koordinaten"), this);
-        g->setObjectName(QStringLiteral("Koordinaten") + nr);
-        *kGruppen[n] = g;
-        auto *gg = new QGridLayout(g);
-        *kLocs[n] = locatorEdit(g, QStringLiteral("eKLoc") + nr);
-        *kKnoepfe[n] = berechnenKnopf(g, QStringLiteral("btnKoordinaten") + nr);
-        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Locator")), 0, 0);
-        gg->addWidget(*kLocs[n], 0, 1);
-        gg->addWidget(*kKnoepfe[n], 0, 2, 1, 2);
-        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Breite")), 1, 0);
-        gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Länge")), 2, 0);
-        QList<QLabel *> breite, laenge;
-        switch (n) {
-        case 0:
-            breite = {lKBgrad1 = ergebnisLabel(g, QStringLiteral("lKBgrad1")),
-                      lKBmin1 = ergebnisLabel(g, QStringLiteral("lKBmin1")),
-                      lKBsec1 = ergebnisLabel(g, QStringLiteral("lKBsec1")),
-                      lbricht1 = neuesLabel(g, QStringLiteral("lbricht1"))};
-            laenge = {lKLgrad1 = ergebnisLabel(g, QStringLiteral("lKLgrad1")),
-                      lKLmin1 = ergebnisLabel(g, QStringLiteral("lKLmin1")),
-                      lKLsec1 = ergebnisLabel(g, QStringLiteral("lKLsec1")),
-                      llricht1 = neuesLabel(g, QStringLiteral("llricht1"))};
-            break;
-        case 1:
-            breite = {lKBgrad2 = ergebnisLabel(g, QStringLiteral("lKBgrad2")),
-                      lKBmin2 = ergebnisLabel(g, QStringLiteral("lKBmin2")),
-                      lbricht2 = neuesLabel(g, QStringLiteral("lbricht2"))};
-            laenge = {lKLgrad2 = ergebnisLabel(g, QStringLiteral("lKLgrad2")),
-                      lKLmin2 = ergebnisLabel(g, QStringLiteral("lKLmin2")),
-                      llricht2 = neuesLabel(g, QStringLiteral("llricht2"))};
-            break;
-        default:
-            breite = {lKBgrad3 = ergebnisLabel(g, QStringLiteral("lKBgrad3")),
-                      lbricht3 = neuesLabel(g, QStringLiteral("lbricht3"))};
-            laenge = {lKLgrad3 = ergebnisLabel(g, QStringLiteral("lKLgrad3")),
-                      llricht3 = neuesLabel(g, QStringLiteral("llricht3"))};
-            break;
-        }
-        for (int i = 0; i < breite.size(); ++i) {
-            gg->addWidget(breite[i], 1, i + 1);
-            gg->addWidget(laenge[i], 2, i + 1);
-        }
-        gg->setColumnStretch(5, 1);
-        haupt->addWidget(g);
-    }
+    baueKoordinatenGruppen(*this, haupt);
 
     // Locator of coordinates: one group per notation.
     QGroupBox **sGruppen[kNotationen] = {&Suchen1, &Suchen2, &Suchen3};
@@ -282,27 +313,7 @@ TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
     }
     haupt->addStretch();
 
-    // Bottom buttons.
-    auto *unten = new QHBoxLayout;
-    unten->addStretch();
-    btnuebernahme = new TqvBitBtn(this);
-    btnuebernahme->setObjectName(QStringLiteral("btnuebernahme"));
-    btnuebernahme->setQvKind(TqvBitBtnKind::bkUebernahme);
-    btnuebernahme->setText(QStringLiteral("&Übernehmen"));
-    btnuebernahme->setModalResult(TToolsKalklocCtrl::mrUebernahme);
-    btnuebernahme->setDefault(true);
-    btnuebernahme->setEnabled(false);
-    btnuebernahme->setVisible(false);
-    btnEndevx4 = new TqvBitBtn(this);
-    btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
-    btnEndevx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnEndevx4->setText(QStringLiteral("Abbrechen"));
-    btnEndevx4->setModalResult(TToolsKalklocCtrl::mrAbbrechen);
-    for (TqvBitBtn *b : {btnuebernahme, btnEndevx4}) {
-        b->setMinimumWidth(110);
-        unten->addWidget(b);
-    }
-    haupt->addLayout(unten);
+    baueKnoepfe(*this, haupt);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(eGradauswahl, &QComboBox::currentIndexChanged, this,

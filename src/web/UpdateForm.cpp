@@ -222,14 +222,7 @@ TUpdateForm::Zeile TUpdateForm::baueZeile(QGridLayout *g, int reihe, const QStri
 void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
 {
     R = r;
-    auto zeige = [](Zeile &z, const TUpdateRec &u) {
-        z.letzt->setText(qdweb::updDatumText(u.letztesDatum));
-        z.akt->setText(u.aktuellesDatum);
-        z.size->setText(QString::number(u.size));
-        z.box->setText(u.Status);
-        z.box->setChecked(u.checked);
-        z.box->setEnabled(u.enabled);
-    };
+    const auto zeige = qdweb::zeigeUpdZeile<Zeile>;
     zeige(zUpd, r.U.UProgramm);
     zeige(zBeta, r.U.UBeta);
     zeige(zHilfe, r.U.UHilfe);
@@ -254,14 +247,7 @@ void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
 
 void TUpdateForm::DatenAusForm(TUpdateCtrlRec &r) const
 {
-    auto lies = [](const Zeile &z, TUpdateRec &u) {
-        u.letztesDatum = qdweb::updDatumAusText(z.letzt->text());
-        u.aktuellesDatum = z.akt->text();
-        u.Status = z.box->text();
-        u.size = qdweb::updZahl(z.size->text());
-        u.checked = z.box->isChecked();
-        u.enabled = z.box->isEnabled();
-    };
+    const auto lies = qdweb::liesUpdZeile<Zeile>;
     lies(zUpd, r.U.UProgramm);
     lies(zBeta, r.U.UBeta);
     lies(zPrefix, r.U.UPrefix);
@@ -304,12 +290,7 @@ void TUpdateForm::btnStartvx3Click()
     }
     TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
     btnStartvx4->setText(Sprachtext(kStart));
-    TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
-                         QStringLiteral("\r\n\r\n") +
-                         Sprachtext(QStringLiteral("Falls Ihre Internetverbindung noch besteht, "
-                                                   "so können Sie diese jetzt beenden.")));
-    if (Ctrl)
-        Ctrl->DoAutostart();
+    qdweb::meldeUpdateBeendet(Ctrl);
 }
 
 TUpdateForm::Zeile *TUpdateForm::zeileFuer(const QString &archiv)

@@ -718,14 +718,7 @@ void TUpdateFormVX7::baueListe(QWidget *p)
 void TUpdateFormVX7::DatenInForm(const TUpdateCtrlRec &r)
 {
     R = r;
-    auto zeige = [](Zeile &z, const TUpdateRec &u) {
-        z.letzt->setText(qdweb::updDatumText(u.letztesDatum));
-        z.akt->setText(u.aktuellesDatum);
-        z.size->setText(QString::number(u.size));
-        z.box->setText(u.Status);
-        z.box->setChecked(u.checked);
-        z.box->setEnabled(u.enabled);
-    };
+    const auto zeige = qdweb::zeigeUpdZeile<Zeile>;
     zeige(zBeta, r.U.UBeta);
     for (QWidget *w : {static_cast<QWidget *>(zBeta.caption), static_cast<QWidget *>(zBeta.akt),
                        static_cast<QWidget *>(zBeta.size), static_cast<QWidget *>(zBeta.box)})
@@ -790,14 +783,7 @@ void TUpdateFormVX7::DatenInForm(const TUpdateCtrlRec &r)
 
 void TUpdateFormVX7::DatenAusForm(TUpdateCtrlRec &r) const
 {
-    auto lies = [](const Zeile &z, TUpdateRec &u) {
-        u.letztesDatum = qdweb::updDatumAusText(z.letzt->text());
-        u.aktuellesDatum = z.akt->text();
-        u.Status = z.box->text();
-        u.size = qdweb::updZahl(z.size->text());
-        u.checked = z.box->isChecked();
-        u.enabled = z.box->isEnabled();
-    };
+    const auto lies = qdweb::liesUpdZeile<Zeile>;
     lies(zUpd, r.U.UProgramm);
     lies(zBeta, r.U.UBeta);
     lies(zPrefix, r.U.UPrefix);
@@ -1074,12 +1060,7 @@ void TUpdateFormVX7::btnStartvx3Click()
         b->setChecked(false);
     btnStartvx4->setText(Sprachtext(QStringLiteral("Update beendet.")));
     panelfortschrittunten->hide();
-    TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
-                         QStringLiteral("\r\n\r\n") +
-                         Sprachtext(QStringLiteral("Falls Ihre Internetverbindung noch besteht, "
-                                                   "so können Sie diese jetzt beenden.")));
-    if (Ctrl)
-        Ctrl->DoAutostart();
+    qdweb::meldeUpdateBeendet(Ctrl);
 }
 
 TUpdateFormVX7::Zeile *TUpdateFormVX7::zeileFuer(const QString &archiv)

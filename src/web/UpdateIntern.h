@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the two update manager windows: dates and numbers of the item labels and the row
-// that an archive name reports on.
+// Helpers of the two update manager windows: dates and numbers of the item labels, the row
+// that an archive name reports on, a row's record and the closing notice.
+#include "base/Sprache.h"
 #include "base/oDates.h"
 #include "web/UpdateFkt.h"
 
@@ -81,6 +82,39 @@ Zeile *zeileFuerArchiv(const QString &archiv, const std::array<Zeile *, 9> &zeil
 {
     const auto z = static_cast<uint8_t>(updZeileFuer(archiv));
     return z == 0 ? nullptr : zeilen[z - 1];
+}
+
+// Shows an item's record in a row of either window (any row with letzt, akt, size and box).
+template <class Zeile> void zeigeUpdZeile(Zeile &z, const TUpdateRec &u)
+{
+    z.letzt->setText(updDatumText(u.letztesDatum));
+    z.akt->setText(u.aktuellesDatum);
+    z.size->setText(QString::number(u.size));
+    z.box->setText(u.Status);
+    z.box->setChecked(u.checked);
+    z.box->setEnabled(u.enabled);
+}
+
+// Reads an item's record back from a row of either window.
+template <class Zeile> void liesUpdZeile(const Zeile &z, TUpdateRec &u)
+{
+    u.letztesDatum = updDatumAusText(z.letzt->text());
+    u.aktuellesDatum = z.akt->text();
+    u.Status = z.box->text();
+    u.size = updZahl(z.size->text());
+    u.checked = z.box->isChecked();
+    u.enabled = z.box->isEnabled();
+}
+
+// The closing notice of a download run, then the controller's autostart.
+template <class Ctrl> void meldeUpdateBeendet(Ctrl *ctrl)
+{
+    TUpdateFkt::fertig()(Sprachtext(QStringLiteral("Update beendet.")) +
+                         QStringLiteral("\r\n\r\n") +
+                         Sprachtext(QStringLiteral("Falls Ihre Internetverbindung noch besteht, "
+                                                   "so können Sie diese jetzt beenden.")));
+    if (ctrl)
+        ctrl->DoAutostart();
 }
 
 } // namespace qdweb

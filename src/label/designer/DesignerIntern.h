@@ -21,6 +21,9 @@ namespace qdlabel::designer {
 TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
                   int laenge);
 
+// A number field's value.
+double zahlWert(TqvEdit *e);
+
 // The drawing tool a tool button, drop-down row or menu item with this tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag);
 
@@ -105,6 +108,25 @@ template <class Labels, class Blatt> void ausrichtungInSetups(Labels &lab, const
     lab.meAusrOben = flagge(b.AusrOben);
     lab.meAusrVZentriert = flagge(b.AusrVZentriert);
     lab.meAusrUnten = flagge(b.AusrUnten);
+}
+
+// The editor window's place, its view switches and the sheet's snapping, kept in the editor
+// settings (both layouts: the window has the menu items mmLineale ... mmEigenschaftsleiste).
+template <class Labels, class Fenster, class Blatt>
+void editorInSetups(Labels &lab, const Fenster &f, const Blatt &b)
+{
+    lab.meMaximized = flagge(f.isMaximized());
+    const QRect g = f.geometry();
+    lab.meHeight = int16_t(g.height());
+    lab.meLeft = int16_t(g.left());
+    lab.meTop = int16_t(g.top());
+    lab.meWidth = int16_t(g.width());
+    lab.meLineal = flagge(f.mmLineale->isChecked());
+    lab.meFadenkreuz = flagge(f.mmFadenkreuz->isChecked());
+    lab.meGitter = flagge(f.mmGitter->isChecked());
+    lab.meSZeile = flagge(f.mmStatuszeile->isChecked());
+    lab.meEFenster = flagge(f.mmEigenschaftsleiste->isChecked());
+    ausrichtungInSetups(lab, b);
 }
 
 // The sheet's colour when the settings hold none.

@@ -35,6 +35,7 @@ namespace qdlabel {
 
 using designer::farbeVon;
 using designer::setzeFarbe;
+using designer::zahlWert;
 
 namespace eigenschaften {
 
@@ -43,13 +44,6 @@ constexpr int32_t kModalAbbruch = 2;
 
 constexpr auto &zahl = designer::zahlFeld;
 constexpr auto &text = designer::panelLabel;
-
-double wert(TqvEdit *e)
-{
-    double d = 0;
-    e->GetValueX(d);
-    return d;
-}
 
 int32_t ganz(TqvEdit *e)
 {
@@ -357,7 +351,7 @@ void TLabelMaskenEigenschaftenForm::feldGeaendert(TqvEdit *feld)
     const double ob = m->get_OrigBreite_(), oh = m->get_OrigHoehe_();
     if (feld == eBreiteProz || feld == eHoeheProz) {
         const bool b = feld == eBreiteProz;
-        double proz = wert(feld);
+        double proz = zahlWert(feld);
         if (proz == 0) {
             // A percentage of 0 is not taken: it stands for the reference size.
             proz = 100;
@@ -366,27 +360,27 @@ void TLabelMaskenEigenschaftenForm::feldGeaendert(TqvEdit *feld)
         TqvEdit *groesse = b ? ebreite : eHoehe;
         groesse->SetValue((b ? ob : oh) * proz / 100);
         if (b)
-            eMPx->SetValue(wert(eLinks) + wert(ebreite) / 2);
+            eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
         else
-            eMPy->SetValue(wert(eOben) + wert(eHoehe) / 2);
+            eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
     } else if (feld == ebreite) {
         if (ob != 0) {
-            eMPx->SetValue(wert(eLinks) + wert(ebreite) / 2);
-            eBreiteProz->SetValue(wert(ebreite) * 100 / ob);
+            eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
+            eBreiteProz->SetValue(zahlWert(ebreite) * 100 / ob);
         }
     } else if (feld == eHoehe) {
         if (oh != 0) {
-            eMPy->SetValue(wert(eOben) + wert(eHoehe) / 2);
-            eHoeheProz->SetValue(wert(eHoehe) * 100 / oh);
+            eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
+            eHoeheProz->SetValue(zahlWert(eHoehe) * 100 / oh);
         }
     } else if (feld == eLinks) {
-        eMPx->SetValue(wert(eLinks) + wert(ebreite) / 2);
+        eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
     } else if (feld == eOben) {
-        eMPy->SetValue(wert(eOben) + wert(eHoehe) / 2);
+        eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
     } else if (feld == eMPx) {
-        eLinks->SetValue(wert(eMPx) - wert(ebreite) / 2);
+        eLinks->SetValue(zahlWert(eMPx) - zahlWert(ebreite) / 2);
     } else if (feld == eMPy) {
-        eOben->SetValue(wert(eMPy) - wert(eHoehe) / 2);
+        eOben->SetValue(zahlWert(eMPy) - zahlWert(eHoehe) / 2);
     }
     m->SetChangeGesperrt(false);
     CheckUebernahme();
@@ -395,7 +389,7 @@ void TLabelMaskenEigenschaftenForm::feldGeaendert(TqvEdit *feld)
 void TLabelMaskenEigenschaftenForm::CheckUebernahme()
 {
     bool an = true;
-    if (wert(eHoehe) == 0 || wert(ebreite) == 0) {
+    if (zahlWert(eHoehe) == 0 || zahlWert(ebreite) == 0) {
         TQvShape *o = me() ? me()->GetObjekt() : nullptr;
         an = dynamic_cast<TQvLinie *>(o) || dynamic_cast<TQvPolyLinie *>(o) ||
              dynamic_cast<TQvHilfsLinie *>(o);
@@ -444,7 +438,7 @@ void TLabelMaskenEigenschaftenForm::checkSpezialClick()
     m->SetChangeGesperrt(true);
     TQvShape *o = m->GetObjekt();
     if (dynamic_cast<TQvSpule *>(o)) {
-        const double w = wert(eSpezial3);
+        const double w = zahlWert(eSpezial3);
         eSpezial3->SetValue(w < 180 ? w + 180 : w - 180);
     } else if (dynamic_cast<TQvPlatzhalter *>(o)) {
         const bool frei = !checkSpezial->isChecked();
@@ -530,29 +524,29 @@ void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
 
 void TLabelMaskenEigenschaftenForm::DatenAusform(TMaskenEditorDatenRec &r)
 {
-    r.eLinks = wert(eLinks);
-    r.eOben = wert(eOben);
-    r.eBreite = wert(ebreite);
-    r.eHoehe = wert(eHoehe);
-    r.eBreiteProz = wert(eBreiteProz);
-    r.eHoeheProz = wert(eHoeheProz);
-    r.eMPx = wert(eMPx);
-    r.eMPy = wert(eMPy);
-    r.eWinkel = wert(eWinkel);
-    r.eLinie = wert(eLinie);
+    r.eLinks = zahlWert(eLinks);
+    r.eOben = zahlWert(eOben);
+    r.eBreite = zahlWert(ebreite);
+    r.eHoehe = zahlWert(eHoehe);
+    r.eBreiteProz = zahlWert(eBreiteProz);
+    r.eHoeheProz = zahlWert(eHoeheProz);
+    r.eMPx = zahlWert(eMPx);
+    r.eMPy = zahlWert(eMPy);
+    r.eWinkel = zahlWert(eWinkel);
+    r.eLinie = zahlWert(eLinie);
     r.eStyle = eStyle->currentIndex();
     r.FarbeUmriss = farbeVon(panelFarbeUmriss);
     r.FarbeVoll = farbeVon(PanelFarbeVoll);
     r.FarbeVollWidth = PanelFarbeVoll->width();
     r.Transparent = checkTransparent->isChecked();
     r.Schrift = eSchriftBox->currentText();
-    r.eSGroesse = wert(eSGroesse);
+    r.eSGroesse = zahlWert(eSGroesse);
     getSchrifttyp(r.Schrifttyp);
     r.Spezial = checkSpezial->isChecked();
     r.Spezial2 = CheckSpezial2->isChecked();
-    r.eSpezial1 = wert(eSpezial1);
-    r.eSpezial2 = wert(eSpezial2);
-    r.eSpezial3 = wert(eSpezial3);
+    r.eSpezial1 = zahlWert(eSpezial1);
+    r.eSpezial2 = zahlWert(eSpezial2);
+    r.eSpezial3 = zahlWert(eSpezial3);
     r.eHoriz = eHoriz_->checkedId() < 0 ? 0 : eHoriz_->checkedId();
     r.eVertikal = eVertikal_->checkedId() < 0 ? 0 : eVertikal_->checkedId();
     r.eFormat = eFormat->text();
@@ -684,9 +678,9 @@ void TLabelMaskenEigenschaftenForm::SpulenboxPaint(QPainter &p)
     TLabelMaskenEditorCtrl *m = me();
     if (!m || !dynamic_cast<TQvSpule *>(m->GetObjekt()))
         return;
-    SpulenPixel = ZeichneSpulenVorschau(p, Spulenbox->width(), Spulenbox->height(),
-                                        m->get_OrigHoehe_(), m->get_OrigBreite_(), wert(eSpezial1),
-                                        wert(eSpezial2), wert(eSpezial3));
+    SpulenPixel = ZeichneSpulenVorschau(
+        p, Spulenbox->width(), Spulenbox->height(), m->get_OrigHoehe_(), m->get_OrigBreite_(),
+        zahlWert(eSpezial1), zahlWert(eSpezial2), zahlWert(eSpezial3));
 }
 
 bool TLabelMaskenEigenschaftenForm::eventFilter(QObject *o, QEvent *e)

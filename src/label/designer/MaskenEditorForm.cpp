@@ -136,7 +136,37 @@ void TMaskenEditorqd4::baue()
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
 
-    // Top bar.
+    baueObenleiste(haupt);
+
+    auto *mitte = new QHBoxLayout;
+    mitte->setSpacing(0);
+    haupt->addLayout(mitte, 1);
+
+    baueWerkzeugleiste(mitte);
+    baueArbeitsflaeche(mitte);
+
+    blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
+    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
+        LinealOben->UpdateFaden(x, y);
+        LinealLinks->UpdateFaden(x, y);
+    };
+    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+
+    baueUnterteil(haupt);
+    blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
+    BlattAnsicht->installEventFilter(this);
+    BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
+    pFormMaskeneditor->installEventFilter(this);
+
+    baueMenue();
+    bauePopups();
+    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
+}
+
+// The top bar: grid, rulers, zoom, undo and the automatic preview.
+void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
+{
     paneloben = panel(pFormMaskeneditor, "paneloben");
     paneloben->setFixedHeight(28);
     auto *oben = new QHBoxLayout(paneloben);
@@ -195,12 +225,11 @@ void TMaskenEditorqd4::baue()
     for (QToolButton *b : {plus, minus, orig, alles})
         connect(b, &QToolButton::clicked, this,
                 [this, b] { ToolBClick(b->property("Tag").toInt()); });
+}
 
-    auto *mitte = new QHBoxLayout;
-    mitte->setSpacing(0);
-    haupt->addLayout(mitte, 1);
-
-    // Tool strip.
+// The tool strip at the left.
+void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
+{
     panellinks_ = panel(pFormMaskeneditor, "panellinks_");
     panellinks_->setFixedWidth(71);
     auto *ll = new QVBoxLayout(panellinks_);
@@ -260,8 +289,11 @@ void TMaskenEditorqd4::baue()
     panelZuListview->hide();
     ll->addWidget(panelZuListview);
     mitte->addWidget(panellinks_);
+}
 
-    // Working area: rulers and sheet.
+// The working area: rulers, sheet, placeholder list, template note and preview.
+void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
+{
     panelUntergrund = panel(pFormMaskeneditor, "panelUntergrund");
     auto *gl = new QGridLayout(panelUntergrund);
     gl->setContentsMargins(0, 0, 0, 0);
@@ -364,15 +396,39 @@ void TMaskenEditorqd4::baue()
                                  Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
     LabelUntergrundAutovorschau->hide();
     mitte->addWidget(panelUntergrund, 1);
+}
 
-    blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
-    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
-        LinealOben->UpdateFaden(x, y);
-        LinealLinks->UpdateFaden(x, y);
-    };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+void TMaskenEditorqd4::baueStatuszeile()
+{
+    Statuszeile = panel(PanelUnten, "Statuszeile");
+    Statuszeile->setFixedHeight(25);
+    auto *sl = new QHBoxLayout(Statuszeile);
+    sl->setContentsMargins(4, 0, 4, 0);
+    Labelx = beschriftung(Statuszeile, "Labelx");
+    Labely = beschriftung(Statuszeile, "Labely");
+    eLabelzoom = new QLineEdit(QStringLiteral("100"), Statuszeile);
+    eLabelzoom->setObjectName(QStringLiteral("eLabelzoom"));
+    eLabelzoom->setMaxLength(7);
+    eLabelzoom->setFixedWidth(60);
+    eLabelzoom->setToolTip(Sprachtext(QStringLiteral("Skalierungsfaktor Breite")));
+    lGeandert = beschriftung(Statuszeile, "lGeandert");
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("x:")));
+    sl->addWidget(Labelx);
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("y:")));
+    sl->addWidget(Labely);
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
+    sl->addWidget(beschriftung(Statuszeile, nullptr, Sprachtext(QStringLiteral("Zoom:"))));
+    sl->addWidget(eLabelzoom);
+    connect(eLabelzoom, &QLineEdit::editingFinished, this, [this] { eLabelzoomExit(); });
+    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("%")));
+    sl->addWidget(lGeandert);
+    sl->addStretch();
+}
 
-    // Bottom: property pages, status line, exit buttons.
+// The bottom: property pages, status line, exit buttons.
+void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
+{
     PanelUnten = panel(pFormMaskeneditor, "PanelUnten");
     PanelUnten->setFixedHeight(190);
     auto *ul = new QVBoxLayout(PanelUnten);
@@ -455,41 +511,9 @@ void TMaskenEditorqd4::baue()
     imgscan_ = beschriftung(seite2, "imgscan_");
     imgscan_->hide();
 
-    Statuszeile = panel(PanelUnten, "Statuszeile");
-    Statuszeile->setFixedHeight(25);
-    auto *sl = new QHBoxLayout(Statuszeile);
-    sl->setContentsMargins(4, 0, 4, 0);
-    Labelx = beschriftung(Statuszeile, "Labelx");
-    Labely = beschriftung(Statuszeile, "Labely");
-    eLabelzoom = new QLineEdit(QStringLiteral("100"), Statuszeile);
-    eLabelzoom->setObjectName(QStringLiteral("eLabelzoom"));
-    eLabelzoom->setMaxLength(7);
-    eLabelzoom->setFixedWidth(60);
-    eLabelzoom->setToolTip(Sprachtext(QStringLiteral("Skalierungsfaktor Breite")));
-    lGeandert = beschriftung(Statuszeile, "lGeandert");
-    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("x:")));
-    sl->addWidget(Labelx);
-    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
-    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("y:")));
-    sl->addWidget(Labely);
-    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("mm")));
-    sl->addWidget(beschriftung(Statuszeile, nullptr, Sprachtext(QStringLiteral("Zoom:"))));
-    sl->addWidget(eLabelzoom);
-    connect(eLabelzoom, &QLineEdit::editingFinished, this, [this] { eLabelzoomExit(); });
-    sl->addWidget(beschriftung(Statuszeile, nullptr, QStringLiteral("%")));
-    sl->addWidget(lGeandert);
-    sl->addStretch();
+    baueStatuszeile();
     ul->addWidget(Statuszeile);
     haupt->addWidget(PanelUnten);
-    blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
-    BlattAnsicht->installEventFilter(this);
-    BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
-    pFormMaskeneditor->installEventFilter(this);
-
-    baueMenue();
-    bauePopups();
-    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
-                      {Objektpopup, PlatzhPopup, BlattPopup});
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)
@@ -574,19 +598,8 @@ void TMaskenEditorqd4::schreibeEinstellungen()
     if (!oSetups)
         return;
     ToSetupLabels lab = *oSetups->getLabels();
-    lab.meMaximized = designer::flagge(isMaximized());
-    const QRect g = geometry();
-    lab.meHeight = int16_t(g.height());
-    lab.meLeft = int16_t(g.left());
-    lab.meTop = int16_t(g.top());
-    lab.meWidth = int16_t(g.width());
-    lab.meLineal = designer::flagge(mmLineale->isChecked());
-    lab.meFadenkreuz = designer::flagge(mmFadenkreuz->isChecked());
-    lab.meGitter = designer::flagge(mmGitter->isChecked());
-    lab.meSZeile = designer::flagge(mmStatuszeile->isChecked());
-    lab.meEFenster = designer::flagge(mmEigenschaftsleiste->isChecked());
+    designer::editorInSetups(lab, *this, *blatt_);
     lab.meDruckrand = designer::flagge(mmDruckrand->isChecked());
-    designer::ausrichtungInSetups(lab, *blatt_);
     lab.meHGFarbe_gc = blattFarbe_;
     oSetups->setLabels(lab);
 }

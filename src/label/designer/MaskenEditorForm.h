@@ -17,6 +17,8 @@ class QKeyEvent;
 class QPlainTextEdit;
 class TqvEdit;
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -233,6 +235,11 @@ protected:
 private:
     TMaskenEditorqd4(QWidget *owner, bool OeffneLeer, TLabelMaskenEditorQD4Ctrl *ctrl);
     void baue();
+    void baueObenleiste(QVBoxLayout *haupt);
+    void baueWerkzeugleiste(QHBoxLayout *mitte);
+    void baueArbeitsflaeche(QHBoxLayout *mitte);
+    void baueUnterteil(QVBoxLayout *haupt);
+    void baueStatuszeile();
     void baueMenue();
     void bauePopups();
     bool FormCreate(QString &fehler);
@@ -245,6 +252,10 @@ private:
     bool BlattMausDruck(QMouseEvent &e);
     void baueWerkzeugpanels();
     void bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seite3, QWidget *textzeile);
+    void baueSchriftgruppe(QWidget *seite1, QHBoxLayout *s1);
+    void baueOptionsseite(QWidget *seite3);
+    void baueTextpanels(QWidget *textzeile);
+    void bindeVisuFelder();
     void verbindePanel();
     // The linked fields after a change of one of them.
     void feldGeaendert(TqvEdit *feld);

@@ -49,6 +49,13 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
     return e;
 }
 
+double zahlWert(TqvEdit *e)
+{
+    double d = 0;
+    e->GetValueX(d);
+    return d;
+}
+
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
 {
     auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
@@ -63,6 +70,7 @@ namespace qdlabel {
 
 using designer::panelLabel;
 using designer::zahlFeld;
+using designer::zahlWert;
 
 using designer::farbe;
 using designer::farbeVon;
@@ -131,13 +139,6 @@ void zeigeVerlauf(QWidget *gradient, uint32_t start, uint32_t ende, int32_t brei
     gradient->setProperty("ende", ende);
     gradient->resize(std::max(0, breite), gradient->height());
     gradient->setProperty("breite", breite);
-}
-
-double wert(TqvEdit *e)
-{
-    double d = 0;
-    e->GetValueX(d);
-    return d;
 }
 
 // The control named like a state field (compared without case).
@@ -265,32 +266,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     fl->addWidget(eStyle, 2, 3);
     s1->addWidget(farben);
 
-    auto *schrift = new QGroupBox(Sprachtext(QStringLiteral(" Schrift ")), seite1);
-    schrift->setObjectName(QStringLiteral("GroupboxSchrift"));
-    auto *sl = new QGridLayout(schrift);
-    eSchriftbox = new QComboBox(schrift);
-    eSchriftbox->setObjectName(QStringLiteral("eSchriftbox"));
-    // The installed families and the names the program maps onto them.
-    QStringList schriften = QFontDatabase::families();
-    for (const char *n :
-         {"Arial", "Tahoma", "MS Sans Serif", "Segoe UI", "Times New Roman", "Courier New"})
-        schriften << QString::fromLatin1(n);
-    schriften << QFont::substitutions();
-    schriften.removeDuplicates();
-    schriften.sort(Qt::CaseInsensitive);
-    eSchriftbox->addItems(schriften);
-    eSchrifttyp = new QComboBox(schrift);
-    eSchrifttyp->setObjectName(QStringLiteral("eSchrifttyp"));
-    for (const char *t : {"Standard", "Fett", "Kursiv", "Fett-Kursiv"})
-        eSchrifttyp->addItem(Sprachtext(QString::fromUtf8(t)));
-    eSGroesse = zahlFeld(schrift, "eSGroesse", dtExtended, "###.#", 5);
-    eSGroesse->hide();
-    sl->addWidget(eSchriftbox, 0, 0, 1, 3);
-    sl->addWidget(eSchrifttyp, 1, 0);
-    sl->addWidget(panelLabel(schrift, "lSGroesse", "Größe"), 1, 1);
-    sl->addWidget(eSGroesse, 1, 2);
-    sl->addWidget(panelLabel(schrift, "lsgroesse2", "mm"), 1, 3);
-    s1->addWidget(schrift);
+    baueSchriftgruppe(seite1, s1);
     auto *ausrichten = new QGroupBox(Sprachtext(QStringLiteral(" Ausrichten ")), seite2);
     auto *ausrichtenLayout = new QVBoxLayout(ausrichten);
     auto *ausrichtung = new QWidget(ausrichten);
@@ -373,7 +349,46 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     // Boxes whose every control is hidden for the current element go with them.
     inhaltsGruppen_ = {mitte, weitere, ausrichten};
 
-    // Page "Optionen".
+    baueOptionsseite(seite3);
+    baueTextpanels(textzeile);
+    bindeVisuFelder();
+    verbindePanel();
+}
+
+// The font box of the page "Position, Farbe, Schrift".
+void TMaskenEditorqd4::baueSchriftgruppe(QWidget *seite1, QHBoxLayout *s1)
+{
+    auto *schrift = new QGroupBox(Sprachtext(QStringLiteral(" Schrift ")), seite1);
+    schrift->setObjectName(QStringLiteral("GroupboxSchrift"));
+    auto *sl = new QGridLayout(schrift);
+    eSchriftbox = new QComboBox(schrift);
+    eSchriftbox->setObjectName(QStringLiteral("eSchriftbox"));
+    // The installed families and the names the program maps onto them.
+    QStringList schriften = QFontDatabase::families();
+    for (const char *n :
+         {"Arial", "Tahoma", "MS Sans Serif", "Segoe UI", "Times New Roman", "Courier New"})
+        schriften << QString::fromLatin1(n);
+    schriften << QFont::substitutions();
+    schriften.removeDuplicates();
+    schriften.sort(Qt::CaseInsensitive);
+    eSchriftbox->addItems(schriften);
+    eSchrifttyp = new QComboBox(schrift);
+    eSchrifttyp->setObjectName(QStringLiteral("eSchrifttyp"));
+    for (const char *t : {"Standard", "Fett", "Kursiv", "Fett-Kursiv"})
+        eSchrifttyp->addItem(Sprachtext(QString::fromUtf8(t)));
+    eSGroesse = zahlFeld(schrift, "eSGroesse", dtExtended, "###.#", 5);
+    eSGroesse->hide();
+    sl->addWidget(eSchriftbox, 0, 0, 1, 3);
+    sl->addWidget(eSchrifttyp, 1, 0);
+    sl->addWidget(panelLabel(schrift, "lSGroesse", "Größe"), 1, 1);
+    sl->addWidget(eSGroesse, 1, 2);
+    sl->addWidget(panelLabel(schrift, "lsgroesse2", "mm"), 1, 3);
+    s1->addWidget(schrift);
+}
+
+// Page "Optionen".
+void TMaskenEditorqd4::baueOptionsseite(QWidget *seite3)
+{
     auto *s3 = new QGridLayout(seite3);
     static const char *const kOptionen[][3] = {
         {"loptionennur", "btnoptionennur1", "btnoptionennur2"},
@@ -394,8 +409,11 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         s3->addWidget(panelLabel(seite3, kOptionen[i][0], ""), i, 2);
     }
     s3->setColumnStretch(2, 1);
+}
 
-    // The text panels.
+// The text panels.
+void TMaskenEditorqd4::baueTextpanels(QWidget *textzeile)
+{
     auto *tz = new QVBoxLayout(textzeile);
     tz->setContentsMargins(0, 0, 0, 0);
     PanelText = new QWidget(textzeile);
@@ -417,8 +435,11 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     tz->addWidget(paneltextfeld);
     PanelText->hide();
     paneltextfeld->hide();
+}
 
-    // Which controls each field of the control-state record drives.
+// Which controls each field of the control-state record drives.
+void TMaskenEditorqd4::bindeVisuFelder()
+{
     static const struct
     {
         const char *von;
@@ -477,7 +498,6 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         if (!b.ziele.empty())
             visu_.push_back(std::move(b));
     }
-    verbindePanel();
 }
 
 void TMaskenEditorqd4::verbindePanel()
@@ -717,17 +737,17 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
     // rounded).
     auto neu = [this](PanelFeld f) { return (geaendert_ & bit(f)) != 0; };
     if (neu(pfSpezial1))
-        r.eSpezial1 = wert(eSpezial1);
+        r.eSpezial1 = zahlWert(eSpezial1);
     if (neu(pfSpezial2))
-        r.eSpezial2 = wert(eSpezial2);
+        r.eSpezial2 = zahlWert(eSpezial2);
     if (neu(pfSpezial3))
-        r.eSpezial3 = wert(eSpezial3);
+        r.eSpezial3 = zahlWert(eSpezial3);
     if (neu(pfText))
         r.eText = eText->text();
     if (neu(pfTextfeld))
         r.eTextfeld = etextfeld->toPlainText();
     if (neu(pfSGroesse))
-        r.eSGroesse = wert(eSGroesse);
+        r.eSGroesse = zahlWert(eSGroesse);
     if (neu(pfDSNummer)) {
         int32_t n = 0;
         eDSNummer->GetValueX(n);
@@ -736,25 +756,25 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
     if (neu(pfFormat))
         r.eFormat = eFormat->text();
     if (neu(pfHoehe))
-        r.eHoehe = wert(eHoehe);
+        r.eHoehe = zahlWert(eHoehe);
     if (neu(pfBreite))
-        r.eBreite = wert(ebreite);
+        r.eBreite = zahlWert(ebreite);
     if (neu(pfOben))
-        r.eOben = wert(eOben);
+        r.eOben = zahlWert(eOben);
     if (neu(pfLinks))
-        r.eLinks = wert(eLinks);
+        r.eLinks = zahlWert(eLinks);
     if (neu(pfHoeheProz))
-        r.eHoeheProz = wert(eHoeheProz);
+        r.eHoeheProz = zahlWert(eHoeheProz);
     if (neu(pfBreiteProz))
-        r.eBreiteProz = wert(eBreiteProz);
+        r.eBreiteProz = zahlWert(eBreiteProz);
     if (neu(pfWinkel))
-        r.eWinkel = wert(ewinkel);
+        r.eWinkel = zahlWert(ewinkel);
     if (neu(pfLinie))
-        r.eLinie = wert(eLinie);
+        r.eLinie = zahlWert(eLinie);
     if (neu(pfMPy))
-        r.eMPy = wert(eMPy);
+        r.eMPy = zahlWert(eMPy);
     if (neu(pfMPx))
-        r.eMPx = wert(eMPx);
+        r.eMPx = zahlWert(eMPx);
     if (neu(pfFarbeVoll))
         r.FarbeVoll = farbeVon(PanelFarbeVoll);
     r.FarbeVollWidth = PanelFarbeVoll->width();
@@ -875,7 +895,7 @@ void TMaskenEditorqd4::btnZuweisenClick()
     const bool ohneFlaeche = dynamic_cast<TQvLinie *>(akt) || dynamic_cast<TQvPolyLinie *>(akt) ||
                              dynamic_cast<TQvHilfsLinie *>(akt);
     // An element that needs an area keeps it.
-    if (!ohneFlaeche && (wert(eHoehe) == 0 || wert(ebreite) == 0))
+    if (!ohneFlaeche && (zahlWert(eHoehe) == 0 || zahlWert(ebreite) == 0))
         return;
     st->EigenschaftenAnAktElementZuweisen();
     st->SetGeaendertVermerk(true);
@@ -980,51 +1000,51 @@ void TMaskenEditorqd4::feldGeaendert(TqvEdit *feld)
     const bool istkreis = kreis && kreis->istkreis;
     // Width and height from the percentages, with the centre.
     auto breiteAusProz = [&] {
-        const double w = ob * wert(eBreiteProz) / 100;
+        const double w = ob * zahlWert(eBreiteProz) / 100;
         ebreite->SetValue(w);
         if (istkreis) {
             eHoehe->SetValue(w);
-            eHoeheProz->SetValue(wert(eBreiteProz));
-            eMPy->SetValue(wert(eOben) + w / 2);
+            eHoeheProz->SetValue(zahlWert(eBreiteProz));
+            eMPy->SetValue(zahlWert(eOben) + w / 2);
         }
-        eMPx->SetValue(wert(eLinks) + w / 2);
+        eMPx->SetValue(zahlWert(eLinks) + w / 2);
     };
     auto hoeheAusProz = [&] {
-        const double h = oh * wert(eHoeheProz) / 100;
+        const double h = oh * zahlWert(eHoeheProz) / 100;
         eHoehe->SetValue(h);
         if (istkreis) {
             ebreite->SetValue(h);
-            eBreiteProz->SetValue(wert(eHoeheProz));
-            eMPx->SetValue(wert(eLinks) + h / 2);
+            eBreiteProz->SetValue(zahlWert(eHoeheProz));
+            eMPx->SetValue(zahlWert(eLinks) + h / 2);
         }
-        eMPy->SetValue(wert(eOben) + h / 2);
+        eMPy->SetValue(zahlWert(eOben) + h / 2);
     };
     if (feld == eLinks) {
-        eMPx->SetValue(wert(eLinks) + wert(ebreite) / 2);
+        eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
     } else if (feld == eOben) {
-        eMPy->SetValue(wert(eOben) + wert(eHoehe) / 2);
+        eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
     } else if (feld == eMPx) {
-        eLinks->SetValue(wert(eMPx) - wert(ebreite) / 2);
+        eLinks->SetValue(zahlWert(eMPx) - zahlWert(ebreite) / 2);
     } else if (feld == eMPy) {
-        eOben->SetValue(wert(eMPy) - wert(eHoehe) / 2);
+        eOben->SetValue(zahlWert(eMPy) - zahlWert(eHoehe) / 2);
     } else if (feld == ebreite && ob != 0) {
-        const double w = wert(ebreite);
+        const double w = zahlWert(ebreite);
         eBreiteProz->SetValue(w * 100 / ob);
         if (istkreis) {
             eHoehe->SetValue(w);
             eHoeheProz->SetValue(w * 100 / ob);
-            eMPy->SetValue(wert(eOben) + w / 2);
+            eMPy->SetValue(zahlWert(eOben) + w / 2);
         }
-        eMPx->SetValue(wert(eLinks) + w / 2);
+        eMPx->SetValue(zahlWert(eLinks) + w / 2);
     } else if (feld == eHoehe && oh != 0) {
-        const double h = wert(eHoehe);
+        const double h = zahlWert(eHoehe);
         eHoeheProz->SetValue(h * 100 / oh);
         if (istkreis) {
             ebreite->SetValue(h);
             eBreiteProz->SetValue(h * 100 / oh);
-            eMPx->SetValue(wert(eLinks) + h / 2);
+            eMPx->SetValue(zahlWert(eLinks) + h / 2);
         }
-        eMPy->SetValue(wert(eOben) + h / 2);
+        eMPy->SetValue(zahlWert(eOben) + h / 2);
     } else if (feld == eBreiteProz) {
         // With the lock closed the height keeps the proportion.
         if (SchlossZu())
@@ -1073,7 +1093,7 @@ void TMaskenEditorqd4::eSpezial3Change()
         return;
     st->SetChangeGesperrt(true);
     if (dynamic_cast<TQvPlatzhalter *>(blatt_->Aktelement())) {
-        const double v = wert(eSpezial3);
+        const double v = zahlWert(eSpezial3);
         eFormat->setText(v > 0 ? QStringLiteral("-%1-").arg(int64_t(std::nearbyint(v)))
                                : QString());
     }

@@ -13,6 +13,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -122,6 +123,9 @@ protected:
 
 private:
     void baue();
+    void baueWerkzeuge(QHBoxLayout *mitte);
+    void baueBlattflaeche(QHBoxLayout *mitte);
+    void baueStatuszeile(QWidget *unten);
     void baueLeiste(QWidget *leiste);
     void baueMenue();
     void bauePopups();

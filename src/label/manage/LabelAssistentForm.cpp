@@ -7,6 +7,7 @@
 #include "label/formats/LabelPanel.h"
 #include "label/formats/LabelVorschau.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelModus.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
@@ -160,16 +161,10 @@ void faerbe(QWidget *w, uint32_t hintergrund, uint32_t schrift)
     w->setAutoFillBackground(true);
 }
 
-bool istChanged(enumLabelListeMode m)
-{
-    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
-           m == eLabelListeChangedKopie;
-}
-
 bool istEditierbar(enumLabelListeMode m)
 {
     return m == eLabelListeResetNeu || m == eLabelListeResetAendern || m == eLabellisteResetKopie ||
-           istChanged(m);
+           qdlabel::istGeaendertModus(m);
 }
 
 } // namespace
@@ -209,6 +204,19 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
 }
 
 TLabelAssistentForm::~TLabelAssistentForm() = default;
+
+// A page on the stack with its heading; its layout.
+QVBoxLayout *TLabelAssistentForm::neueSeite(const char *name, const char *ueberschrift)
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    auto *w = new QWidget(pages);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setProperty("ueberschrift", Sprachtext(QString::fromUtf8(ueberschrift)));
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(s(16), s(12), s(16), s(8));
+    pages->addWidget(w);
+    return l;
+}
 
 void TLabelAssistentForm::bauen()
 {
@@ -274,19 +282,9 @@ void TLabelAssistentForm::bauen()
     mitte->addLayout(rechts, 1);
     haupt->addLayout(mitte, 1);
 
-    const auto seite = [&](const char *name, const char *ueberschrift) {
-        auto *w = new QWidget(pages);
-        w->setObjectName(QString::fromLatin1(name));
-        w->setProperty("ueberschrift", Sprachtext(QString::fromUtf8(ueberschrift)));
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(s(16), s(12), s(16), s(8));
-        pages->addWidget(w);
-        return l;
-    };
-
     // Start.
     {
-        QVBoxLayout *l = seite("tabstart", "Erstellung eines Labels");
+        QVBoxLayout *l = neueSeite("tabstart", "Erstellung eines Labels");
         tabstart = pages->widget(pages->count() - 1);
         l->addWidget(assiText(
             tabstart, "lstart1",
@@ -302,7 +300,7 @@ void TLabelAssistentForm::bauen()
     }
     // Group and name.
     {
-        QVBoxLayout *l = seite("tabname", "Name des Labels");
+        QVBoxLayout *l = neueSeite("tabname", "Name des Labels");
         tabname = pages->widget(pages->count() - 1);
         l->addWidget(assiText(
             tabname, "lname1",
@@ -350,160 +348,9 @@ void TLabelAssistentForm::bauen()
         });
         connect(Labels, &QTreeWidget::itemSelectionChanged, this, [this] { LabelsClick(); });
     }
-    // Card, label sheet or e-mail.
-    {
-        QVBoxLayout *l = seite("tabauswahl", "Auswahl des Labeltyps");
-        tabauswahl = pages->widget(pages->count() - 1);
-        l->addWidget(assiText(
-            tabauswahl, "lauswahl1",
-            Sprachtext(QStringLiteral("3. Wählen Sie jetzt aus, ob das Label auf einem "
-                                      "Etikettenblatt ausgedruckt werden soll oder auf einer "
-                                      "einzelnen Karte."))));
-        auto *radios = new QHBoxLayout;
-        btnRadioEtikette = assiRadio(tabauswahl, "btnRadioEtikette", "Etikettenblatt");
-        btnRadioKarte = assiRadio(tabauswahl, "btnRadioKarte", "QSL-Karte");
-        btnRadioEMail = assiRadio(tabauswahl, "btnRadioEMail", "EMail");
-        for (QRadioButton *r : {btnRadioEtikette, btnRadioKarte, btnRadioEMail}) {
-            r->setProperty("HelpContext", 100130004);
-            radios->addWidget(r);
-        }
-        radios->addStretch(1);
-        l->addLayout(radios);
-        l->addWidget(assiText(tabauswahl, "lauswahl2",
-                              Sprachtext(QStringLiteral("Bei der dritten Option wird die "
-                                                        "QSL-Bestätigung per EMail verschickt."))));
-        lwahletikkarte = assiText(
-            tabauswahl, "lwahletikkarte",
-            Sprachtext(QStringLiteral("4. Ordnen Sie dem Label das Etikettenblatt bzw. die Karte "
-                                      "zu, indem Sie den Schalter betätigen.")));
-        l->addWidget(lwahletikkarte);
-        auto *knoepfe = new QHBoxLayout;
-        btnEtikette = new QPushButton(Sprachtext(QStringLiteral("Etikette auswählen")), tabauswahl);
-        btnEtikette->setObjectName(QStringLiteral("btnEtikette"));
-        btnKarte = new QPushButton(Sprachtext(QStringLiteral("Karte auswählen")), tabauswahl);
-        btnKarte->setObjectName(QStringLiteral("btnKarte"));
-        btnEtikette->setEnabled(false);
-        btnKarte->setEnabled(false);
-        lEtikette_ = assiText(tabauswahl, "lEtikette_", QString(), true);
-        lKarte_ = assiText(tabauswahl, "lKarte_", QString(), true);
-        knoepfe->addWidget(btnEtikette);
-        knoepfe->addWidget(lEtikette_);
-        knoepfe->addWidget(btnKarte);
-        knoepfe->addWidget(lKarte_);
-        knoepfe->addStretch(1);
-        l->addLayout(knoepfe);
-        auto *vorschau = new QHBoxLayout;
-        BlattUntergrund = new QFrame(tabauswahl);
-        BlattUntergrund->setObjectName(QStringLiteral("BlattUntergrund"));
-        auto *bl = new QVBoxLayout(BlattUntergrund);
-        bl->setContentsMargins(0, 0, 0, 0);
-        Blatt = new FormatVorschau(BlattUntergrund);
-        Blatt->setObjectName(QStringLiteral("Blatt"));
-        bl->addWidget(Blatt);
-        Karteuntergrund = new QFrame(tabauswahl);
-        Karteuntergrund->setObjectName(QStringLiteral("Karteuntergrund"));
-        auto *kl = new QVBoxLayout(Karteuntergrund);
-        kl->setContentsMargins(0, 0, 0, 0);
-        Karte = new FormatVorschau(Karteuntergrund);
-        Karte->setObjectName(QStringLiteral("Karte"));
-        kl->addWidget(Karte);
-        for (QWidget *w : {BlattUntergrund, Karteuntergrund})
-            w->setMinimumHeight(s(170));
-        vorschau->addWidget(BlattUntergrund, 1);
-        vorschau->addWidget(Karteuntergrund, 1);
-        l->addLayout(vorschau, 1);
-
-        panelemail = new QFrame(tabauswahl);
-        panelemail->setObjectName(QStringLiteral("panelemail"));
-        auto *el = new QVBoxLayout(panelemail);
-        el->setContentsMargins(0, 0, 0, 0);
-        lwahlemail = assiText(panelemail, "lwahlemail",
-                              Sprachtext(QStringLiteral("4. Bestimmen Sie, wie die "
-                                                        "QSL-Bestätigung per EMail verschickt "
-                                                        "werden soll.")));
-        el->addWidget(lwahlemail);
-        remailtext = assiRadio(panelemail, "remailtext", "nur Text ");
-        remaileinbild = assiRadio(panelemail, "remaileinbild", "ein Bild");
-        remailzweibilder = assiRadio(panelemail, "remailzweibilder", "zwei Bilder ");
-        remaileinbild->setChecked(true);
-        for (QRadioButton *r : {remailtext, remaileinbild, remailzweibilder})
-            el->addWidget(r);
-        el->addWidget(
-            assiText(panelemail, "lemailhinweis",
-                     Sprachtext(QStringLiteral("(für getrennte Darstellung von Vor- und Rückseite "
-                                               "entsprechend einer QSL-Karte)"))));
-        el->addStretch(1);
-        l->addWidget(panelemail, 1);
-
-        for (QRadioButton *r : {btnRadioEtikette, btnRadioKarte, btnRadioEMail, remailtext,
-                                remaileinbild, remailzweibilder})
-            connect(r, &QRadioButton::clicked, this, [this, r] { RadioClick(r); });
-        connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
-        connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
-    }
-    // Logbook.
-    {
-        QVBoxLayout *l = seite("tabauswahllog", "Auswahl des Logbuchs");
-        tabauswahllog = pages->widget(pages->count() - 1);
-        l->addWidget(assiText(
-            tabauswahllog, "llog1",
-            Sprachtext(QStringLiteral(
-                "5. Um Platzhalter für Logbucheinträge in das Label einfügen zu können, muß dem "
-                "Label eine Logbuchdatei zugeordnet werden. Soll das Label erstmal nur "
-                "Gestaltungselemente bekommen, kann dieser Schritt auch später durchgeführt "
-                "werden."))));
-        l->addSpacing(s(10));
-        lLogbuch = assiText(tabauswahllog, "lLogbuch", QString(), true);
-        lDatei = assiText(tabauswahllog, "lDatei", QString());
-        lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->addWidget(lLogbuch);
-        l->addWidget(lDatei);
-        auto *h = new QHBoxLayout;
-        btnLBZuordnung =
-            new QPushButton(Sprachtext(QStringLiteral("Logbuch zuordnen")), tabauswahllog);
-        btnLBZuordnung->setObjectName(QStringLiteral("btnLBZuordnung"));
-        h->addWidget(btnLBZuordnung);
-        h->addStretch(1);
-        l->addLayout(h);
-        lunvollstaendig = assiText(
-            tabauswahllog, "lunvollstaendig",
-            Sprachtext(QStringLiteral("Dem Label fehlt noch das Etikettenblatt bzw. die Karte: "
-                                      "wählen Sie es auf der vorigen Seite aus.")));
-        QPalette rot = lunvollstaendig->palette();
-        rot.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
-        lunvollstaendig->setPalette(rot);
-        l->addWidget(lunvollstaendig);
-        l->addStretch(1);
-        connect(btnLBZuordnung, &QPushButton::clicked, this, [this] { btnLBZuordnungClick(); });
-    }
-    // Editor.
-    {
-        QVBoxLayout *l = seite("tabbearbeiten", "Label bearbeiten");
-        tabbearbeiten = pages->widget(pages->count() - 1);
-        l->addWidget(assiText(tabbearbeiten, "lbearbeiten1",
-                              Sprachtext(QStringLiteral("Das Label ist jetzt erstellt. ")), true));
-        l->addWidget(assiText(
-            tabbearbeiten, "lbearbeiten2",
-            Sprachtext(QStringLiteral(
-                "Es kann jetzt durch Plazieren von Gestaltungselementen und Platzhaltern "
-                "bearbeitet werden. Über die Funktion Label - Bearbeiten kann dieser Schritt "
-                "auch später durchgeführt werden."))));
-        l->addSpacing(s(10));
-        btnBearbeiten = new QPushButton(
-            Sprachtext(QStringLiteral("ein vorhandenes Etikett/Karte bearbeiten")), tabbearbeiten);
-        btnBearbeiten->setObjectName(QStringLiteral("btnBearbeiten"));
-        const QImage glyph = qdui::titelBild(QStringLiteral("imghauptlistewgross"));
-        if (!glyph.isNull()) {
-            btnBearbeiten->setIcon(QIcon(QPixmap::fromImage(glyph)));
-            btnBearbeiten->setIconSize(QSize(s(32), s(32)));
-        }
-        auto *h = new QHBoxLayout;
-        h->addWidget(btnBearbeiten);
-        h->addStretch(1);
-        l->addLayout(h);
-        l->addStretch(1);
-        connect(btnBearbeiten, &QPushButton::clicked, this, [this] { btnBearbeitenClick(); });
-    }
+    baueFormatseite();
+    baueLogbuchseite();
+    baueEditorseite();
 
     // Button row: the handlers decide when the wizard closes.
     auto *linie = new QFrame(this);
@@ -538,6 +385,168 @@ void TLabelAssistentForm::bauen()
     connect(btnweiter, &QPushButton::clicked, this, [this] { btnweiterClick(); });
     connect(btnzurueck, &QPushButton::clicked, this, [this] { btnzurueckClick(); });
     connect(btnabbruch, &QPushButton::clicked, this, [this] { btnabbruchClick(); });
+}
+
+// The page for a card, a label sheet or an e-mail.
+void TLabelAssistentForm::baueFormatseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    QVBoxLayout *l = neueSeite("tabauswahl", "Auswahl des Labeltyps");
+    tabauswahl = pages->widget(pages->count() - 1);
+    l->addWidget(
+        assiText(tabauswahl, "lauswahl1",
+                 Sprachtext(QStringLiteral("3. Wählen Sie jetzt aus, ob das Label auf einem "
+                                           "Etikettenblatt ausgedruckt werden soll oder auf einer "
+                                           "einzelnen Karte."))));
+    auto *radios = new QHBoxLayout;
+    btnRadioEtikette = assiRadio(tabauswahl, "btnRadioEtikette", "Etikettenblatt");
+    btnRadioKarte = assiRadio(tabauswahl, "btnRadioKarte", "QSL-Karte");
+    btnRadioEMail = assiRadio(tabauswahl, "btnRadioEMail", "EMail");
+    for (QRadioButton *r : {btnRadioEtikette, btnRadioKarte, btnRadioEMail}) {
+        r->setProperty("HelpContext", 100130004);
+        radios->addWidget(r);
+    }
+    radios->addStretch(1);
+    l->addLayout(radios);
+    l->addWidget(assiText(tabauswahl, "lauswahl2",
+                          Sprachtext(QStringLiteral("Bei der dritten Option wird die "
+                                                    "QSL-Bestätigung per EMail verschickt."))));
+    lwahletikkarte = assiText(
+        tabauswahl, "lwahletikkarte",
+        Sprachtext(QStringLiteral("4. Ordnen Sie dem Label das Etikettenblatt bzw. die Karte "
+                                  "zu, indem Sie den Schalter betätigen.")));
+    l->addWidget(lwahletikkarte);
+    auto *knoepfe = new QHBoxLayout;
+    btnEtikette = new QPushButton(Sprachtext(QStringLiteral("Etikette auswählen")), tabauswahl);
+    btnEtikette->setObjectName(QStringLiteral("btnEtikette"));
+    btnKarte = new QPushButton(Sprachtext(QStringLiteral("Karte auswählen")), tabauswahl);
+    btnKarte->setObjectName(QStringLiteral("btnKarte"));
+    btnEtikette->setEnabled(false);
+    btnKarte->setEnabled(false);
+    lEtikette_ = assiText(tabauswahl, "lEtikette_", QString(), true);
+    lKarte_ = assiText(tabauswahl, "lKarte_", QString(), true);
+    knoepfe->addWidget(btnEtikette);
+    knoepfe->addWidget(lEtikette_);
+    knoepfe->addWidget(btnKarte);
+    knoepfe->addWidget(lKarte_);
+    knoepfe->addStretch(1);
+    l->addLayout(knoepfe);
+    auto *vorschau = new QHBoxLayout;
+    BlattUntergrund = new QFrame(tabauswahl);
+    BlattUntergrund->setObjectName(QStringLiteral("BlattUntergrund"));
+    auto *bl = new QVBoxLayout(BlattUntergrund);
+    bl->setContentsMargins(0, 0, 0, 0);
+    Blatt = new FormatVorschau(BlattUntergrund);
+    Blatt->setObjectName(QStringLiteral("Blatt"));
+    bl->addWidget(Blatt);
+    Karteuntergrund = new QFrame(tabauswahl);
+    Karteuntergrund->setObjectName(QStringLiteral("Karteuntergrund"));
+    auto *kl = new QVBoxLayout(Karteuntergrund);
+    kl->setContentsMargins(0, 0, 0, 0);
+    Karte = new FormatVorschau(Karteuntergrund);
+    Karte->setObjectName(QStringLiteral("Karte"));
+    kl->addWidget(Karte);
+    for (QWidget *w : {BlattUntergrund, Karteuntergrund})
+        w->setMinimumHeight(s(170));
+    vorschau->addWidget(BlattUntergrund, 1);
+    vorschau->addWidget(Karteuntergrund, 1);
+    l->addLayout(vorschau, 1);
+
+    panelemail = new QFrame(tabauswahl);
+    panelemail->setObjectName(QStringLiteral("panelemail"));
+    auto *el = new QVBoxLayout(panelemail);
+    el->setContentsMargins(0, 0, 0, 0);
+    lwahlemail = assiText(panelemail, "lwahlemail",
+                          Sprachtext(QStringLiteral("4. Bestimmen Sie, wie die "
+                                                    "QSL-Bestätigung per EMail verschickt "
+                                                    "werden soll.")));
+    el->addWidget(lwahlemail);
+    remailtext = assiRadio(panelemail, "remailtext", "nur Text ");
+    remaileinbild = assiRadio(panelemail, "remaileinbild", "ein Bild");
+    remailzweibilder = assiRadio(panelemail, "remailzweibilder", "zwei Bilder ");
+    remaileinbild->setChecked(true);
+    for (QRadioButton *r : {remailtext, remaileinbild, remailzweibilder})
+        el->addWidget(r);
+    el->addWidget(
+        assiText(panelemail, "lemailhinweis",
+                 Sprachtext(QStringLiteral("(für getrennte Darstellung von Vor- und Rückseite "
+                                           "entsprechend einer QSL-Karte)"))));
+    el->addStretch(1);
+    l->addWidget(panelemail, 1);
+
+    for (QRadioButton *r : {btnRadioEtikette, btnRadioKarte, btnRadioEMail, remailtext,
+                            remaileinbild, remailzweibilder})
+        connect(r, &QRadioButton::clicked, this, [this, r] { RadioClick(r); });
+    connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
+    connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
+}
+
+// The logbook page.
+void TLabelAssistentForm::baueLogbuchseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    QVBoxLayout *l = neueSeite("tabauswahllog", "Auswahl des Logbuchs");
+    tabauswahllog = pages->widget(pages->count() - 1);
+    l->addWidget(assiText(
+        tabauswahllog, "llog1",
+        Sprachtext(QStringLiteral(
+            "5. Um Platzhalter für Logbucheinträge in das Label einfügen zu können, muß dem "
+            "Label eine Logbuchdatei zugeordnet werden. Soll das Label erstmal nur "
+            "Gestaltungselemente bekommen, kann dieser Schritt auch später durchgeführt "
+            "werden."))));
+    l->addSpacing(s(10));
+    lLogbuch = assiText(tabauswahllog, "lLogbuch", QString(), true);
+    lDatei = assiText(tabauswahllog, "lDatei", QString());
+    lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(lLogbuch);
+    l->addWidget(lDatei);
+    auto *h = new QHBoxLayout;
+    btnLBZuordnung = new QPushButton(Sprachtext(QStringLiteral("Logbuch zuordnen")), tabauswahllog);
+    btnLBZuordnung->setObjectName(QStringLiteral("btnLBZuordnung"));
+    h->addWidget(btnLBZuordnung);
+    h->addStretch(1);
+    l->addLayout(h);
+    lunvollstaendig = assiText(
+        tabauswahllog, "lunvollstaendig",
+        Sprachtext(QStringLiteral("Dem Label fehlt noch das Etikettenblatt bzw. die Karte: "
+                                  "wählen Sie es auf der vorigen Seite aus.")));
+    QPalette rot = lunvollstaendig->palette();
+    rot.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+    lunvollstaendig->setPalette(rot);
+    l->addWidget(lunvollstaendig);
+    l->addStretch(1);
+    connect(btnLBZuordnung, &QPushButton::clicked, this, [this] { btnLBZuordnungClick(); });
+}
+
+// The page that chooses the editor.
+void TLabelAssistentForm::baueEditorseite()
+{
+    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    QVBoxLayout *l = neueSeite("tabbearbeiten", "Label bearbeiten");
+    tabbearbeiten = pages->widget(pages->count() - 1);
+    l->addWidget(assiText(tabbearbeiten, "lbearbeiten1",
+                          Sprachtext(QStringLiteral("Das Label ist jetzt erstellt. ")), true));
+    l->addWidget(
+        assiText(tabbearbeiten, "lbearbeiten2",
+                 Sprachtext(QStringLiteral(
+                     "Es kann jetzt durch Plazieren von Gestaltungselementen und Platzhaltern "
+                     "bearbeitet werden. Über die Funktion Label - Bearbeiten kann dieser Schritt "
+                     "auch später durchgeführt werden."))));
+    l->addSpacing(s(10));
+    btnBearbeiten = new QPushButton(
+        Sprachtext(QStringLiteral("ein vorhandenes Etikett/Karte bearbeiten")), tabbearbeiten);
+    btnBearbeiten->setObjectName(QStringLiteral("btnBearbeiten"));
+    const QImage glyph = qdui::titelBild(QStringLiteral("imghauptlistewgross"));
+    if (!glyph.isNull()) {
+        btnBearbeiten->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        btnBearbeiten->setIconSize(QSize(s(32), s(32)));
+    }
+    auto *h = new QHBoxLayout;
+    h->addWidget(btnBearbeiten);
+    h->addStretch(1);
+    l->addLayout(h);
+    l->addStretch(1);
+    connect(btnBearbeiten, &QPushButton::clicked, this, [this] { btnBearbeitenClick(); });
 }
 
 void TLabelAssistentForm::FaerbePanels()
@@ -738,9 +747,7 @@ void TLabelAssistentForm::SetMode(enumLabelListeMode Mode)
     case eLabelListeSpeichereAendern:
     case eLabelListeSpeichereKopie: {
         DatenAusForm(R);
-        const enumLabelListeMode changed = Mode == eLabelListeSpeichereAendern
-                                               ? eLabelListeChangedAendern
-                                               : eLabelListeChangedKopie;
+        const enumLabelListeMode changed = qdlabel::geaendertFuer(Mode);
         bool gespeichert = false;
         if (AktMode == changed) {
             if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
@@ -811,41 +818,14 @@ void TLabelAssistentForm::DatenGeaendert()
 {
     if (AktMode == eLabelListeAnzeigen)
         return;
-    switch (AktMode) {
-    case eLabelListeResetNeu:
-    case eLabelListeChangedNeu:
-        SetMode(eLabelListeChangedNeu);
-        break;
-    case eLabelListeResetAendern:
-    case eLabelListeChangedAendern:
-        SetMode(eLabelListeChangedAendern);
-        break;
-    case eLabellisteResetKopie:
-    case eLabelListeChangedKopie:
-        SetMode(eLabelListeChangedKopie);
-        break;
-    default:
-        break;
-    }
+    if (const auto m = qdlabel::geaendertNach(AktMode))
+        SetMode(*m);
 }
 
 void TLabelAssistentForm::SpeichereNachMode()
 {
-    switch (AktMode) {
-    case eLabelListeChangedNeu:
-        SetMode(eLabelListeSpeichereNeu);
-        break;
-    case eLabelListeResetAendern:
-    case eLabelListeChangedAendern:
-        SetMode(eLabelListeSpeichereAendern);
-        break;
-    case eLabellisteResetKopie:
-    case eLabelListeChangedKopie:
-        SetMode(eLabelListeSpeichereKopie);
-        break;
-    default:
-        break;
-    }
+    if (const auto m = qdlabel::speichernNach(AktMode))
+        SetMode(*m);
 }
 
 void TLabelAssistentForm::DatenAusForm(TLabelListeRec &R)

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QVBoxLayout;
 class QTreeWidget;
 class TqvBitBtn;
 
@@ -77,6 +78,10 @@ public:
 
 private:
     void bauen();
+    QVBoxLayout *neueSeite(const char *name, const char *ueberschrift);
+    void baueFormatseite();
+    void baueLogbuchseite();
+    void baueEditorseite();
     void FaerbePanels();
     void SetMode(enumLabelListeMode Mode);
     void DatenGeaendert();

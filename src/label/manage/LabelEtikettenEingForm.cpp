@@ -300,7 +300,14 @@ void TLabelEtikettenEingFormVx4::baueForm()
     Label3->setWordWrap(true);
     haupt->addWidget(Label3);
 
-    // Bottom row.
+    baueKnopfleiste(haupt);
+
+    verbindeSignale();
+}
+
+// The bottom row: help, the note, take over and cancel.
+void TLabelEtikettenEingFormVx4::baueKnopfleiste(QVBoxLayout *haupt)
+{
     auto *unten = new QHBoxLayout;
     btnhilfevx4 = new TqvBitBtn(this);
     btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
@@ -329,8 +336,10 @@ void TLabelEtikettenEingFormVx4::baueForm()
         unten->addWidget(b);
     }
     haupt->addLayout(unten);
+}
 
-    // Events.
+void TLabelEtikettenEingFormVx4::verbindeSignale()
+{
     connect(eMarken, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node, QTreeWidgetItem *) { eMarkenChange(node); });
     connect(eMarken, &QTreeWidget::itemClicked, this, [this] { eMarkenClick(); });

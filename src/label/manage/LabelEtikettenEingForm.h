@@ -14,6 +14,7 @@ class QPainter;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TqvBitBtn;
 class TqvEdit;
 
@@ -84,6 +85,8 @@ protected:
 
 private:
     void baueForm();
+    void baueKnopfleiste(QVBoxLayout *haupt);
+    void verbindeSignale();
     // Saves a pending change; true when nothing is pending any more.
     bool speichereOffeneAenderung();
     // Paints the two previews (the paint boxes' handlers).

@@ -168,7 +168,16 @@ void TLabelListeFormVx4::baueAuf()
     ll->addWidget(LabelUntergrund, 1);
     ml->addWidget(links, 1);
 
-    // Right: the label's data.
+    baueDatenseite(mitte, ml);
+
+    baueKnopfleiste(aussen);
+
+    verbindeSignale();
+}
+
+// The right side: the label's data and its buttons.
+void TLabelListeFormVx4::baueDatenseite(QWidget *mitte, QHBoxLayout *ml)
+{
     auto *rechts = new QWidget(mitte);
     rechts->setObjectName(QStringLiteral("panelAllgemeinRechts"));
     auto *rl = new QGridLayout(rechts);
@@ -332,8 +341,11 @@ void TLabelListeFormVx4::baueAuf()
     rl->addWidget(llabelbuttonsModal, r++, 0, 1, 3);
     rl->setColumnStretch(1, 1);
     ml->addWidget(rechts, 1);
+}
 
-    // Bottom: help, close and take over.
+// The bottom row: help, close and take over.
+void TLabelListeFormVx4::baueKnopfleiste(QVBoxLayout *aussen)
+{
     auto *unten = new QWidget(this);
     unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
     auto *ul = new QHBoxLayout(unten);
@@ -362,7 +374,10 @@ void TLabelListeFormVx4::baueAuf()
     ul->addWidget(btnabbruchvx4);
     ul->addWidget(btnUebernehmenVx4);
     aussen->addWidget(unten);
+}
 
+void TLabelListeFormVx4::verbindeSignale()
+{
     connect(Labels, &QTreeWidget::currentItemChanged, this, [this] {
         if (labelupdate && !m_programmWahl)
             baumGewaehlt();

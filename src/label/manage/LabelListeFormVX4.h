@@ -10,11 +10,13 @@
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
+class QVBoxLayout;
 class TqvBitBtn;
 
 namespace qdlabel {
@@ -99,6 +101,9 @@ protected:
 
 private:
     void baueAuf();
+    void baueDatenseite(QWidget *mitte, QHBoxLayout *ml);
+    void baueKnopfleiste(QVBoxLayout *aussen);
+    void verbindeSignale();
     void waehle(const QString &g, const QString &n);
     void baumGewaehlt();
     void listeGewaehlt();

@@ -2,6 +2,7 @@
 
 #include "data/oSetups.h"
 #include "label/manage/LabelListeVorschau.h"
+#include "label/manage/LabelModus.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
@@ -507,12 +508,8 @@ void TLabelListeFormVx7::DatenGeaendert()
 {
     if (AktMode == eLabelListeAnzeigen || stopchange)
         return;
-    if (AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu)
-        SetzeModus(eLabelListeChangedNeu);
-    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
-        SetzeModus(eLabelListeChangedAendern);
-    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
-        SetzeModus(eLabelListeChangedKopie);
+    if (const auto m = qdlabel::geaendertNach(AktMode))
+        SetzeModus(*m);
 }
 
 void TLabelListeFormVx7::SetzeModus(enumLabelListeMode Mode)

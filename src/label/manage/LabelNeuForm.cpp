@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelModus.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
@@ -35,12 +36,6 @@ QString format(int i)
 {
     return i == kAuswaehlen ? QStringLiteral("auswählen")
                             : QString::fromUtf8(qdlabel::kFormatAuswahl[i - 1]);
-}
-
-bool istChanged(enumLabelListeMode m)
-{
-    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
-           m == eLabelListeChangedKopie;
 }
 
 QLabel *textLabel(QWidget *parent, const char *name, const QString &text = QString())
@@ -338,9 +333,7 @@ void TLabelNeuForm::SetMode(enumLabelListeMode Mode)
     case eLabelListeSpeichereAendern:
     case eLabelListeSpeichereKopie: {
         DatenAusForm(R);
-        const enumLabelListeMode changed = Mode == eLabelListeSpeichereAendern
-                                               ? eLabelListeChangedAendern
-                                               : eLabelListeChangedKopie;
+        const enumLabelListeMode changed = qdlabel::geaendertFuer(Mode);
         if (AktMode == changed) {
             if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
                 return;
@@ -377,7 +370,7 @@ void TLabelNeuForm::SetMode(enumLabelListeMode Mode)
     const bool lbMoeglich = !neu || TLabelListeCtrl::TestVollstaendig(R);
     btnLBZuordnung->setEnabled(lbMoeglich);
     lbtnLBZuordnung->setEnabled(lbMoeglich);
-    const bool fertig = istChanged(AktMode) && TLabelListeCtrl::TestVollstaendig(R);
+    const bool fertig = qdlabel::istGeaendertModus(AktMode) && TLabelListeCtrl::TestVollstaendig(R);
     btnspeichern->setEnabled(fertig);
     const QString grund = fertig ? QString() : GrundFertigGesperrt(R);
     lGrundFertig->setText(grund);
@@ -408,22 +401,8 @@ void TLabelNeuForm::DatenGeaendert()
         return;
     TLabelListeRec R;
     DatenAusForm(R);
-    switch (AktMode) {
-    case eLabelListeResetNeu:
-    case eLabelListeChangedNeu:
-        SetMode(eLabelListeChangedNeu);
-        break;
-    case eLabelListeResetAendern:
-    case eLabelListeChangedAendern:
-        SetMode(eLabelListeChangedAendern);
-        break;
-    case eLabellisteResetKopie:
-    case eLabelListeChangedKopie:
-        SetMode(eLabelListeChangedKopie);
-        break;
-    default:
-        break;
-    }
+    if (const auto m = qdlabel::geaendertNach(AktMode))
+        SetMode(*m);
 }
 
 void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
@@ -593,21 +572,8 @@ bool TLabelNeuForm::btnspeichernClick()
             return false;
         }
     }
-    switch (AktMode) {
-    case eLabelListeChangedNeu:
-        SetMode(eLabelListeSpeichereNeu);
-        break;
-    case eLabelListeResetAendern:
-    case eLabelListeChangedAendern:
-        SetMode(eLabelListeSpeichereAendern);
-        break;
-    case eLabellisteResetKopie:
-    case eLabelListeChangedKopie:
-        SetMode(eLabelListeSpeichereKopie);
-        break;
-    default:
-        break;
-    }
+    if (const auto m = qdlabel::speichernNach(AktMode))
+        SetMode(*m);
     // Only a stored label ends the dialog as done; otherwise every entry stays.
     if (AktMode != eLabelListeAnzeigen || aktname.isEmpty()) {
         TLabelListeRec R;
@@ -628,7 +594,7 @@ bool TLabelNeuForm::btnspeichernClick()
 
 void TLabelNeuForm::btnabbruchvx4Click()
 {
-    if (istChanged(AktMode)) {
+    if (qdlabel::istGeaendertModus(AktMode)) {
         switch (qvSpeichernFrage(QString(),
                                              Sprachtext(QStringLiteral("Änderungen speichern?")))) {
         case SpeichernAntwort::Speichern:

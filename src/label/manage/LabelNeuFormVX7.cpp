@@ -2,6 +2,7 @@
 
 #include "data/oSetups.h"
 #include "label/manage/LabelListeVorschau.h"
+#include "label/manage/LabelModus.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -277,7 +278,21 @@ void TLabelNeuFormVX7::baueForm()
     stapel->addWidget(knoepfe);
     stapel->addStretch(1);
 
-    // Right: the preview, or a picker in its place.
+    baueVorschau(zeile);
+
+    // The bottom buttons of the modal form stay hidden while embedded.
+    panelbuttonsvx4 = new QWidget(pForm);
+    panelbuttonsvx4->setObjectName(QStringLiteral("panelbuttonsvx4"));
+    panelbuttonsvx4->hide();
+    formLayout->addWidget(panelbuttonsvx4);
+
+    verbindeSignale();
+    resize(1200, 860);
+}
+
+// The right side: the preview, or a picker in its place.
+void TLabelNeuFormVX7::baueVorschau(QHBoxLayout *zeile)
+{
     auto *rechts = new QWidget(panelAllgemein);
     auto *rl = new QVBoxLayout(rechts);
     panelVorschau = new QWidget(rechts);
@@ -315,13 +330,10 @@ void TLabelNeuFormVX7::baueForm()
     panelAuswahl->hide();
     rl->addWidget(panelAuswahl, 1);
     zeile->addWidget(rechts, 1);
+}
 
-    // The bottom buttons of the modal form stay hidden while embedded.
-    panelbuttonsvx4 = new QWidget(pForm);
-    panelbuttonsvx4->setObjectName(QStringLiteral("panelbuttonsvx4"));
-    panelbuttonsvx4->hide();
-    formLayout->addWidget(panelbuttonsvx4);
-
+void TLabelNeuFormVX7::verbindeSignale()
+{
     connect(btnNamespeichern, &QPushButton::clicked, this, [this] { btnNamespeichernClick(); });
     connect(eName, &QLineEdit::textEdited, this, [this] { lhinweisName->hide(); });
     connect(comboboxVorlage, &QComboBox::activated, this, [this] { comboboxVorlageChange(); });
@@ -338,7 +350,6 @@ void TLabelNeuFormVX7::baueForm()
     connect(btnfertigzustartseite, &QPushButton::clicked, this,
             [this] { btnfertigzustartseiteClick(); });
     connect(btnabbruch, &QPushButton::clicked, this, [this] { btnabbruchClick(); });
-    resize(1200, 860);
 }
 
 void TLabelNeuFormVX7::FuelleAuswahllisten()
@@ -405,8 +416,7 @@ void TLabelNeuFormVX7::FokusErstesFeld()
 
 bool TLabelNeuFormVX7::istChanged(enumLabelListeMode m)
 {
-    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
-           m == eLabelListeChangedKopie;
+    return qdlabel::istGeaendertModus(m);
 }
 
 QString TLabelNeuFormVX7::formatName(const TLabelListeRec &R) const
@@ -571,9 +581,7 @@ void TLabelNeuFormVX7::SetMode(enumLabelListeMode Mode)
     case eLabelListeSpeichereAendern:
     case eLabelListeSpeichereKopie: {
         DatenAusForm(R);
-        const enumLabelListeMode noetig = Mode == eLabelListeSpeichereAendern
-                                              ? eLabelListeChangedAendern
-                                              : eLabelListeChangedKopie;
+        const enumLabelListeMode noetig = qdlabel::geaendertFuer(Mode);
         if (AktMode == noetig) {
             if (!TLabelListeCtrl::TestVollstaendig(R))
                 return;
@@ -605,12 +613,8 @@ void TLabelNeuFormVX7::DatenGeaendert()
 {
     if (AktMode == eLabelListeAnzeigen)
         return;
-    if (AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu)
-        SetMode(eLabelListeChangedNeu);
-    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
-        SetMode(eLabelListeChangedAendern);
-    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
-        SetMode(eLabelListeChangedKopie);
+    if (const auto m = qdlabel::geaendertNach(AktMode))
+        SetMode(*m);
 }
 
 void TLabelNeuFormVX7::zeigeSchritte(const TLabelListeRec &R)

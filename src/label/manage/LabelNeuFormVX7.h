@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -126,6 +127,8 @@ protected:
 
 private:
     void baueForm();
+    void baueVorschau(QHBoxLayout *zeile);
+    void verbindeSignale();
     void FuelleAuswahllisten();
     void SchliesseAuswahl();
     void zeigeSchritte(const TLabelListeRec &R);
