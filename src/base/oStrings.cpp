@@ -30,12 +30,45 @@ QByteArray cutShort(const QByteArray &s)
 
 // The strict decimal reading of a number with "." as decimal point (no blanks, no
 // exponent letters beyond what the caller allows); false when the text is no number.
+// The same on Latin-1 bytes (n < 64), without a string of its own.
+bool readDecimal(const char *text, qsizetype n, double &value)
+{
+    value = 0;
+    if (n <= 0 || n >= 64)
+        return false;
+    char a[64];
+    int digits = 0, dots = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++dots;
+        else if (!((c == '+' || c == '-') && i == 0))
+            return false;
+        a[i] = c;
+    }
+    a[n] = '\0';
+    if (digits == 0 || dots > 1)
+        return false;
+    char *end = nullptr;
+    value = std::strtod(a, &end);
+    // Beyond the range of a double the conversion fails.
+    if (!std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
+    return end && *end == '\0';
+}
+
 bool readDecimal(const QString &text, double &value)
 {
     value = 0;
     if (text.isEmpty())
         return false;
     const QByteArray a = text.toLatin1();
+    if (a.size() < 64)
+        return readDecimal(a.constData(), a.size(), value);
     int digits = 0, dots = 0;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char c = a.at(i);
@@ -892,6 +925,61 @@ double ToStrings::StrToFloat(const QString &S) const
 }
 
 bool ToStrings::vals(const QString &s0, double &r) const
+{
+    r = 0;
+    // Trimmed, digits with "," or "." only, read in place: a frequency is read per QSO.
+    const QChar *b = s0.constData();
+    const QChar *e = b + s0.size();
+    while (b < e && b->unicode() <= 32)
+        ++b;
+    while (e > b && (e - 1)->unicode() <= 32)
+        --e;
+    qsizetype n = e - b;
+    if (n >= 64)
+        return valsLang(s0, r);
+    char s[64];
+    qsizetype komma = -1, punkt = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = b[i].unicode();
+        if (c == u',') {
+            if (komma < 0)
+                komma = i;
+        } else if (c == u'.') {
+            if (punkt < 0)
+                punkt = i;
+        } else if (c < u'0' || c > u'9')
+            return false;
+        s[i] = char(c);
+    }
+    // The first comma, else the first point, divides whole and fraction; the first comma reads
+    // as a point.
+    qsizetype p = komma >= 0 ? komma + 1 : punkt + 1;
+    if (komma >= 0)
+        s[komma] = '.';
+    if (p > 0 && p == n) {
+        --n;
+        p = 0;
+    }
+    if (p == 0) {
+        double v;
+        if (!readDecimal(s, n, v))
+            return false;
+        r = v;
+        return true;
+    }
+    double ganz, bruch;
+    const qsizetype bruchLaenge = n - p;
+    if (!readDecimal(s, p - 1, ganz) || !readDecimal(s + p, bruchLaenge, bruch))
+        return false;
+    for (qsizetype i = 0; i < bruchLaenge; ++i)
+        bruch /= 10;
+    if (!std::isfinite(ganz + bruch))
+        return false;
+    r = ganz + bruch;
+    return true;
+}
+
+bool ToStrings::valsLang(const QString &s0, double &r) const
 {
     r = 0;
     QString s = trim(s0);

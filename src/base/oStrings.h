@@ -126,6 +126,7 @@ public:
                   const QVariantList &Args) const;
     double StrToFloat(const QString &S) const; // raises EConvertError
     bool vals(const QString &s, double &r) const;
+    bool valsLang(const QString &s, double &r) const; // vals for 64 characters and more
     double Str2Double(const QString &s) const;
     bool vals1000000e(const QString &s, double &r) const;
     double Str2Double1000000(const QString &s) const;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "support/scratch.h"
@@ -242,6 +243,27 @@ TEST(ToStrings, ValsAndMillionths)
             EXPECT_DOUBLE_EQ(st.Str2Double1000000(QString::fromLatin1(c.s)), c.r) << c.s;
         }
     });
+}
+
+// Short texts are read in place, long ones through strings: both readings agree bit for bit.
+TEST(ToStrings, ShortAndLongReadingsOfANumberAgree)
+{
+    const char *teile[] = {"", "0", "7", "14", "145", ",", ".", "+", "-", " ", "\t", "x", "0,05",
+                           "1.234", "3,5.", "12,", ".5", "007", "\xe4"};
+    QStringList texte;
+    for (const char *a : teile)
+        for (const char *b : teile)
+            for (const char *c : teile)
+                texte << QString::fromLatin1(a) + QString::fromLatin1(b) + QString::fromLatin1(c);
+    texte << QStringLiteral("14.074") + QString(70, QLatin1Char('0'))
+          << QString(70, QLatin1Char(' ')) + QStringLiteral("3,5") << QStringLiteral("\u20ac1");
+    for (const QString &t : texte) {
+        double kurz = -1, lang = -1;
+        const bool okKurz = st.vals(t, kurz);
+        const bool okLang = st.valsLang(t, lang);
+        EXPECT_EQ(okKurz, okLang) << qPrintable(t);
+        EXPECT_EQ(std::memcmp(&kurz, &lang, sizeof kurz), 0) << qPrintable(t);
+    }
 }
 
 TEST(ToStrings, NumbersBeyondTheRangeOfADoubleFail)
