@@ -1,6 +1,6 @@
-#include "backup/Datenschutz.h"
+#include "tools/Datenschutz.h"
 
-#include "backup/ToolsIntern.h"
+#include "tools/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"

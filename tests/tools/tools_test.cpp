@@ -1,8 +1,8 @@
 // The tool dialogs: privacy consent, one-line input, notes, insert question.
-#include "backup/Datenschutz.h"
-#include "backup/ToolsFkt.h"
-#include "backup/ToolsMemo.h"
-#include "backup/ToolsZeileEing.h"
+#include "tools/Datenschutz.h"
+#include "tools/ToolsFkt.h"
+#include "tools/ToolsMemo.h"
+#include "tools/ToolsZeileEing.h"
 #include "data/oSetups.h"
 #include "platform/shell.h"
 #include "support/modal_runner.h"
@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
-namespace backup_tools_test {
+namespace tools_test {
 
 using qdtest::ModalAnswer;
 
@@ -410,4 +410,4 @@ TEST(Kalkloc, CancelGivesNothingAndHoldsNoController)
     EXPECT_FALSE(oToolsFkt().ToolsKalklocCtrl);
 }
 
-} // namespace backup_tools_test
+} // namespace tools_test
