@@ -1,9 +1,9 @@
 #include "tools/Datenschutz.h"
 
-#include "tools/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
+#include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 

@@ -1,8 +1,8 @@
 #include "tools/SQLMonitorForm.h"
 
-#include "tools/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
+#include "tools/ToolsIntern.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "tools/ToolsDruckerFont.h"
 
-#include "tools/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "print/PrintSS.h"
+#include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"

@@ -1,7 +1,5 @@
 #include "tools/ToolsListeDrucken.h"
 
-#include "tools/ToolsFkt.h"
-#include "tools/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -14,6 +12,8 @@
 #include "print/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/dbQSO.h"
+#include "tools/ToolsFkt.h"
+#include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvDatum.h"

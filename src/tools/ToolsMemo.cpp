@@ -1,6 +1,5 @@
 #include "tools/ToolsMemo.h"
 
-#include "tools/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Dateidialoge.h"
 #include "base/EMail.h"
@@ -8,6 +7,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "platform/shell.h"
+#include "tools/ToolsIntern.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "tools/ToolsZeileEing.h"
 
-#include "tools/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "tools/ToolsIntern.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 
