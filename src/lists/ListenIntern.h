@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the list screens of this folder.
+// Helpers shared by the list screens built on this folder's list window.
 #include "base/ProtSS.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenFkt.h"

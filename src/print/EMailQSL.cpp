@@ -1,6 +1,7 @@
 #include "print/EMailQSL.h"
 
-#include "backup/ToolsFkt.h"
+#include "base/BaseHooks.h"
+#include "base/EMail.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -11,7 +12,6 @@
 #include "print/LabelDruckLauf.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
-#include "web/WebSS.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,13 +248,9 @@ std::pair<QImage, QImage> TeileKarte(const QImage &bild)
 
 qdbase::Seam<bool(const QString &, QString &, const QString &)> &EMailAdresseAbfrage()
 {
+    // The tool dialogs install the question at start; without them no address is given.
     static qdbase::Seam<bool(const QString &, QString &, const QString &)> seam(
-        [](const QString &call, QString &adresse, const QString &datei) {
-            return oToolsFkt().EingabeZeile(Sprachtext(QStringLiteral("QSL-EMail")),
-                                            Sprachtext(QStringLiteral("EMail-Adresse für")) +
-                                                QLatin1Char(' ') + call,
-                                            adresse, datei, false, 0, 0, QString());
-        });
+        [](const QString &, QString &, const QString &) { return false; });
     return seam;
 }
 
@@ -323,8 +319,8 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
     if (typ == kEMailNurText) {
         if (keineMail)
             return true;
-        return oWebSS().SendMail(betreff, text, adresse, adresse, adresse, adresse, QString(),
-                                 QString(), QString(), QString(), dialog, ordnerOffen);
+        return qdbase::SendMail(betreff, text, adresse, adresse, adresse, adresse, QString(),
+                                QString(), QString(), QString(), dialog, ordnerOffen);
     }
     if ((typ != kEMailRueckseite && typ != kEMailZweiBilder) || !bild || bild->isNull())
         return false;
@@ -369,12 +365,12 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
         anhaenge << anhang;
     }
     if (behalten && ordnerOffen)
-        oWebSS().Go2Internet(dirs->DirEMailQSL);
+        qdbase::Go2Internet(dirs->DirEMailQSL);
     if (keineMail)
         return true;
     const QString a2 = anhaenge.size() > 1 ? anhaenge[1] : QString();
-    const bool gestartet = oWebSS().SendMail(betreff, text, adresse, adresse, adresse, adresse,
-                                             anhaenge[0], anhaenge[0], a2, a2, dialog, ordnerOffen);
+    const bool gestartet = qdbase::SendMail(betreff, text, adresse, adresse, adresse, adresse,
+                                            anhaenge[0], anhaenge[0], a2, a2, dialog, ordnerOffen);
     if (gestartet && inTemp)
         oMessages().qvWeiter(Sprachtext(QStringLiteral("QSL-Druck")),
                              Sprachtext(QStringLiteral("EMail gestartet")),

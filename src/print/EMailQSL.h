@@ -51,7 +51,7 @@ QImage MitGrauemRahmen(const QImage &bild);
 std::pair<QImage, QImage> TeileKarte(const QImage &bild);
 
 // Asks for a missing address (caption, prompt, the address file offered to pick from);
-// true when confirmed.
+// true when confirmed. The one-line input of the tool dialogs serves it (installed at start).
 qdbase::Seam<bool(const QString &call, QString &adresse, const QString &adressDatei)> &
 EMailAdresseAbfrage();
 

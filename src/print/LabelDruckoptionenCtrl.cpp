@@ -1,5 +1,6 @@
 #include "print/LabelDruckoptionenCtrl.h"
 
+#include "base/BaseHooks.h"
 #include "base/Runden.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -11,7 +12,6 @@
 #include "print/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
-#include "web/WebSS.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -324,7 +324,7 @@ bool TLabelDruckoptionenCtrl::ZeigeEMailAdressen()
                                    .arg(datei));
         return false;
     }
-    return oWebSS().Go2Internet(datei);
+    return qdbase::Go2Internet(datei);
 }
 
 QString TLabelDruckoptionenCtrl::GetEMailTextEinfach() const

@@ -32,6 +32,7 @@
 #include "shell/StartWin.h"
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
+#include "tools/ToolsFkt.h"
 #include "ui/Muster.h"
 #include "ui/ProgrammStil.h"
 #include "ui/qvBilder.h"
@@ -196,6 +197,7 @@ void starteDienstobjekte()
     qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
     qdprint::installiereEMailQSL();
+    qdtools::installiereToolsFkt();
     qdlabel::installiereLabelDialoge();
     qdimport::startImportFkt();
     installiereDatenauswahl();

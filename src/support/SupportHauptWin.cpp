@@ -1,7 +1,7 @@
 #include "support/SupportHauptWin.h"
 
 #include "base/EingabenMerker.h"
-#include "backup/ZipMsgForm.h"
+#include "tools/ZipMsgForm.h"
 #include "base/Dateidialoge.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"

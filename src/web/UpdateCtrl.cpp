@@ -1,6 +1,6 @@
 #include "web/UpdateCtrl.h"
 
-#include "backup/ZipMsgForm.h"
+#include "tools/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/ProgrammFkt.h"
 #include "base/Sprache.h"

@@ -1,6 +1,6 @@
 #include "web/UpdateFkt.h"
 
-#include "backup/ZipMsgForm.h"
+#include "tools/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"

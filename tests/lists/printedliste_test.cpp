@@ -7,7 +7,7 @@
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenListeForm.h"
-#include "lists/PrintedListe.h"
+#include "print/PrintedListe.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "ui/qvBitBtn.h"

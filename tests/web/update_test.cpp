@@ -12,7 +12,7 @@
 #include "web/UpdateFkt.h"
 #include "web/UpdateForm.h"
 #include "web/WebSS.h"
-#include "backup/ZipMsgForm.h"
+#include "tools/ZipMsgForm.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The SQL monitor window and the zip message window.
-#include "backup/SQLMonitorForm.h"
-#include "backup/ZipMsgForm.h"
+#include "tools/SQLMonitorForm.h"
+#include "tools/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/ProgrammFkt.h"
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace backup_monitor_test {
+namespace tools_monitor_test {
 
 TEST(SQLMonitor, LineFormat)
 {
@@ -114,4 +114,4 @@ TEST(ZipMsg, LayoutAndButtons)
     EXPECT_FALSE(f.isVisible());
 }
 
-} // namespace backup_monitor_test
+} // namespace tools_monitor_test

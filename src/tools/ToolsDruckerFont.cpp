@@ -1,8 +1,8 @@
-#include "backup/ToolsDruckerFont.h"
+#include "tools/ToolsDruckerFont.h"
 
-#include "backup/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "print/PrintSS.h"
+#include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace qdbackup {
+namespace qdtools {
 
 qdbase::Seam<bool()> &SystemDruckerDialog()
 {
@@ -25,7 +25,7 @@ qdbase::Seam<bool()> &SystemDruckerDialog()
     return s;
 }
 
-} // namespace qdbackup
+} // namespace qdtools
 
 // --- Controller
 
@@ -133,7 +133,7 @@ bool TToolsDruckDialogCtrl::Execute()
 
 bool TToolsDruckDialogCtrl::DruckerDialog(TToolsDruckDialogCtrlRec &r)
 {
-    if (!qdbackup::SystemDruckerDialog()())
+    if (!qdtools::SystemDruckerDialog()())
         return false;
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     ps.DruckQuer = !ps.getAktPrinterHochQuer();
@@ -218,7 +218,7 @@ TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidge
 
     auto *bar = new QHBoxLayout;
     bar->addStretch(1);
-    qdbackup::okAbbrechen(this, bar, btnDrucken, "btnDrucken", btnAbbrechen);
+    qdtools::okAbbrechen(this, bar, btnDrucken, "btnDrucken", btnAbbrechen);
     lay->addLayout(bar);
 
     eLinks->setFocus();

@@ -96,7 +96,7 @@ private:
     TToolsDruckDialogCtrl &m_ctrl;
 };
 
-namespace qdbackup {
+namespace qdtools {
 // The print service's system printer dialog; tests answer it.
 qdbase::Seam<bool()> &SystemDruckerDialog();
-} // namespace qdbackup
+} // namespace qdtools

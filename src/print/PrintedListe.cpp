@@ -1,4 +1,4 @@
-#include "lists/PrintedListe.h"
+#include "print/PrintedListe.h"
 
 #include "base/oDates.h"
 #include "base/oMessages.h"

@@ -1,4 +1,4 @@
-#include "web/WebSS.h"
+#include "base/EMail.h"
 
 #include "base/oMessages.h"
 #include "platform/MailStarter.h"
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QUrl>
 
+namespace qdbase {
 namespace {
 
 const QString txtDateiFehlt = QStringLiteral("Datei nicht gefunden");
@@ -55,18 +56,18 @@ void dateienInZwischenablage(const QStringList &dateien)
 
 } // namespace
 
-TWebSS::Starter &TWebSS::mailStarter()
+MailStarter &mailStarter()
 {
     // The mail helper is found on PATH; it never runs through a shell.
-    static Starter s([](const QString &programm, const QStringList &argumente) {
+    static MailStarter s([](const QString &programm, const QStringList &argumente) {
         return qdplatform::mail::starte(argumente, programm);
     });
     return s;
 }
 
-TWebSS::Abfrage &TWebSS::mailAbfrage()
+MailAbfrage &mailAbfrage()
 {
-    static Abfrage a([](const QString &programm, const QStringList &argumente) {
+    static MailAbfrage a([](const QString &programm, const QStringList &argumente) {
         QProcess p;
         p.start(programm, argumente, QIODevice::ReadOnly);
         if (!p.waitForFinished(abfrageMs) || p.exitStatus() != QProcess::NormalExit ||
@@ -80,7 +81,7 @@ TWebSS::Abfrage &TWebSS::mailAbfrage()
     return a;
 }
 
-QString TWebSS::GetDefaultMailApplication() const
+QString GetDefaultMailApplication()
 {
     return mailAbfrage()(QStringLiteral("xdg-mime"),
                          QStringList{QStringLiteral("query"), QStringLiteral("default"),
@@ -88,8 +89,7 @@ QString TWebSS::GetDefaultMailApplication() const
         .trimmed();
 }
 
-QString TWebSS::MailtoAdresse(const QString &ToAdress, const QString &Subject,
-                              const QString &Mailtext)
+QString MailtoAdresse(const QString &ToAdress, const QString &Subject, const QString &Mailtext)
 {
     QString r = QStringLiteral("mailto:") + mailAdresseKodiert(ToAdress) + QLatin1Char('?');
     if (!Subject.isEmpty())
@@ -99,11 +99,11 @@ QString TWebSS::MailtoAdresse(const QString &ToAdress, const QString &Subject,
     return r;
 }
 
-bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QString &FromName,
-                      const QString &FromAdress, const QString &ToName, const QString &ToAdress,
-                      const QString &AttachedFileName, const QString &DisplayFileName,
-                      const QString &AttachedFileName2, const QString &DisplayFileName2,
-                      bool ShowDialog, bool Ordneroffen)
+bool SendMail(const QString &Subject, const QString &Mailtext, const QString &FromName,
+              const QString &FromAdress, const QString &ToName, const QString &ToAdress,
+              const QString &AttachedFileName, const QString &DisplayFileName,
+              const QString &AttachedFileName2, const QString &DisplayFileName2, bool ShowDialog,
+              bool Ordneroffen)
 {
     // A recipient that is more than one plain address could carry options of the mail program
     // (attachments among them): refused.
@@ -162,3 +162,5 @@ bool TWebSS::SendMail(const QString &Subject, const QString &Mailtext, const QSt
         einfuegeHinweis();
     return qdplatform::shell::openUrl(QUrl(MailtoAdresse(ToAdress, Subject, Mailtext)));
 }
+
+} // namespace qdbase

@@ -1,11 +1,11 @@
-#include "backup/ToolsZeileEing.h"
+#include "tools/ToolsZeileEing.h"
 
-#include "backup/ToolsIntern.h"
+#include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "tools/ToolsIntern.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
-#include "web/WebSS.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ TToolsZeileEingFkt &oToolsZeileEingFkt()
 
 void TToolsZeileEingFkt::SendeEMail(const QString &Adresse)
 {
-    oWebSS().Go2Internet(Adresse);
+    qdbase::Go2Internet(Adresse);
 }
 
 // --- Controller
@@ -118,7 +118,7 @@ TToolsZeileEingForm::TToolsZeileEingForm(TToolsZeileEingCtrl &ctrl, QWidget *own
     btnEMailDatei->hide();
     bar->addWidget(btnEMailDatei);
     bar->addStretch(1);
-    qdbackup::okAbbrechen(this, bar, btnOK, "btnOK", btnAbbrechen);
+    qdtools::okAbbrechen(this, bar, btnOK, "btnOK", btnAbbrechen);
     lay->addLayout(bar);
 
     connect(btnEMailDatei, &QPushButton::clicked, this, [this] { m_ctrl.EMailDatei(); });

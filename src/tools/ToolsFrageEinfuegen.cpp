@@ -1,4 +1,4 @@
-#include "backup/ToolsFrageEinfuegen.h"
+#include "tools/ToolsFrageEinfuegen.h"
 
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"

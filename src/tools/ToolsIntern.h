@@ -7,7 +7,7 @@ class QBoxLayout;
 class QWidget;
 class TqvBitBtn;
 
-namespace qdbackup {
+namespace qdtools {
 
 // Adds the default button (result 1, objectName okName) and "Abbrechen" (result 2) to a
 // dialog's button row.
@@ -21,4 +21,4 @@ QString eigenesCall(bool dateiSicher);
 // Writes the lines as UTF-8 text lines; false when the file cannot be written.
 bool schreibeZeilen(const QString &datei, const QStringList &zeilen);
 
-} // namespace qdbackup
+} // namespace qdtools

@@ -1,10 +1,11 @@
 // The tool dialogs: privacy consent, one-line input, notes, insert question.
-#include "backup/Datenschutz.h"
-#include "backup/ToolsFkt.h"
-#include "backup/ToolsMemo.h"
-#include "backup/ToolsZeileEing.h"
+#include "tools/Datenschutz.h"
+#include "tools/ToolsFkt.h"
+#include "tools/ToolsMemo.h"
+#include "tools/ToolsZeileEing.h"
 #include "data/oSetups.h"
 #include "platform/shell.h"
+#include "print/EMailQSL.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/qvBitBtn.h"
@@ -19,7 +20,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
-namespace backup_tools_test {
+namespace tools_test {
 
 using qdtest::ModalAnswer;
 
@@ -242,6 +243,35 @@ TEST_F(EingabeZeile, ChoiceListFileIsCreatedAndReadAgain)
     EXPECT_EQ(l.indexOf(QStringLiteral("c@d.de")), 0) << "newest first";
 }
 
+// The e-mail QSL of print asks for a missing address through the one-line input once the
+// tools are installed; a cancel gives no address.
+TEST_F(EingabeZeile, InstalledToolsAnswerTheEMailAddressQuestionOfPrint)
+{
+    auto schutz = qdprint::EMailAdresseAbfrage().scoped({});
+    qdtools::installiereToolsFkt();
+    const QString datei = ordner.file(QStringLiteral("EMailQSLAdressen.txt"));
+    const std::pair<QString, bool> faelle[] = {{QStringLiteral("btnOK"), true},
+                                               {QStringLiteral("btnAbbrechen"), false}};
+    for (const auto &[knopf, ok] : faelle) {
+        QString titel, aufforderung;
+        bool dateiKnopf = false;
+        ModalAnswer a(qdtest::press(knopf, [&](TqvForm &f) {
+            auto &z = dynamic_cast<TToolsZeileEingForm &>(f);
+            titel = z.windowTitle();
+            aufforderung = z.lcaption->text();
+            dateiKnopf = z.btnEMailDatei->isVisibleTo(&z);
+            z.eZeile->setText(QStringLiteral("dl1xyz@example.org"));
+        }));
+        QString adresse;
+        EXPECT_EQ(qdprint::EMailAdresseAbfrage()(QStringLiteral("DL1XYZ"), adresse, datei), ok);
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_EQ(adresse, ok ? QStringLiteral("dl1xyz@example.org") : QString());
+        EXPECT_EQ(titel, QStringLiteral("QSL-EMail"));
+        EXPECT_TRUE(aufforderung.contains(QStringLiteral("DL1XYZ"))) << qPrintable(aufforderung);
+        EXPECT_TRUE(dateiKnopf);
+    }
+}
+
 // --- Notes
 
 class Notizen : public Tools
@@ -410,4 +440,4 @@ TEST(Kalkloc, CancelGivesNothingAndHoldsNoController)
     EXPECT_FALSE(oToolsFkt().ToolsKalklocCtrl);
 }
 
-} // namespace backup_tools_test
+} // namespace tools_test

@@ -76,3 +76,8 @@ public:
 };
 
 TToolsFkt &oToolsFkt();
+
+namespace qdtools {
+// Lends the one-line input to the lower layers that ask for a text (at program start).
+void installiereToolsFkt();
+} // namespace qdtools

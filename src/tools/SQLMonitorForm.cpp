@@ -1,8 +1,8 @@
-#include "backup/SQLMonitorForm.h"
+#include "tools/SQLMonitorForm.h"
 
-#include "backup/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
+#include "tools/ToolsIntern.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -160,7 +160,7 @@ void TFormSQLMonitor::schreibeDatei()
     // A trace file that cannot be written is no reason to disturb the user.
     if (!QDir().mkpath(logOrdner()))
         return;
-    qdbackup::schreibeZeilen(monitorDatei(), Memo_->toPlainText().split(QLatin1Char('\n')));
+    qdtools::schreibeZeilen(monitorDatei(), Memo_->toPlainText().split(QLatin1Char('\n')));
 }
 
 void TFormSQLMonitor::btnZeigenClick()

@@ -1,7 +1,7 @@
 // The label list screen and the label check dialog, driven through the label list controller
 // by control names: the modes, the mode switch, saving, copying, deleting, picking, closing
 // with unsaved edits, and the check dialog's lines and answers.
-#include "../formats/entwurf_fixture.h"
+#include "label/formats/entwurf_fixture.h"
 #include "support/modal_runner.h"
 
 #include "label/formats/LabelListeCtrl.h"

@@ -1,8 +1,8 @@
 // List printing over a real browse panel, and the printer and font dialog.
 #include "support/pdftext.h"
-#include "backup/ToolsDruckerFont.h"
-#include "backup/ToolsFkt.h"
-#include "backup/ToolsListeDrucken.h"
+#include "tools/ToolsDruckerFont.h"
+#include "tools/ToolsFkt.h"
+#include "tools/ToolsListeDrucken.h"
 #include "base/oDates.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
@@ -708,7 +708,7 @@ TEST_F(DruckDialog, FontSizeAndColourComeFromTheArgumentsCancelAnswersFalse)
 TEST_F(DruckDialog, APrinterSetToLandscapeSetsLandscapeAndTheFolderStays)
 {
     const QString vorher = QDir::currentPath();
-    auto s = qdbackup::SystemDruckerDialog().scoped([] {
+    auto s = qdtools::SystemDruckerDialog().scoped([] {
         QDir::setCurrent(QDir::tempPath());
         oPrintSS().setAktPrinterHochQuer(false);
         return true;

@@ -1,17 +1,18 @@
-#include "backup/ToolsFkt.h"
+#include "tools/ToolsFkt.h"
 
-#include "backup/Datenschutz.h"
-#include "backup/ToolsDruckerFont.h"
-#include "backup/ToolsFrageEinfuegen.h"
-#include "backup/ToolsIntern.h"
-#include "backup/ToolsListeDrucken.h"
-#include "backup/ToolsMemo.h"
-#include "backup/ToolsZeileEing.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "prefix/LocatorRechner.h"
+#include "print/EMailQSL.h"
 #include "print/PrintSS.h"
+#include "tools/Datenschutz.h"
+#include "tools/ToolsDruckerFont.h"
+#include "tools/ToolsFrageEinfuegen.h"
+#include "tools/ToolsIntern.h"
+#include "tools/ToolsListeDrucken.h"
+#include "tools/ToolsMemo.h"
+#include "tools/ToolsZeileEing.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 
@@ -21,7 +22,7 @@
 #include <QStringList>
 #include <exception>
 
-namespace qdbackup {
+namespace qdtools {
 
 int32_t aktuelleSetupId()
 {
@@ -62,7 +63,18 @@ bool schreibeZeilen(const QString &datei, const QStringList &zeilen)
     return f.commit();
 }
 
-} // namespace qdbackup
+void installiereToolsFkt()
+{
+    qdprint::EMailAdresseAbfrage().set(
+        [](const QString &call, QString &adresse, const QString &datei) {
+            return oToolsFkt().EingabeZeile(Sprachtext(QStringLiteral("QSL-EMail")),
+                                            Sprachtext(QStringLiteral("EMail-Adresse für")) +
+                                                QLatin1Char(' ') + call,
+                                            adresse, datei, false, 0, 0, QString());
+        });
+}
+
+} // namespace qdtools
 
 namespace {
 
@@ -104,11 +116,11 @@ QString TToolsFkt::ZeigeKalkloc()
 {
     QString ergebnis;
     try {
-        if (ToolsKalklocCtrl && ToolsKalklocCtrl->setupID != qdbackup::aktuelleSetupId())
+        if (ToolsKalklocCtrl && ToolsKalklocCtrl->setupID != qdtools::aktuelleSetupId())
             ToolsKalklocCtrl.reset();
         if (!ToolsKalklocCtrl)
             ToolsKalklocCtrl = TToolsKalklocCtrl::InitDirekt(nullptr);
-        ToolsKalklocCtrl->setupID = qdbackup::aktuelleSetupId();
+        ToolsKalklocCtrl->setupID = qdtools::aktuelleSetupId();
         if (ToolsKalklocCtrl->Execute())
             ergebnis = ToolsKalklocCtrl->suebernahme;
     } catch (const std::exception &e) {
@@ -132,13 +144,13 @@ bool TToolsFkt::Datenschutz(bool mitzustimmung)
     bool ergebnis = false;
     try {
         if (qdui::preloadschecked && DatenschutzCtrl &&
-            DatenschutzCtrl->setupid != qdbackup::aktuelleSetupId())
+            DatenschutzCtrl->setupid != qdtools::aktuelleSetupId())
             DatenschutzCtrl.reset();
         if (DatenschutzCtrl)
             DatenschutzCtrl->InitMitDaten(mitzustimmung);
         else
             DatenschutzCtrl = TDatenschutzCtrl::InitDirekt(mitzustimmung);
-        DatenschutzCtrl->setupid = qdbackup::aktuelleSetupId();
+        DatenschutzCtrl->setupid = qdtools::aktuelleSetupId();
         ergebnis = DatenschutzCtrl->Execute();
     } catch (const std::exception &e) {
         meldeFehler("TToolsFkt.Datenschutz", e);
@@ -209,7 +221,7 @@ bool TToolsFkt::DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32
     try {
         qdprint::TPrintSS &ps = qdprint::oPrintSS();
         ps.resetPageParam(false);
-        if (ToolsDruckDialogCtrl && ToolsDruckDialogCtrl->setupid != qdbackup::aktuelleSetupId())
+        if (ToolsDruckDialogCtrl && ToolsDruckDialogCtrl->setupid != qdtools::aktuelleSetupId())
             ToolsDruckDialogCtrl.reset();
         if (ToolsDruckDialogCtrl)
             ToolsDruckDialogCtrl->InitMitDaten(Nr, linksr, rechtsr, obrand, untrand, oquer, afname,
@@ -217,7 +229,7 @@ bool TToolsFkt::DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32
         else
             ToolsDruckDialogCtrl = TToolsDruckDialogCtrl::InitDirekt(
                 Nr, linksr, rechtsr, obrand, untrand, oquer, afname, afsize, afcolor, afstyle);
-        ToolsDruckDialogCtrl->setupid = qdbackup::aktuelleSetupId();
+        ToolsDruckDialogCtrl->setupid = qdtools::aktuelleSetupId();
         ergebnis = ToolsDruckDialogCtrl->Execute();
         if (ergebnis)
             ps.setFontParam(ps.DruckFName, ps.DruckFSize, ps.DruckFStyle, ps.DruckFColor);
@@ -235,7 +247,7 @@ void TToolsFkt::DoListeDruck(int32_t Nr, TZDVonBis *ZDVonBis)
     try {
         ToolsListeDruckCtrl.reset();
         ToolsListeDruckCtrl = TToolsListeDruckCtrl::InitDirekt(Nr, ZDVonBis);
-        ToolsListeDruckCtrl->setupID = qdbackup::aktuelleSetupId();
+        ToolsListeDruckCtrl->setupID = qdtools::aktuelleSetupId();
         ToolsListeDruckCtrl->Execute();
     } catch (const std::exception &e) {
         meldeFehler("TToolsFkt.DoListeDruck", e);

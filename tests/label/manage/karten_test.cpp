@@ -2,7 +2,7 @@
 // through its controls while it runs modally.
 #include "label/manage/LabelKartenEingForm.h"
 
-#include "../formats/etikkarte_fixture.h"
+#include "label/formats/etikkarte_fixture.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"

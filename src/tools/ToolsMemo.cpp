@@ -1,13 +1,14 @@
-#include "backup/ToolsMemo.h"
+#include "tools/ToolsMemo.h"
 
-#include "backup/ToolsIntern.h"
+#include "base/BaseHooks.h"
 #include "base/Dateidialoge.h"
+#include "base/EMail.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "platform/shell.h"
+#include "tools/ToolsIntern.h"
 #include "ui/qvBitBtn.h"
-#include "web/WebSS.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,13 +111,13 @@ void TToolsMemoFkt::SendeEMailMitAnhang(const QString &Dateiname, const QString 
     if (!vorbereiten(Dateiname, pfad, adresse, Ordneroffen))
         return;
     const QString betreff =
-        Sprachtext(QStringLiteral("Datei")) + QLatin1Char(' ') + qdbackup::eigenesCall(true);
+        Sprachtext(QStringLiteral("Datei")) + QLatin1Char(' ') + qdtools::eigenesCall(true);
     const QString text =
         Sprachtext(QStringLiteral("In der Anlage dieser EMail befindet sich die Datei von")) +
-        QLatin1Char(' ') + qdbackup::eigenesCall(false) + QLatin1Char('.');
+        QLatin1Char(' ') + qdtools::eigenesCall(false) + QLatin1Char('.');
     // The mail layer takes the plain address.
-    oWebSS().SendMail(betreff, text, QString(), QString(), adresse, adresse, pfad, pfad, QString(),
-                      QString(), true, Ordneroffen);
+    qdbase::SendMail(betreff, text, QString(), QString(), adresse, adresse, pfad, pfad, QString(),
+                     QString(), true, Ordneroffen);
 }
 
 void TToolsMemoFkt::SendeEMailEinfach(const QString &Dateiname, const QString &EMailAdresse,
@@ -127,11 +128,11 @@ void TToolsMemoFkt::SendeEMailEinfach(const QString &Dateiname, const QString &E
     QString adresse = EMailAdresse;
     if (!vorbereiten(Dateiname, pfad, adresse, Ordneroffen))
         return;
-    const QString betreff = QStringLiteral("Datei von ") + qdbackup::eigenesCall(false);
+    const QString betreff = QStringLiteral("Datei von ") + qdtools::eigenesCall(false);
     const QString text =
         Sprachtext(QStringLiteral("Fuegen Sie jetzt als EMail-Anlage die folgende Datei ein:")) +
         QLatin1Char(' ') + pfad;
-    oWebSS().Go2Internet(TWebSS::MailtoAdresse(adresse, betreff, text));
+    qdbase::Go2Internet(qdbase::MailtoAdresse(adresse, betreff, text));
 }
 
 // --- Controller
@@ -192,7 +193,7 @@ bool TToolsMemoCtrl::Execute()
 
 bool TToolsMemoCtrl::schreibeSpeichern(const QString &datei, bool freigeben)
 {
-    const bool ok = TSSpeichern && qdbackup::schreibeZeilen(datei, *TSSpeichern);
+    const bool ok = TSSpeichern && qdtools::schreibeZeilen(datei, *TSSpeichern);
     if (!ok)
         oMessages().qvFehler(Sprachtext(QStringLiteral("Die Datei kann nicht geschrieben "
                                                        "werden:")) +
@@ -219,7 +220,7 @@ void TToolsMemoCtrl::SpeichereAlsDatei(const QStringList &lines, const QString &
     QString vorgabe = defaultName;
     QString ext;
     if (caption == Sprachtext(kCFDCaption)) {
-        vorgabe = qdbackup::eigenesCall(true) + QStringLiteral(".CFD");
+        vorgabe = qdtools::eigenesCall(true) + QStringLiteral(".CFD");
         ext = QStringLiteral("CFD");
     }
     TSSpeichern = std::make_unique<QStringList>(lines);
@@ -237,7 +238,7 @@ void TToolsMemoCtrl::SendeAlsEMail(const QStringList &lines, const QString &defa
     TSSpeichern = std::make_unique<QStringList>(lines);
     QString datei;
     if (caption == Sprachtext(kCFDCaption)) {
-        datei = QDir(temp()).filePath(qdbackup::eigenesCall(true) + QStringLiteral(".CFD"));
+        datei = QDir(temp()).filePath(qdtools::eigenesCall(true) + QStringLiteral(".CFD"));
     } else {
         const QFileInfo fi(defaultName);
         datei = oToolsMemoFkt().speicherDialog(Sprachtext(QStringLiteral("Datei speichern")),
@@ -394,7 +395,7 @@ void TToolsMemoForm::btnDruckenClick()
         b->setEnabled(false);
     const QString job = QDir(temp()).filePath(QStringLiteral("MEMO.TMP"));
     if (RichEdit->isHidden()) {
-        qdbackup::schreibeZeilen(job, zeilenVon(Memo->toPlainText()));
+        qdtools::schreibeZeilen(job, zeilenVon(Memo->toPlainText()));
         QFont f(Memo->font().family(), 10);
         RichEdit->setFont(f);
         RichEdit->setPlainText(Memo->toPlainText());

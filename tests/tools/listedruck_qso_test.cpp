@@ -1,5 +1,5 @@
 // List printing with a range tested on a QSO field of a logbook.
-#include "backup/ToolsListeDrucken.h"
+#include "tools/ToolsListeDrucken.h"
 #include "base/oDates.h"
 #include "browse/qvBrow.h"
 #include "print/PrintSS.h"

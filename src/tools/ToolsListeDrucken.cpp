@@ -1,7 +1,5 @@
-#include "backup/ToolsListeDrucken.h"
+#include "tools/ToolsListeDrucken.h"
 
-#include "backup/ToolsFkt.h"
-#include "backup/ToolsIntern.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -14,6 +12,8 @@
 #include "print/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/dbQSO.h"
+#include "tools/ToolsFkt.h"
+#include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvDatum.h"
@@ -358,7 +358,7 @@ bool TToolsListeDruckFkt::DruckeListe(TZDVonBis &zd, const PFortschrittListendru
                 ps.textrectxpix(QRect(x, 0, w[size_t(i)] + 8, h), x, 0, text);
             };
             const QString kopfzeile = zd.browheader + QStringLiteral("  (") +
-                                      qdbackup::eigenesCall(false) + QLatin1Char(')');
+                                      qdtools::eigenesCall(false) + QLatin1Char(')');
             auto seitenkopf = [&] {
                 ps.setlnParam(0, h);
                 ps.printPageNumber(true);

@@ -1,9 +1,9 @@
 #pragma once
 // The notes dialog: edits a list of lines or the text of a file; prints it, saves it under a
 // new name and sends it by e-mail.
-#include "backup/ToolsFkt.h"
 #include "base/Seam.h"
 #include "base/qvForm.h"
+#include "tools/ToolsFkt.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "backup/Datenschutz.h"
+#include "tools/Datenschutz.h"
 
-#include "backup/ToolsIntern.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
+#include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 

@@ -1,4 +1,4 @@
-#include "backup/ZipMsgForm.h"
+#include "tools/ZipMsgForm.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
