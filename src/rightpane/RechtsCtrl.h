@@ -489,6 +489,7 @@ private:
     void baueBild(int32_t i, const QString &name, QWidget *panel, bool gruppe);
     void baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelParent, bool gruppe,
                            const TNotifyEvent &klick);
+    struct FeldBauer;
     void baueFeld(int32_t i, QWidget *container);
     void baueText(int32_t i, QWidget *container);
     void BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container);

@@ -302,6 +302,88 @@ QWidget *ersteKindWidget(QWidget *w)
     return k.isEmpty() ? nullptr : k.first();
 }
 
+// The check or radio panel of a field: its buttons and their captions.
+void gridCheckPanelFuellen(TGridCheckPanel *gp, TRechtsCtrlRec &r)
+{
+    const enumRechtsCtrlFeldTyp t = r.Feldtyp;
+    if (t == eRechtsCtrlChecklistGrid) {
+        const QString *v = stringVar(r);
+        const QStringList zeilen = kommaText(r.Caption);
+        const int32_t spalten = int32_t(gp->Spalten().size());
+        for (int32_t z = 0; z < zeilen.size(); ++z) {
+            auto *knopf = qobject_cast<QAbstractButton *>(gp->Zelle(z, 0));
+            if (knopf && v && z < v->size())
+                knopf->setChecked((*v)[z] == QLatin1Char('1'));
+            if (z < r.itemenabled.size()) {
+                const bool an = r.itemenabled[z] == QLatin1Char('1');
+                if (QWidget *c0 = gp->Zelle(z, 0))
+                    c0->setEnabled(an);
+                if (spalten > 1)
+                    if (QWidget *c1 = gp->Zelle(z, 1))
+                        c1->setEnabled(an);
+            }
+            if (spalten == 1 && knopf)
+                knopf->setText(zeilen[z]);
+            else if (auto *l = qobject_cast<QLabel *>(gp->Zelle(z, 1)))
+                l->setText(zeilen[z]);
+        }
+    } else if (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox) {
+        if (auto *cb = qobject_cast<QCheckBox *>(gp->Zelle(0, 0)))
+            checkboxFuellen(cb, r);
+    } else if (t == eRechtsCtrlRadiobutton) {
+        auto *rb = qobject_cast<QRadioButton *>(gp->Zelle(0, 0));
+        if (bool *b = boolVar(r); rb && b)
+            rb->setChecked(*b);
+    }
+}
+
+// The edit grid: caption and value cells side by side.
+void editgridFuellen(QTableWidget *g, const TRechtsCtrlRec &r)
+{
+    const QStringList captions = kommaText(r.Caption);
+    g->clearContents();
+    const GridLage lage = gridLage(g, captions.size());
+    g->setRowCount(lage.zeilen);
+    if (lage.zeilen <= 0)
+        return;
+    const bool werte = r.varts && r.varts->size() == captions.size();
+    for (int32_t i = 0; i < captions.size(); ++i) {
+        setzeZelle(g, lage.zeile(i), lage.spalte(i), captions[i]);
+        if (werte) {
+            const QString &v = r.varts->at(i);
+            setzeZelle(g, lage.zeile(i), lage.spalte(i) + 1,
+                       v.trimmed().isEmpty() ? QStringLiteral("-") : v);
+        }
+    }
+}
+
+// The sample text of a font field: "name;size;style;colour".
+void schriftfeldFuellen(QWidget *w, const QString &v, TqvForm *ownerform)
+{
+    const QStringList f = v.split(QLatin1Char(';'));
+    QFont font = w->font();
+    const QString name = f.value(0);
+    font.setFamily(name.isEmpty() ? layout().FontName : name);
+    const int32_t groesse = f.value(1).trimmed().toInt();
+    if (groesse > 0)
+        font.setPointSize(
+            qMax(1, ownerform ? ownerform->Wert2ScreenX(groesse, true, eFontFaktorFont) : groesse));
+    const QString stil = f.value(2);
+    font.setItalic(stil.contains(QLatin1Char('i')));
+    font.setBold(stil.contains(QLatin1Char('b')));
+    font.setUnderline(stil.contains(QLatin1Char('u')));
+    uint32_t farbe = uint32_t(f.value(3).trimmed().toLongLong());
+    const int32_t schema = oLayoutBasis().Farbschema();
+    if ((schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7) && farbe == 0)
+        farbe = 0xFFFFFF;
+    w->setFont(font);
+    w->setProperty("Schriftfarbe", farbe);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
+    w->setPalette(p);
+    w->update();
+}
+
 } // namespace
 
 QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
@@ -386,35 +468,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         return;
     }
     if (auto *gp = qobject_cast<TGridCheckPanel *>(w)) {
-        if (t == eRechtsCtrlChecklistGrid) {
-            const QString *v = stringVar(r);
-            const QStringList zeilen = kommaText(r.Caption);
-            const int32_t spalten = int32_t(gp->Spalten().size());
-            for (int32_t z = 0; z < zeilen.size(); ++z) {
-                auto *knopf = qobject_cast<QAbstractButton *>(gp->Zelle(z, 0));
-                if (knopf && v && z < v->size())
-                    knopf->setChecked((*v)[z] == QLatin1Char('1'));
-                if (z < r.itemenabled.size()) {
-                    const bool an = r.itemenabled[z] == QLatin1Char('1');
-                    if (QWidget *c0 = gp->Zelle(z, 0))
-                        c0->setEnabled(an);
-                    if (spalten > 1)
-                        if (QWidget *c1 = gp->Zelle(z, 1))
-                            c1->setEnabled(an);
-                }
-                if (spalten == 1 && knopf)
-                    knopf->setText(zeilen[z]);
-                else if (auto *l = qobject_cast<QLabel *>(gp->Zelle(z, 1)))
-                    l->setText(zeilen[z]);
-            }
-        } else if (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox) {
-            if (auto *cb = qobject_cast<QCheckBox *>(gp->Zelle(0, 0)))
-                checkboxFuellen(cb, r);
-        } else if (t == eRechtsCtrlRadiobutton) {
-            auto *rb = qobject_cast<QRadioButton *>(gp->Zelle(0, 0));
-            if (bool *b = boolVar(r); rb && b)
-                rb->setChecked(*b);
-        }
+        gridCheckPanelFuellen(gp, r);
         return;
     }
     if (auto *l = qobject_cast<QListWidget *>(w);
@@ -432,21 +486,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         return;
     }
     if (auto *g = qobject_cast<QTableWidget *>(w); g && t == eRechtsCtrlEditgrid) {
-        const QStringList captions = kommaText(r.Caption);
-        g->clearContents();
-        const GridLage lage = gridLage(g, captions.size());
-        g->setRowCount(lage.zeilen);
-        if (lage.zeilen <= 0)
-            return;
-        const bool werte = r.varts && r.varts->size() == captions.size();
-        for (int32_t i = 0; i < captions.size(); ++i) {
-            setzeZelle(g, lage.zeile(i), lage.spalte(i), captions[i]);
-            if (werte) {
-                const QString &v = r.varts->at(i);
-                setzeZelle(g, lage.zeile(i), lage.spalte(i) + 1,
-                           v.trimmed().isEmpty() ? QStringLiteral("-") : v);
-            }
-        }
+        editgridFuellen(g, r);
         return;
     }
     if (auto *g = qobject_cast<TCategoryPanelGroup *>(w); g && t == eRechtsCtrlDoppelListBox) {
@@ -545,32 +585,8 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
                 w->update();
             }
         } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
-            const QString *v = stringVar(r);
-            if (!v)
-                return;
-            const QStringList f = v->split(QLatin1Char(';'));
-            QFont font = w->font();
-            const QString name = f.value(0);
-            font.setFamily(name.isEmpty() ? layout().FontName : name);
-            const int32_t groesse = f.value(1).trimmed().toInt();
-            if (groesse > 0)
-                font.setPointSize(
-                    qMax(1, ownerform ? ownerform->Wert2ScreenX(groesse, true, eFontFaktorFont)
-                                      : groesse));
-            const QString stil = f.value(2);
-            font.setItalic(stil.contains(QLatin1Char('i')));
-            font.setBold(stil.contains(QLatin1Char('b')));
-            font.setUnderline(stil.contains(QLatin1Char('u')));
-            uint32_t farbe = uint32_t(f.value(3).trimmed().toLongLong());
-            const int32_t schema = oLayoutBasis().Farbschema();
-            if ((schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7) && farbe == 0)
-                farbe = 0xFFFFFF;
-            w->setFont(font);
-            w->setProperty("Schriftfarbe", farbe);
-            QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
-            w->setPalette(p);
-            w->update();
+            if (const QString *v = stringVar(r))
+                schriftfeldFuellen(w, *v, ownerform);
         }
     }
 }
