@@ -521,8 +521,7 @@ private:
     void zeigeImHauptfenster();
     void setzeSplitGeometrie();
     QList<QWidget *> bindungsControls(int32_t bereich) const;
-    void fuelleControl(QWidget *w, TRechtsCtrlRec &r);
-    void leseControl(QWidget *w, TRechtsCtrlRec &r);
+    struct Bindung;
     void struktur(QWidget *p, const QString &x);
     // The handlers of this file by name, for controls wired by name; false for other names.
     bool rufeListenHandler(const QString &handler, QObject *o);

@@ -402,7 +402,17 @@ QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
 
 // --- Filling
 
-void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
+// Moves the values of bound variables into their controls and back.
+struct TRechtsCtrlInterface::Bindung
+{
+    TRechtsCtrlInterface &ifc;
+    // The value of r's variable into its control w.
+    void fuelle(QWidget *w, TRechtsCtrlRec &r);
+    // The value of control w back into r's variable.
+    void lese(QWidget *w, TRechtsCtrlRec &r);
+};
+
+void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -446,7 +456,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
             }
             if (t == eRechtsCtrlChecklistGrid)
                 for (int k = 0; k < cl->count(); ++k)
-                    if (const int32_t h = ChecklistGridMeasureItem(cl, k); h > 0)
+                    if (const int32_t h = ifc.ChecklistGridMeasureItem(cl, k); h > 0)
                         cl->item(k)->setSizeHint(QSize(cl->viewport()->width(), h));
         } else if (t == eRechtsCtrlLabelChecklistBox) {
             const QString *v = stringVar(r);
@@ -552,8 +562,8 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         const QString *v = stringVar(r);
         if (!ok || n < 1 || n > 10 || !v) // slots outside 1 to 10 are ignored
             return;
-        tsControllists[size_t(n)] = kommaText(*v);
-        cl->ItemCount = int32_t(tsControllists[size_t(n)].size());
+        ifc.tsControllists[size_t(n)] = kommaText(*v);
+        cl->ItemCount = int32_t(ifc.tsControllists[size_t(n)].size());
         cl->update();
         return;
     }
@@ -586,7 +596,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
             }
         } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
             if (const QString *v = stringVar(r))
-                schriftfeldFuellen(w, *v, ownerform);
+                schriftfeldFuellen(w, *v, ifc.ownerform);
         }
     }
 }
@@ -617,7 +627,7 @@ void TRechtsCtrlInterface::DatenInForm(void *varpointer)
                 continue;
             trace(QStringLiteral("Rechts Dateninform %1 %2").arg(id).arg(int(arr[id].Feldtyp)));
             TRechtsCtrlRec r = arr[id]; // handlers called while filling may change the list
-            fuelleControl(w, r);
+            Bindung{*this}.fuelle(w, r);
             if (id < arr.size())
                 arr[id].varts = r.varts;
         }
@@ -632,7 +642,7 @@ void TRechtsCtrlInterface::UpdateElement(void *varpointer)
 
 // --- Reading back
 
-void TRechtsCtrlInterface::leseControl(QWidget *w, TRechtsCtrlRec &r)
+void TRechtsCtrlInterface::Bindung::lese(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -756,7 +766,7 @@ void TRechtsCtrlInterface::leseControl(QWidget *w, TRechtsCtrlRec &r)
             if (QString *v = stringVar(r)) {
                 const QFont f = w->font();
                 const int32_t groesse =
-                    ownerform ? ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
+                    ifc.ownerform ? ifc.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
                               : f.pointSize();
                 QString stil;
                 if (f.italic())
@@ -783,7 +793,7 @@ void TRechtsCtrlInterface::DatenAusForm()
                 continue;
             TRechtsCtrlRec &r = arr[id];
             if (r.varpointer || r.varts)
-                leseControl(w, r);
+                Bindung{*this}.lese(w, r);
         }
     }
     trace(QStringLiteral("RechtsCtrl.DatenAusForm out"));
