@@ -4,6 +4,7 @@
 #include "base/oStrings.h"
 #include "base/qvForm.h"
 #include "browse/BrowseIntern.h"
+#include "browse/qvBrowIntern.h"
 #include "browse/KBrowserDb.h"
 #include "browse/qvBrowSelect.h"
 #include "browse/qvBrowStringGrid.h"
@@ -40,8 +41,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
-
-#include "browse/qvBrowIntern.h"
 
 using namespace qdbrowseintern;
 using namespace qdbrowintern;
