@@ -1,31 +1,13 @@
 // The settings of the panel's grids: columns, fonts, row heights, menus and drag handlers.
 #include "browse/qvBrow.h"
 
-#include "base/oMessages.h"
-#include "base/oStrings.h"
 #include "base/qvForm.h"
 #include "browse/BrowseIntern.h"
 #include "browse/qvBrowIntern.h"
-#include "browse/KBrowserDb.h"
-#include "browse/qvBrowSelect.h"
 #include "browse/qvBrowStringGrid.h"
-#include "data/oSetups.h"
-#include "data/dbbase.h"
-#include "base/ProgrammFkt.h"
-#include "ui/Grafik.h"
-#include "ui/LayoutBasis.h"
-#include "ui/qvBitBtn.h"
-#include "ui/qvEdit.h"
-#include "ui/qvKleinControls.h"
-#include "ui/qvMenu.h"
-#include "ui/ScreenSS.h"
 #include "ui/Layout.h"
-#include "ui/Winskal.h"
 
 #include <QAbstractScrollArea>
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCursor>
 #include <QDropEvent>
 #include <QFontDatabase>
