@@ -55,6 +55,21 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
+// What InitBrowser sets a panel up with.
+struct TBrowInitOptionen
+{
+    int BrowID = 0;                  // the key of the panel's saved column settings
+    TdbBase *Tabelle = nullptr;      // nullptr keeps the table set before
+    uint16_t StKey = 0;              // the starting sort key
+    TBrowKeyStr LowKey{}, HighKey{}; // the key range; empty for the whole table
+    bool MitSuche = false;
+    TqvForm *SkalForm = nullptr;
+    bool ReinitFields = false;
+    bool MitMax = false;
+    bool MitHochrunter = false;
+    bool KeinTestbrlayout = false; // keep the layout even when no view offers it
+};
+
 class TqvBrow : public TqvPaintPanel
 {
     Q_OBJECT
@@ -77,10 +92,7 @@ public:
 
     // --- Set-up for a table. Throws EConstructorInvalid("Fehler beim Erstellen der Liste!
     // (FNr n)") when a step fails.
-    bool InitBrowser(int browID, TdbBase *idbFeld, uint16_t iStKey, void *iBrWorkP, bool iVarRec,
-                     const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_, bool MitSuche,
-                     TqvForm *SkalForm, bool reinitfields, bool MitMax, bool MitHochrunter,
-                     bool KeinTestbrlayout);
+    bool InitBrowser(const TBrowInitOptionen &o);
 
     // --- Engine choice and dispatch.
     enumTreiberTyp getBrowTreiberTyp() const { return BrowTreiberTyp; }
@@ -527,14 +539,19 @@ protected:
 
 private:
     void baueAuf();
+    // The parts baueAuf builds, in this order.
+    void baueEngines();
+    void baueKopf();
+    void baueFussWahl();
+    void baueFussSuche();
+    void baueFussKnoepfe();
+    void baueGrid();
     QToolButton *baueSelektor(const QString &bild, const QString &menue, const QString &hinweis,
                               QWidget *&panel, TqvBrowShape *&shape, QAction *&eintrag);
     // Places the top, bottom and filling parts the way aligned controls are placed.
     void ausrichten();
     void ausrichtenGrid();
-    void initBrowserSchritte(TdbBase *idbFeld, uint16_t iStKey, bool iVarRec,
-                             const TBrowKeyStr &iLowKey_, const TBrowKeyStr &iHighkey_,
-                             bool reinitfields, QString &marke);
+    void initBrowserSchritte(TdbBase *tabelle, const TBrowInitOptionen &o, QString &marke);
     int w(int v) const;
     int h(int v) const;
     void scrollvTimerAbgelaufen();
@@ -545,4 +562,6 @@ private:
     QString tabellenName() const;
 
     QPointer<QObject> m_owner;
+    class Halter;
+    Halter *m_halter = nullptr; // with an owner that is no widget
 };

@@ -17,6 +17,74 @@ void setTop(QRect &r, int top)
     r.moveTop(top);
 }
 
+// The footer height, unless the panel gives a fixed one.
+int festeHoehe(const FussEingabe &e, int v)
+{
+    return e.footerpanelfestheight > 0 ? e.footerpanelfestheight : v;
+}
+
+// The arrangement around a sort combo: combo, search field and toolbar side by side, moving to
+// further rows when the footer is too narrow.
+void kombiAnordnung(const FussEingabe &e, FussAnordnung &a)
+{
+    const auto &w = e.w;
+    const auto &h = e.h;
+    const auto fest = [&](int v) { return festeHoehe(e, v); };
+    const int CW = e.CW;
+    const int TW = a.toolbar.r.width();
+    setLeft(a.toolbar.r, CW - TW - w(4));
+    int comboTop = h(2);
+    int searchTop = h(2);
+    int comboW, SW;
+    const int room = CW - TW;
+    if (room > w(220)) {
+        comboW = w(100);
+        SW = w(100);
+    } else if (room > w(200)) {
+        comboW = w(80);
+        SW = w(100);
+    } else {
+        comboW = w(75);
+        SW = w(60);
+    }
+    const int QW = a.qImage.r.width();
+    int comboLeft = a.combo.r.left();
+    int searchLeft = a.search.r.left();
+    if (a.combo.da) {
+        a.sortlabel_visible = true;
+        comboLeft = a.sortLabel.r.left() + a.sortLabel.r.width() + w(9);
+        searchLeft = comboLeft + comboW + QW + w(8);
+        a.comboGesetzt = true;
+        a.comboEditierbar = false;
+        if (e.FooterWidth < searchLeft + SW + TW) {
+            comboLeft = w(2);
+            a.sortLabel.sichtbar = false;
+            a.comboEditierbar = true;
+        }
+        if (!a.combo.sichtbar)
+            a.sortLabel.sichtbar = false;
+        a.sortLabelEnabled = e.comboEnabled;
+    }
+    searchLeft = comboLeft + comboW + QW + w(8);
+    if (e.FooterWidth < searchLeft + SW + TW) {
+        const int vorher = searchTop;
+        const int plus = a.toolbar.r.height() + h(2);
+        a.footerpanelheight = fest(a.footerpanelheight + plus);
+        searchTop += plus;
+        comboTop = vorher;
+        setLeft(a.toolbar.r, halb(e.FooterWidth - TW));
+    }
+    if (e.FooterWidth < searchLeft + SW) {
+        const int plus = a.search.r.height() + h(2);
+        a.footerpanelheight = fest(a.footerpanelheight + plus);
+        comboTop += plus;
+        searchLeft = comboLeft;
+    }
+    a.combo.r = QRect(comboLeft, comboTop, comboW, a.combo.r.height());
+    a.search.r = QRect(searchLeft, searchTop, SW, a.search.r.height());
+    a.qImage.r.moveTo(comboLeft + comboW + w(5), searchTop + h(3));
+}
+
 } // namespace
 
 FussAnordnung fussAnordnung(const FussEingabe &e)
@@ -40,9 +108,7 @@ FussAnordnung fussAnordnung(const FussEingabe &e)
     a.sortlabel_visible = e.sortlabel_visible;
     a.sortLabelEnabled = e.sortLabel.da ? e.comboEnabled : true;
 
-    const auto fest = [&](int v) {
-        return e.footerpanelfestheight > 0 ? e.footerpanelfestheight : v;
-    };
+    const auto fest = [&](int v) { return festeHoehe(e, v); };
 
     // Starting values of both arrangements.
     setLeft(a.sortImage.r, w(5));
@@ -173,58 +239,7 @@ FussAnordnung fussAnordnung(const FussEingabe &e)
             setTop(a.qImage.r, tbTop + h(3));
         }
     } else {
-        // Sort-combo arrangement.
-        setLeft(a.toolbar.r, CW - TW - w(4));
-        int comboTop = h(2);
-        int searchTop = h(2);
-        int comboW, SW;
-        const int room = CW - TW;
-        if (room > w(220)) {
-            comboW = w(100);
-            SW = w(100);
-        } else if (room > w(200)) {
-            comboW = w(80);
-            SW = w(100);
-        } else {
-            comboW = w(75);
-            SW = w(60);
-        }
-        const int QW = a.qImage.r.width();
-        int comboLeft = a.combo.r.left();
-        int searchLeft = a.search.r.left();
-        if (a.combo.da) {
-            a.sortlabel_visible = true;
-            comboLeft = a.sortLabel.r.left() + a.sortLabel.r.width() + w(9);
-            searchLeft = comboLeft + comboW + QW + w(8);
-            a.comboGesetzt = true;
-            a.comboEditierbar = false;
-            if (e.FooterWidth < searchLeft + SW + TW) {
-                comboLeft = w(2);
-                a.sortLabel.sichtbar = false;
-                a.comboEditierbar = true;
-            }
-            if (!a.combo.sichtbar)
-                a.sortLabel.sichtbar = false;
-            a.sortLabelEnabled = e.comboEnabled;
-        }
-        searchLeft = comboLeft + comboW + QW + w(8);
-        if (e.FooterWidth < searchLeft + SW + TW) {
-            const int vorher = searchTop;
-            const int plus = a.toolbar.r.height() + h(2);
-            a.footerpanelheight = fest(a.footerpanelheight + plus);
-            searchTop += plus;
-            comboTop = vorher;
-            setLeft(a.toolbar.r, halb(e.FooterWidth - TW));
-        }
-        if (e.FooterWidth < searchLeft + SW) {
-            const int plus = a.search.r.height() + h(2);
-            a.footerpanelheight = fest(a.footerpanelheight + plus);
-            comboTop += plus;
-            searchLeft = comboLeft;
-        }
-        a.combo.r = QRect(comboLeft, comboTop, comboW, a.combo.r.height());
-        a.search.r = QRect(searchLeft, searchTop, SW, a.search.r.height());
-        a.qImage.r.moveTo(comboLeft + comboW + w(5), searchTop + h(3));
+        kombiAnordnung(e, a);
     }
     return a;
 }

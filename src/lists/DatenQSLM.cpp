@@ -224,8 +224,8 @@ TDatenQSLMBrowCtrl::TDatenQSLMBrowCtrl(TqvBrow *Brow, bool Uebernahme, TdbBase *
     brow->OnBrowEditorModusSave = [this](QObject *s, const QString &h, const QString &v) {
         DoBrowEditorModusSave(s, h, v);
     };
-    brow->InitBrowser(0, dbFeld, 1, nullptr, false, QString(), QString(), false, SkalForm_, false,
-                      false, true, false);
+    brow->InitBrowser(
+        {.Tabelle = dbFeld, .StKey = 1, .SkalForm = SkalForm_, .MitHochrunter = true});
 }
 
 TDatenQSLMBrowCtrl::~TDatenQSLMBrowCtrl() = default;

@@ -402,15 +402,28 @@ void TDatenQSOBrowCtrl::reinit(int browid, QString &caption, QString &AnzEintrae
     brow->InitAnsichtDirekt(7, ebrLayoutLang);
     if (eShowLogWas == eShowPendrova) {
         const bool gesperrt = brow->Datenzugriff_gesperrt;
-        brow->InitBrowser(PDdirektmode ? 41 : 42, dbQSOBrow, uint16_t(start), nullptr, false,
-                          QString(), QString(), true, SkalForm, reinitfields, true, true, false);
+        brow->InitBrowser({.BrowID = PDdirektmode ? 41 : 42,
+                           .Tabelle = dbQSOBrow,
+                           .StKey = uint16_t(start),
+                           .MitSuche = true,
+                           .SkalForm = SkalForm,
+                           .ReinitFields = reinitfields,
+                           .MitMax = true,
+                           .MitHochrunter = true});
         brow->Datenzugriff_gesperrt = gesperrt;
     } else {
         if (mitInit)
             oDatQSO->Open(dbProjectFest, eLbLog, oDBFkt->DummyTreiber, eTreiberSQLite, true);
-        brow->InitBrowser(browid, dbQSOBrow, uint16_t(start), nullptr, false,
-                          rkey != 0 ? rlkey : QString(), rkey != 0 ? rhkey : QString(),
-                          browid != 41, SkalForm, reinitfields, true, true, false);
+        brow->InitBrowser({.BrowID = browid,
+                           .Tabelle = dbQSOBrow,
+                           .StKey = uint16_t(start),
+                           .LowKey = rkey != 0 ? rlkey : QString(),
+                           .HighKey = rkey != 0 ? rhkey : QString(),
+                           .MitSuche = browid != 41,
+                           .SkalForm = SkalForm,
+                           .ReinitFields = reinitfields,
+                           .MitMax = true,
+                           .MitHochrunter = true});
     }
     caption = GetCaption(eShowLogWas, dbProjectFest);
 

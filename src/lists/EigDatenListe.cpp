@@ -42,8 +42,12 @@ void TEigDatenBrowCtrl::ReInitBrow(int32_t nr)
     if (ll.LBAktSchluessel != 0 && ll.LBIndexe >= ll.LBAktSchluessel)
         start = ll.LBAktSchluessel;
     auto neu = std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
-    brow->InitBrowser(0, neu.get(), start, nullptr, true, TBrowKeyStr(), TBrowKeyStr(), true,
-                      SkalForm, false, true, true, false);
+    brow->InitBrowser({.Tabelle = neu.get(),
+                       .StKey = start,
+                       .MitSuche = true,
+                       .SkalForm = SkalForm,
+                       .MitMax = true,
+                       .MitHochrunter = true});
     panelTabelle = std::move(neu);
 }
 

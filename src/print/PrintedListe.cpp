@@ -137,8 +137,12 @@ TPrintedBrowCtrl::TPrintedBrowCtrl(TqvBrow *Brow, bool Uebernahme, TdbBase *dbFe
     const bool vx7 = oSetups && oSetups->VX7Erlaubt();
     if (vx7)
         brow->InitAnsichtDirekt(brLayoutBit(ebrLayoutListe1), ebrLayoutListe1);
-    brow->InitBrowser(kBrowID, dbFeld, 3, nullptr, false, QString(), QString(), !vx7, SkalForm_,
-                      false, false, true, false);
+    brow->InitBrowser({.BrowID = kBrowID,
+                       .Tabelle = dbFeld,
+                       .StKey = 3,
+                       .MitSuche = !vx7,
+                       .SkalForm = SkalForm_,
+                       .MitHochrunter = true});
     brow->OhneDrag = true;
 }
 

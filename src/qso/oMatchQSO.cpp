@@ -489,6 +489,131 @@ QString ToMatchQSO::ErstelleSQLSpalte(int FeldNr, enumMatchOperator Op, const QS
     return r;
 }
 
+namespace {
+
+// A numeric column: compared as a number, and as the text the in-memory test sees (point, no
+// trailing zeros after the separator).
+QString numerischesStueck(const QString &C, const QString &v, enumMatchOperator Op)
+{
+    QString piece;
+    const QString x = QStringLiteral("trim(replace(ifnull(%1,''),',','.'))").arg(C);
+    const QString zahl = QStringLiteral("CAST(%1 AS REAL)").arg(x);
+    const QString text =
+        QStringLiteral("(CASE WHEN instr(%1,'.')>0 THEN rtrim(%1,'0') ELSE %1 END)").arg(x);
+    const double w = std::trunc(millionstel(v)) / 1000000.0;
+    switch (Op) {
+    case eMatchGleich:
+        piece = zahl + QStringLiteral(" <= ") + sqlZahl((w * 1000000 + 1) / 1000000) +
+                QStringLiteral(" AND ") + zahl + QStringLiteral(" >= ") +
+                sqlZahl((w * 1000000 - 1) / 1000000);
+        break;
+    case eMatchUngleich:
+    case eMatchGroesserAls:
+    case eMatchKleinerAls:
+    case eMatchGroesserGleich:
+    case eMatchKleinerGleich: {
+        static const char *ops[] = {"", " <> ", " > ", " < ", " >= ", " <= "};
+        piece = zahl + QLatin1String(ops[Op]) + sqlZahl(w);
+        break;
+    }
+    case eMatchLeer:
+        piece = zahl + QStringLiteral(" = 0");
+        break;
+    case eMatchNichtLeer:
+        piece = zahl + QStringLiteral(" <> 0");
+        break;
+    case eMatchBeginntMit:
+    case eMatchEndetMit:
+        if (Op == eMatchBeginntMit && v.isEmpty())
+            return QString();
+        piece = text + QStringLiteral(" like ") +
+                likeMuster(v, Op == eMatchEndetMit, Op == eMatchBeginntMit);
+        break;
+    case eMatchBeginntNichtMit:
+    case eMatchEndetNichtMit:
+        if (Op == eMatchEndetNichtMit && v.isEmpty())
+            return QStringLiteral("(0)");
+        piece = text + QStringLiteral(" NOT like ") +
+                likeMuster(v, Op == eMatchEndetNichtMit, Op == eMatchBeginntNichtMit);
+        break;
+    case eMatchEnthaelt:
+        piece = QStringLiteral("instr(%1,%2)<>0").arg(text, quoted(v));
+        break;
+    case eMatchEnthaeltNicht:
+        piece = QStringLiteral("instr(%1,%2)=0").arg(text, quoted(v));
+        break;
+    default:
+        return QString();
+    }
+    return QLatin1Char('(') + piece + QLatin1Char(')');
+}
+
+// A text column U against the upper-case value v.
+QString textStueck(const QString &U, const QString &v, enumMatchOperator Op, bool querytable)
+{
+    QString piece;
+    switch (Op) {
+    case eMatchGleich:
+    case eMatchInDatei:
+        piece = U + QStringLiteral(" = ") + quoted(v);
+        break;
+    case eMatchUngleich:
+    case eMatchNichtInDatei:
+        piece = U + QStringLiteral(" <> ") + quoted(v);
+        break;
+    case eMatchGroesserAls:
+        piece = U + QStringLiteral(" > ") + quoted(v);
+        break;
+    case eMatchKleinerAls:
+        piece = U + QStringLiteral(" < ") + quoted(v);
+        break;
+    case eMatchGroesserGleich:
+        piece = U + QStringLiteral(" >= ") + quoted(v);
+        break;
+    case eMatchKleinerGleich:
+        piece = U + QStringLiteral(" <= ") + quoted(v);
+        break;
+    case eMatchLeer:
+        piece = QStringLiteral("ifnull (") + U + QStringLiteral(",'') = ''");
+        break;
+    case eMatchNichtLeer:
+        piece = U + QStringLiteral(" <> ''");
+        break;
+    case eMatchBeginntMit:
+        if (!querytable && !oStrings().IstZahl(v, false) && !v.contains(QLatin1Char('%')))
+            piece = QLatin1Char('(') + U + QStringLiteral(" >= ") + quoted(v) +
+                    QStringLiteral(") and (") + U + QStringLiteral(" <= ") +
+                    quoted(v + QStringLiteral("zzzz")) + QLatin1Char(')');
+        else
+            piece = U + QStringLiteral(" like ") + likeMuster(v, false, true);
+        break;
+    case eMatchEndetMit:
+        piece = U + QStringLiteral(" like ") + likeMuster(v, true, false);
+        break;
+    case eMatchBeginntNichtMit:
+        piece = U + QStringLiteral(" NOT like ") + likeMuster(v, false, true);
+        break;
+    case eMatchEndetNichtMit:
+        piece = U + QStringLiteral(" NOT like ") + likeMuster(v, true, false);
+        break;
+    case eMatchEnthaelt:
+        piece = QStringLiteral("instr(") + U + QLatin1Char(',') + quoted(v) + QStringLiteral(")>0");
+        break;
+    case eMatchEnthaeltNicht:
+        if (!v.contains(QLatin1Char('%')))
+            piece =
+                QStringLiteral("instr(") + U + QLatin1Char(',') + quoted(v) + QStringLiteral(")=0");
+        else
+            piece = U + QStringLiteral(" NOT like ") + quoted(v);
+        break;
+    default:
+        return QString();
+    }
+    return QLatin1Char('(') + piece + QLatin1Char(')');
+}
+
+} // namespace
+
 QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, const QString &Wert,
                                           enumMatchOperator Op0, bool standard,
                                           bool querytable) const
@@ -504,61 +629,8 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
     if (n == 15 && (v.size() != 1 || oStrings().IstZahl(v, false)))
         v = QString(oBaender().BandName2Code(v));
 
-    QString piece;
-    if (istNumerisch(n)) {
-        // The column holds a decimal comma or point: compared as a number, and as the text
-        // the in-memory test sees (point, no trailing zeros after the separator).
-        const QString x = QStringLiteral("trim(replace(ifnull(%1,''),',','.'))").arg(C);
-        const QString zahl = QStringLiteral("CAST(%1 AS REAL)").arg(x);
-        const QString text =
-            QStringLiteral("(CASE WHEN instr(%1,'.')>0 THEN rtrim(%1,'0') ELSE %1 END)").arg(x);
-        const double w = std::trunc(millionstel(v)) / 1000000.0;
-        switch (Op) {
-        case eMatchGleich:
-            piece = zahl + QStringLiteral(" <= ") + sqlZahl((w * 1000000 + 1) / 1000000) +
-                    QStringLiteral(" AND ") + zahl + QStringLiteral(" >= ") +
-                    sqlZahl((w * 1000000 - 1) / 1000000);
-            break;
-        case eMatchUngleich:
-        case eMatchGroesserAls:
-        case eMatchKleinerAls:
-        case eMatchGroesserGleich:
-        case eMatchKleinerGleich: {
-            static const char *ops[] = {"", " <> ", " > ", " < ", " >= ", " <= "};
-            piece = zahl + QLatin1String(ops[Op]) + sqlZahl(w);
-            break;
-        }
-        case eMatchLeer:
-            piece = zahl + QStringLiteral(" = 0");
-            break;
-        case eMatchNichtLeer:
-            piece = zahl + QStringLiteral(" <> 0");
-            break;
-        case eMatchBeginntMit:
-        case eMatchEndetMit:
-            if (Op == eMatchBeginntMit && v.isEmpty())
-                return QString();
-            piece = text + QStringLiteral(" like ") +
-                    likeMuster(v, Op == eMatchEndetMit, Op == eMatchBeginntMit);
-            break;
-        case eMatchBeginntNichtMit:
-        case eMatchEndetNichtMit:
-            if (Op == eMatchEndetNichtMit && v.isEmpty())
-                return QStringLiteral("(0)");
-            piece = text + QStringLiteral(" NOT like ") +
-                    likeMuster(v, Op == eMatchEndetNichtMit, Op == eMatchBeginntNichtMit);
-            break;
-        case eMatchEnthaelt:
-            piece = QStringLiteral("instr(%1,%2)<>0").arg(text, quoted(v));
-            break;
-        case eMatchEnthaeltNicht:
-            piece = QStringLiteral("instr(%1,%2)=0").arg(text, quoted(v));
-            break;
-        default:
-            return QString();
-        }
-        return QLatin1Char('(') + piece + QLatin1Char(')');
-    }
+    if (istNumerisch(n))
+        return numerischesStueck(C, v, Op);
 
     const bool vergleich =
         Op <= eMatchKleinerGleich || Op == eMatchInDatei || Op == eMatchNichtInDatei;
@@ -651,65 +723,7 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
                QStringLiteral("<>' '))");
     }
 
-    v = gross(v);
-    switch (Op) {
-    case eMatchGleich:
-    case eMatchInDatei:
-        piece = U + QStringLiteral(" = ") + quoted(v);
-        break;
-    case eMatchUngleich:
-    case eMatchNichtInDatei:
-        piece = U + QStringLiteral(" <> ") + quoted(v);
-        break;
-    case eMatchGroesserAls:
-        piece = U + QStringLiteral(" > ") + quoted(v);
-        break;
-    case eMatchKleinerAls:
-        piece = U + QStringLiteral(" < ") + quoted(v);
-        break;
-    case eMatchGroesserGleich:
-        piece = U + QStringLiteral(" >= ") + quoted(v);
-        break;
-    case eMatchKleinerGleich:
-        piece = U + QStringLiteral(" <= ") + quoted(v);
-        break;
-    case eMatchLeer:
-        piece = QStringLiteral("ifnull (") + U + QStringLiteral(",'') = ''");
-        break;
-    case eMatchNichtLeer:
-        piece = U + QStringLiteral(" <> ''");
-        break;
-    case eMatchBeginntMit:
-        if (!querytable && !oStrings().IstZahl(v, false) && !v.contains(QLatin1Char('%')))
-            piece = QLatin1Char('(') + U + QStringLiteral(" >= ") + quoted(v) +
-                    QStringLiteral(") and (") + U + QStringLiteral(" <= ") +
-                    quoted(v + QStringLiteral("zzzz")) + QLatin1Char(')');
-        else
-            piece = U + QStringLiteral(" like ") + likeMuster(v, false, true);
-        break;
-    case eMatchEndetMit:
-        piece = U + QStringLiteral(" like ") + likeMuster(v, true, false);
-        break;
-    case eMatchBeginntNichtMit:
-        piece = U + QStringLiteral(" NOT like ") + likeMuster(v, false, true);
-        break;
-    case eMatchEndetNichtMit:
-        piece = U + QStringLiteral(" NOT like ") + likeMuster(v, true, false);
-        break;
-    case eMatchEnthaelt:
-        piece = QStringLiteral("instr(") + U + QLatin1Char(',') + quoted(v) + QStringLiteral(")>0");
-        break;
-    case eMatchEnthaeltNicht:
-        if (!v.contains(QLatin1Char('%')))
-            piece =
-                QStringLiteral("instr(") + U + QLatin1Char(',') + quoted(v) + QStringLiteral(")=0");
-        else
-            piece = U + QStringLiteral(" NOT like ") + quoted(v);
-        break;
-    default:
-        return QString();
-    }
-    return QLatin1Char('(') + piece + QLatin1Char(')');
+    return textStueck(U, gross(v), Op, querytable);
 }
 
 QString ToMatchQSO::ErstelleSQLParameter(int FeldNr, enumMatchOperator Op,

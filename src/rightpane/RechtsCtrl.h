@@ -489,6 +489,7 @@ private:
     void baueBild(int32_t i, const QString &name, QWidget *panel, bool gruppe);
     void baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelParent, bool gruppe,
                            const TNotifyEvent &klick);
+    struct FeldBauer;
     void baueFeld(int32_t i, QWidget *container);
     void baueText(int32_t i, QWidget *container);
     void BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container);
@@ -520,8 +521,7 @@ private:
     void zeigeImHauptfenster();
     void setzeSplitGeometrie();
     QList<QWidget *> bindungsControls(int32_t bereich) const;
-    void fuelleControl(QWidget *w, TRechtsCtrlRec &r);
-    void leseControl(QWidget *w, TRechtsCtrlRec &r);
+    struct Bindung;
     void struktur(QWidget *p, const QString &x);
     // The handlers of this file by name, for controls wired by name; false for other names.
     bool rufeListenHandler(const QString &handler, QObject *o);

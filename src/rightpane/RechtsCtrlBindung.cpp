@@ -302,6 +302,88 @@ QWidget *ersteKindWidget(QWidget *w)
     return k.isEmpty() ? nullptr : k.first();
 }
 
+// The check or radio panel of a field: its buttons and their captions.
+void gridCheckPanelFuellen(TGridCheckPanel *gp, TRechtsCtrlRec &r)
+{
+    const enumRechtsCtrlFeldTyp t = r.Feldtyp;
+    if (t == eRechtsCtrlChecklistGrid) {
+        const QString *v = stringVar(r);
+        const QStringList zeilen = kommaText(r.Caption);
+        const int32_t spalten = int32_t(gp->Spalten().size());
+        for (int32_t z = 0; z < zeilen.size(); ++z) {
+            auto *knopf = qobject_cast<QAbstractButton *>(gp->Zelle(z, 0));
+            if (knopf && v && z < v->size())
+                knopf->setChecked((*v)[z] == QLatin1Char('1'));
+            if (z < r.itemenabled.size()) {
+                const bool an = r.itemenabled[z] == QLatin1Char('1');
+                if (QWidget *c0 = gp->Zelle(z, 0))
+                    c0->setEnabled(an);
+                if (spalten > 1)
+                    if (QWidget *c1 = gp->Zelle(z, 1))
+                        c1->setEnabled(an);
+            }
+            if (spalten == 1 && knopf)
+                knopf->setText(zeilen[z]);
+            else if (auto *l = qobject_cast<QLabel *>(gp->Zelle(z, 1)))
+                l->setText(zeilen[z]);
+        }
+    } else if (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox) {
+        if (auto *cb = qobject_cast<QCheckBox *>(gp->Zelle(0, 0)))
+            checkboxFuellen(cb, r);
+    } else if (t == eRechtsCtrlRadiobutton) {
+        auto *rb = qobject_cast<QRadioButton *>(gp->Zelle(0, 0));
+        if (bool *b = boolVar(r); rb && b)
+            rb->setChecked(*b);
+    }
+}
+
+// The edit grid: caption and value cells side by side.
+void editgridFuellen(QTableWidget *g, const TRechtsCtrlRec &r)
+{
+    const QStringList captions = kommaText(r.Caption);
+    g->clearContents();
+    const GridLage lage = gridLage(g, captions.size());
+    g->setRowCount(lage.zeilen);
+    if (lage.zeilen <= 0)
+        return;
+    const bool werte = r.varts && r.varts->size() == captions.size();
+    for (int32_t i = 0; i < captions.size(); ++i) {
+        setzeZelle(g, lage.zeile(i), lage.spalte(i), captions[i]);
+        if (werte) {
+            const QString &v = r.varts->at(i);
+            setzeZelle(g, lage.zeile(i), lage.spalte(i) + 1,
+                       v.trimmed().isEmpty() ? QStringLiteral("-") : v);
+        }
+    }
+}
+
+// The sample text of a font field: "name;size;style;colour".
+void schriftfeldFuellen(QWidget *w, const QString &v, TqvForm *ownerform)
+{
+    const QStringList f = v.split(QLatin1Char(';'));
+    QFont font = w->font();
+    const QString name = f.value(0);
+    font.setFamily(name.isEmpty() ? layout().FontName : name);
+    const int32_t groesse = f.value(1).trimmed().toInt();
+    if (groesse > 0)
+        font.setPointSize(
+            qMax(1, ownerform ? ownerform->Wert2ScreenX(groesse, true, eFontFaktorFont) : groesse));
+    const QString stil = f.value(2);
+    font.setItalic(stil.contains(QLatin1Char('i')));
+    font.setBold(stil.contains(QLatin1Char('b')));
+    font.setUnderline(stil.contains(QLatin1Char('u')));
+    uint32_t farbe = uint32_t(f.value(3).trimmed().toLongLong());
+    const int32_t schema = oLayoutBasis().Farbschema();
+    if ((schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7) && farbe == 0)
+        farbe = 0xFFFFFF;
+    w->setFont(font);
+    w->setProperty("Schriftfarbe", farbe);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
+    w->setPalette(p);
+    w->update();
+}
+
 } // namespace
 
 QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
@@ -320,7 +402,17 @@ QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
 
 // --- Filling
 
-void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
+// Moves the values of bound variables into their controls and back.
+struct TRechtsCtrlInterface::Bindung
+{
+    TRechtsCtrlInterface &ifc;
+    // The value of r's variable into its control w.
+    void fuelle(QWidget *w, TRechtsCtrlRec &r);
+    // The value of control w back into r's variable.
+    void lese(QWidget *w, TRechtsCtrlRec &r);
+};
+
+void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -364,7 +456,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
             }
             if (t == eRechtsCtrlChecklistGrid)
                 for (int k = 0; k < cl->count(); ++k)
-                    if (const int32_t h = ChecklistGridMeasureItem(cl, k); h > 0)
+                    if (const int32_t h = ifc.ChecklistGridMeasureItem(cl, k); h > 0)
                         cl->item(k)->setSizeHint(QSize(cl->viewport()->width(), h));
         } else if (t == eRechtsCtrlLabelChecklistBox) {
             const QString *v = stringVar(r);
@@ -386,35 +478,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         return;
     }
     if (auto *gp = qobject_cast<TGridCheckPanel *>(w)) {
-        if (t == eRechtsCtrlChecklistGrid) {
-            const QString *v = stringVar(r);
-            const QStringList zeilen = kommaText(r.Caption);
-            const int32_t spalten = int32_t(gp->Spalten().size());
-            for (int32_t z = 0; z < zeilen.size(); ++z) {
-                auto *knopf = qobject_cast<QAbstractButton *>(gp->Zelle(z, 0));
-                if (knopf && v && z < v->size())
-                    knopf->setChecked((*v)[z] == QLatin1Char('1'));
-                if (z < r.itemenabled.size()) {
-                    const bool an = r.itemenabled[z] == QLatin1Char('1');
-                    if (QWidget *c0 = gp->Zelle(z, 0))
-                        c0->setEnabled(an);
-                    if (spalten > 1)
-                        if (QWidget *c1 = gp->Zelle(z, 1))
-                            c1->setEnabled(an);
-                }
-                if (spalten == 1 && knopf)
-                    knopf->setText(zeilen[z]);
-                else if (auto *l = qobject_cast<QLabel *>(gp->Zelle(z, 1)))
-                    l->setText(zeilen[z]);
-            }
-        } else if (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox) {
-            if (auto *cb = qobject_cast<QCheckBox *>(gp->Zelle(0, 0)))
-                checkboxFuellen(cb, r);
-        } else if (t == eRechtsCtrlRadiobutton) {
-            auto *rb = qobject_cast<QRadioButton *>(gp->Zelle(0, 0));
-            if (bool *b = boolVar(r); rb && b)
-                rb->setChecked(*b);
-        }
+        gridCheckPanelFuellen(gp, r);
         return;
     }
     if (auto *l = qobject_cast<QListWidget *>(w);
@@ -432,21 +496,7 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         return;
     }
     if (auto *g = qobject_cast<QTableWidget *>(w); g && t == eRechtsCtrlEditgrid) {
-        const QStringList captions = kommaText(r.Caption);
-        g->clearContents();
-        const GridLage lage = gridLage(g, captions.size());
-        g->setRowCount(lage.zeilen);
-        if (lage.zeilen <= 0)
-            return;
-        const bool werte = r.varts && r.varts->size() == captions.size();
-        for (int32_t i = 0; i < captions.size(); ++i) {
-            setzeZelle(g, lage.zeile(i), lage.spalte(i), captions[i]);
-            if (werte) {
-                const QString &v = r.varts->at(i);
-                setzeZelle(g, lage.zeile(i), lage.spalte(i) + 1,
-                           v.trimmed().isEmpty() ? QStringLiteral("-") : v);
-            }
-        }
+        editgridFuellen(g, r);
         return;
     }
     if (auto *g = qobject_cast<TCategoryPanelGroup *>(w); g && t == eRechtsCtrlDoppelListBox) {
@@ -512,8 +562,8 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
         const QString *v = stringVar(r);
         if (!ok || n < 1 || n > 10 || !v) // slots outside 1 to 10 are ignored
             return;
-        tsControllists[size_t(n)] = kommaText(*v);
-        cl->ItemCount = int32_t(tsControllists[size_t(n)].size());
+        ifc.tsControllists[size_t(n)] = kommaText(*v);
+        cl->ItemCount = int32_t(ifc.tsControllists[size_t(n)].size());
         cl->update();
         return;
     }
@@ -545,32 +595,8 @@ void TRechtsCtrlInterface::fuelleControl(QWidget *w, TRechtsCtrlRec &r)
                 w->update();
             }
         } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
-            const QString *v = stringVar(r);
-            if (!v)
-                return;
-            const QStringList f = v->split(QLatin1Char(';'));
-            QFont font = w->font();
-            const QString name = f.value(0);
-            font.setFamily(name.isEmpty() ? layout().FontName : name);
-            const int32_t groesse = f.value(1).trimmed().toInt();
-            if (groesse > 0)
-                font.setPointSize(
-                    qMax(1, ownerform ? ownerform->Wert2ScreenX(groesse, true, eFontFaktorFont)
-                                      : groesse));
-            const QString stil = f.value(2);
-            font.setItalic(stil.contains(QLatin1Char('i')));
-            font.setBold(stil.contains(QLatin1Char('b')));
-            font.setUnderline(stil.contains(QLatin1Char('u')));
-            uint32_t farbe = uint32_t(f.value(3).trimmed().toLongLong());
-            const int32_t schema = oLayoutBasis().Farbschema();
-            if ((schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7) && farbe == 0)
-                farbe = 0xFFFFFF;
-            w->setFont(font);
-            w->setProperty("Schriftfarbe", farbe);
-            QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
-            w->setPalette(p);
-            w->update();
+            if (const QString *v = stringVar(r))
+                schriftfeldFuellen(w, *v, ifc.ownerform);
         }
     }
 }
@@ -601,7 +627,7 @@ void TRechtsCtrlInterface::DatenInForm(void *varpointer)
                 continue;
             trace(QStringLiteral("Rechts Dateninform %1 %2").arg(id).arg(int(arr[id].Feldtyp)));
             TRechtsCtrlRec r = arr[id]; // handlers called while filling may change the list
-            fuelleControl(w, r);
+            Bindung{*this}.fuelle(w, r);
             if (id < arr.size())
                 arr[id].varts = r.varts;
         }
@@ -616,7 +642,7 @@ void TRechtsCtrlInterface::UpdateElement(void *varpointer)
 
 // --- Reading back
 
-void TRechtsCtrlInterface::leseControl(QWidget *w, TRechtsCtrlRec &r)
+void TRechtsCtrlInterface::Bindung::lese(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -740,7 +766,7 @@ void TRechtsCtrlInterface::leseControl(QWidget *w, TRechtsCtrlRec &r)
             if (QString *v = stringVar(r)) {
                 const QFont f = w->font();
                 const int32_t groesse =
-                    ownerform ? ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
+                    ifc.ownerform ? ifc.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
                               : f.pointSize();
                 QString stil;
                 if (f.italic())
@@ -767,7 +793,7 @@ void TRechtsCtrlInterface::DatenAusForm()
                 continue;
             TRechtsCtrlRec &r = arr[id];
             if (r.varpointer || r.varts)
-                leseControl(w, r);
+                Bindung{*this}.lese(w, r);
         }
     }
     trace(QStringLiteral("RechtsCtrl.DatenAusForm out"));

@@ -96,390 +96,535 @@ private:
 
 // --- Field kinds
 
+// Builds the control of one field kind; baueFeld picks the builder by the field's kind.
+struct TRechtsCtrlInterface::FeldBauer
+{
+    // Allein: the control stands in a row of its own; InZeile: with its caption in a labelled
+    // row; Fertig: the builder placed it.
+    enum Ende { Allein, InZeile, Fertig };
+    struct Ergebnis
+    {
+        QWidget *feld = nullptr;
+        Ende ende = Fertig;
+        bool mitSchrift = true;
+    };
+    using Bauer = Ergebnis (FeldBauer::*)();
+
+    TRechtsCtrlInterface &ifc;
+    int32_t i;
+    QWidget *container;
+    TRechtsCtrlRec &r;
+    AufbauZustand &z;
+
+    static Bauer fuer(enumRechtsCtrlFeldTyp t);
+    Ergebnis knopf();
+    Ergebnis liste();
+    Ergebnis radiogruppe();
+    Ergebnis edit();
+    Ergebnis memo();
+    Ergebnis text();
+    Ergebnis schalter();
+    Ergebnis combo();
+    Ergebnis labelCheckbox();
+    Ergebnis datum();
+    Ergebnis button();
+    Ergebnis link();
+    Ergebnis farbOderSchriftfeld();
+    Ergebnis labelListe();
+    Ergebnis doppelliste();
+    Ergebnis editgrid();
+    Ergebnis checklistGrid();
+    Ergebnis bild();
+    Ergebnis virtBild();
+    Ergebnis fensteraufteilung();
+    Ergebnis controlList();
+    Ergebnis sucheEdit();
+};
+
+TRechtsCtrlInterface::FeldBauer::Bauer
+TRechtsCtrlInterface::FeldBauer::fuer(enumRechtsCtrlFeldTyp t)
+{
+    static const std::pair<enumRechtsCtrlFeldTyp, Bauer> tabelle[] = {
+        {eRechtsCtrlCheckbox, &FeldBauer::knopf},
+        {eRechtsCtrlRadiobutton, &FeldBauer::knopf},
+        {eRechtsCtrlChecklistBox, &FeldBauer::liste},
+        {eRechtsCtrlListBox, &FeldBauer::liste},
+        {eRechtsCtrlRadiogroup, &FeldBauer::radiogruppe},
+        {eRechtsCtrlLabelRadiogroup, &FeldBauer::radiogruppe},
+        {eRechtsCtrlEdit, &FeldBauer::edit},
+        {eRechtsCtrlLabelEdit, &FeldBauer::edit},
+        {eRechtsCtrlMemo, &FeldBauer::memo},
+        {eRechtsCtrlLabel, &FeldBauer::text},
+        {eRechtsCtrlSwitch, &FeldBauer::schalter},
+        {eRechtsCtrlLabelSwitch, &FeldBauer::schalter},
+        {eRechtsCtrlComboedit, &FeldBauer::combo},
+        {eRechtsCtrlLabelComboedit, &FeldBauer::combo},
+        {eRechtsCtrlComboauswahl, &FeldBauer::combo},
+        {eRechtsCtrlLabelComboauswahl, &FeldBauer::combo},
+        {eRechtsCtrlLabelCheckbox, &FeldBauer::labelCheckbox},
+        {eRechtsCtrlDatum, &FeldBauer::datum},
+        {eRechtsCtrlLabelDatum, &FeldBauer::datum},
+        {eRechtsCtrlBtn, &FeldBauer::button},
+        {eRechtsCtrlLink, &FeldBauer::link},
+        {eRechtsCtrlFarbfeld, &FeldBauer::farbOderSchriftfeld},
+        {eRechtsCtrlSchriftfeld, &FeldBauer::farbOderSchriftfeld},
+        {eRechtsCtrlLabelChecklistBox, &FeldBauer::labelListe},
+        {eRechtsCtrlLabelListBox, &FeldBauer::labelListe},
+        {eRechtsCtrlDoppelListBox, &FeldBauer::doppelliste},
+        {eRechtsCtrlEditgrid, &FeldBauer::editgrid},
+        {eRechtsCtrlChecklistGrid, &FeldBauer::checklistGrid},
+        {eRechtsCtrlImage, &FeldBauer::bild},
+        {eRechtsCtrlVirtImage, &FeldBauer::virtBild},
+        {eRechtsCtrlQSOFensteraufteilung, &FeldBauer::fensteraufteilung},
+        {eRechtsCtrlControlList, &FeldBauer::controlList},
+        {eRechtsCtrlSucheEdit, &FeldBauer::sucheEdit},
+    };
+    for (const auto &[typ, bauer] : tabelle)
+        if (typ == t)
+            return bauer;
+    return nullptr;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::knopf()
+{
+    Ergebnis e;
+    auto *panel = neuesControl<TGridCheckPanel>(container);
+    panel->setObjectName(QStringLiteral("CheckPanel"));
+    ifc.verdrahte(panel, "OnResize", QStringLiteral("GridCheckPanelOnResize"));
+    ifc.SetzeZeilenabstand(panel);
+    ifc.HaengeEin(panel);
+    ifc.setzeLayoutSchrift(panel);
+    panel->LeereSpalten();
+    const int32_t schema = oLayoutBasis().Farbschema();
+    const bool getrennt = r.Feldtyp == eRechtsCtrlCheckbox &&
+                          (schema == eFarbschemaStd || schema == eFarbschemaBuntVX7);
+    if (getrennt)
+        panel->AddSpalteAbsolut(ifc.SkalWert(panel, 25));
+    panel->AddSpalteProzent(100);
+    panel->AddZeile();
+    QAbstractButton *knopf = nullptr;
+    if (r.Feldtyp == eRechtsCtrlCheckbox) {
+        knopf = new QCheckBox(panel);
+    } else {
+        knopf = new QRadioButton(r.Caption, panel);
+    }
+    ifc.setzeLayoutSchrift(knopf);
+    knopf->setProperty("AlignWithMargins", true);
+    if (getrennt) {
+        ifc.SetzeRaender(knopf, 0, 10, 10, 0);
+        panel->Platziere(knopf);
+        auto *label = new QLabel(r.Caption, panel);
+        label->setWordWrap(true);
+        label->setBuddy(knopf);
+        ifc.SetzeRaender(label, 0, 10, 30, 0);
+        ifc.setzeLayoutSchrift(label);
+        panel->Platziere(label);
+    } else {
+        if (r.Feldtyp == eRechtsCtrlCheckbox) {
+            knopf->setText(r.Caption);
+            ifc.SetzeRaender(knopf, 0, 0, 0, 0);
+        } else
+            ifc.SetzeRaender(knopf, 0, 10, 0, 0);
+        panel->Platziere(knopf);
+    }
+    setzeTag(knopf, i + 1);
+    ifc.verbinde(knopf, "OnClick", r.OnClick);
+    gruenerStil(panel);
+    panel->show();
+    z.aktControl = panel;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::liste()
+{
+    Ergebnis e;
+    QListWidget *l = nullptr;
+    if (r.Feldtyp == eRechtsCtrlChecklistBox) {
+        l = neuesControl<TqvCheckListBox>(container);
+        ifc.verbinde(l, "OnClickCheck", r.OnClick);
+    } else {
+        l = neuesControl<QListWidget>(container);
+        l->addItems(kommaText(r.Caption));
+        ifc.verbinde(l, "OnClick", r.OnClick);
+    }
+    gruenerStil(l);
+    const int32_t basis = l->fontMetrics().height();
+    l->setProperty("ItemHeight", ifc.WertSkal(int32_t(std::nearbyint(basis * 1.5))));
+    l->setFrameShape(QFrame::NoFrame);
+    int32_t spalten = r.Zusatz.trimmed().toInt();
+    ifc.SetzeZeilenabstand(l);
+    if (spalten <= 0)
+        spalten = listenRolle(r) ? 1 : 2;
+    l->setProperty("Columns", spalten);
+    if (spalten > 1) {
+        l->setFlow(QListView::TopToBottom);
+        l->setWrapping(true);
+    }
+    ifc.HaengeEin(l);
+    ifc.setzeLayoutSchrift(l);
+    l->show();
+    e.feld = l;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::radiogruppe()
+{
+    Ergebnis e;
+    auto *g = neuesControl<TRadioGroup>(container);
+    gruenerStil(g);
+    const int32_t ohne =
+        r.Feldtyp == eRechtsCtrlRadiogroup ? (listenRolle(r) ? 1 : 3) : (listenRolle(r) ? 1 : 2);
+    const int32_t n = radioSpalten(r, ohne);
+    g->SetColumns(n > 0 ? n : 1);
+    ifc.verbinde(g, "OnClick", r.OnClick);
+    if (r.Feldtyp == eRechtsCtrlRadiogroup) {
+        e.feld = g;
+        e.ende = Allein;
+    } else {
+        ifc.BaueRadiogruppenzeile(i, g, container,
+                                  r.Zusatz.contains(QLatin1String("##")) && n == -1);
+        ifc.setzeLayoutSchrift(g);
+        g->show();
+    }
+    if (!e.feld)
+        e.feld = g;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::edit()
+{
+    Ergebnis e;
+    auto *ed = neuesControl<QLineEdit>(container);
+    gruenerStil(ed);
+    ifc.verbinde(ed, "OnChange", r.OnChange);
+    ifc.verbinde(ed, "OnExit", r.OnExit);
+    e.feld = ed;
+    e.ende = r.Feldtyp == eRechtsCtrlEdit ? Allein : InZeile;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::memo()
+{
+    Ergebnis e;
+    auto *m = neuesControl<QPlainTextEdit>(container);
+    ifc.verbinde(m, "OnChange", r.OnChange);
+    ifc.verbinde(m, "OnExit", r.OnExit);
+    ifc.SetzeZeilenabstand(m);
+    ifc.HaengeEin(m);
+    ifc.setzeLayoutSchrift(m);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->show();
+    e.feld = m;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::text()
+{
+    Ergebnis e;
+    ifc.baueText(i, container);
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::schalter()
+{
+    Ergebnis e;
+    auto *sw = neuesControl<TToggleSwitch>(container);
+    gruenerStil(sw);
+    sw->ThumbWidth = ifc.SkalWert(sw, 20);
+    sw->SwitchWidth = ifc.SkalWert(sw, 37);
+    sw->SwitchHeight = ifc.SkalWert(sw, oWinskal().vergroessert(ifc.ownerform) ? 19 : 20);
+    sw->StateCaptionOff = QStringLiteral("Aus");
+    sw->StateCaptionOn = QStringLiteral("Ein");
+    ifc.verbinde(sw, "OnClick", r.OnClick);
+    if (r.Feldtyp == eRechtsCtrlSwitch) {
+        sw->TextRechts = true; // right-justified: the state text right of the switch
+        e.ende = Allein;
+    } else {
+        sw->TextRechts = false;
+        sw->setProperty("AlignWithMargins", true);
+        ifc.SetzeRaender(sw, 0, ifc.SkalWert(sw, 5), 0, ifc.SkalWert(sw, 5));
+        sw->setFixedHeight(ifc.SkalWert(sw, 30));
+        sw->resize(r.Imagename_inaktiv.isEmpty() ? ifc.SkalWert(sw, 70)
+                                                 : ifc.WertSkal(ifc.SkalWert(sw, 60)),
+                   sw->height());
+        e.ende = InZeile;
+    }
+    e.feld = sw;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::combo()
+{
+    Ergebnis e;
+    auto *c = neuesControl<QComboBox>(container);
+    const bool auswahl =
+        r.Feldtyp == eRechtsCtrlComboauswahl || r.Feldtyp == eRechtsCtrlLabelComboauswahl;
+    c->setEditable(!auswahl);
+    if (auswahl)
+        gruenerStil(c);
+    ifc.verbinde(c, "OnChange", r.OnChange);
+    if (r.Feldtyp == eRechtsCtrlLabelComboedit)
+        ifc.verbinde(c, "OnExit", r.OnExit);
+    c->setProperty("OnMouseWheel", QStringLiteral("ComboOnMouseWheel"));
+    c->installEventFilter(new RadFilter(
+        c, [ci = &ifc, lebt = std::weak_ptr<int>(ifc.m_lebt)](QObject *o, int32_t d, bool &h) {
+            if (!lebt.expired())
+                ci->ComboOnMouseWheel(o, d, h);
+        }));
+    e.feld = c;
+    if (r.Feldtyp == eRechtsCtrlComboauswahl) {
+        ifc.HaengeEin(c);
+        ifc.setzeLayoutSchrift(c);
+        c->show();
+    } else
+        e.ende = r.Feldtyp == eRechtsCtrlComboedit ? Allein : InZeile;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::labelCheckbox()
+{
+    Ergebnis e;
+    auto *cb = neuesControl<QCheckBox>(container);
+    gruenerStil(cb);
+    cb->setText(QLatin1Char(' ') + r.Caption);
+    ifc.verbinde(cb, "OnClick", r.OnClick);
+    e.feld = cb;
+    e.ende = InZeile;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::datum()
+{
+    Ergebnis e;
+    auto *d = neuesControl<TqvDatum>(container);
+    gruenerStil(d);
+    ifc.verbinde(d, "OnChange", r.OnChange);
+    ifc.verbinde(d, "OnExit", r.OnExit);
+    e.feld = d;
+    e.ende = r.Feldtyp == eRechtsCtrlDatum ? Allein : InZeile;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::button()
+{
+    Ergebnis e;
+    auto *b = neuesControl<QPushButton>(container);
+    gruenerStil(b);
+    b->setText(r.Caption);
+    b->setProperty("WordWrap", true);
+    ifc.verbinde(b, "OnClick", r.OnClick);
+    ifc.SetzeZeilenabstand(b);
+    ifc.HaengeEin(b);
+    ifc.setzeLayoutSchrift(b);
+    b->setMinimumHeight(ifc.WertSkal(ifc.s(20)));
+    b->show();
+    e.feld = b;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::link()
+{
+    Ergebnis e;
+    auto *l = neuesControl<QLabel>(container);
+    l->setObjectName(QStringLiteral("TLinkLabel"));
+    l->setText(r.Caption);
+    l->setTextFormat(Qt::RichText);
+    l->setCursor(Qt::PointingHandCursor);
+    ifc.verbinde(l, "OnClick", r.OnClick);
+    ifc.SetzeZeilenabstand(l);
+    ifc.HaengeEin(l);
+    ifc.setzeLayoutSchrift(l);
+    l->show();
+    e.feld = l;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::farbOderSchriftfeld()
+{
+    Ergebnis e;
+    auto *p = neuesControl<TqvPaintPanel>(container);
+    const bool farbfeld = r.Feldtyp == eRechtsCtrlFarbfeld;
+    p->setCursor(Qt::PointingHandCursor);
+    p->setProperty("ShowCaption", !farbfeld);
+    p->setProperty("Caption",
+                   farbfeld ? QStringLiteral("Farbfeld") : QStringLiteral("Beispieltext"));
+    p->resize(ifc.SkalWert(p, 150), p->height());
+    if (!farbfeld)
+        p->SetMuster(ePaintPListItem);
+    else if (!oLayoutBasis().UseThemes())
+        p->SetMuster(ePaintPAbgerundetUG);
+    ifc.verdrahte(p, "OnClick",
+                  farbfeld ? QStringLiteral("FarbfeldOnClick")
+                           : QStringLiteral("SchriftfeldOnClick"));
+    e.feld = p;
+    e.ende = InZeile;
+    e.mitSchrift = !farbfeld;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::labelListe()
+{
+    Ergebnis e;
+    QListWidget *l = r.Feldtyp == eRechtsCtrlLabelChecklistBox
+                         ? neuesControl<TqvCheckListBox>(container)
+                         : neuesControl<QListWidget>(container);
+    l->setDragDropMode(QAbstractItemView::InternalMove);
+    l->setProperty("Columns", 0);
+    l->resize(ifc.SkalWert(l, 200), l->height());
+    ifc.verdrahte(l, "OnDragDrop", QStringLiteral("ListeDragDrop"));
+    ifc.verdrahte(l, "OnDragOver", QStringLiteral("ListeDragOver"));
+    if (r.Feldtyp == eRechtsCtrlLabelChecklistBox)
+        ifc.verbinde(l, "OnClickCheck", r.OnClick);
+    else
+        ifc.verbinde(l, "OnExit", r.OnExit);
+    e.feld = l;
+    e.ende = InZeile;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::doppelliste()
+{
+    Ergebnis e;
+    auto *ziel = neuesControl<QListWidget>(container);
+    ziel->setObjectName(QStringLiteral("Zielliste"));
+    ziel->setDragDropMode(QAbstractItemView::DragDrop);
+    ziel->setProperty("Columns", 0);
+    ifc.verdrahte(ziel, "OnDragDrop", QStringLiteral("ZielListeDragDrop"));
+    ifc.verdrahte(ziel, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+    ifc.verdrahte(ziel, "OnEndDrag", QStringLiteral("ZielListeEndDrag"));
+    ifc.verdrahte(ziel, "OnEnter", QStringLiteral("ZielListeOnEnter"));
+    ifc.verdrahte(ziel, "OnExit", QStringLiteral("ZielListeOnExit"));
+    ifc.BaueDoppelliste(i, ziel, container);
+    ifc.setzeLayoutSchrift(ziel);
+    ziel->show();
+    e.feld = ziel;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::editgrid()
+{
+    Ergebnis e;
+    auto *g = neuesControl<QTableWidget>(container);
+    if (!oLayoutBasis().UseThemes())
+        g->setProperty("StyleName", QStringLiteral("Windows"));
+    g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setFrameShape(QFrame::NoFrame);
+    g->setShowGrid(true);
+    g->setRowCount(1);
+    g->setColumnCount(qMax(3, 3 * r.Zusatz.trimmed().toInt()));
+    g->setCurrentCell(0, 1);
+    ifc.verbinde(g, "OnExit", r.OnClick);
+    ifc.verdrahte(g, "OnDrawCell", QStringLiteral("EditgridDrawCell"));
+    g->setItemDelegate(
+        new ZellenZeichner(g, [ci = &ifc, lebt = std::weak_ptr<int>(ifc.m_lebt),
+                               g](QPainter &p, int32_t spalte, int32_t zeile, const QRect &rect) {
+            if (!lebt.expired())
+                ci->EditgridDrawCell(g, p, spalte, zeile, rect);
+        }));
+    ifc.verdrahte(g, "OnSelectCell", QStringLiteral("EditgridSelectCell"));
+    e.feld = g;
+    e.ende = Allein;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::checklistGrid()
+{
+    Ergebnis e;
+    auto *l = neuesControl<TqvCheckListBox>(container);
+    l->setFrameShape(QFrame::NoFrame);
+    l->setProperty("Columns", 0);
+    l->setProperty("Style", QStringLiteral("lbOwnerDrawVariable"));
+    ifc.verbinde(l, "OnClickCheck", r.OnClick);
+    ifc.verdrahte(l, "OnMeasureItem", QStringLiteral("ChecklistGridMeasureItem"));
+    ifc.SetzeZeilenabstand(l);
+    ifc.HaengeEin(l);
+    ifc.setzeLayoutSchrift(l);
+    l->show();
+    e.feld = l;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::bild()
+{
+    Ergebnis e;
+    auto *b = neuesControl<TImage>(container);
+    ifc.HaengeEin(b);
+    b->Center = true;
+    b->Proportional = true;
+    const QStringList w = r.Zusatz.split(QLatin1Char(';'));
+    const bool auto0 = w.size() >= 4 && w[2].trimmed() == QLatin1String("0") &&
+                       w[3].trimmed() == QLatin1String("0");
+    b->AutoSize = auto0;
+    b->Stretch = !auto0;
+    b->show();
+    e.feld = b;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::virtBild()
+{
+    Ergebnis e;
+    auto *b = neuesControl<TVirtualImage>(container);
+    ifc.HaengeEin(b);
+    b->show();
+    e.feld = b;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::fensteraufteilung()
+{
+    Ergebnis e;
+    auto *p = neuesControl<TFensteraufteilungPanel>(container);
+    ifc.HaengeEin(p);
+    ifc.BaueFensteraufteilung(i, p, container);
+    ifc.verdrahte(p, "OnResize", QStringLiteral("FensteraufteilungOnResize"));
+    p->show();
+    e.feld = p;
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::controlList()
+{
+    Ergebnis e;
+    ifc.baueControlList(i, container);
+    return e;
+}
+
+TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::sucheEdit()
+{
+    Ergebnis e;
+    auto *such = new TqvSuchPanel(container);
+    such->hide();
+    such->setProperty("Platziert", false);
+    ifc.BaueSuchzeile(i, such, container);
+    such->show();
+    return e;
+}
+
 void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
 {
     AufbauZustand &z = *m_lauf;
     TRechtsCtrlRec &r = arr[i];
-    QWidget *feld = nullptr;
-    enum Ende { Allein, InZeile, Fertig } ende = Fertig;
-    bool mitSchrift = true;
 
-    switch (r.Feldtyp) {
-    case eRechtsCtrlCheckbox:
-    case eRechtsCtrlRadiobutton: {
-        auto *panel = neuesControl<TGridCheckPanel>(container);
-        panel->setObjectName(QStringLiteral("CheckPanel"));
-        verdrahte(panel, "OnResize", QStringLiteral("GridCheckPanelOnResize"));
-        SetzeZeilenabstand(panel);
-        HaengeEin(panel);
-        setzeLayoutSchrift(panel);
-        panel->LeereSpalten();
-        const int32_t schema = oLayoutBasis().Farbschema();
-        const bool getrennt = r.Feldtyp == eRechtsCtrlCheckbox &&
-                              (schema == eFarbschemaStd || schema == eFarbschemaBuntVX7);
-        if (getrennt)
-            panel->AddSpalteAbsolut(SkalWert(panel, 25));
-        panel->AddSpalteProzent(100);
-        panel->AddZeile();
-        QAbstractButton *knopf = nullptr;
-        if (r.Feldtyp == eRechtsCtrlCheckbox) {
-            knopf = new QCheckBox(panel);
-        } else {
-            knopf = new QRadioButton(r.Caption, panel);
-        }
-        setzeLayoutSchrift(knopf);
-        knopf->setProperty("AlignWithMargins", true);
-        if (getrennt) {
-            SetzeRaender(knopf, 0, 10, 10, 0);
-            panel->Platziere(knopf);
-            auto *label = new QLabel(r.Caption, panel);
-            label->setWordWrap(true);
-            label->setBuddy(knopf);
-            SetzeRaender(label, 0, 10, 30, 0);
-            setzeLayoutSchrift(label);
-            panel->Platziere(label);
-        } else {
-            if (r.Feldtyp == eRechtsCtrlCheckbox) {
-                knopf->setText(r.Caption);
-                SetzeRaender(knopf, 0, 0, 0, 0);
-            } else
-                SetzeRaender(knopf, 0, 10, 0, 0);
-            panel->Platziere(knopf);
-        }
-        setzeTag(knopf, i + 1);
-        verbinde(knopf, "OnClick", r.OnClick);
-        gruenerStil(panel);
-        panel->show();
-        z.aktControl = panel;
-        break;
+    FeldBauer::Ergebnis e;
+    if (const FeldBauer::Bauer bauer = FeldBauer::fuer(r.Feldtyp)) {
+        FeldBauer b{*this, i, container, r, z};
+        e = (b.*bauer)();
     }
-    case eRechtsCtrlChecklistBox:
-    case eRechtsCtrlListBox: {
-        QListWidget *l = nullptr;
-        if (r.Feldtyp == eRechtsCtrlChecklistBox) {
-            l = neuesControl<TqvCheckListBox>(container);
-            verbinde(l, "OnClickCheck", r.OnClick);
-        } else {
-            l = neuesControl<QListWidget>(container);
-            l->addItems(kommaText(r.Caption));
-            verbinde(l, "OnClick", r.OnClick);
-        }
-        gruenerStil(l);
-        const int32_t basis = l->fontMetrics().height();
-        l->setProperty("ItemHeight", WertSkal(int32_t(std::nearbyint(basis * 1.5))));
-        l->setFrameShape(QFrame::NoFrame);
-        int32_t spalten = r.Zusatz.trimmed().toInt();
-        SetzeZeilenabstand(l);
-        if (spalten <= 0)
-            spalten = listenRolle(r) ? 1 : 2;
-        l->setProperty("Columns", spalten);
-        if (spalten > 1) {
-            l->setFlow(QListView::TopToBottom);
-            l->setWrapping(true);
-        }
-        HaengeEin(l);
-        setzeLayoutSchrift(l);
-        l->show();
-        feld = l;
-        break;
-    }
-    case eRechtsCtrlRadiogroup:
-    case eRechtsCtrlLabelRadiogroup: {
-        auto *g = neuesControl<TRadioGroup>(container);
-        gruenerStil(g);
-        const int32_t ohne = r.Feldtyp == eRechtsCtrlRadiogroup ? (listenRolle(r) ? 1 : 3)
-                                                                : (listenRolle(r) ? 1 : 2);
-        const int32_t n = radioSpalten(r, ohne);
-        g->SetColumns(n > 0 ? n : 1);
-        verbinde(g, "OnClick", r.OnClick);
-        if (r.Feldtyp == eRechtsCtrlRadiogroup) {
-            feld = g;
-            ende = Allein;
-        } else {
-            BaueRadiogruppenzeile(i, g, container,
-                                  r.Zusatz.contains(QLatin1String("##")) && n == -1);
-            setzeLayoutSchrift(g);
-            g->show();
-        }
-        if (!feld)
-            feld = g;
-        break;
-    }
-    case eRechtsCtrlEdit:
-    case eRechtsCtrlLabelEdit: {
-        auto *ed = neuesControl<QLineEdit>(container);
-        gruenerStil(ed);
-        verbinde(ed, "OnChange", r.OnChange);
-        verbinde(ed, "OnExit", r.OnExit);
-        feld = ed;
-        ende = r.Feldtyp == eRechtsCtrlEdit ? Allein : InZeile;
-        break;
-    }
-    case eRechtsCtrlMemo: {
-        auto *m = neuesControl<QPlainTextEdit>(container);
-        verbinde(m, "OnChange", r.OnChange);
-        verbinde(m, "OnExit", r.OnExit);
-        SetzeZeilenabstand(m);
-        HaengeEin(m);
-        setzeLayoutSchrift(m);
-        m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m->setLineWrapMode(QPlainTextEdit::NoWrap);
-        m->show();
-        feld = m;
-        break;
-    }
-    case eRechtsCtrlLabel:
-        baueText(i, container);
-        break;
-    case eRechtsCtrlSwitch:
-    case eRechtsCtrlLabelSwitch: {
-        auto *sw = neuesControl<TToggleSwitch>(container);
-        gruenerStil(sw);
-        sw->ThumbWidth = SkalWert(sw, 20);
-        sw->SwitchWidth = SkalWert(sw, 37);
-        sw->SwitchHeight = SkalWert(sw, oWinskal().vergroessert(ownerform) ? 19 : 20);
-        sw->StateCaptionOff = QStringLiteral("Aus");
-        sw->StateCaptionOn = QStringLiteral("Ein");
-        verbinde(sw, "OnClick", r.OnClick);
-        if (r.Feldtyp == eRechtsCtrlSwitch) {
-            sw->TextRechts = true; // right-justified: the state text right of the switch
-            ende = Allein;
-        } else {
-            sw->TextRechts = false;
-            sw->setProperty("AlignWithMargins", true);
-            SetzeRaender(sw, 0, SkalWert(sw, 5), 0, SkalWert(sw, 5));
-            sw->setFixedHeight(SkalWert(sw, 30));
-            sw->resize(r.Imagename_inaktiv.isEmpty() ? SkalWert(sw, 70)
-                                                     : WertSkal(SkalWert(sw, 60)),
-                       sw->height());
-            ende = InZeile;
-        }
-        feld = sw;
-        break;
-    }
-    case eRechtsCtrlComboedit:
-    case eRechtsCtrlLabelComboedit:
-    case eRechtsCtrlComboauswahl:
-    case eRechtsCtrlLabelComboauswahl: {
-        auto *c = neuesControl<QComboBox>(container);
-        const bool auswahl =
-            r.Feldtyp == eRechtsCtrlComboauswahl || r.Feldtyp == eRechtsCtrlLabelComboauswahl;
-        c->setEditable(!auswahl);
-        if (auswahl)
-            gruenerStil(c);
-        verbinde(c, "OnChange", r.OnChange);
-        if (r.Feldtyp == eRechtsCtrlLabelComboedit)
-            verbinde(c, "OnExit", r.OnExit);
-        c->setProperty("OnMouseWheel", QStringLiteral("ComboOnMouseWheel"));
-        c->installEventFilter(new RadFilter(
-            c, [this, lebt = std::weak_ptr<int>(m_lebt)](QObject *o, int32_t d, bool &h) {
-                if (!lebt.expired())
-                    ComboOnMouseWheel(o, d, h);
-            }));
-        feld = c;
-        if (r.Feldtyp == eRechtsCtrlComboauswahl) {
-            HaengeEin(c);
-            setzeLayoutSchrift(c);
-            c->show();
-        } else
-            ende = r.Feldtyp == eRechtsCtrlComboedit ? Allein : InZeile;
-        break;
-    }
-    case eRechtsCtrlLabelCheckbox: {
-        auto *cb = neuesControl<QCheckBox>(container);
-        gruenerStil(cb);
-        cb->setText(QLatin1Char(' ') + r.Caption);
-        verbinde(cb, "OnClick", r.OnClick);
-        feld = cb;
-        ende = InZeile;
-        break;
-    }
-    case eRechtsCtrlDatum:
-    case eRechtsCtrlLabelDatum: {
-        auto *d = neuesControl<TqvDatum>(container);
-        gruenerStil(d);
-        verbinde(d, "OnChange", r.OnChange);
-        verbinde(d, "OnExit", r.OnExit);
-        feld = d;
-        ende = r.Feldtyp == eRechtsCtrlDatum ? Allein : InZeile;
-        break;
-    }
-    case eRechtsCtrlBtn: {
-        auto *b = neuesControl<QPushButton>(container);
-        gruenerStil(b);
-        b->setText(r.Caption);
-        b->setProperty("WordWrap", true);
-        verbinde(b, "OnClick", r.OnClick);
-        SetzeZeilenabstand(b);
-        HaengeEin(b);
-        setzeLayoutSchrift(b);
-        b->setMinimumHeight(WertSkal(s(20)));
-        b->show();
-        feld = b;
-        break;
-    }
-    case eRechtsCtrlLink: {
-        auto *l = neuesControl<QLabel>(container);
-        l->setObjectName(QStringLiteral("TLinkLabel"));
-        l->setText(r.Caption);
-        l->setTextFormat(Qt::RichText);
-        l->setCursor(Qt::PointingHandCursor);
-        verbinde(l, "OnClick", r.OnClick);
-        SetzeZeilenabstand(l);
-        HaengeEin(l);
-        setzeLayoutSchrift(l);
-        l->show();
-        feld = l;
-        break;
-    }
-    case eRechtsCtrlFarbfeld:
-    case eRechtsCtrlSchriftfeld: {
-        auto *p = neuesControl<TqvPaintPanel>(container);
-        const bool farbfeld = r.Feldtyp == eRechtsCtrlFarbfeld;
-        p->setCursor(Qt::PointingHandCursor);
-        p->setProperty("ShowCaption", !farbfeld);
-        p->setProperty("Caption",
-                       farbfeld ? QStringLiteral("Farbfeld") : QStringLiteral("Beispieltext"));
-        p->resize(SkalWert(p, 150), p->height());
-        if (!farbfeld)
-            p->SetMuster(ePaintPListItem);
-        else if (!oLayoutBasis().UseThemes())
-            p->SetMuster(ePaintPAbgerundetUG);
-        verdrahte(p, "OnClick",
-                  farbfeld ? QStringLiteral("FarbfeldOnClick")
-                           : QStringLiteral("SchriftfeldOnClick"));
-        feld = p;
-        ende = InZeile;
-        mitSchrift = !farbfeld;
-        break;
-    }
-    case eRechtsCtrlLabelChecklistBox:
-    case eRechtsCtrlLabelListBox: {
-        QListWidget *l = r.Feldtyp == eRechtsCtrlLabelChecklistBox
-                             ? neuesControl<TqvCheckListBox>(container)
-                             : neuesControl<QListWidget>(container);
-        l->setDragDropMode(QAbstractItemView::InternalMove);
-        l->setProperty("Columns", 0);
-        l->resize(SkalWert(l, 200), l->height());
-        verdrahte(l, "OnDragDrop", QStringLiteral("ListeDragDrop"));
-        verdrahte(l, "OnDragOver", QStringLiteral("ListeDragOver"));
-        if (r.Feldtyp == eRechtsCtrlLabelChecklistBox)
-            verbinde(l, "OnClickCheck", r.OnClick);
-        else
-            verbinde(l, "OnExit", r.OnExit);
-        feld = l;
-        ende = InZeile;
-        break;
-    }
-    case eRechtsCtrlDoppelListBox: {
-        auto *ziel = neuesControl<QListWidget>(container);
-        ziel->setObjectName(QStringLiteral("Zielliste"));
-        ziel->setDragDropMode(QAbstractItemView::DragDrop);
-        ziel->setProperty("Columns", 0);
-        verdrahte(ziel, "OnDragDrop", QStringLiteral("ZielListeDragDrop"));
-        verdrahte(ziel, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
-        verdrahte(ziel, "OnEndDrag", QStringLiteral("ZielListeEndDrag"));
-        verdrahte(ziel, "OnEnter", QStringLiteral("ZielListeOnEnter"));
-        verdrahte(ziel, "OnExit", QStringLiteral("ZielListeOnExit"));
-        BaueDoppelliste(i, ziel, container);
-        setzeLayoutSchrift(ziel);
-        ziel->show();
-        feld = ziel;
-        break;
-    }
-    case eRechtsCtrlEditgrid: {
-        auto *g = neuesControl<QTableWidget>(container);
-        if (!oLayoutBasis().UseThemes())
-            g->setProperty("StyleName", QStringLiteral("Windows"));
-        g->setEditTriggers(QAbstractItemView::AllEditTriggers);
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->setFrameShape(QFrame::NoFrame);
-        g->setShowGrid(true);
-        g->setRowCount(1);
-        g->setColumnCount(qMax(3, 3 * r.Zusatz.trimmed().toInt()));
-        g->setCurrentCell(0, 1);
-        verbinde(g, "OnExit", r.OnClick);
-        verdrahte(g, "OnDrawCell", QStringLiteral("EditgridDrawCell"));
-        g->setItemDelegate(new ZellenZeichner(
-            g, [this, lebt = std::weak_ptr<int>(m_lebt), g](QPainter &p, int32_t spalte,
-                                                            int32_t zeile, const QRect &rect) {
-                if (!lebt.expired())
-                    EditgridDrawCell(g, p, spalte, zeile, rect);
-            }));
-        verdrahte(g, "OnSelectCell", QStringLiteral("EditgridSelectCell"));
-        feld = g;
-        ende = Allein;
-        break;
-    }
-    case eRechtsCtrlChecklistGrid: {
-        auto *l = neuesControl<TqvCheckListBox>(container);
-        l->setFrameShape(QFrame::NoFrame);
-        l->setProperty("Columns", 0);
-        l->setProperty("Style", QStringLiteral("lbOwnerDrawVariable"));
-        verbinde(l, "OnClickCheck", r.OnClick);
-        verdrahte(l, "OnMeasureItem", QStringLiteral("ChecklistGridMeasureItem"));
-        SetzeZeilenabstand(l);
-        HaengeEin(l);
-        setzeLayoutSchrift(l);
-        l->show();
-        feld = l;
-        break;
-    }
-    case eRechtsCtrlImage: {
-        auto *b = neuesControl<TImage>(container);
-        HaengeEin(b);
-        b->Center = true;
-        b->Proportional = true;
-        const QStringList w = r.Zusatz.split(QLatin1Char(';'));
-        const bool auto0 = w.size() >= 4 && w[2].trimmed() == QLatin1String("0") &&
-                           w[3].trimmed() == QLatin1String("0");
-        b->AutoSize = auto0;
-        b->Stretch = !auto0;
-        b->show();
-        feld = b;
-        break;
-    }
-    case eRechtsCtrlVirtImage: {
-        auto *b = neuesControl<TVirtualImage>(container);
-        HaengeEin(b);
-        b->show();
-        feld = b;
-        break;
-    }
-    case eRechtsCtrlQSOFensteraufteilung: {
-        auto *p = neuesControl<TFensteraufteilungPanel>(container);
-        HaengeEin(p);
-        BaueFensteraufteilung(i, p, container);
-        verdrahte(p, "OnResize", QStringLiteral("FensteraufteilungOnResize"));
-        p->show();
-        feld = p;
-        break;
-    }
-    case eRechtsCtrlControlList:
-        baueControlList(i, container);
-        break;
-    case eRechtsCtrlSucheEdit: {
-        auto *such = new TqvSuchPanel(container);
-        such->hide();
-        such->setProperty("Platziert", false);
-        BaueSuchzeile(i, such, container);
-        such->show();
-        break;
-    }
-    default:
-        break;
-    }
+    QWidget *feld = e.feld;
 
-    if (ende == Allein) {
+    if (e.ende == FeldBauer::Allein) {
         SetzeZeilenabstand(feld);
         HaengeEin(feld);
         setzeLayoutSchrift(feld);
         feld->show();
-    } else if (ende == InZeile) {
+    } else if (e.ende == FeldBauer::InZeile) {
         BaueBeschriftungszeile(i, feld, container);
-        if (mitSchrift)
+        if (e.mitSchrift)
             setzeLayoutSchrift(feld);
         if (r.Feldtyp == eRechtsCtrlSchriftfeld && nacht()) {
             QPalette p = feld->palette();

@@ -325,6 +325,28 @@ void ToStatistiken::getListeSQL(enumsetStatTyp was, const QString &statdxcc_,
 
 // ---------------------------------------------------------------- from the QSOs
 
+namespace {
+
+// The QSO's mode: one of the single modes given, or of the mode groups chosen.
+bool modusPasst(TdbQSO &q, bool einzelmodi, const QString &sEinzelmodi, const QString &suchmodi)
+{
+    const QString mode = q.LbGet(16).toUpper();
+    if (mode.isEmpty())
+        return false;
+    if (einzelmodi)
+        return sEinzelmodi.isEmpty() || sEinzelmodi.split(QLatin1Char(',')).contains(mode);
+    return codePasst(suchmodi, q.LbGet(14).left(1));
+}
+
+// A QSO date (dd.mm.yyyy) within the period; a bound of 0 is open.
+bool imZeitraum(const QString &d, int32_t von, int32_t bis)
+{
+    const int32_t datum = oDates().DateStringToDate(d, QStringLiteral("dd.mm.yyyy"));
+    return !d.isEmpty() && !(von > 0 && datum < von) && !(bis > 0 && datum > bis);
+}
+
+} // namespace
+
 void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_,
                                     const QString &suchbaender, const QString &suchmodi,
                                     const QString &statbestaetigtzeichen, TdbProject *dbProjectFest,
@@ -499,24 +521,12 @@ void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_
             continue;
         if (!codePasst(suchbaender, q->LbGet(15).left(1)))
             continue;
-        const QString mode = q->LbGet(16).toUpper();
-        if (mode.isEmpty())
+        if (!modusPasst(*q, reporteinzelmodi, sEinzelmodi, suchmodi))
             continue;
-        if (reporteinzelmodi) {
-            if (!sEinzelmodi.isEmpty() && !sEinzelmodi.split(QLatin1Char(',')).contains(mode))
-                continue;
-        } else if (!codePasst(suchmodi, q->LbGet(14).left(1))) {
-            continue;
-        }
         const QString key =
             art.typ == stCounty ? q->LbGet(9) + QLatin1Char('(') + awert + QLatin1Char(')') : awert;
-        if (DatumVon > 0 || DatumBis > 0) {
-            const QString d = q->LbGet(1);
-            const int32_t datum = oDates().DateStringToDate(d, QStringLiteral("dd.mm.yyyy"));
-            if (d.isEmpty() || (DatumVon > 0 && datum < DatumVon) ||
-                (DatumBis > 0 && datum > DatumBis))
-                continue;
-        }
+        if ((DatumVon > 0 || DatumBis > 0) && !imZeitraum(q->LbGet(1), DatumVon, DatumBis))
+            continue;
         const bool bestaetigt = aQSLs == QLatin1String("J");
         const int32_t wkdVor = wkdges, confVor = confges;
         QString mark;

@@ -165,6 +165,331 @@ bool ToLayout::FormLayout(TqvForm *f, bool mitscaleall)
     return r;
 }
 
+namespace {
+
+// The menu's sections and their entries, as the pages form finds them.
+struct SektionTabelle
+{
+    std::array<Sektion, kMaxSektionen> t{};
+    int32_t n = 0;
+    void sektion(QWidget *p)
+    {
+        if (n < kMaxSektionen)
+            t[size_t(n++)].panel = p;
+    }
+    void eintrag(QWidget *p)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            if (t[size_t(i)].panel == p->parentWidget()) {
+                if (t[size_t(i)].eintraege.size() < kSlots - 1)
+                    t[size_t(i)].eintraege.append(p);
+                return;
+            }
+    }
+};
+
+// One panel of a pages form: its colours by its tag, and its place in the section table.
+void panelEinfaerben(ToLayout &lay, TqvForm *f, QWidget *w, bool standardpages, SektionTabelle &tab)
+{
+    const ToSetupLayout &L = setupLayout();
+    const bool kontrastSchema = lay.Kontrast();
+    const QString name = w->objectName();
+    const QString klein = name.toLower();
+    const int32_t tag = tagVon(w);
+    switch (tag) {
+    case kTagAkzent:
+        if (kontrastSchema)
+            setzeFarbe(
+                w, lay.ColorSwitch_gc(farbeVon(f), QStringLiteral("Seite"), QStringLiteral("Top")));
+        else if (lay.Farbschema() == eFarbschemaNachtVX7)
+            setzeFarbe(w, lay.ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Edit"),
+                                             QStringLiteral("Hintergrund")));
+        else
+            setzeFarbe(w, lay.ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
+                                             QStringLiteral("Highlight")));
+        break;
+    case kTagEingabe:
+        setzeFarbe(w, L.EingPanelColor_gc);
+        setzeSchriftFarbe(w, L.EingSchriftColor_gc);
+        break;
+    case kTagUntertitel: {
+        const uint32_t c = hell(L.EingPanelColor_gc, -10);
+        setzeFarbe(w, c);
+        setzeSchriftFarbe(w, kontrast(c));
+        lay.ErstelleUntertitelVx5(f, w, false);
+        break;
+    }
+    case kTagSektionKopf:
+        setzeParentColor(w);
+        for (QWidget *k : direkteKinder(w))
+            if (auto *l = qobject_cast<QLabel *>(k)) {
+                QFont ft = l->font();
+                ft.setPointSize(std::max(1, F(f, 11)));
+                ft.setBold(false);
+                ft.setItalic(false);
+                ft.setUnderline(false);
+                l->setFont(ft);
+                l->move(l->x(), 0);
+            }
+        setzeSchriftFarbe(w, kontrast(farbeVon(w)));
+        tab.eintrag(w);
+        break;
+    case kTagSektion:
+        setzeFarbe(w, L.EingPanelColor_gc);
+        setzeSchriftFarbe(w, kontrast(L.EingPanelColor_gc));
+        setzeParentColor(w);
+        if (auto *fr = qobject_cast<QFrame *>(w))
+            fr->setFrameShape(QFrame::NoFrame);
+        if (w->parentWidget())
+            w->resize(w->parentWidget()->width() - w->x() - 1, w->height());
+        tab.sektion(w);
+        break;
+    case kTagEingabeFarbe:
+        setzeFarbe(w, L.EingPanelColor_gc);
+        break;
+    case kTagAllgemein:
+        w->resize(w->width(), w->height() + W(f, 7));
+        setzeFarbe(w, clWhite);
+        break;
+    case kTagTitelband:
+        w->hide();
+        break;
+    default:
+        break;
+    }
+    if (tag == kTagMenue || (!standardpages && name == QLatin1String("panellinks"))) {
+        if (kontrastSchema)
+            setzeFarbe(
+                w, lay.ColorSwitch_gc(0x0000FF, QStringLiteral("Dialog"), QStringLiteral("Menu")));
+        else
+            setzeFarbe(w, ToGrafik::RGB(208, 208, 208));
+        setzeSchriftFarbe(w, ToGrafik::RGB(32, 32, 32));
+        lay.ImageLinksVx5(f, w, true);
+    }
+    if (istEintragTag(tag)) {
+        if (QWidget *e = w->parentWidget())
+            w->setGeometry(w->x(), w->y(), e->width() - w->x() + 1, w->height() + 1);
+        tab.eintrag(w);
+    }
+    if (!standardpages) {
+        if (klein == QLatin1String("panelrandrechts") || klein == QLatin1String("panelrandoben") ||
+            klein == QLatin1String("panelrandlinks") || klein == QLatin1String("panelpagesrechts"))
+            w->hide();
+        else if (klein == QLatin1String("panelbuttonsvx4"))
+            w->resize(w->width(), std::max(w->height(), W(f, 47)));
+        else if (klein == QLatin1String("panelpagesuntergrund"))
+            setzeFarbe(w, L.EingPanelColor_gc);
+        else if (klein == QLatin1String("panelpfad"))
+            for (QWidget *k : direkteKinder(w))
+                if (qobject_cast<QLabel *>(k))
+                    k->move(k->x(), k->y() + W(f, 5));
+    }
+}
+
+// Sections by the top of their panel, entries by their top; every entry gets the standard
+// height, then all shrink a pixel at a time until the sections fit.
+void menueEintraegeEinpassen(TqvForm *f, SektionTabelle &tab)
+{
+    // 5.1 Sections by the top of their panel, entries by their top (stable).
+    std::stable_sort(tab.t.begin(), tab.t.begin() + tab.n, [](const Sektion &a, const Sektion &b) {
+        return a.panel->y() < b.panel->y();
+    });
+    for (int32_t i = 0; i < tab.n; ++i)
+        std::stable_sort(tab.t[size_t(i)].eintraege.begin(), tab.t[size_t(i)].eintraege.end(),
+                         [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+
+    // 5.2 A new height for one entry, passed on to its section and everything below.
+    auto setzeHoehe = [&](int32_t s, int32_t e, int32_t neu) {
+        QWidget *ein = tab.t[size_t(s)].eintraege[e];
+        const int32_t d = neu - ein->height();
+        if (d == 0)
+            return;
+        ein->resize(ein->width(), neu);
+        QWidget *sp = tab.t[size_t(s)].panel;
+        sp->resize(sp->width(), sp->height() + d);
+        for (int32_t k = e + 1; k < tab.t[size_t(s)].eintraege.size(); ++k) {
+            QWidget *x = tab.t[size_t(s)].eintraege[k];
+            x->move(x->x(), x->y() + d);
+        }
+        for (int32_t k = s + 1; k < tab.n; ++k) {
+            QWidget *x = tab.t[size_t(k)].panel;
+            x->move(x->x(), x->y() + d);
+        }
+    };
+    const int32_t soll = W(f, 25);
+    for (int32_t s = 0; s < tab.n; ++s)
+        for (int32_t e = 0; e < tab.t[size_t(s)].eintraege.size(); ++e)
+            setzeHoehe(s, e, soll);
+
+    // 5.3 Fitting, one pixel at a time, down to the lower bound.
+    auto passtNicht = [&] {
+        for (int32_t s = 0; s < tab.n; ++s) {
+            QWidget *sp = tab.t[size_t(s)].panel;
+            const QWidget *c = sp->parentWidget();
+            if (c && sp->y() + sp->height() > c->contentsRect().height() - W(f, 10))
+                return true;
+        }
+        return false;
+    };
+    while (passtNicht()) {
+        bool geschrumpft = false;
+        for (int32_t s = 0; s < tab.n; ++s)
+            for (int32_t e = 0; e < tab.t[size_t(s)].eintraege.size(); ++e) {
+                QWidget *ein = tab.t[size_t(s)].eintraege[e];
+                if (ein->height() > kMinEintragHoehe) {
+                    setzeHoehe(s, e, ein->height() - 1);
+                    geschrumpft = true;
+                }
+            }
+        if (!geschrumpft)
+            break;
+    }
+}
+
+// The design-time band gives its room to the controls beside it.
+void titelbandRaumGeben(TqvForm *f, const SektionTabelle &tab)
+{
+    for (QWidget *band : f->findChildren<QWidget *>()) {
+        if (tagVon(band) != kTagTitelband || !istFormPanel(band) || !band->parentWidget())
+            continue;
+        QWidget *eltern = band->parentWidget();
+        bool gefunden = false;
+        int32_t m = 0;
+        for (QWidget *k : direkteKinder(eltern)) {
+            if (k == band || k->isHidden())
+                continue;
+            const int32_t t = tagVon(k) == kTagUntertitel ? k->y() + W(f, 3) : k->y();
+            if (!gefunden || t < m)
+                m = t;
+            gefunden = true;
+        }
+        int32_t d = -(band->y() + band->height());
+        if (gefunden && tab.n > 0)
+            d = tab.t[0].panel->y() - m - 1;
+        for (QWidget *k : direkteKinder(eltern))
+            if (k != band)
+                k->move(k->x(), k->y() + d);
+        if (eltern->property("obenAusgerichtet").toBool()) {
+            const int32_t dh =
+                (gefunden && tab.n > 0) ? tab.t[0].panel->y() + W(f, -1) - m : -band->height();
+            eltern->resize(eltern->width(), eltern->height() + dh);
+        }
+    }
+}
+
+// The title band and the menu's frame lines and corner pictures.
+void menueRahmen(ToLayout &lay, TqvForm *f, bool kontrastSchema, bool titelwechselbar)
+{
+    const ToSetupLayout &L = setupLayout();
+    // 5.6
+    const uint32_t c1 =
+        lay.ColorSwitch_gc(farbeVon(f), QStringLiteral("Panel"), QStringLiteral("Hintergrund"));
+    const uint32_t c2 = lay.ColorSwitch_gc(L.EingPanelColor_gc, QStringLiteral("Menu"),
+                                           QStringLiteral("ItemNormal"));
+    const uint32_t c3 = lay.ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
+                                           QStringLiteral("ItemHighlight"));
+    const uint32_t d3 = hell(c3, -10);
+
+    // 5.7
+    lay.ErstelleTitelGradientenVx5(f, nullptr, false, false, true, titelwechselbar);
+
+    // 5.8
+    if (!kontrastSchema) {
+        auto linie = [&](const QString &name, uint32_t farbe) {
+            auto *s = new TSRGradient(f);
+            s->setObjectName(name);
+            s->StartColor = s->EndColor = farbe;
+            s->resize(1, 1);
+            s->hide();
+        };
+        linie(QStringLiteral("shapeMenueRechts1"), hell(c1, -10));
+        linie(QStringLiteral("shapeMenueRechts2"), hell(c1, -10));
+        linie(QStringLiteral("shapeMenueRechts3"), c2);
+        linie(QStringLiteral("shapeMenueOben"), d3);
+        linie(QStringLiteral("shapeMenueUnten"), d3);
+        auto ecke = [&](const QString &name, std::array<uint32_t, 9> px, int32_t h) {
+            QImage img(3, h, QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < 3; ++x)
+                    img.setPixelColor(x, y, ToGrafik::ZuQColor(px[size_t(y * 3 + x)]));
+            auto *b = new TBildBox(f);
+            b->setObjectName(name);
+            b->setBild(img);
+            b->autoGroesse();
+            b->hide();
+        };
+        const std::array<uint32_t, 9> oben = {c1, c1, d3, c1, d3, c3, d3, c3, c3};
+        const std::array<uint32_t, 9> unten = {d3, c3, c3, c1, d3, c3, c1, c1, d3};
+        ecke(QStringLiteral("imgEckeLO"), oben, 3);
+        ecke(QStringLiteral("imgEckeRO"), oben, 3);
+        ecke(QStringLiteral("imgEckeLU"), unten, 3);
+        ecke(QStringLiteral("imgEckeRU"), unten, 3);
+        ecke(QStringLiteral("imgEckeLinks"), {d3, c3, c3}, 1);
+    }
+}
+
+// Painted entries: a transparent label per entry on the menu container.
+void menueEintraegeMalen(TqvForm *f, const ToSetupLayout &L)
+{
+    for (QWidget *c : f->findChildren<QWidget *>()) {
+        if (tagVon(c) != kTagMenue || !istFormPanel(c))
+            continue;
+        for (QWidget *kind : direkteKinder(c)) {
+            if (!istFormPanel(kind))
+                continue;
+            if (kind->objectName().startsWith(QLatin1String("panelLogin"))) {
+                if (auto *fr = qobject_cast<QFrame *>(kind))
+                    fr->setFrameShape(QFrame::Box);
+                kind->resize(kind->width() - W(f, 3), kind->height());
+                setzeFarbe(kind, L.EingPanelColor_gc);
+                continue;
+            }
+            if (kind->isHidden())
+                continue;
+            for (QWidget *ein : direkteKinder(kind)) {
+                const int32_t t = tagVon(ein);
+                if (!istFormPanel(ein) || !((t >= 1001 && t <= 1099) || t == kTagSektionKopf))
+                    continue;
+                auto *l = new QLabel(c);
+                l->setProperty("transparent", true);
+                QRect r(ein->mapTo(c, QPoint(0, 0)), ein->size());
+                QString text = panelCaption(ein);
+                l->setFont(ein->font());
+                if (t == kTagSektionKopf) {
+                    if (QWidget *erstes = direkteKinder(ein).value(0)) {
+                        r.translate(erstes->pos());
+                        if (auto *el = qobject_cast<QLabel *>(erstes)) {
+                            text = el->text();
+                            l->setFont(el->font());
+                        }
+                    }
+                }
+                for (int i = 0; i < text.size(); ++i) {
+                    if (text[i] == QLatin1Char(' '))
+                        continue;
+                    if (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('z'))
+                        text[i] = text[i].toUpper();
+                    break;
+                }
+                l->setText(text);
+                l->setGeometry(r);
+                l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                l->setCursor(ein->cursor());
+                setzeTag(l, t);
+                setzeSchriftFarbe(l, schriftFarbeVon(ein));
+                l->show();
+                // The panel shows only while its page is active.
+                ein->setParent(c);
+                ein->setGeometry(r);
+                l->raise();
+            }
+            kind->hide();
+        }
+    }
+}
+
+} // namespace
+
 bool ToLayout::FormLayoutPages(TqvForm *f, bool standardpages, bool mitscaleall,
                                bool titelwechselbar)
 {
@@ -182,22 +507,9 @@ bool ToLayout::FormLayoutPages(TqvForm *f, bool standardpages, bool mitscaleall,
     }
 
     // 2.
-    std::array<Sektion, kMaxSektionen> tabelle{};
-    int32_t sektionen = 0;
+    SektionTabelle tab;
     styleweg(f);
     setzeFarbe(f, L.HGColorEingFenster_gc);
-    auto sektionEintragen = [&](QWidget *p) {
-        if (sektionen < kMaxSektionen)
-            tabelle[size_t(sektionen++)].panel = p;
-    };
-    auto eintragEintragen = [&](QWidget *p) {
-        for (int32_t i = 0; i < sektionen; ++i)
-            if (tabelle[size_t(i)].panel == p->parentWidget()) {
-                if (tabelle[size_t(i)].eintraege.size() < kSlots - 1)
-                    tabelle[size_t(i)].eintraege.append(p);
-                return;
-            }
-    };
 
     // 3.
     for (QWidget *w : f->findChildren<QWidget *>()) {
@@ -211,98 +523,8 @@ bool ToLayout::FormLayoutPages(TqvForm *f, bool standardpages, bool mitscaleall,
             ff.setFamily(fontName);
             f->setFont(ff);
         }
-        if (istFormPanel(w)) {
-            switch (tag) {
-            case kTagAkzent:
-                if (kontrastSchema)
-                    setzeFarbe(w, ColorSwitch_gc(farbeVon(f), QStringLiteral("Seite"),
-                                                 QStringLiteral("Top")));
-                else if (Farbschema() == eFarbschemaNachtVX7)
-                    setzeFarbe(w, ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Edit"),
-                                                 QStringLiteral("Hintergrund")));
-                else
-                    setzeFarbe(w, ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
-                                                 QStringLiteral("Highlight")));
-                break;
-            case kTagEingabe:
-                setzeFarbe(w, L.EingPanelColor_gc);
-                setzeSchriftFarbe(w, L.EingSchriftColor_gc);
-                break;
-            case kTagUntertitel: {
-                const uint32_t c = hell(L.EingPanelColor_gc, -10);
-                setzeFarbe(w, c);
-                setzeSchriftFarbe(w, kontrast(c));
-                ErstelleUntertitelVx5(f, w, false);
-                break;
-            }
-            case kTagSektionKopf:
-                setzeParentColor(w);
-                for (QWidget *k : direkteKinder(w))
-                    if (auto *l = qobject_cast<QLabel *>(k)) {
-                        QFont ft = l->font();
-                        ft.setPointSize(std::max(1, F(f, 11)));
-                        ft.setBold(false);
-                        ft.setItalic(false);
-                        ft.setUnderline(false);
-                        l->setFont(ft);
-                        l->move(l->x(), 0);
-                    }
-                setzeSchriftFarbe(w, kontrast(farbeVon(w)));
-                eintragEintragen(w);
-                break;
-            case kTagSektion:
-                setzeFarbe(w, L.EingPanelColor_gc);
-                setzeSchriftFarbe(w, kontrast(L.EingPanelColor_gc));
-                setzeParentColor(w);
-                if (auto *fr = qobject_cast<QFrame *>(w))
-                    fr->setFrameShape(QFrame::NoFrame);
-                if (w->parentWidget())
-                    w->resize(w->parentWidget()->width() - w->x() - 1, w->height());
-                sektionEintragen(w);
-                break;
-            case kTagEingabeFarbe:
-                setzeFarbe(w, L.EingPanelColor_gc);
-                break;
-            case kTagAllgemein:
-                w->resize(w->width(), w->height() + W(f, 7));
-                setzeFarbe(w, clWhite);
-                break;
-            case kTagTitelband:
-                w->hide();
-                break;
-            default:
-                break;
-            }
-            if (tag == kTagMenue || (!standardpages && name == QLatin1String("panellinks"))) {
-                if (kontrastSchema)
-                    setzeFarbe(w, ColorSwitch_gc(0x0000FF, QStringLiteral("Dialog"),
-                                                 QStringLiteral("Menu")));
-                else
-                    setzeFarbe(w, ToGrafik::RGB(208, 208, 208));
-                setzeSchriftFarbe(w, ToGrafik::RGB(32, 32, 32));
-                ImageLinksVx5(f, w, true);
-            }
-            if (istEintragTag(tag)) {
-                if (QWidget *e = w->parentWidget())
-                    w->setGeometry(w->x(), w->y(), e->width() - w->x() + 1, w->height() + 1);
-                eintragEintragen(w);
-            }
-            if (!standardpages) {
-                if (klein == QLatin1String("panelrandrechts") ||
-                    klein == QLatin1String("panelrandoben") ||
-                    klein == QLatin1String("panelrandlinks") ||
-                    klein == QLatin1String("panelpagesrechts"))
-                    w->hide();
-                else if (klein == QLatin1String("panelbuttonsvx4"))
-                    w->resize(w->width(), std::max(w->height(), W(f, 47)));
-                else if (klein == QLatin1String("panelpagesuntergrund"))
-                    setzeFarbe(w, L.EingPanelColor_gc);
-                else if (klein == QLatin1String("panelpfad"))
-                    for (QWidget *k : direkteKinder(w))
-                        if (qobject_cast<QLabel *>(k))
-                            k->move(k->x(), k->y() + W(f, 5));
-            }
-        }
+        if (istFormPanel(w))
+            panelEinfaerben(*this, f, w, standardpages, tab);
         if (lab) {
             QWidget *e = lab->parentWidget();
             if (tag == kTagCaptionLabel)
@@ -332,196 +554,13 @@ bool ToLayout::FormLayoutPages(TqvForm *f, bool standardpages, bool mitscaleall,
                 w->move(w->x(), w->y() - W(f, 50));
         f->resize(f->width(), f->height() - W(f, 30));
     } else {
-        // 5.1 Sections by the top of their panel, entries by their top (stable).
-        std::stable_sort(
-            tabelle.begin(), tabelle.begin() + sektionen,
-            [](const Sektion &a, const Sektion &b) { return a.panel->y() < b.panel->y(); });
-        for (int32_t i = 0; i < sektionen; ++i)
-            std::stable_sort(tabelle[size_t(i)].eintraege.begin(),
-                             tabelle[size_t(i)].eintraege.end(),
-                             [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
-
-        // 5.2 A new height for one entry, passed on to its section and everything below.
-        auto setzeHoehe = [&](int32_t s, int32_t e, int32_t neu) {
-            QWidget *ein = tabelle[size_t(s)].eintraege[e];
-            const int32_t d = neu - ein->height();
-            if (d == 0)
-                return;
-            ein->resize(ein->width(), neu);
-            QWidget *sp = tabelle[size_t(s)].panel;
-            sp->resize(sp->width(), sp->height() + d);
-            for (int32_t k = e + 1; k < tabelle[size_t(s)].eintraege.size(); ++k) {
-                QWidget *x = tabelle[size_t(s)].eintraege[k];
-                x->move(x->x(), x->y() + d);
-            }
-            for (int32_t k = s + 1; k < sektionen; ++k) {
-                QWidget *x = tabelle[size_t(k)].panel;
-                x->move(x->x(), x->y() + d);
-            }
-        };
-        const int32_t soll = W(f, 25);
-        for (int32_t s = 0; s < sektionen; ++s)
-            for (int32_t e = 0; e < tabelle[size_t(s)].eintraege.size(); ++e)
-                setzeHoehe(s, e, soll);
-
-        // 5.3 Fitting, one pixel at a time, down to the lower bound.
-        auto passtNicht = [&] {
-            for (int32_t s = 0; s < sektionen; ++s) {
-                QWidget *sp = tabelle[size_t(s)].panel;
-                const QWidget *c = sp->parentWidget();
-                if (c && sp->y() + sp->height() > c->contentsRect().height() - W(f, 10))
-                    return true;
-            }
-            return false;
-        };
-        while (passtNicht()) {
-            bool geschrumpft = false;
-            for (int32_t s = 0; s < sektionen; ++s)
-                for (int32_t e = 0; e < tabelle[size_t(s)].eintraege.size(); ++e) {
-                    QWidget *ein = tabelle[size_t(s)].eintraege[e];
-                    if (ein->height() > kMinEintragHoehe) {
-                        setzeHoehe(s, e, ein->height() - 1);
-                        geschrumpft = true;
-                    }
-                }
-            if (!geschrumpft)
-                break;
-        }
-
-        // 5.4 The design-time band gives its room to the controls beside it.
-        for (QWidget *band : f->findChildren<QWidget *>()) {
-            if (tagVon(band) != kTagTitelband || !istFormPanel(band) || !band->parentWidget())
-                continue;
-            QWidget *eltern = band->parentWidget();
-            bool gefunden = false;
-            int32_t m = 0;
-            for (QWidget *k : direkteKinder(eltern)) {
-                if (k == band || k->isHidden())
-                    continue;
-                const int32_t t = tagVon(k) == kTagUntertitel ? k->y() + W(f, 3) : k->y();
-                if (!gefunden || t < m)
-                    m = t;
-                gefunden = true;
-            }
-            int32_t d = -(band->y() + band->height());
-            if (gefunden && sektionen > 0)
-                d = tabelle[0].panel->y() - m - 1;
-            for (QWidget *k : direkteKinder(eltern))
-                if (k != band)
-                    k->move(k->x(), k->y() + d);
-            if (eltern->property("obenAusgerichtet").toBool()) {
-                const int32_t dh = (gefunden && sektionen > 0)
-                                       ? tabelle[0].panel->y() + W(f, -1) - m
-                                       : -band->height();
-                eltern->resize(eltern->width(), eltern->height() + dh);
-            }
-        }
+        menueEintraegeEinpassen(f, tab);
+        titelbandRaumGeben(f, tab);
 
         // 5.5
         f->resize(f->width(), f->height() + W(f, 30));
-
-        // 5.6
-        const uint32_t c1 =
-            ColorSwitch_gc(farbeVon(f), QStringLiteral("Panel"), QStringLiteral("Hintergrund"));
-        const uint32_t c2 = ColorSwitch_gc(L.EingPanelColor_gc, QStringLiteral("Menu"),
-                                           QStringLiteral("ItemNormal"));
-        const uint32_t c3 = ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
-                                           QStringLiteral("ItemHighlight"));
-        const uint32_t d3 = hell(c3, -10);
-
-        // 5.7
-        ErstelleTitelGradientenVx5(f, nullptr, false, false, true, titelwechselbar);
-
-        // 5.8
-        if (!kontrastSchema) {
-            auto linie = [&](const QString &name, uint32_t farbe) {
-                auto *s = new TSRGradient(f);
-                s->setObjectName(name);
-                s->StartColor = s->EndColor = farbe;
-                s->resize(1, 1);
-                s->hide();
-            };
-            linie(QStringLiteral("shapeMenueRechts1"), hell(c1, -10));
-            linie(QStringLiteral("shapeMenueRechts2"), hell(c1, -10));
-            linie(QStringLiteral("shapeMenueRechts3"), c2);
-            linie(QStringLiteral("shapeMenueOben"), d3);
-            linie(QStringLiteral("shapeMenueUnten"), d3);
-            auto ecke = [&](const QString &name, std::array<uint32_t, 9> px, int32_t h) {
-                QImage img(3, h, QImage::Format_RGB32);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < 3; ++x)
-                        img.setPixelColor(x, y, ToGrafik::ZuQColor(px[size_t(y * 3 + x)]));
-                auto *b = new TBildBox(f);
-                b->setObjectName(name);
-                b->setBild(img);
-                b->autoGroesse();
-                b->hide();
-            };
-            const std::array<uint32_t, 9> oben = {c1, c1, d3, c1, d3, c3, d3, c3, c3};
-            const std::array<uint32_t, 9> unten = {d3, c3, c3, c1, d3, c3, c1, c1, d3};
-            ecke(QStringLiteral("imgEckeLO"), oben, 3);
-            ecke(QStringLiteral("imgEckeRO"), oben, 3);
-            ecke(QStringLiteral("imgEckeLU"), unten, 3);
-            ecke(QStringLiteral("imgEckeRU"), unten, 3);
-            ecke(QStringLiteral("imgEckeLinks"), {d3, c3, c3}, 1);
-        }
-
-        // 5.9 Painted entries: a transparent label per entry on the menu container.
-        for (QWidget *c : f->findChildren<QWidget *>()) {
-            if (tagVon(c) != kTagMenue || !istFormPanel(c))
-                continue;
-            for (QWidget *kind : direkteKinder(c)) {
-                if (!istFormPanel(kind))
-                    continue;
-                if (kind->objectName().startsWith(QLatin1String("panelLogin"))) {
-                    if (auto *fr = qobject_cast<QFrame *>(kind))
-                        fr->setFrameShape(QFrame::Box);
-                    kind->resize(kind->width() - W(f, 3), kind->height());
-                    setzeFarbe(kind, L.EingPanelColor_gc);
-                    continue;
-                }
-                if (kind->isHidden())
-                    continue;
-                for (QWidget *ein : direkteKinder(kind)) {
-                    const int32_t t = tagVon(ein);
-                    if (!istFormPanel(ein) || !((t >= 1001 && t <= 1099) || t == kTagSektionKopf))
-                        continue;
-                    auto *l = new QLabel(c);
-                    l->setProperty("transparent", true);
-                    QRect r(ein->mapTo(c, QPoint(0, 0)), ein->size());
-                    QString text = panelCaption(ein);
-                    l->setFont(ein->font());
-                    if (t == kTagSektionKopf) {
-                        if (QWidget *erstes = direkteKinder(ein).value(0)) {
-                            r.translate(erstes->pos());
-                            if (auto *el = qobject_cast<QLabel *>(erstes)) {
-                                text = el->text();
-                                l->setFont(el->font());
-                            }
-                        }
-                    }
-                    for (int i = 0; i < text.size(); ++i) {
-                        if (text[i] == QLatin1Char(' '))
-                            continue;
-                        if (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('z'))
-                            text[i] = text[i].toUpper();
-                        break;
-                    }
-                    l->setText(text);
-                    l->setGeometry(r);
-                    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                    l->setCursor(ein->cursor());
-                    setzeTag(l, t);
-                    setzeSchriftFarbe(l, schriftFarbeVon(ein));
-                    l->show();
-                    // The panel shows only while its page is active.
-                    ein->setParent(c);
-                    ein->setGeometry(r);
-                    l->raise();
-                }
-                kind->hide();
-            }
-        }
+        menueRahmen(*this, f, kontrastSchema, titelwechselbar);
+        menueEintraegeMalen(f, L);
     }
 
     // 6.

@@ -80,8 +80,12 @@ struct Liste
 
     bool init()
     {
-        return brow->InitBrowser(0, &tab, 2, nullptr, false, QString(), QString(), true, &form,
-                                 false, true, true, false);
+        return brow->InitBrowser({.Tabelle = &tab,
+                                  .StKey = 2,
+                                  .MitSuche = true,
+                                  .SkalForm = &form,
+                                  .MitMax = true,
+                                  .MitHochrunter = true});
     }
     TqvBrowDBGridEngine &engine() const
     {

@@ -67,8 +67,12 @@ TEST_F(IsamSucheTest, StandsOnTheKeyOrTheLastOneBeforeIt)
     brow = new TqvBrow(&form);
     form.resize(400, 300);
     brow->setGeometry(0, 0, 400, 300);
-    ASSERT_TRUE(brow->InitBrowser(0, tab.get(), 1, nullptr, false, QString(), QString(), true,
-                                  &form, false, true, true, false));
+    ASSERT_TRUE(brow->InitBrowser({.Tabelle = tab.get(),
+                                   .StKey = 1,
+                                   .MitSuche = true,
+                                   .SkalForm = &form,
+                                   .MitMax = true,
+                                   .MitHochrunter = true}));
     ASSERT_EQ(brow->getBrowTyp(), eBrowTypStringgrid);
     struct Fall
     {

@@ -470,8 +470,13 @@ struct LoeschAufbau
         brow->setGeometry(0, 0, 640, 320);
         brow->OnBuildRow = [](RowRec &RR) { RR.Row = RR.IKS; };
         brow->brLayout = ebrLayoutKurz;
-        brow->InitBrowser(0, &tab, 2, nullptr, false, QString(), QString(), true, &form, false,
-                          true, true, true);
+        brow->InitBrowser({.Tabelle = &tab,
+                           .StKey = 2,
+                           .MitSuche = true,
+                           .SkalForm = &form,
+                           .MitMax = true,
+                           .MitHochrunter = true,
+                           .KeinTestbrlayout = true});
     }
     // Stands on the record with that name.
     void stelleAuf(const QString &name)

@@ -97,6 +97,12 @@ TEST(TqvBrowBau, OwnerThatIsNoWidgetGivesNoParentAndFreesThePanel)
     EXPECT_EQ(b->parentWidget(), nullptr);
     delete owner;
     EXPECT_TRUE(b.isNull());
+
+    // A panel freed first leaves its owner nothing to free twice.
+    auto *owner2 = new QObject;
+    delete new TqvBrow(owner2);
+    EXPECT_TRUE(owner2->children().isEmpty());
+    delete owner2;
 }
 
 TEST(TqvBrowBau, PanelWithoutEnginesLeavesCommandsUndone)
@@ -640,8 +646,13 @@ TEST(TqvBrowInit, LayoutFollowsTheFirstOfferedViewWhenItIsNotOffered)
         TestTabelle tab(eTreiberSQLite);
         for (const QString &s : f.ansichten)
             a.brow->AnsichtItemsadd(s);
-        ASSERT_TRUE(a.brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true,
-                                        &a.form, false, true, true, f.keinTest));
+        ASSERT_TRUE(a.brow->InitBrowser({.Tabelle = &tab,
+                                         .StKey = 1,
+                                         .MitSuche = true,
+                                         .SkalForm = &a.form,
+                                         .MitMax = true,
+                                         .MitHochrunter = true,
+                                         .KeinTestbrlayout = f.keinTest}));
         EXPECT_EQ(a.brow->brLayout, f.erwartet);
     }
 }

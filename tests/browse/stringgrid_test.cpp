@@ -66,8 +66,12 @@ struct GridAufbau
     }
     bool init()
     {
-        return brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true, &form,
-                                 false, true, true, false);
+        return brow->InitBrowser({.Tabelle = &tab,
+                                  .StKey = 1,
+                                  .MitSuche = true,
+                                  .SkalForm = &form,
+                                  .MitMax = true,
+                                  .MitHochrunter = true});
     }
     QString zelle(int r, int c) const
     {
@@ -610,8 +614,7 @@ TEST(TqvBrowLayout, ColumnsOfTheDBGridWhenItServes)
     TqvForm form;
     auto *b = new TqvBrow(&form);
     TestTabelle tab{eTreiberSQLite};
-    ASSERT_TRUE(b->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), false, &form,
-                               false, false, false, false));
+    ASSERT_TRUE(b->InitBrowser({.Tabelle = &tab, .StKey = 1, .SkalForm = &form}));
     ASSERT_EQ(b->getBrowTyp(), eBrowTypDBGrid);
     auto *g = qobject_cast<QTableView *>(fab.dbg->DBControl);
     QStandardItemModel modell(3, 4);

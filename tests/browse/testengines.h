@@ -236,8 +236,12 @@ inline void warte(
 
 inline bool initBrowser(TqvBrow &b, TdbBase *tab, TqvForm *form, uint16_t key = 1)
 {
-    return b.InitBrowser(0, tab, key, nullptr, false, QString(), QString(), true, form, false, true,
-                         true, false);
+    return b.InitBrowser({.Tabelle = tab,
+                          .StKey = key,
+                          .MitSuche = true,
+                          .SkalForm = form,
+                          .MitMax = true,
+                          .MitHochrunter = true});
 }
 
 // A form with one panel filling it, served by the test engines.

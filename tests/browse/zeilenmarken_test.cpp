@@ -82,8 +82,13 @@ struct Liste
             };
         }
         form.show();
-        EXPECT_TRUE(brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true, &form,
-                                      false, true, true, kurz));
+        EXPECT_TRUE(brow->InitBrowser({.Tabelle = &tab,
+                                       .StKey = 1,
+                                       .MitSuche = true,
+                                       .SkalForm = &form,
+                                       .MitMax = true,
+                                       .MitHochrunter = true,
+                                       .KeinTestbrlayout = kurz}));
         QApplication::processEvents();
     }
 

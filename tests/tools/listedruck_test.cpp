@@ -250,8 +250,12 @@ struct Liste
         };
         brow->OnSortList2Key = [](int, TBrowKeyStr &, TBrowKeyStr &) { return 1; };
         form.show();
-        EXPECT_TRUE(brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true, &form,
-                                      false, true, true, false));
+        EXPECT_TRUE(brow->InitBrowser({.Tabelle = &tab,
+                                       .StKey = 1,
+                                       .MitSuche = true,
+                                       .SkalForm = &form,
+                                       .MitMax = true,
+                                       .MitHochrunter = true}));
         QApplication::processEvents();
     }
 };
