@@ -1,4 +1,5 @@
 // The design loader's start: the chain layout of every container.
+#include "label/elements/QvShape.h"
 #include "label/formats/LabelBlattFkt.h"
 
 namespace qdlabel {
