@@ -15,7 +15,9 @@
 #include "import/SucheLogbuch.h"
 #include "import/dbImport.h"
 #include "import/dbImporteinstellung.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <exception>
 
@@ -231,10 +233,14 @@ void startImportFkt()
     startDatImporteinstellung();
     startDatImport();
     qdbase::starteDienst(oImportFkt);
+    qdlabel::LogbuchBindung().set([](TdbProject *dbLabel) {
+        return oImportFkt && oImportFkt->ZuordnungLogbuchLabel(qApp, dbLabel);
+    });
 }
 
 void stopImportFkt()
 {
+    qdlabel::LogbuchBindung().set(nullptr);
     qdbase::stoppeDienst(oImportFkt);
     stopDatImport();
     stopDatImporteinstellung();

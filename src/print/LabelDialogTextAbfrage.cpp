@@ -41,7 +41,7 @@ private:
 
 qdbase::Seam<LabelVorschauFunc> &LabelVorschauLader()
 {
-    static qdbase::Seam<LabelVorschauFunc> seam;
+    static qdbase::Seam<LabelVorschauFunc> seam(ladeLabelVorschau);
     return seam;
 }
 

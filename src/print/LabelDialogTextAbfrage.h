@@ -43,11 +43,12 @@ public:
     TdbProjectBase *dbLabel = nullptr;
 };
 
-// Loads the design of a label into a preview cell sized to the panel; the design loader
-// installs it. Without it the preview stays empty.
+// Loads the design of a label into a preview cell sized to the panel (ladeLabelVorschau
+// unless a test replaces it); the preview stays empty without a label or panel.
 using LabelVorschauFunc = void(qdlabel::TQvDEtik &zelle, QWidget *untergrund,
                                TdbProjectBase *dbLabel);
 qdbase::Seam<LabelVorschauFunc> &LabelVorschauLader();
+void ladeLabelVorschau(qdlabel::TQvDEtik &zelle, QWidget *untergrund, TdbProjectBase *dbLabel);
 
 class TLabelDialogTextAbfrageForm : public TqvForm
 {

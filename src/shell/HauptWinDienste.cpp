@@ -21,7 +21,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "label/formats/LabelVorlagen.h"
 #include "label/manage/Startsymbole.h"
 #include "lists/DatenQSLM.h"

@@ -8,7 +8,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/Scanner.h"
 #include "label/elements/QvBlatt.h"
-#include "label/elements/QvBlattAnsicht.h"
+#include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"

@@ -13,7 +13,7 @@
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
-#include "label/elements/QvBlattAnsicht.h"
+#include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvMark.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"

@@ -1,6 +1,5 @@
 #include "label/elements/QvImage.h"
 
-#include "base/Dateidialoge.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -77,32 +76,9 @@ qdbase::Seam<bool(const QString &)> &BildFrage()
     return s;
 }
 
-namespace {
-
-// "Alle Bilder|*.bmp;*.png...|BMP|*.bmp|..." over every format the picture reader knows.
-QString bildFilter()
-{
-    QStringList alle, einzeln;
-    for (const QByteArray &f : QImageReader::supportedImageFormats()) {
-        const QString muster = QStringLiteral("*.") + QString::fromLatin1(f).toLower();
-        alle << muster;
-        einzeln << QString::fromLatin1(f).toUpper() + QLatin1Char('|') + muster;
-    }
-    return QStringLiteral("Alle Bilder|") + alle.join(QLatin1Char(';')) + QLatin1Char('|') +
-           einzeln.join(QLatin1Char('|'));
-}
-
-} // namespace
-
 qdbase::Seam<QString()> &BildDateiWahl()
 {
-    static qdbase::Seam<QString()> s([] {
-        QString name;
-        if (!oFileShell().OpenSaveFileDialog(nullptr, QString(), bildFilter(),
-                                             BildSuchZustand().Bildordner, QString(), name, true))
-            return QString();
-        return name;
-    });
+    static qdbase::Seam<QString()> s;
     return s;
 }
 

@@ -25,6 +25,7 @@ qdbase::Seam<QString()> &BildDatenOrdner();
 // Asks a yes/no question (the message facade's question window).
 qdbase::Seam<bool(const QString &frage)> &BildFrage();
 // Lets the user pick a picture file of any readable picture format; empty when cancelled.
+// Empty (nothing picked) until the designer installs its picker.
 qdbase::Seam<QString()> &BildDateiWahl();
 
 // The file name part of a stored name (Windows or local separators).

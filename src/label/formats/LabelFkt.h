@@ -12,9 +12,7 @@
 
 class QColor;
 class QImage;
-class QListWidget;
 class QSize;
-class QTreeWidget;
 class QWidget;
 class TdbProject;
 class TdbProjectBase;
@@ -23,6 +21,7 @@ class TdbSymbol;
 
 namespace qdlabel {
 class TLabelMaskenEditorCtrl;
+class TQvBlatt;
 class TQvContainer;
 class TQvShape;
 } // namespace qdlabel
@@ -151,13 +150,7 @@ public:
     // Positions dbLabel on the label a caption names ("Name [Gruppe:G] ..." or "Name [G] ...").
     static bool FindeLabelAusListviewCaption(const QString &caption, TdbProject *dbLabel);
 
-    // ---- label list view and label tree
-    // Refills the list with the captions and thumbnails of the designs (filters as in
-    // LabelListeEintraege); true when Aktgruppe/Aktname was found and selected. A hidden list
-    // is left alone. The list is hidden and disabled while it fills.
-    static bool UpdateListViewLabel(const QString &Aktgruppe, const QString &Aktname,
-                                    QListWidget *listviewlabel, bool ListViewnurKarten,
-                                    bool ListViewnurEtiketten, bool ListViewnurEmail);
+    // ---- thumbnails and nodes of the label list (the list and tree widgets: LabelListeAnsicht)
     // A design picture fitted into a thumbnail of the list's icon size: scaled by the larger
     // ratio, centred horizontally (and vertically in the icon view, else at the top), framed.
     static QImage Vorschaubild(const QImage &bild, const QSize &groesse, bool symbolAnsicht,
@@ -166,16 +159,9 @@ public:
     // element paint; a null image when the label or its format is not found.
     static QImage Entwurfsbild(const QString &gruppe, const QString &name, const QSize &groesse,
                                const QColor &hintergrund);
-    // The tree of designs grouped by label group; labelupdate is false while it fills.
-    static void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail);
     // A tree node's text: name in 21 characters, logbook program in 15, a blank, the file.
     static QString LabelKnotenText(const QString &name, const QString &programm,
                                    const QString &datei);
-    // Selects the node of g/n and expands its group.
-    static void SetMarkePrim(const QString &g, const QString &n, QTreeWidget *labels);
-    // Positions dbLabel on g/n (cleared when missing) and selects its node.
-    static void SetMarke(const QString &g, const QString &n, QTreeWidget *labels,
-                         TdbProject *dbLabel);
 
     // Requests to the main window (posted): new label, wizard, start page, label list, change
     // label, template editor; the last three make the label current first (the editor after
@@ -265,11 +251,12 @@ public:
     void ErstelleListeEMailPlatzhalter(QStringList &ts, TdbProject *dblabel) const;
 
     // ---- templates into labels and logbook re-mapping
-    // Fills the editor Ctrl and the label ueblabel (a label key) with the design of the
-    // template VorlageGruppe/VorlageName; false, and nothing changed, without that template.
+    // Fills the editor's sheet blatt (when there is one) and the label ueblabel (a label key)
+    // with the design of the template VorlageGruppe/VorlageName; false, and nothing changed,
+    // without that template.
     bool VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
                           const QString &VorlageGruppe, const QString &VorlageName,
-                          qdlabel::TLabelMaskenEditorCtrl *Ctrl);
+                          qdlabel::TQvBlatt *blatt);
     // After the embedded new-label form (newer layout) saved a label: builds its design from the
     // template chosen there (VorlageErstellen with that form's label, template group and name);
     // false when no such form or no template was chosen.
@@ -325,7 +312,7 @@ namespace qdlabel {
 qdbase::Seam<bool(enumLabelListeTyp typ, QString &key, bool nurEMail)> &LabelListeDialog();
 // Posts a message to the main window (WParam 0); nothing until the main window is there.
 qdbase::Seam<void(int msg, long long lParam)> &HauptWinMeldung();
-// Installs the main window's poster (in the program proper).
+// Installs the main window's posting service.
 void installiereHauptWinMeldung();
 // A yes/no question of the label module (true: yes); the program's question window.
 qdbase::Seam<bool(const QString &frage, bool standardJa)> &LabelFrage();
@@ -346,8 +333,8 @@ QString StandardKarteKey();
 QString StandardEtiketteKey();
 // The group of the user's own stocks and cards, as shown.
 QString EigeneGruppe();
-// Lets the editor, the label check and the pickers of the program open the label screens
-// (installed at program start; until then they are inert).
+// Lets the editor, the label check and the pickers of the program open the label screens,
+// and the core the designer's dialogs (installed at program start; until then they are inert).
 void installiereLabelDialoge();
 // Frees the label list, new and change controllers that the main window keeps embedded (modern
 // layout only).

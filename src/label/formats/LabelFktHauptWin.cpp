@@ -1,13 +1,14 @@
-// The label module's requests reach the main window through the program facade.
+// The label module's requests reach the main window through its posting service.
+#include "base/HauptfensterDienste.h"
 #include "label/formats/LabelFkt.h"
-#include "base/ProgrammFkt.h"
 
 namespace qdlabel {
 
 void installiereHauptWinMeldung()
 {
     HauptWinMeldung().set([](int msg, long long lParam) {
-        TProgrammFkt::HauptwinPostMessage(msg, 0, qintptr(lParam));
+        if (const auto &d = qdbase::hauptfenster(); d.postMessage)
+            d.postMessage(msg, 0, qintptr(lParam));
     });
 }
 

@@ -266,4 +266,16 @@ QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
     return LabelKey(g, n);
 }
 
+qdbase::Seam<bool(QStringList &, const QStringList &)> &PlatzhalterzuordnungDialog()
+{
+    static qdbase::Seam<bool(QStringList &, const QStringList &)> s;
+    return s;
+}
+
+qdbase::Seam<bool(TdbProject *)> &LogbuchBindung()
+{
+    static qdbase::Seam<bool(TdbProject *)> s;
+    return s;
+}
+
 } // namespace qdlabel

@@ -2,6 +2,8 @@
 // A template made fit for a label: its placeholders re-numbered for the label's logbook, its
 // elements scaled to the label's format, stored as a temporary template; and the re-mapping
 // of placeholders when a label is bound to another logbook.
+#include "base/Seam.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,6 +39,13 @@ int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt);
 // Every placeholder takes its position in the result; with no result (a cancelled dialog) or
 // none for it, a placeholder not marked "__" is removed.
 void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis);
+
+// The re-mapping dialog: shows alt and neu; on OK alt takes the result list and the answer is
+// true. Empty (taken as cancelled) until the designer's dialog is installed.
+qdbase::Seam<bool(QStringList &alt, const QStringList &neu)> &PlatzhalterzuordnungDialog();
+// Binds the label to another logbook through the import's binding dialog; true when bound.
+// Empty (nothing bound) until the import installs it.
+qdbase::Seam<bool(TdbProject *dbLabel)> &LogbuchBindung();
 
 // Scales positions by zielBreite / vbreite and zielHoehe / vhoehe (millimetres) and text sizes
 // by the smaller ratio. False, and nothing changed, when a size is 0.

@@ -1,22 +1,17 @@
 // The facade's template and logbook operations: a template put into a label through an
 // adapted temporary copy, and the re-mapping of placeholders after a change of logbook.
+#include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
-#include "import/ImportFkt.h"
-#include "label/designer/MaskenEditorCtrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
-#include "label/formats/LabelPlatzhalterZuordnung.h"
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
-#include "base/ProgrammFkt.h"
-
-#include <QApplication>
 
 using namespace qdlabel;
 
@@ -53,6 +48,12 @@ bool listeNochGueltig(const QStringList &alt, const QStringList &neu)
     return true;
 }
 
+bool bindeLogbuch(TdbProject *dbLabel)
+{
+    const auto &bindung = LogbuchBindung();
+    return bindung && bindung(dbLabel);
+}
+
 } // namespace
 
 bool TLabelFkt::FrageVorlageGroesse()
@@ -68,7 +69,8 @@ bool TLabelFkt::FrageVorlageGroesse()
 
 bool TLabelFkt::Platzhalterzuordnung(QStringList &alt, const QStringList &neu)
 {
-    return PlatzhalterzuordnungDialog()(alt, neu);
+    const auto &dialog = PlatzhalterzuordnungDialog();
+    return dialog && dialog(alt, neu);
 }
 
 void TLabelFkt::AnpassungVorlageGroesse(TQvContainer &Labelblatt, TdbProject &dbLabel,
@@ -108,7 +110,7 @@ QString TLabelFkt::ErstelleTempVorlage(TdbProject *dbLabel, TdbProject &dbVorlag
 
 bool TLabelFkt::VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
                                  const QString &VorlageGruppe, const QString &VorlageName,
-                                 TLabelMaskenEditorCtrl *Ctrl)
+                                 TQvBlatt *blatt)
 {
     qdprogramm::trace(QStringLiteral("TLabelFkt.VorlageErstellen in"));
     bool fertig = false;
@@ -125,7 +127,6 @@ bool TLabelFkt::VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
             }
             if (!key.isEmpty()) {
                 const QString g = vorlagen.Gruppe(), n = vorlagen.Name();
-                TQvBlatt *blatt = Ctrl ? Ctrl->Blattcontainer() : nullptr;
                 TQvLabelPanel ohneEditor;
                 ohneEditor.dpix = 10;
                 TQvContainer &ziel = blatt ? static_cast<TQvContainer &>(*blatt) : ohneEditor;
@@ -147,7 +148,7 @@ bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
     TQvLabelPanel entwurf;
     entwurf.dpix = 10;
     if (LabelBlattFkt().LoadLabel(entwurf, nullptr, *dbLabel, false) != TLadeErgebnis::Geladen)
-        return oImportFkt && oImportFkt->ZuordnungLogbuchLabel(qApp, dbLabel);
+        return bindeLogbuch(dbLabel);
     bool zugeordnet = false;
     LogbuchZuordnung(dbLabel, entwurf, &zugeordnet);
     return zugeordnet;
@@ -166,7 +167,7 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
     QStringList altListe;
     if (hat)
         altListe = PlatzhalterListe(*liste, feldListe(*dbLabel));
-    if (!oImportFkt || !oImportFkt->ZuordnungLogbuchLabel(qApp, dbLabel))
+    if (!bindeLogbuch(dbLabel))
         return false;
     if (zugeordnet)
         *zugeordnet = true;

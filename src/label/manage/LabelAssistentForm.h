@@ -4,7 +4,7 @@
 // save-under (only the name page, saves a copy). All reads and writes go through the label
 // list controller.
 #include "base/qvForm.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
 #include <QString>
 #include <cstdint>

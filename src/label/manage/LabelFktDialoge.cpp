@@ -1,11 +1,12 @@
 // The label module's label-list operations: each runs one label list controller modally.
+#include "label/designer/DesignerDialoge.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
@@ -133,7 +134,8 @@ bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, 
     const bool ok = ausfuehren(ctrl);
     if (ok && MitFolgeFunktionen && Ctrl) {
         const bool eingefuegt =
-            VorlageErstellen(dbLabel, ctrl.UebLabel, ctrl.VorlageGruppe, ctrl.VorlageName, Ctrl);
+            VorlageErstellen(dbLabel, ctrl.UebLabel, ctrl.VorlageGruppe, ctrl.VorlageName,
+                             Ctrl->Blattcontainer());
         if (vorlageEingefuegt)
             *vorlageEingefuegt = eingefuegt;
     }
@@ -146,7 +148,8 @@ bool TLabelFkt::VorlageErstellenNachNeu(TdbProject *dblabel, qdlabel::TLabelMask
     if (!dblabel || !neu || neu->UebLabel.trimmed().isEmpty() ||
         neu->VorlageName.trimmed().isEmpty() || neu->VorlageGruppe.trimmed() == QStringLiteral("-"))
         return false;
-    return VorlageErstellen(dblabel, neu->UebLabel, neu->VorlageGruppe, neu->VorlageName, Ctrl);
+    return VorlageErstellen(dblabel, neu->UebLabel, neu->VorlageGruppe, neu->VorlageName,
+                            Ctrl ? Ctrl->Blattcontainer() : nullptr);
 }
 
 bool TLabelFkt::LabelAssistent(TdbProject *dbLabel, uint8_t ohnebearbeiten)
@@ -190,6 +193,7 @@ namespace qdlabel {
 
 void installiereLabelDialoge()
 {
+    installiereDesignerDialoge();
     LabelListeDialog().set([](enumLabelListeTyp typ, QString &key, bool nurEMail) {
         if (typ == eLabelListeTypHolen)
             return oLabelFkt && oLabelFkt->HoleLabellisteGruppeName(key, nurEMail);

@@ -1,7 +1,8 @@
 #include "label/manage/LabelListeFormVX4.h"
 
 #include "label/formats/LabelFkt.h"
-#include "label/formats/LabelListeFkt.h"
+#include "label/manage/LabelListeFkt.h"
+#include "label/manage/LabelListeAnsicht.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "projects/dbProjectTabelle.h"
@@ -426,7 +427,7 @@ void TLabelListeFormVx4::UpdateLabels()
     m_programmWahl = true;
     Ctrl->UpdateLabels(Labels, labelupdate);
     if (ListViewLabel->isVisible()) {
-        TLabelFkt::UpdateListViewLabel(aktgruppe, aktname, ListViewLabel, false, false, false);
+        qdlabel::UpdateListViewLabel(aktgruppe, aktname, ListViewLabel, false, false, false);
         if (QListWidgetItem *it = ListViewLabel->currentItem())
             ListViewLabel->scrollToItem(it, QAbstractItemView::PositionAtTop);
     }

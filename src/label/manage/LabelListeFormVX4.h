@@ -4,7 +4,7 @@
 // delete, save, edit, annotate, export and import labels. Also the picker of a label and,
 // reduced to one button, the export, import and copy dialog.
 #include "base/qvForm.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
 #include <cstdint>
 #include <vector>

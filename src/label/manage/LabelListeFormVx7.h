@@ -3,7 +3,7 @@
 // kinds, a list of the labels of the chosen kind, the preview of the chosen label with its
 // sheet or card sketch, and the operation buttons.
 #include "base/qvForm.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
 #include <QString>
 #include <QStringList>

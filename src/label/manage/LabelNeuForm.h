@@ -3,7 +3,7 @@
 // e-mail kind, and logbook. It stores nothing itself: every read and write of the label row
 // goes through the label list controller.
 #include "base/qvForm.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "label/manage/LabelOKFrageForm.h"
 
 #include "label/formats/LabelFkt.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "ui/Layout.h"

@@ -1,5 +1,6 @@
 #include "base/Dateidialoge.h"
 #include "base/Programm.h"
+#include "label/designer/DesignerDialoge.h"
 #include "label/elements/FormenTest.h"
 #include "label/elements/QvBildContainer.h"
 #include "label/elements/QvDEtik.h"
@@ -487,6 +488,7 @@ TEST_F(BildSuche, MissingFileIsOfferedThroughTheQuestionWindowAndThePicker)
         for (QLabel *l : f.findChildren<QLabel *>())
             texte << l->text();
     }));
+    qdbase::Seam<QString()>::Scoped waehler{BildDateiWahl(), WaehleBilddatei};
     QString filter;
     FileShellOperations::setFileChooser([&](FileChoice &w) {
         filter = w.nameFilters;
@@ -510,6 +512,29 @@ TEST_F(BildSuche, MissingFileIsOfferedThroughTheQuestionWindowAndThePicker)
     EXPECT_TRUE(geaendert);
     EXPECT_EQ(z.Bildname, gewaehlt);
     EXPECT_EQ(BildSuchZustand().Bildordner, tmp.path() + "/anders/");
+}
+
+TEST_F(BildSuche, WithoutAPickerTheSearchKeepsTheStoredName)
+{
+    // The core alone (no designer installed): a yes to "Suchen?" picks nothing.
+    qdbase::Seam<QString()>::Scoped ohne{BildDateiWahl(), nullptr};
+    BildSuchZustand().Fragen = true;
+    int fragen = 0;
+    qdbase::Seam<bool(const QString &)>::Scoped frage{BildFrage(), [&](const QString &) {
+                                                          ++fragen;
+                                                          return true;
+                                                      }};
+    int32_t laenge = 0;
+    TLabelBlock lbb = record("C:\\nix\\fehlt.png", laenge);
+    TestContainer c;
+    TQvImage z(&c);
+    int32_t pos = 2;
+    bool geaendert = false;
+    ASSERT_TRUE(z.Load(lbb, pos, laenge, geaendert, nullptr, nullptr));
+    EXPECT_EQ(fragen, 1);
+    EXPECT_FALSE(geaendert);
+    EXPECT_EQ(z.Bildname, "C:\\nix\\fehlt.png");
+    EXPECT_TRUE(BildSuchZustand().Fragen);
 }
 
 TEST_F(BildSuche, DesignLoaderStepReadsTheRecordAndLoadsTheGraphic)

@@ -1,5 +1,5 @@
 #include "label/elements/BlattTest.h"
-#include "label/elements/QvBlattAnsicht.h"
+#include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvRect.h"
 
 #include <QApplication>

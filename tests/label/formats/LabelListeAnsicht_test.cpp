@@ -2,6 +2,7 @@
 #include "entwurf_fixture.h"
 
 #include "base/BaseHooks.h"
+#include "label/manage/LabelListeAnsicht.h"
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -73,10 +74,10 @@ TEST_F(LabelAnsichtTest, ListViewListsFiltersAndSelects)
     labelMit(QStringLiteral("Std"), QStringLiteral("Leere Karte"), LabelKey("QSL", "QSL 1"), 3);
 
     QListWidget w;
-    EXPECT_FALSE(TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false));
+    EXPECT_FALSE(qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, false, false));
     EXPECT_EQ(w.count(), 0); // a hidden list is left alone
     w.show();
-    ASSERT_TRUE(TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false));
+    ASSERT_TRUE(qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, false, false));
     EXPECT_EQ(texte(w),
               (QStringList{"Leere Karte [Gruppe:Std] Log:MeinLog.adi",
                            "Mail [Gruppe:Std] Log:MeinLog.adi", "QSL [Gruppe:Std] Log:MeinLog.adi",
@@ -90,10 +91,10 @@ TEST_F(LabelAnsichtTest, ListViewListsFiltersAndSelects)
     EXPECT_TRUE(w.isEnabled());
 
     // E-mail only: the card with an e-mail kind stays, the plain card goes.
-    EXPECT_FALSE(TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, true));
+    EXPECT_FALSE(qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, false, true));
     EXPECT_EQ(texte(w), (QStringList{"Leere Karte [Gruppe:Std] Log:MeinLog.adi",
                                      "Mail [Gruppe:Std] Log:MeinLog.adi"}));
-    EXPECT_FALSE(TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, true, false));
+    EXPECT_FALSE(qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, true, false));
     EXPECT_EQ(w.count(), 0);
 }
 
@@ -109,14 +110,14 @@ TEST_F(LabelAnsichtTest, ListViewSwitchesTheMonitorsDisplayOffWhileItFills)
     });
     QListWidget w;
     w.show();
-    TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
+    qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
     EXPECT_EQ(ablauf, (QStringList{"aus", "an"}));
     EXPECT_TRUE(anzeige) << "the state before comes back";
     EXPECT_EQ(w.count(), 3);
     // A display that was off stays off.
     ablauf.clear();
     anzeige = false;
-    TLabelFkt::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
+    qdlabel::UpdateListViewLabel("Std", "QSL", &w, false, false, false);
     EXPECT_EQ(ablauf, (QStringList{"aus", "aus"}));
     EXPECT_FALSE(anzeige);
 }
@@ -135,7 +136,7 @@ TEST_F(LabelAnsichtTest, TreeGroupsDesignsAndSelectsByName)
     }
     QTreeWidget t;
     bool update = false;
-    TLabelFkt::UpdateLabels(&t, update, false);
+    qdlabel::UpdateLabels(&t, update, false);
     EXPECT_TRUE(update);
     ASSERT_EQ(t.topLevelItemCount(), 2);
     EXPECT_EQ(t.topLevelItem(0)->text(0), QStringLiteral("B"));
@@ -144,17 +145,17 @@ TEST_F(LabelAnsichtTest, TreeGroupsDesignsAndSelectsByName)
               QStringLiteral("Drei                 ADIF            Mein Log.adi"));
     EXPECT_EQ(t.topLevelItem(1)->text(0), QStringLiteral("Test"));
 
-    TLabelFkt::UpdateLabels(&t, update, true);
+    qdlabel::UpdateLabels(&t, update, true);
     ASSERT_EQ(t.topLevelItemCount(), 1);
     EXPECT_EQ(t.topLevelItem(0)->childCount(), 1);
 
-    TLabelFkt::UpdateLabels(&t, update, false);
-    TLabelFkt::SetMarke(QStringLiteral("B"), QStringLiteral("Zwei"), &t, label.get());
+    qdlabel::UpdateLabels(&t, update, false);
+    qdlabel::SetMarke(QStringLiteral("B"), QStringLiteral("Zwei"), &t, label.get());
     ASSERT_TRUE(t.currentItem());
     EXPECT_TRUE(t.currentItem()->text(0).startsWith(QStringLiteral("Zwei ")));
     EXPECT_TRUE(t.topLevelItem(0)->isExpanded());
     EXPECT_EQ(label->Name(), QStringLiteral("Zwei"));
-    TLabelFkt::SetMarke(QStringLiteral("B"), QStringLiteral("Fehlt"), &t, label.get());
+    qdlabel::SetMarke(QStringLiteral("B"), QStringLiteral("Fehlt"), &t, label.get());
     EXPECT_TRUE(label->Name().isEmpty());
 }
 

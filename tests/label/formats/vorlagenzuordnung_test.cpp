@@ -4,7 +4,8 @@
 
 #include "import/ImportFkt.h"
 #include "label/elements/QvLabel.h"
-#include "label/formats/LabelPlatzhalterZuordnung.h"
+#include "label/designer/DesignerDialoge.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "qso/LogbuchQd.h"
 #include "support/modal_runner.h"
@@ -524,6 +525,32 @@ TEST_F(Dialog, OkWhenEveryNameAgreesKeepsEveryPlaceholderWithoutAQuestion)
     EXPECT_EQ(fragen, 0);
     EXPECT_EQ(c.Ergebnis, (QStringList{QStringLiteral("QSO_DATE(QSO_DATE[2])"),
                                        QStringLiteral("CALL(CALL[1])")}));
+}
+
+TEST_F(Dialog, TheFacadeShowsTheDialogOnceTheDesignerInstallsIt)
+{
+    using DialogSeam = qdbase::Seam<bool(QStringList &, const QStringList &)>;
+    DialogSeam::Scoped ohne{PlatzhalterzuordnungDialog(), nullptr};
+    const QStringList altListe{QStringLiteral("CALL[1]")};
+    const QStringList neuListe{QStringLiteral("CALL")};
+    int gezeigt = 0;
+    ModalAnswer a([&](TqvForm &f) {
+        ++gezeigt;
+        form(f).btnendevx4->click();
+    });
+    // Without the designer the core's re-mapping is cancelled, and no window comes up.
+    QStringList l = altListe;
+    TLabelFkt fkt;
+    EXPECT_FALSE(fkt.Platzhalterzuordnung(l, neuListe));
+    EXPECT_EQ(gezeigt, 0);
+
+    DialogSeam::Scoped mit{PlatzhalterzuordnungDialog(), nullptr};
+    qdbase::Seam<QString()>::Scoped bild{BildDateiWahl(), nullptr};
+    installiereDesignerDialoge();
+    EXPECT_TRUE(BildDateiWahl());
+    ASSERT_TRUE(fkt.Platzhalterzuordnung(l, neuListe));
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_EQ(l, QStringList{QStringLiteral("CALL(CALL[1])")});
 }
 
 } // namespace vorlagenzuordnung_test

@@ -7,7 +7,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
-#include "label/formats/LabelPlatzhalterZuordnung.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/LabelVorlagen.h"
 #include "label/manage/LabelAssistentForm.h"
 #include "label/manage/LabelNeuForm.h"

@@ -4,8 +4,8 @@
 #include "label/formats/entwurf_fixture.h"
 #include "support/modal_runner.h"
 
-#include "label/formats/LabelListeCtrl.h"
-#include "label/formats/LabelListeFkt.h"
+#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelListeFormVX4.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "label/manage/LabelOKFrageForm.h"

@@ -8,7 +8,7 @@
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "support/modal_runner.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // tests, the own call sign, a standard card and label stock, and the newer layout switched on.
 #include "label/formats/entwurf_fixture.h"
 
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <QApplication>

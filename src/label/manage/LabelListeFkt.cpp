@@ -1,4 +1,4 @@
-#include "label/formats/LabelListeFkt.h"
+#include "label/manage/LabelListeFkt.h"
 
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
@@ -8,6 +8,7 @@
 #include "print/LabelDruckoptionenCtrl.h"
 #include "projects/ProjectRecords.h"
 #include "projects/dbProject.h"
+#include "projects/dbProjectTabelle.h"
 
 #include <QFile>
 #include <algorithm>
@@ -372,5 +373,5 @@ bool TLabelListeFkt::KopiereZeilen(TdbProject &db, const QString &G, const QStri
 
 bool TLabelListeFkt::LoescheZeilen(TdbProject &db, const QString &G, const QString &N)
 {
-    return LabelBlattFkt().LoescheLabel(db, G, N);
+    return qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
 }

@@ -1,5 +1,5 @@
-// The design loader's start: the chain layout of every container and the preview of the text
-// question at print time, which shows the design in a cell sized to the label's format.
+// The preview of the text question at print time: the design in a cell sized to the label's
+// format on the dialog's panel.
 #include "label/elements/QvDEtik.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelVorschau.h"
@@ -8,12 +8,9 @@
 
 #include <QWidget>
 
-namespace qdlabel {
-
-namespace {
-
-void ladeVorschau(TQvDEtik &zelle, QWidget *untergrund, TdbProjectBase *dbLabel)
+void ladeLabelVorschau(qdlabel::TQvDEtik &zelle, QWidget *untergrund, TdbProjectBase *dbLabel)
 {
+    using namespace qdlabel;
     auto *label = dynamic_cast<TdbProject *>(dbLabel);
     if (!label || !untergrund)
         return;
@@ -28,19 +25,3 @@ void ladeVorschau(TQvDEtik &zelle, QWidget *untergrund, TdbProjectBase *dbLabel)
     zelle.Heightmm = g.hoehe * 10;
     LabelBlattFkt().LoadLabel(zelle, nullptr, *label, false, nullptr);
 }
-
-} // namespace
-
-void startLabelBlattFkt()
-{
-    NachfolgerAnpassung().set([](TQvContainer &c) { LabelBlattFkt().AnpassungNachfolger(c); });
-    LabelVorschauLader().set(ladeVorschau);
-}
-
-void stopLabelBlattFkt()
-{
-    LabelVorschauLader().set(nullptr);
-    NachfolgerAnpassung().set(nullptr);
-}
-
-} // namespace qdlabel

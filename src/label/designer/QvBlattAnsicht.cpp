@@ -1,4 +1,4 @@
-#include "label/elements/QvBlattAnsicht.h"
+#include "label/designer/QvBlattAnsicht.h"
 
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvEcke.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The dialog "Platzhalterzuordnung": the user pairs the old placeholder fields with the fields
 // of the label's new data file by dragging them from the "bisher" list onto the "neu" list.
-#include "base/Seam.h"
 #include "base/qvForm.h"
 
 #include <QStringList>
@@ -70,8 +69,8 @@ private:
     void Zuordnen(QListWidgetItem *ziel, QListWidgetItem *quelle);
 };
 
-// The facade's re-mapping: shows the dialog for alt and neu; on OK alt takes the result list.
-// Replaceable for tests.
-qdbase::Seam<bool(QStringList &alt, const QStringList &neu)> &PlatzhalterzuordnungDialog();
+// The facade's re-mapping (PlatzhalterzuordnungDialog): shows the dialog for alt and neu; on
+// OK alt takes the result list.
+bool ZeigePlatzhalterzuordnung(QStringList &alt, const QStringList &neu);
 
 } // namespace qdlabel

@@ -1,22 +1,23 @@
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
+#include "base/ProgrammFkt.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "import/LogbuchZuordnung.h"
+#include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
-#include "label/formats/FormatsIntern.h"
-#include "label/formats/LabelListeFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelListeAnsicht.h"
+#include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "print/LabelDruckoptionenCtrl.h"
 #include "projects/dbProject.h"
-#include "projects/oProjecte.h"
-#include "base/ProgrammFkt.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
 
 #include <QLayout>
 #include <exception>
@@ -348,12 +349,12 @@ uint8_t TLabelListeCtrl::GetLinksGruppe() const
 
 void TLabelListeCtrl::UpdateLabels(QTreeWidget *labels, bool &labelupdate)
 {
-    TLabelFkt::UpdateLabels(labels, labelupdate, false);
+    qdlabel::UpdateLabels(labels, labelupdate, false);
 }
 
 void TLabelListeCtrl::SetMarke(const QString &g, const QString &n, QTreeWidget *labels)
 {
-    TLabelFkt::SetMarkePrim(g, n, labels);
+    qdlabel::SetMarkePrim(g, n, labels);
 }
 
 bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
@@ -377,7 +378,7 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
                 QStringLiteral("Das Label %1 konnte nicht gelöscht werden.").arg(N));
         }
     }
-    TLabelFkt::SetMarke(G, N, labels, dblabel.get());
+    qdlabel::SetMarke(G, N, labels, dblabel.get());
     return geloescht;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The widget that shows the designer's sheet: it paints the sheet and forwards its mouse
 // events and the events of its two scroll bars ("BHorzScrollBar", "BVertScrollBar") to it.
-// Only QWidget's name is declared here, so the widget-free core can include this header.
+// Only QWidget's name is declared here, so including it brings in no widget header.
 #include <memory>
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "label/formats/LabelPlatzhalterZuordnung.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -277,17 +277,13 @@ void TLabelPlatzhalterZuordnungForm::btnabbruchvx3Click()
     setModalResult(2);
 }
 
-qdbase::Seam<bool(QStringList &, const QStringList &)> &PlatzhalterzuordnungDialog()
+bool ZeigePlatzhalterzuordnung(QStringList &alt, const QStringList &neu)
 {
-    static qdbase::Seam<bool(QStringList &, const QStringList &)> s(
-        [](QStringList &alt, const QStringList &neu) {
-            TLabelPlatzhalterZuordnungCtrl c(nullptr, alt, neu);
-            if (!c.Execute())
-                return false;
-            alt = c.Ergebnis;
-            return true;
-        });
-    return s;
+    TLabelPlatzhalterZuordnungCtrl c(nullptr, alt, neu);
+    if (!c.Execute())
+        return false;
+    alt = c.Ergebnis;
+    return true;
 }
 
 } // namespace qdlabel
