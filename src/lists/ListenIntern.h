@@ -2,7 +2,7 @@
 // Helpers shared by the list screens of this folder.
 #include "base/ProtSS.h"
 #include "browse/DatenBrowCtrl.h"
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
-#include "lists/TabellenFehler.h"
+#include "data/TabellenFehler.h"
 
 #include <cstring>
 
@@ -261,7 +261,7 @@ bool TdbQSLMBase::Add(enumDBAddTyp Fast)
     TdbTreiber *db = getDB();
     uint8_t *p = db ? db->trGetPRec(false) : nullptr;
     if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     if (TreiberTyp == eTreiberSQLite && schreibeFehler(false)) {
@@ -273,7 +273,7 @@ bool TdbQSLMBase::Add(enumDBAddTyp Fast)
         letzterFehler =
             schreibeFehler(false)
                 ? QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager())
-                : qdlists::fehlerSchreiben(name);
+                : qddata::fehlerSchreiben(name);
         return false;
     }
     neuNachI();
@@ -285,11 +285,11 @@ bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
     letzterFehler.clear();
     const QString name = ToDatQSLM::GetDatName(Typ);
     if (!getDB()) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     if (!FindeAktuell(false)) {
-        letzterFehler = qdlists::fehlerNichtGefunden(name);
+        letzterFehler = qddata::fehlerNichtGefunden(name);
         return false;
     }
     if (TreiberTyp == eTreiberSQLite && schreibeFehler(true)) {
@@ -298,12 +298,12 @@ bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
     }
     uint8_t *p = getDB()->trGetPRec(false);
     if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     neuNach(p);
     if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
+        letzterFehler = qddata::fehlerSchreiben(name);
         return false;
     }
     neuNachI();
