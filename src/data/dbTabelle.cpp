@@ -32,7 +32,7 @@ uint8_t oeffneTabelle(ToDatBase &dat, const TTabelle &t, std::unique_ptr<TdbTrei
     const uint8_t r =
         dat.initTreiber(TreiberTyp, Tr, t.groesse, t.kopf ? t.kopf : t.groesse, t.name, datei,
                         t.keys.getLen(), t.keyFunc, t.netz, t.gruppe, t.konvert, t.felder,
-                        t.zuordnen, TrLocal, t.zusatz, &t.keys, nullptr);
+                        t.zuordnen, TrLocal, t.zusatz, &t.keys, t.keysIsam);
     if (r != 0 || TreiberTyp != eTreiberIsam || !Tr)
         return r;
     if (t.autoKeyOffset >= 0 && Tr->IsamRec)

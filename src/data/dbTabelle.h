@@ -18,6 +18,7 @@ struct TTabelle
     int groesse = 0; // record size
     int kopf = 0;    // the fixed head of a variable-length record; 0 for a fixed length
     ToKeys keys;
+    const ToKeys *keysIsam = nullptr; // the ISAM engine's keys where they differ
     FuncBuildKey keyFunc;
     QStringList felder;
     FelderZuordnenProc zuordnen;
