@@ -65,18 +65,11 @@ QString ToDatSelect::GetDatName(enumSelect was)
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TSelect));
+    TTabelle t(GetDatName(was), sizeof(TSelect), keyFunc, felder(), zuordnen, eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(5, true, QStringLiteral("Ref"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserDaten;
     t.konvert = eTreiberKonvertAutokey;
-    t.autoKeyNr = kKeyAutore;
-    t.autoKeyOffset = int(offsetof(TSelect, autore));
+    t.autoKey(kKeyAutore, offsetof(TSelect, autore));
     // The ISAM file lies in the sixth folder of the settings; the SQLite table in the data
     // folder with the other user data (the first table of a database names its folder).
     if (TreiberTyp == eTreiberIsam)

@@ -45,7 +45,7 @@ protected:
 extern ToDatSelect *oDatSelect;
 
 class TdbSelectBase : public TdbTabelleSatz<ToDatSelect, oDatSelect, enumSelect, TSelect,
-                                             int(offsetof(TSelect, autore))>
+                                            int(offsetof(TSelect, autore))>
 {
 public:
     using TdbTabelleSatz::TdbTabelleSatz;

@@ -79,17 +79,11 @@ QString ToDatSetup::GetDatName(int was)
 TTabelle ToDatSetup::tabelle(enumSetup was, enumTreiberTyp) const
 {
     const SetupTabelle &s = tabellen[was];
-    TTabelle t;
-    t.name = QString::fromLatin1(s.name);
-    t.groesse = s.size;
+    TTabelle t(QString::fromLatin1(s.name), s.size, keyFunc, felder(), zuordnen, s.slot);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = s.slot;
     t.ordner = was == eSetupQd ? enumTabOrdner::Daten : enumTabOrdner::Einstellungen;
     t.netz = true;
-    t.autoKeyOffset = int(offsetof(TSetupQd, autore));
+    t.autoKey(1, offsetof(TSetupQd, autore));
     t.flush = 1;
     return t;
 }

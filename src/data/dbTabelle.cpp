@@ -75,8 +75,8 @@ bool TdbSatz::satzAendern(const void *neu, int groesse, enumDBChangeTyp Fast, in
     return true;
 }
 
-bool TdbSatz::satzNeu(void *neu, int groesse, enumDBAddTyp Fast, int worklen,
-                      const QString &name, QString *fehler, int autoOffset)
+bool TdbSatz::satzNeu(void *neu, int groesse, enumDBAddTyp Fast, int worklen, const QString &name,
+                      QString *fehler, int autoOffset)
 {
     if (fehler)
         fehler->clear();

@@ -5,8 +5,10 @@
 #include "data/dbbase.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // The folder of the settings that holds a table's files.
 enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
@@ -14,6 +16,21 @@ enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
 // Everything that tells one table from another.
 struct TTabelle
 {
+    TTabelle() = default;
+    TTabelle(const QString &name_, size_t groesse_, FuncBuildKey keyFunc_,
+             const QStringList &felder_, FelderZuordnenProc zuordnen_,
+             enumTreiberTabelleGruppe gruppe_ = eTreiberTabDaten)
+        : name(name_), groesse(int(groesse_)), keyFunc(std::move(keyFunc_)), felder(felder_),
+          zuordnen(std::move(zuordnen_)), gruppe(gruppe_)
+    {
+    }
+    // ISAM: the engine numbers key nr from the record's field at offset.
+    void autoKey(uint8_t nr, size_t offset)
+    {
+        autoKeyNr = nr;
+        autoKeyOffset = int(offset);
+    }
+
     QString name;    // table name, also its file name in the folder
     int groesse = 0; // record size
     int kopf = 0;    // the fixed head of a variable-length record; 0 for a fixed length
@@ -47,8 +64,7 @@ TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber
 } // namespace qddata
 
 // A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.
-template <typename E, int N>
-class ToDatTabellen : public ToDatBase
+template <typename E, int N> class ToDatTabellen : public ToDatBase
 {
 public:
     static constexpr uint8_t bit(E e) { return uint8_t(1u << e); }
@@ -80,7 +96,8 @@ protected:
     virtual TTabelle tabelle(E e, enumTreiberTyp TreiberTyp) const = 0;
     uint8_t oeffne(E e, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
     {
-        return qddata::oeffneTabelle(*this, tabelle(e, TreiberTyp), treiber[e], TreiberLocal, TreiberTyp);
+        return qddata::oeffneTabelle(*this, tabelle(e, TreiberTyp), treiber[e], TreiberLocal,
+                                     TreiberTyp);
     }
 
     std::array<std::unique_ptr<TdbTreiber>, N> treiber;
@@ -107,8 +124,7 @@ protected:
 
 // The record class of one table of descriptor Dat (the global oDat): it opens the table when no
 // driver pair is there yet and closes it again at the end.
-template <typename Dat, Dat *&oDat, typename E>
-class TdbTabelle : public TdbSatz
+template <typename Dat, Dat *&oDat, typename E> class TdbTabelle : public TdbSatz
 {
 public:
     TdbTabelle(E Typ_, enumTreiberTyp TreiberTyp_) : TdbSatz(TreiberTyp_), Typ(Typ_)

@@ -70,19 +70,13 @@ QString ToDatImporteinstellung::GetDatName(uint8_t was)
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TImporteinstellung));
+    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFunc, felder(), zuordnen,
+               eTreiberTabUserEinstellungen);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserEinstellungen;
     t.ordner = enumTabOrdner::Einstellungen;
     t.netz = true;
-    t.autoKeyNr = kKeyAutoreImport;
-    t.autoKeyOffset = int(offsetof(TImporteinstellung, autore));
+    t.autoKey(kKeyAutoreImport, offsetof(TImporteinstellung, autore));
     t.flush = 1;
     return t;
 }
@@ -91,8 +85,7 @@ TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberT
 
 TdbImporteinstellungBase::TdbImporteinstellungBase(enumImporteinstellung Typ_,
                                                    enumTreiberTyp TreiberTyp_)
-    : TdbTabelle(Typ_, TreiberTyp_),
-      iRecImporteinstellung(std::make_unique<TImporteinstellung>()),
+    : TdbTabelle(Typ_, TreiberTyp_), iRecImporteinstellung(std::make_unique<TImporteinstellung>()),
       neuRecImporteinstellung(std::make_unique<TImporteinstellung>())
 {
 }

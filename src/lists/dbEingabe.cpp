@@ -68,18 +68,12 @@ QString ToDatEingabe::GetDatName(enumEingabe was)
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TEingabeFeld));
+    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFunc, felder(), zuordnen,
+               eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(10, true, QStringLiteral("Ref,Pos"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserDaten;
     t.konvert = eTreiberKonvertAutokey;
-    t.autoKeyNr = kKeyAutore;
-    t.autoKeyOffset = int(offsetof(TEingabeFeld, autore));
+    t.autoKey(kKeyAutore, offsetof(TEingabeFeld, autore));
     return t;
 }
 

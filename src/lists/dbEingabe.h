@@ -58,7 +58,7 @@ protected:
 extern ToDatEingabe *oDatEingabe;
 
 class TdbEingabeBase : public TdbTabelleSatz<ToDatEingabe, oDatEingabe, enumEingabe, TEingabeFeld,
-                                              int(offsetof(TEingabeFeld, autore))>
+                                             int(offsetof(TEingabeFeld, autore))>
 {
 public:
     using TdbTabelleSatz::TdbTabelleSatz;

@@ -54,14 +54,9 @@ QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
 
 TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TAuswahlWerte));
+    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFunc, felder(), zuordnen,
+               eTreiberTabUserEinstellungen);
     t.keys.add(20, true, QStringLiteral("Name"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserEinstellungen;
     t.ordner = enumTabOrdner::Einstellungen;
     return t;
 }

@@ -104,18 +104,13 @@ QString ToDatGedruckt::GetDatName(enumGedruckt was)
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TGedruckt));
+    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFunc, felder(), zuordnen,
+               eTreiberTabUserDaten);
     t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
     t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
     t.keys.add(24, true, QStringLiteral("GDatum,Call"));
     t.keys.add(30, true, QStringLiteral("Bemerkung"));
     t.keys.add(24, true, QStringLiteral("DIDAridida,GDatum"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserDaten;
     return t;
 }
 

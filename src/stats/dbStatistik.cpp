@@ -195,15 +195,10 @@ bool ToDatStatistik::Open(TdbProject *dbProjectFest, enumsetStatistik was,
         return true;
     const int32_t nr = projektNr(dbProjectFest);
     StatDriverItem &e = DatStatistik[nr];
-    TTabelle t;
-    t.name = TabellenName(nr);
+    TTabelle t(TabellenName(nr), sizeof(TStatistik), keyFunc, felder(), zuordnen,
+               eTreiberTabUserStatistik);
     t.datei = (oSetups ? oSetups->getDirs()->DirStatistik : QString()) + t.name;
-    t.groesse = int(sizeof(TStatistik));
     t.keys = keys();
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
-    t.gruppe = eTreiberTabUserStatistik;
     t.konvert = eTreiberKonvertNo;
     t.netz = true;
     const uint8_t r = qddata::oeffneTabelle(*this, t, e.Treiber, TreiberLocal, TreiberTyp);

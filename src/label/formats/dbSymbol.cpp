@@ -55,14 +55,9 @@ QString ToDatSymbol::GetDatName(uint8_t was)
 
 TTabelle ToDatSymbol::tabelle(enumSymbol was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.groesse = int(sizeof(TSymbol));
+    TTabelle t(GetDatName(was), sizeof(TSymbol), keyFunc, felder(), zuordnen);
     t.kopf = kSymbolFesterTeil;
     t.keys.add(kKeyLaenge, false, QStringLiteral("Gruppe,Name"));
-    t.keyFunc = keyFunc;
-    t.felder = felder();
-    t.zuordnen = zuordnen;
     t.netz = true;
     return t;
 }
