@@ -124,6 +124,35 @@ TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) cons
 
 // ---------------------------------------------------------------- TdbUSStateCountyBase
 
+int TdbUSStateCountyBase::recSize() const
+{
+    return Typ == eUSState ? int(sizeof(TStates)) : int(sizeof(TCounty));
+}
+
+void TdbUSStateCountyBase::nachNeu(const uint8_t *p)
+{
+    if (Typ == eUSState)
+        std::memcpy(&neuRecState, p, sizeof neuRecState);
+    else
+        std::memcpy(&neuRecCounty, p, sizeof neuRecCounty);
+}
+
+void TdbUSStateCountyBase::nachI(const uint8_t *p)
+{
+    if (Typ == eUSState)
+        std::memcpy(&iRecState, p, sizeof iRecState);
+    else
+        std::memcpy(&iRecCounty, p, sizeof iRecCounty);
+}
+
+void TdbUSStateCountyBase::neuNach(uint8_t *p) const
+{
+    if (Typ == eUSState)
+        std::memcpy(p, &neuRecState, sizeof neuRecState);
+    else
+        std::memcpy(p, &neuRecCounty, sizeof neuRecCounty);
+}
+
 void TdbUSStateCountyBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
     TdbTreiber *db = getDB();
