@@ -80,6 +80,11 @@ class TdbProbe
 public:
     using TdbTabelleSatz::TdbTabelleSatz;
 
+    // ISAM finds the current row again by key 1.
+    QString getHauptKeyStr() override
+    {
+        return oStrings().link2KeyStr(iRec.autore, TreiberTyp == eTreiberIsam);
+    }
     bool FindeName(const QString &n)
     {
         return Finde(oStrings().PadCut(n, 20, TreiberTyp == eTreiberIsam), 2, true, eDBLimitAll,
@@ -171,11 +176,14 @@ TEST_P(TabelleTest, AFailedWriteNamesTheTableAndLeavesTheReadCopy)
         const TProbe gelesen = a.iRec;
         ASSERT_TRUE(a.FindeName(QStringLiteral("Bleibt")));
         ASSERT_TRUE(a.Loesche());
-        // the row is gone: a change finds nothing to write over
+        // the row is gone: ISAM does not find it again, SQLite writes nothing over it
         a.neuRec.Name.setStr(QStringLiteral("Neu"));
         EXPECT_FALSE(a.Change());
-        EXPECT_EQ(a.letzterFehler,
-                  QStringLiteral("Der Datensatz in QDPROBE wurde nicht wiedergefunden."));
+        EXPECT_EQ(
+            a.letzterFehler,
+            typ == eTreiberIsam
+                ? QStringLiteral("Der Datensatz in QDPROBE wurde nicht wiedergefunden.")
+                : QStringLiteral("Der Datensatz konnte nicht in QDPROBE gespeichert werden."));
         EXPECT_EQ(a.iRec.Name.str(), gelesen.Name.str());
         EXPECT_TRUE(a.namen().isEmpty());
     }
