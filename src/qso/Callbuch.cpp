@@ -408,7 +408,11 @@ TTabelle ToDatCall::tabelle(enumCall was, enumTreiberTyp) const
 bool ToDatCall::Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal,
                      enumTreiberTyp TreiberTyp, TdbProject *)
 {
-    return ToDatTabellen::Open(was, TreiberLocal, TreiberTyp);
+    // the reference tables first, then the user's call books
+    for (enumCall k : {eCallHG, eCallHG2, eCallCB, eCallCB2})
+        if ((was & callBit(k)) && oeffne(k, TreiberLocal, TreiberTyp) == 2)
+            return false;
+    return true;
 }
 
 namespace qdqso {
