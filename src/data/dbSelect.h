@@ -1,7 +1,7 @@
 #pragma once
 // The mark table QDSELECT: one row per marked record reference of a browse list. Record,
 // descriptor and table classes.
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QString>
 #include <cstddef>
@@ -27,52 +27,34 @@ struct TSelect
 static_assert(sizeof(TSelect) == 32);
 static_assert(offsetof(TSelect, autore) == 4 && offsetof(TSelect, Ref) == 8);
 
-class ToDatSelect : public ToDatBase
+class ToDatSelect : public ToDatTabellen<enumSelect, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberSelect;
-
-    bool Open(enumsetSelect was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetSelect was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumSelect was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumSelect was);
 
     static const QStringList &felder();
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of QDSELECT; nullptr before startDatSelect and after stopDatSelect.
 extern ToDatSelect *oDatSelect;
 
-class TdbSelectBase : public TdbBase
+class TdbSelectBase : public TdbTabelleSatz<ToDatSelect, oDatSelect, enumSelect, TSelect,
+                                            int(offsetof(TSelect, autore))>
 {
 public:
-    TdbSelectBase(enumSelect Typ, enumTreiberTyp TreiberTyp);
-    ~TdbSelectBase() override;
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
 
-    bool Change(enumDBChangeTyp Fast);
-    bool Add(enumDBAddTyp Fast);
-    void Clear();
-    enumSelect GetTyp() const { return Typ; }
-    TSelect getRec() const { return neuRecSelect; }
-    // Into both copies.
-    void setRec(const TSelect &rec);
-    int32_t Ref() const { return neuRecSelect.Ref; }
-    void SetRef(int32_t r) { neuRecSelect.Ref = r; }
-
-    enumSelect Typ;
-    TSelect iRecSelect;
-    TSelect neuRecSelect;
-    bool mitopendb = false;
+    int32_t Ref() const { return neuRec.Ref; }
+    void SetRef(int32_t r) { neuRec.Ref = r; }
 };
 
 class TdbSelect : public TdbSelectBase

@@ -76,51 +76,31 @@ QString ToDatSetup::GetDatName(int was)
     return QString::fromLatin1(tabellen[was].name);
 }
 
-std::unique_ptr<TdbTreiber> *ToDatSetup::geteilt(int kind)
+TTabelle ToDatSetup::tabelle(enumSetup was, enumTreiberTyp) const
 {
-    switch (kind) {
-    case eSetupVx:
-        return &dbTreiberSetupVx;
-    case eSetupVxZus:
-        return &dbTreiberSetupVxZus;
-    case eSetupQd:
-        return &dbTreiberSetupQD;
-    default:
-        return nullptr;
-    }
+    const SetupTabelle &s = tabellen[was];
+    TTabelle t(QString::fromLatin1(s.name), s.size, keyFunc, felder(), zuordnen, s.slot);
+    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
+    t.ordner = was == eSetupQd ? enumTabOrdner::Daten : enumTabOrdner::Einstellungen;
+    t.netz = true;
+    t.autoKey(1, offsetof(TSetupQd, autore));
+    t.flush = 1;
+    return t;
 }
 
 bool ToDatSetup::oeffneEins(enumSetup kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
                             enumTreiberTyp TreiberTyp)
 {
-    ToKeys keys;
-    keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    std::unique_ptr<TdbTreiber> &tr = *geteilt(kind);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const SetupTabelle &t = tabellen[kind];
-    const QString name = QString::fromLatin1(t.name);
-    const QString ordner = oSetups ? (kind == eSetupQd ? oSetups->getDirs()->DirDaten
-                                                       : oSetups->getDirs()->DirEinstellungen)
-                                   : QString();
     // The family program's folder must not be taken for this program's start folder here.
     const QString startAlt = StartVerzeichnis;
     const bool startLeer =
         kind == eSetupVxZus && oSetups && !oSetups->getExtern()->Programme.OvadexPfadProg.isEmpty();
     if (startLeer)
         StartVerzeichnis.clear();
-    const uint8_t r =
-        initTreiber(TreiberTyp, tr, t.size, t.size, name, ordner + name, 1, keyFunc, true, t.slot,
-                    eTreiberKonvertStd, felder(), zuordnen, TreiberLocal, nullptr, &keys, nullptr);
+    const uint8_t r = oeffne(kind, TreiberLocal, TreiberTyp);
     if (startLeer)
         StartVerzeichnis = startAlt;
-    if (r == 2)
-        return false;
-    if (r == 0 && TreiberTyp == eTreiberIsam) {
-        SetAutoKey_(tr.get(), 1, tr->IsamRec + offsetof(TSetupQd, autore), TreiberTyp);
-        InitFlush(tr.get(), true, TreiberTyp);
-    }
-    return true;
+    return r != 2;
 }
 
 bool ToDatSetup::Open(enumsetSetup was, std::unique_ptr<TdbTreiber> &TreiberLocal,
@@ -138,27 +118,12 @@ bool ToDatSetup::Open(enumsetSetup was, std::unique_ptr<TdbTreiber> &TreiberLoca
     return true;
 }
 
-void ToDatSetup::Close(enumsetSetup was, bool closekomplett,
-                       std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    for (int k = eSetupVx; k <= eSetupQd; ++k)
-        if (was & setupBit(enumSetup(k)))
-            closeTreiber(TreiberTyp, *geteilt(k), closekomplett, TreiberLocal);
-}
-
 TdbTreiber *ToDatSetup::GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                               bool TestTreiber)
 {
     if (TestTreiber && was == eSetupVx)
         TreiberTyp = TestVXTreiber();
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (auto *g = geteilt(was))
-        r = g->get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    return ToDatTabellen::GetDB(was, TreiberTyp, TreiberLocal);
 }
 
 bool ToDatSetup::TestOpen(enumsetSetup was)

@@ -1,7 +1,7 @@
 #pragma once
 // The three setup tables: the family-wide records VXSETUP and VXSETUP2 and this program's
 // settings record VEMPSETP, each holding one record.
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,17 +70,12 @@ constexpr int SpaltenHervorhebenLog = 39158;
 // The storage kind for the family's tables: ToProjecte::TestVXTreiber (projects/oProjecte.h).
 enumTreiberTyp TestVXTreiber();
 
-class ToDatSetup : public ToDatBase
+class ToDatSetup : public ToDatTabellen<enumSetup, 3>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberSetupVx;
-    std::unique_ptr<TdbTreiber> dbTreiberSetupVxZus;
-    std::unique_ptr<TdbTreiber> dbTreiberSetupQD;
-
+    // The family's tables open with the family's storage kind.
     bool Open(enumsetSetup was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
-    void Close(enumsetSetup was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
     TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                       bool TestTreiber);
     static QString GetDatName(int was);
@@ -92,10 +87,12 @@ public:
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
 
+protected:
+    TTabelle tabelle(enumSetup was, enumTreiberTyp TreiberTyp) const override;
+
 private:
     bool oeffneEins(enumSetup kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
                     enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> *geteilt(int kind);
 };
 
 // The descriptor of the setup tables; nullptr before startDatSetup and after stopDatSetup.

@@ -3,7 +3,6 @@
 #include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 
 #include <cstring>
 
@@ -103,76 +102,39 @@ QString ToDatImport::GetDatName(uint8_t was)
     return QString();
 }
 
+TTabelle ToDatImport::tabelle(enumImport was, enumTreiberTyp) const
+{
+    TTabelle t;
+    t.name = GetDatName(was);
+    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
+    if (was == eImportNeben) {
+        t.keys.add(10, true, QStringLiteral("RefHaupt,autore"));
+        t.groesse = int(sizeof(TImportNeben));
+        t.keyFunc = keyFuncNeben;
+        t.felder = felderNeben();
+        t.zuordnen = zuordnenNeben;
+        t.autoKeyOffset = int(offsetof(TImportNeben, autore));
+    } else {
+        t.keys.add(kImportKopfNameLaenge, false, QStringLiteral("Name"));
+        t.groesse = int(sizeof(TImport));
+        t.keyFunc = keyFuncKopf;
+        t.felder = felderKopf();
+        t.zuordnen = zuordnenKopf;
+        t.autoKeyNr = kKeyAutoreKopf;
+        t.autoKeyOffset = int(offsetof(TImport, autore));
+    }
+    t.netz = true;
+    return t;
+}
+
 bool ToDatImport::Open(enumsetImport was, std::unique_ptr<TdbTreiber> &TreiberLocal,
                        enumTreiberTyp TreiberTyp)
 {
-    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
-    if (was & importBit(eImportNeben)) {
-        ToKeys keys;
-        keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-        keys.add(10, true, QStringLiteral("RefHaupt,autore"));
-        if (!dbTreiberImportNeben)
-            dbTreiberImportNeben = std::make_unique<TdbTreiber>();
-        const QString name = GetDatName(eImportNeben);
-        const uint8_t r =
-            initTreiber(TreiberTyp, dbTreiberImportNeben, int(sizeof(TImportNeben)),
-                        int(sizeof(TImportNeben)), name, ordner + name, keys.getLen(), keyFuncNeben,
-                        true, eTreiberTabDaten, eTreiberKonvertStd, felderNeben(), zuordnenNeben,
-                        TreiberLocal, nullptr, &keys, nullptr);
-        if (r == 2)
-            return false;
-        if (TreiberTyp == eTreiberIsam)
-            SetAutoKey_(dbTreiberImportNeben.get(), 1,
-                        dbTreiberImportNeben->IsamRec + offsetof(TImportNeben, autore), TreiberTyp);
-    }
-    if (was & importBit(eImport)) {
-        ToKeys keys;
-        keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-        keys.add(kImportKopfNameLaenge, false, QStringLiteral("Name"));
-        if (!dbTreiberImport)
-            dbTreiberImport = std::make_unique<TdbTreiber>();
-        const QString name = GetDatName(eImport);
-        const uint8_t r = initTreiber(
-            TreiberTyp, dbTreiberImport, int(sizeof(TImport)), int(sizeof(TImport)), name,
-            ordner + name, keys.getLen(), keyFuncKopf, true, eTreiberTabDaten, eTreiberKonvertStd,
-            felderKopf(), zuordnenKopf, TreiberLocal, nullptr, &keys, nullptr);
-        if (r == 2)
-            return false;
-        if (TreiberTyp == eTreiberIsam)
-            SetAutoKey_(dbTreiberImport.get(), kKeyAutoreKopf,
-                        dbTreiberImport->IsamRec + offsetof(TImport, autore), TreiberTyp);
+    if (!ToDatTabellen::Open(was, TreiberLocal, TreiberTyp))
+        return false;
+    if (was & importBit(eImport))
         Korrektur(importBit(eImport), TreiberTyp);
-    }
     return true;
-}
-
-void ToDatImport::Close(enumsetImport was, bool closekomplett,
-                        std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    if ((was & importBit(eImport)) && dbTreiberImport) {
-        closeTreiber(TreiberTyp, dbTreiberImport, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberImport.reset();
-    }
-    if ((was & importBit(eImportNeben)) && dbTreiberImportNeben) {
-        closeTreiber(TreiberTyp, dbTreiberImportNeben, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberImportNeben.reset();
-    }
-}
-
-TdbTreiber *ToDatImport::GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eImport)
-        r = dbTreiberImport.get();
-    else if (was == eImportNeben)
-        r = dbTreiberImportNeben.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
 }
 
 void ToDatImport::Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp)
@@ -191,24 +153,6 @@ void ToDatImport::Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp)
 }
 
 // ---------------------------------------------------------------- TdbImportBase
-
-TdbImportBase::TdbImportBase(enumImport Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatImport)
-        mitopendb = oDatImport->Open(importBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbImportBase::~TdbImportBase()
-{
-    if (mitopendb && oDatImport)
-        oDatImport->Close(importBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbImportBase::getDB()
-{
-    return oDatImport ? oDatImport->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
 
 void TdbImportBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
@@ -234,16 +178,10 @@ QString TdbImportBase::getHauptKeyStr()
 
 bool TdbImportBase::Change()
 {
-    if (!FindeAktuell(false))
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    if (Typ == eImport)
-        std::memcpy(p, &neuRecImport, sizeof neuRecImport);
-    else
-        std::memcpy(p, &neuRecImportNeben, sizeof neuRecImportNeben);
-    if (!ChangePrim(eDBChangeStd, 0))
+    const bool kopf = Typ == eImport;
+    void *neu = kopf ? static_cast<void *>(&neuRecImport) : &neuRecImportNeben;
+    const int groesse = kopf ? int(sizeof neuRecImport) : int(sizeof neuRecImportNeben);
+    if (!satzAendern(neu, groesse, eDBChangeStd, 0, ToDatImport::GetDatName(Typ), nullptr))
         return false;
     iRecImport = neuRecImport;
     iRecImportNeben = neuRecImportNeben;
@@ -252,29 +190,16 @@ bool TdbImportBase::Change()
 
 bool TdbImportBase::Add()
 {
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db ? getPRec(false) : nullptr;
-    if (!p)
+    const bool kopf = Typ == eImport;
+    void *neu = kopf ? static_cast<void *>(&neuRecImport) : &neuRecImportNeben;
+    const int groesse = kopf ? int(sizeof neuRecImport) : int(sizeof neuRecImportNeben);
+    const int autore = kopf ? int(offsetof(TImport, autore)) : int(offsetof(TImportNeben, autore));
+    if (!satzNeu(neu, groesse, eDBAddStd, 0, ToDatImport::GetDatName(Typ), nullptr, autore))
         return false;
-    if (Typ == eImport)
-        std::memcpy(p, &neuRecImport, sizeof neuRecImport);
-    else
-        std::memcpy(p, &neuRecImportNeben, sizeof neuRecImportNeben);
-    if (!AddPrim(eDBAddStd, 0))
-        return false;
-    int32_t nr = 0;
-    if (db->SqLiteTreiber && !db->IsamTreiber)
-        nr = db->SqLiteTreiber->GetWorkRefNr();
-    else if (const uint8_t *q = getPRec(false))
-        nr = feldLesen<int32_t>(q, 4);
-    if (Typ == eImport) {
-        neuRecImport.autore = nr;
+    if (kopf)
         iRecImport = neuRecImport;
-    } else {
-        neuRecImportNeben.autore = nr;
+    else
         iRecImportNeben = neuRecImportNeben;
-    }
     return true;
 }
 

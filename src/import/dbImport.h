@@ -2,7 +2,7 @@
 // Predefined import formats: the heads (table VEMPIH: name, dBase flag, separator and the
 // column of each QSO role) and their field rows (table VEMPIN).
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QChar>
 #include <QString>
@@ -116,18 +116,14 @@ static_assert(offsetof(TImportNeben, Feldname) == 12 && offsetof(TImportNeben, A
 
 constexpr int kImportKopfNameLaenge = 30;
 
-class ToDatImport : public ToDatBase
+class ToDatImport : public ToDatTabellen<enumImport, 2>
 {
 public:
     bool inKorrektur = false;
-    std::unique_ptr<TdbTreiber> dbTreiberImport;
-    std::unique_ptr<TdbTreiber> dbTreiberImportNeben;
 
+    // Opening the heads completes them.
     bool Open(enumsetImport was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
-    void Close(enumsetImport was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(uint8_t was);
     // Completes the heads the program knows.
     void Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp);
@@ -138,18 +134,19 @@ public:
                              TSqLiteDriver *);
     static void zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                               TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumImport was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor; nullptr before startDatImport and after stopDatImport.
 extern ToDatImport *oDatImport;
 
-class TdbImportBase : public TdbBase
+class TdbImportBase : public TdbTabelle<ToDatImport, oDatImport, enumImport>
 {
 public:
-    TdbImportBase(enumImport Typ, enumTreiberTyp TreiberTyp);
-    ~TdbImportBase() override;
+    using TdbTabelle::TdbTabelle;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
@@ -157,7 +154,6 @@ public:
     bool Change();
     bool Add();
     void Clear();
-    enumImport GetTyp() const { return Typ; }
 
     TImport GetRecHaupt() const { return neuRecImport; }
     TImportNeben GetRecNeben() const { return neuRecImportNeben; }
@@ -175,12 +171,10 @@ public:
     uint8_t AnzChar() const;
     QString Feldname() const;
 
-    enumImport Typ;
     TImportNeben iRecImportNeben;
     TImport iRecImport;
     TImportNeben neuRecImportNeben;
     TImport neuRecImport;
-    bool mitopendb = false;
 };
 
 class TdbImport : public TdbImportBase

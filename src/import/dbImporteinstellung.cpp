@@ -3,7 +3,6 @@
 #include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 
 #include <cstring>
 
@@ -69,92 +68,33 @@ QString ToDatImporteinstellung::GetDatName(uint8_t was)
     return was == eImporteinstellung ? QStringLiteral("VXIMPORT") : QString();
 }
 
-bool ToDatImporteinstellung::Open(enumsetImporteinstellung was,
-                                  std::unique_ptr<TdbTreiber> &TreiberLocal,
-                                  enumTreiberTyp TreiberTyp)
+TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
-    if (!(was & importeinstellungBit(eImporteinstellung)))
-        return true;
-    ToKeys keys;
-    keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
-    if (!dbTreiberImporteinstellung)
-        dbTreiberImporteinstellung = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(eImporteinstellung);
-    const QString ordner = oSetups ? oSetups->getDirs()->DirEinstellungen : QString();
-    const uint8_t r =
-        initTreiber(TreiberTyp, dbTreiberImporteinstellung, int(sizeof(TImporteinstellung)),
-                    int(sizeof(TImporteinstellung)), name, ordner + name, keys.getLen(), keyFunc,
-                    true, eTreiberTabUserEinstellungen, eTreiberKonvertStd, felder(), zuordnen,
-                    TreiberLocal, nullptr, &keys, nullptr);
-    if (r == 2)
-        return false;
-    if (TreiberTyp == eTreiberIsam)
-        SetAutoKey_(dbTreiberImporteinstellung.get(), kKeyAutoreImport,
-                    dbTreiberImporteinstellung->IsamRec + offsetof(TImporteinstellung, autore),
-                    TreiberTyp);
-    InitFlush(dbTreiberImporteinstellung.get(), true, TreiberTyp);
-    return true;
-}
-
-void ToDatImporteinstellung::Close(enumsetImporteinstellung was, bool closekomplett,
-                                   std::unique_ptr<TdbTreiber> &TreiberLocal,
-                                   enumTreiberTyp TreiberTyp)
-{
-    if ((was & importeinstellungBit(eImporteinstellung)) && dbTreiberImporteinstellung) {
-        closeTreiber(TreiberTyp, dbTreiberImporteinstellung, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberImporteinstellung.reset();
-    }
-}
-
-TdbTreiber *ToDatImporteinstellung::GetDB(uint8_t was, enumTreiberTyp TreiberTyp,
-                                          TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eImporteinstellung)
-        r = dbTreiberImporteinstellung.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFunc, felder(), zuordnen,
+               eTreiberTabUserEinstellungen);
+    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
+    t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
+    t.ordner = enumTabOrdner::Einstellungen;
+    t.netz = true;
+    t.autoKey(kKeyAutoreImport, offsetof(TImporteinstellung, autore));
+    t.flush = 1;
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbImporteinstellungBase
 
 TdbImporteinstellungBase::TdbImporteinstellungBase(enumImporteinstellung Typ_,
                                                    enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_),
-      iRecImporteinstellung(std::make_unique<TImporteinstellung>()),
+    : TdbTabelle(Typ_, TreiberTyp_), iRecImporteinstellung(std::make_unique<TImporteinstellung>()),
       neuRecImporteinstellung(std::make_unique<TImporteinstellung>())
 {
-    if (!getDB() && oDatImporteinstellung)
-        mitopendb =
-            oDatImporteinstellung->Open(importeinstellungBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbImporteinstellungBase::~TdbImporteinstellungBase()
-{
-    if (mitopendb && oDatImporteinstellung)
-        oDatImporteinstellung->Close(importeinstellungBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbImporteinstellungBase::getDB()
-{
-    return oDatImporteinstellung ? oDatImporteinstellung->GetDB(Typ, TreiberTyp, TreiberLocal.get())
-                                 : nullptr;
 }
 
 void TdbImporteinstellungBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
-    if (!eigeneArt())
-        return;
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(iRecImporteinstellung.get(), p, sizeof(TImporteinstellung));
-    if (updateNeuRec)
+    if (eigeneArt() &&
+        satzLaden(iRecImporteinstellung.get(), sizeof(TImporteinstellung), erzwingen) &&
+        updateNeuRec)
         *neuRecImporteinstellung = *iRecImporteinstellung;
 }
 
@@ -165,13 +105,9 @@ QString TdbImporteinstellungBase::getHauptKeyStr()
 
 bool TdbImporteinstellungBase::Change()
 {
-    if (!eigeneArt() || !FindeAktuell(false))
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuRecImporteinstellung.get(), sizeof(TImporteinstellung));
-    if (!ChangePrim(eDBChangeStd, 0))
+    if (!eigeneArt() ||
+        !satzAendern(neuRecImporteinstellung.get(), sizeof(TImporteinstellung), eDBChangeStd, 0,
+                     ToDatImporteinstellung::GetDatName(Typ), nullptr))
         return false;
     *iRecImporteinstellung = *neuRecImporteinstellung;
     return true;
@@ -179,20 +115,14 @@ bool TdbImporteinstellungBase::Change()
 
 bool TdbImporteinstellungBase::Add()
 {
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db && eigeneArt() ? getPRec(false) : nullptr;
-    if (!p)
+    if (!eigeneArt()) {
+        ClearPrim();
         return false;
-    std::memcpy(p, neuRecImporteinstellung.get(), sizeof(TImporteinstellung));
-    if (!AddPrim(eDBAddStd, 0))
+    }
+    if (!satzNeu(neuRecImporteinstellung.get(), sizeof(TImporteinstellung), eDBAddStd, 0,
+                 ToDatImporteinstellung::GetDatName(Typ), nullptr,
+                 int(offsetof(TImporteinstellung, autore))))
         return false;
-    int32_t nr = 0;
-    if (db->SqLiteTreiber && !db->IsamTreiber)
-        nr = db->SqLiteTreiber->GetWorkRefNr();
-    else if (const uint8_t *q = getPRec(false))
-        nr = feldAus<int32_t>(q, offsetof(TImporteinstellung, autore));
-    neuRecImporteinstellung->autore = nr;
     *iRecImporteinstellung = *neuRecImporteinstellung;
     return true;
 }

@@ -2,7 +2,7 @@
 // Import definitions (table VXIMPORT): how a foreign text log is read — separator or fixed
 // columns, qualifier, first line, column table, date pictures and the column of each QSO role.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "projects/FelderLogStatTypen.h"
 
 #include <QString>
@@ -182,34 +182,29 @@ constexpr int kImportNameLaenge = 50;
 constexpr int kImportBemerkungLaenge = 199;
 constexpr int kImportNameKeyLaenge = 30;
 
-class ToDatImporteinstellung : public ToDatBase
+class ToDatImporteinstellung : public ToDatTabellen<enumImporteinstellung, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberImporteinstellung;
-
-    bool Open(enumsetImporteinstellung was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetImporteinstellung was, bool closekomplett,
-               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(uint8_t was);
 
     static const QStringList &felder();
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumImporteinstellung was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor; nullptr before startDatImporteinstellung and after its stop.
 extern ToDatImporteinstellung *oDatImporteinstellung;
 
-class TdbImporteinstellungBase : public TdbBase
+class TdbImporteinstellungBase
+    : public TdbTabelle<ToDatImporteinstellung, oDatImporteinstellung, enumImporteinstellung>
 {
 public:
     TdbImporteinstellungBase(enumImporteinstellung Typ, enumTreiberTyp TreiberTyp);
-    ~TdbImporteinstellungBase() override;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
@@ -217,7 +212,6 @@ public:
     bool Change();
     bool Add();
     void Clear();
-    enumImporteinstellung GetTyp() const { return Typ; }
 
     int32_t getAutore() const;
     QString Name() const;
@@ -230,11 +224,9 @@ public:
     TImporteinstellung getRecImporteinstellung() const { return *neuRecImporteinstellung; }
     void setRecImporteinstellung(const TImporteinstellung &r);
 
-    enumImporteinstellung Typ;
     // Held on the heap: a record is 50664 bytes.
     std::unique_ptr<TImporteinstellung> iRecImporteinstellung;
     std::unique_ptr<TImporteinstellung> neuRecImporteinstellung;
-    bool mitopendb = false;
 
 private:
     bool eigeneArt() const { return Typ == eImporteinstellung; }

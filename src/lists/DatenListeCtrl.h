@@ -3,7 +3,7 @@
 // search, print, two extra functions and the take-over of a record. A concrete list sets the
 // table object and the operations object, calls Init and creates its browse controller in
 // InitBrowCtrl.
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 
 #include <QPointer>
 #include <QString>

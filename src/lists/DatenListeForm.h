@@ -2,7 +2,7 @@
 // The form of the generic list window: caption frame, browse panel, buttons and the menu of
 // the list's commands, configured by its controller.
 #include "base/qvForm.h"
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 #include "lists/DatenListeCtrl.h"
 
 #include <QPoint>

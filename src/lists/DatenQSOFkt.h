@@ -1,6 +1,6 @@
 #pragma once
 // Operations of the QSO lists: the table purpose of a QSO-list kind.
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 #include "projects/dbProjectSpalten.h"
 
 #include <cstdint>

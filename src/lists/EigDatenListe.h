@@ -2,7 +2,7 @@
 // The records of an own data file on the main window's page: the browse controller and the
 // record operations behind its buttons. Both act on the file given by its row number.
 #include "browse/DatenBrowCtrl.h"
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Helpers shared by the list screens built on this folder's list window.
 #include "base/ProtSS.h"
 #include "browse/DatenBrowCtrl.h"
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 
 #include <QString>
 

@@ -3,8 +3,6 @@
 #include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
-#include "lists/TabellenFehler.h"
 #include "projects/dbProjectSpalten.h"
 
 #include <cstring>
@@ -68,163 +66,22 @@ QString ToDatEingabe::GetDatName(enumEingabe was)
     return was == eEingabeFeld ? QStringLiteral("QDINPUTS") : QString();
 }
 
-bool ToDatEingabe::Open(enumsetEingabe was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                        enumTreiberTyp TreiberTyp)
+TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
-    if (!(was & eingabeBit(eEingabeFeld)))
-        return true;
-    ToKeys keys;
-    keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    keys.add(10, true, QStringLiteral("Ref,Pos"));
-    if (!dbTreiberEingabeFeld)
-        dbTreiberEingabeFeld = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(eEingabeFeld);
-    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
-    const uint8_t r = initTreiber(TreiberTyp, dbTreiberEingabeFeld, int(sizeof(TEingabeFeld)),
-                                  int(sizeof(TEingabeFeld)), name, ordner + name, keys.getLen(),
-                                  keyFunc, false, eTreiberTabUserDaten, eTreiberKonvertAutokey,
-                                  felder(), zuordnen, TreiberLocal, nullptr, &keys, nullptr);
-    if (r == 2)
-        return false;
-    if (TreiberTyp == eTreiberIsam)
-        SetAutoKey_(dbTreiberEingabeFeld.get(), kKeyAutore,
-                    dbTreiberEingabeFeld->IsamRec + offsetof(TEingabeFeld, autore), TreiberTyp);
-    return true;
-}
-
-void ToDatEingabe::Close(enumsetEingabe was, bool closekomplett,
-                         std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    if ((was & eingabeBit(eEingabeFeld)) && dbTreiberEingabeFeld) {
-        closeTreiber(TreiberTyp, dbTreiberEingabeFeld, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberEingabeFeld.reset();
-    }
-}
-
-TdbTreiber *ToDatEingabe::GetDB(enumEingabe was, enumTreiberTyp TreiberTyp,
-                                TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eEingabeFeld)
-        r = dbTreiberEingabeFeld.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFunc, felder(), zuordnen,
+               eTreiberTabUserDaten);
+    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
+    t.keys.add(10, true, QStringLiteral("Ref,Pos"));
+    t.konvert = eTreiberKonvertAutokey;
+    t.autoKey(kKeyAutore, offsetof(TEingabeFeld, autore));
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbEingabeBase
 
-TdbEingabeBase::TdbEingabeBase(enumEingabe Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatEingabe)
-        mitopendb = oDatEingabe->Open(eingabeBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbEingabeBase::~TdbEingabeBase()
-{
-    if (mitopendb && oDatEingabe)
-        oDatEingabe->Close(eingabeBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbEingabeBase::getDB()
-{
-    return oDatEingabe ? oDatEingabe->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
-
-void TdbEingabeBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    if (Typ != eEingabeFeld)
-        return;
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(&iRecEingabeFeld, p, sizeof iRecEingabeFeld);
-    if (updateNeuRec)
-        neuRecEingabeFeld = iRecEingabeFeld;
-}
-
 QString TdbEingabeBase::getHauptKeyStr()
 {
-    if (Typ != eEingabeFeld)
-        return QString();
-    return oStrings().link2KeyStr(iRecEingabeFeld.autore, TreiberTyp == eTreiberIsam);
-}
-
-bool TdbEingabeBase::Change(enumDBChangeTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatEingabe::GetDatName(eEingabeFeld);
-    if (Typ != eEingabeFeld || !getDB()) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    if (!FindeAktuell(false)) {
-        letzterFehler = qdlists::fehlerNichtGefunden(name);
-        return false;
-    }
-    uint8_t *p = getDB()->trGetPRec(false);
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecEingabeFeld, sizeof neuRecEingabeFeld);
-    if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    iRecEingabeFeld = neuRecEingabeFeld;
-    return true;
-}
-
-bool TdbEingabeBase::Add(enumDBAddTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatEingabe::GetDatName(eEingabeFeld);
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db && Typ == eEingabeFeld ? db->trGetPRec(false) : nullptr;
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecEingabeFeld, sizeof neuRecEingabeFeld);
-    if (!AddPrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    int32_t nr = 0;
-    if (db->SqLiteTreiber && !db->IsamTreiber)
-        nr = db->SqLiteTreiber->GetWorkRefNr();
-    else if (const uint8_t *q = db->trGetPRec(false))
-        std::memcpy(&nr, q + offsetof(TEingabeFeld, autore), 4);
-    neuRecEingabeFeld.autore = nr;
-    iRecEingabeFeld = neuRecEingabeFeld;
-    return true;
-}
-
-void TdbEingabeBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eEingabeFeld)
-        iRecEingabeFeld = neuRecEingabeFeld = TEingabeFeld{};
-}
-
-void TdbEingabeBase::getRec(TEingabeFeld &rec) const
-{
-    if (Typ == eEingabeFeld)
-        rec = neuRecEingabeFeld;
-}
-
-void TdbEingabeBase::setRec(const TEingabeFeld &rec)
-{
-    if (Typ != eEingabeFeld)
-        return;
-    neuRecEingabeFeld = rec;
-    iRecEingabeFeld = rec;
+    return oStrings().link2KeyStr(iRec.autore, TreiberTyp == eTreiberIsam);
 }
 
 // ---------------------------------------------------------------- TdbEingabe

@@ -2,7 +2,7 @@
 // The input-form layouts of own data files (table QDINPUTS): the record of one text label or
 // input field, the descriptor, the table class and its finders.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QList>
 #include <QString>
@@ -40,56 +40,34 @@ static_assert(offsetof(TEingabeFeld, Ref) == 8 && offsetof(TEingabeFeld, Format)
 static_assert(offsetof(TEingabeFeld, Typ) == 284 && offsetof(TEingabeFeld, Pos) == 285);
 static_assert(offsetof(TEingabeFeld, Caption) == 289 && offsetof(TEingabeFeld, geloescht) == 340);
 
-class ToDatEingabe : public ToDatBase
+class ToDatEingabe : public ToDatTabellen<enumEingabe, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberEingabeFeld;
-
-    bool Open(enumsetEingabe was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetEingabe was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumEingabe was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumEingabe was);
 
     static const QStringList &felder();
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumEingabe was, enumTreiberTyp) const override;
 };
 
 // The descriptor of QDINPUTS; nullptr before startDatEingabe and after stopDatEingabe.
 extern ToDatEingabe *oDatEingabe;
 
-class TdbEingabeBase : public TdbBase
+class TdbEingabeBase : public TdbTabelleSatz<ToDatEingabe, oDatEingabe, enumEingabe, TEingabeFeld,
+                                             int(offsetof(TEingabeFeld, autore))>
 {
 public:
-    TdbEingabeBase(enumEingabe Typ, enumTreiberTyp TreiberTyp);
-    ~TdbEingabeBase() override;
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
 
-    // False with the cause in letzterFehler when the row was not written.
-    bool Change(enumDBChangeTyp Fast);
-    bool Add(enumDBAddTyp Fast);
-    void Clear();
-    enumEingabe GetTyp() const { return Typ; }
-    // The work copy; for another kind rec stays as it was.
-    void getRec(TEingabeFeld &rec) const;
-    TEingabeFeld getRec() const { return neuRecEingabeFeld; }
-    // Into both copies.
-    void setRec(const TEingabeFeld &rec);
     // Caption cut to 50 characters.
-    void setCaption(const QString &s) { neuRecEingabeFeld.Caption.setStr(s); }
-
-    enumEingabe Typ;
-    TEingabeFeld iRecEingabeFeld;
-    TEingabeFeld neuRecEingabeFeld;
-    bool mitopendb = false;
-    QString letzterFehler;
+    void setCaption(const QString &s) { neuRec.Caption.setStr(s); }
 };
 
 class TdbEingabe : public TdbEingabeBase

@@ -2,8 +2,7 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
-#include "lists/TabellenFehler.h"
+#include "data/TabellenFehler.h"
 
 #include <cstring>
 
@@ -95,90 +94,28 @@ QString ToDatQSLM::GetDatName(enumQSLM was)
     return was == eQSLMListe1 ? QStringLiteral("VEMPQSLM") : QStringLiteral("VEMPQSLO");
 }
 
-std::unique_ptr<TdbTreiber> &ToDatQSLM::treiberFeld(enumQSLM kind)
+TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
 {
-    return kind == eQSLMListe1 ? dbTreiberQSLM : dbTreiberQSLMON;
-}
-
-bool ToDatQSLM::oeffneEins(enumQSLM kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                           enumTreiberTyp TreiberTyp)
-{
-    ToKeys keys;
-    int size;
-    FuncBuildKey kf;
-    FelderZuordnenProc zu;
-    if (kind == eQSLMListe1) {
-        keys.add(12, true, QStringLiteral("RufZ"));
-        keys.add(16, true, QStringLiteral("Manager,RufZ"));
-        keys.add(27, false, QStringLiteral("RufZ,Manager"));
-        size = int(sizeof(TqvQSLM));
-        kf = keyFunc1;
-        zu = zuordnen1;
+    TTabelle t;
+    t.name = GetDatName(was);
+    t.keys.add(12, true, QStringLiteral("RufZ"));
+    if (was == eQSLMListe1) {
+        t.keys.add(16, true, QStringLiteral("Manager,RufZ"));
+        t.groesse = int(sizeof(TqvQSLM));
+        t.keyFunc = keyFunc1;
+        t.zuordnen = zuordnen1;
     } else {
-        keys.add(12, true, QStringLiteral("RufZ"));
-        keys.add(27, false, QStringLiteral("RufZ,Manager"));
-        size = int(sizeof(TqvQSLMON));
-        kf = keyFunc2;
-        zu = zuordnen2;
+        t.groesse = int(sizeof(TqvQSLMON));
+        t.keyFunc = keyFunc2;
+        t.zuordnen = zuordnen2;
     }
-    std::unique_ptr<TdbTreiber> &tr = treiberFeld(kind);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(kind);
-    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
-    return initTreiber(TreiberTyp, tr, size, size, name, ordner + name, keys.getLen(), kf, false,
-                       eTreiberTabUserDaten, eTreiberKonvertStd, felder(), zu, TreiberLocal,
-                       nullptr, &keys, nullptr) != 2;
-}
-
-bool ToDatQSLM::Open(enumsetQSLM was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                     enumTreiberTyp TreiberTyp)
-{
-    if ((was & qslmBit(eQSLMListe1)) && !oeffneEins(eQSLMListe1, TreiberLocal, TreiberTyp))
-        return false;
-    if ((was & qslmBit(eQSLMListe2)) && !oeffneEins(eQSLMListe2, TreiberLocal, TreiberTyp))
-        return false;
-    return true;
-}
-
-void ToDatQSLM::Close(enumsetQSLM was, bool closekomplett,
-                      std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    for (const enumQSLM k : {eQSLMListe1, eQSLMListe2})
-        if ((was & qslmBit(k)) && treiberFeld(k)) {
-            closeTreiber(TreiberTyp, treiberFeld(k), closekomplett, TreiberLocal);
-            if (closekomplett)
-                treiberFeld(k).reset();
-        }
-}
-
-TdbTreiber *ToDatQSLM::GetDB(enumQSLM was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = TreiberTyp == eTreiberSQLite ? TreiberLocal : treiberFeld(was).get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    t.keys.add(27, false, QStringLiteral("RufZ,Manager"));
+    t.felder = felder();
+    t.gruppe = eTreiberTabUserDaten;
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbQSLMBase
-
-TdbQSLMBase::TdbQSLMBase(enumQSLM Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatQSLM)
-        mitopendb = oDatQSLM->Open(qslmBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbQSLMBase::~TdbQSLMBase()
-{
-    if (mitopendb && oDatQSLM)
-        oDatQSLM->Close(qslmBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbQSLMBase::getDB()
-{
-    return oDatQSLM ? oDatQSLM->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
 
 void TdbQSLMBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
@@ -261,7 +198,7 @@ bool TdbQSLMBase::Add(enumDBAddTyp Fast)
     TdbTreiber *db = getDB();
     uint8_t *p = db ? db->trGetPRec(false) : nullptr;
     if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     if (TreiberTyp == eTreiberSQLite && schreibeFehler(false)) {
@@ -273,7 +210,7 @@ bool TdbQSLMBase::Add(enumDBAddTyp Fast)
         letzterFehler =
             schreibeFehler(false)
                 ? QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager())
-                : qdlists::fehlerSchreiben(name);
+                : qddata::fehlerSchreiben(name);
         return false;
     }
     neuNachI();
@@ -285,11 +222,11 @@ bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
     letzterFehler.clear();
     const QString name = ToDatQSLM::GetDatName(Typ);
     if (!getDB()) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     if (!FindeAktuell(false)) {
-        letzterFehler = qdlists::fehlerNichtGefunden(name);
+        letzterFehler = qddata::fehlerNichtGefunden(name);
         return false;
     }
     if (TreiberTyp == eTreiberSQLite && schreibeFehler(true)) {
@@ -298,12 +235,12 @@ bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
     }
     uint8_t *p = getDB()->trGetPRec(false);
     if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
+        letzterFehler = qddata::fehlerKeinZugriff(name);
         return false;
     }
     neuNach(p);
     if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
+        letzterFehler = qddata::fehlerSchreiben(name);
         return false;
     }
     neuNachI();

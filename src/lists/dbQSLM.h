@@ -2,7 +2,7 @@
 // The two QSL-manager lists VEMPQSLM and VEMPQSLO: their records, the descriptor that opens
 // both, the table class with its accessors and the finders.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QString>
 #include <cstddef>
@@ -39,17 +39,9 @@ static_assert(offsetof(TqvQSLM, Hinweis) == 28);
 static_assert(sizeof(TqvQSLMON) == 98);
 static_assert(offsetof(TqvQSLMON, RufZ) == 4 && offsetof(TqvQSLMON, Manager) == 17);
 
-class ToDatQSLM : public ToDatBase
+class ToDatQSLM : public ToDatTabellen<enumQSLM, 2>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberQSLM;
-    std::unique_ptr<TdbTreiber> dbTreiberQSLMON;
-
-    bool Open(enumsetQSLM was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetQSLM was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumQSLM was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumQSLM was);
 
     static const QStringList &felder();
@@ -60,22 +52,18 @@ public:
     static void zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                           TSqLiteDriver *);
 
-private:
-    bool oeffneEins(enumQSLM kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                    enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> &treiberFeld(enumQSLM kind);
+protected:
+    TTabelle tabelle(enumQSLM was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of the QSL-manager lists; nullptr before startDatQSLM and after stopDatQSLM.
 extern ToDatQSLM *oDatQSLM;
 
-class TdbQSLMBase : public TdbBase
+class TdbQSLMBase : public TdbTabelle<ToDatQSLM, oDatQSLM, enumQSLM>
 {
 public:
-    TdbQSLMBase(enumQSLM Typ, enumTreiberTyp TreiberTyp);
-    ~TdbQSLMBase() override;
+    using TdbTabelle::TdbTabelle;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override;
@@ -85,7 +73,6 @@ public:
     bool Add(enumDBAddTyp Fast);
     bool Change(enumDBChangeTyp Fast);
     void Clear();
-    enumQSLM GetTyp() const { return Typ; }
 
     QString Rufz() const;
     void SetRufz(const QString &s);
@@ -97,12 +84,10 @@ public:
     // "via" (or else "VIA"), empty without one.
     QString ManagerOhneVia() const;
 
-    enumQSLM Typ;
     TqvQSLM iRecQSLM;
     TqvQSLMON iRecQSLMon;
     TqvQSLM neuRecQSLM;
     TqvQSLMON neuRecQSLMon;
-    bool mitopendb = false;
     QString letzterFehler;
 
 private:

@@ -263,10 +263,10 @@ QString ToDatPrefix::GetDatName(enumPrefix was)
     }
 }
 
-bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                             enumTreiberTyp TreiberTyp)
+TTabelle ToDatPrefix::tabelle(enumPrefix kind, enumTreiberTyp) const
 {
-    ToKeys keys;
+    TTabelle t;
+    ToKeys &keys = t.keys;
     const bool all = kind == ePrefixAll;
     const bool sonder = kind == ePrefixSpecial;
     if (sonder) {
@@ -309,73 +309,31 @@ bool ToDatPrefix::oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &Treib
         keys.add(7, true, QStringLiteral("sel,DXCC"));
         keys.add(5, true, QStringLiteral("autore AUTOKEY"));
     }
-    std::unique_ptr<TdbTreiber> &tr = all      ? dbTreiberPrefixAll
-                                      : sonder ? dbTreiberPrefixSpec
-                                               : dbTreiberPrefix;
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(kind);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
-    const FuncBuildKey kf = [all, sonder](const uint8_t *rec, int keyNr) {
+    t.name = GetDatName(kind);
+    t.groesse = int(sizeof(TPrefix));
+    t.keyFunc = [all, sonder](const uint8_t *rec, int keyNr) {
         return sonder ? keyFuncSpec(rec, keyNr) : keyFunc(rec, keyNr, all);
     };
-    const QStringList &felder = all      ? felderPrefixAll()
-                                : sonder ? felderPrefixSpec()
-                                         : felderPrefix();
-    const uint8_t r =
-        initTreiber(TreiberTyp, tr, int(sizeof(TPrefix)), int(sizeof(TPrefix)), name, datei,
-                    keys.MaxIndex, kf, false, all ? eTreiberTabUserTempMem : eTreiberTabDaten,
-                    all ? eTreiberKonvertNo : eTreiberKonvertStd, felder,
-                    sonder ? zuordnenSpec : zuordnen, TreiberLocal, nullptr, &keys, nullptr);
-    if (r == 2)
-        return false;
-    if (r == 0 && TreiberTyp == eTreiberIsam)
-        SetAutoKey_(tr.get(),
-                    uint8_t(all      ? kAllKeyAutore
-                            : sonder ? kSonderKeyAutore
-                                     : kKeyAutore),
-                    tr->IsamRec + offsetof(TPrefix, autore), TreiberTyp);
-    return true;
+    t.felder = all ? felderPrefixAll() : sonder ? felderPrefixSpec() : felderPrefix();
+    t.zuordnen = sonder ? zuordnenSpec : zuordnen;
+    t.gruppe = all ? eTreiberTabUserTempMem : eTreiberTabDaten;
+    t.konvert = all ? eTreiberKonvertNo : eTreiberKonvertStd;
+    t.autoKeyNr = uint8_t(all ? kAllKeyAutore : sonder ? kSonderKeyAutore : kKeyAutore);
+    t.autoKeyOffset = int(offsetof(TPrefix, autore));
+    return t;
 }
 
 bool ToDatPrefix::Open(enumsetPrefix was, std::unique_ptr<TdbTreiber> &TreiberLocal,
                        enumTreiberTyp TreiberTyp)
 {
-    bool ok = true;
-    if (was & prefixBit(ePrefix))
-        ok = oeffneEins(ePrefix, TreiberLocal, TreiberTyp);
-    if (ok && (was & prefixBit(ePrefixAll)))
-        ok = oeffneEins(ePrefixAll, TreiberLocal, TreiberTyp);
-    if (ok && (was & prefixBit(ePrefixSpecial)))
-        ok = oeffneEins(ePrefixSpecial, TreiberLocal, TreiberTyp);
-    return ok;
+    constexpr enumsetPrefix tabellen = bit(ePrefix) | bit(ePrefixAll) | bit(ePrefixSpecial);
+    return ToDatTabellen::Open(was & tabellen, TreiberLocal, TreiberTyp);
 }
 
 void ToDatPrefix::Close(enumsetPrefix was, bool, std::unique_ptr<TdbTreiber> &TreiberLocal,
                         enumTreiberTyp TreiberTyp)
 {
-    if (was & prefixBit(ePrefix))
-        closeTreiber(TreiberTyp, dbTreiberPrefix, false, TreiberLocal);
-    if (was & prefixBit(ePrefixAll))
-        closeTreiber(TreiberTyp, dbTreiberPrefixAll, false, TreiberLocal);
-    if (was & prefixBit(ePrefixSpecial))
-        closeTreiber(TreiberTyp, dbTreiberPrefixSpec, false, TreiberLocal);
-}
-
-TdbTreiber *ToDatPrefix::GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == ePrefix)
-        r = dbTreiberPrefix.get();
-    else if (was == ePrefixAll)
-        r = dbTreiberPrefixAll.get();
-    else if (was == ePrefixSpecial)
-        r = dbTreiberPrefixSpec.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    ToDatTabellen::Close(was, false, TreiberLocal, TreiberTyp);
 }
 
 // ---------------------------------------------------------------- TdbPrefixBase

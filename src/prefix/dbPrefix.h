@@ -1,7 +1,7 @@
 #pragma once
 // The prefix records, the prefix tables QDPREFIX and QDPREFIXall and their record access.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QChar>
 #include <QString>
@@ -153,22 +153,17 @@ constexpr int kBreitePrefixEig = 14;
 // The cleared record (all bytes zero).
 TPrefix leererPrefix();
 
-class ToDatPrefix : public ToDatBase
+// Tables 0, 1 and 3: QDPREFIX, QDPREFIXall and QDPREFIXspec.
+class ToDatPrefix : public ToDatTabellen<enumPrefix, ePrefixSpecial + 1>
 {
 public:
     bool inKorrektur = false;
-    std::unique_ptr<TdbTreiber> dbTreiberPrefix;
-    std::unique_ptr<TdbTreiber> dbTreiberPrefixAll;
-    // The special prefixes (whole calls longer than a prefix field) in QDPREFIXspec.
-    std::unique_ptr<TdbTreiber> dbTreiberPrefixSpec;
-    std::unique_ptr<TdbTreiber> dbTreiberPrefixPos;
-    std::unique_ptr<TdbTreiber> dbTreiberADIF;
 
     bool Open(enumsetPrefix was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
+    // The tables stay loaded: a close closes one use, never all.
     void Close(enumsetPrefix was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumPrefix was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumPrefix was);
 
     static const QStringList &felderPrefix();
@@ -183,9 +178,8 @@ public:
     static void zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                              TSqLiteDriver *);
 
-private:
-    bool oeffneEins(enumPrefix kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                    enumTreiberTyp TreiberTyp);
+protected:
+    TTabelle tabelle(enumPrefix was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of the prefix tables; nullptr before startDatPrefix and after stopDatPrefix.

@@ -2,8 +2,6 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
-#include "lists/TabellenFehler.h"
 
 #include <cstring>
 
@@ -54,135 +52,20 @@ QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
     return was == eAuswahlWerte ? QStringLiteral("QV6AUSW") : QString();
 }
 
-bool ToDatAuswahlWerte::Open(enumsetAuswahlWerte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                             enumTreiberTyp TreiberTyp)
+TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {
-    if (!(was & auswahlWerteBit(eAuswahlWerte)))
-        return true;
-    ToKeys keys;
-    keys.add(20, true, QStringLiteral("Name"));
-    if (!dbTreiberAuswahlWerte)
-        dbTreiberAuswahlWerte = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(eAuswahlWerte);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirEinstellungen : QString()) + name;
-    return initTreiber(TreiberTyp, dbTreiberAuswahlWerte, int(sizeof(TAuswahlWerte)),
-                       int(sizeof(TAuswahlWerte)), name, datei, keys.getLen(), keyFunc, false,
-                       eTreiberTabUserEinstellungen, eTreiberKonvertStd, felder(), zuordnen,
-                       TreiberLocal, nullptr, &keys, nullptr) != 2;
-}
-
-void ToDatAuswahlWerte::Close(enumsetAuswahlWerte was, bool closekomplett,
-                              std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    if ((was & auswahlWerteBit(eAuswahlWerte)) && dbTreiberAuswahlWerte) {
-        closeTreiber(TreiberTyp, dbTreiberAuswahlWerte, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberAuswahlWerte.reset();
-    }
-}
-
-TdbTreiber *ToDatAuswahlWerte::GetDB(enumAuswahlWerte was, enumTreiberTyp TreiberTyp,
-                                     TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eAuswahlWerte)
-        r = dbTreiberAuswahlWerte.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFunc, felder(), zuordnen,
+               eTreiberTabUserEinstellungen);
+    t.keys.add(20, true, QStringLiteral("Name"));
+    t.ordner = enumTabOrdner::Einstellungen;
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbAuswahlWerteBase
 
-TdbAuswahlWerteBase::TdbAuswahlWerteBase(enumAuswahlWerte Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatAuswahlWerte)
-        mitopendb = oDatAuswahlWerte->Open(auswahlWerteBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbAuswahlWerteBase::~TdbAuswahlWerteBase()
-{
-    if (mitopendb && oDatAuswahlWerte)
-        oDatAuswahlWerte->Close(auswahlWerteBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbAuswahlWerteBase::getDB()
-{
-    return oDatAuswahlWerte ? oDatAuswahlWerte->GetDB(Typ, TreiberTyp, TreiberLocal.get())
-                            : nullptr;
-}
-
-void TdbAuswahlWerteBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    if (Typ != eAuswahlWerte)
-        return;
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(&iRecAuswahlWerte, p, sizeof iRecAuswahlWerte);
-    if (updateNeuRec)
-        neuRecAuswahlWerte = iRecAuswahlWerte;
-}
-
 QString TdbAuswahlWerteBase::getHauptKeyStr()
 {
-    return oStrings().PadCut(iRecAuswahlWerte.Name.str(), 20, TreiberTyp == eTreiberIsam);
-}
-
-bool TdbAuswahlWerteBase::Change(enumDBChangeTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatAuswahlWerte::GetDatName(eAuswahlWerte);
-    if (Typ != eAuswahlWerte || !getDB()) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    if (!FindeAktuell(false)) {
-        letzterFehler = qdlists::fehlerNichtGefunden(name);
-        return false;
-    }
-    uint8_t *p = getDB()->trGetPRec(false);
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecAuswahlWerte, sizeof neuRecAuswahlWerte);
-    if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    iRecAuswahlWerte = neuRecAuswahlWerte;
-    return true;
-}
-
-bool TdbAuswahlWerteBase::Add(enumDBAddTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatAuswahlWerte::GetDatName(eAuswahlWerte);
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db && Typ == eAuswahlWerte ? db->trGetPRec(false) : nullptr;
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecAuswahlWerte, sizeof neuRecAuswahlWerte);
-    if (!AddPrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    iRecAuswahlWerte = neuRecAuswahlWerte;
-    return true;
-}
-
-void TdbAuswahlWerteBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eAuswahlWerte)
-        iRecAuswahlWerte = neuRecAuswahlWerte = TAuswahlWerte{};
+    return oStrings().PadCut(iRec.Name.str(), 20, TreiberTyp == eTreiberIsam);
 }
 
 bool TdbAuswahlWerte::FindeName(const QString &name)

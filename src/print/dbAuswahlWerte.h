@@ -2,7 +2,7 @@
 // Saved selections (table QV6AUSW): the criteria of the selection dialog stored under a name
 // with a remark. Records, descriptor, table classes and the operations of the save/load dialog.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,58 +48,40 @@ static_assert(offsetof(TAuswahlWerte, Name) == 5 && offsetof(TAuswahlWerte, Beme
 static_assert(offsetof(TAuswahlWerte, AuswahlValues) == 257);
 static_assert(offsetof(TAuswahlWerte, dummy) == 1081);
 
-class ToDatAuswahlWerte : public ToDatBase
+class ToDatAuswahlWerte : public ToDatTabellen<enumAuswahlWerte, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberAuswahlWerte;
-
-    bool Open(enumsetAuswahlWerte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetAuswahlWerte was, bool closekomplett,
-               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumAuswahlWerte was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumAuswahlWerte was);
 
     static const QStringList &felder();
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumAuswahlWerte was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of QV6AUSW; nullptr before startDatAuswahlWerte and after stopDatAuswahlWerte.
 extern ToDatAuswahlWerte *oDatAuswahlWerte;
 
-class TdbAuswahlWerteBase : public TdbBase
+class TdbAuswahlWerteBase
+    : public TdbTabelleSatz<ToDatAuswahlWerte, oDatAuswahlWerte, enumAuswahlWerte, TAuswahlWerte>
 {
 public:
-    TdbAuswahlWerteBase(enumAuswahlWerte Typ, enumTreiberTyp TreiberTyp);
-    ~TdbAuswahlWerteBase() override;
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
 
-    // False with the cause in letzterFehler when the row was not written.
-    bool Change(enumDBChangeTyp Fast);
-    bool Add(enumDBAddTyp Fast);
-    void Clear();
-    enumAuswahlWerte GetTyp() const { return Typ; }
-
-    QString Name() const { return neuRecAuswahlWerte.Name.str(); }
-    void setName(const QString &s) { neuRecAuswahlWerte.Name.setStr(s); }
-    QString Bemerkung() const { return neuRecAuswahlWerte.Bemerkung.str(); }
-    void setBemerkung(const QString &s) { neuRecAuswahlWerte.Bemerkung.setStr(s); }
-    uint8_t Art() const { return neuRecAuswahlWerte.Art; }
-    void setArt(uint8_t a) { neuRecAuswahlWerte.Art = a; }
-    TRecAuswahlValues getAuswahlValues() const { return neuRecAuswahlWerte.AuswahlValues; }
-    void setAuswahlValues(const TRecAuswahlValues &v) { neuRecAuswahlWerte.AuswahlValues = v; }
-
-    enumAuswahlWerte Typ;
-    TAuswahlWerte iRecAuswahlWerte;
-    TAuswahlWerte neuRecAuswahlWerte;
-    bool mitopendb = false;
-    QString letzterFehler;
+    QString Name() const { return neuRec.Name.str(); }
+    void setName(const QString &s) { neuRec.Name.setStr(s); }
+    QString Bemerkung() const { return neuRec.Bemerkung.str(); }
+    void setBemerkung(const QString &s) { neuRec.Bemerkung.setStr(s); }
+    uint8_t Art() const { return neuRec.Art; }
+    void setArt(uint8_t a) { neuRec.Art = a; }
+    TRecAuswahlValues getAuswahlValues() const { return neuRec.AuswahlValues; }
+    void setAuswahlValues(const TRecAuswahlValues &v) { neuRec.AuswahlValues = v; }
 };
 
 class TdbAuswahlWerte : public TdbAuswahlWerteBase

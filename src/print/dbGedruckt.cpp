@@ -3,8 +3,6 @@
 #include "base/Dienst.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
-#include "lists/TabellenFehler.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
@@ -104,140 +102,25 @@ QString ToDatGedruckt::GetDatName(enumGedruckt was)
     return was == eGedruckt ? QStringLiteral("PRINTED") : QString();
 }
 
-bool ToDatGedruckt::Open(enumsetGedruckt was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                         enumTreiberTyp TreiberTyp)
+TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
-    if (!(was & gedrucktBit(eGedruckt)))
-        return true;
-    ToKeys keys;
-    keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
-    keys.add(24, true, QStringLiteral("QSODatum,Call"));
-    keys.add(24, true, QStringLiteral("GDatum,Call"));
-    keys.add(30, true, QStringLiteral("Bemerkung"));
-    keys.add(24, true, QStringLiteral("DIDAridida,GDatum"));
-    const QString name = GetDatName(eGedruckt);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
-    if (!dbTreiberGedruckt)
-        dbTreiberGedruckt = std::make_unique<TdbTreiber>();
-    return initTreiber(TreiberTyp, dbTreiberGedruckt, int(sizeof(TGedruckt)),
-                       int(sizeof(TGedruckt)), name, datei, keys.getLen(), keyFunc, false,
-                       eTreiberTabUserDaten, eTreiberKonvertStd, felder(), zuordnen, TreiberLocal,
-                       nullptr, &keys, nullptr) != 2;
-}
-
-void ToDatGedruckt::Close(enumsetGedruckt was, bool closekomplett,
-                          std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    if ((was & gedrucktBit(eGedruckt)) && dbTreiberGedruckt) {
-        closeTreiber(TreiberTyp, dbTreiberGedruckt, closekomplett, TreiberLocal);
-        if (closekomplett)
-            dbTreiberGedruckt.reset();
-    }
-}
-
-TdbTreiber *ToDatGedruckt::GetDB(enumGedruckt was, enumTreiberTyp TreiberTyp,
-                                 TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eGedruckt)
-        r = dbTreiberGedruckt.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFunc, felder(), zuordnen,
+               eTreiberTabUserDaten);
+    t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
+    t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
+    t.keys.add(24, true, QStringLiteral("GDatum,Call"));
+    t.keys.add(30, true, QStringLiteral("Bemerkung"));
+    t.keys.add(24, true, QStringLiteral("DIDAridida,GDatum"));
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbGedrucktBase
 
-TdbGedrucktBase::TdbGedrucktBase(enumGedruckt Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatGedruckt)
-        mitopendb = oDatGedruckt->Open(gedrucktBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbGedrucktBase::~TdbGedrucktBase()
-{
-    if (mitopendb && oDatGedruckt)
-        oDatGedruckt->Close(gedrucktBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbGedrucktBase::getDB()
-{
-    return oDatGedruckt ? oDatGedruckt->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
-
-void TdbGedrucktBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    if (Typ != eGedruckt)
-        return;
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(&iRecGedruckt, p, sizeof iRecGedruckt);
-    if (updateNeuRec)
-        neuRecGedruckt = iRecGedruckt;
-}
-
 QString TdbGedrucktBase::getHauptKeyStr()
 {
     const bool isam = TreiberTyp == eTreiberIsam;
-    return oDates().DateToSortString(iRecGedruckt.GDatum, isam) + sqlTrenner() +
-           oStrings().PadCut(iRecGedruckt.Call.str(), 20, isam);
-}
-
-bool TdbGedrucktBase::Change(enumDBChangeTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatGedruckt::GetDatName(eGedruckt);
-    if (Typ != eGedruckt || !getDB()) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    if (!FindeAktuell(false)) {
-        letzterFehler = qdlists::fehlerNichtGefunden(name);
-        return false;
-    }
-    uint8_t *p = getDB()->trGetPRec(false);
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecGedruckt, sizeof neuRecGedruckt);
-    if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    iRecGedruckt = neuRecGedruckt;
-    return true;
-}
-
-bool TdbGedrucktBase::Add(enumDBAddTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatGedruckt::GetDatName(eGedruckt);
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db && Typ == eGedruckt ? db->trGetPRec(false) : nullptr;
-    if (!p) {
-        letzterFehler = qdlists::fehlerKeinZugriff(name);
-        return false;
-    }
-    std::memcpy(p, &neuRecGedruckt, sizeof neuRecGedruckt);
-    if (!AddPrim(Fast, 0)) {
-        letzterFehler = qdlists::fehlerSchreiben(name);
-        return false;
-    }
-    iRecGedruckt = neuRecGedruckt;
-    return true;
-}
-
-void TdbGedrucktBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eGedruckt)
-        iRecGedruckt = neuRecGedruckt = TGedruckt{};
+    return oDates().DateToSortString(iRec.GDatum, isam) + sqlTrenner() +
+           oStrings().PadCut(iRec.Call.str(), 20, isam);
 }
 
 // ---------------------------------------------------------------- TdbGedruckt
@@ -254,9 +137,9 @@ bool TdbGedruckt::FindeCallModeBand(const QString &Call2, char Mode, char Band)
         return r;
     // An empty code at the end of the key leaves its column out of the search: the rows of
     // the call are checked for both codes.
-    const QString call = iRecGedruckt.Call.str();
-    while (r && iRecGedruckt.Call.str().compare(call, Qt::CaseInsensitive) == 0) {
-        if (iRecGedruckt.ModeC == Mode && iRecGedruckt.Bandcode == Band)
+    const QString call = iRec.Call.str();
+    while (r && iRec.Call.str().compare(call, Qt::CaseInsensitive) == 0) {
+        if (iRec.ModeC == Mode && iRec.Bandcode == Band)
             return true;
         r = Naechste(false, true);
     }

@@ -2,8 +2,8 @@
 // The printed log (table PRINTED): which call, mode code and band code already went out on a
 // card or label. Record, descriptor, table classes and the data side of its operations.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
-#include "lists/DatenFkt.h"
+#include "data/dbTabelle.h"
+#include "data/DatenFkt.h"
 
 #include <QString>
 #include <cstddef>
@@ -42,66 +42,47 @@ static_assert(offsetof(TGedruckt, GDatum) == 31 && offsetof(TGedruckt, Bemerkung
 static_assert(offsetof(TGedruckt, DIDAridida) == 96 && offsetof(TGedruckt, ModeS) == 117);
 static_assert(offsetof(TGedruckt, dummy) == 128);
 
-class ToDatGedruckt : public ToDatBase
+class ToDatGedruckt : public ToDatTabellen<enumGedruckt, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberGedruckt;
-
-    bool Open(enumsetGedruckt was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetGedruckt was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(enumGedruckt was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(enumGedruckt was);
 
     static const QStringList &felder();
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumGedruckt was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of PRINTED; nullptr before startDatGedruckt and after stopDatGedruckt.
 extern ToDatGedruckt *oDatGedruckt;
 
-class TdbGedrucktBase : public TdbBase
+class TdbGedrucktBase : public TdbTabelleSatz<ToDatGedruckt, oDatGedruckt, enumGedruckt, TGedruckt>
 {
 public:
-    TdbGedrucktBase(enumGedruckt Typ, enumTreiberTyp TreiberTyp);
-    ~TdbGedrucktBase() override;
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 3; }
 
-    // False with the cause in letzterFehler when the row was not written.
-    bool Change(enumDBChangeTyp Fast);
-    bool Add(enumDBAddTyp Fast);
-    void Clear();
-    enumGedruckt GetTyp() const { return Typ; }
-
-    QString Call() const { return neuRecGedruckt.Call.str(); }
-    void SetCall(const QString &s) { neuRecGedruckt.Call.setStr(s); }
-    char ModeC() const { return neuRecGedruckt.ModeC; }
-    void SetModeC(char c) { neuRecGedruckt.ModeC = c; }
-    char BandC() const { return neuRecGedruckt.Bandcode; }
-    void SetBandC(char c) { neuRecGedruckt.Bandcode = c; }
-    int32_t GDatum() const { return neuRecGedruckt.GDatum; }
-    void SetGDatum(int32_t d) { neuRecGedruckt.GDatum = d; }
-    int32_t QSODatum() const { return neuRecGedruckt.QSODatum; }
-    void SetQSODatum(int32_t d) { neuRecGedruckt.QSODatum = d; }
-    QString Bemerkung() const { return neuRecGedruckt.Bemerkung.str(); }
-    void SetBemerkung(const QString &s) { neuRecGedruckt.Bemerkung.setStr(s); }
-    QString DIDAridida() const { return neuRecGedruckt.DIDAridida.str(); }
-    void SetDIDAridida(const QString &s) { neuRecGedruckt.DIDAridida.setStr(s); }
-    QString ModeS() const { return neuRecGedruckt.ModeS.str(); }
-    void SetModeS(const QString &s) { neuRecGedruckt.ModeS.setStr(s); }
-
-    enumGedruckt Typ;
-    TGedruckt iRecGedruckt;
-    TGedruckt neuRecGedruckt;
-    bool mitopendb = false;
-    QString letzterFehler;
+    QString Call() const { return neuRec.Call.str(); }
+    void SetCall(const QString &s) { neuRec.Call.setStr(s); }
+    char ModeC() const { return neuRec.ModeC; }
+    void SetModeC(char c) { neuRec.ModeC = c; }
+    char BandC() const { return neuRec.Bandcode; }
+    void SetBandC(char c) { neuRec.Bandcode = c; }
+    int32_t GDatum() const { return neuRec.GDatum; }
+    void SetGDatum(int32_t d) { neuRec.GDatum = d; }
+    int32_t QSODatum() const { return neuRec.QSODatum; }
+    void SetQSODatum(int32_t d) { neuRec.QSODatum = d; }
+    QString Bemerkung() const { return neuRec.Bemerkung.str(); }
+    void SetBemerkung(const QString &s) { neuRec.Bemerkung.setStr(s); }
+    QString DIDAridida() const { return neuRec.DIDAridida.str(); }
+    void SetDIDAridida(const QString &s) { neuRec.DIDAridida.setStr(s); }
+    QString ModeS() const { return neuRec.ModeS.str(); }
+    void SetModeS(const QString &s) { neuRec.ModeS.setStr(s); }
 };
 
 class TdbGedruckt : public TdbGedrucktBase

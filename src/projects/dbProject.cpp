@@ -5,6 +5,7 @@
 #include "base/qvstring.h"
 #include "data/dbSetup.h"
 #include "data/SQLiteDriverListe.h"
+#include "data/dbTabelle.h"
 #include "data/oSetups.h"
 #include "projects/ProjectIntern.h"
 
@@ -438,24 +439,26 @@ bool ToDatProject::HatZeilen(enumProject was, uint8_t Nr)
 bool ToDatProject::oeffneEins(enumProject Typ, std::unique_ptr<TdbTreiber> &TreiberLocal,
                               uint8_t Nr, enumTreiberTyp TreiberTyp)
 {
-    const ToKeys k = keys(Typ);
     std::unique_ptr<TdbTreiber> &tr = *geteilt(Typ);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = qdprojects::TabellenName(Typ, Nr, projectTabelle());
+    TTabelle t;
+    t.name = qdprojects::TabellenName(Typ, Nr, projectTabelle());
     const QString ordner = ordnerVon(Typ, TreiberTyp);
     if (Typ == eProjectLabelTemp && !ordner.isEmpty())
         QDir().mkpath(ordner);
-    const int size = qdprojects::RecGroesse(Typ);
+    t.datei = ordner + t.name;
+    t.groesse = qdprojects::RecGroesse(Typ);
+    t.kopf = qdprojects::FesterTeil(Typ);
+    t.keys = keys(Typ);
+    t.keyFunc = [Typ](const uint8_t *rec, int keyNr) { return keyFunc(Typ, rec, keyNr); };
+    t.felder = felder(Typ);
+    t.zuordnen = [Typ](uint8_t *buf, TSqliteFelder &f, bool in, TSqLiteDriver *) {
+        zuordnen(Typ, buf, f, in);
+    };
+    t.gruppe = slotVon(Typ);
+    t.konvert = konvertVon(Typ);
+    t.netz = Typ != eProjectEingabe;
     const bool isam = TreiberTyp == eTreiberIsam;
-    const uint8_t r = initTreiber(
-        TreiberTyp, tr, size, qdprojects::FesterTeil(Typ), name, ordner + name, k.getLen(),
-        [Typ](const uint8_t *rec, int keyNr) { return keyFunc(Typ, rec, keyNr); },
-        Typ != eProjectEingabe, slotVon(Typ), konvertVon(Typ), felder(Typ),
-        [Typ](uint8_t *buf, TSqliteFelder &f, bool in, TSqLiteDriver *) {
-            zuordnen(Typ, buf, f, in);
-        },
-        TreiberLocal, nullptr, &k, nullptr);
+    const uint8_t r = qddata::oeffneTabelle(*this, t, tr, TreiberLocal, TreiberTyp);
     if (r == kTabelleFehler)
         return false;
     // A table that was open already gets no follow-up, except the input-file table.
@@ -534,10 +537,7 @@ TdbTreiber *ToDatProject::GetDB(enumProject was, enumTreiberTyp TreiberTyp,
         return nullptr;
     if (TestTreiber && (was == eProjectProject || was == eProjectProjectTemp))
         TreiberTyp = TestVXTreiber();
-    TdbTreiber *r = TreiberTyp == eTreiberSQLite ? TreiberLocal : g->get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    return qddata::treiberFuer(g->get(), TreiberTyp, TreiberLocal);
 }
 
 void ToDatProject::Korrektur(enumDBKorrektur eK, enumsetProject was, enumTreiberTyp TreiberTyp,

@@ -2,7 +2,6 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 #include "platform/codepage.h"
 #include "qso/QSOIntern.h"
 
@@ -384,74 +383,36 @@ QString ToDatCall::GetDatName(int was)
     return QString::fromLatin1(tabellen[was].name);
 }
 
-std::unique_ptr<TdbTreiber> *ToDatCall::treiberFeld(int kind)
+TTabelle ToDatCall::tabelle(enumCall was, enumTreiberTyp) const
 {
-    switch (kind) {
-    case eCallHG:
-        return &dbTreiberCall;
-    case eCallCB:
-        return &dbTreiberCallBuch;
-    case eCallHG2:
-        return &dbTreiberCall2;
-    case eCallCB2:
-        return &dbTreiberCallBuch2;
-    default:
-        return nullptr;
-    }
-}
-
-bool ToDatCall::oeffneEins(enumCall kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                           enumTreiberTyp TreiberTyp)
-{
-    const CallTabelle &t = tabellen[kind];
-    ToKeys keys;
-    if (t.callDat)
-        fuelleKeys(keys, keysCallDat, 19);
+    const CallTabelle &c = tabellen[was];
+    TTabelle t;
+    t.name = QString::fromLatin1(c.name);
+    t.groesse = kCallSatzLaenge;
+    t.kopf = kCallKopfLaenge;
+    if (c.callDat)
+        fuelleKeys(t.keys, keysCallDat, 19);
     else
-        fuelleKeys(keys, keysCallbuch, 18);
-    std::unique_ptr<TdbTreiber> &tr = *treiberFeld(kind);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = QString::fromLatin1(t.name);
-    QString ordner;
-    if (oSetups)
-        ordner = t.callDat ? oSetups->getDirs()->DirDaten : oSetups->getDirs()->DirLogbuch;
-    const uint8_t r = initTreiber(
-        TreiberTyp, tr, kCallSatzLaenge, kCallKopfLaenge, name, ordner + name, keys.getLen(),
-        t.callDat ? FuncBuildKey(keyCallDat) : FuncBuildKey(keyCallbuch), true, t.slot,
-        eTreiberKonvertNo, t.callDat ? felderCallDat() : felderCallbuch(),
-        t.callDat ? FelderZuordnenProc(zuordnenCallDat) : FelderZuordnenProc(zuordnenCallbuch),
-        TreiberLocal, nullptr, &keys, nullptr);
-    return r != 2;
+        fuelleKeys(t.keys, keysCallbuch, 18);
+    t.keyFunc = c.callDat ? FuncBuildKey(keyCallDat) : FuncBuildKey(keyCallbuch);
+    t.felder = c.callDat ? felderCallDat() : felderCallbuch();
+    t.zuordnen =
+        c.callDat ? FelderZuordnenProc(zuordnenCallDat) : FelderZuordnenProc(zuordnenCallbuch);
+    t.gruppe = c.slot;
+    t.konvert = eTreiberKonvertNo;
+    t.ordner = c.callDat ? enumTabOrdner::Daten : enumTabOrdner::Logbuch;
+    t.netz = true;
+    return t;
 }
 
 bool ToDatCall::Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal,
                      enumTreiberTyp TreiberTyp, TdbProject *)
 {
+    // the reference tables first, then the user's call books
     for (enumCall k : {eCallHG, eCallHG2, eCallCB, eCallCB2})
-        if ((was & callBit(k)) && !oeffneEins(k, TreiberLocal, TreiberTyp))
+        if ((was & callBit(k)) && oeffne(k, TreiberLocal, TreiberTyp) == 2)
             return false;
     return true;
-}
-
-void ToDatCall::Close(enumsetCall was, bool closekomplett,
-                      std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    for (enumCall k : {eCallHG, eCallHG2, eCallCB, eCallCB2})
-        if (was & callBit(k))
-            closeTreiber(TreiberTyp, *treiberFeld(k), closekomplett, TreiberLocal);
-}
-
-TdbTreiber *ToDatCall::GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (auto *f = treiberFeld(was))
-        r = f->get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
 }
 
 namespace qdqso {

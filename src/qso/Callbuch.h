@@ -2,7 +2,7 @@
 // The call-sign records with their tagged 2000-byte area, and the descriptor of the four
 // call-sign tables VX5CALL, VX5CALL2 (reference data) and VX6CBUCH, VX5CBUCH2 (call books).
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,21 +70,12 @@ bool CallbuchSetFeld(uint8_t id, const QString &wert, TCallbuch &rec);
 // The four-character birthday key (day, month) of a birth date text.
 QString CallGebDatumKey(const QString &gebDatum);
 
-class ToDatCall : public ToDatBase
+class ToDatCall : public ToDatTabellen<enumCall, 4>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberCallBuch;
-    std::unique_ptr<TdbTreiber> dbTreiberCallBuch2;
-    std::unique_ptr<TdbTreiber> dbTreibercalls;
-    std::unique_ptr<TdbTreiber> dbTreiberCall;
-    std::unique_ptr<TdbTreiber> dbTreiberCall2;
-
     bool Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp,
               TdbProject *dbProjectA99Z2000 = nullptr);
-    void Close(enumsetCall was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
     static QString GetDatName(int was);
-    TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
 
     // Field declarations, key builders and column mappers of the two record types.
     static const QStringList &felderCallDat();
@@ -96,10 +87,8 @@ public:
     static void zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                  TSqLiteDriver *);
 
-private:
-    bool oeffneEins(enumCall kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                    enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> *treiberFeld(int kind);
+protected:
+    TTabelle tabelle(enumCall was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of the call-sign tables; nullptr before startDatCall and after stopDatCall.

@@ -2,7 +2,6 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 #include "qso/QSOIntern.h"
 
 #include <cstring>
@@ -101,90 +100,29 @@ QString ToDatUSStateCounty::GetDatName(enumUSStateCounty was)
     return was == eUSState ? QStringLiteral("VXSTATE") : QStringLiteral("VXCTY");
 }
 
-std::unique_ptr<TdbTreiber> &ToDatUSStateCounty::treiberFeld(enumUSStateCounty kind)
+TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) const
 {
-    return kind == eUSState ? dbTreiberStates : dbTreiberCounty;
-}
-
-bool ToDatUSStateCounty::oeffneEins(enumUSStateCounty kind,
-                                    std::unique_ptr<TdbTreiber> &TreiberLocal,
-                                    enumTreiberTyp TreiberTyp)
-{
-    ToKeys keys;
-    int size;
-    FuncBuildKey keyFunc;
-    FelderZuordnenProc zuordnen;
-    if (kind == eUSState) {
-        keys.add(2, false, QStringLiteral("State"));
-        keys.add(15, true, QStringLiteral("Name"));
-        size = int(sizeof(TStates));
-        keyFunc = keyFuncState;
-        zuordnen = zuordnenState;
+    TTabelle t;
+    t.name = GetDatName(was);
+    if (was == eUSState) {
+        t.keys.add(2, false, QStringLiteral("State"));
+        t.keys.add(15, true, QStringLiteral("Name"));
+        t.groesse = int(sizeof(TStates));
+        t.keyFunc = keyFuncState;
+        t.zuordnen = zuordnenState;
     } else {
-        keys.add(11, false, QStringLiteral("State,County"));
-        keys.add(25, true, QStringLiteral("County"));
-        keys.add(6, false, QStringLiteral("KZ"));
-        size = int(sizeof(TCounty));
-        keyFunc = keyFuncCounty;
-        zuordnen = zuordnenCounty;
+        t.keys.add(11, false, QStringLiteral("State,County"));
+        t.keys.add(25, true, QStringLiteral("County"));
+        t.keys.add(6, false, QStringLiteral("KZ"));
+        t.groesse = int(sizeof(TCounty));
+        t.keyFunc = keyFuncCounty;
+        t.zuordnen = zuordnenCounty;
     }
-    std::unique_ptr<TdbTreiber> &tr = treiberFeld(kind);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(kind);
-    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
-    return initTreiber(TreiberTyp, tr, size, size, name, ordner + name, keys.getLen(), keyFunc,
-                       false, eTreiberTabDaten, eTreiberKonvertStd, felder(kind), zuordnen,
-                       TreiberLocal, nullptr, &keys, nullptr) != 2;
-}
-
-bool ToDatUSStateCounty::Open(enumsetUSStateCounty was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                              enumTreiberTyp TreiberTyp)
-{
-    if ((was & usStateCountyBit(eUSState)) && !oeffneEins(eUSState, TreiberLocal, TreiberTyp))
-        return false;
-    if ((was & usStateCountyBit(eUSCounty)) && !oeffneEins(eUSCounty, TreiberLocal, TreiberTyp))
-        return false;
-    return true;
-}
-
-void ToDatUSStateCounty::Close(enumsetUSStateCounty was, bool closekomplett,
-                               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    for (const enumUSStateCounty k : {eUSState, eUSCounty})
-        if (was & usStateCountyBit(k))
-            closeTreiber(TreiberTyp, treiberFeld(k), closekomplett, TreiberLocal);
-}
-
-TdbTreiber *ToDatUSStateCounty::GetDB(enumUSStateCounty was, enumTreiberTyp TreiberTyp,
-                                      TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = TreiberTyp == eTreiberSQLite ? TreiberLocal : treiberFeld(was).get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    t.felder = felder(was);
+    return t;
 }
 
 // ---------------------------------------------------------------- TdbUSStateCountyBase
-
-TdbUSStateCountyBase::TdbUSStateCountyBase(enumUSStateCounty Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatUSStateCounty)
-        mitopendb = oDatUSStateCounty->Open(usStateCountyBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbUSStateCountyBase::~TdbUSStateCountyBase()
-{
-    if (mitopendb && oDatUSStateCounty)
-        oDatUSStateCounty->Close(usStateCountyBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbUSStateCountyBase::getDB()
-{
-    return oDatUSStateCounty ? oDatUSStateCounty->GetDB(Typ, TreiberTyp, TreiberLocal.get())
-                             : nullptr;
-}
 
 int TdbUSStateCountyBase::recSize() const
 {

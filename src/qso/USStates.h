@@ -2,7 +2,7 @@
 // The reference tables of US states (VXSTATE) and counties (VXCTY): their records, the
 // descriptor that opens both, the table class with its accessors and the finders.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,18 +40,10 @@ static_assert(offsetof(TCounty, State) == 4);
 static_assert(offsetof(TCounty, County) == 7);
 static_assert(offsetof(TCounty, KZ) == 33);
 
-class ToDatUSStateCounty : public ToDatBase
+class ToDatUSStateCounty : public ToDatTabellen<enumUSStateCounty, 2>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberStates;
-    std::unique_ptr<TdbTreiber> dbTreiberCounty;
-
-    bool Open(enumsetUSStateCounty was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
-    void Close(enumsetUSStateCounty was, bool closekomplett,
-               std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);
     static QString GetDatName(enumUSStateCounty was);
-    TdbTreiber *GetDB(enumUSStateCounty was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
 
     // Field declarations, key builder and column mapper of each table.
     static const QStringList &felder(enumUSStateCounty was);
@@ -62,23 +54,20 @@ public:
     static void zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                TSqLiteDriver *);
 
-private:
-    bool oeffneEins(enumUSStateCounty kind, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                    enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> &treiberFeld(enumUSStateCounty kind);
+protected:
+    TTabelle tabelle(enumUSStateCounty was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of the state and county tables; nullptr before startDatUSStateCounty and
 // after stopDatUSStateCounty.
 extern ToDatUSStateCounty *oDatUSStateCounty;
 
-class TdbUSStateCountyBase : public TdbBase
+class TdbUSStateCountyBase
+    : public TdbTabelle<ToDatUSStateCounty, oDatUSStateCounty, enumUSStateCounty>
 {
 public:
-    TdbUSStateCountyBase(enumUSStateCounty Typ, enumTreiberTyp TreiberTyp);
-    ~TdbUSStateCountyBase() override;
+    using TdbTabelle::TdbTabelle;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return Typ == eUSState ? 1 : 3; }
@@ -86,7 +75,6 @@ public:
     virtual bool Change(enumDBChangeTyp Fast);
     virtual bool Add(enumDBAddTyp Fast);
     virtual void Clear();
-    enumUSStateCounty GetTyp() const { return Typ; }
 
     // On the edit buffer; a field of the other kind reads empty and is not written.
     QString State() const;
@@ -98,12 +86,10 @@ public:
     QString KZ() const;
     void SetKZ(const QString &s);
 
-    enumUSStateCounty Typ;
     TStates iRecState;
     TCounty iRecCounty;
     TStates neuRecState;
     TCounty neuRecCounty;
-    bool mitopendb = false;
 
 protected:
     bool istIsam() const { return TreiberTyp == eTreiberIsam; }

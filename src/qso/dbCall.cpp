@@ -47,24 +47,6 @@ void resetCallCache()
 
 // ---------------------------------------------------------------- TdbCallBase
 
-TdbCallBase::TdbCallBase(enumCall Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatCall)
-        mitopendb = oDatCall->Open(callBit(Typ), TreiberLocal, TreiberTyp, nullptr);
-}
-
-TdbCallBase::~TdbCallBase()
-{
-    if (mitopendb && oDatCall)
-        oDatCall->Close(callBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbCallBase::getDB()
-{
-    return oDatCall ? oDatCall->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
-
 void TdbCallBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
     const uint8_t *p = getPRec(erzwingen);

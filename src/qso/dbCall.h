@@ -1,18 +1,16 @@
 #pragma once
 // The table classes of the call-sign tables: TdbCallBase reads and writes the fields of one
 // kind's records, TdbCall adds the finders and writes under its own flush mode.
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "qso/Callbuch.h"
 
 #include <QString>
 
-class TdbCallBase : public TdbBase
+class TdbCallBase : public TdbTabelle<ToDatCall, oDatCall, enumCall>
 {
 public:
-    TdbCallBase(enumCall Typ, enumTreiberTyp TreiberTyp);
-    ~TdbCallBase() override;
+    using TdbTabelle::TdbTabelle;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
@@ -106,8 +104,6 @@ public:
     QString Notiz() const { return QString(); }
     void SetNotiz(const QString &) {}
 
-    enumCall Typ;
-    bool mitopendb = false;
     TCallbuch iRecCB;
     CallDat iRecHG;
     TCallbuch neuRecCB;

@@ -7,6 +7,7 @@
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/dbSetup.h"
+#include "data/dbTabelle.h"
 #include "data/oSetups.h"
 #include "prefix/oPrefix.h"
 #include "projects/dbProjectTabelle.h"
@@ -705,29 +706,35 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         projekt.setLL(LL);
     }
 
-    ToKeys keys;
-    ErstelleQSOKeys(LL, anzahl, keys, !logbuch, projekt, art, TreiberTyp);
+    TTabelle t;
+    ErstelleQSOKeys(LL, anzahl, t.keys, !logbuch, projekt, art, TreiberTyp);
     ToKeys keysIsam;
-    if (logbuch)
+    if (logbuch) {
         ErstelleQSOKeys(LL, anzahl, keysIsam, false, projekt, art, eTreiberIsam);
-    if (!item.Treiber)
-        item.Treiber = std::make_unique<TdbTreiber>();
-
+        t.keysIsam = &keysIsam;
+    }
+    t.name = name;
+    t.datei = datei;
+    t.groesse = kLogbuchQdGroesse;
+    t.kopf = kQSOKopf;
     auto kontext = std::make_shared<TQSOTabellenKontext>(QSOTabellenKontext(projekt, art));
-    FuncBuildKey keyFunc = [kontext](const uint8_t *rec, int k) {
+    t.keyFunc = [kontext](const uint8_t *rec, int k) {
         auto r = std::make_unique<TLogbuchQd>();
         std::memcpy(r.get(), rec, sizeof(TLogbuchQd));
         return BuildKeyQSO(*kontext, *r, k);
     };
-    FelderZuordnenProc zuordnen = [kontext](uint8_t *buf, TSqliteFelder &F, bool in,
-                                            TSqLiteDriver *) { ZuordnenQSO(*kontext, buf, F, in); };
+    t.felder = ErstelleQSOSpalten(projekt, art);
+    t.zuordnen = [kontext](uint8_t *buf, TSqliteFelder &F, bool in, TSqLiteDriver *) {
+        ZuordnenQSO(*kontext, buf, F, in);
+    };
+    t.gruppe = gruppe;
+    t.konvert = konv;
+    t.netz = true;
+    t.zusatz = &projekt;
 
     const bool standard = LL.DateiTyp == kDateiTypStandard;
     BasisPfadRahmen basis(logbuch && standard);
-    const uint8_t r =
-        initTreiber(TreiberTyp, item.Treiber, kLogbuchQdGroesse, kQSOKopf, name, datei,
-                    keys.getLen(), keyFunc, true, gruppe, konv, ErstelleQSOSpalten(projekt, art),
-                    zuordnen, TreiberLocal, &projekt, &keys, logbuch ? &keysIsam : nullptr);
+    const uint8_t r = qddata::oeffneTabelle(*this, t, item.Treiber, TreiberLocal, TreiberTyp);
     if (r == 2)
         return false;
     // The record needs only its autore from the columns: readings fetch no more.
@@ -789,25 +796,26 @@ bool ToDatQSO::oeffneZ2000(TdbProject &projekt, std::unique_ptr<TdbTreiber> &Tre
     const QString name = TFileBaseSS::GetNurDateiname(import);
     if (name.isEmpty())
         return false;
-    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
-    const QString datei = (dirs ? dirs->DirImport : QString()) + import;
-    if (!dbTreiberLogbuchZ2000Vx)
-        dbTreiberLogbuchZ2000Vx = std::make_unique<TdbTreiber>();
-    FuncBuildKey keyFunc = [](const uint8_t *rec, int k) {
+    TTabelle t;
+    t.name = name;
+    t.datei = (oSetups ? oSetups->getDirs()->DirImport : QString()) + import;
+    t.groesse = int(sizeof(TLogBuchZ2000));
+    t.keys = keys;
+    t.keyFunc = [](const uint8_t *rec, int k) {
         TLogBuchZ2000 z;
         std::memcpy(&z, rec, sizeof z);
         return BuildKeyZ2000(z, k);
     };
-    FelderZuordnenProc zuordnen = [](uint8_t *buf, TSqliteFelder &F, bool in, TSqLiteDriver *) {
+    t.felder = spalten;
+    t.zuordnen = [](uint8_t *buf, TSqliteFelder &F, bool in, TSqLiteDriver *) {
         ZuordnenZ2000(buf, F, in);
         if (!in)
             hauptKeySpaltenZ2000(buf, F);
     };
+    t.gruppe = eTreiberTabUserImport;
+    t.netz = true;
     BasisPfadRahmen basis(true);
-    constexpr int groesse = int(sizeof(TLogBuchZ2000));
-    return initTreiber(TreiberTyp, dbTreiberLogbuchZ2000Vx, groesse, groesse, name, datei,
-                       keys.getLen(), keyFunc, true, eTreiberTabUserImport, eTreiberKonvertStd,
-                       spalten, zuordnen, TreiberLocal, nullptr, &keys, nullptr) != 2;
+    return qddata::oeffneTabelle(*this, t, dbTreiberLogbuchZ2000Vx, TreiberLocal, TreiberTyp) != 2;
 }
 
 bool ToDatQSO::Open(TdbProject *projekt, enumsetQSO was, std::unique_ptr<TdbTreiber> &TreiberLocal,
@@ -894,9 +902,7 @@ TdbTreiber *ToDatQSO::getDB(TdbProject *projekt, enumQSO was, enumTreiberTyp Tre
     if (was == eQSOLVX3 && TestTreiber)
         TreiberTyp = TestVXTreiber();
     TdbTreiber *r = getDat(projekt, was, TreiberLocal);
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    return r && r->trCheckTreiberTyp(TreiberTyp) ? r : nullptr;
 }
 
 TdbTreiber *ToDatQSO::recordDriver(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,

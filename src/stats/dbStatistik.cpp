@@ -5,6 +5,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
+#include "data/dbTabelle.h"
 #include "data/oSetups.h"
 #include "projects/dbProjectTabelle.h"
 #include "stats/StatistikIntern.h"
@@ -194,14 +195,13 @@ bool ToDatStatistik::Open(TdbProject *dbProjectFest, enumsetStatistik was,
         return true;
     const int32_t nr = projektNr(dbProjectFest);
     StatDriverItem &e = DatStatistik[nr];
-    if (!e.Treiber)
-        e.Treiber = std::make_unique<TdbTreiber>();
-    const QString name = TabellenName(nr);
-    const QString ordner = oSetups ? oSetups->getDirs()->DirStatistik : QString();
-    const uint8_t r =
-        initTreiber(TreiberTyp, e.Treiber, int(sizeof(TStatistik)), int(sizeof(TStatistik)), name,
-                    ordner + name, keys().getLen(), keyFunc, true, eTreiberTabUserStatistik,
-                    eTreiberKonvertNo, felder(), zuordnen, TreiberLocal, nullptr, &keys(), nullptr);
+    TTabelle t(TabellenName(nr), sizeof(TStatistik), keyFunc, felder(), zuordnen,
+               eTreiberTabUserStatistik);
+    t.datei = (oSetups ? oSetups->getDirs()->DirStatistik : QString()) + t.name;
+    t.keys = keys();
+    t.konvert = eTreiberKonvertNo;
+    t.netz = true;
+    const uint8_t r = qddata::oeffneTabelle(*this, t, e.Treiber, TreiberLocal, TreiberTyp);
     if (r == 2) {
         if (e.nutzer == 0)
             DatStatistik.erase(nr);
@@ -252,14 +252,9 @@ TdbTreiber *ToDatStatistik::GetDB(TdbProject *dbProjectFest, enumStatistik was,
                                   enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                                   bool MitMeldung)
 {
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eStatistikVX)
-        r = getDat(dbProjectFest, MitMeldung);
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    const bool eigen = TreiberTyp != eTreiberSQLite && was == eStatistikVX;
+    return qddata::treiberFuer(eigen ? getDat(dbProjectFest, MitMeldung) : nullptr, TreiberTyp,
+                               TreiberLocal);
 }
 
 // ---------------------------------------------------------------- TdbStatistikBase

@@ -45,7 +45,7 @@ struct Liste
     {
         for (int i = 1; i <= zeilen; ++i) {
             tab.Clear();
-            tab.neuRecEingabeFeld.Ref = i;
+            tab.neuRec.Ref = i;
             EXPECT_TRUE(tab.Add(eDBAddFast));
         }
         sel.LeereTabelle(false);
@@ -137,7 +137,7 @@ struct Liste
                     v << tab.getWorkRefNr();
         } else {
             for (bool ok = sel.Erste(1, eDBLimitAll); ok; ok = sel.Naechste(false, true))
-                v << sel.iRecSelect.Ref;
+                v << sel.iRec.Ref;
         }
         return v;
     }

@@ -36,7 +36,7 @@ protected:
     {
         QVector<int32_t> r;
         for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
-            r << t.iRecSelect.Ref;
+            r << t.iRec.Ref;
         return r;
     }
 };
@@ -51,14 +51,14 @@ TEST_P(SelectTest, MarksAreNumberedInTheOrderSetAndFoundByNumberAndReference)
         t.Clear();
         t.SetRef(ref);
         ASSERT_TRUE(t.Add(eDBAddFast));
-        nummern << t.neuRecSelect.autore;
+        nummern << t.neuRec.autore;
     }
     EXPECT_LT(nummern[0], nummern[1]);
     EXPECT_LT(nummern[1], nummern[2]);
     EXPECT_EQ(refsInOrder(t), QVector<int32_t>({70, 30, 50}));
 
     ASSERT_TRUE(t.FindeRef(30));
-    EXPECT_EQ(t.iRecSelect.autore, nummern[1]);
+    EXPECT_EQ(t.iRec.autore, nummern[1]);
     EXPECT_EQ(t.getHauptKeyStr(), oStrings().int2link(nummern[1], typ == eTreiberIsam));
     ASSERT_TRUE(t.FindeNr(nummern[2]));
     EXPECT_EQ(t.Ref(), 50);
@@ -84,13 +84,13 @@ TEST_P(SelectTest, ChangeKeepsTheRowNumberAndMovesTheReference)
     t.Clear();
     t.SetRef(5);
     ASSERT_TRUE(t.Add(eDBAddStd));
-    const int32_t nr = t.neuRecSelect.autore;
+    const int32_t nr = t.neuRec.autore;
     ASSERT_TRUE(t.FindeRef(5));
     t.SetRef(6);
     ASSERT_TRUE(t.Change(eDBChangeStd));
     EXPECT_FALSE(t.FindeRef(5));
     ASSERT_TRUE(t.FindeRef(6));
-    EXPECT_EQ(t.iRecSelect.autore, nr);
+    EXPECT_EQ(t.iRec.autore, nr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Treiber, SelectTest, ::testing::Values(eTreiberSQLite, eTreiberIsam),

@@ -1,5 +1,5 @@
 // The operations base: browse-controller versions around the record primitives.
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 #include "lists/DatenQSOFkt.h"
 
 #include <gtest/gtest.h>

@@ -19,13 +19,13 @@ protected:
     {
         TdbEingabe t(eEingabeFeld, typ);
         t.Clear();
-        t.neuRecEingabeFeld.Ref = ref;
-        t.neuRecEingabeFeld.Pos = pos;
-        t.neuRecEingabeFeld.Typ = pos ? 'F' : 'T';
-        t.neuRecEingabeFeld.Left = 10 * pos;
+        t.neuRec.Ref = ref;
+        t.neuRec.Pos = pos;
+        t.neuRec.Typ = pos ? 'F' : 'T';
+        t.neuRec.Left = 10 * pos;
         t.setCaption(caption);
         EXPECT_TRUE(t.Add(eDBAddStd)) << t.letzterFehler.toStdString();
-        return t.neuRecEingabeFeld.autore;
+        return t.neuRec.autore;
     }
 
     QStringList captions(int32_t ref)
@@ -63,16 +63,16 @@ TEST_F(EingabeTest, GoldenRecordSurvivesAddFindAndReloadByteForByte)
         t.Clear();
         t.setRec(g);
         ASSERT_TRUE(t.Add(eDBAddStd));
-        nr = t.neuRecEingabeFeld.autore;
+        nr = t.neuRec.autore;
         EXPECT_GT(nr, 0);
         g.autore = nr;
-        EXPECT_EQ(satzBytes(t.iRecEingabeFeld), satzBytes(g));
+        EXPECT_EQ(satzBytes(t.iRec), satzBytes(g));
     }
     sqliteDriverListe().SchliesseConnections(false);
     TdbEingabe t(eEingabeFeld, eTreiberSQLite);
     ASSERT_TRUE(t.FindeProjectPos(41, 3));
     EXPECT_EQ(satzBytes(t.getRec()), satzBytes(g));
-    EXPECT_EQ(satzBytes(t.iRecEingabeFeld), satzBytes(g));
+    EXPECT_EQ(satzBytes(t.iRec), satzBytes(g));
     EXPECT_EQ(t.getHauptKeyStr(), QString::number(nr));
     EXPECT_FALSE(t.FindeProjectPos(41, 4));
     EXPECT_FALSE(t.FindeProjectPos(42, 3));

@@ -213,7 +213,7 @@ struct Liste
         tab.StartCache(false);
         for (int i = 1; i <= zeilen; ++i) {
             tab.Clear();
-            tab.neuRecEingabeFeld.Ref = i;
+            tab.neuRec.Ref = i;
             EXPECT_TRUE(tab.Add(eDBAddFast));
         }
         EXPECT_TRUE(tab.EndCache(true));

@@ -15,7 +15,7 @@
 #include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
-#include "label/elements/QvBlattAnsicht.h"
+#include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"

@@ -2,7 +2,6 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 
 #include <QLocale>
 #include <cstring>
@@ -138,62 +137,24 @@ QString ToDatEtikKarte::GetDatName(uint8_t was)
     }
 }
 
-std::unique_ptr<TdbTreiber> *ToDatEtikKarte::treiber(enumEtikKarte was)
-{
-    switch (was) {
-    case eLabelEtiketten:
-        return &dbTreiberEtiketten;
-    case eLabelEtikettenEig:
-        return &dbTreiberEtikettenEig;
-    case eLabelKarten:
-        return &dbTreiberKarten;
-    case eLabelKartenEig:
-        return &dbTreiberKartenEig;
-    }
-    return nullptr;
-}
-
-bool ToDatEtikKarte::oeffneEins(enumEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                                enumTreiberTyp TreiberTyp)
+TTabelle ToDatEtikKarte::tabelle(enumEtikKarte was, enumTreiberTyp) const
 {
     const bool karte = was == eLabelKarten || was == eLabelKartenEig;
-    ToKeys keys;
-    keys.add(kKeyLen1, false, QStringLiteral("Gruppe,Name"));
+    TTabelle t;
+    t.name = GetDatName(was);
+    t.keys.add(kKeyLen1, false, QStringLiteral("Gruppe,Name"));
     if (!karte) {
-        keys.add(kKeyLen2, true, QStringLiteral("Gruppe,Breite,Hoehe"));
-        keys.add(kKeyLen3, false, QStringLiteral("Gruppe,FormatBlatt,Name"));
+        t.keys.add(kKeyLen2, true, QStringLiteral("Gruppe,Breite,Hoehe"));
+        t.keys.add(kKeyLen3, false, QStringLiteral("Gruppe,FormatBlatt,Name"));
     }
-    std::unique_ptr<TdbTreiber> &tr = *treiber(was);
-    if (!tr)
-        tr = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(was);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
-    const int size = karte ? int(sizeof(TKarten)) : int(sizeof(TEtiketten));
-    const FuncBuildKey kf = [karte](const uint8_t *rec, int keyNr) {
-        return keyFunc(rec, keyNr, karte);
-    };
+    t.groesse = karte ? int(sizeof(TKarten)) : int(sizeof(TEtiketten));
+    t.keyFunc = [karte](const uint8_t *rec, int keyNr) { return keyFunc(rec, keyNr, karte); };
+    t.felder = karte ? felderKarten() : felderEtiketten();
+    t.zuordnen = karte ? FelderZuordnenProc(zuordnenKarten) : FelderZuordnenProc(zuordnenEtiketten);
     const bool eigen = was == eLabelEtikettenEig || was == eLabelKartenEig;
-    const uint8_t r = initTreiber(TreiberTyp, tr, size, size, name, datei, keys.MaxIndex, kf, false,
-                                  eigen ? eTreiberTabUserLabel : eTreiberTabDaten,
-                                  eTreiberKonvertStd, karte ? felderKarten() : felderEtiketten(),
-                                  karte ? FelderZuordnenProc(zuordnenKarten)
-                                        : FelderZuordnenProc(zuordnenEtiketten),
-                                  TreiberLocal, nullptr, &keys, nullptr);
-    if (r == 2)
-        return false;
-    if (r == 0)
-        InitFlush(tr.get(), true, TreiberTyp);
-    return true;
-}
-
-bool ToDatEtikKarte::Open(enumsetEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                          enumTreiberTyp TreiberTyp)
-{
-    for (uint8_t e = eLabelEtiketten; e <= eLabelKartenEig; ++e)
-        if ((was & etikKarteBit(enumEtikKarte(e))) &&
-            !oeffneEins(enumEtikKarte(e), TreiberLocal, TreiberTyp))
-            return false;
-    return true;
+    t.gruppe = eigen ? eTreiberTabUserLabel : eTreiberTabDaten;
+    t.flush = 1;
+    return t;
 }
 
 void ToDatEtikKarte::Close(enumsetEtikKarte was, bool closekomplett,
@@ -201,21 +162,7 @@ void ToDatEtikKarte::Close(enumsetEtikKarte was, bool closekomplett,
 {
     if (closekomplett && (was & etikKarteBit(eLabelEtiketten)))
         Korrektur(eDBKorrekturClose, etikKarteBit(eLabelEtiketten), TreiberTyp, TreiberLocal);
-    for (uint8_t e = eLabelEtiketten; e <= eLabelKartenEig; ++e)
-        if (was & etikKarteBit(enumEtikKarte(e)))
-            closeTreiber(TreiberTyp, *treiber(enumEtikKarte(e)), closekomplett, TreiberLocal);
-}
-
-TdbTreiber *ToDatEtikKarte::GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was <= eLabelKartenEig)
-        r = treiber(enumEtikKarte(was))->get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    ToDatTabellen::Close(was, closekomplett, TreiberLocal, TreiberTyp);
 }
 
 void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
@@ -233,24 +180,6 @@ void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTre
 }
 
 // ---------------------------------------------------------------- TdbEtikKarteBase
-
-TdbEtikKarteBase::TdbEtikKarteBase(enumEtikKarte Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatEtikKarte && Typ <= eLabelKartenEig)
-        mitopendb = oDatEtikKarte->Open(etikKarteBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbEtikKarteBase::~TdbEtikKarteBase()
-{
-    if (mitopendb && oDatEtikKarte)
-        oDatEtikKarte->Close(etikKarteBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbEtikKarteBase::getDB()
-{
-    return oDatEtikKarte ? oDatEtikKarte->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
-}
 
 void TdbEtikKarteBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {

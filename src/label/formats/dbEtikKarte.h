@@ -2,7 +2,7 @@
 // The label-stock and card-format tables VEMP1001, VEMP1EE1, VEMP1002 and VEMP1EE2: their
 // records, their descriptor and the table class that reads and writes them.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,20 +85,14 @@ QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name);
 bool GleicherEtikKarteSchluessel(const QString &g1, const QString &n1, const QString &g2,
                                  const QString &n2);
 
-class ToDatEtikKarte : public ToDatBase
+class ToDatEtikKarte : public ToDatTabellen<enumEtikKarte, 4>
 {
 public:
     bool inKorrektur = false;
-    std::unique_ptr<TdbTreiber> dbTreiberEtiketten;
-    std::unique_ptr<TdbTreiber> dbTreiberEtikettenEig;
-    std::unique_ptr<TdbTreiber> dbTreiberKarten;
-    std::unique_ptr<TdbTreiber> dbTreiberKartenEig;
 
-    bool Open(enumsetEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-              enumTreiberTyp TreiberTyp);
+    // A complete close of the stocks runs their correction first.
     void Close(enumsetEtikKarte was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(uint8_t was);
     void Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
                    std::unique_ptr<TdbTreiber> &TreiberLocal);
@@ -112,23 +106,19 @@ public:
     static void zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                TSqLiteDriver *);
 
-private:
-    bool oeffneEins(enumEtikKarte was, std::unique_ptr<TdbTreiber> &TreiberLocal,
-                    enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> *treiber(enumEtikKarte was);
+protected:
+    TTabelle tabelle(enumEtikKarte was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor of the four tables; nullptr before startDatEtikKarte and after
 // stopDatEtikKarte.
 extern ToDatEtikKarte *oDatEtikKarte;
 
-class TdbEtikKarteBase : public TdbBase
+class TdbEtikKarteBase : public TdbTabelle<ToDatEtikKarte, oDatEtikKarte, enumEtikKarte>
 {
 public:
-    TdbEtikKarteBase(enumEtikKarte Typ, enumTreiberTyp TreiberTyp);
-    ~TdbEtikKarteBase() override;
+    using TdbTabelle::TdbTabelle;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
@@ -136,7 +126,6 @@ public:
     bool Change();
     bool Add();
     void Clear();
-    enumEtikKarte GetTyp() const { return Typ; }
 
     QString Gruppe() const;
     void SetGruppe(const QString &s);
@@ -169,12 +158,10 @@ public:
     double BlattHoehe() const;
     void SetBlattHoehe(double d);
 
-    enumEtikKarte Typ;
     TEtiketten iRecEtiketten{};
     TKarten iRecKarten{};
     TEtiketten neuRecEtiketten{};
     TKarten neuRecKarten{};
-    bool mitopendb = false;
 
 protected:
     bool istEtikette() const { return Typ == eLabelEtiketten || Typ == eLabelEtikettenEig; }

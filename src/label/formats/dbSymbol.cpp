@@ -3,7 +3,6 @@
 #include "base/Dienst.h"
 #include "base/Programm.h"
 #include "base/oStrings.h"
-#include "data/oSetups.h"
 
 #include <cstring>
 
@@ -54,73 +53,35 @@ QString ToDatSymbol::GetDatName(uint8_t was)
     return was == eSymbol ? QStringLiteral("VEMP1004") : QString();
 }
 
+TTabelle ToDatSymbol::tabelle(enumSymbol was, enumTreiberTyp) const
+{
+    TTabelle t(GetDatName(was), sizeof(TSymbol), keyFunc, felder(), zuordnen);
+    t.kopf = kSymbolFesterTeil;
+    t.keys.add(kKeyLaenge, false, QStringLiteral("Gruppe,Name"));
+    t.netz = true;
+    return t;
+}
+
 bool ToDatSymbol::Open(enumsetSymbol was, std::unique_ptr<TdbTreiber> &TreiberLocal,
                        enumTreiberTyp TreiberTyp)
 {
-    if (!(was & kSymbolBit))
-        return true;
     const QString start = StartVerzeichnis;
-    ToKeys keys;
-    keys.add(kKeyLaenge, false, QStringLiteral("Gruppe,Name"));
-    if (!dbTreiberSymbol)
-        dbTreiberSymbol = std::make_unique<TdbTreiber>();
-    const QString name = GetDatName(eSymbol);
-    const QString datei = (oSetups ? oSetups->getDirs()->DirDaten : QString()) + name;
-    const uint8_t r = initTreiber(
-        TreiberTyp, dbTreiberSymbol, int(sizeof(TSymbol)), kSymbolFesterTeil, name, datei,
-        keys.MaxIndex, FuncBuildKey(keyFunc), true, eTreiberTabDaten, eTreiberKonvertStd, felder(),
-        FelderZuordnenProc(zuordnen), TreiberLocal, nullptr, &keys, nullptr);
+    const bool ok = ToDatTabellen::Open(was, TreiberLocal, TreiberTyp);
     StartVerzeichnis = start;
-    return r != 2;
-}
-
-void ToDatSymbol::Close(enumsetSymbol was, bool closekomplett,
-                        std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
-{
-    if (was & kSymbolBit)
-        closeTreiber(TreiberTyp, dbTreiberSymbol, closekomplett, TreiberLocal);
-}
-
-TdbTreiber *ToDatSymbol::GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
-{
-    TdbTreiber *r = nullptr;
-    if (TreiberTyp == eTreiberSQLite)
-        r = TreiberLocal;
-    else if (was == eSymbol)
-        r = dbTreiberSymbol.get();
-    if (r && !r->trCheckTreiberTyp(TreiberTyp))
-        return nullptr;
-    return r;
+    return ok;
 }
 
 // ---------------------------------------------------------------- TdbSymbolBase
 
 TdbSymbolBase::TdbSymbolBase(enumSymbol Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_), iRecSymbol(std::make_unique<TSymbol>()),
+    : TdbTabelle(Typ_, TreiberTyp_), iRecSymbol(std::make_unique<TSymbol>()),
       neuRecSymbol(std::make_unique<TSymbol>())
 {
-    if (!getDB() && oDatSymbol)
-        mitopendb = oDatSymbol->Open(kSymbolBit, TreiberLocal, TreiberTyp);
-}
-
-TdbSymbolBase::~TdbSymbolBase()
-{
-    if (mitopendb && oDatSymbol)
-        oDatSymbol->Close(kSymbolBit, false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbSymbolBase::getDB()
-{
-    return oDatSymbol ? oDatSymbol->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
 }
 
 void TdbSymbolBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(iRecSymbol.get(), p, sizeof(TSymbol));
-    if (updateNeuRec)
+    if (satzLaden(iRecSymbol.get(), sizeof(TSymbol), erzwingen) && updateNeuRec)
         *neuRecSymbol = *iRecSymbol;
 }
 
@@ -161,13 +122,8 @@ int arbeitsLaenge(const TSymbol &s)
 
 bool TdbSymbolBase::Change()
 {
-    if (!FindeAktuell(false))
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuRecSymbol.get(), sizeof(TSymbol));
-    if (!ChangePrim(eDBChangeStd, arbeitsLaenge(*neuRecSymbol)))
+    if (!satzAendern(neuRecSymbol.get(), sizeof(TSymbol), eDBChangeStd,
+                     arbeitsLaenge(*neuRecSymbol), ToDatSymbol::GetDatName(Typ), nullptr))
         return false;
     *iRecSymbol = *neuRecSymbol;
     return true;
@@ -175,12 +131,8 @@ bool TdbSymbolBase::Change()
 
 bool TdbSymbolBase::Add()
 {
-    ClearPrim();
-    uint8_t *p = getDB() ? getPRec(false) : nullptr;
-    if (!p)
-        return false;
-    std::memcpy(p, neuRecSymbol.get(), sizeof(TSymbol));
-    if (!AddPrim(eDBAddStd, arbeitsLaenge(*neuRecSymbol)))
+    if (!satzNeu(neuRecSymbol.get(), sizeof(TSymbol), eDBAddStd, arbeitsLaenge(*neuRecSymbol),
+                 ToDatSymbol::GetDatName(Typ), nullptr))
         return false;
     *iRecSymbol = *neuRecSymbol;
     return true;

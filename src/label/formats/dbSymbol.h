@@ -2,7 +2,7 @@
 // The symbol library table VEMP1004: each record is a named group of design elements, their
 // records one after the other in an element block.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "projects/FelderLabelFenster.h"
 
 #include <QString>
@@ -38,16 +38,12 @@ constexpr int kSymbolFesterTeil = int(offsetof(TSymbol, LBB));
 constexpr int kSymbolGruppeLaenge = 10;
 constexpr int kSymbolNameLaenge = 20;
 
-class ToDatSymbol : public ToDatBase
+class ToDatSymbol : public ToDatTabellen<enumSymbol, 1>
 {
 public:
-    std::unique_ptr<TdbTreiber> dbTreiberSymbol;
-
+    // Keeps the start folder as it was.
     bool Open(enumsetSymbol was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
-    void Close(enumsetSymbol was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
-               enumTreiberTyp TreiberTyp);
-    TdbTreiber *GetDB(uint8_t was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal);
     static QString GetDatName(uint8_t was);
 
     static const QStringList &felder();
@@ -55,18 +51,19 @@ public:
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
     static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                          TSqLiteDriver *);
+
+protected:
+    TTabelle tabelle(enumSymbol was, enumTreiberTyp TreiberTyp) const override;
 };
 
 // The descriptor; nullptr before startDatSymbol and after stopDatSymbol.
 extern ToDatSymbol *oDatSymbol;
 
-class TdbSymbolBase : public TdbBase
+class TdbSymbolBase : public TdbTabelle<ToDatSymbol, oDatSymbol, enumSymbol>
 {
 public:
     TdbSymbolBase(enumSymbol Typ, enumTreiberTyp TreiberTyp);
-    ~TdbSymbolBase() override;
 
-    TdbTreiber *getDB() override;
     void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
@@ -76,13 +73,10 @@ public:
     void Clear();
     bool Add();
     bool Change();
-    enumSymbol GetTyp() const { return Typ; }
 
-    enumSymbol Typ;
     // Held on the heap: a record is 60178 bytes.
     std::unique_ptr<TSymbol> iRecSymbol;
     std::unique_ptr<TSymbol> neuRecSymbol;
-    bool mitopendb = false;
 
 protected:
     // The search text of group and name: padded on ISAM, joined by the SQL marker.

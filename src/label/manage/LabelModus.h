@@ -1,6 +1,6 @@
 #pragma once
 // The mode steps the label forms share: the mode an edit or a save leads to.
-#include "label/formats/LabelListeCtrl.h"
+#include "label/manage/LabelListeCtrl.h"
 
 #include <optional>
 

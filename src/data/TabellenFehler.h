@@ -1,8 +1,8 @@
 #pragma once
-// Causes that the table classes of the lists give when a write fails.
+// Causes that the table classes give when a write fails.
 #include <QString>
 
-namespace qdlists {
+namespace qddata {
 
 inline QString fehlerKeinZugriff(const QString &tabelle)
 {
@@ -19,4 +19,4 @@ inline QString fehlerSchreiben(const QString &tabelle)
     return QStringLiteral("Der Datensatz konnte nicht in %1 gespeichert werden.").arg(tabelle);
 }
 
-} // namespace qdlists
+} // namespace qddata

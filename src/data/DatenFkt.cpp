@@ -1,4 +1,4 @@
-#include "lists/DatenFkt.h"
+#include "data/DatenFkt.h"
 
 bool TDatenFkt::Aendern(int32_t, QWidget *)
 {

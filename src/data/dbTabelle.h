@@ -1,0 +1,195 @@
+#pragma once
+// The one table template: a table's description, the generic Open/Close/GetDB of a descriptor
+// with one driver pair per table, and the record class that opens its table on demand and
+// writes its work copy with the usual Change/Add primitives.
+#include "data/dbbase.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+// The folder of the settings that holds a table's files.
+enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
+
+// Everything that tells one table from another.
+struct TTabelle
+{
+    TTabelle() = default;
+    TTabelle(const QString &name_, size_t groesse_, FuncBuildKey keyFunc_,
+             const QStringList &felder_, FelderZuordnenProc zuordnen_,
+             enumTreiberTabelleGruppe gruppe_ = eTreiberTabDaten)
+        : name(name_), groesse(int(groesse_)), keyFunc(std::move(keyFunc_)), felder(felder_),
+          zuordnen(std::move(zuordnen_)), gruppe(gruppe_)
+    {
+    }
+    // ISAM: the engine numbers key nr from the record's field at offset.
+    void autoKey(uint8_t nr, size_t offset)
+    {
+        autoKeyNr = nr;
+        autoKeyOffset = int(offset);
+    }
+
+    QString name;    // table name, also its file name in the folder
+    int groesse = 0; // record size
+    int kopf = 0;    // the fixed head of a variable-length record; 0 for a fixed length
+    ToKeys keys;
+    const ToKeys *keysIsam = nullptr; // the ISAM engine's keys where they differ
+    FuncBuildKey keyFunc;
+    QStringList felder;
+    FelderZuordnenProc zuordnen;
+    enumTreiberTabelleGruppe gruppe = eTreiberTabDaten;
+    enumDBKonvertTyp konvert = eTreiberKonvertStd;
+    enumTabOrdner ordner = enumTabOrdner::Daten;
+    QString datei; // the full file path where it is not folder + name
+    bool netz = false;
+    int autoKeyOffset = -1; // ISAM: record offset of the auto number of key autoKeyNr
+    uint8_t autoKeyNr = 1;
+    int8_t flush = -1; // ISAM: 1 writes through after each change, 0 not, -1 leaves it
+    void *zusatz = nullptr;
+};
+
+namespace qddata {
+// The folder of the settings; empty before they are loaded.
+QString tabellenOrdner(enumTabOrdner ordner);
+// Opens table t into Tr (ISAM) or TrLocal (SQLite) through dat; on the first open of an ISAM
+// table it sets the auto number and the write-through. 0 = opened now, 1 = already open,
+// 2 = failure.
+uint8_t oeffneTabelle(ToDatBase &dat, const TTabelle &t, std::unique_ptr<TdbTreiber> &Tr,
+                      std::unique_ptr<TdbTreiber> &TrLocal, enumTreiberTyp TreiberTyp);
+// The driver pair a record class works with: TrLocal on SQLite, else the descriptor's own;
+// nullptr when its engine is not TreiberTyp.
+TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber *TrLocal);
+} // namespace qddata
+
+// A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.
+template <typename E, int N> class ToDatTabellen : public ToDatBase
+{
+public:
+    static constexpr uint8_t bit(E e) { return uint8_t(1u << e); }
+
+    // Opens the tables whose bits are in was; false at the first that fails.
+    bool Open(uint8_t was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+    {
+        for (int e = 0; e < N; ++e)
+            if ((was & bit(E(e))) && oeffne(E(e), TreiberLocal, TreiberTyp) == 2)
+                return false;
+        return true;
+    }
+    void Close(uint8_t was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
+               enumTreiberTyp TreiberTyp)
+    {
+        for (int e = 0; e < N; ++e)
+            if (was & bit(E(e)))
+                closeTreiber(TreiberTyp, treiber[e], closekomplett, TreiberLocal);
+    }
+    TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal)
+    {
+        return qddata::treiberFuer(was >= 0 && was < N ? treiber[was].get() : nullptr, TreiberTyp,
+                                   TreiberLocal);
+    }
+
+protected:
+    // The description of table e for that engine; built at each open, as the folders may have
+    // changed.
+    virtual TTabelle tabelle(E e, enumTreiberTyp TreiberTyp) const = 0;
+    uint8_t oeffne(E e, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+    {
+        return qddata::oeffneTabelle(*this, tabelle(e, TreiberTyp), treiber[e], TreiberLocal,
+                                     TreiberTyp);
+    }
+
+    std::array<std::unique_ptr<TdbTreiber>, N> treiber;
+};
+
+// The record primitives that the record classes share: the work copy written over the current
+// row or added as a new one, with the cause of a failure in German.
+class TdbSatz : public TdbBase
+{
+public:
+    using TdbBase::TdbBase;
+
+protected:
+    // Writes the groesse bytes of neu over the current row of table name.
+    bool satzAendern(const void *neu, int groesse, enumDBChangeTyp Fast, int worklen,
+                     const QString &name, QString *fehler);
+    // Adds the groesse bytes of neu as a new row; with autoOffset >= 0 the row's auto number
+    // (SQLite: the new row id, ISAM: the engine's field) goes into neu at autoOffset.
+    bool satzNeu(void *neu, int groesse, enumDBAddTyp Fast, int worklen, const QString &name,
+                 QString *fehler, int autoOffset = -1);
+    // Copies the current row into i; false without one.
+    bool satzLaden(void *i, int groesse, bool erzwingen);
+};
+
+// The record class of one table of descriptor Dat (the global oDat): it opens the table when no
+// driver pair is there yet and closes it again at the end.
+template <typename Dat, Dat *&oDat, typename E> class TdbTabelle : public TdbSatz
+{
+public:
+    TdbTabelle(E Typ_, enumTreiberTyp TreiberTyp_) : TdbSatz(TreiberTyp_), Typ(Typ_)
+    {
+        if (!getDB() && oDat)
+            mitopendb = oDat->Open(Dat::bit(Typ), TreiberLocal, TreiberTyp);
+    }
+    ~TdbTabelle() override
+    {
+        if (mitopendb && oDat)
+            oDat->Close(Dat::bit(Typ), false, TreiberLocal, TreiberTyp);
+    }
+    TdbTreiber *getDB() override
+    {
+        return oDat ? oDat->GetDB(Typ, TreiberTyp, TreiberLocal.get()) : nullptr;
+    }
+    E GetTyp() const { return Typ; }
+
+    E Typ;
+    bool mitopendb = false;
+};
+
+// The record class of a table with one fixed record type Rec: the copy read last (iRec) and the
+// work copy (neuRec) with Change/Add/Clear. With AutoOffset >= 0 an added row's auto number goes
+// into the work copy at that offset.
+template <typename Dat, Dat *&oDat, typename E, typename Rec, int AutoOffset = -1>
+class TdbTabelleSatz : public TdbTabelle<Dat, oDat, E>
+{
+public:
+    using TdbTabelle<Dat, oDat, E>::TdbTabelle;
+
+    void reload_(bool updateNeuRec, bool, bool erzwingen) override
+    {
+        if (this->satzLaden(&iRec, sizeof iRec, erzwingen) && updateNeuRec)
+            neuRec = iRec;
+    }
+    // False with the cause in letzterFehler when the row was not written.
+    bool Change(enumDBChangeTyp Fast = eDBChangeStd)
+    {
+        if (!this->satzAendern(&neuRec, sizeof neuRec, Fast, 0, Dat::GetDatName(this->Typ),
+                               &letzterFehler))
+            return false;
+        iRec = neuRec;
+        return true;
+    }
+    bool Add(enumDBAddTyp Fast = eDBAddStd)
+    {
+        if (!this->satzNeu(&neuRec, sizeof neuRec, Fast, 0, Dat::GetDatName(this->Typ),
+                           &letzterFehler, AutoOffset))
+            return false;
+        iRec = neuRec;
+        return true;
+    }
+    void Clear()
+    {
+        this->ClearPrim();
+        iRec = neuRec = Rec{};
+    }
+    // The work copy.
+    Rec getRec() const { return neuRec; }
+    void getRec(Rec &rec) const { rec = neuRec; }
+    // Into both copies.
+    void setRec(const Rec &rec) { neuRec = iRec = rec; }
+
+    Rec iRec{};
+    Rec neuRec{};
+    QString letzterFehler;
+};
