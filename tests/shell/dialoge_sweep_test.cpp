@@ -30,6 +30,14 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamTabellen.h"
+#include "label/formats/entwurf_fixture.h"
+#include "prefix/dbPrefix.h"
+#include "print/AuswahlQSOOptionenCtrl.h"
+#include "print/AuswahlQSOListensetupCtrl.h"
+#include "print/LabelDruckLauf.h"
+#include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelDruckvorschauForm.h"
+#include "print/auswahlqso.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -260,6 +268,83 @@ QString dateiName(const char *name)
     return n;
 }
 
+// Checks a form at both screen sizes; the findings by kind.
+QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKnopf,
+                       QStringList &gesehen)
+{
+    QStringList befund;
+    const QString klasse = QString::fromLatin1(f.metaObject()->className());
+    if (klasse != QLatin1String("TqvForm"))
+        gesehen << klasse;
+    const QSize entwurf = f.size();
+    for (const QSize &schirm : kSchirme) {
+        const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
+        // The window manager keeps a window on the screen, below a 40-pixel panel.
+        const QSize frei(schirm.width(), schirm.height() - 40);
+        if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
+            befund << wo + QStringLiteral("größer als der Bildschirm");
+        f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
+        QCoreApplication::processEvents();
+        const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+        if (!bilder.isEmpty() && schirm.width() == 1024)
+            f.grab().save(bilder + QStringLiteral("/sweep_") + dateiName(fallName) +
+                          QStringLiteral(".png"));
+        for (const QString &s : abgeschnitten(f))
+            befund << wo + QStringLiteral("abgeschnitten ") + s;
+        for (const QString &s : draussen(f))
+            befund << wo + QStringLiteral("außerhalb ") + s;
+    }
+    for (const QString &s : ohneRahmen(f))
+        befund << QStringLiteral("ohne Rahmen ") + s;
+    for (const QString &s : andereSchrift(f))
+        befund << QStringLiteral("Schrift ") + s;
+    if (standardKnopf) {
+        auto *b = f.findChild<QPushButton *>(QLatin1String(standardKnopf));
+        if (!b || !b->isDefault())
+            befund << QStringLiteral("kein Standardknopf ") + standardKnopf;
+    }
+    return befund;
+}
+
+// Opens the form, checks it, presses Escape; the findings by kind.
+QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
+                   const char *standardKnopf, QStringList &gesehen)
+{
+    QStringList befund;
+    int tiefe = 0;
+    bool geprueft = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (tiefe > 0 || geprueft) {
+            // A question or notice shown on the way: answered "Abbrechen" or "Nein".
+            befund << QStringLiteral("Escape zeigt ") +
+                          QString::fromLatin1(f.metaObject()->className());
+            for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
+                    b && b->isVisibleTo(&f)) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+            return;
+        }
+        ++tiefe;
+        geprueft = true;
+        befund << pruefeForm(f, fallName, standardKnopf, gesehen);
+        qdtest::sendKey(f, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (f.isVisible()) {
+            befund << QStringLiteral("Escape schließt nicht");
+            f.setModalResult(mrCancel);
+            f.hide();
+        }
+        --tiefe;
+    });
+    oeffne();
+    if (!geprueft)
+        befund << QStringLiteral("kein Formular gezeigt");
+    return befund;
+}
+
 // A clean machine with the shipped data, and the main window started on it.
 class DialogeSweep : public ::testing::Test
 {
@@ -294,78 +379,10 @@ protected:
         QApplication::setFont(altSchrift);
     }
 
-    // Opens the form, checks it at both screen sizes, presses Escape; the findings by kind.
     QStringList pruefe(const Formular &fall)
     {
-        QStringList befund;
-        int tiefe = 0;
-        bool geprueft = false;
-        qdtest::ModalAnswer antwort([&](TqvForm &f) {
-            if (tiefe > 0 || geprueft) {
-                // A question or notice shown on the way: answered "Abbrechen" or "Nein".
-                befund << QStringLiteral("Escape zeigt ") +
-                              QString::fromLatin1(f.metaObject()->className());
-                for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
-                    if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
-                        b && b->isVisibleTo(&f)) {
-                        b->click();
-                        return;
-                    }
-                f.setModalResult(mrCancel);
-                return;
-            }
-            ++tiefe;
-            geprueft = true;
-            befund << pruefeForm(f, fall);
-            qdtest::sendKey(f, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            if (f.isVisible()) {
-                befund << QStringLiteral("Escape schließt nicht");
-                f.setModalResult(mrCancel);
-                f.hide();
-            }
-            --tiefe;
-        });
-        fall.oeffne(*w);
-        if (!geprueft)
-            befund << QStringLiteral("kein Formular gezeigt");
-        return befund;
-    }
-
-    QStringList pruefeForm(TqvForm &f, const Formular &fall)
-    {
-        QStringList befund;
-        const QString klasse = QString::fromLatin1(f.metaObject()->className());
-        if (klasse != QLatin1String("TqvForm"))
-            gesehen << klasse;
-        const QSize entwurf = f.size();
-        for (const QSize &schirm : kSchirme) {
-            const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
-            // The window manager keeps a window on the screen, below a 40-pixel panel.
-            const QSize frei(schirm.width(), schirm.height() - 40);
-            if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
-                befund << wo + QStringLiteral("größer als der Bildschirm");
-            f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
-            QCoreApplication::processEvents();
-            const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
-            if (!bilder.isEmpty() && schirm.width() == 1024)
-                f.grab().save(bilder + QStringLiteral("/sweep_") + dateiName(fall.name) +
-                              QStringLiteral(".png"));
-            for (const QString &s : abgeschnitten(f))
-                befund << wo + QStringLiteral("abgeschnitten ") + s;
-            for (const QString &s : draussen(f))
-                befund << wo + QStringLiteral("außerhalb ") + s;
-        }
-        for (const QString &s : ohneRahmen(f))
-            befund << QStringLiteral("ohne Rahmen ") + s;
-        for (const QString &s : andereSchrift(f))
-            befund << QStringLiteral("Schrift ") + s;
-        if (fall.standardKnopf) {
-            auto *b = f.findChild<QPushButton *>(QLatin1String(fall.standardKnopf));
-            if (!b || !b->isDefault())
-                befund << QStringLiteral("kein Standardknopf ") + fall.standardKnopf;
-        }
-        return befund;
+        return dialoge_sweep_test::pruefe([&] { fall.oeffne(*w); }, fall.name, fall.standardKnopf,
+                                          gesehen);
     }
 
     qdtest::ScratchDataFolder dir;
@@ -441,6 +458,100 @@ TEST_P(FormularSweep, LooksAndClosesLikeADesktopDialog)
 
 INSTANTIATE_TEST_SUITE_P(, FormularSweep, ::testing::ValuesIn(kFormulare),
                          [](const ::testing::TestParamInfo<Formular> &i) {
+                             return dateiName(i.param.name).toStdString();
+                         });
+
+// The forms that work on a label: the label bound to its own logbook of 30 QSOs, all of them in
+// its print list.
+struct LabelFormular
+{
+    const char *name;
+    std::function<void(TdbProject &)> oeffne;
+    const char *standardKnopf = nullptr;
+};
+
+class LabelFormularSweep : public qdtest::EntwurfTest,
+                           public ::testing::WithParamInterface<LabelFormular>
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        EntwurfTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+        ASSERT_NO_FATAL_FAILURE(etikettUndEigenesLogbuch());
+        QStringList calls;
+        for (int i = 0; i < 30; ++i)
+            calls << QStringLiteral("DL%1ABC").arg(i % 10);
+        logbuchUndDruckliste(calls);
+        altSchrift = QApplication::font();
+        qdui::installProgramFont();
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(altSchrift);
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        EntwurfTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+    QFont altSchrift;
+    QStringList gesehen;
+};
+
+const LabelFormular kLabelFormulare[] = {
+    {"QSO-Auswahl", [](TdbProject &l) {
+         Tauswahlqso f(nullptr, &l, false, nullptr);
+         ASSERT_TRUE(f.BrowInitOK);
+         f.ShowTransparentModal();
+     }},
+    {"Auswahl-Optionen", [](TdbProject &l) {
+         TAuswahlQSOOptionenCtrl c(nullptr, &l, true);
+         c.Execute();
+     }},
+    {"QSO suchen", [](TdbProject &l) {
+         Tauswahlqso f(nullptr, &l, false, nullptr);
+         ASSERT_TRUE(f.BrowInitOK);
+         f.resize(1000, 700);
+         f.show();
+         f.DoOnFormshow();
+         QCoreApplication::processEvents();
+         f.Suche();
+     }},
+    {"Listensetup mit Label", [](TdbProject &l) {
+         TAuswahlQSOListensetupCtrl c(nullptr, &l);
+         c.Execute();
+     }},
+    {"Label-Druckoptionen", [](TdbProject &l) {
+         TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
+         c.Execute();
+     }},
+    {"Druckvorschau", [](TdbProject &l) {
+         qdprint::TSeitenRenderer r;
+         ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{}, 0)) << qPrintable(r.Fehler);
+         qdprint::TLabelDruckvorschauFormVx4 f(nullptr, r);
+         f.ShowTransparentModal();
+     }},
+};
+
+TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
+{
+    const LabelFormular &fall = GetParam();
+    const QStringList befund =
+        pruefe([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LabelFormularSweep, ::testing::ValuesIn(kLabelFormulare),
+                         [](const ::testing::TestParamInfo<LabelFormular> &i) {
                              return dateiName(i.param.name).toStdString();
                          });
 
