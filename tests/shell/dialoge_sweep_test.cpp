@@ -52,6 +52,7 @@
 #include "support/scratch.h"
 #include "ui/ProgrammStil.h"
 #include "ui/SchriftDialog.h"
+#include "ui/qvBitBtn.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -103,6 +104,17 @@ const Ausnahme kAndereSchrift[] = {
 const Ausnahme kOhneRahmen[] = {
     {"TFormEinstellung/panelMenue*", "the options' page list: entries of a navigation list"},
     {"TLabelNeuForm/btn*Aendern*", "\"ändern\" beside a value is a link"},
+};
+
+// Widgets that paint a background of their own, with the reason.
+const Ausnahme kEigeneFarbe[] = {
+    {"TFormEinstellung/P*", "the colour swatches show the chosen colours"},
+    {"TFormEinstellung/F*Panel", "the colour swatches show the chosen colours"},
+};
+
+// Forms whose OK, yes or take-over button is not the default button, with the reason.
+const Ausnahme kOhneStandard[] = {
+    {"TLabelNeuForm/*", "the new-label wizard has no default button: Enter must not save"},
 };
 
 bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
@@ -238,6 +250,32 @@ QStringList ohneRahmen(QWidget &form)
     return schlecht;
 }
 
+// Widgets that fill their background with another colour than the program's palette gives
+// their role.
+QStringList andereFarbe(QWidget &form)
+{
+    const QPalette programm = QApplication::palette();
+    QStringList schlecht;
+    QList<QWidget *> alle = form.findChildren<QWidget *>();
+    alle.prepend(&form);
+    for (QWidget *w : alle) {
+        if (!w->isVisibleTo(&form) && w != &form)
+            continue;
+        if (passt(kEigeneFarbe, std::size(kEigeneFarbe), form, *w))
+            continue;
+        const bool fuellt = w->autoFillBackground() ||
+                            w->styleSheet().contains(QLatin1String("background"), Qt::CaseInsensitive);
+        if (!fuellt || qobject_cast<QAbstractScrollArea *>(w) || inRollbereich(form, w))
+            continue;
+        const QPalette::ColorRole rolle = w->backgroundRole();
+        const QColor hat = w->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
+        if (deutlichAnders(hat, programm.color(rolle)) &&
+            deutlichAnders(hat, programm.color(QPalette::Base)))
+            schlecht << name(*w) + QStringLiteral(": ") + hat.name();
+    }
+    return schlecht;
+}
+
 // Text widgets whose face is not the program's.
 QStringList andereSchrift(QWidget &form)
 {
@@ -298,11 +336,29 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
         befund << QStringLiteral("ohne Rahmen ") + s;
     for (const QString &s : andereSchrift(f))
         befund << QStringLiteral("Schrift ") + s;
+    for (const QString &s : andereFarbe(f))
+        befund << QStringLiteral("Farbe ") + s;
     if (standardKnopf) {
         auto *b = f.findChild<QPushButton *>(QLatin1String(standardKnopf));
         if (!b || !b->isDefault())
             befund << QStringLiteral("kein Standardknopf ") + standardKnopf;
+    } else if (!passt(kOhneStandard, std::size(kOhneStandard), f, f)) {
+        // An OK, yes or take-over button is the default button of its form.
+        for (TqvBitBtn *b : f.findChildren<TqvBitBtn *>()) {
+            const TqvBitBtnKind k = b->qvKind();
+            if (b->isVisibleTo(&f) && !b->isDefault() &&
+                (k == TqvBitBtnKind::bkOK || k == TqvBitBtnKind::bkYes ||
+                 k == TqvBitBtnKind::bkUebernahme))
+                befund << QStringLiteral("kein Standardknopf ") + name(*b);
+        }
     }
+    // Enter has one meaning: at most one visible default button.
+    QStringList standard;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        if (b->isVisibleTo(&f) && b->isDefault())
+            standard << name(*b);
+    if (standard.size() > 1)
+        befund << QStringLiteral("mehrere Standardknöpfe ") + standard.join(QLatin1Char(','));
     return befund;
 }
 
@@ -413,7 +469,7 @@ const Formular kFormulare[] = {
     {"Info", befehl("MenueHilfeInfoClick")},
     {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
     {"Datensicherung", befehl("MenueLabelExtrasDatensicherungClick")},
-    {"Locator-Rechner", befehl("MenueExtrasLocatorRechnerClick")},
+    {"Locator-Rechner", befehl("MenueExtrasLocatorRechnerClick"), "btnuebernahme"},
     {"Datenschutz", befehl("MenueExtrasDatenschutzClick")},
     {"Vorlagen", befehl("MenueLabelDatenVorlagenClick")},
     {"Etiketten-Formate", befehl("MenueLabelDatenEtikettenClick")},
