@@ -404,7 +404,7 @@ TEST_F(AuswahlAnsicht, TextLogDatesShowInDayMonthYearOrder)
 {
     label = neuesProjekt(QStringLiteral("Text"), [](TLLogbuch &) {}, eProjectLabel);
     importDienste().IstDBF = [](const QString &) { return false; };
-    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName.clear(); };
     importDienste().FeldZuordnung = [](uint8_t, const TdbProject *, TdbImporteinstellung &) {
         return true;
     };
@@ -430,6 +430,13 @@ TEST_F(AuswahlAnsicht, TextLogDatesShowInDayMonthYearOrder)
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false))
         << meldungen.join('\n').toStdString();
     ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        int n = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            ++n;
+        ASSERT_EQ(n, 3) << meldungen.join('\n').toStdString();
+    }
 
     Tauswahlqso &s = oeffne({1600, 1000});
     nimm(s, 0);
@@ -440,7 +447,10 @@ TEST_F(AuswahlAnsicht, TextLogDatesShowInDayMonthYearOrder)
         const int d = spalteVon(g, QStringLiteral("DATUM"));
         ASSERT_GE(c, 0) << g.kopf.join('|').toStdString();
         ASSERT_GE(d, 0) << g.kopf.join('|').toStdString();
-        ASSERT_FALSE(g.zeilen.isEmpty());
+        QAbstractItemView *v = gridVon(b);
+        ASSERT_FALSE(g.zeilen.isEmpty()) << (b == s.BrowLinks ? "links" : "rechts") << " "
+                                         << g.kopf.join('|').toStdString() << " "
+                                         << (v ? v->model()->rowCount() : -1);
         for (const QStringList &z : g.zeilen) {
             const QString erwartet = z[c] == QLatin1String("DL1ABC")   ? QStringLiteral("04.03.2026")
                                      : z[c] == QLatin1String("OK1XYZ") ? QStringLiteral("31.12.2025")

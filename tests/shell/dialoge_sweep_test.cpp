@@ -69,6 +69,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <functional>
@@ -110,11 +111,15 @@ const Ausnahme kOhneRahmen[] = {
 const Ausnahme kEigeneFarbe[] = {
     {"TFormEinstellung/P*", "the colour swatches show the chosen colours"},
     {"TFormEinstellung/F*Panel", "the colour swatches show the chosen colours"},
+    {"*/panelCaption*", "caption bands take the layout's caption colours"},
+    {"*/panelmenue", "the page menu takes the layout's menu colour"},
+    {"TLabelEtikettenEingFormVx4/Blatt", "the preview of the label sheet"},
 };
 
 // Forms whose OK, yes or take-over button is not the default button, with the reason.
 const Ausnahme kOhneStandard[] = {
     {"TLabelNeuForm/*", "the new-label wizard has no default button: Enter must not save"},
+    {"TJaNeinFrageForm/*", "\"Ja\" is the default only where the caller asks for it, else \"Nein\""},
 };
 
 bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
@@ -175,6 +180,24 @@ QStringList abgeschnitten(QWidget &form)
             continue;
         if (b->sizeHint().width() > b->width())
             schlecht << name(*b) + QStringLiteral(": ") + b->text();
+    }
+    // Values in the cells of table grids: each must fit its column.
+    for (QTableView *t : form.findChildren<QTableView *>()) {
+        if (!t->isVisibleTo(&form) || !t->model())
+            continue;
+        const QAbstractItemModel *m = t->model();
+        const QFontMetrics fm(t->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (t->isColumnHidden(c) || t->columnWidth(c) == 0)
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
+                const QString v = m->index(r, c).data().toString().trimmed();
+                if (!v.isEmpty() && fm.horizontalAdvance(v) + 6 > t->columnWidth(c)) {
+                    schlecht << name(*t) + QStringLiteral(" cell: ") + v;
+                    break;
+                }
+            }
+        }
     }
     for (QHeaderView *h : form.findChildren<QHeaderView *>()) {
         if (!h->isVisibleTo(&form) || h->orientation() != Qt::Horizontal || !h->model())
