@@ -65,6 +65,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -180,6 +181,20 @@ QStringList abgeschnitten(QWidget &form)
             continue;
         if (b->sizeHint().width() > b->width())
             schlecht << name(*b) + QStringLiteral(": ") + b->text();
+    }
+    // Entries of list boxes: each must fit the box's width.
+    for (QListWidget *l : form.findChildren<QListWidget *>()) {
+        if (!l->isVisibleTo(&form) || inRollbereich(form, l))
+            continue;
+        for (int i = 0; i < l->count(); ++i) {
+            const QString t = l->item(i)->text();
+            const int icon = l->item(i)->icon().isNull() ? 0 : l->iconSize().width() + 4;
+            if (!t.isEmpty() && l->fontMetrics().horizontalAdvance(t) + icon + 6 >
+                                    l->viewport()->width()) {
+                schlecht << name(*l) + QStringLiteral(" entry: ") + t;
+                break;
+            }
+        }
     }
     // Values in the cells of table grids: each must fit its column.
     for (QTableView *t : form.findChildren<QTableView *>()) {
