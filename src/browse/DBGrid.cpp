@@ -1091,7 +1091,11 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
     QVector<int> nachStandard; // columns that took the width of their caption
     for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
         const QString &kopf = koepfe[i];
-        const int standard = (int(kopf.size()) + 1) * w;
+        // At least as wide as its caption in the header's font, with the style's margins.
+        const int kopfText = DBControl ? DBControl->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                             kopf.trimmed()) + 2 * w
+                                       : 0;
+        const int standard = std::max((int(kopf.size()) + 1) * w, kopfText);
         int b;
         if (owner.LayoutLang && owner.OnBrowColWidthsEx) {
             b = owner.OnBrowColWidthsEx(i + 1, kopf);

@@ -26,9 +26,10 @@ TImportFkt *oImportFkt = nullptr;
 QString LogbuchFilter()
 {
     using namespace qddateifilter;
+    const QString STF = QStringLiteral("STF-Dateien (*.stf)|*.stf");
     return Sprachtext(QStringLiteral("Alle Logbücher")) +
-           QStringLiteral("|*.adi;*.adif;*.csv;*.txt;*.dbf;*.log;*.cbr;*.edi|") +
-           QStringList{ADIF, Text, DBase, Cabrillo, EDI}.join(QLatin1Char('|'));
+           QStringLiteral("|*.adi;*.adif;*.csv;*.txt;*.dbf;*.log;*.cbr;*.stf;*.edi|") +
+           QStringList{ADIF, Text, DBase, Cabrillo, STF, EDI}.join(QLatin1Char('|'));
 }
 
 TImportDienste &importDienste()

@@ -108,6 +108,18 @@ int dateiSpalte(TdbProject &p, const QString &feld)
     return 0;
 }
 
+// A date as the German picture dd.mm.yyyy, from the orders a text log may write it in.
+QString deutschesDatum(const QString &s)
+{
+    const QString t = s.trimmed();
+    for (const char *bild : {"yyyy.MM.dd", "yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(bild));
+        if (d.isValid())
+            return d.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return s;
+}
+
 const QStringList &geschuetzteKoepfe()
 {
     static const QStringList k = {
@@ -609,8 +621,11 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                                           ? dateiSpalte(*dbProjectFest, Fieldname.chopped(1))
                                           : 0;
                        fc > 0) {
-                // A date column of a log read from a file, as the QSO's text shows it.
-                r = dbQSO.Logbuch_GetQSOStr(fc);
+                // A date column of a log read from a file, as the QSO's text shows it; the
+                // log's QSO date in the German picture.
+                TLLogbuch LL;
+                r = dbProjectFest->getLL_(LL) && fc == LL.DatumNr ? deutschesDatum(dbQSO.LbGet(1))
+                                                                   : dbQSO.Logbuch_GetQSOStr(fc);
             } else if (dbProjectFest) {
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;
                 for (int i = 1; i <= kListenSpalten; ++i) {
@@ -741,7 +756,8 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (caption.isEmpty())
             continue;
         k.header += shown + QLatin1Char(';');
-        if (!globaleSpalte && g > 0 && g <= kListenSpalten && istDatumsSpalte(LL.DBBlock[g - 1])) {
+        if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
+            (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr)) {
             // A file's date column shows day.month.year, not the stored sort form.
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');
         } else if (!ausFeldmap(feld, g, landname)) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,7 +81,12 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     // A doubled ampersand shows as one.
     for (const char *e : {"    Allgemein", "    Notizen & Farbe", "    Kalibrierung"})
         Menue->addItem(tx(e));
-    Menue->setMaximumWidth(200);
+    // As wide as its longest entry: the page names are never cut.
+    int breit = 0;
+    for (int i = 0; i < Menue->count(); ++i)
+        breit = std::max(breit, Menue->fontMetrics().horizontalAdvance(Menue->item(i)->text()));
+    Menue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Menue->setFixedWidth(breit + 2 * Menue->frameWidth() + 24);
     links->addWidget(Menue);
     mitte->addLayout(links);
     Seiten = benannt(new QStackedWidget(this), "Seiten");

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -46,6 +47,15 @@ constexpr int kBefehlEntf = 188;
 constexpr int kFortschrittStart = 0;
 constexpr int kFortschrittSchritt = 1;
 constexpr int kFortschrittEnde = 2;
+
+// The window's own size at its first modal use: room for both lists, inside the desktop.
+QSize eigeneGroesse()
+{
+    QSize g(1000, 660);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        g = g.boundedTo(s->availableGeometry().size() - QSize(20, 40));
+    return g;
+}
 
 QPointer<Tauswahlqso> &aktuelleAuswahl()
 {
@@ -321,6 +331,8 @@ void Tauswahlqso::baueListen()
         else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt)
             setGeometry(LL.MLeft_alt, LL.MTop_alt, std::max<int>(100, LL.MWidth_alt),
                         std::max<int>(100, LL.MHeight_alt));
+        else
+            resize(eigeneGroesse());
     }
     NurWennListe.clear();
     nichtWennListe.clear();

@@ -400,6 +400,9 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
         }
         break;
     }
+    case kDateiTypDBase:
+    case kDateiTypTrenn:
+    case kDateiTypFest:
     case kDateiTypTrennLang:
     case kDateiTypTrennLang14:
     case kDateiTypTrennLang15:

@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/Dateidialoge.h"
+#include "base/Sprache.h"
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
@@ -259,9 +260,14 @@ void TqvEdit::SetValue(long double e)
 void TqvEdit::schreibeTyp(long double wert)
 {
     switch (FDataType) {
-    case dtString:
-        SetValue(QString::number(double(wert), 'g', 17));
+    case dtString: {
+        // The shortest text that reads back as the value; the German UI writes the decimal comma.
+        QString t = QString::number(double(wert), 'g', QLocale::FloatingPointShortest);
+        if (SprachFlag == 1)
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+        SetValue(t);
         return;
+    }
     case dtChar:
         return;
     default:
@@ -414,6 +420,7 @@ long double TqvEdit::leseTyp() const
     case dtSingle:
     case dtDouble:
     case dtExtended:
+    case dtString:
         return LeseDezimal(textOhneStrichNull());
     default:
         return 0;

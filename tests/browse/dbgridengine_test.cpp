@@ -185,12 +185,15 @@ TEST(DBGridEngine, OpeningShowsTheFirstPageAndCountsOnce)
     EXPECT_EQ(g.currentIndex().row(), l.f().ActiveRecord());
     EXPECT_EQ(l.f().ActiveRecord(), 0);
     EXPECT_EQ(l.brow->GetCurrentDatRef(), call[0]);
-    // Titles of four characters give columns of one width; the last one takes the rest.
-    ASSERT_EQ(g.horizontalHeader()->count(), 4);
-    EXPECT_GT(g.columnWidth(0), 0);
-    EXPECT_NE(g.columnWidth(0), g.horizontalHeader()->defaultSectionSize());
-    EXPECT_EQ(g.columnWidth(1), g.columnWidth(0));
-    EXPECT_EQ(g.columnWidth(2), g.columnWidth(0));
+    // Each column shows its whole title; the last one takes the rest.
+    QHeaderView *kopf = g.horizontalHeader();
+    ASSERT_EQ(kopf->count(), 4);
+    EXPECT_NE(g.columnWidth(0), kopf->defaultSectionSize());
+    for (int c = 0; c < 3; ++c) {
+        const QString titel = m->headerData(c, Qt::Horizontal).toString().trimmed();
+        EXPECT_GE(g.columnWidth(c), kopf->fontMetrics().horizontalAdvance(titel) + 8) << c;
+        EXPECT_LT(g.columnWidth(c), 3 * (kopf->fontMetrics().horizontalAdvance(titel) + 8)) << c;
+    }
     EXPECT_GT(g.columnWidth(3), 3 * g.columnWidth(0));
     EXPECT_EQ(l.f().zaehler.zaehlungen, 0);
     EXPECT_EQ(l.f().zaehler.gestartet, 1);

@@ -52,9 +52,11 @@ TEST(ImportDateiwahl, FilterOffersEveryLogKindBeforeAllFiles)
     const QStringList f =
         FileShellOperations::mitAllenDateien(FileShellOperations::filterToQt(LogbuchFilter()))
             .split(QStringLiteral(";;"));
-    ASSERT_EQ(f.size(), 7);
-    for (const char *muster : {"*.adi", "*.adif", "*.csv", "*.txt", "*.dbf", "*.log", "*.cbr", "*.edi"})
+    ASSERT_EQ(f.size(), 8);
+    for (const char *muster :
+         {"*.adi", "*.adif", "*.csv", "*.txt", "*.dbf", "*.log", "*.cbr", "*.stf", "*.edi"})
         EXPECT_TRUE(f[0].contains(QLatin1String(muster))) << muster;
+    EXPECT_TRUE(f.contains(QStringLiteral("STF-Dateien (*.stf)")));
     EXPECT_TRUE(f[1].startsWith(QLatin1String("ADIF")));
     EXPECT_EQ(f.last(), QStringLiteral("Alle Dateien (*)"));
 }

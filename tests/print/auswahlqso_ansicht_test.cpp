@@ -398,6 +398,68 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
     EXPECT_TRUE(s.btnLinksRechts->isEnabled());
 }
 
+// A text log keeps its dates sortable in the table behind the grid; the grid shows them as
+// day.month.year, whatever order the file writes them in.
+TEST_F(AuswahlAnsicht, TextLogDatesShowInDayMonthYearOrder)
+{
+    label = neuesProjekt(QStringLiteral("Text"), [](TLLogbuch &) {}, eProjectLabel);
+    importDienste().IstDBF = [](const QString &) { return false; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName.clear(); };
+    importDienste().FeldZuordnung = [](uint8_t, const TdbProject *, TdbImporteinstellung &) {
+        return true;
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                       const QByteArray &) {
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDateiTyp = 2;
+        d.assiTrennz = ';';
+        d.assiTextzeichen = '"';
+        d.assiErsteZeile = 1;
+        const QByteArray namen[] = {"CALL", "DATUM", "BAND"};
+        for (int k = 0; k < 3; ++k)
+            d.assiDBBlock[k].s.setBytes(namen[k]);
+        d.assiRufZNr = 1;
+        d.assiDatumNr = 2;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    const QString datei = schreibe(QStringLiteral("log.csv"), "DL1ABC;04.03.2026;20M\n"
+                                                              "OK1XYZ;31.12.2025;40M\n"
+                                                              "G4ABC;2024-07-09;15M\n");
+    importDienste().HoleDatei = [datei] { return datei; };
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false))
+        << meldungen.join('\n').toStdString();
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        int n = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            ++n;
+        ASSERT_EQ(n, 3) << meldungen.join('\n').toStdString();
+    }
+
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 0);
+    QApplication::processEvents();
+    for (TqvBrow *b : {s.BrowLinks, s.BrowRechts}) {
+        const GridInhalt g = inhalt(b);
+        const int c = spalteVon(g, QStringLiteral("CALL"));
+        const int d = spalteVon(g, QStringLiteral("DATUM"));
+        ASSERT_GE(c, 0) << g.kopf.join('|').toStdString();
+        ASSERT_GE(d, 0) << g.kopf.join('|').toStdString();
+        QAbstractItemView *v = gridVon(b);
+        ASSERT_FALSE(g.zeilen.isEmpty()) << (b == s.BrowLinks ? "links" : "rechts") << " "
+                                         << g.kopf.join('|').toStdString() << " "
+                                         << (v ? v->model()->rowCount() : -1);
+        for (const QStringList &z : g.zeilen) {
+            const QString erwartet = z[c] == QLatin1String("DL1ABC")   ? QStringLiteral("04.03.2026")
+                                     : z[c] == QLatin1String("OK1XYZ") ? QStringLiteral("31.12.2025")
+                                                                       : QStringLiteral("09.07.2024");
+            EXPECT_EQ(z[d].toStdString(), erwartet.toStdString()) << z[c].toStdString();
+        }
+    }
+}
+
 // The result list of a print run over this log: the lines, the QSL-sent part and its texts.
 TEST_F(AuswahlAnsicht, ResultListShowsWholeLinesAndTheQslPartOnlyWithItsFields)
 {

@@ -238,7 +238,7 @@ TEST_F(SchlankTest, LeanReadingsPositionAndBuildKeysAsWholeRowsDo)
 // read with the record.
 TEST_F(SchlankTest, ForeignColumnsSurviveChangesAfterALeanReading)
 {
-    auto p = fremdesProjekt(QStringLiteral("Fremd"), kDateiTypTrenn);
+    auto p = fremdesProjekt(QStringLiteral("Fremd"), kDateiTypOvadexAlt);
     TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
     ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
     TSqLiteDriver *d = treiber(q);

@@ -30,6 +30,14 @@
 #include "data/oVerzeichnisse.h"
 #include "isam/IsamEngine.h"
 #include "isam/IsamTabellen.h"
+#include "label/formats/entwurf_fixture.h"
+#include "prefix/dbPrefix.h"
+#include "print/AuswahlQSOOptionenCtrl.h"
+#include "print/AuswahlQSOListensetupCtrl.h"
+#include "print/LabelDruckLauf.h"
+#include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelDruckvorschauForm.h"
+#include "print/auswahlqso.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -44,6 +52,7 @@
 #include "support/scratch.h"
 #include "ui/ProgrammStil.h"
 #include "ui/SchriftDialog.h"
+#include "ui/qvBitBtn.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -56,10 +65,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <functional>
@@ -95,6 +106,21 @@ const Ausnahme kAndereSchrift[] = {
 const Ausnahme kOhneRahmen[] = {
     {"TFormEinstellung/panelMenue*", "the options' page list: entries of a navigation list"},
     {"TLabelNeuForm/btn*Aendern*", "\"ändern\" beside a value is a link"},
+};
+
+// Widgets that paint a background of their own, with the reason.
+const Ausnahme kEigeneFarbe[] = {
+    {"TFormEinstellung/P*", "the colour swatches show the chosen colours"},
+    {"TFormEinstellung/F*Panel", "the colour swatches show the chosen colours"},
+    {"*/panelCaption*", "caption bands take the layout's caption colours"},
+    {"*/panelmenue", "the page menu takes the layout's menu colour"},
+    {"TLabelEtikettenEingFormVx4/Blatt", "the preview of the label sheet"},
+};
+
+// Forms whose OK, yes or take-over button is not the default button, with the reason.
+const Ausnahme kOhneStandard[] = {
+    {"TLabelNeuForm/*", "the new-label wizard has no default button: Enter must not save"},
+    {"TJaNeinFrageForm/*", "\"Ja\" is the default only where the caller asks for it, else \"Nein\""},
 };
 
 bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
@@ -155,6 +181,38 @@ QStringList abgeschnitten(QWidget &form)
             continue;
         if (b->sizeHint().width() > b->width())
             schlecht << name(*b) + QStringLiteral(": ") + b->text();
+    }
+    // Entries of list boxes: each must fit the box's width.
+    for (QListWidget *l : form.findChildren<QListWidget *>()) {
+        if (!l->isVisibleTo(&form) || inRollbereich(form, l))
+            continue;
+        for (int i = 0; i < l->count(); ++i) {
+            const QString t = l->item(i)->text();
+            const int icon = l->item(i)->icon().isNull() ? 0 : l->iconSize().width() + 4;
+            if (!t.isEmpty() && l->fontMetrics().horizontalAdvance(t) + icon + 6 >
+                                    l->viewport()->width()) {
+                schlecht << name(*l) + QStringLiteral(" entry: ") + t;
+                break;
+            }
+        }
+    }
+    // Values in the cells of table grids: each must fit its column.
+    for (QTableView *t : form.findChildren<QTableView *>()) {
+        if (!t->isVisibleTo(&form) || !t->model())
+            continue;
+        const QAbstractItemModel *m = t->model();
+        const QFontMetrics fm(t->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (t->isColumnHidden(c) || t->columnWidth(c) == 0)
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
+                const QString v = m->index(r, c).data().toString().trimmed();
+                if (!v.isEmpty() && fm.horizontalAdvance(v) + 6 > t->columnWidth(c)) {
+                    schlecht << name(*t) + QStringLiteral(" cell: ") + v;
+                    break;
+                }
+            }
+        }
     }
     for (QHeaderView *h : form.findChildren<QHeaderView *>()) {
         if (!h->isVisibleTo(&form) || h->orientation() != Qt::Horizontal || !h->model())
@@ -230,6 +288,32 @@ QStringList ohneRahmen(QWidget &form)
     return schlecht;
 }
 
+// Widgets that fill their background with another colour than the program's palette gives
+// their role.
+QStringList andereFarbe(QWidget &form)
+{
+    const QPalette programm = QApplication::palette();
+    QStringList schlecht;
+    QList<QWidget *> alle = form.findChildren<QWidget *>();
+    alle.prepend(&form);
+    for (QWidget *w : alle) {
+        if (!w->isVisibleTo(&form) && w != &form)
+            continue;
+        if (passt(kEigeneFarbe, std::size(kEigeneFarbe), form, *w))
+            continue;
+        const bool fuellt = w->autoFillBackground() ||
+                            w->styleSheet().contains(QLatin1String("background"), Qt::CaseInsensitive);
+        if (!fuellt || qobject_cast<QAbstractScrollArea *>(w) || inRollbereich(form, w))
+            continue;
+        const QPalette::ColorRole rolle = w->backgroundRole();
+        const QColor hat = w->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
+        if (deutlichAnders(hat, programm.color(rolle)) &&
+            deutlichAnders(hat, programm.color(QPalette::Base)))
+            schlecht << name(*w) + QStringLiteral(": ") + hat.name();
+    }
+    return schlecht;
+}
+
 // Text widgets whose face is not the program's.
 QStringList andereSchrift(QWidget &form)
 {
@@ -258,6 +342,101 @@ QString dateiName(const char *name)
     QString n = QString::fromUtf8(name);
     n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     return n;
+}
+
+// Checks a form at both screen sizes; the findings by kind.
+QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKnopf,
+                       QStringList &gesehen)
+{
+    QStringList befund;
+    const QString klasse = QString::fromLatin1(f.metaObject()->className());
+    if (klasse != QLatin1String("TqvForm"))
+        gesehen << klasse;
+    const QSize entwurf = f.size();
+    for (const QSize &schirm : kSchirme) {
+        const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
+        // The window manager keeps a window on the screen, below a 40-pixel panel.
+        const QSize frei(schirm.width(), schirm.height() - 40);
+        if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
+            befund << wo + QStringLiteral("größer als der Bildschirm");
+        f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
+        QCoreApplication::processEvents();
+        const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+        if (!bilder.isEmpty() && schirm.width() == 1024)
+            f.grab().save(bilder + QStringLiteral("/sweep_") + dateiName(fallName) +
+                          QStringLiteral(".png"));
+        for (const QString &s : abgeschnitten(f))
+            befund << wo + QStringLiteral("abgeschnitten ") + s;
+        for (const QString &s : draussen(f))
+            befund << wo + QStringLiteral("außerhalb ") + s;
+    }
+    for (const QString &s : ohneRahmen(f))
+        befund << QStringLiteral("ohne Rahmen ") + s;
+    for (const QString &s : andereSchrift(f))
+        befund << QStringLiteral("Schrift ") + s;
+    for (const QString &s : andereFarbe(f))
+        befund << QStringLiteral("Farbe ") + s;
+    if (standardKnopf) {
+        auto *b = f.findChild<QPushButton *>(QLatin1String(standardKnopf));
+        if (!b || !b->isDefault())
+            befund << QStringLiteral("kein Standardknopf ") + standardKnopf;
+    } else if (!passt(kOhneStandard, std::size(kOhneStandard), f, f)) {
+        // An OK, yes or take-over button is the default button of its form.
+        for (TqvBitBtn *b : f.findChildren<TqvBitBtn *>()) {
+            const TqvBitBtnKind k = b->qvKind();
+            if (b->isVisibleTo(&f) && !b->isDefault() &&
+                (k == TqvBitBtnKind::bkOK || k == TqvBitBtnKind::bkYes ||
+                 k == TqvBitBtnKind::bkUebernahme))
+                befund << QStringLiteral("kein Standardknopf ") + name(*b);
+        }
+    }
+    // Enter has one meaning: at most one visible default button.
+    QStringList standard;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        if (b->isVisibleTo(&f) && b->isDefault())
+            standard << name(*b);
+    if (standard.size() > 1)
+        befund << QStringLiteral("mehrere Standardknöpfe ") + standard.join(QLatin1Char(','));
+    return befund;
+}
+
+// Opens the form, checks it, presses Escape; the findings by kind.
+QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
+                   const char *standardKnopf, QStringList &gesehen)
+{
+    QStringList befund;
+    int tiefe = 0;
+    bool geprueft = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (tiefe > 0 || geprueft) {
+            // A question or notice shown on the way: answered "Abbrechen" or "Nein".
+            befund << QStringLiteral("Escape zeigt ") +
+                          QString::fromLatin1(f.metaObject()->className());
+            for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
+                    b && b->isVisibleTo(&f)) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+            return;
+        }
+        ++tiefe;
+        geprueft = true;
+        befund << pruefeForm(f, fallName, standardKnopf, gesehen);
+        qdtest::sendKey(f, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (f.isVisible()) {
+            befund << QStringLiteral("Escape schließt nicht");
+            f.setModalResult(mrCancel);
+            f.hide();
+        }
+        --tiefe;
+    });
+    oeffne();
+    if (!geprueft)
+        befund << QStringLiteral("kein Formular gezeigt");
+    return befund;
 }
 
 // A clean machine with the shipped data, and the main window started on it.
@@ -294,78 +473,10 @@ protected:
         QApplication::setFont(altSchrift);
     }
 
-    // Opens the form, checks it at both screen sizes, presses Escape; the findings by kind.
     QStringList pruefe(const Formular &fall)
     {
-        QStringList befund;
-        int tiefe = 0;
-        bool geprueft = false;
-        qdtest::ModalAnswer antwort([&](TqvForm &f) {
-            if (tiefe > 0 || geprueft) {
-                // A question or notice shown on the way: answered "Abbrechen" or "Nein".
-                befund << QStringLiteral("Escape zeigt ") +
-                              QString::fromLatin1(f.metaObject()->className());
-                for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
-                    if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
-                        b && b->isVisibleTo(&f)) {
-                        b->click();
-                        return;
-                    }
-                f.setModalResult(mrCancel);
-                return;
-            }
-            ++tiefe;
-            geprueft = true;
-            befund << pruefeForm(f, fall);
-            qdtest::sendKey(f, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            if (f.isVisible()) {
-                befund << QStringLiteral("Escape schließt nicht");
-                f.setModalResult(mrCancel);
-                f.hide();
-            }
-            --tiefe;
-        });
-        fall.oeffne(*w);
-        if (!geprueft)
-            befund << QStringLiteral("kein Formular gezeigt");
-        return befund;
-    }
-
-    QStringList pruefeForm(TqvForm &f, const Formular &fall)
-    {
-        QStringList befund;
-        const QString klasse = QString::fromLatin1(f.metaObject()->className());
-        if (klasse != QLatin1String("TqvForm"))
-            gesehen << klasse;
-        const QSize entwurf = f.size();
-        for (const QSize &schirm : kSchirme) {
-            const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
-            // The window manager keeps a window on the screen, below a 40-pixel panel.
-            const QSize frei(schirm.width(), schirm.height() - 40);
-            if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
-                befund << wo + QStringLiteral("größer als der Bildschirm");
-            f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
-            QCoreApplication::processEvents();
-            const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
-            if (!bilder.isEmpty() && schirm.width() == 1024)
-                f.grab().save(bilder + QStringLiteral("/sweep_") + dateiName(fall.name) +
-                              QStringLiteral(".png"));
-            for (const QString &s : abgeschnitten(f))
-                befund << wo + QStringLiteral("abgeschnitten ") + s;
-            for (const QString &s : draussen(f))
-                befund << wo + QStringLiteral("außerhalb ") + s;
-        }
-        for (const QString &s : ohneRahmen(f))
-            befund << QStringLiteral("ohne Rahmen ") + s;
-        for (const QString &s : andereSchrift(f))
-            befund << QStringLiteral("Schrift ") + s;
-        if (fall.standardKnopf) {
-            auto *b = f.findChild<QPushButton *>(QLatin1String(fall.standardKnopf));
-            if (!b || !b->isDefault())
-                befund << QStringLiteral("kein Standardknopf ") + fall.standardKnopf;
-        }
-        return befund;
+        return dialoge_sweep_test::pruefe([&] { fall.oeffne(*w); }, fall.name, fall.standardKnopf,
+                                          gesehen);
     }
 
     qdtest::ScratchDataFolder dir;
@@ -396,7 +507,7 @@ const Formular kFormulare[] = {
     {"Info", befehl("MenueHilfeInfoClick")},
     {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
     {"Datensicherung", befehl("MenueLabelExtrasDatensicherungClick")},
-    {"Locator-Rechner", befehl("MenueExtrasLocatorRechnerClick")},
+    {"Locator-Rechner", befehl("MenueExtrasLocatorRechnerClick"), "btnuebernahme"},
     {"Datenschutz", befehl("MenueExtrasDatenschutzClick")},
     {"Vorlagen", befehl("MenueLabelDatenVorlagenClick")},
     {"Etiketten-Formate", befehl("MenueLabelDatenEtikettenClick")},
@@ -441,6 +552,100 @@ TEST_P(FormularSweep, LooksAndClosesLikeADesktopDialog)
 
 INSTANTIATE_TEST_SUITE_P(, FormularSweep, ::testing::ValuesIn(kFormulare),
                          [](const ::testing::TestParamInfo<Formular> &i) {
+                             return dateiName(i.param.name).toStdString();
+                         });
+
+// The forms that work on a label: the label bound to its own logbook of 30 QSOs, all of them in
+// its print list.
+struct LabelFormular
+{
+    const char *name;
+    std::function<void(TdbProject &)> oeffne;
+    const char *standardKnopf = nullptr;
+};
+
+class LabelFormularSweep : public qdtest::EntwurfTest,
+                           public ::testing::WithParamInterface<LabelFormular>
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        EntwurfTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+        ASSERT_NO_FATAL_FAILURE(etikettUndEigenesLogbuch());
+        QStringList calls;
+        for (int i = 0; i < 30; ++i)
+            calls << QStringLiteral("DL%1ABC").arg(i % 10);
+        logbuchUndDruckliste(calls);
+        altSchrift = QApplication::font();
+        qdui::installProgramFont();
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(altSchrift);
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        EntwurfTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+    QFont altSchrift;
+    QStringList gesehen;
+};
+
+const LabelFormular kLabelFormulare[] = {
+    {"QSO-Auswahl", [](TdbProject &l) {
+         Tauswahlqso f(nullptr, &l, false, nullptr);
+         ASSERT_TRUE(f.BrowInitOK);
+         f.ShowTransparentModal();
+     }},
+    {"Auswahl-Optionen", [](TdbProject &l) {
+         TAuswahlQSOOptionenCtrl c(nullptr, &l, true);
+         c.Execute();
+     }},
+    {"QSO suchen", [](TdbProject &l) {
+         Tauswahlqso f(nullptr, &l, false, nullptr);
+         ASSERT_TRUE(f.BrowInitOK);
+         f.resize(1000, 700);
+         f.show();
+         f.DoOnFormshow();
+         QCoreApplication::processEvents();
+         f.Suche();
+     }},
+    {"Listensetup mit Label", [](TdbProject &l) {
+         TAuswahlQSOListensetupCtrl c(nullptr, &l);
+         c.Execute();
+     }},
+    {"Label-Druckoptionen", [](TdbProject &l) {
+         TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
+         c.Execute();
+     }},
+    {"Druckvorschau", [](TdbProject &l) {
+         qdprint::TSeitenRenderer r;
+         ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{}, 0)) << qPrintable(r.Fehler);
+         qdprint::TLabelDruckvorschauFormVx4 f(nullptr, r);
+         f.ShowTransparentModal();
+     }},
+};
+
+TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
+{
+    const LabelFormular &fall = GetParam();
+    const QStringList befund =
+        pruefe([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LabelFormularSweep, ::testing::ValuesIn(kLabelFormulare),
+                         [](const ::testing::TestParamInfo<LabelFormular> &i) {
                              return dateiName(i.param.name).toStdString();
                          });
 

@@ -1,4 +1,5 @@
 #include "base/Dateidialoge.h"
+#include "base/Sprache.h"
 #include "base/oDates.h"
 #include "platform/shell.h"
 #include "support/modal_runner.h"
@@ -107,6 +108,39 @@ TEST(TqvEdit, TypedValuesAreWrittenWithTheirPictureMask)
         EXPECT_DOUBLE_EQ(double(TqvEdit::LeseDezimal(e.text())),
                          QLocale::c().toDouble(QString(f.text).replace(u',', u'.')))
             << f.wert;
+    }
+}
+
+// A text edit given a number shows it as the UI language writes it and reads either point back.
+TEST(TqvEdit, TextTypeNumbersShowTheDecimalCommaAndReadBothPoints)
+{
+    const uint8_t sprache = SprachFlag;
+    struct Fall
+    {
+        uint8_t sprache;
+        double wert;
+        const char *text;
+    } faelle[] = {{1, 32.28, "32,28"}, {1, -0.5, "-0,5"}, {1, 140, "140"}, {0, 32.28, "32.28"}};
+    for (const Fall &f : faelle) {
+        SprachFlag = f.sprache;
+        TqvEdit e;
+        ASSERT_EQ(e.DataType(), dtString);
+        e.SetValue(f.wert);
+        EXPECT_EQ(e.text(), QLatin1String(f.text)) << f.wert;
+        double d = 0;
+        e.GetValueX(d);
+        EXPECT_DOUBLE_EQ(d, f.wert) << f.text;
+    }
+    SprachFlag = sprache;
+    for (const char *eingabe : {"21,03", "21.03"}) {
+        TqvEdit e;
+        e.setText(QLatin1String(eingabe));
+        double d = 0;
+        e.GetValueX(d);
+        EXPECT_DOUBLE_EQ(d, 21.03) << eingabe;
+        float s = 0;
+        e.GetValueX(s);
+        EXPECT_FLOAT_EQ(s, 21.03f) << eingabe;
     }
 }
 
