@@ -599,15 +599,9 @@ void TFormEinstellung::btnFHGClick()
 
 void TFormEinstellung::btnstandardClick()
 {
-    // The standard colours go to the swatches only; the settings keep theirs until "OK".
-    const ToSetupLayout layout = *oSetups->getLayout();
-    const ToSetupLabels lab = *oSetups->getLabels();
     oSetups->ResetLayout();
     zeigeLayoutFarben();
     PmeHGFarbe->setFarbe(qdlabel::MaskenEditorHGFarbe(oSetups->getLabels()->meHGFarbe_gc));
-    oSetups->setLayout(layout);
-    oSetups->setLabels(lab);
-    m_layoutZuruecksetzen = true;
 }
 
 void TFormEinstellung::btnOvadexClick()
@@ -655,8 +649,6 @@ void TFormEinstellung::btnendevx3Click()
         return;
     }
     // 1.
-    if (m_layoutZuruecksetzen)
-        oSetups->ResetLayout();
     ToSetupLayout layout = *oSetups->getLayout();
     ToSetupEigDaten eig = *oSetups->getEigDaten();
     ToSetupLabels lab = *oSetups->getLabels();

@@ -118,8 +118,6 @@ private:
     // True when an input or a swatch differs from what the form showed first.
     bool geaendert() const;
     QList<ColorRef> m_gezeigteFarben;
-    // "auf Standard zurücksetzen" was pressed: the layout is reset when the form is left with OK.
-    bool m_layoutZuruecksetzen = false;
     // The protocol marker file beside the program.
     static QString protokollMarker();
 };

@@ -346,46 +346,14 @@ TEST_F(Einstellungen, FamilyFolderIsShownChosenAtOnceAndSaved)
     EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadDaten, "");
 }
 
-TEST_F(Einstellungen, StandardShowsTheStandardColoursAndOnlyOkKeepsThem)
+TEST_F(Einstellungen, StandardResetsTheLayoutColoursAtOnce)
 {
-    auto setze = [] {
-        oSetups->getLayout()->ListenColor1_gc = 0x123456;
-        oSetups->getLayout()->MenueColor_gc = 0x654321;
-        oSetups->getLabels()->meHGFarbe_gc = 0x222222;
-    };
-    // "Abbrechen", and Esc answered "Nein": the settings keep their colours.
-    for (const char *weg : {"abbruch", "esc nein"}) {
-        SCOPED_TRACE(weg);
-        setze();
-        auto f = neu();
-        EXPECT_EQ(f->FListenPanel->farbe(), 0x123456u);
-        const ColorRef editorVorher = f->PmeHGFarbe->farbe();
-        f->btnstandard->click();
-        EXPECT_EQ(f->FListenPanel->farbe(), 0xFFFFFFu);
-        EXPECT_NE(f->PmeHGFarbe->farbe(), editorVorher);
-        EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x123456u);
-        if (QLatin1String(weg) == QLatin1String("abbruch")) {
-            f->btnabbruchvx4->click();
-        } else {
-            qdtest::ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")));
-            qdtest::sendKey(*f, Qt::Key_Escape);
-            EXPECT_EQ(nein.calls, 1);
-        }
-        EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0x123456u);
-        EXPECT_EQ(oSetups->getLayout()->MenueColor_gc, 0x654321u);
-        EXPECT_EQ(oSetups->getLabels()->meHGFarbe_gc, 0x222222u);
-        EXPECT_EQ(geschrieben, 0);
-    }
-    // "OK" resets the layout and keeps the swatches' standard colours.
-    setze();
+    oSetups->getLayout()->ListenColor1_gc = 0x123456;
     auto f = neu();
+    EXPECT_EQ(f->FListenPanel->farbe(), 0x123456u);
     f->btnstandard->click();
-    const ColorRef editor = f->PmeHGFarbe->farbe();
-    f->btnendevx4->click();
-    EXPECT_EQ(geschrieben, 1);
-    EXPECT_EQ(oSetups->getLayout()->ListenColor1_gc, 0xFFFFFFu);
-    EXPECT_EQ(oSetups->getLayout()->MenueColor_gc, 0xFF0000u);
-    EXPECT_EQ(oSetups->getLabels()->meHGFarbe_gc, editor);
+    EXPECT_NE(oSetups->getLayout()->ListenColor1_gc, 0x123456u);
+    EXPECT_EQ(f->FListenPanel->farbe(), oSetups->getLayout()->ListenColor1_gc);
     EXPECT_FALSE(f->btnFHG->isVisibleTo(f.get()));
 }
 
