@@ -10,7 +10,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
-#include "prefix/LocatorRechner.h"
+#include "ui/LocatorRechner.h"
 #include "print/PrintSS.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"

@@ -3,7 +3,7 @@
 // new name and sends it by e-mail.
 #include "backup/ToolsFkt.h"
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <QStringList>
