@@ -2,7 +2,7 @@
 // (the key walk of the listed table, a test for an existing mark and an insert per row, one
 // write batch) beside the same work as a plain SQLite C API loop in one transaction. Reports
 // rows per second of both, their ratio and the commits of the marking.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
 #include "data/SQLiteDriverListe.h"

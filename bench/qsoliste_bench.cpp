@@ -2,7 +2,7 @@
 // logbook of 100 000 QSOs: opening, 20 times PageDown, Ctrl+End and a typed year, each with
 // the rows the data window fetched, its fetches, and the QSOs read for computed fields.
 // QD_BENCH_QSOS (e.g. "10000,100000") chooses the sizes.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenQSOBrowCtrl.h"

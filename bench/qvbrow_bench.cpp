@@ -5,7 +5,7 @@
 // (keyset pages; a bare QTableView over a model of the first page; count and first page),
 // the two run in turn so that both meet the same load of the machine. Each size runs in a child
 // process. QD_BENCH_QSOS (e.g. "10000,100000") chooses the sizes.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "qsologbuch.h"
 

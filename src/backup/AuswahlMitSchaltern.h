@@ -1,7 +1,7 @@
 #pragma once
 // A modal choice of a few large picture buttons, each with its text beside it, and the
 // backup choice "Datensicherung" built on it.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <cstdint>

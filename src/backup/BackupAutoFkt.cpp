@@ -1,7 +1,7 @@
 #include "backup/BackupAutoFkt.h"
 
 #include "backup/BackupIntern.h"
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"

@@ -2,7 +2,7 @@
 // The window of the backup and restore wizard: eight pages walked with "Weiter" and "Zurück",
 // a bar of steps, and the run with its progress on the last page.
 #include "backup/BackupRestoreFkt.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <QStringList>

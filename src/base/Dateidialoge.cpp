@@ -3,61 +3,32 @@
 #include "base/FileBaseSS.h"
 
 #include "base/BaseHooks.h"
+#include "base/DialogDienste.h"
 #include "base/Sprache.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
 
-bool standardDateiwahl(FileChoice &c)
+FileShellOperations::FileChooser &standardDateiwahl()
 {
-    QFileDialog dlg(c.parent);
-    dlg.setAcceptMode(c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(c.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!c.title.isEmpty())
-        dlg.setWindowTitle(c.title);
-    if (!c.initialDir.isEmpty())
-        dlg.setDirectory(c.initialDir);
-    if (!c.defaultSuffix.isEmpty())
-        dlg.setDefaultSuffix(c.defaultSuffix);
-    if (!c.nameFilters.isEmpty())
-        dlg.setNameFilters(c.nameFilters.split(QStringLiteral(";;")));
-    if (!c.fileName.isEmpty())
-        dlg.selectFile(c.fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return false;
-    c.fileName = dlg.selectedFiles().constFirst();
-    return true;
+    static FileShellOperations::FileChooser w;
+    return w;
 }
 
-bool standardOrdnerwahl(FolderChoice &c)
+FileShellOperations::FolderChooser &standardOrdnerwahl()
 {
-    QFileDialog dlg(QApplication::activeWindow(), c.caption);
-    dlg.setFileMode(QFileDialog::Directory);
-    QFileDialog::Options o;
-    if (!c.showFiles)
-        o |= QFileDialog::ShowDirsOnly;
-    if (!c.allowCreateDirs)
-        o |= QFileDialog::ReadOnly;
-    dlg.setOptions(o);
-    dlg.setDirectory(!c.directory.isEmpty() ? c.directory
-                     : !c.root.isEmpty()    ? c.root
-                                            : QDir::homePath());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return false;
-    c.directory = dlg.selectedFiles().constFirst();
-    return true;
+    static FileShellOperations::FolderChooser w;
+    return w;
 }
 
 FileShellOperations::FileChooser &dateiwahl()
@@ -70,6 +41,12 @@ FileShellOperations::FolderChooser &ordnerwahl()
 {
     static FileShellOperations::FolderChooser w;
     return w;
+}
+
+QWidget *aktivesFenster()
+{
+    const auto &d = qdbase::dialogDienste();
+    return d.aktivesFenster ? d.aktivesFenster() : nullptr;
 }
 
 // A folder name the operations refuse to work on: empty, or the file system's root.
@@ -107,6 +84,12 @@ void FileShellOperations::setFileChooser(FileChooser chooser)
 void FileShellOperations::setFolderChooser(FolderChooser chooser)
 {
     ordnerwahl() = std::move(chooser);
+}
+
+void FileShellOperations::setStandardChooser(FileChooser datei, FolderChooser ordner)
+{
+    standardDateiwahl() = std::move(datei);
+    standardOrdnerwahl() = std::move(ordner);
 }
 
 QString FileShellOperations::filterToQt(const QString &filter)
@@ -276,7 +259,8 @@ bool FileShellOperations::OpenSaveFileDialog(QWidget *ParentHandle, const QStrin
     c.initialDir = StartOrdner(InitialDir);
     c.defaultSuffix = DefExt;
     c.nameFilters = mitAllenDateien(filterToQt(Filter));
-    const bool ok = dateiwahl() ? dateiwahl()(c) : standardDateiwahl(c);
+    const FileChooser &wahl = dateiwahl() ? dateiwahl() : standardDateiwahl();
+    const bool ok = wahl && wahl(c);
     if (!ok)
         return false;
     FileName = c.fileName;
@@ -325,7 +309,8 @@ bool FileShellOperations::AdvSelectDirectory(const QString &Caption, const QStri
     c.editBox = EditBox;
     c.showFiles = ShowFiles;
     c.allowCreateDirs = AllowCreateDirs;
-    const bool ok = ordnerwahl() ? ordnerwahl()(c) : standardOrdnerwahl(c);
+    const FolderChooser &wahl = ordnerwahl() ? ordnerwahl() : standardOrdnerwahl();
+    const bool ok = wahl && wahl(c);
     if (!ok)
         return false;
     Directory = c.directory.left(260);
@@ -353,7 +338,7 @@ QString FileShellOperations::HoleDateinameDlg(const QString &Frage, const QStrin
     FileDialogComponent dlg;
     dlg.InitialDir = VorgabeDir;
     dlg.Filter = Filter;
-    if (!OpenFileOrOpenDialog(QApplication::activeWindow(), dlg, Frage, QString()))
+    if (!OpenFileOrOpenDialog(aktivesFenster(), dlg, Frage, QString()))
         return QString();
     const QString ergebnis = dlg.FileName;
     const QFileInfo fi(ergebnis);
@@ -376,7 +361,7 @@ QString FileShellOperations::SaveDateinameDlg(const QString &Frage, const QStrin
     if (!VorgabeName.isEmpty())
         dlg.FileName = (VorgabeDir.isEmpty() ? QString() : qdbase::mitTrenner(VorgabeDir)) +
                        VorgabeName;
-    if (!SaveFileOrSaveDialog(QApplication::activeWindow(), dlg, Frage, Ext))
+    if (!SaveFileOrSaveDialog(aktivesFenster(), dlg, Frage, Ext))
         return QString();
     QString name = dlg.FileName;
     if (!Ext.isEmpty() && !name.toUpper().contains(QLatin1Char('.') + Ext.toUpper()))

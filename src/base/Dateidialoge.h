@@ -46,6 +46,8 @@ public:
     using FolderChooser = std::function<bool(FolderChoice &)>;
     static void setFileChooser(FileChooser chooser);
     static void setFolderChooser(FolderChooser chooser);
+    // The desktop's own choosers, which the ui installs; used while no other one is set.
+    static void setStandardChooser(FileChooser datei, FolderChooser ordner);
 
     // "Text (*.txt)|*.txt;*.asc|Alle|*.*" -> "Text (*.txt *.asc);;Alle (*.*)".
     static QString filterToQt(const QString &filter);

@@ -5,15 +5,12 @@
 #include "base/DateiSuche.h"
 #include "base/FileSS.h"
 #include "base/ssMeldung.h"
-#include "data/oSetups.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -269,6 +266,18 @@ void TFileBaseSS::ForceDirectories(const QString &Dir) const
                QStringLiteral("\r\n") + d);
 }
 
+qdbase::Seam<std::optional<QStringList>()> &qdbase::einstellungsOrdner()
+{
+    static Seam<std::optional<QStringList>()> s;
+    return s;
+}
+
+bool qdbase::einstellungenDa()
+{
+    const auto &s = einstellungsOrdner();
+    return s && s().has_value();
+}
+
 bool TFileBaseSS::LoescheVerzeichnis(const QString &v, bool rekursiv) const
 {
     if (v.trimmed().isEmpty())
@@ -277,12 +286,11 @@ bool TFileBaseSS::LoescheVerzeichnis(const QString &v, bool rekursiv) const
     if (ziel == QLatin1String("/"))
         return false;
     QStringList geschuetzt{kanonisch(QDir::homePath())};
-    if (oSetups) {
-        if (!oSetups->Dirs.DirDaten.isEmpty())
-            geschuetzt << kanonisch(oSetups->Dirs.DirDaten);
-        if (!oSetups->Extern.Programme.QardistoPfadDaten.isEmpty())
-            geschuetzt << kanonisch(oSetups->Extern.Programme.QardistoPfadDaten);
-    }
+    if (const auto &seam = qdbase::einstellungsOrdner())
+        if (const std::optional<QStringList> ordner = seam())
+            for (const QString &o : *ordner)
+                if (!o.isEmpty())
+                    geschuetzt << kanonisch(o);
     for (const QString &g : geschuetzt)
         if (g == ziel || g.startsWith(ziel + Trenner))
             return false;
@@ -351,7 +359,7 @@ QString TFileBaseSS::DateiImOrdner(const QString &ordner, int32_t adirbildnr,
 }
 
 void TFileBaseSS::LoescheDateien(const QString &Verzeichnis, const QString &Endung,
-                                 QLabel *lgefunden, QProgressBar *progress) const
+                                 const TDateiFortschritt &anzeige) const
 {
     TSearchRec sr;
     QStringList gefunden;
@@ -367,20 +375,19 @@ void TFileBaseSS::LoescheDateien(const QString &Verzeichnis, const QString &Endu
         return p >= 0 && p == gross.size() - Endung.size();
     };
     const auto m = std::count_if(gefunden.cbegin(), gefunden.cend(), zaehlt);
-    if (progress) {
-        progress->setMaximum(int(m));
-        progress->setValue(0);
-    }
+    int32_t erledigt = 0;
+    if (anzeige.balken)
+        anzeige.balken(int32_t(m), erledigt);
     if (m == 0)
         return;
     for (const QString &name : gefunden) {
         if (!zaehlt(name))
             continue;
-        if (lgefunden)
-            lgefunden->setText(Verzeichnis + name);
+        if (anzeige.text)
+            anzeige.text(Verzeichnis + name);
         EraseDat(Verzeichnis + name);
-        if (progress)
-            progress->setValue(progress->value() + 1);
+        if (anzeige.balken)
+            anzeige.balken(int32_t(m), ++erledigt);
         nachrichtenLaufenLassen();
     }
     if (FindFirst(Verzeichnis + QStringLiteral("*.SAV"), faAnyFile & ~faDirectory, sr) == 0) {
@@ -660,16 +667,15 @@ bool TFileBaseSS::blockKopie(const QString &source, const QString &dest, const Q
 }
 
 bool TFileBaseSS::kopiere(const QString &source, const QString &dest, const QString &sourcekurz,
-                          QLabel *lprogress, QProgressBar *progressbar)
+                          const TDateiFortschritt &anzeige)
 {
     return blockKopie(source, dest, sourcekurz, [&](Schritt s, int32_t pos, const QString &text) {
         if (s == Schritt::Quelle || s == Schritt::Ziel) {
-            if (lprogress)
-                lprogress->setText(text);
+            if (anzeige.text)
+                anzeige.text(text);
             nachrichtenLaufenLassen();
-        } else if (s == Schritt::Fortschritt && progressbar) {
-            progressbar->setMaximum(KopieSchritte);
-            progressbar->setValue(pos);
+        } else if (s == Schritt::Fortschritt && anzeige.balken) {
+            anzeige.balken(KopieSchritte, pos);
         }
     });
 }

@@ -4,6 +4,7 @@
 // dates. Paths use "/"; a folder "ending in a backslash" ends in "/". Files are found without
 // regard to case in their folder (DateiSuche.h). Messages go through qdbase::zeigeMeldung.
 #include "base/Dateidialoge.h"
+#include "base/Seam.h"
 #include "base/ssobject.h"
 
 #include <QDateTime>
@@ -12,9 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QLabel;
-class QProgressBar;
 class QWidget;
 class TFileSS;
 
@@ -33,6 +33,21 @@ enum enumKopieFortschritt : uint8_t
 using PFortschrittKopie = std::function<void(
     enumKopieFortschritt mode, int32_t aktuellakt, int32_t aktuellges, const QString &aktuelltext,
     int32_t gesamtakt, int32_t gesamtges, const QString &gesamttext, bool &abbruchangefordert)>;
+
+// Where a file operation shows its progress: a line of text and a bar (maximum, value).
+struct TDateiFortschritt
+{
+    std::function<void(const QString &text)> text;
+    std::function<void(int32_t maximum, int32_t wert)> balken;
+};
+
+namespace qdbase {
+// The data folders of the settings, which the file service never deletes; nothing while
+// there are no settings. The settings install it.
+Seam<std::optional<QStringList>()> &einstellungsOrdner();
+// Whether settings exist.
+bool einstellungenDa();
+} // namespace qdbase
 
 // File attributes of the directory search.
 constexpr int32_t faReadOnly = 0x01;
@@ -89,8 +104,8 @@ public:
     int64_t OrdnerGroesse(const QString &Verzeichnis) const;
     int32_t AnzDateienImOrdner(const QString &ordner, const QString &endungen) const;
     QString DateiImOrdner(const QString &ordner, int32_t adirbildnr, const QString &endungen) const;
-    void LoescheDateien(const QString &Verzeichnis, const QString &Endung, QLabel *lgefunden,
-                        QProgressBar *progress) const;
+    void LoescheDateien(const QString &Verzeichnis, const QString &Endung,
+                        const TDateiFortschritt &anzeige = {}) const;
 
     // Directory search: Path is a folder and a name pattern (* and ?, without regard to
     // case); entries in name order. 0 = found.
@@ -122,7 +137,7 @@ public:
     // Block copy with progress. The destination is written under a temporary name in its
     // folder and takes its name only when the copy is complete.
     bool kopiere(const QString &source, const QString &dest, const QString &sourcekurz,
-                 QLabel *lprogress, QProgressBar *progressbar);
+                 const TDateiFortschritt &anzeige);
     bool Kopiere(const QString &source, const QString &dest, const QString &sourcekurz,
                  const PFortschrittKopie &OnFortschritt);
 

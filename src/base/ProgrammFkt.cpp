@@ -6,8 +6,6 @@
 #include "base/oMessages.h"
 #include "platform/windowmessages.h"
 
-#include <QApplication>
-#include <QWidget>
 
 namespace {
 
@@ -57,7 +55,7 @@ qintptr TProgrammFkt::HauptwinSendMessage(int msg, qintptr wParam, qintptr lPara
 
 void TProgrammFkt::MeldunganAlle(int msg, qintptr wParam, qintptr lParam, const QString &text)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QObject *w : qdplatform::topLevelFenster()) {
         if (text.isEmpty())
             qdplatform::postMessage(w, msg, wParam, lParam);
         else

@@ -2,7 +2,6 @@
 
 #include "base/DateiSuche.h"
 #include "base/FileBaseSS.h"
-#include "data/oSetups.h"
 #include "platform/codepage.h"
 
 #include <QDateTime>
@@ -32,7 +31,7 @@ QString TProtSS::zeile(const QString &text, const QDateTime &wann) const
 void TProtSS::Protokoll(const QString &text)
 {
     // Once found off, the folder is not looked up again for every line.
-    if (!oSetups || zustand_ == Zustand::Inaktiv)
+    if (!qdbase::einstellungenDa() || zustand_ == Zustand::Inaktiv)
         return;
     const QString o = ordner();
     if (zustand_ == Zustand::Unentschieden) {

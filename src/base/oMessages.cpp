@@ -1,196 +1,39 @@
 #include "base/oMessages.h"
 
-#include "base/EingabenMerker.h"
+#include "base/DialogDienste.h"
 
-#include "base/MeldungsFormen.h"
-#include "ui/LayoutBasis.h"
+#include <cstdio>
 
-// ---------------------------------------------------------------- question
-
-TJaNeinFrageWinCtrl::~TJaNeinFrageWinCtrl() = default;
-
-std::unique_ptr<TJaNeinFrageWinCtrl> TJaNeinFrageWinCtrl::InitDirekt(const QString &caption,
-                                                                     const QString &ueberschrift,
-                                                                     const QString &frage,
-                                                                     bool vorgabe)
+qdbase::TDialogDienste &qdbase::dialogDienste()
 {
-    auto c = std::make_unique<TJaNeinFrageWinCtrl>();
-    c->InitMitDaten(caption, ueberschrift, frage, vorgabe);
-    c->setupid = qdui::SetupIdAllg();
-    return c;
+    static TDialogDienste dienste;
+    return dienste;
 }
 
-void TJaNeinFrageWinCtrl::InitMitDaten(const QString &caption, const QString &ueberschrift,
-                                       const QString &frage, bool vorgabe_)
+void qdbase::meldeOhneFenster(const QString &text)
 {
-    Caption = caption;
-    Ueberschrift = ueberschrift;
-    Frage = frage;
-    vorgabe = vorgabe_;
+    std::fprintf(stderr, "Qardisto: %s\n",
+                 qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 }
 
-bool TJaNeinFrageWinCtrl::Execute()
-{
-    if (qdui::Blinde())
-        Form = std::make_unique<TJaNeinFrageFormBlinde>();
-    else
-        Form = std::make_unique<TJaNeinFrageForm>();
-    Form->Ctrl = this;
-    struct Freigabe
-    {
-        std::unique_ptr<TJaNeinFrageFormBase> &f;
-        ~Freigabe() { f.reset(); }
-    } freigabe{Form};
+namespace {
 
-    TJaNeinFrageWinRec rec;
-    rec.caption_text = Caption;
-    rec.ueberschrift_text = Ueberschrift;
-    rec.frage_text = Frage;
-    rec.vorgabe = vorgabe;
-    Form->DatenInForm(rec);
-    return Form->ShowTransparentModal(nullptr) == 6;
+const qdbase::TDialogDienste &d()
+{
+    return qdbase::dialogDienste();
 }
 
-// ---------------------------------------------------------------- notice
-
-THinweisWinCtrl::~THinweisWinCtrl()
+// Caption, heading and text of a message in one line for the error output.
+QString zeile(const QString &a, const QString &b, const QString &c)
 {
-    delete FormNonModal.data();
+    QStringList teile;
+    for (const QString &t : {a, b, c})
+        if (!t.isEmpty())
+            teile << t;
+    return teile.join(QStringLiteral(": "));
 }
 
-std::unique_ptr<THinweisWinCtrl> THinweisWinCtrl::InitDirekt(const QString &caption,
-                                                             const QString &ueberschrift,
-                                                             const QString &hinweis, bool weiter,
-                                                             bool check)
-{
-    auto c = std::make_unique<THinweisWinCtrl>();
-    c->InitMitDaten(caption, ueberschrift, hinweis, weiter, check);
-    c->setupid = qdui::SetupIdAllg();
-    return c;
-}
-
-void THinweisWinCtrl::InitMitDaten(const QString &caption_, const QString &ueberschrift_,
-                                   const QString &hinweis_, bool weiter_, bool check_)
-{
-    caption = caption_;
-    ueberschrift = ueberschrift_;
-    hinweis = hinweis_;
-    weiter = weiter_;
-    check = check_;
-}
-
-std::unique_ptr<THinweisFormBase> THinweisWinCtrl::neueForm(bool nichtontop) const
-{
-    if (nichtontop)
-        return std::make_unique<THinweisFormNichtOnTop>();
-    if (qdui::Blinde())
-        return std::make_unique<THinweisFormBlinde>();
-    return std::make_unique<THinweisForm>();
-}
-
-THinweisWinRec THinweisWinCtrl::rec() const
-{
-    THinweisWinRec r;
-    r.caption_text = caption;
-    r.ueberschrift_text = ueberschrift;
-    r.hinweis_text = hinweis;
-    r.weiter = weiter;
-    r.check_visible = check;
-    return r;
-}
-
-bool THinweisWinCtrl::Execute(bool modal, bool nichtontop)
-{
-    if (!modal) {
-        if (FormNonModal) {
-            FormNonModal->show();
-            if (nichtontop)
-                FormNonModal->raise();
-            return true;
-        }
-        auto form = neueForm(nichtontop);
-        form->Ctrl = const_cast<THinweisWinCtrl *>(this);
-        form->DatenInForm(rec());
-        form->show();
-        FormNonModal = form.release();
-        return false;
-    }
-
-    FormModal = neueForm(nichtontop);
-    FormModal->Ctrl = this;
-    struct Freigabe
-    {
-        std::unique_ptr<THinweisFormBase> &f;
-        ~Freigabe() { f.reset(); }
-    } freigabe{FormModal};
-    THinweisWinRec r = rec();
-    FormModal->DatenInForm(r);
-    FormModal->ShowTransparentModal(nullptr);
-    FormModal->DatenAusForm(r);
-    return r.check_checked;
-}
-
-// ---------------------------------------------------------------- error, info error, warning
-
-bool TFehlerWinCtrl::Execute()
-{
-    std::unique_ptr<TFehlerFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TFehlerFormBlinde>();
-    else
-        form = std::make_unique<TFehlerForm>();
-    form->Ctrl = this;
-    TFehlerWinRec rec;
-    rec.hinweis_text = Fehler;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
-}
-
-void TFehlerInfoWinCtrl::Init(const QString &fehler, const QString &infobtn,
-                              const QString &infoziel)
-{
-    Fehler = fehler;
-    Infobtn = infobtn;
-    Infoziel = infoziel;
-}
-
-bool TFehlerInfoWinCtrl::Execute()
-{
-    auto form = std::make_unique<TFehlerInfoForm>();
-    form->Ctrl = this;
-    TFehlerInfoWinRec rec;
-    rec.hinweis_text = Fehler;
-    rec.btnInfo_text = Infobtn;
-    rec.Infoziel_text = Infoziel;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
-}
-
-void TAchtungWinCtrl::Init(const QString &ueberschrift, const QString &hinweis)
-{
-    Ueberschrift = ueberschrift;
-    Hinweis = hinweis;
-}
-
-bool TAchtungWinCtrl::Execute()
-{
-    std::unique_ptr<TAchtungFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TAchtungFormBlinde>();
-    else
-        form = std::make_unique<TAchtungForm>();
-    form->Ctrl = this;
-    TAchtungWinRec rec;
-    rec.ueberschrift_text = Ueberschrift;
-    rec.hinweis_text = Hinweis;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
-}
-
-// ---------------------------------------------------------------- facade
+} // namespace
 
 ToMessages &oMessages()
 {
@@ -207,76 +50,67 @@ ToMessages::ToMessages()
 bool ToMessages::qvJaNeinFrage(const QString &caption, const QString &ueberschrift,
                                const QString &frage, bool vorgabe)
 {
-    return TJaNeinFrageWinCtrl::InitDirekt(caption, ueberschrift, frage, vorgabe)->Execute();
-}
-
-SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage)
-{
-    std::unique_ptr<TJaNeinFrageFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TJaNeinFrageFormBlinde>();
-    else
-        form = std::make_unique<TJaNeinFrageForm>();
-    TJaNeinFrageWinRec rec;
-    rec.caption_text = caption;
-    rec.frage_text = frage;
-    rec.vorgabe = false;
-    rec.mitAbbrechen = true;
-    form->DatenInForm(rec);
-    switch (form->ShowTransparentModal(nullptr)) {
-    case 6:
-        return SpeichernAntwort::Speichern;
-    case 7:
-        return SpeichernAntwort::Verwerfen;
-    default:
-        return SpeichernAntwort::Zurueck;
-    }
+    if (d().jaNeinFrage)
+        return d().jaNeinFrage(caption, ueberschrift, frage, vorgabe);
+    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, frage));
+    return false;
 }
 
 bool ToMessages::qvJaNeinFragePos(const QString &S, int32_t x, int32_t y)
 {
-    StandardConfirmForm form(S, x, y);
-    return form.ShowTransparentModal(nullptr) == 6;
+    if (d().jaNeinFragePos)
+        return d().jaNeinFragePos(S, x, y);
+    qdbase::meldeOhneFenster(S);
+    return false;
 }
 
 bool ToMessages::qvHinweis(const QString &caption, const QString &ueberschrift,
                            const QString &hinweis, bool check)
 {
-    return THinweisWinCtrl::InitDirekt(caption, ueberschrift, hinweis, false, check)
-        ->Execute(true, false);
+    if (d().hinweis)
+        return d().hinweis(caption, ueberschrift, hinweis, false, check);
+    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, hinweis));
+    return false;
 }
 
 bool ToMessages::qvWeiter(const QString &caption, const QString &ueberschrift,
                           const QString &hinweis, bool check)
 {
-    return THinweisWinCtrl::InitDirekt(caption, ueberschrift, hinweis, true, check)
-        ->Execute(true, false);
+    if (d().hinweis)
+        return d().hinweis(caption, ueberschrift, hinweis, true, check);
+    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, hinweis));
+    return false;
 }
 
 void ToMessages::qvFertig(const QString &ueberschrift, const QString &hinweis)
 {
-    THinweisWinCtrl::InitDirekt(QString(), ueberschrift, hinweis, false, false)
-        ->Execute(true, false);
+    if (d().hinweis)
+        d().hinweis(QString(), ueberschrift, hinweis, false, false);
+    else
+        qdbase::meldeOhneFenster(zeile(QString(), ueberschrift, hinweis));
 }
 
 void ToMessages::qvAchtung(const QString &ueberschrift, const QString &hinweis)
 {
-    TAchtungWinCtrl c;
-    c.Init(ueberschrift, hinweis);
-    c.Execute();
+    if (d().achtung)
+        d().achtung(ueberschrift, hinweis);
+    else
+        qdbase::meldeOhneFenster(zeile(QString(), ueberschrift, hinweis));
 }
 
 void ToMessages::qvFehler(const QString &fehler)
 {
-    TFehlerWinCtrl c;
-    c.Init(fehler);
-    c.Execute();
+    if (d().fehler)
+        d().fehler(fehler);
+    else
+        qdbase::meldeOhneFenster(fehler);
 }
 
 void ToMessages::qvFehlerInfo(const QString &fehler, const QString &titelinfo,
                               const QString &infoort)
 {
-    TFehlerInfoWinCtrl c;
-    c.Init(fehler, titelinfo, infoort);
-    c.Execute();
+    if (d().fehlerInfo)
+        d().fehlerInfo(fehler, titelinfo, infoort);
+    else
+        qdbase::meldeOhneFenster(fehler);
 }

@@ -1,11 +1,9 @@
 #include "base/ssMeldung.h"
 
+#include "base/DialogDienste.h"
 #include "base/oMessages.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <cstdio>
 
 namespace qdbase {
 
@@ -13,19 +11,21 @@ namespace {
 
 bool standardAnzeige(MeldungArt art, const QString &text)
 {
-    const bool bildschirm = qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+    const TDialogDienste &d = dialogDienste();
+    // Windows need the ui's message box and a widget application on a display.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool bildschirm = d.einfacheMeldung && app && app->inherits("QApplication") &&
                             QGuiApplication::platformName() != QLatin1String("offscreen") &&
                             QGuiApplication::platformName() != QLatin1String("minimal");
     if (!bildschirm) {
-        std::fprintf(stderr, "Qardisto: %s\n",
-                     qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        meldeOhneFenster(text);
         return false;
     }
     switch (art) {
     case MeldungArt::JaNeinFrage:
         return oMessages().qvJaNeinFrage(QString(), QString(), text, false);
     case MeldungArt::Einfach:
-        QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
+        d.einfacheMeldung(text);
         return false;
     case MeldungArt::Fehler:
         break;

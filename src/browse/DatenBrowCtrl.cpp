@@ -1,6 +1,6 @@
 #include "browse/DatenBrowCtrl.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DBGrid.h"
 #include "browse/ListenLayout.h"
 #include "browse/qvBrow.h"

@@ -3,7 +3,7 @@
 // page, a few rows or one row at a time through the key order without reading the table whole.
 // It reads keys and records through a driver (KBrowserTreiber) and asks its owner, the row
 // engine, for the text of a row and whether a record belongs in the list.
-#include "data/dbIsam.h"
+#include "isam/dbIsam.h"
 
 #include <QByteArray>
 #include <QString>

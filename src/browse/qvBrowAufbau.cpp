@@ -3,7 +3,7 @@
 
 #include "base/oMessages.h"
 #include "base/oStrings.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/BrowseIntern.h"
 #include "browse/qvBrowIntern.h"
 #include "browse/KBrowserDb.h"

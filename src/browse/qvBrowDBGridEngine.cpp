@@ -1,6 +1,6 @@
 #include "browse/qvBrowDBGridEngine.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"

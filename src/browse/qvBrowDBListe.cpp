@@ -1,7 +1,7 @@
 #include "browse/qvBrowDBListe.h"
 
 #include "base/oStrings.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/BrowseIntern.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"

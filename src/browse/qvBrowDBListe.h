@@ -3,7 +3,7 @@
 // grid with a strip of column captions above. It serves only the list layouts; here it sets up
 // its data window and its view (columns, widths, captions, cell drawing) without showing rows.
 #include "browse/qvBrowEngine.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,7 +1,7 @@
 // The settings of the panel's grids: columns, fonts, row heights, menus and drag handlers.
 #include "browse/qvBrow.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/BrowseIntern.h"
 #include "browse/qvBrowIntern.h"
 #include "browse/qvBrowStringGrid.h"

@@ -2,7 +2,7 @@
 // Types of the browse panel: layouts, row engines, repositioning modes, the column tables and
 // the events a list screen plugs into the panel.
 #include "browse/KBrowser.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <array>

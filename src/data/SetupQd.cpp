@@ -1,6 +1,7 @@
 #include "data/SetupQd.h"
 
 #include "base/BaseHooks.h"
+#include "base/Farben.h"
 #include "base/ProtSS.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -8,10 +9,7 @@
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
-#include "print/PrintSS.h"
 #include "platform/codepage.h"
-#include "projects/oProjecte.h"
-#include "ui/Grafik.h"
 
 #include <array>
 #include <vector>
@@ -23,28 +21,28 @@ namespace qddata {
 
 namespace {
 
-// The printer choice of the print service.
-class SystemDrucker : public DruckerAuswahl
+// No printer until the print service installs its choice.
+class KeinDrucker : public DruckerAuswahl
 {
 public:
-    int getAktPrinterNr() override { return qdprint::oPrintSS().getAktPrinterNr(); }
-    void setAktPrinterNr(int n) override { qdprint::oPrintSS().setAktPrinterNr(n); }
-    QString getAktPrinterName() override { return qdprint::oPrintSS().getAktPrinterName(); }
-    void setAktPrinterName(const QString &name) override
-    {
-        qdprint::oPrintSS().setAktPrinterName(name);
-    }
+    int getAktPrinterNr() override { return -1; }
+    void setAktPrinterNr(int) override {}
+    QString getAktPrinterName() override { return QString(); }
+    void setAktPrinterName(const QString &) override {}
 };
 
 } // namespace
 
 qdbase::Seam<DruckerAuswahl &()> druckerAuswahl([]() -> DruckerAuswahl & {
-    static SystemDrucker d;
+    static KeinDrucker d;
     return d;
 });
 // The main window's label list is not built yet: it always shows large icons.
+qdbase::Seam<void(void (*)())> druckerStartSchritt;
 qdbase::Seam<bool()> labelListeGrosseSymbole([] { return true; });
 qdbase::Seam<void()> setzeLabelListeGrosseSymbole([] {});
+qdbase::Seam<QString()> aktLabelName;
+qdbase::Seam<void(const QString &, const QString &)> setzeAktLabel;
 
 } // namespace qddata
 
@@ -286,12 +284,7 @@ void schreibeAuswahl(Satz &s, const std::array<PHListE, 4> &liste, int feld, int
 // The current label as group padded or cut to 10 and name padded or cut to 20.
 QString labelName()
 {
-    if (!oProjecte)
-        return QString();
-    TdbProject *l = oProjecte->getAktLabel();
-    const QString g = l->neuRecLabel.Gruppe.str().left(10).leftJustified(10, QLatin1Char(' '));
-    const QString n = l->neuRecLabel.Name.str().left(20).leftJustified(20, QLatin1Char(' '));
-    return g + n;
+    return qddata::aktLabelName ? qddata::aktLabelName() : QString();
 }
 
 } // namespace
@@ -400,8 +393,8 @@ void Lesesetups(bool mitHinweis)
 
     // Group and name are passed with the blanks they were padded with.
     const QString label = kurz(s, O::LabelName, 30);
-    if (oProjecte)
-        oProjecte->setAktLabel(label.mid(0, 10), label.mid(10, 20));
+    if (qddata::setzeAktLabel)
+        qddata::setzeAktLabel(label.mid(0, 10), label.mid(10, 20));
 
     const ColorRef hg = lese<uint32_t>(s, O::HGColor);
     const ColorRef schrift = lese<uint32_t>(s, O::SchriftColor);
@@ -500,7 +493,7 @@ void Lesesetups(bool mitHinweis)
 
     const bool weiss = L.HGColorEingFenster_gc == 0xFFFFFF;
     const float prozent = oSetups->VX7Erlaubt() ? (weiss ? -15.0f : 5.0f) : 30.0f;
-    GlobPanelFarbe = ToGrafik::GetColorProzent_gc(
+    GlobPanelFarbe = ToFarben::GetColorProzent_gc(
         weiss && !oSetups->VX7Erlaubt() ? 0x02F7D2C0u : L.HGColorEingFenster_gc, prozent);
 
     if (SprachFlag > 1)
@@ -516,7 +509,8 @@ void Lesesetups(bool mitHinweis)
     oSetups->setDirs(D);
 
     druckerBeiStartFaellig = true;
-    qdprint::setDruckerStartSchritt(DruckerBeiStartNachholen);
+    if (qddata::druckerStartSchritt)
+        qddata::druckerStartSchritt(DruckerBeiStartNachholen);
     qdbase::SQLMonitor(QStringLiteral("Lesesetups out"));
 }
 

@@ -145,11 +145,19 @@ public:
     virtual void setAktPrinterName(const QString &name) = 0;
 };
 
-// The printers of the system (QPrinterInfo) until the print service takes over.
+// The printer choice of the print service, installed at start (installiereUntereDienste);
+// before that there is no printer.
 extern qdbase::Seam<DruckerAuswahl &()> druckerAuswahl;
+// Registers a step for the first use of the printer choice with the print service, which
+// installs it at start (installiereUntereDienste); before that the step is not registered.
+extern qdbase::Seam<void(void (*schritt)())> druckerStartSchritt;
 // Whether the main window's label list shows large icons, and switching it to them.
 extern qdbase::Seam<bool()> labelListeGrosseSymbole;
 extern qdbase::Seam<void()> setzeLabelListeGrosseSymbole;
+// The current label of the projects: "" while there are none; setting takes group and name.
+// The projects install both while they exist.
+extern qdbase::Seam<QString()> aktLabelName;
+extern qdbase::Seam<void(const QString &gruppe, const QString &name)> setzeAktLabel;
 
 // Reading step of the modern layout only: the family supplement's colour scheme, backgrounds,
 // line spacing, column colours, font and call-book entries over the local records.

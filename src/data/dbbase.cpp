@@ -2,10 +2,9 @@
 
 #include "base/Dienst.h"
 #include "base/FileBaseSS.h"
-#include "base/FortschrittWin.h"
+#include "base/DialogDienste.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
-#include "base/qvForm.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -16,7 +15,6 @@
 #include "platform/windowmessages.h"
 #include "base/ProgrammFkt.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,18 +23,6 @@
 using namespace qddata;
 
 namespace {
-
-IsamEngineInterface *&engineRef()
-{
-    static IsamEngineInterface *e = nullptr;
-    return e;
-}
-
-IsamEngineFactory &factoryRef()
-{
-    static IsamEngineFactory f;
-    return f;
-}
 
 // Status word of the engine, 0 when no engine is registered.
 int32_t isamStatus()
@@ -73,32 +59,6 @@ bool isLimit1(enumDBLimitTyp l)
 }
 
 } // namespace
-
-namespace qddata {
-
-IsamEngineInterface *isamEngine()
-{
-    return engineRef();
-}
-
-void setIsamEngineFactory(IsamEngineFactory factory)
-{
-    factoryRef() = std::move(factory);
-}
-
-const IsamEngineFactory &isamEngineFactory()
-{
-    return factoryRef();
-}
-
-IsamEngineInterface *setIsamEngine(IsamEngineInterface *engine)
-{
-    IsamEngineInterface *alt = engineRef();
-    engineRef() = engine;
-    return alt;
-}
-
-} // namespace qddata
 
 // ---------------------------------------------------------------- ToKeys
 
@@ -587,7 +547,9 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
         if (!f.isEmpty())
             fileBaseSS().MoveFileXP(f, vxold + TFileBaseSS::ExtractFileName(f),
                                     QStringLiteral("Sichere alte Datei"), 0,
-                                    QApplication::activeWindow());
+                                    qdbase::dialogDienste().aktivesFenster
+                                        ? qdbase::dialogDienste().aktivesFenster()
+                                        : nullptr);
     }
     return result;
 }
@@ -776,12 +738,10 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
     if (!isamOk() || soll < 0)
         return false;
 
-    std::unique_ptr<TFortschrittWinCtrl> fortschritt;
-    if (soll > 100) {
-        fortschritt = TFortschrittWinCtrl::Init(nullptr, QStringLiteral("Konvertiere ") + tab, tab,
-                                                5000, false, false, false);
-        fortschritt->Execute();
-    }
+    std::unique_ptr<qdbase::TFortschrittAnzeige> fortschritt;
+    if (soll > 100 && qdbase::dialogDienste().fortschritt)
+        fortschritt = qdbase::dialogDienste().fortschritt(
+            nullptr, QStringLiteral("Konvertiere ") + tab, tab, 5000, false);
     dst->StartCache(true);
     bool ok = false;
     int32_t n = 0;
@@ -1434,14 +1394,8 @@ namespace {
 // Without either a modal question would wait for ever.
 bool jemandAntwortet()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-    const QString p = QGuiApplication::platformName();
-    if (p != QLatin1String("offscreen") && p != QLatin1String("minimal"))
-        return true;
-    TqvForm::ModalRunner eingesetzt = TqvForm::setModalRunner({});
-    const TqvForm::ModalRunner standard = TqvForm::setModalRunner(eingesetzt);
-    return eingesetzt.target_type() != standard.target_type();
+    const auto &d = qdbase::dialogDienste();
+    return d.modalBeantwortbar && d.modalBeantwortbar();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // derives from, and the start and stop of the storage engines.
 #include "data/dbBase_SqLite.h"
 #include "data/dbBase_type.h"
-#include "data/dbIsam.h"
+#include "isam/dbIsam.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "data/oSetups.h"
 
 #include "base/Dienst.h"
+#include "base/FileBaseSS.h"
 #include "base/oStrings.h"
 
 #include <algorithm>
@@ -67,6 +68,12 @@ ColorRef schattenHSL(ColorRef col, float faktor)
 
 ToSetups::ToSetups()
 {
+    // The file service protects the data folders of whichever settings are current.
+    qdbase::einstellungsOrdner().set([]() -> std::optional<QStringList> {
+        if (!oSetups)
+            return std::nullopt;
+        return QStringList{oSetups->Dirs.DirDaten, oSetups->Extern.Programme.QardistoPfadDaten};
+    });
     clHintergrund_gc = 0x02D0F0FF;
     clHintergrundQD5_gc = 0xAAAAAA;
     _GlobDOKDXCC = QStringLiteral("DL");

@@ -1,7 +1,7 @@
 #pragma once
 // The pages of the text import wizard: start, file type, columns (delimited or fixed width)
 // and field assignment, each with a preview of the file.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "import/LogEinlesenAssi.h"
 
 #include <QList>

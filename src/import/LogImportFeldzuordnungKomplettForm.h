@@ -1,7 +1,7 @@
 #pragma once
 // The form of the complete field mapping: the list of unmapped columns and one read-only box
 // per QSO field that takes a column dragged from the list.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "import/LogImportFeldzuordnungKomplett.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // "Logbuch wählen": picks one of the logbooks of the project table; the chosen one can be made
 // the current logbook.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <QStringList>

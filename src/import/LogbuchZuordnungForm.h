@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "Logbuch zuordnen": a short panel with the current log and the family button,
 // and the panel with every source.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "import/ImportFkt.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // "Logbuch öffnen": re-read the label's current log file, or go to the selection of records
 // for printing. The modal result is the mode the import run goes on with.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // driver per open table, each call passed on to the engine as it is. The table layer's status
 // word is taken from the engine after every call: 0 when the call left no error, otherwise the
 // code of the worst entry on the engine's error stack.
-#include "data/dbIsam.h"
+#include "isam/dbIsam.h"
 #include "isam/IsamError.h"
 
 #include <QByteArray>

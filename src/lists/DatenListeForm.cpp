@@ -1,4 +1,5 @@
 #include "lists/DatenListeForm.h"
+#include "browse/BrowserVx4.h"
 
 #include "base/oDates.h"
 #include "base/oMessages.h"
@@ -272,11 +273,11 @@ void TDatenListeForm::FormCreate()
     setWindowTitle(fCaption);
     lCaption1->setText(windowTitle());
     Brow->GridSetPopupMenue(PopupIOTA);
-    oLayoutBasis().BrowserVx4(Brow);
+    BrowserVx4(Brow);
     panelrandlinks->show();
     panelrandrechts->show();
     oLayout().FormLayout(this, true);
-    oLayoutBasis().BrowserVx4(Brow);
+    BrowserVx4(Brow);
     if (panelCaptions->isHidden())
         setWindowTitle(fCaption);
     // Key preview: the form sees every key before its controls.

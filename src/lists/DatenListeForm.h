@@ -1,7 +1,7 @@
 #pragma once
 // The form of the generic list window: caption frame, browse panel, buttons and the menu of
 // the list's commands, configured by its controller.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/DatenFkt.h"
 #include "lists/DatenListeCtrl.h"
 

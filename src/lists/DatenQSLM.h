@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the two QSL-manager lists: operations, list windows, browse controllers and
 // the entry dialog, and the imports that replace a list from its source file.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenListeCtrl.h"
 #include "lists/dbQSLM.h"

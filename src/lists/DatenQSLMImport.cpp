@@ -1,7 +1,7 @@
 // The imports of the QSL-manager lists: MGR.DBF into the first list, the fixed-column text
 // file into the second. Each replaces its list in one transaction, so a cancel or a failure
 // keeps the former content.
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 #include "base/Sprache.h"
 #include "base/Dateidialoge.h"
 #include "base/oMessages.h"

@@ -6,7 +6,7 @@
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "base/ProtSS.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DBGrid.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"

@@ -2,7 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/oDates.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowDBListe.h"
 #include "browse/qvSuchPanel.h"

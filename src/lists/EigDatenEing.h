@@ -1,7 +1,7 @@
 #pragma once
 // Entry of one record of an own data file through its input form; in server mode every saved
 // record also goes to the label's print list, which the form prints or previews.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "lists/EigDaten.h"
 #include "ui/qvEdit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list of own data files: create, change, delete a file or open its records; with the
 // take-over button it chooses a file for a label's binding. Files are named by row number.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QList>
 #include <QString>

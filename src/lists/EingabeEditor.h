@@ -1,7 +1,7 @@
 #pragma once
 // The input-form editor of own data files: text labels and input fields placed on a sheet,
 // moved by dragging or with the arrow keys, sized with eight grips, typed into and saved.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "lists/EigDaten.h"
 
 #include <QLabel>

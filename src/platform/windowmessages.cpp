@@ -1,8 +1,7 @@
 #include "platform/windowmessages.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 
 namespace qdplatform {
 
@@ -44,17 +43,39 @@ qintptr sendMessage(QObject *target, int msg, qintptr wParam, qintptr lParam)
     return ev.result;
 }
 
+namespace {
+
+FensterQuelle &fensterQuelle()
+{
+    static FensterQuelle q;
+    return q;
+}
+
+} // namespace
+
+FensterQuelle setzeFensterQuelle(FensterQuelle quelle)
+{
+    std::swap(quelle, fensterQuelle());
+    return quelle;
+}
+
+QList<QObject *> topLevelFenster(bool nurErstellte)
+{
+    const FensterQuelle &q = fensterQuelle();
+    return q ? q(nurErstellte) : QList<QObject *>();
+}
+
 void postMessageToAll(int msg, qintptr wParam, qintptr lParam)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QObject *w : topLevelFenster())
         postMessage(w, msg, wParam, lParam);
 }
 
 void sendMessageToAll(int msg, qintptr wParam, qintptr lParam)
 {
     // A receiver may close windows; keep guarded pointers.
-    QList<QPointer<QWidget>> targets;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    QList<QPointer<QObject>> targets;
+    for (QObject *w : topLevelFenster())
         targets.append(w);
     for (const auto &w : targets)
         if (w)

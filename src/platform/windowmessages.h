@@ -51,6 +51,13 @@ void postMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 
 void postMessage(QObject *target, int msg, qintptr wParam, const QString &text);
 // Delivers the message now and answers the receiver's result (0 when unhandled).
 qintptr sendMessage(QObject *target, int msg, qintptr wParam = 0, qintptr lParam = 0);
+// The program's top-level windows (with nurErstellte only those whose native window exists).
+// The ui installs the source; without one there are none.
+using FensterQuelle = std::function<QList<QObject *>(bool nurErstellte)>;
+// Installs the source and hands back the one it replaces.
+FensterQuelle setzeFensterQuelle(FensterQuelle quelle);
+QList<QObject *> topLevelFenster(bool nurErstellte = false);
+
 // To every top-level window of the program.
 void postMessageToAll(int msg, qintptr wParam = 0, qintptr lParam = 0);
 void sendMessageToAll(int msg, qintptr wParam = 0, qintptr lParam = 0);

@@ -8,6 +8,7 @@
 #include "prefix/PrefixDaten.h"
 #include "prefix/PrefixIntern.h"
 #include "prefix/PrefixSpeicher.h"
+#include "prefix/PrefixWahl.h"
 #include "qso/dbQSO.h"
 
 #include <algorithm>
@@ -550,6 +551,54 @@ uint8_t TdbPrefix::WerteTrefferAus(const QString &T, const QString &call, int32_
     SetPrefix(p0);
     setzeZonen(z);
     return r;
+}
+
+bool TdbPrefix::WaehleUnterDXCC(const QString &aCall, const QString &aName, const QString &aQTH,
+                                const QString &aDXCC, int32_t aDatum)
+{
+    const QString P = Prefix();
+    if (!aDXCC.isEmpty()) {
+        if (FindeDXCCPrefix(aDXCC, P))
+            return true;
+        const QString p6 = oStrings().PadCut(P, 6, true);
+        for (bool ok = SearchPrefixMenue(P, QString(), eDBLimitAll, eDBSearchCheckedAlle);
+             ok && oStrings().PadCut(Prefix(), 6, true) == p6; ok = Naechste(false, true)) {
+            TdbPrefix tmp(ePrefix, eTreiberSQLite);
+            tmp.SetRecPrefix(GetRecPrefix());
+            if (tmp.GetPrefDXCC(aDatum) == aDXCC) {
+                SetRecPrefix(tmp.GetRecPrefix());
+                return true;
+            }
+        }
+    }
+
+    auto vorgabe = [&](enumDBLimitTyp grenze) {
+        if (!FindePrefixMenue(P, QStringLiteral("-")) && !FindePrefixMenue(P, QStringLiteral("1")))
+            SearchPrefixMenue(P, QString(), grenze, eDBSearchCheckedAlle);
+    };
+
+    const auto &wahl = qdprefix::prefixAuswahl();
+    if (oPrefix && oPrefix->GlobPrefixMenue && wahl) {
+        std::optional<TPrefix> ergebnis;
+        const bool ok = wahl(P, aCall, aName, aQTH, aDXCC, aDatum, ergebnis);
+        if (ok && ergebnis)
+            SetRecPrefix(*ergebnis);
+        if (!ok)
+            vorgabe(eDBLimitAll);
+        return ok;
+    }
+    vorgabe(eDBLimit1);
+    return false;
+}
+
+qdbase::Seam<bool(const QString &, const QString &, const QString &, const QString &,
+                  const QString &, int32_t, std::optional<TPrefix> &)> &
+qdprefix::prefixAuswahl()
+{
+    static qdbase::Seam<bool(const QString &, const QString &, const QString &, const QString &,
+                             const QString &, int32_t, std::optional<TPrefix> &)>
+        s;
+    return s;
 }
 
 bool TdbPrefix::FrageMenue(int32_t Datum, TdbQSO *qso)

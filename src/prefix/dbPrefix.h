@@ -357,7 +357,7 @@ public:
     QString FindeCountryCache(const QString &amDXCC);
     bool FindeWAE(const QString &wae);
     void InitPrefixCache(bool i);
-    // The sub-entity choice for the record found (the dialog's file).
+    // The sub-entity choice for the record found (through qdprefix::prefixAuswahl).
     bool WaehleUnterDXCC(const QString &aCall, const QString &aName, const QString &aQTH,
                          const QString &aDXCC, int32_t aDatum);
 

@@ -4,7 +4,8 @@
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "prefix/PrefixIntern.h"
-#include "ui/LayoutBasis.h"
+#include "qso/QSOPrefix.h"
+#include "base/LayoutSchalter.h"
 
 #include <QFile>
 #include <QSet>
@@ -617,10 +618,19 @@ namespace qdprefix {
 void startPrefix()
 {
     qdbase::starteDienst(oPrefix);
+    qdqso::TPrefixDienst &d = qdqso::prefixDienst();
+    d.callAusCall.set([](const QString &call) {
+        return oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    });
+    d.adifNr2DXCC.set(
+        [](const QString &nr) { return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString(); });
 }
 
 void stopPrefix()
 {
+    qdqso::TPrefixDienst &d = qdqso::prefixDienst();
+    d.callAusCall.set({});
+    d.adifNr2DXCC.set({});
     qdbase::stoppeDienst(oPrefix);
 }
 

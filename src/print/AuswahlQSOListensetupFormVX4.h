@@ -1,6 +1,6 @@
 #pragma once
 // The form of the column setup: all fields on the left, the chosen list's columns on the right.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 class QComboBox;
 class QListWidget;

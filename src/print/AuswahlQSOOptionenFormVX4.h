@@ -1,6 +1,6 @@
 #pragma once
 // The form of the criteria dialog: two pages of four rows (field, operator, value).
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <array>
 

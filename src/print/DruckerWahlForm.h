@@ -1,7 +1,7 @@
 #pragma once
 // The printer choice before printing and the printer set-up of a label: the installed
 // printers, read each time the choice is offered, and printing into a PDF file.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <QStringList>

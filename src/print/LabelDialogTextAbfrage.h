@@ -2,7 +2,7 @@
 // The text asked at print time: a small modal window with a preview of the design, an edit
 // line with the element's text and the buttons "&OK" and "&nicht drucken".
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QByteArray>
 #include <QString>

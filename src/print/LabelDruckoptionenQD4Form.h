@@ -1,7 +1,7 @@
 #pragma once
 // The form of a label's print options: pages "Allgemein", "Notizen & Farbe" (or "EMail-Text")
 // and "Kalibrierung" behind a side menu, with the hidden test and legend pages.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The preview window of a print run: one page at a time, paging and zoom.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "print/DruckLauf.h"
 
 class QLabel;

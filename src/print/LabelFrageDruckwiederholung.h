@@ -1,6 +1,6 @@
 #pragma once
 // The question after a confirmed page: go on, repeat the page, or stop.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <cstdint>

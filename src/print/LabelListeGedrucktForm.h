@@ -2,7 +2,7 @@
 // The window "Ergebnis des Drucks": the QSOs of a print run with a tick each, the QSL-sent
 // character to set and the characters to remove.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "qso/QSOSchluessel.h"
 
 #include <QChar>

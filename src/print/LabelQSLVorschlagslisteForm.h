@@ -1,7 +1,7 @@
 #pragma once
 // The window of the suggestion list: further QSOs of a call with a tick each and the QSL-sent
 // character to set.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the printed log: its list window, the browse controller that plugs the table
 // PRINTED into the panel, the entry dialog and the record operations behind the buttons.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenListeCtrl.h"
 #include "print/dbGedruckt.h"

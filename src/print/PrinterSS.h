@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 class QTextDocument;
 

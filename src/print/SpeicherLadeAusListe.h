@@ -1,7 +1,7 @@
 #pragma once
 // The save/load dialog of named entries (a list of names, a name, a remark; save, load and
 // delete) and its binding to the saved selections.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "print/dbAuswahlWerte.h"
 
 #include <QStringList>

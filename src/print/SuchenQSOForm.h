@@ -1,6 +1,6 @@
 #pragma once
 // The form of the QSO search dialog.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 class QCheckBox;
 class QComboBox;

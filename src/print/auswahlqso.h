@@ -3,7 +3,7 @@
 // the other; QSOs move singly, by marks, by drag, by Enter or by a criteria run, each tested
 // against the printed log first.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrowTypes.h"
 #include "print/AuswahlQSOOptionenFkt.h"
 

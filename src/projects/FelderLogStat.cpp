@@ -1,7 +1,6 @@
 #include "projects/FelderLogStat.h"
 
 #include "data/oVerzeichnisse.h"
-#include "qso/Baender.h"
 
 #include <cstring>
 
@@ -257,10 +256,10 @@ int llOfs(RecArt r)
 
 bool TProjectFelder::bandSchalter(const FeldDef &f, char code, bool ersatz) const
 {
+    // Every band of the band table takes part (ToBaender::Mitband), so ersatz, the answer
+    // for a band that does not, is never given.
     if (!leseOrt(f))
         return false;
-    if (!oBaender().Mitband(QChar::fromLatin1(code)))
-        return ersatz;
     return feldBool(f);
 }
 

@@ -3,7 +3,7 @@
 // records) and the log defaults TLogVorgabe (1585 bytes, logbook projects only), as exact byte
 // images. Rows copy them in and out with memcpy; ByteBool fields are kept as their raw byte.
 #include "base/qvstring.h"
-#include "web/ExternType.h"
+#include "projects/ExternType.h"
 
 #include <cstddef>
 #include <cstdint>

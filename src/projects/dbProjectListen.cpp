@@ -4,7 +4,6 @@
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectTabelle.h"
 
-#include <QComboBox>
 #include <cstring>
 
 using namespace qdprojects;
@@ -357,24 +356,6 @@ bool TdbProject::IstSQLFeld(int32_t index)
     default:
         return false;
     }
-}
-
-// The numbered group-field entries belong to the newer layout, which is switched off: the
-// combo box's own positions are the indexes.
-int32_t TdbProject::GetGruppenFeldItemIndex(const QComboBox *F) const
-{
-    return F ? F->currentIndex() : -1;
-}
-
-void TdbProject::SetGruppenFeldItemIndex(QComboBox *F, int32_t index) const
-{
-    if (F)
-        F->setCurrentIndex(index);
-}
-
-QString TdbProject::GetGruppenFeldCaption(const QComboBox *F, int32_t index) const
-{
-    return F && index >= 0 && index < F->count() ? F->itemText(index) : QString();
 }
 
 QString TdbProject::GetGruppenFeldCaption(const QStringList &F, int32_t index) const

@@ -105,9 +105,20 @@ public:
     void getMatchItemsFromIndex(QStringList &ts, enumLbWas eLbWas, bool PD,
                                 enumsetProjectFeldOptions e);
     bool IstSQLFeld(int32_t index);
-    int32_t GetGruppenFeldItemIndex(const QComboBox *F) const;
-    void SetGruppenFeldItemIndex(QComboBox *F, int32_t index) const;
-    QString GetGruppenFeldCaption(const QComboBox *F, int32_t index) const;
+    // A combo box (anything with currentIndex, setCurrentIndex, count and itemText).
+    template <class Box> int32_t GetGruppenFeldItemIndex(const Box *F) const
+    {
+        return F ? F->currentIndex() : -1;
+    }
+    template <class Box> void SetGruppenFeldItemIndex(Box *F, int32_t index) const
+    {
+        if (F)
+            F->setCurrentIndex(index);
+    }
+    template <class Box> QString GetGruppenFeldCaption(const Box *F, int32_t index) const
+    {
+        return F && index >= 0 && index < F->count() ? F->itemText(index) : QString();
+    }
     QString GetGruppenFeldCaption(const QStringList &F, int32_t index) const;
 
     enumDBFlushMode flush = eDBFlushNein;

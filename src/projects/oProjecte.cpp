@@ -4,6 +4,7 @@
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
+#include "data/SetupQd.h"
 #include "data/oSetups.h"
 #include "base/ProgrammFkt.h"
 
@@ -242,10 +243,25 @@ void startProjecte()
     if (!i)
         i = std::make_unique<ToProjecte>();
     oProjecte = i.get();
+    qddata::aktLabelName.set([] {
+        if (!oProjecte)
+            return QString();
+        TdbProject *l = oProjecte->getAktLabel();
+        const QString g =
+            l->neuRecLabel.Gruppe.str().left(10).leftJustified(10, QLatin1Char(' '));
+        const QString n = l->neuRecLabel.Name.str().left(20).leftJustified(20, QLatin1Char(' '));
+        return g + n;
+    });
+    qddata::setzeAktLabel.set([](const QString &gruppe, const QString &name) {
+        if (oProjecte)
+            oProjecte->setAktLabel(gruppe, name);
+    });
 }
 
 void stopProjecte()
 {
+    qddata::aktLabelName.set({});
+    qddata::setzeAktLabel.set({});
     oProjecte = nullptr;
     projecteInstanz().reset();
 }

@@ -5,7 +5,7 @@
 #include "platform/codepage.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
-#include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/QSOFeldFormat.h"
 #include "qso/QSOIntern.h"
@@ -38,7 +38,10 @@ TQSODienste standardDienste()
 {
     TQSODienste d;
     d.ADIFNr2DXCC.set(
-        [](const QString &nr) { return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString(); });
+        [](const QString &nr) {
+            const auto &p = prefixDienst();
+            return p.adifNr2DXCC ? p.adifNr2DXCC(nr) : QString();
+        });
     d.CountyName.set([](const QString &kz) {
         return countyFinde([&](TdbUSStateCounty &t) { return t.FindeCountyKZ(kz); }, true);
     });

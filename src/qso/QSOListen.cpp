@@ -4,7 +4,7 @@
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
 #include "base/qvstring.h"
-#include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "qso/QSOIntern.h"
@@ -200,8 +200,8 @@ TListenDienste &qdqso::listenDienste()
     static TListenDienste d{
         qdbase::Seam<void(const QString &)>([](const QString &t) { ::Protokoll(t); }),
         qdbase::Seam<QString(const QString &)>([](const QString &call) {
-            return oPrefix ? oPrefix->CallAusCall(call, false, nullptr)
-                           : oStrings().AnsiUpperCase(call.trimmed());
+            const auto &p = qdqso::prefixDienst();
+            return p.callAusCall ? p.callAusCall(call) : oStrings().AnsiUpperCase(call.trimmed());
         }),
     };
     return d;

@@ -4,7 +4,7 @@
 #include "base/Seam.h"
 #include "data/oSetups.h"
 #include "qso/oMatchQSO.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "data/dbSetup.h"
 #include "data/dbTabelle.h"
 #include "data/oSetups.h"
-#include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
@@ -25,6 +25,12 @@ ToDatQSO *oDatQSO = nullptr;
 
 using namespace qdqso;
 using namespace qdqso::intern;
+
+qdqso::TPrefixDienst &qdqso::prefixDienst()
+{
+    static TPrefixDienst d;
+    return d;
+}
 
 namespace {
 
@@ -97,7 +103,8 @@ QString spaltenListe(const Namen &n, std::initializer_list<int> felder)
 // The call without prefix and suffix parts.
 QString prefixBasisCall(const QString &call)
 {
-    return oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    const auto &p = qdqso::prefixDienst();
+    return p.callAusCall ? p.callAusCall(call) : call;
 }
 
 // The project's sort list in its SQL form.
@@ -775,7 +782,7 @@ void hauptKeySpaltenZ2000(const uint8_t *buf, TSqliteFelder &F)
     TLogBuchZ2000 z;
     std::memcpy(&z, buf, sizeof z);
     const QString call = z.amCall.str();
-    const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    const QString basis = prefixBasisCall(call);
     F.SetWert(kZ2000Call, oStrings().PadCut(basis, 14, false));
     F.SetWert(kZ2000Datum, oDates().DateToSortString(z.amDatum, false));
     F.SetWert(kZ2000Zeit, oDates().TimeToSortString(z.amUTCf, false));

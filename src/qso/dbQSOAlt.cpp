@@ -2,7 +2,7 @@
 // formatted column texts of its records.
 #include "base/oDates.h"
 #include "base/oStrings.h"
-#include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "qso/QSOFeldFormat.h"
@@ -67,8 +67,8 @@ QByteArray BuildKeyZ2000(const TLogBuchZ2000 &r, int k)
     case 1:
         return d + t;
     case 2: {
-        const QString call =
-            oPrefix ? oPrefix->CallAusCall(r.amCall.str(), false, nullptr) : r.amCall.str();
+        const auto &p = qdqso::prefixDienst();
+        const QString call = p.callAusCall ? p.callAusCall(r.amCall.str()) : r.amCall.str();
         return padCut(ansiBytes(call), 14) + d + t;
     }
     case 3:

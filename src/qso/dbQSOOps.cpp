@@ -1,7 +1,7 @@
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/dbSetup.h"
-#include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/Baender.h"
 #include "qso/QSOFeldFormat.h"
@@ -180,7 +180,8 @@ QString TdbQSOBase::getHauptKeyStr()
     if (Typ != eQSOLA2000)
         return QString();
     const QString call = iRecZ2000.amCall.str();
-    const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
+    const auto &p = qdqso::prefixDienst();
+    const QString basis = p.callAusCall ? p.callAusCall(call) : call;
     return oStrings().PadCut(basis, 14, isam) + sqlTrenner() +
            oDates().DateToSortString(iRecZ2000.amDatum, isam) + sqlTrenner() +
            oDates().TimeToSortString(iRecZ2000.amUTCf, isam);

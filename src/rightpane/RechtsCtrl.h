@@ -2,7 +2,7 @@
 // The right-hand settings, help and info pane of a form: its element list, colours and
 // hover feedback, and its shell (head, split view, size levels).
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "rightpane/RechtsCtrlType.h"
 
 #include <QMargins>

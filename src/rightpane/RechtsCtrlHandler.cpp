@@ -5,7 +5,7 @@
 #include "rightpane/RechtsIntern.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/LayoutBasis.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/LinksMenue.h"
 #include "ui/ScreenSS.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Element record and enumerations of the right-hand pane.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // The window that carries the pane in size level 2: the pane above, OK and Cancel below.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 class QVBoxLayout;
 class TqvBitBtn;

@@ -1,4 +1,5 @@
 #include "shell/EigDatenSeite.h"
+#include "browse/BrowserVx4.h"
 
 #include "base/Sprache.h"
 #include "browse/DatenBrowCtrl.h"
@@ -216,7 +217,7 @@ void THauptWin::BearbeiteEigLog()
     TdbProject *eingabe = oProjecte ? oProjecte->getAktEingabe() : nullptr;
     try {
         m_dienste->OeffneEigDatenTabelle(*this, seite->browEigDaten, seite->EigDatenBrowCtrl.get());
-        oLayoutBasis().BrowserVx4ohneKey(seite->browEigDaten);
+        BrowserVx4ohneKey(seite->browEigDaten);
         hideall(true);
         hideStartbildschirm();
         panelhauptlinks_->hide();

@@ -3,7 +3,7 @@
 // offset and card alignment, list and editor colours, undo, the family program's folder, the
 // protocol marker and the secure-connection switch.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 
 #include <QFrame>

@@ -2,7 +2,7 @@
 // The main window of the program: its start, its pages, its private window messages and its
 // shut-down.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "shell/HauptWinDienste.h"
 #include "ui/qvPaintPanel.h"
 

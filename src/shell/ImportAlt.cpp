@@ -1,7 +1,7 @@
 #include "shell/ImportAlt.h"
 
 #include "base/FileBaseSS.h"
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"

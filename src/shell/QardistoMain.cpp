@@ -3,7 +3,7 @@
 #include "base/Cursors.h"
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/dbSelect.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
@@ -29,6 +29,7 @@
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
 #include "shell/ShellIntern.h"
+#include "shell/UntereDienste.h"
 #include "shell/StartWin.h"
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
@@ -158,6 +159,7 @@ bool bereiteAnwendungVor()
     // Ties the windows to the desktop entry (name and icon in the desktop's task list).
     QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
     qdui::installProgramStyle();
+    installiereUntereDienste();
     const bool texteOk = qdplatform::prepareQtApplication();
     qdui::installProgramFont();
     AnwendungHilfeDatei = QStringLiteral("Qd.chm");

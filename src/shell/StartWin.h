@@ -1,7 +1,7 @@
 #pragma once
 // The start screen: a borderless window with the title picture, one status line and, while an
 // index is rebuilt, a thin progress bar; shown while the main window builds itself.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // The about window ("Info") with the program's release and folders, the window of legal
 // notices and the service window, each driven by a small controller.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The support centre's one window: a menu of its functions on the left, one page per function,
 // and the timer that runs the automatic start modes.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/dbBase_type.h"
 #include "support/SupportStart.h"
 

@@ -5,6 +5,7 @@
 #include "ui/ProgrammStil.h"
 #include "platform/appsetup.h"
 #include "shell/QardistoMain.h"
+#include "shell/UntereDienste.h"
 #include "support/SupportHauptWin.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int qdsupportMain(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("qardisto"));
     if (!qdplatform::prepareQtApplication())
         std::fprintf(stderr, "Qardisto Supportcenter: Qts deutsche Texte (qtbase_de) fehlen.\n");
+    installiereUntereDienste();
     qddata::startSetups();
     qdui::installProgramFont();
     qddata::startVerzeichnisse();

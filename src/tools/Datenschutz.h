@@ -1,7 +1,7 @@
 #pragma once
 // The privacy dialog: the statement, the consent asked at start and the two privacy-related
 // settings (secure web access, update notice).
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <cstdint>

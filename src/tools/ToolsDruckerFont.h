@@ -2,8 +2,8 @@
 // The printer and font dialog "Druckabfrage": printer and orientation, the four page margins
 // in millimetres and the print font, all held by the print service.
 #include "base/Seam.h"
-#include "base/qvForm.h"
-#include "ui/LayoutTypen.h"
+#include "ui/qvForm.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
-#include "prefix/LocatorRechner.h"
+#include "ui/LocatorRechner.h"
 #include "print/EMailQSL.h"
 #include "print/PrintSS.h"
 #include "tools/Datenschutz.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The question what to do with a QSO that the target logbook already holds.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // List printing: the rows of a browse list as a plain table on the printer. TZDVonBis walks
 // the records behind the panel (all, a from-to range, or the marked rows), the dialog sets
 // the range and starts the run, and TToolsListeDruckFkt prints.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QPointer>
 #include <QString>

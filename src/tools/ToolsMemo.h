@@ -2,7 +2,7 @@
 // The notes dialog: edits a list of lines or the text of a file; prints it, saves it under a
 // new name and sends it by e-mail.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "tools/ToolsFkt.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line input: a caption, a prompt and one field, optionally with an address-file
 // button, a remembered choice list, a maximum length and a keyer hint line.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <cstdint>

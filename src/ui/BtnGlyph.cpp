@@ -2,7 +2,7 @@
 
 #include "base/Runden.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "base/ProgrammFkt.h"
 #include "ui/Winskal.h"
 #include "ui/qvKleinControls.h"

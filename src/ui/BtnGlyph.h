@@ -4,7 +4,7 @@
 // object turns a strip of up to four glyphs into one cached image per button state, places
 // glyph and caption, and paints background pattern, PNG image or state glyph, and caption.
 #include "base/Seam.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QBitArray>
 #include <QColor>

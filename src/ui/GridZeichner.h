@@ -1,7 +1,7 @@
 #pragma once
 // Paints the rows of the program's list grids in the layout's colours: row colours by
 // scheme, highlight with its gradient, separator lines and the text colour.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "base/BaseHooks.h"
 #include "base/Runden.h"
 #include "base/Sprache.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/SchriftDialog.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Classic layout of the forms, the switch of the newer layout and the layout settings
 // the base forms read.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutSchalter.h"
+#include "base/LayoutTypen.h"
 
 #include <QFontMetrics>
 #include <QList>
@@ -21,15 +22,6 @@ class TqvBrow;
 class TqvForm;
 
 namespace qdui {
-
-// The newer layout generation is switched off in this program. Everything behind it stays
-// unreachable; the classic paths are the ones that run.
-inline constexpr bool VX7Erlaubt = false;
-// Fade-in of forms and preloaded dialogs follow the same switch.
-inline constexpr bool keinflackern = VX7Erlaubt;
-inline constexpr bool preloadschecked = VX7Erlaubt;
-// Property of a menu or menu bar: false when the program does not draw it itself.
-inline constexpr char OwnerDrawEigenschaft[] = "OwnerDraw";
 
 // Layout settings the forms read: from the settings object once it exists; before that
 // (and in tests that run without it) the values below, the settings' defaults.
@@ -85,8 +77,6 @@ public:
     // The program's look of a browse panel: grids without lines, the layout font, sort and
     // view choices as drop-down buttons, row and footer heights. The form without the key
     // leaves the sort selection alone and sets the grid fonts again.
-    void BrowserVx4(TqvBrow *brow);
-    void BrowserVx4ohneKey(TqvBrow *brow);
     // Layout colour and font of the newer layout; only called behind VX7Erlaubt.
     void FormLayout(TqvForm *f, bool mitscaleall);
     // Whether a visual style is active: a style other than the system's. Only InitThemes
@@ -192,9 +182,6 @@ public:
                      const std::function<void(QPainter &, const QRect &)> &overlay = {}) const;
     // Base colour of grid headers.
     uint32_t HeaderFarbe() const;
-
-private:
-    void BrowserVx4Prim(TqvBrow *brow, bool mitKey);
 };
 
 ToLayoutBasis &oLayoutBasis();

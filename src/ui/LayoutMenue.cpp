@@ -1,5 +1,5 @@
 #include "base/Sprache.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The column of choices at the left of an entry form: tree rows for the ordinary entries,
 // painted panels stacked at the bottom for the entries marked so.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/qvPaintPanel.h"
 
 #include <QLabel>

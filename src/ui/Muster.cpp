@@ -1,7 +1,7 @@
 #include "ui/Muster.h"
 
 #include "base/Sprache.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"

@@ -2,7 +2,7 @@
 // The painter of the background patterns: page pictures cached per form so that adjacent
 // controls join without seams, and drawn rounded shapes.
 #include "base/Seam.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QImage>
 #include <QRect>

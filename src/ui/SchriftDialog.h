@@ -1,8 +1,8 @@
 #pragma once
 // The program's font dialog: font name, style, size and, when asked for, the effects
 // (strike-out, underline, colour), with a sample of the chosen font.
-#include "base/qvForm.h"
-#include "ui/LayoutTypen.h"
+#include "ui/qvForm.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QCursor>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "ui/TitelBand.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"

@@ -3,7 +3,7 @@
 #include "base/Runden.h"
 
 #include "base/ProtSS.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "base/Sprache.h"
 #include "ui/LayoutBasis.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
 

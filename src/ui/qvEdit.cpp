@@ -6,7 +6,7 @@
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "platform/codepage.h"
 #include "platform/shell.h"
 #include "ui/Grafik.h"

@@ -1,7 +1,7 @@
 #include "ui/qvKleinControls.h"
 
 #include "base/oMessages.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "platform/shell.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"

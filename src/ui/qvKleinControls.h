@@ -4,7 +4,7 @@
 // the browse grid, the caption line, the flat arched button and the link label.
 #include "base/Seam.h"
 #include "ui/KonvFunc.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/Winskal.h"
 #include "ui/qvEdit.h"
 #include "ui/qvPanel.h"

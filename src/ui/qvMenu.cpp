@@ -1,6 +1,6 @@
 #include "ui/qvMenu.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include "ui/BtnGlyph.h"
 #include "ui/Grafik.h"

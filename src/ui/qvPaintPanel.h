@@ -1,7 +1,7 @@
 #pragma once
 // The painted panel, which lets the pattern painter draw its background, and the small
 // painted button that shows one glyph of an icon font or one picture.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "base/Seam.h"
 #include "ui/qvRandPanel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The update manager's page: the items with their dates and sizes, tick boxes, progress and
 // the buttons that load the information and run the download.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "web/UpdateFkt.h"
 
 class QCheckBox;

@@ -2,7 +2,7 @@
 // The update manager's page of the newer layout: a check page, then the short overview and the
 // full list of the items with twin tick boxes, progress, and the notes in two browsers; its
 // right-hand pane holds the update settings.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "web/UpdateFkt.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the web services: the look-up of a call sign as a chain of up to three requests,
 // the pool of request objects for file jobs, the result array and the QSL-route normaliser.
-#include "web/ExternType.h"
+#include "projects/ExternType.h"
 
 #include <QByteArray>
 #include <QString>

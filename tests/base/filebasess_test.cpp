@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace filebasess_test {
 
@@ -125,13 +123,15 @@ TEST(FileBaseSS, KopieMitLabelUndBalken)
     Meldungen m;
     qdtest::ScratchDataFolder d;
     const QString q = d.writeFile(QStringLiteral("q.dat"), muster(45000));
-    QLabel label;
-    QProgressBar balken;
+    QString text;
+    int32_t maximum = -1, wert = -1;
+    TDateiFortschritt anzeige{[&](const QString &t) { text = t; },
+                              [&](int32_t m, int32_t w) { maximum = m, wert = w; }};
     EXPECT_TRUE(fileBaseSS().kopiere(q, d.file(QStringLiteral("z.dat")), QStringLiteral("kurz"),
-                                     &label, &balken));
-    EXPECT_EQ(label.text(), QStringLiteral("kurz"));
-    EXPECT_EQ(balken.maximum(), 27);
-    EXPECT_EQ(balken.value(), 27);
+                                     anzeige));
+    EXPECT_EQ(text, QStringLiteral("kurz"));
+    EXPECT_EQ(maximum, 27);
+    EXPECT_EQ(wert, 27);
     EXPECT_EQ(inhalt(d.file(QStringLiteral("z.dat"))), muster(45000));
 }
 
@@ -373,12 +373,14 @@ TEST(FileBaseSS, DateienMitEndungLoeschen)
     for (const char *n : {"a.DAT", "b.dat", "c.dat.dat", "d.ix", "e.data", "x.SAV"})
         d.writeFile(QString::fromLatin1(n), n);
     d.writeFile(QStringLiteral("X.DAT"), "alt");
-    QLabel label;
-    QProgressBar balken;
-    fileBaseSS().LoescheDateien(d.path(), QStringLiteral(".DAT"), &label, &balken);
-    EXPECT_EQ(balken.maximum(), 3); // a.DAT, b.dat, X.DAT; c.dat.dat does not count
-    EXPECT_EQ(balken.value(), 3);
-    EXPECT_TRUE(label.text().startsWith(d.path()));
+    QString text;
+    int32_t maximum = -1, wert = -1;
+    fileBaseSS().LoescheDateien(
+        d.path(), QStringLiteral(".DAT"),
+        {[&](const QString &t) { text = t; }, [&](int32_t m, int32_t w) { maximum = m, wert = w; }});
+    EXPECT_EQ(maximum, 3); // a.DAT, b.dat, X.DAT; c.dat.dat does not count
+    EXPECT_EQ(wert, 3);
+    EXPECT_TRUE(text.startsWith(d.path()));
     QStringList rest = QDir(d.path()).entryList(QDir::Files, QDir::Name);
     // The .SAV file takes the place of its .DAT file.
     EXPECT_EQ(rest, (QStringList{QStringLiteral("c.dat.dat"), QStringLiteral("d.ix"), QStringLiteral("e.data"),

@@ -1,5 +1,7 @@
+#include "base/DialogDienste.h"
 #include "base/EingabenMerker.h"
-#include "base/MeldungsFormen.h"
+#include "ui/MeldungsCtrl.h"
+#include "ui/MeldungsFormen.h"
 #include "base/oMessages.h"
 #include "platform/shell.h"
 #include "support/modal_runner.h"
@@ -72,6 +74,37 @@ TEST(qvJaNeinFrage, AnswersByButtonKeyAndDefault)
         EXPECT_EQ(antwort.classes, QStringList{QStringLiteral("TJaNeinFrageForm")});
         EXPECT_FALSE(antwort.leftOpen);
     }
+}
+
+TEST(MeldungsFassade, PassesItsFlagsToTheWindowsAndWithoutThemAnswersNo)
+{
+    qdbase::TDialogDienste &d = qdbase::dialogDienste();
+    QStringList rufe;
+    auto hinweis = d.hinweis.scoped([&](const QString &c, const QString &u, const QString &t,
+                                        bool weiter, bool check) {
+        rufe << QStringLiteral("%1|%2|%3|%4|%5").arg(c, u, t).arg(weiter).arg(check);
+        return check;
+    });
+    auto frage = d.jaNeinFrage.scoped(
+        [&](const QString &c, const QString &u, const QString &t, bool vorgabe) {
+            rufe << QStringLiteral("?%1|%2|%3").arg(c, u, t);
+            return vorgabe;
+        });
+    EXPECT_TRUE(oMessages().qvHinweis("C", "U", "T", true));
+    EXPECT_FALSE(oMessages().qvWeiter("C", "U", "T", false));
+    oMessages().qvFertig("U", "T");
+    EXPECT_TRUE(oMessages().qvJaNeinFrage("C", "U", "F", true));
+    EXPECT_FALSE(oMessages().qvJaNeinFrage("C", "U", "F", false));
+    EXPECT_EQ(rufe, (QStringList{"C|U|T|0|1", "C|U|T|1|0", "|U|T|0|0", "?C|U|F", "?C|U|F"}));
+
+    // No window installed: nothing waits, and no question counts as answered yes.
+    auto ohneFrage = d.jaNeinFrage.scoped({});
+    auto ohneHinweis = d.hinweis.scoped({});
+    auto ohneFehler = d.fehler.scoped({});
+    EXPECT_FALSE(oMessages().qvJaNeinFrage("C", "U", "F", true));
+    EXPECT_FALSE(oMessages().qvHinweis("C", "U", "T", true));
+    oMessages().qvFehler("F");
+    EXPECT_EQ(rufe.size(), 5);
 }
 
 TEST(qvSpeichernFrage, NoIsTheDefaultAndEscapeOrAbbrechenLeadBack)

@@ -1,6 +1,6 @@
 #include "base/BaseHooks.h"
 #include "base/EingabenMerker.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 

@@ -1,7 +1,8 @@
 // A browse panel over a real SQLite table served by the DB grid engine: opening, paging, the
 // record number and scroll bar, a click on a column title, positioning by hrowID, the grid's
 // keys, calculated fields and the painted rows.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
+#include "browse/BrowserVx4.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowDBGridEngine.h"
 #include "browse/qvBrowSelect.h"
@@ -466,7 +467,7 @@ TEST(DBGridEngine, RendersThePanel)
     Liste l;
     ASSERT_TRUE(l.init());
     TqvBrow &b = *l.brow;
-    oLayoutBasis().BrowserVx4(&b);
+    BrowserVx4(&b);
     b.PageDown();
     b.lwLineDown();
     QApplication::processEvents();

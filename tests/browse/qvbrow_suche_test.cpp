@@ -1,6 +1,7 @@
 // The browse panel's search field, its sort and view choices in step with their menus, and
 // the deletion of the current record.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
+#include "browse/BrowserVx4.h"
 #include "browse/KBrowserDb.h"
 #include "browse/qvBrow.h"
 #include "data/SQLiteDriverListe.h"
@@ -252,7 +253,7 @@ TEST(TqvBrowSortierung, ComboAndMenuStayInStep)
     EXPECT_EQ(b.GetCurrentKeyNr(), 2);
     EXPECT_EQ(kopfwechsel, 1);
 
-    oLayoutBasis().BrowserVx4ohneKey(&b);
+    BrowserVx4ohneKey(&b);
     ASSERT_TRUE(b.SortlistMenu && b.btnSortListNeu);
     const auto acts = b.SortlistMenu->actions();
     ASSERT_EQ(acts.size(), 3);
@@ -610,7 +611,7 @@ TEST(TqvBrowBild, SearchFieldNarrowsTheShortList)
     b.SetKeyNr(3);
     b.InitSortList();
     b.Wechsle_Sortierung(true);
-    oLayoutBasis().BrowserVx4(&b);
+    BrowserVx4(&b);
     // Sorted by name through the sort menu, then typed.
     b.SortlistMenu->actions()[1]->trigger();
     ASSERT_EQ(b.GetCurrentKeyNr(), 2);
@@ -706,7 +707,7 @@ TEST(TqvBrowSortierung, ChoiceStateFollowsTheNumberOfChoices)
     for (const char *s : {"Call", "Datum", "Name"})
         b.SortlistItemsadd(QString::fromLatin1(s));
     b.AnsichtItemsadd(QStringLiteral("Details"));
-    oLayoutBasis().BrowserVx4ohneKey(&b);
+    BrowserVx4ohneKey(&b);
     b.comboboxSortList->setCurrentIndex(2);
     EXPECT_EQ(b.SortlistItemIndex(), 0);
     b.AnsichtItemsadd(QStringLiteral("Details"));

@@ -1,7 +1,8 @@
 // The browse panel: its state after construction, the engine choice, the set-up for a table
 // and its failures, header and footer, the footer arrangement, scroll debouncing and the
 // program's look of the panel.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
+#include "browse/BrowserVx4.h"
 #include "browse/qvBrow.h"
 #include "support/modal_runner.h"
 #include "testengines.h"
@@ -448,7 +449,7 @@ TEST(TqvBrowFuss, NarrowingThePanelHidesFooterPartsInOrder)
             b.SortlistItemsadd(QString::fromLatin1(s));
     };
     ASSERT_TRUE(initBrowser(b, &tab, &a.form));
-    oLayoutBasis().BrowserVx4(&b);
+    BrowserVx4(&b);
     a.form.show();
     QStringList reihenfolge;
     auto merke = [&](QWidget *w, const char *name) {
@@ -541,9 +542,9 @@ TEST(TqvBrowLook, SortMenuSelectsTheCurrentKeyOnlyWithTheKey)
         };
         ASSERT_TRUE(initBrowser(b, &tab, &a.form, 7)); // choice 4 sorts by key 7
         if (mitKey)
-            oLayoutBasis().BrowserVx4(&b);
+            BrowserVx4(&b);
         else
-            oLayoutBasis().BrowserVx4ohneKey(&b);
+            BrowserVx4ohneKey(&b);
         SCOPED_TRACE(mitKey);
         ASSERT_TRUE(b.SortlistMenu && b.btnSortListNeu && b.AnsichtMenu && b.btnAnsichtNeu);
         EXPECT_EQ(b.btnSortListNeu->qvMenue(), b.SortlistMenu);
@@ -576,7 +577,7 @@ TEST(TqvBrowLook, GroupedSortEntriesGoUnderTheirGroup)
     b.SortlistItemsadd(QStringLiteral("Call"), QStringLiteral("QSO"));
     b.SortlistItemsadd(QStringLiteral("Datum (neu)"));
     ASSERT_TRUE(b.SortListIstGruppiert);
-    oLayoutBasis().BrowserVx4ohneKey(&b);
+    BrowserVx4ohneKey(&b);
     const auto acts = b.SortlistMenu->actions();
     ASSERT_EQ(acts.size(), 2);
     EXPECT_EQ(acts[0]->text(), QStringLiteral("Call"));
@@ -603,7 +604,7 @@ TEST(TqvBrowBild, PanelOverAnIsamTable)
     };
     a.form.show();
     ASSERT_TRUE(initBrowser(b, &tab, &a.form));
-    oLayoutBasis().BrowserVx4(&b);
+    BrowserVx4(&b);
     b.update();
     QApplication::processEvents();
     const QImage bild = a.form.grab().toImage();

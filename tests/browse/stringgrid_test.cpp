@@ -1,6 +1,6 @@
 // The string-grid row engine: key map, cell mapping, scroll scale, writing rows into the grid,
 // paging keys and header sorting on a panel; layouts, direct edit and grid settings of the panel.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowStringGrid.h"
 #include "support/modal_runner.h"

@@ -1,6 +1,6 @@
 // The search panel: its SQL conditions run against an SQLite table, the history of the last
 // terms in the registry, and when the list screen's callback runs.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvSuchPanel.h"
 #include "data/oSetups.h"
 #include "platform/registry.h"

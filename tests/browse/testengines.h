@@ -2,7 +2,7 @@
 // Small row engines for the browse panel's tests: a string grid that pages through the panel's
 // page browser and writes its rows into a table widget, and a DB engine that records what the
 // panel hands it. A table object whose driver the tests switch on and off.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "data/dbbase.h"
 #include "fakebrowser.h"

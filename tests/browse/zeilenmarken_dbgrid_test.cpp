@@ -1,5 +1,5 @@
 // Row marks while the DB grid serves: the grid's own selection is the mark set.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DBGrid.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"

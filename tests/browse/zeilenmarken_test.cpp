@@ -1,6 +1,6 @@
 // Row marks of a browse panel over a real table: clicks with Ctrl and Shift, keys, the rubber
 // band, the mark table and the base controller of list screens that reads the marks.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"

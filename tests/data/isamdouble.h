@@ -3,7 +3,7 @@
 // records live in a plain file "<name>.DAT" (records of IDDatSLen bytes one after the other,
 // numbered from 1); "<name>.IX" is created empty beside it. Keys come from the table's key
 // procedure; every call sets the status word as the engine does.
-#include "data/dbIsam.h"
+#include "isam/dbIsam.h"
 #include "isam/IsamStatus.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 // Shared fixture of the table-layer tests: a scratch data folder as data and settings folder,
 // the program-wide objects of the table layer, and captured database messages and dialogs.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "base/oStrings.h"
 #include "data/SQLiteDriverListe.h"
-#include "data/dbIsam.h"
+#include "isam/dbIsam.h"
 #include "data/dbbase.h"
 #include "data/dbMeldung.h"
 #include "data/dbSetup.h"

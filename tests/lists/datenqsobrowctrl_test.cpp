@@ -1,7 +1,7 @@
 // The QSO list controller: columns and field map, computed fields, periods and typed search,
 // direct edit of cells, over a logbook and a label's print list in a real browse panel.
 #include "base/oDates.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenQSOBrowCtrl.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Answers every modal form of the list screens: a form whose class has an action gets it,
 // message boxes are answered yes or no (notices closed) and their label texts noted.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Minutes and seconds typed into the locator calculator.
-#include "base/MeldungsFormen.h"
-#include "prefix/LocatorRechner.h"
-#include "prefix/LocatorRechnerForm.h"
+#include "ui/MeldungsFormen.h"
+#include "ui/LocatorRechner.h"
+#include "ui/LocatorRechnerForm.h"
 #include "support/modal_runner.h"
 #include "ui/qvEdit.h"
 

@@ -1,4 +1,4 @@
-#include "prefix/PrefixAuswahl.h"
+#include "ui/PrefixAuswahl.h"
 #include "prefixfixtur.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"

@@ -1,9 +1,10 @@
 // The sub-entity choice of a look-up made for a stored QSO: call, name, QTH and DXCC come
 // from the QSO.
 #include "base/oDates.h"
-#include "prefix/PrefixAuswahl.h"
+#include "ui/PrefixAuswahl.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
+#include "qso/QSOPrefix.h"
 #include "qso/dbqso_fixture.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
@@ -43,6 +44,22 @@ protected:
         QSOTabelleTest::TearDown();
     }
 };
+
+TEST_F(PrefixQSOTest, TheQsoTablesUseTheAnalyserOnlyWhileItLives)
+{
+    const qdqso::TPrefixDienst &d = qdqso::prefixDienst();
+    ASSERT_TRUE(d.callAusCall && d.adifNr2DXCC);
+    for (const char *call : {"DL/W1ABC", "VP8ABC/P", "W1ABC"})
+        EXPECT_EQ(d.callAusCall(QString::fromLatin1(call)),
+                  oPrefix->CallAusCall(QString::fromLatin1(call), false, nullptr));
+    EXPECT_EQ(d.adifNr2DXCC(QStringLiteral("230")), oPrefix->ADIFNr2DXCC(QStringLiteral("230")));
+    EXPECT_FALSE(d.adifNr2DXCC(QStringLiteral("230")).isEmpty());
+    qdprefix::stopPrefix();
+    EXPECT_FALSE(d.callAusCall);
+    EXPECT_FALSE(d.adifNr2DXCC);
+    qdprefix::startPrefix();
+    EXPECT_TRUE(d.callAusCall);
+}
 
 TEST_F(PrefixQSOTest, ChoiceTakesItsTextsAndDxccFromTheQso)
 {

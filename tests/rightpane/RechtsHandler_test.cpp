@@ -4,7 +4,7 @@
 #include "platform/shell.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsWidgets.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/LinksMenue.h"
 #include "ui/qvPaintPanel.h"
 

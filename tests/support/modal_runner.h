@@ -2,7 +2,7 @@
 // Answers the forms the code under test shows modally, without a real modal loop: while an
 // object of ModalAnswer lives, every modal display hands the form to its action, which
 // presses a control or a key; the form's modal result is then the display's result.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <gtest/gtest.h>
 

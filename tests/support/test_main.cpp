@@ -2,6 +2,7 @@
 // steps (Qt's German texts, font substitutes), the German locale, and HOME and the XDG
 // folders in a temporary folder that is removed afterwards.
 #include "platform/appsetup.h"
+#include "shell/UntereDienste.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     qdplatform::prepareQtApplication();
+    installiereUntereDienste();
     const int rc = RUN_ALL_TESTS();
     return rc;
 }

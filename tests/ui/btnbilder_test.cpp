@@ -1,4 +1,4 @@
-#include "base/MeldungsFormen.h"
+#include "ui/MeldungsFormen.h"
 #include "ui/BtnBilder.h"
 #include "ui/LayoutBasis.h"
 

@@ -1,6 +1,6 @@
 #include "base/Seam.h"
 #include "base/Sprache.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/LinksMenue.h"

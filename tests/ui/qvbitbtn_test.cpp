@@ -1,4 +1,4 @@
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "ui/BtnGlyph.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"

@@ -1,4 +1,4 @@
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"

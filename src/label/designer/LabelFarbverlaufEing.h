@@ -2,7 +2,7 @@
 // The dialog "Farbverlauf": the fill of a rectangle, circle or polyline as one colour or as a
 // two-colour gradient with a split point, shown on a live copy of the element.
 #include "base/Seam.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's "Optionen" dialog: grid, rulers, cross-hair, sheet placement on a test print,
 // the editor's start mode and the placeholder rules.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <cstdint>
 

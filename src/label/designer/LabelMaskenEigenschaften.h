@@ -2,7 +2,7 @@
 // The classic editor's element properties dialog "Eigenschaften": every value of the current
 // element (or of the sheet's defaults), filled and read by the editor's state owner through
 // the same panel records as the property bar.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog "Platzhalterzuordnung": the user pairs the old placeholder fields with the fields
 // of the label's new data file by dragging them from the "bisher" list onto the "neu" list.
-#include "base/qvForm.h"
+#include "base/Seam.h"
+#include "ui/qvForm.h"
 
 #include <QStringList>
 #include <memory>

@@ -2,7 +2,7 @@
 // The template editor's window: the sheet with outline and rulers, the tool strip, the
 // property pages with the format choice, the status line and the exit buttons. Its client
 // panel pFormMaskeneditor is what the main window embeds.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 // The editor's commands on the label as a whole: emptying the sheet, saving, opening another
 // label, new label, save under another name, print preview, templates and the shrinking of a
 // window for small screens.
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"

@@ -17,7 +17,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvTextfeld.h"
 #include "base/ProgrammFkt.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/qvEdit.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 // a one-line property bar and a status line, and the adaptor through which the editor's
 // state owner talks to it. Values beyond the bar go through the properties dialog, which
 // takes the panel traffic while it is open.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QPointer>
 #include <QString>

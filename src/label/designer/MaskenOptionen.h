@@ -1,7 +1,7 @@
 #pragma once
 // The print conditions of one element: the dialog "erweiterte Optionen", its controller,
 // and the condition line (the text form of one condition record).
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "label/designer/QvLineal.h"
 
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/elements/QvBlatt.h"
 

@@ -3,7 +3,7 @@
 // property panel: its values, the enabled, visible and caption states of its controls, the
 // enabled states of the element commands and the change flags.
 #include "label/elements/QvCanvas.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QString>
 #include <cstdint>

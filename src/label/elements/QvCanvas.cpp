@@ -1,6 +1,6 @@
 #include "label/elements/QvCanvas.h"
 
-#include "ui/Grafik.h"
+#include "base/Farben.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -44,7 +44,7 @@ void TQvCanvas::waehlePen()
     }
     // Qt takes pen widths below 32768 only.
     const int w = std::clamp<int32_t>(Pen.Width, 1, 32767);
-    QPen pen(ToGrafik::ZuQColor(Pen.Color));
+    QPen pen(ToFarben::ZuQColor(Pen.Color));
     if (w == 1) {
         // A thin pen covers the start point but not the end point.
         pen.setWidth(0);
@@ -79,7 +79,7 @@ void TQvCanvas::waehlePen()
 
 void TQvCanvas::waehleBrush()
 {
-    const QColor c = ToGrafik::ZuQColor(Brush.Color);
+    const QColor c = ToFarben::ZuQColor(Brush.Color);
     switch (Brush.Style) {
     case bsClear:
         p_.setBrush(Qt::NoBrush);
@@ -292,7 +292,7 @@ void TQvCanvas::LineTo(int32_t x, int32_t y)
                 py += sy;
             }
         }
-        QPen pen(ToGrafik::ZuQColor(Pen.Color));
+        QPen pen(ToFarben::ZuQColor(Pen.Color));
         pen.setWidth(0);
         p_.setPen(pen);
         p_.drawPoints(punkte);
@@ -405,7 +405,7 @@ void TQvCanvas::SetzePixel(const QPolygon &punkte)
     if (punkte.isEmpty())
         return;
     waehleModus();
-    QPen pen(ToGrafik::ZuQColor(Pen.Color));
+    QPen pen(ToFarben::ZuQColor(Pen.Color));
     pen.setWidth(0);
     p_.setPen(pen);
     p_.drawPoints(punkte);
@@ -548,9 +548,9 @@ void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
         // Unturned text needs no change of the painter's matrix (on a PDF page every change
         // writes a new graphics state).
         if (Brush.Style == bsSolid)
-            p_.fillRect(QRectF(x, y, breite(s), m.zelle), ToGrafik::ZuQColor(Brush.Color));
+            p_.fillRect(QRectF(x, y, breite(s), m.zelle), ToFarben::ZuQColor(Brush.Color));
         p_.setFont(m.schrift);
-        p_.setPen(ToGrafik::ZuQColor(Font.Color));
+        p_.setPen(ToFarben::ZuQColor(Font.Color));
         p_.drawText(QPointF(x, y + m.ascent), s);
         return;
     }
@@ -558,9 +558,9 @@ void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
     p_.translate(x, y);
     p_.rotate(-Font.Escapement / 10.0);
     if (Brush.Style == bsSolid)
-        p_.fillRect(QRectF(0, 0, breite(s), m.zelle), ToGrafik::ZuQColor(Brush.Color));
+        p_.fillRect(QRectF(0, 0, breite(s), m.zelle), ToFarben::ZuQColor(Brush.Color));
     p_.setFont(m.schrift);
-    p_.setPen(ToGrafik::ZuQColor(Font.Color));
+    p_.setPen(ToFarben::ZuQColor(Font.Color));
     p_.drawText(QPointF(0, m.ascent), s);
     p_.restore();
 }

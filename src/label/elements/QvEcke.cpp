@@ -12,7 +12,7 @@
 #include "label/elements/QvRect.h"
 #include "label/elements/QvSymbol.h"
 #include "label/elements/QvTextfeld.h"
-#include "ui/Grafik.h"
+#include "base/Farben.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -84,7 +84,7 @@ bool gedrehterText(const TQvShape *owner)
 void zeichneRahmen(QPainter &p, const TQvGriff &g, uint32_t stift, bool fuellen, bool kreis)
 {
     p.save();
-    p.setPen(QPen(ToGrafik::ZuQColor(stift), 1));
+    p.setPen(QPen(ToFarben::ZuQColor(stift), 1));
     p.setBrush(fuellen ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
     const QRect r(g.Left(), g.Top(), std::max(1, g.Width() - 1), std::max(1, g.Height() - 1));
     if (kreis)
@@ -198,7 +198,7 @@ TGriffCursor TQvEcke::Cursor() const
 void TQvEcke::Paint(QPainter &p) const
 {
     if (Tag > 10) {
-        p.fillRect(Left(), Top(), Width(), Height(), ToGrafik::ZuQColor(kGriffFarbe));
+        p.fillRect(Left(), Top(), Width(), Height(), ToFarben::ZuQColor(kGriffFarbe));
         return;
     }
     TQvGriff::Paint(p);
@@ -575,7 +575,7 @@ void TQvKreuz::Paint(QPainter &p) const
     const int32_t W = Width(), H = Height();
     p.save();
     p.translate(Left(), Top());
-    p.setPen(QPen(ToGrafik::ZuQColor(kGriffFarbe), 1));
+    p.setPen(QPen(ToFarben::ZuQColor(kGriffFarbe), 1));
     p.drawLine(0, 0, W, H);
     p.drawLine(0, 1, W, H + 1);
     p.drawLine(1, 0, W + 1, H);

@@ -3,7 +3,7 @@
 // ellipse, each turned to follow the curve. The module also builds the turned fonts that every
 // text element draws and measures with.
 #include "label/elements/QvShape.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 namespace qdlabel {
 

@@ -7,7 +7,7 @@
 #include "label/elements/MaskenEditorRec.h"
 #include "projects/dbProjectBase.h"
 #include "projects/dbProjectTabelle.h"
-#include "ui/Grafik.h"
+#include "base/Farben.h"
 
 #include <QImage>
 #include <QPainter>
@@ -399,8 +399,8 @@ bool TQvShape::PointInShape(int32_t x, int32_t y)
     if (!AufBlatt())
         return false;
     try {
-        const QColor stift = ToGrafik::ZuQColor(Pen.Color);
-        const QColor fuell = ToGrafik::ZuQColor(Brush.Color);
+        const QColor stift = ToFarben::ZuQColor(Pen.Color);
+        const QColor fuell = ToFarben::ZuQColor(Brush.Color);
         // A background that is neither colour, so only painted pixels count.
         QColor grund(1, 2, 3);
         while (grund == stift || grund == fuell)

@@ -7,7 +7,7 @@
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvStream.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "label/elements/QvVerlauf.h"
 
 #include "label/elements/Length.h"
-#include "ui/Grafik.h"
+#include "base/Farben.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ namespace qdlabel {
 
 uint32_t GetColor2C(uint32_t col1, uint32_t col2, float prozent)
 {
-    const uint32_t rgb1 = ToGrafik::ColorToRGB(col1);
+    const uint32_t rgb1 = ToFarben::ColorToRGB(col1);
     const int t = int(std::fabs(prozent / 100.0f) * 255.0f);
     uint32_t erg = 0;
     for (int k = 0; k < 3; ++k) {

@@ -3,7 +3,7 @@
 // logbook and the template editor, page by page; short (ends on the logbook page) and
 // save-under (only the name page, saves a copy). All reads and writes go through the label
 // list controller.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelListeCtrl.h"
 
 #include <QString>

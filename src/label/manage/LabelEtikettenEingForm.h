@@ -1,7 +1,7 @@
 #pragma once
 // The form of the label-stock screen: the tree of stocks by brand, the sheet thumbnail, the
 // detail view and the fields of the selected stock.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelEtikettenEingCtrl.h"
 
 #include <QString>

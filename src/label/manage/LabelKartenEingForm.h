@@ -1,7 +1,7 @@
 #pragma once
 // The form of the card format screen: the tree of formats, the scaled outline of the chosen
 // card and its name, height and width.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelKartenEingCtrl.h"
 
 #include <QString>

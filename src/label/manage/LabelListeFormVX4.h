@@ -3,7 +3,7 @@
 // logbook, label stock, card or e-mail kind) and the buttons that create, change, copy,
 // delete, save, edit, annotate, export and import labels. Also the picker of a label and,
 // reduced to one button, the export, import and copy dialog.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelListeCtrl.h"
 
 #include <cstdint>

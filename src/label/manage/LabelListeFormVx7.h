@@ -2,7 +2,7 @@
 // The label list of the newer layout, embedded in the main window: a left menu of the three
 // kinds, a list of the labels of the chosen kind, the preview of the chosen label with its
 // sheet or card sketch, and the operation buttons.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelListeCtrl.h"
 
 #include <QString>

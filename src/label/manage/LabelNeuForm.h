@@ -2,7 +2,7 @@
 // The classic dialog "Label" that sets up a new label: name, template, card, label stock or
 // e-mail kind, and logbook. It stores nothing itself: every read and write of the label row
 // goes through the label list controller.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelListeCtrl.h"
 
 #include <QString>

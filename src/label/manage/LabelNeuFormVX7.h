@@ -1,7 +1,7 @@
 #pragma once
 // The new and change label form of the newer layout: four numbered steps (name, template,
 // format, logbook) in one page embedded in the main window, with a live preview of the label.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/manage/LabelListeCtrl.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The label check before the template editor opens: name, format, logbook and preview of
 // the current label, and the choice to edit it or to pick another one.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "label/manage/LabelRechtsCtrl.h"
 
 #include "base/FileBaseSS.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
 #include "base/ProgrammFkt.h"

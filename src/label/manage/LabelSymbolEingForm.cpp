@@ -1,6 +1,6 @@
 #include "label/manage/LabelSymbolEingForm.h"
 
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "label/elements/QvIntern.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The form of the symbol library: a tree of groups and symbols on the left and, per group, a
 // box of preview cells in which every symbol of the group is drawn reduced and centred.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/elements/GetSBox.h"
 
 #include <QImage>

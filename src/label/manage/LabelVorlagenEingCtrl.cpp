@@ -2,7 +2,7 @@
 #include "label/manage/LabelVorlagenEingCtrl.h"
 
 #include "base/oStrings.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/LabelFkt.h"

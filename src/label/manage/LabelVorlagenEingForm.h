@@ -1,7 +1,7 @@
 #pragma once
 // The form of the template picker: the template tree, the instruction text, the preview of
 // the selected template and the buttons.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "label/designer/AutoVorschau.h"
 #include "label/manage/LabelVorlagenEingCtrl.h"
 

@@ -20,7 +20,7 @@
 #include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectTabelle.h"
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/qvEdit.h"
 #include "data/oSetups.h"
 

@@ -4,7 +4,7 @@
 // and helpers that drive the modal dialogs.
 #include "label/formats/entwurf_fixture.h"
 
-#include "base/MeldungsFormen.h"
+#include "ui/MeldungsFormen.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"

@@ -1,4 +1,4 @@
-#include "base/FortschrittWin.h"
+#include "ui/FortschrittWin.h"
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"

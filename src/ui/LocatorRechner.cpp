@@ -1,10 +1,10 @@
-#include "prefix/LocatorRechner.h"
+#include "ui/LocatorRechner.h"
 
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "prefix/Locator.h"
-#include "prefix/LocatorRechnerForm.h"
-#include "ui/LayoutBasis.h"
+#include "ui/LocatorRechnerForm.h"
+#include "base/LayoutSchalter.h"
 
 #include <cmath>
 #include <exception>

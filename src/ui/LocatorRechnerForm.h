@@ -1,7 +1,7 @@
 #pragma once
 // The classic form of the locator calculator.
-#include "base/qvForm.h"
-#include "prefix/LocatorRechner.h"
+#include "ui/qvForm.h"
+#include "ui/LocatorRechner.h"
 
 #include <QList>
 

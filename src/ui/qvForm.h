@@ -1,7 +1,7 @@
 #pragma once
 // Base class of every form of the program: scaling hooks, font factors, the flicker guard,
 // the right-hand pane and the one modal display call.
-#include "ui/LayoutTypen.h"
+#include "base/LayoutTypen.h"
 #include "ui/Winskal.h"
 
 #include <QColor>

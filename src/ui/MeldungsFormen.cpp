@@ -1,4 +1,4 @@
-#include "base/MeldungsFormen.h"
+#include "ui/MeldungsFormen.h"
 
 #include "base/BaseHooks.h"
 #include "platform/codepage.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr enumFontFaktor U = eFontFaktorUndef;
-constexpr enumFontFaktor W = eFontFaktorWidth;
-constexpr enumFontFaktor H = eFontFaktorHeight;
+constexpr enumFontFaktor fU = eFontFaktorUndef;
+constexpr enumFontFaktor fW = eFontFaktorWidth;
+constexpr enumFontFaktor fH = eFontFaktorHeight;
 
 QString anzeigeText(const QString &text)
 {
@@ -40,27 +40,27 @@ void macheLesbar(QLabel *l)
 
 MessageDialogForm::GroessenRegel MessageDialogForm::regelNormal()
 {
-    return {{20, U}, {320, W}, true, {600, U}, {580, U}, {15, H}, {40, U}};
+    return {{20, fU}, {320, fW}, true, {600, fU}, {580, fU}, {15, fH}, {40, fU}};
 }
 
 MessageDialogForm::GroessenRegel MessageDialogForm::regelFehlerInfo()
 {
-    return {{20, W}, {320, W}, true, {600, W}, {580, W}, {15, H}, {20, H}};
+    return {{20, fW}, {320, fW}, true, {600, fW}, {580, fW}, {15, fH}, {20, fH}};
 }
 
 MessageDialogForm::GroessenRegel MessageDialogForm::regelBlindeFrageHinweis()
 {
-    return {{20, U}, {320, U}, false, {600, U}, {580, U}, {15, U}, {40, U}};
+    return {{20, fU}, {320, fU}, false, {600, fU}, {580, fU}, {15, fU}, {40, fU}};
 }
 
 MessageDialogForm::GroessenRegel MessageDialogForm::regelBlindeFehler()
 {
-    return {{20, W}, {320, W}, false, {600, W}, {580, W}, {15, H}, {20, H}};
+    return {{20, fW}, {320, fW}, false, {600, fW}, {580, fW}, {15, fH}, {20, fH}};
 }
 
 MessageDialogForm::GroessenRegel MessageDialogForm::regelBlindeAchtung()
 {
-    return {{20, W}, {320, W}, false, {600, W}, {580, W}, {15, H}, {40, H}};
+    return {{20, fW}, {320, fW}, false, {600, fW}, {580, fW}, {15, fH}, {40, fH}};
 }
 
 int32_t MessageDialogForm::zeilenumbrueche(const QString &text)

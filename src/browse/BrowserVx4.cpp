@@ -1,6 +1,8 @@
 // The program's look of a browse panel.
+#include "browse/BrowserVx4.h"
+
 #include "base/BaseHooks.h"
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "browse/qvBrow.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
@@ -55,25 +57,29 @@ QFont layoutSchrift(TqvBrow *brow)
     return f;
 }
 
+void BrowserVx4Prim(TqvBrow *brow, bool mitKey);
+
 } // namespace
 
-void ToLayoutBasis::BrowserVx4(TqvBrow *brow)
+void BrowserVx4(TqvBrow *brow)
 {
     BrowserVx4Prim(brow, true);
 }
 
-void ToLayoutBasis::BrowserVx4ohneKey(TqvBrow *brow)
+void BrowserVx4ohneKey(TqvBrow *brow)
 {
     BrowserVx4Prim(brow, false);
     if (brow)
         brow->GridSetFontSettingsX(QString(), 0, 0);
 }
 
-void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
+namespace {
+
+void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
 {
     if (!brow)
         return;
-    brow->vx5layout = layoutVx5();
+    brow->vx5layout = oLayoutBasis().layoutVx5();
 
     // Grids without lines.
     for (BrowEngine *e :
@@ -198,10 +204,12 @@ void ToLayoutBasis::BrowserVx4Prim(TqvBrow *brow, bool mitKey)
         TqvBrow::Bild(QStringLiteral("SCHNELLSUCHEVX42"), QSize(16, 16)).pixmap(16, 16));
     brow->ImageSchnellsuche_alt->adjustSize();
 
-    if (Kontrast())
+    if (oLayoutBasis().Kontrast())
         brow->GridUntergrund->setBevel(TqvPanel::Bevel::None);
 
     brow->ResizePrim();
     if (brow->getBrowTyp() == eBrowTypStringgrid)
         brow->Wechsle_Sortierung(true);
 }
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "prefix/LocatorRechnerForm.h"
+#include "ui/LocatorRechnerForm.h"
 
 #include "base/oMessages.h"
 #include "ui/Layout.h"

@@ -2,7 +2,7 @@
 // The dialog forms of the message facade: question, notice, error, error with an info place
 // and warning, each (but the info error and the notice not on top) with a twin for screen
 // readers whose heading and text take the keyboard focus.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "ui/BtnBilder.h"
 #include "ui/qvBitBtn.h"
 

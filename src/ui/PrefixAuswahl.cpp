@@ -1,10 +1,11 @@
-#include "prefix/PrefixAuswahl.h"
+#include "ui/PrefixAuswahl.h"
 
 #include "base/Sprache.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "prefix/oPrefix.h"
+#include "prefix/PrefixWahl.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"
@@ -56,46 +57,24 @@ QString schneide50(const QString &s)
 
 } // namespace
 
-// ---------------------------------------------------------------- choice on the look-up object
+// ---------------------------------------------------------------- the choice as a seam
 
-bool TdbPrefix::WaehleUnterDXCC(const QString &aCall, const QString &aName, const QString &aQTH,
-                                const QString &aDXCC, int32_t aDatum)
+void qdui::installierePrefixAuswahl()
 {
-    const QString P = Prefix();
-    if (!aDXCC.isEmpty()) {
-        if (FindeDXCCPrefix(aDXCC, P))
-            return true;
-        const QString p6 = oStrings().PadCut(P, 6, true);
-        for (bool ok = SearchPrefixMenue(P, QString(), eDBLimitAll, eDBSearchCheckedAlle);
-             ok && oStrings().PadCut(Prefix(), 6, true) == p6; ok = Naechste(false, true)) {
-            TdbPrefix tmp(ePrefix, eTreiberSQLite);
-            tmp.SetRecPrefix(GetRecPrefix());
-            if (tmp.GetPrefDXCC(aDatum) == aDXCC) {
-                SetRecPrefix(tmp.GetRecPrefix());
-                return true;
-            }
-        }
-    }
-
-    auto vorgabe = [&](enumDBLimitTyp grenze) {
-        if (!FindePrefixMenue(P, QStringLiteral("-")) && !FindePrefixMenue(P, QStringLiteral("1")))
-            SearchPrefixMenue(P, QString(), grenze, eDBSearchCheckedAlle);
-    };
-
-    if (oPrefix && oPrefix->GlobPrefixMenue) {
-        oPrefix->GlobPrefixMenue = false;
-        auto *f = new TPrefAuswahl(P, aCall, aName, aQTH, aDXCC, aDatum);
-        oPrefix->GlobPrefixMenue = true;
+    qdprefix::prefixAuswahl().set([](const QString &P, const QString &aCall, const QString &aName,
+                                     const QString &aQTH, const QString &aDXCC, int32_t aDatum,
+                                     std::optional<TPrefix> &ergebnis) {
+        // The form looks prefixes up itself: no choice of its own meanwhile.
+        if (oPrefix)
+            oPrefix->GlobPrefixMenue = false;
+        auto f = std::make_unique<TPrefAuswahl>(P, aCall, aName, aQTH, aDXCC, aDatum);
+        if (oPrefix)
+            oPrefix->GlobPrefixMenue = true;
         const bool ok = f->ShowTransparentModal() == TPrefAuswahl::mrOk;
         if (ok && f->ErgebnisPref)
-            SetRecPrefix(f->ErgebnisPref->GetRecPrefix());
-        delete f;
-        if (!ok)
-            vorgabe(eDBLimitAll);
+            ergebnis = f->ErgebnisPref->GetRecPrefix();
         return ok;
-    }
-    vorgabe(eDBLimit1);
-    return false;
+    });
 }
 
 // ---------------------------------------------------------------- the form

@@ -1,6 +1,6 @@
 #pragma once
 // The choice between the sub-entities of a prefix ("Auswahl DXCC").
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 #include "base/qvstring.h"
 #include "prefix/dbPrefix.h"
 
@@ -88,3 +88,8 @@ private:
 
     int m_h = 0;
 };
+
+namespace qdui {
+// Installs the choice behind qdprefix::prefixAuswahl.
+void installierePrefixAuswahl();
+} // namespace qdui

@@ -1,4 +1,4 @@
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include "base/BaseHooks.h"
 #include "base/EingabenMerker.h"

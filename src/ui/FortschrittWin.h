@@ -1,7 +1,7 @@
 #pragma once
 // The progress window of long operations: a line of text, a bar, optionally a cancel button
 // and a throughput graph.
-#include "base/qvForm.h"
+#include "ui/qvForm.h"
 
 #include <QImage>
 #include <QPointF>
