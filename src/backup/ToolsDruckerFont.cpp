@@ -2,7 +2,7 @@
 
 #include "backup/ToolsIntern.h"
 #include "base/Sprache.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"

@@ -11,7 +11,7 @@
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "prefix/LocatorRechner.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvBitBtn.h"
 

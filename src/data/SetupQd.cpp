@@ -8,7 +8,7 @@
 #include "data/dbSetup.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "platform/codepage.h"
 #include "projects/oProjecte.h"
 #include "ui/Grafik.h"

@@ -1,6 +1,6 @@
 // Sending pages: jobs and titles on the direct and the picture path, the confirmation flows
 // with repeat and stop, e-mail pages, failing devices, and the preview's paging and zoom.
-#include "print/DruckLauf.h"
+#include "label/formats/DruckLauf.h"
 #include "print/LabelFrageDruckwiederholung.h"
 
 #include "support/modal_runner.h"
@@ -39,12 +39,13 @@ public:
         jobs.back().beendet = true;
         return true;
     }
-    void MaleSeite(int32_t seite, QImage *bild) override
+    bool MaleSeite(int32_t seite, QImage *bild) override
     {
         gemalt.push_back(seite);
         mitBild.push_back(bild != nullptr);
         if (!bild && !jobs.empty())
             jobs.back().seiten.back().push_back(seite);
+        return true;
     }
     void GibBildAus(int32_t seite, const QImage *bild) override
     {

@@ -1,16 +1,16 @@
 // Whole print runs of a label with a print list, as the print page starts them: what starts
 // ticked in the result list, what leaves the print list, the e-mail step, the bureau order
 // and a vanished logbook.
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "print/dbGedruckt.h"
 
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/DruckerWahlForm.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
 #include "support/pdftext.h"
 #include "label/elements/QvDEtik.h"
 #include "support/modal_runner.h"
@@ -85,8 +85,9 @@ protected:
         a.DruckDSVon = von;
         a.DruckDSBis = bis;
         a.SortIndex = sortIndex;
-        uint8_t spalte = 1, zeile = 1;
-        return qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile);
+        a.Startspalte = 1;
+        a.Startzeile = 1;
+        return qdprint::LabelDruckLaufAusfuehren(a);
     }
 
     // The result list: its lines as shown, confirmed with every line left as it started.
@@ -277,7 +278,8 @@ TEST_F(VollerLaufTest, BureauRunLaysOutInBureauOrder)
     auto ergebnis = bestaetigeWieVorgeschlagen();
     qdprint::TSeitenRenderer r;
     qdprint::TLayoutParameter p;
-    ASSERT_TRUE(r.Baue(*label, p, 3));
+    p.SortIndex = 3;
+    ASSERT_TRUE(r.Baue(*label, p));
     ASSERT_EQ(r.Modell().Karten.size(), 3u);
     QStringList reihenfolge;
     for (const qdprint::TKartenPlatz &k : r.Modell().Karten)
@@ -338,8 +340,9 @@ TEST_F(VollerLaufTest, PreviewOpensOnFirstPageWholeAndPagesByClick)
     a.dbLabel = label.get();
     a.Vorschau = true;
     a.DruckAlle = true;
-    uint8_t spalte = 3, zeile = 8;
-    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile));
+    a.Startspalte = 3;
+    a.Startzeile = 8;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a));
     ASSERT_EQ(antwort.calls, 1);
     ASSERT_EQ(staende.size(), 4u);
     EXPECT_EQ(staende[0].seite, QStringLiteral("1 / 3"));
@@ -383,7 +386,7 @@ TEST_F(VollerLaufTest, PreviewShowsFrameAtThreeMillimetresWhateverTheMarginsOfTh
         ASSERT_TRUE(label->Change(eDBChangeStd));
         qdprint::TSeitenRenderer r;
         qdprint::TLayoutParameter p;
-        ASSERT_TRUE(r.Baue(*label, p, 0));
+        ASSERT_TRUE(r.Baue(*label, p));
         // 10 pixels per millimetre: the frame's left edge at x = 30, its top at y = 30.
         const QImage bild = r.SeitenBild(1, 254);
         // Some dark pixel within 3 pixels of (x, y) along the given step.

@@ -1,7 +1,8 @@
 // Shared main of every test program: an offscreen QApplication with the program's own start
-// steps (Qt's German texts, font substitutes), the German locale, and HOME and the XDG
+// steps (Qt's German texts, font substitutes, the print windows), the German locale, and HOME and the XDG
 // folders in a temporary folder that is removed afterwards.
 #include "platform/appsetup.h"
+#include "print/DruckDialoge.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     qdplatform::prepareQtApplication();
+    // The windows of printing, as the program installs them at start.
+    qdprint::installiereDruckDialoge();
     const int rc = RUN_ALL_TESTS();
     return rc;
 }
