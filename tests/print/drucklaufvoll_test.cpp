@@ -13,6 +13,7 @@
 #include "label/druck/PrinterSS.h"
 #include "support/pdftext.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvRect.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "label/formats/entwurf_fixture.h"
@@ -29,12 +30,26 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace drucklaufvoll_test {
 
 using namespace qdtest;
 
 namespace {
+
+// A rectangle whose paint fails, as a broken picture or font would.
+class WirftRechteck : public qdlabel::TqvRect
+{
+public:
+    using TqvRect::TqvRect;
+    void DoPaint(qdlabel::TQvCanvas &c, uint8_t, int32_t, int32_t) override
+    {
+        // Changes the painter first: the caller gets it back as it was.
+        c.painter().translate(500, 500);
+        throw std::runtime_error("Farbe nicht lesbar");
+    }
+};
 
 class VollerLaufTest : public EntwurfTest
 {
@@ -227,6 +242,60 @@ TEST_F(VollerLaufTest, UnwritablePdfReportsAndMarksNothing)
     ASSERT_FALSE(fehler.isEmpty()) << "a failed job is an error, not a notice";
     EXPECT_EQ(listeKeys(), keys);
     EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
+}
+
+TEST_F(VollerLaufTest, AFailingElementIsReportedWithItsPageAndEndsTheJob)
+{
+    druckliste({"DL1AA", "DL2BB"});
+    qdprint::TSeitenRenderer r;
+    qdprint::TLayoutParameter p;
+    p.MaxKopien = 40; // more cards than one sheet holds
+    ASSERT_TRUE(r.Baue(*label, p));
+    ASSERT_GE(r.seitenAnzahl(), 2);
+    const int32_t seite = r.seitenAnzahl();
+    qdlabel::TQvDEtik *zelle = r.Zelle(seite);
+    ASSERT_TRUE(zelle);
+    auto *kaputt = neu<WirftRechteck>(*zelle, 12.5, 20, 30, 40);
+    neu<qdlabel::TqvRect>(*zelle, 50, 50, 60, 60);
+    const int32_t nr = zelle->Elemente.IndexOf(kaputt) + 1;
+    const QString erwartet = QStringLiteral("Das Element %1 (Art „R“, links 12,5 mm, oben 20,0 mm) "
+                                            "auf Seite %2 konnte nicht gedruckt werden: Farbe "
+                                            "nicht lesbar")
+                                 .arg(nr)
+                                 .arg(seite);
+
+    // On a picture: the painter comes back unchanged.
+    QImage bild(200, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        EXPECT_FALSE(r.druckeSeite(maler, seite));
+        EXPECT_TRUE(maler.transform().isIdentity());
+    }
+    EXPECT_EQ(r.Fehler, erwartet);
+    r.Fehler.clear();
+    bool ok = true;
+    r.SeitenBild(seite, 72, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.Fehler, erwartet);
+    r.SeitenBild(1, 72, &ok);
+    EXPECT_TRUE(ok) << "the other pages paint";
+
+    // Through the sending of the pages into the PDF file: the run fails with that text, the
+    // pages before count as sent, the job is closed.
+    qdprint::TRendererAusgabe ausgabe(r, *label, false, {}, 0);
+    qdprint::TDruckLaufOptionen o;
+    o.Seiten = r.seitenAnzahl();
+    o.TitelBasis = QStringLiteral("Etikette Test");
+    const qdprint::TDruckLaufErgebnis e = qdprint::DruckeSeiten(o, ausgabe);
+    EXPECT_FALSE(e.BisZumEnde);
+    EXPECT_EQ(e.Fehler, erwartet);
+    std::vector<int32_t> vorher;
+    for (int32_t s = 1; s < seite; ++s)
+        vorher.push_back(s);
+    EXPECT_EQ(e.Fertig, vorher);
+    EXPECT_FALSE(qdprint::oPrintSS().drucker.Printing());
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST_F(VollerLaufTest, EmptyPrintListStartsNoJobAndOpensNoResultList)

@@ -40,7 +40,7 @@ public:
 
     // Paints every element back to front in container pixels.
     void Paint(QPainter &p) const;
-    // Prints every element back to front on the container's print canvas.
+    // Prints every element back to front onto p.
     void Druck(QPainter &p) const;
 
     // The topmost enabled element whose bounds hold (x, y) (edges included), whose lock

@@ -16,6 +16,7 @@
 #include "qso/dbQSO.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -274,6 +275,11 @@ TKartenWerte TSeitenRenderer::KartenWerte(int32_t n) const
 TSeitenRenderer::TSeitenRenderer() : box_(std::make_unique<qdlabel::TqvDruckVorschau>()) {}
 TSeitenRenderer::~TSeitenRenderer() = default;
 
+qdlabel::TQvDEtik *TSeitenRenderer::Zelle(int32_t n) const
+{
+    return n >= 1 && n <= seitenAnzahl() ? box_->BlattList[size_t(n - 1)].Zelle : nullptr;
+}
+
 int32_t TSeitenRenderer::seitenAnzahl() const
 {
     return int32_t(box_->BlattList.size());
@@ -325,8 +331,8 @@ bool TSeitenRenderer::druckeSeite(QPainter &p, int32_t n)
                                            "auf Seite %5 konnte nicht gedruckt werden: %6"))
                      .arg(i + 1)
                      .arg(QLatin1Char(s->Typkennung()))
-                     .arg(s->Links(), 0, 'f', 1)
-                     .arg(s->Oben(), 0, 'f', 1)
+                     .arg(QLocale().toString(s->Links(), 'f', 1))
+                     .arg(QLocale().toString(s->Oben(), 'f', 1))
                      .arg(n)
                      .arg(ursache);
         return false;

@@ -21,8 +21,9 @@ class TdbProject;
 class TdbQSO;
 
 namespace qdlabel {
+class TQvDEtik;
 class TqvDruckVorschau;
-}
+} // namespace qdlabel
 
 namespace qdprint {
 
@@ -56,6 +57,8 @@ public:
     // Fehler, when the printer could not be opened or a page failed.
     bool drucke(QPrinter &printer);
 
+    // The cell of page n (1-based) with its elements; none outside the pages.
+    qdlabel::TQvDEtik *Zelle(int32_t n) const;
     const TSeitenModell &Modell() const { return modell_; }
     const TBlattGeometrie &Geometrie() const { return geo_; }
     // Page n as a picture at dpi dots per inch, the sheet's top-left at (0, 0); ok false, with
