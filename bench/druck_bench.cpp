@@ -19,9 +19,10 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
+#include "print/DruckDialoge.h"
 #include "print/LabelListeGedrucktForm.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
@@ -228,6 +229,7 @@ void anwendung()
     static char name[] = "bench";
     static char *argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    qdprint::installiereDruckDialoge();
 }
 
 // The peer: the same sheet and objects as a glabels design, with a text object per field that
@@ -332,8 +334,9 @@ void BM_Druck1000NachPdf(benchmark::State &state)
         a.Vorschau = false;
         a.DruckAlle = true;
         a.SortIndex = 0;
-        // The label module's print entry, as the print page's "Drucken" calls it.
-        oLabelFkt->DoDruck(a, kQSOs, 1, 1);
+        a.AnzahlQSO = kQSOs;
+        // The print job as the print page's "Drucken" starts it.
+        qdprint::LabelDruckLaufAusfuehren(a);
         unser += double(t.nsecsElapsed()) / 1e9;
         ++n;
         if (mitPeer) {
@@ -371,7 +374,7 @@ void BM_Druck1000NurAufbau(benchmark::State &state)
     for (auto _ : state) {
         qdprint::TLayoutParameter p;
         qdprint::TSeitenRenderer r;
-        benchmark::DoNotOptimize(r.Baue(*u.label, p, 0));
+        benchmark::DoNotOptimize(r.Baue(*u.label, p));
     }
 }
 BENCHMARK(BM_Druck1000NurAufbau)->Unit(benchmark::kMillisecond)->Iterations(3);

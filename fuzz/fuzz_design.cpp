@@ -43,9 +43,7 @@ void paint(TQvSymbol &s, TQvBildContainer &c)
     QImage bild(160, 120, QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
-    s.Druck();
-    c.setDruckCanvas(nullptr);
+    s.Druck(p);
     s.ZeichneBild(p);
     s.Paint(p);
 }

@@ -1,6 +1,7 @@
 #include "lists/EigDatenEing.h"
 #include "ui/qvBitBtn.h"
 
+#include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
 #include "lists/dbEingabe.h"
 #include "projects/dbProjectTabelle.h"
@@ -131,12 +132,11 @@ void TEigDatenEingCtrl::Drucke(bool Vorschau, int32_t &Spalte, int32_t &Zeile, i
     a.Vorschau = Vorschau;
     a.MaxKopien = Kopien;
     a.SortIndex = std::max(0, server.SortIndex);
-    a.hintereinander = server.hintereinander;
+    a.Hintereinander = server.hintereinander;
     a.DruckAlle = true;
-    uint8_t s = uint8_t(std::clamp(Spalte, 0, 255)), z = uint8_t(std::clamp(Zeile, 0, 255));
-    qdlabel::LabelDruckLauf()(a, s, z);
-    Spalte = s;
-    Zeile = z;
+    a.Startspalte = std::clamp(Spalte, 0, 255);
+    a.Startzeile = std::clamp(Zeile, 0, 255);
+    qdprint::LabelDruckLauf()(a);
 }
 
 void TEigDatenEingCtrl::LoescheDruckAuswahl()

@@ -5,7 +5,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 

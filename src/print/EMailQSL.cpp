@@ -9,7 +9,7 @@
 #include "label/formats/LabelFkt.h"
 #include "platform/MailStarter.h"
 #include "platform/codepage.h"
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 

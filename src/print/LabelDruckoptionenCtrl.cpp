@@ -9,7 +9,7 @@
 #include "label/formats/LabelFkt.h"
 #include "print/EMailQSL.h"
 #include "print/LabelDruckoptionenQD4Form.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 

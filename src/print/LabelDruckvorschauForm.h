@@ -1,7 +1,7 @@
 #pragma once
 // The preview window of a print run: one page at a time, paging and zoom.
 #include "ui/qvForm.h"
-#include "print/DruckLauf.h"
+#include "label/formats/DruckLauf.h"
 
 class QLabel;
 class QListWidget;

@@ -1,44 +1,74 @@
-// The printer dialogs: the only part of the print service that needs QtWidgets.
+// The windows of the print service and the print run: the part of printing that needs
+// QtWidgets, installed into the core's seams at start.
+#include "print/DruckDialoge.h"
+
+#include "label/druck/PrinterSS.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/DruckerWahlForm.h"
-#include "print/PrinterSS.h"
+#include "print/LabelDruckvorschauForm.h"
+#include "print/LabelFrageDruckwiederholung.h"
+#include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace qdprint {
 
-bool TPrinterSS::DoPrintSetupDialog()
+namespace {
+
+bool druckerEinrichtung(const QStringList &drucker, const QString &vorwahl, QString &gewaehlt,
+                        bool &hoch)
 {
-    // Our own choice: Qt's page set-up works with native printers only, not with a PDF file.
     TDruckerWahlRec R;
-    R.drucker = installierteDrucker();
+    R.drucker = drucker;
     R.mitDatei = false;
-    const QString aktuell = gewaehlt_ ? getName() : QPrinterInfo::defaultPrinterName();
-    R.vorwahl = R.drucker.contains(aktuell) ? aktuell : QString();
-    R.hoch = getHochQuer();
+    R.vorwahl = vorwahl;
+    R.hoch = hoch;
     TDruckerWahlForm f(QApplication::activeWindow());
     f.DatenInForm(R);
     if (f.ShowTransparentModal() != mrOk)
         return false;
     f.DatenAusForm(R);
-    if (R.gewaehlt.isEmpty())
-        setNr(-1);
-    else
-        setName(R.gewaehlt);
-    setHochQuer(R.hoch);
+    gewaehlt = R.gewaehlt;
+    hoch = R.hoch;
     return true;
 }
 
-bool TPrinterSS::DoPrintDialog()
+bool druckDialog(QPrinter &p)
 {
-    QPrinter *p = qprinter();
-    if (!p)
-        return false;
-    QPrintDialog d(p, QApplication::activeWindow());
+    QPrintDialog d(&p, QApplication::activeWindow());
     return d.exec() == QDialog::Accepted;
+}
+
+void vorschau(TSeitenRenderer &r)
+{
+    TLabelDruckvorschauFormVx4 form(nullptr, r);
+    form.ShowTransparentModal();
+}
+
+QStringList ergebnisListe(TdbProject &dbLabel, enumSchluessel sortierung, bool bisZumEnde,
+                          const QSet<QString> &gesendet)
+{
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, &dbLabel, nullptr, sortierung, bisZumEnde, &gesendet);
+    if (ctrl.Execute())
+        return ctrl.Fehler;
+    return {};
+}
+
+} // namespace
+
+void installiereDruckDialoge()
+{
+    DruckerEinrichtungDialog().set(druckerEinrichtung);
+    DruckDialog().set(druckDialog);
+    DruckerWahl().set(DruckerFuerDruckWaehlen);
+    DruckwiederholungFenster().set(FrageDruckwiederholungDialog);
+    DruckVorschauZeigen().set(vorschau);
+    DruckErgebnisListe().set(ergebnisListe);
 }
 
 } // namespace qdprint

@@ -3,7 +3,8 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/auswahlqso.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
@@ -780,23 +781,22 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
                         : Sender == btnemail ? Sprachtext("E-Mail senden")
                                              : Sprachtext("Druckvorschau");
     imRahmen(was, [&] {
-        THauptWinDienste::TDruckAuftrag a;
-        a.label = oProjecte ? oProjecte->getAktLabel() : nullptr;
-        a.sortIndex = eSortierung->currentIndex();
-        a.vorschau = Sender != btnDruck && Sender != btnemail;
-        a.anzahlQSO = int32_t(w.qsoliste.size());
-        a.ersteSpalte = uint8_t(eSpalte->value());
-        a.ersteZeile = uint8_t(eZeile->value());
-        a.kopien = eAnzahl->value();
-        a.hintereinander = eHintereinander->isChecked();
-        a.von = w.DruckDSVon;
-        a.bis = w.DruckDSBis;
-        a.alle = w.DruckAlle;
-        a.umgekehrt = csortierungesc->isChecked();
-        w.SSpalte = a.ersteSpalte;
-        w.SZeile = a.ersteZeile;
-        w.AnzahlKopien = a.kopien;
-        w.dienste().DoDruck(w, a);
+        // The job goes unchanged to the run.
+        TLabelDruckAuftrag a;
+        a.dbLabel = oProjecte ? oProjecte->getAktLabel() : nullptr;
+        a.SortIndex = eSortierung->currentIndex();
+        a.Vorschau = Sender != btnDruck && Sender != btnemail;
+        a.AnzahlQSO = int32_t(w.qsoliste.size());
+        a.Startspalte = uint8_t(eSpalte->value());
+        a.Startzeile = uint8_t(eZeile->value());
+        a.MaxKopien = eAnzahl->value();
+        a.Hintereinander = eHintereinander->isChecked();
+        a.DruckDSVon = w.DruckDSVon;
+        a.DruckDSBis = w.DruckDSBis;
+        a.DruckAlle = w.DruckAlle;
+        a.SortierungUmgedreht = csortierungesc->isChecked();
+        if (a.dbLabel)
+            qdprint::LabelDruckLaufAusfuehren(a);
         AnpassungDatenauswahl();
     });
 }

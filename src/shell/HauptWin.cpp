@@ -293,9 +293,6 @@ bool THauptWin::FormCreate()
                    kRelease.mid(kRelease.indexOf(QStringLiteral("Rel. ")) + 5) +
                    QStringLiteral(") "));
     InitialisiereDrucker(true);
-    SSpalte = 1;
-    SZeile = 1;
-    AnzahlKopien = 1;
     DoStartfenster(2);
     hideall(true);
     DoStartfenster(5);

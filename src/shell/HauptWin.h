@@ -243,9 +243,6 @@ public:
     std::unique_ptr<TdbQSO> dbQSO6Buildrow;
     bool FShowHoriz = false;
     bool FShowVert = true;
-    uint8_t SSpalte = 1;
-    uint8_t SZeile = 1;
-    int32_t AnzahlKopien = 1;
     bool DruckAlle = false;
     // The record range of the print options, kept for every print run.
     int32_t DruckDSVon = 0;

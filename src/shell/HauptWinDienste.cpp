@@ -695,23 +695,6 @@ void THauptWinDienste::AendereSortierung(TdbProject *label, int32_t nr)
         oLabelFkt->AendereSortierung(label, nr);
 }
 
-void THauptWinDienste::DoDruck(THauptWin &, const TDruckAuftrag &a)
-{
-    if (!oLabelFkt || !a.label)
-        return;
-    TLabelDruckAuftrag lauf;
-    lauf.dbLabel = a.label;
-    lauf.Vorschau = a.vorschau;
-    lauf.MaxKopien = a.kopien;
-    lauf.SortIndex = a.sortIndex;
-    lauf.hintereinander = a.hintereinander;
-    lauf.DruckDSVon = a.von;
-    lauf.DruckDSBis = a.bis;
-    lauf.DruckAlle = a.alle;
-    lauf.sortierungumgedreht = a.umgekehrt;
-    oLabelFkt->DoDruck(lauf, a.anzahlQSO, a.ersteSpalte, a.ersteZeile);
-}
-
 void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *label, int32_t &von, int32_t &bis,
                                         bool &alle)
 {

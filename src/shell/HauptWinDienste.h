@@ -129,22 +129,6 @@ public:
     // Deletes the current or marked records; true when deleted.
     virtual bool EigDatenLoeschen(THauptWin &w, TDatenBrowCtrl *ctrl);
     // --- The print page
-    // One run of the label module: print, e-mail or preview.
-    struct TDruckAuftrag
-    {
-        TdbProject *label = nullptr;
-        int32_t sortIndex = -1;
-        bool vorschau = true;
-        int32_t anzahlQSO = 0;
-        uint8_t ersteSpalte = 1;
-        uint8_t ersteZeile = 1;
-        int32_t kopien = 1;
-        bool hintereinander = false;
-        int32_t von = 0;
-        int32_t bis = 0;
-        bool alle = false;
-        bool umgekehrt = false;
-    };
     // The print list of the label as lines "n)QSO[key]", its display lines (columns split by
     // ";") and the names of its sort orders, in the chosen order; sortIndex is read and set
     // (-1: the label has no data file).
@@ -152,7 +136,6 @@ public:
                                  QStringList &sortNamen, int32_t &sortIndex, bool umgekehrt);
     // Sort number from 1.
     virtual void AendereSortierung(TdbProject *label, int32_t sortNr);
-    virtual void DoDruck(THauptWin &w, const TDruckAuftrag &a);
     // The print options; they may change the record range.
     virtual void Druckeinrichtung(THauptWin &w, TdbProject *label, int32_t &von, int32_t &bis,
                                   bool &alle);

@@ -19,6 +19,7 @@
 #include "lists/dbQSLM.h"
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
+#include "print/DruckDialoge.h"
 #include "print/EMailQSL.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -201,6 +202,7 @@ void starteDienstobjekte()
     qdprint::installiereEMailQSL();
     qdtools::installiereToolsFkt();
     qdlabel::installiereLabelDialoge();
+    qdprint::installiereDruckDialoge();
     qdimport::startImportFkt();
     installiereDatenauswahl();
 }

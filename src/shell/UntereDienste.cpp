@@ -1,8 +1,8 @@
 #include "shell/UntereDienste.h"
 
 #include "data/SetupQd.h"
-#include "print/PrintSS.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrintSS.h"
+#include "label/druck/PrinterSS.h"
 #include "ui/MeldungsCtrl.h"
 
 namespace {

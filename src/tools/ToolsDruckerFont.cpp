@@ -1,7 +1,7 @@
 #include "tools/ToolsDruckerFont.h"
 
 #include "base/Sprache.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"

@@ -5,7 +5,7 @@
 #include "data/oSetups.h"
 #include "ui/LocatorRechner.h"
 #include "print/EMailQSL.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "tools/Datenschutz.h"
 #include "tools/ToolsDruckerFont.h"
 #include "tools/ToolsFrageEinfuegen.h"

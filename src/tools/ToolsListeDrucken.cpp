@@ -9,7 +9,7 @@
 #include "browse/qvBrow.h"
 #include "data/dbbase.h"
 #include "platform/codepage.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/dbQSO.h"
 #include "tools/ToolsFkt.h"

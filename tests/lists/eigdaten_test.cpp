@@ -1,6 +1,7 @@
 // Own data files: grip geometry, saving a layout, deleting a file, the records list's headings
 // and storing entered records.
 #include "data/tablelayer.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
 #include "lists/EigDaten.h"
 #include "lists/EigDatenEing.h"
@@ -477,14 +478,10 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
         int spalte, zeile, kopien;
     };
     QList<Lauf> laeufe;
-    auto &seam = qdlabel::LabelDruckLauf();
-    std::remove_reference_t<decltype(seam)>::Scoped lauf(
-        seam, [&](const TLabelDruckAuftrag &a, uint8_t &spalte, uint8_t &zeile) {
-            laeufe << Lauf{a.Vorschau, spalte, zeile, a.MaxKopien};
-            spalte = 3;
-            zeile = 4;
-            return true;
-        });
+    auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a) {
+        laeufe << Lauf{a.Vorschau, a.Startspalte, a.Startzeile, a.MaxKopien};
+        return true;
+    });
     QStringList gezeigt;
     int32_t hauptAnzahl = 0;
     int druckliste = -1, nachVorschau = -1;
@@ -522,7 +519,8 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
 
     EXPECT_EQ(gezeigt.value(0), QStringLiteral("Servermode-Eingabe Etikett (Neuer Eintrag)"));
     EXPECT_EQ(gezeigt.value(1), QStringLiteral("3"));
-    EXPECT_EQ(gezeigt.value(2), QStringLiteral("3/4"));
+    // The run keeps the first free position to itself: the form's stays.
+    EXPECT_EQ(gezeigt.value(2), QStringLiteral("1/1"));
     EXPECT_EQ(hauptAnzahl, 4);
     EXPECT_EQ(druckliste, 4);   // kept by the preview
     EXPECT_EQ(nachVorschau, 0); // cleared after printing
@@ -531,8 +529,8 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
     EXPECT_EQ(laeufe[0].kopien, 2);
     EXPECT_EQ(laeufe[0].spalte, 1);
     EXPECT_FALSE(laeufe[1].vorschau);
-    EXPECT_EQ(laeufe[1].spalte, 3);
-    EXPECT_EQ(laeufe[1].zeile, 4);
+    EXPECT_EQ(laeufe[1].spalte, 1);
+    EXPECT_EQ(laeufe[1].zeile, 1);
 }
 
 TEST_F(EigDatenScreenTest, ServerModeWithoutABoundFileDoesNotOpen)

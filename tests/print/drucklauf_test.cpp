@@ -1,6 +1,6 @@
 // Sending pages: jobs and titles on the direct and the picture path, the confirmation flows
 // with repeat and stop, e-mail pages, failing devices, and the preview's paging and zoom.
-#include "print/DruckLauf.h"
+#include "label/formats/DruckLauf.h"
 #include "print/LabelFrageDruckwiederholung.h"
 
 #include "support/modal_runner.h"
@@ -39,12 +39,15 @@ public:
         jobs.back().beendet = true;
         return true;
     }
-    void MaleSeite(int32_t seite, QImage *bild) override
+    bool MaleSeite(int32_t seite, QImage *bild) override
     {
+        if (seite == malFehler)
+            return false;
         gemalt.push_back(seite);
         mitBild.push_back(bild != nullptr);
         if (!bild && !jobs.empty())
             jobs.back().seiten.back().push_back(seite);
+        return true;
     }
     void GibBildAus(int32_t seite, const QImage *bild) override
     {
@@ -60,7 +63,8 @@ public:
     std::vector<int32_t> gemalt, ausgabe;
     std::vector<bool> mitBild;
     bool beginFehler = false;
-    int32_t kopien = 0; // 0: never set
+    int32_t malFehler = 0; // the page whose painting fails, 0: none
+    int32_t kopien = 0;    // 0: never set
 };
 
 using Seiten = std::vector<std::vector<int32_t>>;
@@ -109,6 +113,25 @@ TEST(DruckLauf, DirectPathIsOneJobWithAPrinterPagePerPage)
     EXPECT_TRUE(e.BisZumEnde);
     EXPECT_TRUE(f.texte.isEmpty());
     EXPECT_EQ(e.Fertig, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST(DruckLauf, APageThatCannotBePaintedEndsTheJobWithThePagesBefore)
+{
+    for (const bool bildPfad : {false, true}) {
+        SCOPED_TRACE(bildPfad);
+        Fragen f({});
+        Rekorder r;
+        r.malFehler = 2;
+        TDruckLaufOptionen o = optionen(3);
+        o.BildErzwungen = bildPfad;
+        const TDruckLaufErgebnis e = DruckeSeiten(o, r);
+        EXPECT_FALSE(e.BisZumEnde);
+        EXPECT_EQ(e.Fehler, QStringLiteral("Drucker nicht gefunden."));
+        EXPECT_EQ(e.Fertig, (std::vector<int32_t>{1}));
+        EXPECT_EQ(r.gemalt, (std::vector<int32_t>{1}));
+        ASSERT_FALSE(r.jobs.empty());
+        EXPECT_TRUE(r.jobs.back().beendet) << "the printer job is closed";
+    }
 }
 
 TEST(DruckLauf, PicturePathIsOneNumberedJobPerPage)

@@ -1,18 +1,19 @@
 // Whole print runs of a label with a print list, as the print page starts them: what starts
 // ticked in the result list, what leaves the print list, the e-mail step, the bureau order
 // and a vanished logbook.
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "print/dbGedruckt.h"
 
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/DruckerWahlForm.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
 #include "support/pdftext.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvRect.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "label/formats/entwurf_fixture.h"
@@ -29,12 +30,26 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace drucklaufvoll_test {
 
 using namespace qdtest;
 
 namespace {
+
+// A rectangle whose paint fails, as a broken picture or font would.
+class WirftRechteck : public qdlabel::TqvRect
+{
+public:
+    using TqvRect::TqvRect;
+    void DoPaint(qdlabel::TQvCanvas &c, uint8_t, int32_t, int32_t) override
+    {
+        // Changes the painter first: the caller gets it back as it was.
+        c.painter().translate(500, 500);
+        throw std::runtime_error("Farbe nicht lesbar");
+    }
+};
 
 class VollerLaufTest : public EntwurfTest
 {
@@ -85,8 +100,9 @@ protected:
         a.DruckDSVon = von;
         a.DruckDSBis = bis;
         a.SortIndex = sortIndex;
-        uint8_t spalte = 1, zeile = 1;
-        return qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile);
+        a.Startspalte = 1;
+        a.Startzeile = 1;
+        return qdprint::LabelDruckLaufAusfuehren(a);
     }
 
     // The result list: its lines as shown, confirmed with every line left as it started.
@@ -228,6 +244,60 @@ TEST_F(VollerLaufTest, UnwritablePdfReportsAndMarksNothing)
     EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
 }
 
+TEST_F(VollerLaufTest, AFailingElementIsReportedWithItsPageAndEndsTheJob)
+{
+    druckliste({"DL1AA", "DL2BB"});
+    qdprint::TSeitenRenderer r;
+    qdprint::TLayoutParameter p;
+    p.MaxKopien = 40; // more cards than one sheet holds
+    ASSERT_TRUE(r.Baue(*label, p));
+    ASSERT_GE(r.seitenAnzahl(), 2);
+    const int32_t seite = r.seitenAnzahl();
+    qdlabel::TQvDEtik *zelle = r.Zelle(seite);
+    ASSERT_TRUE(zelle);
+    auto *kaputt = neu<WirftRechteck>(*zelle, 12.5, 20, 30, 40);
+    neu<qdlabel::TqvRect>(*zelle, 50, 50, 60, 60);
+    const int32_t nr = zelle->Elemente.IndexOf(kaputt) + 1;
+    const QString erwartet = QStringLiteral("Das Element %1 (Art „R“, links 12,5 mm, oben 20,0 mm) "
+                                            "auf Seite %2 konnte nicht gedruckt werden: Farbe "
+                                            "nicht lesbar")
+                                 .arg(nr)
+                                 .arg(seite);
+
+    // On a picture: the painter comes back unchanged.
+    QImage bild(200, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        EXPECT_FALSE(r.druckeSeite(maler, seite));
+        EXPECT_TRUE(maler.transform().isIdentity());
+    }
+    EXPECT_EQ(r.Fehler, erwartet);
+    r.Fehler.clear();
+    bool ok = true;
+    r.SeitenBild(seite, 72, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.Fehler, erwartet);
+    r.SeitenBild(1, 72, &ok);
+    EXPECT_TRUE(ok) << "the other pages paint";
+
+    // Through the sending of the pages into the PDF file: the run fails with that text, the
+    // pages before count as sent, the job is closed.
+    qdprint::TRendererAusgabe ausgabe(r, *label, false, {}, 0);
+    qdprint::TDruckLaufOptionen o;
+    o.Seiten = r.seitenAnzahl();
+    o.TitelBasis = QStringLiteral("Etikette Test");
+    const qdprint::TDruckLaufErgebnis e = qdprint::DruckeSeiten(o, ausgabe);
+    EXPECT_FALSE(e.BisZumEnde);
+    EXPECT_EQ(e.Fehler, erwartet);
+    std::vector<int32_t> vorher;
+    for (int32_t s = 1; s < seite; ++s)
+        vorher.push_back(s);
+    EXPECT_EQ(e.Fertig, vorher);
+    EXPECT_FALSE(qdprint::oPrintSS().drucker.Printing());
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 TEST_F(VollerLaufTest, EmptyPrintListStartsNoJobAndOpensNoResultList)
 {
     bool gefragt = false;
@@ -277,7 +347,8 @@ TEST_F(VollerLaufTest, BureauRunLaysOutInBureauOrder)
     auto ergebnis = bestaetigeWieVorgeschlagen();
     qdprint::TSeitenRenderer r;
     qdprint::TLayoutParameter p;
-    ASSERT_TRUE(r.Baue(*label, p, 3));
+    p.SortIndex = 3;
+    ASSERT_TRUE(r.Baue(*label, p));
     ASSERT_EQ(r.Modell().Karten.size(), 3u);
     QStringList reihenfolge;
     for (const qdprint::TKartenPlatz &k : r.Modell().Karten)
@@ -338,8 +409,9 @@ TEST_F(VollerLaufTest, PreviewOpensOnFirstPageWholeAndPagesByClick)
     a.dbLabel = label.get();
     a.Vorschau = true;
     a.DruckAlle = true;
-    uint8_t spalte = 3, zeile = 8;
-    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile));
+    a.Startspalte = 3;
+    a.Startzeile = 8;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a));
     ASSERT_EQ(antwort.calls, 1);
     ASSERT_EQ(staende.size(), 4u);
     EXPECT_EQ(staende[0].seite, QStringLiteral("1 / 3"));
@@ -383,7 +455,7 @@ TEST_F(VollerLaufTest, PreviewShowsFrameAtThreeMillimetresWhateverTheMarginsOfTh
         ASSERT_TRUE(label->Change(eDBChangeStd));
         qdprint::TSeitenRenderer r;
         qdprint::TLayoutParameter p;
-        ASSERT_TRUE(r.Baue(*label, p, 0));
+        ASSERT_TRUE(r.Baue(*label, p));
         // 10 pixels per millimetre: the frame's left edge at x = 30, its top at y = 30.
         const QImage bild = r.SeitenBild(1, 254);
         // Some dark pixel within 3 pixels of (x, y) along the given step.

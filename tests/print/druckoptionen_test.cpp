@@ -6,7 +6,7 @@
 #include "base/Runden.h"
 #include "label/formats/entwurf_fixture.h"
 #include "platform/shell.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "support/modal_runner.h"
 #include "support/pdftext.h"
 #include "ui/qvBitBtn.h"

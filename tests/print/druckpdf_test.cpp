@@ -1,13 +1,13 @@
 // A print run of a real design into a PDF file: the text lands at its design position on the
 // chosen sheet position, calibration offset included.
 #include "support/pdftext.h"
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/LabelListeGedrucktForm.h"
 
 #include "label/elements/QvLabel.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/entwurf_fixture.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 
 #include <QFile>
 #include <QProcess>
@@ -66,8 +66,9 @@ TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
         a.dbLabel = label.get();
         a.Vorschau = false;
         a.DruckAlle = true;
-        uint8_t spalte = 2, zeile = 3;
-        ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile))
+        a.Startspalte = 2;
+        a.Startzeile = 3;
+        ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
             << meldungen.join('\n').toStdString();
         ASSERT_TRUE(QFile::exists(pdf));
         const QPointF w = wortPosition(pdf, QStringLiteral("QARDISTO"));

@@ -1,6 +1,6 @@
 // The page layout of a print run: sheet positions, pages, copies, shared cards, record range,
 // endless paper and the empty list.
-#include "print/DruckSeiten.h"
+#include "label/formats/DruckSeiten.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -163,7 +163,7 @@ TEST(DruckSeiten, EndlessPaperNeverBreaksPagesWhilePrinting)
 {
     TLayoutParameter p;
     p.Hintereinander = true;
-    p.Druck = true;
+    p.Vorschau = false;
     const auto liste = qsos({"A1", "A2", "A3", "A4", "A5"});
     TSeitenModell m = LegeSeitenAn(blatt(2, 1, true), p, liste);
     EXPECT_EQ(m.Seiten, 1);
@@ -171,7 +171,7 @@ TEST(DruckSeiten, EndlessPaperNeverBreaksPagesWhilePrinting)
     EXPECT_EQ(m.NaechsteZeile, 3);
     EXPECT_EQ(m.NaechsteSpalte, 2);
     // The preview of the same run shows one row per page.
-    p.Druck = false;
+    p.Vorschau = true;
     m = LegeSeitenAn(blatt(2, 1, true), p, liste);
     EXPECT_EQ(m.Seiten, 3);
 }

@@ -1,8 +1,8 @@
 // The e-mail QSL step: message macros and the table block, kept-copy names, the address file,
 // and whole cards handed to a stand-in mail program found on PATH.
 #include "print/EMailQSL.h"
-#include "print/LabelDruckLauf.h"
-#include "print/DruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
+#include "label/formats/DruckLauf.h"
 #include "print/LabelListeGedrucktForm.h"
 
 #include "label/formats/entwurf_fixture.h"
@@ -557,8 +557,9 @@ TEST_F(EMailSchrittTest, PrintRunHandsTheCardsPlaceholderValuesToTheStep)
     a.dbLabel = label.get();
     a.Vorschau = false;
     a.DruckAlle = true;
-    uint8_t spalte = 1, zeile = 1;
-    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile))
+    a.Startspalte = 1;
+    a.Startzeile = 1;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
         << meldungen.join('\n').toStdString();
     ASSERT_EQ(keys, QStringList{key});
     ASSERT_EQ(werte[0].Saetze.size(), 1u);

@@ -4,10 +4,10 @@
 #include "support/pdftext.h"
 
 #include "print/AuswahlQSOOptionenFkt.h"
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -319,8 +319,9 @@ protected:
         a.dbLabel = l;
         a.Vorschau = false;
         a.DruckAlle = true;
-        uint8_t spalte = 1, zeile = 1;
-        EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a, spalte, zeile))
+        a.Startspalte = 1;
+        a.Startzeile = 1;
+        EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
             << meldungen.join('\n').toStdString();
         EXPECT_EQ(antwort.calls, 1) << antwort.classes.join(',').toStdString();
         EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();

@@ -1,4 +1,4 @@
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 
 #include "base/BaseHooks.h"
 #include "base/ProtSS.h"

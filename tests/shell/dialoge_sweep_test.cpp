@@ -34,7 +34,7 @@
 #include "prefix/dbPrefix.h"
 #include "print/AuswahlQSOOptionenCtrl.h"
 #include "print/AuswahlQSOListensetupCtrl.h"
-#include "print/LabelDruckLauf.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"

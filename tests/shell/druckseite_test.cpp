@@ -4,7 +4,8 @@
 
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "projects/oProjecte.h"
 #include "platform/windowmessages.h"
 #include "shell/DruckSeite.h"
@@ -97,7 +98,7 @@ public:
     QStringList zeilen;
     QStringList sortNamen;
     int32_t sortRueck = 0;
-    QList<TDruckAuftrag> laeufe;
+    QList<TLabelDruckAuftrag> laeufe;
     QStringList p;
     bool wirft = false;
     bool gedimmtImLauf = false;
@@ -121,12 +122,14 @@ public:
         p << QStringLiteral("Sortierung %1").arg(nr);
         sortRueck = nr - 1;
     }
-    void DoDruck(THauptWin &hw, const TDruckAuftrag &a) override
+    // The run of the label module, in place of the real one.
+    bool lauf(const TLabelDruckAuftrag &a)
     {
-        gedimmtImLauf = hw.hauptformGedimmt();
+        gedimmtImLauf = w->hauptformGedimmt();
         laeufe << a;
         if (wirft)
             throw std::runtime_error("Druckertreiber antwortet nicht");
+        return true;
     }
     void Druckeinrichtung(THauptWin &hw, TdbProject *, int32_t &von, int32_t &bis,
                           bool &alle) override
@@ -181,6 +184,8 @@ protected:
         rek = r.get();
         w = std::make_unique<THauptWin>(std::move(r));
         rek->w = w.get();
+        lauf.emplace(qdprint::LabelDruckLauf(),
+                     [this](const TLabelDruckAuftrag &a) { return rek->lauf(a); });
         HauptWin = w.get();
         hinweis.emplace(THauptWinDienste::Hinweis(), [this](const QString &t) { hinweise << t; });
         seite = w->panelDruck();
@@ -189,6 +194,7 @@ protected:
     void TearDown() override
     {
         hinweis.reset();
+        lauf.reset();
         freeStartWinCtrl();
         w.reset();
         qdprojects::stopProjecte();
@@ -246,6 +252,7 @@ protected:
     QStringList hinweise;
     QStringList meldungen;
     std::optional<qdbase::Seam<void(const QString &)>::Scoped> hinweis;
+    std::optional<qdbase::Seam<bool(const TLabelDruckAuftrag &)>::Scoped> lauf;
     TDruckRekorder *rek = nullptr;
     std::unique_ptr<THauptWin> w;
     TDruckSeite *seite = nullptr;
@@ -436,17 +443,17 @@ TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)
         f.klick();
         ASSERT_EQ(rek->laeufe.size(), 1);
         const auto &a = rek->laeufe[0];
-        EXPECT_EQ(a.vorschau, f.vorschau);
-        EXPECT_EQ(a.label, oProjecte->getAktLabel());
-        EXPECT_EQ(a.sortIndex, 0);
-        EXPECT_EQ(a.anzahlQSO, 2);
-        EXPECT_EQ(a.ersteSpalte, 3);
-        EXPECT_EQ(a.ersteZeile, 7);
-        EXPECT_EQ(a.kopien, 2);
-        EXPECT_EQ(a.von, 4);
-        EXPECT_EQ(a.bis, 8);
-        EXPECT_FALSE(a.alle);
-        EXPECT_TRUE(a.umgekehrt);
+        EXPECT_EQ(a.Vorschau, f.vorschau);
+        EXPECT_EQ(a.dbLabel, oProjecte->getAktLabel());
+        EXPECT_EQ(a.SortIndex, 0);
+        EXPECT_EQ(a.AnzahlQSO, 2);
+        EXPECT_EQ(a.Startspalte, 3);
+        EXPECT_EQ(a.Startzeile, 7);
+        EXPECT_EQ(a.MaxKopien, 2);
+        EXPECT_EQ(a.DruckDSVon, 4);
+        EXPECT_EQ(a.DruckDSBis, 8);
+        EXPECT_FALSE(a.DruckAlle);
+        EXPECT_TRUE(a.SortierungUmgedreht);
         EXPECT_TRUE(rek->gedimmtImLauf);
         EXPECT_FALSE(w->hauptformGedimmt());
         // Column and row stay as typed after the run and its refresh.
@@ -618,9 +625,9 @@ TEST_F(DruckSeite, AServerRequestRunsThePrintOfTheCurrentLabelAndIsThenDeleted)
     schreibe("DL1ABC\nMax\nOE3XYZ\nEva\nHB9Q\nUrs\n");
     w->IconTimerTimer();
     ASSERT_EQ(rek->laeufe.size(), 1);
-    EXPECT_FALSE(rek->laeufe[0].vorschau);
-    EXPECT_EQ(rek->laeufe[0].label, oProjecte->getAktLabel());
-    EXPECT_EQ(rek->laeufe[0].anzahlQSO, 3);
+    EXPECT_FALSE(rek->laeufe[0].Vorschau);
+    EXPECT_EQ(rek->laeufe[0].dbLabel, oProjecte->getAktLabel());
+    EXPECT_EQ(rek->laeufe[0].AnzahlQSO, 3);
     EXPECT_FALSE(QFileInfo::exists(datei));
     EXPECT_FALSE(w->ServerDruck);
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();

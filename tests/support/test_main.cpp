@@ -1,8 +1,9 @@
 // Shared main of every test program: an offscreen QApplication with the program's own start
-// steps (Qt's German texts, font substitutes), the German locale, and HOME and the XDG
+// steps (Qt's German texts, font substitutes, the print windows), the German locale, and HOME and the XDG
 // folders in a temporary folder that is removed afterwards.
 #include "platform/appsetup.h"
 #include "shell/UntereDienste.h"
+#include "print/DruckDialoge.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     qdplatform::prepareQtApplication();
     installiereUntereDienste();
+    qdprint::installiereDruckDialoge();
     const int rc = RUN_ALL_TESTS();
     return rc;
 }

@@ -2,7 +2,7 @@
 #include "tools/ToolsListeDrucken.h"
 #include "base/oDates.h"
 #include "browse/qvBrow.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "qso/QSOLogFixture.h"
 
 #include <QStringList>

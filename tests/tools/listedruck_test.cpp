@@ -9,7 +9,7 @@
 #include "browse/qvBrowStringGrid.h"
 #include "data/tablelayer.h"
 #include "lists/dbEingabe.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "support/modal_runner.h"
 #include "ui/SchriftDialog.h"
 #include "ui/qvBitBtn.h"

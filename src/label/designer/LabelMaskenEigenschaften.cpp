@@ -10,7 +10,7 @@
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSpule.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"
 

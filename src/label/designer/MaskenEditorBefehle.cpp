@@ -13,10 +13,11 @@
 #include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvMark.h"
 #include "label/elements/QvSymbol.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <QScopeGuard>
+#include <exception>
 
 namespace qdlabel {
 
@@ -279,7 +280,6 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
     if (dbLabel && !dbLabel->_Etikette().trimmed().isEmpty())
         BlattGroesseAusFormat(blatt->LabelBlatt);
     const auto zurueck = qScopeGuard([&] {
-        blatt->Druckcanvas = nullptr;
         if (!randAn)
             SetDruckrand(*blatt, false, dbLabel);
     });
@@ -289,8 +289,15 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
             "Der Probedruck konnte nicht begonnen werden. Bitte prüfen Sie den Drucker.")));
         return false;
     }
-    blatt->Druckcanvas = druck.getCanvas();
-    blatt->Elemente.Druck();
+    try {
+        if (QPainter *canvas = druck.getCanvas())
+            blatt->Elemente.Druck(*canvas);
+    } catch (const std::exception &e) {
+        druck.Enddoc();
+        oMessages().qvFehler(Sprachtext(QStringLiteral("Der Probedruck ist fehlgeschlagen: ")) +
+                             QString::fromLocal8Bit(e.what()));
+        return false;
+    }
     druck.Enddoc();
     return true;
 }

@@ -26,7 +26,7 @@
 #include "label/elements/QvRotLab.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "platform/windowmessages.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
 #include "ui/qvEdit.h"

@@ -2,7 +2,7 @@
 
 #include "label/designer/DesignerIntern.h"
 #include "label/elements/QvBlatt.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectBase.h"
 
 #include <QPainter>

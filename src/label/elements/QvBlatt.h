@@ -115,7 +115,6 @@ public:
     void DemarkiereAndere(TQvShape *el) override;
     void MarkierungGeaendert(TQvShape *el, bool markiert) override;
     const TQvElementListe *ElementListe() const override { return &Elemente; }
-    QPainter *DruckCanvas() override { return Druckcanvas; }
 
     int32_t PixelsPerInchx() const;
     int32_t PixelsPerInchy() const;
@@ -193,8 +192,6 @@ public:
     bool ME_aktiv = true;
     // The label row, for its print offset; may be none.
     TdbProject *dbLabel = nullptr;
-    // The page canvas while the design is printed as it stands; none otherwise.
-    QPainter *Druckcanvas = nullptr;
     // Called with the design's changed mark, and for every undo step.
     std::function<void(bool)> OnGeaendert;
     std::function<void()> OnUndo;

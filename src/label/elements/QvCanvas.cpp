@@ -18,6 +18,16 @@
 
 namespace qdlabel {
 
+MalerZustand::MalerZustand(QPainter &p) : p_(p)
+{
+    p_.save();
+}
+
+MalerZustand::~MalerZustand()
+{
+    p_.restore();
+}
+
 TQvCanvas::TQvCanvas(QPainter &p) : p_(p)
 {
     p_.setRenderHint(QPainter::Antialiasing, false);

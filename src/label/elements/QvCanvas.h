@@ -69,6 +69,19 @@ struct TQvFont
     int32_t Escapement = 0;
 };
 
+// Saves a painter's state and restores it when the scope is left, also by an exception.
+class MalerZustand
+{
+public:
+    explicit MalerZustand(QPainter &p);
+    ~MalerZustand();
+    MalerZustand(const MalerZustand &) = delete;
+    MalerZustand &operator=(const MalerZustand &) = delete;
+
+private:
+    QPainter &p_;
+};
+
 class TQvCanvas
 {
 public:

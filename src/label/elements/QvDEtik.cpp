@@ -2,7 +2,7 @@
 
 #include "label/elements/Length.h"
 #include "label/formats/LabelFkt.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <cmath>

@@ -66,7 +66,6 @@ public:
     int32_t Seite() const override { return seite_; }
     int32_t AktZeile() const override { return aktZeile_; }
     int32_t AktSpalte() const override { return aktSpalte_; }
-    QPainter *DruckCanvas() override { return Printerbmp; }
     const TQvElementListe *ElementListe() const override { return &Elemente; }
 
     TqvDruckVorschau *Box() const { return box_; }
@@ -104,7 +103,6 @@ public:
 
     double Topmm = 0, Leftmm = 0, Widthmm = 0, Heightmm = 0;
     double DPix = 0;
-    QPainter *Printerbmp = nullptr; // not owned
     bool nqd3kompatibel = false;
     double qvehoehe = 0, qvebreite = 0;
     double PaperWidth = 0, PaperHeight = 0, PrintableWidth = 0, PrintableHeight = 0;

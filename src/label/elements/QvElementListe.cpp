@@ -97,11 +97,11 @@ void TQvElementListe::Paint(QPainter &p) const
             e->Paint(p);
 }
 
-void TQvElementListe::Druck() const
+void TQvElementListe::Druck(QPainter &p) const
 {
     for (const auto &e : elemente_)
         if (e->Visible)
-            e->Druck();
+            e->Druck(p);
 }
 
 TQvShape *TQvElementListe::FindeElement(int32_t x, int32_t y, bool gesperrt) const

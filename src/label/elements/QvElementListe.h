@@ -40,8 +40,8 @@ public:
 
     // Paints every element back to front in container pixels.
     void Paint(QPainter &p) const;
-    // Prints every element back to front on the container's print canvas.
-    void Druck() const;
+    // Prints every element back to front onto p.
+    void Druck(QPainter &p) const;
 
     // The topmost enabled element whose bounds hold (x, y) (edges included), whose lock
     // equals gesperrt and whose painted pixels are hit there; none otherwise.

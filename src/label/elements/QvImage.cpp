@@ -585,23 +585,15 @@ void TQvImage::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
     ZeichneMarken(canvas, mode);
 }
 
-void TQvImage::Druck()
+void TQvImage::Druck(QPainter &p)
 {
     if (!Visible || istHGBild || !Owner())
         return;
     if (Owner()->IstVorschau() && nichtdrucken)
         return;
-    QPainter *p = Owner()->DruckCanvas();
-    if (!p)
-        return;
-    try {
-        p->save();
-        TQvCanvas c(*p);
-        DoPaint(c, kModusDrucker, 0, 0);
-        p->restore();
-    } catch (...) {
-        p->restore();
-    }
+    const MalerZustand gemerkt(p);
+    TQvCanvas c(p);
+    DoPaint(c, kModusDrucker, 0, 0);
 }
 
 void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)

@@ -72,7 +72,7 @@ public:
     void InEigenschaften(EditorPanelState &panel);
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
-    void Druck() override;
+    void Druck(QPainter &p) override;
 
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;

@@ -465,27 +465,19 @@ void TQvShape::Paint(QPainter &p)
     }
 }
 
-void TQvShape::Druck()
+void TQvShape::Druck(QPainter &p)
 {
     if (!owner_)
         return;
     if (owner_->ContainerArt() == TQvContainerArt::VorschauZelle &&
         (nichtdrucken || (parentsymbol && parentsymbol->nichtdrucken)))
         return;
-    QPainter *p = owner_->DruckCanvas();
-    if (!p)
-        return;
-    try {
-        p->save();
-        TQvCanvas c(*p);
-        c.Pen = Pen;
-        c.Brush = Brush;
-        c.Font = Font;
-        DoPaint(c, kModusDrucker, 0, 0);
-        p->restore();
-    } catch (...) {
-        p->restore();
-    }
+    const MalerZustand gemerkt(p);
+    TQvCanvas c(p);
+    c.Pen = Pen;
+    c.Brush = Brush;
+    c.Font = Font;
+    DoPaint(c, kModusDrucker, 0, 0);
 }
 
 void TQvShape::ZeichneBild(QPainter &p)

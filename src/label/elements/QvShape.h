@@ -75,8 +75,6 @@ public:
     virtual void MarkierungGeaendert(TQvShape * /*el*/, bool /*markiert*/) {}
     // Places linked successors again to the right of their predecessors.
     virtual void AnpassungNachfolger();
-    // The canvas of the page being printed (printer, PDF or page picture), or none.
-    virtual QPainter *DruckCanvas() { return nullptr; }
     // The container's elements in control order; none where it keeps no list.
     virtual const TQvElementListe *ElementListe() const { return nullptr; }
     // The designer's automatic record numbering of placeholders; off elsewhere.
@@ -187,8 +185,9 @@ public:
     virtual void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty);
     // Paints the element into the container's painter (container pixels).
     void Paint(QPainter &p);
-    // Prints on the container's print canvas.
-    virtual void Druck();
+    // Prints onto p, the page being printed (printer, PDF or page picture, printer pixels).
+    // What the paint throws goes to the caller, p's state restored.
+    virtual void Druck(QPainter &p);
     // Paints onto a picture of the whole design (container pixels).
     void ZeichneBild(QPainter &p);
 

@@ -317,13 +317,13 @@ void TQvSymbol::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t, int32_t)
     }
 }
 
-void TQvSymbol::Druck()
+void TQvSymbol::Druck(QPainter &p)
 {
     if (Owner() && Owner()->ContainerArt() == TQvContainerArt::VorschauZelle && nichtdrucken)
         return;
     for (const auto &m : SymbolList)
         if (m->Visible)
-            m->Druck();
+            m->Druck(p);
 }
 
 void TQvSymbol::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)

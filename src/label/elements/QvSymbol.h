@@ -31,7 +31,7 @@ public:
     void MouseMoveBeiEingabe(int32_t, int32_t) override {}
     bool PointInShape(int32_t x, int32_t y) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
-    void Druck() override;
+    void Druck(QPainter &p) override;
 
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;

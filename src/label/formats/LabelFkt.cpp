@@ -13,7 +13,7 @@
 #include "label/formats/MaskenOptionText.h"
 #include "label/formats/dbEtikKarte.h"
 #include "platform/windowmessages.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"

@@ -84,23 +84,6 @@ enum enumLabelListeTyp : uint8_t {
     eLabelListeTypKopie = 10
 };
 
-// What a print or preview run of a label gets.
-struct TLabelDruckAuftrag
-{
-    TdbProject *dbLabel = nullptr;
-    bool Vorschau = true;
-    int32_t MaxKopien = 1;
-    int32_t SortIndex = 0;
-    bool hintereinander = false;
-    int32_t DruckDSVon = 0;
-    int32_t DruckDSBis = 0;
-    bool DruckAlle = false;
-    QString nureinlcqso;
-    QStringList TSAuswahl;
-    bool sortierungumgedreht = false;
-    int32_t DruckKopien = 1; // printer copies of a printed design
-};
-
 // One label design of the main window's label list.
 struct TLabelListeEintrag
 {
@@ -226,8 +209,6 @@ public:
     // Makes global column nr the label's sort key; false (with a message) when the key table
     // has no room left for it.
     bool AendereSortierung(TdbProject *dbLabel, int32_t nr);
-    // Print or preview; Spalte and Zeile are the first free position on the sheet.
-    void DoDruck(const TLabelDruckAuftrag &a, int32_t AnzQSO, uint8_t Spalte, uint8_t Zeile);
     // Empties the label's print list.
     bool LoescheDruckAuswahl(TdbProject *dbLabel);
 
@@ -316,9 +297,6 @@ qdbase::Seam<void(int msg, long long lParam)> &HauptWinMeldung();
 void installiereHauptWinMeldung();
 // A yes/no question of the label module (true: yes); the program's question window.
 qdbase::Seam<bool(const QString &frage, bool standardJa)> &LabelFrage();
-// Runs the print preview (or the print run without it); spalte and zeile come back as the
-// next free position. False when it did not run.
-qdbase::Seam<bool(const TLabelDruckAuftrag &a, uint8_t &spalte, uint8_t &zeile)> &LabelDruckLauf();
 // The label row as its key of 30 characters.
 QString LabelKey(const QString &gruppe, const QString &name);
 

@@ -1,5 +1,5 @@
-// Print start of the label module: the print list and its sort orders, the guard of table
-// printing, the printer stored per label and the one-time move of the old print offsets.
+// Print side of the label module: the print list and its sort orders,
+// the printer stored per label and the one-time move of the old print offsets.
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
@@ -7,8 +7,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
-#include "print/LabelDruckLauf.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -23,12 +22,6 @@
 namespace {
 
 constexpr int kSchluesselPositionen = 52; // key-column positions 2 to 53
-
-bool familienProgramm(const QString &prog)
-{
-    return prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
-           prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
-}
 
 // The QSO key of sort key number k for the other program's and the family's logbooks.
 enumSchluessel qsoSchluessel(int k, uint8_t dateiTyp)
@@ -64,17 +57,6 @@ void spur(const QString &s)
 }
 
 } // namespace
-
-namespace qdlabel {
-
-qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> &LabelDruckLauf()
-{
-    static qdbase::Seam<bool(const TLabelDruckAuftrag &, uint8_t &, uint8_t &)> seam(
-        qdprint::LabelDruckLaufAusfuehren);
-    return seam;
-}
-
-} // namespace qdlabel
 
 void TLabelFkt::GetDatenauswahl(TdbProject *dbLabel, QStringList &qsoliste,
                                 QStringList &anzeigeliste, QStringList &sortliste,
@@ -195,33 +177,6 @@ bool TLabelFkt::AendereSortierung(TdbProject *dbLabel, int32_t nr)
     }
     dbLabel->setLL(LL);
     return dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
-}
-
-void TLabelFkt::DoDruck(const TLabelDruckAuftrag &a, int32_t AnzQSO, uint8_t Spalte, uint8_t Zeile)
-{
-    TdbProject *l = a.dbLabel;
-    if (!l || l->Name().isEmpty())
-        return;
-    if (l->EMailTyp() == kEMailKein) {
-        const QString prog = l->LogbuchProgramm();
-        const bool tabelle = (prog == QLatin1String("OVADEX") && a.SortIndex != 1) ||
-                             (familienProgramm(prog) && a.SortIndex != 1 && a.SortIndex != 3);
-        if (tabelle && l->DSAnzahl() > 1 && AnzQSO > 1 && a.nureinlcqso.isEmpty() &&
-            qdlabel::LabelFrage()(
-                Sprachtext(QStringLiteral(
-                    "Für Tabellendruck Sortierung nach Call oder DXCC notwendig! Abbruch?")),
-                true))
-            return;
-    }
-    TLabelDruckAuftrag lauf = a;
-    lauf.SortIndex = std::max(0, a.SortIndex);
-    // The next free position stays with the run; the caller keeps its own.
-    uint8_t spalte = Spalte, zeile = Zeile;
-    try {
-        qdlabel::LabelDruckLauf()(lauf, spalte, zeile);
-    } catch (const std::exception &e) {
-        spur(QStringLiteral("TLabelFkt.DoDruck Abbruch: ") + QString::fromLocal8Bit(e.what()));
-    }
 }
 
 bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)

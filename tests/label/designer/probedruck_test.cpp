@@ -10,7 +10,7 @@
 #include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvLabel.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "support/modal_runner.h"
 
@@ -119,7 +119,6 @@ TEST_F(Probedruck, TextLandsAtItsDesignPlaceAndTheMarginFlagIsKept)
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
         ASSERT_TRUE(ctrl->MaskDruck());
         EXPECT_EQ(blatt->LabelBlatt.FDruckrand, f.randAn);
-        EXPECT_EQ(blatt->Druckcanvas, nullptr);
         ASSERT_TRUE(QFile::exists(pdf));
         const QPointF w = wortPosition(pdf, QStringLiteral("PROBE"));
         EXPECT_NEAR(w.x(), 10 + f.versatzH, 0.2);

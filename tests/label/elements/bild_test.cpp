@@ -391,9 +391,7 @@ QImage druckeAufSeite(TQvImage &b, qdlabel::TQvBildContainer &c)
     QImage seite(600, 600, QImage::Format_RGB32);
     seite.fill(Qt::white);
     QPainter p(&seite);
-    c.setDruckCanvas(&p);
-    b.Druck();
-    c.setDruckCanvas(nullptr);
+    b.Druck(p);
     return seite;
 }
 
@@ -459,7 +457,6 @@ TEST_F(BildSuche, EveryFormatDecodesAndPrintsIntoAPdf)
     writer.setResolution(300);
     QPainter p(&writer);
     TQvBildContainer c(96, 300);
-    c.setDruckCanvas(&p);
     int n = 0;
     for (const char *fmt : {"bmp", "png", "jpg", "ico", "tiff", "svg"}) {
         SCOPED_TRACE(fmt);
@@ -470,10 +467,9 @@ TEST_F(BildSuche, EveryFormatDecodesAndPrintsIntoAPdf)
         const QColor mitte = b->Bild.pixelColor(b->Bild.width() / 2, b->Bild.height() / 2);
         EXPECT_LT(mitte.red(), 30);
         EXPECT_GT(mitte.blue(), 220);
-        b->Druck();
+        b->Druck(p);
         ++n;
     }
-    c.setDruckCanvas(nullptr);
     p.end();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
@@ -704,10 +700,8 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
     seite.fill(Qt::white);
     {
         QPainter p(&seite);
-        c.setDruckCanvas(&p);
-        bild->Druck();
-        s.Druck();
-        c.setDruckCanvas(nullptr);
+        bild->Druck(p);
+        s.Druck(p);
     }
     if (!qEnvironmentVariableIsEmpty("QD_RENDER_DIR")) {
         const QDir ordner(qEnvironmentVariable("QD_RENDER_DIR"));

@@ -37,10 +37,8 @@ QImage drucke(TQvShape &el, TQvBildContainer &c, int w, int h)
     QImage bild(w, h, QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
-    el.Druck();
+    el.Druck(p);
     p.end();
-    c.setDruckCanvas(nullptr);
     return bild;
 }
 
@@ -204,7 +202,6 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
                 QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
 
     TqvCircle voll(&c, -1000, -1000);
     voll.setLORU(2, 2, 22, 22);
@@ -240,7 +237,7 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
     ringe.SetBrushStyle(bsClear);
 
     for (TQvShape *el : std::initializer_list<TQvShape *>{&voll, &bogen, &sektor, &welle, &ringe})
-        el->Druck();
+        el->Druck(p);
     p.end();
 
     qdtest::vergleicheGolden(bild, QStringLiteral("kreise_300dpi.png"));

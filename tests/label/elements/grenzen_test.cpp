@@ -50,11 +50,9 @@ QImage drucke(TQvShape &el, TQvBildContainer &c, int w, int h, qint64 hoechstens
     QImage bild = male(
         w, h,
         [&](QPainter &p) {
-            c.setDruckCanvas(&p);
-            el.Druck();
+            el.Druck(p);
         },
         hoechstensMs);
-    c.setDruckCanvas(nullptr);
     return bild;
 }
 

@@ -86,10 +86,9 @@ TEST(HilfsLinie, SpansTheSheetAndIsDrawnOnlyThere)
     QImage druck(400, 300, QImage::Format_RGB32);
     druck.fill(Qt::white);
     QPainter p(&druck);
-    c.setDruckCanvas(&p);
     TQvHilfsLinie gedruckt(&c, -1000, -1000, TQvHilfsLinie::kHorizontal);
     gedruckt.setLORU(0, 5, 30, 5);
-    gedruckt.Druck();
+    gedruckt.Druck(p);
     gedruckt.ZeichneBild(p);
     p.end();
     EXPECT_EQ(farbige(druck), 0);

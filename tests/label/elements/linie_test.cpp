@@ -247,11 +247,10 @@ TEST(Linie, PenOfZeroPixelsPaintsOnePixelWide)
     QImage bild(200, 100, QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
     TQvLinie l(&c, -1000, -1000);
     l.Linienstaerke = 0.01; // 0.12 printer pixels
     l.setLORU(1, 5, 10, 5);
-    l.Druck();
+    l.Druck(p);
     p.end();
     int schwarz = 0;
     for (int y = 0; y < bild.height(); ++y)
@@ -268,7 +267,6 @@ TEST(Linie, DesignPrintedAt300DpiMatchesTheGoldenImage)
                 QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
 
     const struct
     {
@@ -296,7 +294,7 @@ TEST(Linie, DesignPrintedAt300DpiMatchesTheGoldenImage)
         design.push_back(std::move(l));
     }
     for (auto &l : design)
-        l->Druck();
+        l->Druck(p);
     p.end();
 
     const QString pfad = qdtest::fixture("label/linien_300dpi.png");

@@ -150,7 +150,6 @@ TEST(PolyLinie, PrintedAt300DpiMatchesTheGoldenImage)
                 QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
 
     auto offen = linieAus(c, {{2, 26}, {8, 4}, {14, 26}, {20, 4}});
     offen->Linienstaerke = 0.5;
@@ -169,7 +168,7 @@ TEST(PolyLinie, PrintedAt300DpiMatchesTheGoldenImage)
     gestrichelt->Linienstaerke = 0.5;
 
     for (auto *el : {offen.get(), zwei.get(), dreieck.get(), verlauf.get(), gestrichelt.get()})
-        el->Druck();
+        el->Druck(p);
     p.end();
 
     qdtest::vergleicheGolden(bild, QStringLiteral("polylinien_300dpi.png"));

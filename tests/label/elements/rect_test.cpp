@@ -255,7 +255,6 @@ TEST(Rechteck, PrintedAt300DpiMatchesTheGoldenImage)
                 QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
 
     TqvRect scharf(&c, -1000, -1000);
     setzeKasten(scharf, 2, 2, 22, 14);
@@ -284,7 +283,7 @@ TEST(Rechteck, PrintedAt300DpiMatchesTheGoldenImage)
     gedreht.Linienstaerke = 0.3;
 
     for (TqvRect *r : {&scharf, &rund, &verlauf, &gedreht})
-        r->Druck();
+        r->Druck(p);
     p.end();
 
     qdtest::vergleicheGolden(bild, QStringLiteral("rechtecke_300dpi.png"));

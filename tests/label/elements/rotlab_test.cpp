@@ -41,10 +41,8 @@ QImage druckeBild(TQvBildContainer &c, TQvRotLab &r, double breiteMm, double hoe
                 Length::fromMm(hoeheMm).toDevicePixels(300), QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
-    r.Druck();
+    r.Druck(p);
     p.end();
-    c.setDruckCanvas(nullptr);
     return bild;
 }
 
@@ -231,10 +229,8 @@ TEST(RotLab, FirstCharacterSitsWhereTheStartAngleAndUprightFlagPutIt)
     bild.fill(Qt::white);
     {
         QPainter p(&bild);
-        c.setDruckCanvas(&p);
-        gold->Druck();
-        kopf->Druck();
-        c.setDruckCanvas(nullptr);
+        gold->Druck(p);
+        kopf->Druck(p);
     }
     if (qEnvironmentVariableIsSet("QD_GOLDEN_SCHREIBEN")) {
         QDir().mkpath(QFileInfo(pfad).path());

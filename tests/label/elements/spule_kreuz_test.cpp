@@ -26,11 +26,9 @@ QImage drucke(std::initializer_list<TQvShape *> elemente, TQvBildContainer &c, d
                 QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
     for (TQvShape *el : elemente)
-        el->Druck();
+        el->Druck(p);
     p.end();
-    c.setDruckCanvas(nullptr);
     return bild;
 }
 

@@ -68,8 +68,7 @@ QImage druckeBild(std::vector<TQvShape *> elemente, double breiteMm, double hoeh
     bild.fill(Qt::white);
     QPainter p(&bild);
     for (TQvShape *e : elemente) {
-        static_cast<TQvBildContainer *>(e->Owner())->setDruckCanvas(&p);
-        e->Druck();
+        e->Druck(p);
     }
     p.end();
     return bild;

@@ -105,11 +105,9 @@ QImage druckeBild(TQvBildContainer &c, std::vector<TQvShape *> elemente, double 
                 Length::fromMm(hoeheMm).toDevicePixels(300), QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    c.setDruckCanvas(&p);
     for (TQvShape *e : elemente)
-        e->Druck();
+        e->Druck(p);
     p.end();
-    c.setDruckCanvas(nullptr);
     return bild;
 }
 

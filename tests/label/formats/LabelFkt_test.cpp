@@ -6,8 +6,9 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvSymbol.h"
 #include "label/elements/QvTextfeld.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "label/formats/MaskenOptionText.h"
-#include "print/PrintSS.h"
+#include "label/druck/PrintSS.h"
 #include "projects/oProjecte.h"
 #include "qso/LogbuchQd.h"
 
@@ -291,32 +292,41 @@ TEST_F(LabelFktTest, TablePrintingGuardAsksOnlyForUnsortedMultiRecordLabels)
             EXPECT_TRUE(ja);
             return true;
         });
-        auto lauf = LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &, uint8_t &, uint8_t &) {
+        auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &) {
             ++laeufe;
             return true;
         });
         TLabelDruckAuftrag a;
         a.dbLabel = label.get();
         a.SortIndex = f.sortIndex;
+        a.AnzahlQSO = f.anzQSO;
         a.nureinlcqso = QString::fromLatin1(f.nureinlcqso);
-        oLabelFkt->DoDruck(a, f.anzQSO, 1, 1);
+        qdprint::LabelDruckLaufAusfuehren(a);
         EXPECT_EQ(fragen, f.fragt ? 1 : 0) << f.prog << " " << f.sortIndex << " " << int(f.email);
         // Yes to "Abbruch?" ends without printing.
         EXPECT_EQ(laeufe, f.fragt ? 0 : 1) << f.prog << " " << f.sortIndex;
     }
-    // A negative sort index runs as 0.
+    // Without the question the job reaches the run as it was made.
     logbuch(qdqso::kDateiTypStandard, QStringLiteral("OVADEX6"));
     label->setDSAnzahl(1);
-    int32_t gesehen = -5;
-    auto lauf = LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a, uint8_t &, uint8_t &) {
-        gesehen = a.SortIndex;
+    TLabelDruckAuftrag gesehen;
+    auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a) {
+        gesehen = a;
         return true;
     });
     TLabelDruckAuftrag a;
     a.dbLabel = label.get();
     a.SortIndex = -1;
-    oLabelFkt->DoDruck(a, 5, 1, 1);
-    EXPECT_EQ(gesehen, 0);
+    a.AnzahlQSO = 5;
+    a.Startspalte = 2;
+    a.Startzeile = 4;
+    a.Ausgabedatei = QStringLiteral("/tmp/x.pdf");
+    EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a));
+    EXPECT_EQ(gesehen.dbLabel, label.get());
+    EXPECT_EQ(gesehen.SortIndex, -1);
+    EXPECT_EQ(gesehen.Startspalte, 2);
+    EXPECT_EQ(gesehen.Startzeile, 4);
+    EXPECT_EQ(gesehen.Ausgabedatei, a.Ausgabedatei);
 }
 
 class DruckerTest : public LabelFktTest

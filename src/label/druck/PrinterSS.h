@@ -198,6 +198,15 @@ struct Geraetemodus
     bool operator==(const Geraetemodus &) const = default;
 };
 
+// The printer set-up window: the installed printers and the one chosen first (empty: none);
+// the choice (empty: the system's default) and the orientation come back. False when
+// cancelled. The print screens install it at start; unset, nothing is set up.
+qdbase::Seam<bool(const QStringList &drucker, const QString &vorwahl, QString &gewaehlt,
+                  bool &hoch)> &
+DruckerEinrichtungDialog();
+// The system's print dialog on a printer; true when confirmed. Unset, false.
+qdbase::Seam<bool(QPrinter &printer)> &DruckDialog();
+
 class TPrinterSS
 {
 public:
@@ -258,7 +267,8 @@ public:
     void SetPrinterSettingsPrim(const Geraetemodus &m);
     void SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe);
-    // The common printer set-up and print dialogs; true when the user confirmed.
+    // The common printer set-up and print dialogs (DruckerEinrichtungDialog, DruckDialog);
+    // true when the user confirmed, false without the dialog.
     bool DoPrintSetupDialog();
     bool DoPrintDialog();
     // Font families available for printing.

@@ -1,4 +1,4 @@
-#include "print/DruckSeiten.h"
+#include "label/formats/DruckSeiten.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ public:
             ++z;
             s = 1;
         }
-        if (z > g_.AnzZeilen && !(g_.Endlos && p_.Druck)) {
+        if (z > g_.AnzZeilen && !(g_.Endlos && !p_.Vorschau)) {
             z = 1;
             s = 1;
         }
@@ -139,7 +139,7 @@ void hintereinander(const TBlattGeometrie &g, const TLayoutParameter &p,
             }
         }
         for (int32_t kopie = 0; kopie < p.MaxKopien; ++kopie) {
-            if (zeile > g.AnzZeilen && !(g.Endlos && p.Druck)) {
+            if (zeile > g.AnzZeilen && !(g.Endlos && !p.Vorschau)) {
                 leger.neueSeite();
                 zeile = 1;
                 spalte = 1;

@@ -1,4 +1,4 @@
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
 
 #include "base/BaseHooks.h"
 
@@ -784,6 +784,46 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
     }
     schreibe(n);
     qdbase::SQLMonitor(aus);
+}
+
+qdbase::Seam<bool(const QStringList &, const QString &, QString &, bool &)> &
+DruckerEinrichtungDialog()
+{
+    static qdbase::Seam<bool(const QStringList &, const QString &, QString &, bool &)> seam;
+    return seam;
+}
+
+qdbase::Seam<bool(QPrinter &)> &DruckDialog()
+{
+    static qdbase::Seam<bool(QPrinter &)> seam;
+    return seam;
+}
+
+bool TPrinterSS::DoPrintSetupDialog()
+{
+    auto &dialog = DruckerEinrichtungDialog();
+    if (!dialog)
+        return false;
+    // Our own choice: Qt's page set-up works with native printers only, not with a PDF file.
+    const QStringList drucker = installierteDrucker();
+    const QString aktuell = gewaehlt_ ? getName() : QPrinterInfo::defaultPrinterName();
+    QString gewaehlt;
+    bool hoch = getHochQuer();
+    if (!dialog(drucker, drucker.contains(aktuell) ? aktuell : QString(), gewaehlt, hoch))
+        return false;
+    if (gewaehlt.isEmpty())
+        setNr(-1);
+    else
+        setName(gewaehlt);
+    setHochQuer(hoch);
+    return true;
+}
+
+bool TPrinterSS::DoPrintDialog()
+{
+    QPrinter *p = qprinter();
+    auto &dialog = DruckDialog();
+    return p && dialog && dialog(*p);
 }
 
 } // namespace qdprint

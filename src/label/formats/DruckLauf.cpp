@@ -1,4 +1,4 @@
-#include "print/DruckLauf.h"
+#include "label/formats/DruckLauf.h"
 
 #include "base/Sprache.h"
 
@@ -72,8 +72,16 @@ public:
                 if (p != aktSeite && !keinWechsel && !jobBegonnen && !seitenwechsel(aktSeite))
                     return e_;
                 aktSeite = p;
-                if (!nurText_)
-                    a_.MaleSeite(p, bild_ ? &*bild_ : nullptr);
+                if (!nurText_ && !a_.MaleSeite(p, bild_ ? &*bild_ : nullptr)) {
+                    // The job ends with the pages before; the failed page counts as not sent.
+                    const QString ursache = a_.Fehlertext();
+                    if (!email_)
+                        a_.EndDoc();
+                    fehler();
+                    if (!ursache.isEmpty())
+                        e_.Fehler = ursache;
+                    return e_;
+                }
                 jobBegonnen = false;
                 if (!bestaetigen)
                     break;

@@ -1,7 +1,7 @@
 #pragma once
 // Print service in millimetres: page margins, line model, output on the printer canvas.
 #include "base/ssobject.h"
-#include "print/PrinterSS.h"
+#include "label/druck/PrinterSS.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,6 +3,7 @@
 // direct path (elements onto the printer page) and the picture path (one picture per page),
 // the confirmation questions after a page, and the paging and zoom of the preview.
 #include "base/Seam.h"
+#include "label/formats/DruckAuftrag.h"
 
 #include <QSize>
 #include <QString>
@@ -23,8 +24,9 @@ public:
     virtual void NewPage() = 0;
     // False when the job could not be finished.
     virtual bool EndDoc() = 0;
-    // Paints the elements of page seite onto the printer page, or into bild when given.
-    virtual void MaleSeite(int32_t seite, QImage *bild) = 0;
+    // Paints the elements of page seite onto the printer page, or into bild when given. False,
+    // with the cause in Fehlertext, when the page could not be painted.
+    virtual bool MaleSeite(int32_t seite, QImage *bild) = 0;
     // A finished page picture: onto the printer page at (0, 0), or to the e-mail step (bild
     // is none for text-only mails).
     virtual void GibBildAus(int32_t seite, const QImage *bild) = 0;
@@ -36,14 +38,18 @@ public:
     virtual QString Fehlertext() const { return {}; }
 };
 
-struct TDruckLaufOptionen
+// The job as the sending of the pages sees it (its printer copies), with what the label and
+// the laid-out pages add to it.
+struct TDruckLaufOptionen : TLabelDruckAuftrag
 {
+    TDruckLaufOptionen() = default;
+    explicit TDruckLaufOptionen(const TLabelDruckAuftrag &a) : TLabelDruckAuftrag(a) {}
+
     int32_t Seiten = 0;
     uint8_t EMailTyp = 0; // 0 printed; 1 text only; 2 one picture; 3 two pictures
     bool BestaetigungJeder = false;
     bool BestaetigungErster = false;
     bool BildErzwungen = false; // a rotated picture or the 90-degree setting
-    int32_t DruckKopien = 1;    // printer copies of a printed design
     QString TitelBasis;         // "Etikette <name>" or "Karte <name>"
 };
 

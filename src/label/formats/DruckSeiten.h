@@ -2,6 +2,7 @@
 // The page layout of a print run as plain data: which QSOs go on which card, at which sheet
 // position of which page, with which copy number. Preview, printer and page pictures are all
 // painted from this model; it knows no widgets and no tables.
+#include "label/formats/DruckAuftrag.h"
 #include "qso/QSOSchluessel.h"
 
 #include <QByteArray>
@@ -34,20 +35,17 @@ struct TDruckQSO
     bool Vorhanden = true; // false: the QSO was not found (bureau line without QSO)
 };
 
-struct TLayoutParameter
+// The job as the layout sees it, with what the label adds to it.
+struct TLayoutParameter : TLabelDruckAuftrag
 {
-    int32_t Startspalte = 1;
-    int32_t Startzeile = 1;
-    int32_t MaxKopien = 1;
-    bool Hintereinander = false;
-    bool DruckAlle = true;
-    int32_t DruckDSVon = 0, DruckDSBis = 0; // ordinals in print order, closed range
-    int32_t DSAnzahl = 1;                   // QSOs on one card at most
+    // Without a job: every QSO of the list.
+    TLayoutParameter() { DruckAlle = true; }
+    explicit TLayoutParameter(const TLabelDruckAuftrag &a) : TLabelDruckAuftrag(a) {}
+
+    int32_t DSAnzahl = 1; // QSOs on one card at most
     QString LogbuchProgramm;
     enumSchluessel Sortierung = eKAll;
-    bool Druck = false;     // print or e-mail run (not a preview)
     bool OhneDaten = false; // a design without data: one label only
-    bool SortierungUmgedreht = false; // the QSL-bureau order reversed
 };
 
 // One card placed on a page.

@@ -1,0 +1,215 @@
+#include "label/formats/LabelDruckLauf.h"
+
+#include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "data/oSetups.h"
+#include "label/druck/PrintSS.h"
+#include "label/elements/QvDEtik.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "projects/dbProjectSpalten.h"
+#include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace qdprint {
+
+namespace {
+
+bool familienProgramm(const QString &prog)
+{
+    return prog == QLatin1String("OVADEX3") || prog == QLatin1String("OVADEX4") ||
+           prog == QLatin1String("OVADEX5") || prog == QLatin1String("OVADEX6");
+}
+
+} // namespace
+
+bool DruckeLabel(const TLabelDruckAuftrag &a)
+{
+    if (!a.dbLabel)
+        return false;
+    TdbProject &dbLabel = *a.dbLabel;
+    const QString titel =
+        Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
+    // A label bound to a log prints only selected QSOs: an empty print list starts no job.
+    if (!a.Vorschau && !dbLabel.ImportDatei().isEmpty()) {
+        TdbQSO liste(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        if (!liste.getDB() || liste.Zaehle(QString(), QStringLiteral("*")) <= 0) {
+            qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("Die Druckliste des Labels "
+                                                                     "„%1“ ist leer: es sind "
+                                                                     "keine QSOs zum Druck "
+                                                                     "ausgewählt. Es wurde "
+                                                                     "nichts gedruckt."))
+                                               .arg(dbLabel.Name()));
+            return false;
+        }
+    }
+    // A printed design goes into the job's file, or asks for the printer or PDF file unless
+    // the caller set the output.
+    TPrinterSS &ps = oPrintSS().drucker;
+    bool dateiGewaehlt = false;
+    if (!a.Vorschau && dbLabel.EMailTyp() == 0 && !a.Ausgabedatei.isEmpty()) {
+        ps.setPdfDatei(a.Ausgabedatei);
+        dateiGewaehlt = true;
+    } else if (!a.Vorschau && dbLabel.EMailTyp() == 0 && !ps.ausgabeFestgelegt()) {
+        if (auto &wahl = DruckerWahl(); wahl && !wahl(dbLabel))
+            return false;
+        dateiGewaehlt = !ps.pdfDatei().isEmpty();
+    }
+    const struct DateiZurueck
+    {
+        TPrinterSS &ps;
+        bool aktiv;
+        ~DateiZurueck()
+        {
+            if (aktiv)
+                ps.setPdfDatei(QString());
+        }
+    } dateiZurueck{ps, dateiGewaehlt};
+    // Printer data are read once for the whole job.
+    auto &quelle = qdlabel::DruckerDaten();
+    const qdlabel::TDruckerDaten daten = quelle ? quelle() : qdlabel::TDruckerDaten{};
+    auto datenGuard = quelle.scoped([daten] { return daten; });
+
+    TSeitenRenderer r;
+    if (!r.Baue(dbLabel, TLayoutParameter(a))) {
+        qdlabel::LabelFehler()(titel, r.Fehler);
+        return false;
+    }
+    if (!r.Modell().Fehlend.isEmpty())
+        qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("%1 QSO(s) der Druckliste "
+                                                                 "wurden nicht gefunden und "
+                                                                 "nicht gedruckt."))
+                                           .arg(r.Modell().Fehlend.size()));
+    if (a.Vorschau) {
+        if (auto &zeigen = DruckVorschauZeigen())
+            zeigen(r);
+        return true;
+    }
+
+    // Without the logbook nothing can be marked: print nothing.
+    bool mitLogbuch = false;
+    {
+        TdbQSO log(&dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        mitLogbuch = log.getDB() != nullptr;
+        if (!dbLabel.ImportDatei().isEmpty() && !mitLogbuch) {
+            qdlabel::LabelFehler()(titel, Sprachtext(QStringLiteral("Das Logbuch des Labels "
+                                                                     "„%1“ ist nicht "
+                                                                     "verfügbar. Es wurde "
+                                                                     "nichts gedruckt."))
+                                               .arg(dbLabel.Name()));
+            return false;
+        }
+    }
+
+    TDruckLaufOptionen o(a);
+    o.Seiten = r.seitenAnzahl();
+    o.EMailTyp = dbLabel.EMailTyp();
+    o.BestaetigungJeder = dbLabel.BestaetigungJeder();
+    o.BestaetigungErster = dbLabel.BestaetigungErster();
+    o.BildErzwungen = r.HatGedrehtesBild() || (oSetups && oSetups->getLabels()->Grad90);
+    o.TitelBasis =
+        Sprachtext(dbLabel._Etikette().trimmed().isEmpty() ? QStringLiteral("Karte")
+                                                           : QStringLiteral("Etikette")) +
+        QLatin1Char(' ') + dbLabel.Name();
+    const bool email = o.EMailTyp != 0;
+    const uint8_t bildgroesse = dbLabel.EMailBildgroesse();
+    const double mailDpi = bildgroesse == 0 ? 72 : bildgroesse == 1 ? 150 : 300;
+    TRendererAusgabe ausgabe(r, dbLabel, email,
+                               EMailBildGroesse(o.EMailTyp, dbLabel.EMailgroesse(), bildgroesse),
+                               mailDpi);
+    std::optional<qdbase::Seam<uint8_t(bool, const QString &)>::Scoped> frage;
+    if (!FrageDruckwiederholung() && DruckwiederholungFenster())
+        frage.emplace(FrageDruckwiederholung().scoped(
+            [](bool letzte, const QString &t) { return DruckwiederholungFenster()(letzte, t); }));
+    const TDruckLaufErgebnis e = DruckeSeiten(o, ausgabe);
+    if (!e.Fehler.isEmpty()) {
+        qdlabel::LabelFehler()(titel, e.Fehler);
+        if (e.Fertig.empty())
+            return false;
+    }
+
+    // Only QSOs on pages that went out start ticked; for mails only those the e-mail step took.
+    const QSet<QString> gesendet = r.AusgelegteKeys(email ? &ausgabe.Gemailt() : &e.Fertig);
+    if (email) {
+        const qsizetype ohne = r.AusgelegteKeys(&e.Fertig).subtract(gesendet).size();
+        if (ohne > 0)
+            qdlabel::LabelMeldung()(
+                titel,
+                Sprachtext(QStringLiteral("Für %1 Karte(n) wurde keine E-Mail versandt. Sie "
+                                          "werden nicht als gesendet vorgeschlagen und bleiben "
+                                          "in der Druckliste, solange Sie sie nicht anhaken."))
+                    .arg(ohne));
+    }
+    if (!mitLogbuch)
+        return true;
+    TLLogbuch LL{};
+    dbLabel.getLL_(LL);
+    if (auto &liste = DruckErgebnisListe()) {
+        const QStringList fehler =
+            liste(dbLabel, SortierungAusIndex(std::max(0, a.SortIndex), LL.DateiTyp), e.BisZumEnde, gesendet);
+        if (!fehler.isEmpty())
+            qdlabel::LabelMeldung()(QStringLiteral("Ergebnis des Drucks"),
+                                    fehler.join(QLatin1Char('\n')));
+    }
+    // A page that failed has been reported; the run did not succeed.
+    return e.Fehler.isEmpty();
+}
+
+qdbase::Seam<bool(const TLabelDruckAuftrag &)> &LabelDruckLauf()
+{
+    static qdbase::Seam<bool(const TLabelDruckAuftrag &)> seam(DruckeLabel);
+    return seam;
+}
+
+qdbase::Seam<void(TSeitenRenderer &)> &DruckVorschauZeigen()
+{
+    static qdbase::Seam<void(TSeitenRenderer &)> seam;
+    return seam;
+}
+
+qdbase::Seam<bool(TdbProject &)> &DruckerWahl()
+{
+    static qdbase::Seam<bool(TdbProject &)> seam;
+    return seam;
+}
+
+qdbase::Seam<uint8_t(bool, const QString &)> &DruckwiederholungFenster()
+{
+    static qdbase::Seam<uint8_t(bool, const QString &)> seam;
+    return seam;
+}
+
+qdbase::Seam<QStringList(TdbProject &, enumSchluessel, bool, const QSet<QString> &)> &
+DruckErgebnisListe()
+{
+    static qdbase::Seam<QStringList(TdbProject &, enumSchluessel, bool, const QSet<QString> &)>
+        seam;
+    return seam;
+}
+
+bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a)
+{
+    TdbProject *l = a.dbLabel;
+    if (!l || l->Name().isEmpty())
+        return false;
+    // Several QSOs on one card of a table need the print list sorted by call or DXCC.
+    if (l->EMailTyp() == kEMailKein) {
+        const QString prog = l->LogbuchProgramm();
+        const bool tabelle = (prog == QLatin1String("OVADEX") && a.SortIndex != 1) ||
+                             (familienProgramm(prog) && a.SortIndex != 1 && a.SortIndex != 3);
+        if (tabelle && l->DSAnzahl() > 1 && a.AnzahlQSO > 1 && a.nureinlcqso.isEmpty() &&
+            qdlabel::LabelFrage()(
+                Sprachtext(QStringLiteral(
+                    "Für Tabellendruck Sortierung nach Call oder DXCC notwendig! Abbruch?")),
+                true))
+            return false;
+    }
+    return LabelDruckLauf()(a);
+}
+
+} // namespace qdprint
