@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 
+// E-mail kinds of a label (EMailTyp).
+enum : uint8_t { kEMailKein = 0, kEMailNurText = 1, kEMailRueckseite = 2, kEMailZweiBilder = 3 };
+
 // Entry layouts of the logbook program's QSO entry window.
 enum enumLELayoutMode : uint8_t {
     eLELayoutStd = 0,

@@ -629,7 +629,7 @@ const LabelFormular kLabelFormulare[] = {
      }},
     {"Druckvorschau", [](TdbProject &l) {
          qdprint::TSeitenRenderer r;
-         ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{}, 0)) << qPrintable(r.Fehler);
+         ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{})) << qPrintable(r.Fehler);
          qdprint::TLabelDruckvorschauFormVx4 f(nullptr, r);
          f.ShowTransparentModal();
      }},

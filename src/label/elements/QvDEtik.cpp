@@ -1,7 +1,6 @@
 #include "label/elements/QvDEtik.h"
 
 #include "label/elements/Length.h"
-#include "label/formats/LabelFkt.h"
 #include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -49,17 +48,22 @@ qdbase::Seam<TDruckerDaten()> &DruckerDaten()
     return seam;
 }
 
+qdbase::Seam<bool(TdbProject *, double &, double &)> &EtikettenMass()
+{
+    static qdbase::Seam<bool(TdbProject *, double &, double &)> seam;
+    return seam;
+}
+
 // ---- TQvDEtik
 
 TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLabel_(dbLabel)
 {
     if (!dbLabel_)
         return;
-    TEtikKarteInfo info{};
-    if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(dbLabel_, info, QString(), QString(),
-                                                 dbLabel_->EMailTyp()) == kEtikKarteGefunden) {
-        qvehoehe = info.Hoehe;
-        qvebreite = info.Breite;
+    double hoehe = 0, breite = 0;
+    if (auto &mass = EtikettenMass(); mass && mass(dbLabel_, hoehe, breite)) {
+        qvehoehe = hoehe;
+        qvebreite = breite;
     }
     qvehoehe *= 10;
     qvebreite *= 10;

@@ -38,6 +38,9 @@ struct TDruckerDaten
 };
 // The current printer's data; reads the print service unless replaced.
 qdbase::Seam<TDruckerDaten()> &DruckerDaten();
+// Height and width in mm of the stock or card a label is set on; false when it has none. Set
+// by the label functions (label/formats); without them a cell has no label size.
+qdbase::Seam<bool(TdbProject *dbLabel, double &hoehe, double &breite)> &EtikettenMass();
 
 // Field-value cache: 100 fields by 10 records.
 inline constexpr int32_t kErsetzungFelder = 100;

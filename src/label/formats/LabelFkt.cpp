@@ -1,5 +1,7 @@
 #include "label/formats/LabelFkt.h"
 
+#include "label/elements/QvDEtik.h"
+
 #include "base/BaseHooks.h"
 #include "base/Dienst.h"
 #include "base/oMessages.h"
@@ -35,7 +37,19 @@ constexpr double kEndlosStandardBreite = 21;
 
 } // namespace
 
-TLabelFkt::TLabelFkt() = default;
+TLabelFkt::TLabelFkt()
+{
+    // The cells of a preview take the label's size from the label functions in service.
+    qdlabel::EtikettenMass().set([](TdbProject *dbLabel, double &hoehe, double &breite) {
+        TEtikKarteInfo info{};
+        if (!oLabelFkt || oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(),
+                                                      dbLabel->EMailTyp()) != kEtikKarteGefunden)
+            return false;
+        hoehe = info.Hoehe;
+        breite = info.Breite;
+        return true;
+    });
+}
 TLabelFkt::~TLabelFkt() = default;
 
 bool TLabelFkt::Init_Dateien(bool)

@@ -66,8 +66,6 @@ enum : uint8_t {
     kEtikKarteFehlt = 2 // the named stock or card is in no table
 };
 
-// E-mail kinds of a label (EMailTyp).
-enum : uint8_t { kEMailKein = 0, kEMailNurText = 1, kEMailRueckseite = 2, kEMailZweiBilder = 3 };
 
 // Modes of the label list controller.
 enum enumLabelListeTyp : uint8_t {
