@@ -117,6 +117,15 @@ struct TRechtsCtrlInterface::FeldBauer
     AufbauZustand &z;
 
     static Bauer fuer(enumRechtsCtrlFeldTyp t);
+    // A green input control that reports changes and leaving; alone in its row for `allein`.
+    template <class W> Ergebnis eingabe(enumRechtsCtrlFeldTyp allein)
+    {
+        auto *w = neuesControl<W>(container);
+        gruenerStil(w);
+        ifc.verbinde(w, "OnChange", r.OnChange);
+        ifc.verbinde(w, "OnExit", r.OnExit);
+        return {w, r.Feldtyp == allein ? Allein : InZeile};
+    }
     Ergebnis knopf();
     Ergebnis liste();
     Ergebnis radiogruppe();
@@ -293,14 +302,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::radio
 
 TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::edit()
 {
-    Ergebnis e;
-    auto *ed = neuesControl<QLineEdit>(container);
-    gruenerStil(ed);
-    ifc.verbinde(ed, "OnChange", r.OnChange);
-    ifc.verbinde(ed, "OnExit", r.OnExit);
-    e.feld = ed;
-    e.ende = r.Feldtyp == eRechtsCtrlEdit ? Allein : InZeile;
-    return e;
+    return eingabe<QLineEdit>(eRechtsCtrlEdit);
 }
 
 TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::memo()
@@ -397,14 +399,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::label
 
 TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::datum()
 {
-    Ergebnis e;
-    auto *d = neuesControl<TqvDatum>(container);
-    gruenerStil(d);
-    ifc.verbinde(d, "OnChange", r.OnChange);
-    ifc.verbinde(d, "OnExit", r.OnExit);
-    e.feld = d;
-    e.ende = r.Feldtyp == eRechtsCtrlDatum ? Allein : InZeile;
-    return e;
+    return eingabe<TqvDatum>(eRechtsCtrlDatum);
 }
 
 TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::button()
