@@ -571,8 +571,10 @@ void TLabelNeuFormVX7::SetMode(enumLabelListeMode Mode)
         DatenAusForm(R);
         if (!TLabelListeCtrl::TestVollstaendig(R))
             return;
+        // A failed write keeps the entries and the mode (the controller told the user).
+        if (!Ctrl->SpeichereDatenRec(R, Mode))
+            return;
         AktMode = Mode;
-        Ctrl->SpeichereDatenRec(R, Mode);
         aktname = R.eName_text.trimmed();
         aktgruppe = R.eGruppe_text.trimmed();
         Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
@@ -583,10 +585,9 @@ void TLabelNeuFormVX7::SetMode(enumLabelListeMode Mode)
         DatenAusForm(R);
         const enumLabelListeMode noetig = qdlabel::geaendertFuer(Mode);
         if (AktMode == noetig) {
-            if (!TLabelListeCtrl::TestVollstaendig(R))
+            if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
                 return;
             AktMode = Mode;
-            Ctrl->SpeichereDatenRec(R, Mode);
             const QString v = R.lVorlage_text_.trimmed();
             if (Mode == eLabelListeSpeichereAendern && !v.isEmpty() && v != QStringLiteral("-"))
                 Ctrl->SpeichereVorlageInLabel(LabelUntergrund->Blatt(), R);
@@ -1050,12 +1051,18 @@ bool TLabelNeuFormVX7::speichernFertig()
                 false))
             return false;
     }
+    const enumLabelListeMode vorher = AktMode;
     if (AktMode == eLabelListeChangedNeu)
         SetMode(eLabelListeSpeichereNeu);
     else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
         SetMode(eLabelListeSpeichereAendern);
     else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
         SetMode(eLabelListeSpeichereKopie);
+    // Not stored (incomplete, or the write failed and the user was told): the form stays open
+    // with its entries.
+    if (AktMode == vorher && (vorher == eLabelListeChangedNeu || vorher == eLabelListeChangedAendern ||
+                              vorher == eLabelListeChangedKopie))
+        return false;
     setModalResult(0);
     if (Ctrl) {
         DatenAusForm(Ctrl->R);

@@ -270,6 +270,41 @@ TEST_F(NeuVx7, ChangeFormRenamesTheLabelAndReturnsToTheList)
     EXPECT_EQ(meldungenHauptWin, QList<int>{qdplatform::qdmsg::LabelListe});
 }
 
+// A rename to a taken name is not stored: the form keeps its entries and stays open.
+TEST_F(NeuVx7, AFailedWriteKeepsTheFormOpenWithItsEntries)
+{
+    neuesLabel(QStringLiteral("DL1ABC"), QStringLiteral("Belegt"));
+    auto l = neuesLabel(QStringLiteral("DL1ABC"), QStringLiteral("Alt"));
+    l->set_Karte(karte);
+    TLLogbuch LL;
+    l->getLL_(LL);
+    LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+    LL.ImportDatei.setStr(QStringLiteral("/tmp/log.adi"));
+    l->setLL(LL);
+    ASSERT_TRUE(l->Change(eDBChangeStd));
+    QStringList hinweise;
+    qdbase::Seam<void(const QString &)>::Scoped hinweisSeam{
+        qdlabel::LabelListeMeldung(), [&](const QString &t) { hinweise << t; }};
+
+    TLabelListeCtrl ctrl(eLabelListeTypAendern,
+                         LabelKey(QStringLiteral("DL1ABC"), QStringLiteral("Alt")), false, false,
+                         false);
+    TLabelNeuFormVX7 *f = formFuer(ctrl);
+    ASSERT_TRUE(f);
+    f->imgaendern[0]->click();
+    // Typed, not taken over with the name button (which would make it unique).
+    f->eName->setText(QStringLiteral("Belegt"));
+    f->DatenGeaendert();
+    ASSERT_EQ(f->AktMode, eLabelListeChangedAendern);
+    f->btnfertigzustartseite->click();
+    EXPECT_EQ(hinweise,
+              QStringList{QStringLiteral("Ein Label Belegt gibt es in der Gruppe DL1ABC schon.")});
+    EXPECT_EQ(f->AktMode, eLabelListeChangedAendern) << "still changed, not shown as saved";
+    EXPECT_TRUE(meldungenHauptWin.isEmpty()) << "no return to the label list";
+    TdbProject t(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_TRUE(t.FindeGruppeName(QStringLiteral("DL1ABC"), QStringLiteral("Alt"), 0));
+}
+
 TEST_F(NeuVx7, CancelNeverAsksAndDropsTheEntries)
 {
     TLabelListeCtrl ctrl(eLabelListeTypNeu, QString(), false, false, false);
