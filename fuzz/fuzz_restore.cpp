@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
-#include <zip.h>
 
 using qdfuzz::Reader;
 
@@ -91,32 +90,10 @@ QMap<QString, QByteArray> stand(const QString &ordner)
 // The bytes of the archive's entry of that name (letter case ignored); null when none reads.
 QByteArray eintrag(const QByteArray &archiv, const QString &name)
 {
-    QByteArray r;
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t *q =
-        zip_source_buffer_create(archiv.constData(), zip_uint64_t(archiv.size()), 0, &fehler);
-    zip_t *z = q ? zip_open_from_source(q, ZIP_RDONLY, &fehler) : nullptr;
-    if (!z) {
-        if (q)
-            zip_source_free(q);
-        zip_error_fini(&fehler);
-        return r;
-    }
-    const zip_int64_t i = zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_NOCASE);
-    if (zip_file_t *f = i >= 0 ? zip_fopen_index(z, zip_uint64_t(i), 0) : nullptr) {
-        QByteArray b("");
-        char puffer[8192];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
-            b.append(puffer, qsizetype(n));
-        if (n == 0)
-            r = b;
-        zip_fclose(f);
-    }
-    zip_close(z);
-    zip_error_fini(&fehler);
-    return r;
+    for (const qdfuzz::ZipEintrag &e : qdfuzz::zipEintraege(archiv))
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return e.ganz ? e.daten : QByteArray();
+    return QByteArray();
 }
 
 PFortschrittBackupRestore endeNach(QString &ende)

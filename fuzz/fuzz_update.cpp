@@ -56,31 +56,8 @@ bool antwort = false;
 QSet<QByteArray> inhalte(const QByteArray &archiv)
 {
     QSet<QByteArray> r;
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t *q =
-        zip_source_buffer_create(archiv.constData(), zip_uint64_t(archiv.size()), 0, &fehler);
-    zip_t *z = q ? zip_open_from_source(q, ZIP_RDONLY, &fehler) : nullptr;
-    if (!z) {
-        if (q)
-            zip_source_free(q);
-        zip_error_fini(&fehler);
-        return r;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        if (!f)
-            continue;
-        QByteArray b;
-        char puffer[8192];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
-            b.append(puffer, qsizetype(n));
-        zip_fclose(f);
-        r.insert(b);
-    }
-    zip_close(z);
-    zip_error_fini(&fehler);
+    for (const qdfuzz::ZipEintrag &e : qdfuzz::zipEintraege(archiv))
+        r.insert(e.daten);
     return r;
 }
 

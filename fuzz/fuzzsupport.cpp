@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <zip.h>
 
 namespace qdfuzz {
 
@@ -132,6 +133,40 @@ void putU32(QByteArray &out, uint32_t v)
 {
     putU16(out, uint16_t(v & 0xffff));
     putU16(out, uint16_t(v >> 16));
+}
+
+QList<ZipEintrag> zipEintraege(const QByteArray &archiv)
+{
+    QList<ZipEintrag> r;
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t *q =
+        zip_source_buffer_create(archiv.constData(), zip_uint64_t(archiv.size()), 0, &fehler);
+    zip_t *z = q ? zip_open_from_source(q, ZIP_RDONLY, &fehler) : nullptr;
+    if (!z) {
+        if (q)
+            zip_source_free(q);
+        zip_error_fini(&fehler);
+        return r;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f)
+            continue;
+        ZipEintrag e;
+        e.name = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        e.daten = QByteArray("");
+        char puffer[8192];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
+            e.daten.append(puffer, qsizetype(n));
+        e.ganz = n == 0;
+        zip_fclose(f);
+        r << e;
+    }
+    zip_close(z);
+    zip_error_fini(&fehler);
+    return r;
 }
 
 } // namespace qdfuzz

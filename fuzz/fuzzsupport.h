@@ -2,6 +2,7 @@
 // Shared set-up of the fuzz targets: a Qt core application, HOME and the XDG folders in a
 // scratch folder, the seed mode and small helpers for the inputs.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -45,5 +46,15 @@ private:
 
 void putU16(QByteArray &out, uint16_t v);
 void putU32(QByteArray &out, uint32_t v);
+
+// One entry of a zip archive: its name, the bytes read, whether it was read to its end.
+struct ZipEintrag
+{
+    QString name;
+    QByteArray daten;
+    bool ganz = false;
+};
+// The entries of an archive in memory that open; none when the archive does not open.
+QList<ZipEintrag> zipEintraege(const QByteArray &archiv);
 
 } // namespace qdfuzz

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -29,26 +30,21 @@ QByteArray cutShort(const QByteArray &s)
 }
 
 // The strict decimal reading of a number with "." as decimal point (no blanks, no
-// exponent letters beyond what the caller allows); false when the text is no number.
-// The same on Latin-1 bytes (n < 64), without a string of its own.
-bool readDecimal(const char *text, qsizetype n, double &value)
+// exponent letters beyond what the caller allows) in a NUL-terminated Latin-1 text of n
+// bytes; false when the text is no number.
+bool readDecimalZ(const char *a, qsizetype n, double &value)
 {
     value = 0;
-    if (n <= 0 || n >= 64)
-        return false;
-    char a[64];
     int digits = 0, dots = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
+        const char c = a[i];
         if (c >= '0' && c <= '9')
             ++digits;
         else if (c == '.')
             ++dots;
         else if (!((c == '+' || c == '-') && i == 0))
             return false;
-        a[i] = c;
     }
-    a[n] = '\0';
     if (digits == 0 || dots > 1)
         return false;
     char *end = nullptr;
@@ -61,34 +57,25 @@ bool readDecimal(const char *text, qsizetype n, double &value)
     return end && *end == '\0';
 }
 
+// The same on n < 64 bytes of a longer text, without a string of its own.
+bool readDecimal(const char *text, qsizetype n, double &value)
+{
+    value = 0;
+    if (n <= 0 || n >= 64)
+        return false;
+    char a[64];
+    std::memcpy(a, text, size_t(n));
+    a[n] = '\0';
+    return readDecimalZ(a, n, value);
+}
+
 bool readDecimal(const QString &text, double &value)
 {
     value = 0;
     if (text.isEmpty())
         return false;
     const QByteArray a = text.toLatin1();
-    if (a.size() < 64)
-        return readDecimal(a.constData(), a.size(), value);
-    int digits = 0, dots = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char c = a.at(i);
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.')
-            ++dots;
-        else if (!((c == '+' || c == '-') && i == 0))
-            return false;
-    }
-    if (digits == 0 || dots > 1)
-        return false;
-    char *end = nullptr;
-    value = std::strtod(a.constData(), &end);
-    // Beyond the range of a double the conversion fails.
-    if (!std::isfinite(value)) {
-        value = 0;
-        return false;
-    }
-    return end && *end == '\0';
+    return readDecimalZ(a.constData(), a.size(), value);
 }
 
 QString localeDecimalPoint()
