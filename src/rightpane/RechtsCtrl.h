@@ -43,6 +43,8 @@ class QWidget;
 class TqvBitBtn;
 class TqvLinksMenue;
 class TRechtsForm;
+class TRechtsLayout;
+class TRechtsNavigation;
 class TRechtsShape;
 class TRechtsVerlauf;
 class TSplitView;
@@ -294,10 +296,6 @@ public:
     TqvVirtButton *Form_PanelRechtsEinstellungenHeader_VirtButton = nullptr;
     QLabel *Form_PanelRechtsEinstellungenHeader_L = nullptr;
     QPointer<QLabel> Form_EinstellungenUeberschrift;
-    QLabel *dummyLabelEl = nullptr;
-    QLabel *dummyLabelZH = nullptr;
-    std::array<std::array<int32_t, 7>, 10> altigruppe = {};
-    int32_t zieltagzurueck = 0;
     QPointer<QListWidget> LastDoppelListboxLinks;
     QPointer<QTimer> timerDoppelListbox;
     QPointer<QListWidget> DoppelListboxRechts;
@@ -341,9 +339,6 @@ public:
     void ChangeZusatzinArr(int32_t ID, const QString &s);
 
     // --- Lists, edit grid, window partition, popup items
-    bool InGridCheckPanelOnResize = false;
-    bool InGridZeilePanelOnResize = false;
-    bool MinLayout = false;
     // Fixed captions of the partition preview.
     static const QString kFensterHauptliste;
     static const QString kFensterZusatz;
@@ -384,8 +379,9 @@ public:
     // --- Structure dump: one trace line per control below c.
     void Struktur(QWidget *c);
 
-    // --- Layout
+    // --- Layout (the passes and their state live in the layout object)
     void Layout(int32_t NurGruppe, QWidget *NurKapitel, QWidget *container = nullptr);
+    TRechtsLayout &Layouter();
 
     // --- Refresh, preload, closing, tabs
     bool inaufbau = false;
@@ -409,10 +405,8 @@ public:
     void VisibleElementByIDinArr(int32_t ID, bool v, bool vzusatz);
     void EnableElementByID(int32_t ID, bool v, bool aktualisieren);
 
-    // --- Navigation and element settings
-    TNotifyEvent HeaderOnZurueck;
-    QString aktgruppencaption;
-    bool inKapitelSchalterOnClick = false;
+    // --- Navigation (its state lives in the navigation object) and element settings
+    TRechtsNavigation &Navigation();
     void GruppenSchalterOnClick(QObject *Sender);
     void SetHeaderZurueck(bool zurueck, const QString &caption, const QString &ziel,
                           const TNotifyEvent &handler);
@@ -479,6 +473,10 @@ public:
     void KapitelEinAus(int32_t BtnID) override;
 
 private:
+    friend class TRechtsLayout;
+    friend class TRechtsNavigation;
+    std::unique_ptr<TRechtsLayout> m_layout;
+    std::unique_ptr<TRechtsNavigation> m_navigation;
     struct AufbauZustand;
     std::unique_ptr<AufbauZustand> m_lauf; // only during a build run
     void baueStruktur(int32_t i, QWidget *container);
@@ -526,13 +524,6 @@ private:
     // The handlers of this file by name, for controls wired by name; false for other names.
     bool rufeListenHandler(const QString &handler, QObject *o);
     void setzeKachelTexte(QWidget *P, const QString &K, const QString &Z);
-    // Layout passes
-    struct LayoutLauf;
-    void layoutWalk(LayoutLauf &L, QWidget *c, int32_t durchgang);
-    void layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r);
-    void layout2(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r);
-    int32_t layoutBreite() const;
-    void fitteZeile(QWidget *zeile);
     // Walk of the areas in the order of the by-variable or by-id operations.
     QList<QWidget *> sichtbarkeitsControls(bool nachID) const;
     // Shows or enables (sichtbar false) the element of an id and its control.
@@ -542,8 +533,6 @@ private:
     void zeigeTabSeite(QWidget *seite);
     // The handlers of navigation and search by name; false for other names.
     bool rufeNavHandler(const QString &handler, QObject *o);
-    void zurueckNavigieren(QObject *Sender);
-    void zeigeNurGruppe(int32_t marker);
     void schriftSchritt(QObject *Sender, int32_t schritt);
     // The first painted panel of kind t with caption text bound to var: its OnClick with it.
     void klickeFeldPanel(void *var, enumRechtsCtrlFeldTyp t, const QString &text);

@@ -2,6 +2,8 @@
 // its build decision, and the structural elements (groups, chapters, paragraphs, panels).
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsLayout.h"
+#include "rightpane/RechtsNavigation.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/Winskal.h"
 #include "ui/qvPaintPanel.h"
@@ -145,8 +147,8 @@ void TRechtsCtrlInterface::BaueEinstellungenRahmen()
     inSpalte(Form_PanelRechtsEinstellungenMitteInner, Form_ScrollboxRechtsEinstellungenBox);
 
     if (Form_PanelRechtsEinstellungenUntenInner) {
-        QWidget *el = dummyLabelEl, *zh = dummyLabelZH;
-        dummyLabelEl = dummyLabelZH = nullptr;
+        QWidget *el = m_layout->dummyLabelEl, *zh = m_layout->dummyLabelZH;
+        m_layout->dummyLabelEl = m_layout->dummyLabelZH = nullptr;
         loesche(el);
         loesche(zh);
         loesche(Form_PanelRechtsEinstellungenUntenInner);
@@ -154,12 +156,14 @@ void TRechtsCtrlInterface::BaueEinstellungenRahmen()
     Form_PanelRechtsEinstellungenUntenInner = neuesInnenPanel(
         Form_PanelRechtsEinstellungenUnten, "Form_PanelRechtsEinstellungenUntenInner", s(5));
     inSpalte(Form_PanelRechtsEinstellungenUnten, Form_PanelRechtsEinstellungenUntenInner);
-    dummyLabelEl = new QLabel(QStringLiteral("X"), Form_PanelRechtsEinstellungenUntenInner);
-    dummyLabelEl->setObjectName(QStringLiteral("dummyLabelEl"));
-    dummyLabelEl->hide();
-    dummyLabelZH = new QLabel(QStringLiteral("X"), Form_PanelRechtsEinstellungenUntenInner);
-    dummyLabelZH->setObjectName(QStringLiteral("dummyLabelZH"));
-    dummyLabelZH->hide();
+    auto messLabel = [this](const char *name) {
+        auto *l = new QLabel(QStringLiteral("X"), Form_PanelRechtsEinstellungenUntenInner);
+        l->setObjectName(QLatin1String(name));
+        l->hide();
+        return l;
+    };
+    m_layout->dummyLabelEl = messLabel("dummyLabelEl");
+    m_layout->dummyLabelZH = messLabel("dummyLabelZH");
 }
 
 void TRechtsCtrlInterface::BaueHilfeRahmen()
@@ -464,12 +468,12 @@ void TRechtsCtrlInterface::Aufbau(int32_t NurGruppe, QWidget *NurKapitel, bool A
     }
     if (Form_ScrollboxRechtsEinstellungenBox)
         Form_ScrollboxRechtsEinstellungenBox->setProperty("AutoScroll", false);
-    for (auto &ebene : altigruppe)
+    for (auto &ebene : m_navigation->altigruppe)
         ebene.fill(0);
     LastDoppelListboxLinks = nullptr;
     if (NurGruppe < 0 && Form_PanelRechtsEinstellungenHeader_P)
         Form_PanelRechtsEinstellungenHeader_P->hide(); // main heading, no back arrow
-    zieltagzurueck = 0;
+    m_navigation->zieltagzurueck = 0;
 
     for (int32_t i = 0; i < arr.size(); ++i) {
         TRechtsCtrlRec &r = arr[i];
@@ -484,7 +488,7 @@ void TRechtsCtrlInterface::Aufbau(int32_t NurGruppe, QWidget *NurKapitel, bool A
             continue; // the area's frame is not built
         if (!z.Gruppenpanel[0][b]) {
             z.aktGruppe[b] = 0;
-            altigruppe[0][b] = 0;
+            m_navigation->altigruppe[0][b] = 0;
             if (!erstgruppe[b])
                 erstgruppe[b] = neueErstgruppe(container);
             z.Gruppenpanel[0][b] = erstgruppe[b];
@@ -586,10 +590,10 @@ void TRechtsCtrlInterface::baueStruktur(int32_t i, QWidget *container)
     };
     switch (r.Feldattribut) {
     case eRechtsCtrlGruppe: {
-        altigruppe[e][b] = z.aktGruppe[b];
+        m_navigation->altigruppe[e][b] = z.aktGruppe[b];
         z.aktGruppe[b] = i + 1;
         if (z.NurGruppe == i)
-            zieltagzurueck = altigruppe[e][b];
+            m_navigation->zieltagzurueck = m_navigation->altigruppe[e][b];
         if (!r.Erstellt && (z.NurGruppe == i || z.AlleGruppen)) {
             auto *seite = new QWidget(container);
             seite->setObjectName(QStringLiteral("Gruppenseite"));
@@ -614,7 +618,7 @@ void TRechtsCtrlInterface::baueStruktur(int32_t i, QWidget *container)
         break;
     }
     case eRechtsCtrlEndGruppe:
-        z.aktGruppe[b] = altigruppe[e][b];
+        z.aktGruppe[b] = m_navigation->altigruppe[e][b];
         gebaut();
         break;
     case eRechtsCtrlGruppeBtn:

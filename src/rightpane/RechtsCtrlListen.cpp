@@ -4,6 +4,7 @@
 #include "base/oMessages.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsLayout.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
@@ -451,13 +452,13 @@ void TRechtsCtrlInterface::EditgridDrawCell(QTableWidget *grid, QPainter &p, int
 
 int32_t TRechtsCtrlInterface::ChecklistGridMeasureItem(QListWidget *control, int32_t k) const
 {
-    if (!control || !dummyLabelEl || k < 0 || k >= control->count())
+    if (!control || !m_layout->dummyLabelEl || k < 0 || k >= control->count())
         return 0;
-    dummyLabelEl->setFont(control->font());
-    dummyLabelEl->setWordWrap(true);
-    dummyLabelEl->setText(control->item(k)->text());
+    m_layout->dummyLabelEl->setFont(control->font());
+    m_layout->dummyLabelEl->setWordWrap(true);
+    m_layout->dummyLabelEl->setText(control->item(k)->text());
     const int breite = qMax(1, control->viewport()->width() - s(45));
-    return s(15) + dummyLabelEl->heightForWidth(breite);
+    return s(15) + m_layout->dummyLabelEl->heightForWidth(breite);
 }
 
 // --- Window partition
@@ -513,7 +514,7 @@ void TRechtsCtrlInterface::setzeKachelTexte(QWidget *P, const QString &K, const 
 
 void TRechtsCtrlInterface::FensteraufteilungOnResize(QObject *Sender)
 {
-    if (MinLayout)
+    if (m_layout->MinLayout)
         return;
     auto *panel = qobject_cast<TFensteraufteilungPanel *>(Sender);
     if (!panel)

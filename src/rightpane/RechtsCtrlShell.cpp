@@ -3,6 +3,8 @@
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsForm.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsLayout.h"
+#include "rightpane/RechtsNavigation.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/LinksMenue.h"
 #include "ui/ScreenSS.h"
@@ -75,11 +77,13 @@ QVBoxLayout *spalte(QWidget *w, int rand = 0)
 
 } // namespace
 
-TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner) : ownerform(owner)
+TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner)
+    : ownerform(owner), m_layout(std::make_unique<TRechtsLayout>(*this)),
+      m_navigation(std::make_unique<TRechtsNavigation>(*this))
 {
     GruppenSchalterZurueckOnClick = [this, lebt = std::weak_ptr<int>(m_lebt)](QObject *o) {
         if (!lebt.expired())
-            zurueckNavigieren(o);
+            m_navigation->zurueckNavigieren(o);
     };
     m_filter = new QObject(ownerform);
     const uint32_t knopf = farbe(kBtnFace, "Button", "Hintergrund");

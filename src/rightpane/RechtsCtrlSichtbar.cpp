@@ -2,6 +2,7 @@
 // element id; the flags in the element list keep the state for the next build.
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsLayout.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/qvCheckListBox.h"
 #include "ui/qvPaintPanel.h"
@@ -219,7 +220,7 @@ void TRechtsCtrlInterface::VisibleChecklistboxElement(void *varpointer, const QS
                 if (z >= 0) {
                     checkZeileSetzen(cp, z, false, v);
                     if (aktualisieren)
-                        fitteZeile(cp);
+                        m_layout->fitteZeile(cp);
                     return;
                 }
             }
@@ -278,7 +279,7 @@ void TRechtsCtrlInterface::VisibleElement(void *varpointer, bool v)
         r.visible = v;
         ziel->setVisible(v);
         if (zeileFitten)
-            fitteZeile(ziel);
+            m_layout->fitteZeile(ziel);
         return;
     }
 }

@@ -2,6 +2,7 @@
 // tag, visibility, bounds, alignment and a few class-specific properties.
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsLayout.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/qvBitBtn.h"
 
@@ -190,8 +191,8 @@ void TRechtsCtrlInterface::struktur(QWidget *P, const QString &x)
         {Form_PanelInfoTextHint, "Form_PanelInfoTextHint"},
         {Form_LabelInfoTextHint, "Form_LabelInfoTextHint"},
         {Form_ShapeInfoTextHint, "Form_ShapeInfoTextHint"},
-        {dummyLabelEl, "dummyLabelEl"},
-        {dummyLabelZH, "dummyLabelZH"},
+        {m_layout->dummyLabelEl, "dummyLabelEl"},
+        {m_layout->dummyLabelZH, "dummyLabelZH"},
     };
     const QList<QWidget *> kinder = kinderVon(P);
     for (qsizetype i = 0; i < kinder.size(); ++i) {

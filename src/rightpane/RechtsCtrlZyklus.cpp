@@ -2,6 +2,7 @@
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsForm.h"
 #include "rightpane/RechtsIntern.h"
+#include "rightpane/RechtsNavigation.h"
 #include "rightpane/RechtsWidgets.h"
 #include "ui/ScreenSS.h"
 
@@ -141,7 +142,7 @@ void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzw
                 sperreZeichnen(QStringLiteral("RechtsCtrl.Aktualisieren 3") + kSplitInner);
         DatenInForm();
         Layout(-1, nullptr);
-        zieltagzurueck = 0;
+        m_navigation->zieltagzurueck = 0;
         if (GruppenSchalterZurueckOnClick)
             GruppenSchalterZurueckOnClick(Form_PanelRechtsEinstellungenHeader);
     }

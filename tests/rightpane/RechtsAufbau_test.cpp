@@ -183,7 +183,7 @@ TEST_F(RechtsAufbau, GroupPagesAndClosedChaptersAreBuiltOnlyByTheirOwnRun)
     EXPECT_TRUE(pane.arr[13].Erstellt) << "help area builds group contents at once";
     EXPECT_TRUE(pane.arr[14].Erstellt && pane.arr[15].Erstellt);
     EXPECT_FALSE(pane.arr[16].Erstellt) << "contents of a closed chapter";
-    EXPECT_EQ(pane.zieltagzurueck, 0);
+    EXPECT_EQ(pane.Navigation().zieltagzurueck, 0);
 
     pane.Aufbau(2, nullptr, false);
     QWidget *seite = pane.FindeGruppenPanel(2, eRechtsCtrlEinstellungenMitte);
@@ -191,14 +191,14 @@ TEST_F(RechtsAufbau, GroupPagesAndClosedChaptersAreBuiltOnlyByTheirOwnRun)
     EXPECT_TRUE(pane.arr[3].Erstellt);
     EXPECT_TRUE(pane.arr[4].Erstellt) << "the inner group's button";
     EXPECT_FALSE(pane.arr[6].Erstellt);
-    EXPECT_EQ(pane.zieltagzurueck, 0);
+    EXPECT_EQ(pane.Navigation().zieltagzurueck, 0);
     QWidget *a = mitTag("QLabel", 4);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(seite->isAncestorOf(a));
 
     pane.Aufbau(5, nullptr, false);
     EXPECT_TRUE(pane.arr[6].Erstellt);
-    EXPECT_EQ(pane.zieltagzurueck, 3) << "back to the outer group (marker 2 + 1)";
+    EXPECT_EQ(pane.Navigation().zieltagzurueck, 3) << "back to the outer group (marker 2 + 1)";
     QWidget *innen = pane.FindeGruppenPanel(5, eRechtsCtrlEinstellungenMitte);
     ASSERT_NE(innen, nullptr);
     EXPECT_TRUE(innen->isAncestorOf(mitTag("QLabel", 7)));
@@ -252,8 +252,8 @@ TEST_F(RechtsAufbau, FramesAreRenewedOnClearButNeverWithoutSplitView)
     EXPECT_NE(pane.Form_PanelRechtsEinstellungenObenInner, nullptr);
     EXPECT_FALSE(pane.erstgruppe[size_t(eRechtsCtrlEinstellungenMitte)]);
     EXPECT_EQ(pane.Form_ScrollboxRechtsEinstellungenBox->findChildren<QLabel *>().size(), 0);
-    ASSERT_NE(pane.dummyLabelZH, nullptr);
-    EXPECT_EQ(pane.dummyLabelZH->text(), QStringLiteral("X"));
+    ASSERT_NE(pane.Layouter().dummyLabelZH, nullptr);
+    EXPECT_EQ(pane.Layouter().dummyLabelZH->text(), QStringLiteral("X"));
     Q_UNUSED(alt);
 
     Form ohne;

@@ -353,7 +353,7 @@ TEST_F(RechtsHandler, LinkGearOpensTheTiedGroupFromEachOfItsParts)
     auto *knopf = gear->findChild<TqvVirtButton *>();
     ASSERT_NE(knopf, nullptr);
 
-    auto geoeffnet = [&] { return pane.aktgruppencaption == QLatin1String("Ziel"); };
+    auto geoeffnet = [&] { return pane.Navigation().aktgruppencaption == QLatin1String("Ziel"); };
     pane.VerknuepfungOnClick(new QWidget(gear)); // another kind of sender opens nothing
     EXPECT_FALSE(geoeffnet());
 
@@ -377,7 +377,7 @@ TEST_F(RechtsHandler, GroupMarkedOpenIsOpenedByTheLayout)
     pane.AddStdCheckbox(QStringLiteral("Drin"), &a, {}, false, eRechtsCtrlEinstellungenMitte, 0);
     pane.AddStdEndGruppe();
     bauen();
-    EXPECT_TRUE(pane.aktgruppencaption.isEmpty()) << "declared closed";
+    EXPECT_TRUE(pane.Navigation().aktgruppencaption.isEmpty()) << "declared closed";
 
     pane.AddStdGruppeLink(QStringLiteral("Link"), QStringLiteral("LK"), true, {});
     const int32_t marker = pane.GetLastID() + 1;
@@ -387,7 +387,7 @@ TEST_F(RechtsHandler, GroupMarkedOpenIsOpenedByTheLayout)
 
     pane.ChangeZusatzinArr(btn + 1, QStringLiteral("auf"));
     pane.Layout(-1, nullptr);
-    EXPECT_EQ(pane.aktgruppencaption, QStringLiteral("Offen"));
+    EXPECT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Offen"));
     EXPECT_EQ(pane.Form_PanelRechtsEinstellungenHeader_L->text(), QStringLiteral("OK"));
 }
 

@@ -69,7 +69,7 @@ protected:
     // The text line height of the pane's first layout pass.
     int32_t zeilenHoehe()
     {
-        return pane.dummyLabelZH ? pane.dummyLabelZH->height()
+        return pane.Layouter().dummyLabelZH ? pane.Layouter().dummyLabelZH->height()
                                  : form.Wert2ScreenX(10, false, eFontFaktorUndef);
     }
     template <class T> T *mitTag(int tag) const { return qdrechtstest::mitTag<T>(pane, tag); }
@@ -204,7 +204,7 @@ TEST_F(RechtsLayout, MarkersOpenGroupsAndCloseChaptersOnEveryFullLayout)
     pane.Layout(-1, nullptr);
     EXPECT_EQ(zustand, QStringList({QStringLiteral("auf"), QStringLiteral("auf")}))
         << "closed again by its button on each full layout";
-    pane.MinLayout = true;
+    pane.Layouter().MinLayout = true;
     pane.Layout(-1, nullptr);
     EXPECT_EQ(zustand.size(), 2) << "the reduced layout touches only group panels";
 }

@@ -405,10 +405,10 @@ TEST_F(RechtsListen, WindowPartitionCaptions)
     ASSERT_NE(l1, nullptr);
     EXPECT_EQ(l1->property("Layout").toString(), QStringLiteral("Streifen"));
 
-    pane.MinLayout = true;
+    pane.Layouter().MinLayout = true;
     pane.ChangeCaption(id, QStringLiteral("T%(50)"));
     EXPECT_EQ(text(-22, 1), TRechtsCtrlInterface::kFensterZusatz) << "no layout while minimal";
-    pane.MinLayout = false;
+    pane.Layouter().MinLayout = false;
 }
 
 TEST_F(RechtsListen, PopupItemSizes)

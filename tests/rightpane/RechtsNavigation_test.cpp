@@ -119,7 +119,7 @@ TEST_F(RechtsNavigation, BackTextsFollowTheNestingOfGroups)
     EXPECT_EQ(kopfHinweis(), QStringLiteral("zurück zu Einst"))
         << "first level: the pane's heading";
     EXPECT_FALSE(pane.Form_PanelRechtsEinstellungenHeader_VirtButton->isHidden());
-    EXPECT_EQ(pane.aktgruppencaption, QStringLiteral("Aussen"));
+    EXPECT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Aussen"));
 
     pane.OeffneGruppeManuell(innenBtn);
     ASSERT_NE(seite(innenBtn + 1), nullptr);
@@ -133,14 +133,14 @@ TEST_F(RechtsNavigation, BackTextsFollowTheNestingOfGroups)
     EXPECT_TRUE(seite(innenBtn + 1)->isHidden());
     EXPECT_EQ(kopf(), QStringLiteral("AK"));
     EXPECT_EQ(kopfHinweis(), QStringLiteral("zurück zu Einst"));
-    EXPECT_EQ(pane.aktgruppencaption, QStringLiteral("Aussen")) << "the page now shown";
+    EXPECT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Aussen")) << "the page now shown";
 
     pane.GruppenSchalterZurueckOnClick(pane.Form_PanelRechtsEinstellungenHeader_VirtButton);
     EXPECT_TRUE(seite(aussenBtn + 1)->isHidden());
     EXPECT_FALSE(pane.erstgruppe[eRechtsCtrlEinstellungenMitte]->isHidden());
     EXPECT_TRUE(pane.Form_PanelRechtsEinstellungenHeader_VirtButton->isHidden());
     EXPECT_EQ(kopf(), QStringLiteral("Einstellungen ")) << "text before the first '('";
-    EXPECT_TRUE(pane.aktgruppencaption.isEmpty());
+    EXPECT_TRUE(pane.Navigation().aktgruppencaption.isEmpty());
 }
 
 TEST_F(RechtsNavigation, GroupOnlyElementsFollowTheShownGroupBothWays)
@@ -174,12 +174,12 @@ TEST_F(RechtsNavigation, ExpertSwitchRebuildsAndReopensTheSamePage)
     pane.SetExpertenmodusIndex(3);
     pane.Aktualisieren(false, true, false);
     pane.OeffneGruppeManuell(innenBtn);
-    ASSERT_EQ(pane.aktgruppencaption, QStringLiteral("Innen"));
+    ASSERT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Innen"));
     auto *schalter = qobject_cast<QCheckBox *>(pane.tcExpertenmodus);
     ASSERT_NE(schalter, nullptr);
     schalter->click();
     EXPECT_TRUE(oSetups->getWeitere()->Rechts_Expertenmodus[3]);
-    EXPECT_EQ(pane.aktgruppencaption, QStringLiteral("Innen"));
+    EXPECT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Innen"));
     ASSERT_NE(seite(innenBtn + 1), nullptr);
     EXPECT_FALSE(seite(innenBtn + 1)->isHidden());
     EXPECT_EQ(kopf(), QStringLiteral("IK"));
@@ -195,7 +195,7 @@ TEST_F(RechtsNavigation, ExpertSwitchWithoutSlotOnlyRebuilds)
     schalter->setChecked(true);
     pane.CheckboxExpertenClick(schalter);
     EXPECT_EQ(oSetups->getWeitere()->Rechts_Expertenmodus, vorher);
-    EXPECT_TRUE(pane.aktgruppencaption.isEmpty());
+    EXPECT_TRUE(pane.Navigation().aktgruppencaption.isEmpty());
 }
 
 // --- Chapters
@@ -255,7 +255,7 @@ TEST_F(RechtsKapitel, ArrowAndGearFollowTheChapterState)
         pane.KapitelEinAus(btn);
         EXPECT_EQ(pane.arr[btn - 1].Zusatz, QStringLiteral("zu")) << f.was;
         EXPECT_EQ(pfeil(btn)->ImgName(), QString::fromLatin1(f.zu)) << f.was;
-        EXPECT_FALSE(pane.inKapitelSchalterOnClick);
+        EXPECT_FALSE(pane.Navigation().inKapitelSchalterOnClick);
     }
 }
 

@@ -270,7 +270,7 @@ TEST_F(RechtsSuche, OpeningAnEntryShowsItsGroupAndChapterAndClicksAreRecorded)
     pane.ZerlegeEintrag(pane.ZuletztBesucht[0],
                         pane.EintragText(rand, QStringLiteral("Randfarbe")));
     pane.OeffneEintrag(0, false);
-    EXPECT_EQ(pane.aktgruppencaption, QStringLiteral("Farben"));
+    EXPECT_EQ(pane.Navigation().aktgruppencaption, QStringLiteral("Farben"));
     EXPECT_EQ(pane.arr[kapitel].Zusatz, QStringLiteral("auf")) << "the chapter is opened";
 
     QCheckBox *box = nullptr;

@@ -3,6 +3,8 @@
 // controls by their element's tag, declaring a plain element.
 #include "data/oSetups.h"
 #include "rightpane/RechtsCtrl.h"
+#include "rightpane/RechtsLayout.h"
+#include "rightpane/RechtsNavigation.h"
 
 #include <QVariant>
 #include <QWidget>

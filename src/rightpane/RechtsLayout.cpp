@@ -1,6 +1,7 @@
 // The pane's layout: heights from the content in a first pass, widths, spacing and the
 // elements' visible and enabled flags in a second pass.
 #include "browse/qvSuchPanel.h"
+#include "rightpane/RechtsLayout.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
 #include "rightpane/RechtsWidgets.h"
@@ -123,7 +124,12 @@ QList<QWidget *> kindWidgets(QWidget *c)
 
 } // namespace
 
-struct TRechtsCtrlInterface::LayoutLauf
+int32_t TRechtsLayout::s(int32_t v) const
+{
+    return p.s(v);
+}
+
+struct TRechtsLayout::Lauf
 {
     int32_t NurGruppe = -1;
     QWidget *container = nullptr;
@@ -131,20 +137,20 @@ struct TRechtsCtrlInterface::LayoutLauf
     int32_t W = 0, L = 0, H = 0;
 };
 
-int32_t TRechtsCtrlInterface::layoutBreite() const
+int32_t TRechtsLayout::breite() const
 {
-    if (!Form_SplitViewRechtsInner)
+    if (!p.Form_SplitViewRechtsInner)
         return 0;
-    int32_t w = Form_SplitViewRechtsInner->width();
-    for (QWidget *p : {Form_PanelRechtsEinstellungen, Form_PanelRechtsEinstellungenMitteInner})
-        if (p && p->layout()) {
-            const QMargins m = p->layout()->contentsMargins();
+    int32_t w = p.Form_SplitViewRechtsInner->width();
+    for (QWidget *q : {p.Form_PanelRechtsEinstellungen, p.Form_PanelRechtsEinstellungenMitteInner})
+        if (q && q->layout()) {
+            const QMargins m = q->layout()->contentsMargins();
             w -= m.left() + m.right();
         }
     return w;
 }
 
-void TRechtsCtrlInterface::fitteZeile(QWidget *zeile)
+void TRechtsLayout::fitteZeile(QWidget *zeile)
 {
     auto *g = qobject_cast<TGridZeilePanel *>(zeile);
     if (!g)
@@ -171,32 +177,32 @@ void TRechtsCtrlInterface::fitteZeile(QWidget *zeile)
     lauf = false;
 }
 
-void TRechtsCtrlInterface::Layout(int32_t NurGruppe, QWidget *, QWidget *container)
+void TRechtsLayout::Layout(int32_t NurGruppe, QWidget *, QWidget *container)
 {
     const bool warSichtbar =
-        Form_PanelRechtsEinstellungen && !Form_PanelRechtsEinstellungen->isHidden();
-    if (!container && Form_PanelRechtsEinstellungen)
-        Form_PanelRechtsEinstellungen->hide();
+        p.Form_PanelRechtsEinstellungen && !p.Form_PanelRechtsEinstellungen->isHidden();
+    if (!container && p.Form_PanelRechtsEinstellungen)
+        p.Form_PanelRechtsEinstellungen->hide();
     trace(QStringLiteral("RechtsCtrl Layout in (NurGruppe:") + QString::number(NurGruppe) +
           QStringLiteral(", MinLayout:") + jaNein(MinLayout) + QLatin1Char(')'));
     trace(QStringLiteral("RechtsCtrl Layout 1.Durchgang"));
-    if (!container && Form_PanelRechtsEinstellungenHeader) {
-        QWidget *k = Form_PanelRechtsEinstellungenHeader;
+    if (!container && p.Form_PanelRechtsEinstellungenHeader) {
+        QWidget *k = p.Form_PanelRechtsEinstellungenHeader;
         k->setAutoFillBackground(false);
         setzeMargins(k, s(15), 0, 0, 1);
         QFont f = k->font();
-        f.setPointSize(qMax(1, SchriftSkal(1.2)));
+        f.setPointSize(qMax(1, p.SchriftSkal(1.2)));
         f.setBold(true);
         k->setFont(f);
     }
 
-    LayoutLauf L;
+    Lauf L;
     L.NurGruppe = NurGruppe;
     L.container = container;
-    L.W = layoutBreite();
+    L.W = breite();
 
     auto waehle = [&](int32_t b) -> QWidget * {
-        QWidget *bereich = BereichsContainer(b);
+        QWidget *bereich = p.BereichsContainer(b);
         if (!bereich)
             return nullptr;
         if (!container || qobject_cast<QScrollArea *>(bereich) || bereich == container ||
@@ -210,13 +216,13 @@ void TRechtsCtrlInterface::Layout(int32_t NurGruppe, QWidget *, QWidget *contain
         QWidget *bereich = waehle(b);
         if (!bereich)
             continue;
-        L.gruppenPanel = NurGruppe >= 0 ? FindeGruppenPanel(NurGruppe, b) : nullptr;
+        L.gruppenPanel = NurGruppe >= 0 ? p.FindeGruppenPanel(NurGruppe, b) : nullptr;
         L.H = s(10);
         if (dummyLabelZH) {
             QFont f = dummyLabelZH->font();
             if (!layout().FontName.isEmpty())
                 f.setFamily(layout().FontName);
-            f.setPointSize(qMax(1, SchriftSkal(1.0)));
+            f.setPointSize(qMax(1, p.SchriftSkal(1.0)));
             dummyLabelZH->setFont(f);
             dummyLabelZH->adjustSize();
             L.H = dummyLabelZH->height();
@@ -225,11 +231,11 @@ void TRechtsCtrlInterface::Layout(int32_t NurGruppe, QWidget *, QWidget *contain
         if (scroll)
             bereich->setProperty("AutoScroll", false);
         QWidget *start = container && bereich->isAncestorOf(container) ? container : bereich;
-        layoutWalk(L, start, 1);
+        walk(L, start, 1);
         if (scroll)
             bereich->setProperty("AutoScroll", true);
     }
-    L.W = layoutBreite();
+    L.W = breite();
     L.L = naechste(L.W * 3.5 / 8);
     trace(QStringLiteral("RechtsCtrl Layout 2.Durchgang"));
 
@@ -238,40 +244,40 @@ void TRechtsCtrlInterface::Layout(int32_t NurGruppe, QWidget *, QWidget *contain
         QWidget *bereich = waehle(b);
         if (!bereich)
             continue;
-        L.gruppenPanel = NurGruppe >= 0 ? FindeGruppenPanel(NurGruppe, b) : nullptr;
+        L.gruppenPanel = NurGruppe >= 0 ? p.FindeGruppenPanel(NurGruppe, b) : nullptr;
         const bool scroll = qobject_cast<QScrollArea *>(bereich) != nullptr;
         if (scroll)
             bereich->setProperty("AutoScroll", false);
-        layoutWalk(L, bereich, 2);
+        walk(L, bereich, 2);
         if (scroll)
             bereich->setProperty("AutoScroll", true);
     }
 
     trace(QStringLiteral("RechtsCtrl Layout out"));
-    if (Form_PanelRechtsEinstellungen)
-        Form_PanelRechtsEinstellungen->setVisible(warSichtbar);
-    if (Form_PanelRechtsEinstellungenUntenTrennlinie)
-        Form_PanelRechtsEinstellungenUntenTrennlinie->move(
-            Form_PanelRechtsEinstellungenUntenTrennlinie->x(), 0);
+    if (p.Form_PanelRechtsEinstellungen)
+        p.Form_PanelRechtsEinstellungen->setVisible(warSichtbar);
+    if (p.Form_PanelRechtsEinstellungenUntenTrennlinie)
+        p.Form_PanelRechtsEinstellungenUntenTrennlinie->move(
+            p.Form_PanelRechtsEinstellungenUntenTrennlinie->x(), 0);
 }
 
-void TRechtsCtrlInterface::layoutWalk(LayoutLauf &L, QWidget *c, int32_t durchgang)
+void TRechtsLayout::walk(Lauf &L, QWidget *c, int32_t durchgang)
 {
     for (QPointer<QWidget> k : kindWidgets(c)) {
         if (!k)
             continue; // a handler of an earlier child removed it
         const int32_t id = tagVon(k) - 1;
-        if (id < 0 || id >= arr.size()) {
+        if (id < 0 || id >= p.arr.size()) {
             // In the second pass a panel below the area is entered only on the container's path.
             if (durchgang == 2 && L.container && k != L.container &&
                 !k->isAncestorOf(L.container) && !L.container->isAncestorOf(k))
                 continue;
-            layoutWalk(L, k, durchgang);
+            walk(L, k, durchgang);
             continue;
         }
         if (L.gruppenPanel && k != L.gruppenPanel && !L.gruppenPanel->isAncestorOf(k))
             continue;
-        TRechtsCtrlRec &r = arr[id];
+        TRechtsCtrlRec &r = p.arr[id];
         if (MinLayout) {
             if (r.Feldtyp == eRechtsCtrlPanel && r.Feldattribut == eRechtsCtrlGruppe) {
                 if (durchgang == 1)
@@ -284,20 +290,20 @@ void TRechtsCtrlInterface::layoutWalk(LayoutLauf &L, QWidget *c, int32_t durchga
             continue;
         }
         if (durchgang == 1)
-            layout1(L, k, r);
+            hoehen(L, k, r);
         else
-            layout2(L, k, r);
-        if (k && id < arr.size())
+            breiten(L, k, r);
+        if (k && id < p.arr.size())
             trace(QStringLiteral("Rechts Layout %1 %2 %3")
                       .arg(durchgang)
                       .arg(id)
-                      .arg(int(arr[id].Feldtyp)));
+                      .arg(int(p.arr[id].Feldtyp)));
         if (k)
-            layoutWalk(L, k, durchgang);
+            walk(L, k, durchgang);
     }
 }
 
-void TRechtsCtrlInterface::layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
+void TRechtsLayout::hoehen(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
 {
     const int32_t H = L.H;
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
@@ -395,8 +401,8 @@ void TRechtsCtrlInterface::layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
                 for (QWidget *k : kindWidgets(eltern)) {
                     if (auto *lb = qobject_cast<QListWidget *>(k)) {
                         (n++ == 0 ? D : E) = lb->count();
-                    } else if (qobject_cast<TCategoryPanelGroup *>(k) && ownerform)
-                        D = ownerform->height() * 2 / 3;
+                    } else if (qobject_cast<TCategoryPanelGroup *>(k) && p.ownerform)
+                        D = p.ownerform->height() * 2 / 3;
                 }
             w->setFixedHeight((qMin(qMax(D, E), 15) + 2) * H);
             if (zeile)
@@ -406,8 +412,8 @@ void TRechtsCtrlInterface::layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
             if (zeile)
                 fitteZeile(zeile);
         } else if (qobject_cast<TCategoryPanelGroup *>(w)) {
-            if (ownerform)
-                w->setFixedHeight(ownerform->height() * 2 / 3);
+            if (p.ownerform)
+                w->setFixedHeight(p.ownerform->height() * 2 / 3);
         } else if (qobject_cast<QPlainTextEdit *>(w)) {
             w->setFixedHeight(zusatzZahl * H);
             if (zeile)
@@ -465,7 +471,7 @@ void TRechtsCtrlInterface::layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
     if (qobject_cast<TFensteraufteilungPanel *>(w) && t == eRechtsCtrlQSOFensteraufteilung) {
         w->setFixedHeight(zusatzFeld(r.Zusatz, 5) + s(8));
         setzeMargins(w, 0, zusatzFeld(r.Zusatz, 7), 0, zusatzFeld(r.Zusatz, 9));
-        FensteraufteilungOnResize(w);
+        p.FensteraufteilungOnResize(w);
         return;
     }
     if (t == eRechtsCtrlPanel) {
@@ -473,19 +479,19 @@ void TRechtsCtrlInterface::layout1(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
         if (r.Feldattribut == eRechtsCtrlGruppe) {
             w->hide();
         } else if (r.Feldattribut == eRechtsCtrlGruppeBtn) {
-            if (id + 1 < arr.size() && arr[id + 1].Zusatz == QLatin1String("auf")) {
-                rufe(QStringLiteral("GruppenSchalterOnClick"))(w);
+            if (id + 1 < p.arr.size() && p.arr[id + 1].Zusatz == QLatin1String("auf")) {
+                p.rufe(QStringLiteral("GruppenSchalterOnClick"))(w);
             }
         } else if (r.Feldattribut == eRechtsCtrlKapitelBtn) {
-            if (id - 1 >= 1 && arr[id - 1].Zusatz == QLatin1String("zu")) {
-                arr[id - 1].Zusatz = QStringLiteral("auf");
-                rufe(QStringLiteral("KapitelSchalterOnClick"))(w);
+            if (id - 1 >= 1 && p.arr[id - 1].Zusatz == QLatin1String("zu")) {
+                p.arr[id - 1].Zusatz = QStringLiteral("auf");
+                p.rufe(QStringLiteral("KapitelSchalterOnClick"))(w);
             }
         }
     }
 }
 
-void TRechtsCtrlInterface::layout2(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
+void TRechtsLayout::breiten(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
 {
     const int32_t W = L.W, Lb = L.L;
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
@@ -625,8 +631,8 @@ void TRechtsCtrlInterface::layout2(LayoutLauf &L, QWidget *w, TRechtsCtrlRec &r)
         };
         w->setVisible(istSchalter(w) ? !r.nZusVisible : r.visible);
         w->setEnabled(r.enabled);
-        std::function<void(QWidget *)> innen = [&](QWidget *p) {
-            for (QWidget *c : kindWidgets(p)) {
+        std::function<void(QWidget *)> innen = [&](QWidget *q) {
+            for (QWidget *c : kindWidgets(q)) {
                 if (istSchalter(c))
                     c->setVisible(!r.nZusVisible);
                 else
