@@ -42,6 +42,7 @@ class QPushButton;
 class QWidget;
 class TqvBitBtn;
 class TqvLinksMenue;
+class TRechtsBindung;
 class TRechtsForm;
 class TRechtsLayout;
 class TRechtsNavigation;
@@ -325,7 +326,8 @@ public:
     // Replaces the open/close button's own step (BtnRechtsEinAusClick) when set.
     std::function<void()> OnEinAusClick;
 
-    // --- Binding element values
+    // --- Binding element values (the work lives in the binding object)
+    TRechtsBindung &Bindung();
     // String variables of every kind (String, ShortString, Ansistring) are QStrings; a
     // ShortString never holds more than 255 characters, an Ansistring only Windows-1252.
     bool inDateninForm = false;
@@ -473,8 +475,10 @@ public:
     void KapitelEinAus(int32_t BtnID) override;
 
 private:
+    friend class TRechtsBindung;
     friend class TRechtsLayout;
     friend class TRechtsNavigation;
+    std::unique_ptr<TRechtsBindung> m_bindung;
     std::unique_ptr<TRechtsLayout> m_layout;
     std::unique_ptr<TRechtsNavigation> m_navigation;
     struct AufbauZustand;
@@ -519,7 +523,6 @@ private:
     void zeigeImHauptfenster();
     void setzeSplitGeometrie();
     QList<QWidget *> bindungsControls(int32_t bereich) const;
-    struct Bindung;
     void struktur(QWidget *p, const QString &x);
     // The handlers of this file by name, for controls wired by name; false for other names.
     bool rufeListenHandler(const QString &handler, QObject *o);

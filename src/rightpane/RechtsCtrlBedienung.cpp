@@ -1,5 +1,6 @@
 // The pane's small operations: the handlers by name, the last-added setters, font steps and
 // link hover, opening by the user, size levels and the expert mode.
+#include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
 #include "rightpane/RechtsLayout.h"
@@ -238,7 +239,12 @@ int32_t TRechtsCtrlInterface::WoNr(enumRechtsCtrlWo wo)
 }
 
 
-// --- Layout and navigation live in their own objects.
+// --- Binding, layout and navigation live in their own objects.
+
+TRechtsBindung &TRechtsCtrlInterface::Bindung()
+{
+    return *m_bindung;
+}
 
 TRechtsLayout &TRechtsCtrlInterface::Layouter()
 {
@@ -289,4 +295,49 @@ int32_t TRechtsCtrlInterface::GetElementTop(int32_t ID) const
 void TRechtsCtrlInterface::ScrollElementTop(int32_t ID)
 {
     m_navigation->ScrollElementTop(ID);
+}
+
+void TRechtsCtrlInterface::DatenInForm(void *varpointer)
+{
+    m_bindung->DatenInForm(varpointer);
+}
+
+void TRechtsCtrlInterface::UpdateElement(void *varpointer)
+{
+    m_bindung->DatenInForm(varpointer);
+}
+
+void TRechtsCtrlInterface::DatenAusForm()
+{
+    m_bindung->DatenAusForm();
+}
+
+void *TRechtsCtrlInterface::GetVarPointer(QObject *c)
+{
+    return m_bindung->GetVarPointer(c);
+}
+
+TRechtsCtrlRec TRechtsCtrlInterface::GetArrRec(QObject *c) const
+{
+    return m_bindung->GetArrRec(c);
+}
+
+void TRechtsCtrlInterface::ChangeCaption(int32_t ID, const QString &s)
+{
+    m_bindung->ChangeCaption(ID, s);
+}
+
+void TRechtsCtrlInterface::ChangeEintraege(void *varpointer, const QString &s, bool clearitemindex)
+{
+    m_bindung->ChangeEintraege(varpointer, s, clearitemindex);
+}
+
+void TRechtsCtrlInterface::ChangeZusatzinArr(int32_t ID, const QString &s)
+{
+    m_bindung->ChangeZusatzinArr(ID, s);
+}
+
+QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
+{
+    return m_bindung->bindungsControls(bereich);
 }

@@ -1,5 +1,6 @@
 // The pane's shell: the head with opener, notice and extra control, the split view with its
 // tab bar and three tabs, the size levels and the re-placing on a resize.
+#include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsForm.h"
 #include "rightpane/RechtsIntern.h"
@@ -78,7 +79,8 @@ QVBoxLayout *spalte(QWidget *w, int rand = 0)
 } // namespace
 
 TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner)
-    : ownerform(owner), m_layout(std::make_unique<TRechtsLayout>(*this)),
+    : ownerform(owner), m_bindung(std::make_unique<TRechtsBindung>(*this)),
+      m_layout(std::make_unique<TRechtsLayout>(*this)),
       m_navigation(std::make_unique<TRechtsNavigation>(*this))
 {
     GruppenSchalterZurueckOnClick = [this, lebt = std::weak_ptr<int>(m_lebt)](QObject *o) {

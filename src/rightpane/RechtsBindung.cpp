@@ -2,6 +2,7 @@
 // control, and captions and item lists changed after the build.
 #include "browse/qvSuchPanel.h"
 #include "platform/codepage.h"
+#include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
 #include "rightpane/RechtsWidgets.h"
@@ -386,15 +387,15 @@ void schriftfeldFuellen(QWidget *w, const QString &v, TqvForm *ownerform)
 
 } // namespace
 
-QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
+QList<QWidget *> TRechtsBindung::bindungsControls(int32_t bereich) const
 {
     QList<QWidget *> r;
-    QWidget *c = BereichsContainer(bereich);
+    QWidget *c = p.BereichsContainer(bereich);
     if (!c)
         return r;
     for (QWidget *w : c->findChildren<QWidget *>()) {
         const int32_t id = tagVon(w) - 1;
-        if (id >= 0 && id < arr.size())
+        if (id >= 0 && id < p.arr.size())
             r << w;
     }
     return r;
@@ -402,17 +403,7 @@ QList<QWidget *> TRechtsCtrlInterface::bindungsControls(int32_t bereich) const
 
 // --- Filling
 
-// Moves the values of bound variables into their controls and back.
-struct TRechtsCtrlInterface::Bindung
-{
-    TRechtsCtrlInterface &ifc;
-    // The value of r's variable into its control w.
-    void fuelle(QWidget *w, TRechtsCtrlRec &r);
-    // The value of control w back into r's variable.
-    void lese(QWidget *w, TRechtsCtrlRec &r);
-};
-
-void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
+void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -456,7 +447,7 @@ void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             }
             if (t == eRechtsCtrlChecklistGrid)
                 for (int k = 0; k < cl->count(); ++k)
-                    if (const int32_t h = ifc.ChecklistGridMeasureItem(cl, k); h > 0)
+                    if (const int32_t h = p.ChecklistGridMeasureItem(cl, k); h > 0)
                         cl->item(k)->setSizeHint(QSize(cl->viewport()->width(), h));
         } else if (t == eRechtsCtrlLabelChecklistBox) {
             const QString *v = stringVar(r);
@@ -562,8 +553,8 @@ void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         const QString *v = stringVar(r);
         if (!ok || n < 1 || n > 10 || !v) // slots outside 1 to 10 are ignored
             return;
-        ifc.tsControllists[size_t(n)] = kommaText(*v);
-        cl->ItemCount = int32_t(ifc.tsControllists[size_t(n)].size());
+        p.tsControllists[size_t(n)] = kommaText(*v);
+        cl->ItemCount = int32_t(p.tsControllists[size_t(n)].size());
         cl->update();
         return;
     }
@@ -596,53 +587,48 @@ void TRechtsCtrlInterface::Bindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             }
         } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
             if (const QString *v = stringVar(r))
-                schriftfeldFuellen(w, *v, ifc.ownerform);
+                schriftfeldFuellen(w, *v, p.ownerform);
         }
     }
 }
 
-void TRechtsCtrlInterface::DatenInForm(void *varpointer)
+void TRechtsBindung::DatenInForm(void *varpointer)
 {
     trace(QStringLiteral("RechtsCtrl.DatenInForm in"));
-    if (inDateninForm)
+    if (p.inDateninForm)
         return;
-    inDateninForm = true;
-    const auto aus = qScopeGuard([this] { inDateninForm = false; });
+    p.inDateninForm = true;
+    const auto aus = qScopeGuard([this] { p.inDateninForm = false; });
     bool gefunden = false;
     for (int32_t b = 0; b < 7 && !gefunden; ++b) {
         for (QWidget *w : bindungsControls(b)) {
             if (gefunden)
                 break;
             const int32_t id = tagVon(w) - 1;
-            if (id < 0 || id >= arr.size())
+            if (id < 0 || id >= p.arr.size())
                 continue; // the list changed under a handler
             if (varpointer) {
-                if (arr[id].varpointer != varpointer)
+                if (p.arr[id].varpointer != varpointer)
                     continue;
                 // The button bar of a group or chapter shares its variable with its switch.
-                gefunden = !istSchalterRolle(arr[id]) || qobject_cast<QCheckBox *>(w) ||
+                gefunden = !istSchalterRolle(p.arr[id]) || qobject_cast<QCheckBox *>(w) ||
                            qobject_cast<TToggleSwitch *>(w);
             }
-            if (!arr[id].varpointer && !arr[id].varts)
+            if (!p.arr[id].varpointer && !p.arr[id].varts)
                 continue;
-            trace(QStringLiteral("Rechts Dateninform %1 %2").arg(id).arg(int(arr[id].Feldtyp)));
-            TRechtsCtrlRec r = arr[id]; // handlers called while filling may change the list
-            Bindung{*this}.fuelle(w, r);
-            if (id < arr.size())
-                arr[id].varts = r.varts;
+            trace(QStringLiteral("Rechts Dateninform %1 %2").arg(id).arg(int(p.arr[id].Feldtyp)));
+            TRechtsCtrlRec r = p.arr[id]; // handlers called while filling may change the list
+            fuelle(w, r);
+            if (id < p.arr.size())
+                p.arr[id].varts = r.varts;
         }
     }
     trace(QStringLiteral("RechtsCtrl.DatenInForm out"));
 }
 
-void TRechtsCtrlInterface::UpdateElement(void *varpointer)
-{
-    DatenInForm(varpointer);
-}
-
 // --- Reading back
 
-void TRechtsCtrlInterface::Bindung::lese(QWidget *w, TRechtsCtrlRec &r)
+void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
     if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
@@ -766,7 +752,7 @@ void TRechtsCtrlInterface::Bindung::lese(QWidget *w, TRechtsCtrlRec &r)
             if (QString *v = stringVar(r)) {
                 const QFont f = w->font();
                 const int32_t groesse =
-                    ifc.ownerform ? ifc.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
+                    p.ownerform ? p.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
                               : f.pointSize();
                 QString stil;
                 if (f.italic())
@@ -783,17 +769,17 @@ void TRechtsCtrlInterface::Bindung::lese(QWidget *w, TRechtsCtrlRec &r)
     }
 }
 
-void TRechtsCtrlInterface::DatenAusForm()
+void TRechtsBindung::DatenAusForm()
 {
     trace(QStringLiteral("RechtsCtrl.DatenAusForm in"));
     for (int32_t b = 0; b < 7; ++b) {
         for (QWidget *w : bindungsControls(b)) {
             const int32_t id = tagVon(w) - 1;
-            if (id < 0 || id >= arr.size())
+            if (id < 0 || id >= p.arr.size())
                 continue;
-            TRechtsCtrlRec &r = arr[id];
+            TRechtsCtrlRec &r = p.arr[id];
             if (r.varpointer || r.varts)
-                Bindung{*this}.lese(w, r);
+                lese(w, r);
         }
     }
     trace(QStringLiteral("RechtsCtrl.DatenAusForm out"));
@@ -801,14 +787,14 @@ void TRechtsCtrlInterface::DatenAusForm()
 
 // --- The element behind a control
 
-void *TRechtsCtrlInterface::GetVarPointer(QObject *c)
+void *TRechtsBindung::GetVarPointer(QObject *c)
 {
     if (!c)
         return nullptr;
     for (int32_t b = 0; b < 7; ++b) {
         for (QWidget *w : bindungsControls(b)) {
             const int32_t id = tagVon(w) - 1;
-            const TRechtsCtrlRec &r = arr[id];
+            const TRechtsCtrlRec &r = p.arr[id];
             const enumRechtsCtrlFeldTyp t = r.Feldtyp;
             bool passt = false;
             if (w == c) {
@@ -854,7 +840,7 @@ void *TRechtsCtrlInterface::GetVarPointer(QObject *c)
             if (!passt)
                 continue;
             void *var = r.varpointer; // the recording may refresh controls
-            MerkeLetzteEinstellung(id, c);
+            p.MerkeLetzteEinstellung(id, c);
             if (var)
                 return var;
         }
@@ -862,27 +848,27 @@ void *TRechtsCtrlInterface::GetVarPointer(QObject *c)
     return nullptr;
 }
 
-TRechtsCtrlRec TRechtsCtrlInterface::GetArrRec(QObject *c) const
+TRechtsCtrlRec TRechtsBindung::GetArrRec(QObject *c) const
 {
     if (!c)
         return {};
     for (int32_t b = 0; b < 7; ++b)
         for (QWidget *w : bindungsControls(b))
             if (w == c)
-                return arr[tagVon(w) - 1];
+                return p.arr[tagVon(w) - 1];
     return {};
 }
 
 // --- Changes after the build
 
-void TRechtsCtrlInterface::ChangeCaption(int32_t ID, const QString &s)
+void TRechtsBindung::ChangeCaption(int32_t ID, const QString &s)
 {
     try {
         for (int32_t b = 0; b < 7; ++b) {
             for (QWidget *w : bindungsControls(b)) {
                 if (tagVon(w) - 1 != ID)
                     continue;
-                TRechtsCtrlRec &r = arr[ID];
+                TRechtsCtrlRec &r = p.arr[ID];
                 const enumRechtsCtrlFeldTyp t = r.Feldtyp;
                 auto *label = qobject_cast<QLabel *>(w);
                 if (label && !qobject_cast<TVirtualImage *>(w) && !qobject_cast<TImage *>(w) &&
@@ -918,7 +904,7 @@ void TRechtsCtrlInterface::ChangeCaption(int32_t ID, const QString &s)
                 if (qobject_cast<TFensteraufteilungPanel *>(w) &&
                     t == eRechtsCtrlQSOFensteraufteilung) {
                     r.Zusatz = s;
-                    FensteraufteilungOnResize(w);
+                    p.FensteraufteilungOnResize(w);
                     return;
                 }
                 if (qobject_cast<TImage *>(w) && t == eRechtsCtrlImage) {
@@ -953,20 +939,20 @@ void TRechtsCtrlInterface::ChangeCaption(int32_t ID, const QString &s)
                 }
             }
         }
-        if (ID > 0 && ID < arr.size())
-            arr[ID].Caption = s;
+        if (ID > 0 && ID < p.arr.size())
+            p.arr[ID].Caption = s;
     } catch (const std::exception &e) {
         trace(QStringLiteral("RechtsCtrl.ChangeCaption Fehler: ") + QString::fromUtf8(e.what()));
     }
 }
 
-void TRechtsCtrlInterface::ChangeEintraege(void *varpointer, const QString &s, bool clearitemindex)
+void TRechtsBindung::ChangeEintraege(void *varpointer, const QString &s, bool clearitemindex)
 {
     if (!varpointer)
         return;
     for (int32_t b = 0; b < 7; ++b) {
         for (QWidget *w : bindungsControls(b)) {
-            TRechtsCtrlRec &r = arr[tagVon(w) - 1];
+            TRechtsCtrlRec &r = p.arr[tagVon(w) - 1];
             if (r.varpointer != varpointer)
                 continue;
             const enumRechtsCtrlFeldTyp t = r.Feldtyp;
@@ -1014,8 +1000,8 @@ void TRechtsCtrlInterface::ChangeEintraege(void *varpointer, const QString &s, b
     }
 }
 
-void TRechtsCtrlInterface::ChangeZusatzinArr(int32_t ID, const QString &s)
+void TRechtsBindung::ChangeZusatzinArr(int32_t ID, const QString &s)
 {
-    if (ID >= 0 && ID < arr.size())
-        arr[ID].Zusatz = s;
+    if (ID >= 0 && ID < p.arr.size())
+        p.arr[ID].Zusatz = s;
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The pane's binding: moves the values of the bound variables into the built controls and
+// back, and finds the element behind a control.
+#include "rightpane/RechtsCtrlType.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QObject;
+class QWidget;
+class TRechtsCtrlInterface;
+
+class TRechtsBindung
+{
+public:
+    explicit TRechtsBindung(TRechtsCtrlInterface &pane) : p(pane) {}
+    TRechtsBindung(const TRechtsBindung &) = delete;
+    TRechtsBindung &operator=(const TRechtsBindung &) = delete;
+
+    // Fills the controls from their variables (only the one bound to varpointer when set).
+    void DatenInForm(void *varpointer);
+    void DatenAusForm();
+    void *GetVarPointer(QObject *c);
+    TRechtsCtrlRec GetArrRec(QObject *c) const;
+    void ChangeCaption(int32_t ID, const QString &s);
+    void ChangeEintraege(void *varpointer, const QString &s, bool clearitemindex);
+    void ChangeZusatzinArr(int32_t ID, const QString &s);
+    // The element controls of an area (ord(wo)).
+    QList<QWidget *> bindungsControls(int32_t bereich) const;
+
+private:
+    // The value of r's variable into its control w.
+    void fuelle(QWidget *w, TRechtsCtrlRec &r);
+    // The value of control w back into r's variable.
+    void lese(QWidget *w, TRechtsCtrlRec &r);
+
+    TRechtsCtrlInterface &p;
+};
