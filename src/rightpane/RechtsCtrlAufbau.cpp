@@ -70,6 +70,19 @@ void inSpalte(QWidget *bereich, QWidget *w, int index = -1)
         l->insertWidget(index, w);
 }
 
+// The upper and lower inner panels of the help or info tab, made anew.
+void erneuereTabInnen(QWidget *&obenInner, QWidget *oben, const char *obenName,
+                      QWidget *&untenInner, QWidget *unten, const char *untenName,
+                      int untenIndex)
+{
+    loesche(obenInner);
+    loesche(untenInner);
+    obenInner = neuesInnenPanel(oben, obenName, 5);
+    inSpalte(oben, obenInner);
+    untenInner = neuesInnenPanel(unten, untenName, 5);
+    inSpalte(unten, untenInner, untenIndex);
+}
+
 } // namespace
 
 // --- Frames
@@ -170,29 +183,19 @@ void TRechtsCtrlInterface::BaueHilfeRahmen()
 {
     if (!Form_SplitViewRechts)
         return;
-    loesche(Form_PanelRechtsHilfeObenInner);
-    loesche(Form_PanelRechtsHilfeUntenInner);
-    Form_PanelRechtsHilfeObenInner =
-        neuesInnenPanel(Form_PanelRechtsHilfeOben, "Form_PanelRechtsHilfeObenInner", 5);
-    inSpalte(Form_PanelRechtsHilfeOben, Form_PanelRechtsHilfeObenInner);
-    Form_PanelRechtsHilfeUntenInner =
-        neuesInnenPanel(Form_PanelRechtsHilfeUnten, "Form_PanelRechtsHilfeUntenInner", 5);
-    inSpalte(Form_PanelRechtsHilfeUnten, Form_PanelRechtsHilfeUntenInner);
+    erneuereTabInnen(Form_PanelRechtsHilfeObenInner, Form_PanelRechtsHilfeOben,
+                     "Form_PanelRechtsHilfeObenInner", Form_PanelRechtsHilfeUntenInner,
+                     Form_PanelRechtsHilfeUnten, "Form_PanelRechtsHilfeUntenInner", -1);
 }
 
 void TRechtsCtrlInterface::BaueInfosRahmen()
 {
     if (!Form_SplitViewRechts)
         return;
-    loesche(Form_PanelRechtsInfosObenInner);
-    loesche(Form_PanelRechtsInfosUntenInner);
-    Form_PanelRechtsInfosObenInner =
-        neuesInnenPanel(Form_PanelRechtsInfosOben, "Form_PanelRechtsInfosObenInner", 5);
-    inSpalte(Form_PanelRechtsInfosOben, Form_PanelRechtsInfosObenInner);
-    Form_PanelRechtsInfosUntenInner =
-        neuesInnenPanel(Form_PanelRechtsInfosUnten, "Form_PanelRechtsInfosUntenInner", 5);
-    // Above the large-browser button.
-    inSpalte(Form_PanelRechtsInfosUnten, Form_PanelRechtsInfosUntenInner, 0);
+    // The lower one above the large-browser button.
+    erneuereTabInnen(Form_PanelRechtsInfosObenInner, Form_PanelRechtsInfosOben,
+                     "Form_PanelRechtsInfosObenInner", Form_PanelRechtsInfosUntenInner,
+                     Form_PanelRechtsInfosUnten, "Form_PanelRechtsInfosUntenInner", 0);
 }
 
 QWidget *TRechtsCtrlInterface::BereichsContainer(int32_t wo) const

@@ -426,6 +426,34 @@ void zahnradInaktiv(TqvVirtButton *b)
         b->SchriftFarbe = kSilber;
     b->update();
 }
+
+// One hover step of a row panel: its pattern, and the gear of a chapter bound to a variable.
+struct HoverSchritt
+{
+    const char *handler;
+    const char *muster;     // trace name of the pattern
+    enumPaintPanelMuster neu;
+    const char *zahnradSpur; // trace suffix of the gear
+    void (*zahnrad)(TqvVirtButton *);
+};
+
+void hoverPanel(const QVector<TRechtsCtrlRec> &arr, TqvPaintPanel *pp, const HoverSchritt &h)
+{
+    const QString spur = QStringLiteral("RechtsCtrl.") + QLatin1String(h.handler) +
+                         QLatin1Char(' ');
+    trace(spur + QLatin1String(h.muster));
+    pp->SetMuster(h.neu);
+    const bool kapitelMitVar = kapitelMitVariable(arr, pp);
+    for (QObject *c : pp->children()) {
+        auto *b = qobject_cast<TqvVirtButton *>(c);
+        if (b && kapitelMitVar) {
+            trace(spur + QLatin1String(h.zahnradSpur));
+            h.zahnrad(b);
+        } else if (auto *w = qobject_cast<QWidget *>(c)) {
+            w->update();
+        }
+    }
+}
 } // namespace
 
 void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
@@ -436,18 +464,9 @@ void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
     if (pp && !qobject_cast<TqvVirtButton *>(pp)) {
         if (pp->Muster() != ePaintPNone || pp->ListItemAktivFarbNr == eFarbNrAktiv)
             return;
-        trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnterNormal ePaintPListItemAktiv"));
-        pp->SetMuster(ePaintPListItemAktiv);
-        const bool kapitelMitVar = kapitelMitVariable(arr, pp);
-        for (QObject *c : pp->children()) {
-            auto *b = qobject_cast<TqvVirtButton *>(c);
-            if (b && kapitelMitVar) {
-                trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnterNormal mittelgrau1"));
-                zahnradAktiv(b);
-            } else if (auto *w = qobject_cast<QWidget *>(c)) {
-                w->update();
-            }
-        }
+        hoverPanel(arr, pp,
+                   {"ListItemOnMouseEnterNormal", "ePaintPListItemAktiv", ePaintPListItemAktiv,
+                    "mittelgrau1", zahnradAktiv});
         return;
     }
     // A part of a row: the row's panel.
@@ -489,18 +508,9 @@ void TRechtsCtrlInterface::ListItemOnMouseLeaveNormal(QObject *Sender)
             return;
         if (mausInnen(pp) && pp->ListItemAktivFarbNrKeinSchalter)
             return;
-        trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeaveNormal ePaintPNone"));
-        pp->SetMuster(ePaintPNone);
-        const bool kapitelMitVar = kapitelMitVariable(arr, pp);
-        for (QObject *c : pp->children()) {
-            auto *b = qobject_cast<TqvVirtButton *>(c);
-            if (b && kapitelMitVar) {
-                trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeaveNormal hellgrau1"));
-                zahnradInaktiv(b);
-            } else if (auto *w = qobject_cast<QWidget *>(c)) {
-                w->update();
-            }
-        }
+        hoverPanel(arr, pp,
+                   {"ListItemOnMouseLeaveNormal", "ePaintPNone", ePaintPNone, "hellgrau1",
+                    zahnradInaktiv});
         return;
     }
     auto *zeile = zeileVon(Sender);

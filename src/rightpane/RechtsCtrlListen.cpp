@@ -67,6 +67,30 @@ QWidget *fokusControl()
     return QApplication::focusWidget();
 }
 
+// The row's own buttons: all switched, or (nurUebernehmen) only ">>" switched on.
+void zeilenKnoepfe(QWidget *zeile, bool an, bool nurUebernehmen = false)
+{
+    if (!zeile)
+        return;
+    for (auto *b : zeile->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (!nurUebernehmen)
+            b->setEnabled(an);
+        else if (b->text() == QLatin1String(">>"))
+            b->setEnabled(true);
+}
+
+// The buttons of the target list's button panels in the row.
+void zielKnoepfe(QWidget *zeile, bool an)
+{
+    for (QWidget *p : zeile->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QAbstractButton *>(p) ||
+            qobject_cast<TCategoryPanelGroup *>(p))
+            continue;
+        for (auto *b : p->findChildren<QAbstractButton *>())
+            b->setEnabled(an);
+    }
+}
+
 void verschiebe(QListWidget *l, int von, int nach)
 {
     if (von < 0 || von >= l->count())
@@ -238,22 +262,12 @@ void TRechtsCtrlInterface::TimerDoppelListboxOnTimer(QObject *Sender)
 void TRechtsCtrlInterface::QuelleOnEnter(QObject *Sender)
 {
     auto *w = qobject_cast<QWidget *>(Sender);
-    QWidget *zeile = w ? w->parentWidget() : nullptr;
-    if (!zeile)
-        return;
-    for (auto *b : zeile->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
-        if (b->text() == QLatin1String(">>"))
-            b->setEnabled(true);
+    zeilenKnoepfe(w ? w->parentWidget() : nullptr, true, true);
 }
 
 void TRechtsCtrlInterface::QuelleGruppeOnEnter(QObject *Sender)
 {
-    QWidget *zeile = doppelZeile(Sender);
-    if (!zeile)
-        return;
-    for (auto *b : zeile->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
-        if (b->text() == QLatin1String(">>"))
-            b->setEnabled(true);
+    zeilenKnoepfe(doppelZeile(Sender), true, true);
 }
 
 void TRechtsCtrlInterface::QuelleOnExit(QObject *Sender)
@@ -271,8 +285,7 @@ void TRechtsCtrlInterface::QuelleOnExit(QObject *Sender)
         auto *nl = alsListe(neu);
         an = nl && nl->parentWidget() == zeile && !mitDropHandler(nl);
     }
-    for (auto *b : zeile->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
-        b->setEnabled(an);
+    zeilenKnoepfe(zeile, an);
 }
 
 void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
@@ -293,23 +306,15 @@ void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
         an = neu && doppelZeile(neu) == zeile &&
              (qobject_cast<QAbstractButton *>(neu) || (alsListe(neu) && !mitDropHandler(neu)));
     }
-    for (auto *b : zeile->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
-        b->setEnabled(an);
+    zeilenKnoepfe(zeile, an);
 }
 
 void TRechtsCtrlInterface::ZielListeOnEnter(QObject *Sender)
 {
     auto *ziel = alsListe(Sender);
     QWidget *zeile = ziel ? ziel->parentWidget() : nullptr;
-    if (!zeile)
-        return;
-    for (QWidget *p : zeile->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QAbstractButton *>(p) ||
-            qobject_cast<TCategoryPanelGroup *>(p))
-            continue;
-        for (auto *b : p->findChildren<QAbstractButton *>())
-            b->setEnabled(ziel->count() > 0);
-    }
+    if (zeile)
+        zielKnoepfe(zeile, ziel->count() > 0);
 }
 
 void TRechtsCtrlInterface::ZielListeOnExit(QObject *Sender)
@@ -323,13 +328,7 @@ void TRechtsCtrlInterface::ZielListeOnExit(QObject *Sender)
     QWidget *neu = fokusControl();
     const bool an = qobject_cast<QAbstractButton *>(neu) && neu->parentWidget() &&
                     neu->parentWidget()->parentWidget() == zeile;
-    for (QWidget *p : zeile->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QAbstractButton *>(p) ||
-            qobject_cast<TCategoryPanelGroup *>(p))
-            continue;
-        for (auto *b : p->findChildren<QAbstractButton *>())
-            b->setEnabled(an);
-    }
+    zielKnoepfe(zeile, an);
 }
 
 // --- Row buttons

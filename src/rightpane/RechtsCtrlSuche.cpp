@@ -63,19 +63,7 @@ QStringList sucheKommaLesen(const QString &s)
             break;
         QString item;
         if (s[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += s[i++];
-            }
+            item = zitatLesen(s, i);
         } else {
             while (i < n && !trenner(s[i]))
                 item += s[i++];

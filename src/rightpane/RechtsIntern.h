@@ -72,6 +72,28 @@ private:
     std::function<void(QObject *)> m_enter, m_leave;
 };
 
+// A quoted item starting at s[i] ('"'): its text with "" as a quote; i goes past the closing
+// quote (or to the end).
+inline QString zitatLesen(const QString &s, int &i)
+{
+    QString item;
+    const int n = int(s.size());
+    ++i;
+    while (i < n) {
+        if (s[i] == QLatin1Char('"')) {
+            if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
+                item += QLatin1Char('"');
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        item += s[i++];
+    }
+    return item;
+}
+
 // Item list of a comma text: quoted items may hold commas, "" is a quote.
 inline QStringList kommaText(const QString &s)
 {
@@ -83,19 +105,7 @@ inline QStringList kommaText(const QString &s)
     while (i <= n) {
         QString item;
         if (i < n && s[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += s[i++];
-            }
+            item = zitatLesen(s, i);
             while (i < n && s[i] != QLatin1Char(','))
                 item += s[i++];
         } else {
