@@ -241,17 +241,6 @@ QString zelle(const QTableWidget *g, int32_t zeile, int32_t spalte)
     return it ? it->text() : QString();
 }
 
-// The text of a painted panel ("Farbfeld", "Beispieltext").
-QString panelText(const QWidget *w)
-{
-    const QVariant v = w->property("Caption");
-    if (v.isValid())
-        return v.toString();
-    if (auto *p = qobject_cast<const TqvRandPanel *>(w))
-        return p->Caption;
-    return QString();
-}
-
 QStringList dateiZeilen(const QString &name)
 {
     QFile f(name);

@@ -2,6 +2,7 @@
 // The pane's binding: moves the values of the bound variables into the built controls and
 // back, and finds the element behind a control.
 #include "rightpane/RechtsCtrlType.h"
+#include "rightpane/RechtsTeil.h"
 
 #include <QList>
 #include <QString>
@@ -9,14 +10,11 @@
 
 class QObject;
 class QWidget;
-class TRechtsCtrlInterface;
 
-class TRechtsBindung
+class TRechtsBindung : private TRechtsTeil
 {
 public:
-    explicit TRechtsBindung(TRechtsCtrlInterface &pane) : p(pane) {}
-    TRechtsBindung(const TRechtsBindung &) = delete;
-    TRechtsBindung &operator=(const TRechtsBindung &) = delete;
+    using TRechtsTeil::TRechtsTeil;
 
     // Fills the controls from their variables (only the one bound to varpointer when set).
     void DatenInForm(void *varpointer);
@@ -34,6 +32,4 @@ private:
     void fuelle(QWidget *w, TRechtsCtrlRec &r);
     // The value of control w back into r's variable.
     void lese(QWidget *w, TRechtsCtrlRec &r);
-
-    TRechtsCtrlInterface &p;
 };

@@ -540,7 +540,10 @@ private:
     // The first painted panel of kind t with caption text bound to var: its OnClick with it.
     void klickeFeldPanel(void *var, enumRechtsCtrlFeldTyp t, const QString &text);
     void baueZuletztListe();
+    void zeigeTrennlinie(bool sichtbar);
     void zeigeModal();
+    bool fuelleElementliste();
+    void uebernimmErstellt();
     bool m_modalFaellig = false; // size level 2: the modal form waits for the build
     bool m_nachModal = false;    // closing right after the modal settings form
     QObject *m_filter = nullptr; // owned by the owner form

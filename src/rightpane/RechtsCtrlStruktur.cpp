@@ -92,16 +92,6 @@ bool istPanel(const QWidget *w)
            qobject_cast<const TCategoryPanel *>(w);
 }
 
-QString panelCaption(const QWidget *w)
-{
-    const QVariant v = w->property("Caption");
-    if (v.isValid())
-        return v.toString();
-    if (auto *p = qobject_cast<const TqvRandPanel *>(w))
-        return p->Caption;
-    return QString();
-}
-
 QString positionierung(const QWidget *w, const char *name, const char *standard)
 {
     const QString v = w->property(name).toString();
@@ -220,7 +210,7 @@ void TRechtsCtrlInterface::struktur(QWidget *P, const QString &x)
 
         const bool bild = qobject_cast<TVirtualImage *>(C) || qobject_cast<TImage *>(C);
         if (istPanel(C)) {
-            z += eingeschlossen(panelCaption(C));
+            z += eingeschlossen(panelText(C));
             if (autoGroesse(C, false))
                 z += QStringLiteral(" a");
             z += schriftTeil(C);

@@ -483,12 +483,18 @@ void TRechtsCtrlInterface::TimerSucheOnTimer(QObject *)
     ssuchergebnis = sucheAnzeige(Suchergebnis.data(), Suchergebnis.size());
     UpdateElement(&ssuchergebnis);
     VisibleElement(&ssuchergebnis, !ssuchergebnis.isEmpty());
-    if (Form_PanelRechtsEinstellungenUntenTrennlinie) {
-        auto *linie = static_cast<QWidget *>(Form_PanelRechtsEinstellungenUntenTrennlinie);
-        linie->setVisible(!ssuchergebnis.isEmpty());
-        linie->move(linie->x(), 0);
-    }
+    zeigeTrennlinie(!ssuchergebnis.isEmpty());
     ZeigeLetzteEinstellungen(false, true);
+}
+
+// The line above the lower settings area, at the area's top.
+void TRechtsCtrlInterface::zeigeTrennlinie(bool sichtbar)
+{
+    if (!Form_PanelRechtsEinstellungenUntenTrennlinie)
+        return;
+    auto *linie = static_cast<QWidget *>(Form_PanelRechtsEinstellungenUntenTrennlinie);
+    linie->setVisible(sichtbar);
+    linie->move(linie->x(), 0);
 }
 
 void TRechtsCtrlInterface::ZeigeLetzteEinstellungen(bool zeigen, bool umschalten)
@@ -503,11 +509,7 @@ void TRechtsCtrlInterface::ZeigeLetzteEinstellungen(bool zeigen, bool umschalten
         VisibleElement(&ssuchergebnis, false);
     if (gueltig && umschalten && zeigen != war)
         KapitelEinAus(id + 1);
-    if (Form_PanelRechtsEinstellungenUntenTrennlinie) {
-        auto *linie = static_cast<QWidget *>(Form_PanelRechtsEinstellungenUntenTrennlinie);
-        linie->setVisible(zeigen || !ssuchergebnis.isEmpty());
-        linie->move(linie->x(), 0);
-    }
+    zeigeTrennlinie(zeigen || !ssuchergebnis.isEmpty());
 }
 
 // --- Handlers of the section
@@ -538,22 +540,14 @@ void TRechtsCtrlInterface::SuchergebnisOnClick(QObject *Sender)
 {
     OeffneEintrag(sucheItemIndex(Sender), true);
     VisibleElement(&ssuchergebnis, false);
-    if (Form_PanelRechtsEinstellungenUntenTrennlinie) {
-        auto *linie = static_cast<QWidget *>(Form_PanelRechtsEinstellungenUntenTrennlinie);
-        linie->hide();
-        linie->move(linie->x(), 0);
-    }
+    zeigeTrennlinie(false);
     ZeigeLetzteEinstellungen(false, true);
 }
 
 void TRechtsCtrlInterface::SucheOnEnter(QObject *)
 {
     VisibleElement(&ssuchergebnis, !ssuchergebnis.isEmpty());
-    if (Form_PanelRechtsEinstellungenUntenTrennlinie) {
-        auto *linie = static_cast<QWidget *>(Form_PanelRechtsEinstellungenUntenTrennlinie);
-        linie->setVisible(!ssuchergebnis.isEmpty());
-        linie->move(linie->x(), 0);
-    }
+    zeigeTrennlinie(!ssuchergebnis.isEmpty());
     ZeigeLetzteEinstellungen(false, true);
 }
 

@@ -60,6 +60,22 @@ void TRechtsCtrlInterface::entsperreZeichnen(bool genommen, const QString &calle
     panelrechtslocked = false;
 }
 
+// The owner form declares the elements anew; true when the list differs from the last build.
+bool TRechtsCtrlInterface::fuelleElementliste()
+{
+    LeereElementliste(false);
+    aktEbene.fill(0);
+    ownerform->DoFormInitRechtsCtrl();
+    return ElementlisteGeaendert();
+}
+
+// An unchanged list keeps the built flags of the last build.
+void TRechtsCtrlInterface::uebernimmErstellt()
+{
+    for (qsizetype i = 0; i < arr.size() && i < altarr.size(); ++i)
+        arr[i].Erstellt = altarr[i].Erstellt;
+}
+
 void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzwingen)
 {
     if (gesperrt || inaufbau || !ownerform)
@@ -102,14 +118,7 @@ void TRechtsCtrlInterface::Aktualisieren(bool speichern, bool oeffnen, bool erzw
             Form_SplitViewRechts->Farbe = c;
     }
 
-    LeereElementliste(false);
-    aktEbene.fill(0);
-    ownerform->DoFormInitRechtsCtrl();
-    const bool geaendert = ElementlisteGeaendert();
-    auto uebernimmErstellt = [this] {
-        for (qsizetype i = 0; i < arr.size() && i < altarr.size(); ++i)
-            arr[i].Erstellt = altarr[i].Erstellt;
-    };
+    const bool geaendert = fuelleElementliste();
     if (geaendert || erzwingen)
         Clear();
     else
@@ -191,23 +200,14 @@ void TRechtsCtrlInterface::Preload()
     trace(QStringLiteral("RechtsCtrl.Preload in"));
     inaufbau = true;
     const auto aus = qScopeGuard([this] { inaufbau = false; });
-    LeereElementliste(false);
-    aktEbene.fill(0);
-    ownerform->DoFormInitRechtsCtrl();
-    const bool geaendert = ElementlisteGeaendert();
-    auto uebernimmErstellt = [this] {
-        for (qsizetype i = 0; i < arr.size() && i < altarr.size(); ++i)
-            arr[i].Erstellt = altarr[i].Erstellt;
-    };
+    const bool geaendert = fuelleElementliste();
     if (geaendert)
         Clear();
     else
         uebernimmErstellt();
     Show(geaendert, false);
     if (geaendert) {
-        LeereElementliste(false);
-        aktEbene.fill(0);
-        ownerform->DoFormInitRechtsCtrl();
+        fuelleElementliste();
         Aufbau(-1, nullptr, false);
         KopiereElementliste();
         Layout(-1, nullptr);

@@ -2,19 +2,17 @@
 // The pane's layout: heights from the content in a first pass, widths, spacing and the
 // elements' visible and enabled flags in a second pass.
 #include "rightpane/RechtsCtrlType.h"
+#include "rightpane/RechtsTeil.h"
 
 #include <cstdint>
 
 class QLabel;
 class QWidget;
-class TRechtsCtrlInterface;
 
-class TRechtsLayout
+class TRechtsLayout : private TRechtsTeil
 {
 public:
-    explicit TRechtsLayout(TRechtsCtrlInterface &pane) : p(pane) {}
-    TRechtsLayout(const TRechtsLayout &) = delete;
-    TRechtsLayout &operator=(const TRechtsLayout &) = delete;
+    using TRechtsTeil::TRechtsTeil;
 
     // Lays out the areas (or only container's path; only group NurGruppe when >= 0).
     void Layout(int32_t NurGruppe, QWidget *NurKapitel, QWidget *container = nullptr);
@@ -36,6 +34,4 @@ private:
     void breiten(Lauf &L, QWidget *w, TRechtsCtrlRec &r);
     int32_t breite() const;
     int32_t s(int32_t v) const;
-
-    TRechtsCtrlInterface &p;
 };

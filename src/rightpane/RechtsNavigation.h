@@ -2,6 +2,7 @@
 // Navigation of a built pane: group pages and the way back, chapters, link gears, opening a
 // group by program and scrolling to an element.
 #include "rightpane/RechtsCtrlType.h"
+#include "rightpane/RechtsTeil.h"
 
 #include <QString>
 #include <array>
@@ -9,14 +10,11 @@
 
 class QObject;
 class QWidget;
-class TRechtsCtrlInterface;
 
-class TRechtsNavigation
+class TRechtsNavigation : private TRechtsTeil
 {
 public:
-    explicit TRechtsNavigation(TRechtsCtrlInterface &pane) : p(pane) {}
-    TRechtsNavigation(const TRechtsNavigation &) = delete;
-    TRechtsNavigation &operator=(const TRechtsNavigation &) = delete;
+    using TRechtsTeil::TRechtsTeil;
 
     void GruppenSchalterOnClick(QObject *Sender);
     // Back from a group page to the page it was opened from.
@@ -41,6 +39,4 @@ public:
 
 private:
     void zeigeNurGruppe(int32_t marker);
-
-    TRechtsCtrlInterface &p;
 };

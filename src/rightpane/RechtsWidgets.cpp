@@ -1,6 +1,7 @@
 #include "rightpane/RechtsWidgets.h"
 
 #include "ui/Grafik.h"
+#include "ui/qvRandPanel.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -378,4 +379,14 @@ void TControlList::mouseReleaseEvent(QMouseEvent *e)
         return;
     }
     QWidget::mouseReleaseEvent(e);
+}
+
+QString panelText(const QWidget *w)
+{
+    const QVariant v = w->property("Caption");
+    if (v.isValid())
+        return v.toString();
+    if (auto *p = qobject_cast<const TqvRandPanel *>(w))
+        return p->Caption;
+    return QString();
 }

@@ -302,3 +302,6 @@ protected:
 private:
     QWidget *m_vorlage = nullptr;
 };
+
+// The text of a painted panel: its "Caption" property, else a framed panel's caption.
+QString panelText(const QWidget *w);
