@@ -1010,19 +1010,33 @@ QChar ersterBuchstabe(const QString &s)
     return s.isEmpty() ? QChar() : s.at(0);
 }
 
+// A text field of the prefix record and the column of the file line it comes from.
+struct TextSpalte
+{
+    int spalte;
+    void (TdbPrefix::*setze)(const QString &);
+};
+
+void setzeTexte(TdbPrefix &db, const QString &z, std::initializer_list<TextSpalte> spalten)
+{
+    for (const TextSpalte &t : spalten)
+        (db.*t.setze)(oStrings().FindeWertCSV(t.spalte, z, true));
+}
+
 // One line of the general prefix file into the record.
 void fuellePrefix(TdbPrefix &db, const QString &z)
 {
     auto w = [&z](int spalte) { return oStrings().FindeWertCSV(spalte, z, true); };
-    db.SetPrefix(w(1));
-    db.SetDXCC(w(2));
-    db.SetMenue(w(3));
-    db.SetWAZ(w(4));
-    db.SetITU(w(5));
-    db.SetContinent(w(6));
-    db.SetCountry(w(7));
-    db.SetQSLBureau(w(8));
-    db.SetLoc(w(9));
+    setzeTexte(db, z,
+               {{1, &TdbPrefix::SetPrefix},
+                {2, &TdbPrefix::SetDXCC},
+                {3, &TdbPrefix::SetMenue},
+                {4, &TdbPrefix::SetWAZ},
+                {5, &TdbPrefix::SetITU},
+                {6, &TdbPrefix::SetContinent},
+                {7, &TdbPrefix::SetCountry},
+                {8, &TdbPrefix::SetQSLBureau},
+                {9, &TdbPrefix::SetLoc}});
     db.SetSeit(zahl(w(12)));
     db.SetBis(zahl(w(13)));
     db.SetDXCC2Bis(zahl(w(14)));
@@ -1051,18 +1065,18 @@ void fuellePrefix(TdbPrefix &db, const QString &z)
 
 void fuelleSpezial(TdbPrefix &db, const QString &z)
 {
-    auto w = [&z](int spalte) { return oStrings().FindeWertCSV(spalte, z, true); };
-    db.SetPrefix(w(1));
-    db.SetDXCC(w(2));
-    db.SetWAZ(w(3));
-    db.SetITU(w(4));
-    db.SetContinent(w(5));
-    db.SetCountry(w(6));
-    db.SetLoc(w(7));
-    if (!w(9).isEmpty())
-        db.SetIstPref(ersterBuchstabe(w(9)));
-    db.SetBemerk(w(10));
-    db.SetWAE(w(11));
+    setzeTexte(db, z,
+               {{1, &TdbPrefix::SetPrefix},
+                {2, &TdbPrefix::SetDXCC},
+                {3, &TdbPrefix::SetWAZ},
+                {4, &TdbPrefix::SetITU},
+                {5, &TdbPrefix::SetContinent},
+                {6, &TdbPrefix::SetCountry},
+                {7, &TdbPrefix::SetLoc}});
+    const QString ist = oStrings().FindeWertCSV(9, z, true);
+    if (!ist.isEmpty())
+        db.SetIstPref(ersterBuchstabe(ist));
+    setzeTexte(db, z, {{10, &TdbPrefix::SetBemerk}, {11, &TdbPrefix::SetWAE}});
 }
 
 } // namespace

@@ -22,14 +22,7 @@
 namespace {
 
 const QString kStart = QStringLiteral("&Download starten");
-const QString kAbbrechen = QStringLiteral("Download &abbrechen");
 const QString kInfoLaden = QStringLiteral("Inf&o laden");
-
-void farbe(QWidget *w, bool rot)
-{
-    if (w)
-        w->setStyleSheet(rot ? QStringLiteral("color: red;") : QString());
-}
 
 } // namespace
 
@@ -37,9 +30,7 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     : TqvForm(aowner), Ctrl(ctrl), aowner(aowner)
 {
     setObjectName(QStringLiteral("FormUpdateverwaltung"));
-    setWindowTitle(Sprachtext(QStringLiteral("Online-Update")) + QStringLiteral("     -") +
-                   Sprachtext(QStringLiteral("Aktuelle Programmversion:")) + QLatin1Char(' ') +
-                   TUpdateFkt::EigeneVersion());
+    setWindowTitle(qdweb::updFensterTitel());
     pFormUpdateverwaltung = new QWidget(this);
     pFormUpdateverwaltung->setObjectName(QStringLiteral("pFormUpdateverwaltung"));
     auto *haupt = new QVBoxLayout(this);
@@ -86,34 +77,38 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     lDownloaden->setObjectName(QStringLiteral("lDownloaden"));
     lDownloaden->setEnabled(false);
 
-    zUpd = baueZeile(g, 2, QStringLiteral("Programmupdate"), "lupd_", "lletztupd_", "laktUpd_",
-                     "lsizeUpd_", "cUPD_");
-    zBeta = baueZeile(g, 3, QStringLiteral("Programmupdate (Beta)"), "lupdBeta", "lletztupdBeta",
-                      "laktUpdBeta", "lsizeUpdBeta", "cUPDBeta");
-    zHilfe = baueZeile(g, 4, QStringLiteral("Hilfedateien"), "lHilfe", "lletztHilfe", "laktHilfe",
-                       "lsizeHilfe", "cHilfe");
-    zPrefix = baueZeile(g, 5, QStringLiteral("Präfixdatei"), "lPrefix", "lletztPrefix",
-                        "laktPrefix", "lsizePrefix", "cPrefix");
-    zCall = baueZeile(g, 6, QStringLiteral("Vorlagen"), "lCallUpd", "lletztCall", "laktCall",
-                      "lsizeCall", "cCall");
-    zIOTA = baueZeile(g, 7, QStringLiteral("IOTA / LH"), "lIOTA", "lletztIOTA", "laktIOTA",
-                      "lsizeIOTA", "cIOTA");
-    zDOK = baueZeile(g, 8, QStringLiteral("DOK / Gebiet1"), "lDOK", "lletztDOK", "laktDOK",
-                     "lsizeDOK", "cDOK");
-    zLDK = baueZeile(g, 9, QStringLiteral("LDK / Gebiet2"), "lLDK", "lletztLDK", "laktLDK",
-                     "lsizeLDK", "cLDK");
-    zFotos = baueZeile(g, 10, QStringLiteral("DXCC-Fotos"), "ldxccfotos", "lletztdxccfotos",
-                       "laktdxccfotos", "lsizedxccfotos", "cdxccfotos");
+    // The item rows: caption, last update, version on the server, size and the tick box.
+    const struct
+    {
+        Zeile *z;
+        qdweb::TUpdZeilenNamen namen;
+    } zeilen[] = {
+        {&zUpd, {"Programmupdate", "lupd_", "lletztupd_", "laktUpd_", "lsizeUpd_", "cUPD_"}},
+        {&zBeta,
+         {"Programmupdate (Beta)", "lupdBeta", "lletztupdBeta", "laktUpdBeta", "lsizeUpdBeta",
+          "cUPDBeta"}},
+        {&zHilfe, {"Hilfedateien", "lHilfe", "lletztHilfe", "laktHilfe", "lsizeHilfe", "cHilfe"}},
+        {&zPrefix,
+         {"Präfixdatei", "lPrefix", "lletztPrefix", "laktPrefix", "lsizePrefix", "cPrefix"}},
+        {&zCall, {"Vorlagen", "lCallUpd", "lletztCall", "laktCall", "lsizeCall", "cCall"}},
+        {&zIOTA, {"IOTA / LH", "lIOTA", "lletztIOTA", "laktIOTA", "lsizeIOTA", "cIOTA"}},
+        {&zDOK, {"DOK / Gebiet1", "lDOK", "lletztDOK", "laktDOK", "lsizeDOK", "cDOK"}},
+        {&zLDK, {"LDK / Gebiet2", "lLDK", "lletztLDK", "laktLDK", "lsizeLDK", "cLDK"}},
+        {&zFotos,
+         {"DXCC-Fotos", "ldxccfotos", "lletztdxccfotos", "laktdxccfotos", "lsizedxccfotos",
+          "cdxccfotos"}},
+    };
+    int reihe = 2;
+    for (const auto &e : zeilen) {
+        qdweb::baueUpdZeile(*e.z, g, reihe++, e.namen, {0, 1, 2, 3, 4});
+        e.z->box->setEnabled(false);
+    }
     lDownloaden->setBuddy(zUpd.box);
     for (Zeile *z : {&zIOTA, &zDOK, &zLDK, &zFotos}) {
         z->caption->hide();
         z->box->hide();
     }
-    for (Zeile *z : {&zBeta})
-        for (QWidget *w : {static_cast<QWidget *>(z->caption), static_cast<QWidget *>(z->letzt),
-                           static_cast<QWidget *>(z->akt), static_cast<QWidget *>(z->size),
-                           static_cast<QWidget *>(z->box)})
-            w->hide();
+    qdweb::zeigeUpdTeile(zBeta, false);
     seite->addWidget(tabelle);
 
     auto *panel1 = new QWidget(pFormUpdateverwaltung);
@@ -192,33 +187,6 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
 
 TUpdateForm::~TUpdateForm() = default;
 
-TUpdateForm::Zeile TUpdateForm::baueZeile(QGridLayout *g, int reihe, const QString &text,
-                                          const char *caption, const char *letzt, const char *akt,
-                                          const char *size, const char *box)
-{
-    QWidget *p = g->parentWidget();
-    Zeile z;
-    auto label = [&](const char *name, const QString &t) {
-        auto *l = new QLabel(t, p);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    z.caption = label(caption, Sprachtext(text));
-    z.letzt = label(letzt, QString());
-    z.akt = label(akt, QString());
-    z.size = label(size, QString());
-    z.size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    z.box = new QCheckBox(p);
-    z.box->setObjectName(QLatin1String(box));
-    z.box->setEnabled(false);
-    g->addWidget(z.caption, reihe, 0);
-    g->addWidget(z.letzt, reihe, 1);
-    g->addWidget(z.akt, reihe, 2);
-    g->addWidget(z.size, reihe, 3);
-    g->addWidget(z.box, reihe, 4);
-    return z;
-}
-
 void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
 {
     R = r;
@@ -227,10 +195,7 @@ void TUpdateForm::DatenInForm(const TUpdateCtrlRec &r)
     zeige(zBeta, r.U.UBeta);
     zeige(zHilfe, r.U.UHilfe);
     zeige(zPrefix, r.U.UPrefix);
-    for (QWidget *w : {static_cast<QWidget *>(zBeta.caption), static_cast<QWidget *>(zBeta.letzt),
-                       static_cast<QWidget *>(zBeta.akt), static_cast<QWidget *>(zBeta.size),
-                       static_cast<QWidget *>(zBeta.box)})
-        w->setVisible(r.U.UBeta.enabled);
+    qdweb::zeigeUpdTeile(zBeta, r.U.UBeta.enabled);
     for (Zeile *z : {&zCall, &zIOTA, &zDOK, &zLDK, &zFotos}) {
         z->letzt->clear();
         z->akt->clear();
@@ -270,14 +235,9 @@ void TUpdateForm::btnInfovx3Click()
 
 void TUpdateForm::btnStartvx3Click()
 {
-    if (btnStartvx4->text() == Sprachtext(kAbbrechen)) {
-        doabbruch = true;
+    if (qdweb::updAbbruchKlick(btnStartvx4, doabbruch))
         return;
-    }
-    doabbruch = false;
-    btnStartvx4->setText(Sprachtext(kAbbrechen));
-    TProgrammFkt::HauptwinEntferneAlleDateien(aowner);
-    try {
+    qdweb::updLadeOhneDateien(aowner, [this] {
         if (Ctrl)
             Ctrl->LadeDateien(
                 R,
@@ -285,10 +245,7 @@ void TUpdateForm::btnStartvx3Click()
                     UpdateFortschritt(m, s, abbruch);
                 },
                 lAnzByte, Progress);
-    } catch (const std::exception &e) {
-        qWarning("update download ended by an exception: %s", e.what());
-    }
-    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
+    });
     btnStartvx4->setText(Sprachtext(kStart));
     qdweb::meldeUpdateBeendet(Ctrl);
 }
@@ -312,8 +269,8 @@ void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QStrin
     case eUpdateFLadeStart:
         status("Lade...");
         lDatName->setText(s);
-        farbe(z->caption, true);
-        farbe(z->box, true);
+        qdweb::updRot(z->caption, true);
+        qdweb::updRot(z->box, true);
         break;
     case eUpdateFLadeEnde:
         Progress->setValue(Progress->maximum());
@@ -329,8 +286,8 @@ void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QStrin
         break;
     case eUpdateFExpandEnde:
         lDatName->clear();
-        farbe(z->caption, false);
-        farbe(z->box, false);
+        qdweb::updRot(z->caption, false);
+        qdweb::updRot(z->box, false);
         status("fertig");
         break;
     case eUpdateFExpandNichtOK:
@@ -341,7 +298,7 @@ void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QStrin
         break;
     case eUpdateFUpdateEnde:
         Progress->setValue(Progress->maximum());
-        farbe(z->box, false);
+        qdweb::updRot(z->box, false);
         status("fertig");
         break;
     case eUpdateFStart:
@@ -353,10 +310,7 @@ void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QStrin
 
 void TUpdateForm::FormKeyDown(QKeyEvent *e)
 {
-    if (e->key() != Qt::Key_Escape)
-        return;
-    if (TUpdateFkt::frage()(QString(), QString(),
-                            Sprachtext(QStringLiteral("Updateverwaltung verlassen?"))))
+    if (qdweb::updVerlassenFrage(e))
         btnProjectEndeClick();
 }
 

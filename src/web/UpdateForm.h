@@ -3,6 +3,7 @@
 // the buttons that load the information and run the download.
 #include "ui/qvForm.h"
 #include "web/UpdateFkt.h"
+#include "web/UpdateZeile.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,14 +29,7 @@ public:
     void btnProjectEndeClick();
 
     // One row of the items table.
-    struct Zeile
-    {
-        QLabel *caption = nullptr;
-        QLabel *letzt = nullptr;
-        QLabel *akt = nullptr;
-        QLabel *size = nullptr;
-        QCheckBox *box = nullptr;
-    };
+    using Zeile = qdweb::TUpdZeile;
 
     TUpdateCtrl *Ctrl = nullptr;
     QWidget *aowner = nullptr;
@@ -61,8 +55,6 @@ public:
     Zeile zUpd, zBeta, zHilfe, zPrefix, zCall, zIOTA, zDOK, zLDK, zFotos;
 
 private:
-    Zeile baueZeile(class QGridLayout *g, int reihe, const QString &text, const char *caption,
-                    const char *letzt, const char *akt, const char *size, const char *box);
     // The row of an archive name, or none.
     Zeile *zeileFuer(const QString &archiv);
 };

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 QString qdweb::UpdateStatusIcon(const QString &bild)
 {
@@ -66,7 +67,6 @@ QPixmap qdweb::UpdateStatusBild(const QString &bild, int groesse)
 
 namespace {
 
-const QString kVx7Abbrechen = QStringLiteral("Download &abbrechen");
 const QString kVx7Starten = QStringLiteral("Ausgewählte Updates jetzt downloaden und installieren");
 const QString kVx7KeineAuswahl = QStringLiteral("Keine Updates ausgewählt.");
 const QString kVx7Pruefen = QStringLiteral("JETZT PRÜFEN");
@@ -117,12 +117,6 @@ void klappeAuf(QWidget *w)
 {
     w->setMinimumHeight(0);
     w->setMaximumHeight(QWIDGETSIZE_MAX);
-}
-
-void rot(QWidget *w, bool an)
-{
-    if (w)
-        w->setStyleSheet(an ? QStringLiteral("color: red;") : QString());
 }
 
 // The installed version behind "6.".
@@ -250,9 +244,7 @@ TUpdateFormVX7::TUpdateFormVX7(QWidget *aowner, TUpdateCtrl *ctrl)
     : TqvForm(aowner), Ctrl(ctrl), aowner(aowner)
 {
     setObjectName(QStringLiteral("FormUpdateverwaltungVX7"));
-    setWindowTitle(Sprachtext(QStringLiteral("Online-Update")) + QStringLiteral("     -") +
-                   Sprachtext(QStringLiteral("Aktuelle Programmversion:")) + QLatin1Char(' ') +
-                   eigeneVersion());
+    setWindowTitle(qdweb::updFensterTitel());
     pFormUpdateverwaltung = neuesPanel(this, "pFormUpdateverwaltung");
     auto *haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
@@ -306,85 +298,9 @@ void TUpdateFormVX7::baueSeiten()
     Pages->setObjectName(QStringLiteral("Pages"));
     seite->addWidget(Pages, 1);
 
-    // The check page: four panels, one shown at a time.
-    tabinfo = neuesPanel(Pages, "tabinfo");
-    Pages->addWidget(tabinfo);
-    auto *ti = new QVBoxLayout(tabinfo);
-    panelTabinfo = neuesPanel(tabinfo, "panelTabinfo");
-    ti->addWidget(panelTabinfo);
-    auto *tl = new QVBoxLayout(panelTabinfo);
-    tl->addStretch();
-    auto pruefPanel = [&](const char *name, const char *bild) {
-        QWidget *p = neuesPanel(panelTabinfo, name);
-        p->setProperty("bild", QString::fromLatin1(bild));
-        auto *l = new QVBoxLayout(p);
-        l->setAlignment(Qt::AlignHCenter);
-        QLabel *b = neuesLabel(p, nullptr);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Bild"));
-        b->setAlignment(Qt::AlignHCenter);
-        b->setPixmap(qdweb::UpdateStatusBild(QString::fromLatin1(bild), 64));
-        l->addWidget(b, 0, Qt::AlignHCenter);
-        auto *h = new QHBoxLayout;
-        h->addStretch();
-        h->addWidget(p);
-        h->addStretch();
-        tl->addLayout(h);
-        return l;
-    };
-    QVBoxLayout *l = pruefPanel("panelInfoladen", "update-infoladen");
-    panelInfoladen = l->parentWidget();
-    Label3 =
-        neuesLabel(panelInfoladen, "Label3", QStringLiteral("QARDISTO auf neue Version prüfen"));
-    l->addWidget(Label3);
-    l->addWidget(
-        neuesLabel(panelInfoladen, "lInfoladenText",
-                   QStringLiteral("Mit dem Onlineupdate kann überprüft werden, ob eine neue "
-                                  "Version der Logbuchsoftware zur Verfügung steht.")));
-    btnInfoladen = neuerKnopf(panelInfoladen, "btnInfoladen", kVx7Pruefen);
-    l->addWidget(btnInfoladen);
-
-    l = pruefPanel("panelIstAktuell1", "Update_istaktuell2");
-    panelIstAktuell1 = l->parentWidget();
-    l->addWidget(neuesLabel(panelIstAktuell1, "Label5", QStringLiteral("QARDISTO ist aktuell")));
-    laktuelleversion1 = neuesLabel(panelIstAktuell1, "laktuelleversion1");
-    l->addWidget(laktuelleversion1);
-    l->addWidget(
-        neuesLabel(panelIstAktuell1, "lIstAktuell1Text",
-                   QStringLiteral("Es stehen optional weitere Datenupdates zur Verfügung.")));
-    auto *btnanzeigen =
-        neuerKnopf(panelIstAktuell1, "btnanzeigen", QStringLiteral("jetzt anzeigen"));
-    l->addWidget(btnanzeigen);
-    auto *lbeenden1 = neuerKnopf(panelIstAktuell1, "lbeendenundstartseite",
-                                 QStringLiteral("Abbrechen und zur Startseite wechseln"), true);
-    l->addWidget(lbeenden1);
-
-    l = pruefPanel("panelIstAktuell2", "Update-istaktuell");
-    panelIstAktuell2 = l->parentWidget();
-    l->addWidget(neuesLabel(panelIstAktuell2, "Label10", QStringLiteral("QARDISTO ist aktuell")));
-    laktuelleversion2 = neuesLabel(panelIstAktuell2, "laktuelleversion2");
-    l->addWidget(laktuelleversion2);
-    l->addWidget(
-        neuesLabel(panelIstAktuell2, "lIstAktuell2Text",
-                   QStringLiteral("Sämtliche Zusatzdaten sind auf  dem aktuellen Stand.")));
-    auto *lanzeigen =
-        neuerKnopf(panelIstAktuell2, "lanzeigen",
-                   QStringLiteral("Informationen zu installierten Updates einsehen"), true);
-    l->addWidget(lanzeigen);
-    auto *btnbeenden = neuerKnopf(panelIstAktuell2, "btnbeendenundstartseite",
-                                  QStringLiteral("Beenden und zur Startseite wechseln"));
-    l->addWidget(btnbeenden);
-
-    l = pruefPanel("panelFehler", "Update-Fehler");
-    panelFehler = l->parentWidget();
-    l->addWidget(neuesLabel(panelFehler, "lFehlerText",
-                            QStringLiteral("Fehler beim Laden der Updateinformationen.")));
-    auto *lbeenden2 = neuerKnopf(panelFehler, "lbeendenundstartseite2",
-                                 QStringLiteral("Abbrechen und zur Startseite wechseln"), true);
-    l->addWidget(lbeenden2);
-    tl->addStretch();
-    panelIstAktuell1->hide();
-    panelIstAktuell2->hide();
-    panelFehler->hide();
+    QPushButton *btnanzeigen = nullptr, *lbeenden1 = nullptr, *lanzeigen = nullptr,
+                *btnbeenden = nullptr, *lbeenden2 = nullptr;
+    baueInfoseite(btnanzeigen, lbeenden1, lanzeigen, btnbeenden, lbeenden2);
 
     // The update page.
     tabupdate = neuesPanel(Pages, "tabupdate");
@@ -466,6 +382,108 @@ void TUpdateFormVX7::baueSeiten()
             [this] { btnalleupdateszeigenClick(); });
     btnInfoladen->setDefault(true);
     btnInfoladen->setFocus();
+}
+
+namespace {
+
+// A line of a panel of the check page: a text, a button or a link, kept where it is named.
+struct PruefTeil
+{
+    enum class Art { Text, Knopf, Link } art;
+    const char *name;
+    QString text;
+    QLabel **label = nullptr;
+    QPushButton **knopf = nullptr;
+};
+
+// A panel of the check page: its status picture and its lines.
+struct PruefPanel
+{
+    const char *name, *bild;
+    QWidget **panel;
+    std::vector<PruefTeil> teile;
+};
+
+} // namespace
+
+// The check page: four panels, one shown at a time.
+void TUpdateFormVX7::baueInfoseite(QPushButton *&btnanzeigen, QPushButton *&lbeenden1,
+                                   QPushButton *&lanzeigen, QPushButton *&btnbeenden,
+                                   QPushButton *&lbeenden2)
+{
+    tabinfo = neuesPanel(Pages, "tabinfo");
+    Pages->addWidget(tabinfo);
+    auto *ti = new QVBoxLayout(tabinfo);
+    panelTabinfo = neuesPanel(tabinfo, "panelTabinfo");
+    ti->addWidget(panelTabinfo);
+    auto *tl = new QVBoxLayout(panelTabinfo);
+    tl->addStretch();
+    using Art = PruefTeil::Art;
+    const QString aktuell = QStringLiteral("QARDISTO ist aktuell");
+    const QString abbrechen = QStringLiteral("Abbrechen und zur Startseite wechseln");
+    const PruefPanel panels[] = {
+        {"panelInfoladen", "update-infoladen", &panelInfoladen,
+         {{Art::Text, "Label3", QStringLiteral("QARDISTO auf neue Version prüfen"), &Label3},
+          {Art::Text, "lInfoladenText",
+           QStringLiteral("Mit dem Onlineupdate kann überprüft werden, ob eine neue Version der "
+                          "Logbuchsoftware zur Verfügung steht.")},
+          {Art::Knopf, "btnInfoladen", kVx7Pruefen, nullptr, &btnInfoladen}}},
+        {"panelIstAktuell1", "Update_istaktuell2", &panelIstAktuell1,
+         {{Art::Text, "Label5", aktuell},
+          {Art::Text, "laktuelleversion1", QString(), &laktuelleversion1},
+          {Art::Text, "lIstAktuell1Text",
+           QStringLiteral("Es stehen optional weitere Datenupdates zur Verfügung.")},
+          {Art::Knopf, "btnanzeigen", QStringLiteral("jetzt anzeigen"), nullptr, &btnanzeigen},
+          {Art::Link, "lbeendenundstartseite", abbrechen, nullptr, &lbeenden1}}},
+        {"panelIstAktuell2", "Update-istaktuell", &panelIstAktuell2,
+         {{Art::Text, "Label10", aktuell},
+          {Art::Text, "laktuelleversion2", QString(), &laktuelleversion2},
+          {Art::Text, "lIstAktuell2Text",
+           QStringLiteral("Sämtliche Zusatzdaten sind auf  dem aktuellen Stand.")},
+          {Art::Link, "lanzeigen", QStringLiteral("Informationen zu installierten Updates einsehen"),
+           nullptr, &lanzeigen},
+          {Art::Knopf, "btnbeendenundstartseite",
+           QStringLiteral("Beenden und zur Startseite wechseln"), nullptr, &btnbeenden}}},
+        {"panelFehler", "Update-Fehler", &panelFehler,
+         {{Art::Text, "lFehlerText",
+           QStringLiteral("Fehler beim Laden der Updateinformationen.")},
+          {Art::Link, "lbeendenundstartseite2", abbrechen, nullptr, &lbeenden2}}},
+    };
+    for (const PruefPanel &pp : panels) {
+        QWidget *p = neuesPanel(panelTabinfo, pp.name);
+        *pp.panel = p;
+        p->setProperty("bild", QString::fromLatin1(pp.bild));
+        auto *l = new QVBoxLayout(p);
+        l->setAlignment(Qt::AlignHCenter);
+        QLabel *b = neuesLabel(p, nullptr);
+        b->setObjectName(QString::fromLatin1(pp.name) + QStringLiteral("Bild"));
+        b->setAlignment(Qt::AlignHCenter);
+        b->setPixmap(qdweb::UpdateStatusBild(QString::fromLatin1(pp.bild), 64));
+        l->addWidget(b, 0, Qt::AlignHCenter);
+        auto *h = new QHBoxLayout;
+        h->addStretch();
+        h->addWidget(p);
+        h->addStretch();
+        tl->addLayout(h);
+        for (const PruefTeil &t : pp.teile) {
+            QWidget *w = nullptr;
+            if (t.art == Art::Text) {
+                QLabel *label = neuesLabel(p, t.name, t.text);
+                if (t.label)
+                    *t.label = label;
+                w = label;
+            } else {
+                QPushButton *knopf = neuerKnopf(p, t.name, t.text, t.art == Art::Link);
+                *t.knopf = knopf;
+                w = knopf;
+            }
+            l->addWidget(w);
+        }
+    }
+    tl->addStretch();
+    panelIstAktuell1->hide();
+    panelIstAktuell2->hide();
+    panelFehler->hide();
 }
 
 void TUpdateFormVX7::baueKurzInfo(QWidget *p)
@@ -597,10 +615,7 @@ void TUpdateFormVX7::baueListe(QWidget *p)
     pl->addWidget(zBeta.akt, 5, 1);
     pl->addWidget(zBeta.size, 5, 2);
     pl->addWidget(zBeta.box, 5, 3);
-    for (QWidget *w : {static_cast<QWidget *>(zBeta.caption), static_cast<QWidget *>(zBeta.akt),
-                       static_cast<QWidget *>(zBeta.letzt), static_cast<QWidget *>(zBeta.size),
-                       static_cast<QWidget *>(zBeta.box)})
-        w->hide();
+    qdweb::zeigeUpdTeile(zBeta, false);
 
     QWidget *angaben = neuesPanel(p, "panelangaben");
     l->addWidget(angaben);
@@ -617,45 +632,39 @@ void TUpdateFormVX7::baueListe(QWidget *p)
     lweitere = neuesLabel(angaben, "lweitere", QStringLiteral("weitere"));
     lweitere->setEnabled(false);
     g->addWidget(lweitere, 2, 4);
-    struct Z
+    // The data rows: picture, caption, version on the server, size and the tick box; the last
+    // update stays hidden.
+    const struct
     {
         Zeile *z;
-        const char *caption, *box, *akt, *size, *letzt, *bild, *text, *anzeige;
+        qdweb::TUpdZeilenNamen namen;
+        const char *bild, *anzeige;
     } zeilen[] = {
-        {&zHilfe, "lHilfe", "cHilfe1", "laktHilfe", "lsizeHilfe", "lletztHilfe", "imghilfe",
-         "Hilfedateien", "Hilfedateien"},
-        {&zPrefix, "lPrefix", "cPrefix1", "laktPrefix", "lsizePrefix", "lletztPrefix", "imgprefix",
-         "Präfixdatei", "Präfix-Daten"},
-        {&zCall, "lCallUpd1", "cCall1", "laktCall", "lsizeCall", "lletztCall", "imgcall",
-         "Vorlagen", "Call-Hintergrunddaten"},
-        {&zIOTA, "lIOTA", "cIOTA1", "laktIOTA", "lsizeIOTA", "lletztIOTA", "imgiota", "IOTA / LH",
-         "IOTA-Daten"},
-        {&zDOK, "lDOK", "cDOK1", "laktDOK", "lsizeDOK", "lletztDOK", "imgdok", "DOK / Gebiet1",
+        {&zHilfe, {"Hilfedateien", "lHilfe", "lletztHilfe", "laktHilfe", "lsizeHilfe", "cHilfe1"},
+         "imghilfe", "Hilfedateien"},
+        {&zPrefix,
+         {"Präfixdatei", "lPrefix", "lletztPrefix", "laktPrefix", "lsizePrefix", "cPrefix1"},
+         "imgprefix", "Präfix-Daten"},
+        {&zCall, {"Vorlagen", "lCallUpd1", "lletztCall", "laktCall", "lsizeCall", "cCall1"},
+         "imgcall", "Call-Hintergrunddaten"},
+        {&zIOTA, {"IOTA / LH", "lIOTA", "lletztIOTA", "laktIOTA", "lsizeIOTA", "cIOTA1"},
+         "imgiota", "IOTA-Daten"},
+        {&zDOK, {"DOK / Gebiet1", "lDOK", "lletztDOK", "laktDOK", "lsizeDOK", "cDOK1"}, "imgdok",
          "DOK-Daten"},
-        {&zLDK, "lLDK", "cLDK1", "laktLDK", "lsizeLDK", "lletztLDK", "imgldk", "LDK / Gebiet2",
+        {&zLDK, {"LDK / Gebiet2", "lLDK", "lletztLDK", "laktLDK", "lsizeLDK", "cLDK1"}, "imgldk",
          "LDK-Daten"},
-        {&zFotos, "ldxccfotos", "cdxccfotos1", "laktdxccfotos", "lsizedxccfotos", "lletztdxccfotos",
-         "imgdxccfotos", "DXCC-Fotos", "DXCC-Fotos"},
+        {&zFotos,
+         {"DXCC-Fotos", "ldxccfotos", "lletztdxccfotos", "laktdxccfotos", "lsizedxccfotos",
+          "cdxccfotos1"},
+         "imgdxccfotos", "DXCC-Fotos"},
     };
     int reihe = 3;
-    for (const Z &e : zeilen) {
+    for (const auto &e : zeilen) {
         Zeile &z = *e.z;
         z.bild = neuesLabel(angaben, e.bild);
-        z.box = new QCheckBox(angaben);
-        z.box->setObjectName(QLatin1String(e.box));
-        z.caption = neuesLabel(angaben, e.caption, QString::fromUtf8(e.text));
-        z.akt = neuesLabel(angaben, e.akt);
-        z.size = neuesLabel(angaben, e.size);
-        z.size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        z.letzt = neuesLabel(angaben, e.letzt);
-        z.letzt->hide();
-        z.anzeigeName = Sprachtext(QString::fromUtf8(e.anzeige));
         g->addWidget(z.bild, reihe, 0);
-        g->addWidget(z.caption, reihe, 1);
-        g->addWidget(z.akt, reihe, 2);
-        g->addWidget(z.size, reihe, 3);
-        g->addWidget(z.box, reihe, 4);
-        ++reihe;
+        qdweb::baueUpdZeile(z, g, reihe++, e.namen, {1, -1, 2, 3, 4});
+        z.anzeigeName = Sprachtext(QString::fromUtf8(e.anzeige));
     }
     for (Zeile *z : {&zIOTA, &zDOK, &zLDK, &zFotos})
         for (QWidget *w : {static_cast<QWidget *>(z->bild), static_cast<QWidget *>(z->caption),
@@ -1009,10 +1018,7 @@ void TUpdateFormVX7::btnInfo2vx3Click()
 
 void TUpdateFormVX7::FormKeyDown(QKeyEvent *e)
 {
-    if (e->key() != Qt::Key_Escape)
-        return;
-    if (TUpdateFkt::frage()(QString(), QString(),
-                            Sprachtext(QStringLiteral("Updateverwaltung verlassen?"))))
+    if (qdweb::updVerlassenFrage(e))
         lbeendenundstartseiteClick();
 }
 
@@ -1020,17 +1026,12 @@ void TUpdateFormVX7::FormKeyDown(QKeyEvent *e)
 
 void TUpdateFormVX7::btnStartvx3Click()
 {
-    if (btnStartvx4->text() == Sprachtext(kVx7Abbrechen)) {
-        doabbruch = true;
+    if (qdweb::updAbbruchKlick(btnStartvx4, doabbruch))
         return;
-    }
-    doabbruch = false;
-    btnStartvx4->setText(Sprachtext(kVx7Abbrechen));
-    TProgrammFkt::HauptwinEntferneAlleDateien(aowner);
-    panelfortschrittunten->show();
-    Progress->show();
-    alttotalposition = 0;
-    try {
+    qdweb::updLadeOhneDateien(aowner, [this] {
+        panelfortschrittunten->show();
+        Progress->show();
+        alttotalposition = 0;
         if (Ctrl)
             Ctrl->LadeDateien(
                 R,
@@ -1043,10 +1044,7 @@ void TUpdateFormVX7::btnStartvx3Click()
                     if (d.art == enumZipFortschritt::ProgressUpdate)
                         ArchivFortschritt(d.TotalPosition, d.TotalSize);
                 });
-    } catch (const std::exception &e) {
-        qWarning("update download ended by an exception: %s", e.what());
-    }
-    TProgrammFkt::HauptwinOeffneAlleDateien(aowner);
+    });
     btnStartvx4->setText(Sprachtext(kVx7Starten));
     lProgressFunktion->setText(Sprachtext(QStringLiteral("Lade...")));
     lProgressDatName->setText(Sprachtext(QStringLiteral("Update-Info")));
@@ -1086,7 +1084,7 @@ void TUpdateFormVX7::UpdateFortschritt(enumUpdateFormFortschritt mode, const QSt
         bild("Update-Lade");
         lProgressDatName->setText(s);
         lProgressFunktion->setText(Sprachtext(QStringLiteral("Lade...")));
-        rot(z->caption, true);
+        qdweb::updRot(z->caption, true);
         Progress->setValue(0);
         break;
     case eUpdateFLadeEnde:
@@ -1107,7 +1105,7 @@ void TUpdateFormVX7::UpdateFortschritt(enumUpdateFormFortschritt mode, const QSt
     case eUpdateFExpandEnde:
         lProgressDatName->setText(z->anzeigeName);
         lProgressFunktion->clear();
-        rot(z->caption, false);
+        qdweb::updRot(z->caption, false);
         bild("Update-Fertig");
         break;
     case eUpdateFUpdateStart:

@@ -4,6 +4,7 @@
 // right-hand pane holds the update settings.
 #include "ui/qvForm.h"
 #include "web/UpdateFkt.h"
+#include "web/UpdateZeile.h"
 
 #include <memory>
 
@@ -120,13 +121,8 @@ public:
     std::unique_ptr<TUpdateControlRechtsCtrl> UpdateControlRechtsCtrl;
 
     // One row of the items: the full-list box and its short-overview twin.
-    struct Zeile
+    struct Zeile : qdweb::TUpdZeile
     {
-        QLabel *caption = nullptr;
-        QLabel *letzt = nullptr;
-        QLabel *akt = nullptr;
-        QLabel *size = nullptr;
-        QCheckBox *box = nullptr;
         QLabel *bild = nullptr;
         QWidget *kurzPanel = nullptr;
         QCheckBox *kurzBox = nullptr;
@@ -183,6 +179,9 @@ protected:
 
 private:
     void baueSeiten();
+    void baueInfoseite(QPushButton *&btnanzeigen, QPushButton *&lbeenden1,
+                       QPushButton *&lanzeigen, QPushButton *&btnbeenden,
+                       QPushButton *&lbeenden2);
     void baueKurzInfo(QWidget *p);
     void baueListe(QWidget *p);
     Zeile *zeileFuer(const QString &archiv);

@@ -1,13 +1,23 @@
 #pragma once
-// Helpers of the two update manager windows: dates and numbers of the item labels, the row
-// that an archive name reports on, a row's record and the closing notice.
+// Helpers of the two update manager windows: dates and numbers of the item labels, the item
+// rows and their builder, the row that an archive name reports on, a row's record, the
+// download run and the closing notice.
 #include "base/Sprache.h"
 #include "base/oDates.h"
 #include "web/UpdateFkt.h"
+#include "web/UpdateZeile.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QGridLayout;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QWidget;
 
 namespace qdweb {
 
@@ -49,31 +59,68 @@ enum class enumUpdZeile : uint8_t {
 // The row an archive name reports on; later matches override earlier ones.
 inline enumUpdZeile updZeileFuer(const QString &archiv)
 {
+    // The prefix archive is known under its download name as well.
+    struct Name
+    {
+        const char *archiv;
+        enumUpdZeile zeile;
+    };
+    static constexpr Name namen[] = {
+        {"vx6callupd-.zip", enumUpdZeile::Call},    {"qd6prefix.zip", enumUpdZeile::Prefix},
+        {"qd6prefix-.zip", enumUpdZeile::Prefix},   {"vx6prefix-.zip", enumUpdZeile::Prefix},
+        {"vx6iotaupd-.zip", enumUpdZeile::IOTA},    {"vx6dokupd-.zip", enumUpdZeile::DOK},
+        {"vx6ldkupd-.zip", enumUpdZeile::LDK},      {"proghilfevx6.zip", enumUpdZeile::Hilfe},
+        {"proghilfeqd6.zip", enumUpdZeile::Hilfe},  {"proghilfeov6.zip", enumUpdZeile::Hilfe},
+        {"vx6bc.zip", enumUpdZeile::Fotos},         {"vx6b.zip", enumUpdZeile::Fotos},
+    };
     enumUpdZeile z = enumUpdZeile::Keine;
     const QString a = archiv.toLower();
     if (a == oUpdateFkt().UpdateDateiname() + QStringLiteral(".zip"))
         z = enumUpdZeile::Programm;
     if (a == oUpdateFkt().BetaDateiname() + QStringLiteral(".zip"))
         z = enumUpdZeile::Beta;
-    if (a == QLatin1String("vx6callupd-.zip"))
-        z = enumUpdZeile::Call;
-    // The prefix archive is known under its download name as well.
-    if (a == QLatin1String("qd6prefix.zip") || a == QLatin1String("qd6prefix-.zip") ||
-        a == QLatin1String("vx6prefix-.zip"))
-        z = enumUpdZeile::Prefix;
-    if (a == QLatin1String("vx6iotaupd-.zip"))
-        z = enumUpdZeile::IOTA;
-    if (a == QLatin1String("vx6dokupd-.zip"))
-        z = enumUpdZeile::DOK;
-    if (a == QLatin1String("vx6ldkupd-.zip"))
-        z = enumUpdZeile::LDK;
-    if (a == QLatin1String("proghilfevx6.zip") || a == QLatin1String("proghilfeqd6.zip") ||
-        a == QLatin1String("proghilfeov6.zip"))
-        z = enumUpdZeile::Hilfe;
-    if (a == QLatin1String("vx6bc.zip") || a == QLatin1String("vx6b.zip"))
-        z = enumUpdZeile::Fotos;
+    for (const Name &n : namen)
+        if (a == QLatin1String(n.archiv))
+            z = n.zeile;
     return z;
 }
+
+// The caption and the object names of an item row's parts.
+struct TUpdZeilenNamen
+{
+    const char *text, *caption, *letzt, *akt, *size, *box;
+};
+
+// The grid columns of a row's parts; a part at -1 stays out of the grid, hidden.
+struct TUpdSpalten
+{
+    int caption, letzt, akt, size, box;
+};
+
+// Makes an item row's labels and tick box in row reihe of the grid g.
+void baueUpdZeile(TUpdZeile &z, QGridLayout *g, int reihe, const TUpdZeilenNamen &n,
+                  const TUpdSpalten &spalten);
+
+// All parts of a row shown or hidden.
+void zeigeUpdTeile(const TUpdZeile &z, bool an);
+
+// A caption or box in red while its item is at work.
+void updRot(QWidget *w, bool an);
+
+// The window title: "Online-Update" with the installed version.
+QString updFensterTitel();
+
+// Esc asks "Updateverwaltung verlassen?"; true when the user wants to leave.
+bool updVerlassenFrage(const QKeyEvent *e);
+
+// The start button of a download: while a run is going its text is "Download &abbrechen" and a
+// click asks the run to stop (true); otherwise the run starts: the flag is cleared and the
+// button shows that text.
+bool updAbbruchKlick(QPushButton *start, bool &doabbruch);
+
+// Runs laden with the program's files closed (the update replaces them) and opens them again;
+// an exception ends the run.
+void updLadeOhneDateien(QWidget *aowner, const std::function<void()> &laden);
 
 // The row of a window that an archive name reports on, from that window's rows in the order
 // Programm ... Fotos; none for an archive without a row.

@@ -178,18 +178,24 @@ void TdbWebbase::AbfrageCall_1()
     ende(QStringLiteral("out"));
 }
 
+bool TdbWebbase::gestopptMelden(const QString &name, const QString &prot)
+{
+    if (!abfrageCall_stopped)
+        return false;
+    ssProt(prot + QStringLiteral(" out (stopped)"));
+    qdwebcall::callSpur(klasse + name + QStringLiteral(" out ") + Kuerzel +
+                        QStringLiteral(" out (stopped)"));
+    return true;
+}
+
 void TdbWebbase::schrittWeiter(const QString &name, Anfragefkt Anfrage, Methode Naechster)
 {
     const QString prot = (name.endsWith(QLatin1Char('2')) ? QStringLiteral("Webbase_A2 ")
                                                           : QStringLiteral("Webbase_A3 ")) +
                          Kuerzel;
     qdwebcall::callSpur(klasse + name + QStringLiteral(" in ") + Kuerzel);
-    if (abfrageCall_stopped) {
-        ssProt(prot + QStringLiteral(" out (stopped)"));
-        qdwebcall::callSpur(klasse + name + QStringLiteral(" out ") + Kuerzel +
-                            QStringLiteral(" out (stopped)"));
+    if (gestopptMelden(name, prot))
         return;
-    }
     if (Async_AbfrageCall && Async_AbfrageCall->async_Fehler)
         ssProt(prot + QStringLiteral(" (Fehler)"));
     if (Async_AbfrageCall && !Async_AbfrageCall->async_frei)
@@ -217,12 +223,8 @@ void TdbWebbase::AbfrageCall_Fertig()
     const QString name = QStringLiteral("AbfrageCall_Fertig");
     const QString prot = QStringLiteral("Webbase_A_F ") + Kuerzel;
     qdwebcall::callSpur(klasse + name + QStringLiteral(" in ") + Kuerzel);
-    if (abfrageCall_stopped) {
-        ssProt(prot + QStringLiteral(" out (stopped)"));
-        qdwebcall::callSpur(klasse + name + QStringLiteral(" out ") + Kuerzel +
-                            QStringLiteral(" out (stopped)"));
+    if (gestopptMelden(name, prot))
         return;
-    }
     if (LastResult[0].toUpper() == AbfrageCall_call.toUpper()) {
         ssProt(prot + QStringLiteral(" (Calldaten liegen bereits vor)"));
         if (AbfrageCall_FertigProc)

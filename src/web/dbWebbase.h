@@ -213,6 +213,8 @@ private:
     bool httpAnfrage(const QByteArray &verb, const QString &url, const QByteArray &body,
                      const QByteArray &contentType, QByteArray &antwort, int &status,
                      QByteArray &statusText, int32_t timeout);
+    // While the query is stopped: reports the step name leaving and answers true.
+    bool gestopptMelden(const QString &name, const QString &prot);
     void schrittWeiter(const QString &name, Anfragefkt Anfrage, Methode Naechster);
     // Steps 2 to 4 of the file jobs; the pool entry or nullptr when the job may not start.
     TAsync *poolFrei(enumAsyncNr AsyncNr, const QString &prot, int &status);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -1004,6 +1005,14 @@ TEST_F(FormFixture, StartsDisabledAndFollowsTheRecord)
     EXPECT_FALSE(c<QCheckBox>("cPrefix")->isEnabled());
     EXPECT_FALSE(c<QCheckBox>("cUPDBeta")->isHidden());
     EXPECT_FALSE(c<QCheckBox>("cUPDBeta")->isChecked());
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        form.resize(900, 520);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                                     QStringLiteral("/updateform.png")));
+        form.hide();
+    }
 
     c<QLabel>("lsizeHilfe")->clear();
     c<QCheckBox>("cUPD_")->click();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,18 @@ TEST_F(Vx7Fixture, RecordShowsTheTickedDataRowsAndTheInstalledVersion)
     EXPECT_FALSE(c<QCheckBox>("cCall1")->isEnabled());
     // Ticked prefix data alone enables the start.
     EXPECT_TRUE(c<QPushButton>("btnStartvx4")->isEnabled());
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(form->grab().save(ordner + QStringLiteral("/updatevx7_pruefen.png")));
+        form->btnalleupdateszeigenClick();
+        form->Pages->setCurrentWidget(form->tabupdate);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->grab().save(ordner + QStringLiteral("/updatevx7_liste.png")));
+        form->hide();
+    }
 }
 
 TEST_F(Vx7Fixture, ProgramSizeShowsAsWholeMegabytesHalvesToEven)

@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace labelassi {
 
 // The sheet of a label stock, the e-mail picture or the card, at its proportions.
@@ -161,6 +163,69 @@ void faerbe(QWidget *w, uint32_t hintergrund, uint32_t schrift)
     w->setAutoFillBackground(true);
 }
 
+// One line of a wizard page, made into the page's layout: a text, a space, an entry with its
+// caption, a button or the stretch below.
+using SeitenTeil = std::function<void(QWidget *seite, QVBoxLayout *l)>;
+
+SeitenTeil text(const char *name, const QString &t, QLabel **ziel = nullptr, bool fett = false)
+{
+    return [=](QWidget *seite, QVBoxLayout *l) {
+        QLabel *label = assiText(seite, name, t, fett);
+        if (ziel)
+            *ziel = label;
+        l->addWidget(label);
+    };
+}
+
+SeitenTeil abstand(int px)
+{
+    return [px](QWidget *, QVBoxLayout *l) { l->addSpacing(px); };
+}
+
+SeitenTeil dehnung()
+{
+    return [](QWidget *, QVBoxLayout *l) { l->addStretch(1); };
+}
+
+SeitenTeil eingabe(const char *titelName, const char *titel, const char *name, int laenge,
+                   int32_t hilfe, QLineEdit *&ziel)
+{
+    return [=, &ziel](QWidget *seite, QVBoxLayout *l) {
+        auto *g = new QGridLayout;
+        ziel = new QLineEdit(seite);
+        ziel->setObjectName(QString::fromLatin1(name));
+        ziel->setMaxLength(laenge);
+        ziel->setProperty("HelpContext", hilfe);
+        g->addWidget(assiText(seite, titelName, Sprachtext(QString::fromUtf8(titel))), 0, 0);
+        g->addWidget(ziel, 0, 1);
+        l->addLayout(g);
+    };
+}
+
+SeitenTeil knopf(const char *name, const char *t, QPushButton *&ziel)
+{
+    return [=, &ziel](QWidget *seite, QVBoxLayout *l) {
+        ziel = new QPushButton(Sprachtext(QString::fromUtf8(t)), seite);
+        ziel->setObjectName(QString::fromLatin1(name));
+        auto *h = new QHBoxLayout;
+        h->addWidget(ziel);
+        h->addStretch(1);
+        l->addLayout(h);
+    };
+}
+
+// Makes a page's lines in their order.
+void baueTeile(QWidget *seite, QVBoxLayout *l, std::initializer_list<SeitenTeil> teile)
+{
+    for (const SeitenTeil &t : teile)
+        t(seite, l);
+}
+
+QString sprach(const char *t)
+{
+    return Sprachtext(QString::fromUtf8(t));
+}
+
 bool istEditierbar(enumLabelListeMode m)
 {
     return m == eLabelListeResetNeu || m == eLabelListeResetAendern || m == eLabellisteResetKopie ||
@@ -178,7 +243,7 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
                                          const QString &LName)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Ctrl(aCtrl), typ(atyp)
+      qdlabel::TLabelModusSchritte(aCtrl), typ(atyp)
 {
     if (typ == eLabelListeTypSpeichernUnter) {
         aktgruppe = LGruppe;
@@ -283,71 +348,44 @@ void TLabelAssistentForm::bauen()
     haupt->addLayout(mitte, 1);
 
     // Start.
-    {
-        QVBoxLayout *l = neueSeite("tabstart", "Erstellung eines Labels");
-        tabstart = pages->widget(pages->count() - 1);
-        l->addWidget(assiText(
-            tabstart, "lstart1",
-            Sprachtext(QStringLiteral("Dieser Assistent hilft Ihnen beim Import einer Logbuchdatei "
-                                      "aus anderen Programmen oder älteren Ovadex-Versionen."))));
-        l->addSpacing(s(10));
-        l->addWidget(assiText(
-            tabstart, "lstart2",
-            Sprachtext(QStringLiteral("Klicken Sie auf die Schaltfläche ")) + QStringLiteral("\"") +
-                Sprachtext(QStringLiteral("Weiter")) + QStringLiteral("\"") +
-                Sprachtext(QStringLiteral(", um auf die nächste Seite zu gelangen."))));
-        l->addStretch(1);
-    }
+    QVBoxLayout *l = neueSeite("tabstart", "Erstellung eines Labels");
+    tabstart = pages->widget(pages->count() - 1);
+    baueTeile(tabstart, l,
+              {text("lstart1", sprach("Dieser Assistent hilft Ihnen beim Import einer "
+                                      "Logbuchdatei aus anderen Programmen oder älteren "
+                                      "Ovadex-Versionen.")),
+               abstand(s(10)),
+               text("lstart2", sprach("Klicken Sie auf die Schaltfläche ") +
+                                   QStringLiteral("\"") + sprach("Weiter") +
+                                   QStringLiteral("\"") +
+                                   sprach(", um auf die nächste Seite zu gelangen.")),
+               dehnung()});
     // Group and name.
-    {
-        QVBoxLayout *l = neueSeite("tabname", "Name des Labels");
-        tabname = pages->widget(pages->count() - 1);
-        l->addWidget(assiText(
-            tabname, "lname1",
-            Sprachtext(QStringLiteral("1. Um mehr Übersicht über die erstellten Label zu erhalten, "
-                                      "können diese in Gruppen eingeteilt werden."))));
-        l->addWidget(assiText(tabname, "lname2",
-                              Sprachtext(QStringLiteral(
-                                  "Beginnen Sie mit der Erstellung eines Labels, indem Sie im "
-                                  "folgenden Eingabefeld den Namen einer vorhandenen oder neu zu "
-                                  "erstellenden Gruppe angeben."))));
-        auto *g = new QGridLayout;
-        eGruppe = new QLineEdit(tabname);
-        eGruppe->setObjectName(QStringLiteral("eGruppe"));
-        eGruppe->setMaxLength(10);
-        eGruppe->setProperty("HelpContext", 100130002);
-        g->addWidget(assiText(tabname, "lGruppe", Sprachtext(QStringLiteral("Gruppe:"))), 0, 0);
-        g->addWidget(eGruppe, 0, 1);
-        l->addLayout(g);
-        l->addWidget(assiText(
-            tabname, "lname3",
-            Sprachtext(QStringLiteral("2. Geben Sie jetzt dem Label einen eindeutigen Namen.  "
-                                      "Innerhalb einer Gruppe darf ein Name nicht mehrfach "
-                                      "vorkommen."))));
-        auto *g2 = new QGridLayout;
-        eName = new QLineEdit(tabname);
-        eName->setObjectName(QStringLiteral("eName"));
-        eName->setMaxLength(20);
-        eName->setProperty("HelpContext", 100130003);
-        g2->addWidget(assiText(tabname, "lName", Sprachtext(QStringLiteral("Name:"))), 0, 0);
-        g2->addWidget(eName, 0, 1);
-        l->addLayout(g2);
-        Labels = new QTreeWidget(tabname);
-        Labels->setObjectName(QStringLiteral("Labels"));
-        Labels->setHeaderHidden(true);
-        Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        Labels->setProperty("HelpContext", 100130001);
-        l->addWidget(Labels, 1);
-        connect(eGruppe, &QLineEdit::textChanged, this, [this] {
+    l = neueSeite("tabname", "Name des Labels");
+    tabname = pages->widget(pages->count() - 1);
+    baueTeile(tabname, l,
+              {text("lname1", sprach("1. Um mehr Übersicht über die erstellten Label zu "
+                                     "erhalten, können diese in Gruppen eingeteilt werden.")),
+               text("lname2", sprach("Beginnen Sie mit der Erstellung eines Labels, indem Sie "
+                                     "im folgenden Eingabefeld den Namen einer vorhandenen oder "
+                                     "neu zu erstellenden Gruppe angeben.")),
+               eingabe("lGruppe", "Gruppe:", "eGruppe", 10, 100130002, eGruppe),
+               text("lname3", sprach("2. Geben Sie jetzt dem Label einen eindeutigen Namen.  "
+                                     "Innerhalb einer Gruppe darf ein Name nicht mehrfach "
+                                     "vorkommen.")),
+               eingabe("lName", "Name:", "eName", 20, 100130003, eName)});
+    Labels = new QTreeWidget(tabname);
+    Labels->setObjectName(QStringLiteral("Labels"));
+    Labels->setHeaderHidden(true);
+    Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Labels->setProperty("HelpContext", 100130001);
+    l->addWidget(Labels, 1);
+    for (QLineEdit *e : {eGruppe, eName})
+        connect(e, &QLineEdit::textChanged, this, [this] {
             if (!stopchange)
                 DatenGeaendert();
         });
-        connect(eName, &QLineEdit::textChanged, this, [this] {
-            if (!stopchange)
-                DatenGeaendert();
-        });
-        connect(Labels, &QTreeWidget::itemSelectionChanged, this, [this] { LabelsClick(); });
-    }
+    connect(Labels, &QTreeWidget::itemSelectionChanged, this, [this] { LabelsClick(); });
     baueFormatseite();
     baueLogbuchseite();
     baueEditorseite();
@@ -487,34 +525,24 @@ void TLabelAssistentForm::baueLogbuchseite()
     const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
     QVBoxLayout *l = neueSeite("tabauswahllog", "Auswahl des Logbuchs");
     tabauswahllog = pages->widget(pages->count() - 1);
-    l->addWidget(assiText(
-        tabauswahllog, "llog1",
-        Sprachtext(QStringLiteral(
-            "5. Um Platzhalter für Logbucheinträge in das Label einfügen zu können, muß dem "
-            "Label eine Logbuchdatei zugeordnet werden. Soll das Label erstmal nur "
-            "Gestaltungselemente bekommen, kann dieser Schritt auch später durchgeführt "
-            "werden."))));
-    l->addSpacing(s(10));
-    lLogbuch = assiText(tabauswahllog, "lLogbuch", QString(), true);
-    lDatei = assiText(tabauswahllog, "lDatei", QString());
+    baueTeile(tabauswahllog, l,
+              {text("llog1",
+                    sprach("5. Um Platzhalter für Logbucheinträge in das Label einfügen zu "
+                           "können, muß dem Label eine Logbuchdatei zugeordnet werden. Soll das "
+                           "Label erstmal nur Gestaltungselemente bekommen, kann dieser Schritt "
+                           "auch später durchgeführt werden.")),
+               abstand(s(10)), text("lLogbuch", QString(), &lLogbuch, true),
+               text("lDatei", QString(), &lDatei),
+               knopf("btnLBZuordnung", "Logbuch zuordnen", btnLBZuordnung),
+               text("lunvollstaendig",
+                    sprach("Dem Label fehlt noch das Etikettenblatt bzw. die Karte: wählen Sie "
+                           "es auf der vorigen Seite aus."),
+                    &lunvollstaendig),
+               dehnung()});
     lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->addWidget(lLogbuch);
-    l->addWidget(lDatei);
-    auto *h = new QHBoxLayout;
-    btnLBZuordnung = new QPushButton(Sprachtext(QStringLiteral("Logbuch zuordnen")), tabauswahllog);
-    btnLBZuordnung->setObjectName(QStringLiteral("btnLBZuordnung"));
-    h->addWidget(btnLBZuordnung);
-    h->addStretch(1);
-    l->addLayout(h);
-    lunvollstaendig = assiText(
-        tabauswahllog, "lunvollstaendig",
-        Sprachtext(QStringLiteral("Dem Label fehlt noch das Etikettenblatt bzw. die Karte: "
-                                  "wählen Sie es auf der vorigen Seite aus.")));
     QPalette rot = lunvollstaendig->palette();
     rot.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
     lunvollstaendig->setPalette(rot);
-    l->addWidget(lunvollstaendig);
-    l->addStretch(1);
     connect(btnLBZuordnung, &QPushButton::clicked, this, [this] { btnLBZuordnungClick(); });
 }
 
@@ -524,28 +552,20 @@ void TLabelAssistentForm::baueEditorseite()
     const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
     QVBoxLayout *l = neueSeite("tabbearbeiten", "Label bearbeiten");
     tabbearbeiten = pages->widget(pages->count() - 1);
-    l->addWidget(assiText(tabbearbeiten, "lbearbeiten1",
-                          Sprachtext(QStringLiteral("Das Label ist jetzt erstellt. ")), true));
-    l->addWidget(
-        assiText(tabbearbeiten, "lbearbeiten2",
-                 Sprachtext(QStringLiteral(
-                     "Es kann jetzt durch Plazieren von Gestaltungselementen und Platzhaltern "
-                     "bearbeitet werden. Über die Funktion Label - Bearbeiten kann dieser Schritt "
-                     "auch später durchgeführt werden."))));
-    l->addSpacing(s(10));
-    btnBearbeiten = new QPushButton(
-        Sprachtext(QStringLiteral("ein vorhandenes Etikett/Karte bearbeiten")), tabbearbeiten);
-    btnBearbeiten->setObjectName(QStringLiteral("btnBearbeiten"));
+    baueTeile(tabbearbeiten, l,
+              {text("lbearbeiten1", sprach("Das Label ist jetzt erstellt. "), nullptr, true),
+               text("lbearbeiten2",
+                    sprach("Es kann jetzt durch Plazieren von Gestaltungselementen und "
+                           "Platzhaltern bearbeitet werden. Über die Funktion Label - Bearbeiten "
+                           "kann dieser Schritt auch später durchgeführt werden.")),
+               abstand(s(10)),
+               knopf("btnBearbeiten", "ein vorhandenes Etikett/Karte bearbeiten", btnBearbeiten),
+               dehnung()});
     const QImage glyph = qdui::titelBild(QStringLiteral("imghauptlistewgross"));
     if (!glyph.isNull()) {
         btnBearbeiten->setIcon(QIcon(QPixmap::fromImage(glyph)));
         btnBearbeiten->setIconSize(QSize(s(32), s(32)));
     }
-    auto *h = new QHBoxLayout;
-    h->addWidget(btnBearbeiten);
-    h->addStretch(1);
-    l->addLayout(h);
-    l->addStretch(1);
     connect(btnBearbeiten, &QPushButton::clicked, this, [this] { btnBearbeitenClick(); });
 }
 
@@ -709,73 +729,44 @@ void TLabelAssistentForm::SetMarke(const QString &g, const QString &n)
     Ctrl->SetMarke(g, n, Labels);
 }
 
-void TLabelAssistentForm::SetMode(enumLabelListeMode Mode)
+void TLabelAssistentForm::modusEingabe(enumLabelListeMode)
 {
-    TLabelListeRec R;
-    switch (Mode) {
-    case eLabelListeAnzeigen:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        break;
-    case eLabelListeResetNeu:
-    case eLabelListeResetAendern:
-    case eLabellisteResetKopie:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        SetMarke(aktgruppe, aktname);
-        eName->setEnabled(true);
-        eName->setFocus();
-        break;
-    case eLabelListeSpeichereNeu: {
-        if (AktMode != eLabelListeChangedNeu)
-            return;
-        DatenAusForm(R);
-        if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
-            return;
-        AktMode = Mode;
-        const QString gruppe = R.eGruppe_text.trimmed();
+    SetMarke(aktgruppe, aktname);
+    eName->setEnabled(true);
+    eName->setFocus();
+}
+
+void TLabelAssistentForm::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                                           bool gespeichert)
+{
+    const QString gruppe = R.eGruppe_text.trimmed();
+    const QString name = R.eName_text.trimmed();
+    if (Mode == eLabelListeSpeichereNeu) {
         UpdateLabels();
-        SetMarke(aktgruppe, R.eName_text.trimmed());
-        aktname = R.eName_text.trimmed();
+        SetMarke(aktgruppe, name);
+        aktname = name;
         aktgruppe = gruppe;
         UebLabel = qdlabel::LabelKey(aktgruppe, aktname);
-        SetMode(eLabelListeAnzeigen);
         return;
     }
-    case eLabelListeSpeichereAendern:
-    case eLabelListeSpeichereKopie: {
-        DatenAusForm(R);
-        const enumLabelListeMode changed = qdlabel::geaendertFuer(Mode);
-        bool gespeichert = false;
-        if (AktMode == changed) {
-            if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
-                return;
-            AktMode = Mode;
-            gespeichert = true;
-        }
-        aktname = R.eName_text.trimmed();
-        // The copy lives in the group it was saved to.
-        if (Mode == eLabelListeSpeichereKopie && gespeichert)
-            aktgruppe = R.eGruppe_text.trimmed();
-        if (gespeichert) {
-            UpdateLabels();
-            SetMarke(aktgruppe, aktname);
-        }
-        SetMode(eLabelListeAnzeigen);
-        return;
+    aktname = name;
+    // The copy lives in the group it was saved to.
+    if (Mode == eLabelListeSpeichereKopie && gespeichert)
+        aktgruppe = gruppe;
+    if (gespeichert) {
+        UpdateLabels();
+        SetMarke(aktgruppe, aktname);
     }
-    case eLabelListeChangedNeu:
-    case eLabelListeChangedAendern:
-    case eLabelListeChangedKopie:
-        DatenAusForm(R);
-        AktMode = Mode;
-        aktgruppe = R.eGruppe_text.trimmed();
-        aktname = R.eName_text.trimmed();
-        break;
-    }
+}
 
+void TLabelAssistentForm::modusGeaendert(const TLabelListeRec &R)
+{
+    aktgruppe = R.eGruppe_text.trimmed();
+    aktname = R.eName_text.trimmed();
+}
+
+void TLabelAssistentForm::modusZeigen(const TLabelListeRec &R)
+{
     const bool karte = !R.lKarte_text_.isEmpty();
     const bool etikette = !R.letikette_text_.isEmpty();
     const bool email = R.emailtyp_b != kEMailKein;
@@ -812,20 +803,6 @@ void TLabelAssistentForm::SetMode(enumLabelListeMode Mode)
     Karte->setFormat(QString(), R.lKarte_text_, kEMailKein);
     if (pages->currentWidget())
         pagesChange();
-}
-
-void TLabelAssistentForm::DatenGeaendert()
-{
-    if (AktMode == eLabelListeAnzeigen)
-        return;
-    if (const auto m = qdlabel::geaendertNach(AktMode))
-        SetMode(*m);
-}
-
-void TLabelAssistentForm::SpeichereNachMode()
-{
-    if (const auto m = qdlabel::speichernNach(AktMode))
-        SetMode(*m);
 }
 
 void TLabelAssistentForm::DatenAusForm(TLabelListeRec &R)
@@ -905,29 +882,23 @@ void TLabelAssistentForm::RadioClick(QRadioButton *b)
 
 void TLabelAssistentForm::btnEtiketteClick()
 {
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    TLabelListeRec R;
-    DatenAusForm(R);
-    R.lKarte_text_.clear();
-    R.emailtyp_b = kEMailKein;
-    const bool gewaehlt = Ctrl->HoleEtikette(R);
-    oLayout().InForm(this, akt);
-    if (!gewaehlt)
-        return;
-    DatenInForm(R);
-    DatenGeaendert();
+    holeFormat(true);
 }
 
 void TLabelAssistentForm::btnKarteClick()
+{
+    holeFormat(false);
+}
+
+void TLabelAssistentForm::holeFormat(bool etikette)
 {
     QWidget *akt = focusWidget();
     oLayout().AusForm(this);
     TLabelListeRec R;
     DatenAusForm(R);
-    R.letikette_text_.clear();
+    (etikette ? R.lKarte_text_ : R.letikette_text_).clear();
     R.emailtyp_b = kEMailKein;
-    const bool gewaehlt = Ctrl->HoleKarte(R);
+    const bool gewaehlt = etikette ? Ctrl->HoleEtikette(R) : Ctrl->HoleKarte(R);
     oLayout().InForm(this, akt);
     if (!gewaehlt)
         return;

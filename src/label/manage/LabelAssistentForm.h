@@ -4,7 +4,7 @@
 // save-under (only the name page, saves a copy). All reads and writes go through the label
 // list controller.
 #include "ui/qvForm.h"
-#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelModus.h"
 
 #include <QString>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace labelassi {
 class FormatVorschau;
 }
 
-class TLabelAssistentForm : public TqvForm
+class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusSchritte
 {
     Q_OBJECT
 public:
@@ -47,10 +47,6 @@ public:
     void btnBearbeitenClick();
 
     bool labelupdate = false;
-    QString aktgruppe;
-    QString aktname;
-    enumLabelListeMode AktMode = eLabelListeResetNeu;
-    TLabelListeCtrl *Ctrl = nullptr;
     bool stopchange = false;
     enumLabelListeTyp typ;
     uint8_t dateityp = 0;
@@ -83,12 +79,21 @@ private:
     void baueLogbuchseite();
     void baueEditorseite();
     void FaerbePanels();
-    void SetMode(enumLabelListeMode Mode);
-    void DatenGeaendert();
-    void SpeichereNachMode();
+    void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
+    void DatenGeaendert() { ModusGeaendert(); }
+    void SpeichereNachMode() { ModusSpeichern(); }
+    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
+    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
+    void modusEingabe(enumLabelListeMode Mode) override;
+    void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                          bool gespeichert) override;
+    void modusZeigen(const TLabelListeRec &R) override;
+    void modusGeaendert(const TLabelListeRec &R) override;
     void UpdateLabels();
     void SetMarke(const QString &g, const QString &n);
     void zeigeSeite(QWidget *seite);
+    // A picker for the label stock (etikette) or the card; the other kinds are cleared.
+    void holeFormat(bool etikette);
     // Whether the forward step of the logbook page is possible: a stored label, or data
     // complete enough to store one.
     bool logbuchSeiteBereit(const TLabelListeRec &R) const;

@@ -1,4 +1,5 @@
 #include "label/manage/LabelListeFormVX4.h"
+#include "label/manage/LabelFormTeile.h"
 
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeFkt.h"
@@ -183,108 +184,114 @@ void TLabelListeFormVx4::baueDatenseite(QWidget *mitte, QHBoxLayout *ml)
     rechts->setObjectName(QStringLiteral("panelAllgemeinRechts"));
     auto *rl = new QGridLayout(rechts);
     rl->setContentsMargins(10, 0, 0, 0);
-    int r = 0;
-    const auto text = [rechts](const QString &t) { return new QLabel(t, rechts); };
+    using qdlabel::feld;
+    const auto text = [](const char *t) {
+        return [t](QWidget *p) -> QWidget * { return new QLabel(QString::fromUtf8(t), p); };
+    };
+    const QString auswaehlen = QStringLiteral("auswählen ...");
+    // The data grid: row, column, column span and control.
+    struct Platz
+    {
+        int reihe, spalte, spalten;
+        qdlabel::TFeldMacher mache;
+    };
+    const Platz plaetze[] = {
+        {0, 0, 1, text("Gruppe:")},
+        {0, 1, 2, feld(eGruppe, "eGruppe")},
+        {1, 0, 1, text("Name:")},
+        {1, 1, 2, feld(eName, "eName")},
+        {2, 0, 3, [this](QWidget *p) { return baueArten(p); }},
+        {3, 0, 2, feld(lEtikette_, "lEtikette_")},
+        {3, 2, 1, feld(btnEtikette, "btnEtikette", auswaehlen)},
+        {4, 0, 3, [this](QWidget *p) { return baueSkizze(p, true); }},
+        {5, 0, 2, feld(lKarte_, "lKarte_")},
+        {5, 2, 1, feld(btnKarte, "btnKarte", auswaehlen)},
+        {6, 0, 3, [this](QWidget *p) { return baueSkizze(p, false); }},
+        {7, 0, 3, [this](QWidget *p) { return baueEmailArten(p); }},
+        {8, 0, 1, feld(lLogbuchCaption, "", QStringLiteral("Logbuch:"))},
+        {8, 1, 1, feld(lLogbuch, "lLogbuch")},
+        {8, 2, 1, feld(btnLBZuordnung, "btnLBZuordnung", auswaehlen)},
+        // A long log path is shortened in the middle, not pushed behind a scroll bar.
+        {9, 1, 2, [this](QWidget *p) { return lDatei = new TqvPfadLabel(p); }},
+        {10, 1, 2,
+         feld(btnKonvert, "btnKonvert", QStringLiteral("für aktuelles Ovadex umwandeln"))},
+        {11, 0, 3,
+         feld(enichtanzeigen, "enichtanzeigen",
+              QStringLiteral("Dieses Label nicht in der Labelleiste des Hauptfensters anzeigen"))},
+    };
+    for (const Platz &p : plaetze)
+        rl->addWidget(p.mache(rechts), p.reihe, p.spalte, 1, p.spalten);
+    eGruppe->setMaxLength(10);
+    eName->setMaxLength(20);
+    lDatei->setObjectName(QStringLiteral("lDatei"));
+    btnKonvert->hide();
+    enichtanzeigen->hide();
+    rl->setRowStretch(12, 1);
+    baueLabelKnoepfe(rechts, rl, 13);
+    rl->setColumnStretch(1, 1);
+    ml->addWidget(rechts, 1);
+}
+
+// The kind of the label: label sheet, card or e-mail; one parent keeps the three exclusive.
+QWidget *TLabelListeFormVx4::baueArten(QWidget *rechts)
+{
+    auto *arten = new QWidget(rechts);
+    auto *al = new QHBoxLayout(arten);
+    al->setContentsMargins(0, 6, 0, 6);
+    using qdlabel::feld;
+    for (const qdlabel::TFeldMacher &mache :
+         {feld(btnRadioEtikette, "btnRadioEtikette", QStringLiteral("Etikettenblatt")),
+          feld(btnRadioKarte, "btnRadioKarte", QStringLiteral("QSL-Karte")),
+          feld(btnradioemail, "btnradioemail", QStringLiteral("EMail"))})
+        al->addWidget(mache(arten));
+    al->addStretch(1);
+    return arten;
+}
+
+// The sketch of the label sheet (blatt) or of the card on its ground.
+QWidget *TLabelListeFormVx4::baueSkizze(QWidget *rechts, bool blatt)
+{
+    QWidget *&grund = blatt ? BlattUntergrund : Karteuntergrund;
+    qdlabel::TLabelListeSkizze *&skizze = blatt ? Blatt : Karte;
+    grund = new QWidget(rechts);
+    grund->setObjectName(blatt ? QStringLiteral("BlattUntergrund")
+                               : QStringLiteral("Karteuntergrund"));
+    auto *l = new QHBoxLayout(grund);
+    l->setContentsMargins(0, 0, 0, 0);
+    skizze = new qdlabel::TLabelListeSkizze(grund, blatt);
+    skizze->setObjectName(blatt ? QStringLiteral("Blatt") : QStringLiteral("Karte"));
+    skizze->setMinimumSize(blatt ? QSize(120, 150) : QSize(150, 100));
+    l->addWidget(skizze);
+    return grund;
+}
+
+// The e-mail kinds.
+QWidget *TLabelListeFormVx4::baueEmailArten(QWidget *rechts)
+{
+    panelemail = new QWidget(rechts);
+    panelemail->setObjectName(QStringLiteral("panelemail"));
+    auto *el = new QVBoxLayout(panelemail);
+    el->setContentsMargins(0, 0, 0, 0);
+    el->addWidget(new QLabel(QStringLiteral("Email-Formate:"), panelemail));
+    using qdlabel::feld;
+    for (const qdlabel::TFeldMacher &mache :
+         {feld(remailtext, "remailtext", QStringLiteral("nur Text ")),
+          feld(remaileinbild, "remaileinbild", QStringLiteral("ein Bild")),
+          feld(remailzweibilder, "remailzweibilder",
+               QStringLiteral("zwei Bilder \n(Vorder-/Rückseite)"))})
+        el->addWidget(mache(panelemail));
+    return panelemail;
+}
+
+// The label buttons and their picture twins, from grid row r on.
+void TLabelListeFormVx4::baueLabelKnoepfe(QWidget *rechts, QGridLayout *rl, int r)
+{
     const auto knopf = [](QWidget *p, const char *name, const QString &t) {
         auto *b = new TqvBitBtn(p);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(t);
         return b;
     };
-    eGruppe = new QLineEdit(rechts);
-    eGruppe->setObjectName(QStringLiteral("eGruppe"));
-    eGruppe->setMaxLength(10);
-    eName = new QLineEdit(rechts);
-    eName->setObjectName(QStringLiteral("eName"));
-    eName->setMaxLength(20);
-    rl->addWidget(text(QStringLiteral("Gruppe:")), r, 0);
-    rl->addWidget(eGruppe, r++, 1, 1, 2);
-    rl->addWidget(text(QStringLiteral("Name:")), r, 0);
-    rl->addWidget(eName, r++, 1, 1, 2);
-
-    auto *arten = new QWidget(rechts);
-    auto *al = new QHBoxLayout(arten);
-    al->setContentsMargins(0, 6, 0, 6);
-    btnRadioEtikette = new QRadioButton(QStringLiteral("Etikettenblatt"), arten);
-    btnRadioEtikette->setObjectName(QStringLiteral("btnRadioEtikette"));
-    btnRadioKarte = new QRadioButton(QStringLiteral("QSL-Karte"), arten);
-    btnRadioKarte->setObjectName(QStringLiteral("btnRadioKarte"));
-    btnradioemail = new QRadioButton(QStringLiteral("EMail"), arten);
-    btnradioemail->setObjectName(QStringLiteral("btnradioemail"));
-    // One parent: the three are exclusive by themselves.
-    for (QRadioButton *b : {btnRadioEtikette, btnRadioKarte, btnradioemail})
-        al->addWidget(b);
-    al->addStretch(1);
-    rl->addWidget(arten, r++, 0, 1, 3);
-
-    btnEtikette = knopf(rechts, "btnEtikette", QStringLiteral("auswählen ..."));
-    lEtikette_ = new QLabel(rechts);
-    lEtikette_->setObjectName(QStringLiteral("lEtikette_"));
-    rl->addWidget(lEtikette_, r, 0, 1, 2);
-    rl->addWidget(btnEtikette, r++, 2);
-    BlattUntergrund = new QWidget(rechts);
-    BlattUntergrund->setObjectName(QStringLiteral("BlattUntergrund"));
-    auto *bl = new QHBoxLayout(BlattUntergrund);
-    bl->setContentsMargins(0, 0, 0, 0);
-    Blatt = new qdlabel::TLabelListeSkizze(BlattUntergrund, true);
-    Blatt->setObjectName(QStringLiteral("Blatt"));
-    Blatt->setMinimumSize(120, 150);
-    bl->addWidget(Blatt);
-    rl->addWidget(BlattUntergrund, r++, 0, 1, 3);
-
-    btnKarte = knopf(rechts, "btnKarte", QStringLiteral("auswählen ..."));
-    lKarte_ = new QLabel(rechts);
-    lKarte_->setObjectName(QStringLiteral("lKarte_"));
-    rl->addWidget(lKarte_, r, 0, 1, 2);
-    rl->addWidget(btnKarte, r++, 2);
-    Karteuntergrund = new QWidget(rechts);
-    Karteuntergrund->setObjectName(QStringLiteral("Karteuntergrund"));
-    auto *kl = new QHBoxLayout(Karteuntergrund);
-    kl->setContentsMargins(0, 0, 0, 0);
-    Karte = new qdlabel::TLabelListeSkizze(Karteuntergrund, false);
-    Karte->setObjectName(QStringLiteral("Karte"));
-    Karte->setMinimumSize(150, 100);
-    kl->addWidget(Karte);
-    rl->addWidget(Karteuntergrund, r++, 0, 1, 3);
-
-    panelemail = new QWidget(rechts);
-    panelemail->setObjectName(QStringLiteral("panelemail"));
-    auto *el = new QVBoxLayout(panelemail);
-    el->setContentsMargins(0, 0, 0, 0);
-    el->addWidget(new QLabel(QStringLiteral("Email-Formate:"), panelemail));
-    remailtext = new QRadioButton(QStringLiteral("nur Text "), panelemail);
-    remailtext->setObjectName(QStringLiteral("remailtext"));
-    remaileinbild = new QRadioButton(QStringLiteral("ein Bild"), panelemail);
-    remaileinbild->setObjectName(QStringLiteral("remaileinbild"));
-    remailzweibilder =
-        new QRadioButton(QStringLiteral("zwei Bilder \n(Vorder-/Rückseite)"), panelemail);
-    remailzweibilder->setObjectName(QStringLiteral("remailzweibilder"));
-    for (QRadioButton *b : {remailtext, remaileinbild, remailzweibilder})
-        el->addWidget(b);
-    rl->addWidget(panelemail, r++, 0, 1, 3);
-
-    lLogbuchCaption = text(QStringLiteral("Logbuch:"));
-    lLogbuch = new QLabel(rechts);
-    lLogbuch->setObjectName(QStringLiteral("lLogbuch"));
-    // A long log path is shortened in the middle, not pushed behind a scroll bar.
-    lDatei = new TqvPfadLabel(rechts);
-    lDatei->setObjectName(QStringLiteral("lDatei"));
-    btnLBZuordnung = knopf(rechts, "btnLBZuordnung", QStringLiteral("auswählen ..."));
-    rl->addWidget(lLogbuchCaption, r, 0);
-    rl->addWidget(lLogbuch, r, 1);
-    rl->addWidget(btnLBZuordnung, r++, 2);
-    rl->addWidget(lDatei, r++, 1, 1, 2);
-    btnKonvert = knopf(rechts, "btnKonvert", QStringLiteral("für aktuelles Ovadex umwandeln"));
-    btnKonvert->hide();
-    rl->addWidget(btnKonvert, r++, 1, 1, 2);
-    enichtanzeigen = new QCheckBox(
-        QStringLiteral("Dieses Label nicht in der Labelleiste des Hauptfensters anzeigen"), rechts);
-    enichtanzeigen->setObjectName(QStringLiteral("enichtanzeigen"));
-    enichtanzeigen->hide();
-    rl->addWidget(enichtanzeigen, r++, 0, 1, 3);
-    rl->setRowStretch(r++, 1);
-
-    // The label buttons and their picture twins.
     panellabelbuttonsModal = new QWidget(rechts);
     panellabelbuttonsModal->setObjectName(QStringLiteral("panellabelbuttonsModal"));
     auto *pm = new QGridLayout(panellabelbuttonsModal);
@@ -340,8 +347,6 @@ void TLabelListeFormVx4::baueDatenseite(QWidget *mitte, QHBoxLayout *ml)
     llabelbuttonsModal->setObjectName(QStringLiteral("llabelbuttonsModal"));
     llabelbuttonsModal->hide();
     rl->addWidget(llabelbuttonsModal, r++, 0, 1, 3);
-    rl->setColumnStretch(1, 1);
-    ml->addWidget(rechts, 1);
 }
 
 // The bottom row: help, close and take over.
@@ -809,79 +814,70 @@ void TLabelListeFormVx4::btnLBZuordnungClick()
     SetzeModus(eLabelListeResetAendern);
 }
 
-void TLabelListeFormVx4::btnEtiketteClick()
+template <class F> void TLabelListeFormVx4::aendereRec(F aendere)
 {
-    if (!Ctrl)
-        return;
     TLabelListeRec R;
     DatenAusForm(R);
-    Ctrl->HoleEtikette(R);
+    aendere(R);
     DatenInForm(R);
     DatenGeaendert();
 }
 
+void TLabelListeFormVx4::btnEtiketteClick()
+{
+    if (Ctrl)
+        aendereRec([this](TLabelListeRec &R) { Ctrl->HoleEtikette(R); });
+}
+
 void TLabelListeFormVx4::btnKarteClick()
 {
-    if (!Ctrl)
-        return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    Ctrl->HoleKarte(R);
-    DatenInForm(R);
-    DatenGeaendert();
+    if (Ctrl)
+        aendereRec([this](TLabelListeRec &R) { Ctrl->HoleKarte(R); });
 }
 
 void TLabelListeFormVx4::btnRadioEtiketteClick()
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    // One blank: the stock is still to be chosen.
-    R.letikette_text_ = QStringLiteral(" ");
-    R.lKarte_text_.clear();
-    R.emailtyp_b = kEMailKein;
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec([](TLabelListeRec &R) {
+        // One blank: the stock is still to be chosen.
+        R.letikette_text_ = QStringLiteral(" ");
+        R.lKarte_text_.clear();
+        R.emailtyp_b = kEMailKein;
+    });
 }
 
 void TLabelListeFormVx4::btnRadioKarteClick()
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    R.lKarte_text_ = QStringLiteral(" ");
-    R.letikette_text_.clear();
-    R.emailtyp_b = kEMailKein;
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec([](TLabelListeRec &R) {
+        R.lKarte_text_ = QStringLiteral(" ");
+        R.letikette_text_.clear();
+        R.emailtyp_b = kEMailKein;
+    });
 }
 
 void TLabelListeFormVx4::btnradioemailClick()
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    R.lKarte_text_.clear();
-    R.letikette_text_.clear();
-    R.emailtyp_b = kEMailNurText;
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec([](TLabelListeRec &R) {
+        R.lKarte_text_.clear();
+        R.letikette_text_.clear();
+        R.emailtyp_b = kEMailNurText;
+    });
 }
 
 void TLabelListeFormVx4::remailClick()
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    R.emailtyp_b = remaileinbild->isChecked()      ? kEMailRueckseite
-                   : remailzweibilder->isChecked() ? kEMailZweiBilder
-                                                   : kEMailNurText;
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec([this](TLabelListeRec &R) {
+        R.emailtyp_b = remaileinbild->isChecked()      ? kEMailRueckseite
+                       : remailzweibilder->isChecked() ? kEMailZweiBilder
+                                                       : kEMailNurText;
+    });
 }
 
 bool TLabelListeFormVx4::aenderungenKlaeren()

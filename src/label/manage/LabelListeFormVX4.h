@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -102,6 +103,12 @@ protected:
 private:
     void baueAuf();
     void baueDatenseite(QWidget *mitte, QHBoxLayout *ml);
+    QWidget *baueArten(QWidget *rechts);
+    QWidget *baueSkizze(QWidget *rechts, bool blatt);
+    QWidget *baueEmailArten(QWidget *rechts);
+    void baueLabelKnoepfe(QWidget *rechts, QGridLayout *rl, int r);
+    // The form's record changed by aendere, back in the form and marked as edited.
+    template <class F> void aendereRec(F aendere);
     void baueKnopfleiste(QVBoxLayout *aussen);
     void verbindeSignale();
     void waehle(const QString &g, const QString &n);

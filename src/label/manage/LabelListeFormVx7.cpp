@@ -1,4 +1,5 @@
 #include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelFormTeile.h"
 
 #include "data/oSetups.h"
 #include "label/manage/LabelListeVorschau.h"
@@ -175,27 +176,12 @@ TqvForm *TLabelListeFormVx7::GetSkalForm()
 
 void TLabelListeFormVx7::baueForm()
 {
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    pForm = new QWidget(this);
-    pForm->setObjectName(QStringLiteral("pForm"));
-    haupt->addWidget(pForm);
-    auto *formLayout = new QVBoxLayout(pForm);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-
-    panelPendrovaTitel = new QWidget(pForm);
-    panelPendrovaTitel->setObjectName(QStringLiteral("panelPendrovaTitel"));
-    auto *titel = new QLabel(QStringLiteral("Label-Liste"), panelPendrovaTitel);
-    QFont tf = titel->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
-    titel->setFont(tf);
-    (new QHBoxLayout(panelPendrovaTitel))->addWidget(titel);
-    formLayout->addWidget(panelPendrovaTitel);
-
-    panelAllgemein = new QWidget(pForm);
-    panelAllgemein->setObjectName(QStringLiteral("panelAllgemein"));
-    formLayout->addWidget(panelAllgemein, 1);
-    auto *zeile = new QHBoxLayout(panelAllgemein);
+    const qdlabel::TVx7Rahmen rahmen =
+        qdlabel::baueVx7Rahmen(this, QStringLiteral("Label-Liste"));
+    pForm = rahmen.pForm;
+    panelPendrovaTitel = rahmen.panelPendrovaTitel;
+    panelAllgemein = rahmen.panelAllgemein;
+    QHBoxLayout *zeile = rahmen.zeile;
 
     // Left: the menu with the sheet or card sketch under it.
     auto *links = new QWidget(panelAllgemein);

@@ -1,7 +1,9 @@
 #pragma once
-// The mode steps the label forms share: the mode an edit or a save leads to.
+// The mode steps the label forms share: the mode an edit or a save leads to, and the step
+// machine that loads, resets, saves and marks a form's record as changed.
 #include "label/manage/LabelListeCtrl.h"
 
+#include <QString>
 #include <optional>
 
 namespace qdlabel {
@@ -57,5 +59,47 @@ inline enumLabelListeMode geaendertFuer(enumLabelListeMode speichere)
            : speichere == eLabelListeSpeichereAendern ? eLabelListeChangedAendern
                                                       : eLabelListeChangedKopie;
 }
+
+// The mode machine of a label form: the steps are the same in every form; what a form does
+// around them (focus, the label tree, the keys it hands back) it does in its hooks.
+class TLabelModusSchritte
+{
+public:
+    virtual ~TLabelModusSchritte() = default;
+
+    enumLabelListeMode AktMode = eLabelListeResetNeu;
+    TLabelListeCtrl *Ctrl = nullptr; // not owned
+    QString aktgruppe;
+    QString aktname;
+
+protected:
+    explicit TLabelModusSchritte(TLabelListeCtrl *ctrl) : Ctrl(ctrl) {}
+
+    // One step to Mode: show and reset load the label (group and name) from the controller;
+    // a save writes the form's record when it was changed and then shows the label; a change
+    // takes the record from the form. A save that is incomplete or fails keeps the entries.
+    void ModusSchritt(enumLabelListeMode Mode);
+    // The step an edit leads to (none while showing).
+    void ModusGeaendert();
+    // The save step of the current mode (none for a new label not yet edited).
+    void ModusSpeichern();
+
+    virtual void modusInForm(const TLabelListeRec &R) = 0;
+    virtual void modusAusForm(TLabelListeRec &R) = 0;
+    // After a reset to Mode: the entry ready for input.
+    virtual void modusEingabe(enumLabelListeMode Mode) = 0;
+    // Writes the complete record R; false keeps the entries and the mode.
+    virtual bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode)
+    {
+        return Ctrl->SpeichereDatenRec(R, Mode);
+    }
+    // After a save step; gespeichert: a row was written.
+    virtual void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                                  bool gespeichert) = 0;
+    // After a change step.
+    virtual void modusGeaendert(const TLabelListeRec &) {}
+    // The controls for the record of the step.
+    virtual void modusZeigen(const TLabelListeRec &R) = 0;
+};
 
 } // namespace qdlabel

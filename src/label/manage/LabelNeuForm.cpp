@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace labelneu {
 
 namespace {
@@ -76,6 +79,74 @@ QPushButton *linkKnopf(QWidget *parent, const char *name)
     return b;
 }
 
+// One control of the form's table: a text, the name entry, the format list, a picker button
+// with its text or the link "ändern"; it is made into the member it names.
+struct Feld
+{
+    enum class Art { Text, Name, Format, Wahl, Link };
+    Art art;
+    const char *name;
+    std::function<void(QWidget *)> setze;
+    const char *text = nullptr;
+
+    template <class W>
+    Feld(Art a, const char *n, W *&ziel, const char *t = nullptr)
+        : art(a), name(n), setze([&ziel](QWidget *w) { ziel = static_cast<W *>(w); }), text(t)
+    {
+    }
+
+    QWidget *baue(QWidget *parent) const
+    {
+        QWidget *w = nullptr;
+        switch (art) {
+        case Art::Text:
+            w = textLabel(parent, name);
+            break;
+        case Art::Name: {
+            auto *e = new QLineEdit(parent);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setMaxLength(20);
+            e->setProperty("HelpContext", kHilfeName);
+            w = e;
+            break;
+        }
+        case Art::Format: {
+            auto *c = new QComboBox(parent);
+            c->setObjectName(QString::fromLatin1(name));
+            for (int i = kAuswaehlen; i <= kEMail3; ++i)
+                c->addItem(Sprachtext(format(i)));
+            w = c;
+            break;
+        }
+        case Art::Wahl:
+            w = wahlKnopf(parent, name, text);
+            break;
+        case Art::Link:
+            w = linkKnopf(parent, name);
+            break;
+        }
+        setze(w);
+        return w;
+    }
+};
+
+// A grey note under a section, kept in its member.
+struct Bemerkung
+{
+    const char *name;
+    const char *text;
+    QLabel *&ziel;
+};
+
+// A section of the form: its heading, its rows of controls and its note.
+struct Abschnitt
+{
+    const char *titelName;
+    const char *titel;
+    std::vector<std::vector<Feld>> reihen;
+    Bemerkung bemerkung;
+};
+
 } // namespace
 
 } // namespace labelneu
@@ -85,7 +156,7 @@ using namespace labelneu;
 TLabelNeuForm::TLabelNeuForm(QWidget *aowner, TLabelListeCtrl *aCtrl, bool agross)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Ctrl(aCtrl), gross(agross)
+      qdlabel::TLabelModusSchritte(aCtrl), gross(agross)
 {
     setObjectName(QStringLiteral("LabelNeuForm"));
     setWindowTitle(Sprachtext(QStringLiteral("Label")));
@@ -141,89 +212,59 @@ void TLabelNeuForm::bauen()
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
+    // The four sections as rows of controls; a row of several gets a stretch at its end.
+    using Art = Feld::Art;
+    const Abschnitt abschnitte[] = {
+        {"lName", "Name:", {{{Art::Name, "eName", eName}}},
+         {"lbemerkungname", "Vergeben Sie dem Label einen eindeutigen Namen.", lbemerkungname}},
+        {"lVorlage", "Vorlage:",
+         {{{Art::Text, "lVorlage_", lVorlage_},
+           {Art::Link, "lbtnVorlage", lbtnVorlage},
+           {Art::Wahl, "btnVorlage", btnVorlage, "auswählen ..."}}},
+         {"lbemerkungvorlage",
+          "Vorlagen erleichtern die Labelerstellung. Es muß aber keine Vorlage ausgewählt werden.",
+          lbemerkungvorlage}},
+        {"lFormatTitel", "Format:",
+         {{{Art::Format, "cFormat", cFormat}},
+          {{Art::Text, "lKarte_", lKarte_},
+           {Art::Link, "lbtnKarte", lbtnKarte},
+           {Art::Wahl, "btnKarte", btnKarte, "Kartentyp auswählen ..."},
+           {Art::Text, "lEtikette_", lEtikette_},
+           {Art::Link, "lbtnEtikette", lbtnEtikette},
+           {Art::Wahl, "btnEtikette", btnEtikette, "Etikettentyp auswählen ..."}},
+          {{Art::Text, "lFormat", lFormat}}},
+         {"lbemerkungformat",
+          "Hier kann angegeben werden, ob das Label auf eine Karte oder Etikette gedruckt werden "
+          "soll.",
+          lbemerkungformat}},
+        {"lLogbuchTitel", "Logbuch:",
+         {{{Art::Text, "llogbuch", llogbuch},
+           {Art::Link, "lbtnLBZuordnung", lbtnLBZuordnung},
+           {Art::Wahl, "btnLBZuordnung", btnLBZuordnung, "Logbuch auswählen ..."}},
+          {{Art::Text, "lDatei", lDatei}}},
+         {"lbemerkunglogbuch", "Für welche Logbuchdatei sollen Label ausgedruckt werden?",
+          lbemerkunglogbuch}},
+    };
     int zeile = 0;
-
-    // Name.
-    g->addWidget(titel("lName", "Name:"), zeile, 0);
-    eName = new QLineEdit(mitte);
-    eName->setObjectName(QStringLiteral("eName"));
-    eName->setMaxLength(20);
-    eName->setProperty("HelpContext", kHilfeName);
-    g->addWidget(eName, zeile++, 1);
-    lbemerkungname =
-        bemerkung(mitte, "lbemerkungname", "Vergeben Sie dem Label einen eindeutigen Namen.");
-    g->addWidget(lbemerkungname, zeile++, 1);
-    g->setRowMinimumHeight(zeile++, s(8));
-
-    // Template.
-    g->addWidget(titel("lVorlage", "Vorlage:"), zeile, 0);
-    {
-        auto *h = new QHBoxLayout;
-        lVorlage_ = textLabel(mitte, "lVorlage_");
-        btnVorlage = wahlKnopf(mitte, "btnVorlage", "auswählen ...");
-        lbtnVorlage = linkKnopf(mitte, "lbtnVorlage");
-        h->addWidget(lVorlage_);
-        h->addWidget(lbtnVorlage);
-        h->addWidget(btnVorlage);
-        h->addStretch(1);
-        g->addLayout(h, zeile++, 1);
+    for (const Abschnitt &a : abschnitte) {
+        if (zeile > 0)
+            g->setRowMinimumHeight(zeile++, s(8));
+        g->addWidget(titel(a.titelName, a.titel), zeile, 0);
+        for (const auto &reihe : a.reihen) {
+            if (reihe.size() == 1) {
+                g->addWidget(reihe.front().baue(mitte), zeile++, 1);
+                continue;
+            }
+            auto *h = new QHBoxLayout;
+            for (const Feld &f : reihe)
+                h->addWidget(f.baue(mitte));
+            h->addStretch(1);
+            g->addLayout(h, zeile++, 1);
+        }
+        a.bemerkung.ziel = bemerkung(mitte, a.bemerkung.name, a.bemerkung.text);
+        g->addWidget(a.bemerkung.ziel, zeile++, 1);
     }
-    lbemerkungvorlage = bemerkung(mitte, "lbemerkungvorlage",
-                                  "Vorlagen erleichtern die Labelerstellung. Es muß aber keine "
-                                  "Vorlage ausgewählt werden.");
-    g->addWidget(lbemerkungvorlage, zeile++, 1);
-    g->setRowMinimumHeight(zeile++, s(8));
-
-    // Card, label stock or e-mail kind.
-    g->addWidget(titel("lFormatTitel", "Format:"), zeile, 0);
-    cFormat = new QComboBox(mitte);
-    cFormat->setObjectName(QStringLiteral("cFormat"));
-    for (int i = kAuswaehlen; i <= kEMail3; ++i)
-        cFormat->addItem(Sprachtext(format(i)));
-    g->addWidget(cFormat, zeile++, 1);
-    {
-        auto *h = new QHBoxLayout;
-        lKarte_ = textLabel(mitte, "lKarte_");
-        lbtnKarte = linkKnopf(mitte, "lbtnKarte");
-        btnKarte = wahlKnopf(mitte, "btnKarte", "Kartentyp auswählen ...");
-        lEtikette_ = textLabel(mitte, "lEtikette_");
-        lbtnEtikette = linkKnopf(mitte, "lbtnEtikette");
-        btnEtikette = wahlKnopf(mitte, "btnEtikette", "Etikettentyp auswählen ...");
-        for (QWidget *w :
-             {static_cast<QWidget *>(lKarte_), static_cast<QWidget *>(lbtnKarte),
-              static_cast<QWidget *>(btnKarte), static_cast<QWidget *>(lEtikette_),
-              static_cast<QWidget *>(lbtnEtikette), static_cast<QWidget *>(btnEtikette)})
-            h->addWidget(w);
-        h->addStretch(1);
-        g->addLayout(h, zeile++, 1);
-    }
-    lFormat = textLabel(mitte, "lFormat");
-    g->addWidget(lFormat, zeile++, 1);
-    lbemerkungformat = bemerkung(mitte, "lbemerkungformat",
-                                 "Hier kann angegeben werden, ob das Label auf eine Karte oder "
-                                 "Etikette gedruckt werden soll.");
-    g->addWidget(lbemerkungformat, zeile++, 1);
-    g->setRowMinimumHeight(zeile++, s(8));
-
-    // Logbook.
-    g->addWidget(titel("lLogbuchTitel", "Logbuch:"), zeile, 0);
-    {
-        auto *h = new QHBoxLayout;
-        llogbuch = textLabel(mitte, "llogbuch");
-        lDatei = textLabel(mitte, "lDatei");
-        lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        btnLBZuordnung = wahlKnopf(mitte, "btnLBZuordnung", "Logbuch auswählen ...");
-        lbtnLBZuordnung = linkKnopf(mitte, "lbtnLBZuordnung");
-        h->addWidget(llogbuch);
-        h->addWidget(lbtnLBZuordnung);
-        h->addWidget(btnLBZuordnung);
-        h->addStretch(1);
-        g->addLayout(h, zeile++, 1);
-        g->addWidget(lDatei, zeile++, 1);
-    }
-    lbemerkunglogbuch = bemerkung(mitte, "lbemerkunglogbuch",
-                                  "Für welche Logbuchdatei sollen Label ausgedruckt werden?");
-    g->addWidget(lbemerkunglogbuch, zeile++, 1);
+    lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->setRowStretch(zeile++, 1);
     // Why "Fertigstellen" cannot be pressed yet.
     lGrundFertig = textLabel(mitte, "lGrundFertig");
@@ -297,60 +338,22 @@ void TLabelNeuForm::initMitDaten()
     SetMode(eLabelListeResetNeu);
 }
 
-void TLabelNeuForm::SetMode(enumLabelListeMode Mode)
+void TLabelNeuForm::modusEingabe(enumLabelListeMode)
 {
-    TLabelListeRec R;
-    switch (Mode) {
-    case eLabelListeAnzeigen:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        break;
-    case eLabelListeResetNeu:
-    case eLabelListeResetAendern:
-    case eLabellisteResetKopie:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        eName->setEnabled(true);
-        if (eName->focusPolicy() != Qt::NoFocus)
-            eName->setFocus();
-        break;
-    case eLabelListeSpeichereNeu:
-        if (AktMode != eLabelListeChangedNeu)
-            return;
-        DatenAusForm(R);
-        if (!TLabelListeCtrl::TestVollstaendig(R))
-            return;
-        // A failed write keeps the entries and the mode (the controller told the user).
-        if (!Ctrl->SpeichereDatenRec(R, Mode))
-            return;
-        AktMode = Mode;
-        aktname = R.eName_text.trimmed();
-        Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
-        SetMode(eLabelListeAnzeigen);
-        return;
-    case eLabelListeSpeichereAendern:
-    case eLabelListeSpeichereKopie: {
-        DatenAusForm(R);
-        const enumLabelListeMode changed = qdlabel::geaendertFuer(Mode);
-        if (AktMode == changed) {
-            if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
-                return;
-            AktMode = Mode;
-        }
-        aktname = R.eName_text.trimmed();
-        SetMode(eLabelListeAnzeigen);
-        return;
-    }
-    case eLabelListeChangedNeu:
-    case eLabelListeChangedAendern:
-    case eLabelListeChangedKopie:
-        DatenAusForm(R);
-        AktMode = Mode;
-        break;
-    }
+    eName->setEnabled(true);
+    if (eName->focusPolicy() != Qt::NoFocus)
+        eName->setFocus();
+}
 
+void TLabelNeuForm::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode, bool)
+{
+    aktname = R.eName_text.trimmed();
+    if (Mode == eLabelListeSpeichereNeu)
+        Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
+}
+
+void TLabelNeuForm::modusZeigen(const TLabelListeRec &R)
+{
     const bool karte = !R.lKarte_text_.trimmed().isEmpty();
     const bool etikette = !R.letikette_text_.trimmed().isEmpty();
     lKarte_->setVisible(karte);
@@ -399,10 +402,10 @@ void TLabelNeuForm::DatenGeaendert()
 {
     if (AktMode == eLabelListeAnzeigen)
         return;
+    // The form's group follows the own call sign even while no step is due.
     TLabelListeRec R;
     DatenAusForm(R);
-    if (const auto m = qdlabel::geaendertNach(AktMode))
-        SetMode(*m);
+    ModusGeaendert();
 }
 
 void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
@@ -572,8 +575,7 @@ bool TLabelNeuForm::btnspeichernClick()
             return false;
         }
     }
-    if (const auto m = qdlabel::speichernNach(AktMode))
-        SetMode(*m);
+    ModusSpeichern();
     // Only a stored label ends the dialog as done; otherwise every entry stays.
     if (AktMode != eLabelListeAnzeigen || aktname.isEmpty()) {
         TLabelListeRec R;

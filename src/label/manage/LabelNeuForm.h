@@ -3,7 +3,7 @@
 // e-mail kind, and logbook. It stores nothing itself: every read and write of the label row
 // goes through the label list controller.
 #include "ui/qvForm.h"
-#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelModus.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class TqvBitBtn;
 
-class TLabelNeuForm : public TqvForm
+class TLabelNeuForm : public TqvForm, public qdlabel::TLabelModusSchritte
 {
     Q_OBJECT
 public:
@@ -41,10 +41,6 @@ public:
     void btnabbruchvx4Click();
     void btnAssistentClick();
 
-    QString aktgruppe;
-    QString aktname;
-    enumLabelListeMode AktMode = eLabelListeResetNeu;
-    TLabelListeCtrl *Ctrl = nullptr;
     bool stopchange = false;
     uint8_t Dateityp = 0;
     bool gross = false;
@@ -65,7 +61,13 @@ public:
 
 private:
     void bauen();
-    void SetMode(enumLabelListeMode Mode);
+    void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
+    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
+    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
+    void modusEingabe(enumLabelListeMode Mode) override;
+    void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                          bool gespeichert) override;
+    void modusZeigen(const TLabelListeRec &R) override;
     void DatenGeaendert();
     // The first missing entry that keeps a record from being saved; empty when complete.
     QString GrundFertigGesperrt(const TLabelListeRec &R) const;

@@ -1,6 +1,7 @@
 #include "label/manage/LabelNeuFormVX7.h"
 
 #include "data/oSetups.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "label/manage/LabelModus.h"
 #include "platform/windowmessages.h"
@@ -69,7 +70,7 @@ void waehleTextVx7(QComboBox *c, const QString &text)
 
 TLabelNeuFormVX7::TLabelNeuFormVX7(QWidget *aowner, TLabelListeCtrl *ctrl, bool gross_,
                                    bool aendern_, const QString &Gruppe, const QString &Name)
-    : TqvForm(aowner), Ctrl(ctrl), aendern(aendern_), gross(gross_)
+    : TqvForm(aowner), qdlabel::TLabelModusSchritte(ctrl), aendern(aendern_), gross(gross_)
 {
     if (aendern) {
         aktgruppe = Gruppe;
@@ -102,28 +103,14 @@ TqvForm *TLabelNeuFormVX7::GetSkalForm()
 
 void TLabelNeuFormVX7::baueForm()
 {
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    pForm = new QWidget(this);
-    pForm->setObjectName(QStringLiteral("pForm"));
-    haupt->addWidget(pForm);
-    auto *formLayout = new QVBoxLayout(pForm);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-
-    panelPendrovaTitel = new QWidget(pForm);
-    panelPendrovaTitel->setObjectName(QStringLiteral("panelPendrovaTitel"));
-    lTitel = new QLabel(panelPendrovaTitel);
+    const qdlabel::TVx7Rahmen rahmen = qdlabel::baueVx7Rahmen(this, QString());
+    pForm = rahmen.pForm;
+    panelPendrovaTitel = rahmen.panelPendrovaTitel;
+    lTitel = rahmen.lTitel;
     lTitel->setObjectName(QStringLiteral("lTitel"));
-    QFont tf = lTitel->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
-    lTitel->setFont(tf);
-    (new QHBoxLayout(panelPendrovaTitel))->addWidget(lTitel);
-    formLayout->addWidget(panelPendrovaTitel);
-
-    panelAllgemein = new QWidget(pForm);
-    panelAllgemein->setObjectName(QStringLiteral("panelAllgemein"));
-    formLayout->addWidget(panelAllgemein, 1);
-    auto *zeile = new QHBoxLayout(panelAllgemein);
+    panelAllgemein = rahmen.panelAllgemein;
+    QVBoxLayout *formLayout = rahmen.formLayout;
+    QHBoxLayout *zeile = rahmen.zeile;
 
     auto *scroll = new QScrollArea(panelAllgemein);
     scroll->setObjectName(QStringLiteral("ScrollboxLinks"));
@@ -176,90 +163,51 @@ void TLabelNeuFormVX7::baueForm()
         stapel->addWidget(panel);
     }
 
-    auto *p1 = raster[0]->parentWidget();
-    eName = new QLineEdit(p1);
-    eName->setObjectName(QStringLiteral("eName"));
+    // The inputs of the four steps: step, grid cell (row, column, spans) and control.
+    using qdlabel::feld;
+    struct Platz
+    {
+        int schritt, reihe, spalte, reihen, spalten;
+        qdlabel::TFeldMacher mache;
+    };
+    const Platz plaetze[] = {
+        {0, 2, 1, 1, 1, feld(eName, "eName")},
+        {0, 2, 2, 1, 1, feld(btnNamespeichern, "btnNamespeichern", QStringLiteral("ok"))},
+        {0, 3, 1, 1, 3, feld(lhinweisName, "lhinweisName", kNeuVx7NameGeaendert)},
+        {0, 4, 1, 1, 3, feld(lName, "lName")},
+        {1, 2, 1, 1, 1, feld(comboboxVorlage, "comboboxVorlage")},
+        {1, 3, 1, 1, 1,
+         feld(ckeineVorlage, "ckeineVorlage", QStringLiteral("ohne Vorlage fortfahren"))},
+        {1, 4, 1, 1, 3, feld(lVorlage_, "lVorlage_")},
+        {2, 2, 1, 1, 1, feld(cFormat, "cFormat")},
+        {2, 3, 1, 1, 1, feld(comboboxEtikette, "comboboxEtikette")},
+        {2, 4, 1, 1, 1, feld(ComboBoxKarte, "ComboBoxKarte")},
+        {2, 5, 1, 1, 1, feld(lFormatName, "lFormatName")},
+        {2, 6, 1, 1, 1, feld(lformatGroesse, "lformatGroesse")},
+        {2, 7, 0, 1, 1, feld(lTyp, "", QStringLiteral("Typ:"))},
+        {2, 7, 1, 1, 1, feld(lEtikette_, "lEtikette_")},
+        {2, 7, 2, 1, 1, feld(imgetiketteaendern, "imgetiketteaendern", QStringLiteral("\u270E"))},
+        {2, 7, 1, 1, 1, feld(lKarte_, "lKarte_")},
+        {2, 7, 2, 1, 1, feld(imgkarteaendern, "imgkarteaendern", QStringLiteral("\u270E"))},
+        {3, 2, 1, 1, 1, feld(cLogVX, "cLogVX", QStringLiteral("OVADEX-Logbuch auswählen"))},
+        {3, 3, 1, 1, 1, feld(ComboBoxLogbuch, "ComboBoxLogbuch")},
+        {3, 4, 1, 1, 1,
+         feld(btnLBZuordnung, "btnLBZuordnung", QStringLiteral("externe Logbuchdatei wählen"))},
+        {3, 5, 1, 1, 1, feld(llogbuch, "llogbuch")},
+        {3, 6, 1, 1, 1, feld(lDatei1, "lDatei1")},
+        {3, 6, 1, 1, 1, feld(lDatei2, "lDatei2")},
+    };
+    for (const Platz &p : plaetze) {
+        QGridLayout *g = raster[size_t(p.schritt)];
+        g->addWidget(p.mache(g->parentWidget()), p.reihe, p.spalte, p.reihen, p.spalten);
+    }
     eName->setMaxLength(20);
     eName->setPlaceholderText(QStringLiteral("Name"));
-    btnNamespeichern = new QPushButton(QStringLiteral("ok"), p1);
-    btnNamespeichern->setObjectName(QStringLiteral("btnNamespeichern"));
-    lhinweisName = new QLabel(kNeuVx7NameGeaendert, p1);
-    lhinweisName->setObjectName(QStringLiteral("lhinweisName"));
     lhinweisName->hide();
-    lName = new QLabel(p1);
-    lName->setObjectName(QStringLiteral("lName"));
-    raster[0]->addWidget(eName, 2, 1);
-    raster[0]->addWidget(btnNamespeichern, 2, 2);
-    raster[0]->addWidget(lhinweisName, 3, 1, 1, 3);
-    raster[0]->addWidget(lName, 4, 1, 1, 3);
-
-    auto *p2 = raster[1]->parentWidget();
-    comboboxVorlage = new QComboBox(p2);
-    comboboxVorlage->setObjectName(QStringLiteral("comboboxVorlage"));
-    ckeineVorlage = new QCheckBox(QStringLiteral("ohne Vorlage fortfahren"), p2);
-    ckeineVorlage->setObjectName(QStringLiteral("ckeineVorlage"));
-    lVorlage_ = new QLabel(p2);
-    lVorlage_->setObjectName(QStringLiteral("lVorlage_"));
-    raster[1]->addWidget(comboboxVorlage, 2, 1);
-    raster[1]->addWidget(ckeineVorlage, 3, 1);
-    raster[1]->addWidget(lVorlage_, 4, 1, 1, 3);
-
-    auto *p3 = raster[2]->parentWidget();
-    cFormat = new QComboBox(p3);
-    cFormat->setObjectName(QStringLiteral("cFormat"));
     cFormat->addItems({kNeuVx7Auswaehlen, kNeuVx7QslKarte, kNeuVx7AndereKarten, kNeuVx7Etiketten,
                        kNeuVx7Mail1, kNeuVx7Mail2, kNeuVx7Mail3});
-    comboboxEtikette = new QComboBox(p3);
-    comboboxEtikette->setObjectName(QStringLiteral("comboboxEtikette"));
-    ComboBoxKarte = new QComboBox(p3);
-    ComboBoxKarte->setObjectName(QStringLiteral("ComboBoxKarte"));
-    lFormatName = new QLabel(p3);
-    lFormatName->setObjectName(QStringLiteral("lFormatName"));
-    lformatGroesse = new QLabel(p3);
-    lformatGroesse->setObjectName(QStringLiteral("lformatGroesse"));
-    lTyp = new QLabel(QStringLiteral("Typ:"), p3);
-    lEtikette_ = new QLabel(p3);
-    lEtikette_->setObjectName(QStringLiteral("lEtikette_"));
-    lKarte_ = new QLabel(p3);
-    lKarte_->setObjectName(QStringLiteral("lKarte_"));
-    imgetiketteaendern = new QToolButton(p3);
-    imgetiketteaendern->setObjectName(QStringLiteral("imgetiketteaendern"));
-    imgkarteaendern = new QToolButton(p3);
-    imgkarteaendern->setObjectName(QStringLiteral("imgkarteaendern"));
-    for (QToolButton *b : {imgetiketteaendern, imgkarteaendern}) {
-        b->setText(QStringLiteral("\u270E"));
+    for (QToolButton *b : {imgetiketteaendern, imgkarteaendern})
         b->setToolTip(QStringLiteral("ändern"));
-    }
-    raster[2]->addWidget(cFormat, 2, 1);
-    raster[2]->addWidget(comboboxEtikette, 3, 1);
-    raster[2]->addWidget(ComboBoxKarte, 4, 1);
-    raster[2]->addWidget(lFormatName, 5, 1);
-    raster[2]->addWidget(lformatGroesse, 6, 1);
-    raster[2]->addWidget(lTyp, 7, 0);
-    raster[2]->addWidget(lEtikette_, 7, 1);
-    raster[2]->addWidget(imgetiketteaendern, 7, 2);
-    raster[2]->addWidget(lKarte_, 7, 1);
-    raster[2]->addWidget(imgkarteaendern, 7, 2);
-
-    auto *p4 = raster[3]->parentWidget();
-    cLogVX = new QCheckBox(QStringLiteral("OVADEX-Logbuch auswählen"), p4);
-    cLogVX->setObjectName(QStringLiteral("cLogVX"));
-    ComboBoxLogbuch = new QComboBox(p4);
-    ComboBoxLogbuch->setObjectName(QStringLiteral("ComboBoxLogbuch"));
-    btnLBZuordnung = new QPushButton(QStringLiteral("externe Logbuchdatei wählen"), p4);
-    btnLBZuordnung->setObjectName(QStringLiteral("btnLBZuordnung"));
-    llogbuch = new QLabel(p4);
-    llogbuch->setObjectName(QStringLiteral("llogbuch"));
-    lDatei1 = new QLabel(p4);
-    lDatei1->setObjectName(QStringLiteral("lDatei1"));
-    lDatei2 = new QLabel(p4);
-    lDatei2->setObjectName(QStringLiteral("lDatei2"));
-    raster[3]->addWidget(cLogVX, 2, 1);
-    raster[3]->addWidget(ComboBoxLogbuch, 3, 1);
-    raster[3]->addWidget(btnLBZuordnung, 4, 1);
-    raster[3]->addWidget(llogbuch, 5, 1);
-    raster[3]->addWidget(lDatei1, 6, 1);
-    raster[3]->addWidget(lDatei2, 6, 1);
 
     auto *knoepfe = new QWidget(links);
     knoepfe->setObjectName(QStringLiteral("panelFertig"));
@@ -546,76 +494,37 @@ void TLabelNeuFormVX7::DatenInForm(const TLabelListeRec &R)
 
 void TLabelNeuFormVX7::SetMode(enumLabelListeMode Mode)
 {
-    if (!Ctrl)
-        return;
-    TLabelListeRec R;
-    switch (Mode) {
-    case eLabelListeAnzeigen:
-    case eLabelListeResetAendern:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        break;
-    case eLabelListeResetNeu:
-    case eLabellisteResetKopie:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        eName->setEnabled(true);
-        btnNamespeichern->setVisible(true);
-        FokusErstesFeld();
-        break;
-    case eLabelListeSpeichereNeu:
-        if (AktMode != eLabelListeChangedNeu)
-            return;
-        DatenAusForm(R);
-        if (!TLabelListeCtrl::TestVollstaendig(R))
-            return;
-        // A failed write keeps the entries and the mode (the controller told the user).
-        if (!Ctrl->SpeichereDatenRec(R, Mode))
-            return;
-        AktMode = Mode;
-        aktname = R.eName_text.trimmed();
-        aktgruppe = R.eGruppe_text.trimmed();
-        Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
-        SetMode(eLabelListeAnzeigen);
-        return;
-    case eLabelListeSpeichereAendern:
-    case eLabelListeSpeichereKopie: {
-        DatenAusForm(R);
-        const enumLabelListeMode noetig = qdlabel::geaendertFuer(Mode);
-        if (AktMode == noetig) {
-            if (!TLabelListeCtrl::TestVollstaendig(R) || !Ctrl->SpeichereDatenRec(R, Mode))
-                return;
-            AktMode = Mode;
-            const QString v = R.lVorlage_text_.trimmed();
-            if (Mode == eLabelListeSpeichereAendern && !v.isEmpty() && v != QStringLiteral("-"))
-                Ctrl->SpeichereVorlageInLabel(LabelUntergrund->Blatt(), R);
-        }
-        // The stored name: a renamed label is shown under its new name.
-        aktname = R.eName_text.trimmed();
-        if (aktgruppe.isEmpty())
-            aktgruppe = R.eGruppe_text.trimmed();
-        Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
-        SetMode(eLabelListeAnzeigen);
-        return;
-    }
-    case eLabelListeChangedNeu:
-    case eLabelListeChangedAendern:
-    case eLabelListeChangedKopie:
-        DatenAusForm(R);
-        AktMode = Mode;
-        break;
-    }
-    zeigeSchritte(R);
+    if (Ctrl)
+        ModusSchritt(Mode);
 }
 
-void TLabelNeuFormVX7::DatenGeaendert()
+void TLabelNeuFormVX7::modusEingabe(enumLabelListeMode Mode)
 {
-    if (AktMode == eLabelListeAnzeigen)
+    // A change keeps the stored name as it stands.
+    if (Mode == eLabelListeResetAendern)
         return;
-    if (const auto m = qdlabel::geaendertNach(AktMode))
-        SetMode(*m);
+    eName->setEnabled(true);
+    btnNamespeichern->setVisible(true);
+    FokusErstesFeld();
+}
+
+bool TLabelNeuFormVX7::modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode)
+{
+    if (!Ctrl->SpeichereDatenRec(R, Mode))
+        return false;
+    const QString v = R.lVorlage_text_.trimmed();
+    if (Mode == eLabelListeSpeichereAendern && !v.isEmpty() && v != QStringLiteral("-"))
+        Ctrl->SpeichereVorlageInLabel(LabelUntergrund->Blatt(), R);
+    return true;
+}
+
+void TLabelNeuFormVX7::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode, bool)
+{
+    // The stored name: a renamed label is shown under its new name.
+    aktname = R.eName_text.trimmed();
+    if (Mode == eLabelListeSpeichereNeu || aktgruppe.isEmpty())
+        aktgruppe = R.eGruppe_text.trimmed();
+    Ctrl->fUebLabel = qdlabel::LabelKey(aktgruppe, aktname);
 }
 
 void TLabelNeuFormVX7::zeigeSchritte(const TLabelListeRec &R)
@@ -1052,16 +961,11 @@ bool TLabelNeuFormVX7::speichernFertig()
             return false;
     }
     const enumLabelListeMode vorher = AktMode;
-    if (AktMode == eLabelListeChangedNeu)
-        SetMode(eLabelListeSpeichereNeu);
-    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
-        SetMode(eLabelListeSpeichereAendern);
-    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
-        SetMode(eLabelListeSpeichereKopie);
+    if (Ctrl)
+        ModusSpeichern();
     // Not stored (incomplete, or the write failed and the user was told): the form stays open
     // with its entries.
-    if (AktMode == vorher && (vorher == eLabelListeChangedNeu || vorher == eLabelListeChangedAendern ||
-                              vorher == eLabelListeChangedKopie))
+    if (AktMode == vorher && istChanged(vorher))
         return false;
     setModalResult(0);
     if (Ctrl) {

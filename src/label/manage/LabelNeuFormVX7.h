@@ -2,7 +2,7 @@
 // The new and change label form of the newer layout: four numbered steps (name, template,
 // format, logbook) in one page embedded in the main window, with a live preview of the label.
 #include "ui/qvForm.h"
-#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelModus.h"
 
 #include <QString>
 #include <array>
@@ -20,7 +20,7 @@ namespace qdlabel {
 class TLabelListeVorschau;
 }
 
-class TLabelNeuFormVX7 : public TqvForm
+class TLabelNeuFormVX7 : public TqvForm, public qdlabel::TLabelModusSchritte
 {
 public:
     // Window messages of the embedded pickers: a choice (WParam 1 stock, 2 card, 3 template;
@@ -42,7 +42,7 @@ public:
     void FokusErstesFeld();
 
     void SetMode(enumLabelListeMode Mode);
-    void DatenGeaendert();
+    void DatenGeaendert() { ModusGeaendert(); }
 
     // Step actions.
     void btnNamespeichernClick();
@@ -64,9 +64,6 @@ public:
     void btnfertigzustartseiteClick();
     void btnabbruchClick();
 
-    QString aktgruppe, aktname;
-    enumLabelListeMode AktMode = eLabelListeResetNeu;
-    TLabelListeCtrl *Ctrl = nullptr;
     bool stopchange = false;
     uint8_t Dateityp = 0;
     bool aendern = false;
@@ -126,6 +123,13 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
+    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
+    void modusEingabe(enumLabelListeMode Mode) override;
+    bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
+    void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                          bool gespeichert) override;
+    void modusZeigen(const TLabelListeRec &R) override { zeigeSchritte(R); }
     void baueForm();
     void baueVorschau(QHBoxLayout *zeile);
     void verbindeSignale();

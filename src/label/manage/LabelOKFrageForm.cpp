@@ -4,6 +4,7 @@
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeVorschau.h"
+#include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"

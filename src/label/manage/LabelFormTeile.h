@@ -1,0 +1,45 @@
+#pragma once
+// Building blocks the label forms share: the frame of a page of the newer layout, and the
+// makers of the controls that a form lists as a table.
+#include <QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace qdlabel {
+
+// The frame of a page of the newer layout: pForm fills the form; in it the title band and the
+// page's body, whose row takes the page's columns.
+struct TVx7Rahmen
+{
+    QWidget *pForm = nullptr;
+    QVBoxLayout *formLayout = nullptr;
+    QWidget *panelPendrovaTitel = nullptr;
+    QLabel *lTitel = nullptr;
+    QWidget *panelAllgemein = nullptr;
+    QHBoxLayout *zeile = nullptr;
+};
+TVx7Rahmen baueVx7Rahmen(QWidget *form, const QString &titel);
+
+// The maker of one control of a form's table: makes it under its parent and keeps it in the
+// form's member.
+using TFeldMacher = std::function<QWidget *(QWidget *parent)>;
+
+// A control of kind W with its object name and, where the kind has one, its text.
+template <class W> TFeldMacher feld(W *&ziel, const char *name, const QString &text = QString())
+{
+    return [&ziel, name, text](QWidget *parent) {
+        ziel = new W(parent);
+        ziel->setObjectName(QString::fromLatin1(name));
+        if constexpr (requires { ziel->setText(text); })
+            if (!text.isEmpty())
+                ziel->setText(text);
+        return static_cast<QWidget *>(ziel);
+    };
+}
+
+} // namespace qdlabel
