@@ -47,6 +47,11 @@ inline constexpr int32_t kErsetzungFelder = 100;
 inline constexpr int32_t kErsetzungSaetze = 10;
 inline constexpr int32_t kBildCacheGroesse = 10;
 
+// An outline's millimetres from px sheet pixels at ppi pixels per inch and a zoom in percent,
+// unchanged where ppi times the zoom is 0 or less; and its sheet pixels from millimetres.
+void ZoomPixNachMm(double &mm, double px, double ppi, double zoomprozent);
+int32_t ZoomMmNachPix(double mm, double ppi, double zoomprozent);
+
 class TqvDruckVorschau;
 
 class TQvDEtik : public TQvContainer
