@@ -4,7 +4,6 @@
 #include "label/elements/Length.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvDEtik.h"
-#include "label/druck/PrintSS.h"
 #include "projects/dbProjectBase.h"
 
 #include <QPainter>
@@ -175,15 +174,8 @@ void SetDruckrand(TQvBlatt &b, bool an, TdbProjectBase *label)
     o.FDruckrand = an;
     if (!an)
         return;
-    qdprint::TPrintSS &d = qdprint::oPrintSS();
-    o.PaperWidth = d.getPaperWidthmm();
-    o.PaperHeight = d.getPaperHeightmm();
-    o.PrintableWidth = d.getPrintableWidthmm();
-    o.PrintableHeight = d.getPrintableHeightmm();
-    o.LeftMargin = d.getLeftMarginmm();
-    o.TopMargin = d.getTopMarginmm();
-    o.RightMargin = o.PaperWidth - o.PrintableWidth - o.LeftMargin;
-    o.BottomMargin = o.PaperHeight - o.PrintableHeight - o.TopMargin;
+    if (auto &quelle = DruckerDaten())
+        UebernimmPapier(o, quelle());
 }
 
 void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor untergrund,

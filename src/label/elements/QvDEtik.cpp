@@ -72,15 +72,7 @@ TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLa
     auto &quelle = DruckerDaten();
     if (!quelle)
         return;
-    const TDruckerDaten d = quelle();
-    PaperWidth = d.PaperWidthmm;
-    PaperHeight = d.PaperHeightmm;
-    PrintableWidth = d.PrintableWidthmm;
-    PrintableHeight = d.PrintableHeightmm;
-    LeftMargin = d.LeftMarginmm;
-    TopMargin = d.TopMarginmm;
-    RightMargin = PaperWidth - PrintableWidth - LeftMargin;
-    BottomMargin = PaperHeight - PrintableHeight - TopMargin;
+    UebernimmPapier(*this, quelle());
 }
 
 TQvDEtik::~TQvDEtik() = default;
