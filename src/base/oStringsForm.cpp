@@ -231,12 +231,15 @@ QString ToStrings::_Formansi(const QString &Mask, double R) const
 
 namespace {
 
-// The integer form: a "." appended to masks of 1 to 254 characters for the call.
+// The longest mask that still takes a ".": one less than the 255 characters masks are cut to.
+constexpr qsizetype kMaxMaskeMitPunkt = 254;
+
+// The integer form: a "." appended for the call to masks with room for it.
 QString longIntForm(const ToStrings &t, QString mask, int64_t v,
                     QString (ToStrings::*fm)(const QString &, double, bool, int64_t) const)
 {
     mask = cut255(mask);
-    const bool appended = !mask.isEmpty() && mask.size() <= 254;
+    const bool appended = !mask.isEmpty() && mask.size() <= kMaxMaskeMitPunkt;
     if (appended)
         mask += QLatin1Char('.');
     QString r = (t.*fm)(mask, double(v), true, v);

@@ -23,6 +23,9 @@ bool starte(const QStringList &argumente, const QString &programm)
 
 namespace {
 
+// The longest address a mail path carries: 256 octets less the two angle brackets.
+constexpr qsizetype kMaxAdresseLaenge = 254;
+
 // A dot-atom: parts of allowed characters, one dot between them.
 bool istPunktAtom(const QString &s, bool (*zeichenErlaubt)(QChar))
 {
@@ -61,7 +64,7 @@ bool domainZeichen(QChar c)
 
 bool istEinfacheAdresse(const QString &adresse)
 {
-    if (adresse.size() > 254)
+    if (adresse.size() > kMaxAdresseLaenge)
         return false;
     const qsizetype at = adresse.indexOf(QLatin1Char('@'));
     if (at <= 0 || at > 64 || adresse.indexOf(QLatin1Char('@'), at + 1) >= 0)

@@ -10,6 +10,7 @@
 #include "print/EMailQSL.h"
 #include "print/LabelDruckoptionenQD4Form.h"
 #include "label/druck/PrintSS.h"
+#include "label/elements/Length.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 
@@ -375,7 +376,7 @@ int32_t TLabelDruckoptionenCtrl::LabelPosPix(uint8_t h, uint8_t v, double value,
         if (dbLabel)
             value += horiz ? dbLabel->VersatzH() : dbLabel->VersatzV();
     }
-    return qdbase::rundeGerade((value + s - m) * r / 25.4);
+    return qdlabel::Length::fromMm(value + s - m).toDevicePixels(r);
 }
 
 void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
@@ -441,7 +442,7 @@ void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &
     const auto zahl = [](int32_t c) { return QStringLiteral("%1").arg(c, 3); };
     const int32_t bisX = qdbase::rundeGerade(ps.getPrintableWidthmm());
     for (int32_t c = 0; c <= bisX; ++c) {
-        const int32_t x = qdbase::rundeGerade((c + R.eVersatzh_i) * rx / 25.4);
+        const int32_t x = qdlabel::Length::fromMm(c + R.eVersatzh_i).toDevicePixels(rx);
         ps.linepix(x, H / 2, x, H / 2 + 20);
         if (c % 10 != 0)
             continue;
@@ -454,7 +455,7 @@ void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &
     }
     const int32_t bisY = qdbase::rundeGerade(ps.getPrintableHeightmm());
     for (int32_t c = 0; c <= bisY; ++c) {
-        const int32_t y = qdbase::rundeGerade((c + R.eVersatzv_i) * ry / 25.4);
+        const int32_t y = qdlabel::Length::fromMm(c + R.eVersatzv_i).toDevicePixels(ry);
         ps.linepix(W / 2, y, W / 2 + 20, y);
         if (c % 10 != 0)
             continue;

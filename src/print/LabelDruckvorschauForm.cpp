@@ -1,6 +1,7 @@
 #include "print/LabelDruckvorschauForm.h"
 
 #include "label/formats/SeitenRenderer.h"
+#include "label/elements/Length.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -103,8 +104,8 @@ TLabelDruckvorschauFormVx4::TLabelDruckvorschauFormVx4(QWidget *aowner, TSeitenR
 QSize TLabelDruckvorschauFormVx4::seitePix100() const
 {
     const TBlattGeometrie &g = r_.Geometrie();
-    return {int(std::lround(g.BlattBreite / 25.4 * 96)),
-            int(std::lround(g.BlattHoehe / 25.4 * 96))};
+    return {int(std::lround(qdlabel::Length::fromMm(g.BlattBreite).inches() * 96)),
+            int(std::lround(qdlabel::Length::fromMm(g.BlattHoehe).inches() * 96))};
 }
 
 void TLabelDruckvorschauFormVx4::showEvent(QShowEvent *e)

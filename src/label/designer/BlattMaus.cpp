@@ -17,6 +17,19 @@
 
 namespace qdlabel::designer {
 
+void entferneUnfertigenText(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt)
+{
+    auto *t = dynamic_cast<TQvLabel *>(blatt.Aktelement());
+    if (!t)
+        return;
+    const QString c = t->Getcaption();
+    if (!c.isEmpty() && c != QLatin1String("|"))
+        return;
+    if (st.GetObjekt() == t)
+        st.SetObjekt(nullptr);
+    blatt.Entferne(t);
+}
+
 bool zeichnetPolylinie(enumNeuEingabe e)
 {
     return e == eNeuEingabeFormPolyLinie || e == eNeuEingabeFormPolygon;
@@ -63,7 +76,7 @@ bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_
         if (tool == eNeuEingabeFormLinie && dynamic_cast<TQvLinie *>(akt)) {
             // Nearly horizontal or vertical lines come out straight. Both points are taken
             // in sheet pixels, so the snap holds when the view is scrolled.
-            const int32_t toleranz = rund(blatt.aktzoomprozent * 7 / 100);
+            const int32_t toleranz = roundHalfEven(blatt.aktzoomprozent * 7 / 100);
             if (std::abs(x - akt->StartX) < toleranz)
                 x = akt->StartX;
             if (std::abs(y - akt->StartY) < toleranz)
@@ -128,23 +141,23 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
     p = std::clamp(p, TQvBlatt::kZoomMin, TQvBlatt::kZoomMax);
     // The outline's place at 100 %, scaled.
     blatt.aktzoomprozent = 100;
-    const int32_t cx = rund((cw - GetWidthPix(blatt)) / 2.0);
-    const int32_t cy = rund((ch - GetHeightPix(blatt)) / 2.0);
-    const int32_t px = rund(cx * p / 100), py = rund(cy * p / 100);
+    const int32_t cx = roundHalfEven((cw - GetWidthPix(blatt)) / 2.0);
+    const int32_t cy = roundHalfEven((ch - GetHeightPix(blatt)) / 2.0);
+    const int32_t px = roundHalfEven(cx * p / 100), py = roundHalfEven(cy * p / 100);
     blatt.aktzoomprozent = p;
     o.Width = GetWidthPix(blatt);
     o.Height = GetHeightPix(blatt);
     u.Left = 0;
     u.Top = 0;
-    u.Width = std::max(cw, rund(cw * p / 100));
-    u.Height = std::max(ch, rund(ch * p / 100));
+    u.Width = std::max(cw, roundHalfEven(cw * p / 100));
+    u.Height = std::max(ch, roundHalfEven(ch * p / 100));
     bool horzAn = false, vertAn = false;
     if (!ganz && x != 0 && y != 0) {
         // The design point under (x, y) stays under the mouse.
-        const int32_t ox = rund((x - altLeft) / (z0 / 100));
-        const int32_t oy = rund((y - altTop) / (z0 / 100));
-        const int32_t dx = px + rund(ox * p / 100) - x;
-        const int32_t dy = py + rund(oy * p / 100) - y;
+        const int32_t ox = roundHalfEven((x - altLeft) / (z0 / 100));
+        const int32_t oy = roundHalfEven((y - altTop) / (z0 / 100));
+        const int32_t dx = px + roundHalfEven(ox * p / 100) - x;
+        const int32_t dy = py + roundHalfEven(oy * p / 100) - y;
         horzAn = cw < o.Width || px - dx < 0 || px - dx + o.Width > cw;
         vertAn = ch < o.Height || py - dy < 0 || py - dy + o.Height > ch;
         o.Left = px - dx;
@@ -179,8 +192,8 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
         horz->setVisible(horzAn);
         vert->setVisible(vertAn);
         const QSignalBlocker sh(horz), sv(vert);
-        horz->setRange(std::min(0, -u.Left), std::max(rund(cw * p / 100), -u.Left));
-        vert->setRange(std::min(0, -u.Top), std::max(rund(ch * p / 100), -u.Top));
+        horz->setRange(std::min(0, -u.Left), std::max(roundHalfEven(cw * p / 100), -u.Left));
+        vert->setRange(std::min(0, -u.Top), std::max(roundHalfEven(ch * p / 100), -u.Top));
         horz->setValue(-u.Left);
         vert->setValue(-u.Top);
     }

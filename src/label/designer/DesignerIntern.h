@@ -1,9 +1,14 @@
 #pragma once
 // Helpers shared by the template editor's sources.
+#include "label/elements/Length.h"
+#include "label/elements/MaskenEditorRec.h"
+#include "ui/qvEdit.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 class QLabel;
@@ -24,10 +29,62 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
 // A number field's value.
 double zahlWert(TqvEdit *e);
 
+// A panel's number field and the record value it shows.
+template <class Form> struct ZahlFeld
+{
+    TqvEdit *Form::*feld;
+    double TMaskenEditorDatenRec::*wert;
+};
+
+template <class Form, size_t N>
+void zahlenInForm(Form &f, const ZahlFeld<Form> (&felder)[N], const TMaskenEditorDatenRec &r)
+{
+    for (const ZahlFeld<Form> &z : felder)
+        (f.*z.feld)->SetValue(r.*z.wert);
+}
+
+template <class Form, size_t N>
+void zahlenAusForm(Form &f, const ZahlFeld<Form> (&felder)[N], TMaskenEditorDatenRec &r)
+{
+    for (const ZahlFeld<Form> &z : felder)
+        r.*z.wert = zahlWert(f.*z.feld);
+}
+
+// The font style box's entries: normal, bold, italic, bold italic.
+inline int schriftStilIndex(TFontStyles t)
+{
+    const bool fett = t & fsBold, kursiv = t & fsItalic;
+    return fett && kursiv ? 3 : kursiv ? 2 : fett ? 1 : 0;
+}
+
+// The style of entry i; t stays for no entry.
+inline void schriftStilAusIndex(int i, TFontStyles &t)
+{
+    static constexpr TFontStyles kStil[] = {0, fsBold, fsItalic, TFontStyles(fsBold | fsItalic)};
+    if (i >= 0 && i < 4)
+        t = kStil[i];
+}
+
+// Holds the controller's change lock while a panel is filled from its record and gives it back
+// as it was; nothing without a controller.
+class AenderungsSperre
+{
+public:
+    explicit AenderungsSperre(TLabelMaskenEditorCtrl *st);
+    ~AenderungsSperre();
+    Q_DISABLE_COPY(AenderungsSperre)
+
+private:
+    TLabelMaskenEditorCtrl *st_;
+    bool alt_ = false;
+};
+
 // The drawing tool a tool button, drop-down row or menu item with this tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag);
 
 // ---- the sheet's mouse and zoom, shared by both layouts (sheet pixels)
+// A text that was started and never typed goes.
+void entferneUnfertigenText(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt);
 bool zeichnetPolylinie(enumNeuEingabe e);
 // Ends a polyline or polygon being drawn (its floating point goes) and the tool with it.
 void beendePolylinie(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt);
@@ -71,12 +128,6 @@ inline void setzeFarbe(QWidget *w, uint32_t c)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, farbe(c));
     w->setPalette(pal);
-}
-
-// Pixels from a computed length: to the nearest, halves to the even neighbour.
-inline int32_t rund(double v)
-{
-    return int32_t(std::nearbyint(v));
 }
 
 // A flag byte of the editor settings: 0xFF for on.

@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/elements/QvCircle.h"
+#include "label/elements/Length.h"
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvRect.h"
 #include "label/formats/LabelPanel.h"
@@ -20,7 +21,6 @@ namespace qdlabel {
 
 using designer::farbe;
 using designer::farbeVon;
-using designer::rund;
 using designer::setzeFarbe;
 
 namespace {
@@ -67,8 +67,8 @@ public:
         int32_t ikonvmm2Pix(double e, bool horiz, bool, bool absolut) override
         {
             if (absolut)
-                return rund(e * dpix);
-            return rund((e - (horiz ? ox : oy)) * dpix) + kRandObjekt;
+                return roundHalfEven(e * dpix);
+            return roundHalfEven((e - (horiz ? ox : oy)) * dpix) + kRandObjekt;
         }
         double ikonvPix2mm(int32_t i, bool horiz, bool, bool absolut) override
         {
@@ -242,7 +242,7 @@ void TLabelFarbverlaufEingForm::DatenInForm(const TLabelFarbverlaufEingCtrlRec &
         return;
     TFarbverlaufPanel::Container &c = panelobjekt->panel;
     const double b = al->Rechts() - al->Links();
-    c.dpix = b > 0 && al->Width() > 0 ? al->Width() / b : 96 / 25.4;
+    c.dpix = b > 0 && al->Width() > 0 ? al->Width() / b : Length::fromMm(1).toDevicePixelsExact(96);
     c.ox = al->Links();
     c.oy = al->Oben();
     if (auto kopie = al->Dupliziere(false, 0, 0, &c)) {
@@ -258,7 +258,7 @@ void TLabelFarbverlaufEingForm::DatenInForm(const TLabelFarbverlaufEingCtrlRec &
     setzeFarbe(PanelFarbeVoll, al->Brush.Color);
     setzeFarbe(PanelFarbe1, al->Brush.Color);
     setzeFarbe(PanelFarbe2, al->Brushcolor2);
-    slider->setValue(rund(al->colorTrenner1));
+    slider->setValue(roundHalfEven(al->colorTrenner1));
     if (slider->value() == 0)
         slider->setValue(100);
     setzeFarbe(panelgradient, al->Brushcolor2);
@@ -328,7 +328,8 @@ void TLabelFarbverlaufEingForm::RadioClick()
 
 void TLabelFarbverlaufEingForm::SliderChange()
 {
-    gradient->setFixedWidth(rund(panelgradient->contentsRect().width() * slider->value() / 100.0));
+    gradient->setFixedWidth(
+        roundHalfEven(panelgradient->contentsRect().width() * slider->value() / 100.0));
     if (objekt)
         objekt->colorTrenner1 = slider->value();
     panelobjekt->update();
@@ -342,7 +343,7 @@ void TLabelFarbverlaufEingForm::DatenAusForm(TLabelFarbverlaufEingCtrlRec &rec)
         rec.panelFarbe1_color = farbeVon(PanelFarbe1);
     }
     rec.panelfarbevoll_color = farbeVon(PanelFarbeVoll);
-    rec.gradientwidth = rund(PanelFarbeVoll->width() * slider->value() / 100.0);
+    rec.gradientwidth = roundHalfEven(PanelFarbeVoll->width() * slider->value() / 100.0);
     rec.slider_position = slider->value();
     objekt = nullptr;
     panelobjekt->panel.Elemente.Clear();

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace qdlabel {
 
@@ -186,22 +187,15 @@ void TLabelGitterOptionenEingForm::DatenInForm(const TLabelGitterOptionenEingCtr
     eFadenkreuz->setChecked(R.eFadenkreuz_b);
     eAbstand->setText(QLocale().toString(R.eAbstand_e, 'g', 4));
     m_farbe = R.FarbeVoll;
-    QPalette p = PanelFarbeVoll->palette();
-    p.setColor(QPalette::Window, designer::farbe(m_farbe));
-    PanelFarbeVoll->setPalette(p);
+    designer::setzeFarbe(PanelFarbeVoll, m_farbe);
     // Unset flags leave the design's choice (left, top) in place.
-    if (R.eAusrLinks_b)
-        eAusrLinks->setChecked(true);
-    if (R.eAusrHZentriert_b)
-        eAusrHZentriert->setChecked(true);
-    if (R.eAusrRechts_b)
-        eAusrRechts->setChecked(true);
-    if (R.eAusrOben_b)
-        eAusrOben->setChecked(true);
-    if (R.eAusrVZentriert_b)
-        eAusrVZentriert->setChecked(true);
-    if (R.eAusrUnten_b)
-        eAusrUnten->setChecked(true);
+    const std::pair<QRadioButton *, bool> ausrichtung[] = {
+        {eAusrLinks, R.eAusrLinks_b != 0},           {eAusrHZentriert, R.eAusrHZentriert_b != 0},
+        {eAusrRechts, R.eAusrRechts_b != 0},         {eAusrOben, R.eAusrOben_b != 0},
+        {eAusrVZentriert, R.eAusrVZentriert_b != 0}, {eAusrUnten, R.eAusrUnten_b != 0}};
+    for (const auto &[knopf, an] : ausrichtung)
+        if (an)
+            knopf->setChecked(true);
     radioMEAbfrageBeiStart->button(std::min<int>(R.rMEAbfrageBeiStart, kGitterStartModi - 1))
         ->setChecked(true);
     eDSnummerauto->setChecked(R.eDSNummerauto_b);
@@ -240,9 +234,7 @@ void TLabelGitterOptionenEingForm::btnFarbeVollClick()
     if (!c.isValid())
         return;
     m_farbe = uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-    QPalette p = PanelFarbeVoll->palette();
-    p.setColor(QPalette::Window, c);
-    PanelFarbeVoll->setPalette(p);
+    designer::setzeFarbe(PanelFarbeVoll, m_farbe);
 }
 
 } // namespace qdlabel

@@ -102,8 +102,8 @@ int32_t ZeichneSpulenVorschau(QPainter &p, int32_t breite, int32_t hoehe, double
         const double q = k / (50 * d);
         const double t = (q - std::floor(q)) * 2 * std::numbers::pi;
         const int32_t x =
-            designer::rund(c * std::cos(t) - std::cos(a1) * c * std::sin(t)) + W / 2 + x0;
-        const int32_t y = designer::rund(k / 50.0 + std::cos(a2) * c * std::sin(t)) + y0;
+            roundHalfEven(c * std::cos(t) - std::cos(a1) * c * std::sin(t)) + W / 2 + x0;
+        const int32_t y = roundHalfEven(k / 50.0 + std::cos(a2) * c * std::sin(t)) + y0;
         if (x >= 0 && y >= 0) {
             p.drawPoint(x, y);
             ++n;
@@ -458,46 +458,37 @@ void TLabelMaskenEigenschaftenForm::SetSchrift(const QString &s)
 
 void TLabelMaskenEigenschaftenForm::setSchrifttyp(uint8_t t)
 {
-    const bool fett = t & fsBold, kursiv = t & fsItalic;
-    eSchrifttyp->setCurrentIndex(fett && kursiv ? 3 : kursiv ? 2 : fett ? 1 : 0);
+    eSchrifttyp->setCurrentIndex(designer::schriftStilIndex(t));
 }
 
 void TLabelMaskenEigenschaftenForm::getSchrifttyp(uint8_t &t) const
 {
-    switch (eSchrifttyp->currentIndex()) {
-    case 0:
-        t = 0;
-        break;
-    case 1:
-        t = fsBold;
-        break;
-    case 2:
-        t = fsItalic;
-        break;
-    case 3:
-        t = fsBold | fsItalic;
-        break;
-    default:
-        break;
-    }
+    designer::schriftStilAusIndex(eSchrifttyp->currentIndex(), t);
 }
+
+namespace {
+
+using EigenschaftenZahl = designer::ZahlFeld<TLabelMaskenEigenschaftenForm>;
+using EF = TLabelMaskenEigenschaftenForm;
+using ER = TMaskenEditorDatenRec;
+// The place, size and line fields, in the order they are filled.
+constexpr EigenschaftenZahl kEigenschaftenMass[] = {{&EF::eLinks, &ER::eLinks},
+                                                    {&EF::eOben, &ER::eOben},
+                                                    {&EF::ebreite, &ER::eBreite},
+                                                    {&EF::eHoehe, &ER::eHoehe},
+                                                    {&EF::eBreiteProz, &ER::eBreiteProz},
+                                                    {&EF::eHoeheProz, &ER::eHoeheProz},
+                                                    {&EF::eMPx, &ER::eMPx},
+                                                    {&EF::eMPy, &ER::eMPy},
+                                                    {&EF::eWinkel, &ER::eWinkel},
+                                                    {&EF::eLinie, &ER::eLinie}};
+
+} // namespace
 
 void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
 {
-    TLabelMaskenEditorCtrl *m = me();
-    const bool alt = m ? m->ChangeGesperrt() : false;
-    if (m)
-        m->SetChangeGesperrt(true);
-    eLinks->SetValue(r.eLinks);
-    eOben->SetValue(r.eOben);
-    ebreite->SetValue(r.eBreite);
-    eHoehe->SetValue(r.eHoehe);
-    eBreiteProz->SetValue(r.eBreiteProz);
-    eHoeheProz->SetValue(r.eHoeheProz);
-    eMPx->SetValue(r.eMPx);
-    eMPy->SetValue(r.eMPy);
-    eWinkel->SetValue(r.eWinkel);
-    eLinie->SetValue(r.eLinie);
+    const designer::AenderungsSperre sperre(me());
+    designer::zahlenInForm(*this, kEigenschaftenMass, r);
     eStyle->setCurrentIndex(r.eStyle);
     setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
     setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
@@ -517,23 +508,12 @@ void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
     eText->setText(r.eText);
     etextfeld->setPlainText(r.eTextfeld);
     lFeldindex->setText(r.Feldindex);
-    if (m)
-        m->SetChangeGesperrt(alt);
     Spulenbox->update();
 }
 
 void TLabelMaskenEigenschaftenForm::DatenAusform(TMaskenEditorDatenRec &r)
 {
-    r.eLinks = zahlWert(eLinks);
-    r.eOben = zahlWert(eOben);
-    r.eBreite = zahlWert(ebreite);
-    r.eHoehe = zahlWert(eHoehe);
-    r.eBreiteProz = zahlWert(eBreiteProz);
-    r.eHoeheProz = zahlWert(eHoeheProz);
-    r.eMPx = zahlWert(eMPx);
-    r.eMPy = zahlWert(eMPy);
-    r.eWinkel = zahlWert(eWinkel);
-    r.eLinie = zahlWert(eLinie);
+    designer::zahlenAusForm(*this, kEigenschaftenMass, r);
     r.eStyle = eStyle->currentIndex();
     r.FarbeUmriss = farbeVon(panelFarbeUmriss);
     r.FarbeVoll = farbeVon(PanelFarbeVoll);

@@ -138,40 +138,33 @@ void TLabelMaskenEditorCtrl::EinfuegenObjekt(enumNeuEingabe was, int32_t x, int3
     QD4Ctrl->NeuZeichnen();
 }
 
-void TLabelMaskenEditorCtrl::Nachhinten()
+void TLabelMaskenEditorCtrl::ordne(void (TQvBlatt::*schritt)())
 {
     if (TQvBlatt *blatt = Blattcontainer()) {
-        blatt->NachHinten();
+        (blatt->*schritt)();
         SaveUndo();
         QD4Ctrl->NeuZeichnen();
     }
+}
+
+void TLabelMaskenEditorCtrl::Nachhinten()
+{
+    ordne(&TQvBlatt::NachHinten);
 }
 
 void TLabelMaskenEditorCtrl::Nachvorne()
 {
-    if (TQvBlatt *blatt = Blattcontainer()) {
-        blatt->Nachvorne();
-        SaveUndo();
-        QD4Ctrl->NeuZeichnen();
-    }
+    ordne(&TQvBlatt::Nachvorne);
 }
 
 void TLabelMaskenEditorCtrl::EinsNachHinten()
 {
-    if (TQvBlatt *blatt = Blattcontainer()) {
-        blatt->EinsNachHinten();
-        SaveUndo();
-        QD4Ctrl->NeuZeichnen();
-    }
+    ordne(&TQvBlatt::EinsNachHinten);
 }
 
 void TLabelMaskenEditorCtrl::EinsNachVorne()
 {
-    if (TQvBlatt *blatt = Blattcontainer()) {
-        blatt->EinsNachvorne();
-        SaveUndo();
-        QD4Ctrl->NeuZeichnen();
-    }
+    ordne(&TQvBlatt::EinsNachvorne);
 }
 
 void TLabelMaskenEditorCtrl::SymbolAufloesen(TQvBlatt &blatt)

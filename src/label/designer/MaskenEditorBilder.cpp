@@ -3,11 +3,13 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "base/Dateidialoge.h"
+#include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/Scanner.h"
 #include "label/elements/QvBlatt.h"
+#include "label/elements/Length.h"
 #include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"
@@ -32,18 +34,14 @@ namespace {
 constexpr int32_t kBildCursor = 13;
 constexpr int32_t kSymbolMaxElemente = 100000;
 
-// A text that was started and never typed goes.
-void entferneUnfertigenText(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt)
+// A notice of the label making: its topic, its text and, on a line of its own, what it concerns.
+void labelHinweis(const char *thema, const char *text, const QString &betrifft = QString())
 {
-    auto *t = dynamic_cast<TQvLabel *>(blatt.Aktelement());
-    if (!t)
-        return;
-    const QString c = t->Getcaption();
-    if (!c.isEmpty() && c != QLatin1String("|"))
-        return;
-    if (st.GetObjekt() == t)
-        st.SetObjekt(nullptr);
-    blatt.Entferne(t);
+    QString t = Sprachtext(QString::fromUtf8(text));
+    if (!betrifft.isEmpty())
+        t += QLatin1Char('\n') + betrifft;
+    oMessages().qvHinweis(Sprachtext(QStringLiteral("Labelerstellung")),
+                          Sprachtext(QString::fromUtf8(thema)), t, false);
 }
 
 // The size of a metafile in hundredths of a millimetre from its header; false when it has
@@ -71,8 +69,8 @@ bool metafileGroesse(const QString &datei, double &breite, double &hoehe)
         const quint16 inch = qFromLittleEndian<quint16>(d + 14);
         if (inch == 0)
             return false;
-        breite = double(r - l) * 2540.0 / inch;
-        hoehe = double(u - o) * 2540.0 / inch;
+        breite = Length::hundredthMmFromUnits(r - l, inch);
+        hoehe = Length::hundredthMmFromUnits(u - o, inch);
         return breite > 0 && hoehe > 0;
     }
     return false;
@@ -141,6 +139,24 @@ qdbase::Seam<QString(QWidget *, const QString &, const QString &, bool)> &DateiD
 
 // ---- pictures
 
+void TLabelMaskenEditorQD4Ctrl::platzierungStarten(enumNeuEingabe was)
+{
+    Ctrl->NeuEingabe = was;
+    Ctrl->BlattCursor = kBildCursor;
+    SetzeBlattCursor(kBildCursor);
+    Editor->Blatt().CursorHilfslinien(false);
+}
+
+TQvBlatt &TLabelMaskenEditorQD4Ctrl::platzierungBeenden()
+{
+    Ctrl->NeuEingabe = eNeuEingabeNichts;
+    Ctrl->BlattCursor = 0;
+    SetzeBlattCursor(0);
+    TQvBlatt &blatt = Editor->Blatt();
+    blatt.CursorHilfslinien(true);
+    return blatt;
+}
+
 bool TLabelMaskenEditorQD4Ctrl::BildEingabe()
 {
     if (!Editor)
@@ -160,10 +176,7 @@ bool TLabelMaskenEditorQD4Ctrl::BildEingabe()
     if (datei.isEmpty())
         return false;
     aBildName = datei;
-    Ctrl->NeuEingabe = eNeuEingabeBild;
-    Ctrl->BlattCursor = kBildCursor;
-    SetzeBlattCursor(kBildCursor);
-    Editor->Blatt().CursorHilfslinien(false);
+    platzierungStarten(eNeuEingabeBild);
     return true;
 }
 
@@ -171,23 +184,14 @@ void TLabelMaskenEditorQD4Ctrl::CreateImage(int32_t x, int32_t y)
 {
     if (!Editor)
         return;
-    TQvBlatt &blatt = Editor->Blatt();
-    Ctrl->NeuEingabe = eNeuEingabeNichts;
-    Ctrl->BlattCursor = 0;
-    SetzeBlattCursor(0);
-    blatt.CursorHilfslinien(true);
+    TQvBlatt &blatt = platzierungBeenden();
     auto neu = std::make_unique<TQvImage>(&blatt, x, y);
     neu->Bildname = aBildName;
     neu->beimladen = false;
     neu->LadeBild();
     // A file that is no picture leaves no empty element behind.
     if (neu->AngezeigteDatei != aBildName || (neu->Bild.isNull() && !neu->NurRahmen)) {
-        oMessages().qvHinweis(
-            Sprachtext(QStringLiteral("Labelerstellung")),
-            Sprachtext(QStringLiteral("Bild einfügen")),
-            Sprachtext(QStringLiteral("Die Bilddatei kann nicht geladen werden:")) +
-                QLatin1Char('\n') + aBildName,
-            false);
+        labelHinweis("Bild einfügen", "Die Bilddatei kann nicht geladen werden:", aBildName);
         return;
     }
     neu->AutoSize = true;
@@ -222,7 +226,7 @@ void TLabelMaskenEditorQD4Ctrl::ErstelleImage(TQvBlatt &blatt, const QString &fi
 {
     if (!Editor)
         return;
-    entferneUnfertigenText(*Ctrl, blatt);
+    designer::entferneUnfertigenText(*Ctrl, blatt);
     const QPoint p = Editor->BlattAnsicht->mapFromGlobal(QPoint(x, y));
     aBildName = fileName;
     CreateImage(p.x(), p.y());
@@ -240,12 +244,8 @@ void TLabelMaskenEditorQD4Ctrl::BildScan()
 void TLabelMaskenEditorQD4Ctrl::ErstelleImageScan()
 {
     if (!ScannerUnterstuetzt()) {
-        oMessages().qvHinweis(
-            Sprachtext(QStringLiteral("Labelerstellung")),
-            Sprachtext(QStringLiteral("Bilder einscannen")),
-            Sprachtext(QStringLiteral("Die Twain-Bibliothek ist nicht installiert, wird aber zum "
-                                      "Einscannen benötigt.")),
-            false);
+        labelHinweis("Bilder einscannen", "Die Twain-Bibliothek ist nicht installiert, wird aber "
+                                          "zum Einscannen benötigt.");
         return;
     }
     QString fehler;
@@ -253,11 +253,7 @@ void TLabelMaskenEditorQD4Ctrl::ErstelleImageScan()
     if (bild.isNull()) {
         // No device or a cancelled choice says nothing; a failed scan does.
         if (!fehler.isEmpty())
-            oMessages().qvHinweis(Sprachtext(QStringLiteral("Labelerstellung")),
-                                  Sprachtext(QStringLiteral("Bilder einscannen")),
-                                  Sprachtext(QStringLiteral("Der Scan ist fehlgeschlagen:")) +
-                                      QLatin1Char('\n') + fehler,
-                                  false);
+            labelHinweis("Bilder einscannen", "Der Scan ist fehlgeschlagen:", fehler);
         return;
     }
     bool abbrechen = false;
@@ -273,7 +269,7 @@ void TLabelMaskenEditorQD4Ctrl::TwainTwainAcquire(const QImage &bitmap, bool &ca
     QLabel *img = Editor->imgscan_;
     img->setPixmap(QPixmap::fromImage(bitmap));
     img->show();
-    entferneUnfertigenText(*Ctrl, blatt);
+    designer::entferneUnfertigenText(*Ctrl, blatt);
     oMessages().qvWeiter(
         Sprachtext(QStringLiteral("Labelerstellung")),
         Sprachtext(QStringLiteral("Scan von Bildern")),
@@ -297,12 +293,7 @@ void TLabelMaskenEditorQD4Ctrl::TwainTwainAcquire(const QImage &bitmap, bool &ca
     const QByteArray format = scanFormat(datei);
     if (!bitmap.save(datei, format.constData())) {
         img->hide();
-        oMessages().qvHinweis(
-            Sprachtext(QStringLiteral("Labelerstellung")),
-            Sprachtext(QStringLiteral("Scan von Bildern")),
-            Sprachtext(QStringLiteral("Das Bild konnte nicht gespeichert werden:")) +
-                QLatin1Char('\n') + datei,
-            false);
+        labelHinweis("Scan von Bildern", "Das Bild konnte nicht gespeichert werden:", datei);
         return;
     }
     aBildName = datei;
@@ -322,10 +313,7 @@ bool TLabelMaskenEditorQD4Ctrl::SymbolEingabe()
         dbSymbol = std::make_unique<TdbSymbol>(eSymbol, eTreiberSQLite);
     if (!SymbolWahl()(Editor.get(), *dbSymbol, Ctrl->dbLabel))
         return false;
-    Ctrl->NeuEingabe = eNeuEingabeSymbol;
-    Ctrl->BlattCursor = kBildCursor;
-    SetzeBlattCursor(kBildCursor);
-    Editor->Blatt().CursorHilfslinien(false);
+    platzierungStarten(eNeuEingabeSymbol);
     return true;
 }
 
@@ -333,11 +321,7 @@ void TLabelMaskenEditorQD4Ctrl::CreateSymbol(int32_t x, int32_t y)
 {
     if (!Editor || !dbSymbol)
         return;
-    TQvBlatt &blatt = Editor->Blatt();
-    Ctrl->NeuEingabe = eNeuEingabeNichts;
-    Ctrl->BlattCursor = 0;
-    SetzeBlattCursor(0);
-    blatt.CursorHilfslinien(true);
+    TQvBlatt &blatt = platzierungBeenden();
     const TSymbol &rec = dbSymbol->getRec();
     auto sy = std::make_unique<TQvSymbol>(&blatt, -1000, -1000);
     sy->syname = rec.Name.str();

@@ -4,6 +4,7 @@
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
+#include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -87,10 +88,7 @@ void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPo
 
 void TLabelMaskenEditorCtrl::ShowVorlageHinweis()
 {
-    if (QD3Ctrl)
-        QD3Ctrl->ShowVorlageHinweis();
-    else
-        QD4Ctrl->ShowVorlageHinweis();
+    imLayout([](auto &c) { c.ShowVorlageHinweis(); });
 }
 
 bool TLabelMaskenEditorCtrl::setWerteAndPaintLabelBlatt(TQvBlatt &blatt)
@@ -182,10 +180,7 @@ void TLabelMaskenEditorCtrl::LoadLabel()
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)
 {
-    if (QD3Ctrl)
-        QD3Ctrl->SetGeaendertVermerk(b);
-    else
-        QD4Ctrl->SetGeaendertVermerk(b);
+    imLayout([&](auto &c) { c.SetGeaendertVermerk(b); });
 }
 
 // ---- forwarders
@@ -197,10 +192,7 @@ TQvBlatt *TLabelMaskenEditorCtrl::Blattcontainer() const
 
 void TLabelMaskenEditorCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
-    if (QD3Ctrl)
-        QD3Ctrl->ZoomProzent(prozent, x, y);
-    else
-        QD4Ctrl->ZoomProzent(prozent, x, y);
+    imLayout([&](auto &c) { c.ZoomProzent(prozent, x, y); });
 }
 
 QWidget *TLabelMaskenEditorCtrl::MEGetAktiveControl() const
@@ -344,7 +336,7 @@ void TLabelMaskenEditorCtrl::NeuEingabeStart(enumNeuEingabe e)
     const int32_t cursor = toolCursor(e);
     if (cursor == 0)
         return;
-    const bool text = e >= eNeuEingabeTextLabel && e <= eNeuEingabeTextFeld;
+    const bool text = istTextWerkzeug(e);
     ResetAktElement(text, !text, false, false, false, false);
     BlattCursor = cursor;
     QD4Ctrl->SetzeBlattCursor(BlattCursor);
@@ -355,32 +347,13 @@ void TLabelMaskenEditorCtrl::BlattMouseDown(int32_t x, int32_t y)
     TQvBlatt *blatt = Blattcontainer();
     if (!blatt)
         return;
-    // A text that was started and never typed goes.
-    if (auto *t = dynamic_cast<TQvLabel *>(blatt->Aktelement())) {
-        const QString c = t->Getcaption();
-        if (c.isEmpty() || c == QLatin1String("|")) {
-            if (Panel.Objekt == t)
-                Panel.Objekt = nullptr;
-            blatt->Entferne(t);
-        }
+    designer::entferneUnfertigenText(*this, *blatt);
+    if (istTextWerkzeug(NeuEingabe) || istFormWerkzeug(NeuEingabe)) {
+        CreateShape(NeuEingabe, x, y);
+        QD4Ctrl->NeuZeichnen();
+        return;
     }
     switch (NeuEingabe) {
-    case eNeuEingabeTextLabel:
-    case eNeuEingabeTextDialog:
-    case eNeuEingabeTextRund:
-    case eNeuEingabeTextFeld:
-    case eNeuEingabeFormLinie:
-    case eNeuEingabeFormRechteck:
-    case eNeuEingabeFormPolyLinie:
-    case eNeuEingabeFormKreis:
-    case eNeuEingabeFormPolygon:
-    case eNeuEingabeFormRundRechteck:
-    case eNeuEingabeFormEllipse:
-    case eNeuEingabeFormWelle:
-    case eNeuEingabeFormSpule:
-    case eNeuEingabeFormKKreuz:
-        CreateShape(NeuEingabe, x, y);
-        break;
     case eNeuEingabeBild:
         QD4Ctrl->CreateImage(x, y);
         break;
@@ -642,10 +615,7 @@ void TLabelMaskenEditorCtrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
 void TLabelMaskenEditorCtrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
     rec = TMaskenEditorVisuRec{};
-    if (QD3Ctrl)
-        QD3Ctrl->GetVisu(rec);
-    else
-        QD4Ctrl->GetVisu(rec);
+    imLayout([&](auto &c) { c.GetVisu(rec); });
 }
 
 void TLabelMaskenEditorCtrl::UpdateVisu()
@@ -653,10 +623,7 @@ void TLabelMaskenEditorCtrl::UpdateVisu()
     // The lock holds back refreshes only in the modern layout generation.
     if (UpdateVisuGesperrt && qdui::VX7Erlaubt)
         return;
-    if (QD3Ctrl)
-        QD3Ctrl->UpdateVisu(Panel.Visu);
-    else
-        QD4Ctrl->UpdateVisu(Panel.Visu);
+    imLayout([&](auto &c) { c.UpdateVisu(Panel.Visu); });
 }
 
 void TLabelMaskenEditorCtrl::InitVisu()
@@ -667,18 +634,12 @@ void TLabelMaskenEditorCtrl::InitVisu()
 void TLabelMaskenEditorCtrl::GetMenu(TMaskenEditorMenuRec &rec)
 {
     rec = TMaskenEditorMenuRec{};
-    if (QD3Ctrl)
-        QD3Ctrl->GetMenu(rec);
-    else
-        QD4Ctrl->GetMenu(rec);
+    imLayout([&](auto &c) { c.GetMenu(rec); });
 }
 
 void TLabelMaskenEditorCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    if (QD3Ctrl)
-        QD3Ctrl->UpdateMenu(rec);
-    else
-        QD4Ctrl->UpdateMenu(rec);
+    imLayout([&](auto &c) { c.UpdateMenu(rec); });
 }
 
 // ---- property panel: single values

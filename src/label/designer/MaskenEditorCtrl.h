@@ -52,6 +52,21 @@ enum enumNeuEingabe : uint8_t {
     eNeuEingabeEinfuegenObjekt,
 };
 
+// The text tools; the shape tools; of these the ones drawn by dragging (a polyline and a polygon
+// take their points click by click).
+constexpr bool istTextWerkzeug(enumNeuEingabe e)
+{
+    return e >= eNeuEingabeTextLabel && e <= eNeuEingabeTextFeld;
+}
+constexpr bool istFormWerkzeug(enumNeuEingabe e)
+{
+    return e >= eNeuEingabeFormLinie && e <= eNeuEingabeFormKKreuz;
+}
+constexpr bool ziehtForm(enumNeuEingabe e)
+{
+    return istFormWerkzeug(e) && e != eNeuEingabeFormPolyLinie && e != eNeuEingabeFormPolygon;
+}
+
 // The editor layout: true (this program) the newer layout, false the classic window with its
 // properties dialog. Read when a controller is created.
 qdbase::Seam<bool()> &NeueresEditorLayout();
@@ -358,6 +373,16 @@ private:
     void GetMenu(TMaskenEditorMenuRec &rec);
     void UpdateMenu(const TMaskenEditorMenuRec &rec);
     void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
+    // One step of the stacking order on the sheet, stored for undo.
+    void ordne(void (TQvBlatt::*schritt)());
+    // Calls f with the controller of the layout in use.
+    template <class F> void imLayout(F f)
+    {
+        if (QD3Ctrl)
+            f(*QD3Ctrl);
+        else
+            f(*QD4Ctrl);
+    }
 };
 
 } // namespace qdlabel

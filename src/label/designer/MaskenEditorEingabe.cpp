@@ -75,8 +75,6 @@ namespace qdlabel {
 
 using designer::werkzeugVonTag;
 
-using designer::rund;
-
 namespace {
 
 // A fresh or emptied text: only the typing mark, or nothing.
@@ -89,23 +87,7 @@ bool leererText(const QString &c)
 // The tools whose press on the sheet starts a shape that the release finishes.
 bool erzeugtForm(enumNeuEingabe e)
 {
-    switch (e) {
-    case eNeuEingabeTextLabel:
-    case eNeuEingabeTextDialog:
-    case eNeuEingabeTextRund:
-    case eNeuEingabeTextFeld:
-    case eNeuEingabeFormLinie:
-    case eNeuEingabeFormRechteck:
-    case eNeuEingabeFormKreis:
-    case eNeuEingabeFormRundRechteck:
-    case eNeuEingabeFormEllipse:
-    case eNeuEingabeFormWelle:
-    case eNeuEingabeFormSpule:
-    case eNeuEingabeFormKKreuz:
-        return true;
-    default:
-        return false;
-    }
+    return istTextWerkzeug(e) || ziehtForm(e);
 }
 
 struct PanelZeile

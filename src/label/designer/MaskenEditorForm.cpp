@@ -1023,21 +1023,23 @@ void TMaskenEditorqd4::cFormatChange()
 
 void TMaskenEditorqd4::btnKarteClick()
 {
-    QString key;
-    if (!KatalogWahl()(false, key))
-        return;
-    Ctrl->SetLabelKarteEtikEMail(key, QString(), 0);
-    Ctrl->Ctrl->setWerteAndPaintLabelBlatt(*blatt_);
-    AktualisiereFormatGruppe();
-    ZoomProzent(100, 0, 0);
+    waehleFormat(false);
 }
 
 void TMaskenEditorqd4::btnEtiketteClick()
 {
+    waehleFormat(true);
+}
+
+void TMaskenEditorqd4::waehleFormat(bool etikette)
+{
     QString key;
-    if (!KatalogWahl()(true, key))
+    if (!KatalogWahl()(etikette, key))
         return;
-    Ctrl->SetLabelKarteEtikEMail(QString(), key, 0);
+    if (etikette)
+        Ctrl->SetLabelKarteEtikEMail(QString(), key, 0);
+    else
+        Ctrl->SetLabelKarteEtikEMail(key, QString(), 0);
     Ctrl->Ctrl->setWerteAndPaintLabelBlatt(*blatt_);
     AktualisiereFormatGruppe();
     ZoomProzent(100, 0, 0);

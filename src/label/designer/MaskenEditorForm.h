@@ -247,6 +247,10 @@ private:
     void schreibeEinstellungen();
     void setzeHaken();
     void setzeBlattFarbe(uint32_t farbe);
+    // A card format (etikette false) or label stock from the catalogue for the design.
+    void waehleFormat(bool etikette);
+    // Mirrors the current element, a step of its own.
+    void spiegleAktElement(void (*spiegle)(TQvBlatt &));
     void paintLabelBlatt(QPainter &p);
     // A press on the sheet: true when the tool took it.
     bool BlattMausDruck(QMouseEvent &e);

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <initializer_list>
 
 namespace qdlabel {
 
@@ -51,6 +52,27 @@ QAction *eintrag(QMenu *m, const char *name, const char *text)
     return a;
 }
 
+// A menu entry that gives the editor's controller a command.
+struct Befehl
+{
+    const char *text;
+    void (TLabelMaskenEditorCtrl::*f)();
+};
+
+struct Werkzeug
+{
+    const char *text;
+    int32_t tag;
+};
+
+// Menu entries that pick a tool as its button in the tool bar does.
+void werkzeuge(TMaskenEditorqd4 *f, QMenu *m, std::initializer_list<Werkzeug> liste)
+{
+    for (const Werkzeug &w : liste)
+        QObject::connect(eintrag(m, nullptr, w.text), &QAction::triggered, f,
+                         [f, tag = w.tag] { f->ToolBClick(tag); });
+}
+
 } // namespace
 
 void TMaskenEditorqd4::baueMenue()
@@ -61,9 +83,6 @@ void TMaskenEditorqd4::baueMenue()
     const auto verbinde = [this](QAction *a, auto f) {
         connect(a, &QAction::triggered, this, f);
         return a;
-    };
-    const auto werkzeug = [this, &verbinde](QMenu *m, const char *text, int32_t tag) {
-        verbinde(eintrag(m, nullptr, text), [this, tag] { ToolBClick(tag); });
     };
 
     mmStartseite = MainMenu1->addAction(Sprachtext(QStringLiteral("  Startseite")));
@@ -79,7 +98,7 @@ void TMaskenEditorqd4::baueMenue()
     verbinde(eintrag(label, "mmZurcksetzen", "  Zurücksetzen"), [this] { mmZurcksetzenClick(); });
     QAction *alsSymbol = eintrag(label, "mmalsSymbolspeichern", "  als Symbol speichern");
     alsSymbol->setVisible(false);
-    werkzeug(label, "  Drucken", 694);
+    werkzeuge(this, label, {{"  Drucken", 694}});
     verbinde(eintrag(label, "mmDruckereinrichtung", "  Druckereinrichtung"),
              [this] { mmDruckereinrichtungClick(); });
     verbinde(eintrag(label, "Druckvorschau1", "  Druckvorschau"),
@@ -94,7 +113,7 @@ void TMaskenEditorqd4::baueMenue()
     verbinde(eintrag(bearbeiten, "mmLschen", "  Löschen"), [st] { st->Loeschen(); });
     verbinde(eintrag(bearbeiten, "mmDuplizieren", "  Duplizieren"), [st] { st->Duplizieren(); });
     verbinde(eintrag(bearbeiten, "Verknpfen1", "  Verknüpfen"), [this] { Ctrl->Verknuepfen(); });
-    werkzeug(bearbeiten, "  Alles auswählen", 726);
+    werkzeuge(this, bearbeiten, {{"  Alles auswählen", 726}});
     verbinde(eintrag(bearbeiten, "mmEigenschaften", "  Eigenschaften..."),
              [this] { Pages->setCurrentIndex(kSeiteErweitert); });
     verbinde(eintrag(bearbeiten, "mmOptionen", "  Optionen..."),
@@ -104,23 +123,23 @@ void TMaskenEditorqd4::baueMenue()
     verbinde(eintrag(bearbeiten, "mmEinlagern", "Auswahl aus Datei laden"),
              [this, st] { st->Einlagern(*blatt_); });
 
-    QMenu *werkzeuge = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Werkzeuge  ")));
-    werkzeug(werkzeuge, "Wählen", 605);
-    QMenu *text = werkzeuge->addMenu(Sprachtext(QStringLiteral("Text")));
-    werkzeug(text, "  normaler Text", 611);
-    werkzeug(text, "  Text am Kreis", 613);
-    werkzeug(text, "  Eingabe beim Druck", 612);
-    werkzeug(text, "  mehrzeiliger Text", 614);
-    QMenu *formen = werkzeuge->addMenu(Sprachtext(QStringLiteral("Formen")));
-    werkzeug(formen, "  Linie", 621);
-    werkzeug(formen, "  Rechteck", 622);
-    werkzeug(formen, "  Kreis", 624);
-    werkzeug(formen, "  Spule", 630);
-    werkzeug(formen, "  Polylinie", 623);
-    werkzeug(formen, "  Polygon", 625);
-    werkzeug(werkzeuge, "Symbole", 641);
-    werkzeug(werkzeuge, "Bilder", 661);
-    werkzeug(werkzeuge, "Platzhalter", 681);
+    QMenu *werkzeugMenue = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Werkzeuge  ")));
+    werkzeuge(this, werkzeugMenue, {{"Wählen", 605}});
+    QMenu *text = werkzeugMenue->addMenu(Sprachtext(QStringLiteral("Text")));
+    werkzeuge(this, text,
+              {{"  normaler Text", 611},
+               {"  Text am Kreis", 613},
+               {"  Eingabe beim Druck", 612},
+               {"  mehrzeiliger Text", 614}});
+    QMenu *formen = werkzeugMenue->addMenu(Sprachtext(QStringLiteral("Formen")));
+    werkzeuge(this, formen,
+              {{"  Linie", 621},
+               {"  Rechteck", 622},
+               {"  Kreis", 624},
+               {"  Spule", 630},
+               {"  Polylinie", 623},
+               {"  Polygon", 625}});
+    werkzeuge(this, werkzeugMenue, {{"Symbole", 641}, {"Bilder", 661}, {"Platzhalter", 681}});
 
     QMenu *ansicht = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Ansicht  ")));
     auto haken = [&](const char *name, const char *t, void (TMaskenEditorqd4::*f)()) {
@@ -145,10 +164,9 @@ void TMaskenEditorqd4::baueMenue()
              [this] { mmHilfslinienHorizontalClick(); });
     verbinde(eintrag(erstellen, "mmHilfslinienVertikal", "  Vertikal"),
              [this] { mmHilfslinienVertikalClick(); });
-    werkzeug(ansicht, "  Zoom +", 671);
-    werkzeug(ansicht, "  Zoom -", 672);
-    werkzeug(ansicht, "  Zoom gesamte Seite", 673);
-    werkzeug(ansicht, "  Zoom 1:1", 674);
+    werkzeuge(
+        this, ansicht,
+        {{"  Zoom +", 671}, {"  Zoom -", 672}, {"  Zoom gesamte Seite", 673}, {"  Zoom 1:1", 674}});
 
     QMenu *anordnen = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Anordnen  ")));
     verbinde(eintrag(anordnen, "mmPosition", "  Position..."), [this] { mmPositionClick(); });
@@ -213,12 +231,15 @@ void TMaskenEditorqd4::bauePopups()
         connect(eintrag(m, nullptr, "Optionen..."), &QAction::triggered, this,
                 [this, st] { st->ZeigeOptionen(*blatt_, 0); });
         m->addSeparator();
-        connect(eintrag(m, nullptr, "Ausschneiden"), &QAction::triggered, this,
-                [st] { st->Ausschneiden(); });
-        connect(eintrag(m, nullptr, "Kopieren"), &QAction::triggered, this,
-                [st] { st->Kopieren(); });
-        connect(eintrag(m, nullptr, "Einfügen"), &QAction::triggered, this,
-                [st] { st->Einfuegen(); });
+        using C = TLabelMaskenEditorCtrl;
+        const auto befehle = [this, st, m](std::initializer_list<Befehl> liste) {
+            for (const Befehl &b : liste)
+                connect(eintrag(m, nullptr, b.text), &QAction::triggered, this,
+                        [st, f = b.f] { (st->*f)(); });
+        };
+        befehle({{"Ausschneiden", &C::Ausschneiden},
+                 {"Kopieren", &C::Kopieren},
+                 {"Einfügen", &C::Einfuegen}});
         QAction *loeschen = eintrag(m, nullptr, "Löschen");
         QAction *duplizieren = eintrag(m, nullptr, "Duplizieren");
         if (platzhalter) {
@@ -232,14 +253,10 @@ void TMaskenEditorqd4::bauePopups()
         connect(eintrag(m, nullptr, "Verknüpfen"), &QAction::triggered, this,
                 [this] { Ctrl->Verknuepfen(); });
         m->addSeparator();
-        connect(eintrag(m, nullptr, "nach hinten"), &QAction::triggered, this,
-                [st] { st->Nachhinten(); });
-        connect(eintrag(m, nullptr, "nach vorne"), &QAction::triggered, this,
-                [st] { st->Nachvorne(); });
-        connect(eintrag(m, nullptr, "eins nach hinten"), &QAction::triggered, this,
-                [st] { st->EinsNachHinten(); });
-        connect(eintrag(m, nullptr, "eins nach vorne"), &QAction::triggered, this,
-                [st] { st->EinsNachVorne(); });
+        befehle({{"nach hinten", &C::Nachhinten},
+                 {"nach vorne", &C::Nachvorne},
+                 {"eins nach hinten", &C::EinsNachHinten},
+                 {"eins nach vorne", &C::EinsNachVorne}});
         return m;
     };
     Objektpopup = elementMenue("Objektpopup", false);
@@ -247,31 +264,20 @@ void TMaskenEditorqd4::bauePopups()
 
     BlattPopup = new QMenu(this);
     BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
-    const auto werkzeug = [this](QMenu *m, const char *t, int32_t tag) {
-        connect(eintrag(m, nullptr, t), &QAction::triggered, this,
-                [this, tag] { ToolBClick(tag); });
-    };
     connect(eintrag(BlattPopup, nullptr, "Einfügen"), &QAction::triggered, this,
             [st] { st->Einfuegen(); });
     QMenu *zoom = BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom")));
-    werkzeug(zoom, "Zoom +", 671);
-    werkzeug(zoom, "Zoom -", 672);
-    werkzeug(zoom, "1 : 1", 674);
-    werkzeug(zoom, "Bildschirm", 673);
+    werkzeuge(this, zoom, {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
     connect(eintrag(BlattPopup, nullptr, "Eigenschaften"), &QAction::triggered, this,
             [this] { Pages->setCurrentIndex(kSeiteErweitert); });
     BlattPopup->addSeparator();
     QMenu *text = BlattPopup->addMenu(Sprachtext(QStringLiteral("Text")));
-    werkzeug(text, "einfach", 611);
-    werkzeug(text, "am Kreis", 613);
+    werkzeuge(this, text, {{"einfach", 611}, {"am Kreis", 613}});
     QMenu *form = BlattPopup->addMenu(Sprachtext(QStringLiteral("Form erstellen")));
-    werkzeug(form, "Linie", 621);
-    werkzeug(form, "Rechteck", 622);
-    werkzeug(form, "Ellipse", 624);
-    werkzeug(form, "Polylinie", 623);
-    werkzeug(form, "Spule", 630);
-    werkzeug(BlattPopup, "Bild einfügen", 661);
-    werkzeug(BlattPopup, "Symbol einfügen", 641);
+    werkzeuge(
+        this, form,
+        {{"Linie", 621}, {"Rechteck", 622}, {"Ellipse", 624}, {"Polylinie", 623}, {"Spule", 630}});
+    werkzeuge(this, BlattPopup, {{"Bild einfügen", 661}, {"Symbol einfügen", 641}});
 }
 
 void TMaskenEditorqd4::ZeigePopup(int32_t x, int32_t y)
@@ -375,19 +381,19 @@ void TMaskenEditorqd4::mmSymbolAufloesenClick()
 
 void TMaskenEditorqd4::mmHorizontalspiegelnClick()
 {
-    if (!blatt_->Aktelement())
-        return;
-    AktElementHorizontalSpiegeln(*blatt_);
-    blatt_->SetGeaendertVermerk(true);
-    Ctrl->Saveundo();
-    Ctrl->NeuZeichnen();
+    spiegleAktElement(AktElementHorizontalSpiegeln);
 }
 
 void TMaskenEditorqd4::mmVertikalspiegelnClick()
 {
+    spiegleAktElement(AktElementVertikalSpiegeln);
+}
+
+void TMaskenEditorqd4::spiegleAktElement(void (*spiegle)(TQvBlatt &))
+{
     if (!blatt_->Aktelement())
         return;
-    AktElementVertikalSpiegeln(*blatt_);
+    spiegle(*blatt_);
     blatt_->SetGeaendertVermerk(true);
     Ctrl->Saveundo();
     Ctrl->NeuZeichnen();

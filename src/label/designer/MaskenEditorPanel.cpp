@@ -56,6 +56,20 @@ double zahlWert(TqvEdit *e)
     return d;
 }
 
+AenderungsSperre::AenderungsSperre(TLabelMaskenEditorCtrl *st) : st_(st)
+{
+    if (!st_)
+        return;
+    alt_ = st_->ChangeGesperrt();
+    st_->SetChangeGesperrt(true);
+}
+
+AenderungsSperre::~AenderungsSperre()
+{
+    if (st_)
+        st_->SetChangeGesperrt(alt_);
+}
+
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
 {
     auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
@@ -641,10 +655,7 @@ void TMaskenEditorqd4::verbindePanel()
 void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
 {
     qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenInform in"));
-    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
-    const bool sperre = st && st->ChangeGesperrt();
-    if (st)
-        st->SetChangeGesperrt(true);
+    const designer::AenderungsSperre sperre(Ctrl ? Ctrl->Ctrl : nullptr);
     const bool altSchreibt = std::exchange(schreibt_, true);
     const uint64_t alt = geaendert_;
     // Only the fields the user has not changed meanwhile when called for a refresh.
@@ -706,8 +717,7 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
             abweichend |= bit(pfSchrift);
     }
     if (soll(pfSchrifttyp)) {
-        const bool fett = r.Schrifttyp & fsBold, kursiv = r.Schrifttyp & fsItalic;
-        eSchrifttyp->setCurrentIndex(fett && kursiv ? 3 : fett ? 1 : kursiv ? 2 : 0);
+        eSchrifttyp->setCurrentIndex(designer::schriftStilIndex(r.Schrifttyp));
         if (r.Schrifttyp & ~TFontStyles(fsBold | fsItalic))
             abweichend |= bit(pfSchrifttyp);
     }
@@ -725,8 +735,6 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
             b->setChecked(true);
     geaendert_ = (zeigeNurUngeaenderte_ ? alt : 0) | abweichend;
     schreibt_ = altSchreibt;
-    if (st)
-        st->SetChangeGesperrt(sperre);
     qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.DatenInform out"));
 }
 
@@ -791,12 +799,8 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
         r.eStyle = eStyle->currentIndex();
     if (neu(pfSchrift))
         r.Schrift = eSchriftbox->currentText();
-    if (neu(pfSchrifttyp)) {
-        static const TFontStyles kTyp[] = {0, fsBold, fsItalic, TFontStyles(fsBold | fsItalic)};
-        const int i = eSchrifttyp->currentIndex();
-        if (i >= 0 && i < 4)
-            r.Schrifttyp = kTyp[i];
-    }
+    if (neu(pfSchrifttyp))
+        designer::schriftStilAusIndex(eSchrifttyp->currentIndex(), r.Schrifttyp);
     if (neu(pfCheckSpezial))
         r.Spezial = checkSpezial->isChecked();
     if (neu(pfCheckSpezial2))

@@ -63,26 +63,33 @@ using designer::zahlWert;
 
 // ---- panel records
 
+namespace {
+
+using KlassischZahl = designer::ZahlFeld<TMaskenEditor>;
+using KF = TMaskenEditor;
+using KR = TMaskenEditorDatenRec;
+// The number fields of the bar, in the order they are filled.
+constexpr KlassischZahl kKlassischZahlen[] = {{&KF::eSGroesse, &KR::eSGroesse},
+                                              {&KF::eHoehe, &KR::eHoehe},
+                                              {&KF::ebreite, &KR::eBreite},
+                                              {&KF::eOben, &KR::eOben},
+                                              {&KF::eLinks, &KR::eLinks},
+                                              {&KF::eHoeheProz, &KR::eHoeheProz},
+                                              {&KF::eBreiteProz, &KR::eBreiteProz},
+                                              {&KF::ewinkel, &KR::eWinkel},
+                                              {&KF::eLinie, &KR::eLinie}};
+
+} // namespace
+
 void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
 {
-    TLabelMaskenEditorCtrl *s = st();
-    const bool alt = s ? s->ChangeGesperrt() : false;
-    if (s)
-        s->SetChangeGesperrt(true);
+    const designer::AenderungsSperre sperre(st());
     {
         const QSignalBlocker b(eText);
         eText->setText(r.eText);
     }
     etextfeld->setPlainText(r.eTextfeld);
-    eSGroesse->SetValue(r.eSGroesse);
-    eHoehe->SetValue(r.eHoehe);
-    ebreite->SetValue(r.eBreite);
-    eOben->SetValue(r.eOben);
-    eLinks->SetValue(r.eLinks);
-    eHoeheProz->SetValue(r.eHoeheProz);
-    eBreiteProz->SetValue(r.eBreiteProz);
-    ewinkel->SetValue(r.eWinkel);
-    eLinie->SetValue(r.eLinie);
+    designer::zahlenInForm(*this, kKlassischZahlen, r);
     setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
     setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
     checkTransparent->setChecked(r.Transparent);
@@ -90,8 +97,7 @@ void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
     const int i = eSchriftbox->findText(r.Schrift, Qt::MatchFixedString);
     if (i >= 0)
         eSchriftbox->setCurrentIndex(i);
-    const bool fett = r.Schrifttyp & fsBold, kursiv = r.Schrifttyp & fsItalic;
-    eSchrifttyp->setCurrentIndex(fett && kursiv ? 3 : kursiv ? 2 : fett ? 1 : 0);
+    eSchrifttyp->setCurrentIndex(designer::schriftStilIndex(r.Schrifttyp));
     checkSpezial->setChecked(r.Spezial);
     internDSNummer = r.eDSNummer;
     internFormat = r.eFormat;
@@ -100,45 +106,20 @@ void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
     internSpezial1 = r.eSpezial1;
     internSpezial2 = r.eSpezial2;
     internSpezial3 = r.eSpezial3;
-    if (s)
-        s->SetChangeGesperrt(alt);
 }
 
 void TMaskenEditor::DatenAusform(TMaskenEditorDatenRec &r)
 {
     r.eText = eText->text();
     r.eTextfeld = etextfeld->toPlainText();
-    r.eSGroesse = zahlWert(eSGroesse);
-    r.eHoehe = zahlWert(eHoehe);
-    r.eBreite = zahlWert(ebreite);
-    r.eOben = zahlWert(eOben);
-    r.eLinks = zahlWert(eLinks);
-    r.eHoeheProz = zahlWert(eHoeheProz);
-    r.eBreiteProz = zahlWert(eBreiteProz);
-    r.eWinkel = zahlWert(ewinkel);
-    r.eLinie = zahlWert(eLinie);
+    designer::zahlenAusForm(*this, kKlassischZahlen, r);
     r.FarbeVoll = farbeVon(PanelFarbeVoll);
     r.FarbeUmriss = farbeVon(panelFarbeUmriss);
     r.FarbeVollWidth = PanelFarbeVoll->width();
     r.Transparent = checkTransparent->isChecked();
     r.eStyle = eStyle->currentIndex();
     r.Schrift = eSchriftbox->currentText();
-    switch (eSchrifttyp->currentIndex()) {
-    case 0:
-        r.Schrifttyp = 0;
-        break;
-    case 1:
-        r.Schrifttyp = fsBold;
-        break;
-    case 2:
-        r.Schrifttyp = fsItalic;
-        break;
-    case 3:
-        r.Schrifttyp = fsBold | fsItalic;
-        break;
-    default:
-        break;
-    }
+    designer::schriftStilAusIndex(eSchrifttyp->currentIndex(), r.Schrifttyp);
     r.Spezial = checkSpezial->isChecked();
     r.eDSNummer = internDSNummer;
     r.eFormat = internFormat;

@@ -278,20 +278,8 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
                 blatt_->SetGeaendertVermerk(true);
             // Shapes drawn by dragging end their tool; texts, polylines, symbols and
             // pictures keep theirs.
-            switch (tool) {
-            case eNeuEingabeFormLinie:
-            case eNeuEingabeFormRechteck:
-            case eNeuEingabeFormKreis:
-            case eNeuEingabeFormRundRechteck:
-            case eNeuEingabeFormEllipse:
-            case eNeuEingabeFormWelle:
-            case eNeuEingabeFormSpule:
-            case eNeuEingabeFormKKreuz:
+            if (ziehtForm(tool))
                 s->NeuEingabe = eNeuEingabeNichts;
-                break;
-            default:
-                break;
-            }
             if (s->NeuEingabe == eNeuEingabeNichts || s->NeuEingabe == eNeuEingabeMarkierung) {
                 TqvMark *mk = blatt_->Markierung();
                 s->NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;

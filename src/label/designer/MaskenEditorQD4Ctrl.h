@@ -18,6 +18,7 @@ class TdbProject;
 
 namespace qdlabel {
 
+enum enumNeuEingabe : uint8_t;
 class TLabelMaskenEditorCtrl;
 class TMaskenEditorqd4;
 class TQvBlatt;
@@ -146,6 +147,10 @@ public:
 
 private:
     void schliesse();
+    // A picture or symbol waits for its place on the sheet: the picture cursor, no guide lines;
+    // and its end, which answers the sheet.
+    void platzierungStarten(enumNeuEingabe was);
+    TQvBlatt &platzierungBeenden();
 };
 
 } // namespace qdlabel

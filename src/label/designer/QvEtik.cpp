@@ -1,8 +1,9 @@
 #include "label/designer/QvEtik.h"
 
 #include "label/designer/DesignerIntern.h"
+#include "label/elements/Length.h"
 #include "label/elements/QvBlatt.h"
-#include "label/druck/PrintSS.h"
+#include "label/elements/QvDEtik.h"
 #include "projects/dbProjectBase.h"
 
 #include <QPainter>
@@ -10,14 +11,13 @@
 
 namespace qdlabel {
 
-using designer::rund;
-
 namespace {
 
 // Millimetres to outline pixels: at the zoom on the sheet, plain inches elsewhere.
 int32_t mmPix(double v, double L, double zoom)
 {
-    return zoom > 0 ? rund(v * L * zoom / 2540) : rund(v * L / 25.4);
+    const Length l = Length::fromMm(v);
+    return zoom > 0 ? l.toZoomedPixels(L, zoom) : l.toDevicePixels(L);
 }
 
 // Near and far paper edge along one axis for the alignment choice 0, 1 or 2.
@@ -112,7 +112,7 @@ TDruckrandBaender DruckrandBaender(const TQvEtik &o, const TDruckrandLage &l)
 
 double GitterSchritt(double abstand, double ppi, double zoomprozent)
 {
-    return (abstand / 10) * ppi * zoomprozent / 254;
+    return Length::fromMm(abstand).toZoomedPixelsExactFromCm(ppi, zoomprozent);
 }
 
 void GitterTeilung(double g, int32_t &teile, int32_t &breite)
@@ -123,38 +123,36 @@ void GitterTeilung(double g, int32_t &teile, int32_t &breite)
 
 void SetTopmm(TQvBlatt &b)
 {
-    const double n = b.PixelsPerInchy() * b.aktzoomprozent;
-    if (n > 0)
-        b.LabelBlatt.Topmm = (b.LabelBlatt.Top - b.Blattuntergrund.Top) * 2540 / n;
+    ZoomPixNachMm(b.LabelBlatt.Topmm, b.LabelBlatt.Top - b.Blattuntergrund.Top, b.PixelsPerInchy(),
+                  b.aktzoomprozent);
 }
 
 void SetLeftmm(TQvBlatt &b)
 {
-    const double n = b.PixelsPerInchx() * b.aktzoomprozent;
-    if (n > 0)
-        b.LabelBlatt.Leftmm = (b.LabelBlatt.Left - b.Blattuntergrund.Left) * 2540 / n;
+    ZoomPixNachMm(b.LabelBlatt.Leftmm, b.LabelBlatt.Left - b.Blattuntergrund.Left,
+                  b.PixelsPerInchx(), b.aktzoomprozent);
 }
 
 int32_t GetTopPix(const TQvBlatt &b)
 {
-    return rund(b.LabelBlatt.Topmm * b.PixelsPerInchy() * b.aktzoomprozent / 2540) +
+    return ZoomMmNachPix(b.LabelBlatt.Topmm, b.PixelsPerInchy(), b.aktzoomprozent) +
            b.Blattuntergrund.Top;
 }
 
 int32_t GetLeftPix(const TQvBlatt &b)
 {
-    return rund(b.LabelBlatt.Leftmm * b.PixelsPerInchx() * b.aktzoomprozent / 2540) +
+    return ZoomMmNachPix(b.LabelBlatt.Leftmm, b.PixelsPerInchx(), b.aktzoomprozent) +
            b.Blattuntergrund.Left;
 }
 
 int32_t GetWidthPix(const TQvBlatt &b)
 {
-    return rund(b.LabelBlatt.Widthmm * b.PixelsPerInchx() * b.aktzoomprozent / 2540);
+    return ZoomMmNachPix(b.LabelBlatt.Widthmm, b.PixelsPerInchx(), b.aktzoomprozent);
 }
 
 int32_t GetHeightPix(const TQvBlatt &b)
 {
-    return rund(b.LabelBlatt.Heightmm * b.PixelsPerInchy() * b.aktzoomprozent / 2540);
+    return ZoomMmNachPix(b.LabelBlatt.Heightmm, b.PixelsPerInchy(), b.aktzoomprozent);
 }
 
 void ZentriereLabelBlatt(TQvBlatt &b)
@@ -176,15 +174,8 @@ void SetDruckrand(TQvBlatt &b, bool an, TdbProjectBase *label)
     o.FDruckrand = an;
     if (!an)
         return;
-    qdprint::TPrintSS &d = qdprint::oPrintSS();
-    o.PaperWidth = d.getPaperWidthmm();
-    o.PaperHeight = d.getPaperHeightmm();
-    o.PrintableWidth = d.getPrintableWidthmm();
-    o.PrintableHeight = d.getPrintableHeightmm();
-    o.LeftMargin = d.getLeftMarginmm();
-    o.TopMargin = d.getTopMarginmm();
-    o.RightMargin = o.PaperWidth - o.PrintableWidth - o.LeftMargin;
-    o.BottomMargin = o.PaperHeight - o.PrintableHeight - o.TopMargin;
+    if (auto &quelle = DruckerDaten())
+        UebernimmPapier(o, quelle());
 }
 
 void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor untergrund,
@@ -241,7 +232,7 @@ void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor u
         QPen trenn(untergrund);
         trenn.setWidth(6);
         p.setPen(trenn);
-        const int32_t x = rund(W / 2.0) - 1;
+        const int32_t x = roundHalfEven(W / 2.0) - 1;
         p.drawLine(x, 0, x, H);
     } else if (mail == 1) {
         p.setPen(Qt::blue);
@@ -266,10 +257,10 @@ void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor u
             for (int32_t k = 1; (k - 1) * g < laenge; ++k) {
                 p.setPen(QPen(hell, 1));
                 for (int32_t i = 1; i < teile; ++i) {
-                    const int32_t v = rund((k - 1 + double(i) / teile) * g);
+                    const int32_t v = roundHalfEven((k - 1 + double(i) / teile) * g);
                     senkrecht ? p.drawLine(v, 0, v, quer) : p.drawLine(0, v, quer, v);
                 }
-                const int32_t v = rund(k * g);
+                const int32_t v = roundHalfEven(k * g);
                 p.setPen(QPen(linie, breite));
                 senkrecht ? p.drawLine(v, 0, v, quer) : p.drawLine(0, v, quer, v);
             }
@@ -277,9 +268,9 @@ void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor u
         raster(gx, W, H, true);
         raster(gy, H, W, false);
         p.setPen(QPen(Qt::blue, 1));
-        for (int32_t i = 1; rund(i * gx) < W; ++i)
-            for (int32_t j = 1; rund(j * gy) < H; ++j)
-                p.drawPoint(rund(i * gx), rund(j * gy));
+        for (int32_t i = 1; roundHalfEven(i * gx) < W; ++i)
+            for (int32_t j = 1; roundHalfEven(j * gy) < H; ++j)
+                p.drawPoint(roundHalfEven(i * gx), roundHalfEven(j * gy));
     }
     p.restore();
 }

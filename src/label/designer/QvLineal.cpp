@@ -2,14 +2,13 @@
 
 #include "ui/qvForm.h"
 #include "label/designer/DesignerIntern.h"
+#include "label/elements/Length.h"
 #include "label/elements/QvBlatt.h"
 
 #include <QPainter>
 #include <cmath>
 
 namespace qdlabel {
-
-using designer::rund;
 
 namespace {
 
@@ -37,7 +36,7 @@ void TQvLineal::Schritt(double ppi, double zoomprozent, double &e, double &einm)
         return;
     while (einm < 3) {
         e *= 10;
-        einm = e * ppi * zoomprozent / 2540;
+        einm = Length::fromMm(e).toZoomedPixelsExact(ppi, zoomprozent);
     }
 }
 
@@ -137,7 +136,7 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
         Schritt(Blatt->PixelsPerInchx(), zoom, ex, einmx);
         Schritt(Blatt->PixelsPerInchy(), zoom, ey, einmy);
     }
-    const int32_t stift = std::max(1, rund(f));
+    const int32_t stift = std::max(1, roundHalfEven(f));
     QPen pen(Qt::black);
     pen.setWidth(stift);
     p.setPen(pen);
@@ -154,13 +153,13 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
     };
     if (vertikal_) {
         const int32_t y0 = o.Top;
-        p.drawLine(w - rund(18 * f), y0, w, y0);
+        p.drawLine(w - roundHalfEven(18 * f), y0, w, y0);
         double s = 0;
         int32_t ende = 0;
         bool erste = true;
         for (int32_t k = 1; !(s > o.Heightmm); ++k) {
             s += ey;
-            const int32_t y = y0 + rund(k * einmy);
+            const int32_t y = y0 + roundHalfEven(k * einmy);
             if (y > h)
                 break;
             bool ohne = false;
@@ -180,17 +179,17 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
                 }
             }
             if (!ohne)
-                p.drawLine(w - rund(len), y, w, y);
+                p.drawLine(w - roundHalfEven(len), y, w, y);
         }
     } else {
         const int32_t x0 = o.Left;
         if (x0 >= 0)
-            p.drawLine(x0, h - rund(18 * f), x0, h);
+            p.drawLine(x0, h - roundHalfEven(18 * f), x0, h);
         double s = 0;
         int32_t ende = 0;
         for (int32_t k = 1; !(s > o.Widthmm); ++k) {
             s += ex;
-            const int32_t x = x0 + rund(k * einmx);
+            const int32_t x = x0 + roundHalfEven(k * einmx);
             if (x + h > w)
                 break;
             if (x < 0)
@@ -206,7 +205,7 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
                 }
             }
             if (!ohne)
-                p.drawLine(x, h - rund(len), x, h);
+                p.drawLine(x, h - roundHalfEven(len), x, h);
         }
     }
 }

@@ -279,10 +279,10 @@ public:
 
     // Prints the characters StartPos to EndPos (-1: to the end) of a rich text into PageRect:
     // with RectScaling 0 in device pixels of the printable area; above 0 in units of
-    // 100 / RectScaling inch from the paper's corner (2540: mm), left and top shifted by the
-    // printable area's offset; below 0 the same, with right and bottom measured from the
-    // paper's right and bottom edge. Answers the position of the first character that did not
-    // fit.
+    // 100 / RectScaling inch from the paper's corner (hundredths of a mm per inch: mm), left and
+    // top shifted by the printable area's offset; below 0 the same, with right and bottom measured
+    // from the paper's right and bottom edge. Answers the position of the first character that did
+    // not fit.
     int PrintRichEditIntoRect(const QTextDocument &doc, const TRect &PageRect, int RectScaling,
                               int StartPos, int EndPos);
 

@@ -49,6 +49,35 @@ public:
         return dpi > 0 ? mm_ * dpi / kMmPerInch : 0.0;
     }
 
+    // Pixels of a screen with ppi pixels per inch shown at zoomPercent; 0 mm where ppi times
+    // zoomPercent is 0 or less.
+    static constexpr Length fromZoomedPixels(double px, double ppi, double zoomPercent)
+    {
+        const double n = ppi * zoomPercent;
+        return n > 0 ? Length(px * kHundredthMmPerInch / n) : Length();
+    }
+    // Whole pixels on such a screen, halves to even.
+    int32_t toZoomedPixels(double ppi, double zoomPercent) const
+    {
+        return roundHalfEven(toZoomedPixelsExact(ppi, zoomPercent));
+    }
+    constexpr double toZoomedPixelsExact(double ppi, double zoomPercent) const
+    {
+        return mm_ * ppi * zoomPercent / kHundredthMmPerInch;
+    }
+    // The same reckoned from centimetres, which rounds differently in the last bit; the
+    // designer's grid step has always been computed so.
+    constexpr double toZoomedPixelsExactFromCm(double ppi, double zoomPercent) const
+    {
+        return cm() * ppi * zoomPercent / kHundredthCmPerInch;
+    }
+    // A length given in units of 1/unitsPerInch inch (device pixels, metafile units) in
+    // hundredths of a millimetre; 0 for unitsPerInch 0 or less.
+    static constexpr double hundredthMmFromUnits(double v, double unitsPerInch)
+    {
+        return unitsPerInch > 0 ? v * kHundredthMmPerInch / unitsPerInch : 0.0;
+    }
+
     constexpr Length operator+(Length o) const { return Length(mm_ + o.mm_); }
     constexpr Length operator-(Length o) const { return Length(mm_ - o.mm_); }
     constexpr Length operator-() const { return Length(-mm_); }
@@ -57,6 +86,9 @@ public:
     constexpr auto operator<=>(const Length &) const = default;
 
     static constexpr double kMmPerInch = 25.4;
+    // Hundredths of a millimetre in an inch: the zoom percentage's 100 folded into mm per inch.
+    static constexpr double kHundredthMmPerInch = 2540.0;
+    static constexpr double kHundredthCmPerInch = 254.0;
 
 private:
     constexpr explicit Length(double mm) : mm_(mm) {}

@@ -289,8 +289,7 @@ void TQvBlatt::UpdateFadenkreuz(int32_t x, int32_t y)
     if (StatusZeileSichtbar && !StatusZeileSichtbar())
         return;
     auto text = [this](int32_t d, int32_t ppi) {
-        const double n = double(ppi) * aktzoomprozent;
-        const double v = n > 0 ? d * 2540.0 / n : 0;
+        const double v = Length::fromZoomedPixels(d, ppi, aktzoomprozent).mm();
         return oStrings().Str(v, 0, 2, QLatin1Char(',')).rightJustified(7, QLatin1Char(' '));
     };
     const QString tx = text(px - LabelBlatt.Left, PixelsPerInchx());

@@ -72,15 +72,7 @@ TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLa
     auto &quelle = DruckerDaten();
     if (!quelle)
         return;
-    const TDruckerDaten d = quelle();
-    PaperWidth = d.PaperWidthmm;
-    PaperHeight = d.PaperHeightmm;
-    PrintableWidth = d.PrintableWidthmm;
-    PrintableHeight = d.PrintableHeightmm;
-    LeftMargin = d.LeftMarginmm;
-    TopMargin = d.TopMarginmm;
-    RightMargin = PaperWidth - PrintableWidth - LeftMargin;
-    BottomMargin = PaperHeight - PrintableHeight - TopMargin;
+    UebernimmPapier(*this, quelle());
 }
 
 TQvDEtik::~TQvDEtik() = default;
@@ -115,62 +107,65 @@ double TQvDEtik::bildschirmDpi(bool horiz) const
     return (horiz ? box_->PixelsPerInchx : box_->PixelsPerInchY) * box_->aktzoomprozent / 100.0;
 }
 
+void ZoomPixNachMm(double &mm, double px, double ppi, double zoomprozent)
+{
+    if (ppi * zoomprozent > 0)
+        mm = Length::fromZoomedPixels(px, ppi, zoomprozent).mm();
+}
+
+int32_t ZoomMmNachPix(double mm, double ppi, double zoomprozent)
+{
+    return Length::fromMm(mm).toZoomedPixels(ppi, zoomprozent);
+}
+
 void TQvDEtik::SetTopmm()
 {
-    const double n = box_ ? box_->PixelsPerInchY * box_->aktzoomprozent : 0;
-    if (n > 0)
-        Topmm = (pixTop_ - box_->UntergrundTop) * 2540.0 / n;
+    if (box_)
+        ZoomPixNachMm(Topmm, pixTop_ - box_->UntergrundTop, box_->PixelsPerInchY,
+                      box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetLeftmm()
 {
-    const double n = box_ ? box_->PixelsPerInchx * box_->aktzoomprozent : 0;
-    if (n > 0)
-        Leftmm = (pixLeft_ - box_->UntergrundLeft) * 2540.0 / n;
+    if (box_)
+        ZoomPixNachMm(Leftmm, pixLeft_ - box_->UntergrundLeft, box_->PixelsPerInchx,
+                      box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetWidthmm()
 {
-    const double n = box_ ? box_->PixelsPerInchx * box_->aktzoomprozent : 0;
-    if (n > 0)
-        Widthmm = pixWidth_ * 2540.0 / n;
+    if (box_)
+        ZoomPixNachMm(Widthmm, pixWidth_, box_->PixelsPerInchx, box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetHeightmm()
 {
-    const double n = box_ ? box_->PixelsPerInchY * box_->aktzoomprozent : 0;
-    if (n > 0)
-        Heightmm = pixHeight_ * 2540.0 / n;
+    if (box_)
+        ZoomPixNachMm(Heightmm, pixHeight_, box_->PixelsPerInchY, box_->aktzoomprozent);
 }
 
 int32_t TQvDEtik::GetTopPix() const
 {
-    if (!box_)
-        return 0;
-    return roundHalfEven(Topmm * box_->PixelsPerInchY * box_->aktzoomprozent / 2540.0) +
-           box_->UntergrundTop;
+    return box_ ? ZoomMmNachPix(Topmm, box_->PixelsPerInchY, box_->aktzoomprozent) +
+                      box_->UntergrundTop
+                : 0;
 }
 
 int32_t TQvDEtik::GetleftPix() const
 {
-    if (!box_)
-        return 0;
-    return roundHalfEven(Leftmm * box_->PixelsPerInchx * box_->aktzoomprozent / 2540.0) +
-           box_->UntergrundLeft;
+    return box_ ? ZoomMmNachPix(Leftmm, box_->PixelsPerInchx, box_->aktzoomprozent) +
+                      box_->UntergrundLeft
+                : 0;
 }
 
 int32_t TQvDEtik::GetHeightPix() const
 {
-    if (!box_)
-        return 0;
-    return roundHalfEven(Heightmm * box_->PixelsPerInchY * box_->aktzoomprozent / 2540.0);
+    return box_ ? ZoomMmNachPix(Heightmm, box_->PixelsPerInchY, box_->aktzoomprozent) : 0;
 }
 
 int32_t TQvDEtik::GetWidthPix() const
 {
-    if (!box_)
-        return 0;
-    return roundHalfEven(Widthmm * box_->PixelsPerInchx * box_->aktzoomprozent / 2540.0);
+    return box_ ? ZoomMmNachPix(Widthmm, box_->PixelsPerInchx, box_->aktzoomprozent) : 0;
 }
 
 double TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)

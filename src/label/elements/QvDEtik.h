@@ -47,6 +47,25 @@ inline constexpr int32_t kErsetzungFelder = 100;
 inline constexpr int32_t kErsetzungSaetze = 10;
 inline constexpr int32_t kBildCacheGroesse = 10;
 
+// Paper size, printable area and margins in mm from the printer's data: left and top as the
+// printer gives them, right and bottom what remains.
+template <class Ziel> void UebernimmPapier(Ziel &z, const TDruckerDaten &d)
+{
+    z.PaperWidth = d.PaperWidthmm;
+    z.PaperHeight = d.PaperHeightmm;
+    z.PrintableWidth = d.PrintableWidthmm;
+    z.PrintableHeight = d.PrintableHeightmm;
+    z.LeftMargin = d.LeftMarginmm;
+    z.TopMargin = d.TopMarginmm;
+    z.RightMargin = z.PaperWidth - z.PrintableWidth - z.LeftMargin;
+    z.BottomMargin = z.PaperHeight - z.PrintableHeight - z.TopMargin;
+}
+
+// An outline's millimetres from px sheet pixels at ppi pixels per inch and a zoom in percent,
+// unchanged where ppi times the zoom is 0 or less; and its sheet pixels from millimetres.
+void ZoomPixNachMm(double &mm, double px, double ppi, double zoomprozent);
+int32_t ZoomMmNachPix(double mm, double ppi, double zoomprozent);
+
 class TqvDruckVorschau;
 
 class TQvDEtik : public TQvContainer

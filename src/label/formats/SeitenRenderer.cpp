@@ -2,6 +2,7 @@
 
 #include "base/Sprache.h"
 #include "label/druck/PrintSS.h"
+#include "label/elements/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvPlatzhalter.h"
@@ -209,8 +210,8 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok)
 {
     if (ok)
         *ok = true;
-    const int w = int(std::lround(geo_.BlattBreite / 25.4 * dpi));
-    const int h = int(std::lround(geo_.BlattHoehe / 25.4 * dpi));
+    const int w = int(std::lround(qdlabel::Length::fromMm(geo_.BlattBreite).inches() * dpi));
+    const int h = int(std::lround(qdlabel::Length::fromMm(geo_.BlattHoehe).inches() * dpi));
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     img.fill(Qt::white);
     // The sheet as a borderless page at this resolution.
