@@ -13,26 +13,17 @@
 
 namespace qdlabel {
 
-TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
-        SetLinks(KonvPix2mm(X, true, true, false));
-        SetOben(KonvPix2mm(Y, false, true, false));
-        SetRechts(Links());
-        SetUnten(Oben());
-        StartX = Left();
-        StartY = Top();
+        PlatziereNeu(X, Y, 0, 0);
         beimladen = false;
     }
 }
 
-TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
 {
-    qvcTop = sh.qvcTop;
-    qvcHeight = sh.qvcHeight;
-    qvcLeft = sh.qvcLeft;
-    qvcWidth = sh.qvcWidth;
     qvcWinkel1 = sh.qvcWinkel1;
     qvcWinkel2 = sh.qvcWinkel2;
     Kreisbogen = sh.Kreisbogen;
@@ -42,39 +33,13 @@ TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : TQvShape(sh,
 std::unique_ptr<TqvCircle> TqvCircle::CreateDup(const TqvCircle &sh, bool MitPos, int32_t x,
                                                 int32_t y, TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TqvCircle> c(new TqvCircle(sh, NeuOwner));
-    c->PlatziereKopie(MitPos, x, y);
-    return c;
+    return Platziert(new TqvCircle(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TqvCircle::Dupliziere(bool MitPos, int32_t x, int32_t y,
                                                 TQvContainer *NeuOwner) const
 {
     return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
-void TqvCircle::SetLinks(double v)
-{
-    setzeAnfangskante(qvcLeft, qvcWidth, v);
-    SetLeftWidth();
-}
-
-void TqvCircle::SetOben(double v)
-{
-    setzeAnfangskante(qvcTop, qvcHeight, v);
-    SetTopHeight();
-}
-
-void TqvCircle::SetRechts(double v)
-{
-    setzeEndkante(Links(), qvcWidth, v);
-    SetLeftWidth();
-}
-
-void TqvCircle::SetUnten(double v)
-{
-    setzeEndkante(Oben(), qvcHeight, v);
-    SetTopHeight();
 }
 
 void TqvCircle::MouseMoveBeiEingabe(int32_t x, int32_t y)
@@ -119,28 +84,38 @@ QPoint TqvCircle::EllipsenPunkt(double a, double l, double t, double w, double h
     return QPoint(Konvmm2Pix(x, true, forpaint, false), Konvmm2Pix(y, false, forpaint, false));
 }
 
+QPoint TqvCircle::BogenPunkt(QPoint p, bool relativ, QPoint ursprung) const
+{
+    if (relativ)
+        p -= ursprung;
+    p.setX(std::max(0, p.x()));
+    p.setY(std::max(0, p.y()));
+    if (relativ) {
+        if (p.x() >= Width())
+            p.setX(Width() - 1);
+        if (p.y() >= Height())
+            p.setY(Height() - 1);
+    }
+    return p;
+}
+
 void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     try {
         const bool forpaint = mode != kModusDrucker;
         const bool relativ = mode == kModusBildschirm;
-        const double w = qvcWidth, h = qvcHeight;
+        const double w = qvWidth, h = qvHeight;
         TQvVerlaufSchritte schritte;
         const bool verlauf = Farbverlauf && Brush.Style != bsClear;
         if (verlauf)
             schritte =
                 VerlaufSchritte(*this, std::min(w / 2, h / 2) * colorTrenner1 / 100, forpaint);
 
-        canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-        if (canvas.Pen.Width == 0)
-            canvas.Pen.Width = 1;
-        canvas.Pen.Style = psClear;
-        canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-        canvas.Pen.Color = Pen.Color;
+        SetzeLinienStift(canvas, forpaint, psClear);
         canvas.Brush = Brush;
 
-        const int32_t a0 = Konvmm2Pix(qvcLeft, true, forpaint, false);
-        const int32_t b0 = Konvmm2Pix(qvcTop, false, forpaint, false);
+        const int32_t a0 = Konvmm2Pix(qvLeft, true, forpaint, false);
+        const int32_t b0 = Konvmm2Pix(qvTop, false, forpaint, false);
         auto formPass = [&](double l, double t, double cw, double ch) {
             const int32_t a = Konvmm2Pix(l, true, forpaint, false);
             const int32_t b = Konvmm2Pix(t, false, forpaint, false);
@@ -160,18 +135,9 @@ void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
                 return;
             }
             auto punkt = [&](double winkel) {
-                QPoint p = EllipsenPunkt(winkel, l, t, cw, ch, forpaint);
-                if (relativ)
-                    p -= QPoint(a0, b0);
-                p.setX(std::max(0, p.x()));
-                p.setY(std::max(0, p.y()));
-                if (relativ) {
-                    if (p.x() >= Width())
-                        p.setX(Width() - 1);
-                    if (p.y() >= Height())
-                        p.setY(Height() - 1);
-                }
-                return p - QPoint(startx, starty);
+                return BogenPunkt(EllipsenPunkt(winkel, l, t, cw, ch, forpaint), relativ,
+                                  QPoint(a0, b0)) -
+                       QPoint(startx, starty);
             };
             const QPoint s = punkt(qvcWinkel1), e = punkt(qvcWinkel2);
             if (Kreisbogen)
@@ -185,11 +151,11 @@ void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
             if (verlauf)
                 canvas.Brush.Color =
                     GetColor2C(Brush.Color, Brushcolor2, float(k * 100.0 / schritte.n));
-            formPass(qvcLeft + t, qvcTop + t, w - 2 * t, h - 2 * t);
+            formPass(qvLeft + t, qvTop + t, w - 2 * t, h - 2 * t);
         }
         canvas.Pen.Style = Pen.Style;
         canvas.Brush.Style = bsClear;
-        formPass(qvcLeft, qvcTop, w, h);
+        formPass(qvLeft, qvTop, w, h);
         ZeichneMarken(canvas, mode);
     } catch (...) {
     }
@@ -242,9 +208,7 @@ TqvWelle::TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner) : TqvCircle(sh, N
 std::unique_ptr<TqvWelle> TqvWelle::CreateDup(const TqvWelle &sh, bool MitPos, int32_t x, int32_t y,
                                               TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TqvWelle> w(new TqvWelle(sh, NeuOwner));
-    w->PlatziereKopie(MitPos, x, y);
-    return w;
+    return Platziert(new TqvWelle(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TqvWelle::Dupliziere(bool MitPos, int32_t x, int32_t y,
@@ -323,17 +287,10 @@ void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
     try {
         const bool forpaint = mode != kModusDrucker;
         const bool relativ = mode == kModusBildschirm;
-        const int32_t a = Konvmm2Pix(qvcLeft, true, forpaint, false);
-        const int32_t b = Konvmm2Pix(qvcTop, false, forpaint, false);
-        const int32_t c = Konvmm2Pix(qvcWidth, true, forpaint, true);
-        const int32_t d = Konvmm2Pix(qvcHeight, false, forpaint, true);
-        int32_t breite = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-        if (breite == 0)
-            breite = 1;
-        canvas.Pen.Width = breite;
-        canvas.Pen.Style = Pen.Style;
-        canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-        canvas.Pen.Color = Pen.Color;
+        const TPixKasten k = PixelKasten(forpaint);
+        const int32_t a = k.x, b = k.y, c = k.w, d = k.h;
+        SetzeLinienStift(canvas, forpaint, Pen.Style);
+        const int32_t breite = canvas.Pen.Width;
         canvas.Brush = Brush;
         const int32_t N = AnzWellen;
         const int32_t K = breite / 2;
@@ -354,18 +311,9 @@ void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         }
 
         auto punkt = [&](double winkel) {
-            QPoint p = EllipsenPunkt(winkel, qvcLeft, qvcTop, qvcWidth, qvcHeight, forpaint);
-            if (relativ)
-                p -= QPoint(a, b);
-            p.setX(std::max(0, p.x()));
-            p.setY(std::max(0, p.y()));
-            if (relativ) {
-                if (p.x() >= Width())
-                    p.setX(Width() - 1);
-                if (p.y() >= Height())
-                    p.setY(Height() - 1);
-            }
-            return p - QPoint(sx, sy);
+            return BogenPunkt(EllipsenPunkt(winkel, qvLeft, qvTop, qvWidth, qvHeight, forpaint),
+                              relativ, QPoint(a, b)) -
+                   QPoint(sx, sy);
         };
         const QPoint s = punkt(qvcWinkel1), e = punkt(qvcWinkel2);
         if (!Kreisbogen) {

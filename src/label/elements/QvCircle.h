@@ -1,11 +1,11 @@
 #pragma once
 // The ellipse of a design (full, open arc or filled sector) in a box in millimetres, and the
 // wave: concentric ellipses or arcs of one box.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 namespace qdlabel {
 
-class TqvCircle : public TQvShape
+class TqvCircle : public TQvKastenShape
 {
 public:
 
@@ -16,15 +16,6 @@ public:
     std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypKreis; }
-
-    double GetLinks() const override { return qvcLeft; }
-    double GetOben() const override { return qvcTop; }
-    double GetRechts() const override { return qvcLeft + qvcWidth; }
-    double GetUnten() const override { return qvcTop + qvcHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     // The two arc-angle grips, then the base grips.
@@ -40,10 +31,6 @@ public:
     // Angles that add up to 0 make a full ellipse.
     bool IstVollEllipse() const { return qvcWinkel1 + qvcWinkel2 == 0; }
 
-    double qvcTop = 0;
-    double qvcHeight = 0;
-    double qvcLeft = 0;
-    double qvcWidth = 0;
     double qvcWinkel1 = 0;
     double qvcWinkel2 = 0;
     bool Kreisbogen = false;
@@ -53,6 +40,9 @@ protected:
     TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner);
     // The pixel position of the ellipse point at angle a of the box (l, t, w, h) in mm.
     QPoint EllipsenPunkt(double a, double l, double t, double w, double h, bool forpaint);
+    // An arc end point p: relative to ursprung on the own canvas, kept off negative
+    // coordinates and, on the own canvas, inside the control.
+    QPoint BogenPunkt(QPoint p, bool relativ, QPoint ursprung) const;
 };
 
 class TqvWelle : public TqvCircle

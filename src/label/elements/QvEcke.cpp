@@ -749,12 +749,12 @@ void TQvArcEck::updateShape()
     const auto *c = dynamic_cast<const TqvCircle *>(owner_);
     if (!c || !Enabled)
         return;
-    const double a = c->qvcWidth / 2, b = c->qvcHeight / 2;
+    const double a = c->qvWidth / 2, b = c->qvHeight / 2;
     if (a == 0 || b == 0)
         return;
     const double W = Tag == 1 ? c->qvcWinkel1 : c->qvcWinkel2;
-    const double x = c->qvcLeft + a + a * std::cos(W);
-    const double y = c->qvcTop + b + b * std::sin(W);
+    const double x = c->qvLeft + a + a * std::cos(W);
+    const double y = c->qvTop + b + b * std::sin(W);
     if (!endlich(x, y))
         return;
     SetCBounds(px(x, true) - 2, px(y, false) - 2, 5, 5);
@@ -766,7 +766,7 @@ void TQvArcEck::updateOwner(int32_t x, int32_t y)
     auto *c = dynamic_cast<TqvCircle *>(owner_);
     if (!c)
         return;
-    const double cx = c->qvcLeft + c->qvcWidth / 2, cy = c->qvcTop + c->qvcHeight / 2;
+    const double cx = c->qvLeft + c->qvWidth / 2, cy = c->qvTop + c->qvHeight / 2;
     const double mx = mm(x, true), my = mm(y, false);
     const double r = std::hypot(mx - cx, my - cy);
     if (!(r > 0))

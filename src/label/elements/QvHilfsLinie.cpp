@@ -5,7 +5,7 @@
 namespace qdlabel {
 
 TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz)
-    : TQvShape(AOwner)
+    : TQvKastenShape(AOwner)
 {
     horiz = _horiz == -1 ? kVertikal : uint8_t(_horiz);
     if ((X != kLadePos || Y != kLadePos) && AufBlatt()) {
@@ -28,8 +28,7 @@ TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t
 }
 
 TQvHilfsLinie::TQvHilfsLinie(const TQvHilfsLinie &sh, TQvContainer *NeuOwner)
-    : TQvShape(sh, NeuOwner), qvlTop(sh.qvlTop), qvlHeight(sh.qvlHeight), qvlLeft(sh.qvlLeft),
-      qvlWidth(sh.qvlWidth), horiz(sh.horiz), Cursor(sh.Cursor)
+    : TQvKastenShape(sh, NeuOwner), horiz(sh.horiz), Cursor(sh.Cursor)
 {
 }
 
@@ -44,30 +43,6 @@ std::unique_ptr<TQvShape> TQvHilfsLinie::Dupliziere(bool MitPos, int32_t x, int3
 void TQvHilfsLinie::setzeCursor()
 {
     Cursor = horiz == kHorizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor;
-}
-
-void TQvHilfsLinie::SetLinks(double v)
-{
-    setzeAnfangskante(qvlLeft, qvlWidth, v);
-    SetLeftWidth();
-}
-
-void TQvHilfsLinie::SetOben(double v)
-{
-    setzeAnfangskante(qvlTop, qvlHeight, v);
-    SetTopHeight();
-}
-
-void TQvHilfsLinie::SetRechts(double v)
-{
-    setzeEndkante(Links(), qvlWidth, v);
-    SetLeftWidth();
-}
-
-void TQvHilfsLinie::SetUnten(double v)
-{
-    setzeEndkante(Oben(), qvlHeight, v);
-    SetTopHeight();
 }
 
 void TQvHilfsLinie::SetLeftWidth()

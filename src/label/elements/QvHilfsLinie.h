@@ -1,13 +1,13 @@
 #pragma once
 // A horizontal or vertical help line on the designer's sheet. It is stored with the design,
 // spans the whole sheet across its direction and is never printed.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 namespace qdlabel {
 
 inline constexpr uint32_t clBlue = 0xFF0000;
 
-class TQvHilfsLinie : public TQvShape
+class TQvHilfsLinie : public TQvKastenShape
 {
 public:
     static constexpr uint8_t kVertikal = 0;
@@ -18,15 +18,6 @@ public:
     std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypHilfsLinie; }
-
-    double GetLinks() const override { return qvlLeft; }
-    double GetOben() const override { return qvlTop; }
-    double GetRechts() const override { return qvlLeft + qvlWidth; }
-    double GetUnten() const override { return qvlTop + qvlHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     void SetLeftWidth() override;
@@ -41,10 +32,6 @@ public:
     // Never part of a multi-selection.
     bool MarkierungErlaubt() const override { return false; }
 
-    double qvlTop = 0;
-    double qvlHeight = 0;
-    double qvlLeft = 0;
-    double qvlWidth = 0;
     uint8_t horiz = kVertikal;
     Qt::CursorShape Cursor = Qt::SizeHorCursor;
 

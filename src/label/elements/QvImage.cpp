@@ -36,22 +36,7 @@ QByteArray bildnameBytes(const QString &s)
 
 void saveBildname(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
-    const QByteArray b = bildnameBytes(s);
-    const int32_t n = int32_t(b.size());
-    const int32_t groesse = n == 0 ? 1 : n + 2;
-    if (Zaehlen) {
-        AktIndex += groesse;
-        return;
-    }
-    if (!PasstInBlock(AktIndex, groesse))
-        return;
-    uint8_t *p = LBB.data() + AktIndex - 1;
-    p[0] = uint8_t(n);
-    if (n > 0) {
-        p[1] = uint8_t(n);
-        std::memcpy(p + 2, b.constData(), size_t(n));
-    }
-    AktIndex += groesse;
+    SaveShortStringBytes(bildnameBytes(s), LBB, AktIndex, Zaehlen);
 }
 
 } // namespace
@@ -375,21 +360,7 @@ void TQvImage::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
     const double dy = KonvPix2mm(deltay, false, true, true);
     dontupdate = true;
     iLeft = Left(), iTop = Top(), iWidth = Width(), iHeight = Height();
-    const double L = GetLinks(), R = GetRechts(), O = GetOben(), U = GetUnten();
-    if (dx < 0) {
-        SetLinks(L + dx);
-        SetRechts(R + dx);
-    } else if (dx > 0) {
-        SetRechts(R + dx);
-        SetLinks(L + dx);
-    }
-    if (dy < 0) {
-        SetOben(O + dy);
-        SetUnten(U + dy);
-    } else if (dy > 0) {
-        SetUnten(U + dy);
-        SetOben(O + dy);
-    }
+    VerschiebeKanten(dx, dy);
     dontupdate = false;
     SetCBounds(iLeft, iTop, iWidth, iHeight);
     if (auchnachfolger && komplett && Owner())

@@ -6,32 +6,20 @@
 
 namespace qdlabel {
 
-TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
 {
-    if (X != kLadePos || Y != kLadePos) {
-        SetLinks(KonvPix2mm(X, true, true, false));
-        SetOben(KonvPix2mm(Y, false, true, false));
-        SetRechts(Links() + KonvPix2mm(20, true, true, true));
-        SetUnten(Oben() + KonvPix2mm(20, false, true, true));
-        StartX = Left();
-        StartY = Top();
-    }
+    if (X != kLadePos || Y != kLadePos)
+        PlatziereNeu(X, Y, 20, 20);
 }
 
-TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
 {
-    qvsTop = sh.qvsTop;
-    qvsHeight = sh.qvsHeight;
-    qvsLeft = sh.qvsLeft;
-    qvsWidth = sh.qvsWidth;
 }
 
 std::unique_ptr<TqvKKreuz> TqvKKreuz::CreateDup(const TqvKKreuz &sh, bool MitPos, int32_t x,
                                                 int32_t y, TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TqvKKreuz> k(new TqvKKreuz(sh, NeuOwner));
-    k->PlatziereKopie(MitPos, x, y);
-    return k;
+    return Platziert(new TqvKKreuz(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TqvKKreuz::Dupliziere(bool MitPos, int32_t x, int32_t y,
@@ -40,51 +28,18 @@ std::unique_ptr<TQvShape> TqvKKreuz::Dupliziere(bool MitPos, int32_t x, int32_t 
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-void TqvKKreuz::SetLinks(double v)
-{
-    setzeAnfangskante(qvsLeft, qvsWidth, v);
-    SetLeftWidth();
-}
-
-void TqvKKreuz::SetOben(double v)
-{
-    setzeAnfangskante(qvsTop, qvsHeight, v);
-    SetTopHeight();
-}
-
-void TqvKKreuz::SetRechts(double v)
-{
-    setzeEndkante(Links(), qvsWidth, v);
-    SetLeftWidth();
-}
-
-void TqvKKreuz::SetUnten(double v)
-{
-    setzeEndkante(Oben(), qvsHeight, v);
-    SetTopHeight();
-}
-
 void TqvKKreuz::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     const bool forpaint = mode != kModusDrucker;
-    const int32_t x0 = Konvmm2Pix(qvsLeft, true, forpaint, false);
-    const int32_t y0 = Konvmm2Pix(qvsTop, false, forpaint, false);
-    const int32_t w = Konvmm2Pix(qvsWidth, true, forpaint, true);
-    const int32_t h = Konvmm2Pix(qvsHeight, false, forpaint, true);
+    const TPixKasten k = PixelKasten(forpaint);
+    SetzeLinienStift(canvas, forpaint, Pen.Style);
 
-    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-    if (canvas.Pen.Width == 0)
-        canvas.Pen.Width = 1;
-    canvas.Pen.Style = Pen.Style;
-    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-    canvas.Pen.Color = Pen.Color;
-
-    int32_t l = x0, t = y0, r = x0 + w, b = y0 + h;
+    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
     if (mode == kModusBildschirm) {
         l = 0;
         t = 0;
-        r = std::min(w, Width() - 1);
-        b = std::min(h, Height() - 1);
+        r = std::min(k.w, Width() - 1);
+        b = std::min(k.h, Height() - 1);
     }
     const int32_t my = t + (b - t) / 2;
     const int32_t mx = l + (r - l) / 2;

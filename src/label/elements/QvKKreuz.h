@@ -1,10 +1,10 @@
 #pragma once
 // The cross of a design: a horizontal and a vertical stroke through the middle of its box.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 namespace qdlabel {
 
-class TqvKKreuz : public TQvShape
+class TqvKKreuz : public TQvKastenShape
 {
 public:
 
@@ -17,15 +17,6 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypKKreuz; }
 
-    double GetLinks() const override { return qvsLeft; }
-    double GetOben() const override { return qvsTop; }
-    double GetRechts() const override { return qvsLeft + qvsWidth; }
-    double GetUnten() const override { return qvsTop + qvsHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
-
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;
@@ -33,10 +24,6 @@ public:
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
 
-    double qvsTop = 0;
-    double qvsHeight = 0;
-    double qvsLeft = 0;
-    double qvsWidth = 0;
     double xwinkel = 0; // degrees, kept but not drawn
     double zwinkel = 0; // degrees, kept but not drawn
 

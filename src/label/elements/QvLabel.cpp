@@ -75,19 +75,7 @@ TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
     beimladen = true;
     if (X == kLadePos && Y == kLadePos)
         return;
-    if (AOwner) {
-        QString name;
-        double hoehe = 0;
-        if (AOwner->AktSchrift(name, hoehe)) {
-            Fontname = name;
-            Fontheight = hoehe;
-        }
-        TQvPen pen;
-        TQvBrush brush;
-        double linie = 0;
-        if (AOwner->AktStift(pen, brush, linie))
-            FontColor = pen.Color;
-    }
+    UebernimmAktSchrift(Fontname, Fontheight, FontColor);
     Fontwidth = 0;
     Caption = QString(kCaret);
     const double l = KonvPix2mm(X, true, true, false);
@@ -106,19 +94,12 @@ TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
     beimladen = false;
 }
 
-TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner)
+    : TQvShape(sh, NeuOwner), TQvEckpunkte(sh)
 {
     beimladen = true;
     // The direction lives in the corners; the angle is only the last turn.
     FWinkel = sh.FWinkel;
-    qvrP1x = sh.qvrP1x;
-    qvrP1y = sh.qvrP1y;
-    qvrP2x = sh.qvrP2x;
-    qvrP2y = sh.qvrP2y;
-    qvrP3x = sh.qvrP3x;
-    qvrP3y = sh.qvrP3y;
-    qvrP4x = sh.qvrP4x;
-    qvrP4y = sh.qvrP4y;
     FontColor = sh.FontColor;
     Fontheight = sh.Fontheight;
     Fontwidth = sh.Fontwidth;
@@ -143,9 +124,7 @@ TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner) : TQvShape(sh, Ne
 std::unique_ptr<TQvLabel> TQvLabel::CreateDup(const TQvLabel &sh, bool MitPos, int32_t x, int32_t y,
                                               TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TQvLabel> l(new TQvLabel(sh, NeuOwner));
-    l->PlatziereKopie(MitPos, x, y);
-    return l;
+    return Platziert(new TQvLabel(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TQvLabel::Dupliziere(bool MitPos, int32_t x, int32_t y,
@@ -162,26 +141,6 @@ std::array<TMaskenOptionListe *, 4> TQvLabel::optListen()
 std::array<QString *, 4> TQvLabel::optTexte()
 {
     return {&opt1Text, &opt2Text, &opt3Text, &opt4Text};
-}
-
-double TQvLabel::GetLinks() const
-{
-    return std::min({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
-}
-
-double TQvLabel::GetOben() const
-{
-    return std::min({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
-}
-
-double TQvLabel::GetRechts() const
-{
-    return std::max({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
-}
-
-double TQvLabel::GetUnten() const
-{
-    return std::max({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
 }
 
 // A box of no width or height takes its new width or height of kEpsilon from where it

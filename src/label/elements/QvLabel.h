@@ -48,7 +48,7 @@ private:
 using TextAbfrageFunc = bool(TQvContainer *aowner, QString &aText, TdbProjectBase *dbLabel);
 qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog();
 
-class TQvLabel : public TQvShape
+class TQvLabel : public TQvShape, public TQvEckpunkte
 {
 public:
     // The smallest gap the edge moves leave between opposite edges, mm.
@@ -66,10 +66,10 @@ public:
     char Typkennung() const override { return kTypText; }
 
     // The bounding box of the four corners.
-    double GetLinks() const override;
-    double GetOben() const override;
-    double GetRechts() const override;
-    double GetUnten() const override;
+    double GetLinks() const override { return MinX(); }
+    double GetOben() const override { return MinY(); }
+    double GetRechts() const override { return MaxX(); }
+    double GetUnten() const override { return MaxY(); }
     // Edge moves: the corners scale between the moved and the fixed edge, which the moved one
     // never passes.
     void SetLinks(double x) override;
@@ -134,10 +134,6 @@ public:
     QString Fontname = QStringLiteral("Arial");
     double Fontheight = 4.0;
     double Fontwidth = 0;
-    double qvrP1x = 0, qvrP1y = 0;
-    double qvrP2x = 0, qvrP2y = 0;
-    double qvrP3x = 0, qvrP3y = 0;
-    double qvrP4x = 0, qvrP4y = 0;
     bool DialogText = false;
     TMaskenOptionListe opt1Liste, opt2Liste, opt3Liste, opt4Liste;
     QString opt1Text, opt2Text, opt3Text, opt4Text;

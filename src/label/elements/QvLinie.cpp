@@ -7,28 +7,17 @@
 
 namespace qdlabel {
 
-TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
-        const double l = KonvPix2mm(X, true, true, false);
-        const double o = KonvPix2mm(Y, false, true, false);
-        SetLinks(l);
-        SetOben(o);
-        SetRechts(l);
-        SetUnten(o);
-        StartX = Left();
-        StartY = Top();
+        PlatziereNeu(X, Y, 0, 0);
         beimladen = false;
     }
 }
 
-TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
 {
-    qvlTop = sh.qvlTop;
-    qvlHeight = sh.qvlHeight;
-    qvlLeft = sh.qvlLeft;
-    qvlWidth = sh.qvlWidth;
     startp = sh.startp;
 }
 
@@ -47,37 +36,13 @@ std::unique_ptr<TQvShape> TQvLinie::Dupliziere(bool MitPos, int32_t x, int32_t y
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-void TQvLinie::SetLinks(double v)
-{
-    setzeAnfangskante(qvlLeft, qvlWidth, v);
-    SetLeftWidth();
-}
-
-void TQvLinie::SetOben(double v)
-{
-    setzeAnfangskante(qvlTop, qvlHeight, v);
-    SetTopHeight();
-}
-
-void TQvLinie::SetRechts(double v)
-{
-    setzeEndkante(Links(), qvlWidth, v);
-    SetLeftWidth();
-}
-
-void TQvLinie::SetUnten(double v)
-{
-    setzeEndkante(Oben(), qvlHeight, v);
-    SetTopHeight();
-}
-
 void TQvLinie::SetLeftWidth()
 {
     // Across a vertical line the bounds grow by the pen, so a thick line stays inside.
     const int32_t a = Konvmm2Pix(Linienstaerke, true, true, true);
-    const bool quer = qvlHeight > qvlWidth;
+    const bool quer = qvHeight > qvWidth;
     iLeft = Konvmm2Pix(Links(), true, true, false) - (quer ? a / 2 : 0);
-    iWidth = std::max(1, Konvmm2Pix(qvlWidth, true, true, true) + (quer ? a + 1 : 0));
+    iWidth = std::max(1, Konvmm2Pix(qvWidth, true, true, true) + (quer ? a + 1 : 0));
     if (!dontupdate)
         SetCBounds(iLeft, Top(), iWidth, Height());
 }
@@ -85,9 +50,9 @@ void TQvLinie::SetLeftWidth()
 void TQvLinie::SetTopHeight()
 {
     const int32_t a = Konvmm2Pix(Linienstaerke, false, true, true);
-    const bool quer = qvlWidth > qvlHeight;
+    const bool quer = qvWidth > qvHeight;
     iTop = Konvmm2Pix(Oben(), false, true, false) - (quer ? a / 2 : 0);
-    iHeight = std::max(1, Konvmm2Pix(qvlHeight, false, true, true) + (quer ? a + 1 : 0));
+    iHeight = std::max(1, Konvmm2Pix(qvHeight, false, true, true) + (quer ? a + 1 : 0));
     if (!dontupdate)
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
@@ -122,24 +87,15 @@ void TQvLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
 void TQvLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     const bool forpaint = mode != kModusDrucker;
-    const int32_t x0 = Konvmm2Pix(qvlLeft, true, forpaint, false);
-    const int32_t y0 = Konvmm2Pix(qvlTop, false, forpaint, false);
-    const int32_t w = Konvmm2Pix(qvlWidth, true, forpaint, true);
-    const int32_t h = Konvmm2Pix(qvlHeight, false, forpaint, true);
+    const TPixKasten k = PixelKasten(forpaint);
+    SetzeLinienStift(canvas, forpaint, Pen.Style);
 
-    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-    if (canvas.Pen.Width == 0)
-        canvas.Pen.Width = 1;
-    canvas.Pen.Style = Pen.Style;
-    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-    canvas.Pen.Color = Pen.Color;
-
-    int32_t l = x0, t = y0, r = x0 + w, b = y0 + h;
+    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
     if (mode == kModusBildschirm) {
         l = 0;
         t = 0;
-        r = std::min(w, Width() - 1);
-        b = h;
+        r = std::min(k.w, Width() - 1);
+        b = k.h;
     }
     if (startp != 0) {
         canvas.MoveTo(l - startx, b - starty);

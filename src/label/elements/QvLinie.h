@@ -1,10 +1,10 @@
 #pragma once
 // The straight line of a design: its bounding box in millimetres and the diagonal it follows.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 namespace qdlabel {
 
-class TQvLinie : public TQvShape
+class TQvLinie : public TQvKastenShape
 {
 public:
     // Width and height never fall below this.
@@ -16,15 +16,6 @@ public:
     std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypLinie; }
-
-    double GetLinks() const override { return qvlLeft; }
-    double GetOben() const override { return qvlTop; }
-    double GetRechts() const override { return qvlLeft + qvlWidth; }
-    double GetUnten() const override { return qvlTop + qvlHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     void SetLeftWidth() override;
@@ -39,10 +30,6 @@ public:
     // Handles at both ends and the move grip.
     void _InitEcken() override;
 
-    double qvlTop = 0;
-    double qvlHeight = 0;
-    double qvlLeft = 0;
-    double qvlWidth = 0;
     // 0: top-left to bottom-right; else bottom-left to top-right.
     uint8_t startp = 0;
 

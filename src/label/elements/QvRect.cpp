@@ -21,28 +21,16 @@ TqvRect::TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
-        SetLinks(KonvPix2mm(X, true, true, false));
-        SetOben(KonvPix2mm(Y, false, true, false));
-        SetRechts(Links());
-        SetUnten(Oben());
-        StartX = Left();
-        StartY = Top();
+        PlatziereNeu(X, Y, 0, 0);
         beimladen = false;
     }
 }
 
-TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner)
+    : TQvShape(sh, NeuOwner), TQvEckpunkte(sh)
 {
     gedreht = sh.gedreht;
     geaendert = sh.geaendert;
-    qvrP1x = sh.qvrP1x;
-    qvrP1y = sh.qvrP1y;
-    qvrP2x = sh.qvrP2x;
-    qvrP2y = sh.qvrP2y;
-    qvrP3x = sh.qvrP3x;
-    qvrP3y = sh.qvrP3y;
-    qvrP4x = sh.qvrP4x;
-    qvrP4y = sh.qvrP4y;
     qvrR = sh.qvrR;
     istrund = sh.istrund;
     isthalbtransparent = sh.isthalbtransparent;
@@ -51,32 +39,13 @@ TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOw
 std::unique_ptr<TqvRect> TqvRect::CreateDup(const TqvRect &sh, bool MitPos, int32_t x, int32_t y,
                                             TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TqvRect> r(new TqvRect(sh, NeuOwner));
-    r->PlatziereKopie(MitPos, x, y);
-    return r;
+    return Platziert(new TqvRect(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TqvRect::Dupliziere(bool MitPos, int32_t x, int32_t y,
                                               TQvContainer *NeuOwner) const
 {
     return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
-double TqvRect::GetLinks() const
-{
-    return std::min({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
-}
-double TqvRect::GetOben() const
-{
-    return std::min({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
-}
-double TqvRect::GetRechts() const
-{
-    return std::max({qvrP1x, qvrP2x, qvrP3x, qvrP4x});
-}
-double TqvRect::GetUnten() const
-{
-    return std::max({qvrP1y, qvrP2y, qvrP3y, qvrP4y});
 }
 
 void TqvRect::SetLinks(double v)
@@ -304,12 +273,7 @@ void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t s
     const double b = qvrR * colorTrenner1 / 100 / schritte.n;
     const QPointF M(L + (R - L) / 2, O + (U - O) / 2);
 
-    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-    if (canvas.Pen.Width == 0)
-        canvas.Pen.Width = 1;
-    canvas.Pen.Style = psClear;
-    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-    canvas.Pen.Color = Pen.Color;
+    SetzeLinienStift(canvas, forpaint, psClear);
     canvas.Brush = Brush;
 
     const bool schraeg = qvrP1x != L || qvrP4x != L;

@@ -1,13 +1,13 @@
 #pragma once
 // The rectangle of a design: four corner points in millimetres, so it can be turned by any
 // angle, with optional rounded corners and a gradient fill.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 #include <QPointF>
 
 namespace qdlabel {
 
-class TqvRect : public TQvShape
+class TqvRect : public TQvShape, public TQvEckpunkte
 {
 public:
     // An edge move stops this far before the opposite edge.
@@ -20,10 +20,10 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypRechteck; }
 
-    double GetLinks() const override;
-    double GetOben() const override;
-    double GetRechts() const override;
-    double GetUnten() const override;
+    double GetLinks() const override { return MinX(); }
+    double GetOben() const override { return MinY(); }
+    double GetRechts() const override { return MaxX(); }
+    double GetUnten() const override { return MaxY(); }
     void SetLinks(double v) override;
     void SetOben(double v) override;
     void SetRechts(double v) override;
@@ -47,10 +47,6 @@ public:
 
     bool gedreht = false;
     bool geaendert = false;
-    double qvrP1x = 0, qvrP1y = 0;
-    double qvrP2x = 0, qvrP2y = 0;
-    double qvrP3x = 0, qvrP3y = 0;
-    double qvrP4x = 0, qvrP4y = 0;
     double qvrR = 0;
     bool istrund = false;
     bool isthalbtransparent = false;

@@ -39,44 +39,21 @@ TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height)
     return f;
 }
 
-TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
 {
     beimladen = true;
     Caption = Sprachtext(QStringLiteral("Text"));
     Pen.Style = psClear;
     if (X != kLadePos || Y != kLadePos) {
-        if (AOwner) {
-            QString name;
-            double hoehe = 0;
-            if (AOwner->AktSchrift(name, hoehe)) {
-                Fontname = name;
-                Fontheight = hoehe;
-            }
-            TQvPen pen;
-            TQvBrush brush;
-            double linie = 0;
-            if (AOwner->AktStift(pen, brush, linie))
-                FontColor = pen.Color;
-        }
-        const double l = KonvPix2mm(X, true, true, false);
-        const double o = KonvPix2mm(Y, false, true, false);
-        SetLinks(l);
-        SetOben(o);
-        SetRechts(l);
-        SetUnten(o);
-        StartX = Left();
-        StartY = Top();
+        UebernimmAktSchrift(Fontname, Fontheight, FontColor);
+        PlatziereNeu(X, Y, 0, 0);
     }
     beimladen = false;
 }
 
-TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
 {
     beimladen = true;
-    qvrlTop = sh.qvrlTop;
-    qvrlHeight = sh.qvrlHeight;
-    qvrlLeft = sh.qvrlLeft;
-    qvrlWidth = sh.qvrlWidth;
     FontColor = sh.FontColor;
     Fontheight = sh.Fontheight;
     Fontname = sh.Fontname;
@@ -96,43 +73,13 @@ TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvShape(sh,
 std::unique_ptr<TQvRotLab> TQvRotLab::CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
                                                 int32_t y, TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TQvRotLab> r(new TQvRotLab(sh, NeuOwner));
-    r->PlatziereKopie(MitPos, x, y);
-    return r;
+    return Platziert(new TQvRotLab(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TQvRotLab::Dupliziere(bool MitPos, int32_t x, int32_t y,
                                                 TQvContainer *NeuOwner) const
 {
     return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
-void TQvRotLab::SetLinks(double v)
-{
-    setzeAnfangskante(qvrlLeft, qvrlWidth, v);
-    SetLeftWidth();
-}
-
-void TQvRotLab::SetOben(double v)
-{
-    setzeAnfangskante(qvrlTop, qvrlHeight, v);
-    SetTopHeight();
-}
-
-void TQvRotLab::SetRechts(double v)
-{
-    qvrlWidth = v - qvrlLeft;
-    if (qvrlWidth <= 0)
-        qvrlWidth = kMinAusdehnung;
-    SetLeftWidth();
-}
-
-void TQvRotLab::SetUnten(double v)
-{
-    qvrlHeight = v - qvrlTop;
-    if (qvrlHeight <= 0)
-        qvrlHeight = kMinAusdehnung;
-    SetTopHeight();
 }
 
 void TQvRotLab::SetWinkel(double x)
@@ -204,7 +151,7 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
     Lastpaintbreite = w;
     Lastpainthoehe = h;
     // A box of no width or height (kept at the smallest extent) has no room for characters.
-    if (qvrlWidth <= kMinAusdehnung || qvrlHeight <= kMinAusdehnung)
+    if (qvWidth <= kMinAusdehnung || qvHeight <= kMinAusdehnung)
         return;
     ZeichneZeichen(canvas, forpaint, offx, offy, startx, starty);
     ZeichneMarken(canvas, mode);
@@ -215,8 +162,8 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
 void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
                                int32_t startx, int32_t starty)
 {
-    const double a = qvrlWidth / 2;
-    const double b = qvrlHeight / 2;
+    const double a = qvWidth / 2;
+    const double b = qvHeight / 2;
     const TQvFont gesichert = canvas.Font;
     const int32_t fh = Konvmm2Pix(Fontheight, false, forpaint, true);
     canvas.Font = DrehFontHandle(gesichert, 0, fh);

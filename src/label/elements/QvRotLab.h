@@ -2,7 +2,7 @@
 // Text on an ellipse: the characters of the text set one by one around the inside of the
 // ellipse, each turned to follow the curve. The module also builds the turned fonts that every
 // text element draws and measures with.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 #include "base/LayoutTypen.h"
 
 namespace qdlabel {
@@ -14,7 +14,7 @@ TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
 // character height) with the face's own widths; never struck out.
 TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 
-class TQvRotLab : public TQvShape
+class TQvRotLab : public TQvKastenShape
 {
 public:
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
@@ -25,14 +25,6 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypRotLab; }
 
-    double GetLinks() const override { return qvrlLeft; }
-    double GetOben() const override { return qvrlTop; }
-    double GetRechts() const override { return qvrlLeft + qvrlWidth; }
-    double GetUnten() const override { return qvrlTop + qvrlHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
     // Turning the element turns its text; the element itself keeps no angle.
     void SetWinkel(double x) override;
 
@@ -52,10 +44,6 @@ public:
     QString Getcaption() const { return Caption; }
     void Setcaption(const QString &s) { Caption = s; }
 
-    double qvrlTop = 0;
-    double qvrlHeight = 0;
-    double qvrlLeft = 0;
-    double qvrlWidth = 0;
     uint32_t FontColor = 0x000000;
     double Fontheight = 4.0;
     QString Fontname = QStringLiteral("Arial");

@@ -255,17 +255,25 @@ void TQvShape::UpdateShape(bool komplett)
         UpdateEcken();
 }
 
-void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)
+void TQvShape::UebernimmAktSchrift(QString &name, double &hoehe, uint32_t &farbe) const
 {
-    if (deltax == 0 && deltay == 0)
+    if (!owner_)
         return;
-    const double dx = KonvPix2mm(deltax, true, true, true);
-    const double dy = KonvPix2mm(deltay, false, true, true);
-    dontupdate = true;
-    iLeft = bLeft_;
-    iTop = bTop_;
-    iWidth = bWidth_;
-    iHeight = bHeight_;
+    QString n;
+    double h = 0;
+    if (owner_->AktSchrift(n, h)) {
+        name = n;
+        hoehe = h;
+    }
+    TQvPen pen;
+    TQvBrush brush;
+    double linie = 0;
+    if (owner_->AktStift(pen, brush, linie))
+        farbe = pen.Color;
+}
+
+void TQvShape::VerschiebeKanten(double dx, double dy)
+{
     // The leading edge moves first, so the box never turns inside out.
     const double l = Links(), r = Rechts(), o = Oben(), u = Unten();
     if (dx < 0) {
@@ -282,6 +290,20 @@ void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
         SetUnten(u + dy);
         SetOben(o + dy);
     }
+}
+
+void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett)
+{
+    if (deltax == 0 && deltay == 0)
+        return;
+    const double dx = KonvPix2mm(deltax, true, true, true);
+    const double dy = KonvPix2mm(deltay, false, true, true);
+    dontupdate = true;
+    iLeft = bLeft_;
+    iTop = bTop_;
+    iWidth = bWidth_;
+    iHeight = bHeight_;
+    VerschiebeKanten(dx, dy);
     if (AufBlatt()) {
         const double w = Rechts() - Links();
         const double h = Unten() - Oben();
@@ -501,6 +523,26 @@ void TQvShape::PlatziereKopie(bool MitPos, int32_t x, int32_t y)
         Verschiebe(x - Left(), y - Top(), false, true);
     else
         Verschiebe(10, 10, false, true);
+}
+
+void TQvShape::PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe)
+{
+    SetLinks(KonvPix2mm(X, true, true, false));
+    SetOben(KonvPix2mm(Y, false, true, false));
+    SetRechts(Links() + KonvPix2mm(breite, true, true, true));
+    SetUnten(Oben() + KonvPix2mm(hoehe, false, true, true));
+    StartX = Left();
+    StartY = Top();
+}
+
+void TQvShape::SetzeLinienStift(TQvCanvas &canvas, bool forpaint, TPenStyle style)
+{
+    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+    if (canvas.Pen.Width == 0)
+        canvas.Pen.Width = 1;
+    canvas.Pen.Style = style;
+    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
+    canvas.Pen.Color = Pen.Color;
 }
 
 void TQvShape::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)

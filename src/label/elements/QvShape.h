@@ -282,8 +282,28 @@ protected:
     // Copy construction: the base part of sh onto NeuOwner (or sh's container). The angle
     // is not copied here: each class's CreateDup sets it through its SetWinkel.
     TQvShape(const TQvShape &sh, TQvContainer *NeuOwner);
+    // The container's current font name and height and its pen colour, where it has them,
+    // into a new text element's fields.
+    void UebernimmAktSchrift(QString &name, double &hoehe, uint32_t &farbe) const;
+    // Moves the box by (dx, dy) millimetres, each leading edge first.
+    void VerschiebeKanten(double dx, double dy);
     // Places a fresh copy: at pixel (x, y) with MitPos, else 10 pixels right and down.
     void PlatziereKopie(bool MitPos, int32_t x, int32_t y);
+    // Takes a fresh copy and places it as PlatziereKopie does.
+    template <class T>
+    static std::unique_ptr<T> Platziert(T *kopie, bool MitPos, int32_t x, int32_t y)
+    {
+        std::unique_ptr<T> k(kopie);
+        k->PlatziereKopie(MitPos, x, y);
+        return k;
+    }
+    // Places a new element at container pixel (X, Y), breite by hoehe pixels large, and starts
+    // the drag there.
+    void PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe);
+    // The canvas pen of the element's line: its width in pixels (a zero width drawn as one
+    // pixel), the given style, the pen mode (inverted while a locked element is marked) and
+    // the colour.
+    void SetzeLinienStift(TQvCanvas &canvas, bool forpaint, TPenStyle style);
     void ZeichneMarken(TQvCanvas &canvas, uint8_t mode);
     bool AufBlatt() const;
     // The frame lines (Tags 11 to 14), the resize handles (1 to 8) when asked, the move grip

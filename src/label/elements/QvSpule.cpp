@@ -11,26 +11,17 @@
 
 namespace qdlabel {
 
-TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
-        SetLinks(KonvPix2mm(X, true, true, false));
-        SetOben(KonvPix2mm(Y, false, true, false));
-        SetRechts(Links() + KonvPix2mm(20, true, true, true));
-        SetUnten(Oben() + KonvPix2mm(50, false, true, true));
-        StartX = Left();
-        StartY = Top();
+        PlatziereNeu(X, Y, 20, 50);
         beimladen = false;
     }
 }
 
-TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
 {
-    qvsTop = sh.qvsTop;
-    qvsHeight = sh.qvsHeight;
-    qvsLeft = sh.qvsLeft;
-    qvsWidth = sh.qvsWidth;
     xwinkel = sh.xwinkel;
     zwinkel = sh.zwinkel;
     windungen = sh.windungen;
@@ -39,9 +30,7 @@ TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : TQvShape(sh, Ne
 std::unique_ptr<TQvSpule> TQvSpule::CreateDup(const TQvSpule &sh, bool MitPos, int32_t x, int32_t y,
                                               TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TQvSpule> s(new TQvSpule(sh, NeuOwner));
-    s->PlatziereKopie(MitPos, x, y);
-    return s;
+    return Platziert(new TQvSpule(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TQvSpule::Dupliziere(bool MitPos, int32_t x, int32_t y,
@@ -50,45 +39,13 @@ std::unique_ptr<TQvShape> TQvSpule::Dupliziere(bool MitPos, int32_t x, int32_t y
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-void TQvSpule::SetLinks(double v)
-{
-    setzeAnfangskante(qvsLeft, qvsWidth, v);
-    SetLeftWidth();
-}
-
-void TQvSpule::SetOben(double v)
-{
-    setzeAnfangskante(qvsTop, qvsHeight, v);
-    SetTopHeight();
-}
-
-void TQvSpule::SetRechts(double v)
-{
-    setzeEndkante(Links(), qvsWidth, v);
-    SetLeftWidth();
-}
-
-void TQvSpule::SetUnten(double v)
-{
-    setzeEndkante(Oben(), qvsHeight, v);
-    SetTopHeight();
-}
-
 void TQvSpule::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     const bool forpaint = mode != kModusDrucker;
     const bool relativ = mode == kModusBildschirm;
-    const int32_t x0 = Konvmm2Pix(qvsLeft, true, forpaint, false);
-    const int32_t y0 = Konvmm2Pix(qvsTop, false, forpaint, false);
-    const int32_t c = Konvmm2Pix(qvsWidth, true, forpaint, true);
-    const int32_t n = Konvmm2Pix(qvsHeight, false, forpaint, true);
-
-    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
-    if (canvas.Pen.Width == 0)
-        canvas.Pen.Width = 1;
-    canvas.Pen.Style = Pen.Style;
-    canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
-    canvas.Pen.Color = Pen.Color;
+    const TPixKasten k = PixelKasten(forpaint);
+    const int32_t x0 = k.x, y0 = k.y, c = k.w, n = k.h;
+    SetzeLinienStift(canvas, forpaint, Pen.Style);
     const int32_t p = canvas.Pen.Width;
 
     // Pixels of axis per turn; no turns, or none that can be drawn, paint nothing.

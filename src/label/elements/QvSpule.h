@@ -1,10 +1,10 @@
 #pragma once
 // The coil of a design: a helix in a box in millimetres, set pixel by pixel in the pen colour.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 namespace qdlabel {
 
-class TQvSpule : public TQvShape
+class TQvSpule : public TQvKastenShape
 {
 public:
 
@@ -16,15 +16,6 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypSpule; }
 
-    double GetLinks() const override { return qvsLeft; }
-    double GetOben() const override { return qvsTop; }
-    double GetRechts() const override { return qvsLeft + qvsWidth; }
-    double GetUnten() const override { return qvsTop + qvsHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
-
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;
@@ -32,10 +23,6 @@ public:
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
 
-    double qvsTop = 0;
-    double qvsHeight = 0;
-    double qvsLeft = 0;
-    double qvsWidth = 0;
     double xwinkel = 90; // degrees
     double zwinkel = 45; // degrees
     double windungen = 4;

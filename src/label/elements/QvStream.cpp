@@ -133,7 +133,11 @@ void SaveDouble(double v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 
 void SaveString(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
-    const QByteArray b = ShortStringBytes(s);
+    SaveShortStringBytes(ShortStringBytes(s), LBB, AktIndex, Zaehlen);
+}
+
+void SaveShortStringBytes(const QByteArray &b, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
     const int32_t n = int32_t(b.size());
     const int32_t groesse = n == 0 ? 1 : n + 2;
     if (Zaehlen) {

@@ -75,6 +75,8 @@ void SaveWord(uint16_t v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveInteger(int32_t v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveDouble(double v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveString(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
+// The same for bytes already cut to a short string.
+void SaveShortStringBytes(const QByteArray &b, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveOptionListe(const TMaskenOptionListe &l, TLabelBlock &LBB, int32_t &AktIndex,
                      bool Zaehlen);
 void SaveLongText(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);

@@ -84,9 +84,7 @@ TqvTextfeld::TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner) : TQvLab
 std::unique_ptr<TqvTextfeld> TqvTextfeld::CreateDup(const TqvTextfeld &sh, bool MitPos, int32_t x,
                                                     int32_t y, TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TqvTextfeld> t(new TqvTextfeld(sh, NeuOwner));
-    t->PlatziereKopie(MitPos, x, y);
-    return t;
+    return Platziert(new TqvTextfeld(sh, NeuOwner), MitPos, x, y);
 }
 
 std::unique_ptr<TQvShape> TqvTextfeld::Dupliziere(bool MitPos, int32_t x, int32_t y,

@@ -47,10 +47,10 @@ public:
     void linie(double x1, double y1, double x2, double y2)
     {
         auto e = std::make_unique<TQvLinie>(&box, kLadePos, kLadePos);
-        e->qvlLeft = std::min(x1, x2);
-        e->qvlTop = std::min(y1, y2);
-        e->qvlWidth = std::fabs(x2 - x1);
-        e->qvlHeight = std::fabs(y2 - y1);
+        e->qvLeft = std::min(x1, x2);
+        e->qvTop = std::min(y1, y2);
+        e->qvWidth = std::fabs(x2 - x1);
+        e->qvHeight = std::fabs(y2 - y1);
         // 0 runs from top left to bottom right, 1 from bottom left to top right.
         e->startp = (x1 < x2) == (y1 < y2) ? 0 : 1;
         e->SetTopHeightLeftWidth();
@@ -60,10 +60,10 @@ public:
     void ellipse(double l, double o, double breite, double hoehe)
     {
         auto e = std::make_unique<TqvCircle>(&box, kLadePos, kLadePos);
-        e->qvcLeft = l;
-        e->qvcTop = o;
-        e->qvcWidth = breite;
-        e->qvcHeight = hoehe;
+        e->qvLeft = l;
+        e->qvTop = o;
+        e->qvWidth = breite;
+        e->qvHeight = hoehe;
         e->SetTopHeightLeftWidth();
         linieOhneFuellung(*e);
         glieder.push_back(std::move(e));

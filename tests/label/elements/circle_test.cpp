@@ -63,16 +63,16 @@ TEST(Kreis, CircleToolDragsASquareToTheLowerRightOnly)
         TqvCircle k(&blatt, 100 + 30, 100 + 20);
         k.istkreis = true;
         k.MouseMoveBeiEingabe(int32_t(f.x1 * 10), int32_t(f.y1 * 10));
-        EXPECT_NEAR(k.qvcLeft, 13, 1e-9);
-        EXPECT_NEAR(k.qvcTop, 12, 1e-9);
-        EXPECT_NEAR(k.qvcWidth, f.w, 1e-9) << f.x1 << "," << f.y1;
-        EXPECT_NEAR(k.qvcHeight, f.h, 1e-9) << f.x1 << "," << f.y1;
+        EXPECT_NEAR(k.qvLeft, 13, 1e-9);
+        EXPECT_NEAR(k.qvTop, 12, 1e-9);
+        EXPECT_NEAR(k.qvWidth, f.w, 1e-9) << f.x1 << "," << f.y1;
+        EXPECT_NEAR(k.qvHeight, f.h, 1e-9) << f.x1 << "," << f.y1;
     }
     // An ellipse follows the mouse freely.
     TqvCircle e(&blatt, 100, 100);
     e.MouseMoveBeiEingabe(400 - 30, 250 - 20);
-    EXPECT_NEAR(e.qvcWidth, 30, 1e-9);
-    EXPECT_NEAR(e.qvcHeight, 15, 1e-9);
+    EXPECT_NEAR(e.qvWidth, 30, 1e-9);
+    EXPECT_NEAR(e.qvHeight, 15, 1e-9);
 }
 
 TEST(Kreis, MirroringTurnsEveryAngleButKeepsFullEllipses)
@@ -165,7 +165,7 @@ TEST(Kreis, VersionEighteenRecordsRoundTripByteForByte)
         TqvCircle k(&blatt, -1000, -1000);
         ASSERT_TRUE(qdtest::ladeRecord(k, w.b));
         EXPECT_TRUE(k.Kreisbogen && k.istkreis);
-        EXPECT_EQ(k.qvcWidth, 20);
+        EXPECT_EQ(k.qvWidth, 20);
         EXPECT_EQ(qdtest::gespeichert(k), w.b);
     }
     {

@@ -103,8 +103,8 @@ TEST(Linie, NearlyHorizontalOrVerticalLinesAreStraightenedOnLoad)
         auto neu = ladeZurueck(l, blatt);
         EXPECT_NEAR(neu->Links(), 5, 1e-9);
         EXPECT_NEAR(neu->Oben(), 7, 1e-9);
-        EXPECT_NEAR(neu->qvlWidth, f.wNachher, 1e-9) << f.w << "x" << f.h;
-        EXPECT_NEAR(neu->qvlHeight, f.hNachher, 1e-9) << f.w << "x" << f.h;
+        EXPECT_NEAR(neu->qvWidth, f.wNachher, 1e-9) << f.w << "x" << f.h;
+        EXPECT_NEAR(neu->qvHeight, f.hNachher, 1e-9) << f.w << "x" << f.h;
         EXPECT_EQ(neu->startp, 1);
     }
 }
@@ -115,7 +115,7 @@ TEST(Linie, EdgesNeverCollapseAndThickLinesWidenTheirBounds)
     TQvLinie l(&blatt, -1000, -1000);
     l.Linienstaerke = 0.5; // 5 screen pixels
     l.setLORU(10, 20, 40, 20);
-    EXPECT_NEAR(l.qvlHeight, TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(l.qvHeight, TQvLinie::kMinAusdehnung, 1e-12);
     EXPECT_EQ(l.Top(), 198);
     EXPECT_EQ(l.Height(), 6);
     EXPECT_EQ(l.Left(), 100);
@@ -123,13 +123,13 @@ TEST(Linie, EdgesNeverCollapseAndThickLinesWidenTheirBounds)
 
     l.setLORU(10, 20, 10, 50); // vertical
     l.SetTopHeightLeftWidth();
-    EXPECT_NEAR(l.qvlWidth, TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(l.qvWidth, TQvLinie::kMinAusdehnung, 1e-12);
     EXPECT_EQ(l.Left(), 98);
     EXPECT_EQ(l.Width(), 6);
     EXPECT_EQ(l.Height(), 300);
 
     l.SetLinks(12); // past the right edge
-    EXPECT_NEAR(l.qvlWidth, TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(l.qvWidth, TQvLinie::kMinAusdehnung, 1e-12);
     EXPECT_DOUBLE_EQ(l.Links(), 12);
 }
 

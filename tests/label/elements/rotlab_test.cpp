@@ -126,14 +126,14 @@ TEST(RotLab, EdgesKeepTheOppositeEdgeAndTurningTurnsOnlyTheText)
     TQvRotLab r(&blatt, 100, 200);
     EXPECT_DOUBLE_EQ(r.Links(), 10);
     EXPECT_DOUBLE_EQ(r.Oben(), 20);
-    EXPECT_DOUBLE_EQ(r.qvrlWidth, TQvRotLab::kMinAusdehnung);
+    EXPECT_DOUBLE_EQ(r.qvWidth, TQvRotLab::kMinAusdehnung);
     r.setLORU(10, 20, 50, 40);
     r.SetLinks(5);
     EXPECT_DOUBLE_EQ(r.Rechts(), 50);
     r.SetOben(25);
     EXPECT_DOUBLE_EQ(r.Unten(), 40);
     r.SetRechts(1);
-    EXPECT_DOUBLE_EQ(r.qvrlWidth, TQvRotLab::kMinAusdehnung);
+    EXPECT_DOUBLE_EQ(r.qvWidth, TQvRotLab::kMinAusdehnung);
 
     r.setLORU(10, 20, 50, 40);
     r.Schriftwinkel = 3 * kPi / 2;

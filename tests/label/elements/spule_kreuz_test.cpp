@@ -81,8 +81,8 @@ TEST(Spule, DefaultsClickSizeAndStreamRecord)
     EXPECT_EQ(s.xwinkel, 90);
     EXPECT_EQ(s.zwinkel, 45);
     EXPECT_EQ(s.windungen, 4);
-    EXPECT_NEAR(s.qvsWidth, 2, 1e-9); // 20 by 50 screen pixels
-    EXPECT_NEAR(s.qvsHeight, 5, 1e-9);
+    EXPECT_NEAR(s.qvWidth, 2, 1e-9); // 20 by 50 screen pixels
+    EXPECT_NEAR(s.qvHeight, 5, 1e-9);
     EXPECT_FALSE(s.beimladen);
 
     RecordSchreiber::Basis basis;
@@ -92,7 +92,7 @@ TEST(Spule, DefaultsClickSizeAndStreamRecord)
     TQvSpule neu(&blatt, -1000, -1000);
     ASSERT_TRUE(qdtest::ladeRecord(neu, w.b));
     EXPECT_EQ(neu.windungen, 2.5);
-    EXPECT_EQ(neu.qvsHeight, 40);
+    EXPECT_EQ(neu.qvHeight, 40);
     EXPECT_EQ(qdtest::gespeichert(neu), w.b);
 
     // A base part of version 3 gets the defaults and is saved as version 18.
@@ -157,8 +157,8 @@ TEST(Kreuz, AnglesTravelInTheStreamButNotIntoACopy)
 {
     TestContainer blatt;
     TqvKKreuz k(&blatt, 100, 100);
-    EXPECT_NEAR(k.qvsWidth, 2, 1e-9); // 20 by 20 screen pixels
-    EXPECT_NEAR(k.qvsHeight, 2, 1e-9);
+    EXPECT_NEAR(k.qvWidth, 2, 1e-9); // 20 by 20 screen pixels
+    EXPECT_NEAR(k.qvHeight, 2, 1e-9);
 
     RecordSchreiber::Basis basis;
     basis.L = 3, basis.O = 4.5, basis.R = 13, basis.U = 9.5;

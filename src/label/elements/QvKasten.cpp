@@ -1,0 +1,41 @@
+#include "label/elements/QvKasten.h"
+
+namespace qdlabel {
+
+TQvKastenShape::TQvKastenShape(const TQvKastenShape &sh, TQvContainer *NeuOwner)
+    : TQvShape(sh, NeuOwner), qvTop(sh.qvTop), qvHeight(sh.qvHeight), qvLeft(sh.qvLeft),
+      qvWidth(sh.qvWidth)
+{
+}
+
+void TQvKastenShape::SetLinks(double v)
+{
+    setzeAnfangskante(qvLeft, qvWidth, v);
+    SetLeftWidth();
+}
+
+void TQvKastenShape::SetOben(double v)
+{
+    setzeAnfangskante(qvTop, qvHeight, v);
+    SetTopHeight();
+}
+
+void TQvKastenShape::SetRechts(double v)
+{
+    setzeEndkante(qvLeft, qvWidth, v);
+    SetLeftWidth();
+}
+
+void TQvKastenShape::SetUnten(double v)
+{
+    setzeEndkante(qvTop, qvHeight, v);
+    SetTopHeight();
+}
+
+TQvKastenShape::TPixKasten TQvKastenShape::PixelKasten(bool forpaint)
+{
+    return {Konvmm2Pix(qvLeft, true, forpaint, false), Konvmm2Pix(qvTop, false, forpaint, false),
+            Konvmm2Pix(qvWidth, true, forpaint, true), Konvmm2Pix(qvHeight, false, forpaint, true)};
+}
+
+} // namespace qdlabel
