@@ -427,6 +427,19 @@ void TRechtsAufbau::baueBild(int32_t i, const QString &name, QWidget *panel, boo
         l->insertWidget(0, bild);
 }
 
+// Height, pattern and colours of a group or chapter button.
+void TRechtsAufbau::schalterAussehen(TqvPaintPanel *btn)
+{
+    btn->setFixedHeight(p.WertSkal(p.s(55, eFontFaktorHeight)));
+    btn->SetMuster(ePaintPListItem);
+    btn->SetListItemAktivFarbe(p.farbnr, false);
+    const uint32_t hg = farbe(0x02FBFBF9, "Button", "Hintergrund");
+    btn->setProperty("Color", hg);
+    QPalette pal = btn->palette();
+    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(hg)));
+    btn->setPalette(pal);
+}
+
 void TRechtsAufbau::baueGruppenSchalter(int32_t i)
 {
     const TRechtsCtrlRec &r = p.arr[i];
@@ -442,14 +455,7 @@ void TRechtsAufbau::baueGruppenSchalter(int32_t i)
     p.verdrahte(btn, "OnResize", QStringLiteral("GruppeBtnPanelOnResize"));
     p.setzeLayoutSchrift(btn);
     SetzeZeilenabstand(btn);
-    btn->setFixedHeight(p.WertSkal(p.s(55, eFontFaktorHeight)));
-    btn->SetMuster(ePaintPListItem);
-    btn->SetListItemAktivFarbe(p.farbnr, false);
-    const uint32_t hg = farbe(0x02FBFBF9, "Button", "Hintergrund");
-    btn->setProperty("Color", hg);
-    QPalette pal = btn->palette();
-    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(hg)));
-    btn->setPalette(pal);
+    schalterAussehen(btn);
     QFont f = btn->font();
     f.setBold(r.Zusatz == QLatin1String("1"));
     btn->setFont(f);
@@ -554,14 +560,7 @@ void TRechtsAufbau::baueKapitelSchalter(int32_t i)
     p.setzeLayoutSchrift(btn);
     SetzeZeilenabstand(btn);
     btn->setProperty("AlignWithMargins", false);
-    btn->setFixedHeight(p.WertSkal(p.s(55, eFontFaktorHeight)));
-    btn->SetMuster(ePaintPListItem);
-    btn->SetListItemAktivFarbe(p.farbnr, false);
-    const uint32_t hg = farbe(0x02FBFBF9, "Button", "Hintergrund");
-    btn->setProperty("Color", hg);
-    QPalette pal = btn->palette();
-    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(ToGrafik::GetColorSchwarzWeiss_gc(hg)));
-    btn->setPalette(pal);
+    schalterAussehen(btn);
     auto *reihe = new QHBoxLayout(btn);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(0);

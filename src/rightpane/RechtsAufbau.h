@@ -14,6 +14,7 @@
 class QListWidget;
 class TGridZeilePanel;
 class TStackPanel;
+class TqvPaintPanel;
 
 class TRechtsAufbau : private TRechtsTeil
 {
@@ -37,6 +38,7 @@ private:
     void baueGruppenSchalter(int32_t i);
     void baueKapitel(int32_t i, QWidget *container);
     void baueKapitelSchalter(int32_t i);
+    void schalterAussehen(TqvPaintPanel *btn);
     void baueZusatzfeld(int32_t i, QWidget *panel, QWidget *container);
     void baueBild(int32_t i, const QString &name, QWidget *panel, bool gruppe);
     void baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelParent, bool gruppe,
