@@ -42,6 +42,7 @@ class QPushButton;
 class QWidget;
 class TqvBitBtn;
 class TqvLinksMenue;
+class TRechtsAufbau;
 class TRechtsBindung;
 class TRechtsForm;
 class TRechtsLayout;
@@ -306,7 +307,9 @@ public:
     // wired control names its handler in the property of the event ("OnClick"…).
     QHash<QString, TNotifyEvent> Handler;
 
+    // The build run and its state live in the builder object.
     void Aufbau(int32_t NurGruppe, QWidget *NurKapitel, bool AlleGruppen);
+    TRechtsAufbau &Bauer();
     void BaueEinstellungenRahmen();
     void BaueHilfeRahmen();
     void BaueInfosRahmen();
@@ -475,37 +478,14 @@ public:
     void KapitelEinAus(int32_t BtnID) override;
 
 private:
+    friend class TRechtsAufbau;
     friend class TRechtsBindung;
     friend class TRechtsLayout;
     friend class TRechtsNavigation;
+    std::unique_ptr<TRechtsAufbau> m_aufbau;
     std::unique_ptr<TRechtsBindung> m_bindung;
     std::unique_ptr<TRechtsLayout> m_layout;
     std::unique_ptr<TRechtsNavigation> m_navigation;
-    struct AufbauZustand;
-    std::unique_ptr<AufbauZustand> m_lauf; // only during a build run
-    void baueStruktur(int32_t i, QWidget *container);
-    void baueGruppenSchalter(int32_t i);
-    void baueKapitel(int32_t i, QWidget *container);
-    void baueKapitelSchalter(int32_t i);
-    void baueZusatzfeld(int32_t i, QWidget *panel, QWidget *container);
-    void baueBild(int32_t i, const QString &name, QWidget *panel, bool gruppe);
-    void baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelParent, bool gruppe,
-                           const TNotifyEvent &klick);
-    struct FeldBauer;
-    void baueFeld(int32_t i, QWidget *container);
-    void baueText(int32_t i, QWidget *container);
-    void BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container);
-    void BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWidget *container, bool oben);
-    void BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *container);
-    void BaueSuchzeile(int32_t i, QWidget *such, QWidget *container);
-    void BaueFensteraufteilung(int32_t i, QWidget *panel, QWidget *container);
-    QWidget *BaueFensterKachel(int32_t i, int32_t t, QWidget *innen, QWidget *container);
-    void baueControlList(int32_t i, QWidget *container);
-    TGridZeilePanel *neueZeile(QWidget *container, bool mitAbstand, bool mitResize);
-    QWidget *neueErstgruppe(QWidget *container);
-    TStackPanel *neuerStapel(QWidget *panel, bool mouseEnter);
-    void platziereImBereich(QWidget *container, QWidget *panel);
-    void platziereInGruppenstapel(QWidget *control);
     void setzeLayoutSchrift(QWidget *w) const;
     TNotifyEvent rufe(const QString &handler);
     void verdrahte(QObject *w, const char *ereignis, const QString &handler);

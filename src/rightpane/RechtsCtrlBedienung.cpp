@@ -1,5 +1,6 @@
 // The pane's small operations: the handlers by name, the last-added setters, font steps and
 // link hover, opening by the user, size levels and the expert mode.
+#include "rightpane/RechtsAufbau.h"
 #include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
@@ -239,7 +240,32 @@ int32_t TRechtsCtrlInterface::WoNr(enumRechtsCtrlWo wo)
 }
 
 
-// --- Binding, layout and navigation live in their own objects.
+// --- Builder, binding, layout and navigation live in their own objects.
+
+TRechtsAufbau &TRechtsCtrlInterface::Bauer()
+{
+    return *m_aufbau;
+}
+
+void TRechtsCtrlInterface::Aufbau(int32_t NurGruppe, QWidget *NurKapitel, bool AlleGruppen)
+{
+    m_aufbau->Aufbau(NurGruppe, NurKapitel, AlleGruppen);
+}
+
+void TRechtsCtrlInterface::HaengeEin(QWidget *control)
+{
+    m_aufbau->HaengeEin(control);
+}
+
+void TRechtsCtrlInterface::SetzeZeilenabstand(QWidget *control)
+{
+    m_aufbau->SetzeZeilenabstand(control);
+}
+
+bool TRechtsCtrlInterface::JetztBauen() const
+{
+    return m_aufbau->JetztBauen();
+}
 
 TRechtsBindung &TRechtsCtrlInterface::Bindung()
 {

@@ -337,6 +337,20 @@ namespace {
 
 enum class ZeilenAktion { Hoch, Runter, Loeschen };
 
+// A row of the partition preview: the trailing tiles up to the last visible one take a quarter
+// each from the right, the leading tile the rest (the whole width when none is visible).
+void kachelReihe(QWidget *vorn, const QList<QWidget *> &hinten, int W, int Q, int oben,
+                 int hoehe)
+{
+    int n = 0;
+    for (int k = 0; k < hinten.size(); ++k)
+        if (!hinten[k]->isHidden())
+            n = k + 1;
+    for (int k = n - 1; k >= 0; --k)
+        hinten[k]->setGeometry(W - (n - k) * Q, oben, Q, hoehe);
+    vorn->setGeometry(0, oben, n > 0 ? (4 - n) * Q : W, hoehe);
+}
+
 } // namespace
 
 static void zeilenAktion(TRechtsCtrlInterface &pane, QObject *Sender, ZeilenAktion a)
@@ -600,15 +614,7 @@ void TRechtsCtrlInterface::FensteraufteilungOnResize(QObject *Sender)
 
     auto sichtbar = [](QWidget *w) { return !w->isHidden(); };
     // Upper row.
-    if (sichtbar(B2)) {
-        B2->setGeometry(W - Q, tU, Q, H);
-        B1->setGeometry(W - 2 * Q, tU, Q, H);
-        A->setGeometry(0, tU, 2 * Q, H);
-    } else if (sichtbar(B1)) {
-        B1->setGeometry(W - Q, tU, Q, H);
-        A->setGeometry(0, tU, 3 * Q, H);
-    } else
-        A->setGeometry(0, tU, W, H);
+    kachelReihe(A, {B1, B2}, W, Q, tU, H);
     // Lower row.
     const int R = FH - H;
     const bool vertikal = Z.contains(QLatin1String("vertikal"));
@@ -617,20 +623,7 @@ void TRechtsCtrlInterface::FensteraufteilungOnResize(QObject *Sender)
             l->setWordWrap(an);
     };
     if (!vertikal) {
-        if (sichtbar(C3)) {
-            C3->setGeometry(W - Q, tL, Q, R);
-            C2->setGeometry(W - 2 * Q, tL, Q, R);
-            C1->setGeometry(W - 3 * Q, tL, Q, R);
-            L->setGeometry(0, tL, Q, R);
-        } else if (sichtbar(C2)) {
-            C2->setGeometry(W - Q, tL, Q, R);
-            C1->setGeometry(W - 2 * Q, tL, Q, R);
-            L->setGeometry(0, tL, 2 * Q, R);
-        } else if (sichtbar(C1)) {
-            C1->setGeometry(W - Q, tL, Q, R);
-            L->setGeometry(0, tL, 3 * Q, R);
-        } else
-            L->setGeometry(0, tL, W, R);
+        kachelReihe(L, {C1, C2, C3}, W, Q, tL, R);
     } else if (sichtbar(C3)) {
         const int m = R / 3;
         C1->setGeometry(W - 2 * Q, tL, 2 * Q, m);

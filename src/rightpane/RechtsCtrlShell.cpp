@@ -1,5 +1,6 @@
 // The pane's shell: the head with opener, notice and extra control, the split view with its
 // tab bar and three tabs, the size levels and the re-placing on a resize.
+#include "rightpane/RechtsAufbau.h"
 #include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsForm.h"
@@ -79,7 +80,8 @@ QVBoxLayout *spalte(QWidget *w, int rand = 0)
 } // namespace
 
 TRechtsCtrlInterface::TRechtsCtrlInterface(TqvForm *owner)
-    : ownerform(owner), m_bindung(std::make_unique<TRechtsBindung>(*this)),
+    : ownerform(owner), m_aufbau(std::make_unique<TRechtsAufbau>(*this)),
+      m_bindung(std::make_unique<TRechtsBindung>(*this)),
       m_layout(std::make_unique<TRechtsLayout>(*this)),
       m_navigation(std::make_unique<TRechtsNavigation>(*this))
 {

@@ -8,6 +8,7 @@
 #include "ui/LayoutBasis.h"
 #include "ui/qvPaintPanel.h"
 
+#include <QBoxLayout>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMouseEvent>
@@ -277,24 +278,11 @@ inline bool iconSchrift()
     return qdui::SchriftVorhanden()(qdui::kSchriftAssets);
 }
 
-} // namespace qdrechts::intern
-
-// State of one build run.
-struct TRechtsCtrlInterface::AufbauZustand
+// Inserts w into the vertical layout of an area at index (-1: at the end).
+inline void inSpalte(QWidget *bereich, QWidget *w, int index = -1)
 {
-    int32_t NurGruppe = -1;
-    QPointer<QWidget> NurKapitel;
-    bool AlleGruppen = false;
-    std::array<std::array<QPointer<QWidget>, 7>, 10> Gruppenpanel;
-    std::array<std::array<QPointer<QWidget>, 7>, 10> Elternpanel;
-    std::array<QPointer<QWidget>, 7> aktKapitel;
-    std::array<int32_t, 7> aktGruppe = {};
-    bool abstandBerechnet = false;
-    int32_t Zeilenabstand = 0;
-    int32_t abstandSkaliert = 0; // the gap of the last SetzeZeilenabstand, scaled
-    int32_t Innenbreite = 0;
-    int32_t i = 0;
-    int32_t ebene = 0;
-    int32_t bereich = 0;
-    QPointer<QWidget> aktControl;
-};
+    if (auto *l = qobject_cast<QBoxLayout *>(bereich->layout()))
+        l->insertWidget(index, w);
+}
+
+} // namespace qdrechts::intern

@@ -1,6 +1,7 @@
 // The pane's field controls: one control per field kind, the labelled row and the radio-group
 // row, and the compound controls (double list, search row, window partition, control list).
 #include "browse/qvSuchPanel.h"
+#include "rightpane/RechtsAufbau.h"
 #include "rightpane/RechtsCtrl.h"
 #include "rightpane/RechtsIntern.h"
 #include "rightpane/RechtsWidgets.h"
@@ -97,7 +98,7 @@ private:
 // --- Field kinds
 
 // Builds the control of one field kind; baueFeld picks the builder by the field's kind.
-struct TRechtsCtrlInterface::FeldBauer
+struct TRechtsAufbau::FeldBauer
 {
     // Allein: the control stands in a row of its own; InZeile: with its caption in a labelled
     // row; Fertig: the builder placed it.
@@ -110,6 +111,7 @@ struct TRechtsCtrlInterface::FeldBauer
     };
     using Bauer = Ergebnis (FeldBauer::*)();
 
+    TRechtsAufbau &bau;
     TRechtsCtrlInterface &ifc;
     int32_t i;
     QWidget *container;
@@ -150,8 +152,8 @@ struct TRechtsCtrlInterface::FeldBauer
     Ergebnis sucheEdit();
 };
 
-TRechtsCtrlInterface::FeldBauer::Bauer
-TRechtsCtrlInterface::FeldBauer::fuer(enumRechtsCtrlFeldTyp t)
+TRechtsAufbau::FeldBauer::Bauer
+TRechtsAufbau::FeldBauer::fuer(enumRechtsCtrlFeldTyp t)
 {
     static const std::pair<enumRechtsCtrlFeldTyp, Bauer> tabelle[] = {
         {eRechtsCtrlCheckbox, &FeldBauer::knopf},
@@ -194,14 +196,14 @@ TRechtsCtrlInterface::FeldBauer::fuer(enumRechtsCtrlFeldTyp t)
     return nullptr;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::knopf()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::knopf()
 {
     Ergebnis e;
     auto *panel = neuesControl<TGridCheckPanel>(container);
     panel->setObjectName(QStringLiteral("CheckPanel"));
     ifc.verdrahte(panel, "OnResize", QStringLiteral("GridCheckPanelOnResize"));
-    ifc.SetzeZeilenabstand(panel);
-    ifc.HaengeEin(panel);
+    bau.SetzeZeilenabstand(panel);
+    bau.HaengeEin(panel);
     ifc.setzeLayoutSchrift(panel);
     panel->LeereSpalten();
     const int32_t schema = oLayoutBasis().Farbschema();
@@ -244,7 +246,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::knopf
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::liste()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::liste()
 {
     Ergebnis e;
     QListWidget *l = nullptr;
@@ -261,7 +263,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::liste
     l->setProperty("ItemHeight", ifc.WertSkal(int32_t(std::nearbyint(basis * 1.5))));
     l->setFrameShape(QFrame::NoFrame);
     int32_t spalten = r.Zusatz.trimmed().toInt();
-    ifc.SetzeZeilenabstand(l);
+    bau.SetzeZeilenabstand(l);
     if (spalten <= 0)
         spalten = listenRolle(r) ? 1 : 2;
     l->setProperty("Columns", spalten);
@@ -269,14 +271,14 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::liste
         l->setFlow(QListView::TopToBottom);
         l->setWrapping(true);
     }
-    ifc.HaengeEin(l);
+    bau.HaengeEin(l);
     ifc.setzeLayoutSchrift(l);
     l->show();
     e.feld = l;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::radiogruppe()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::radiogruppe()
 {
     Ergebnis e;
     auto *g = neuesControl<TRadioGroup>(container);
@@ -290,7 +292,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::radio
         e.feld = g;
         e.ende = Allein;
     } else {
-        ifc.BaueRadiogruppenzeile(i, g, container,
+        bau.BaueRadiogruppenzeile(i, g, container,
                                   r.Zusatz.contains(QLatin1String("##")) && n == -1);
         ifc.setzeLayoutSchrift(g);
         g->show();
@@ -300,19 +302,19 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::radio
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::edit()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::edit()
 {
     return eingabe<QLineEdit>(eRechtsCtrlEdit);
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::memo()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::memo()
 {
     Ergebnis e;
     auto *m = neuesControl<QPlainTextEdit>(container);
     ifc.verbinde(m, "OnChange", r.OnChange);
     ifc.verbinde(m, "OnExit", r.OnExit);
-    ifc.SetzeZeilenabstand(m);
-    ifc.HaengeEin(m);
+    bau.SetzeZeilenabstand(m);
+    bau.HaengeEin(m);
     ifc.setzeLayoutSchrift(m);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -322,14 +324,14 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::memo(
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::text()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::text()
 {
     Ergebnis e;
-    ifc.baueText(i, container);
+    bau.baueText(i, container);
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::schalter()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::schalter()
 {
     Ergebnis e;
     auto *sw = neuesControl<TToggleSwitch>(container);
@@ -357,7 +359,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::schal
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::combo()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::combo()
 {
     Ergebnis e;
     auto *c = neuesControl<QComboBox>(container);
@@ -377,7 +379,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::combo
         }));
     e.feld = c;
     if (r.Feldtyp == eRechtsCtrlComboauswahl) {
-        ifc.HaengeEin(c);
+        bau.HaengeEin(c);
         ifc.setzeLayoutSchrift(c);
         c->show();
     } else
@@ -385,7 +387,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::combo
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::labelCheckbox()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::labelCheckbox()
 {
     Ergebnis e;
     auto *cb = neuesControl<QCheckBox>(container);
@@ -397,12 +399,12 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::label
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::datum()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::datum()
 {
     return eingabe<TqvDatum>(eRechtsCtrlDatum);
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::button()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::button()
 {
     Ergebnis e;
     auto *b = neuesControl<QPushButton>(container);
@@ -410,8 +412,8 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::butto
     b->setText(r.Caption);
     b->setProperty("WordWrap", true);
     ifc.verbinde(b, "OnClick", r.OnClick);
-    ifc.SetzeZeilenabstand(b);
-    ifc.HaengeEin(b);
+    bau.SetzeZeilenabstand(b);
+    bau.HaengeEin(b);
     ifc.setzeLayoutSchrift(b);
     b->setMinimumHeight(ifc.WertSkal(ifc.s(20)));
     b->show();
@@ -419,7 +421,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::butto
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::link()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::link()
 {
     Ergebnis e;
     auto *l = neuesControl<QLabel>(container);
@@ -428,15 +430,15 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::link(
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
     ifc.verbinde(l, "OnClick", r.OnClick);
-    ifc.SetzeZeilenabstand(l);
-    ifc.HaengeEin(l);
+    bau.SetzeZeilenabstand(l);
+    bau.HaengeEin(l);
     ifc.setzeLayoutSchrift(l);
     l->show();
     e.feld = l;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::farbOderSchriftfeld()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::farbOderSchriftfeld()
 {
     Ergebnis e;
     auto *p = neuesControl<TqvPaintPanel>(container);
@@ -459,7 +461,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::farbO
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::labelListe()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::labelListe()
 {
     Ergebnis e;
     QListWidget *l = r.Feldtyp == eRechtsCtrlLabelChecklistBox
@@ -479,7 +481,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::label
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::doppelliste()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::doppelliste()
 {
     Ergebnis e;
     auto *ziel = neuesControl<QListWidget>(container);
@@ -491,14 +493,14 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::doppe
     ifc.verdrahte(ziel, "OnEndDrag", QStringLiteral("ZielListeEndDrag"));
     ifc.verdrahte(ziel, "OnEnter", QStringLiteral("ZielListeOnEnter"));
     ifc.verdrahte(ziel, "OnExit", QStringLiteral("ZielListeOnExit"));
-    ifc.BaueDoppelliste(i, ziel, container);
+    bau.BaueDoppelliste(i, ziel, container);
     ifc.setzeLayoutSchrift(ziel);
     ziel->show();
     e.feld = ziel;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::editgrid()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::editgrid()
 {
     Ergebnis e;
     auto *g = neuesControl<QTableWidget>(container);
@@ -526,7 +528,7 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::editg
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::checklistGrid()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::checklistGrid()
 {
     Ergebnis e;
     auto *l = neuesControl<TqvCheckListBox>(container);
@@ -535,19 +537,19 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::check
     l->setProperty("Style", QStringLiteral("lbOwnerDrawVariable"));
     ifc.verbinde(l, "OnClickCheck", r.OnClick);
     ifc.verdrahte(l, "OnMeasureItem", QStringLiteral("ChecklistGridMeasureItem"));
-    ifc.SetzeZeilenabstand(l);
-    ifc.HaengeEin(l);
+    bau.SetzeZeilenabstand(l);
+    bau.HaengeEin(l);
     ifc.setzeLayoutSchrift(l);
     l->show();
     e.feld = l;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::bild()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::bild()
 {
     Ergebnis e;
     auto *b = neuesControl<TImage>(container);
-    ifc.HaengeEin(b);
+    bau.HaengeEin(b);
     b->Center = true;
     b->Proportional = true;
     const QStringList w = r.Zusatz.split(QLatin1Char(';'));
@@ -560,54 +562,54 @@ TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::bild(
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::virtBild()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::virtBild()
 {
     Ergebnis e;
     auto *b = neuesControl<TVirtualImage>(container);
-    ifc.HaengeEin(b);
+    bau.HaengeEin(b);
     b->show();
     e.feld = b;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::fensteraufteilung()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::fensteraufteilung()
 {
     Ergebnis e;
     auto *p = neuesControl<TFensteraufteilungPanel>(container);
-    ifc.HaengeEin(p);
-    ifc.BaueFensteraufteilung(i, p, container);
+    bau.HaengeEin(p);
+    bau.BaueFensteraufteilung(i, p, container);
     ifc.verdrahte(p, "OnResize", QStringLiteral("FensteraufteilungOnResize"));
     p->show();
     e.feld = p;
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::controlList()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::controlList()
 {
     Ergebnis e;
-    ifc.baueControlList(i, container);
+    bau.baueControlList(i, container);
     return e;
 }
 
-TRechtsCtrlInterface::FeldBauer::Ergebnis TRechtsCtrlInterface::FeldBauer::sucheEdit()
+TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::sucheEdit()
 {
     Ergebnis e;
     auto *such = new TqvSuchPanel(container);
     such->hide();
     such->setProperty("Platziert", false);
-    ifc.BaueSuchzeile(i, such, container);
+    bau.BaueSuchzeile(i, such, container);
     such->show();
     return e;
 }
 
-void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
+void TRechtsAufbau::baueFeld(int32_t i, QWidget *container)
 {
     AufbauZustand &z = *m_lauf;
-    TRechtsCtrlRec &r = arr[i];
+    TRechtsCtrlRec &r = p.arr[i];
 
     FeldBauer::Ergebnis e;
     if (const FeldBauer::Bauer bauer = FeldBauer::fuer(r.Feldtyp)) {
-        FeldBauer b{*this, i, container, r, z};
+        FeldBauer b{*this, p, i, container, r, z};
         e = (b.*bauer)();
     }
     QWidget *feld = e.feld;
@@ -615,40 +617,40 @@ void TRechtsCtrlInterface::baueFeld(int32_t i, QWidget *container)
     if (e.ende == FeldBauer::Allein) {
         SetzeZeilenabstand(feld);
         HaengeEin(feld);
-        setzeLayoutSchrift(feld);
+        p.setzeLayoutSchrift(feld);
         feld->show();
     } else if (e.ende == FeldBauer::InZeile) {
         BaueBeschriftungszeile(i, feld, container);
         if (e.mitSchrift)
-            setzeLayoutSchrift(feld);
+            p.setzeLayoutSchrift(feld);
         if (r.Feldtyp == eRechtsCtrlSchriftfeld && nacht()) {
-            QPalette p = feld->palette();
-            p.setColor(QPalette::WindowText, Qt::white);
-            feld->setPalette(p);
+            QPalette pal = feld->palette();
+            pal.setColor(QPalette::WindowText, Qt::white);
+            feld->setPalette(pal);
         }
         feld->show();
     }
     if (feld && !z.aktControl)
         z.aktControl = feld;
     r.Erstellt = true;
-    if (i < altarr.size())
-        altarr[i].Erstellt = true;
+    if (i < p.altarr.size())
+        p.altarr[i].Erstellt = true;
 }
 
 // --- Text elements
 
-void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
+void TRechtsAufbau::baueText(int32_t i, QWidget *container)
 {
     AufbauZustand &z = *m_lauf;
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     if (r.Feldattribut == eRechtsCtrlUeberschrift && r.wo == eRechtsCtrlEinstellungenOben) {
         auto *l = neuesControl<QLabel>(container);
         if (z.Innenbreite > 0)
             l->setFixedWidth(z.Innenbreite);
         l->setWordWrap(true);
         l->setText(r.Caption);
-        verbinde(l, "OnClick", r.OnClick);
-        Form_EinstellungenUeberschrift = l;
+        p.verbinde(l, "OnClick", r.OnClick);
+        p.Form_EinstellungenUeberschrift = l;
         z.aktControl = l;
         return;
     }
@@ -658,12 +660,12 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
     l->setWordWrap(true);
     l->setText(r.Caption);
     if (r.Feldattribut == eRechtsCtrlGruppeLink)
-        verdrahte(l, "OnClick", QStringLiteral("GruppenSchalterOnClick"));
+        p.verdrahte(l, "OnClick", QStringLiteral("GruppenSchalterOnClick"));
     else
-        verbinde(l, "OnClick", r.OnClick);
+        p.verbinde(l, "OnClick", r.OnClick);
     SetzeZeilenabstand(l);
     HaengeEin(l);
-    setzeLayoutSchrift(l);
+    p.setzeLayoutSchrift(l);
     const int32_t gap = z.abstandSkaliert;
     const QRect m = l->property("Raender").toRect();
     auto raender = [&](int32_t lk, int32_t o, int32_t rt, int32_t u) {
@@ -677,8 +679,8 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
     switch (r.Feldattribut) {
     case eRechtsCtrlUeberschrift: {
         raender(m.x(), 5 * gap, m.width(), 0);
-        const int32_t g = SchriftSkal(1.2);
-        f.setPointSize(qMax(1, MinMax() != 0 ? g : g - 1));
+        const int32_t g = p.SchriftSkal(1.2);
+        f.setPointSize(qMax(1, p.MinMax() != 0 ? g : g - 1));
         if (r.Zusatz == QLatin1String("1")) {
             l->setProperty("StyleName", nacht() ? QString() : QStringLiteral("Windows"));
             pal.setColor(
@@ -699,7 +701,7 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
         if (!oLayoutBasis().UseThemes())
             l->setProperty("StyleName", QStringLiteral("Windows"));
         pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe(0xD56A00, "Panel", "Text")));
-        f.setPointSize(qMax(1, SchriftSkal(1.1)));
+        f.setPointSize(qMax(1, p.SchriftSkal(1.1)));
         if (r.Zusatz == QLatin1String("rechts"))
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const int32_t klein = int32_t(std::nearbyint(0.2 * gap));
@@ -710,8 +712,8 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
         if (nacht() && !punkt)
             f.setUnderline(true);
         else {
-            verdrahte(l, "OnMouseEnter", QStringLiteral("InternLinkOnMouseEnter"));
-            verdrahte(l, "OnMouseLeave", QStringLiteral("InternLinkOnMouseLeave"));
+            p.verdrahte(l, "OnMouseEnter", QStringLiteral("InternLinkOnMouseEnter"));
+            p.verdrahte(l, "OnMouseLeave", QStringLiteral("InternLinkOnMouseLeave"));
         }
         break;
     }
@@ -720,10 +722,10 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
         f.setBold(true);
         break;
     case eRechtsCtrlAufzaehlungLinks:
-        raender(SkalWert(l, 20), m.y(), m.width(), m.height());
+        raender(p.SkalWert(l, 20), m.y(), m.width(), m.height());
         break;
     case eRechtsCtrlAnmerkung:
-        f.setPointSize(qMax(1, SchriftSkal(0.9)));
+        f.setPointSize(qMax(1, p.SchriftSkal(0.9)));
         f.setBold(false);
         f.setItalic(false);
         break;
@@ -746,7 +748,7 @@ void TRechtsCtrlInterface::baueText(int32_t i, QWidget *container)
 
 // --- Rows
 
-TGridZeilePanel *TRechtsCtrlInterface::neueZeile(QWidget *container, bool mitAbstand,
+TGridZeilePanel *TRechtsAufbau::neueZeile(QWidget *container, bool mitAbstand,
                                                  bool mitResize)
 {
     auto *zeile = neuesControl<TGridZeilePanel>(container);
@@ -755,7 +757,7 @@ TGridZeilePanel *TRechtsCtrlInterface::neueZeile(QWidget *container, bool mitAbs
         SetzeZeilenabstand(zeile);
     HaengeEin(zeile);
     if (mitResize)
-        verdrahte(zeile, "OnResize", QStringLiteral("GridZeilePanelOnResize"));
+        p.verdrahte(zeile, "OnResize", QStringLiteral("GridZeilePanelOnResize"));
     zeile->setUpdatesEnabled(false);
     zeile->LeereSpalten();
     zeile->AddZeile();
@@ -764,37 +766,37 @@ TGridZeilePanel *TRechtsCtrlInterface::neueZeile(QWidget *container, bool mitAbs
     return zeile;
 }
 
-void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container)
+void TRechtsAufbau::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *container)
 {
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     TGridZeilePanel *zeile = neueZeile(container, false, true);
     QVector<QWidget *> zellen;
     if (!r.Imagename_inaktiv.isEmpty()) {
-        if (QWidget *p = zeile->parentWidget()) {
-            p->setProperty("Raender", QRect(0, 20, 0, 20));
-            if (QWidget *pp = p->parentWidget())
+        if (QWidget *pn = zeile->parentWidget()) {
+            pn->setProperty("Raender", QRect(0, 20, 0, 20));
+            if (QWidget *pp = pn->parentWidget())
                 pp->setProperty("Raender", QRect(0, 0, 0, 0));
         }
-        zeile->AddSpalteAbsolut(s(50, eFontFaktorNo));
+        zeile->AddSpalteAbsolut(p.s(50, eFontFaktorNo));
         const bool klein = r.Feldtyp == eRechtsCtrlLabelEdit;
         QWidget *bild = nullptr;
         if (r.Imagename_inaktiv.contains(QLatin1String("svg"))) {
             auto *svg = new TSVGImage(zeile);
-            svg->setFixedHeight(WertSkal(s(klein ? 16 : 26, eFontFaktorHeight)));
-            SVGBildGroesse(svg);
+            svg->setFixedHeight(p.WertSkal(p.s(klein ? 16 : 26, eFontFaktorHeight)));
+            p.SVGBildGroesse(svg);
             bild = svg;
         } else {
             auto *v = new TVirtualImage(zeile);
-            v->setFixedWidth(WertSkal(s(40, eFontFaktorWidth)));
-            v->ImageWidth = WertSkal(s(klein ? 16 : 36, eFontFaktorWidth));
-            v->ImageHeight = WertSkal(s(klein ? 16 : 26, eFontFaktorHeight));
+            v->setFixedWidth(p.WertSkal(p.s(40, eFontFaktorWidth)));
+            v->ImageWidth = p.WertSkal(p.s(klein ? 16 : 36, eFontFaktorWidth));
+            v->ImageHeight = p.WertSkal(p.s(klein ? 16 : 26, eFontFaktorHeight));
             v->SetImageName(r.Imagename_inaktiv);
             v->setFixedHeight(v->ImageHeight);
             bild = v;
         }
         bild->setObjectName(r.Imagename_inaktiv);
-        verdrahte(bild, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
-        verdrahte(bild, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        p.verdrahte(bild, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        p.verdrahte(bild, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
         zellen << bild;
     }
     zeile->AddSpalteProzent(100);
@@ -804,26 +806,26 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     label->setBuddy(feld);
-    setzeLayoutSchrift(label);
+    p.setzeLayoutSchrift(label);
     if ((r.Feldtyp == eRechtsCtrlLabelEdit || r.Feldtyp == eRechtsCtrlLabelSwitch) &&
         r.Zusatz == QLatin1String("b")) {
         QFont f = label->font();
         f.setBold(true);
-        f.setPointSize(qMax(1, SchriftSkal(1)));
+        f.setPointSize(qMax(1, p.SchriftSkal(1)));
         label->setFont(f);
     }
     zellen << label;
 
     if (!r.Infotext.isEmpty()) {
-        zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+        zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
         auto *info = new TVirtualImage(zeile);
         info->setObjectName(QStringLiteral("rechtsinfo_dgrau"));
-        info->ImageWidth = info->ImageHeight = WertSkal(SkalWert(zeile, 16));
+        info->ImageWidth = info->ImageHeight = p.WertSkal(p.SkalWert(zeile, 16));
         info->SetImageName(QStringLiteral("rechtsinfo_dgrau"));
         setzeTag(info, i + 1);
         info->setToolTip(r.Infotext);
-        info->setFixedSize(SkalWert(zeile, 20), SkalWert(zeile, 20));
-        verdrahte(info, "OnMouseLeave", QStringLiteral("InfoSymbolOnMouseLeave"));
+        info->setFixedSize(p.SkalWert(zeile, 20), p.SkalWert(zeile, 20));
+        p.verdrahte(info, "OnMouseLeave", QStringLiteral("InfoSymbolOnMouseLeave"));
         zellen << info;
     }
     if (r.Feldtyp == eRechtsCtrlSchriftfeld && r.Zusatz.contains(QLatin1String("MitPlusMinus"))) {
@@ -838,9 +840,9 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
         for (const Knopf &k :
              {Knopf{20, 0xE108, "-", "SchriftKleinerOnClick", "Schrift verkleinern"},
               Knopf{25, 0xE109, "+", "SchriftGroesserOnClick", "Schrift vergrößern"}}) {
-            zeile->AddSpalteAbsolut(s(k.spalte, eFontFaktorWidth));
+            zeile->AddSpalteAbsolut(p.s(k.spalte, eFontFaktorWidth));
             auto *b = new QToolButton(zeile);
-            b->setFixedSize(s(20, eFontFaktorWidth), s(20, eFontFaktorHeight));
+            b->setFixedSize(p.s(20, eFontFaktorWidth), p.s(20, eFontFaktorHeight));
             if (icon) {
                 QFont f(qdui::kSchriftAssets);
                 f.setPointSize(qMax(1, b->font().pointSize() - 1));
@@ -848,10 +850,10 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
                 b->setText(QString(QChar(k.glyph)));
             } else
                 b->setText(QString::fromLatin1(k.ersatz));
-            QPalette p = b->palette();
-            p.setColor(QPalette::ButtonText, ToGrafik::ZuQColor(c));
-            b->setPalette(p);
-            verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::ButtonText, ToGrafik::ZuQColor(c));
+            b->setPalette(pal);
+            p.verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
             setzeTag(b, i + 1);
             b->setToolTip(QString::fromUtf8(k.hint));
             zellen << b;
@@ -859,9 +861,9 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
     }
 
     const bool schalter = qobject_cast<TToggleSwitch *>(feld) != nullptr;
-    const int32_t breite = SkalWert(zeile, feld->width());
+    const int32_t breite = p.SkalWert(zeile, feld->width());
     zeile->AddSpalteAbsolut(breite +
-                            (schalter && r.MitGruppenschalter_ID >= 0 ? SkalWert(zeile, 10) : 0));
+                            (schalter && r.MitGruppenschalter_ID >= 0 ? p.SkalWert(zeile, 10) : 0));
     feld->setFixedWidth(breite);
     feld->setProperty("Platziert", true);
     setzeTag(feld, i + 1);
@@ -869,58 +871,58 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
 
     if ((r.Feldtyp == eRechtsCtrlLabelChecklistBox || r.Feldtyp == eRechtsCtrlLabelListBox) &&
         r.Zusatz == QLatin1String("HR")) {
-        zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
-        auto *p = new QWidget(zeile);
-        p->setObjectName(QStringLiteral("HochRunter"));
-        p->setFixedSize(SkalWert(zeile, 20), 2 * SkalWert(zeile, 20) + 2 * SkalWert(zeile, 5));
-        auto *l = new QVBoxLayout(p);
+        zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
+        auto *pn = new QWidget(zeile);
+        pn->setObjectName(QStringLiteral("HochRunter"));
+        pn->setFixedSize(p.SkalWert(zeile, 20), 2 * p.SkalWert(zeile, 20) + 2 * p.SkalWert(zeile, 5));
+        auto *l = new QVBoxLayout(pn);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
         const uint32_t c = farbe(0, "Panel", "Text");
         const bool n = nacht();
         auto *hoch = glyphKnopf(
-            p, SkalWert(zeile, 20), 0xE010,
+            pn, p.SkalWert(zeile, 20), 0xE010,
             n ? QStringLiteral("pfeil_nav_oben_weiss") : QStringLiteral("pfeil_nav_oben_dgrau"), c);
         hoch->setObjectName(QStringLiteral("Hoch"));
-        verdrahte(hoch, "OnClick", QStringLiteral("ZeileHochOnClick"));
+        p.verdrahte(hoch, "OnClick", QStringLiteral("ZeileHochOnClick"));
         hoch->setToolTip(QStringLiteral("Eintrag nach oben verschieben"));
-        auto *runter = glyphKnopf(p, SkalWert(zeile, 20), 0xE011,
+        auto *runter = glyphKnopf(pn, p.SkalWert(zeile, 20), 0xE011,
                                   n ? QStringLiteral("pfeil_nav_unten_weiss")
                                     : QStringLiteral("pfeil_nav_unten_dgrau"),
                                   c);
         runter->setObjectName(QStringLiteral("Runter"));
-        verdrahte(runter, "OnClick", QStringLiteral("ZeileRunterOnClick"));
+        p.verdrahte(runter, "OnClick", QStringLiteral("ZeileRunterOnClick"));
         runter->setToolTip(QStringLiteral("Eintrag nach unten verschieben"));
         l->addWidget(hoch);
         l->addStretch(1);
         l->addWidget(runter);
-        zellen << p;
+        zellen << pn;
     }
     if (r.MitGruppenschalter_ID > 0) {
-        auto *p = new TqvPaintPanel(zeile);
-        p->setObjectName(QStringLiteral("Verknuepfung"));
-        p->setProperty("Color", farbe(0x02FBFBF9, "Button", "Hintergrund"));
-        p->SetMuster(ePaintPNone);
-        p->SetListItemAktivFarbe(farbnr, false);
-        verdrahte(p, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
-        verdrahte(p, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
-        verdrahte(label, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
-        verdrahte(label, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
-        p->setFixedSize(SkalWert(zeile, 30), SkalWert(zeile, 30));
-        zeile->AddSpalteAbsolut(SkalWert(zeile, r.Imagename_inaktiv.isEmpty() ? 30 : 73));
-        verdrahte(p, "OnClick", QStringLiteral("VerknuepfungOnClick"));
-        auto *l = new QHBoxLayout(p);
+        auto *pn = new TqvPaintPanel(zeile);
+        pn->setObjectName(QStringLiteral("Verknuepfung"));
+        pn->setProperty("Color", farbe(0x02FBFBF9, "Button", "Hintergrund"));
+        pn->SetMuster(ePaintPNone);
+        pn->SetListItemAktivFarbe(p.farbnr, false);
+        p.verdrahte(pn, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        p.verdrahte(pn, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        p.verdrahte(label, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        p.verdrahte(label, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        pn->setFixedSize(p.SkalWert(zeile, 30), p.SkalWert(zeile, 30));
+        zeile->AddSpalteAbsolut(p.SkalWert(zeile, r.Imagename_inaktiv.isEmpty() ? 30 : 73));
+        p.verdrahte(pn, "OnClick", QStringLiteral("VerknuepfungOnClick"));
+        auto *l = new QHBoxLayout(pn);
         l->setContentsMargins(0, 0, 0, 0);
-        auto *rad = new TqvVirtButton(p);
+        auto *rad = new TqvVirtButton(pn);
         rad->setObjectName(QStringLiteral("Zahnrad"));
-        SetzeRaender(rad, r.Imagename_inaktiv.isEmpty() ? 2 : 9, 2, 2, 2);
-        rad->SetImageName(QStringLiteral("Zahnrad_hellgrau"), WertSkal(s(10)) / 10.0);
-        verdrahte(rad, "OnClick", QStringLiteral("VerknuepfungOnClick"));
-        verdrahte(rad, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
-        verdrahte(rad, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
+        p.SetzeRaender(rad, r.Imagename_inaktiv.isEmpty() ? 2 : 9, 2, 2, 2);
+        rad->SetImageName(QStringLiteral("Zahnrad_hellgrau"), p.WertSkal(p.s(10)) / 10.0);
+        p.verdrahte(rad, "OnClick", QStringLiteral("VerknuepfungOnClick"));
+        p.verdrahte(rad, "OnMouseEnter", QStringLiteral("ListItemOnMouseEnterNormal"));
+        p.verdrahte(rad, "OnMouseLeave", QStringLiteral("ListItemOnMouseLeaveNormal"));
         rad->RundungOhneRahmen = true;
         l->addWidget(rad);
-        zellen << p;
+        zellen << pn;
     }
     for (QWidget *w : zellen) {
         zeile->Platziere(w);
@@ -930,16 +932,16 @@ void TRechtsCtrlInterface::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWid
     zeile->show();
 }
 
-void TRechtsCtrlInterface::BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWidget *container,
+void TRechtsAufbau::BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWidget *container,
                                                  bool oben)
 {
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     TGridZeilePanel *zeile = neueZeile(container, true, true);
     auto *label = new QLabel(r.Caption, zeile);
     label->setObjectName(QStringLiteral("Beschriftung"));
     setzeTag(label, i + 1);
     label->setBuddy(gruppe);
-    setzeLayoutSchrift(label);
+    p.setzeLayoutSchrift(label);
     label->setWordWrap(true);
     auto *halter = new QWidget(zeile);
     halter->setObjectName(QStringLiteral("Radiohalter"));
@@ -953,13 +955,13 @@ void TRechtsCtrlInterface::BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWi
         f.setBold(false);
         f.setItalic(false);
         label->setFont(f);
-        SetzeRaender(halter, 15, 5, 0, 0);
+        p.SetzeRaender(halter, 15, 5, 0, 0);
     } else {
         const bool leer = r.Caption.isEmpty() || r.Caption == QLatin1String(" ");
         zeile->AddSpalteProzent(leer ? 1 : 25);
         zeile->AddSpalteProzent(75);
-        SetzeRaender(label, 0, 5, 0, 0);
-        SetzeRaender(halter, 0, 0, 0, 0);
+        p.SetzeRaender(label, 0, 5, 0, 0);
+        p.SetzeRaender(halter, 0, 0, 0, 0);
     }
     zeile->Platziere(label);
     zeile->Platziere(halter);
@@ -975,9 +977,9 @@ void TRechtsCtrlInterface::BaueRadiogruppenzeile(int32_t i, QWidget *gruppe, QWi
 
 // --- Compound controls
 
-void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *container)
+void TRechtsAufbau::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *container)
 {
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     const bool gruppen = r.Zusatz == QLatin1String("1");
     TGridZeilePanel *zeile = neueZeile(container, true, true);
     zeile->AddSpalteProzent(30);
@@ -988,30 +990,30 @@ void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget
         quelle->setObjectName(QStringLiteral("Quellliste"));
         setzeTag(quelle, i + 1);
         quelle->setDragDropMode(QAbstractItemView::DragOnly);
-        verdrahte(quelle, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
-        verdrahte(quelle, "OnEnter", QStringLiteral("QuelleOnEnter"));
-        verdrahte(quelle, "OnExit", QStringLiteral("QuelleOnExit"));
-        verdrahte(quelle, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem"));
-        setzeLayoutSchrift(quelle);
+        p.verdrahte(quelle, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+        p.verdrahte(quelle, "OnEnter", QStringLiteral("QuelleOnEnter"));
+        p.verdrahte(quelle, "OnExit", QStringLiteral("QuelleOnExit"));
+        p.verdrahte(quelle, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem"));
+        p.setzeLayoutSchrift(quelle);
         quelle->setProperty("Columns", 0);
         quellControl = quelle;
     } else {
         auto *g = new TCategoryPanelGroup(zeile);
         g->setObjectName(QStringLiteral("Quellgruppe"));
         setzeTag(g, i + 1);
-        verdrahte(g, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
-        verdrahte(g, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
-        verdrahte(g, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
+        p.verdrahte(g, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+        p.verdrahte(g, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
+        p.verdrahte(g, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
         for (int k = 0; k < 10; ++k) {
             TCategoryPanel *cp = g->NeuesPanel();
             cp->Collapsed = true;
             auto *l = new QListWidget(cp);
             setzeTag(l, i + 1);
             l->setDragDropMode(QAbstractItemView::DragOnly);
-            verdrahte(l, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
-            verdrahte(l, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
-            verdrahte(l, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
-            setzeLayoutSchrift(l);
+            p.verdrahte(l, "OnDragOver", QStringLiteral("DoppelListeDragOver"));
+            p.verdrahte(l, "OnEnter", QStringLiteral("QuelleGruppeOnEnter"));
+            p.verdrahte(l, "OnExit", QStringLiteral("QuelleGruppeOnExit"));
+            p.setzeLayoutSchrift(l);
             l->setProperty("Columns", 0);
             cp->SetListe(l);
             quelle = l;
@@ -1021,29 +1023,29 @@ void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget
     zeile->Platziere(quellControl);
     quellControl->show();
 
-    zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
+    zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
     auto *add = new QPushButton(QStringLiteral(">>"), zeile);
     add->setObjectName(QStringLiteral("Uebernehmen"));
-    add->setFixedSize(SkalWert(zeile, 20), SkalWert(zeile, 20));
-    verdrahte(add, "OnClick", QStringLiteral("UebernehmenOnClick"));
+    add->setFixedSize(p.SkalWert(zeile, 20), p.SkalWert(zeile, 20));
+    p.verdrahte(add, "OnClick", QStringLiteral("UebernehmenOnClick"));
     add->setEnabled(false);
-    verdrahte(add, "OnExit",
+    p.verdrahte(add, "OnExit",
               gruppen ? QStringLiteral("QuelleGruppeOnExit") : QStringLiteral("QuelleOnExit"));
     add->setToolTip(QStringLiteral("Eintrag zur rechten Liste hinzufügen"));
     zeile->Platziere(add);
     add->show();
 
     zeile->AddSpalteProzent(30);
-    verdrahte(zeile, "OnDragOver", QStringLiteral("ZeilePanelDragOver"));
+    p.verdrahte(zeile, "OnDragOver", QStringLiteral("ZeilePanelDragOver"));
     ziel->setProperty("Platziert", true);
     setzeTag(ziel, i + 1);
     zeile->Platziere(ziel);
 
-    zeile->AddSpalteAbsolut(SkalWert(zeile, 20));
-    auto *p = new QWidget(zeile);
-    p->setObjectName(QStringLiteral("Zeilenknoepfe"));
-    p->setFixedSize(SkalWert(zeile, 20), 3 * SkalWert(zeile, 20) + 2 * SkalWert(zeile, 15));
-    auto *l = new QVBoxLayout(p);
+    zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
+    auto *pn = new QWidget(zeile);
+    pn->setObjectName(QStringLiteral("Zeilenknoepfe"));
+    pn->setFixedSize(p.SkalWert(zeile, 20), 3 * p.SkalWert(zeile, 20) + 2 * p.SkalWert(zeile, 15));
+    auto *l = new QVBoxLayout(pn);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     const uint32_t c = farbe(0, "Panel", "Text");
@@ -1063,29 +1065,29 @@ void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget
         const QString bild =
             QString::fromLatin1(k.bild) + (n ? QStringLiteral("_weiss") : QStringLiteral("_dgrau"));
         const bool hoch = QByteArray(k.name) == "Hoch";
-        auto *b = glyphKnopf(p, SkalWert(zeile, 20), k.glyph, bild, hoch ? kLime : c);
+        auto *b = glyphKnopf(pn, p.SkalWert(zeile, 20), k.glyph, bild, hoch ? kLime : c);
         b->setObjectName(QString::fromLatin1(k.name));
-        verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
-        verdrahte(b, "OnExit", QStringLiteral("ZielListeOnExit"));
+        p.verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+        p.verdrahte(b, "OnExit", QStringLiteral("ZielListeOnExit"));
         b->setEnabled(false);
         b->setToolTip(QString::fromUtf8(k.hint));
         if (QByteArray(k.name) == "Loeschen")
             l->addStretch(1);
         l->addWidget(b);
     }
-    zeile->Platziere(p);
-    p->show();
+    zeile->Platziere(pn);
+    pn->show();
 
     zeile->setUpdatesEnabled(true);
-    std::unique_ptr<QTimer> alt(timerDoppelListbox.data()); // one active double list per pane
+    std::unique_ptr<QTimer> alt(p.timerDoppelListbox.data()); // one active double list per pane
     alt.reset();
-    timerDoppelListbox = new QTimer(ownerform);
-    timerDoppelListbox->setObjectName(QStringLiteral("timerDoppelListbox"));
-    timerDoppelListbox->setInterval(200);
-    QTimer *timer = timerDoppelListbox;
+    p.timerDoppelListbox = new QTimer(p.ownerform);
+    p.timerDoppelListbox->setObjectName(QStringLiteral("timerDoppelListbox"));
+    p.timerDoppelListbox->setInterval(200);
+    QTimer *timer = p.timerDoppelListbox;
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, f = rufe(QStringLiteral("TimerDoppelListboxOnTimer"))] { f(timer); });
-    DoppelListboxRechts = ziel;
+                     [timer, f = p.rufe(QStringLiteral("TimerDoppelListboxOnTimer"))] { f(timer); });
+    p.DoppelListboxRechts = ziel;
 
     const int32_t zielHoehe = ziel->property("ItemHeight").isValid()
                                   ? ziel->property("ItemHeight").toInt()
@@ -1093,35 +1095,35 @@ void TRechtsCtrlInterface::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget
     const auto quellHoehe = int32_t(std::nearbyint(zielHoehe * 1.3));
     quelle->setProperty("ItemHeight", quellHoehe);
     if (!gruppen) {
-        verdrahte(ziel, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem2"));
+        p.verdrahte(ziel, "OnDrawItem", QStringLiteral("GruppenFeldOnDrawItem2"));
         ziel->setProperty("ItemHeight", quellHoehe);
     } else
         ziel->setProperty("ItemHeight", zielHoehe);
     zeile->show();
 }
 
-void TRechtsCtrlInterface::BaueSuchzeile(int32_t i, QWidget *suchWidget, QWidget *container)
+void TRechtsAufbau::BaueSuchzeile(int32_t i, QWidget *suchWidget, QWidget *container)
 {
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     auto *such = static_cast<TqvSuchPanel *>(suchWidget);
     TGridZeilePanel *zeile = neueZeile(container, false, false);
     zeile->AddSpalteProzent(100);
     such->setProperty("Platziert", true);
     setzeTag(such, i + 1);
     zeile->Platziere(such);
-    such->InitSuche(r.Caption, zeile, 0, rufe(QStringLiteral("SucheOnChange")), 0, 0, false,
+    such->InitSuche(r.Caption, zeile, 0, p.rufe(QStringLiteral("SucheOnChange")), 0, 0, false,
                     nullptr);
     such->setProperty("OnChange", QStringLiteral("SucheOnChange"));
-    such->setOnEditEnter(rufe(QStringLiteral("SucheOnEnter")));
+    such->setOnEditEnter(p.rufe(QStringLiteral("SucheOnEnter")));
     such->setProperty("OnEditEnter", QStringLiteral("SucheOnEnter"));
     const int32_t h = such->height();
     zeile->setFixedHeight(h);
-    zeile->AddSpalteAbsolut(s(40, eFontFaktorNo));
+    zeile->AddSpalteAbsolut(p.s(40, eFontFaktorNo));
     auto *b = new QPushButton(zeile);
     b->setObjectName(QStringLiteral("LetzteEinstellungen"));
-    b->setFixedSize(s(30, eFontFaktorWidth), s(30, eFontFaktorHeight));
+    b->setFixedSize(p.s(30, eFontFaktorWidth), p.s(30, eFontFaktorHeight));
     b->setProperty("Top", (h - b->height()) / 2);
-    verdrahte(b, "OnClick", QStringLiteral("LetzteEinstellungenZeigenOnClick"));
+    p.verdrahte(b, "OnClick", QStringLiteral("LetzteEinstellungenZeigenOnClick"));
     const QString bild = nacht() ? QStringLiteral("Rechts_letzteEinstellungen_weiss")
                                  : QStringLiteral("Rechts_letzteEinstellungen_dgrau");
     b->setProperty("ImageName", bild);
@@ -1134,7 +1136,7 @@ void TRechtsCtrlInterface::BaueSuchzeile(int32_t i, QWidget *suchWidget, QWidget
     zeile->show();
 }
 
-void TRechtsCtrlInterface::BaueFensteraufteilung(int32_t i, QWidget *panel, QWidget *container)
+void TRechtsAufbau::BaueFensteraufteilung(int32_t i, QWidget *panel, QWidget *container)
 {
     Q_UNUSED(container);
     auto *aussen = new QVBoxLayout(panel);
@@ -1163,11 +1165,11 @@ void TRechtsCtrlInterface::BaueFensteraufteilung(int32_t i, QWidget *panel, QWid
         BaueFensterKachel(i, t, innen, container);
 }
 
-QWidget *TRechtsCtrlInterface::BaueFensterKachel(int32_t i, int32_t t, QWidget *innen,
+QWidget *TRechtsAufbau::BaueFensterKachel(int32_t i, int32_t t, QWidget *innen,
                                                  QWidget *container)
 {
     Q_UNUSED(container);
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     auto *k = new QWidget(innen);
     k->setObjectName(QStringLiteral("Kachel%1").arg(-t));
     setzeTag(k, t);
@@ -1217,9 +1219,9 @@ QWidget *TRechtsCtrlInterface::BaueFensterKachel(int32_t i, int32_t t, QWidget *
         auto *lb = new QLabel(k);
         lb->setProperty("StyleName", QStringLiteral("Windows"));
         lb->setCursor(Qt::PointingHandCursor);
-        verbinde(lb, "OnClick", r.OnClick);
-        verdrahte(lb, "OnMouseEnter", QStringLiteral("SchliessenOnMouseEnter"));
-        verdrahte(lb, "OnMouseLeave", QStringLiteral("SchliessenOnMouseLeave"));
+        p.verbinde(lb, "OnClick", r.OnClick);
+        p.verdrahte(lb, "OnMouseEnter", QStringLiteral("SchliessenOnMouseEnter"));
+        p.verdrahte(lb, "OnMouseLeave", QStringLiteral("SchliessenOnMouseLeave"));
         setzeTag(lb, i + 1);
         if (n == 0) {
             lb->setObjectName(QStringLiteral("Schliessen"));
@@ -1228,17 +1230,17 @@ QWidget *TRechtsCtrlInterface::BaueFensterKachel(int32_t i, int32_t t, QWidget *
                 f.setBold(true);
                 lb->setFont(f);
                 lb->setText(QString(QChar(0xE10A)));
-                QPalette p = lb->palette();
-                p.setColor(QPalette::WindowText, Qt::black);
-                lb->setPalette(p);
+                QPalette pal2 = lb->palette();
+                pal2.setColor(QPalette::WindowText, Qt::black);
+                lb->setPalette(pal2);
             } else
                 lb->setText(QStringLiteral("x"));
-            SetzeRaender(lb, 0, s(5), s(10), 0);
+            p.SetzeRaender(lb, 0, p.s(5), p.s(10), 0);
             lb->setAlignment(Qt::AlignRight | Qt::AlignTop);
         } else {
             lb->setObjectName(n == 1 ? QStringLiteral("Text1") : QStringLiteral("Text2"));
             lb->setAlignment(Qt::AlignCenter);
-            SetzeRaender(lb, 0, n == 2 ? s(10) : 0, 0, 0);
+            p.SetzeRaender(lb, 0, n == 2 ? p.s(10) : 0, 0, 0);
         }
         l->addWidget(lb);
     }
@@ -1246,10 +1248,10 @@ QWidget *TRechtsCtrlInterface::BaueFensterKachel(int32_t i, int32_t t, QWidget *
     return k;
 }
 
-void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
+void TRechtsAufbau::baueControlList(int32_t i, QWidget *container)
 {
     AufbauZustand &z = *m_lauf;
-    const TRechtsCtrlRec &r = arr[i];
+    const TRechtsCtrlRec &r = p.arr[i];
     auto *cl = neuesControl<TControlList>(container);
     gruenerStil(cl);
     bool ok = false;
@@ -1257,7 +1259,7 @@ void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
     if (ok && n >= 1 && n <= 10) {
         cl->setProperty("OnBeforeDrawItem", QStringLiteral("ControlListBeforeDrawItem"));
         cl->OnBeforeDrawItem =
-            [cl, n, f = rufe(QStringLiteral("ControlListBeforeDrawItem"))](int32_t index) {
+            [cl, n, f = p.rufe(QStringLiteral("ControlListBeforeDrawItem"))](int32_t index) {
                 cl->setProperty("Liste", n);
                 cl->setProperty("ItemIndex", index);
                 f(cl);
@@ -1272,13 +1274,13 @@ void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
     const ToSetupLayout &lay = layout();
     uint32_t h = farbe(0x02D9D9D7, "Menu", "ItemHighlight");
     if (n8) {
-        h = farbnr == eFarbNrAktiv ? farbe(0x565657, "Menu", "ItemHighlight")
+        h = p.farbnr == eFarbNrAktiv ? farbe(0x565657, "Menu", "ItemHighlight")
                                    : uint32_t(lay.ColorQSL[0]);
-    } else if (farbnr == eFarbNrAllg || farbnr == eFarbNrQSL) {
+    } else if (p.farbnr == eFarbNrAllg || p.farbnr == eFarbNrQSL) {
         h = uint32_t(lay.ColorQSL[0]);
-    } else if (farbnr == eFarbNrQSO) {
+    } else if (p.farbnr == eFarbNrQSO) {
         h = uint32_t(lay.ColorQSO[0]);
-    } else if (farbnr == eFarbNrAktiv) {
+    } else if (p.farbnr == eFarbNrAktiv) {
         h = farbe(0x565657, "Menu", "ItemHighlight");
     }
     cl->FocusedColor = ToGrafik::GetColorProzent_gc(h, 50);
@@ -1295,25 +1297,25 @@ void TRechtsCtrlInterface::baueControlList(int32_t i, QWidget *container)
     auto *vl = static_cast<QVBoxLayout *>(cl->Vorlage()->layout());
     auto *eins = new QLabel(cl->Vorlage());
     eins->setObjectName(QStringLiteral("Zeile1"));
-    verbinde(eins, "OnClick", r.OnClick);
-    SetzeRaender(eins, breit ? 10 : 0, 5, breit ? 10 : 0, 2);
+    p.verbinde(eins, "OnClick", r.OnClick);
+    p.SetzeRaender(eins, breit ? 10 : 0, 5, breit ? 10 : 0, 2);
     QFont f = eins->font();
     if (!lay.FontName.isEmpty())
         f.setFamily(lay.FontName);
-    f.setPointSize(qMax(1, SchriftSkal(1)));
+    f.setPointSize(qMax(1, p.SchriftSkal(1)));
     eins->setFont(f);
     auto *zwei = new QLabel(cl->Vorlage());
     zwei->setObjectName(QStringLiteral("Zeile2"));
-    verbinde(zwei, "OnClick", r.OnClick);
+    p.verbinde(zwei, "OnClick", r.OnClick);
     zwei->setProperty("StyleName", QStringLiteral("Windows"));
-    SetzeRaender(zwei, breit ? 10 : 0, 0, breit ? 10 : 0, 5);
-    f.setPointSize(qMax(1, SchriftSkal(0.9)));
+    p.SetzeRaender(zwei, breit ? 10 : 0, 0, breit ? 10 : 0, 5);
+    f.setPointSize(qMax(1, p.SchriftSkal(0.9)));
     zwei->setFont(f);
     const bool weiss = ToGrafik::GetColorSchwarzWeiss_gc(cl->ItemColor) == clWhite;
     const uint32_t grau = weiss ? ToGrafik::GetColorProzent_gc(clWhite, -30) : kGrauText;
-    QPalette p = zwei->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(grau));
-    zwei->setPalette(p);
+    QPalette pal = zwei->palette();
+    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(grau));
+    zwei->setPalette(pal);
     zwei->setProperty("Schriftfarbe", grau);
     vl->addWidget(eins);
     vl->addWidget(zwei, 1);
