@@ -208,9 +208,7 @@ void TBackupRestoreForm::bauen()
     panelCaptions->setFixedHeight(s(73));
     auto *capLay = new QHBoxLayout(panelCaptions);
     lCaption1 = textLabel(panelCaptions, "lCaption1", QString(), true);
-    QFont cf = lCaption1->font();
-    cf.setPointSizeF(cf.pointSizeF() * 1.4);
-    lCaption1->setFont(cf);
+    qvKopfSchrift(lCaption1);
     capLay->addWidget(lCaption1);
     haupt->addWidget(panelCaptions);
 

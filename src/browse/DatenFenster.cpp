@@ -182,6 +182,15 @@ void TDatenFenster::bindeFilter(Query &q, const QVector<QPair<QString, QString>>
             q.setParam(p.first, Value::fromText(p.second));
 }
 
+void TDatenFenster::oeffne(Query &q, const QString &sql, const Parameter &par) const
+{
+    q.setSql(sql);
+    for (const auto &p : par)
+        q.setParam(p.first, p.second);
+    bindeFilter(q, FilterParameter);
+    q.open();
+}
+
 QString TDatenFenster::indexedBy() const
 {
     return IndexName.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + IndexName;
@@ -271,11 +280,7 @@ QVector<Value> TDatenFenster::schluesselVon(const Zeile &z) const
 QVector<TDatenFenster::Zeile> TDatenFenster::hole(const QString &sql, const Parameter &par)
 {
     Query q(Connection);
-    q.setSql(sql);
-    for (const auto &p : par)
-        q.setParam(p.first, p.second);
-    bindeFilter(q, FilterParameter);
-    q.open();
+    oeffne(q, sql, par);
     if (spaltenNamen_.isEmpty())
         spaltenNamen_ = q.fieldNames();
     QVector<Zeile> r;
@@ -311,11 +316,7 @@ QVector<TDatenFenster::Zeile> TDatenFenster::holeAb(const QVector<Value> &anker,
 int TDatenFenster::zaehle(const QString &sql, const Parameter &par, bool zaehlung)
 {
     Query q(Connection);
-    q.setSql(sql);
-    for (const auto &p : par)
-        q.setParam(p.first, p.second);
-    bindeFilter(q, FilterParameter);
-    q.open();
+    oeffne(q, sql, par);
     if (zaehlung)
         ++zaehler.zaehlungen;
     q.first();

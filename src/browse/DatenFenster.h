@@ -191,6 +191,8 @@ private:
     void pruefeOffen() const;
     // Binds the values of the filter's parameters that q's statement names.
     static void bindeFilter(qdsql::Query &q, const QVector<QPair<QString, QString>> &filter);
+    // Sets q's statement, binds par and the filter's parameters, and opens it.
+    void oeffne(qdsql::Query &q, const QString &sql, const Parameter &par) const;
     void ermittleSpalten();
     QString indexedBy() const;
     QString wo(const QString &bedingung) const;

@@ -46,6 +46,19 @@ bool istAntwortFrage(qddata::IFDUserMsgType f)
     return f == qddata::IULockViolation || f == qddata::IULockRec || f == qddata::IULockFile;
 }
 
+
+// A key step of the driver from the row's key and reference; the row takes the key reached,
+// cut to the browser's key length, and its reference.
+template <typename Step> bool keySchritt(RowRec &RR, Step step)
+{
+    int ref = RR.Ref;
+    QString key = RR.IKS;
+    const bool ok = step(ref, key);
+    RR.IKS = key.left(KBrKeyLaenge);
+    RR.Ref = ref;
+    return ok;
+}
+
 } // namespace
 
 QString KBrPraefixBis(const QString &s)
@@ -340,12 +353,7 @@ int TKBrowser::BRNextKey(TKBrowserOwner &Owner, RowRec &RR)
     bool UseIt = true;
     int r = KBrOk;
     do {
-        int ref = RR.Ref;
-        QString key = RR.IKS;
-        const bool ok = UsedDriver.trNextKey(KeyNr, ref, key);
-        RR.IKS = key.left(KBrKeyLaenge);
-        RR.Ref = ref;
-        if (!ok)
+        if (!keySchritt(RR, [&](int &ref, QString &key) { return UsedDriver.trNextKey(KeyNr, ref, key); }))
             return KBrNichts;
         if (Owner.hatOnPerformFilter() && !KeyInRange(RR.IKS)) {
             UseIt = false;
@@ -362,12 +370,7 @@ int TKBrowser::BRPrevKey(TKBrowserOwner &Owner, RowRec &RR)
     bool UseIt = true;
     int r = KBrOk;
     do {
-        int ref = RR.Ref;
-        QString key = RR.IKS;
-        const bool ok = UsedDriver.trPrevKey(KeyNr, ref, key);
-        RR.IKS = key.left(KBrKeyLaenge);
-        RR.Ref = ref;
-        if (!ok)
+        if (!keySchritt(RR, [&](int &ref, QString &key) { return UsedDriver.trPrevKey(KeyNr, ref, key); }))
             return KBrNichts;
         r = filterStep(Owner, RR, UseIt);
     } while (!UseIt && r == KBrOk);
@@ -376,12 +379,9 @@ int TKBrowser::BRPrevKey(TKBrowserOwner &Owner, RowRec &RR)
 
 int TKBrowser::BRFindKeyAndRef(TKBrowserOwner &Owner, RowRec &RR, int NFSD)
 {
-    int ref = RR.Ref;
-    QString key = RR.IKS;
-    const bool ok = UsedDriver.trFindKeyAndRef(KeyNr, ref, key, NFSD);
-    RR.IKS = key.left(KBrKeyLaenge);
-    RR.Ref = ref;
-    if (!ok)
+    if (!keySchritt(RR, [&](int &ref, QString &key) {
+            return UsedDriver.trFindKeyAndRef(KeyNr, ref, key, NFSD);
+        }))
         return KBrNichts;
     bool UseIt = true;
     const int r = filterStep(Owner, RR, UseIt);

@@ -34,20 +34,6 @@ bool offsetFits(int64_t offset)
     return false;
 }
 
-// In save mode after a failed step: roll the journal back; a successful rollback reports
-// `rolledBack` in place of the failure.
-void rollBackAfterFailure(FileBlock &block, int32_t rolledBack)
-{
-    if (!block.saveMode)
-        return;
-    const int32_t dosFunction = IsamDosFunction, dosError = IsamDosError;
-    if (IsamRollback(block)) {
-        isamFail(rolledBack);
-        IsamDosFunction = int16_t(dosFunction);
-        IsamDosError = dosError;
-    }
-}
-
 // Writes the data header (in use 0) and flushes the data file after a change in save mode.
 bool saveModeCommitData(FileBlock &block)
 {
@@ -300,7 +286,7 @@ bool IsamAddRec(FileBlock *block, int32_t &refNr, const void *record)
                     ok = saveModeCommitData(b);
             }
             if (!ok)
-                rollBackAfterFailure(b, ErrAddRecRolledBack);
+                isamRollBackAfterFailure(b, ErrAddRecRolledBack);
         }
     }
     isamExitCheck(block);
@@ -388,7 +374,7 @@ bool IsamDeleteRec(FileBlock *block, int32_t refNr)
     if (ok && b.saveMode)
         ok = saveModeCommitData(b);
     if (!ok && IsamErrorNr != ErrRecordNumberOutOfRange)
-        rollBackAfterFailure(b, ErrDeleteRecRolledBack);
+        isamRollBackAfterFailure(b, ErrDeleteRecRolledBack);
     isamExitCheck(block);
     return ok;
 }

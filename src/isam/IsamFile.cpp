@@ -323,18 +323,23 @@ bool ioAllowed(IsamFile &f, IsamIoKind kind, int32_t length, int32_t &winError)
     return true;
 }
 
-bool diskRead(IsamFile &f, void *buffer, int32_t length, int32_t &count, int32_t &winError)
+// Moves length bytes at the position in pieces, retrying interrupted calls, and advances the
+// position by what was moved. A write that got some bytes out reports them as its count.
+template <typename Io>
+bool diskTransfer(IsamFile &f, IsamIoKind kind, int32_t length, int32_t &count, int32_t &winError,
+                  Io io)
 {
     count = 0;
-    if (!ioAllowed(f, IsamIoKind::Read, length, winError))
+    if (!ioAllowed(f, kind, length, winError))
         return false;
-    auto *p = static_cast<uint8_t *>(buffer);
     while (count < length) {
-        const ssize_t n = ::pread(fdOf(f), p + count, size_t(length - count), f.position + count);
+        const ssize_t n = io(count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             winError = winErrorFromErrno(errno);
+            if (kind == IsamIoKind::Write && count > 0)
+                break;
             return false;
         }
         if (n == 0)
@@ -345,30 +350,21 @@ bool diskRead(IsamFile &f, void *buffer, int32_t length, int32_t &count, int32_t
     return true;
 }
 
+bool diskRead(IsamFile &f, void *buffer, int32_t length, int32_t &count, int32_t &winError)
+{
+    auto *p = static_cast<uint8_t *>(buffer);
+    return diskTransfer(f, IsamIoKind::Read, length, count, winError, [&](int32_t done) {
+        return ::pread(fdOf(f), p + done, size_t(length - done), f.position + done);
+    });
+}
+
 bool diskWrite(IsamFile &f, const void *buffer, int32_t length, int32_t &count,
                int32_t &winError)
 {
-    count = 0;
-    if (!ioAllowed(f, IsamIoKind::Write, length, winError))
-        return false;
     const auto *p = static_cast<const uint8_t *>(buffer);
-    while (count < length) {
-        const ssize_t n =
-            ::pwrite(fdOf(f), p + count, size_t(length - count), f.position + count);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            winError = winErrorFromErrno(errno);
-            if (count > 0)
-                break;
-            return false;
-        }
-        if (n == 0)
-            break;
-        count += int32_t(n);
-    }
-    f.position += count;
-    return true;
+    return diskTransfer(f, IsamIoKind::Write, length, count, winError, [&](int32_t done) {
+        return ::pwrite(fdOf(f), p + done, size_t(length - done), f.position + done);
+    });
 }
 
 bool loadMemoryCopy(IsamFile &f, int32_t &winError)

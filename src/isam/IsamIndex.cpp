@@ -190,6 +190,18 @@ bool unpackItems(PageBuffer &b, const uint8_t *items, int count, int keyLen)
     return true;
 }
 
+// A free buffer becomes the page's: clean, hashed and the most recent.
+void adopt(FileBlock &block, int key, int32_t page, PageBuffer *b)
+{
+    b->owner = &block;
+    b->keyNr = uint8_t(key);
+    b->pageNr = page;
+    b->dirty = false;
+    b->journaled = false;
+    hashInsert(b);
+    moveToRecent(b);
+}
+
 bool damagedPage()
 {
     isamCaptureDos(DosRead, WinInvalidData);
@@ -329,13 +341,7 @@ bool IsamFetchPage(FileBlock &block, int key, int32_t page, PageBuffer *&buffer)
         return false;
     if (!readPageInto(block, key, page, *b))
         return false; // the buffer stays detached
-    b->owner = &block;
-    b->keyNr = uint8_t(key);
-    b->pageNr = page;
-    b->dirty = false;
-    b->journaled = false;
-    hashInsert(b);
-    moveToRecent(b);
+    adopt(block, key, page, b);
     buffer = b;
     return true;
 }
@@ -348,13 +354,7 @@ bool IsamNewPage(FileBlock &block, int key, PageBuffer *&buffer)
     int32_t page = 0;
     if (!IsamAllocSlot(block, key, page))
         return false;
-    b->owner = &block;
-    b->keyNr = uint8_t(key);
-    b->pageNr = page;
-    b->dirty = false;
-    b->journaled = false;
-    hashInsert(b);
-    moveToRecent(b);
+    adopt(block, key, page, b);
     buffer = b;
     return true;
 }
@@ -649,6 +649,18 @@ bool IsamRollback(FileBlock &block)
     if (!isamJournalTruncate(block))
         return journalFailed();
     return true;
+}
+
+void isamRollBackAfterFailure(FileBlock &block, int32_t rolledBack)
+{
+    if (!block.saveMode)
+        return;
+    const int32_t dosFunction = IsamDosFunction, dosError = IsamDosError;
+    if (IsamRollback(block)) {
+        isamFail(rolledBack);
+        IsamDosFunction = int16_t(dosFunction);
+        IsamDosError = dosError;
+    }
 }
 
 } // namespace qdisam

@@ -46,5 +46,8 @@ bool isamJournalTruncate(FileBlock &block);
 bool isamOwnJournal(const FileBlock &block);
 
 bool IsamRollback(FileBlock &block);
+// In save mode after a failed step: rolls the journal back; a successful rollback reports
+// `rolledBack` in place of the failure, with the I/O error that caused it.
+void isamRollBackAfterFailure(FileBlock &block, int32_t rolledBack);
 
 } // namespace qdisam

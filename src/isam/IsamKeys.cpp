@@ -165,15 +165,8 @@ template <typename F> bool change(FileBlock *block, int k, int32_t rolledBack, F
     bool ok = f(b);
     if (ok && b.saveMode)
         ok = saveModeCommitIndex(b);
-    if (!ok && b.saveMode && !softFailure()) {
-        const int16_t dosFunction = IsamDosFunction;
-        const int32_t dosError = IsamDosError;
-        if (IsamRollback(b)) {
-            isamFail(rolledBack);
-            IsamDosFunction = dosFunction;
-            IsamDosError = dosError;
-        }
-    }
+    if (!ok && !softFailure())
+        isamRollBackAfterFailure(b, rolledBack);
     isamExitCheck(block);
     return ok;
 }
@@ -183,6 +176,19 @@ template <typename F> bool indexQuery(FileBlock *block, int k, F f)
     bool ok = isamEntry(block, CallCheckKey | CallRefresh | k) && f(*block);
     isamExitCheck(block);
     return ok && IsamSuccess;
+}
+
+// An index query that starts from key and, when f succeeds, hands the key it reached back.
+template <typename F> bool keyQuery(FileBlock *block, int keyNr, QByteArray &key, F f)
+{
+    KeyBytes k;
+    toKey(key, k);
+    return indexQuery(block, keyNr, [&](FileBlock &b) {
+        if (!f(b, k))
+            return false;
+        key = fromKey(k);
+        return true;
+    });
 }
 
 // ---- Searching and stepping ----------------------------------------------------------------
@@ -796,15 +802,8 @@ bool IsamDeleteAllKeys(FileBlock *block, int keyNr)
                  isamJournalTruncate(b);
         }
     }
-    if (!ok && b.saveMode) {
-        const int16_t dosFunction = IsamDosFunction;
-        const int32_t dosError = IsamDosError;
-        if (IsamRollback(b)) {
-            isamFail(ErrClearIndexRolledBack);
-            IsamDosFunction = dosFunction;
-            IsamDosError = dosError;
-        }
-    }
+    if (!ok)
+        isamRollBackAfterFailure(b, ErrClearIndexRolledBack);
     isamExitCheck(block);
     return ok;
 }
@@ -828,21 +827,13 @@ bool IsamFindKey(FileBlock *block, int keyNr, int32_t &refNr, const QByteArray &
 
 bool IsamSearchKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
-        if (!searchKey(b, keyNr, refNr, k))
-            return false;
-        key = fromKey(k);
-        return true;
-    });
+    return keyQuery(block, keyNr, key,
+                    [&](FileBlock &b, KeyBytes &k) { return searchKey(b, keyNr, refNr, k); });
 }
 
 bool IsamFindKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key, int direction)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
+    return keyQuery(block, keyNr, key, [&](FileBlock &b, KeyBytes &k) {
         int32_t found = 0;
         const Search s = searchPath(b, keyNr, k, refNr, &found);
         if (s == Search::Failed)
@@ -859,17 +850,13 @@ bool IsamFindKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &
             ok =
                 h.pathDepth > 0 ? deliverPath(b, keyNr, refNr, k) : isamFailed(ErrBeginningOfIndex);
         }
-        if (ok)
-            key = fromKey(k);
         return ok;
     });
 }
 
 bool IsamSearchKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
+    return keyQuery(block, keyNr, key, [&](FileBlock &b, KeyBytes &k) {
         int32_t ref = refNr;
         bool ok = searchFrom(b, keyNr, refNr, k, ref);
         if (!ok && IsamErrorNr == ErrEndOfIndex) {
@@ -878,43 +865,27 @@ bool IsamSearchKeyAndRef(FileBlock *block, int keyNr, int32_t &refNr, QByteArray
             b.header(keyNr).pathDepth = 0;
             ok = stepPrev(b, keyNr, ref, k);
         }
-        if (ok) {
+        if (ok)
             refNr = ref;
-            key = fromKey(k);
-        }
         return ok;
     });
 }
 
 bool IsamNextKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
-        if (!stepNext(b, keyNr, refNr, k))
-            return false;
-        key = fromKey(k);
-        return true;
-    });
+    return keyQuery(block, keyNr, key,
+                    [&](FileBlock &b, KeyBytes &k) { return stepNext(b, keyNr, refNr, k); });
 }
 
 bool IsamPrevKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
-        if (!stepPrev(b, keyNr, refNr, k))
-            return false;
-        key = fromKey(k);
-        return true;
-    });
+    return keyQuery(block, keyNr, key,
+                    [&](FileBlock &b, KeyBytes &k) { return stepPrev(b, keyNr, refNr, k); });
 }
 
 bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
+    return keyQuery(block, keyNr, key, [&](FileBlock &b, KeyBytes &k) {
         HeaderState &h = b.header(keyNr);
         if (k[0] < h.keyLen) {
             if (k[0] < IsamMaxKeyLen) {
@@ -938,26 +909,20 @@ bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
         }
         if (!searchKey(b, keyNr, refNr, k))
             return notFoundOrEnd() ? isamFailed(ErrNoGreaterKey) : false;
-        key = fromKey(k);
         return true;
     });
 }
 
 bool IsamPrevDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &key)
 {
-    KeyBytes k;
-    toKey(key, k);
-    return indexQuery(block, keyNr, [&](FileBlock &b) {
+    return keyQuery(block, keyNr, key, [&](FileBlock &b, KeyBytes &k) {
         int32_t ref = 0;
-        KeyBytes probe;
-        std::memcpy(probe, k, sizeof probe);
-        if (!searchKey(b, keyNr, ref, probe) && !notFoundOrEnd())
+        if (!searchKey(b, keyNr, ref, k) && !notFoundOrEnd())
             return false;
         IsamClearStatus();
-        if (!stepPrev(b, keyNr, ref, probe))
+        if (!stepPrev(b, keyNr, ref, k))
             return IsamErrorNr == ErrBeginningOfIndex ? isamFailed(ErrNoSmallerKey) : false;
         refNr = ref;
-        key = fromKey(probe);
         return true;
     });
 }

@@ -394,6 +394,29 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
 
     const IsamKeepFunc &keeper = keep ? keep : IsamKeepFunc(isamDefaultKeep);
     int32_t read = 0, written = 0;
+    // One record read: converted, offered to the keeper, written when kept, and reported.
+    // A variable record keeps and reports its converted length; a fixed one offers the new
+    // record length and reports the old one.
+    const auto carryOver = [&](int32_t length, bool varRec) {
+        if (convert)
+            convert(oldRec.data(), length, 1, userData);
+        int32_t kept = varRec ? length : newLen;
+        const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
+        if (!IsamSuccess) {
+            isamFailed(ErrKeepFuncFailed);
+            return false;
+        }
+        if (keepIt) {
+            if (convert)
+                convert(newRec.data(), kept, 0, userData);
+            if (!(varRec ? BufWriteVarRec(target, newRec.data(), kept)
+                         : BufAppendRec(target, newRec.data())))
+                return false;
+            ++written;
+        }
+        ++read;
+        return progress(0, read, written, oldRec.data(), varRec ? length : oldLen);
+    };
     if (!variable) {
         for (int32_t s = 1;; ++s) {
             const int64_t at = int64_t(s) * oldLen;
@@ -405,24 +428,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
                 IsamClearStatus();
                 break;
             }
-            int32_t length = oldLen;
-            if (convert)
-                convert(oldRec.data(), length, 1, userData);
-            int32_t kept = newLen;
-            const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
-            if (!IsamSuccess) {
-                isamFailed(ErrKeepFuncFailed);
-                return undo();
-            }
-            if (keepIt) {
-                if (convert)
-                    convert(newRec.data(), kept, 0, userData);
-                if (!BufAppendRec(target, newRec.data()))
-                    return undo();
-                ++written;
-            }
-            ++read;
-            if (!progress(0, read, written, oldRec.data(), oldLen))
+            if (!carryOver(oldLen, false))
                 return undo();
         }
     } else {
@@ -446,23 +452,7 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
                     return undo();
                 continue;
             }
-            if (convert)
-                convert(oldRec.data(), length, 1, userData);
-            int32_t kept = length;
-            const bool keepIt = keeper(oldRec.data(), newRec.data(), kept);
-            if (!IsamSuccess) {
-                isamFailed(ErrKeepFuncFailed);
-                return undo();
-            }
-            if (keepIt) {
-                if (convert)
-                    convert(newRec.data(), kept, 0, userData);
-                if (!BufWriteVarRec(target, newRec.data(), kept))
-                    return undo();
-                ++written;
-            }
-            ++read;
-            if (!progress(0, read, written, oldRec.data(), length))
+            if (!carryOver(length, true))
                 return undo();
         }
     }

@@ -34,11 +34,18 @@ bool allocBuffer(uint16_t size)
     return true;
 }
 
-// Writes the tail of a record (t bytes) as continuation slots, the last piece first, so that
-// each slot can name its successor; `first` receives the slot of the first piece.
-bool writeTail(FileBlock *block, const uint8_t *tail, int32_t t, int32_t &first)
+// Writes what of a record (length bytes) does not fit its head slot as continuation slots,
+// the last piece first, so that each slot can name its successor; `first` receives the slot
+// of the first piece, 0 when the head holds it all.
+bool writeTail(FileBlock *block, const void *record, int32_t length, int32_t &first)
 {
     const int32_t slotLen = block->datSLen();
+    length = std::max(length, 0);
+    first = 0;
+    if (length <= slotLen - 6)
+        return true;
+    const uint8_t *tail = static_cast<const uint8_t *>(record) + slotLen - 6;
+    const int32_t t = length - (slotLen - 6);
     const int32_t piece = slotLen - 7;
     const int32_t n = (t + piece - 1) / piece;
     uint8_t *buf = chain().bytes.get();
@@ -58,11 +65,12 @@ bool writeTail(FileBlock *block, const uint8_t *tail, int32_t t, int32_t &first)
     return true;
 }
 
-// Builds a head slot in the chain buffer.
-void buildHead(int32_t slotLen, const uint8_t *record, int32_t length, int32_t first)
+// Builds the head slot of a record in the chain buffer.
+void buildHead(FileBlock *block, const void *record, int32_t length, int32_t first)
 {
+    const int32_t slotLen = block->datSLen();
     uint8_t *buf = chain().bytes.get();
-    const int32_t count = std::min(length, slotLen - 6);
+    const int32_t count = std::min(std::max(length, 0), slotLen - 6);
     std::memcpy(buf, record, size_t(count));
     isamPut16(buf + slotLen - 6, uint16_t(count));
     isamPut32(buf + slotLen - 4, first);
@@ -186,13 +194,10 @@ uint8_t *varRecBuffer()
 bool VarRecAdd(FileBlock *block, int32_t &refNr, const void *record, int32_t length)
 {
     return run(block, CallChanges | CallNeedsTableLock, [&]() {
-        const int32_t slotLen = block->datSLen();
-        const auto *rec = static_cast<const uint8_t *>(record);
-        const int32_t m = std::max(length, 0);
         int32_t first = 0;
-        if (m > slotLen - 6 && !writeTail(block, rec + slotLen - 6, m - (slotLen - 6), first))
+        if (!writeTail(block, record, length, first))
             return false;
-        buildHead(slotLen, rec, m, first);
+        buildHead(block, record, length, first);
         return IsamAddRec(block, refNr, chain().bytes.get());
     });
 }
@@ -200,18 +205,15 @@ bool VarRecAdd(FileBlock *block, int32_t &refNr, const void *record, int32_t len
 bool VarRecPut(FileBlock *block, int32_t refNr, const void *record, int32_t length)
 {
     return run(block, CallChanges | CallNeedsTableLock, [&]() {
-        const int32_t slotLen = block->datSLen();
-        const auto *rec = static_cast<const uint8_t *>(record);
-        const int32_t m = std::max(length, 0);
         int32_t first = 0;
-        if (m > slotLen - 6 && !writeTail(block, rec + slotLen - 6, m - (slotLen - 6), first))
+        if (!writeTail(block, record, length, first))
             return false;
         if (!IsamGetRec(block, refNr, chain().bytes.get()))
             return false;
-        const int32_t oldFirst = isamGet32(chain().bytes.get() + slotLen - 4);
+        const int32_t oldFirst = isamGet32(chain().bytes.get() + block->datSLen() - 4);
         // The new head goes in before the old chain is given back, so the record never
         // names freed slots.
-        buildHead(slotLen, rec, m, first);
+        buildHead(block, record, length, first);
         if (!IsamPutRec(block, refNr, chain().bytes.get()))
             return false;
         return oldFirst == 0 || freeChain(block, oldFirst, refNr);

@@ -95,10 +95,8 @@ void TdbCallBase::neuNachI()
         iRecHG = neuRecHG;
 }
 
-bool TdbCallBase::Change(enumDBChangeTyp Fast)
+bool TdbCallBase::neuInArbeit()
 {
-    if (!FindeAktuell(false))
-        return false;
     uint8_t *p = getPRec(false);
     if (!p)
         return false;
@@ -106,7 +104,12 @@ bool TdbCallBase::Change(enumDBChangeTyp Fast)
         std::memcpy(p, &neuRecCB, sizeof neuRecCB);
     else
         std::memcpy(p, &neuRecHG, sizeof neuRecHG);
-    if (!ChangePrim(Fast, arbeitsLaenge()))
+    return true;
+}
+
+bool TdbCallBase::Change(enumDBChangeTyp Fast)
+{
+    if (!FindeAktuell(false) || !neuInArbeit() || !ChangePrim(Fast, arbeitsLaenge()))
         return false;
     neuNachI();
     return true;
@@ -115,16 +118,7 @@ bool TdbCallBase::Change(enumDBChangeTyp Fast)
 bool TdbCallBase::Add(enumDBAddTyp Fast)
 {
     ClearPrim();
-    if (!getDB())
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    if (istCB())
-        std::memcpy(p, &neuRecCB, sizeof neuRecCB);
-    else
-        std::memcpy(p, &neuRecHG, sizeof neuRecHG);
-    if (!AddPrim(Fast, arbeitsLaenge()))
+    if (!getDB() || !neuInArbeit() || !AddPrim(Fast, arbeitsLaenge()))
         return false;
     neuNachI();
     return true;

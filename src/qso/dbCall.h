@@ -120,6 +120,8 @@ protected:
     // Bytes of the edit buffer that carry content: the head and the used area.
     int arbeitsLaenge() const;
     void neuNachI();
+    // Copies the edit buffer into the driver's work record.
+    bool neuInArbeit();
 };
 
 class TdbCall : public TdbCallBase

@@ -219,6 +219,9 @@ private:
     // The record read and written directly: neuRecVx3 on SQLite, the bound record on ISAM.
     TLogbuchQd *DirektRec();
     const TLogbuchQd *DirektRecLesen();
+    // Copies the new record into the work record p and stores it with prim(length); on
+    // success it becomes the current record (an added one with its record number).
+    template <typename Prim> bool schreibeNeu(uint8_t *p, bool hinzu, Prim prim);
 
     enumQSO Typ;
     std::unique_ptr<TLogbuchQd> iRecVx3 = std::make_unique<TLogbuchQd>();

@@ -187,18 +187,11 @@ QString TdbQSOBase::getHauptKeyStr()
            oDates().TimeToSortString(iRecZ2000.amUTCf, isam);
 }
 
-bool TdbQSOBase::Change(enumDBChangeTyp Fast)
+template <typename Prim> bool TdbQSOBase::schreibeNeu(uint8_t *p, bool hinzu, Prim prim)
 {
-    if (LockedDrv)
-        return LockedDrv->trChange(Fast, arbeitsLaenge(LockedRec));
-    if (!FindeAktuell(false))
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
     if (Typ == eQSOLA2000) {
         std::memcpy(p, &neuRecZ2000, sizeof neuRecZ2000);
-        if (!ChangePrim(Fast, 0))
+        if (!prim(0))
             return false;
         iRecZ2000 = neuRecZ2000;
         return true;
@@ -206,11 +199,27 @@ bool TdbQSOBase::Change(enumDBChangeTyp Fast)
     if (!vollesFormat())
         return false;
     std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
-    if (!ChangePrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
+    if (!prim(qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
         return false;
+    if (hinzu) {
+        if (TreiberTyp == eTreiberSQLite)
+            neuRecVx3->autore = std::abs(getWorkRefNr());
+        else
+            std::memcpy(&neuRecVx3->autore, p + 4, 4);
+    }
     *iRecVx3 = *neuRecVx3;
     iRecHoch = neuRecHoch;
     return true;
+}
+
+bool TdbQSOBase::Change(enumDBChangeTyp Fast)
+{
+    if (LockedDrv)
+        return LockedDrv->trChange(Fast, arbeitsLaenge(LockedRec));
+    if (!FindeAktuell(false))
+        return false;
+    uint8_t *p = getPRec(false);
+    return p && schreibeNeu(p, false, [&](int n) { return ChangePrim(Fast, n); });
 }
 
 bool TdbQSOBase::Add(enumDBAddTyp Fast)
@@ -221,27 +230,7 @@ bool TdbQSOBase::Add(enumDBAddTyp Fast)
     if (!getDB())
         return false;
     uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    if (Typ == eQSOLA2000) {
-        std::memcpy(p, &neuRecZ2000, sizeof neuRecZ2000);
-        if (!AddPrim(Fast, 0))
-            return false;
-        iRecZ2000 = neuRecZ2000;
-        return true;
-    }
-    if (!vollesFormat())
-        return false;
-    std::memcpy(p, neuRecVx3.get(), sizeof(TLogbuchQd));
-    if (!AddPrim(Fast, qBound(0, neuRecVx3->LBLaenge, kLBGroesse) + kQSOKopf))
-        return false;
-    if (TreiberTyp == eTreiberSQLite)
-        neuRecVx3->autore = std::abs(getWorkRefNr());
-    else
-        std::memcpy(&neuRecVx3->autore, p + 4, 4);
-    *iRecVx3 = *neuRecVx3;
-    iRecHoch = neuRecHoch;
-    return true;
+    return p && schreibeNeu(p, true, [&](int n) { return AddPrim(Fast, n); });
 }
 
 void TdbQSOBase::Clear()

@@ -345,6 +345,191 @@ bool imZeitraum(const QString &d, int32_t von, int32_t bis)
     return !d.isEmpty() && !(von > 0 && datum < von) && !(bis > 0 && datum > bis);
 }
 
+// One run of getListeFromQSO: its filters, the QSO table it reads and the steps that share them.
+struct QSOLauf
+{
+    ToStatistiken &st;
+    enumsetStatTyp was;
+    QString statdxcc;
+    const QString &suchbaender, &suchmodi, &statbestaetigtzeichen;
+    TdbProject *projekt;
+    const TRecPendrovaValues14 &pendrova;
+    int32_t von, bis;
+    bool einzelmodi;
+    const QString &sEinzelmodi, &sqlzusatz2;
+    bool MitDeleted;
+    TdbQSO *q = nullptr;
+    QSOArt art{};
+    QString spalte, tabelle;
+    QString W; // the condition of the period, worked
+    // Values worked (confirmed) before the period; they are left out of it, at any count.
+    bool ausschlussWkd = false, ausschlussConf = false;
+
+    static bool schliessen() { return qdstats::schliessenVerlangt()(); }
+
+    QString bedingung(int32_t ab, int32_t bis_, bool bestaetigt) const
+    {
+        return ToStatistiken::VerbindeSQLZusatz(
+            st.ErstelleSQLZusatzQSO(suchbaender, suchmodi, true, pendrova, projekt, q, ab, bis_,
+                                    statdxcc, was, statbestaetigtzeichen, art.spalte, einzelmodi,
+                                    sEinzelmodi, bestaetigt, MitDeleted),
+            sqlzusatz2);
+    }
+
+    QString select(const QString &bed, bool gruppiert) const
+    {
+        QString s = QStringLiteral("select * from ") + tabelle;
+        if (!bed.isEmpty())
+            s += QStringLiteral(" where ") + bed;
+        if (gruppiert && !spalte.isEmpty())
+            s += QStringLiteral(" GROUP BY ") + spalte;
+        return s;
+    }
+
+    // Remembers the values of the days from seit up to the period; seit moves to the period.
+    bool merke(int32_t &seit, std::unique_ptr<QStringList> &liste, bool bestaetigt) const
+    {
+        const QString sql = select(bedingung(seit, von - 1, bestaetigt), true);
+        for (bool ok = !tabelle.isEmpty() && q->DoSQL(sql); ok && !schliessen();
+             ok = q->NaechsteSQL()) {
+            const QString w = qsoWert(*q, art);
+            if (w.isEmpty())
+                continue;
+            if (!liste)
+                liste = std::make_unique<QStringList>();
+            sortiertDazu(*liste, w);
+        }
+        if (liste)
+            seit = von;
+        return liste != nullptr;
+    }
+
+    void merkeFruehere(bool nurConf)
+    {
+        if (!nurConf)
+            ausschlussWkd = merke(st.Datumalt_wkd, st.tsaltwert_wkd, false);
+        else if ((ausschlussWkd = st.tsaltwert_wkd != nullptr))
+            st.Datumalt_wkd = von;
+        if (nurConf || st.tsaltwert_wkd)
+            ausschlussConf = merke(st.Datumalt_conf, st.tsaltwert_conf, true);
+    }
+
+    // The values (QSOs) that bed selects; with remembered values those not among them.
+    int zaehle(const QString &gezaehlt, const QString &bed, bool ausschluss,
+               const QStringList *alt) const
+    {
+        if (!ausschluss || !alt)
+            return q->Zaehle(bed, gezaehlt);
+        const bool jedeQSO = gezaehlt == QLatin1String("*");
+        QSet<QString> neu;
+        int n = 0;
+        for (bool ok = !tabelle.isEmpty() && q->DoSQL(select(bed, !jedeQSO)); ok;
+             ok = q->NaechsteSQL()) {
+            const QString w = qsoWert(*q, art);
+            if (sortiertEnthaelt(alt, w))
+                continue;
+            if (jedeQSO)
+                ++n;
+            else if (!w.isEmpty())
+                neu.insert(w);
+        }
+        return jedeQSO ? n : int(neu.size());
+    }
+
+    // Counts only: worked, then confirmed on the second query of the driver.
+    void zaehleNur(bool nurConf, int32_t &wkdges, int32_t &confges, int anzahlWkd,
+                   int anzahlConf) const
+    {
+        const bool alleQSOs = was & statBit(stUebersicht);
+        const QString gezaehlt =
+            alleQSOs            ? ((was & statBit(stCall)) ? sqlSpalte(projekt, 2, true)
+                                                           : QStringLiteral("*"))
+            : art.typ == stLoc4 ? QStringLiteral("SUBSTR(") + spalte + QStringLiteral(",1,4)")
+                                : spalte;
+        if (!nurConf)
+            wkdges = zaehle(gezaehlt, W, ausschlussWkd, st.tsaltwert_wkd.get()) + anzahlWkd;
+        if (!nurConf && wkdges <= 0)
+            return;
+        const QString C = bedingung(von, bis, true);
+        TSqLiteDriver *drv = q->getDB() ? q->getDB()->SqLiteTreiber : nullptr;
+        if (drv) {
+            drv->InitQuery(1);
+            drv->setAktFDQuery(1);
+        }
+        confges = zaehle(gezaehlt, C, ausschlussConf, st.tsaltwert_conf.get()) + anzahlConf;
+        if (drv)
+            drv->setAktFDQuery(0);
+    }
+
+    // Whether the current QSO passes the band, mode and period checks.
+    bool qsoPasst() const
+    {
+        if (!codePasst(suchbaender, q->LbGet(15).left(1)))
+            return false;
+        if (!modusPasst(*q, einzelmodi, sEinzelmodi, suchmodi))
+            return false;
+        return (von <= 0 && bis <= 0) || imZeitraum(q->LbGet(1), von, bis);
+    }
+
+    // Walks the QSOs of the period along the kind's key and lists each value once, marked "x"
+    // in the row of the QSO that confirmed it.
+    void baueListe(QStringList &ergebnis, TdbCall &call, TdbCall *callNotiz,
+                   const QStringList *entitaeten, QProgressBar *progressreport, int32_t &wkdges,
+                   int32_t &confges) const
+    {
+        QStringList wkdKeys, confKeys;
+        QString L;
+        int gezaehlt = 0;
+        for (bool ok = q->Erste(art.key, eDBLimitAll, W); ok; ok = q->Naechste(false, true)) {
+            if (schliessen())
+                break;
+            if (++gezaehlt % 10 == 0 && progressreport)
+                progressreport->setValue(progressreport->value() + 1);
+            if (st.GlobReportStop)
+                break;
+            const QString c =
+                oPrefix ? oPrefix->CallAusCall(q->LbGet(2), false, nullptr) : q->LbGet(2);
+            if (!call.FindeCall(c, true))
+                call.Clear();
+            QString aQSLs, awert;
+            if (!st.TestQSOStatEinstellungen(false, pendrova, projekt, q, &call, callNotiz, 0, bis,
+                                             statdxcc, was, entitaeten, aQSLs,
+                                             statbestaetigtzeichen, art.spalte, awert))
+                continue;
+            if (awert == L)
+                continue;
+            if (ausschlussWkd && sortiertEnthaelt(st.tsaltwert_wkd.get(), awert))
+                continue;
+            if (!qsoPasst())
+                continue;
+            const QString key = art.typ == stCounty
+                                    ? q->LbGet(9) + QLatin1Char('(') + awert + QLatin1Char(')')
+                                    : awert;
+            const bool bestaetigt = aQSLs == QLatin1String("J");
+            const int32_t wkdVor = wkdges, confVor = confges;
+            QString mark;
+            if (!std::binary_search(wkdKeys.begin(), wkdKeys.end(), key)) {
+                sortiertDazu(wkdKeys, key);
+                ++wkdges;
+            }
+            if (bestaetigt && !std::binary_search(confKeys.begin(), confKeys.end(), key)) {
+                sortiertDazu(confKeys, key);
+                mark = QStringLiteral("x");
+                ++confges;
+                L = key;
+            }
+            const QString zeile = key + QLatin1Char(';') + mark + QLatin1Char(';') +
+                                  q->LbGet(14) + QLatin1Char(';') + q->LbGet(15) +
+                                  QLatin1Char(';') + q->LbGet(6) + QLatin1Char(';') + q->LbGet(3);
+            if (wkdges > wkdVor)
+                ergebnis << zeile;
+            else if (confges > confVor && !ergebnis.isEmpty() &&
+                     ergebnis.last().section(QLatin1Char(';'), 0, 0) == key)
+                ergebnis.last() = zeile;
+        }
+    }
+};
+
 } // namespace
 
 void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_,
@@ -358,78 +543,50 @@ void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_
                                     const QString &sqlzusatz2, bool nurConf, bool MitDeleted,
                                     TdbQSO *dbQSO, TdbCall *dbCall, TdbCall *dbCallNotiz)
 {
-    const auto schliessen = [] { return qdstats::schliessenVerlangt()(); };
-    if (schliessen())
+    if (QSOLauf::schliessen())
         return;
-    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
+    QSOLauf lauf{*this,
+                 was,
+                 hatDokOderLdk(was) ? statdxcc_ : QString(),
+                 suchbaender,
+                 suchmodi,
+                 statbestaetigtzeichen,
+                 dbProjectFest,
+                 RecPendrovaValues,
+                 DatumVon,
+                 DatumBis,
+                 reporteinzelmodi,
+                 sEinzelmodi,
+                 sqlzusatz2,
+                 MitDeleted};
     std::unique_ptr<QStringList> entitaeten;
     if (tsErgebnis && (was & statSet({stDXCC, stWAE})))
         entitaeten =
             std::make_unique<QStringList>(entitaetenListe(MitDeleted, was & statBit(stDXCC)));
-    const QSOArt art = qsoArt(was);
-    const QString spalte = sqlSpalte(dbProjectFest, art.spalte, true);
+    lauf.art = qsoArt(was);
+    lauf.spalte = sqlSpalte(dbProjectFest, lauf.art.spalte, true);
 
     std::unique_ptr<TdbQSO> eigenesQSO;
-    TdbQSO *q = dbQSO;
-    if (!q) {
+    lauf.q = dbQSO;
+    if (!lauf.q) {
         eigenesQSO =
             std::make_unique<TdbQSO>(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-        q = eigenesQSO.get();
-        q->StartCache(true);
+        lauf.q = eigenesQSO.get();
+        lauf.q->StartCache(true);
     }
-    std::unique_ptr<TdbCall> eigenerCall;
-    QStringList wkdKeys, confKeys;
     wkdges = 0;
     confges = 0;
     if (progressreport) {
         progressreport->setVisible(true);
-        progressreport->setMaximum(q->getAnzQSO() / 10);
+        progressreport->setMaximum(lauf.q->getAnzQSO() / 10);
         progressreport->setValue(0);
     }
-    q->LockDB(true);
+    lauf.q->LockDB(true);
+    lauf.tabelle = tabelleVon(*lauf.q);
+    if (nurneuechecked && DatumVon > 0)
+        lauf.merkeFruehere(nurConf);
 
-    const auto bedingung = [&](int32_t von, int32_t bis, bool bestaetigt) {
-        return VerbindeSQLZusatz(
-            ErstelleSQLZusatzQSO(suchbaender, suchmodi, true, RecPendrovaValues, dbProjectFest, q,
-                                 von, bis, statdxcc, was, statbestaetigtzeichen, art.spalte,
-                                 reporteinzelmodi, sEinzelmodi, bestaetigt, MitDeleted),
-            sqlzusatz2);
-    };
-    const QString tabelle = tabelleVon(*q);
-    const auto select = [&](const QString &bed, bool gruppiert) {
-        QString s = QStringLiteral("select * from ") + tabelle;
-        if (!bed.isEmpty())
-            s += QStringLiteral(" where ") + bed;
-        if (gruppiert && !spalte.isEmpty())
-            s += QStringLiteral(" GROUP BY ") + spalte;
-        return s;
-    };
-    // Values worked (confirmed) before the period; they are left out of it below, at any count.
-    bool ausschlussWkd = false, ausschlussConf = false;
-    const auto merke = [&](int32_t &seit, std::unique_ptr<QStringList> &liste, bool bestaetigt) {
-        const QString sql = select(bedingung(seit, DatumVon - 1, bestaetigt), true);
-        for (bool ok = !tabelle.isEmpty() && q->DoSQL(sql); ok && !schliessen();
-             ok = q->NaechsteSQL()) {
-            const QString w = qsoWert(*q, art);
-            if (w.isEmpty())
-                continue;
-            if (!liste)
-                liste = std::make_unique<QStringList>();
-            sortiertDazu(*liste, w);
-        }
-        if (liste)
-            seit = DatumVon;
-        return liste != nullptr;
-    };
-    if (nurneuechecked && DatumVon > 0) {
-        if (!nurConf)
-            ausschlussWkd = merke(Datumalt_wkd, tsaltwert_wkd, false);
-        else if ((ausschlussWkd = tsaltwert_wkd != nullptr))
-            Datumalt_wkd = DatumVon;
-        if (nurConf || tsaltwert_wkd)
-            ausschlussConf = merke(Datumalt_conf, tsaltwert_conf, true);
-    }
-
+    std::unique_ptr<TdbCall> eigenerCall;
     const auto ende = [&] {
         eigenerCall.reset();
         if (eigenesQSO) {
@@ -439,57 +596,19 @@ void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_
         if (progressreport)
             progressreport->setVisible(false);
     };
-    if (schliessen()) {
+    if (QSOLauf::schliessen()) {
         ende();
         return;
     }
-    const QString W = bedingung(DatumVon, DatumBis, false);
+    lauf.W = lauf.bedingung(DatumVon, DatumBis, false);
     const int anzahlWkd = nurneuechecked && neukumm && tsaltwert_wkd ? tsaltwert_wkd->size() : 0;
     const int anzahlConf = nurneuechecked && neukumm && tsaltwert_conf ? tsaltwert_conf->size() : 0;
 
     if (!tsErgebnis) {
-        const bool alleQSOs = was & statBit(stUebersicht);
-        const QString gezaehlt =
-            alleQSOs            ? ((was & statBit(stCall)) ? sqlSpalte(dbProjectFest, 2, true)
-                                                           : QStringLiteral("*"))
-            : art.typ == stLoc4 ? QStringLiteral("SUBSTR(") + spalte + QStringLiteral(",1,4)")
-                                : spalte;
-        // With remembered values the values (QSOs) of the period that are not among them.
-        const auto zaehle = [&](const QString &bed, bool ausschluss, const QStringList *alt) {
-            if (!ausschluss || !alt)
-                return q->Zaehle(bed, gezaehlt);
-            const bool jedeQSO = gezaehlt == QLatin1String("*");
-            QSet<QString> neu;
-            int n = 0;
-            for (bool ok = !tabelle.isEmpty() && q->DoSQL(select(bed, !jedeQSO)); ok;
-                 ok = q->NaechsteSQL()) {
-                const QString w = qsoWert(*q, art);
-                if (sortiertEnthaelt(alt, w))
-                    continue;
-                if (jedeQSO)
-                    ++n;
-                else if (!w.isEmpty())
-                    neu.insert(w);
-            }
-            return jedeQSO ? n : int(neu.size());
-        };
-        if (!nurConf)
-            wkdges = zaehle(W, ausschlussWkd, tsaltwert_wkd.get()) + anzahlWkd;
-        if (nurConf || wkdges > 0) {
-            const QString C = bedingung(DatumVon, DatumBis, true);
-            TSqLiteDriver *drv = q->getDB() ? q->getDB()->SqLiteTreiber : nullptr;
-            if (drv) {
-                drv->InitQuery(1);
-                drv->setAktFDQuery(1);
-            }
-            confges = zaehle(C, ausschlussConf, tsaltwert_conf.get()) + anzahlConf;
-            if (drv)
-                drv->setAktFDQuery(0);
-        }
+        lauf.zaehleNur(nurConf, wkdges, confges, anzahlWkd, anzahlConf);
         ende();
         return;
     }
-
     TdbCall *call = dbCall;
     if (!call) {
         eigenerCall = std::make_unique<TdbCall>(
@@ -498,56 +617,7 @@ void ToStatistiken::getListeFromQSO(enumsetStatTyp was, const QString &statdxcc_
     }
     wkdges = anzahlWkd;
     confges = anzahlConf;
-    QString L;
-    int gezaehlt = 0;
-    for (bool ok = q->Erste(art.key, eDBLimitAll, W); ok; ok = q->Naechste(false, true)) {
-        if (schliessen())
-            break;
-        if (++gezaehlt % 10 == 0 && progressreport)
-            progressreport->setValue(progressreport->value() + 1);
-        if (GlobReportStop)
-            break;
-        const QString c = oPrefix ? oPrefix->CallAusCall(q->LbGet(2), false, nullptr) : q->LbGet(2);
-        if (!call->FindeCall(c, true))
-            call->Clear();
-        QString aQSLs, awert;
-        if (!TestQSOStatEinstellungen(false, RecPendrovaValues, dbProjectFest, q, call, dbCallNotiz,
-                                      0, DatumBis, statdxcc, was, entitaeten.get(), aQSLs,
-                                      statbestaetigtzeichen, art.spalte, awert))
-            continue;
-        if (awert == L)
-            continue;
-        if (ausschlussWkd && sortiertEnthaelt(tsaltwert_wkd.get(), awert))
-            continue;
-        if (!codePasst(suchbaender, q->LbGet(15).left(1)))
-            continue;
-        if (!modusPasst(*q, reporteinzelmodi, sEinzelmodi, suchmodi))
-            continue;
-        const QString key =
-            art.typ == stCounty ? q->LbGet(9) + QLatin1Char('(') + awert + QLatin1Char(')') : awert;
-        if ((DatumVon > 0 || DatumBis > 0) && !imZeitraum(q->LbGet(1), DatumVon, DatumBis))
-            continue;
-        const bool bestaetigt = aQSLs == QLatin1String("J");
-        const int32_t wkdVor = wkdges, confVor = confges;
-        QString mark;
-        if (!std::binary_search(wkdKeys.begin(), wkdKeys.end(), key)) {
-            sortiertDazu(wkdKeys, key);
-            ++wkdges;
-        }
-        if (bestaetigt && !std::binary_search(confKeys.begin(), confKeys.end(), key)) {
-            sortiertDazu(confKeys, key);
-            mark = QStringLiteral("x");
-            ++confges;
-            L = key;
-        }
-        const QString zeile = key + QLatin1Char(';') + mark + QLatin1Char(';') + q->LbGet(14) +
-                              QLatin1Char(';') + q->LbGet(15) + QLatin1Char(';') + q->LbGet(6) +
-                              QLatin1Char(';') + q->LbGet(3);
-        if (wkdges > wkdVor)
-            *tsErgebnis << zeile;
-        else if (confges > confVor && !tsErgebnis->isEmpty() &&
-                 tsErgebnis->last().section(QLatin1Char(';'), 0, 0) == key)
-            tsErgebnis->last() = zeile;
-    }
+    lauf.baueListe(*tsErgebnis, *call, dbCallNotiz, entitaeten.get(), progressreport, wkdges,
+                   confges);
     ende();
 }

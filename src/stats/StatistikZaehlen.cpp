@@ -287,6 +287,23 @@ TdbStatistik::Zeile zeileVon(const Art &a, TdbStatistik::Zeile::Art art, const Q
     return z;
 }
 
+// Calls f(kind, row) for the three rows of every counted kind; once S is false only for the
+// totals of DXCC and WAE.
+template <typename F>
+void jedeZeile(const std::vector<Art> &arten, const QSOWerte &w, const bool &S, F f)
+{
+    using Zeile = TdbStatistik::Zeile;
+    for (const Art &a : arten) {
+        if (!a.gezaehlt)
+            continue;
+        for (Zeile::Art art : {Zeile::Gesamt, Zeile::ModeCode, Zeile::Einzel}) {
+            const bool immer = art == Zeile::Gesamt && (a.typ == stDXCC || a.typ == stWAE);
+            if (S || immer)
+                f(a, zeileVon(a, art, w));
+        }
+    }
+}
+
 // Appends every letter of :r that confirms lacks, the last letter first.
 QString confirmsAusdruck()
 {
@@ -568,40 +585,32 @@ bool TdbStatistik::AddStatistik(TdbQSO *dbQSO, TStatistikZaehler &zaehler, TdbPr
         return prefix;
     };
     const int32_t heute = oDates().TodayUTC();
-    for (const Art &a : arten(w, dbProjectFest)) {
-        if (!a.gezaehlt)
-            continue;
-        for (Zeile::Art art : {Zeile::Gesamt, Zeile::ModeCode, Zeile::Einzel}) {
-            const bool immer = art == Zeile::Gesamt && (a.typ == stDXCC || a.typ == stWAE);
-            if (!S && !immer)
-                continue;
-            const Zeile z = zeileVon(a, art, w);
-            bool da = false;
-            if (istIsam()) {
-                if (!isamZaehle(z, true, w.bestaetigt, w.europa, w.R, da))
-                    S = false;
-            } else {
-                sqlZaehle(z, true, w.bestaetigt, w.europa, w.R, da);
-            }
-            if (da)
-                continue;
-            if (!fuegeEin(z, w.bestaetigt, w.europa, w.R)) {
+    jedeZeile(arten(w, dbProjectFest), w, S, [&](const Art &a, const Zeile &z) {
+        bool da = false;
+        if (istIsam()) {
+            if (!isamZaehle(z, true, w.bestaetigt, w.europa, w.R, da))
                 S = false;
-                continue;
-            }
-            if (art != Zeile::Gesamt || !a.zaehlerErlaubt)
-                continue;
-            if (a.dxccTest) {
-                TdbPrefix *p = prefixDaten();
-                if (!p || p->FindeDXCC(w.P, true) != TdbPrefix::kGefunden)
-                    continue;
-                const int32_t bis = p->bis(), seit = p->seit();
-                if (!(bis <= 0 || bis >= heute) || !(seit <= 0 || seit <= heute))
-                    continue;
-            }
-            ++(zaehler.*a.zaehler);
+        } else {
+            sqlZaehle(z, true, w.bestaetigt, w.europa, w.R, da);
         }
-    }
+        if (da)
+            return;
+        if (!fuegeEin(z, w.bestaetigt, w.europa, w.R)) {
+            S = false;
+            return;
+        }
+        if (z.art != Zeile::Gesamt || !a.zaehlerErlaubt)
+            return;
+        if (a.dxccTest) {
+            TdbPrefix *p = prefixDaten();
+            if (!p || p->FindeDXCC(w.P, true) != TdbPrefix::kGefunden)
+                return;
+            const int32_t bis = p->bis(), seit = p->seit();
+            if (!(bis <= 0 || bis >= heute) || !(seit <= 0 || seit <= heute))
+                return;
+        }
+        ++(zaehler.*a.zaehler);
+    });
     eigenerPrefix.reset();
     if (!S)
         meldeFehler();
@@ -617,21 +626,15 @@ bool TdbStatistik::SubStatistik(TdbQSO *dbQSO)
         QSOWerte w;
         if (!leseQSO(*dbQSO, dbProjectFest, w))
             return true;
-        for (const Art &a : inEntfernReihenfolge(arten(w, dbProjectFest))) {
-            if (!a.gezaehlt)
-                continue;
-            for (Zeile::Art art : {Zeile::Gesamt, Zeile::ModeCode, Zeile::Einzel}) {
-                const bool immer = art == Zeile::Gesamt && (a.typ == stDXCC || a.typ == stWAE);
-                if (!S && !immer)
-                    continue;
-                const Zeile z = zeileVon(a, art, w);
-                bool da = false;
-                const bool ok = istIsam() ? isamZaehle(z, false, w.bestaetigt, w.europa, w.R, da)
-                                          : sqlZaehle(z, false, w.bestaetigt, w.europa, w.R, da);
-                if (!ok)
-                    S = false;
-            }
-        }
+        jedeZeile(inEntfernReihenfolge(arten(w, dbProjectFest)), w, S,
+                  [&](const Art &, const Zeile &z) {
+                      bool da = false;
+                      const bool ok =
+                          istIsam() ? isamZaehle(z, false, w.bestaetigt, w.europa, w.R, da)
+                                    : sqlZaehle(z, false, w.bestaetigt, w.europa, w.R, da);
+                      if (!ok)
+                          S = false;
+                  });
         if (!cached && !LoescheLeereZeilen())
             S = false;
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QDir>
@@ -169,10 +170,7 @@ TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidge
     auto *lay = new QVBoxLayout(this);
 
     auto *kopf = new QLabel(Sprachtext(QStringLiteral("Druckeinstellungen")), this);
-    QFont fk = kopf->font();
-    fk.setBold(true);
-    fk.setPointSizeF(fk.pointSizeF() * 1.4);
-    kopf->setFont(fk);
+    qvKopfSchrift(kopf);
     lay->addWidget(kopf);
     lay->addWidget(new QLabel(Sprachtext(QStringLiteral("Drucker und Druckoptionen")), this));
 

@@ -15,6 +15,7 @@
 #include "tools/ToolsFkt.h"
 #include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
+#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvDatum.h"
 #include "ui/qvEdit.h"
@@ -537,10 +538,7 @@ TToolsListeDruckForm::TToolsListeDruckForm(TToolsListeDruckCtrl &ctrl, QWidget *
     auto *lay = new QVBoxLayout(this);
 
     auto *kopf = new QLabel(Sprachtext(QStringLiteral("Druckeinstellungen")), this);
-    QFont fk = kopf->font();
-    fk.setBold(true);
-    fk.setPointSizeF(fk.pointSizeF() * 1.4);
-    kopf->setFont(fk);
+    qvKopfSchrift(kopf);
     lay->addWidget(kopf);
 
     lDruckBereich = new QLabel(Sprachtext(QStringLiteral("Druckbereich")), this);

@@ -2,6 +2,7 @@
 
 #include "base/oMessages.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -195,10 +196,7 @@ TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
 
     auto *haupt = new QVBoxLayout(this);
     QLabel *kopf = neuesLabel(this, QStringLiteral("lCaption1"), QStringLiteral("Berechnungen"));
-    QFont kf = kopf->font();
-    kf.setBold(true);
-    kf.setPointSizeF(kf.pointSizeF() * 1.4);
-    kopf->setFont(kf);
+    qvKopfSchrift(kopf);
     haupt->addWidget(kopf);
 
     // Distance between two locators.

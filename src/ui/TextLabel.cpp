@@ -14,3 +14,11 @@ QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, b
     }
     return l;
 }
+
+void qvKopfSchrift(QLabel *label)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    label->setFont(f);
+}

@@ -5,3 +5,6 @@ class QString;
 class QWidget;
 
 QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, bool fett = false);
+
+// Gives a label the font of a form's heading: bold, 1.4 times the size.
+void qvKopfSchrift(QLabel *label);

@@ -94,7 +94,7 @@ protected:
     {
         bool mitListe = true;
         int32_t von = 0, bis = 0;
-        bool nurNeu = false, neukumm = false;
+        bool nurNeu = false, neukumm = false, nurConf = false;
         TRecPendrovaValues14 pruef{};
         QProgressBar *balken = nullptr;
     };
@@ -104,7 +104,7 @@ protected:
         oStatistiken->getListeFromQSO(
             was, QString(), QString(), QString(), QString(), projekt.get(),
             a.mitListe ? &e.zeilen : nullptr, e.conf, e.wkd, a.balken, a.pruef, a.von, a.bis, false,
-            a.nurNeu, a.neukumm, QString(), QString(), false, false, nullptr, nullptr, nullptr);
+            a.nurNeu, a.neukumm, QString(), QString(), a.nurConf, false, nullptr, nullptr, nullptr);
         return e;
     }
 
@@ -372,6 +372,30 @@ TEST_F(Listen, AusQSOCountyLocatorUndBestaetigung)
     Ergebnis z = ausQSO(statBit(stLoc4), nurZaehlen);
     EXPECT_EQ(z.wkd, 2);
     EXPECT_EQ(z.conf, 1);
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Listen, AusQSONurBestaetigteZaehlen)
+{
+    logge({{1, "10.05.2020"}, {6, "JO31AB"}, {12, "J"}}, false);
+    logge({{1, "10.05.2021"}, {6, "JO31CD"}, {12, "J"}}, false);
+    logge({{1, "11.05.2021"}, {6, "JO40AA"}, {12, "J"}}, false);
+    logge({{1, "12.05.2021"}, {6, "JO50AA"}}, false);
+    QsoArgs a;
+    a.mitListe = false;
+    a.nurConf = true;
+    // Only the confirmed values are counted; worked stays 0.
+    Ergebnis alle = ausQSO(statBit(stLoc4), a);
+    EXPECT_EQ(alle.wkd, 0);
+    EXPECT_EQ(alle.conf, 2);
+    // New in 2021: JO31 was confirmed before and is left out.
+    a.nurNeu = true;
+    a.von = tag(1, 1, 2021);
+    Ergebnis neu = ausQSO(statBit(stLoc4), a);
+    EXPECT_EQ(neu.wkd, 0);
+    EXPECT_EQ(neu.conf, 1);
+    ASSERT_TRUE(oStatistiken->tsaltwert_conf);
+    EXPECT_EQ(*oStatistiken->tsaltwert_conf, QStringList({"JO31"}));
     EXPECT_TRUE(meldungen.isEmpty());
 }
 
