@@ -270,6 +270,12 @@ qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)> &LabelListeDialog()
     return seam;
 }
 
+qdbase::Seam<void()> &EingebetteteLabelListenEntfernen()
+{
+    static qdbase::Seam<void()> seam([] {});
+    return seam;
+}
+
 qdbase::Seam<bool(const QString &, bool)> &LabelFrage()
 {
     static qdbase::Seam<bool(const QString &, bool)> seam([](const QString &frage, bool ja) {
@@ -322,7 +328,7 @@ void startLabelFkt()
 
 void stopLabelFkt()
 {
-    EntferneEingebetteteLabelListen();
+    EingebetteteLabelListenEntfernen()();
     MaskenOptionAnzeige().set(nullptr);
     HauptWinMeldung().set([](int, long long) {});
     stopLabelBlattFkt();

@@ -313,6 +313,6 @@ QString EigeneGruppe();
 // and the core the designer's dialogs (installed at program start; until then they are inert).
 void installiereLabelDialoge();
 // Frees the label list, new and change controllers that the main window keeps embedded (modern
-// layout only).
-void EntferneEingebetteteLabelListen();
+// layout only; installed by the label screens, nothing until then).
+qdbase::Seam<void()> &EingebetteteLabelListenEntfernen();
 } // namespace qdlabel

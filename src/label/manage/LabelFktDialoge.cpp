@@ -43,6 +43,12 @@ struct EingebetteteLabelListen
 EingebetteteLabelListen &eingebetteteListen()
 {
     static EingebetteteLabelListen e;
+    // The label module's stop frees them.
+    static const bool angemeldet = [] {
+        qdlabel::EingebetteteLabelListenEntfernen().set(qdlabel::EntferneEingebetteteLabelListen);
+        return true;
+    }();
+    (void)angemeldet;
     return e;
 }
 

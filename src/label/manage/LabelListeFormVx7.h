@@ -20,6 +20,8 @@ namespace qdlabel {
 // The kept controller of the list (any list mode), new (eLabelListeTypNeu) or change
 // (eLabelListeTypAendern) form; none before the first embedded showing.
 TLabelListeCtrl *EingebetteteLabelListe(enumLabelListeTyp typ);
+// Frees the kept list, new and change controllers.
+void EntferneEingebetteteLabelListen();
 class TLabelListeVorschau;
 class TLabelListeSkizze;
 class TLabelControlListVx7;
