@@ -351,11 +351,6 @@ TdbPrefixBase::TdbPrefixBase(enumPrefix Typ_, enumTreiberTyp TreiberTyp_)
         mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
 }
 
-QString TdbPrefixBase::tabellenDatei() const
-{
-    return (oSetups ? oSetups->getDirs()->DirDaten : QString()) + ToDatPrefix::GetDatName(Typ);
-}
-
 TdbPrefixBase::~TdbPrefixBase()
 {
     if (mitopendb && oDatPrefix)
@@ -834,33 +829,43 @@ bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
     return findePrefixMenue(prefix, menue, false);
 }
 
-bool TdbPrefix::findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher)
+template <class Feld, class Schluessel>
+bool TdbPrefix::findeMitPrefix(const QString &tag, QString &letzterWert, const QString &wert,
+                               const QString &prefix, bool mitSpeicher, Feld feld, int key,
+                               Schluessel schluessel)
 {
-    if (!hatTabelle())
-        return false;
-    if (LastFkt == kTagFindePrefixMenue && LastMenue == menue && LastPrefix == prefix)
+    if (LastFkt == tag && letzterWert == wert && LastPrefix == prefix)
         return LastResultB;
-    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
+    const qdprefix::PrefixSpeicher *s = mitSpeicher ? speicher() : nullptr;
     bool r = false;
-    // Without a menu text the table orders by it: left to the table.
-    if (s && !menue.isEmpty()) {
-        const std::string m = qdprefix::suchText(menue);
+    if (s) {
+        const std::string w = qdprefix::suchText(wert);
         const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
-            return qdprefix::nocaseText(p.Menue.str()) == m;
+            return qdprefix::nocaseText(feld(p).str()) == w;
         });
         r = z != qdprefix::PrefixSpeicher::kKeine;
         if (r)
             ladeZeile(s->zeilen[z]);
     } else {
-        r = Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true, eDBLimit1,
-                  QString());
+        r = Finde(schluessel(), key, true, eDBLimit1, QString());
     }
     LoescheLast();
-    LastFkt = kTagFindePrefixMenue;
-    LastMenue = menue;
+    LastFkt = tag;
+    letzterWert = wert;
     LastPrefix = prefix;
     LastResultB = r;
     return r;
+}
+
+bool TdbPrefix::findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher)
+{
+    if (!hatTabelle())
+        return false;
+    // Without a menu text the table orders by it: left to the table.
+    return findeMitPrefix(
+        kTagFindePrefixMenue, LastMenue, menue, prefix, ausSpeicher && !menue.isEmpty(),
+        [](const TPrefix &p) { return p.Menue; }, kKeyPrefixMenue,
+        [&] { return pad(prefix, 6) + sqlTrenner() + pad(menue, 3); });
 }
 
 bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
@@ -876,29 +881,11 @@ bool TdbPrefix::findeDXCCPrefix(const QString &dxcc, const QString &prefix, bool
         ClearPrim();
         return false;
     }
-    if (LastFkt == kTagFindeDXCCPrefix && LastDXCC == dxcc && LastPrefix == prefix)
-        return LastResultB;
-    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
-    bool r = false;
     // Without a prefix the table searches by the entity alone: left to the table.
-    if (s && !prefix.isEmpty()) {
-        const std::string d = qdprefix::suchText(dxcc);
-        const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
-            return qdprefix::nocaseText(p.DXCC.str()) == d;
-        });
-        r = z != qdprefix::PrefixSpeicher::kKeine;
-        if (r)
-            ladeZeile(s->zeilen[z]);
-    } else {
-        r = Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true, eDBLimit1,
-                  QString());
-    }
-    LoescheLast();
-    LastFkt = kTagFindeDXCCPrefix;
-    LastDXCC = dxcc;
-    LastPrefix = prefix;
-    LastResultB = r;
-    return r;
+    return findeMitPrefix(
+        kTagFindeDXCCPrefix, LastDXCC, dxcc, prefix, ausSpeicher && !prefix.isEmpty(),
+        [](const TPrefix &p) { return p.DXCC; }, kKeyDXCCPrefix,
+        [&] { return pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6); });
 }
 
 bool TdbPrefix::FindePrefixPrim(const QString &pref)
