@@ -286,7 +286,8 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
     Tiefe tiefe;
     if (Datum <= 0)
         Datum = oDates().TodayUTC();
-    if (!(MitEigSpec && dbPrefixSpec) && schnellSuche(call, Datum, antwort)) {
+    // The answer kept for the same call and day.
+    auto merke = [&] {
         LoescheLast();
         LastFkt = kTagFindePrefix;
         LastCall = call;
@@ -294,7 +295,9 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
         LastPMenue = globPrefixMenue();
         LastResultI = antwort;
         return antwort;
-    }
+    };
+    if (!(MitEigSpec && dbPrefixSpec) && schnellSuche(call, Datum, antwort))
+        return merke();
     bool wahl = false;
     // A whole call of the special prefixes decides before the shortening search.
     const uint8_t r = findeSonderCall(call, dbPrefixSpec, MitEigSpec)
@@ -326,13 +329,7 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
         antwort = kGefunden;
         MMenue = wahl;
     }
-    LoescheLast();
-    LastFkt = kTagFindePrefix;
-    LastCall = call;
-    LastDatum = Datum;
-    LastPMenue = globPrefixMenue();
-    LastResultI = antwort;
-    return antwort;
+    return merke();
 }
 
 uint8_t TdbPrefix::FindePrefixHeute(const QString &Call, bool Menue, TdbPrefix *dbPrefixEig,

@@ -295,6 +295,9 @@ protected:
     TPrefix alsPrefix() const;
     // Runs f on that view and stores it back; nothing for the other kinds.
     template <class F> void aendere(F &&f);
+    // Puts the work buffer into the driver's record before a write, which drops the in-memory
+    // form; false without a record.
+    bool legeVor(TdbTreiber &db);
 
 private:
     bool spaetOeffnen_ = false;
