@@ -220,32 +220,18 @@ bool leseCountryDatei(const QString &datei, CountryDatei &e, QString &fehler)
     return true;
 }
 
-bool fuellePrefixTabelle(const QVector<TPrefix> &saetze)
-{
-    TdbPrefix db(ePrefix, eTreiberSQLite);
-    if (!db.getDB())
-        return false;
-    db.StartCache(false);
-    bool ok = db.LeereTabelle(false);
-    for (const TPrefix &r : saetze) {
-        if (!ok)
-            break;
-        db.Clear();
-        db.SetRecPrefix(r);
-        ok = db.Add(eDBAddFast);
-    }
-    // A refill that failed part-way keeps the former content.
-    return db.EndCache(ok) && ok;
-}
+namespace {
 
-bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
+// Refills the table of kind art with the records (TPrefix or the same layout TPrefixEig).
+template <class Satz> bool fuelleTabelle(enumPrefix art, const QVector<Satz> &saetze)
 {
-    TdbPrefix db(ePrefixSpecial, eTreiberSQLite);
+    static_assert(sizeof(Satz) == sizeof(TPrefix));
+    TdbPrefix db(art, eTreiberSQLite);
     if (!db.getDB())
         return false;
     db.StartCache(false);
     bool ok = db.LeereTabelle(false);
-    for (const TPrefixEig &r : saetze) {
+    for (const Satz &r : saetze) {
         if (!ok)
             break;
         db.Clear();
@@ -256,6 +242,18 @@ bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
     }
     // A refill that failed part-way keeps the former content.
     return db.EndCache(ok) && ok;
+}
+
+} // namespace
+
+bool fuellePrefixTabelle(const QVector<TPrefix> &saetze)
+{
+    return fuelleTabelle(ePrefix, saetze);
+}
+
+bool fuelleSonderTabelle(const QVector<TPrefixEig> &saetze)
+{
+    return fuelleTabelle(ePrefixSpecial, saetze);
 }
 
 bool erstellePrefixDaten(const QString &ordner, const QString &ctyDatei, QString &fehler)

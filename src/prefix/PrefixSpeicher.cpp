@@ -1,12 +1,15 @@
 #include "prefix/PrefixSpeicher.h"
 
 #include "data/dbbase.h"
+#include "data/oSetups.h"
 #include "data/sqlitedb.h"
 #include "prefix/PrefixIntern.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <numeric>
 
 using namespace qdprefix::intern;
@@ -27,13 +30,26 @@ uint64_t &speicherZaehler()
     return n;
 }
 
-using Uhr = std::chrono::steady_clock;
+// A monotonic clock of a few milliseconds' resolution: it is read on every look-up, and the
+// coarse clock costs no time-stamp counter read.
+std::chrono::milliseconds jetzt()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::milliseconds(int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
 
 // When the file of the current form was last compared with the disk.
-Uhr::time_point &letztePruefung()
+std::chrono::milliseconds &letztePruefung()
 {
-    static Uhr::time_point t;
+    static std::chrono::milliseconds t{};
     return t;
+}
+
+const QString &datenOrdner()
+{
+    static const QString keiner;
+    return oSetups ? oSetups->getDirs()->DirDaten : keiner;
 }
 
 bool istMusterZeichen(char c)
@@ -105,22 +121,30 @@ std::shared_ptr<PrefixSpeicher> liesSpeicher(TdbPrefix &db, const qdsql::Connect
     std::stable_sort(s->folge.begin(), s->folge.end(),
                      [&](uint32_t a, uint32_t b) { return texte[a] < texte[b]; });
     s->folgeText.reserve(n);
+    // Each text keeps the first row of key-1 order (and the first special call) it names.
+    auto setze = [](uint32_t &w, uint32_t v) {
+        if (w == PrefixSpeicher::kKeine)
+            w = v;
+    };
     for (uint32_t z : s->folge) {
         s->folgeText.push_back(texte[z]);
+        TextIndex::Eintrag &e = s->index.eintrag(texte[z]);
         if (s->zeilen[z].sel == kSelGanzesCall) {
-            s->ganzeCalls.emplace(texte[z], z);
+            setze(e.ganz, z);
         } else {
-            s->prefixErste.emplace(texte[z], uint32_t(s->prefixFolge.size()));
+            setze(e.prefix, uint32_t(s->prefixFolge.size()));
             s->prefixFolge.push_back(z);
             s->prefixText.push_back(texte[z]);
+            s->laengsterPrefix = std::max(s->laengsterPrefix, texte[z].size());
         }
     }
     for (uint32_t i = 0; i < s->sonder.size(); ++i) {
         const TPrefixEig &r = s->sonder[i];
-        s->sonderCalls.emplace(nocaseText(r.Prefix1.str() + r.PrefixZus.str()), i);
+        setze(s->index.eintrag(nocaseText(r.Prefix1.str() + r.PrefixZus.str())).sonder, i);
     }
     s->verbindung = con;
-    s->quelle = db.tabellenDatei();
+    s->quelleOrdner = datenOrdner();
+    s->quelleTabelle = ToDatPrefix::GetDatName(db.GetTyp());
     s->generation = con ? con->generation() : 0;
     s->datei = con ? con->database() : QString();
     dateiStempel(s->datei, s->dateiGroesse, s->dateiZeit);
@@ -155,15 +179,93 @@ std::string suchText(const QString &s)
     return nocaseText(v);
 }
 
-std::size_t PrefixSpeicher::TextHash::operator()(std::string_view s) const noexcept
+uint64_t TextIndex::streuwert(std::string_view t)
 {
-    // FNV-1a: the texts are short.
-    uint64_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= uint8_t(c);
-        h *= 1099511628211ull;
+    // Eight bytes at a time, each step and the end mixed by multiplication.
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ t.size();
+    std::size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
-    return std::size_t(h);
+    uint64_t w = 0;
+    std::memcpy(&w, t.data() + i, t.size() - i);
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 29;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+
+std::string_view TextIndex::textVon(const Platz &p) const
+{
+    if (p.laenge <= kKurz)
+        return {p.text, p.laenge};
+    uint32_t o;
+    std::memcpy(&o, p.text, sizeof o);
+    return {lang_.data() + o, p.laenge};
+}
+
+const TextIndex::Eintrag *TextIndex::finde(std::string_view t) const
+{
+    if (plaetze_.empty() || t.size() >= kFrei)
+        return nullptr;
+    const uint64_t h = streuwert(t);
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t i = std::size_t(h) & maske;; i = (i + 1) & maske) {
+        const Platz &p = plaetze_[i];
+        if (p.laenge == kFrei)
+            return nullptr;
+        if (p.hash == uint32_t(h >> 32) && p.laenge == t.size() && textVon(p) == t)
+            return &p.e;
+    }
+}
+
+TextIndex::Eintrag &TextIndex::eintrag(std::string_view t)
+{
+    if (const Eintrag *e = finde(t))
+        return const_cast<Eintrag &>(*e);
+    // At most half the places are taken: a miss ends at a free place after few probes.
+    if ((anzahl_ + 1) * 2 > plaetze_.size())
+        wachse();
+    const uint64_t h = streuwert(t);
+    const std::size_t maske = plaetze_.size() - 1;
+    std::size_t i = std::size_t(h) & maske;
+    while (plaetze_[i].laenge != kFrei)
+        i = (i + 1) & maske;
+    Platz &p = plaetze_[i];
+    p.hash = uint32_t(h >> 32);
+    p.laenge = uint16_t(t.size());
+    if (t.size() <= kKurz) {
+        std::memcpy(p.text, t.data(), t.size());
+    } else {
+        const auto o = uint32_t(lang_.size());
+        std::memcpy(p.text, &o, sizeof o);
+        lang_.append(t);
+    }
+    ++anzahl_;
+    return p.e;
+}
+
+void TextIndex::wachse()
+{
+    std::vector<Platz> alt(std::max<std::size_t>(64, plaetze_.size() * 2));
+    alt.swap(plaetze_);
+    const std::size_t maske = plaetze_.size() - 1;
+    for (const Platz &p : alt) {
+        if (p.laenge == kFrei)
+            continue;
+        std::size_t i = std::size_t(streuwert(textVon(p))) & maske;
+        while (plaetze_[i].laenge != kFrei)
+            i = (i + 1) & maske;
+        plaetze_[i] = p;
+    }
+}
+
+std::size_t TextIndex::bytes() const
+{
+    return plaetze_.capacity() * sizeof(Platz) + lang_.capacity();
 }
 
 uint32_t PrefixSpeicher::untereGrenze(std::string_view t) const
@@ -183,19 +285,10 @@ std::size_t PrefixSpeicher::bytes() const
                 b += s.capacity() + 1;
         return b;
     };
-    auto index = [](const Index &h) {
-        // One node per entry (key, value, link, cached hash) and one pointer per bucket.
-        std::size_t b = h.bucket_count() * sizeof(void *);
-        b += h.size() * (sizeof(std::pair<const std::string, uint32_t>) + 2 * sizeof(void *));
-        for (const auto &e : h)
-            if (e.first.capacity() > 15)
-                b += e.first.capacity() + 1;
-        return b;
-    };
     return sizeof(*this) + zeilen.capacity() * sizeof(TPrefix) +
            sonder.capacity() * sizeof(TPrefixEig) + folge.capacity() * sizeof(uint32_t) +
            prefixFolge.capacity() * sizeof(uint32_t) + texte(folgeText) + texte(prefixText) +
-           index(prefixErste) + index(ganzeCalls) + index(sonderCalls);
+           index.bytes();
 }
 
 std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db)
@@ -206,7 +299,8 @@ std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db)
     prefixSpeicherStand();
     std::shared_ptr<const PrefixSpeicher> &s = aktuellerSpeicher();
     // An object that has not opened its table takes the form read from the same file.
-    if (s && db.nochZu() && s->quelle == db.tabellenDatei())
+    if (s && db.nochZu() && s->quelleTabelle == ToDatPrefix::GetDatName(db.GetTyp()) &&
+        s->quelleOrdner == datenOrdner())
         return s;
     TdbTreiber *tr = db.getDB();
     if (!tr || !tr->SqLiteTreiber)
@@ -217,7 +311,7 @@ std::shared_ptr<const PrefixSpeicher> prefixSpeicher(TdbPrefix &db)
     s.reset();
     ++speicherZaehler();
     s = liesSpeicher(db, con);
-    letztePruefung() = Uhr::now();
+    letztePruefung() = jetzt();
     return s;
 }
 
@@ -225,9 +319,9 @@ uint64_t prefixSpeicherStand()
 {
     const std::shared_ptr<const PrefixSpeicher> &s = aktuellerSpeicher();
     if (s && s->verbindung) {
-        const Uhr::time_point jetzt = Uhr::now();
-        if (jetzt - letztePruefung() >= kDateiPruefAbstand) {
-            letztePruefung() = jetzt;
+        const std::chrono::milliseconds t = jetzt();
+        if (t - letztePruefung() >= kDateiPruefAbstand) {
+            letztePruefung() = t;
             int64_t groesse = 0, zeit = 0;
             dateiStempel(s->datei, groesse, zeit);
             if (groesse != s->dateiGroesse || zeit != s->dateiZeit)

@@ -9,11 +9,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qdsql {
@@ -28,15 +26,51 @@ std::string nocaseText(const QString &s);
 // tabs, "[" read as "ZZZZZZZZZZ"), then as nocaseText.
 std::string suchText(const QString &s);
 
+// Text -> where a look-up of that text starts: one array with open addressing, the texts of
+// up to 14 bytes held in their places, so a probe mostly reads a single cache line.
+class TextIndex
+{
+public:
+    static constexpr uint32_t kKeine = UINT32_MAX;
+    struct Eintrag
+    {
+        // The first special whole call, the first whole call row and the first place in the
+        // prefix order with the text; kKeine for none.
+        uint32_t sonder = kKeine, ganz = kKeine, prefix = kKeine;
+    };
+
+    // The entry of t, or nullptr.
+    const Eintrag *finde(std::string_view t) const;
+    // The entry of t, made empty when t has none.
+    Eintrag &eintrag(std::string_view t);
+    std::size_t size() const { return anzahl_; }
+    std::size_t bytes() const;
+
+private:
+    static constexpr uint16_t kFrei = UINT16_MAX;
+    static constexpr std::size_t kKurz = 14;
+    struct Platz
+    {
+        uint32_t hash = 0;
+        uint16_t laenge = kFrei;
+        // The text, or for a longer one its offset in lang_.
+        char text[kKurz] = {};
+        Eintrag e;
+    };
+    static_assert(sizeof(Platz) == 32);
+
+    static uint64_t streuwert(std::string_view t);
+    std::string_view textVon(const Platz &p) const;
+    void wachse();
+
+    std::vector<Platz> plaetze_;
+    std::string lang_;
+    std::size_t anzahl_ = 0;
+};
+
 struct PrefixSpeicher
 {
-    struct TextHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept;
-    };
-    using Index = std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>;
-    static constexpr uint32_t kKeine = UINT32_MAX;
+    static constexpr uint32_t kKeine = TextIndex::kKeine;
 
     // The rows of QDPREFIX in the order of their row ids.
     std::vector<TPrefix> zeilen;
@@ -46,13 +80,13 @@ struct PrefixSpeicher
     // The rows that are no whole call, in the order of key 1, with their texts.
     std::vector<uint32_t> prefixFolge;
     std::vector<std::string> prefixText;
-    // Text -> first place in prefixFolge.
-    Index prefixErste;
-    // Text -> row of the first whole call ("=" in sel) of that text.
-    Index ganzeCalls;
-    // The whole calls of QDPREFIXspec in row-id order, and text -> first of them.
+    // The length of the longest of those texts.
+    std::size_t laengsterPrefix = 0;
+    // The whole calls of QDPREFIXspec in row-id order.
     std::vector<TPrefixEig> sonder;
-    Index sonderCalls;
+    // Text -> first of the special whole calls, row of the first whole call ("=" in sel) and
+    // first place in prefixFolge of that text.
+    TextIndex index;
     // Whether a row holds a wildcard or a character range: only then can a text that is no
     // row's text still be matched, and a look-up needs the key order.
     bool mitMuster = false;
@@ -60,9 +94,10 @@ struct PrefixSpeicher
     // text under NOCASE only when the texts are the same.
     bool ohneKleinbuchstaben = true;
 
-    // The database the form was read from, and the table file an object names for it.
+    // The database the form was read from, and the data folder and table an object names
+    // for it.
     const qdsql::Connection *verbindung = nullptr;
-    QString quelle;
+    QString quelleOrdner, quelleTabelle;
     int generation = 0;
     QString datei;
     int64_t dateiGroesse = -1, dateiZeit = -1;

@@ -126,15 +126,12 @@ bool TdbPrefix::sucheKandidatZeile(const QString &C, bool ganz)
     // A text with "%" is a pattern for the table.
     if (s && !C.contains(QLatin1Char('%'))) {
         const std::string t = qdprefix::suchText(C);
-        if (ganz) {
-            const auto g = s->ganzeCalls.find(t);
-            if (g != s->ganzeCalls.end()) {
-                ladeZeile(s->zeilen[g->second]);
-                return true;
-            }
+        const qdprefix::TextIndex::Eintrag *e = s->index.finde(t);
+        if (ganz && e && e->ganz != s->kKeine) {
+            ladeZeile(s->zeilen[e->ganz]);
+            return true;
         }
-        const auto e = s->prefixErste.find(t);
-        const uint32_t i = e != s->prefixErste.end() ? e->second : s->untereGrenze(t);
+        const uint32_t i = e && e->prefix != s->kKeine ? e->prefix : s->untereGrenze(t);
         if (i >= s->prefixFolge.size())
             return false;
         ladeZeile(s->zeilen[s->prefixFolge[i]]);
@@ -166,12 +163,12 @@ bool TdbPrefix::findeSonderCall(const QString &call, TdbPrefix *dbPrefixSpec, bo
         return true;
     }
     const qdprefix::PrefixSpeicher *s = speicher();
-    if (!s || s->sonderCalls.empty())
+    if (!s || s->sonder.empty())
         return false;
-    const auto it = s->sonderCalls.find(qdprefix::suchText(call));
-    if (it == s->sonderCalls.end())
+    const qdprefix::TextIndex::Eintrag *e = s->index.finde(qdprefix::suchText(call));
+    if (!e || e->sonder == s->kKeine)
         return false;
-    SetRecPrefix(alsSonderSatz(s->sonder[it->second], call));
+    SetRecPrefix(alsSonderSatz(s->sonder[e->sonder], call));
     return true;
 }
 
@@ -195,40 +192,43 @@ bool TdbPrefix::schnellSuche(const QString &call, int32_t Datum, uint8_t &antwor
         else
             return false;
     }
-    // The record found and how it is taken: only plain records are answered here.
-    TPrefix r;
+    // The record found is put into the buffers; only plain records are answered here.
     auto nimm = [&](const TPrefix &z) {
         if (z.Menue.len != 0 || z.wiePref.len != 0)
             return false;
         if ((z.DXCC3.len != 0 && z.DXCC3bis >= Datum) || (z.DXCC2.len != 0 && z.DXCC2bis >= Datum))
             return false;
-        r = z;
+        ladeZeile(z);
         return true;
     };
     bool gefunden = false;
-    const std::string_view ganz(f, size_t(n));
-    if (!s->sonderCalls.empty()) {
-        const auto it = s->sonderCalls.find(ganz);
-        if (it != s->sonderCalls.end()) {
-            if (!nimm(alsSonderSatz(s->sonder[it->second], call)))
-                return false;
-            gefunden = true;
-        }
-    }
-    if (!gefunden) {
-        const auto it = s->ganzeCalls.find(ganz);
-        if (it != s->ganzeCalls.end()) {
-            if (!nimm(s->zeilen[it->second]))
-                return false;
-            gefunden = true;
-        }
+    // One probe of the whole call answers the special calls, the whole calls and the longest
+    // prefix candidate.
+    const qdprefix::TextIndex::Eintrag *e = s->index.finde(std::string_view(f, size_t(n)));
+    if (e && e->sonder != s->kKeine) {
+        if (!nimm(alsSonderSatz(s->sonder[e->sonder], call)))
+            return false;
+        gefunden = true;
+    } else if (e && e->ganz != s->kKeine) {
+        if (!nimm(s->zeilen[e->ganz]))
+            return false;
+        gefunden = true;
     }
     qsizetype k = n, zuletzt = n;
+    // A text longer than every prefix names none: the shortening starts at the longest.
+    if (k > qsizetype(s->laengsterPrefix)) {
+        qsizetype j = qsizetype(s->laengsterPrefix);
+        while (j > 0 && f[j - 1] == '/')
+            --j;
+        if (j > 0)
+            k = j;
+    }
     while (!gefunden && k > 0) {
         zuletzt = k;
-        const auto it = s->prefixErste.find(std::string_view(f, size_t(k)));
-        if (it != s->prefixErste.end()) {
-            if (!nimm(s->zeilen[s->prefixFolge[it->second]]))
+        if (k < n)
+            e = s->index.finde(std::string_view(f, size_t(k)));
+        if (e && e->prefix != s->kKeine) {
+            if (!nimm(s->zeilen[s->prefixFolge[e->prefix]]))
                 return false;
             gefunden = true;
             break;
@@ -245,7 +245,7 @@ bool TdbPrefix::schnellSuche(const QString &call, int32_t Datum, uint8_t &antwor
         antwort = kNichtGefunden;
         return true;
     }
-    ladeZeile(r);
+    const TPrefix &r = iRecPrefix;
     const bool gueltig = (r.seit <= Datum || Datum <= 0) && (r.bis >= Datum || r.bis <= 0);
     if (!gueltig) {
         antwort = kAusserhalbDaten;
@@ -286,7 +286,8 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
     Tiefe tiefe;
     if (Datum <= 0)
         Datum = oDates().TodayUTC();
-    if (!(MitEigSpec && dbPrefixSpec) && schnellSuche(call, Datum, antwort)) {
+    // The answer kept for the same call and day.
+    auto merke = [&] {
         LoescheLast();
         LastFkt = kTagFindePrefix;
         LastCall = call;
@@ -294,7 +295,9 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
         LastPMenue = globPrefixMenue();
         LastResultI = antwort;
         return antwort;
-    }
+    };
+    if (!(MitEigSpec && dbPrefixSpec) && schnellSuche(call, Datum, antwort))
+        return merke();
     bool wahl = false;
     // A whole call of the special prefixes decides before the shortening search.
     const uint8_t r = findeSonderCall(call, dbPrefixSpec, MitEigSpec)
@@ -326,13 +329,7 @@ uint8_t TdbPrefix::FindePrefix(const QString &Call, int32_t Datum, TdbQSO *qso, 
         antwort = kGefunden;
         MMenue = wahl;
     }
-    LoescheLast();
-    LastFkt = kTagFindePrefix;
-    LastCall = call;
-    LastDatum = Datum;
-    LastPMenue = globPrefixMenue();
-    LastResultI = antwort;
-    return antwort;
+    return merke();
 }
 
 uint8_t TdbPrefix::FindePrefixHeute(const QString &Call, bool Menue, TdbPrefix *dbPrefixEig,
@@ -704,33 +701,32 @@ void TdbPrefix::inAdifCache(const QString &zeile)
     l.insert(it, zeile);
 }
 
+bool TdbPrefix::adifNrUndLand(const QString &dxcc, QString &nr, QString &land)
+{
+    if (ausAdifCache(dxcc, nr, land))
+        return true;
+    if (FindeDXCC(dxcc, false) != kGefunden)
+        return false;
+    nr = oStrings().Str(ADIFNr(), 3);
+    land = dxcc == QLatin1String("JW") ? kSvalbard : Country();
+    inAdifCache(dxcc + QLatin1Char(';') + nr + QLatin1Char(';') + land);
+    return true;
+}
+
 QString TdbPrefix::_FindeADIFNrCache(const QString &amDXCC)
 {
     const QString t = oStrings().trim(amDXCC);
-    if (t.isEmpty())
-        return QString();
     QString nr, land;
-    if (ausAdifCache(t, nr, land))
-        return nr;
-    if (FindeDXCC(t, false) != kGefunden)
+    if (t.isEmpty() || !adifNrUndLand(t, nr, land))
         return QString();
-    nr = oStrings().Str(ADIFNr(), 3);
-    land = t == QLatin1String("JW") ? kSvalbard : Country();
-    inAdifCache(t + QLatin1Char(';') + nr + QLatin1Char(';') + land);
     return nr;
 }
 
 QString TdbPrefix::FindeCountryCache(const QString &amDXCC)
 {
-    const QString t = oStrings().trim(amDXCC);
     QString nr, land;
-    if (ausAdifCache(t, nr, land))
-        return land;
-    if (FindeDXCC(t, false) != kGefunden)
+    if (!adifNrUndLand(oStrings().trim(amDXCC), nr, land))
         return QString();
-    nr = oStrings().Str(ADIFNr(), 3);
-    land = t == QLatin1String("JW") ? kSvalbard : Country();
-    inAdifCache(t + QLatin1Char(';') + nr + QLatin1Char(';') + land);
     return land;
 }
 

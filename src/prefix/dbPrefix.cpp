@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 ToDatPrefix *oDatPrefix = nullptr;
 
@@ -111,16 +112,13 @@ const QStringList &ToDatPrefix::felderPrefixSpec()
     return f;
 }
 
-QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
+namespace {
+
+// The keys both layouts share (2 to 7 and 9 to 12) from a record and its padded prefix; an
+// empty text for the others.
+template <class Satz> QByteArray gemeinsamerKey(const Satz &p, const QByteArray &pref, int keyNr)
 {
-    if (!rec)
-        return QByteArray();
-    const TPrefixEig p = eigAusBytes(rec);
-    const QByteArray pref = padBytes(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
     switch (keyNr) {
-    case 1:
-    case kSonderKeyPrefix:
-        return pref;
     case 2:
         return padBytes(p.DXCC.bytes(), 6) + pref;
     case 3:
@@ -133,8 +131,6 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
         return padBytes(p.Continent.bytes(), 2) + pref;
     case 7:
         return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
-    case kSonderKeyADIF:
-        return IFDLongToKey(p.ADIFNr);
     case 9:
         return padBytes(p.WAE.bytes(), 6);
     case 10:
@@ -143,10 +139,29 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
         return padBytes(p.wiePref.bytes(), 6);
     case 12:
         return padBytes(p.DXCC2.bytes(), 6);
+    default:
+        return QByteArray();
+    }
+}
+
+} // namespace
+
+QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
+{
+    if (!rec)
+        return QByteArray();
+    const TPrefixEig p = eigAusBytes(rec);
+    const QByteArray pref = padBytes(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
+    switch (keyNr) {
+    case 1:
+    case kSonderKeyPrefix:
+        return pref;
+    case kSonderKeyADIF:
+        return IFDLongToKey(p.ADIFNr);
     case kSonderKeyAutore:
         return IFDLongToKey(p.autore);
     default:
-        return QByteArray();
+        return gemeinsamerKey(p, pref, keyNr);
     }
 }
 
@@ -164,28 +179,8 @@ QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
     switch (keyNr) {
     case 1:
         return pref;
-    case 2:
-        return padBytes(p.DXCC.bytes(), 6) + pref;
-    case 3:
-        return pref + padBytes(p.Menue.bytes(), 3);
-    case 4:
-        return padBytes(p.WAZ.bytes(), 2) + pref;
-    case 5:
-        return padBytes(p.ITU.bytes(), 2) + pref;
-    case 6:
-        return padBytes(p.Continent.bytes(), 2) + pref;
-    case 7:
-        return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
     case 8:
         return padBytes(p.QSLBureau.bytes(), 8) + pref;
-    case 9:
-        return padBytes(p.WAE.bytes(), 6);
-    case 10:
-        return QByteArray(1, char(uKlasse(p.sel))) + pref;
-    case 11:
-        return padBytes(p.wiePref.bytes(), 6);
-    case 12:
-        return padBytes(p.DXCC2.bytes(), 6);
     case 13:
         return IFDLongToKey(p.ADIFNr);
     case 14:
@@ -193,27 +188,37 @@ QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
     case 15:
         return IFDLongToKey(p.autore);
     default:
-        return QByteArray();
+        return gemeinsamerKey(p, pref, keyNr);
     }
 }
 
-void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                           TSqLiteDriver *)
+namespace {
+
+// The columns of a record of either layout (TPrefix, or TPrefixEig with its prefix in two
+// parts and no bureau); with InBuffer only the number the database gave it, into the record.
+template <class Satz>
+void zuordnenSatz(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer)
 {
     if (InBuffer) {
         const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TPrefix, autore), &a, 4);
+        std::memcpy(WorkBuffer + offsetof(Satz, autore), &a, 4);
         return;
     }
-    const TPrefix p = ausBytes(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Prefix"), p.Prefix.str());
+    constexpr bool kPrefix = std::is_same_v<Satz, TPrefix>;
+    Satz p;
+    kopiere181(&p, WorkBuffer);
+    if constexpr (kPrefix)
+        Felder.SetWert(QStringLiteral("Prefix"), p.Prefix.str());
+    else
+        Felder.SetWert(QStringLiteral("Prefix"), p.Prefix1.str() + p.PrefixZus.str());
     Felder.SetWert(QStringLiteral("Menue"), p.Menue.str());
     Felder.SetWert(QStringLiteral("DXCC"), p.DXCC.str());
     Felder.SetWert(QStringLiteral("WAZ"), p.WAZ.str());
     Felder.SetWert(QStringLiteral("ITU"), p.ITU.str());
     Felder.SetWert(QStringLiteral("Continent"), p.Continent.str());
     Felder.SetWert(QStringLiteral("Country"), p.Country.str());
-    Felder.SetWert(QStringLiteral("QSLBureau"), p.QSLBureau.str());
+    if constexpr (kPrefix)
+        Felder.SetWert(QStringLiteral("QSLBureau"), p.QSLBureau.str());
     Felder.SetWert(QStringLiteral("WAE"), p.WAE.str());
     Felder.SetWert(QStringLiteral("wiePref"), p.wiePref.str());
     Felder.SetWert(QStringLiteral("DXCC2"), p.DXCC2.str());
@@ -224,29 +229,18 @@ void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBu
     Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
 }
 
+} // namespace
+
+void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                           TSqLiteDriver *)
+{
+    zuordnenSatz<TPrefix>(WorkBuffer, Felder, InBuffer);
+}
+
 void ToDatPrefix::zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TPrefixEig, autore), &a, 4);
-        return;
-    }
-    const TPrefixEig p = eigAusBytes(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Prefix"), p.Prefix1.str() + p.PrefixZus.str());
-    Felder.SetWert(QStringLiteral("Menue"), p.Menue.str());
-    Felder.SetWert(QStringLiteral("DXCC"), p.DXCC.str());
-    Felder.SetWert(QStringLiteral("WAZ"), p.WAZ.str());
-    Felder.SetWert(QStringLiteral("ITU"), p.ITU.str());
-    Felder.SetWert(QStringLiteral("Continent"), p.Continent.str());
-    Felder.SetWert(QStringLiteral("Country"), p.Country.str());
-    Felder.SetWert(QStringLiteral("WAE"), p.WAE.str());
-    Felder.SetWert(QStringLiteral("wiePref"), p.wiePref.str());
-    Felder.SetWert(QStringLiteral("DXCC2"), p.DXCC2.str());
-    Felder.SetWert(QStringLiteral("ADIFNr"), QString::number(p.ADIFNr));
-    Felder.SetWert(QStringLiteral("autore"), p.autore ? QString::number(p.autore) : QString());
-    Felder.SetWert(QStringLiteral("sel"), zeichenText(p.sel));
-    Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
+    zuordnenSatz<TPrefixEig>(WorkBuffer, Felder, InBuffer);
 }
 
 QString ToDatPrefix::GetDatName(enumPrefix was)
@@ -349,11 +343,6 @@ TdbPrefixBase::TdbPrefixBase(enumPrefix Typ_, enumTreiberTyp TreiberTyp_)
     }
     if (!getDB() && oDatPrefix)
         mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-QString TdbPrefixBase::tabellenDatei() const
-{
-    return (oSetups ? oSetups->getDirs()->DirDaten : QString()) + ToDatPrefix::GetDatName(Typ);
 }
 
 TdbPrefixBase::~TdbPrefixBase()
@@ -494,18 +483,23 @@ void TdbPrefixBase::Clear()
     std::memset(neuBytes(), 0, size_t(recSize()));
 }
 
+bool TdbPrefixBase::legeVor(TdbTreiber &db)
+{
+    uint8_t *p = db.trGetPRec(false);
+    if (!p)
+        return false;
+    std::memcpy(p, neuBytes(), size_t(recSize()));
+    qdprefix::verwerfePrefixSpeicher();
+    return true;
+}
+
 bool TdbPrefixBase::Add(enumDBAddTyp Fast)
 {
     ClearPrim();
     TdbTreiber *db = getDB();
     if (!db)
         return false;
-    uint8_t *p = db->trGetPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuBytes(), size_t(recSize()));
-    qdprefix::verwerfePrefixSpeicher();
-    if (!AddPrim(Fast, 0))
+    if (!legeVor(*db) || !AddPrim(Fast, 0))
         return false;
     if (Typ != ePrefixADIFFarbe) {
         int32_t nr = 0;
@@ -524,12 +518,7 @@ bool TdbPrefixBase::Change(enumDBChangeTyp Fast)
     TdbTreiber *db = getDB();
     if (!db || !FindeAktuell(false))
         return false;
-    uint8_t *p = db->trGetPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuBytes(), size_t(recSize()));
-    qdprefix::verwerfePrefixSpeicher();
-    if (!ChangePrim(Fast, 0))
+    if (!legeVor(*db) || !ChangePrim(Fast, 0))
         return false;
     std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
     return true;
@@ -834,33 +823,43 @@ bool TdbPrefix::FindePrefixMenue(const QString &prefix, const QString &menue)
     return findePrefixMenue(prefix, menue, false);
 }
 
-bool TdbPrefix::findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher)
+template <class Feld, class Schluessel>
+bool TdbPrefix::findeMitPrefix(const QString &tag, QString &letzterWert, const QString &wert,
+                               const QString &prefix, bool mitSpeicher, Feld feld, int key,
+                               Schluessel schluessel)
 {
-    if (!hatTabelle())
-        return false;
-    if (LastFkt == kTagFindePrefixMenue && LastMenue == menue && LastPrefix == prefix)
+    if (LastFkt == tag && letzterWert == wert && LastPrefix == prefix)
         return LastResultB;
-    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
+    const qdprefix::PrefixSpeicher *s = mitSpeicher ? speicher() : nullptr;
     bool r = false;
-    // Without a menu text the table orders by it: left to the table.
-    if (s && !menue.isEmpty()) {
-        const std::string m = qdprefix::suchText(menue);
+    if (s) {
+        const std::string w = qdprefix::suchText(wert);
         const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
-            return qdprefix::nocaseText(p.Menue.str()) == m;
+            return qdprefix::nocaseText(feld(p).str()) == w;
         });
         r = z != qdprefix::PrefixSpeicher::kKeine;
         if (r)
             ladeZeile(s->zeilen[z]);
     } else {
-        r = Finde(pad(prefix, 6) + sqlTrenner() + pad(menue, 3), kKeyPrefixMenue, true, eDBLimit1,
-                  QString());
+        r = Finde(schluessel(), key, true, eDBLimit1, QString());
     }
     LoescheLast();
-    LastFkt = kTagFindePrefixMenue;
-    LastMenue = menue;
+    LastFkt = tag;
+    letzterWert = wert;
     LastPrefix = prefix;
     LastResultB = r;
     return r;
+}
+
+bool TdbPrefix::findePrefixMenue(const QString &prefix, const QString &menue, bool ausSpeicher)
+{
+    if (!hatTabelle())
+        return false;
+    // Without a menu text the table orders by it: left to the table.
+    return findeMitPrefix(
+        kTagFindePrefixMenue, LastMenue, menue, prefix, ausSpeicher && !menue.isEmpty(),
+        [](const TPrefix &p) { return p.Menue; }, kKeyPrefixMenue,
+        [&] { return pad(prefix, 6) + sqlTrenner() + pad(menue, 3); });
 }
 
 bool TdbPrefix::FindeDXCCPrefix(const QString &dxcc, const QString &prefix)
@@ -876,29 +875,11 @@ bool TdbPrefix::findeDXCCPrefix(const QString &dxcc, const QString &prefix, bool
         ClearPrim();
         return false;
     }
-    if (LastFkt == kTagFindeDXCCPrefix && LastDXCC == dxcc && LastPrefix == prefix)
-        return LastResultB;
-    const qdprefix::PrefixSpeicher *s = ausSpeicher ? speicher() : nullptr;
-    bool r = false;
     // Without a prefix the table searches by the entity alone: left to the table.
-    if (s && !prefix.isEmpty()) {
-        const std::string d = qdprefix::suchText(dxcc);
-        const uint32_t z = s->ersteMit(qdprefix::suchText(prefix), [&](const TPrefix &p) {
-            return qdprefix::nocaseText(p.DXCC.str()) == d;
-        });
-        r = z != qdprefix::PrefixSpeicher::kKeine;
-        if (r)
-            ladeZeile(s->zeilen[z]);
-    } else {
-        r = Finde(pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6), kKeyDXCCPrefix, true, eDBLimit1,
-                  QString());
-    }
-    LoescheLast();
-    LastFkt = kTagFindeDXCCPrefix;
-    LastDXCC = dxcc;
-    LastPrefix = prefix;
-    LastResultB = r;
-    return r;
+    return findeMitPrefix(
+        kTagFindeDXCCPrefix, LastDXCC, dxcc, prefix, ausSpeicher && !prefix.isEmpty(),
+        [](const TPrefix &p) { return p.DXCC; }, kKeyDXCCPrefix,
+        [&] { return pad(dxcc, 6) + sqlTrenner() + pad(prefix, 6); });
 }
 
 bool TdbPrefix::FindePrefixPrim(const QString &pref)

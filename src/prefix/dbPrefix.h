@@ -269,8 +269,6 @@ public:
     uint8_t Farbe() const;
     void SetFarbe(uint8_t b);
 
-    // The file the object's table lies in.
-    QString tabellenDatei() const;
     // Whether the object has not yet opened its table: QDPREFIX on SQLite opens on first use,
     // since most objects answer from the shared in-memory form alone.
     bool nochZu() const { return spaetOeffnen_; }
@@ -297,6 +295,9 @@ protected:
     TPrefix alsPrefix() const;
     // Runs f on that view and stores it back; nothing for the other kinds.
     template <class F> void aendere(F &&f);
+    // Puts the work buffer into the driver's record before a write, which drops the in-memory
+    // form; false without a record.
+    bool legeVor(TdbTreiber &db);
 
 private:
     bool spaetOeffnen_ = false;
@@ -428,6 +429,16 @@ private:
     // Whether the ADIF/country cache holds a line for the text; its fields then in f2, f3.
     static bool ausAdifCache(const QString &dxcc, QString &f2, QString &f3);
     static void inAdifCache(const QString &zeile);
+    // The ADIF number (three digits) and country of an entity, from the cache or the table
+    // (then cached); false when the table has no such entity.
+    bool adifNrUndLand(const QString &dxcc, QString &nr, QString &land);
+    // findePrefixMenue and findeDXCCPrefix: a row of the prefix text whose field (feld of a
+    // record) equals wert; from the in-memory form when mitSpeicher, else by the key text
+    // (schluessel()) of key.
+    template <class Feld, class Schluessel>
+    bool findeMitPrefix(const QString &tag, QString &letzterWert, const QString &wert,
+                        const QString &prefix, bool mitSpeicher, Feld feld, int key,
+                        Schluessel schluessel);
 };
 
 namespace qdprefix {

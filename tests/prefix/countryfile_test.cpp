@@ -100,6 +100,23 @@ protected:
         oPrefix->GlobPrefixMenue = false;
     }
 
+    // The calls whose answer or record differ between the in-memory look-up and the general
+    // steps (a special-prefix object passed in).
+    QStringList ungleichAllgemein(const QStringList &calls) const
+    {
+        TdbPrefix p(ePrefix, eTreiberSQLite);
+        TdbPrefix allgemein(ePrefix, eTreiberSQLite), sonder(ePrefixSpecial, eTreiberSQLite);
+        QStringList ungleich;
+        for (const QString &c : calls) {
+            bool mm = false;
+            const uint8_t r = allgemein.FindePrefix(c, heute, nullptr, mm, nullptr, &sonder, true);
+            if (r != p.FindePrefix(c, heute) ||
+                bytes(allgemein.GetRecPrefix()) != bytes(p.GetRecPrefix()))
+                ungleich << c;
+        }
+        return ungleich;
+    }
+
     Angabe angabe(TdbPrefix &p, const QString &call) const
     {
         if (p.FindePrefix(call, heute) != TdbPrefix::kGefunden)
@@ -123,10 +140,7 @@ TEST_F(CountryFileTest, EveryWholeCallAndPrefixResolvesAsTheFileSays)
         calls << p + (p.back().isDigit() ? QStringLiteral("XYZ") : QStringLiteral("1XY"));
     }
     TdbPrefix p(ePrefix, eTreiberSQLite);
-    // The same look-up through the general steps (a special-prefix object passed in) must
-    // leave the same record.
-    TdbPrefix allgemein(ePrefix, eTreiberSQLite), sonder(ePrefixSpecial, eTreiberSQLite);
-    QStringList abweichend, ungleich;
+    QStringList abweichend;
     for (const QString &c : std::as_const(calls)) {
         const Angabe erwartet = ref.loese(c);
         const Angabe unser = angabe(p, c);
@@ -135,15 +149,29 @@ TEST_F(CountryFileTest, EveryWholeCallAndPrefixResolvesAsTheFileSays)
             o << qPrintable(c) << ": file " << erwartet << " / here " << unser;
             abweichend << QString::fromStdString(o.str());
         }
-        bool mm = false;
-        const uint8_t r = allgemein.FindePrefix(c, heute, nullptr, mm, nullptr, &sonder, true);
-        if (r != p.FindePrefix(c, heute) ||
-            bytes(allgemein.GetRecPrefix()) != bytes(p.GetRecPrefix()))
-            ungleich << c;
     }
+    // The same look-up through the general steps must leave the same record.
+    const QStringList ungleich = ungleichAllgemein(calls);
     std::printf("%lld calls, %lld differ from the file\n", static_cast<long long>(calls.size()),
                 static_cast<long long>(abweichend.size()));
     EXPECT_TRUE(abweichend.isEmpty()) << abweichend.mid(0, 20).join("\n").toStdString();
+    EXPECT_TRUE(ungleich.isEmpty()) << ungleich.mid(0, 20).join(" ").toStdString();
+}
+
+// Calls longer than every prefix, with a "/" where the shortening starts, and calls that
+// nothing fits: the in-memory look-up leaves the answer and record of the general steps.
+TEST_F(CountryFileTest, LongCallsSlashesAndMissesMatchTheGeneralSteps)
+{
+    QStringList calls = {"QQ1ABCDEFGH", "Q/Q/Q/Q/Q", "//////////", "/DL1ABCDEF", "DL//////"};
+    for (qsizetype i = 0; i < ref.prefixListe.size(); i += 5) {
+        const QString &p = ref.prefixListe[i];
+        const QString f = p + QStringLiteral("11111");
+        calls << f.left(5) + QStringLiteral("/PABCDE") << f.left(6) + QStringLiteral("/QRP")
+              << p + QStringLiteral("/ABCDEFGH") << QStringLiteral("ABCDEFGH/") + p;
+    }
+    for (qsizetype i = 0; i < ref.ganzeCalls.size(); i += 50)
+        calls << ref.ganzeCalls[i] + QStringLiteral("/P") << ref.ganzeCalls[i] + QStringLiteral("XYZ");
+    const QStringList ungleich = ungleichAllgemein(calls);
     EXPECT_TRUE(ungleich.isEmpty()) << ungleich.mid(0, 20).join(" ").toStdString();
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace prefixsuche_test {
 
@@ -454,6 +456,40 @@ TEST_F(PrefixSucheTest, SpecialWholeCallDecidesFirst)
         ASSERT_EQ(suche("AB1CD/XYZ"), 0);
         EXPECT_EQ(p.Country(), QStringLiteral("Crozet Island"));
     }
+}
+
+// The text index of the in-memory form: every text found with its entry after the index grew,
+// short and long texts kept apart, and no entry for a text never added.
+TEST(TextIndexTest, FindsEveryTextAddedAndNoOther)
+{
+    using qdprefix::TextIndex;
+    TextIndex ix;
+    EXPECT_EQ(ix.finde("dl"), nullptr);
+    std::vector<std::string> texte = {"",
+                                      "dl",
+                                      std::string(14, 'x'),
+                                      std::string(15, 'x'),
+                                      std::string(16, 'x'),
+                                      "or4tnxyz/qrpabcdef"};
+    for (int i = 1; i <= 3000; ++i)
+        texte.push_back("t" + std::to_string(i * 7919));
+    for (size_t i = 0; i < texte.size(); ++i)
+        ix.eintrag(texte[i]).ganz = uint32_t(i);
+    // A text added again gives its entry back.
+    ix.eintrag("dl").prefix = 7;
+    EXPECT_EQ(ix.size(), texte.size());
+    for (size_t i = 0; i < texte.size(); ++i) {
+        const TextIndex::Eintrag *e = ix.finde(texte[i]);
+        ASSERT_NE(e, nullptr) << texte[i];
+        EXPECT_EQ(e->ganz, uint32_t(i)) << texte[i];
+    }
+    EXPECT_EQ(ix.finde("dl")->prefix, 7u);
+    EXPECT_EQ(ix.finde("dl")->sonder, TextIndex::kKeine);
+    EXPECT_EQ(ix.finde(texte[2])->prefix, TextIndex::kKeine);
+    for (const std::string &fremd :
+         {std::string("d"), std::string("dl "), std::string("DL"), std::string(13, 'x'),
+          std::string(17, 'x'), std::string("or4tnxyz/qrpabcdeg"), std::string("t1")})
+        EXPECT_EQ(ix.finde(fremd), nullptr) << fremd;
 }
 
 TEST_F(PrefixSucheTest, ClosedTableFindsNothing)
