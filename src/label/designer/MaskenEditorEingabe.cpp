@@ -385,6 +385,16 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         }
         return s;
     };
+    // Enter or Escape ends the typing; an empty text goes.
+    auto beende = [&](TQvShape *el, const QString &s) {
+        el->SetMarkiert(false);
+        if (leererText(s))
+            freigeben(el);
+        else if (code == 27)
+            Ctrl->Saveundo(); // Enter applied the panel, which stored the step
+        BlattAnsicht->update();
+        return true;
+    };
     if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
         QString s = r->Getcaption();
         if (code == 8) {
@@ -395,13 +405,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
                 return true;
             }
         } else if (code == 13 || code == 27) {
-            r->SetMarkiert(false);
-            if (leererText(s))
-                freigeben(r);
-            else if (code == 27)
-                Ctrl->Saveundo(); // Enter applied the panel, which stored the step
-            BlattAnsicht->update();
-            return true;
+            return beende(r, s);
         } else {
             r->Setcaption(s == QLatin1String("|") ? QString(c) : s + c);
         }
@@ -429,13 +433,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
                 return true;
             }
         } else if (code == 13 || code == 27) {
-            t->SetMarkiert(false);
-            if (leererText(s))
-                freigeben(t);
-            else if (code == 27)
-                Ctrl->Saveundo(); // Enter applied the panel, which stored the step
-            BlattAnsicht->update();
-            return true;
+            return beende(t, s);
         } else if (s == QLatin1String("|")) {
             t->Setcaption(QString(c));
         } else {

@@ -272,22 +272,20 @@ void TMaskenEditor::baueBlattflaeche(QHBoxLayout *mitte)
     }
     PlatzhalterListe = new TPlatzhalterListe(panelUntergrund);
     PlatzhalterListe->hide();
-    PanelText = flaeche(panelUntergrund, "PanelText");
-    {
-        auto *l = new QHBoxLayout(PanelText);
-        l->addWidget(new QLabel(Sprachtext(QStringLiteral("Text:")), PanelText));
-        eText = new TqvEdit(PanelText);
-        eText->setObjectName(QStringLiteral("eText"));
-        l->addWidget(eText);
-    }
-    paneltextfeld = flaeche(panelUntergrund, "paneltextfeld");
-    {
-        auto *l = new QHBoxLayout(paneltextfeld);
-        l->addWidget(new QLabel(Sprachtext(QStringLiteral("Text:")), paneltextfeld));
-        etextfeld = new QPlainTextEdit(paneltextfeld);
-        etextfeld->setObjectName(QStringLiteral("etextfeld"));
-        l->addWidget(etextfeld);
-    }
+    // The panel under the sheet in which a text or a text field is typed.
+    const auto textPanel = [&](const char *name, QWidget *feld, const char *feldName) {
+        QWidget *p = flaeche(panelUntergrund, name);
+        auto *l = new QHBoxLayout(p);
+        l->addWidget(new QLabel(Sprachtext(QStringLiteral("Text:")), p));
+        feld->setParent(p);
+        feld->setObjectName(QString::fromLatin1(feldName));
+        l->addWidget(feld);
+        return p;
+    };
+    eText = new TqvEdit;
+    PanelText = textPanel("PanelText", eText, "eText");
+    etextfeld = new QPlainTextEdit;
+    paneltextfeld = textPanel("paneltextfeld", etextfeld, "etextfeld");
     ul->addWidget(PanelText);
     ul->addWidget(paneltextfeld);
     // Only a text or text field shows its panel.

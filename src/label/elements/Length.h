@@ -86,7 +86,8 @@ public:
     constexpr auto operator<=>(const Length &) const = default;
 
     static constexpr double kMmPerInch = 25.4;
-    // Hundredths of a millimetre in an inch: the zoom percentage's 100 folded into mm per inch.
+    // Hundredths of a millimetre and of a centimetre in an inch: mm and cm per inch with a zoom
+    // percentage's 100 folded in.
     static constexpr double kHundredthMmPerInch = 2540.0;
     static constexpr double kHundredthCmPerInch = 254.0;
 
