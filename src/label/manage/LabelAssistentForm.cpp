@@ -7,6 +7,7 @@
 #include "label/formats/LabelPanel.h"
 #include "label/formats/LabelVorschau.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelModus.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
@@ -892,14 +893,15 @@ void TLabelAssistentForm::btnKarteClick()
 
 void TLabelAssistentForm::holeFormat(bool etikette)
 {
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
     TLabelListeRec R;
-    DatenAusForm(R);
-    (etikette ? R.lKarte_text_ : R.letikette_text_).clear();
-    R.emailtyp_b = kEMailKein;
-    const bool gewaehlt = etikette ? Ctrl->HoleEtikette(R) : Ctrl->HoleKarte(R);
-    oLayout().InForm(this, akt);
+    bool gewaehlt = false;
+    {
+        const qdlabel::TFormInaktiv inaktiv(this);
+        DatenAusForm(R);
+        (etikette ? R.lKarte_text_ : R.letikette_text_).clear();
+        R.emailtyp_b = kEMailKein;
+        gewaehlt = etikette ? Ctrl->HoleEtikette(R) : Ctrl->HoleKarte(R);
+    }
     if (!gewaehlt)
         return;
     DatenInForm(R);
@@ -931,14 +933,7 @@ void TLabelAssistentForm::btnLBZuordnungClick()
     SpeichereNachMode();
     if (AktMode != eLabelListeAnzeigen)
         return;
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelAssistentForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     // The design goes along so that its placeholders follow the new logbook.
     qdlabel::TQvLabelPanel blatt;
     blatt.dpix = 10;

@@ -1,11 +1,23 @@
 #include "label/manage/LabelFormTeile.h"
 
+#include "ui/Layout.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace qdlabel {
+
+TFormInaktiv::TFormInaktiv(QWidget *form) : m_form(form), m_akt(form->focusWidget())
+{
+    oLayout().AusForm(m_form);
+}
+
+TFormInaktiv::~TFormInaktiv()
+{
+    oLayout().InForm(m_form, m_akt);
+}
 
 TVx7Rahmen baueVx7Rahmen(QWidget *form, const QString &titel)
 {

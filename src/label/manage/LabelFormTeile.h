@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks the label forms share: the frame of a page of the newer layout, and the
-// makers of the controls that a form lists as a table.
+// Building blocks the label forms share: the inactive look around a sub-dialog, the frame of a
+// page of the newer layout, and the makers of the controls that a form lists as a table.
 #include <QString>
 
 #include <functional>
@@ -11,6 +11,21 @@ class QVBoxLayout;
 class QWidget;
 
 namespace qdlabel {
+
+// The form in its inactive look while a sub-dialog runs; back, with the focus where it was,
+// when this goes.
+class TFormInaktiv
+{
+public:
+    explicit TFormInaktiv(QWidget *form);
+    ~TFormInaktiv();
+    TFormInaktiv(const TFormInaktiv &) = delete;
+    TFormInaktiv &operator=(const TFormInaktiv &) = delete;
+
+private:
+    QWidget *m_form;
+    QWidget *m_akt;
+};
 
 // The frame of a page of the newer layout: pForm fills the form; in it the title band and the
 // page's body, whose row takes the page's columns.

@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelModus.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
@@ -494,14 +495,7 @@ void TLabelNeuForm::cFormatChange()
 
 template <class F> void TLabelNeuForm::mitPicker(F picker)
 {
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelNeuForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     TLabelListeRec R;
     DatenAusForm(R);
     picker(R);
@@ -530,14 +524,7 @@ void TLabelNeuForm::LBZuordnungClick()
     SetMode(eLabelListeSpeichereNeu);
     if (aktname.isEmpty())
         return;
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelNeuForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     TLabelListeRec R;
     DatenAusForm(R);
     Ctrl->LogbuchZuordnungName(R);
