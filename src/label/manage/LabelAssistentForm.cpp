@@ -392,14 +392,9 @@ void TLabelAssistentForm::bauen()
     baueEditorseite();
 
     // Button row: the handlers decide when the wizard closes.
-    auto *linie = new QFrame(this);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    haupt->addWidget(linie);
-    auto *unten = new QWidget(this);
-    unten->setObjectName(QStringLiteral("panelunten"));
-    auto *ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(s(10), s(6), s(10), s(8));
+    QHBoxLayout *ul =
+        qdlabel::baueKnopfzeile(this, haupt, "panelunten", s(10), s(6), s(10), s(8));
+    QWidget *unten = ul->parentWidget();
     const auto knopf = [&](const char *name, TqvBitBtnKind kind) {
         auto *b = new TqvBitBtn(unten);
         b->setObjectName(QString::fromLatin1(name));
@@ -420,7 +415,6 @@ void TLabelAssistentForm::bauen()
     ul->addStretch(1);
     for (TqvBitBtn *b : {btnzurueck, btnweiter, btnabbruch})
         ul->addWidget(b);
-    haupt->addWidget(unten);
     connect(btnweiter, &QPushButton::clicked, this, [this] { btnweiterClick(); });
     connect(btnzurueck, &QPushButton::clicked, this, [this] { btnzurueckClick(); });
     connect(btnabbruch, &QPushButton::clicked, this, [this] { btnabbruchClick(); });
@@ -843,12 +837,7 @@ void TLabelAssistentForm::DatenInForm(const TLabelListeRec &R)
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;
-    if (R.emailtyp_b == kEMailNurText)
-        remailtext->setChecked(true);
-    else if (R.emailtyp_b == kEMailRueckseite)
-        remaileinbild->setChecked(true);
-    else if (R.emailtyp_b == kEMailZweiBilder)
-        remailzweibilder->setChecked(true);
+    qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
     stopchange = false;
 }
 

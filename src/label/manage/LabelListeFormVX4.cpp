@@ -535,12 +535,7 @@ void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;
-    if (R.emailtyp_b == kEMailNurText)
-        remailtext->setChecked(true);
-    else if (R.emailtyp_b == kEMailRueckseite)
-        remaileinbild->setChecked(true);
-    else if (R.emailtyp_b == kEMailZweiBilder)
-        remailzweibilder->setChecked(true);
+    qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
     stopchange = false;
 }
 

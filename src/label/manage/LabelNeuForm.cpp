@@ -279,14 +279,9 @@ void TLabelNeuForm::bauen()
     haupt->addWidget(mitte, 1);
 
     // Button row: the handlers decide when the dialog closes.
-    auto *linie = new QFrame(this);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    haupt->addWidget(linie);
-    auto *unten = new QWidget(this);
-    unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
-    auto *ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(s(10), s(6), s(10), s(8));
+    QHBoxLayout *ul =
+        qdlabel::baueKnopfzeile(this, haupt, "panelbuttonsvx4", s(10), s(6), s(10), s(8));
+    QWidget *unten = ul->parentWidget();
     const auto knopf = [&](const char *name, TqvBitBtnKind kind, const char *text) {
         auto *b = new TqvBitBtn(unten);
         b->setObjectName(QString::fromLatin1(name));
@@ -309,7 +304,6 @@ void TLabelNeuForm::bauen()
     ul->addStretch(1);
     ul->addWidget(btnspeichern);
     ul->addWidget(btnabbruchvx4);
-    haupt->addWidget(unten);
 
     connect(eName, &QLineEdit::textChanged, this, [this] { eNameChange(); });
     connect(cFormat, &QComboBox::currentIndexChanged, this, [this] { cFormatChange(); });
