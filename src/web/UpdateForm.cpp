@@ -250,18 +250,10 @@ void TUpdateForm::btnStartvx3Click()
     qdweb::meldeUpdateBeendet(Ctrl);
 }
 
-TUpdateForm::Zeile *TUpdateForm::zeileFuer(const QString &archiv)
-{
-    return qdweb::zeileFuerArchiv<Zeile>(
-        archiv, {&zUpd, &zBeta, &zCall, &zPrefix, &zIOTA, &zDOK, &zLDK, &zHilfe, &zFotos});
-}
-
 void TUpdateForm::UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,
                                     bool &abbruchangefordert)
 {
-    if (doabbruch)
-        abbruchangefordert = true;
-    Zeile *z = zeileFuer(s);
+    Zeile *z = qdweb::fortschrittZeile(*this, s, abbruchangefordert);
     if (!z)
         return;
     auto status = [z](const char *t) { z->box->setText(Sprachtext(QString::fromUtf8(t))); };

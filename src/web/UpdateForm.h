@@ -53,8 +53,4 @@ public:
     QLabel *lkeinneustart = nullptr;
     QLabel *labelwww = nullptr;
     Zeile zUpd, zBeta, zHilfe, zPrefix, zCall, zIOTA, zDOK, zLDK, zFotos;
-
-private:
-    // The row of an archive name, or none.
-    Zeile *zeileFuer(const QString &archiv);
 };

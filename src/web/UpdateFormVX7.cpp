@@ -1061,18 +1061,10 @@ void TUpdateFormVX7::btnStartvx3Click()
     qdweb::meldeUpdateBeendet(Ctrl);
 }
 
-TUpdateFormVX7::Zeile *TUpdateFormVX7::zeileFuer(const QString &archiv)
-{
-    return qdweb::zeileFuerArchiv<Zeile>(
-        archiv, {&zUpd, &zBeta, &zCall, &zPrefix, &zIOTA, &zDOK, &zLDK, &zHilfe, &zFotos});
-}
-
 void TUpdateFormVX7::UpdateFortschritt(enumUpdateFormFortschritt mode, const QString &s,
                                        bool &abbruchangefordert)
 {
-    if (doabbruch)
-        abbruchangefordert = true;
-    Zeile *z = zeileFuer(s);
+    Zeile *z = qdweb::fortschrittZeile(*this, s, abbruchangefordert);
     if (!z)
         return;
     auto bild = [z](const char *name) {

@@ -184,7 +184,6 @@ private:
                        QPushButton *&lbeenden2);
     void baueKurzInfo(QWidget *p);
     void baueListe(QWidget *p);
-    Zeile *zeileFuer(const QString &archiv);
     // The short overview's rows and the check page's panels.
     void zeigePruefPanel(QWidget *panel);
     // The browser of a notes area, made on first use; null without a browser.

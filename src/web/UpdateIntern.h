@@ -131,6 +131,16 @@ Zeile *zeileFuerArchiv(const QString &archiv, const std::array<Zeile *, 9> &zeil
     return z == 0 ? nullptr : zeilen[z - 1];
 }
 
+// The row of the window f that a progress report on the archive s is about, after passing the
+// window's cancel request on; none for an archive without a row.
+template <class Form> auto *fortschrittZeile(Form &f, const QString &s, bool &abbruchangefordert)
+{
+    if (f.doabbruch)
+        abbruchangefordert = true;
+    return zeileFuerArchiv(s, std::array{&f.zUpd, &f.zBeta, &f.zCall, &f.zPrefix, &f.zIOTA,
+                                         &f.zDOK, &f.zLDK, &f.zHilfe, &f.zFotos});
+}
+
 // Shows an item's record in a row of either window (any row with letzt, akt, size and box).
 template <class Zeile> void zeigeUpdZeile(Zeile &z, const TUpdateRec &u)
 {

@@ -7,6 +7,7 @@
 #include "label/formats/LabelPanel.h"
 #include "label/formats/LabelVorschau.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelModus.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
@@ -391,14 +392,9 @@ void TLabelAssistentForm::bauen()
     baueEditorseite();
 
     // Button row: the handlers decide when the wizard closes.
-    auto *linie = new QFrame(this);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    haupt->addWidget(linie);
-    auto *unten = new QWidget(this);
-    unten->setObjectName(QStringLiteral("panelunten"));
-    auto *ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(s(10), s(6), s(10), s(8));
+    QHBoxLayout *ul =
+        qdlabel::baueKnopfzeile(this, haupt, "panelunten", s(10), s(6), s(10), s(8));
+    QWidget *unten = ul->parentWidget();
     const auto knopf = [&](const char *name, TqvBitBtnKind kind) {
         auto *b = new TqvBitBtn(unten);
         b->setObjectName(QString::fromLatin1(name));
@@ -419,7 +415,6 @@ void TLabelAssistentForm::bauen()
     ul->addStretch(1);
     for (TqvBitBtn *b : {btnzurueck, btnweiter, btnabbruch})
         ul->addWidget(b);
-    haupt->addWidget(unten);
     connect(btnweiter, &QPushButton::clicked, this, [this] { btnweiterClick(); });
     connect(btnzurueck, &QPushButton::clicked, this, [this] { btnzurueckClick(); });
     connect(btnabbruch, &QPushButton::clicked, this, [this] { btnabbruchClick(); });
@@ -842,12 +837,7 @@ void TLabelAssistentForm::DatenInForm(const TLabelListeRec &R)
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;
-    if (R.emailtyp_b == kEMailNurText)
-        remailtext->setChecked(true);
-    else if (R.emailtyp_b == kEMailRueckseite)
-        remaileinbild->setChecked(true);
-    else if (R.emailtyp_b == kEMailZweiBilder)
-        remailzweibilder->setChecked(true);
+    qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
     stopchange = false;
 }
 
@@ -892,14 +882,15 @@ void TLabelAssistentForm::btnKarteClick()
 
 void TLabelAssistentForm::holeFormat(bool etikette)
 {
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
     TLabelListeRec R;
-    DatenAusForm(R);
-    (etikette ? R.lKarte_text_ : R.letikette_text_).clear();
-    R.emailtyp_b = kEMailKein;
-    const bool gewaehlt = etikette ? Ctrl->HoleEtikette(R) : Ctrl->HoleKarte(R);
-    oLayout().InForm(this, akt);
+    bool gewaehlt = false;
+    {
+        const qdlabel::TFormInaktiv inaktiv(this);
+        DatenAusForm(R);
+        (etikette ? R.lKarte_text_ : R.letikette_text_).clear();
+        R.emailtyp_b = kEMailKein;
+        gewaehlt = etikette ? Ctrl->HoleEtikette(R) : Ctrl->HoleKarte(R);
+    }
     if (!gewaehlt)
         return;
     DatenInForm(R);
@@ -931,14 +922,7 @@ void TLabelAssistentForm::btnLBZuordnungClick()
     SpeichereNachMode();
     if (AktMode != eLabelListeAnzeigen)
         return;
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelAssistentForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     // The design goes along so that its placeholders follow the new logbook.
     qdlabel::TQvLabelPanel blatt;
     blatt.dpix = 10;

@@ -1,11 +1,53 @@
 #include "label/manage/LabelFormTeile.h"
 
+#include "projects/FelderLabelFenster.h"
+#include "ui/Layout.h"
+
+#include <QFrame>
+#include <QRadioButton>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace qdlabel {
+
+TFormInaktiv::TFormInaktiv(QWidget *form) : m_form(form), m_akt(form->focusWidget())
+{
+    oLayout().AusForm(m_form);
+}
+
+TFormInaktiv::~TFormInaktiv()
+{
+    oLayout().InForm(m_form, m_akt);
+}
+
+QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,
+                            int oben, int rechts, int unten)
+{
+    auto *linie = new QFrame(form);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    haupt->addWidget(linie);
+    auto *panel = new QWidget(form);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto *l = new QHBoxLayout(panel);
+    l->setContentsMargins(links, oben, rechts, unten);
+    haupt->addWidget(panel);
+    return l;
+}
+
+void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,
+                    QRadioButton *zweiBilder)
+{
+    if (emailtyp == kEMailNurText)
+        text->setChecked(true);
+    else if (emailtyp == kEMailRueckseite)
+        einBild->setChecked(true);
+    else if (emailtyp == kEMailZweiBilder)
+        zweiBilder->setChecked(true);
+}
 
 TVx7Rahmen baueVx7Rahmen(QWidget *form, const QString &titel)
 {

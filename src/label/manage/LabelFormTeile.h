@@ -1,16 +1,43 @@
 #pragma once
-// Building blocks the label forms share: the frame of a page of the newer layout, and the
-// makers of the controls that a form lists as a table.
+// Building blocks the label forms share: the inactive look around a sub-dialog, the frame of a
+// page of the newer layout, and the makers of the controls that a form lists as a table.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QHBoxLayout;
 class QLabel;
+class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace qdlabel {
+
+// The form in its inactive look while a sub-dialog runs; back, with the focus where it was,
+// when this goes.
+class TFormInaktiv
+{
+public:
+    explicit TFormInaktiv(QWidget *form);
+    ~TFormInaktiv();
+    TFormInaktiv(const TFormInaktiv &) = delete;
+    TFormInaktiv &operator=(const TFormInaktiv &) = delete;
+
+private:
+    QWidget *m_form;
+    QWidget *m_akt;
+};
+
+// The row of buttons under a classic dialog, below a sunken line: a panel named name at the
+// foot of the form's layout haupt; its layout.
+QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,
+                            int oben, int rechts, int unten);
+
+// Checks the radio button of the e-mail kind (text, one picture, two pictures); none for
+// another kind.
+void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,
+                    QRadioButton *zweiBilder);
 
 // The frame of a page of the newer layout: pForm fills the form; in it the title band and the
 // page's body, whose row takes the page's columns.

@@ -56,8 +56,7 @@ const QString kListeBaumText = QStringLiteral("auf Baumansicht umschalten");
 
 bool listeGeaendert(enumLabelListeMode m)
 {
-    return m == eLabelListeChangedNeu || m == eLabelListeChangedAendern ||
-           m == eLabelListeChangedKopie;
+    return qdlabel::istGeaendertModus(m);
 }
 
 } // namespace
@@ -66,8 +65,9 @@ TLabelListeFormVx4::TLabelListeFormVx4(QWidget *aowner, TLabelListeCtrl *Ctrl_, 
                                        bool gross_, const QString &UebLabel)
     : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      Ctrl(Ctrl_), gross(gross_)
+      qdlabel::TLabelModusSchritte(Ctrl_), gross(gross_)
 {
+    AktMode = eLabelListeAnzeigen;
     setObjectName(QStringLiteral("LabelListeFormVx4"));
     setWindowTitle(QStringLiteral("Label"));
     setProperty("HelpContext", kHilfeKontext);
@@ -535,12 +535,7 @@ void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;
-    if (R.emailtyp_b == kEMailNurText)
-        remailtext->setChecked(true);
-    else if (R.emailtyp_b == kEMailRueckseite)
-        remaileinbild->setChecked(true);
-    else if (R.emailtyp_b == kEMailZweiBilder)
-        remailzweibilder->setChecked(true);
+    qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
     stopchange = false;
 }
 
@@ -565,62 +560,37 @@ void TLabelListeFormVx4::DatenAusForm(TLabelListeRec &R) const
 
 void TLabelListeFormVx4::SetzeModus(enumLabelListeMode mode)
 {
-    if (!Ctrl)
-        return;
-    TLabelListeRec R;
-    switch (mode) {
-    case eLabelListeAnzeigen:
-        AktMode = eLabelListeAnzeigen;
-        Ctrl->InitDatenRec(R, eLabelListeAnzeigen, aktgruppe, aktname);
-        DatenInForm(R);
-        break;
-    case eLabelListeResetNeu:
-    case eLabelListeResetAendern:
-    case eLabellisteResetKopie:
-        AktMode = mode;
-        Ctrl->InitDatenRec(R, mode, aktgruppe, aktname);
-        DatenInForm(R);
+    if (Ctrl)
+        ModusSchritt(mode);
+}
+
+void TLabelListeFormVx4::modusEingabe(enumLabelListeMode)
+{
+    waehle(aktgruppe, aktname);
+    eName->setEnabled(true);
+    eName->setFocus();
+}
+
+bool TLabelListeFormVx4::modusSchreiben(TLabelListeRec &R, enumLabelListeMode mode)
+{
+    const bool ok = Ctrl->SpeichereDatenRec(R, mode);
+    UpdateLabels();
+    if (!ok) {
+        // Nothing was stored: the edits stay in the form.
         waehle(aktgruppe, aktname);
-        eName->setEnabled(true);
-        eName->setFocus();
-        break;
-    case eLabelListeSpeichereNeu:
-    case eLabelListeSpeichereAendern:
-    case eLabelListeSpeichereKopie: {
-        const enumLabelListeMode geaendert = mode == eLabelListeSpeichereNeu ? eLabelListeChangedNeu
-                                             : mode == eLabelListeSpeichereAendern
-                                                 ? eLabelListeChangedAendern
-                                                 : eLabelListeChangedKopie;
-        if (mode == eLabelListeSpeichereNeu && AktMode != geaendert)
-            return;
-        DatenAusForm(R);
-        if (AktMode == geaendert) {
-            if (!TLabelListeCtrl::TestVollstaendig(R))
-                return;
-            AktMode = mode;
-            const bool ok = Ctrl->SpeichereDatenRec(R, mode);
-            UpdateLabels();
-            if (!ok) {
-                // Nothing was stored: the edits stay in the form.
-                AktMode = geaendert;
-                waehle(aktgruppe, aktname);
-                break;
-            }
-            aktgruppe = R.eGruppe_text.trimmed();
-            waehle(aktgruppe, R.eName_text.trimmed());
-        }
-        aktname = R.eName_text.trimmed();
-        SetzeModus(eLabelListeAnzeigen);
-        return;
+        steuerelemente(R);
     }
-    case eLabelListeChangedNeu:
-    case eLabelListeChangedAendern:
-    case eLabelListeChangedKopie:
-        DatenAusForm(R);
-        AktMode = mode;
-        break;
+    return ok;
+}
+
+void TLabelListeFormVx4::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode,
+                                          bool gespeichert)
+{
+    if (gespeichert) {
+        aktgruppe = R.eGruppe_text.trimmed();
+        waehle(aktgruppe, R.eName_text.trimmed());
     }
-    steuerelemente(R);
+    aktname = R.eName_text.trimmed();
 }
 
 void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
@@ -669,16 +639,8 @@ void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
 
 void TLabelListeFormVx4::DatenGeaendert()
 {
-    if (AktMode == eLabelListeAnzeigen)
-        return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    if (AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu)
-        SetzeModus(eLabelListeChangedNeu);
-    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
-        SetzeModus(eLabelListeChangedAendern);
-    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
-        SetzeModus(eLabelListeChangedKopie);
+    if (Ctrl)
+        ModusGeaendert();
 }
 
 // ---- buttons
@@ -735,21 +697,8 @@ void TLabelListeFormVx4::btnKopierenClick()
 
 void TLabelListeFormVx4::speichernAktion()
 {
-    switch (AktMode) {
-    case eLabelListeChangedNeu:
-        SetzeModus(eLabelListeSpeichereNeu);
-        break;
-    case eLabelListeResetAendern:
-    case eLabelListeChangedAendern:
-        SetzeModus(eLabelListeSpeichereAendern);
-        break;
-    case eLabellisteResetKopie:
-    case eLabelListeChangedKopie:
-        SetzeModus(eLabelListeSpeichereKopie);
-        break;
-    default:
-        break;
-    }
+    if (Ctrl)
+        ModusSpeichern();
 }
 
 void TLabelListeFormVx4::btnSpeichernClick()

@@ -4,7 +4,7 @@
 // delete, save, edit, annotate, export and import labels. Also the picker of a label and,
 // reduced to one button, the export, import and copy dialog.
 #include "ui/qvForm.h"
-#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelModus.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +25,7 @@ class TLabelListeSkizze;
 class TLabelListeVorschau;
 } // namespace qdlabel
 
-class TLabelListeFormVx4 : public TqvForm
+class TLabelListeFormVx4 : public TqvForm, public qdlabel::TLabelModusSchritte
 {
     Q_OBJECT
 public:
@@ -89,9 +89,6 @@ public:
     QLabel *llabelbuttonsModal = nullptr;
 
     bool labelupdate = false;
-    QString aktgruppe, aktname;
-    enumLabelListeMode AktMode = eLabelListeAnzeigen;
-    TLabelListeCtrl *Ctrl = nullptr;
     bool stopchange = false;
     uint8_t dateityp = 0;
     QString uebLabel; // 30 characters: group in 10, name in 20
@@ -115,6 +112,13 @@ private:
     void baumGewaehlt();
     void listeGewaehlt();
     void steuerelemente(const TLabelListeRec &R);
+    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
+    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
+    void modusEingabe(enumLabelListeMode Mode) override;
+    bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
+    void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                          bool gespeichert) override;
+    void modusZeigen(const TLabelListeRec &R) override { steuerelemente(R); }
     void speichernAktion();
     // Unsaved edits are saved or dropped as the user says; false: the form stays open.
     bool aenderungenKlaeren();

@@ -129,8 +129,9 @@ const QString kListeVx7Kopie = QStringLiteral("Kopie");
 
 TLabelListeFormVx7::TLabelListeFormVx7(QWidget *aowner, TLabelListeCtrl *ctrl, bool edit_,
                                        bool gross_, const QString &ueb)
-    : TqvForm(aowner), Ctrl(ctrl), gross(gross_), edit(edit_)
+    : TqvForm(aowner), qdlabel::TLabelModusSchritte(ctrl), gross(gross_), edit(edit_)
 {
+    AktMode = eLabelListeAnzeigen;
     setObjectName(QStringLiteral("LabelListeFormVx7"));
     setWindowTitle(QStringLiteral("Label-Liste"));
     Form_HatScrollbox = true;
@@ -492,88 +493,63 @@ void TLabelListeFormVx7::PlatzhalterEinfuegen(int32_t nr, const QString &name)
 
 void TLabelListeFormVx7::DatenGeaendert()
 {
-    if (AktMode == eLabelListeAnzeigen || stopchange)
-        return;
-    if (const auto m = qdlabel::geaendertNach(AktMode))
-        SetzeModus(*m);
+    if (!stopchange && Ctrl)
+        ModusGeaendert();
 }
 
 void TLabelListeFormVx7::SetzeModus(enumLabelListeMode Mode)
 {
-    TLabelListeRec R;
-    if (!Ctrl)
+    if (Ctrl)
+        ModusSchritt(Mode);
+}
+
+void TLabelListeFormVx7::modusInForm(const TLabelListeRec &R)
+{
+    DatenInForm(R);
+    if (AktMode != eLabelListeAnzeigen)
         return;
-    switch (Mode) {
-    case eLabelListeAnzeigen:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        panelname->hide();
+    panelname->hide();
+    panelnotiz->hide();
+    panelbuttonsvx4->setContentsMargins(0, s(80), 0, 0);
+}
+
+void TLabelListeFormVx7::modusEingabe(enumLabelListeMode Mode)
+{
+    waehleAktuellesLabel();
+    panelbuttonsvx4->setContentsMargins(0, 0, 0, 0);
+    if (Mode == eLabellisteResetKopie) {
         panelnotiz->hide();
-        panelbuttonsvx4->setContentsMargins(0, s(80), 0, 0);
-        break;
-    case eLabelListeResetNeu:
-    case eLabelListeResetAendern:
-    case eLabellisteResetKopie:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, aktgruppe, aktname);
-        DatenInForm(R);
-        waehleAktuellesLabel();
-        panelbuttonsvx4->setContentsMargins(0, 0, 0, 0);
-        if (Mode == eLabellisteResetKopie) {
-            panelnotiz->hide();
-            panelname->show();
-            // A typed change: the copy can be saved at once under the proposed name.
-            eName->setText(R.eName_text + QLatin1Char('_') + kListeVx7Kopie);
-            eName->setFocus();
-        } else if (Mode == eLabelListeResetAendern) {
-            panelname->hide();
-            panelnotiz->show();
-            const bool email = R.emailtyp_b != kEMailKein;
-            for (QPushButton *b : {btnPlatzhalter, btnTextEinfach, btnTextTabelle, btnTextLoeschen})
-                b->setVisible(email);
-            MemoNotiz->setFocus();
-        }
-        break;
-    case eLabelListeSpeichereNeu:
-        if (AktMode != eLabelListeChangedNeu)
-            return;
+        panelname->show();
+        // A typed change: the copy can be saved at once under the proposed name.
+        TLabelListeRec R;
         DatenAusForm(R);
-        if (!TLabelListeCtrl::TestVollstaendig(R))
-            return;
-        AktMode = Mode;
-        Ctrl->SpeichereDatenRec(R, Mode);
-        aktname = R.eName_text.trimmed();
-        UpdateLabels();
-        waehleAktuellesLabel();
-        SetzeModus(eLabelListeAnzeigen);
-        return;
-    case eLabelListeSpeichereAendern:
-    case eLabelListeSpeichereKopie: {
+        eName->setText(R.eName_text + QLatin1Char('_') + kListeVx7Kopie);
+        eName->setFocus();
+    } else if (Mode == eLabelListeResetAendern) {
+        panelname->hide();
+        panelnotiz->show();
+        TLabelListeRec R;
         DatenAusForm(R);
-        const enumLabelListeMode noetig = Mode == eLabelListeSpeichereAendern
-                                              ? eLabelListeChangedAendern
-                                              : eLabelListeChangedKopie;
-        if (AktMode == noetig) {
-            if (!TLabelListeCtrl::TestVollstaendig(R))
-                return;
-            AktMode = Mode;
-            Ctrl->SpeichereDatenRec(R, Mode);
-            UpdateLabels();
-        }
-        aktname = R.eName_text.trimmed();
-        waehleAktuellesLabel();
-        SetzeModus(eLabelListeAnzeigen);
-        return;
+        const bool email = R.emailtyp_b != kEMailKein;
+        for (QPushButton *b : {btnPlatzhalter, btnTextEinfach, btnTextTabelle, btnTextLoeschen})
+            b->setVisible(email);
+        MemoNotiz->setFocus();
     }
-    case eLabelListeChangedNeu:
-    case eLabelListeChangedAendern:
-    case eLabelListeChangedKopie:
-        DatenAusForm(R);
-        AktMode = Mode;
-        break;
-    }
-    zeigeSchalter(R);
+}
+
+bool TLabelListeFormVx7::modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode)
+{
+    // A label that could not be stored keeps its entries (the controller told the user).
+    if (!Ctrl->SpeichereDatenRec(R, Mode))
+        return false;
+    UpdateLabels();
+    return true;
+}
+
+void TLabelListeFormVx7::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode, bool)
+{
+    aktname = R.eName_text.trimmed();
+    waehleAktuellesLabel();
 }
 
 void TLabelListeFormVx7::zeigeSchalter(const TLabelListeRec &R)
@@ -690,12 +666,8 @@ void TLabelListeFormVx7::btnImportierenClick()
 
 void TLabelListeFormVx7::btnSpeichernClick()
 {
-    if (AktMode == eLabelListeChangedNeu)
-        SetzeModus(eLabelListeSpeichereNeu);
-    else if (AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern)
-        SetzeModus(eLabelListeSpeichereAendern);
-    else if (AktMode == eLabellisteResetKopie || AktMode == eLabelListeChangedKopie)
-        SetzeModus(eLabelListeSpeichereKopie);
+    if (Ctrl)
+        ModusSpeichern();
 }
 
 void TLabelListeFormVx7::btnNameSchliessenClick()

@@ -3,7 +3,7 @@
 // kinds, a list of the labels of the chosen kind, the preview of the chosen label with its
 // sheet or card sketch, and the operation buttons.
 #include "ui/qvForm.h"
-#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelModus.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ class TLabelListeSkizze;
 class TLabelControlListVx7;
 } // namespace qdlabel
 
-class TLabelListeFormVx7 : public TqvForm
+class TLabelListeFormVx7 : public TqvForm, public qdlabel::TLabelModusSchritte
 {
 public:
     TLabelListeFormVx7(QWidget *aowner, TLabelListeCtrl *Ctrl, bool edit, bool gross,
@@ -69,9 +69,6 @@ public:
     TqvForm *GetSkalForm() override;
 
     bool labelupdate = true;
-    QString aktgruppe, aktname;
-    enumLabelListeMode AktMode = eLabelListeAnzeigen;
-    TLabelListeCtrl *Ctrl = nullptr;
     bool stopchange = false;
     uint8_t dateityp = 0;
     QString lEtikette_Hint, lKarte_Hint, lLogbuchCaption, ldateiCaption;
@@ -112,6 +109,13 @@ public:
     QMenu *menueemailplatzhalter = nullptr;
 
 private:
+    void modusInForm(const TLabelListeRec &R) override;
+    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
+    void modusEingabe(enumLabelListeMode Mode) override;
+    bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
+    void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
+                          bool gespeichert) override;
+    void modusZeigen(const TLabelListeRec &R) override { zeigeSchalter(R); }
     void baueForm();
     void zeigeSchalter(const TLabelListeRec &R);
     void waehleAktuellesLabel();

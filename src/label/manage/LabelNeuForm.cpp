@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelDialoge.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelModus.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
@@ -278,14 +279,9 @@ void TLabelNeuForm::bauen()
     haupt->addWidget(mitte, 1);
 
     // Button row: the handlers decide when the dialog closes.
-    auto *linie = new QFrame(this);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    haupt->addWidget(linie);
-    auto *unten = new QWidget(this);
-    unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
-    auto *ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(s(10), s(6), s(10), s(8));
+    QHBoxLayout *ul =
+        qdlabel::baueKnopfzeile(this, haupt, "panelbuttonsvx4", s(10), s(6), s(10), s(8));
+    QWidget *unten = ul->parentWidget();
     const auto knopf = [&](const char *name, TqvBitBtnKind kind, const char *text) {
         auto *b = new TqvBitBtn(unten);
         b->setObjectName(QString::fromLatin1(name));
@@ -308,7 +304,6 @@ void TLabelNeuForm::bauen()
     ul->addStretch(1);
     ul->addWidget(btnspeichern);
     ul->addWidget(btnabbruchvx4);
-    haupt->addWidget(unten);
 
     connect(eName, &QLineEdit::textChanged, this, [this] { eNameChange(); });
     connect(cFormat, &QComboBox::currentIndexChanged, this, [this] { cFormatChange(); });
@@ -494,14 +489,7 @@ void TLabelNeuForm::cFormatChange()
 
 template <class F> void TLabelNeuForm::mitPicker(F picker)
 {
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelNeuForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     TLabelListeRec R;
     DatenAusForm(R);
     picker(R);
@@ -530,14 +518,7 @@ void TLabelNeuForm::LBZuordnungClick()
     SetMode(eLabelListeSpeichereNeu);
     if (aktname.isEmpty())
         return;
-    QWidget *akt = focusWidget();
-    oLayout().AusForm(this);
-    struct Zurueck
-    {
-        TLabelNeuForm *f;
-        QWidget *akt;
-        ~Zurueck() { oLayout().InForm(f, akt); }
-    } zurueck{this, akt};
+    const qdlabel::TFormInaktiv inaktiv(this);
     TLabelListeRec R;
     DatenAusForm(R);
     Ctrl->LogbuchZuordnungName(R);
