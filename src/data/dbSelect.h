@@ -10,10 +10,7 @@
 
 enum enumSelect : uint8_t { eSelect = 0 };
 using enumsetSelect = uint8_t;
-constexpr enumsetSelect selectBit(enumSelect e)
-{
-    return enumsetSelect(1u << e);
-}
+inline constexpr auto selectBit = tabBit<enumSelect>;
 
 #pragma pack(push, 1)
 struct TSelect
@@ -67,6 +64,6 @@ public:
 };
 
 namespace qddata {
-void startDatSelect();
-void stopDatSelect();
+inline constexpr auto startDatSelect = starteTabellen<oDatSelect>;
+inline constexpr auto stopDatSelect = stoppeTabellen<oDatSelect>;
 } // namespace qddata

@@ -5,20 +5,11 @@
 #include "base/oStrings.h"
 #include "projects/dbProjectSpalten.h"
 
-#include <cstring>
-
 ToDatEingabe *oDatEingabe = nullptr;
 
 namespace {
 constexpr int kKeyAutore = 1, kKeyRefPos = 2;
 constexpr int kMaxSpalten = 52;
-
-TEingabeFeld alsFeld(const uint8_t *rec)
-{
-    TEingabeFeld r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
 } // namespace
 
 // ---------------------------------------------------------------- ToDatEingabe
@@ -35,7 +26,7 @@ QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TEingabeFeld r = alsFeld(rec);
+    const TEingabeFeld r = satzAus<TEingabeFeld>(rec);
     switch (keyNr) {
     case kKeyAutore:
         return IFDLongToKey(r.autore);
@@ -49,14 +40,9 @@ QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
 void ToDatEingabe::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                             TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TEingabeFeld, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TEingabeFeld, autore)))
         return;
-    }
-    const TEingabeFeld r = alsFeld(WorkBuffer);
-    // A row without a number yet gets its number from the database.
-    Felder.SetWert(QStringLiteral("autore"), r.autore ? QString::number(r.autore) : QString());
+    const TEingabeFeld r = satzAus<TEingabeFeld>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
     Felder.SetWert(QStringLiteral("Pos"), QString::number(r.Pos));
 }

@@ -12,10 +12,7 @@
 
 enum enumEingabe : uint8_t { eEingabeFeld = 0 };
 using enumsetEingabe = uint8_t;
-constexpr enumsetEingabe eingabeBit(enumEingabe e)
-{
-    return enumsetEingabe(1u << e);
-}
+inline constexpr auto eingabeBit = tabBit<enumEingabe>;
 
 #pragma pack(push, 1)
 struct TEingabeFeld

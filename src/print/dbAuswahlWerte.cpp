@@ -8,17 +8,6 @@
 ToDatAuswahlWerte *oDatAuswahlWerte = nullptr;
 TSpeicherQSOOptionenFkt *oSpeicherQSOOptionenFkt = nullptr;
 
-namespace {
-
-TAuswahlWerte alsAuswahlWerte(const uint8_t *rec)
-{
-    TAuswahlWerte r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- ToDatAuswahlWerte
 
 const QStringList &ToDatAuswahlWerte::felder()
@@ -31,13 +20,13 @@ QByteArray ToDatAuswahlWerte::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec || keyNr != 1)
         return QByteArray();
-    return oStrings().PadCut(alsAuswahlWerte(rec).Name.bytes(), 20, true);
+    return oStrings().PadCut(satzAus<TAuswahlWerte>(rec).Name.bytes(), 20, true);
 }
 
 void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                  TSqLiteDriver *)
 {
-    TAuswahlWerte r = alsAuswahlWerte(WorkBuffer);
+    TAuswahlWerte r = satzAus<TAuswahlWerte>(WorkBuffer);
     if (!InBuffer) {
         Felder.SetWert(QStringLiteral("Name"), r.Name.str());
         return;

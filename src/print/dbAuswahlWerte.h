@@ -12,10 +12,7 @@
 
 enum enumAuswahlWerte : uint8_t { eAuswahlWerte = 0 };
 using enumsetAuswahlWerte = uint8_t;
-constexpr enumsetAuswahlWerte auswahlWerteBit(enumAuswahlWerte e)
-{
-    return enumsetAuswahlWerte(1u << e);
-}
+inline constexpr auto auswahlWerteBit = tabBit<enumAuswahlWerte>;
 
 #pragma pack(push, 1)
 // Four rows of "nur auswählen,wenn..." and four of "nicht auswählen, wenn...".

@@ -6,21 +6,12 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
-#include <cstring>
-
 ToDatGedruckt *oDatGedruckt = nullptr;
 TPrintedFkt *oPrintedFkt = nullptr;
 
 namespace {
 
 constexpr int kKeyCallModeBand = 1;
-
-TGedruckt alsGedruckt(const uint8_t *rec)
-{
-    TGedruckt r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
 
 QByteArray padCut(const QByteArray &b, int len)
 {
@@ -65,7 +56,7 @@ QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TGedruckt r = alsGedruckt(rec);
+    const TGedruckt r = satzAus<TGedruckt>(rec);
     switch (keyNr) {
     case 1:
         return padCut(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
@@ -87,7 +78,7 @@ void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool In
 {
     if (InBuffer)
         return;
-    const TGedruckt r = alsGedruckt(WorkBuffer);
+    const TGedruckt r = satzAus<TGedruckt>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Call"), r.Call.str());
     Felder.SetWert(QStringLiteral("Bemerkung"), r.Bemerkung.str());
     Felder.SetWert(QStringLiteral("DIDAridida"), r.DIDAridida.str());

@@ -15,10 +15,7 @@ class TdbQSO;
 
 enum enumGedruckt : uint8_t { eGedruckt = 0 };
 using enumsetGedruckt = uint8_t;
-constexpr enumsetGedruckt gedrucktBit(enumGedruckt e)
-{
-    return enumsetGedruckt(1u << e);
-}
+inline constexpr auto gedrucktBit = tabBit<enumGedruckt>;
 
 #pragma pack(push, 1)
 struct TGedruckt
