@@ -8,18 +8,17 @@ ToDatSelect *oDatSelect = nullptr;
 
 namespace {
 constexpr int kKeyAutore = 1, kKeyRef = 2;
-} // namespace
 
 // ---------------------------------------------------------------- ToDatSelect
 
-const QStringList &ToDatSelect::felder()
+const QStringList &felderSelect()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Ref:longint:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatSelect::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncSelect(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -34,14 +33,15 @@ QByteArray ToDatSelect::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatSelect::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                           TSqLiteDriver *)
+void zuordnenSelect(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
     if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TSelect, autore)))
         return;
     const TSelect r = satzAus<TSelect>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
 }
+
+} // namespace
 
 QString ToDatSelect::GetDatName(enumSelect was)
 {
@@ -50,7 +50,8 @@ QString ToDatSelect::GetDatName(enumSelect was)
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSelect), keyFunc, felder(), zuordnen, eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TSelect), keyFuncSelect, felderSelect(), zuordnenSelect,
+               eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(5, true, QStringLiteral("Ref"));
     t.konvert = eTreiberKonvertAutokey;

@@ -29,11 +29,6 @@ class ToDatSelect : public ToDatTabellen<enumSelect, 1>
 public:
     static QString GetDatName(enumSelect was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const override;
 };

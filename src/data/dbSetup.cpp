@@ -258,4 +258,3 @@ void TdbSetupBase::setRec(const TSetupQd &r)
     if (Typ == eSetupQd)
         iRecSetupQD = neuRecSetupQD = r;
 }
-

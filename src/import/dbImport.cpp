@@ -70,8 +70,8 @@ void ToDatImport::zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool
 {
     if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImportNeben, autore)))
         return;
-    Felder.SetWert(QStringLiteral("RefHaupt"), QString::number(satzAus<int32_t>(
-                                                   WorkBuffer, offsetof(TImportNeben, RefHaupt))));
+    Felder.SetWert(QStringLiteral("RefHaupt"),
+                   QString::number(satzAus<int32_t>(WorkBuffer, offsetof(TImportNeben, RefHaupt))));
 }
 
 QString ToDatImport::GetDatName(uint8_t was)

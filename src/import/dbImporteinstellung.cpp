@@ -11,18 +11,17 @@ namespace {
 
 constexpr uint8_t kKeyAutoreImport = 1;
 constexpr uint8_t kKeyNameImport = 2;
-} // namespace
 
 // ---------------------------------------------------------------- ToDatImporteinstellung
 
-const QStringList &ToDatImporteinstellung::felder()
+const QStringList &felderImporteinstellung()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatImporteinstellung::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncImporteinstellung(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -38,14 +37,16 @@ QByteArray ToDatImporteinstellung::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatImporteinstellung::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                      TSqLiteDriver *)
+void zuordnenImporteinstellung(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                               TSqLiteDriver *)
 {
     if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImporteinstellung, autore)))
         return;
     const auto n = satzAus<qvstring50>(WorkBuffer, offsetof(TImporteinstellung, name));
     Felder.SetWert(QStringLiteral("Name"), n.str());
 }
+
+} // namespace
 
 QString ToDatImporteinstellung::GetDatName(uint8_t was)
 {
@@ -54,8 +55,8 @@ QString ToDatImporteinstellung::GetDatName(uint8_t was)
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFunc, felder(), zuordnen,
-               eTreiberTabUserEinstellungen);
+    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFuncImporteinstellung,
+               felderImporteinstellung(), zuordnenImporteinstellung, eTreiberTabUserEinstellungen);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;

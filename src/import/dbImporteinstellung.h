@@ -144,11 +144,6 @@ class ToDatImporteinstellung : public ToDatTabellen<enumImporteinstellung, 1>
 public:
     static QString GetDatName(uint8_t was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumImporteinstellung was, enumTreiberTyp TreiberTyp) const override;
 };

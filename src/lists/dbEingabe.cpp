@@ -10,11 +10,10 @@ ToDatEingabe *oDatEingabe = nullptr;
 namespace {
 constexpr int kKeyAutore = 1, kKeyRefPos = 2;
 constexpr int kMaxSpalten = 52;
-} // namespace
 
 // ---------------------------------------------------------------- ToDatEingabe
 
-const QStringList &ToDatEingabe::felder()
+const QStringList &felderEingabe()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Pos:longint:KEY"),
@@ -22,7 +21,7 @@ const QStringList &ToDatEingabe::felder()
     return f;
 }
 
-QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncEingabe(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -37,8 +36,7 @@ QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatEingabe::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                            TSqLiteDriver *)
+void zuordnenEingabe(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
     if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TEingabeFeld, autore)))
         return;
@@ -47,6 +45,8 @@ void ToDatEingabe::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InB
     Felder.SetWert(QStringLiteral("Pos"), QString::number(r.Pos));
 }
 
+} // namespace
+
 QString ToDatEingabe::GetDatName(enumEingabe was)
 {
     return was == eEingabeFeld ? QStringLiteral("QDINPUTS") : QString();
@@ -54,8 +54,8 @@ QString ToDatEingabe::GetDatName(enumEingabe was)
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFunc, felder(), zuordnen,
-               eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFuncEingabe, felderEingabe(),
+               zuordnenEingabe, eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(10, true, QStringLiteral("Ref,Pos"));
     t.konvert = eTreiberKonvertAutokey;

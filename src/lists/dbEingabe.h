@@ -42,11 +42,6 @@ class ToDatEingabe : public ToDatTabellen<enumEingabe, 1>
 public:
     static QString GetDatName(enumEingabe was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumEingabe was, enumTreiberTyp) const override;
 };

@@ -10,21 +10,23 @@ TSpeicherQSOOptionenFkt *oSpeicherQSOOptionenFkt = nullptr;
 
 // ---------------------------------------------------------------- ToDatAuswahlWerte
 
-const QStringList &ToDatAuswahlWerte::felder()
+namespace {
+
+const QStringList &felderAuswahlWerte()
 {
     static const QStringList f = {QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatAuswahlWerte::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncAuswahlWerte(const uint8_t *rec, int keyNr)
 {
     if (!rec || keyNr != 1)
         return QByteArray();
     return oStrings().PadCut(satzAus<TAuswahlWerte>(rec).Name.bytes(), 20, true);
 }
 
-void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                 TSqLiteDriver *)
+void zuordnenAuswahlWerte(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *)
 {
     TAuswahlWerte r = satzAus<TAuswahlWerte>(WorkBuffer);
     if (!InBuffer) {
@@ -36,6 +38,8 @@ void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, boo
     std::memcpy(WorkBuffer + offsetof(TAuswahlWerte, Name), &r.Name, sizeof r.Name);
 }
 
+} // namespace
+
 QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
 {
     return was == eAuswahlWerte ? QStringLiteral("QV6AUSW") : QString();
@@ -43,8 +47,8 @@ QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
 
 TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFunc, felder(), zuordnen,
-               eTreiberTabUserEinstellungen);
+    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFuncAuswahlWerte, felderAuswahlWerte(),
+               zuordnenAuswahlWerte, eTreiberTabUserEinstellungen);
     t.keys.add(20, true, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;
     return t;

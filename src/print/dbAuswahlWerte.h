@@ -50,11 +50,6 @@ class ToDatAuswahlWerte : public ToDatTabellen<enumAuswahlWerte, 1>
 public:
     static QString GetDatName(enumAuswahlWerte was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumAuswahlWerte was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -38,11 +38,9 @@ char codeAus(const QString &s)
     return b.isEmpty() ? '\0' : b[0];
 }
 
-} // namespace
-
 // ---------------------------------------------------------------- ToDatGedruckt
 
-const QStringList &ToDatGedruckt::felder()
+const QStringList &felderGedruckt()
 {
     static const QStringList f = {
         QStringLiteral("Call:string:KEY"),       QStringLiteral("Modecode:ansichar:KEY"),
@@ -52,7 +50,7 @@ const QStringList &ToDatGedruckt::felder()
     return f;
 }
 
-QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncGedruckt(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -73,8 +71,7 @@ QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                             TSqLiteDriver *)
+void zuordnenGedruckt(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
     if (InBuffer)
         return;
@@ -88,6 +85,8 @@ void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool In
     Felder.SetWert(QStringLiteral("QSODatum"), QString::number(r.QSODatum));
 }
 
+} // namespace
+
 QString ToDatGedruckt::GetDatName(enumGedruckt was)
 {
     return was == eGedruckt ? QStringLiteral("PRINTED") : QString();
@@ -95,8 +94,8 @@ QString ToDatGedruckt::GetDatName(enumGedruckt was)
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFunc, felder(), zuordnen,
-               eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFuncGedruckt, felderGedruckt(),
+               zuordnenGedruckt, eTreiberTabUserDaten);
     t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
     t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
     t.keys.add(24, true, QStringLiteral("GDatum,Call"));

@@ -44,11 +44,6 @@ class ToDatGedruckt : public ToDatTabellen<enumGedruckt, 1>
 public:
     static QString GetDatName(enumGedruckt was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumGedruckt was, enumTreiberTyp TreiberTyp) const override;
 };
