@@ -1,39 +1,28 @@
 #include "data/dbSelect.h"
 
-#include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
-
-#include <cstring>
 
 ToDatSelect *oDatSelect = nullptr;
 
 namespace {
 constexpr int kKeyAutore = 1, kKeyRef = 2;
 
-TSelect alsSatz(const uint8_t *rec)
-{
-    TSelect r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-} // namespace
-
 // ---------------------------------------------------------------- ToDatSelect
 
-const QStringList &ToDatSelect::felder()
+const QStringList &felderSelect()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Ref:longint:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatSelect::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncSelect(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TSelect r = alsSatz(rec);
+    const TSelect r = satzAus<TSelect>(rec);
     switch (keyNr) {
     case kKeyAutore:
         return IFDLongToKey(r.autore);
@@ -44,19 +33,15 @@ QByteArray ToDatSelect::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatSelect::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                           TSqLiteDriver *)
+void zuordnenSelect(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TSelect, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TSelect, autore)))
         return;
-    }
-    const TSelect r = alsSatz(WorkBuffer);
-    // A row without a number yet gets its number from the database.
-    Felder.SetWert(QStringLiteral("autore"), r.autore ? QString::number(r.autore) : QString());
+    const TSelect r = satzAus<TSelect>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
 }
+
+} // namespace
 
 QString ToDatSelect::GetDatName(enumSelect was)
 {
@@ -65,7 +50,8 @@ QString ToDatSelect::GetDatName(enumSelect was)
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSelect), keyFunc, felder(), zuordnen, eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TSelect), keyFuncSelect, felderSelect(), zuordnenSelect,
+               eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(5, true, QStringLiteral("Ref"));
     t.konvert = eTreiberKonvertAutokey;
@@ -97,17 +83,3 @@ bool TdbSelect::FindeRef(int32_t aRef)
     return Finde(oStrings().int2link(aRef, TreiberTyp == eTreiberIsam), kKeyRef, true, eDBLimitAll,
                  QString());
 }
-
-namespace qddata {
-
-void startDatSelect()
-{
-    qdbase::starteDienst(oDatSelect);
-}
-
-void stopDatSelect()
-{
-    qdbase::stoppeDienst(oDatSelect);
-}
-
-} // namespace qddata

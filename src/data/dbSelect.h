@@ -10,10 +10,7 @@
 
 enum enumSelect : uint8_t { eSelect = 0 };
 using enumsetSelect = uint8_t;
-constexpr enumsetSelect selectBit(enumSelect e)
-{
-    return enumsetSelect(1u << e);
-}
+inline constexpr auto selectBit = tabBit<enumSelect>;
 
 #pragma pack(push, 1)
 struct TSelect
@@ -31,11 +28,6 @@ class ToDatSelect : public ToDatTabellen<enumSelect, 1>
 {
 public:
     static QString GetDatName(enumSelect was);
-
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const override;
@@ -67,6 +59,6 @@ public:
 };
 
 namespace qddata {
-void startDatSelect();
-void stopDatSelect();
+inline constexpr auto startDatSelect = starteTabellen<oDatSelect>;
+inline constexpr auto stopDatSelect = stoppeTabellen<oDatSelect>;
 } // namespace qddata

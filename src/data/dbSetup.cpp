@@ -258,29 +258,3 @@ void TdbSetupBase::setRec(const TSetupQd &r)
     if (Typ == eSetupQd)
         iRecSetupQD = neuRecSetupQD = r;
 }
-
-namespace qddata {
-
-namespace {
-std::unique_ptr<ToDatSetup> &datSetupInstanz()
-{
-    static std::unique_ptr<ToDatSetup> i;
-    return i;
-}
-} // namespace
-
-void startDatSetup()
-{
-    auto &i = datSetupInstanz();
-    if (!i)
-        i = std::make_unique<ToDatSetup>();
-    oDatSetup = i.get();
-}
-
-void stopDatSetup()
-{
-    oDatSetup = nullptr;
-    datSetupInstanz().reset();
-}
-
-} // namespace qddata

@@ -10,10 +10,7 @@
 enum enumSetup : uint8_t { eSetupVx = 0, eSetupVxZus = 1, eSetupQd = 2 };
 // A set of kinds: bit 0 eSetupVx, bit 1 eSetupVxZus, bit 2 eSetupQd.
 using enumsetSetup = uint8_t;
-constexpr enumsetSetup setupBit(enumSetup s)
-{
-    return enumsetSetup(1u << s);
-}
+inline constexpr auto setupBit = tabBit<enumSetup>;
 
 #pragma pack(push, 1)
 // The family program's settings; not interpreted here.
@@ -141,6 +138,6 @@ public:
 };
 
 namespace qddata {
-void startDatSetup();
-void stopDatSetup();
+inline constexpr auto startDatSetup = starteTabellen<oDatSetup>;
+inline constexpr auto stopDatSetup = stoppeTabellen<oDatSetup>;
 } // namespace qddata

@@ -50,6 +50,18 @@ TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber
     return r;
 }
 
+bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, size_t offset)
+{
+    if (InBuffer) {
+        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
+        std::memcpy(WorkBuffer + offset, &a, sizeof a);
+        return true;
+    }
+    const auto a = satzAus<int32_t>(WorkBuffer, offset);
+    Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
+    return false;
+}
+
 } // namespace qddata
 
 bool TdbSatz::satzAendern(const void *neu, int groesse, enumDBChangeTyp Fast, int worklen,

@@ -2,13 +2,39 @@
 // The one table template: a table's description, the generic Open/Close/GetDB of a descriptor
 // with one driver pair per table, and the record class that opens its table on demand and
 // writes its work copy with the usual Change/Add primitives.
+#include "base/Dienst.h"
 #include "data/dbbase.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
+
+// The bit of kind e in a descriptor's set of kinds.
+template <typename E> constexpr uint8_t tabBit(E e)
+{
+    return uint8_t(1u << e);
+}
+
+// A copy of the record (or field) at rec + ofs, which need not be aligned.
+template <typename Rec> Rec satzAus(const uint8_t *rec, size_t ofs = 0)
+{
+    Rec r;
+    std::memcpy(static_cast<void *>(&r), rec + ofs, sizeof r);
+    return r;
+}
+
+// Start and stop of the descriptor behind the global pointer oDat.
+template <auto &oDat> void starteTabellen()
+{
+    qdbase::starteDienst(oDat);
+}
+template <auto &oDat> void stoppeTabellen()
+{
+    qdbase::stoppeDienst(oDat);
+}
 
 // The folder of the settings that holds a table's files.
 enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
@@ -61,13 +87,17 @@ uint8_t oeffneTabelle(ToDatBase &dat, const TTabelle &t, std::unique_ptr<TdbTrei
 // The driver pair a record class works with: TrLocal on SQLite, else the descriptor's own;
 // nullptr when its engine is not TreiberTyp.
 TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber *TrLocal);
+// The auto number column "autore" of a row and the record's field at offset: with InBuffer from
+// the row into the record, answering true; else from the record into the row, empty for 0 so
+// that the database numbers the row, answering false.
+bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, size_t offset);
 } // namespace qddata
 
 // A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.
 template <typename E, int N> class ToDatTabellen : public ToDatBase
 {
 public:
-    static constexpr uint8_t bit(E e) { return uint8_t(1u << e); }
+    static constexpr uint8_t bit(E e) { return tabBit(e); }
 
     // Opens the tables whose bits are in was; false at the first that fails.
     bool Open(uint8_t was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)

@@ -29,52 +29,12 @@ namespace qdimport {
     X(ITUNr, assiITUNr, ITUNr)                                                                     \
     X(NameNr, assiNameNr, NameNr)                                                                  \
     X(QTHNr, assiQTHNr, QTHNr)                                                                     \
-    X(RSTsNr, assiRSTsNr, RSTsNr)                                                                  \
-    X(RSTrNr, assiRSTrNr, RSTrNr)                                                                  \
-    X(SATNr, assiSATNr, SATNr)                                                                     \
-    X(QSLviaNr, assiqslviaNr, QSLviaNr)                                                            \
-    X(UTCEndNr, assiUTCEndNr, UTCEndNr)                                                            \
-    X(Freq2Nr, assiFreq2Nr, Freq2Nr)                                                               \
-    X(Band2Nr, assiBand2Nr, Band2Nr)                                                               \
-    X(NrNr, assiNrNr, NrNr)                                                                        \
-    X(RemNr, assiRemNr, RemNr)                                                                     \
-    X(RSTWKDNr, assiRSTWKDNr, RSTWKDNr)                                                            \
-    X(WKDNr, assiWKDNr, WKDNr)                                                                     \
-    X(EigLocNr, assiEigLocNr, EigLocNr)                                                            \
-    X(MyTRXNr, assiMyTRXNr, MyTRXNr)                                                               \
-    X(MyAntNr, assiMyAntNr, MyAntNr)                                                               \
-    X(MyPWrNr, assiMyPWrNr, MyPWrNr)                                                               \
-    X(SpecialNr, assiSpecialNr, SpecialNr)                                                         \
-    X(L1Nr, assiL1Nr, L1Nr)                                                                        \
-    X(L2Nr, assiL2Nr, L2Nr)                                                                        \
-    X(L3Nr, assiL3Nr, L3Nr)                                                                        \
-    X(L4Nr, assiL4Nr, L4Nr)                                                                        \
-    X(L5Nr, assiL5Nr, L5Nr)                                                                        \
-    X(L6Nr, assiL6Nr, L6Nr)                                                                        \
-    X(LDKNr, assiLDKNr, LDKNr)                                                                     \
-    X(M1Nr, assiM1Nr, M1Nr)                                                                        \
-    X(M2Nr, assiM2Nr, M2Nr)                                                                        \
-    X(M3Nr, assiM3Nr, M3Nr)                                                                        \
-    X(M4Nr, assiM4Nr, M4Nr)                                                                        \
-    X(M5Nr, assiM5Nr, M5Nr)                                                                        \
-    X(M6Nr, assiM6Nr, M6Nr)                                                                        \
-    X(AGCWNr, assiAGCWNr, AGCWNr)                                                                  \
-    X(DIGNr, assiDIGNr, DIGNr)                                                                     \
-    X(MFNr, assiMFNr, MFNr)                                                                        \
-    X(ExCallNr, assiExCallNr, ExCallNr)                                                            \
-    X(CallRemNr, assiCallRemNr, CallRemNr)                                                         \
+    QD_ROLLEN_RST_BIS_CALLREM(X)                                                                   \
     X(CallNotizNr, assiCallNotizNr, CallNotizNr)                                                   \
     X(LogNotizNr, assiLogNotizNr, LogNotizNr)                                                      \
     X(cprefixnr, assiCPrefixNr, CPrefixNr)                                                         \
     X(csuffixnr, assiCSuffixNr, CSuffixNr)                                                         \
-    X(L7Nr, assiL7Nr, L7Nr)                                                                        \
-    X(L8Nr, assiL8Nr, L8Nr)                                                                        \
-    X(L9Nr, assiL9Nr, L9Nr)                                                                        \
-    X(L10Nr, assiL10Nr, L10Nr)                                                                     \
-    X(M7Nr, assim7Nr, M7Nr)                                                                        \
-    X(M8Nr, assim8Nr, M8Nr)                                                                        \
-    X(M9Nr, assim9Nr, M9Nr)                                                                        \
-    X(M10Nr, assim10Nr, M10Nr)                                                                     \
+    QD_ROLLEN_L7_BIS_M10(X)                                                                        \
     X(SubModeNr, assiSubModeNr, SubmodeNr)
 
 // Every role's column number of an import definition into the log settings.

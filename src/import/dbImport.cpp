@@ -1,6 +1,5 @@
 #include "import/dbImport.h"
 
-#include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
 
@@ -13,14 +12,6 @@ namespace {
 constexpr uint8_t kKeyAutoreKopf = 1;
 constexpr uint8_t kKeyNameKopf = 2;
 constexpr uint8_t kKeyRefHaupt = 2;
-
-// Reads one field out of a record buffer without casting into it.
-template <class T> T feldLesen(const uint8_t *rec, size_t ofs)
-{
-    T t;
-    std::memcpy(&t, rec + ofs, sizeof t);
-    return t;
-}
 
 const QStringList &felderKopf()
 {
@@ -46,9 +37,9 @@ QByteArray ToDatImport::keyFuncKopf(const uint8_t *rec, int keyNr)
     if (!rec)
         return QByteArray();
     if (keyNr == kKeyAutoreKopf)
-        return IFDLongToKey(feldLesen<int32_t>(rec, offsetof(TImport, autore)));
+        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImport, autore)));
     if (keyNr == kKeyNameKopf)
-        return oStrings().PadCut(feldLesen<qvstring30>(rec, offsetof(TImport, Name)).bytes(),
+        return oStrings().PadCut(satzAus<qvstring30>(rec, offsetof(TImport, Name)).bytes(),
                                  kImportKopfNameLaenge, true);
     return QByteArray();
 }
@@ -57,40 +48,30 @@ QByteArray ToDatImport::keyFuncNeben(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const QByteArray a = IFDLongToKey(feldLesen<int32_t>(rec, offsetof(TImportNeben, autore)));
+    const QByteArray a = IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImportNeben, autore)));
     if (keyNr == 1)
         return a;
     if (keyNr == kKeyRefHaupt)
-        return IFDLongToKey(feldLesen<int32_t>(rec, offsetof(TImportNeben, RefHaupt))) + a;
+        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImportNeben, RefHaupt))) + a;
     return QByteArray();
 }
 
 void ToDatImport::zuordnenKopf(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TImport, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImport, autore)))
         return;
-    }
-    const auto a = feldLesen<int32_t>(WorkBuffer, offsetof(TImport, autore));
-    Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
     Felder.SetWert(QStringLiteral("Name"),
-                   feldLesen<qvstring30>(WorkBuffer, offsetof(TImport, Name)).str());
+                   satzAus<qvstring30>(WorkBuffer, offsetof(TImport, Name)).str());
 }
 
 void ToDatImport::zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                 TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TImportNeben, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImportNeben, autore)))
         return;
-    }
-    const auto a = feldLesen<int32_t>(WorkBuffer, offsetof(TImportNeben, autore));
-    Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
-    Felder.SetWert(QStringLiteral("RefHaupt"), QString::number(feldLesen<int32_t>(
-                                                   WorkBuffer, offsetof(TImportNeben, RefHaupt))));
+    Felder.SetWert(QStringLiteral("RefHaupt"),
+                   QString::number(satzAus<int32_t>(WorkBuffer, offsetof(TImportNeben, RefHaupt))));
 }
 
 QString ToDatImport::GetDatName(uint8_t was)
@@ -317,17 +298,3 @@ void TdbImport::Korrektur()
         Add();
     }
 }
-
-namespace qdimport {
-
-void startDatImport()
-{
-    qdbase::starteDienst(oDatImport);
-}
-
-void stopDatImport()
-{
-    qdbase::stoppeDienst(oDatImport);
-}
-
-} // namespace qdimport

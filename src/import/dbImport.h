@@ -3,6 +3,7 @@
 // column of each QSO role) and their field rows (table VEMPIN).
 #include "base/qvstring.h"
 #include "data/dbTabelle.h"
+#include "projects/FelderLogStatTypen.h"
 
 #include <QChar>
 #include <QString>
@@ -13,10 +14,7 @@
 
 enum enumImport : uint8_t { eImportNeben = 0, eImport = 1 };
 using enumsetImport = uint8_t;
-constexpr enumsetImport importBit(enumImport e)
-{
-    return enumsetImport(1u << e);
-}
+inline constexpr auto importBit = tabBit<enumImport>;
 
 #pragma pack(push, 1)
 struct TImport
@@ -46,52 +44,12 @@ struct TImport
     uint8_t ITUNr = 0;
     uint8_t NameNr = 0;
     uint8_t QTHNr = 0;
-    uint8_t RSTsNr = 0;
-    uint8_t RSTrNr = 0;
-    uint8_t SATNr = 0;
-    uint8_t QSLviaNr = 0;
-    uint8_t UTCEndNr = 0;
-    uint8_t Freq2Nr = 0;
-    uint8_t Band2Nr = 0;
-    uint8_t NrNr = 0;
-    uint8_t RemNr = 0;
-    uint8_t RSTWKDNr = 0;
-    uint8_t WKDNr = 0;
-    uint8_t EigLocNr = 0;
-    uint8_t MyTRXNr = 0;
-    uint8_t MyAntNr = 0;
-    uint8_t MyPWrNr = 0;
-    uint8_t SpecialNr = 0;
-    uint8_t L1Nr = 0;
-    uint8_t L2Nr = 0;
-    uint8_t L3Nr = 0;
-    uint8_t L4Nr = 0;
-    uint8_t L5Nr = 0;
-    uint8_t L6Nr = 0;
-    uint8_t LDKNr = 0;
-    uint8_t M1Nr = 0;
-    uint8_t M2Nr = 0;
-    uint8_t M3Nr = 0;
-    uint8_t M4Nr = 0;
-    uint8_t M5Nr = 0;
-    uint8_t M6Nr = 0;
-    uint8_t AGCWNr = 0;
-    uint8_t DIGNr = 0;
-    uint8_t MFNr = 0;
-    uint8_t ExCallNr = 0;
-    uint8_t CallRemNr = 0;
+    QD_ROLLEN_RST_BIS_CALLREM(QD_ROLLE_BYTE)
     uint8_t LogNotizNr = 0;
     uint8_t CallNotizNr = 0;
     uint8_t CPrefixNr = 0;
     uint8_t CSuffixNr = 0;
-    uint8_t L7Nr = 0;
-    uint8_t L8Nr = 0;
-    uint8_t L9Nr = 0;
-    uint8_t L10Nr = 0;
-    uint8_t M7Nr = 0;
-    uint8_t M8Nr = 0;
-    uint8_t M9Nr = 0;
-    uint8_t M10Nr = 0;
+    QD_ROLLEN_L7_BIS_M10(QD_ROLLE_BYTE)
     uint8_t SubmodeNr = 0;
     uint8_t dummy[21] = {};
 };
@@ -190,6 +148,6 @@ public:
 };
 
 namespace qdimport {
-void startDatImport();
-void stopDatImport();
+inline constexpr auto startDatImport = starteTabellen<oDatImport>;
+inline constexpr auto stopDatImport = stoppeTabellen<oDatImport>;
 } // namespace qdimport

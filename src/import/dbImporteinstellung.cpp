@@ -1,6 +1,5 @@
 #include "import/dbImporteinstellung.h"
 
-#include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
 
@@ -13,34 +12,24 @@ namespace {
 constexpr uint8_t kKeyAutoreImport = 1;
 constexpr uint8_t kKeyNameImport = 2;
 
-// Reads one field out of a record buffer without casting into it.
-template <class T> T feldAus(const uint8_t *rec, size_t ofs)
-{
-    T t;
-    std::memcpy(&t, rec + ofs, sizeof t);
-    return t;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- ToDatImporteinstellung
 
-const QStringList &ToDatImporteinstellung::felder()
+const QStringList &felderImporteinstellung()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatImporteinstellung::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncImporteinstellung(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
     switch (keyNr) {
     case kKeyAutoreImport:
-        return IFDLongToKey(feldAus<int32_t>(rec, offsetof(TImporteinstellung, autore)));
+        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImporteinstellung, autore)));
     case kKeyNameImport: {
-        const auto n = feldAus<qvstring50>(rec, offsetof(TImporteinstellung, name));
+        const auto n = satzAus<qvstring50>(rec, offsetof(TImporteinstellung, name));
         return qvStringToShort(oStrings().PadCutUpcase(n.str(), kImportNameKeyLaenge, true));
     }
     default:
@@ -48,20 +37,16 @@ QByteArray ToDatImporteinstellung::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatImporteinstellung::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                      TSqLiteDriver *)
+void zuordnenImporteinstellung(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                               TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TImporteinstellung, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImporteinstellung, autore)))
         return;
-    }
-    const auto a = feldAus<int32_t>(WorkBuffer, offsetof(TImporteinstellung, autore));
-    const auto n = feldAus<qvstring50>(WorkBuffer, offsetof(TImporteinstellung, name));
-    // A row without a number yet gets its number from the database.
-    Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
+    const auto n = satzAus<qvstring50>(WorkBuffer, offsetof(TImporteinstellung, name));
     Felder.SetWert(QStringLiteral("Name"), n.str());
 }
+
+} // namespace
 
 QString ToDatImporteinstellung::GetDatName(uint8_t was)
 {
@@ -70,8 +55,8 @@ QString ToDatImporteinstellung::GetDatName(uint8_t was)
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFunc, felder(), zuordnen,
-               eTreiberTabUserEinstellungen);
+    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFuncImporteinstellung,
+               felderImporteinstellung(), zuordnenImporteinstellung, eTreiberTabUserEinstellungen);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;
@@ -194,17 +179,3 @@ bool TdbImporteinstellung::FindeName(const QString &s)
         TreiberTyp == eTreiberIsam ? oStrings().PadCutUpcase(s, kImportNameKeyLaenge, true) : s;
     return Finde(k, kKeyNameImport, true, eDBLimit1, QString());
 }
-
-namespace qdimport {
-
-void startDatImporteinstellung()
-{
-    qdbase::starteDienst(oDatImporteinstellung);
-}
-
-void stopDatImporteinstellung()
-{
-    qdbase::stoppeDienst(oDatImporteinstellung);
-}
-
-} // namespace qdimport

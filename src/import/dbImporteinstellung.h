@@ -13,10 +13,7 @@
 
 enum enumImporteinstellung : uint8_t { eImporteinstellung = 0 };
 using enumsetImporteinstellung = uint8_t;
-constexpr enumsetImporteinstellung importeinstellungBit(enumImporteinstellung e)
-{
-    return enumsetImporteinstellung(1u << e);
-}
+inline constexpr auto importeinstellungBit = tabBit<enumImporteinstellung>;
 
 #pragma pack(push, 1)
 struct TImporteinstellung
@@ -65,40 +62,7 @@ struct TImporteinstellung
     uint8_t assiITUNr = 0;
     uint8_t assiNameNr = 0;
     uint8_t assiQTHNr = 0;
-    uint8_t assiRSTsNr = 0;
-    uint8_t assiRSTrNr = 0;
-    uint8_t assiSATNr = 0;
-    uint8_t assiqslviaNr = 0;
-    uint8_t assiUTCEndNr = 0;
-    uint8_t assiFreq2Nr = 0;
-    uint8_t assiBand2Nr = 0;
-    uint8_t assiNrNr = 0;
-    uint8_t assiRemNr = 0;
-    uint8_t assiRSTWKDNr = 0;
-    uint8_t assiWKDNr = 0;
-    uint8_t assiEigLocNr = 0;
-    uint8_t assiMyTRXNr = 0;
-    uint8_t assiMyAntNr = 0;
-    uint8_t assiMyPWrNr = 0;
-    uint8_t assiSpecialNr = 0;
-    uint8_t assiL1Nr = 0;
-    uint8_t assiL2Nr = 0;
-    uint8_t assiL3Nr = 0;
-    uint8_t assiL4Nr = 0;
-    uint8_t assiL5Nr = 0;
-    uint8_t assiL6Nr = 0;
-    uint8_t assiLDKNr = 0;
-    uint8_t assiM1Nr = 0;
-    uint8_t assiM2Nr = 0;
-    uint8_t assiM3Nr = 0;
-    uint8_t assiM4Nr = 0;
-    uint8_t assiM5Nr = 0;
-    uint8_t assiM6Nr = 0;
-    uint8_t assiAGCWNr = 0;
-    uint8_t assiDIGNr = 0;
-    uint8_t assiMFNr = 0;
-    uint8_t assiExCallNr = 0;
-    uint8_t assiCallRemNr = 0;
+    QD_ROLLEN_RST_BIS_CALLREM(QD_ROLLE_BYTE_ASSI)
     uint8_t assiCallNotizNr = 0;
     uint8_t assiLogNotizNr = 0;
     int32_t assiqvTrenner[52] = {};
@@ -128,14 +92,7 @@ struct TImporteinstellung
     uint8_t iFormnlotwrsttausch = 0;
     qvstring12 LMTxt[8];   // l7Txt … l10Txt, m7Txt … m10Txt
     qvstring100 LMVTxt[8]; // l7VTxt … m10VTxt
-    uint8_t assiL7Nr = 0;
-    uint8_t assiL8Nr = 0;
-    uint8_t assiL9Nr = 0;
-    uint8_t assiL10Nr = 0;
-    uint8_t assim7Nr = 0;
-    uint8_t assim8Nr = 0;
-    uint8_t assim9Nr = 0;
-    uint8_t assim10Nr = 0;
+    QD_ROLLEN_L7_BIS_M10(QD_ROLLE_BYTE_ASSI)
     uint8_t iFormOnlineLog_s_setzen = 0;
     uint8_t iFormnOnlineLog_r_setzen = 0;
     uint8_t iFormOnlineLog_utc_setzen = 0;
@@ -187,11 +144,6 @@ class ToDatImporteinstellung : public ToDatTabellen<enumImporteinstellung, 1>
 public:
     static QString GetDatName(uint8_t was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumImporteinstellung was, enumTreiberTyp TreiberTyp) const override;
 };
@@ -241,6 +193,6 @@ public:
 };
 
 namespace qdimport {
-void startDatImporteinstellung();
-void stopDatImporteinstellung();
+inline constexpr auto startDatImporteinstellung = starteTabellen<oDatImporteinstellung>;
+inline constexpr auto stopDatImporteinstellung = stoppeTabellen<oDatImporteinstellung>;
 } // namespace qdimport

@@ -5,25 +5,15 @@
 #include "base/oStrings.h"
 #include "projects/dbProjectSpalten.h"
 
-#include <cstring>
-
 ToDatEingabe *oDatEingabe = nullptr;
 
 namespace {
 constexpr int kKeyAutore = 1, kKeyRefPos = 2;
 constexpr int kMaxSpalten = 52;
 
-TEingabeFeld alsFeld(const uint8_t *rec)
-{
-    TEingabeFeld r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-} // namespace
-
 // ---------------------------------------------------------------- ToDatEingabe
 
-const QStringList &ToDatEingabe::felder()
+const QStringList &felderEingabe()
 {
     static const QStringList f = {QStringLiteral("autore:longint:KEY"),
                                   QStringLiteral("Pos:longint:KEY"),
@@ -31,11 +21,11 @@ const QStringList &ToDatEingabe::felder()
     return f;
 }
 
-QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncEingabe(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TEingabeFeld r = alsFeld(rec);
+    const TEingabeFeld r = satzAus<TEingabeFeld>(rec);
     switch (keyNr) {
     case kKeyAutore:
         return IFDLongToKey(r.autore);
@@ -46,20 +36,16 @@ QByteArray ToDatEingabe::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatEingabe::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                            TSqLiteDriver *)
+void zuordnenEingabe(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
-    if (InBuffer) {
-        const int32_t a = Felder.getWert(QStringLiteral("autore")).toInt();
-        std::memcpy(WorkBuffer + offsetof(TEingabeFeld, autore), &a, 4);
+    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TEingabeFeld, autore)))
         return;
-    }
-    const TEingabeFeld r = alsFeld(WorkBuffer);
-    // A row without a number yet gets its number from the database.
-    Felder.SetWert(QStringLiteral("autore"), r.autore ? QString::number(r.autore) : QString());
+    const TEingabeFeld r = satzAus<TEingabeFeld>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
     Felder.SetWert(QStringLiteral("Pos"), QString::number(r.Pos));
 }
+
+} // namespace
 
 QString ToDatEingabe::GetDatName(enumEingabe was)
 {
@@ -68,8 +54,8 @@ QString ToDatEingabe::GetDatName(enumEingabe was)
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFunc, felder(), zuordnen,
-               eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFuncEingabe, felderEingabe(),
+               zuordnenEingabe, eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(10, true, QStringLiteral("Ref,Pos"));
     t.konvert = eTreiberKonvertAutokey;

@@ -12,10 +12,7 @@
 
 enum enumEingabe : uint8_t { eEingabeFeld = 0 };
 using enumsetEingabe = uint8_t;
-constexpr enumsetEingabe eingabeBit(enumEingabe e)
-{
-    return enumsetEingabe(1u << e);
-}
+inline constexpr auto eingabeBit = tabBit<enumEingabe>;
 
 #pragma pack(push, 1)
 struct TEingabeFeld
@@ -44,11 +41,6 @@ class ToDatEingabe : public ToDatTabellen<enumEingabe, 1>
 {
 public:
     static QString GetDatName(enumEingabe was);
-
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumEingabe was, enumTreiberTyp) const override;

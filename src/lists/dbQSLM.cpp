@@ -1,6 +1,5 @@
 #include "lists/dbQSLM.h"
 
-#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "data/TabellenFehler.h"
 
@@ -9,13 +8,6 @@
 ToDatQSLM *oDatQSLM = nullptr;
 
 namespace {
-
-template <class Rec> Rec alsSatz(const uint8_t *rec)
-{
-    Rec r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
 
 QByteArray padCut(const QByteArray &b, int len)
 {
@@ -41,7 +33,7 @@ QByteArray ToDatQSLM::keyFunc1(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const auto r = alsSatz<TqvQSLM>(rec);
+    const auto r = satzAus<TqvQSLM>(rec);
     switch (keyNr) {
     case 1:
         return padCut(r.RufZ.bytes(), 12);
@@ -58,7 +50,7 @@ QByteArray ToDatQSLM::keyFunc2(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const auto r = alsSatz<TqvQSLMON>(rec);
+    const auto r = satzAus<TqvQSLMON>(rec);
     switch (keyNr) {
     case 1:
         return padCut(r.RufZ.bytes(), 12);
@@ -74,7 +66,7 @@ void ToDatQSLM::zuordnen1(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuf
 {
     if (InBuffer)
         return;
-    const auto r = alsSatz<TqvQSLM>(WorkBuffer);
+    const auto r = satzAus<TqvQSLM>(WorkBuffer);
     Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
     Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
 }
@@ -84,7 +76,7 @@ void ToDatQSLM::zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuf
 {
     if (InBuffer)
         return;
-    const auto r = alsSatz<TqvQSLMON>(WorkBuffer);
+    const auto r = satzAus<TqvQSLMON>(WorkBuffer);
     Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
     Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
 }
@@ -347,16 +339,6 @@ QString QSLManagerZuCall(const QString &call)
             r = t.Manager();
     }
     return r;
-}
-
-void startDatQSLM()
-{
-    qdbase::starteDienst(oDatQSLM);
-}
-
-void stopDatQSLM()
-{
-    qdbase::stoppeDienst(oDatQSLM);
 }
 
 } // namespace qdlists

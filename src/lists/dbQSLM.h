@@ -12,10 +12,7 @@
 enum enumQSLM : uint8_t { eQSLMListe1 = 0, eQSLMListe2 = 1 };
 // A set of lists: bit 0 the first, bit 1 the second.
 using enumsetQSLM = uint8_t;
-constexpr enumsetQSLM qslmBit(enumQSLM e)
-{
-    return enumsetQSLM(1u << e);
-}
+inline constexpr auto qslmBit = tabBit<enumQSLM>;
 
 #pragma pack(push, 1)
 struct TqvQSLM
@@ -111,6 +108,6 @@ QString managerOhneVia(const QString &text);
 // The manager for a call: the second list first, then the first list; empty when none.
 QString QSLManagerZuCall(const QString &call);
 
-void startDatQSLM();
-void stopDatQSLM();
+inline constexpr auto startDatQSLM = starteTabellen<oDatQSLM>;
+inline constexpr auto stopDatQSLM = stoppeTabellen<oDatQSLM>;
 } // namespace qdlists

@@ -8,36 +8,27 @@
 ToDatAuswahlWerte *oDatAuswahlWerte = nullptr;
 TSpeicherQSOOptionenFkt *oSpeicherQSOOptionenFkt = nullptr;
 
-namespace {
-
-TAuswahlWerte alsAuswahlWerte(const uint8_t *rec)
-{
-    TAuswahlWerte r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- ToDatAuswahlWerte
 
-const QStringList &ToDatAuswahlWerte::felder()
+namespace {
+
+const QStringList &felderAuswahlWerte()
 {
     static const QStringList f = {QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
     return f;
 }
 
-QByteArray ToDatAuswahlWerte::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncAuswahlWerte(const uint8_t *rec, int keyNr)
 {
     if (!rec || keyNr != 1)
         return QByteArray();
-    return oStrings().PadCut(alsAuswahlWerte(rec).Name.bytes(), 20, true);
+    return oStrings().PadCut(satzAus<TAuswahlWerte>(rec).Name.bytes(), 20, true);
 }
 
-void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                 TSqLiteDriver *)
+void zuordnenAuswahlWerte(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                          TSqLiteDriver *)
 {
-    TAuswahlWerte r = alsAuswahlWerte(WorkBuffer);
+    TAuswahlWerte r = satzAus<TAuswahlWerte>(WorkBuffer);
     if (!InBuffer) {
         Felder.SetWert(QStringLiteral("Name"), r.Name.str());
         return;
@@ -47,6 +38,8 @@ void ToDatAuswahlWerte::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, boo
     std::memcpy(WorkBuffer + offsetof(TAuswahlWerte, Name), &r.Name, sizeof r.Name);
 }
 
+} // namespace
+
 QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
 {
     return was == eAuswahlWerte ? QStringLiteral("QV6AUSW") : QString();
@@ -54,8 +47,8 @@ QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
 
 TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFunc, felder(), zuordnen,
-               eTreiberTabUserEinstellungen);
+    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFuncAuswahlWerte, felderAuswahlWerte(),
+               zuordnenAuswahlWerte, eTreiberTabUserEinstellungen);
     t.keys.add(20, true, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;
     return t;

@@ -12,10 +12,7 @@
 
 enum enumAuswahlWerte : uint8_t { eAuswahlWerte = 0 };
 using enumsetAuswahlWerte = uint8_t;
-constexpr enumsetAuswahlWerte auswahlWerteBit(enumAuswahlWerte e)
-{
-    return enumsetAuswahlWerte(1u << e);
-}
+inline constexpr auto auswahlWerteBit = tabBit<enumAuswahlWerte>;
 
 #pragma pack(push, 1)
 // Four rows of "nur auswählen,wenn..." and four of "nicht auswählen, wenn...".
@@ -52,11 +49,6 @@ class ToDatAuswahlWerte : public ToDatTabellen<enumAuswahlWerte, 1>
 {
 public:
     static QString GetDatName(enumAuswahlWerte was);
-
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumAuswahlWerte was, enumTreiberTyp TreiberTyp) const override;

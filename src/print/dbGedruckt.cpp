@@ -6,21 +6,12 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
-#include <cstring>
-
 ToDatGedruckt *oDatGedruckt = nullptr;
 TPrintedFkt *oPrintedFkt = nullptr;
 
 namespace {
 
 constexpr int kKeyCallModeBand = 1;
-
-TGedruckt alsGedruckt(const uint8_t *rec)
-{
-    TGedruckt r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
 
 QByteArray padCut(const QByteArray &b, int len)
 {
@@ -47,11 +38,9 @@ char codeAus(const QString &s)
     return b.isEmpty() ? '\0' : b[0];
 }
 
-} // namespace
-
 // ---------------------------------------------------------------- ToDatGedruckt
 
-const QStringList &ToDatGedruckt::felder()
+const QStringList &felderGedruckt()
 {
     static const QStringList f = {
         QStringLiteral("Call:string:KEY"),       QStringLiteral("Modecode:ansichar:KEY"),
@@ -61,11 +50,11 @@ const QStringList &ToDatGedruckt::felder()
     return f;
 }
 
-QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
+QByteArray keyFuncGedruckt(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TGedruckt r = alsGedruckt(rec);
+    const TGedruckt r = satzAus<TGedruckt>(rec);
     switch (keyNr) {
     case 1:
         return padCut(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
@@ -82,12 +71,11 @@ QByteArray ToDatGedruckt::keyFunc(const uint8_t *rec, int keyNr)
     }
 }
 
-void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                             TSqLiteDriver *)
+void zuordnenGedruckt(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
 {
     if (InBuffer)
         return;
-    const TGedruckt r = alsGedruckt(WorkBuffer);
+    const TGedruckt r = satzAus<TGedruckt>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Call"), r.Call.str());
     Felder.SetWert(QStringLiteral("Bemerkung"), r.Bemerkung.str());
     Felder.SetWert(QStringLiteral("DIDAridida"), r.DIDAridida.str());
@@ -97,6 +85,8 @@ void ToDatGedruckt::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool In
     Felder.SetWert(QStringLiteral("QSODatum"), QString::number(r.QSODatum));
 }
 
+} // namespace
+
 QString ToDatGedruckt::GetDatName(enumGedruckt was)
 {
     return was == eGedruckt ? QStringLiteral("PRINTED") : QString();
@@ -104,8 +94,8 @@ QString ToDatGedruckt::GetDatName(enumGedruckt was)
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFunc, felder(), zuordnen,
-               eTreiberTabUserDaten);
+    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFuncGedruckt, felderGedruckt(),
+               zuordnenGedruckt, eTreiberTabUserDaten);
     t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
     t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
     t.keys.add(24, true, QStringLiteral("GDatum,Call"));

@@ -15,10 +15,7 @@ class TdbQSO;
 
 enum enumGedruckt : uint8_t { eGedruckt = 0 };
 using enumsetGedruckt = uint8_t;
-constexpr enumsetGedruckt gedrucktBit(enumGedruckt e)
-{
-    return enumsetGedruckt(1u << e);
-}
+inline constexpr auto gedrucktBit = tabBit<enumGedruckt>;
 
 #pragma pack(push, 1)
 struct TGedruckt
@@ -46,11 +43,6 @@ class ToDatGedruckt : public ToDatTabellen<enumGedruckt, 1>
 {
 public:
     static QString GetDatName(enumGedruckt was);
-
-    static const QStringList &felder();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumGedruckt was, enumTreiberTyp TreiberTyp) const override;

@@ -26,6 +26,56 @@ void doubleToReal48(double v, uint8_t *b);
 
 } // namespace qdprojects
 
+// Role columns that the log settings, an import definition and a predefined format head hold
+// as one byte each, in this order: X(log settings field, import definition field, format head
+// field).
+#define QD_ROLLEN_RST_BIS_CALLREM(X)                                                               \
+    X(RSTsNr, assiRSTsNr, RSTsNr)                                                                  \
+    X(RSTrNr, assiRSTrNr, RSTrNr)                                                                  \
+    X(SATNr, assiSATNr, SATNr)                                                                     \
+    X(QSLviaNr, assiqslviaNr, QSLviaNr)                                                            \
+    X(UTCEndNr, assiUTCEndNr, UTCEndNr)                                                            \
+    X(Freq2Nr, assiFreq2Nr, Freq2Nr)                                                               \
+    X(Band2Nr, assiBand2Nr, Band2Nr)                                                               \
+    X(NrNr, assiNrNr, NrNr)                                                                        \
+    X(RemNr, assiRemNr, RemNr)                                                                     \
+    X(RSTWKDNr, assiRSTWKDNr, RSTWKDNr)                                                            \
+    X(WKDNr, assiWKDNr, WKDNr)                                                                     \
+    X(EigLocNr, assiEigLocNr, EigLocNr)                                                            \
+    X(MyTRXNr, assiMyTRXNr, MyTRXNr)                                                               \
+    X(MyAntNr, assiMyAntNr, MyAntNr)                                                               \
+    X(MyPWrNr, assiMyPWrNr, MyPWrNr)                                                               \
+    X(SpecialNr, assiSpecialNr, SpecialNr)                                                         \
+    X(L1Nr, assiL1Nr, L1Nr)                                                                        \
+    X(L2Nr, assiL2Nr, L2Nr)                                                                        \
+    X(L3Nr, assiL3Nr, L3Nr)                                                                        \
+    X(L4Nr, assiL4Nr, L4Nr)                                                                        \
+    X(L5Nr, assiL5Nr, L5Nr)                                                                        \
+    X(L6Nr, assiL6Nr, L6Nr)                                                                        \
+    X(LDKNr, assiLDKNr, LDKNr)                                                                     \
+    X(M1Nr, assiM1Nr, M1Nr)                                                                        \
+    X(M2Nr, assiM2Nr, M2Nr)                                                                        \
+    X(M3Nr, assiM3Nr, M3Nr)                                                                        \
+    X(M4Nr, assiM4Nr, M4Nr)                                                                        \
+    X(M5Nr, assiM5Nr, M5Nr)                                                                        \
+    X(M6Nr, assiM6Nr, M6Nr)                                                                        \
+    X(AGCWNr, assiAGCWNr, AGCWNr)                                                                  \
+    X(DIGNr, assiDIGNr, DIGNr)                                                                     \
+    X(MFNr, assiMFNr, MFNr)                                                                        \
+    X(ExCallNr, assiExCallNr, ExCallNr)                                                            \
+    X(CallRemNr, assiCallRemNr, CallRemNr)
+#define QD_ROLLEN_L7_BIS_M10(X)                                                                    \
+    X(L7Nr, assiL7Nr, L7Nr)                                                                        \
+    X(L8Nr, assiL8Nr, L8Nr)                                                                        \
+    X(L9Nr, assiL9Nr, L9Nr)                                                                        \
+    X(L10Nr, assiL10Nr, L10Nr)                                                                     \
+    X(M7Nr, assim7Nr, M7Nr)                                                                        \
+    X(M8Nr, assim8Nr, M8Nr)                                                                        \
+    X(M9Nr, assim9Nr, M9Nr)                                                                        \
+    X(M10Nr, assim10Nr, M10Nr)
+#define QD_ROLLE_BYTE(ll, assi, kopf) uint8_t ll = 0;
+#define QD_ROLLE_BYTE_ASSI(ll, assi, kopf) uint8_t assi = 0;
+
 #pragma pack(push, 1)
 
 // One entry of a log's field table.
@@ -107,53 +157,13 @@ struct TLLogbuch
     uint8_t LElSpaltenIndexe[52] = {};
     uint8_t LEcSpaltenIndexe[52] = {};
     uint8_t LEoSpaltenIndexe[52] = {};
-    uint8_t RSTsNr = 0;
-    uint8_t RSTrNr = 0;
-    uint8_t SATNr = 0;
-    uint8_t QSLviaNr = 0;
-    uint8_t UTCEndNr = 0;
-    uint8_t Freq2Nr = 0;
-    uint8_t Band2Nr = 0;
-    uint8_t NrNr = 0;
-    uint8_t RemNr = 0;
-    uint8_t RSTWKDNr = 0;
-    uint8_t WKDNr = 0;
-    uint8_t EigLocNr = 0;
-    uint8_t MyTRXNr = 0;
-    uint8_t MyAntNr = 0;
-    uint8_t MyPWrNr = 0;
-    uint8_t SpecialNr = 0;
-    uint8_t L1Nr = 0;
-    uint8_t L2Nr = 0;
-    uint8_t L3Nr = 0;
-    uint8_t L4Nr = 0;
-    uint8_t L5Nr = 0;
-    uint8_t L6Nr = 0;
-    uint8_t LDKNr = 0;
-    uint8_t M1Nr = 0;
-    uint8_t M2Nr = 0;
-    uint8_t M3Nr = 0;
-    uint8_t M4Nr = 0;
-    uint8_t M5Nr = 0;
-    uint8_t M6Nr = 0;
-    uint8_t AGCWNr = 0;
-    uint8_t DIGNr = 0;
-    uint8_t MFNr = 0;
-    uint8_t ExCallNr = 0;
-    uint8_t CallRemNr = 0;
+    QD_ROLLEN_RST_BIS_CALLREM(QD_ROLLE_BYTE)
     uint8_t ExportSpaltenIndexe2[20] = {};
     uint8_t LogNotizNr = 0;
     uint8_t CallNotizNr = 0;
     uint8_t cprefixnr = 0;
     uint8_t csuffixnr = 0;
-    uint8_t L7Nr = 0;
-    uint8_t L8Nr = 0;
-    uint8_t L9Nr = 0;
-    uint8_t L10Nr = 0;
-    uint8_t M7Nr = 0;
-    uint8_t M8Nr = 0;
-    uint8_t M9Nr = 0;
-    uint8_t M10Nr = 0;
+    QD_ROLLEN_L7_BIS_M10(QD_ROLLE_BYTE)
     uint8_t SubModeNr = 0;
     // Number of the label's own log table; 0 is the table that older data shares.
     uint32_t LBTabelle = 0;

@@ -562,33 +562,11 @@ void ToDatProject::Korrektur(enumDBKorrektur eK, enumsetProject was, enumTreiber
 
 namespace qdprojects {
 
-namespace {
-std::unique_ptr<ToDatProject> &datProjectInstanz()
-{
-    static std::unique_ptr<ToDatProject> i;
-    return i;
-}
-} // namespace
-
 KorrekturLauf setKorrekturLauf(KorrekturLauf lauf)
 {
     KorrekturLauf alt = std::move(korrekturLauf());
     korrekturLauf() = std::move(lauf);
     return alt;
-}
-
-void startDatProject()
-{
-    auto &i = datProjectInstanz();
-    if (!i)
-        i = std::make_unique<ToDatProject>();
-    oDatProject = i.get();
-}
-
-void stopDatProject()
-{
-    oDatProject = nullptr;
-    datProjectInstanz().reset();
 }
 
 } // namespace qdprojects

@@ -1,7 +1,7 @@
 #pragma once
 // The descriptor of the project-family tables: one table per row kind, opened and closed by
 // sets of kinds, with the key texts and column values of each table.
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "projects/ProjectRecords.h"
 
 #include <QByteArray>
@@ -65,8 +65,8 @@ extern ToDatProject *oDatProject;
 
 namespace qdprojects {
 
-void startDatProject();
-void stopDatProject();
+inline constexpr auto startDatProject = starteTabellen<oDatProject>;
+inline constexpr auto stopDatProject = stoppeTabellen<oDatProject>;
 
 // The correction pass over the rows of one kind (kind 3 pass 2, kind 4 pass 1), run by the
 // project table class; until one is set the pass does nothing. Returns the previous one.

@@ -1,6 +1,5 @@
 #include "label/formats/dbSymbol.h"
 
-#include "base/Dienst.h"
 #include "base/Programm.h"
 #include "base/oStrings.h"
 
@@ -144,17 +143,3 @@ bool TdbSymbol::FindeGruppeName(const QString &g, const QString &n)
 {
     return Finde(schluessel(g, n), 1, true, eDBLimit1, QString());
 }
-
-namespace qdlabel {
-
-void startDatSymbol()
-{
-    qdbase::starteDienst(oDatSymbol);
-}
-
-void stopDatSymbol()
-{
-    qdbase::stoppeDienst(oDatSymbol);
-}
-
-} // namespace qdlabel

@@ -92,6 +92,6 @@ public:
 };
 
 namespace qdlabel {
-void startDatSymbol();
-void stopDatSymbol();
+inline constexpr auto startDatSymbol = starteTabellen<oDatSymbol>;
+inline constexpr auto stopDatSymbol = stoppeTabellen<oDatSymbol>;
 } // namespace qdlabel
