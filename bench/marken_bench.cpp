@@ -125,8 +125,8 @@ void BM_ShiftKlickUeber100000Zeilen(benchmark::State &state)
         brow->internselect = eInternSelectdbSelect;
         brow->Browinternselect->externdbselect = &sel;
         brow->OnBuildRow = [](RowRec &RR) { RR.Row = RR.IKS; };
-        brow->InitBrowser(0, &tab, 1, nullptr, false, QString(), QString(), true, &form, false,
-                          true, true, true);
+        brow->InitBrowser({.Tabelle = &tab, .StKey = 1, .MitSuche = true, .SkalForm = &form,
+                          .MitMax = true, .MitHochrunter = true, .KeinTestbrlayout = true});
         TqvBrowSelect &s = *brow->Browinternselect;
         // A click on the first row, then Shift with the last one current.
         brow->FirstPage();

@@ -122,8 +122,8 @@ struct Panel
         };
         b->OnBuildRow = [](RowRec &RR) { RR.Row = RR.IKS; };
         form.show();
-        b->InitBrowser(0, &tab, uint16_t(ck), nullptr, false, QString(), QString(), true, &form,
-                       false, true, true, false);
+        b->InitBrowser({.Tabelle = &tab, .StKey = uint16_t(ck), .MitSuche = true, .SkalForm = &form,
+                          .MitMax = true, .MitHochrunter = true, .KeinTestbrlayout = false});
         male(b->GetDBControl());
     }
 };
