@@ -111,7 +111,7 @@ void BM_ShiftKlickUeber100000Zeilen(benchmark::State &state)
         tab.StartCache(false);
         for (int i = 1; i <= kZeilen; ++i) {
             tab.Clear();
-            tab.neuRecEingabeFeld.Ref = i;
+            tab.neuRec.Ref = i;
             tab.Add(eDBAddFast);
         }
         tab.EndCache(true);
