@@ -174,10 +174,10 @@ struct Umgebung
         qdlabel::TQvLabelPanel panel;
         panel.dpix = 10;
         auto add = [&](auto e, double l, double o, double r, double u) {
-            e->SetLinks(l);
-            e->SetOben(o);
-            e->SetRechts(r);
-            e->SetUnten(u);
+            e->SetLinks(qdlabel::Length::fromMm(l));
+            e->SetOben(qdlabel::Length::fromMm(o));
+            e->SetRechts(qdlabel::Length::fromMm(r));
+            e->SetUnten(qdlabel::Length::fromMm(u));
             e->beimladen = false;
             return panel.Elemente.Add(std::move(e));
         };

@@ -88,8 +88,12 @@ void TqvMousePanel::leaveEvent(QEvent *)
 
 TGetLabelPanel::TGetLabelPanel(QWidget *parent) : QFrame(parent)
 {
-    OnKonvPix2mm = [this](int32_t i, bool h, bool f, bool a) { return KonvPix2mm(i, h, f, a); };
-    OnKonvmm2Pix = [this](double e, bool h, bool f, bool a) { return Konvmm2Pix(e, h, f, a); };
+    OnKonvPix2mm = [this](int32_t i, bool h, bool f, bool a) {
+        return qdlabel::Length::fromMm(KonvPix2mm(i, h, f, a));
+    };
+    OnKonvmm2Pix = [this](qdlabel::Length e, bool h, bool f, bool a) {
+        return Konvmm2Pix(e.mm(), h, f, a);
+    };
 }
 
 double TGetLabelPanel::KonvPix2mm(int32_t i, bool, bool, bool) const

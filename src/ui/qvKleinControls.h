@@ -3,7 +3,7 @@
 // the see-through panel, the splitter, the patterned scroll box, the one-level menu tree,
 // the browse grid, the caption line, the flat arched button and the link label.
 #include "base/Seam.h"
-#include "ui/KonvFunc.h"
+#include "label/elements/KonvFunc.h"
 #include "base/LayoutTypen.h"
 #include "ui/Winskal.h"
 #include "ui/qvEdit.h"
@@ -74,8 +74,8 @@ class TGetLabelPanel : public QFrame
 public:
     explicit TGetLabelPanel(QWidget *parent = nullptr);
 
-    TqvKonvPix2mmFunc OnKonvPix2mm;
-    TqvKonvmm2PixFunc OnKonvmm2Pix;
+    qdlabel::TqvKonvPix2mmFunc OnKonvPix2mm;
+    qdlabel::TqvKonvmm2PixFunc OnKonvmm2Pix;
     double dpix = 0; // pixels per millimetre of the preview
 
     double KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) const;

@@ -529,10 +529,10 @@ TEST_F(MitLabeln, ThePrintPageShowsTheCurrentDesignAndTheListIsFilledOnEntry)
         qdlabel::TQvLabelPanel panel;
         panel.dpix = 10;
         auto e = std::make_unique<qdlabel::TqvRect>(&panel, qdlabel::kLadePos, qdlabel::kLadePos);
-        e->SetLinks(3);
-        e->SetOben(3);
-        e->SetRechts(137);
-        e->SetUnten(87);
+        e->SetLinks(qdlabel::Length::fromMm(3));
+        e->SetOben(qdlabel::Length::fromMm(3));
+        e->SetRechts(qdlabel::Length::fromMm(137));
+        e->SetUnten(qdlabel::Length::fromMm(87));
         e->beimladen = false;
         const_cast<qdlabel::TQvElementListe *>(panel.ElementListe())->Add(std::move(e));
         ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *oProjecte->getAktLabel()));

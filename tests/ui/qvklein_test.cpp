@@ -88,11 +88,14 @@ TEST(TqvMouseLabel, ReportsEnterAndLeaveOnlyWhenEnabled)
 TEST(TGetLabelPanel, ConvertsWithItsPixelsPerMillimetre)
 {
     TGetLabelPanel p;
-    EXPECT_EQ(p.OnKonvPix2mm(40, true, false, false), 0.0) << "dpix 0";
+    EXPECT_EQ(p.OnKonvPix2mm(40, true, false, false).mm(), 0.0) << "dpix 0";
     p.dpix = 4;
-    EXPECT_DOUBLE_EQ(p.OnKonvPix2mm(10, false, true, true), 2.5);
-    EXPECT_EQ(p.OnKonvmm2Pix(0.625, true, false, false), 2) << "2.5 goes to the even 2";
-    EXPECT_EQ(p.OnKonvmm2Pix(0.875, true, false, false), 4) << "3.5 goes to the even 4";
+    EXPECT_DOUBLE_EQ(p.OnKonvPix2mm(10, false, true, true).mm(), 2.5);
+    using qdlabel::Length;
+    EXPECT_EQ(p.OnKonvmm2Pix(Length::fromMm(0.625), true, false, false), 2)
+        << "2.5 goes to the even 2";
+    EXPECT_EQ(p.OnKonvmm2Pix(Length::fromMm(0.875), true, false, false), 4)
+        << "3.5 goes to the even 4";
     EXPECT_EQ(p.PixelsPerInchx(), 96);
     EXPECT_EQ(p.PixelsPerInchy(), 96);
 }

@@ -93,8 +93,8 @@ bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_
     // An element that was only clicked, not dragged out, goes again.
     const bool einPixel = !bild && akt->Width() == 1 && akt->Height() == 1;
     const bool leer = akt->Width() == 0 || akt->Height() == 0 || einPixel ||
-                      akt->Rechts() - akt->Links() == 0.000001 ||
-                      akt->Unten() - akt->Oben() == 0.000001;
+                      akt->Rechts().mm() - akt->Links().mm() == 0.000001 ||
+                      akt->Unten().mm() - akt->Oben().mm() == 0.000001;
     if (leer && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
         if (st.GetObjekt() == akt)
             st.SetObjekt(nullptr);

@@ -241,16 +241,16 @@ void TLabelFarbverlaufEingForm::DatenInForm(const TLabelFarbverlaufEingCtrlRec &
     if (!al)
         return;
     TFarbverlaufPanel::Container &c = panelobjekt->panel;
-    const double b = al->Rechts() - al->Links();
+    const double b = al->Rechts().mm() - al->Links().mm();
     c.dpix = b > 0 && al->Width() > 0 ? al->Width() / b : Length::fromMm(1).toDevicePixelsExact(96);
-    c.ox = al->Links();
-    c.oy = al->Oben();
+    c.ox = al->Links().mm();
+    c.oy = al->Oben().mm();
     if (auto kopie = al->Dupliziere(false, 0, 0, &c)) {
         kopie->beimladen = false;
         objekt = c.Elemente.Add(std::move(kopie));
         objekt->SetMarkiert(false);
-        c.ox = objekt->Links();
-        c.oy = objekt->Oben();
+        c.ox = objekt->Links().mm();
+        c.oy = objekt->Oben().mm();
         objekt->SetTopHeightLeftWidth();
     }
     if (al->Farbverlauf)

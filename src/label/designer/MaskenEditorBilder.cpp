@@ -209,10 +209,10 @@ void TLabelMaskenEditorQD4Ctrl::CreateImage(int32_t x, int32_t y)
             b = h = 30;
         }
     }
-    neu->SetLinks(links);
-    neu->SetOben(oben);
-    neu->SetRechts(links + b);
-    neu->SetUnten(oben + h);
+    neu->SetLinks(Length::fromMm(links));
+    neu->SetOben(Length::fromMm(oben));
+    neu->SetRechts(Length::fromMm(links + b));
+    neu->SetUnten(Length::fromMm(oben + h));
     TQvShape *el = blatt.Add(std::move(neu));
     el->SetMarkiert(true);
     blatt.SetGeaendertVermerk(true);
@@ -329,25 +329,25 @@ void TLabelMaskenEditorQD4Ctrl::CreateSymbol(int32_t x, int32_t y)
     int32_t index = 1;
     sy->LoadGlob(kSymbolMaxElemente, rec.LBB, index, rec.LBlockGroesse, Ctrl->dbLabel, nullptr);
     sy->beimladen = false;
-    const double w = sy->Rechts() - sy->Links();
-    const double h = sy->Unten() - sy->Oben();
+    const double w = sy->Rechts().mm() - sy->Links().mm();
+    const double h = sy->Unten().mm() - sy->Oben().mm();
     const double mx = blatt.ikonvPix2mm(x, true, true, false);
     const double my = blatt.ikonvPix2mm(y, false, true, false);
     // The edge moved first keeps the box from turning inside out.
     sy->dontupdate = true;
-    if (sy->Links() > mx) {
-        sy->SetLinks(mx);
-        sy->SetRechts(mx + w);
+    if (sy->Links().mm() > mx) {
+        sy->SetLinks(Length::fromMm(mx));
+        sy->SetRechts(Length::fromMm(mx + w));
     } else {
-        sy->SetRechts(sy->Rechts() + mx - sy->Links());
-        sy->SetLinks(mx);
+        sy->SetRechts(Length::fromMm(sy->Rechts().mm() + mx - sy->Links().mm()));
+        sy->SetLinks(Length::fromMm(mx));
     }
-    if (sy->Oben() > my) {
-        sy->SetOben(my);
-        sy->SetUnten(my + h);
+    if (sy->Oben().mm() > my) {
+        sy->SetOben(Length::fromMm(my));
+        sy->SetUnten(Length::fromMm(my + h));
     } else {
-        sy->SetUnten(sy->Unten() + my - sy->Oben());
-        sy->SetOben(my);
+        sy->SetUnten(Length::fromMm(sy->Unten().mm() + my - sy->Oben().mm()));
+        sy->SetOben(Length::fromMm(my));
     }
     sy->dontupdate = false;
     TQvShape *el = blatt.Add(std::move(sy));

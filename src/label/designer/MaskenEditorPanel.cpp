@@ -630,14 +630,14 @@ void TMaskenEditorqd4::verbindePanel()
         auto *tf = dynamic_cast<TqvTextfeld *>(blatt_->Aktelement());
         if (!tf)
             return;
-        const double rechts = tf->Rechts(), unten = tf->Unten();
+        const double rechts = tf->Rechts().mm(), unten = tf->Unten().mm();
         tf->Setcaption(etextfeld->toPlainText());
         tf->AnpassungCaption();
         // The field grows with its text but never shrinks while it is typed.
-        if (tf->Rechts() < rechts)
-            tf->SetRechts(rechts);
-        if (tf->Unten() < unten)
-            tf->SetUnten(unten);
+        if (tf->Rechts().mm() < rechts)
+            tf->SetRechts(Length::fromMm(rechts));
+        if (tf->Unten().mm() < unten)
+            tf->SetUnten(Length::fromMm(unten));
         tf->UpdateEcken();
         tf->UpdateShape(true);
         blatt_->SetGeaendertVermerk(true);

@@ -7,8 +7,8 @@ namespace qdlabel {
 
 TGetSymbolBox::TGetSymbolBox()
 {
-    FOnKonvmm2Pix = [this](double e, bool h, bool f, bool a) { return ikonvmm2Pix(e, h, f, a); };
-    FOnKonvPix2mm = [this](int32_t i, bool h, bool f, bool a) { return ikonvPix2mm(i, h, f, a); };
+    FOnKonvmm2Pix = KonvMm2PixVon(this);
+    FOnKonvPix2mm = KonvPix2mmVon(this);
 }
 
 double TGetSymbolBox::ppi(bool horiz, bool forpaint) const
@@ -24,13 +24,12 @@ double TGetSymbolBox::ppi(bool horiz, bool forpaint) const
 
 int32_t TGetSymbolBox::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool /*absolut*/)
 {
-    return roundHalfEven(e * ppi(horiz, forpaint) / Length::kMmPerInch);
+    return Length::fromMm(e).toDevicePixels(ppi(horiz, forpaint));
 }
 
 double TGetSymbolBox::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool /*absolut*/)
 {
-    const double x = ppi(horiz, forpaint);
-    return x > 0 ? i * Length::kMmPerInch / x : 0;
+    return Length::fromDevicePixels(i, ppi(horiz, forpaint)).mm();
 }
 
 } // namespace qdlabel

@@ -268,10 +268,10 @@ void TQvBlatt::AnpassungBlattElementeNachZoom()
     }
     if (markierung_ && markierung_->IstGruppe()) {
         TqvMark &m = *markierung_;
-        m.iLeft = ikonvmm2Pix(m.Links(), true, true, false);
-        m.iTop = ikonvmm2Pix(m.Oben(), false, true, false);
-        m.iWidth = ikonvmm2Pix(m.Rechts() - m.Links(), true, true, true);
-        m.iHeight = ikonvmm2Pix(m.Unten() - m.Oben(), false, true, true);
+        m.iLeft = ikonvmm2Pix(m.Links().mm(), true, true, false);
+        m.iTop = ikonvmm2Pix(m.Oben().mm(), false, true, false);
+        m.iWidth = ikonvmm2Pix(m.Rechts().mm() - m.Links().mm(), true, true, true);
+        m.iHeight = ikonvmm2Pix(m.Unten().mm() - m.Oben().mm(), false, true, true);
         m.SetCBounds(m.iLeft, m.iTop, m.iWidth, m.iHeight);
         m.UpdateEcken();
     }

@@ -81,7 +81,8 @@ QPoint TqvCircle::EllipsenPunkt(double a, double l, double t, double w, double h
 {
     const double x = l + w / 2 + w / 2 * std::cos(a);
     const double y = t + h / 2 + h / 2 * std::sin(a);
-    return QPoint(Konvmm2Pix(x, true, forpaint, false), Konvmm2Pix(y, false, forpaint, false));
+    return QPoint(Konvmm2Pix(Length::fromMm(x), true, forpaint, false),
+                  Konvmm2Pix(Length::fromMm(y), false, forpaint, false));
 }
 
 QPoint TqvCircle::BogenPunkt(QPoint p, bool relativ, QPoint ursprung) const
@@ -104,7 +105,7 @@ void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
     try {
         const bool forpaint = mode != kModusDrucker;
         const bool relativ = mode == kModusBildschirm;
-        const double w = qvWidth, h = qvHeight;
+        const double w = qvWidth.mm(), h = qvHeight.mm();
         TQvVerlaufSchritte schritte;
         const bool verlauf = Farbverlauf && Brush.Style != bsClear;
         if (verlauf)
@@ -117,10 +118,10 @@ void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
         const int32_t a0 = Konvmm2Pix(qvLeft, true, forpaint, false);
         const int32_t b0 = Konvmm2Pix(qvTop, false, forpaint, false);
         auto formPass = [&](double l, double t, double cw, double ch) {
-            const int32_t a = Konvmm2Pix(l, true, forpaint, false);
-            const int32_t b = Konvmm2Pix(t, false, forpaint, false);
-            const int32_t c = Konvmm2Pix(cw, true, forpaint, true);
-            const int32_t d = Konvmm2Pix(ch, false, forpaint, true);
+            const int32_t a = Konvmm2Pix(Length::fromMm(l), true, forpaint, false);
+            const int32_t b = Konvmm2Pix(Length::fromMm(t), false, forpaint, false);
+            const int32_t c = Konvmm2Pix(Length::fromMm(cw), true, forpaint, true);
+            const int32_t d = Konvmm2Pix(Length::fromMm(ch), false, forpaint, true);
             const int32_t K = canvas.Pen.Width / 2;
             int32_t x1 = a, y1 = b, x2 = a + c, y2 = b + d;
             if (relativ) {
@@ -151,11 +152,11 @@ void TqvCircle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
             if (verlauf)
                 canvas.Brush.Color =
                     GetColor2C(Brush.Color, Brushcolor2, float(k * 100.0 / schritte.n));
-            formPass(qvLeft + t, qvTop + t, w - 2 * t, h - 2 * t);
+            formPass(qvLeft.mm() + t, qvTop.mm() + t, w - 2 * t, h - 2 * t);
         }
         canvas.Pen.Style = Pen.Style;
         canvas.Brush.Style = bsClear;
-        formPass(qvLeft, qvTop, w, h);
+        formPass(qvLeft.mm(), qvTop.mm(), w, h);
         ZeichneMarken(canvas, mode);
     } catch (...) {
     }
@@ -311,7 +312,8 @@ void TqvWelle::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         }
 
         auto punkt = [&](double winkel) {
-            return BogenPunkt(EllipsenPunkt(winkel, qvLeft, qvTop, qvWidth, qvHeight, forpaint),
+            return BogenPunkt(EllipsenPunkt(winkel, qvLeft.mm(), qvTop.mm(), qvWidth.mm(),
+                                            qvHeight.mm(), forpaint),
                               relativ, QPoint(a, b)) -
                    QPoint(sx, sy);
         };

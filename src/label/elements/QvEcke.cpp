@@ -133,20 +133,20 @@ TQvBlatt *TQvGriff::blatt() const
 
 int32_t TQvGriff::px(double v, bool horiz) const
 {
-    return owner_->Konvmm2Pix(v, horiz, true, false);
+    return owner_->Konvmm2Pix(Length::fromMm(v), horiz, true, false);
 }
 
 double TQvGriff::mm(int32_t v, bool horiz) const
 {
-    return owner_->KonvPix2mm(v, horiz, true, false);
+    return owner_->KonvPix2mm(v, horiz, true, false).mm();
 }
 
 void TQvGriff::ownerPixel(int32_t &L, int32_t &R, int32_t &T, int32_t &B) const
 {
-    L = px(owner_->Links(), true);
-    R = px(owner_->Rechts(), true);
-    T = px(owner_->Oben(), false);
-    B = px(owner_->Unten(), false);
+    L = px(owner_->Links().mm(), true);
+    R = px(owner_->Rechts().mm(), true);
+    T = px(owner_->Oben().mm(), false);
+    B = px(owner_->Unten().mm(), false);
 }
 
 void TQvGriff::ownerGriffe(bool e)
@@ -298,8 +298,8 @@ void TQvEcke::updateOwner(int32_t x, int32_t y)
 
 void TQvEcke::ecke(int32_t x, int32_t y)
 {
-    const double L0 = owner_->Links(), T0 = owner_->Oben();
-    const double R0 = owner_->Rechts(), B0 = owner_->Unten();
+    const double L0 = owner_->Links().mm(), T0 = owner_->Oben().mm();
+    const double R0 = owner_->Rechts().mm(), B0 = owner_->Unten().mm();
     const double W0 = R0 - L0, H0 = B0 - T0;
     // The dragged corner's edges from the pointer and the grab point.
     const double links = mm(x - startdragx + Width() + 3, true);
@@ -341,26 +341,26 @@ void TQvEcke::ecke(int32_t x, int32_t y)
         FontSperre sperre(owner_);
         switch (Tag) {
         case 1:
-            owner_->SetOben(yn);
-            owner_->SetLinks(xn);
+            owner_->SetOben(Length::fromMm(yn));
+            owner_->SetLinks(Length::fromMm(xn));
             fx = (R0 - xn) / W0;
             fy = (B0 - yn) / H0;
             break;
         case 2:
-            owner_->SetRechts(xn);
-            owner_->SetOben(yn);
+            owner_->SetRechts(Length::fromMm(xn));
+            owner_->SetOben(Length::fromMm(yn));
             fx = (xn - L0) / W0;
             fy = (B0 - yn) / H0;
             break;
         case 3:
-            owner_->SetUnten(yn);
-            owner_->SetRechts(xn);
+            owner_->SetUnten(Length::fromMm(yn));
+            owner_->SetRechts(Length::fromMm(xn));
             fx = (xn - L0) / W0;
             fy = (yn - T0) / H0;
             break;
         default:
-            owner_->SetLinks(xn);
-            owner_->SetUnten(yn);
+            owner_->SetLinks(Length::fromMm(xn));
+            owner_->SetUnten(Length::fromMm(yn));
             fx = (R0 - xn) / W0;
             fy = (yn - T0) / H0;
             break;
@@ -376,8 +376,8 @@ void TQvEcke::ecke(int32_t x, int32_t y)
 
 void TQvEcke::kante(int32_t x, int32_t y)
 {
-    const double L0 = owner_->Links(), T0 = owner_->Oben();
-    const double R0 = owner_->Rechts(), B0 = owner_->Unten();
+    const double L0 = owner_->Links().mm(), T0 = owner_->Oben().mm();
+    const double R0 = owner_->Rechts().mm(), B0 = owner_->Unten().mm();
     const double W0 = R0 - L0, H0 = B0 - T0;
     TQvContainer *c = owner_->Owner();
     auto snap = [c](double v) {
@@ -398,12 +398,12 @@ void TQvEcke::kante(int32_t x, int32_t y)
             c->FindeGitterPunkt(xn, yn, xn, yn);
             if (!endlich(xn, yn))
                 return;
-            owner_->SetLinks(xn);
-            owner_->SetOben(yn);
+            owner_->SetLinks(Length::fromMm(xn));
+            owner_->SetOben(Length::fromMm(yn));
         } else {
-            owner_->SetOben(snap(yn));
+            owner_->SetOben(Length::fromMm(snap(yn)));
             if (gedreht && H0 > 0)
-                owner_->SetLinks(snap(L0 + W0 * (owner_->Oben() - T0) / H0));
+                owner_->SetLinks(Length::fromMm(snap(L0 + W0 * (owner_->Oben().mm() - T0) / H0)));
         }
         break;
     case 6:
@@ -413,12 +413,12 @@ void TQvEcke::kante(int32_t x, int32_t y)
             c->FindeGitterPunkt(xn, yn, xn, yn);
             if (!endlich(xn, yn))
                 return;
-            owner_->SetOben(yn);
-            owner_->SetRechts(xn);
+            owner_->SetOben(Length::fromMm(yn));
+            owner_->SetRechts(Length::fromMm(xn));
         } else {
-            owner_->SetRechts(snap(xn));
+            owner_->SetRechts(Length::fromMm(snap(xn)));
             if (gedreht && W0 > 0)
-                owner_->SetOben(snap(T0 + H0 * (R0 - owner_->Rechts()) / W0));
+                owner_->SetOben(Length::fromMm(snap(T0 + H0 * (R0 - owner_->Rechts().mm()) / W0)));
         }
         break;
     case 7:
@@ -428,12 +428,12 @@ void TQvEcke::kante(int32_t x, int32_t y)
             c->FindeGitterPunkt(xn, yn, xn, yn);
             if (!endlich(xn, yn))
                 return;
-            owner_->SetRechts(xn);
-            owner_->SetUnten(yn);
+            owner_->SetRechts(Length::fromMm(xn));
+            owner_->SetUnten(Length::fromMm(yn));
         } else {
-            owner_->SetUnten(snap(yn));
+            owner_->SetUnten(Length::fromMm(snap(yn)));
             if (gedreht && H0 > 0)
-                owner_->SetLinks(snap(L0 - W0 * (owner_->Unten() - B0) / H0));
+                owner_->SetLinks(Length::fromMm(snap(L0 - W0 * (owner_->Unten().mm() - B0) / H0)));
         }
         break;
     default:
@@ -443,12 +443,12 @@ void TQvEcke::kante(int32_t x, int32_t y)
             c->FindeGitterPunkt(xn, yn, xn, yn);
             if (!endlich(xn, yn))
                 return;
-            owner_->SetLinks(xn);
-            owner_->SetUnten(yn);
+            owner_->SetLinks(Length::fromMm(xn));
+            owner_->SetUnten(Length::fromMm(yn));
         } else {
-            owner_->SetLinks(snap(xn));
+            owner_->SetLinks(Length::fromMm(snap(xn)));
             if (gedreht && W0 > 0)
-                owner_->SetOben(snap(T0 + H0 * (owner_->Links() - L0) / W0));
+                owner_->SetOben(Length::fromMm(snap(T0 + H0 * (owner_->Links().mm() - L0) / W0)));
         }
         break;
     }
@@ -463,51 +463,51 @@ void TQvEcke::linienende(int32_t x, int32_t y)
     owner_->Owner()->FindeGitterPunkt(xn, yn, xn, yn);
     const bool gesetzt = linie->startp != 0;
     const int32_t tag = Tag;
-    const double altOben = linie->Oben(), altUnten = linie->Unten();
+    const double altOben = linie->Oben().mm(), altUnten = linie->Unten().mm();
     // x: the end moves, or passes the other end and the two handles swap their roles.
     if (tag == 9) {
-        if (linie->Rechts() >= xn) {
-            linie->SetLinks(xn);
+        if (linie->Rechts().mm() >= xn) {
+            linie->SetLinks(Length::fromMm(xn));
         } else {
             if (TQvEcke *andere = FindeEcke(10))
                 andere->Tag = 9;
             Tag = 10;
             linie->startp = linie->startp ? 0 : 1;
             // The far edge first: the box never collapses on the way.
-            const double altRechts = linie->Rechts();
-            linie->SetRechts(xn);
-            linie->SetLinks(altRechts);
+            const double altRechts = linie->Rechts().mm();
+            linie->SetRechts(Length::fromMm(xn));
+            linie->SetLinks(Length::fromMm(altRechts));
         }
     } else {
-        if (linie->Links() <= xn) {
-            linie->SetRechts(xn);
+        if (linie->Links().mm() <= xn) {
+            linie->SetRechts(Length::fromMm(xn));
         } else {
             if (TQvEcke *andere = FindeEcke(9))
                 andere->Tag = 10;
             Tag = 9;
             linie->startp = linie->startp ? 0 : 1;
-            const double altLinks = linie->Links();
-            linie->SetLinks(xn);
-            linie->SetRechts(altLinks);
+            const double altLinks = linie->Links().mm();
+            linie->SetLinks(Length::fromMm(xn));
+            linie->SetRechts(Length::fromMm(altLinks));
         }
     }
     // y, by the case at the start of the step.
     const bool ziehtOben = (tag == 9 && !gesetzt) || (tag == 10 && gesetzt);
     if (ziehtOben) {
         if (altUnten >= yn) {
-            linie->SetOben(yn);
+            linie->SetOben(Length::fromMm(yn));
         } else {
             linie->startp = tag == 9 ? 1 : 0;
-            linie->SetUnten(yn);
-            linie->SetOben(altUnten);
+            linie->SetUnten(Length::fromMm(yn));
+            linie->SetOben(Length::fromMm(altUnten));
         }
     } else {
         if (altOben <= yn) {
-            linie->SetUnten(yn);
+            linie->SetUnten(Length::fromMm(yn));
         } else {
             linie->startp = tag == 9 ? 0 : 1;
-            linie->SetOben(yn);
-            linie->SetUnten(altOben);
+            linie->SetOben(Length::fromMm(yn));
+            linie->SetUnten(Length::fromMm(altOben));
         }
     }
 }
@@ -749,12 +749,12 @@ void TQvArcEck::updateShape()
     const auto *c = dynamic_cast<const TqvCircle *>(owner_);
     if (!c || !Enabled)
         return;
-    const double a = c->qvWidth / 2, b = c->qvHeight / 2;
+    const double a = c->qvWidth.mm() / 2, b = c->qvHeight.mm() / 2;
     if (a == 0 || b == 0)
         return;
     const double W = Tag == 1 ? c->qvcWinkel1 : c->qvcWinkel2;
-    const double x = c->qvLeft + a + a * std::cos(W);
-    const double y = c->qvTop + b + b * std::sin(W);
+    const double x = c->qvLeft.mm() + a + a * std::cos(W);
+    const double y = c->qvTop.mm() + b + b * std::sin(W);
     if (!endlich(x, y))
         return;
     SetCBounds(px(x, true) - 2, px(y, false) - 2, 5, 5);
@@ -766,7 +766,7 @@ void TQvArcEck::updateOwner(int32_t x, int32_t y)
     auto *c = dynamic_cast<TqvCircle *>(owner_);
     if (!c)
         return;
-    const double cx = c->qvLeft + c->qvWidth / 2, cy = c->qvTop + c->qvHeight / 2;
+    const double cx = (c->qvLeft + c->qvWidth / 2).mm(), cy = (c->qvTop + c->qvHeight / 2).mm();
     const double mx = mm(x, true), my = mm(y, false);
     const double r = std::hypot(mx - cx, my - cy);
     if (!(r > 0))

@@ -11,13 +11,13 @@ TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t
     if ((X != kLadePos || Y != kLadePos) && AufBlatt()) {
         const QRectF umriss = Owner()->UmrissMm();
         if (horiz == kHorizontal) {
-            SetLinks(0);
-            SetRechts(umriss.width());
+            SetLinks(Length());
+            SetRechts(Length::fromMm(umriss.width()));
             SetOben(KonvPix2mm(Y, false, true, false));
             SetUnten(Oben() + KonvPix2mm(10, false, true, false));
         } else {
-            SetOben(0);
-            SetUnten(umriss.height());
+            SetOben(Length());
+            SetUnten(Length::fromMm(umriss.height()));
             SetLinks(KonvPix2mm(X, true, true, false));
             SetRechts(Links() + KonvPix2mm(10, true, true, false));
         }
@@ -89,13 +89,13 @@ void TQvHilfsLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
         return;
     const QRectF umriss = Owner()->UmrissMm();
     if (horiz == kHorizontal) {
-        SetLinks(umriss.left());
-        SetRechts(umriss.left() + umriss.width());
+        SetLinks(Length::fromMm(umriss.left()));
+        SetRechts(Length::fromMm(umriss.left() + umriss.width()));
         SetOben(KonvPix2mm(y + Owner()->UntergrundTop(), false, true, false));
         SetUnten(Oben());
     } else if (horiz == kVertikal) {
-        SetOben(umriss.top());
-        SetUnten(umriss.top() + umriss.height());
+        SetOben(Length::fromMm(umriss.top()));
+        SetUnten(Length::fromMm(umriss.top() + umriss.height()));
         SetLinks(KonvPix2mm(x + Owner()->UntergrundLeft(), true, true, false));
         SetRechts(Links());
     }

@@ -130,34 +130,19 @@ QString SucheBilddatei(const QString &bildname)
 TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {
     beimladen = true;
-    if (AOwner) {
-        OnKonvmm2Pix = [AOwner](double e, bool h, bool f, bool a) {
-            return AOwner->ikonvmm2Pix(e, h, f, a);
-        };
-        OnKonvPix2mm = [AOwner](int32_t i, bool h, bool f, bool a) {
-            return AOwner->ikonvPix2mm(i, h, f, a);
-        };
-        if (AOwner->ContainerArt() == TQvContainerArt::VorschauZelle) {
-            Seite = AOwner->Seite();
-            Zeile = AOwner->AktZeile();
-            Spalte = AOwner->AktSpalte();
-        }
+    if (AOwner && AOwner->ContainerArt() == TQvContainerArt::VorschauZelle) {
+        Seite = AOwner->Seite();
+        Zeile = AOwner->AktZeile();
+        Spalte = AOwner->AktSpalte();
     }
-    qviLeft = KonvPix2mm(X, true, true, false);
-    qviTop = KonvPix2mm(Y, false, true, false);
+    qviLeft = KonvPix2mm(X, true, true, false).mm();
+    qviTop = KonvPix2mm(Y, false, true, false).mm();
     SetCBounds(X, Y, 1, 1);
     beimladen = false;
 }
 
 TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, NeuOwner)
 {
-    TQvContainer *o = Owner();
-    if (o) {
-        OnKonvmm2Pix = [o](double e, bool h, bool f, bool a) { return o->ikonvmm2Pix(e, h, f, a); };
-        OnKonvPix2mm = [o](int32_t i, bool h, bool f, bool a) {
-            return o->ikonvPix2mm(i, h, f, a);
-        };
-    }
     AutoSize = img.AutoSize;
     Stretch = img.Stretch;
     Font = img.Font;
@@ -193,24 +178,26 @@ std::unique_ptr<TQvShape> TQvImage::Dupliziere(bool MitPos, int32_t x, int32_t y
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-double TQvImage::GetLinks() const
+Length TQvImage::GetLinks() const
 {
-    return gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft;
+    return Length::fromMm(gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft);
 }
 
-double TQvImage::GetOben() const
+Length TQvImage::GetOben() const
 {
-    return gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop;
+    return Length::fromMm(gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop);
 }
 
-double TQvImage::GetRechts() const
+Length TQvImage::GetRechts() const
 {
-    return gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft + qviWidth;
+    return Length::fromMm(gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x})
+                                  : qviLeft + qviWidth);
 }
 
-double TQvImage::GetUnten() const
+Length TQvImage::GetUnten() const
 {
-    return gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop + qviHeight;
+    return Length::fromMm(gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y})
+                                  : qviTop + qviHeight);
 }
 
 namespace {
@@ -257,8 +244,9 @@ void TQvImage::vertBounds()
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
 
-void TQvImage::SetLinks(double x)
+void TQvImage::SetLinks(Length laenge)
 {
+    const double x = laenge.mm();
     setzeAnfangskante(qviLeft, qviWidth, x);
     AutoSize = false;
     Stretch = true;
@@ -267,8 +255,9 @@ void TQvImage::SetLinks(double x)
     horizBounds();
 }
 
-void TQvImage::SetOben(double x)
+void TQvImage::SetOben(Length laenge)
 {
+    const double x = laenge.mm();
     setzeAnfangskante(qviTop, qviHeight, x);
     AutoSize = false;
     Stretch = true;
@@ -277,9 +266,10 @@ void TQvImage::SetOben(double x)
     vertBounds();
 }
 
-void TQvImage::SetRechts(double x)
+void TQvImage::SetRechts(Length laenge)
 {
-    setzeEndkante(GetLinks(), qviWidth, x);
+    const double x = laenge.mm();
+    setzeEndkante(GetLinks().mm(), qviWidth, x);
     AutoSize = false;
     Stretch = true;
     if (gedreht)
@@ -287,9 +277,10 @@ void TQvImage::SetRechts(double x)
     horizBounds();
 }
 
-void TQvImage::SetUnten(double x)
+void TQvImage::SetUnten(Length laenge)
 {
-    setzeEndkante(GetOben(), qviHeight, x);
+    const double x = laenge.mm();
+    setzeEndkante(GetOben().mm(), qviHeight, x);
     AutoSize = false;
     Stretch = true;
     if (gedreht)
@@ -356,8 +347,8 @@ void TQvImage::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
 {
     if (deltax == 0 && deltay == 0)
         return;
-    const double dx = KonvPix2mm(deltax, true, true, true);
-    const double dy = KonvPix2mm(deltay, false, true, true);
+    const Length dx = KonvPix2mm(deltax, true, true, true);
+    const Length dy = KonvPix2mm(deltay, false, true, true);
     dontupdate = true;
     iLeft = Left(), iTop = Top(), iWidth = Width(), iHeight = Height();
     VerschiebeKanten(dx, dy);
@@ -426,10 +417,10 @@ void TQvImage::EigenschaftenZuweisen(EditorPanelState &panel)
         istHGBild = d.Spezial;
         lblDSNummer = d.eDSNummer;
         if (a == 0) {
-            SetLinks(d.eLinks);
-            SetOben(d.eOben);
-            SetRechts(d.eLinks + d.eBreite);
-            SetUnten(d.eOben + d.eHoehe);
+            SetLinks(Length::fromMm(d.eLinks));
+            SetOben(Length::fromMm(d.eOben));
+            SetRechts(Length::fromMm(d.eLinks + d.eBreite));
+            SetUnten(Length::fromMm(d.eOben + d.eHoehe));
         }
     } catch (...) {
     }
@@ -570,10 +561,10 @@ void TQvImage::Druck(QPainter &p)
 void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
     SaveChar(kTypBild, LBB, AktIndex, Zaehlen);
-    SaveDouble(GetLinks(), LBB, AktIndex, Zaehlen);
-    SaveDouble(GetOben(), LBB, AktIndex, Zaehlen);
-    SaveDouble(GetRechts(), LBB, AktIndex, Zaehlen);
-    SaveDouble(GetUnten(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetLinks().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetOben().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetRechts().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(GetUnten().mm(), LBB, AktIndex, Zaehlen);
     saveBildname(Bildname, LBB, AktIndex, Zaehlen);
     SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
     SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
@@ -604,7 +595,7 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
          {&TQvImage::SetLinks, &TQvImage::SetOben, &TQvImage::SetRechts, &TQvImage::SetUnten}) {
         if (!LoadDouble(d, LBB, AktIndex, MaxIndex))
             return false;
-        (this->*setze)(d);
+        (this->*setze)(Length::fromMm(d));
     }
     if (!LoadString(Bildname, LBB, AktIndex, MaxIndex))
         return false;

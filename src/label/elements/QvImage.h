@@ -47,14 +47,14 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypBild; }
 
-    double GetLinks() const override;
-    double GetOben() const override;
-    double GetRechts() const override;
-    double GetUnten() const override;
-    void SetLinks(double x) override;
-    void SetOben(double x) override;
-    void SetRechts(double x) override;
-    void SetUnten(double x) override;
+    Length GetLinks() const override;
+    Length GetOben() const override;
+    Length GetRechts() const override;
+    Length GetUnten() const override;
+    void SetLinks(Length x) override;
+    void SetOben(Length x) override;
+    void SetRechts(Length x) override;
+    void SetUnten(Length x) override;
     void SetWinkel(double value) override;
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
     void Spiegeln(bool) override {}

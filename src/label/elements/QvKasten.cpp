@@ -8,25 +8,25 @@ TQvKastenShape::TQvKastenShape(const TQvKastenShape &sh, TQvContainer *NeuOwner)
 {
 }
 
-void TQvKastenShape::SetLinks(double v)
+void TQvKastenShape::SetLinks(Length v)
 {
     setzeAnfangskante(qvLeft, qvWidth, v);
     SetLeftWidth();
 }
 
-void TQvKastenShape::SetOben(double v)
+void TQvKastenShape::SetOben(Length v)
 {
     setzeAnfangskante(qvTop, qvHeight, v);
     SetTopHeight();
 }
 
-void TQvKastenShape::SetRechts(double v)
+void TQvKastenShape::SetRechts(Length v)
 {
     setzeEndkante(qvLeft, qvWidth, v);
     SetLeftWidth();
 }
 
-void TQvKastenShape::SetUnten(double v)
+void TQvKastenShape::SetUnten(Length v)
 {
     setzeEndkante(qvTop, qvHeight, v);
     SetTopHeight();

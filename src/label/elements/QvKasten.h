@@ -1,5 +1,5 @@
 #pragma once
-// The base of the elements kept as an upright box in millimetres (left, top, width, height):
+// The base of the elements kept as an upright box (left, top, width, height):
 // the cross, the coil, the straight line, the text on an ellipse, the ellipse and the help line.
 // An edge moves alone, the opposite edge staying put; the box never shrinks below
 // kMinAusdehnung.
@@ -27,19 +27,19 @@ struct TQvEckpunkte
 class TQvKastenShape : public TQvShape
 {
 public:
-    double GetLinks() const override { return qvLeft; }
-    double GetOben() const override { return qvTop; }
-    double GetRechts() const override { return qvLeft + qvWidth; }
-    double GetUnten() const override { return qvTop + qvHeight; }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
+    Length GetLinks() const override { return qvLeft; }
+    Length GetOben() const override { return qvTop; }
+    Length GetRechts() const override { return qvLeft + qvWidth; }
+    Length GetUnten() const override { return qvTop + qvHeight; }
+    void SetLinks(Length v) override;
+    void SetOben(Length v) override;
+    void SetRechts(Length v) override;
+    void SetUnten(Length v) override;
 
-    double qvTop = 0;
-    double qvHeight = 0;
-    double qvLeft = 0;
-    double qvWidth = 0;
+    Length qvTop;
+    Length qvHeight;
+    Length qvLeft;
+    Length qvWidth;
 
 protected:
     using TQvShape::TQvShape;

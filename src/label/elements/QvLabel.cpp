@@ -78,17 +78,17 @@ TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
     UebernimmAktSchrift(Fontname, Fontheight, FontColor);
     Fontwidth = 0;
     Caption = QString(kCaret);
-    const double l = KonvPix2mm(X, true, true, false);
-    const double o = KonvPix2mm(Y, false, true, false);
+    const double l = KonvPix2mm(X, true, true, false).mm();
+    const double o = KonvPix2mm(Y, false, true, false).mm();
     MessCanvas m;
     m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
-                                Konvmm2Pix(Fontheight, false, true, true));
+                                Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
     const int32_t tw = m.c().TextWidth(Caption);
     const int32_t th = m.c().TextHeight(Caption);
-    SetLinks(l);
-    SetOben(o);
-    SetRechts(l + KonvPix2mm(tw, true, true, true));
-    SetUnten(o + KonvPix2mm(th, false, true, true));
+    SetLinks(Length::fromMm(l));
+    SetOben(Length::fromMm(o));
+    SetRechts(Length::fromMm(l + KonvPix2mm(tw, true, true, true).mm()));
+    SetUnten(Length::fromMm(o + KonvPix2mm(th, false, true, true).mm()));
     StartX = Left();
     StartY = Top();
     beimladen = false;
@@ -147,7 +147,7 @@ std::array<QString *, 4> TQvLabel::optTexte()
 // stands, so that a new element (all corners at 0) spans from the shift itself.
 void TQvLabel::VerschiebeLinks(double d)
 {
-    const double L = GetLinks(), R = GetRechts(), w = R - L;
+    const double L = GetLinks().mm(), R = GetRechts().mm(), w = R - L;
     if (d > 0 && d >= w && w > 0)
         d = w - kEpsilon;
     if (w > 0) {
@@ -161,7 +161,7 @@ void TQvLabel::VerschiebeLinks(double d)
 
 void TQvLabel::VerschiebeRechts(double d)
 {
-    const double L = GetLinks(), R = GetRechts(), w = R - L;
+    const double L = GetLinks().mm(), R = GetRechts().mm(), w = R - L;
     if (d < 0 && w <= -d && w > 0)
         d = -(w - kEpsilon);
     if (w > 0) {
@@ -175,7 +175,7 @@ void TQvLabel::VerschiebeRechts(double d)
 
 void TQvLabel::VerschiebeOben(double d)
 {
-    const double O = GetOben(), U = GetUnten(), h = U - O;
+    const double O = GetOben().mm(), U = GetUnten().mm(), h = U - O;
     if (d > 0 && d >= h && h > 0)
         d = h - kEpsilon;
     if (h > 0) {
@@ -189,7 +189,7 @@ void TQvLabel::VerschiebeOben(double d)
 
 void TQvLabel::VerschiebeUnten(double d)
 {
-    const double O = GetOben(), U = GetUnten(), h = U - O;
+    const double O = GetOben().mm(), U = GetUnten().mm(), h = U - O;
     if (d < 0 && h <= -d && h > 0)
         d = -(h - kEpsilon);
     if (h > 0) {
@@ -201,34 +201,38 @@ void TQvLabel::VerschiebeUnten(double d)
     }
 }
 
-void TQvLabel::SetLinks(double x)
+void TQvLabel::SetLinks(Length laenge)
 {
-    VerschiebeLinks(x - GetLinks());
+    const double x = laenge.mm();
+    VerschiebeLinks(x - GetLinks().mm());
     SetLeftWidth();
 }
 
-void TQvLabel::SetOben(double y)
+void TQvLabel::SetOben(Length laenge)
 {
-    VerschiebeOben(y - GetOben());
+    const double y = laenge.mm();
+    VerschiebeOben(y - GetOben().mm());
     SetTopHeight();
 }
 
-void TQvLabel::SetRechts(double x)
+void TQvLabel::SetRechts(Length laenge)
 {
-    VerschiebeRechts(x - GetRechts());
+    const double x = laenge.mm();
+    VerschiebeRechts(x - GetRechts().mm());
     SetLeftWidth();
 }
 
-void TQvLabel::SetUnten(double y)
+void TQvLabel::SetUnten(Length laenge)
 {
-    VerschiebeUnten(y - GetUnten());
+    const double y = laenge.mm();
+    VerschiebeUnten(y - GetUnten().mm());
     SetTopHeight();
 }
 
 void TQvLabel::SetLeftWidth()
 {
     iLeft = Konvmm2Pix(Links(), true, true, false);
-    iWidth = Konvmm2Pix((Rechts() - Links()) * 1.1, true, true, true);
+    iWidth = Konvmm2Pix(Length::fromMm((Rechts().mm() - Links().mm()) * 1.1), true, true, true);
     if (!dontupdate)
         SetCBounds(iLeft, Top(), iWidth, Height());
 }
@@ -236,7 +240,7 @@ void TQvLabel::SetLeftWidth()
 void TQvLabel::SetTopHeight()
 {
     iTop = Konvmm2Pix(Oben(), false, true, false);
-    iHeight = Konvmm2Pix((Unten() - Oben()) * 1.1, false, true, true);
+    iHeight = Konvmm2Pix(Length::fromMm((Unten().mm() - Oben().mm()) * 1.1), false, true, true);
     if (!dontupdate)
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
@@ -327,8 +331,8 @@ void TQvLabel::AnpassungCaption()
 {
     try {
         const auto [breite, hoehe] = GedrehteAusdehnungMm(true);
-        SetRechts(Links() + breite);
-        SetUnten(Oben() + hoehe);
+        SetRechts(Length::fromMm(Links().mm() + breite));
+        SetUnten(Length::fromMm(Oben().mm() + hoehe));
     } catch (...) {
     }
 }
@@ -340,23 +344,23 @@ std::pair<double, double> TQvLabel::GedrehteAusdehnungMm(bool mitZeichenabstand)
     const double a = TextWinkel();
     c.Font =
         DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), roundHalfEven(a * 3600 / k2Pi),
-                       Konvmm2Pix(Fontheight, false, true, true));
+                       Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
     double tw = c.TextWidth(Caption);
     const double th = c.TextHeight(Caption);
     if (mitZeichenabstand && a == 0 && Zeichenabstand != 0)
-        tw += double(Konvmm2Pix(Zeichenabstand, true, true, true)) * Caption.size();
+        tw += double(Konvmm2Pix(Length::fromMm(Zeichenabstand), true, true, true)) * Caption.size();
     const int32_t breite =
         std::abs(roundHalfEven(std::sin(a) * th)) + std::abs(roundHalfEven(std::cos(a) * tw));
     const int32_t hoehe =
         std::abs(roundHalfEven(std::cos(a) * th)) + std::abs(roundHalfEven(std::sin(a) * tw));
-    return {KonvPix2mm(breite, true, true, true), KonvPix2mm(hoehe, false, true, true)};
+    return {KonvPix2mm(breite, true, true, true).mm(), KonvPix2mm(hoehe, false, true, true).mm()};
 }
 
 void TQvLabel::BerechneFontSize()
 {
     if (IstGedreht())
         return;
-    const double L = Links(), O = Oben(), R = Rechts(), U = Unten();
+    const double L = Links().mm(), O = Oben().mm(), R = Rechts().mm(), U = Unten().mm();
     const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
     const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
     double yL = 0, xO = 0, xU = 0;
@@ -394,24 +398,24 @@ void TQvLabel::BerechneFontSize()
     MessCanvas m;
     TQvCanvas &c = m.c();
     c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), Escapement(),
-                            Konvmm2Pix(Fontheight, false, true, true));
+                            Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
     auto zeichensumme = [&] {
         int64_t s = 0;
         for (const QChar ch : Caption)
             s += c.TextWidth(QString(ch));
         return s;
     };
-    const int32_t kastenPx = Konvmm2Pix(R - L, true, true, true);
+    const int32_t kastenPx = Konvmm2Pix(Length::fromMm(R - L), true, true, true);
     int64_t summe = zeichensumme();
-    int32_t fwPx = Konvmm2Pix(Fontwidth, true, true, true);
+    int32_t fwPx = Konvmm2Pix(Length::fromMm(Fontwidth), true, true, true);
     // The font keeps the face's own widths, so an over-wide text ends at one pixel.
     while (summe > kastenPx && fwPx > 1 && std::isfinite(Fontwidth)) {
         Fontwidth *= 0.99;
-        const int32_t neu = Konvmm2Pix(Fontwidth, true, true, true);
+        const int32_t neu = Konvmm2Pix(Length::fromMm(Fontwidth), true, true, true);
         if (neu != fwPx) {
             fwPx = neu;
             c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), Escapement(),
-                                    Konvmm2Pix(Fontheight, false, true, true));
+                                    Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
             summe = zeichensumme();
         }
     }
@@ -421,7 +425,7 @@ double TQvLabel::GetFontDescent()
 {
     MessCanvas m;
     m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
-                                Konvmm2Pix(Fontheight, false, true, true));
+                                Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
     const QFontMetricsF fm(m.c().qFont());
     const double zelle = fm.ascent() + fm.descent();
     return zelle > 0 ? fm.descent() / zelle : 0.0;
@@ -432,7 +436,7 @@ void TQvLabel::getTextWidthheight(int32_t &tw, int32_t &th)
     qdbase::SQLMonitor(QStringLiteral("TqvLabel.getTextWidthheight in"));
     MessCanvas m;
     m.c().Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor), 0,
-                                Konvmm2Pix(Fontheight, false, true, true));
+                                Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
     tw = m.c().TextWidth(Caption);
     th = m.c().TextHeight(Caption);
     qdbase::SQLMonitor(QStringLiteral("TqvLabel.getTextWidthheight out"));
@@ -460,8 +464,8 @@ TQvLabel::TEckpunkte TQvLabel::EckpunktePixel(uint8_t mode)
     const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
     const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
     for (size_t i = 0; i < 4; ++i) {
-        e.x[i] = Konvmm2Pix(xs[i], true, forpaint, false);
-        e.y[i] = Konvmm2Pix(ys[i], false, forpaint, false);
+        e.x[i] = Konvmm2Pix(Length::fromMm(xs[i]), true, forpaint, false);
+        e.y[i] = Konvmm2Pix(Length::fromMm(ys[i]), false, forpaint, false);
     }
     if (mode == kModusBildschirm) {
         const int32_t ox = Konvmm2Pix(Links(), true, true, false);
@@ -491,7 +495,7 @@ void TQvLabel::SetzeCanvas(TQvCanvas &canvas)
 TQvFont TQvLabel::ErzeugeDrehFont(TQvCanvas &canvas, bool forpaint)
 {
     const TQvFont gesichert = canvas.Font;
-    const int32_t hoehe = std::abs(Konvmm2Pix(Fontheight, false, forpaint, true));
+    const int32_t hoehe = std::abs(Konvmm2Pix(Length::fromMm(Fontheight), false, forpaint, true));
     canvas.Font = DrehFontHandle(gesichert, Escapement(), hoehe);
     return gesichert;
 }
@@ -515,8 +519,9 @@ void TQvLabel::ZeichneTextMitAbstand(TQvCanvas &canvas, int32_t x, int32_t y, co
         return;
     }
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const int32_t xi =
-            x + Konvmm2Pix(double(i) * abstand, true, forpaint, true) + canvas.TextWidth(s.left(i));
+        const int32_t xi = x +
+                           Konvmm2Pix(Length::fromMm(double(i) * abstand), true, forpaint, true) +
+                           canvas.TextWidth(s.left(i));
         canvas.TextOut(xi, y, s.mid(i, 1));
     }
 }
@@ -554,7 +559,8 @@ void TQvLabel::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         double s = Zeichenabstand;
         // An unturned text without spacing is spread across its box.
         if (a == 0 && s == 0 && text.size() > 1 && !wardialogtext)
-            s = (Rechts() - Links() - KonvPix2mm(canvas.TextWidth(text), true, forpaint, true)) /
+            s = (Rechts().mm() - Links().mm() -
+                 KonvPix2mm(canvas.TextWidth(text), true, forpaint, true).mm()) /
                 double(text.size() - 1);
         if (s == 0 || a != 0)
             ZeichneText(canvas, e.x[0] - startx, e.y[0] - starty, text);

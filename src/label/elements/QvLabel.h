@@ -66,16 +66,16 @@ public:
     char Typkennung() const override { return kTypText; }
 
     // The bounding box of the four corners.
-    double GetLinks() const override { return MinX(); }
-    double GetOben() const override { return MinY(); }
-    double GetRechts() const override { return MaxX(); }
-    double GetUnten() const override { return MaxY(); }
+    Length GetLinks() const override { return Length::fromMm(MinX()); }
+    Length GetOben() const override { return Length::fromMm(MinY()); }
+    Length GetRechts() const override { return Length::fromMm(MaxX()); }
+    Length GetUnten() const override { return Length::fromMm(MaxY()); }
     // Edge moves: the corners scale between the moved and the fixed edge, which the moved one
     // never passes.
-    void SetLinks(double x) override;
-    void SetOben(double y) override;
-    void SetRechts(double x) override;
-    void SetUnten(double y) override;
+    void SetLinks(Length x) override;
+    void SetOben(Length y) override;
+    void SetRechts(Length x) override;
+    void SetUnten(Length y) override;
     // Turns the corners by x about the box centre (clockwise on the page for x > 0).
     void SetWinkel(double x) override;
     void SetLeftWidth() override;

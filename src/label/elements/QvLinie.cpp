@@ -39,7 +39,7 @@ std::unique_ptr<TQvShape> TQvLinie::Dupliziere(bool MitPos, int32_t x, int32_t y
 void TQvLinie::SetLeftWidth()
 {
     // Across a vertical line the bounds grow by the pen, so a thick line stays inside.
-    const int32_t a = Konvmm2Pix(Linienstaerke, true, true, true);
+    const int32_t a = Konvmm2Pix(Length::fromMm(Linienstaerke), true, true, true);
     const bool quer = qvHeight > qvWidth;
     iLeft = Konvmm2Pix(Links(), true, true, false) - (quer ? a / 2 : 0);
     iWidth = std::max(1, Konvmm2Pix(qvWidth, true, true, true) + (quer ? a + 1 : 0));
@@ -49,7 +49,7 @@ void TQvLinie::SetLeftWidth()
 
 void TQvLinie::SetTopHeight()
 {
-    const int32_t a = Konvmm2Pix(Linienstaerke, false, true, true);
+    const int32_t a = Konvmm2Pix(Length::fromMm(Linienstaerke), false, true, true);
     const bool quer = qvWidth > qvHeight;
     iTop = Konvmm2Pix(Oben(), false, true, false) - (quer ? a / 2 : 0);
     iHeight = std::max(1, Konvmm2Pix(qvHeight, false, true, true) + (quer ? a + 1 : 0));
@@ -63,10 +63,10 @@ void TQvLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
         return;
     x += Owner()->UntergrundLeft();
     y += Owner()->UntergrundTop();
-    const double sx = KonvPix2mm(StartX, true, true, false);
-    const double sy = KonvPix2mm(StartY, false, true, false);
-    const double mx = KonvPix2mm(x, true, true, false);
-    const double my = KonvPix2mm(y, false, true, false);
+    const Length sx = KonvPix2mm(StartX, true, true, false);
+    const Length sy = KonvPix2mm(StartY, false, true, false);
+    const Length mx = KonvPix2mm(x, true, true, false);
+    const Length my = KonvPix2mm(y, false, true, false);
     if (x >= StartX) {
         SetLinks(sx);
         SetRechts(mx);
@@ -127,8 +127,8 @@ bool TQvLinie::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     const bool ok = TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
     if (ok) {
         // A nearly horizontal or vertical line is straightened.
-        const double w = Rechts() - Links();
-        const double h = Unten() - Oben();
+        const double w = Rechts().mm() - Links().mm();
+        const double h = Unten().mm() - Oben().mm();
         if (w > 10 * h && Oben() != Unten())
             setLORU(Links(), Oben(), Rechts(), Oben());
         else if (h > 10 * w && Links() != Rechts())

@@ -42,44 +42,44 @@ int32_t TqvMark::pix(double mm, bool horiz, bool absolut)
 
 // ---- extent
 
-double TqvMark::GetLinks() const
+Length TqvMark::GetLinks() const
 {
     if (MarkerList.empty())
-        return 0;
+        return Length::fromMm(0);
     double v = std::numeric_limits<double>::max();
     for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Links());
-    return v;
+        v = std::min(v, m->Links().mm());
+    return Length::fromMm(v);
 }
 
-double TqvMark::GetOben() const
+Length TqvMark::GetOben() const
 {
     if (MarkerList.empty())
-        return 0;
+        return Length::fromMm(0);
     double v = std::numeric_limits<double>::max();
     for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Oben());
-    return v;
+        v = std::min(v, m->Oben().mm());
+    return Length::fromMm(v);
 }
 
-double TqvMark::GetRechts() const
+Length TqvMark::GetRechts() const
 {
     if (MarkerList.empty())
-        return 0;
+        return Length::fromMm(0);
     double v = std::numeric_limits<double>::lowest();
     for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Rechts());
-    return v;
+        v = std::max(v, m->Rechts().mm());
+    return Length::fromMm(v);
 }
 
-double TqvMark::GetUnten() const
+Length TqvMark::GetUnten() const
 {
     if (MarkerList.empty())
-        return 0;
+        return Length::fromMm(0);
     double v = std::numeric_limits<double>::lowest();
     for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Unten());
-    return v;
+        v = std::max(v, m->Unten().mm());
+    return Length::fromMm(v);
 }
 
 // ---- resize
@@ -89,8 +89,8 @@ void TqvMark::skaliere(Kante k, double v)
     if (MarkerList.empty() || !std::isfinite(v))
         return;
     const bool horiz = k == Kante::Links || k == Kante::Rechts;
-    const double A0 = horiz ? Links() : Oben();   // start edge of the group
-    const double Z0 = horiz ? Rechts() : Unten(); // far edge
+    const double A0 = horiz ? Links().mm() : Oben().mm();   // start edge of the group
+    const double Z0 = horiz ? Rechts().mm() : Unten().mm(); // far edge
     const double E = Z0 - A0;
     if (!(E > 0))
         return;
@@ -103,8 +103,8 @@ void TqvMark::skaliere(Kante k, double v)
         d = -(E - 0.1);
     try {
         for (TQvShape *m : MarkerList) {
-            const double a = horiz ? m->Links() : m->Oben();
-            const double z = horiz ? m->Rechts() : m->Unten();
+            const double a = horiz ? m->Links().mm() : m->Oben().mm();
+            const double z = horiz ? m->Rechts().mm() : m->Unten().mm();
             // Each member edge p scales about the group's opposite edge.
             auto neu = [&](double p) {
                 return anfang ? p + d * (Z0 - p) / E : p + d * (p - A0) / E;
@@ -112,11 +112,11 @@ void TqvMark::skaliere(Kante k, double v)
             const double na = neu(a), nz = neu(z);
             m->dontupdate = dontupdate;
             if (d > 0) {
-                horiz ? m->SetRechts(nz) : m->SetUnten(nz);
-                horiz ? m->SetLinks(na) : m->SetOben(na);
+                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
+                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
             } else if (d < 0) {
-                horiz ? m->SetLinks(na) : m->SetOben(na);
-                horiz ? m->SetRechts(nz) : m->SetUnten(nz);
+                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
+                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
             }
             m->dontupdate = false;
             passeTextAn(m);
@@ -125,11 +125,11 @@ void TqvMark::skaliere(Kante k, double v)
         qdbase::SQLMonitor(QStringLiteral("TqvMark.skaliere: ") + QString::fromUtf8(e.what()));
     }
     if (horiz) {
-        iLeft = pix(Links(), true, false);
-        iWidth = pix(Rechts() - Links(), true, true);
+        iLeft = pix(Links().mm(), true, false);
+        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
     } else {
-        iTop = pix(Oben(), false, false);
-        iHeight = pix(Unten() - Oben(), false, true);
+        iTop = pix(Oben().mm(), false, false);
+        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
     }
     if (dontupdate)
         return;
@@ -142,23 +142,27 @@ void TqvMark::skaliere(Kante k, double v)
     UpdateEcken();
 }
 
-void TqvMark::SetLinks(double v)
+void TqvMark::SetLinks(Length laenge)
 {
+    const double v = laenge.mm();
     skaliere(Kante::Links, v);
 }
 
-void TqvMark::SetOben(double v)
+void TqvMark::SetOben(Length laenge)
 {
+    const double v = laenge.mm();
     skaliere(Kante::Oben, v);
 }
 
-void TqvMark::SetRechts(double v)
+void TqvMark::SetRechts(Length laenge)
 {
+    const double v = laenge.mm();
     skaliere(Kante::Rechts, v);
 }
 
-void TqvMark::SetUnten(double v)
+void TqvMark::SetUnten(Length laenge)
 {
+    const double v = laenge.mm();
     skaliere(Kante::Unten, v);
 }
 
@@ -179,28 +183,29 @@ void TqvMark::Verschiebe(int32_t deltax, int32_t deltay, bool, bool komplett)
     // This also moves a group that has no extent in one direction.
     for (TQvShape *m : MarkerList) {
         m->dontupdate = true;
-        const double l = m->Links(), r = m->Rechts(), o = m->Oben(), u = m->Unten();
+        const double l = m->Links().mm(), r = m->Rechts().mm(), o = m->Oben().mm(),
+                     u = m->Unten().mm();
         if (dx < 0) {
-            m->SetLinks(l + dx);
-            m->SetRechts(r + dx);
+            m->SetLinks(Length::fromMm(l + dx));
+            m->SetRechts(Length::fromMm(r + dx));
         } else if (dx > 0) {
-            m->SetRechts(r + dx);
-            m->SetLinks(l + dx);
+            m->SetRechts(Length::fromMm(r + dx));
+            m->SetLinks(Length::fromMm(l + dx));
         }
         if (dy < 0) {
-            m->SetOben(o + dy);
-            m->SetUnten(u + dy);
+            m->SetOben(Length::fromMm(o + dy));
+            m->SetUnten(Length::fromMm(u + dy));
         } else if (dy > 0) {
-            m->SetUnten(u + dy);
-            m->SetOben(o + dy);
+            m->SetUnten(Length::fromMm(u + dy));
+            m->SetOben(Length::fromMm(o + dy));
         }
         m->dontupdate = false;
     }
     if (!MarkerList.empty()) {
-        iLeft = pix(Links(), true, false);
-        iWidth = pix(Rechts() - Links(), true, true);
-        iTop = pix(Oben(), false, false);
-        iHeight = pix(Unten() - Oben(), false, true);
+        iLeft = pix(Links().mm(), true, false);
+        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
+        iTop = pix(Oben().mm(), false, false);
+        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
     }
     dontupdate = false;
     UpdateMarkierteObjekte(komplett);
@@ -310,44 +315,44 @@ void TqvMark::Entferne(const TQvShape *el)
 
 void TqvMark::Ausrichten(int32_t was)
 {
-    const double L = Links(), R = Rechts(), T = Oben(), B = Unten();
+    const double L = Links().mm(), R = Rechts().mm(), T = Oben().mm(), B = Unten().mm();
     try {
         for (TQvShape *m : MarkerList) {
-            const double w = m->Rechts() - m->Links();
-            const double h = m->Unten() - m->Oben();
+            const double w = m->Rechts().mm() - m->Links().mm();
+            const double h = m->Unten().mm() - m->Oben().mm();
             const bool bild = dynamic_cast<TQvImage *>(m) != nullptr;
             switch (was) {
             case 1:
-                m->SetLinks(L);
-                m->SetRechts(L + w);
+                m->SetLinks(Length::fromMm(L));
+                m->SetRechts(Length::fromMm(L + w));
                 break;
             case 2: {
                 const double o = L + (R - L) / 2 - w / 2;
-                if (bild || o < m->Rechts()) {
-                    m->SetLinks(o);
-                    m->SetRechts(m->Links() + w);
+                if (bild || o < m->Rechts().mm()) {
+                    m->SetLinks(Length::fromMm(o));
+                    m->SetRechts(Length::fromMm(m->Links().mm() + w));
                 } else {
-                    m->SetRechts(o + w);
-                    m->SetLinks(m->Rechts() - w);
+                    m->SetRechts(Length::fromMm(o + w));
+                    m->SetLinks(Length::fromMm(m->Rechts().mm() - w));
                 }
                 break;
             }
             case 3:
-                m->SetRechts(R);
-                m->SetLinks(R - w);
+                m->SetRechts(Length::fromMm(R));
+                m->SetLinks(Length::fromMm(R - w));
                 break;
             case 4:
-                m->SetOben(T);
-                m->SetUnten(T + h);
+                m->SetOben(Length::fromMm(T));
+                m->SetUnten(Length::fromMm(T + h));
                 break;
             case 5: {
                 const double o = T + (B - T) / 2 - h / 2;
-                if (bild || o < m->Unten()) {
-                    m->SetOben(o);
-                    m->SetUnten(m->Oben() + h);
+                if (bild || o < m->Unten().mm()) {
+                    m->SetOben(Length::fromMm(o));
+                    m->SetUnten(Length::fromMm(m->Oben().mm() + h));
                 } else {
-                    m->SetUnten(o + h);
-                    m->SetOben(m->Unten() - h);
+                    m->SetUnten(Length::fromMm(o + h));
+                    m->SetOben(Length::fromMm(m->Unten().mm() - h));
                 }
                 break;
             }
@@ -355,11 +360,11 @@ void TqvMark::Ausrichten(int32_t was)
                 auto *text = dynamic_cast<TQvLabel *>(m);
                 if (text && !dynamic_cast<TqvTextfeld *>(m)) {
                     const double r = text->GetFontDescent();
-                    m->SetUnten(B + r * h);
-                    m->SetOben(B + r * h - h);
+                    m->SetUnten(Length::fromMm(B + r * h));
+                    m->SetOben(Length::fromMm(B + r * h - h));
                 } else {
-                    m->SetUnten(B);
-                    m->SetOben(B - h);
+                    m->SetUnten(Length::fromMm(B));
+                    m->SetOben(Length::fromMm(B - h));
                 }
                 break;
             }
@@ -521,12 +526,12 @@ void TqvMark::InEigenschaften(EditorPanelState &panel)
     qdbase::SQLMonitor(QStringLiteral("TqvMark.InEigenschaften in"));
     const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
     TMaskenEditorDatenRec &d = panel.Daten;
-    d.eLinks = Links();
-    d.eOben = Oben();
-    d.eBreite = Rechts() - Links();
-    d.eHoehe = Unten() - Oben();
-    d.eMPx = Links() + d.eBreite / 2;
-    d.eMPy = Oben() + d.eHoehe / 2;
+    d.eLinks = Links().mm();
+    d.eOben = Oben().mm();
+    d.eBreite = Rechts().mm() - Links().mm();
+    d.eHoehe = Unten().mm() - Oben().mm();
+    d.eMPx = Links().mm() + d.eBreite / 2;
+    d.eMPy = Oben().mm() + d.eHoehe / 2;
     d.eBreiteProz = d.eHoeheProz = 100;
     d.eWinkel = 0;
     d.eLinie = 0;
@@ -548,10 +553,10 @@ void TqvMark::EigenschaftenZuweisen(EditorPanelState &panel)
     InEingabeUnterdruecken = true;
     try {
         const TMaskenEditorDatenRec d = panel.Daten;
-        SetLinks(d.eLinks);
-        SetOben(d.eOben);
-        SetRechts(d.eLinks + d.eBreite);
-        SetUnten(d.eOben + d.eHoehe);
+        SetLinks(Length::fromMm(d.eLinks));
+        SetOben(Length::fromMm(d.eOben));
+        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
+        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
         const TMaskenEditorChangedRec &c = panel.Changed;
         for (TQvShape *m : MarkerList) {
             if (dynamic_cast<TQvImage *>(m))

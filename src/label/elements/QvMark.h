@@ -26,15 +26,15 @@ public:
     char Typkennung() const override { return 0; }
 
     // The group extent (mm); 0 for an empty group.
-    double GetLinks() const override;
-    double GetOben() const override;
-    double GetRechts() const override;
-    double GetUnten() const override;
+    Length GetLinks() const override;
+    Length GetOben() const override;
+    Length GetRechts() const override;
+    Length GetUnten() const override;
     // Resizes the group about its opposite edge so that the group ends at v (mm).
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
+    void SetLinks(Length v) override;
+    void SetOben(Length v) override;
+    void SetRechts(Length v) override;
+    void SetUnten(Length v) override;
 
     // Moves every member by the pixel deltas, without grid snap.
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;

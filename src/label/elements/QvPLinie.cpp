@@ -55,47 +55,52 @@ std::unique_ptr<TQvShape> TQvPolyLinie::Dupliziere(bool MitPos, int32_t x, int32
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-double TQvPolyLinie::GetLinks() const
+Length TQvPolyLinie::GetLinks() const
 {
     if (PANeu.empty())
-        return 0;
-    return std::min_element(PANeu.begin(), PANeu.end(),
-                            [](const TDPoint &a, const TDPoint &b) { return a.x < b.x; })
-        ->x;
+        return {};
+    return Length::fromMm(
+        std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
+            return a.x < b.x;
+        })->x);
 }
 
-double TQvPolyLinie::GetRechts() const
+Length TQvPolyLinie::GetRechts() const
 {
     if (PANeu.empty())
-        return 0;
-    return std::max_element(PANeu.begin(), PANeu.end(),
-                            [](const TDPoint &a, const TDPoint &b) { return a.x < b.x; })
-        ->x;
+        return {};
+    return Length::fromMm(
+        std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
+            return a.x < b.x;
+        })->x);
 }
 
-double TQvPolyLinie::GetOben() const
+Length TQvPolyLinie::GetOben() const
 {
     if (PANeu.empty())
-        return 0;
-    return std::min_element(PANeu.begin(), PANeu.end(),
-                            [](const TDPoint &a, const TDPoint &b) { return a.y < b.y; })
-        ->y;
+        return {};
+    return Length::fromMm(
+        std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
+            return a.y < b.y;
+        })->y);
 }
 
-double TQvPolyLinie::GetUnten() const
+Length TQvPolyLinie::GetUnten() const
 {
     if (PANeu.empty())
-        return 0;
-    return std::max_element(PANeu.begin(), PANeu.end(),
-                            [](const TDPoint &a, const TDPoint &b) { return a.y < b.y; })
-        ->y;
+        return {};
+    return Length::fromMm(
+        std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
+            return a.y < b.y;
+        })->y);
 }
 
-void TQvPolyLinie::SetLinks(double v)
+void TQvPolyLinie::SetLinks(Length laenge)
 {
-    double d = v - Links();
+    const double v = laenge.mm();
+    double d = v - Links().mm();
     if (!PANeu.empty() && d != 0) {
-        const double w = Rechts() - Links(), r = Rechts();
+        const double w = Rechts().mm() - Links().mm(), r = Rechts().mm();
         if (d > 0 && d >= w && w > 0)
             d = w - kMinAusdehnung;
         for (auto &p : PANeu)
@@ -104,11 +109,12 @@ void TQvPolyLinie::SetLinks(double v)
     SetLeftWidth();
 }
 
-void TQvPolyLinie::SetRechts(double v)
+void TQvPolyLinie::SetRechts(Length laenge)
 {
-    double d = v - Rechts();
+    const double v = laenge.mm();
+    double d = v - Rechts().mm();
     if (!PANeu.empty() && d != 0) {
-        const double w = Rechts() - Links(), l = Links();
+        const double w = Rechts().mm() - Links().mm(), l = Links().mm();
         if (d < 0 && w <= -d && w > 0)
             d = -(w - kMinAusdehnung);
         for (auto &p : PANeu)
@@ -117,11 +123,12 @@ void TQvPolyLinie::SetRechts(double v)
     SetLeftWidth();
 }
 
-void TQvPolyLinie::SetOben(double v)
+void TQvPolyLinie::SetOben(Length laenge)
 {
-    double d = v - Oben();
+    const double v = laenge.mm();
+    double d = v - Oben().mm();
     if (!PANeu.empty() && d != 0) {
-        const double h = Unten() - Oben(), u = Unten();
+        const double h = Unten().mm() - Oben().mm(), u = Unten().mm();
         if (d > 0 && d >= h && h > 0)
             d = h - kMinAusdehnung;
         for (auto &p : PANeu)
@@ -130,11 +137,12 @@ void TQvPolyLinie::SetOben(double v)
     SetTopHeight();
 }
 
-void TQvPolyLinie::SetUnten(double v)
+void TQvPolyLinie::SetUnten(Length laenge)
 {
-    double d = v - Unten();
+    const double v = laenge.mm();
+    double d = v - Unten().mm();
     if (!PANeu.empty() && d != 0) {
-        const double h = Unten() - Oben(), o = Oben();
+        const double h = Unten().mm() - Oben().mm(), o = Oben().mm();
         if (d < 0 && h <= -d && h > 0)
             d = -(h - kMinAusdehnung);
         for (auto &p : PANeu)
@@ -148,8 +156,8 @@ void TQvPolyLinie::SetWinkel(double w)
     FWinkel = w;
     if (FWinkel == 0 || PANeu.empty())
         return;
-    const double mx = Links() + (Rechts() - Links()) / 2;
-    const double my = Oben() + (Unten() - Oben()) / 2;
+    const double mx = Links().mm() + (Rechts().mm() - Links().mm()) / 2;
+    const double my = Oben().mm() + (Unten().mm() - Oben().mm()) / 2;
     const double c = std::cos(FWinkel), s = std::sin(FWinkel);
     // A vertex on the centre stays where it is.
     for (auto &p : PANeu) {
@@ -164,12 +172,12 @@ void TQvPolyLinie::SetWinkel(double w)
 void TQvPolyLinie::setzeBounds(bool horizontal, bool vertikal)
 {
     if (horizontal) {
-        const int32_t a = Konvmm2Pix(Linienstaerke, true, true, true);
+        const int32_t a = Konvmm2Pix(Length::fromMm(Linienstaerke), true, true, true);
         iLeft = Konvmm2Pix(Links(), true, true, false) - a / 2;
         iWidth = a + Konvmm2Pix(Rechts() - Links(), true, true, true);
     }
     if (vertikal) {
-        const int32_t a = Konvmm2Pix(Linienstaerke, false, true, true);
+        const int32_t a = Konvmm2Pix(Length::fromMm(Linienstaerke), false, true, true);
         iTop = Konvmm2Pix(Oben(), false, true, false) - a / 2;
         iHeight = a + Konvmm2Pix(Unten() - Oben(), false, true, true);
     }
@@ -194,7 +202,7 @@ void TQvPolyLinie::SetTopHeightLeftWidth()
     trace("TqvPolyLinie.SetTopHeightLeftWidth out");
 }
 
-void TQvPolyLinie::setLORU(double, double, double, double)
+void TQvPolyLinie::setLORU(Length, Length, Length, Length)
 {
     SetTopHeightLeftWidth();
 }
@@ -208,7 +216,7 @@ void TQvPolyLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
     }
     if (PANeu.empty())
         return;
-    PANeu.back() = {KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false)};
+    PANeu.back() = {KonvPix2mm(x, true, true, false).mm(), KonvPix2mm(y, false, true, false).mm()};
     Eigenschaftengesperrt = true;
     SetTopHeightLeftWidth();
     Eigenschaftengesperrt = false;
@@ -218,7 +226,8 @@ void TQvPolyLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
 void TQvPolyLinie::AddPoint(int32_t x, int32_t y, bool MitEcke)
 {
     trace("TqvPolyLinie.AddPoint in");
-    AddPointe(KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false), MitEcke);
+    AddPointe(KonvPix2mm(x, true, true, false).mm(), KonvPix2mm(y, false, true, false).mm(),
+              MitEcke);
     trace("TqvPolyLinie.AddPoint out");
 }
 
@@ -249,11 +258,11 @@ void TQvPolyLinie::Spiegeln(bool horizontal)
         return;
     SetMarkiert(false);
     if (horizontal) {
-        const double m = Links() + (Rechts() - Links()) / 2;
+        const double m = Links().mm() + (Rechts().mm() - Links().mm()) / 2;
         for (auto &p : PANeu)
             p.x = 2 * m - p.x;
     } else {
-        const double m = Oben() + (Unten() - Oben()) / 2;
+        const double m = Oben().mm() + (Unten().mm() - Oben().mm()) / 2;
         for (auto &p : PANeu)
             p.y = 2 * m - p.y;
     }
@@ -263,25 +272,25 @@ void TQvPolyLinie::Spiegeln(bool horizontal)
 void TQvPolyLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     trace("TqvPolyLinie.DoPaint in");
-    const double L = Links(), R = Rechts(), O = Oben(), U = Unten();
+    const double L = Links().mm(), R = Rechts().mm(), O = Oben().mm(), U = Unten().mm();
     if (PANeu.size() < 2 || (L == R && O == U))
         return;
     const bool forpaint = mode != kModusDrucker;
     const bool relativ = mode == kModusBildschirm;
 
-    canvas.Pen.Width = std::max(1, Konvmm2Pix(Linienstaerke, true, forpaint, true));
+    canvas.Pen.Width = std::max(1, Konvmm2Pix(Length::fromMm(Linienstaerke), true, forpaint, true));
     canvas.Pen.Mode = gesperrt && FMarkiert ? pmMergePenNot : Pen.Mode;
     canvas.Pen.Color = Pen.Color;
     canvas.Brush = Brush;
 
-    const int32_t ox = Konvmm2Pix(L, true, forpaint, false);
-    const int32_t oy = Konvmm2Pix(O, false, forpaint, false);
+    const int32_t ox = Konvmm2Pix(Length::fromMm(L), true, forpaint, false);
+    const int32_t oy = Konvmm2Pix(Length::fromMm(O), false, forpaint, false);
     auto formPass = [&](const std::vector<TDPoint> &punkte) {
         QPolygon poly;
         const int32_t q = canvas.Pen.Width / 2;
         for (const auto &p : punkte) {
-            int32_t x = Konvmm2Pix(p.x, true, forpaint, false);
-            int32_t y = Konvmm2Pix(p.y, false, forpaint, false);
+            int32_t x = Konvmm2Pix(Length::fromMm(p.x), true, forpaint, false);
+            int32_t y = Konvmm2Pix(Length::fromMm(p.y), false, forpaint, false);
             if (relativ) {
                 x = std::min(x - ox + q, Width() - 1) - startx;
                 y = std::min(y - oy + q, Height() - 1) - starty;

@@ -27,14 +27,14 @@ public:
     // One grip per vertex when phZeigeEcken is set, then the base grips.
     void _InitEcken() override;
 
-    double GetLinks() const override;
-    double GetOben() const override;
-    double GetRechts() const override;
-    double GetUnten() const override;
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
+    Length GetLinks() const override;
+    Length GetOben() const override;
+    Length GetRechts() const override;
+    Length GetUnten() const override;
+    void SetLinks(Length v) override;
+    void SetOben(Length v) override;
+    void SetRechts(Length v) override;
+    void SetUnten(Length v) override;
     // Turns the vertices about the box centre; the angle is not kept.
     void SetWinkel(double w) override;
 
@@ -43,7 +43,7 @@ public:
     void SetTopHeight() override;
     void SetTopHeightLeftWidth() override;
     // Only the bounds are recomputed: the vertices carry the geometry.
-    void setLORU(double L, double O, double R, double U) override;
+    void setLORU(Length L, Length O, Length R, Length U) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     // Fewer than two vertices write nothing.
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;

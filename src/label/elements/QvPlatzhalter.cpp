@@ -141,7 +141,7 @@ void TQvPlatzhalter::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, in
         const TEckpunkte e = EckpunktePixel(mode);
         SetzeCanvas(canvas);
         const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
-        const double abstandPix = Konvmm2Pix(Zeichenabstand, true, forpaint, true);
+        const double abstandPix = Konvmm2Pix(Length::fromMm(Zeichenabstand), true, forpaint, true);
         // The spacing of all gaps, bounded before it becomes an integer.
         const double luecken = std::clamp(double(text.size() - 1) * abstandPix,
                                           -double(kPixGrenze) * 4, double(kPixGrenze) * 4);
@@ -227,16 +227,16 @@ void TQvPlatzhalter::AnpassungCaption()
 {
     try {
         const auto [breite, hoehe] = GedrehteAusdehnungMm(false);
-        const double R = Links() + breite;
-        const double U = Oben() + hoehe;
+        const double R = Links().mm() + breite;
+        const double U = Oben().mm() + hoehe;
         if (phAutosize) {
-            SetRechts(R);
-            SetUnten(U);
+            SetRechts(Length::fromMm(R));
+            SetUnten(Length::fromMm(U));
         } else {
-            if (Rechts() < R)
-                SetRechts(R);
-            if (Unten() < U)
-                SetUnten(U);
+            if (Rechts().mm() < R)
+                SetRechts(Length::fromMm(R));
+            if (Unten().mm() < U)
+                SetUnten(Length::fromMm(U));
         }
     } catch (...) {
     }

@@ -48,14 +48,15 @@ std::unique_ptr<TQvShape> TqvRect::Dupliziere(bool MitPos, int32_t x, int32_t y,
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
-void TqvRect::SetLinks(double v)
+void TqvRect::SetLinks(Length laenge)
 {
-    double d = v - Links();
-    const double w = Rechts() - Links();
+    const double v = laenge.mm();
+    double d = v - Links().mm();
+    const double w = Rechts().mm() - Links().mm();
     if (d > 0 && d >= w && w > 0)
         d = w - kMinAusdehnung;
     if (w > 0) {
-        const double r = Rechts();
+        const double r = Rechts().mm();
         for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
             *x += d * (r - *x) / w;
     } else {
@@ -65,14 +66,15 @@ void TqvRect::SetLinks(double v)
     SetLeftWidth();
 }
 
-void TqvRect::SetOben(double v)
+void TqvRect::SetOben(Length laenge)
 {
-    double d = v - Oben();
-    const double h = Unten() - Oben();
+    const double v = laenge.mm();
+    double d = v - Oben().mm();
+    const double h = Unten().mm() - Oben().mm();
     if (d > 0 && d >= h && h > 0)
         d = h - kMinAusdehnung;
     if (h > 0) {
-        const double u = Unten();
+        const double u = Unten().mm();
         for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
             *y += d * (u - *y) / h;
     } else {
@@ -82,14 +84,15 @@ void TqvRect::SetOben(double v)
     SetTopHeight();
 }
 
-void TqvRect::SetRechts(double v)
+void TqvRect::SetRechts(Length laenge)
 {
-    double d = v - Rechts();
-    const double w = Rechts() - Links();
+    const double v = laenge.mm();
+    double d = v - Rechts().mm();
+    const double w = Rechts().mm() - Links().mm();
     if (d < 0 && w <= -d && w > 0)
         d = -(w - kMinAusdehnung);
     if (w > 0) {
-        const double l = Links();
+        const double l = Links().mm();
         for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
             *x += d * (*x - l) / w;
     }
@@ -97,14 +100,15 @@ void TqvRect::SetRechts(double v)
     SetLeftWidth();
 }
 
-void TqvRect::SetUnten(double v)
+void TqvRect::SetUnten(Length laenge)
 {
-    double d = v - Unten();
-    const double h = Unten() - Oben();
+    const double v = laenge.mm();
+    double d = v - Unten().mm();
+    const double h = Unten().mm() - Oben().mm();
     if (d < 0 && h <= -d && h > 0)
         d = -(h - kMinAusdehnung);
     if (h > 0) {
-        const double o = Oben();
+        const double o = Oben().mm();
         for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
             *y += d * (*y - o) / h;
     }
@@ -172,11 +176,11 @@ void TqvRect::Spiegeln(bool horizontal)
 {
     SetMarkiert(false);
     if (horizontal) {
-        const double m = Links() + (Rechts() - Links()) / 2;
+        const double m = Links().mm() + (Rechts().mm() - Links().mm()) / 2;
         for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
             *x = 2 * m - *x;
     } else {
-        const double m = Oben() + (Unten() - Oben()) / 2;
+        const double m = Oben().mm() + (Unten().mm() - Oben().mm()) / 2;
         for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
             *y = 2 * m - *y;
     }
@@ -191,8 +195,8 @@ void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
     const int32_t ox = relativ ? Konvmm2Pix(Links(), true, forpaint, false) : 0;
     const int32_t oy = relativ ? Konvmm2Pix(Oben(), false, forpaint, false) : 0;
     auto pix = [&](QPointF p, bool begrenzen) {
-        int32_t x = Konvmm2Pix(p.x(), true, forpaint, false) - ox;
-        int32_t y = Konvmm2Pix(p.y(), false, forpaint, false) - oy;
+        int32_t x = Konvmm2Pix(Length::fromMm(p.x()), true, forpaint, false) - ox;
+        int32_t y = Konvmm2Pix(Length::fromMm(p.y()), false, forpaint, false) - oy;
         if (relativ && begrenzen) {
             if (x >= Width())
                 x = Width() - 1;
@@ -201,7 +205,7 @@ void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         }
         return QPoint(x - startx, y - starty);
     };
-    const int32_t r = Konvmm2Pix(radius, false, forpaint, true);
+    const int32_t r = Konvmm2Pix(Length::fromMm(radius), false, forpaint, true);
     if (r <= 0) {
         QPolygon poly;
         for (int i = 0; i < 4; ++i)
@@ -264,7 +268,7 @@ void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t s
     if (flaeche < 0)
         std::swap(ecken[1], ecken[3]);
 
-    const double L = Links(), R = Rechts(), O = Oben(), U = Unten();
+    const double L = Links().mm(), R = Rechts().mm(), O = Oben().mm(), U = Unten().mm();
     TQvVerlaufSchritte schritte;
     const bool verlauf = Farbverlauf && Brush.Style != bsClear;
     if (verlauf)

@@ -20,14 +20,14 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypRechteck; }
 
-    double GetLinks() const override { return MinX(); }
-    double GetOben() const override { return MinY(); }
-    double GetRechts() const override { return MaxX(); }
-    double GetUnten() const override { return MaxY(); }
-    void SetLinks(double v) override;
-    void SetOben(double v) override;
-    void SetRechts(double v) override;
-    void SetUnten(double v) override;
+    Length GetLinks() const override { return Length::fromMm(MinX()); }
+    Length GetOben() const override { return Length::fromMm(MinY()); }
+    Length GetRechts() const override { return Length::fromMm(MaxX()); }
+    Length GetUnten() const override { return Length::fromMm(MaxY()); }
+    void SetLinks(Length v) override;
+    void SetOben(Length v) override;
+    void SetRechts(Length v) override;
+    void SetUnten(Length v) override;
     // Turns the corners about the crossing of the diagonals; the angle is not kept.
     void SetWinkel(double w) override;
 

@@ -151,7 +151,7 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
     Lastpaintbreite = w;
     Lastpainthoehe = h;
     // A box of no width or height (kept at the smallest extent) has no room for characters.
-    if (qvWidth <= kMinAusdehnung || qvHeight <= kMinAusdehnung)
+    if (qvWidth.mm() <= kMinAusdehnung || qvHeight.mm() <= kMinAusdehnung)
         return;
     ZeichneZeichen(canvas, forpaint, offx, offy, startx, starty);
     ZeichneMarken(canvas, mode);
@@ -162,14 +162,14 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
 void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
                                int32_t startx, int32_t starty)
 {
-    const double a = qvWidth / 2;
-    const double b = qvHeight / 2;
+    const double a = qvWidth.mm() / 2;
+    const double b = qvHeight.mm() / 2;
     const TQvFont gesichert = canvas.Font;
-    const int32_t fh = Konvmm2Pix(Fontheight, false, forpaint, true);
+    const int32_t fh = Konvmm2Pix(Length::fromMm(Fontheight), false, forpaint, true);
     canvas.Font = DrehFontHandle(gesichert, 0, fh);
     const int32_t xHoehe = canvas.TextHeight(QStringLiteral("X"));
-    const double th = KonvPix2mm(xHoehe, true, forpaint, true);
-    const double tv = KonvPix2mm(xHoehe, false, forpaint, true);
+    const double th = KonvPix2mm(xHoehe, true, forpaint, true).mm();
+    const double tv = KonvPix2mm(xHoehe, false, forpaint, true).mm();
     const double ra = TextKopf ? a : a - th;
     const double rb = TextKopf ? b : b - tv;
 
@@ -182,10 +182,10 @@ void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, i
     auto metrik = [&](QChar c) {
         const int32_t breite = canvas.TextWidth(QString(c));
         const int32_t hoehe = canvas.TextHeight(QString(c));
-        wh = KonvPix2mm(breite, true, forpaint, true);
-        wv = KonvPix2mm(breite, false, forpaint, true);
-        gh = KonvPix2mm(hoehe, true, forpaint, true);
-        gv = KonvPix2mm(hoehe, false, forpaint, true);
+        wh = KonvPix2mm(breite, true, forpaint, true).mm();
+        wv = KonvPix2mm(breite, false, forpaint, true).mm();
+        gh = KonvPix2mm(hoehe, true, forpaint, true).mm();
+        gv = KonvPix2mm(hoehe, false, forpaint, true).mm();
     };
 
     double theta = Schriftwinkel;
@@ -196,9 +196,11 @@ void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, i
         canvas.Font = DrehFontHandle(gesichert, roundHalfEven(phi * 3600 / k2Pi), fh);
         metrik(c);
         const int32_t x =
-            Konvmm2Pix(a + ra * std::cos(theta), true, forpaint, true) + offx - startx;
+            Konvmm2Pix(Length::fromMm(a + ra * std::cos(theta)), true, forpaint, true) + offx -
+            startx;
         const int32_t y =
-            Konvmm2Pix(b - rb * std::sin(theta), false, forpaint, true) + offy - starty;
+            Konvmm2Pix(Length::fromMm(b - rb * std::sin(theta)), false, forpaint, true) + offy -
+            starty;
         canvas.TextOut(x, y, QString(c));
         if (!GroesseChangedP && !GroesseChangedM && EndWinkel == 0)
             EndWinkel = theta;

@@ -45,6 +45,22 @@ qdbase::Seam<void(TQvContainer &owner)> &NachfolgerAnpassung()
     return seam;
 }
 
+TqvKonvmm2PixFunc KonvMm2PixVon(TQvContainer *c)
+{
+    if (!c)
+        return {};
+    return [c](Length e, bool h, bool f, bool a) { return c->ikonvmm2Pix(e.mm(), h, f, a); };
+}
+
+TqvKonvPix2mmFunc KonvPix2mmVon(TQvContainer *c)
+{
+    if (!c)
+        return {};
+    return [c](int32_t i, bool h, bool f, bool a) {
+        return Length::fromMm(c->ikonvPix2mm(i, h, f, a));
+    };
+}
+
 void TQvContainer::AnpassungNachfolger()
 {
     if (auto &f = NachfolgerAnpassung())
@@ -55,12 +71,8 @@ TQvShape::TQvShape(TQvContainer *AOwner) : owner_(AOwner)
 {
     beimladen = true;
     if (owner_) {
-        OnKonvmm2Pix = [c = owner_](double e, bool h, bool f, bool a) {
-            return c->ikonvmm2Pix(e, h, f, a);
-        };
-        OnKonvPix2mm = [c = owner_](int32_t i, bool h, bool f, bool a) {
-            return c->ikonvPix2mm(i, h, f, a);
-        };
+        OnKonvmm2Pix = KonvMm2PixVon(owner_);
+        OnKonvPix2mm = KonvPix2mmVon(owner_);
         if (owner_->ContainerArt() == TQvContainerArt::VorschauZelle) {
             Seite = owner_->Seite();
             Zeile = owner_->AktZeile();
@@ -125,18 +137,18 @@ void TQvShape::SetCBounds(int32_t l, int32_t t, int32_t w, int32_t h)
     bHeight_ = h;
 }
 
-int32_t TQvShape::Konvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
+int32_t TQvShape::Konvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut)
 {
     if (owner_ && owner_->ContainerArt() == TQvContainerArt::VorschauZelle)
         owner_->SetzeLabelPosition(Zeile, Spalte);
     return OnKonvmm2Pix ? begrenzePix(OnKonvmm2Pix(e, horiz, forpaint, absolut), absolut) : 0;
 }
 
-double TQvShape::KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
+Length TQvShape::KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
 {
     if (owner_ && owner_->ContainerArt() == TQvContainerArt::VorschauZelle)
         owner_->SetzeLabelPosition(Zeile, Spalte);
-    return OnKonvPix2mm ? OnKonvPix2mm(i, horiz, forpaint, absolut) : 0.0;
+    return OnKonvPix2mm ? OnKonvPix2mm(i, horiz, forpaint, absolut) : Length();
 }
 
 void TQvShape::SetMarkiert(bool Value)
@@ -237,7 +249,7 @@ void TQvShape::SetTopHeightLeftWidth()
     SetLeftWidth();
 }
 
-void TQvShape::setLORU(double L, double O, double R, double U)
+void TQvShape::setLORU(Length L, Length O, Length R, Length U)
 {
     dontupdate = true;
     SetLinks(L);
@@ -272,21 +284,21 @@ void TQvShape::UebernimmAktSchrift(QString &name, double &hoehe, uint32_t &farbe
         farbe = pen.Color;
 }
 
-void TQvShape::VerschiebeKanten(double dx, double dy)
+void TQvShape::VerschiebeKanten(Length dx, Length dy)
 {
     // The leading edge moves first, so the box never turns inside out.
-    const double l = Links(), r = Rechts(), o = Oben(), u = Unten();
-    if (dx < 0) {
+    const Length l = Links(), r = Rechts(), o = Oben(), u = Unten();
+    if (dx < Length()) {
         SetLinks(l + dx);
         SetRechts(r + dx);
-    } else if (dx > 0) {
+    } else if (dx > Length()) {
         SetRechts(r + dx);
         SetLinks(l + dx);
     }
-    if (dy < 0) {
+    if (dy < Length()) {
         SetOben(o + dy);
         SetUnten(u + dy);
-    } else if (dy > 0) {
+    } else if (dy > Length()) {
         SetUnten(u + dy);
         SetOben(o + dy);
     }
@@ -296,8 +308,8 @@ void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
 {
     if (deltax == 0 && deltay == 0)
         return;
-    const double dx = KonvPix2mm(deltax, true, true, true);
-    const double dy = KonvPix2mm(deltay, false, true, true);
+    const Length dx = KonvPix2mm(deltax, true, true, true);
+    const Length dy = KonvPix2mm(deltay, false, true, true);
     dontupdate = true;
     iLeft = bLeft_;
     iTop = bTop_;
@@ -305,14 +317,14 @@ void TQvShape::Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, b
     iHeight = bHeight_;
     VerschiebeKanten(dx, dy);
     if (AufBlatt()) {
-        const double w = Rechts() - Links();
-        const double h = Unten() - Oben();
+        const Length w = Rechts() - Links();
+        const Length h = Unten() - Oben();
         double gx = 0, gy = 0;
-        owner_->FindeGitterPunkt(Links(), Oben(), gx, gy);
-        SetLinks(gx);
-        SetRechts(gx + w);
-        SetOben(gy);
-        SetUnten(gy + h);
+        owner_->FindeGitterPunkt(Links().mm(), Oben().mm(), gx, gy);
+        SetLinks(Length::fromMm(gx));
+        SetRechts(Length::fromMm(gx) + w);
+        SetOben(Length::fromMm(gy));
+        SetUnten(Length::fromMm(gy) + h);
     }
     dontupdate = false;
     UpdateShape(komplett);
@@ -327,16 +339,12 @@ void TQvShape::MouseMoveBeiEingabe(int32_t x, int32_t y)
     x += owner_->UntergrundLeft();
     y += owner_->UntergrundTop();
     if (x != StartX) {
-        const double a = KonvPix2mm(std::min(x, StartX), true, true, false);
-        const double b = KonvPix2mm(std::max(x, StartX), true, true, false);
-        SetLinks(a);
-        SetRechts(b);
+        SetLinks(KonvPix2mm(std::min(x, StartX), true, true, false));
+        SetRechts(KonvPix2mm(std::max(x, StartX), true, true, false));
     }
     if (y != StartY) {
-        const double a = KonvPix2mm(std::min(y, StartY), false, true, false);
-        const double b = KonvPix2mm(std::max(y, StartY), false, true, false);
-        SetOben(a);
-        SetUnten(b);
+        SetOben(KonvPix2mm(std::min(y, StartY), false, true, false));
+        SetUnten(KonvPix2mm(std::max(y, StartY), false, true, false));
     }
 }
 
@@ -409,10 +417,10 @@ void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
     Linienstaerke = d.eLinie;
     lblDSNummer = d.eDSNummer;
     if (a == 0) {
-        SetLinks(d.eLinks);
-        SetOben(d.eOben);
-        SetRechts(d.eLinks + d.eBreite);
-        SetUnten(d.eOben + d.eHoehe);
+        SetLinks(Length::fromMm(d.eLinks));
+        SetOben(Length::fromMm(d.eOben));
+        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
+        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
     }
 }
 
@@ -537,7 +545,7 @@ void TQvShape::PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe)
 
 void TQvShape::SetzeLinienStift(TQvCanvas &canvas, bool forpaint, TPenStyle style)
 {
-    canvas.Pen.Width = Konvmm2Pix(Linienstaerke, true, forpaint, true);
+    canvas.Pen.Width = Konvmm2Pix(Length::fromMm(Linienstaerke), true, forpaint, true);
     if (canvas.Pen.Width == 0)
         canvas.Pen.Width = 1;
     canvas.Pen.Style = style;
@@ -553,10 +561,10 @@ void TQvShape::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveByte(Brush.Style <= bsDiagCross ? uint8_t(Brush.Style) : 0, LBB, AktIndex, Zaehlen);
     SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
     SaveByte(Pen.Style <= psInsideFrame ? uint8_t(Pen.Style) : 0, LBB, AktIndex, Zaehlen);
-    SaveDouble(Links(), LBB, AktIndex, Zaehlen);
-    SaveDouble(Oben(), LBB, AktIndex, Zaehlen);
-    SaveDouble(Rechts(), LBB, AktIndex, Zaehlen);
-    SaveDouble(Unten(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Links().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Oben().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Rechts().mm(), LBB, AktIndex, Zaehlen);
+    SaveDouble(Unten().mm(), LBB, AktIndex, Zaehlen);
     SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
     SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
     SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
@@ -604,7 +612,7 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     // Absurd numbers would cost painting time without bound.
     if (!laengeMoeglich(L) || !laengeMoeglich(O) || !laengeMoeglich(R) || !laengeMoeglich(U))
         return false;
-    setLORU(L, O, R, U);
+    setLORU(Length::fromMm(L), Length::fromMm(O), Length::fromMm(R), Length::fromMm(U));
     if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
         !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
         return false;
@@ -689,12 +697,12 @@ void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klas
     const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
     try {
         TMaskenEditorDatenRec &d = panel.Daten;
-        d.eLinks = e.Links();
-        d.eOben = e.Oben();
-        d.eBreite = e.Rechts() - e.Links();
-        d.eHoehe = e.Unten() - e.Oben();
-        d.eMPx = e.Links() + d.eBreite / 2;
-        d.eMPy = e.Oben() + d.eHoehe / 2;
+        d.eLinks = e.Links().mm();
+        d.eOben = e.Oben().mm();
+        d.eBreite = (e.Rechts() - e.Links()).mm();
+        d.eHoehe = (e.Unten() - e.Oben()).mm();
+        d.eMPx = e.Links().mm() + d.eBreite / 2;
+        d.eMPy = e.Oben().mm() + d.eHoehe / 2;
         d.eBreiteProz = d.eHoeheProz = 100;
         d.eWinkel = 0;
         const bool klar = e.Brush.Style == bsClear;

@@ -1,9 +1,11 @@
 #pragma once
 // The base class of the drawable elements of a design. An element is a plain object on a
 // container (design sheet, preview cell, preview panel, symbol box) that lends it the
-// millimetre/pixel converters, paints it and hit-tests it; the element keeps its geometry in
-// millimetres and its control bounds in container pixels.
+// length/pixel converters, paints it and hit-tests it; the element keeps its geometry as
+// lengths and its control bounds in container pixels.
 #include "base/Seam.h"
+#include "label/elements/KonvFunc.h"
+#include "label/elements/Length.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvStream.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -87,8 +90,9 @@ public:
     }
 };
 
-using TqvKonvmm2PixFunc = std::function<int32_t(double e, bool horiz, bool forpaint, bool absolut)>;
-using TqvKonvPix2mmFunc = std::function<double(int32_t i, bool horiz, bool forpaint, bool absolut)>;
+// The converters of container c (none for no container) as lengths.
+TqvKonvmm2PixFunc KonvMm2PixVon(TQvContainer *c);
+TqvKonvPix2mmFunc KonvPix2mmVon(TQvContainer *c);
 
 // The print-condition evaluator of the QSO layer: false for an empty list, true for a list of
 // empty slots, else true when every non-empty record holds for the QSO. The QSO layer installs
@@ -127,19 +131,19 @@ public:
 
     TQvContainer *Owner() const { return owner_; }
 
-    // Geometry in millimetres.
-    double Links() const { return GetLinks(); }
-    double Oben() const { return GetOben(); }
-    double Rechts() const { return GetRechts(); }
-    double Unten() const { return GetUnten(); }
-    virtual double GetLinks() const { return 0; }
-    virtual double GetOben() const { return 0; }
-    virtual double GetRechts() const { return 0; }
-    virtual double GetUnten() const { return 0; }
-    virtual void SetLinks(double) {}
-    virtual void SetOben(double) {}
-    virtual void SetRechts(double) {}
-    virtual void SetUnten(double) {}
+    // Geometry: the edges of the upright box around the element.
+    Length Links() const { return GetLinks(); }
+    Length Oben() const { return GetOben(); }
+    Length Rechts() const { return GetRechts(); }
+    Length Unten() const { return GetUnten(); }
+    virtual Length GetLinks() const { return {}; }
+    virtual Length GetOben() const { return {}; }
+    virtual Length GetRechts() const { return {}; }
+    virtual Length GetUnten() const { return {}; }
+    virtual void SetLinks(Length) {}
+    virtual void SetOben(Length) {}
+    virtual void SetRechts(Length) {}
+    virtual void SetUnten(Length) {}
     double Winkel() const { return FWinkel; }
     virtual void SetWinkel(double) {}
 
@@ -178,7 +182,7 @@ public:
     virtual void SetLeftWidth();
     virtual void SetTopHeight();
     virtual void SetTopHeightLeftWidth();
-    virtual void setLORU(double L, double O, double R, double U);
+    virtual void setLORU(Length L, Length O, Length R, Length U);
 
     // Hit test in element pixels (sheet only).
     virtual bool PointInShape(int32_t x, int32_t y);
@@ -217,8 +221,10 @@ public:
     virtual void UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel,
                                            TdbQSO *dbQSO);
 
-    int32_t Konvmm2Pix(double e, bool horiz, bool forpaint, bool absolut);
-    double KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut);
+    // Lengths to container pixels and back through the container's converters; forpaint:
+    // screen at the zoom, else printer pixels; absolut: a length, else a position.
+    int32_t Konvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut);
+    Length KonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut);
 
     TqvKonvmm2PixFunc OnKonvmm2Pix;
     TqvKonvPix2mmFunc OnKonvPix2mm;
@@ -260,24 +266,31 @@ public:
     bool Enabled = true;
     bool Visible = true;
 
-    // The smallest extent an edge move leaves a box.
+    // The smallest extent an edge move leaves a box, in millimetres.
     static constexpr double kMinAusdehnung = 0.000001;
 
 protected:
     // Moves the start edge (left or top) of a box to v, the far edge staying put.
-    static void setzeAnfangskante(double &anfang, double &ausdehnung, double v)
+    template <class T> static void setzeAnfangskante(T &anfang, T &ausdehnung, T v)
     {
-        ausdehnung += anfang - v;
+        ausdehnung = ausdehnung + (anfang - v);
         anfang = v;
-        if (ausdehnung <= 0)
-            ausdehnung = kMinAusdehnung;
+        if (ausdehnung <= T())
+            ausdehnung = minAusdehnung<T>();
     }
     // Moves the far edge (right or bottom) of a box starting at anfang to v.
-    static void setzeEndkante(double anfang, double &ausdehnung, double v)
+    template <class T> static void setzeEndkante(T anfang, T &ausdehnung, T v)
     {
         ausdehnung = v - anfang;
-        if (ausdehnung <= 0)
-            ausdehnung = kMinAusdehnung;
+        if (ausdehnung <= T())
+            ausdehnung = minAusdehnung<T>();
+    }
+    template <class T> static constexpr T minAusdehnung()
+    {
+        if constexpr (std::is_same_v<T, Length>)
+            return Length::fromMm(kMinAusdehnung);
+        else
+            return kMinAusdehnung;
     }
     // Copy construction: the base part of sh onto NeuOwner (or sh's container). The angle
     // is not copied here: each class's CreateDup sets it through its SetWinkel.
@@ -285,8 +298,8 @@ protected:
     // The container's current font name and height and its pen colour, where it has them,
     // into a new text element's fields.
     void UebernimmAktSchrift(QString &name, double &hoehe, uint32_t &farbe) const;
-    // Moves the box by (dx, dy) millimetres, each leading edge first.
-    void VerschiebeKanten(double dx, double dy);
+    // Moves the box by (dx, dy), each leading edge first.
+    void VerschiebeKanten(Length dx, Length dy);
     // Places a fresh copy: at pixel (x, y) with MitPos, else 10 pixels right and down.
     void PlatziereKopie(bool MitPos, int32_t x, int32_t y);
     // Takes a fresh copy and places it as PlatziereKopie does.

@@ -65,14 +65,6 @@ bool schreibtRecord(TQvShape &el)
 
 TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
 {
-    if (AOwner) {
-        OnKonvmm2Pix = [AOwner](double e, bool h, bool f, bool a) {
-            return AOwner->ikonvmm2Pix(e, h, f, a);
-        };
-        OnKonvPix2mm = [AOwner](int32_t i, bool h, bool f, bool a) {
-            return AOwner->ikonvPix2mm(i, h, f, a);
-        };
-    }
     if (X != kLadePos || Y != kLadePos) {
         StartX = X;
         StartY = Y;
@@ -81,13 +73,6 @@ TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwn
 
 TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
 {
-    TQvContainer *o = Owner();
-    if (o) {
-        OnKonvmm2Pix = [o](double e, bool h, bool f, bool a) { return o->ikonvmm2Pix(e, h, f, a); };
-        OnKonvPix2mm = [o](int32_t i, bool h, bool f, bool a) {
-            return o->ikonvPix2mm(i, h, f, a);
-        };
-    }
     syname = sh.syname;
     sygruppe = sh.sygruppe;
 }
@@ -151,46 +136,47 @@ std::vector<TQvShape *> TQvSymbol::gespeicherte() const
     return v;
 }
 
-double TQvSymbol::GetLinks() const
+Length TQvSymbol::GetLinks() const
 {
     const auto v = gespeicherte();
     double r = 0;
     for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Links() : std::min(r, v[i]->Links());
-    return r;
+        r = i == 0 ? v[i]->Links().mm() : std::min(r, v[i]->Links().mm());
+    return Length::fromMm(r);
 }
 
-double TQvSymbol::GetOben() const
+Length TQvSymbol::GetOben() const
 {
     const auto v = gespeicherte();
     double r = 0;
     for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Oben() : std::min(r, v[i]->Oben());
-    return r;
+        r = i == 0 ? v[i]->Oben().mm() : std::min(r, v[i]->Oben().mm());
+    return Length::fromMm(r);
 }
 
-double TQvSymbol::GetRechts() const
+Length TQvSymbol::GetRechts() const
 {
     const auto v = gespeicherte();
     double r = 0;
     for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Rechts() : std::max(r, v[i]->Rechts());
-    return r;
+        r = i == 0 ? v[i]->Rechts().mm() : std::max(r, v[i]->Rechts().mm());
+    return Length::fromMm(r);
 }
 
-double TQvSymbol::GetUnten() const
+Length TQvSymbol::GetUnten() const
 {
     const auto v = gespeicherte();
     double r = 0;
     for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Unten() : std::max(r, v[i]->Unten());
-    return r;
+        r = i == 0 ? v[i]->Unten().mm() : std::max(r, v[i]->Unten().mm());
+    return Length::fromMm(r);
 }
 
 void TQvSymbol::setzeKante(Kante k, double x)
 {
     try {
-        const double L = GetLinks(), T = GetOben(), R = GetRechts(), B = GetUnten();
+        const double L = GetLinks().mm(), T = GetOben().mm(), R = GetRechts().mm(),
+                     B = GetUnten().mm();
         const bool horiz = k == Kante::Links || k == Kante::Rechts;
         const double ausdehnung = horiz ? R - L : B - T;
         const double anfang = horiz ? L : T, ende = horiz ? R : B;
@@ -208,22 +194,22 @@ void TQvSymbol::setzeKante(Kante k, double x)
             for (const auto &m : SymbolList) {
                 m->dontupdate = dontupdate;
                 if (horiz) {
-                    const double ml = neu(m->Links()), mr = neu(m->Rechts());
+                    const double ml = neu(m->Links().mm()), mr = neu(m->Rechts().mm());
                     if (d > 0) {
-                        m->SetRechts(mr);
-                        m->SetLinks(ml);
+                        m->SetRechts(Length::fromMm(mr));
+                        m->SetLinks(Length::fromMm(ml));
                     } else {
-                        m->SetLinks(ml);
-                        m->SetRechts(mr);
+                        m->SetLinks(Length::fromMm(ml));
+                        m->SetRechts(Length::fromMm(mr));
                     }
                 } else {
-                    const double mo = neu(m->Oben()), mu = neu(m->Unten());
+                    const double mo = neu(m->Oben().mm()), mu = neu(m->Unten().mm());
                     if (d > 0) {
-                        m->SetUnten(mu);
-                        m->SetOben(mo);
+                        m->SetUnten(Length::fromMm(mu));
+                        m->SetOben(Length::fromMm(mo));
                     } else {
-                        m->SetOben(mo);
-                        m->SetUnten(mu);
+                        m->SetOben(Length::fromMm(mo));
+                        m->SetUnten(Length::fromMm(mu));
                     }
                 }
                 m->dontupdate = false;
@@ -240,23 +226,27 @@ void TQvSymbol::setzeKante(Kante k, double x)
     }
 }
 
-void TQvSymbol::SetLinks(double x)
+void TQvSymbol::SetLinks(Length laenge)
 {
+    const double x = laenge.mm();
     setzeKante(Kante::Links, x);
 }
 
-void TQvSymbol::SetOben(double x)
+void TQvSymbol::SetOben(Length laenge)
 {
+    const double x = laenge.mm();
     setzeKante(Kante::Oben, x);
 }
 
-void TQvSymbol::SetRechts(double x)
+void TQvSymbol::SetRechts(Length laenge)
 {
+    const double x = laenge.mm();
     setzeKante(Kante::Rechts, x);
 }
 
-void TQvSymbol::SetUnten(double x)
+void TQvSymbol::SetUnten(Length laenge)
 {
+    const double x = laenge.mm();
     setzeKante(Kante::Unten, x);
 }
 

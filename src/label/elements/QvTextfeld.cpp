@@ -120,10 +120,10 @@ void TqvTextfeld::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32
         double theta = d > 0 ? std::acos(std::clamp(dx / d, -1.0, 1.0)) : 0.0;
         if (qvrP1y > qvrP2y)
             theta = k2Pi - theta;
-        const int32_t L = Konvmm2Pix(d, true, forpaint, true);
+        const int32_t L = Konvmm2Pix(Length::fromMm(d), true, forpaint, true);
         const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
         const int32_t zeilenhoehe = canvas.TextHeight(QStringLiteral("X"));
-        const int32_t zusatz = Konvmm2Pix(tfZAbstand, false, forpaint, true);
+        const int32_t zusatz = Konvmm2Pix(Length::fromMm(tfZAbstand), false, forpaint, true);
         const auto breite = [&canvas](const QString &s) { return canvas.TextWidth(s); };
         const int32_t ausrichtung = Ausrichtung();
         double o = 0;
@@ -155,15 +155,15 @@ void TqvTextfeld::AnpassungCaption()
 {
     try {
         const double d = std::hypot(qvrP2x - qvrP1x, qvrP2y - qvrP1y);
-        const int32_t L = Konvmm2Pix(d, true, true, true);
+        const int32_t L = Konvmm2Pix(Length::fromMm(d), true, true, true);
         const double a = TextWinkel();
         MessCanvas m;
         TQvCanvas &c = m.c();
         c.Font = DrehFontHandle(SchriftVon(Fontname, Fontstyle, FontColor),
                                 roundHalfEven(a * 3600 / k2Pi),
-                                Konvmm2Pix(Fontheight, false, true, true));
+                                Konvmm2Pix(Length::fromMm(Fontheight), false, true, true));
         const int32_t h1 = c.TextHeight(QStringLiteral("X"));
-        const int32_t zusatz = Konvmm2Pix(tfZAbstand, false, true, true);
+        const int32_t zusatz = Konvmm2Pix(Length::fromMm(tfZAbstand), false, true, true);
         const auto breite = [&c](const QString &s) { return c.TextWidth(s); };
         double W = 0, H = 0;
         for (const QString &absatz : Absaetze(Caption))

@@ -28,7 +28,7 @@ TQvVerlaufSchritte VerlaufSchritte(TQvShape &el, double D, bool forpaint)
     TQvVerlaufSchritte s;
     s.n = 100;
     s.c = D / s.n;
-    while (el.Konvmm2Pix(s.c, false, forpaint, true) < 1 && s.n > 1) {
+    while (el.Konvmm2Pix(Length::fromMm(s.c), false, forpaint, true) < 1 && s.n > 1) {
         --s.n;
         s.c = D / s.n;
     }

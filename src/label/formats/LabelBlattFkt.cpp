@@ -704,10 +704,10 @@ void TLabelBlattFkt::AnpassungNachfolger(TQvContainer &AOwner)
             TQvShape *p = el->TCVorgaenger;
             if (!el->hatvorgaenger || !p || p->hatvorgaenger)
                 continue;
-            const double dx = p->Rechts() + abstand - el->Links();
-            const double dy = p->Unten() - el->Unten();
-            el->Verschiebe(el->Konvmm2Pix(dx, true, true, true),
-                           el->Konvmm2Pix(dy, false, true, true), false, false);
+            const double dx = p->Rechts().mm() + abstand - el->Links().mm();
+            const double dy = p->Unten().mm() - el->Unten().mm();
+            el->Verschiebe(el->Konvmm2Pix(Length::fromMm(dx), true, true, true),
+                           el->Konvmm2Pix(Length::fromMm(dy), false, true, true), false, false);
             el->hatvorgaenger = false;
             if (auto *img = dynamic_cast<TQvImage *>(el))
                 img->geaendert = true;

@@ -153,20 +153,21 @@ bool SkaliereElemente(TQvElementListe &liste, double vbreite, double vhoehe, dou
     for (TQvShape *el : elemente) {
         el->dontupdate = true;
         // Growing moves the far edge first, shrinking the near one, so the edges never cross.
-        const double l = el->Links(), r = el->Rechts(), o = el->Oben(), u = el->Unten();
+        const double l = el->Links().mm(), r = el->Rechts().mm();
+        const double o = el->Oben().mm(), u = el->Unten().mm();
         if (rx > 1) {
-            el->SetRechts(rx * r);
-            el->SetLinks(rx * l);
+            el->SetRechts(Length::fromMm(rx * r));
+            el->SetLinks(Length::fromMm(rx * l));
         } else {
-            el->SetLinks(rx * l);
-            el->SetRechts(rx * r);
+            el->SetLinks(Length::fromMm(rx * l));
+            el->SetRechts(Length::fromMm(rx * r));
         }
         if (ry > 1) {
-            el->SetUnten(ry * u);
-            el->SetOben(ry * o);
+            el->SetUnten(Length::fromMm(ry * u));
+            el->SetOben(Length::fromMm(ry * o));
         } else {
-            el->SetOben(ry * o);
-            el->SetUnten(ry * u);
+            el->SetOben(Length::fromMm(ry * o));
+            el->SetUnten(Length::fromMm(ry * u));
         }
         el->dontupdate = false;
         el->SetLeftWidth();

@@ -40,8 +40,8 @@ void text(TQvContainer &c, const QString &t, double l, double o, double hoehe, b
     el->FontColor = farbe;
     el->Brush.Style = bsClear; // the text lies on the frame or the coloured band
     el->Setcaption(t);
-    el->SetLinks(l);
-    el->SetOben(o);
+    el->SetLinks(Length::fromMm(l));
+    el->SetOben(Length::fromMm(o));
     el->beimladen = false;
     el->AnpassungCaption();
     if (TQvElementListe *liste = elementListe(c))
@@ -58,8 +58,8 @@ void platzhalter(TQvContainer &c, int32_t feld, const QString &beschriftung, dou
     el->phFormatstring = format;
     el->phAutosize = true;
     el->Setcaption(beschriftung);
-    el->SetLinks(l);
-    el->SetOben(o);
+    el->SetLinks(Length::fromMm(l));
+    el->SetOben(Length::fromMm(o));
     el->beimladen = false;
     el->AnpassungCaption();
     if (TQvElementListe *liste = elementListe(c))
@@ -73,10 +73,10 @@ void rechteck(TQvContainer &c, double l, double o, double r, double u, double li
     el->Linienstaerke = linie;
     el->Brush.Color = fuellung;
     el->Pen.Color = fuellung == kFarbeWeiss ? 0 : fuellung;
-    el->SetLinks(l);
-    el->SetOben(o);
-    el->SetRechts(r);
-    el->SetUnten(u);
+    el->SetLinks(Length::fromMm(l));
+    el->SetOben(Length::fromMm(o));
+    el->SetRechts(Length::fromMm(r));
+    el->SetUnten(Length::fromMm(u));
     el->beimladen = false;
     if (TQvElementListe *liste = elementListe(c))
         liste->Add(std::move(el));
@@ -86,10 +86,10 @@ void linie(TQvContainer &c, double l, double o, double r, double u)
 {
     auto el = std::make_unique<TQvLinie>(&c, kLadePos, kLadePos);
     el->Linienstaerke = 0.3;
-    el->SetLinks(l);
-    el->SetOben(o);
-    el->SetRechts(r);
-    el->SetUnten(u);
+    el->SetLinks(Length::fromMm(l));
+    el->SetOben(Length::fromMm(o));
+    el->SetRechts(Length::fromMm(r));
+    el->SetUnten(Length::fromMm(u));
     el->beimladen = false;
     if (TQvElementListe *liste = elementListe(c))
         liste->Add(std::move(el));

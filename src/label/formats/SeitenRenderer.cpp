@@ -332,8 +332,8 @@ bool TSeitenRenderer::druckeSeite(QPainter &p, int32_t n)
                                            "auf Seite %5 konnte nicht gedruckt werden: %6"))
                      .arg(i + 1)
                      .arg(QLatin1Char(s->Typkennung()))
-                     .arg(QLocale().toString(s->Links(), 'f', 1))
-                     .arg(QLocale().toString(s->Oben(), 'f', 1))
+                     .arg(QLocale().toString(s->Links().mm(), 'f', 1))
+                     .arg(QLocale().toString(s->Oben().mm(), 'f', 1))
                      .arg(n)
                      .arg(ursache);
         return false;

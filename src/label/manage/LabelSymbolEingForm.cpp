@@ -392,9 +392,11 @@ void TLabelSymbolEingFormVX4::AddVorschausymbol(int grindex, const QString &agru
                     : QColor(Qt::white);
     const int breite = V->ClientBreite();
     const int cols = SymbolVorschauSpalten(Screen2WertX(breite, false, eFontFaktorUndef));
-    const double c = V->Container.FOnKonvPix2mm(breite / cols, true, true, true);
+    const double c = V->Container.FOnKonvPix2mm(breite / cols, true, true, true).mm();
     const int k = Aktvorschauindex;
-    const auto pix = [V](double mm) { return V->Container.FOnKonvmm2Pix(mm, true, true, true); };
+    const auto pix = [V](double mm) {
+        return V->Container.FOnKonvmm2Pix(Length::fromMm(mm), true, true, true);
+    };
     const int kante = std::max(1, pix(c));
     tp->setGeometry(pix((k % cols) * c), pix((k / cols) * c), kante, kante);
     AddVorschausymbolPrim(tp, V, agruppe, aname);
@@ -408,15 +410,15 @@ void TLabelSymbolEingFormVX4::AddVorschausymbolPrim(TLabelSymbolZelle *tp, TLabe
 {
     if (!tp || !V)
         return;
-    const double size = V->Container.FOnKonvPix2mm(tp->width(), true, true, true);
+    const double size = V->Container.FOnKonvPix2mm(tp->width(), true, true, true).mm();
     auto sy = std::make_unique<TQvSymbol>(&V->Container, kLadePos, kLadePos);
     sy->syname = aname;
     sy->sygruppe = agruppe;
     if (Ctrl)
         Ctrl->LadeSymbol(agruppe, aname, *sy);
     sy->beimladen = false;
-    const double w = sy->Rechts() - sy->Links();
-    const double h = sy->Unten() - sy->Oben();
+    const double w = sy->Rechts().mm() - sy->Links().mm();
+    const double h = sy->Unten().mm() - sy->Oben().mm();
     const TSymbolVorschauMass m = SymbolVorschauMass(w, h, size);
     for (int32_t i = 0; i < sy->Anzahl(); ++i) {
         TQvShape *g = sy->Glied(i);
@@ -424,8 +426,8 @@ void TLabelSymbolEingFormVX4::AddVorschausymbolPrim(TLabelSymbolZelle *tp, TLabe
         if (auto *rot = dynamic_cast<TQvRotLab *>(g))
             rot->Lastpaintbreite = rot->Lastpainthoehe = (h > m.Hoehe) ? 1000 : 1;
     }
-    sy->SetRechts(sy->Links() + m.Breite);
-    sy->SetUnten(sy->Oben() + m.Hoehe);
+    sy->SetRechts(Length::fromMm(sy->Links().mm() + m.Breite));
+    sy->SetUnten(Length::fromMm(sy->Oben().mm() + m.Hoehe));
     sy->ChangeLinien(m.Faktor);
     const int dx = (tp->width() - sy->Width()) / 2 - sy->Left();
     const int dy = (tp->height() - sy->Height()) / 2 - sy->Top();

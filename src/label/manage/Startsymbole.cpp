@@ -47,10 +47,10 @@ public:
     void linie(double x1, double y1, double x2, double y2)
     {
         auto e = std::make_unique<TQvLinie>(&box, kLadePos, kLadePos);
-        e->qvLeft = std::min(x1, x2);
-        e->qvTop = std::min(y1, y2);
-        e->qvWidth = std::fabs(x2 - x1);
-        e->qvHeight = std::fabs(y2 - y1);
+        e->qvLeft = Length::fromMm(std::min(x1, x2));
+        e->qvTop = Length::fromMm(std::min(y1, y2));
+        e->qvWidth = Length::fromMm(std::fabs(x2 - x1));
+        e->qvHeight = Length::fromMm(std::fabs(y2 - y1));
         // 0 runs from top left to bottom right, 1 from bottom left to top right.
         e->startp = (x1 < x2) == (y1 < y2) ? 0 : 1;
         e->SetTopHeightLeftWidth();
@@ -60,10 +60,10 @@ public:
     void ellipse(double l, double o, double breite, double hoehe)
     {
         auto e = std::make_unique<TqvCircle>(&box, kLadePos, kLadePos);
-        e->qvLeft = l;
-        e->qvTop = o;
-        e->qvWidth = breite;
-        e->qvHeight = hoehe;
+        e->qvLeft = Length::fromMm(l);
+        e->qvTop = Length::fromMm(o);
+        e->qvWidth = Length::fromMm(breite);
+        e->qvHeight = Length::fromMm(hoehe);
         e->SetTopHeightLeftWidth();
         linieOhneFuellung(*e);
         glieder.push_back(std::move(e));

@@ -159,7 +159,7 @@ TEST_F(Befehle, DerRingHaeltDieLetzten256SchritteUndZaehltUeber9999Weiter)
     TqvRect *r = rechteck(0.1, 10, 20, 20);
     // Step n puts the rectangle at n tenths of a millimetre.
     for (int32_t n = 2; n <= 300; ++n) {
-        r->SetLinks(n / 10.0);
+        r->SetLinks(Length::fromMm(n / 10.0));
         ctrl->SaveUndo();
         ASSERT_EQ(qd4().undonr, n);
     }
@@ -167,14 +167,14 @@ TEST_F(Befehle, DerRingHaeltDieLetzten256SchritteUndZaehltUeber9999Weiter)
         qd4().UndoRedo(true);
     EXPECT_EQ(qd4().undonr, 45) << "step 44's table holds step 300";
     ASSERT_EQ(blatt->Elemente.Count(), 1);
-    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 4.5, 1e-4);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links().mm(), 4.5, 1e-4);
 
     // Near the end of the numbering: the steps go on within the ring.
     qd4().NeueUndoHistorie();
     qd4().undonr = 9990;
     r = static_cast<TqvRect *>(blatt->Elemente.At(0));
     for (int32_t k = 1; k <= 20; ++k) {
-        r->SetLinks(k);
+        r->SetLinks(Length::fromMm(k));
         ctrl->SaveUndo();
     }
     EXPECT_LE(qd4().undonr, 9999);
@@ -182,10 +182,10 @@ TEST_F(Befehle, DerRingHaeltDieLetzten256SchritteUndZaehltUeber9999Weiter)
     for (int i = 0; i < 30; ++i)
         qd4().UndoRedo(true);
     ASSERT_EQ(blatt->Elemente.Count(), 1);
-    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 1, 1e-4);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links().mm(), 1, 1e-4);
     for (int i = 0; i < 30; ++i)
         qd4().UndoRedo(false);
-    EXPECT_NEAR(blatt->Elemente.At(0)->Links(), 20, 1e-4);
+    EXPECT_NEAR(blatt->Elemente.At(0)->Links().mm(), 20, 1e-4);
     EXPECT_EQ(hinweise.calls, 0);
 }
 
@@ -313,9 +313,12 @@ TEST_F(Befehle, SymbolAufloesenLaesstDieGliederFrei)
     {
         TqvRect a(blatt, kLadePos, kLadePos), b(blatt, kLadePos, kLadePos);
         TqvCircle c(blatt, kLadePos, kLadePos);
-        a.SetLinks(10), a.SetOben(10), a.SetRechts(20), a.SetUnten(20);
-        b.SetLinks(20), b.SetOben(10), b.SetRechts(30), b.SetUnten(20);
-        c.SetLinks(30), c.SetOben(10), c.SetRechts(40), c.SetUnten(20);
+        a.SetLinks(Length::fromMm(10)), a.SetOben(Length::fromMm(10)),
+            a.SetRechts(Length::fromMm(20)), a.SetUnten(Length::fromMm(20));
+        b.SetLinks(Length::fromMm(20)), b.SetOben(Length::fromMm(10)),
+            b.SetRechts(Length::fromMm(30)), b.SetUnten(Length::fromMm(20));
+        c.SetLinks(Length::fromMm(30)), c.SetOben(Length::fromMm(10)),
+            c.SetRechts(Length::fromMm(40)), c.SetUnten(Length::fromMm(20));
         a.Save(lbb, pos, false);
         b.Save(lbb, pos, false);
         c.Save(lbb, pos, false);
@@ -340,9 +343,9 @@ TEST_F(Befehle, SymbolAufloesenLaesstDieGliederFrei)
         auto *sy = dynamic_cast<TQvSymbol *>(blatt->Aktelement());
         ASSERT_NE(sy, nullptr);
         EXPECT_EQ(sy->Anzahl(), 3);
-        EXPECT_NEAR(sy->Rechts() - sy->Links(), 30, 0.2);
-        EXPECT_NEAR(sy->Unten() - sy->Oben(), 10, 0.2);
-        EXPECT_NEAR(sy->Links(), ziel, 0.2);
+        EXPECT_NEAR(sy->Rechts().mm() - sy->Links().mm(), 30, 0.2);
+        EXPECT_NEAR(sy->Unten().mm() - sy->Oben().mm(), 10, 0.2);
+        EXPECT_NEAR(sy->Links().mm(), ziel, 0.2);
         EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
         if (ziel > 10)
             break;
@@ -417,7 +420,7 @@ TEST_F(Befehle, AuswahlAlsDateiUndZurueck)
     auto *kopie = dynamic_cast<TQvPlatzhalter *>(blatt->Elemente.At(4));
     ASSERT_NE(kopie, nullptr);
     EXPECT_EQ(kopie->Getcaption(), QStringLiteral("DL1ABC"));
-    EXPECT_NEAR(kopie->Links(), 50, 0.01);
+    EXPECT_NEAR(kopie->Links().mm(), 50, 0.01);
     EXPECT_EQ(qd4().undonr, nr + 1);
 
     // Anything else is refused with a notice and adds nothing.
@@ -612,10 +615,10 @@ TEST_F(Befehle, VerknuepfteKettenLegenSichAus)
     qd4().Verknuepfe(b, blatt->alVerknuepfung);
     EXPECT_EQ(b->TCVorgaenger, a);
     EXPECT_EQ(c->TCVorgaenger, b);
-    EXPECT_NEAR(b->Links() - a->Rechts(), 1, 0.3) << "a millimetre apart";
-    EXPECT_NEAR(b->Unten(), a->Unten(), 0.2);
-    EXPECT_NEAR(c->Links() - b->Rechts(), 1, 0.3);
-    EXPECT_NEAR(c->Unten(), a->Unten(), 0.2);
+    EXPECT_NEAR(b->Links().mm() - a->Rechts().mm(), 1, 0.3) << "a millimetre apart";
+    EXPECT_NEAR(b->Unten().mm(), a->Unten().mm(), 0.2);
+    EXPECT_NEAR(c->Links().mm() - b->Rechts().mm(), 1, 0.3);
+    EXPECT_NEAR(c->Unten().mm(), a->Unten().mm(), 0.2);
     // The element itself or a free area removes the link.
     c->SetMarkiert(true);
     qd4().Verknuepfen();
@@ -661,8 +664,8 @@ TEST_F(Befehle, BildAusDateiUndBeimZoom)
         auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->Bildname, datei);
-        EXPECT_NEAR(img->Links(), 10, 0.2);
-        const double b = img->Rechts() - img->Links();
+        EXPECT_NEAR(img->Links().mm(), 10, 0.2);
+        const double b = img->Rechts().mm() - img->Links().mm();
         if (zoom == 100)
             breite100 = b;
         else
@@ -684,8 +687,8 @@ TEST_F(Befehle, BildAusDateiUndBeimZoom)
                           blatt->ikonvmm2Pix(10, false, true, false));
         auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
         ASSERT_NE(img, nullptr);
-        EXPECT_NEAR(img->Rechts() - img->Links(), 50, 0.01) << zoom;
-        EXPECT_NEAR(img->Unten() - img->Oben(), 25, 0.01) << zoom;
+        EXPECT_NEAR(img->Rechts().mm() - img->Links().mm(), 50, 0.01) << zoom;
+        EXPECT_NEAR(img->Unten().mm() - img->Oben().mm(), 25, 0.01) << zoom;
     }
     // A file that is no picture leaves nothing behind and says so.
     QFile kaputt(dir.filePath(QStringLiteral("kaputt.jpg")));
@@ -752,8 +755,8 @@ TEST_F(Befehle, ScanWirdImFormatDerEndungGespeichert)
         auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
         ASSERT_NE(img, nullptr) << name;
         EXPECT_EQ(img->Bildname, erwartet);
-        EXPECT_NEAR(img->Links(), 0, 0.2);
-        EXPECT_NEAR(img->Oben(), 0, 0.2);
+        EXPECT_NEAR(img->Links().mm(), 0, 0.2);
+        EXPECT_NEAR(img->Oben().mm(), 0, 0.2);
     }
     // A cancelled save dialog places nothing.
     auto nichts = DateiDialog().scoped(

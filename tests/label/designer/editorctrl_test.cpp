@@ -85,8 +85,10 @@ protected:
         int32_t pos = 1;
         {
             TqvRect r1(blatt, kLadePos, kLadePos), r2(blatt, kLadePos, kLadePos);
-            r1.SetLinks(10), r1.SetOben(10), r1.SetRechts(30), r1.SetUnten(20);
-            r2.SetLinks(30), r2.SetOben(10), r2.SetRechts(50), r2.SetUnten(20);
+            r1.SetLinks(Length::fromMm(10)), r1.SetOben(Length::fromMm(10)),
+                r1.SetRechts(Length::fromMm(30)), r1.SetUnten(Length::fromMm(20));
+            r2.SetLinks(Length::fromMm(30)), r2.SetOben(Length::fromMm(10)),
+                r2.SetRechts(Length::fromMm(50)), r2.SetUnten(Length::fromMm(20));
             r1.Brush.Style = r2.Brush.Style = bsSolid;
             r1.Save(lbb, pos, false);
             r2.Save(lbb, pos, false);
@@ -315,8 +317,8 @@ TEST_F(EditorCtrl, EineGrenzeFuerWerkzeugKnopfUndEingabe)
     // The plus button chooses the zoom-in tool, whose click stays at the limit, and an
     // element's pixels stay sound there.
     TQvShape *r = zeichne(eNeuEingabeFormRechteck, 0, 0);
-    r->SetLinks(0);
-    r->SetRechts(140);
+    r->SetLinks(Length());
+    r->SetRechts(Length::fromMm(140));
     form()->findChild<QToolButton *>(QStringLiteral("btnzoomplus"))->click();
     EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeZoomPlus);
     ctrl->BlattMouseDown(10, 10);
@@ -434,14 +436,14 @@ TEST_F(EditorCtrl, TextFolgtDerEingabeNurOhneSperre)
 TEST_F(EditorCtrl, PanelZeigtDasAktuelleElement)
 {
     TQvShape *r = zeichne(eNeuEingabeFormRechteck, 100, 100);
-    r->SetLinks(12);
+    r->SetLinks(Length::fromMm(12));
     ctrl->AktElementInEigenschaften();
     EXPECT_EQ(ctrl->GetObjekt(), r);
     EXPECT_DOUBLE_EQ(ctrl->get_eLinks_(), 12);
     // Applying takes the panel's left edge into the element.
     ctrl->set_eLinks_(20);
     ctrl->EigenschaftenAnAktElementZuweisen();
-    EXPECT_NEAR(r->Links(), 20, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 20, 1e-9);
     // Nothing marked: the sheet shows its defaults.
     r->SetMarkiert(false);
     ctrl->AktElementInEigenschaften();

@@ -156,8 +156,9 @@ TEST_F(Eingabe, LinieRastetNahDerWaagerechtenEin)
         auto *l = dynamic_cast<TQvLinie *>(blatt->Aktelement());
         ASSERT_NE(l, nullptr);
         // A straight line keeps the element's least extent of 0.000001 mm.
-        EXPECT_EQ(std::abs(l->Unten() - l->Oben()) < 1e-5, f.gerade) << f.zoom << " " << f.dy;
-        EXPECT_GT(l->Rechts() - l->Links(), 0);
+        EXPECT_EQ(std::abs(l->Unten().mm() - l->Oben().mm()) < 1e-5, f.gerade)
+            << f.zoom << " " << f.dy;
+        EXPECT_GT(l->Rechts().mm() - l->Links().mm(), 0);
     }
     // Nearly vertical the same way.
     ctrl->ZoomProzent(100, 0, 0);
@@ -165,7 +166,7 @@ TEST_F(Eingabe, LinieRastetNahDerWaagerechtenEin)
     ziehe(500, 100, 505, 300);
     auto *l = dynamic_cast<TQvLinie *>(blatt->Aktelement());
     ASSERT_NE(l, nullptr);
-    EXPECT_NEAR(l->Links(), l->Rechts(), 1e-5);
+    EXPECT_NEAR(l->Links().mm(), l->Rechts().mm(), 1e-5);
 }
 
 TEST_F(Eingabe, PolylinieMitDreiKlicksDannWaehlen)
@@ -281,8 +282,8 @@ TEST_F(Eingabe, GezeichnetesRechteckZeigtSeineGroesse)
     form()->eHoehe->GetValueX(hoehe);
     EXPECT_NEAR(breite, 40, 0.5);
     EXPECT_NEAR(hoehe, 20, 0.5);
-    EXPECT_NEAR(breite, r->Rechts() - r->Links(), 0.05);
-    EXPECT_NEAR(hoehe, r->Unten() - r->Oben(), 0.05);
+    EXPECT_NEAR(breite, r->Rechts().mm() - r->Links().mm(), 0.05);
+    EXPECT_NEAR(hoehe, r->Unten().mm() - r->Oben().mm(), 0.05);
 }
 
 TEST_F(Eingabe, ZeichnenIstEinEigenerUndoSchritt)
@@ -438,8 +439,8 @@ TEST_F(Platzhalter, GezogenesFeldWirdPlatzhalterMitUndoSchritt)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->phFeldIndex, 2);
     EXPECT_EQ(p->Caption, feld(2));
-    EXPECT_NEAR(p->Links(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
-    EXPECT_NEAR(p->Oben(), blatt->ikonvPix2mm(y, false, true, false), 0.3);
+    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
+    EXPECT_NEAR(p->Oben().mm(), blatt->ikonvPix2mm(y, false, true, false), 0.3);
     EXPECT_EQ(ctrl->QD4Ctrl->undonr, schritt + 1);
     ctrl->QD4Ctrl->UndoRedo(true);
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 0);
@@ -463,7 +464,7 @@ TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->phFormatstring, QStringLiteral("yyyy"));
     EXPECT_EQ(p->phFeldIndex, 1);
-    EXPECT_NEAR(p->Links(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
+    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
     // One click, one placeholder: the next click on free sheet selects again.
     ziehe(x + 200, y + 100, x + 200, y + 100);
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
@@ -570,10 +571,10 @@ TEST_F(Eingabe, PfeilGruppeBewegtAlle)
     b->SetMarkiert(true);
     ctrl->AddMarker();
     ASSERT_TRUE(blatt->Markierung() && blatt->Markierung()->IstGruppe());
-    const double la = a->Links(), lb = b->Links();
+    const double la = a->Links().mm(), lb = b->Links().mm();
     EXPECT_TRUE(taste(Qt::Key_Right));
-    EXPECT_GT(a->Links(), la);
-    EXPECT_NEAR(a->Links() - la, b->Links() - lb, 1e-9);
+    EXPECT_GT(a->Links().mm(), la);
+    EXPECT_NEAR(a->Links().mm() - la, b->Links().mm() - lb, 1e-9);
 }
 
 TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
@@ -640,16 +641,18 @@ TEST_F(Eingabe, TextfeldWaechstMitDemTextSchrumpftAberNicht)
     QPlainTextEdit *memo = form()->etextfeld;
     EXPECT_EQ(memo->toPlainText().right(1), QStringLiteral("x"));
     EXPECT_EQ(t->Getcaption(), memo->toPlainText());
-    const double breit0 = t->Rechts() - t->Links(), hoch0 = t->Unten() - t->Oben();
+    const double breit0 = t->Rechts().mm() - t->Links().mm(),
+                 hoch0 = t->Unten().mm() - t->Oben().mm();
     // Long lines wrap at the field's width, so the field grows downwards.
     memo->setPlainText(QStringLiteral("eine ziemlich lange Zeile im Textfeld\nund noch eine"));
-    const double breit = t->Rechts() - t->Links(), hoch = t->Unten() - t->Oben();
+    const double breit = t->Rechts().mm() - t->Links().mm(),
+                 hoch = t->Unten().mm() - t->Oben().mm();
     EXPECT_GE(breit, breit0);
     EXPECT_GT(hoch, hoch0);
     memo->setPlainText(QStringLiteral("kurz"));
     EXPECT_EQ(t->Getcaption(), QStringLiteral("kurz"));
-    EXPECT_NEAR(t->Rechts() - t->Links(), breit, 1e-9);
-    EXPECT_NEAR(t->Unten() - t->Oben(), hoch, 1e-9);
+    EXPECT_NEAR(t->Rechts().mm() - t->Links().mm(), breit, 1e-9);
+    EXPECT_NEAR(t->Unten().mm() - t->Oben().mm(), hoch, 1e-9);
 }
 
 // ---------------------------------------------------------------- zoom
@@ -817,11 +820,11 @@ TEST_F(Eingabe, ProzenteMitGeschlossenemSchloss)
     EXPECT_DOUBLE_EQ(pb, 50);
     EXPECT_DOUBLE_EQ(ph, 50);
     // Not applied until Enter.
-    EXPECT_NEAR(r->Rechts() - r->Links(), 40, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 40, 1e-9);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(f.eBreiteProz, &enter);
-    EXPECT_NEAR(r->Rechts() - r->Links(), 20, 1e-9);
-    EXPECT_NEAR(r->Unten() - r->Oben(), 10, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 20, 1e-9);
+    EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), 10, 1e-9);
     // Open lock: only the width follows.
     f.btnschlosszu->click();
     ASSERT_FALSE(f.SchlossZu());
@@ -844,10 +847,10 @@ TEST_F(Eingabe, MittelpunktUndKreisFolgenOhneZuweisen)
     double l = 0;
     f.eLinks->GetValueX(l);
     EXPECT_DOUBLE_EQ(l, 20);
-    EXPECT_NEAR(r->Links(), 10, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 10, 1e-9);
     // Leaving the field applies.
     f.btnZuweisenClick();
-    EXPECT_NEAR(r->Links(), 20, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 20, 1e-9);
     // A true circle keeps width and height equal, with both centres and percentages.
     r->SetMarkiert(false);
     auto *k = element<TqvCircle>(40, 40, 60, 60);
@@ -873,14 +876,14 @@ TEST_F(Eingabe, NullBreiteWirdNichtZugewiesen)
     TQvShape *r = element<TqvRect>(10, 10, 30, 20);
     form()->ebreite->setText(QStringLiteral("0"));
     form()->btnZuweisenClick();
-    EXPECT_NEAR(r->Rechts() - r->Links(), 20, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 20, 1e-9);
     EXPECT_EQ(form()->ebreite->text(), QStringLiteral("0"));
     // The panel shows the current element's values, exactly as the element has them.
     r->SetMarkiert(false);
     auto *s = element<TqvRect>(10.04, 10, 30, 20);
     TMaskenEditorDatenRec d;
     ctrl->DatenAusForm(d);
-    EXPECT_DOUBLE_EQ(d.eLinks, s->Links());
+    EXPECT_DOUBLE_EQ(d.eLinks, s->Links().mm());
 }
 
 TEST_F(Eingabe, SpezialfelderDerSpuleUndDesKreises)
@@ -907,7 +910,7 @@ TEST_F(Eingabe, SpezialfelderDerSpuleUndDesKreises)
     ctrl->CheckSpezial2_setEnabled(true);
     f.CheckSpezial2->setChecked(false);
     f.CheckSpezial2->click();
-    EXPECT_NEAR(k->Rechts() - k->Links(), 20, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm() - k->Links().mm(), 20, 1e-9);
 }
 
 TEST_F(Eingabe, AusrichtenDerMehrfachauswahl)
@@ -918,7 +921,7 @@ TEST_F(Eingabe, AusrichtenDerMehrfachauswahl)
     auto *links = form()->findChild<QToolButton *>(QStringLiteral("eausrichtung1"));
     ASSERT_NE(links, nullptr);
     links->click();
-    EXPECT_NEAR(b->Links(), 60, 1e-9);
+    EXPECT_NEAR(b->Links().mm(), 60, 1e-9);
     b->SetMarkiert(false);
     a->SetMarkiert(true);
     ctrl->AddMarker();
@@ -926,7 +929,7 @@ TEST_F(Eingabe, AusrichtenDerMehrfachauswahl)
     ctrl->AddMarker();
     ctrl->QD4Ctrl->undonr = 0;
     links->click();
-    EXPECT_NEAR(b->Links(), a->Links(), 0.3);
+    EXPECT_NEAR(b->Links().mm(), a->Links().mm(), 0.3);
     EXPECT_EQ(ctrl->QD4Ctrl->undonr, 1);
 }
 

@@ -198,10 +198,10 @@ TEST_F(Klassisch, LeisteWirktErstMitZuweisen)
     ed->eHoehe->setText(QStringLiteral("5"));
     // The percentage follows the height; the element not yet.
     EXPECT_DOUBLE_EQ(wert(ed->eHoeheProz), 25);
-    EXPECT_NEAR(r->Unten() - r->Oben(), 20, 1e-9);
+    EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), 20, 1e-9);
     ASSERT_TRUE(ed->btnZuweisen->isEnabled());
     ed->btnZuweisen->click();
-    EXPECT_NEAR(r->Unten() - r->Oben(), 5, 1e-9);
+    EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), 5, 1e-9);
     EXPECT_FALSE(ed->btnZuweisen->isEnabled());
     EXPECT_EQ(ed->lGeandert->text(), QStringLiteral("Geändert"));
 }

@@ -78,10 +78,10 @@ protected:
     TQvLabel *text(const QString &s, double links, double oben)
     {
         auto t = std::make_unique<TQvLabel>(blatt, kLadePos, kLadePos);
-        t->SetLinks(links);
-        t->SetOben(oben);
-        t->SetRechts(links + 60);
-        t->SetUnten(oben + 20);
+        t->SetLinks(Length::fromMm(links));
+        t->SetOben(Length::fromMm(oben));
+        t->SetRechts(Length::fromMm(links + 60));
+        t->SetUnten(Length::fromMm(oben + 20));
         t->beimladen = false;
         t->Setcaption(s);
         t->SetFontName(QStringLiteral("Arial"));

@@ -33,7 +33,8 @@ protected:
     template <class T> T *neu(double l, double o, double r, double u)
     {
         auto e = std::make_unique<T>(&blatt, -1000, -1000);
-        e->setLORU(l, o, r, u);
+        using qdlabel::Length;
+        e->setLORU(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
         e->SetTopHeightLeftWidth();
         e->UpdateShape(false);
         e->beimladen = false;

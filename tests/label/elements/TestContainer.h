@@ -57,17 +57,17 @@ public:
         return nullptr;
     }
     char Typkennung() const override { return qdlabel::kTypRechteck; }
-    double GetLinks() const override { return l_; }
-    double GetOben() const override { return o_; }
-    double GetRechts() const override { return r_; }
-    double GetUnten() const override { return u_; }
-    void SetLinks(double v) override { l_ = v, SetLeftWidth(); }
-    void SetOben(double v) override { o_ = v, SetTopHeight(); }
-    void SetRechts(double v) override { r_ = v, SetLeftWidth(); }
-    void SetUnten(double v) override { u_ = v, SetTopHeight(); }
+    qdlabel::Length GetLinks() const override { return l_; }
+    qdlabel::Length GetOben() const override { return o_; }
+    qdlabel::Length GetRechts() const override { return r_; }
+    qdlabel::Length GetUnten() const override { return u_; }
+    void SetLinks(qdlabel::Length v) override { l_ = v, SetLeftWidth(); }
+    void SetOben(qdlabel::Length v) override { o_ = v, SetTopHeight(); }
+    void SetRechts(qdlabel::Length v) override { r_ = v, SetLeftWidth(); }
+    void SetUnten(qdlabel::Length v) override { u_ = v, SetTopHeight(); }
 
 private:
-    double l_ = 0, o_ = 0, r_ = 0, u_ = 0;
+    qdlabel::Length l_, o_, r_, u_;
 };
 
 } // namespace qdtest

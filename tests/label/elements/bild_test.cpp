@@ -37,10 +37,10 @@ namespace {
 std::unique_ptr<TQvImage> bildMitKasten(TQvContainer *c, double l, double o, double r, double u)
 {
     auto b = std::make_unique<TQvImage>(c);
-    b->SetLinks(l);
-    b->SetOben(o);
-    b->SetRechts(r);
-    b->SetUnten(u);
+    b->SetLinks(Length::fromMm(l));
+    b->SetOben(Length::fromMm(o));
+    b->SetRechts(Length::fromMm(r));
+    b->SetUnten(Length::fromMm(u));
     return b;
 }
 
@@ -142,10 +142,10 @@ TEST(Bild, Version18RoundTripKeepsEveryField)
     EXPECT_EQ(pos, geschrieben);
     EXPECT_FALSE(geaendertName);
     EXPECT_EQ(z.Bildname, b->Bildname);
-    for (auto [a, e] : {std::pair{z.Links(), b->Links()},
-                        {z.Oben(), b->Oben()},
-                        {z.Rechts(), b->Rechts()},
-                        {z.Unten(), b->Unten()}})
+    for (auto [a, e] : {std::pair{z.Links().mm(), b->Links().mm()},
+                        {z.Oben().mm(), b->Oben().mm()},
+                        {z.Rechts().mm(), b->Rechts().mm()},
+                        {z.Unten().mm(), b->Unten().mm()}})
         EXPECT_DOUBLE_EQ(a, e);
     EXPECT_TRUE(z.gedreht);
     EXPECT_TRUE(z.geaendert);
@@ -196,7 +196,7 @@ TEST(Bild, OlderVersionsReadOnlyTheirFields)
         EXPECT_DOUBLE_EQ(z.Winkel(), f.winkel ? 0.5 : 0.0);
         EXPECT_EQ(z.gedreht, f.ecken);
         EXPECT_EQ(z.Transparent, f.transparent);
-        EXPECT_DOUBLE_EQ(z.Rechts(), 30);
+        EXPECT_DOUBLE_EQ(z.Rechts().mm(), 30);
     }
 }
 
@@ -223,10 +223,10 @@ TEST(Bild, QuarterTurnMovesTheCorners)
                            b->qviP3x, b->qviP3y, b->qviP4x, b->qviP4y};
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(ist[i], erwartet[i], 1e-9) << i;
-    EXPECT_NEAR(b->Links(), 20, 1e-9);
-    EXPECT_NEAR(b->Oben(), 0, 1e-9);
-    EXPECT_NEAR(b->Rechts(), 40, 1e-9);
-    EXPECT_NEAR(b->Unten(), 40, 1e-9);
+    EXPECT_NEAR(b->Links().mm(), 20, 1e-9);
+    EXPECT_NEAR(b->Oben().mm(), 0, 1e-9);
+    EXPECT_NEAR(b->Rechts().mm(), 40, 1e-9);
+    EXPECT_NEAR(b->Unten().mm(), 40, 1e-9);
     EXPECT_DOUBLE_EQ(b->Winkel(), 0);
     EXPECT_TRUE(b->Transparent);
     // A second quarter turn adds up to a half turn.
@@ -239,8 +239,8 @@ TEST(Bild, RightEdgeLeftOfLeftKeepsATinyBox)
 {
     TestContainer c;
     auto b = bildMitKasten(&c, 10, 10, 30, 20);
-    b->SetRechts(5);
-    EXPECT_NEAR(b->Rechts() - b->Links(), 1e-6, 1e-12);
+    b->SetRechts(Length::fromMm(5));
+    EXPECT_NEAR(b->Rechts().mm() - b->Links().mm(), 1e-6, 1e-12);
     EXPECT_EQ(b->Width(), 1);
 }
 
@@ -256,8 +256,8 @@ TEST(Bild, CopyKeepsFileAndBackgroundFlagAndIsTransparent)
     EXPECT_TRUE(k->istHGBild);
     EXPECT_TRUE(k->Transparent);
     EXPECT_EQ(k->lblDSNummer, 0);
-    EXPECT_NEAR(k->Links(), 11, 1e-9); // 10 pixels at 10 px/mm
-    EXPECT_NEAR(k->Rechts(), 31, 1e-9);
+    EXPECT_NEAR(k->Links().mm(), 11, 1e-9); // 10 pixels at 10 px/mm
+    EXPECT_NEAR(k->Rechts().mm(), 31, 1e-9);
 }
 
 TEST_F(BildSuche, StoredWindowsPathIsFoundInTheStartTemplateFolder)
@@ -614,7 +614,7 @@ TEST_F(BildSuche, TurnedScreenImageIsKeptUntilAngleOrSizeChange)
     EXPECT_NE(zweites, erstes);
     EXPECT_NEAR(b->letztwinkel, 0.5, 1e-9);
 
-    b->SetRechts(b->Rechts() + 2);
+    b->SetRechts(Length::fromMm(b->Rechts().mm() + 2));
     maleAufBlau(*b);
     EXPECT_NE(b->GedrehtesSchirmbild.cacheKey(), zweites);
 }
@@ -648,10 +648,10 @@ TEST(Bild, PanelAngleTurnsByItsAmountEachTimeAndGoesBackToZero)
     // Without an angle the box comes from the panel.
     panel.Daten.eLinks = 5, panel.Daten.eOben = 6, panel.Daten.eBreite = 20, panel.Daten.eHoehe = 8;
     b->EigenschaftenZuweisen(panel);
-    EXPECT_NEAR(b->Links(), 5, 1e-9);
-    EXPECT_NEAR(b->Oben(), 6, 1e-9);
-    EXPECT_NEAR(b->Rechts(), 25, 1e-9);
-    EXPECT_NEAR(b->Unten(), 14, 1e-9);
+    EXPECT_NEAR(b->Links().mm(), 5, 1e-9);
+    EXPECT_NEAR(b->Oben().mm(), 6, 1e-9);
+    EXPECT_NEAR(b->Rechts().mm(), 25, 1e-9);
+    EXPECT_NEAR(b->Unten().mm(), 14, 1e-9);
 }
 
 TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
@@ -676,7 +676,7 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
     r.SetTopHeightLeftWidth();
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("DL0QSL");
-    t.setLORU(55, 32, 85, 40);
+    t.setLORU(Length::fromMm(55), Length::fromMm(32), Length::fromMm(85), Length::fromMm(40));
     TLabelBlock lbb{};
     int32_t pos = 1;
     r.Save(lbb, pos, false);
@@ -687,7 +687,7 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
     ASSERT_EQ(s.Anzahl(), 2);
     s.SetBrushColor(0x00C000); // green in the stored BGR order
     s.SetPenColor(0x800000);
-    s.SetRechts(95);
+    s.SetRechts(Length::fromMm(95));
 
     QImage schirm(400, 200, QImage::Format_RGB32);
     schirm.fill(Qt::white);

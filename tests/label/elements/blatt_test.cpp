@@ -154,7 +154,7 @@ TEST_F(BlattTest, ScrollingMovesUnderlayOutlineAndElementsTogether)
         }
         EXPECT_EQ(r->Top(), top0 + s.untergrundTop);
     }
-    EXPECT_DOUBLE_EQ(r->Oben(), 10);
+    EXPECT_DOUBLE_EQ(r->Oben().mm(), 10);
     int32_t pos = 0;
     blatt.HorzScrollOnScroll(TScrollCode::scLineDown, pos);
     EXPECT_EQ(blatt.Blattuntergrund.Left, -24); // min(1200 / 50, 1000 / 10)
@@ -169,8 +169,8 @@ TEST_F(BlattTest, ZoomStaysWithinItsLimitsAndElementsKeepTheirMillimetres)
         blatt.SetZoom(z);
         EXPECT_GE(blatt.aktzoomprozent, TQvBlatt::kZoomMin);
         EXPECT_LE(blatt.aktzoomprozent, TQvBlatt::kZoomMax);
-        EXPECT_DOUBLE_EQ(r->Links(), 10);
-        EXPECT_DOUBLE_EQ(r->Unten(), 30);
+        EXPECT_DOUBLE_EQ(r->Links().mm(), 10);
+        EXPECT_DOUBLE_EQ(r->Unten().mm(), 30);
         EXPECT_TRUE(std::isfinite(blatt.ikonvPix2mm(r->Left(), true, true, false)));
     }
     EXPECT_EQ(blatt.aktzoomprozent, 400);
@@ -277,8 +277,8 @@ TEST_F(BlattTest, ADissolvedSymbolLeavesItsMembersInItsPlace)
 {
     auto *vorn = neu<TqvRect>(0, 0, 5, 5);
     TqvRect a(&blatt, -1000, -1000), b(&blatt, -1000, -1000);
-    a.setLORU(10, 10, 20, 20);
-    b.setLORU(30, 10, 40, 20);
+    a.setLORU(Length::fromMm(10), Length::fromMm(10), Length::fromMm(20), Length::fromMm(20));
+    b.setLORU(Length::fromMm(30), Length::fromMm(10), Length::fromMm(40), Length::fromMm(20));
     TLabelBlock lbb{};
     int32_t pos = 1;
     a.Save(lbb, pos, false);
@@ -296,8 +296,8 @@ TEST_F(BlattTest, ADissolvedSymbolLeavesItsMembersInItsPlace)
     EXPECT_EQ(blatt.Elemente.At(3), hinten);
     TQvShape *m1 = blatt.Elemente.At(1);
     TQvShape *m2 = blatt.Elemente.At(2);
-    EXPECT_DOUBLE_EQ(m1->Links(), 10);
-    EXPECT_DOUBLE_EQ(m2->Links(), 30);
+    EXPECT_DOUBLE_EQ(m1->Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(m2->Links().mm(), 30);
     EXPECT_EQ(m2->Left(), px(30, true));
     EXPECT_FALSE(m1->gesperrt);
     EXPECT_EQ(m1->parentsymbol, nullptr);

@@ -55,12 +55,12 @@ TEST_F(BlattAnsichtTest, HandleDragsResizeAsTheTableSays)
     EXPECT_EQ(ansicht->cursor().shape(), Qt::SizeFDiagCursor);
     // Bottom-right corner 10 mm right and 2 mm down: the vertical move wins.
     ziehe(mitte(*e3), mitte(*e3) + QPoint(100, 20));
-    EXPECT_NEAR(r->Rechts(), 54, 1e-9);
-    EXPECT_NEAR(r->Unten(), 32, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 54, 1e-9);
+    EXPECT_NEAR(r->Unten().mm(), 32, 1e-9);
     // Left and down at once: reset.
     ziehe(mitte(*e3), mitte(*e3) + QPoint(-100, 20));
-    EXPECT_NEAR(r->Rechts(), 54, 1e-9);
-    EXPECT_NEAR(r->Unten(), 32, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 54, 1e-9);
+    EXPECT_NEAR(r->Unten().mm(), 32, 1e-9);
     EXPECT_EQ(undo, 2);
     // The handle is painted where it stands, in its colour.
     const QImage bild = ansicht->grab().toImage();
@@ -81,8 +81,8 @@ TEST_F(BlattAnsichtTest, RubberBandCollectsAGroupOrMarksASingleElement)
     EXPECT_FALSE(a->Markiert());
     // The group moves with its frame.
     ziehe({px(22, true), px(12, false)}, {px(32, true), px(17, false)});
-    EXPECT_NEAR(a->Links(), 20, 1e-9);
-    EXPECT_NEAR(b->Oben(), 15, 1e-9);
+    EXPECT_NEAR(a->Links().mm(), 20, 1e-9);
+    EXPECT_NEAR(b->Oben().mm(), 15, 1e-9);
     EXPECT_FALSE(ansicht->grab().isNull());
 }
 
@@ -94,8 +94,8 @@ TEST_F(BlattAnsichtTest, AnElementDraggedOutOfTheWidgetStaysAtTheLastPointInside
     maus(QEvent::MouseMove, p + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
     maus(QEvent::MouseMove, p + QPoint(5000, 4000), Qt::NoButton, Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, p + QPoint(5000, 4000), Qt::LeftButton, Qt::NoButton);
-    EXPECT_NEAR(r->Links(), 13, 1e-9);
-    EXPECT_NEAR(r->Rechts() - r->Links(), 40, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 13, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 40, 1e-9);
     EXPECT_TRUE(r->Markiert());
     EXPECT_TRUE(griff(*r, 1)->Visible);
     EXPECT_FALSE(r->wirdgezogen);
@@ -103,7 +103,7 @@ TEST_F(BlattAnsichtTest, AnElementDraggedOutOfTheWidgetStaysAtTheLastPointInside
     // The right button starts nothing.
     maus(QEvent::MouseButtonPress, p + QPoint(30, 0), Qt::RightButton, Qt::RightButton);
     maus(QEvent::MouseMove, p + QPoint(200, 0), Qt::NoButton, Qt::RightButton);
-    EXPECT_NEAR(r->Links(), 13, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 13, 1e-9);
     EXPECT_FALSE(blatt.ZiehtGerade());
 }
 
@@ -129,7 +129,7 @@ TEST_F(BlattAnsichtTest, PaintingAtTheZoomLimitsDoesNotFail)
         blatt.SetZoom(z);
         EXPECT_FALSE(ansicht->grab().isNull());
         ziehe(mitte(*griff(*r, 6)), mitte(*griff(*r, 6)) + QPoint(3, 0));
-        EXPECT_GE(r->Rechts(), r->Links());
+        EXPECT_GE(r->Rechts().mm(), r->Links().mm());
         EXPECT_EQ(blatt.Elemente.Count(), 1);
     }
 }

@@ -63,16 +63,16 @@ TEST(Kreis, CircleToolDragsASquareToTheLowerRightOnly)
         TqvCircle k(&blatt, 100 + 30, 100 + 20);
         k.istkreis = true;
         k.MouseMoveBeiEingabe(int32_t(f.x1 * 10), int32_t(f.y1 * 10));
-        EXPECT_NEAR(k.qvLeft, 13, 1e-9);
-        EXPECT_NEAR(k.qvTop, 12, 1e-9);
-        EXPECT_NEAR(k.qvWidth, f.w, 1e-9) << f.x1 << "," << f.y1;
-        EXPECT_NEAR(k.qvHeight, f.h, 1e-9) << f.x1 << "," << f.y1;
+        EXPECT_NEAR(k.qvLeft.mm(), 13, 1e-9);
+        EXPECT_NEAR(k.qvTop.mm(), 12, 1e-9);
+        EXPECT_NEAR(k.qvWidth.mm(), f.w, 1e-9) << f.x1 << "," << f.y1;
+        EXPECT_NEAR(k.qvHeight.mm(), f.h, 1e-9) << f.x1 << "," << f.y1;
     }
     // An ellipse follows the mouse freely.
     TqvCircle e(&blatt, 100, 100);
     e.MouseMoveBeiEingabe(400 - 30, 250 - 20);
-    EXPECT_NEAR(e.qvWidth, 30, 1e-9);
-    EXPECT_NEAR(e.qvHeight, 15, 1e-9);
+    EXPECT_NEAR(e.qvWidth.mm(), 30, 1e-9);
+    EXPECT_NEAR(e.qvHeight.mm(), 15, 1e-9);
 }
 
 TEST(Kreis, MirroringTurnsEveryAngleButKeepsFullEllipses)
@@ -117,7 +117,7 @@ TEST(Kreis, AnglesAddingUpToZeroPaintAFullEllipse)
     };
     for (const auto &f : faelle) {
         TqvCircle k(&c, -1000, -1000);
-        k.setLORU(1, 1, 21, 21);
+        k.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(21), Length::fromMm(21));
         k.qvcWinkel1 = f.w1 * kGrad;
         k.qvcWinkel2 = f.w2 * kGrad;
         k.SetBrushColor(0x0000FF);
@@ -136,7 +136,7 @@ TEST(Kreis, EmptyWaveIsDroppedAndAWaveNeedsItsCount)
     EXPECT_DOUBLE_EQ(w.qvcWinkel1, 0.63);
     EXPECT_DOUBLE_EQ(w.qvcWinkel2, 5.495);
     EXPECT_TRUE(w.Kreisbogen);
-    w.setLORU(1, 1, 21, 21);
+    w.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(21), Length::fromMm(21));
 
     w.AnzWellen = 0;
     EXPECT_TRUE(qdtest::gespeichert(w).isEmpty());
@@ -165,7 +165,7 @@ TEST(Kreis, VersionEighteenRecordsRoundTripByteForByte)
         TqvCircle k(&blatt, -1000, -1000);
         ASSERT_TRUE(qdtest::ladeRecord(k, w.b));
         EXPECT_TRUE(k.Kreisbogen && k.istkreis);
-        EXPECT_EQ(k.qvWidth, 20);
+        EXPECT_EQ(k.qvWidth.mm(), 20);
         EXPECT_EQ(qdtest::gespeichert(k), w.b);
     }
     {
@@ -204,12 +204,12 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
     QPainter p(&bild);
 
     TqvCircle voll(&c, -1000, -1000);
-    voll.setLORU(2, 2, 22, 22);
+    voll.setLORU(Length::fromMm(2), Length::fromMm(2), Length::fromMm(22), Length::fromMm(22));
     voll.Linienstaerke = 0.4;
     voll.SetBrushColor(0xFFCC99);
 
     TqvCircle bogen(&c, -1000, -1000);
-    bogen.setLORU(28, 2, 58, 22);
+    bogen.setLORU(Length::fromMm(28), Length::fromMm(2), Length::fromMm(58), Length::fromMm(22));
     bogen.Kreisbogen = true;
     bogen.qvcWinkel1 = 0;
     bogen.qvcWinkel2 = 3 * M_PI / 2;
@@ -217,7 +217,7 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
     bogen.SetPenColor(0x0000C0);
 
     TqvCircle sektor(&c, -1000, -1000);
-    sektor.setLORU(2, 26, 26, 48);
+    sektor.setLORU(Length::fromMm(2), Length::fromMm(26), Length::fromMm(26), Length::fromMm(48));
     sektor.qvcWinkel1 = 30 * kGrad;
     sektor.qvcWinkel2 = 300 * kGrad;
     sektor.Farbverlauf = true;
@@ -226,12 +226,12 @@ TEST(Kreis, PrintedAt300DpiMatchesTheGoldenImage)
     sektor.Brushcolor2 = 0xFFFF00;
 
     TqvWelle welle(&c, -1000, -1000);
-    welle.setLORU(34, 26, 54, 46);
+    welle.setLORU(Length::fromMm(34), Length::fromMm(26), Length::fromMm(54), Length::fromMm(46));
     welle.Linienstaerke = 0.3;
     welle.SetPenColor(0x008000);
 
     TqvWelle ringe(&c, -1000, -1000);
-    ringe.setLORU(60, 26, 78, 44);
+    ringe.setLORU(Length::fromMm(60), Length::fromMm(26), Length::fromMm(78), Length::fromMm(44));
     ringe.qvcWinkel1 = ringe.qvcWinkel2 = 0;
     ringe.AnzWellen = 3;
     ringe.SetBrushStyle(bsClear);

@@ -76,10 +76,10 @@ TEST_F(EckeTest, CornerDragsKeepTheAspectOrResetTheCorner)
         r->Linienstaerke = 0.5;
         r->SetMarkiert(true);
         ziehe(*griff(*r, f.tag), int32_t(f.dxmm * 10), int32_t(f.dymm * 10));
-        EXPECT_NEAR(r->Links(), f.l, 1e-9);
-        EXPECT_NEAR(r->Oben(), f.o, 1e-9);
-        EXPECT_NEAR(r->Rechts(), f.r, 1e-9);
-        EXPECT_NEAR(r->Unten(), f.u, 1e-9);
+        EXPECT_NEAR(r->Links().mm(), f.l, 1e-9);
+        EXPECT_NEAR(r->Oben().mm(), f.o, 1e-9);
+        EXPECT_NEAR(r->Rechts().mm(), f.r, 1e-9);
+        EXPECT_NEAR(r->Unten().mm(), f.u, 1e-9);
         // The line width scales with the box.
         EXPECT_NEAR(r->Linienstaerke, 0.5 * (f.r - f.l) / 40, 1e-9);
         // Handles are back, around the new box.
@@ -93,19 +93,19 @@ TEST_F(EckeTest, EdgeHandlesMoveOneEdgeButACircleStaysRound)
     auto *r = neu<TqvRect>(10, 10, 50, 30);
     r->SetMarkiert(true);
     ziehe(*griff(*r, 6), 70, 33);
-    EXPECT_NEAR(r->Rechts(), 57, 1e-9);
-    EXPECT_NEAR(r->Oben(), 10, 1e-9);
-    EXPECT_NEAR(r->Unten(), 30, 1e-9);
-    EXPECT_NEAR(r->Links(), 10, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 57, 1e-9);
+    EXPECT_NEAR(r->Oben().mm(), 10, 1e-9);
+    EXPECT_NEAR(r->Unten().mm(), 30, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 10, 1e-9);
 
     auto *k = neu<TqvCircle>(10, 10, 30, 30);
     k->istkreis = true;
     k->SetMarkiert(true);
     ziehe(*griff(*k, 5), 0, -50); // top 5 mm up
-    EXPECT_NEAR(k->Oben(), 5, 1e-9);
-    EXPECT_NEAR(k->Links(), 5, 1e-9);
-    EXPECT_NEAR(k->Rechts(), 30, 1e-9);
-    EXPECT_NEAR(k->Unten(), 30, 1e-9);
+    EXPECT_NEAR(k->Oben().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Links().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm(), 30, 1e-9);
+    EXPECT_NEAR(k->Unten().mm(), 30, 1e-9);
 }
 
 TEST_F(EckeTest, WithTheGridEveryEdgeEndsOnTheStep)
@@ -116,9 +116,9 @@ TEST_F(EckeTest, WithTheGridEveryEdgeEndsOnTheStep)
     auto *r = neu<TqvRect>(10, 10, 50, 30);
     r->SetMarkiert(true);
     ziehe(*griff(*r, 6), 33, 0); // 3.3 mm
-    EXPECT_NEAR(r->Rechts(), 52.5, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 52.5, 1e-9);
     ziehe(*griff(*r, 3), 61, 17);
-    for (double v : {r->Links(), r->Oben(), r->Rechts(), r->Unten()})
+    for (double v : {r->Links().mm(), r->Oben().mm(), r->Rechts().mm(), r->Unten().mm()})
         EXPECT_NEAR(std::remainder(v, 2.5), 0, 1e-9) << v;
 }
 
@@ -138,16 +138,16 @@ TEST_F(EckeTest, LineEndsSwapTheirRolesWhenOnePassesTheOther)
     EXPECT_EQ(start->Tag, 10);
     EXPECT_EQ(ende->Tag, 9);
     EXPECT_EQ(l->startp, 1);
-    EXPECT_NEAR(l->Links(), 30, 1e-9);
-    EXPECT_NEAR(l->Rechts(), 40, 1e-9);
-    EXPECT_NEAR(l->Oben(), 15, 1e-9);
-    EXPECT_NEAR(l->Unten(), 20, 1e-9);
+    EXPECT_NEAR(l->Links().mm(), 30, 1e-9);
+    EXPECT_NEAR(l->Rechts().mm(), 40, 1e-9);
+    EXPECT_NEAR(l->Oben().mm(), 15, 1e-9);
+    EXPECT_NEAR(l->Unten().mm(), 20, 1e-9);
     // The same handle keeps moving the point under the pointer.
     blatt.MausBewegung(px(45, true), px(12, false), true);
     blatt.MausLos(px(45, true), px(12, false), true);
-    EXPECT_NEAR(l->Rechts(), 45, 1e-9);
-    EXPECT_NEAR(l->Links(), 30, 1e-9);
-    EXPECT_NEAR(l->Oben(), 12, 1e-9);
+    EXPECT_NEAR(l->Rechts().mm(), 45, 1e-9);
+    EXPECT_NEAR(l->Links().mm(), 30, 1e-9);
+    EXPECT_NEAR(l->Oben().mm(), 12, 1e-9);
     EXPECT_EQ(l->startp, 1);
     EXPECT_EQ(undo, 1);
 
@@ -159,8 +159,8 @@ TEST_F(EckeTest, LineEndsSwapTheirRolesWhenOnePassesTheOther)
     blatt.MausBewegung(px(30, true), px(5, false), true);
     blatt.MausLos(px(30, true), px(5, false), true);
     EXPECT_EQ(m->startp, 1);
-    EXPECT_NEAR(m->Oben(), 5, 1e-9);
-    EXPECT_NEAR(m->Unten(), 10, 1e-9);
+    EXPECT_NEAR(m->Oben().mm(), 5, 1e-9);
+    EXPECT_NEAR(m->Unten().mm(), 10, 1e-9);
 }
 
 TEST_F(EckeTest, FrameLinesAreNoDragSource)
@@ -170,8 +170,8 @@ TEST_F(EckeTest, FrameLinesAreNoDragSource)
     TQvEcke *oben = griff(*r, 11);
     EXPECT_EQ(blatt.GriffBei(oben->Left() + 100, oben->Top()), nullptr);
     oben->updateOwner(0, 0);
-    EXPECT_NEAR(r->Oben(), 10, 1e-9);
-    EXPECT_NEAR(r->Links(), 10, 1e-9);
+    EXPECT_NEAR(r->Oben().mm(), 10, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 10, 1e-9);
 }
 
 TEST_F(EckeTest, ADropOutsideTheSheetKeepsTheLastStepAndRecordsNoUndo)
@@ -185,7 +185,7 @@ TEST_F(EckeTest, ADropOutsideTheSheetKeepsTheLastStepAndRecordsNoUndo)
     blatt.MausBewegung(x + 50, y, true);
     blatt.MausBewegung(x + 5000, y, false); // left the sheet: not followed
     blatt.MausLos(x + 5000, y, false);
-    EXPECT_NEAR(r->Rechts(), 55, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 55, 1e-9);
     EXPECT_EQ(undo, 0);
     EXPECT_TRUE(griff(*r, 3)->Visible);
     EXPECT_FALSE(blatt.ZiehtGerade());
@@ -198,11 +198,12 @@ TEST_F(EckeTest, AZeroSizeElementStaysFiniteAndOnTheSheet)
     for (int32_t tag = 1; tag <= 8; ++tag) {
         SCOPED_TRACE(tag);
         ziehe(*griff(*r, tag), 30, 20);
-        for (double v : {r->Links(), r->Oben(), r->Rechts(), r->Unten(), r->Linienstaerke})
+        for (double v :
+             {r->Links().mm(), r->Oben().mm(), r->Rechts().mm(), r->Unten().mm(), r->Linienstaerke})
             EXPECT_TRUE(std::isfinite(v));
         EXPECT_EQ(blatt.Elemente.IndexOf(r), 0);
-        EXPECT_GE(r->Rechts(), r->Links());
-        EXPECT_GE(r->Unten(), r->Oben());
+        EXPECT_GE(r->Rechts().mm(), r->Links().mm());
+        EXPECT_GE(r->Unten().mm(), r->Oben().mm());
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(EckeTest, TextFittingFollowsTheKindOfText)
         t->SetMarkiert(true);
         ziehe(*griff(*t, 7), 0, 100);
         EXPECT_NEAR(t->Fontheight, 5, 1e-9);
-        EXPECT_GT(t->Unten() - t->Oben(), 15);
+        EXPECT_GT(t->Unten().mm() - t->Oben().mm(), 15);
     }
 }
 
@@ -302,9 +303,9 @@ TEST_F(EckeTest, MoveGripCentresTheOwnerOnThePointer)
     EXPECT_EQ(k->Top(), px(20, false) - 4);
     // Pressed 2 pixels left of and above the grip's centre, which goes to the pointer.
     ziehe(*k, 100, 50);
-    EXPECT_NEAR(r->Links(), 19.8, 1e-9);
-    EXPECT_NEAR(r->Oben(), 14.8, 1e-9);
-    EXPECT_NEAR(r->Rechts() - r->Links(), 40, 1e-9);
+    EXPECT_NEAR(r->Links().mm(), 19.8, 1e-9);
+    EXPECT_NEAR(r->Oben().mm(), 14.8, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 40, 1e-9);
     EXPECT_FALSE(r->wirdgezogen);
     EXPECT_EQ(undo, 1);
 
@@ -361,10 +362,10 @@ TEST_F(EckeTest, RotationGripStartsBesideTheCentreAndTurnsByItsAngle)
     blatt.MausDruck(d->Ecke.left() + 3, d->Ecke.top() + 3, true);
     blatt.MausBewegung(350 + 67, 240 + 73, true); // grip centre was at (+73, -67)
     blatt.MausLos(350 + 67, 240 + 73, true);
-    EXPECT_NEAR(r->Links(), 20, 1e-6);
-    EXPECT_NEAR(r->Rechts(), 40, 1e-6);
-    EXPECT_NEAR(r->Oben(), 0, 1e-6);
-    EXPECT_NEAR(r->Unten(), 40, 1e-6);
+    EXPECT_NEAR(r->Links().mm(), 20, 1e-6);
+    EXPECT_NEAR(r->Rechts().mm(), 40, 1e-6);
+    EXPECT_NEAR(r->Oben().mm(), 0, 1e-6);
+    EXPECT_NEAR(r->Unten().mm(), 40, 1e-6);
     EXPECT_EQ(undo, 1);
     // A press beside the grip ends the mode; the grips come back.
     blatt.MausDruck(5, 5, true);

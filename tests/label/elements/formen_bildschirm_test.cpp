@@ -25,20 +25,20 @@ TEST(FormenAufDemBlatt, HitTestIsThePaintedPixels)
     std::vector<std::unique_ptr<TQvShape>> formen;
 
     auto rechteck = std::make_unique<TqvRect>(&blatt, -1000, -1000);
-    rechteck->setLORU(2, 3, 9, 8);
+    rechteck->setLORU(Length::fromMm(2), Length::fromMm(3), Length::fromMm(9), Length::fromMm(8));
     rechteck->SetWinkel(0.4);
     formen.push_back(std::move(rechteck));
     auto rund = std::make_unique<TqvRect>(&blatt, -1000, -1000);
-    rund->setLORU(2, 3, 12, 9);
+    rund->setLORU(Length::fromMm(2), Length::fromMm(3), Length::fromMm(12), Length::fromMm(9));
     rund->qvrR = 2;
     formen.push_back(std::move(rund));
     auto sektor = std::make_unique<TqvCircle>(&blatt, -1000, -1000);
-    sektor->setLORU(1, 1, 9, 7);
+    sektor->setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(9), Length::fromMm(7));
     sektor->qvcWinkel1 = 0.5;
     sektor->qvcWinkel2 = 4;
     formen.push_back(std::move(sektor));
     auto welle = std::make_unique<TqvWelle>(&blatt, -1000, -1000);
-    welle->setLORU(1, 1, 9, 9);
+    welle->setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(9), Length::fromMm(9));
     welle->Linienstaerke = 0.3;
     formen.push_back(std::move(welle));
     auto polygon = std::make_unique<TQvPolyLinie>(&blatt, -1000, -1000);
@@ -48,11 +48,11 @@ TEST(FormenAufDemBlatt, HitTestIsThePaintedPixels)
     polygon->Linienstaerke = 0.2;
     formen.push_back(std::move(polygon));
     auto spule = std::make_unique<TQvSpule>(&blatt, -1000, -1000);
-    spule->setLORU(1, 1, 5, 11);
+    spule->setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(5), Length::fromMm(11));
     spule->Linienstaerke = 0.5;
     formen.push_back(std::move(spule));
     auto kreuz = std::make_unique<TqvKKreuz>(&blatt, -1000, -1000);
-    kreuz->setLORU(1, 1, 7, 5);
+    kreuz->setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(7), Length::fromMm(5));
     kreuz->Linienstaerke = 0.5;
     formen.push_back(std::move(kreuz));
 

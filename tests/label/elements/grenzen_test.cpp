@@ -88,7 +88,8 @@ TEST(Grenzen, WaveRingsMatchTheFormulaWhateverIsLeftOut)
     };
     for (const auto &f : faelle) {
         TqvWelle w(&c, -1000, -1000);
-        w.setLORU(f.l, f.o, f.r, f.u);
+        w.setLORU(Length::fromMm(f.l), Length::fromMm(f.o), Length::fromMm(f.r),
+                  Length::fromMm(f.u));
         w.AnzWellen = f.n;
         w.Linienstaerke = 0;
         if (f.voll) {
@@ -148,7 +149,8 @@ TEST(Grenzen, HugeRingCountsAndBoxesPaintQuickly)
     for (const auto &f : faelle) {
         for (bool voll : {false, true}) {
             TqvWelle w(&c, -1000, -1000);
-            w.setLORU(f.l, f.o, f.r, f.u);
+            w.setLORU(Length::fromMm(f.l), Length::fromMm(f.o), Length::fromMm(f.r),
+                      Length::fromMm(f.u));
             w.AnzWellen = f.n;
             if (voll)
                 w.qvcWinkel1 = w.qvcWinkel2 = 0;
@@ -248,7 +250,7 @@ TEST(Grenzen, CoilsPaintOnlyTheVisiblePartAndTheSamePixels)
 {
     TQvBildContainer c(96, 300);
     TQvSpule s(&c, -1000, -1000);
-    s.setLORU(2, 2, 30, 300);
+    s.setLORU(Length::fromMm(2), Length::fromMm(2), Length::fromMm(30), Length::fromMm(300));
     s.windungen = 60;
     s.Linienstaerke = 0.3;
     // The top of a tall coil on a small picture is the top of its picture on a big one.
@@ -260,12 +262,14 @@ TEST(Grenzen, CoilsPaintOnlyTheVisiblePartAndTheSamePixels)
 
     // Far beyond any sheet: a bounded time, and something drawn where it can be seen.
     TQvSpule riesig(&c, -1000, -1000);
-    riesig.setLORU(-5000, -5000, 9000, 9000);
+    riesig.setLORU(Length::fromMm(-5000), Length::fromMm(-5000), Length::fromMm(9000),
+                   Length::fromMm(9000));
     riesig.windungen = 3;
     riesig.Linienstaerke = 100;
     drucke(riesig, c, 400, 300);
     TQvSpule lang(&c, -1000, -1000);
-    lang.setLORU(1, -kRiesig, 20, kRiesig);
+    lang.setLORU(Length::fromMm(1), Length::fromMm(-kRiesig), Length::fromMm(20),
+                 Length::fromMm(kRiesig));
     lang.windungen = 1e9;
     lang.Linienstaerke = kRiesig;
     drucke(lang, c, 400, 300);
@@ -280,7 +284,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
 
     auto linie = std::make_unique<TQvLinie>(&blatt, -1000, -1000);
     linie->Linienstaerke = kRiesig;
-    linie->setLORU(-kRiesig, 2, kRiesig, 2.1);
+    linie->setLORU(Length::fromMm(-kRiesig), Length::fromMm(2), Length::fromMm(kRiesig),
+                   Length::fromMm(2.1));
     linie->SetTopHeightLeftWidth();
     EXPECT_LT(linie->Left(), 0);
     EXPECT_GT(int64_t(linie->Left()) + linie->Width(), 0);
@@ -321,13 +326,15 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     drucke(text, c, 200, 200);
 
     TqvCircle kreis(&c, -1000, -1000);
-    kreis.setLORU(-kRiesig, -kRiesig, kRiesig, kRiesig);
+    kreis.setLORU(Length::fromMm(-kRiesig), Length::fromMm(-kRiesig), Length::fromMm(kRiesig),
+                  Length::fromMm(kRiesig));
     kreis.Linienstaerke = kRiesig;
     kreis.qvcWinkel1 = 1;
     kreis.qvcWinkel2 = 2;
     drucke(kreis, c, 200, 200);
     TqvWelle welle(&c, -1000, -1000);
-    welle.setLORU(kRiesig, kRiesig, -kRiesig, kRiesig * 2);
+    welle.setLORU(Length::fromMm(kRiesig), Length::fromMm(kRiesig), Length::fromMm(-kRiesig),
+                  Length::fromMm(kRiesig * 2));
     welle.AnzWellen = 1000;
     drucke(welle, c, 200, 200);
 
@@ -335,7 +342,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     QImage quelle(4, 4, QImage::Format_RGB32);
     quelle.fill(Qt::red);
     bild.Bild = quelle;
-    bild.setLORU(-kRiesig, -kRiesig, kRiesig, kRiesig);
+    bild.setLORU(Length::fromMm(-kRiesig), Length::fromMm(-kRiesig), Length::fromMm(kRiesig),
+                 Length::fromMm(kRiesig));
     const QImage rot = drucke(bild, c, 50, 50);
     EXPECT_EQ(rot.pixel(25, 25), qRgb(255, 0, 0)); // the picture covers everything visible
 }

@@ -54,11 +54,11 @@ TEST(HilfsLinie, SpansTheSheetAndIsDrawnOnlyThere)
     TQvHilfsLinie h(&blatt, 20, 20, TQvHilfsLinie::kHorizontal);
     EXPECT_EQ(h.Cursor, Qt::SizeVerCursor);
     EXPECT_EQ(h.Pen.Color, clBlue);
-    EXPECT_DOUBLE_EQ(h.Links(), 0);
-    EXPECT_DOUBLE_EQ(h.Rechts(), 90);
-    EXPECT_DOUBLE_EQ(h.Oben(), 2);
+    EXPECT_DOUBLE_EQ(h.Links().mm(), 0);
+    EXPECT_DOUBLE_EQ(h.Rechts().mm(), 90);
+    EXPECT_DOUBLE_EQ(h.Oben().mm(), 2);
     // Whatever its stored ends, it covers the underlay: 6 pixels above its line, 10 high.
-    h.setLORU(40, 10, 50, 10);
+    h.setLORU(Length::fromMm(40), Length::fromMm(10), Length::fromMm(50), Length::fromMm(10));
     EXPECT_EQ(h.Left(), 30);
     EXPECT_EQ(h.Width(), 900);
     EXPECT_EQ(h.Top(), 94);
@@ -87,7 +87,7 @@ TEST(HilfsLinie, SpansTheSheetAndIsDrawnOnlyThere)
     druck.fill(Qt::white);
     QPainter p(&druck);
     TQvHilfsLinie gedruckt(&c, -1000, -1000, TQvHilfsLinie::kHorizontal);
-    gedruckt.setLORU(0, 5, 30, 5);
+    gedruckt.setLORU(Length(), Length::fromMm(5), Length::fromMm(30), Length::fromMm(5));
     gedruckt.Druck(p);
     gedruckt.ZeichneBild(p);
     p.end();
@@ -99,16 +99,16 @@ TEST(HilfsLinie, DrawingFollowsTheMouseAcrossTheOutline)
     Blatt blatt;
     TQvHilfsLinie h(&blatt, 20, 20, TQvHilfsLinie::kHorizontal);
     h.MouseMoveBeiEingabe(500, 230); // underlay pixels
-    EXPECT_DOUBLE_EQ(h.Links(), 0);
-    EXPECT_DOUBLE_EQ(h.Rechts(), 90);
-    EXPECT_DOUBLE_EQ(h.Oben(), 25);
-    EXPECT_NEAR(h.Unten(), 25, 1e-5);
+    EXPECT_DOUBLE_EQ(h.Links().mm(), 0);
+    EXPECT_DOUBLE_EQ(h.Rechts().mm(), 90);
+    EXPECT_DOUBLE_EQ(h.Oben().mm(), 25);
+    EXPECT_NEAR(h.Unten().mm(), 25, 1e-5);
 
     TQvHilfsLinie v(&blatt, 20, 20, TQvHilfsLinie::kVertikal);
     v.MouseMoveBeiEingabe(370, 999);
-    EXPECT_DOUBLE_EQ(v.Links(), 40);
-    EXPECT_DOUBLE_EQ(v.Oben(), 0);
-    EXPECT_DOUBLE_EQ(v.Unten(), 60);
+    EXPECT_DOUBLE_EQ(v.Links().mm(), 40);
+    EXPECT_DOUBLE_EQ(v.Oben().mm(), 0);
+    EXPECT_DOUBLE_EQ(v.Unten().mm(), 60);
 }
 
 TEST(HilfsLinie, StreamKeepsDirectionAndPositionAndAcceptsOddDirections)
@@ -123,7 +123,7 @@ TEST(HilfsLinie, StreamKeepsDirectionAndPositionAndAcceptsOddDirections)
     ASSERT_TRUE(qdtest::ladeRecord(h, w.b));
     EXPECT_EQ(h.horiz, TQvHilfsLinie::kHorizontal);
     EXPECT_EQ(h.Cursor, Qt::SizeVerCursor);
-    EXPECT_DOUBLE_EQ(h.Oben(), 12.5);
+    EXPECT_DOUBLE_EQ(h.Oben().mm(), 12.5);
     EXPECT_EQ(qdtest::gespeichert(h), w.b);
 
     // An older base part loads with its defaults and is saved as version 18.

@@ -68,10 +68,10 @@ TEST(Linie, StartPointFollowsTheDragDirection)
     blatt.untergrundTop = 20;
     for (const auto &f : faelle) {
         auto l = zieheLinie(blatt, f.x0, f.y0, f.x1, f.y1);
-        EXPECT_NEAR(l->Links(), f.L, 1e-9);
-        EXPECT_NEAR(l->Oben(), f.O, 1e-9);
-        EXPECT_NEAR(l->Rechts(), f.R, 1e-9);
-        EXPECT_NEAR(l->Unten(), f.U, 1e-9);
+        EXPECT_NEAR(l->Links().mm(), f.L, 1e-9);
+        EXPECT_NEAR(l->Oben().mm(), f.O, 1e-9);
+        EXPECT_NEAR(l->Rechts().mm(), f.R, 1e-9);
+        EXPECT_NEAR(l->Unten().mm(), f.U, 1e-9);
         EXPECT_EQ(l->startp, f.startp) << f.x0 << "," << f.y0 << " -> " << f.x1 << "," << f.y1;
         EXPECT_FALSE(l->beimladen);
     }
@@ -79,7 +79,7 @@ TEST(Linie, StartPointFollowsTheDragDirection)
     TestContainer anzeige(TQvContainerArt::Anzeige);
     TQvLinie l(&anzeige, 100, 100);
     l.MouseMoveBeiEingabe(300, 50);
-    EXPECT_NEAR(l.Rechts() - l.Links(), TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(l.Rechts().mm() - l.Links().mm(), TQvLinie::kMinAusdehnung, 1e-12);
 }
 
 TEST(Linie, NearlyHorizontalOrVerticalLinesAreStraightenedOnLoad)
@@ -99,12 +99,13 @@ TEST(Linie, NearlyHorizontalOrVerticalLinesAreStraightenedOnLoad)
     for (const auto &f : faelle) {
         TQvLinie l(&blatt, -1000, -1000);
         l.startp = 1;
-        l.setLORU(5, 7, 5 + f.w, 7 + f.h);
+        l.setLORU(Length::fromMm(5), Length::fromMm(7), Length::fromMm(5 + f.w),
+                  Length::fromMm(7 + f.h));
         auto neu = ladeZurueck(l, blatt);
-        EXPECT_NEAR(neu->Links(), 5, 1e-9);
-        EXPECT_NEAR(neu->Oben(), 7, 1e-9);
-        EXPECT_NEAR(neu->qvWidth, f.wNachher, 1e-9) << f.w << "x" << f.h;
-        EXPECT_NEAR(neu->qvHeight, f.hNachher, 1e-9) << f.w << "x" << f.h;
+        EXPECT_NEAR(neu->Links().mm(), 5, 1e-9);
+        EXPECT_NEAR(neu->Oben().mm(), 7, 1e-9);
+        EXPECT_NEAR(neu->qvWidth.mm(), f.wNachher, 1e-9) << f.w << "x" << f.h;
+        EXPECT_NEAR(neu->qvHeight.mm(), f.hNachher, 1e-9) << f.w << "x" << f.h;
         EXPECT_EQ(neu->startp, 1);
     }
 }
@@ -114,23 +115,24 @@ TEST(Linie, EdgesNeverCollapseAndThickLinesWidenTheirBounds)
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
     l.Linienstaerke = 0.5; // 5 screen pixels
-    l.setLORU(10, 20, 40, 20);
-    EXPECT_NEAR(l.qvHeight, TQvLinie::kMinAusdehnung, 1e-12);
+    l.setLORU(Length::fromMm(10), Length::fromMm(20), Length::fromMm(40), Length::fromMm(20));
+    EXPECT_NEAR(l.qvHeight.mm(), TQvLinie::kMinAusdehnung, 1e-12);
     EXPECT_EQ(l.Top(), 198);
     EXPECT_EQ(l.Height(), 6);
     EXPECT_EQ(l.Left(), 100);
     EXPECT_EQ(l.Width(), 300);
 
-    l.setLORU(10, 20, 10, 50); // vertical
+    l.setLORU(Length::fromMm(10), Length::fromMm(20), Length::fromMm(10),
+              Length::fromMm(50)); // vertical
     l.SetTopHeightLeftWidth();
-    EXPECT_NEAR(l.qvWidth, TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(l.qvWidth.mm(), TQvLinie::kMinAusdehnung, 1e-12);
     EXPECT_EQ(l.Left(), 98);
     EXPECT_EQ(l.Width(), 6);
     EXPECT_EQ(l.Height(), 300);
 
-    l.SetLinks(12); // past the right edge
-    EXPECT_NEAR(l.qvWidth, TQvLinie::kMinAusdehnung, 1e-12);
-    EXPECT_DOUBLE_EQ(l.Links(), 12);
+    l.SetLinks(Length::fromMm(12)); // past the right edge
+    EXPECT_NEAR(l.qvWidth.mm(), TQvLinie::kMinAusdehnung, 1e-12);
+    EXPECT_DOUBLE_EQ(l.Links().mm(), 12);
 }
 
 TEST(Linie, CopyLandsTenPixelsFurtherSnappedWithRecordNumberZero)
@@ -138,7 +140,8 @@ TEST(Linie, CopyLandsTenPixelsFurtherSnappedWithRecordNumberZero)
     TestContainer blatt;
     blatt.gitter = 0.5;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(10.12, 20.37, 30.12, 25.37);
+    l.setLORU(Length::fromMm(10.12), Length::fromMm(20.37), Length::fromMm(30.12),
+              Length::fromMm(25.37));
     l.startp = 1;
     l.lblDSNummer = 2;
     l.Vorgaenger = 5;
@@ -148,30 +151,30 @@ TEST(Linie, CopyLandsTenPixelsFurtherSnappedWithRecordNumberZero)
     auto kopie = TQvLinie::CreateDup(l, false, 0, 0, nullptr);
     EXPECT_EQ(kopie->Owner(), &blatt);
     // 10 pixels are 1 mm: (11.12, 21.37) snaps to (11, 21.5); the size stays.
-    EXPECT_NEAR(kopie->Links(), 11.0, 1e-9);
-    EXPECT_NEAR(kopie->Oben(), 21.5, 1e-9);
-    EXPECT_NEAR(kopie->Rechts(), 31.0, 1e-9);
-    EXPECT_NEAR(kopie->Unten(), 26.5, 1e-9);
+    EXPECT_NEAR(kopie->Links().mm(), 11.0, 1e-9);
+    EXPECT_NEAR(kopie->Oben().mm(), 21.5, 1e-9);
+    EXPECT_NEAR(kopie->Rechts().mm(), 31.0, 1e-9);
+    EXPECT_NEAR(kopie->Unten().mm(), 26.5, 1e-9);
     EXPECT_EQ(kopie->startp, 1);
     EXPECT_EQ(kopie->lblDSNummer, 0);
     EXPECT_EQ(kopie->Vorgaenger, 0);
     EXPECT_TRUE(kopie->KarteKennz.isEmpty());
     EXPECT_EQ(kopie->NurWennListe.size(), 1u);
-    EXPECT_EQ(l.Links(), 10.12); // the source stays
+    EXPECT_EQ(l.Links().mm(), 10.12); // the source stays
 
     TestContainer anderes;
     auto hin = TQvLinie::CreateDup(l, true, 300, 400, &anderes);
     EXPECT_EQ(hin->Owner(), &anderes);
     EXPECT_EQ(hin->Left(), 300);
     EXPECT_EQ(hin->Top(), 400);
-    EXPECT_NEAR(hin->Rechts() - hin->Links(), 20, 1e-9);
+    EXPECT_NEAR(hin->Rechts().mm() - hin->Links().mm(), 20, 1e-9);
 }
 
 TEST(Linie, MirroringTwiceGivesTheFirstLine)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(1, 2, 3, 4);
+    l.setLORU(Length::fromMm(1), Length::fromMm(2), Length::fromMm(3), Length::fromMm(4));
     l.startp = 7;
     l.Spiegeln(true);
     EXPECT_EQ(l.startp, 0);
@@ -179,8 +182,8 @@ TEST(Linie, MirroringTwiceGivesTheFirstLine)
     EXPECT_EQ(l.startp, 1);
     l.Spiegeln(true);
     EXPECT_EQ(l.startp, 0);
-    EXPECT_DOUBLE_EQ(l.Links(), 1);
-    EXPECT_DOUBLE_EQ(l.Unten(), 4);
+    EXPECT_DOUBLE_EQ(l.Links().mm(), 1);
+    EXPECT_DOUBLE_EQ(l.Unten().mm(), 4);
 }
 
 TEST(Linie, HitTestIsThePaintedPixels)
@@ -189,7 +192,8 @@ TEST(Linie, HitTestIsThePaintedPixels)
     TQvLinie l(&blatt, -1000, -1000);
     l.SetPenColor(0x0000FF);
     l.SetBrushStyle(bsClear);
-    l.setLORU(0, 0, 10, 10); // falling diagonal, 100 x 100 pixels, pen 1 pixel
+    l.setLORU(Length(), Length(), Length::fromMm(10),
+              Length::fromMm(10)); // falling diagonal, 100 x 100 pixels, pen 1 pixel
     EXPECT_TRUE(l.PointInShape(0, 0));
     EXPECT_TRUE(l.PointInShape(50, 50));
     EXPECT_FALSE(l.PointInShape(50, 52));
@@ -218,7 +222,7 @@ TEST(Linie, HitTestIsThePaintedPixels)
 
     TestContainer zelle(TQvContainerArt::VorschauZelle);
     TQvLinie v(&zelle, -1000, -1000);
-    v.setLORU(0, 0, 10, 10);
+    v.setLORU(Length(), Length(), Length::fromMm(10), Length::fromMm(10));
     EXPECT_FALSE(v.PointInShape(0, 0));
 }
 
@@ -227,7 +231,8 @@ TEST(Linie, PaintsOnTheSheetEvenWhenHiddenButNotInAPreview)
     for (const auto art : {TQvContainerArt::Blatt, TQvContainerArt::VorschauPanel}) {
         TestContainer c(art);
         TQvLinie l(&c, -1000, -1000);
-        l.setLORU(1, 2, 9, 2); // horizontal, pixels 10..89 in row 20
+        l.setLORU(Length::fromMm(1), Length::fromMm(2), Length::fromMm(9),
+                  Length::fromMm(2)); // horizontal, pixels 10..89 in row 20
         l.nichtdrucken = true;
         QImage bild(120, 60, QImage::Format_RGB32);
         bild.fill(Qt::white);
@@ -249,7 +254,7 @@ TEST(Linie, PenOfZeroPixelsPaintsOnePixelWide)
     QPainter p(&bild);
     TQvLinie l(&c, -1000, -1000);
     l.Linienstaerke = 0.01; // 0.12 printer pixels
-    l.setLORU(1, 5, 10, 5);
+    l.setLORU(Length::fromMm(1), Length::fromMm(5), Length::fromMm(10), Length::fromMm(5));
     l.Druck(p);
     p.end();
     int schwarz = 0;
@@ -286,7 +291,8 @@ TEST(Linie, DesignPrintedAt300DpiMatchesTheGoldenImage)
     std::vector<std::unique_ptr<TQvLinie>> design;
     for (const auto &d : linien) {
         auto l = std::make_unique<TQvLinie>(&c, -1000, -1000);
-        l->setLORU(d.l, d.o, d.r, d.u);
+        l->setLORU(Length::fromMm(d.l), Length::fromMm(d.o), Length::fromMm(d.r),
+                   Length::fromMm(d.u));
         l->startp = d.startp;
         l->Linienstaerke = d.staerke;
         l->SetPenColor(d.farbe);
@@ -327,7 +333,7 @@ TEST(Linie, DesignPictureUsesScreenPixelsAtAbsolutePositions)
 {
     TQvBildContainer c(96, 300);
     TQvLinie l(&c, -1000, -1000);
-    l.setLORU(10, 10, 30, 10);
+    l.setLORU(Length::fromMm(10), Length::fromMm(10), Length::fromMm(30), Length::fromMm(10));
     QImage bild(200, 200, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {

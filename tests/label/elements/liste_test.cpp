@@ -17,7 +17,7 @@ TQvLinie *neueLinie(TQvElementListe &liste, TestContainer &c, double l, double o
                     double u, uint32_t farbe)
 {
     auto el = std::make_unique<TQvLinie>(&c, -1000, -1000);
-    el->setLORU(l, o, r, u);
+    el->setLORU(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
     el->Linienstaerke = 0.3;
     el->SetTopHeightLeftWidth();
     el->SetPenColor(farbe);

@@ -65,17 +65,17 @@ TEST_F(MarkTest, ResizingScalesMembersAboutTheOppositeEdgeKeepingAMinimum)
     TqvMark *m = blatt.NeueMarkierung(0, 0);
     m->SetCBounds(0, 0, 10000, 10000);
     ASSERT_EQ(m->SetzeMarker(), 1);
-    m->SetRechts(20);
-    EXPECT_NEAR(a->Rechts(), 5, 1e-9);
-    EXPECT_NEAR(b->Links(), 10, 1e-9);
-    EXPECT_NEAR(b->Rechts(), 20, 1e-9);
-    EXPECT_NEAR(b->Oben(), 5, 1e-9); // the other axis stays
+    m->SetRechts(Length::fromMm(20));
+    EXPECT_NEAR(a->Rechts().mm(), 5, 1e-9);
+    EXPECT_NEAR(b->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(b->Rechts().mm(), 20, 1e-9);
+    EXPECT_NEAR(b->Oben().mm(), 5, 1e-9); // the other axis stays
     EXPECT_EQ(m->Left() + m->Width(), px(20, true));
-    m->SetRechts(-10);
-    EXPECT_NEAR(m->Rechts() - m->Links(), 0.1, 1e-9);
-    m->SetOben(50); // past the bottom: 0.1 mm stay
-    EXPECT_NEAR(m->Unten() - m->Oben(), 0.1, 1e-9);
-    EXPECT_NEAR(m->Unten(), 10, 1e-9);
+    m->SetRechts(Length::fromMm(-10));
+    EXPECT_NEAR(m->Rechts().mm() - m->Links().mm(), 0.1, 1e-9);
+    m->SetOben(Length::fromMm(50)); // past the bottom: 0.1 mm stay
+    EXPECT_NEAR(m->Unten().mm() - m->Oben().mm(), 0.1, 1e-9);
+    EXPECT_NEAR(m->Unten().mm(), 10, 1e-9);
 }
 
 TEST_F(MarkTest, MovingShiftsEveryMemberEvenAFlatGroup)
@@ -85,13 +85,13 @@ TEST_F(MarkTest, MovingShiftsEveryMemberEvenAFlatGroup)
     TqvMark *m = blatt.NeueMarkierung(0, 0);
     m->SetCBounds(0, 0, 10000, 10000);
     ASSERT_EQ(m->SetzeMarker(), 1);
-    const double h1 = l1->Unten() - l1->Oben();
+    const double h1 = l1->Unten().mm() - l1->Oben().mm();
     m->Verschiebe(50, 30, false, true); // 5 mm right, 3 mm down
-    EXPECT_NEAR(l1->Links(), 15, 1e-9);
-    EXPECT_NEAR(l2->Rechts(), 55, 1e-9);
-    EXPECT_NEAR(l1->Oben(), 23, 1e-9);
-    EXPECT_NEAR(l1->Unten() - l1->Oben(), h1, 1e-9);
-    EXPECT_NEAR(l2->Rechts() - l2->Links(), 10, 1e-9);
+    EXPECT_NEAR(l1->Links().mm(), 15, 1e-9);
+    EXPECT_NEAR(l2->Rechts().mm(), 55, 1e-9);
+    EXPECT_NEAR(l1->Oben().mm(), 23, 1e-9);
+    EXPECT_NEAR(l1->Unten().mm() - l1->Oben().mm(), h1, 1e-9);
+    EXPECT_NEAR(l2->Rechts().mm() - l2->Links().mm(), 10, 1e-9);
     EXPECT_EQ(m->Left(), px(15, true));
 }
 
@@ -104,17 +104,17 @@ TEST_F(MarkTest, AlignmentCentresOnTheGroupAndPutsTextsByTheirDescent)
     m->SetCBounds(0, 0, 10000, 10000);
     ASSERT_EQ(m->SetzeMarker(), 1);
     m->Ausrichten(2);
-    EXPECT_NEAR(breit->Links(), 10, 1e-9);
-    EXPECT_NEAR(schmal->Links(), 25, 1e-9);
-    EXPECT_NEAR(schmal->Rechts(), 35, 1e-9);
-    EXPECT_NEAR(text->Links(), 26, 1e-9);
+    EXPECT_NEAR(breit->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(schmal->Links().mm(), 25, 1e-9);
+    EXPECT_NEAR(schmal->Rechts().mm(), 35, 1e-9);
+    EXPECT_NEAR(text->Links().mm(), 26, 1e-9);
     m->Ausrichten(6);
-    EXPECT_NEAR(breit->Unten(), 35, 1e-9);
-    EXPECT_NEAR(schmal->Unten(), 35, 1e-9);
+    EXPECT_NEAR(breit->Unten().mm(), 35, 1e-9);
+    EXPECT_NEAR(schmal->Unten().mm(), 35, 1e-9);
     const double r = text->GetFontDescent();
     EXPECT_GT(r, 0);
-    EXPECT_NEAR(text->Unten(), 35 + r * 7, 1e-6);
-    EXPECT_NEAR(text->Unten() - text->Oben(), 7, 1e-6);
+    EXPECT_NEAR(text->Unten().mm(), 35 + r * 7, 1e-6);
+    EXPECT_NEAR(text->Unten().mm() - text->Oben().mm(), 7, 1e-6);
 }
 
 TEST_F(MarkTest, GroupDragMovesMembersAndRecordsOneUndoStep)
@@ -129,22 +129,22 @@ TEST_F(MarkTest, GroupDragMovesMembersAndRecordsOneUndoStep)
     blatt.MausDruck(x, y, true);
     EXPECT_FALSE(griff(*m, 1)->Visible);
     blatt.MausBewegung(x + 2, y, true); // below the drag threshold
-    EXPECT_NEAR(a->Links(), 10, 1e-9);
+    EXPECT_NEAR(a->Links().mm(), 10, 1e-9);
     blatt.MausBewegung(x + 50, y + 20, true);
     blatt.MausLos(x + 50, y + 20, true);
-    EXPECT_NEAR(a->Links(), 15, 1e-9);
-    EXPECT_NEAR(b->Rechts(), 45, 1e-9);
-    EXPECT_NEAR(b->Unten(), 22, 1e-9);
+    EXPECT_NEAR(a->Links().mm(), 15, 1e-9);
+    EXPECT_NEAR(b->Rechts().mm(), 45, 1e-9);
+    EXPECT_NEAR(b->Unten().mm(), 22, 1e-9);
     EXPECT_FALSE(a->wirdgezogen);
     EXPECT_TRUE(griff(*m, 1)->Visible);
     EXPECT_EQ(undo, 1);
 
     // A corner handle of the marker scales the group, keeping its aspect.
     ziehe(*griff(*m, 3), 150, 50); // 30 x 10 mm become 45 x 15
-    EXPECT_NEAR(m->Rechts(), 60, 1e-9);
-    EXPECT_NEAR(m->Unten(), 27, 1e-9);
-    EXPECT_NEAR(a->Links(), 15, 1e-9);
-    EXPECT_NEAR(a->Rechts(), 30, 1e-9);
+    EXPECT_NEAR(m->Rechts().mm(), 60, 1e-9);
+    EXPECT_NEAR(m->Unten().mm(), 27, 1e-9);
+    EXPECT_NEAR(a->Links().mm(), 15, 1e-9);
+    EXPECT_NEAR(a->Rechts().mm(), 30, 1e-9);
     EXPECT_EQ(undo, 2);
 }
 
@@ -200,10 +200,10 @@ TEST_F(MarkTest, AddingTheCurrentElementAndThePanelOfTheGroup)
     panel.Daten.FarbeUmriss = 0x0000FF;
     panel.Changed.FuellungFarbeChanged = true;
     m->EigenschaftenZuweisen(panel);
-    EXPECT_NEAR(a->Links(), 0, 1e-9);
-    EXPECT_NEAR(a->Rechts(), 20, 1e-9);
-    EXPECT_NEAR(b->Rechts(), 60, 1e-9);
-    EXPECT_NEAR(b->Unten(), 30, 1e-9);
+    EXPECT_NEAR(a->Links().mm(), 0, 1e-9);
+    EXPECT_NEAR(a->Rechts().mm(), 20, 1e-9);
+    EXPECT_NEAR(b->Rechts().mm(), 60, 1e-9);
+    EXPECT_NEAR(b->Unten().mm(), 30, 1e-9);
     EXPECT_EQ(a->Brush.Color, 0x00FF00u);
     EXPECT_EQ(a->Pen.Color, 0x000000u);
     EXPECT_FALSE(panel.Changed.FuellungFarbeChanged);

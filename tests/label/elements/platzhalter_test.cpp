@@ -510,11 +510,11 @@ TEST_F(PlatzhalterTest, OptionalTextWinsAndIsNotFitted)
     const TMaskenOptionListe *gilt = &p->opt2Liste;
     auto s = NurNichtWennErfuellt().scoped(
         [gilt](TdbProjectBase *, TdbQSO *, const TMaskenOptionListe &l) { return &l == gilt; });
-    const double rechts = p->Rechts();
+    const double rechts = p->Rechts().mm();
     p->UpdatePlatzhalter(1, projekt.get(), qso.get());
     EXPECT_EQ(p->Caption, p->opt2Text);
     EXPECT_TRUE(p->ersetzt);
-    EXPECT_EQ(p->Rechts(), rechts);
+    EXPECT_EQ(p->Rechts().mm(), rechts);
     EXPECT_EQ(p->phDSNummer, 0);
     EXPECT_TRUE(zelle.Textersetzung(1, 1).isEmpty());
 }
@@ -553,8 +553,8 @@ TEST(PlatzhalterMalen, FrameOnTheSheetOnlyAndAlignmentInTheBox)
     qdtest::TestContainer blatt;
     TQvPlatzhalter p(&blatt, 20, 20);
     p.Caption = QStringLiteral("I");
-    p.SetRechts(p.Links() + 40);
-    p.SetUnten(p.Oben() + 8);
+    p.SetRechts(Length::fromMm(p.Links().mm() + 40));
+    p.SetUnten(Length::fromMm(p.Oben().mm() + 8));
     const Gemalt links = male(p);
     EXPECT_GT(links.blau, 0);
     p.phFormat = kPhRechts;

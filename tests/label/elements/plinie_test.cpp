@@ -122,9 +122,9 @@ TEST(PolyLinie, EdgeMovesTurnsAndMirrorsKeepTheShape)
 
     // setLORU leaves the vertices where they are.
     auto l = linieAus(blatt, {{0, 0}, {10, 5}, {4, 8}});
-    l->setLORU(100, 100, 200, 200);
+    l->setLORU(Length::fromMm(100), Length::fromMm(100), Length::fromMm(200), Length::fromMm(200));
     EXPECT_DOUBLE_EQ(l->PANeu[1].x, 10);
-    EXPECT_DOUBLE_EQ(l->Rechts(), 10);
+    EXPECT_DOUBLE_EQ(l->Rechts().mm(), 10);
 
     // Mirroring twice gives the first polyline back.
     l->Spiegeln(true);

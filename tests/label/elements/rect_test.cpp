@@ -90,18 +90,18 @@ TEST(Rechteck, EdgeMovesStopShortAndRightOrBottomLimitTheRadius)
     TqvRect r(&blatt, -1000, -1000);
     setzeKasten(r, 10, 10, 20, 30);
     r.qvrR = 4;
-    r.SetRechts(5); // 15 mm to the left on a 10 mm wide rectangle
-    EXPECT_NEAR(r.Rechts() - r.Links(), TqvRect::kMinAusdehnung, 1e-9);
-    EXPECT_DOUBLE_EQ(r.Links(), 10);
+    r.SetRechts(Length::fromMm(5)); // 15 mm to the left on a 10 mm wide rectangle
+    EXPECT_NEAR(r.Rechts().mm() - r.Links().mm(), TqvRect::kMinAusdehnung, 1e-9);
+    EXPECT_DOUBLE_EQ(r.Links().mm(), 10);
     EXPECT_NEAR(r.qvrR, TqvRect::kMinAusdehnung / 2, 1e-9);
 
     setzeKasten(r, 10, 10, 20, 30);
     r.qvrR = 4;
-    r.SetOben(40); // past the bottom edge
-    EXPECT_NEAR(r.Unten() - r.Oben(), TqvRect::kMinAusdehnung, 1e-9);
-    EXPECT_DOUBLE_EQ(r.Unten(), 30);
+    r.SetOben(Length::fromMm(40)); // past the bottom edge
+    EXPECT_NEAR(r.Unten().mm() - r.Oben().mm(), TqvRect::kMinAusdehnung, 1e-9);
+    EXPECT_DOUBLE_EQ(r.Unten().mm(), 30);
     EXPECT_EQ(r.qvrR, 4); // the top edge does not limit the radius
-    r.SetUnten(31);
+    r.SetUnten(Length::fromMm(31));
     EXPECT_NEAR(r.qvrR, 0.5, 1e-6);
 }
 
@@ -119,8 +119,8 @@ TEST(Rechteck, TurningMovesTheCornersAboutTheDiagonalsCrossing)
     EXPECT_NEAR(r.qvrP2y, 30, 1e-9);
     EXPECT_NEAR(r.qvrP3x, 10, 1e-9);
     EXPECT_NEAR(r.qvrP3y, 30, 1e-9);
-    EXPECT_NEAR(r.Links(), 10, 1e-9);
-    EXPECT_NEAR(r.Rechts(), 30, 1e-9);
+    EXPECT_NEAR(r.Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(r.Rechts().mm(), 30, 1e-9);
     EXPECT_EQ(r.Width(), 200);
     EXPECT_EQ(r.Height(), 400);
 
@@ -142,7 +142,8 @@ TEST(Rechteck, MirroringReflectsTheCornersInTheMiddle)
     TqvRect r(&blatt, -1000, -1000);
     setzeKasten(r, 0, 0, 40, 20);
     r.SetWinkel(0.3);
-    const double p1x = r.qvrP1x, p1y = r.qvrP1y, m = r.Links() + (r.Rechts() - r.Links()) / 2;
+    const double p1x = r.qvrP1x, p1y = r.qvrP1y,
+                 m = r.Links().mm() + (r.Rechts().mm() - r.Links().mm()) / 2;
     r.Spiegeln(true);
     EXPECT_NEAR(r.qvrP1x, 2 * m - p1x, 1e-9);
     EXPECT_DOUBLE_EQ(r.qvrP1y, p1y);
@@ -170,7 +171,7 @@ TEST(Rechteck, GradientBandsAreAtLeastOnePixel)
         EXPECT_EQ(s.n, f.n) << f.D;
         EXPECT_DOUBLE_EQ(s.c, f.D / f.n);
         if (s.n > 1) {
-            EXPECT_GE(r.Konvmm2Pix(s.c, false, f.screen, true), 1);
+            EXPECT_GE(r.Konvmm2Pix(Length::fromMm(s.c), false, f.screen, true), 1);
         }
     }
 }

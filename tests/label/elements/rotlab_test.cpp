@@ -61,7 +61,7 @@ int dunkleIn(const QImage &b, double l, double o, double r, double u)
 std::unique_ptr<TQvRotLab> ellipse(TQvContainer &c, const QString &text, bool kopf)
 {
     auto r = std::make_unique<TQvRotLab>(&c, -1000, -1000);
-    r->setLORU(5, 5, 65, 45);
+    r->setLORU(Length::fromMm(5), Length::fromMm(5), Length::fromMm(65), Length::fromMm(45));
     r->Caption = text;
     r->Fontname = QStringLiteral("Arial");
     r->Fontheight = 5;
@@ -78,7 +78,7 @@ TEST(RotLab, RecordOfAnyVersionLoadsAllFields)
     TQvRotLab r(&blatt, -1000, -1000);
     EXPECT_EQ(r.Caption, "Text");
     EXPECT_EQ(r.Pen.Style, psClear);
-    r.setLORU(3, 4, 43, 24);
+    r.setLORU(Length::fromMm(3), Length::fromMm(4), Length::fromMm(43), Length::fromMm(24));
     r.FontColor = 0x00AA00;
     r.Fontheight = 3.5;
     r.Fontname = QStringLiteral("Courier New");
@@ -112,8 +112,8 @@ TEST(RotLab, RecordOfAnyVersionLoadsAllFields)
         EXPECT_DOUBLE_EQ(neu.EndWinkel, 5.5);
         EXPECT_TRUE(neu.TextKopf);
         EXPECT_EQ(neu.Lastpaintbreite, 100000);
-        EXPECT_DOUBLE_EQ(neu.Links(), 3);
-        EXPECT_DOUBLE_EQ(neu.Unten(), 24);
+        EXPECT_DOUBLE_EQ(neu.Links().mm(), 3);
+        EXPECT_DOUBLE_EQ(neu.Unten().mm(), 24);
         TQvRotLab kurz(&blatt, -1000, -1000);
         lese = 2;
         EXPECT_FALSE(kurz.Load(*block, lese, 30, nullptr, nullptr));
@@ -124,18 +124,18 @@ TEST(RotLab, EdgesKeepTheOppositeEdgeAndTurningTurnsOnlyTheText)
 {
     TestContainer blatt;
     TQvRotLab r(&blatt, 100, 200);
-    EXPECT_DOUBLE_EQ(r.Links(), 10);
-    EXPECT_DOUBLE_EQ(r.Oben(), 20);
-    EXPECT_DOUBLE_EQ(r.qvWidth, TQvRotLab::kMinAusdehnung);
-    r.setLORU(10, 20, 50, 40);
-    r.SetLinks(5);
-    EXPECT_DOUBLE_EQ(r.Rechts(), 50);
-    r.SetOben(25);
-    EXPECT_DOUBLE_EQ(r.Unten(), 40);
-    r.SetRechts(1);
-    EXPECT_DOUBLE_EQ(r.qvWidth, TQvRotLab::kMinAusdehnung);
+    EXPECT_DOUBLE_EQ(r.Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(r.Oben().mm(), 20);
+    EXPECT_DOUBLE_EQ(r.qvWidth.mm(), TQvRotLab::kMinAusdehnung);
+    r.setLORU(Length::fromMm(10), Length::fromMm(20), Length::fromMm(50), Length::fromMm(40));
+    r.SetLinks(Length::fromMm(5));
+    EXPECT_DOUBLE_EQ(r.Rechts().mm(), 50);
+    r.SetOben(Length::fromMm(25));
+    EXPECT_DOUBLE_EQ(r.Unten().mm(), 40);
+    r.SetRechts(Length::fromMm(1));
+    EXPECT_DOUBLE_EQ(r.qvWidth.mm(), TQvRotLab::kMinAusdehnung);
 
-    r.setLORU(10, 20, 50, 40);
+    r.setLORU(Length::fromMm(10), Length::fromMm(20), Length::fromMm(50), Length::fromMm(40));
     r.Schriftwinkel = 3 * kPi / 2;
     for (int i = 0; i < 8; ++i) {
         r.SetWinkel(kPi / 2);
@@ -144,8 +144,8 @@ TEST(RotLab, EdgesKeepTheOppositeEdgeAndTurningTurnsOnlyTheText)
         EXPECT_EQ(r.FWinkel, 0);
     }
     EXPECT_NEAR(std::fmod(r.Schriftwinkel, 2 * kPi), 3 * kPi / 2, 1e-9);
-    EXPECT_DOUBLE_EQ(r.Links(), 10);
-    EXPECT_DOUBLE_EQ(r.Rechts(), 50);
+    EXPECT_DOUBLE_EQ(r.Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(r.Rechts().mm(), 50);
 
     QStringList spur;
     qdbase::setSQLMonitorSink([&spur](const QString &s) { spur << s; });
@@ -173,7 +173,7 @@ TEST(RotLab, OnlyTheEllipseWithoutRoomTextOrWhileResized)
     const QImage s = druckeBild(c, *mitText, 70, 50);
     EXPECT_EQ(dunkleIn(s, 25, 30, 45, 42), 0);
     mitText->qvSizing = false;
-    mitText->setLORU(5, 5, 5, 45);
+    mitText->setLORU(Length::fromMm(5), Length::fromMm(5), Length::fromMm(5), Length::fromMm(45));
     EXPECT_EQ(dunkleIn(druckeBild(c, *mitText, 70, 50), 6, 5, 60, 45), 0);
 }
 
@@ -275,7 +275,7 @@ TEST(RotLab, DesignPictureIsInScreenPixels)
     TQvBildContainer c(96, 300);
     auto r = ellipse(c, QString(), false);
     r->SetLinieStyle(psSolid);
-    r->setLORU(10, 10, 30, 20);
+    r->setLORU(Length::fromMm(10), Length::fromMm(10), Length::fromMm(30), Length::fromMm(20));
     QImage bild(200, 200, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {

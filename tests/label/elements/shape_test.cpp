@@ -125,7 +125,7 @@ TEST(ElementBase, ShapePartRoundTripsWithEveryField)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(5, 6, 25, 16);
+    l.setLORU(Length::fromMm(5), Length::fromMm(6), Length::fromMm(25), Length::fromMm(16));
     l.Linienstaerke = 0.35;
     l.Brush = {0x123456, bsCross};
     l.Pen = {0x654321, psDashDot, pmCopy, 1};
@@ -157,10 +157,10 @@ TEST(ElementBase, ShapePartRoundTripsWithEveryField)
     EXPECT_EQ(neu->Brush.Style, bsCross);
     EXPECT_EQ(neu->Pen.Color, 0x654321u);
     EXPECT_EQ(neu->Pen.Style, psDashDot);
-    EXPECT_DOUBLE_EQ(neu->Links(), 5);
-    EXPECT_DOUBLE_EQ(neu->Oben(), 6);
-    EXPECT_DOUBLE_EQ(neu->Rechts(), 25);
-    EXPECT_DOUBLE_EQ(neu->Unten(), 16);
+    EXPECT_DOUBLE_EQ(neu->Links().mm(), 5);
+    EXPECT_DOUBLE_EQ(neu->Oben().mm(), 6);
+    EXPECT_DOUBLE_EQ(neu->Rechts().mm(), 25);
+    EXPECT_DOUBLE_EQ(neu->Unten().mm(), 16);
     ASSERT_EQ(neu->NurWennListe.size(), 1u);
     EXPECT_EQ(neu->NurWennListe[0].bytes, l.NurWennListe[0].bytes);
     ASSERT_EQ(neu->NichtwennListe.size(), 2u);
@@ -239,7 +239,7 @@ TEST(ElementBase, CutCardTagFailsTheLoadInsteadOfShiftingLaterFields)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(1, 1, 20, 2);
+    l.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(20), Length::fromMm(2));
     l.KarteKennz = QString(40, QChar('K'));
     auto block = leererBlock();
     int32_t idx = 1;
@@ -259,7 +259,7 @@ TEST(ElementBase, RecordEndingAtTheBlocksLastByteIsWrittenWhole)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(2, 3, 30, 3.5);
+    l.setLORU(Length::fromMm(2), Length::fromMm(3), Length::fromMm(30), Length::fromMm(3.5));
     l.Vorgaenger = 4;
     l.lblDSNummer = 2;
     auto block = leererBlock();
@@ -353,7 +353,7 @@ TEST(ElementBase, LoadInAPreviewEvaluatesTheConditions)
     auto g = NurNichtWennErfuellt().scoped(std::ref(auswerter));
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(1, 1, 10, 1);
+    l.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(10), Length::fromMm(1));
     l.NichtwennListe = {bedingung(0, "DL1ABC", 1)};
     auto block = leererBlock();
     int32_t idx = 1;
@@ -374,30 +374,32 @@ TEST(ElementBase, MoveSnapsToTheGridAndZeroMoveDoesNothing)
     TestContainer blatt;
     blatt.gitter = 2;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(10.3, 20.2, 30.3, 25.2);
+    l.setLORU(Length::fromMm(10.3), Length::fromMm(20.2), Length::fromMm(30.3),
+              Length::fromMm(25.2));
     l.Verschiebe(0, 0, false, true);
-    EXPECT_DOUBLE_EQ(l.Links(), 10.3);
+    EXPECT_DOUBLE_EQ(l.Links().mm(), 10.3);
     l.Verschiebe(-7, 7, false, true); // -0.7 mm, +0.7 mm
-    EXPECT_DOUBLE_EQ(l.Links(), 10);
-    EXPECT_DOUBLE_EQ(l.Oben(), 20);
-    EXPECT_NEAR(l.Rechts(), 30, 1e-9);
-    EXPECT_NEAR(l.Unten(), 25, 1e-9);
+    EXPECT_DOUBLE_EQ(l.Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(l.Oben().mm(), 20);
+    EXPECT_NEAR(l.Rechts().mm(), 30, 1e-9);
+    EXPECT_NEAR(l.Unten().mm(), 25, 1e-9);
     EXPECT_EQ(l.Left(), 100);
     EXPECT_EQ(l.Top(), 200);
 
     TestContainer anzeige(TQvContainerArt::Anzeige);
     TQvLinie ohne(&anzeige, -1000, -1000);
-    ohne.setLORU(10.3, 20.2, 30.3, 25.2);
+    ohne.setLORU(Length::fromMm(10.3), Length::fromMm(20.2), Length::fromMm(30.3),
+                 Length::fromMm(25.2));
     ohne.Verschiebe(-7, 7, false, true);
-    EXPECT_NEAR(ohne.Links(), 9.6, 1e-9);
-    EXPECT_NEAR(ohne.Oben(), 20.9, 1e-9);
+    EXPECT_NEAR(ohne.Links().mm(), 9.6, 1e-9);
+    EXPECT_NEAR(ohne.Oben().mm(), 20.9, 1e-9);
 }
 
 TEST(ElementBase, ShadowWidensThePixelBoundsByATenth)
 {
     TestContainer blatt;
     qdtest::TestKasten l(&blatt);
-    l.setLORU(0, 0, 20, 10);
+    l.setLORU(Length(), Length(), Length::fromMm(20), Length::fromMm(10));
     EXPECT_EQ(l.Width(), 200);
     l.schattiert = true;
     l.SetTopHeightLeftWidth();
@@ -431,8 +433,8 @@ TEST(ElementBase, MeasuringEqualsWritingForRandomElements)
     auto block = leererBlock();
     for (int runde = 0; runde < 300; ++runde) {
         TQvLinie l(&blatt, -1000, -1000);
-        l.setLORU(zahl(0, 500) / 7.0, zahl(0, 500) / 7.0, zahl(500, 900) / 7.0,
-                  zahl(500, 900) / 7.0);
+        l.setLORU(Length::fromMm(zahl(0, 500) / 7.0), Length::fromMm(zahl(0, 500) / 7.0),
+                  Length::fromMm(zahl(500, 900) / 7.0), Length::fromMm(zahl(500, 900) / 7.0));
         l.startp = uint8_t(zahl(0, 255));
         QString kennz;
         for (int k = zahl(0, 300); k > 0; --k)
@@ -457,12 +459,12 @@ TEST(ElementBase, RowFormsUseTheRowsBlockAndUsedLength)
     TestZeile zeile;
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(3, 4, 33, 24);
+    l.setLORU(Length::fromMm(3), Length::fromMm(4), Length::fromMm(33), Length::fromMm(24));
     l.lblDSNummer = 2;
     int32_t idx = 1;
     l.Save(zeile, idx, false);
     TQvLinie zweite(&blatt, -1000, -1000);
-    zweite.setLORU(1, 1, 2, 40);
+    zweite.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(2), Length::fromMm(40));
     zweite.Save(zeile, idx, false);
     zeile.setLBlockgroesse(idx - 1);
 
@@ -473,13 +475,13 @@ TEST(ElementBase, RowFormsUseTheRowsBlockAndUsedLength)
     int32_t lese = 2;
     TQvLinie neu(&blatt, -1000, -1000);
     ASSERT_TRUE(neu.Load(zeile, lese, nullptr));
-    EXPECT_DOUBLE_EQ(neu.Rechts(), 33);
+    EXPECT_DOUBLE_EQ(neu.Rechts().mm(), 33);
     EXPECT_EQ(neu.lblDSNummer, 2);
     ASSERT_EQ(block[size_t(lese - 1)], 'L');
     ++lese;
     TQvLinie neu2(&blatt, -1000, -1000);
     ASSERT_TRUE(neu2.Load(zeile, lese, nullptr));
-    EXPECT_DOUBLE_EQ(neu2.Unten(), 40);
+    EXPECT_DOUBLE_EQ(neu2.Unten().mm(), 40);
     EXPECT_EQ(lese, idx);
 
     // A used length one byte short cuts the second record.
@@ -512,7 +514,7 @@ TEST(ElementBase, MovingWithSuccessorsLaysOutTheLinkedChain)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(1, 1, 5, 5);
+    l.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(5), Length::fromMm(5));
     l.Verschiebe(10, 0, true, false); // live drag: not yet
     EXPECT_EQ(blatt.nachfolgerAnpassungen, 0);
     l.Verschiebe(10, 0, false, true);
@@ -528,7 +530,7 @@ TEST(ElementBase, EditorMarksShowOnTheSheetOnly)
     for (const auto art : {TQvContainerArt::Blatt, TQvContainerArt::VorschauZelle}) {
         TestContainer c(art);
         TQvLinie l(&c, -1000, -1000);
-        l.setLORU(0, 0, 4, 2); // 40 x 20 pixels
+        l.setLORU(Length(), Length(), Length::fromMm(4), Length::fromMm(2)); // 40 x 20 pixels
         l.NurWennListe = {bedingung(0, "CW", 15)};
         TQvLinie vor(&c, -1000, -1000);
         l.TCVorgaenger = &vor;
@@ -549,7 +551,7 @@ TEST(ElementBase, LockedMarkedLinePaintsInvertingMergeMode)
 {
     TestContainer blatt;
     TQvLinie l(&blatt, -1000, -1000);
-    l.setLORU(0, 0, 5, 0); // horizontal, 50 x 1 pixels
+    l.setLORU(Length(), Length(), Length::fromMm(5), Length()); // horizontal, 50 x 1 pixels
     QImage bild(50, 1, QImage::Format_RGB32);
     bild.fill(Qt::black);
     {

@@ -62,7 +62,7 @@ TEST(Spule, TurnsDecideWhatIsPainted)
     };
     for (const auto &f : faelle) {
         TQvSpule s(&c, -1000, -1000);
-        s.setLORU(2, 2, 12, 42);
+        s.setLORU(Length::fromMm(2), Length::fromMm(2), Length::fromMm(12), Length::fromMm(42));
         s.windungen = f.windungen;
         const QImage bild = drucke({&s}, c, 14, 44);
         EXPECT_EQ(zaehleSchwarz(bild) > 0, f.gemalt) << f.windungen;
@@ -81,8 +81,8 @@ TEST(Spule, DefaultsClickSizeAndStreamRecord)
     EXPECT_EQ(s.xwinkel, 90);
     EXPECT_EQ(s.zwinkel, 45);
     EXPECT_EQ(s.windungen, 4);
-    EXPECT_NEAR(s.qvWidth, 2, 1e-9); // 20 by 50 screen pixels
-    EXPECT_NEAR(s.qvHeight, 5, 1e-9);
+    EXPECT_NEAR(s.qvWidth.mm(), 2, 1e-9); // 20 by 50 screen pixels
+    EXPECT_NEAR(s.qvHeight.mm(), 5, 1e-9);
     EXPECT_FALSE(s.beimladen);
 
     RecordSchreiber::Basis basis;
@@ -92,7 +92,7 @@ TEST(Spule, DefaultsClickSizeAndStreamRecord)
     TQvSpule neu(&blatt, -1000, -1000);
     ASSERT_TRUE(qdtest::ladeRecord(neu, w.b));
     EXPECT_EQ(neu.windungen, 2.5);
-    EXPECT_EQ(neu.qvHeight, 40);
+    EXPECT_EQ(neu.qvHeight.mm(), 40);
     EXPECT_EQ(qdtest::gespeichert(neu), w.b);
 
     // A base part of version 3 gets the defaults and is saved as version 18.
@@ -107,17 +107,17 @@ TEST(Spule, PrintedAt300DpiMatchesTheGoldenImage)
 {
     TQvBildContainer c(96, 300);
     TQvSpule normal(&c, -1000, -1000);
-    normal.setLORU(2, 2, 12, 42);
+    normal.setLORU(Length::fromMm(2), Length::fromMm(2), Length::fromMm(12), Length::fromMm(42));
     TQvSpule halb(&c, -1000, -1000);
-    halb.setLORU(16, 2, 26, 42);
+    halb.setLORU(Length::fromMm(16), Length::fromMm(2), Length::fromMm(26), Length::fromMm(42));
     halb.windungen = 2.5;
     halb.Linienstaerke = 0.3;
     halb.SetPenColor(0x0000C0);
     TQvSpule welle(&c, -1000, -1000);
-    welle.setLORU(30, 2, 40, 42);
+    welle.setLORU(Length::fromMm(30), Length::fromMm(2), Length::fromMm(40), Length::fromMm(42));
     welle.zwinkel = 90;
     TQvSpule schief(&c, -1000, -1000);
-    schief.setLORU(44, 2, 54, 42);
+    schief.setLORU(Length::fromMm(44), Length::fromMm(2), Length::fromMm(54), Length::fromMm(42));
     schief.xwinkel = 0;
     const QImage bild = drucke({&normal, &halb, &welle, &schief}, c, 56, 44);
     qdtest::vergleicheGolden(bild, QStringLiteral("spulen_300dpi.png"));
@@ -136,7 +136,7 @@ TEST(Kreuz, PaintsTheMiddleStrokesAndIgnoresItsAngles)
 {
     TQvBildContainer c(96, 300);
     TqvKKreuz k(&c, -1000, -1000);
-    k.setLORU(5, 5, 25, 15);
+    k.setLORU(Length::fromMm(5), Length::fromMm(5), Length::fromMm(25), Length::fromMm(15));
     const QImage bild = drucke({&k}, c, 30, 20);
     // 5 to 25 mm at 10 mm, and 5 to 15 mm at 15 mm (printer pixels, middles rounded down).
     EXPECT_EQ(bild.pixelColor(59, 118), QColor(Qt::black));
@@ -157,8 +157,8 @@ TEST(Kreuz, AnglesTravelInTheStreamButNotIntoACopy)
 {
     TestContainer blatt;
     TqvKKreuz k(&blatt, 100, 100);
-    EXPECT_NEAR(k.qvWidth, 2, 1e-9); // 20 by 20 screen pixels
-    EXPECT_NEAR(k.qvHeight, 2, 1e-9);
+    EXPECT_NEAR(k.qvWidth.mm(), 2, 1e-9); // 20 by 20 screen pixels
+    EXPECT_NEAR(k.qvHeight.mm(), 2, 1e-9);
 
     RecordSchreiber::Basis basis;
     basis.L = 3, basis.O = 4.5, basis.R = 13, basis.U = 9.5;
@@ -173,8 +173,8 @@ TEST(Kreuz, AnglesTravelInTheStreamButNotIntoACopy)
     auto kopie = TqvKKreuz::CreateDup(neu, false, 0, 0, nullptr);
     EXPECT_EQ(kopie->xwinkel, 0);
     EXPECT_EQ(kopie->zwinkel, 0);
-    EXPECT_NEAR(kopie->Links(), 4, 1e-9);
-    EXPECT_NEAR(kopie->Rechts() - kopie->Links(), 10, 1e-9);
+    EXPECT_NEAR(kopie->Links().mm(), 4, 1e-9);
+    EXPECT_NEAR(kopie->Rechts().mm() - kopie->Links().mm(), 10, 1e-9);
 }
 
 } // namespace spule_kreuz_test

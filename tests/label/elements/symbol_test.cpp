@@ -57,18 +57,18 @@ TEST(Symbol, StretchingMovesEveryMemberInProportion)
     setzeKasten(b, 30, 10, 50, 20);
     auto s = ausBibliothek(c, {&a, &b});
     ASSERT_EQ(s->Anzahl(), 2);
-    EXPECT_DOUBLE_EQ(s->Links(), 10);
-    EXPECT_DOUBLE_EQ(s->Oben(), 10);
-    EXPECT_DOUBLE_EQ(s->Rechts(), 50);
-    EXPECT_DOUBLE_EQ(s->Unten(), 20);
-    s->SetRechts(90);
-    EXPECT_NEAR(s->Glied(0)->Links(), 10, 1e-9);
-    EXPECT_NEAR(s->Glied(0)->Rechts(), 50, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Links(), 50, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Rechts(), 90, 1e-9);
+    EXPECT_DOUBLE_EQ(s->Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(s->Oben().mm(), 10);
+    EXPECT_DOUBLE_EQ(s->Rechts().mm(), 50);
+    EXPECT_DOUBLE_EQ(s->Unten().mm(), 20);
+    s->SetRechts(Length::fromMm(90));
+    EXPECT_NEAR(s->Glied(0)->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Rechts().mm(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links().mm(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Rechts().mm(), 90, 1e-9);
     // Far past the left edge: a box 0.1 mm wide remains.
-    s->SetRechts(s->Links() - 100);
-    EXPECT_NEAR(s->Rechts() - s->Links(), 0.1, 1e-9);
+    s->SetRechts(Length::fromMm(s->Links().mm() - 100));
+    EXPECT_NEAR(s->Rechts().mm() - s->Links().mm(), 0.1, 1e-9);
 }
 
 TEST(Symbol, SavedSymbolReloadsItsLockedMembersInOrder)
@@ -97,8 +97,8 @@ TEST(Symbol, SavedSymbolReloadsItsLockedMembersInOrder)
         EXPECT_TRUE(z.Glied(i)->gesperrt);
         EXPECT_EQ(z.Glied(i)->parentsymbol, &z);
     }
-    EXPECT_NEAR(z.Glied(1)->Unten(), 25, 1e-9);
-    EXPECT_NEAR(z.Glied(2)->Rechts(), 40, 1e-9);
+    EXPECT_NEAR(z.Glied(1)->Unten().mm(), 25, 1e-9);
+    EXPECT_NEAR(z.Glied(2)->Rechts().mm(), 40, 1e-9);
     ASSERT_EQ(lbb[size_t(pos - 1)], uint8_t('R'));
 }
 
@@ -128,12 +128,12 @@ TEST(Symbol, MemberThatWritesNothingIsNotCountedAndDoesNotWidenTheBox)
     setzeKasten(a, 10, 10, 30, 20);
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("x");
-    t.setLORU(10, 10, 45, 20);
+    t.setLORU(Length::fromMm(10), Length::fromMm(10), Length::fromMm(45), Length::fromMm(20));
     auto s = ausBibliothek(c, {&a, &t});
     ASSERT_EQ(s->Anzahl(), 2);
     // The text is emptied: it writes no record any more.
     dynamic_cast<TQvLabel *>(s->Glied(1))->Setcaption(QString());
-    EXPECT_NEAR(s->Rechts(), 30, 1e-9);
+    EXPECT_NEAR(s->Rechts().mm(), 30, 1e-9);
     TqvRect danach(&c, -1000, -1000);
     setzeKasten(danach, 1, 2, 3, 4);
     TLabelBlock lbb{};
@@ -142,8 +142,8 @@ TEST(Symbol, MemberThatWritesNothingIsNotCountedAndDoesNotWidenTheBox)
     int32_t pos = 2;
     ASSERT_TRUE(z.Load(lbb, pos, laenge, nullptr, nullptr));
     ASSERT_EQ(z.Anzahl(), 1);
-    EXPECT_NEAR(z.Glied(0)->Links(), 10, 1e-9);
-    EXPECT_NEAR(z.Glied(0)->Rechts(), 30, 1e-9);
+    EXPECT_NEAR(z.Glied(0)->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(z.Glied(0)->Rechts().mm(), 30, 1e-9);
     EXPECT_EQ(lbb[size_t(pos - 1)], uint8_t('R'));
 }
 
@@ -172,7 +172,7 @@ TEST(Symbol, OutlineColourReachesLinesAndTextsAtOnce)
     setzeKasten(a, 10, 10, 20, 20);
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("QSL");
-    t.setLORU(20, 10, 40, 20);
+    t.setLORU(Length::fromMm(20), Length::fromMm(10), Length::fromMm(40), Length::fromMm(20));
     auto s = ausBibliothek(c, {&a, &t});
     ASSERT_EQ(s->Anzahl(), 2);
     s->SetPenColor(0x0000FF);
@@ -190,7 +190,7 @@ TEST(Symbol, SettersCalledThroughTheBaseClassReachTheMembers)
     a.Linienstaerke = 0.5;
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("QSL");
-    t.setLORU(20, 10, 40, 20);
+    t.setLORU(Length::fromMm(20), Length::fromMm(10), Length::fromMm(40), Length::fromMm(20));
     auto s = ausBibliothek(c, {&a, &t});
     ASSERT_EQ(s->Anzahl(), 2);
     const TQvBrush eigenerPinsel = s->Brush;
@@ -227,11 +227,11 @@ TEST(Symbol, MovingByPixelsMovesEveryMemberAndItsPixelBounds)
     const int32_t oben1 = s->Glied(1)->Top();
     s->Verschiebe(20, -30, false, true);
     // 10 pixels per millimetre: 2 mm right, 3 mm up, no member changes its size.
-    EXPECT_NEAR(s->Glied(0)->Links(), 12, 1e-9);
-    EXPECT_NEAR(s->Glied(0)->Rechts(), 32, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Links(), 32, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Oben(), 12, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Unten(), 22, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Links().mm(), 12, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Rechts().mm(), 32, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links().mm(), 32, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Oben().mm(), 12, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Unten().mm(), 22, 1e-9);
     EXPECT_EQ(s->Glied(0)->Left(), links0 + 20);
     EXPECT_EQ(s->Glied(1)->Left(), links1 + 20);
     EXPECT_EQ(s->Glied(1)->Top(), oben1 - 30);
@@ -281,17 +281,18 @@ TEST(Symbol, OnlyASymbolOfOnePolylineTurns)
         EXPECT_TRUE(panel.Menu.mmSymbolAufloesen_en);
         EXPECT_FALSE(panel.Visu.eStyle_en);
         EXPECT_EQ(panel.Objekt, s.get());
-        const double breite = s->Rechts() - s->Links(), hoehe = s->Unten() - s->Oben();
+        const double breite = s->Rechts().mm() - s->Links().mm(),
+                     hoehe = s->Unten().mm() - s->Oben().mm();
         s->SetWinkel(std::numbers::pi / 2);
         if (f.dreht) {
             EXPECT_DOUBLE_EQ(s->Winkel(), 0);
             // A quarter turn swaps width and height; the box and pixels follow the line.
-            EXPECT_NEAR(s->Rechts() - s->Links(), hoehe, 1e-9);
-            EXPECT_NEAR(s->Unten() - s->Oben(), breite, 1e-9);
+            EXPECT_NEAR(s->Rechts().mm() - s->Links().mm(), hoehe, 1e-9);
+            EXPECT_NEAR(s->Unten().mm() - s->Oben().mm(), breite, 1e-9);
             EXPECT_EQ(s->Width(), Length::fromMm(hoehe).toDevicePixels(254.0));
         } else {
-            EXPECT_NEAR(s->Rechts() - s->Links(), breite, 1e-9);
-            EXPECT_NEAR(s->Unten() - s->Oben(), hoehe, 1e-9);
+            EXPECT_NEAR(s->Rechts().mm() - s->Links().mm(), breite, 1e-9);
+            EXPECT_NEAR(s->Unten().mm() - s->Oben().mm(), hoehe, 1e-9);
         }
     }
 }
@@ -313,10 +314,10 @@ TEST(Symbol, CopyHoldsLockedCopiesOfItsMembersMovedAlong)
     EXPECT_EQ(k->Glied(0)->parentsymbol, k);
     EXPECT_TRUE(k->DrehungErlaubt);
     // 10 pixels at 10 pixels per millimetre.
-    EXPECT_NEAR(k->Links(), 11, 1e-9);
-    EXPECT_NEAR(k->Rechts(), 31, 1e-9);
-    EXPECT_NEAR(k->Oben(), 11, 1e-9);
-    EXPECT_NEAR(s->Links(), 10, 1e-9);
+    EXPECT_NEAR(k->Links().mm(), 11, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm(), 31, 1e-9);
+    EXPECT_NEAR(k->Oben().mm(), 11, 1e-9);
+    EXPECT_NEAR(s->Links().mm(), 10, 1e-9);
 
     auto frei = k->GliederAbgeben();
     ASSERT_EQ(frei.size(), 1u);
@@ -325,7 +326,7 @@ TEST(Symbol, CopyHoldsLockedCopiesOfItsMembersMovedAlong)
     EXPECT_EQ(k->Anzahl(), 0);
     s->DestroySymbol();
     EXPECT_EQ(s->Anzahl(), 0);
-    EXPECT_DOUBLE_EQ(s->Rechts(), 0);
+    EXPECT_DOUBLE_EQ(s->Rechts().mm(), 0);
 }
 
 TEST(Symbol, FontAndCardTagGoToEveryMember)
@@ -333,7 +334,7 @@ TEST(Symbol, FontAndCardTagGoToEveryMember)
     TestContainer c;
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("QSL");
-    t.setLORU(10, 10, 40, 20);
+    t.setLORU(Length::fromMm(10), Length::fromMm(10), Length::fromMm(40), Length::fromMm(20));
     TqvRect r(&c, -1000, -1000);
     setzeKasten(r, 40, 10, 50, 20);
     auto s = ausBibliothek(c, {&t, &r});
@@ -362,7 +363,7 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     b.SetPenColor(0x222222);
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("QSL");
-    t.setLORU(10, 20, 30, 25);
+    t.setLORU(Length::fromMm(10), Length::fromMm(20), Length::fromMm(30), Length::fromMm(25));
     auto s = ausBibliothek(c, {&a, &b, &t});
     ASSERT_EQ(s->Anzahl(), 3);
     EditorPanelState panel;
@@ -383,9 +384,9 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     EXPECT_EQ(s->Pen.Color, 0x0000FFu);
     EXPECT_EQ(s->Pen.Style, psDash);
     EXPECT_FALSE(panel.Changed.FuellungFarbeChanged);
-    EXPECT_NEAR(s->Glied(0)->Rechts(), 50, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Links(), 50, 1e-9);
-    EXPECT_NEAR(s->Glied(1)->Rechts(), 90, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Rechts().mm(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links().mm(), 50, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Rechts().mm(), 90, 1e-9);
 
     // Under the change lock the members still take a changed outline colour; the symbol's own
     // transfer (colours, box) waits.
@@ -398,7 +399,7 @@ TEST(Symbol, PanelChangesGoToTheMembersAndTheBoxStretchesThem)
     // Texts take the new outline colour, not the symbol's previous one.
     EXPECT_EQ(dynamic_cast<TQvLabel *>(s->Glied(2))->FontColor, 0x0000C0u);
     EXPECT_EQ(s->Pen.Color, 0x0000FFu);
-    EXPECT_NEAR(s->Rechts(), 90, 1e-9);
+    EXPECT_NEAR(s->Rechts().mm(), 90, 1e-9);
 }
 
 TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
@@ -414,10 +415,10 @@ TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
     box.SetGruppe("Antennen und Masten");
     EXPECT_EQ(box.Gruppe(), "Antennen und Ma");
     for (bool absolut : {false, true}) {
-        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, true, true, absolut), 120);
-        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, true, false, absolut), 600);
-        EXPECT_EQ(box.FOnKonvmm2Pix(25.4, false, false, absolut), 300);
-        EXPECT_DOUBLE_EQ(box.FOnKonvPix2mm(300, false, false, absolut), 25.4);
+        EXPECT_EQ(box.FOnKonvmm2Pix(Length::fromMm(25.4), true, true, absolut), 120);
+        EXPECT_EQ(box.FOnKonvmm2Pix(Length::fromMm(25.4), true, false, absolut), 600);
+        EXPECT_EQ(box.FOnKonvmm2Pix(Length::fromMm(25.4), false, false, absolut), 300);
+        EXPECT_DOUBLE_EQ(box.FOnKonvPix2mm(300, false, false, absolut).mm(), 25.4);
     }
     box.PixelsPerInch = 0;
     EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false), 0);

@@ -47,7 +47,7 @@ struct TechnikBlock
         r.qvrP3y = r.qvrP4y = 20;
         r.SetTopHeightLeftWidth();
         TQvLinie l(&c, -1000, -1000);
-        l.setLORU(30, 10, 50, 20);
+        l.setLORU(Length::fromMm(30), Length::fromMm(10), Length::fromMm(50), Length::fromMm(20));
         l.NurWennListe = {bedingung(1, "DL"), bedingung(2, "20m")};
         l.NichtwennListe = {bedingung(1, "CW")};
         TQvPolyLinie p(&c, -1000, -1000);

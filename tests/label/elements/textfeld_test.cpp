@@ -221,7 +221,7 @@ TEST(Textfeld, CopyKeepsLayoutSpacingSlashedZeroAndSpecialCharacter)
     EXPECT_TRUE(kopie->NullDurchStreichen);
     EXPECT_EQ(kopie->spezialchar, 0x2126);
     EXPECT_EQ(kopie->lblDSNummer, 0);
-    EXPECT_NEAR(kopie->Links(), 6, 1e-9);
+    EXPECT_NEAR(kopie->Links().mm(), 6, 1e-9);
     auto dup = t.Dupliziere(true, 300, 300, nullptr);
     EXPECT_EQ(dup->Typkennung(), 'B');
 }
@@ -273,9 +273,10 @@ TEST(Textfeld, FittingMakesTheBoxHoldTheLines)
     const int32_t h1 = m.c().TextHeight("X");
     const int32_t w = std::max(m.c().TextWidth("eins"), m.c().TextWidth("zwei drei"));
     t.AnpassungCaption();
-    EXPECT_NEAR(t.Unten() - t.Oben(), std::trunc(2 * (h1 + 10) + h1 / 2.0) / 10, 1e-9);
-    EXPECT_NEAR(t.Rechts() - t.Links(), std::trunc(w + m.c().TextWidth("x") / 2.0) / 10, 1e-9);
-    EXPECT_DOUBLE_EQ(t.Links(), 10);
+    EXPECT_NEAR(t.Unten().mm() - t.Oben().mm(), std::trunc(2 * (h1 + 10) + h1 / 2.0) / 10, 1e-9);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), std::trunc(w + m.c().TextWidth("x") / 2.0) / 10,
+                1e-9);
+    EXPECT_DOUBLE_EQ(t.Links().mm(), 10);
 }
 
 TEST(Textfeld, CaretIsBlankUnlessMarkedAndGoldenRender)

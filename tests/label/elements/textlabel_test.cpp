@@ -122,12 +122,12 @@ TEST(Text, NewTextIsACaretInTheSheetFont)
     EXPECT_EQ(t.Fontname, "Courier New");
     EXPECT_DOUBLE_EQ(t.Fontheight, 5);
     EXPECT_EQ(t.FontColor, 0x0000C0u);
-    EXPECT_DOUBLE_EQ(t.Links(), 10);
-    EXPECT_DOUBLE_EQ(t.Oben(), 5);
+    EXPECT_DOUBLE_EQ(t.Links().mm(), 10);
+    EXPECT_DOUBLE_EQ(t.Oben().mm(), 5);
     MessCanvas m;
     m.c().Font = DrehFontHandle(SchriftVon("Courier New", 0, 0), 0, 50);
-    EXPECT_NEAR(t.Rechts() - t.Links(), m.c().TextWidth("|") / 10.0, 1e-9);
-    EXPECT_NEAR(t.Unten() - t.Oben(), m.c().TextHeight("|") / 10.0, 1e-9);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), m.c().TextWidth("|") / 10.0, 1e-9);
+    EXPECT_NEAR(t.Unten().mm() - t.Oben().mm(), m.c().TextHeight("|") / 10.0, 1e-9);
     EXPECT_EQ(t.Width(), roundHalfEven(m.c().TextWidth("|") * 1.1)); // 10 % wider control
     EXPECT_EQ(t.TextWinkel(), 0);
     EXPECT_FALSE(t.IstGedreht());
@@ -168,41 +168,45 @@ TEST(Text, EdgeMovesScaleTheCornersAndStopShortOfTheOppositeEdge)
         void (*bewege)(TQvLabel &);
         double L, O, R, U;
     } faelle[] = {
-        {"left past right", [](TQvLabel &t) { t.SetLinks(35); }, 30 - 1e-6, 5, 30, 10},
-        {"right past left", [](TQvLabel &t) { t.SetRechts(2); }, 10, 5, 10 + 1e-6, 10},
-        {"top past bottom", [](TQvLabel &t) { t.SetOben(12); }, 10, 10 - 1e-6, 30, 10},
-        {"bottom past top", [](TQvLabel &t) { t.SetUnten(1); }, 10, 5, 30, 5 + 1e-6},
-        {"left outwards", [](TQvLabel &t) { t.SetLinks(4); }, 4, 5, 30, 10},
-        {"bottom outwards", [](TQvLabel &t) { t.SetUnten(15); }, 10, 5, 30, 15},
+        {"left past right", [](TQvLabel &t) { t.SetLinks(Length::fromMm(35)); }, 30 - 1e-6, 5, 30,
+         10},
+        {"right past left", [](TQvLabel &t) { t.SetRechts(Length::fromMm(2)); }, 10, 5, 10 + 1e-6,
+         10},
+        {"top past bottom", [](TQvLabel &t) { t.SetOben(Length::fromMm(12)); }, 10, 10 - 1e-6, 30,
+         10},
+        {"bottom past top", [](TQvLabel &t) { t.SetUnten(Length::fromMm(1)); }, 10, 5, 30,
+         5 + 1e-6},
+        {"left outwards", [](TQvLabel &t) { t.SetLinks(Length::fromMm(4)); }, 4, 5, 30, 10},
+        {"bottom outwards", [](TQvLabel &t) { t.SetUnten(Length::fromMm(15)); }, 10, 5, 30, 15},
     };
     for (const auto &f : faelle) {
         TQvLabel t(&blatt, -1000, -1000);
         setzeKasten(t, 10, 5, 30, 10);
         f.bewege(t);
-        EXPECT_NEAR(t.Links(), f.L, 1e-9) << f.fall;
-        EXPECT_NEAR(t.Oben(), f.O, 1e-9) << f.fall;
-        EXPECT_NEAR(t.Rechts(), f.R, 1e-9) << f.fall;
-        EXPECT_NEAR(t.Unten(), f.U, 1e-9) << f.fall;
-        EXPECT_GT(t.Rechts(), t.Links()) << f.fall;
-        EXPECT_GT(t.Unten(), t.Oben()) << f.fall;
+        EXPECT_NEAR(t.Links().mm(), f.L, 1e-9) << f.fall;
+        EXPECT_NEAR(t.Oben().mm(), f.O, 1e-9) << f.fall;
+        EXPECT_NEAR(t.Rechts().mm(), f.R, 1e-9) << f.fall;
+        EXPECT_NEAR(t.Unten().mm(), f.U, 1e-9) << f.fall;
+        EXPECT_GT(t.Rechts().mm(), t.Links().mm()) << f.fall;
+        EXPECT_GT(t.Unten().mm(), t.Oben().mm()) << f.fall;
     }
     // A new element with all corners at 0 spans from the shift itself.
     TQvLabel neu(&blatt, -1000, -1000);
-    neu.SetLinks(7);
+    neu.SetLinks(Length::fromMm(7));
     EXPECT_EQ(neu.qvrP1x, 7);
     EXPECT_EQ(neu.qvrP4x, 7);
     EXPECT_EQ(neu.qvrP2x, 7 + 1e-6);
-    neu.SetUnten(3);
+    neu.SetUnten(Length::fromMm(3));
     EXPECT_EQ(neu.qvrP3y, 3);
     EXPECT_EQ(neu.qvrP1y, 3 - 1e-6);
     // A turned box scales each corner between the edges.
     TQvLabel g(&blatt, -1000, -1000);
     setzeKasten(g, 10, 10, 30, 20);
     g.SetWinkel(kPi / 6);
-    const double x2 = g.qvrP2x, l = g.Links(), r = g.Rechts();
-    g.SetRechts(r + 10);
+    const double x2 = g.qvrP2x, l = g.Links().mm(), r = g.Rechts().mm();
+    g.SetRechts(Length::fromMm(r + 10));
     EXPECT_NEAR(g.qvrP2x, x2 + 10 * (x2 - l) / (r - l), 1e-9);
-    EXPECT_NEAR(g.Links(), l, 1e-9);
+    EXPECT_NEAR(g.Links().mm(), l, 1e-9);
 }
 
 TEST(Text, TurningMovesTheCornersAndTheEscapement)
@@ -232,8 +236,8 @@ TEST(Text, TurningMovesTheCornersAndTheEscapement)
         EXPECT_EQ(t.IstGedreht(), f.gedreht) << f.winkel;
         EXPECT_DOUBLE_EQ(t.FWinkel, f.winkel);
         // The centre stays.
-        EXPECT_NEAR((t.Links() + t.Rechts()) / 2, 20, 1e-9) << f.winkel;
-        EXPECT_NEAR((t.Oben() + t.Unten()) / 2, 15, 1e-9) << f.winkel;
+        EXPECT_NEAR((t.Links().mm() + t.Rechts().mm()) / 2, 20, 1e-9) << f.winkel;
+        EXPECT_NEAR((t.Oben().mm() + t.Unten().mm()) / 2, 15, 1e-9) << f.winkel;
     }
 }
 
@@ -249,21 +253,21 @@ TEST(Text, FittingFollowsTheTextAndItsTurn)
     m.c().Font = DrehFontHandle(SchriftVon("Arial", 0, 0), 0, 40);
     const int32_t tw = m.c().TextWidth("DL1ABC"), th = m.c().TextHeight("DL1ABC");
     t.AnpassungCaption();
-    EXPECT_NEAR(t.Rechts() - t.Links(), tw / 10.0, 1e-9);
-    EXPECT_NEAR(t.Unten() - t.Oben(), th / 10.0, 1e-9);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), tw / 10.0, 1e-9);
+    EXPECT_NEAR(t.Unten().mm() - t.Oben().mm(), th / 10.0, 1e-9);
     t.Zeichenabstand = 1; // 10 pixels per character
     t.AnpassungCaption();
-    EXPECT_NEAR(t.Rechts() - t.Links(), (tw + 60) / 10.0, 1e-9);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), (tw + 60) / 10.0, 1e-9);
     t.Zeichenabstand = 0;
     t.SetWinkel(kPi / 2);
     t.AnpassungCaption();
-    EXPECT_NEAR(t.Rechts() - t.Links(), th / 10.0, 1e-6);
-    EXPECT_NEAR(t.Unten() - t.Oben(), tw / 10.0, 1e-6);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), th / 10.0, 1e-6);
+    EXPECT_NEAR(t.Unten().mm() - t.Oben().mm(), tw / 10.0, 1e-6);
     // A font change fits again and clears the width.
     t.Fontwidth = 3;
     t.SetFontHeight(2);
     EXPECT_EQ(t.Fontwidth, 0);
-    EXPECT_NEAR(t.Rechts() - t.Links(), m.c().TextHeight("X") / 20.0, 0.15);
+    EXPECT_NEAR(t.Rechts().mm() - t.Links().mm(), m.c().TextHeight("X") / 20.0, 0.15);
 }
 
 TEST(Text, FontSizeFromTheBoxEndsOnAnOverWideText)
@@ -285,7 +289,7 @@ TEST(Text, FontSizeFromTheBoxEndsOnAnOverWideText)
     t.Zeichenabstand = 0;
     setzeKasten(t, 0, 0, 2, 6);
     t.BerechneFontSize();
-    EXPECT_EQ(t.Konvmm2Pix(t.Fontwidth, true, true, true), 1);
+    EXPECT_EQ(t.Konvmm2Pix(Length::fromMm(t.Fontwidth), true, true, true), 1);
     EXPECT_GT(t.Fontwidth, 0.05);
 
     // A turned text keeps its font.
@@ -388,7 +392,7 @@ TEST(Text, OldRecordLoadsWithDefaultsAndCutRecordsFail)
     EXPECT_EQ(t.Fontwidth, 0);
     EXPECT_FALSE(t.NullDurchStreichen);
     EXPECT_EQ(t.spezialchar, 0);
-    EXPECT_DOUBLE_EQ(t.Rechts(), 21);
+    EXPECT_DOUBLE_EQ(t.Rechts().mm(), 21);
 
     TQvLabel kurz(&blatt, -1000, -1000);
     lese = 2;
@@ -467,8 +471,8 @@ TEST(Text, CopyKeepsSpacingSlashedZeroAndSpecialCharacter)
     EXPECT_EQ(kopie->opt4Liste.size(), 1u);
     EXPECT_EQ(kopie->opt4Text, "vier");
     EXPECT_TRUE(kopie->DialogText);
-    EXPECT_NEAR(kopie->Links(), 11, 1e-9);
-    EXPECT_NEAR(kopie->Unten(), 16, 1e-9);
+    EXPECT_NEAR(kopie->Links().mm(), 11, 1e-9);
+    EXPECT_NEAR(kopie->Unten().mm(), 16, 1e-9);
     auto dup = t.Dupliziere(false, 0, 0, nullptr);
     EXPECT_DOUBLE_EQ(static_cast<TQvLabel &>(*dup).Zeichenabstand, 0.8);
 }
@@ -550,10 +554,10 @@ TEST(Text, PaintingRules)
     unten->SetWinkel(kPi / 2);
     const QImage u = druckeBild(c, {unten.get()}, 40, 40);
     int dunkleImKasten = 0, dunkleDraussen = 0;
-    const int l = Length::fromMm(unten->Links()).toDevicePixels(300) - 2;
-    const int r = Length::fromMm(unten->Rechts()).toDevicePixels(300) + 2;
-    const int o = Length::fromMm(unten->Oben()).toDevicePixels(300) - 2;
-    const int b = Length::fromMm(unten->Unten()).toDevicePixels(300) + 2;
+    const int l = unten->Links().toDevicePixels(300) - 2;
+    const int r = unten->Rechts().toDevicePixels(300) + 2;
+    const int o = unten->Oben().toDevicePixels(300) - 2;
+    const int b = unten->Unten().toDevicePixels(300) + 2;
     for (int y = 0; y < u.height(); ++y)
         for (int x = 0; x < u.width(); ++x)
             if (dunkel(u, x, y))

@@ -57,8 +57,8 @@ protected:
     void fuelle(TQvContainer &c, int32_t bytes)
     {
         TqvRect probe(&c, kLadePos, kLadePos);
-        probe.SetRechts(5);
-        probe.SetUnten(5);
+        probe.SetRechts(Length::fromMm(5));
+        probe.SetUnten(Length::fromMm(5));
         const int32_t s = groesse(probe);
         int32_t rest = bytes;
         TQvLabel t(&c, kLadePos, kLadePos);
@@ -128,8 +128,8 @@ TEST_F(LabelBlattFktTest, FortyElementsWithLinksRoundTrip)
         std::vector<Bild> v;
         for (int32_t i = 0; i < l.Count(); ++i) {
             TQvShape *e = l.At(i);
-            v.push_back({e->Typkennung(), e->Links(), e->Oben(), e->Rechts(), e->Unten(),
-                         l.Elementnummer(e->TCVorgaenger)});
+            v.push_back({e->Typkennung(), e->Links().mm(), e->Oben().mm(), e->Rechts().mm(),
+                         e->Unten().mm(), l.Elementnummer(e->TCVorgaenger)});
         }
         return v;
     };
@@ -177,7 +177,7 @@ TEST_F(LabelBlattFktTest, LinkNumbersCountOnlyWrittenElements)
     ASSERT_EQ(zelle.Elemente.Count(), 3);
     EXPECT_EQ(zelle.Elemente.At(2)->TCVorgaenger, zelle.Elemente.At(1));
     // In a cell the gap is 2 mm, bottoms aligned.
-    EXPECT_NEAR(zelle.Elemente.At(2)->Links(), zelle.Elemente.At(1)->Rechts() + 2, 0.15);
+    EXPECT_NEAR(zelle.Elemente.At(2)->Links().mm(), zelle.Elemente.At(1)->Rechts().mm() + 2, 0.15);
     zelle.Elemente.Clear();
 }
 
@@ -193,12 +193,12 @@ TEST_F(LabelBlattFktTest, ChainsLineUpAndCyclesStay)
     x->TCVorgaenger = y;
     y->TCVorgaenger = x;
     fkt.AnpassungNachfolger(panel);
-    EXPECT_NEAR(b->Links(), 11, 0.15);
-    EXPECT_NEAR(b->Unten(), 10, 0.15);
-    EXPECT_NEAR(c->Links(), b->Rechts() + 1, 0.15);
-    EXPECT_NEAR(c->Unten(), 10, 0.15);
-    EXPECT_NEAR(x->Links(), 0, 1e-9);
-    EXPECT_NEAR(y->Links(), 30, 1e-9);
+    EXPECT_NEAR(b->Links().mm(), 11, 0.15);
+    EXPECT_NEAR(b->Unten().mm(), 10, 0.15);
+    EXPECT_NEAR(c->Links().mm(), b->Rechts().mm() + 1, 0.15);
+    EXPECT_NEAR(c->Unten().mm(), 10, 0.15);
+    EXPECT_NEAR(x->Links().mm(), 0, 1e-9);
+    EXPECT_NEAR(y->Links().mm(), 30, 1e-9);
 
     // The editor's sheet runs the same layout when an element moved.
     TQvBlatt blatt;
@@ -206,8 +206,8 @@ TEST_F(LabelBlattFktTest, ChainsLineUpAndCyclesStay)
     auto *m = neu<TqvRect>(blatt, 40, 30, 50, 35);
     m->TCVorgaenger = k;
     blatt.AnpassungNachfolger();
-    EXPECT_NEAR(m->Links(), 11, 0.3);
-    EXPECT_NEAR(m->Unten(), 10, 0.3);
+    EXPECT_NEAR(m->Links().mm(), 11, 0.3);
+    EXPECT_NEAR(m->Unten().mm(), 10, 0.3);
 }
 
 TEST_F(LabelBlattFktTest, BlockLimitContinuationRowsAndShrinking)
@@ -379,10 +379,10 @@ TEST_F(LabelBlattFktTest, RelocatedPictureIsWrittenBackFromTheEditorSheetOnly)
     ASSERT_TRUE(px.save(alt));
     auto *b = static_cast<TQvImage *>(panel.Elemente.Add(std::make_unique<TQvImage>(&panel)));
     b->Bildname = alt;
-    b->SetLinks(1);
-    b->SetOben(1);
-    b->SetRechts(11);
-    b->SetUnten(11);
+    b->SetLinks(Length::fromMm(1));
+    b->SetOben(Length::fromMm(1));
+    b->SetRechts(Length::fromMm(11));
+    b->SetUnten(Length::fromMm(11));
     ASSERT_TRUE(fkt.SaveLabel(panel, *label));
     const QString neu = dir.path() + QStringLiteral("neu/bild.png");
     ASSERT_TRUE(QFile::rename(alt, neu));
@@ -473,8 +473,8 @@ TEST_F(LabelBlattFktTest, PicturesOfAPrintPreviewAreReadOncePerFileUpToTheCacheS
         dateien << d;
         auto *b = static_cast<TQvImage *>(panel.Elemente.Add(std::make_unique<TQvImage>(&panel)));
         b->Bildname = d;
-        b->SetRechts(5);
-        b->SetUnten(5);
+        b->SetRechts(Length::fromMm(5));
+        b->SetUnten(Length::fromMm(5));
     }
     ASSERT_TRUE(fkt.SaveLabel(panel, *label));
 

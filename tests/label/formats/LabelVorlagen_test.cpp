@@ -168,11 +168,11 @@ TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)
         std::set<int32_t> felder;
         for (int32_t i = 0; i < ziel.Elemente.Count(); ++i) {
             TQvShape *e = ziel.Elemente.At(i);
-            EXPECT_GE(e->Links(), 0);
-            EXPECT_GE(e->Oben(), 0);
-            EXPECT_LE(e->Rechts(), f.breite);
-            EXPECT_LE(e->Unten(), f.hoehe);
-            EXPECT_GT(e->Rechts(), e->Links());
+            EXPECT_GE(e->Links().mm(), 0);
+            EXPECT_GE(e->Oben().mm(), 0);
+            EXPECT_LE(e->Rechts().mm(), f.breite);
+            EXPECT_LE(e->Unten().mm(), f.hoehe);
+            EXPECT_GT(e->Rechts().mm(), e->Links().mm());
             if (auto *p = dynamic_cast<TQvPlatzhalter *>(e)) {
                 felder.insert(p->phFeldIndex);
                 EXPECT_TRUE(p->ohneRahmen);

@@ -134,16 +134,16 @@ TEST_F(Vorlagen, GroesseWieImBeispiel)
     TQvPlatzhalter *ph = platzhalter(panel, 1, {}, 50);
     ph->Fontheight = 5;
     ph->Fontwidth = 2;
-    const double phRechts = ph->Rechts();
+    const double phRechts = ph->Rechts().mm();
     const QString karte = LabelKey(QStringLiteral("Test"), QStringLiteral("Klein"));
     oLabelFkt->AnpassungVorlageGroesse(panel, *vorlage, QString(), karte, 0);
-    EXPECT_NEAR(r->Links(), 10, 1e-9);
-    EXPECT_NEAR(r->Rechts(), 60, 1e-9);
-    EXPECT_NEAR(r->Oben(), 4, 1e-9);
-    EXPECT_NEAR(r->Unten(), 32, 1e-9);
-    EXPECT_NEAR(ph->Links(), 5, 1e-6);
-    EXPECT_NEAR(ph->Rechts(), phRechts * 0.5, 1e-6);
-    EXPECT_NEAR(ph->Oben(), 20, 1e-6);
+    EXPECT_NEAR(r->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 60, 1e-9);
+    EXPECT_NEAR(r->Oben().mm(), 4, 1e-9);
+    EXPECT_NEAR(r->Unten().mm(), 32, 1e-9);
+    EXPECT_NEAR(ph->Links().mm(), 5, 1e-6);
+    EXPECT_NEAR(ph->Rechts().mm(), phRechts * 0.5, 1e-6);
+    EXPECT_NEAR(ph->Oben().mm(), 20, 1e-6);
     EXPECT_NEAR(ph->Fontheight, 2, 1e-9);
     EXPECT_NEAR(ph->Fontwidth, 0.8, 1e-9);
 
@@ -153,7 +153,7 @@ TEST_F(Vorlagen, GroesseWieImBeispiel)
     vorlage->setvbreite(140);
     oLabelFkt->AnpassungVorlageGroesse(
         panel, *vorlage, QString(), LabelKey(QStringLiteral("Test"), QStringLiteral("Fehlt")), 0);
-    EXPECT_NEAR(r->Rechts(), 60, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 60, 1e-9);
     EXPECT_NEAR(ph->Fontheight, 2, 1e-9);
 }
 
@@ -224,8 +224,8 @@ TEST_F(Vorlagen, VorlageInLabelOhneZurueckbleibendeTempZeilen)
     EXPECT_EQ(nummern(panel.Elemente), (std::vector<int32_t>{2, 1}));
     auto *r = dynamic_cast<TqvRect *>(panel.Elemente.At(0));
     ASSERT_NE(r, nullptr);
-    EXPECT_NEAR(r->Links(), 10, 1e-6);
-    EXPECT_NEAR(r->Unten(), 20, 1e-6);
+    EXPECT_NEAR(r->Links().mm(), 10, 1e-6);
+    EXPECT_NEAR(r->Unten().mm(), 20, 1e-6);
 }
 
 class Logbuchwechsel : public Vorlagen
@@ -343,7 +343,7 @@ TEST_F(Logbuchwechsel, VorlageFuerAndereDateiUeberDenDialog)
     EXPECT_EQ(nein.calls, 1);
     EXPECT_EQ(dialogAlt, (QStringList{QStringLiteral("CALL[1]"), QStringLiteral("QSO_DATE[2]")}));
     EXPECT_EQ(nummern(panel.Elemente), (std::vector<int32_t>{3, 7}));
-    EXPECT_NEAR(r->Rechts(), 120, 1e-9);
+    EXPECT_NEAR(r->Rechts().mm(), 120, 1e-9);
     EXPECT_EQ(key, LabelKey(QStringLiteral("TEMP"), QStringLiteral("0000000000")));
     EXPECT_EQ(tempZeilen(), 1);
 }

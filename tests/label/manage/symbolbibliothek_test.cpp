@@ -158,8 +158,8 @@ TEST_F(SymbolBibliothek, FreshTableGetsTheStarterSetOnceAndEverySymbolLoads)
         TQvSymbol sy(&box, kLadePos, kLadePos);
         ASSERT_TRUE(ctrl.LadeSymbol(s.Gruppe, s.Name, sy));
         EXPECT_GT(sy.Anzahl(), 0);
-        EXPECT_GT(sy.Rechts() - sy.Links(), 5.0);
-        EXPECT_GT(sy.Unten() - sy.Oben(), 5.0);
+        EXPECT_GT(sy.Rechts().mm() - sy.Links().mm(), 5.0);
+        EXPECT_GT(sy.Unten().mm() - sy.Oben().mm(), 5.0);
         gruppen << s.Gruppe;
     }
     gruppen.removeDuplicates();
@@ -350,11 +350,11 @@ TEST_F(SymbolBibliothek, WideAndZeroSymbolsAreScaledAndCentredInTheirCells)
         const TQvSymbol &s = *z->Symbol;
         const double zelle = box->Container.ikonvPix2mm(z->width(), true, true, true);
         if (s.syname == "breit") {
-            EXPECT_NEAR(s.Rechts() - s.Links(), 0.8 * zelle, 0.05);
-            EXPECT_NEAR(s.Unten() - s.Oben(), 0.2 * zelle, 0.05);
+            EXPECT_NEAR(s.Rechts().mm() - s.Links().mm(), 0.8 * zelle, 0.05);
+            EXPECT_NEAR(s.Unten().mm() - s.Oben().mm(), 0.2 * zelle, 0.05);
         } else if (s.syname == "hoch") {
-            EXPECT_NEAR(s.Unten() - s.Oben(), 0.8 * zelle, 0.05);
-            EXPECT_NEAR(s.Rechts() - s.Links(), 0.2 * zelle, 0.05);
+            EXPECT_NEAR(s.Unten().mm() - s.Oben().mm(), 0.8 * zelle, 0.05);
+            EXPECT_NEAR(s.Rechts().mm() - s.Links().mm(), 0.2 * zelle, 0.05);
         }
         // Centred: equal room on both sides, to a pixel.
         EXPECT_NEAR(s.Left(), z->width() - s.Left() - s.Width(), 2);

@@ -132,10 +132,10 @@ TEST_F(VorlagenTest, StarterTemplatesGoOnlyIntoAnEmptyTableAndLoadTheirElements)
         QStringList captions;
         for (int32_t i = 0; i < ziel.Elemente.Count(); ++i) {
             TQvShape *e = ziel.Elemente.At(i);
-            EXPECT_GE(e->Links(), 0);
-            EXPECT_GE(e->Oben(), 0);
-            EXPECT_LE(e->Rechts(), f.breite);
-            EXPECT_LE(e->Unten(), f.hoehe);
+            EXPECT_GE(e->Links().mm(), 0);
+            EXPECT_GE(e->Oben().mm(), 0);
+            EXPECT_LE(e->Rechts().mm(), f.breite);
+            EXPECT_LE(e->Unten().mm(), f.hoehe);
             if (auto *p = dynamic_cast<TQvPlatzhalter *>(e)) {
                 felder.insert(p->phFeldIndex);
                 captions << p->Getcaption();
