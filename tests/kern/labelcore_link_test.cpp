@@ -127,10 +127,10 @@ protected:
     template <class T> T *neu(qdlabel::TQvContainer &c, double l, double o, double r, double u)
     {
         auto e = std::make_unique<T>(&c, qdlabel::kLadePos, qdlabel::kLadePos);
-        e->SetLinks(l);
-        e->SetOben(o);
-        e->SetRechts(r);
-        e->SetUnten(u);
+        e->SetLinks(qdlabel::Length::fromMm(l));
+        e->SetOben(qdlabel::Length::fromMm(o));
+        e->SetRechts(qdlabel::Length::fromMm(r));
+        e->SetUnten(qdlabel::Length::fromMm(u));
         e->beimladen = false;
         return static_cast<T *>(panel.Elemente.Add(std::move(e)));
     }
