@@ -10,7 +10,7 @@
 #include "print/EMailQSL.h"
 #include "print/LabelDruckoptionenQD4Form.h"
 #include "label/druck/PrintSS.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/qvBitBtn.h"
 

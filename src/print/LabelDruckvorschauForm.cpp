@@ -1,7 +1,7 @@
 #include "print/LabelDruckvorschauForm.h"
 
 #include "label/formats/SeitenRenderer.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the template editor's sources.
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "ui/qvEdit.h"
 

@@ -3,7 +3,7 @@
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/elements/QvCircle.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvRect.h"
 #include "label/formats/LabelPanel.h"

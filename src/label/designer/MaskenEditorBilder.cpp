@@ -9,7 +9,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/Scanner.h"
 #include "label/elements/QvBlatt.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"

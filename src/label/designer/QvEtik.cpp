@@ -1,7 +1,7 @@
 #include "label/designer/QvEtik.h"
 
 #include "label/designer/DesignerIntern.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvDEtik.h"
 #include "projects/dbProjectBase.h"

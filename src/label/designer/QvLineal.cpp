@@ -2,7 +2,7 @@
 
 #include "ui/qvForm.h"
 #include "label/designer/DesignerIntern.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvBlatt.h"
 
 #include <QPainter>

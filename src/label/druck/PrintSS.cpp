@@ -1,6 +1,7 @@
 #include "label/druck/PrintSS.h"
 
 #include "base/Runden.h"
+#include "label/druck/Length.h"
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
@@ -12,6 +13,7 @@
 namespace qdprint {
 
 using qdbase::rundeGerade;
+using qdlabel::Length;
 
 TPrintSS::TPrintSS()
 {
@@ -123,7 +125,7 @@ int32_t TPrintSS::konvmm2Pix(double e, bool horiz, bool absolut)
     if (r <= 0)
         return 0;
     const double m = absolut ? 0 : (horiz ? DruckLRandmm : DruckORandmm);
-    return rundeGerade((e + m) * r / 25.4);
+    return Length::fromMm(e + m).toDevicePixels(r);
 }
 
 double TPrintSS::konvPix2mm(int32_t i, bool horiz)
@@ -131,7 +133,7 @@ double TPrintSS::konvPix2mm(int32_t i, bool horiz)
     const int r = horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY();
     if (r <= 0)
         return 0;
-    return i * 25.4 / r;
+    return Length::fromDevicePixels(i, r).mm();
 }
 
 double TPrintSS::getPaperWidthmm()

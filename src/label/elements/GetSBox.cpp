@@ -1,6 +1,6 @@
 #include "label/elements/GetSBox.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvDEtik.h"
 
 namespace qdlabel {

@@ -2,7 +2,7 @@
 // The converters between container pixels and lengths that containers lend the elements
 // painted on them: value, horizontal, for painting (else for printing), absolute (a length,
 // else a position).
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 
 #include <cstdint>
 #include <functional>

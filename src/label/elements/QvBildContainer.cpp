@@ -1,6 +1,6 @@
 #include "label/elements/QvBildContainer.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 
 namespace qdlabel {
 

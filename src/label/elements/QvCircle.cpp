@@ -1,6 +1,6 @@
 #include "label/elements/QvCircle.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"

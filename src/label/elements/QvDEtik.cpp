@@ -1,6 +1,6 @@
 #include "label/elements/QvDEtik.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 

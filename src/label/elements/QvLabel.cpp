@@ -3,7 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "label/elements/MaskenEditorRec.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "platform/codepage.h"

@@ -5,7 +5,7 @@
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvElementListe.h"

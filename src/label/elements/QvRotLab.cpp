@@ -2,7 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvIntern.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // lengths and its control bounds in container pixels.
 #include "base/Seam.h"
 #include "label/elements/KonvFunc.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvStream.h"

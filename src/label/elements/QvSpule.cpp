@@ -1,6 +1,6 @@
 #include "label/elements/QvSpule.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvIntern.h"
 
 #include <QPolygon>

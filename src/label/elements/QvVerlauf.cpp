@@ -1,6 +1,6 @@
 #include "label/elements/QvVerlauf.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "base/Farben.h"
 
 #include <cmath>

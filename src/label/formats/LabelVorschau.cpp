@@ -1,6 +1,6 @@
 #include "label/formats/LabelVorschau.h"
 
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"

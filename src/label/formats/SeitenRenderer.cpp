@@ -2,7 +2,7 @@
 
 #include "base/Sprache.h"
 #include "label/druck/PrintSS.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvPlatzhalter.h"

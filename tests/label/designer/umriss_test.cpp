@@ -1,7 +1,7 @@
 // The label outline on the designer sheet: millimetres and sheet pixels at the zoom, the grid
 // step and the print-margin bands, all through the one length type.
 #include "label/designer/QvEtik.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvBlatt.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A sheet-like container for the element tests: 10 screen pixels per millimetre, 300 printer
 // dpi, an optional grid and underlay offset, and a chosen container kind.
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvShape.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvStream.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "label/elements/GetSBox.h"
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPLinie.h"

@@ -1,4 +1,4 @@
-#include "label/elements/Length.h"
+#include "label/druck/Length.h"
 
 #include <cfenv>
 #include <cmath>
