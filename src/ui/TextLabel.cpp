@@ -15,10 +15,10 @@ QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, b
     return l;
 }
 
-void qvKopfSchrift(QLabel *label)
+void qvKopfSchrift(QLabel *label, double faktor)
 {
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
+    f.setPointSizeF(f.pointSizeF() * faktor);
     label->setFont(f);
 }

@@ -6,5 +6,5 @@ class QWidget;
 
 QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, bool fett = false);
 
-// Gives a label the font of a form's heading: bold, 1.4 times the size.
-void qvKopfSchrift(QLabel *label);
+// Gives a label the font of a form's heading: bold, faktor times the size.
+void qvKopfSchrift(QLabel *label, double faktor = 1.4);

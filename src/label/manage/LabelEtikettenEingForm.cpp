@@ -9,6 +9,7 @@
 #include "base/ProgrammFkt.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -128,10 +129,7 @@ void TLabelEtikettenEingFormVx4::baueForm()
     cl->setContentsMargins(0, 0, 0, 0);
     lCaption1 = new QLabel(Sprachtext(QStringLiteral("Etiketten")), panelCaptions);
     lCaption1->setObjectName(QStringLiteral("lCaption1"));
-    QFont f1 = lCaption1->font();
-    f1.setBold(true);
-    f1.setPointSizeF(f1.pointSizeF() * 1.5);
-    lCaption1->setFont(f1);
+    qvKopfSchrift(lCaption1, 1.5);
     lCaption2 = new QLabel(Sprachtext(QStringLiteral("Etiketten auswählen oder neu erstellen")),
                            panelCaptions);
     lCaption2->setObjectName(QStringLiteral("lCaption2"));

@@ -9,6 +9,7 @@
 #include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -118,10 +119,7 @@ void TLabelKartenEingFormVX4::FormCreate()
 
     // Headings.
     lCaption1 = kartenform::text(this, "lCaption1", Sprachtext(QStringLiteral("Karten")));
-    QFont gross1 = lCaption1->font();
-    gross1.setBold(true);
-    gross1.setPointSizeF(gross1.pointSizeF() * 1.5);
-    lCaption1->setFont(gross1);
+    qvKopfSchrift(lCaption1, 1.5);
     lCaption2 =
         kartenform::text(this, "lCaption2",
                          Sprachtext(QStringLiteral("Kartenformate auswählen oder neu erstellen")));

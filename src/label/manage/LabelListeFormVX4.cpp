@@ -9,6 +9,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "ui/Layout.h"
 #include "ui/PfadLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -124,10 +125,7 @@ void TLabelListeFormVx4::baueAuf()
     cl->setSpacing(0);
     auto *c1 = new QLabel(QStringLiteral("Label-Liste"), panelCaptions);
     c1->setObjectName(QStringLiteral("lCaption1"));
-    QFont fc = c1->font();
-    fc.setBold(true);
-    fc.setPointSizeF(fc.pointSizeF() * 1.4);
-    c1->setFont(fc);
+    qvKopfSchrift(c1);
     auto *c2 = new QLabel(QStringLiteral("alle Labelangaben auf einen Blick"), panelCaptions);
     c2->setObjectName(QStringLiteral("lCaption2"));
     cl->addWidget(c1);

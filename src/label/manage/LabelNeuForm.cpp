@@ -189,10 +189,7 @@ void TLabelNeuForm::bauen()
     auto *kl = new QVBoxLayout(kopf);
     kl->setContentsMargins(s(14), s(8), s(14), s(8));
     QLabel *k1 = textLabel(kopf, "lCaption1", Sprachtext(QStringLiteral("Label")));
-    QFont kf = k1->font();
-    kf.setBold(true);
-    kf.setPointSizeF(kf.pointSizeF() * 1.5);
-    k1->setFont(kf);
+    qvKopfSchrift(k1, 1.5);
     QLabel *k2 = textLabel(kopf, "lCaption2", Sprachtext(QStringLiteral("neues Label erstellen")));
     kl->addWidget(k1);
     kl->addWidget(k2);

@@ -6,6 +6,7 @@
 #include "label/manage/LabelListeVorschau.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -45,10 +46,7 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     kl->setContentsMargins(10, 6, 10, 6);
     auto *titel = new QLabel(QStringLiteral("Label"), kopf);
     titel->setObjectName(QStringLiteral("lCaption1"));
-    QFont ft = titel->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.4);
-    titel->setFont(ft);
+    qvKopfSchrift(titel);
     auto *untertitel = new QLabel(QStringLiteral("Label bearbeiten"), kopf);
     untertitel->setObjectName(QStringLiteral("lCaption2"));
     kl->addWidget(titel);

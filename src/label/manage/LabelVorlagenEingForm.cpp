@@ -4,6 +4,7 @@
 #include "base/oMessages.h"
 #include "label/formats/LabelPanel.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -75,10 +76,7 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     auto *kl = new QVBoxLayout(kopf);
     auto *titel = new QLabel(Sprachtext(QStringLiteral("Vorlagen")), kopf);
     titel->setObjectName(QStringLiteral("lCaption1"));
-    QFont ft = titel->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.4);
-    titel->setFont(ft);
+    qvKopfSchrift(titel);
     auto *untertitel = new QLabel(Sprachtext(QStringLiteral("Vorlage auswählen")), kopf);
     untertitel->setObjectName(QStringLiteral("lCaption2"));
     kl->addWidget(titel);
