@@ -2,8 +2,11 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 #include "support/scratch.h"
 
@@ -222,8 +225,22 @@ TEST(ToStrings, ValsAndMillionths)
             EXPECT_EQ(st.vals(QString::fromLatin1(c.s), r), c.ok) << c.s;
             EXPECT_DOUBLE_EQ(r, c.r) << c.s;
             EXPECT_DOUBLE_EQ(st.Str2Double(QString::fromLatin1(c.s)), c.r) << c.s;
+            // The bytes read as the text they spell.
+            double b = -1;
+            EXPECT_EQ(st.vals(c.s, qsizetype(std::strlen(c.s)), b), c.ok) << c.s;
+            EXPECT_EQ(b, r) << c.s;
         }
     });
+    // Whole numbers of up to 17 digits, leading zeros too: bit for bit the platform's reading.
+    std::mt19937_64 zufall(17);
+    for (int i = 0; i < 20000; ++i) {
+        std::string z(size_t(1 + zufall() % 17), '0');
+        for (char &c : z)
+            c = char('0' + zufall() % 10);
+        double r = -1;
+        ASSERT_TRUE(st.vals(QString::fromLatin1(z.c_str()), r)) << z;
+        EXPECT_EQ(r, std::strtod(z.c_str(), nullptr)) << z;
+    }
 
     struct
     {

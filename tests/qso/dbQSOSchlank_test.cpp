@@ -189,6 +189,9 @@ TEST_F(SchlankTest, LeanReadingsPositionAndBuildKeysAsWholeRowsDo)
             l.vor << d->GetWorkRefNr();
             for (int k = 1; k <= keys; ++k)
                 l.keyTexte << d->BuildKeyWithNumber(k);
+            // The row id's field holds this row's id, however long the one before.
+            const TSqliteFelder &f = d->getFelder();
+            EXPECT_EQ(f.getWert(f.FeldIndexrowID), QString::number(l.vor.last())) << key;
         }
         // Windows go on by key, never by passing over the rows before them.
         QList<int> fenster;
