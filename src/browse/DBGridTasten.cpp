@@ -190,25 +190,14 @@ bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Statu
     bool leeren = true;
     if (BS == BSKeine) {
         switch (BK) {
-        case VK_RETURN_:
-            if (fokus(owner.GridHatFokus) && owner.OnBrowEnter) {
-                owner.OnBrowEnter();
-                r = true;
-            } else if (fokus(owner.SuchfeldHatFokus)) {
-                if (owner.OnBrowSuchfeldEnter) {
-                    owner.OnBrowSuchfeldEnter();
-                    r = true;
-                    leeren = false;
-                } else if (owner.OnBrowEnter) {
-                    owner.OnBrowEnter();
-                    r = true;
-                } else {
-                    r = ppc();
-                }
-            } else {
-                r = ppc();
-            }
+        case VK_RETURN_: {
+            bool bleibt = false;
+            r = qdbrowseintern::browEnter(fokus(owner.GridHatFokus), fokus(owner.SuchfeldHatFokus),
+                                          owner.OnBrowEnter, owner.OnBrowSuchfeldEnter, bleibt,
+                                          ppc);
+            leeren = !bleibt;
             break;
+        }
         case VK_PRIOR_:
         case VK_NEXT_:
             if (sortFokus)

@@ -273,24 +273,16 @@ void TRechtsCtrlInterface::QuelleGruppeOnEnter(QObject *Sender)
 void TRechtsCtrlInterface::QuelleOnExit(QObject *Sender)
 {
     auto *w = qobject_cast<QWidget *>(Sender);
-    QWidget *zeile = w ? w->parentWidget() : nullptr;
-    if (!zeile)
-        return;
-    QWidget *neu = fokusControl();
-    bool an = false;
-    if (auto *l = alsListe(Sender)) {
-        LastDoppelListboxLinks = l;
-        an = neu && neu->parentWidget() == zeile && qobject_cast<QAbstractButton *>(neu);
-    } else {
-        auto *nl = alsListe(neu);
-        an = nl && nl->parentWidget() == zeile && !mitDropHandler(nl);
-    }
-    zeilenKnoepfe(zeile, an);
+    quelleVerlassen(Sender, w ? w->parentWidget() : nullptr, false);
 }
 
 void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
 {
-    QWidget *zeile = doppelZeile(Sender);
+    quelleVerlassen(Sender, doppelZeile(Sender), true);
+}
+
+void TRechtsCtrlInterface::quelleVerlassen(QObject *Sender, QWidget *zeile, bool gruppe)
+{
     if (!zeile)
         return;
     QWidget *neu = fokusControl();
@@ -298,6 +290,9 @@ void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
     if (auto *l = alsListe(Sender)) {
         LastDoppelListboxLinks = l;
         an = neu && neu->parentWidget() == zeile && qobject_cast<QAbstractButton *>(neu);
+    } else if (!gruppe) {
+        auto *nl = alsListe(neu);
+        an = nl && nl->parentWidget() == zeile && !mitDropHandler(nl);
     } else if (qobject_cast<QAbstractButton *>(Sender)) {
         auto *nl = alsListe(neu);
         an = nl && !mitDropHandler(nl) && doppelZeile(nl) == zeile;
