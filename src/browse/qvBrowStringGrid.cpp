@@ -532,15 +532,22 @@ void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
     UpdateScrollbars();
 }
 
-void TqvBrowStringGridCtrl::Linedown()
+void TqvBrowStringGridCtrl::zeilenSchritt(bool runter)
 {
     if (!owner.PBrowser || GetEditorModus())
         return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    const enumbrLayoutInhalt l = owner.brLayout;
     const int links = LeftCol();
     const int oben = grid ? grid->verticalScrollBar()->value() : 0;
+    if (runter)
+        zeileRunter(*owner.PBrowser, masse(), owner.brLayout);
+    else
+        zeileHoch(*owner.PBrowser, masse(), owner.brLayout);
+    nachZeilenbewegung(links, oben);
+}
+
+void TqvBrowStringGridCtrl::zeileRunter(TKBrowser &b, const BrowGridMasse &m,
+                                        enumbrLayoutInhalt l)
+{
     const uint16_t L = b.LastDSRow();
     const uint16_t cur = b.CurDSRow();
     const bool ende =
@@ -565,18 +572,10 @@ void TqvBrowStringGridCtrl::Linedown()
     } else {
         folgeCursor(uint16_t(cur + 1));
     }
-    nachZeilenbewegung(links, oben);
 }
 
-void TqvBrowStringGridCtrl::LineUp()
+void TqvBrowStringGridCtrl::zeileHoch(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l)
 {
-    if (!owner.PBrowser || GetEditorModus())
-        return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    const enumbrLayoutInhalt l = owner.brLayout;
-    const int links = LeftCol();
-    const int oben = grid ? grid->verticalScrollBar()->value() : 0;
     const uint16_t cur = b.CurDSRow();
     if (l == ebrLayoutIcons) {
         const TbrRowCol rc = DSRow2RowCol(l, m, cur);
@@ -596,7 +595,6 @@ void TqvBrowStringGridCtrl::LineUp()
     } else {
         folgeCursor(uint16_t(cur - 1));
     }
-    nachZeilenbewegung(links, oben);
 }
 
 void TqvBrowStringGridCtrl::seitwaerts(bool rechts)
@@ -837,8 +835,7 @@ void TqvBrowStringGridCtrl::UpdateBrowserScreen()
     const int r = owner.PBrowser->HBuildThisPage(*this, g);
     InvalidateBrowserScreen(true);
     if (r == KBrOk) {
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
     }
 }
 
@@ -1178,8 +1175,7 @@ void TqvBrowStringGridCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, 
         owner.internselect_LoescheAlleMarker();
         if (warenMarken)
             UpdateBrowserScreen();
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
     }
 }
 
@@ -1322,8 +1318,7 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
         } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
             marken->MarkiereAktuelleZeile(row, col, Button, Shift);
         }
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
         // The rubber band keeps the mouse unless marked rows are dragged.
         const bool band = marken && marken->hatImg();
         if ((!owner.OhneDrag && Button != Qt::RightButton && !band) || zugMarkierte_) {

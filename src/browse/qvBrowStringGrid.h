@@ -73,8 +73,8 @@ public:
     void LastPage() override { randSeite(true); }
     void PageDown() override { blaettere(true); }
     void PageUp() override { blaettere(false); }
-    void Linedown() override;
-    void LineUp() override;
+    void Linedown() override { zeilenSchritt(true); }
+    void LineUp() override { zeilenSchritt(false); }
     void LineRight() { seitwaerts(true); }
     void LineLeft() { seitwaerts(false); }
     void PageRight() { LineRight(); }
@@ -159,6 +159,10 @@ private:
     void randSeite(bool letzte);
     void randSpalte(bool rechts);
     void blaettere(bool vor);
+    // A row down or up; the screen is then built again around the cursor.
+    void zeilenSchritt(bool runter);
+    void zeileRunter(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l);
+    void zeileHoch(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l);
     void seitwaerts(bool rechts);
     void starteZug();
     void folgeCursor(uint16_t ds);
