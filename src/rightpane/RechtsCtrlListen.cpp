@@ -671,10 +671,7 @@ void TRechtsCtrlInterface::SchliessenOnMouseEnter(QObject *Sender)
         } else
             c = 0x03D032;
     }
-    QPalette p = ziel->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(c));
-    ziel->setPalette(p);
-    ziel->setProperty("Schriftfarbe", c);
+    setzeSchriftfarbe(ziel, c);
 }
 
 void TRechtsCtrlInterface::SchliessenOnMouseLeave(QObject *Sender)
@@ -689,10 +686,7 @@ void TRechtsCtrlInterface::SchliessenOnMouseLeave(QObject *Sender)
                        : kachelLabel(P, 2);
     if (!ziel)
         return;
-    QPalette p = ziel->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(c));
-    ziel->setPalette(p);
-    ziel->setProperty("Schriftfarbe", c);
+    setzeSchriftfarbe(ziel, c);
 }
 
 // --- Popup items
@@ -800,11 +794,8 @@ bool TRechtsCtrlInterface::rufeListenHandler(const QString &handler, QObject *o)
         {"SchliessenOnMouseEnter", &TRechtsCtrlInterface::SchliessenOnMouseEnter},
         {"SchliessenOnMouseLeave", &TRechtsCtrlInterface::SchliessenOnMouseLeave},
     };
-    for (const auto &[name, fn] : einfach)
-        if (handler == QLatin1String(name)) {
-            (this->*fn)(o);
-            return true;
-        }
+    if (rufeAusTabelle(*this, einfach, handler, o))
+        return true;
     if (handler == QLatin1String("ZielListeDragDrop")) {
         ZielListeDragDrop(alsListe(o), quelle(), pos());
     } else if (handler == QLatin1String("ListeDragDrop")) {

@@ -1241,10 +1241,7 @@ void TRechtsAufbau::baueControlList(int32_t i, QWidget *container)
     zwei->setFont(f);
     const bool weiss = ToGrafik::GetColorSchwarzWeiss_gc(cl->ItemColor) == clWhite;
     const uint32_t grau = weiss ? ToGrafik::GetColorProzent_gc(clWhite, -30) : kGrauText;
-    QPalette pal = zwei->palette();
-    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(grau));
-    zwei->setPalette(pal);
-    zwei->setProperty("Schriftfarbe", grau);
+    setzeSchriftfarbe(zwei, grau);
     vl->addWidget(eins);
     vl->addWidget(zwei, 1);
     eins->show();
