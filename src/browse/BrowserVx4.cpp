@@ -39,11 +39,13 @@ private:
     std::function<void()> f_;
 };
 
-// A length of v design units on the browse's scaling form.
-int browW(TqvBrow *brow, int v, enumFontFaktor k)
+// An owner-drawn popup menu of the panel.
+QMenu *popupMenue(TqvBrow *brow, const char *name, TqvForm *form)
 {
-    TqvForm *f = brow->GetSkalForm();
-    return f ? f->Wert2ScreenX(v, false, k) : v;
+    auto *m = new QMenu(brow);
+    m->setObjectName(QString::fromLatin1(name));
+    qvOwnerDraw(m, TqvMenueStil::Art::PopupAllg, form);
+    return m;
 }
 
 QFont layoutSchrift(TqvBrow *brow)
@@ -106,9 +108,7 @@ void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
 
     TqvForm *form = brow->GetSkalForm();
     if (!brow->SortlistMenu) {
-        brow->SortlistMenu = new QMenu(brow);
-        brow->SortlistMenu->setObjectName(QStringLiteral("SortlistMenu"));
-        qvOwnerDraw(brow->SortlistMenu, TqvMenueStil::Art::PopupAllg, form);
+        brow->SortlistMenu = popupMenue(brow, "SortlistMenu", form);
         for (int i = 0; i < brow->comboboxSortList->count(); ++i) {
             const QString s = brow->comboboxSortList->itemText(i);
             const int auf = s.indexOf(QLatin1Char('('));
@@ -128,7 +128,7 @@ void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
         brow->btnSortListNeu->setQvMenue(brow->SortlistMenu);
         brow->btnSortListNeu->qvKeinWordbreak = true;
         brow->btnSortListNeu->resize(brow->comboboxSortList->width(),
-                                     browW(brow, 26, eFontFaktorHeight));
+                                     brow->h(26));
     }
     brow->SortLabel->setBuddy(brow->btnSortListNeu);
 
@@ -146,9 +146,7 @@ void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     }
 
     if (!brow->AnsichtMenu) {
-        brow->AnsichtMenu = new QMenu(brow);
-        brow->AnsichtMenu->setObjectName(QStringLiteral("AnsichtMenu"));
-        qvOwnerDraw(brow->AnsichtMenu, TqvMenueStil::Art::PopupAllg, form);
+        brow->AnsichtMenu = popupMenue(brow, "AnsichtMenu", form);
         for (int i = 0; i < brow->comboBoxAnsicht->count(); ++i) {
             const QString s = brow->comboBoxAnsicht->itemText(i);
             auto *a = new QAction(s, brow->AnsichtMenu);
@@ -172,7 +170,7 @@ void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     }
     brow->SetAnsichtVisible(brow->AnsichtItemsCount() > 1);
 
-    const int kopf = browW(brow, 24, eFontFaktorHeight);
+    const int kopf = brow->h(24);
     for (BrowEngine *e :
          {static_cast<BrowEngine *>(brow->BrowStringGridCtrl.get()), brow->BrowDBGridCtrl.get()}) {
         if (!e)
@@ -185,8 +183,8 @@ void BrowserVx4Prim(TqvBrow *brow, bool mitKey)
     }
     brow->GridUntergrund->setBevel(TqvPanel::Bevel::Lowered);
 
-    brow->footerpanelheight = browW(brow, 38, eFontFaktorHeight);
-    brow->footerpanelobrand = browW(brow, 6, eFontFaktorHeight);
+    brow->footerpanelheight = brow->h(38);
+    brow->footerpanelobrand = brow->h(6);
 
     brow->ImageSortierung_alt->setPixmap(
         TqvBrow::Bild(QStringLiteral("SORTIERUNGVX4"), QSize(16, 16)).pixmap(16, 16));

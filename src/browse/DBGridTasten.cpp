@@ -182,6 +182,17 @@ bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Statu
         else if (owner.internselect == eInternSelectdbSelect && owner.SetLastAktRef)
             owner.SetLastAktRef(GetCurrentDatRef());
     };
+    // Page or line up and down, the same with and without shift.
+    auto senkrecht = [&] {
+        if (BK == VK_PRIOR_)
+            PageUp();
+        else if (BK == VK_NEXT_)
+            PageDown();
+        else if (BK == VK_UP_)
+            LineUp();
+        else
+            LineDown();
+    };
     auto auswahl = [&](int mode) {
         if (owner.AddSelectRow_Current)
             owner.AddSelectRow_Current(mode);
@@ -190,31 +201,22 @@ bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Statu
     bool leeren = true;
     if (BS == BSKeine) {
         switch (BK) {
-        case VK_RETURN_:
-            if (fokus(owner.GridHatFokus) && owner.OnBrowEnter) {
-                owner.OnBrowEnter();
-                r = true;
-            } else if (fokus(owner.SuchfeldHatFokus)) {
-                if (owner.OnBrowSuchfeldEnter) {
-                    owner.OnBrowSuchfeldEnter();
-                    r = true;
-                    leeren = false;
-                } else if (owner.OnBrowEnter) {
-                    owner.OnBrowEnter();
-                    r = true;
-                } else {
-                    r = ppc();
-                }
-            } else {
-                r = ppc();
-            }
+        case VK_RETURN_: {
+            bool bleibt = false;
+            r = qdbrowseintern::browEnter(fokus(owner.GridHatFokus), fokus(owner.SuchfeldHatFokus),
+                                          owner.OnBrowEnter, owner.OnBrowSuchfeldEnter, bleibt,
+                                          ppc);
+            leeren = !bleibt;
             break;
+        }
         case VK_PRIOR_:
         case VK_NEXT_:
+        case VK_UP_:
+        case VK_DOWN_:
             if (sortFokus)
                 return false;
             loesche();
-            BK == VK_PRIOR_ ? PageUp() : PageDown();
+            senkrecht();
             marks();
             r = true;
             break;
@@ -231,15 +233,6 @@ bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Statu
             if (DBControl && leftCol_ >= 1 && leftCol_ - 1 < spalten.size())
                 DBControl->horizontalScrollBar()->setValue(
                     DBControl->horizontalHeader()->sectionPosition(leftCol_ - 1));
-            r = true;
-            break;
-        case VK_UP_:
-        case VK_DOWN_:
-            if (sortFokus)
-                return false;
-            loesche();
-            BK == VK_UP_ ? LineUp() : LineDown();
-            marks();
             r = true;
             break;
         case VK_DELETE_:
@@ -268,21 +261,17 @@ bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Statu
             r = ppc();
         }
     } else if (BS == BSShift) {
-        if (BK == VK_PRIOR_ || BK == VK_NEXT_) {
+        const bool seite = BK == VK_PRIOR_ || BK == VK_NEXT_;
+        if (seite || BK == VK_UP_ || BK == VK_DOWN_) {
             if (sortFokus)
                 return false;
-            BK == VK_PRIOR_ ? PageUp() : PageDown();
-            auswahl(2);
+            senkrecht();
+            // A page extends the marks by the range from the anchor, a line by the row.
+            auswahl(seite ? 2 : 3);
             r = true;
         } else if (BK == VK_END_ || BK == VK_HOME_) {
             BK == VK_END_ ? LastPage() : FirstPage();
             auswahl(2);
-            r = true;
-        } else if (BK == VK_UP_ || BK == VK_DOWN_) {
-            if (sortFokus)
-                return false;
-            BK == VK_UP_ ? LineUp() : LineDown();
-            auswahl(3);
             r = true;
         } else {
             ppc();

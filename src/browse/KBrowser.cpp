@@ -809,9 +809,10 @@ int TKBrowser::HBuildLastPage(TKBrowserOwner &Owner, bool &Changed)
     return record(BuildLastPage(Owner, Changed));
 }
 
-int TKBrowser::HBuildNextPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved,
-                              bool CompletePage, uint16_t ModifyCurDSRow, bool &Changed,
-                              uint16_t Zusaetzlich)
+// A page step: a screen whose last operation failed is built again first (OtherAction tells
+// the owner), and the step runs when the screen is sound.
+template <typename Step>
+int TKBrowser::seitenSchritt(TKBrowserOwner &Owner, uint16_t &Moved, bool &Changed, Step step)
 {
     Moved = 0;
     bool neu = false;
@@ -821,26 +822,26 @@ int TKBrowser::HBuildNextPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Move
         neu = true;
     }
     if (StatusOK)
-        r = record(
-            BuildNextPage(Owner, Nr, Moved, CompletePage, ModifyCurDSRow, Changed, Zusaetzlich));
+        r = record(step());
     OtherAction = neu;
     return r;
+}
+
+int TKBrowser::HBuildNextPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved,
+                              bool CompletePage, uint16_t ModifyCurDSRow, bool &Changed,
+                              uint16_t Zusaetzlich)
+{
+    return seitenSchritt(Owner, Moved, Changed, [&] {
+        return BuildNextPage(Owner, Nr, Moved, CompletePage, ModifyCurDSRow, Changed, Zusaetzlich);
+    });
 }
 
 int TKBrowser::HBuildPrevPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved,
                               bool CompletePage, uint16_t ModifyCurDSRow, bool &Changed)
 {
-    Moved = 0;
-    bool neu = false;
-    int r = KBrOk;
-    if (!StatusOK) {
-        r = HBuildThisPage(Owner, Changed);
-        neu = true;
-    }
-    if (StatusOK)
-        r = record(BuildPrevPage(Owner, Nr, Moved, CompletePage, ModifyCurDSRow, Changed));
-    OtherAction = neu;
-    return r;
+    return seitenSchritt(Owner, Moved, Changed, [&] {
+        return BuildPrevPage(Owner, Nr, Moved, CompletePage, ModifyCurDSRow, Changed);
+    });
 }
 
 int TKBrowser::HBuildThisPage(TKBrowserOwner &Owner, bool &Changed)

@@ -212,6 +212,8 @@ public:
 private:
     int record(int code);
     template <typename Work> int unterLesesperre(Work work);
+    template <typename Step>
+    int seitenSchritt(TKBrowserOwner &Owner, uint16_t &Moved, bool &Changed, Step step);
     int readLockBegin();
     int readLockEnd();
     int filterStep(TKBrowserOwner &Owner, RowRec &RR, bool &UseIt);

@@ -26,6 +26,15 @@ int TKBrowserDbTreiber::status() const
     return qdisam::IFDErrorClass;
 }
 
+template <class Schritt> int TKBrowserDbTreiber::aufMaschine(Schritt schritt, int ohne)
+{
+    auto *e = engine();
+    if (!e)
+        return ohne;
+    schritt(*e);
+    return status();
+}
+
 bool TKBrowserDbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
 {
     return pair_.trNextKey(Keynr, Ref, KS);
@@ -172,20 +181,12 @@ int TKBrowserDbTreiber::isamGetRecByRefNr(int32_t ref)
 
 int TKBrowserDbTreiber::isamReadLockFileBlock()
 {
-    auto *e = engine();
-    if (!e)
-        return KBrOk;
-    e->IFDReadLockFileBlock();
-    return status();
+    return aufMaschine([](qdisam::IFDriver &e) { e.IFDReadLockFileBlock(); }, KBrOk);
 }
 
 int TKBrowserDbTreiber::isamUnLockFileBlock()
 {
-    auto *e = engine();
-    if (!e)
-        return KBrOk;
-    e->IFDUnLockFileBlock();
-    return status();
+    return aufMaschine([](qdisam::IFDriver &e) { e.IFDUnLockFileBlock(); }, KBrOk);
 }
 
 bool TKBrowserDbTreiber::isamFileBlockLocked()
@@ -196,44 +197,39 @@ bool TKBrowserDbTreiber::isamFileBlockLocked()
 
 int TKBrowserDbTreiber::isamSaveDriverStatus(int keyNr)
 {
-    auto *e = engine();
-    if (!e)
-        return KBrOk;
-    e->IFDSaveDriverStatus(uint16_t(keyNr), *gesichert_);
-    return status();
+    return aufMaschine(
+        [&](qdisam::IFDriver &e) { e.IFDSaveDriverStatus(uint16_t(keyNr), *gesichert_); }, KBrOk);
 }
 
 int TKBrowserDbTreiber::isamRestoreDriverStatus()
 {
-    auto *e = engine();
-    if (!e)
-        return KBrOk;
-    e->IFDRestoreDriverStatus(*gesichert_, qdisam::ISNoAlternativ);
-    return status();
+    return aufMaschine(
+        [&](qdisam::IFDriver &e) { e.IFDRestoreDriverStatus(*gesichert_, qdisam::ISNoAlternativ); },
+        KBrOk);
 }
 
 int TKBrowserDbTreiber::isamGetApprRelPos(int keyNr, uint16_t &RelPos, uint16_t Scale,
                                           const QString &key, int32_t ref)
 {
     RelPos = 0;
-    auto *e = engine();
-    if (!e)
-        return KBrOk;
-    e->IFDGetApprRelPos(uint16_t(keyNr), RelPos, Scale, TdbTreiber::isamKey(key, KBrKeyLaenge),
-                        ref);
-    return status();
+    return aufMaschine(
+        [&](qdisam::IFDriver &e) {
+            e.IFDGetApprRelPos(uint16_t(keyNr), RelPos, Scale,
+                               TdbTreiber::isamKey(key, KBrKeyLaenge), ref);
+        },
+        KBrOk);
 }
 
 int TKBrowserDbTreiber::isamGetApprKeyAndRef(int keyNr, uint16_t RelPos, uint16_t Scale,
                                              QString &key, int32_t &ref)
 {
-    auto *e = engine();
-    if (!e)
-        return KBrNichts;
-    QByteArray k;
-    e->IFDGetApprKeyAndRef(uint16_t(keyNr), RelPos, Scale, k, ref);
-    key = TdbTreiber::vonIsamKey(k).left(KBrKeyLaenge);
-    return status();
+    return aufMaschine(
+        [&](qdisam::IFDriver &e) {
+            QByteArray k;
+            e.IFDGetApprKeyAndRef(uint16_t(keyNr), RelPos, Scale, k, ref);
+            key = TdbTreiber::vonIsamKey(k).left(KBrKeyLaenge);
+        },
+        KBrNichts);
 }
 
 bool TKBrowserDbTreiber::isamFunctionActive() const

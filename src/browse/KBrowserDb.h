@@ -56,6 +56,8 @@ private:
     qdisam::IFDriver *engine() const;
     // The engine's status word after a call, handed on to the table layer as well.
     int status() const;
+    // A call into the engine and its status; `ohne` without an engine.
+    template <class Schritt> int aufMaschine(Schritt schritt, int ohne);
 
     TdbTreiber &pair_;
     std::unique_ptr<qdisam::DStat> gesichert_;

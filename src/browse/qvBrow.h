@@ -186,6 +186,9 @@ public:
     void ResizePrim();
     bool TimerResizeEnabled() const { return false; }
     TqvForm *GetSkalForm() const;
+    // A width (height) of v design units on the scaling form.
+    int w(int v) const;
+    int h(int v) const;
     // What AnpassungPanels would compute now (without applying it).
     FussEingabe FussLage();
 
@@ -552,8 +555,6 @@ private:
     void ausrichten();
     void ausrichtenGrid();
     void initBrowserSchritte(TdbBase *tabelle, const TBrowInitOptionen &o, QString &marke);
-    int w(int v) const;
-    int h(int v) const;
     void scrollvTimerAbgelaufen();
     void navigation(int befehl);
     // Connects the search field, the choice controls and the engines' controls to the

@@ -160,6 +160,25 @@ int TqvBrowDBGridEngine::zeichenBreite() const
     return f ? f->Wert2ScreenX(px, false, eFontFaktorWidth) : px;
 }
 
+namespace {
+// The state the grid panel and the browse panel hand each other both ways.
+template <class Von, class Nach> void geteilterZustand(const Von &von, Nach &nach)
+{
+    nach.FDHeader = von.FDHeader;
+    nach.FDFelder = von.FDFelder;
+    nach.keineAktualisierung_bei_wechslesortierung = von.keineAktualisierung_bei_wechslesortierung;
+    nach.sperrecalcfields = von.sperrecalcfields;
+    nach.sperreafterscroll = von.sperreafterscroll;
+    nach.brCol2Key = von.brCol2Key;
+    nach.brFormat = von.brFormat;
+    nach.lwHeader = von.lwHeader;
+    nach.lwFooter = von.lwFooter;
+    nach.sortlistitemindexmanuell = von.sortlistitemindexmanuell;
+    nach.brLastComm = von.brLastComm;
+    nach.Suchfelddontchange = von.Suchfelddontchange;
+}
+} // namespace
+
 void TqvBrowDBGridEngine::vomPanel()
 {
     TdbTreiber *tr = owner.dbFeld ? owner.dbFeld->getDB() : nullptr;
@@ -172,28 +191,16 @@ void TqvBrowDBGridEngine::vomPanel()
     panel.FDFilter = owner.FDFilter;
     panel.FDFilterParameter = owner.FDFilterParameter;
     panel.FilterNoCase = owner.FilterNoCase;
-    panel.FDHeader = owner.FDHeader;
-    panel.FDFelder = owner.FDFelder;
-    panel.keineAktualisierung_bei_wechslesortierung =
-        owner.keineAktualisierung_bei_wechslesortierung;
-    panel.sperrecalcfields = owner.sperrecalcfields;
-    panel.sperreafterscroll = owner.sperreafterscroll;
+    geteilterZustand(owner, panel);
     panel.StartOhneAktualisierung = owner.StartOhneAktualisierung;
-    panel.brCol2Key = owner.brCol2Key;
-    panel.brFormat = owner.brFormat;
-    panel.lwHeader = owner.lwHeader;
-    panel.lwFooter = owner.lwFooter;
     panel.brzBreite = zeichenBreite();
     panel.LayoutLang = owner.brLayout == ebrLayoutLang;
     panel.FScale = owner.FScale;
     panel.BrowID = owner.BrowID;
     panel.OhneDrag = owner.OhneDrag;
     panel.vx5layout = owner.vx5layout;
-    panel.sortlistitemindexmanuell = owner.sortlistitemindexmanuell;
     panel.HintLastRow = owner.HintLastRowCol.Row;
     panel.HintLastCol = owner.HintLastRowCol.Col;
-    panel.brLastComm = owner.brLastComm;
-    panel.Suchfelddontchange = owner.Suchfelddontchange;
     panel.internselect = owner.internselect;
     // The panel's events as hooks that call them when they run; a hook is set while the
     // event is, and is not replaced while it may be running.
@@ -227,21 +234,9 @@ void TqvBrowDBGridEngine::vomPanel()
 
 void TqvBrowDBGridEngine::zumPanel()
 {
-    owner.FDHeader = panel.FDHeader;
-    owner.FDFelder = panel.FDFelder;
-    owner.keineAktualisierung_bei_wechslesortierung =
-        panel.keineAktualisierung_bei_wechslesortierung;
-    owner.sperrecalcfields = panel.sperrecalcfields;
-    owner.sperreafterscroll = panel.sperreafterscroll;
-    owner.brCol2Key = panel.brCol2Key;
-    owner.brFormat = panel.brFormat;
-    owner.lwHeader = panel.lwHeader;
-    owner.lwFooter = panel.lwFooter;
-    owner.sortlistitemindexmanuell = panel.sortlistitemindexmanuell;
+    geteilterZustand(panel, owner);
     owner.HintLastRowCol.Row = uint16_t(qMax(0, panel.HintLastRow));
     owner.HintLastRowCol.Col = uint16_t(qMax(0, panel.HintLastCol));
-    owner.brLastComm = panel.brLastComm;
-    owner.Suchfelddontchange = panel.Suchfelddontchange;
 }
 
 void TqvBrowDBGridEngine::sortiereNach(int k)

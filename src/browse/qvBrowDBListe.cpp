@@ -750,11 +750,7 @@ bool TqvBrowDBListeCtrl::ListeNachRechts()
 {
     if (!grid || grid->width() >= linksstart + Alltextwidth)
         return false;
-    linksstart = std::max(grid->width() - Alltextwidth, linksstart - S(200));
-    if (DBListeHeaderPanelInner)
-        DBListeHeaderPanelInner->setGeometry(linksstart, 0, Alltextwidth,
-                                             DBListeHeaderPanelInner->height());
-    SetLinksRechtsVisible();
+    schiebeListe(std::max(grid->width() - Alltextwidth, linksstart - S(200)));
     return true;
 }
 
@@ -762,12 +758,17 @@ bool TqvBrowDBListeCtrl::ListeNachLinks()
 {
     if (linksstart >= 0)
         return false;
-    linksstart = std::min(linksstart + S(200), 0);
+    schiebeListe(std::min(linksstart + S(200), 0));
+    return true;
+}
+
+void TqvBrowDBListeCtrl::schiebeListe(int start)
+{
+    linksstart = start;
     if (DBListeHeaderPanelInner)
         DBListeHeaderPanelInner->setGeometry(linksstart, 0, Alltextwidth,
                                              DBListeHeaderPanelInner->height());
     SetLinksRechtsVisible();
-    return true;
 }
 
 void TqvBrowDBListeCtrl::SetLinksRechtsVisible()

@@ -152,6 +152,8 @@ public:
 
     // --- Sideways scrolling (first list layout).
     bool ListeNachLinks();
+    // The list's text and its header start at x = start (0 or left of the grid).
+    void schiebeListe(int start);
     bool ListeNachRechts();
     void SetLinksRechtsVisible();
     void Neuzeichnen();

@@ -1,4 +1,5 @@
 #include "browse/qvBrowStringGrid.h"
+#include "browse/BrowseIntern.h"
 
 #include "ui/qvForm.h"
 #include "browse/qvBrow.h"
@@ -449,26 +450,33 @@ void TqvBrowStringGridCtrl::ResizeBrow()
 
 // --- Paging ----------------------------------------------------------------------------------
 
-void TqvBrowStringGridCtrl::FirstPage()
+TqvBrowStringGridCtrl::Seitenschritt TqvBrowStringGridCtrl::seitenSchritt(bool vor, uint16_t nr,
+                                                                          uint16_t modify)
 {
-    if (!owner.PBrowser || GetEditorModus())
-        return;
-    bool g = false;
-    owner.PBrowser->HBuildFirstPage(*this, g);
-    InvalidateBrowserScreen(true);
+    TKBrowser &b = *owner.PBrowser;
+    Seitenschritt s;
+    s.status = vor ? b.HBuildNextPage(*this, nr, s.moved, true, modify, s.geaendert, 0)
+                   : b.HBuildPrevPage(*this, nr, s.moved, true, modify, s.geaendert);
+    return s;
+}
+
+void TqvBrowStringGridCtrl::UpdateScrollbars()
+{
     UpdateVertScrollBar();
     UpdateHorizScrollbar();
 }
 
-void TqvBrowStringGridCtrl::LastPage()
+void TqvBrowStringGridCtrl::randSeite(bool letzte)
 {
     if (!owner.PBrowser || GetEditorModus())
         return;
     bool g = false;
-    owner.PBrowser->HBuildLastPage(*this, g);
+    if (letzte)
+        owner.PBrowser->HBuildLastPage(*this, g);
+    else
+        owner.PBrowser->HBuildFirstPage(*this, g);
     InvalidateBrowserScreen(true);
-    UpdateVertScrollBar();
-    UpdateHorizScrollbar();
+    UpdateScrollbars();
 }
 
 void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
@@ -482,53 +490,28 @@ void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
         grid->setCurrentCell(rc.Row, rc.Col);
 }
 
-void TqvBrowStringGridCtrl::PageDown()
+void TqvBrowStringGridCtrl::blaettere(bool vor)
 {
     if (!owner.PBrowser || GetEditorModus())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
-    uint16_t moved = 0;
-    bool g = false;
+    uint16_t nr = _lwFullPage;
     if (owner.brLayout == ebrLayoutIcons) {
+        // The cursor goes to the last (first) row of the screen before the screen moves on.
         const TbrRowCol cur = DSRow2RowCol(owner.brLayout, m, b.CurDSRow());
-        if (cur.Row < m.RC - 1) {
-            folgeCursor(
-                qMin<uint16_t>(b.LastDSRow(), uint16_t(b.LastDSRow() + m.FC - m.CC + 1 + cur.Col)));
-        } else {
-            b.HBuildNextPage(*this, uint16_t(_lwFullPage + m.FR - m.CC - 1), moved, true, 1, g, 0);
-            InvalidateBrowserScreen(true);
+        if (vor ? cur.Row < m.RC - 1 : cur.Row > m.FR) {
+            folgeCursor(vor ? qMin<uint16_t>(b.LastDSRow(), uint16_t(b.LastDSRow() + m.FC - m.CC +
+                                                                      1 + cur.Col))
+                            : uint16_t(b.FirstDSRow() + cur.Col - m.FC));
+            UpdateScrollbars();
+            return;
         }
-    } else {
-        b.HBuildNextPage(*this, _lwFullPage, moved, true, 1, g, 0);
-        InvalidateBrowserScreen(true);
+        nr = uint16_t(_lwFullPage + m.FR - m.CC - 1);
     }
-    UpdateVertScrollBar();
-    UpdateHorizScrollbar();
-}
-
-void TqvBrowStringGridCtrl::PageUp()
-{
-    if (!owner.PBrowser || GetEditorModus())
-        return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    uint16_t moved = 0;
-    bool g = false;
-    if (owner.brLayout == ebrLayoutIcons) {
-        const TbrRowCol cur = DSRow2RowCol(owner.brLayout, m, b.CurDSRow());
-        if (cur.Row > m.FR) {
-            folgeCursor(uint16_t(b.FirstDSRow() + cur.Col - m.FC));
-        } else {
-            b.HBuildPrevPage(*this, uint16_t(_lwFullPage + m.FR - m.CC - 1), moved, true, 1, g);
-            InvalidateBrowserScreen(true);
-        }
-    } else {
-        b.HBuildPrevPage(*this, _lwFullPage, moved, true, 1, g);
-        InvalidateBrowserScreen(true);
-    }
-    UpdateVertScrollBar();
-    UpdateHorizScrollbar();
+    seitenSchritt(vor, nr, 1);
+    InvalidateBrowserScreen(true);
+    UpdateScrollbars();
 }
 
 void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
@@ -546,19 +529,25 @@ void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
     owner.PBrowser->EmptyBrowScreen(1, true);
     owner.PBrowser->SetCurDSRow(zeile);
     owner.SetAndUpdateBrowserEx(key, ref, eBrowRefExakt, true);
-    UpdateVertScrollBar();
-    UpdateHorizScrollbar();
+    UpdateScrollbars();
 }
 
-void TqvBrowStringGridCtrl::Linedown()
+void TqvBrowStringGridCtrl::zeilenSchritt(bool runter)
 {
     if (!owner.PBrowser || GetEditorModus())
         return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    const enumbrLayoutInhalt l = owner.brLayout;
     const int links = LeftCol();
     const int oben = grid ? grid->verticalScrollBar()->value() : 0;
+    if (runter)
+        zeileRunter(*owner.PBrowser, masse(), owner.brLayout);
+    else
+        zeileHoch(*owner.PBrowser, masse(), owner.brLayout);
+    nachZeilenbewegung(links, oben);
+}
+
+void TqvBrowStringGridCtrl::zeileRunter(TKBrowser &b, const BrowGridMasse &m,
+                                        enumbrLayoutInhalt l)
+{
     const uint16_t L = b.LastDSRow();
     const uint16_t cur = b.CurDSRow();
     const bool ende =
@@ -567,12 +556,11 @@ void TqvBrowStringGridCtrl::Linedown()
         const uint16_t nr = l == ebrLayoutKurz    ? uint16_t(m.RC - m.FR)
                             : l == ebrLayoutIcons ? uint16_t(m.CC - m.FC)
                                                   : uint16_t(1);
-        uint16_t moved = 0;
-        bool g = false;
-        if (b.HBuildNextPage(*this, nr, moved, true, 0, g, 0) == KBrOk) {
+        const Seitenschritt s = seitenSchritt(true, nr, 0);
+        if (s.status == KBrOk) {
             if (b.OtherAction)
                 InvalidateBrowserScreen(true);
-            else if (moved == 1 && _lwFullPage != 1) {
+            else if (s.moved == 1 && _lwFullPage != 1) {
                 if (b.LastDSRow() == L)
                     InvalidateBrowserScreen(true);
                 else
@@ -584,107 +572,63 @@ void TqvBrowStringGridCtrl::Linedown()
     } else {
         folgeCursor(uint16_t(cur + 1));
     }
-    nachZeilenbewegung(links, oben);
 }
 
-void TqvBrowStringGridCtrl::LineUp()
+void TqvBrowStringGridCtrl::zeileHoch(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l)
 {
-    if (!owner.PBrowser || GetEditorModus())
-        return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    const enumbrLayoutInhalt l = owner.brLayout;
-    const int links = LeftCol();
-    const int oben = grid ? grid->verticalScrollBar()->value() : 0;
     const uint16_t cur = b.CurDSRow();
-    uint16_t moved = 0;
-    bool g = false;
     if (l == ebrLayoutIcons) {
         const TbrRowCol rc = DSRow2RowCol(l, m, cur);
         if (rc.Row > m.FR) {
             folgeCursor(uint16_t(cur - m.CC - m.FR + 1));
         } else {
-            b.HBuildPrevPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g);
+            const bool g = seitenSchritt(false, uint16_t(m.CC - m.FC), 0).geaendert;
             folgeCursor(b.CurDSRow());
             if (g)
                 InvalidateBrowserScreen(true);
         }
     } else if (cur == 1) {
         const uint16_t nr = l == ebrLayoutKurz ? uint16_t(m.RC - m.FR) : uint16_t(1);
-        if (b.HBuildPrevPage(*this, nr, moved, true, 0, g) == KBrOk &&
-            (b.OtherAction || (moved == 1 && _lwFullPage != 1)))
+        const Seitenschritt s = seitenSchritt(false, nr, 0);
+        if (s.status == KBrOk && (b.OtherAction || (s.moved == 1 && _lwFullPage != 1)))
             InvalidateBrowserScreen(true);
     } else {
         folgeCursor(uint16_t(cur - 1));
     }
-    nachZeilenbewegung(links, oben);
 }
 
-void TqvBrowStringGridCtrl::LineRight()
+void TqvBrowStringGridCtrl::seitwaerts(bool rechts)
 {
     if (!owner.PBrowser || !grid)
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
     const uint16_t cur = b.CurDSRow();
-    uint16_t moved = 0;
-    bool g = false;
     switch (owner.brLayout) {
     case ebrLayoutKurz: {
+        // A column of RC - 1 records to the side; at the screen's edge the screen moves on.
         const TbrRowCol rc = DSRow2RowCol(ebrLayoutKurz, m, cur);
-        if (rc.Col < m.CC - 1) {
-            folgeCursor(qMin<uint16_t>(uint16_t(cur + m.RC - 1), b.LastDSRow()));
+        if (rechts ? rc.Col < m.CC - 1 : rc.Col > m.FC) {
+            folgeCursor(rechts ? qMin<uint16_t>(uint16_t(cur + m.RC - 1), b.LastDSRow())
+                               : uint16_t(cur - (m.RC - 1)));
         } else {
-            b.HBuildNextPage(*this, uint16_t(m.RC - m.FR), moved, true, 0, g, 0);
+            seitenSchritt(rechts, uint16_t(m.RC - m.FR), 0);
             InvalidateBrowserScreen(true);
         }
         break;
     }
     case ebrLayoutIcons: {
-        uint16_t d = uint16_t(cur + 1);
-        if (d > b.LastDSRow()) {
-            b.HBuildNextPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g, 0);
-            d = g ? qMin<uint16_t>(uint16_t(b.CurDSRow() + m.FC - m.CC + 1), b.LastDSRow())
-                  : b.CurDSRow();
-        }
-        folgeCursor(d);
-        if (g)
-            InvalidateBrowserScreen(true);
-        break;
-    }
-    default:
-        if (LeftCol() < m.CC - 1)
-            SetLeftCol(LeftCol() + 1);
-        break;
-    }
-    UpdateHorizScrollbar();
-}
-
-void TqvBrowStringGridCtrl::LineLeft()
-{
-    if (!owner.PBrowser || !grid)
-        return;
-    TKBrowser &b = *owner.PBrowser;
-    const BrowGridMasse m = masse();
-    const uint16_t cur = b.CurDSRow();
-    uint16_t moved = 0;
-    bool g = false;
-    switch (owner.brLayout) {
-    case ebrLayoutKurz: {
-        const TbrRowCol rc = DSRow2RowCol(ebrLayoutKurz, m, cur);
-        if (rc.Col > m.FC) {
-            folgeCursor(uint16_t(cur - (m.RC - 1)));
-        } else {
-            b.HBuildPrevPage(*this, uint16_t(m.RC - m.FR), moved, true, 0, g);
-            InvalidateBrowserScreen(true);
-        }
-        break;
-    }
-    case ebrLayoutIcons: {
-        int d = cur - 1;
-        if (d < b.FirstDSRow()) {
-            b.HBuildPrevPage(*this, uint16_t(m.CC - m.FC), moved, true, 0, g);
-            d = g ? qMax<int>(b.CurDSRow() + m.CC - m.FC - 1, b.FirstDSRow()) : b.CurDSRow();
+        // The next (previous) record; past the screen's end the screen moves on by a row.
+        int d = rechts ? uint16_t(cur + 1) : cur - 1;
+        bool g = false;
+        if (rechts ? d > b.LastDSRow() : d < b.FirstDSRow()) {
+            g = seitenSchritt(rechts, uint16_t(m.CC - m.FC), 0).geaendert;
+            if (!g)
+                d = b.CurDSRow();
+            else if (rechts)
+                d = qMin<uint16_t>(uint16_t(b.CurDSRow() + m.FC - m.CC + 1), b.LastDSRow());
+            else
+                d = qMax<int>(b.CurDSRow() + m.CC - m.FC - 1, b.FirstDSRow());
         }
         folgeCursor(uint16_t(d));
         if (g)
@@ -692,34 +636,22 @@ void TqvBrowStringGridCtrl::LineLeft()
         break;
     }
     default:
-        if (LeftCol() > m.FC)
-            SetLeftCol(LeftCol() - 1);
+        if (rechts ? LeftCol() < m.CC - 1 : LeftCol() > m.FC)
+            SetLeftCol(LeftCol() + (rechts ? 1 : -1));
         break;
     }
     UpdateHorizScrollbar();
 }
 
-void TqvBrowStringGridCtrl::LeftHome()
+void TqvBrowStringGridCtrl::randSpalte(bool rechts)
 {
     if (!owner.PBrowser)
         return;
     if (owner.brLayout == ebrLayoutIcons) {
-        FirstPage();
+        randSeite(rechts);
         return;
     }
-    SetLeftCol(masse().FC);
-    UpdateHorizScrollbar();
-}
-
-void TqvBrowStringGridCtrl::RightHome()
-{
-    if (!owner.PBrowser)
-        return;
-    if (owner.brLayout == ebrLayoutIcons) {
-        LastPage();
-        return;
-    }
-    SetLeftCol(masse().CC - 1);
+    SetLeftCol(rechts ? masse().CC - 1 : masse().FC);
     UpdateHorizScrollbar();
 }
 
@@ -763,23 +695,9 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
     if (m == Qt::NoModifier) {
         switch (BK) {
         case vkReturn:
-            if (panelFokus && owner.OnBrowEnter) {
-                owner.OnBrowEnter();
-                erg = true;
-            } else if (suchFokus) {
-                if (owner.OnBrowSuchfeldEnter) {
-                    owner.OnBrowSuchfeldEnter();
-                    erg = true;
-                    suchtextBleibt = true;
-                } else if (owner.OnBrowEnter) {
-                    owner.OnBrowEnter();
-                    erg = true;
-                } else {
-                    erg = owner.ProcessPostCommand();
-                }
-            } else {
-                erg = owner.ProcessPostCommand();
-            }
+            erg = qdbrowseintern::browEnter(panelFokus, suchFokus, owner.OnBrowEnter,
+                                            owner.OnBrowSuchfeldEnter, suchtextBleibt,
+                                            [this] { return owner.ProcessPostCommand(); });
             break;
         case vkEscape:
             if (panelFokus) {
@@ -917,8 +835,7 @@ void TqvBrowStringGridCtrl::UpdateBrowserScreen()
     const int r = owner.PBrowser->HBuildThisPage(*this, g);
     InvalidateBrowserScreen(true);
     if (r == KBrOk) {
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
     }
 }
 
@@ -1258,8 +1175,7 @@ void TqvBrowStringGridCtrl::SetAndUpdateBrowserEx(const TBrowKeyStr &NewKeyStr, 
         owner.internselect_LoescheAlleMarker();
         if (warenMarken)
             UpdateBrowserScreen();
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
     }
 }
 
@@ -1402,8 +1318,7 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
         } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
             marken->MarkiereAktuelleZeile(row, col, Button, Shift);
         }
-        UpdateVertScrollBar();
-        UpdateHorizScrollbar();
+        UpdateScrollbars();
         // The rubber band keeps the mouse unless marked rows are dragged.
         const bool band = marken && marken->hatImg();
         if ((!owner.OhneDrag && Button != Qt::RightButton && !band) || zugMarkierte_) {

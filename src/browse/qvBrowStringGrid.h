@@ -69,18 +69,18 @@ public:
     void ResizeBrow() override;
     bool BerechneAnzRows(uint16_t &FullPage, int &RowPro, int &ColPro, int &AHeight, int &AWidth);
 
-    void FirstPage() override;
-    void LastPage() override;
-    void PageDown() override;
-    void PageUp() override;
-    void Linedown() override;
-    void LineUp() override;
-    void LineRight();
-    void LineLeft();
+    void FirstPage() override { randSeite(false); }
+    void LastPage() override { randSeite(true); }
+    void PageDown() override { blaettere(true); }
+    void PageUp() override { blaettere(false); }
+    void Linedown() override { zeilenSchritt(true); }
+    void LineUp() override { zeilenSchritt(false); }
+    void LineRight() { seitwaerts(true); }
+    void LineLeft() { seitwaerts(false); }
     void PageRight() { LineRight(); }
     void PageLeft() { LineLeft(); }
-    void LeftHome();
-    void RightHome();
+    void LeftHome() { randSpalte(false); }
+    void RightHome() { randSpalte(true); }
     void MoveToVertPos(int Pos);
     bool iProcessPostCommand(Qt::KeyboardModifiers BS, uint16_t BK, bool Status) override;
 
@@ -147,6 +147,23 @@ public:
     bool HinweisAn = false;
 
 private:
+    // One page step of the row engine forward or back by nr rows.
+    struct Seitenschritt
+    {
+        int status = 0;
+        uint16_t moved = 0;
+        bool geaendert = false;
+    };
+    Seitenschritt seitenSchritt(bool vor, uint16_t nr, uint16_t modify);
+    void UpdateScrollbars();
+    void randSeite(bool letzte);
+    void randSpalte(bool rechts);
+    void blaettere(bool vor);
+    // A row down or up; the screen is then built again around the cursor.
+    void zeilenSchritt(bool runter);
+    void zeileRunter(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l);
+    void zeileHoch(TKBrowser &b, const BrowGridMasse &m, enumbrLayoutInhalt l);
+    void seitwaerts(bool rechts);
     void starteZug();
     void folgeCursor(uint16_t ds);
     void nachZeilenbewegung(int links, int oben);

@@ -329,51 +329,44 @@ QString TqvSuchPanel::term(const QString &teilbegriff) const
     return oStrings().AnsiUpperCase(teilbegriff.isEmpty() ? suchbegriff : teilbegriff);
 }
 
-QString TqvSuchPanel::SQL_BeginntMit(const QString &Feld, const QString &teilbegriff) const
+QString TqvSuchPanel::fuerBeideSchreibweisen(
+    const QString &Feld, const QString &teilbegriff,
+    const std::function<QString(const QString &)> &bedingung) const
 {
     if (!qdsuche::istSpaltenname(Feld))
         return kKeineZeile;
+    const QString T = term(teilbegriff);
+    const QString V = qdsuche::umlauteAusgeschrieben(T);
+    const QString A = bedingung(T);
+    if (V == T)
+        return A;
+    return QLatin1Char('(') + A + QStringLiteral(" OR ") + bedingung(V) + QLatin1Char(')');
+}
+
+QString TqvSuchPanel::SQL_BeginntMit(const QString &Feld, const QString &teilbegriff) const
+{
     // A half-open range: every text that begins with the term, whatever follows it (umlauts
     // too), and the column's index serves it.
-    auto bereich = [&Feld](const QString &t) {
+    return fuerBeideSchreibweisen(Feld, teilbegriff, [&Feld](const QString &t) {
         return QStringLiteral("((") + Feld + QStringLiteral(" >= ") + q(t) +
                QStringLiteral(") AND (") + Feld + QStringLiteral(" < ") +
                q(qdsuche::praefixGrenze(t)) + QStringLiteral("))");
-    };
-    const QString T = term(teilbegriff);
-    const QString V = qdsuche::umlauteAusgeschrieben(T);
-    const QString A = bereich(T);
-    if (V == T)
-        return A;
-    return QLatin1Char('(') + A + QStringLiteral(" OR ") + bereich(V) + QLatin1Char(')');
+    });
 }
 
 QString TqvSuchPanel::SQL_Enthaelt(const QString &Feld, const QString &teilbegriff) const
 {
-    if (!qdsuche::istSpaltenname(Feld))
-        return kKeineZeile;
-    const QString T = term(teilbegriff);
-    const QString V = qdsuche::umlauteAusgeschrieben(T);
-    auto like = [&Feld](const QString &t) {
-        return Feld + QStringLiteral(" like ") + q(QLatin1Char('%') + t + QLatin1Char('%'));
-    };
-    const QString A = QLatin1Char('(') + like(T) + QLatin1Char(')');
-    if (V == T)
-        return A;
-    return QLatin1Char('(') + A + QStringLiteral(" OR (") + like(V) + QStringLiteral("))");
+    return fuerBeideSchreibweisen(Feld, teilbegriff, [&Feld](const QString &t) {
+        return QLatin1Char('(') + Feld + QStringLiteral(" like ") +
+               q(QLatin1Char('%') + t + QLatin1Char('%')) + QLatin1Char(')');
+    });
 }
 
 QString TqvSuchPanel::SQL_Gleich(const QString &Feld, const QString &teilbegriff) const
 {
-    if (!qdsuche::istSpaltenname(Feld))
-        return kKeineZeile;
-    const QString T = term(teilbegriff);
-    const QString V = qdsuche::umlauteAusgeschrieben(T);
-    const QString A = QLatin1Char('(') + Feld + QStringLiteral(" = ") + q(T) + QLatin1Char(')');
-    if (V == T)
-        return A;
-    return QLatin1Char('(') + A + QStringLiteral(" OR (") + Feld + QStringLiteral(" = ") + q(V) +
-           QStringLiteral("))");
+    return fuerBeideSchreibweisen(Feld, teilbegriff, [&Feld](const QString &t) {
+        return QLatin1Char('(') + Feld + QStringLiteral(" = ") + q(t) + QLatin1Char(')');
+    });
 }
 
 QString TqvSuchPanel::SQL_NichtLeer(const QString &Feld)

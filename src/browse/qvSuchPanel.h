@@ -135,6 +135,10 @@ private:
     void zeigeSpeicher(const QStringList &l);
     QString registryName() const;
     QString term(const QString &teilbegriff) const;
+    // The condition on the term and, when spelling out its umlauts changes it, on that
+    // spelling too, joined by OR; no row for a field that is no column name.
+    QString fuerBeideSchreibweisen(const QString &Feld, const QString &teilbegriff,
+                                   const std::function<QString(const QString &)> &bedingung) const;
 };
 
 namespace qdsuche {

@@ -258,6 +258,13 @@ void TRechtsAufbau::baueStruktur(int32_t i, QWidget *container)
         if (i < p.altarr.size())
             p.altarr[i].Erstellt = true;
     };
+    // A paragraph or panel built: the next elements go into its stack.
+    auto oeffne = [&](QWidget *panel, TStackPanel *st) {
+        z.Elternpanel[e][b] = st;
+        panel->show();
+        z.aktControl = panel;
+        gebaut();
+    };
     switch (r.Feldattribut) {
     case eRechtsCtrlGruppe: {
         p.m_navigation->altigruppe[e][b] = z.aktGruppe[b];
@@ -334,10 +341,7 @@ void TRechtsAufbau::baueStruktur(int32_t i, QWidget *container)
                 st->setProperty("Color", farbe(0x02FBFBF9, "Panel", "Hintergrund"));
             st->setContentsMargins(5, 0, 5, 0);
         }
-        z.Elternpanel[e][b] = st;
-        absatz->show();
-        z.aktControl = absatz;
-        gebaut();
+        oeffne(absatz, st);
         break;
     }
     default: {
@@ -349,10 +353,7 @@ void TRechtsAufbau::baueStruktur(int32_t i, QWidget *container)
         p.setzeLayoutSchrift(panel);
         TStackPanel *st = neuerStapel(panel, false);
         st->setContentsMargins(5, 0, 5, 0);
-        z.Elternpanel[e][b] = st;
-        panel->show();
-        z.aktControl = panel;
-        gebaut();
+        oeffne(panel, st);
         break;
     }
     }
@@ -652,10 +653,7 @@ void TRechtsAufbau::baueCaptionMarkup(int32_t i, QWidget *panel, QWidget *labelP
                 f.setFamily(QStringLiteral("Segoe UI Semibold"));
         }
         l->setFont(f);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(c));
-        l->setPalette(pal);
-        l->setProperty("Schriftfarbe", c);
+        setzeSchriftfarbe(l, c);
     };
     auto grauText = [](const QString &t) {
         return t == QLatin1String("eingestellt:") || t == QLatin1String("nicht eingestellt:");

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QListWidget;
@@ -54,6 +55,9 @@ private:
     QWidget *BaueFensterKachel(int32_t i, int32_t t, QWidget *innen, QWidget *container);
     void baueControlList(int32_t i, QWidget *container);
     TGridZeilePanel *neueZeile(QWidget *container, bool mitAbstand, bool mitResize);
+    struct ZeilenKnopf;
+    QWidget *knopfSaeule(QWidget *zeile, const char *name, int32_t groesse, int32_t abstand,
+                         std::initializer_list<ZeilenKnopf> knoepfe);
     QWidget *neueErstgruppe(QWidget *container);
     TStackPanel *neuerStapel(QWidget *panel, bool mouseEnter);
     void platziereImBereich(QWidget *container, QWidget *panel);

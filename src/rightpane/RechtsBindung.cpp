@@ -367,10 +367,7 @@ void schriftfeldFuellen(QWidget *w, const QString &v, TqvForm *ownerform)
     if ((schema == eFarbschemaNachtVX5 || schema == eFarbschemaNachtVX7) && farbe == 0)
         farbe = 0xFFFFFF;
     w->setFont(font);
-    w->setProperty("Schriftfarbe", farbe);
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
-    w->setPalette(p);
+    setzeSchriftfarbe(w, farbe);
     w->update();
 }
 

@@ -509,6 +509,13 @@ private:
     void setzeKachelTexte(QWidget *P, const QString &K, const QString &Z);
     // Walk of the areas in the order of the by-variable or by-id operations.
     QList<QWidget *> sichtbarkeitsControls(bool nachID) const;
+    // The index of the element a control shows when it is bound to varpointer, else -1.
+    int32_t gebundenesElement(const QWidget *w, const void *varpointer) const;
+    // The controls bound to varpointer in the by-variable order, each with its element's index.
+    QList<std::pair<QWidget *, int32_t>> gebundeneControls(const void *varpointer) const;
+    // Leaving a double list's source (its list, group or ">>"): enables the row's buttons when
+    // the focus stayed in the row.
+    void quelleVerlassen(QObject *Sender, QWidget *zeile, bool gruppe);
     // Shows or enables (sichtbar false) the element of an id and its control.
     void setzeNachID(int32_t ID, bool v, bool aktualisieren, bool sichtbar);
     bool sperreZeichnen(const QString &caller);

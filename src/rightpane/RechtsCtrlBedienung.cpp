@@ -41,11 +41,8 @@ bool TRechtsCtrlInterface::rufeNavHandler(const QString &handler, QObject *o)
         {"LinksMenueOnAuswahl", &TRechtsCtrlInterface::LinksMenueOnAuswahl},
         {"InfoGrossOnClick", &TRechtsCtrlInterface::InfoGrossOnClick},
     };
-    for (const auto &[name, fn] : tabelle)
-        if (handler == QLatin1String(name)) {
-            (this->*fn)(o);
-            return true;
-        }
+    if (rufeAusTabelle(*this, tabelle, handler, o))
+        return true;
     if (handler == QLatin1String("ControlListBeforeDrawItem") && o) {
         ControlListBeforeDrawItem(o->property("Liste").toInt(), o->property("ItemIndex").toInt());
         return true;

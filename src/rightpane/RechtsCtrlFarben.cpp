@@ -340,6 +340,32 @@ bool kapitelMitVariable(const QVector<TRechtsCtrlRec> &arr, const TqvPaintPanel 
            arr[id].varpointer;
 }
 
+// A list item's pattern, also on its rounded parts; at night its gear's image `von` becomes
+// `nach`.
+void setzeListItemMuster(TqvPaintPanel *p, enumPaintPanelMuster muster, const QString &von,
+                         const QString &nach)
+{
+    p->SetMuster(muster);
+    for (QObject *c : p->children()) {
+        if (auto *pp = qobject_cast<TqvPaintPanel *>(c)) {
+            auto *b = qobject_cast<TqvVirtButton *>(pp);
+            if (b && b->ImgName() == von && nacht())
+                setzeZahnrad(b, nach);
+            if (pp->RundungOhneRahmen)
+                pp->SetMuster(muster);
+        } else if (auto *w = qobject_cast<QWidget *>(c)) {
+            w->update();
+        }
+    }
+}
+
+// The trace line of a hover handler with the sender's class.
+void spurMitKlasse(const char *handler, const QObject *Sender)
+{
+    trace(QStringLiteral("RechtsCtrl.") + QLatin1String(handler) + QLatin1Char(' ') +
+          QString::fromLatin1(Sender ? Sender->metaObject()->className() : ""));
+}
+
 // The row panel a part of a row (caption, grid cell, button) belongs to.
 QWidget *zeileVon(QObject *p)
 {
@@ -356,8 +382,7 @@ QWidget *zeileVon(QObject *p)
 
 void TRechtsCtrlInterface::ListItemOnMouseEnter(QObject *Sender)
 {
-    trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnter ") +
-          QString::fromLatin1(Sender ? Sender->metaObject()->className() : ""));
+    spurMitKlasse("ListItemOnMouseEnter", Sender);
     auto *p = qobject_cast<TqvPaintPanel *>(Sender);
     if (!p)
         return;
@@ -370,24 +395,12 @@ void TRechtsCtrlInterface::ListItemOnMouseEnter(QObject *Sender)
     if (!p || p->Muster() != ePaintPListItem)
         return;
     trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnter Aktiv"));
-    p->SetMuster(ePaintPListItemAktiv);
-    for (QObject *c : p->children()) {
-        if (auto *pp = qobject_cast<TqvPaintPanel *>(c)) {
-            auto *b = qobject_cast<TqvVirtButton *>(pp);
-            if (b && b->ImgName() == kHellgrau && nacht())
-                setzeZahnrad(b, kMittelgrau);
-            if (pp->RundungOhneRahmen)
-                pp->SetMuster(ePaintPListItemAktiv);
-        } else if (auto *w = qobject_cast<QWidget *>(c)) {
-            w->update();
-        }
-    }
+    setzeListItemMuster(p, ePaintPListItemAktiv, kHellgrau, kMittelgrau);
 }
 
 void TRechtsCtrlInterface::ListItemOnMouseLeave(QObject *Sender)
 {
-    trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeave ") +
-          QString::fromLatin1(Sender ? Sender->metaObject()->className() : ""));
+    spurMitKlasse("ListItemOnMouseLeave", Sender);
     auto *p = qobject_cast<TqvPaintPanel *>(Sender);
     if (!p || qobject_cast<TqvVirtButton *>(p) || p->Muster() != ePaintPListItemAktiv ||
         p->RundungOhneRahmen)
@@ -395,18 +408,7 @@ void TRechtsCtrlInterface::ListItemOnMouseLeave(QObject *Sender)
     if (mausInnen(p) && p->ListItemAktivFarbNrKeinSchalter)
         return;
     trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeave inaktiv"));
-    p->SetMuster(ePaintPListItem);
-    for (QObject *c : p->children()) {
-        if (auto *pp = qobject_cast<TqvPaintPanel *>(c)) {
-            auto *b = qobject_cast<TqvVirtButton *>(pp);
-            if (b && b->ImgName() == kMittelgrau && nacht())
-                setzeZahnrad(b, kHellgrau);
-            if (pp->RundungOhneRahmen)
-                pp->SetMuster(ePaintPListItem);
-        } else if (auto *w = qobject_cast<QWidget *>(c)) {
-            w->update();
-        }
-    }
+    setzeListItemMuster(p, ePaintPListItem, kMittelgrau, kHellgrau);
 }
 
 namespace {
@@ -458,8 +460,7 @@ void hoverPanel(const QVector<TRechtsCtrlRec> &arr, TqvPaintPanel *pp, const Hov
 
 void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
 {
-    trace(QStringLiteral("RechtsCtrl.ListItemOnMouseEnterNormal ") +
-          QString::fromLatin1(Sender ? Sender->metaObject()->className() : ""));
+    spurMitKlasse("ListItemOnMouseEnterNormal", Sender);
     auto *pp = qobject_cast<TqvPaintPanel *>(Sender);
     if (pp && !qobject_cast<TqvVirtButton *>(pp)) {
         if (pp->Muster() != ePaintPNone || pp->ListItemAktivFarbNr == eFarbNrAktiv)
@@ -500,8 +501,7 @@ void TRechtsCtrlInterface::ListItemOnMouseEnterNormal(QObject *Sender)
 
 void TRechtsCtrlInterface::ListItemOnMouseLeaveNormal(QObject *Sender)
 {
-    trace(QStringLiteral("RechtsCtrl.ListItemOnMouseLeaveNormal ") +
-          QString::fromLatin1(Sender ? Sender->metaObject()->className() : ""));
+    spurMitKlasse("ListItemOnMouseLeaveNormal", Sender);
     auto *pp = qobject_cast<TqvPaintPanel *>(Sender);
     if (pp && !qobject_cast<TqvVirtButton *>(pp)) {
         if (pp->Muster() != ePaintPListItemAktiv || pp->ListItemAktivFarbNr == eFarbNrAktiv)

@@ -116,10 +116,7 @@ void TRechtsCtrlInterface::SchriftfeldOnClick(QObject *Sender)
     f.setUnderline(stil & fsUnderline);
     f.setStrikeOut(stil & fsStrikeOut);
     w->setFont(f);
-    w->setProperty("Schriftfarbe", farbe);
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
-    w->setPalette(p);
+    setzeSchriftfarbe(w, farbe);
     w->update();
     klickeFeldPanel(var, eRechtsCtrlSchriftfeld, QStringLiteral("Beispieltext"));
 }

@@ -273,24 +273,16 @@ void TRechtsCtrlInterface::QuelleGruppeOnEnter(QObject *Sender)
 void TRechtsCtrlInterface::QuelleOnExit(QObject *Sender)
 {
     auto *w = qobject_cast<QWidget *>(Sender);
-    QWidget *zeile = w ? w->parentWidget() : nullptr;
-    if (!zeile)
-        return;
-    QWidget *neu = fokusControl();
-    bool an = false;
-    if (auto *l = alsListe(Sender)) {
-        LastDoppelListboxLinks = l;
-        an = neu && neu->parentWidget() == zeile && qobject_cast<QAbstractButton *>(neu);
-    } else {
-        auto *nl = alsListe(neu);
-        an = nl && nl->parentWidget() == zeile && !mitDropHandler(nl);
-    }
-    zeilenKnoepfe(zeile, an);
+    quelleVerlassen(Sender, w ? w->parentWidget() : nullptr, false);
 }
 
 void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
 {
-    QWidget *zeile = doppelZeile(Sender);
+    quelleVerlassen(Sender, doppelZeile(Sender), true);
+}
+
+void TRechtsCtrlInterface::quelleVerlassen(QObject *Sender, QWidget *zeile, bool gruppe)
+{
     if (!zeile)
         return;
     QWidget *neu = fokusControl();
@@ -298,6 +290,9 @@ void TRechtsCtrlInterface::QuelleGruppeOnExit(QObject *Sender)
     if (auto *l = alsListe(Sender)) {
         LastDoppelListboxLinks = l;
         an = neu && neu->parentWidget() == zeile && qobject_cast<QAbstractButton *>(neu);
+    } else if (!gruppe) {
+        auto *nl = alsListe(neu);
+        an = nl && nl->parentWidget() == zeile && !mitDropHandler(nl);
     } else if (qobject_cast<QAbstractButton *>(Sender)) {
         auto *nl = alsListe(neu);
         an = nl && !mitDropHandler(nl) && doppelZeile(nl) == zeile;
@@ -676,10 +671,7 @@ void TRechtsCtrlInterface::SchliessenOnMouseEnter(QObject *Sender)
         } else
             c = 0x03D032;
     }
-    QPalette p = ziel->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(c));
-    ziel->setPalette(p);
-    ziel->setProperty("Schriftfarbe", c);
+    setzeSchriftfarbe(ziel, c);
 }
 
 void TRechtsCtrlInterface::SchliessenOnMouseLeave(QObject *Sender)
@@ -694,10 +686,7 @@ void TRechtsCtrlInterface::SchliessenOnMouseLeave(QObject *Sender)
                        : kachelLabel(P, 2);
     if (!ziel)
         return;
-    QPalette p = ziel->palette();
-    p.setColor(QPalette::WindowText, ToGrafik::ZuQColor(c));
-    ziel->setPalette(p);
-    ziel->setProperty("Schriftfarbe", c);
+    setzeSchriftfarbe(ziel, c);
 }
 
 // --- Popup items
@@ -805,11 +794,8 @@ bool TRechtsCtrlInterface::rufeListenHandler(const QString &handler, QObject *o)
         {"SchliessenOnMouseEnter", &TRechtsCtrlInterface::SchliessenOnMouseEnter},
         {"SchliessenOnMouseLeave", &TRechtsCtrlInterface::SchliessenOnMouseLeave},
     };
-    for (const auto &[name, fn] : einfach)
-        if (handler == QLatin1String(name)) {
-            (this->*fn)(o);
-            return true;
-        }
+    if (rufeAusTabelle(*this, einfach, handler, o))
+        return true;
     if (handler == QLatin1String("ZielListeDragDrop")) {
         ZielListeDragDrop(alsListe(o), quelle(), pos());
     } else if (handler == QLatin1String("ListeDragDrop")) {

@@ -100,14 +100,27 @@ QList<QWidget *> TRechtsCtrlInterface::sichtbarkeitsControls(bool nachID) const
     return r;
 }
 
+int32_t TRechtsCtrlInterface::gebundenesElement(const QWidget *w, const void *varpointer) const
+{
+    const int32_t id = tagVon(w) - 1;
+    return id >= 0 && id < arr.size() && arr[id].varpointer == varpointer ? id : -1;
+}
+
+QList<std::pair<QWidget *, int32_t>>
+TRechtsCtrlInterface::gebundeneControls(const void *varpointer) const
+{
+    QList<std::pair<QWidget *, int32_t>> r;
+    if (!varpointer)
+        return r;
+    for (QWidget *w : sichtbarkeitsControls(false))
+        if (const int32_t id = gebundenesElement(w, varpointer); id >= 0)
+            r.append({w, id});
+    return r;
+}
+
 void TRechtsCtrlInterface::EnableElement(void *varpointer, bool e)
 {
-    if (!varpointer)
-        return;
-    for (QWidget *w : sichtbarkeitsControls(false)) {
-        const int32_t id = tagVon(w) - 1;
-        if (id < 0 || id >= arr.size() || arr[id].varpointer != varpointer)
-            continue;
+    for (const auto &[w, id] : gebundeneControls(varpointer)) {
         const enumRechtsCtrlFeldTyp t = arr[id].Feldtyp;
         QList<QWidget *> ziele;
         if (qobject_cast<QLineEdit *>(w) && einer(t, {eRechtsCtrlEdit, eRechtsCtrlLabelEdit,
@@ -163,12 +176,7 @@ void TRechtsCtrlInterface::EnableElement(void *varpointer, bool e)
 
 void TRechtsCtrlInterface::EnableChecklistboxElement(void *varpointer, const QString &s, bool e)
 {
-    if (!varpointer)
-        return;
-    for (QWidget *w : sichtbarkeitsControls(false)) {
-        const int32_t id = tagVon(w) - 1;
-        if (id < 0 || id >= arr.size() || arr[id].varpointer != varpointer)
-            continue;
+    for (const auto &[w, id] : gebundeneControls(varpointer)) {
         if (auto *l = qobject_cast<TqvCheckListBox *>(w)) {
             const QStringList alle = kommaText(arr[id].Caption);
             for (qsizetype p = 0; p < alle.size(); ++p)
@@ -203,8 +211,8 @@ void TRechtsCtrlInterface::VisibleChecklistboxElement(void *varpointer, const QS
         for (QPointer<QWidget> w : bindungsControls(b)) {
             if (!w)
                 continue;
-            const int32_t id = tagVon(w) - 1;
-            if (id < 0 || id >= arr.size() || arr[id].varpointer != varpointer)
+            const int32_t id = gebundenesElement(w, varpointer);
+            if (id < 0)
                 continue;
             if (qobject_cast<TqvCheckListBox *>(w)) {
                 const QStringList alle = kommaText(arr[id].Caption);
@@ -230,12 +238,7 @@ void TRechtsCtrlInterface::VisibleChecklistboxElement(void *varpointer, const QS
 
 void TRechtsCtrlInterface::VisibleElement(void *varpointer, bool v)
 {
-    if (!varpointer)
-        return;
-    for (QWidget *w : sichtbarkeitsControls(false)) {
-        const int32_t id = tagVon(w) - 1;
-        if (id < 0 || id >= arr.size() || arr[id].varpointer != varpointer)
-            continue;
+    for (const auto &[w, id] : gebundeneControls(varpointer)) {
         TRechtsCtrlRec &r = arr[id];
         const enumRechtsCtrlFeldTyp t = r.Feldtyp;
         if ((qobject_cast<TToggleSwitch *>(w) || qobject_cast<QCheckBox *>(w)) &&

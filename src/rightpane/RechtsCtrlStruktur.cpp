@@ -53,22 +53,32 @@ const char *rollenWort(enumRechtsCtrlFeldAttribut a)
     }
 }
 
+struct Kuerzel
+{
+    const char *wert, *kurz;
+};
+
+// The short form of a property's value by a table; `sonst` for a value not in it.
+QString kuerzel(const QWidget *w, const char *name, std::initializer_list<Kuerzel> tabelle,
+                const char *sonst)
+{
+    const QString v = w->property(name).toString();
+    for (const Kuerzel &k : tabelle)
+        if (v == QLatin1String(k.wert))
+            return QString::fromLatin1(k.kurz);
+    return QString::fromLatin1(sonst);
+}
+
 QString ausrichtung(const QWidget *w)
 {
-    const QString a = w->property("Align").toString();
-    if (a == QLatin1String("alTop"))
-        return QStringLiteral(" T");
-    if (a == QLatin1String("alLeft"))
-        return QStringLiteral(" L");
-    if (a == QLatin1String("alBottom"))
-        return QStringLiteral(" B");
-    if (a == QLatin1String("alRight"))
-        return QStringLiteral(" R");
-    if (a == QLatin1String("alClient"))
-        return QStringLiteral(" C");
-    if (a == QLatin1String("alCustom"))
-        return QString();
-    return QStringLiteral(" N");
+    return kuerzel(w, "Align",
+                   {{"alTop", " T"},
+                    {"alLeft", " L"},
+                    {"alBottom", " B"},
+                    {"alRight", " R"},
+                    {"alClient", " C"},
+                    {"alCustom", ""}},
+                   " N");
 }
 
 QString schriftTeil(const QWidget *w)
@@ -94,20 +104,14 @@ bool istPanel(const QWidget *w)
 
 QString positionierung(const QWidget *w, const char *name, const char *standard)
 {
-    const QString v = w->property(name).toString();
-    if (v == QLatin1String("top"))
-        return QStringLiteral(" St");
-    if (v == QLatin1String("bottom"))
-        return QStringLiteral(" Sb");
-    if (v == QLatin1String("left"))
-        return QStringLiteral(" Sl");
-    if (v == QLatin1String("right"))
-        return QStringLiteral(" Sr");
-    if (v == QLatin1String("center"))
-        return QStringLiteral(" Sc");
-    if (v == QLatin1String("fill"))
-        return QStringLiteral(" Sf");
-    return QString::fromLatin1(standard);
+    return kuerzel(w, name,
+                   {{"top", " St"},
+                    {"bottom", " Sb"},
+                    {"left", " Sl"},
+                    {"right", " Sr"},
+                    {"center", " Sc"},
+                    {"fill", " Sf"}},
+                   standard);
 }
 
 // Controls whose inner parts are the toolkit's own, not the pane's.

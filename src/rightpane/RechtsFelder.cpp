@@ -198,7 +198,6 @@ TRechtsAufbau::FeldBauer::fuer(enumRechtsCtrlFeldTyp t)
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::knopf()
 {
-    Ergebnis e;
     auto *panel = neuesControl<TGridCheckPanel>(container);
     panel->setObjectName(QStringLiteral("CheckPanel"));
     ifc.verdrahte(panel, "OnResize", QStringLiteral("GridCheckPanelOnResize"));
@@ -243,12 +242,11 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::knopf()
     gruenerStil(panel);
     panel->show();
     z.aktControl = panel;
-    return e;
+    return {};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::liste()
 {
-    Ergebnis e;
     QListWidget *l = nullptr;
     if (r.Feldtyp == eRechtsCtrlChecklistBox) {
         l = neuesControl<TqvCheckListBox>(container);
@@ -263,7 +261,6 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::liste()
     l->setProperty("ItemHeight", ifc.WertSkal(int32_t(std::nearbyint(basis * 1.5))));
     l->setFrameShape(QFrame::NoFrame);
     int32_t spalten = r.Zusatz.trimmed().toInt();
-    bau.SetzeZeilenabstand(l);
     if (spalten <= 0)
         spalten = listenRolle(r) ? 1 : 2;
     l->setProperty("Columns", spalten);
@@ -271,16 +268,11 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::liste()
         l->setFlow(QListView::TopToBottom);
         l->setWrapping(true);
     }
-    bau.HaengeEin(l);
-    ifc.setzeLayoutSchrift(l);
-    l->show();
-    e.feld = l;
-    return e;
+    return {l, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::radiogruppe()
 {
-    Ergebnis e;
     auto *g = neuesControl<TRadioGroup>(container);
     gruenerStil(g);
     const int32_t ohne =
@@ -288,18 +280,12 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::radiogruppe()
     const int32_t n = radioSpalten(r, ohne);
     g->SetColumns(n > 0 ? n : 1);
     ifc.verbinde(g, "OnClick", r.OnClick);
-    if (r.Feldtyp == eRechtsCtrlRadiogroup) {
-        e.feld = g;
-        e.ende = Allein;
-    } else {
-        bau.BaueRadiogruppenzeile(i, g, container,
-                                  r.Zusatz.contains(QLatin1String("##")) && n == -1);
-        ifc.setzeLayoutSchrift(g);
-        g->show();
-    }
-    if (!e.feld)
-        e.feld = g;
-    return e;
+    if (r.Feldtyp == eRechtsCtrlRadiogroup)
+        return {g, Allein};
+    bau.BaueRadiogruppenzeile(i, g, container, r.Zusatz.contains(QLatin1String("##")) && n == -1);
+    ifc.setzeLayoutSchrift(g);
+    g->show();
+    return {g, Fertig};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::edit()
@@ -309,31 +295,23 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::edit()
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::memo()
 {
-    Ergebnis e;
     auto *m = neuesControl<QPlainTextEdit>(container);
     ifc.verbinde(m, "OnChange", r.OnChange);
     ifc.verbinde(m, "OnExit", r.OnExit);
-    bau.SetzeZeilenabstand(m);
-    bau.HaengeEin(m);
-    ifc.setzeLayoutSchrift(m);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m->show();
-    e.feld = m;
-    return e;
+    return {m, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::text()
 {
-    Ergebnis e;
     bau.baueText(i, container);
-    return e;
+    return {};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::schalter()
 {
-    Ergebnis e;
     auto *sw = neuesControl<TToggleSwitch>(container);
     gruenerStil(sw);
     sw->ThumbWidth = ifc.SkalWert(sw, 20);
@@ -344,24 +322,20 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::schalter()
     ifc.verbinde(sw, "OnClick", r.OnClick);
     if (r.Feldtyp == eRechtsCtrlSwitch) {
         sw->TextRechts = true; // right-justified: the state text right of the switch
-        e.ende = Allein;
-    } else {
-        sw->TextRechts = false;
-        sw->setProperty("AlignWithMargins", true);
-        ifc.SetzeRaender(sw, 0, ifc.SkalWert(sw, 5), 0, ifc.SkalWert(sw, 5));
-        sw->setFixedHeight(ifc.SkalWert(sw, 30));
-        sw->resize(r.Imagename_inaktiv.isEmpty() ? ifc.SkalWert(sw, 70)
-                                                 : ifc.WertSkal(ifc.SkalWert(sw, 60)),
-                   sw->height());
-        e.ende = InZeile;
+        return {sw, Allein};
     }
-    e.feld = sw;
-    return e;
+    sw->TextRechts = false;
+    sw->setProperty("AlignWithMargins", true);
+    ifc.SetzeRaender(sw, 0, ifc.SkalWert(sw, 5), 0, ifc.SkalWert(sw, 5));
+    sw->setFixedHeight(ifc.SkalWert(sw, 30));
+    sw->resize(r.Imagename_inaktiv.isEmpty() ? ifc.SkalWert(sw, 70)
+                                             : ifc.WertSkal(ifc.SkalWert(sw, 60)),
+               sw->height());
+    return {sw, InZeile};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::combo()
 {
-    Ergebnis e;
     auto *c = neuesControl<QComboBox>(container);
     const bool auswahl =
         r.Feldtyp == eRechtsCtrlComboauswahl || r.Feldtyp == eRechtsCtrlLabelComboauswahl;
@@ -377,26 +351,22 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::combo()
             if (!lebt.expired())
                 ci->ComboOnMouseWheel(o, d, h);
         }));
-    e.feld = c;
     if (r.Feldtyp == eRechtsCtrlComboauswahl) {
         bau.HaengeEin(c);
         ifc.setzeLayoutSchrift(c);
         c->show();
-    } else
-        e.ende = r.Feldtyp == eRechtsCtrlComboedit ? Allein : InZeile;
-    return e;
+        return {c, Fertig};
+    }
+    return {c, r.Feldtyp == eRechtsCtrlComboedit ? Allein : InZeile};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::labelCheckbox()
 {
-    Ergebnis e;
     auto *cb = neuesControl<QCheckBox>(container);
     gruenerStil(cb);
     cb->setText(QLatin1Char(' ') + r.Caption);
     ifc.verbinde(cb, "OnClick", r.OnClick);
-    e.feld = cb;
-    e.ende = InZeile;
-    return e;
+    return {cb, InZeile};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::datum()
@@ -406,41 +376,28 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::datum()
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::button()
 {
-    Ergebnis e;
     auto *b = neuesControl<QPushButton>(container);
     gruenerStil(b);
     b->setText(r.Caption);
     b->setProperty("WordWrap", true);
     ifc.verbinde(b, "OnClick", r.OnClick);
-    bau.SetzeZeilenabstand(b);
-    bau.HaengeEin(b);
-    ifc.setzeLayoutSchrift(b);
     b->setMinimumHeight(ifc.WertSkal(ifc.s(20)));
-    b->show();
-    e.feld = b;
-    return e;
+    return {b, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::link()
 {
-    Ergebnis e;
     auto *l = neuesControl<QLabel>(container);
     l->setObjectName(QStringLiteral("TLinkLabel"));
     l->setText(r.Caption);
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
     ifc.verbinde(l, "OnClick", r.OnClick);
-    bau.SetzeZeilenabstand(l);
-    bau.HaengeEin(l);
-    ifc.setzeLayoutSchrift(l);
-    l->show();
-    e.feld = l;
-    return e;
+    return {l, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::farbOderSchriftfeld()
 {
-    Ergebnis e;
     auto *p = neuesControl<TqvPaintPanel>(container);
     const bool farbfeld = r.Feldtyp == eRechtsCtrlFarbfeld;
     p->setCursor(Qt::PointingHandCursor);
@@ -455,15 +412,11 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::farbOderSchriftfeld
     ifc.verdrahte(p, "OnClick",
                   farbfeld ? QStringLiteral("FarbfeldOnClick")
                            : QStringLiteral("SchriftfeldOnClick"));
-    e.feld = p;
-    e.ende = InZeile;
-    e.mitSchrift = !farbfeld;
-    return e;
+    return {p, InZeile, !farbfeld};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::labelListe()
 {
-    Ergebnis e;
     QListWidget *l = r.Feldtyp == eRechtsCtrlLabelChecklistBox
                          ? neuesControl<TqvCheckListBox>(container)
                          : neuesControl<QListWidget>(container);
@@ -476,14 +429,11 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::labelListe()
         ifc.verbinde(l, "OnClickCheck", r.OnClick);
     else
         ifc.verbinde(l, "OnExit", r.OnExit);
-    e.feld = l;
-    e.ende = InZeile;
-    return e;
+    return {l, InZeile};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::doppelliste()
 {
-    Ergebnis e;
     auto *ziel = neuesControl<QListWidget>(container);
     ziel->setObjectName(QStringLiteral("Zielliste"));
     ziel->setDragDropMode(QAbstractItemView::DragDrop);
@@ -496,13 +446,11 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::doppelliste()
     bau.BaueDoppelliste(i, ziel, container);
     ifc.setzeLayoutSchrift(ziel);
     ziel->show();
-    e.feld = ziel;
-    return e;
+    return {ziel, Fertig};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::editgrid()
 {
-    Ergebnis e;
     auto *g = neuesControl<QTableWidget>(container);
     if (!oLayoutBasis().UseThemes())
         g->setProperty("StyleName", QStringLiteral("Windows"));
@@ -523,31 +471,22 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::editgrid()
                 ci->EditgridDrawCell(g, p, spalte, zeile, rect);
         }));
     ifc.verdrahte(g, "OnSelectCell", QStringLiteral("EditgridSelectCell"));
-    e.feld = g;
-    e.ende = Allein;
-    return e;
+    return {g, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::checklistGrid()
 {
-    Ergebnis e;
     auto *l = neuesControl<TqvCheckListBox>(container);
     l->setFrameShape(QFrame::NoFrame);
     l->setProperty("Columns", 0);
     l->setProperty("Style", QStringLiteral("lbOwnerDrawVariable"));
     ifc.verbinde(l, "OnClickCheck", r.OnClick);
     ifc.verdrahte(l, "OnMeasureItem", QStringLiteral("ChecklistGridMeasureItem"));
-    bau.SetzeZeilenabstand(l);
-    bau.HaengeEin(l);
-    ifc.setzeLayoutSchrift(l);
-    l->show();
-    e.feld = l;
-    return e;
+    return {l, Allein};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::bild()
 {
-    Ergebnis e;
     auto *b = neuesControl<TImage>(container);
     bau.HaengeEin(b);
     b->Center = true;
@@ -558,48 +497,41 @@ TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::bild()
     b->AutoSize = auto0;
     b->Stretch = !auto0;
     b->show();
-    e.feld = b;
-    return e;
+    return {b, Fertig};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::virtBild()
 {
-    Ergebnis e;
     auto *b = neuesControl<TVirtualImage>(container);
     bau.HaengeEin(b);
     b->show();
-    e.feld = b;
-    return e;
+    return {b, Fertig};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::fensteraufteilung()
 {
-    Ergebnis e;
     auto *p = neuesControl<TFensteraufteilungPanel>(container);
     bau.HaengeEin(p);
     bau.BaueFensteraufteilung(i, p, container);
     ifc.verdrahte(p, "OnResize", QStringLiteral("FensteraufteilungOnResize"));
     p->show();
-    e.feld = p;
-    return e;
+    return {p, Fertig};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::controlList()
 {
-    Ergebnis e;
     bau.baueControlList(i, container);
-    return e;
+    return {};
 }
 
 TRechtsAufbau::FeldBauer::Ergebnis TRechtsAufbau::FeldBauer::sucheEdit()
 {
-    Ergebnis e;
     auto *such = new TqvSuchPanel(container);
     such->hide();
     such->setProperty("Platziert", false);
     bau.BaueSuchzeile(i, such, container);
     such->show();
-    return e;
+    return {};
 }
 
 void TRechtsAufbau::baueFeld(int32_t i, QWidget *container)
@@ -748,6 +680,42 @@ void TRechtsAufbau::baueText(int32_t i, QWidget *container)
 
 // --- Rows
 
+// One button of a column of row buttons; the image name gets "_weiss" or "_dgrau".
+struct TRechtsAufbau::ZeilenKnopf
+{
+    const char *name;
+    char16_t glyph;
+    const char *bild, *handler, *hint;
+    bool abgesetzt; // after a stretch at the column's foot
+    bool gruen;     // lime glyph instead of the text colour
+};
+
+// A column of glyph buttons `groesse` wide, `abstand` between them, beside a row's list.
+QWidget *TRechtsAufbau::knopfSaeule(QWidget *zeile, const char *name, int32_t groesse,
+                                    int32_t abstand, std::initializer_list<ZeilenKnopf> knoepfe)
+{
+    auto *pn = new QWidget(zeile);
+    pn->setObjectName(QString::fromLatin1(name));
+    const auto n = int32_t(knoepfe.size());
+    pn->setFixedSize(groesse, n * groesse + 2 * abstand);
+    auto *l = new QVBoxLayout(pn);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const uint32_t c = farbe(0, "Panel", "Text");
+    const QString ton = nacht() ? QStringLiteral("_weiss") : QStringLiteral("_dgrau");
+    for (const ZeilenKnopf &k : knoepfe) {
+        auto *b = glyphKnopf(pn, groesse, k.glyph, QString::fromLatin1(k.bild) + ton,
+                             k.gruen ? kLime : c);
+        b->setObjectName(QString::fromLatin1(k.name));
+        p.verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+        b->setToolTip(QString::fromUtf8(k.hint));
+        if (k.abgesetzt)
+            l->addStretch(1);
+        l->addWidget(b);
+    }
+    return pn;
+}
+
 TGridZeilePanel *TRechtsAufbau::neueZeile(QWidget *container, bool mitAbstand,
                                                  bool mitResize)
 {
@@ -872,31 +840,12 @@ void TRechtsAufbau::BaueBeschriftungszeile(int32_t i, QWidget *feld, QWidget *co
     if ((r.Feldtyp == eRechtsCtrlLabelChecklistBox || r.Feldtyp == eRechtsCtrlLabelListBox) &&
         r.Zusatz == QLatin1String("HR")) {
         zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
-        auto *pn = new QWidget(zeile);
-        pn->setObjectName(QStringLiteral("HochRunter"));
-        pn->setFixedSize(p.SkalWert(zeile, 20), 2 * p.SkalWert(zeile, 20) + 2 * p.SkalWert(zeile, 5));
-        auto *l = new QVBoxLayout(pn);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        const uint32_t c = farbe(0, "Panel", "Text");
-        const bool n = nacht();
-        auto *hoch = glyphKnopf(
-            pn, p.SkalWert(zeile, 20), 0xE010,
-            n ? QStringLiteral("pfeil_nav_oben_weiss") : QStringLiteral("pfeil_nav_oben_dgrau"), c);
-        hoch->setObjectName(QStringLiteral("Hoch"));
-        p.verdrahte(hoch, "OnClick", QStringLiteral("ZeileHochOnClick"));
-        hoch->setToolTip(QStringLiteral("Eintrag nach oben verschieben"));
-        auto *runter = glyphKnopf(pn, p.SkalWert(zeile, 20), 0xE011,
-                                  n ? QStringLiteral("pfeil_nav_unten_weiss")
-                                    : QStringLiteral("pfeil_nav_unten_dgrau"),
-                                  c);
-        runter->setObjectName(QStringLiteral("Runter"));
-        p.verdrahte(runter, "OnClick", QStringLiteral("ZeileRunterOnClick"));
-        runter->setToolTip(QStringLiteral("Eintrag nach unten verschieben"));
-        l->addWidget(hoch);
-        l->addStretch(1);
-        l->addWidget(runter);
-        zellen << pn;
+        zellen << knopfSaeule(
+            zeile, "HochRunter", p.SkalWert(zeile, 20), p.SkalWert(zeile, 5),
+            {{"Hoch", 0xE010, "pfeil_nav_oben", "ZeileHochOnClick",
+              "Eintrag nach oben verschieben", false, false},
+             {"Runter", 0xE011, "pfeil_nav_unten", "ZeileRunterOnClick",
+              "Eintrag nach unten verschieben", true, false}});
     }
     if (r.MitGruppenschalter_ID > 0) {
         auto *pn = new TqvPaintPanel(zeile);
@@ -1042,38 +991,17 @@ void TRechtsAufbau::BaueDoppelliste(int32_t i, QListWidget *ziel, QWidget *conta
     zeile->Platziere(ziel);
 
     zeile->AddSpalteAbsolut(p.SkalWert(zeile, 20));
-    auto *pn = new QWidget(zeile);
-    pn->setObjectName(QStringLiteral("Zeilenknoepfe"));
-    pn->setFixedSize(p.SkalWert(zeile, 20), 3 * p.SkalWert(zeile, 20) + 2 * p.SkalWert(zeile, 15));
-    auto *l = new QVBoxLayout(pn);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    const uint32_t c = farbe(0, "Panel", "Text");
-    const bool n = nacht();
-    struct Knopf
-    {
-        const char *name;
-        char16_t glyph;
-        const char *bild, *handler, *hint;
-    };
-    const Knopf knoepfe[] = {
-        {"Hoch", 0xE010, "pfeil_nav_oben", "ZeileHochOnClick", "Zeile nach oben verschieben"},
-        {"Runter", 0xE011, "pfeil_nav_unten", "ZeileRunterOnClick", "Zeile nach unten verschieben"},
-        {"Loeschen", 0xE10A, "schliessen-x", "ZeileLoeschenOnClick", "Zeile löschen"},
-    };
-    for (const Knopf &k : knoepfe) {
-        const QString bild =
-            QString::fromLatin1(k.bild) + (n ? QStringLiteral("_weiss") : QStringLiteral("_dgrau"));
-        const bool hoch = QByteArray(k.name) == "Hoch";
-        auto *b = glyphKnopf(pn, p.SkalWert(zeile, 20), k.glyph, bild, hoch ? kLime : c);
-        b->setObjectName(QString::fromLatin1(k.name));
-        p.verdrahte(b, "OnClick", QString::fromLatin1(k.handler));
+    QWidget *pn = knopfSaeule(
+        zeile, "Zeilenknoepfe", p.SkalWert(zeile, 20), p.SkalWert(zeile, 15),
+        {{"Hoch", 0xE010, "pfeil_nav_oben", "ZeileHochOnClick", "Zeile nach oben verschieben",
+          false, true},
+         {"Runter", 0xE011, "pfeil_nav_unten", "ZeileRunterOnClick",
+          "Zeile nach unten verschieben", false, false},
+         {"Loeschen", 0xE10A, "schliessen-x", "ZeileLoeschenOnClick", "Zeile löschen", true,
+          false}});
+    for (QToolButton *b : pn->findChildren<QToolButton *>()) {
         p.verdrahte(b, "OnExit", QStringLiteral("ZielListeOnExit"));
         b->setEnabled(false);
-        b->setToolTip(QString::fromUtf8(k.hint));
-        if (QByteArray(k.name) == "Loeschen")
-            l->addStretch(1);
-        l->addWidget(b);
     }
     zeile->Platziere(pn);
     pn->show();
@@ -1313,10 +1241,7 @@ void TRechtsAufbau::baueControlList(int32_t i, QWidget *container)
     zwei->setFont(f);
     const bool weiss = ToGrafik::GetColorSchwarzWeiss_gc(cl->ItemColor) == clWhite;
     const uint32_t grau = weiss ? ToGrafik::GetColorProzent_gc(clWhite, -30) : kGrauText;
-    QPalette pal = zwei->palette();
-    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(grau));
-    zwei->setPalette(pal);
-    zwei->setProperty("Schriftfarbe", grau);
+    setzeSchriftfarbe(zwei, grau);
     vl->addWidget(eins);
     vl->addWidget(zwei, 1);
     eins->show();

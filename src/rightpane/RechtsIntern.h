@@ -266,6 +266,28 @@ inline int32_t tagVon(const QObject *w)
     return w ? w->property("Tag").toInt() : 0;
 }
 
+// Calls the handler of that name from a table of names and methods; false when it has none.
+template <class T, size_t N>
+bool rufeAusTabelle(T &ziel, const std::pair<const char *, void (T::*)(QObject *)> (&tabelle)[N],
+                    const QString &handler, QObject *o)
+{
+    for (const auto &[name, fn] : tabelle)
+        if (handler == QLatin1String(name)) {
+            (ziel.*fn)(o);
+            return true;
+        }
+    return false;
+}
+
+// A control's text colour: its palette and the "Schriftfarbe" later steps read back.
+inline void setzeSchriftfarbe(QWidget *w, uint32_t farbe)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToGrafik::ZuQColor(farbe));
+    w->setPalette(pal);
+    w->setProperty("Schriftfarbe", farbe);
+}
+
 // Per-control style: green while themes are off.
 inline void gruenerStil(QWidget *w)
 {

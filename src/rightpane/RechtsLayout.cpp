@@ -318,6 +318,12 @@ void TRechtsLayout::hoehen(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
         const int32_t ih = itemHoehe(w);
         return ih >= 1 ? naechste((n + 0.8) * ih) : naechste((n + 0.5) * H);
     };
+    // The control's height, and its row fitted to it.
+    auto hoeheMitZeile = [&](int32_t hoehe) {
+        w->setFixedHeight(hoehe);
+        if (zeile)
+            fitteZeile(zeile);
+    };
     const bool zusatzNegativ = r.Zusatz.trimmed().toInt() < 0;
     const int32_t zusatzZahl = r.Zusatz.trimmed().toInt();
 
@@ -345,9 +351,7 @@ void TRechtsLayout::hoehen(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
             dummyLabelEl->setMinimumWidth(0);
             dummyLabelEl->setMaximumWidth(QWIDGETSIZE_MAX);
         }
-        w->setFixedHeight(h);
-        if (zeile)
-            fitteZeile(zeile);
+        hoeheMitZeile(h);
         return;
     }
     if (liste && !check && t == eRechtsCtrlListBox) {
@@ -391,9 +395,7 @@ void TRechtsLayout::hoehen(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
             if (zeile)
                 fitteZeile(zeile);
         } else if (check) {
-            w->setFixedHeight((qMin(int32_t(check->count()), 20) + 2) * H);
-            if (zeile)
-                fitteZeile(zeile);
+            hoeheMitZeile((qMin(int32_t(check->count()), 20) + 2) * H);
         } else if (liste && t == eRechtsCtrlDoppelListBox) {
             w->move(w->x(), 0);
             int32_t D = 0, E = 0, n = 0;
@@ -404,20 +406,14 @@ void TRechtsLayout::hoehen(Lauf &L, QWidget *w, TRechtsCtrlRec &r)
                     } else if (qobject_cast<TCategoryPanelGroup *>(k) && p.ownerform)
                         D = p.ownerform->height() * 2 / 3;
                 }
-            w->setFixedHeight((qMin(qMax(D, E), 15) + 2) * H);
-            if (zeile)
-                fitteZeile(zeile);
+            hoeheMitZeile((qMin(qMax(D, E), 15) + 2) * H);
         } else if (liste) {
-            w->setFixedHeight((qMin(int32_t(liste->count()), 20) + 2) * H);
-            if (zeile)
-                fitteZeile(zeile);
+            hoeheMitZeile((qMin(int32_t(liste->count()), 20) + 2) * H);
         } else if (qobject_cast<TCategoryPanelGroup *>(w)) {
             if (p.ownerform)
                 w->setFixedHeight(p.ownerform->height() * 2 / 3);
         } else if (qobject_cast<QPlainTextEdit *>(w)) {
-            w->setFixedHeight(zusatzZahl * H);
-            if (zeile)
-                fitteZeile(zeile);
+            hoeheMitZeile(zusatzZahl * H);
         } else if (t == eRechtsCtrlLabelRadiogroup && !istZeile(w) &&
                    w->metaObject() == &QWidget::staticMetaObject) {
             const QList<QWidget *> k = kindWidgets(w);

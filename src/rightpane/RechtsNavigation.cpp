@@ -73,7 +73,6 @@ void TRechtsNavigation::GruppenSchalterOnClick(QObject *Sender)
         trace(QStringLiteral("TRechtsCtrlBasis.GruppenSchalterOnClick out"));
     });
 
-    // A click on a part of the button counts as a click on the button.
     // A click on a part of the button (label, picture, arrow) counts as one on the button.
     auto *B = qobject_cast<QWidget *>(Sender);
     if (!B)

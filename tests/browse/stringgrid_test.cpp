@@ -275,6 +275,43 @@ TEST(TqvBrowStringGridCtrl, ShortListFillsColumnByColumn)
     speichere(a.form, QStringLiteral("stringgrid_kurz.png"));
 }
 
+TEST(TqvBrowStringGridCtrl, SidewaysKeysMoveByAColumnOrARecordAndBackAgain)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    auto key = [&] { return b.PBrowser->GetCurrentKeyStr(); };
+    auto k = [](int n) { return QStringLiteral("K%1").arg(n, 2, 10, QLatin1Char('0')); };
+
+    // Short list: right goes to the same row of the next column, left comes back.
+    b.ChangebrLayout(ebrLayoutKurz, 0, 0, false);
+    b.FirstPage();
+    const BrowGridMasse m = a.sg->masse();
+    ASSERT_GT(m.CC - m.FC, 1);
+    const int proSpalte = m.RC - m.FR;
+    a.sg->LineRight();
+    EXPECT_EQ(key(), k(1 + proSpalte));
+    EXPECT_EQ(DSRow2RowCol(ebrLayoutKurz, m, b.PBrowser->CurDSRow()).Col, m.FC + 1);
+    a.sg->LineLeft();
+    EXPECT_EQ(key(), k(1));
+
+    // Thumbnails: one record to the side; left of the first record nothing moves.
+    b.ChangebrLayout(ebrLayoutIcons, 0, 0, false);
+    b.FirstPage();
+    a.sg->LineLeft();
+    EXPECT_EQ(key(), k(1));
+    a.sg->LineRight();
+    a.sg->LineRight();
+    EXPECT_EQ(key(), k(3));
+    a.sg->LineLeft();
+    EXPECT_EQ(key(), k(2));
+    // The far ends are the last and the first page.
+    a.sg->RightHome();
+    EXPECT_EQ(b.PBrowser->Zeile(b.PBrowser->LastDSRow()).IKS, k(30));
+    a.sg->LeftHome();
+    EXPECT_EQ(b.PBrowser->Zeile(1).IKS, k(1));
+}
+
 TEST(TqvBrowStringGridCtrl, HeaderClickSortsBySortableColumnsOnly)
 {
     GridAufbau a;
