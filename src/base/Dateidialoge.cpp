@@ -268,32 +268,35 @@ bool FileShellOperations::OpenSaveFileDialog(QWidget *ParentHandle, const QStrin
     return true;
 }
 
+namespace {
+
+// A file dialog filled from and answering into its component.
+bool dialogMitKomponente(FileShellOperations &f, QWidget *Parenthandle, FileDialogComponent &dialog,
+                         const QString &frage, const QString &dateiendung, bool oeffnen)
+{
+    QString name = dialog.FileName;
+    if (!f.OpenSaveFileDialog(Parenthandle, dateiendung.isEmpty() ? dialog.DefaultExt : dateiendung,
+                              dialog.Filter, dialog.InitialDir,
+                              frage.isEmpty() ? dialog.Title : frage, name, oeffnen))
+        return false;
+    dialog.FileName = name;
+    return true;
+}
+
+} // namespace
+
 bool FileShellOperations::OpenFileOrOpenDialog(QWidget *Parenthandle,
                                                FileDialogComponent &opendialog,
                                                const QString &frage, const QString &dateiendung)
 {
-    QString name = opendialog.FileName;
-    if (!OpenSaveFileDialog(Parenthandle,
-                            dateiendung.isEmpty() ? opendialog.DefaultExt : dateiendung,
-                            opendialog.Filter, opendialog.InitialDir,
-                            frage.isEmpty() ? opendialog.Title : frage, name, true))
-        return false;
-    opendialog.FileName = name;
-    return true;
+    return dialogMitKomponente(*this, Parenthandle, opendialog, frage, dateiendung, true);
 }
 
 bool FileShellOperations::SaveFileOrSaveDialog(QWidget *Parenthandle,
                                                FileDialogComponent &savedialog,
                                                const QString &frage, const QString &dateiendung)
 {
-    QString name = savedialog.FileName;
-    if (!OpenSaveFileDialog(Parenthandle,
-                            dateiendung.isEmpty() ? savedialog.DefaultExt : dateiendung,
-                            savedialog.Filter, savedialog.InitialDir,
-                            frage.isEmpty() ? savedialog.Title : frage, name, false))
-        return false;
-    savedialog.FileName = name;
-    return true;
+    return dialogMitKomponente(*this, Parenthandle, savedialog, frage, dateiendung, false);
 }
 
 bool FileShellOperations::AdvSelectDirectory(const QString &Caption, const QString &Root,

@@ -484,12 +484,7 @@ QString TFileBaseSS::ExtractFilePathOhneLW(const QString &FileName)
 
 QString TFileBaseSS::JustPathname(const QString &PathName)
 {
-    const qsizetype i = PathName.lastIndexOf(Trenner);
-    if (i < 0)
-        return QString();
-    if (i == 0)
-        return QString(Trenner);
-    return PathName.left(i);
+    return ExtractFileDir(PathName);
 }
 
 QString TFileBaseSS::AddBackSlash(const QString &DirName)

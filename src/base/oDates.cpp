@@ -45,6 +45,16 @@ bool sameLetter(QChar c, char lower)
     return c.toLower().unicode() == char16_t(lower);
 }
 
+// The run of a letter (either case) that begins at s.
+void runFrom(const QString &pic, char lower, int s, int &start, int &len)
+{
+    int e = s;
+    while (e + 1 < pic.size() && sameLetter(pic.at(e + 1), lower))
+        ++e;
+    start = s;
+    len = e - s + 1;
+}
+
 // The run of a letter when formatting: from the first lower-case occurrence, else the
 // first upper-case one, over the following characters that are the same letter.
 bool formatRun(const QString &pic, char lower, int &start, int &len)
@@ -54,11 +64,7 @@ bool formatRun(const QString &pic, char lower, int &start, int &len)
         s = pic.indexOf(QChar(char16_t(lower - 32)));
     if (s < 0)
         return false;
-    int e = s;
-    while (e + 1 < pic.size() && sameLetter(pic.at(e + 1), lower))
-        ++e;
-    start = s;
-    len = e - s + 1;
+    runFrom(pic, lower, s, start, len);
     return true;
 }
 
@@ -67,11 +73,7 @@ bool readRun(const QString &pic, char lower, int &start, int &len)
 {
     for (int i = 0; i < pic.size(); ++i)
         if (sameLetter(pic.at(i), lower)) {
-            int e = i;
-            while (e + 1 < pic.size() && sameLetter(pic.at(e + 1), lower))
-                ++e;
-            start = i;
-            len = e - i + 1;
+            runFrom(pic, lower, i, start, len);
             return true;
         }
     return false;

@@ -2,6 +2,8 @@
 
 #include "base/DialogDienste.h"
 
+#include <QStringList>
+
 #include <cstdio>
 
 qdbase::TDialogDienste &qdbase::dialogDienste()
@@ -31,6 +33,16 @@ QString zeile(const QString &a, const QString &b, const QString &c)
         if (!t.isEmpty())
             teile << t;
     return teile.join(QStringLiteral(": "));
+}
+
+// A notice through the dialog services, or its line on the error output without them.
+bool hinweisZeigen(const QString &caption, const QString &ueberschrift, const QString &hinweis,
+                   bool weiter, bool check)
+{
+    if (d().hinweis)
+        return d().hinweis(caption, ueberschrift, hinweis, weiter, check);
+    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, hinweis));
+    return false;
 }
 
 } // namespace
@@ -67,27 +79,18 @@ bool ToMessages::qvJaNeinFragePos(const QString &S, int32_t x, int32_t y)
 bool ToMessages::qvHinweis(const QString &caption, const QString &ueberschrift,
                            const QString &hinweis, bool check)
 {
-    if (d().hinweis)
-        return d().hinweis(caption, ueberschrift, hinweis, false, check);
-    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, hinweis));
-    return false;
+    return hinweisZeigen(caption, ueberschrift, hinweis, false, check);
 }
 
 bool ToMessages::qvWeiter(const QString &caption, const QString &ueberschrift,
                           const QString &hinweis, bool check)
 {
-    if (d().hinweis)
-        return d().hinweis(caption, ueberschrift, hinweis, true, check);
-    qdbase::meldeOhneFenster(zeile(caption, ueberschrift, hinweis));
-    return false;
+    return hinweisZeigen(caption, ueberschrift, hinweis, true, check);
 }
 
 void ToMessages::qvFertig(const QString &ueberschrift, const QString &hinweis)
 {
-    if (d().hinweis)
-        d().hinweis(QString(), ueberschrift, hinweis, false, false);
-    else
-        qdbase::meldeOhneFenster(zeile(QString(), ueberschrift, hinweis));
+    hinweisZeigen(QString(), ueberschrift, hinweis, false, false);
 }
 
 void ToMessages::qvAchtung(const QString &ueberschrift, const QString &hinweis)

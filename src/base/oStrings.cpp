@@ -149,6 +149,20 @@ QString exponentText(int ex, int minDigits, bool alwaysSign)
     return QLatin1Char('E') + e;
 }
 
+// Each character mapped on its own, so that the length never changes (no "ß" -> "SS").
+template <typename F> QString jedesZeichen(QString r, F f)
+{
+    for (QChar &c : r)
+        c = f(c);
+    return r;
+}
+
+// A short string changed through its Unicode text.
+template <typename F> QByteArray ueberUnicode(const QByteArray &s, F f)
+{
+    return cutShort(qdplatform::unicodeToAnsi(f(qdplatform::ansiToUnicode(s))));
+}
+
 } // namespace
 
 // --- Trimming
@@ -203,24 +217,17 @@ QByteArray ToStrings::TrimSpacesmit0(const QByteArray &S) const
 
 QString ToStrings::AnsiUpperCase(const QString &S) const
 {
-    // Character by character, so that the length never changes (no "ß" -> "SS").
-    QString r = S;
-    for (QChar &c : r)
-        c = c.toUpper();
-    return r;
+    return jedesZeichen(S, [](QChar c) { return c.toUpper(); });
 }
 
 QByteArray ToStrings::AnsiUpperCase(const QByteArray &S) const
 {
-    return cutShort(qdplatform::unicodeToAnsi(AnsiUpperCase(qdplatform::ansiToUnicode(S))));
+    return ueberUnicode(S, [this](const QString &u) { return AnsiUpperCase(u); });
 }
 
 QString ToStrings::AnsiLowerCase(const QString &S) const
 {
-    QString r = S;
-    for (QChar &c : r)
-        c = c.toLower();
-    return r;
+    return jedesZeichen(S, [](QChar c) { return c.toLower(); });
 }
 
 QByteArray ToStrings::StUpcase(const QByteArray &S) const
@@ -230,25 +237,19 @@ QByteArray ToStrings::StUpcase(const QByteArray &S) const
 
 QByteArray ToStrings::StLocase(const QByteArray &S) const
 {
-    return cutShort(qdplatform::unicodeToAnsi(AnsiLowerCase(qdplatform::ansiToUnicode(S))));
+    return ueberUnicode(S, [this](const QString &u) { return AnsiLowerCase(u); });
 }
 
 QString ToStrings::FastUpperCase(const QString &S) const
 {
-    QString r = S;
-    for (QChar &c : r)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return r;
+    return jedesZeichen(S, [this](QChar c) { return UpCase(c); });
 }
 
 QString ToStrings::FastLowerCase(const QString &S) const
 {
-    QString r = S;
-    for (QChar &c : r)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(char16_t(c.unicode() + 32));
-    return r;
+    return jedesZeichen(S, [](QChar c) {
+        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
+    });
 }
 
 QChar ToStrings::UpCase(QChar c) const

@@ -258,9 +258,7 @@ QByteArray ToStrings::__LongIntForm(const QByteArray &sMask, int32_t L) const
 
 QString ToStrings::Str(int32_t i, int width) const
 {
-    if (width <= 0)
-        return IntToStr(i);
-    return longIntForm(*this, QString(width, QLatin1Char('#')), i, &ToStrings::formatMask);
+    return Str(long(i), width);
 }
 
 QString ToStrings::Str(uint8_t i, int width) const

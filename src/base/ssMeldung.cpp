@@ -1,6 +1,7 @@
 #include "base/ssMeldung.h"
 
 #include "base/DialogDienste.h"
+#include "base/Seam.h"
 #include "base/oMessages.h"
 
 #include <QGuiApplication>
@@ -34,9 +35,9 @@ bool standardAnzeige(MeldungArt art, const QString &text)
     return false;
 }
 
-MeldungAnzeige &aktuelleAnzeige()
+Seam<bool(MeldungArt, const QString &)> &aktuelleAnzeige()
 {
-    static MeldungAnzeige anzeige;
+    static Seam<bool(MeldungArt, const QString &)> anzeige;
     return anzeige;
 }
 
@@ -44,14 +45,12 @@ MeldungAnzeige &aktuelleAnzeige()
 
 MeldungAnzeige setzeMeldungAnzeige(MeldungAnzeige anzeige)
 {
-    MeldungAnzeige alt = std::move(aktuelleAnzeige());
-    aktuelleAnzeige() = std::move(anzeige);
-    return alt;
+    return aktuelleAnzeige().set(std::move(anzeige));
 }
 
 bool zeigeMeldung(MeldungArt art, const QString &text)
 {
-    const MeldungAnzeige &a = aktuelleAnzeige();
+    const auto &a = aktuelleAnzeige();
     return a ? a(art, text) : standardAnzeige(art, text);
 }
 

@@ -165,12 +165,15 @@ const Eigenbereich eigeneTexte[] = {
     {&ToSetupEigDaten::VStation3, O::VStation1 + 52, 25},
 };
 
-// The label section's bytes that are copied as they are.
-struct LabelByte
+// A field of a settings section and its offset in the record.
+template <class K, class T> struct FeldAn
 {
-    uint8_t ToSetupLabels::*feld;
+    T K::*feld;
     int ofs;
 };
+
+// The label section's bytes that are copied as they are.
+using LabelByte = FeldAn<ToSetupLabels, uint8_t>;
 
 const LabelByte labelBytes[] = {
     {&ToSetupLabels::meMaximized, O::meMaximized},
@@ -191,11 +194,7 @@ const LabelByte labelBytes[] = {
     {&ToSetupLabels::MEAbfrageBeiStart, O::MEAbfrageBeiStart},
 };
 
-struct LabelInt16
-{
-    int16_t ToSetupLabels::*feld;
-    int ofs;
-};
+using LabelInt16 = FeldAn<ToSetupLabels, int16_t>;
 
 const LabelInt16 labelInt16[] = {
     {&ToSetupLabels::meLeft, O::meLeft},
@@ -222,11 +221,7 @@ const Fenster16 fenster16[] = {
     {&ToSetupLayout::HauptWinLeftMax, O::HauptWinLeftMax, false},
 };
 
-struct UpdZahl
-{
-    int32_t ToSetupWeitereUpd::*feld;
-    int ofs;
-};
+using UpdZahl = FeldAn<ToSetupWeitereUpd, int32_t>;
 
 const UpdZahl updZahlen[] = {
     {&ToSetupWeitereUpd::UpdLetztUpd_, O::UpdLetztUpd_},
@@ -237,11 +232,7 @@ const UpdZahl updZahlen[] = {
     {&ToSetupWeitereUpd::UpdExeNeuGroesse, O::Update_Exeneugroesse},
 };
 
-struct UpdFlag
-{
-    bool ToSetupWeitereUpd::*feld;
-    int ofs;
-};
+using UpdFlag = FeldAn<ToSetupWeitereUpd, bool>;
 
 const UpdFlag updFlags[] = {
     {&ToSetupWeitereUpd::KeinNeustart, O::Update_KeinNeustart},

@@ -64,6 +64,15 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+bool setzeSqlWennNeu(qdsql::Query &q, QString &alt, const QString &sql)
+{
+    if (sql == alt && q.sql() == sql)
+        return false;
+    q.setSql(sql);
+    alt = sql;
+    return true;
+}
+
 bool hatZeilen(qdsql::Connection &con, const QString &tabelle)
 {
     if (!con.isOpen() || tabelle.isEmpty() || tabelle.contains(QChar(0)))
@@ -638,6 +647,22 @@ QString TSqLiteDriver::einfuegenAusAlt(const QString &ausser1, const QString &au
            QStringLiteral("_old;");
 }
 
+namespace {
+
+// A rebuilt table copies its rows from the old one, renamed to "<name>_old".
+void stelleAltBeiseite(qdsql::Connection &con, const QString &tabelle)
+{
+    con.exec(QStringLiteral("ALTER TABLE ") + tabelle + QStringLiteral(" RENAME TO ") + tabelle +
+             QStringLiteral("_old;"));
+}
+
+void loescheAlt(qdsql::Connection &con, const QString &tabelle)
+{
+    con.exec(QStringLiteral("DROP TABLE ") + tabelle + QStringLiteral("_old;"));
+}
+
+} // namespace
+
 bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QString &ausser2,
                                             const QString &ausser3)
 {
@@ -648,17 +673,14 @@ bool TSqLiteDriver::LoescheIndexeVonTabelle(const QString &ausser1, const QStrin
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
             // Inside a write batch a savepoint; a failure leaves the table as it was.
             qdsql::Transaction t(*FDConnection);
-            FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName +
-                               QStringLiteral(" RENAME TO ") + TabelleName +
-                               QStringLiteral("_old;"));
+            stelleAltBeiseite(*FDConnection, TabelleName);
             if (!InitTable(false))
                 throw DbError(QStringLiteral("CREATE TABLE"));
             FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
             t.commit();
             umgebaut = true;
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=on;"));
-            FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
-                               QStringLiteral("_old;"));
+            loescheAlt(*FDConnection, TabelleName);
         })) {
         if (!umgebaut)
             Felder.FeldIndexrowID = rowIDVorher;
@@ -675,17 +697,14 @@ bool TSqLiteDriver::ResetIndexeFuerTabelle(const QString &ausser1, const QString
     if (!gesichert([&] {
             FDConnection->exec(QStringLiteral("PRAGMA foreign_keys=off;"));
             qdsql::Transaction t(*FDConnection);
-            FDConnection->exec(QStringLiteral("ALTER TABLE ") + TabelleName +
-                               QStringLiteral(" RENAME TO ") + TabelleName +
-                               QStringLiteral("_old;"));
+            stelleAltBeiseite(*FDConnection, TabelleName);
             indexeNachKopie = true;
             const bool angelegt = InitTable(true);
             indexeNachKopie = false;
             if (!angelegt)
                 throw DbError(QStringLiteral("CREATE TABLE"));
             FDConnection->exec(einfuegenAusAlt(ausser1, ausser2, ausser3));
-            FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName +
-                               QStringLiteral("_old;"));
+            loescheAlt(*FDConnection, TabelleName);
             if (!ErstelleIndexe())
                 throw DbError(QStringLiteral("CREATE INDEX"));
             t.commit();

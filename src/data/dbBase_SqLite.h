@@ -324,6 +324,8 @@ private:
                      const QString &SQLZusatz);
     void SetzeWhereParameter();
     int schreibLaenge(int worklen) const;
+    // Brings the record's columns up to date and answers the length to write.
+    int felderZumSchreiben(int worklen);
     QString keySpalten(int index) const;
     // The columns of a key for CREATE INDEX; eindeutig: empty and NULL parts compare equal.
     QString indexSpalten(const QString &key, bool eindeutig) const;

@@ -4,7 +4,8 @@
 
 namespace qdsql {
 class Connection;
-}
+class Query;
+} // namespace qdsql
 
 namespace qdsqlintern {
 
@@ -25,6 +26,9 @@ bool schlichterName(const QString &name);
 // Whether the table holds a row; false when it is missing, cannot be read or the connection
 // is closed.
 bool hatZeilen(qdsql::Connection &con, const QString &tabelle);
+// Gives q the SQL text unless it holds it already as the slot's last text (alt); true when
+// the text was set.
+bool setzeSqlWennNeu(qdsql::Query &q, QString &alt, const QString &sql);
 
 // Tables whose search values go into the SQL text instead of parameters.
 inline bool ohneParameter(const QString &table)

@@ -363,10 +363,8 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
     if (!gesichert([&] {
             s.arrwhere.clear();
             s.gleichSpalten.clear();
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
+            if (setzeSqlWennNeu(q(), s.altsqltext, sql)) {
                 q().open();
-                s.altsqltext = sql;
                 merkeAnker(true);
             }
             s.fensterStart = start;
@@ -658,11 +656,8 @@ bool TSqLiteDriver::DoSQL(const QString &sqlzusatz)
     bool ok = false;
     if (!gesichert([&] {
             s.arrwhere.clear();
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
+            if (setzeSqlWennNeu(q(), s.altsqltext, sql))
                 q().open();
-                s.altsqltext = sql;
-            }
             q().first();
             s.fensterStart = 0;
             s.aktqref = q().rowCount();
@@ -708,10 +703,7 @@ int TSqLiteDriver::DoExecuteSQL(const QString &sqlzusatz)
     int n = 0;
     if (!gesichert([&] {
             s.arrwhere.clear();
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
-                s.altsqltext = sql;
-            }
+            setzeSqlWennNeu(q(), s.altsqltext, sql);
             n = q().execute();
         })) {
         s.altsqltext.clear();

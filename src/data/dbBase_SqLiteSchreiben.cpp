@@ -12,6 +12,26 @@ using qdsql::DbError;
 using qdsql::Query;
 using qdsql::Value;
 
+namespace {
+
+// The SET list of an UPDATE over the written fields: the record's blob by its parameter, every
+// other field as wert gives it.
+template <typename Wert> QString setListe(const TSqliteFelder &felder, Wert wert)
+{
+    QStringList l;
+    for (const TSqLiteFeld &f : felder.arr) {
+        if (f.Feldtyp == kAutoKey || f.Name == kRowID)
+            continue;
+        if (f.Feldtyp == kBlob && f.Wert == kRecParam)
+            l << bezeichner(f.Name) + QLatin1Char('=') + f.Wert;
+        else
+            l << bezeichner(f.Name) + QLatin1Char('=') + wert(f);
+    }
+    return l.join(QLatin1Char(','));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- writing
 
 int TSqLiteDriver::schreibLaenge(int worklen) const
@@ -22,6 +42,13 @@ int TSqLiteDriver::schreibLaenge(int worklen) const
     else if (varrec)
         L = Felder.getWert(QStringLiteral("RecSize")).toInt();
     return qBound(0, L, SizeRec);
+}
+
+int TSqLiteDriver::felderZumSchreiben(int worklen)
+{
+    // The record's columns first: without a write length the used length is its "RecSize".
+    finalizePRec();
+    return schreibLaenge(worklen);
 }
 
 Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
@@ -46,9 +73,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    // The record's columns first: without a write length the used length is its "RecSize".
-    finalizePRec();
-    const int L = schreibLaenge(worklen);
+    const int L = felderZumSchreiben(worklen);
     msadd1 += t.elapsed();
     gesichert(
         [&] {
@@ -64,10 +89,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
                 QLatin1Char(')');
             Query &qq = statement ? q() : *s.ds;
             if (statement) {
-                if (sql != s.altsqltext || q().sql() != sql) {
-                    q().setSql(sql);
-                    s.altsqltext = sql;
-                }
+                setzeSqlWennNeu(q(), s.altsqltext, sql);
             } else {
                 s.altsqltext.clear();
                 if (zuWenigFelder(q()) && !schlank(q())) {
@@ -152,35 +174,23 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    // The record's columns first: without a write length the used length is its "RecSize".
-    finalizePRec();
-    const int L = schreibLaenge(worklen);
+    const int L = felderZumSchreiben(worklen);
     bool ohneId = false;
     gesichert(
         [&] {
             if (Fast) {
-                QStringList liste;
                 // A foreign column name is no parameter name: its parameter is named by position.
                 auto paramName = [this](const TSqLiteFeld &f) {
                     return schlichterName(f.Name)
                                ? f.Name
                                : QStringLiteral("p%1").arg(&f - Felder.arr.constData());
                 };
-                for (const TSqLiteFeld &f : Felder.arr) {
-                    if (f.Feldtyp == kAutoKey || f.Name == kRowID)
-                        continue;
-                    if (f.Feldtyp == kBlob && f.Wert == kRecParam)
-                        liste << bezeichner(f.Name) + QLatin1Char('=') + f.Wert;
-                    else
-                        liste << bezeichner(f.Name) + QStringLiteral("=:") + paramName(f);
-                }
+                const QString liste = setListe(
+                    Felder, [&](const TSqLiteFeld &f) { return QLatin1Char(':') + paramName(f); });
                 const QString sql = QStringLiteral("UPDATE ") + TabelleName +
-                                    QStringLiteral(" SET ") + liste.join(QLatin1Char(',')) +
+                                    QStringLiteral(" SET ") + liste +
                                     QStringLiteral(" WHERE hrowID=:hrowID");
-                if (sql != s.altsqltext || q().sql() != sql) {
-                    q().setSql(sql);
-                    s.altsqltext = sql;
-                }
+                setzeSqlWennNeu(q(), s.altsqltext, sql);
                 for (const TSqLiteFeld &f : Felder.arr) {
                     if (f.Feldtyp == kAutoKey || f.Name == kRowID)
                         continue;
@@ -271,32 +281,16 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
     const QString W = AufbauWhere(index, where, true, QStringLiteral("="), true);
     mschange2 += t.elapsed();
     QString liste = setsql;
-    if (liste.isEmpty()) {
-        QStringList l;
-        for (const TSqLiteFeld &f : Felder.arr) {
-            if (f.Feldtyp == kAutoKey || f.Name == kRowID)
-                continue;
-            if (f.Feldtyp == kBlob && f.Wert == kRecParam)
-                l << bezeichner(f.Name) + QLatin1Char('=') + f.Wert;
-            else
-                l << bezeichner(f.Name) + QLatin1Char('=') + qdsql::quoted(f.Wert);
-        }
-        liste = l.join(QLatin1Char(','));
-    }
+    if (liste.isEmpty())
+        liste = setListe(Felder, [](const TSqLiteFeld &f) { return qdsql::quoted(f.Wert); });
     const QString sql =
         QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") + liste + W;
     bool ok = false;
     if (!gesichert([&] {
-            if (sql != s.altsqltext || q().sql() != sql) {
-                q().setSql(sql);
-                s.altsqltext = sql;
-            }
-            if (Felder.BlobVorhanden) {
-                int L = SizeRec;
-                if (varrec)
-                    L = qBound(0, Felder.getWert(QStringLiteral("RecSize")).toInt(), SizeRec);
-                q().setParam(QStringLiteral("Rec"), Value::fromBlob(WorkBuffer.left(L)));
-            }
+            setzeSqlWennNeu(q(), s.altsqltext, sql);
+            if (Felder.BlobVorhanden)
+                q().setParam(QStringLiteral("Rec"),
+                             Value::fromBlob(WorkBuffer.left(schreibLaenge(0))));
             mschange3 += t.elapsed();
             SetzeWhereParameter();
             mschange4 += t.elapsed();

@@ -1,13 +1,14 @@
 #include "data/dbMeldung.h"
 
+#include "base/Seam.h"
 #include "base/ssMeldung.h"
 
 namespace qddata {
 
 namespace {
-DbMeldungHook &hook()
+qdbase::Seam<void(DbMeldungArt, const QString &)> &hook()
 {
-    static DbMeldungHook h;
+    static qdbase::Seam<void(DbMeldungArt, const QString &)> h;
     return h;
 }
 
@@ -20,9 +21,7 @@ unsigned long &zaehler()
 
 DbMeldungHook setDbMeldungHook(DbMeldungHook h)
 {
-    DbMeldungHook old = std::move(hook());
-    hook() = std::move(h);
-    return old;
+    return hook().set(std::move(h));
 }
 
 void zeigeDbMeldung(DbMeldungArt art, const QString &text)

@@ -162,28 +162,31 @@ int TdbSetupBase::recSize() const
                              : int(sizeof(TSetupVxZus));
 }
 
+namespace {
+
+// The bytes of the record of the kind among one set of records.
+uint8_t *recBytes(enumSetup typ, TSetupVx &vx, TSetupVxZus &zus, TSetupQd &qd)
+{
+    switch (typ) {
+    case eSetupVx:
+        return reinterpret_cast<uint8_t *>(&vx);
+    case eSetupVxZus:
+        return reinterpret_cast<uint8_t *>(&zus);
+    default:
+        return reinterpret_cast<uint8_t *>(&qd);
+    }
+}
+
+} // namespace
+
 uint8_t *TdbSetupBase::neuBytes()
 {
-    switch (Typ) {
-    case eSetupVx:
-        return reinterpret_cast<uint8_t *>(&neuRecSetupVx);
-    case eSetupVxZus:
-        return reinterpret_cast<uint8_t *>(&neuRecSetupVXZus);
-    default:
-        return reinterpret_cast<uint8_t *>(&neuRecSetupQD);
-    }
+    return recBytes(Typ, neuRecSetupVx, neuRecSetupVXZus, neuRecSetupQD);
 }
 
 uint8_t *TdbSetupBase::iBytes()
 {
-    switch (Typ) {
-    case eSetupVx:
-        return reinterpret_cast<uint8_t *>(&iRecSetupVx);
-    case eSetupVxZus:
-        return reinterpret_cast<uint8_t *>(&iRecSetupVXZus);
-    default:
-        return reinterpret_cast<uint8_t *>(&iRecSetupQD);
-    }
+    return recBytes(Typ, iRecSetupVx, iRecSetupVXZus, iRecSetupQD);
 }
 
 void TdbSetupBase::reload_(bool updateNeuRec, bool, bool erzwingen)

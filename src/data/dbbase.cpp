@@ -53,6 +53,39 @@ template <class F> bool isamSicher(const TdbTreiber *t, F &&f)
     return status == 0;
 }
 
+// An engine key step over the caller's reference and key text, which it moves on.
+template <class F> bool isamSchluessel(const TdbTreiber *t, int &Ref, QString &KS, F &&f)
+{
+    int32_t ref = Ref;
+    QByteArray k = TdbTreiber::isamKey(KS, 50);
+    const bool r = isamSicher(t, [&] { f(ref, k); });
+    Ref = ref;
+    KS = TdbTreiber::vonIsamKey(k);
+    return r;
+}
+
+// One operation on the table's driver: the engine's inside its guard, or SQLite's.
+template <class I, class S> bool beiTreiber(const TdbTreiber *t, I &&isam, S &&sqlite)
+{
+    bool r = false;
+    if (t->IsamTreiber)
+        r = isamSicher(t, isam);
+    if (t->SqLiteTreiber)
+        r = sqlite();
+    return r;
+}
+
+// A value from the table's driver: the engine's inside its guard, or SQLite's; T() without.
+template <class T, class I, class S> T wertBeiTreiber(const TdbTreiber *t, I &&isam, S &&sqlite)
+{
+    T r{};
+    if (t->IsamTreiber)
+        isamSicher(t, [&] { r = isam(); });
+    if (t->SqLiteTreiber)
+        r = sqlite();
+    return r;
+}
+
 bool isLimit1(enumDBLimitTyp l)
 {
     return l == eDBLimit1;
@@ -91,33 +124,30 @@ QString TdbTreiber::vonIsamKey(const QByteArray &b)
 
 bool TdbTreiber::trErste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDFirstRec(index); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Erste(index, isLimit1(dbLimit), dbLimit == eDBLimitCache, SQLZusatz);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDFirstRec(index); },
+        [&] {
+            return SqLiteTreiber->Erste(index, isLimit1(dbLimit), dbLimit == eDBLimitCache,
+                                        SQLZusatz);
+        });
 }
 
 bool TdbTreiber::trLetzte(int index, enumDBLimitTyp dbLimit)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDLastRec(index); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Letzte(index, isLimit1(dbLimit), dbLimit == eDBLimitCache);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDLastRec(index); },
+        [&] { return SqLiteTreiber->Letzte(index, isLimit1(dbLimit), dbLimit == eDBLimitCache); });
 }
 
 bool TdbTreiber::trFinde(int index, const QString &was, enumDBLimitTyp dbLimit,
                          const QString &SQLZusatz)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDFindRec(index, isamKey(was, 255)); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll, SQLZusatz);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDFindRec(index, isamKey(was, 255)); },
+        [&] {
+            return SqLiteTreiber->Finde(index, was, isLimit1(dbLimit), dbLimit == eDBLimitAll,
+                                        SQLZusatz);
+        });
 }
 
 bool TdbTreiber::trSearch(int index, const QString &was, enumDBLimitTyp dbLimit,
@@ -147,50 +177,40 @@ bool TdbTreiber::trGroupBy(int index, const QString &SQLZusatz, const QString &G
 
 bool TdbTreiber::trNaechste(int index)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDNextRec(index); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Naechste(index);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDNextRec(index); },
+        [&] { return SqLiteTreiber->Naechste(index); });
 }
 
 bool TdbTreiber::trVorige(int index)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDPrevRec(index); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Vorige(index);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDPrevRec(index); },
+        [&] { return SqLiteTreiber->Vorige(index); });
 }
 
 bool TdbTreiber::trChange(enumDBChangeTyp Fast, int worklen)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] {
+    return beiTreiber(
+        this,
+        [&] {
             if (worklen > 0)
                 IsamTreiber->IFDSetWriteWorkLen(worklen);
             IsamTreiber->IFDChangeRec();
-        });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Change(worklen, Fast == eDBChangeFastChecked);
-    return r;
+        },
+        [&] { return SqLiteTreiber->Change(worklen, Fast == eDBChangeFastChecked); });
 }
 
 bool TdbTreiber::trAdd(enumDBAddTyp Fast, int worklen)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] {
+    return beiTreiber(
+        this,
+        [&] {
             if (worklen > 0)
                 IsamTreiber->IFDSetWriteWorkLen(worklen);
             IsamTreiber->IFDAddRec();
-        });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Add(worklen, Fast == eDBAddFastChecked);
-    return r;
+        },
+        [&] { return SqLiteTreiber->Add(worklen, Fast == eDBAddFastChecked); });
 }
 
 void TdbTreiber::trClear()
@@ -203,13 +223,12 @@ void TdbTreiber::trClear()
 
 bool TdbTreiber::trLoesche(bool naechste, int index, const QString &SQLZusatz)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone); });
-    if (SqLiteTreiber)
-        r = SQLZusatz.isEmpty() ? SqLiteTreiber->Loesche(naechste, index)
-                                : SqLiteTreiber->LoescheSQL(SQLZusatz);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDDeleteRec(naechste ? IPNextRec : IPNone); },
+        [&] {
+            return SQLZusatz.isEmpty() ? SqLiteTreiber->Loesche(naechste, index)
+                                       : SqLiteTreiber->LoescheSQL(SQLZusatz);
+        });
 }
 
 uint8_t *TdbTreiber::trGetPRec(bool erzwingen)
@@ -232,12 +251,9 @@ const uint8_t *TdbTreiber::trLeseRec(bool erzwingen, int &laenge)
 
 bool TdbTreiber::trLeereTabelle(bool loeschen)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDDeleteFile(); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->Leeretabelle(loeschen);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDDeleteFile(); },
+        [&] { return SqLiteTreiber->Leeretabelle(loeschen); });
 }
 
 int TdbTreiber::trZaehle(int KeyNr, const QString &sqlzusatz, const QString &distinct)
@@ -258,32 +274,23 @@ int TdbTreiber::trZaehle(int KeyNr, const QString &sqlzusatz, const QString &dis
 
 int TdbTreiber::trUsedRecs()
 {
-    int r = 0;
-    if (IsamTreiber)
-        isamSicher(this, [&] { r = IsamTreiber->IFDUsedRecs(); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->zaehle(QString(), QStringLiteral("*"));
-    return r;
+    return wertBeiTreiber<int>(
+        this, [&] { return IsamTreiber->IFDUsedRecs(); },
+        [&] { return SqLiteTreiber->zaehle(QString(), QStringLiteral("*")); });
 }
 
 int TdbTreiber::trRecordCount()
 {
-    int r = 0;
-    if (IsamTreiber)
-        isamSicher(this, [&] { r = IsamTreiber->IFDUsedRecs(); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->RecordCount();
-    return r;
+    return wertBeiTreiber<int>(
+        this, [&] { return IsamTreiber->IFDUsedRecs(); },
+        [&] { return SqLiteTreiber->RecordCount(); });
 }
 
 bool TdbTreiber::trFindByRef(int Ref)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSicher(this, [&] { IsamTreiber->IFDGetRecByRefNr(Ref); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->getrecbyrefnr(Ref);
-    return r;
+    return beiTreiber(
+        this, [&] { IsamTreiber->IFDGetRecByRefNr(Ref); },
+        [&] { return SqLiteTreiber->getrecbyrefnr(Ref); });
 }
 
 bool TdbTreiber::trCheckTreiberTyp(enumTreiberTyp TreiberTyp) const
@@ -301,13 +308,10 @@ bool TdbTreiber::trCheckTreiberTyp(enumTreiberTyp TreiberTyp) const
 bool TdbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
 {
     bool r = false;
-    if (IsamTreiber) {
-        int32_t ref = Ref;
-        QByteArray k = isamKey(KS, 50);
-        r = isamSicher(this, [&] { IsamTreiber->IFDNextKey(Keynr, ref, k); });
-        Ref = ref;
-        KS = vonIsamKey(k);
-    }
+    if (IsamTreiber)
+        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
+            IsamTreiber->IFDNextKey(Keynr, ref, k);
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->NextKey(Keynr, Ref, KS);
     return r;
@@ -316,13 +320,10 @@ bool TdbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
 bool TdbTreiber::trPrevKey(int Keynr, int &Ref, QString &KS)
 {
     bool r = false;
-    if (IsamTreiber) {
-        int32_t ref = Ref;
-        QByteArray k = isamKey(KS, 50);
-        r = isamSicher(this, [&] { IsamTreiber->IFDPrevKey(Keynr, ref, k); });
-        Ref = ref;
-        KS = vonIsamKey(k);
-    }
+    if (IsamTreiber)
+        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
+            IsamTreiber->IFDPrevKey(Keynr, ref, k);
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->PrevKey(Keynr, Ref, KS);
     return r;
@@ -331,13 +332,10 @@ bool TdbTreiber::trPrevKey(int Keynr, int &Ref, QString &KS)
 bool TdbTreiber::trFindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 {
     bool r = false;
-    if (IsamTreiber) {
-        int32_t ref = Ref;
-        QByteArray k = isamKey(KS, 50);
-        r = isamSicher(this, [&] { IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD); });
-        Ref = ref;
-        KS = vonIsamKey(k);
-    }
+    if (IsamTreiber)
+        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
+            IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD);
+        });
     if (SqLiteTreiber)
         r = SqLiteTreiber->FindKeyAndRef(Keynr, Ref, KS, NFSD);
     return r;
@@ -345,32 +343,23 @@ bool TdbTreiber::trFindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 
 int TdbTreiber::trGetWorkRefNr()
 {
-    int r = 0;
-    if (IsamTreiber)
-        isamSicher(this, [&] { r = IsamTreiber->IFDGetWorkRefNr(); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->GetWorkRefNr();
-    return r;
+    return wertBeiTreiber<int>(
+        this, [&] { return IsamTreiber->IFDGetWorkRefNr(); },
+        [&] { return SqLiteTreiber->GetWorkRefNr(); });
 }
 
 int TdbTreiber::trUsedKeys(int keynr)
 {
-    int r = 0;
-    if (IsamTreiber)
-        isamSicher(this, [&] { r = IsamTreiber->IFDUsedKeys(keynr); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->UsedKeys(keynr);
-    return r;
+    return wertBeiTreiber<int>(
+        this, [&] { return IsamTreiber->IFDUsedKeys(keynr); },
+        [&] { return SqLiteTreiber->UsedKeys(keynr); });
 }
 
 QString TdbTreiber::trBuildkeywithnumber(int KeyNr)
 {
-    QString r;
-    if (IsamTreiber)
-        isamSicher(this, [&] { r = vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr)); });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->BuildKeyWithNumber(KeyNr);
-    return r;
+    return wertBeiTreiber<QString>(
+        this, [&] { return vonIsamKey(IsamTreiber->IFDBuildKeyWithNumber(KeyNr)); },
+        [&] { return SqLiteTreiber->BuildKeyWithNumber(KeyNr); });
 }
 
 void TdbTreiber::trStartCache(bool schluesselsicher)

@@ -156,6 +156,18 @@ void prot(const QString &schritt, const QString &ordner, const QString &marke)
     Protokoll(schritt + QLatin1Char(' ') + ordner + QLatin1Char(' ') + marke);
 }
 
+// The folder dialog, starting at gewaehlt; true with the chosen folder (ending in "/") in
+// gewaehlt.
+bool waehleOrdner(QString &gewaehlt)
+{
+    const bool ok = fileBaseSS().AdvSelectDirectory(QStringLiteral("Ordner wählen:"), QString(),
+                                                    gewaehlt, false, false, true);
+    if (!ok || gewaehlt.isEmpty())
+        return false;
+    gewaehlt = mitTrenner(gewaehlt);
+    return true;
+}
+
 QStringList leseZeilen(const QString &datei)
 {
     QFile f(datei);
@@ -307,12 +319,9 @@ QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version,
                                "Programms befinden."),
             false);
         QString gewaehlt = doku;
-        const bool ok = fileBaseSS().AdvSelectDirectory(QStringLiteral("Ordner wählen:"), QString(),
-                                                        gewaehlt, false, false, true);
-        if (ok && !gewaehlt.isEmpty())
-            gewaehlt = mitTrenner(gewaehlt);
+        const bool ok = waehleOrdner(gewaehlt);
         prot(QStringLiteral("GQ4"), gewaehlt, marke);
-        if (!ok || gewaehlt.isEmpty() || !hatDatei(gewaehlt, marke)) {
+        if (!ok || !hatDatei(gewaehlt, marke)) {
             oMessages().qvFehler(QStringLiteral("Daten nicht gefunden!"));
             return QString();
         }
@@ -397,11 +406,8 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
                 DatVXVerzeichnisseNameD + QLatin1Char(')'),
             false);
         QString gewaehlt = doku;
-        const bool ok = fileBaseSS().AdvSelectDirectory(QStringLiteral("Ordner wählen:"), QString(),
-                                                        gewaehlt, false, false, true);
-        if (ok && !gewaehlt.isEmpty())
-            gewaehlt = mitTrenner(gewaehlt);
-        if (!ok || gewaehlt.isEmpty() || !hatDatei(gewaehlt, DatVXVerzeichnisseNameD)) {
+        const bool ok = waehleOrdner(gewaehlt);
+        if (!ok || !hatDatei(gewaehlt, DatVXVerzeichnisseNameD)) {
             oMessages().qvFehler(QStringLiteral("Datei \"") + gewaehlt + DatVXVerzeichnisseNameD +
                                  QStringLiteral("\" nicht gefunden!"));
             return QString();

@@ -135,42 +135,37 @@ IFDriverPtr IFDriver::DependentExistPrim()
 
 void IFDriver::IFDSetAutoKey(uint16_t AutoKeyNr, int32_t *AutoKey)
 {
-    if (InitFunction(0x102a))
-        SetAutoKeyPrim(AutoKeyNr, AutoKey);
-    ExitFunction(false);
+    inFrame(0x102a, false, [&] { SetAutoKeyPrim(AutoKeyNr, AutoKey); });
 }
 
 void IFDriver::IFDSetRelationDriver(IFDriverPtr RelationDPtr, uint16_t RelationAutoKeyNr,
                                     int32_t &DerivedKey, uint16_t DerivedKeyNr, bool AutomaticLink)
 {
-    if (InitFunction(0x102b))
+    inFrame(0x102b, false, [&] {
         SetRelationDriverPrim(RelationDPtr, RelationAutoKeyNr, DerivedKey, DerivedKeyNr,
                               AutomaticLink);
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDRemoveRelationDriver(IFDriverPtr RelationDPtr)
 {
-    if (InitFunction(0x103b))
-        RemoveRelationDriverPrim(RelationDPtr);
-    ExitFunction(false);
+    inFrame(0x103b, false, [&] { RemoveRelationDriverPrim(RelationDPtr); });
 }
 
 void IFDriver::IFDSetSecondaryRelation(IFDriverPtr RelationDPtr, int32_t *ISecondaryLink,
                                        uint16_t ISecDerivedKeyNr)
 {
-    if (InitFunction(0x103c)) {
+    inFrame(0x103c, false, [&] {
         if (RelationDescr *r = CheckAndFindRelationDescrInList(RelationDPtr)) {
             r->SecondaryLink = ISecondaryLink;
             r->SecDerivedKeyNr = ISecDerivedKeyNr;
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDSetRelationDriverLinkOption(IFDriverPtr RelationDPtr, bool DoLink)
 {
-    if (InitFunction(0x102c)) {
+    inFrame(0x102c, false, [&] {
         if (RelationDescr *r = CheckAndFindRelationDescrInList(RelationDPtr)) {
             r->AutomaticLink = DoLink;
             if (DoLink) {
@@ -183,71 +178,49 @@ void IFDriver::IFDSetRelationDriverLinkOption(IFDriverPtr RelationDPtr, bool DoL
                 }
             }
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 bool IFDriver::IFDIsRelated(IFDriverPtr RelationDPtr)
 {
-    bool r = false;
-    if (InitFunction(0x106e))
-        r = isamDriverValid(RelationDPtr) && IsRelatedPrim(RelationDPtr);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x106e, false, [&] {
+        return isamDriverValid(RelationDPtr) && IsRelatedPrim(RelationDPtr);
+    });
 }
 
 void IFDriver::IFDSetCheckRelations(bool on)
 {
-    if (InitFunction(0x1078))
-        CheckRelations = on;
-    ExitFunction(false);
+    inFrame(0x1078, false, [&] { CheckRelations = on; });
 }
 
 bool IFDriver::IFDGetCheckRelations()
 {
-    bool r = false;
-    if (InitFunction(0x1079))
-        r = CheckRelations;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x1079, false, [&] { return CheckRelations; });
 }
 
 void IFDriver::IFDSetCheckDepExOnDelete(bool on)
 {
-    if (InitFunction(0x107c)) {
+    inFrame(0x107c, false, [&] {
         if (on && !DerivedKeyExForAllDep())
             pushError(ErrDependentNoDerivedKeyNr, 0, 0, 1);
         else
             CheckDepExOnDelete = on;
-    }
-    ExitFunction(false);
+    });
 }
 
 bool IFDriver::IFDGetCheckDepExOnDelete()
 {
-    bool r = false;
-    if (InitFunction(0x107d))
-        r = CheckDepExOnDelete;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x107d, false, [&] { return CheckDepExOnDelete; });
 }
 
 LastLinkResult IFDriver::IFDGetLastLinkOp()
 {
-    LastLinkResult r = LinkHardError;
-    if (InitFunction(0x103a))
-        r = LastLinkOp;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<LastLinkResult>(0x103a, LinkHardError, [&] { return LastLinkOp; });
 }
 
 IFDriverPtr IFDriver::IFDDependentExist()
 {
-    IFDriverPtr r = nullptr;
-    if (InitFunction(0x1045))
-        r = DependentExistPrim();
-    ExitFunction(false);
-    return r;
+    return queryInFrame<IFDriverPtr>(0x1045, nullptr, [&] { return DependentExistPrim(); });
 }
 
 IFDriverPtr IFDriver::IFDGetNextRelationDriver(IFDriverPtr RelationDPtr)
@@ -266,16 +239,13 @@ IFDriverPtr IFDriver::IFDGetNextRelationDriver(IFDriverPtr RelationDPtr)
 
 IFDriverPtr IFDriver::IFDGetNextDependentDriver(IFDriverPtr DependentDPtr)
 {
-    IFDriverPtr r = nullptr;
-    if (InitFunction(0x1073))
-        r = GetNextDependentDriverPrim(DependentDPtr);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<IFDriverPtr>(0x1073, nullptr,
+                                     [&] { return GetNextDependentDriverPrim(DependentDPtr); });
 }
 
 void IFDriver::IFDGetRelationDescrRec(IFDriverPtr RelationDPtr, RelationDescRec &RelDRec)
 {
-    if (InitFunction(0x1075)) {
+    inFrame(0x1075, false, [&] {
         if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
             RelDRec.RelationDPtr = d->RelationDPtr;
             RelDRec.RelationAutoKeyNr = d->RelationAutoKeyNr;
@@ -286,53 +256,42 @@ void IFDriver::IFDGetRelationDescrRec(IFDriverPtr RelationDPtr, RelationDescRec 
             RelDRec.AutomaticLink = d->AutomaticLink;
             RelDRec.LinkOptionByte = d->LinkOptionByte;
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 bool IFDriver::IFDIsRootDriver()
 {
-    bool r = false;
-    if (InitFunction(0x108b))
-        r = DriverIsRelationDriver();
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x108b, false, [&] { return DriverIsRelationDriver(); });
 }
 
 IFDriverPtr IFDriver::IFDCutAutoRelation(IFDriverPtr RelationDPtr)
 {
-    IFDriverPtr r = nullptr;
-    if (InitFunction(0x1042))
-        r = CutAutoRelationPrim(RelationDPtr);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<IFDriverPtr>(0x1042, nullptr,
+                                     [&] { return CutAutoRelationPrim(RelationDPtr); });
+}
+
+template <typename T>
+T IFDriver::relationField(uint16_t number, IFDriverPtr RelationDPtr, T RelationDescr::*field)
+{
+    return queryInFrame<T>(number, T(), [&] {
+        const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr);
+        return d ? d->*field : T();
+    });
 }
 
 uint16_t IFDriver::IFDGetRelationKeyNr(IFDriverPtr RelationDPtr)
 {
-    uint16_t r = 0;
-    if (InitFunction(0x1040)) {
-        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
-            r = d->RelationAutoKeyNr;
-    }
-    ExitFunction(false);
-    return r;
+    return relationField(0x1040, RelationDPtr, &RelationDescr::RelationAutoKeyNr);
 }
 
 uint16_t IFDriver::IFDGetDerivedKeyNr(IFDriverPtr RelationDPtr)
 {
-    uint16_t r = 0;
-    if (InitFunction(0x1041)) {
-        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
-            r = d->DerivedKeyNr;
-    }
-    ExitFunction(false);
-    return r;
+    return relationField(0x1041, RelationDPtr, &RelationDescr::DerivedKeyNr);
 }
 
 void IFDriver::IFDGetDerivedKeyAndNr(IFDriverPtr RelationDPtr, QByteArray &KeyStr, uint16_t &KeyNr)
 {
-    if (InitFunction(0x1074)) {
+    inFrame(0x1074, false, [&] {
         if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr)) {
             DebugStack *s = activeDebugStack();
             if (d->RelationAutoKeyNr == 0) {
@@ -349,80 +308,51 @@ void IFDriver::IFDGetDerivedKeyAndNr(IFDriverPtr RelationDPtr, QByteArray &KeySt
                 KeyNr = d->DerivedKeyNr;
             }
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 uint8_t *IFDriver::IFDGetSecondaryLinkBuffer()
 {
-    uint8_t *r = nullptr;
-    if (InitFunction(0x104e))
-        r = SecondaryLinkBuffer;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint8_t *>(0x104e, nullptr, [&] { return SecondaryLinkBuffer; });
 }
 
 void IFDriver::IFDSetSecondaryLinkBuffer(uint8_t *Buffer)
 {
-    if (InitFunction(0x104f))
-        SecondaryLinkBuffer = Buffer;
-    ExitFunction(false);
+    inFrame(0x104f, false, [&] { SecondaryLinkBuffer = Buffer; });
 }
 
 void IFDriver::IFDResetSecondaryLinkBuffer()
 {
-    if (InitFunction(0x1050))
-        SecondaryLinkBuffer = TempBuffer;
-    ExitFunction(false);
+    inFrame(0x1050, false, [&] { SecondaryLinkBuffer = TempBuffer; });
 }
 
 uint16_t IFDriver::IFDGetSecondaryLinkLen()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x1051))
-        r = SecondaryLinkLen;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint16_t>(0x1051, 0, [&] { return SecondaryLinkLen; });
 }
 
 bool IFDriver::IFDGetRelationDriverLinkOption(IFDriverPtr RelationDPtr)
 {
-    bool r = false;
-    if (InitFunction(0x1043)) {
-        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
-            r = d->AutomaticLink;
-    }
-    ExitFunction(false);
-    return r;
+    return relationField(0x1043, RelationDPtr, &RelationDescr::AutomaticLink);
 }
 
 void IFDriver::IFDSetLinkOptionByte(IFDriverPtr RelationDPtr, uint8_t Option)
 {
-    if (InitFunction(0x1071)) {
+    inFrame(0x1071, false, [&] {
         if (RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
             d->LinkOptionByte = Option;
-    }
-    ExitFunction(false);
+    });
 }
 
 uint8_t IFDriver::IFDGetLinkOptionByte(IFDriverPtr RelationDPtr)
 {
-    uint8_t r = 0;
-    if (InitFunction(0x1072)) {
-        if (const RelationDescr *d = CheckAndFindRelationDescrInList(RelationDPtr))
-            r = d->LinkOptionByte;
-    }
-    ExitFunction(false);
-    return r;
+    return relationField(0x1072, RelationDPtr, &RelationDescr::LinkOptionByte);
 }
 
 bool IFDriver::IFDCheckLinkOk(IFDriverPtr RelationDPtr, bool UseSecond)
 {
-    bool r = false;
-    if (InitFunction(0x1039))
-        r = CheckLinkOkPrim(RelationDPtr, UseSecond);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x1039, false,
+                              [&] { return CheckLinkOkPrim(RelationDPtr, UseSecond); });
 }
 
 void IFDriver::IFDGetRelations()
@@ -445,7 +375,7 @@ void IFDriver::IFDGetRelations()
 
 void IFDriver::IFDGetRelationTo(IFDriverPtr RelationDPtr, bool UseSecond)
 {
-    if (InitFunction(0x4077)) {
+    inFrame(0x4077, false, [&] {
         RelationDescr *r = CheckAndFindRelationDescrInList(RelationDPtr);
         IFDriver *rel = driverOf(RelationDPtr);
         if (r && rel) {
@@ -460,8 +390,7 @@ void IFDriver::IFDGetRelationTo(IFDriverPtr RelationDPtr, bool UseSecond)
                 KeepWorkBuffer = false;
             }
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 } // namespace qdisam

@@ -456,298 +456,213 @@ template <typename Op> void IFDriver::keyOnly(uint16_t keyNr, int32_t subNr, Op 
         pushEngineError(keyNr, 0, subNr);
 }
 
+template <typename Op>
+void IFDriver::keyStep(uint16_t number, uint16_t keyNr, QByteArray &userKey, Op op)
+{
+    inFrame(number, false, [&] {
+        userKey = cut(userKey);
+        keyOnly(keyNr, 1, op);
+    });
+}
+
 void IFDriver::IFDClearKey(uint16_t KeyNr)
 {
-    if (InitFunction(0x301d))
-        keyOnly(KeyNr, 1, [&] { return biClearKey(KeyNr); });
-    ExitFunction(false);
+    inFrame(0x301d, false, [&] { keyOnly(KeyNr, 1, [&] { return biClearKey(KeyNr); }); });
 }
 
 void IFDriver::IFDNextKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x301e)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biNextKey(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x301e, KeyNr, UserKey, [&] { return biNextKey(KeyNr, UserDatRef, UserKey); });
 }
 
 void IFDriver::IFDPrevKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x301f)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biPrevKey(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x301f, KeyNr, UserKey, [&] { return biPrevKey(KeyNr, UserDatRef, UserKey); });
 }
 
 void IFDriver::IFDSearchKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x3020)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biSearchKey(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x3020, KeyNr, UserKey, [&] { return biSearchKey(KeyNr, UserDatRef, UserKey); });
 }
 
 void IFDriver::IFDFindKey(uint16_t KeyNr, int32_t &UserDatRef, const QByteArray &UserKey)
 {
-    if (InitFunction(0x3021)) {
+    inFrame(0x3021, false, [&] {
         QByteArray key = cut(UserKey);
         keyOnly(KeyNr, 1, [&] { return biFindKey(KeyNr, UserDatRef, key); });
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDFindKeyandRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey,
                                 int32_t NotFoundSearchDirection)
 {
-    if (InitFunction(0x3022)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] {
-            return biFindKeyAndRef(KeyNr, UserDatRef, UserKey, NotFoundSearchDirection);
-        });
-    }
-    ExitFunction(false);
+    keyStep(0x3022, KeyNr, UserKey,
+            [&] { return biFindKeyAndRef(KeyNr, UserDatRef, UserKey, NotFoundSearchDirection); });
 }
 
 void IFDriver::IFDSearchKeyandRef(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x3023)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biSearchKeyAndRef(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x3023, KeyNr, UserKey, [&] { return biSearchKeyAndRef(KeyNr, UserDatRef, UserKey); });
 }
 
 void IFDriver::IFDNextDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x3024)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biNextDiffKey(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x3024, KeyNr, UserKey, [&] { return biNextDiffKey(KeyNr, UserDatRef, UserKey); });
 }
 
 void IFDriver::IFDPrevDiffKey(uint16_t KeyNr, int32_t &UserDatRef, QByteArray &UserKey)
 {
-    if (InitFunction(0x3025)) {
-        UserKey = cut(UserKey);
-        keyOnly(KeyNr, 1, [&] { return biPrevDiffKey(KeyNr, UserDatRef, UserKey); });
-    }
-    ExitFunction(false);
+    keyStep(0x3025, KeyNr, UserKey, [&] { return biPrevDiffKey(KeyNr, UserDatRef, UserKey); });
 }
 
 int32_t IFDriver::IFDCountKeys(uint16_t KeyNr, const QByteArray &LowKey, const QByteArray &HighKey,
                                int32_t MaxCount)
 {
-    int32_t r = -1;
-    if (InitFunction(0x304c))
-        r = CountKeysPrim(KeyNr, LowKey, HighKey, MaxCount);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<int32_t>(0x304c, -1,
+                                 [&] { return CountKeysPrim(KeyNr, LowKey, HighKey, MaxCount); });
 }
 
 bool IFDriver::IFDKeyExists(uint16_t KeyNr, int32_t UserDatRef, const QByteArray &UserKey)
 {
-    bool found = false;
-    if (InitFunction(0x3011) && biKeyExists(KeyNr, UserDatRef, cut(UserKey), found) > 0) {
-        pushEngineError(KeyNr, UserDatRef, 1);
-        found = false;
-    }
-    ExitFunction(false);
-    return found;
+    return checkedQueryInFrame<bool>(0x3011, KeyNr, UserDatRef, false, [&](bool &found) {
+        return biKeyExists(KeyNr, UserDatRef, cut(UserKey), found) > 0;
+    });
 }
 
 bool IFDriver::IFDSubKeyExists(uint16_t KeyNr, const QByteArray &UserKey)
 {
-    bool found = false;
-    if (InitFunction(0x3048) && biSubKeyExists(KeyNr, cut(UserKey), found) > 1) {
-        pushEngineError(KeyNr, 0, 1);
-        found = false;
-    }
-    ExitFunction(false);
-    return found;
+    return checkedQueryInFrame<bool>(0x3048, KeyNr, 0, false, [&](bool &found) {
+        return biSubKeyExists(KeyNr, cut(UserKey), found) > 1;
+    });
 }
 
 void IFDriver::IFDGetApprRelPos(uint16_t KeyNr, uint16_t &RelPos, uint16_t Scale,
                                 const QByteArray &UserKey, int32_t UserDatRef)
 {
-    if (InitFunction(0x306f) && biGetApprRelPos(KeyNr, RelPos, Scale, cut(UserKey), UserDatRef) > 0)
-        pushEngineError(KeyNr, UserDatRef, 1);
-    ExitFunction(false);
+    inFrame(0x306f, false, [&] {
+        if (biGetApprRelPos(KeyNr, RelPos, Scale, cut(UserKey), UserDatRef) > 0)
+            pushEngineError(KeyNr, UserDatRef, 1);
+    });
 }
 
 void IFDriver::IFDGetApprKeyAndRef(uint16_t KeyNr, uint16_t RelPos, uint16_t Scale,
                                    QByteArray &UserKey, int32_t &UserDatRef)
 {
-    if (InitFunction(0x3070) && biGetApprKeyAndRef(KeyNr, RelPos, Scale, UserKey, UserDatRef) > 0)
-        pushEngineError(KeyNr, 0, 1);
-    ExitFunction(false);
+    inFrame(0x3070, false, [&] {
+        if (biGetApprKeyAndRef(KeyNr, RelPos, Scale, UserKey, UserDatRef) > 0)
+            pushEngineError(KeyNr, 0, 1);
+    });
 }
 
 int32_t IFDriver::IFDUsedRecs()
 {
-    int32_t r = -1;
-    if (InitFunction(0x3036) && biUsedRecs(r) > 0) {
-        pushEngineError(0, 0, 1);
-        r = -1;
-    }
-    ExitFunction(false);
-    return r;
+    return checkedQueryInFrame<int32_t>(0x3036, 0, 0, -1,
+                                        [&](int32_t &r) { return biUsedRecs(r) > 0; });
 }
 
 int32_t IFDriver::IFDFreeRecs()
 {
-    int32_t r = -1;
-    if (InitFunction(0x3037) && biFreeRecs(r) > 0) {
-        pushEngineError(0, 0, 1);
-        r = -1;
-    }
-    ExitFunction(false);
-    return r;
+    return checkedQueryInFrame<int32_t>(0x3037, 0, 0, -1,
+                                        [&](int32_t &r) { return biFreeRecs(r) > 0; });
 }
 
 int32_t IFDriver::IFDUsedKeys(uint16_t KeyNr)
 {
-    int32_t r = -1;
-    if (InitFunction(0x307b) && biUsedKeys(r, KeyNr) > 0) {
-        pushEngineError(KeyNr, 0, 1);
-        r = -1;
-    }
-    ExitFunction(false);
-    return r;
+    return checkedQueryInFrame<int32_t>(0x307b, KeyNr, 0, -1,
+                                        [&](int32_t &r) { return biUsedKeys(r, KeyNr) > 0; });
 }
 
 int32_t IFDriver::IFDFileLen()
 {
-    int32_t r = -1;
-    if (InitFunction(0x3054) && biFileLen(r) > 0) {
-        pushEngineError(0, 0, 1);
-        r = -1;
-    }
-    ExitFunction(false);
-    return r;
+    return checkedQueryInFrame<int32_t>(0x3054, 0, 0, -1,
+                                        [&](int32_t &r) { return biFileLen(r) > 0; });
 }
 
 void IFDriver::IFDGetRecByRefNr(int32_t RefNr)
 {
-    if (InitFunction(0x4008))
-        readSlot(RefNr, 1);
-    ExitFunction(true);
+    inFrame(0x4008, true, [&] { readSlot(RefNr, 1); });
 }
 
 void IFDriver::IFDNextRec(uint16_t KeyNr)
 {
-    if (InitFunction(0x4009))
-        NextPrim(KeyNr);
-    ExitFunction(true);
+    inFrame(0x4009, true, [&] { NextPrim(KeyNr); });
 }
 
 void IFDriver::IFDPrevRec(uint16_t KeyNr)
 {
-    if (InitFunction(0x400a))
-        PrevPrim(KeyNr);
-    ExitFunction(true);
+    inFrame(0x400a, true, [&] { PrevPrim(KeyNr); });
 }
 
 void IFDriver::IFDSearchRec(uint16_t KeyNr, const QByteArray &UserKey)
 {
-    if (InitFunction(0x4010))
-        SearchPrim(KeyNr, UserKey);
-    ExitFunction(true);
+    inFrame(0x4010, true, [&] { SearchPrim(KeyNr, UserKey); });
 }
 
 void IFDriver::IFDFindRec(uint16_t KeyNr, const QByteArray &UserKey)
 {
-    if (InitFunction(0x4012))
-        FindPrim(KeyNr, UserKey);
-    ExitFunction(true);
+    inFrame(0x4012, true, [&] { FindPrim(KeyNr, UserKey); });
 }
 
 void IFDriver::IFDFindKeyAndRefRec(uint16_t KeyNr, int32_t UserRef, const QByteArray &UserKey,
                                    int32_t NotFoundSearchDirection)
 {
-    if (InitFunction(0x4013))
-        FindKeyAndRefRecPrim(KeyNr, UserRef, UserKey, NotFoundSearchDirection);
-    ExitFunction(true);
+    inFrame(0x4013, true,
+            [&] { FindKeyAndRefRecPrim(KeyNr, UserRef, UserKey, NotFoundSearchDirection); });
 }
 
 void IFDriver::IFDSearchKeyAndRefRec(uint16_t KeyNr, int32_t UserRef, const QByteArray &UserKey)
 {
-    if (InitFunction(0x4014))
-        SearchKeyAndRefRecPrim(KeyNr, UserRef, UserKey);
-    ExitFunction(true);
+    inFrame(0x4014, true, [&] { SearchKeyAndRefRecPrim(KeyNr, UserRef, UserKey); });
 }
 
 void IFDriver::IFDNextDiffRec(uint16_t KeyNr, const QByteArray &UserKey)
 {
-    if (InitFunction(0x4015))
-        NextDiffPrim(KeyNr, UserKey);
-    ExitFunction(true);
+    inFrame(0x4015, true, [&] { NextDiffPrim(KeyNr, UserKey); });
 }
 
 void IFDriver::IFDPrevDiffRec(uint16_t KeyNr, const QByteArray &UserKey)
 {
-    if (InitFunction(0x4016))
-        PrevDiffPrim(KeyNr, UserKey);
-    ExitFunction(true);
+    inFrame(0x4016, true, [&] { PrevDiffPrim(KeyNr, UserKey); });
 }
 
 void IFDriver::IFDFirstRec(uint16_t KeyNr)
 {
-    if (InitFunction(0x401b))
-        FirstRecPrim(KeyNr);
-    ExitFunction(true);
+    inFrame(0x401b, true, [&] { FirstRecPrim(KeyNr); });
 }
 
 void IFDriver::IFDLastRec(uint16_t KeyNr)
 {
-    if (InitFunction(0x401c))
-        LastRecPrim(KeyNr);
-    ExitFunction(true);
+    inFrame(0x401c, true, [&] { LastRecPrim(KeyNr); });
 }
 
 void IFDriver::IFDGetFirstSequRec()
 {
-    if (InitFunction(0x4055))
-        GetFirstSequRecPrim();
-    ExitFunction(true);
+    inFrame(0x4055, true, [&] { GetFirstSequRecPrim(); });
 }
 
 void IFDriver::IFDGetLastSequRec()
 {
-    if (InitFunction(0x4056))
-        GetLastSequRecPrim();
-    ExitFunction(true);
+    inFrame(0x4056, true, [&] { GetLastSequRecPrim(); });
 }
 
 void IFDriver::IFDGetPrevSequRec()
 {
-    if (InitFunction(0x4057))
-        GetPrevSequRecPrim();
-    ExitFunction(true);
+    inFrame(0x4057, true, [&] { GetPrevSequRecPrim(); });
 }
 
 void IFDriver::IFDGetNextSequRec()
 {
-    if (InitFunction(0x4058))
-        GetNextSequRecPrim();
-    ExitFunction(true);
+    inFrame(0x4058, true, [&] { GetNextSequRecPrim(); });
 }
 
 void IFDriver::IFDGetSequRec(int32_t RefNr, int32_t NFSD)
 {
-    if (InitFunction(0x4059))
-        GetSequRecPrim(RefNr, NFSD);
-    ExitFunction(true);
+    inFrame(0x4059, true, [&] { GetSequRecPrim(RefNr, NFSD); });
 }
 
 void IFDriver::IFDRestoreDriverStatus(DStat &DS, IFDStatusRestoreOption SR)
 {
-    if (InitFunction(0x4047))
-        RestoreDriverStatusPrim(DS, SR);
-    ExitFunction(true);
+    inFrame(0x4047, true, [&] { RestoreDriverStatusPrim(DS, SR); });
 }
 
 } // namespace qdisam

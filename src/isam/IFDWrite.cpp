@@ -13,6 +13,22 @@
 
 namespace qdisam {
 
+namespace {
+
+// A key missing on delete is no failure: it is noted for the debug stack and the status
+// cleared. True when that was the failure.
+bool deleteKeyNotFoundNoted()
+{
+    if (IsamErrorNr != ErrDeleteKeyNotFound)
+        return false;
+    if (DebugStack *s = activeDebugStack())
+        s->PosErrorDelKey = true;
+    IsamClearStatus();
+    return true;
+}
+
+} // namespace
+
 using intern::cut;
 
 bool IFDriver::KeyChanged(uint16_t KeyNr)
@@ -282,12 +298,8 @@ void IFDriver::DeletePrim(IFDPositions Position)
             removed.push_back(k);
             continue;
         }
-        if (IsamErrorNr == ErrDeleteKeyNotFound) {
-            if (DebugStack *s = activeDebugStack())
-                s->PosErrorDelKey = true;
-            IsamClearStatus();
+        if (deleteKeyNotFoundNoted())
             continue;
-        }
         pushEngineError(k, WorkRefNr, 5);
         // The record stays: its keys go back in.
         for (uint16_t j : removed) {
@@ -365,12 +377,8 @@ void IFDriver::DeleteKeyPrim(uint16_t KeyNr, int32_t UserDatRef, const QByteArra
     int32_t ref = UserDatRef;
     if (biDeleteKey(KeyNr, ref, key) == 0)
         return;
-    if (IsamErrorNr == ErrDeleteKeyNotFound) {
-        if (DebugStack *s = activeDebugStack())
-            s->PosErrorDelKey = true;
-        IsamClearStatus();
+    if (deleteKeyNotFoundNoted())
         return;
-    }
     pushEngineError(KeyNr, UserDatRef, 176);
 }
 
@@ -432,29 +440,24 @@ void IFDriver::IFDChangeKey(uint16_t KeyNr, int32_t UserDatRef, const QByteArray
 void IFDriver::IFDCreateAutoKey(uint16_t KeyNr, const QByteArray &MainLink, int32_t *AutoKey,
                                 int32_t InitValue, int32_t IncValue)
 {
-    if (InitFunction(0x300c)) {
+    inFrame(0x300c, false, [&] {
         if (InitValue <= 0)
             pushError(ErrInitValueNotPositive, KeyNr, 0, 1);
         else if (IncValue <= 0)
             pushError(ErrIncValueNotPositive, KeyNr, 0, 2);
         else
             CreateAKPrim(KeyNr, MainLink, AutoKey, InitValue, IncValue);
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDAddRec()
 {
-    if (InitFunction(0x400e))
-        AddPrim();
-    ExitFunction(false);
+    inFrame(0x400e, false, [&] { AddPrim(); });
 }
 
 void IFDriver::IFDChangeRec()
 {
-    if (InitFunction(0x4007))
-        ChangePrim();
-    ExitFunction(false);
+    inFrame(0x4007, false, [&] { ChangePrim(); });
 }
 
 void IFDriver::IFDDeleteRec(IFDPositions Position)

@@ -275,7 +275,7 @@ bool IFDriver::Destroy()
 
 void IFDriver::IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey)
 {
-    if (InitFunction(0x1029)) {
+    inFrame(0x1029, false, [&] {
         if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
             pushError(ErrKeyNrTooHigh, PKeyNr, 0, 1);
         else if (PKeyLen > IFDMaxKeyLen)
@@ -292,19 +292,17 @@ void IFDriver::IFDDefineKey(uint16_t PKeyNr, uint16_t PKeyLen, bool PAllowDupKey
             d.Increment = 1;
             d.KeyNamePtr.reset();
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDSetKeyName(uint16_t PKeyNr, const QByteArray &PKeyName)
 {
-    if (InitFunction(0x1087)) {
+    inFrame(0x1087, false, [&] {
         if (PKeyNr < 1 || PKeyNr > NrOfKeys || !KeyDescr)
             pushError(ErrKeyNrTooHigh, PKeyNr, 0, 1);
         else
             KeyDescr[PKeyNr - 1].KeyNamePtr = std::make_unique<QByteArray>(PKeyName.left(255));
-    }
-    ExitFunction(false);
+    });
 }
 
 QByteArray IFDriver::IFDGetKeyName(uint16_t PKeyNr)
@@ -322,21 +320,17 @@ QByteArray IFDriver::IFDGetKeyName(uint16_t PKeyNr)
 
 void IFDriver::IFDSetReXUserProc(ReXUserProc IDReXUserProc)
 {
-    if (InitFunction(0x1066))
-        ProcReXUser = std::move(IDReXUserProc);
-    ExitFunction(false);
+    inFrame(0x1066, false, [&] { ProcReXUser = std::move(IDReXUserProc); });
 }
 
 void IFDriver::IFDNoReXUserProc()
 {
-    if (InitFunction(0x1067))
-        ProcReXUser = nullptr;
-    ExitFunction(false);
+    inFrame(0x1067, false, [&] { ProcReXUser = nullptr; });
 }
 
 void IFDriver::IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t IncValue)
 {
-    if (InitFunction(0x105b)) {
+    inFrame(0x105b, false, [&] {
         if (!KeyValid(AutoKeyNr))
             pushError(ErrKeyNrTooHigh, AutoKeyNr, 0, 1);
         else if (!KeyDescr[AutoKeyNr - 1].AutoKey)
@@ -349,13 +343,12 @@ void IFDriver::IFDSetAutoValues(uint16_t AutoKeyNr, int32_t InitValue, int32_t I
             KeyDescr[AutoKeyNr - 1].Initial = InitValue;
             KeyDescr[AutoKeyNr - 1].Increment = IncValue;
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDSetActiveKeyNr(uint16_t KeyNr)
 {
-    if (InitFunction(0x1068)) {
+    inFrame(0x1068, false, [&] {
         if (KeyNr > NrOfKeys) {
             pushError(ErrKeyNrTooHigh, KeyNr, 0, 1);
         } else {
@@ -363,24 +356,17 @@ void IFDriver::IFDSetActiveKeyNr(uint16_t KeyNr)
             LastUserKey.clear();
             LastKeyRef = 0;
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 uint16_t IFDriver::IFDGetActiveKeyNr()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x1076))
-        r = ActiveKeyNr;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint16_t>(0x1076, 0, [&] { return ActiveKeyNr; });
 }
 
 void IFDriver::IFDSetUserCompare(BufferCompareFunc ProcCompare)
 {
-    if (InitFunction(0x102d))
-        ProcCompBuffers = std::move(ProcCompare);
-    ExitFunction(false);
+    inFrame(0x102d, false, [&] { ProcCompBuffers = std::move(ProcCompare); });
 }
 
 void IFDriver::IFDResetUserCompare()
@@ -394,33 +380,29 @@ void IFDriver::IFDResetUserCompare()
 
 void IFDriver::IFDSetRetries(uint16_t NrOfRetries)
 {
-    if (InitFunction(0x102f))
-        Retries = NrOfRetries;
-    ExitFunction(false);
+    inFrame(0x102f, false, [&] { Retries = NrOfRetries; });
 }
 
 void IFDriver::IFDSetLockRetries(uint16_t IDNrRetries, FuncUserYesNo IDUserAnswer)
 {
-    if (InitFunction(0x1049)) {
+    inFrame(0x1049, false, [&] {
         Retries = IDNrRetries;
         userAnswer_ = std::move(IDUserAnswer);
         FuncYesNoRequest = guarded(userAnswer_);
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDGetLockRetries(uint16_t &IDNrRetries, FuncUserYesNo &IDUserAnswer)
 {
-    if (InitFunction(0x104a)) {
+    inFrame(0x104a, false, [&] {
         IDNrRetries = Retries;
         IDUserAnswer = userAnswer_;
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDSetReadOnlyMode(bool IDReadOnly, bool IDAllReadOnly)
 {
-    if (InitFunction(0x107f)) {
+    inFrame(0x107f, false, [&] {
         if (LockIsLeft()) {
             pushError(ErrReadOnlySwitchLocked, 0, 0, 1);
         } else {
@@ -430,140 +412,97 @@ void IFDriver::IFDSetReadOnlyMode(bool IDReadOnly, bool IDAllReadOnly)
                 ReadOnly = IDReadOnly || IDAllReadOnly;
             }
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 void IFDriver::IFDSetActBuffersOnDataChange(bool on)
 {
-    if (InitFunction(0x1069))
-        ActBuffersOnDataChange = on;
-    ExitFunction(false);
+    inFrame(0x1069, false, [&] { ActBuffersOnDataChange = on; });
 }
 
 bool IFDriver::IFDGetActBuffersOnDataChange()
 {
-    bool r = false;
-    if (InitFunction(0x106a))
-        r = ActBuffersOnDataChange;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x106a, false, [&] { return ActBuffersOnDataChange; });
 }
 
 void IFDriver::IFDSetFlushAfterWrite_(bool FlushMode)
 {
-    if (InitFunction(0x106c))
-        FlushAfterWrite = FlushMode;
-    ExitFunction(false);
+    inFrame(0x106c, false, [&] { FlushAfterWrite = FlushMode; });
 }
 
 bool IFDriver::IFDGetFlushAfterWrite_()
 {
-    bool r = false;
-    if (InitFunction(0x106d))
-        r = FlushAfterWrite;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<bool>(0x106d, false, [&] { return FlushAfterWrite; });
 }
 
 // ---- Buffers and position ------------------------------------------------------------------
 
 uint8_t *IFDriver::IFDGetWorkBufferAddress()
 {
-    uint8_t *r = nullptr;
-    if (InitFunction(0x105a))
-        r = WorkBuffer;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint8_t *>(0x105a, nullptr, [&] { return WorkBuffer; });
 }
 
 uint8_t *IFDriver::IFDGetTempBufferAddress()
 {
-    uint8_t *r = nullptr;
-    if (InitFunction(0x103d))
-        r = TempBuffer;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint8_t *>(0x103d, nullptr, [&] { return TempBuffer; });
 }
 
 uint8_t *IFDriver::IFDGetSaveBufferAddress()
 {
-    uint8_t *r = nullptr;
-    if (InitFunction(0x105c))
-        r = SaveBuffer;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint8_t *>(0x105c, nullptr, [&] { return SaveBuffer; });
 }
 
 uint16_t IFDriver::IFDGetTempLen()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x104d))
-        r = TempLen;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint16_t>(0x104d, 0, [&] { return TempLen; });
 }
 
 uint16_t IFDriver::IFDGetSaveLen()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x105d))
-        r = SaveLen;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint16_t>(0x105d, 0, [&] { return SaveLen; });
 }
 
 uint16_t IFDriver::IFDGetWorkLen()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x1032))
-        r = WorkLen;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<uint16_t>(0x1032, 0, [&] { return WorkLen; });
 }
 
 int32_t IFDriver::IFDGetWorkRefNr()
 {
-    int32_t r = -1;
-    if (InitFunction(0x103e))
-        r = WorkRefNr;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<int32_t>(0x103e, -1, [&] { return WorkRefNr; });
 }
 
 void IFDriver::IFDSetReadWorkLen(uint16_t Len)
 {
-    if (InitFunction(0x104b) && VarRec) {
-        if (Len < 4)
-            pushError(ErrReadLenTooShort, 0, 0, 1);
-        else
-            ReadWorkLen = Len;
-    }
-    ExitFunction(false);
+    inFrame(0x104b, false, [&] {
+        if (VarRec) {
+            if (Len < 4)
+                pushError(ErrReadLenTooShort, 0, 0, 1);
+            else
+                ReadWorkLen = Len;
+        }
+    });
 }
 
 void IFDriver::IFDSetWriteWorkLen(uint16_t Len)
 {
-    if (InitFunction(0x1033) && VarRec) {
-        if (Len > BufferSize) {
-            pushError(ErrWriteLenTooLong, 0, 0, 1);
-        } else if (Len <= 4) {
-            pushError(ErrWriteLenTooShort, 0, 0, 2);
-        } else {
-            WriteWorkLen = Len;
-            WorkLen = Len;
+    inFrame(0x1033, false, [&] {
+        if (VarRec) {
+            if (Len > BufferSize) {
+                pushError(ErrWriteLenTooLong, 0, 0, 1);
+            } else if (Len <= 4) {
+                pushError(ErrWriteLenTooShort, 0, 0, 2);
+            } else {
+                WriteWorkLen = Len;
+                WorkLen = Len;
+            }
         }
-    }
-    ExitFunction(false);
+    });
 }
 
 QByteArray IFDriver::IFDGetDriverName()
 {
-    QByteArray r;
-    if (InitFunction(0x1064))
-        r = DriverName;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<QByteArray>(0x1064, {}, [&] { return DriverName; });
 }
 
 QByteArray IFDriver::IFDGetLastUserKey()
@@ -577,161 +516,130 @@ QByteArray IFDriver::IFDGetLastUserKey()
 
 int32_t IFDriver::IFDGetLastKeyRef()
 {
-    int32_t r = -1;
-    if (InitFunction(0x1031))
-        r = LastKeyRef;
-    ExitFunction(false);
-    return r;
+    return queryInFrame<int32_t>(0x1031, -1, [&] { return LastKeyRef; });
 }
 
 QByteArray IFDriver::IFDBuildKeyWithNumber(uint16_t KeyNr)
 {
-    QByteArray r;
-    if (InitFunction(0x103f))
-        r = BuildKey(WorkBuffer, KeyNr).left(IFDMaxKeyLen);
-    ExitFunction(false);
-    return r;
+    return queryInFrame<QByteArray>(0x103f, {},
+                                    [&] { return BuildKey(WorkBuffer, KeyNr).left(IFDMaxKeyLen); });
 }
 
 void IFDriver::IFDRestoreWorkBuffer()
 {
-    if (InitFunction(0x1038))
-        RestoreWorkBuffer();
-    ExitFunction(false);
+    inFrame(0x1038, false, [&] { RestoreWorkBuffer(); });
 }
 
 void IFDriver::IFDClearWorkBuffer()
 {
-    if (InitFunction(0x1034))
-        std::memset(WorkBuffer, 0, BufferSize);
-    ExitFunction(false);
+    inFrame(0x1034, false, [&] { std::memset(WorkBuffer, 0, BufferSize); });
 }
 
 void IFDriver::IFDClearWorkBufferUnused()
 {
-    if (InitFunction(0x1035) && WorkLen < BufferSize)
-        std::memset(WorkBuffer + WorkLen, 0, BufferSize - WorkLen);
-    ExitFunction(false);
+    inFrame(0x1035, false, [&] {
+        if (WorkLen < BufferSize)
+            std::memset(WorkBuffer + WorkLen, 0, BufferSize - WorkLen);
+    });
 }
 
 void IFDriver::IFDSaveDriverStatus(uint16_t KeyNr, DStat &DS)
 {
-    if (InitFunction(0x1046))
-        SaveDriverStatusPrim(KeyNr, DS);
-    ExitFunction(false);
+    inFrame(0x1046, false, [&] { SaveDriverStatusPrim(KeyNr, DS); });
 }
 
 // ---- Locks ---------------------------------------------------------------------------------
 
 void IFDriver::IFDLockRec(int32_t Rec)
 {
-    if (InitFunction(0x2001) && biLockRec(Rec) > 0)
-        pushEngineError(0, Rec, 1);
-    ExitFunction(false);
+    inFrame(0x2001, false, [&] {
+        if (biLockRec(Rec) > 0)
+            pushEngineError(0, Rec, 1);
+    });
 }
 
 void IFDriver::IFDUnlockRec(int32_t Rec)
 {
-    if (InitFunction(0x2002) && biUnLockRec(Rec) > 0)
-        pushEngineError(0, Rec, 1);
-    ExitFunction(false);
+    inFrame(0x2002, false, [&] {
+        if (biUnLockRec(Rec) > 0)
+            pushEngineError(0, Rec, 1);
+    });
 }
 
 void IFDriver::IFDUnLockAllRecs()
 {
-    if (InitFunction(0x2085) && biUnLockAllRecs() > 0)
-        pushEngineError(0, 0, 1);
-    ExitFunction(false);
+    inFrame(0x2085, false, [&] {
+        if (biUnLockAllRecs() > 0)
+            pushEngineError(0, 0, 1);
+    });
 }
 
 void IFDriver::IFDLockFileBlock()
 {
-    if (InitFunction(0x2003) && lockTableRepairing() > 0)
-        pushEngineError(0, 0, 1);
-    ExitFunction(false);
+    inFrame(0x2003, false, [&] {
+        if (lockTableRepairing() > 0)
+            pushEngineError(0, 0, 1);
+    });
 }
 
 void IFDriver::IFDReadLockFileBlock()
 {
-    if (InitFunction(0x2004) && biReadLockFileBlock() > 0)
-        pushEngineError(0, 0, 1);
-    ExitFunction(false);
+    inFrame(0x2004, false, [&] {
+        if (biReadLockFileBlock() > 0)
+            pushEngineError(0, 0, 1);
+    });
 }
 
 void IFDriver::IFDUnLockFileBlock()
 {
-    if (InitFunction(0x2005) && biUnLockFileBlock() > 0)
-        pushEngineError(0, 0, 1);
-    ExitFunction(false);
+    inFrame(0x2005, false, [&] {
+        if (biUnLockFileBlock() > 0)
+            pushEngineError(0, 0, 1);
+    });
 }
 
 // ---- Files ---------------------------------------------------------------------------------
 
 void IFDriver::IFDRebuildIndex()
 {
-    if (InitFunction(0x1018)) {
+    inFrame(0x1018, false, [&] {
         if (ReadOnly)
             pushError(ErrRebuildReadOnly, 0, 0, 1);
         else
             RebuildPrim();
-    }
-    ExitFunction(false);
+    });
 }
 
 int32_t IFDriver::IFDMinimumDatKeys(int32_t Space)
 {
-    int32_t r = -1;
-    if (InitFunction(0x2061)) {
+    return checkedQueryInFrame<int32_t>(0x2061, 0, 0, -1, [&](int32_t &r) {
         r = biMinimumDatKeys(Space, false);
-        if (!IsamSuccess) {
-            pushEngineError(0, 0, 1);
-            r = -1;
-        }
-    }
-    ExitFunction(false);
-    return r;
+        return !IsamSuccess;
+    });
 }
 
 int32_t IFDriver::IFDKeyRecordSize()
 {
-    int32_t r = -1;
-    if (InitFunction(0x2062)) {
+    return checkedQueryInFrame<int32_t>(0x2062, 0, 0, -1, [&](int32_t &r) {
         r = biKeyRecordSize(false);
-        if (!IsamSuccess) {
-            pushEngineError(0, 0, 1);
-            r = -1;
-        }
-    }
-    ExitFunction(false);
-    return r;
+        return !IsamSuccess;
+    });
 }
 
 int32_t IFDriver::IFDDatRecordSize()
 {
-    int32_t r = -1;
-    if (InitFunction(0x2063)) {
+    return checkedQueryInFrame<int32_t>(0x2063, 0, 0, -1, [&](int32_t &r) {
         r = biDatRecordSize(false);
-        if (!IsamSuccess) {
-            pushEngineError(0, 0, 1);
-            r = -1;
-        }
-    }
-    ExitFunction(false);
-    return r;
+        return !IsamSuccess;
+    });
 }
 
 uint16_t IFDriver::IFDGetInternalDialogID()
 {
-    uint16_t r = 0;
-    if (InitFunction(0x2086)) {
+    return checkedQueryInFrame<uint16_t>(0x2086, 0, 0, 0, [&](uint16_t &r) {
         r = uint16_t(biGetInternalDialogID());
-        if (!IsamSuccess) {
-            pushEngineError(0, 0, 1);
-            r = 0;
-        }
-    }
-    ExitFunction(false);
-    return r;
+        return !IsamSuccess;
+    });
 }
 
 void IFDriver::IFDOpenFile()
@@ -742,23 +650,17 @@ void IFDriver::IFDOpenFile()
 
 void IFDriver::IFDCloseFile()
 {
-    if (InitFunction(0x101a))
-        CloseFilePrim(nullptr);
-    ExitFunction(false);
+    inFrame(0x101a, false, [&] { CloseFilePrim(nullptr); });
 }
 
 void IFDriver::IFDCreateFile()
 {
-    if (InitFunction(0x1017))
-        CreateFilePrim();
-    ExitFunction(false);
+    inFrame(0x1017, false, [&] { CreateFilePrim(); });
 }
 
 void IFDriver::IFDDeleteFile()
 {
-    if (InitFunction(0x1052))
-        DeleteFilePrim();
-    ExitFunction(false);
+    inFrame(0x1052, false, [&] { DeleteFilePrim(); });
 }
 
 } // namespace qdisam

@@ -276,7 +276,42 @@ private:
     void leaveRead(int32_t lock, int32_t subNr);
     template <typename Op> void keyedRead(uint16_t keyNr, uint16_t subFunction, Op op);
     template <typename Op> void keyOnly(uint16_t keyNr, int32_t subNr, Op op);
+    // A key-only step in its call frame over the caller's key, cut to the key length first.
+    template <typename Op>
+    void keyStep(uint16_t number, uint16_t keyNr, QByteArray &userKey, Op op);
     template <typename Op> void keyWriteLocked(int32_t subNr, Op op);
+    // An operation in its call frame: op runs when the frame lets it; linkReq as ExitFunction.
+    template <typename Op> void inFrame(uint16_t number, bool linkReq, Op op)
+    {
+        if (InitFunction(number))
+            op();
+        ExitFunction(linkReq);
+    }
+    // A query in its call frame: op's answer, none when the frame refuses it.
+    template <typename T, typename Op> T queryInFrame(uint16_t number, T none, Op op)
+    {
+        T r = none;
+        if (InitFunction(number))
+            r = op();
+        ExitFunction(false);
+        return r;
+    }
+    // A query in its call frame whose engine operation answers through r and tells whether it
+    // failed; a failure is reported for keyNr and refNr and answers none.
+    template <typename T, typename Op>
+    T checkedQueryInFrame(uint16_t number, uint16_t keyNr, int32_t refNr, T none, Op failed)
+    {
+        T r = none;
+        if (InitFunction(number) && failed(r)) {
+            pushEngineError(keyNr, refNr, 1);
+            r = none;
+        }
+        ExitFunction(false);
+        return r;
+    }
+    // A field of the description of the relation to RelationDPtr; 0 without one.
+    template <typename T>
+    T relationField(uint16_t number, IFDriverPtr RelationDPtr, T RelationDescr::*field);
     void stepPrim(uint16_t KeyNr, bool forward);
     void readSlot(int32_t RefNr, int32_t subNr);
     void undoChangedKeys(int count);

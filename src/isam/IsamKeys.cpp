@@ -78,6 +78,14 @@ bool fetch(FileBlock &b, int k, int32_t page, PageBuffer *&p)
     return true;
 }
 
+// The page of a descent at depth; a descent deeper than a path holds means a damaged tree.
+bool fetchLevel(FileBlock &b, int k, int32_t page, int depth, PageBuffer *&p)
+{
+    if (depth >= IsamPathDepth)
+        return treeDamaged();
+    return fetch(b, k, page, p);
+}
+
 void deliver(const PageItem &item, int32_t &ref, uint8_t *key)
 {
     ref = item.refNr;
@@ -261,17 +269,35 @@ bool deliverPath(FileBlock &b, int k, int32_t &ref, uint8_t *key)
     return true;
 }
 
+// Makes a stale path valid again by searching the last delivered entry; Found when the path
+// was valid already (or empty).
+Search revalidatePath(FileBlock &b, int k, int32_t ref, const uint8_t *key, int noPathError)
+{
+    HeaderState &h = b.header(k);
+    if (h.pathDepth == 0)
+        h.pathValid = true;
+    if (h.pathValid)
+        return Search::Found;
+    if (!h.reFind) {
+        isamFailed(noPathError);
+        return Search::Failed;
+    }
+    return searchPath(b, k, key, ref, nullptr);
+}
+
+// Leaves the index without a path and fails with the status of its end.
+bool pathAtEnd(HeaderState &h, int status)
+{
+    h.pathDepth = 0;
+    h.pathValid = true;
+    return isamFailed(status);
+}
+
 bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
 {
     HeaderState &h = b.header(k);
-    if (h.pathDepth == 0) {
-        h.pathValid = true;
-    } else if (!h.pathValid) {
-        if (!h.reFind)
-            return isamFailed(ErrNextWithoutPath);
-        if (searchPath(b, k, key, ref, nullptr) == Search::Failed)
-            return false;
-    }
+    if (revalidatePath(b, k, ref, key, ErrNextWithoutPath) == Search::Failed)
+        return false;
     int32_t page = h.root;
     PageBuffer *p = nullptr;
     if (h.pathDepth > 0) {
@@ -304,28 +330,20 @@ bool stepNext(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         h.pathValid = true;
         return true;
     }
-    h.pathDepth = 0;
-    h.pathValid = true;
-    return isamFailed(ErrEndOfIndex);
+    return pathAtEnd(h, ErrEndOfIndex);
 }
 
 bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
 {
     HeaderState &h = b.header(k);
-    if (h.pathDepth == 0) {
-        h.pathValid = true;
-    } else if (!h.pathValid) {
-        if (!h.reFind)
-            return isamFailed(ErrPrevWithoutPath);
-        const Search s = searchPath(b, k, key, ref, nullptr);
-        if (s == Search::Failed)
-            return false;
-        if (s == Search::NotFound) {
-            // The entry is gone: the greatest one below it.
-            if (h.pathDepth > 0)
-                return deliverPath(b, k, ref, key);
-            return isamFailed(ErrBeginningOfIndex);
-        }
+    const Search s = revalidatePath(b, k, ref, key, ErrPrevWithoutPath);
+    if (s == Search::Failed)
+        return false;
+    if (s == Search::NotFound) {
+        // The entry is gone: the greatest one below it.
+        if (h.pathDepth > 0)
+            return deliverPath(b, k, ref, key);
+        return isamFailed(ErrBeginningOfIndex);
     }
     int32_t page = h.root;
     PageBuffer *p = nullptr;
@@ -347,9 +365,7 @@ bool stepPrev(FileBlock &b, int k, int32_t &ref, uint8_t *key)
         --h.pathDepth;
     if (h.pathDepth > 0 && h.path[h.pathDepth - 1].item > 0)
         return deliverPath(b, k, ref, key);
-    h.pathDepth = 0;
-    h.pathValid = true;
-    return isamFailed(ErrBeginningOfIndex);
+    return pathAtEnd(h, ErrBeginningOfIndex);
 }
 
 // The first entry >= (key, ref); false with status 10250 when there is none.
@@ -475,9 +491,7 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
     int32_t page = h.root;
     while (page != 0) {
         PageBuffer *p = nullptr;
-        if (depth >= IsamPathDepth)
-            return treeDamaged();
-        if (!fetch(b, k, page, p))
+        if (!fetchLevel(b, k, page, depth, p))
             return false;
         int hi = 0, mid = 0;
         if (searchPage(*p, h, key, ref, hi, mid))
@@ -664,9 +678,7 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
     int32_t page = h.root;
     while (page != 0) {
         PageBuffer *p = nullptr;
-        if (depth >= IsamPathDepth)
-            return treeDamaged();
-        if (!fetch(b, k, page, p))
+        if (!fetchLevel(b, k, page, depth, p))
             return false;
         int hi = 0, mid = 0;
         if (searchPage(*p, h, key, ref, hi, mid)) {
@@ -680,9 +692,7 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
             lv[depth++] = {page, mid - 1};
             page = childAt(*p, mid - 1);
             while (page != 0) {
-                if (depth >= IsamPathDepth)
-                    return treeDamaged();
-                if (!fetch(b, k, page, p))
+                if (!fetchLevel(b, k, page, depth, p))
                     return false;
                 lv[depth++] = {page, p->count};
                 page = childAt(*p, p->count);
@@ -901,11 +911,8 @@ bool IsamNextDiffKey(FileBlock *block, int keyNr, int32_t &refNr, QByteArray &ke
                     break;
                 --i;
             }
-            if (i < 1) {
-                h.pathDepth = 0;
-                h.pathValid = true;
-                return isamFailed(ErrNoGreaterKey);
-            }
+            if (i < 1)
+                return pathAtEnd(h, ErrNoGreaterKey);
         }
         if (!searchKey(b, keyNr, refNr, k))
             return notFoundOrEnd() ? isamFailed(ErrNoGreaterKey) : false;

@@ -77,6 +77,33 @@ bool allocateOrFail(std::vector<uint8_t> &v, size_t n)
     return true;
 }
 
+enum class VarRead { Record, End, Failed };
+
+// Reads the next record of a variable-record chain into buf, passing over damaged chains and
+// short reads. A record longer than size grows buf to its length (grow then grows what goes
+// with it) and is read again.
+template <typename Grow>
+VarRead nextVarRec(IsamFile &file, int32_t slotLen, int32_t &slot, std::vector<uint8_t> &buf,
+                   int32_t &size, int32_t &length, Grow grow)
+{
+    for (;;) {
+        bool fits = false;
+        if (!BufReadVarRec(file, slotLen, slot, buf.data(), size, fits, length)) {
+            if (IsamErrorNr != ErrVarRecChainDamaged && IsamErrorNr != ErrShortRead)
+                return VarRead::Failed;
+            IsamClearStatus();
+            continue;
+        }
+        if (length == 0)
+            return VarRead::End;
+        if (fits)
+            return VarRead::Record;
+        size = length;
+        if (!allocateOrFail(buf, size_t(size)) || !grow())
+            return VarRead::Failed;
+    }
+}
+
 // ---- Names ---------------------------------------------------------------------------------
 
 struct Names
@@ -432,27 +459,16 @@ bool ReorgFileBlock(const QByteArray &name, int32_t newLen, int32_t oldLen, bool
                 return undo();
         }
     } else {
-        int32_t slot = 0;
+        int32_t slot = 0, length = 0;
+        const auto growNew = [&]() {
+            newSize = newSizeFor(oldSize, extra);
+            return allocateOrFail(newRec, size_t(std::max(newSize, 1)));
+        };
         for (;;) {
-            bool fits = false;
-            int32_t length = 0;
-            if (!BufReadVarRec(save, oldLen, slot, oldRec.data(), oldSize, fits, length)) {
-                if (IsamErrorNr != ErrVarRecChainDamaged && IsamErrorNr != ErrShortRead)
-                    return undo();
-                IsamClearStatus();
-                continue;
-            }
-            if (length == 0)
+            const VarRead r = nextVarRec(save, oldLen, slot, oldRec, oldSize, length, growNew);
+            if (r == VarRead::End)
                 break;
-            if (!fits) {
-                oldSize = length;
-                newSize = newSizeFor(oldSize, extra);
-                if (!allocateOrFail(oldRec, size_t(oldSize)) ||
-                    !allocateOrFail(newRec, size_t(std::max(newSize, 1))))
-                    return undo();
-                continue;
-            }
-            if (!carryOver(length, true))
+            if (r == VarRead::Failed || !carryOver(length, true))
                 return undo();
         }
     }
@@ -618,21 +634,12 @@ bool ReIndexFileBlock(const QByteArray &name, int nrOfKeys, const IsamKeyDescs &
                 if (!BufReadAt(block->datFile, int32_t(int64_t(s) * slotLen), slotLen, rec.data()))
                     return undo();
             } else {
-                bool fits = false;
-                if (!BufReadVarRec(block->datFile, slotLen, slot, rec.data(), size, fits, length)) {
-                    if (IsamErrorNr != ErrVarRecChainDamaged && IsamErrorNr != ErrShortRead)
-                        return undo();
-                    IsamClearStatus();
-                    continue;
-                }
-                if (length == 0)
+                const VarRead r = nextVarRec(block->datFile, slotLen, slot, rec, size, length,
+                                             [] { return true; });
+                if (r == VarRead::End)
                     break;
-                if (!fits) {
-                    size = length;
-                    if (!allocateOrFail(rec, size_t(size)))
-                        return undo();
-                    continue;
-                }
+                if (r == VarRead::Failed)
+                    return undo();
                 s = slot;
             }
             ++read;

@@ -380,36 +380,36 @@ uint8_t *TdbPrefixBase::neuBytes()
     return const_cast<uint8_t *>(static_cast<const TdbPrefixBase *>(this)->neuBytes());
 }
 
-const uint8_t *TdbPrefixBase::neuBytes() const
+namespace {
+
+// The bytes of the record of the kind among one set of records.
+template <class Byte, class P, class E, class Pos, class A>
+Byte *recBytes(enumPrefix typ, P &prefix, E &eig, Pos &pos, A &adif)
 {
-    switch (Typ) {
+    switch (typ) {
     case ePrefix:
     case ePrefixAll:
-        return reinterpret_cast<const uint8_t *>(&neuRecPrefix);
+        return reinterpret_cast<Byte *>(&prefix);
     case ePrefixEig:
     case ePrefixSpecial:
-        return reinterpret_cast<const uint8_t *>(&neuRecPrefixEig);
+        return reinterpret_cast<Byte *>(&eig);
     case ePrefixPos:
-        return reinterpret_cast<const uint8_t *>(&neuRecPrefixPos);
+        return reinterpret_cast<Byte *>(&pos);
     default:
-        return reinterpret_cast<const uint8_t *>(&neuRecADIF);
+        return reinterpret_cast<Byte *>(&adif);
     }
+}
+
+} // namespace
+
+const uint8_t *TdbPrefixBase::neuBytes() const
+{
+    return recBytes<const uint8_t>(Typ, neuRecPrefix, neuRecPrefixEig, neuRecPrefixPos, neuRecADIF);
 }
 
 uint8_t *TdbPrefixBase::iBytes()
 {
-    switch (Typ) {
-    case ePrefix:
-    case ePrefixAll:
-        return reinterpret_cast<uint8_t *>(&iRecPrefix);
-    case ePrefixEig:
-    case ePrefixSpecial:
-        return reinterpret_cast<uint8_t *>(&iRecPrefixEig);
-    case ePrefixPos:
-        return reinterpret_cast<uint8_t *>(&iRecPrefixPos);
-    default:
-        return reinterpret_cast<uint8_t *>(&iRecADIF);
-    }
+    return recBytes<uint8_t>(Typ, iRecPrefix, iRecPrefixEig, iRecPrefixPos, iRecADIF);
 }
 
 void TdbPrefixBase::reload_(bool updateNeuRec, bool, bool erzwingen)

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace ifdriver_test {
@@ -616,6 +617,60 @@ TEST_F(IFDriverTest, CallFromInsideTheCallbackIsRefusedWithoutEffect)
     EXPECT_EQ(stack.NrOfErrorsPending(), 0);
     EXPECT_EQ(t->IFDUsedRecs(), 1);
     EXPECT_FALSE(IFDCallActive);
+}
+
+TEST_F(IFDriverTest, QueriesFromInsideTheCallbackAnswerTheirRefusalValue)
+{
+    Table &t = open("ADR", "adr");
+    fill(t, "A", "X");
+    t->IFDAddRec();
+    struct Answers
+    {
+        int32_t usedRecs = 0, usedKeys = 0, fileLen = 0;
+        bool exists = true;
+        QByteArray name = "?";
+        uint8_t *buffer = nullptr;
+        uint16_t workLen = 1;
+    };
+    auto ask = [&] {
+        Answers a;
+        a.usedRecs = t->IFDUsedRecs();
+        a.usedKeys = t->IFDUsedKeys(1);
+        a.fileLen = t->IFDFileLen();
+        a.exists = t->IFDKeyExists(1, 1, key("A"));
+        a.name = t->IFDGetDriverName();
+        a.buffer = t->IFDGetWorkBufferAddress();
+        a.workLen = t->IFDGetWorkLen();
+        return a;
+    };
+    const Answers outside = ask();
+    EXPECT_EQ(outside.usedRecs, 1);
+    EXPECT_EQ(outside.usedKeys, 1);
+    EXPECT_GT(outside.fileLen, 0);
+    EXPECT_TRUE(outside.exists);
+    EXPECT_EQ(outside.name, "ADR");
+    EXPECT_EQ(outside.buffer, t->WorkBuffer);
+
+    // The missing table asks whether to create it; queries from there are refused.
+    Table &other = open("OTHER", "other");
+    std::optional<Answers> inside;
+    other->IFDSetLockRetries(32, [&](const QByteArray &, IFDUserMsgType q) {
+        if (q == IUFileNotExist && !inside)
+            inside = ask();
+        return true;
+    });
+    fill(other, "B", "Y");
+    other->IFDAddRec();
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->usedRecs, -1);
+    EXPECT_EQ(inside->usedKeys, -1);
+    EXPECT_EQ(inside->fileLen, -1);
+    EXPECT_FALSE(inside->exists);
+    EXPECT_EQ(inside->name, "");
+    EXPECT_EQ(inside->buffer, nullptr);
+    EXPECT_EQ(inside->workLen, 0);
+    EXPECT_EQ(IFDErrorClass, 0) << stack.GetFirstError();
+    EXPECT_EQ(t->IFDUsedRecs(), 1);
 }
 
 TEST_F(IFDriverTest, NextCallAfterAnErrorWorks)
