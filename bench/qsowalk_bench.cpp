@@ -11,6 +11,7 @@
 // own so that the peak memory (VmHWM) belongs to that batch alone. QD_BENCH_QSOS (e.g.
 // "10000,100000") and QD_BENCH_BATCH (default 1000000) choose the sizes.
 #include "qsologbuch.h"
+#include "base/BaseHooks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,6 +127,17 @@ void laufe(int n, int fd)
             benchmark::DoNotOptimize(laenge);
             return z;
         };
+        {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray q = "SELECT avg(length(Rec)), avg(RecSize), (SELECT page_size FROM pragma_page_size), (SELECT cache_size FROM pragma_cache_size), count(*) FROM " + t.name.toUtf8();
+            sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                std::fprintf(stderr, "Rec %f RecSize %f page %d cache %d n %d\n", sqlite3_column_double(st, 0), sqlite3_column_double(st, 1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4));
+            sqlite3_finalize(st);
+            sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) std::fprintf(stderr, "%s\n", (const char*)sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
         plain();
         QElapsedTimer uhr;
         double c = cpu();
@@ -149,7 +161,12 @@ void laufe(int n, int fd)
             return z;
         };
         // Warmed once as the peer is: both read from their connection's page cache.
-        walk();
+        {
+            int k = 0;
+            qdbase::setSQLMonitorSink([&](const QString &t) { if (k++ < 8) std::fprintf(stderr, "SQL %s\n", qPrintable(t.left(600))); });
+        }
+        qdbase::setSQLMonitorSink({});
+        for (int r = 0; r < (getenv("QD_WALK_REP") ? atoi(getenv("QD_WALK_REP")) : 1); ++r) walk();
         c = cpu();
         uhr.restart();
         const int z = walk();

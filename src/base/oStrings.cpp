@@ -911,23 +911,16 @@ double ToStrings::StrToFloat(const QString &S) const
     return v;
 }
 
-bool ToStrings::vals(const QString &s0, double &r) const
+namespace {
+
+// vals on characters already trimmed, fewer than 64: digits with "," or "." only, read in place
+// (a frequency is read per QSO).
+template <typename Ch> bool valsKurz(const Ch *b, qsizetype n, double &r)
 {
-    r = 0;
-    // Trimmed, digits with "," or "." only, read in place: a frequency is read per QSO.
-    const QChar *b = s0.constData();
-    const QChar *e = b + s0.size();
-    while (b < e && b->unicode() <= 32)
-        ++b;
-    while (e > b && (e - 1)->unicode() <= 32)
-        --e;
-    qsizetype n = e - b;
-    if (n >= 64)
-        return valsLang(s0, r);
     char s[64];
     qsizetype komma = -1, punkt = -1;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = b[i].unicode();
+        const char16_t c = char16_t(b[i]);
         if (c == u',') {
             if (komma < 0)
                 komma = i;
@@ -964,6 +957,39 @@ bool ToStrings::vals(const QString &s0, double &r) const
         return false;
     r = ganz + bruch;
     return true;
+}
+
+// Leaves out what is at most a blank at both ends.
+template <typename Ch> void ohneRand(const Ch *&b, const Ch *&e)
+{
+    while (b < e && uint32_t(b[0]) <= 32)
+        ++b;
+    while (e > b && uint32_t(e[-1]) <= 32)
+        --e;
+}
+
+} // namespace
+
+bool ToStrings::vals(const QString &s0, double &r) const
+{
+    r = 0;
+    const char16_t *b = reinterpret_cast<const char16_t *>(s0.constData());
+    const char16_t *e = b + s0.size();
+    ohneRand(b, e);
+    if (e - b >= 64)
+        return valsLang(s0, r);
+    return valsKurz(b, e - b, r);
+}
+
+bool ToStrings::vals(const char *bytes, qsizetype len, double &r) const
+{
+    r = 0;
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *e = b + len;
+    ohneRand(b, e);
+    if (e - b >= 64)
+        return valsLang(QString::fromLatin1(bytes, len), r);
+    return valsKurz(b, e - b, r);
 }
 
 bool ToStrings::valsLang(const QString &s0, double &r) const

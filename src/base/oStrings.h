@@ -126,6 +126,8 @@ public:
                   const QVariantList &Args) const;
     double StrToFloat(const QString &S) const; // raises EConvertError
     bool vals(const QString &s, double &r) const;
+    // vals of Latin-1 bytes, as of the text they spell.
+    bool vals(const char *bytes, qsizetype len, double &r) const;
     bool valsLang(const QString &s, double &r) const; // vals for 64 characters and more
     double Str2Double(const QString &s) const;
     bool vals1000000e(const QString &s, double &r) const;

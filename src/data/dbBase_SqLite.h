@@ -352,6 +352,13 @@ private:
     qdsql::Query *FDTableLink = nullptr;
     QStringList sortkeys;
     QStringList schlankeSpalten;
+    int schlankStand = 0; // bumped whenever the lean columns change
+    // The answer of schlank() for one field list: asked twice per row read.
+    mutable struct
+    {
+        int stamp = 0, felder = -1, stand = -1;
+        bool wert = false;
+    } schlankCache;
     qint64 offeneZeile = -1; // row whose left-out column values are still to be read
     QVector<int> offeneFelder;
     QVector<bool> eindeutigeKeys; // per sort key: enforced by a unique index

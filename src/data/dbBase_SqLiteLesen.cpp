@@ -576,8 +576,11 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
 {
     if (!verbindungOffen())
         return false;
+    // The time only for the SQL monitor: a walk takes a step per row.
+    const bool protokoll = !keinSQLMonitor && qdbase::SQLMonitorAktiv();
     QElapsedTimer t;
-    t.start();
+    if (protokoll)
+        t.start();
     Slot &s = slot();
     QString sql;
     bool ok = false;
@@ -616,7 +619,7 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
         nimmZeile();
     else
         Clear();
-    if (!keinSQLMonitor && qdbase::SQLMonitorAktiv())
+    if (protokoll)
         SQLProtokoll((vorwaerts ? QStringLiteral("naechste (") : QStringLiteral("vorige (")) +
                          slotNr() + QLatin1Char(')'),
                      QString::number(s.aktqref) + QLatin1Char('/') + QString::number(t.elapsed()) +

@@ -255,12 +255,24 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 namespace {
 
 // Whether the column's value as text (Value::toString) is already the field's value, null or
-// not alike, so that it need not be converted again. Only empty values and ASCII texts are
-// compared.
+// not alike, so that it need not be converted again. Only empty values, ASCII texts and
+// whole numbers that are not negative are compared.
 bool textSchonGleich(const QString &w, const Value &v)
 {
     if (v.kind == Value::Null)
         return w.isNull();
+    if (v.kind == Value::Int) {
+        // The row id of every row: its decimal digits compared without building the text.
+        if (w.isEmpty() || w.size() > 18 || v.i < 0)
+            return false;
+        int64_t z = 0;
+        for (QChar c : w) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            z = z * 10 + (c.unicode() - u'0');
+        }
+        return z == v.i && (w.size() == 1 || w.at(0) != QLatin1Char('0'));
+    }
     if (v.kind != Value::Text || w.size() != v.bytes.size())
         return false;
     if (w.isEmpty()) // converting an empty text allocates nothing
@@ -409,6 +421,7 @@ const TSqLiteDriver::FeldSpalten &TSqLiteDriver::feldSpalten(const Query &src)
 void TSqLiteDriver::setSchlankLesen(const QStringList &zuordnenSpalten)
 {
     schlankeSpalten.clear();
+    ++schlankStand;
     if (zuordnenSpalten.isEmpty() || Felder.FeldIndexrowID < 1 || !Felder.BlobVorhanden)
         return;
     schlankeSpalten << kRowID << QStringLiteral("Rec");
@@ -423,14 +436,24 @@ void TSqLiteDriver::setSchlankLesen(const QStringList &zuordnenSpalten)
 
 bool TSqLiteDriver::schlank(const Query &qq) const
 {
-    const int n = int(schlankeSpalten.size());
-    if (n == 0 || !zuWenigFelder(qq) || qq.fieldCount() < n)
-        return false;
-    const QStringList &namen = qq.fieldNames();
-    for (int i = 0; i < n; ++i)
-        if (namen[i] != schlankeSpalten[i])
+    auto &c = schlankCache;
+    if (c.stamp == qq.fieldsStamp() && c.felder == Felder.getLen() && c.stand == schlankStand)
+        return c.wert;
+    const auto antwort = [&] {
+        const int n = int(schlankeSpalten.size());
+        if (n == 0 || !zuWenigFelder(qq) || qq.fieldCount() < n)
             return false;
-    return true;
+        const QStringList &namen = qq.fieldNames();
+        for (int i = 0; i < n; ++i)
+            if (namen[i] != schlankeSpalten[i])
+                return false;
+        return true;
+    };
+    c.wert = antwort();
+    c.stamp = qq.fieldsStamp();
+    c.felder = Felder.getLen();
+    c.stand = schlankStand;
+    return c.wert;
 }
 
 bool TSqLiteDriver::holeVolleZeile(Query &z, qint64 id) const

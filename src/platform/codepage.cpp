@@ -39,9 +39,12 @@ unsigned char charToAnsiByte(QChar c, bool *ok)
 QString ansiToUnicode(const char *bytes, qsizetype len)
 {
     QString s(len, Qt::Uninitialized);
-    QChar *out = s.data();
-    for (qsizetype i = 0; i < len; ++i)
-        out[i] = ansiByteToChar(static_cast<unsigned char>(bytes[i]));
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    // Every byte but 0x80..0x9F is its own code point.
+    for (qsizetype i = 0; i < len; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] = unsigned(b - 0x80) < 0x20 ? kHigh[b - 0x80] : char16_t(b);
+    }
     return s;
 }
 

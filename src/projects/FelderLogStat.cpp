@@ -72,15 +72,22 @@ const std::vector<LogStatFeld> &logStatFelder()
 
 namespace {
 
+// A field of kind art that the row kinds arten read and write; its places are set by the caller.
+constexpr FeldDef feldFuer(enumsetProject arten, FeldArt art, int breite)
+{
+    FeldDef f;
+    f.art = art;
+    f.breite = uint8_t(breite);
+    f.lesen = arten;
+    f.schreiben = arten;
+    return f;
+}
+
 // Field of project rows (kinds 0 and 12).
 constexpr FeldDef pFeld(int ofs, FeldArt art, int breite = 0)
 {
-    FeldDef f;
+    FeldDef f = feldFuer(kProjectArten, art, breite);
     f.ofsProject = ofs;
-    f.art = art;
-    f.breite = uint8_t(breite);
-    f.lesen = kProjectArten;
-    f.schreiben = kProjectArten;
     return f;
 }
 
@@ -97,12 +104,8 @@ constexpr FeldDef paFeld(int ofsP, int ofsA, FeldArt art, int breite = 0)
 // Field of evaluations only.
 constexpr FeldDef aFeld(int ofsA, FeldArt art, int breite = 0)
 {
-    FeldDef f;
+    FeldDef f = feldFuer(kAuswertungArt, art, breite);
     f.ofsAuswertung = ofsA;
-    f.art = art;
-    f.breite = uint8_t(breite);
-    f.lesen = kAuswertungArt;
-    f.schreiben = kAuswertungArt;
     return f;
 }
 

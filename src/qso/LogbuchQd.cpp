@@ -851,6 +851,75 @@ bool fuelltLeeresFeld(int g)
     }
 }
 
+// The bytes without what is at most a blank at both ends: in the code page the characters up
+// to the blank.
+void ohneRand(const char *&daten, int &n)
+{
+    while (n > 0 && uint8_t(daten[0]) <= 32)
+        ++daten, --n;
+    while (n > 0 && uint8_t(daten[n - 1]) <= 32)
+        --n;
+}
+
+bool nurAscii(const char *daten, int n)
+{
+    return std::all_of(daten, daten + n, [](char c) { return uint8_t(c) < 0x80; });
+}
+
+// Band (15), time (44) and distance (68) of a standard log read straight from the record's
+// bytes, giving what the general path below gives; false leaves the field to that path.
+bool standardSonderfeld(const TQSOProjekt &p, const TLogbuchQd &rec, int g, bool EGB, QString &r)
+{
+    const char *daten = nullptr;
+    int n = 0;
+    switch (g) {
+    case 15: {
+        // A blank band: its code from the frequency.
+        if (taggedWert(p, rec, 15, EGB, daten, n)) {
+            ohneRand(daten, n);
+            if (n > 0)
+                return false;
+        }
+        r.clear();
+        if (!taggedWert(p, rec, 18, EGB, daten, n))
+            return true;
+        ohneRand(daten, n);
+        if (n == 0)
+            return true;
+        if (!nurAscii(daten, n))
+            return false; // code-page blanks count as blank there
+        double f;
+        oStrings().vals(daten, n, f);
+        r = QString(oBaender().Freq2BandNameCode(f));
+        return true;
+    }
+    case 44:
+        if (taggedWert(p, rec, 44, EGB, daten, n)) {
+            r = qdplatform::ansiToUnicode(daten, n);
+            // "hhmm" is read as "hh:mm".
+            if (r.size() == 4 && !r.contains(QLatin1Char(':')))
+                r = r.left(2) + QLatin1Char(':') + r.right(2);
+            r = oStrings().trim(r);
+        } else {
+            r.clear();
+        }
+        if (nurLeerraum(r))
+            r = QStringLiteral("00:00:00");
+        return true;
+    case 68:
+        if (taggedWert(p, rec, 68, EGB, daten, n)) {
+            ohneRand(daten, n);
+            r = n == 1 && daten[0] == '0' ? QString() : qdplatform::ansiToUnicode(daten, n);
+        } else {
+            r.clear();
+        }
+        r = oStrings().LeftPad(r, 6);
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
 {
     const uint8_t typ = p.DateiTyp();
@@ -866,16 +935,16 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
             if (!fuelltLeeresFeld(g))
                 return QString();
         } else {
-            // Bytes up to the blank are the characters up to the blank in the code page.
-            int a = 0;
-            while (a < n && uint8_t(daten[a]) <= 32)
-                ++a;
-            while (n > a && uint8_t(daten[n - 1]) <= 32)
-                --n;
-            QString r = qdplatform::ansiToUnicode(daten + a, n - a);
+            ohneRand(daten, n);
+            QString r = qdplatform::ansiToUnicode(daten, n);
             if (!fuelltLeeresFeld(g) || !nurLeerraum(r))
                 return r;
         }
+    }
+    if (standard && rec) {
+        QString r;
+        if (standardSonderfeld(p, *rec, g, EGB, r))
+            return r;
     }
 
     int32_t index;

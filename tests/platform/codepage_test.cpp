@@ -17,6 +17,9 @@ TEST(Codepage, AllBytesRoundTrip)
     // Every byte maps to a distinct character.
     QSet<QChar> seen(u.begin(), u.end());
     EXPECT_EQ(seen.size(), 256);
+    // The text conversion and the single byte's agree on every byte.
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(u.at(i), ansiByteToChar(static_cast<unsigned char>(i))) << i;
 }
 
 TEST(Codepage, KnownMappings)

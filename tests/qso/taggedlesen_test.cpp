@@ -1,6 +1,7 @@
 // Field reads of tagged records: odd, damaged and repeated entries, blanks at the ends of a
 // value, and the same bytes read at another address or changed in place.
 #include "qso/LogbuchQd.h"
+#include "qso/Baender.h"
 #include "qso/standardprojekt.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,48 @@ TEST(TaggedLesen, FieldsOfOddRecordsReadAsBefore)
             } else {
                 EXPECT_TRUE(ist.isNull()) << f.name << " field " << g << ": " << ist.toStdString();
             }
+        }
+    }
+}
+
+// Band (from the frequency when the band field is blank), time and distance: values at the
+// edges of each rule, null where no value is.
+TEST(TaggedLesen, BandTimeAndDistanceOfStandardRecords)
+{
+    const auto p = standardProjekt();
+    const auto band = [](double f) { return QString(oBaender().Freq2BandNameCode(f)); };
+    const std::vector<Fall> faelle = {
+        {"band from the frequency",
+         eintrag(18, "14.074"),
+         -1,
+         {{15, band(14.074)}, {44, "00:00:00"}, {68, "      "}}},
+        {"blank band, frequency with comma and blanks",
+         eintrag(15, " \t") + eintrag(18, " 7,074 "),
+         -1,
+         {{15, band(7.074)}}},
+        {"frequency of two points", eintrag(18, "3.5.1"), -1, {{15, band(3.5)}}},
+        {"no number", eintrag(18, "abc"), -1, {{15, band(0)}}},
+        {"frequency blank in the code page", eintrag(18, "\xA0"), -1, {{15, std::nullopt}}},
+        {"frequency blank", eintrag(18, "  "), -1, {{15, std::nullopt}}},
+        {"neither band nor frequency", eintrag(2, "DL1ABC"), -1, {{15, std::nullopt}}},
+        {"time of four digits", eintrag(44, "1234"), -1, {{44, "12:34"}}},
+        {"four digits and a blank", eintrag(44, " 1234"), -1, {{44, "1234"}}},
+        {"time with seconds", eintrag(44, "12:34:56 "), -1, {{44, "12:34:56"}}},
+        {"time blank in the code page", eintrag(44, "\xA0"), -1, {{44, "00:00:00"}}},
+        {"time empty", eintrag(44, ""), -1, {{44, "00:00:00"}}},
+        {"distance", eintrag(68, " 123 "), -1, {{68, "   123"}}},
+        {"distance zero", eintrag(68, " 0"), -1, {{68, "      "}}},
+        {"distance 00", eintrag(68, "00"), -1, {{68, "    00"}}},
+        {"distance in the code page", eintrag(68, "\x80"), -1, {{68, QString::fromUtf8("     \u20AC")}}},
+    };
+    for (const Fall &f : faelle) {
+        auto r = roh(f.bytes, f.laenge);
+        for (const auto &[g, soll] : f.felder) {
+            const QString ist = lies(*p, *r, g);
+            if (soll)
+                EXPECT_EQ(ist, *soll) << f.name << " field " << g;
+            else
+                EXPECT_TRUE(ist.isNull()) << f.name << " field " << g << ": " << ist.toStdString();
         }
     }
 }
