@@ -143,6 +143,14 @@ QLabel *ueberschrift(QWidget *seite, QVBoxLayout *lay, const QString &text)
     return l;
 }
 
+// A word-wrapping text line on a page.
+void hinweis(QWidget *seite, QVBoxLayout *lay, const QString &text)
+{
+    auto *t = new QLabel(text, seite);
+    t->setWordWrap(true);
+    lay->addWidget(t);
+}
+
 TQvTextFileViewer *vorschau(QWidget *seite, QVBoxLayout *lay, const QString &name,
                             QLabel *&dateiLabel, const QString &dateiLabelName)
 {
@@ -161,13 +169,16 @@ TQvTextFileViewer *vorschau(QWidget *seite, QVBoxLayout *lay, const QString &nam
 
 } // namespace
 
-// A page on the tab stack (its tabs are hidden); its layout.
-QVBoxLayout *TLogEinlesenAssiForm::neueSeite(QWidget *&seite, const char *name)
+// A page on the tab stack (its tabs are hidden) under its heading; its layout.
+QVBoxLayout *TLogEinlesenAssiForm::neueSeite(QWidget *&seite, const char *name,
+                                             const QString &titel)
 {
     seite = new QWidget(pages);
     seite->setObjectName(QString::fromLatin1(name));
     pages->addTab(seite, QString::fromLatin1(name));
-    return new QVBoxLayout(seite);
+    auto *l = new QVBoxLayout(seite);
+    ueberschrift(seite, l, titel);
+    return l;
 }
 
 TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *owner)
@@ -186,20 +197,15 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
 
     // Start page
     {
-        QVBoxLayout *l = neueSeite(tabAnfang, "tabAnfang");
-        ueberschrift(tabAnfang, l, QStringLiteral("Import einer Logbuchdatei"));
-        auto *t = new QLabel(
-            QStringLiteral("Das Programm konnte nicht feststellen, in welchem Dateiformat die "
-                           "Logbuchdatei vorliegt. Dieser Assistent hilft Ihnen beim Import einer "
-                           "Logbuchdatei, die als Text- oder CSV-Datei vorliegt"),
-            tabAnfang);
-        t->setWordWrap(true);
-        l->addWidget(t);
-        auto *t2 = new QLabel(QStringLiteral("Klicken Sie auf die Schaltfläche \"Weiter\", um "
-                                             "auf die nächste Seite zu gelangen."),
-                              tabAnfang);
-        t2->setWordWrap(true);
-        l->addWidget(t2);
+        QVBoxLayout *l =
+            neueSeite(tabAnfang, "tabAnfang", QStringLiteral("Import einer Logbuchdatei"));
+        hinweis(tabAnfang, l,
+                QStringLiteral("Das Programm konnte nicht feststellen, in welchem Dateiformat die "
+                               "Logbuchdatei vorliegt. Dieser Assistent hilft Ihnen beim Import "
+                               "einer Logbuchdatei, die als Text- oder CSV-Datei vorliegt"));
+        hinweis(tabAnfang, l,
+                QStringLiteral("Klicken Sie auf die Schaltfläche \"Weiter\", um auf die nächste "
+                               "Seite zu gelangen."));
         l->addStretch(1);
     }
     baueDateiartseite();
@@ -245,8 +251,7 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
 // Page 1: the file type.
 void TLogEinlesenAssiForm::baueDateiartseite()
 {
-    QVBoxLayout *l = neueSeite(tab1, "tab1");
-    ueberschrift(tab1, l, QStringLiteral("Wahl des Dateiformats"));
+    QVBoxLayout *l = neueSeite(tab1, "tab1", QStringLiteral("Wahl des Dateiformats"));
     auto *beispiele = new QHBoxLayout;
     auto beispiel = [&](const QString &titel, const QString &art, const QString &zeilen) {
         auto *g = new QGroupBox(titel, tab1);
@@ -289,8 +294,7 @@ void TLogEinlesenAssiForm::baueDateiartseite()
 // Page 2a: fields parted by a delimiter.
 void TLogEinlesenAssiForm::baueTrennzeichenseite()
 {
-    QVBoxLayout *l = neueSeite(tab2a, "tab2a");
-    ueberschrift(tab2a, l, QStringLiteral("Bestimmung der Spalten"));
+    QVBoxLayout *l = neueSeite(tab2a, "tab2a", QStringLiteral("Bestimmung der Spalten"));
     auto *g = new QGroupBox(QStringLiteral("Trennzeichen"), tab2a);
     auto *gl = new QHBoxLayout(g);
     auto radio = [g, gl](const char *name, const QString &text) {
@@ -341,8 +345,7 @@ void TLogEinlesenAssiForm::baueTrennzeichenseite()
 // Page 2b: fields of a fixed width.
 void TLogEinlesenAssiForm::baueFesteBreitenseite()
 {
-    QVBoxLayout *l = neueSeite(tab2b, "tab2b");
-    ueberschrift(tab2b, l, QStringLiteral("Bestimmung der Spalten"));
+    QVBoxLayout *l = neueSeite(tab2b, "tab2b", QStringLiteral("Bestimmung der Spalten"));
     l->addWidget(
         new QLabel(QStringLiteral("Bestimmen Sie hier, welche Breite die einzelnen Felder besitzen "
                                   "sollen. "),
@@ -365,15 +368,11 @@ void TLogEinlesenAssiForm::baueFesteBreitenseite()
 // Page 3: the field assignment.
 void TLogEinlesenAssiForm::baueZuordnungsseite()
 {
-    QVBoxLayout *l = neueSeite(tab3, "tab3");
-    ueberschrift(tab3, l, QStringLiteral("Feldzuordnung"));
-    auto *t = new QLabel(
-        QStringLiteral("Für Textfelder und für Datumsangaben, deren Ziffern ohne Trennzeichen "
-                       "aufeinander folgen (z.B. 20170101), genügt das Format \"Standard\". "
-                       "Datumsangaben wie 01.01.99 und Uhrzeiten benötigen ein Format."),
-        tab3);
-    t->setWordWrap(true);
-    l->addWidget(t);
+    QVBoxLayout *l = neueSeite(tab3, "tab3", QStringLiteral("Feldzuordnung"));
+    hinweis(tab3, l,
+            QStringLiteral("Für Textfelder und für Datumsangaben, deren Ziffern ohne Trennzeichen "
+                           "aufeinander folgen (z.B. 20170101), genügt das Format \"Standard\". "
+                           "Datumsangaben wie 01.01.99 und Uhrzeiten benötigen ein Format."));
     auto *mitte = new QHBoxLayout;
     auto *links = new QGridLayout;
     links->addWidget(new QLabel(QStringLiteral("Feld- nummer"), tab3), 0, 0);

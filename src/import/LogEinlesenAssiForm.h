@@ -85,7 +85,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    QVBoxLayout *neueSeite(QWidget *&seite, const char *name);
+    QVBoxLayout *neueSeite(QWidget *&seite, const char *name, const QString &titel);
     void baueDateiartseite();
     void baueTrennzeichenseite();
     void baueFesteBreitenseite();

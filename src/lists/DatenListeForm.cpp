@@ -337,24 +337,24 @@ void TDatenListeForm::MenuItemDruckClick()
     befehl(&TDatenListeCtrl::Drucken);
 }
 
-void TDatenListeForm::menuitemZusatzfunktion1Click()
+void TDatenListeForm::zusatzfunktion(bool (TDatenListeCtrl::*f)())
 {
     if (!ctrl)
         return;
     ctrl->OnFortschritt = [this](enumDatenListeFormFortschritt m, int32_t a, int32_t g,
                                  bool &abbruch) { Fortschritt(m, a, g, abbruch); };
     Zusatzfunktionabbruchangefordert = false;
-    ctrl->ListeZusatzfunktion1();
+    (ctrl->*f)();
+}
+
+void TDatenListeForm::menuitemZusatzfunktion1Click()
+{
+    zusatzfunktion(&TDatenListeCtrl::ListeZusatzfunktion1);
 }
 
 void TDatenListeForm::menuitemZusatzfunktion2Click()
 {
-    if (!ctrl)
-        return;
-    ctrl->OnFortschritt = [this](enumDatenListeFormFortschritt m, int32_t a, int32_t g,
-                                 bool &abbruch) { Fortschritt(m, a, g, abbruch); };
-    Zusatzfunktionabbruchangefordert = false;
-    ctrl->ListeZusatzfunktion2();
+    zusatzfunktion(&TDatenListeCtrl::ListeZusatzfunktion2);
 }
 
 void TDatenListeForm::btnabbruchvx4Click()

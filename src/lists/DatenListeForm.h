@@ -94,6 +94,8 @@ private:
     void FormCreate();
     // Greys the buttons, runs the command and gives the list the focus again.
     void befehl(void (TDatenListeCtrl::*f)());
+    // Runs an extra function of the list with the form's progress display.
+    void zusatzfunktion(bool (TDatenListeCtrl::*f)());
     void uebernommen();
     // A key before the controls; true when it was taken.
     bool tasteVorab(QKeyEvent *k);

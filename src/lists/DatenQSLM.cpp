@@ -166,16 +166,7 @@ void TDatenQSLMListeCtrl::InitBrowCtrl()
         return;
     BrowCtrl.reset();
     BrowCtrl = std::make_unique<TDatenQSLMBrowCtrl>(Form()->Brow, MitUebernahme, browdbfeld.get(),
-                                                    Form(), ebrLayoutLang, eQSLMListe1);
-}
-
-void TDatenQSLMonListeCtrl::InitBrowCtrl()
-{
-    if (!Form())
-        return;
-    BrowCtrl.reset();
-    BrowCtrl = std::make_unique<TDatenQSLMBrowCtrl>(Form()->Brow, MitUebernahme, browdbfeld.get(),
-                                                    Form(), ebrLayoutLang, eQSLMListe2);
+                                                    Form(), ebrLayoutLang, fkt().Typ);
 }
 
 bool TDatenQSLMListeCtrl::ListeZusatzfunktion1()

@@ -113,9 +113,6 @@ protected:
 
 class TDatenQSLMonListeCtrl : public TDatenQSLMListeCtrl
 {
-public:
-    void InitBrowCtrl() override;
-
 protected:
     TDatenQSLMFkt &fkt() const override { return oDatenQSLMonFkt(); }
     QString kuerzel() const override { return QStringLiteral("liQMon"); }

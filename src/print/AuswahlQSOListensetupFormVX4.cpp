@@ -112,10 +112,7 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     haupt->addLayout(g, 1);
 
     auto knopf = [this](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return qdprint::intern::knopf(this, name, text);
     };
     btnLoeschen = knopf(QStringLiteral("btnLoeschen"), QStringLiteral("Löschen"));
     btnAlleLoeschen = knopf(QStringLiteral("btnAlleLoeschen"),

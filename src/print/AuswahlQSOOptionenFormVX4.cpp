@@ -63,10 +63,7 @@ TAuswahlQSOOptionenFormVx4::TAuswahlQSOOptionenFormVx4(QWidget *owner,
     auto *leiste = new QHBoxLayout;
     leiste->addWidget(new QLabel(QStringLiteral("Auswahl:"), this));
     auto knopf = [this](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return qdprint::intern::knopf(this, name, text);
     };
     btnReset = knopf(QStringLiteral("btnReset"), QStringLiteral("Reset"));
     btnLaden = knopf(QStringLiteral("btnLaden"), QStringLiteral("Laden"));

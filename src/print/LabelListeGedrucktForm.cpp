@@ -1,7 +1,6 @@
 #include "print/LabelListeGedrucktForm.h"
 
 #include "base/Sprache.h"
-#include "base/oMessages.h"
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
 #include "print/LabelListeGedruckt.h"
@@ -69,7 +68,7 @@ bool TLabelListeGedrucktCtrl::Execute()
 }
 
 TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
-    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TQSOHakenForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("LabelListeGedrucktForm"));
     setWindowTitle(QStringLiteral("Ergebnis des Drucks"));
@@ -212,7 +211,7 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
 
 void TLabelListeGedrucktForm::DatenInForm(const TLabelListeGedrucktCtrlRec &R)
 {
-    esetzen->setText(R.esetzen_c.isNull() ? QString() : QString(R.esetzen_c));
+    esetzen->setText(esetzenText(R.esetzen_c));
     eloeschen->setText(R.eloeschen_s);
     for (QWidget *w : std::initializer_list<QWidget *>{kopfQSL, Label1, Label2, Label3, esetzen,
                                                        eloeschen, lmehrere})
@@ -220,40 +219,14 @@ void TLabelListeGedrucktForm::DatenInForm(const TLabelListeGedrucktCtrlRec &R)
     lNurLogdatei->setVisible(R.nurLogdatei);
     btnabbruchvx4->setText(R.nurLogdatei ? QStringLiteral("&Abbrechen")
                                          : QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
-    zeilen_ = R.liste_ts;
-    liste->clear();
-    for (const QString &z : R.liste_ts) {
-        auto *it = new QListWidgetItem(z.mid(1), liste);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(z.startsWith(QLatin1Char('+')) ? Qt::Checked : Qt::Unchecked);
-    }
+    zeigeZeilen(R.liste_ts);
 }
 
 void TLabelListeGedrucktForm::DatenAusForm(TLabelListeGedrucktCtrlRec &R) const
 {
-    if (!esetzen->text().isEmpty())
-        R.esetzen_c = esetzen->text().at(0);
+    esetzenAus(R.esetzen_c);
     R.eloeschen_s = eloeschen->text();
-    R.liste_ts_ergebnis.clear();
-    for (int i = 0; i < liste->count() && i < zeilen_.size(); ++i)
-        if (liste->item(i)->checkState() == Qt::Checked)
-            R.liste_ts_ergebnis << zeilen_[i].mid(1);
-}
-
-void TLabelListeGedrucktForm::setzeAlle(bool an)
-{
-    for (int i = 0; i < liste->count(); ++i)
-        liste->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
-}
-
-void TLabelListeGedrucktForm::lalleauswaehlenClick()
-{
-    setzeAlle(true);
-}
-
-void TLabelListeGedrucktForm::lalleabwaehlenClick()
-{
-    setzeAlle(false);
+    R.liste_ts_ergebnis = angehakteZeilen();
 }
 
 void TLabelListeGedrucktForm::btnsucheClick()
@@ -283,18 +256,10 @@ void TLabelListeGedrucktForm::btnsucheClick()
 
 void TLabelListeGedrucktForm::btnEndeVx3Click()
 {
-    for (int i = 0; i < liste->count(); ++i)
-        if (liste->item(i)->checkState() == Qt::Checked) {
-            setModalResult(TLabelListeGedrucktCtrl::mrOk);
-            return;
-        }
-    if (oMessages().qvJaNeinFrage(
-            QStringLiteral("Druckbestätigung"), QStringLiteral("Keine Bestätigung?"),
-            QStringLiteral("Es wurden keine QSOs angehakt für den Druckvermerk. Wollen Sie das "
-                           "nachholen?"),
-            true))
-        return;
-    setModalResult(TLabelListeGedrucktCtrl::mrOk);
+    if (ohneHakenWeiter(QStringLiteral("Druckbestätigung"),
+                        QStringLiteral("Es wurden keine QSOs angehakt für den Druckvermerk. "
+                                       "Wollen Sie das nachholen?")))
+        setModalResult(TLabelListeGedrucktCtrl::mrOk);
 }
 
 namespace qdprint {

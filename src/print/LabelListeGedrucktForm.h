@@ -2,7 +2,7 @@
 // The window "Ergebnis des Drucks": the QSOs of a print run with a tick each, the QSL-sent
 // character to set and the characters to remove.
 #include "base/Seam.h"
-#include "ui/qvForm.h"
+#include "print/QSOHakenForm.h"
 #include "qso/QSOSchluessel.h"
 
 #include <QChar>
@@ -12,7 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class TdbProject;
 class TqvBitBtn;
 
@@ -48,7 +47,7 @@ public:
     QStringList Fehler;
 };
 
-class TLabelListeGedrucktForm : public TqvForm
+class TLabelListeGedrucktForm : public TQSOHakenForm
 {
     Q_OBJECT
 public:
@@ -56,19 +55,13 @@ public:
     void DatenInForm(const TLabelListeGedrucktCtrlRec &R);
     void DatenAusForm(TLabelListeGedrucktCtrlRec &R) const;
 
-    void lalleauswaehlenClick();
-    void lalleabwaehlenClick();
     void btnsucheClick();
     void btnEndeVx3Click();
 
     QLabel *Label4 = nullptr;
-    QListWidget *liste = nullptr;
-    QLabel *lalleauswaehlen = nullptr;
-    QLabel *lalleabwaehlen = nullptr;
     QLabel *kopfQSL = nullptr;
     QLabel *lNurLogdatei = nullptr;
     QLabel *Label1 = nullptr;
-    QLineEdit *esetzen = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLineEdit *eloeschen = nullptr;
@@ -78,10 +71,6 @@ public:
     TqvBitBtn *btnabbruchvx4 = nullptr;
     TqvBitBtn *btnEndeVx4 = nullptr;
     TqvBitBtn *btnhilfevx4 = nullptr;
-
-private:
-    QStringList zeilen_;
-    void setzeAlle(bool an);
 };
 
 namespace qdprint {

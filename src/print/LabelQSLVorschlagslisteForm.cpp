@@ -1,6 +1,5 @@
 #include "print/LabelQSLVorschlagslisteForm.h"
 
-#include "base/oMessages.h"
 #include "print/LabelQSLVorschlagsliste.h"
 #include "print/PrintIntern.h"
 #include "ui/qvBitBtn.h"
@@ -19,7 +18,7 @@ using VorschlagLink = qdprint::intern::KlickLabel;
 } // namespace
 
 TLabelQSLVorschlagslisteForm::TLabelQSLVorschlagslisteForm(QWidget *aowner, bool druck)
-    : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TQSOHakenForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("LabelQSLVorschlagslisteForm"));
     setWindowTitle(QStringLiteral("Ergebnis des Drucks"));
@@ -103,58 +102,24 @@ void TLabelQSLVorschlagslisteForm::InitMitDaten(bool druck)
 
 void TLabelQSLVorschlagslisteForm::DatenInForm(const TLabelQSLVorschlagslisteCtrlRec &R)
 {
-    esetzen->setText(R.esetzen_c.isNull() ? QString() : QString(R.esetzen_c));
+    esetzen->setText(esetzenText(R.esetzen_c));
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, esetzen})
         w->setVisible(!R.nichtvx);
-    zeilen_ = R.liste_ts_vorschlag;
-    liste->clear();
-    for (const QString &z : R.liste_ts_vorschlag) {
-        auto *it = new QListWidgetItem(z.mid(1), liste);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(z.startsWith(QLatin1Char('+')) ? Qt::Checked : Qt::Unchecked);
-    }
+    zeigeZeilen(R.liste_ts_vorschlag);
 }
 
 void TLabelQSLVorschlagslisteForm::DatenAusForm(TLabelQSLVorschlagslisteCtrlRec &R) const
 {
-    if (!esetzen->text().isEmpty())
-        R.esetzen_c = esetzen->text().at(0);
-    R.liste_ts_ergebnis.clear();
-    for (int i = 0; i < liste->count() && i < zeilen_.size(); ++i)
-        if (liste->item(i)->checkState() == Qt::Checked)
-            R.liste_ts_ergebnis << zeilen_[i].mid(1);
-}
-
-void TLabelQSLVorschlagslisteForm::setzeAlle(bool an)
-{
-    for (int i = 0; i < liste->count(); ++i)
-        liste->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
-}
-
-void TLabelQSLVorschlagslisteForm::lalleauswaehlenClick()
-{
-    setzeAlle(true);
-}
-
-void TLabelQSLVorschlagslisteForm::lalleabwaehlenClick()
-{
-    setzeAlle(false);
+    esetzenAus(R.esetzen_c);
+    R.liste_ts_ergebnis = angehakteZeilen();
 }
 
 void TLabelQSLVorschlagslisteForm::btnOKClick()
 {
-    for (int i = 0; i < liste->count(); ++i)
-        if (liste->item(i)->checkState() == Qt::Checked) {
-            setModalResult(TLabelQSLVorschlagslisteCtrl::mrOk);
-            return;
-        }
-    if (oMessages().qvJaNeinFrage(
-            QStringLiteral("QSL-Vorschlag"), QStringLiteral("Keine Bestätigung?"),
-            QStringLiteral("Es wurden keine QSOs angehakt für den QSL-Vermerk. Wollen Sie das "
-                           "nachholen?"),
-            true))
-        return;
-    setModalResult(TLabelQSLVorschlagslisteCtrl::mrOk);
+    if (ohneHakenWeiter(QStringLiteral("QSL-Vorschlag"),
+                        QStringLiteral("Es wurden keine QSOs angehakt für den QSL-Vermerk. "
+                                       "Wollen Sie das nachholen?")))
+        setModalResult(TLabelQSLVorschlagslisteCtrl::mrOk);
 }
 
 namespace qdprint {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 
@@ -28,6 +29,15 @@ inline bool familienProgrammName(const QString &p)
     return p == QLatin1String("OVADEX") || p == QLatin1String("OVADEX3") ||
            p == QLatin1String("OVADEX4") || p == QLatin1String("OVADEX5") ||
            p == QLatin1String("OVADEX6");
+}
+
+// A push button named name that Enter does not press.
+inline QPushButton *knopf(QWidget *eltern, const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text, eltern);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 // A label that acts as a link.

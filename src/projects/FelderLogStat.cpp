@@ -72,15 +72,22 @@ const std::vector<LogStatFeld> &logStatFelder()
 
 namespace {
 
+// A field of kind art that the row kinds arten read and write; its places are set by the caller.
+constexpr FeldDef feldFuer(enumsetProject arten, FeldArt art, int breite)
+{
+    FeldDef f;
+    f.art = art;
+    f.breite = uint8_t(breite);
+    f.lesen = arten;
+    f.schreiben = arten;
+    return f;
+}
+
 // Field of project rows (kinds 0 and 12).
 constexpr FeldDef pFeld(int ofs, FeldArt art, int breite = 0)
 {
-    FeldDef f;
+    FeldDef f = feldFuer(kProjectArten, art, breite);
     f.ofsProject = ofs;
-    f.art = art;
-    f.breite = uint8_t(breite);
-    f.lesen = kProjectArten;
-    f.schreiben = kProjectArten;
     return f;
 }
 
@@ -97,12 +104,8 @@ constexpr FeldDef paFeld(int ofsP, int ofsA, FeldArt art, int breite = 0)
 // Field of evaluations only.
 constexpr FeldDef aFeld(int ofsA, FeldArt art, int breite = 0)
 {
-    FeldDef f;
+    FeldDef f = feldFuer(kAuswertungArt, art, breite);
     f.ofsAuswertung = ofsA;
-    f.art = art;
-    f.breite = uint8_t(breite);
-    f.lesen = kAuswertungArt;
-    f.schreiben = kAuswertungArt;
     return f;
 }
 
@@ -180,52 +183,44 @@ FeldDef programmendeWannFeld(enumExternWebdb e, uint8_t wo)
     return pFeld(14501 + 3 * s + (wo - 1), FeldArt::Byte);
 }
 
-FeldDef webdbautoFeld(enumExternWebdb e)
+// A web logbook's own field: eQSL, LotW and the online log keep it at their own places (eigen,
+// in that order), the others (web index i) at ab + schritt * i.
+FeldDef webFeld(enumExternWebdb e, const FeldDef (&eigen)[3], int ab, int schritt, FeldArt art)
 {
     switch (e) {
     case eExternWebDBEQSL:
-        return pFeld(14261, FeldArt::Byte);
+        return eigen[0];
     case eExternWebDBLotW:
-        return pFeld(14500, FeldArt::Byte);
+        return eigen[1];
     case eExternWebDBOnlineLog:
-        return pFeld(14177, FeldArt::Byte);
+        return eigen[2];
     default: {
         const int i = webIndex(e);
-        return pFeld(i < 0 ? kKeinOrt : 14460 + i, FeldArt::Byte);
+        return pFeld(i < 0 ? kKeinOrt : ab + schritt * i, art);
     }
     }
+}
+
+FeldDef webdbautoFeld(enumExternWebdb e)
+{
+    constexpr FeldDef eigen[3] = {pFeld(14261, FeldArt::Byte), pFeld(14500, FeldArt::Byte),
+                                  pFeld(14177, FeldArt::Byte)};
+    return webFeld(e, eigen, 14460, 1, FeldArt::Byte);
 }
 
 FeldDef webdbexportsentFeld(enumExternWebdb e)
 {
-    switch (e) {
-    case eExternWebDBEQSL:
-        return paFeld(14696, 12037, FeldArt::AnsiChar);
-    case eExternWebDBLotW:
-        return paFeld(14697, 12038, FeldArt::AnsiChar);
-    case eExternWebDBOnlineLog:
-        return paFeld(14698, 12039, FeldArt::AnsiChar);
-    default: {
-        const int i = webIndex(e);
-        return pFeld(i < 0 ? kKeinOrt : 14455 + i, FeldArt::AnsiChar);
-    }
-    }
+    constexpr FeldDef eigen[3] = {paFeld(14696, 12037, FeldArt::AnsiChar),
+                                  paFeld(14697, 12038, FeldArt::AnsiChar),
+                                  paFeld(14698, 12039, FeldArt::AnsiChar)};
+    return webFeld(e, eigen, 14455, 1, FeldArt::AnsiChar);
 }
 
 FeldDef webdbletztdatumFeld(enumExternWebdb e)
 {
-    switch (e) {
-    case eExternWebDBEQSL:
-        return pFeld(12550, FeldArt::Integer);
-    case eExternWebDBLotW:
-        return pFeld(12652, FeldArt::Integer);
-    case eExternWebDBOnlineLog:
-        return pFeld(14178, FeldArt::Integer);
-    default: {
-        const int i = webIndex(e);
-        return pFeld(i < 0 ? kKeinOrt : 14470 + 4 * i, FeldArt::Integer);
-    }
-    }
+    constexpr FeldDef eigen[3] = {pFeld(12550, FeldArt::Integer), pFeld(12652, FeldArt::Integer),
+                                  pFeld(14178, FeldArt::Integer)};
+    return webFeld(e, eigen, 14470, 4, FeldArt::Integer);
 }
 
 constexpr FeldDef kExportAdresse1 = pFeld(14314, FeldArt::Text, 30);

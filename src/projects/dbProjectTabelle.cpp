@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstring>
+#include <utility>
 
 using namespace qdprojects;
 
@@ -20,6 +21,24 @@ using qdprojects::intern::istLabel;
 bool istProjectArt(enumProject t)
 {
     return t == eProjectProject || t == eProjectProjectVx2 || t == eProjectProjectTemp;
+}
+
+// The nine remembered list positions, each with its save slot.
+constexpr std::pair<int32_t TdbProject::*, int32_t TdbProject::*> kLogIndexe[] = {
+    {&TdbProject::logitemindex, &TdbProject::savelogitemindex},
+    {&TdbProject::logVorauswahlitemindex, &TdbProject::savelogVorauswahlitemindex},
+    {&TdbProject::logAuswahlitemindex, &TdbProject::savelogAuswahlitemindex},
+    {&TdbProject::logEingereichtitemindex, &TdbProject::savelogEingereichtitemindex},
+    {&TdbProject::logBestaetigtitemindex, &TdbProject::savelogBestaetigtitemindex},
+    {&TdbProject::logGesperrtitemindex, &TdbProject::savelogGesperrtitemindex},
+    {&TdbProject::log2itemindex, &TdbProject::savelog2itemindex},
+    {&TdbProject::qsoitemindex, &TdbProject::saveqsoitemindex},
+    {&TdbProject::qso2itemindex, &TdbProject::saveqso2itemindex}};
+
+void logIndexeNull(TdbProject &p)
+{
+    for (const auto &[pos, save] : kLogIndexe)
+        p.*pos = 0;
 }
 
 // The note kind that holds the notes of rows of kind t, or t itself where there is none.
@@ -163,18 +182,14 @@ bool TdbProject::Loesche()
 void TdbProject::Clear()
 {
     TdbProjectBase::Clear();
-    logitemindex = logVorauswahlitemindex = logAuswahlitemindex = logEingereichtitemindex = 0;
-    logBestaetigtitemindex = logGesperrtitemindex = log2itemindex = 0;
-    qsoitemindex = qso2itemindex = 0;
+    logIndexeNull(*this);
 }
 
 bool TdbProject::Naechste(bool mitFindeIntern, bool mitFuelleRec)
 {
     if (!TdbBase::Naechste(mitFindeIntern, mitFuelleRec))
         return false;
-    logitemindex = logVorauswahlitemindex = logAuswahlitemindex = logEingereichtitemindex = 0;
-    logBestaetigtitemindex = logGesperrtitemindex = log2itemindex = 0;
-    qsoitemindex = qso2itemindex = 0;
+    logIndexeNull(*this);
     return true;
 }
 
@@ -300,28 +315,14 @@ bool TdbProject::copyFrom_(TdbBase *d, enumDBcopyWie wie, const QString &vonwo)
 
 void TdbProject::SaveLogIndexe()
 {
-    savelogitemindex = logitemindex;
-    savelogVorauswahlitemindex = logVorauswahlitemindex;
-    savelogAuswahlitemindex = logAuswahlitemindex;
-    savelogEingereichtitemindex = logEingereichtitemindex;
-    savelogBestaetigtitemindex = logBestaetigtitemindex;
-    savelogGesperrtitemindex = logGesperrtitemindex;
-    savelog2itemindex = log2itemindex;
-    saveqsoitemindex = qsoitemindex;
-    saveqso2itemindex = qso2itemindex;
+    for (const auto &[pos, save] : kLogIndexe)
+        this->*save = this->*pos;
 }
 
 void TdbProject::ResetLogIndexe()
 {
-    logitemindex = savelogitemindex;
-    logVorauswahlitemindex = savelogVorauswahlitemindex;
-    logAuswahlitemindex = savelogAuswahlitemindex;
-    logEingereichtitemindex = savelogEingereichtitemindex;
-    logBestaetigtitemindex = savelogBestaetigtitemindex;
-    logGesperrtitemindex = savelogGesperrtitemindex;
-    log2itemindex = savelog2itemindex;
-    qsoitemindex = saveqsoitemindex;
-    qso2itemindex = saveqso2itemindex;
+    for (const auto &[pos, save] : kLogIndexe)
+        this->*pos = this->*save;
 }
 
 // ---------------------------------------------------------------- field set and new projects

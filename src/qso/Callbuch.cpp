@@ -1,6 +1,5 @@
 #include "qso/Callbuch.h"
 
-#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "platform/codepage.h"
 #include "qso/QSOIntern.h"
@@ -414,17 +413,3 @@ bool ToDatCall::Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal,
             return false;
     return true;
 }
-
-namespace qdqso {
-
-void startDatCall()
-{
-    qdbase::starteDienst(oDatCall);
-}
-
-void stopDatCall()
-{
-    qdbase::stoppeDienst(oDatCall);
-}
-
-} // namespace qdqso

@@ -95,6 +95,6 @@ protected:
 extern ToDatCall *oDatCall;
 
 namespace qdqso {
-void startDatCall();
-void stopDatCall();
+inline constexpr auto startDatCall = starteTabellen<oDatCall>;
+inline constexpr auto stopDatCall = stoppeTabellen<oDatCall>;
 } // namespace qdqso

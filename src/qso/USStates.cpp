@@ -1,6 +1,5 @@
 #include "qso/USStates.h"
 
-#include "base/Dienst.h"
 #include "base/oStrings.h"
 #include "qso/QSOIntern.h"
 
@@ -308,17 +307,3 @@ bool TdbUSStateCounty::SearchCountyKZ(const QString &s, enumDBLimitTyp dbLimit, 
 {
     return Typ == eUSCounty && Search(s, 3, dbLimit, gleich, QString());
 }
-
-namespace qdqso {
-
-void startDatUSStateCounty()
-{
-    qdbase::starteDienst(oDatUSStateCounty);
-}
-
-void stopDatUSStateCounty()
-{
-    qdbase::stoppeDienst(oDatUSStateCounty);
-}
-
-} // namespace qdqso

@@ -120,6 +120,6 @@ private:
 };
 
 namespace qdqso {
-void startDatUSStateCounty();
-void stopDatUSStateCounty();
+inline constexpr auto startDatUSStateCounty = starteTabellen<oDatUSStateCounty>;
+inline constexpr auto stopDatUSStateCounty = stoppeTabellen<oDatUSStateCounty>;
 } // namespace qdqso

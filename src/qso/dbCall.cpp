@@ -17,22 +17,45 @@ template <class Rec> struct CacheEintrag
     Rec rec;
     bool gefunden = false;
 };
+template <class Rec> using CallCache = std::optional<QHash<QString, CacheEintrag<Rec>>>;
 
-std::optional<QHash<QString, CacheEintrag<TCallbuch>>> &cacheCB()
+CallCache<TCallbuch> &cacheCB()
 {
-    static std::optional<QHash<QString, CacheEintrag<TCallbuch>>> c;
+    static CallCache<TCallbuch> c;
     return c;
 }
 
-std::optional<QHash<QString, CacheEintrag<CallDat>>> &cacheHG()
+CallCache<CallDat> &cacheHG()
 {
-    static std::optional<QHash<QString, CacheEintrag<CallDat>>> c;
+    static CallCache<CallDat> c;
     return c;
 }
 
 QString cacheKey(const QString &call)
 {
     return oStrings().PadCutUpcase(call, 10, true);
+}
+
+// The cached record of key into both copies, with whether the call was found; false when the
+// cache does not hold key.
+template <class Rec>
+bool ausCache(CallCache<Rec> &c, const QString &key, Rec &iRec, Rec &neuRec, bool &gefunden)
+{
+    if (!c)
+        c.emplace();
+    const auto it = c->constFind(key);
+    if (it == c->constEnd())
+        return false;
+    iRec = neuRec = it->rec;
+    gefunden = it->gefunden;
+    return true;
+}
+
+template <class Rec>
+void inCache(CallCache<Rec> &c, const QString &key, const Rec &rec, bool gefunden, bool ersetzen)
+{
+    if (c && (ersetzen || !c->contains(key)))
+        c->insert(key, {rec, gefunden});
 }
 
 } // namespace
@@ -179,39 +202,17 @@ TdbCall::TdbCall(enumCall aTyp, enumTreiberTyp TreiberTyp_, enumDBFlushMode flus
 
 bool TdbCall::cacheHolen(const QString &key, bool &gefunden)
 {
-    if (Typ == eCallCB) {
-        auto &c = cacheCB();
-        if (!c)
-            c.emplace();
-        const auto it = c->constFind(key);
-        if (it == c->constEnd())
-            return false;
-        iRecCB = neuRecCB = it->rec;
-        gefunden = it->gefunden;
-        return true;
-    }
-    auto &c = cacheHG();
-    if (!c)
-        c.emplace();
-    const auto it = c->constFind(key);
-    if (it == c->constEnd())
-        return false;
-    iRecHG = neuRecHG = it->rec;
-    gefunden = it->gefunden;
-    return true;
+    if (Typ == eCallCB)
+        return ausCache(cacheCB(), key, iRecCB, neuRecCB, gefunden);
+    return ausCache(cacheHG(), key, iRecHG, neuRecHG, gefunden);
 }
 
 void TdbCall::cacheMerken(const QString &key, bool gefunden, bool ersetzen)
 {
-    if (Typ == eCallCB) {
-        auto &c = cacheCB();
-        if (c && (ersetzen || !c->contains(key)))
-            c->insert(key, {iRecCB, gefunden});
-    } else if (Typ == eCallHG) {
-        auto &c = cacheHG();
-        if (c && (ersetzen || !c->contains(key)))
-            c->insert(key, {iRecHG, gefunden});
-    }
+    if (Typ == eCallCB)
+        inCache(cacheCB(), key, iRecCB, gefunden, ersetzen);
+    else if (Typ == eCallHG)
+        inCache(cacheHG(), key, iRecHG, gefunden, ersetzen);
 }
 
 bool TdbCall::FindeCall(const QString &s, bool CacheErlaubt)

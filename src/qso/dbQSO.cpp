@@ -1,6 +1,5 @@
 #include "qso/dbQSO.h"
 
-#include "base/Dienst.h"
 #include "base/Programm.h"
 #include "base/FileBaseSS.h"
 #include "base/oDates.h"
@@ -951,14 +950,4 @@ bool ToDatQSO::getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTy
         return false;
     std::memcpy(&rec, p, sizeof rec);
     return true;
-}
-
-void qdqso::startDatQSO()
-{
-    qdbase::starteDienst(oDatQSO);
-}
-
-void qdqso::stopDatQSO()
-{
-    qdbase::stoppeDienst(oDatQSO);
 }

@@ -2,7 +2,7 @@
 // The QSO tables: the descriptor that opens a project's logbook, print list and second list
 // in their slots, the keys, columns and column filler it hands to the table layer, and the
 // table classes TdbQSOBase (record buffers) and TdbQSO (purposes, counters, field access).
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/LogbuchQd.h"
 #include "qso/QSOSchluessel.h"
@@ -353,8 +353,8 @@ private:
 };
 
 namespace qdqso {
-void startDatQSO();
-void stopDatQSO();
+inline constexpr auto startDatQSO = starteTabellen<oDatQSO>;
+inline constexpr auto stopDatQSO = stoppeTabellen<oDatQSO>;
 // Layout a purpose chooses for a project's logbook program.
 enumQSO layoutVonZweck(enumLbWas was, const QString &logbuchProgramm);
 // True for the award purposes, whose fields come from the award field set.

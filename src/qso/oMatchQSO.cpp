@@ -491,6 +491,18 @@ QString ToMatchQSO::ErstelleSQLSpalte(int FeldNr, enumMatchOperator Op, const QS
 
 namespace {
 
+// The SQL operator of the comparisons eMatchGleich to eMatchKleinerGleich; in-file and
+// not-in-file compare as equal and unequal.
+QLatin1String vergleichsOp(enumMatchOperator Op)
+{
+    static constexpr const char *ops[] = {" = ", " <> ", " > ", " < ", " >= ", " <= "};
+    if (Op == eMatchInDatei)
+        Op = eMatchGleich;
+    else if (Op == eMatchNichtInDatei)
+        Op = eMatchUngleich;
+    return QLatin1String(Op <= eMatchKleinerGleich ? ops[Op] : "");
+}
+
 // A numeric column: compared as a number, and as the text the in-memory test sees (point, no
 // trailing zeros after the separator).
 QString numerischesStueck(const QString &C, const QString &v, enumMatchOperator Op)
@@ -511,11 +523,9 @@ QString numerischesStueck(const QString &C, const QString &v, enumMatchOperator 
     case eMatchGroesserAls:
     case eMatchKleinerAls:
     case eMatchGroesserGleich:
-    case eMatchKleinerGleich: {
-        static const char *ops[] = {"", " <> ", " > ", " < ", " >= ", " <= "};
-        piece = zahl + QLatin1String(ops[Op]) + sqlZahl(w);
+    case eMatchKleinerGleich:
+        piece = zahl + vergleichsOp(Op) + sqlZahl(w);
         break;
-    }
     case eMatchLeer:
         piece = zahl + QStringLiteral(" = 0");
         break;
@@ -555,23 +565,13 @@ QString textStueck(const QString &U, const QString &v, enumMatchOperator Op, boo
     switch (Op) {
     case eMatchGleich:
     case eMatchInDatei:
-        piece = U + QStringLiteral(" = ") + quoted(v);
-        break;
     case eMatchUngleich:
     case eMatchNichtInDatei:
-        piece = U + QStringLiteral(" <> ") + quoted(v);
-        break;
     case eMatchGroesserAls:
-        piece = U + QStringLiteral(" > ") + quoted(v);
-        break;
     case eMatchKleinerAls:
-        piece = U + QStringLiteral(" < ") + quoted(v);
-        break;
     case eMatchGroesserGleich:
-        piece = U + QStringLiteral(" >= ") + quoted(v);
-        break;
     case eMatchKleinerGleich:
-        piece = U + QStringLiteral(" <= ") + quoted(v);
+        piece = U + vergleichsOp(Op) + quoted(v);
         break;
     case eMatchLeer:
         piece = QStringLiteral("ifnull (") + U + QStringLiteral(",'') = ''");

@@ -32,29 +32,27 @@ void undDazu(QString &r, const QString &x)
     r += x;
 }
 
-// The mode codes of the mode table (bands: of the band table) that occur in s, in table order.
-QString modeCodesIn(const QString &s)
+// The codes of table t (code(t, i) of index i) that occur in s, in table order.
+template <class T, class Code> QString codesIn(const QString &s, T &t, Code code)
 {
     QString r;
-    ToModi &m = oModi();
-    for (int i = m.MinIndex(); i <= m.MaxIndex(); ++i) {
-        const QChar c = m.Index2ModeCode(i);
+    for (int i = t.MinIndex(); i <= t.MaxIndex(); ++i) {
+        const QChar c = code(t, i);
         if (!c.isNull() && s.contains(c))
             r += c;
     }
     return r;
 }
 
+// The mode codes of the mode table (bands: of the band table) that occur in s, in table order.
+QString modeCodesIn(const QString &s)
+{
+    return codesIn(s, oModi(), [](ToModi &m, int i) { return m.Index2ModeCode(i); });
+}
+
 QString bandCodesIn(const QString &s)
 {
-    QString r;
-    ToBaender &b = oBaender();
-    for (int i = b.MinIndex(); i <= b.MaxIndex(); ++i) {
-        const QChar c = b.Index2BandCode(i);
-        if (!c.isNull() && s.contains(c))
-            r += c;
-    }
-    return r;
+    return codesIn(s, oBaender(), [](ToBaender &b, int i) { return b.Index2BandCode(i); });
 }
 
 // Each character followed by ",".

@@ -131,6 +131,26 @@ QString qsoWert(TdbQSO &q, const QSOArt &art)
     return art.typ == stLoc4 ? w.left(4) : w;
 }
 
+// What a list run asks of the statistics rows: the kind and its letter, the country that
+// DOK and LDK lists are limited to, and the entities that DXCC and WAE lists keep.
+struct ListenAuswahl
+{
+    enumStatTyp k;
+    char letter;
+    QString statdxcc;
+    bool mitEntitaeten;
+    QStringList entitaeten;
+};
+
+ListenAuswahl listenAuswahl(enumsetStatTyp was, const QString &statdxcc, bool MitDeleted)
+{
+    const enumStatTyp k = ToStatistiken::GetStatTypFromSet(was);
+    const bool mitEntitaeten = was & statSet({stDXCC, stWAE});
+    return {k, ToStatistiken::GetStatChar(k), hatDokOderLdk(was) ? statdxcc : QString(),
+            mitEntitaeten,
+            mitEntitaeten ? entitaetenListe(MitDeleted, was & statBit(stDXCC)) : QStringList()};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- joining an extra fragment
@@ -157,12 +177,8 @@ void ToStatistiken::getListe(enumsetStatTyp was, const QString &statdxcc_,
                              const QString &statbestaetigtzeichen, TdbProject *dbProjectFest,
                              QStringList *tsErgebnis, int32_t &confges, int32_t &wkdges)
 {
-    const enumStatTyp k = GetStatTypFromSet(was);
-    const char letter = GetStatChar(k);
-    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
-    const bool mitEntitaeten = was & statSet({stDXCC, stWAE});
-    const QStringList entitaeten =
-        mitEntitaeten ? entitaetenListe(false, was & statBit(stDXCC)) : QStringList();
+    const auto [k, letter, statdxcc, mitEntitaeten, entitaeten] =
+        listenAuswahl(was, statdxcc_, false);
 
     TdbStatistik st(eStatistikVX, dbProjectFest, eDBFlushNein, eTreiberSQLite);
     st.LockDB();
@@ -230,12 +246,8 @@ void ToStatistiken::getListeSQL(enumsetStatTyp was, const QString &statdxcc_,
 {
     if (qdstats::schliessenVerlangt()())
         return;
-    const enumStatTyp k = GetStatTypFromSet(was);
-    const char letter = GetStatChar(k);
-    const QString statdxcc = hatDokOderLdk(was) ? statdxcc_ : QString();
-    const bool mitEntitaeten = was & statSet({stDXCC, stWAE});
-    const QStringList entitaeten =
-        mitEntitaeten ? entitaetenListe(MitDeleted, was & statBit(stDXCC)) : QStringList();
+    const auto [k, letter, statdxcc, mitEntitaeten, entitaeten] =
+        listenAuswahl(was, statdxcc_, MitDeleted);
     const bool uebersicht = was & statBit(stUebersicht);
 
     std::unique_ptr<TdbStatistik> eigene;

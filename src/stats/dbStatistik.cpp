@@ -1,6 +1,5 @@
 #include "stats/dbStatistik.h"
 
-#include "base/Dienst.h"
 #include "base/IFDKey.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -516,17 +515,3 @@ void TdbStatistikBase::setMcs(char c)
         c = '1';
     aendere([&](TStatistik &s) { s.mcs = c; });
 }
-
-namespace qdstats {
-
-void startDatStatistik()
-{
-    qdbase::starteDienst(oDatStatistik);
-}
-
-void stopDatStatistik()
-{
-    qdbase::stoppeDienst(oDatStatistik);
-}
-
-} // namespace qdstats

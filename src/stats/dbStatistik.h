@@ -3,7 +3,7 @@
 // 72-byte row, the descriptor with its registry of open tables, the record class and the table
 // class that counts QSOs in and out.
 #include "base/qvstring.h"
-#include "data/dbbase.h"
+#include "data/dbTabelle.h"
 #include "stats/Statistiken.h"
 
 #include <QString>
@@ -295,6 +295,6 @@ private:
 };
 
 namespace qdstats {
-void startDatStatistik();
-void stopDatStatistik();
+inline constexpr auto startDatStatistik = starteTabellen<oDatStatistik>;
+inline constexpr auto stopDatStatistik = stoppeTabellen<oDatStatistik>;
 } // namespace qdstats
