@@ -312,6 +312,64 @@ TEST(LocatorRechner, FormCalculatesWithTheDecimalComma)
     }
 }
 
+// Every field of the record, in one list, so that two records compare as a whole.
+QStringList alleFelder(const TToolsKalklocCtrlRec &r)
+{
+    QStringList l = {r.eLoc1_s,    r.eLoc2_s,    r.lQRB_s,     r.lBeam_s,    r.eKLoc1_s,
+                     r.lKBgrad1_s, r.lKBmin1_s,  r.lKBsec1_s,  r.lKLgrad1_s, r.lKLmin1_s,
+                     r.lKLsec1_s,  r.llricht1_s, r.lbricht1_s, r.eKLoc2_s,   r.lKBgrad2_s,
+                     r.lKBmin2_s,  r.lKLgrad2_s, r.lKLmin2_s,  r.llricht2_s, r.lbricht2_s,
+                     r.eKLoc3_s,   r.lKBgrad3_s, r.lKLgrad3_s, r.llricht3_s, r.lbricht3_s,
+                     r.lsloc1_s,   r.lsloc2_s,   r.lsloc3_s,   r.loc1_s};
+    for (int32_t i : {r.esbgrad1_i, r.esbmin1_i, r.esbsec1_i, r.eslgrad1_i, r.eslmin1_i,
+                      r.eslsec1_i, r.eSBRicht1_i, r.eSLRicht1_i, r.esbgrad2_i, r.eslgrad2_i,
+                      r.eSBRicht2_i, r.eSLRicht2_i, r.eSBRicht3_i, r.eSLRicht3_i})
+        l << QString::number(i);
+    for (double d : {r.esbmin2_d, r.eslmin2_d, r.esbgrad3_d, r.eslgrad3_d})
+        l << QString::number(d);
+    return l;
+}
+
+TEST(LocatorRechner, FormGivesBackEveryFieldItWasGiven)
+{
+    // Distinct values everywhere, so that two fields swapped on their way show.
+    TToolsKalklocCtrlRec r;
+    QString *texte[] = {&r.lQRB_s,     &r.lBeam_s,    &r.lKBgrad1_s, &r.lKBmin1_s,  &r.lKBsec1_s,
+                        &r.lKLgrad1_s, &r.lKLmin1_s,  &r.lKLsec1_s,  &r.llricht1_s, &r.lbricht1_s,
+                        &r.lKBgrad2_s, &r.lKBmin2_s,  &r.lKLgrad2_s, &r.lKLmin2_s,  &r.llricht2_s,
+                        &r.lbricht2_s, &r.lKBgrad3_s, &r.lKLgrad3_s, &r.llricht3_s, &r.lbricht3_s,
+                        &r.lsloc1_s,   &r.lsloc2_s,   &r.lsloc3_s,   &r.loc1_s};
+    int n = 0;
+    for (QString *t : texte)
+        *t = QStringLiteral("Text %1").arg(++n);
+    r.eLoc1_s = QStringLiteral("JO62QM");
+    r.eLoc2_s = QStringLiteral("FN31PR");
+    r.eKLoc1_s = QStringLiteral("JN58TD");
+    r.eKLoc2_s = QStringLiteral("IO91WM");
+    r.eKLoc3_s = QStringLiteral("GF15VC");
+    int32_t *zahlen[] = {&r.esbgrad1_i, &r.esbmin1_i, &r.esbsec1_i, &r.eslgrad1_i,
+                         &r.eslmin1_i,  &r.eslsec1_i, &r.esbgrad2_i, &r.eslgrad2_i};
+    for (int32_t *z : zahlen)
+        *z = ++n;
+    r.eSBRicht1_i = 1;
+    r.eSLRicht2_i = 1;
+    r.eSBRicht3_i = 1;
+    r.eSLRicht3_i = 1;
+    r.esbmin2_d = 12.5;
+    r.eslmin2_d = 7.25;
+    r.esbgrad3_d = -56.25;
+    r.eslgrad3_d = 13.375;
+
+    auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+    ctrl->ErstelleForm();
+    ctrl->Form->DatenInForm(r);
+    EXPECT_EQ(ctrl->Form->lKBsec1->text(), QStringLiteral("Text 5"));
+    EXPECT_EQ(ctrl->Form->eslsec1->text().trimmed(), QStringLiteral("30"));
+    TToolsKalklocCtrlRec zurueck;
+    ctrl->Form->DatenAusForm(zurueck);
+    EXPECT_EQ(alleFelder(zurueck), alleFelder(r));
+}
+
 TEST(LocatorRechner, MinutesAndSecondsOutsideTheRangeRaiseTheNotice)
 {
     auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
