@@ -368,18 +368,22 @@ void TBackupRestoreCtrl::ErstelleZusammenfassung(QTextEdit *memozf,
     const size_t k = backupTyp >= 1 && backupTyp <= 10 ? backupTyp : 0;
 
     if (backup) {
+        // The kind in bold, its folder and whether the files are packed.
+        const auto sicherungsKopf = [&](const QString &art, const QString &verzeichnis) {
+            z.leer();
+            z.fett();
+            z.zeile(art);
+            z.leer();
+            z.wert(verzeichnisLabel, verzeichnis);
+            z.jaNein(packenLabel, r.cDatensicherung_packen_b);
+        };
         z.zeile(Sprachtext(QStringLiteral("Folgende Datensicherung wird bereitgestellt:")));
         if ((backupTyp == 1 || backupTyp == 2) && r.cunterverzeichnis_b)
             unterverzeichnis = TBackupRestoreFkt::Satzordner(backupTyp);
         else
             unterverzeichnis.clear();
         if (backupTyp == 1 || backupTyp == 2) {
-            z.leer();
-            z.fett();
-            z.zeile(fkt.sBTyp[k]);
-            z.leer();
-            z.wert(verzeichnisLabel, qdbase::mitTrenner(ordner) + unterverzeichnis);
-            z.jaNein(packenLabel, r.cDatensicherung_packen_b);
+            sicherungsKopf(fkt.sBTyp[k], qdbase::mitTrenner(ordner) + unterverzeichnis);
             z.jaNein(Sprachtext(QStringLiteral(
                          "bis auf letzte 3 Sicherungen alle älteren Datensicherungen löschen")),
                      r.cVerzeichnisseloeschen_b);
@@ -390,12 +394,7 @@ void TBackupRestoreCtrl::ErstelleZusammenfassung(QTextEdit *memozf,
             if (!zs.isEmpty())
                 z.wert(Sprachtext(QStringLiteral("Zeitsteuerung")), zs);
         } else if (backupTyp == 3) {
-            z.leer();
-            z.fett();
-            z.zeile(fkt.sBTyp[k]);
-            z.leer();
-            z.wert(verzeichnisLabel, qdbase::mitTrenner(ordner) + unterverzeichnis);
-            z.jaNein(packenLabel, r.cDatensicherung_packen_b);
+            sicherungsKopf(fkt.sBTyp[k], qdbase::mitTrenner(ordner) + unterverzeichnis);
             z.leer();
             z.zeile(Sprachtext(QStringLiteral("Es werden folgende Dateien gesichert")) +
                     QLatin1Char(':'));
@@ -406,12 +405,7 @@ void TBackupRestoreCtrl::ErstelleZusammenfassung(QTextEdit *memozf,
                     z.zeile(einzug + n.obj.data.name);
             }
         } else if (backupTyp == 4) {
-            z.leer();
-            z.fett();
-            z.zeile(Sprachtext(QStringLiteral("Autobackup")));
-            z.leer();
-            z.wert(verzeichnisLabel, ordner);
-            z.jaNein(packenLabel, r.cDatensicherung_packen_b);
+            sicherungsKopf(Sprachtext(QStringLiteral("Autobackup")), ordner);
             z.leer();
             z.zeile(fkt.sautoalle);
         }

@@ -101,6 +101,18 @@ void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild)
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + bildNormal.width() + 28);
 }
 
+TqvBitBtn *neuerSeitenKnopf(QWidget *leiste, QBoxLayout *zeile, const char *name,
+                            const char *caption, TqvBitBtnKind bild)
+{
+    auto *b = new TqvBitBtn(leiste);
+    b->setObjectName(QLatin1String(name));
+    b->setText(Sprachtext(caption));
+    b->zeigehauptuntergrund_startseiten = 2;
+    seitenKnopf(b, bild);
+    zeile->addWidget(b);
+    return b;
+}
+
 void seitenTitel(QLabel *l)
 {
     QFont f(QStringLiteral("Arial"));
@@ -313,13 +325,7 @@ void TDruckSeite::baue()
     auto *bl = new QHBoxLayout(panelDruckSchalter);
     bl->setContentsMargins(8, 6, 8, 6);
     auto knopf = [this, bl](const char *name, const char *text, TqvBitBtnKind bild) {
-        auto *b = new TqvBitBtn(panelDruckSchalter);
-        b->setObjectName(QLatin1String(name));
-        b->setText(Sprachtext(text));
-        b->zeigehauptuntergrund_startseiten = 2;
-        seitenKnopf(b, bild);
-        bl->addWidget(b);
-        return b;
+        return neuerSeitenKnopf(panelDruckSchalter, bl, name, text, bild);
     };
     btnhilfevx4 = knopf("btnhilfevx4", "Hilfe", TqvBitBtnKind::bkHelp);
     bl->addStretch();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -32,6 +33,9 @@ bool logbuchOhneEinlesen(uint8_t dateiTyp);
 // The common look of the print page and the own-data page: framed buttons with the picture
 // of a kind (the kind's own click is not taken over), and the page title.
 void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild);
+// A button of a page's button bar in that look, added to the bar's row.
+TqvBitBtn *neuerSeitenKnopf(QWidget *leiste, QBoxLayout *zeile, const char *name,
+                            const char *caption, TqvBitBtnKind bild);
 void seitenTitel(QLabel *l);
 
 // Fills the grid rows from the display lines; the column count grows in steps of 20 and never

@@ -85,13 +85,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     auto *knoepfe = new QHBoxLayout(panelEigDatenSchalter);
     knoepfe->setContentsMargins(0, 0, 0, 0);
     auto knopf = [this, knoepfe](const char *name, const char *caption, TqvBitBtnKind bild) {
-        auto *b = new TqvBitBtn(panelEigDatenSchalter);
-        b->setObjectName(QLatin1String(name));
-        b->setText(Sprachtext(caption));
-        b->zeigehauptuntergrund_startseiten = 2;
-        seitenKnopf(b, bild);
-        knoepfe->addWidget(b);
-        return b;
+        return neuerSeitenKnopf(panelEigDatenSchalter, knoepfe, name, caption, bild);
     };
     btnEigDatenNeuvx4 = knopf("btnEigDatenNeuvx4", "Neu", TqvBitBtnKind::bkNeu);
     btnEigDatenAendernvx4 = knopf("btnEigDatenAendernvx4", "Ändern", TqvBitBtnKind::bkAendern);

@@ -188,6 +188,9 @@ public:
     void WaehleKategorieLabel(QObject *Sender);
     // A command that ended with nothing on the page layer brings the start page back.
     void StartseiteWennLeer();
+    // Clears the page layer and runs oeffnen (an editor or a wizard); a failure is passed over
+    // and, when nothing came up, the start page comes back.
+    void oeffneAufLeererSeite(const std::function<void()> &oeffnen);
     void menueExtrasSupportcenterClick();
     // The label list page and the own-data page of the current own-data file.
     void ZeigeLabelListeSeite();

@@ -202,20 +202,25 @@ void THauptWin::StartseiteWennLeer()
     hideall(true);
 }
 
+void THauptWin::oeffneAufLeererSeite(const std::function<void()> &oeffnen)
+{
+    if (!hideall(false))
+        return;
+    try {
+        oeffnen();
+    } catch (...) {
+        // Nothing was opened: back to the start page below.
+    }
+    // No editor came up (refused, cancelled or not there): the start page comes back.
+    StartseiteWennLeer();
+}
+
 void THauptWin::LabelErstellen(enumLabelErstellen art, bool vonListe)
 {
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptWin.LabelErstellen in"));
-    if (hideall(false)) {
-        try {
-            m_dienste->LabelErstellen(*this, art, vonListe);
-        } catch (...) {
-            // The new label was not made: back to the start page below.
-        }
-        // No editor came up (refused, cancelled or not there): the start page comes back.
-        StartseiteWennLeer();
-    }
+    oeffneAufLeererSeite([&] { m_dienste->LabelErstellen(*this, art, vonListe); });
     trace(QStringLiteral("THauptWin.LabelErstellen out"));
 }
 
@@ -224,14 +229,7 @@ void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *S
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick in"));
-    if (hideall(false)) {
-        try {
-            m_dienste->OeffneMaskeneditor(*this, frage, vonListe);
-        } catch (...) {
-            // The editor did not open: back to the start page below.
-        }
-        StartseiteWennLeer();
-    }
+    oeffneAufLeererSeite([&] { m_dienste->OeffneMaskeneditor(*this, frage, vonListe); });
     WaehleKategorieLabel(Sender);
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick out"));
 }

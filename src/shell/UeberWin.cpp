@@ -64,6 +64,14 @@ template <class F> void ueberGedimmt(QWidget *form, F lauf)
     oLayout().InForm(form, nullptr);
 }
 
+// Shows one of the windows through its controller over the owner.
+template <class Ctrl> void zeigeFenster(QWidget *owner)
+{
+    Ctrl c;
+    c.Init(owner);
+    c.Execute();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- about window
@@ -321,21 +329,15 @@ bool TInfoWinCtrl::Execute()
 
 void TInfoWinCtrl::ZeigeCopyright()
 {
-    TCopyrightWinCtrl c;
-    c.Init(m_owner);
-    c.Execute();
+    zeigeFenster<TCopyrightWinCtrl>(m_owner);
 }
 
 void TInfoWinCtrl::ZeigeSoftware()
 {
-    TFirmaWinCtrl c;
-    c.Init(m_owner);
-    c.Execute();
+    zeigeFenster<TFirmaWinCtrl>(m_owner);
 }
 
 void ZeigeInfo(QWidget *owner)
 {
-    TInfoWinCtrl c;
-    c.Init(owner);
-    c.Execute();
+    zeigeFenster<TInfoWinCtrl>(owner);
 }

@@ -79,39 +79,37 @@ public:
     TqvBitBtn *BitBtn2 = nullptr;
 };
 
-class TCopyrightWinCtrl
+// What the three controllers share: the window they show it over.
+class TInfoCtrlBasis
 {
 public:
     void Init(QWidget *owner) { m_owner = owner; }
-    bool Execute();
 
-private:
+protected:
     QWidget *m_owner = nullptr;
 };
 
-class TFirmaWinCtrl
+class TCopyrightWinCtrl : public TInfoCtrlBasis
 {
 public:
-    void Init(QWidget *owner) { m_owner = owner; }
+    bool Execute();
+};
+
+class TFirmaWinCtrl : public TInfoCtrlBasis
+{
+public:
     bool Execute();
     TFirmaWinRec Rec;
-
-private:
-    QWidget *m_owner = nullptr;
 };
 
-class TInfoWinCtrl
+class TInfoWinCtrl : public TInfoCtrlBasis
 {
 public:
-    void Init(QWidget *owner) { m_owner = owner; }
     bool Execute();
     void ZeigeCopyright();
     void ZeigeSoftware();
     // The record the about window shows.
     static TInfoWinRec infoRec();
-
-private:
-    QWidget *m_owner = nullptr;
 };
 
 // Menu "Info": the about window over the owner.

@@ -174,14 +174,19 @@ TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidge
     lay->addWidget(kopf);
     lay->addWidget(new QLabel(Sprachtext(QStringLiteral("Drucker und Druckoptionen")), this));
 
+    // A line of a current choice and its button "ändern...".
+    auto aenderZeile = [](QWidget *eltern, QBoxLayout *zeile, const char *name, QLabel *&l,
+                          TqvBitBtn *&b) {
+        l = new QLabel(eltern);
+        l->setObjectName(QStringLiteral("l") + QLatin1String(name));
+        zeile->addWidget(l, 1);
+        b = new TqvBitBtn(eltern);
+        b->setObjectName(QStringLiteral("btn") + QLatin1String(name));
+        b->setText(Sprachtext(QStringLiteral("ändern...")));
+        zeile->addWidget(b);
+    };
     auto *zeileDrucker = new QHBoxLayout;
-    lDrucker = new QLabel(this);
-    lDrucker->setObjectName(QStringLiteral("lDrucker"));
-    zeileDrucker->addWidget(lDrucker, 1);
-    btnDrucker = new TqvBitBtn(this);
-    btnDrucker->setObjectName(QStringLiteral("btnDrucker"));
-    btnDrucker->setText(Sprachtext(QStringLiteral("ändern...")));
-    zeileDrucker->addWidget(btnDrucker);
+    aenderZeile(this, zeileDrucker, "Drucker", lDrucker, btnDrucker);
     lay->addLayout(zeileDrucker);
 
     auto *raender = new QGroupBox(Sprachtext(QStringLiteral("Seitenränder (mm)")), this);
@@ -204,14 +209,7 @@ TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidge
     lay->addWidget(raender);
 
     auto *schrift = new QGroupBox(Sprachtext(QStringLiteral("Schrift")), this);
-    auto *sl = new QHBoxLayout(schrift);
-    lSchrift = new QLabel(schrift);
-    lSchrift->setObjectName(QStringLiteral("lSchrift"));
-    sl->addWidget(lSchrift, 1);
-    btnSchrift = new TqvBitBtn(schrift);
-    btnSchrift->setObjectName(QStringLiteral("btnSchrift"));
-    btnSchrift->setText(Sprachtext(QStringLiteral("ändern...")));
-    sl->addWidget(btnSchrift);
+    aenderZeile(schrift, new QHBoxLayout(schrift), "Schrift", lSchrift, btnSchrift);
     lay->addWidget(schrift);
 
     auto *bar = new QHBoxLayout;

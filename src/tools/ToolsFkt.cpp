@@ -90,6 +90,23 @@ void meldeFehler(const char *wo, const std::exception &e)
                        QString::fromUtf8(e.what()));
 }
 
+// The frame of a run of a preloaded tool controller: lauf prepares and runs it; a fault is
+// traced and answers fehlwert. Without preloads the controller goes after the run.
+template <class Ctrl, class T, class Lauf>
+T mitVorladung(std::unique_ptr<Ctrl> &ctrl, const char *wo, T fehlwert, Lauf lauf)
+{
+    T ergebnis = fehlwert;
+    try {
+        ergebnis = lauf();
+    } catch (const std::exception &e) {
+        meldeFehler(wo, e);
+        ergebnis = fehlwert;
+    }
+    if (!qdui::preloadschecked)
+        ctrl.reset();
+    return ergebnis;
+}
+
 } // namespace
 
 TToolsFkt &oToolsFkt()
@@ -114,22 +131,14 @@ void TToolsFkt::EntfernePreloads()
 
 QString TToolsFkt::ZeigeKalkloc()
 {
-    QString ergebnis;
-    try {
+    return mitVorladung(ToolsKalklocCtrl, "TToolsFkt.ZeigeKalkloc", QString(), [this] {
         if (ToolsKalklocCtrl && ToolsKalklocCtrl->setupID != qdtools::aktuelleSetupId())
             ToolsKalklocCtrl.reset();
         if (!ToolsKalklocCtrl)
             ToolsKalklocCtrl = TToolsKalklocCtrl::InitDirekt(nullptr);
         ToolsKalklocCtrl->setupID = qdtools::aktuelleSetupId();
-        if (ToolsKalklocCtrl->Execute())
-            ergebnis = ToolsKalklocCtrl->suebernahme;
-    } catch (const std::exception &e) {
-        meldeFehler("TToolsFkt.ZeigeKalkloc", e);
-        ergebnis.clear();
-    }
-    if (!qdui::preloadschecked)
-        ToolsKalklocCtrl.reset();
-    return ergebnis;
+        return ToolsKalklocCtrl->Execute() ? ToolsKalklocCtrl->suebernahme : QString();
+    });
 }
 
 void TToolsFkt::EntferneKalkloc()
@@ -141,8 +150,7 @@ bool TToolsFkt::Datenschutz(bool mitzustimmung)
 {
     if (mitzustimmung && oSetups && oSetups->getWeitere()->DatenschutzNr == kDatenschutzZugestimmt)
         return true;
-    bool ergebnis = false;
-    try {
+    return mitVorladung(DatenschutzCtrl, "TToolsFkt.Datenschutz", false, [&] {
         if (qdui::preloadschecked && DatenschutzCtrl &&
             DatenschutzCtrl->setupid != qdtools::aktuelleSetupId())
             DatenschutzCtrl.reset();
@@ -151,14 +159,8 @@ bool TToolsFkt::Datenschutz(bool mitzustimmung)
         else
             DatenschutzCtrl = TDatenschutzCtrl::InitDirekt(mitzustimmung);
         DatenschutzCtrl->setupid = qdtools::aktuelleSetupId();
-        ergebnis = DatenschutzCtrl->Execute();
-    } catch (const std::exception &e) {
-        meldeFehler("TToolsFkt.Datenschutz", e);
-        ergebnis = false;
-    }
-    if (!qdui::preloadschecked)
-        DatenschutzCtrl.reset();
-    return ergebnis;
+        return DatenschutzCtrl->Execute();
+    });
 }
 
 bool TToolsFkt::EingabeZeile(const QString &caption, const QString &aufforderung, QString &text,
@@ -217,8 +219,7 @@ bool TToolsFkt::DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32
                               int32_t untrand, bool oquer, const QString &afname, int32_t afsize,
                               uint32_t afcolor, uint8_t afstyle)
 {
-    bool ergebnis = false;
-    try {
+    return mitVorladung(ToolsDruckDialogCtrl, "TToolsFkt.DoDruckDialog", false, [&] {
         qdprint::TPrintSS &ps = qdprint::oPrintSS();
         ps.resetPageParam(false);
         if (ToolsDruckDialogCtrl && ToolsDruckDialogCtrl->setupid != qdtools::aktuelleSetupId())
@@ -230,28 +231,20 @@ bool TToolsFkt::DoDruckDialog(int32_t Nr, int32_t linksr, int32_t rechtsr, int32
             ToolsDruckDialogCtrl = TToolsDruckDialogCtrl::InitDirekt(
                 Nr, linksr, rechtsr, obrand, untrand, oquer, afname, afsize, afcolor, afstyle);
         ToolsDruckDialogCtrl->setupid = qdtools::aktuelleSetupId();
-        ergebnis = ToolsDruckDialogCtrl->Execute();
-        if (ergebnis)
+        const bool ok = ToolsDruckDialogCtrl->Execute();
+        if (ok)
             ps.setFontParam(ps.DruckFName, ps.DruckFSize, ps.DruckFStyle, ps.DruckFColor);
-    } catch (const std::exception &e) {
-        meldeFehler("TToolsFkt.DoDruckDialog", e);
-        ergebnis = false;
-    }
-    if (!qdui::preloadschecked)
-        ToolsDruckDialogCtrl.reset();
-    return ergebnis;
+        return ok;
+    });
 }
 
 void TToolsFkt::DoListeDruck(int32_t Nr, TZDVonBis *ZDVonBis)
 {
-    try {
+    mitVorladung(ToolsListeDruckCtrl, "TToolsFkt.DoListeDruck", false, [&] {
         ToolsListeDruckCtrl.reset();
         ToolsListeDruckCtrl = TToolsListeDruckCtrl::InitDirekt(Nr, ZDVonBis);
         ToolsListeDruckCtrl->setupID = qdtools::aktuelleSetupId();
         ToolsListeDruckCtrl->Execute();
-    } catch (const std::exception &e) {
-        meldeFehler("TToolsFkt.DoListeDruck", e);
-    }
-    if (!qdui::preloadschecked)
-        ToolsListeDruckCtrl.reset();
+        return true;
+    });
 }

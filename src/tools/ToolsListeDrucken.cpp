@@ -117,17 +117,21 @@ QString TZDVonBis::suchText(TdbBase &t) const
     return QString();
 }
 
+bool TZDVonBis::markeSchritt(bool (TqvBrow::*schritt)())
+{
+    if (!brow || !(brow->*schritt)())
+        return false;
+    if (brow->internselect_getDBFeld())
+        ladeMarke();
+    return true;
+}
+
 bool TZDVonBis::Erste()
 {
     if (PVBConst != 0 && !dbQSO)
         dbQSO = std::make_unique<TdbQSO>(dbProject, eLbLog, eDBFlushNein, eTreiberSQLite, false);
-    if (MitSelect) {
-        if (!brow || !brow->internselect_erste())
-            return false;
-        if (brow->internselect_getDBFeld())
-            ladeMarke();
-        return true;
-    }
+    if (MitSelect)
+        return markeSchritt(&TqvBrow::internselect_erste);
     GKN = brow ? brow->GetCurrentKeyNr() : 0;
     if (GKN == 19 && PVBConst == 59)
         GKN = 1;
@@ -230,13 +234,8 @@ enumVonBisCheck TZDVonBis::Check(RowRec &rr)
 
 bool TZDVonBis::Naechste()
 {
-    if (MitSelect) {
-        if (!brow || !brow->internselect_naechste())
-            return false;
-        if (brow->internselect_getDBFeld())
-            ladeMarke();
-        return true;
-    }
+    if (MitSelect)
+        return markeSchritt(&TqvBrow::internselect_naechste);
     TdbBase *t = gelaufen();
     return t && t->Naechste(false, true);
 }

@@ -97,6 +97,8 @@ private:
     TdbBase *gelaufen() const;
     // Reloads the table objects at the panel table's current record after a mark was found.
     void ladeMarke();
+    // A step through the panel's marked records (first or next); false at the end.
+    bool markeSchritt(bool (TqvBrow::*schritt)());
     QString suchText(TdbBase &t) const;
 
     // The panel may go before the iterator.

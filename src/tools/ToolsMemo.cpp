@@ -85,54 +85,53 @@ void TToolsMemoFkt::Drucke(QTextEdit *rich, const QString &datname)
     drucken(rich, datname);
 }
 
-bool TToolsMemoFkt::vorbereiten(const QString &Dateiname, QString &pfad, QString &adresse,
-                                bool Ordneroffen)
+void TToolsMemoFkt::versende(
+    const QString &Dateiname, const QString &EMailAdresse, bool Ordneroffen,
+    const std::function<void(const QString &pfad, const QString &adresse)> &senden)
 {
+    OrdnerWaechter w;
     const QString aktuell = QDir::currentPath();
-    pfad = Dateiname;
+    QString pfad = Dateiname;
+    QString adresse = EMailAdresse;
     if (QFileInfo(pfad).isRelative() && !pfad.contains(aktuell))
         pfad = aktuell + QLatin1Char('/') + pfad;
     if (!oToolsFkt().EingabeZeile(
             Sprachtext(QStringLiteral("Datei mit EMail versenden")),
             Sprachtext(QStringLiteral("An welche EMail-Adresse soll die Datei verschickt werden?")),
             adresse, QString(), false, 0, 0, QString()))
-        return false;
+        return;
     if (Ordneroffen)
         qdplatform::shell::openLocalFile(QFileInfo(pfad).absolutePath());
-    return true;
+    senden(pfad, adresse);
 }
 
 void TToolsMemoFkt::SendeEMailMitAnhang(const QString &Dateiname, const QString &EMailAdresse,
                                         bool Ordneroffen)
 {
-    OrdnerWaechter w;
-    QString pfad;
-    QString adresse = EMailAdresse;
-    if (!vorbereiten(Dateiname, pfad, adresse, Ordneroffen))
-        return;
-    const QString betreff =
-        Sprachtext(QStringLiteral("Datei")) + QLatin1Char(' ') + qdtools::eigenesCall(true);
-    const QString text =
-        Sprachtext(QStringLiteral("In der Anlage dieser EMail befindet sich die Datei von")) +
-        QLatin1Char(' ') + qdtools::eigenesCall(false) + QLatin1Char('.');
-    // The mail layer takes the plain address.
-    qdbase::SendMail(betreff, text, QString(), QString(), adresse, adresse, pfad, pfad, QString(),
-                     QString(), true, Ordneroffen);
+    versende(Dateiname, EMailAdresse, Ordneroffen,
+             [Ordneroffen](const QString &pfad, const QString &adresse) {
+                 const QString betreff = Sprachtext(QStringLiteral("Datei")) + QLatin1Char(' ') +
+                                         qdtools::eigenesCall(true);
+                 const QString text =
+                     Sprachtext(
+                         QStringLiteral("In der Anlage dieser EMail befindet sich die Datei von")) +
+                     QLatin1Char(' ') + qdtools::eigenesCall(false) + QLatin1Char('.');
+                 // The mail layer takes the plain address.
+                 qdbase::SendMail(betreff, text, QString(), QString(), adresse, adresse, pfad, pfad,
+                                  QString(), QString(), true, Ordneroffen);
+             });
 }
 
 void TToolsMemoFkt::SendeEMailEinfach(const QString &Dateiname, const QString &EMailAdresse,
                                       bool Ordneroffen)
 {
-    OrdnerWaechter w;
-    QString pfad;
-    QString adresse = EMailAdresse;
-    if (!vorbereiten(Dateiname, pfad, adresse, Ordneroffen))
-        return;
-    const QString betreff = QStringLiteral("Datei von ") + qdtools::eigenesCall(false);
-    const QString text =
-        Sprachtext(QStringLiteral("Fuegen Sie jetzt als EMail-Anlage die folgende Datei ein:")) +
-        QLatin1Char(' ') + pfad;
-    qdbase::Go2Internet(qdbase::MailtoAdresse(adresse, betreff, text));
+    versende(Dateiname, EMailAdresse, Ordneroffen, [](const QString &pfad, const QString &adresse) {
+        const QString betreff = QStringLiteral("Datei von ") + qdtools::eigenesCall(false);
+        const QString text = Sprachtext(QStringLiteral(
+                                 "Fuegen Sie jetzt als EMail-Anlage die folgende Datei ein:")) +
+                             QLatin1Char(' ') + pfad;
+        qdbase::Go2Internet(qdbase::MailtoAdresse(adresse, betreff, text));
+    });
 }
 
 // --- Controller

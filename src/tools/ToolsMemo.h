@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -115,9 +116,10 @@ public:
     TToolsMemoFkt();
 
 private:
-    // The attachment path, asked address and the folder step shared by both ways of sending;
-    // false when the user cancelled.
-    bool vorbereiten(const QString &Dateiname, QString &pfad, QString &adresse, bool Ordneroffen);
+    // The frame of both ways of sending: the attachment path, the asked address and the folder
+    // step, then senden(pfad, adresse) unless the user cancelled; the working folder stays.
+    void versende(const QString &Dateiname, const QString &EMailAdresse, bool Ordneroffen,
+                  const std::function<void(const QString &pfad, const QString &adresse)> &senden);
 };
 
 TToolsMemoFkt &oToolsMemoFkt();

@@ -3,6 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "platform/codepage.h"
+#include "ui/TitelBand.h"
 #include "ui/qvBitBtn.h"
 
 #include <QCloseEvent>
@@ -44,19 +45,6 @@ int32_t diffTimeMS(const QTime &a, const QTime &b)
 
 } // namespace
 
-FortschrittBild::FortschrittBild(QWidget *parent)
-    : QWidget(parent)
-{
-}
-
-void FortschrittBild::paintEvent(QPaintEvent *)
-{
-    if (bild.isNull())
-        return;
-    QPainter p(this);
-    p.drawImage(0, 0, bild);
-}
-
 void TFortschrittWinForm::setUhr(Uhr u)
 {
     uhr() = std::move(u);
@@ -89,7 +77,8 @@ TFortschrittWinForm::TFortschrittWinForm(QWidget *aowner)
     Button1->setText(QStringLiteral("Abbrechen"));
     Button1->setGeometry(u(304), u(28), u(75), u(25));
     connect(Button1, &QPushButton::clicked, this, [this] { Abbruchverlangt = true; });
-    Image1 = new FortschrittBild(this);
+    Image1 = new qdui::TBildBox(this);
+    Image1->Stretch = false;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(u(8), u(64), u(297), u(73));
     Label1 = new QLabel(this);
@@ -137,8 +126,9 @@ void TFortschrittWinForm::DatenInForm(const TFortschrittWinRec &rec)
     Image1->setGeometry(fortschritt->x(), Image1->y(), fortschritt->width(), Image1->height());
     mitgrafik = rec.MitGrafik;
     if (mitgrafik) {
-        Image1->bild = QImage(Image1->size(), QImage::Format_RGB32);
-        Image1->bild.fill(Qt::white);
+        QImage leer(Image1->size(), QImage::Format_RGB32);
+        leer.fill(Qt::white);
+        Image1->setBild(leer);
         startpunkte();
     } else {
         setFixedSize(width(), height() - Image1->height());
@@ -149,7 +139,7 @@ void TFortschrittWinForm::DatenInForm(const TFortschrittWinRec &rec)
 
 void TFortschrittWinForm::zeichneRahmen(QPainter &p) const
 {
-    const int w = Image1->bild.width(), h = Image1->bild.height();
+    const int w = p.device()->width(), h = p.device()->height();
     p.setPen(QColor(192, 192, 192));
     p.drawLine(0, 0, 0, h - 1);
     p.drawLine(0, h - 1, w - 1, h - 1);
@@ -164,7 +154,6 @@ void TFortschrittWinForm::zeichneGrafik()
     bild.fill(Qt::white);
     {
         QPainter p(&bild);
-        Image1->bild = bild; // size for the frame
         zeichneRahmen(p);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath pfad;
@@ -180,8 +169,7 @@ void TFortschrittWinForm::zeichneGrafik()
         p.setPen(QColor(128, 128, 128));
         p.drawLine(imgx, 10, imgx, h - 2);
     }
-    Image1->bild = bild;
-    Image1->update();
+    Image1->setBild(bild);
 }
 
 void TFortschrittWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progresspos,
@@ -211,8 +199,6 @@ void TFortschrittWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progres
             uu = uint16_t(nun.msec());
         };
         if (keineZeit || Progresspos == 0) {
-            Image1->bild = QImage(w, h, QImage::Format_RGB32);
-            Image1->bild.fill(Qt::white);
             merke(startzeith, startzeitm, startzeits, startzeitu);
             merke(lastaktzeith, lastaktzeitm, lastaktzeits, lastaktzeitu);
             merke(lastaktzeit2h, lastaktzeit2m, lastaktzeit2s, lastaktzeit2u);
@@ -221,9 +207,13 @@ void TFortschrittWinForm::UpdateAnzeige(const QByteArray &zeile, int32_t Progres
                 imgy = h / 2;
             imgx = 1;
             startpunkte();
-            QPainter p(&Image1->bild);
-            zeichneRahmen(p);
-            Image1->update();
+            QImage bild(w, h, QImage::Format_RGB32);
+            bild.fill(Qt::white);
+            {
+                QPainter p(&bild);
+                zeichneRahmen(p);
+            }
+            Image1->setBild(bild);
         } else {
             const QTime letzte = zeit(lastaktzeith, lastaktzeitm, lastaktzeits, lastaktzeitu);
             const QTime letzte2 = zeit(lastaktzeit2h, lastaktzeit2m, lastaktzeit2s, lastaktzeit2u);

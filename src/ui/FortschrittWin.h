@@ -13,6 +13,9 @@
 
 class QLabel;
 class QProgressBar;
+namespace qdui {
+class TBildBox;
+}
 class TqvBitBtn;
 class TFortschrittWinCtrl;
 
@@ -23,18 +26,6 @@ struct TFortschrittWinRec
     int32_t Fortschritt_max = 0;
     bool MitAbbruch = false;
     bool MitGrafik = false;
-};
-
-// The graph's picture, painted from its image.
-class FortschrittBild : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit FortschrittBild(QWidget *parent = nullptr);
-    QImage bild;
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
 };
 
 class TFortschrittWinForm : public TqvForm
@@ -59,7 +50,7 @@ public:
     QLabel *lfortschritt = nullptr;
     QProgressBar *fortschritt = nullptr;
     TqvBitBtn *Button1 = nullptr;
-    FortschrittBild *Image1 = nullptr;
+    qdui::TBildBox *Image1 = nullptr; // the graph, drawn at its size
     QLabel *Label1 = nullptr;
 
     void Init(QWidget *aowner, TFortschrittWinCtrl *ctrl);

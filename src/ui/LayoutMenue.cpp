@@ -252,6 +252,32 @@ const MenueBildEintrag *eintragZu(const std::vector<MenueBildEintrag> &t, int32_
     return nullptr;
 }
 
+// The number of the last entry with a caption that passes gleich; -1 when none does.
+template <class Gleich>
+int32_t letzteBildNummer(const std::vector<MenueBildEintrag> &t, Gleich gleich)
+{
+    int32_t nr = -1;
+    for (const MenueBildEintrag &e : t)
+        for (const QString &c : e.captions)
+            if (gleich(c))
+                nr = e.nr;
+    return nr;
+}
+
+// The picture of number nr: an entry of the image list liste, or what eigenes names for a
+// picture of its own; empty for a number the table does not hold.
+template <class Eigenes>
+QString bildName(const std::vector<MenueBildEintrag> &t, const QString &liste, int32_t nr,
+                 Eigenes eigenes)
+{
+    const MenueBildEintrag *e = eintragZu(t, nr);
+    if (!e)
+        return {};
+    if (e->liste)
+        return qdui::bildListenEintrag(liste, nr);
+    return eigenes();
+}
+
 // The caption marks the item as a heading ("<h>") or a submenu (a last ">").
 bool hatPfeil(const QString &caption)
 {
@@ -274,53 +300,37 @@ QString mitDreieck(const QString &text)
 
 int32_t ToLayout::PopupBildNummer(const QString &caption)
 {
-    int32_t nr = -1;
-    for (const MenueBildEintrag &e : popupBilder())
-        for (const QString &c : e.captions) {
-            const QString vergleich = c == QLatin1String("EM2008") ? c : Sprachtext(c);
-            if (caption == vergleich)
-                nr = e.nr;
-        }
-    return nr;
+    return letzteBildNummer(popupBilder(), [&caption](const QString &c) {
+        return caption == (c == QLatin1String("EM2008") ? c : Sprachtext(c));
+    });
 }
 
 QString ToLayout::PopupBildName(int32_t nr)
 {
-    const MenueBildEintrag *e = eintragZu(popupBilder(), nr);
-    if (!e)
-        return {};
-    if (e->liste)
-        return qdui::bildListenEintrag(QStringLiteral("ImageListMenuek"), nr);
-    if (nr == 15)
-        return QStringLiteral("imgbtnClose15");
-    return QStringLiteral("imgbtn15x15x%1").arg(nr);
+    return bildName(popupBilder(), QStringLiteral("ImageListMenuek"), nr, [nr] {
+        if (nr == 15)
+            return QStringLiteral("imgbtnClose15");
+        return QStringLiteral("imgbtn15x15x%1").arg(nr);
+    });
 }
 
 int32_t ToLayout::HauptmenueBildNummer(const QString &text)
 {
-    int32_t nr = -1;
-    for (const MenueBildEintrag &e : hauptmenueBilder())
-        for (const QString &c : e.captions)
-            if (text == c)
-                nr = e.nr;
-    return nr;
+    return letzteBildNummer(hauptmenueBilder(), [&text](const QString &c) { return text == c; });
 }
 
 QString ToLayout::HauptmenueBildName(int32_t nr)
 {
-    const MenueBildEintrag *e = eintragZu(hauptmenueBilder(), nr);
-    if (!e)
-        return {};
-    if (e->liste)
-        return qdui::bildListenEintrag(QStringLiteral("ImageListMenueh"), nr);
-    switch (nr) {
-    case 1:
-        return QStringLiteral("imgbtn15x15x7");
-    case 10:
-        return QStringLiteral("imgbtnhome16");
-    default:
-        return QStringLiteral("imgbtn18x16x%1").arg(nr);
-    }
+    return bildName(hauptmenueBilder(), QStringLiteral("ImageListMenueh"), nr, [nr] {
+        switch (nr) {
+        case 1:
+            return QStringLiteral("imgbtn15x15x7");
+        case 10:
+            return QStringLiteral("imgbtnhome16");
+        default:
+            return QStringLiteral("imgbtn18x16x%1").arg(nr);
+        }
+    });
 }
 
 // --- Measuring

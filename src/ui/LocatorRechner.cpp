@@ -77,6 +77,25 @@ QString dezimal(double d, const char *einheit)
 const QString kKoordinatenFehler =
     QStringLiteral("Ungültige Eingabe: Koordinaten können nicht ermittelt werden");
 
+// The frame of a coordinates calculation: remembers the locator, passes over an empty one,
+// reports a bad one, and names the directions of a good one. umrechnen fills the numbers and
+// answers false for a bad locator.
+template <class Umrechnung>
+void koordinatenRechnung(TToolsKalklocCtrlRec &R, const QString &loc, QString &breitenRichtungText,
+                         QString &laengenRichtungText, Umrechnung umrechnen)
+{
+    R.loc1_s = loc;
+    if (loc.trimmed().isEmpty())
+        return;
+    QChar br, lr;
+    if (!umrechnen(loc, br, lr)) {
+        oMessages().qvFehler(kKoordinatenFehler);
+        return;
+    }
+    laengenRichtungText = laengenWort(lr);
+    breitenRichtungText = breitenWort(br);
+}
+
 } // namespace
 
 TToolKalkLocFkt &oToolKalkLocFkt()
@@ -227,60 +246,48 @@ void TToolsKalklocCtrl::BerechneEntfernung(TToolsKalklocCtrlRec &R)
 
 void TToolsKalklocCtrl::Koordinaten1(TToolsKalklocCtrlRec &R)
 {
-    R.loc1_s = R.eKLoc1_s;
-    if (R.eKLoc1_s.trimmed().isEmpty())
-        return;
-    int32_t bg = 0, bm = 0, bs = 0, lg = 0, lm = 0, ls = 0;
-    QChar br, lr;
-    if (!oToolKalkLocFkt().GetKoordinatenGMS(R.eKLoc1_s, bg, bm, bs, lg, lm, ls, br, lr)) {
-        oMessages().qvFehler(kKoordinatenFehler);
-        return;
-    }
-    R.lKBgrad1_s = ganzzahl(bg, " grd");
-    R.lKBmin1_s = ganzzahl(bm, " min");
-    R.lKBsec1_s = ganzzahl(bs, " sec");
-    R.lKLgrad1_s = ganzzahl(lg, " grd");
-    R.lKLmin1_s = ganzzahl(lm, " min");
-    R.lKLsec1_s = ganzzahl(ls, " sec");
-    R.llricht1_s = laengenWort(lr);
-    R.lbricht1_s = breitenWort(br);
+    koordinatenRechnung(
+        R, R.eKLoc1_s, R.lbricht1_s, R.llricht1_s, [&R](const QString &loc, QChar &br, QChar &lr) {
+            int32_t bg = 0, bm = 0, bs = 0, lg = 0, lm = 0, ls = 0;
+            if (!oToolKalkLocFkt().GetKoordinatenGMS(loc, bg, bm, bs, lg, lm, ls, br, lr))
+                return false;
+            R.lKBgrad1_s = ganzzahl(bg, " grd");
+            R.lKBmin1_s = ganzzahl(bm, " min");
+            R.lKBsec1_s = ganzzahl(bs, " sec");
+            R.lKLgrad1_s = ganzzahl(lg, " grd");
+            R.lKLmin1_s = ganzzahl(lm, " min");
+            R.lKLsec1_s = ganzzahl(ls, " sec");
+            return true;
+        });
 }
 
 void TToolsKalklocCtrl::Koordinaten2(TToolsKalklocCtrlRec &R)
 {
-    R.loc1_s = R.eKLoc2_s;
-    if (R.eKLoc2_s.trimmed().isEmpty())
-        return;
-    int32_t bg = 0, lg = 0;
-    double bm = 0, lm = 0;
-    QChar br, lr;
-    if (!oToolKalkLocFkt().GetKoordinatenGM(R.eKLoc2_s, bg, bm, lg, lm, br, lr)) {
-        oMessages().qvFehler(kKoordinatenFehler);
-        return;
-    }
-    R.lKBgrad2_s = ganzzahl(bg, " grd");
-    R.lKBmin2_s = dezimal(bm, " min");
-    R.lKLgrad2_s = ganzzahl(lg, " grd");
-    R.lKLmin2_s = dezimal(lm, " min");
-    R.llricht2_s = laengenWort(lr);
-    R.lbricht2_s = breitenWort(br);
+    koordinatenRechnung(R, R.eKLoc2_s, R.lbricht2_s, R.llricht2_s,
+                        [&R](const QString &loc, QChar &br, QChar &lr) {
+                            int32_t bg = 0, lg = 0;
+                            double bm = 0, lm = 0;
+                            if (!oToolKalkLocFkt().GetKoordinatenGM(loc, bg, bm, lg, lm, br, lr))
+                                return false;
+                            R.lKBgrad2_s = ganzzahl(bg, " grd");
+                            R.lKBmin2_s = dezimal(bm, " min");
+                            R.lKLgrad2_s = ganzzahl(lg, " grd");
+                            R.lKLmin2_s = dezimal(lm, " min");
+                            return true;
+                        });
 }
 
 void TToolsKalklocCtrl::Koordinaten3(TToolsKalklocCtrlRec &R)
 {
-    R.loc1_s = R.eKLoc3_s;
-    if (R.eKLoc3_s.trimmed().isEmpty())
-        return;
-    double bg = 0, lg = 0;
-    QChar br, lr;
-    if (!oToolKalkLocFkt().GetKoordinatenG(R.eKLoc3_s, bg, lg, br, lr)) {
-        oMessages().qvFehler(kKoordinatenFehler);
-        return;
-    }
-    R.lKBgrad3_s = dezimal(bg, " grd");
-    R.lKLgrad3_s = dezimal(lg, " grd");
-    R.llricht3_s = laengenWort(lr);
-    R.lbricht3_s = breitenWort(br);
+    koordinatenRechnung(R, R.eKLoc3_s, R.lbricht3_s, R.llricht3_s,
+                        [&R](const QString &loc, QChar &br, QChar &lr) {
+                            double bg = 0, lg = 0;
+                            if (!oToolKalkLocFkt().GetKoordinatenG(loc, bg, lg, br, lr))
+                                return false;
+                            R.lKBgrad3_s = dezimal(bg, " grd");
+                            R.lKLgrad3_s = dezimal(lg, " grd");
+                            return true;
+                        });
 }
 
 void TToolsKalklocCtrl::GetLoc1(TToolsKalklocCtrlRec &R)

@@ -104,6 +104,51 @@ double leseDezimal(TqvEdit *e)
     return v;
 }
 
+// Which control of the form shows which field of the record.
+template <class W, class T> struct Bindung
+{
+    W *TToolsKalklocForm::*control;
+    T TToolsKalklocCtrlRec::*feld;
+};
+
+using F = TToolsKalklocForm;
+using R = TToolsKalklocCtrlRec;
+
+const Bindung<TqvEdit, QString> kLocatorFelder[] = {
+    {&F::eLoc1, &R::eLoc1_s},   {&F::eLoc2, &R::eLoc2_s},   {&F::eKLoc1, &R::eKLoc1_s},
+    {&F::eKLoc2, &R::eKLoc2_s}, {&F::eKLoc3, &R::eKLoc3_s},
+};
+
+const Bindung<QLabel, QString> kTextFelder[] = {
+    {&F::lQRB, &R::lQRB_s},         {&F::lBeam, &R::lBeam_s},       {&F::lKBgrad1, &R::lKBgrad1_s},
+    {&F::lKBmin1, &R::lKBmin1_s},   {&F::lKBsec1, &R::lKBsec1_s},   {&F::lKLgrad1, &R::lKLgrad1_s},
+    {&F::lKLmin1, &R::lKLmin1_s},   {&F::lKLsec1, &R::lKLsec1_s},   {&F::llricht1, &R::llricht1_s},
+    {&F::lbricht1, &R::lbricht1_s}, {&F::lKBgrad2, &R::lKBgrad2_s}, {&F::lKBmin2, &R::lKBmin2_s},
+    {&F::lKLgrad2, &R::lKLgrad2_s}, {&F::lKLmin2, &R::lKLmin2_s},   {&F::llricht2, &R::llricht2_s},
+    {&F::lbricht2, &R::lbricht2_s}, {&F::lKBgrad3, &R::lKBgrad3_s}, {&F::lKLgrad3, &R::lKLgrad3_s},
+    {&F::llricht3, &R::llricht3_s}, {&F::lbricht3, &R::lbricht3_s}, {&F::lsloc1, &R::lsloc1_s},
+    {&F::lsloc2, &R::lsloc2_s},     {&F::lsloc3, &R::lsloc3_s},
+};
+
+const Bindung<TqvEdit, int32_t> kGanzFelder[] = {
+    {&F::esbgrad1, &R::esbgrad1_i}, {&F::esbmin1, &R::esbmin1_i},   {&F::esbsec1, &R::esbsec1_i},
+    {&F::eslgrad1, &R::eslgrad1_i}, {&F::eslmin1, &R::eslmin1_i},   {&F::eslsec1, &R::eslsec1_i},
+    {&F::esbgrad2, &R::esbgrad2_i}, {&F::eslgrad2, &R::eslgrad2_i},
+};
+
+const Bindung<TqvEdit, double> kDezimalFelder[] = {
+    {&F::esbmin2, &R::esbmin2_d},
+    {&F::eslmin2, &R::eslmin2_d},
+    {&F::esbgrad3, &R::esbgrad3_d},
+    {&F::eslgrad3, &R::eslgrad3_d},
+};
+
+const Bindung<QComboBox, int32_t> kRichtungsFelder[] = {
+    {&F::eSBRicht1, &R::eSBRicht1_i}, {&F::eSLRicht1, &R::eSLRicht1_i},
+    {&F::eSBRicht2, &R::eSBRicht2_i}, {&F::eSLRicht2, &R::eSLRicht2_i},
+    {&F::eSBRicht3, &R::eSBRicht3_i}, {&F::eSLRicht3, &R::eSLRicht3_i},
+};
+
 // Coordinates of a locator: one group per notation.
 void baueKoordinatenGruppen(TToolsKalklocForm &f, QVBoxLayout *haupt)
 {
@@ -389,114 +434,30 @@ void TToolsKalklocForm::berechne(void (TToolsKalklocCtrl::*rechnung)(TToolsKalkl
 
 void TToolsKalklocForm::DatenInForm(const TToolsKalklocCtrlRec &r)
 {
-    eLoc1->SetValue(r.eLoc1_s);
-    eLoc2->SetValue(r.eLoc2_s);
-    lQRB->setText(r.lQRB_s);
-    lBeam->setText(r.lBeam_s);
-
-    eKLoc1->SetValue(r.eKLoc1_s);
-    lKBgrad1->setText(r.lKBgrad1_s);
-    lKBmin1->setText(r.lKBmin1_s);
-    lKBsec1->setText(r.lKBsec1_s);
-    lKLgrad1->setText(r.lKLgrad1_s);
-    lKLmin1->setText(r.lKLmin1_s);
-    lKLsec1->setText(r.lKLsec1_s);
-    llricht1->setText(r.llricht1_s);
-    lbricht1->setText(r.lbricht1_s);
-
-    eKLoc2->SetValue(r.eKLoc2_s);
-    lKBgrad2->setText(r.lKBgrad2_s);
-    lKBmin2->setText(r.lKBmin2_s);
-    lKLgrad2->setText(r.lKLgrad2_s);
-    lKLmin2->setText(r.lKLmin2_s);
-    llricht2->setText(r.llricht2_s);
-    lbricht2->setText(r.lbricht2_s);
-
-    eKLoc3->SetValue(r.eKLoc3_s);
-    lKBgrad3->setText(r.lKBgrad3_s);
-    lKLgrad3->setText(r.lKLgrad3_s);
-    llricht3->setText(r.llricht3_s);
-    lbricht3->setText(r.lbricht3_s);
-
-    esbgrad1->SetValue(r.esbgrad1_i);
-    esbmin1->SetValue(r.esbmin1_i);
-    esbsec1->SetValue(r.esbsec1_i);
-    eslgrad1->SetValue(r.eslgrad1_i);
-    eslmin1->SetValue(r.eslmin1_i);
-    eslsec1->SetValue(r.eslsec1_i);
-    setzeRichtung(eSBRicht1, r.eSBRicht1_i);
-    setzeRichtung(eSLRicht1, r.eSLRicht1_i);
-    lsloc1->setText(r.lsloc1_s);
-
-    esbgrad2->SetValue(r.esbgrad2_i);
-    esbmin2->SetValue(r.esbmin2_d);
-    eslgrad2->SetValue(r.eslgrad2_i);
-    eslmin2->SetValue(r.eslmin2_d);
-    setzeRichtung(eSBRicht2, r.eSBRicht2_i);
-    setzeRichtung(eSLRicht2, r.eSLRicht2_i);
-    lsloc2->setText(r.lsloc2_s);
-
-    lsloc3->setText(r.lsloc3_s);
-    esbgrad3->SetValue(r.esbgrad3_d);
-    eslgrad3->SetValue(r.eslgrad3_d);
-    setzeRichtung(eSBRicht3, r.eSBRicht3_i);
-    setzeRichtung(eSLRicht3, r.eSLRicht3_i);
+    for (const auto &b : kLocatorFelder)
+        (this->*b.control)->SetValue(r.*b.feld);
+    for (const auto &b : kTextFelder)
+        (this->*b.control)->setText(r.*b.feld);
+    for (const auto &b : kGanzFelder)
+        (this->*b.control)->SetValue(r.*b.feld);
+    for (const auto &b : kDezimalFelder)
+        (this->*b.control)->SetValue(r.*b.feld);
+    for (const auto &b : kRichtungsFelder)
+        setzeRichtung(this->*b.control, r.*b.feld);
     m_loc1 = r.loc1_s;
 }
 
 void TToolsKalklocForm::DatenAusForm(TToolsKalklocCtrlRec &r) const
 {
-    r.eLoc1_s = eLoc1->text();
-    r.eLoc2_s = eLoc2->text();
-    r.lQRB_s = lQRB->text();
-    r.lBeam_s = lBeam->text();
-
-    r.eKLoc1_s = eKLoc1->text();
-    r.lKBgrad1_s = lKBgrad1->text();
-    r.lKBmin1_s = lKBmin1->text();
-    r.lKBsec1_s = lKBsec1->text();
-    r.lKLgrad1_s = lKLgrad1->text();
-    r.lKLmin1_s = lKLmin1->text();
-    r.lKLsec1_s = lKLsec1->text();
-    r.llricht1_s = llricht1->text();
-    r.lbricht1_s = lbricht1->text();
-
-    r.eKLoc2_s = eKLoc2->text();
-    r.lKBgrad2_s = lKBgrad2->text();
-    r.lKBmin2_s = lKBmin2->text();
-    r.lKLgrad2_s = lKLgrad2->text();
-    r.lKLmin2_s = lKLmin2->text();
-    r.llricht2_s = llricht2->text();
-    r.lbricht2_s = lbricht2->text();
-
-    r.eKLoc3_s = eKLoc3->text();
-    r.lKBgrad3_s = lKBgrad3->text();
-    r.lKLgrad3_s = lKLgrad3->text();
-    r.llricht3_s = llricht3->text();
-    r.lbricht3_s = lbricht3->text();
-
-    r.esbgrad1_i = leseGanz(esbgrad1);
-    r.esbmin1_i = leseGanz(esbmin1);
-    r.esbsec1_i = leseGanz(esbsec1);
-    r.eslgrad1_i = leseGanz(eslgrad1);
-    r.eslmin1_i = leseGanz(eslmin1);
-    r.eslsec1_i = leseGanz(eslsec1);
-    r.eSBRicht1_i = eSBRicht1->currentIndex();
-    r.eSLRicht1_i = eSLRicht1->currentIndex();
-    r.lsloc1_s = lsloc1->text();
-
-    r.esbgrad2_i = leseGanz(esbgrad2);
-    r.esbmin2_d = leseDezimal(esbmin2);
-    r.eslgrad2_i = leseGanz(eslgrad2);
-    r.eslmin2_d = leseDezimal(eslmin2);
-    r.eSBRicht2_i = eSBRicht2->currentIndex();
-    r.eSLRicht2_i = eSLRicht2->currentIndex();
-    r.lsloc2_s = lsloc2->text();
-
-    r.lsloc3_s = lsloc3->text();
-    r.esbgrad3_d = leseDezimal(esbgrad3);
-    r.eslgrad3_d = leseDezimal(eslgrad3);
-    r.eSBRicht3_i = eSBRicht3->currentIndex();
-    r.eSLRicht3_i = eSLRicht3->currentIndex();
+    for (const auto &b : kLocatorFelder)
+        r.*b.feld = (this->*b.control)->text();
+    for (const auto &b : kTextFelder)
+        r.*b.feld = (this->*b.control)->text();
+    for (const auto &b : kGanzFelder)
+        r.*b.feld = leseGanz(this->*b.control);
+    for (const auto &b : kDezimalFelder)
+        r.*b.feld = leseDezimal(this->*b.control);
+    for (const auto &b : kRichtungsFelder)
+        r.*b.feld = (this->*b.control)->currentIndex();
     r.loc1_s = m_loc1;
 }

@@ -4,6 +4,35 @@
 #include "ui/LayoutBasis.h"
 #include "ui/MeldungsFormen.h"
 
+namespace {
+
+// The form, or its twin for blind users where the setting asks for it.
+template <class Basis, class Normal, class Blind> std::unique_ptr<Basis> formFuerNutzer()
+{
+    if (qdui::Blinde())
+        return std::make_unique<Blind>();
+    return std::make_unique<Normal>();
+}
+
+// Frees the controller's modal form however its run ends.
+template <class Form> struct FormFreigabe
+{
+    std::unique_ptr<Form> &f;
+    ~FormFreigabe() { f.reset(); }
+};
+
+// Shows the record in the controller's form, modally; true.
+template <class Form, class Ctrl, class Rec>
+bool zeigeModal(std::unique_ptr<Form> form, Ctrl *ctrl, const Rec &rec)
+{
+    form->Ctrl = ctrl;
+    form->DatenInForm(rec);
+    form->ShowTransparentModal(nullptr);
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- question
 
 TJaNeinFrageWinCtrl::~TJaNeinFrageWinCtrl() = default;
@@ -30,16 +59,9 @@ void TJaNeinFrageWinCtrl::InitMitDaten(const QString &caption, const QString &ue
 
 bool TJaNeinFrageWinCtrl::Execute()
 {
-    if (qdui::Blinde())
-        Form = std::make_unique<TJaNeinFrageFormBlinde>();
-    else
-        Form = std::make_unique<TJaNeinFrageForm>();
+    Form = formFuerNutzer<TJaNeinFrageFormBase, TJaNeinFrageForm, TJaNeinFrageFormBlinde>();
     Form->Ctrl = this;
-    struct Freigabe
-    {
-        std::unique_ptr<TJaNeinFrageFormBase> &f;
-        ~Freigabe() { f.reset(); }
-    } freigabe{Form};
+    FormFreigabe<TJaNeinFrageFormBase> freigabe{Form};
 
     TJaNeinFrageWinRec rec;
     rec.caption_text = Caption;
@@ -82,9 +104,7 @@ std::unique_ptr<THinweisFormBase> THinweisWinCtrl::neueForm(bool nichtontop) con
 {
     if (nichtontop)
         return std::make_unique<THinweisFormNichtOnTop>();
-    if (qdui::Blinde())
-        return std::make_unique<THinweisFormBlinde>();
-    return std::make_unique<THinweisForm>();
+    return formFuerNutzer<THinweisFormBase, THinweisForm, THinweisFormBlinde>();
 }
 
 THinweisWinRec THinweisWinCtrl::rec() const
@@ -117,11 +137,7 @@ bool THinweisWinCtrl::Execute(bool modal, bool nichtontop)
 
     FormModal = neueForm(nichtontop);
     FormModal->Ctrl = this;
-    struct Freigabe
-    {
-        std::unique_ptr<THinweisFormBase> &f;
-        ~Freigabe() { f.reset(); }
-    } freigabe{FormModal};
+    FormFreigabe<THinweisFormBase> freigabe{FormModal};
     THinweisWinRec r = rec();
     FormModal->DatenInForm(r);
     FormModal->ShowTransparentModal(nullptr);
@@ -133,17 +149,9 @@ bool THinweisWinCtrl::Execute(bool modal, bool nichtontop)
 
 bool TFehlerWinCtrl::Execute()
 {
-    std::unique_ptr<TFehlerFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TFehlerFormBlinde>();
-    else
-        form = std::make_unique<TFehlerForm>();
-    form->Ctrl = this;
     TFehlerWinRec rec;
     rec.hinweis_text = Fehler;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
+    return zeigeModal(formFuerNutzer<TFehlerFormBase, TFehlerForm, TFehlerFormBlinde>(), this, rec);
 }
 
 void TFehlerInfoWinCtrl::Init(const QString &fehler, const QString &infobtn,
@@ -156,15 +164,11 @@ void TFehlerInfoWinCtrl::Init(const QString &fehler, const QString &infobtn,
 
 bool TFehlerInfoWinCtrl::Execute()
 {
-    auto form = std::make_unique<TFehlerInfoForm>();
-    form->Ctrl = this;
     TFehlerInfoWinRec rec;
     rec.hinweis_text = Fehler;
     rec.btnInfo_text = Infobtn;
     rec.Infoziel_text = Infoziel;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
+    return zeigeModal(std::make_unique<TFehlerInfoForm>(), this, rec);
 }
 
 void TAchtungWinCtrl::Init(const QString &ueberschrift, const QString &hinweis)
@@ -175,27 +179,16 @@ void TAchtungWinCtrl::Init(const QString &ueberschrift, const QString &hinweis)
 
 bool TAchtungWinCtrl::Execute()
 {
-    std::unique_ptr<TAchtungFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TAchtungFormBlinde>();
-    else
-        form = std::make_unique<TAchtungForm>();
-    form->Ctrl = this;
     TAchtungWinRec rec;
     rec.ueberschrift_text = Ueberschrift;
     rec.hinweis_text = Hinweis;
-    form->DatenInForm(rec);
-    form->ShowTransparentModal(nullptr);
-    return true;
+    return zeigeModal(formFuerNutzer<TAchtungFormBase, TAchtungForm, TAchtungFormBlinde>(), this,
+                      rec);
 }
 
 SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage)
 {
-    std::unique_ptr<TJaNeinFrageFormBase> form;
-    if (qdui::Blinde())
-        form = std::make_unique<TJaNeinFrageFormBlinde>();
-    else
-        form = std::make_unique<TJaNeinFrageForm>();
+    auto form = formFuerNutzer<TJaNeinFrageFormBase, TJaNeinFrageForm, TJaNeinFrageFormBlinde>();
     TJaNeinFrageWinRec rec;
     rec.caption_text = caption;
     rec.frage_text = frage;

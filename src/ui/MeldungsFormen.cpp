@@ -423,13 +423,8 @@ TFehlerFormBase::TFehlerFormBase(bool blinde)
                          MeldungsSymbol::Fehler, QSize(60, 61), QSize(446, 198), !blinde, blinde,
                          blinde ? regelBlindeFehler() : regelNormal()})
 {
-    BitBtnAbbrechen = new TqvBitBtn(Panel2);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    BitBtnAbbrechen = neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 113);
     BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
-    BitBtnAbbrechen->setGeometry(0, u(25), u(113), u(35));
-    if (m_blinde)
-        setTabOrder(Label2, BitBtnAbbrechen);
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
@@ -467,11 +462,8 @@ TFehlerInfoForm::TFehlerInfoForm()
                          regelFehlerInfo()})
 {
     setObjectName(QStringLiteral("FehlerInfoForm"));
-    BitBtnAbbrechen = new TqvBitBtn(Panel2);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    BitBtnAbbrechen = neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 113);
     BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
-    BitBtnAbbrechen->setGeometry(0, u(25), u(113), u(35));
     BitBtnInfo = neuerKnopf(QStringLiteral("BitBtnInfo"), TqvBitBtnKind::bkGAmpelgelb, 265);
     connect(BitBtnInfo, &QPushButton::clicked, this,
             [this] { qdbase::Go2Internet(qdplatform::ansiToUnicode(Infoziel)); });

@@ -282,37 +282,32 @@ void TqvPaintFkt::ZeichneSeitenbildNeu(enumPaintPanelMuster m, enumThemaMusterID
     auto hellBild = [&](uint32_t farbe) {
         return weiss ? gestreckt(F->tbuntergrundseitenhellOrig, W, H) : flach(farbe, W, H);
     };
-    if (nutztHell(m)) {
-        const uint32_t farbe = ToGrafik::GetColorProzent_gc(
-            bg, ToLayoutBasis::istNacht(oLayoutBasis().Farbschema()) ? 5 : 20);
+    // A lighter picture of the pages, made anew when its size, pattern, id or colour changed.
+    auto hellErneuern = [&](const char *name, uint32_t farbe, std::unique_ptr<QImage> &bild,
+                            enumPaintPanelMuster &altMuster, enumThemaMusterID &altId,
+                            QColor &altFarbe) {
         const QColor f = ToGrafik::ZuQColor(farbe);
-        if (!passt(F->tbuntergrundseitenhell) || force ||
-            F->altHWintbuntergrundseitenhellMuster != m ||
-            F->altHWintbuntergrundseitenhellMusterID != id ||
-            F->altHWintbuntergrundseitenhellColor != f) {
-            trace(QStringLiteral("TqvPaintFkt.ZeichneSeitenbildNeu tbuntergrundseitenhell ") +
-                  groesse(W, H));
-            F->tbuntergrundseitenhell = hellBild(farbe);
-            F->altHWintbuntergrundseitenhellMuster = m;
-            F->altHWintbuntergrundseitenhellMusterID = id;
-            F->altHWintbuntergrundseitenhellColor = f;
-        }
-    }
-    if (nutztHellHell(m)) {
-        const uint32_t farbe = ToGrafik::GetColorProzent_gc(bg, 30);
-        const QColor f = ToGrafik::ZuQColor(farbe);
-        if (!passt(F->tbuntergrundseitenhellhell) || force ||
-            F->altHWintbuntergrundseitenhellhellMuster != m ||
-            F->altHWintbuntergrundseitenhellhellMusterID != id ||
-            F->altHWintbuntergrundseitenhellhellColor != f) {
-            trace(QStringLiteral("TqvPaintFkt.ZeichneSeitenbildNeu tbuntergrundseitenhellhell ") +
-                  groesse(W, H));
-            F->tbuntergrundseitenhellhell = hellBild(farbe);
-            F->altHWintbuntergrundseitenhellhellMuster = m;
-            F->altHWintbuntergrundseitenhellhellMusterID = id;
-            F->altHWintbuntergrundseitenhellhellColor = f;
-        }
-    }
+        if (passt(bild) && !force && altMuster == m && altId == id && altFarbe == f)
+            return;
+        trace(QStringLiteral("TqvPaintFkt.ZeichneSeitenbildNeu ") + QLatin1String(name) +
+              QLatin1Char(' ') + groesse(W, H));
+        bild = hellBild(farbe);
+        altMuster = m;
+        altId = id;
+        altFarbe = f;
+    };
+    if (nutztHell(m))
+        hellErneuern("tbuntergrundseitenhell",
+                     ToGrafik::GetColorProzent_gc(
+                         bg, ToLayoutBasis::istNacht(oLayoutBasis().Farbschema()) ? 5 : 20),
+                     F->tbuntergrundseitenhell, F->altHWintbuntergrundseitenhellMuster,
+                     F->altHWintbuntergrundseitenhellMusterID,
+                     F->altHWintbuntergrundseitenhellColor);
+    if (nutztHellHell(m))
+        hellErneuern("tbuntergrundseitenhellhell", ToGrafik::GetColorProzent_gc(bg, 30),
+                     F->tbuntergrundseitenhellhell, F->altHWintbuntergrundseitenhellhellMuster,
+                     F->altHWintbuntergrundseitenhellhellMusterID,
+                     F->altHWintbuntergrundseitenhellhellColor);
     if (tw)
         loescheForcewechsel(tw);
 }

@@ -337,21 +337,19 @@ void TPrefAuswahl::MarkiereZeile(QObject *sender)
 {
     const uint32_t grund =
         oSetups ? oSetups->getLayout()->HGColorEingFenster_gc : uint32_t(clWhite);
-    for (TqvPanel *z : panelUG) {
-        if (!z)
-            continue;
-        z->setProperty("markiert", false);
-        z->setFarbe(ToGrafik::ZuQColor(grund));
+    auto zeige = [](TqvPanel *z, bool markiert, uint32_t hintergrund, uint32_t schrift) {
+        z->setProperty("markiert", markiert);
+        z->setFarbe(ToGrafik::ZuQColor(hintergrund));
         for (QLabel *l : z->findChildren<QLabel *>())
-            setzeFarbe(l, clBlack);
-    }
+            setzeFarbe(l, schrift);
+    };
+    for (TqvPanel *z : panelUG)
+        if (z)
+            zeige(z, false, grund, clBlack);
     TqvPanel *z = zeileVon(sender);
     if (!z)
         return;
-    z->setProperty("markiert", true);
-    z->setFarbe(ToGrafik::ZuQColor(clNavy));
-    for (QLabel *l : z->findChildren<QLabel *>())
-        setzeFarbe(l, clWhite);
+    zeige(z, true, clNavy, clWhite);
     btnEndevx4->setEnabled(true);
     btnEndevx4->setDefault(true);
 }

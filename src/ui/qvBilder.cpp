@@ -61,52 +61,41 @@ enum class Motiv {
     Zahnrad,
 };
 
+// Pictures by their whole name.
+const struct
+{
+    const char *name;
+    Motiv motiv;
+} kNamensMotive[] = {
+    {"QVBAUSWAHL", Motiv::Liste},    {"QVBDOC3", Motiv::Dokument},
+    {"QVBDATUM", Motiv::Kalender},   {"QVBLINK", Motiv::Welt},
+    {"QVBHOLE", Motiv::Pfeil},       {"imgbtnhome16", Motiv::Haus},
+    {"imgbtn18x16x0", Motiv::Haus},  {"imgbtn18x16x2", Motiv::Zahnrad},
+    {"imgbtnClose15", Motiv::Kreuz}, {"imgbtn18x16x5", Motiv::Kreuz},
+};
+
+// The pictures of the list "imgbtn15x15" by their number.
+const struct
+{
+    int nr;
+    Motiv motiv;
+} kListenMotive[] = {
+    {0, Motiv::Plus},      {1, Motiv::Stift}, {2, Motiv::Minus},  {4, Motiv::Drucker},
+    {7, Motiv::Frage},     {8, Motiv::Kreuz}, {12, Motiv::Liste}, {26, Motiv::Kopie},
+    {35, Motiv::Kalender}, {45, Motiv::Lupe},
+};
+
 Motiv motivVon(const QString &name, int nr)
 {
-    if (name == QLatin1String("QVBAUSWAHL"))
-        return Motiv::Liste;
-    if (name == QLatin1String("QVBDOC3"))
-        return Motiv::Dokument;
-    if (name == QLatin1String("QVBDATUM"))
-        return Motiv::Kalender;
-    if (name == QLatin1String("QVBLINK"))
-        return Motiv::Welt;
-    if (name == QLatin1String("QVBHOLE"))
-        return Motiv::Pfeil;
-    if (name == QLatin1String("imgbtnhome16") || name == QLatin1String("imgbtn18x16x0"))
-        return Motiv::Haus;
-    if (name == QLatin1String("imgbtn18x16x2"))
-        return Motiv::Zahnrad;
-    if (name == QLatin1String("imgbtnClose15") || name == QLatin1String("imgbtn18x16x5"))
-        return Motiv::Kreuz;
+    for (const auto &m : kNamensMotive)
+        if (name == QLatin1String(m.name))
+            return m.motiv;
     if (name.startsWith(QLatin1String("ImageListMenuek")) && nr == 3)
         return Motiv::Lupe;
-    if (name.startsWith(QLatin1String("imgbtn15x15"))) {
-        switch (nr) {
-        case 0:
-            return Motiv::Plus;
-        case 1:
-            return Motiv::Stift;
-        case 2:
-            return Motiv::Minus;
-        case 4:
-            return Motiv::Drucker;
-        case 7:
-            return Motiv::Frage;
-        case 8:
-            return Motiv::Kreuz;
-        case 12:
-            return Motiv::Liste;
-        case 26:
-            return Motiv::Kopie;
-        case 35:
-            return Motiv::Kalender;
-        case 45:
-            return Motiv::Lupe;
-        default:
-            break;
-        }
-    }
+    if (name.startsWith(QLatin1String("imgbtn15x15")))
+        for (const auto &m : kListenMotive)
+            if (m.nr == nr)
+                return m.motiv;
     return Motiv::Kachel;
 }
 

@@ -58,32 +58,6 @@ bool maleMuster(enumPaintPanelMuster m, enumThemaMusterID id, QWidget *w, QPaint
 
 } // namespace
 
-// --- Mouse label and panel
-
-void TqvMouseLabel::enterEvent(QEnterEvent *)
-{
-    if (isEnabled() && OnMouseEnter)
-        OnMouseEnter(this);
-}
-
-void TqvMouseLabel::leaveEvent(QEvent *)
-{
-    if (isEnabled() && OnMouseLeave)
-        OnMouseLeave(this);
-}
-
-void TqvMousePanel::enterEvent(QEnterEvent *)
-{
-    if (isEnabled() && OnMouseEnter)
-        OnMouseEnter(this);
-}
-
-void TqvMousePanel::leaveEvent(QEvent *)
-{
-    if (isEnabled() && OnMouseLeave)
-        OnMouseLeave(this);
-}
-
 // --- Label preview panel
 
 TGetLabelPanel::TGetLabelPanel(QWidget *parent) : QFrame(parent)
@@ -586,7 +560,7 @@ private:
 
 } // namespace
 
-TqvMouseDBGrid::TqvMouseDBGrid(QWidget *parent) : QTableView(parent)
+TqvMouseDBGrid::TqvMouseDBGrid(QWidget *parent) : TqvMausMelder<QTableView>(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -650,18 +624,6 @@ void TqvMouseDBGrid::ColWidthsChanged()
     if (model() && !nAnpassungDefaultrowheight && defaultrowheight_ > 0 &&
         defaultrowheight_ != DefaultRowHeight())
         setDefaultRowHeight(defaultrowheight_);
-}
-
-void TqvMouseDBGrid::enterEvent(QEnterEvent *)
-{
-    if (isEnabled() && OnMouseEnter)
-        OnMouseEnter(this);
-}
-
-void TqvMouseDBGrid::leaveEvent(QEvent *)
-{
-    if (isEnabled() && OnMouseLeave)
-        OnMouseLeave(this);
 }
 
 void TqvMouseDBGrid::mousePressEvent(QMouseEvent *e)

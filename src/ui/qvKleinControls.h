@@ -41,30 +41,38 @@ enumPaintPanelMuster MusterImSchema(enumPaintPanelMuster muster);
 int32_t W(const QWidget *w, int32_t v, enumFontFaktor k);
 } // namespace qdui
 
-class TqvMouseLabel : public QLabel
+// A control that reports the mouse entering and leaving it while it is enabled.
+template <class Basis> class TqvMausMelder : public Basis
 {
-    Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using Basis::Basis;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
 protected:
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
+    void enterEvent(QEnterEvent *) override { melde(OnMouseEnter); }
+    void leaveEvent(QEvent *) override { melde(OnMouseLeave); }
+
+private:
+    void melde(const TNotifyEvent &e)
+    {
+        if (this->isEnabled() && e)
+            e(this);
+    }
 };
 
-class TqvMousePanel : public TqvPanel
+class TqvMouseLabel : public TqvMausMelder<QLabel>
 {
     Q_OBJECT
 public:
-    using TqvPanel::TqvPanel;
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
+    using TqvMausMelder<QLabel>::TqvMausMelder;
+};
 
-protected:
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
+class TqvMousePanel : public TqvMausMelder<TqvPanel>
+{
+    Q_OBJECT
+public:
+    using TqvMausMelder<TqvPanel>::TqvMausMelder;
 };
 
 // The panel on which the label screens show a card or label preview.
@@ -196,14 +204,12 @@ private:
 };
 
 // Data grid of the browse panels: hover row, remembered row height, no in-place editing.
-class TqvMouseDBGrid : public QTableView
+class TqvMouseDBGrid : public TqvMausMelder<QTableView>
 {
     Q_OBJECT
 public:
     explicit TqvMouseDBGrid(QWidget *parent = nullptr);
 
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
     std::function<void(QMouseEvent *)> OnMouseDown;
     // The grid's cell click (column).
     std::function<void(int32_t col)> OnCellClick;
@@ -222,8 +228,6 @@ public:
     static bool CanEditShow() { return false; }
 
 protected:
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

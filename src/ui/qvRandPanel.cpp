@@ -294,6 +294,35 @@ void frame3D(QPainter &p, QRect &r, const QColor &oben, const QColor &unten, int
     }
 }
 
+// The panel shut towards the edge it opens from: no width or no height left.
+QRect zugeklappt(const QRect &voll, enumAnimRichtung richtung)
+{
+    switch (richtung) {
+    case eAnimRichtungNachLinks:
+        return QRect(voll.right() + 1, voll.y(), 0, voll.height());
+    case eAnimRichtungNachOben:
+        return QRect(voll.x(), voll.bottom() + 1, voll.width(), 0);
+    case eAnimRichtungNachRechts:
+        return QRect(voll.x(), voll.y(), 0, voll.height());
+    case eAnimRichtungNachUnten:
+        return QRect(voll.x(), voll.y(), voll.width(), 0);
+    }
+    return voll;
+}
+
+// Puts a new animation of w's geometry from von to nach in place of the running one.
+void neueAnimation(QPropertyAnimation *&anim, QWidget *w, int ms, const QRect &von,
+                   const QRect &nach)
+{
+    if (anim)
+        anim->stop();
+    delete anim;
+    anim = new QPropertyAnimation(w, "geometry", w);
+    anim->setDuration(ms);
+    anim->setStartValue(von);
+    anim->setEndValue(nach);
+}
+
 } // namespace
 
 void TqvRandPanel::PanelMalen(QPainter &p)
@@ -358,28 +387,8 @@ void TqvRandPanel::AnimOpen(enumAnimRichtung richtung, QWidget *dockControl,
         qdui::BerechneAnimPlatz(richtung, ausdehnung, geometry(), dock, eltern->size());
     m_animRichtung = platz.richtung;
     const QRect ziel = platz.geometrie;
-    QRect start = ziel;
-    switch (m_animRichtung) {
-    case eAnimRichtungNachLinks:
-        start = QRect(ziel.right() + 1, ziel.y(), 0, ziel.height());
-        break;
-    case eAnimRichtungNachOben:
-        start = QRect(ziel.x(), ziel.bottom() + 1, ziel.width(), 0);
-        break;
-    case eAnimRichtungNachRechts:
-        start.setWidth(0);
-        break;
-    case eAnimRichtungNachUnten:
-        start.setHeight(0);
-        break;
-    }
-    if (m_anim)
-        m_anim->stop();
-    delete m_anim;
-    m_anim = new QPropertyAnimation(this, "geometry", this);
-    m_anim->setDuration(qdui::kAnimOeffnenMs);
-    m_anim->setStartValue(start);
-    m_anim->setEndValue(ziel);
+    const QRect start = zugeklappt(ziel, m_animRichtung);
+    neueAnimation(m_anim, this, qdui::kAnimOeffnenMs, start, ziel);
     connect(m_anim, &QPropertyAnimation::finished, this, [this] { SchattenNachfuehren(); });
     setGeometry(start);
     raise();
@@ -391,29 +400,8 @@ void TqvRandPanel::AnimOpen(enumAnimRichtung richtung, QWidget *dockControl,
 void TqvRandPanel::AnimClose()
 {
     const QRect voll = geometry();
-    QRect ziel = voll;
-    switch (m_animRichtung) {
-    case eAnimRichtungNachLinks: // shut towards the right
-        ziel = QRect(voll.right() + 1, voll.y(), 0, voll.height());
-        break;
-    case eAnimRichtungNachOben: // shut downwards
-        ziel = QRect(voll.x(), voll.bottom() + 1, voll.width(), 0);
-        break;
-    case eAnimRichtungNachRechts:
-        ziel.setWidth(0);
-        break;
-    case eAnimRichtungNachUnten:
-        ziel.setHeight(0);
-        break;
-    }
-    if (m_anim)
-        m_anim->stop();
-    delete m_anim;
     HideShadow();
-    m_anim = new QPropertyAnimation(this, "geometry", this);
-    m_anim->setDuration(qdui::kAnimSchliessenMs);
-    m_anim->setStartValue(voll);
-    m_anim->setEndValue(ziel);
+    neueAnimation(m_anim, this, qdui::kAnimSchliessenMs, voll, zugeklappt(voll, m_animRichtung));
     connect(m_anim, &QPropertyAnimation::finished, this, [this, voll] {
         hide();
         setGeometry(voll);

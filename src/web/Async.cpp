@@ -115,6 +115,17 @@ void TAsync::Reinit(const QString &methode, const QString &adresse)
     GlobalStart = asyncTick();
 }
 
+bool TAsync::beginne(const QString &methode, const QString &adresse, Methode receiveData,
+                     Methode enddownload)
+{
+    if (!Async_Result_iscompleted())
+        return false;
+    Reinit(methode, adresse);
+    ReceiveData = std::move(receiveData);
+    Enddownload = std::move(enddownload);
+    return true;
+}
+
 bool TAsync::Async_Result_iscompleted() const
 {
     return !transfer_ || !transfer_->laeuft();
@@ -224,11 +235,9 @@ void TAsync::ReceiveDataEvent(qint64 gelesen, qint64 gesamt)
 bool TAsync::Get(const QString &FileOnNet, Methode ReceiveData_, Methode Enddownload_,
                  int32_t timeout)
 {
-    if (!Async_Result_iscompleted())
+    if (!beginne(QStringLiteral("Get"), FileOnNet, std::move(ReceiveData_),
+                 std::move(Enddownload_)))
         return false;
-    Reinit(QStringLiteral("Get"), FileOnNet);
-    ReceiveData = std::move(ReceiveData_);
-    Enddownload = std::move(Enddownload_);
     ResponseStreamMem = std::make_unique<QByteArray>();
     qdnetz::Anfrage req;
     req.url = QUrl(FileOnNet);
@@ -245,11 +254,9 @@ bool TAsync::Get(const QString &FileOnNet, Methode ReceiveData_, Methode Enddown
 bool TAsync::Download(const QString &FileOnNet, const QString &Localfilename, Methode ReceiveData_,
                       Methode Enddownload_, int32_t timeout)
 {
-    if (!Async_Result_iscompleted())
+    if (!beginne(QStringLiteral("Download"), FileOnNet, std::move(ReceiveData_),
+                 std::move(Enddownload_)))
         return false;
-    Reinit(QStringLiteral("Download"), FileOnNet);
-    ReceiveData = std::move(ReceiveData_);
-    Enddownload = std::move(Enddownload_);
     bool ok = false;
     const Weg weg = waehleWeg();
     ResponseStreamFile = std::make_unique<QSaveFile>(Localfilename);
@@ -275,11 +282,9 @@ bool TAsync::Post(const QString &FileOnNet, const TMultipartFormData &Data,
                   const QStringList &tsData, Methode ReceiveData_, Methode Enddownload_,
                   bool mitresponsestream, int32_t timeout)
 {
-    if (!Async_Result_iscompleted())
+    if (!beginne(QStringLiteral("Post"), FileOnNet, std::move(ReceiveData_),
+                 std::move(Enddownload_)))
         return false;
-    Reinit(QStringLiteral("Post"), FileOnNet);
-    ReceiveData = std::move(ReceiveData_);
-    Enddownload = std::move(Enddownload_);
     const QUrl url(FileOnNet);
     if (mitresponsestream || !ResponseStreamMem)
         ResponseStreamMem = std::make_unique<QByteArray>();

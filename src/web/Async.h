@@ -85,6 +85,10 @@ private:
     enum class Weg { Keiner, Plain, Net, Inet };
     Weg waehleWeg() const;
     void Reinit(const QString &methode, const QString &adresse);
+    // The start of a request when none runs: Reinit and the request's handlers; false while
+    // one runs.
+    bool beginne(const QString &methode, const QString &adresse, Methode receiveData,
+                 Methode enddownload);
     // ohneEndeBeiFehler: a synchronous request whose failure answers false and runs nothing.
     bool starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const qdnetz::Anfrage &req,
                 bool inDatei);

@@ -251,22 +251,20 @@ TUpdateFormVX7::TUpdateFormVX7(QWidget *aowner, TUpdateCtrl *ctrl)
     haupt->addWidget(pFormUpdateverwaltung);
     baueSeiten();
 
-    TimerInfoLaden = new QTimer(this);
-    TimerInfoLaden->setObjectName(QStringLiteral("TimerInfoLaden"));
-    TimerInfoLaden->setInterval(1);
-    TimerInfoLaden->setSingleShot(true);
-    connect(TimerInfoLaden, &QTimer::timeout, this, [this] {
-        TimerInfoLaden->stop();
-        btnInfovx3Click();
-    });
-    TimerFormshow = new QTimer(this);
-    TimerFormshow->setObjectName(QStringLiteral("TimerFormshow"));
-    TimerFormshow->setInterval(100);
-    TimerFormshow->setSingleShot(true);
-    connect(TimerFormshow, &QTimer::timeout, this, [this] {
-        TimerFormshow->stop();
-        AktualisiereRechts();
-    });
+    // A one-shot timer that runs lauf when it fires.
+    auto einmal = [this](const char *name, int ms, auto lauf) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        t->setInterval(ms);
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, [t, lauf] {
+            t->stop();
+            lauf();
+        });
+        return t;
+    };
+    TimerInfoLaden = einmal("TimerInfoLaden", 1, [this] { btnInfovx3Click(); });
+    TimerFormshow = einmal("TimerFormshow", 100, [this] { AktualisiereRechts(); });
 
     UpdateControlRechtsCtrl = std::make_unique<TUpdateControlRechtsCtrl>(this);
     if (GetSkalForm() != this)

@@ -1,4 +1,5 @@
 #include "ui/FortschrittWin.h"
+#include "ui/TitelBand.h"
 #include "ui/qvBitBtn.h"
 
 #include <QCoreApplication>
@@ -213,7 +214,7 @@ TEST(Fortschritt, AFasterRateRescalesTheCurveAndShowsTheRateText)
     EXPECT_EQ(h - f->imgy, int(std::nearbyint(0.5 * h * 0.5)));
 
     // The picture: white, a silver frame, the filled curve.
-    const QImage &bild = f->Image1->bild;
+    const QImage &bild = f->Image1->bild();
     EXPECT_EQ(bild.pixelColor(0, h / 2), QColor(192, 192, 192));
     EXPECT_EQ(bild.pixelColor(bild.width() - 3, 3), QColor(Qt::white));
     EXPECT_EQ(bild.pixelColor(f->imgx - 3, h - 4), QColor(189, 213, 221));

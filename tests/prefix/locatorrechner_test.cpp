@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -310,6 +312,110 @@ TEST(LocatorRechner, FormCalculatesWithTheDecimalComma)
         f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                       QStringLiteral("/locatorrechner2.png"));
     }
+}
+
+// Every field of the record, in one list, so that two records compare as a whole.
+QStringList alleFelder(const TToolsKalklocCtrlRec &r)
+{
+    QStringList l = {r.eLoc1_s,    r.eLoc2_s,    r.lQRB_s,     r.lBeam_s,    r.eKLoc1_s,
+                     r.lKBgrad1_s, r.lKBmin1_s,  r.lKBsec1_s,  r.lKLgrad1_s, r.lKLmin1_s,
+                     r.lKLsec1_s,  r.llricht1_s, r.lbricht1_s, r.eKLoc2_s,   r.lKBgrad2_s,
+                     r.lKBmin2_s,  r.lKLgrad2_s, r.lKLmin2_s,  r.llricht2_s, r.lbricht2_s,
+                     r.eKLoc3_s,   r.lKBgrad3_s, r.lKLgrad3_s, r.llricht3_s, r.lbricht3_s,
+                     r.lsloc1_s,   r.lsloc2_s,   r.lsloc3_s,   r.loc1_s};
+    for (int32_t i : {r.esbgrad1_i, r.esbmin1_i, r.esbsec1_i, r.eslgrad1_i, r.eslmin1_i,
+                      r.eslsec1_i, r.eSBRicht1_i, r.eSLRicht1_i, r.esbgrad2_i, r.eslgrad2_i,
+                      r.eSBRicht2_i, r.eSLRicht2_i, r.eSBRicht3_i, r.eSLRicht3_i})
+        l << QString::number(i);
+    for (double d : {r.esbmin2_d, r.eslmin2_d, r.esbgrad3_d, r.eslgrad3_d})
+        l << QString::number(d);
+    return l;
+}
+
+TEST(LocatorRechner, FormShowsEachFieldInItsControlAndGivesItBack)
+{
+    // Each control by its name with the field it shows; distinct values, so that two fields
+    // swapped on their way show.
+    TToolsKalklocCtrlRec r;
+    struct Text
+    {
+        const char *name;
+        QString *feld;
+        const char *wert;
+    };
+    const Text texte[] = {
+        {"eLoc1", &r.eLoc1_s, "JO62QM"},     {"eLoc2", &r.eLoc2_s, "FN31PR"},
+        {"eKLoc1", &r.eKLoc1_s, "JN58TD"},   {"eKLoc2", &r.eKLoc2_s, "IO91WM"},
+        {"eKLoc3", &r.eKLoc3_s, "GF15VC"},   {"lQRB", &r.lQRB_s, "q"},
+        {"lBeam", &r.lBeam_s, "b"},          {"lKBgrad1", &r.lKBgrad1_s, "1"},
+        {"lKBmin1", &r.lKBmin1_s, "2"},      {"lKBsec1", &r.lKBsec1_s, "3"},
+        {"lKLgrad1", &r.lKLgrad1_s, "4"},    {"lKLmin1", &r.lKLmin1_s, "5"},
+        {"lKLsec1", &r.lKLsec1_s, "6"},      {"llricht1", &r.llricht1_s, "Ost"},
+        {"lbricht1", &r.lbricht1_s, "Nord"}, {"lKBgrad2", &r.lKBgrad2_s, "7"},
+        {"lKBmin2", &r.lKBmin2_s, "8"},      {"lKLgrad2", &r.lKLgrad2_s, "9"},
+        {"lKLmin2", &r.lKLmin2_s, "10"},     {"llricht2", &r.llricht2_s, "West"},
+        {"lbricht2", &r.lbricht2_s, "Süd"},  {"lKBgrad3", &r.lKBgrad3_s, "11"},
+        {"lKLgrad3", &r.lKLgrad3_s, "12"},   {"llricht3", &r.llricht3_s, "W"},
+        {"lbricht3", &r.lbricht3_s, "S"},    {"lsloc1", &r.lsloc1_s, "AA00AA"},
+        {"lsloc2", &r.lsloc2_s, "BB11BB"},   {"lsloc3", &r.lsloc3_s, "CC22CC"},
+    };
+    const std::pair<const char *, int32_t *> zahlen[] = {
+        {"esbgrad1", &r.esbgrad1_i}, {"esbmin1", &r.esbmin1_i},  {"esbsec1", &r.esbsec1_i},
+        {"eslgrad1", &r.eslgrad1_i}, {"eslmin1", &r.eslmin1_i},  {"eslsec1", &r.eslsec1_i},
+        {"esbgrad2", &r.esbgrad2_i}, {"eslgrad2", &r.eslgrad2_i}};
+    const std::pair<const char *, double *> dezimal[] = {{"esbmin2", &r.esbmin2_d},
+                                                         {"eslmin2", &r.eslmin2_d},
+                                                         {"esbgrad3", &r.esbgrad3_d},
+                                                         {"eslgrad3", &r.eslgrad3_d}};
+    const std::pair<const char *, int32_t *> richtungen[] = {
+        {"eSBRicht1", &r.eSBRicht1_i}, {"eSLRicht1", &r.eSLRicht1_i},
+        {"eSBRicht2", &r.eSBRicht2_i}, {"eSLRicht2", &r.eSLRicht2_i},
+        {"eSBRicht3", &r.eSBRicht3_i}, {"eSLRicht3", &r.eSLRicht3_i}};
+    for (const Text &t : texte)
+        *t.feld = QString::fromUtf8(t.wert);
+    int32_t n = 20;
+    for (const auto &[name, feld] : zahlen)
+        *feld = ++n;
+    const double dezimalWerte[] = {12.5, 7.25, -56.25, 13.375};
+    for (size_t i = 0; i < std::size(dezimal); ++i)
+        *dezimal[i].second = dezimalWerte[i];
+    const int32_t richtungsWerte[] = {1, 0, 0, 1, 1, 0};
+    for (size_t i = 0; i < std::size(richtungen); ++i)
+        *richtungen[i].second = richtungsWerte[i];
+    r.loc1_s = QStringLiteral("DD33DD");
+
+    auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+    ctrl->ErstelleForm();
+    TToolsKalklocForm &f = *ctrl->Form;
+    f.DatenInForm(r);
+    for (const Text &t : texte) {
+        auto *w = f.findChild<QWidget *>(QString::fromLatin1(t.name));
+        ASSERT_NE(w, nullptr) << t.name;
+        auto *label = qobject_cast<QLabel *>(w);
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        ASSERT_TRUE(label || edit) << t.name;
+        EXPECT_EQ(label ? label->text() : edit->text(), *t.feld) << t.name;
+    }
+    for (const auto &[name, feld] : zahlen) {
+        auto *e = f.findChild<TqvEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->text().trimmed(), QString::number(*feld)) << name;
+    }
+    const QLocale deutsch(QLocale::German);
+    for (const auto &[name, feld] : dezimal) {
+        auto *e = f.findChild<TqvEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_DOUBLE_EQ(deutsch.toDouble(e->text().trimmed()), *feld) << name;
+    }
+    for (const auto &[name, feld] : richtungen) {
+        auto *b = f.findChild<QComboBox *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->currentIndex(), *feld) << name;
+    }
+
+    TToolsKalklocCtrlRec zurueck;
+    f.DatenAusForm(zurueck);
+    EXPECT_EQ(alleFelder(zurueck), alleFelder(r));
 }
 
 TEST(LocatorRechner, MinutesAndSecondsOutsideTheRangeRaiseTheNotice)
