@@ -29,6 +29,23 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
 // A number field's value.
 double zahlWert(TqvEdit *e);
 
+// A changed left, top or centre field moves its partner (centre = edge + size / 2); false for
+// any other field.
+template <class Form> bool mitteFolgt(Form &f, const TqvEdit *feld)
+{
+    if (feld == f.eLinks)
+        f.eMPx->SetValue(zahlWert(f.eLinks) + zahlWert(f.ebreite) / 2);
+    else if (feld == f.eOben)
+        f.eMPy->SetValue(zahlWert(f.eOben) + zahlWert(f.eHoehe) / 2);
+    else if (feld == f.eMPx)
+        f.eLinks->SetValue(zahlWert(f.eMPx) - zahlWert(f.ebreite) / 2);
+    else if (feld == f.eMPy)
+        f.eOben->SetValue(zahlWert(f.eMPy) - zahlWert(f.eHoehe) / 2);
+    else
+        return false;
+    return true;
+}
+
 // A panel's number field and the record value it shows.
 template <class Form> struct ZahlFeld
 {
