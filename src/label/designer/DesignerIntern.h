@@ -121,6 +121,9 @@ bool mitUmschaltMarkieren(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x
 bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t y, int32_t rand,
                 int32_t text);
 
+// Fills the template notice panel: the notice (its label named name, when given) and a button
+// that hides the panel again; the panel starts hidden.
+void baueVorlageHinweis(QWidget *panel, const char *name);
 // Shows the template notice at (x, y) of its parent, as high as its wrapped text needs.
 void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
 

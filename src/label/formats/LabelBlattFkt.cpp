@@ -201,9 +201,9 @@ void setzeBeispiel(TQvPlatzhalter &ph)
     {
         int32_t feld;
         const char *text;
-    } kFest[] = {{1, kBeispielRufzeichen}, {7, kBeispielName}, {8, "Irgendwo"},
-                 {14, kBeispielRufzeichen2}, {16, "JO51MM"}, {17, "Antenne"},
-                 {18, "xx W"}, {19, "QSL-Kommentar"}};
+    } kFest[] = {
+        {1, kBeispielRufzeichen}, {7, kBeispielName}, {8, "Irgendwo"}, {14, kBeispielRufzeichen2},
+        {16, "JO51MM"},           {17, "Antenne"},    {18, "xx W"},    {19, "QSL-Kommentar"}};
     for (const auto &f : kFest)
         if (ph.phFeldIndex == f.feld)
             ph.Setcaption(QString::fromLatin1(f.text));
@@ -235,8 +235,11 @@ void setzeBeispiel(TQvPlatzhalter &ph)
     {
         int32_t feld;
         const char *BeispielQSO::*text;
-    } kQSOText[] = {{3, &BeispielQSO::beginn}, {4, &BeispielQSO::ende}, {5, &BeispielQSO::rsts},
-                    {6, &BeispielQSO::rstr},   {15, &BeispielQSO::sat}};
+    } kQSOText[] = {{3, &BeispielQSO::beginn},
+                    {4, &BeispielQSO::ende},
+                    {5, &BeispielQSO::rsts},
+                    {6, &BeispielQSO::rstr},
+                    {15, &BeispielQSO::sat}};
     for (const auto &f : kQSOText)
         if (ph.phFeldIndex == f.feld)
             ph.Setcaption(QString::fromLatin1(q.*f.text));

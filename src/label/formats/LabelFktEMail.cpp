@@ -44,8 +44,10 @@ struct QsoZeile
     const char *feld;
     int spalte;
 };
-constexpr QsoZeile kQsoZeilen[] = {{"UTC", ": ", "UTC", 28},   {"MHz", ":  ", "Freq1", 18},
-                                   {"Band", ":  ", "Band", 17}, {"RST", ": ", "RSTs", 30},
+constexpr QsoZeile kQsoZeilen[] = {{"UTC", ": ", "UTC", 28},
+                                   {"MHz", ":  ", "Freq1", 18},
+                                   {"Band", ":  ", "Band", 17},
+                                   {"RST", ": ", "RSTs", 30},
                                    {"Mode", ":  ", "Mode", 16}};
 
 // The own station's lines (with their headings in the table body) and the closing hint.

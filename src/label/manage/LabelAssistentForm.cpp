@@ -800,8 +800,7 @@ void TLabelAssistentForm::DatenAusForm(TLabelListeRec &R)
 {
     R.eGruppe_text = eGruppe->text();
     R.eName_text = eName->text();
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text = lLogbuch->text();
     R.lDatei_text = lDatei->text();
     R.Dateityp_b = dateityp;

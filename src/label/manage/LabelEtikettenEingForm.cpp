@@ -267,7 +267,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
 
     auto *knoepfe = new QHBoxLayout;
     const auto knopf = [this, knoepfe](const char *name, const char *text, TqvBitBtnKind art) {
-        TqvBitBtn *b = qdlabel::bitKnopf(panelwerte, name, art, Sprachtext(QString::fromUtf8(text)));
+        TqvBitBtn *b =
+            qdlabel::bitKnopf(panelwerte, name, art, Sprachtext(QString::fromUtf8(text)));
         knoepfe->addWidget(b);
         return b;
     };

@@ -38,6 +38,12 @@ void zeigeEtiketteKarte(const TLabelListeRec &R, QLabel *etikette, QLabel *karte
     karte->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(k) : k);
 }
 
+void leseEtiketteKarte(TLabelListeRec &R, const QLabel *etikette, const QLabel *karte)
+{
+    R.letikette_text_ = etikette->toolTip();
+    R.lKarte_text_ = karte->toolTip();
+}
+
 QString ohneLeerraum(const QString &key)
 {
     return key.simplified();

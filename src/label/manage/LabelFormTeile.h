@@ -57,6 +57,8 @@ void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,
 // translated as text.
 void zeigeEtiketteKarte(const TLabelListeRec &R, QLabel *etikette, QLabel *karte,
                         QString (*anzeige)(const QString &key));
+// The stock and card keys back from their labels' tool tips into R.
+void leseEtiketteKarte(TLabelListeRec &R, const QLabel *etikette, const QLabel *karte);
 // A key's shown form in the classic forms: its blanks folded.
 QString ohneLeerraum(const QString &key);
 

@@ -399,8 +399,7 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
 }
 
 // The stock or card picker (hole) from key; a choice goes to post, none leaves R's format text.
-bool TLabelListeCtrl::holeFormat(TLabelListeRec &R, QString key,
-                                 bool (TLabelFkt::*hole)(QString &),
+bool TLabelListeCtrl::holeFormat(TLabelListeRec &R, QString key, bool (TLabelFkt::*hole)(QString &),
                                  void (TLabelListeCtrl::*post)(TLabelListeRec &, const QString &))
 {
     if (oLabelFkt && (oLabelFkt->*hole)(key)) {

@@ -350,8 +350,8 @@ void TLabelListeFormVx4::baueKnopfleiste(QVBoxLayout *aussen)
     unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
     auto *ul = new QHBoxLayout(unten);
     ul->setContentsMargins(10, 6, 10, 8);
-    btnhilfevx4 = qdlabel::bitKnopf(unten, "btnhilfevx4", TqvBitBtnKind::bkHelp,
-                                    QStringLiteral("Hilfe"));
+    btnhilfevx4 =
+        qdlabel::bitKnopf(unten, "btnhilfevx4", TqvBitBtnKind::bkHelp, QStringLiteral("Hilfe"));
     btnabbruchvx4 = qdlabel::bitKnopf(unten, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
                                       QStringLiteral("&Abbrechen"));
     // The close is checked for unsaved edits first.

@@ -404,8 +404,7 @@ void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
     R.eGruppe_text = aktgruppe;
     R.eName_text = eName->text();
     R.eNichtanzeigen_checked = false;
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text = llogbuch->text();
     R.lDatei_text = lDatei->text();
     R.lVorlage_text_ = lVorlage_->toolTip();

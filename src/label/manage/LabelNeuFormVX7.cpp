@@ -397,8 +397,7 @@ void TLabelNeuFormVX7::DatenAusForm(TLabelListeRec &R)
     aktgruppe = R.eGruppe_text;
     R.eName_text = eName->text();
     R.eNichtanzeigen_checked = false;
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text =
         llogbuch->text() == QStringLiteral("OVADEX") ? QStringLiteral("OVADEX6") : llogbuch->text();
     R.lDatei_text = lDatei1->text();

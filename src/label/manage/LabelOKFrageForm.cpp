@@ -91,9 +91,9 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     haupt->addWidget(hinweis);
 
     auto *knoepfe = new QHBoxLayout;
-    btnabbruchvx4 = qdlabel::bitKnopf(
-        this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
-        okFrageZeilen(u"Anderes Label aus dem|linksseitigen Katalog auswählen"));
+    btnabbruchvx4 =
+        qdlabel::bitKnopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
+                          okFrageZeilen(u"Anderes Label aus dem|linksseitigen Katalog auswählen"));
     btnabbruchvx4->setModalResult(mrCancel);
     btnabbruchvx4->setCancel(true);
     btnspeichern = qdlabel::bitKnopf(this, "btnspeichern", TqvBitBtnKind::bkOK,

@@ -75,7 +75,6 @@ QImage drehmarke()
     return bild;
 }
 
-
 } // namespace qdsymbolform
 
 namespace qdlabel {
@@ -277,9 +276,9 @@ void TLabelSymbolEingFormVX4::baueFormular()
     auto *unten = new QHBoxLayout;
     haupt->addLayout(unten);
     btnUmbenennen = qdlabel::bitKnopf(this, "btnUmbenennen", TqvBitBtnKind::bkAendern,
-                          Sprachtext(QStringLiteral("Umbenennen")));
+                                      Sprachtext(QStringLiteral("Umbenennen")));
     btnLoeschen = qdlabel::bitKnopf(this, "btnLoeschen", TqvBitBtnKind::bkLoeschen,
-                        Sprachtext(QStringLiteral("Löschen")));
+                                    Sprachtext(QStringLiteral("Löschen")));
     // Renaming and deleting are not offered.
     btnUmbenennen->hide();
     btnLoeschen->hide();
@@ -287,12 +286,12 @@ void TLabelSymbolEingFormVX4::baueFormular()
     unten->addWidget(btnLoeschen);
     unten->addStretch(1);
     btnUebernehmenvx4 = qdlabel::bitKnopf(this, "btnUebernehmenvx4", TqvBitBtnKind::bkUebernahme,
-                              Sprachtext(QStringLiteral("Übernehmen")));
+                                          Sprachtext(QStringLiteral("Übernehmen")));
     // The form decides whether it closes.
     btnUebernehmenvx4->setModalResult(mrNone);
     btnUebernehmenvx4->setEnabled(false);
     btnabbruchvx4 = qdlabel::bitKnopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
-                          Sprachtext(QStringLiteral("Abbrechen")));
+                                      Sprachtext(QStringLiteral("Abbrechen")));
     btnabbruchvx4->setModalResult(mrCancel);
     for (TqvBitBtn *b : {btnUebernehmenvx4, btnabbruchvx4}) {
         b->setMinimumSize(s(130), s(35));
