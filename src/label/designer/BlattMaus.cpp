@@ -1,4 +1,5 @@
 // Mouse work on the sheet and the zoom, shared by both editor layouts.
+#include "base/Sprache.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -10,7 +11,10 @@
 #include "label/elements/QvMark.h"
 #include "label/elements/QvPLinie.h"
 
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -199,6 +203,30 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
     }
     AnpassungBlattElementeNachZoom(blatt);
     return true;
+}
+
+void baueVorlageHinweis(QWidget *panel, const char *name)
+{
+    auto *l = new QVBoxLayout(panel);
+    auto *t = new QLabel(
+        Sprachtext(QStringLiteral(
+            "Die ausgewählte Vorlage wurde eingefügt. Alle Elemente können jetzt normal "
+            "bearbeitet, verschoben, geändert oder gelöscht werden. Blau umrandete Elemente "
+            "sind Platzhalter.  Sind sie leer, so wurde ein entsprechendes Feld unter dem "
+            "Programm-Hauptmenüpunkt <Extras - Einstellungen> nicht ausgefüllt. Diese leeren "
+            "Platzhalter brauchen nicht gelöscht werden, da sie automatisch nicht gedruckt "
+            "werden.")),
+        panel);
+    if (name)
+        t->setObjectName(QString::fromLatin1(name));
+    t->setWordWrap(true);
+    t->setTextFormat(Qt::PlainText);
+    l->addWidget(t);
+    auto *b = new QPushButton(Sprachtext(QStringLiteral("Meldung verstecken")), panel);
+    b->setObjectName(QStringLiteral("btnVorlageHinweis"));
+    QObject::connect(b, &QPushButton::clicked, panel, &QWidget::hide);
+    l->addWidget(b);
+    panel->hide();
 }
 
 void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y)

@@ -29,6 +29,23 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
 // A number field's value.
 double zahlWert(TqvEdit *e);
 
+// A changed left, top or centre field moves its partner (centre = edge + size / 2); false for
+// any other field.
+template <class Form> bool mitteFolgt(Form &f, const TqvEdit *feld)
+{
+    if (feld == f.eLinks)
+        f.eMPx->SetValue(zahlWert(f.eLinks) + zahlWert(f.ebreite) / 2);
+    else if (feld == f.eOben)
+        f.eMPy->SetValue(zahlWert(f.eOben) + zahlWert(f.eHoehe) / 2);
+    else if (feld == f.eMPx)
+        f.eLinks->SetValue(zahlWert(f.eMPx) - zahlWert(f.ebreite) / 2);
+    else if (feld == f.eMPy)
+        f.eOben->SetValue(zahlWert(f.eMPy) - zahlWert(f.eHoehe) / 2);
+    else
+        return false;
+    return true;
+}
+
 // A panel's number field and the record value it shows.
 template <class Form> struct ZahlFeld
 {
@@ -104,6 +121,9 @@ bool mitUmschaltMarkieren(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x
 bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t y, int32_t rand,
                 int32_t text);
 
+// Fills the template notice panel: the notice (its label named name, when given) and a button
+// that hides the panel again; the panel starts hidden.
+void baueVorlageHinweis(QWidget *panel, const char *name);
 // Shows the template notice at (x, y) of its parent, as high as its wrapped text needs.
 void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
 

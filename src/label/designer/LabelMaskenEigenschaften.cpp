@@ -373,14 +373,8 @@ void TLabelMaskenEigenschaftenForm::feldGeaendert(TqvEdit *feld)
             eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
             eHoeheProz->SetValue(zahlWert(eHoehe) * 100 / oh);
         }
-    } else if (feld == eLinks) {
-        eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
-    } else if (feld == eOben) {
-        eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
-    } else if (feld == eMPx) {
-        eLinks->SetValue(zahlWert(eMPx) - zahlWert(ebreite) / 2);
-    } else if (feld == eMPy) {
-        eOben->SetValue(zahlWert(eMPy) - zahlWert(eHoehe) / 2);
+    } else {
+        designer::mitteFolgt(*this, feld);
     }
     m->SetChangeGesperrt(false);
     CheckUebernahme();

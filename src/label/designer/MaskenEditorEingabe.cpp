@@ -232,18 +232,14 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
         st.ResetAktElement(false, false, false, false, false, false);
         st.SetAktElement();
         break;
-    case 671:
-        st.Zoom(1);
-        break;
+    case 671: // zoom in, out, whole page, original size
     case 672:
-        st.Zoom(2);
-        break;
     case 673:
-        st.Zoom(4);
+    case 674: {
+        static constexpr uint8_t kZoom[] = {1, 2, 4, 3};
+        st.Zoom(kZoom[tag - 671]);
         break;
-    case 674:
-        st.Zoom(3);
-        break;
+    }
     case 641:
         Ctrl->SymbolEingabe();
         break;

@@ -369,24 +369,8 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
     LinealLinks->hide();
     panelVorlageHinweis = panel(BlattAnsicht, "panelVorlageHinweis");
     panelVorlageHinweis->setAutoFillBackground(true);
-    auto *vh = new QVBoxLayout(panelVorlageHinweis);
-    auto *vht = beschriftung(
-        panelVorlageHinweis, nullptr,
-        Sprachtext(QStringLiteral(
-            "Die ausgewählte Vorlage wurde eingefügt. Alle Elemente können jetzt normal "
-            "bearbeitet, verschoben, geändert oder gelöscht werden. Blau umrandete Elemente "
-            "sind Platzhalter.  Sind sie leer, so wurde ein entsprechendes Feld unter dem "
-            "Programm-Hauptmenüpunkt <Extras - Einstellungen> nicht ausgefüllt. Diese leeren "
-            "Platzhalter brauchen nicht gelöscht werden, da sie automatisch nicht gedruckt "
-            "werden.")));
-    vht->setWordWrap(true);
-    vht->setTextFormat(Qt::PlainText);
-    vh->addWidget(vht);
-    auto *vhb = schalter(panelVorlageHinweis, "btnVorlageHinweis", "Meldung verstecken");
-    connect(vhb, &QPushButton::clicked, panelVorlageHinweis, &QWidget::hide);
-    vh->addWidget(vhb);
+    designer::baueVorlageHinweis(panelVorlageHinweis, nullptr);
     panelVorlageHinweis->setFixedWidth(360);
-    panelVorlageHinweis->hide();
     LabelUntergrundAutovorschau = panel(BlattAnsicht, "LabelUntergrundAutovorschau");
     LabelUntergrundAutovorschau->setAutoFillBackground(true);
     LabelblattVorschau = new TAutoVorschau(LabelUntergrundAutovorschau);

@@ -131,6 +131,32 @@ constexpr uint64_t bit(PanelFeld f)
     return uint64_t(1) << f;
 }
 
+// A number field of the panel, its bit in the change set and its record value.
+struct PanelZahl
+{
+    PanelFeld bit;
+    TqvEdit *TMaskenEditorqd4::*feld;
+    double TMaskenEditorDatenRec::*wert;
+};
+const PanelZahl kSpezialZahlen[] = {
+    {pfSpezial1, &TMaskenEditorqd4::eSpezial1, &TMaskenEditorDatenRec::eSpezial1},
+    {pfSpezial2, &TMaskenEditorqd4::eSpezial2, &TMaskenEditorDatenRec::eSpezial2},
+    {pfSpezial3, &TMaskenEditorqd4::eSpezial3, &TMaskenEditorDatenRec::eSpezial3},
+};
+// Size, position, angle and line, in the order the panel takes them.
+const PanelZahl kMassZahlen[] = {
+    {pfHoehe, &TMaskenEditorqd4::eHoehe, &TMaskenEditorDatenRec::eHoehe},
+    {pfBreite, &TMaskenEditorqd4::ebreite, &TMaskenEditorDatenRec::eBreite},
+    {pfOben, &TMaskenEditorqd4::eOben, &TMaskenEditorDatenRec::eOben},
+    {pfLinks, &TMaskenEditorqd4::eLinks, &TMaskenEditorDatenRec::eLinks},
+    {pfHoeheProz, &TMaskenEditorqd4::eHoeheProz, &TMaskenEditorDatenRec::eHoeheProz},
+    {pfBreiteProz, &TMaskenEditorqd4::eBreiteProz, &TMaskenEditorDatenRec::eBreiteProz},
+    {pfWinkel, &TMaskenEditorqd4::ewinkel, &TMaskenEditorDatenRec::eWinkel},
+    {pfLinie, &TMaskenEditorqd4::eLinie, &TMaskenEditorDatenRec::eLinie},
+    {pfMPy, &TMaskenEditorqd4::eMPy, &TMaskenEditorDatenRec::eMPy},
+    {pfMPx, &TMaskenEditorqd4::eMPx, &TMaskenEditorDatenRec::eMPx},
+};
+
 QWidget *farbFeld(QWidget *parent, const char *name)
 {
     auto *w = new QWidget(parent);
@@ -660,12 +686,9 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
     const uint64_t alt = geaendert_;
     // Only the fields the user has not changed meanwhile when called for a refresh.
     auto soll = [this, alt](PanelFeld f) { return !(alt & bit(f)) || !zeigeNurUngeaenderte_; };
-    if (soll(pfSpezial1))
-        eSpezial1->SetValue(r.eSpezial1);
-    if (soll(pfSpezial2))
-        eSpezial2->SetValue(r.eSpezial2);
-    if (soll(pfSpezial3))
-        eSpezial3->SetValue(r.eSpezial3);
+    for (const PanelZahl &z : kSpezialZahlen)
+        if (soll(z.bit))
+            (this->*z.feld)->SetValue(r.*z.wert);
     if (soll(pfText) && eText->text() != r.eText)
         eText->setText(r.eText);
     if (soll(pfTextfeld) && etextfeld->toPlainText() != r.eTextfeld)
@@ -676,26 +699,9 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
         eDSNummer->SetValue(r.eDSNummer);
     if (soll(pfFormat))
         eFormat->setText(r.eFormat);
-    if (soll(pfHoehe))
-        eHoehe->SetValue(r.eHoehe);
-    if (soll(pfBreite))
-        ebreite->SetValue(r.eBreite);
-    if (soll(pfOben))
-        eOben->SetValue(r.eOben);
-    if (soll(pfLinks))
-        eLinks->SetValue(r.eLinks);
-    if (soll(pfHoeheProz))
-        eHoeheProz->SetValue(r.eHoeheProz);
-    if (soll(pfBreiteProz))
-        eBreiteProz->SetValue(r.eBreiteProz);
-    if (soll(pfWinkel))
-        ewinkel->SetValue(r.eWinkel);
-    if (soll(pfLinie))
-        eLinie->SetValue(r.eLinie);
-    if (soll(pfMPy))
-        eMPy->SetValue(r.eMPy);
-    if (soll(pfMPx))
-        eMPx->SetValue(r.eMPx);
+    for (const PanelZahl &z : kMassZahlen)
+        if (soll(z.bit))
+            (this->*z.feld)->SetValue(r.*z.wert);
     if (soll(pfFarbeVoll))
         setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
     if (soll(pfGradient))
@@ -744,12 +750,9 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
     // Fields the user left alone keep the state owner's exact values (the masks show them
     // rounded).
     auto neu = [this](PanelFeld f) { return (geaendert_ & bit(f)) != 0; };
-    if (neu(pfSpezial1))
-        r.eSpezial1 = zahlWert(eSpezial1);
-    if (neu(pfSpezial2))
-        r.eSpezial2 = zahlWert(eSpezial2);
-    if (neu(pfSpezial3))
-        r.eSpezial3 = zahlWert(eSpezial3);
+    for (const PanelZahl &z : kSpezialZahlen)
+        if (neu(z.bit))
+            r.*z.wert = zahlWert(this->*z.feld);
     if (neu(pfText))
         r.eText = eText->text();
     if (neu(pfTextfeld))
@@ -763,26 +766,9 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
     }
     if (neu(pfFormat))
         r.eFormat = eFormat->text();
-    if (neu(pfHoehe))
-        r.eHoehe = zahlWert(eHoehe);
-    if (neu(pfBreite))
-        r.eBreite = zahlWert(ebreite);
-    if (neu(pfOben))
-        r.eOben = zahlWert(eOben);
-    if (neu(pfLinks))
-        r.eLinks = zahlWert(eLinks);
-    if (neu(pfHoeheProz))
-        r.eHoeheProz = zahlWert(eHoeheProz);
-    if (neu(pfBreiteProz))
-        r.eBreiteProz = zahlWert(eBreiteProz);
-    if (neu(pfWinkel))
-        r.eWinkel = zahlWert(ewinkel);
-    if (neu(pfLinie))
-        r.eLinie = zahlWert(eLinie);
-    if (neu(pfMPy))
-        r.eMPy = zahlWert(eMPy);
-    if (neu(pfMPx))
-        r.eMPx = zahlWert(eMPx);
+    for (const PanelZahl &z : kMassZahlen)
+        if (neu(z.bit))
+            r.*z.wert = zahlWert(this->*z.feld);
     if (neu(pfFarbeVoll))
         r.FarbeVoll = farbeVon(PanelFarbeVoll);
     r.FarbeVollWidth = PanelFarbeVoll->width();
@@ -1023,14 +1009,8 @@ void TMaskenEditorqd4::feldGeaendert(TqvEdit *feld)
         }
         eMPy->SetValue(zahlWert(eOben) + h / 2);
     };
-    if (feld == eLinks) {
-        eMPx->SetValue(zahlWert(eLinks) + zahlWert(ebreite) / 2);
-    } else if (feld == eOben) {
-        eMPy->SetValue(zahlWert(eOben) + zahlWert(eHoehe) / 2);
-    } else if (feld == eMPx) {
-        eLinks->SetValue(zahlWert(eMPx) - zahlWert(ebreite) / 2);
-    } else if (feld == eMPy) {
-        eOben->SetValue(zahlWert(eMPy) - zahlWert(eHoehe) / 2);
+    if (designer::mitteFolgt(*this, feld)) {
+        // the centre or its edge followed
     } else if (feld == ebreite && ob != 0) {
         const double w = zahlWert(ebreite);
         eBreiteProz->SetValue(w * 100 / ob);

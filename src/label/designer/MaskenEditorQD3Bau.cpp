@@ -250,26 +250,7 @@ void TMaskenEditor::baueBlattflaeche(QHBoxLayout *mitte)
     gitter->addWidget(BlattAnsicht, 1, 1);
     ul->addLayout(gitter, 1);
     panelVorlageHinweis = flaeche(panelUntergrund, "panelVorlageHinweis");
-    {
-        auto *hl = new QVBoxLayout(panelVorlageHinweis);
-        auto *t = new QLabel(
-            Sprachtext(QStringLiteral(
-                "Die ausgewählte Vorlage wurde eingefügt. Alle Elemente können jetzt normal "
-                "bearbeitet, verschoben, geändert oder gelöscht werden. Blau umrandete Elemente "
-                "sind Platzhalter.  Sind sie leer, so wurde ein entsprechendes Feld unter dem "
-                "Programm-Hauptmenüpunkt <Extras - Einstellungen> nicht ausgefüllt. Diese leeren "
-                "Platzhalter brauchen nicht gelöscht werden, da sie automatisch nicht gedruckt "
-                "werden.")),
-            panelVorlageHinweis);
-        t->setObjectName(QStringLiteral("Label8"));
-        t->setWordWrap(true);
-        hl->addWidget(t);
-        QPushButton *b =
-            taste(panelVorlageHinweis, "btnVorlageHinweis", "Meldung verstecken", nullptr);
-        connect(b, &QPushButton::clicked, panelVorlageHinweis, &QWidget::hide);
-        hl->addWidget(b);
-        panelVorlageHinweis->hide();
-    }
+    designer::baueVorlageHinweis(panelVorlageHinweis, "Label8");
     PlatzhalterListe = new TPlatzhalterListe(panelUntergrund);
     PlatzhalterListe->hide();
     // The panel under the sheet in which a text or a text field is typed.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
+#include <utility>
 
 namespace qdlabel {
 
@@ -134,26 +135,16 @@ private:
 
     void scrolle(QScrollBar *s, int aktion)
     {
+        static const std::pair<int, TScrollCode> kCodes[] = {
+            {QAbstractSlider::SliderSingleStepAdd, TScrollCode::scLineDown},
+            {QAbstractSlider::SliderSingleStepSub, TScrollCode::scLineUp},
+            {QAbstractSlider::SliderPageStepAdd, TScrollCode::scPageDown},
+            {QAbstractSlider::SliderPageStepSub, TScrollCode::scPageUp},
+            {QAbstractSlider::SliderMove, TScrollCode::scTrack}};
         TScrollCode code = TScrollCode::scEndScroll;
-        switch (aktion) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            code = TScrollCode::scLineDown;
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-            code = TScrollCode::scLineUp;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            code = TScrollCode::scPageDown;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            code = TScrollCode::scPageUp;
-            break;
-        case QAbstractSlider::SliderMove:
-            code = TScrollCode::scTrack;
-            break;
-        default:
-            break;
-        }
+        for (const auto &[a, c] : kCodes)
+            if (a == aktion)
+                code = c;
         int32_t pos = s->sliderPosition();
         if (s == horz_)
             blatt_.HorzScrollOnScroll(code, pos);

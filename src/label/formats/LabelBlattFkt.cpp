@@ -196,34 +196,17 @@ void setzeBeispiel(TQvPlatzhalter &ph)
     ph.ohneRahmen = true;
     ph.phFormatstring.replace(QLatin1Char('9'), QLatin1Char('#'));
     const QString &m = ph.phFormatstring;
-    switch (ph.phFeldIndex) {
-    case 1:
-        ph.Setcaption(QString::fromLatin1(kBeispielRufzeichen));
-        break;
-    case 7:
-        ph.Setcaption(QString::fromLatin1(kBeispielName));
-        break;
-    case 8:
-        ph.Setcaption(QStringLiteral("Irgendwo"));
-        break;
-    case 14:
-        ph.Setcaption(QString::fromLatin1(kBeispielRufzeichen2));
-        break;
-    case 16:
-        ph.Setcaption(QStringLiteral("JO51MM"));
-        break;
-    case 17:
-        ph.Setcaption(QStringLiteral("Antenne"));
-        break;
-    case 18:
-        ph.Setcaption(QStringLiteral("xx W"));
-        break;
-    case 19:
-        ph.Setcaption(QStringLiteral("QSL-Kommentar"));
-        break;
-    default:
-        break;
-    }
+    // Fields that show the same sample for every record.
+    static const struct
+    {
+        int32_t feld;
+        const char *text;
+    } kFest[] = {
+        {1, kBeispielRufzeichen}, {7, kBeispielName}, {8, "Irgendwo"}, {14, kBeispielRufzeichen2},
+        {16, "JO51MM"},           {17, "Antenne"},    {18, "xx W"},    {19, "QSL-Kommentar"}};
+    for (const auto &f : kFest)
+        if (ph.phFeldIndex == f.feld)
+            ph.Setcaption(QString::fromLatin1(f.text));
     const int32_t nr = ph.phDSNummer <= 1 ? 0 : ph.phDSNummer - 1;
     if (ph.phDSNummer < 0 || nr > 2)
         return;
@@ -231,18 +214,6 @@ void setzeBeispiel(TQvPlatzhalter &ph)
     switch (ph.phFeldIndex) {
     case 2:
         ph.Setcaption(oDates().DMYtoDateString(m, q.tag, q.monat, q.jahr));
-        break;
-    case 3:
-        ph.Setcaption(QString::fromLatin1(q.beginn));
-        break;
-    case 4:
-        ph.Setcaption(QString::fromLatin1(q.ende));
-        break;
-    case 5:
-        ph.Setcaption(QString::fromLatin1(q.rsts));
-        break;
-    case 6:
-        ph.Setcaption(QString::fromLatin1(q.rstr));
         break;
     case 9:
         ph.Setcaption(formatiereZahl(m, q.frequenz));
@@ -256,12 +227,22 @@ void setzeBeispiel(TQvPlatzhalter &ph)
     case 13:
         ph.Setcaption(QStringLiteral("N"));
         break;
-    case 15:
-        ph.Setcaption(QString::fromLatin1(q.sat));
-        break;
     default:
         break;
     }
+    // The sample QSO's text columns.
+    static const struct
+    {
+        int32_t feld;
+        const char *BeispielQSO::*text;
+    } kQSOText[] = {{3, &BeispielQSO::beginn},
+                    {4, &BeispielQSO::ende},
+                    {5, &BeispielQSO::rsts},
+                    {6, &BeispielQSO::rstr},
+                    {15, &BeispielQSO::sat}};
+    for (const auto &f : kQSOText)
+        if (ph.phFeldIndex == f.feld)
+            ph.Setcaption(QString::fromLatin1(q.*f.text));
 }
 
 // Reads the element stream of a design onto a container.

@@ -278,67 +278,56 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
 
 // ---------------------------------------------------------------- lists
 
-void TLabelEtikettenEingFkt::ErstelleListeEtiketten(QStringList &liste, uint8_t AktSchluessel,
-                                                    bool NurGruppen) const
+namespace {
+
+// The lines of a catalogue and its own table: "G;" a group and "N;" each of its names, by key
+// schluessel (only the groups, without the prefix, for nurGruppen); the own group last.
+void formatListe(QStringList &liste, bool nurGruppen, enumEtikKarte katalog, enumEtikKarte eigen,
+                 int32_t schluessel, QString (TLabelFkt::*uebersetze)(const QString &) const)
 {
+    const auto text = [uebersetze](const QString &s) {
+        return oLabelFkt ? (oLabelFkt->*uebersetze)(s) : s;
+    };
     const QString eigene = qdlabel::EigeneGruppe();
     {
-        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        TdbEtikKarte t(katalog, eTreiberSQLite);
         QString alt;
         bool erste = true;
-        for (bool ok = t.Erste(AktSchluessel, eDBLimitAll); ok && !t.Gruppe().isEmpty();
+        for (bool ok = t.Erste(schluessel, eDBLimitAll); ok && !t.Gruppe().isEmpty();
              ok = t.Naechste(false, true)) {
             const QString g = t.Gruppe();
             if (erste || g.compare(alt, Qt::CaseInsensitive) != 0) {
-                const QString s = oLabelFkt ? oLabelFkt->UebersetzeEtiketten(g) : g;
-                liste << (NurGruppen ? s : QStringLiteral("G;") + s);
+                const QString s = text(g);
+                liste << (nurGruppen ? s : QStringLiteral("G;") + s);
             }
             erste = false;
             alt = g;
-            if (!NurGruppen)
-                liste << QStringLiteral("N;") +
-                             (oLabelFkt ? oLabelFkt->UebersetzeEtiketten(t.Name()) : t.Name());
+            if (!nurGruppen)
+                liste << QStringLiteral("N;") + text(t.Name());
         }
     }
-    if (NurGruppen) {
+    if (nurGruppen) {
         liste << eigene;
         return;
     }
     liste << QStringLiteral("G;") + eigene;
-    TdbEtikKarte e(eLabelEtikettenEig, eTreiberSQLite);
-    for (bool ok = e.Erste(AktSchluessel, eDBLimitAll); ok; ok = e.Naechste(false, true))
+    TdbEtikKarte e(eigen, eTreiberSQLite);
+    for (bool ok = e.Erste(schluessel, eDBLimitAll); ok; ok = e.Naechste(false, true))
         liste << QStringLiteral("N;") + e.Name();
+}
+
+} // namespace
+
+void TLabelEtikettenEingFkt::ErstelleListeEtiketten(QStringList &liste, uint8_t AktSchluessel,
+                                                    bool NurGruppen) const
+{
+    formatListe(liste, NurGruppen, eLabelEtiketten, eLabelEtikettenEig, AktSchluessel,
+                &TLabelFkt::UebersetzeEtiketten);
 }
 
 void TLabelEtikettenEingFkt::ErstelleListeKarten(QStringList &liste, bool NurGruppen) const
 {
-    const QString eigene = qdlabel::EigeneGruppe();
-    {
-        TdbEtikKarte t(eLabelKarten, eTreiberSQLite);
-        QString alt;
-        bool erste = true;
-        for (bool ok = t.Erste(1, eDBLimitAll); ok && !t.Gruppe().isEmpty();
-             ok = t.Naechste(false, true)) {
-            const QString g = t.Gruppe();
-            if (erste || g.compare(alt, Qt::CaseInsensitive) != 0) {
-                const QString s = oLabelFkt ? oLabelFkt->UebersetzeKarten(g) : g;
-                liste << (NurGruppen ? s : QStringLiteral("G;") + s);
-            }
-            erste = false;
-            alt = g;
-            if (!NurGruppen)
-                liste << QStringLiteral("N;") +
-                             (oLabelFkt ? oLabelFkt->UebersetzeKarten(t.Name()) : t.Name());
-        }
-    }
-    if (NurGruppen) {
-        liste << eigene;
-        return;
-    }
-    liste << QStringLiteral("G;") + eigene;
-    TdbEtikKarte e(eLabelKartenEig, eTreiberSQLite);
-    for (bool ok = e.Erste(1, eDBLimitAll); ok; ok = e.Naechste(false, true))
-        liste << QStringLiteral("N;") + e.Name();
+    formatListe(liste, NurGruppen, eLabelKarten, eLabelKartenEig, 1, &TLabelFkt::UebersetzeKarten);
 }
 
 void TLabelEtikettenEingFkt::ErstelleListeVorlagen(QStringList &liste, bool NurGruppen) const

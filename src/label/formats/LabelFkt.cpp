@@ -337,13 +337,34 @@ void stopLabelFkt()
 
 } // namespace qdlabel
 
-uint8_t TLabelFkt::etikette(const QString &key, TEtikKarteInfo &Info)
+namespace {
+
+// The row of a stock or card key, in the own table for the own group; its origin and sheet in
+// Info. None when the key is not there.
+std::unique_ptr<TdbEtikKarte> findeFormat(const QString &key, bool karte, TEtikKarteInfo &Info)
 {
     const bool eigen = qdlabel::istEigeneGruppe(key);
-    TdbEtikKarte t(eigen ? eLabelEtikettenEig : eLabelEtiketten, eTreiberSQLite);
-    if (!t.FindeGruppeName(key))
+    const enumEtikKarte tabelle = karte ? (eigen ? eLabelKartenEig : eLabelKarten)
+                                        : (eigen ? eLabelEtikettenEig : eLabelEtiketten);
+    auto t = std::make_unique<TdbEtikKarte>(tabelle, eTreiberSQLite);
+    if (!t->FindeGruppeName(key))
+        return nullptr;
+    Info.Herkunft = karte ? (eigen ? kHerkunftKarteEig : kHerkunftKarte)
+                          : (eigen ? kHerkunftEtiketteEig : kHerkunftEtikette);
+    Info.FormatBlatt = t->FormatBlatt();
+    Info.BlattBreite = t->BlattBreite();
+    Info.BlattHoehe = t->BlattHoehe();
+    return t;
+}
+
+} // namespace
+
+uint8_t TLabelFkt::etikette(const QString &key, TEtikKarteInfo &Info)
+{
+    const auto gefunden = findeFormat(key, false, Info);
+    if (!gefunden)
         return kEtikKarteFehlt;
-    Info.Herkunft = eigen ? kHerkunftEtiketteEig : kHerkunftEtikette;
+    const TdbEtikKarte &t = *gefunden;
     Info.Breite = t.Breite();
     Info.Hoehe = t.Hoehe();
     Info.AnzZeilen = t.AnzVert();
@@ -352,9 +373,6 @@ uint8_t TLabelFkt::etikette(const QString &key, TEtikKarteInfo &Info)
     Info.oRand = t.oRand();
     Info.HAbstand = t.hAbstand();
     Info.VAbstand = t.vAbstand();
-    Info.FormatBlatt = t.FormatBlatt();
-    Info.BlattBreite = t.BlattBreite();
-    Info.BlattHoehe = t.BlattHoehe();
     Info.IDM = t.IDM();
     Info.ADM = t.ADM();
     if (Info.Breite > Info.HAbstand)
@@ -388,14 +406,8 @@ uint8_t TLabelFkt::etikette(const QString &key, TEtikKarteInfo &Info)
 
 uint8_t TLabelFkt::karte(const QString &key, TEtikKarteInfo &Info)
 {
-    const bool eigen = qdlabel::istEigeneGruppe(key);
-    TdbEtikKarte t(eigen ? eLabelKartenEig : eLabelKarten, eTreiberSQLite);
-    if (!t.FindeGruppeName(key))
+    if (!findeFormat(key, true, Info))
         return kEtikKarteFehlt;
-    Info.Herkunft = eigen ? kHerkunftKarteEig : kHerkunftKarte;
-    Info.FormatBlatt = t.FormatBlatt();
-    Info.BlattBreite = t.BlattBreite();
-    Info.BlattHoehe = t.BlattHoehe();
     Info.AnzZeilen = Info.AnzSpalten = 1;
     Info.Breite = Info.BlattBreite;
     Info.Hoehe = Info.BlattHoehe;

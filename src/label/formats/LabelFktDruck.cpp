@@ -7,6 +7,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/SeitenRenderer.h"
 #include "label/druck/PrintSS.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
@@ -23,20 +24,11 @@ namespace {
 
 constexpr int kSchluesselPositionen = 52; // key-column positions 2 to 53
 
-// The QSO key of sort key number k for the other program's and the family's logbooks.
+// The QSO key of sort key number k for the other program's and the family's logbooks: the
+// first three as the sort choice's first three, every other as its fourth.
 enumSchluessel qsoSchluessel(int k, uint8_t dateiTyp)
 {
-    const bool familie = dateiTyp == qdprojects::kDateiTypStandard;
-    switch (k) {
-    case 1:
-        return eKDatum;
-    case 2:
-        return eKCall;
-    case 3:
-        return familie ? eKDOK : eKDXCC;
-    default:
-        return familie ? eKDXCC : eKAll;
-    }
+    return qdprint::SortierungAusIndex(k >= 1 && k <= 3 ? k - 1 : 3, dateiTyp);
 }
 
 bool schluesselNachQSO(uint8_t dateiTyp)

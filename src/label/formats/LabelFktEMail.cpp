@@ -31,6 +31,43 @@ QString anhangHinweis(uint8_t typ)
     return QString();
 }
 
+QString sprache(const char *s)
+{
+    return Sprachtext(QString::fromUtf8(s));
+}
+
+// The QSO lines of the default bodies.
+struct QsoZeile
+{
+    const char *ueberschrift;
+    const char *trenner;
+    const char *feld;
+    int spalte;
+};
+constexpr QsoZeile kQsoZeilen[] = {{"UTC", ": ", "UTC", 28},
+                                   {"MHz", ":  ", "Freq1", 18},
+                                   {"Band", ":  ", "Band", 17},
+                                   {"RST", ": ", "RSTs", 30},
+                                   {"Mode", ":  ", "Mode", 16}};
+
+// The own station's lines (with their headings in the table body) and the closing hint.
+QString eigeneStation(uint8_t typ, bool mitUeberschrift)
+{
+    static const struct
+    {
+        const char *ueberschrift, *feld;
+        int spalte;
+    } kZeilen[] = {{"Loc: ", "Eig.Loc", 42},
+                   {"PWR: ", "Eig.PWR", 32},
+                   {"Ant: ", "Eig.Ant", 33},
+                   {"TRX: ", "Eig.TRX", 34}};
+    QString t = kCRLF + QStringLiteral("Meine Station/My Station:") + kCRLF;
+    for (const auto &z : kZeilen)
+        t += (mitUeberschrift ? QString::fromLatin1(z.ueberschrift) : QString()) +
+             platzhalter(sprache(z.feld), z.spalte) + kCRLF;
+    return t + kCRLF + anhangHinweis(typ);
+}
+
 // Columns that cannot stand in a mail text.
 constexpr std::array<int, 12> kOhneEMailPlatzhalter = {14, 15, 22, 23, 24, 25,
                                                        26, 46, 49, 50, 51, 52};
@@ -39,51 +76,31 @@ constexpr std::array<int, 12> kOhneEMailPlatzhalter = {14, 15, 22, 23, 24, 25,
 
 QString TLabelFkt::GetEMailTextEinfach(uint8_t Typ) const
 {
-    const auto H = [](const char *s) { return Sprachtext(QString::fromUtf8(s)); };
     const QString datum = platzhalter(QStringLiteral("Datum"), 1);
     QString t;
     t += QStringLiteral("Vielen Dank für das QSO vom  ") + datum +
          QStringLiteral(". TNX for QSO  ") + datum + QLatin1Char('.') + kCRLF;
     t += kCRLF;
-    t += H("UTC") + QStringLiteral(": ") + platzhalter(QStringLiteral("UTC"), 28) + kCRLF;
-    t += H("MHz") + QStringLiteral(":  ") + platzhalter(QStringLiteral("Freq1"), 18) + kCRLF;
-    t += H("Band") + QStringLiteral(":  ") + platzhalter(QStringLiteral("Band"), 17) + kCRLF;
-    t += H("RST") + QStringLiteral(": ") + platzhalter(QStringLiteral("RSTs"), 30) + kCRLF;
-    t += H("Mode") + QStringLiteral(":  ") + platzhalter(QStringLiteral("Mode"), 16) + kCRLF;
-    t += kCRLF;
-    t += QStringLiteral("Meine Station/My Station:") + kCRLF;
-    t += platzhalter(H("Eig.Loc"), 42) + kCRLF;
-    t += platzhalter(H("Eig.PWR"), 32) + kCRLF;
-    t += platzhalter(H("Eig.Ant"), 33) + kCRLF;
-    t += platzhalter(H("Eig.TRX"), 34) + kCRLF;
-    t += kCRLF;
-    t += anhangHinweis(Typ);
-    return t;
+    // The heading in the user's language, the placeholder as it stands.
+    for (const QsoZeile &z : kQsoZeilen)
+        t += sprache(z.ueberschrift) + QLatin1String(z.trenner) +
+             platzhalter(QString::fromUtf8(z.feld), z.spalte) + kCRLF;
+    return t + eigeneStation(Typ, false);
 }
 
 QString TLabelFkt::GetEMailTextTabelle(uint8_t Typ) const
 {
-    const auto H = [](const char *s) { return Sprachtext(QString::fromUtf8(s)); };
     QString t;
     t += QStringLiteral("Vielen Dank für die QSOs. TNX for QSO.") + kCRLF;
     t += kCRLF;
-    t += H("<TABELLE_START>") + kCRLF;
-    t += QStringLiteral("Date: ") + platzhalter(H("Datum"), 1) + kCRLF;
-    t += QStringLiteral("UTC: ") + platzhalter(H("UTC"), 28) + kCRLF;
-    t += QStringLiteral("MHz:  ") + platzhalter(H("Freq1"), 18) + kCRLF;
-    t += QStringLiteral("Band:  ") + platzhalter(H("Band"), 17) + kCRLF;
-    t += QStringLiteral("RST: ") + platzhalter(H("RSTs"), 30) + kCRLF;
-    t += QStringLiteral("Mode:  ") + platzhalter(H("Mode"), 16) + kCRLF;
-    t += H("<TABELLE_ENDE>") + kCRLF;
-    t += kCRLF;
-    t += QStringLiteral("Meine Station/My Station:") + kCRLF;
-    t += QStringLiteral("Loc: ") + platzhalter(H("Eig.Loc"), 42) + kCRLF;
-    t += QStringLiteral("PWR: ") + platzhalter(H("Eig.PWR"), 32) + kCRLF;
-    t += QStringLiteral("Ant: ") + platzhalter(H("Eig.Ant"), 33) + kCRLF;
-    t += QStringLiteral("TRX: ") + platzhalter(H("Eig.TRX"), 34) + kCRLF;
-    t += kCRLF;
-    t += anhangHinweis(Typ);
-    return t;
+    t += sprache("<TABELLE_START>") + kCRLF;
+    t += QStringLiteral("Date: ") + platzhalter(sprache("Datum"), 1) + kCRLF;
+    // The English heading, the placeholder in the user's language.
+    for (const QsoZeile &z : kQsoZeilen)
+        t += QString::fromUtf8(z.ueberschrift) + QLatin1String(z.trenner) +
+             platzhalter(sprache(z.feld), z.spalte) + kCRLF;
+    t += sprache("<TABELLE_ENDE>") + kCRLF;
+    return t + eigeneStation(Typ, true);
 }
 
 void TLabelFkt::ErstelleListeEMailPlatzhalter(QStringList &ts, TdbProject *dblabel) const

@@ -30,40 +30,61 @@ constexpr int32_t kVFeldMode = 11;
 constexpr uint32_t kFarbeBand = 0x7A4A1E;
 constexpr uint32_t kFarbeWeiss = 0xFFFFFF;
 
+// Hands a finished element to the container's list.
+void ablegen(TQvContainer &c, std::unique_ptr<TQvShape> el)
+{
+    if (TQvElementListe *liste = elementListe(c))
+        liste->Add(std::move(el));
+}
+
+// A text element in Arial at the given height.
+template <class T> std::unique_ptr<T> schrift(TQvContainer &c, double hoehe)
+{
+    auto el = std::make_unique<T>(&c, kLadePos, kLadePos);
+    el->Fontname = QStringLiteral("Arial");
+    el->Fontheight = hoehe;
+    return el;
+}
+
+// Caption and top left corner; the size follows the caption.
+void beschrifte(TQvLabel &el, const QString &t, double l, double o)
+{
+    el.Setcaption(t);
+    el.SetLinks(Length::fromMm(l));
+    el.SetOben(Length::fromMm(o));
+    el.beimladen = false;
+    el.AnpassungCaption();
+}
+
+void rahmen(TQvShape &el, double l, double o, double r, double u)
+{
+    el.SetLinks(Length::fromMm(l));
+    el.SetOben(Length::fromMm(o));
+    el.SetRechts(Length::fromMm(r));
+    el.SetUnten(Length::fromMm(u));
+    el.beimladen = false;
+}
+
 void text(TQvContainer &c, const QString &t, double l, double o, double hoehe, bool fett = false,
           uint32_t farbe = 0)
 {
-    auto el = std::make_unique<TQvLabel>(&c, kLadePos, kLadePos);
-    el->Fontname = QStringLiteral("Arial");
-    el->Fontheight = hoehe;
+    auto el = schrift<TQvLabel>(c, hoehe);
     el->Fontstyle = fett ? fsBold : TFontStyles(0);
     el->FontColor = farbe;
     el->Brush.Style = bsClear; // the text lies on the frame or the coloured band
-    el->Setcaption(t);
-    el->SetLinks(Length::fromMm(l));
-    el->SetOben(Length::fromMm(o));
-    el->beimladen = false;
-    el->AnpassungCaption();
-    if (TQvElementListe *liste = elementListe(c))
-        liste->Add(std::move(el));
+    beschrifte(*el, t, l, o);
+    ablegen(c, std::move(el));
 }
 
 void platzhalter(TQvContainer &c, int32_t feld, const QString &beschriftung, double l, double o,
                  double hoehe, const QString &format = {})
 {
-    auto el = std::make_unique<TQvPlatzhalter>(&c, kLadePos, kLadePos);
-    el->Fontname = QStringLiteral("Arial");
-    el->Fontheight = hoehe;
+    auto el = schrift<TQvPlatzhalter>(c, hoehe);
     el->phFeldIndex = feld;
     el->phFormatstring = format;
     el->phAutosize = true;
-    el->Setcaption(beschriftung);
-    el->SetLinks(Length::fromMm(l));
-    el->SetOben(Length::fromMm(o));
-    el->beimladen = false;
-    el->AnpassungCaption();
-    if (TQvElementListe *liste = elementListe(c))
-        liste->Add(std::move(el));
+    beschrifte(*el, beschriftung, l, o);
+    ablegen(c, std::move(el));
 }
 
 void rechteck(TQvContainer &c, double l, double o, double r, double u, double linie,
@@ -73,26 +94,16 @@ void rechteck(TQvContainer &c, double l, double o, double r, double u, double li
     el->Linienstaerke = linie;
     el->Brush.Color = fuellung;
     el->Pen.Color = fuellung == kFarbeWeiss ? 0 : fuellung;
-    el->SetLinks(Length::fromMm(l));
-    el->SetOben(Length::fromMm(o));
-    el->SetRechts(Length::fromMm(r));
-    el->SetUnten(Length::fromMm(u));
-    el->beimladen = false;
-    if (TQvElementListe *liste = elementListe(c))
-        liste->Add(std::move(el));
+    rahmen(*el, l, o, r, u);
+    ablegen(c, std::move(el));
 }
 
 void linie(TQvContainer &c, double l, double o, double r, double u)
 {
     auto el = std::make_unique<TQvLinie>(&c, kLadePos, kLadePos);
     el->Linienstaerke = 0.3;
-    el->SetLinks(Length::fromMm(l));
-    el->SetOben(Length::fromMm(o));
-    el->SetRechts(Length::fromMm(r));
-    el->SetUnten(Length::fromMm(u));
-    el->beimladen = false;
-    if (TQvElementListe *liste = elementListe(c))
-        liste->Add(std::move(el));
+    rahmen(*el, l, o, r, u);
+    ablegen(c, std::move(el));
 }
 
 // The QSO line: headings over the placeholders, from left to right.
@@ -157,17 +168,23 @@ void qsoZeileGross(TQvContainer &c, double l, double o)
     qsoZeile(c, spalten, int(std::size(spalten)), l, o, 5);
 }
 
+// Addressee, QSO line and greeting of a card or an e-mail picture, below its heading.
+void kartenText(TQvContainer &c)
+{
+    text(c, QStringLiteral("To Radio"), 8, 30, 5);
+    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
+    linie(c, 8, 42, 132, 42);
+    qsoZeileGross(c, 10, 48);
+    text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
+}
+
 } // namespace
 
 void BaueQSLKarte(TQvContainer &c)
 {
     rechteck(c, 3, 3, 137, 87, 0.5);
     text(c, QStringLiteral("QSL"), 8, 7, 12, true);
-    text(c, QStringLiteral("To Radio"), 8, 30, 5);
-    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
-    linie(c, 8, 42, 132, 42);
-    qsoZeileGross(c, 10, 48);
-    text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
+    kartenText(c);
 }
 
 void BaueEtikett3x8(TQvContainer &c)
@@ -190,11 +207,7 @@ void BaueEMailQSL(TQvContainer &c)
     rechteck(c, 2, 2, 138, 88, 0.5);
     rechteck(c, 2, 2, 138, 20, 0.5, kFarbeBand);
     text(c, QStringLiteral("E-Mail-QSL"), 8, 6, 9, true, kFarbeWeiss);
-    text(c, QStringLiteral("To Radio"), 8, 30, 5);
-    platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
-    linie(c, 8, 42, 132, 42);
-    qsoZeileGross(c, 10, 48);
-    text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
+    kartenText(c);
 }
 
 namespace {

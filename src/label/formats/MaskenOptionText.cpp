@@ -6,6 +6,8 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 
+#include <iterator>
+
 namespace qdlabel {
 
 namespace {
@@ -36,26 +38,11 @@ void haengeAn(QString &r, const QString &zeile)
 
 QString Op2string(uint8_t op)
 {
-    switch (op) {
-    case 0:
-        return QStringLiteral("       =       ");
-    case 1:
-        return QStringLiteral("      <>       ");
-    case 2:
-        return QStringLiteral("       <       ");
-    case 3:
-        return QStringLiteral("       >       ");
-    case 4:
-        return QStringLiteral("     leer");
-    case 5:
-        return QStringLiteral("  nicht leer");
-    case 6:
-        return QStringLiteral("    enthält    ");
-    case 7:
-        return QStringLiteral(" enthält nicht ");
-    default:
-        return QString();
-    }
+    // Padded to the column width of the condition list.
+    static const char *const kOperatoren[] = {
+        "       =       ", "      <>       ", "       <       ", "       >       ",
+        "     leer",       "  nicht leer",    "    enthält    ", " enthält nicht "};
+    return op < std::size(kOperatoren) ? QString::fromUtf8(kOperatoren[op]) : QString();
 }
 
 QStringList MaskenOptionFelder(TdbProject *dbLabel)

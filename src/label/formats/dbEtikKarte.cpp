@@ -260,32 +260,22 @@ void TdbEtikKarteBase::Clear()
 
 QString TdbEtikKarteBase::Gruppe() const
 {
-    if (istEtikette())
-        return neuRecEtiketten.Gruppe.str();
-    return istKarte() ? neuRecKarten.Gruppe.str() : QString();
+    return textAusNeuRec([](const auto &r) { return r.Gruppe.str(); });
 }
 
 void TdbEtikKarteBase::SetGruppe(const QString &s)
 {
-    if (istEtikette())
-        neuRecEtiketten.Gruppe.setStr(s);
-    else if (istKarte())
-        neuRecKarten.Gruppe.setStr(s);
+    mitNeuRec([&s](auto &r) { r.Gruppe.setStr(s); });
 }
 
 QString TdbEtikKarteBase::Name() const
 {
-    if (istEtikette())
-        return neuRecEtiketten.Name.str();
-    return istKarte() ? neuRecKarten.Name.str() : QString();
+    return textAusNeuRec([](const auto &r) { return r.Name.str(); });
 }
 
 void TdbEtikKarteBase::SetName(const QString &s)
 {
-    if (istEtikette())
-        neuRecEtiketten.Name.setStr(s);
-    else if (istKarte())
-        neuRecKarten.Name.setStr(s);
+    mitNeuRec([&s](auto &r) { r.Name.setStr(s); });
 }
 
 // Label-stock-only fields: 0 and no effect on the other kinds.

@@ -166,6 +166,20 @@ public:
 protected:
     bool istEtikette() const { return Typ == eLabelEtiketten || Typ == eLabelEtikettenEig; }
     bool istKarte() const { return Typ == eLabelKarten || Typ == eLabelKartenEig; }
+    // f on the edit record of the object's kind; for neither kind, nothing (an empty text).
+    template <class F> void mitNeuRec(F f)
+    {
+        if (istEtikette())
+            f(neuRecEtiketten);
+        else if (istKarte())
+            f(neuRecKarten);
+    }
+    template <class F> QString textAusNeuRec(F f) const
+    {
+        if (istEtikette())
+            return f(neuRecEtiketten);
+        return istKarte() ? f(neuRecKarten) : QString();
+    }
     // Copies the edit buffer of the object's kind into the driver's record buffer.
     bool neuInTreiber();
     void neuNachI();

@@ -288,9 +288,7 @@ void TLabelAssistentForm::bauen()
 {
     const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
     resize(s(720), s(520));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    haupt->setSpacing(0);
+    auto *haupt = qdlabel::stapel(this);
 
     auto *mitte = new QHBoxLayout;
     mitte->setSpacing(0);
@@ -310,9 +308,7 @@ void TLabelAssistentForm::bauen()
     ll->addWidget(Panel1, 1);
     mitte->addWidget(panellinks);
 
-    auto *rechts = new QVBoxLayout;
-    rechts->setContentsMargins(0, 0, 0, 0);
-    rechts->setSpacing(0);
+    auto *rechts = qdlabel::stapel(nullptr);
     panelCaptions = new QFrame(this);
     panelCaptions->setObjectName(QStringLiteral("panelCaptions"));
     auto *cl = new QVBoxLayout(panelCaptions);
@@ -804,8 +800,7 @@ void TLabelAssistentForm::DatenAusForm(TLabelListeRec &R)
 {
     R.eGruppe_text = eGruppe->text();
     R.eName_text = eName->text();
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text = lLogbuch->text();
     R.lDatei_text = lDatei->text();
     R.Dateityp_b = dateityp;
@@ -828,12 +823,7 @@ void TLabelAssistentForm::DatenInForm(const TLabelListeRec &R)
     setzeRadio(btnRadioEMail, R.emailtyp_b != kEMailKein);
     eGruppe->setText(R.eGruppe_text);
     eName->setText(R.eName_text);
-    lEtikette_->setToolTip(R.letikette_text_);
-    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(R.letikette_text_.simplified())
-                                  : R.letikette_text_.simplified());
-    lKarte_->setToolTip(R.lKarte_text_);
-    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(R.lKarte_text_.simplified())
-                               : R.lKarte_text_.simplified());
+    qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, qdlabel::ohneLeerraum);
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;

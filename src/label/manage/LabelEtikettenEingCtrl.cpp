@@ -1,5 +1,6 @@
 #include "label/manage/LabelEtikettenEingCtrl.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "label/formats/LabelFkt.h"
@@ -94,19 +95,14 @@ const TLabelEtikettenEingFkt &TLabelEtikettenEingCtrl::Fkt()
 
 bool TLabelEtikettenEingCtrl::Execute()
 {
-    bool ok = false;
-    try {
+    const bool ok = qdlabel::ohneAbbruch("TLabelEtikettenEingCtrl.Execute", [this] {
         ErstelleForm(false, false);
-        if (LabelEtikettenEingForm->ShowTransparentModal(nullptr) == 1) {
-            LabelEtikettenEingForm->DatenAusForm(R);
-            uebetikette = LabelEtikettenEingForm->uebEtikette;
-            ok = true;
-        }
-    } catch (const std::exception &e) {
-        TProgrammFkt::SQLMonitor(QStringLiteral("TLabelEtikettenEingCtrl.Execute Abbruch: ") +
-                                 QString::fromLocal8Bit(e.what()));
-        ok = false;
-    }
+        if (LabelEtikettenEingForm->ShowTransparentModal(nullptr) != 1)
+            return false;
+        LabelEtikettenEingForm->DatenAusForm(R);
+        uebetikette = LabelEtikettenEingForm->uebEtikette;
+        return true;
+    });
     DestroyForm();
     aktiv = false;
     return ok;

@@ -1,5 +1,6 @@
 #include "label/manage/LabelEtikettenEingForm.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/Runden.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -266,10 +267,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
 
     auto *knoepfe = new QHBoxLayout;
     const auto knopf = [this, knoepfe](const char *name, const char *text, TqvBitBtnKind art) {
-        auto *b = new TqvBitBtn(panelwerte);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setQvKind(art);
-        b->setText(Sprachtext(QString::fromUtf8(text)));
+        TqvBitBtn *b =
+            qdlabel::bitKnopf(panelwerte, name, art, Sprachtext(QString::fromUtf8(text)));
         knoepfe->addWidget(b);
         return b;
     };
@@ -307,10 +306,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
 void TLabelEtikettenEingFormVx4::baueKnopfleiste(QVBoxLayout *haupt)
 {
     auto *unten = new QHBoxLayout;
-    btnhilfevx4 = new TqvBitBtn(this);
-    btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
-    btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
-    btnhilfevx4->setText(Sprachtext(QStringLiteral("Hilfe")));
+    btnhilfevx4 = qdlabel::bitKnopf(this, "btnhilfevx4", TqvBitBtnKind::bkHelp,
+                                    Sprachtext(QStringLiteral("Hilfe")));
     unten->addWidget(btnhilfevx4);
     Label2 = new QLabel(Sprachtext(QStringLiteral(
                             "Es können nur Etiketten aus der Gruppe \"Eigene\"  geändert werden, "
@@ -319,15 +316,11 @@ void TLabelEtikettenEingFormVx4::baueKnopfleiste(QVBoxLayout *haupt)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     unten->addWidget(Label2, 1);
-    btnUebernehmenvx4 = new TqvBitBtn(this);
-    btnUebernehmenvx4->setObjectName(QStringLiteral("btnUebernehmenvx4"));
-    btnUebernehmenvx4->setQvKind(TqvBitBtnKind::bkUebernahme);
-    btnUebernehmenvx4->setText(Sprachtext(QStringLiteral("Übernehmen")));
+    btnUebernehmenvx4 = qdlabel::bitKnopf(this, "btnUebernehmenvx4", TqvBitBtnKind::bkUebernahme,
+                                          Sprachtext(QStringLiteral("Übernehmen")));
     btnUebernehmenvx4->setEnabled(false);
-    btnabbruchvx4 = new TqvBitBtn(this);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Abbrechen")));
+    btnabbruchvx4 = qdlabel::bitKnopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
+                                      Sprachtext(QStringLiteral("&Abbrechen")));
     btnabbruchvx4->setCancel(true);
     for (TqvBitBtn *b : {btnUebernehmenvx4, btnabbruchvx4}) {
         b->setMinimumWidth(b->sizeHint().width() + 24);

@@ -1,5 +1,6 @@
 // The label module's label-list operations: each runs one label list controller modally.
 #include "label/designer/DesignerDialoge.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -24,13 +25,7 @@ QString schluessel(TdbProject *dbLabel)
 // Execute with a fault of the run taken as cancel.
 bool ausfuehren(TLabelListeCtrl &ctrl)
 {
-    try {
-        return ctrl.Execute();
-    } catch (const std::exception &e) {
-        TProgrammFkt::SQLMonitor(QStringLiteral("TLabelListeCtrl.Execute Abbruch: ") +
-                                 QString::fromLocal8Bit(e.what()));
-        return false;
-    }
+    return qdlabel::ohneAbbruch("TLabelListeCtrl.Execute", [&ctrl] { return ctrl.Execute(); });
 }
 
 // The label list, new and change controllers of the main window, kept once made (newer

@@ -1,7 +1,11 @@
 #include "label/manage/LabelFormTeile.h"
 
+#include "base/ProgrammFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/qvBitBtn.h"
 
 #include <QFrame>
 #include <QRadioButton>
@@ -10,6 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <exception>
 
 namespace qdlabel {
 
@@ -21,6 +26,55 @@ TFormInaktiv::TFormInaktiv(QWidget *form) : m_form(form), m_akt(form->focusWidge
 TFormInaktiv::~TFormInaktiv()
 {
     oLayout().InForm(m_form, m_akt);
+}
+
+void zeigeEtiketteKarte(const TLabelListeRec &R, QLabel *etikette, QLabel *karte,
+                        QString (*anzeige)(const QString &key))
+{
+    const QString e = anzeige(R.letikette_text_), k = anzeige(R.lKarte_text_);
+    etikette->setToolTip(R.letikette_text_);
+    etikette->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(e) : e);
+    karte->setToolTip(R.lKarte_text_);
+    karte->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(k) : k);
+}
+
+void leseEtiketteKarte(TLabelListeRec &R, const QLabel *etikette, const QLabel *karte)
+{
+    R.letikette_text_ = etikette->toolTip();
+    R.lKarte_text_ = karte->toolTip();
+}
+
+QString ohneLeerraum(const QString &key)
+{
+    return key.simplified();
+}
+
+bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf)
+{
+    try {
+        return lauf();
+    } catch (const std::exception &e) {
+        TProgrammFkt::SQLMonitor(QString::fromLatin1(wo) + QStringLiteral(" Abbruch: ") +
+                                 QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text)
+{
+    auto *b = new TqvBitBtn(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setQvKind(kind);
+    b->setText(text);
+    return b;
+}
+
+QVBoxLayout *stapel(QWidget *w, int links, int oben, int rechts, int unten)
+{
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(links, oben, rechts, unten);
+    l->setSpacing(0);
+    return l;
 }
 
 QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,

@@ -1,6 +1,7 @@
 #pragma once
-// Building blocks the label forms share: the inactive look around a sub-dialog, the frame of a
-// page of the newer layout, and the makers of the controls that a form lists as a table.
+// Building blocks the label forms share: the inactive look around a sub-dialog and its run, the
+// frame of a page of the newer layout, and the makers of the controls that a form lists as a
+// table.
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,9 @@ class QLabel;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
+class TqvBitBtn;
+enum class TqvBitBtnKind : int32_t;
+struct TLabelListeRec;
 
 namespace qdlabel {
 
@@ -29,6 +33,16 @@ private:
     QWidget *m_akt;
 };
 
+// Runs lauf with a fault of the run taken as cancel (false), written to the SQL monitor as
+// "<wo> Abbruch: <fault>".
+bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf);
+
+// A picture button of kind kind with its object name and caption.
+TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text);
+
+// A column without spacing, with the given margins, on w (none: for a parent layout).
+QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int unten = 0);
+
 // The row of buttons under a classic dialog, below a sunken line: a panel named name at the
 // foot of the form's layout haupt; its layout.
 QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,
@@ -38,6 +52,15 @@ QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name,
 // another kind.
 void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,
                     QRadioButton *zweiBilder);
+
+// The stock and card of R in their labels: the key as tool tip, its shown form (anzeige)
+// translated as text.
+void zeigeEtiketteKarte(const TLabelListeRec &R, QLabel *etikette, QLabel *karte,
+                        QString (*anzeige)(const QString &key));
+// The stock and card keys back from their labels' tool tips into R.
+void leseEtiketteKarte(TLabelListeRec &R, const QLabel *etikette, const QLabel *karte);
+// A key's shown form in the classic forms: its blanks folded.
+QString ohneLeerraum(const QString &key);
 
 // The frame of a page of the newer layout: pForm fills the form; in it the title band and the
 // page's body, whose row takes the page's columns.

@@ -1,5 +1,6 @@
 #include "label/manage/LabelKartenEingCtrl.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
@@ -46,19 +47,14 @@ TLabelKartenEingCtrl::~TLabelKartenEingCtrl()
 
 bool TLabelKartenEingCtrl::Execute()
 {
-    bool ok = false;
-    try {
+    const bool ok = qdlabel::ohneAbbruch("TLabelKartenEingCtrl.Execute", [this] {
         ErstelleForm(false, false);
-        if (LabelKartenEingForm->ShowTransparentModal(nullptr) == 1) {
-            LabelKartenEingForm->DatenAusForm(R);
-            UebKarte = LabelKartenEingForm->uebKarte;
-            ok = true;
-        }
-    } catch (const std::exception &e) {
-        TProgrammFkt::SQLMonitor(QStringLiteral("TLabelKartenEingCtrl.Execute Abbruch: ") +
-                                 QString::fromLocal8Bit(e.what()));
-        ok = false;
-    }
+        if (LabelKartenEingForm->ShowTransparentModal(nullptr) != 1)
+            return false;
+        LabelKartenEingForm->DatenAusForm(R);
+        UebKarte = LabelKartenEingForm->uebKarte;
+        return true;
+    });
     aktiv = false;
     DestroyForm();
     return ok;

@@ -1,5 +1,6 @@
 #include "label/manage/LabelKartenEingForm.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
@@ -59,10 +60,7 @@ QLabel *text(QWidget *parent, const char *name, const QString &t)
 
 TqvBitBtn *knopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &t)
 {
-    auto *b = new TqvBitBtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setQvKind(kind);
-    b->setText(t);
+    TqvBitBtn *b = qdlabel::bitKnopf(parent, name, kind, t);
     // The form decides when it closes.
     b->setModalResult(0);
     return b;

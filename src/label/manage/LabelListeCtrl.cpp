@@ -398,26 +398,28 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
     return true;
 }
 
-bool TLabelListeCtrl::HoleEtikette(TLabelListeRec &R)
+// The stock or card picker (hole) from key; a choice goes to post, none leaves R's format text.
+bool TLabelListeCtrl::holeFormat(TLabelListeRec &R, QString key, bool (TLabelFkt::*hole)(QString &),
+                                 void (TLabelListeCtrl::*post)(TLabelListeRec &, const QString &))
 {
-    QString key = R.letikette_text_;
-    if (oLabelFkt && oLabelFkt->HoleEtiketteGruppeName(key)) {
-        PostHoleEtikette(R, key);
+    if (oLabelFkt && (oLabelFkt->*hole)(key)) {
+        (this->*post)(R, key);
         return true;
     }
     SetFormatText(R);
     return false;
 }
 
+bool TLabelListeCtrl::HoleEtikette(TLabelListeRec &R)
+{
+    return holeFormat(R, R.letikette_text_, &TLabelFkt::HoleEtiketteGruppeName,
+                      &TLabelListeCtrl::PostHoleEtikette);
+}
+
 bool TLabelListeCtrl::HoleKarte(TLabelListeRec &R)
 {
-    QString key = R.lKarte_text_;
-    if (oLabelFkt && oLabelFkt->HoleKarteGruppeName(key)) {
-        PostHoleKarte(R, key);
-        return true;
-    }
-    SetFormatText(R);
-    return false;
+    return holeFormat(R, R.lKarte_text_, &TLabelFkt::HoleKarteGruppeName,
+                      &TLabelListeCtrl::PostHoleKarte);
 }
 
 void TLabelListeCtrl::Notizen(const QString &G, const QString &N)

@@ -12,6 +12,7 @@
 class QTreeWidget;
 class TqvForm;
 class TdbProject;
+class TLabelFkt;
 
 enum enumLabelListeMode : uint8_t {
     eLabelListeResetNeu = 0,
@@ -160,5 +161,8 @@ public:
     bool VonLabelListe = false;
 
 private:
+    bool holeFormat(TLabelListeRec &R, QString key, bool (TLabelFkt::*hole)(QString &),
+                    void (TLabelListeCtrl::*post)(TLabelListeRec &, const QString &));
+
     std::unique_ptr<TdbProject> dblabel;
 };

@@ -114,15 +114,11 @@ TLabelListeFormVx4::TLabelListeFormVx4(QWidget *aowner, TLabelListeCtrl *Ctrl_, 
 void TLabelListeFormVx4::baueAuf()
 {
     resize(940, 640);
-    auto *aussen = new QVBoxLayout(this);
-    aussen->setContentsMargins(0, 0, 0, 0);
-    aussen->setSpacing(0);
+    auto *aussen = qdlabel::stapel(this);
 
     panelCaptions = new QWidget(this);
     panelCaptions->setObjectName(QStringLiteral("panelCaptions"));
-    auto *cl = new QVBoxLayout(panelCaptions);
-    cl->setContentsMargins(12, 8, 12, 6);
-    cl->setSpacing(0);
+    auto *cl = qdlabel::stapel(panelCaptions, 12, 8, 12, 6);
     auto *c1 = new QLabel(QStringLiteral("Label-Liste"), panelCaptions);
     c1->setObjectName(QStringLiteral("lCaption1"));
     qvKopfSchrift(c1);
@@ -354,21 +350,15 @@ void TLabelListeFormVx4::baueKnopfleiste(QVBoxLayout *aussen)
     unten->setObjectName(QStringLiteral("panelbuttonsvx4"));
     auto *ul = new QHBoxLayout(unten);
     ul->setContentsMargins(10, 6, 10, 8);
-    btnhilfevx4 = new TqvBitBtn(unten);
-    btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
-    btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
-    btnhilfevx4->setText(QStringLiteral("Hilfe"));
-    btnabbruchvx4 = new TqvBitBtn(unten);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(QStringLiteral("&Abbrechen"));
+    btnhilfevx4 =
+        qdlabel::bitKnopf(unten, "btnhilfevx4", TqvBitBtnKind::bkHelp, QStringLiteral("Hilfe"));
+    btnabbruchvx4 = qdlabel::bitKnopf(unten, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
+                                      QStringLiteral("&Abbrechen"));
     // The close is checked for unsaved edits first.
     btnabbruchvx4->setModalResult(mrNone);
     btnabbruchvx4->setCancel(true);
-    btnUebernehmenVx4 = new TqvBitBtn(unten);
-    btnUebernehmenVx4->setObjectName(QStringLiteral("btnUebernehmenVx4"));
-    btnUebernehmenVx4->setQvKind(TqvBitBtnKind::bkUebernahme);
-    btnUebernehmenVx4->setText(QStringLiteral("Übernehmen"));
+    btnUebernehmenVx4 = qdlabel::bitKnopf(unten, "btnUebernehmenVx4", TqvBitBtnKind::bkUebernahme,
+                                          QStringLiteral("Übernehmen"));
     btnUebernehmenVx4->setModalResult(mrNone);
     // Room for the glyph beside the caption.
     for (TqvBitBtn *k : {btnhilfevx4, btnabbruchvx4, btnUebernehmenVx4})
@@ -523,12 +513,8 @@ void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
     eGruppe->setText(R.eGruppe_text);
     eName->setText(R.eName_text);
     enichtanzeigen->setChecked(R.eNichtanzeigen_checked);
-    lEtikette_->setToolTip(R.letikette_text_);
-    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(R.letikette_text_)
-                                  : R.letikette_text_);
+    qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, [](const QString &k) { return k; });
     lEtikette_->setProperty("schluessel", R.letikette_text_);
-    lKarte_->setToolTip(R.lKarte_text_);
-    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(R.lKarte_text_) : R.lKarte_text_);
     lKarte_->setProperty("schluessel", R.lKarte_text_);
     lLogbuch->setText(R.llogbuch_text);
     lDatei->setText(R.lDatei_text);
@@ -782,38 +768,32 @@ void TLabelListeFormVx4::btnKarteClick()
         aendereRec([this](TLabelListeRec &R) { Ctrl->HoleKarte(R); });
 }
 
-void TLabelListeFormVx4::btnRadioEtiketteClick()
+// The label's medium: one blank for a stock or card still to be chosen, none for the others.
+void TLabelListeFormVx4::waehleMedium(const QString &etikette, const QString &karte,
+                                      uint8_t emailtyp)
 {
     if (stopchange)
         return;
-    aendereRec([](TLabelListeRec &R) {
-        // One blank: the stock is still to be chosen.
-        R.letikette_text_ = QStringLiteral(" ");
-        R.lKarte_text_.clear();
-        R.emailtyp_b = kEMailKein;
+    aendereRec([&](TLabelListeRec &R) {
+        R.letikette_text_ = etikette;
+        R.lKarte_text_ = karte;
+        R.emailtyp_b = emailtyp;
     });
+}
+
+void TLabelListeFormVx4::btnRadioEtiketteClick()
+{
+    waehleMedium(QStringLiteral(" "), QString(), kEMailKein);
 }
 
 void TLabelListeFormVx4::btnRadioKarteClick()
 {
-    if (stopchange)
-        return;
-    aendereRec([](TLabelListeRec &R) {
-        R.lKarte_text_ = QStringLiteral(" ");
-        R.letikette_text_.clear();
-        R.emailtyp_b = kEMailKein;
-    });
+    waehleMedium(QString(), QStringLiteral(" "), kEMailKein);
 }
 
 void TLabelListeFormVx4::btnradioemailClick()
 {
-    if (stopchange)
-        return;
-    aendereRec([](TLabelListeRec &R) {
-        R.lKarte_text_.clear();
-        R.letikette_text_.clear();
-        R.emailtyp_b = kEMailNurText;
-    });
+    waehleMedium(QString(), QString(), kEMailNurText);
 }
 
 void TLabelListeFormVx4::remailClick()

@@ -106,6 +106,7 @@ private:
     void baueLabelKnoepfe(QWidget *rechts, QGridLayout *rl, int r);
     // The form's record changed by aendere, back in the form and marked as edited.
     template <class F> void aendereRec(F aendere);
+    void waehleMedium(const QString &etikette, const QString &karte, uint8_t emailtyp);
     void baueKnopfleiste(QVBoxLayout *aussen);
     void verbindeSignale();
     void waehle(const QString &g, const QString &n);

@@ -174,9 +174,7 @@ void TLabelNeuForm::bauen()
 {
     const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
     resize(s(620), s(470));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    haupt->setSpacing(0);
+    auto *haupt = qdlabel::stapel(this);
 
     // Heading panel.
     auto *kopf = new QFrame(this);
@@ -406,8 +404,7 @@ void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
     R.eGruppe_text = aktgruppe;
     R.eName_text = eName->text();
     R.eNichtanzeigen_checked = false;
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text = llogbuch->text();
     R.lDatei_text = lDatei->text();
     R.lVorlage_text_ = lVorlage_->toolTip();
@@ -444,12 +441,7 @@ void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
 
     eName->setText(R.eName_text);
     lbemerkungname->setVisible(R.eName_text.isEmpty());
-    lEtikette_->setToolTip(R.letikette_text_);
-    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(R.letikette_text_.simplified())
-                                  : R.letikette_text_.simplified());
-    lKarte_->setToolTip(R.lKarte_text_);
-    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(R.lKarte_text_.simplified())
-                               : R.lKarte_text_.simplified());
+    qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, qdlabel::ohneLeerraum);
     llogbuch->setText(R.llogbuch_text);
     lbemerkunglogbuch->setVisible(R.llogbuch_text.isEmpty());
     lDatei->setText(R.lDatei_text);

@@ -397,8 +397,7 @@ void TLabelNeuFormVX7::DatenAusForm(TLabelListeRec &R)
     aktgruppe = R.eGruppe_text;
     R.eName_text = eName->text();
     R.eNichtanzeigen_checked = false;
-    R.letikette_text_ = lEtikette_->toolTip();
-    R.lKarte_text_ = lKarte_->toolTip();
+    qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text =
         llogbuch->text() == QStringLiteral("OVADEX") ? QStringLiteral("OVADEX6") : llogbuch->text();
     R.lDatei_text = lDatei1->text();
@@ -444,12 +443,7 @@ void TLabelNeuFormVX7::DatenInForm(const TLabelListeRec &R)
         eName->setText(R.eName_text);
     }
     lName->setText(QStringLiteral("Name: ") + R.eName_text);
-    lEtikette_->setToolTip(R.letikette_text_);
-    lEtikette_->setText(oLabelFkt ? oLabelFkt->UebersetzeEtiketten(anzeigeVx7(R.letikette_text_))
-                                  : anzeigeVx7(R.letikette_text_));
-    lKarte_->setToolTip(R.lKarte_text_);
-    lKarte_->setText(oLabelFkt ? oLabelFkt->UebersetzeKarten(anzeigeVx7(R.lKarte_text_))
-                               : anzeigeVx7(R.lKarte_text_));
+    qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, anzeigeVx7);
     if (aendern) {
         const QSignalBlocker b1(comboboxEtikette), b2(ComboBoxKarte);
         auto gruppeVon = [](const QString &k) {
@@ -724,15 +718,20 @@ void TLabelNeuFormVX7::ckeineVorlageClick()
     DatenGeaendert();
 }
 
+void TLabelNeuFormVX7::neueAuswahl(TLabelListeRec &R)
+{
+    SchliesseAuswahl();
+    EtiketteVorgabe.clear();
+    KarteVorgabe.clear();
+    DatenAusForm(R);
+}
+
 void TLabelNeuFormVX7::cFormatChange()
 {
     if (stopchange || cFormat->currentIndex() <= 0 || !Ctrl)
         return;
-    SchliesseAuswahl();
-    EtiketteVorgabe.clear();
-    KarteVorgabe.clear();
     TLabelListeRec R;
-    DatenAusForm(R);
+    neueAuswahl(R);
     const QString f = cFormat->currentText();
     Ctrl->Post_EtikKarteFormat(f, R);
     {
@@ -770,6 +769,14 @@ void TLabelNeuFormVX7::ComboBoxKarteChange()
         zeigeAuswahl(2, ComboBoxKarte->currentText(), KarteVorgabe);
 }
 
+void TLabelNeuFormVX7::oeffneSchritt(int32_t schritt, QComboBox *auswahl)
+{
+    SchliesseAuswahl();
+    offen[schritt] = true;
+    const QSignalBlocker b(auswahl);
+    auswahl->setCurrentIndex(0);
+}
+
 void TLabelNeuFormVX7::StiftClick(int32_t nr)
 {
     TLabelListeRec R;
@@ -777,20 +784,12 @@ void TLabelNeuFormVX7::StiftClick(int32_t nr)
     case 1:
         offen[0] = true;
         break;
-    case 2: {
-        SchliesseAuswahl();
-        offen[1] = true;
-        const QSignalBlocker b(comboboxVorlage);
-        comboboxVorlage->setCurrentIndex(0);
+    case 2:
+        oeffneSchritt(1, comboboxVorlage);
         break;
-    }
-    case 3: {
-        SchliesseAuswahl();
-        offen[2] = true;
-        const QSignalBlocker b(cFormat);
-        cFormat->setCurrentIndex(0);
+    case 3:
+        oeffneSchritt(2, cFormat);
         break;
-    }
     case 4:
         SchliesseAuswahl();
         offen[3] = true;
@@ -818,11 +817,8 @@ void TLabelNeuFormVX7::AuswahlGewaehlt(int32_t art, const QString &key)
 {
     if (!Ctrl)
         return;
-    SchliesseAuswahl();
-    EtiketteVorgabe.clear();
-    KarteVorgabe.clear();
     TLabelListeRec R;
-    DatenAusForm(R);
+    neueAuswahl(R);
     if (art == 1) {
         R.lKarte_text_.clear();
         R.emailtyp_b = kEMailKein;
@@ -901,15 +897,20 @@ void TLabelNeuFormVX7::cLogVXClick()
     zeigeSchritte(R);
 }
 
+bool TLabelNeuFormVX7::labelGespeichert()
+{
+    SetMode(eLabelListeSpeichereNeu);
+    return !aktname.isEmpty() && Ctrl->dbLabel() &&
+           Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0);
+}
+
 void TLabelNeuFormVX7::ComboBoxLogbuchChange()
 {
     if (ComboBoxLogbuch->currentIndex() <= 0 || !Ctrl)
         return;
     const QString eintrag = ComboBoxLogbuch->currentText();
     // The logbook can only be bound to a stored label.
-    SetMode(eLabelListeSpeichereNeu);
-    if (aktname.isEmpty() || !Ctrl->dbLabel() ||
-        !Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0))
+    if (!labelGespeichert())
         return;
     TLabelListeRec R;
     DatenAusForm(R);
@@ -924,9 +925,7 @@ void TLabelNeuFormVX7::btnLBZuordnungClick()
 {
     if (!Ctrl)
         return;
-    SetMode(eLabelListeSpeichereNeu);
-    if (aktname.isEmpty() || !Ctrl->dbLabel() ||
-        !Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0))
+    if (!labelGespeichert())
         return;
     TLabelListeRec R;
     DatenAusForm(R);
@@ -945,21 +944,17 @@ void TLabelNeuFormVX7::btnLBZuordnungClick()
 
 bool TLabelNeuFormVX7::speichernFertig()
 {
-    if (llogbuch->text().trimmed().isEmpty()) {
-        if (!qdlabel::LabelFrage()(
-                QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In diesem Falle "
+    QString frage;
+    if (llogbuch->text().trimmed().isEmpty())
+        frage = QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In diesem Falle "
                                "können keine QSL-Karten oder -Etiketten gedruckt werden.\n"
-                               "Trotzdem speichern?"),
-                false))
-            return false;
-    } else if (Ctrl && !Ctrl->TestLogbuch()) {
-        if (!qdlabel::LabelFrage()(
-                QStringLiteral("Es gab Probleme beim Lesen des zugeordneten Logbuchs. In diesem "
+                               "Trotzdem speichern?");
+    else if (Ctrl && !Ctrl->TestLogbuch())
+        frage = QStringLiteral("Es gab Probleme beim Lesen des zugeordneten Logbuchs. In diesem "
                                "Falle können keine QSL-Karten oder -Etiketten gedruckt werden. "
-                               "Wiederholen Sie die Logbuchzuordnung.\nTrotzdem speichern?"),
-                false))
-            return false;
-    }
+                               "Wiederholen Sie die Logbuchzuordnung.\nTrotzdem speichern?");
+    if (!frage.isEmpty() && !qdlabel::LabelFrage()(frage, false))
+        return false;
     const enumLabelListeMode vorher = AktMode;
     if (Ctrl)
         ModusSpeichern();

@@ -135,6 +135,9 @@ private:
     void verbindeSignale();
     void FuelleAuswahllisten();
     void SchliesseAuswahl();
+    void oeffneSchritt(int32_t schritt, QComboBox *auswahl);
+    void neueAuswahl(TLabelListeRec &R);
+    bool labelGespeichert();
     void zeigeSchritte(const TLabelListeRec &R);
     void MarkiereSchritt();
     void AnpassungLabelvorschau();

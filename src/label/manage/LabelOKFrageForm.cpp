@@ -1,5 +1,6 @@
 #include "label/manage/LabelOKFrageForm.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelDialoge.h"
@@ -90,16 +91,13 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     haupt->addWidget(hinweis);
 
     auto *knoepfe = new QHBoxLayout;
-    btnabbruchvx4 = new TqvBitBtn(this);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(okFrageZeilen(u"Anderes Label aus dem|linksseitigen Katalog auswählen"));
+    btnabbruchvx4 =
+        qdlabel::bitKnopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
+                          okFrageZeilen(u"Anderes Label aus dem|linksseitigen Katalog auswählen"));
     btnabbruchvx4->setModalResult(mrCancel);
     btnabbruchvx4->setCancel(true);
-    btnspeichern = new TqvBitBtn(this);
-    btnspeichern->setObjectName(QStringLiteral("btnspeichern"));
-    btnspeichern->setQvKind(TqvBitBtnKind::bkOK);
-    btnspeichern->setText(okFrageZeilen(u"Dieses Label|bearbeiten."));
+    btnspeichern = qdlabel::bitKnopf(this, "btnspeichern", TqvBitBtnKind::bkOK,
+                                     okFrageZeilen(u"Dieses Label|bearbeiten."));
     btnspeichern->setModalResult(mrOk);
     btnspeichern->setDefault(true);
     for (TqvBitBtn *b : {btnabbruchvx4, btnspeichern}) {

@@ -1,5 +1,6 @@
 #include "label/manage/LabelSymbolEingCtrl.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/BaseHooks.h"
 #include "base/oStrings.h"
 #include "label/elements/QvSymbol.h"
@@ -142,25 +143,14 @@ void TLabelFkt::ZeigeSymbole(TdbProject *dbLabel, bool)
 {
     // Without the modern layout the library always runs as a modal dialog.
     qdlabel::TLabelSymbolEingCtrl ctrl(nullptr, true, nullptr, dbLabel);
-    try {
-        ctrl.Execute();
-    } catch (const std::exception &e) {
-        qdbase::SQLMonitor(QStringLiteral("TLabelFkt.ZeigeSymbole Abbruch: ") +
-                           QString::fromLocal8Bit(e.what()));
-    }
+    qdlabel::ohneAbbruch("TLabelFkt.ZeigeSymbole", [&ctrl] { return ctrl.Execute(); });
 }
 
 bool TLabelFkt::HoleSymbol(QWidget *aowner, TdbSymbol &dbSymbol, TdbProject *dbLabel)
 {
     qdlabel::TLabelSymbolEingCtrl ctrl(aowner, false, nullptr, dbLabel);
-    try {
-        if (!ctrl.Execute())
-            return false;
-    } catch (const std::exception &e) {
-        qdbase::SQLMonitor(QStringLiteral("TLabelFkt.HoleSymbol Abbruch: ") +
-                           QString::fromLocal8Bit(e.what()));
+    if (!qdlabel::ohneAbbruch("TLabelFkt.HoleSymbol", [&ctrl] { return ctrl.Execute(); }))
         return false;
-    }
     return dbSymbol.FindeGruppeName(qdlabel::SymbolKeyGruppe(ctrl.UebSymbol),
                                     qdlabel::SymbolKeyName(ctrl.UebSymbol));
 }

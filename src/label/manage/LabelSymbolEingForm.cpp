@@ -8,6 +8,7 @@
 #include "label/elements/QvSymbol.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbSymbol.h"
+#include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelSymbolEingCtrl.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
@@ -72,15 +73,6 @@ QImage drehmarke()
     spitze.closeSubpath();
     p.fillPath(spitze, QColor(0x20, 0x40, 0xA0));
     return bild;
-}
-
-TqvBitBtn *knopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &t)
-{
-    auto *b = new TqvBitBtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setQvKind(kind);
-    b->setText(t);
-    return b;
 }
 
 } // namespace qdsymbolform
@@ -283,23 +275,23 @@ void TLabelSymbolEingFormVX4::baueFormular()
 
     auto *unten = new QHBoxLayout;
     haupt->addLayout(unten);
-    btnUmbenennen = knopf(this, "btnUmbenennen", TqvBitBtnKind::bkAendern,
-                          Sprachtext(QStringLiteral("Umbenennen")));
-    btnLoeschen = knopf(this, "btnLoeschen", TqvBitBtnKind::bkLoeschen,
-                        Sprachtext(QStringLiteral("Löschen")));
+    btnUmbenennen = qdlabel::bitKnopf(this, "btnUmbenennen", TqvBitBtnKind::bkAendern,
+                                      Sprachtext(QStringLiteral("Umbenennen")));
+    btnLoeschen = qdlabel::bitKnopf(this, "btnLoeschen", TqvBitBtnKind::bkLoeschen,
+                                    Sprachtext(QStringLiteral("Löschen")));
     // Renaming and deleting are not offered.
     btnUmbenennen->hide();
     btnLoeschen->hide();
     unten->addWidget(btnUmbenennen);
     unten->addWidget(btnLoeschen);
     unten->addStretch(1);
-    btnUebernehmenvx4 = knopf(this, "btnUebernehmenvx4", TqvBitBtnKind::bkUebernahme,
-                              Sprachtext(QStringLiteral("Übernehmen")));
+    btnUebernehmenvx4 = qdlabel::bitKnopf(this, "btnUebernehmenvx4", TqvBitBtnKind::bkUebernahme,
+                                          Sprachtext(QStringLiteral("Übernehmen")));
     // The form decides whether it closes.
     btnUebernehmenvx4->setModalResult(mrNone);
     btnUebernehmenvx4->setEnabled(false);
-    btnabbruchvx4 = knopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
-                          Sprachtext(QStringLiteral("Abbrechen")));
+    btnabbruchvx4 = qdlabel::bitKnopf(this, "btnabbruchvx4", TqvBitBtnKind::bkCancel,
+                                      Sprachtext(QStringLiteral("Abbrechen")));
     btnabbruchvx4->setModalResult(mrCancel);
     for (TqvBitBtn *b : {btnUebernehmenvx4, btnabbruchvx4}) {
         b->setMinimumSize(s(130), s(35));

@@ -1,6 +1,7 @@
 // The template picker's controller and the label module's template operations.
 #include "label/manage/LabelVorlagenEingCtrl.h"
 
+#include "label/manage/LabelFormTeile.h"
 #include "base/oStrings.h"
 #include "ui/qvForm.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -22,13 +23,7 @@ namespace {
 // Execute with a fault of the run taken as cancel.
 bool vorlagenAusfuehren(TLabelVorlagenEingCtrl &ctrl)
 {
-    try {
-        return ctrl.Execute();
-    } catch (const std::exception &e) {
-        TProgrammFkt::SQLMonitor(QStringLiteral("TLabelVorlagenEingCtrl.Execute Abbruch: ") +
-                                 QString::fromLocal8Bit(e.what()));
-        return false;
-    }
+    return ohneAbbruch("TLabelVorlagenEingCtrl.Execute", [&ctrl] { return ctrl.Execute(); });
 }
 
 } // namespace
