@@ -35,9 +35,9 @@ TqvMark::~TqvMark()
         blatt_->enableautorange_();
 }
 
-int32_t TqvMark::pix(double mm, bool horiz, bool absolut)
+int32_t TqvMark::pix(Length l, bool horiz, bool absolut)
 {
-    return blatt_ ? blatt_->ikonvmm2Pix(mm, horiz, true, absolut) : 0;
+    return blatt_ ? blatt_->ikonvmm2Pix(l, horiz, true, absolut) : 0;
 }
 
 // ---- extent
@@ -125,11 +125,11 @@ void TqvMark::skaliere(Kante k, double v)
         qdbase::SQLMonitor(QStringLiteral("TqvMark.skaliere: ") + QString::fromUtf8(e.what()));
     }
     if (horiz) {
-        iLeft = pix(Links().mm(), true, false);
-        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
+        iLeft = pix(Links(), true, false);
+        iWidth = pix(Rechts() - Links(), true, true);
     } else {
-        iTop = pix(Oben().mm(), false, false);
-        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
+        iTop = pix(Oben(), false, false);
+        iHeight = pix(Unten() - Oben(), false, true);
     }
     if (dontupdate)
         return;
@@ -177,8 +177,8 @@ void TqvMark::Verschiebe(int32_t deltax, int32_t deltay, bool, bool komplett)
     iTop = Top();
     iWidth = Width();
     iHeight = Height();
-    const double dx = blatt_->ikonvPix2mm(deltax, true, true, true);
-    const double dy = blatt_->ikonvPix2mm(deltay, false, true, true);
+    const double dx = blatt_->ikonvPix2mm(deltax, true, true, true).mm();
+    const double dy = blatt_->ikonvPix2mm(deltay, false, true, true).mm();
     // A plain shift of every member; the leading edge first, so no box turns inside out.
     // This also moves a group that has no extent in one direction.
     for (TQvShape *m : MarkerList) {
@@ -202,10 +202,10 @@ void TqvMark::Verschiebe(int32_t deltax, int32_t deltay, bool, bool komplett)
         m->dontupdate = false;
     }
     if (!MarkerList.empty()) {
-        iLeft = pix(Links().mm(), true, false);
-        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
-        iTop = pix(Oben().mm(), false, false);
-        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
+        iLeft = pix(Links(), true, false);
+        iWidth = pix(Rechts() - Links(), true, true);
+        iTop = pix(Oben(), false, false);
+        iHeight = pix(Unten() - Oben(), false, true);
     }
     dontupdate = false;
     UpdateMarkierteObjekte(komplett);

@@ -83,7 +83,7 @@ public:
 private:
     enum class Kante { Links, Oben, Rechts, Unten };
     void skaliere(Kante k, double v);
-    int32_t pix(double mm, bool horiz, bool absolut);
+    int32_t pix(Length l, bool horiz, bool absolut);
 
     TQvBlatt *blatt_;
 };

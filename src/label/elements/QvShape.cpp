@@ -49,16 +49,14 @@ TqvKonvmm2PixFunc KonvMm2PixVon(TQvContainer *c)
 {
     if (!c)
         return {};
-    return [c](Length e, bool h, bool f, bool a) { return c->ikonvmm2Pix(e.mm(), h, f, a); };
+    return [c](Length e, bool h, bool f, bool a) { return c->ikonvmm2Pix(e, h, f, a); };
 }
 
 TqvKonvPix2mmFunc KonvPix2mmVon(TQvContainer *c)
 {
     if (!c)
         return {};
-    return [c](int32_t i, bool h, bool f, bool a) {
-        return Length::fromMm(c->ikonvPix2mm(i, h, f, a));
-    };
+    return [c](int32_t i, bool h, bool f, bool a) { return c->ikonvPix2mm(i, h, f, a); };
 }
 
 void TQvContainer::AnpassungNachfolger()

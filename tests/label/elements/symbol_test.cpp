@@ -421,7 +421,7 @@ TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
         EXPECT_DOUBLE_EQ(box.FOnKonvPix2mm(300, false, false, absolut).mm(), 25.4);
     }
     box.PixelsPerInch = 0;
-    EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false), 0);
+    EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false).mm(), 0);
 
     // A 25.4 mm wide symbol on the box is as many pixels wide as the form's resolution.
     box.PixelsPerInch = 96;

@@ -348,7 +348,7 @@ TEST_F(SymbolBibliothek, WideAndZeroSymbolsAreScaledAndCentredInTheirCells)
         EXPECT_EQ(z->width(), z->height());
         EXPECT_GT(z->width(), 20);
         const TQvSymbol &s = *z->Symbol;
-        const double zelle = box->Container.ikonvPix2mm(z->width(), true, true, true);
+        const double zelle = box->Container.ikonvPix2mm(z->width(), true, true, true).mm();
         if (s.syname == "breit") {
             EXPECT_NEAR(s.Rechts().mm() - s.Links().mm(), 0.8 * zelle, 0.05);
             EXPECT_NEAR(s.Unten().mm() - s.Oben().mm(), 0.2 * zelle, 0.05);
