@@ -78,7 +78,7 @@ private:
 bool gedrehterText(const TQvShape *owner)
 {
     const auto *t = dynamic_cast<const TQvLabel *>(owner);
-    return t && (t->qvrP1x != t->qvrP4x || t->qvrP2y != t->qvrP1y);
+    return t && t->Schraeg();
 }
 
 void zeichneRahmen(QPainter &p, const TQvGriff &g, uint32_t stift, bool fuellen, bool kreis)
@@ -666,10 +666,7 @@ void TQvRundung::updateShape()
     const auto *r = dynamic_cast<const TqvRect *>(owner_);
     if (!r)
         return;
-    const QPointF P[4] = {{r->qvrP1x, r->qvrP1y},
-                          {r->qvrP2x, r->qvrP2y},
-                          {r->qvrP3x, r->qvrP3y},
-                          {r->qvrP4x, r->qvrP4y}};
+    const auto P = r->EckenMm();
     // Corner and far end of the side each grip lies on.
     static constexpr int kEcke[8] = {0, 0, 1, 1, 2, 2, 3, 3};
     static constexpr int kZiel[8] = {3, 1, 0, 2, 1, 3, 2, 0};
@@ -692,26 +689,16 @@ void TQvRundung::updateOwner(int32_t x, int32_t y)
         return;
     if (r->qvrP1x == r->qvrP3x || r->qvrP4x == r->qvrP2x)
         return;
-    const double m1 = (r->qvrP1y - r->qvrP3y) / (r->qvrP1x - r->qvrP3x);
-    const double m2 = (r->qvrP2y - r->qvrP4y) / (r->qvrP2x - r->qvrP4x);
+    const auto P = r->EckenMm();
+    const double m1 = (P[0].y() - P[2].y()) / (P[0].x() - P[2].x());
+    const double m2 = (P[1].y() - P[3].y()) / (P[1].x() - P[3].x());
     if (m1 == 0 || m2 == 0 || !endlich(m1, m2))
         return;
     double o = mm(x, true), t = mm(y, false);
-    double cx = 0, cy = 0, s = 0;
-    switch ((Tag + 1) / 2) {
-    case 1:
-        cx = r->qvrP1x, cy = r->qvrP1y, s = m1;
-        break;
-    case 2:
-        cx = r->qvrP2x, cy = r->qvrP2y, s = m2;
-        break;
-    case 3:
-        cx = r->qvrP3x, cy = r->qvrP3y, s = -m1;
-        break;
-    default:
-        cx = r->qvrP4x, cy = r->qvrP4y, s = -m2;
-        break;
-    }
+    // The corner the grip's sides meet at, and the slope of its diagonal.
+    const int ecke = std::clamp((Tag + 1) / 2, 1, 4) - 1;
+    const double cx = P[size_t(ecke)].x(), cy = P[size_t(ecke)].y();
+    const double s = (ecke % 2 == 0 ? m1 : m2) * (ecke < 2 ? 1 : -1);
     if (std::fabs(o - cx) > std::fabs(t - cy))
         t = cy + (o - cx) / s;
     else
@@ -721,12 +708,10 @@ void TQvRundung::updateOwner(int32_t x, int32_t y)
         return;
     if (R < 0)
         R = 0;
-    const double seiten[4] = {std::hypot(r->qvrP2x - r->qvrP1x, r->qvrP2y - r->qvrP1y),
-                              std::hypot(r->qvrP3x - r->qvrP2x, r->qvrP3y - r->qvrP2y),
-                              std::hypot(r->qvrP4x - r->qvrP3x, r->qvrP4y - r->qvrP3y),
-                              std::hypot(r->qvrP1x - r->qvrP4x, r->qvrP1y - r->qvrP4y)};
-    for (double seite : seiten)
-        R = std::min(R, seite / 2);
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF d = P[(i + 1) % 4] - P[i];
+        R = std::min(R, std::hypot(d.x(), d.y()) / 2);
+    }
     r->qvrR = R;
     if (!r->wirdgezogen)
         r->UpdateEcken();
@@ -811,7 +796,7 @@ void TQvPHEcke::updateShape()
     if (!ph || !Enabled)
         return;
     qdbase::SQLMonitor(QStringLiteral("TQvPHEcke.updateShape in"));
-    if (ph->qvrP1x != ph->qvrP4x || ph->qvrP2y != ph->qvrP1y) {
+    if (ph->Schraeg()) {
         Visible = false;
         qdbase::SQLMonitor(QStringLiteral("TQvPHEcke.updateShape out"));
         return;
@@ -884,7 +869,8 @@ void TQvPHEcke::updateOwner(int32_t x, int32_t y)
     const qsizetype n = ph->Getcaption().size();
     if (n == 0)
         return;
-    const double P1x = ph->qvrP1x, P2x = ph->qvrP2x, P1y = ph->qvrP1y, P4y = ph->qvrP4y;
+    const double P1x = ph->qvrP1x.mm(), P2x = ph->qvrP2x.mm(), P1y = ph->qvrP1y.mm(),
+                 P4y = ph->qvrP4y.mm();
     const int ha = ph->phFormat & 0x0F, va = (ph->phFormat >> 4) & 0x0F;
     auto fern = [](int32_t p, int32_t groesse, int32_t druck) { return p + groesse - druck + 1; };
     const double xf = mm(fern(x, Width(), startdragx), true), xr = mm(x, true);

@@ -33,10 +33,7 @@ public:
     void rechteck(double l, double o, double r, double u, double radius = 0)
     {
         auto e = std::make_unique<TqvRect>(&box, kLadePos, kLadePos);
-        e->qvrP1x = e->qvrP4x = l;
-        e->qvrP2x = e->qvrP3x = r;
-        e->qvrP1y = e->qvrP2y = o;
-        e->qvrP3y = e->qvrP4y = u;
+        e->SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
         e->istrund = radius > 0;
         e->qvrR = radius;
         e->SetTopHeightLeftWidth();

@@ -343,7 +343,7 @@ TEST_F(EckeTest, PlaceholderGripsFollowTheTextAndItsAlignment)
     ph->Caption.clear();
     rechts->updateOwner(px(50, true), px(20, false));
     EXPECT_NEAR(ph->Fontwidth, 5, 1e-9);
-    ph->qvrP4x += 1;
+    ph->qvrP4x = ph->qvrP4x + Length::fromMm(1);
     links->updateShape();
     EXPECT_FALSE(links->Visible);
 }
@@ -378,9 +378,9 @@ TEST_F(EckeTest, RotationGripStartsBesideTheCentreAndTurnsByItsAngle)
     d = blatt.StarteDrehung(r);
     EXPECT_EQ(d->Ecke.left(), r->Left() + r->Width() / 2 - 70);
     // The pointer on the centre turns nothing.
-    const double p1x = r->qvrP1x;
+    const double p1x = r->qvrP1x.mm();
     d->DragOver(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
-    EXPECT_EQ(r->qvrP1x, p1x);
+    EXPECT_EQ(r->qvrP1x.mm(), p1x);
 }
 
 } // namespace ecke_test

@@ -20,10 +20,8 @@ namespace {
 
 void setzeKasten(TqvRect &r, double l, double o, double rr, double u)
 {
-    r.qvrP1x = r.qvrP4x = l;
-    r.qvrP2x = r.qvrP3x = rr;
-    r.qvrP1y = r.qvrP2y = o;
-    r.qvrP3y = r.qvrP4y = u;
+    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr),
+        Length::fromMm(u));
     r.SetTopHeightLeftWidth();
 }
 

@@ -41,10 +41,8 @@ struct TechnikBlock
     TechnikBlock()
     {
         TqvRect r(&c, -1000, -1000);
-        r.qvrP1x = r.qvrP4x = 10;
-        r.qvrP2x = r.qvrP3x = 30;
-        r.qvrP1y = r.qvrP2y = 10;
-        r.qvrP3y = r.qvrP4y = 20;
+        r.SetzeKasten(Length::fromMm(10), Length::fromMm(10), Length::fromMm(30),
+            Length::fromMm(20));
         r.SetTopHeightLeftWidth();
         TQvLinie l(&c, -1000, -1000);
         l.setLORU(Length::fromMm(30), Length::fromMm(10), Length::fromMm(50), Length::fromMm(20));

@@ -62,10 +62,8 @@ protected:
                 els.push_back(std::move(p));
             } else {
                 auto r = std::make_unique<TqvRect>(&box, kLadePos, kLadePos);
-                r->qvrP1x = r->qvrP4x = k.l;
-                r->qvrP2x = r->qvrP3x = k.r;
-                r->qvrP1y = r->qvrP2y = k.o;
-                r->qvrP3y = r->qvrP4y = k.u;
+                r->SetzeKasten(Length::fromMm(k.l), Length::fromMm(k.o), Length::fromMm(k.r),
+                    Length::fromMm(k.u));
                 r->SetTopHeightLeftWidth();
                 els.push_back(std::move(r));
             }
