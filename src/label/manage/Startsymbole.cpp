@@ -116,7 +116,7 @@ void pfeil(StartsymbolBau &b, bool waagrecht, bool vorwaerts)
     std::vector<TDPoint> p;
     for (TDPoint q : rechts) {
         if (!vorwaerts)
-            q.x = 30 - q.x;
+            q.x = Length::fromMm(30) - q.x;
         p.push_back(waagrecht ? q : TDPoint{q.y, q.x});
     }
     b.flaeche({p[0], p[1], p[2], p[3], p[4], p[5], p[6]});

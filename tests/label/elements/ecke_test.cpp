@@ -283,14 +283,14 @@ TEST_F(EckeTest, VertexGripsMoveTheirVertexOnly)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->Left(), px(30, true) - 2);
     ziehe(*g, 50, -30);
-    EXPECT_NEAR(pl->PANeu[1].x, 35, 1e-9);
-    EXPECT_NEAR(pl->PANeu[1].y, 17, 1e-9);
-    EXPECT_NEAR(pl->PANeu[0].x, 10, 1e-9);
+    EXPECT_NEAR(pl->PANeu[1].x.mm(), 35, 1e-9);
+    EXPECT_NEAR(pl->PANeu[1].y.mm(), 17, 1e-9);
+    EXPECT_NEAR(pl->PANeu[0].x.mm(), 10, 1e-9);
     // A grip whose number is beyond the vertices changes nothing.
     TqvPLEcke fremd(pl, 3);
     fremd.updateOwner(0, 0);
     EXPECT_EQ(pl->PANeu.size(), 3u);
-    EXPECT_NEAR(pl->PANeu[2].x, 20, 1e-9);
+    EXPECT_NEAR(pl->PANeu[2].x.mm(), 20, 1e-9);
 }
 
 TEST_F(EckeTest, MoveGripCentresTheOwnerOnThePointer)

@@ -291,8 +291,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     EXPECT_GT(int64_t(linie->Left()) + linie->Width(), 0);
 
     auto plinie = std::make_unique<TQvPolyLinie>(&blatt, -1000, -1000);
-    plinie->AddPointe(-kRiesig, -kRiesig, false);
-    plinie->AddPointe(kRiesig, kRiesig, false);
+    plinie->AddPointe(Length::fromMm(-kRiesig), Length::fromMm(-kRiesig), false);
+    plinie->AddPointe(Length::fromMm(kRiesig), Length::fromMm(kRiesig), false);
     plinie->Linienstaerke = kRiesig;
     plinie->SetTopHeightLeftWidth();
     EXPECT_LT(plinie->Left(), 0);

@@ -49,8 +49,8 @@ struct TechnikBlock
         l.NurWennListe = {bedingung(1, "DL"), bedingung(2, "20m")};
         l.NichtwennListe = {bedingung(1, "CW")};
         TQvPolyLinie p(&c, -1000, -1000);
-        p.AddPointe(10, 30, false);
-        p.AddPointe(30, 40, false);
+        p.AddPointe(Length::fromMm(10), Length::fromMm(30), false);
+        p.AddPointe(Length::fromMm(30), Length::fromMm(40), false);
 
         TLabelBlock glieder{};
         int32_t pos = 1;
