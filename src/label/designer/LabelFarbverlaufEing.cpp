@@ -76,8 +76,7 @@ public:
                 return {};
             if (absolut)
                 return Length::fromPixelsPerMm(i, dpix);
-            return Length::fromPixelsPerMm(i - kRandObjekt, dpix) +
-                   Length::fromMm(horiz ? ox : oy);
+            return Length::fromPixelsPerMm(i - kRandObjekt, dpix) + Length::fromMm(horiz ? ox : oy);
         }
         double ox = 0, oy = 0;
     };

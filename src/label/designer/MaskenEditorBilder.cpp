@@ -298,7 +298,8 @@ void TLabelMaskenEditorQD4Ctrl::TwainTwainAcquire(const QImage &bitmap, bool &ca
     }
     aBildName = datei;
     img->hide();
-    CreateImage(blatt.ikonvmm2Pix({}, true, true, false), blatt.ikonvmm2Pix({}, false, true, false));
+    CreateImage(blatt.ikonvmm2Pix({}, true, true, false),
+                blatt.ikonvmm2Pix({}, false, true, false));
 }
 
 // ---- symbols

@@ -165,7 +165,6 @@ protected:
     void ZeichneRahmen(TQvCanvas &canvas, uint8_t mode, const TEckpunkte &e, int32_t startx,
                        int32_t starty);
 
-
 private:
     std::array<TMaskenOptionListe *, 4> optListen();
     std::array<QString *, 4> optTexte();

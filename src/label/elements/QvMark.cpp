@@ -84,8 +84,9 @@ Length TqvMark::GetUnten() const
 
 // ---- resize
 
-void TqvMark::skaliere(Kante k, double v)
+void TqvMark::skaliere(Kante k, Length laenge)
 {
+    const double v = laenge.mm();
     if (MarkerList.empty() || !std::isfinite(v))
         return;
     const bool horiz = k == Kante::Links || k == Kante::Rechts;
@@ -105,19 +106,10 @@ void TqvMark::skaliere(Kante k, double v)
         for (TQvShape *m : MarkerList) {
             const double a = horiz ? m->Links().mm() : m->Oben().mm();
             const double z = horiz ? m->Rechts().mm() : m->Unten().mm();
-            // Each member edge p scales about the group's opposite edge.
-            auto neu = [&](double p) {
-                return anfang ? p + d * (Z0 - p) / E : p + d * (p - A0) / E;
-            };
-            const double na = neu(a), nz = neu(z);
+            // Each member edge scales about the group's opposite edge.
             m->dontupdate = dontupdate;
-            if (d > 0) {
-                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
-                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
-            } else if (d < 0) {
-                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
-                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
-            }
+            setzeKantenpaar(*m, horiz, d, gestreckteKante(a, d, A0, Z0, E, anfang),
+                            gestreckteKante(z, d, A0, Z0, E, anfang));
             m->dontupdate = false;
             passeTextAn(m);
         }
@@ -144,26 +136,22 @@ void TqvMark::skaliere(Kante k, double v)
 
 void TqvMark::SetLinks(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Links, v);
+    skaliere(Kante::Links, laenge);
 }
 
 void TqvMark::SetOben(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Oben, v);
+    skaliere(Kante::Oben, laenge);
 }
 
 void TqvMark::SetRechts(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Rechts, v);
+    skaliere(Kante::Rechts, laenge);
 }
 
 void TqvMark::SetUnten(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Unten, v);
+    skaliere(Kante::Unten, laenge);
 }
 
 // ---- move

@@ -82,7 +82,7 @@ public:
 
 private:
     enum class Kante { Links, Oben, Rechts, Unten };
-    void skaliere(Kante k, double v);
+    void skaliere(Kante k, Length v);
     int32_t pix(Length l, bool horiz, bool absolut);
 
     TQvBlatt *blatt_;

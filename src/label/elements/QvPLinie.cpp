@@ -55,40 +55,42 @@ std::unique_ptr<TQvShape> TQvPolyLinie::Dupliziere(bool MitPos, int32_t x, int32
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
+namespace {
+
+// The smallest (or largest) x (or y) of the vertices; 0 for none.
+Length aeusserste(const std::vector<TDPoint> &punkte, bool horiz, bool groesste)
+{
+    if (punkte.empty())
+        return {};
+    Length e = horiz ? punkte.front().x : punkte.front().y;
+    for (const TDPoint &p : punkte) {
+        const Length c = horiz ? p.x : p.y;
+        if (groesste ? e < c : c < e)
+            e = c;
+    }
+    return e;
+}
+
+} // namespace
+
 Length TQvPolyLinie::GetLinks() const
 {
-    if (PANeu.empty())
-        return {};
-    return std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-               return a.x < b.x;
-           })->x;
+    return aeusserste(PANeu, true, false);
 }
 
 Length TQvPolyLinie::GetRechts() const
 {
-    if (PANeu.empty())
-        return {};
-    return std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-               return a.x < b.x;
-           })->x;
+    return aeusserste(PANeu, true, true);
 }
 
 Length TQvPolyLinie::GetOben() const
 {
-    if (PANeu.empty())
-        return {};
-    return std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-               return a.y < b.y;
-           })->y;
+    return aeusserste(PANeu, false, false);
 }
 
 Length TQvPolyLinie::GetUnten() const
 {
-    if (PANeu.empty())
-        return {};
-    return std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-               return a.y < b.y;
-           })->y;
+    return aeusserste(PANeu, false, true);
 }
 
 void TQvPolyLinie::SetLinks(Length laenge)

@@ -277,8 +277,8 @@ bool TqvRect::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
         !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
         return false;
-    if (!LadeEckpunkte(LBB, AktIndex, MaxIndex) ||
-        !LoadDouble(qvrR, LBB, AktIndex, MaxIndex) || !laengeMoeglich(qvrR))
+    if (!LadeEckpunkte(LBB, AktIndex, MaxIndex) || !LoadDouble(qvrR, LBB, AktIndex, MaxIndex) ||
+        !laengeMoeglich(qvrR))
         return false;
     int32_t version = 0;
     if (!LoadInteger(version, LBB, AktIndex, MaxIndex))

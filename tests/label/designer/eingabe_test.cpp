@@ -188,9 +188,11 @@ TEST_F(Eingabe, PolylinieMitDreiKlicksDannWaehlen)
     ASSERT_NE(pl, nullptr);
     ASSERT_EQ(pl->PANeu.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(pl->PANeu[i].x.mm(), blatt->ikonvPix2mm(punkte[i].x(), true, true, false).mm(), 0.01)
+        EXPECT_NEAR(pl->PANeu[i].x.mm(), blatt->ikonvPix2mm(punkte[i].x(), true, true, false).mm(),
+                    0.01)
             << i;
-        EXPECT_NEAR(pl->PANeu[i].y.mm(), blatt->ikonvPix2mm(punkte[i].y(), false, true, false).mm(), 0.01)
+        EXPECT_NEAR(pl->PANeu[i].y.mm(), blatt->ikonvPix2mm(punkte[i].y(), false, true, false).mm(),
+                    0.01)
             << i;
     }
 }

@@ -669,8 +669,7 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
     bild->SetWinkel(0.4);
 
     TqvRect r(&c, -1000, -1000);
-    r.SetzeKasten(Length::fromMm(55), Length::fromMm(10), Length::fromMm(75),
-        Length::fromMm(30));
+    r.SetzeKasten(Length::fromMm(55), Length::fromMm(10), Length::fromMm(75), Length::fromMm(30));
     r.SetTopHeightLeftWidth();
     TQvLabel t(&c, -1000, -1000);
     t.Setcaption("DL0QSL");

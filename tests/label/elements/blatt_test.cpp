@@ -122,7 +122,8 @@ TEST_F(BlattTest, ConvertersMatchTheFormerFormulas)
         // Printer: margins and alignment for positions.
         const double p = horiz ? 600 : 300;
         const double M = horiz ? o.LeftMargin : o.TopMargin;
-        const double c = horiz ? (o.PaperWidth - o.ablattbreite) / 2 : o.PaperHeight - o.ablatthoehe;
+        const double c =
+            horiz ? (o.PaperWidth - o.ablattbreite) / 2 : o.PaperHeight - o.ablatthoehe;
         EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(e), horiz, false, absolut),
                   roundHalfEven((absolut ? e : e + c - M) * p / 25.4));
         EXPECT_EQ(blatt.ikonvPix2mm(i, horiz, false, absolut).mm(), i * 25.4 / p);

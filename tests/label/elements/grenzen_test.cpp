@@ -308,7 +308,7 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
 
     TqvRect rect(&c, -1000, -1000);
     rect.SetzeKasten(Length::fromMm(-kRiesig), Length::fromMm(1), Length::fromMm(kRiesig),
-        Length::fromMm(kRiesig));
+                     Length::fromMm(kRiesig));
     rect.qvrR = kRiesig;
     rect.Linienstaerke = kRiesig;
     rect.SetTopHeightLeftWidth();
@@ -317,7 +317,7 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     TQvLabel text(&c, -1000, -1000);
     text.Setcaption(QStringLiteral("QSL"));
     text.SetzeKasten(Length::fromMm(kRiesig), Length::fromMm(-kRiesig), Length::fromMm(-kRiesig),
-        Length::fromMm(kRiesig));
+                     Length::fromMm(kRiesig));
     text.SetTopHeightLeftWidth();
     drucke(text, c, 200, 200);
 

@@ -1,4 +1,5 @@
 #include "label/elements/QvBildContainer.h"
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvRect.h"
 #include "label/elements/QvVerlauf.h"
 #include "label/elements/FormenTest.h"
@@ -8,7 +9,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace rect_test {
 
@@ -20,8 +23,7 @@ namespace {
 
 void setzeKasten(TqvRect &r, double l, double o, double rr, double u)
 {
-    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr),
-        Length::fromMm(u));
+    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr), Length::fromMm(u));
     r.SetTopHeightLeftWidth();
 }
 
@@ -36,6 +38,43 @@ std::unique_ptr<TqvRect> zieheRechteck(TestContainer &blatt, bool rund, double x
 }
 
 } // namespace
+
+// The shared edge move of the corner elements gives the corners of the former per-element
+// formula: corners stretched toward the opposite edge, a pass over it stopped just before it.
+TEST(Rechteck, EdgeMovesMatchTheFormerFormula)
+{
+    TestContainer blatt;
+    std::mt19937 zufall(99);
+    std::uniform_real_distribution<double> wert(-20, 120);
+    for (int n = 0; n < 500; ++n) {
+        TqvRect r(&blatt, kLadePos, kLadePos);
+        std::array<QPointF, 4> e;
+        for (QPointF &p : e)
+            p = QPointF(wert(zufall), wert(zufall));
+        r.SetzeEckenMm(e);
+        const double v = wert(zufall);
+        const bool horiz = n % 2 == 0, vorn = n % 4 < 2;
+        std::array<double, 4> k;
+        for (size_t i = 0; i < 4; ++i)
+            k[i] = horiz ? e[i].x() : e[i].y();
+        const double L = *std::min_element(k.begin(), k.end());
+        const double R = *std::max_element(k.begin(), k.end()), w = R - L;
+        double d = v - (vorn ? L : R);
+        if (vorn && d > 0 && d >= w)
+            d = w - TqvRect::kMinAusdehnung;
+        if (!vorn && d < 0 && w <= -d)
+            d = -(w - TqvRect::kMinAusdehnung);
+        for (double &p : k)
+            p += vorn ? d * (R - p) / w : d * (p - L) / w;
+        if (horiz)
+            vorn ? r.SetLinks(Length::fromMm(v)) : r.SetRechts(Length::fromMm(v));
+        else
+            vorn ? r.SetOben(Length::fromMm(v)) : r.SetUnten(Length::fromMm(v));
+        const auto ist = horiz ? r.Xs() : r.Ys();
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(ist[i]->mm(), k[i]) << n << " " << i;
+    }
+}
 
 TEST(Rechteck, ClickPlacesAZeroSizedRectangle)
 {

@@ -20,8 +20,7 @@ namespace {
 
 void setzeKasten(TqvRect &r, double l, double o, double rr, double u)
 {
-    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr),
-        Length::fromMm(u));
+    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr), Length::fromMm(u));
     r.SetTopHeightLeftWidth();
 }
 

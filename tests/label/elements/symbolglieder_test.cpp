@@ -42,7 +42,7 @@ struct TechnikBlock
     {
         TqvRect r(&c, -1000, -1000);
         r.SetzeKasten(Length::fromMm(10), Length::fromMm(10), Length::fromMm(30),
-            Length::fromMm(20));
+                      Length::fromMm(20));
         r.SetTopHeightLeftWidth();
         TQvLinie l(&c, -1000, -1000);
         l.setLORU(Length::fromMm(30), Length::fromMm(10), Length::fromMm(50), Length::fromMm(20));

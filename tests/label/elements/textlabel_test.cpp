@@ -33,8 +33,7 @@ std::unique_ptr<TLabelBlock> leererBlock()
 
 void setzeKasten(TQvLabel &t, double l, double o, double r, double u)
 {
-    t.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r),
-        Length::fromMm(u));
+    t.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
     t.SetTopHeightLeftWidth();
 }
 

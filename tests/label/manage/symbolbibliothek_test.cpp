@@ -63,7 +63,7 @@ protected:
             } else {
                 auto r = std::make_unique<TqvRect>(&box, kLadePos, kLadePos);
                 r->SetzeKasten(Length::fromMm(k.l), Length::fromMm(k.o), Length::fromMm(k.r),
-                    Length::fromMm(k.u));
+                               Length::fromMm(k.u));
                 r->SetTopHeightLeftWidth();
                 els.push_back(std::move(r));
             }
