@@ -52,17 +52,14 @@ void writeSeeds(const QString &folder)
 {
     TQvBildContainer c(96, 300);
     TqvRect r(&c, kLaden, kLaden);
-    r.qvrP1x = r.qvrP4x = 2;
-    r.qvrP2x = r.qvrP3x = 12;
-    r.qvrP1y = r.qvrP2y = 2;
-    r.qvrP3y = r.qvrP4y = 8;
+    r.SetzeKasten(Length::fromMm(2), Length::fromMm(2), Length::fromMm(12), Length::fromMm(8));
     r.SetTopHeightLeftWidth();
     TQvLinie l(&c, kLaden, kLaden);
     l.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(9), Length::fromMm(5));
     TQvPolyLinie pl(&c, kLaden, kLaden);
-    pl.AddPointe(1, 1, false);
-    pl.AddPointe(8, 6, false);
-    pl.AddPointe(3, 9, false);
+    pl.AddPointe(Length::fromMm(1), Length::fromMm(1), false);
+    pl.AddPointe(Length::fromMm(8), Length::fromMm(6), false);
+    pl.AddPointe(Length::fromMm(3), Length::fromMm(9), false);
     TqvCircle k(&c, kLaden, kLaden);
     k.setLORU(Length::fromMm(2), Length::fromMm(2), Length::fromMm(10), Length::fromMm(8));
     TqvWelle w(&c, kLaden, kLaden);
@@ -71,10 +68,7 @@ void writeSeeds(const QString &folder)
     sp.setLORU(Length::fromMm(3), Length::fromMm(1), Length::fromMm(6), Length::fromMm(10));
     TQvLabel t(&c, kLaden, kLaden);
     t.Setcaption(QStringLiteral("DL1ABC"));
-    t.qvrP1x = t.qvrP4x = 1;
-    t.qvrP2x = t.qvrP3x = 15;
-    t.qvrP1y = t.qvrP2y = 1;
-    t.qvrP3y = t.qvrP4y = 5;
+    t.SetzeKasten(Length::fromMm(1), Length::fromMm(1), Length::fromMm(15), Length::fromMm(5));
     t.SetTopHeightLeftWidth();
 
     const struct

@@ -64,19 +64,19 @@ public:
     class Container : public TQvLabelPanel
     {
     public:
-        int32_t ikonvmm2Pix(double e, bool horiz, bool, bool absolut) override
+        int32_t ikonvmm2Pix(Length e, bool horiz, bool, bool absolut) override
         {
             if (absolut)
-                return roundHalfEven(e * dpix);
-            return roundHalfEven((e - (horiz ? ox : oy)) * dpix) + kRandObjekt;
+                return e.toPixelsPerMm(dpix);
+            return (e - Length::fromMm(horiz ? ox : oy)).toPixelsPerMm(dpix) + kRandObjekt;
         }
-        double ikonvPix2mm(int32_t i, bool horiz, bool, bool absolut) override
+        Length ikonvPix2mm(int32_t i, bool horiz, bool, bool absolut) override
         {
             if (dpix <= 0)
-                return 0;
+                return {};
             if (absolut)
-                return i / dpix;
-            return (i - kRandObjekt) / dpix + (horiz ? ox : oy);
+                return Length::fromPixelsPerMm(i, dpix);
+            return Length::fromPixelsPerMm(i - kRandObjekt, dpix) + Length::fromMm(horiz ? ox : oy);
         }
         double ox = 0, oy = 0;
     };

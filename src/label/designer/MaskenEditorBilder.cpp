@@ -195,15 +195,15 @@ void TLabelMaskenEditorQD4Ctrl::CreateImage(int32_t x, int32_t y)
         return;
     }
     neu->AutoSize = true;
-    const double links = blatt.ikonvPix2mm(x, true, true, false);
-    const double oben = blatt.ikonvPix2mm(y, false, true, false);
+    const double links = blatt.ikonvPix2mm(x, true, true, false).mm();
+    const double oben = blatt.ikonvPix2mm(y, false, true, false).mm();
     double b = 0, h = 0;
     if (neu->NurRahmen && metafileGroesse(aBildName, b, h)) {
         b /= 100;
         h /= 100;
     } else {
-        b = blatt.ikonvPix2mm(std::max(1, neu->Bild.width()), true, true, true);
-        h = blatt.ikonvPix2mm(std::max(1, neu->Bild.height()), false, true, true);
+        b = blatt.ikonvPix2mm(std::max(1, neu->Bild.width()), true, true, true).mm();
+        h = blatt.ikonvPix2mm(std::max(1, neu->Bild.height()), false, true, true).mm();
         if (neu->NurRahmen) {
             // A metafile without a readable size: a box of 30 mm.
             b = h = 30;
@@ -298,7 +298,8 @@ void TLabelMaskenEditorQD4Ctrl::TwainTwainAcquire(const QImage &bitmap, bool &ca
     }
     aBildName = datei;
     img->hide();
-    CreateImage(blatt.ikonvmm2Pix(0, true, true, false), blatt.ikonvmm2Pix(0, false, true, false));
+    CreateImage(blatt.ikonvmm2Pix({}, true, true, false),
+                blatt.ikonvmm2Pix({}, false, true, false));
 }
 
 // ---- symbols
@@ -331,8 +332,8 @@ void TLabelMaskenEditorQD4Ctrl::CreateSymbol(int32_t x, int32_t y)
     sy->beimladen = false;
     const double w = sy->Rechts().mm() - sy->Links().mm();
     const double h = sy->Unten().mm() - sy->Oben().mm();
-    const double mx = blatt.ikonvPix2mm(x, true, true, false);
-    const double my = blatt.ikonvPix2mm(y, false, true, false);
+    const double mx = blatt.ikonvPix2mm(x, true, true, false).mm();
+    const double my = blatt.ikonvPix2mm(y, false, true, false).mm();
     // The edge moved first keeps the box from turning inside out.
     sy->dontupdate = true;
     if (sy->Links().mm() > mx) {

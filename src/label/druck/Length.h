@@ -49,6 +49,14 @@ public:
         return dpi > 0 ? mm_ * dpi / kMmPerInch : 0.0;
     }
 
+    // Pixels of a device with pxPerMm pixels per millimetre; 0 mm for 0 or less.
+    static constexpr Length fromPixelsPerMm(double px, double pxPerMm)
+    {
+        return pxPerMm > 0 ? Length(px / pxPerMm) : Length();
+    }
+    // Whole pixels of such a device, halves to even.
+    int32_t toPixelsPerMm(double pxPerMm) const { return roundHalfEven(mm_ * pxPerMm); }
+
     // Pixels of a screen with ppi pixels per inch shown at zoomPercent; 0 mm where ppi times
     // zoomPercent is 0 or less.
     static constexpr Length fromZoomedPixels(double px, double ppi, double zoomPercent)

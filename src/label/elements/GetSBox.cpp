@@ -22,14 +22,14 @@ double TGetSymbolBox::ppi(bool horiz, bool forpaint) const
     return horiz ? d.LogpixelsX : d.LogpixelsY;
 }
 
-int32_t TGetSymbolBox::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool /*absolut*/)
+int32_t TGetSymbolBox::ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool /*absolut*/)
 {
-    return Length::fromMm(e).toDevicePixels(ppi(horiz, forpaint));
+    return e.toDevicePixels(ppi(horiz, forpaint));
 }
 
-double TGetSymbolBox::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool /*absolut*/)
+Length TGetSymbolBox::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool /*absolut*/)
 {
-    return Length::fromDevicePixels(i, ppi(horiz, forpaint)).mm();
+    return Length::fromDevicePixels(i, ppi(horiz, forpaint));
 }
 
 } // namespace qdlabel

@@ -15,8 +15,8 @@ public:
     TGetSymbolBox();
 
     TQvContainerArt ContainerArt() const override { return TQvContainerArt::Anzeige; }
-    int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) override;
-    double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
+    int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) override;
+    Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
     const TQvElementListe *ElementListe() const override { return &Elemente; }
 
     // The group shown, at most 15 characters.

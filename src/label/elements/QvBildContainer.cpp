@@ -4,14 +4,14 @@
 
 namespace qdlabel {
 
-int32_t TQvBildContainer::ikonvmm2Pix(double e, bool, bool forpaint, bool)
+int32_t TQvBildContainer::ikonvmm2Pix(Length e, bool, bool forpaint, bool)
 {
-    return Length::fromMm(e).toDevicePixels(forpaint ? bildDpi_ : druckDpi_);
+    return e.toDevicePixels(forpaint ? bildDpi_ : druckDpi_);
 }
 
-double TQvBildContainer::ikonvPix2mm(int32_t i, bool, bool forpaint, bool)
+Length TQvBildContainer::ikonvPix2mm(int32_t i, bool, bool forpaint, bool)
 {
-    return Length::fromDevicePixels(i, forpaint ? bildDpi_ : druckDpi_).mm();
+    return Length::fromDevicePixels(i, forpaint ? bildDpi_ : druckDpi_);
 }
 
 } // namespace qdlabel

@@ -12,8 +12,8 @@ public:
     TQvBildContainer(double bildDpi, double druckDpi) : bildDpi_(bildDpi), druckDpi_(druckDpi) {}
 
     TQvContainerArt ContainerArt() const override { return TQvContainerArt::Anzeige; }
-    int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) override;
-    double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
+    int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) override;
+    Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
 
 private:
     double bildDpi_;

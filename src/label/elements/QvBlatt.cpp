@@ -50,21 +50,16 @@ int32_t TQvBlatt::PixelsPerInchy() const
     return PixelsPerInchx();
 }
 
-int32_t TQvBlatt::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
+int32_t TQvBlatt::ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut)
 {
+    const double b = dpi(horiz, forpaint);
     if (forpaint) {
         const int32_t a =
             absolut || !HatLabelBlatt ? 0 : (horiz ? LabelBlatt.Left : LabelBlatt.Top);
-        const double b = (horiz ? PixelsPerInchx() : PixelsPerInchy()) * aktzoomprozent / 100;
-        return begrenzePix(int64_t(roundHalfEven(e * b / Length::kMmPerInch)) + a, absolut);
-    }
-    double b = 0;
-    if (auto &quelle = DruckerDaten()) {
-        const TDruckerDaten d = quelle();
-        b = horiz ? d.LogpixelsX : d.LogpixelsY;
+        return begrenzePix(int64_t(e.toDevicePixels(b)) + a, absolut);
     }
     if (absolut)
-        return begrenzePix(roundHalfEven(e * b / Length::kMmPerInch), true);
+        return begrenzePix(e.toDevicePixels(b), true);
     const TQvEtik &o = LabelBlatt;
     const double M = horiz ? o.LeftMargin : o.TopMargin;
     const double P = horiz ? o.PaperWidth : o.PaperHeight;
@@ -75,22 +70,27 @@ int32_t TQvBlatt::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
     else
         c = AusrVZentriert ? (P - s) / 2 : AusrUnten ? P - s : 0;
     if (dbLabel)
-        e += horiz ? dbLabel->VersatzH() : dbLabel->VersatzV();
-    return begrenzePix(roundHalfEven((e + c - M) * b / Length::kMmPerInch));
+        e = e + Length::fromMm(horiz ? dbLabel->VersatzH() : dbLabel->VersatzV());
+    return begrenzePix((e + Length::fromMm(c) - Length::fromMm(M)).toDevicePixels(b));
 }
 
-double TQvBlatt::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
+Length TQvBlatt::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
 {
-    double a = 0, b = 0;
-    if (forpaint) {
-        if (!absolut && HatLabelBlatt)
-            a = -(horiz ? LabelBlatt.Left : LabelBlatt.Top);
-        b = (horiz ? PixelsPerInchx() : PixelsPerInchy()) * aktzoomprozent / 100;
-    } else if (auto &quelle = DruckerDaten()) {
+    double a = 0;
+    if (forpaint && !absolut && HatLabelBlatt)
+        a = -(horiz ? LabelBlatt.Left : LabelBlatt.Top);
+    return Length::fromDevicePixels(i + a, dpi(horiz, forpaint));
+}
+
+double TQvBlatt::dpi(bool horiz, bool forpaint) const
+{
+    if (forpaint)
+        return (horiz ? PixelsPerInchx() : PixelsPerInchy()) * aktzoomprozent / 100;
+    if (auto &quelle = DruckerDaten()) {
         const TDruckerDaten d = quelle();
-        b = horiz ? d.LogpixelsX : d.LogpixelsY;
+        return horiz ? d.LogpixelsX : d.LogpixelsY;
     }
-    return b > 0 ? (i + a) * Length::kMmPerInch / b : 0;
+    return 0;
 }
 
 // ---- grid
@@ -115,8 +115,12 @@ void TQvBlatt::FindeGitterPunkt(double x, double y, double &gx, double &gy)
 
 void TQvBlatt::FindeGitterPunkt(int32_t x, int32_t y, int32_t &gx, int32_t &gy)
 {
-    gx = ikonvmm2Pix(FindeGitterPunkt(ikonvPix2mm(x, true, true, true)), true, true, true);
-    gy = ikonvmm2Pix(FindeGitterPunkt(ikonvPix2mm(y, false, true, true)), false, true, true);
+    const auto gitter = [this](int32_t p, bool horiz) {
+        const double mm = FindeGitterPunkt(ikonvPix2mm(p, horiz, true, true).mm());
+        return ikonvmm2Pix(Length::fromMm(mm), horiz, true, true);
+    };
+    gx = gitter(x, true);
+    gy = gitter(y, false);
 }
 
 QRectF TQvBlatt::UmrissMm() const
@@ -268,10 +272,10 @@ void TQvBlatt::AnpassungBlattElementeNachZoom()
     }
     if (markierung_ && markierung_->IstGruppe()) {
         TqvMark &m = *markierung_;
-        m.iLeft = ikonvmm2Pix(m.Links().mm(), true, true, false);
-        m.iTop = ikonvmm2Pix(m.Oben().mm(), false, true, false);
-        m.iWidth = ikonvmm2Pix(m.Rechts().mm() - m.Links().mm(), true, true, true);
-        m.iHeight = ikonvmm2Pix(m.Unten().mm() - m.Oben().mm(), false, true, true);
+        m.iLeft = ikonvmm2Pix(m.Links(), true, true, false);
+        m.iTop = ikonvmm2Pix(m.Oben(), false, true, false);
+        m.iWidth = ikonvmm2Pix(m.Rechts() - m.Links(), true, true, true);
+        m.iHeight = ikonvmm2Pix(m.Unten() - m.Oben(), false, true, true);
         m.SetCBounds(m.iLeft, m.iTop, m.iWidth, m.iHeight);
         m.UpdateEcken();
     }

@@ -100,8 +100,8 @@ public:
 
     // ---- container
     TQvContainerArt ContainerArt() const override { return TQvContainerArt::Blatt; }
-    int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) override;
-    double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
+    int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) override;
+    Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
     void FindeGitterPunkt(double x, double y, double &gx, double &gy) override;
     double FindeGitterPunkt(double x);
     void FindeGitterPunkt(int32_t x, int32_t y, int32_t &gx, int32_t &gy);
@@ -118,6 +118,8 @@ public:
 
     int32_t PixelsPerInchx() const;
     int32_t PixelsPerInchy() const;
+    // Pixels per inch for painting (screen at the zoom) or printing; 0 without a printer.
+    double dpi(bool horiz, bool forpaint) const;
 
     // ---- elements
     TQvShape *Add(std::unique_ptr<TQvShape> el);

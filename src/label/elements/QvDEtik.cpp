@@ -168,12 +168,12 @@ int32_t TQvDEtik::GetWidthPix() const
     return box_ ? ZoomMmNachPix(Widthmm, box_->PixelsPerInchx, box_->aktzoomprozent) : 0;
 }
 
-double TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
+Length TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
 {
     if (!absolut)
-        return 0;
+        return {};
     if (forpaint && !box_)
-        return DPix > 0 ? i / DPix : 0;
+        return Length::fromPixelsPerMm(i, DPix);
     double x = 0;
     if (forpaint)
         x = bildschirmDpi(horiz);
@@ -183,15 +183,15 @@ double TQvDEtik::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
         const TDruckerDaten d = quelle();
         x = horiz ? d.LogpixelsX : d.LogpixelsY;
     }
-    return x > 0 ? i * Length::kMmPerInch / x : 0;
+    return Length::fromDevicePixels(i, x);
 }
 
-int32_t TQvDEtik::ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut)
+int32_t TQvDEtik::ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut)
 {
     if (!box_)
-        return roundHalfEven(e * DPix);
+        return e.toPixelsPerMm(DPix);
     try {
-        return mm2PixPrim(e, horiz, forpaint, absolut);
+        return mm2PixPrim(e.mm(), horiz, forpaint, absolut);
     } catch (...) {
         return 0;
     }
@@ -264,8 +264,8 @@ int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
         f = horiz ? (box_->aLinkerRand + (aktSpalte_ - 1) * box_->aHorizAbstand) * 10
                   : (box_->aObererRand + (aktZeile_ - 1) * box_->aVertAbstand) * 10;
     if (nqd3kompatibel && !forpaint && !bildEMail())
-        return roundHalfEven((e + f + g - h) * d / Length::kMmPerInch);
-    return roundHalfEven((e + f + g) * d / Length::kMmPerInch) - int32_t(c);
+        return Length::fromMm(e + f + g - h).toDevicePixels(d);
+    return Length::fromMm(e + f + g).toDevicePixels(d) - int32_t(c);
 }
 
 void TQvDEtik::FuelleErsetzungen(int32_t r, const std::function<QByteArray(int32_t)> &lese)

@@ -78,8 +78,8 @@ public:
     TQvDEtik &operator=(const TQvDEtik &) = delete;
 
     TQvContainerArt ContainerArt() const override { return TQvContainerArt::VorschauZelle; }
-    int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) override;
-    double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
+    int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) override;
+    Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
     void SetzeLabelPosition(int32_t zeile, int32_t spalte) override
     {
         aktZeile_ = zeile;

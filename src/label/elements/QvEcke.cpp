@@ -78,7 +78,7 @@ private:
 bool gedrehterText(const TQvShape *owner)
 {
     const auto *t = dynamic_cast<const TQvLabel *>(owner);
-    return t && (t->qvrP1x != t->qvrP4x || t->qvrP2y != t->qvrP1y);
+    return t && t->Schraeg();
 }
 
 void zeichneRahmen(QPainter &p, const TQvGriff &g, uint32_t stift, bool fuellen, bool kreis)
@@ -131,22 +131,22 @@ TQvBlatt *TQvGriff::blatt() const
     return owner_ ? dynamic_cast<TQvBlatt *>(owner_->Owner()) : nullptr;
 }
 
-int32_t TQvGriff::px(double v, bool horiz) const
+int32_t TQvGriff::px(Length v, bool horiz) const
 {
-    return owner_->Konvmm2Pix(Length::fromMm(v), horiz, true, false);
+    return owner_->Konvmm2Pix(v, horiz, true, false);
 }
 
-double TQvGriff::mm(int32_t v, bool horiz) const
+Length TQvGriff::laenge(int32_t v, bool horiz) const
 {
-    return owner_->KonvPix2mm(v, horiz, true, false).mm();
+    return owner_->KonvPix2mm(v, horiz, true, false);
 }
 
 void TQvGriff::ownerPixel(int32_t &L, int32_t &R, int32_t &T, int32_t &B) const
 {
-    L = px(owner_->Links().mm(), true);
-    R = px(owner_->Rechts().mm(), true);
-    T = px(owner_->Oben().mm(), false);
-    B = px(owner_->Unten().mm(), false);
+    L = px(owner_->Links(), true);
+    R = px(owner_->Rechts(), true);
+    T = px(owner_->Oben(), false);
+    B = px(owner_->Unten(), false);
 }
 
 void TQvGriff::ownerGriffe(bool e)
@@ -302,10 +302,10 @@ void TQvEcke::ecke(int32_t x, int32_t y)
     const double R0 = owner_->Rechts().mm(), B0 = owner_->Unten().mm();
     const double W0 = R0 - L0, H0 = B0 - T0;
     // The dragged corner's edges from the pointer and the grab point.
-    const double links = mm(x - startdragx + Width() + 3, true);
-    const double rechts = mm(x - startdragx + Width() - 10, true);
-    const double oben = mm(y - startdragy + Height() + 3, false);
-    const double unten = mm(y - startdragy + Height() - 10, false);
+    const double links = laenge(x - startdragx + Width() + 3, true).mm();
+    const double rechts = laenge(x - startdragx + Width() - 10, true).mm();
+    const double oben = laenge(y - startdragy + Height() + 3, false).mm();
+    const double unten = laenge(y - startdragy + Height() - 10, false).mm();
     const bool linksEcke = Tag == 1 || Tag == 4;
     const bool obenEcke = Tag == 1 || Tag == 2;
     double xn = linksEcke ? links : rechts;
@@ -392,7 +392,7 @@ void TQvEcke::kante(int32_t x, int32_t y)
     double xn = 0, yn = 0;
     switch (Tag) {
     case 5:
-        yn = mm(y - startdragy + Height() + 3, false);
+        yn = laenge(y - startdragy + Height() + 3, false).mm();
         if (rund) {
             xn = R0 - W0 * (B0 - yn) / H0;
             c->FindeGitterPunkt(xn, yn, xn, yn);
@@ -407,7 +407,7 @@ void TQvEcke::kante(int32_t x, int32_t y)
         }
         break;
     case 6:
-        xn = mm(x - startdragx + Width() - 10, true);
+        xn = laenge(x - startdragx + Width() - 10, true).mm();
         if (rund) {
             yn = B0 - H0 * (xn - L0) / W0;
             c->FindeGitterPunkt(xn, yn, xn, yn);
@@ -422,7 +422,7 @@ void TQvEcke::kante(int32_t x, int32_t y)
         }
         break;
     case 7:
-        yn = mm(y - startdragy + Height() - 10, false);
+        yn = laenge(y - startdragy + Height() - 10, false).mm();
         if (rund) {
             xn = L0 + W0 * (yn - T0) / H0;
             c->FindeGitterPunkt(xn, yn, xn, yn);
@@ -437,7 +437,7 @@ void TQvEcke::kante(int32_t x, int32_t y)
         }
         break;
     default:
-        xn = mm(x - startdragx + Width() + 3, true);
+        xn = laenge(x - startdragx + Width() + 3, true).mm();
         if (rund) {
             yn = T0 + H0 * (R0 - xn) / W0;
             c->FindeGitterPunkt(xn, yn, xn, yn);
@@ -459,7 +459,7 @@ void TQvEcke::linienende(int32_t x, int32_t y)
     auto *linie = dynamic_cast<TQvLinie *>(owner_);
     if (!linie)
         return;
-    double xn = mm(x, true), yn = mm(y, false);
+    double xn = laenge(x, true).mm(), yn = laenge(y, false).mm();
     owner_->Owner()->FindeGitterPunkt(xn, yn, xn, yn);
     const bool gesetzt = linie->startp != 0;
     const int32_t tag = Tag;
@@ -626,8 +626,7 @@ void TqvPLEcke::updateOwner(int32_t x, int32_t y)
     auto *pl = dynamic_cast<TQvPolyLinie *>(owner_);
     if (!pl || Tag < 0 || Tag >= int32_t(pl->PANeu.size()))
         return;
-    pl->PANeu[size_t(Tag)].x = mm(x, true);
-    pl->PANeu[size_t(Tag)].y = mm(y, false);
+    pl->PANeu[size_t(Tag)] = TDPoint(laenge(x, true), laenge(y, false));
     pl->SetTopHeightLeftWidth();
     if (!pl->wirdgezogen)
         pl->UpdateEcken();
@@ -666,10 +665,7 @@ void TQvRundung::updateShape()
     const auto *r = dynamic_cast<const TqvRect *>(owner_);
     if (!r)
         return;
-    const QPointF P[4] = {{r->qvrP1x, r->qvrP1y},
-                          {r->qvrP2x, r->qvrP2y},
-                          {r->qvrP3x, r->qvrP3y},
-                          {r->qvrP4x, r->qvrP4y}};
+    const auto P = r->EckenMm();
     // Corner and far end of the side each grip lies on.
     static constexpr int kEcke[8] = {0, 0, 1, 1, 2, 2, 3, 3};
     static constexpr int kZiel[8] = {3, 1, 0, 2, 1, 3, 2, 0};
@@ -682,7 +678,8 @@ void TQvRundung::updateShape()
     const QPointF q = C + r->qvrR * (D - C) / l;
     if (!endlich(q.x(), q.y()))
         return;
-    SetCBounds(px(q.x(), true) - 2, px(q.y(), false) - 2, 5, 5);
+    const Length qx = Length::fromMm(q.x()), qy = Length::fromMm(q.y());
+    SetCBounds(px(qx, true) - 2, px(qy, false) - 2, 5, 5);
 }
 
 void TQvRundung::updateOwner(int32_t x, int32_t y)
@@ -692,26 +689,16 @@ void TQvRundung::updateOwner(int32_t x, int32_t y)
         return;
     if (r->qvrP1x == r->qvrP3x || r->qvrP4x == r->qvrP2x)
         return;
-    const double m1 = (r->qvrP1y - r->qvrP3y) / (r->qvrP1x - r->qvrP3x);
-    const double m2 = (r->qvrP2y - r->qvrP4y) / (r->qvrP2x - r->qvrP4x);
+    const auto P = r->EckenMm();
+    const double m1 = (P[0].y() - P[2].y()) / (P[0].x() - P[2].x());
+    const double m2 = (P[1].y() - P[3].y()) / (P[1].x() - P[3].x());
     if (m1 == 0 || m2 == 0 || !endlich(m1, m2))
         return;
-    double o = mm(x, true), t = mm(y, false);
-    double cx = 0, cy = 0, s = 0;
-    switch ((Tag + 1) / 2) {
-    case 1:
-        cx = r->qvrP1x, cy = r->qvrP1y, s = m1;
-        break;
-    case 2:
-        cx = r->qvrP2x, cy = r->qvrP2y, s = m2;
-        break;
-    case 3:
-        cx = r->qvrP3x, cy = r->qvrP3y, s = -m1;
-        break;
-    default:
-        cx = r->qvrP4x, cy = r->qvrP4y, s = -m2;
-        break;
-    }
+    double o = laenge(x, true).mm(), t = laenge(y, false).mm();
+    // The corner the grip's sides meet at, and the slope of its diagonal.
+    const int ecke = std::clamp((Tag + 1) / 2, 1, 4) - 1;
+    const double cx = P[size_t(ecke)].x(), cy = P[size_t(ecke)].y();
+    const double s = (ecke % 2 == 0 ? m1 : m2) * (ecke < 2 ? 1 : -1);
     if (std::fabs(o - cx) > std::fabs(t - cy))
         t = cy + (o - cx) / s;
     else
@@ -721,12 +708,10 @@ void TQvRundung::updateOwner(int32_t x, int32_t y)
         return;
     if (R < 0)
         R = 0;
-    const double seiten[4] = {std::hypot(r->qvrP2x - r->qvrP1x, r->qvrP2y - r->qvrP1y),
-                              std::hypot(r->qvrP3x - r->qvrP2x, r->qvrP3y - r->qvrP2y),
-                              std::hypot(r->qvrP4x - r->qvrP3x, r->qvrP4y - r->qvrP3y),
-                              std::hypot(r->qvrP1x - r->qvrP4x, r->qvrP1y - r->qvrP4y)};
-    for (double seite : seiten)
-        R = std::min(R, seite / 2);
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF d = P[(i + 1) % 4] - P[i];
+        R = std::min(R, std::hypot(d.x(), d.y()) / 2);
+    }
     r->qvrR = R;
     if (!r->wirdgezogen)
         r->UpdateEcken();
@@ -757,7 +742,7 @@ void TQvArcEck::updateShape()
     const double y = c->qvTop.mm() + b + b * std::sin(W);
     if (!endlich(x, y))
         return;
-    SetCBounds(px(x, true) - 2, px(y, false) - 2, 5, 5);
+    SetCBounds(px(Length::fromMm(x), true) - 2, px(Length::fromMm(y), false) - 2, 5, 5);
     Visible = true;
 }
 
@@ -767,7 +752,7 @@ void TQvArcEck::updateOwner(int32_t x, int32_t y)
     if (!c)
         return;
     const double cx = (c->qvLeft + c->qvWidth / 2).mm(), cy = (c->qvTop + c->qvHeight / 2).mm();
-    const double mx = mm(x, true), my = mm(y, false);
+    const double mx = laenge(x, true).mm(), my = laenge(y, false).mm();
     const double r = std::hypot(mx - cx, my - cy);
     if (!(r > 0))
         return; // on the centre: no direction
@@ -811,7 +796,7 @@ void TQvPHEcke::updateShape()
     if (!ph || !Enabled)
         return;
     qdbase::SQLMonitor(QStringLiteral("TQvPHEcke.updateShape in"));
-    if (ph->qvrP1x != ph->qvrP4x || ph->qvrP2y != ph->qvrP1y) {
+    if (ph->Schraeg()) {
         Visible = false;
         qdbase::SQLMonitor(QStringLiteral("TQvPHEcke.updateShape out"));
         return;
@@ -884,11 +869,13 @@ void TQvPHEcke::updateOwner(int32_t x, int32_t y)
     const qsizetype n = ph->Getcaption().size();
     if (n == 0)
         return;
-    const double P1x = ph->qvrP1x, P2x = ph->qvrP2x, P1y = ph->qvrP1y, P4y = ph->qvrP4y;
+    const double P1x = ph->qvrP1x.mm(), P2x = ph->qvrP2x.mm(), P1y = ph->qvrP1y.mm(),
+                 P4y = ph->qvrP4y.mm();
     const int ha = ph->phFormat & 0x0F, va = (ph->phFormat >> 4) & 0x0F;
     auto fern = [](int32_t p, int32_t groesse, int32_t druck) { return p + groesse - druck + 1; };
-    const double xf = mm(fern(x, Width(), startdragx), true), xr = mm(x, true);
-    const double yf = mm(fern(y, Height(), startdragy), false), yr = mm(y, false);
+    const double xf = laenge(fern(x, Width(), startdragx), true).mm();
+    const double yf = laenge(fern(y, Height(), startdragy), false).mm();
+    const double xr = laenge(x, true).mm(), yr = laenge(y, false).mm();
     auto inX = [&](double v, double sonst) { return v < P1x || v > P2x ? sonst : v; };
     auto inY = [&](double v, double sonst) { return v < P1y || v > P4y ? sonst : v; };
     double fw = ph->Fontwidth, fh = ph->Fontheight;

@@ -3,6 +3,8 @@
 // object owned by its element (or the selection marker); the sheet paints it above the
 // elements, hit-tests it and drives its drag. Positions are sheet pixels; the owner's
 // geometry is millimetres through the owner's converters (screen positions).
+#include "label/druck/Length.h"
+
 #include <QRect>
 #include <cstdint>
 
@@ -73,8 +75,8 @@ protected:
     TQvBlatt *blatt() const;
     // Owner's edges in sheet pixels (screen positions).
     void ownerPixel(int32_t &L, int32_t &R, int32_t &T, int32_t &B) const;
-    int32_t px(double mm, bool horiz) const;
-    double mm(int32_t px, bool horiz) const;
+    int32_t px(Length mm, bool horiz) const;
+    Length laenge(int32_t px, bool horiz) const;
     // The owner shows or hides all its grips.
     void ownerGriffe(bool e);
     // The class's own step at the drop, before the owner's grips come back.

@@ -135,8 +135,8 @@ TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
         Zeile = AOwner->AktZeile();
         Spalte = AOwner->AktSpalte();
     }
-    qviLeft = KonvPix2mm(X, true, true, false).mm();
-    qviTop = KonvPix2mm(Y, false, true, false).mm();
+    qviLeft = KonvPix2mm(X, true, true, false);
+    qviTop = KonvPix2mm(Y, false, true, false);
     SetCBounds(X, Y, 1, 1);
     beimladen = false;
 }
@@ -180,41 +180,40 @@ std::unique_ptr<TQvShape> TQvImage::Dupliziere(bool MitPos, int32_t x, int32_t y
 
 Length TQvImage::GetLinks() const
 {
-    return Length::fromMm(gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft);
+    return gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft;
 }
 
 Length TQvImage::GetOben() const
 {
-    return Length::fromMm(gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop);
+    return gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop;
 }
 
 Length TQvImage::GetRechts() const
 {
-    return Length::fromMm(gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x})
-                                  : qviLeft + qviWidth);
+    return gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft + qviWidth;
 }
 
 Length TQvImage::GetUnten() const
 {
-    return Length::fromMm(gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y})
-                                  : qviTop + qviHeight);
+    return gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop + qviHeight;
 }
 
 namespace {
 
 // Moves the start (true) or far edge of the corners' extent to x, the other side staying.
-void folgeKante(std::initializer_list<double *> k, double x, bool anfang)
+void folgeKante(std::initializer_list<Length *> k, Length ziel, bool anfang)
 {
-    double L = **k.begin(), R = L;
-    for (double *p : k) {
-        L = std::min(L, *p);
-        R = std::max(R, *p);
+    const double x = ziel.mm();
+    double L = (*k.begin())->mm(), R = L;
+    for (Length *p : k) {
+        L = std::min(L, p->mm());
+        R = std::max(R, p->mm());
     }
     const double w = R - L;
     if (w <= 0) {
         // No extent: the whole side moves to the new edge.
-        for (double *p : k)
-            *p = x;
+        for (Length *p : k)
+            *p = ziel;
         return;
     }
     double d = anfang ? x - L : x - R;
@@ -222,8 +221,10 @@ void folgeKante(std::initializer_list<double *> k, double x, bool anfang)
         d = w - TQvShape::kMinAusdehnung;
     if (!anfang && d < 0 && w <= -d)
         d = -(w - TQvShape::kMinAusdehnung);
-    for (double *p : k)
-        *p = anfang ? *p + d * (R - *p) / w : *p + d * (*p - L) / w;
+    for (Length *p : k) {
+        const double v = p->mm();
+        *p = Length::fromMm(anfang ? v + d * (R - v) / w : v + d * (v - L) / w);
+    }
 }
 
 } // namespace
@@ -244,9 +245,8 @@ void TQvImage::vertBounds()
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
 
-void TQvImage::SetLinks(Length laenge)
+void TQvImage::SetLinks(Length x)
 {
-    const double x = laenge.mm();
     setzeAnfangskante(qviLeft, qviWidth, x);
     AutoSize = false;
     Stretch = true;
@@ -255,9 +255,8 @@ void TQvImage::SetLinks(Length laenge)
     horizBounds();
 }
 
-void TQvImage::SetOben(Length laenge)
+void TQvImage::SetOben(Length x)
 {
-    const double x = laenge.mm();
     setzeAnfangskante(qviTop, qviHeight, x);
     AutoSize = false;
     Stretch = true;
@@ -266,10 +265,9 @@ void TQvImage::SetOben(Length laenge)
     vertBounds();
 }
 
-void TQvImage::SetRechts(Length laenge)
+void TQvImage::SetRechts(Length x)
 {
-    const double x = laenge.mm();
-    setzeEndkante(GetLinks().mm(), qviWidth, x);
+    setzeEndkante(GetLinks(), qviWidth, x);
     AutoSize = false;
     Stretch = true;
     if (gedreht)
@@ -277,10 +275,9 @@ void TQvImage::SetRechts(Length laenge)
     horizBounds();
 }
 
-void TQvImage::SetUnten(Length laenge)
+void TQvImage::SetUnten(Length x)
 {
-    const double x = laenge.mm();
-    setzeEndkante(GetOben().mm(), qviHeight, x);
+    setzeEndkante(GetOben(), qviHeight, x);
     AutoSize = false;
     Stretch = true;
     if (gedreht)
@@ -307,37 +304,36 @@ void TQvImage::DreheEckpunkte()
     if (FWinkel == 0)
         return;
     gedreht = true;
-    if (qviP1x + qviP1y + qviP2x + qviP2y + qviP3x + qviP3y + qviP4x + qviP4y == 0) {
+    if ((qviP1x + qviP1y + qviP2x + qviP2y + qviP3x + qviP3y + qviP4x + qviP4y).mm() == 0) {
         qviP1x = qviP4x = qviLeft;
         qviP2x = qviP3x = qviLeft + qviWidth;
         qviP1y = qviP2y = qviTop;
         qviP3y = qviP4y = qviTop + qviHeight;
     }
-    // Crossing of the diagonals 1-3 and 2-4 (also when one of them is vertical).
-    const double d1x = qviP3x - qviP1x, d1y = qviP3y - qviP1y;
-    const double d2x = qviP4x - qviP2x, d2y = qviP4y - qviP2y;
-    const double nenner = d1x * d2y - d1y * d2x;
-    if (nenner != 0 && std::isfinite(nenner)) {
-        const double t = ((qviP2x - qviP1x) * d2y - (qviP2y - qviP1y) * d2x) / nenner;
-        const double cx = qviP1x + t * d1x;
-        const double cy = qviP1y + t * d1y;
-        const double c = std::cos(FWinkel), s = std::sin(FWinkel);
-        for (auto [x, y] : {std::pair{&qviP1x, &qviP1y}, std::pair{&qviP2x, &qviP2y},
-                            std::pair{&qviP3x, &qviP3y}, std::pair{&qviP4x, &qviP4y}}) {
-            const double rx = *x - cx, ry = *y - cy;
-            *x = cx + rx * c - ry * s;
-            *y = cy + rx * s + ry * c;
+    std::array<QPointF, 4> e;
+    const auto k = koordinaten();
+    for (size_t i = 0; i < 4; ++i)
+        e[i] = QPointF(k[2 * i]->mm(), k[2 * i + 1]->mm());
+    if (DreheUmDiagonalen(e, FWinkel))
+        for (size_t i = 0; i < 4; ++i) {
+            *k[2 * i] = Length::fromMm(e[i].x());
+            *k[2 * i + 1] = Length::fromMm(e[i].y());
         }
-    }
     FWinkel = 0;
+}
+
+std::array<Length *, 8> TQvImage::koordinaten()
+{
+    return {&qviP1x, &qviP1y, &qviP2x, &qviP2y, &qviP3x, &qviP3y, &qviP4x, &qviP4y};
 }
 
 double TQvImage::Kantenwinkel() const
 {
-    const double r = std::hypot(qviP2x - qviP1x, qviP2y - qviP1y);
+    const double dx = (qviP2x - qviP1x).mm(), dy = (qviP2y - qviP1y).mm();
+    const double r = std::hypot(dx, dy);
     if (r <= 0)
         return 0;
-    double a = std::acos(std::clamp((qviP2x - qviP1x) / r, -1.0, 1.0));
+    double a = std::acos(std::clamp(dx / r, -1.0, 1.0));
     if (qviP1y > qviP2y)
         a = k2Pi - a;
     return a;
@@ -572,8 +568,8 @@ void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
     SaveBool(gedreht, LBB, AktIndex, Zaehlen);
     SaveBool(geaendert, LBB, AktIndex, Zaehlen);
-    for (double v : {qviP1x, qviP1y, qviP2x, qviP2y, qviP3x, qviP3y, qviP4x, qviP4y})
-        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    for (const Length *v : koordinaten())
+        SaveLaenge(*v, LBB, AktIndex, Zaehlen);
     SaveBool(Transparent, LBB, AktIndex, Zaehlen);
     SaveInteger(Vorgaenger, LBB, AktIndex, Zaehlen);
     SaveBool(istHGBild, LBB, AktIndex, Zaehlen);
@@ -630,9 +626,12 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
             !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
             return false;
-        for (double *p : {&qviP1x, &qviP1y, &qviP2x, &qviP2y, &qviP3x, &qviP3y, &qviP4x, &qviP4y})
-            if (!LoadDouble(*p, LBB, AktIndex, MaxIndex))
+        for (Length *p : koordinaten()) {
+            double mm = 0;
+            if (!LoadDouble(mm, LBB, AktIndex, MaxIndex))
                 return false;
+            *p = Length::fromMm(mm);
+        }
     }
     if (version > 13 && !LoadBool(Transparent, LBB, AktIndex, MaxIndex))
         return false;

@@ -94,12 +94,14 @@ public:
                                                     TdbQSO *dbQSO);
     // Edge angle of a turned picture (radians).
     double Kantenwinkel() const;
+    // The corners' coordinates in their stored order: P1x, P1y, ... P4y.
+    std::array<Length *, 8> koordinaten();
 
     bool gedreht = false;
     bool geaendert = false;
-    double qviP1x = 0, qviP1y = 0, qviP2x = 0, qviP2y = 0;
-    double qviP3x = 0, qviP3y = 0, qviP4x = 0, qviP4y = 0;
-    double qviLeft = 0, qviTop = 0, qviWidth = 0, qviHeight = 0;
+    Length qviP1x, qviP1y, qviP2x, qviP2y;
+    Length qviP3x, qviP3y, qviP4x, qviP4y;
+    Length qviLeft, qviTop, qviWidth, qviHeight;
     bool Transparent = false;
     bool istHGBild = false;
     bool AutoSize = true;

@@ -44,6 +44,18 @@ inline constexpr int32_t kMaxWellen = 10000;
 // The button-face system colour the panel shows for "no colour".
 inline constexpr uint32_t clBtnFace = 0xF0F0F0;
 
+// The new place of a member's edge p when the edge of its group, spanning anfang to ende
+// (ausdehnung > 0), moves by d: the start edge (amAnfang) or the far edge, the other staying.
+inline double gestreckteKante(double p, double d, double anfang, double ende, double ausdehnung,
+                              bool amAnfang)
+{
+    return amAnfang ? p + d * (ende - p) / ausdehnung : p + d * (p - anfang) / ausdehnung;
+}
+
+// Sets a member's start edge a and far edge z on one axis for a group edge moved by d: the
+// edge moving ahead first, so no box turns inside out; nothing for d 0.
+void setzeKantenpaar(TQvShape &m, bool horiz, double d, double a, double z);
+
 // Text fitting after a handle or a group changed an element's box: a placeholder only with
 // automatic size, a text field never, any other text element when it is not turned.
 void passeTextAn(TQvShape *el);

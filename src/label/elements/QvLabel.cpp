@@ -145,87 +145,27 @@ std::array<QString *, 4> TQvLabel::optTexte()
 
 // A box of no width or height takes its new width or height of kEpsilon from where it
 // stands, so that a new element (all corners at 0) spans from the shift itself.
-void TQvLabel::VerschiebeLinks(double d)
+void TQvLabel::SetLinks(Length x)
 {
-    const double L = GetLinks().mm(), R = GetRechts().mm(), w = R - L;
-    if (d > 0 && d >= w && w > 0)
-        d = w - kEpsilon;
-    if (w > 0) {
-        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
-            *x = *x + d * (R - *x) / w;
-    } else if (w == 0) {
-        qvrP1x = qvrP4x = L + d;
-        qvrP2x = qvrP3x = L + d + kEpsilon;
-    }
-}
-
-void TQvLabel::VerschiebeRechts(double d)
-{
-    const double L = GetLinks().mm(), R = GetRechts().mm(), w = R - L;
-    if (d < 0 && w <= -d && w > 0)
-        d = -(w - kEpsilon);
-    if (w > 0) {
-        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
-            *x = *x + d * (*x - L) / w;
-    } else if (w == 0) {
-        qvrP1x = qvrP4x = L + d - kEpsilon;
-        qvrP2x = qvrP3x = L + d;
-    }
-}
-
-void TQvLabel::VerschiebeOben(double d)
-{
-    const double O = GetOben().mm(), U = GetUnten().mm(), h = U - O;
-    if (d > 0 && d >= h && h > 0)
-        d = h - kEpsilon;
-    if (h > 0) {
-        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
-            *y = *y + d * (U - *y) / h;
-    } else if (h == 0) {
-        qvrP1y = qvrP2y = O + d;
-        qvrP3y = qvrP4y = O + d + kEpsilon;
-    }
-}
-
-void TQvLabel::VerschiebeUnten(double d)
-{
-    const double O = GetOben().mm(), U = GetUnten().mm(), h = U - O;
-    if (d < 0 && h <= -d && h > 0)
-        d = -(h - kEpsilon);
-    if (h > 0) {
-        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
-            *y = *y + d * (*y - O) / h;
-    } else if (h == 0) {
-        qvrP1y = qvrP2y = O + d - kEpsilon;
-        qvrP3y = qvrP4y = O + d;
-    }
-}
-
-void TQvLabel::SetLinks(Length laenge)
-{
-    const double x = laenge.mm();
-    VerschiebeLinks(x - GetLinks().mm());
+    VerschiebeKante(true, true, x, kEpsilon, true);
     SetLeftWidth();
 }
 
-void TQvLabel::SetOben(Length laenge)
+void TQvLabel::SetOben(Length y)
 {
-    const double y = laenge.mm();
-    VerschiebeOben(y - GetOben().mm());
+    VerschiebeKante(false, true, y, kEpsilon, true);
     SetTopHeight();
 }
 
-void TQvLabel::SetRechts(Length laenge)
+void TQvLabel::SetRechts(Length x)
 {
-    const double x = laenge.mm();
-    VerschiebeRechts(x - GetRechts().mm());
+    VerschiebeKante(true, false, x, kEpsilon, true);
     SetLeftWidth();
 }
 
-void TQvLabel::SetUnten(Length laenge)
+void TQvLabel::SetUnten(Length y)
 {
-    const double y = laenge.mm();
-    VerschiebeUnten(y - GetUnten().mm());
+    VerschiebeKante(false, false, y, kEpsilon, true);
     SetTopHeight();
 }
 
@@ -261,18 +201,18 @@ void TQvLabel::DreheEckpunkte()
 {
     if (FWinkel == 0 || qvrP1x == qvrP3x || qvrP4x == qvrP2x)
         return;
-    const double s1 = (qvrP1y - qvrP3y) / (qvrP1x - qvrP3x);
-    const double s2 = (qvrP4y - qvrP2y) / (qvrP4x - qvrP2x);
+    std::array<QPointF, 4> ecken = EckenMm();
+    const QPointF P1 = ecken[0], P2 = ecken[1], P3 = ecken[2], P4 = ecken[3];
+    const double s1 = (P1.y() - P3.y()) / (P1.x() - P3.x());
+    const double s2 = (P4.y() - P2.y()) / (P4.x() - P2.x());
     if (s1 == s2)
         return;
     // The centre is where the diagonals cross.
-    const double cx = (qvrP3x * s1 - qvrP3y - qvrP2x * s2 + qvrP2y) / (s1 - s2);
-    const double cy = s1 * (cx - qvrP3x) + qvrP3y;
-    const std::array<std::pair<double *, double *>, 4> ecken = {
-        {{&qvrP1x, &qvrP1y}, {&qvrP2x, &qvrP2y}, {&qvrP3x, &qvrP3y}, {&qvrP4x, &qvrP4y}}};
+    const double cx = (P3.x() * s1 - P3.y() - P2.x() * s2 + P2.y()) / (s1 - s2);
+    const double cy = s1 * (cx - P3.x()) + P3.y();
     std::array<double, 4> r{}, alpha{};
     for (size_t i = 0; i < 4; ++i) {
-        const double x = *ecken[i].first, y = *ecken[i].second;
+        const double x = ecken[i].x(), y = ecken[i].y();
         r[i] = std::hypot(x - cx, y - cy);
         if (r[i] == 0)
             return;
@@ -280,15 +220,15 @@ void TQvLabel::DreheEckpunkte()
         if (cy > y)
             alpha[i] = k2Pi - alpha[i];
     }
-    for (size_t i = 0; i < 4; ++i) {
-        *ecken[i].first = cx + std::cos(FWinkel + alpha[i]) * r[i];
-        *ecken[i].second = cy + std::sin(FWinkel + alpha[i]) * r[i];
-    }
+    for (size_t i = 0; i < 4; ++i)
+        ecken[i] = QPointF(cx + std::cos(FWinkel + alpha[i]) * r[i],
+                           cy + std::sin(FWinkel + alpha[i]) * r[i]);
+    SetzeEckenMm(ecken);
 }
 
 double TQvLabel::TextWinkel() const
 {
-    return richtungsWinkel(qvrP1x, qvrP1y, qvrP2x, qvrP2y, 0);
+    return richtungsWinkel(qvrP1x.mm(), qvrP1y.mm(), qvrP2x.mm(), qvrP2y.mm(), 0);
 }
 
 int32_t TQvLabel::Escapement() const
@@ -298,7 +238,7 @@ int32_t TQvLabel::Escapement() const
 
 bool TQvLabel::IstGedreht() const
 {
-    const double a = richtungsWinkel(qvrP1x, qvrP1y, qvrP2x, qvrP2y, 0.0001);
+    const double a = richtungsWinkel(qvrP1x.mm(), qvrP1y.mm(), qvrP2x.mm(), qvrP2y.mm(), 0.0001);
     return !(std::abs(a) < 0.01 || std::abs(a - kPi) < 0.01 || std::abs(a - k2Pi) < 0.01);
 }
 
@@ -361,25 +301,24 @@ void TQvLabel::BerechneFontSize()
     if (IstGedreht())
         return;
     const double L = Links().mm(), O = Oben().mm(), R = Rechts().mm(), U = Unten().mm();
-    const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
-    const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
+    const auto ecken = EckenMm();
     double yL = 0, xO = 0, xU = 0;
-    for (size_t i = 0; i < 4; ++i)
-        if (xs[i] == L) {
-            yL = ys[i];
+    for (const QPointF &p : ecken)
+        if (p.x() == L) {
+            yL = p.y();
             break;
         }
-    for (size_t i = 0; i < 4; ++i)
-        if (ys[i] == O) {
-            xO = xs[i];
+    for (const QPointF &p : ecken)
+        if (p.y() == O) {
+            xO = p.x();
             break;
         }
-    for (size_t i = 0; i < 4; ++i)
-        if (ys[i] == U) {
-            xU = xs[i];
+    for (const QPointF &p : ecken)
+        if (p.y() == U) {
+            xU = p.x();
             break;
         }
-    const bool achsenparallel = qvrP1x == qvrP4x && qvrP2y == qvrP1y;
+    const bool achsenparallel = !Schraeg();
     double h = std::hypot(xO - L, O - yL);
     double w = std::hypot(xU - L, U - yL);
     if (h == 0 || achsenparallel)
@@ -461,11 +400,10 @@ TQvLabel::TEckpunkte TQvLabel::EckpunktePixel(uint8_t mode)
 {
     const bool forpaint = mode != kModusDrucker;
     TEckpunkte e;
-    const std::array<double, 4> xs = {qvrP1x, qvrP2x, qvrP3x, qvrP4x};
-    const std::array<double, 4> ys = {qvrP1y, qvrP2y, qvrP3y, qvrP4y};
+    const auto xs = Xs(), ys = Ys();
     for (size_t i = 0; i < 4; ++i) {
-        e.x[i] = Konvmm2Pix(Length::fromMm(xs[i]), true, forpaint, false);
-        e.y[i] = Konvmm2Pix(Length::fromMm(ys[i]), false, forpaint, false);
+        e.x[i] = Konvmm2Pix(*xs[i], true, forpaint, false);
+        e.y[i] = Konvmm2Pix(*ys[i], false, forpaint, false);
     }
     if (mode == kModusBildschirm) {
         const int32_t ox = Konvmm2Pix(Links(), true, true, false);
@@ -584,8 +522,8 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
     SaveString(Caption, LBB, AktIndex, Zaehlen);
     SaveBool(DialogText, LBB, AktIndex, Zaehlen);
-    for (const double v : {qvrP1x, qvrP1y, qvrP2x, qvrP2y, qvrP3x, qvrP3y, qvrP4x, qvrP4y})
-        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    for (const Length *v : Koordinaten())
+        SaveLaenge(*v, LBB, AktIndex, Zaehlen);
     for (const TMaskenOptionListe *l : optListen())
         SaveOptionListe(*l, LBB, AktIndex, Zaehlen);
     for (const QString *t : optTexte())
@@ -618,9 +556,8 @@ bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!LoadString(Caption, LBB, AktIndex, MaxIndex) ||
         !LoadBool(DialogText, LBB, AktIndex, MaxIndex))
         return false;
-    for (double *v : {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y})
-        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex) || !laengeMoeglich(*v))
-            return false;
+    if (!LadeEckpunkte(LBB, AktIndex, MaxIndex))
+        return false;
     for (TMaskenOptionListe *l : optListen())
         if (!LoadOptionListe(*l, LBB, AktIndex, MaxIndex))
             return false;

@@ -66,10 +66,10 @@ public:
     char Typkennung() const override { return kTypText; }
 
     // The bounding box of the four corners.
-    Length GetLinks() const override { return Length::fromMm(MinX()); }
-    Length GetOben() const override { return Length::fromMm(MinY()); }
-    Length GetRechts() const override { return Length::fromMm(MaxX()); }
-    Length GetUnten() const override { return Length::fromMm(MaxY()); }
+    Length GetLinks() const override { return MinX(); }
+    Length GetOben() const override { return MinY(); }
+    Length GetRechts() const override { return MaxX(); }
+    Length GetUnten() const override { return MaxY(); }
     // Edge moves: the corners scale between the moved and the fixed edge, which the moved one
     // never passes.
     void SetLinks(Length x) override;
@@ -164,11 +164,6 @@ protected:
                                double abstand, bool forpaint);
     void ZeichneRahmen(TQvCanvas &canvas, uint8_t mode, const TEckpunkte &e, int32_t startx,
                        int32_t starty);
-
-    void VerschiebeLinks(double d);
-    void VerschiebeOben(double d);
-    void VerschiebeRechts(double d);
-    void VerschiebeUnten(double d);
 
 private:
     std::array<TMaskenOptionListe *, 4> optListen();

@@ -35,9 +35,9 @@ TqvMark::~TqvMark()
         blatt_->enableautorange_();
 }
 
-int32_t TqvMark::pix(double mm, bool horiz, bool absolut)
+int32_t TqvMark::pix(Length l, bool horiz, bool absolut)
 {
-    return blatt_ ? blatt_->ikonvmm2Pix(mm, horiz, true, absolut) : 0;
+    return blatt_ ? blatt_->ikonvmm2Pix(l, horiz, true, absolut) : 0;
 }
 
 // ---- extent
@@ -84,8 +84,9 @@ Length TqvMark::GetUnten() const
 
 // ---- resize
 
-void TqvMark::skaliere(Kante k, double v)
+void TqvMark::skaliere(Kante k, Length laenge)
 {
+    const double v = laenge.mm();
     if (MarkerList.empty() || !std::isfinite(v))
         return;
     const bool horiz = k == Kante::Links || k == Kante::Rechts;
@@ -105,19 +106,10 @@ void TqvMark::skaliere(Kante k, double v)
         for (TQvShape *m : MarkerList) {
             const double a = horiz ? m->Links().mm() : m->Oben().mm();
             const double z = horiz ? m->Rechts().mm() : m->Unten().mm();
-            // Each member edge p scales about the group's opposite edge.
-            auto neu = [&](double p) {
-                return anfang ? p + d * (Z0 - p) / E : p + d * (p - A0) / E;
-            };
-            const double na = neu(a), nz = neu(z);
+            // Each member edge scales about the group's opposite edge.
             m->dontupdate = dontupdate;
-            if (d > 0) {
-                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
-                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
-            } else if (d < 0) {
-                horiz ? m->SetLinks(Length::fromMm(na)) : m->SetOben(Length::fromMm(na));
-                horiz ? m->SetRechts(Length::fromMm(nz)) : m->SetUnten(Length::fromMm(nz));
-            }
+            setzeKantenpaar(*m, horiz, d, gestreckteKante(a, d, A0, Z0, E, anfang),
+                            gestreckteKante(z, d, A0, Z0, E, anfang));
             m->dontupdate = false;
             passeTextAn(m);
         }
@@ -125,11 +117,11 @@ void TqvMark::skaliere(Kante k, double v)
         qdbase::SQLMonitor(QStringLiteral("TqvMark.skaliere: ") + QString::fromUtf8(e.what()));
     }
     if (horiz) {
-        iLeft = pix(Links().mm(), true, false);
-        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
+        iLeft = pix(Links(), true, false);
+        iWidth = pix(Rechts() - Links(), true, true);
     } else {
-        iTop = pix(Oben().mm(), false, false);
-        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
+        iTop = pix(Oben(), false, false);
+        iHeight = pix(Unten() - Oben(), false, true);
     }
     if (dontupdate)
         return;
@@ -144,26 +136,22 @@ void TqvMark::skaliere(Kante k, double v)
 
 void TqvMark::SetLinks(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Links, v);
+    skaliere(Kante::Links, laenge);
 }
 
 void TqvMark::SetOben(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Oben, v);
+    skaliere(Kante::Oben, laenge);
 }
 
 void TqvMark::SetRechts(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Rechts, v);
+    skaliere(Kante::Rechts, laenge);
 }
 
 void TqvMark::SetUnten(Length laenge)
 {
-    const double v = laenge.mm();
-    skaliere(Kante::Unten, v);
+    skaliere(Kante::Unten, laenge);
 }
 
 // ---- move
@@ -177,8 +165,8 @@ void TqvMark::Verschiebe(int32_t deltax, int32_t deltay, bool, bool komplett)
     iTop = Top();
     iWidth = Width();
     iHeight = Height();
-    const double dx = blatt_->ikonvPix2mm(deltax, true, true, true);
-    const double dy = blatt_->ikonvPix2mm(deltay, false, true, true);
+    const double dx = blatt_->ikonvPix2mm(deltax, true, true, true).mm();
+    const double dy = blatt_->ikonvPix2mm(deltay, false, true, true).mm();
     // A plain shift of every member; the leading edge first, so no box turns inside out.
     // This also moves a group that has no extent in one direction.
     for (TQvShape *m : MarkerList) {
@@ -202,10 +190,10 @@ void TqvMark::Verschiebe(int32_t deltax, int32_t deltay, bool, bool komplett)
         m->dontupdate = false;
     }
     if (!MarkerList.empty()) {
-        iLeft = pix(Links().mm(), true, false);
-        iWidth = pix(Rechts().mm() - Links().mm(), true, true);
-        iTop = pix(Oben().mm(), false, false);
-        iHeight = pix(Unten().mm() - Oben().mm(), false, true);
+        iLeft = pix(Links(), true, false);
+        iWidth = pix(Rechts() - Links(), true, true);
+        iTop = pix(Oben(), false, false);
+        iHeight = pix(Unten() - Oben(), false, true);
     }
     dontupdate = false;
     UpdateMarkierteObjekte(komplett);

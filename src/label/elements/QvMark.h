@@ -82,8 +82,8 @@ public:
 
 private:
     enum class Kante { Links, Oben, Rechts, Unten };
-    void skaliere(Kante k, double v);
-    int32_t pix(double mm, bool horiz, bool absolut);
+    void skaliere(Kante k, Length v);
+    int32_t pix(Length l, bool horiz, bool absolut);
 
     TQvBlatt *blatt_;
 };

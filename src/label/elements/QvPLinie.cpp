@@ -55,44 +55,42 @@ std::unique_ptr<TQvShape> TQvPolyLinie::Dupliziere(bool MitPos, int32_t x, int32
     return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
+namespace {
+
+// The smallest (or largest) x (or y) of the vertices; 0 for none.
+Length aeusserste(const std::vector<TDPoint> &punkte, bool horiz, bool groesste)
+{
+    if (punkte.empty())
+        return {};
+    Length e = horiz ? punkte.front().x : punkte.front().y;
+    for (const TDPoint &p : punkte) {
+        const Length c = horiz ? p.x : p.y;
+        if (groesste ? e < c : c < e)
+            e = c;
+    }
+    return e;
+}
+
+} // namespace
+
 Length TQvPolyLinie::GetLinks() const
 {
-    if (PANeu.empty())
-        return {};
-    return Length::fromMm(
-        std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-            return a.x < b.x;
-        })->x);
+    return aeusserste(PANeu, true, false);
 }
 
 Length TQvPolyLinie::GetRechts() const
 {
-    if (PANeu.empty())
-        return {};
-    return Length::fromMm(
-        std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-            return a.x < b.x;
-        })->x);
+    return aeusserste(PANeu, true, true);
 }
 
 Length TQvPolyLinie::GetOben() const
 {
-    if (PANeu.empty())
-        return {};
-    return Length::fromMm(
-        std::min_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-            return a.y < b.y;
-        })->y);
+    return aeusserste(PANeu, false, false);
 }
 
 Length TQvPolyLinie::GetUnten() const
 {
-    if (PANeu.empty())
-        return {};
-    return Length::fromMm(
-        std::max_element(PANeu.begin(), PANeu.end(), [](const TDPoint &a, const TDPoint &b) {
-            return a.y < b.y;
-        })->y);
+    return aeusserste(PANeu, false, true);
 }
 
 void TQvPolyLinie::SetLinks(Length laenge)
@@ -104,7 +102,7 @@ void TQvPolyLinie::SetLinks(Length laenge)
         if (d > 0 && d >= w && w > 0)
             d = w - kMinAusdehnung;
         for (auto &p : PANeu)
-            p.x = w > 0 ? p.x + d * (r - p.x) / w : v;
+            p.x = Length::fromMm(w > 0 ? p.x.mm() + d * (r - p.x.mm()) / w : v);
     }
     SetLeftWidth();
 }
@@ -118,7 +116,7 @@ void TQvPolyLinie::SetRechts(Length laenge)
         if (d < 0 && w <= -d && w > 0)
             d = -(w - kMinAusdehnung);
         for (auto &p : PANeu)
-            p.x = w > 0 ? p.x + d * (p.x - l) / w : v;
+            p.x = Length::fromMm(w > 0 ? p.x.mm() + d * (p.x.mm() - l) / w : v);
     }
     SetLeftWidth();
 }
@@ -132,7 +130,7 @@ void TQvPolyLinie::SetOben(Length laenge)
         if (d > 0 && d >= h && h > 0)
             d = h - kMinAusdehnung;
         for (auto &p : PANeu)
-            p.y = h > 0 ? p.y + d * (u - p.y) / h : v;
+            p.y = Length::fromMm(h > 0 ? p.y.mm() + d * (u - p.y.mm()) / h : v);
     }
     SetTopHeight();
 }
@@ -146,7 +144,7 @@ void TQvPolyLinie::SetUnten(Length laenge)
         if (d < 0 && h <= -d && h > 0)
             d = -(h - kMinAusdehnung);
         for (auto &p : PANeu)
-            p.y = h > 0 ? p.y + d * (p.y - o) / h : v;
+            p.y = Length::fromMm(h > 0 ? p.y.mm() + d * (p.y.mm() - o) / h : v);
     }
     SetTopHeight();
 }
@@ -161,9 +159,8 @@ void TQvPolyLinie::SetWinkel(double w)
     const double c = std::cos(FWinkel), s = std::sin(FWinkel);
     // A vertex on the centre stays where it is.
     for (auto &p : PANeu) {
-        const double rx = p.x - mx, ry = p.y - my;
-        p.x = mx + rx * c - ry * s;
-        p.y = my + rx * s + ry * c;
+        const double rx = p.x.mm() - mx, ry = p.y.mm() - my;
+        p = TDPoint(mx + rx * c - ry * s, my + rx * s + ry * c);
     }
     SetWinkel(0);
     SetTopHeightLeftWidth();
@@ -216,7 +213,7 @@ void TQvPolyLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
     }
     if (PANeu.empty())
         return;
-    PANeu.back() = {KonvPix2mm(x, true, true, false).mm(), KonvPix2mm(y, false, true, false).mm()};
+    PANeu.back() = {KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false)};
     Eigenschaftengesperrt = true;
     SetTopHeightLeftWidth();
     Eigenschaftengesperrt = false;
@@ -226,12 +223,11 @@ void TQvPolyLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
 void TQvPolyLinie::AddPoint(int32_t x, int32_t y, bool MitEcke)
 {
     trace("TqvPolyLinie.AddPoint in");
-    AddPointe(KonvPix2mm(x, true, true, false).mm(), KonvPix2mm(y, false, true, false).mm(),
-              MitEcke);
+    AddPointe(KonvPix2mm(x, true, true, false), KonvPix2mm(y, false, true, false), MitEcke);
     trace("TqvPolyLinie.AddPoint out");
 }
 
-bool TQvPolyLinie::AddPointe(double xe, double ye, bool /*MitEcke*/)
+bool TQvPolyLinie::AddPointe(Length xe, Length ye, bool /*MitEcke*/)
 {
     trace("TqvPolyLinie.AddPointe in");
     try {
@@ -260,11 +256,11 @@ void TQvPolyLinie::Spiegeln(bool horizontal)
     if (horizontal) {
         const double m = Links().mm() + (Rechts().mm() - Links().mm()) / 2;
         for (auto &p : PANeu)
-            p.x = 2 * m - p.x;
+            p.x = Length::fromMm(2 * m - p.x.mm());
     } else {
         const double m = Oben().mm() + (Unten().mm() - Oben().mm()) / 2;
         for (auto &p : PANeu)
-            p.y = 2 * m - p.y;
+            p.y = Length::fromMm(2 * m - p.y.mm());
     }
     SetMarkiert(true);
 }
@@ -289,8 +285,8 @@ void TQvPolyLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int3
         QPolygon poly;
         const int32_t q = canvas.Pen.Width / 2;
         for (const auto &p : punkte) {
-            int32_t x = Konvmm2Pix(Length::fromMm(p.x), true, forpaint, false);
-            int32_t y = Konvmm2Pix(Length::fromMm(p.y), false, forpaint, false);
+            int32_t x = Konvmm2Pix(p.x, true, forpaint, false);
+            int32_t y = Konvmm2Pix(p.y, false, forpaint, false);
             if (relativ) {
                 x = std::min(x - ox + q, Width() - 1) - startx;
                 y = std::min(y - oy + q, Height() - 1) - starty;
@@ -318,12 +314,10 @@ void TQvPolyLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int3
             const double t = (k - 1) * schritte.c;
             if (verlauf && t > 0)
                 for (auto &p : band) {
-                    const double dx = mx - p.x, dy = my - p.y;
+                    const double dx = mx - p.x.mm(), dy = my - p.y.mm();
                     const double len = std::hypot(dx, dy);
-                    if (len > 0) {
-                        p.x += dx * t / len;
-                        p.y += dy * t / len;
-                    }
+                    if (len > 0)
+                        p = TDPoint(p.x.mm() + dx * t / len, p.y.mm() + dy * t / len);
                 }
             if (verlauf)
                 canvas.Brush.Color =
@@ -349,8 +343,8 @@ void TQvPolyLinie::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveBool(IstPolygon, LBB, AktIndex, Zaehlen);
     SaveInteger(int32_t(PANeu.size()), LBB, AktIndex, Zaehlen);
     for (const auto &p : PANeu) {
-        SaveDouble(p.x, LBB, AktIndex, Zaehlen);
-        SaveDouble(p.y, LBB, AktIndex, Zaehlen);
+        SaveLaenge(p.x, LBB, AktIndex, Zaehlen);
+        SaveLaenge(p.y, LBB, AktIndex, Zaehlen);
     }
     SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
     TQvShape::Save(LBB, AktIndex, Zaehlen);
@@ -365,9 +359,8 @@ bool TQvPolyLinie::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIn
     dontupdate = true;
     bool anhaengen = true;
     for (int32_t i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        if (!LoadDouble(x, LBB, AktIndex, MaxIndex) || !LoadDouble(y, LBB, AktIndex, MaxIndex) ||
-            !laengeMoeglich(x) || !laengeMoeglich(y)) {
+        Length x, y;
+        if (!LoadLaenge(x, LBB, AktIndex, MaxIndex) || !LoadLaenge(y, LBB, AktIndex, MaxIndex)) {
             dontupdate = false;
             return false;
         }

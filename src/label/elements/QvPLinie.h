@@ -7,10 +7,16 @@
 
 namespace qdlabel {
 
+// A vertex of a polyline.
 struct TDPoint
 {
-    double x = 0;
-    double y = 0;
+    constexpr TDPoint() = default;
+    constexpr TDPoint(Length px, Length py) : x(px), y(py) {}
+    // A vertex given in millimetres.
+    constexpr TDPoint(double xmm, double ymm) : x(Length::fromMm(xmm)), y(Length::fromMm(ymm)) {}
+
+    Length x;
+    Length y;
 };
 
 class TQvPolyLinie : public TQvShape
@@ -55,7 +61,7 @@ public:
 
     // A vertex at pixel (x, y) of the container.
     void AddPoint(int32_t x, int32_t y, bool MitEcke);
-    bool AddPointe(double xe, double ye, bool MitEcke);
+    bool AddPointe(Length xe, Length ye, bool MitEcke);
     void DeleteLastPoint();
 
     bool Eigenschaftengesperrt = false;

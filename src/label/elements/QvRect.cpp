@@ -11,9 +11,9 @@
 namespace qdlabel {
 
 namespace {
-double abstand(double x1, double y1, double x2, double y2)
+double abstand(QPointF p, QPointF q)
 {
-    return std::hypot(x2 - x1, y2 - y1);
+    return std::hypot(q.x() - p.x(), q.y() - p.y());
 }
 } // namespace
 
@@ -50,78 +50,35 @@ std::unique_ptr<TQvShape> TqvRect::Dupliziere(bool MitPos, int32_t x, int32_t y,
 
 void TqvRect::SetLinks(Length laenge)
 {
-    const double v = laenge.mm();
-    double d = v - Links().mm();
-    const double w = Rechts().mm() - Links().mm();
-    if (d > 0 && d >= w && w > 0)
-        d = w - kMinAusdehnung;
-    if (w > 0) {
-        const double r = Rechts().mm();
-        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
-            *x += d * (r - *x) / w;
-    } else {
-        qvrP1x = qvrP4x = v;
-        qvrP2x = qvrP3x = v + kMinAusdehnung;
-    }
+    VerschiebeKante(true, true, laenge, kMinAusdehnung, true);
     SetLeftWidth();
 }
 
 void TqvRect::SetOben(Length laenge)
 {
-    const double v = laenge.mm();
-    double d = v - Oben().mm();
-    const double h = Unten().mm() - Oben().mm();
-    if (d > 0 && d >= h && h > 0)
-        d = h - kMinAusdehnung;
-    if (h > 0) {
-        const double u = Unten().mm();
-        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
-            *y += d * (u - *y) / h;
-    } else {
-        qvrP1y = qvrP2y = v;
-        qvrP3y = qvrP4y = v + kMinAusdehnung;
-    }
+    VerschiebeKante(false, true, laenge, kMinAusdehnung, true);
     SetTopHeight();
 }
 
 void TqvRect::SetRechts(Length laenge)
 {
-    const double v = laenge.mm();
-    double d = v - Rechts().mm();
-    const double w = Rechts().mm() - Links().mm();
-    if (d < 0 && w <= -d && w > 0)
-        d = -(w - kMinAusdehnung);
-    if (w > 0) {
-        const double l = Links().mm();
-        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
-            *x += d * (*x - l) / w;
-    }
+    VerschiebeKante(true, false, laenge, kMinAusdehnung, false);
     BegrenzeRadius();
     SetLeftWidth();
 }
 
 void TqvRect::SetUnten(Length laenge)
 {
-    const double v = laenge.mm();
-    double d = v - Unten().mm();
-    const double h = Unten().mm() - Oben().mm();
-    if (d < 0 && h <= -d && h > 0)
-        d = -(h - kMinAusdehnung);
-    if (h > 0) {
-        const double o = Oben().mm();
-        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
-            *y += d * (*y - o) / h;
-    }
+    VerschiebeKante(false, false, laenge, kMinAusdehnung, false);
     BegrenzeRadius();
     SetTopHeight();
 }
 
 void TqvRect::BegrenzeRadius()
 {
-    qvrR = std::min({qvrR, abstand(qvrP1x, qvrP1y, qvrP2x, qvrP2y) / 2,
-                     abstand(qvrP2x, qvrP2y, qvrP3x, qvrP3y) / 2,
-                     abstand(qvrP3x, qvrP3y, qvrP4x, qvrP4y) / 2,
-                     abstand(qvrP4x, qvrP4y, qvrP1x, qvrP1y) / 2});
+    const auto e = EckenMm();
+    qvrR = std::min({qvrR, abstand(e[0], e[1]) / 2, abstand(e[1], e[2]) / 2,
+                     abstand(e[2], e[3]) / 2, abstand(e[3], e[0]) / 2});
 }
 
 void TqvRect::SetWinkel(double w)
@@ -129,21 +86,9 @@ void TqvRect::SetWinkel(double w)
     FWinkel = w;
     if (FWinkel != 0) {
         gedreht = true;
-        // Crossing of the diagonals 1-3 and 2-4; a vertical diagonal is no special case.
-        const double d1x = qvrP3x - qvrP1x, d1y = qvrP3y - qvrP1y;
-        const double d2x = qvrP4x - qvrP2x, d2y = qvrP4y - qvrP2y;
-        const double nenner = d1x * d2y - d1y * d2x;
-        if (nenner != 0 && std::isfinite(nenner)) {
-            const double t = ((qvrP2x - qvrP1x) * d2y - (qvrP2y - qvrP1y) * d2x) / nenner;
-            const double cx = qvrP1x + t * d1x;
-            const double cy = qvrP1y + t * d1y;
-            const double c = std::cos(FWinkel), s = std::sin(FWinkel);
-            for (auto [x, y] : {std::pair{&qvrP1x, &qvrP1y}, std::pair{&qvrP2x, &qvrP2y},
-                                std::pair{&qvrP3x, &qvrP3y}, std::pair{&qvrP4x, &qvrP4y}}) {
-                const double rx = *x - cx, ry = *y - cy;
-                *x = cx + rx * c - ry * s;
-                *y = cy + rx * s + ry * c;
-            }
+        auto e = EckenMm();
+        if (DreheUmDiagonalen(e, FWinkel)) {
+            SetzeEckenMm(e);
             SetWinkel(0);
         }
     }
@@ -164,9 +109,9 @@ void TqvRect::MouseMoveBeiEingabe(int32_t x, int32_t y)
 {
     TQvShape::MouseMoveBeiEingabe(x, y);
     if (istrund) {
-        qvrR = 0.2 * std::fabs(qvrP2x - qvrP1x);
-        if (qvrR > std::fabs(qvrP4y - qvrP1y))
-            qvrR = 0.2 * std::fabs(qvrP4y - qvrP1y);
+        qvrR = 0.2 * std::fabs((qvrP2x - qvrP1x).mm());
+        if (qvrR > std::fabs((qvrP4y - qvrP1y).mm()))
+            qvrR = 0.2 * std::fabs((qvrP4y - qvrP1y).mm());
         // The limit that loading applies, so a saved rectangle comes back unchanged.
         BegrenzeRadius();
     }
@@ -177,12 +122,12 @@ void TqvRect::Spiegeln(bool horizontal)
     SetMarkiert(false);
     if (horizontal) {
         const double m = Links().mm() + (Rechts().mm() - Links().mm()) / 2;
-        for (double *x : {&qvrP1x, &qvrP2x, &qvrP3x, &qvrP4x})
-            *x = 2 * m - *x;
+        for (Length *x : Xs())
+            *x = Length::fromMm(2 * m - x->mm());
     } else {
         const double m = Oben().mm() + (Unten().mm() - Oben().mm()) / 2;
-        for (double *y : {&qvrP1y, &qvrP2y, &qvrP3y, &qvrP4y})
-            *y = 2 * m - *y;
+        for (Length *y : Ys())
+            *y = Length::fromMm(2 * m - y->mm());
     }
     SetMarkiert(true);
 }
@@ -261,7 +206,8 @@ void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
 void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
     const bool forpaint = mode != kModusDrucker;
-    QPointF ecken[4] = {{qvrP1x, qvrP1y}, {qvrP2x, qvrP2y}, {qvrP3x, qvrP3y}, {qvrP4x, qvrP4y}};
+    const auto mm = EckenMm();
+    QPointF ecken[4] = {mm[0], mm[1], mm[2], mm[3]};
     // A mirrored rectangle runs the other way round; painting wants it clockwise on the page.
     const double flaeche = (ecken[1].x() - ecken[0].x()) * (ecken[2].y() - ecken[0].y()) -
                            (ecken[1].y() - ecken[0].y()) * (ecken[2].x() - ecken[0].x());
@@ -280,7 +226,7 @@ void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t s
     SetzeLinienStift(canvas, forpaint, psClear);
     canvas.Brush = Brush;
 
-    const bool schraeg = qvrP1x != L || qvrP4x != L;
+    const bool schraeg = qvrP1x != Links() || qvrP4x != Links();
     for (int k = 1; k <= schritte.n; ++k) {
         QPointF innen[4];
         const double t = (k - 1) * schritte.c;
@@ -316,8 +262,9 @@ void TqvRect::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveChar(kTypRechteck, LBB, AktIndex, Zaehlen);
     SaveBool(gedreht, LBB, AktIndex, Zaehlen);
     SaveBool(geaendert, LBB, AktIndex, Zaehlen);
-    for (double v : {qvrP1x, qvrP1y, qvrP2x, qvrP2y, qvrP3x, qvrP3y, qvrP4x, qvrP4y, qvrR})
-        SaveDouble(v, LBB, AktIndex, Zaehlen);
+    for (const Length *v : Koordinaten())
+        SaveLaenge(*v, LBB, AktIndex, Zaehlen);
+    SaveDouble(qvrR, LBB, AktIndex, Zaehlen);
     SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
     SaveBool(istrund, LBB, AktIndex, Zaehlen);
     SaveBool(isthalbtransparent, LBB, AktIndex, Zaehlen);
@@ -330,10 +277,9 @@ bool TqvRect::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
         !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
         return false;
-    for (double *v :
-         {&qvrP1x, &qvrP1y, &qvrP2x, &qvrP2y, &qvrP3x, &qvrP3y, &qvrP4x, &qvrP4y, &qvrR})
-        if (!LoadDouble(*v, LBB, AktIndex, MaxIndex) || !laengeMoeglich(*v))
-            return false;
+    if (!LadeEckpunkte(LBB, AktIndex, MaxIndex) || !LoadDouble(qvrR, LBB, AktIndex, MaxIndex) ||
+        !laengeMoeglich(qvrR))
+        return false;
     int32_t version = 0;
     if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;

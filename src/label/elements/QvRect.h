@@ -20,10 +20,10 @@ public:
                                          TQvContainer *NeuOwner) const override;
     char Typkennung() const override { return kTypRechteck; }
 
-    Length GetLinks() const override { return Length::fromMm(MinX()); }
-    Length GetOben() const override { return Length::fromMm(MinY()); }
-    Length GetRechts() const override { return Length::fromMm(MaxX()); }
-    Length GetUnten() const override { return Length::fromMm(MaxY()); }
+    Length GetLinks() const override { return MinX(); }
+    Length GetOben() const override { return MinY(); }
+    Length GetRechts() const override { return MaxX(); }
+    Length GetUnten() const override { return MaxY(); }
     void SetLinks(Length v) override;
     void SetOben(Length v) override;
     void SetRechts(Length v) override;

@@ -49,16 +49,31 @@ TqvKonvmm2PixFunc KonvMm2PixVon(TQvContainer *c)
 {
     if (!c)
         return {};
-    return [c](Length e, bool h, bool f, bool a) { return c->ikonvmm2Pix(e.mm(), h, f, a); };
+    return [c](Length e, bool h, bool f, bool a) { return c->ikonvmm2Pix(e, h, f, a); };
 }
 
 TqvKonvPix2mmFunc KonvPix2mmVon(TQvContainer *c)
 {
     if (!c)
         return {};
-    return [c](int32_t i, bool h, bool f, bool a) {
-        return Length::fromMm(c->ikonvPix2mm(i, h, f, a));
+    return [c](int32_t i, bool h, bool f, bool a) { return c->ikonvPix2mm(i, h, f, a); };
+}
+
+void setzeKantenpaar(TQvShape &m, bool horiz, double d, double a, double z)
+{
+    const auto anfang = [&] {
+        horiz ? m.SetLinks(Length::fromMm(a)) : m.SetOben(Length::fromMm(a));
     };
+    const auto ende = [&] {
+        horiz ? m.SetRechts(Length::fromMm(z)) : m.SetUnten(Length::fromMm(z));
+    };
+    if (d > 0) {
+        ende();
+        anfang();
+    } else if (d < 0) {
+        anfang();
+        ende();
+    }
 }
 
 void TQvContainer::AnpassungNachfolger()

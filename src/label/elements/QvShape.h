@@ -43,10 +43,10 @@ class TQvContainer
 public:
     virtual ~TQvContainer() = default;
     virtual TQvContainerArt ContainerArt() const = 0;
-    // Millimetres to pixels and back; forpaint: screen at the zoom, else printer pixels;
+    // Lengths to pixels and back; forpaint: screen at the zoom, else printer pixels;
     // absolut: a length, else a position.
-    virtual int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) = 0;
-    virtual double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) = 0;
+    virtual int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) = 0;
+    virtual Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) = 0;
     // Grid snap of a point in mm; unchanged unless the sheet aligns to its grid.
     virtual void FindeGitterPunkt(double x, double y, double &gx, double &gy)
     {

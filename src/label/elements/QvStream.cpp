@@ -1,5 +1,6 @@
 #include "label/elements/QvStream.h"
 
+#include "label/elements/QvIntern.h"
 #include "platform/codepage.h"
 
 #include <QByteArrayView>
@@ -131,6 +132,11 @@ void SaveDouble(double v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveFix(v, LBB, AktIndex, Zaehlen);
 }
 
+void SaveLaenge(Length v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+{
+    SaveDouble(v.mm(), LBB, AktIndex, Zaehlen);
+}
+
 void SaveString(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
     SaveShortStringBytes(ShortStringBytes(s), LBB, AktIndex, Zaehlen);
@@ -215,6 +221,15 @@ bool LoadInteger(int32_t &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t 
 bool LoadDouble(double &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex)
 {
     return LoadFix(v, LBB, AktIndex, MaxIndex);
+}
+
+bool LoadLaenge(Length &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex)
+{
+    double mm = 0;
+    if (!LoadDouble(mm, LBB, AktIndex, MaxIndex))
+        return false;
+    v = Length::fromMm(mm);
+    return laengeMoeglich(mm);
 }
 
 bool LoadString(QString &s, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex)

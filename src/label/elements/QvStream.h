@@ -4,6 +4,7 @@
 // bytes the same call would write. Readers take the used length (MaxIndex) and answer false,
 // cursor and target unchanged, for a value that does not lie wholly inside block and used
 // length.
+#include "label/druck/Length.h"
 #include "projects/FelderLabelFenster.h"
 
 #include <QString>
@@ -74,6 +75,7 @@ void SaveBool(bool v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveWord(uint16_t v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveInteger(int32_t v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveDouble(double v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
+void SaveLaenge(Length v, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 void SaveString(const QString &s, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
 // The same for bytes already cut to a short string.
 void SaveShortStringBytes(const QByteArray &b, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen);
@@ -86,6 +88,8 @@ bool LoadBool(bool &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxInd
 bool LoadWord(uint16_t &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 bool LoadInteger(int32_t &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 bool LoadDouble(double &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
+// A length stored as a double of millimetres; false as well for one no design may carry.
+bool LoadLaenge(Length &v, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 bool LoadString(QString &s, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
 // Appends the records read; a record that does not fit ends with false (cursor back on the
 // count), the ones read before it stay in the list.

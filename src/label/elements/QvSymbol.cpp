@@ -172,8 +172,9 @@ Length TQvSymbol::GetUnten() const
     return Length::fromMm(r);
 }
 
-void TQvSymbol::setzeKante(Kante k, double x)
+void TQvSymbol::setzeKante(Kante k, Length laenge)
 {
+    const double x = laenge.mm();
     try {
         const double L = GetLinks().mm(), T = GetOben().mm(), R = GetRechts().mm(),
                      B = GetUnten().mm();
@@ -188,30 +189,13 @@ void TQvSymbol::setzeKante(Kante k, double x)
             d = -(ausdehnung - kMinSymbolAusdehnung);
         if (ausdehnung > 0 && d != 0) {
             auto neu = [&](double e) {
-                return amAnfang ? e + d * (ende - e) / ausdehnung
-                                : e + d * (e - anfang) / ausdehnung;
+                return gestreckteKante(e, d, anfang, ende, ausdehnung, amAnfang);
             };
             for (const auto &m : SymbolList) {
                 m->dontupdate = dontupdate;
-                if (horiz) {
-                    const double ml = neu(m->Links().mm()), mr = neu(m->Rechts().mm());
-                    if (d > 0) {
-                        m->SetRechts(Length::fromMm(mr));
-                        m->SetLinks(Length::fromMm(ml));
-                    } else {
-                        m->SetLinks(Length::fromMm(ml));
-                        m->SetRechts(Length::fromMm(mr));
-                    }
-                } else {
-                    const double mo = neu(m->Oben().mm()), mu = neu(m->Unten().mm());
-                    if (d > 0) {
-                        m->SetUnten(Length::fromMm(mu));
-                        m->SetOben(Length::fromMm(mo));
-                    } else {
-                        m->SetOben(Length::fromMm(mo));
-                        m->SetUnten(Length::fromMm(mu));
-                    }
-                }
+                const double a = horiz ? m->Links().mm() : m->Oben().mm();
+                const double z = horiz ? m->Rechts().mm() : m->Unten().mm();
+                setzeKantenpaar(*m, horiz, d, neu(a), neu(z));
                 m->dontupdate = false;
                 auto *text = dynamic_cast<TQvLabel *>(m.get());
                 if (text && !dynamic_cast<TqvTextfeld *>(m.get()))
@@ -228,26 +212,22 @@ void TQvSymbol::setzeKante(Kante k, double x)
 
 void TQvSymbol::SetLinks(Length laenge)
 {
-    const double x = laenge.mm();
-    setzeKante(Kante::Links, x);
+    setzeKante(Kante::Links, laenge);
 }
 
 void TQvSymbol::SetOben(Length laenge)
 {
-    const double x = laenge.mm();
-    setzeKante(Kante::Oben, x);
+    setzeKante(Kante::Oben, laenge);
 }
 
 void TQvSymbol::SetRechts(Length laenge)
 {
-    const double x = laenge.mm();
-    setzeKante(Kante::Rechts, x);
+    setzeKante(Kante::Rechts, laenge);
 }
 
 void TQvSymbol::SetUnten(Length laenge)
 {
-    const double x = laenge.mm();
-    setzeKante(Kante::Unten, x);
+    setzeKante(Kante::Unten, laenge);
 }
 
 void TQvSymbol::SetWinkel(double value)

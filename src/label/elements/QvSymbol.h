@@ -90,7 +90,7 @@ private:
     // Members that write a record, the ones that make up the stored symbol.
     std::vector<TQvShape *> gespeicherte() const;
     enum class Kante { Links, Oben, Rechts, Unten };
-    void setzeKante(Kante k, double x);
+    void setzeKante(Kante k, Length x);
 
     std::vector<std::unique_ptr<TQvShape>> SymbolList;
 };

@@ -115,7 +115,7 @@ void TqvTextfeld::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32
         const TEckpunkte e = EckpunktePixel(mode);
         SetzeCanvas(canvas);
         // Baseline P1 -> P2: its length is the line width, its direction turns the offsets.
-        const double dx = qvrP2x - qvrP1x, dy = qvrP2y - qvrP1y;
+        const double dx = (qvrP2x - qvrP1x).mm(), dy = (qvrP2y - qvrP1y).mm();
         const double d = std::hypot(dx, dy);
         double theta = d > 0 ? std::acos(std::clamp(dx / d, -1.0, 1.0)) : 0.0;
         if (qvrP1y > qvrP2y)
@@ -154,7 +154,7 @@ void TqvTextfeld::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32
 void TqvTextfeld::AnpassungCaption()
 {
     try {
-        const double d = std::hypot(qvrP2x - qvrP1x, qvrP2y - qvrP1y);
+        const double d = std::hypot((qvrP2x - qvrP1x).mm(), (qvrP2y - qvrP1y).mm());
         const int32_t L = Konvmm2Pix(Length::fromMm(d), true, true, true);
         const double a = TextWinkel();
         MessCanvas m;

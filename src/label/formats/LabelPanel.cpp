@@ -4,14 +4,14 @@
 
 namespace qdlabel {
 
-int32_t TQvLabelPanel::ikonvmm2Pix(double e, bool, bool, bool)
+int32_t TQvLabelPanel::ikonvmm2Pix(Length e, bool, bool, bool)
 {
-    return int32_t(std::nearbyint(e * dpix));
+    return e.toPixelsPerMm(dpix);
 }
 
-double TQvLabelPanel::ikonvPix2mm(int32_t i, bool, bool, bool)
+Length TQvLabelPanel::ikonvPix2mm(int32_t i, bool, bool, bool)
 {
-    return dpix > 0 ? i / dpix : 0;
+    return Length::fromPixelsPerMm(i, dpix);
 }
 
 } // namespace qdlabel

@@ -16,8 +16,8 @@ public:
     TQvLabelPanel &operator=(const TQvLabelPanel &) = delete;
 
     TQvContainerArt ContainerArt() const override { return art_; }
-    int32_t ikonvmm2Pix(double e, bool horiz, bool forpaint, bool absolut) override;
-    double ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
+    int32_t ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut) override;
+    Length ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut) override;
     const TQvElementListe *ElementListe() const override { return &Elemente; }
 
     int32_t Width = 0;

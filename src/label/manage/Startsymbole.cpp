@@ -33,10 +33,7 @@ public:
     void rechteck(double l, double o, double r, double u, double radius = 0)
     {
         auto e = std::make_unique<TqvRect>(&box, kLadePos, kLadePos);
-        e->qvrP1x = e->qvrP4x = l;
-        e->qvrP2x = e->qvrP3x = r;
-        e->qvrP1y = e->qvrP2y = o;
-        e->qvrP3y = e->qvrP4y = u;
+        e->SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
         e->istrund = radius > 0;
         e->qvrR = radius;
         e->SetTopHeightLeftWidth();
@@ -119,7 +116,7 @@ void pfeil(StartsymbolBau &b, bool waagrecht, bool vorwaerts)
     std::vector<TDPoint> p;
     for (TDPoint q : rechts) {
         if (!vorwaerts)
-            q.x = 30 - q.x;
+            q.x = Length::fromMm(30) - q.x;
         p.push_back(waagrecht ? q : TDPoint{q.y, q.x});
     }
     b.flaeche({p[0], p[1], p[2], p[3], p[4], p[5], p[6]});

@@ -336,8 +336,8 @@ TEST_F(Befehle, SymbolAufloesenLaesstDieGliederFrei)
     EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeSymbol);
     // Placed left of its stored place and then right of it: the box keeps its size.
     for (double ziel : {5.0, 60.0}) {
-        const int32_t x = blatt->ikonvmm2Pix(ziel, true, true, false);
-        const int32_t y = blatt->ikonvmm2Pix(ziel, false, true, false);
+        const int32_t x = blatt->ikonvmm2Pix(Length::fromMm(ziel), true, true, false);
+        const int32_t y = blatt->ikonvmm2Pix(Length::fromMm(ziel), false, true, false);
         ctrl->NeuEingabe = eNeuEingabeSymbol;
         ctrl->BlattMouseDown(x, y);
         auto *sy = dynamic_cast<TQvSymbol *>(blatt->Aktelement());
@@ -659,8 +659,8 @@ TEST_F(Befehle, BildAusDateiUndBeimZoom)
         ctrl->ZoomProzent(zoom, 0, 0);
         ASSERT_TRUE(qd4().BildEingabe());
         EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeBild);
-        ctrl->BlattMouseDown(blatt->ikonvmm2Pix(10, true, true, false),
-                             blatt->ikonvmm2Pix(10, false, true, false));
+        ctrl->BlattMouseDown(blatt->ikonvmm2Pix(Length::fromMm(10), true, true, false),
+                             blatt->ikonvmm2Pix(Length::fromMm(10), false, true, false));
         auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->Bildname, datei);
@@ -683,8 +683,8 @@ TEST_F(Befehle, BildAusDateiUndBeimZoom)
     for (double zoom : {100.0, 200.0}) {
         ctrl->ZoomProzent(zoom, 0, 0);
         qd4().aBildName = meta.fileName();
-        qd4().CreateImage(blatt->ikonvmm2Pix(10, true, true, false),
-                          blatt->ikonvmm2Pix(10, false, true, false));
+        qd4().CreateImage(blatt->ikonvmm2Pix(Length::fromMm(10), true, true, false),
+                          blatt->ikonvmm2Pix(Length::fromMm(10), false, true, false));
         auto *img = dynamic_cast<TQvImage *>(blatt->Aktelement());
         ASSERT_NE(img, nullptr);
         EXPECT_NEAR(img->Rechts().mm() - img->Links().mm(), 50, 0.01) << zoom;
@@ -916,7 +916,7 @@ TEST_F(Farbverlauf, VorschauWirdNurVerkleinert)
     } faelle[] = {{1000, 200, 500, 100}, {100, 100, 100, 100}, {200, 600, 100, 300}};
     for (const auto &fall : faelle) {
         // Element sizes in pixels at the sheet's scale.
-        const double mmProPixel = blatt->ikonvPix2mm(1000, true, true, true) / 1000;
+        const double mmProPixel = blatt->ikonvPix2mm(1000, true, true, true).mm() / 1000;
         TqvRect *r = element(fall.w * mmProPixel, fall.h * mmProPixel);
         ASSERT_NEAR(r->Width(), fall.w, 1);
         ASSERT_NEAR(r->Height(), fall.h, 1);

@@ -278,18 +278,18 @@ TEST_F(EditorCtrl, ZoomWerkzeugHaeltDenGeklicktenPunkt)
     ctrl->ZoomProzent(100, 0, 0);
     const TQvEtik &o = blatt->LabelBlatt;
     const int32_t x = o.Left + 300, y = o.Top + 120;
-    const double mx = blatt->ikonvPix2mm(x, true, true, false);
-    const double my = blatt->ikonvPix2mm(y, false, true, false);
+    const double mx = blatt->ikonvPix2mm(x, true, true, false).mm();
+    const double my = blatt->ikonvPix2mm(y, false, true, false).mm();
     ctrl->Zoom(1);
     for (int i = 0; i < 3; ++i)
         ctrl->BlattMouseDown(x, y);
     ASSERT_DOUBLE_EQ(blatt->aktzoomprozent, 400);
     const double pixel = 25.4 / (96 * 4.0);
-    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false), mx, pixel);
-    EXPECT_NEAR(blatt->ikonvPix2mm(y, false, true, false), my, pixel);
+    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false).mm(), mx, pixel);
+    EXPECT_NEAR(blatt->ikonvPix2mm(y, false, true, false).mm(), my, pixel);
     ctrl->Zoom(2);
     ctrl->BlattMouseDown(x, y);
-    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false), mx, 2 * pixel);
+    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false).mm(), mx, 2 * pixel);
 }
 
 TEST_F(EditorCtrl, BildBleibtNachZoomSichtbar)

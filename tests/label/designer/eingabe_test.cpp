@@ -188,17 +188,19 @@ TEST_F(Eingabe, PolylinieMitDreiKlicksDannWaehlen)
     ASSERT_NE(pl, nullptr);
     ASSERT_EQ(pl->PANeu.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(pl->PANeu[i].x, blatt->ikonvPix2mm(punkte[i].x(), true, true, false), 0.01)
+        EXPECT_NEAR(pl->PANeu[i].x.mm(), blatt->ikonvPix2mm(punkte[i].x(), true, true, false).mm(),
+                    0.01)
             << i;
-        EXPECT_NEAR(pl->PANeu[i].y, blatt->ikonvPix2mm(punkte[i].y(), false, true, false), 0.01)
+        EXPECT_NEAR(pl->PANeu[i].y.mm(), blatt->ikonvPix2mm(punkte[i].y(), false, true, false).mm(),
+                    0.01)
             << i;
     }
 }
 
 TEST_F(Eingabe, UmschaltKlickBildetMehrfachauswahl)
 {
-    const double x0 = blatt->ikonvPix2mm(0, true, true, false);
-    const double y0 = blatt->ikonvPix2mm(0, false, true, false);
+    const double x0 = blatt->ikonvPix2mm(0, true, true, false).mm();
+    const double y0 = blatt->ikonvPix2mm(0, false, true, false).mm();
     auto *a = element<TqvRect>(x0 + 20, y0 + 20, x0 + 40, y0 + 40);
     auto *b = element<TqvRect>(x0 + 60, y0 + 20, x0 + 80, y0 + 40);
     a->Brush.Style = b->Brush.Style = bsSolid;
@@ -269,10 +271,10 @@ TEST_F(Eingabe, GezeichnetesRechteckZeigtSeineGroesse)
     werkzeug(622)->click();
     // 40 x 20 mm from a point inside the outline.
     const int32_t x = blatt->LabelBlatt.Left + 20, y = blatt->LabelBlatt.Top + 20;
-    const double lmm = blatt->ikonvPix2mm(x, true, true, false);
-    const double omm = blatt->ikonvPix2mm(y, false, true, false);
-    const int32_t x2 = blatt->ikonvmm2Pix(lmm + 40, true, true, false);
-    const int32_t y2 = blatt->ikonvmm2Pix(omm + 20, false, true, false);
+    const double lmm = blatt->ikonvPix2mm(x, true, true, false).mm();
+    const double omm = blatt->ikonvPix2mm(y, false, true, false).mm();
+    const int32_t x2 = blatt->ikonvmm2Pix(Length::fromMm(lmm + 40), true, true, false);
+    const int32_t y2 = blatt->ikonvmm2Pix(Length::fromMm(omm + 20), false, true, false);
     ziehe(x, y, x2, y2);
     ASSERT_EQ(anzahl<TqvRect>(), 1);
     TQvShape *r = blatt->Aktelement();
@@ -439,8 +441,8 @@ TEST_F(Platzhalter, GezogenesFeldWirdPlatzhalterMitUndoSchritt)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->phFeldIndex, 2);
     EXPECT_EQ(p->Caption, feld(2));
-    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
-    EXPECT_NEAR(p->Oben().mm(), blatt->ikonvPix2mm(y, false, true, false), 0.3);
+    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false).mm(), 0.3);
+    EXPECT_NEAR(p->Oben().mm(), blatt->ikonvPix2mm(y, false, true, false).mm(), 0.3);
     EXPECT_EQ(ctrl->QD4Ctrl->undonr, schritt + 1);
     ctrl->QD4Ctrl->UndoRedo(true);
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 0);
@@ -464,7 +466,7 @@ TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->phFormatstring, QStringLiteral("yyyy"));
     EXPECT_EQ(p->phFeldIndex, 1);
-    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false), 0.3);
+    EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false).mm(), 0.3);
     // One click, one placeholder: the next click on free sheet selects again.
     ziehe(x + 200, y + 100, x + 200, y + 100);
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
@@ -679,13 +681,13 @@ TEST_F(Eingabe, ZoomUmEinenPunktVerschiebtDenUntergrund)
     ASSERT_NE(horz, nullptr);
     // Near the outline's right edge.
     const int32_t x = o.Left + o.Width - 10, y = o.Top + o.Height / 2;
-    const double mx = blatt->ikonvPix2mm(x, true, true, false);
+    const double mx = blatt->ikonvPix2mm(x, true, true, false).mm();
     ctrl->ZoomProzent(400, x, y);
     const TQvPuli &u = blatt->Blattuntergrund;
     EXPECT_LT(u.Left, 0);
     EXPECT_EQ(horz->value(), -u.Left);
     EXPECT_FALSE(horz->isHidden());
-    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false), mx, 25.4 / 96 / 4 * 2);
+    EXPECT_NEAR(blatt->ikonvPix2mm(x, true, true, false).mm(), mx, 25.4 / 96 / 4 * 2);
     // A point with x or y 0 is no point: the outline goes to its millimetre place.
     ctrl->ZoomProzent(200, 0, 300);
     EXPECT_EQ(u.Left, 0);

@@ -16,13 +16,13 @@ public:
     {
     }
     qdlabel::TQvContainerArt ContainerArt() const override { return art_; }
-    int32_t ikonvmm2Pix(double e, bool, bool forpaint, bool) override
+    int32_t ikonvmm2Pix(qdlabel::Length e, bool, bool forpaint, bool) override
     {
-        return qdlabel::Length::fromMm(e).toDevicePixels(forpaint ? 254.0 : 300.0);
+        return e.toDevicePixels(forpaint ? 254.0 : 300.0);
     }
-    double ikonvPix2mm(int32_t i, bool, bool forpaint, bool) override
+    qdlabel::Length ikonvPix2mm(int32_t i, bool, bool forpaint, bool) override
     {
-        return qdlabel::Length::fromDevicePixels(i, forpaint ? 254.0 : 300.0).mm();
+        return qdlabel::Length::fromDevicePixels(i, forpaint ? 254.0 : 300.0);
     }
     void FindeGitterPunkt(double x, double y, double &gx, double &gy) override
     {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace blatt_test {
 
@@ -43,15 +44,15 @@ TEST_F(BlattTest, ScreenConvertersFollowZoomResolutionAndOrigin)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.zoom);
         blatt.aktzoomprozent = f.zoom;
-        EXPECT_EQ(blatt.ikonvmm2Pix(f.mm, true, true, f.absolut), f.pix);
+        EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(f.mm), true, true, f.absolut), f.pix);
     }
     blatt.aktzoomprozent = 100;
-    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96, true, true, true), 25.4);
-    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96 + kOX, true, true, false), 25.4);
-    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96 + kOY, false, true, false), 25.4);
+    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96, true, true, true).mm(), 25.4);
+    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96 + kOX, true, true, false).mm(), 25.4);
+    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(96 + kOY, false, true, false).mm(), 25.4);
     // No outline: no origin.
     blatt.HatLabelBlatt = false;
-    EXPECT_EQ(blatt.ikonvmm2Pix(25.4, true, true, false), 96);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(25.4), true, true, false), 96);
 }
 
 TEST_F(BlattTest, PrinterConvertersApplyMarginsAlignmentAndNeverDivideByZero)
@@ -66,23 +67,67 @@ TEST_F(BlattTest, PrinterConvertersApplyMarginsAlignmentAndNeverDivideByZero)
     o.ablattbreite = 210;
     o.PaperHeight = 297;
     o.ablatthoehe = 290;
-    EXPECT_EQ(blatt.ikonvmm2Pix(0, true, false, false), -100);
-    EXPECT_EQ(blatt.ikonvmm2Pix(25.4, true, false, true), 600);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(0), true, false, false), -100);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(25.4), true, false, true), 600);
     blatt.AusrHZentriert = true; // 2.95 mm
-    EXPECT_EQ(blatt.ikonvmm2Pix(4.23, true, false, false), 70);
-    EXPECT_EQ(blatt.ikonvmm2Pix(0, false, false, false), 0);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(4.23), true, false, false), 70);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(0), false, false, false), 0);
     blatt.AusrVZentriert = true; // 3.5 mm, whatever the horizontal flag
-    EXPECT_EQ(blatt.ikonvmm2Pix(0, false, false, false), 83);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(0), false, false, false), 83);
     blatt.AusrHZentriert = false;
     blatt.AusrRechts = true; // 5.9 mm
-    EXPECT_EQ(blatt.ikonvmm2Pix(4.23, true, false, false), 139);
+    EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(4.23), true, false, false), 139);
     // Back to mm: no margins, alignment or offsets.
-    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(600, true, false, false), 25.4);
+    EXPECT_DOUBLE_EQ(blatt.ikonvPix2mm(600, true, false, false).mm(), 25.4);
 
     d.LogpixelsX = 0;
-    EXPECT_EQ(blatt.ikonvPix2mm(600, true, false, false), 0);
+    EXPECT_EQ(blatt.ikonvPix2mm(600, true, false, false).mm(), 0);
     auto null = BlattBildschirmAufloesung().scoped([] { return 0; });
-    EXPECT_EQ(blatt.ikonvPix2mm(600, true, true, true), 0);
+    EXPECT_EQ(blatt.ikonvPix2mm(600, true, true, true).mm(), 0);
+}
+
+// The length-typed converters give the pixels and millimetres of the former double formulas.
+TEST_F(BlattTest, ConvertersMatchTheFormerFormulas)
+{
+    TDruckerDaten d;
+    d.LogpixelsX = 600;
+    d.LogpixelsY = 300;
+    auto drucker = DruckerDaten().scoped([&d] { return d; });
+    auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
+    TQvEtik &o = blatt.LabelBlatt;
+    o.LeftMargin = 4.23;
+    o.TopMargin = 3.1;
+    o.PaperWidth = 215.9;
+    o.ablattbreite = 210;
+    o.PaperHeight = 297;
+    o.ablatthoehe = 290;
+    blatt.AusrHZentriert = true;
+    blatt.AusrUnten = true;
+    std::mt19937 zufall(4711);
+    std::uniform_real_distribution<double> mm(-50, 400);
+    std::uniform_int_distribution<int32_t> pix(-2000, 20000);
+    const double zooms[] = {25, 75, 100, 133, 400};
+    for (int n = 0; n < 2000; ++n) {
+        const double e = mm(zufall);
+        const int32_t i = pix(zufall);
+        const bool horiz = n % 2 == 0, absolut = n % 3 == 0;
+        blatt.aktzoomprozent = zooms[n % 5];
+        SCOPED_TRACE(testing::Message() << e << " " << i << " " << horiz << absolut);
+        // Screen: pixels per inch at the zoom, the outline's origin for positions.
+        const double b = 96 * blatt.aktzoomprozent / 100;
+        const int32_t a = absolut ? 0 : (horiz ? kOX : kOY);
+        EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(e), horiz, true, absolut),
+                  roundHalfEven(e * b / 25.4) + a);
+        EXPECT_EQ(blatt.ikonvPix2mm(i, horiz, true, absolut).mm(), (i - a) * 25.4 / b);
+        // Printer: margins and alignment for positions.
+        const double p = horiz ? 600 : 300;
+        const double M = horiz ? o.LeftMargin : o.TopMargin;
+        const double c =
+            horiz ? (o.PaperWidth - o.ablattbreite) / 2 : o.PaperHeight - o.ablatthoehe;
+        EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(e), horiz, false, absolut),
+                  roundHalfEven((absolut ? e : e + c - M) * p / 25.4));
+        EXPECT_EQ(blatt.ikonvPix2mm(i, horiz, false, absolut).mm(), i * 25.4 / p);
+    }
 }
 
 TEST_F(BlattTest, GridSnapHalvesToEvenAndOnlyWhenSwitchedOn)
@@ -171,7 +216,7 @@ TEST_F(BlattTest, ZoomStaysWithinItsLimitsAndElementsKeepTheirMillimetres)
         EXPECT_LE(blatt.aktzoomprozent, TQvBlatt::kZoomMax);
         EXPECT_DOUBLE_EQ(r->Links().mm(), 10);
         EXPECT_DOUBLE_EQ(r->Unten().mm(), 30);
-        EXPECT_TRUE(std::isfinite(blatt.ikonvPix2mm(r->Left(), true, true, false)));
+        EXPECT_TRUE(std::isfinite(blatt.ikonvPix2mm(r->Left(), true, true, false).mm()));
     }
     EXPECT_EQ(blatt.aktzoomprozent, 400);
     EXPECT_EQ(r->Left(), kOX + 400);

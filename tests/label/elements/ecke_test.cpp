@@ -283,14 +283,14 @@ TEST_F(EckeTest, VertexGripsMoveTheirVertexOnly)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->Left(), px(30, true) - 2);
     ziehe(*g, 50, -30);
-    EXPECT_NEAR(pl->PANeu[1].x, 35, 1e-9);
-    EXPECT_NEAR(pl->PANeu[1].y, 17, 1e-9);
-    EXPECT_NEAR(pl->PANeu[0].x, 10, 1e-9);
+    EXPECT_NEAR(pl->PANeu[1].x.mm(), 35, 1e-9);
+    EXPECT_NEAR(pl->PANeu[1].y.mm(), 17, 1e-9);
+    EXPECT_NEAR(pl->PANeu[0].x.mm(), 10, 1e-9);
     // A grip whose number is beyond the vertices changes nothing.
     TqvPLEcke fremd(pl, 3);
     fremd.updateOwner(0, 0);
     EXPECT_EQ(pl->PANeu.size(), 3u);
-    EXPECT_NEAR(pl->PANeu[2].x, 20, 1e-9);
+    EXPECT_NEAR(pl->PANeu[2].x.mm(), 20, 1e-9);
 }
 
 TEST_F(EckeTest, MoveGripCentresTheOwnerOnThePointer)
@@ -343,7 +343,7 @@ TEST_F(EckeTest, PlaceholderGripsFollowTheTextAndItsAlignment)
     ph->Caption.clear();
     rechts->updateOwner(px(50, true), px(20, false));
     EXPECT_NEAR(ph->Fontwidth, 5, 1e-9);
-    ph->qvrP4x += 1;
+    ph->qvrP4x = ph->qvrP4x + Length::fromMm(1);
     links->updateShape();
     EXPECT_FALSE(links->Visible);
 }
@@ -378,9 +378,9 @@ TEST_F(EckeTest, RotationGripStartsBesideTheCentreAndTurnsByItsAngle)
     d = blatt.StarteDrehung(r);
     EXPECT_EQ(d->Ecke.left(), r->Left() + r->Width() / 2 - 70);
     // The pointer on the centre turns nothing.
-    const double p1x = r->qvrP1x;
+    const double p1x = r->qvrP1x.mm();
     d->DragOver(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
-    EXPECT_EQ(r->qvrP1x, p1x);
+    EXPECT_EQ(r->qvrP1x.mm(), p1x);
 }
 
 } // namespace ecke_test

@@ -291,8 +291,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     EXPECT_GT(int64_t(linie->Left()) + linie->Width(), 0);
 
     auto plinie = std::make_unique<TQvPolyLinie>(&blatt, -1000, -1000);
-    plinie->AddPointe(-kRiesig, -kRiesig, false);
-    plinie->AddPointe(kRiesig, kRiesig, false);
+    plinie->AddPointe(Length::fromMm(-kRiesig), Length::fromMm(-kRiesig), false);
+    plinie->AddPointe(Length::fromMm(kRiesig), Length::fromMm(kRiesig), false);
     plinie->Linienstaerke = kRiesig;
     plinie->SetTopHeightLeftWidth();
     EXPECT_LT(plinie->Left(), 0);
@@ -307,10 +307,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
     male(200, 200, [&](QPainter &p) { liste.Paint(p); });
 
     TqvRect rect(&c, -1000, -1000);
-    rect.qvrP1x = rect.qvrP4x = -kRiesig;
-    rect.qvrP2x = rect.qvrP3x = kRiesig;
-    rect.qvrP1y = rect.qvrP2y = 1;
-    rect.qvrP3y = rect.qvrP4y = kRiesig;
+    rect.SetzeKasten(Length::fromMm(-kRiesig), Length::fromMm(1), Length::fromMm(kRiesig),
+                     Length::fromMm(kRiesig));
     rect.qvrR = kRiesig;
     rect.Linienstaerke = kRiesig;
     rect.SetTopHeightLeftWidth();
@@ -318,10 +316,8 @@ TEST(Grenzen, HugeCoordinatesNeitherWrapNorHang)
 
     TQvLabel text(&c, -1000, -1000);
     text.Setcaption(QStringLiteral("QSL"));
-    text.qvrP1x = text.qvrP4x = kRiesig;
-    text.qvrP2x = text.qvrP3x = -kRiesig;
-    text.qvrP1y = text.qvrP2y = -kRiesig;
-    text.qvrP3y = text.qvrP4y = kRiesig;
+    text.SetzeKasten(Length::fromMm(kRiesig), Length::fromMm(-kRiesig), Length::fromMm(-kRiesig),
+                     Length::fromMm(kRiesig));
     text.SetTopHeightLeftWidth();
     drucke(text, c, 200, 200);
 

@@ -31,7 +31,7 @@ RecordSchreiber polyRecord(bool polygon, int32_t anzahl, const std::vector<TDPoi
     RecordSchreiber w;
     w.byte('P').boolean(polygon).i32(anzahl);
     for (const auto &p : punkte)
-        w.dbl(p.x).dbl(p.y);
+        w.dbl(p.x.mm()).dbl(p.y.mm());
     w.i32(18).basis(basis, basisVersion);
     return w;
 }
@@ -55,9 +55,9 @@ TEST(PolyLinie, ClickingThreePointsLeavesThatTriangle)
     p.MouseMoveBeiEingabe(400 - 30, 400 - 20); // the vertex that follows the mouse
     p.DeleteLastPoint();
     ASSERT_EQ(p.PANeu.size(), 3u);
-    EXPECT_DOUBLE_EQ(p.PANeu[0].x, 10);
-    EXPECT_DOUBLE_EQ(p.PANeu[1].x, 30);
-    EXPECT_DOUBLE_EQ(p.PANeu[2].y, 25);
+    EXPECT_DOUBLE_EQ(p.PANeu[0].x.mm(), 10);
+    EXPECT_DOUBLE_EQ(p.PANeu[1].x.mm(), 30);
+    EXPECT_DOUBLE_EQ(p.PANeu[2].y.mm(), 25);
     EXPECT_EQ(p.Left(), 100);
     EXPECT_EQ(p.Width(), 200);
     EXPECT_EQ(p.Height(), 150);
@@ -69,7 +69,7 @@ TEST(PolyLinie, FewerThanTwoVerticesAreNotSaved)
     for (const size_t n : {0u, 1u}) {
         TQvPolyLinie p(&blatt, -1000, -1000);
         for (size_t i = 0; i < n; ++i)
-            p.AddPointe(1, 2, false);
+            p.AddPointe(Length::fromMm(1), Length::fromMm(2), false);
         EXPECT_TRUE(qdtest::gespeichert(p).isEmpty()) << n;
     }
 }
@@ -117,30 +117,30 @@ TEST(PolyLinie, EdgeMovesTurnsAndMirrorsKeepTheShape)
     auto senkrecht = linieAus(blatt, {{10, 0}, {10, 10}, {10, 20}});
     senkrecht->Verschiebe(50, 0, false, true);
     for (const auto &p : senkrecht->PANeu)
-        EXPECT_NEAR(p.x, 15, 1e-9);
-    EXPECT_NEAR(senkrecht->PANeu[2].y, 20, 1e-9);
+        EXPECT_NEAR(p.x.mm(), 15, 1e-9);
+    EXPECT_NEAR(senkrecht->PANeu[2].y.mm(), 20, 1e-9);
 
     // setLORU leaves the vertices where they are.
     auto l = linieAus(blatt, {{0, 0}, {10, 5}, {4, 8}});
     l->setLORU(Length::fromMm(100), Length::fromMm(100), Length::fromMm(200), Length::fromMm(200));
-    EXPECT_DOUBLE_EQ(l->PANeu[1].x, 10);
+    EXPECT_DOUBLE_EQ(l->PANeu[1].x.mm(), 10);
     EXPECT_DOUBLE_EQ(l->Rechts().mm(), 10);
 
     // Mirroring twice gives the first polyline back.
     l->Spiegeln(true);
-    EXPECT_DOUBLE_EQ(l->PANeu[0].x, 10);
+    EXPECT_DOUBLE_EQ(l->PANeu[0].x.mm(), 10);
     l->Spiegeln(true);
-    EXPECT_DOUBLE_EQ(l->PANeu[0].x, 0);
-    EXPECT_DOUBLE_EQ(l->PANeu[2].x, 4);
+    EXPECT_DOUBLE_EQ(l->PANeu[0].x.mm(), 0);
+    EXPECT_DOUBLE_EQ(l->PANeu[2].x.mm(), 4);
 
     // A half turn about the box centre; a vertex on the centre stays.
     auto t = linieAus(blatt, {{0, 0}, {10, 10}, {5, 5}});
     t->SetWinkel(M_PI);
     EXPECT_EQ(t->Winkel(), 0);
-    EXPECT_NEAR(t->PANeu[0].x, 10, 1e-9);
-    EXPECT_NEAR(t->PANeu[1].y, 0, 1e-9);
-    EXPECT_NEAR(t->PANeu[2].x, 5, 1e-9);
-    EXPECT_NEAR(t->PANeu[2].y, 5, 1e-9);
+    EXPECT_NEAR(t->PANeu[0].x.mm(), 10, 1e-9);
+    EXPECT_NEAR(t->PANeu[1].y.mm(), 0, 1e-9);
+    EXPECT_NEAR(t->PANeu[2].x.mm(), 5, 1e-9);
+    EXPECT_NEAR(t->PANeu[2].y.mm(), 5, 1e-9);
 }
 
 TEST(PolyLinie, PrintedAt300DpiMatchesTheGoldenImage)

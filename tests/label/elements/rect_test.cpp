@@ -1,4 +1,5 @@
 #include "label/elements/QvBildContainer.h"
+#include "label/elements/QvIntern.h"
 #include "label/elements/QvRect.h"
 #include "label/elements/QvVerlauf.h"
 #include "label/elements/FormenTest.h"
@@ -8,7 +9,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace rect_test {
 
@@ -20,10 +23,7 @@ namespace {
 
 void setzeKasten(TqvRect &r, double l, double o, double rr, double u)
 {
-    r.qvrP1x = r.qvrP4x = l;
-    r.qvrP2x = r.qvrP3x = rr;
-    r.qvrP1y = r.qvrP2y = o;
-    r.qvrP3y = r.qvrP4y = u;
+    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr), Length::fromMm(u));
     r.SetTopHeightLeftWidth();
 }
 
@@ -39,18 +39,55 @@ std::unique_ptr<TqvRect> zieheRechteck(TestContainer &blatt, bool rund, double x
 
 } // namespace
 
+// The shared edge move of the corner elements gives the corners of the former per-element
+// formula: corners stretched toward the opposite edge, a pass over it stopped just before it.
+TEST(Rechteck, EdgeMovesMatchTheFormerFormula)
+{
+    TestContainer blatt;
+    std::mt19937 zufall(99);
+    std::uniform_real_distribution<double> wert(-20, 120);
+    for (int n = 0; n < 500; ++n) {
+        TqvRect r(&blatt, kLadePos, kLadePos);
+        std::array<QPointF, 4> e;
+        for (QPointF &p : e)
+            p = QPointF(wert(zufall), wert(zufall));
+        r.SetzeEckenMm(e);
+        const double v = wert(zufall);
+        const bool horiz = n % 2 == 0, vorn = n % 4 < 2;
+        std::array<double, 4> k;
+        for (size_t i = 0; i < 4; ++i)
+            k[i] = horiz ? e[i].x() : e[i].y();
+        const double L = *std::min_element(k.begin(), k.end());
+        const double R = *std::max_element(k.begin(), k.end()), w = R - L;
+        double d = v - (vorn ? L : R);
+        if (vorn && d > 0 && d >= w)
+            d = w - TqvRect::kMinAusdehnung;
+        if (!vorn && d < 0 && w <= -d)
+            d = -(w - TqvRect::kMinAusdehnung);
+        for (double &p : k)
+            p += vorn ? d * (R - p) / w : d * (p - L) / w;
+        if (horiz)
+            vorn ? r.SetLinks(Length::fromMm(v)) : r.SetRechts(Length::fromMm(v));
+        else
+            vorn ? r.SetOben(Length::fromMm(v)) : r.SetUnten(Length::fromMm(v));
+        const auto ist = horiz ? r.Xs() : r.Ys();
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(ist[i]->mm(), k[i]) << n << " " << i;
+    }
+}
+
 TEST(Rechteck, ClickPlacesAZeroSizedRectangle)
 {
     TestContainer blatt;
     TqvRect r(&blatt, 120, 80);
-    EXPECT_DOUBLE_EQ(r.qvrP1x, 12);
-    EXPECT_DOUBLE_EQ(r.qvrP1y, 8);
-    EXPECT_DOUBLE_EQ(r.qvrP4x, 12);
-    EXPECT_DOUBLE_EQ(r.qvrP2y, 8);
-    EXPECT_NEAR(r.qvrP2x - 12, TqvRect::kMinAusdehnung, 1e-12);
-    EXPECT_NEAR(r.qvrP3x - 12, TqvRect::kMinAusdehnung, 1e-12);
-    EXPECT_NEAR(r.qvrP3y - 8, TqvRect::kMinAusdehnung, 1e-12);
-    EXPECT_NEAR(r.qvrP4y - 8, TqvRect::kMinAusdehnung, 1e-12);
+    EXPECT_DOUBLE_EQ(r.qvrP1x.mm(), 12);
+    EXPECT_DOUBLE_EQ(r.qvrP1y.mm(), 8);
+    EXPECT_DOUBLE_EQ(r.qvrP4x.mm(), 12);
+    EXPECT_DOUBLE_EQ(r.qvrP2y.mm(), 8);
+    EXPECT_NEAR(r.qvrP2x.mm() - 12, TqvRect::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(r.qvrP3x.mm() - 12, TqvRect::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(r.qvrP3y.mm() - 8, TqvRect::kMinAusdehnung, 1e-12);
+    EXPECT_NEAR(r.qvrP4y.mm() - 8, TqvRect::kMinAusdehnung, 1e-12);
     EXPECT_EQ(r.Left(), 120);
     EXPECT_EQ(r.Top(), 80);
     EXPECT_FALSE(r.beimladen);
@@ -113,27 +150,26 @@ TEST(Rechteck, TurningMovesTheCornersAboutTheDiagonalsCrossing)
     r.SetWinkel(M_PI / 2); // clockwise on the page
     EXPECT_EQ(r.Winkel(), 0);
     EXPECT_TRUE(r.gedreht);
-    EXPECT_NEAR(r.qvrP1x, 30, 1e-9);
-    EXPECT_NEAR(r.qvrP1y, -10, 1e-9);
-    EXPECT_NEAR(r.qvrP2x, 30, 1e-9);
-    EXPECT_NEAR(r.qvrP2y, 30, 1e-9);
-    EXPECT_NEAR(r.qvrP3x, 10, 1e-9);
-    EXPECT_NEAR(r.qvrP3y, 30, 1e-9);
+    EXPECT_NEAR(r.qvrP1x.mm(), 30, 1e-9);
+    EXPECT_NEAR(r.qvrP1y.mm(), -10, 1e-9);
+    EXPECT_NEAR(r.qvrP2x.mm(), 30, 1e-9);
+    EXPECT_NEAR(r.qvrP2y.mm(), 30, 1e-9);
+    EXPECT_NEAR(r.qvrP3x.mm(), 10, 1e-9);
+    EXPECT_NEAR(r.qvrP3y.mm(), 30, 1e-9);
     EXPECT_NEAR(r.Links().mm(), 10, 1e-9);
     EXPECT_NEAR(r.Rechts().mm(), 30, 1e-9);
     EXPECT_EQ(r.Width(), 200);
     EXPECT_EQ(r.Height(), 400);
 
     // A diamond has a vertical diagonal; it still turns about its centre.
-    r.qvrP1x = 5, r.qvrP1y = 0, r.qvrP2x = 10, r.qvrP2y = 5;
-    r.qvrP3x = 5, r.qvrP3y = 10, r.qvrP4x = 0, r.qvrP4y = 5;
+    r.SetzeEckenMm({QPointF(5, 0), QPointF(10, 5), QPointF(5, 10), QPointF(0, 5)});
     r.SetWinkel(M_PI / 4);
     const double h = 5 / std::sqrt(2.0);
-    EXPECT_NEAR(r.qvrP1x, 5 + h, 1e-9);
-    EXPECT_NEAR(r.qvrP1y, 5 - h, 1e-9);
-    EXPECT_NEAR(r.qvrP3x, 5 - h, 1e-9);
-    EXPECT_NEAR(r.qvrP3y, 5 + h, 1e-9);
-    EXPECT_TRUE(std::isfinite(r.qvrP2x) && std::isfinite(r.qvrP4y));
+    EXPECT_NEAR(r.qvrP1x.mm(), 5 + h, 1e-9);
+    EXPECT_NEAR(r.qvrP1y.mm(), 5 - h, 1e-9);
+    EXPECT_NEAR(r.qvrP3x.mm(), 5 - h, 1e-9);
+    EXPECT_NEAR(r.qvrP3y.mm(), 5 + h, 1e-9);
+    EXPECT_TRUE(std::isfinite(r.qvrP2x.mm()) && std::isfinite(r.qvrP4y.mm()));
 }
 
 TEST(Rechteck, MirroringReflectsTheCornersInTheMiddle)
@@ -142,13 +178,13 @@ TEST(Rechteck, MirroringReflectsTheCornersInTheMiddle)
     TqvRect r(&blatt, -1000, -1000);
     setzeKasten(r, 0, 0, 40, 20);
     r.SetWinkel(0.3);
-    const double p1x = r.qvrP1x, p1y = r.qvrP1y,
+    const double p1x = r.qvrP1x.mm(), p1y = r.qvrP1y.mm(),
                  m = r.Links().mm() + (r.Rechts().mm() - r.Links().mm()) / 2;
     r.Spiegeln(true);
-    EXPECT_NEAR(r.qvrP1x, 2 * m - p1x, 1e-9);
-    EXPECT_DOUBLE_EQ(r.qvrP1y, p1y);
+    EXPECT_NEAR(r.qvrP1x.mm(), 2 * m - p1x, 1e-9);
+    EXPECT_DOUBLE_EQ(r.qvrP1y.mm(), p1y);
     r.Spiegeln(true);
-    EXPECT_NEAR(r.qvrP1x, p1x, 1e-9);
+    EXPECT_NEAR(r.qvrP1x.mm(), p1x, 1e-9);
 }
 
 TEST(Rechteck, GradientBandsAreAtLeastOnePixel)

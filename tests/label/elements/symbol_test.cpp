@@ -20,10 +20,7 @@ namespace {
 
 void setzeKasten(TqvRect &r, double l, double o, double rr, double u)
 {
-    r.qvrP1x = r.qvrP4x = l;
-    r.qvrP2x = r.qvrP3x = rr;
-    r.qvrP1y = r.qvrP2y = o;
-    r.qvrP3y = r.qvrP4y = u;
+    r.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(rr), Length::fromMm(u));
     r.SetTopHeightLeftWidth();
 }
 
@@ -421,7 +418,7 @@ TEST(SymbolBox, ConvertsAtTheFormsOrThePrintersResolution)
         EXPECT_DOUBLE_EQ(box.FOnKonvPix2mm(300, false, false, absolut).mm(), 25.4);
     }
     box.PixelsPerInch = 0;
-    EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false), 0);
+    EXPECT_DOUBLE_EQ(box.ikonvPix2mm(50, true, true, false).mm(), 0);
 
     // A 25.4 mm wide symbol on the box is as many pixels wide as the form's resolution.
     box.PixelsPerInch = 96;

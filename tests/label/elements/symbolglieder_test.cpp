@@ -41,18 +41,16 @@ struct TechnikBlock
     TechnikBlock()
     {
         TqvRect r(&c, -1000, -1000);
-        r.qvrP1x = r.qvrP4x = 10;
-        r.qvrP2x = r.qvrP3x = 30;
-        r.qvrP1y = r.qvrP2y = 10;
-        r.qvrP3y = r.qvrP4y = 20;
+        r.SetzeKasten(Length::fromMm(10), Length::fromMm(10), Length::fromMm(30),
+                      Length::fromMm(20));
         r.SetTopHeightLeftWidth();
         TQvLinie l(&c, -1000, -1000);
         l.setLORU(Length::fromMm(30), Length::fromMm(10), Length::fromMm(50), Length::fromMm(20));
         l.NurWennListe = {bedingung(1, "DL"), bedingung(2, "20m")};
         l.NichtwennListe = {bedingung(1, "CW")};
         TQvPolyLinie p(&c, -1000, -1000);
-        p.AddPointe(10, 30, false);
-        p.AddPointe(30, 40, false);
+        p.AddPointe(Length::fromMm(10), Length::fromMm(30), false);
+        p.AddPointe(Length::fromMm(30), Length::fromMm(40), false);
 
         TLabelBlock glieder{};
         int32_t pos = 1;

@@ -28,10 +28,7 @@ std::unique_ptr<TLabelBlock> leererBlock()
 
 void setzeKasten(TQvLabel &t, double l, double o, double r, double u)
 {
-    t.qvrP1x = t.qvrP4x = l;
-    t.qvrP2x = t.qvrP3x = r;
-    t.qvrP1y = t.qvrP2y = o;
-    t.qvrP3y = t.qvrP4y = u;
+    t.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
     t.SetTopHeightLeftWidth();
 }
 

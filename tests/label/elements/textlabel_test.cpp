@@ -33,10 +33,7 @@ std::unique_ptr<TLabelBlock> leererBlock()
 
 void setzeKasten(TQvLabel &t, double l, double o, double r, double u)
 {
-    t.qvrP1x = t.qvrP4x = l;
-    t.qvrP2x = t.qvrP3x = r;
-    t.qvrP1y = t.qvrP2y = o;
-    t.qvrP3y = t.qvrP4y = u;
+    t.SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
     t.SetTopHeightLeftWidth();
 }
 
@@ -193,19 +190,19 @@ TEST(Text, EdgeMovesScaleTheCornersAndStopShortOfTheOppositeEdge)
     // A new element with all corners at 0 spans from the shift itself.
     TQvLabel neu(&blatt, -1000, -1000);
     neu.SetLinks(Length::fromMm(7));
-    EXPECT_EQ(neu.qvrP1x, 7);
-    EXPECT_EQ(neu.qvrP4x, 7);
-    EXPECT_EQ(neu.qvrP2x, 7 + 1e-6);
+    EXPECT_EQ(neu.qvrP1x.mm(), 7);
+    EXPECT_EQ(neu.qvrP4x.mm(), 7);
+    EXPECT_EQ(neu.qvrP2x.mm(), 7 + 1e-6);
     neu.SetUnten(Length::fromMm(3));
-    EXPECT_EQ(neu.qvrP3y, 3);
-    EXPECT_EQ(neu.qvrP1y, 3 - 1e-6);
+    EXPECT_EQ(neu.qvrP3y.mm(), 3);
+    EXPECT_EQ(neu.qvrP1y.mm(), 3 - 1e-6);
     // A turned box scales each corner between the edges.
     TQvLabel g(&blatt, -1000, -1000);
     setzeKasten(g, 10, 10, 30, 20);
     g.SetWinkel(kPi / 6);
-    const double x2 = g.qvrP2x, l = g.Links().mm(), r = g.Rechts().mm();
+    const double x2 = g.qvrP2x.mm(), l = g.Links().mm(), r = g.Rechts().mm();
     g.SetRechts(Length::fromMm(r + 10));
-    EXPECT_NEAR(g.qvrP2x, x2 + 10 * (x2 - l) / (r - l), 1e-9);
+    EXPECT_NEAR(g.qvrP2x.mm(), x2 + 10 * (x2 - l) / (r - l), 1e-9);
     EXPECT_NEAR(g.Links().mm(), l, 1e-9);
 }
 
@@ -230,8 +227,8 @@ TEST(Text, TurningMovesTheCornersAndTheEscapement)
         TQvLabel t(&blatt, -1000, -1000);
         setzeKasten(t, 10, 10, 30, 20);
         t.SetWinkel(f.winkel);
-        EXPECT_NEAR(t.qvrP1x, f.p1x, 1e-9) << f.winkel;
-        EXPECT_NEAR(t.qvrP1y, f.p1y, 1e-9) << f.winkel;
+        EXPECT_NEAR(t.qvrP1x.mm(), f.p1x, 1e-9) << f.winkel;
+        EXPECT_NEAR(t.qvrP1y.mm(), f.p1y, 1e-9) << f.winkel;
         EXPECT_EQ(t.Escapement(), f.escapement) << f.winkel;
         EXPECT_EQ(t.IstGedreht(), f.gedreht) << f.winkel;
         EXPECT_DOUBLE_EQ(t.FWinkel, f.winkel);
@@ -330,8 +327,8 @@ TEST(Text, RecordRoundTripsSpecialCharactersAndOverLongTexts)
     EXPECT_EQ(neu->lblDSNummer, 3);
     EXPECT_EQ(neu->opt2Liste.size(), 2u);
     EXPECT_EQ(neu->opt3Text, "drei");
-    EXPECT_DOUBLE_EQ(neu->qvrP2x, t.qvrP2x);
-    EXPECT_DOUBLE_EQ(neu->qvrP4y, t.qvrP4y);
+    EXPECT_DOUBLE_EQ(neu->qvrP2x.mm(), t.qvrP2x.mm());
+    EXPECT_DOUBLE_EQ(neu->qvrP4y.mm(), t.qvrP4y.mm());
     EXPECT_DOUBLE_EQ(neu->FWinkel, 0.3);
     EXPECT_TRUE(neu->nichtdrucken); // hidden until evaluated
     EXPECT_EQ(neu->Escapement(), t.Escapement());

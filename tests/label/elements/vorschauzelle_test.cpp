@@ -126,25 +126,25 @@ TEST_F(VorschauZelleTest, ConverterTable)
         z->nqd3kompatibel = f.alt;
         z->qvebreite = 140;
         z->qvehoehe = 90;
-        EXPECT_EQ(z->ikonvmm2Pix(f.e, f.horiz, f.forpaint, f.absolut), f.pixel);
+        EXPECT_EQ(z->ikonvmm2Pix(Length::fromMm(f.e), f.horiz, f.forpaint, f.absolut), f.pixel);
     }
 }
 
 TEST_F(VorschauZelleTest, PixelsBackToMillimetresAreLengthsOnly)
 {
     TQvDEtik *z = seite(100, 50, 2, 3);
-    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(96, true, true, true), 25.4);
-    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(600, false, false, true), 25.4);
+    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(96, true, true, true).mm(), 25.4);
+    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(600, false, false, true).mm(), 25.4);
     for (int32_t i : {0, 96, -7})
-        EXPECT_EQ(z->ikonvPix2mm(i, true, true, false), 0.0) << i;
+        EXPECT_EQ(z->ikonvPix2mm(i, true, true, false).mm(), 0.0) << i;
     label->setEMailTyp(2);
     label->setEMailBildgroesse(1);
-    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(150, true, false, true), 25.4);
+    EXPECT_DOUBLE_EQ(z->ikonvPix2mm(150, true, false, true).mm(), 25.4);
 
     // No resolution gives 0 mm.
     auto ohne = DruckerDaten().scoped([] { return TDruckerDaten{}; });
     label->setEMailTyp(0);
-    EXPECT_EQ(z->ikonvPix2mm(600, true, false, true), 0.0);
+    EXPECT_EQ(z->ikonvPix2mm(600, true, false, true).mm(), 0.0);
 }
 
 TEST_F(VorschauZelleTest, PlainPanelConvertsByItsScale)
@@ -154,10 +154,10 @@ TEST_F(VorschauZelleTest, PlainPanelConvertsByItsScale)
     for (bool horiz : {true, false})
         for (bool forpaint : {true, false})
             for (bool absolut : {true, false})
-                EXPECT_EQ(z.ikonvmm2Pix(10, horiz, forpaint, absolut), 25);
-    EXPECT_DOUBLE_EQ(z.ikonvPix2mm(25, true, true, true), 10.0);
+                EXPECT_EQ(z.ikonvmm2Pix(Length::fromMm(10), horiz, forpaint, absolut), 25);
+    EXPECT_DOUBLE_EQ(z.ikonvPix2mm(25, true, true, true).mm(), 10.0);
     z.DPix = 0;
-    EXPECT_EQ(z.ikonvPix2mm(25, true, true, true), 0.0);
+    EXPECT_EQ(z.ikonvPix2mm(25, true, true, true).mm(), 0.0);
     // Off a box the pixel getters answer 0 and the setters keep their field.
     z.Widthmm = 50;
     z.SetBounds(0, 0, 400, 200);

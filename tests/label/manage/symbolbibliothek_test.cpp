@@ -62,10 +62,8 @@ protected:
                 els.push_back(std::move(p));
             } else {
                 auto r = std::make_unique<TqvRect>(&box, kLadePos, kLadePos);
-                r->qvrP1x = r->qvrP4x = k.l;
-                r->qvrP2x = r->qvrP3x = k.r;
-                r->qvrP1y = r->qvrP2y = k.o;
-                r->qvrP3y = r->qvrP4y = k.u;
+                r->SetzeKasten(Length::fromMm(k.l), Length::fromMm(k.o), Length::fromMm(k.r),
+                               Length::fromMm(k.u));
                 r->SetTopHeightLeftWidth();
                 els.push_back(std::move(r));
             }
@@ -348,7 +346,7 @@ TEST_F(SymbolBibliothek, WideAndZeroSymbolsAreScaledAndCentredInTheirCells)
         EXPECT_EQ(z->width(), z->height());
         EXPECT_GT(z->width(), 20);
         const TQvSymbol &s = *z->Symbol;
-        const double zelle = box->Container.ikonvPix2mm(z->width(), true, true, true);
+        const double zelle = box->Container.ikonvPix2mm(z->width(), true, true, true).mm();
         if (s.syname == "breit") {
             EXPECT_NEAR(s.Rechts().mm() - s.Links().mm(), 0.8 * zelle, 0.05);
             EXPECT_NEAR(s.Unten().mm() - s.Oben().mm(), 0.2 * zelle, 0.05);
