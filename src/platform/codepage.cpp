@@ -62,4 +62,25 @@ QByteArray unicodeToAnsi(const QString &text)
     return b;
 }
 
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    return ansiToUnicode(bytes);
+}
+
+QByteArray encodeTextFile(const QString &text)
+{
+    for (const QChar c : text) {
+        bool ok = false;
+        charToAnsiByte(c, &ok);
+        if (!ok)
+            return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    }
+    return unicodeToAnsi(text);
+}
+
 } // namespace qdplatform

@@ -15,4 +15,10 @@ QString ansiToUnicode(const QByteArray &bytes);
 QString ansiToUnicode(const char *bytes, qsizetype len);
 QByteArray unicodeToAnsi(const QString &text);
 
+// A text file's bytes: UTF-8 or UTF-16 with a byte-order mark, else Windows-1252.
+QString decodeTextFile(const QByteArray &bytes);
+// Windows-1252 when every character has a byte there, else UTF-8 with a byte-order mark, so
+// that no character is lost.
+QByteArray encodeTextFile(const QString &text);
+
 } // namespace qdplatform

@@ -246,12 +246,7 @@ QStringList dateiZeilen(const QString &name)
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QByteArray b = f.readAll();
-    QString t;
-    if (b.startsWith("\xEF\xBB\xBF"))
-        t = QString::fromUtf8(b.mid(3));
-    else
-        t = qdplatform::ansiToUnicode(b);
+    QString t = qdplatform::decodeTextFile(f.readAll());
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList z = t.split(QLatin1Char('\n'));
     if (!z.isEmpty() && z.last().isEmpty())
@@ -266,21 +261,12 @@ void schreibeDateiZeilen(const QString &name, const QString &text)
     QString t = text;
     if (!t.isEmpty() && !t.endsWith(QLatin1Char('\n')))
         t += QLatin1Char('\n');
-    bool darstellbar = true;
-    for (const QChar c : t) {
-        bool ok = true;
-        qdplatform::charToAnsiByte(c, &ok);
-        if (!ok) {
-            darstellbar = false;
-            break;
-        }
-    }
     QFile f(name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         trace(QStringLiteral("RechtsCtrl.DatenAusForm Datei nicht geschrieben: ") + name);
         return;
     }
-    f.write(darstellbar ? qdplatform::unicodeToAnsi(t) : QByteArray("\xEF\xBB\xBF") + t.toUtf8());
+    f.write(qdplatform::encodeTextFile(t));
 }
 
 // The inner panel of a window-partition preview: the first child of its first child.

@@ -104,15 +104,7 @@ QStringList leseZeilen(const QString &datei)
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray daten = f.readAll();
-    QString text;
-    if (daten.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(daten.mid(3));
-    else if (daten.startsWith("\xFF\xFE"))
-        text = QString::fromUtf16(reinterpret_cast<const char16_t *>(daten.constData() + 2),
-                                  (daten.size() - 2) / 2);
-    else
-        text = qdplatform::ansiToUnicode(daten);
+    QString text = qdplatform::decodeTextFile(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList zeilen = text.split(QLatin1Char('\n'));
@@ -125,19 +117,7 @@ QStringList leseZeilen(const QString &datei)
 // so that no entry is lost.
 QByteArray kodiereZeilen(const QStringList &zeilen)
 {
-    const QString text = zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    bool ansi = true;
-    for (const QChar c : text) {
-        bool ok = false;
-        qdplatform::charToAnsiByte(c, &ok);
-        if (!ok) {
-            ansi = false;
-            break;
-        }
-    }
-    if (ansi)
-        return qdplatform::unicodeToAnsi(text);
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return qdplatform::encodeTextFile(zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 } // namespace

@@ -46,4 +46,18 @@ TEST(Codepage, UnmappableBecomesQuestionMark)
     EXPECT_EQ(unicodeToAnsi(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
 }
 
+TEST(Codepage, TextFilesKeepEveryCharacter)
+{
+    const QString westlich = QStringLiteral("Grüße €\r\n");
+    EXPECT_EQ(encodeTextFile(westlich), QByteArray("Gr\xFC\xDF" "e \x80\r\n"));
+    const QString polnisch = QStringLiteral("Łódź");
+    EXPECT_EQ(encodeTextFile(polnisch), QByteArray("\xEF\xBB\xBF") + polnisch.toUtf8());
+    for (const QString &t : {westlich, polnisch, QString()})
+        EXPECT_EQ(decodeTextFile(encodeTextFile(t)), t) << t.toStdString();
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char *>(polnisch.utf16()),
+                                        polnisch.size() * 2);
+    EXPECT_EQ(decodeTextFile(utf16), polnisch);
+}
+
 } // namespace codepage_test
