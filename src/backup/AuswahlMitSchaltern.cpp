@@ -160,14 +160,10 @@ TAuswahlMitSchalternTemplateForm::TAuswahlMitSchalternTemplateForm(
     panelUnten->setFixedHeight(s(41));
     auto *ul = new QHBoxLayout(panelUnten);
     ul->setContentsMargins(s(8), s(3), s(8), s(3));
-    btnHilfe = new TqvBitBtn(panelUnten);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
-    btnHilfe->setText(Sprachtext(QStringLiteral("Hilfe")));
-    btnAbbrechen = new TqvBitBtn(panelUnten);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(Sprachtext(QStringLiteral("Abbrechen")));
+    btnHilfe = TqvBitBtn::neu(panelUnten, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp,
+                              Sprachtext(QStringLiteral("Hilfe")));
+    btnAbbrechen = TqvBitBtn::neu(panelUnten, QStringLiteral("btnAbbrechen"),
+                                  TqvBitBtnKind::bkCancel, Sprachtext(QStringLiteral("Abbrechen")));
     ul->addWidget(btnHilfe);
     ul->addStretch(1);
     ul->addWidget(btnAbbrechen);

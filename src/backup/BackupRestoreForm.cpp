@@ -381,9 +381,8 @@ void TBackupRestoreForm::baueVerzeichnisseite()
     auto *zeile = new QHBoxLayout;
     everzeichnis = new QLineEdit(tabverzeichnis);
     everzeichnis->setObjectName(QStringLiteral("everzeichnis"));
-    btnverzeichnisaendern = new TqvBitBtn(tabverzeichnis);
-    btnverzeichnisaendern->setObjectName(QStringLiteral("btnverzeichnisaendern"));
-    btnverzeichnisaendern->setQvKind(TqvBitBtnKind::bkOrdnerSuchen);
+    btnverzeichnisaendern = TqvBitBtn::neu(tabverzeichnis, QStringLiteral("btnverzeichnisaendern"),
+                                           TqvBitBtnKind::bkOrdnerSuchen);
     btnverzeichnisaendern->setModalResult(mrNone);
     btnverzeichnisaendern->setFixedHeight(s(40));
     zeile->addWidget(everzeichnis, 1);

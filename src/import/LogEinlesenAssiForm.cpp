@@ -215,17 +215,13 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
 
     // Buttons
     auto *unten = new QHBoxLayout;
-    btnhilfe = new TqvBitBtn(this);
-    btnhilfe->setObjectName(QStringLiteral("btnhilfe"));
-    btnhilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnhilfe = TqvBitBtn::neu(this, QStringLiteral("btnhilfe"), TqvBitBtnKind::bkHelp);
     unten->addWidget(btnhilfe);
     unten->addStretch(1);
     btnzurueck = new TqvBitBtn(this);
     btnzurueck->setObjectName(QStringLiteral("btnzurueck"));
     btnzurueck->setText(QStringLiteral("< &Zurück"));
-    btnabbruch = new TqvBitBtn(this);
-    btnabbruch->setObjectName(QStringLiteral("btnabbruch"));
-    btnabbruch->setQvKind(TqvBitBtnKind::bkCancel);
+    btnabbruch = TqvBitBtn::neu(this, QStringLiteral("btnabbruch"), TqvBitBtnKind::bkCancel);
     btnabbruch->setModalResult(mrCancel);
     btnweiter = new TqvBitBtn(this);
     btnweiter->setObjectName(QStringLiteral("btnweiter"));

@@ -204,19 +204,14 @@ TLogImportFeldzuordnungKomplettForm::TLogImportFeldzuordnungKomplettForm(
     btnImportAbbrechen->setModalResult(TLogImportFeldzuordnungKomplettCtrl::mrImportAbbrechen);
     unten->addWidget(btnImportAbbrechen);
     unten->addStretch(1);
-    btnOK = new TqvBitBtn(panelbuttons);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(QStringLiteral("&OK"));
+    btnOK = TqvBitBtn::neu(panelbuttons, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK,
+                           QStringLiteral("&OK"));
     btnOK->setModalResult(mrOk);
     btnOK->setDefault(true);
-    btnAbbrechen = new TqvBitBtn(panelbuttons);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    btnAbbrechen =
+        TqvBitBtn::neu(panelbuttons, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel);
     btnAbbrechen->setModalResult(mrCancel);
-    btnHilfe = new TqvBitBtn(panelbuttons);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe = TqvBitBtn::neu(panelbuttons, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
     for (TqvBitBtn *b : {btnOK, btnAbbrechen, btnHilfe})
         unten->addWidget(b);
     haupt->addWidget(panelbuttons);

@@ -149,20 +149,14 @@ TLogbuchAuswahlListeForm::TLogbuchAuswahlListeForm(QWidget *aowner, TLogbuchAusw
 
     auto *unten = new QHBoxLayout;
     unten->addStretch(1);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(Sprachtext(QStringLiteral("&Abbrechen")));
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
+                                  Sprachtext(QStringLiteral("&Abbrechen")));
     btnAbbrechen->setModalResult(mrCancel);
-    btnUebernehmen = new TqvBitBtn(this);
-    btnUebernehmen->setObjectName(QStringLiteral("btnUebernehmen"));
-    btnUebernehmen->setQvKind(TqvBitBtnKind::bkOK);
-    btnUebernehmen->setText(Sprachtext(QStringLiteral("&Übernehmen")));
+    btnUebernehmen = TqvBitBtn::neu(this, QStringLiteral("btnUebernehmen"), TqvBitBtnKind::bkOK,
+                                    Sprachtext(QStringLiteral("&Übernehmen")));
     btnUebernehmen->setModalResult(mrOk);
     btnUebernehmen->setDefault(true);
-    btnHilfe = new TqvBitBtn(this);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
     for (TqvBitBtn *b : {btnAbbrechen, btnUebernehmen, btnHilfe})
         unten->addWidget(b);
     haupt->addLayout(unten);

@@ -154,9 +154,7 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
 
     auto *unten = new QHBoxLayout;
     unten->addStretch(1);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel);
     btnAbbrechen->setModalResult(mrCancel);
     unten->addWidget(btnAbbrechen);
     haupt->addLayout(unten);

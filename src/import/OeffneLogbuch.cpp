@@ -44,14 +44,10 @@ TOeffneLogbuch::TOeffneLogbuch(QWidget *aowner, TdbProject *dbLabel_)
 
     auto *unten = new QHBoxLayout;
     unten->addStretch(1);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(Sprachtext(QStringLiteral("Abbrechen")));
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
+                                  Sprachtext(QStringLiteral("Abbrechen")));
     btnAbbrechen->setModalResult(mrCancel);
-    btnHilfe = new TqvBitBtn(this);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
     unten->addWidget(btnAbbrechen);
     unten->addWidget(btnHilfe);
     haupt->addLayout(unten);

@@ -161,26 +161,18 @@ void TDatenListeForm::baueAuf()
     bl->setContentsMargins(10, 4, 10, 2);
     bl->setSpacing(2);
     auto *knoepfe = new QHBoxLayout;
-    btnSuchevx4 = new TqvBitBtn(panelbuttonsvx4);
-    btnSuchevx4->setObjectName(QStringLiteral("btnSuchevx4"));
-    btnSuchevx4->setQvKind(TqvBitBtnKind::bkSuche);
-    btnSuchevx4->setText(QStringLiteral("&Suche"));
-    btnzusatz = new TqvBitBtn(panelbuttonsvx4);
-    btnzusatz->setObjectName(QStringLiteral("btnzusatz"));
-    btnzusatz->setQvKind(TqvBitBtnKind::bkZusatz);
-    btnzusatz->setText(QStringLiteral("&Funktionen"));
+    btnSuchevx4 = TqvBitBtn::neu(panelbuttonsvx4, QStringLiteral("btnSuchevx4"),
+                                 TqvBitBtnKind::bkSuche, QStringLiteral("&Suche"));
+    btnzusatz = TqvBitBtn::neu(panelbuttonsvx4, QStringLiteral("btnzusatz"),
+                               TqvBitBtnKind::bkZusatz, QStringLiteral("&Funktionen"));
     panelschalter = new QWidget(panelbuttonsvx4);
     panelschalter->setObjectName(QStringLiteral("panelschalter"));
     auto *sl = new QHBoxLayout(panelschalter);
     sl->setContentsMargins(0, 0, 0, 0);
-    btnabbruchvx4 = new TqvBitBtn(panelschalter);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(QStringLiteral("&Abbrechen"));
-    btnEndevx4 = new TqvBitBtn(panelschalter);
-    btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
-    btnEndevx4->setQvKind(TqvBitBtnKind::bkUebernahme);
-    btnEndevx4->setText(QStringLiteral("&Übernehmen"));
+    btnabbruchvx4 = TqvBitBtn::neu(panelschalter, QStringLiteral("btnabbruchvx4"),
+                                   TqvBitBtnKind::bkCancel, QStringLiteral("&Abbrechen"));
+    btnEndevx4 = TqvBitBtn::neu(panelschalter, QStringLiteral("btnEndevx4"),
+                                TqvBitBtnKind::bkUebernahme, QStringLiteral("&Übernehmen"));
     sl->addWidget(btnabbruchvx4);
     sl->addWidget(btnEndevx4);
     knoepfe->addWidget(btnSuchevx4);

@@ -458,16 +458,12 @@ TDatenQSLMEingForm::TDatenQSLMEingForm(QWidget *owner, TDatenQSLMEingCtrl *ctrl_
     g->addWidget(eName, 1, 1);
     haupt->addLayout(g);
     auto *knoepfe = new QHBoxLayout;
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(QStringLiteral("&OK"));
+    btnOK =
+        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
     // OK closes the form only after its checks.
     btnOK->setModalResult(0);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(QStringLiteral("&Abbrechen"));
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
+                                  QStringLiteral("&Abbrechen"));
     btnAbbrechen->setModalResult(TDatenQSLMEingCtrl::mrCancel);
     knoepfe->addStretch(1);
     knoepfe->addWidget(btnOK);

@@ -80,15 +80,10 @@ TDruckerWahlForm::TDruckerWahlForm(QWidget *aowner)
 
     auto *leiste = new QHBoxLayout;
     leiste->addStretch();
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(tx("OK"));
+    btnOK = TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, tx("OK"));
     btnOK->setDefault(true);
-    btnAbbruch = new TqvBitBtn(this);
-    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
-    btnAbbruch->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbruch->setText(tx("Abbrechen"));
+    btnAbbruch = TqvBitBtn::neu(this, QStringLiteral("btnAbbruch"), TqvBitBtnKind::bkCancel,
+                                tx("Abbrechen"));
     btnAbbruch->setCancel(true);
     btnAbbruch->setModalResult(mrCancel);
     // Room for the picture and the whole caption.

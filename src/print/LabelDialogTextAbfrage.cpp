@@ -107,20 +107,14 @@ TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
     Label1->setBuddy(eText);
     eText->installEventFilter(new TastenFilter(this, [this] { eTextKeyPress(); }));
 
-    btnHilfe = new TqvBitBtn(this);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
     btnHilfe->setGeometry(7, 266, 97, 35);
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(QStringLiteral("&OK"));
+    btnOK =
+        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
     btnOK->setModalResult(TLabelDialogTextAbfrageCtrl::mrOk);
     btnOK->setGeometry(152, 266, 85, 35);
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(QStringLiteral("&nicht drucken"));
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
+                                  QStringLiteral("&nicht drucken"));
     btnAbbrechen->setModalResult(TLabelDialogTextAbfrageCtrl::mrCancel);
     btnAbbrechen->setGeometry(246, 266, 112, 35);
 

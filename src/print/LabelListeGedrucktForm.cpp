@@ -180,20 +180,14 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
 
     haupt->addSpacing(6);
     auto *knoepfe = new QHBoxLayout;
-    btnhilfevx4 = new TqvBitBtn(this);
-    btnhilfevx4->setObjectName(QStringLiteral("btnhilfevx4"));
-    btnhilfevx4->setQvKind(TqvBitBtnKind::bkHelp);
-    btnEndeVx4 = new TqvBitBtn(this);
-    btnEndeVx4->setObjectName(QStringLiteral("btnEndeVx4"));
-    btnEndeVx4->setQvKind(TqvBitBtnKind::bkOK);
-    btnEndeVx4->setText(QStringLiteral("&OK"));
+    btnhilfevx4 = TqvBitBtn::neu(this, QStringLiteral("btnhilfevx4"), TqvBitBtnKind::bkHelp);
+    btnEndeVx4 = TqvBitBtn::neu(this, QStringLiteral("btnEndeVx4"), TqvBitBtnKind::bkOK,
+                                QStringLiteral("&OK"));
     // The click handler decides whether the window closes.
     btnEndeVx4->setModalResult(0);
     connect(btnEndeVx4, &QPushButton::clicked, this, [this] { btnEndeVx3Click(); });
-    btnabbruchvx4 = new TqvBitBtn(this);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
+    btnabbruchvx4 = TqvBitBtn::neu(this, QStringLiteral("btnabbruchvx4"), TqvBitBtnKind::bkCancel,
+                                   QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
     btnabbruchvx4->setModalResult(2);
     knoepfe->addWidget(btnhilfevx4);
     knoepfe->addStretch();

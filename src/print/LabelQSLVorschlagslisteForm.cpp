@@ -63,22 +63,16 @@ TLabelQSLVorschlagslisteForm::TLabelQSLVorschlagslisteForm(QWidget *aowner, bool
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(296, 24, 12, 18);
 
-    btnHilfe = new TqvBitBtn(this);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
+    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
     btnHilfe->setGeometry(8, 452, 90, 40);
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(QStringLiteral("&OK"));
+    btnOK =
+        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
     // The click handler decides whether the window closes.
     btnOK->setModalResult(0);
     btnOK->setGeometry(230, 452, 90, 40);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    btnAbbruch = new TqvBitBtn(this);
-    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
-    btnAbbruch->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbruch->setText(QStringLiteral("&Abbrechen und |nichts vormerken"));
+    btnAbbruch = TqvBitBtn::neu(this, QStringLiteral("btnAbbruch"), TqvBitBtnKind::bkCancel,
+                                QStringLiteral("&Abbrechen und |nichts vormerken"));
     btnAbbruch->setModalResult(2);
     btnAbbruch->setGeometry(326, 452, 226, 40);
 

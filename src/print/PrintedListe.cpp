@@ -364,15 +364,11 @@ TPrintedEingForm::TPrintedEingForm(QWidget *owner, TPrintedEingCtrl *ctrl_)
     haupt->addWidget(panelAllgemein);
 
     auto *knoepfe = new QHBoxLayout;
-    btnAbbrechen = new TqvBitBtn(this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setQvKind(TqvBitBtnKind::bkCancel);
-    btnAbbrechen->setText(QStringLiteral("&Abbrechen"));
+    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
+                                  QStringLiteral("&Abbrechen"));
     btnAbbrechen->setModalResult(TPrintedEingCtrl::mrCancel);
-    btnOK = new TqvBitBtn(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setQvKind(TqvBitBtnKind::bkOK);
-    btnOK->setText(QStringLiteral("&OK"));
+    btnOK =
+        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
     // OK closes the form only after its checks.
     btnOK->setModalResult(0);
     knoepfe->addStretch(1);

@@ -37,13 +37,10 @@ TRechtsForm::TRechtsForm(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     auto *knoepfe = new QHBoxLayout(panelbuttons);
     knoepfe->setContentsMargins(8, 8, 8, 8);
     knoepfe->addStretch(1);
-    BtnOK = new TqvBitBtn(panelbuttons);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setQvKind(TqvBitBtnKind::bkOK);
+    BtnOK = TqvBitBtn::neu(panelbuttons, QStringLiteral("BtnOK"), TqvBitBtnKind::bkOK);
     BtnOK->setFixedWidth(108);
-    BtnAbbruch = new TqvBitBtn(panelbuttons);
-    BtnAbbruch->setObjectName(QStringLiteral("BtnAbbruch"));
-    BtnAbbruch->setQvKind(TqvBitBtnKind::bkCancel);
+    BtnAbbruch =
+        TqvBitBtn::neu(panelbuttons, QStringLiteral("BtnAbbruch"), TqvBitBtnKind::bkCancel);
     BtnAbbruch->setFixedWidth(101);
     knoepfe->addWidget(BtnOK);
     knoepfe->addWidget(BtnAbbruch);

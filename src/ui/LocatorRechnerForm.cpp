@@ -210,18 +210,14 @@ void baueKnoepfe(TToolsKalklocForm &f, QVBoxLayout *haupt)
 {
     auto *unten = new QHBoxLayout;
     unten->addStretch();
-    f.btnuebernahme = new TqvBitBtn(&f);
-    f.btnuebernahme->setObjectName(QStringLiteral("btnuebernahme"));
-    f.btnuebernahme->setQvKind(TqvBitBtnKind::bkUebernahme);
-    f.btnuebernahme->setText(QStringLiteral("&Übernehmen"));
+    f.btnuebernahme = TqvBitBtn::neu(&f, QStringLiteral("btnuebernahme"),
+                                     TqvBitBtnKind::bkUebernahme, QStringLiteral("&Übernehmen"));
     f.btnuebernahme->setModalResult(TToolsKalklocCtrl::mrUebernahme);
     f.btnuebernahme->setDefault(true);
     f.btnuebernahme->setEnabled(false);
     f.btnuebernahme->setVisible(false);
-    f.btnEndevx4 = new TqvBitBtn(&f);
-    f.btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
-    f.btnEndevx4->setQvKind(TqvBitBtnKind::bkCancel);
-    f.btnEndevx4->setText(QStringLiteral("Abbrechen"));
+    f.btnEndevx4 = TqvBitBtn::neu(&f, QStringLiteral("btnEndevx4"), TqvBitBtnKind::bkCancel,
+                                  QStringLiteral("Abbrechen"));
     f.btnEndevx4->setModalResult(TToolsKalklocCtrl::mrAbbrechen);
     for (TqvBitBtn *b : {f.btnuebernahme, f.btnEndevx4}) {
         b->setMinimumWidth(110);

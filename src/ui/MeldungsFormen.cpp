@@ -553,12 +553,8 @@ StandardConfirmForm::StandardConfirmForm(const QString &text, int32_t x, int32_t
     auto *meldung = new QLabel(anzeigeText(text), this);
     meldung->setObjectName(QStringLiteral("Label2"));
     meldung->setWordWrap(meldung->sizeHint().width() > 500);
-    BitBtnJa = new TqvBitBtn(this);
-    BitBtnJa->setObjectName(QStringLiteral("BitBtnJa"));
-    BitBtnJa->setQvKind(TqvBitBtnKind::bkYes);
-    BitBtnNein = new TqvBitBtn(this);
-    BitBtnNein->setObjectName(QStringLiteral("BitBtnNein"));
-    BitBtnNein->setQvKind(TqvBitBtnKind::bkNo);
+    BitBtnJa = TqvBitBtn::neu(this, QStringLiteral("BitBtnJa"), TqvBitBtnKind::bkYes);
+    BitBtnNein = TqvBitBtn::neu(this, QStringLiteral("BitBtnNein"), TqvBitBtnKind::bkNo);
 
     auto *oben = new QHBoxLayout;
     oben->addWidget(symbol);

@@ -186,18 +186,14 @@ void TPrefAuswahl::FormCreate()
     for (QLabel *l : {Label1, Label3})
         l->adjustSize();
 
-    btnEndevx4 = new TqvBitBtn(this);
-    btnEndevx4->setObjectName(QStringLiteral("btnEndevx4"));
-    btnEndevx4->setQvKind(TqvBitBtnKind::bkUebernahme);
+    btnEndevx4 = TqvBitBtn::neu(this, QStringLiteral("btnEndevx4"), TqvBitBtnKind::bkUebernahme);
     // OK closes the form only through a chosen row.
     btnEndevx4->setModalResult(0);
     btnEndevx4->setGeometry(s(272), s(176), s(113), s(35));
     btnEndevx4->setEnabled(false);
     connect(btnEndevx4, &QPushButton::clicked, this, [this] { btnEndevx3Click(); });
-    btnabbruchvx4 = new TqvBitBtn(this);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Abbrechen")));
+    btnabbruchvx4 = TqvBitBtn::neu(this, QStringLiteral("btnabbruchvx4"), TqvBitBtnKind::bkCancel,
+                                   Sprachtext(QStringLiteral("&Abbrechen")));
     btnabbruchvx4->setGeometry(s(396), s(176), s(101), s(35));
 
     resize(s(508), s(209));

@@ -279,6 +279,22 @@ TqvBitBtn::~TqvBitBtn()
     FGlyph->OnChange = nullptr;
 }
 
+TqvBitBtn *TqvBitBtn::neu(QWidget *parent, const QString &name, TqvBitBtnKind kind)
+{
+    auto *b = new TqvBitBtn(parent);
+    b->setObjectName(name);
+    b->setQvKind(kind);
+    return b;
+}
+
+TqvBitBtn *TqvBitBtn::neu(QWidget *parent, const QString &name, TqvBitBtnKind kind,
+                          const QString &text)
+{
+    TqvBitBtn *b = neu(parent, name, kind);
+    b->setText(text);
+    return b;
+}
+
 TqvBitBtnKind TqvBitBtn::qvKind() const
 {
     if (FqvKind != TqvBitBtnKind::bkCustom && FModifiedGlyph)

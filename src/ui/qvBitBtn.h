@@ -89,6 +89,10 @@ class TqvBitBtn : public QPushButton
 public:
     explicit TqvBitBtn(QWidget *parent = nullptr);
     ~TqvBitBtn() override;
+    // A button with its object name and kind; the caption, when given, is set after the kind.
+    static TqvBitBtn *neu(QWidget *parent, const QString &name, TqvBitBtnKind kind);
+    static TqvBitBtn *neu(QWidget *parent, const QString &name, TqvBitBtnKind kind,
+                          const QString &text);
 
     // While one lives, forms count as loading: a kind then keeps a caption set before it.
     class FormLaden

@@ -191,20 +191,15 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     haupt->addLayout(arbeit, 1);
 
     auto *knoepfe = new QHBoxLayout;
-    btnHilfe = new TqvBitBtn(this);
-    btnHilfe->setObjectName(QStringLiteral("btnHilfe"));
-    btnHilfe->setQvKind(TqvBitBtnKind::bkHelp);
-    btnHilfe->setText(Sprachtext(QStringLiteral("Hilfe")));
-    btnUebernehmenvx4 = new TqvBitBtn(this);
-    btnUebernehmenvx4->setObjectName(QStringLiteral("btnUebernehmenvx4"));
-    btnUebernehmenvx4->setQvKind(TqvBitBtnKind::bkUebernahme);
-    btnUebernehmenvx4->setText(Sprachtext(QStringLiteral("Übernehmen")));
+    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp,
+                              Sprachtext(QStringLiteral("Hilfe")));
+    btnUebernehmenvx4 =
+        TqvBitBtn::neu(this, QStringLiteral("btnUebernehmenvx4"), TqvBitBtnKind::bkUebernahme,
+                       Sprachtext(QStringLiteral("Übernehmen")));
     // Only a chosen template closes the form.
     btnUebernehmenvx4->setModalResult(mrNone);
-    btnabbruchvx4 = new TqvBitBtn(this);
-    btnabbruchvx4->setObjectName(QStringLiteral("btnabbruchvx4"));
-    btnabbruchvx4->setQvKind(TqvBitBtnKind::bkCancel);
-    btnabbruchvx4->setText(Sprachtext(QStringLiteral("Abbrechen")));
+    btnabbruchvx4 = TqvBitBtn::neu(this, QStringLiteral("btnabbruchvx4"), TqvBitBtnKind::bkCancel,
+                                   Sprachtext(QStringLiteral("Abbrechen")));
     btnabbruchvx4->setModalResult(mrNone);
     btnabbruchvx4->setCancel(true);
     for (TqvBitBtn *b : {btnHilfe, btnUebernehmenvx4, btnabbruchvx4}) {

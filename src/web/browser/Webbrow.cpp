@@ -117,9 +117,9 @@ void TqvWebbrow::baueTitel()
     f.setPixelSize(13);
     lCaptionWebbrowser->setFont(f);
     lCaptionWebbrowser->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
-    btnWebbrowserObenschliessen = new TqvBitBtn(GradientWebbrowserCaption);
-    btnWebbrowserObenschliessen->setObjectName(QStringLiteral("btnWebbrowserObenschliessen"));
-    btnWebbrowserObenschliessen->setQvKind(TqvBitBtnKind::bkKSchliessen);
+    btnWebbrowserObenschliessen =
+        TqvBitBtn::neu(GradientWebbrowserCaption, QStringLiteral("btnWebbrowserObenschliessen"),
+                       TqvBitBtnKind::bkKSchliessen);
     btnWebbrowserObenschliessen->setQvKindVx5(TqvBitBtnKind::bkKClose);
     btnWebbrowserObenschliessen->setToolTip(QStringLiteral("Webbrowser schließen"));
     const int schema = oLayoutBasis().Farbschema();
