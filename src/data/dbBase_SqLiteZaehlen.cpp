@@ -256,24 +256,12 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 namespace {
 
 // Whether the column's value as text (Value::toString) is already the field's value, null or
-// not alike, so that it need not be converted again. Only empty values, ASCII texts and
-// whole numbers that are not negative are compared.
+// not alike, so that it need not be converted again. Only empty values and ASCII texts are
+// compared; whole numbers are written in place by alsText.
 bool textSchonGleich(const QString &w, const Value &v)
 {
     if (v.kind == Value::Null)
         return w.isNull();
-    if (v.kind == Value::Int) {
-        // The row id of every row: its decimal digits compared without building the text.
-        if (w.isEmpty() || w.size() > 18 || v.i < 0)
-            return false;
-        int64_t z = 0;
-        for (QChar c : w) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-            z = z * 10 + (c.unicode() - u'0');
-        }
-        return z == v.i && (w.size() == 1 || w.at(0) != QLatin1Char('0'));
-    }
     if (v.kind != Value::Text || w.size() != v.bytes.size())
         return false;
     if (w.isEmpty()) // converting an empty text allocates nothing

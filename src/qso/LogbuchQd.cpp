@@ -896,9 +896,7 @@ bool standardSonderfeld(const TQSOProjekt &p, const TLogbuchQd &rec, int g, bool
     case 44:
         if (taggedWert(p, rec, 44, EGB, daten, n)) {
             r = qdplatform::ansiToUnicode(daten, n);
-            // "hhmm" is read as "hh:mm".
-            if (r.size() == 4 && !r.contains(QLatin1Char(':')))
-                r = r.left(2) + QLatin1Char(':') + r.right(2);
+            zeitMitDoppelpunkt(r);
             r = oStrings().trim(r);
         } else {
             r.clear();

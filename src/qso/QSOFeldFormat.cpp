@@ -94,8 +94,8 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
             IstDatum = true;
             if (mitDatumWert)
                 IstDatumWert = oDates().DateStringToDate(w, kDatumBild);
-        } else if (i == 44 && F.isEmpty() && w.size() == 4 && !w.contains(QLatin1Char(':'))) {
-            w = w.left(2) + QLatin1Char(':') + w.right(2);
+        } else if (i == 44 && F.isEmpty()) {
+            zeitMitDoppelpunkt(w);
         }
     }
 

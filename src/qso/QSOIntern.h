@@ -50,4 +50,11 @@ inline bool istAward(enumLbWas w)
     return w == eLbFiEingereicht || w == eLbFiBestaetigt || w == eLbFiGesperrt;
 }
 
+// A time of a standard log stored as "hhmm" reads as "hh:mm".
+inline void zeitMitDoppelpunkt(QString &w)
+{
+    if (w.size() == 4 && !w.contains(QLatin1Char(':')))
+        w = w.left(2) + QLatin1Char(':') + w.right(2);
+}
+
 } // namespace qdqso::intern
