@@ -8,7 +8,6 @@
 #include "data/oSetups.h"
 #include "base/BaseHooks.h"
 
-#include <cstring>
 
 ToDatSetup *oDatSetup = nullptr;
 
@@ -29,14 +28,7 @@ const SetupTabelle tabellen[3] = {
 
 int32_t leseAutore(const uint8_t *rec)
 {
-    int32_t a;
-    std::memcpy(&a, rec + offsetof(TSetupQd, autore), 4);
-    return a;
-}
-
-void schreibeAutore(uint8_t *rec, int32_t a)
-{
-    std::memcpy(rec + offsetof(TSetupQd, autore), &a, 4);
+    return satzAus<int32_t>(rec, offsetof(TSetupQd, autore));
 }
 
 } // namespace
@@ -60,13 +52,7 @@ QByteArray ToDatSetup::keyFunc(const uint8_t *rec, int keyNr)
 void ToDatSetup::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                           TSqLiteDriver *)
 {
-    if (InBuffer) {
-        schreibeAutore(WorkBuffer, Felder.getWert(QStringLiteral("autore")).toInt());
-    } else {
-        // A record without a number yet gets its number from the database.
-        const int32_t a = leseAutore(WorkBuffer);
-        Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
-    }
+    qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TSetupQd, autore));
 }
 
 QString ToDatSetup::GetDatName(int was)
@@ -137,111 +123,9 @@ bool ToDatSetup::TestOpen(enumsetSetup was)
 
 // ---------------------------------------------------------------- TdbSetupBase
 
-TdbSetupBase::TdbSetupBase(enumSetup Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(Typ_ == eSetupVx ? TestVXTreiber() : TreiberTyp_), Typ(Typ_)
-{
-    if (!getDB() && oDatSetup)
-        mitopendb = oDatSetup->Open(setupBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbSetupBase::~TdbSetupBase()
-{
-    if (mitopendb && oDatSetup)
-        oDatSetup->Close(setupBit(Typ), false, TreiberLocal, TreiberTyp);
-}
-
-TdbTreiber *TdbSetupBase::getDB()
-{
-    return oDatSetup ? oDatSetup->GetDB(Typ, TreiberTyp, TreiberLocal.get(), false) : nullptr;
-}
-
-int TdbSetupBase::recSize() const
-{
-    return Typ == eSetupQd   ? int(sizeof(TSetupQd))
-           : Typ == eSetupVx ? int(sizeof(TSetupVx))
-                             : int(sizeof(TSetupVxZus));
-}
-
-namespace {
-
-// The bytes of the record of the kind among one set of records.
-uint8_t *recBytes(enumSetup typ, TSetupVx &vx, TSetupVxZus &zus, TSetupQd &qd)
-{
-    switch (typ) {
-    case eSetupVx:
-        return reinterpret_cast<uint8_t *>(&vx);
-    case eSetupVxZus:
-        return reinterpret_cast<uint8_t *>(&zus);
-    default:
-        return reinterpret_cast<uint8_t *>(&qd);
-    }
-}
-
-} // namespace
-
-uint8_t *TdbSetupBase::neuBytes()
-{
-    return recBytes(Typ, neuRecSetupVx, neuRecSetupVXZus, neuRecSetupQD);
-}
-
-uint8_t *TdbSetupBase::iBytes()
-{
-    return recBytes(Typ, iRecSetupVx, iRecSetupVXZus, iRecSetupQD);
-}
-
-void TdbSetupBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(iBytes(), p, size_t(recSize()));
-    if (updateNeuRec)
-        std::memcpy(neuBytes(), p, size_t(recSize()));
-}
-
 QString TdbSetupBase::getHauptKeyStr()
 {
     return oStrings().int2link(leseAutore(iBytes()), TreiberTyp == eTreiberIsam);
-}
-
-bool TdbSetupBase::Change(enumDBChangeTyp Fast)
-{
-    TdbTreiber *db = getDB();
-    if (!db || !FindeAktuell(false))
-        return false;
-    uint8_t *p = db->trGetPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuBytes(), size_t(recSize()));
-    if (!ChangePrim(Fast, 0))
-        return false;
-    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
-    return true;
-}
-
-bool TdbSetupBase::Add()
-{
-    TdbTreiber *db = getDB();
-    if (!db)
-        return false;
-    ClearPrim();
-    uint8_t *p = db->trGetPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuBytes(), size_t(recSize()));
-    if (!AddPrim(eDBAddFast, 0))
-        return false;
-    const int32_t nr = db->SqLiteTreiber ? db->SqLiteTreiber->GetWorkRefNr() : leseAutore(p);
-    schreibeAutore(neuBytes(), nr);
-    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
-    return true;
-}
-
-void TdbSetupBase::Clear()
-{
-    ClearPrim();
-    std::memset(iBytes(), 0, size_t(recSize()));
-    std::memset(neuBytes(), 0, size_t(recSize()));
 }
 
 void TdbSetupBase::setRec(const TSetupVx &r)

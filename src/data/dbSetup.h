@@ -41,6 +41,7 @@ static_assert(sizeof(TSetupVx) == 3530);
 static_assert(sizeof(TSetupVxZus) == 50408);
 static_assert(sizeof(TSetupQd) == 2296);
 static_assert(offsetof(TSetupQd, autore) == 4);
+static_assert(offsetof(TSetupVx, autore) == 4 && offsetof(TSetupVxZus, autore) == 4);
 
 // Offsets in TSetupVxZus of the fields the modern layout path reads.
 namespace SetupVxZusOffset {
@@ -73,6 +74,7 @@ public:
     // The family's tables open with the family's storage kind.
     bool Open(enumsetSetup was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
+    using ToDatTabellen::GetDB;
     TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                       bool TestTreiber);
     static QString GetDatName(int was);
@@ -95,21 +97,20 @@ private:
 // The descriptor of the setup tables; nullptr before startDatSetup and after stopDatSetup.
 extern ToDatSetup *oDatSetup;
 
-class TdbSetupBase : public TdbBase
+class TdbSetupBase
+    : public TdbTabelleSaetze<ToDatSetup, oDatSetup, enumSetup, TSetupVx, TSetupVxZus, TSetupQd>
 {
 public:
-    TdbSetupBase(enumSetup Typ, enumTreiberTyp TreiberTyp);
-    ~TdbSetupBase() override;
+    // VXSETUP works with the family's storage kind.
+    TdbSetupBase(enumSetup Typ, enumTreiberTyp TreiberTyp)
+        : TdbTabelleSaetze(Typ, Typ == eSetupVx ? TestVXTreiber() : TreiberTyp)
+    {
+    }
 
-    TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
 
-    virtual bool Change(enumDBChangeTyp Fast);
-    virtual bool Add();
-    virtual void Clear();
-    enumSetup GetTyp() const { return Typ; }
+    bool Add(enumDBAddTyp Fast = eDBAddFast) { return TdbTabelleSaetze::Add(Fast); }
 
     TSetupVx getRecVX() const { return neuRecSetupVx; }
     TSetupVxZus getRecVXZus() const { return neuRecSetupVXZus; }
@@ -118,17 +119,15 @@ public:
     void setRec(const TSetupVxZus &r);
     void setRec(const TSetupQd &r);
 
-    enumSetup Typ;
-    TSetupVx iRecSetupVx, neuRecSetupVx;
-    TSetupVxZus iRecSetupVXZus, neuRecSetupVXZus;
-    TSetupQd iRecSetupQD, neuRecSetupQD;
-    bool mitopendb = false;
+    TSetupVx &iRecSetupVx = iRecVon<TSetupVx>();
+    TSetupVx &neuRecSetupVx = neuRecVon<TSetupVx>();
+    TSetupVxZus &iRecSetupVXZus = iRecVon<TSetupVxZus>();
+    TSetupVxZus &neuRecSetupVXZus = neuRecVon<TSetupVxZus>();
+    TSetupQd &iRecSetupQD = iRecVon<TSetupQd>();
+    TSetupQd &neuRecSetupQD = neuRecVon<TSetupQd>();
 
-private:
-    // The working copy of Typ as bytes.
-    uint8_t *neuBytes();
-    uint8_t *iBytes();
-    int recSize() const;
+protected:
+    int autoNummerOffset() const override { return int(offsetof(TSetupQd, autore)); }
 };
 
 class TdbSetup : public TdbSetupBase

@@ -62,49 +62,55 @@ bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, s
     return false;
 }
 
+bool scheitere(QString *fehler, const QString &f)
+{
+    if (fehler)
+        *fehler = f;
+    return false;
+}
+
 } // namespace qddata
 
 bool TdbSatz::satzAendern(const void *neu, int groesse, enumDBChangeTyp Fast, int worklen,
                           const QString &name, QString *fehler)
 {
-    const auto scheitern = [fehler](const QString &f) {
-        if (fehler)
-            *fehler = f;
-        return false;
-    };
+    const auto scheitern = [fehler](const QString &f) { return qddata::scheitere(fehler, f); };
     if (fehler)
         fehler->clear();
     if (!getDB())
         return scheitern(qddata::fehlerKeinZugriff(name));
     if (!FindeAktuell(false))
         return scheitern(qddata::fehlerNichtGefunden(name));
+    if (const QString h = schreibHindernis(true, false); !h.isEmpty())
+        return scheitern(h);
     uint8_t *p = getDB()->trGetPRec(false);
     if (!p)
         return scheitern(qddata::fehlerKeinZugriff(name));
     std::memcpy(p, neu, size_t(groesse));
-    if (!ChangePrim(Fast, worklen))
-        return scheitern(qddata::fehlerSchreiben(name));
+    if (!ChangePrim(Fast, worklen)) {
+        const QString h = schreibHindernis(true, true);
+        return scheitern(h.isEmpty() ? qddata::fehlerSchreiben(name) : h);
+    }
     return true;
 }
 
 bool TdbSatz::satzNeu(void *neu, int groesse, enumDBAddTyp Fast, int worklen, const QString &name,
                       QString *fehler, int autoOffset)
 {
+    const auto scheitern = [fehler](const QString &f) { return qddata::scheitere(fehler, f); };
     if (fehler)
         fehler->clear();
     ClearPrim();
     TdbTreiber *db = getDB();
     uint8_t *p = db ? db->trGetPRec(false) : nullptr;
-    if (!p) {
-        if (fehler)
-            *fehler = qddata::fehlerKeinZugriff(name);
-        return false;
-    }
+    if (!p)
+        return scheitern(qddata::fehlerKeinZugriff(name));
+    if (const QString h = schreibHindernis(false, false); !h.isEmpty())
+        return scheitern(h);
     std::memcpy(p, neu, size_t(groesse));
     if (!AddPrim(Fast, worklen)) {
-        if (fehler)
-            *fehler = qddata::fehlerSchreiben(name);
-        return false;
+        const QString h = schreibHindernis(false, true);
+        return scheitern(h.isEmpty() ? qddata::fehlerSchreiben(name) : h);
     }
     if (autoOffset < 0)
         return true;

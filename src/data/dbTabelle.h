@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 // The bit of kind e in a descriptor's set of kinds.
@@ -91,6 +93,8 @@ TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber
 // the row into the record, answering true; else from the record into the row, empty for 0 so
 // that the database numbers the row, answering false.
 bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, size_t offset);
+// Puts f into fehler (where given) and answers false.
+bool scheitere(QString *fehler, const QString &f);
 } // namespace qddata
 
 // A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.
@@ -150,6 +154,9 @@ protected:
                  QString *fehler, int autoOffset = -1);
     // Copies the current row into i; false without one.
     bool satzLaden(void *i, int groesse, bool erzwingen);
+    // The cause why the work copy must not be written now (empty: none); asked before a write
+    // and, with nachFehler, after the engine refused one.
+    virtual QString schreibHindernis(bool /*aendern*/, bool /*nachFehler*/) { return QString(); }
 };
 
 // The record class of one table of descriptor Dat (the global oDat): it opens the table when no
@@ -157,11 +164,7 @@ protected:
 template <typename Dat, Dat *&oDat, typename E> class TdbTabelle : public TdbSatz
 {
 public:
-    TdbTabelle(E Typ_, enumTreiberTyp TreiberTyp_) : TdbSatz(TreiberTyp_), Typ(Typ_)
-    {
-        if (!getDB() && oDat)
-            mitopendb = oDat->Open(Dat::bit(Typ), TreiberLocal, TreiberTyp);
-    }
+    TdbTabelle(E Typ_, enumTreiberTyp TreiberTyp_) : TdbTabelle(Typ_, TreiberTyp_, true) {}
     ~TdbTabelle() override
     {
         if (mitopendb && oDat)
@@ -175,51 +178,183 @@ public:
 
     E Typ;
     bool mitopendb = false;
+
+protected:
+    // With oeffnen false the table stays closed until the object opens it itself.
+    TdbTabelle(E Typ_, enumTreiberTyp TreiberTyp_, bool oeffnen) : TdbSatz(TreiberTyp_), Typ(Typ_)
+    {
+        if (oeffnen)
+            oeffneEigene();
+    }
+    // Opens the table unless a driver pair is there.
+    void oeffneEigene()
+    {
+        if (!TdbTabelle::getDB() && oDat)
+            mitopendb = oDat->Open(Dat::bit(Typ), this->TreiberLocal, this->TreiberTyp);
+    }
 };
 
-// The record class of a table with one fixed record type Rec: the copy read last (iRec) and the
-// work copy (neuRec) with Change/Add/Clear. With AutoOffset >= 0 an added row's auto number goes
-// into the work copy at that offset.
-template <typename Dat, Dat *&oDat, typename E, typename Rec, int AutoOffset = -1>
-class TdbTabelleSatz : public TdbTabelle<Dat, oDat, E>
+// The copy read last (i) and the work copy (neu) of one record type; a large record lies on
+// the heap.
+template <typename Rec, bool AufHeap = (sizeof(Rec) > 16384)> struct TSatzPaar
+{
+    Rec &i() { return i_; }
+    Rec &neu() { return neu_; }
+    const Rec &i() const { return i_; }
+    const Rec &neu() const { return neu_; }
+
+private:
+    Rec i_{};
+    Rec neu_{};
+};
+template <typename Rec> struct TSatzPaar<Rec, true>
+{
+    Rec &i() { return *i_; }
+    Rec &neu() { return *neu_; }
+    const Rec &i() const { return *i_; }
+    const Rec &neu() const { return *neu_; }
+
+private:
+    std::unique_ptr<Rec> i_ = std::make_unique<Rec>();
+    std::unique_ptr<Rec> neu_ = std::make_unique<Rec>();
+};
+
+// The record class of a descriptor whose kinds each hold one of the record types Recs: satzArt()
+// gives the position of the kind's type (by default the kind itself), -1 for a kind without
+// records. reload_, Change, Add and Clear work on the pair of copies of the object's kind.
+template <typename Dat, Dat *&oDat, typename E, typename... Recs>
+class TdbTabelleSaetze : public TdbTabelle<Dat, oDat, E>
 {
 public:
     using TdbTabelle<Dat, oDat, E>::TdbTabelle;
 
     void reload_(bool updateNeuRec, bool, bool erzwingen) override
     {
-        if (this->satzLaden(&iRec, sizeof iRec, erzwingen) && updateNeuRec)
-            neuRec = iRec;
+        mitPaar([&](auto &p) {
+            if (this->satzLaden(&p.i(), sizeof p.i(), erzwingen) && updateNeuRec)
+                p.neu() = p.i();
+            return true;
+        });
     }
-    // False with the cause in letzterFehler when the row was not written.
+    // False with the cause in letzterFehler when the row was not written; the read copy then
+    // keeps its content.
     bool Change(enumDBChangeTyp Fast = eDBChangeStd)
     {
-        if (!this->satzAendern(&neuRec, sizeof neuRec, Fast, 0, Dat::GetDatName(this->Typ),
-                               &letzterFehler))
-            return false;
-        iRec = neuRec;
-        return true;
+        return mitPaar([&](auto &p) {
+            if (!this->satzAendern(&p.neu(), sizeof p.neu(), Fast, schreibLaenge(),
+                                   Dat::GetDatName(this->Typ), &letzterFehler))
+                return false;
+            p.i() = p.neu();
+            return true;
+        });
     }
     bool Add(enumDBAddTyp Fast = eDBAddStd)
     {
-        if (!this->satzNeu(&neuRec, sizeof neuRec, Fast, 0, Dat::GetDatName(this->Typ),
-                           &letzterFehler, AutoOffset))
-            return false;
-        iRec = neuRec;
-        return true;
+        const bool r = mitPaar([&](auto &p) {
+            if (!this->satzNeu(&p.neu(), sizeof p.neu(), Fast, schreibLaenge(),
+                               Dat::GetDatName(this->Typ), &letzterFehler, autoNummerOffset()))
+                return false;
+            p.i() = p.neu();
+            return true;
+        });
+        if (satzArt() < 0)
+            this->ClearPrim();
+        return r;
     }
     void Clear()
     {
         this->ClearPrim();
-        iRec = neuRec = Rec{};
+        mitPaar([](auto &p) {
+            using Rec = std::remove_reference_t<decltype(p.i())>;
+            p.i() = p.neu() = Rec{};
+            return true;
+        });
     }
+
+    // The copies of record type Rec.
+    template <typename Rec> Rec &iRecVon() { return std::get<TSatzPaar<Rec>>(paare).i(); }
+    template <typename Rec> Rec &neuRecVon() { return std::get<TSatzPaar<Rec>>(paare).neu(); }
+    template <typename Rec> const Rec &iRecVon() const
+    {
+        return std::get<TSatzPaar<Rec>>(paare).i();
+    }
+    template <typename Rec> const Rec &neuRecVon() const
+    {
+        return std::get<TSatzPaar<Rec>>(paare).neu();
+    }
+
+    QString letzterFehler;
+
+protected:
+    // The position in Recs of the object's kind; -1 for a kind without records.
+    virtual int satzArt() const
+    {
+        return int(this->Typ) < int(sizeof...(Recs)) ? int(this->Typ) : -1;
+    }
+    // The bytes to write of the work copy (0: the whole record).
+    virtual int schreibLaenge() const { return 0; }
+    // The offset of the auto number an added row gets into the work copy; -1 for none.
+    virtual int autoNummerOffset() const { return -1; }
+
+    // f on the pair of copies of the object's kind; false for a kind without records.
+    template <typename F> bool mitPaar(F &&f)
+    {
+        return mitPaarNr(f, std::index_sequence_for<Recs...>{});
+    }
+    // The copies of the object's kind as bytes, nullptr for a kind without records, and their
+    // size.
+    uint8_t *neuBytes() { return satzBytes(true); }
+    uint8_t *iBytes() { return satzBytes(false); }
+    const uint8_t *neuBytes() const { return const_cast<TdbTabelleSaetze *>(this)->satzBytes(true); }
+    int satzGroesse() const
+    {
+        int n = 0;
+        const_cast<TdbTabelleSaetze *>(this)->mitPaar([&n](auto &p) {
+            n = int(sizeof p.i());
+            return true;
+        });
+        return n;
+    }
+
+private:
+    template <typename F, size_t... I> bool mitPaarNr(F &f, std::index_sequence<I...>)
+    {
+        const int nr = satzArt();
+        bool r = false;
+        (void)((nr == int(I) ? (r = f(std::get<I>(paare)), true) : false) || ...);
+        return r;
+    }
+    uint8_t *satzBytes(bool neu)
+    {
+        uint8_t *b = nullptr;
+        mitPaar([&](auto &p) {
+            b = reinterpret_cast<uint8_t *>(neu ? &p.neu() : &p.i());
+            return true;
+        });
+        return b;
+    }
+
+    std::tuple<TSatzPaar<Recs>...> paare;
+};
+
+// The record class of a table with one fixed record type Rec: the copy read last (iRec) and the
+// work copy (neuRec). With AutoOffset >= 0 an added row's auto number goes into the work copy at
+// that offset.
+template <typename Dat, Dat *&oDat, typename E, typename Rec, int AutoOffset = -1>
+class TdbTabelleSatz : public TdbTabelleSaetze<Dat, oDat, E, Rec>
+{
+public:
+    using TdbTabelleSaetze<Dat, oDat, E, Rec>::TdbTabelleSaetze;
+
     // The work copy.
     Rec getRec() const { return neuRec; }
     void getRec(Rec &rec) const { rec = neuRec; }
     // Into both copies.
     void setRec(const Rec &rec) { neuRec = iRec = rec; }
 
-    Rec iRec{};
-    Rec neuRec{};
-    QString letzterFehler;
+    Rec &iRec = this->template iRecVon<Rec>();
+    Rec &neuRec = this->template neuRecVon<Rec>();
+
+protected:
+    int autoNummerOffset() const override { return AutoOffset; }
 };

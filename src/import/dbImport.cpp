@@ -3,8 +3,6 @@
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
 
-#include <cstring>
-
 ToDatImport *oDatImport = nullptr;
 
 namespace {
@@ -135,62 +133,10 @@ void ToDatImport::Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp)
 
 // ---------------------------------------------------------------- TdbImportBase
 
-void TdbImportBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    if (Typ == eImport) {
-        std::memcpy(&iRecImport, p, sizeof iRecImport);
-        if (updateNeuRec)
-            neuRecImport = iRecImport;
-    } else {
-        std::memcpy(&iRecImportNeben, p, sizeof iRecImportNeben);
-        if (updateNeuRec)
-            neuRecImportNeben = iRecImportNeben;
-    }
-}
-
 QString TdbImportBase::getHauptKeyStr()
 {
     const int32_t a = Typ == eImport ? iRecImport.autore : iRecImportNeben.autore;
     return oStrings().link2KeyStr(a, TreiberTyp == eTreiberIsam);
-}
-
-bool TdbImportBase::Change()
-{
-    const bool kopf = Typ == eImport;
-    void *neu = kopf ? static_cast<void *>(&neuRecImport) : &neuRecImportNeben;
-    const int groesse = kopf ? int(sizeof neuRecImport) : int(sizeof neuRecImportNeben);
-    if (!satzAendern(neu, groesse, eDBChangeStd, 0, ToDatImport::GetDatName(Typ), nullptr))
-        return false;
-    iRecImport = neuRecImport;
-    iRecImportNeben = neuRecImportNeben;
-    return true;
-}
-
-bool TdbImportBase::Add()
-{
-    const bool kopf = Typ == eImport;
-    void *neu = kopf ? static_cast<void *>(&neuRecImport) : &neuRecImportNeben;
-    const int groesse = kopf ? int(sizeof neuRecImport) : int(sizeof neuRecImportNeben);
-    const int autore = kopf ? int(offsetof(TImport, autore)) : int(offsetof(TImportNeben, autore));
-    if (!satzNeu(neu, groesse, eDBAddStd, 0, ToDatImport::GetDatName(Typ), nullptr, autore))
-        return false;
-    if (kopf)
-        iRecImport = neuRecImport;
-    else
-        iRecImportNeben = neuRecImportNeben;
-    return true;
-}
-
-void TdbImportBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eImport)
-        iRecImport = neuRecImport = TImport{};
-    else
-        iRecImportNeben = neuRecImportNeben = TImportNeben{};
 }
 
 int32_t TdbImportBase::autore() const

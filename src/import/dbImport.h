@@ -71,6 +71,7 @@ static_assert(offsetof(TImport, RufZNr) == 41 && offsetof(TImport, QSLrNr) == 57
 static_assert(offsetof(TImport, SubmodeNr) == 119 && offsetof(TImport, dummy) == 120);
 static_assert(sizeof(TImportNeben) == 54);
 static_assert(offsetof(TImportNeben, Feldname) == 12 && offsetof(TImportNeben, AnzChar) == 33);
+static_assert(offsetof(TImportNeben, autore) == offsetof(TImport, autore));
 
 constexpr int kImportKopfNameLaenge = 30;
 
@@ -100,18 +101,14 @@ protected:
 // The descriptor; nullptr before startDatImport and after stopDatImport.
 extern ToDatImport *oDatImport;
 
-class TdbImportBase : public TdbTabelle<ToDatImport, oDatImport, enumImport>
+class TdbImportBase
+    : public TdbTabelleSaetze<ToDatImport, oDatImport, enumImport, TImportNeben, TImport>
 {
 public:
-    using TdbTabelle::TdbTabelle;
+    using TdbTabelleSaetze::TdbTabelleSaetze;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
-
-    bool Change();
-    bool Add();
-    void Clear();
 
     TImport GetRecHaupt() const { return neuRecImport; }
     TImportNeben GetRecNeben() const { return neuRecImportNeben; }
@@ -129,10 +126,13 @@ public:
     uint8_t AnzChar() const;
     QString Feldname() const;
 
-    TImportNeben iRecImportNeben;
-    TImport iRecImport;
-    TImportNeben neuRecImportNeben;
-    TImport neuRecImport;
+    TImportNeben &iRecImportNeben = iRecVon<TImportNeben>();
+    TImport &iRecImport = iRecVon<TImport>();
+    TImportNeben &neuRecImportNeben = neuRecVon<TImportNeben>();
+    TImport &neuRecImport = neuRecVon<TImport>();
+
+protected:
+    int autoNummerOffset() const override { return int(offsetof(TImport, autore)); }
 };
 
 class TdbImport : public TdbImportBase

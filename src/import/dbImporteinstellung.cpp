@@ -3,8 +3,6 @@
 #include "base/IFDKey.h"
 #include "base/oStrings.h"
 
-#include <cstring>
-
 ToDatImporteinstellung *oDatImporteinstellung = nullptr;
 
 namespace {
@@ -68,101 +66,47 @@ TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberT
 
 // ---------------------------------------------------------------- TdbImporteinstellungBase
 
-TdbImporteinstellungBase::TdbImporteinstellungBase(enumImporteinstellung Typ_,
-                                                   enumTreiberTyp TreiberTyp_)
-    : TdbTabelle(Typ_, TreiberTyp_), iRecImporteinstellung(std::make_unique<TImporteinstellung>()),
-      neuRecImporteinstellung(std::make_unique<TImporteinstellung>())
-{
-}
-
-void TdbImporteinstellungBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    if (eigeneArt() &&
-        satzLaden(iRecImporteinstellung.get(), sizeof(TImporteinstellung), erzwingen) &&
-        updateNeuRec)
-        *neuRecImporteinstellung = *iRecImporteinstellung;
-}
-
 QString TdbImporteinstellungBase::getHauptKeyStr()
 {
-    return oStrings().link2KeyStr(iRecImporteinstellung->autore, TreiberTyp == eTreiberIsam);
-}
-
-bool TdbImporteinstellungBase::Change()
-{
-    if (!eigeneArt() ||
-        !satzAendern(neuRecImporteinstellung.get(), sizeof(TImporteinstellung), eDBChangeStd, 0,
-                     ToDatImporteinstellung::GetDatName(Typ), nullptr))
-        return false;
-    *iRecImporteinstellung = *neuRecImporteinstellung;
-    return true;
-}
-
-bool TdbImporteinstellungBase::Add()
-{
-    if (!eigeneArt()) {
-        ClearPrim();
-        return false;
-    }
-    if (!satzNeu(neuRecImporteinstellung.get(), sizeof(TImporteinstellung), eDBAddStd, 0,
-                 ToDatImporteinstellung::GetDatName(Typ), nullptr,
-                 int(offsetof(TImporteinstellung, autore))))
-        return false;
-    *iRecImporteinstellung = *neuRecImporteinstellung;
-    return true;
-}
-
-void TdbImporteinstellungBase::Clear()
-{
-    ClearPrim();
-    if (!eigeneArt())
-        return;
-    std::memset(static_cast<void *>(iRecImporteinstellung.get()), 0, sizeof(TImporteinstellung));
-    std::memset(static_cast<void *>(neuRecImporteinstellung.get()), 0, sizeof(TImporteinstellung));
+    return oStrings().link2KeyStr(iRec.autore, TreiberTyp == eTreiberIsam);
 }
 
 int32_t TdbImporteinstellungBase::getAutore() const
 {
-    return eigeneArt() ? neuRecImporteinstellung->autore : 0;
+    return eigeneArt() ? neuRec.autore : 0;
 }
 
 QString TdbImporteinstellungBase::Name() const
 {
-    return eigeneArt() ? neuRecImporteinstellung->name.str() : QString();
+    return eigeneArt() ? neuRec.name.str() : QString();
 }
 
 QString TdbImporteinstellungBase::Bemerkung() const
 {
-    return eigeneArt() ? neuRecImporteinstellung->iFormbemerkung.str() : QString();
+    return eigeneArt() ? neuRec.iFormbemerkung.str() : QString();
 }
 
 bool TdbImporteinstellungBase::Hotimport() const
 {
-    return eigeneArt() && neuRecImporteinstellung->iFormHotimport != 0;
+    return eigeneArt() && neuRec.iFormHotimport != 0;
 }
 
 void TdbImporteinstellungBase::setName(const QString &s)
 {
     if (eigeneArt())
-        neuRecImporteinstellung->name.setStr(s.left(kImportNameLaenge));
+        neuRec.name.setStr(s.left(kImportNameLaenge));
 }
 
 void TdbImporteinstellungBase::setBemerkung(const QString &s)
 {
     if (eigeneArt())
-        neuRecImporteinstellung->iFormbemerkung.setStr(s.left(kImportBemerkungLaenge));
+        neuRec.iFormbemerkung.setStr(s.left(kImportBemerkungLaenge));
 }
 
 void TdbImporteinstellungBase::setHotimport(bool b)
 {
     if (eigeneArt())
-        neuRecImporteinstellung->iFormHotimport = b ? 255 : 0;
-}
-
-void TdbImporteinstellungBase::setRecImporteinstellung(const TImporteinstellung &r)
-{
-    *neuRecImporteinstellung = r;
-    *iRecImporteinstellung = r;
+        neuRec.iFormHotimport = b ? 255 : 0;
 }
 
 // ---------------------------------------------------------------- TdbImporteinstellung

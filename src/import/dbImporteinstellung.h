@@ -151,19 +151,16 @@ protected:
 // The descriptor; nullptr before startDatImporteinstellung and after its stop.
 extern ToDatImporteinstellung *oDatImporteinstellung;
 
+// A record is 50664 bytes: both copies lie on the heap.
 class TdbImporteinstellungBase
-    : public TdbTabelle<ToDatImporteinstellung, oDatImporteinstellung, enumImporteinstellung>
+    : public TdbTabelleSatz<ToDatImporteinstellung, oDatImporteinstellung, enumImporteinstellung,
+                            TImporteinstellung, int(offsetof(TImporteinstellung, autore))>
 {
 public:
-    TdbImporteinstellungBase(enumImporteinstellung Typ, enumTreiberTyp TreiberTyp);
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
-
-    bool Change();
-    bool Add();
-    void Clear();
 
     int32_t getAutore() const;
     QString Name() const;
@@ -173,12 +170,8 @@ public:
     void setBemerkung(const QString &s);
     void setHotimport(bool b);
 
-    TImporteinstellung getRecImporteinstellung() const { return *neuRecImporteinstellung; }
-    void setRecImporteinstellung(const TImporteinstellung &r);
-
-    // Held on the heap: a record is 50664 bytes.
-    std::unique_ptr<TImporteinstellung> iRecImporteinstellung;
-    std::unique_ptr<TImporteinstellung> neuRecImporteinstellung;
+    TImporteinstellung getRecImporteinstellung() const { return neuRec; }
+    void setRecImporteinstellung(const TImporteinstellung &r) { setRec(r); }
 
 private:
     bool eigeneArt() const { return Typ == eImporteinstellung; }

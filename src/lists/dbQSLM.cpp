@@ -1,9 +1,6 @@
 #include "lists/dbQSLM.h"
 
 #include "base/oStrings.h"
-#include "data/TabellenFehler.h"
-
-#include <cstring>
 
 ToDatQSLM *oDatQSLM = nullptr;
 
@@ -109,22 +106,6 @@ TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
 
 // ---------------------------------------------------------------- TdbQSLMBase
 
-void TdbQSLMBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    if (Typ == eQSLMListe1) {
-        std::memcpy(&iRecQSLM, p, sizeof iRecQSLM);
-        if (updateNeuRec)
-            neuRecQSLM = iRecQSLM;
-    } else {
-        std::memcpy(&iRecQSLMon, p, sizeof iRecQSLMon);
-        if (updateNeuRec)
-            neuRecQSLMon = iRecQSLMon;
-    }
-}
-
 uint8_t TdbQSLMBase::getHauptKeyNr()
 {
     switch (Typ) {
@@ -143,22 +124,6 @@ QString TdbQSLMBase::getHauptKeyStr()
     const QString call = Typ == eQSLMListe1 ? iRecQSLM.RufZ.str() : iRecQSLMon.RufZ.str();
     const QString mgr = Typ == eQSLMListe1 ? iRecQSLM.Manager.str() : iRecQSLMon.Manager.str();
     return oStrings().PadCut(call, 12, isam) + sqlTrenner() + oStrings().PadCut(mgr, 15, isam);
-}
-
-void TdbQSLMBase::neuNach(uint8_t *p) const
-{
-    if (Typ == eQSLMListe1)
-        std::memcpy(p, &neuRecQSLM, sizeof neuRecQSLM);
-    else
-        std::memcpy(p, &neuRecQSLMon, sizeof neuRecQSLMon);
-}
-
-void TdbQSLMBase::neuNachI()
-{
-    if (Typ == eQSLMListe1)
-        iRecQSLM = neuRecQSLM;
-    else
-        iRecQSLMon = neuRecQSLMon;
 }
 
 // Another row with the work copy's call and manager: the unique key would clash. For a change
@@ -182,70 +147,14 @@ bool TdbQSLMBase::schreibeFehler(bool aendern)
     return false;
 }
 
-bool TdbQSLMBase::Add(enumDBAddTyp Fast)
+QString TdbQSLMBase::schreibHindernis(bool aendern, bool nachFehler)
 {
-    letzterFehler.clear();
-    const QString name = ToDatQSLM::GetDatName(Typ);
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
-    if (!p) {
-        letzterFehler = qddata::fehlerKeinZugriff(name);
-        return false;
-    }
-    if (TreiberTyp == eTreiberSQLite && schreibeFehler(false)) {
-        letzterFehler = QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager());
-        return false;
-    }
-    neuNach(p);
-    if (!AddPrim(Fast, 0)) {
-        letzterFehler =
-            schreibeFehler(false)
-                ? QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager())
-                : qddata::fehlerSchreiben(name);
-        return false;
-    }
-    neuNachI();
-    return true;
-}
-
-bool TdbQSLMBase::Change(enumDBChangeTyp Fast)
-{
-    letzterFehler.clear();
-    const QString name = ToDatQSLM::GetDatName(Typ);
-    if (!getDB()) {
-        letzterFehler = qddata::fehlerKeinZugriff(name);
-        return false;
-    }
-    if (!FindeAktuell(false)) {
-        letzterFehler = qddata::fehlerNichtGefunden(name);
-        return false;
-    }
-    if (TreiberTyp == eTreiberSQLite && schreibeFehler(true)) {
-        letzterFehler = QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager());
-        return false;
-    }
-    uint8_t *p = getDB()->trGetPRec(false);
-    if (!p) {
-        letzterFehler = qddata::fehlerKeinZugriff(name);
-        return false;
-    }
-    neuNach(p);
-    if (!ChangePrim(Fast, 0)) {
-        letzterFehler = qddata::fehlerSchreiben(name);
-        return false;
-    }
-    neuNachI();
-    return true;
-}
-
-void TdbQSLMBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eQSLMListe1)
-        iRecQSLM = neuRecQSLM = TqvQSLM{};
-    else
-        iRecQSLMon = neuRecQSLMon = TqvQSLMON{};
+    // a refused change keeps the plain write error
+    if (nachFehler ? aendern : TreiberTyp != eTreiberSQLite)
+        return QString();
+    if (!schreibeFehler(aendern))
+        return QString();
+    return QStringLiteral("Den Eintrag %1 / %2 gibt es schon.").arg(Rufz(), Manager());
 }
 
 QString TdbQSLMBase::Rufz() const

@@ -56,20 +56,13 @@ protected:
 // The descriptor of the QSL-manager lists; nullptr before startDatQSLM and after stopDatQSLM.
 extern ToDatQSLM *oDatQSLM;
 
-class TdbQSLMBase : public TdbTabelle<ToDatQSLM, oDatQSLM, enumQSLM>
+class TdbQSLMBase : public TdbTabelleSaetze<ToDatQSLM, oDatQSLM, enumQSLM, TqvQSLM, TqvQSLMON>
 {
 public:
-    using TdbTabelle::TdbTabelle;
+    using TdbTabelleSaetze::TdbTabelleSaetze;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override;
-
-    // False with the cause in letzterFehler when the row was not written; the read record
-    // then keeps its content.
-    bool Add(enumDBAddTyp Fast);
-    bool Change(enumDBChangeTyp Fast);
-    void Clear();
 
     QString Rufz() const;
     void SetRufz(const QString &s);
@@ -81,16 +74,18 @@ public:
     // "via" (or else "VIA"), empty without one.
     QString ManagerOhneVia() const;
 
-    TqvQSLM iRecQSLM;
-    TqvQSLMON iRecQSLMon;
-    TqvQSLM neuRecQSLM;
-    TqvQSLMON neuRecQSLMon;
-    QString letzterFehler;
+    TqvQSLM &iRecQSLM = iRecVon<TqvQSLM>();
+    TqvQSLMON &iRecQSLMon = iRecVon<TqvQSLMON>();
+    TqvQSLM &neuRecQSLM = neuRecVon<TqvQSLM>();
+    TqvQSLMON &neuRecQSLMon = neuRecVon<TqvQSLMON>();
+
+protected:
+    // SQLite: another row with the work copy's call and manager; a refused new row for the
+    // same reason.
+    QString schreibHindernis(bool aendern, bool nachFehler) override;
 
 private:
     bool schreibeFehler(bool aendern);
-    void neuNach(uint8_t *p) const;
-    void neuNachI();
 };
 
 class TdbQSLM : public TdbQSLMBase

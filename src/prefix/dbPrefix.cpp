@@ -333,22 +333,12 @@ void ToDatPrefix::Close(enumsetPrefix was, bool, std::unique_ptr<TdbTreiber> &Tr
 // ---------------------------------------------------------------- TdbPrefixBase
 
 TdbPrefixBase::TdbPrefixBase(enumPrefix Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_)
-{
     // A look-up object of QDPREFIX is made per QSO: it opens its table only when a step needs
     // more than the shared in-memory form.
-    if (Typ == ePrefix && TreiberTyp == eTreiberSQLite && oDatPrefix) {
-        spaetOeffnen_ = true;
-        return;
-    }
-    if (!getDB() && oDatPrefix)
-        mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
-}
-
-TdbPrefixBase::~TdbPrefixBase()
+    : TdbTabelleSaetze(Typ_, TreiberTyp_,
+                       !(Typ_ == ePrefix && TreiberTyp_ == eTreiberSQLite && oDatPrefix))
 {
-    if (mitopendb && oDatPrefix)
-        oDatPrefix->Close(prefixBit(Typ), false, TreiberLocal, TreiberTyp);
+    spaetOeffnen_ = Typ == ePrefix && TreiberTyp == eTreiberSQLite && oDatPrefix;
 }
 
 TdbTreiber *TdbPrefixBase::getDB()
@@ -357,69 +347,37 @@ TdbTreiber *TdbPrefixBase::getDB()
         return nullptr;
     if (spaetOeffnen_) {
         spaetOeffnen_ = false;
-        if (!oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get()))
-            mitopendb = oDatPrefix->Open(prefixBit(Typ), TreiberLocal, TreiberTyp);
+        oeffneEigene();
     }
     return oDatPrefix->GetDB(Typ, TreiberTyp, TreiberLocal.get());
 }
 
-int TdbPrefixBase::recSize() const
+int TdbPrefixBase::satzArt() const
 {
     switch (Typ) {
-    case ePrefixPos:
-        return int(sizeof(TPrefixPos));
-    case ePrefixADIFFarbe:
-        return int(sizeof(TADIF));
-    default:
-        return int(sizeof(TPrefix));
-    }
-}
-
-uint8_t *TdbPrefixBase::neuBytes()
-{
-    return const_cast<uint8_t *>(static_cast<const TdbPrefixBase *>(this)->neuBytes());
-}
-
-namespace {
-
-// The bytes of the record of the kind among one set of records.
-template <class Byte, class P, class E, class Pos, class A>
-Byte *recBytes(enumPrefix typ, P &prefix, E &eig, Pos &pos, A &adif)
-{
-    switch (typ) {
     case ePrefix:
     case ePrefixAll:
-        return reinterpret_cast<Byte *>(&prefix);
+        return 0;
     case ePrefixEig:
     case ePrefixSpecial:
-        return reinterpret_cast<Byte *>(&eig);
+        return 1;
     case ePrefixPos:
-        return reinterpret_cast<Byte *>(&pos);
+        return 2;
     default:
-        return reinterpret_cast<Byte *>(&adif);
+        return 3;
     }
 }
 
-} // namespace
-
-const uint8_t *TdbPrefixBase::neuBytes() const
+int TdbPrefixBase::autoNummerOffset() const
 {
-    return recBytes<const uint8_t>(Typ, neuRecPrefix, neuRecPrefixEig, neuRecPrefixPos, neuRecADIF);
+    return Typ == ePrefixADIFFarbe ? -1 : int(offsetof(TPrefix, autore));
 }
 
-uint8_t *TdbPrefixBase::iBytes()
+QString TdbPrefixBase::schreibHindernis(bool, bool nachFehler)
 {
-    return recBytes<uint8_t>(Typ, iRecPrefix, iRecPrefixEig, iRecPrefixPos, iRecADIF);
-}
-
-void TdbPrefixBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    std::memcpy(iBytes(), p, size_t(recSize()));
-    if (updateNeuRec)
-        std::memcpy(neuBytes(), iBytes(), size_t(recSize()));
+    if (!nachFehler)
+        qdprefix::verwerfePrefixSpeicher();
+    return QString();
 }
 
 uint8_t TdbPrefixBase::getHauptKeyNr()
@@ -474,54 +432,6 @@ bool TdbPrefixBase::EndCache(bool MitSpeichern)
     // A batch that was not saved takes back rows the in-memory form may hold.
     qdprefix::verwerfePrefixSpeicher();
     return r;
-}
-
-void TdbPrefixBase::Clear()
-{
-    ClearPrim();
-    std::memset(iBytes(), 0, size_t(recSize()));
-    std::memset(neuBytes(), 0, size_t(recSize()));
-}
-
-bool TdbPrefixBase::legeVor(TdbTreiber &db)
-{
-    uint8_t *p = db.trGetPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, neuBytes(), size_t(recSize()));
-    qdprefix::verwerfePrefixSpeicher();
-    return true;
-}
-
-bool TdbPrefixBase::Add(enumDBAddTyp Fast)
-{
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    if (!db)
-        return false;
-    if (!legeVor(*db) || !AddPrim(Fast, 0))
-        return false;
-    if (Typ != ePrefixADIFFarbe) {
-        int32_t nr = 0;
-        if (db->SqLiteTreiber && !db->IsamTreiber)
-            nr = db->SqLiteTreiber->GetWorkRefNr();
-        else if (const uint8_t *q = db->trGetPRec(false))
-            std::memcpy(&nr, q + offsetof(TPrefix, autore), 4);
-        std::memcpy(neuBytes() + offsetof(TPrefix, autore), &nr, 4);
-    }
-    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
-    return true;
-}
-
-bool TdbPrefixBase::Change(enumDBChangeTyp Fast)
-{
-    TdbTreiber *db = getDB();
-    if (!db || !FindeAktuell(false))
-        return false;
-    if (!legeVor(*db) || !ChangePrim(Fast, 0))
-        return false;
-    std::memcpy(iBytes(), neuBytes(), size_t(recSize()));
-    return true;
 }
 
 TPrefix TdbPrefixBase::alsPrefix() const

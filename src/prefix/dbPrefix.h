@@ -185,14 +185,13 @@ protected:
 // The descriptor of the prefix tables; nullptr before startDatPrefix and after stopDatPrefix.
 extern ToDatPrefix *oDatPrefix;
 
-class TdbPrefixBase : public TdbBase
+class TdbPrefixBase : public TdbTabelleSaetze<ToDatPrefix, oDatPrefix, enumPrefix, TPrefix,
+                                              TPrefixEig, TPrefixPos, TADIF>
 {
 public:
     TdbPrefixBase(enumPrefix Typ, enumTreiberTyp TreiberTyp);
-    ~TdbPrefixBase() override;
 
     TdbTreiber *getDB() override;
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     bool Erste(int index, enumDBLimitTyp dbLimit, const QString &SQLZusatz = {}) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override;
@@ -201,11 +200,6 @@ public:
     // Every change of a table drops the in-memory form of the look-up.
     bool Loesche() override;
     bool EndCache(bool MitSpeichern) override;
-
-    void Clear();
-    bool Add(enumDBAddTyp Fast);
-    bool Change(enumDBChangeTyp Fast);
-    enumPrefix GetTyp() const { return Typ; }
 
     QString Prefix() const;
     void SetPrefix(const QString &s);
@@ -273,31 +267,30 @@ public:
     // since most objects answer from the shared in-memory form alone.
     bool nochZu() const { return spaetOeffnen_; }
 
-    enumPrefix Typ;
-    bool mitopendb = false;
-    TPrefix iRecPrefix{}, neuRecPrefix{};
-    TPrefixEig iRecPrefixEig{}, neuRecPrefixEig{};
-    TPrefixPos iRecPrefixPos{}, neuRecPrefixPos{};
-    TADIF iRecADIF{}, neuRecADIF{};
+    TPrefix &iRecPrefix = iRecVon<TPrefix>();
+    TPrefix &neuRecPrefix = neuRecVon<TPrefix>();
+    TPrefixEig &iRecPrefixEig = iRecVon<TPrefixEig>();
+    TPrefixEig &neuRecPrefixEig = neuRecVon<TPrefixEig>();
+    TPrefixPos &iRecPrefixPos = iRecVon<TPrefixPos>();
+    TPrefixPos &neuRecPrefixPos = neuRecVon<TPrefixPos>();
+    TADIF &iRecADIF = iRecVon<TADIF>();
+    TADIF &neuRecADIF = neuRecVon<TADIF>();
 
 protected:
     bool istPrefixArt() const { return Typ == ePrefix || Typ == ePrefixAll; }
     bool istEigArt() const { return Typ == ePrefixEig || Typ == ePrefixSpecial; }
     // The kinds with a table: QDPREFIX, QDPREFIXall and QDPREFIXspec.
     bool hatTabelle() const { return istPrefixArt() || Typ == ePrefixSpecial; }
-    // The work and read buffers of the object's kind as bytes.
-    uint8_t *neuBytes();
-    const uint8_t *neuBytes() const;
-    uint8_t *iBytes();
-    int recSize() const;
+    int satzArt() const override;
+    // Every kind but the colours numbers its rows.
+    int autoNummerOffset() const override;
+    // A write drops the in-memory form of the look-up.
+    QString schreibHindernis(bool aendern, bool nachFehler) override;
 
     // The work buffer of a prefix or own/special kind seen as a TPrefix (same layout).
     TPrefix alsPrefix() const;
     // Runs f on that view and stores it back; nothing for the other kinds.
     template <class F> void aendere(F &&f);
-    // Puts the work buffer into the driver's record before a write, which drops the in-memory
-    // form; false without a record.
-    bool legeVor(TdbTreiber &db);
 
 private:
     bool spaetOeffnen_ = false;

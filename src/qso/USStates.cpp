@@ -3,29 +3,9 @@
 #include "base/oStrings.h"
 #include "qso/QSOIntern.h"
 
-#include <cstring>
-
 ToDatUSStateCounty *oDatUSStateCounty = nullptr;
 
 using namespace qdqso::intern;
-
-namespace {
-
-TStates alsState(const uint8_t *rec)
-{
-    TStates r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-
-TCounty alsCounty(const uint8_t *rec)
-{
-    TCounty r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- ToDatUSStateCounty
 
@@ -44,7 +24,7 @@ QByteArray ToDatUSStateCounty::keyFuncState(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TStates s = alsState(rec);
+    const TStates s = satzAus<TStates>(rec);
     switch (keyNr) {
     case 1:
         return s.State.bytes();
@@ -59,7 +39,7 @@ QByteArray ToDatUSStateCounty::keyFuncCounty(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
-    const TCounty c = alsCounty(rec);
+    const TCounty c = satzAus<TCounty>(rec);
     switch (keyNr) {
     case 1:
         return c.State.bytes() + padCut(c.County.bytes(), 9);
@@ -78,7 +58,7 @@ void ToDatUSStateCounty::zuordnenState(uint8_t *WorkBuffer, TSqliteFelder &Felde
 {
     if (InBuffer)
         return;
-    const TStates s = alsState(WorkBuffer);
+    const TStates s = satzAus<TStates>(WorkBuffer);
     Felder.SetWert(QStringLiteral("State"), s.State.str());
     Felder.SetWert(QStringLiteral("Name"), s.Name.str());
 }
@@ -88,7 +68,7 @@ void ToDatUSStateCounty::zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Feld
 {
     if (InBuffer)
         return;
-    const TCounty c = alsCounty(WorkBuffer);
+    const TCounty c = satzAus<TCounty>(WorkBuffer);
     Felder.SetWert(QStringLiteral("State"), c.State.str());
     Felder.SetWert(QStringLiteral("County"), c.County.str());
     Felder.SetWert(QStringLiteral("KZ"), c.KZ.str());
@@ -123,91 +103,11 @@ TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) cons
 
 // ---------------------------------------------------------------- TdbUSStateCountyBase
 
-int TdbUSStateCountyBase::recSize() const
-{
-    return Typ == eUSState ? int(sizeof(TStates)) : int(sizeof(TCounty));
-}
-
-void TdbUSStateCountyBase::nachNeu(const uint8_t *p)
-{
-    if (Typ == eUSState)
-        std::memcpy(&neuRecState, p, sizeof neuRecState);
-    else
-        std::memcpy(&neuRecCounty, p, sizeof neuRecCounty);
-}
-
-void TdbUSStateCountyBase::nachI(const uint8_t *p)
-{
-    if (Typ == eUSState)
-        std::memcpy(&iRecState, p, sizeof iRecState);
-    else
-        std::memcpy(&iRecCounty, p, sizeof iRecCounty);
-}
-
-void TdbUSStateCountyBase::neuNach(uint8_t *p) const
-{
-    if (Typ == eUSState)
-        std::memcpy(p, &neuRecState, sizeof neuRecState);
-    else
-        std::memcpy(p, &neuRecCounty, sizeof neuRecCounty);
-}
-
-void TdbUSStateCountyBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    TdbTreiber *db = getDB();
-    const uint8_t *p = db ? db->trGetPRec(erzwingen) : nullptr;
-    if (!p)
-        return;
-    nachI(p);
-    if (updateNeuRec)
-        nachNeu(p);
-}
-
 QString TdbUSStateCountyBase::getHauptKeyStr()
 {
     if (Typ == eUSState)
         return iRecState.State.str();
     return oStrings().PadCut(iRecCounty.KZ.str(), 6, istIsam());
-}
-
-bool TdbUSStateCountyBase::Change(enumDBChangeTyp Fast)
-{
-    if (!FindeAktuell(false))
-        return false;
-    TdbTreiber *db = getDB();
-    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
-    if (!p)
-        return false;
-    neuNach(p);
-    if (!ChangePrim(Fast, 0))
-        return false;
-    iRecState = neuRecState;
-    iRecCounty = neuRecCounty;
-    return true;
-}
-
-bool TdbUSStateCountyBase::Add(enumDBAddTyp Fast)
-{
-    ClearPrim();
-    TdbTreiber *db = getDB();
-    uint8_t *p = db ? db->trGetPRec(false) : nullptr;
-    if (!p)
-        return false;
-    neuNach(p);
-    if (!AddPrim(Fast, 0))
-        return false;
-    iRecState = neuRecState;
-    iRecCounty = neuRecCounty;
-    return true;
-}
-
-void TdbUSStateCountyBase::Clear()
-{
-    ClearPrim();
-    if (Typ == eUSState)
-        iRecState = neuRecState = TStates{};
-    else
-        iRecCounty = neuRecCounty = TCounty{};
 }
 
 QString TdbUSStateCountyBase::State() const

@@ -62,19 +62,14 @@ protected:
 // after stopDatUSStateCounty.
 extern ToDatUSStateCounty *oDatUSStateCounty;
 
-class TdbUSStateCountyBase
-    : public TdbTabelle<ToDatUSStateCounty, oDatUSStateCounty, enumUSStateCounty>
+class TdbUSStateCountyBase : public TdbTabelleSaetze<ToDatUSStateCounty, oDatUSStateCounty,
+                                                     enumUSStateCounty, TStates, TCounty>
 {
 public:
-    using TdbTabelle::TdbTabelle;
+    using TdbTabelleSaetze::TdbTabelleSaetze;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return Typ == eUSState ? 1 : 3; }
-
-    virtual bool Change(enumDBChangeTyp Fast);
-    virtual bool Add(enumDBAddTyp Fast);
-    virtual void Clear();
 
     // On the edit buffer; a field of the other kind reads empty and is not written.
     QString State() const;
@@ -86,19 +81,13 @@ public:
     QString KZ() const;
     void SetKZ(const QString &s);
 
-    TStates iRecState;
-    TCounty iRecCounty;
-    TStates neuRecState;
-    TCounty neuRecCounty;
+    TStates &iRecState = iRecVon<TStates>();
+    TCounty &iRecCounty = iRecVon<TCounty>();
+    TStates &neuRecState = neuRecVon<TStates>();
+    TCounty &neuRecCounty = neuRecVon<TCounty>();
 
 protected:
     bool istIsam() const { return TreiberTyp == eTreiberIsam; }
-
-private:
-    int recSize() const;
-    void nachNeu(const uint8_t *p);
-    void nachI(const uint8_t *p);
-    void neuNach(uint8_t *p) const;
 };
 
 class TdbUSStateCounty : public TdbUSStateCountyBase

@@ -4,7 +4,6 @@
 #include "base/oStrings.h"
 
 #include <QLocale>
-#include <cstring>
 
 ToDatEtikKarte *oDatEtikKarte = nullptr;
 
@@ -76,13 +75,11 @@ QByteArray ToDatEtikKarte::keyFunc(const uint8_t *rec, int keyNr, bool karte)
     if (karte) {
         if (keyNr != 1)
             return QByteArray();
-        TKarten k;
-        std::memcpy(&k, rec, sizeof k);
+        const auto k = satzAus<TKarten>(rec);
         return pad(k.Gruppe.bytes(), kEtikKarteGruppeLaenge) +
                pad(k.Name.bytes(), kEtikKarteNameKeyLaenge);
     }
-    TEtiketten e;
-    std::memcpy(&e, rec, sizeof e);
+    const auto e = satzAus<TEtiketten>(rec);
     const QByteArray g = pad(e.Gruppe.bytes(), kEtikKarteGruppeLaenge);
     switch (keyNr) {
     case 1:
@@ -101,8 +98,7 @@ void ToDatEtikKarte::zuordnenEtiketten(uint8_t *WorkBuffer, TSqliteFelder &Felde
 {
     if (InBuffer)
         return;
-    TEtiketten e;
-    std::memcpy(&e, WorkBuffer, sizeof e);
+    const auto e = satzAus<TEtiketten>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Gruppe"), e.Gruppe.str());
     Felder.SetWert(QStringLiteral("Name"), e.Name.str());
     Felder.SetWert(QStringLiteral("Breite"), spaltenZahl(e.Breite));
@@ -115,8 +111,7 @@ void ToDatEtikKarte::zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, 
 {
     if (InBuffer)
         return;
-    TKarten k;
-    std::memcpy(&k, WorkBuffer, sizeof k);
+    const auto k = satzAus<TKarten>(WorkBuffer);
     Felder.SetWert(QStringLiteral("Gruppe"), k.Gruppe.str());
     Felder.SetWert(QStringLiteral("Name"), k.Name.str());
 }
@@ -181,22 +176,6 @@ void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTre
 
 // ---------------------------------------------------------------- TdbEtikKarteBase
 
-void TdbEtikKarteBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    const uint8_t *p = aktuellerRec(erzwingen);
-    if (!p)
-        return;
-    if (istEtikette()) {
-        std::memcpy(&iRecEtiketten, p, sizeof iRecEtiketten);
-        if (updateNeuRec)
-            neuRecEtiketten = iRecEtiketten;
-    } else if (istKarte()) {
-        std::memcpy(&iRecKarten, p, sizeof iRecKarten);
-        if (updateNeuRec)
-            neuRecKarten = iRecKarten;
-    }
-}
-
 QString TdbEtikKarteBase::getHauptKeyStr()
 {
     const bool isam = TreiberTyp == eTreiberIsam;
@@ -204,58 +183,6 @@ QString TdbEtikKarteBase::getHauptKeyStr()
     const QString n = istKarte() ? iRecKarten.Name.str() : iRecEtiketten.Name.str();
     return oStrings().PadCut(g, kEtikKarteGruppeLaenge, isam) + sqlTrenner() +
            oStrings().PadCut(n, kEtikKarteNameKeyLaenge, isam);
-}
-
-bool TdbEtikKarteBase::neuInTreiber()
-{
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    if (istEtikette())
-        std::memcpy(p, &neuRecEtiketten, sizeof neuRecEtiketten);
-    else
-        std::memcpy(p, &neuRecKarten, sizeof neuRecKarten);
-    return true;
-}
-
-void TdbEtikKarteBase::neuNachI()
-{
-    if (istEtikette())
-        iRecEtiketten = neuRecEtiketten;
-    else
-        iRecKarten = neuRecKarten;
-}
-
-bool TdbEtikKarteBase::Change()
-{
-    if (Typ > eLabelKartenEig || !FindeAktuell(false) || !neuInTreiber())
-        return false;
-    const int len = istEtikette() ? int(sizeof(TEtiketten)) : int(sizeof(TKarten));
-    if (!ChangePrim(eDBChangeStd, len))
-        return false;
-    neuNachI();
-    return true;
-}
-
-bool TdbEtikKarteBase::Add()
-{
-    ClearPrim();
-    if (Typ > eLabelKartenEig || !getDB() || !neuInTreiber())
-        return false;
-    const int len = istEtikette() ? int(sizeof(TEtiketten)) : int(sizeof(TKarten));
-    if (!AddPrim(eDBAddStd, len))
-        return false;
-    neuNachI();
-    return true;
-}
-
-void TdbEtikKarteBase::Clear()
-{
-    ClearPrim();
-    if (istEtikette())
-        iRecEtiketten = neuRecEtiketten = TEtiketten{};
-    else if (istKarte())
-        iRecKarten = neuRecKarten = TKarten{};
 }
 
 QString TdbEtikKarteBase::Gruppe() const

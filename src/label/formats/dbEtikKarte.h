@@ -114,18 +114,14 @@ protected:
 // stopDatEtikKarte.
 extern ToDatEtikKarte *oDatEtikKarte;
 
-class TdbEtikKarteBase : public TdbTabelle<ToDatEtikKarte, oDatEtikKarte, enumEtikKarte>
+class TdbEtikKarteBase : public TdbTabelleSaetze<ToDatEtikKarte, oDatEtikKarte, enumEtikKarte,
+                                                 TEtiketten, TKarten>
 {
 public:
-    using TdbTabelle::TdbTabelle;
+    using TdbTabelleSaetze::TdbTabelleSaetze;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
-
-    bool Change();
-    bool Add();
-    void Clear();
 
     QString Gruppe() const;
     void SetGruppe(const QString &s);
@@ -158,14 +154,18 @@ public:
     double BlattHoehe() const;
     void SetBlattHoehe(double d);
 
-    TEtiketten iRecEtiketten{};
-    TKarten iRecKarten{};
-    TEtiketten neuRecEtiketten{};
-    TKarten neuRecKarten{};
+    TEtiketten &iRecEtiketten = iRecVon<TEtiketten>();
+    TKarten &iRecKarten = iRecVon<TKarten>();
+    TEtiketten &neuRecEtiketten = neuRecVon<TEtiketten>();
+    TKarten &neuRecKarten = neuRecVon<TKarten>();
 
 protected:
     bool istEtikette() const { return Typ == eLabelEtiketten || Typ == eLabelEtikettenEig; }
     bool istKarte() const { return Typ == eLabelKarten || Typ == eLabelKartenEig; }
+    // Stocks use TEtiketten, cards TKarten.
+    int satzArt() const override { return istEtikette() ? 0 : istKarte() ? 1 : -1; }
+    // A row is written at the full length of its record.
+    int schreibLaenge() const override { return satzGroesse(); }
     // f on the edit record of the object's kind; for neither kind, nothing (an empty text).
     template <class F> void mitNeuRec(F f)
     {
@@ -180,9 +180,6 @@ protected:
             return f(neuRecEtiketten);
         return istKarte() ? f(neuRecKarten) : QString();
     }
-    // Copies the edit buffer of the object's kind into the driver's record buffer.
-    bool neuInTreiber();
-    void neuNachI();
 };
 
 class TdbEtikKarte : public TdbEtikKarteBase

@@ -72,18 +72,6 @@ bool ToDatSymbol::Open(enumsetSymbol was, std::unique_ptr<TdbTreiber> &TreiberLo
 
 // ---------------------------------------------------------------- TdbSymbolBase
 
-TdbSymbolBase::TdbSymbolBase(enumSymbol Typ_, enumTreiberTyp TreiberTyp_)
-    : TdbTabelle(Typ_, TreiberTyp_), iRecSymbol(std::make_unique<TSymbol>()),
-      neuRecSymbol(std::make_unique<TSymbol>())
-{
-}
-
-void TdbSymbolBase::reload_(bool updateNeuRec, bool, bool erzwingen)
-{
-    if (satzLaden(iRecSymbol.get(), sizeof(TSymbol), erzwingen) && updateNeuRec)
-        *neuRecSymbol = *iRecSymbol;
-}
-
 QString TdbSymbolBase::schluessel(const QString &g, const QString &n) const
 {
     const bool isam = TreiberTyp == eTreiberIsam;
@@ -93,48 +81,12 @@ QString TdbSymbolBase::schluessel(const QString &g, const QString &n) const
 
 QString TdbSymbolBase::getHauptKeyStr()
 {
-    return schluessel(iRecSymbol->Gruppe.str(), iRecSymbol->Name.str());
+    return schluessel(iRec.Gruppe.str(), iRec.Name.str());
 }
 
-void TdbSymbolBase::setRec(const TSymbol &T2)
+int TdbSymbolBase::schreibLaenge() const
 {
-    *neuRecSymbol = T2;
-    *iRecSymbol = T2;
-}
-
-void TdbSymbolBase::Clear()
-{
-    ClearPrim();
-    *iRecSymbol = TSymbol{};
-    *neuRecSymbol = TSymbol{};
-}
-
-namespace {
-
-// The work length of a record: the fixed part and the used part of the block.
-int arbeitsLaenge(const TSymbol &s)
-{
-    return kSymbolFesterTeil + std::clamp(s.LBlockGroesse, 0, int32_t(sizeof(TLabelBlock)));
-}
-
-} // namespace
-
-bool TdbSymbolBase::Change()
-{
-    if (!satzAendern(neuRecSymbol.get(), sizeof(TSymbol), eDBChangeStd,
-                     arbeitsLaenge(*neuRecSymbol), ToDatSymbol::GetDatName(Typ), nullptr))
-        return false;
-    *iRecSymbol = *neuRecSymbol;
-    return true;
-}
-
-bool TdbSymbolBase::Add()
-{
-    if (!satzNeu(neuRecSymbol.get(), sizeof(TSymbol), eDBAddStd, arbeitsLaenge(*neuRecSymbol),
-                 ToDatSymbol::GetDatName(Typ), nullptr))
-        return false;
-    *iRecSymbol = *neuRecSymbol;
-    return true;
+    return kSymbolFesterTeil + std::clamp(neuRec.LBlockGroesse, 0, int32_t(sizeof(TLabelBlock)));
 }
 
 // ---------------------------------------------------------------- TdbSymbol

@@ -59,28 +59,22 @@ protected:
 // The descriptor; nullptr before startDatSymbol and after stopDatSymbol.
 extern ToDatSymbol *oDatSymbol;
 
-class TdbSymbolBase : public TdbTabelle<ToDatSymbol, oDatSymbol, enumSymbol>
+// A record is 60178 bytes: both copies lie on the heap.
+class TdbSymbolBase : public TdbTabelleSatz<ToDatSymbol, oDatSymbol, enumSymbol, TSymbol>
 {
 public:
-    TdbSymbolBase(enumSymbol Typ, enumTreiberTyp TreiberTyp);
+    using TdbTabelleSatz::TdbTabelleSatz;
 
-    void reload_(bool updateNeuRec, bool updateIRec, bool erzwingen) override;
     QString getHauptKeyStr() override;
     uint8_t getHauptKeyNr() override { return 1; }
 
-    const TSymbol &getRec() const { return *neuRecSymbol; }
-    void setRec(const TSymbol &T2);
-    void Clear();
-    bool Add();
-    bool Change();
-
-    // Held on the heap: a record is 60178 bytes.
-    std::unique_ptr<TSymbol> iRecSymbol;
-    std::unique_ptr<TSymbol> neuRecSymbol;
+    const TSymbol &getRec() const { return neuRec; }
 
 protected:
     // The search text of group and name: padded on ISAM, joined by the SQL marker.
     QString schluessel(const QString &g, const QString &n) const;
+    // The fixed part and the used part of the block.
+    int schreibLaenge() const override;
 };
 
 class TdbSymbol : public TdbSymbolBase
