@@ -33,24 +33,20 @@ QByteArray keyFuncSelect(const uint8_t *rec, int keyNr)
     }
 }
 
-void zuordnenSelect(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
-{
-    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TSelect, autore)))
-        return;
-    const TSelect r = satzAus<TSelect>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
-}
+const qddata::TSpalte spaltenSelect[] = {{"Ref", qddata::feldSpalte<&TSelect::Ref>}};
+const char *const kNamen[] = {"QDSELECT"};
 
 } // namespace
 
 QString ToDatSelect::GetDatName(enumSelect was)
 {
-    return was == eSelect ? QStringLiteral("QDSELECT") : QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSelect), keyFuncSelect, felderSelect(), zuordnenSelect,
+    TTabelle t(GetDatName(was), sizeof(TSelect), keyFuncSelect, felderSelect(),
+               qddata::spaltenZuordner(spaltenSelect, int(offsetof(TSelect, autore))),
                eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(5, true, QStringLiteral("Ref"));

@@ -1,5 +1,6 @@
 #include "data/dbTabelle.h"
 
+#include "base/oStrings.h"
 #include "data/TabellenFehler.h"
 #include "data/oSetups.h"
 
@@ -60,6 +61,16 @@ bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, s
     const auto a = satzAus<int32_t>(WorkBuffer, offset);
     Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
     return false;
+}
+
+QByteArray keyTeil(const QByteArray &b, int n)
+{
+    return oStrings().PadCut(b, n, true);
+}
+
+QString zeichenSpalte(char c)
+{
+    return c ? QString(oStrings().qvAnsichar2Char(c)) : QString();
 }
 
 bool scheitere(QString *fehler, const QString &f)

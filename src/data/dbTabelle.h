@@ -95,6 +95,68 @@ TdbTreiber *treiberFuer(TdbTreiber *eigen, enumTreiberTyp TreiberTyp, TdbTreiber
 bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, size_t offset);
 // Puts f into fehler (where given) and answers false.
 bool scheitere(QString *fehler, const QString &f);
+
+// A key part: the bytes padded with blanks or cut to n.
+QByteArray keyTeil(const QByteArray &b, int n);
+// The column text of a code character: empty for NUL.
+QString zeichenSpalte(char c);
+// The column text of a record field: a short string as its text, a code character by
+// zeichenSpalte, a number in decimal.
+template <typename T> QString spaltenText(const T &w)
+{
+    if constexpr (std::is_same_v<T, char>)
+        return zeichenSpalte(w);
+    else if constexpr (std::is_arithmetic_v<T>)
+        return QString::number(w);
+    else
+        return w.str();
+}
+
+template <typename> struct FeldKlasse;
+template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
+{
+    using Typ = Rec;
+};
+// The column text of field M of the record at rec.
+template <auto M> QString feldSpalte(const uint8_t *rec)
+{
+    using Rec = typename FeldKlasse<decltype(M)>::Typ;
+    static_assert(sizeof(Rec) <= 4096, "a large record: feldSpalteAn reads the field alone");
+    return spaltenText(satzAus<Rec>(rec).*M);
+}
+// The column text of the field of type T at offset Ofs of the record at rec.
+template <typename T, size_t Ofs> QString feldSpalteAn(const uint8_t *rec)
+{
+    return spaltenText(satzAus<T>(rec, Ofs));
+}
+
+// A column that mirrors a record: its name and its text from the record.
+struct TSpalte
+{
+    const char *name;
+    QString (*wert)(const uint8_t *rec);
+};
+// The column mapper of a table whose columns mirror the record (the record itself comes whole
+// from its blob); with autoOffset >= 0 the auto number "autore" goes both ways.
+template <size_t N>
+FelderZuordnenProc spaltenZuordner(const TSpalte (&spalten)[N], int autoOffset = -1)
+{
+    return [&spalten, autoOffset](uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                                  TSqLiteDriver *) {
+        if (autoOffset >= 0 && autoreZuordnen(WorkBuffer, Felder, InBuffer, size_t(autoOffset)))
+            return;
+        if (InBuffer)
+            return;
+        for (const TSpalte &s : spalten)
+            Felder.SetWert(QLatin1String(s.name), s.wert(WorkBuffer));
+    };
+}
+
+// The name of table was among the names of a descriptor's tables; empty for none.
+template <size_t N> QString tabellenName(const char *const (&namen)[N], int was)
+{
+    return was >= 0 && was < int(N) && namen[was] ? QString::fromLatin1(namen[was]) : QString();
+}
 } // namespace qddata
 
 // A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.

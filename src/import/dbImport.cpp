@@ -26,11 +26,7 @@ const QStringList &felderNeben()
     return f;
 }
 
-} // namespace
-
-// ---------------------------------------------------------------- ToDatImport
-
-QByteArray ToDatImport::keyFuncKopf(const uint8_t *rec, int keyNr)
+QByteArray keyFuncKopf(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -42,7 +38,7 @@ QByteArray ToDatImport::keyFuncKopf(const uint8_t *rec, int keyNr)
     return QByteArray();
 }
 
-QByteArray ToDatImport::keyFuncNeben(const uint8_t *rec, int keyNr)
+QByteArray keyFuncNeben(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -54,31 +50,19 @@ QByteArray ToDatImport::keyFuncNeben(const uint8_t *rec, int keyNr)
     return QByteArray();
 }
 
-void ToDatImport::zuordnenKopf(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                               TSqLiteDriver *)
-{
-    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImport, autore)))
-        return;
-    Felder.SetWert(QStringLiteral("Name"),
-                   satzAus<qvstring30>(WorkBuffer, offsetof(TImport, Name)).str());
-}
+using qddata::feldSpalte;
+const qddata::TSpalte spaltenKopf[] = {{"Name", feldSpalte<&TImport::Name>}};
+const qddata::TSpalte spaltenNeben[] = {{"RefHaupt", feldSpalte<&TImportNeben::RefHaupt>}};
 
-void ToDatImport::zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                TSqLiteDriver *)
-{
-    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImportNeben, autore)))
-        return;
-    Felder.SetWert(QStringLiteral("RefHaupt"),
-                   QString::number(satzAus<int32_t>(WorkBuffer, offsetof(TImportNeben, RefHaupt))));
-}
+const char *const kNamen[] = {"VEMPIN", "VEMPIH"};
+
+} // namespace
+
+// ---------------------------------------------------------------- ToDatImport
 
 QString ToDatImport::GetDatName(uint8_t was)
 {
-    if (was == eImportNeben)
-        return QStringLiteral("VEMPIN");
-    if (was == eImport)
-        return QStringLiteral("VEMPIH");
-    return QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatImport::tabelle(enumImport was, enumTreiberTyp) const
@@ -91,14 +75,14 @@ TTabelle ToDatImport::tabelle(enumImport was, enumTreiberTyp) const
         t.groesse = int(sizeof(TImportNeben));
         t.keyFunc = keyFuncNeben;
         t.felder = felderNeben();
-        t.zuordnen = zuordnenNeben;
+        t.zuordnen = qddata::spaltenZuordner(spaltenNeben, int(offsetof(TImportNeben, autore)));
         t.autoKeyOffset = int(offsetof(TImportNeben, autore));
     } else {
         t.keys.add(kImportKopfNameLaenge, false, QStringLiteral("Name"));
         t.groesse = int(sizeof(TImport));
         t.keyFunc = keyFuncKopf;
         t.felder = felderKopf();
-        t.zuordnen = zuordnenKopf;
+        t.zuordnen = qddata::spaltenZuordner(spaltenKopf, int(offsetof(TImport, autore)));
         t.autoKeyNr = kKeyAutoreKopf;
         t.autoKeyOffset = int(offsetof(TImport, autore));
     }

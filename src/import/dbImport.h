@@ -87,13 +87,6 @@ public:
     // Completes the heads the program knows.
     void Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp);
 
-    static QByteArray keyFuncKopf(const uint8_t *rec, int keyNr);
-    static QByteArray keyFuncNeben(const uint8_t *rec, int keyNr);
-    static void zuordnenKopf(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                             TSqLiteDriver *);
-    static void zuordnenNeben(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                              TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumImport was, enumTreiberTyp TreiberTyp) const override;
 };

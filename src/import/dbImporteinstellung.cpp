@@ -35,26 +35,24 @@ QByteArray keyFuncImporteinstellung(const uint8_t *rec, int keyNr)
     }
 }
 
-void zuordnenImporteinstellung(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                               TSqLiteDriver *)
-{
-    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TImporteinstellung, autore)))
-        return;
-    const auto n = satzAus<qvstring50>(WorkBuffer, offsetof(TImporteinstellung, name));
-    Felder.SetWert(QStringLiteral("Name"), n.str());
-}
+const qddata::TSpalte spaltenImporteinstellung[] = {
+    {"Name", qddata::feldSpalteAn<qvstring50, offsetof(TImporteinstellung, name)>}};
+const char *const kNamen[] = {"VXIMPORT"};
 
 } // namespace
 
 QString ToDatImporteinstellung::GetDatName(uint8_t was)
 {
-    return was == eImporteinstellung ? QStringLiteral("VXIMPORT") : QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
     TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFuncImporteinstellung,
-               felderImporteinstellung(), zuordnenImporteinstellung, eTreiberTabUserEinstellungen);
+               felderImporteinstellung(),
+               qddata::spaltenZuordner(spaltenImporteinstellung,
+                                       int(offsetof(TImporteinstellung, autore))),
+               eTreiberTabUserEinstellungen);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;

@@ -36,26 +36,23 @@ QByteArray keyFuncEingabe(const uint8_t *rec, int keyNr)
     }
 }
 
-void zuordnenEingabe(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
-{
-    if (qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TEingabeFeld, autore)))
-        return;
-    const TEingabeFeld r = satzAus<TEingabeFeld>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Ref"), QString::number(r.Ref));
-    Felder.SetWert(QStringLiteral("Pos"), QString::number(r.Pos));
-}
+using qddata::feldSpalte;
+const qddata::TSpalte spaltenEingabe[] = {{"Ref", feldSpalte<&TEingabeFeld::Ref>},
+                                          {"Pos", feldSpalte<&TEingabeFeld::Pos>}};
+const char *const kNamen[] = {"QDINPUTS"};
 
 } // namespace
 
 QString ToDatEingabe::GetDatName(enumEingabe was)
 {
-    return was == eEingabeFeld ? QStringLiteral("QDINPUTS") : QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
     TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFuncEingabe, felderEingabe(),
-               zuordnenEingabe, eTreiberTabUserDaten);
+               qddata::spaltenZuordner(spaltenEingabe, int(offsetof(TEingabeFeld, autore))),
+               eTreiberTabUserDaten);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.keys.add(10, true, QStringLiteral("Ref,Pos"));
     t.konvert = eTreiberKonvertAutokey;

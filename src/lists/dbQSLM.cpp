@@ -6,19 +6,14 @@ ToDatQSLM *oDatQSLM = nullptr;
 
 namespace {
 
-QByteArray padCut(const QByteArray &b, int len)
-{
-    return oStrings().PadCut(b, len, true);
-}
+using qddata::keyTeil;
 
 // Unique keys: the first list's key 3 and the second list's key 2, call and manager.
 constexpr int kEindeutig1 = 3, kEindeutig2 = 2;
 
-} // namespace
-
 // ---------------------------------------------------------------- ToDatQSLM
 
-const QStringList &ToDatQSLM::felder()
+const QStringList &felderQSLM()
 {
     static const QStringList f = {QStringLiteral("RufZ:string:KEY"),
                                   QStringLiteral("Manager:string:KEY"),
@@ -26,61 +21,51 @@ const QStringList &ToDatQSLM::felder()
     return f;
 }
 
-QByteArray ToDatQSLM::keyFunc1(const uint8_t *rec, int keyNr)
+QByteArray keyFunc1(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
     const auto r = satzAus<TqvQSLM>(rec);
     switch (keyNr) {
     case 1:
-        return padCut(r.RufZ.bytes(), 12);
+        return keyTeil(r.RufZ.bytes(), 12);
     case 2:
-        return padCut(r.Manager.bytes(), 10) + padCut(r.RufZ.bytes(), 6);
+        return keyTeil(r.Manager.bytes(), 10) + keyTeil(r.RufZ.bytes(), 6);
     case 3:
-        return padCut(r.RufZ.bytes(), 12) + padCut(r.Manager.bytes(), 15);
+        return keyTeil(r.RufZ.bytes(), 12) + keyTeil(r.Manager.bytes(), 15);
     default:
         return QByteArray();
     }
 }
 
-QByteArray ToDatQSLM::keyFunc2(const uint8_t *rec, int keyNr)
+QByteArray keyFunc2(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
     const auto r = satzAus<TqvQSLMON>(rec);
     switch (keyNr) {
     case 1:
-        return padCut(r.RufZ.bytes(), 12);
+        return keyTeil(r.RufZ.bytes(), 12);
     case 2:
-        return padCut(r.RufZ.bytes(), 12) + padCut(r.Manager.bytes(), 15);
+        return keyTeil(r.RufZ.bytes(), 12) + keyTeil(r.Manager.bytes(), 15);
     default:
         return QByteArray();
     }
 }
 
-void ToDatQSLM::zuordnen1(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                          TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const auto r = satzAus<TqvQSLM>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
-    Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
-}
+using qddata::feldSpalte;
+const qddata::TSpalte spalten1[] = {{"RufZ", feldSpalte<&TqvQSLM::RufZ>},
+                                    {"Manager", feldSpalte<&TqvQSLM::Manager>}};
+const qddata::TSpalte spalten2[] = {{"RufZ", feldSpalte<&TqvQSLMON::RufZ>},
+                                    {"Manager", feldSpalte<&TqvQSLMON::Manager>}};
 
-void ToDatQSLM::zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                          TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const auto r = satzAus<TqvQSLMON>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("RufZ"), r.RufZ.str());
-    Felder.SetWert(QStringLiteral("Manager"), r.Manager.str());
-}
+const char *const kNamen[] = {"VEMPQSLM", "VEMPQSLO"};
+
+} // namespace
 
 QString ToDatQSLM::GetDatName(enumQSLM was)
 {
-    return was == eQSLMListe1 ? QStringLiteral("VEMPQSLM") : QStringLiteral("VEMPQSLO");
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
@@ -92,14 +77,14 @@ TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
         t.keys.add(16, true, QStringLiteral("Manager,RufZ"));
         t.groesse = int(sizeof(TqvQSLM));
         t.keyFunc = keyFunc1;
-        t.zuordnen = zuordnen1;
+        t.zuordnen = qddata::spaltenZuordner(spalten1);
     } else {
         t.groesse = int(sizeof(TqvQSLMON));
         t.keyFunc = keyFunc2;
-        t.zuordnen = zuordnen2;
+        t.zuordnen = qddata::spaltenZuordner(spalten2);
     }
     t.keys.add(27, false, QStringLiteral("RufZ,Manager"));
-    t.felder = felder();
+    t.felder = felderQSLM();
     t.gruppe = eTreiberTabUserDaten;
     return t;
 }

@@ -41,14 +41,6 @@ class ToDatQSLM : public ToDatTabellen<enumQSLM, 2>
 public:
     static QString GetDatName(enumQSLM was);
 
-    static const QStringList &felder();
-    static QByteArray keyFunc1(const uint8_t *rec, int keyNr);
-    static QByteArray keyFunc2(const uint8_t *rec, int keyNr);
-    static void zuordnen1(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                          TSqLiteDriver *);
-    static void zuordnen2(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                          TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumQSLM was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -55,10 +55,7 @@ TPrefixEig eigAusBytes(const uint8_t *rec)
     return p;
 }
 
-QByteArray padBytes(const QByteArray &b, int n)
-{
-    return oStrings().PadCut(b, n, true);
-}
+using qddata::keyTeil;
 
 // The "u" class of a record: 2 for "*", 1 for "J" and above, else 0.
 int uKlasse(char sel)
@@ -69,10 +66,7 @@ int uKlasse(char sel)
     return c >= uint8_t('J') ? 1 : 0;
 }
 
-QString zeichenText(char c)
-{
-    return c ? QString(oStrings().qvAnsichar2Char(c)) : QString();
-}
+const char *const kNamen[] = {"QDPREFIX", "QDPREFIXall", nullptr, "QDPREFIXspec"};
 
 } // namespace
 
@@ -120,25 +114,25 @@ template <class Satz> QByteArray gemeinsamerKey(const Satz &p, const QByteArray 
 {
     switch (keyNr) {
     case 2:
-        return padBytes(p.DXCC.bytes(), 6) + pref;
+        return keyTeil(p.DXCC.bytes(), 6) + pref;
     case 3:
-        return pref + padBytes(p.Menue.bytes(), 3);
+        return pref + keyTeil(p.Menue.bytes(), 3);
     case 4:
-        return padBytes(p.WAZ.bytes(), 2) + pref;
+        return keyTeil(p.WAZ.bytes(), 2) + pref;
     case 5:
-        return padBytes(p.ITU.bytes(), 2) + pref;
+        return keyTeil(p.ITU.bytes(), 2) + pref;
     case 6:
-        return padBytes(p.Continent.bytes(), 2) + pref;
+        return keyTeil(p.Continent.bytes(), 2) + pref;
     case 7:
-        return padBytes(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
+        return keyTeil(oStrings().AnsiUpperCase(p.Country.bytes()), 30) + pref;
     case 9:
-        return padBytes(p.WAE.bytes(), 6);
+        return keyTeil(p.WAE.bytes(), 6);
     case 10:
         return QByteArray(1, char(uKlasse(p.sel))) + pref;
     case 11:
-        return padBytes(p.wiePref.bytes(), 6);
+        return keyTeil(p.wiePref.bytes(), 6);
     case 12:
-        return padBytes(p.DXCC2.bytes(), 6);
+        return keyTeil(p.DXCC2.bytes(), 6);
     default:
         return QByteArray();
     }
@@ -151,7 +145,7 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
     if (!rec)
         return QByteArray();
     const TPrefixEig p = eigAusBytes(rec);
-    const QByteArray pref = padBytes(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
+    const QByteArray pref = keyTeil(p.Prefix1.bytes() + p.PrefixZus.bytes(), kBreitePrefixEig);
     switch (keyNr) {
     case 1:
     case kSonderKeyPrefix:
@@ -175,16 +169,16 @@ QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
         keyNr = kAllKeyAlsPrefixKey[keyNr];
     }
     const TPrefix p = ausBytes(rec);
-    const QByteArray pref = padBytes(p.Prefix.bytes(), 6);
+    const QByteArray pref = keyTeil(p.Prefix.bytes(), 6);
     switch (keyNr) {
     case 1:
         return pref;
     case 8:
-        return padBytes(p.QSLBureau.bytes(), 8) + pref;
+        return keyTeil(p.QSLBureau.bytes(), 8) + pref;
     case 13:
         return IFDLongToKey(p.ADIFNr);
     case 14:
-        return QByteArray(1, p.sel) + padBytes(p.DXCC.bytes(), 6);
+        return QByteArray(1, p.sel) + keyTeil(p.DXCC.bytes(), 6);
     case 15:
         return IFDLongToKey(p.autore);
     default:
@@ -225,7 +219,7 @@ void zuordnenSatz(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer)
     Felder.SetWert(QStringLiteral("ADIFNr"), QString::number(p.ADIFNr));
     // A record without a number yet gets its number from the database.
     Felder.SetWert(QStringLiteral("autore"), p.autore ? QString::number(p.autore) : QString());
-    Felder.SetWert(QStringLiteral("sel"), zeichenText(p.sel));
+    Felder.SetWert(QStringLiteral("sel"), qddata::zeichenSpalte(p.sel));
     Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
 }
 
@@ -245,16 +239,7 @@ void ToDatPrefix::zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool 
 
 QString ToDatPrefix::GetDatName(enumPrefix was)
 {
-    switch (was) {
-    case ePrefix:
-        return QStringLiteral("QDPREFIX");
-    case ePrefixAll:
-        return QStringLiteral("QDPREFIXall");
-    case ePrefixSpecial:
-        return QStringLiteral("QDPREFIXspec");
-    default:
-        return QString();
-    }
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatPrefix::tabelle(enumPrefix kind, enumTreiberTyp) const

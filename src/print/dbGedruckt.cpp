@@ -13,22 +13,14 @@ namespace {
 
 constexpr int kKeyCallModeBand = 1;
 
-QByteArray padCut(const QByteArray &b, int len)
-{
-    return oStrings().PadCut(b, len, true);
-}
+using qddata::keyTeil;
+using qddata::zeichenSpalte;
 
 QByteArray datumKey(int32_t d)
 {
     const auto u = uint32_t(d);
     const char b[4] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
     return QByteArray(b, 4);
-}
-
-// The column text of a code character: empty for NUL.
-QString codeText(char c)
-{
-    return c ? QString(oStrings().qvAnsichar2Char(c)) : QString();
 }
 
 // The code of a QSO field: its first character, NUL when the field is empty.
@@ -57,45 +49,43 @@ QByteArray keyFuncGedruckt(const uint8_t *rec, int keyNr)
     const TGedruckt r = satzAus<TGedruckt>(rec);
     switch (keyNr) {
     case 1:
-        return padCut(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
+        return keyTeil(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
     case 2:
-        return datumKey(r.QSODatum) + padCut(r.Call.bytes(), 20);
+        return datumKey(r.QSODatum) + keyTeil(r.Call.bytes(), 20);
     case 3:
-        return datumKey(r.GDatum) + padCut(r.Call.bytes(), 20);
+        return datumKey(r.GDatum) + keyTeil(r.Call.bytes(), 20);
     case 4:
-        return padCut(r.Bemerkung.bytes(), 30);
+        return keyTeil(r.Bemerkung.bytes(), 30);
     case 5:
-        return padCut(r.DIDAridida.bytes(), 20) + datumKey(r.GDatum);
+        return keyTeil(r.DIDAridida.bytes(), 20) + datumKey(r.GDatum);
     default:
         return QByteArray();
     }
 }
 
-void zuordnenGedruckt(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const TGedruckt r = satzAus<TGedruckt>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Call"), r.Call.str());
-    Felder.SetWert(QStringLiteral("Bemerkung"), r.Bemerkung.str());
-    Felder.SetWert(QStringLiteral("DIDAridida"), r.DIDAridida.str());
-    Felder.SetWert(QStringLiteral("Modecode"), codeText(r.ModeC));
-    Felder.SetWert(QStringLiteral("Bandcode"), codeText(r.Bandcode));
-    Felder.SetWert(QStringLiteral("GDatum"), QString::number(r.GDatum));
-    Felder.SetWert(QStringLiteral("QSODatum"), QString::number(r.QSODatum));
-}
+using qddata::feldSpalte;
+const qddata::TSpalte spaltenGedruckt[] = {
+    {"Call", feldSpalte<&TGedruckt::Call>},
+    {"Bemerkung", feldSpalte<&TGedruckt::Bemerkung>},
+    {"DIDAridida", feldSpalte<&TGedruckt::DIDAridida>},
+    {"Modecode", feldSpalte<&TGedruckt::ModeC>},
+    {"Bandcode", feldSpalte<&TGedruckt::Bandcode>},
+    {"GDatum", feldSpalte<&TGedruckt::GDatum>},
+    {"QSODatum", feldSpalte<&TGedruckt::QSODatum>},
+};
+const char *const kNamen[] = {"PRINTED"};
 
 } // namespace
 
 QString ToDatGedruckt::GetDatName(enumGedruckt was)
 {
-    return was == eGedruckt ? QStringLiteral("PRINTED") : QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
     TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFuncGedruckt, felderGedruckt(),
-               zuordnenGedruckt, eTreiberTabUserDaten);
+               qddata::spaltenZuordner(spaltenGedruckt), eTreiberTabUserDaten);
     t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
     t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
     t.keys.add(24, true, QStringLiteral("GDatum,Call"));
@@ -119,9 +109,9 @@ bool TdbGedruckt::FindeCallModeBand(const QString &Call2, char Mode, char Band)
 {
     const bool isam = TreiberTyp == eTreiberIsam;
     const QString key = oStrings().PadCut(Call2, 20, isam) + sqlTrenner() +
-                        (isam ? QString(oStrings().qvAnsichar2Char(Mode)) : codeText(Mode)) +
+                        (isam ? QString(oStrings().qvAnsichar2Char(Mode)) : zeichenSpalte(Mode)) +
                         sqlTrenner() +
-                        (isam ? QString(oStrings().qvAnsichar2Char(Band)) : codeText(Band));
+                        (isam ? QString(oStrings().qvAnsichar2Char(Band)) : zeichenSpalte(Band));
     bool r = Finde(key, kKeyCallModeBand, true, eDBLimitAll, QString());
     if (isam)
         return r;

@@ -9,7 +9,9 @@ using namespace qdqso::intern;
 
 // ---------------------------------------------------------------- ToDatUSStateCounty
 
-const QStringList &ToDatUSStateCounty::felder(enumUSStateCounty was)
+namespace {
+
+const QStringList &felder(enumUSStateCounty was)
 {
     static const QStringList state = {QStringLiteral("State:string:KEY"),
                                       QStringLiteral("Name:string:KEY"),
@@ -20,7 +22,7 @@ const QStringList &ToDatUSStateCounty::felder(enumUSStateCounty was)
     return was == eUSState ? state : county;
 }
 
-QByteArray ToDatUSStateCounty::keyFuncState(const uint8_t *rec, int keyNr)
+QByteArray keyFuncState(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -35,7 +37,7 @@ QByteArray ToDatUSStateCounty::keyFuncState(const uint8_t *rec, int keyNr)
     }
 }
 
-QByteArray ToDatUSStateCounty::keyFuncCounty(const uint8_t *rec, int keyNr)
+QByteArray keyFuncCounty(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -52,31 +54,20 @@ QByteArray ToDatUSStateCounty::keyFuncCounty(const uint8_t *rec, int keyNr)
     }
 }
 
-// The record comes whole from Rec; the key columns are written from it.
-void ToDatUSStateCounty::zuordnenState(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                       TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const TStates s = satzAus<TStates>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("State"), s.State.str());
-    Felder.SetWert(QStringLiteral("Name"), s.Name.str());
-}
+using qddata::feldSpalte;
+const qddata::TSpalte spaltenState[] = {{"State", feldSpalte<&TStates::State>},
+                                        {"Name", feldSpalte<&TStates::Name>}};
+const qddata::TSpalte spaltenCounty[] = {{"State", feldSpalte<&TCounty::State>},
+                                         {"County", feldSpalte<&TCounty::County>},
+                                         {"KZ", feldSpalte<&TCounty::KZ>}};
 
-void ToDatUSStateCounty::zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                        TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const TCounty c = satzAus<TCounty>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("State"), c.State.str());
-    Felder.SetWert(QStringLiteral("County"), c.County.str());
-    Felder.SetWert(QStringLiteral("KZ"), c.KZ.str());
-}
+const char *const kNamen[] = {"VXSTATE", "VXCTY"};
+
+} // namespace
 
 QString ToDatUSStateCounty::GetDatName(enumUSStateCounty was)
 {
-    return was == eUSState ? QStringLiteral("VXSTATE") : QStringLiteral("VXCTY");
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) const
@@ -88,14 +79,14 @@ TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) cons
         t.keys.add(15, true, QStringLiteral("Name"));
         t.groesse = int(sizeof(TStates));
         t.keyFunc = keyFuncState;
-        t.zuordnen = zuordnenState;
+        t.zuordnen = qddata::spaltenZuordner(spaltenState);
     } else {
         t.keys.add(11, false, QStringLiteral("State,County"));
         t.keys.add(25, true, QStringLiteral("County"));
         t.keys.add(6, false, QStringLiteral("KZ"));
         t.groesse = int(sizeof(TCounty));
         t.keyFunc = keyFuncCounty;
-        t.zuordnen = zuordnenCounty;
+        t.zuordnen = qddata::spaltenZuordner(spaltenCounty);
     }
     t.felder = felder(was);
     return t;

@@ -45,15 +45,6 @@ class ToDatUSStateCounty : public ToDatTabellen<enumUSStateCounty, 2>
 public:
     static QString GetDatName(enumUSStateCounty was);
 
-    // Field declarations, key builder and column mapper of each table.
-    static const QStringList &felder(enumUSStateCounty was);
-    static QByteArray keyFuncState(const uint8_t *rec, int keyNr);
-    static QByteArray keyFuncCounty(const uint8_t *rec, int keyNr);
-    static void zuordnenState(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                              TSqLiteDriver *);
-    static void zuordnenCounty(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                               TSqLiteDriver *);
-
 protected:
     TTabelle tabelle(enumUSStateCounty was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -13,10 +13,7 @@ constexpr int kKeyLen1 = 30, kKeyLen2 = 22, kKeyLen3 = 31;
 // A reference longer than this is no stock reference at all.
 constexpr int kMaxReferenzLaenge = 60;
 
-QByteArray pad(const QByteArray &b, int n)
-{
-    return oStrings().PadCut(b, n, true);
-}
+using qddata::keyTeil;
 
 // Column text of a length: width 10, 10 decimals, the system's decimal separator.
 QString spaltenZahl(double d)
@@ -38,6 +35,37 @@ QByteArray keyZahl(double d)
         .toLatin1();
 }
 
+const QStringList &felderEtiketten()
+{
+    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY",      "Breite:double:KEY",
+                                  "Hoehe:double:KEY",  "FormatBlatt:byte:KEY", "Rec:BLOB:"};
+    return f;
+}
+
+const QStringList &felderKarten()
+{
+    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"};
+    return f;
+}
+
+using qddata::feldSpalte;
+// The lengths go in as the system's decimal numbers.
+template <auto M> QString zahlSpalte(const uint8_t *rec)
+{
+    return spaltenZahl(satzAus<TEtiketten>(rec).*M);
+}
+const qddata::TSpalte spaltenEtiketten[] = {
+    {"Gruppe", feldSpalte<&TEtiketten::Gruppe>},
+    {"Name", feldSpalte<&TEtiketten::Name>},
+    {"Breite", zahlSpalte<&TEtiketten::Breite>},
+    {"Hoehe", zahlSpalte<&TEtiketten::Hoehe>},
+    {"FormatBlatt", feldSpalte<&TEtiketten::FormatBlatt>},
+};
+const qddata::TSpalte spaltenKarten[] = {{"Gruppe", feldSpalte<&TKarten::Gruppe>},
+                                         {"Name", feldSpalte<&TKarten::Name>}};
+
+const char *const kNamen[] = {"VEMP1001", "VEMP1EE1", "VEMP1002", "VEMP1EE2"};
+
 } // namespace
 
 QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name)
@@ -55,19 +83,6 @@ bool GleicherEtikKarteSchluessel(const QString &g1, const QString &n1, const QSt
 
 // ---------------------------------------------------------------- ToDatEtikKarte
 
-const QStringList &ToDatEtikKarte::felderEtiketten()
-{
-    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY",      "Breite:double:KEY",
-                                  "Hoehe:double:KEY",  "FormatBlatt:byte:KEY", "Rec:BLOB:"};
-    return f;
-}
-
-const QStringList &ToDatEtikKarte::felderKarten()
-{
-    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"};
-    return f;
-}
-
 QByteArray ToDatEtikKarte::keyFunc(const uint8_t *rec, int keyNr, bool karte)
 {
     if (!rec)
@@ -76,60 +91,27 @@ QByteArray ToDatEtikKarte::keyFunc(const uint8_t *rec, int keyNr, bool karte)
         if (keyNr != 1)
             return QByteArray();
         const auto k = satzAus<TKarten>(rec);
-        return pad(k.Gruppe.bytes(), kEtikKarteGruppeLaenge) +
-               pad(k.Name.bytes(), kEtikKarteNameKeyLaenge);
+        return keyTeil(k.Gruppe.bytes(), kEtikKarteGruppeLaenge) +
+               keyTeil(k.Name.bytes(), kEtikKarteNameKeyLaenge);
     }
     const auto e = satzAus<TEtiketten>(rec);
-    const QByteArray g = pad(e.Gruppe.bytes(), kEtikKarteGruppeLaenge);
+    const QByteArray g = keyTeil(e.Gruppe.bytes(), kEtikKarteGruppeLaenge);
     switch (keyNr) {
     case 1:
-        return g + pad(e.Name.bytes(), kEtikKarteNameKeyLaenge);
+        return g + keyTeil(e.Name.bytes(), kEtikKarteNameKeyLaenge);
     case 2:
         return g + keyZahl(e.Breite) + keyZahl(e.Hoehe);
     case 3:
-        return g + QByteArray::number(e.FormatBlatt) + pad(e.Name.bytes(), kEtikKarteNameKeyLaenge);
+        return g + QByteArray::number(e.FormatBlatt) +
+               keyTeil(e.Name.bytes(), kEtikKarteNameKeyLaenge);
     default:
         return QByteArray();
     }
 }
 
-void ToDatEtikKarte::zuordnenEtiketten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                       TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const auto e = satzAus<TEtiketten>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Gruppe"), e.Gruppe.str());
-    Felder.SetWert(QStringLiteral("Name"), e.Name.str());
-    Felder.SetWert(QStringLiteral("Breite"), spaltenZahl(e.Breite));
-    Felder.SetWert(QStringLiteral("Hoehe"), spaltenZahl(e.Hoehe));
-    Felder.SetWert(QStringLiteral("FormatBlatt"), QString::number(e.FormatBlatt));
-}
-
-void ToDatEtikKarte::zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                    TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    const auto k = satzAus<TKarten>(WorkBuffer);
-    Felder.SetWert(QStringLiteral("Gruppe"), k.Gruppe.str());
-    Felder.SetWert(QStringLiteral("Name"), k.Name.str());
-}
-
 QString ToDatEtikKarte::GetDatName(uint8_t was)
 {
-    switch (was) {
-    case eLabelEtiketten:
-        return QStringLiteral("VEMP1001");
-    case eLabelEtikettenEig:
-        return QStringLiteral("VEMP1EE1");
-    case eLabelKarten:
-        return QStringLiteral("VEMP1002");
-    case eLabelKartenEig:
-        return QStringLiteral("VEMP1EE2");
-    default:
-        return QString();
-    }
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatEtikKarte::tabelle(enumEtikKarte was, enumTreiberTyp) const
@@ -145,7 +127,8 @@ TTabelle ToDatEtikKarte::tabelle(enumEtikKarte was, enumTreiberTyp) const
     t.groesse = karte ? int(sizeof(TKarten)) : int(sizeof(TEtiketten));
     t.keyFunc = [karte](const uint8_t *rec, int keyNr) { return keyFunc(rec, keyNr, karte); };
     t.felder = karte ? felderKarten() : felderEtiketten();
-    t.zuordnen = karte ? FelderZuordnenProc(zuordnenKarten) : FelderZuordnenProc(zuordnenEtiketten);
+    t.zuordnen = karte ? qddata::spaltenZuordner(spaltenKarten)
+                       : qddata::spaltenZuordner(spaltenEtiketten);
     const bool eigen = was == eLabelEtikettenEig || was == eLabelKartenEig;
     t.gruppe = eigen ? eTreiberTabUserLabel : eTreiberTabDaten;
     t.flush = 1;

@@ -97,14 +97,8 @@ public:
     void Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
                    std::unique_ptr<TdbTreiber> &TreiberLocal);
 
-    static const QStringList &felderEtiketten();
-    static const QStringList &felderKarten();
     // ISAM key text of key keyNr of a stock (karte false) or card record.
     static QByteArray keyFunc(const uint8_t *rec, int keyNr, bool karte);
-    static void zuordnenEtiketten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                  TSqLiteDriver *);
-    static void zuordnenKarten(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                               TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumEtikKarte was, enumTreiberTyp TreiberTyp) const override;

@@ -3,58 +3,56 @@
 #include "base/Programm.h"
 #include "base/oStrings.h"
 
-#include <cstring>
-
 ToDatSymbol *oDatSymbol = nullptr;
 
 namespace {
+
 constexpr int kKeyLaenge = kSymbolGruppeLaenge + kSymbolNameLaenge;
-} // namespace
 
-// ---------------------------------------------------------------- ToDatSymbol
-
-const QStringList &ToDatSymbol::felder()
+const QStringList &felder()
 {
     static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"};
     return f;
 }
 
+// The stored length of a row: the fixed part and the used part of the block.
+QString recSizeSpalte(const uint8_t *rec)
+{
+    return QString::number(satzAus<int32_t>(rec, offsetof(TSymbol, LBlockGroesse)) +
+                           kSymbolFesterTeil);
+}
+
+using qddata::feldSpalteAn;
+const qddata::TSpalte spalten[] = {
+    {"Gruppe", feldSpalteAn<qvstring10, offsetof(TSymbol, Gruppe)>},
+    {"Name", feldSpalteAn<qvstring20, offsetof(TSymbol, Name)>},
+    {"RecSize", recSizeSpalte}};
+
+const char *const kNamen[] = {"VEMP1004"};
+
+} // namespace
+
+// ---------------------------------------------------------------- ToDatSymbol
+
 QByteArray ToDatSymbol::keyFunc(const uint8_t *rec, int keyNr)
 {
     if (!rec || keyNr != 1)
         return QByteArray();
-    qvstring10 g;
-    qvstring20 n;
-    std::memcpy(&g, rec + offsetof(TSymbol, Gruppe), sizeof g);
-    std::memcpy(&n, rec + offsetof(TSymbol, Name), sizeof n);
-    return oStrings().PadCut(g.bytes(), kSymbolGruppeLaenge, true) +
-           oStrings().PadCut(n.bytes(), kSymbolNameLaenge, true);
-}
-
-void ToDatSymbol::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                           TSqLiteDriver *)
-{
-    if (InBuffer)
-        return;
-    qvstring10 g;
-    qvstring20 n;
-    int32_t groesse = 0;
-    std::memcpy(&g, WorkBuffer + offsetof(TSymbol, Gruppe), sizeof g);
-    std::memcpy(&n, WorkBuffer + offsetof(TSymbol, Name), sizeof n);
-    std::memcpy(&groesse, WorkBuffer + offsetof(TSymbol, LBlockGroesse), sizeof groesse);
-    Felder.SetWert(QStringLiteral("Gruppe"), g.str());
-    Felder.SetWert(QStringLiteral("Name"), n.str());
-    Felder.SetWert(QStringLiteral("RecSize"), QString::number(groesse + kSymbolFesterTeil));
+    return qddata::keyTeil(satzAus<qvstring10>(rec, offsetof(TSymbol, Gruppe)).bytes(),
+                           kSymbolGruppeLaenge) +
+           qddata::keyTeil(satzAus<qvstring20>(rec, offsetof(TSymbol, Name)).bytes(),
+                           kSymbolNameLaenge);
 }
 
 QString ToDatSymbol::GetDatName(uint8_t was)
 {
-    return was == eSymbol ? QStringLiteral("VEMP1004") : QString();
+    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatSymbol::tabelle(enumSymbol was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSymbol), keyFunc, felder(), zuordnen);
+    TTabelle t(GetDatName(was), sizeof(TSymbol), keyFunc, felder(),
+               qddata::spaltenZuordner(spalten));
     t.kopf = kSymbolFesterTeil;
     t.keys.add(kKeyLaenge, false, QStringLiteral("Gruppe,Name"));
     t.netz = true;

@@ -46,11 +46,8 @@ public:
               enumTreiberTyp TreiberTyp);
     static QString GetDatName(uint8_t was);
 
-    static const QStringList &felder();
     // ISAM key text: group padded or cut to 10, name to 20; only key 1.
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumSymbol was, enumTreiberTyp TreiberTyp) const override;
