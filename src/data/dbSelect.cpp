@@ -34,14 +34,7 @@ QByteArray keyFuncSelect(const uint8_t *rec, int keyNr)
 }
 
 const qddata::TSpalte spaltenSelect[] = {{"Ref", qddata::feldSpalte<&TSelect::Ref>}};
-const char *const kNamen[] = {"QDSELECT"};
-
 } // namespace
-
-QString ToDatSelect::GetDatName(enumSelect was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {

@@ -24,11 +24,11 @@ struct TSelect
 static_assert(sizeof(TSelect) == 32);
 static_assert(offsetof(TSelect, autore) == 4 && offsetof(TSelect, Ref) == 8);
 
-class ToDatSelect : public ToDatTabellen<enumSelect, 1>
-{
-public:
-    static QString GetDatName(enumSelect was);
+// The table names by kind.
+inline constexpr const char *kSelectNamen[] = {"QDSELECT"};
 
+class ToDatSelect : public ToDatTabellen<enumSelect, 1, &kSelectNamen>
+{
 protected:
     TTabelle tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -15,15 +15,14 @@ namespace {
 
 struct SetupTabelle
 {
-    const char *name;
     int size;
     enumTreiberTabelleGruppe slot;
 };
 
 const SetupTabelle tabellen[3] = {
-    {"VXSETUP", int(sizeof(TSetupVx)), eTreiberTabUserEinstellungenExtern1},
-    {"VXSETUP2", int(sizeof(TSetupVxZus)), eTreiberTabUserEinstellungenExtern1},
-    {"VEMPSETP", int(sizeof(TSetupQd)), eTreiberTabUserEinstellungen},
+    {int(sizeof(TSetupVx)), eTreiberTabUserEinstellungenExtern1},
+    {int(sizeof(TSetupVxZus)), eTreiberTabUserEinstellungenExtern1},
+    {int(sizeof(TSetupQd)), eTreiberTabUserEinstellungen},
 };
 
 int32_t leseAutore(const uint8_t *rec)
@@ -55,17 +54,10 @@ void ToDatSetup::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuf
     qddata::autoreZuordnen(WorkBuffer, Felder, InBuffer, offsetof(TSetupQd, autore));
 }
 
-QString ToDatSetup::GetDatName(int was)
-{
-    if (was < 0 || was > 2)
-        return QString();
-    return QString::fromLatin1(tabellen[was].name);
-}
-
 TTabelle ToDatSetup::tabelle(enumSetup was, enumTreiberTyp) const
 {
     const SetupTabelle &s = tabellen[was];
-    TTabelle t(QString::fromLatin1(s.name), s.size, keyFunc, felder(), zuordnen, s.slot);
+    TTabelle t(GetDatName(was), s.size, keyFunc, felder(), zuordnen, s.slot);
     t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
     t.ordner = was == eSetupQd ? enumTabOrdner::Daten : enumTabOrdner::Einstellungen;
     t.netz = true;

@@ -68,7 +68,10 @@ constexpr int SpaltenHervorhebenLog = 39158;
 // The storage kind for the family's tables: ToProjecte::TestVXTreiber (projects/oProjecte.h).
 enumTreiberTyp TestVXTreiber();
 
-class ToDatSetup : public ToDatTabellen<enumSetup, 3>
+// The table names by kind.
+inline constexpr const char *kSetupNamen[] = {"VXSETUP", "VXSETUP2", "VEMPSETP"};
+
+class ToDatSetup : public ToDatTabellen<enumSetup, 3, &kSetupNamen>
 {
 public:
     // The family's tables open with the family's storage kind.
@@ -77,7 +80,6 @@ public:
     using ToDatTabellen::GetDB;
     TdbTreiber *GetDB(int was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                       bool TestTreiber);
-    static QString GetDatName(int was);
     bool TestOpen(enumsetSetup was);
 
     // Field declarations and key function shared by the three tables.

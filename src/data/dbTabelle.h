@@ -159,11 +159,19 @@ template <size_t N> QString tabellenName(const char *const (&namen)[N], int was)
 }
 } // namespace qddata
 
-// A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair.
-template <typename E, int N> class ToDatTabellen : public ToDatBase
+// A descriptor whose tables are the values 0 to N-1 of E, each with its own driver pair; Namen
+// (where given) holds the table names by kind, nullptr for a kind without a table.
+template <typename E, int N, const char *const (*Namen)[N] = nullptr>
+class ToDatTabellen : public ToDatBase
 {
 public:
     static constexpr uint8_t bit(E e) { return tabBit(e); }
+    // The name of table was; empty for none.
+    static QString GetDatName(int was)
+        requires(Namen != nullptr)
+    {
+        return qddata::tabellenName(*Namen, was);
+    }
 
     // Opens the tables whose bits are in was; false at the first that fails.
     bool Open(uint8_t was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)

@@ -54,16 +54,9 @@ using qddata::feldSpalte;
 const qddata::TSpalte spaltenKopf[] = {{"Name", feldSpalte<&TImport::Name>}};
 const qddata::TSpalte spaltenNeben[] = {{"RefHaupt", feldSpalte<&TImportNeben::RefHaupt>}};
 
-const char *const kNamen[] = {"VEMPIN", "VEMPIH"};
-
 } // namespace
 
 // ---------------------------------------------------------------- ToDatImport
-
-QString ToDatImport::GetDatName(uint8_t was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatImport::tabelle(enumImport was, enumTreiberTyp) const
 {

@@ -75,7 +75,10 @@ static_assert(offsetof(TImportNeben, autore) == offsetof(TImport, autore));
 
 constexpr int kImportKopfNameLaenge = 30;
 
-class ToDatImport : public ToDatTabellen<enumImport, 2>
+// The table names by kind.
+inline constexpr const char *kImportNamen[] = {"VEMPIN", "VEMPIH"};
+
+class ToDatImport : public ToDatTabellen<enumImport, 2, &kImportNamen>
 {
 public:
     bool inKorrektur = false;
@@ -83,7 +86,6 @@ public:
     // Opening the heads completes them.
     bool Open(enumsetImport was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
-    static QString GetDatName(uint8_t was);
     // Completes the heads the program knows.
     void Korrektur(enumsetImport was, enumTreiberTyp TreiberTyp);
 

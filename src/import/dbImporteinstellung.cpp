@@ -37,14 +37,7 @@ QByteArray keyFuncImporteinstellung(const uint8_t *rec, int keyNr)
 
 const qddata::TSpalte spaltenImporteinstellung[] = {
     {"Name", qddata::feldSpalteAn<qvstring50, offsetof(TImporteinstellung, name)>}};
-const char *const kNamen[] = {"VXIMPORT"};
-
 } // namespace
-
-QString ToDatImporteinstellung::GetDatName(uint8_t was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {

@@ -139,11 +139,12 @@ constexpr int kImportNameLaenge = 50;
 constexpr int kImportBemerkungLaenge = 199;
 constexpr int kImportNameKeyLaenge = 30;
 
-class ToDatImporteinstellung : public ToDatTabellen<enumImporteinstellung, 1>
-{
-public:
-    static QString GetDatName(uint8_t was);
+// The table names by kind.
+inline constexpr const char *kImporteinstellungNamen[] = {"VXIMPORT"};
 
+class ToDatImporteinstellung
+    : public ToDatTabellen<enumImporteinstellung, 1, &kImporteinstellungNamen>
+{
 protected:
     TTabelle tabelle(enumImporteinstellung was, enumTreiberTyp TreiberTyp) const override;
 };

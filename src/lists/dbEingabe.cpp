@@ -39,14 +39,7 @@ QByteArray keyFuncEingabe(const uint8_t *rec, int keyNr)
 using qddata::feldSpalte;
 const qddata::TSpalte spaltenEingabe[] = {{"Ref", feldSpalte<&TEingabeFeld::Ref>},
                                           {"Pos", feldSpalte<&TEingabeFeld::Pos>}};
-const char *const kNamen[] = {"QDINPUTS"};
-
 } // namespace
-
-QString ToDatEingabe::GetDatName(enumEingabe was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {

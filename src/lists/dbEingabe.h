@@ -37,11 +37,11 @@ static_assert(offsetof(TEingabeFeld, Ref) == 8 && offsetof(TEingabeFeld, Format)
 static_assert(offsetof(TEingabeFeld, Typ) == 284 && offsetof(TEingabeFeld, Pos) == 285);
 static_assert(offsetof(TEingabeFeld, Caption) == 289 && offsetof(TEingabeFeld, geloescht) == 340);
 
-class ToDatEingabe : public ToDatTabellen<enumEingabe, 1>
-{
-public:
-    static QString GetDatName(enumEingabe was);
+// The table names by kind.
+inline constexpr const char *kEingabeNamen[] = {"QDINPUTS"};
 
+class ToDatEingabe : public ToDatTabellen<enumEingabe, 1, &kEingabeNamen>
+{
 protected:
     TTabelle tabelle(enumEingabe was, enumTreiberTyp) const override;
 };

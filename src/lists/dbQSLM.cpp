@@ -59,14 +59,7 @@ const qddata::TSpalte spalten1[] = {{"RufZ", feldSpalte<&TqvQSLM::RufZ>},
 const qddata::TSpalte spalten2[] = {{"RufZ", feldSpalte<&TqvQSLMON::RufZ>},
                                     {"Manager", feldSpalte<&TqvQSLMON::Manager>}};
 
-const char *const kNamen[] = {"VEMPQSLM", "VEMPQSLO"};
-
 } // namespace
-
-QString ToDatQSLM::GetDatName(enumQSLM was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
 {

@@ -36,11 +36,11 @@ static_assert(offsetof(TqvQSLM, Hinweis) == 28);
 static_assert(sizeof(TqvQSLMON) == 98);
 static_assert(offsetof(TqvQSLMON, RufZ) == 4 && offsetof(TqvQSLMON, Manager) == 17);
 
-class ToDatQSLM : public ToDatTabellen<enumQSLM, 2>
-{
-public:
-    static QString GetDatName(enumQSLM was);
+// The table names by kind.
+inline constexpr const char *kQSLMNamen[] = {"VEMPQSLM", "VEMPQSLO"};
 
+class ToDatQSLM : public ToDatTabellen<enumQSLM, 2, &kQSLMNamen>
+{
 protected:
     TTabelle tabelle(enumQSLM was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -66,8 +66,6 @@ int uKlasse(char sel)
     return c >= uint8_t('J') ? 1 : 0;
 }
 
-const char *const kNamen[] = {"QDPREFIX", "QDPREFIXall", nullptr, "QDPREFIXspec"};
-
 } // namespace
 
 TPrefix leererPrefix()
@@ -235,11 +233,6 @@ void ToDatPrefix::zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool 
                                TSqLiteDriver *)
 {
     zuordnenSatz<TPrefixEig>(WorkBuffer, Felder, InBuffer);
-}
-
-QString ToDatPrefix::GetDatName(enumPrefix was)
-{
-    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatPrefix::tabelle(enumPrefix kind, enumTreiberTyp) const

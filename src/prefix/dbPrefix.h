@@ -154,7 +154,11 @@ constexpr int kBreitePrefixEig = 14;
 TPrefix leererPrefix();
 
 // Tables 0, 1 and 3: QDPREFIX, QDPREFIXall and QDPREFIXspec.
-class ToDatPrefix : public ToDatTabellen<enumPrefix, ePrefixSpecial + 1>
+// The table names by kind.
+inline constexpr const char *kPrefixNamen[] = {"QDPREFIX", "QDPREFIXall", nullptr,
+                                                  "QDPREFIXspec"};
+
+class ToDatPrefix : public ToDatTabellen<enumPrefix, ePrefixSpecial + 1, &kPrefixNamen>
 {
 public:
     bool inKorrektur = false;
@@ -164,7 +168,6 @@ public:
     // The tables stay loaded: a close closes one use, never all.
     void Close(enumsetPrefix was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
-    static QString GetDatName(enumPrefix was);
 
     static const QStringList &felderPrefix();
     static const QStringList &felderPrefixAll();

@@ -38,14 +38,7 @@ void zuordnenAuswahlWerte(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuf
     std::memcpy(WorkBuffer + offsetof(TAuswahlWerte, Name), &r.Name, sizeof r.Name);
 }
 
-const char *const kNamen[] = {"QV6AUSW"};
-
 } // namespace
-
-QString ToDatAuswahlWerte::GetDatName(enumAuswahlWerte was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {

@@ -45,11 +45,11 @@ static_assert(offsetof(TAuswahlWerte, Name) == 5 && offsetof(TAuswahlWerte, Beme
 static_assert(offsetof(TAuswahlWerte, AuswahlValues) == 257);
 static_assert(offsetof(TAuswahlWerte, dummy) == 1081);
 
-class ToDatAuswahlWerte : public ToDatTabellen<enumAuswahlWerte, 1>
-{
-public:
-    static QString GetDatName(enumAuswahlWerte was);
+// The table names by kind.
+inline constexpr const char *kAuswahlWerteNamen[] = {"QV6AUSW"};
 
+class ToDatAuswahlWerte : public ToDatTabellen<enumAuswahlWerte, 1, &kAuswahlWerteNamen>
+{
 protected:
     TTabelle tabelle(enumAuswahlWerte was, enumTreiberTyp TreiberTyp) const override;
 };

@@ -73,14 +73,7 @@ const qddata::TSpalte spaltenGedruckt[] = {
     {"GDatum", feldSpalte<&TGedruckt::GDatum>},
     {"QSODatum", feldSpalte<&TGedruckt::QSODatum>},
 };
-const char *const kNamen[] = {"PRINTED"};
-
 } // namespace
-
-QString ToDatGedruckt::GetDatName(enumGedruckt was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {

@@ -39,11 +39,11 @@ static_assert(offsetof(TGedruckt, GDatum) == 31 && offsetof(TGedruckt, Bemerkung
 static_assert(offsetof(TGedruckt, DIDAridida) == 96 && offsetof(TGedruckt, ModeS) == 117);
 static_assert(offsetof(TGedruckt, dummy) == 128);
 
-class ToDatGedruckt : public ToDatTabellen<enumGedruckt, 1>
-{
-public:
-    static QString GetDatName(enumGedruckt was);
+// The table names by kind.
+inline constexpr const char *kGedrucktNamen[] = {"PRINTED"};
 
+class ToDatGedruckt : public ToDatTabellen<enumGedruckt, 1, &kGedrucktNamen>
+{
 protected:
     TTabelle tabelle(enumGedruckt was, enumTreiberTyp TreiberTyp) const override;
 };

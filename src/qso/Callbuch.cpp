@@ -140,16 +140,15 @@ template <class Rec> Rec ausPuffer(const uint8_t *p)
 
 struct CallTabelle
 {
-    const char *name;
     bool callDat; // record type CallDat, else TCallbuch
     enumTreiberTabelleGruppe slot;
 };
 
 const CallTabelle tabellen[4] = {
-    {"VX5CALL", true, eTreiberTabDaten},
-    {"VX6CBUCH", false, eTreiberTabUserCalls},
-    {"VX5CALL2", true, eTreiberTabDaten},
-    {"VX5CBUCH2", false, eTreiberTabUserCalls},
+    {true, eTreiberTabDaten},
+    {false, eTreiberTabUserCalls},
+    {true, eTreiberTabDaten},
+    {false, eTreiberTabUserCalls},
 };
 
 // How a key text is built: the call sign (id 0) or a field, shaped to the key's length.
@@ -375,18 +374,11 @@ void ToDatCall::zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, boo
     Felder.SetWert(QStringLiteral("RecSize"), QString::number(r.CBLaenge + kCallKopfLaenge));
 }
 
-QString ToDatCall::GetDatName(int was)
-{
-    if (was < eCallHG || was > eCallCB2)
-        return QString();
-    return QString::fromLatin1(tabellen[was].name);
-}
-
 TTabelle ToDatCall::tabelle(enumCall was, enumTreiberTyp) const
 {
     const CallTabelle &c = tabellen[was];
     TTabelle t;
-    t.name = QString::fromLatin1(c.name);
+    t.name = GetDatName(was);
     t.groesse = kCallSatzLaenge;
     t.kopf = kCallKopfLaenge;
     if (c.callDat)

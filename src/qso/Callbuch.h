@@ -70,12 +70,14 @@ bool CallbuchSetFeld(uint8_t id, const QString &wert, TCallbuch &rec);
 // The four-character birthday key (day, month) of a birth date text.
 QString CallGebDatumKey(const QString &gebDatum);
 
-class ToDatCall : public ToDatTabellen<enumCall, 4>
+// The table names by kind.
+inline constexpr const char *kCallNamen[] = {"VX5CALL", "VX6CBUCH", "VX5CALL2", "VX5CBUCH2"};
+
+class ToDatCall : public ToDatTabellen<enumCall, 4, &kCallNamen>
 {
 public:
     bool Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp,
               TdbProject *dbProjectA99Z2000 = nullptr);
-    static QString GetDatName(int was);
 
     // Field declarations, key builders and column mappers of the two record types.
     static const QStringList &felderCallDat();

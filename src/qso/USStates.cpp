@@ -61,14 +61,7 @@ const qddata::TSpalte spaltenCounty[] = {{"State", feldSpalte<&TCounty::State>},
                                          {"County", feldSpalte<&TCounty::County>},
                                          {"KZ", feldSpalte<&TCounty::KZ>}};
 
-const char *const kNamen[] = {"VXSTATE", "VXCTY"};
-
 } // namespace
-
-QString ToDatUSStateCounty::GetDatName(enumUSStateCounty was)
-{
-    return qddata::tabellenName(kNamen, was);
-}
 
 TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) const
 {

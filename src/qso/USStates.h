@@ -40,11 +40,11 @@ static_assert(offsetof(TCounty, State) == 4);
 static_assert(offsetof(TCounty, County) == 7);
 static_assert(offsetof(TCounty, KZ) == 33);
 
-class ToDatUSStateCounty : public ToDatTabellen<enumUSStateCounty, 2>
-{
-public:
-    static QString GetDatName(enumUSStateCounty was);
+// The table names by kind.
+inline constexpr const char *kUSStateCountyNamen[] = {"VXSTATE", "VXCTY"};
 
+class ToDatUSStateCounty : public ToDatTabellen<enumUSStateCounty, 2, &kUSStateCountyNamen>
+{
 protected:
     TTabelle tabelle(enumUSStateCounty was, enumTreiberTyp TreiberTyp) const override;
 };

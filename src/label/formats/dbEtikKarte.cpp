@@ -64,8 +64,6 @@ const qddata::TSpalte spaltenEtiketten[] = {
 const qddata::TSpalte spaltenKarten[] = {{"Gruppe", feldSpalte<&TKarten::Gruppe>},
                                          {"Name", feldSpalte<&TKarten::Name>}};
 
-const char *const kNamen[] = {"VEMP1001", "VEMP1EE1", "VEMP1002", "VEMP1EE2"};
-
 } // namespace
 
 QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name)
@@ -107,11 +105,6 @@ QByteArray ToDatEtikKarte::keyFunc(const uint8_t *rec, int keyNr, bool karte)
     default:
         return QByteArray();
     }
-}
-
-QString ToDatEtikKarte::GetDatName(uint8_t was)
-{
-    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatEtikKarte::tabelle(enumEtikKarte was, enumTreiberTyp) const

@@ -85,7 +85,11 @@ QString EtikKarteSchluessel(const QString &Gruppe, const QString &Name);
 bool GleicherEtikKarteSchluessel(const QString &g1, const QString &n1, const QString &g2,
                                  const QString &n2);
 
-class ToDatEtikKarte : public ToDatTabellen<enumEtikKarte, 4>
+// The table names by kind.
+inline constexpr const char *kEtikKarteNamen[] = {"VEMP1001", "VEMP1EE1", "VEMP1002",
+                                                     "VEMP1EE2"};
+
+class ToDatEtikKarte : public ToDatTabellen<enumEtikKarte, 4, &kEtikKarteNamen>
 {
 public:
     bool inKorrektur = false;
@@ -93,7 +97,6 @@ public:
     // A complete close of the stocks runs their correction first.
     void Close(enumsetEtikKarte was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
-    static QString GetDatName(uint8_t was);
     void Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTreiberTyp TreiberTyp,
                    std::unique_ptr<TdbTreiber> &TreiberLocal);
 

@@ -28,8 +28,6 @@ const qddata::TSpalte spalten[] = {
     {"Name", feldSpalteAn<qvstring20, offsetof(TSymbol, Name)>},
     {"RecSize", recSizeSpalte}};
 
-const char *const kNamen[] = {"VEMP1004"};
-
 } // namespace
 
 // ---------------------------------------------------------------- ToDatSymbol
@@ -42,11 +40,6 @@ QByteArray ToDatSymbol::keyFunc(const uint8_t *rec, int keyNr)
                            kSymbolGruppeLaenge) +
            qddata::keyTeil(satzAus<qvstring20>(rec, offsetof(TSymbol, Name)).bytes(),
                            kSymbolNameLaenge);
-}
-
-QString ToDatSymbol::GetDatName(uint8_t was)
-{
-    return qddata::tabellenName(kNamen, was);
 }
 
 TTabelle ToDatSymbol::tabelle(enumSymbol was, enumTreiberTyp) const

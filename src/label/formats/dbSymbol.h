@@ -38,13 +38,15 @@ constexpr int kSymbolFesterTeil = int(offsetof(TSymbol, LBB));
 constexpr int kSymbolGruppeLaenge = 10;
 constexpr int kSymbolNameLaenge = 20;
 
-class ToDatSymbol : public ToDatTabellen<enumSymbol, 1>
+// The table names by kind.
+inline constexpr const char *kSymbolNamen[] = {"VEMP1004"};
+
+class ToDatSymbol : public ToDatTabellen<enumSymbol, 1, &kSymbolNamen>
 {
 public:
     // Keeps the start folder as it was.
     bool Open(enumsetSymbol was, std::unique_ptr<TdbTreiber> &TreiberLocal,
               enumTreiberTyp TreiberTyp);
-    static QString GetDatName(uint8_t was);
 
     // ISAM key text: group padded or cut to 10, name to 20; only key 1.
     static QByteArray keyFunc(const uint8_t *rec, int keyNr);
