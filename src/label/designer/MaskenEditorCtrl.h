@@ -19,6 +19,7 @@ class TdbProject;
 
 namespace qdlabel {
 
+class TLabelMaskenEditorLayoutCtrl;
 class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEditorQD4Ctrl;
 class TQvBlatt;
@@ -375,14 +376,8 @@ private:
     void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
     // One step of the stacking order on the sheet, stored for undo.
     void ordne(void (TQvBlatt::*schritt)());
-    // Calls f with the controller of the layout in use.
-    template <class F> void imLayout(F f)
-    {
-        if (QD3Ctrl)
-            f(*QD3Ctrl);
-        else
-            f(*QD4Ctrl);
-    }
+    // The controller of the layout in use.
+    TLabelMaskenEditorLayoutCtrl &Layout() const;
 };
 
 } // namespace qdlabel

@@ -94,13 +94,11 @@ QLabel *beschriftung(QWidget *parent, const char *name, const QString &text = QS
 } // namespace
 
 TMaskenEditorqd4::TMaskenEditorqd4(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctrl)
-    : TqvForm(owner), Ctrl(ctrl), OeffneLeer(leer), blatt_(std::make_unique<TQvBlatt>())
+    : TMaskenEditorFenster(owner, "MaskenEditorqd4"), Ctrl(ctrl), OeffneLeer(leer)
 {
-    setObjectName(QStringLiteral("MaskenEditorqd4"));
-    // In the editor Escape clears the selection; it never closes the design.
-    setProperty(qdbase::kEscapeBleibt, true);
     resize(1448, 839);
     baue();
+    hauptpanel_ = pFormMaskeneditor;
 }
 
 std::unique_ptr<TMaskenEditorqd4>
@@ -146,11 +144,7 @@ void TMaskenEditorqd4::baue()
     baueArbeitsflaeche(mitte);
 
     blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
-    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
-        LinealOben->UpdateFaden(x, y);
-        LinealLinks->UpdateFaden(x, y);
-    };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+    verbindeBlatt();
 
     baueUnterteil(haupt);
     blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
@@ -921,13 +915,6 @@ void TMaskenEditorqd4::deaktiviereInHaupt()
     // Only a background picture: a silver sheet, the stored colour stays.
     passiv_ = true;
     setzeBlattFarbe(blattFarbe_);
-}
-
-void TMaskenEditorqd4::SetGeaendertVermerk(bool b)
-{
-    const QString t = b ? Sprachtext(QStringLiteral("Geändert")) : QString();
-    if (lGeandert->text() != t)
-        lGeandert->setText(t);
 }
 
 void TMaskenEditorqd4::ShowVorlageHinweis()

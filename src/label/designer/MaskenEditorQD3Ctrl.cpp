@@ -65,14 +65,12 @@ using designer::zahlWert;
 // ---------------------------------------------------------------- window
 
 TMaskenEditor::TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *ctrl, QString &fehler)
-    : TqvForm(aowner), Ctrl(ctrl), blatt_(std::make_unique<TQvBlatt>())
+    : TMaskenEditorFenster(aowner, "MaskenEditor"), Ctrl(ctrl)
 {
-    setObjectName(QStringLiteral("MaskenEditor"));
-    // In the editor Escape clears the selection; it never closes the design.
-    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(QStringLiteral("MaskenEditor"));
     resize(900, 640);
     baue();
+    hauptpanel_ = panelUntergrund;
     if (FormCreate(fehler))
         Maskeditorinitok = true;
 }
@@ -116,11 +114,7 @@ bool TMaskenEditor::FormCreate(QString &fehler)
         ZeichneLabelBlatt(p, *blatt_, blatt_->dbLabel, farbe(designer::kBlattFarbe),
                           QColor(Qt::white), 1);
     };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
-    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
-        LinealOben->UpdateFaden(x, y);
-        LinealLinks->UpdateFaden(x, y);
-    };
+    verbindeBlatt();
     TQvEtik &o = blatt_->LabelBlatt;
     o.Gitterabstand = 10;
     o.FGitter = false;
@@ -381,13 +375,6 @@ void TMaskenEditor::DeaktiviereActiveControl()
     btnWeitere->setDefault(true);
 }
 
-void TMaskenEditor::SetGeaendertVermerk(bool b)
-{
-    const QString t = b ? Sprachtext(QStringLiteral("Geändert")) : QString();
-    if (lGeandert->text() != t)
-        lGeandert->setText(t);
-}
-
 void TMaskenEditor::ShowVorlageHinweis()
 {
     panelVorlageHinweis->setFixedWidth(360 * std::max(1, logicalDpiX()) / 96);
@@ -431,7 +418,8 @@ void TMaskenEditor::ZoomProzent(double p, int32_t x, int32_t y)
 // ---------------------------------------------------------------- adaptor
 
 TLabelMaskenEditorQD3Ctrl::TLabelMaskenEditorQD3Ctrl(TLabelMaskenEditorCtrl *ctrl)
-    : aowner(ctrl ? ctrl->aOwner : nullptr), Ctrl(ctrl), vonForm(ctrl ? ctrl->vonForm : nullptr)
+    : TLabelMaskenEditorLayoutCtrl(ctrl), aowner(ctrl ? ctrl->aOwner : nullptr),
+      vonForm(ctrl ? ctrl->vonForm : nullptr)
 {
 }
 
@@ -470,48 +458,33 @@ bool TLabelMaskenEditorQD3Ctrl::Execute()
     return true;
 }
 
-QMenuBar *TLabelMaskenEditorQD3Ctrl::Hauptmenue() const
+TMaskenEditorFenster *TLabelMaskenEditorQD3Ctrl::Fenster() const
 {
-    return Editor ? Editor->MainMenu1 : nullptr;
-}
-
-QWidget *TLabelMaskenEditorQD3Ctrl::Hauptpanel() const
-{
-    return Editor ? Editor->panelUntergrund : nullptr;
-}
-
-TQvBlatt *TLabelMaskenEditorQD3Ctrl::Blattcontainer() const
-{
-    return Editor ? &Editor->Blatt() : nullptr;
-}
-
-TQvEtik *TLabelMaskenEditorQD3Ctrl::GetLabelblatt() const
-{
-    return Editor ? &Editor->Blatt().LabelBlatt : nullptr;
+    return Editor.get();
 }
 
 void TLabelMaskenEditorQD3Ctrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->DatenInForm(aRec);
-    else if (Editor)
-        Editor->DatenInForm(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::DatenInForm(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->DatenAusform(aRec);
-    else if (Editor)
-        Editor->DatenAusform(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::DatenAusForm(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::UpdateVisu(const TMaskenEditorVisuRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->UpdateVisu(aRec);
-    else if (Editor)
-        Editor->UpdateVisu(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::UpdateVisu(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::GetVisu(TMaskenEditorVisuRec &aRec)
@@ -519,14 +492,8 @@ void TLabelMaskenEditorQD3Ctrl::GetVisu(TMaskenEditorVisuRec &aRec)
     aRec = TMaskenEditorVisuRec{};
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->GetVisu(aRec);
-    else if (Editor)
-        Editor->GetVisu(aRec);
-}
-
-void TLabelMaskenEditorQD3Ctrl::UpdateMenu(const TMaskenEditorMenuRec &aRec)
-{
-    if (Editor)
-        Editor->UpdateMenu(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::GetVisu(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::GetMenu(TMaskenEditorMenuRec &aRec)
@@ -534,18 +501,6 @@ void TLabelMaskenEditorQD3Ctrl::GetMenu(TMaskenEditorMenuRec &aRec)
     aRec = TMaskenEditorMenuRec{};
     if (Editor)
         Editor->GetMenu(aRec);
-}
-
-void TLabelMaskenEditorQD3Ctrl::SetGeaendertVermerk(bool b)
-{
-    if (Editor)
-        Editor->SetGeaendertVermerk(b);
-}
-
-void TLabelMaskenEditorQD3Ctrl::ShowVorlageHinweis()
-{
-    if (Editor)
-        Editor->ShowVorlageHinweis();
 }
 
 void TLabelMaskenEditorQD3Ctrl::LabelNeuLaden()
@@ -575,12 +530,6 @@ void TLabelMaskenEditorQD3Ctrl::ResetToolPanel()
 QWidget *TLabelMaskenEditorQD3Ctrl::MEGetAktiveControl() const
 {
     return Editor ? Editor->focusWidget() : nullptr;
-}
-
-void TLabelMaskenEditorQD3Ctrl::ZoomProzent(double prozent, int32_t x, int32_t y)
-{
-    if (Editor)
-        Editor->ZoomProzent(prozent, x, y);
 }
 
 bool TLabelMaskenEditorQD3Ctrl::HilfslinienAnzeigen()
