@@ -98,6 +98,18 @@ private:
 
 // The drawing tool a tool button, drop-down row or menu item with this tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag);
+// The zoom step of a zoom button's tag (671 in, 672 out, 673 whole page, 674 original size) as
+// the controller's Zoom takes it; 0 for any other tag.
+uint8_t zoomVonTag(int32_t tag);
+
+// ---- typing into a text element on the sheet (both layouts)
+// A fresh or emptied text: only the typing mark "|", or nothing.
+bool leererText(const QString &c);
+// The text after a backspace: the character before the typing mark, else the last one.
+QString ohneLetztesZeichen(QString s);
+// The character a key gives when it is one the sheet's text takes (printable, backspace 8,
+// Enter 13, Escape 27); a null character otherwise.
+QChar tippZeichen(const QString &tastentext);
 
 // ---- the sheet's mouse and zoom, shared by both layouts (sheet pixels)
 // A text that was started and never typed goes.

@@ -522,6 +522,16 @@ void TLabelMaskenEditorCtrl::AddMarker()
     QD4Ctrl->NeuZeichnen();
 }
 
+bool TLabelMaskenEditorCtrl::AuswahlNachLoslassen()
+{
+    if (!istAuswahl(NeuEingabe))
+        return false;
+    TQvBlatt *blatt = Blattcontainer();
+    TqvMark *mk = blatt ? blatt->Markierung() : nullptr;
+    NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
+    return true;
+}
+
 void TLabelMaskenEditorCtrl::LoescheMarkierung()
 {
     // Only a marker that existed ends the multi-selection tool.

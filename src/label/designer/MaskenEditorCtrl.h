@@ -67,6 +67,11 @@ constexpr bool ziehtForm(enumNeuEingabe e)
 {
     return istFormWerkzeug(e) && e != eNeuEingabeFormPolyLinie && e != eNeuEingabeFormPolygon;
 }
+// Selecting rather than drawing: no tool, or the multi-selection's.
+constexpr bool istAuswahl(enumNeuEingabe e)
+{
+    return e == eNeuEingabeNichts || e == eNeuEingabeMarkierung;
+}
 
 // The editor layout: true (this program) the newer layout, false the classic window with its
 // properties dialog. Read when a controller is created.
@@ -151,6 +156,9 @@ public:
     void Zoom(uint8_t wie);
     // Ends the current tool (the select tool).
     void SetAktElement();
+    // After a left release while selecting: a rubber band that became a group keeps the
+    // multi-selection tool, else the select tool is current. False while a drawing tool is.
+    bool AuswahlNachLoslassen();
     void ResetAktElement(bool TextEingabe, bool FormEingabe, bool SymbolEingabe, bool Bildeingabe,
                          bool ZoomEingabe, bool PlatzhalterEingabe);
     // The multi-selection takes the current element (a new one is started when there is

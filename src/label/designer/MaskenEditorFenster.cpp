@@ -2,6 +2,9 @@
 
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "label/designer/BlattBearbeitung.h"
+#include "label/designer/DesignerIntern.h"
+#include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
@@ -10,8 +13,9 @@
 
 namespace qdlabel {
 
-TMaskenEditorFenster::TMaskenEditorFenster(QWidget *owner, const char *name)
-    : TqvForm(owner), blatt_(std::make_unique<TQvBlatt>())
+TMaskenEditorFenster::TMaskenEditorFenster(QWidget *owner, TLabelMaskenEditorLayoutCtrl *layout,
+                                           const char *name)
+    : TqvForm(owner), layout_(layout), blatt_(std::make_unique<TQvBlatt>())
 {
     setObjectName(QString::fromLatin1(name));
     // In the editor Escape clears the selection; it never closes the design.
@@ -19,6 +23,22 @@ TMaskenEditorFenster::TMaskenEditorFenster(QWidget *owner, const char *name)
 }
 
 TMaskenEditorFenster::~TMaskenEditorFenster() = default;
+
+TLabelMaskenEditorCtrl *TMaskenEditorFenster::st() const
+{
+    return layout_ ? layout_->Ctrl : nullptr;
+}
+
+void TMaskenEditorFenster::werkzeugWechsel(TLabelMaskenEditorCtrl &s)
+{
+    blatt_->BeendeDrehung();
+    s.LoescheMarkierung();
+    beendePolylinie();
+    designer::entferneUnfertigenText(s, *blatt_);
+    DemarkiereElemente(*blatt_);
+    s.NeuEingabe = eNeuEingabeNichts;
+    ShowPanel(0);
+}
 
 void TMaskenEditorFenster::verbindeBlatt()
 {

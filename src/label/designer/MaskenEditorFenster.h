@@ -21,6 +21,7 @@ class TqvEdit;
 namespace qdlabel {
 
 class TLabelMaskenEditorCtrl;
+class TLabelMaskenEditorLayoutCtrl;
 class TPlatzhalterListe;
 class TQvBlatt;
 class TQvLineal;
@@ -48,6 +49,8 @@ public:
     virtual void UpdateVisu(const TMaskenEditorVisuRec &rec) = 0;
     virtual void GetVisu(TMaskenEditorVisuRec &rec) = 0;
     virtual void UpdateMenu(const TMaskenEditorMenuRec &rec) = 0;
+    // Shows the drop-down of the tool button with this tag beside it; 0 hides them all.
+    virtual void ShowPanel(int32_t tag) = 0;
 
     // The property fields both layouts show.
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
@@ -72,10 +75,18 @@ public:
 
 protected:
     // name: the window's object name.
-    TMaskenEditorFenster(QWidget *owner, const char *name);
+    TMaskenEditorFenster(QWidget *owner, TLabelMaskenEditorLayoutCtrl *layout, const char *name);
+    // The editor's state owner, none without a controller.
+    TLabelMaskenEditorCtrl *st() const;
+    // Ends a polyline or polygon being drawn.
+    virtual void beendePolylinie() = 0;
+    // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
+    // never typed end, the marks go and the drop-downs close; the select tool is current.
+    void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
     // The sheet reports its changed mark and the pointer for the rulers' cross-hair.
     void verbindeBlatt();
 
+    TLabelMaskenEditorLayoutCtrl *layout_ = nullptr;
     std::unique_ptr<TQvBlatt> blatt_;
     QPointer<QWidget> hauptpanel_;
     bool geschlossen_ = false;

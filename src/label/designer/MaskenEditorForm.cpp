@@ -94,7 +94,7 @@ QLabel *beschriftung(QWidget *parent, const char *name, const QString &text = QS
 } // namespace
 
 TMaskenEditorqd4::TMaskenEditorqd4(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctrl)
-    : TMaskenEditorFenster(owner, "MaskenEditorqd4"), Ctrl(ctrl), OeffneLeer(leer)
+    : TMaskenEditorFenster(owner, ctrl, "MaskenEditorqd4"), Ctrl(ctrl), OeffneLeer(leer)
 {
     resize(1448, 839);
     baue();
@@ -832,12 +832,8 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
             const QPoint p = m->position().toPoint();
             BlattMouseUp(p.x(), p.y());
             // A rubber band that became a group keeps the multi-selection tool.
-            TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-            if (st.NeuEingabe == eNeuEingabeNichts || st.NeuEingabe == eNeuEingabeMarkierung) {
-                TqvMark *mk = blatt_->Markierung();
-                st.NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
-                st.AktElementInEigenschaften();
-            }
+            if (Ctrl->Ctrl->AuswahlNachLoslassen())
+                Ctrl->Ctrl->AktElementInEigenschaften();
         }
         Ctrl->NeuZeichnen();
         return true;

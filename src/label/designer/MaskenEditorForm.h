@@ -133,7 +133,7 @@ public:
     // A tool button, drop-down row or menu item with this Tag was clicked.
     void ToolBClick(int32_t tag);
     // Shows the drop-down panel of the tool button with this Tag beside it; 0 hides all.
-    void ShowPanel(int32_t tag);
+    void ShowPanel(int32_t tag) override;
     // Mouse on the sheet in sheet pixels: move (buttons held, modifiers) and release.
     void BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons, Qt::KeyboardModifiers m);
     void BlattMouseUp(int32_t x, int32_t y);
@@ -248,7 +248,7 @@ private:
     void feldGeaendert(TqvEdit *feld);
     // A key for the editor (key preview); true when it was swallowed.
     bool editorTaste(QKeyEvent *e);
-    void beendePolylinie();
+    void beendePolylinie() override;
 
     // One field of the control-state record and the controls it drives.
     struct VisuBindung

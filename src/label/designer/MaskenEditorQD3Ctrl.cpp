@@ -65,7 +65,7 @@ using designer::zahlWert;
 // ---------------------------------------------------------------- window
 
 TMaskenEditor::TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *ctrl, QString &fehler)
-    : TMaskenEditorFenster(aowner, "MaskenEditor"), Ctrl(ctrl)
+    : TMaskenEditorFenster(aowner, ctrl, "MaskenEditor"), Ctrl(ctrl)
 {
     setWindowTitle(QStringLiteral("MaskenEditor"));
     resize(900, 640);
@@ -85,11 +85,6 @@ TMaskenEditor::~TMaskenEditor()
     }
     // The view goes before the sheet it shows.
     delete BlattAnsicht;
-}
-
-TLabelMaskenEditorCtrl *TMaskenEditor::st() const
-{
-    return Ctrl ? Ctrl->Ctrl : nullptr;
 }
 
 void TMaskenEditor::btnWinkelClick()
@@ -245,19 +240,7 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     TLabelMaskenEditorCtrl *s = st();
     if (!s)
         return;
-    blatt_->BeendeDrehung();
-    s->LoescheMarkierung();
-    beendePolylinie();
-    // A text that never got a character does not stay behind.
-    if (auto *t = dynamic_cast<TQvLabel *>(blatt_->Aktelement());
-        t && (t->Getcaption().isEmpty() || t->Getcaption() == QLatin1String("|"))) {
-        if (s->GetObjekt() == t)
-            s->SetObjekt(nullptr);
-        blatt_->Entferne(t);
-    }
-    s->DemarkiereElemente();
-    s->NeuEingabe = eNeuEingabeNichts;
-    ShowPanel(0);
+    werkzeugWechsel(*s);
     const enumNeuEingabe w = designer::werkzeugVonTag(tag);
     if (w != eNeuEingabeNichts) {
         s->NeuEingabeStart(w);
@@ -273,18 +256,6 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     case 662:
         // Symbols and pictures come through the state owner's own choosers.
         s->NeuEingabeStart(tag == 641 ? eNeuEingabeSymbol : eNeuEingabeBild);
-        break;
-    case 671:
-        s->Zoom(1);
-        break;
-    case 672:
-        s->Zoom(2);
-        break;
-    case 673:
-        s->Zoom(4);
-        break;
-    case 674:
-        s->Zoom(3);
         break;
     case 681: {
         QStringList l;
@@ -307,6 +278,8 @@ void TMaskenEditor::ToolBClick(int32_t tag)
         s->MarkiereAlles();
         break;
     default:
+        if (const uint8_t z = designer::zoomVonTag(tag))
+            s->Zoom(z);
         break;
     }
     BlattAnsicht->update();

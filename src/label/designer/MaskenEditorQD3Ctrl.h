@@ -58,7 +58,7 @@ public:
     // not in the database.
     bool LabelNeuLaden();
     // Shows the fly-out of a tool button's tag (610, 620, 670); 0 hides them all.
-    void ShowPanel(int32_t was);
+    void ShowPanel(int32_t was) override;
     void ZoomProzent(double prozent, int32_t x, int32_t y) override;
 
     // ---- commands
@@ -114,10 +114,9 @@ private:
     void schreibeEinstellungen();
     void setzeHaken();
     void zentriere();
-    void beendePolylinie();
+    void beendePolylinie() override;
     // A placeholder list entry dropped at sheet pixel (x, y).
     bool platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y);
-    TLabelMaskenEditorCtrl *st() const;
 };
 
 class TLabelMaskenEditorQD3Ctrl : public TLabelMaskenEditorLayoutCtrl
