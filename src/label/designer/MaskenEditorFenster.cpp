@@ -8,8 +8,12 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
+#include "ui/qvBitBtn.h"
+#include "base/ProgrammFkt.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace qdlabel {
 
@@ -47,6 +51,70 @@ void TMaskenEditorFenster::verbindeBlatt()
         LinealLinks->UpdateFaden(x, y);
     };
     blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+}
+
+void TMaskenEditorFenster::Hilfe(int32_t kontext)
+{
+    TLabelMaskenEditorCtrl *s = st();
+    if (!TProgrammFkt::HauptwinHilfe(s ? s->aOwner : nullptr, kontext))
+        TqvBitBtn::HilfeOeffnen(kontext);
+}
+
+void TMaskenEditorFenster::baueHilfeMenue(bool klassisch)
+{
+    static const struct
+    {
+        int32_t kontext;
+        const char *name, *text, *nameKlassisch, *textKlassisch;
+    } kHilfe[] = {
+        {300010000, "Maskeneditor1", "  Maskeneditor", "mmHilfeMaskeneditor", "Maskeneditor"},
+        {0, "Inhalt1", "  Inhalt", "mmHilfeInhalt", "Inhalt"},
+        {300000001, "Einfhrung1", "  Einführung", "mmHilfeEinfuehrung", "Einführung"},
+        {300000003, "SoftwareService1", "  Hotline, Bestellungen ...", "mmHilfeHotline",
+         "Hotline, Bestellungen ..."},
+        {300000006, "InternetService1", "  Internet- Service ...", "mmHilfeInternet",
+         "Internet- Service ..."},
+        {300000008, "EtikettenService1", "  Etiketten- Service ...", "mmHilfeEtiketten",
+         "Etiketten- Service ..."},
+    };
+    QMenu *hilfe = MainMenu1->addMenu(
+        Sprachtext(klassisch ? QStringLiteral("Hilfe") : QStringLiteral("  Hilfe")));
+    for (const auto &h : kHilfe) {
+        QAction *a =
+            hilfe->addAction(Sprachtext(QString::fromUtf8(klassisch ? h.textKlassisch : h.text)));
+        a->setObjectName(QString::fromLatin1(klassisch ? h.nameKlassisch : h.name));
+        connect(a, &QAction::triggered, this, [this, k = h.kontext] { Hilfe(k); });
+    }
+}
+
+void TMaskenEditorFenster::baueBlattPopup(const std::function<void()> &eigenschaften,
+                                          bool trenner)
+{
+    BlattPopup = new QMenu(this);
+    BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
+    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Einfügen"))), &QAction::triggered,
+            this, [this] {
+                if (TLabelMaskenEditorCtrl *s = st())
+                    s->Einfuegen();
+            });
+    const auto werkzeuge = [this](QMenu *m,
+                                  std::initializer_list<std::pair<const char *, int32_t>> liste) {
+        for (const auto &[text, tag] : liste)
+            connect(m->addAction(Sprachtext(QString::fromUtf8(text))), &QAction::triggered, this,
+                    [this, tag = tag] { ToolBClick(tag); });
+    };
+    werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom"))),
+              {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
+    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Eigenschaften"))), &QAction::triggered,
+            this, eigenschaften);
+    if (trenner)
+        BlattPopup->addSeparator();
+    werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Text"))),
+              {{"einfach", 611}, {"am Kreis", 613}});
+    werkzeuge(
+        BlattPopup->addMenu(Sprachtext(QStringLiteral("Form erstellen"))),
+        {{"Linie", 621}, {"Rechteck", 622}, {"Ellipse", 624}, {"Polylinie", 623}, {"Spule", 630}});
+    werkzeuge(BlattPopup, {{"Bild einfügen", 661}, {"Symbol einfügen", 641}});
 }
 
 void TMaskenEditorFenster::SetGeaendertVermerk(bool b)

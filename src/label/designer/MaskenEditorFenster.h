@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -51,6 +52,11 @@ public:
     virtual void UpdateMenu(const TMaskenEditorMenuRec &rec) = 0;
     // Shows the drop-down of the tool button with this tag beside it; 0 hides them all.
     virtual void ShowPanel(int32_t tag) = 0;
+    // A tool button, drop-down row or menu item with this tag was clicked.
+    virtual void ToolBClick(int32_t tag) = 0;
+
+    // Opens the help at a context number: the main window's help, else the help file.
+    void Hilfe(int32_t kontext);
 
     // The property fields both layouts show.
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
@@ -83,6 +89,11 @@ protected:
     // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
     // never typed end, the marks go and the drop-downs close; the select tool is current.
     void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
+    // The menu bar's help menu; the classic layout names and spells its entries its own way.
+    void baueHilfeMenue(bool klassisch);
+    // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens
+    // them), and the text, shape, picture and symbol tools; trenner sets the tools apart.
+    void baueBlattPopup(const std::function<void()> &eigenschaften, bool trenner);
     // The sheet reports its changed mark and the pointer for the rulers' cross-hair.
     void verbindeBlatt();
 

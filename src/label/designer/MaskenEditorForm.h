@@ -107,8 +107,6 @@ public:
     void mmHilfsLinienAnzeigenClick();
     void mmHilfslinienHorizontalClick();
     void mmHilfslinienVertikalClick();
-    // Opens the help at a context number.
-    void Hilfe(int32_t kontext);
     // The 18 element commands follow the state owner's menu state.
     void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
     // The pop-up menu for the element at sheet pixel (x, y), or the sheet's.
@@ -131,7 +129,7 @@ public:
 
     // ---- tools and mouse
     // A tool button, drop-down row or menu item with this Tag was clicked.
-    void ToolBClick(int32_t tag);
+    void ToolBClick(int32_t tag) override;
     // Shows the drop-down panel of the tool button with this Tag beside it; 0 hides all.
     void ShowPanel(int32_t tag) override;
     // Mouse on the sheet in sheet pixels: move (buttons held, modifiers) and release.

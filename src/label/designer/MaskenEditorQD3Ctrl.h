@@ -62,7 +62,7 @@ public:
     void ZoomProzent(double prozent, int32_t x, int32_t y) override;
 
     // ---- commands
-    void ToolBClick(int32_t tag);
+    void ToolBClick(int32_t tag) override;
     void btnZuweisenClick();
     void btnFarbeClick(bool voll);
     void CheckUebernahme();
