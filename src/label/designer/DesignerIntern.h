@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class QCheckBox;
 class QLabel;
 class TqvEdit;
 enum qveditdatatype : uint8_t;
@@ -138,6 +139,12 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
 void baueVorlageHinweis(QWidget *panel, const char *name);
 // Shows the template notice at (x, y) of its parent, as high as its wrapped text needs.
 void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
+
+// The colour dialog for a panel's colour swatch (voll: the fill's, else the outline's); on OK
+// the swatch shows the colour, a fill is no longer transparent and the controller, when
+// there is one, notes the change.
+void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
+                       TLabelMaskenEditorCtrl *st);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

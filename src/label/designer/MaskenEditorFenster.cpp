@@ -53,6 +53,15 @@ void TMaskenEditorFenster::verbindeBlatt()
     blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
 }
 
+bool TMaskenEditorFenster::formatAufsBlatt(QString &fehler)
+{
+    TLabelMaskenEditorCtrl *s = st();
+    if (!s || s->setWerteAndPaintLabelBlatt(*blatt_))
+        return true;
+    fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    return false;
+}
+
 void TMaskenEditorFenster::Hilfe(int32_t kontext)
 {
     TLabelMaskenEditorCtrl *s = st();

@@ -89,6 +89,9 @@ protected:
     // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
     // never typed end, the marks go and the drop-downs close; the select tool is current.
     void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
+    // The design's stock or card geometry onto the sheet; false, with the error text in
+    // fehler, when its format is not in the database. True without a state owner.
+    bool formatAufsBlatt(QString &fehler);
     // The menu bar's help menu; the classic layout names and spells its entries its own way.
     void baueHilfeMenue(bool klassisch);
     // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens

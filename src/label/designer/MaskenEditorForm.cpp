@@ -511,8 +511,7 @@ bool TMaskenEditorqd4::FormCreate(QString &fehler)
         o.Widthmm = 0.1;
         o.Heightmm = 0.1;
         o.Rund = false;
-    } else if (st && !st->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    } else if (!formatAufsBlatt(fehler)) {
         return false;
     }
     LinealOben->Blatt = LinealLinks->Blatt = blatt_.get();
@@ -688,10 +687,8 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     SetPlatzhalterliste_items({});
     if (!panelPlatzhalterliste->isHidden())
         st->Platzhalter_setVisible(false);
-    if (!st->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    if (!formatAufsBlatt(fehler))
         return false;
-    }
     LabelblattZentrieren();
     ZoomProzent(100, 0, 0);
     setWindowTitle(st->GetEditorCaption());

@@ -114,10 +114,8 @@ bool TMaskenEditor::FormCreate(QString &fehler)
     o.Gitterabstand = 10;
     o.FGitter = false;
     o.FFadenkreuz = false;
-    if (s && !s->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    if (!formatAufsBlatt(fehler))
         return false;
-    }
     zentriere();
     lGeandert->clear();
     setWindowTitle(s ? s->GetEditorCaption() : QStringLiteral("MaskenEditor"));
@@ -310,19 +308,8 @@ void TMaskenEditor::btnZuweisenClick()
 
 void TMaskenEditor::btnFarbeClick(bool voll)
 {
-    QWidget *swatch = voll ? PanelFarbeVoll : panelFarbeUmriss;
-    uint32_t f = farbeVon(swatch);
-    if (FarbDialog()(this, f)) {
-        setzeFarbe(swatch, f);
-        if (TLabelMaskenEditorCtrl *s = st()) {
-            if (voll) {
-                checkTransparent->setChecked(false);
-                s->SetFuellungFarbeChanged(true);
-            } else {
-                s->SetUmrissFarbeChanged(true);
-            }
-        }
-    }
+    designer::waehleSwatchFarbe(this, voll ? PanelFarbeVoll : panelFarbeUmriss, voll,
+                                checkTransparent, st());
     btnZuweisen->setEnabled(true);
 }
 
@@ -363,8 +350,8 @@ bool TMaskenEditor::LabelNeuLaden()
     s->LeereBlatt();
     PlatzhalterListe->setzeEintraege({});
     PlatzhalterListe->hide();
-    if (!s->setWerteAndPaintLabelBlatt(*blatt_)) {
-        oMessages().qvFehler(Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));
+    if (QString fehler; !formatAufsBlatt(fehler)) {
+        oMessages().qvFehler(fehler);
         return false;
     }
     blatt_->aktzoomprozent = 100;
