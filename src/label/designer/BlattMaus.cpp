@@ -58,8 +58,7 @@ void blattMausBewegung(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, i
     const int32_t ux = x - u.Left, uy = y - u.Top;
     const bool ohneTaste = (m & ~Qt::KeypadModifier) == Qt::NoModifier;
     TQvShape *akt = blatt.Aktelement();
-    const bool werkzeug =
-        st.NeuEingabe != eNeuEingabeNichts && st.NeuEingabe != eNeuEingabeMarkierung;
+    const bool werkzeug = !istAuswahl(st.NeuEingabe);
     if (buttons == Qt::LeftButton && ohneTaste && werkzeug && akt && !dynamic_cast<TQvImage *>(akt))
         akt->MouseMoveBeiEingabe(ux, uy);
     else if (buttons == Qt::NoButton && ohneTaste && zeichnetPolylinie(st.NeuEingabe) &&
@@ -76,7 +75,7 @@ bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_
     const enumNeuEingabe tool = st.NeuEingabe;
     const bool polylinie = zeichnetPolylinie(tool) && dynamic_cast<TQvPolyLinie *>(akt);
     const bool bild = dynamic_cast<TQvImage *>(akt) != nullptr;
-    if (!bild && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
+    if (!bild && !istAuswahl(tool)) {
         if (tool == eNeuEingabeFormLinie && dynamic_cast<TQvLinie *>(akt)) {
             // Nearly horizontal or vertical lines come out straight. Both points are taken
             // in sheet pixels, so the snap holds when the view is scrolled.
@@ -99,7 +98,7 @@ bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_
     const bool leer = akt->Width() == 0 || akt->Height() == 0 || einPixel ||
                       akt->Rechts().mm() - akt->Links().mm() == 0.000001 ||
                       akt->Unten().mm() - akt->Oben().mm() == 0.000001;
-    if (leer && tool != eNeuEingabeNichts && tool != eNeuEingabeMarkierung) {
+    if (leer && !istAuswahl(tool)) {
         if (st.GetObjekt() == akt)
             st.SetObjekt(nullptr);
         blatt.Entferne(akt);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class QCheckBox;
 class QLabel;
 class TqvEdit;
 enum qveditdatatype : uint8_t;
@@ -98,6 +99,18 @@ private:
 
 // The drawing tool a tool button, drop-down row or menu item with this tag starts.
 enumNeuEingabe werkzeugVonTag(int32_t tag);
+// The zoom step of a zoom button's tag (671 in, 672 out, 673 whole page, 674 original size) as
+// the controller's Zoom takes it; 0 for any other tag.
+uint8_t zoomVonTag(int32_t tag);
+
+// ---- typing into a text element on the sheet (both layouts)
+// A fresh or emptied text: only the typing mark "|", or nothing.
+bool leererText(const QString &c);
+// The text after a backspace: the character before the typing mark, else the last one.
+QString ohneLetztesZeichen(QString s);
+// The character a key gives when it is one the sheet's text takes (printable, backspace 8,
+// Enter 13, Escape 27); a null character otherwise.
+QChar tippZeichen(const QString &tastentext);
 
 // ---- the sheet's mouse and zoom, shared by both layouts (sheet pixels)
 // A text that was started and never typed goes.
@@ -126,6 +139,12 @@ bool zoomeBlatt(TQvBlatt &blatt, QWidget *ansicht, double &p, int32_t x, int32_t
 void baueVorlageHinweis(QWidget *panel, const char *name);
 // Shows the template notice at (x, y) of its parent, as high as its wrapped text needs.
 void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
+
+// The colour dialog for a panel's colour swatch (voll: the fill's, else the outline's); on OK
+// the swatch shows the colour, a fill is no longer transparent and the controller, when
+// there is one, notes the change.
+void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
+                       TLabelMaskenEditorCtrl *st);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

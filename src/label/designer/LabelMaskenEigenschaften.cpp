@@ -408,19 +408,8 @@ void TLabelMaskenEigenschaftenForm::btnOKClick()
 
 void TLabelMaskenEigenschaftenForm::btnFarbeClick(bool voll)
 {
-    QWidget *swatch = voll ? PanelFarbeVoll : panelFarbeUmriss;
-    uint32_t f = farbeVon(swatch);
-    if (FarbDialog()(this, f)) {
-        setzeFarbe(swatch, f);
-        if (TLabelMaskenEditorCtrl *m = me()) {
-            if (voll) {
-                checkTransparent->setChecked(false);
-                m->SetFuellungFarbeChanged(true);
-            } else {
-                m->SetUmrissFarbeChanged(true);
-            }
-        }
-    }
+    designer::waehleSwatchFarbe(this, voll ? PanelFarbeVoll : panelFarbeUmriss, voll,
+                                checkTransparent, me());
     btnZuweisen->setEnabled(true);
 }
 

@@ -52,19 +52,26 @@ TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl()
     Zwischenablage.reset();
 }
 
+TLabelMaskenEditorLayoutCtrl &TLabelMaskenEditorCtrl::Layout() const
+{
+    if (QD3Ctrl)
+        return *QD3Ctrl;
+    return *QD4Ctrl;
+}
+
 QWidget *TLabelMaskenEditorCtrl::Hauptpanel()
 {
-    return QD3Ctrl ? QD3Ctrl->Hauptpanel() : QD4Ctrl->Hauptpanel();
+    return Layout().Hauptpanel();
 }
 
 bool TLabelMaskenEditorCtrl::ME_aktiv() const
 {
-    return QD3Ctrl ? QD3Ctrl->ME_aktiv() : QD4Ctrl->ME_aktiv();
+    return Layout().ME_aktiv();
 }
 
 QMenuBar *TLabelMaskenEditorCtrl::Hauptmenue()
 {
-    return QD3Ctrl ? QD3Ctrl->Hauptmenue() : QD4Ctrl->Hauptmenue();
+    return Layout().Hauptmenue();
 }
 
 void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
@@ -88,7 +95,7 @@ void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPo
 
 void TLabelMaskenEditorCtrl::ShowVorlageHinweis()
 {
-    imLayout([](auto &c) { c.ShowVorlageHinweis(); });
+    Layout().ShowVorlageHinweis();
 }
 
 bool TLabelMaskenEditorCtrl::setWerteAndPaintLabelBlatt(TQvBlatt &blatt)
@@ -180,32 +187,29 @@ void TLabelMaskenEditorCtrl::LoadLabel()
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)
 {
-    imLayout([&](auto &c) { c.SetGeaendertVermerk(b); });
+    Layout().SetGeaendertVermerk(b);
 }
 
 // ---- forwarders
 
 TQvBlatt *TLabelMaskenEditorCtrl::Blattcontainer() const
 {
-    return QD3Ctrl ? QD3Ctrl->Blattcontainer() : QD4Ctrl->Blattcontainer();
+    return Layout().Blattcontainer();
 }
 
 void TLabelMaskenEditorCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
-    imLayout([&](auto &c) { c.ZoomProzent(prozent, x, y); });
+    Layout().ZoomProzent(prozent, x, y);
 }
 
 QWidget *TLabelMaskenEditorCtrl::MEGetAktiveControl() const
 {
-    return QD3Ctrl ? QD3Ctrl->MEGetAktiveControl() : QD4Ctrl->MEGetAktiveControl();
+    return Layout().MEGetAktiveControl();
 }
 
 void TLabelMaskenEditorCtrl::SaveUndo()
 {
-    // The classic layout keeps no undo steps.
-    if (QD3Ctrl)
-        return;
-    QD4Ctrl->Saveundo();
+    Layout().SaveUndo();
 }
 
 void TLabelMaskenEditorCtrl::FormKeyUp(QKeyEvent *e)
@@ -518,6 +522,16 @@ void TLabelMaskenEditorCtrl::AddMarker()
     QD4Ctrl->NeuZeichnen();
 }
 
+bool TLabelMaskenEditorCtrl::AuswahlNachLoslassen()
+{
+    if (!istAuswahl(NeuEingabe))
+        return false;
+    TQvBlatt *blatt = Blattcontainer();
+    TqvMark *mk = blatt ? blatt->Markierung() : nullptr;
+    NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
+    return true;
+}
+
 void TLabelMaskenEditorCtrl::LoescheMarkierung()
 {
     // Only a marker that existed ends the multi-selection tool.
@@ -590,14 +604,8 @@ void TLabelMaskenEditorCtrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
 {
     if (!ME_aktiv())
         return;
-    if (QD3Ctrl) {
-        QD3Ctrl->DatenAusForm(Panel.Daten);
-        aRec = Panel.Daten;
-        return;
-    }
     // The fields the user changed come from the form, the rest are the record's own.
-    if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
-        f->DatenAusform(Panel.Daten);
+    Layout().DatenAusForm(Panel.Daten);
     aRec = Panel.Daten;
 }
 
@@ -606,16 +614,13 @@ void TLabelMaskenEditorCtrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
     if (!ME_aktiv())
         return;
     Panel.Daten = aRec;
-    if (QD3Ctrl)
-        QD3Ctrl->DatenInForm(aRec);
-    else if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
-        f->DatenInForm(aRec);
+    Layout().DatenInForm(aRec);
 }
 
 void TLabelMaskenEditorCtrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
     rec = TMaskenEditorVisuRec{};
-    imLayout([&](auto &c) { c.GetVisu(rec); });
+    Layout().GetVisu(rec);
 }
 
 void TLabelMaskenEditorCtrl::UpdateVisu()
@@ -623,7 +628,7 @@ void TLabelMaskenEditorCtrl::UpdateVisu()
     // The lock holds back refreshes only in the modern layout generation.
     if (UpdateVisuGesperrt && qdui::VX7Erlaubt)
         return;
-    imLayout([&](auto &c) { c.UpdateVisu(Panel.Visu); });
+    Layout().UpdateVisu(Panel.Visu);
 }
 
 void TLabelMaskenEditorCtrl::InitVisu()
@@ -634,12 +639,12 @@ void TLabelMaskenEditorCtrl::InitVisu()
 void TLabelMaskenEditorCtrl::GetMenu(TMaskenEditorMenuRec &rec)
 {
     rec = TMaskenEditorMenuRec{};
-    imLayout([&](auto &c) { c.GetMenu(rec); });
+    Layout().GetMenu(rec);
 }
 
 void TLabelMaskenEditorCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    imLayout([&](auto &c) { c.UpdateMenu(rec); });
+    Layout().UpdateMenu(rec);
 }
 
 // ---- property panel: single values
@@ -799,10 +804,7 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
     }
     SperreUpdateVisu(alt);
     // The panel shows the new values in full; edits meant for the previous one are gone.
-    if (QD3Ctrl)
-        QD3Ctrl->DatenInForm(Panel.Daten);
-    else if (TMaskenEditorqd4 *f = QD4Ctrl->GetEditor())
-        f->DatenInForm(Panel.Daten);
+    Layout().DatenInForm(Panel.Daten);
     QD4Ctrl->NeuZeichnen();
 }
 

@@ -19,6 +19,7 @@ class TdbProject;
 
 namespace qdlabel {
 
+class TLabelMaskenEditorLayoutCtrl;
 class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEditorQD4Ctrl;
 class TQvBlatt;
@@ -65,6 +66,11 @@ constexpr bool istFormWerkzeug(enumNeuEingabe e)
 constexpr bool ziehtForm(enumNeuEingabe e)
 {
     return istFormWerkzeug(e) && e != eNeuEingabeFormPolyLinie && e != eNeuEingabeFormPolygon;
+}
+// Selecting rather than drawing: no tool, or the multi-selection's.
+constexpr bool istAuswahl(enumNeuEingabe e)
+{
+    return e == eNeuEingabeNichts || e == eNeuEingabeMarkierung;
 }
 
 // The editor layout: true (this program) the newer layout, false the classic window with its
@@ -150,6 +156,9 @@ public:
     void Zoom(uint8_t wie);
     // Ends the current tool (the select tool).
     void SetAktElement();
+    // After a left release while selecting: a rubber band that became a group keeps the
+    // multi-selection tool, else the select tool is current. False while a drawing tool is.
+    bool AuswahlNachLoslassen();
     void ResetAktElement(bool TextEingabe, bool FormEingabe, bool SymbolEingabe, bool Bildeingabe,
                          bool ZoomEingabe, bool PlatzhalterEingabe);
     // The multi-selection takes the current element (a new one is started when there is
@@ -375,14 +384,8 @@ private:
     void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
     // One step of the stacking order on the sheet, stored for undo.
     void ordne(void (TQvBlatt::*schritt)());
-    // Calls f with the controller of the layout in use.
-    template <class F> void imLayout(F f)
-    {
-        if (QD3Ctrl)
-            f(*QD3Ctrl);
-        else
-            f(*QD4Ctrl);
-    }
+    // The controller of the layout in use.
+    TLabelMaskenEditorLayoutCtrl &Layout() const;
 };
 
 } // namespace qdlabel

@@ -69,20 +69,48 @@ enumNeuEingabe werkzeugVonTag(int32_t tag)
     }
 }
 
-} // namespace qdlabel::designer
+uint8_t zoomVonTag(int32_t tag)
+{
+    static constexpr uint8_t kZoom[] = {1, 2, 4, 3};
+    return tag >= 671 && tag <= 674 ? kZoom[tag - 671] : 0;
+}
 
-namespace qdlabel {
-
-using designer::werkzeugVonTag;
-
-namespace {
-
-// A fresh or emptied text: only the typing mark, or nothing.
 bool leererText(const QString &c)
 {
     const QString t = c.trimmed();
     return t.isEmpty() || t == QLatin1String("|");
 }
+
+QString ohneLetztesZeichen(QString s)
+{
+    if (s.endsWith(QLatin1Char('|'))) {
+        if (s.size() >= 2)
+            s.remove(s.size() - 2, 1);
+    } else {
+        s.chop(1);
+    }
+    return s;
+}
+
+QChar tippZeichen(const QString &t)
+{
+    if (t.size() != 1)
+        return QChar();
+    const QChar c = t.at(0);
+    const ushort u = c.unicode();
+    return c.isPrint() || u == 8 || u == 13 || u == 27 ? c : QChar();
+}
+
+} // namespace qdlabel::designer
+
+namespace qdlabel {
+
+using designer::leererText;
+using designer::ohneLetztesZeichen;
+using designer::tippZeichen;
+using designer::werkzeugVonTag;
+
+namespace {
 
 // The tools whose press on the sheet starts a shape that the release finishes.
 bool erzeugtForm(enumNeuEingabe e)
@@ -196,19 +224,7 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
     // A pending entry in a panel field is applied as the field loses the focus.
     if (QWidget *f = Ctrl->MEGetAktiveControl())
         f->clearFocus();
-    blatt_->BeendeDrehung();
-    st.LoescheMarkierung();
-    beendePolylinie();
-    // A text that was started and never typed goes.
-    if (auto *t = dynamic_cast<TQvLabel *>(blatt_->Aktelement());
-        t && (t->Getcaption().isEmpty() || t->Getcaption() == QLatin1String("|"))) {
-        if (st.GetObjekt() == t)
-            st.SetObjekt(nullptr);
-        blatt_->Entferne(t);
-    }
-    DemarkiereElemente(*blatt_);
-    st.NeuEingabe = eNeuEingabeNichts;
-    ShowPanel(0);
+    werkzeugWechsel(st);
     st.BlattCursor = 0;
     SetzeBlattCursor(0);
     blatt_->CursorHilfslinien(true);
@@ -232,14 +248,6 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
         st.ResetAktElement(false, false, false, false, false, false);
         st.SetAktElement();
         break;
-    case 671: // zoom in, out, whole page, original size
-    case 672:
-    case 673:
-    case 674: {
-        static constexpr uint8_t kZoom[] = {1, 2, 4, 3};
-        st.Zoom(kZoom[tag - 671]);
-        break;
-    }
     case 641:
         Ctrl->SymbolEingabe();
         break;
@@ -258,6 +266,8 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
     default:
         if (const enumNeuEingabe e = werkzeugVonTag(tag); e != eNeuEingabeNichts)
             st.NeuEingabeStart(e);
+        else if (const uint8_t z = designer::zoomVonTag(tag))
+            st.Zoom(z);
         break;
     }
     st.AktElementInEigenschaften();
@@ -370,17 +380,6 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         st.set_eText_(caption);
         st.SetTextChangeGesperrt(alt);
     };
-    auto ohneLetztes = [](QString s) {
-        if (s.isEmpty())
-            return s;
-        if (s.endsWith(QLatin1Char('|'))) {
-            if (s.size() >= 2)
-                s.remove(s.size() - 2, 1);
-        } else {
-            s.chop(1);
-        }
-        return s;
-    };
     // Enter or Escape ends the typing; an empty text goes.
     auto beende = [&](TQvShape *el, const QString &s) {
         el->SetMarkiert(false);
@@ -394,7 +393,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
     if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
         QString s = r->Getcaption();
         if (code == 8) {
-            s = ohneLetztes(s);
+            s = ohneLetztesZeichen(s);
             r->Setcaption(s);
             if (leererText(s)) {
                 freigeben(r);
@@ -422,7 +421,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         QString s = t->Getcaption();
         const bool bleibt = t->DialogText || dynamic_cast<TQvPlatzhalter *>(t);
         if (code == 8) {
-            s = ohneLetztes(s);
+            s = ohneLetztesZeichen(s);
             t->Setcaption(s);
             if (leererText(s) && !bleibt) {
                 freigeben(t);
@@ -450,10 +449,8 @@ bool TMaskenEditorqd4::editorTaste(QKeyEvent *e)
 {
     // The key goes down first; its character follows even when the key was swallowed.
     const bool unten = FormKeyDown(e->key(), e->modifiers());
-    const QString t = e->text();
-    const bool zeichen = t.size() == 1 && (t.at(0).isPrint() || t.at(0).unicode() == 8 ||
-                                           t.at(0).unicode() == 13 || t.at(0).unicode() == 27);
-    return (zeichen && FormKeyPress(t.at(0))) || unten;
+    const QChar c = tippZeichen(e->text());
+    return (!c.isNull() && FormKeyPress(c)) || unten;
 }
 
 // ---- zoom

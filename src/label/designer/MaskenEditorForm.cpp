@@ -94,13 +94,11 @@ QLabel *beschriftung(QWidget *parent, const char *name, const QString &text = QS
 } // namespace
 
 TMaskenEditorqd4::TMaskenEditorqd4(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctrl)
-    : TqvForm(owner), Ctrl(ctrl), OeffneLeer(leer), blatt_(std::make_unique<TQvBlatt>())
+    : TMaskenEditorFenster(owner, ctrl, "MaskenEditorqd4"), Ctrl(ctrl), OeffneLeer(leer)
 {
-    setObjectName(QStringLiteral("MaskenEditorqd4"));
-    // In the editor Escape clears the selection; it never closes the design.
-    setProperty(qdbase::kEscapeBleibt, true);
     resize(1448, 839);
     baue();
+    hauptpanel_ = pFormMaskeneditor;
 }
 
 std::unique_ptr<TMaskenEditorqd4>
@@ -146,11 +144,7 @@ void TMaskenEditorqd4::baue()
     baueArbeitsflaeche(mitte);
 
     blatt_->PaintLabelBlatt = [this](QPainter &p) { paintLabelBlatt(p); };
-    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
-        LinealOben->UpdateFaden(x, y);
-        LinealLinks->UpdateFaden(x, y);
-    };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+    verbindeBlatt();
 
     baueUnterteil(haupt);
     blatt_->StatusZeileSichtbar = [this] { return !Statuszeile->isHidden(); };
@@ -517,8 +511,7 @@ bool TMaskenEditorqd4::FormCreate(QString &fehler)
         o.Widthmm = 0.1;
         o.Heightmm = 0.1;
         o.Rund = false;
-    } else if (st && !st->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    } else if (!formatAufsBlatt(fehler)) {
         return false;
     }
     LinealOben->Blatt = LinealLinks->Blatt = blatt_.get();
@@ -694,10 +687,8 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     SetPlatzhalterliste_items({});
     if (!panelPlatzhalterliste->isHidden())
         st->Platzhalter_setVisible(false);
-    if (!st->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    if (!formatAufsBlatt(fehler))
         return false;
-    }
     LabelblattZentrieren();
     ZoomProzent(100, 0, 0);
     setWindowTitle(st->GetEditorCaption());
@@ -838,12 +829,8 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
             const QPoint p = m->position().toPoint();
             BlattMouseUp(p.x(), p.y());
             // A rubber band that became a group keeps the multi-selection tool.
-            TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-            if (st.NeuEingabe == eNeuEingabeNichts || st.NeuEingabe == eNeuEingabeMarkierung) {
-                TqvMark *mk = blatt_->Markierung();
-                st.NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
-                st.AktElementInEigenschaften();
-            }
+            if (Ctrl->Ctrl->AuswahlNachLoslassen())
+                Ctrl->Ctrl->AktElementInEigenschaften();
         }
         Ctrl->NeuZeichnen();
         return true;
@@ -921,13 +908,6 @@ void TMaskenEditorqd4::deaktiviereInHaupt()
     // Only a background picture: a silver sheet, the stored colour stays.
     passiv_ = true;
     setzeBlattFarbe(blattFarbe_);
-}
-
-void TMaskenEditorqd4::SetGeaendertVermerk(bool b)
-{
-    const QString t = b ? Sprachtext(QStringLiteral("Geändert")) : QString();
-    if (lGeandert->text() != t)
-        lGeandert->setText(t);
 }
 
 void TMaskenEditorqd4::ShowVorlageHinweis()

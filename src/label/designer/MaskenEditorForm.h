@@ -2,7 +2,7 @@
 // The template editor's window: the sheet with outline and rulers, the tool strip, the
 // property pages with the format choice, the status line and the exit buttons. Its client
 // panel pFormMaskeneditor is what the main window embeds.
-#include "ui/qvForm.h"
+#include "label/designer/MaskenEditorFenster.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,7 +42,7 @@ class TPlatzhalterListe;
 // The sheet colour the editor shows for a stored setting (0: none stored, the cream standard).
 uint32_t MaskenEditorHGFarbe(uint32_t gespeichert);
 
-class TMaskenEditorqd4 : public TqvForm
+class TMaskenEditorqd4 : public TMaskenEditorFenster
 {
 public:
     // Builds the form; none, with the error text in fehler, when the design's stock or card
@@ -51,7 +51,6 @@ public:
                                                   TLabelMaskenEditorQD4Ctrl *ctrl, QString &fehler);
     ~TMaskenEditorqd4() override;
 
-    TQvBlatt &Blatt() { return *blatt_; }
     // Sizes the outline for 100 % and centres it on the sheet.
     void LabelblattZentrieren();
     // Reloads the design onto the sheet; false when its format is not in the database.
@@ -62,9 +61,8 @@ public:
     // The format list, name and logbook from the label row.
     void fuelleFormatGruppe();
     void deaktiviereInHaupt();
-    void ZoomProzent(double prozent, int32_t x, int32_t y);
-    void SetGeaendertVermerk(bool b);
-    void ShowVorlageHinweis();
+    void ZoomProzent(double prozent, int32_t x, int32_t y) override;
+    void ShowVorlageHinweis() override;
     // Rulers and status line as the state owner wants them.
     void ZeigeAnsicht(bool lineal, bool statuszeile);
     // The sheet's cursor: a drawing-tool slot of the cursor table, 0 the default one.
@@ -109,10 +107,8 @@ public:
     void mmHilfsLinienAnzeigenClick();
     void mmHilfslinienHorizontalClick();
     void mmHilfslinienVertikalClick();
-    // Opens the help at a context number.
-    void Hilfe(int32_t kontext);
     // The 18 element commands follow the state owner's menu state.
-    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
     // The pop-up menu for the element at sheet pixel (x, y), or the sheet's.
     void ZeigePopup(int32_t x, int32_t y);
 
@@ -133,9 +129,9 @@ public:
 
     // ---- tools and mouse
     // A tool button, drop-down row or menu item with this Tag was clicked.
-    void ToolBClick(int32_t tag);
+    void ToolBClick(int32_t tag) override;
     // Shows the drop-down panel of the tool button with this Tag beside it; 0 hides all.
-    void ShowPanel(int32_t tag);
+    void ShowPanel(int32_t tag) override;
     // Mouse on the sheet in sheet pixels: move (buttons held, modifiers) and release.
     void BlattMouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons, Qt::KeyboardModifiers m);
     void BlattMouseUp(int32_t x, int32_t y);
@@ -150,10 +146,10 @@ public:
     bool FormKeyPress(QChar c);
 
     // ---- property panel
-    void DatenInForm(const TMaskenEditorDatenRec &rec);
-    void DatenAusform(TMaskenEditorDatenRec &rec);
-    void UpdateVisu(const TMaskenEditorVisuRec &rec);
-    void GetVisu(TMaskenEditorVisuRec &rec);
+    void DatenInForm(const TMaskenEditorDatenRec &rec) override;
+    void DatenAusform(TMaskenEditorDatenRec &rec) override;
+    void UpdateVisu(const TMaskenEditorVisuRec &rec) override;
+    void GetVisu(TMaskenEditorVisuRec &rec) override;
     // The values the state owner holds, into every field the user has not changed since.
     void ZeigeDaten();
     void btnZuweisenClick();
@@ -172,17 +168,11 @@ public:
     TLabelMaskenEditorQD4Ctrl *Ctrl = nullptr;
     bool OeffneLeer = false;
 
-    // Property panel controls.
-    TqvEdit *eSpezial1 = nullptr, *eSpezial2 = nullptr, *eSpezial3 = nullptr, *eText = nullptr,
-            *eSGroesse = nullptr, *eDSNummer = nullptr, *eFormat = nullptr, *eLinks = nullptr,
-            *eOben = nullptr, *ebreite = nullptr, *eHoehe = nullptr, *eBreiteProz = nullptr,
-            *eHoeheProz = nullptr, *ewinkel = nullptr, *eLinie = nullptr, *eMPx = nullptr,
-            *eMPy = nullptr;
-    QPlainTextEdit *etextfeld = nullptr;
-    QWidget *PanelText = nullptr, *paneltextfeld = nullptr;
-    QWidget *PanelFarbeVoll = nullptr, *panelFarbeUmriss = nullptr, *gradient = nullptr;
-    QCheckBox *checkTransparent = nullptr, *checkSpezial = nullptr, *CheckSpezial2 = nullptr;
-    QComboBox *eStyle = nullptr, *eSchriftbox = nullptr, *eSchrifttyp = nullptr;
+    // Property panel controls beyond the shared ones.
+    TqvEdit *eSpezial1 = nullptr, *eSpezial2 = nullptr, *eSpezial3 = nullptr, *eDSNummer = nullptr,
+            *eFormat = nullptr, *eMPx = nullptr, *eMPy = nullptr;
+    QWidget *gradient = nullptr;
+    QCheckBox *CheckSpezial2 = nullptr;
     QButtonGroup *eHoriz_ = nullptr, *eVertikal_ = nullptr;
     QLabel *lFeldindex_ = nullptr;
     QToolButton *btnschlosszu = nullptr, *btnschlossauf = nullptr;
@@ -190,29 +180,21 @@ public:
     std::vector<QWidget *> Werkzeugpanels;
 
     QPointer<QWidget> pFormMaskeneditor;
-    QMenuBar *MainMenu1 = nullptr;
-    QAction *mmEigenschaftsleiste = nullptr, *mmStatuszeile = nullptr, *mmLineale = nullptr,
-            *mmFadenkreuz = nullptr, *mmGitter = nullptr, *mmDruckrand = nullptr,
-            *mmAnzeigen = nullptr, *mmStartseite = nullptr, *mmBeenden = nullptr;
-    QWidget *paneloben = nullptr, *panellinks_ = nullptr, *panelUntergrund = nullptr;
+    QAction *mmDruckrand = nullptr, *mmStartseite = nullptr, *mmBeenden = nullptr;
+    QWidget *paneloben = nullptr, *panellinks_ = nullptr;
     QLabel *panelobenlinks = nullptr;
     QToolButton *btngitter = nullptr, *btnlineal = nullptr, *btndruckrand = nullptr,
                 *btnundo = nullptr, *btnredo = nullptr, *btnende = nullptr;
     QWidget *panelLinealOben = nullptr;
-    TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
-    QWidget *BlattAnsicht = nullptr;
-    QWidget *panelVorlageHinweis = nullptr;
     QWidget *panelPlatzhalterliste = nullptr;
-    TPlatzhalterListe *PlatzhalterListe = nullptr;
     QWidget *panelZuListview = nullptr;
     QPushButton *btnZuListview = nullptr;
-    QWidget *PanelUnten = nullptr, *Statuszeile = nullptr, *panelschalterexit = nullptr;
+    QWidget *panelschalterexit = nullptr;
     QTabWidget *Pages = nullptr;
     QLabel *lName = nullptr, *lDatei = nullptr, *lKarte_ = nullptr, *lformatlabel = nullptr;
     QComboBox *cFormat = nullptr;
     QPushButton *btnKarte = nullptr, *btnEtikette = nullptr;
     QWidget *tabBlattBlattuntergrund = nullptr;
-    QLabel *Labelx = nullptr, *Labely = nullptr, *lGeandert = nullptr;
     QLineEdit *eLabelzoom = nullptr;
     QCheckBox *checkautovorschau = nullptr;
     QWidget *LabelUntergrundAutovorschau = nullptr;
@@ -223,7 +205,6 @@ public:
     QPushButton *btnqsoauswahl2 = nullptr;
     // Shows a scanned picture until it is saved.
     QLabel *imgscan_ = nullptr;
-    QMenu *Objektpopup = nullptr, *PlatzhPopup = nullptr, *BlattPopup = nullptr;
     // The underlay's colour while the editor works (silver while it is a background).
     uint32_t UntergrundFarbe = 0;
 
@@ -265,7 +246,7 @@ private:
     void feldGeaendert(TqvEdit *feld);
     // A key for the editor (key preview); true when it was swallowed.
     bool editorTaste(QKeyEvent *e);
-    void beendePolylinie();
+    void beendePolylinie() override;
 
     // One field of the control-state record and the controls it drives.
     struct VisuBindung
@@ -286,11 +267,9 @@ private:
     // The placeholder list row picked for the next click on the sheet, or -1.
     int32_t platzhalterZeile_ = -1;
 
-    std::unique_ptr<TQvBlatt> blatt_;
     uint32_t blattFarbe_ = 0;
     bool passiv_ = false;
     QRect altUntergrund_;
-    bool geschlossen_ = false;
 };
 
 } // namespace qdlabel

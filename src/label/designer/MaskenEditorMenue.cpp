@@ -37,13 +37,6 @@ namespace {
 constexpr int kSeitePosition = 1;
 constexpr int kSeiteErweitert = 2;
 
-// Help contexts of the help menu.
-constexpr int32_t kHilfeMaskeneditor = 300010000;
-constexpr int32_t kHilfeEinfuehrung = 300000001;
-constexpr int32_t kHilfeHotline = 300000003;
-constexpr int32_t kHilfeInternet = 300000006;
-constexpr int32_t kHilfeEtiketten = 300000008;
-
 QAction *eintrag(QMenu *m, const char *name, const char *text)
 {
     QAction *a = m->addAction(Sprachtext(QString::fromUtf8(text)));
@@ -198,21 +191,7 @@ void TMaskenEditorqd4::baueMenue()
              [this] { mmVorlageeinfuegenClick(); });
     eintrag(extras, "mmalsVorlagespeichern", "  als Vorlage speichern")->setVisible(false);
 
-    QMenu *hilfe = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Hilfe")));
-    const struct
-    {
-        const char *name, *text;
-        int32_t kontext;
-    } kHilfe[] = {
-        {"Maskeneditor1", "  Maskeneditor", kHilfeMaskeneditor},
-        {"Inhalt1", "  Inhalt", 0},
-        {"Einfhrung1", "  Einführung", kHilfeEinfuehrung},
-        {"SoftwareService1", "  Hotline, Bestellungen ...", kHilfeHotline},
-        {"InternetService1", "  Internet- Service ...", kHilfeInternet},
-        {"EtikettenService1", "  Etiketten- Service ...", kHilfeEtiketten},
-    };
-    for (const auto &h : kHilfe)
-        verbinde(eintrag(hilfe, h.name, h.text), [this, k = h.kontext] { Hilfe(k); });
+    baueHilfeMenue(false);
 
     if (QPushButton *b = findChild<QPushButton *>(QStringLiteral("btnLBZuordnung")))
         connect(b, &QPushButton::clicked, this, [this] { mmanderesLogbuchClick(); });
@@ -262,22 +241,7 @@ void TMaskenEditorqd4::bauePopups()
     Objektpopup = elementMenue("Objektpopup", false);
     PlatzhPopup = elementMenue("PlatzhPopup", true);
 
-    BlattPopup = new QMenu(this);
-    BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
-    connect(eintrag(BlattPopup, nullptr, "Einfügen"), &QAction::triggered, this,
-            [st] { st->Einfuegen(); });
-    QMenu *zoom = BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom")));
-    werkzeuge(this, zoom, {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
-    connect(eintrag(BlattPopup, nullptr, "Eigenschaften"), &QAction::triggered, this,
-            [this] { Pages->setCurrentIndex(kSeiteErweitert); });
-    BlattPopup->addSeparator();
-    QMenu *text = BlattPopup->addMenu(Sprachtext(QStringLiteral("Text")));
-    werkzeuge(this, text, {{"einfach", 611}, {"am Kreis", 613}});
-    QMenu *form = BlattPopup->addMenu(Sprachtext(QStringLiteral("Form erstellen")));
-    werkzeuge(
-        this, form,
-        {{"Linie", 621}, {"Rechteck", 622}, {"Ellipse", 624}, {"Polylinie", 623}, {"Spule", 630}});
-    werkzeuge(this, BlattPopup, {{"Bild einfügen", 661}, {"Symbol einfügen", 641}});
+    baueBlattPopup([this] { Pages->setCurrentIndex(kSeiteErweitert); }, true);
 }
 
 void TMaskenEditorqd4::ZeigePopup(int32_t x, int32_t y)
@@ -465,12 +429,6 @@ void TMaskenEditorqd4::mmHilfslinienVertikalClick()
 {
     Ctrl->Ctrl->ErstelleHilfslinieVertikal(*blatt_);
     mmAnzeigen->setChecked(blatt_->Hilfslinien);
-}
-
-void TMaskenEditorqd4::Hilfe(int32_t kontext)
-{
-    if (!TProgrammFkt::HauptwinHilfe(Ctrl->Ctrl->aOwner, kontext))
-        TqvBitBtn::HilfeOeffnen(kontext);
 }
 
 // ---- automatic preview

@@ -70,6 +70,23 @@ AenderungsSperre::~AenderungsSperre()
         st_->SetChangeGesperrt(alt_);
 }
 
+void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
+                       TLabelMaskenEditorCtrl *st)
+{
+    uint32_t f = farbeVon(swatch);
+    if (!FarbDialog()(parent, f))
+        return;
+    setzeFarbe(swatch, f);
+    if (!st)
+        return;
+    if (voll) {
+        transparent->setChecked(false);
+        st->SetFuellungFarbeChanged(true);
+    } else {
+        st->SetUmrissFarbeChanged(true);
+    }
+}
+
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
 {
     auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);

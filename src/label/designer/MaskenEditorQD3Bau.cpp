@@ -588,22 +588,7 @@ void TMaskenEditor::baueMenue()
     punkt(extras, "mmalsVorlage", "als Vorlage speichern")->setVisible(false);
     an(punkt(extras, "mmVorlageeinfuegen", "Vorlage einfügen"),
        [](auto &s) { s.VorlageEinfuegen(); });
-    QMenu *hilfe = MainMenu1->addMenu(Sprachtext(QStringLiteral("Hilfe")));
-    const struct
-    {
-        const char *name, *text;
-        int32_t kontext;
-    } kHilfe[] = {{"mmHilfeMaskeneditor", "Maskeneditor", 300010000},
-                  {"mmHilfeInhalt", "Inhalt", 0},
-                  {"mmHilfeEinfuehrung", "Einführung", 300000001},
-                  {"mmHilfeHotline", "Hotline, Bestellungen ...", 300000003},
-                  {"mmHilfeInternet", "Internet- Service ...", 300000006},
-                  {"mmHilfeEtiketten", "Etiketten- Service ...", 300000008}};
-    for (const auto &h : kHilfe)
-        connect(punkt(hilfe, h.name, h.text), &QAction::triggered, this, [this, k = h.kontext] {
-            if (!TProgrammFkt::HauptwinHilfe(st() ? st()->aOwner : nullptr, k))
-                TqvBitBtn::HilfeOeffnen(k);
-        });
+    baueHilfeMenue(true);
 }
 
 void TMaskenEditor::resizeEvent(QResizeEvent *e)
@@ -657,30 +642,7 @@ void TMaskenEditor::bauePopups()
     };
     Objektpopup = element("Objektpopup");
     PlatzhPopup = element("PlatzhPopup");
-    BlattPopup = new QMenu(this);
-    BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Einfügen"))), &QAction::triggered,
-            this, [this] {
-                if (st())
-                    st()->Einfuegen();
-            });
-    auto sub = [this](const char *titel,
-                      std::initializer_list<std::pair<const char *, int32_t>> k) {
-        QMenu *m = BlattPopup->addMenu(Sprachtext(QString::fromUtf8(titel)));
-        for (const auto &[t, tag] : k)
-            connect(m->addAction(Sprachtext(QString::fromUtf8(t))), &QAction::triggered, this,
-                    [this, tag = tag] { ToolBClick(tag); });
-    };
-    sub("Zoom", {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Eigenschaften"))), &QAction::triggered,
-            this, [this] { Ctrl->StartEigenschaften(2); });
-    sub("Text", {{"einfach", 611}, {"am Kreis", 613}});
-    sub("Form erstellen",
-        {{"Linie", 621}, {"Rechteck", 622}, {"Ellipse", 624}, {"Polylinie", 623}, {"Spule", 630}});
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Bild einfügen"))), &QAction::triggered,
-            this, [this] { ToolBClick(661); });
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Symbol einfügen"))),
-            &QAction::triggered, this, [this] { ToolBClick(641); });
+    baueBlattPopup([this] { Ctrl->StartEigenschaften(2); }, false);
 }
 
 } // namespace qdlabel

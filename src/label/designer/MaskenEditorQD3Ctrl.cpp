@@ -65,14 +65,12 @@ using designer::zahlWert;
 // ---------------------------------------------------------------- window
 
 TMaskenEditor::TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *ctrl, QString &fehler)
-    : TqvForm(aowner), Ctrl(ctrl), blatt_(std::make_unique<TQvBlatt>())
+    : TMaskenEditorFenster(aowner, ctrl, "MaskenEditor"), Ctrl(ctrl)
 {
-    setObjectName(QStringLiteral("MaskenEditor"));
-    // In the editor Escape clears the selection; it never closes the design.
-    setProperty(qdbase::kEscapeBleibt, true);
     setWindowTitle(QStringLiteral("MaskenEditor"));
     resize(900, 640);
     baue();
+    hauptpanel_ = panelUntergrund;
     if (FormCreate(fehler))
         Maskeditorinitok = true;
 }
@@ -87,11 +85,6 @@ TMaskenEditor::~TMaskenEditor()
     }
     // The view goes before the sheet it shows.
     delete BlattAnsicht;
-}
-
-TLabelMaskenEditorCtrl *TMaskenEditor::st() const
-{
-    return Ctrl ? Ctrl->Ctrl : nullptr;
 }
 
 void TMaskenEditor::btnWinkelClick()
@@ -116,19 +109,13 @@ bool TMaskenEditor::FormCreate(QString &fehler)
         ZeichneLabelBlatt(p, *blatt_, blatt_->dbLabel, farbe(designer::kBlattFarbe),
                           QColor(Qt::white), 1);
     };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
-    blatt_->OnFadenkreuz = [this](int32_t x, int32_t y) {
-        LinealOben->UpdateFaden(x, y);
-        LinealLinks->UpdateFaden(x, y);
-    };
+    verbindeBlatt();
     TQvEtik &o = blatt_->LabelBlatt;
     o.Gitterabstand = 10;
     o.FGitter = false;
     o.FFadenkreuz = false;
-    if (s && !s->setWerteAndPaintLabelBlatt(*blatt_)) {
-        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    if (!formatAufsBlatt(fehler))
         return false;
-    }
     zentriere();
     lGeandert->clear();
     setWindowTitle(s ? s->GetEditorCaption() : QStringLiteral("MaskenEditor"));
@@ -251,19 +238,7 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     TLabelMaskenEditorCtrl *s = st();
     if (!s)
         return;
-    blatt_->BeendeDrehung();
-    s->LoescheMarkierung();
-    beendePolylinie();
-    // A text that never got a character does not stay behind.
-    if (auto *t = dynamic_cast<TQvLabel *>(blatt_->Aktelement());
-        t && (t->Getcaption().isEmpty() || t->Getcaption() == QLatin1String("|"))) {
-        if (s->GetObjekt() == t)
-            s->SetObjekt(nullptr);
-        blatt_->Entferne(t);
-    }
-    s->DemarkiereElemente();
-    s->NeuEingabe = eNeuEingabeNichts;
-    ShowPanel(0);
+    werkzeugWechsel(*s);
     const enumNeuEingabe w = designer::werkzeugVonTag(tag);
     if (w != eNeuEingabeNichts) {
         s->NeuEingabeStart(w);
@@ -279,18 +254,6 @@ void TMaskenEditor::ToolBClick(int32_t tag)
     case 662:
         // Symbols and pictures come through the state owner's own choosers.
         s->NeuEingabeStart(tag == 641 ? eNeuEingabeSymbol : eNeuEingabeBild);
-        break;
-    case 671:
-        s->Zoom(1);
-        break;
-    case 672:
-        s->Zoom(2);
-        break;
-    case 673:
-        s->Zoom(4);
-        break;
-    case 674:
-        s->Zoom(3);
         break;
     case 681: {
         QStringList l;
@@ -313,6 +276,8 @@ void TMaskenEditor::ToolBClick(int32_t tag)
         s->MarkiereAlles();
         break;
     default:
+        if (const uint8_t z = designer::zoomVonTag(tag))
+            s->Zoom(z);
         break;
     }
     BlattAnsicht->update();
@@ -343,19 +308,8 @@ void TMaskenEditor::btnZuweisenClick()
 
 void TMaskenEditor::btnFarbeClick(bool voll)
 {
-    QWidget *swatch = voll ? PanelFarbeVoll : panelFarbeUmriss;
-    uint32_t f = farbeVon(swatch);
-    if (FarbDialog()(this, f)) {
-        setzeFarbe(swatch, f);
-        if (TLabelMaskenEditorCtrl *s = st()) {
-            if (voll) {
-                checkTransparent->setChecked(false);
-                s->SetFuellungFarbeChanged(true);
-            } else {
-                s->SetUmrissFarbeChanged(true);
-            }
-        }
-    }
+    designer::waehleSwatchFarbe(this, voll ? PanelFarbeVoll : panelFarbeUmriss, voll,
+                                checkTransparent, st());
     btnZuweisen->setEnabled(true);
 }
 
@@ -381,13 +335,6 @@ void TMaskenEditor::DeaktiviereActiveControl()
     btnWeitere->setDefault(true);
 }
 
-void TMaskenEditor::SetGeaendertVermerk(bool b)
-{
-    const QString t = b ? Sprachtext(QStringLiteral("Geändert")) : QString();
-    if (lGeandert->text() != t)
-        lGeandert->setText(t);
-}
-
 void TMaskenEditor::ShowVorlageHinweis()
 {
     panelVorlageHinweis->setFixedWidth(360 * std::max(1, logicalDpiX()) / 96);
@@ -403,8 +350,8 @@ bool TMaskenEditor::LabelNeuLaden()
     s->LeereBlatt();
     PlatzhalterListe->setzeEintraege({});
     PlatzhalterListe->hide();
-    if (!s->setWerteAndPaintLabelBlatt(*blatt_)) {
-        oMessages().qvFehler(Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));
+    if (QString fehler; !formatAufsBlatt(fehler)) {
+        oMessages().qvFehler(fehler);
         return false;
     }
     blatt_->aktzoomprozent = 100;
@@ -431,7 +378,8 @@ void TMaskenEditor::ZoomProzent(double p, int32_t x, int32_t y)
 // ---------------------------------------------------------------- adaptor
 
 TLabelMaskenEditorQD3Ctrl::TLabelMaskenEditorQD3Ctrl(TLabelMaskenEditorCtrl *ctrl)
-    : aowner(ctrl ? ctrl->aOwner : nullptr), Ctrl(ctrl), vonForm(ctrl ? ctrl->vonForm : nullptr)
+    : TLabelMaskenEditorLayoutCtrl(ctrl), aowner(ctrl ? ctrl->aOwner : nullptr),
+      vonForm(ctrl ? ctrl->vonForm : nullptr)
 {
 }
 
@@ -470,48 +418,33 @@ bool TLabelMaskenEditorQD3Ctrl::Execute()
     return true;
 }
 
-QMenuBar *TLabelMaskenEditorQD3Ctrl::Hauptmenue() const
+TMaskenEditorFenster *TLabelMaskenEditorQD3Ctrl::Fenster() const
 {
-    return Editor ? Editor->MainMenu1 : nullptr;
-}
-
-QWidget *TLabelMaskenEditorQD3Ctrl::Hauptpanel() const
-{
-    return Editor ? Editor->panelUntergrund : nullptr;
-}
-
-TQvBlatt *TLabelMaskenEditorQD3Ctrl::Blattcontainer() const
-{
-    return Editor ? &Editor->Blatt() : nullptr;
-}
-
-TQvEtik *TLabelMaskenEditorQD3Ctrl::GetLabelblatt() const
-{
-    return Editor ? &Editor->Blatt().LabelBlatt : nullptr;
+    return Editor.get();
 }
 
 void TLabelMaskenEditorQD3Ctrl::DatenInForm(const TMaskenEditorDatenRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->DatenInForm(aRec);
-    else if (Editor)
-        Editor->DatenInForm(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::DatenInForm(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::DatenAusForm(TMaskenEditorDatenRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->DatenAusform(aRec);
-    else if (Editor)
-        Editor->DatenAusform(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::DatenAusForm(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::UpdateVisu(const TMaskenEditorVisuRec &aRec)
 {
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->UpdateVisu(aRec);
-    else if (Editor)
-        Editor->UpdateVisu(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::UpdateVisu(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::GetVisu(TMaskenEditorVisuRec &aRec)
@@ -519,14 +452,8 @@ void TLabelMaskenEditorQD3Ctrl::GetVisu(TMaskenEditorVisuRec &aRec)
     aRec = TMaskenEditorVisuRec{};
     if (LabelMaskenEigenschaftenCtrl)
         LabelMaskenEigenschaftenCtrl->GetVisu(aRec);
-    else if (Editor)
-        Editor->GetVisu(aRec);
-}
-
-void TLabelMaskenEditorQD3Ctrl::UpdateMenu(const TMaskenEditorMenuRec &aRec)
-{
-    if (Editor)
-        Editor->UpdateMenu(aRec);
+    else
+        TLabelMaskenEditorLayoutCtrl::GetVisu(aRec);
 }
 
 void TLabelMaskenEditorQD3Ctrl::GetMenu(TMaskenEditorMenuRec &aRec)
@@ -534,18 +461,6 @@ void TLabelMaskenEditorQD3Ctrl::GetMenu(TMaskenEditorMenuRec &aRec)
     aRec = TMaskenEditorMenuRec{};
     if (Editor)
         Editor->GetMenu(aRec);
-}
-
-void TLabelMaskenEditorQD3Ctrl::SetGeaendertVermerk(bool b)
-{
-    if (Editor)
-        Editor->SetGeaendertVermerk(b);
-}
-
-void TLabelMaskenEditorQD3Ctrl::ShowVorlageHinweis()
-{
-    if (Editor)
-        Editor->ShowVorlageHinweis();
 }
 
 void TLabelMaskenEditorQD3Ctrl::LabelNeuLaden()
@@ -575,12 +490,6 @@ void TLabelMaskenEditorQD3Ctrl::ResetToolPanel()
 QWidget *TLabelMaskenEditorQD3Ctrl::MEGetAktiveControl() const
 {
     return Editor ? Editor->focusWidget() : nullptr;
-}
-
-void TLabelMaskenEditorQD3Ctrl::ZoomProzent(double prozent, int32_t x, int32_t y)
-{
-    if (Editor)
-        Editor->ZoomProzent(prozent, x, y);
 }
 
 bool TLabelMaskenEditorQD3Ctrl::HilfslinienAnzeigen()

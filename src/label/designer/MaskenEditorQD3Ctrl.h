@@ -3,7 +3,7 @@
 // a one-line property bar and a status line, and the adaptor through which the editor's
 // state owner talks to it. Values beyond the bar go through the properties dialog, which
 // takes the panel traffic while it is open.
-#include "ui/qvForm.h"
+#include "label/designer/MaskenEditorFenster.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,7 +37,7 @@ struct TMaskenEditorDatenRec;
 struct TMaskenEditorMenuRec;
 struct TMaskenEditorVisuRec;
 
-class TMaskenEditor : public TqvForm
+class TMaskenEditor : public TMaskenEditorFenster
 {
 public:
     // Builds the window; Maskeditorinitok stays unset, with the error text in fehler, when
@@ -45,27 +45,24 @@ public:
     TMaskenEditor(QWidget *aowner, TLabelMaskenEditorQD3Ctrl *Ctrl, QString &fehler);
     ~TMaskenEditor() override;
 
-    TQvBlatt &Blatt() { return *blatt_; }
-
-    void DatenInForm(const TMaskenEditorDatenRec &rec);
-    void DatenAusform(TMaskenEditorDatenRec &rec);
-    void UpdateVisu(const TMaskenEditorVisuRec &rec);
-    void GetVisu(TMaskenEditorVisuRec &rec);
-    void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    void DatenInForm(const TMaskenEditorDatenRec &rec) override;
+    void DatenAusform(TMaskenEditorDatenRec &rec) override;
+    void UpdateVisu(const TMaskenEditorVisuRec &rec) override;
+    void GetVisu(TMaskenEditorVisuRec &rec) override;
+    void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
     void GetMenu(TMaskenEditorMenuRec &rec);
-    void SetGeaendertVermerk(bool b);
-    void ShowVorlageHinweis();
+    void ShowVorlageHinweis() override;
     void NachEingabeGitter();
     void DeaktiviereActiveControl();
     // Another label into the open window; false (with the error shown) when its format is
     // not in the database.
     bool LabelNeuLaden();
     // Shows the fly-out of a tool button's tag (610, 620, 670); 0 hides them all.
-    void ShowPanel(int32_t was);
-    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    void ShowPanel(int32_t was) override;
+    void ZoomProzent(double prozent, int32_t x, int32_t y) override;
 
     // ---- commands
-    void ToolBClick(int32_t tag);
+    void ToolBClick(int32_t tag) override;
     void btnZuweisenClick();
     void btnFarbeClick(bool voll);
     void CheckUebernahme();
@@ -90,28 +87,11 @@ public:
     int32_t internHoriz = 0, internVertikal = 0;
     long double internSpezial1 = 0, internSpezial2 = 0, internSpezial3 = 0;
 
-    QMenuBar *MainMenu1 = nullptr;
     QWidget *ToolsUntergrund = nullptr, *MaskenTools = nullptr, *TextPanel = nullptr,
-            *FormPanel = nullptr, *ZoomPanel = nullptr, *panelUntergrund = nullptr,
-            *BlattAnsicht = nullptr, *panelVorlageHinweis = nullptr, *PanelText = nullptr,
-            *paneltextfeld = nullptr, *PanelUnten = nullptr, *Eigenschaftsleiste = nullptr,
-            *Statuszeile = nullptr;
-    TPlatzhalterListe *PlatzhalterListe = nullptr;
-    TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
-    TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
-            *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,
-            *eLinie = nullptr, *eSGroesse = nullptr;
-    QPlainTextEdit *etextfeld = nullptr;
-    QLabel *lSGroesse = nullptr, *LabelZoom = nullptr, *Labelx = nullptr, *Labely = nullptr,
-           *lGeandert = nullptr;
-    QWidget *panelFarbeUmriss = nullptr, *PanelFarbeVoll = nullptr;
+            *FormPanel = nullptr, *ZoomPanel = nullptr, *Eigenschaftsleiste = nullptr;
+    QLabel *lSGroesse = nullptr, *LabelZoom = nullptr;
     QPushButton *btnFarbeUmriss = nullptr, *btnFarbeVoll = nullptr, *btnWinkel = nullptr,
                 *btnZuweisen = nullptr, *btnWeitere = nullptr, *btnOptionen = nullptr;
-    QComboBox *eStyle = nullptr, *eSchriftbox = nullptr, *eSchrifttyp = nullptr;
-    QCheckBox *checkTransparent = nullptr, *checkSpezial = nullptr;
-    QAction *mmEigenschaftsleiste = nullptr, *mmLineale = nullptr, *mmFadenkreuz = nullptr,
-            *mmGitter = nullptr, *mmStatuszeile = nullptr, *mmAnzeigen = nullptr;
-    QMenu *Objektpopup = nullptr, *PlatzhPopup = nullptr, *BlattPopup = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -134,50 +114,36 @@ private:
     void schreibeEinstellungen();
     void setzeHaken();
     void zentriere();
-    void beendePolylinie();
+    void beendePolylinie() override;
     // A placeholder list entry dropped at sheet pixel (x, y).
     bool platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y);
-    TLabelMaskenEditorCtrl *st() const;
-
-    std::unique_ptr<TQvBlatt> blatt_;
-    bool geschlossen_ = false;
 };
 
-class TLabelMaskenEditorQD3Ctrl
+class TLabelMaskenEditorQD3Ctrl : public TLabelMaskenEditorLayoutCtrl
 {
 public:
     explicit TLabelMaskenEditorQD3Ctrl(TLabelMaskenEditorCtrl *Ctrl);
-    ~TLabelMaskenEditorQD3Ctrl();
-    TLabelMaskenEditorQD3Ctrl(const TLabelMaskenEditorQD3Ctrl &) = delete;
-    TLabelMaskenEditorQD3Ctrl &operator=(const TLabelMaskenEditorQD3Ctrl &) = delete;
+    ~TLabelMaskenEditorQD3Ctrl() override;
 
     // Creates the window (once), loads the design and shows it modally; false when the
     // window could not be initialised.
     bool Execute();
 
-    QMenuBar *Hauptmenue() const;
-    QWidget *Hauptpanel() const;
-    TQvBlatt *Blattcontainer() const;
-    TQvEtik *GetLabelblatt() const;
+    TMaskenEditorFenster *Fenster() const override;
     TMaskenEditor *GetEditor() const { return Editor.get(); }
-    bool ME_aktiv() const { return Editor != nullptr; }
 
     // Panel traffic: to the properties dialog while it is open, else to the window.
-    void DatenInForm(const TMaskenEditorDatenRec &aRec);
-    void DatenAusForm(TMaskenEditorDatenRec &aRec);
-    void UpdateVisu(const TMaskenEditorVisuRec &aRec);
-    void GetVisu(TMaskenEditorVisuRec &aRec);
-    void UpdateMenu(const TMaskenEditorMenuRec &aRec);
-    void GetMenu(TMaskenEditorMenuRec &aRec);
+    void DatenInForm(const TMaskenEditorDatenRec &aRec) override;
+    void DatenAusForm(TMaskenEditorDatenRec &aRec) override;
+    void UpdateVisu(const TMaskenEditorVisuRec &aRec) override;
+    void GetVisu(TMaskenEditorVisuRec &aRec) override;
+    void GetMenu(TMaskenEditorMenuRec &aRec) override;
 
-    void SetGeaendertVermerk(bool b);
-    void ShowVorlageHinweis();
-    void LabelNeuLaden();
+    void LabelNeuLaden() override;
     void DeaktiviereActiveControl();
     void NachEingabeGitter();
     void ResetToolPanel();
-    QWidget *MEGetAktiveControl() const;
-    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    QWidget *MEGetAktiveControl() const override;
     bool HilfslinienAnzeigen();
     // Opens the properties dialog on page tabnr (2 "&Erweitert"); the bar shows the current
     // element again afterwards.
@@ -189,7 +155,6 @@ public:
 
     QWidget *aowner = nullptr;
     TLabelMaskenEigenschaftenCtrl *LabelMaskenEigenschaftenCtrl = nullptr;
-    TLabelMaskenEditorCtrl *Ctrl = nullptr;
     std::unique_ptr<TMaskenEditor> Editor;
     QWidget *vonForm = nullptr;
 };

@@ -60,18 +60,7 @@ using designer::farbe;
 using designer::farbeVon;
 using designer::setzeFarbe;
 
-namespace klassisch {
-
-// A caption that holds no character yet: empty, or only the new-text mark "|".
-bool ohneZeichen(const QString &c)
-{
-    const QString t = c.trimmed();
-    return t.isEmpty() || t == QLatin1String("|");
-}
-
-} // namespace klassisch
-
-using namespace klassisch;
+using designer::leererText;
 
 bool TMaskenEditor::FormKeyDown(int key, Qt::KeyboardModifiers m)
 {
@@ -146,20 +135,17 @@ bool TMaskenEditor::FormKeyPress(QChar c)
     };
     const ushort code = c.unicode();
     if (code == 8) {
-        if (text.endsWith(QLatin1Char('|')) && text.size() >= 2)
-            text.remove(text.size() - 2, 1);
-        else if (!text.isEmpty() && !text.endsWith(QLatin1Char('|')))
-            text.chop(1);
+        text = designer::ohneLetztesZeichen(text);
         setze(text);
         // A text asked at print time and a placeholder keep their element.
         const bool bleibt = t && (t->DialogText || dynamic_cast<TQvPlatzhalter *>(t));
-        if (ohneZeichen(text) && !bleibt) {
+        if (leererText(text) && !bleibt) {
             freigeben();
             return true;
         }
     } else if (code == 13 || code == 27) {
         akt->SetMarkiert(false);
-        if (ohneZeichen(text))
+        if (leererText(text))
             freigeben();
         BlattAnsicht->update();
         return true;
@@ -186,11 +172,7 @@ void TMaskenEditor::keyPressEvent(QKeyEvent *e)
 {
     if (FormKeyDown(e->key(), e->modifiers()))
         return;
-    const QString t = e->text();
-    if (t.size() == 1 &&
-        (t.at(0).isPrint() || t.at(0).unicode() == 8 || t.at(0).unicode() == 13 ||
-         t.at(0).unicode() == 27) &&
-        FormKeyPress(t.at(0)))
+    if (const QChar c = designer::tippZeichen(e->text()); !c.isNull() && FormKeyPress(c))
         return;
     TqvForm::keyPressEvent(e);
 }
@@ -247,8 +229,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(e);
         const QPoint p = m->position().toPoint();
-        const bool auswahl =
-            s->NeuEingabe == eNeuEingabeNichts || s->NeuEingabe == eNeuEingabeMarkierung;
+        const bool auswahl = istAuswahl(s->NeuEingabe);
         if (m->button() == Qt::RightButton) {
             TQvShape *el = blatt_->Elemente.FindeElement(p.x(), p.y(), false);
             QMenu *menu = !el                                  ? BlattPopup
@@ -273,17 +254,13 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         if (m->button() == Qt::LeftButton) {
             const QPoint p = m->position().toPoint();
             const enumNeuEingabe tool = s->NeuEingabe;
-            if (designer::blattMausLos(*s, *blatt_, p.x(), p.y()) && tool != eNeuEingabeNichts &&
-                tool != eNeuEingabeMarkierung)
+            if (designer::blattMausLos(*s, *blatt_, p.x(), p.y()) && !istAuswahl(tool))
                 blatt_->SetGeaendertVermerk(true);
             // Shapes drawn by dragging end their tool; texts, polylines, symbols and
             // pictures keep theirs.
             if (ziehtForm(tool))
                 s->NeuEingabe = eNeuEingabeNichts;
-            if (s->NeuEingabe == eNeuEingabeNichts || s->NeuEingabe == eNeuEingabeMarkierung) {
-                TqvMark *mk = blatt_->Markierung();
-                s->NeuEingabe = mk && mk->IstGruppe() ? eNeuEingabeMarkierung : eNeuEingabeNichts;
-            }
+            s->AuswahlNachLoslassen();
         }
         s->AktElementInEigenschaften();
         BlattAnsicht->update();

@@ -30,7 +30,8 @@ qdbase::Seam<bool(bool, QString &)> &KatalogWahl()
     return s;
 }
 
-TLabelMaskenEditorQD4Ctrl::TLabelMaskenEditorQD4Ctrl(TLabelMaskenEditorCtrl *ctrl) : Ctrl(ctrl)
+TLabelMaskenEditorQD4Ctrl::TLabelMaskenEditorQD4Ctrl(TLabelMaskenEditorCtrl *ctrl)
+    : TLabelMaskenEditorLayoutCtrl(ctrl)
 {
     qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.Init in"));
     qdprogramm::trace(QStringLiteral("TLabelMaskenEditorQD4Ctrl.Init out"));
@@ -86,30 +87,9 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
     return true;
 }
 
-QMenuBar *TLabelMaskenEditorQD4Ctrl::Hauptmenue() const
+TMaskenEditorFenster *TLabelMaskenEditorQD4Ctrl::Fenster() const
 {
-    return Editor ? Editor->MainMenu1 : nullptr;
-}
-
-QWidget *TLabelMaskenEditorQD4Ctrl::Hauptpanel() const
-{
-    return Editor ? Editor->pFormMaskeneditor.data() : nullptr;
-}
-
-TQvBlatt *TLabelMaskenEditorQD4Ctrl::Blattcontainer() const
-{
-    return Editor ? &Editor->Blatt() : nullptr;
-}
-
-TQvEtik *TLabelMaskenEditorQD4Ctrl::GetLabelblatt() const
-{
-    return Editor ? &Editor->Blatt().LabelBlatt : nullptr;
-}
-
-void TLabelMaskenEditorQD4Ctrl::SetGeaendertVermerk(bool b)
-{
-    if (Editor)
-        Editor->SetGeaendertVermerk(b);
+    return Editor.get();
 }
 
 void TLabelMaskenEditorQD4Ctrl::InitStartLayoutQD5(int32_t hoehe, int32_t breite)
@@ -129,12 +109,6 @@ void TLabelMaskenEditorQD4Ctrl::AktiviereNachInit()
     Editor->aktiviereInHaupt();
     Editor->panelschalterexit->show();
     Editor->LabelblattZentrieren();
-}
-
-void TLabelMaskenEditorQD4Ctrl::ShowVorlageHinweis()
-{
-    if (Editor)
-        Editor->ShowVorlageHinweis();
 }
 
 void TLabelMaskenEditorQD4Ctrl::LabelNeuLaden()
@@ -273,18 +247,6 @@ void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
 
 // ---- the property panel and the sheet
 
-void TLabelMaskenEditorQD4Ctrl::UpdateVisu(const TMaskenEditorVisuRec &rec)
-{
-    if (Editor)
-        Editor->UpdateVisu(rec);
-}
-
-void TLabelMaskenEditorQD4Ctrl::GetVisu(TMaskenEditorVisuRec &rec)
-{
-    if (Editor)
-        Editor->GetVisu(rec);
-}
-
 void TLabelMaskenEditorQD4Ctrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
     if (!Editor)
@@ -297,12 +259,6 @@ void TLabelMaskenEditorQD4Ctrl::GetMenu(TMaskenEditorMenuRec &rec)
 {
     if (Editor)
         rec = Ctrl->Panel.Menu;
-}
-
-void TLabelMaskenEditorQD4Ctrl::ZoomProzent(double prozent, int32_t x, int32_t y)
-{
-    if (Editor)
-        Editor->ZoomProzent(prozent, x, y);
 }
 
 void TLabelMaskenEditorQD4Ctrl::SetzeBlattCursor(int32_t slot)

@@ -3,6 +3,7 @@
 // (embedded in the main window or as a window of its own), its exit buttons, the changed
 // mark and the card / label stock / e-mail format choice.
 #include "base/Seam.h"
+#include "label/designer/MaskenEditorFenster.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,43 +41,33 @@ qdbase::Seam<bool(QWidget *parent, TdbSymbol &db, TdbProject *label)> &SymbolWah
 qdbase::Seam<QString(QWidget *parent, const QString &titel, const QString &filter, bool speichern)>
     &DateiDialog();
 
-class TLabelMaskenEditorQD4Ctrl
+class TLabelMaskenEditorQD4Ctrl : public TLabelMaskenEditorLayoutCtrl
 {
 public:
     explicit TLabelMaskenEditorQD4Ctrl(TLabelMaskenEditorCtrl *Ctrl);
-    ~TLabelMaskenEditorQD4Ctrl();
-    TLabelMaskenEditorQD4Ctrl(const TLabelMaskenEditorQD4Ctrl &) = delete;
-    TLabelMaskenEditorQD4Ctrl &operator=(const TLabelMaskenEditorQD4Ctrl &) = delete;
+    ~TLabelMaskenEditorQD4Ctrl() override;
 
     // Creates and shows the form; separat: as a modal window of its own (returns when it
     // closes), else laid out for embedding. A second call while the form exists does nothing.
     bool Execute(bool separat);
 
-    QMenuBar *Hauptmenue() const;
-    QWidget *Hauptpanel() const;
-    TQvBlatt *Blattcontainer() const;
-    TQvEtik *GetLabelblatt() const;
+    TMaskenEditorFenster *Fenster() const override;
     TMaskenEditorqd4 *GetEditor() const { return Editor.get(); }
-    bool ME_aktiv() const { return Editor != nullptr; }
 
-    void SetGeaendertVermerk(bool b);
     void AktiviereNachInit();
-    void ShowVorlageHinweis();
-    void LabelNeuLaden();
+    void LabelNeuLaden() override;
     void InitStartLayoutQD5(int32_t hoehe, int32_t breite);
     void SetGroesseEditor(int32_t left, int32_t top, int32_t width, int32_t height, bool maximized);
 
     // ---- the property panel and the sheet; nothing without a form
-    // Control state: the view switches (rulers, status line) follow the record at once.
-    void UpdateVisu(const TMaskenEditorVisuRec &rec);
-    void GetVisu(TMaskenEditorVisuRec &rec);
-    void UpdateMenu(const TMaskenEditorMenuRec &rec);
-    void GetMenu(TMaskenEditorMenuRec &rec);
-    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    // The menu state is the state owner's; the form shows it.
+    void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
+    void GetMenu(TMaskenEditorMenuRec &rec) override;
     // The sheet's cursor: a drawing-tool slot of the cursor table, 0 the default one.
     void SetzeBlattCursor(int32_t slot);
     void NeuZeichnen();
-    QWidget *MEGetAktiveControl() const;
+    QWidget *MEGetAktiveControl() const override;
+    void SaveUndo() override { Saveundo(); }
     // One undo step: the whole design as temporary copy (step number modulo 256) while the
     // labels setting asks for undo. Past 9999 the numbering wraps within the ring.
     void Saveundo();
@@ -134,7 +125,6 @@ public:
     void SetLabelKarteEtikEMail(const QString &karte, const QString &etikette, uint8_t eMailTyp);
 
     bool keinblattresize = false;
-    TLabelMaskenEditorCtrl *Ctrl = nullptr;
     QString aBildName;
     int32_t undonr = 0;
     // The oldest and the newest step the ring holds; 0 when it holds none.

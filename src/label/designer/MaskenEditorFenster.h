@@ -1,0 +1,145 @@
+#pragma once
+// What the editor's two layouts have alike: the window base (the sheet and its view, the
+// rulers, the property fields both bind, the view switches of the menu, the pop-ups and the
+// status line) and the controller base through which the editor's state owner talks to the
+// layout in use. The layouts differ in how they build and place these; that stays theirs.
+#include "ui/qvForm.h"
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class TqvEdit;
+
+namespace qdlabel {
+
+class TLabelMaskenEditorCtrl;
+class TLabelMaskenEditorLayoutCtrl;
+class TPlatzhalterListe;
+class TQvBlatt;
+class TQvLineal;
+struct TQvEtik;
+struct TMaskenEditorDatenRec;
+struct TMaskenEditorMenuRec;
+struct TMaskenEditorVisuRec;
+
+class TMaskenEditorFenster : public TqvForm
+{
+public:
+    ~TMaskenEditorFenster() override;
+
+    TQvBlatt &Blatt() { return *blatt_; }
+    // What the main window takes: the client panel, or the sheet's area of a window of its own.
+    QWidget *Hauptpanel() const { return hauptpanel_.data(); }
+    // "Geändert" in the status line while the design has unsaved changes.
+    void SetGeaendertVermerk(bool b);
+
+    // ---- what each layout does its own way
+    virtual void ShowVorlageHinweis() = 0;
+    virtual void ZoomProzent(double prozent, int32_t x, int32_t y) = 0;
+    virtual void DatenInForm(const TMaskenEditorDatenRec &rec) = 0;
+    virtual void DatenAusform(TMaskenEditorDatenRec &rec) = 0;
+    virtual void UpdateVisu(const TMaskenEditorVisuRec &rec) = 0;
+    virtual void GetVisu(TMaskenEditorVisuRec &rec) = 0;
+    virtual void UpdateMenu(const TMaskenEditorMenuRec &rec) = 0;
+    // Shows the drop-down of the tool button with this tag beside it; 0 hides them all.
+    virtual void ShowPanel(int32_t tag) = 0;
+    // A tool button, drop-down row or menu item with this tag was clicked.
+    virtual void ToolBClick(int32_t tag) = 0;
+
+    // Opens the help at a context number: the main window's help, else the help file.
+    void Hilfe(int32_t kontext);
+
+    // The property fields both layouts show.
+    TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
+            *eHoehe = nullptr, *eBreiteProz = nullptr, *eHoeheProz = nullptr, *ewinkel = nullptr,
+            *eLinie = nullptr, *eSGroesse = nullptr;
+    QPlainTextEdit *etextfeld = nullptr;
+    QWidget *PanelText = nullptr, *paneltextfeld = nullptr;
+    QWidget *panelFarbeUmriss = nullptr, *PanelFarbeVoll = nullptr;
+    QCheckBox *checkTransparent = nullptr, *checkSpezial = nullptr;
+    QComboBox *eStyle = nullptr, *eSchriftbox = nullptr, *eSchrifttyp = nullptr;
+
+    // The menu with its view switches, the sheet's area and the status line.
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *mmEigenschaftsleiste = nullptr, *mmStatuszeile = nullptr, *mmLineale = nullptr,
+            *mmFadenkreuz = nullptr, *mmGitter = nullptr, *mmAnzeigen = nullptr;
+    QWidget *panelUntergrund = nullptr, *BlattAnsicht = nullptr, *panelVorlageHinweis = nullptr,
+            *PanelUnten = nullptr, *Statuszeile = nullptr;
+    TQvLineal *LinealOben = nullptr, *LinealLinks = nullptr;
+    TPlatzhalterListe *PlatzhalterListe = nullptr;
+    QLabel *Labelx = nullptr, *Labely = nullptr, *lGeandert = nullptr;
+    QMenu *Objektpopup = nullptr, *PlatzhPopup = nullptr, *BlattPopup = nullptr;
+
+protected:
+    // name: the window's object name.
+    TMaskenEditorFenster(QWidget *owner, TLabelMaskenEditorLayoutCtrl *layout, const char *name);
+    // The editor's state owner, none without a controller.
+    TLabelMaskenEditorCtrl *st() const;
+    // Ends a polyline or polygon being drawn.
+    virtual void beendePolylinie() = 0;
+    // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
+    // never typed end, the marks go and the drop-downs close; the select tool is current.
+    void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
+    // The design's stock or card geometry onto the sheet; false, with the error text in
+    // fehler, when its format is not in the database. True without a state owner.
+    bool formatAufsBlatt(QString &fehler);
+    // The menu bar's help menu; the classic layout names and spells its entries its own way.
+    void baueHilfeMenue(bool klassisch);
+    // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens
+    // them), and the text, shape, picture and symbol tools; trenner sets the tools apart.
+    void baueBlattPopup(const std::function<void()> &eigenschaften, bool trenner);
+    // The sheet reports its changed mark and the pointer for the rulers' cross-hair.
+    void verbindeBlatt();
+
+    TLabelMaskenEditorLayoutCtrl *layout_ = nullptr;
+    std::unique_ptr<TQvBlatt> blatt_;
+    QPointer<QWidget> hauptpanel_;
+    bool geschlossen_ = false;
+};
+
+// The state owner's side of a layout: the window's parts it asks for, and the panel traffic.
+class TLabelMaskenEditorLayoutCtrl
+{
+public:
+    explicit TLabelMaskenEditorLayoutCtrl(TLabelMaskenEditorCtrl *ctrl) : Ctrl(ctrl) {}
+    virtual ~TLabelMaskenEditorLayoutCtrl() = default;
+    TLabelMaskenEditorLayoutCtrl(const TLabelMaskenEditorLayoutCtrl &) = delete;
+    TLabelMaskenEditorLayoutCtrl &operator=(const TLabelMaskenEditorLayoutCtrl &) = delete;
+
+    // The window, none before it is created.
+    virtual TMaskenEditorFenster *Fenster() const = 0;
+    bool ME_aktiv() const { return Fenster() != nullptr; }
+    QMenuBar *Hauptmenue() const;
+    QWidget *Hauptpanel() const;
+    TQvBlatt *Blattcontainer() const;
+    TQvEtik *GetLabelblatt() const;
+
+    // ---- to the window; nothing without one
+    void SetGeaendertVermerk(bool b);
+    void ShowVorlageHinweis();
+    void ZoomProzent(double prozent, int32_t x, int32_t y);
+    virtual void DatenInForm(const TMaskenEditorDatenRec &rec);
+    virtual void DatenAusForm(TMaskenEditorDatenRec &rec);
+    virtual void UpdateVisu(const TMaskenEditorVisuRec &rec);
+    virtual void GetVisu(TMaskenEditorVisuRec &rec);
+    virtual void UpdateMenu(const TMaskenEditorMenuRec &rec);
+    virtual void GetMenu(TMaskenEditorMenuRec &rec) = 0;
+    virtual QWidget *MEGetAktiveControl() const = 0;
+    // Another label into the open window.
+    virtual void LabelNeuLaden() = 0;
+    // One undo step of the design; the classic layout keeps none.
+    virtual void SaveUndo() {}
+
+    TLabelMaskenEditorCtrl *Ctrl = nullptr;
+};
+
+} // namespace qdlabel
