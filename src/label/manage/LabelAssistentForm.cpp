@@ -244,7 +244,7 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
                                          const QString &LName)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      qdlabel::TLabelModusSchritte(aCtrl), typ(atyp)
+      qdlabel::TLabelModusForm<TLabelAssistentForm>(aCtrl), typ(atyp)
 {
     if (typ == eLabelListeTypSpeichernUnter) {
         aktgruppe = LGruppe;

@@ -22,7 +22,7 @@ namespace labelassi {
 class FormatVorschau;
 }
 
-class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusForm<TLabelAssistentForm>
 {
     Q_OBJECT
 public:
@@ -82,8 +82,6 @@ private:
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
     void DatenGeaendert() { ModusGeaendert(); }
     void SpeichereNachMode() { ModusSpeichern(); }
-    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
                           bool gespeichert) override;

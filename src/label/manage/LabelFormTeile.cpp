@@ -5,6 +5,7 @@
 #include "label/manage/LabelListeCtrl.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QFrame>
@@ -90,6 +91,21 @@ QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name,
     l->setContentsMargins(links, oben, rechts, unten);
     haupt->addWidget(panel);
     return l;
+}
+
+TUeberschriften baueUeberschriften(QVBoxLayout *kl, const QString &titel, const QString &untertitel,
+                                   double groesse)
+{
+    QWidget *kopf = kl->parentWidget();
+    TUeberschriften u;
+    u.titel = new QLabel(titel, kopf);
+    u.titel->setObjectName(QStringLiteral("lCaption1"));
+    qvKopfSchrift(u.titel, groesse);
+    u.untertitel = new QLabel(untertitel, kopf);
+    u.untertitel->setObjectName(QStringLiteral("lCaption2"));
+    kl->addWidget(u.titel);
+    kl->addWidget(u.untertitel);
+    return u;
 }
 
 void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,

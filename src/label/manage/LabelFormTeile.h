@@ -48,6 +48,16 @@ QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int
 QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,
                             int oben, int rechts, int unten);
 
+// The title "lCaption1" in the heading font (groesse times the size) and under it the sub-title
+// "lCaption2", added to the column kl of a form's heading.
+struct TUeberschriften
+{
+    QLabel *titel = nullptr;
+    QLabel *untertitel = nullptr;
+};
+TUeberschriften baueUeberschriften(QVBoxLayout *kl, const QString &titel, const QString &untertitel,
+                                   double groesse = 1.4);
+
 // Checks the radio button of the e-mail kind (text, one picture, two pictures); none for
 // another kind.
 void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,
