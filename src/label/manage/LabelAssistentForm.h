@@ -74,7 +74,9 @@ public:
 
 private:
     void bauen();
-    QVBoxLayout *neueSeite(const char *name, const char *ueberschrift);
+    int s(int v);
+    // A page of the wizard named name (in seite), its heading ueberschrift; its column.
+    QVBoxLayout *neueSeite(QWidget *&seite, const char *name, const char *ueberschrift);
     void baueFormatseite();
     void baueLogbuchseite();
     void baueEditorseite();

@@ -100,11 +100,7 @@ TLabelEtikettenEingFormVx4::TLabelEtikettenEingFormVx4(QWidget *aowner,
     Label3->setVisible(false);
 
     if (edit) {
-        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
-        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
-        btnabbruchvx4->setModalResult(mrNone);
-        btnabbruchvx4->setCancel(true);
-        btnUebernehmenvx4->setVisible(false);
+        qdlabel::alsSchliessen(btnabbruchvx4, btnUebernehmenvx4, mrNone, true);
     } else {
         SetMarke(AktGruppe, AktName);
         eMarken->setFocus();

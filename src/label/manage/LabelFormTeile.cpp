@@ -1,6 +1,7 @@
 #include "label/manage/LabelFormTeile.h"
 
 #include "base/ProgrammFkt.h"
+#include "base/Sprache.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "projects/FelderLabelFenster.h"
@@ -68,6 +69,16 @@ TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const
     b->setQvKind(kind);
     b->setText(text);
     return b;
+}
+
+void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResult, bool escape)
+{
+    abbruch->setQvKind(TqvBitBtnKind::bkClose);
+    abbruch->setText(Sprachtext(QStringLiteral("&Schließen")));
+    abbruch->setModalResult(modalResult);
+    if (escape)
+        abbruch->setCancel(true);
+    uebernehmen->hide();
 }
 
 QVBoxLayout *stapel(QWidget *w, int links, int oben, int rechts, int unten)

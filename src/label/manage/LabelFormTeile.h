@@ -40,6 +40,10 @@ bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf);
 // A picture button of kind kind with its object name and caption.
 TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text);
 
+// The picker's cancel button made the editor's "&Schließen", closing with modalResult (and on
+// Escape when escape is set), and its "Übernehmen" hidden.
+void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResult, bool escape);
+
 // A column without spacing, with the given margins, on w (none: for a parent layout).
 QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int unten = 0);
 

@@ -233,10 +233,7 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     // init
     kopf->hide();
     if (edit) {
-        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
-        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
-        btnabbruchvx4->setModalResult(mrNone);
-        btnUebernehmenvx4->hide();
+        alsSchliessen(btnabbruchvx4, btnUebernehmenvx4, mrNone, false);
     } else {
         AktGruppe.clear();
         AktName.clear();
