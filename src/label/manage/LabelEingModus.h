@@ -3,12 +3,12 @@
 // values: 0 reset new, 1 reset change, 2 show, 3 new changed, 4 change changed, 5 save new,
 // 6 save change.
 #include <QString>
-#include <QWidget>
 
 namespace qdlabel {
 
 // Form is the editor: it has Ctrl (with InitDatenRec and SpeichereDatenRec), DatenInForm,
-// DatenAusForm, UpdateMarken and SetMarke; Rec its record with the name eName_text.
+// DatenAusForm, UpdateMarken, SetMarke and the name field eName; Rec its record with the name
+// eName_text.
 template <class Form, class M, class Rec> class TEingModusSchritte
 {
 public:
@@ -47,8 +47,8 @@ protected:
                 break;
             modusMarkieren();
             AktMode = Mode;
-            modusNameFeld()->setEnabled(true);
-            modusNameFeld()->setFocus();
+            f.eName->setEnabled(true);
+            f.eName->setFocus();
             break;
         case SpeichereNeu:
         case SpeichereAendern: {
@@ -104,8 +104,6 @@ protected:
     }
     // After a reset load: marks AktGruppe/AktName in the tree.
     virtual void modusMarkieren() = 0;
-    // The name field that takes the input after a reset.
-    virtual QWidget *modusNameFeld() const = 0;
     // Whether R may be saved.
     virtual bool modusGueltig(const Rec &R) const = 0;
     // Writes R; false when nothing was written.

@@ -545,11 +545,6 @@ void TLabelEtikettenEingFormVx4::modusMarkieren()
     SetMarke(AktGruppe, AktName);
 }
 
-QWidget *TLabelEtikettenEingFormVx4::modusNameFeld() const
-{
-    return eName;
-}
-
 bool TLabelEtikettenEingFormVx4::modusGueltig(const TLabelEtikettenEingRec &R) const
 {
     return !R.eName_text.isEmpty() && R.Masse.eHoeheADM_d > 0 && R.Masse.eBreite_d > 0;

@@ -97,7 +97,6 @@ private:
     void malEtikBox(QPainter &p);
     void malBlattBox(QPainter &p);
     void modusMarkieren() override;
-    QWidget *modusNameFeld() const override;
     bool modusGueltig(const TLabelEtikettenEingRec &R) const override;
     void modusGeaendert() override;
     void modusZeigen(const TLabelEtikettenEingRec &R) override;

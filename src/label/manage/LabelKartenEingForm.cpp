@@ -372,11 +372,6 @@ void TLabelKartenEingFormVX4::modusMarkieren()
     SetMarke(AktGruppe, AktName);
 }
 
-QWidget *TLabelKartenEingFormVX4::modusNameFeld() const
-{
-    return eName;
-}
-
 bool TLabelKartenEingFormVX4::modusGueltig(const TLabelKartenEingRec &R) const
 {
     return kartenform::gueltig(R);
@@ -496,13 +491,9 @@ void TLabelKartenEingFormVX4::btnSpeichernClick()
 
 void TLabelKartenEingFormVX4::btnLoeschenClick()
 {
-    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl) {
-        QString g = AktGruppe, n = AktName;
-        if (Ctrl->LoescheKarte(g, n)) {
-            AktGruppe = g;
-            AktName = n;
-        }
-    }
+    // A deletion names the card to show next; nothing deleted leaves the names.
+    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl)
+        Ctrl->LoescheKarte(AktGruppe, AktName);
     UpdateMarken();
     SetzeModus(eLabelKartenAnzeigen);
     // The tree marks the card the fields now show.

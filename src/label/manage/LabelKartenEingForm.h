@@ -97,7 +97,6 @@ private:
     bool FrageUndSpeichere();
     void modusLaden(TLabelKartenEingRec &R, enumLabelKartenEingMode Mode) override;
     void modusMarkieren() override;
-    QWidget *modusNameFeld() const override;
     bool modusGueltig(const TLabelKartenEingRec &R) const override;
     // Asks before an own card of the same name is overwritten; a failed write is reported.
     bool modusSchreiben(const TLabelKartenEingRec &R, enumLabelKartenEingMode Mode) override;

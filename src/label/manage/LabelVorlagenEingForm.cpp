@@ -317,11 +317,6 @@ void TLabelVorlagenEingFormVX4::eMarkenDblClick(QTreeWidgetItem *item)
     btnendevx3Click();
 }
 
-QWidget *TLabelVorlagenEingFormVX4::modusNameFeld() const
-{
-    return eName;
-}
-
 bool TLabelVorlagenEingFormVX4::modusGueltig(const TLabelVorlagenEingRec &R) const
 {
     return !R.eName_text.isEmpty() && R.eHoehe_d != 0 && R.eBreite_d != 0;
@@ -439,11 +434,8 @@ void TLabelVorlagenEingFormVX4::btnLoeschenVx4Click()
 {
     if (AktMode != eLabelVorlagenAnzeigen)
         return;
-    QString g = AktGruppe, n = AktName;
-    if (Ctrl->LoescheVorlage(g, n)) {
-        AktGruppe = g;
-        AktName = n;
-    }
+    // A deletion names the template to show next; nothing deleted leaves the names.
+    Ctrl->LoescheVorlage(AktGruppe, AktName);
     UpdateMarken();
     SetzeModus(eLabelVorlagenAnzeigen);
 }

@@ -84,7 +84,6 @@ private:
     void eMarkenChange(QTreeWidgetItem *item);
     void eMarkenDblClick(QTreeWidgetItem *item);
     void modusMarkieren() override { SetMarke(AktGruppe, AktName); }
-    QWidget *modusNameFeld() const override;
     bool modusGueltig(const TLabelVorlagenEingRec &R) const override;
     // Saved without looking at the answer: the tree is refilled either way.
     bool modusSchreiben(const TLabelVorlagenEingRec &R, enumLabelVorlagenEingMode Mode) override;
