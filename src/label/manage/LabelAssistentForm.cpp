@@ -244,7 +244,7 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
                                          const QString &LName)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      qdlabel::TLabelModusSchritte(aCtrl), typ(atyp)
+      qdlabel::TLabelModusForm<TLabelAssistentForm>(aCtrl), typ(atyp)
 {
     if (typ == eLabelListeTypSpeichernUnter) {
         aktgruppe = LGruppe;
@@ -272,10 +272,16 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
 TLabelAssistentForm::~TLabelAssistentForm() = default;
 
 // A page on the stack with its heading; its layout.
-QVBoxLayout *TLabelAssistentForm::neueSeite(const char *name, const char *ueberschrift)
+int TLabelAssistentForm::s(int v)
 {
-    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
+    return Wert2ScreenX(v, false, eFontFaktorNo);
+}
+
+QVBoxLayout *TLabelAssistentForm::neueSeite(QWidget *&seite, const char *name,
+                                            const char *ueberschrift)
+{
     auto *w = new QWidget(pages);
+    seite = w;
     w->setObjectName(QString::fromLatin1(name));
     w->setProperty("ueberschrift", Sprachtext(QString::fromUtf8(ueberschrift)));
     auto *l = new QVBoxLayout(w);
@@ -286,7 +292,6 @@ QVBoxLayout *TLabelAssistentForm::neueSeite(const char *name, const char *uebers
 
 void TLabelAssistentForm::bauen()
 {
-    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
     resize(s(720), s(520));
     auto *haupt = qdlabel::stapel(this);
 
@@ -345,8 +350,7 @@ void TLabelAssistentForm::bauen()
     haupt->addLayout(mitte, 1);
 
     // Start.
-    QVBoxLayout *l = neueSeite("tabstart", "Erstellung eines Labels");
-    tabstart = pages->widget(pages->count() - 1);
+    QVBoxLayout *l = neueSeite(tabstart, "tabstart", "Erstellung eines Labels");
     baueTeile(tabstart, l,
               {text("lstart1", sprach("Dieser Assistent hilft Ihnen beim Import einer "
                                       "Logbuchdatei aus anderen Programmen oder älteren "
@@ -358,8 +362,7 @@ void TLabelAssistentForm::bauen()
                                    sprach(", um auf die nächste Seite zu gelangen.")),
                dehnung()});
     // Group and name.
-    l = neueSeite("tabname", "Name des Labels");
-    tabname = pages->widget(pages->count() - 1);
+    l = neueSeite(tabname, "tabname", "Name des Labels");
     baueTeile(tabname, l,
               {text("lname1", sprach("1. Um mehr Übersicht über die erstellten Label zu "
                                      "erhalten, können diese in Gruppen eingeteilt werden.")),
@@ -419,9 +422,7 @@ void TLabelAssistentForm::bauen()
 // The page for a card, a label sheet or an e-mail.
 void TLabelAssistentForm::baueFormatseite()
 {
-    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
-    QVBoxLayout *l = neueSeite("tabauswahl", "Auswahl des Labeltyps");
-    tabauswahl = pages->widget(pages->count() - 1);
+    QVBoxLayout *l = neueSeite(tabauswahl, "tabauswahl", "Auswahl des Labeltyps");
     l->addWidget(
         assiText(tabauswahl, "lauswahl1",
                  Sprachtext(QStringLiteral("3. Wählen Sie jetzt aus, ob das Label auf einem "
@@ -460,25 +461,22 @@ void TLabelAssistentForm::baueFormatseite()
     knoepfe->addWidget(lKarte_);
     knoepfe->addStretch(1);
     l->addLayout(knoepfe);
+    // The sheet and the card preview side by side, each on its underlay.
     auto *vorschau = new QHBoxLayout;
-    BlattUntergrund = new QFrame(tabauswahl);
-    BlattUntergrund->setObjectName(QStringLiteral("BlattUntergrund"));
-    auto *bl = new QVBoxLayout(BlattUntergrund);
-    bl->setContentsMargins(0, 0, 0, 0);
-    Blatt = new FormatVorschau(BlattUntergrund);
-    Blatt->setObjectName(QStringLiteral("Blatt"));
-    bl->addWidget(Blatt);
-    Karteuntergrund = new QFrame(tabauswahl);
-    Karteuntergrund->setObjectName(QStringLiteral("Karteuntergrund"));
-    auto *kl = new QVBoxLayout(Karteuntergrund);
-    kl->setContentsMargins(0, 0, 0, 0);
-    Karte = new FormatVorschau(Karteuntergrund);
-    Karte->setObjectName(QStringLiteral("Karte"));
-    kl->addWidget(Karte);
-    for (QWidget *w : {BlattUntergrund, Karteuntergrund})
-        w->setMinimumHeight(s(170));
-    vorschau->addWidget(BlattUntergrund, 1);
-    vorschau->addWidget(Karteuntergrund, 1);
+    const auto vorschauFeld = [&](QWidget *&unter, FormatVorschau *&feld, const char *untername,
+                                  const char *name) {
+        unter = new QFrame(tabauswahl);
+        unter->setObjectName(QString::fromLatin1(untername));
+        auto *ul = new QVBoxLayout(unter);
+        ul->setContentsMargins(0, 0, 0, 0);
+        feld = new FormatVorschau(unter);
+        feld->setObjectName(QString::fromLatin1(name));
+        ul->addWidget(feld);
+        unter->setMinimumHeight(s(170));
+        vorschau->addWidget(unter, 1);
+    };
+    vorschauFeld(BlattUntergrund, Blatt, "BlattUntergrund", "Blatt");
+    vorschauFeld(Karteuntergrund, Karte, "Karteuntergrund", "Karte");
     l->addLayout(vorschau, 1);
 
     panelemail = new QFrame(tabauswahl);
@@ -513,9 +511,7 @@ void TLabelAssistentForm::baueFormatseite()
 // The logbook page.
 void TLabelAssistentForm::baueLogbuchseite()
 {
-    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
-    QVBoxLayout *l = neueSeite("tabauswahllog", "Auswahl des Logbuchs");
-    tabauswahllog = pages->widget(pages->count() - 1);
+    QVBoxLayout *l = neueSeite(tabauswahllog, "tabauswahllog", "Auswahl des Logbuchs");
     baueTeile(tabauswahllog, l,
               {text("llog1",
                     sprach("5. Um Platzhalter für Logbucheinträge in das Label einfügen zu "
@@ -540,9 +536,7 @@ void TLabelAssistentForm::baueLogbuchseite()
 // The page that chooses the editor.
 void TLabelAssistentForm::baueEditorseite()
 {
-    const auto s = [this](int v) { return Wert2ScreenX(v, false, eFontFaktorNo); };
-    QVBoxLayout *l = neueSeite("tabbearbeiten", "Label bearbeiten");
-    tabbearbeiten = pages->widget(pages->count() - 1);
+    QVBoxLayout *l = neueSeite(tabbearbeiten, "tabbearbeiten", "Label bearbeiten");
     baueTeile(tabbearbeiten, l,
               {text("lbearbeiten1", sprach("Das Label ist jetzt erstellt. "), nullptr, true),
                text("lbearbeiten2",

@@ -22,7 +22,7 @@ namespace labelassi {
 class FormatVorschau;
 }
 
-class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusForm<TLabelAssistentForm>
 {
     Q_OBJECT
 public:
@@ -74,7 +74,9 @@ public:
 
 private:
     void bauen();
-    QVBoxLayout *neueSeite(const char *name, const char *ueberschrift);
+    int s(int v);
+    // A page of the wizard named name (in seite), its heading ueberschrift; its column.
+    QVBoxLayout *neueSeite(QWidget *&seite, const char *name, const char *ueberschrift);
     void baueFormatseite();
     void baueLogbuchseite();
     void baueEditorseite();
@@ -82,8 +84,6 @@ private:
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
     void DatenGeaendert() { ModusGeaendert(); }
     void SpeichereNachMode() { ModusSpeichern(); }
-    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
                           bool gespeichert) override;

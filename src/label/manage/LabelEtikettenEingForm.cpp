@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -99,11 +100,7 @@ TLabelEtikettenEingFormVx4::TLabelEtikettenEingFormVx4(QWidget *aowner,
     Label3->setVisible(false);
 
     if (edit) {
-        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
-        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
-        btnabbruchvx4->setModalResult(mrNone);
-        btnabbruchvx4->setCancel(true);
-        btnUebernehmenvx4->setVisible(false);
+        qdlabel::alsSchliessen(btnabbruchvx4, btnUebernehmenvx4, mrNone, true);
     } else {
         SetMarke(AktGruppe, AktName);
         eMarken->setFocus();
@@ -128,14 +125,11 @@ void TLabelEtikettenEingFormVx4::baueForm()
     panelCaptions->setObjectName(QStringLiteral("panelCaptions"));
     auto *cl = new QVBoxLayout(panelCaptions);
     cl->setContentsMargins(0, 0, 0, 0);
-    lCaption1 = new QLabel(Sprachtext(QStringLiteral("Etiketten")), panelCaptions);
-    lCaption1->setObjectName(QStringLiteral("lCaption1"));
-    qvKopfSchrift(lCaption1, 1.5);
-    lCaption2 = new QLabel(Sprachtext(QStringLiteral("Etiketten auswählen oder neu erstellen")),
-                           panelCaptions);
-    lCaption2->setObjectName(QStringLiteral("lCaption2"));
-    cl->addWidget(lCaption1);
-    cl->addWidget(lCaption2);
+    const qdlabel::TUeberschriften u = qdlabel::baueUeberschriften(
+        cl, Sprachtext(QStringLiteral("Etiketten")),
+        Sprachtext(QStringLiteral("Etiketten auswählen oder neu erstellen")), 1.5);
+    lCaption1 = u.titel;
+    lCaption2 = u.untertitel;
     haupt->addWidget(panelCaptions);
 
     auto *mitte = new QHBoxLayout;
@@ -338,9 +332,7 @@ void TLabelEtikettenEingFormVx4::verbindeSignale()
         Ctrl->SetAktSchluessel(nr);
         UpdateMarken();
         // The stock shown stays marked, without reloading it.
-        EtikettenUpdate = false;
-        SetMarke(AktGruppe, AktName);
-        EtikettenUpdate = true;
+        modusMarkieren();
     };
     connect(eSortName, &QRadioButton::clicked, this, [sortiere] { sortiere(1); });
     connect(eSortGroesse, &QRadioButton::clicked, this, [sortiere] { sortiere(2); });
@@ -546,70 +538,33 @@ void TLabelEtikettenEingFormVx4::SetzeEingabeStatus()
     eFormatBlatt->setEnabled(an);
 }
 
-void TLabelEtikettenEingFormVx4::SetzeModus(enumLabelEtikettenEingMode mode)
+void TLabelEtikettenEingFormVx4::modusMarkieren()
 {
-    TLabelEtikettenEingRec R;
-    switch (mode) {
-    case eLabelEtikettenAnzeigen:
-        AktMode = mode;
-        Ctrl->InitDatenRec(R, mode, AktGruppe, AktName);
-        DatenInForm(R);
-        break;
-    case eLabelEtikettenResetNeu:
-    case eLabelEtikettenResetAendern: {
-        AktMode = mode;
-        Ctrl->InitDatenRec(R, mode, AktGruppe, AktName);
-        DatenInForm(R);
-        // Marking the node must not show the stock over the record just loaded.
-        const bool vorher = EtikettenUpdate;
-        EtikettenUpdate = false;
-        SetMarke(AktGruppe, AktName);
-        EtikettenUpdate = vorher;
-        AktMode = mode;
-        eName->setEnabled(true);
-        eName->setFocus();
-        break;
-    }
-    case eLabelEtikettenSpeichereNeu:
-    case eLabelEtikettenSpeichereAendern: {
-        const enumLabelEtikettenEingMode von = mode == eLabelEtikettenSpeichereNeu
-                                                   ? eLabelEtikettenChangedNeu
-                                                   : eLabelEtikettenChangedAendern;
-        if (AktMode != von)
-            return;
-        DatenAusForm(R);
-        if (R.eName_text.isEmpty() || !(R.Masse.eHoeheADM_d > 0) || !(R.Masse.eBreite_d > 0))
-            return;
-        AktMode = mode;
-        if (!Ctrl->SpeichereDatenRec(R, mode)) {
-            // Nothing was written: the input stays for another try.
-            AktMode = von;
-            return;
-        }
-        UpdateMarken();
-        SetMarke(AktGruppe, R.eName_text);
-        AktMode = mode;
-        AktName = R.eName_text;
-        SetzeModus(eLabelEtikettenAnzeigen);
-        return;
-    }
-    case eLabelEtikettenChangedNeu:
-    case eLabelEtikettenChangedAendern:
-        DatenAusForm(R);
-        AktMode = mode;
-        AktGruppe = qdlabel::EigeneGruppe();
-        break;
-    }
+    // Marking the node must not show the stock over the record just loaded.
+    const QScopedValueRollback<bool> still(EtikettenUpdate, false);
+    SetMarke(AktGruppe, AktName);
+}
 
+bool TLabelEtikettenEingFormVx4::modusGueltig(const TLabelEtikettenEingRec &R) const
+{
+    return !R.eName_text.isEmpty() && R.Masse.eHoeheADM_d > 0 && R.Masse.eBreite_d > 0;
+}
+
+void TLabelEtikettenEingFormVx4::modusGeaendert()
+{
+    AktGruppe = qdlabel::EigeneGruppe();
+}
+
+void TLabelEtikettenEingFormVx4::modusZeigen(const TLabelEtikettenEingRec &R)
+{
     eFormatBlattChange();
     btnNeuvx4->setEnabled(true);
     const bool eigen = AktGruppe.trimmed() == qdlabel::EigeneGruppe();
     const bool gewaehlt = !AktGruppe.isEmpty() && !AktName.isEmpty();
     btnAendernVx4->setEnabled(AktMode == eLabelEtikettenAnzeigen && !AktName.isEmpty() && eigen);
     btnLoeschenvx4->setEnabled(btnAendernVx4->isEnabled());
-    btnSpeichernvx4->setEnabled(
-        (AktMode == eLabelEtikettenChangedNeu || AktMode == eLabelEtikettenChangedAendern) &&
-        !AktGruppe.isEmpty() && !R.eName_text.isEmpty());
+    btnSpeichernvx4->setEnabled(istGeaendert(AktMode) && !AktGruppe.isEmpty() &&
+                                !R.eName_text.isEmpty());
     btnUebernehmenvx4->setEnabled(gewaehlt);
     const QColor blatt =
         AktMode == eLabelEtikettenResetNeu
@@ -635,10 +590,7 @@ void TLabelEtikettenEingFormVx4::AfterExitAll(QObject *Sender)
     BlattBox->update();
     EtikBox->update();
     stopchange = false;
-    if (AktMode == eLabelEtikettenResetNeu || AktMode == eLabelEtikettenChangedNeu)
-        SetzeModus(eLabelEtikettenChangedNeu);
-    else if (AktMode == eLabelEtikettenResetAendern || AktMode == eLabelEtikettenChangedAendern)
-        SetzeModus(eLabelEtikettenChangedAendern);
+    ModusGeaendert();
 }
 
 void TLabelEtikettenEingFormVx4::eFormatBlattChange()
@@ -665,12 +617,11 @@ void TLabelEtikettenEingFormVx4::eFormatBlattChange()
 
 bool TLabelEtikettenEingFormVx4::speichereOffeneAenderung()
 {
-    if (AktMode != eLabelEtikettenChangedNeu && AktMode != eLabelEtikettenChangedAendern)
+    if (!istGeaendert(AktMode))
         return true;
     if (!qdlabel::LabelFrage()(Sprachtext(QStringLiteral("Änderungen speichern?")), true))
         return true;
-    SetzeModus(AktMode == eLabelEtikettenChangedNeu ? eLabelEtikettenSpeichereNeu
-                                                    : eLabelEtikettenSpeichereAendern);
+    ModusSpeichern();
     return AktMode == eLabelEtikettenAnzeigen;
 }
 
@@ -688,10 +639,7 @@ void TLabelEtikettenEingFormVx4::btnAendernClick()
 
 void TLabelEtikettenEingFormVx4::btnSpeichernClick()
 {
-    if (AktMode == eLabelEtikettenChangedNeu)
-        SetzeModus(eLabelEtikettenSpeichereNeu);
-    else if (AktMode == eLabelEtikettenChangedAendern)
-        SetzeModus(eLabelEtikettenSpeichereAendern);
+    ModusSpeichern();
 }
 
 void TLabelEtikettenEingFormVx4::btnLoeschenClick()

@@ -2,6 +2,7 @@
 // The form of the label-stock screen: the tree of stocks by brand, the sheet thumbnail, the
 // detail view and the fields of the selected stock.
 #include "ui/qvForm.h"
+#include "label/manage/LabelEingModus.h"
 #include "label/manage/LabelEtikettenEingCtrl.h"
 
 #include <QString>
@@ -18,7 +19,10 @@ class QVBoxLayout;
 class TqvBitBtn;
 class TqvEdit;
 
-class TLabelEtikettenEingFormVx4 : public TqvForm
+class TLabelEtikettenEingFormVx4
+    : public TqvForm,
+      public qdlabel::TEingModusSchritte<TLabelEtikettenEingFormVx4, enumLabelEtikettenEingMode,
+                                         TLabelEtikettenEingRec>
 {
     Q_OBJECT
 public:
@@ -34,7 +38,7 @@ public:
     void DatenInForm(const TLabelEtikettenEingRec &R);
     void UpdateMarken();
     void LoescheMarken();
-    void SetzeModus(enumLabelEtikettenEingMode mode);
+    void SetzeModus(enumLabelEtikettenEingMode mode) { ModusSchritt(mode); }
     void SetzeEingabeStatus();
     void SetMarke(const QString &gruppe, const QString &name);
     TqvForm *GetSkalForm() override;
@@ -92,13 +96,15 @@ private:
     // Paints the two previews (the paint boxes' handlers).
     void malEtikBox(QPainter &p);
     void malBlattBox(QPainter &p);
+    void modusMarkieren() override;
+    bool modusGueltig(const TLabelEtikettenEingRec &R) const override;
+    void modusGeaendert() override;
+    void modusZeigen(const TLabelEtikettenEingRec &R) override;
 
+    friend TEingModusSchritte;
     TLabelEtikettenEingCtrl *Ctrl = nullptr;
-    QString AktGruppe;
-    QString AktName;
     bool EtikettenUpdate = false;
     bool stopchange = false;
-    enumLabelEtikettenEingMode AktMode = eLabelEtikettenAnzeigen;
     bool gross = false;
     bool neben = false;
     int32_t aktschalter = 0;

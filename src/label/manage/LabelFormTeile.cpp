@@ -1,10 +1,12 @@
 #include "label/manage/LabelFormTeile.h"
 
 #include "base/ProgrammFkt.h"
+#include "base/Sprache.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QFrame>
@@ -69,6 +71,16 @@ TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const
     return b;
 }
 
+void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResult, bool escape)
+{
+    abbruch->setQvKind(TqvBitBtnKind::bkClose);
+    abbruch->setText(Sprachtext(QStringLiteral("&Schließen")));
+    abbruch->setModalResult(modalResult);
+    if (escape)
+        abbruch->setCancel(true);
+    uebernehmen->hide();
+}
+
 QVBoxLayout *stapel(QWidget *w, int links, int oben, int rechts, int unten)
 {
     auto *l = new QVBoxLayout(w);
@@ -90,6 +102,21 @@ QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name,
     l->setContentsMargins(links, oben, rechts, unten);
     haupt->addWidget(panel);
     return l;
+}
+
+TUeberschriften baueUeberschriften(QVBoxLayout *kl, const QString &titel, const QString &untertitel,
+                                   double groesse)
+{
+    QWidget *kopf = kl->parentWidget();
+    TUeberschriften u;
+    u.titel = new QLabel(titel, kopf);
+    u.titel->setObjectName(QStringLiteral("lCaption1"));
+    qvKopfSchrift(u.titel, groesse);
+    u.untertitel = new QLabel(untertitel, kopf);
+    u.untertitel->setObjectName(QStringLiteral("lCaption2"));
+    kl->addWidget(u.titel);
+    kl->addWidget(u.untertitel);
+    return u;
 }
 
 void waehleEMailArt(uint8_t emailtyp, QRadioButton *text, QRadioButton *einBild,

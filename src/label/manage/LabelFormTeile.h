@@ -40,6 +40,10 @@ bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf);
 // A picture button of kind kind with its object name and caption.
 TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text);
 
+// The picker's cancel button made the editor's "&Schließen", closing with modalResult (and on
+// Escape when escape is set), and its "Übernehmen" hidden.
+void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResult, bool escape);
+
 // A column without spacing, with the given margins, on w (none: for a parent layout).
 QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int unten = 0);
 
@@ -47,6 +51,16 @@ QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int
 // foot of the form's layout haupt; its layout.
 QHBoxLayout *baueKnopfzeile(QWidget *form, QVBoxLayout *haupt, const char *name, int links,
                             int oben, int rechts, int unten);
+
+// The title "lCaption1" in the heading font (groesse times the size) and under it the sub-title
+// "lCaption2", added to the column kl of a form's heading.
+struct TUeberschriften
+{
+    QLabel *titel = nullptr;
+    QLabel *untertitel = nullptr;
+};
+TUeberschriften baueUeberschriften(QVBoxLayout *kl, const QString &titel, const QString &untertitel,
+                                   double groesse = 1.4);
 
 // Checks the radio button of the e-mail kind (text, one picture, two pictures); none for
 // another kind.

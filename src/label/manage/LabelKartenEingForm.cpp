@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,11 +45,6 @@ QString gruppeVon(const QString &text)
 bool gueltig(const TLabelKartenEingRec &R)
 {
     return !R.eName_text.isEmpty() && R.eHoehe_d > 0 && R.eBreite_d > 0;
-}
-
-bool geaendert(enumLabelKartenEingMode m)
-{
-    return m == eLabelKartenChangedNeu || m == eLabelKartenChangedAendern;
 }
 
 QLabel *text(QWidget *parent, const char *name, const QString &t)
@@ -116,13 +112,11 @@ void TLabelKartenEingFormVX4::FormCreate()
     haupt->setContentsMargins(s(10), s(6), s(10), s(8));
 
     // Headings.
-    lCaption1 = kartenform::text(this, "lCaption1", Sprachtext(QStringLiteral("Karten")));
-    qvKopfSchrift(lCaption1, 1.5);
-    lCaption2 =
-        kartenform::text(this, "lCaption2",
-                         Sprachtext(QStringLiteral("Kartenformate auswählen oder neu erstellen")));
-    haupt->addWidget(lCaption1);
-    haupt->addWidget(lCaption2);
+    const qdlabel::TUeberschriften u = qdlabel::baueUeberschriften(
+        haupt, Sprachtext(QStringLiteral("Karten")),
+        Sprachtext(QStringLiteral("Kartenformate auswählen oder neu erstellen")), 1.5);
+    lCaption1 = u.titel;
+    lCaption2 = u.untertitel;
 
     auto *mitte = new QHBoxLayout;
     haupt->addLayout(mitte, 1);
@@ -363,44 +357,33 @@ void TLabelKartenEingFormVX4::eMarkenClick()
     eMarkenChange(eMarken->currentItem());
 }
 
-void TLabelKartenEingFormVX4::SetzeModus(enumLabelKartenEingMode Mode)
+void TLabelKartenEingFormVX4::modusLaden(TLabelKartenEingRec &R, enumLabelKartenEingMode Mode)
 {
-    if (!Ctrl)
-        return;
-    TLabelKartenEingRec R;
-    switch (Mode) {
-    case eLabelKartenAnzeigen:
-        AktMode = Mode;
-        m_karteDa = Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
-        DatenInForm(R);
-        break;
-    case eLabelKartenResetNeu:
-    case eLabelKartenResetAendern: {
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
-        DatenInForm(R);
-        // Only marks the node: showing it would put its values back into the fields.
-        const bool alt = Kartenupdate;
-        Kartenupdate = false;
-        SetMarke(AktGruppe, AktName);
-        Kartenupdate = alt;
-        AktMode = Mode;
-        eName->setEnabled(true);
-        eName->setFocus();
-        break;
-    }
-    case eLabelKartenSpeichereNeu:
-    case eLabelKartenSpeichereAendern:
-        Speichere(Mode);
-        return;
-    case eLabelKartenChangedNeu:
-    case eLabelKartenChangedAendern:
-        DatenAusForm(R);
-        AktMode = Mode;
-        AktGruppe = qdlabel::EigeneGruppe();
-        break;
-    }
+    const bool da = Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
+    if (Mode == eLabelKartenAnzeigen)
+        m_karteDa = da;
+    DatenInForm(R);
+}
 
+void TLabelKartenEingFormVX4::modusMarkieren()
+{
+    // Only marks the node: showing it would put its values back into the fields.
+    const QScopedValueRollback<bool> still(Kartenupdate, false);
+    SetMarke(AktGruppe, AktName);
+}
+
+bool TLabelKartenEingFormVX4::modusGueltig(const TLabelKartenEingRec &R) const
+{
+    return kartenform::gueltig(R);
+}
+
+void TLabelKartenEingFormVX4::modusGeaendert()
+{
+    AktGruppe = qdlabel::EigeneGruppe();
+}
+
+void TLabelKartenEingFormVX4::modusZeigen(const TLabelKartenEingRec &)
+{
     const bool beide = !AktGruppe.isEmpty() && !AktName.isEmpty();
     btnNeuvx4->setEnabled(true);
     const bool eigeneKarte = AktMode == eLabelKartenAnzeigen && !AktName.isEmpty() &&
@@ -431,20 +414,13 @@ void TLabelKartenEingFormVX4::SetzeSpeichernStatus()
 {
     TLabelKartenEingRec R;
     DatenAusForm(R);
-    btnSpeichernvx4->setEnabled(kartenform::geaendert(AktMode) && !AktGruppe.isEmpty() &&
+    btnSpeichernvx4->setEnabled(istGeaendert(AktMode) && !AktGruppe.isEmpty() &&
                                 kartenform::gueltig(R));
 }
 
-bool TLabelKartenEingFormVX4::Speichere(enumLabelKartenEingMode Mode)
+bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
+                                             enumLabelKartenEingMode Mode)
 {
-    const enumLabelKartenEingMode vorher =
-        Mode == eLabelKartenSpeichereNeu ? eLabelKartenChangedNeu : eLabelKartenChangedAendern;
-    if (AktMode != vorher)
-        return false;
-    TLabelKartenEingRec R;
-    DatenAusForm(R);
-    if (!kartenform::gueltig(R))
-        return false;
     if (Ctrl->UeberschreibtEigeneKarte(R.eName_text, Mode) &&
         !oMessages().qvJaNeinFrage(
             QString(), QString(),
@@ -453,25 +429,17 @@ bool TLabelKartenEingFormVX4::Speichere(enumLabelKartenEingMode Mode)
                 .arg(R.eName_text, qdlabel::EigeneGruppe()),
             false))
         return false;
-    AktMode = Mode;
-    if (!Ctrl->SpeichereDatenRec(R, Mode)) {
-        AktMode = vorher;
-        oMessages().qvFehler(
-            Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden."))
-                .arg(R.eName_text));
-        return false;
-    }
-    UpdateMarken();
-    SetMarke(AktGruppe, R.eName_text);
-    AktMode = Mode;
-    AktName = R.eName_text;
-    SetzeModus(eLabelKartenAnzeigen);
-    return true;
+    if (Ctrl->SpeichereDatenRec(R, Mode))
+        return true;
+    oMessages().qvFehler(
+        Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden."))
+            .arg(R.eName_text));
+    return false;
 }
 
 bool TLabelKartenEingFormVX4::FrageUndSpeichere()
 {
-    if (!kartenform::geaendert(AktMode))
+    if (!istGeaendert(AktMode))
         return true;
     if (!oMessages().qvJaNeinFrage(QString(), QString(),
                                    Sprachtext(QStringLiteral("Änderungen speichern?")), true))
@@ -487,8 +455,8 @@ bool TLabelKartenEingFormVX4::FrageUndSpeichere()
             false);
         return false;
     }
-    return Speichere(AktMode == eLabelKartenChangedNeu ? eLabelKartenSpeichereNeu
-                                                       : eLabelKartenSpeichereAendern);
+    ModusSpeichern();
+    return AktMode == eLabelKartenAnzeigen;
 }
 
 void TLabelKartenEingFormVX4::eNameChange()
@@ -498,10 +466,7 @@ void TLabelKartenEingFormVX4::eNameChange()
     TLabelKartenEingRec R;
     DatenAusForm(R);
     if (kartenform::gueltig(R)) {
-        if (AktMode == eLabelKartenResetNeu || AktMode == eLabelKartenChangedNeu)
-            SetzeModus(eLabelKartenChangedNeu);
-        else if (AktMode == eLabelKartenResetAendern || AktMode == eLabelKartenChangedAendern)
-            SetzeModus(eLabelKartenChangedAendern);
+        ModusGeaendert();
         return;
     }
     // Incomplete or not positive: the mode stays, but nothing can be saved.
@@ -521,21 +486,14 @@ void TLabelKartenEingFormVX4::btnAendernClick()
 
 void TLabelKartenEingFormVX4::btnSpeichernClick()
 {
-    if (AktMode == eLabelKartenChangedNeu)
-        SetzeModus(eLabelKartenSpeichereNeu);
-    else if (AktMode == eLabelKartenChangedAendern)
-        SetzeModus(eLabelKartenSpeichereAendern);
+    ModusSpeichern();
 }
 
 void TLabelKartenEingFormVX4::btnLoeschenClick()
 {
-    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl) {
-        QString g = AktGruppe, n = AktName;
-        if (Ctrl->LoescheKarte(g, n)) {
-            AktGruppe = g;
-            AktName = n;
-        }
-    }
+    // A deletion names the card to show next; nothing deleted leaves the names.
+    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl)
+        Ctrl->LoescheKarte(AktGruppe, AktName);
     UpdateMarken();
     SetzeModus(eLabelKartenAnzeigen);
     // The tree marks the card the fields now show.
@@ -544,7 +502,7 @@ void TLabelKartenEingFormVX4::btnLoeschenClick()
 
 void TLabelKartenEingFormVX4::btnUebernehmenVx4Click()
 {
-    if (kartenform::geaendert(AktMode) && !FrageUndSpeichere())
+    if (istGeaendert(AktMode) && !FrageUndSpeichere())
         return;
     if (AktGruppe.isEmpty() || AktName.isEmpty()) {
         setModalResult(0);
@@ -568,7 +526,7 @@ void TLabelKartenEingFormVX4::btnUebernehmenVx4Click()
 
 void TLabelKartenEingFormVX4::btnabbruchvx4Click()
 {
-    if (kartenform::geaendert(AktMode) && !FrageUndSpeichere())
+    if (istGeaendert(AktMode) && !FrageUndSpeichere())
         return;
     m_schliesst = true;
     setModalResult(2);
@@ -576,7 +534,7 @@ void TLabelKartenEingFormVX4::btnabbruchvx4Click()
 
 void TLabelKartenEingFormVX4::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !m_schliesst && kartenform::geaendert(AktMode) &&
+    if (istModal() && ModalResult() == 0 && !m_schliesst && istGeaendert(AktMode) &&
         !FrageUndSpeichere()) {
         e->ignore();
         return;

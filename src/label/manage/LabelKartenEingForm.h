@@ -2,6 +2,7 @@
 // The form of the card format screen: the tree of formats, the scaled outline of the chosen
 // card and its name, height and width.
 #include "ui/qvForm.h"
+#include "label/manage/LabelEingModus.h"
 #include "label/manage/LabelKartenEingCtrl.h"
 
 #include <QString>
@@ -13,7 +14,10 @@ class TqvBitBtn;
 class TqvEdit;
 class TqvPanel;
 
-class TLabelKartenEingFormVX4 : public TqvForm
+class TLabelKartenEingFormVX4
+    : public TqvForm,
+      public qdlabel::TEingModusSchritte<TLabelKartenEingFormVX4, enumLabelKartenEingMode,
+                                         TLabelKartenEingRec>
 {
     Q_OBJECT
 public:
@@ -31,7 +35,11 @@ public:
     TqvForm *GetSkalForm() override;
 
     void UpdateMarken();
-    void SetzeModus(enumLabelKartenEingMode Mode);
+    void SetzeModus(enumLabelKartenEingMode Mode)
+    {
+        if (Ctrl)
+            ModusSchritt(Mode);
+    }
     void SetMarke(const QString &Gruppe, const QString &Name);
     void ZeichneBlatt();
 
@@ -48,9 +56,6 @@ public:
 
     bool Kartenupdate = false;
     TLabelKartenEingCtrl *Ctrl = nullptr;
-    QString AktGruppe;
-    QString AktName;
-    enumLabelKartenEingMode AktMode = eLabelKartenAnzeigen;
     bool stopchange = false;
     bool gross = false;
     bool neben = false;
@@ -90,8 +95,13 @@ private:
     // In a changed mode: asks "Änderungen speichern?" and saves on yes. False when the form
     // has to stay open (the user wanted to save and the save did not happen).
     bool FrageUndSpeichere();
-    // Runs a save mode; true when the card was stored.
-    bool Speichere(enumLabelKartenEingMode Mode);
+    void modusLaden(TLabelKartenEingRec &R, enumLabelKartenEingMode Mode) override;
+    void modusMarkieren() override;
+    bool modusGueltig(const TLabelKartenEingRec &R) const override;
+    // Asks before an own card of the same name is overwritten; a failed write is reported.
+    bool modusSchreiben(const TLabelKartenEingRec &R, enumLabelKartenEingMode Mode) override;
+    void modusGeaendert() override;
+    void modusZeigen(const TLabelKartenEingRec &R) override;
     int32_t s(int32_t x) { return Wert2ScreenX(x, false, eFontFaktorUndef); }
 
     // The card shown in the display mode exists.

@@ -66,7 +66,7 @@ TLabelListeFormVx4::TLabelListeFormVx4(QWidget *aowner, TLabelListeCtrl *Ctrl_, 
                                        bool gross_, const QString &UebLabel)
     : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      qdlabel::TLabelModusSchritte(Ctrl_), gross(gross_)
+      qdlabel::TLabelModusForm<TLabelListeFormVx4>(Ctrl_), gross(gross_)
 {
     AktMode = eLabelListeAnzeigen;
     setObjectName(QStringLiteral("LabelListeFormVx4"));
@@ -118,14 +118,9 @@ void TLabelListeFormVx4::baueAuf()
 
     panelCaptions = new QWidget(this);
     panelCaptions->setObjectName(QStringLiteral("panelCaptions"));
-    auto *cl = qdlabel::stapel(panelCaptions, 12, 8, 12, 6);
-    auto *c1 = new QLabel(QStringLiteral("Label-Liste"), panelCaptions);
-    c1->setObjectName(QStringLiteral("lCaption1"));
-    qvKopfSchrift(c1);
-    auto *c2 = new QLabel(QStringLiteral("alle Labelangaben auf einen Blick"), panelCaptions);
-    c2->setObjectName(QStringLiteral("lCaption2"));
-    cl->addWidget(c1);
-    cl->addWidget(c2);
+    qdlabel::baueUeberschriften(qdlabel::stapel(panelCaptions, 12, 8, 12, 6),
+                                QStringLiteral("Label-Liste"),
+                                QStringLiteral("alle Labelangaben auf einen Blick"));
     aussen->addWidget(panelCaptions);
     panelPendrovaTitel = new QWidget(this);
     panelPendrovaTitel->setObjectName(QStringLiteral("panelPendrovaTitel"));

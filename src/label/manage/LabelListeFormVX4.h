@@ -25,7 +25,7 @@ class TLabelListeSkizze;
 class TLabelListeVorschau;
 } // namespace qdlabel
 
-class TLabelListeFormVx4 : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelListeFormVx4 : public TqvForm, public qdlabel::TLabelModusForm<TLabelListeFormVx4>
 {
     Q_OBJECT
 public:
@@ -113,8 +113,6 @@ private:
     void baumGewaehlt();
     void listeGewaehlt();
     void steuerelemente(const TLabelListeRec &R);
-    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

@@ -129,7 +129,8 @@ const QString kListeVx7Kopie = QStringLiteral("Kopie");
 
 TLabelListeFormVx7::TLabelListeFormVx7(QWidget *aowner, TLabelListeCtrl *ctrl, bool edit_,
                                        bool gross_, const QString &ueb)
-    : TqvForm(aowner), qdlabel::TLabelModusSchritte(ctrl), gross(gross_), edit(edit_)
+    : TqvForm(aowner), qdlabel::TLabelModusForm<TLabelListeFormVx7>(ctrl), gross(gross_),
+      edit(edit_)
 {
     AktMode = eLabelListeAnzeigen;
     setObjectName(QStringLiteral("LabelListeFormVx7"));

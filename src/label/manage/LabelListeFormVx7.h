@@ -27,7 +27,7 @@ class TLabelListeSkizze;
 class TLabelControlListVx7;
 } // namespace qdlabel
 
-class TLabelListeFormVx7 : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelListeFormVx7 : public TqvForm, public qdlabel::TLabelModusForm<TLabelListeFormVx7>
 {
 public:
     TLabelListeFormVx7(QWidget *aowner, TLabelListeCtrl *Ctrl, bool edit, bool gross,
@@ -110,7 +110,6 @@ public:
 
 private:
     void modusInForm(const TLabelListeRec &R) override;
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

@@ -102,4 +102,17 @@ protected:
     virtual void modusZeigen(const TLabelListeRec &R) = 0;
 };
 
+// The step machine of a form whose record moves through its DatenInForm and DatenAusForm.
+template <class Form> class TLabelModusForm : public TLabelModusSchritte
+{
+protected:
+    using TLabelModusSchritte::TLabelModusSchritte;
+
+    void modusInForm(const TLabelListeRec &R) override
+    {
+        static_cast<Form *>(this)->DatenInForm(R);
+    }
+    void modusAusForm(TLabelListeRec &R) override { static_cast<Form *>(this)->DatenAusForm(R); }
+};
+
 } // namespace qdlabel

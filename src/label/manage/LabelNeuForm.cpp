@@ -8,6 +8,7 @@
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelModus.h"
+#include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
@@ -157,7 +158,7 @@ using namespace labelneu;
 TLabelNeuForm::TLabelNeuForm(QWidget *aowner, TLabelListeCtrl *aCtrl, bool agross)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      qdlabel::TLabelModusSchritte(aCtrl), gross(agross)
+      qdlabel::TLabelModusForm<TLabelNeuForm>(aCtrl), gross(agross)
 {
     setObjectName(QStringLiteral("LabelNeuForm"));
     setWindowTitle(Sprachtext(QStringLiteral("Label")));
@@ -186,11 +187,11 @@ void TLabelNeuForm::bauen()
     kopf->setPalette(kp);
     auto *kl = new QVBoxLayout(kopf);
     kl->setContentsMargins(s(14), s(8), s(14), s(8));
-    QLabel *k1 = textLabel(kopf, "lCaption1", Sprachtext(QStringLiteral("Label")));
-    qvKopfSchrift(k1, 1.5);
-    QLabel *k2 = textLabel(kopf, "lCaption2", Sprachtext(QStringLiteral("neues Label erstellen")));
-    kl->addWidget(k1);
-    kl->addWidget(k2);
+    const qdlabel::TUeberschriften u =
+        qdlabel::baueUeberschriften(kl, Sprachtext(QStringLiteral("Label")),
+                                    Sprachtext(QStringLiteral("neues Label erstellen")), 1.5);
+    for (QLabel *l : {u.titel, u.untertitel})
+        l->setWordWrap(true);
     haupt->addWidget(kopf);
 
     auto *mitte = new QWidget(this);

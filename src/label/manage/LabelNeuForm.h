@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class TqvBitBtn;
 
-class TLabelNeuForm : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelNeuForm : public TqvForm, public qdlabel::TLabelModusForm<TLabelNeuForm>
 {
     Q_OBJECT
 public:
@@ -62,8 +62,6 @@ public:
 private:
     void bauen();
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
-    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
                           bool gespeichert) override;

@@ -70,7 +70,8 @@ void waehleTextVx7(QComboBox *c, const QString &text)
 
 TLabelNeuFormVX7::TLabelNeuFormVX7(QWidget *aowner, TLabelListeCtrl *ctrl, bool gross_,
                                    bool aendern_, const QString &Gruppe, const QString &Name)
-    : TqvForm(aowner), qdlabel::TLabelModusSchritte(ctrl), aendern(aendern_), gross(gross_)
+    : TqvForm(aowner), qdlabel::TLabelModusForm<TLabelNeuFormVX7>(ctrl), aendern(aendern_),
+      gross(gross_)
 {
     if (aendern) {
         aktgruppe = Gruppe;

@@ -20,7 +20,7 @@ namespace qdlabel {
 class TLabelListeVorschau;
 }
 
-class TLabelNeuFormVX7 : public TqvForm, public qdlabel::TLabelModusSchritte
+class TLabelNeuFormVX7 : public TqvForm, public qdlabel::TLabelModusForm<TLabelNeuFormVX7>
 {
 public:
     // Window messages of the embedded pickers: a choice (WParam 1 stock, 2 card, 3 template;
@@ -123,8 +123,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    void modusInForm(const TLabelListeRec &R) override { DatenInForm(R); }
-    void modusAusForm(TLabelListeRec &R) override { DatenAusForm(R); }
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

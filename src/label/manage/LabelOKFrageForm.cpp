@@ -45,13 +45,7 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     kopf->setObjectName(QStringLiteral("panelCaptions"));
     auto *kl = new QVBoxLayout(kopf);
     kl->setContentsMargins(10, 6, 10, 6);
-    auto *titel = new QLabel(QStringLiteral("Label"), kopf);
-    titel->setObjectName(QStringLiteral("lCaption1"));
-    qvKopfSchrift(titel);
-    auto *untertitel = new QLabel(QStringLiteral("Label bearbeiten"), kopf);
-    untertitel->setObjectName(QStringLiteral("lCaption2"));
-    kl->addWidget(titel);
-    kl->addWidget(untertitel);
+    qdlabel::baueUeberschriften(kl, QStringLiteral("Label"), QStringLiteral("Label bearbeiten"));
     haupt->addWidget(kopf);
 
     auto *angaben = new QGridLayout;

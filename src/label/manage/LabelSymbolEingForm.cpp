@@ -199,12 +199,7 @@ TLabelSymbolEingFormVX4::TLabelSymbolEingFormVX4(QWidget *aowner, TLabelSymbolEi
     pTitel->hide();
     if (edit) {
         setWindowTitle(Sprachtext(QStringLiteral("Symbolbibliothek")));
-        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
-        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
-        btnabbruchvx4->setModalResult(mrCancel);
-        // Escape still closes the library.
-        btnabbruchvx4->setCancel(true);
-        btnUebernehmenvx4->hide();
+        alsSchliessen(btnabbruchvx4, btnUebernehmenvx4, mrCancel, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "label/formats/LabelPanel.h"
+#include "label/manage/LabelFormTeile.h"
 #include "ui/Layout.h"
 #include "ui/TextLabel.h"
 #include "ui/Winskal.h"
@@ -73,14 +74,8 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     // Title panel; hidden in the dialog.
     auto *kopf = new QWidget(this);
     kopf->setObjectName(QStringLiteral("panelCaptions"));
-    auto *kl = new QVBoxLayout(kopf);
-    auto *titel = new QLabel(Sprachtext(QStringLiteral("Vorlagen")), kopf);
-    titel->setObjectName(QStringLiteral("lCaption1"));
-    qvKopfSchrift(titel);
-    auto *untertitel = new QLabel(Sprachtext(QStringLiteral("Vorlage auswählen")), kopf);
-    untertitel->setObjectName(QStringLiteral("lCaption2"));
-    kl->addWidget(titel);
-    kl->addWidget(untertitel);
+    baueUeberschriften(new QVBoxLayout(kopf), Sprachtext(QStringLiteral("Vorlagen")),
+                       Sprachtext(QStringLiteral("Vorlage auswählen")));
     haupt->addWidget(kopf);
 
     auto *arbeit = new QHBoxLayout;
@@ -238,10 +233,7 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     // init
     kopf->hide();
     if (edit) {
-        btnabbruchvx4->setQvKind(TqvBitBtnKind::bkClose);
-        btnabbruchvx4->setText(Sprachtext(QStringLiteral("&Schließen")));
-        btnabbruchvx4->setModalResult(mrNone);
-        btnUebernehmenvx4->hide();
+        alsSchliessen(btnabbruchvx4, btnUebernehmenvx4, mrNone, false);
     } else {
         AktGruppe.clear();
         AktName.clear();
@@ -325,50 +317,22 @@ void TLabelVorlagenEingFormVX4::eMarkenDblClick(QTreeWidgetItem *item)
     btnendevx3Click();
 }
 
-void TLabelVorlagenEingFormVX4::SetzeModus(enumLabelVorlagenEingMode Mode)
+bool TLabelVorlagenEingFormVX4::modusGueltig(const TLabelVorlagenEingRec &R) const
 {
-    TLabelVorlagenEingRec R;
-    switch (Mode) {
-    case eLabelVorlagenAnzeigen:
-        AktMode = Mode;
-        Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
-        DatenInForm(R);
-        break;
-    case eLabelVorlagenResetNeu:
-    case eLabelVorlagenResetAendern:
-        Ctrl->InitDatenRec(R, Mode, AktGruppe, AktName);
-        DatenInForm(R);
-        SetMarke(AktGruppe, AktName);
-        AktMode = Mode;
-        eName->setEnabled(true);
-        eName->setFocus();
-        break;
-    case eLabelVorlagenSpeichereNeu:
-    case eLabelVorlagenSpeichereAendern: {
-        const auto vorher = Mode == eLabelVorlagenSpeichereNeu ? eLabelVorlagenChangedNeu
-                                                               : eLabelVorlagenChangedAendern;
-        if (AktMode != vorher)
-            return;
-        DatenAusForm(R);
-        if (R.eName_text.isEmpty() || R.eHoehe_d == 0 || R.eBreite_d == 0)
-            return;
-        AktMode = Mode;
-        Ctrl->SpeichereDatenRec(R, Mode);
-        UpdateMarken();
-        SetMarke(AktGruppe, R.eName_text);
-        AktName = R.eName_text;
-        SetzeModus(eLabelVorlagenAnzeigen);
-        return;
-    }
-    case eLabelVorlagenChangedNeu:
-    case eLabelVorlagenChangedAendern:
-        DatenAusForm(R);
-        AktMode = Mode;
-        break;
-    }
+    return !R.eName_text.isEmpty() && R.eHoehe_d != 0 && R.eBreite_d != 0;
+}
+
+bool TLabelVorlagenEingFormVX4::modusSchreiben(const TLabelVorlagenEingRec &R,
+                                               enumLabelVorlagenEingMode Mode)
+{
+    Ctrl->SpeichereDatenRec(R, Mode);
+    return true;
+}
+
+void TLabelVorlagenEingFormVX4::modusZeigen(const TLabelVorlagenEingRec &R)
+{
     const bool gewaehlt = !AktGruppe.isEmpty() && !AktName.isEmpty();
-    const bool geaendert =
-        AktMode == eLabelVorlagenChangedNeu || AktMode == eLabelVorlagenChangedAendern;
+    const bool geaendert = istGeaendert(AktMode);
     btnAendernVx4->setEnabled(AktMode == eLabelVorlagenAnzeigen && !AktName.isEmpty());
     btnLoeschenVx4->setEnabled(AktMode == eLabelVorlagenAnzeigen && !AktName.isEmpty());
     btnSpeichernVx4->setEnabled(geaendert && !AktGruppe.isEmpty() && !R.eName_text.isEmpty());
@@ -419,7 +383,7 @@ void TLabelVorlagenEingFormVX4::ZeichneVorschau()
 
 void TLabelVorlagenEingFormVX4::btnendevx3Click()
 {
-    if (AktMode == eLabelVorlagenChangedNeu || AktMode == eLabelVorlagenChangedAendern) {
+    if (istGeaendert(AktMode)) {
         if (oMessages().qvJaNeinFrage(QString(), QString(),
                                       Sprachtext(QStringLiteral("Änderungen speichern?")), true))
             btnSpeichernVx4Click();
@@ -463,21 +427,15 @@ void TLabelVorlagenEingFormVX4::btnVClick()
 
 void TLabelVorlagenEingFormVX4::btnSpeichernVx4Click()
 {
-    if (AktMode == eLabelVorlagenChangedNeu)
-        SetzeModus(eLabelVorlagenSpeichereNeu);
-    else if (AktMode == eLabelVorlagenChangedAendern)
-        SetzeModus(eLabelVorlagenSpeichereAendern);
+    ModusSpeichern();
 }
 
 void TLabelVorlagenEingFormVX4::btnLoeschenVx4Click()
 {
     if (AktMode != eLabelVorlagenAnzeigen)
         return;
-    QString g = AktGruppe, n = AktName;
-    if (Ctrl->LoescheVorlage(g, n)) {
-        AktGruppe = g;
-        AktName = n;
-    }
+    // A deletion names the template to show next; nothing deleted leaves the names.
+    Ctrl->LoescheVorlage(AktGruppe, AktName);
     UpdateMarken();
     SetzeModus(eLabelVorlagenAnzeigen);
 }

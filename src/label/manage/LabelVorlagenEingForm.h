@@ -3,6 +3,7 @@
 // the selected template and the buttons.
 #include "ui/qvForm.h"
 #include "label/designer/AutoVorschau.h"
+#include "label/manage/LabelEingModus.h"
 #include "label/manage/LabelVorlagenEingCtrl.h"
 
 #include <QString>
@@ -27,7 +28,10 @@ public:
     explicit TVorlagenVorschauPanel(QWidget *parent);
 };
 
-class TLabelVorlagenEingFormVX4 : public TqvForm
+class TLabelVorlagenEingFormVX4
+    : public TqvForm,
+      public TEingModusSchritte<TLabelVorlagenEingFormVX4, enumLabelVorlagenEingMode,
+                                TLabelVorlagenEingRec>
 {
     Q_OBJECT
 public:
@@ -40,7 +44,7 @@ public:
     void DatenInForm(const TLabelVorlagenEingRec &R);
 
     void UpdateMarken();
-    void SetzeModus(enumLabelVorlagenEingMode Mode);
+    void SetzeModus(enumLabelVorlagenEingMode Mode) { ModusSchritt(Mode); }
     void SetMarke(const QString &gruppe, const QString &name);
     void ZeichneVorschau();
     void btnendevx3Click();
@@ -52,8 +56,6 @@ public:
 
     bool edit = false;
     TLabelVorlagenEingCtrl *Ctrl = nullptr;
-    QString AktGruppe, AktName;
-    enumLabelVorlagenEingMode AktMode = eLabelVorlagenAnzeigen;
     bool labelupdate = false;
     bool MaxMode = false;
     bool stopchange = false;
@@ -81,6 +83,11 @@ protected:
 private:
     void eMarkenChange(QTreeWidgetItem *item);
     void eMarkenDblClick(QTreeWidgetItem *item);
+    void modusMarkieren() override { SetMarke(AktGruppe, AktName); }
+    bool modusGueltig(const TLabelVorlagenEingRec &R) const override;
+    // Saved without looking at the answer: the tree is refilled either way.
+    bool modusSchreiben(const TLabelVorlagenEingRec &R, enumLabelVorlagenEingMode Mode) override;
+    void modusZeigen(const TLabelVorlagenEingRec &R) override;
 };
 
 } // namespace qdlabel
