@@ -275,22 +275,28 @@ int ToStrings::ansistrPos1(const QByteArray &s1, const QByteArray &s) const
     return int(s.indexOf(s1)) + 1;
 }
 
-QString ToStrings::strCopy1(const QString &s, int i1, int i2) const
+namespace {
+
+// i2 characters of s from the 1-based position i1 on (a position below 1 counts as 1).
+template <class S> S copy1(const S &s, int i1, int i2)
 {
     if (i1 < 1)
         i1 = 1;
     if (i2 <= 0 || i1 > s.size())
-        return QString();
+        return S();
     return s.mid(i1 - 1, i2);
+}
+
+} // namespace
+
+QString ToStrings::strCopy1(const QString &s, int i1, int i2) const
+{
+    return copy1(s, i1, i2);
 }
 
 QByteArray ToStrings::ansistrCopy1(const QByteArray &s, int i1, int i2) const
 {
-    if (i1 < 1)
-        i1 = 1;
-    if (i2 <= 0 || i1 > s.size())
-        return QByteArray();
-    return s.mid(i1 - 1, i2);
+    return copy1(s, i1, i2);
 }
 
 void ToStrings::strinsert1(const QString &was, QString &wohin, int pos) const

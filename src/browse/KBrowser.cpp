@@ -348,14 +348,19 @@ int TKBrowser::filterStep(TKBrowserOwner &Owner, RowRec &RR, bool &UseIt)
     return frei != KBrOk ? frei : neu;
 }
 
-int TKBrowser::BRNextKey(TKBrowserOwner &Owner, RowRec &RR)
+// Steps to the next (vor) or the previous key the filter takes; forward, a key beyond the range
+// of a filtered browser is passed over without asking the filter.
+int TKBrowser::keyWalk(TKBrowserOwner &Owner, RowRec &RR, bool vor)
 {
     bool UseIt = true;
     int r = KBrOk;
     do {
-        if (!keySchritt(RR, [&](int &ref, QString &key) { return UsedDriver.trNextKey(KeyNr, ref, key); }))
+        if (!keySchritt(RR, [&](int &ref, QString &key) {
+                return vor ? UsedDriver.trNextKey(KeyNr, ref, key)
+                           : UsedDriver.trPrevKey(KeyNr, ref, key);
+            }))
             return KBrNichts;
-        if (Owner.hatOnPerformFilter() && !KeyInRange(RR.IKS)) {
+        if (vor && Owner.hatOnPerformFilter() && !KeyInRange(RR.IKS)) {
             UseIt = false;
             r = KBrOk;
         } else {
@@ -365,16 +370,14 @@ int TKBrowser::BRNextKey(TKBrowserOwner &Owner, RowRec &RR)
     return r;
 }
 
+int TKBrowser::BRNextKey(TKBrowserOwner &Owner, RowRec &RR)
+{
+    return keyWalk(Owner, RR, true);
+}
+
 int TKBrowser::BRPrevKey(TKBrowserOwner &Owner, RowRec &RR)
 {
-    bool UseIt = true;
-    int r = KBrOk;
-    do {
-        if (!keySchritt(RR, [&](int &ref, QString &key) { return UsedDriver.trPrevKey(KeyNr, ref, key); }))
-            return KBrNichts;
-        r = filterStep(Owner, RR, UseIt);
-    } while (!UseIt && r == KBrOk);
-    return r;
+    return keyWalk(Owner, RR, false);
 }
 
 int TKBrowser::BRFindKeyAndRef(TKBrowserOwner &Owner, RowRec &RR, int NFSD)

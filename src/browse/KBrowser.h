@@ -217,6 +217,7 @@ private:
     int readLockBegin();
     int readLockEnd();
     int filterStep(TKBrowserOwner &Owner, RowRec &RR, bool &UseIt);
+    int keyWalk(TKBrowserOwner &Owner, RowRec &RR, bool vor);
     void clampToRange(QString &key, int32_t &ref) const;
     QString lowText() const;
     QString highText() const;

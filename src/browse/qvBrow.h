@@ -267,6 +267,8 @@ public:
     QString SortListItems(int i) const;
     int SortlistItemIndex() const;
     void SetSortlistItemIndex(int Value);
+    // Sorts by sort choice k; false when the choice names no key.
+    bool SortiereNachWahl(int k);
     bool SortlistVisible() const;
     void SetSortlistVisible(bool Value);
     bool SortlistEnabled() const;

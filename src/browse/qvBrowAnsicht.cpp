@@ -372,6 +372,19 @@ void TqvBrow::SetSortlistItemIndex(int Value)
     }
 }
 
+bool TqvBrow::SortiereNachWahl(int k)
+{
+    SetSortlistItemIndex(k);
+    TBrowKeyStr lo, hi;
+    const int key = SortList2Key(k, lo, hi);
+    if (key <= 0)
+        return false;
+    SetKeyNr(key);
+    SetLowHighKey(lo, hi);
+    Wechsle_Sortierung(true);
+    return true;
+}
+
 bool TqvBrow::SortlistVisible() const
 {
     if (btnSortListNeu)

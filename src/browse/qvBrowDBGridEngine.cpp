@@ -241,14 +241,7 @@ void TqvBrowDBGridEngine::zumPanel()
 
 void TqvBrowDBGridEngine::sortiereNach(int k)
 {
-    owner.SetSortlistItemIndex(k);
-    TBrowKeyStr lo, hi;
-    const int key = owner.SortList2Key(k, lo, hi);
-    if (key <= 0)
-        return;
-    owner.SetKeyNr(key);
-    owner.SetLowHighKey(lo, hi);
-    owner.Wechsle_Sortierung(true);
+    owner.SortiereNachWahl(k);
 }
 
 uint16_t TqvBrowDBGridEngine::ShiftWort(Qt::KeyboardModifiers m)

@@ -1335,15 +1335,8 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
     if (wahl < 0)
         return;
     owner.sortlistitemindexmanuell = wahl;
-    owner.SetSortlistItemIndex(wahl);
-    TBrowKeyStr lo, hi;
-    const int key = owner.SortList2Key(wahl, lo, hi);
-    if (key <= 0)
-        return;
-    owner.SetKeyNr(key);
-    owner.SetLowHighKey(lo, hi);
-    owner.Wechsle_Sortierung(true);
-    FirstPage();
+    if (owner.SortiereNachWahl(wahl))
+        FirstPage();
 }
 
 void TqvBrowStringGridCtrl::starteZug()

@@ -438,13 +438,7 @@ void Lesesetups(bool mitHinweis)
         X.Programme.OvadexPfadDaten = oSetups->getExtern()->Programme.OvadexPfadDaten;
         if (oVerzeichnisse->InitExtern()) {
             D = *oSetups->getDirs();
-            D.DirEinstellungen = QStringLiteral("Einstellungen/");
-            D.DirLogbuch = QStringLiteral("Logbuch/");
-            D.DirStatistik = QStringLiteral("Statistik/");
-            oVerzeichnisse->Finde(eVerzeichnisEinstellungen, D.DirEinstellungen);
-            oVerzeichnisse->Finde(eVerzeichnisLogbuch, D.DirLogbuch);
-            oVerzeichnisse->Finde(eVerzeichnisStatistik, D.DirStatistik);
-            oVerzeichnisse->EntferneExtern();
+            oVerzeichnisse->FindeFamilienOrdner(D.DirEinstellungen, D.DirLogbuch, D.DirStatistik);
             oSetups->setDirs(D);
         }
     }

@@ -444,6 +444,18 @@ bool ToVerzeichnisse::Finde(enumVerzeichnisse was, QString &verzeichnis)
     return FindePrim(kennungD(was), kennungE(was), verzeichnis);
 }
 
+void ToVerzeichnisse::FindeFamilienOrdner(QString &einstellungen, QString &logbuch,
+                                          QString &statistik)
+{
+    einstellungen = QStringLiteral("Einstellungen/");
+    logbuch = QStringLiteral("Logbuch/");
+    statistik = QStringLiteral("Statistik/");
+    Finde(eVerzeichnisEinstellungen, einstellungen);
+    Finde(eVerzeichnisLogbuch, logbuch);
+    Finde(eVerzeichnisStatistik, statistik);
+    EntferneExtern();
+}
+
 bool ToVerzeichnisse::FindePrim(const QString &sKennungD, const QString &sKennungE,
                                 QString &verzeichnis)
 {

@@ -91,6 +91,9 @@ public:
     bool Finde(enumVerzeichnisse was, QString &verzeichnis);
     bool FindePrim(const QString &sKennungD, const QString &sKennungE, QString &verzeichnis);
     void EntferneExtern() { DatVerzeichnisse.reset(); }
+    // The family's settings, logbook and statistics folders from the folders file InitExtern
+    // read (the plain names where it names none); the file is dropped afterwards.
+    void FindeFamilienOrdner(QString &einstellungen, QString &logbuch, QString &statistik);
 
     // The German and English key of an entry (English empty when none).
     static QString kennungD(enumVerzeichnisse was);

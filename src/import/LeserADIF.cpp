@@ -671,25 +671,10 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     label->setLL(LL);
 
     int32_t gespeichert = 0;
-    bool ok = true;
-    {
-        TEinlesenKlammer klammer(label);
-        klammer.OhneIndexe();
-        adif.Zeilen(LL, run.updateDatei ? nullptr : breiten, [&](const QByteArray &zeile, int nr) {
-            if (!klammer.Speichere(zeile.constData(), int(zeile.size()), int32_t(zeile.size()),
-                                   eDBAddFastChecked)) {
-                ok = false;
-                return false;
-            }
-            ++gespeichert;
-            if (nr % kAdifSchritt < 10) {
-                run.Fortschritt(eEinlesenLBFProgress, nr, 0, QString());
-                QCoreApplication::processEvents();
-            }
-            return true;
+    const bool ok =
+        qdimport::SpeichereZeilen(run, label, kAdifSchritt, 0, gespeichert, [&](const auto &zeile) {
+            adif.Zeilen(LL, run.updateDatei ? nullptr : breiten, zeile);
         });
-        ok = klammer.Ende() && ok;
-    }
     if (ok) {
         TLLogbuch jetzt;
         label->getLL_(jetzt);

@@ -534,25 +534,8 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
         run.Fortschritt(eEinlesenLBFStart, 0, leser.Zeilenzahl(),
                         QStringLiteral("Einlesen Logbuch ..."));
     int32_t gespeichert = 0;
-    bool ok = true;
-    {
-        TEinlesenKlammer klammer(label);
-        klammer.OhneIndexe();
-        leser.Zeilen([&](const QByteArray &zeile, int nr) {
-            if (!klammer.Speichere(zeile.constData(), int(zeile.size()), int32_t(zeile.size()),
-                                   eDBAddFastChecked)) {
-                ok = false;
-                return false;
-            }
-            ++gespeichert;
-            if ((nr + 1) % schritt < 10) {
-                run.Fortschritt(eEinlesenLBFProgress, nr + 1, 0, QString());
-                QCoreApplication::processEvents();
-            }
-            return true;
-        });
-        ok = klammer.Ende() && ok;
-    }
+    const bool ok = qdimport::SpeichereZeilen(run, label, schritt, 1, gespeichert,
+                                              [&](const auto &zeile) { leser.Zeilen(zeile); });
     run.beschaedigteZeilen = leser.Beschaedigt();
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;

@@ -6,9 +6,12 @@
 #include "import/LogEinlesenAssiForm.h"
 #include "import/LogImportFeldzuordnungKomplett.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <exception>
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -243,11 +246,7 @@ bool TLogEinlesenAssiCtrl::Execute()
     try {
         auto form = std::make_unique<TLogEinlesenAssiForm>(*this, aowner);
         Form = form.get();
-        struct Ende
-        {
-            TLogEinlesenAssiForm *&f;
-            ~Ende() { f = nullptr; }
-        } ende{Form};
+        const auto ende = qScopeGuard([this] { Form = nullptr; });
         return form->ShowTransparentModal(nullptr) == 1;
     } catch (const std::exception &e) {
         oProtSS().Protokoll(QStringLiteral("Logbuchimport: ") + QString::fromLocal8Bit(e.what()));

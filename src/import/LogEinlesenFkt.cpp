@@ -46,6 +46,26 @@ bool istKopierTyp(uint8_t t)
     return t == kTypDBF || istTextTyp(t);
 }
 
+// The names of the tables on con that begin with vorsilbe and an underscore; none where the
+// connection fails.
+QStringList tabellenMitVorsilbe(qdsql::Connection *con, const QString &vorsilbe)
+{
+    QStringList namen;
+    try {
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                "name LIKE '") +
+                 vorsilbe + QStringLiteral("\\_%' ESCAPE '\\';"));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            namen << QString::fromUtf8(q.value(0).bytes);
+        }
+    } catch (const qdsql::DbError &) {
+    }
+    return namen;
+}
+
 } // namespace
 
 TLogEinlesenFkt::TLogEinlesenFkt(bool vonMaskedit, int32_t OpenMode_, TdbProject *dbProjectFest_,
@@ -461,19 +481,11 @@ uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
         eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
         con);
     if (con && con->isOpen()) {
-        try {
-            qdsql::Query q(con);
-            q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                    "name LIKE 'VEMPQSO\\_%' ESCAPE '\\';"));
-            q.open();
-            for (int i = 0; i < q.rowCount(); ++i) {
-                q.setPosition(i);
-                bool ok = false;
-                const uint32_t n = QString::fromUtf8(q.value(0).bytes).mid(8).toUInt(&ok);
-                if (ok)
-                    hoechste = std::max(hoechste, n);
-            }
-        } catch (const qdsql::DbError &) {
+        for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPQSO"))) {
+            bool ok = false;
+            const uint32_t n = name.mid(8).toUInt(&ok);
+            if (ok)
+                hoechste = std::max(hoechste, n);
         }
     }
     return hoechste + 1 == 0 ? 1 : hoechste + 1;
@@ -613,19 +625,11 @@ uint32_t neueLogTabelle(TdbProject *label)
     QSet<uint32_t> benannt = benannteLogTabellen();
     benannt.insert(eigen.LBTabelle);
     QList<uint32_t> vorhanden;
-    try {
-        qdsql::Query q(con);
-        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                "name LIKE 'VEMPLB\\_%' ESCAPE '\\';"));
-        q.open();
-        for (int i = 0; i < q.rowCount(); ++i) {
-            q.setPosition(i);
-            bool ok = false;
-            const uint32_t n = QString::fromUtf8(q.value(0).bytes).mid(7).toUInt(&ok);
-            if (ok && n > 0 && QString::fromUtf8(q.value(0).bytes) == ToDatQSO::LogTabellenName(n))
-                vorhanden << n;
-        }
-    } catch (const qdsql::DbError &) {
+    for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
+        bool ok = false;
+        const uint32_t n = name.mid(7).toUInt(&ok);
+        if (ok && n > 0 && name == ToDatQSO::LogTabellenName(n))
+            vorhanden << n;
     }
     for (uint32_t n : vorhanden) {
         hoechste = std::max(hoechste, n);
@@ -718,6 +722,28 @@ bool TEinlesenKlammer::Ende()
     const bool c = label_->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Ende"));
     const bool b = label_->EndCache(true);
     return b && c;
+}
+
+bool qdimport::SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schritt, int versatz,
+                               int32_t &gespeichert, const ZeilenQuelle &quelle)
+{
+    bool ok = true;
+    TEinlesenKlammer klammer(label);
+    klammer.OhneIndexe();
+    quelle([&](const QByteArray &zeile, int nr) {
+        if (!klammer.Speichere(zeile.constData(), int(zeile.size()), int32_t(zeile.size()),
+                               eDBAddFastChecked)) {
+            ok = false;
+            return false;
+        }
+        ++gespeichert;
+        if ((nr + versatz) % schritt < 10) {
+            run.Fortschritt(eEinlesenLBFProgress, nr + versatz, 0, QString());
+            QCoreApplication::processEvents();
+        }
+        return true;
+    });
+    return klammer.Ende() && ok;
 }
 
 void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TFileSS;
@@ -132,6 +133,14 @@ void LoescheLogTabelle(TdbProject *label, uint32_t generation);
 // them (written before they were kept, or by another reader) answers empty entries.
 void SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QStringList &namen);
 QStringList VolleNamen(TdbProject *label, uint32_t tabelle);
+// A reader's pass 2: hands each line with its number to the row function until it answers false.
+using ZeilenQuelle =
+    std::function<void(const std::function<bool(const QByteArray &zeile, int nr)> &)>;
+// Stores the lines of quelle as rows of the label's log in one bracket without indexes (built
+// again at its end); gespeichert counts them. The progress moves on where nr + versatz is
+// within the first 10 of a schritt. False when a row or the bracket's end failed.
+bool SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schritt, int versatz,
+                     int32_t &gespeichert, const ZeilenQuelle &quelle);
 // German text of the records found damaged, empty when none.
 QString BeschaedigtText(const QList<int> &zeilen);
 } // namespace qdimport

@@ -7,6 +7,7 @@
 #include "projects/dbProjectTabelle.h"
 
 #include <QSet>
+#include <QScopeGuard>
 #include <cstring>
 #include <exception>
 
@@ -152,11 +153,7 @@ bool TLogImportFeldzuordnungKomplettCtrl::Execute()
 {
     auto form = std::make_unique<TLogImportFeldzuordnungKomplettForm>(*this, aowner);
     Form = form.get();
-    struct Ende
-    {
-        TLogImportFeldzuordnungKomplettForm *&f;
-        ~Ende() { f = nullptr; }
-    } ende{Form};
+    const auto ende = qScopeGuard([this] { Form = nullptr; });
     auto r = std::make_unique<TLogImportFeldzuordnungKomplettCtrlRec>();
     LeseZuordnung(*r);
     form->DatenInForm(*r);

@@ -170,13 +170,7 @@ bool TLogbuchZuordnungFkt::AuswahlVXLog(TdbProject *dbLabel, QStringList *tsLogs
     // 4. The family's folders, adopted only once they passed the checks.
     const ToSetupDirs alt = *oSetups->getDirs();
     ToSetupDirs neu = alt;
-    neu.DirEinstellungen = QStringLiteral("Einstellungen/");
-    neu.DirLogbuch = QStringLiteral("Logbuch/");
-    neu.DirStatistik = QStringLiteral("Statistik/");
-    oVerzeichnisse->Finde(eVerzeichnisEinstellungen, neu.DirEinstellungen);
-    oVerzeichnisse->Finde(eVerzeichnisLogbuch, neu.DirLogbuch);
-    oVerzeichnisse->Finde(eVerzeichnisStatistik, neu.DirStatistik);
-    oVerzeichnisse->EntferneExtern();
+    oVerzeichnisse->FindeFamilienOrdner(neu.DirEinstellungen, neu.DirLogbuch, neu.DirStatistik);
     neu.DirEinstellungen = TFileBaseSS::AddBackSlash(neu.DirEinstellungen);
     neu.DirLogbuch = TFileBaseSS::AddBackSlash(neu.DirLogbuch);
     neu.DirStatistik = TFileBaseSS::AddBackSlash(neu.DirStatistik);

@@ -47,6 +47,16 @@ void IFDriver::finishWrite(bool &fbLocked, int32_t &recLocked)
     DepUnLockFBAndRec(fbLocked, recLocked);
 }
 
+template <typename Write> void IFDriver::writeFrame(uint16_t number, Write write)
+{
+    const uint16_t previous = InitSubFunction(number);
+    bool fb = false;
+    int32_t rec = 0;
+    if (write(fb, rec))
+        finishWrite(fb, rec);
+    ExitSubFunction(previous);
+}
+
 // ---- Automatic numbers ---------------------------------------------------------------------
 
 void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t *AutoKey,
@@ -88,56 +98,51 @@ void IFDriver::CreateAKPrim(uint16_t KeyNr, const QByteArray &MainLink, int32_t 
 
 void IFDriver::AddPrim()
 {
-    const uint16_t previous = InitSubFunction(172);
-    bool fb = false;
-    int32_t rec = 0;
-    const auto done = [&] {
-        finishWrite(fb, rec);
-        ExitSubFunction(previous);
-    };
-    if (intern::firstInt(WorkBuffer) != 0) {
-        pushError(ErrAddImageNotLive, 0, WorkRefNr, 1);
-        return done();
-    }
-    const int32_t lock = LockFileBlockAndCheck();
-    if (lock > 0) {
-        pushEngineError(0, 0, 2);
-        return done();
-    }
-    fb = lock == 0;
-    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
-        const KeyDescriptorDef &d = KeyDescr[k - 1];
-        if (!d.AutoKey)
-            continue;
-        const QByteArray key = cut(BuildKey(WorkBuffer, k));
-        const QByteArray prefix = key.size() > 5 ? key.left(key.size() - 5) : QByteArray();
-        CreateAKPrim(k, prefix, d.AutoKey, d.Initial, d.Increment);
-        if (IFDErrorClass > 0)
-            return done();
-    }
-    if (CheckRelations && !CheckRelationKeyExistance())
-        return done();
-    if (biAddRec() > 0) {
-        pushEngineError(0, WorkRefNr, 3);
-        return done();
-    }
-    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
-        if (hbiAddKey(k) == 0)
-            continue;
-        pushEngineError(k, WorkRefNr, 4);
-        // All keys or none: take back the keys added so far and the record.
-        for (uint16_t j = 1; j < k; ++j) {
-            if (hbiDeleteKey(j) > 0)
-                pushEngineError(j, WorkRefNr, 5, 4);
+    writeFrame(172, [&](bool &fb, int32_t &) {
+        if (intern::firstInt(WorkBuffer) != 0) {
+            pushError(ErrAddImageNotLive, 0, WorkRefNr, 1);
+            return true;
         }
-        const int32_t ref = WorkRefNr;
-        if (hbiDeleteRec() > 0)
-            pushEngineError(0, ref, 6, 4);
-        break;
-    }
-    if (IFDErrorClass == 0)
-        SaveWorkBuffer();
-    done();
+        const int32_t lock = LockFileBlockAndCheck();
+        if (lock > 0) {
+            pushEngineError(0, 0, 2);
+            return true;
+        }
+        fb = lock == 0;
+        for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+            const KeyDescriptorDef &d = KeyDescr[k - 1];
+            if (!d.AutoKey)
+                continue;
+            const QByteArray key = cut(BuildKey(WorkBuffer, k));
+            const QByteArray prefix = key.size() > 5 ? key.left(key.size() - 5) : QByteArray();
+            CreateAKPrim(k, prefix, d.AutoKey, d.Initial, d.Increment);
+            if (IFDErrorClass > 0)
+                return true;
+        }
+        if (CheckRelations && !CheckRelationKeyExistance())
+            return true;
+        if (biAddRec() > 0) {
+            pushEngineError(0, WorkRefNr, 3);
+            return true;
+        }
+        for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+            if (hbiAddKey(k) == 0)
+                continue;
+            pushEngineError(k, WorkRefNr, 4);
+            // All keys or none: take back the keys added so far and the record.
+            for (uint16_t j = 1; j < k; ++j) {
+                if (hbiDeleteKey(j) > 0)
+                    pushEngineError(j, WorkRefNr, 5, 4);
+            }
+            const int32_t ref = WorkRefNr;
+            if (hbiDeleteRec() > 0)
+                pushEngineError(0, ref, 6, 4);
+            break;
+        }
+        if (IFDErrorClass == 0)
+            SaveWorkBuffer();
+        return true;
+    });
 }
 
 void IFDriver::undoChangedKeys(int count)
@@ -164,201 +169,190 @@ void IFDriver::undoChangedKeys(int count)
 
 void IFDriver::ChangePrim()
 {
-    const uint16_t previous = InitSubFunction(173);
-    bool fb = false;
-    int32_t rec = 0;
-    const auto done = [&] {
-        finishWrite(fb, rec);
-        ExitSubFunction(previous);
-    };
-    if (WorkRefNr <= 0) {
-        pushError(ErrChangeNoCurrent, 0, WorkRefNr, 1);
-        return done();
-    }
-    if (intern::firstInt(WorkBuffer) != 0) {
-        pushError(ErrChangeImageNotLive, 0, WorkRefNr, 2);
-        return done();
-    }
-    if (CompareWorkSave())
-        return done();
-    bool keysChanged = false;
-    for (uint16_t k = 1; k <= NrOfKeys && !keysChanged; ++k)
-        keysChanged = KeyChanged(k);
-    if (Net) {
-        LockFBAndRec(keysChanged || VarRec || CheckRelations, fb, WorkRefNr, rec);
-        if (IFDErrorClass > 0)
-            return done();
-        const int32_t ref = WorkRefNr;
-        const int32_t cls = biGetRec(ref);
-        WorkRefNr = ref;
-        if (cls > 0 && IsamErrorNr == ErrRecordDeleted && !ExternLock && !ExternReadLock &&
-            rec != 0) {
-            // Another station deleted the record: the user may add it anew.
-            DepUnLockFBAndRec(fb, rec);
+    writeFrame(173, [&](bool &fb, int32_t &rec) {
+        if (WorkRefNr <= 0) {
+            pushError(ErrChangeNoCurrent, 0, WorkRefNr, 1);
+            return true;
+        }
+        if (intern::firstInt(WorkBuffer) != 0) {
+            pushError(ErrChangeImageNotLive, 0, WorkRefNr, 2);
+            return true;
+        }
+        if (CompareWorkSave())
+            return true;
+        bool keysChanged = false;
+        for (uint16_t k = 1; k <= NrOfKeys && !keysChanged; ++k)
+            keysChanged = KeyChanged(k);
+        if (Net) {
+            LockFBAndRec(keysChanged || VarRec || CheckRelations, fb, WorkRefNr, rec);
             if (IFDErrorClass > 0)
-                return done();
-            IsamClearStatus();
-            if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IURecDeleted)) {
-                AddPrim();
-                ExitSubFunction(previous);
-                return;
-            }
-            pushError(ErrRecordDeleted, 0, WorkRefNr, 3);
-            return done();
-        }
-        if (cls > 0) {
-            pushEngineError(0, TempRefNr, 4);
-            return done();
-        }
-        if (!CompareSaveTemp()) {
-            if (ActBuffersOnDataChange)
-                CopyTempBuffer();
-            pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 5);
-            return done();
-        }
-        if (CompareWorkTemp())
-            return done();
-    }
-    if (CheckRelations && !CheckRelationKeyExistance())
-        return done();
-    int count = 0;
-    if (keysChanged) {
-        for (uint16_t k = 1; k <= NrOfKeys; ++k) {
-            const QByteArray w = BuildKey(WorkBuffer, k);
-            const QByteArray s = BuildKey(SaveBuffer, k);
-            if (w == s)
-                continue;
-            ChangeKeyPrim(k, WorkRefNr, s, w);
-            if (IFDErrorClass > 0) {
-                if (IFDErrorClass == 1) {
-                    IFDErrorClass = 0;
-                    undoChangedKeys(count);
-                    IFDErrorClass = std::max(IFDErrorClass, 1);
+                return true;
+            const int32_t ref = WorkRefNr;
+            const int32_t cls = biGetRec(ref);
+            WorkRefNr = ref;
+            if (cls > 0 && IsamErrorNr == ErrRecordDeleted && !ExternLock && !ExternReadLock &&
+                rec != 0) {
+                // Another station deleted the record: the user may add it anew.
+                DepUnLockFBAndRec(fb, rec);
+                if (IFDErrorClass > 0)
+                    return true;
+                IsamClearStatus();
+                if (FuncYesNoRequest && FuncYesNoRequest(DriverName, IURecDeleted)) {
+                    AddPrim();
+                    return false;
                 }
-                return done();
+                pushError(ErrRecordDeleted, 0, WorkRefNr, 3);
+                return true;
             }
-            ++count;
+            if (cls > 0) {
+                pushEngineError(0, TempRefNr, 4);
+                return true;
+            }
+            if (!CompareSaveTemp()) {
+                if (ActBuffersOnDataChange)
+                    CopyTempBuffer();
+                pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 5);
+                return true;
+            }
+            if (CompareWorkTemp())
+                return true;
         }
-    }
-    if (biPutRec() > 0) {
-        pushEngineError(0, WorkRefNr, 6);
-        undoChangedKeys(count);
-        return done();
-    }
-    if (IFDErrorClass == 0)
-        SaveWorkBuffer();
-    done();
+        if (CheckRelations && !CheckRelationKeyExistance())
+            return true;
+        int count = 0;
+        if (keysChanged) {
+            for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+                const QByteArray w = BuildKey(WorkBuffer, k);
+                const QByteArray s = BuildKey(SaveBuffer, k);
+                if (w == s)
+                    continue;
+                ChangeKeyPrim(k, WorkRefNr, s, w);
+                if (IFDErrorClass > 0) {
+                    if (IFDErrorClass == 1) {
+                        IFDErrorClass = 0;
+                        undoChangedKeys(count);
+                        IFDErrorClass = std::max(IFDErrorClass, 1);
+                    }
+                    return true;
+                }
+                ++count;
+            }
+        }
+        if (biPutRec() > 0) {
+            pushEngineError(0, WorkRefNr, 6);
+            undoChangedKeys(count);
+            return true;
+        }
+        if (IFDErrorClass == 0)
+            SaveWorkBuffer();
+        return true;
+    });
 }
 
 void IFDriver::DeletePrim(IFDPositions Position)
 {
-    const uint16_t previous = InitSubFunction(174);
-    bool fb = false;
-    int32_t rec = 0;
-    const auto done = [&] {
-        finishWrite(fb, rec);
-        ExitSubFunction(previous);
-    };
-    if (!CompareWorkSave() || WorkRefNr != SaveRefNr) {
-        pushError(ErrDeleteImageChanged, 0, WorkRefNr, 1);
-        return done();
-    }
-    if (WorkRefNr <= 0) {
-        pushError(ErrDeleteNoCurrent, 0, WorkRefNr, 2);
-        return done();
-    }
-    if (Net) {
-        LockFBAndRec(true, fb, WorkRefNr, rec);
+    writeFrame(174, [&](bool &fb, int32_t &rec) {
+        if (!CompareWorkSave() || WorkRefNr != SaveRefNr) {
+            pushError(ErrDeleteImageChanged, 0, WorkRefNr, 1);
+            return true;
+        }
+        if (WorkRefNr <= 0) {
+            pushError(ErrDeleteNoCurrent, 0, WorkRefNr, 2);
+            return true;
+        }
+        if (Net) {
+            LockFBAndRec(true, fb, WorkRefNr, rec);
+            if (IFDErrorClass > 0)
+                return true;
+            const int32_t ref = WorkRefNr;
+            const int32_t cls = biGetRec(ref);
+            WorkRefNr = ref;
+            if (cls > 0 && IsamErrorNr == ErrRecordDeleted)
+                return true;
+            if (cls > 0) {
+                pushEngineError(0, TempRefNr, 3);
+                return true;
+            }
+            if (!CompareSaveTemp()) {
+                pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 4);
+                return true;
+            }
+        }
+        if (CheckDepExOnDelete && DependentExistPrim()) {
+            if (IFDErrorClass == 0)
+                pushError(ErrDependentsExist, 0, WorkRefNr, 9);
+            return true;
+        }
+        const int32_t r = WorkRefNr;
+        std::vector<uint16_t> removed;
+        bool allGone = true;
+        for (uint16_t k = 1; k <= NrOfKeys; ++k) {
+            if (hbiDeleteKey(k) == 0) {
+                removed.push_back(k);
+                continue;
+            }
+            if (deleteKeyNotFoundNoted())
+                continue;
+            pushEngineError(k, WorkRefNr, 5);
+            // The record stays: its keys go back in.
+            for (uint16_t j : removed) {
+                if (hbiAddKey(j) > 0)
+                    pushEngineError(j, WorkRefNr, 6, 4);
+            }
+            allGone = false;
+            break;
+        }
+        if (allGone) {
+            if (hbiDeleteRec() > 0) {
+                pushEngineError(0, r, 7);
+            } else {
+                SaveRefNr = TempRefNr = -1;
+            }
+        }
+        WorkRefNr = r;
         if (IFDErrorClass > 0)
-            return done();
-        const int32_t ref = WorkRefNr;
-        const int32_t cls = biGetRec(ref);
-        WorkRefNr = ref;
-        if (cls > 0 && IsamErrorNr == ErrRecordDeleted)
-            return done();
-        if (cls > 0) {
-            pushEngineError(0, TempRefNr, 3);
-            return done();
-        }
-        if (!CompareSaveTemp()) {
-            pushError(ErrRecordChangedElsewhere, 0, WorkRefNr, 4);
-            return done();
-        }
-    }
-    if (CheckDepExOnDelete && DependentExistPrim()) {
-        if (IFDErrorClass == 0)
-            pushError(ErrDependentsExist, 0, WorkRefNr, 9);
-        return done();
-    }
-    const int32_t r = WorkRefNr;
-    std::vector<uint16_t> removed;
-    bool allGone = true;
-    for (uint16_t k = 1; k <= NrOfKeys; ++k) {
-        if (hbiDeleteKey(k) == 0) {
-            removed.push_back(k);
-            continue;
-        }
-        if (deleteKeyNotFoundNoted())
-            continue;
-        pushEngineError(k, WorkRefNr, 5);
-        // The record stays: its keys go back in.
-        for (uint16_t j : removed) {
-            if (hbiAddKey(j) > 0)
-                pushEngineError(j, WorkRefNr, 6, 4);
-        }
-        allGone = false;
-        break;
-    }
-    if (allGone) {
-        if (hbiDeleteRec() > 0) {
-            pushEngineError(0, r, 7);
-        } else {
-            SaveRefNr = TempRefNr = -1;
-        }
-    }
-    WorkRefNr = r;
-    if (IFDErrorClass > 0)
-        return done();
-    WorkRefNr = SaveRefNr = r;
-    if (Position != IPNone) {
-        if (ActiveKeyNr > NrOfKeys) {
-            pushError(ErrActiveKeyTooHigh, ActiveKeyNr, r, 8);
-        } else if (ActiveKeyNr == 0) {
-            switch (Position) {
-            case IPEOF:
-                GetLastSequRecPrim();
-                break;
-            case IPBOF:
-                GetFirstSequRecPrim();
-                break;
-            case IPNextRec:
-                GetNextSequRecPrim();
-                break;
-            default:
-                GetPrevSequRecPrim();
-                break;
-            }
-        } else {
-            const uint16_t k = ActiveKeyNr;
-            switch (Position) {
-            case IPEOF:
-                LastRecPrim(k);
-                break;
-            case IPBOF:
-                FirstRecPrim(k);
-                break;
-            case IPNextRec:
-                NextPrim(k);
-                break;
-            default:
-                PrevPrim(k);
-                break;
+            return true;
+        WorkRefNr = SaveRefNr = r;
+        if (Position != IPNone) {
+            if (ActiveKeyNr > NrOfKeys) {
+                pushError(ErrActiveKeyTooHigh, ActiveKeyNr, r, 8);
+            } else if (ActiveKeyNr == 0) {
+                switch (Position) {
+                case IPEOF:
+                    GetLastSequRecPrim();
+                    break;
+                case IPBOF:
+                    GetFirstSequRecPrim();
+                    break;
+                case IPNextRec:
+                    GetNextSequRecPrim();
+                    break;
+                default:
+                    GetPrevSequRecPrim();
+                    break;
+                }
+            } else {
+                const uint16_t k = ActiveKeyNr;
+                switch (Position) {
+                case IPEOF:
+                    LastRecPrim(k);
+                    break;
+                case IPBOF:
+                    FirstRecPrim(k);
+                    break;
+                case IPNextRec:
+                    NextPrim(k);
+                    break;
+                default:
+                    PrevPrim(k);
+                    break;
+                }
             }
         }
-    }
-    if (IFDErrorClass > 0 || Position == IPNone)
-        WorkRefNr = SaveRefNr = -1;
-    done();
+        if (IFDErrorClass > 0 || Position == IPNone)
+            WorkRefNr = SaveRefNr = -1;
+        return true;
+    });
 }
 
 // ---- Keys ----------------------------------------------------------------------------------

@@ -552,50 +552,32 @@ void IFDriver::IFDSaveDriverStatus(uint16_t KeyNr, DStat &DS)
 
 void IFDriver::IFDLockRec(int32_t Rec)
 {
-    inFrame(0x2001, false, [&] {
-        if (biLockRec(Rec) > 0)
-            pushEngineError(0, Rec, 1);
-    });
+    lockInFrame(0x2001, Rec, [&] { return biLockRec(Rec); });
 }
 
 void IFDriver::IFDUnlockRec(int32_t Rec)
 {
-    inFrame(0x2002, false, [&] {
-        if (biUnLockRec(Rec) > 0)
-            pushEngineError(0, Rec, 1);
-    });
+    lockInFrame(0x2002, Rec, [&] { return biUnLockRec(Rec); });
 }
 
 void IFDriver::IFDUnLockAllRecs()
 {
-    inFrame(0x2085, false, [&] {
-        if (biUnLockAllRecs() > 0)
-            pushEngineError(0, 0, 1);
-    });
+    lockInFrame(0x2085, 0, [&] { return biUnLockAllRecs(); });
 }
 
 void IFDriver::IFDLockFileBlock()
 {
-    inFrame(0x2003, false, [&] {
-        if (lockTableRepairing() > 0)
-            pushEngineError(0, 0, 1);
-    });
+    lockInFrame(0x2003, 0, [&] { return lockTableRepairing(); });
 }
 
 void IFDriver::IFDReadLockFileBlock()
 {
-    inFrame(0x2004, false, [&] {
-        if (biReadLockFileBlock() > 0)
-            pushEngineError(0, 0, 1);
-    });
+    lockInFrame(0x2004, 0, [&] { return biReadLockFileBlock(); });
 }
 
 void IFDriver::IFDUnLockFileBlock()
 {
-    inFrame(0x2005, false, [&] {
-        if (biUnLockFileBlock() > 0)
-            pushEngineError(0, 0, 1);
-    });
+    lockInFrame(0x2005, 0, [&] { return biUnLockFileBlock(); });
 }
 
 // ---- Files ---------------------------------------------------------------------------------

@@ -287,6 +287,14 @@ private:
             op();
         ExitFunction(linkReq);
     }
+    // A lock step in its call frame; a step that answers > 0 failed and is reported for refNr.
+    template <typename Op> void lockInFrame(uint16_t number, int32_t refNr, Op op)
+    {
+        inFrame(number, false, [&] {
+            if (op() > 0)
+                pushEngineError(0, refNr, 1);
+        });
+    }
     // A query in its call frame: op's answer, none when the frame refuses it.
     template <typename T, typename Op> T queryInFrame(uint16_t number, T none, Op op)
     {
@@ -316,6 +324,9 @@ private:
     void readSlot(int32_t RefNr, int32_t subNr);
     void undoChangedKeys(int count);
     void finishWrite(bool &fbLocked, int32_t &recLocked);
+    // A write in its sub-function frame: write takes the table and record locks into fb and
+    // rec, given back afterwards unless write answers false (a nested write took over).
+    template <typename Write> void writeFrame(uint16_t number, Write write);
     bool keysCutValid(uint16_t KeyNr);
 };
 

@@ -71,6 +71,8 @@ public:
     bool OpenFilePrim();
     bool CreateFilePrim();
     bool CloseFilePrim(OpenDriverList *SPtr);
+    // The driver's set-up passes CheckIFDriver; a fault is pushed.
+    bool driverChecked();
     bool DeleteFilePrim();
     bool RebuildPrim();
     // Memory mode of an open table: answers the former Net.

@@ -334,13 +334,18 @@ bool IFDriverLow::CloseFilePrim(OpenDriverList *SPtr)
     return ok;
 }
 
-bool IFDriverLow::DeleteFilePrim()
+bool IFDriverLow::driverChecked()
 {
     const int32_t fault = CheckIFDriver();
-    if (fault > 0) {
+    if (fault > 0)
         PushErrorSelfM100(fault, 1);
+    return fault <= 0;
+}
+
+bool IFDriverLow::DeleteFilePrim()
+{
+    if (!driverChecked())
         return false;
-    }
     if (FileBlockPtr && !CloseFilePrim(nullptr))
         return false;
     if (biDeleteFileBlock() > 0) {
@@ -352,11 +357,8 @@ bool IFDriverLow::DeleteFilePrim()
 
 bool IFDriverLow::RebuildPrim()
 {
-    const int32_t fault = CheckIFDriver();
-    if (fault > 0) {
-        PushErrorSelfM100(fault, 1);
+    if (!driverChecked())
         return false;
-    }
     if (!isamCloseRingTables())
         return false;
     biRebuild();

@@ -251,144 +251,128 @@ bool IsamMarkInUse(FileBlock &block)
 
 bool IsamAddRec(FileBlock *block, int32_t &refNr, const void *record)
 {
-    if (!isamEntry(block, CallChanges | CallNeedsTableLock)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    HeaderState &h = b.header(0);
-    bool ok = IsamMarkInUse(b);
-    if (ok) {
-        const HeaderState before = h;
-        const int32_t remembered = h.firstFree;
-        int32_t slot = 0;
-        ok = IsamAllocSlot(b, 0, slot);
+    return isamCall(block, CallChanges | CallNeedsTableLock, [&](FileBlock &b) {
+        HeaderState &h = b.header(0);
+        bool ok = IsamMarkInUse(b);
         if (ok) {
-            if (b.saveMode) {
-                ok = isamJournalHeader(b, 0, before, h.fromChain ? h.firstFree : JournalNoChain);
-                if (ok && isamOwnJournal(b))
-                    ok = isamJournalFlush(b);
-            }
-            const int64_t at = int64_t(slot) * h.size;
-            if (ok)
-                ok = offsetFits(at) && IsamWriteAt(b.datFile, int32_t(at), h.size, record);
-            if (!ok) {
-                // Give the slot back; a slot from the chain kept its link.
-                if (h.fromChain) {
-                    h.firstFree = remembered;
-                    ++h.freeCount;
-                } else {
-                    --h.allocated;
+            const HeaderState before = h;
+            const int32_t remembered = h.firstFree;
+            int32_t slot = 0;
+            ok = IsamAllocSlot(b, 0, slot);
+            if (ok) {
+                if (b.saveMode) {
+                    ok =
+                        isamJournalHeader(b, 0, before, h.fromChain ? h.firstFree : JournalNoChain);
+                    if (ok && isamOwnJournal(b))
+                        ok = isamJournalFlush(b);
                 }
-            } else {
-                refNr = slot;
-                if (b.saveMode)
-                    ok = saveModeCommitData(b);
+                const int64_t at = int64_t(slot) * h.size;
+                if (ok)
+                    ok = offsetFits(at) && IsamWriteAt(b.datFile, int32_t(at), h.size, record);
+                if (!ok) {
+                    // Give the slot back; a slot from the chain kept its link.
+                    if (h.fromChain) {
+                        h.firstFree = remembered;
+                        ++h.freeCount;
+                    } else {
+                        --h.allocated;
+                    }
+                } else {
+                    refNr = slot;
+                    if (b.saveMode)
+                        ok = saveModeCommitData(b);
+                }
+                if (!ok)
+                    isamRollBackAfterFailure(b, ErrAddRecRolledBack);
             }
-            if (!ok)
-                isamRollBackAfterFailure(b, ErrAddRecRolledBack);
         }
-    }
-    isamExitCheck(block);
-    return ok;
+        return ok;
+    });
 }
+
+namespace {
+
+// Reads record refNr into buffer; underLock reads past another station's lock on its first four
+// bytes.
+bool getRec(FileBlock *block, int32_t refNr, void *buffer, bool underLock)
+{
+    return isamCall(block, 0, [&](FileBlock &b) {
+        const int32_t len = b.datSLen();
+        const int64_t at = int64_t(refNr) * len;
+        const bool ok = offsetFits(at) && IsamReadAt(b.datFile, int32_t(at), len, buffer);
+        if (underLock && !ok && IsamErrorNr == ErrFileAccess) {
+            // Another station's record lock covers the first four bytes: read the rest.
+            IsamClearStatus();
+            if (IsamReadAt(b.datFile, int32_t(at + 4), len - 4, static_cast<uint8_t *>(buffer) + 4))
+                isamFail(ErrRecordLockedElsewhere);
+        }
+        return ok;
+    });
+}
+
+} // namespace
 
 bool IsamGetRec(FileBlock *block, int32_t refNr, void *buffer)
 {
-    if (!isamEntry(block, 0)) {
-        isamExitCheck(block);
-        return false;
-    }
-    const int32_t len = block->datSLen();
-    const int64_t at = int64_t(refNr) * len;
-    const bool ok = offsetFits(at) && IsamReadAt(block->datFile, int32_t(at), len, buffer);
-    isamExitCheck(block);
-    return ok;
+    return getRec(block, refNr, buffer, false);
 }
 
 bool IsamGetRecUnderLock(FileBlock *block, int32_t refNr, void *buffer)
 {
-    if (!isamEntry(block, 0)) {
-        isamExitCheck(block);
-        return false;
-    }
-    const int32_t len = block->datSLen();
-    const int64_t at = int64_t(refNr) * len;
-    bool ok = offsetFits(at) && IsamReadAt(block->datFile, int32_t(at), len, buffer);
-    if (!ok && IsamErrorNr == ErrFileAccess) {
-        // Another station's record lock covers the first four bytes: read the rest.
-        IsamClearStatus();
-        if (IsamReadAt(block->datFile, int32_t(at + 4), len - 4,
-                       static_cast<uint8_t *>(buffer) + 4))
-            isamFail(ErrRecordLockedElsewhere);
-    }
-    isamExitCheck(block);
-    return ok;
+    return getRec(block, refNr, buffer, true);
 }
 
 bool IsamPutRec(FileBlock *block, int32_t refNr, const void *record)
 {
-    if (!isamEntry(block, CallChanges)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    bool ok = true;
-    // A number outside the allocated slots would write a slot the header does not know.
-    if (refNr <= 0 || refNr > b.header(0).allocated) {
-        isamFail(ErrRecordNumberZero);
-        ok = false;
-    }
-    if (ok) {
-        const int64_t at = int64_t(refNr) * b.datSLen();
-        ok = offsetFits(at) && IsamWriteAt(b.datFile, int32_t(at), b.datSLen(), record);
-    }
-    if (ok && b.saveMode && isamOwnJournal(b))
-        ok = IsamFlushFile(b.datFile, b.net && IsamLockMode == 2);
-    isamExitCheck(block);
-    return ok;
+    return isamCall(block, CallChanges, [&](FileBlock &b) {
+        bool ok = true;
+        // A number outside the allocated slots would write a slot the header does not know.
+        if (refNr <= 0 || refNr > b.header(0).allocated) {
+            isamFail(ErrRecordNumberZero);
+            ok = false;
+        }
+        if (ok) {
+            const int64_t at = int64_t(refNr) * b.datSLen();
+            ok = offsetFits(at) && IsamWriteAt(b.datFile, int32_t(at), b.datSLen(), record);
+        }
+        if (ok && b.saveMode && isamOwnJournal(b))
+            ok = IsamFlushFile(b.datFile, b.net && IsamLockMode == 2);
+        return ok;
+    });
 }
 
 bool IsamDeleteRec(FileBlock *block, int32_t refNr)
 {
-    if (!isamEntry(block, CallChanges | CallNeedsTableLock)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    HeaderState &h = b.header(0);
-    bool ok = true;
-    if (refNr < 1 || refNr > h.allocated) {
-        isamFail(ErrRecordNumberOutOfRange);
-        ok = false;
-    }
-    if (ok)
-        ok = IsamMarkInUse(b);
-    if (ok && b.saveMode) {
-        ok = isamJournalHeader(b, 0, h, JournalNoChain);
-        if (ok && isamOwnJournal(b))
-            ok = isamJournalFlush(b);
-    }
-    if (ok)
-        ok = IsamFreeSlot(b, 0, refNr);
-    if (ok && b.saveMode)
-        ok = saveModeCommitData(b);
-    if (!ok && IsamErrorNr != ErrRecordNumberOutOfRange)
-        isamRollBackAfterFailure(b, ErrDeleteRecRolledBack);
-    isamExitCheck(block);
-    return ok;
+    return isamCall(block, CallChanges | CallNeedsTableLock, [&](FileBlock &b) {
+        HeaderState &h = b.header(0);
+        bool ok = true;
+        if (refNr < 1 || refNr > h.allocated) {
+            isamFail(ErrRecordNumberOutOfRange);
+            ok = false;
+        }
+        if (ok)
+            ok = IsamMarkInUse(b);
+        if (ok && b.saveMode) {
+            ok = isamJournalHeader(b, 0, h, JournalNoChain);
+            if (ok && isamOwnJournal(b))
+                ok = isamJournalFlush(b);
+        }
+        if (ok)
+            ok = IsamFreeSlot(b, 0, refNr);
+        if (ok && b.saveMode)
+            ok = saveModeCommitData(b);
+        if (!ok && IsamErrorNr != ErrRecordNumberOutOfRange)
+            isamRollBackAfterFailure(b, ErrDeleteRecRolledBack);
+        return ok;
+    });
 }
 
 bool IsamGetStartingLongInt(FileBlock *block, int32_t refNr, int32_t &value)
 {
-    if (!isamEntry(block, 0)) {
-        isamExitCheck(block);
-        return false;
-    }
-    const int64_t at = int64_t(refNr) * block->datSLen();
-    const bool ok = offsetFits(at) && IsamReadAt(block->datFile, int32_t(at), 4, &value);
-    isamExitCheck(block);
-    return ok;
+    return isamCall(block, 0, [&](FileBlock &b) {
+        const int64_t at = int64_t(refNr) * b.datSLen();
+        return offsetFits(at) && IsamReadAt(b.datFile, int32_t(at), 4, &value);
+    });
 }
 
 namespace {

@@ -528,25 +528,21 @@ bool IsamOpenFileBlock(FileBlock *&block, const QByteArray &name, bool readOnly,
 
 bool IsamFlushFileBlock(FileBlock *block)
 {
-    if (!isamEntry(block, 0)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    bool ok = true;
-    if (b.net && !b.readOnly && !b.saveMode) {
-        ok = isamNetFlush(b);
-    } else if (!b.readOnly && !b.saveMode) {
-        if (b.changed)
-            ok = IsamFlushHeaders(b);
-        ok = ok && IsamWriteHeader(b, 0, 0) && IsamFlushFile(b.datFile, false);
-        if (ok && b.nrOfKeys > 0 && b.changed)
-            ok = IsamFlushFile(b.ixFile, false);
-        if (ok)
-            b.changed = false;
-    }
-    isamExitCheck(block);
-    return ok;
+    return isamCall(block, 0, [&](FileBlock &b) {
+        bool ok = true;
+        if (b.net && !b.readOnly && !b.saveMode) {
+            ok = isamNetFlush(b);
+        } else if (!b.readOnly && !b.saveMode) {
+            if (b.changed)
+                ok = IsamFlushHeaders(b);
+            ok = ok && IsamWriteHeader(b, 0, 0) && IsamFlushFile(b.datFile, false);
+            if (ok && b.nrOfKeys > 0 && b.changed)
+                ok = IsamFlushFile(b.ixFile, false);
+            if (ok)
+                b.changed = false;
+        }
+        return ok;
+    });
 }
 
 bool IsamCloseFileBlock(FileBlock *&block)

@@ -40,6 +40,13 @@ int IsamErrorClassOf(int32_t errorNr);
 
 bool isamEntry(FileBlock *block, int flags);
 void isamExitCheck(FileBlock *block);
+// A call on block between isamEntry and isamExitCheck: op's answer, false where the entry fails.
+template <typename Op> bool isamCall(FileBlock *block, int flags, Op op)
+{
+    const bool ok = isamEntry(block, flags) && op(*block);
+    isamExitCheck(block);
+    return ok;
+}
 
 bool IsamCreateFileBlock(const QByteArray &name, int32_t datSLen, int nrOfKeys,
                          const IsamKeyDescs &keys);

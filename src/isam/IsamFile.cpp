@@ -242,12 +242,38 @@ struct LockFileEntry
 };
 std::vector<LockFileEntry> lockTable;
 
+// The first element of a table kept in order of field whose field is not below k.
+template <typename T, typename K> auto lowerBy(std::vector<T> &v, K T::*field, K k)
+{
+    return std::lower_bound(v.begin(), v.end(), k,
+                            [field](const T &e, K x) { return e.*field < x; });
+}
+
+// The element whose field is k, or end().
+template <typename T, typename K> auto findBy(std::vector<T> &v, K T::*field, K k)
+{
+    auto it = lowerBy(v, field, k);
+    return (it != v.end() && (*it).*field == k) ? it : v.end();
+}
+
+// Puts item in its place by field, the table growing by step elements at a time; end() where
+// memory ran out.
+template <typename T, typename K>
+auto insertBy(std::vector<T> &v, K T::*field, T item, std::size_t step)
+{
+    const auto index = lowerBy(v, field, item.*field) - v.begin();
+    try {
+        if (v.capacity() == v.size())
+            v.reserve(v.size() + step);
+        return v.insert(v.begin() + index, std::move(item));
+    } catch (const std::bad_alloc &) {
+        return v.end();
+    }
+}
+
 std::vector<LockFileEntry>::iterator findEntry(int64_t handle)
 {
-    const int32_t key = int32_t(uint32_t(uint64_t(handle)));
-    auto it = std::lower_bound(lockTable.begin(), lockTable.end(), key,
-                               [](const LockFileEntry &e, int32_t k) { return e.key < k; });
-    return (it != lockTable.end() && it->key == key) ? it : lockTable.end();
+    return findBy(lockTable, &LockFileEntry::key, int32_t(uint32_t(uint64_t(handle))));
 }
 
 void dropLockEntry(int64_t handle)
@@ -260,9 +286,7 @@ void dropLockEntry(int64_t handle)
 std::vector<IsamLockedRange>::iterator findRange(std::vector<IsamLockedRange> &ranges,
                                                  int32_t start)
 {
-    auto it = std::lower_bound(ranges.begin(), ranges.end(), start,
-                               [](const IsamLockedRange &r, int32_t s) { return r.start < s; });
-    return (it != ranges.end() && it->start == start) ? it : ranges.end();
+    return findBy(ranges, &IsamLockedRange::start, start);
 }
 
 // One attempt at the system lock; refuses a range that overlaps one the handle holds.
@@ -1037,20 +1061,15 @@ bool IsamLockRange(int64_t handle, int32_t start, int32_t length, int totalMs, i
     if (entry == lockTable.end()) {
         if (int(lockTable.size()) >= LockTableLimit)
             return false;
-        const int32_t key = int32_t(uint32_t(uint64_t(handle)));
-        const auto index = std::lower_bound(lockTable.begin(), lockTable.end(), key,
-                                            [](const LockFileEntry &e, int32_t k) {
-                                                return e.key < k;
-                                            }) -
-                           lockTable.begin();
+        LockFileEntry e{int32_t(uint32_t(uint64_t(handle))), handle, {}};
         try {
-            if (lockTable.capacity() == lockTable.size())
-                lockTable.reserve(lockTable.size() + 25);
-            entry = lockTable.insert(lockTable.begin() + index, LockFileEntry{key, handle, {}});
-            entry->ranges.reserve(50);
+            e.ranges.reserve(50);
         } catch (const std::bad_alloc &) {
             return false;
         }
+        entry = insertBy(lockTable, &LockFileEntry::key, std::move(e), 25);
+        if (entry == lockTable.end())
+            return false;
     }
     auto &ranges = entry->ranges;
     auto same = findRange(ranges, start);
@@ -1079,16 +1098,8 @@ bool IsamLockRange(int64_t handle, int32_t start, int32_t length, int totalMs, i
         if (!locked)
             return false;
     }
-    const auto index = std::lower_bound(ranges.begin(), ranges.end(), start,
-                                        [](const IsamLockedRange &r, int32_t s) {
-                                            return r.start < s;
-                                        }) -
-                       ranges.begin();
-    try {
-        if (ranges.capacity() == ranges.size())
-            ranges.reserve(ranges.size() + 50);
-        ranges.insert(ranges.begin() + index, IsamLockedRange{start, length, 1});
-    } catch (const std::bad_alloc &) {
+    if (insertBy(ranges, &IsamLockedRange::start, IsamLockedRange{start, length, 1}, 50) ==
+        ranges.end()) {
         if (IsamLockMode == 2)
             systemUnlock(handle, start, length);
         return false;

@@ -165,25 +165,19 @@ bool softFailure()
 // Runs a change of an index; in save mode it is written at once and rolled back on failure.
 template <typename F> bool change(FileBlock *block, int k, int32_t rolledBack, F f)
 {
-    if (!isamEntry(block, CallChanges | CallCheckKey | CallNeedsTableLock | k)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    bool ok = f(b);
-    if (ok && b.saveMode)
-        ok = saveModeCommitIndex(b);
-    if (!ok && !softFailure())
-        isamRollBackAfterFailure(b, rolledBack);
-    isamExitCheck(block);
-    return ok;
+    return isamCall(block, CallChanges | CallCheckKey | CallNeedsTableLock | k, [&](FileBlock &b) {
+        bool ok = f(b);
+        if (ok && b.saveMode)
+            ok = saveModeCommitIndex(b);
+        if (!ok && !softFailure())
+            isamRollBackAfterFailure(b, rolledBack);
+        return ok;
+    });
 }
 
 template <typename F> bool indexQuery(FileBlock *block, int k, F f)
 {
-    bool ok = isamEntry(block, CallCheckKey | CallRefresh | k) && f(*block);
-    isamExitCheck(block);
-    return ok && IsamSuccess;
+    return isamCall(block, CallCheckKey | CallRefresh | k, f) && IsamSuccess;
 }
 
 // An index query that starts from key and, when f succeeds, hands the key it reached back.
@@ -788,34 +782,31 @@ bool IsamDeleteKey(FileBlock *block, int keyNr, int32_t refNr, const QByteArray 
 
 bool IsamDeleteAllKeys(FileBlock *block, int keyNr)
 {
-    if (!isamEntry(block, CallChanges | CallCheckKey | CallNeedsTableLock | keyNr)) {
-        isamExitCheck(block);
-        return false;
-    }
-    FileBlock &b = *block;
-    HeaderState &h = b.header(keyNr);
-    bool ok = IsamMarkInUse(b) && journalHeader(b, keyNr);
-    if (ok) {
-        IsamForgetKeyPages(b, keyNr);
-        h.keysStored = 0;
-        h.firstFree = -1;
-        h.freeCount = 0;
-        h.allocated = 0;
-        h.root = 0;
-        h.pathDepth = 0;
-        h.pathValid = true;
-        h.dirty = true;
-        if (b.saveMode) {
-            const bool own = isamOwnJournal(b);
-            ok = (!own || isamJournalFlush(b)) && IsamWriteHeader(b, keyNr) &&
-                 (!own || IsamFlushFile(b.ixFile, b.net && IsamLockMode == 2)) &&
-                 isamJournalTruncate(b);
-        }
-    }
-    if (!ok)
-        isamRollBackAfterFailure(b, ErrClearIndexRolledBack);
-    isamExitCheck(block);
-    return ok;
+    return isamCall(
+        block, CallChanges | CallCheckKey | CallNeedsTableLock | keyNr, [&](FileBlock &b) {
+            HeaderState &h = b.header(keyNr);
+            bool ok = IsamMarkInUse(b) && journalHeader(b, keyNr);
+            if (ok) {
+                IsamForgetKeyPages(b, keyNr);
+                h.keysStored = 0;
+                h.firstFree = -1;
+                h.freeCount = 0;
+                h.allocated = 0;
+                h.root = 0;
+                h.pathDepth = 0;
+                h.pathValid = true;
+                h.dirty = true;
+                if (b.saveMode) {
+                    const bool own = isamOwnJournal(b);
+                    ok = (!own || isamJournalFlush(b)) && IsamWriteHeader(b, keyNr) &&
+                         (!own || IsamFlushFile(b.ixFile, b.net && IsamLockMode == 2)) &&
+                         isamJournalTruncate(b);
+                }
+            }
+            if (!ok)
+                isamRollBackAfterFailure(b, ErrClearIndexRolledBack);
+            return ok;
+        });
 }
 
 bool IsamClearKey(FileBlock *block, int keyNr)

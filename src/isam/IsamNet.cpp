@@ -284,6 +284,16 @@ bool refresh(FileBlock &b, bool withOwnSlot)
     return true;
 }
 
+// refresh with the own slot; a failed file access is reported as err.
+bool refreshOwnSlot(FileBlock &b, int32_t err)
+{
+    if (refresh(b, true))
+        return true;
+    if (IsamErrorNr == ErrFileAccess)
+        IsamErrorNr = err;
+    return false;
+}
+
 int32_t areaStart()
 {
     return IsamOpenByte;
@@ -355,11 +365,8 @@ bool readLockBlock(FileBlock &b)
     IsamNetState &n = *b.net;
     if (n.locked && !leaveExclusive(b))
         return false;
-    if (!refresh(b, true)) {
-        if (IsamErrorNr == ErrFileAccess)
-            IsamErrorNr = ErrReadLockFailed;
+    if (!refreshOwnSlot(b, ErrReadLockFailed))
         return false;
-    }
     n.readLocked = true;
     return true;
 }
@@ -723,11 +730,8 @@ bool isamNetCallRefresh(FileBlock &b)
     n.callLocked = false;
     if (n.locked || n.readLocked || n.allReadOnly)
         return true;
-    if (!refresh(b, true)) {
-        if (IsamErrorNr == ErrFileAccess)
-            IsamErrorNr = ErrRefreshOrMoveFailed;
+    if (!refreshOwnSlot(b, ErrRefreshOrMoveFailed))
         return false;
-    }
     n.callLocked = true;
     return true;
 }

@@ -120,14 +120,12 @@ void TProjectFelder::setdrucker(const QString &s)
 
 void TProjectFelder::getLBB(TLabelBlock &ziel) const
 {
-    if (const uint8_t *p = leseOrt(kLBB))
-        std::memcpy(ziel.data(), p, kLBBGroesse);
+    leseBlock(kLBB, ziel);
 }
 
 void TProjectFelder::setLBB(const TLabelBlock &block)
 {
-    if (uint8_t *p = schreibOrt(kLBB))
-        std::memcpy(p, block.data(), kLBBGroesse);
+    schreibeBlock(kLBB, block);
 }
 
 void TProjectFelder::clearLBB()
@@ -169,23 +167,19 @@ void TProjectFelder::setSNotiz(const QString &s)
 #define QDLF_LISTE_DEF(L, ofsIndexe, ofsSpalten)                                                   \
     void TProjectFelder::L##SpaltenIndexe(TarrByteMaxDBBlock &ziel) const                          \
     {                                                                                              \
-        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                             \
-            std::memcpy(ziel.data(), p, sizeof ziel);                                              \
+        leseBlock(QDLF_AUSW(ofsIndexe, Byte, 0), ziel);                                            \
     }                                                                                              \
     void TProjectFelder::set##L##SpaltenIndexe(const TarrByteMaxDBBlock &a)                        \
     {                                                                                              \
-        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsIndexe, Byte, 0)))                                \
-            std::memcpy(p, a.data(), sizeof a);                                                    \
+        schreibeBlock(QDLF_AUSW(ofsIndexe, Byte, 0), a);                                           \
     }                                                                                              \
     void TProjectFelder::L##Spalten_(TarrSmallIntMaxDBBlock &ziel) const                           \
     {                                                                                              \
-        if (const uint8_t *p = leseOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                        \
-            std::memcpy(ziel.data(), p, sizeof ziel);                                              \
+        leseBlock(QDLF_AUSW(ofsSpalten, SmallInt, 0), ziel);                                       \
     }                                                                                              \
     void TProjectFelder::set##L##Spalten_(const TarrSmallIntMaxDBBlock &a)                         \
     {                                                                                              \
-        if (uint8_t *p = schreibOrt(QDLF_AUSW(ofsSpalten, SmallInt, 0)))                           \
-            std::memcpy(p, a.data(), sizeof a);                                                    \
+        schreibeBlock(QDLF_AUSW(ofsSpalten, SmallInt, 0), a);                                      \
     }                                                                                              \
     bool TProjectFelder::set##L##Spalte(int32_t index, int32_t wert)                               \
     {                                                                                              \
@@ -208,14 +202,12 @@ QDLF_LISTEN(QDLF_LISTE_DEF)
 
 void TProjectFelder::QSOFelderFavoriten(TarrByteMaxDBBlock &ziel) const
 {
-    if (const uint8_t *p = leseOrt(kFavoriten))
-        std::memcpy(ziel.data(), p, sizeof ziel);
+    leseBlock(kFavoriten, ziel);
 }
 
 void TProjectFelder::setQSOFelderFavoriten(const TarrByteMaxDBBlock &a)
 {
-    if (uint8_t *p = schreibOrt(kFavoriten))
-        std::memcpy(p, a.data(), sizeof a);
+    schreibeBlock(kFavoriten, a);
 }
 
 #define QDLF_MODUS_DEFS(oStd, oPapier, oXPress)                                                    \

@@ -16,22 +16,8 @@ namespace qdprojects {
                 [](TProjectFelder &o, int64_t v) { o.set(typ(v)); },                               \
                 nullptr,                                                                           \
                 nullptr},
-#define QD_LS_TAB_BOOL(get, set, def)                                                              \
-    LogStatFeld{#get,                                                                              \
-                def,                                                                               \
-                LSWertArt::Bool,                                                                   \
-                [](const TProjectFelder &o) { return int64_t(o.get()); },                          \
-                [](TProjectFelder &o, int64_t v) { o.set(v != 0); },                               \
-                nullptr,                                                                           \
-                nullptr},
-#define QD_LS_TAB_BAND(get, set, def, code, ersatz)                                                \
-    LogStatFeld{#get,                                                                              \
-                def,                                                                               \
-                LSWertArt::Band,                                                                   \
-                [](const TProjectFelder &o) { return int64_t(o.get()); },                          \
-                [](TProjectFelder &o, int64_t v) { o.set(v != 0); },                               \
-                nullptr,                                                                           \
-                nullptr},
+#define QD_LS_TAB_BOOL(get, set, def) QD_LS_TAB_ZAHL(Bool, bool, get, set, def)
+#define QD_LS_TAB_BAND(get, set, def, code, ersatz) QD_LS_TAB_ZAHL(Band, bool, get, set, def)
 #define QD_LS_TAB_BYTE(get, set, def) QD_LS_TAB_ZAHL(Byte, uint8_t, get, set, def)
 #define QD_LS_TAB_INT(get, set, def) QD_LS_TAB_ZAHL(Int, int32_t, get, set, def)
 #define QD_LS_TAB_CHAR(get, set, def)                                                              \

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 
 namespace qdprojects {
 
@@ -145,5 +146,17 @@ protected:
     const uint8_t *leseOrt(const qdprojects::FeldDef &f) const;
     // Where a setter writes, or nullptr when the kind is not served.
     uint8_t *schreibOrt(const qdprojects::FeldDef &f);
+    // Copies the bytes of field f into the array ziel, or of the array a into the field;
+    // nothing where the kind is not served.
+    template <class A> void leseBlock(const qdprojects::FeldDef &f, A &ziel) const
+    {
+        if (const uint8_t *p = leseOrt(f))
+            std::memcpy(ziel.data(), p, sizeof ziel);
+    }
+    template <class A> void schreibeBlock(const qdprojects::FeldDef &f, const A &a)
+    {
+        if (uint8_t *p = schreibOrt(f))
+            std::memcpy(p, a.data(), sizeof a);
+    }
 };
 

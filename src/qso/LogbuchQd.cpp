@@ -527,11 +527,12 @@ void setzeZeichen(char &c, const QString &v)
 
 bool setZ2000(TLogBuchZ2000 &z, int32_t index, const QString &v)
 {
+    if (const Z2000Textspalte *t = z2000Textspalte(index)) {
+        t->setze(z, v);
+        return true;
+    }
     ToDates &d = oDates();
     switch (index) {
-    case 1:
-        setzeText(z.amCall, v);
-        break;
     case 2:
         z.amDatum = d.DateStringToDate(v, kDatumBild);
         break;
@@ -541,53 +542,11 @@ bool setZ2000(TLogBuchZ2000 &z, int32_t index, const QString &v)
     case 4:
         qdprojects::doubleToReal48(oStrings().Str2Double(v), z.amFreq1_r48);
         break;
-    case 5:
-        setzeText(z.amMode, v);
-        break;
-    case 6:
-        setzeText(z.amRSTs, v);
-        break;
-    case 7:
-        setzeText(z.amRSTr, v);
-        break;
-    case 8:
-        setzeText(z.amName, v);
-        break;
-    case 10:
-        setzeText(z.amRemarks_alt, v);
-        break;
     case 11:
         z.amUTCt = d.TimeStringToTime(v, kZeitBild);
         break;
     case 12:
         qdprojects::doubleToReal48(oStrings().Str2Double(v), z.amFreq2_r48);
-        break;
-    case 13:
-        setzeText(z.amSat, v);
-        break;
-    case 14:
-        setzeText(z.amMyPwr_alt, v);
-        break;
-    case 15:
-        setzeText(z.amLOC, v);
-        break;
-    case 16:
-        setzeText(z.amMyAnt_alt, v);
-        break;
-    case 17:
-        setzeText(z.amMyTRX_alt, v);
-        break;
-    case 18:
-        setzeText(z.amDOK8, v);
-        break;
-    case 19:
-        setzeText(z.amSpecial_alt, v);
-        break;
-    case 20:
-        setzeText(z.amEigLoc, v);
-        break;
-    case 21:
-        setzeText(z.amQTH, v);
         break;
     case 22:
         setzeZeichen(z.amQSL_r, v);

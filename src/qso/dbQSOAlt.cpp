@@ -143,48 +143,19 @@ struct AltSpalte
 
 AltSpalte spalte(const TLogBuchZ2000 &r, int index)
 {
-    auto text = [](const QString &s) { return AltSpalte{Art::Text, s, 0, 0}; };
+    if (const Z2000Textspalte *t = z2000Textspalte(index))
+        return AltSpalte{Art::Text, t->lies(r), 0, 0};
     switch (index) {
-    case 1:
-        return text(r.amCall.str());
     case 2:
         return AltSpalte{Art::Datum, QString(), r.amDatum, 0};
     case 3:
         return AltSpalte{Art::Zeit, QString(), r.amUTCf, 0};
     case 4:
         return AltSpalte{Art::Zahl, QString(), 0, r.freq1()};
-    case 5:
-        return text(r.amMode.str());
-    case 6:
-        return text(r.amRSTs.str());
-    case 7:
-        return text(r.amRSTr.str());
-    case 8:
-        return text(r.amName.str());
-    case 10:
-        return text(r.amRemarks_alt.str());
     case 11:
         return AltSpalte{Art::Zeit, QString(), r.amUTCt, 0};
     case 12:
         return AltSpalte{Art::Zahl, QString(), 0, r.freq2()};
-    case 13:
-        return text(r.amSat.str());
-    case 14:
-        return text(r.amMyPwr_alt.str());
-    case 15:
-        return text(r.amLOC.str());
-    case 16:
-        return text(r.amMyAnt_alt.str());
-    case 17:
-        return text(r.amMyTRX_alt.str());
-    case 18:
-        return text(r.amDOK8.str());
-    case 19:
-        return text(r.amSpecial_alt.str());
-    case 20:
-        return text(r.amEigLoc.str());
-    case 21:
-        return text(r.amQTH.str());
     case 22:
         return AltSpalte{Art::Zeichen, oStrings().char2str(r.amQSL_r), 0, 0};
     case 23:

@@ -27,6 +27,19 @@ inline QString einZeichen(char c)
     return QString(QChar(uchar(c)));
 }
 
+// The leading parts of a statistics key: the kind's letter, the value and the country prefix,
+// padded to their widths.
+struct KopfTeile
+{
+    QString typ, name, dxcc;
+    KopfTeile(enumStatTyp STyp_, const QString &DXCC_, const QString &SName_, bool isam)
+        : typ(einZeichen(ToStatistiken::GetStatChar(STyp_))),
+          name(oStrings().PadCut(SName_, kBreiteName, isam)),
+          dxcc(oStrings().PadCut(DXCC_, kBreitePrefix, isam))
+    {
+    }
+};
+
 // Lists of these kinds take a country prefix.
 inline bool hatDokOderLdk(enumsetStatTyp was)
 {

@@ -79,41 +79,31 @@ QString flagTeil(char mcs)
 bool TdbStatistik::FindeNameBandMode(enumStatTyp STyp_, const QString &DXCC_, const QString &SName_,
                                      char mcs_, const QString &BandCode_, const QString &Modecode)
 {
-    ToStrings &st = oStrings();
     const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, isam);
     if (!DXCC_.isEmpty())
-        return Finde_(schluessel({t, st.PadCut(DXCC_, kBreitePrefix, isam), name,
-                                  flagTeil(mcsFuer(mcs_, isam)), BandCode_, Modecode}),
-                      5, true, QString());
-    return Finde_(schluessel({t, name, BandCode_, Modecode}), 2, true, QString());
+        return Finde_(
+            schluessel({k.typ, k.dxcc, k.name, flagTeil(mcsFuer(mcs_, isam)), BandCode_, Modecode}),
+            5, true, QString());
+    return Finde_(schluessel({k.typ, k.name, BandCode_, Modecode}), 2, true, QString());
 }
 
 bool TdbStatistik::SearchName(enumStatTyp STyp_, const QString &DXCC_, const QString &SName_,
                               enumDBLimitTyp dbLimit, enumDBSearch gleich, const QString &sqlzusatz)
 {
-    ToStrings &st = oStrings();
-    const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, istIsam());
     if (!DXCC_.isEmpty())
-        return Search(schluessel({t, st.PadCut(DXCC_, kBreitePrefix, isam), name}), 4, dbLimit,
-                      gleich, sqlzusatz);
-    return Search(schluessel({t, name}), 1, dbLimit, gleich, sqlzusatz);
+        return Search(schluessel({k.typ, k.dxcc, k.name}), 4, dbLimit, gleich, sqlzusatz);
+    return Search(schluessel({k.typ, k.name}), 1, dbLimit, gleich, sqlzusatz);
 }
 
 bool TdbStatistik::SearchName2(enumStatTyp STyp_, const QString &DXCC_, const QString &SName_,
                                enumDBLimitTyp dbLimit, enumDBSearch gleich)
 {
-    ToStrings &st = oStrings();
-    const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, istIsam());
     if (!DXCC_.isEmpty())
-        return Search(schluessel({t, st.PadCut(DXCC_, kBreitePrefix, isam), name}), 5, dbLimit,
-                      gleich, QString());
-    return Search(schluessel({t, name}), 2, dbLimit, gleich, QString());
+        return Search(schluessel({k.typ, k.dxcc, k.name}), 5, dbLimit, gleich, QString());
+    return Search(schluessel({k.typ, k.name}), 2, dbLimit, gleich, QString());
 }
 
 bool TdbStatistik::SearchDXCC(enumStatTyp STyp_, const QString &DXCC_, enumDBLimitTyp dbLimit,
@@ -128,15 +118,13 @@ bool TdbStatistik::SearchNameBandMode(enumStatTyp STyp_, const QString &DXCC_,
                                       const QString &Modecode, enumDBLimitTyp dbLimit,
                                       enumDBSearch gleich, const QString &SQLZusatz)
 {
-    ToStrings &st = oStrings();
     const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, isam);
     if (!DXCC_.isEmpty())
-        return Search(schluessel({t, st.PadCut(DXCC_, kBreitePrefix, isam), name,
-                                  flagTeil(mcsFuer(mcs_, isam)), BandCode_, Modecode}),
-                      5, dbLimit, gleich, SQLZusatz);
-    return Search(schluessel({t, name, BandCode_, Modecode}), 2, dbLimit, gleich, SQLZusatz);
+        return Search(
+            schluessel({k.typ, k.dxcc, k.name, flagTeil(mcsFuer(mcs_, isam)), BandCode_, Modecode}),
+            5, dbLimit, gleich, SQLZusatz);
+    return Search(schluessel({k.typ, k.name, BandCode_, Modecode}), 2, dbLimit, gleich, SQLZusatz);
 }
 
 bool TdbStatistik::SearchNameModeBandCS(enumStatTyp STyp_, const QString &DXCC_,
@@ -146,39 +134,35 @@ bool TdbStatistik::SearchNameModeBandCS(enumStatTyp STyp_, const QString &DXCC_,
 {
     ToStrings &st = oStrings();
     const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, isam);
     if (DXCC_.isEmpty())
-        return Search(schluessel({t, name, Modecode, Bandcode}), 1, dbLimit, gleich, SQLZusatz);
+        return Search(schluessel({k.typ, k.name, Modecode, Bandcode}), 1, dbLimit, gleich,
+                      SQLZusatz);
     const char m = mcsFuer(mcs_, isam);
     const bool einzel = m == kMcsEinzel || m == '1';
     const bool modeBand = !Modecode.isEmpty() || !Bandcode.isEmpty();
-    const QString dxcc = st.PadCut(DXCC_, kBreitePrefix, isam);
     QString s;
     if (einzel && modeBand)
         s = schluessel(
-            {t, dxcc, name, flagTeil(m), st.PadCut(Modecode, kBreiteMode, isam), Bandcode});
+            {k.typ, k.dxcc, k.name, flagTeil(m), st.PadCut(Modecode, kBreiteMode, isam), Bandcode});
     else if (einzel)
-        s = schluessel({t, dxcc, name, flagTeil(m)});
+        s = schluessel({k.typ, k.dxcc, k.name, flagTeil(m)});
     else if (modeBand)
-        s = schluessel({t, dxcc, name, flagTeil(m),
+        s = schluessel({k.typ, k.dxcc, k.name, flagTeil(m),
                         Modecode + QString(kBreiteMode - 1, QLatin1Char(' ')), Bandcode});
     else
-        s = schluessel({t, dxcc, name});
+        s = schluessel({k.typ, k.dxcc, k.name});
     return Search(s, 4, dbLimit, gleich, SQLZusatz);
 }
 
 bool TdbStatistik::sucheAbWert(enumStatTyp STyp_, const QString &DXCC_, const QString &SName_)
 {
     // Only the parts given are compared, the last one from the value on.
-    ToStrings &st = oStrings();
-    const bool isam = istIsam();
-    const QString t = einZeichen(ToStatistiken::GetStatChar(STyp_));
-    const QString name = st.PadCut(SName_, kBreiteName, isam);
+    const KopfTeile k(STyp_, DXCC_, SName_, istIsam());
     if (DXCC_.isEmpty())
-        return Search(schluessel({t, name}), 1, eDBLimitAll, eDBSearchCheckedAlle, QString());
-    return Search(schluessel({t, st.PadCut(DXCC_, kBreitePrefix, isam), name}), 4, eDBLimitAll,
-                  eDBSearchCheckedAlle, QString());
+        return Search(schluessel({k.typ, k.name}), 1, eDBLimitAll, eDBSearchCheckedAlle, QString());
+    return Search(schluessel({k.typ, k.dxcc, k.name}), 4, eDBLimitAll, eDBSearchCheckedAlle,
+                  QString());
 }
 
 QString TdbStatistik::ListeNamenAuf(enumStatTyp STyp_, const QString &DXCC_)
