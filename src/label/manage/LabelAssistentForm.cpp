@@ -829,8 +829,11 @@ void TLabelAssistentForm::RadioClick(QRadioButton *b)
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
+    aendereRec([this, b](TLabelListeRec &R) { waehleArt(R, b); });
+}
+
+void TLabelAssistentForm::waehleArt(TLabelListeRec &R, QRadioButton *b) const
+{
     if (b == btnRadioEtikette) {
         if (R.letikette_text_.isEmpty())
             R.letikette_text_ = QStringLiteral(" ");
@@ -850,8 +853,6 @@ void TLabelAssistentForm::RadioClick(QRadioButton *b)
                        : b == remaileinbild ? kEMailRueckseite
                                             : kEMailZweiBilder;
     }
-    DatenInForm(R);
-    DatenGeaendert();
 }
 
 void TLabelAssistentForm::btnEtiketteClick()

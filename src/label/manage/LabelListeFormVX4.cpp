@@ -742,15 +742,6 @@ void TLabelListeFormVx4::btnLBZuordnungClick()
     SetzeModus(eLabelListeResetAendern);
 }
 
-template <class F> void TLabelListeFormVx4::aendereRec(F aendere)
-{
-    TLabelListeRec R;
-    DatenAusForm(R);
-    aendere(R);
-    DatenInForm(R);
-    DatenGeaendert();
-}
-
 void TLabelListeFormVx4::btnEtiketteClick()
 {
     if (Ctrl)
