@@ -374,10 +374,7 @@ void TLabelAssistentForm::bauen()
                                      "Innerhalb einer Gruppe darf ein Name nicht mehrfach "
                                      "vorkommen.")),
                eingabe("lName", "Name:", "eName", 20, 100130003, eName)});
-    Labels = new QTreeWidget(tabname);
-    Labels->setObjectName(QStringLiteral("Labels"));
-    Labels->setHeaderHidden(true);
-    Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Labels = qdlabel::baumOhneKopf(tabname, "Labels");
     Labels->setProperty("HelpContext", 100130001);
     l->addWidget(Labels, 1);
     for (QLineEdit *e : {eGruppe, eName})
