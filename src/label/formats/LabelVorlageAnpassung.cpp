@@ -150,25 +150,25 @@ bool SkaliereElemente(TQvElementListe &liste, double vbreite, double vhoehe, dou
     std::vector<TQvShape *> elemente;
     for (int32_t i = 0; i < liste.Count(); ++i)
         elemente.push_back(liste.At(i));
+    using Kante = void (TQvShape::*)(Length);
     for (TQvShape *el : elemente) {
         el->dontupdate = true;
         // Growing moves the far edge first, shrinking the near one, so the edges never cross.
+        const auto achse = [el](double f, double nah, double fern, Kante setzeNah,
+                                Kante setzeFern) {
+            const Length n = Length::fromMm(f * nah), w = Length::fromMm(f * fern);
+            if (f > 1) {
+                (el->*setzeFern)(w);
+                (el->*setzeNah)(n);
+            } else {
+                (el->*setzeNah)(n);
+                (el->*setzeFern)(w);
+            }
+        };
         const double l = el->Links().mm(), r = el->Rechts().mm();
         const double o = el->Oben().mm(), u = el->Unten().mm();
-        if (rx > 1) {
-            el->SetRechts(Length::fromMm(rx * r));
-            el->SetLinks(Length::fromMm(rx * l));
-        } else {
-            el->SetLinks(Length::fromMm(rx * l));
-            el->SetRechts(Length::fromMm(rx * r));
-        }
-        if (ry > 1) {
-            el->SetUnten(Length::fromMm(ry * u));
-            el->SetOben(Length::fromMm(ry * o));
-        } else {
-            el->SetOben(Length::fromMm(ry * o));
-            el->SetUnten(Length::fromMm(ry * u));
-        }
+        achse(rx, l, r, &TQvShape::SetLinks, &TQvShape::SetRechts);
+        achse(ry, o, u, &TQvShape::SetOben, &TQvShape::SetUnten);
         el->dontupdate = false;
         el->SetLeftWidth();
         el->SetTopHeight();

@@ -11,6 +11,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
 
+#include <array>
 #include <iterator>
 #include <memory>
 
@@ -113,18 +114,26 @@ struct Spalte
     int32_t feld;
     const char *beschriftung;
     const char *format;
-    double breite;
+};
+constexpr Spalte kQsoSpalten[] = {
+    {"Datum", kVFeldDatum, "TT.MM.JJJJ", "dd.mm.yyyy"},
+    {"UTC", kVFeldZeit, "hh:mm", "hh:mm"},
+    {"MHz", kVFeldFreq, "Frequenz", "9999.999"},
+    {"Mode", kVFeldMode, "Mode", ""},
+    {"RST", kVFeldRSTs, "RST", ""},
 };
 
-void qsoZeile(TQvContainer &c, const Spalte *spalten, int n, double l, double o, double hoehe)
+// The QSO line at (l, o), its lines hoehe mm high, its columns breiten mm wide.
+void qsoZeile(TQvContainer &c, const std::array<double, std::size(kQsoSpalten)> &breiten, double l,
+              double o, double hoehe)
 {
     double x = l;
-    for (int i = 0; i < n; ++i) {
-        const Spalte &s = spalten[i];
+    for (size_t i = 0; i < std::size(kQsoSpalten); ++i) {
+        const Spalte &s = kQsoSpalten[i];
         text(c, QString::fromUtf8(s.ueberschrift), x, o, hoehe * 0.7);
         platzhalter(c, s.feld, QString::fromUtf8(s.beschriftung), x, o + hoehe, hoehe,
                     QString::fromLatin1(s.format));
-        x += s.breite;
+        x += breiten[i];
     }
 }
 
@@ -155,26 +164,13 @@ bool speichere(TdbProject &vorlagen, const Startvorlage &v)
     return LabelBlattFkt().SaveLabel(panel, vorlagen);
 }
 
-// The QSO line of a card or an e-mail picture, 5 mm high.
-void qsoZeileGross(TQvContainer &c, double l, double o)
-{
-    static const Spalte spalten[] = {
-        {"Datum", kVFeldDatum, "TT.MM.JJJJ", "dd.mm.yyyy", 30},
-        {"UTC", kVFeldZeit, "hh:mm", "hh:mm", 18},
-        {"MHz", kVFeldFreq, "Frequenz", "9999.999", 26},
-        {"Mode", kVFeldMode, "Mode", "", 20},
-        {"RST", kVFeldRSTs, "RST", "", 16},
-    };
-    qsoZeile(c, spalten, int(std::size(spalten)), l, o, 5);
-}
-
 // Addressee, QSO line and greeting of a card or an e-mail picture, below its heading.
 void kartenText(TQvContainer &c)
 {
     text(c, QStringLiteral("To Radio"), 8, 30, 5);
     platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 40, 27, 9);
     linie(c, 8, 42, 132, 42);
-    qsoZeileGross(c, 10, 48);
+    qsoZeile(c, {30, 18, 26, 20, 16}, 10, 48, 5);
     text(c, QStringLiteral("Tnx fer QSO · 73"), 8, 76, 5);
 }
 
@@ -191,14 +187,7 @@ void BaueEtikett3x8(TQvContainer &c)
 {
     text(c, QStringLiteral("To Radio"), 3, 4, 3);
     platzhalter(c, kVFeldCall, QStringLiteral("Rufzeichen"), 20, 2, 6);
-    static const Spalte spalten[] = {
-        {"Datum", kVFeldDatum, "TT.MM.JJJJ", "dd.mm.yyyy", 17},
-        {"UTC", kVFeldZeit, "hh:mm", "hh:mm", 10},
-        {"MHz", kVFeldFreq, "Frequenz", "9999.999", 15},
-        {"Mode", kVFeldMode, "Mode", "", 11},
-        {"RST", kVFeldRSTs, "RST", "", 9},
-    };
-    qsoZeile(c, spalten, int(std::size(spalten)), 3, 14, 3.5);
+    qsoZeile(c, {17, 10, 15, 11, 9}, 3, 14, 3.5);
     text(c, QStringLiteral("Tnx fer QSO · 73"), 3, 28, 3);
 }
 

@@ -374,10 +374,7 @@ void TLabelAssistentForm::bauen()
                                      "Innerhalb einer Gruppe darf ein Name nicht mehrfach "
                                      "vorkommen.")),
                eingabe("lName", "Name:", "eName", 20, 100130003, eName)});
-    Labels = new QTreeWidget(tabname);
-    Labels->setObjectName(QStringLiteral("Labels"));
-    Labels->setHeaderHidden(true);
-    Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Labels = qdlabel::baumOhneKopf(tabname, "Labels");
     Labels->setProperty("HelpContext", 100130001);
     l->addWidget(Labels, 1);
     for (QLineEdit *e : {eGruppe, eName})
@@ -829,8 +826,11 @@ void TLabelAssistentForm::RadioClick(QRadioButton *b)
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
+    aendereRec([this, b](TLabelListeRec &R) { waehleArt(R, b); });
+}
+
+void TLabelAssistentForm::waehleArt(TLabelListeRec &R, QRadioButton *b) const
+{
     if (b == btnRadioEtikette) {
         if (R.letikette_text_.isEmpty())
             R.letikette_text_ = QStringLiteral(" ");
@@ -850,8 +850,6 @@ void TLabelAssistentForm::RadioClick(QRadioButton *b)
                        : b == remaileinbild ? kEMailRueckseite
                                             : kEMailZweiBilder;
     }
-    DatenInForm(R);
-    DatenGeaendert();
 }
 
 void TLabelAssistentForm::btnEtiketteClick()

@@ -33,6 +33,7 @@ public:
 
     void DatenAusForm(TLabelListeRec &R);
     void DatenInForm(const TLabelListeRec &R);
+    void DatenGeaendert() { ModusGeaendert(); }
 
     // Handlers.
     void btnweiterClick();
@@ -82,7 +83,6 @@ private:
     void baueEditorseite();
     void FaerbePanels();
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
-    void DatenGeaendert() { ModusGeaendert(); }
     void SpeichereNachMode() { ModusSpeichern(); }
     void modusEingabe(enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
@@ -91,6 +91,8 @@ private:
     void modusGeaendert(const TLabelListeRec &R) override;
     void UpdateLabels();
     void SetMarke(const QString &g, const QString &n);
+    // The kind or e-mail kind of the radio button b into R.
+    void waehleArt(TLabelListeRec &R, QRadioButton *b) const;
     void zeigeSeite(QWidget *seite);
     // A picker for the label stock (etikette) or the card; the other kinds are cleared.
     void holeFormat(bool etikette);

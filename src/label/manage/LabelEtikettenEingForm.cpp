@@ -144,12 +144,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
     lMarken = new QLabel(Sprachtext(QStringLiteral("Etikettenmarken")), links);
     lMarken->setObjectName(QStringLiteral("lMarken"));
     ll->addWidget(lMarken);
-    eMarken = new QTreeWidget(links);
-    eMarken->setObjectName(QStringLiteral("eMarken"));
-    eMarken->setHeaderHidden(true);
-    eMarken->setColumnCount(2);
+    eMarken = qdlabel::baumOhneKopf(links, "eMarken", 2);
     eMarken->setColumnWidth(0, 140);
-    eMarken->setEditTriggers(QAbstractItemView::NoEditTriggers);
     eMarken->setToolTip(
         Sprachtext(QStringLiteral("Durch Doppelklick auf eine Etikette wird diese übernommen.")));
     eMarken->setProperty("HelpContext", 100040001);

@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,16 @@ void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResu
     if (escape)
         abbruch->setCancel(true);
     uebernehmen->hide();
+}
+
+QTreeWidget *baumOhneKopf(QWidget *parent, const char *name, int spalten)
+{
+    auto *t = new QTreeWidget(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setHeaderHidden(true);
+    t->setColumnCount(spalten);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return t;
 }
 
 QVBoxLayout *stapel(QWidget *w, int links, int oben, int rechts, int unten)

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QRadioButton;
+class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 class TqvBitBtn;
@@ -43,6 +44,10 @@ TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const
 // The picker's cancel button made the editor's "&Schließen", closing with modalResult (and on
 // Escape when escape is set), and its "Übernehmen" hidden.
 void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResult, bool escape);
+
+// The tree of groups and their entries named name: spalten columns, no header, not edited in
+// place.
+QTreeWidget *baumOhneKopf(QWidget *parent, const char *name, int spalten = 1);
 
 // A column without spacing, with the given margins, on w (none: for a parent layout).
 QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int unten = 0);

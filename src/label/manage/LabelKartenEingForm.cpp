@@ -124,11 +124,7 @@ void TLabelKartenEingFormVX4::FormCreate()
     // Left: the tree.
     auto *links = new QVBoxLayout;
     lMarken = kartenform::text(this, "lMarken", Sprachtext(QStringLiteral("Kartentypen")));
-    eMarken = new QTreeWidget(this);
-    eMarken->setObjectName(QStringLiteral("eMarken"));
-    eMarken->setHeaderHidden(true);
-    eMarken->setColumnCount(1);
-    eMarken->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    eMarken = qdlabel::baumOhneKopf(this, "eMarken");
     eMarken->setSelectionMode(QAbstractItemView::SingleSelection);
     eMarken->setToolTip(
         Sprachtext(QStringLiteral("Durch Doppelklick auf eine Karte wird diese übernommen.")));

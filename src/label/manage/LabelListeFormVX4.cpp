@@ -136,10 +136,7 @@ void TLabelListeFormVx4::baueAuf()
     links->setObjectName(QStringLiteral("panellinks"));
     auto *ll = new QVBoxLayout(links);
     ll->setContentsMargins(0, 0, 0, 0);
-    Labels = new QTreeWidget(links);
-    Labels->setObjectName(QStringLiteral("Labels"));
-    Labels->setHeaderHidden(true);
-    Labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Labels = qdlabel::baumOhneKopf(links, "Labels");
     Labels->setTextElideMode(Qt::ElideNone);
     Labels->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Labels->header()->setStretchLastSection(false);
@@ -740,15 +737,6 @@ void TLabelListeFormVx4::btnLBZuordnungClick()
     UpdateLabels();
     waehle(aktgruppe, aktname);
     SetzeModus(eLabelListeResetAendern);
-}
-
-template <class F> void TLabelListeFormVx4::aendereRec(F aendere)
-{
-    TLabelListeRec R;
-    DatenAusForm(R);
-    aendere(R);
-    DatenInForm(R);
-    DatenGeaendert();
 }
 
 void TLabelListeFormVx4::btnEtiketteClick()

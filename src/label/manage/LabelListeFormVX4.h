@@ -104,8 +104,6 @@ private:
     QWidget *baueSkizze(QWidget *rechts, bool blatt);
     QWidget *baueEmailArten(QWidget *rechts);
     void baueLabelKnoepfe(QWidget *rechts, QGridLayout *rl, int r);
-    // The form's record changed by aendere, back in the form and marked as edited.
-    template <class F> void aendereRec(F aendere);
     void waehleMedium(const QString &etikette, const QString &karte, uint8_t emailtyp);
     void baueKnopfleiste(QVBoxLayout *aussen);
     void verbindeSignale();

@@ -113,6 +113,17 @@ protected:
         static_cast<Form *>(this)->DatenInForm(R);
     }
     void modusAusForm(TLabelListeRec &R) override { static_cast<Form *>(this)->DatenAusForm(R); }
+
+    // The form's record changed by aendere, back in the form and marked as edited.
+    template <class F> void aendereRec(F aendere)
+    {
+        Form &f = *static_cast<Form *>(this);
+        TLabelListeRec R;
+        f.DatenAusForm(R);
+        aendere(R);
+        f.DatenInForm(R);
+        f.DatenGeaendert();
+    }
 };
 
 } // namespace qdlabel

@@ -469,22 +469,16 @@ void TLabelNeuForm::cFormatChange()
 {
     if (stopchange)
         return;
-    TLabelListeRec R;
-    DatenAusForm(R);
-    Ctrl->Post_EtikKarteFormat(cFormat->currentText(), R);
-    Ctrl->SetFormatText(R);
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec([this](TLabelListeRec &R) {
+        Ctrl->Post_EtikKarteFormat(cFormat->currentText(), R);
+        Ctrl->SetFormatText(R);
+    });
 }
 
 template <class F> void TLabelNeuForm::mitPicker(F picker)
 {
     const qdlabel::TFormInaktiv inaktiv(this);
-    TLabelListeRec R;
-    DatenAusForm(R);
-    picker(R);
-    DatenInForm(R);
-    DatenGeaendert();
+    aendereRec(picker);
 }
 
 void TLabelNeuForm::EtiketteClick()

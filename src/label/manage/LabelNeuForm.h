@@ -26,6 +26,7 @@ public:
     void initMitDaten();
     void DatenInForm(const TLabelListeRec &R);
     void DatenAusForm(TLabelListeRec &R);
+    void DatenGeaendert();
     TqvForm *GetSkalForm() override;
 
     // Handlers.
@@ -66,7 +67,6 @@ private:
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
                           bool gespeichert) override;
     void modusZeigen(const TLabelListeRec &R) override;
-    void DatenGeaendert();
     // The first missing entry that keeps a record from being saved; empty when complete.
     QString GrundFertigGesperrt(const TLabelListeRec &R) const;
     // Runs a picker of the controller with the dialog's buttons greyed.

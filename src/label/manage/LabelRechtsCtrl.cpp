@@ -42,6 +42,41 @@ uint8_t rechtsFlag(bool b)
     return b ? 255 : 0;
 }
 
+// The personal data in the order the pane lists them: caption, field of the record, setting and
+// the length the setting keeps.
+struct TRechtsEigeneAngabe
+{
+    const char *caption;
+    QString TLabelRechtsRec::*feld;
+    QString ToSetupEigDaten::*setup;
+    int laenge;
+};
+const TRechtsEigeneAngabe kRechtsEigeneDaten[] = {
+    {"Name", &TLabelRechtsRec::eVName_s, &ToSetupEigDaten::VName, 50},
+    {"Straße", &TLabelRechtsRec::eStrasse_s, &ToSetupEigDaten::VStrasse, 50},
+    {"Ort", &TLabelRechtsRec::eOrt_s, &ToSetupEigDaten::VOrt, 50},
+    {"Land", &TLabelRechtsRec::eLand_s, &ToSetupEigDaten::VLand, 50},
+    {"DOK", &TLabelRechtsRec::eDOK_s, &ToSetupEigDaten::VDOK, 10},
+    {"EMail", &TLabelRechtsRec::eEMail_s, &ToSetupEigDaten::VEMail, 50},
+    {"Locator", &TLabelRechtsRec::eLoc_s, &ToSetupEigDaten::EigLoc, 255},
+    {"CQ", &TLabelRechtsRec::eWAZ_s, &ToSetupEigDaten::VWAZ, 2},
+    {"ITU", &TLabelRechtsRec::eITU_s, &ToSetupEigDaten::VITU, 2},
+    {"www", &TLabelRechtsRec::einternet_s, &ToSetupEigDaten::Vwww, 100},
+    {"QSL-Manager", &TLabelRechtsRec::eDIDAridida_s, &ToSetupEigDaten::VDIDAridida, 14},
+    {"Excall 1", &TLabelRechtsRec::eExcall1_s, &ToSetupEigDaten::VExCall1, 14},
+    {"Excall 2", &TLabelRechtsRec::eExcall2_s, &ToSetupEigDaten::VExCall2, 14},
+    {"Excall 3", &TLabelRechtsRec::eExcall3_s, &ToSetupEigDaten::VExCall3, 14},
+    {"Excall 4", &TLabelRechtsRec::eExcall4_s, &ToSetupEigDaten::VExCall4, 14},
+    {"Mitglied 1", &TLabelRechtsRec::eMitglied1_s, &ToSetupEigDaten::VMitglied1, 20},
+    {"Mitglied 2", &TLabelRechtsRec::eMitglied2_s, &ToSetupEigDaten::VMitglied2, 20},
+    {"Mitglied 3", &TLabelRechtsRec::eMitglied3_s, &ToSetupEigDaten::VMitglied3, 20},
+    {"Mitglied 4", &TLabelRechtsRec::eMitglied4_s, &ToSetupEigDaten::VMitglied4, 20},
+    {"Mitglied 5", &TLabelRechtsRec::eMitglied5_s, &ToSetupEigDaten::VMitglied5, 20},
+    {"Station 1", &TLabelRechtsRec::estation1_s, &ToSetupEigDaten::VStation1, 25},
+    {"Station 2", &TLabelRechtsRec::estation2_s, &ToSetupEigDaten::VStation2, 25},
+    {"Station 3", &TLabelRechtsRec::estation3_s, &ToSetupEigDaten::VStation3, 25},
+};
+
 } // namespace
 
 namespace qdlabel {
@@ -101,29 +136,8 @@ void TLabelControlRechtsCtrl::EinstellungenRechts()
     R.VersatzH_s = QString::number(L.VersatzH_alt);
     R.VersatzV_s = QString::number(L.VersatzV_alt);
     R.checkQSLvorschlag_b = oSetups->getQSL()->QSLVorschlag;
-    R.eVName_s = E.VName;
-    R.eStrasse_s = E.VStrasse;
-    R.eOrt_s = E.VOrt;
-    R.eLand_s = E.VLand;
-    R.eDOK_s = E.VDOK;
-    R.eLoc_s = E.EigLoc;
-    R.eWAZ_s = E.VWAZ;
-    R.eITU_s = E.VITU;
-    R.eEMail_s = E.VEMail;
-    R.einternet_s = E.Vwww;
-    R.eDIDAridida_s = E.VDIDAridida;
-    R.eExcall1_s = E.VExCall1;
-    R.eExcall2_s = E.VExCall2;
-    R.eExcall3_s = E.VExCall3;
-    R.eExcall4_s = E.VExCall4;
-    R.eMitglied1_s = E.VMitglied1;
-    R.eMitglied2_s = E.VMitglied2;
-    R.eMitglied3_s = E.VMitglied3;
-    R.eMitglied4_s = E.VMitglied4;
-    R.eMitglied5_s = E.VMitglied5;
-    R.estation1_s = E.VStation1;
-    R.estation2_s = E.VStation2;
-    R.estation3_s = E.VStation3;
+    for (const TRechtsEigeneAngabe &a : kRechtsEigeneDaten)
+        R.*a.feld = E.*a.setup;
     R.start_i = L.MEAbfrageBeiStart;
     R.eGitter_b = L.meGitter != 0;
     R.eLineal_b = L.meLineal != 0;
@@ -199,37 +213,8 @@ void TLabelControlRechtsCtrl::EinstellungenRechts()
                                          "im Labeldruck einsetzen kann:"),
                           false, mitte);
     p->AddStdLabel(QString(), mitte);
-    const struct
-    {
-        const char *caption;
-        QString *wert;
-    } daten[] = {
-        {"Name", &R.eVName_s},
-        {"Straße", &R.eStrasse_s},
-        {"Ort", &R.eOrt_s},
-        {"Land", &R.eLand_s},
-        {"DOK", &R.eDOK_s},
-        {"EMail", &R.eEMail_s},
-        {"Locator", &R.eLoc_s},
-        {"CQ", &R.eWAZ_s},
-        {"ITU", &R.eITU_s},
-        {"www", &R.einternet_s},
-        {"QSL-Manager", &R.eDIDAridida_s},
-        {"Excall 1", &R.eExcall1_s},
-        {"Excall 2", &R.eExcall2_s},
-        {"Excall 3", &R.eExcall3_s},
-        {"Excall 4", &R.eExcall4_s},
-        {"Mitglied 1", &R.eMitglied1_s},
-        {"Mitglied 2", &R.eMitglied2_s},
-        {"Mitglied 3", &R.eMitglied3_s},
-        {"Mitglied 4", &R.eMitglied4_s},
-        {"Mitglied 5", &R.eMitglied5_s},
-        {"Station 1", &R.estation1_s},
-        {"Station 2", &R.estation2_s},
-        {"Station 3", &R.estation3_s},
-    };
-    for (const auto &d : daten)
-        p->AddStdEdit(QString::fromUtf8(d.caption), d.wert, an, false, false, mitte);
+    for (const TRechtsEigeneAngabe &a : kRechtsEigeneDaten)
+        p->AddStdEdit(QString::fromUtf8(a.caption), &(R.*a.feld), an, false, false, mitte);
     p->AddStdEndGruppe();
 
     p->AddStdGruppe(QStringLiteral("weitere Programm-Einstellungen"),
@@ -356,29 +341,8 @@ void TLabelControlRechtsCtrl::SpeichereRechts(bool onclose_oder_neuaufbau)
     oSetups->setQSL(Q);
 
     ToSetupEigDaten E = *oSetups->getEigDaten();
-    E.VName = R.eVName_s.left(50);
-    E.VStrasse = R.eStrasse_s.left(50);
-    E.VOrt = R.eOrt_s.left(50);
-    E.VLand = R.eLand_s.left(50);
-    E.VDOK = R.eDOK_s.left(10);
-    E.EigLoc = R.eLoc_s.left(255);
-    E.VWAZ = R.eWAZ_s.left(2);
-    E.VITU = R.eITU_s.left(2);
-    E.VEMail = R.eEMail_s.left(50);
-    E.Vwww = R.einternet_s.left(100);
-    E.VDIDAridida = R.eDIDAridida_s.left(14);
-    E.VExCall1 = R.eExcall1_s.left(14);
-    E.VExCall2 = R.eExcall2_s.left(14);
-    E.VExCall3 = R.eExcall3_s.left(14);
-    E.VExCall4 = R.eExcall4_s.left(14);
-    E.VMitglied1 = R.eMitglied1_s.left(20);
-    E.VMitglied2 = R.eMitglied2_s.left(20);
-    E.VMitglied3 = R.eMitglied3_s.left(20);
-    E.VMitglied4 = R.eMitglied4_s.left(20);
-    E.VMitglied5 = R.eMitglied5_s.left(20);
-    E.VStation1 = R.estation1_s.left(25);
-    E.VStation2 = R.estation2_s.left(25);
-    E.VStation3 = R.estation3_s.left(25);
+    for (const TRechtsEigeneAngabe &a : kRechtsEigeneDaten)
+        E.*a.setup = (R.*a.feld).left(a.laenge);
     oSetups->setEigDaten(E);
 
     p->gesperrt = false;

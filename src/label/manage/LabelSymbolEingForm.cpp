@@ -251,13 +251,9 @@ void TLabelSymbolEingFormVX4::baueFormular()
 
     auto *mitte = new QHBoxLayout;
     haupt->addLayout(mitte, 1);
-    Symbole = new QTreeWidget(this);
-    Symbole->setObjectName(QStringLiteral("Symbole"));
-    Symbole->setHeaderHidden(true);
-    Symbole->setColumnCount(1);
+    Symbole = baumOhneKopf(this, "Symbole");
     Symbole->setSortingEnabled(true);
     Symbole->sortByColumn(0, Qt::AscendingOrder);
-    Symbole->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Symbole->setProperty("HelpContext", 100070001);
     Symbole->setFixedWidth(s(260));
     mitte->addWidget(Symbole);

@@ -83,12 +83,8 @@ TLabelVorlagenEingFormVX4::TLabelVorlagenEingFormVX4(QWidget *aowner, TLabelVorl
     panelliste->setObjectName(QStringLiteral("panelliste"));
     auto *ll = new QVBoxLayout(panelliste);
     ll->setContentsMargins(0, 0, 0, 0);
-    eMarken = new QTreeWidget(panelliste);
-    eMarken->setObjectName(QStringLiteral("eMarken"));
-    eMarken->setHeaderHidden(true);
     // Name and size in two columns, in the dialog's own font.
-    eMarken->setColumnCount(2);
-    eMarken->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    eMarken = baumOhneKopf(panelliste, "eMarken", 2);
     eMarken->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     eMarken->header()->setStretchLastSection(false);
     ll->addWidget(eMarken);

@@ -36,9 +36,7 @@ public:
         e->SetzeKasten(Length::fromMm(l), Length::fromMm(o), Length::fromMm(r), Length::fromMm(u));
         e->istrund = radius > 0;
         e->qvrR = radius;
-        e->SetTopHeightLeftWidth();
-        linieOhneFuellung(*e);
-        glieder.push_back(std::move(e));
+        ohneFuellung(std::move(e));
     }
     // A straight line from (x1, y1) to (x2, y2).
     void linie(double x1, double y1, double x2, double y2)
@@ -50,9 +48,7 @@ public:
         e->qvHeight = Length::fromMm(std::fabs(y2 - y1));
         // 0 runs from top left to bottom right, 1 from bottom left to top right.
         e->startp = (x1 < x2) == (y1 < y2) ? 0 : 1;
-        e->SetTopHeightLeftWidth();
-        linieOhneFuellung(*e);
-        glieder.push_back(std::move(e));
+        ohneFuellung(std::move(e));
     }
     void ellipse(double l, double o, double breite, double hoehe)
     {
@@ -61,9 +57,7 @@ public:
         e->qvTop = Length::fromMm(o);
         e->qvWidth = Length::fromMm(breite);
         e->qvHeight = Length::fromMm(hoehe);
-        e->SetTopHeightLeftWidth();
-        linieOhneFuellung(*e);
-        glieder.push_back(std::move(e));
+        ohneFuellung(std::move(e));
     }
     // A closed, filled polygon.
     void flaeche(std::initializer_list<TDPoint> punkte)
@@ -90,12 +84,15 @@ public:
     }
 
 private:
-    static void linieOhneFuellung(TQvShape &e)
+    // A member drawn as a black line without filling.
+    void ohneFuellung(std::unique_ptr<TQvShape> e)
     {
-        e.Pen.Color = kSchwarz;
-        e.Brush.Style = bsClear;
-        e.Linienstaerke = kLinie;
-        e.beimladen = false;
+        e->SetTopHeightLeftWidth();
+        e->Pen.Color = kSchwarz;
+        e->Brush.Style = bsClear;
+        e->Linienstaerke = kLinie;
+        e->beimladen = false;
+        glieder.push_back(std::move(e));
     }
 
     TGetSymbolBox box;

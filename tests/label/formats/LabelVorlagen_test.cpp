@@ -1,6 +1,7 @@
 #include "entwurf_fixture.h"
 
 #include "label/elements/QvBlatt.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/LabelVorlagen.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,32 @@ TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)
         // Call, date, time, report, frequency and mode of the templates' standard fields.
         EXPECT_EQ(felder, (std::set<int32_t>{1, 2, 3, 5, 9, 11}));
     }
+}
+
+// Growing and shrinking, each axis by its own ratio: every edge lands on its scaled place, also
+// where the near edge would have to pass the far one's old place.
+TEST_F(LabelVorlagenTest, ScalingMovesEveryEdgeByItsAxisRatio)
+{
+    struct Fall
+    {
+        double zielBreite, zielHoehe;
+    } faelle[] = {{300, 150}, {40, 20}, {300, 20}, {40, 150}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.zielBreite << " x " << f.zielHoehe);
+        TQvLabelPanel ziel;
+        ziel.dpix = 10;
+        // Narrow boxes far from the origin: scaled, each lies beyond the other's old edges.
+        auto *e = neu<TqvRect>(ziel, 60, 30, 70, 36);
+        ASSERT_TRUE(SkaliereElemente(ziel.Elemente, 100, 50, f.zielBreite, f.zielHoehe));
+        const double rx = f.zielBreite / 100, ry = f.zielHoehe / 50;
+        EXPECT_NEAR(e->Links().mm(), 60 * rx, 0.1);
+        EXPECT_NEAR(e->Rechts().mm(), 70 * rx, 0.1);
+        EXPECT_NEAR(e->Oben().mm(), 30 * ry, 0.1);
+        EXPECT_NEAR(e->Unten().mm(), 36 * ry, 0.1);
+        ziel.Elemente.Clear();
+    }
+    TQvLabelPanel leer;
+    EXPECT_FALSE(SkaliereElemente(leer.Elemente, 0, 50, 100, 50));
 }
 
 } // namespace
