@@ -256,8 +256,8 @@ template <typename T, typename K> auto findBy(std::vector<T> &v, K T::*field, K 
     return (it != v.end() && (*it).*field == k) ? it : v.end();
 }
 
-// Puts item in its place by field, the table growing by step elements at a time; end() where
-// memory ran out.
+// Puts item in its place by field, the table growing by step elements at a time: the new
+// element, or end() (taken after the call) where memory ran out.
 template <typename T, typename K>
 auto insertBy(std::vector<T> &v, K T::*field, T item, std::size_t step)
 {
@@ -1098,8 +1098,9 @@ bool IsamLockRange(int64_t handle, int32_t start, int32_t length, int totalMs, i
         if (!locked)
             return false;
     }
-    if (insertBy(ranges, &IsamLockedRange::start, IsamLockedRange{start, length, 1}, 50) ==
-        ranges.end()) {
+    const auto neu =
+        insertBy(ranges, &IsamLockedRange::start, IsamLockedRange{start, length, 1}, 50);
+    if (neu == ranges.end()) {
         if (IsamLockMode == 2)
             systemUnlock(handle, start, length);
         return false;
