@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
 class TqvEdit;
 enum qveditdatatype : uint8_t;
 namespace qdlabel {
@@ -145,6 +146,12 @@ void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
 // there is one, notes the change.
 void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
                        TLabelMaskenEditorCtrl *st);
+
+// A plain, named panel of the editor's forms.
+QWidget *flaeche(QWidget *parent, const char *name);
+// A named tool button with its caption and, when given, its tip; umschalter makes it a toggle.
+QToolButton *knopf(QWidget *parent, const char *name, const char *text,
+                   const char *hint = nullptr, bool umschalter = false);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

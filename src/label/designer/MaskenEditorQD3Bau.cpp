@@ -60,16 +60,10 @@ namespace qdlabel {
 using designer::farbe;
 using designer::farbeVon;
 using designer::setzeFarbe;
+using designer::flaeche;
 using designer::zahlWert;
 
 namespace klassisch {
-
-QWidget *flaeche(QWidget *parent, const char *name)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QToolButton *werkzeug(QWidget *parent, const char *name, const char *text, int32_t tag)
 {
