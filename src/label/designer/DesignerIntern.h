@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QToolButton;
 class TqvEdit;
@@ -83,6 +84,17 @@ inline void schriftStilAusIndex(int i, TFontStyles &t)
     if (i >= 0 && i < 4)
         t = kStil[i];
 }
+
+// The colour, line and font fields the classic bar and the properties dialog both show.
+struct StilFelder
+{
+    QWidget *umriss, *voll;
+    QCheckBox *transparent;
+    QComboBox *stil, *schrift, *schrifttyp;
+    QCheckBox *spezial;
+};
+void stilInForm(const StilFelder &f, const TMaskenEditorDatenRec &r);
+void stilAusForm(const StilFelder &f, TMaskenEditorDatenRec &r);
 
 // Holds the controller's change lock while a panel is filled from its record and gives it back
 // as it was; nothing without a controller.

@@ -56,6 +56,31 @@ double zahlWert(TqvEdit *e)
     return d;
 }
 
+void stilInForm(const StilFelder &f, const TMaskenEditorDatenRec &r)
+{
+    setzeFarbe(f.voll, r.FarbeVoll);
+    setzeFarbe(f.umriss, r.FarbeUmriss);
+    f.transparent->setChecked(r.Transparent);
+    f.stil->setCurrentIndex(r.eStyle);
+    const int i = f.schrift->findText(r.Schrift, Qt::MatchFixedString);
+    if (i >= 0)
+        f.schrift->setCurrentIndex(i);
+    f.schrifttyp->setCurrentIndex(schriftStilIndex(r.Schrifttyp));
+    f.spezial->setChecked(r.Spezial);
+}
+
+void stilAusForm(const StilFelder &f, TMaskenEditorDatenRec &r)
+{
+    r.FarbeVoll = farbeVon(f.voll);
+    r.FarbeUmriss = farbeVon(f.umriss);
+    r.FarbeVollWidth = f.voll->width();
+    r.Transparent = f.transparent->isChecked();
+    r.eStyle = f.stil->currentIndex();
+    r.Schrift = f.schrift->currentText();
+    schriftStilAusIndex(f.schrifttyp->currentIndex(), r.Schrifttyp);
+    r.Spezial = f.spezial->isChecked();
+}
+
 AenderungsSperre::AenderungsSperre(TLabelMaskenEditorCtrl *st) : st_(st)
 {
     if (!st_)

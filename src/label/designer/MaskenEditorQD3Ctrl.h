@@ -25,6 +25,9 @@ class QToolButton;
 class TqvEdit;
 
 namespace qdlabel {
+namespace designer {
+struct StilFelder;
+}
 
 class TLabelMaskenEditorCtrl;
 class TLabelMaskenEditorQD3Ctrl;
@@ -114,6 +117,7 @@ private:
     void schreibeEinstellungen();
     void setzeHaken();
     void zentriere();
+    designer::StilFelder stilFelder() const;
     void beendePolylinie() override;
     // A placeholder list entry dropped at sheet pixel (x, y).
     bool platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y);
